@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Every Debian package the build, the tests and the tools need.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libboost-dev libboost-thread-dev libboost-date-time-dev libboost-filesystem-dev
+  libboost-iostreams-dev libboost-system-dev libboost-regex-dev
+  libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
+  tzdata
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
