@@ -13,6 +13,13 @@ struct MemberFuncDeleter {
   static void Dispose(T* object) { object->DecrementUseCount(); }
 };
 
+// GCC 12 cannot see that a count block shared by copies outlives each
+// release, and warns about a use after free that cannot happen.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
+
 template <class T, class Deleter = StandardDeleter<T>>
 class OvPointer {
 public:
@@ -61,3 +68,7 @@ private:
   long* m_count;
   T* m_object;
 };
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
