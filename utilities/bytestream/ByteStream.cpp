@@ -1,0 +1,160 @@
+#include "utilities/bytestream/ByteStream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "platform/classlib/CString.h"
+
+namespace {
+
+constexpr bool kHostIsLittleEndian = std::endian::native == std::endian::little;
+constexpr std::size_t kMaxBinaryStringLength = 0xFFFF;
+
+// A negative count or size is a caller's fault; the stream is marked failed
+// so that the whole record is seen as broken rather than silently short.
+bool RefuseBadSize(std::ios& stream) {
+  stream.setstate(std::ios::failbit);
+  return false;
+}
+
+// swap: byte-reverse each item on a big-endian host (numbers, not records).
+bool WriteItems(const void* data, int itemSize, int count, bool swap, std::ostream& os) {
+  if (itemSize < 0 || count < 0) return RefuseBadSize(os);
+  if (!os.good()) return false;
+  if (itemSize == 0 || count == 0) return true;
+  const std::streamsize total =
+      static_cast<std::streamsize>(itemSize) * static_cast<std::streamsize>(count);
+  if (kHostIsLittleEndian || !swap || itemSize == 1) {
+    os.write(static_cast<const char*>(data), total);
+    return os.good();
+  }
+  // Big-endian host: every item is byte-reversed to keep the stored layout.
+  std::vector<char> item(static_cast<std::size_t>(itemSize));
+  const char* source = static_cast<const char*>(data);
+  for (int i = 0; i < count && os.good(); ++i) {
+    std::reverse_copy(source, source + itemSize, item.begin());
+    os.write(item.data(), itemSize);
+    source += itemSize;
+  }
+  return os.good();
+}
+
+bool ReadItems(void* data, int itemSize, int count, bool swap, std::istream& is) {
+  if (itemSize < 0 || count < 0) return RefuseBadSize(is);
+  if (!is.good()) return false;
+  if (itemSize == 0 || count == 0) return true;
+  const std::streamsize total =
+      static_cast<std::streamsize>(itemSize) * static_cast<std::streamsize>(count);
+  is.read(static_cast<char*>(data), total);
+  if (!kHostIsLittleEndian && swap && itemSize > 1) {
+    char* item = static_cast<char*>(data);
+    for (int i = 0; i < count; ++i, item += itemSize) std::reverse(item, item + itemSize);
+  }
+  return is.good();
+}
+
+// The 2-byte length of a binary string; false leaves length untouched.
+bool ReadLength(std::uint16_t& length, std::istream& is) {
+  std::uint16_t value = 0;
+  if (!ReadTwoBytes(&value, 1, is)) return false;
+  length = value;
+  return true;
+}
+
+}  // namespace
+
+bool WriteBytes(const void* data, int count, std::ostream& os) {
+  return WriteItems(data, 1, count, true, os);
+}
+bool WriteTwoBytes(const void* data, int count, std::ostream& os) {
+  return WriteItems(data, 2, count, true, os);
+}
+bool WriteFourBytes(const void* data, int count, std::ostream& os) {
+  return WriteItems(data, 4, count, true, os);
+}
+bool WriteEightBytes(const void* data, int count, std::ostream& os) {
+  return WriteItems(data, 8, count, true, os);
+}
+bool WriteArray(const void* data, int itemSize, int count, std::ostream& os) {
+  // Items of an arbitrary size are records of their own: stored as they lie.
+  return WriteItems(data, itemSize, count, false, os);
+}
+
+bool ReadBytes(void* data, int count, std::istream& is) { return ReadItems(data, 1, count, true, is); }
+bool ReadTwoBytes(void* data, int count, std::istream& is) { return ReadItems(data, 2, count, true, is); }
+bool ReadFourBytes(void* data, int count, std::istream& is) { return ReadItems(data, 4, count, true, is); }
+bool ReadEightBytes(void* data, int count, std::istream& is) { return ReadItems(data, 8, count, true, is); }
+bool ReadArray(void* data, int itemSize, int count, std::istream& is) {
+  return ReadItems(data, itemSize, count, false, is);
+}
+
+bool WriteBinaryString(const char* text, std::ostream& os) {
+  std::size_t length = text ? std::strlen(text) : 0;
+  if (length > kMaxBinaryStringLength) {
+    length = kMaxBinaryStringLength;
+    // Step back over UTF-8 continuation bytes so no character is split.
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  const std::uint16_t stored = static_cast<std::uint16_t>(length);
+  if (!WriteTwoBytes(&stored, 1, os)) return false;
+  if (stored != 0) WriteBytes(text, stored, os);
+  return os.good();
+}
+
+bool ReadBinaryString(char** text, std::istream& is) {
+  if (*text) {
+    delete[] *text;
+    *text = nullptr;
+  }
+  std::uint16_t length = 0;
+  if (!ReadLength(length, is)) return false;
+  char* array = new char[static_cast<std::size_t>(length) + 1];
+  *text = array;
+  if (length != 0) ReadBytes(array, length, is);
+  array[length] = '\0';
+  return is.good();
+}
+
+bool ReadBinaryString(char** buffer, int* capacity, std::istream& is) {
+  std::uint16_t length = 0;
+  if (!ReadLength(length, is)) return false;
+  const int needed = static_cast<int>(length) + 1;
+  if (*buffer == nullptr || needed > *capacity) {
+    delete[] *buffer;
+    *buffer = new char[static_cast<std::size_t>(needed)];
+    *capacity = needed;
+  }
+  if (length != 0) ReadBytes(*buffer, length, is);
+  (*buffer)[length] = '\0';
+  return is.good();
+}
+
+bool ReadBinaryString(CString& text, std::istream& is) {
+  std::uint16_t length = 0;
+  if (!ReadLength(length, is)) return false;
+  char* array = text.GetBuffer(length);
+  std::streamsize got = 0;
+  if (length != 0 && ReadBytes(array, length, is)) got = length;
+  else if (length != 0) got = is.gcount();
+  array[got] = '\0';
+  text.ReleaseBuffer(-1);
+  return is.good();
+}
+
+bool ReadBinaryString(std::string& text, std::istream& is) {
+  std::uint16_t length = 0;
+  const bool haveLength = ReadLength(length, is);
+  text.clear();
+  if (!haveLength) return false;
+  if (length != 0) {
+    text.resize(length);
+    ReadBytes(text.data(), length, is);
+    if (!is.good()) text.resize(static_cast<std::size_t>(is.gcount()));
+  }
+  return is.good();
+}
