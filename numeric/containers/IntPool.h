@@ -1,0 +1,18 @@
+#pragma once
+// Process-wide pool of the use-count cells that the data vectors share with
+// their copies. Cells come in blocks, so creating a vector allocates no
+// counter of its own; cells are reused without limit and the blocks live
+// until the library is unloaded.
+
+class IntPool {
+public:
+  // A free cell; the caller sets its value. Safe from any thread.
+  static int* GetInt();
+  // Hands a cell back. Safe from any thread.
+  static void ReleaseInt(int* cell);
+
+  // Cells per allocated block.
+  static constexpr int BlockSize = 16384;
+
+  IntPool& operator=(const IntPool&) { return *this; }
+};
