@@ -1,0 +1,34 @@
+#pragma once
+// A byte file stream whose open also says how other openers may share the
+// file while it is open, and which creates a missing file first. Everything
+// else is the standard stream's.
+#include <fstream>
+#include <memory>
+
+class OvShareLock;
+
+class ShFStream : public std::fstream {
+public:
+  // What others may do while this stream holds the file.
+  enum Share : unsigned int {
+    ShareWriteOnly = 1,  // others may write, not read
+    ShareReadOnly = 2,   // others may read, not write
+    ShareReadWrite = 3,  // others may read and write
+    ShareNone = 4,       // others may neither read nor write
+  };
+
+  ShFStream();
+  ShFStream(const ShFStream&) = delete;
+  ShFStream& operator=(const ShFStream&) = delete;
+  ~ShFStream() override;
+
+  // mode: standard open-mode bits; share: one of the values above. Failure
+  // (no file, a conflicting holder, a bad share value) sets the fail flag.
+  // "/" and "\" are both taken as separators.
+  void open(const char* path, int mode, unsigned int share);
+  // Closes the file and gives up its share mode.
+  void close();
+
+private:
+  std::unique_ptr<OvShareLock> m_lock;
+};
