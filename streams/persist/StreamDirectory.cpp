@@ -1,0 +1,185 @@
+#include "streams/persist/StreamDirectory.h"
+
+#include <algorithm>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <utility>
+
+#include "utilities/bytestream/ByteStream.h"
+
+namespace {
+
+constexpr char kMagic[2] = {'x', 'A'};
+
+// A stream position as stored: 32-bit. False when the stream cannot tell
+// where it stands or stands beyond what a directory can record.
+template <typename Pos>
+bool StoredPosition(Pos pos, std::uint32_t& stored) {
+  const std::streamoff off = static_cast<std::streamoff>(pos);
+  if (off < 0 || off > static_cast<std::streamoff>(std::numeric_limits<std::uint32_t>::max()))
+    return false;
+  stored = static_cast<std::uint32_t>(off);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// OutputStreamDirectory
+
+OutputStreamDirectory::OutputStreamDirectory(std::ostream& os, unsigned short capacity)
+    : m_os(os), m_capacity(capacity) {
+  if (capacity > MaxEntries) {
+    m_os.setstate(std::ios::badbit);
+    m_capacity = 0;
+    m_closed = true;
+    return;
+  }
+  WriteBytes(kMagic, 2, m_os);
+  if (!StoredPosition(m_os.tellp(), m_headerPos)) {
+    m_os.setstate(std::ios::badbit);
+    return;
+  }
+  // Placeholders of the final sizes: capacity, count, K ids, K offsets, end.
+  const std::uint16_t zeros16[MaxEntries] = {};
+  const std::uint32_t zeros32[MaxEntries] = {};
+  WriteTwoBytes(&m_capacity, 1, m_os);
+  WriteTwoBytes(zeros16, 1, m_os);
+  WriteTwoBytes(zeros16, m_capacity, m_os);
+  WriteFourBytes(zeros32, m_capacity, m_os);
+  WriteFourBytes(zeros32, 1, m_os);
+}
+
+OutputStreamDirectory::~OutputStreamDirectory() { Close(); }
+
+std::ostream& OutputStreamDirectory::GetOutput(unsigned short id) {
+  if (m_closed) {
+    m_os.setstate(std::ios::badbit);
+    return m_os;
+  }
+  std::uint32_t pos = 0;
+  if (!StoredPosition(m_os.tellp(), pos)) {
+    m_os.setstate(std::ios::badbit);
+    return m_os;
+  }
+  if (m_count == 0 || m_offsets[m_count - 1] != pos) {
+    if (m_count >= m_capacity) {
+      // No slot left: the header could not record this entry.
+      m_os.setstate(std::ios::badbit);
+      return m_os;
+    }
+    ++m_count;
+  }
+  m_ids[m_count - 1] = id;
+  m_offsets[m_count - 1] = pos;
+  return m_os;
+}
+
+void OutputStreamDirectory::Close() {
+  if (m_closed) return;
+  m_closed = true;
+  std::uint32_t end = 0;
+  if (!StoredPosition(m_os.tellp(), end)) {
+    m_os.setstate(std::ios::badbit);
+    return;
+  }
+  if (m_count > 0 && m_offsets[m_count - 1] == end) --m_count;
+
+  // Exchange sort by id, ids and offsets together (at most 60 entries).
+  for (bool exchanged = true; exchanged;) {
+    exchanged = false;
+    for (unsigned short i = 1; i < m_count; ++i) {
+      if (m_ids[i - 1] > m_ids[i]) {
+        std::swap(m_ids[i - 1], m_ids[i]);
+        std::swap(m_offsets[i - 1], m_offsets[i]);
+        exchanged = true;
+      }
+    }
+  }
+  std::fill(m_ids + m_count, m_ids + MaxEntries, std::uint16_t{0});
+  std::fill(m_offsets + m_count, m_offsets + MaxEntries, std::uint32_t{0});
+
+  if (!m_os.seekp(m_headerPos)) {
+    m_os.setstate(std::ios::badbit);
+    return;
+  }
+  const std::uint16_t count = m_count;
+  WriteTwoBytes(&m_capacity, 1, m_os);
+  WriteTwoBytes(&count, 1, m_os);
+  WriteTwoBytes(m_ids, m_capacity, m_os);
+  WriteFourBytes(m_offsets, m_capacity, m_os);
+  WriteFourBytes(&end, 1, m_os);
+  if (!m_os.seekp(end)) m_os.setstate(std::ios::badbit);
+}
+
+// ---------------------------------------------------------------------------
+// InputStreamDirectory
+
+InputStreamDirectory::InputStreamDirectory(std::istream& is) { Open(is); }
+
+InputStreamDirectory::~InputStreamDirectory() { Close(); }
+
+bool InputStreamDirectory::CheckMagicString(std::istream& is) {
+  if (!is.good()) return false;
+  char magic[2] = {};
+  return ReadBytes(magic, 2, is) && magic[0] == kMagic[0] && magic[1] == kMagic[1];
+}
+
+bool InputStreamDirectory::Open(std::istream& is) {
+  if (m_open) return false;
+  auto refuse = [&is] {
+    is.setstate(std::ios::badbit);
+    return false;
+  };
+  if (!CheckMagicString(is)) return refuse();
+  std::uint16_t capacity = 0;
+  std::uint16_t count = 0;
+  if (!ReadTwoBytes(&capacity, 1, is) || !ReadTwoBytes(&count, 1, is)) return refuse();
+  if (capacity > MaxEntries || count > capacity) return refuse();
+  std::uint16_t ids[MaxEntries] = {};
+  std::uint32_t offsets[MaxEntries] = {};
+  std::uint32_t end = 0;
+  if (!ReadTwoBytes(ids, capacity, is) || !ReadFourBytes(offsets, capacity, is) ||
+      !ReadFourBytes(&end, 1, is))
+    return refuse();
+
+  // Every position must lie inside the directory's own stretch, so that a
+  // corrupt header sends no reader outside it.
+  std::uint32_t dataStart = 0;
+  if (!StoredPosition(is.tellg(), dataStart) || end < dataStart) return refuse();
+  for (unsigned short i = 0; i < count; ++i) {
+    if (offsets[i] < dataStart || offsets[i] > end) return refuse();
+    if (i > 0 && ids[i] < ids[i - 1]) return refuse();  // the lookup relies on the order
+  }
+
+  m_count = count;
+  std::copy(ids, ids + MaxEntries, m_ids);
+  std::copy(offsets, offsets + MaxEntries, m_offsets);
+  m_endOffset = end;
+  m_is = &is;
+  m_open = true;
+  return true;
+}
+
+std::istream* InputStreamDirectory::GetInput(unsigned short id) {
+  if (!m_open || !m_is->good()) return nullptr;
+  const std::uint16_t* found = std::lower_bound(m_ids, m_ids + m_count, id);
+  if (found == m_ids + m_count || *found != id) return nullptr;
+  const std::uint32_t offset = m_offsets[found - m_ids];
+  std::uint32_t pos = 0;
+  if (StoredPosition(m_is->tellg(), pos) && pos == offset) return m_is;
+  if (!m_is->seekg(offset)) {
+    m_is->setstate(std::ios::badbit);
+    return nullptr;
+  }
+  return m_is;
+}
+
+void InputStreamDirectory::Close() {
+  if (!m_open) return;
+  std::uint32_t pos = 0;
+  if (!StoredPosition(m_is->tellg(), pos) || pos != m_endOffset) m_is->seekg(m_endOffset);
+  m_is = nullptr;
+  m_open = false;
+}
