@@ -1,0 +1,87 @@
+#include "streams/persist/ClassCreatorRegistry.h"
+
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "streams/persist/UStreamBase.h"
+#include "utilities/bytestream/ByteStream.h"
+
+struct ClassCreatorRegistry::Maps {
+  std::unordered_map<std::string, UStreamBaseCreator> creators;    // by stream name
+  std::unordered_map<std::string, std::string> streamNames;        // by run-time type name
+};
+
+ClassCreatorRegistry::ClassCreatorRegistry() : m_maps(std::make_unique<Maps>()) {}
+
+ClassCreatorRegistry::~ClassCreatorRegistry() = default;
+
+ClassCreatorRegistry& ClassCreatorRegistry::Instance() {
+  static ClassCreatorRegistry registry;
+  return registry;
+}
+
+void ClassCreatorRegistry::Register(const char* runtimeName, const char* streamName,
+                                    UStreamBaseCreator creator) {
+  if (!runtimeName || !streamName || !creator) return;
+  m_maps->creators.emplace(streamName, creator);
+  m_maps->streamNames.emplace(runtimeName, streamName);
+}
+
+UStreamBaseCreator ClassCreatorRegistry::FindCreator(const char* streamName) const {
+  if (!streamName) return nullptr;
+  auto found = m_maps->creators.find(streamName);
+  return found == m_maps->creators.end() ? nullptr : found->second;
+}
+
+const char* ClassCreatorRegistry::FindStreamName(const char* runtimeName) const {
+  if (!runtimeName) return nullptr;
+  auto found = m_maps->streamNames.find(runtimeName);
+  return found == m_maps->streamNames.end() ? nullptr : found->second.c_str();
+}
+
+ClassCreatorRegistrator::ClassCreatorRegistrator(const char* runtimeName, const char* streamName,
+                                                 UStreamBaseCreator creator) {
+  ClassCreatorRegistry::Instance().Register(runtimeName, streamName, creator);
+}
+
+bool WriteObjectToStream(const UStreamBase* object, std::ostream& os) {
+  const char* streamName =
+      object ? ClassCreatorRegistry::Instance().FindStreamName(typeid(*object).name()) : nullptr;
+  if (!streamName) {
+    os.setstate(std::ios::badbit);
+    return false;
+  }
+  WriteBinaryString(streamName, os);
+  os << *object;
+  return os.good();
+}
+
+UStreamBase* ReadObjectFromStream(std::istream& is) {
+  std::string streamName;
+  if (!ReadBinaryString(streamName, is)) return nullptr;
+  UStreamBaseCreator creator = ClassCreatorRegistry::Instance().FindCreator(streamName.c_str());
+  // A name with a zero byte inside is no registered name.
+  if (!creator || streamName.find('\0') != std::string::npos) return nullptr;
+  UStreamBase* object = creator();
+  if (object) is >> *object;
+  return object;
+}
+
+UStreamBase* DuplicateObject(const UStreamBase& object) {
+  std::stringstream buffer(std::ios::in | std::ios::out | std::ios::binary);
+  // The caller never sees this stream, so a copy that could not be written
+  // or read back whole is reported as no copy rather than a partial one.
+  if (!WriteObjectToStream(&object, buffer)) return nullptr;
+  buffer.clear();
+  buffer.seekg(0);
+  UStreamBase* copy = ReadObjectFromStream(buffer);
+  if (copy && buffer.bad()) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
+}
