@@ -100,4 +100,42 @@ char* TrimWhiteSpace(char* text);
 
 const CString& Empty();
 
+// ---- Comparison, matching and lists --------------------------------------
+
+// First place of part in text ignoring case, or null. A null text, null
+// part or empty part gives text itself.
+const char* ovstristr(const char* text, const char* part);
+// Orderings (-1, 0, 1) that compare runs of digits as numbers: a9 < a10.
+int ovstrnumbericmp(const char* a, const char* b);
+int ovstrnumbercmp(const char* a, const char* b);
+// "*" any run, "?" any one character, "\*" and "\?" the character itself.
+bool WildCardCompare(const char* pattern, const char* text, bool caseSensitive = false);
+// Reads bounds such as ">=1;<10" or "=5". True when the expression was
+// valid and set at least one bound.
+bool EvaluateLimitExpression(const char* expression, float& lower, float& upper,
+                             bool& lowerInclusive, bool& upperInclusive);
+// The part before the first separator; text keeps what follows it. Without
+// a separator the whole text, and text becomes empty.
+CString SplitString(CString& text, char separator);
+CString SplitString(CString& text, const char* separators);
+// Fills count buffers (char*, each with room for length characters and a
+// terminator) with the items of list; returns the number of non-empty ones.
+int SeparateList(const char* list, char separator, int length, int count, ...);
+CString Replace(CString text, const char* from, const char* to);
+// "a, b and c"; maximum -1 shows all; moreFormat takes the count left out.
+CString FormatStringVector(const std::vector<CString>& items, const char* separator = nullptr,
+                           const char* lastSeparator = nullptr, int maximum = -1,
+                           const char* moreFormat = nullptr);
+// Pieces of text between separators; no piece after a separator that ends
+// the text; when lastSeparator differs from separator (ignoring case), the
+// final piece is split once more at the last occurrence of lastSeparator.
+std::vector<CString> FormatStringToVector(const CString& text, const char* separator = nullptr,
+                                          const char* lastSeparator = nullptr);
+// For each item found in order, its position there plus 1.
+std::vector<int> GetIndexVectorToSort(const std::vector<CString>* items,
+                                      const std::vector<CString>* order);
+// Rebuilds every row from the 1-based column numbers given; a number
+// outside a row gives an empty cell.
+void RearrangeColumns(std::vector<std::vector<CString>>& rows, const std::vector<int>* columns);
+
 }  // namespace OvString
