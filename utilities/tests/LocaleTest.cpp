@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/classlib/CString.h"
+#include "utilities/locale/Locales.h"
+#include "utilities/strings/OvString.h"
+
+namespace {
+
+std::string Write(const std::locale& locale, double value) {
+  std::ostringstream out;
+  out.imbue(locale);
+  out << value;
+  return out.str();
+}
+
+double Read(const std::locale& locale, const std::string& text) {
+  std::istringstream in(text);
+  in.imbue(locale);
+  double value = -1;
+  in >> value;
+  return value;
+}
+
+std::string RuntimeG(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", value);
+  return buffer;
+}
+
+// A run-time locale with a decimal comma, compiled for this process when
+// the machine has none installed. Empty when neither works.
+std::string CommaLocale() {
+  if (Locales::HasCommaRuntimeLocale()) return "ok";
+  static std::string made = [] {
+    if (std::system("command -v localedef >/dev/null 2>&1") != 0) return std::string();
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/oz-locale-XXXXXX";
+    if (!mkdtemp(pattern.data())) return std::string();
+    const std::string command =
+        "localedef -i fr_FR -f UTF-8 '" + pattern + "/fr_FR.UTF-8' >/dev/null 2>&1";
+    const int rc = std::system(command.c_str());
+    static std::string cleanup = pattern;
+    std::atexit([] { std::filesystem::remove_all(cleanup); });
+    if (rc != 0) return std::string();
+    setenv("LOCPATH", pattern.c_str(), 1);
+    return Locales::HasCommaRuntimeLocale() ? std::string("ok") : std::string();
+  }();
+  return made;
+}
+
+// Puts the process's locales back as a test found them.
+struct GlobalLocaleRestorer {
+  std::locale saved = std::locale();
+  std::string runtime = std::setlocale(LC_ALL, nullptr);
+  ~GlobalLocaleRestorer() {
+    std::locale::global(saved);
+    std::setlocale(LC_ALL, runtime.c_str());
+  }
+};
+
+}  // namespace
+
+TEST(Locale, FixedLocalesWriteAndReadOnlyTheirSeparator) {
+  const std::locale comma = Locales::GetLocale(Locales::DecComma);
+  const std::locale point = Locales::GetLocale(Locales::DecPoint);
+  EXPECT_EQ(Write(comma, 0.25), "0,25");
+  EXPECT_EQ(Write(point, 0.25), "0.25");
+  EXPECT_EQ(Write(comma, 1234.5), "1234,5");  // never grouped
+  EXPECT_EQ(Write(Locales::GetLocale(static_cast<Locales::DecSeparator>(7)), 0.5), "0.5");
+
+  EXPECT_DOUBLE_EQ(Read(comma, "0,25"), 0.25);
+  EXPECT_DOUBLE_EQ(Read(comma, "0.25"), 0.0);  // the point ends the number
+  EXPECT_DOUBLE_EQ(Read(point, "0.25"), 0.25);
+  EXPECT_DOUBLE_EQ(Read(point, "0,25"), 0.0);
+  EXPECT_DOUBLE_EQ(Read(point, "1,234"), 1.0);  // no grouping accepted
+}
+
+TEST(Locale, FixedLocalesIgnoreTheGlobalLocale) {
+  GlobalLocaleRestorer restore;
+  std::locale::global(std::locale(std::locale::classic(), new Locales::Detail::CustomDecSep('#')));
+  EXPECT_EQ(Write(std::locale(), 0.5), "0#5");
+  EXPECT_EQ(Write(Locales::GetLocale(Locales::DecComma), 0.5), "0,5");
+  EXPECT_EQ(Write(Locales::GetLocale(Locales::DecPoint), 0.5), "0.5");
+}
+
+TEST(Locale, ReplaceSeparatorOutsideBrackets) {
+  struct Case {
+    const char* formula;
+    Locales::DecSeparator separator;
+    const char* result;
+  } cases[] = {
+      {"2.5*[Temp.Max]+0.1", Locales::DecComma, "2,5*[Temp.Max]+0,1"},
+      {"f(2,5;[a,b])+1,5", Locales::DecPoint, "f(2.5;[a,b])+1.5"},
+      {"1,5", static_cast<Locales::DecSeparator>(3), "1.5"},
+      {"[unclosed.1", Locales::DecComma, "[unclosed.1"},
+      {"[a.b]1.0[c.d]", Locales::DecComma, "[a.b]1,0[c.d]"},
+      {"[[x.]y.", Locales::DecComma, "[[x.]y,"},  // brackets do not nest
+      {"", Locales::DecComma, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.formula;
+    Locales::ReplaceDecimalSeparatorInFormula(text, c.separator);
+    EXPECT_EQ(text, c.result) << c.formula;
+    CString cs(c.formula);
+    Locales::ReplaceDecimalSeparatorInFormula(cs, c.separator);
+    EXPECT_STREQ(cs, c.result) << c.formula;
+  }
+}
+
+TEST(Locale, InitLibrariesNeverGroupsThousands) {
+  GlobalLocaleRestorer restore;
+  setenv("LC_ALL", "C.UTF-8", 1);
+  Locales::InitLibraries();
+  EXPECT_EQ(Write(std::locale(), 1234.5), "1234.5");
+  EXPECT_EQ(Locales::GetDecimalSeparator(), Locales::DecPoint);
+}
+
+TEST(Locale, InitLibrariesWithUnknownUserLocaleKeepsClassic) {
+  GlobalLocaleRestorer restore;
+  setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+  EXPECT_NO_THROW(Locales::InitLibraries());
+  EXPECT_EQ(Write(std::locale(), 1234.5), "1234.5");
+}
+
+TEST(Locale, InitLibrariesTakesTheUsersCommaWithoutGrouping) {
+  if (CommaLocale().empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  GlobalLocaleRestorer restore;
+  setenv("LC_ALL", "fr_FR.UTF-8", 1);
+  Locales::InitLibraries();
+  EXPECT_EQ(Write(std::locale(), 1234.5), "1234,5");
+  EXPECT_EQ(Locales::GetDecimalSeparator(), Locales::DecComma);
+  // The fixed locales keep their separators after the switch.
+  EXPECT_EQ(Write(Locales::GetLocale(Locales::DecPoint), 1234.5), "1234.5");
+}
+
+TEST(Locale, GuardsNestAndRestore) {
+  const Locales::DecSeparator before = Locales::GetDecimalSeparator();
+  {
+    Locales::SetDecimalSeparatorClass outer(Locales::DecPoint);
+    EXPECT_EQ(Locales::GetDecimalSeparator(), Locales::DecPoint);
+    {
+      Locales::SetDecimalSeparatorClass inner(Locales::DecComma);
+      if (Locales::HasCommaRuntimeLocale()) {
+        EXPECT_EQ(Locales::GetDecimalSeparator(), Locales::DecComma);
+      }
+    }
+    EXPECT_EQ(Locales::GetDecimalSeparator(), Locales::DecPoint);
+  }
+  EXPECT_EQ(Locales::GetDecimalSeparator(), before);
+}
+
+TEST(Locale, CommaGuardChangesOnlyTheCallingThread) {
+  if (CommaLocale().empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  ASSERT_EQ(RuntimeG(0.5), "0.5");
+  {
+    Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
+    EXPECT_EQ(RuntimeG(0.5), "0,5");
+    EXPECT_EQ(Locales::GetDecimalSeparator(), Locales::DecComma);
+    std::string other;
+    Locales::DecSeparator otherSeparator = Locales::DecComma;
+    std::thread([&] {
+      other = RuntimeG(0.5);
+      otherSeparator = Locales::GetDecimalSeparator();
+    }).join();
+    EXPECT_EQ(other, "0.5");
+    EXPECT_EQ(otherSeparator, Locales::DecPoint);
+    {
+      Locales::SetDecimalSeparatorClass point(Locales::DecPoint);
+      EXPECT_EQ(RuntimeG(0.5), "0.5");
+    }
+    EXPECT_EQ(RuntimeG(0.5), "0,5");
+  }
+  EXPECT_EQ(RuntimeG(0.5), "0.5");
+}
+
+TEST(Locale, NumberParsingTakesBothSeparatorsUnderACommaGuard) {
+  if (CommaLocale().empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {{"1,5", true, 1.5}, {"1.5", true, 1.5}, {"-2,5e1", true, -25.0}, {"1.234,5", false, -99.0}};
+  for (const Case& c : cases) {
+    double value = 0;
+    EXPECT_EQ(OvString::ToDouble(c.text, value), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+  }
+}
