@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/classlib/CString.h"
+#include "utilities/datetime/OvTime.h"
 
 namespace {
 
@@ -25,13 +26,11 @@ const LevelName kLevels[] = {
 };
 const unsigned kLevelCount = sizeof(kLevels) / sizeof(kLevels[0]);
 
-// SEAM: local time of writing; switch to ovlocaltime_r once the date-time
-// value is in the library.
 CString TimeStamp() {
-  std::time_t now = std::time(nullptr);
+  std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   std::tm local{};
   char buffer[30];
-  if (!localtime_r(&now, &local) || std::strftime(buffer, sizeof(buffer), "[%Y-%m-%d %H:%M:%S]", &local) == 0)
+  if (!ovlocaltime_r(&now, &local) || std::strftime(buffer, sizeof(buffer), "[%Y-%m-%d %H:%M:%S]", &local) == 0)
     return CString("[]");
   return CString(buffer);
 }

@@ -1,15 +1,10 @@
 #include "utilities/usercomm/LogUserComm.h"
 
-#include "platform/win/Resources.h"
+#include "utilities/strings/LanguageString.h"
 
 namespace {
 
-// SEAM: language-string lookup; switch to LanguageString::Get once it is in
-// the library.
-const char* LanguageText(unsigned id) {
-  const char* text = OvFindStringResource(id);
-  return text ? text : "";
-}
+const char* LanguageText(unsigned id) { return LanguageString::Get(id); }
 
 }  // namespace
 
