@@ -1,0 +1,177 @@
+#pragma once
+// The compound file of named streams on 1024-byte blocks: the blocks as they
+// lie in the file, and BlockFile, the object that reads, writes, allocates
+// and frees them, keeps the directory and opens and closes the file.
+//
+// Every block begins with the same 19-byte header (number, used, tag, next).
+// A directory block holds three directory entries and, in the first
+// directory block only, the password digest and the enciphered flag. A data
+// block holds 1003 payload bytes of one stream. All integers in the file are
+// little-endian and unsigned.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "streams/compound/OvStreamE.h"
+
+class ShFStream;
+namespace BlowFish {
+class Context;
+}
+
+// One directory slot. A slot is in use exactly when firstBlock is not 0.
+struct DirEntry {
+  static constexpr int NameSize = 257;  // at most 256 characters and the zero byte
+  static constexpr int TimeSize = 26;   // asctime text, line feed and zero byte
+
+  char name[NameSize];
+  char created[TimeSize];
+  char modified[TimeSize];
+  std::uint32_t firstBlock;
+  std::uint32_t size;
+};
+
+// The header every block begins with.
+struct BlockHeader {
+  std::uint32_t number;
+  std::uint8_t used;
+  char tag[10];
+  std::uint32_t next;
+};
+
+struct DirBlock : BlockHeader {
+  static constexpr int NumEntries = 3;
+
+  // Zero-filled, tag and file tag preset.
+  DirBlock();
+
+  DirEntry entries[NumEntries];
+  char fileTag[15];
+  std::uint8_t reserved[21];
+  std::uint8_t passwordDigest[16];
+  std::uint16_t flags;
+};
+
+struct DataBlock : BlockHeader {
+  static constexpr int PayloadSize = 1003;
+
+  // Zero-filled, tag preset.
+  DataBlock();
+
+  std::uint16_t usedBytes;
+  std::uint8_t payload[PayloadSize];
+};
+
+class BlockFile {
+public:
+  static constexpr std::uint32_t BlockSize = 1024;
+  static constexpr std::uint32_t HeaderSize = 19;
+  // Files of 4 GiB and more are not supported: block numbers stay below this.
+  static constexpr std::uint32_t MaxBlockNumber = 4194303;
+  static constexpr std::uint16_t EncipheredFlag = 1;
+  static const char* const FreeListName;  // "nordveil_block_file_free_list"
+
+  BlockFile();
+  ~BlockFile();  // closes
+  BlockFile(const BlockFile&) = delete;
+  BlockFile& operator=(const BlockFile&) = delete;
+
+  // Block level. While the status is not Ok these return at once with it
+  // (or with null).
+  OvStreamE::Status ReadDirBlock(std::uint32_t number, DirBlock& block);
+  std::unique_ptr<DirBlock> LoadDirBlock(std::uint32_t number);
+  OvStreamE::Status WriteDirBlock(const DirBlock& block);
+  OvStreamE::Status ReadDataBlock(std::uint32_t number, DataBlock& block);
+  std::unique_ptr<DataBlock> LoadDataBlock(std::uint32_t number);
+  OvStreamE::Status WriteDataBlock(const DataBlock& block);
+  // Allocate the lowest free block number and give a fresh block for it;
+  // null (false) and Failed when no block can be allocated.
+  std::shared_ptr<DirBlock> NewDirBlock();
+  std::unique_ptr<DataBlock> NewDataBlock();
+  bool NewDataBlock(DataBlock& buffer);
+  int CountUsedBlocks() const;
+
+  // Directory level and life cycle.
+  OvStreamE::Status Open(const char* path, OvStreamE::OpenMode mode);
+  OvStreamE::Status Close();
+  void Flush();
+  DirEntry* FindEntry(const char* name);
+  DirEntry* CreateEntry(const char* name);
+  bool DeleteEntry(DirEntry* entry);
+  bool DeleteStream(const char* name);
+  // A cursor with all 32 bits set starts the enumeration.
+  DirEntry* GetNextEntry(unsigned long& cursor);
+  int CountEntries() const;
+
+  // Password encipherment of the streams' bytes.
+  bool IsEncrypted() const;
+  OvStreamE::Status Encrypt(const char* password);
+  OvStreamE::Status Decrypt();
+  bool SetPassword(const char* password);
+
+  OvStreamE::Status GetStatus() const { return m_status; }
+  bool IsReadOnly() const { return m_readOnly; }
+  bool IsOpen() const { return m_stream != nullptr; }
+  // The canonical path of the open file; null when closed.
+  const char* GetPath() const { return m_stream ? m_path.c_str() : nullptr; }
+  std::uint64_t GetSize() const { return m_size; }
+  // True when path names the open file (same device and inode).
+  bool IsSameFile(const char* path) const;
+  void SetDirectoryChanged() { m_directoryChanged = true; }
+  bool IsDirectoryChanged() const { return m_directoryChanged; }
+
+  // How many payload bytes of a data block are enciphered: the fill level
+  // rounded up to whole cipher blocks, at most 1000.
+  static std::uint32_t CipheredBytes(std::uint16_t usedBytes);
+
+  // The current local time as the 26-byte asctime text of directory entries.
+  static void CurrentTimeText(char (&text)[DirEntry::TimeSize]);
+
+private:
+  // Used-block map.
+  void GrowMap(std::uint32_t index);
+  void SetMapEntry(std::uint32_t number, std::uint8_t value);
+  void MoveHint();
+  std::uint32_t AllocateBlock();
+  void ClearMap();
+
+  bool SeekToBlock(std::uint32_t number);
+  bool ReadHeader(BlockHeader& header);
+  bool WriteHeader(const BlockHeader& header);
+  bool CheckReadable(std::uint32_t number);
+  bool PrepareWrite(std::uint32_t number);
+  OvStreamE::Status WriteDataBlockAs(const DataBlock& block, bool encipher);
+  bool IsDirBlockNumber(std::uint32_t number) const;
+  std::uint32_t BlocksInFile() const;
+
+  bool BuildUsedBlockMap();
+  bool ReadFreeList();
+  void WriteFreeList();
+  void ComputeDirectoryDigest(std::uint8_t (&digest)[16]) const;
+  DirEntry* FindExact(const char* name);
+  DirBlock* DirBlockOf(const DirEntry* entry, std::size_t* index);
+
+  OvStreamE::Status RewriteStreams(const BlowFish::Context* newKey, const char* password);
+  bool TransformAllChains(const BlowFish::Context* newKey);
+  void Release();
+
+  std::uint64_t m_size = 0;
+  std::string m_path;
+  std::unique_ptr<ShFStream> m_stream;
+  std::uint64_t m_device = 0;
+  std::uint64_t m_inode = 0;
+
+  std::vector<std::uint8_t> m_map;   // one byte per block number, index 0 unused
+  std::uint32_t m_mapHighest = 0;    // M: the highest number the map covers
+  std::uint32_t m_hint = 1;          // lowest number that may be free
+
+  bool m_readOnly = true;
+  std::vector<std::shared_ptr<DirBlock>> m_dirChain;
+  std::unordered_set<std::uint32_t> m_dirNumbers;
+  bool m_directoryChanged = false;
+  std::unique_ptr<BlowFish::Context> m_key;
+  OvStreamE::Status m_status = OvStreamE::NotOpen;
+  bool m_writtenSinceOpen = false;
+};

@@ -1,0 +1,459 @@
+// Directory level and life of the compound file: open with its checks, the
+// directory chain, entries, the free-list stream that keeps the used-block
+// map between sessions, flush and close.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "streams/compound/BlockFile.h"
+#include "utilities/bytestream/ByteStream.h"
+#include "utilities/crypto/BlowFish.h"
+#include "utilities/crypto/MD5.h"
+#include "utilities/datetime/OvTime.h"
+#include "utilities/files/ShFStream.h"
+
+using OvStreamE::Status;
+
+namespace {
+
+bool EqualsNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    unsigned char ca = static_cast<unsigned char>(*a), cb = static_cast<unsigned char>(*b);
+    if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
+    if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
+    if (ca != cb) return false;
+    if (ca == 0) return true;
+  }
+}
+
+void DigestText(MD5& md5, const char* text, std::size_t width) {
+  md5.Update(reinterpret_cast<const unsigned char*>(text),
+             static_cast<std::uint32_t>(strnlen(text, width)));
+}
+
+void DigestWord(MD5& md5, std::uint32_t value) {
+  const unsigned char bytes[4] = {static_cast<unsigned char>(value),
+                                  static_cast<unsigned char>(value >> 8),
+                                  static_cast<unsigned char>(value >> 16),
+                                  static_cast<unsigned char>(value >> 24)};
+  md5.Update(bytes, 4);
+}
+
+}  // namespace
+
+void BlockFile::CurrentTimeText(char (&text)[DirEntry::TimeSize]) {
+  std::memset(text, 0, sizeof(text));
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  std::tm local{};
+  if (ovlocaltime_r(&now, &local) != nullptr) ovasctime_r(&local, text);
+  text[sizeof(text) - 1] = 0;
+}
+
+bool BlockFile::IsSameFile(const char* path) const {
+  if (!m_stream || path == nullptr) return false;
+  struct stat st {};
+  if (::stat(path, &st) != 0) return false;
+  return static_cast<std::uint64_t>(st.st_dev) == m_device &&
+         static_cast<std::uint64_t>(st.st_ino) == m_inode;
+}
+
+// ---------------------------------------------------------------------------
+// Open and close
+
+Status BlockFile::Open(const char* path, OvStreamE::OpenMode mode) {
+  if (IsOpen()) Close();
+  Release();
+  m_status = OvStreamE::Ok;
+  if (path == nullptr || *path == 0) {
+    m_status = OvStreamE::Failed;
+    return m_status;
+  }
+  std::string native(path);
+  std::replace(native.begin(), native.end(), '\\', '/');
+
+  auto fail = [this]() {
+    Release();
+    m_status = OvStreamE::Failed;
+    return m_status;
+  };
+
+  m_readOnly = mode != OvStreamE::ReadWrite;
+  m_stream = std::make_unique<ShFStream>();
+  const int openMode = m_readOnly ? static_cast<int>(std::ios_base::in | std::ios_base::binary)
+                                  : static_cast<int>(std::ios_base::in | std::ios_base::out |
+                                                     std::ios_base::binary);
+  m_stream->open(native.c_str(), openMode, ShFStream::ShareNone);
+  if (m_stream->fail() || !m_stream->is_open()) return fail();
+
+  m_stream->seekg(0, std::ios_base::end);
+  const std::streamoff length = m_stream->tellg();
+  if (length < 0 || length % BlockSize != 0 ||
+      static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(MaxBlockNumber) * BlockSize)
+    return fail();
+  m_size = static_cast<std::uint64_t>(length);
+
+  if (m_size != 0) {
+    char tag[10];
+    m_stream->seekg(5);
+    if (!ReadBytes(tag, sizeof(tag), *m_stream) ||
+        std::strncmp(tag, "BlockFile", sizeof(tag)) != 0 || strnlen(tag, sizeof(tag)) != 9)
+      return fail();
+    m_stream->seekg(0);
+  }
+
+  std::shared_ptr<DirBlock> first = LoadDirBlock(1);
+  if (!first) {
+    if (m_status != OvStreamE::PastEnd) return fail();
+    m_stream->clear();
+    m_status = OvStreamE::Ok;
+  } else {
+    m_dirChain.push_back(first);
+    m_dirNumbers.insert(1);
+    // Follow the chain; a directory block met twice is a loop, and there can
+    // be no more directory blocks than blocks in the file.
+    std::uint32_t next = first->next;
+    while (next != 0) {
+      if (m_dirNumbers.count(next) != 0 || m_dirChain.size() >= BlocksInFile()) return fail();
+      std::shared_ptr<DirBlock> block = LoadDirBlock(next);
+      if (!block) return fail();
+      m_dirChain.push_back(block);
+      m_dirNumbers.insert(next);
+      next = block->next;
+    }
+  }
+
+  m_directoryChanged = false;
+  if (!m_readOnly && !BuildUsedBlockMap()) return fail();
+
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0) {
+    m_device = static_cast<std::uint64_t>(st.st_dev);
+    m_inode = static_cast<std::uint64_t>(st.st_ino);
+  }
+  char* canonical = ::realpath(native.c_str(), nullptr);
+  m_path = canonical ? canonical : native;
+  std::free(canonical);
+  m_writtenSinceOpen = false;
+  return m_status;
+}
+
+void BlockFile::Release() {
+  if (m_stream) m_stream->close();
+  m_stream.reset();
+  m_size = 0;
+  m_path.clear();
+  m_device = 0;
+  m_inode = 0;
+  ClearMap();
+  m_dirChain.clear();
+  m_dirNumbers.clear();
+  m_directoryChanged = false;
+  m_key.reset();
+  m_writtenSinceOpen = false;
+  m_readOnly = true;
+  m_status = OvStreamE::NotOpen;
+}
+
+Status BlockFile::Close() {
+  if (!IsOpen()) {
+    Status before = m_status;
+    Release();
+    return before;
+  }
+  Status result = m_status;
+  if (m_status == OvStreamE::Ok) {
+    Flush();
+    if (m_writtenSinceOpen && m_status == OvStreamE::Ok) WriteFreeList();
+    // The directory or the map that did not reach the file is a failure of
+    // the close, not a success.
+    if (m_status != OvStreamE::Ok) result = m_status;
+    if (!m_readOnly) {
+      m_stream->flush();
+      if (m_stream->fail()) result = OvStreamE::Failed;
+    }
+  }
+  Release();
+  return result;
+}
+
+void BlockFile::Flush() {
+  if (!IsOpen()) return;
+  if (!m_readOnly && m_directoryChanged) {
+    for (const auto& block : m_dirChain) WriteDirBlock(*block);
+    m_directoryChanged = false;
+  }
+  if (m_status == OvStreamE::Ok && !m_readOnly) {
+    m_stream->flush();
+    if (m_stream->fail()) m_status = OvStreamE::Failed;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Used-block map at open: from the free-list stream, or by scanning
+
+bool BlockFile::BuildUsedBlockMap() {
+  if (ReadFreeList()) return true;
+  ClearMap();
+  m_status = OvStreamE::Ok;
+  const std::uint32_t blocks = BlocksInFile();
+  GrowMap(blocks);
+  for (std::uint32_t n = 1; n <= blocks; ++n) {
+    BlockHeader header{};
+    m_stream->clear();
+    m_stream->seekg(static_cast<std::streamoff>(n - 1) * BlockSize);
+    if (!ReadFourBytes(&header.number, 1, *m_stream) || !ReadBytes(&header.used, 1, *m_stream) ||
+        !ReadBytes(header.tag, sizeof(header.tag), *m_stream) || header.number != n ||
+        std::memcmp(header.tag, "BlockFile", sizeof(header.tag)) != 0) {
+      m_status = OvStreamE::Failed;
+      return false;
+    }
+    SetMapEntry(n, header.used);
+  }
+  // Directory blocks are in use whatever their header says.
+  for (const auto& block : m_dirChain) SetMapEntry(block->number, 1);
+  m_stream->clear();
+  m_stream->seekg(0);
+  return true;
+}
+
+DirEntry* BlockFile::FindExact(const char* name) {
+  for (const auto& block : m_dirChain)
+    for (DirEntry& e : block->entries)
+      if (e.firstBlock != 0 && std::strcmp(e.name, name) == 0) return &e;
+  return nullptr;
+}
+
+bool BlockFile::ReadFreeList() {
+  DirEntry* entry = FindExact(FreeListName);
+  if (entry == nullptr) return false;
+  DataBlock block;
+  if (ReadDataBlock(entry->firstBlock, block) != OvStreamE::Ok) return false;
+
+  std::uint8_t digest[16];
+  ComputeDirectoryDigest(digest);
+  if (std::memcmp(digest, block.payload, sizeof(digest)) != 0) return false;
+
+  std::uint32_t highest = 0;
+  std::memcpy(&highest, block.payload + 16, 4);
+  // The map covers the blocks of this file and no more; its stream holds
+  // exactly the head and one byte per block number.
+  if (highest == 0 || highest > BlocksInFile() ||
+      entry->size != static_cast<std::uint64_t>(highest) + 21)
+    return false;
+
+  std::vector<std::uint8_t> map(static_cast<std::size_t>(highest) + 1 + 10, 0);
+  std::size_t wanted = static_cast<std::size_t>(highest) + 1;
+  std::size_t have = 0;
+  std::size_t offset = 20;
+  for (;;) {
+    std::size_t piece = std::min<std::size_t>(wanted - have, DataBlock::PayloadSize - offset);
+    std::memcpy(map.data() + have, block.payload + offset, piece);
+    have += piece;
+    if (have == wanted) break;
+    if (block.next == 0) return false;
+    if (ReadDataBlock(block.next, block) != OvStreamE::Ok) return false;
+    offset = 0;
+  }
+  map[0] = 0;
+  for (std::uint32_t n = 1; n <= highest; ++n) map[n] = map[n] ? 1 : 0;
+  for (const auto& dir : m_dirChain)
+    if (dir->number > highest || map[dir->number] == 0) return false;
+
+  m_map = std::move(map);
+  m_mapHighest = highest;
+  m_hint = 1;
+  while (m_hint <= m_mapHighest && m_map[m_hint] != 0) ++m_hint;
+  return true;
+}
+
+void BlockFile::ComputeDirectoryDigest(std::uint8_t (&digest)[16]) const {
+  MD5 md5;
+  for (const auto& block : m_dirChain) {
+    DigestWord(md5, block->number);
+    md5.Update(&block->used, 1);
+    DigestText(md5, block->tag, sizeof(block->tag));
+    DigestWord(md5, block->next);
+    for (const DirEntry& e : block->entries) {
+      DigestText(md5, e.name, sizeof(e.name));
+      DigestText(md5, e.created, sizeof(e.created));
+      DigestText(md5, e.modified, sizeof(e.modified));
+      DigestWord(md5, e.firstBlock);
+      DigestWord(md5, e.size);
+    }
+    DigestText(md5, block->fileTag, sizeof(block->fileTag));
+    md5.Update(block->reserved, sizeof(block->reserved));
+    md5.Update(block->passwordDigest, sizeof(block->passwordDigest));
+    const unsigned char flags[2] = {static_cast<unsigned char>(block->flags),
+                                    static_cast<unsigned char>(block->flags >> 8)};
+    md5.Update(flags, 2);
+  }
+  md5.Finalize();
+  std::memcpy(digest, md5.GetRawDigest(), sizeof(digest));
+}
+
+DirBlock* BlockFile::DirBlockOf(const DirEntry* entry, std::size_t* index) {
+  for (std::size_t i = 0; i < m_dirChain.size(); ++i) {
+    DirBlock* block = m_dirChain[i].get();
+    if (entry >= block->entries && entry < block->entries + DirBlock::NumEntries) {
+      if (index) *index = i;
+      return block;
+    }
+  }
+  return nullptr;
+}
+
+void BlockFile::WriteFreeList() {
+  DirEntry* entry = FindExact(FreeListName);
+  if (entry != nullptr) {
+    if (!DeleteEntry(entry)) return;
+  } else {
+    entry = CreateEntry(FreeListName);
+    if (entry == nullptr) return;
+  }
+  std::strncpy(entry->name, FreeListName, sizeof(entry->name) - 1);
+
+  std::vector<DataBlock> blocks(1);
+  if (entry->firstBlock != 0) {
+    if (ReadDataBlock(entry->firstBlock, blocks[0]) != OvStreamE::Ok) return;
+  } else {
+    if (!NewDataBlock(blocks[0])) return;
+    entry->firstBlock = blocks[0].number;
+  }
+  while (static_cast<std::uint64_t>(blocks.size()) * DataBlock::PayloadSize <=
+         static_cast<std::uint64_t>(m_mapHighest) + 20) {
+    DataBlock next;
+    if (!NewDataBlock(next)) return;
+    blocks.back().next = next.number;
+    blocks.push_back(next);
+  }
+  if (m_status != OvStreamE::Ok) return;
+
+  entry->size = m_mapHighest + 21;
+  std::uint8_t digest[16];
+  ComputeDirectoryDigest(digest);
+
+  std::vector<std::uint8_t> content;
+  content.reserve(static_cast<std::size_t>(m_mapHighest) + 21);
+  content.insert(content.end(), digest, digest + 16);
+  for (int i = 0; i < 4; ++i) content.push_back(static_cast<std::uint8_t>(m_mapHighest >> (8 * i)));
+  content.push_back(0);
+  for (std::uint32_t n = 1; n <= m_mapHighest; ++n) content.push_back(m_map[n]);
+
+  std::size_t at = 0;
+  for (DataBlock& block : blocks) {
+    std::size_t piece = std::min<std::size_t>(content.size() - at, DataBlock::PayloadSize);
+    std::memcpy(block.payload, content.data() + at, piece);
+    at += piece;
+    block.usedBytes = 0;  // the list is never enciphered
+  }
+  for (const DataBlock& block : blocks)
+    if (WriteDataBlock(block) != OvStreamE::Ok) return;
+
+  std::size_t index = 0;
+  DirBlock* dir = DirBlockOf(entry, &index);
+  if (dir == nullptr) return;
+  WriteDirBlock(*dir);
+  if (index > 0) WriteDirBlock(*m_dirChain[index - 1]);
+}
+
+// ---------------------------------------------------------------------------
+// Entries
+
+DirEntry* BlockFile::FindEntry(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const auto& block : m_dirChain)
+    for (DirEntry& e : block->entries)
+      if (e.firstBlock != 0 && EqualsNoCase(e.name, name)) return &e;
+  return nullptr;
+}
+
+DirEntry* BlockFile::CreateEntry(const char* name) {
+  if (name == nullptr || !IsOpen() || m_status != OvStreamE::Ok || m_readOnly) return nullptr;
+  // A longer name does not fit its field; cutting it could make it collide
+  // with another stream's name, so it is refused.
+  if (std::strlen(name) > DirEntry::NameSize - 1) return nullptr;
+  m_directoryChanged = true;
+
+  DirEntry* slot = nullptr;
+  for (const auto& block : m_dirChain) {
+    for (DirEntry& e : block->entries) {
+      if (e.firstBlock == 0) {
+        slot = &e;
+        break;
+      }
+    }
+  }
+  if (slot == nullptr) {
+    std::shared_ptr<DirBlock> block = NewDirBlock();
+    if (!block) return nullptr;
+    if (!m_dirChain.empty()) m_dirChain.back()->next = block->number;
+    m_dirChain.push_back(block);
+    slot = &block->entries[0];
+  }
+
+  std::memset(slot->name, 0, sizeof(slot->name));
+  std::memcpy(slot->name, name, std::strlen(name));
+  CurrentTimeText(slot->created);
+  std::memcpy(slot->modified, slot->created, sizeof(slot->modified));
+  // A free slot of a damaged file may still carry a size.
+  slot->size = 0;
+
+  DataBlock first;
+  if (!NewDataBlock(first)) return nullptr;
+  slot->firstBlock = first.number;
+  if (WriteDataBlock(first) != OvStreamE::Ok) return nullptr;
+  return slot;
+}
+
+bool BlockFile::DeleteEntry(DirEntry* entry) {
+  if (entry == nullptr || m_readOnly || m_status != OvStreamE::Ok || entry->firstBlock == 0)
+    return false;
+  DataBlock block;
+  if (ReadDataBlock(entry->firstBlock, block) != OvStreamE::Ok) return false;
+  // A chain cannot be longer than the file; a longer walk is a loop.
+  std::uint64_t steps = 0;
+  for (;;) {
+    block.used = 0;
+    if (WriteDataBlock(block) != OvStreamE::Ok) return false;
+    if (block.next == 0) break;
+    if (++steps > BlocksInFile()) {
+      m_status = OvStreamE::Failed;
+      return false;
+    }
+    if (ReadDataBlock(block.next, block) != OvStreamE::Ok) return false;
+  }
+  entry->firstBlock = 0;
+  entry->size = 0;
+  m_directoryChanged = true;
+  return true;
+}
+
+bool BlockFile::DeleteStream(const char* name) {
+  DirEntry* entry = FindEntry(name);
+  if (entry == nullptr) return false;
+  return DeleteEntry(entry);
+}
+
+DirEntry* BlockFile::GetNextEntry(unsigned long& cursor) {
+  // The cursor is 32 bits wide: all bits set wraps to slot 0.
+  std::uint64_t slot = static_cast<std::uint32_t>(static_cast<std::uint32_t>(cursor) + 1u);
+  const std::uint64_t slots = static_cast<std::uint64_t>(m_dirChain.size()) * DirBlock::NumEntries;
+  for (; slot < slots; ++slot) {
+    DirEntry& e = m_dirChain[slot / DirBlock::NumEntries]->entries[slot % DirBlock::NumEntries];
+    if (e.firstBlock != 0) {
+      cursor = static_cast<unsigned long>(slot);
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+int BlockFile::CountEntries() const {
+  int count = 0;
+  for (const auto& block : m_dirChain)
+    for (const DirEntry& e : block->entries)
+      if (e.firstBlock != 0) ++count;
+  return count;
+}

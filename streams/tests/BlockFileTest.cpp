@@ -1,0 +1,481 @@
+// The block level and the directory of the compound file: the stored layout
+// byte for byte, allocation, gap blocks, the free-list stream, and refusal of
+// damaged files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CompoundTestSupport.h"
+#include "streams/compound/BlockFile.h"
+#include "streams/compound/CompoundFile.h"
+#include "utilities/crypto/MD5.h"
+
+using namespace compoundtest;
+
+namespace {
+
+// The directory digest computed from the raw bytes of the file.
+std::string RawDirectoryDigest(const std::string& bytes) {
+  MD5 md5;
+  std::uint32_t dir = 1;
+  while (dir != 0) {
+    const std::size_t at = BlockAt(dir);
+    md5.Update(bytes.data() + at, 5);  // number, used
+    md5.Update(bytes.data() + at + 5, static_cast<std::uint32_t>(strnlen(bytes.data() + at + 5, 10)));
+    md5.Update(bytes.data() + at + 15, 4);
+    for (int s = 0; s < 3; ++s) {
+      const std::size_t slot = SlotAt(at, s);
+      md5.Update(bytes.data() + slot, static_cast<std::uint32_t>(strnlen(bytes.data() + slot, 257)));
+      md5.Update(bytes.data() + slot + 257,
+                 static_cast<std::uint32_t>(strnlen(bytes.data() + slot + 257, 26)));
+      md5.Update(bytes.data() + slot + 283,
+                 static_cast<std::uint32_t>(strnlen(bytes.data() + slot + 283, 26)));
+      md5.Update(bytes.data() + slot + 309, 8);
+    }
+    md5.Update(bytes.data() + at + 970, static_cast<std::uint32_t>(strnlen(bytes.data() + at + 970, 15)));
+    md5.Update(bytes.data() + at + 985, 21 + 16 + 2);
+    dir = U32(bytes, at + 15);
+  }
+  md5.Finalize();
+  return std::string(reinterpret_cast<const char*>(md5.GetRawDigest()), 16);
+}
+
+// The whole content of a stream read from the raw bytes along its chain.
+std::string RawStream(const std::string& bytes, std::size_t slot) {
+  std::uint32_t size = U32(bytes, slot + 313);
+  std::string out;
+  for (std::uint32_t n : Chain(bytes, U32(bytes, slot + 309))) {
+    std::size_t take = std::min<std::size_t>(1003, size - out.size());
+    out.append(bytes, BlockAt(n) + 21, take);
+    if (out.size() == size) break;
+  }
+  return out;
+}
+
+// A file with the given streams, closed.
+void MakeFile(const std::string& path, const std::vector<std::pair<std::string, std::string>>& streams) {
+  CompoundFile file;
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  for (const auto& [name, bytes] : streams) ASSERT_TRUE(WriteStream(file, name.c_str(), bytes));
+  ASSERT_EQ(file.Close(), OvStreamE::Ok);
+}
+
+}  // namespace
+
+TEST(BlockFileLayout, StreamsOfEveryChainLengthRoundTripAndLieAtTheirOffsets) {
+  TempDir dir;
+  const std::string path = dir.File("layout.otp");
+  const std::vector<std::pair<std::string, std::string>> streams = {
+      {"empty", ""},           {"five", Pattern(5, 1)},   {"s1001", Pattern(1001, 2)},
+      {"s1003", Pattern(1003, 3)}, {"s5000", Pattern(5000, 4)}, {"sixth", Pattern(17, 5)},
+      {"seventh", Pattern(2006, 6)}};
+  MakeFile(path, streams);
+
+  const std::string raw = ReadAll(path);
+  ASSERT_EQ(raw.size() % 1024, 0u);
+
+  // Block 1: the first directory block.
+  EXPECT_EQ(U32(raw, 0), 1u);
+  EXPECT_EQ(raw[4], 1);
+  EXPECT_EQ(std::string(raw.data() + 5, 10), std::string("BlockFile\0", 10));
+  EXPECT_EQ(std::string(raw.data() + 970, 15), std::string("OvCompoundFile\0", 15));
+  EXPECT_EQ(raw.substr(985, 21), std::string(21, '\0'));
+  EXPECT_EQ(raw.substr(1006, 16), std::string(16, '\0'));
+  EXPECT_EQ(U16(raw, 1022), 0);
+  // The first entry's slot at offset 19, its data block the block after.
+  EXPECT_STREQ(raw.c_str() + 19, "empty");
+  EXPECT_EQ(U32(raw, 19 + 309), 2u);
+  EXPECT_EQ(U32(raw, 19 + 313), 0u);
+  EXPECT_STREQ(raw.c_str() + 336, "five");
+  EXPECT_STREQ(raw.c_str() + 653, "s1001");
+  // Times: 24 characters of asctime text, a line feed and the zero byte.
+  const std::string created = raw.substr(19 + 257, 26);
+  EXPECT_EQ(created[24], '\n');
+  EXPECT_EQ(created[25], '\0');
+  EXPECT_EQ(created[3], ' ');
+  EXPECT_EQ(created[13], ':');
+  // Data block 2: header, usedBytes, payload.
+  EXPECT_EQ(U32(raw, 1024), 2u);
+  EXPECT_EQ(raw[1028], 1);
+  EXPECT_EQ(std::string(raw.data() + 1029, 10), std::string("BlockFile\0", 10));
+
+  // The fourth entry lives in a second directory block linked from the first.
+  const std::uint32_t secondDir = U32(raw, 15);
+  ASSERT_NE(secondDir, 0u);
+  EXPECT_STREQ(raw.c_str() + SlotAt(BlockAt(secondDir), 0), "s1003");
+
+  for (const auto& [name, bytes] : streams) {
+    SCOPED_TRACE(name);
+    const std::size_t slot = FindSlot(raw, name);
+    ASSERT_NE(slot, std::string::npos);
+    EXPECT_EQ(U32(raw, slot + 313), bytes.size());
+    // floor(s / 1003) + 1 blocks: a full last block is followed by an empty one.
+    const auto chain = Chain(raw, U32(raw, slot + 309));
+    EXPECT_EQ(chain.size(), bytes.size() / 1003 + 1);
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      const std::size_t at = BlockAt(chain[i]);
+      EXPECT_EQ(U32(raw, at), chain[i]);
+      const std::size_t fill = std::min<std::size_t>(1003, bytes.size() - i * 1003);
+      EXPECT_EQ(U16(raw, at + 19), fill) << "usedBytes of block " << i;
+    }
+    EXPECT_EQ(RawStream(raw, slot), bytes);
+  }
+
+  CompoundFile again;
+  ASSERT_EQ(again.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+  for (const auto& [name, bytes] : streams) EXPECT_EQ(ReadStream(again, name.c_str()), bytes) << name;
+}
+
+TEST(BlockFileLayout, FreeListStreamHoldsDigestAndMapOfUsedBlocks) {
+  TempDir dir;
+  const std::string path = dir.File("freelist.otp");
+  MakeFile(path, {{"a", Pattern(3000, 1)}, {"b", Pattern(10, 2)}});
+  const std::string raw = ReadAll(path);
+  const std::size_t slot = FindSlot(raw, "nordveil_block_file_free_list");
+  ASSERT_NE(slot, std::string::npos);
+  const std::string list = RawStream(raw, slot);
+  ASSERT_GE(list.size(), 21u);
+  const std::uint32_t highest = U32(list, 16);
+  EXPECT_EQ(list.size(), highest + 21u);
+  EXPECT_EQ(highest, raw.size() / 1024);
+  EXPECT_EQ(list.substr(0, 16), RawDirectoryDigest(raw));
+  EXPECT_EQ(list[20], 0) << "entry 0 of the map";
+  for (std::uint32_t n = 1; n <= highest; ++n)
+    EXPECT_EQ(list[20 + n], raw[BlockAt(n) + 4]) << "map entry of block " << n;
+  // The list's own blocks are never enciphered: their fill level stays 0.
+  for (std::uint32_t n : Chain(raw, U32(raw, slot + 309))) EXPECT_EQ(U16(raw, BlockAt(n) + 19), 0);
+
+  // Every block is in use: directory, 4 + 1 data blocks and the list's block.
+  CompoundFile file;
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  EXPECT_EQ(file.GetNumUsedBlocks(), static_cast<int>(highest));
+  EXPECT_EQ(file.GetNumUsedBlocks(), 1 + 3 + 1 + 1);
+  file.Close();
+  CompoundFile readOnly;
+  ASSERT_EQ(readOnly.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+  EXPECT_EQ(readOnly.GetNumUsedBlocks(), 0);
+}
+
+TEST(BlockFileLayout, StaleFreeListIsIgnoredAndTheMapRebuiltByScanning) {
+  TempDir dir;
+  const std::string path = dir.File("stale.otp");
+  MakeFile(path, {{"keep", Pattern(2500, 7)}});
+  const std::string raw = ReadAll(path);
+  const std::size_t keep = FindSlot(raw, "keep");
+  const std::size_t listSlot = FindSlot(raw, "nordveil_block_file_free_list");
+  ASSERT_NE(listSlot, std::string::npos);
+  const std::uint32_t keepFirst = U32(raw, keep + 309);
+  const std::size_t listPayload = BlockAt(U32(raw, listSlot + 309)) + 21;
+
+  // The map claims the first block of "keep" is free.
+  std::string lying = raw;
+  lying[listPayload + 20 + keepFirst] = 0;
+
+  struct Case {
+    const char* what;
+    bool changeDirectory;
+    bool listTrusted;
+  };
+  for (const Case& c : {Case{"digest matches: the list is taken", false, true},
+                        Case{"a time text changed: the blocks are scanned", true, false}}) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = lying;
+    if (c.changeDirectory) bytes[keep + 257] = bytes[keep + 257] == 'M' ? 'T' : 'M';
+    WriteAll(path, bytes);
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_TRUE(WriteStream(file, "new", "x"));
+    const std::string seen = ReadStream(file, "keep");
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+    // A trusted list hands the block out again; a scan knows it is in use.
+    if (c.listTrusted)
+      EXPECT_NE(seen, Pattern(2500, 7));
+    else
+      EXPECT_EQ(seen, Pattern(2500, 7));
+  }
+}
+
+TEST(BlockFileBlocks, GapBlocksFillTheSpaceBeforeABlockWrittenPastTheEnd) {
+  TempDir dir;
+  const std::string path = dir.File("gap.otp");
+  MakeFile(path, {{"a", "1"}, {"b", "2"}});  // directory, two streams, free list: 4 blocks
+  ASSERT_EQ(ReadAll(path).size(), 4u * 1024);
+
+  BlockFile file;
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  DataBlock block;
+  block.number = 7;
+  block.used = 1;
+  block.usedBytes = 3;
+  std::memcpy(block.payload, "xyz", 3);
+  ASSERT_EQ(file.WriteDataBlock(block), OvStreamE::Ok);
+  EXPECT_EQ(file.GetSize(), 7u * 1024);
+  DataBlock back;
+  ASSERT_EQ(file.ReadDataBlock(7, back), OvStreamE::Ok);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(back.payload), 3), "xyz");
+  file.Close();
+
+  const std::string raw = ReadAll(path);
+  ASSERT_GE(raw.size(), 7u * 1024);
+  for (std::uint32_t gap : {5u, 6u}) {
+    const std::size_t at = BlockAt(gap);
+    EXPECT_EQ(U32(raw, at), gap);
+    EXPECT_EQ(raw[at + 4], 0);
+    EXPECT_EQ(std::string(raw.data() + at + 5, 10), std::string("BlockFile\0", 10));
+    EXPECT_EQ(U32(raw, at + 15), 0u);
+    EXPECT_EQ(raw.substr(at + 19, 1005), std::string(1005, '\0'));
+  }
+}
+
+TEST(BlockFileBlocks, AllocationTakesTheLowestFreeNumber) {
+  TempDir dir;
+  BlockFile file;
+  ASSERT_EQ(file.Open(dir.File("alloc.otp").c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  auto first = file.NewDirBlock();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->number, 1u);
+  ASSERT_EQ(file.WriteDirBlock(*first), OvStreamE::Ok);
+  std::vector<DataBlock> blocks(5);
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    ASSERT_TRUE(file.NewDataBlock(blocks[i]));
+    EXPECT_EQ(blocks[i].number, i + 2);
+    ASSERT_EQ(file.WriteDataBlock(blocks[i]), OvStreamE::Ok);
+  }
+  EXPECT_EQ(file.CountUsedBlocks(), 6);
+  for (std::uint32_t freed : {2u, 5u}) {
+    blocks[freed - 2].used = 0;
+    ASSERT_EQ(file.WriteDataBlock(blocks[freed - 2]), OvStreamE::Ok);
+  }
+  EXPECT_EQ(file.CountUsedBlocks(), 4);
+  for (std::uint32_t expected : {2u, 5u, 7u}) {
+    auto block = file.NewDataBlock();
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->number, expected);
+  }
+  file.Close();
+}
+
+TEST(BlockFileBlocks, ReadingPastTheEndIsStickyUntilClose) {
+  TempDir dir;
+  const std::string path = dir.File("pastend.otp");
+  MakeFile(path, {{"a", "1"}, {"b", "2"}});
+  BlockFile file;
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  DataBlock block;
+  EXPECT_EQ(file.ReadDataBlock(5, block), OvStreamE::PastEnd);
+  EXPECT_EQ(file.ReadDataBlock(2, block), OvStreamE::PastEnd);
+  EXPECT_EQ(file.WriteDataBlock(block), OvStreamE::PastEnd);
+  EXPECT_EQ(file.CreateEntry("c"), nullptr);
+  file.Close();
+  EXPECT_EQ(file.GetStatus(), OvStreamE::NotOpen);
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  EXPECT_EQ(file.ReadDataBlock(2, block), OvStreamE::Ok);
+}
+
+TEST(BlockFileBlocks, ReadOnlyFileRefusesEveryWrite) {
+  TempDir dir;
+  const std::string path = dir.File("ro.otp");
+  MakeFile(path, {{"a", "1"}});
+  const std::string before = ReadAll(path);
+  BlockFile file;
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+  EXPECT_EQ(file.CreateEntry("b"), nullptr);
+  EXPECT_FALSE(file.DeleteStream("a"));
+  DataBlock block;
+  ASSERT_EQ(file.ReadDataBlock(2, block), OvStreamE::Ok);
+  EXPECT_EQ(file.WriteDataBlock(block), OvStreamE::Failed);
+  file.Close();
+  EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(BlockFileDirectory, MissingPathOpensAsAnEmptyFile) {
+  for (OvStreamE::OpenMode mode : {OvStreamE::ReadWrite, OvStreamE::ReadOnly}) {
+    SCOPED_TRACE(mode);
+    TempDir dir;
+    const std::string path = dir.File("new.otp");
+    BlockFile file;
+    ASSERT_EQ(file.Open(path.c_str(), mode), OvStreamE::Ok);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(file.CountEntries(), 0);
+    EXPECT_EQ(file.CountUsedBlocks(), 0);
+    unsigned long cursor = 0xFFFFFFFFul;
+    EXPECT_EQ(file.GetNextEntry(cursor), nullptr);
+    if (mode == OvStreamE::ReadWrite) {
+      DirEntry* entry = file.CreateEntry("first");
+      ASSERT_NE(entry, nullptr);
+      EXPECT_EQ(entry->firstBlock, 2u);
+      EXPECT_EQ(file.CountUsedBlocks(), 2);
+    }
+    EXPECT_EQ(file.Close(), OvStreamE::Ok);
+    const std::string raw = ReadAll(path);
+    if (mode == OvStreamE::ReadOnly) {
+      EXPECT_TRUE(raw.empty());
+    } else {
+      ASSERT_GE(raw.size(), 2048u);
+      EXPECT_EQ(U32(raw, 0), 1u);
+      EXPECT_STREQ(raw.c_str() + 19, "first");
+    }
+  }
+}
+
+TEST(BlockFileDirectory, SlotsAreReusedFromTheLastDirectoryBlockWithOne) {
+  TempDir dir;
+  BlockFile file;
+  ASSERT_EQ(file.Open(dir.File("slots.otp").c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  std::vector<DirEntry*> entries;
+  for (const char* name : {"e0", "e1", "e2", "e3", "e4"}) entries.push_back(file.CreateEntry(name));
+  for (DirEntry* e : entries) ASSERT_NE(e, nullptr);
+  // A slot free in each directory block: the later block's slot is taken.
+  ASSERT_TRUE(file.DeleteEntry(entries[1]));
+  ASSERT_TRUE(file.DeleteEntry(entries[3]));
+  EXPECT_EQ(file.CountEntries(), 3);
+  DirEntry* reused = file.CreateEntry("again");
+  EXPECT_EQ(reused, entries[3]);
+  DirEntry* more = file.CreateEntry("more");
+  EXPECT_EQ(more, entries[4] + 1) << "the second block's last slot";
+  DirEntry* back = file.CreateEntry("back");
+  EXPECT_EQ(back, entries[1]) << "only the first block has a free slot";
+  // All slots in use: a third directory block.
+  DirEntry* third = file.CreateEntry("third");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(file.CountEntries(), 7);
+
+  // Enumeration: directory order, free slots skipped.
+  ASSERT_TRUE(file.DeleteStream("more"));
+  std::vector<std::string> names;
+  unsigned long cursor = 0xFFFFFFFFul;
+  for (DirEntry* e = file.GetNextEntry(cursor); e; e = file.GetNextEntry(cursor)) names.push_back(e->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"e0", "back", "e2", "again", "e4", "third"}));
+  file.Close();
+}
+
+TEST(BlockFileDirectory, NamesCompareWithoutCaseAndLongNamesAreRefused) {
+  TempDir dir;
+  BlockFile file;
+  ASSERT_EQ(file.Open(dir.File("names.otp").c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+  ASSERT_NE(file.CreateEntry("Model.Data"), nullptr);
+  EXPECT_NE(file.FindEntry("MODEL.data"), nullptr);
+  EXPECT_EQ(file.FindEntry("Model.Dat"), nullptr);
+  EXPECT_EQ(file.FindEntry(nullptr), nullptr);
+  EXPECT_NE(file.CreateEntry(std::string(256, 'n').c_str()), nullptr);
+  EXPECT_EQ(file.CreateEntry(std::string(257, 'n').c_str()), nullptr);
+  EXPECT_EQ(file.CountEntries(), 2);
+  EXPECT_FALSE(file.DeleteStream("no such"));
+  file.Close();
+}
+
+// Damaged files are refused with Failed, never crash, and are left as
+// they were.
+TEST(BlockFileOpen, DamagedFilesAreRefusedAndLeftAsTheyWere) {
+  TempDir dir;
+  const std::string good = dir.File("good.otp");
+  MakeFile(good, {{"a", Pattern(1500, 1)}, {"b", Pattern(20, 2)}});
+  const std::string raw = ReadAll(good);
+  const std::uint32_t blocks = static_cast<std::uint32_t>(raw.size() / 1024);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"1025 bytes", std::string(raw).append(1, '\0').substr(0, 1025)});
+  cases.push_back({"truncated inside a block", raw.substr(0, raw.size() - 100)});
+  {
+    std::string b = raw;
+    b[7] = 'X';
+    cases.push_back({"bad tag of block 1", b});
+  }
+  {
+    std::string b = raw;
+    b[970] = 'X';
+    cases.push_back({"no file tag", b});
+  }
+  {
+    std::string b = raw;
+    PutU32(b, 15, blocks + 5);
+    cases.push_back({"directory chain past the end", b});
+  }
+  {
+    std::string b = raw;
+    PutU32(b, 15, 1);
+    cases.push_back({"directory chain loops", b});
+  }
+  {
+    std::string b = raw;
+    PutU32(b, 0, 9);
+    cases.push_back({"block 1 names another number", b});
+  }
+  {
+    // A later block with a wrong number, found by the scan that a changed
+    // directory forces.
+    std::string b = raw;
+    b[19 + 257] = 'Q';
+    PutU32(b, BlockAt(3), 77);
+    cases.push_back({"scan meets a wrong block number", b});
+  }
+  {
+    std::string b = raw;
+    b[19 + 257] = 'Q';
+    b[BlockAt(blocks) + 6] = 'x';
+    cases.push_back({"scan meets a wrong tag", b});
+  }
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir.File("bad.otp");
+    WriteAll(path, c.bytes);
+    for (OvStreamE::OpenMode mode : {OvStreamE::ReadWrite, OvStreamE::ReadOnly}) {
+      BlockFile file;
+      const OvStreamE::Status opened = file.Open(path.c_str(), mode);
+      if (std::string(c.what).rfind("scan", 0) == 0 && mode == OvStreamE::ReadOnly) {
+        // No map is built for a read-only file, so the scan does not run.
+        EXPECT_EQ(opened, OvStreamE::Ok);
+      } else {
+        EXPECT_EQ(opened, OvStreamE::Failed);
+        EXPECT_FALSE(file.IsOpen());
+      }
+      file.Close();
+      EXPECT_EQ(ReadAll(path), c.bytes);
+    }
+    CompoundFile handle;
+    if (std::string(c.what).rfind("scan", 0) != 0) {
+      EXPECT_EQ(handle.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::NotOpen);
+      EXPECT_EQ(handle.GetStatus(), OvStreamE::NotOpen);
+    }
+  }
+}
+
+// Chains read from the file are checked: a loop or a reference into the
+// directory ends the operation, never hangs it or overwrites the directory.
+TEST(BlockFileOpen, DamagedChainsFailWithoutHangingOrTouchingTheDirectory) {
+  TempDir dir;
+  const std::string path = dir.File("chain.otp");
+  MakeFile(path, {{"loop", Pattern(3000, 1)}, {"intodir", Pattern(10, 2)}});
+  std::string raw = ReadAll(path);
+  const std::size_t loop = FindSlot(raw, "loop");
+  const std::size_t intodir = FindSlot(raw, "intodir");
+  const auto chain = Chain(raw, U32(raw, loop + 309));
+  ASSERT_EQ(chain.size(), 3u);
+  PutU32(raw, BlockAt(chain[2]) + 15, chain[0]);  // last block back to the first
+  PutU32(raw, intodir + 309, 1);                   // first block is the directory
+  WriteAll(path, raw);
+
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    EXPECT_EQ(ReadStream(file, "loop"), Pattern(3000, 1));  // the size bounds the read
+    EXPECT_FALSE(file.DeleteCFFile("loop"));
+    EXPECT_EQ(file.GetStatus(), OvStreamE::Failed);
+    file.Close();
+  }
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    EXPECT_FALSE(file.DeleteCFFile("intodir"));
+    file.Close();
+  }
+  const std::string after = ReadAll(path);
+  EXPECT_EQ(after.substr(0, 1024), raw.substr(0, 1024));
+}
