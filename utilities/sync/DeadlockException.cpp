@@ -1,0 +1,3 @@
+#include "utilities/sync/DeadlockException.h"
+
+OV_DEFINE_EXCEPTION(DeadlockException)
