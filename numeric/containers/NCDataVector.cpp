@@ -7,7 +7,11 @@
 #include <new>
 #include <vector>
 
+#include "numeric/containers/BoundedRead.h"
 #include "numeric/containers/IntPool.h"
+#include "numeric/containers/ReadFromStreamDir.h"
+#include "streams/persist/StreamDirectory.h"
+#include "utilities/bytestream/ByteStream.h"
 
 namespace {
 
@@ -627,6 +631,148 @@ bool NCDataVector<T>::operator==(const NCDataVector& v) const {
   if (vecSize != v.vecSize) return false;
   if (vecSize == 0) return true;
   return std::memcmp(data + 1, v.data + 1, sizeof(T) * static_cast<size_t>(vecSize)) == 0;
+}
+
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+template <typename T>
+constinit typename NCDataVector<T>::DerivedStreamableData NCDataVector<T>::MyStreamableData(4, "NCDV");
+
+template <typename T>
+bool NCDataVector<T>::UStreamableStartWrite(std::ostream& os) {
+  if (written) return true;
+  written = true;
+  if (!MyStreamableData.Write(os)) return false;
+  if (!UStreamableWriteBases(os)) return false;
+  return UStreamableWrite(os);
+}
+
+// Whatever makes a read fail, a wrong tag or version included, the vector
+// is left empty rather than half old and half new.
+template <typename T>
+bool NCDataVector<T>::UStreamableStartRead(std::istream& is) {
+  if (written) return true;
+  written = true;
+  if (MyStreamableData.Check(is) && UStreamableRead(is)) return true;
+  Clear();
+  return false;
+}
+
+template <typename T>
+void NCDataVector<T>::UStreamableReset() {
+  written = false;
+  UStreamBase::UStreamableReset();
+}
+
+template <typename T>
+bool NCDataVector<T>::UStreamableWriteBases(std::ostream& os) {
+  return UStreamBase::UStreamableStartWrite(os);
+}
+
+template <typename T>
+bool NCDataVector<T>::UStreamableReadBases(std::istream& is) {
+  return UStreamBase::UStreamableStartRead(is);
+}
+
+template <typename T>
+bool NCDataVector<T>::UStreamableWrite(std::ostream& os) {
+  const int32_t storedSize = vecSize;
+  const int32_t storedMisVal = numMisVal;
+  OutputStreamDirectory dir(os, 3);
+  WriteFourBytes(&storedSize, 1, dir.GetOutput(0));
+  WriteFourBytes(&storedMisVal, 1, dir.GetOutput(1));
+  if (vecSize > 0) WriteArray(data + 1, static_cast<int>(sizeof(T)), vecSize, dir.GetOutput(2));
+  dir.Close();
+  return os.good();
+}
+
+template <typename T>
+void NCDataVector<T>::AdoptValues(const T* values, int n) {
+  Clear();
+  if (n <= 0) return;
+  int offset = 0;
+  T* fresh = NewVec(n, offset);
+  std::memcpy(fresh + 1, values, sizeof(T) * static_cast<size_t>(n));
+  data = fresh;
+  alignOffset = offset;
+  vecSize = n;
+  capacity = n;
+  RecountMisVal();
+}
+
+namespace {
+
+// Elements whose count the stream itself claims: read in slices, so that a
+// damaged count costs no more memory than the bytes really there.
+template <typename T>
+bool ReadElements(std::istream& is, int32_t count, std::vector<T>& out) {
+  out.clear();
+  return ReadBoundedArray<T>(is, count, out, [](const T& x) { return x; });
+}
+
+}  // namespace
+
+// A stored record is taken only whole and consistent: a negative size, a
+// short stream, or a missing count that differs from the elements read all
+// fail and leave the vector empty, as after Clear.
+template <typename T>
+bool NCDataVector<T>::UStreamableRead(std::istream& is) {
+  if (!UStreamableReadBases(is)) return false;
+  const int version = GetUStreamVersionNumber();
+  if (version < 1 || version > 4) return false;
+  if (version != 4) return ReadOldBody(is);
+
+  InputStreamDirectory dir(is);
+  Clear();
+  int32_t storedSize = 0;
+  int32_t storedMisVal = 0;
+  bool ok = false;
+  try {
+    ok = ReadFromStreamDir(storedSize, dir, 0, false) && ReadFromStreamDir(storedMisVal, dir, 1, false);
+  } catch (const OvStreamError&) {
+    ok = false;
+  }
+  std::vector<T> values;
+  if (ok && storedSize < 0) ok = false;
+  if (ok && storedSize > 0) {
+    std::istream* in = dir.GetInput(2);
+    ok = in != nullptr && ReadElements(*in, storedSize, values);
+  }
+  dir.Close();
+  if (ok) {
+    AdoptValues(values.data(), storedSize);
+    ok = numMisVal == storedMisVal && is.good();
+  }
+  if (!ok) {
+    Clear();
+    is.setstate(std::ios::badbit);
+  }
+  return ok;
+}
+
+template <typename T>
+bool NCDataVector<T>::ReadOldBody(std::istream& is) {
+  Clear();
+  if (GetUStreamVersionNumber() == 2) {
+    std::string discarded;
+    ReadBinaryString(discarded, is);
+  }
+  int32_t storedSize = 0;
+  int32_t storedMisVal = 0;
+  std::vector<T> values;
+  bool ok = ReadFourBytes(&storedSize, 1, is) && ReadFourBytes(&storedMisVal, 1, is) && storedSize >= 0;
+  if (ok && storedSize > 0) ok = ReadElements(is, storedSize, values);
+  if (ok) {
+    AdoptValues(values.data(), storedSize);
+    ok = numMisVal == storedMisVal;
+  }
+  if (!ok) {
+    Clear();
+    is.setstate(std::ios::badbit);
+  }
+  return ok;
 }
 
 template class NCDataVector<float>;

@@ -10,6 +10,7 @@
 
 #include "numeric/containers/GetNewCapacity.h"
 #include "numeric/containers/MissingValue.h"
+#include "streams/persist/UStreamBase.h"
 
 template <typename T>
 class NCDataVector;
@@ -31,16 +32,23 @@ struct VectorDestroyer {
   ~VectorDestroyer();
 };
 
+// Stored as the record "NCDV" version 4: tag, base record, then a stream
+// directory with the size (entry 0), the missing count (entry 1) and, when
+// the vector is not empty, the elements (entry 2) as 4-byte floats or 8-byte
+// doubles. The float and the double vector write the same tag: the reader
+// must know which one wrote the stream.
 template <typename T>
-class NCDataVector {
+class NCDataVector : public virtual UStreamBase {
 public:
+  OV_DECLARE_USTREAMABLE_DATA()
+
   // Construction, assignment, destruction.
   NCDataVector();
   NCDataVector(const NCDataVector& v);
   NCDataVector(int n, T fill);
   explicit NCDataVector(int n);  // n missing elements
   NCDataVector& operator=(const NCDataVector& v);
-  virtual ~NCDataVector();
+  ~NCDataVector() override;
 
   // Sharing control.
   void ForceUnlink();
@@ -136,6 +144,15 @@ public:
   bool InterpolateMisVals(const NCDataVector* x);
 
 protected:
+  // Persistence (the protocol of UStreamBase).
+  bool UStreamableStartWrite(std::ostream& os) override;
+  bool UStreamableStartRead(std::istream& is) override;
+  void UStreamableReset() override;
+  bool UStreamableWrite(std::ostream& os);
+  bool UStreamableRead(std::istream& is);
+  bool UStreamableWriteBases(std::ostream& os);
+  bool UStreamableReadBases(std::istream& is);
+
   void Unlink() {
     if (*useCount > 1) ForceUnlink();
   }
@@ -156,6 +173,10 @@ private:
   void Release();
   // Recounts the missing elements among 1..size.
   void RecountMisVal();
+  // Takes values[0..n-1] as the whole content, in an array of exactly n.
+  void AdoptValues(const T* values, int n);
+  // The body of the older layouts (versions 1 to 3): size, count, elements.
+  bool ReadOldBody(std::istream& is);
   // Where a binary operation writes: the result target, or a new vector.
   template <typename Op>
   NCDataVector Binary(const NCDataVector& b, Op op) const;
