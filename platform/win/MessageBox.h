@@ -1,0 +1,32 @@
+#pragma once
+// Message boxes of the windowing layer. Below the window layer no box can be
+// drawn, so the box goes to a handler that the window layer (or a test)
+// installs; without one the text is written to standard error and the
+// default button is answered.
+#include "platform/classlib/WinTypes.h"
+
+class CWnd;
+
+#ifndef MB_OK
+#define MB_OK 0x00000000u
+#define MB_OKCANCEL 0x00000001u
+#define MB_YESNO 0x00000004u
+#define MB_ICONERROR 0x00000010u
+#define MB_ICONQUESTION 0x00000020u
+#define MB_ICONWARNING 0x00000030u
+#define MB_ICONINFORMATION 0x00000040u
+#endif
+#ifndef IDOK
+#define IDOK 1
+#define IDCANCEL 2
+#define IDYES 6
+#define IDNO 7
+#endif
+
+typedef int (*OvMessageBoxHandler)(CWnd* parent, const char* text, const char* caption, UINT type);
+
+// Installs handler and returns the one it replaces (null: the default).
+OvMessageBoxHandler OvSetMessageBoxHandler(OvMessageBoxHandler handler);
+
+// Shows text with caption over parent; returns the button pressed.
+int OvMessageBox(CWnd* parent, const char* text, const char* caption, UINT type);
