@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+#include "streams/persist/ClassCreatorRegistry.h"
+#include "streams/persist/UStreamBase.h"
+#include "utilities/bytestream/ByteStream.h"
+
+namespace {
+
+// A polymorphic family: a segment base and two registered segment classes.
+class Segment : public virtual UStreamBase {
+public:
+  OV_DECLARE_USTREAMABLE_DATA()
+  std::int32_t width = 0;
+
+protected:
+  bool UStreamableStartWrite(std::ostream& os) override {
+    if (m_started) return true;
+    m_started = true;
+    return MyStreamableData.Write(os) && UStreamBase::UStreamableStartWrite(os) &&
+           WriteFourBytes(&width, 1, os);
+  }
+  bool UStreamableStartRead(std::istream& is) override {
+    if (m_started) return true;
+    m_started = true;
+    return MyStreamableData.Check(is) && UStreamBase::UStreamableStartRead(is) &&
+           ReadFourBytes(&width, 1, is);
+  }
+  void UStreamableReset() override {
+    m_started = false;
+    UStreamBase::UStreamableReset();
+  }
+
+private:
+  bool m_started = false;
+};
+OV_DEFINE_USTREAMABLE_DATA(Segment, 1, "SEG")
+
+class ScaleSegment : public Segment {
+public:
+  OV_DECLARE_USTREAMABLE_DATA()
+  std::string label;
+
+protected:
+  bool UStreamableStartWrite(std::ostream& os) override {
+    if (m_started) return true;
+    m_started = true;
+    return MyStreamableData.Write(os) && Segment::UStreamableStartWrite(os) &&
+           WriteBinaryString(label.c_str(), os);
+  }
+  bool UStreamableStartRead(std::istream& is) override {
+    if (m_started) return true;
+    m_started = true;
+    return MyStreamableData.Check(is) && Segment::UStreamableStartRead(is) &&
+           ReadBinaryString(label, is);
+  }
+  void UStreamableReset() override {
+    m_started = false;
+    Segment::UStreamableReset();
+  }
+
+private:
+  bool m_started = false;
+};
+OV_DEFINE_USTREAMABLE_DATA(ScaleSegment, 2, "SCALE")
+
+class CenterSegment : public Segment {};           // registered under a name already taken
+class UnregisteredSegment : public ScaleSegment {};  // derived from a registered class
+
+UStreamBase* CreateScaleSegment() { return new ScaleSegment; }
+UStreamBase* CreateCenterSegment() { return new CenterSegment; }
+
+const ClassCreatorRegistrator s_scale(typeid(ScaleSegment).name(), "ScaleSegment", &CreateScaleSegment);
+// Both keep the first registration: the stream name stays with ScaleSegment,
+// and ScaleSegment's type stays with its first stream name.
+const ClassCreatorRegistrator s_taken(typeid(CenterSegment).name(), "ScaleSegment", &CreateCenterSegment);
+const ClassCreatorRegistrator s_retyped(typeid(ScaleSegment).name(), "OtherName", &CreateCenterSegment);
+
+std::stringstream Stream(const std::string& bytes = std::string()) {
+  std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
+  ss << bytes;
+  ss.seekg(0);
+  return ss;
+}
+
+std::string Name(const std::string& name) {
+  std::ostringstream os(std::ios::binary);
+  WriteBinaryString(name.c_str(), os);
+  return os.str();
+}
+
+}  // namespace
+
+TEST(ClassCreator, RoundTripRecreatesTheDynamicClassWithItsState) {
+  ScaleSegment segment;
+  segment.width = 17;
+  segment.label = "autoscale";
+  auto ss = Stream();
+  EXPECT_TRUE(WriteObjectToStream(&segment, ss));
+  std::ostringstream record(std::ios::binary);
+  record << segment;
+  EXPECT_EQ(ss.str(), Name("ScaleSegment") + record.str());
+
+  std::unique_ptr<UStreamBase> back(ReadObjectFromStream(ss));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(ss.good());
+  auto* scale = dynamic_cast<ScaleSegment*>(back.get());
+  ASSERT_NE(scale, nullptr);
+  EXPECT_EQ(typeid(*back), typeid(ScaleSegment));
+  EXPECT_EQ(scale->width, 17);
+  EXPECT_EQ(scale->label, "autoscale");
+}
+
+TEST(ClassCreator, ExactDynamicClassMustBeRegistered) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<UStreamBase> object;
+  };
+  Case cases[] = {{"derived from a registered class", std::make_unique<UnregisteredSegment>()},
+                  {"base of a registered class", std::make_unique<Segment>()}};
+  for (const Case& c : cases) {
+    auto ss = Stream();
+    EXPECT_FALSE(WriteObjectToStream(c.object.get(), ss)) << c.name;
+    EXPECT_TRUE(ss.bad()) << c.name;
+    EXPECT_EQ(ss.str(), "") << c.name;
+  }
+}
+
+TEST(ClassCreator, UnknownNamesGiveNullAndLeaveTheStreamBehindTheName) {
+  for (const std::string name :
+       {"NoSuchSegment", "scalesegment", "SCALESEGMENT", "ScaleSegment ", ""}) {
+    auto ss = Stream(Name(name) + "rest");
+    EXPECT_EQ(ReadObjectFromStream(ss), nullptr) << name;
+    EXPECT_TRUE(ss.good()) << name;
+    EXPECT_EQ(ss.tellg(), std::streampos(2 + name.size())) << name;
+  }
+  // A registered name followed by a zero byte is another name.
+  auto ss = Stream(std::string("\x0D\x00", 2) + std::string("ScaleSegment\0", 13));
+  EXPECT_EQ(ReadObjectFromStream(ss), nullptr);
+}
+
+TEST(ClassCreator, EndOfStreamGivesNull) {
+  for (const std::string& bytes : {std::string(), std::string("\x05", 1), Name("Scale").substr(0, 4)}) {
+    auto ss = Stream(bytes);
+    EXPECT_EQ(ReadObjectFromStream(ss), nullptr);
+    EXPECT_FALSE(ss.good());
+  }
+}
+
+TEST(ClassCreator, FirstRegistrationOfANameWins) {
+  EXPECT_EQ(ClassCreatorRegistry::Instance().FindCreator("ScaleSegment"), &CreateScaleSegment);
+  EXPECT_STREQ(ClassCreatorRegistry::Instance().FindStreamName(typeid(ScaleSegment).name()),
+               "ScaleSegment");
+  EXPECT_STREQ(ClassCreatorRegistry::Instance().FindStreamName(typeid(CenterSegment).name()),
+               "ScaleSegment");
+  EXPECT_EQ(ClassCreatorRegistry::Instance().FindCreator("OtherName"), &CreateCenterSegment);
+}
+
+TEST(ClassCreator, FailedRecordReadReturnsTheObjectWithBadbit) {
+  ScaleSegment segment;
+  segment.label = "cut here";
+  auto full = Stream();
+  ASSERT_TRUE(WriteObjectToStream(&segment, full));
+  const std::string bytes = full.str();
+  auto ss = Stream(bytes.substr(0, bytes.size() - 3));
+  std::unique_ptr<UStreamBase> back(ReadObjectFromStream(ss));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(ss.bad());
+}
+
+TEST(ClassCreator, DuplicateObjectCopiesThePersistentState) {
+  ScaleSegment segment;
+  segment.width = -3;
+  segment.label = "copy me";
+  std::unique_ptr<UStreamBase> copy(DuplicateObject(segment));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(typeid(*copy), typeid(ScaleSegment));
+  auto* scale = dynamic_cast<ScaleSegment*>(copy.get());
+  ASSERT_NE(scale, &segment);
+  EXPECT_EQ(scale->width, -3);
+  EXPECT_EQ(scale->label, "copy me");
+
+  UnregisteredSegment unregistered;
+  EXPECT_EQ(DuplicateObject(unregistered), nullptr);
+}
