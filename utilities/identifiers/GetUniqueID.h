@@ -1,0 +1,14 @@
+#pragma once
+// Numeric identifiers for new data objects, unique within one run.
+#include "platform/classlib/WinTypes.h"
+
+// The largest identifier handed out; the values above it are markers.
+constexpr DWORD kMaxUniqueID = 0xC271D500u;
+
+// The next identifier. The first call of a run starts at the hundredths of a
+// second since 1 January 00:00 local time; after kMaxUniqueID the count
+// starts again at 0. Safe on any thread.
+DWORD GetUniqueID();
+
+// Sets the identifier the next call hands out (restoring a saved count).
+void SetNextUniqueID(DWORD next);
