@@ -1,0 +1,896 @@
+#include "numeric/containers/NCDataMatrix.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "numeric/containers/GetNewCapacity.h"
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/ReadFromStreamDir.h"
+#include "streams/persist/StreamDirectory.h"
+#include "utilities/bytestream/ByteStream.h"
+#include "utilities/streamsource/OvStreamError.h"
+
+namespace {
+
+template <typename T>
+constexpr T kMis = NCMisVal<T>;
+
+template <typename T>
+NCDataVector<T>* NewRows(int capacity) {
+  return new NCDataVector<T>[static_cast<std::size_t>(capacity) + 1];
+}
+
+}  // namespace
+
+// ===========================================================================
+// Storage and shape
+
+template <typename T>
+NCDataMatrix<T>::NCDataMatrix() {
+  MakeEmpty();
+}
+
+template <typename T>
+NCDataMatrix<T>::NCDataMatrix(int nRows, int nColumns, T fill) {
+  nRows = std::max(nRows, 0);
+  nColumns = std::max(nColumns, 0);
+  useCount = new int(1);
+  rowData = NewRows<T>(nRows);
+  for (int i = 1; i <= nRows; ++i) rowData[i] = NCDataVector<T>(nColumns, fill);
+  const bool missing = fill == kMis<T>;
+  columnMisVal = new IndexVector(nColumns, missing ? nRows : 0);
+  rows = nRows;
+  columns = nColumns;
+  rowCapacity = nRows;
+  numMisVal = missing ? nRows * nColumns : 0;
+}
+
+template <typename T>
+NCDataMatrix<T>::NCDataMatrix(const NCDataMatrix& other)
+    : UStreamBase(),
+      useCount(other.useCount),
+      columns(other.columns),
+      rows(other.rows),
+      rowData(other.rowData),
+      columnMisVal(other.columnMisVal),
+      numMisVal(other.numMisVal),
+      rowCapacity(other.rowCapacity) {
+  ++*useCount;
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::operator=(const NCDataMatrix& other) {
+  // Compared by the count cell: two matrices without row storage still own
+  // different column counts.
+  if (useCount == other.useCount) return *this;
+  Release();
+  useCount = other.useCount;
+  ++*useCount;
+  rowData = other.rowData;
+  columnMisVal = other.columnMisVal;
+  rows = other.rows;
+  rowCapacity = other.rowCapacity;
+  columns = other.columns;
+  numMisVal = other.numMisVal;
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T>::~NCDataMatrix() {
+  Release();
+}
+
+template <typename T>
+void NCDataMatrix<T>::Release() {
+  if (useCount == nullptr) return;
+  if (*useCount > 1) {
+    --*useCount;
+  } else {
+    delete[] rowData;
+    delete columnMisVal;
+    delete useCount;
+  }
+  useCount = nullptr;
+  rowData = nullptr;
+  columnMisVal = nullptr;
+}
+
+template <typename T>
+void NCDataMatrix<T>::MakeEmpty() {
+  useCount = new int(1);
+  rowData = nullptr;
+  columnMisVal = new IndexVector();
+  rows = columns = numMisVal = rowCapacity = 0;
+}
+
+template <typename T>
+void NCDataMatrix<T>::Clear() {
+  Release();
+  MakeEmpty();
+  resultVector = nullptr;
+  resultMatrix = nullptr;
+}
+
+template <typename T>
+void NCDataMatrix<T>::swap(NCDataMatrix& other) {
+  std::swap(useCount, other.useCount);
+  std::swap(columns, other.columns);
+  std::swap(rows, other.rows);
+  std::swap(rowData, other.rowData);
+  std::swap(columnMisVal, other.columnMisVal);
+  std::swap(numMisVal, other.numMisVal);
+  std::swap(rowCapacity, other.rowCapacity);
+  std::swap(resultVector, other.resultVector);
+  std::swap(resultMatrix, other.resultMatrix);
+}
+
+void swap(NCDataMatrix<float>& a, NCDataMatrix<float>& b) {
+  a.swap(b);
+}
+
+template <typename T>
+void NCDataMatrix<T>::UnlinkMe() {
+  if (*useCount == 1) return;
+  NCDataVector<T>* fresh = NewRows<T>(rows);
+  for (int i = 1; i <= rows; ++i) fresh[i] = rowData[i];
+  --*useCount;
+  rowData = fresh;
+  rowCapacity = rows;
+  columnMisVal = new IndexVector(*columnMisVal);
+  useCount = new int(1);
+}
+
+template <typename T>
+void NCDataMatrix<T>::ForceUnlink() {
+  UnlinkMe();
+  for (int i = 1; i <= rows; ++i) rowData[i].ForceUnlink();
+  columnMisVal->ForceUnlink();
+}
+
+template <typename T>
+int* NCDataMatrix<T>::ColumnCounts() {
+  columnMisVal->ForceUnlink();
+  return columns > 0 ? columnMisVal->begin() - 1 : nullptr;
+}
+
+template <typename T>
+NCDataVector<T>& NCDataMatrix<T>::operator()(int i) {
+  Unlink();
+  return rowData[i];
+}
+
+template <typename T>
+T NCDataMatrix<T>::operator()(int i, int j, T value) {
+  Unlink();
+  const int change = rowData[i].SetAndReturn_dMisVal(j, value);
+  if (change != 0) {
+    (*columnMisVal)(j) += change;
+    numMisVal += change;
+  }
+  return value;
+}
+
+template <typename T>
+const NCDataMatrix<T>& NCDataMatrix<T>::Result(NCDataMatrix* target) const {
+  resultMatrix = target;
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::Result(NCDataMatrix* target) {
+  resultMatrix = target;
+  return *this;
+}
+
+template <typename T>
+const NCDataMatrix<T>& NCDataMatrix<T>::Result(NCDataVector<T>* target) const {
+  resultVector = target;
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::Result(NCDataVector<T>* target) {
+  resultVector = target;
+  return *this;
+}
+
+template <typename T>
+void NCDataMatrix<T>::GetReturnMatrix(MatrixDestroyer<T>& holder, int nRows, int nColumns) const {
+  if (resultMatrix != nullptr) {
+    resultMatrix->Unlink();
+    holder.matrix = resultMatrix;
+    holder.owner = false;
+    resultMatrix = nullptr;
+    return;
+  }
+  holder.owner = true;
+  if (nRows > 0 && nColumns > 0) {
+    holder.matrix = new NCDataMatrix(nRows, nColumns, kMis<T>);
+  } else if (nRows > 0) {
+    holder.matrix = new NCDataMatrix();
+    holder.matrix->InsertRows(1, nRows);
+  } else {
+    holder.matrix = new NCDataMatrix();
+    holder.matrix->InsertColumns(1, nColumns);
+  }
+}
+
+template <typename T>
+void NCDataMatrix<T>::GetReturnVector(VectorDestroyer<T>& holder, int n) const {
+  if (resultVector != nullptr) {
+    resultVector->ForceUnlink();
+    holder.vector = resultVector;
+    holder.owner = false;
+    resultVector = nullptr;
+    return;
+  }
+  holder.vector = new NCDataVector<T>(n);
+  holder.owner = true;
+}
+
+template <typename T>
+T** NCDataMatrix<T>::GetMatrixAsPointerPointer(NCDataMatrix& matrix, bool keep) {
+  T** arrays = new T*[static_cast<std::size_t>(matrix.rows) + 1];
+  arrays[0] = nullptr;
+  if (keep) {
+    for (int i = 1; i <= matrix.rows; ++i) arrays[i] = matrix.rowData[i].data;
+    return arrays;
+  }
+  // The rows' own arrays carry an alignment offset that a caller could not
+  // release; the caller gets plain arrays of its own instead.
+  for (int i = 1; i <= matrix.rows; ++i) {
+    const NCDataVector<T>& row = matrix.rowData[i];
+    arrays[i] = new T[static_cast<std::size_t>(row.size()) + 1];
+    arrays[i][0] = T();
+    std::copy(row.begin(), row.end(), arrays[i] + 1);
+  }
+  matrix.Release();
+  matrix.MakeEmpty();
+  return arrays;
+}
+
+template <typename T>
+void NCDataMatrix<T>::FreeMatrixPointerPointer(T** arrays, int nRows) {
+  if (arrays == nullptr) return;
+  for (int i = 1; i <= nRows; ++i) delete[] arrays[i];
+  delete[] arrays;
+}
+
+template <typename T>
+void NCDataMatrix<T>::SetAllValues(T value) {
+  Unlink();
+  for (int i = 1; i <= rows; ++i) rowData[i].SetAllValues(value);
+  const bool missing = value == kMis<T>;
+  columnMisVal->SetAllValues(missing ? rows : 0);
+  numMisVal = missing ? rows * columns : 0;
+}
+
+template <typename T>
+void NCDataMatrix<T>::SetNoMisVal() {
+  Unlink();
+  for (int i = 1; i <= rows; ++i) rowData[i].numMisVal = 0;
+  columnMisVal->SetAllValues(0);
+  numMisVal = 0;
+}
+
+template <typename T>
+bool NCDataMatrix<T>::operator==(const NCDataMatrix& other) const {
+  if (useCount == other.useCount) return true;
+  if (rows != other.rows || columns != other.columns) return false;
+  for (int i = 1; i <= rows; ++i)
+    if (rowData[i] != other.rowData[i]) return false;
+  return true;
+}
+
+template <typename T>
+void NCDataMatrix<T>::ReserveRows(int n) {
+  if (n <= rowCapacity) return;
+  NCDataVector<T>* fresh = NewRows<T>(n);
+  for (int i = 1; i <= rows; ++i) fresh[i] = rowData[i];
+  if (*useCount > 1) {
+    --*useCount;
+    columnMisVal = new IndexVector(*columnMisVal);
+    useCount = new int(1);
+  } else {
+    delete[] rowData;
+  }
+  rowData = fresh;
+  rowCapacity = n;
+}
+
+template <typename T>
+void NCDataMatrix<T>::ReserveColumns(int n) {
+  // The row objects themselves are shared with the copies of this matrix.
+  Unlink();
+  for (int i = 1; i <= rows; ++i) rowData[i].Reserve(n);
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::SetSize(int nRows, int nColumns) {
+  nRows = std::max(nRows, 0);
+  nColumns = std::max(nColumns, 0);
+  if (nRows == rows && nColumns == columns) return *this;
+  Unlink();
+  const int newCapacity = GetNewCapacity(rowCapacity, nRows);
+  if (newCapacity != rowCapacity || (rowData == nullptr && nRows > 0)) {
+    NCDataVector<T>* fresh = NewRows<T>(newCapacity);
+    const int kept = std::min(rows, nRows);
+    for (int i = 1; i <= kept; ++i) fresh[i] = rowData[i];
+    delete[] rowData;
+    rowData = fresh;
+    rowCapacity = newCapacity;
+  } else {
+    // No stale rows stay behind in the storage.
+    for (int i = nRows + 1; i <= rows; ++i) rowData[i].Clear();
+  }
+  columnMisVal->SetNumValues(nColumns, 0);
+  for (int i = 1; i <= nRows; ++i) rowData[i].SetSize(nColumns);
+  rows = nRows;
+  columns = nColumns;
+  numMisVal = 0;
+  SetAllValues(kMis<T>);
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::Resize(int nRows, int nColumns) {
+  if (nRows < rows) RemoveRows(nRows + 1, rows - nRows);
+  if (nColumns < columns) RemoveColumns(nColumns + 1, columns - nColumns);
+  if (nColumns > columns) InsertColumns(columns + 1, nColumns - columns);
+  if (nRows > rows) InsertRows(rows + 1, nRows - rows);
+  return *this;
+}
+
+template <typename T>
+void NCDataMatrix<T>::InsertRows(int pos, int n) {
+  if (n <= 0) return;
+  Unlink();
+  if (pos > rows + 1) pos = rows + 1;
+  const int newCapacity = GetNewCapacity(rowCapacity, rows + n);
+  NCDataVector<T>* target = rowData;
+  const bool fresh = newCapacity != rowCapacity || rowData == nullptr;
+  if (fresh) {
+    target = NewRows<T>(newCapacity);
+    for (int i = 1; i < pos; ++i) target[i] = rowData[i];
+  }
+  for (int i = rows; i >= pos; --i) target[i + n] = rowData[i];
+  for (int i = pos; i < pos + n; ++i) target[i] = NCDataVector<T>(columns);
+  if (columns > 0) *columnMisVal += n;
+  numMisVal += n * columns;
+  if (fresh) {
+    delete[] rowData;
+    rowData = target;
+    rowCapacity = newCapacity;
+  }
+  rows += n;
+}
+
+template <typename T>
+void NCDataMatrix<T>::InsertColumns(int pos, int n) {
+  if (n <= 0) return;
+  Unlink();
+  if (pos > columns + 1) pos = columns + 1;
+  columnMisVal->InsertValues(pos, n, rows);
+  for (int i = 1; i <= rows; ++i) rowData[i].InsertValues(pos, n, kMis<T>);
+  numMisVal += n * rows;
+  columns += n;
+}
+
+template <typename T>
+void NCDataMatrix<T>::RemoveRows(int pos, int n) {
+  if (n <= 0) return;
+  Unlink();
+  int* counts = ColumnCounts();
+  for (int i = pos; i < pos + n; ++i) {
+    const NCDataVector<T>& row = rowData[i];
+    if (row.GetNumMisVal() <= 0) continue;
+    for (int j = 1; j <= columns; ++j)
+      if (row[j] == kMis<T>) --counts[j];
+    numMisVal -= row.GetNumMisVal();
+  }
+  for (int i = pos + n; i <= rows; ++i) rowData[i - n] = rowData[i];
+  for (int i = rows - n + 1; i <= rows; ++i) rowData[i].Clear();
+  rows -= n;
+}
+
+template <typename T>
+void NCDataMatrix<T>::RemoveColumns(int pos, int n) {
+  if (n <= 0) return;
+  Unlink();
+  for (int i = 1; i <= rows; ++i) rowData[i].RemoveValues(pos, n);
+  for (int j = pos; j < pos + n; ++j) numMisVal -= (*columnMisVal)[j];
+  columnMisVal->RemoveValues(pos, n);
+  columns -= n;
+}
+
+// ===========================================================================
+// Row and column operations
+
+template <typename T>
+NCDataVector<T> NCDataMatrix<T>::GetColumn(int j) const {
+  VectorDestroyer<T> holder;
+  GetReturnVector(holder, rows);
+  NCDataVector<T>& column = *holder.vector;
+  for (int i = 1; i <= rows; ++i) column(i, rowData[i][j]);
+  return column;
+}
+
+template <typename T>
+void NCDataMatrix<T>::SetRow(int i, const NCDataVector<T>& v) {
+  const NCDataVector<T> row(v);  // v may be a row of this matrix
+  Unlink();
+  int* counts = ColumnCounts();
+  const NCDataVector<T>& old = rowData[i];
+  if (old.GetNumMisVal() > 0) {
+    for (int j = 1; j <= columns; ++j)
+      if (old[j] == kMis<T>) --counts[j];
+    numMisVal -= old.GetNumMisVal();
+  }
+  if (row.GetNumMisVal() > 0) {
+    for (int j = 1; j <= columns; ++j)
+      if (row[j] == kMis<T>) ++counts[j];
+    numMisVal += row.GetNumMisVal();
+  }
+  rowData[i] = row;
+}
+
+template <typename T>
+void NCDataMatrix<T>::SetRow(int i, T value) {
+  if (columns == 0) return;
+  if (value == kMis<T> && rowData[i].GetNumMisVal() == columns) return;
+  for (int j = 1; j <= columns; ++j) (*this)(i, j, value);
+}
+
+template <typename T>
+void NCDataMatrix<T>::SetColumn(int j, T value) {
+  if (value == kMis<T> && (*columnMisVal)[j] == rows) return;
+  for (int i = 1; i <= rows; ++i) (*this)(i, j, value);
+}
+
+template <typename T>
+void NCDataMatrix<T>::SetColumn(int j, const T* values) {
+  for (int i = 1; i <= rows; ++i) (*this)(i, j, values[i]);
+}
+
+template <typename T>
+void NCDataMatrix<T>::SetColumn(int j, const NCDataVector<T>& v) {
+  const NCDataVector<T> column(v);
+  for (int i = 1; i <= rows; ++i) (*this)(i, j, column[i]);
+}
+
+template <typename T>
+void NCDataMatrix<T>::CopyRow(int a, int b) {
+  if (a == b) return;
+  Unlink();
+  int* counts = ColumnCounts();
+  const NCDataVector<T>& from = rowData[a];
+  const NCDataVector<T>& to = rowData[b];
+  if (from.GetNumMisVal() > 0 || to.GetNumMisVal() > 0) {
+    for (int j = 1; j <= columns; ++j) {
+      const bool toMissing = to[j] == kMis<T>;
+      const bool fromMissing = from[j] == kMis<T>;
+      if (toMissing && !fromMissing) {
+        --counts[j];
+        --numMisVal;
+      } else if (!toMissing && fromMissing) {
+        ++counts[j];
+        ++numMisVal;
+      }
+    }
+  }
+  rowData[b] = rowData[a];
+}
+
+template <typename T>
+void NCDataMatrix<T>::CopyColumn(int from, int to) {
+  for (int i = 1; i <= rows; ++i) (*this)(i, to, rowData[i][from]);
+}
+
+template <typename T>
+void NCDataMatrix<T>::CopyColumn(int to, const NCDataMatrix& other, int from) {
+  const NCDataMatrix source(other);
+  for (int i = 1; i <= rows; ++i) (*this)(i, to, source.rowData[i][from]);
+}
+
+template <typename T>
+void NCDataMatrix<T>::CopyContent(const NCDataMatrix& other) {
+  if (&other == this) {
+    ForceUnlink();
+    return;
+  }
+  Unlink();
+  SetSize(other.rows, other.columns);
+  for (int i = 1; i <= rows; ++i) rowData[i].CopyContent(other.rowData[i]);
+  columnMisVal->CopyContent(*other.columnMisVal);
+  numMisVal = other.numMisVal;
+}
+
+template <typename T>
+void NCDataMatrix<T>::InsertRow(int pos, const NCDataVector<T>& v) {
+  const NCDataVector<T> row(v);  // v may be a row of this matrix
+  if (rows == 0) SetSize(0, row.size());
+  Unlink();
+  if (pos > rows + 1) pos = rows + 1;
+  const int newCapacity = GetNewCapacity(rowCapacity, rows + 1);
+  if (newCapacity != rowCapacity || rowData == nullptr) {
+    NCDataVector<T>* fresh = NewRows<T>(newCapacity);
+    for (int i = 1; i < pos; ++i) fresh[i] = rowData[i];
+    for (int i = rows; i >= pos; --i) fresh[i + 1] = rowData[i];
+    delete[] rowData;
+    rowData = fresh;
+    rowCapacity = newCapacity;
+  } else {
+    for (int i = rows; i >= pos; --i) rowData[i + 1] = rowData[i];
+  }
+  rowData[pos] = row;
+  if (row.GetNumMisVal() > 0) {
+    int* counts = ColumnCounts();
+    for (int j = 1; j <= columns; ++j)
+      if (row[j] == kMis<T>) ++counts[j];
+    numMisVal += row.GetNumMisVal();
+  }
+  ++rows;
+}
+
+template <typename T>
+NCDataVector<T>* NCDataMatrix<T>::push_back(const NCDataVector<T>& v) {
+  InsertRow(rows + 1, v);
+  return &rowData[rows];
+}
+
+template <typename T>
+void NCDataMatrix<T>::InsertColumn(int pos, const NCDataVector<T>& v) {
+  const NCDataVector<T> column(v);
+  if (columns > 0)
+    InsertColumns(pos, 1);
+  else
+    SetSize(column.size(), 1);
+  if (pos > columns) pos = columns;
+  for (int i = 1; i <= rows; ++i) (*this)(i, pos, column[i]);
+}
+
+template <typename T>
+void NCDataMatrix<T>::InsertColumns(int pos, const NCDataMatrix& other) {
+  if (other.columns == 0) return;
+  const NCDataMatrix source(other);
+  Unlink();
+  if (pos > columns + 1) pos = columns + 1;
+  for (int i = 1; i <= rows; ++i) rowData[i].InsertValues(pos, source.rowData[i]);
+  columnMisVal->InsertValues(pos, *source.columnMisVal);
+  numMisVal += source.numMisVal;
+  columns += source.columns;
+}
+
+template <typename T>
+void NCDataMatrix<T>::ConcatRows(const NCDataMatrix& other) {
+  if (other.rows == 0) return;
+  const NCDataMatrix source(other);
+  // An empty matrix takes its column count from the first rows it receives.
+  if (rows == 0 && columns != source.columns) SetSize(0, source.columns);
+  Unlink();
+  const int total = rows + source.rows;
+  NCDataVector<T>* fresh = NewRows<T>(total);
+  for (int i = 1; i <= rows; ++i) fresh[i] = rowData[i];
+  int* counts = ColumnCounts();
+  for (int i = 1; i <= source.rows; ++i) {
+    const NCDataVector<T>& row = source.rowData[i];
+    fresh[rows + i] = row;
+    if (row.GetNumMisVal() > 0) {
+      for (int j = 1; j <= columns; ++j)
+        if (row[j] == kMis<T>) ++counts[j];
+      numMisVal += row.GetNumMisVal();
+    }
+  }
+  delete[] rowData;
+  rowData = fresh;
+  rows = total;
+  rowCapacity = total;
+}
+
+template <typename T>
+void NCDataMatrix<T>::ConcatColumns(const NCDataMatrix& other) {
+  if (other.columns == 0) return;
+  const NCDataMatrix source(other);
+  // An empty matrix takes its row count from the first columns it receives.
+  if (columns == 0 && rows != source.rows) SetSize(source.rows, 0);
+  Unlink();
+  for (int i = 1; i <= rows; ++i) rowData[i].InsertValues(columns + 1, source.rowData[i]);
+  numMisVal += source.numMisVal;
+  columns += source.columns;
+  columnMisVal->Concat(*source.columnMisVal);
+}
+
+template <typename T>
+void NCDataMatrix<T>::SwapRows(int a, int b) {
+  if (a == b) return;
+  Unlink();
+  const NCDataVector<T> keep(rowData[a]);
+  rowData[a] = rowData[b];
+  rowData[b] = keep;
+}
+
+template <typename T>
+void NCDataMatrix<T>::SwapColumns(int a, int b) {
+  if (a == b) return;
+  ForceUnlink();
+  for (int i = 1; i <= rows; ++i) std::swap(rowData[i].data[a], rowData[i].data[b]);
+  int* counts = ColumnCounts();
+  std::swap(counts[a], counts[b]);
+}
+
+template <typename T>
+void NCDataMatrix<T>::RearrangeColumns(const std::vector<int>& order) {
+  const NCDataMatrix source(*this);
+  Clear();
+  for (std::size_t k = 0; k < order.size(); ++k)
+    InsertColumn(static_cast<int>(k) + 1, source.GetColumn(order[k]));
+}
+
+template <typename T>
+void NCDataMatrix<T>::ReduceColumns(const IndexVector& keep) {
+  const IndexVector list(keep);
+  const int k = list.size();
+  Unlink();
+  for (int i = 1; i <= rows; ++i) rowData[i].Reduce(list);
+  columnMisVal->SetNumValues(k, 0);
+  if (numMisVal != 0) {
+    numMisVal = 0;
+    int* counts = ColumnCounts();
+    for (int i = 1; i <= rows; ++i) {
+      const NCDataVector<T>& row = rowData[i];
+      if (row.GetNumMisVal() == 0) continue;
+      numMisVal += row.GetNumMisVal();
+      for (int j = 1; j <= k; ++j)
+        if (row[j] == kMis<T>) ++counts[j];
+    }
+  }
+  columns = k;
+}
+
+template <typename T>
+void NCDataMatrix<T>::RemoveRows(const IndexVector& list) {
+  IndexVector sorted(list);
+  if (!sorted.IsSorted(true)) sorted.Sort(true, false);
+  Unlink();
+  int* counts = ColumnCounts();
+  int cursor = 1;
+  int next = 1;  // next free slot
+  for (int i = 1; i <= rows; ++i) {
+    while (cursor <= sorted.size() && sorted[cursor] < i) ++cursor;
+    if (cursor <= sorted.size() && sorted[cursor] == i) {
+      const NCDataVector<T>& row = rowData[i];
+      if (row.GetNumMisVal() > 0) {
+        for (int j = 1; j <= columns; ++j)
+          if (row[j] == kMis<T>) --counts[j];
+        numMisVal -= row.GetNumMisVal();
+      }
+      ++cursor;
+    } else {
+      if (next != i) rowData[next] = rowData[i];
+      ++next;
+    }
+  }
+  // A repeated or out-of-range entry removes nothing more, so the counts
+  // and the storage stay in step whatever the list holds.
+  for (int i = next; i <= rows; ++i) rowData[i].Clear();
+  rows = next - 1;
+}
+
+template <typename T>
+void NCDataMatrix<T>::LagColumn(int j, int lag) {
+  if (lag == 0) return;
+  if (lag >= rows || -lag >= rows) {
+    SetColumn(j, kMis<T>);
+    return;
+  }
+  const bool direct = (*columnMisVal)[j] == 0;
+  if (direct) ForceUnlink();
+  if (lag > 0) {
+    for (int i = rows; i > lag; --i) {
+      if (direct)
+        rowData[i].data[j] = rowData[i - lag].data[j];
+      else
+        (*this)(i, j, rowData[i - lag][j]);
+    }
+    for (int i = 1; i <= lag; ++i) (*this)(i, j, kMis<T>);
+  } else {
+    const int m = -lag;
+    for (int i = 1; i <= rows - m; ++i) {
+      if (direct)
+        rowData[i].data[j] = rowData[i + m].data[j];
+      else
+        (*this)(i, j, rowData[i + m][j]);
+    }
+    for (int i = rows - m + 1; i <= rows; ++i) (*this)(i, j, kMis<T>);
+  }
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::GetRowSubMatrix(int i1, int i2) const {
+  if (i1 == 1 && i2 == rows) return *this;
+  NCDataMatrix result(0, columns, kMis<T>);
+  if (i2 < i1) return result;
+  result.ReserveRows(i2 - i1 + 1);
+  for (int i = i1; i <= i2; ++i) result.InsertRow(result.rows + 1, rowData[i]);
+  return result;
+}
+
+// ===========================================================================
+// Stream format
+
+template <typename T>
+constinit typename NCDataMatrix<T>::DerivedStreamableData NCDataMatrix<T>::MyStreamableData(4, "NCDM");
+
+template <typename T>
+bool NCDataMatrix<T>::UStreamableStartWrite(std::ostream& s) {
+  if (written) return true;
+  written = true;
+  return MyStreamableData.Write(s) && UStreamableWriteBases(s) && UStreamableWrite(s);
+}
+
+template <typename T>
+bool NCDataMatrix<T>::UStreamableStartRead(std::istream& s) {
+  if (written) return true;
+  written = true;
+  return MyStreamableData.Check(s) && UStreamableRead(s);
+}
+
+template <typename T>
+void NCDataMatrix<T>::UStreamableReset() {
+  written = false;
+  UStreamBase::UStreamableReset();
+}
+
+template <typename T>
+bool NCDataMatrix<T>::UStreamableWriteBases(std::ostream& s) {
+  return UStreamBase::UStreamableStartWrite(s);
+}
+
+template <typename T>
+bool NCDataMatrix<T>::UStreamableReadBases(std::istream& s) {
+  return UStreamBase::UStreamableStartRead(s);
+}
+
+template <typename T>
+bool NCDataMatrix<T>::UStreamableWrite(std::ostream& s) {
+  const std::int32_t storedRows = rows;
+  const std::int32_t storedColumns = columns;
+  const std::int32_t storedMisVal = numMisVal;
+  OutputStreamDirectory dir(s, 5);
+  WriteFourBytes(&storedRows, 1, dir.GetOutput(0));
+  WriteFourBytes(&storedColumns, 1, dir.GetOutput(1));
+  WriteFourBytes(&storedMisVal, 1, dir.GetOutput(2));
+  if (rows > 0) {
+    std::ostream& entry = dir.GetOutput(3);
+    for (int i = 1; i <= rows; ++i) entry << rowData[i];
+  }
+  dir.GetOutput(4) << *columnMisVal;
+  dir.Close();
+  return s.good();
+}
+
+template <typename T>
+void NCDataMatrix<T>::Adopt(NCDataMatrix& other) {
+  NCDataVector<T>* keepVector = resultVector;
+  NCDataMatrix* keepMatrix = resultMatrix;
+  swap(other);
+  resultVector = keepVector;
+  resultMatrix = keepMatrix;
+}
+
+template <typename T>
+bool NCDataMatrix<T>::IsConsistent() const {
+  if (rows < 0 || columns < 0 || columnMisVal->size() != columns) return false;
+  std::vector<std::int64_t> counts(static_cast<std::size_t>(columns) + 1, 0);
+  std::int64_t total = 0;
+  for (int i = 1; i <= rows; ++i) {
+    const NCDataVector<T>& row = rowData[i];
+    if (row.size() != columns) return false;
+    if (row.GetNumMisVal() == 0) continue;
+    total += row.GetNumMisVal();
+    for (int j = 1; j <= columns; ++j)
+      if (row[j] == kMis<T>) ++counts[static_cast<std::size_t>(j)];
+  }
+  if (total != numMisVal) return false;
+  for (int j = 1; j <= columns; ++j)
+    if ((*columnMisVal)[j] != counts[static_cast<std::size_t>(j)]) return false;
+  return true;
+}
+
+template <typename T>
+bool NCDataMatrix<T>::ReadStreamDirectory(std::istream& s) {
+  InputStreamDirectory dir(s);
+  Clear();
+  // The record is built aside and taken only whole and consistent; rows are
+  // added as they are read, so a claimed count costs nothing the stream
+  // does not back.
+  NCDataMatrix read;
+  bool ok = false;
+  try {
+    std::int32_t storedRows = 0;
+    std::int32_t storedColumns = 0;
+    std::int32_t storedMisVal = 0;
+    ReadFromStreamDir(storedRows, dir, 0, true);
+    ReadFromStreamDir(storedColumns, dir, 1, true);
+    ReadFromStreamDir(storedMisVal, dir, 2, true);
+    if (storedRows < 0 || storedColumns < 0 || storedMisVal < 0) throw OvStreamError();
+    read.columns = storedColumns;
+    if (storedRows > 0) {
+      // Every row the matrix claims is backed by a row record, also when it
+      // has no columns.
+      std::istream* entry = dir.GetInput(3);
+      if (entry == nullptr) throw OvStreamError();
+      for (std::int32_t i = 1; i <= storedRows; ++i) {
+        NCDataVector<T> row;
+        ReadFromStream(row, *entry, true);
+        if (row.size() != storedColumns) throw OvStreamError();
+        if (read.rows == read.rowCapacity) read.ReserveRows(GetNewCapacity(read.rowCapacity, read.rows + 1));
+        read.rowData[++read.rows] = row;
+      }
+    }
+    ReadFromStreamDir(*read.columnMisVal, dir, 4, true);
+    read.numMisVal = storedMisVal;
+    dir.Close();
+    ok = s.good() && read.IsConsistent();
+  } catch (const OvStreamError&) {
+    ok = false;
+  }
+  if (!ok) return false;
+  Adopt(read);
+  return true;
+}
+
+template <typename T>
+bool NCDataMatrix<T>::ReadInline(std::istream& s) {
+  if (GetUStreamVersionNumber() == 2) {
+    std::string discarded;
+    if (!ReadBinaryString(discarded, s)) {
+      Clear();
+      return false;
+    }
+  }
+  Clear();
+  NCDataMatrix read;
+  std::int32_t storedRows = 0;
+  std::int32_t storedColumns = 0;
+  std::int32_t storedMisVal = 0;
+  ReadFourBytes(&storedRows, 1, s);
+  ReadFourBytes(&storedColumns, 1, s);
+  ReadFourBytes(&storedMisVal, 1, s);
+  if (!s.good() || storedRows < 0 || storedColumns < 0 || storedMisVal < 0) return false;
+  read.columns = storedColumns;
+  for (std::int32_t i = 1; i <= storedRows; ++i) {
+    NCDataVector<T> row;
+    s >> row;
+    if (!s.good() || row.size() != storedColumns) return false;
+    if (read.rows == read.rowCapacity) read.ReserveRows(GetNewCapacity(read.rowCapacity, read.rows + 1));
+    read.rowData[++read.rows] = row;
+  }
+  s >> *read.columnMisVal;
+  read.numMisVal = storedMisVal;
+  if (!s.good() || !read.IsConsistent()) return false;
+  Adopt(read);
+  return true;
+}
+
+template <typename T>
+bool NCDataMatrix<T>::UStreamableRead(std::istream& s) {
+  if (!UStreamableReadBases(s)) return false;
+  switch (GetUStreamVersionNumber()) {
+    case 4:
+      return ReadStreamDirectory(s);
+    case 1:
+    case 2:
+    case 3:
+      return ReadInline(s);
+    default:
+      return false;
+  }
+}
+
+template class NCDataMatrix<float>;
+template class NCDataMatrix<double>;

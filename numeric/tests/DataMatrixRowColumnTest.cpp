@@ -1,0 +1,177 @@
+// Data matrices: operations on single rows and columns.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "numeric/tests/DataMatrixTestSupport.h"
+
+namespace {
+
+using namespace matrixtest;
+typedef NCDataMatrix<float> FM;
+typedef std::vector<std::vector<float>> Tbl;
+
+NCIntegralVector<int, -99> List(std::initializer_list<int> values) {
+  NCIntegralVector<int, -99> v;
+  for (int x : values) v.push_back(x);
+  return v;
+}
+
+TEST(DataMatrixRowColumn, OperationCases) {
+  struct Case {
+    const char* name;
+    Tbl start;
+    std::function<void(FM&)> change;
+    Tbl expected;
+  };
+  const Tbl abc = {{1, 2, 3}, {4, M, 6}};
+  const std::vector<Case> cases = {
+      {"SetRow value on all-missing row", {{M, M}, {1, 2}}, [](FM& m) { m.SetRow(1, M); }, {{M, M}, {1, 2}}},
+      {"SetRow missing on partly missing row", {{1, M, 3}}, [](FM& m) { m.SetRow(1, M); }, {{M, M, M}}},
+      {"SetRow value", abc, [](FM& m) { m.SetRow(2, 0.0f); }, {{1, 2, 3}, {0, 0, 0}}},
+      {"SetRow vector", abc, [](FM& m) { m.SetRow(1, Vec<float>({M, 8, M})); }, {{M, 8, M}, {4, M, 6}}},
+      {"SetColumn missing on full column", {{M}, {M}}, [](FM& m) { m.SetColumn(1, M); }, {{M}, {M}}},
+      {"SetColumn missing", abc, [](FM& m) { m.SetColumn(2, M); }, {{1, M, 3}, {4, M, 6}}},
+      {"SetColumn vector", abc, [](FM& m) { m.SetColumn(3, Vec<float>({M, 9})); }, {{1, 2, M}, {4, M, 9}}},
+      {"CopyRow", {{1, M}, {M, 2}}, [](FM& m) { m.CopyRow(1, 2); }, {{1, M}, {1, M}}},
+      {"CopyRow same", {{1, M}, {M, 2}}, [](FM& m) { m.CopyRow(2, 2); }, {{1, M}, {M, 2}}},
+      {"CopyColumn", abc, [](FM& m) { m.CopyColumn(2, 1); }, {{2, 2, 3}, {M, M, 6}}},
+      {"CopyContent", abc, [](FM& m) { m.CopyContent(Make<float>({{M}})); }, {{M}}},
+      {"InsertRow middle", abc, [](FM& m) { m.InsertRow(2, Vec<float>({M, M, 0})); },
+       {{1, 2, 3}, {M, M, 0}, {4, M, 6}}},
+      {"InsertRow clamped", abc, [](FM& m) { m.InsertRow(9, Vec<float>({0, 0, 0})); },
+       {{1, 2, 3}, {4, M, 6}, {0, 0, 0}}},
+      {"InsertRow into empty", {}, [](FM& m) { m.InsertRow(1, Vec<float>({M, 1})); }, {{M, 1}}},
+      {"push_back three", {}, [](FM& m) {
+         m.push_back(Vec<float>({M, 1}));
+         m.push_back(Vec<float>({2, M}));
+         EXPECT_EQ(*m.push_back(Vec<float>({M, M})), Vec<float>({M, M}));
+       },
+       {{M, 1}, {2, M}, {M, M}}},
+      {"InsertColumn", abc, [](FM& m) { m.InsertColumn(1, Vec<float>({M, 0})); }, {{M, 1, 2, 3}, {0, 4, M, 6}}},
+      {"InsertColumn clamped", abc, [](FM& m) { m.InsertColumn(9, Vec<float>({7, 8})); },
+       {{1, 2, 3, 7}, {4, M, 6, 8}}},
+      {"InsertColumn into no columns", {}, [](FM& m) { m.InsertColumn(1, Vec<float>({1, M, 3})); },
+       {{1}, {M}, {3}}},
+      {"InsertColumns matrix", abc, [](FM& m) { m.InsertColumns(2, Make<float>({{M, 0}, {0, M}})); },
+       {{1, M, 0, 2, 3}, {4, 0, M, M, 6}}},
+      {"ConcatRows", abc, [](FM& m) { m.ConcatRows(Make<float>({{M, M, M}})); }, {{1, 2, 3}, {4, M, 6}, {M, M, M}}},
+      {"ConcatRows into empty", {}, [](FM& m) { m.ConcatRows(Make<float>({{M, 1}})); }, {{M, 1}}},
+      {"ConcatColumns", abc, [](FM& m) { m.ConcatColumns(Make<float>({{M}, {5}})); }, {{1, 2, 3, M}, {4, M, 6, 5}}},
+      {"ConcatColumns into empty", {}, [](FM& m) { m.ConcatColumns(Make<float>({{M}, {5}})); }, {{M}, {5}}},
+      {"SwapRows", abc, [](FM& m) { m.SwapRows(1, 2); }, {{4, M, 6}, {1, 2, 3}}},
+      {"SwapColumns", abc, [](FM& m) { m.SwapColumns(2, 3); }, {{1, 3, 2}, {4, 6, M}}},
+      {"RearrangeColumns repeat", {{1, 2}, {3, 4}, {5, M}}, [](FM& m) { m.RearrangeColumns({2, 2}); },
+       {{2, 2}, {4, 4}, {M, M}}},
+      {"RearrangeColumns empty", abc, [](FM& m) { m.RearrangeColumns({}); }, {}},
+      {"ReduceColumns", {{1, 2, 3}, {4, 5, 6}}, [](FM& m) { m.ReduceColumns(List({3, 1})); }, {{3, 1}, {6, 4}}},
+      {"ReduceColumns repeat", abc, [](FM& m) { m.ReduceColumns(List({2, 3, 2})); }, {{2, 3, 2}, {M, 6, M}}},
+      {"RemoveRows unsorted list", {{1}, {2}, {3}, {M}, {5}}, [](FM& m) { m.RemoveRows(List({4, 2})); },
+       {{1}, {3}, {5}}},
+      {"RemoveRows empty list", abc, [](FM& m) { m.RemoveRows(List({})); }, abc},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FM m;
+    for (const auto& row : c.start) {
+      NCDataVector<float> v;
+      for (float x : row) v.push_back(x);
+      m.push_back(v);
+    }
+    c.change(m);
+    EXPECT_EQ(Table(m), c.expected);
+    ExpectCountsExact(m);
+  }
+}
+
+TEST(DataMatrixRowColumn, CountChangesOfSettersAndCopies) {
+  FM m = Make<float>({{1, M, 3}});
+  m.SetRow(1, M);
+  EXPECT_EQ(m.GetColumnMisVal(1), 1);
+  EXPECT_EQ(m.GetColumnMisVal(3), 1);
+  EXPECT_EQ(m.GetNumMisVal(), 3);
+
+  FM c = Make<float>({{1, M}, {M, 2}});
+  c.CopyRow(1, 2);
+  EXPECT_EQ(c.GetColumnMisVal(1), 0);
+  EXPECT_EQ(c.GetColumnMisVal(2), 2);
+  EXPECT_EQ(c.GetNumMisVal(), 2);
+
+  FM r = Make<float>({{1, 2, 3}, {4, 5, 6}});
+  r.ReduceColumns(List({3, 1}));
+  EXPECT_EQ(r.GetColumnMisVal(1), 0);
+  EXPECT_EQ(r.GetColumnMisVal(2), 0);
+}
+
+TEST(DataMatrixRowColumn, LagCases) {
+  struct Case {
+    std::vector<float> column;
+    int lag;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, 1, {M, 1, 2}},
+      {{1, 2, 3}, -1, {2, 3, M}},
+      {{1, 2, 3}, 3, {M, M, M}},
+      {{1, 2, 3}, -3, {M, M, M}},
+      {{1, 2, 3}, 0, {1, 2, 3}},
+      {{1, M, 3, 4}, 2, {M, M, 1, M}},
+      {{1, M, 3, 4}, -1, {M, 3, 4, M}},
+      {{1, 2, 3, 4, 5}, 2, {M, M, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    FM m;
+    for (float x : c.column) m.push_back(Vec<float>({x, 10.0f}));
+    const FM before(m);
+    m.LagColumn(1, c.lag);
+    EXPECT_EQ(Elements(m.GetColumn(1)), c.expected) << "lag " << c.lag;
+    EXPECT_EQ(Elements(m.GetColumn(2)), std::vector<float>(c.column.size(), 10.0f));
+    ExpectCountsExact(m);
+    EXPECT_EQ(Elements(before.GetColumn(1)), c.column);
+  }
+}
+
+TEST(DataMatrixRowColumn, ConcatRowsLeavesACapacityThatLaterEditsUse) {
+  FM m = Make<float>({{1, 2}});
+  m.ConcatRows(Make<float>({{3, M}, {5, 6}}));
+  EXPECT_EQ(m.GetRowCapacity(), 3);
+  m.InsertRows(2, 1);
+  m.RemoveRows(1, 1);
+  EXPECT_EQ(Table(m), (Tbl{{M, M}, {3, M}, {5, 6}}));
+  ExpectCountsExact(m);
+}
+
+TEST(DataMatrixRowColumn, RowSubMatrix) {
+  const FM m = Make<float>({{1, M}, {3, 4}, {M, 6}});
+  const FM all = m.GetRowSubMatrix(1, 3);
+  EXPECT_TRUE(all == m);
+  const FM middle = m.GetRowSubMatrix(2, 3);
+  EXPECT_EQ(Table(middle), (Tbl{{3, 4}, {M, 6}}));
+  ExpectCountsExact(middle);
+  const FM none = m.GetRowSubMatrix(2, 1);
+  EXPECT_EQ(none.SizeRows(), 0);
+  EXPECT_EQ(none.SizeColumns(), 2);
+  ExpectCountsExact(none);
+}
+
+TEST(DataMatrixRowColumn, RemoveRowsWithABadListKeepsCountsInStep) {
+  FM m = Make<float>({{1}, {M}, {3}});
+  m.RemoveRows(List({2, 2, 7}));
+  EXPECT_EQ(Table(m), (Tbl{{1}, {3}}));
+  ExpectCountsExact(m);
+}
+
+TEST(DataMatrixRowColumn, DoubleMatrixKeepsCounts) {
+  NCDataMatrix<double> m = Make<double>({{1, -99}, {2, 3}});
+  NCDataMatrix<double> copy(m);
+  copy.SwapColumns(1, 2);
+  copy.LagColumn(2, 1);
+  copy.ConcatColumns(m);
+  EXPECT_EQ(Table(copy), (std::vector<std::vector<double>>{{-99, -99, 1, -99}, {3, 1, 2, 3}}));
+  ExpectCountsExact(copy);
+  ExpectCountsExact(m);
+  EXPECT_EQ(Table(m), (std::vector<std::vector<double>>{{1, -99}, {2, 3}}));
+}
+
+}  // namespace
