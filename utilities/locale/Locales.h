@@ -40,6 +40,10 @@ void InitLibraries();
 // locale with a fixed decimal separator, built once and shared by all
 // threads; they need no locale installed on the machine.
 std::locale GetLocale(DecSeparator separator);
+// The same for a separator kept as a number (1 the comma, else the point).
+inline std::locale GetLocale(int separator) {
+  return GetLocale(separator == DecComma ? DecComma : DecPoint);
+}
 
 // The separator that the run-time library's formatting ("%g") uses now on
 // the calling thread.

@@ -75,6 +75,8 @@ TEST(Locale, FixedLocalesWriteAndReadOnlyTheirSeparator) {
   EXPECT_EQ(Write(point, 0.25), "0.25");
   EXPECT_EQ(Write(comma, 1234.5), "1234,5");  // never grouped
   EXPECT_EQ(Write(Locales::GetLocale(static_cast<Locales::DecSeparator>(7)), 0.5), "0.5");
+  EXPECT_EQ(Write(Locales::GetLocale(7), 0.5), "0.5");
+  EXPECT_EQ(Write(Locales::GetLocale(1), 0.5), "0,5");
 
   EXPECT_DOUBLE_EQ(Read(comma, "0,25"), 0.25);
   EXPECT_DOUBLE_EQ(Read(comma, "0.25"), 0.0);  // the point ends the number
