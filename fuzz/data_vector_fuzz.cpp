@@ -1,0 +1,42 @@
+// Reads arbitrary bytes as stored data vectors, float and double. Nothing may
+// crash or allocate what a corrupt count claims; a vector that was read must
+// hold an exact missing count and write back to a record that reads equal,
+// and a vector that was not read must be empty.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "numeric/containers/NCDataVector.h"
+
+namespace {
+
+template <typename T>
+void Check(const std::string& bytes) {
+  std::istringstream is(bytes);
+  NCDataVector<T> v(3, T(1));
+  is >> v;
+  int missing = 0;
+  for (int i = 1; i <= v.Size(); ++i) missing += v[i] == NCMisVal<T>;
+  if (missing != v.GetNumMisVal() || v.Size() > v.GetCapacity()) std::abort();
+  if (is.fail() || is.bad()) {
+    if (v.Size() != 0) std::abort();
+    return;
+  }
+  std::ostringstream os;
+  os << v;
+  std::istringstream again(os.str());
+  NCDataVector<T> back;
+  again >> back;
+  if (!again.good() || !(back == v)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  Check<float>(bytes);
+  Check<double>(bytes);
+  return 0;
+}
