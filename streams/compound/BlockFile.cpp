@@ -109,8 +109,8 @@ bool BlockFile::IsDirBlockNumber(std::uint32_t number) const {
 
 bool BlockFile::SeekToBlock(std::uint32_t number) {
   m_stream->clear();
+  // One file buffer serves reading and writing: one seek places both.
   m_stream->seekg(static_cast<std::streamoff>(number - 1) * BlockSize);
-  m_stream->seekp(static_cast<std::streamoff>(number - 1) * BlockSize);
   return !m_stream->fail();
 }
 

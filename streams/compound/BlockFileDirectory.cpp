@@ -12,6 +12,7 @@
 #include "utilities/crypto/BlowFish.h"
 #include "utilities/crypto/MD5.h"
 #include "utilities/datetime/OvTime.h"
+#include "utilities/files/OvPath.h"
 #include "utilities/files/ShFStream.h"
 
 using OvStreamE::Status;
@@ -132,9 +133,8 @@ Status BlockFile::Open(const char* path, OvStreamE::OpenMode mode) {
     m_device = static_cast<std::uint64_t>(st.st_dev);
     m_inode = static_cast<std::uint64_t>(st.st_ino);
   }
-  char* canonical = ::realpath(native.c_str(), nullptr);
-  m_path = canonical ? canonical : native;
-  std::free(canonical);
+  const CString canonical = OvGetCanonicalPath(native.c_str());
+  m_path = canonical.IsEmpty() ? native : canonical.str();
   m_writtenSinceOpen = false;
   return m_status;
 }

@@ -1,8 +1,6 @@
 #include "streams/compound/CompoundFileServer.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include "utilities/files/OvPath.h"
 
 CompoundFileServer::CompoundFileServer() = default;
 
@@ -27,13 +25,8 @@ OvStreamE::Status CompoundFileServer::Release() {
 
 CompoundFileServer* CompoundFileServer::Find(const char* path) {
   if (path == nullptr || *path == 0) return nullptr;
-  std::string native(path);
-  for (char& ch : native)
-    if (ch == '\\') ch = '/';
-  char* resolved = ::realpath(native.c_str(), nullptr);
-  if (resolved == nullptr) return nullptr;  // nothing exists there: no server has it open
-  std::string canonical(resolved);
-  std::free(resolved);
+  const CString canonical = OvGetCanonicalPath(path);
+  if (canonical.IsEmpty()) return nullptr;  // nothing exists there: no server has it open
 
   // Paths are compared exactly: on a file system that tells case apart, two
   // names that differ in case are two files. The same file reached through a
@@ -44,7 +37,8 @@ CompoundFileServer* CompoundFileServer::Find(const char* path) {
     if (server == nullptr) continue;
     const BlockFile& file = server->GetBlockFile();
     const char* open = file.GetPath();
-    if (open != nullptr && (canonical == open || file.IsSameFile(canonical.c_str()))) return server;
+    if (open != nullptr && (canonical.str() == open || file.IsSameFile(canonical.GetString())))
+      return server;
   }
   return nullptr;
 }

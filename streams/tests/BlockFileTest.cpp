@@ -3,7 +3,9 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,61 @@ TEST(BlockFileLayout, StreamsOfEveryChainLengthRoundTripAndLieAtTheirOffsets) {
   CompoundFile again;
   ASSERT_EQ(again.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
   for (const auto& [name, bytes] : streams) EXPECT_EQ(ReadStream(again, name.c_str()), bytes) << name;
+}
+
+TEST(BlockFileLayout, DeletedAndRecreatedStreamsRoundTripAndTheMapAgreesWithAScan) {
+  TempDir dir;
+  const std::string path = dir.File("churn.otp");
+  std::map<std::string, std::string> expected;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    for (const auto& [name, bytes] : expected) ASSERT_EQ(ReadStream(file, name.c_str()), bytes) << name;
+    // Delete every other stream, rewrite some under the same name in another
+    // case, and add new ones.
+    int i = 0;
+    for (auto it = expected.begin(); it != expected.end(); ++i) {
+      if (i % 2 == 0) {
+        ASSERT_TRUE(file.DeleteCFFile(it->first.c_str()));
+        it = expected.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (int k = 0; k < 5; ++k) {
+      const std::string name = "r" + std::to_string(round) + "s" + std::to_string(k);
+      const std::string bytes = Pattern(static_cast<std::size_t>(k * 997 + round * 13), 100u * round + k);
+      ASSERT_TRUE(WriteStream(file, name.c_str(), bytes));
+      expected[name] = bytes;
+    }
+    if (!expected.empty()) {
+      auto& [name, bytes] = *expected.begin();
+      bytes = Pattern(1500, 999u + round);
+      std::string upper = name;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      ASSERT_TRUE(WriteStream(file, upper.c_str(), bytes));
+    }
+    EXPECT_EQ(file.GetNumDirEntrys(), static_cast<int>(expected.size()) + (round > 0 ? 1 : 0));
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+
+    // The map kept in the free-list stream and the map from scanning agree.
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    const int fromList = file.GetNumUsedBlocks();
+    file.Close();
+    std::string raw = ReadAll(path);
+    raw[19 + 257] ^= 1;  // a changed directory makes the list stale
+    WriteAll(path, raw);
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    EXPECT_EQ(file.GetNumUsedBlocks(), fromList);
+    int inUse = 0;
+    for (std::uint32_t n = 1; n <= raw.size() / 1024; ++n) inUse += raw[BlockAt(n) + 4] != 0;
+    EXPECT_EQ(fromList, inUse);
+    file.Close();
+  }
+  CompoundFile file;
+  ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+  for (const auto& [name, bytes] : expected) EXPECT_EQ(ReadStream(file, name.c_str()), bytes) << name;
 }
 
 TEST(BlockFileLayout, FreeListStreamHoldsDigestAndMapOfUsedBlocks) {
