@@ -11,6 +11,7 @@
 
 #include "numeric/containers/IntPool.h"
 #include "numeric/containers/NCDataVector.h"
+#include "numeric/containers/NCIntegralVector.h"
 
 namespace {
 
@@ -142,6 +143,13 @@ TYPED_TEST(DataVector, ChangesToACopyLeaveTheSourceAndKeepCountsExact) {
       {"result target", [&](Vec& v) { other.Result(&v) + other; }},
       {"own result target", [&](Vec& v) { v.Result(&v) - other; }},
       {"sum of itself", [](Vec& v) { v += v; }},
+      {"DetrendMean", [](Vec& v) { double m; v.DetrendMean(m); }},
+      {"DetrendLinear", [](Vec& v) { double a, b; v.DetrendLinear(a, b); }},
+      {"Normalise", [](Vec& v) { v.Normalise(); }},
+      {"SNV into itself", [](Vec& v) { v.Result(&v).SNV(); }},
+      {"Sort", [](Vec& v) { v.Sort(nullptr, true); }},
+      {"Sort into itself", [](Vec& v) { v.Sort(&v, false); }},
+      {"InterpolateMisVals", [](Vec& v) { v.InterpolateMisVals(nullptr); }},
   };
   for (const auto& c : cases) {
     Vec source = V<T>({5, -99, 1, -4, -99, 9, 5});
