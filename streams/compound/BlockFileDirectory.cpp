@@ -182,7 +182,8 @@ void BlockFile::Flush() {
   if (!IsOpen()) return;
   if (!m_readOnly && m_directoryChanged) {
     for (const auto& block : m_dirChain) WriteDirBlock(*block);
-    m_directoryChanged = false;
+    // Changes that could not be written stay pending.
+    if (m_status == OvStreamE::Ok) m_directoryChanged = false;
   }
   if (m_status == OvStreamE::Ok && !m_readOnly) {
     m_stream->flush();
@@ -403,7 +404,13 @@ DirEntry* BlockFile::CreateEntry(const char* name) {
   DataBlock first;
   if (!NewDataBlock(first)) return nullptr;
   slot->firstBlock = first.number;
-  if (WriteDataBlock(first) != OvStreamE::Ok) return nullptr;
+  if (WriteDataBlock(first) != OvStreamE::Ok) {
+    // A slot naming a block that never reached the file would be stored by
+    // the next flush: the slot stays free and the block unused.
+    slot->firstBlock = 0;
+    SetMapEntry(first.number, 0);
+    return nullptr;
+  }
   return slot;
 }
 

@@ -445,3 +445,41 @@ TEST(CompoundFileCipher, FailurePartWayLeavesTheOriginalUntouched) {
     EXPECT_EQ(f.dir.CountFiles(), 1) << "the copy beside the file is removed";
   }
 }
+
+// A stream asked for before the password is given is refused and leaves no
+// trace in the directory.
+TEST(CompoundFileCipher, StreamCreatedWithoutTheKeyLeavesNoEntry) {
+  CipherFixture f;
+  f.Make();
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(f.path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_EQ(file.Encrypt("pw"), OvStreamE::Ok);
+  }
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(f.path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    EXPECT_EQ(file.GetIOStream("new", "wb"), nullptr);
+    EXPECT_EQ(file.GetStatus(), OvStreamE::NeedPassword);
+    EXPECT_FALSE(file.Exists("new"));
+    ASSERT_TRUE(file.SetPassword("pw"));
+    EXPECT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  CompoundFile file;
+  ASSERT_EQ(file.Open(f.path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+  ASSERT_TRUE(file.SetPassword("pw"));
+  EXPECT_FALSE(file.Exists("new"));
+  EXPECT_EQ(file.GetNumDirEntrys(), static_cast<int>(f.streams.size()) + 1);
+  for (const auto& [name, bytes] : f.streams) EXPECT_EQ(ReadStream(file, name.c_str()), bytes) << name;
+}
+
+TEST(CompoundFileHandle, FolderIsNotACompoundFile) {
+  TempDir dir;
+  CompoundFile file;
+  EXPECT_EQ(file.Open(dir.Path().c_str(), OvStreamE::ReadWrite), OvStreamE::NotOpen);
+  EXPECT_EQ(file.Open(dir.Path().c_str(), OvStreamE::ReadOnly), OvStreamE::NotOpen);
+  EXPECT_EQ(file.Open((dir.Path() + "/missing/deeper.otp").c_str(), OvStreamE::ReadWrite),
+            OvStreamE::NotOpen);
+  EXPECT_EQ(file.Open("", OvStreamE::ReadWrite), OvStreamE::NotOpen);
+  EXPECT_EQ(file.Open(nullptr, OvStreamE::ReadWrite), OvStreamE::NotOpen);
+}
