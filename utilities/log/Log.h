@@ -39,9 +39,9 @@ public:
   static Importance StringToImportance(const char* text);
   static const char* ImportanceToString(Importance level);
 
+private:
   class FileStream;
 
-private:
   Log(std::shared_ptr<FileStream> stream);
   ~Log();
   Log(const Log&) = delete;
