@@ -120,6 +120,11 @@ public:
   // True when path names the open file (same device and inode).
   bool IsSameFile(const char* path) const;
   void SetDirectoryChanged() { m_directoryChanged = true; }
+  // A damaged stream found by a caller of the block operations: Failed,
+  // sticky until close, like any failed block operation.
+  void SetFailed() {
+    if (m_status == OvStreamE::Ok) m_status = OvStreamE::Failed;
+  }
   bool IsDirectoryChanged() const { return m_directoryChanged; }
 
   // How many payload bytes of a data block are enciphered: the fill level

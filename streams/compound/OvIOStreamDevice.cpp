@@ -82,6 +82,12 @@ void OvIOStreamDevice::Data::NextBlock() {
   if (m_current->next != 0) {
     if (File().ReadDataBlock(m_current->next, *m_current) != OvStreamE::Ok) return;
   } else {
+    // Bytes of the stream lie beyond this block, yet the chain ends: it is
+    // damaged, and extending it would allocate whatever a damaged size claims.
+    if (static_cast<std::uint64_t>(m_blockIndex) * kPayload < m_entry->size) {
+      File().SetFailed();
+      return;
+    }
     if (!File().NewDataBlock(*m_spare)) return;
     m_current->next = m_spare->number;
     if (File().WriteDataBlock(*m_current) != OvStreamE::Ok) return;

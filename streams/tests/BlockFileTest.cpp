@@ -245,12 +245,15 @@ TEST(BlockFileLayout, StaleFreeListIsIgnoredAndTheMapRebuiltByScanning) {
     ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
     ASSERT_TRUE(WriteStream(file, "new", "x"));
     const std::string seen = ReadStream(file, "keep");
-    ASSERT_EQ(file.Close(), OvStreamE::Ok);
-    // A trusted list hands the block out again; a scan knows it is in use.
-    if (c.listTrusted)
+    const OvStreamE::Status closed = file.Close();
+    // A trusted list hands the block out again, which cuts the chain of
+    // "keep"; a scan knows the block is in use.
+    if (c.listTrusted) {
       EXPECT_NE(seen, Pattern(2500, 7));
-    else
+    } else {
       EXPECT_EQ(seen, Pattern(2500, 7));
+      EXPECT_EQ(closed, OvStreamE::Ok);
+    }
   }
 }
 

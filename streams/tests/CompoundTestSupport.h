@@ -105,7 +105,14 @@ inline std::string ReadStream(const CompoundFile& file, const char* name) {
   std::unique_ptr<std::iostream> s(file.GetIOStream(name, "rb"));
   if (!s) return "<null>";
   if (s->bad()) return "<bad>";
-  std::string out((std::istreambuf_iterator<char>(*s)), std::istreambuf_iterator<char>());
+  // Through the stream's own read, which turns the device's errors into the
+  // bad state (a stream buffer iterator would let them through).
+  std::string out;
+  char buffer[4096];
+  while (s->read(buffer, sizeof(buffer)) || s->gcount() > 0) {
+    out.append(buffer, static_cast<std::size_t>(s->gcount()));
+    if (!*s) break;
+  }
   if (s->bad()) return "<bad>";
   return out;
 }

@@ -252,3 +252,38 @@ TEST(StreamDevice, DeletingTheStreamStoresItsData) {
   ASSERT_NE(slot, std::string::npos);
   EXPECT_EQ(U32(raw, slot + 313), 7u);
 }
+
+// A size that claims more than the chain holds is a damaged stream: reading
+// or seeking there fails instead of growing the file to the claimed size.
+TEST(StreamDevice, ChainShorterThanItsSizeFails) {
+  TempDir dir;
+  const std::string path = dir.File("short.otp");
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_TRUE(WriteStream(file, "s", "short"));
+  }
+  std::string raw = ReadAll(path);
+  PutU32(raw, FindSlot(raw, "s") + 313, 50000000);
+  WriteAll(path, raw);
+  const std::size_t before = raw.size();
+
+  for (const char* how : {"seek", "read"}) {
+    SCOPED_TRACE(how);
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    std::unique_ptr<std::iostream> s(file.GetIOStream("s", "r+b"));
+    ASSERT_TRUE(s);
+    if (std::string(how) == "seek") {
+      s->seekg(0, std::ios_base::end);
+    } else {
+      std::string buffer(5000, '\0');
+      s->read(buffer.data(), 5000);
+    }
+    EXPECT_TRUE(s->fail());
+    EXPECT_EQ(file.GetStatus(), OvStreamE::Failed);
+    s.reset();
+    file.Close();
+    EXPECT_LE(ReadAll(path).size(), before + 2048);
+  }
+}
