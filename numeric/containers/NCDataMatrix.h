@@ -116,6 +116,112 @@ public:
   // Releases what GetMatrixAsPointerPointer handed out with keep false.
   static void FreeMatrixPointerPointer(T** arrays, int rows);
 
+  // ---- Kernels of numeric/linalg. Shapes that do not fit raise NCError.
+  // Results honour a named Result target, which must have the result's
+  // shape. Parallel loops take the team size of the threading control.
+
+  // Statistics over present cells (sums in double); -99 when a value cannot
+  // be formed.
+  double GetMean() const;
+  double GetSS() const;
+  double GetSSAroundColumnMeans() const;
+  double GetColumnMean(int j) const;
+  double GetColumnSS(int j, double centre) const;
+  double GetColumnStdDev(int j, float degreesOfFreedom) const;  // <= 0: n - 1
+  double GetColumnSkewness(int j, int degreesOfFreedom) const;
+  double GetColumnSkewnessTest(int j, int degreesOfFreedom) const;
+  double GetColumnKurtosis(int j) const;
+  double GetColumnMedian(int j) const;
+  void GetColumnMinMax(int j, T& min, T& max) const;
+  void GetRowMinMax(int i, T& min, T& max) const;
+  // Uncentred correlation of every column with v (one entry per row).
+  NCDataVector<T> GetColumnCorrelation(const NCDataVector<T>& v) const;
+  // Grid-count density of every column as a point in the space of the rows,
+  // scaled to 0..1; bins and levels below 1 are chosen from the shape.
+  NCDataVector<T> GetDensity(int bins, int levels, bool shifted) const;
+
+  // NIPALS regressions: every column on t (one entry per row) gives one
+  // coefficient per column; every row on p (one entry per column) gives one
+  // per row. Missing cells are skipped pair by pair; the Fix forms bound
+  // the denominator below by a third of the regressor's sum of squares.
+  NCDataVector<T> RegressColumns(const NCDataVector<T>& t) const;
+  NCDataVector<T> SpecialNipalsRegressColumnsFix(const NCDataVector<T>& t) const;
+  // Columns whose entry of groupVector (may be null) is excludedGroup stay -99.
+  NCDataVector<T> SpecialNipalsRegressColumnsFix(const NCDataVector<T>& t, const IndexVector* groupVector,
+                                                 int excludedGroup) const;
+  NCDataVector<T> RegressRows(const NCDataVector<T>& p) const;
+  NCDataVector<T> SpecialNipalsRegressRowsFix(const NCDataVector<T>& p, const IndexVector* groupVector = nullptr,
+                                              int excludedGroup = -1) const;
+  NCDataVector<T> SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>& p, int group, int groups) const;
+  NCDataVector<T> GetNIPALSStartColumn() const;
+
+  // Element-wise, row-wise and column-wise arithmetic. A result that is not
+  // a finite value of T is stored as missing, and every count stays exact.
+  NCDataMatrix operator+(const NCDataMatrix& b) const;
+  NCDataMatrix operator-(const NCDataMatrix& b) const;
+  NCDataMatrix& operator+=(const NCDataMatrix& b);
+  NCDataMatrix& operator-=(const NCDataMatrix& b);
+  NCDataMatrix operator*(double x) const;
+  NCDataMatrix DotPreMultiplyVector(const NCDataVector<T>& v) const;  // column j times v(j)
+  NCDataMatrix DotMultiplyVector(const NCDataVector<T>& v) const;     // row i times v(i)
+  NCDataMatrix DotPreDivideVector(const NCDataVector<T>& v) const;    // column j by v(j)
+  NCDataMatrix DotDivideVector(const NCDataVector<T>& v) const;       // row i by v(i)
+  NCDataMatrix& TransformToColumnScaled(NCDataVector<T>& v);
+  NCDataMatrix& TransformToDotSubRowVector(const NCDataVector<T>& v);
+  void SubtractFromColumn(int j, double x);
+  void MultiplyRow(int a, double x, int b);
+  void MultiplyColumn(int a, double x, int b);
+  void MultiplyColumns(int c1, int c2, int d);
+  NCDataMatrix& AddVprimV(const NCDataVector<T>& u, const NCDataVector<T>& v, float f);  // += f u v'
+  NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
+  NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
+  NCDataMatrix SNV() const;
+
+  // Products; a cell sums the pairs where both factors are present and is
+  // missing when there is none.
+  NCDataMatrix operator*(const NCDataMatrix& b) const;
+  NCDataMatrix MatrixMultiply(const NCDataMatrix& b, bool transposeThis, bool transposeOther) const;
+  NCDataVector<T> operator*(const NCDataVector<T>& v) const;  // A v
+  NCDataVector<T> PreMultiply(const NCDataVector<T>& v) const;  // v'A
+  NCDataMatrix& TransformToMprim_mul_M();                       // A := A'A
+  NCDataMatrix& Transpose();
+
+protected:
+  static void RegressOneColumn(T* values, int j, const NCDataMatrix& x, const NCDataVector<T>& t, double ss,
+                               int pattern, int& counter);
+  static void SpecialNipalsRegressOneColumnFix(T* values, int j, const NCDataMatrix& x, const NCDataVector<T>& t,
+                                               double ss, int pattern, int& counter);
+  // One row of AddVprimV: mode bit 0 this has missing cells, bit 1 v has.
+  static void AddFV(NCDataMatrix& m, T factor, const T* v, int mode, int i, int& counter, int* columnCounts);
+  NCDataMatrix MultiplyTransposeThis(const NCDataMatrix& b) const;   // A'B
+  NCDataMatrix MultiplyTransposeOther(const NCDataMatrix& b) const;  // A B'
+  NCDataMatrix MultiplyTransposeBoth(const NCDataMatrix& b) const;   // A'B'
+  NCDataVector<T> PreMultiplyMisVal(const NCDataVector<T>& v) const;
+  NCDataVector<T> PreMultiplyNonMisVal(const NCDataVector<T>& v) const;
+
+private:
+  // Sets the column counts and the total from the rows' own counts.
+  void RecountColumnMisVal();
+  // The named matrix target checked against the shape, or a new matrix.
+  void TakeReturnMatrix(MatrixDestroyer<T>& holder, int rows, int columns) const;
+  // A result computed aside: returned as it is, or copied into the named
+  // target, which must have its shape.
+  NCDataMatrix DeliverResult(NCDataMatrix& computed) const;
+  // The named vector target (given length n when it differs), or a new one.
+  void TakeReturnVector(VectorDestroyer<T>& holder, int n) const;
+  // Fills the result (the named target or a new matrix of this shape)
+  // with op(i, j, cell) for every cell; op gives the marker for missing.
+  template <typename CellOp>
+  NCDataMatrix MapCells(CellOp op) const;
+  // Replaces every cell by op(i, j, cell) in place.
+  template <typename CellOp>
+  void MapCellsInPlace(CellOp op);
+  // The column regressions' shared body.
+  NCDataVector<T> RegressColumnsBody(const NCDataVector<T>& t, bool floored, const IndexVector* groupVector,
+                                     int excludedGroup) const;
+  NCDataVector<T> RegressRowsBody(const NCDataVector<T>& p, int mode, const IndexVector* groupVector, int group,
+                                  int groups) const;
+
 protected:
   // Persistence.
   bool UStreamableStartWrite(std::ostream& s) override;

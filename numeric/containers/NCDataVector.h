@@ -143,6 +143,21 @@ public:
   NCIntegralVector<int, -99> Sort(NCDataVector* target, bool descending);
   bool InterpolateMisVals(const NCDataVector* x);
 
+  // NIPALS regressions of v2 on this vector over the positions where both
+  // are present (numeric/linalg/NCDataVectorRegression.cpp); -99 when no
+  // coefficient can be formed. The Fix forms bound the denominator from
+  // below by a third of this vector's whole sum of squares. Exclusion by
+  // arithmetic groups (position i is in group i mod groups; nothing is left
+  // out when groups < 2) or by a group vector (one group per position).
+  double Regress(const NCDataVector& v2) const;
+  double SpecialNipalsRegressFix(const NCDataVector& v2) const;
+  double SpecialNipalsRegressFixWithExclude(const NCDataVector& v2, int group, int groups) const;
+  double SpecialNipalsRegressFixWithExclude(const NCDataVector& v2, const NCIntegralVector<int, -99>& groupVector,
+                                            int excludedGroup) const;
+
+  // v'M, written into this vector's result target when one is named.
+  NCDataVector operator*(const NCDataMatrix<T>& m) const;
+
 protected:
   // Persistence (the protocol of UStreamBase).
   bool UStreamableStartWrite(std::ostream& os) override;
@@ -159,6 +174,15 @@ protected:
   void GetReturnVector(VectorDestroyer<T>& holder, int n) const;
   static T* NewVec(int n, int& alignOffset);
   void DeleteVec(T* array, int alignOffset);
+
+  // Sums over the positions that are not excluded: cross = this'v2 and
+  // pairsSS = this'this over the present pairs (both -99 when there is no
+  // pair or pairsSS < 1e-30), allSS = this'this over this vector's present
+  // elements.
+  void Calculate_V1txV2_and_V1txV1(double& cross, double& pairsSS, double& allSS, const NCDataVector& v2, int group,
+                                   int groups) const;
+  void Calculate_V1txV2_and_V1txV1(double& cross, double& pairsSS, double& allSS, const NCDataVector& v2,
+                                   const NCIntegralVector<int, -99>& groupVector, int excludedGroup) const;
 
   static void Multiply(NCDataVector& dest, const NCDataVector& src, double d);
   static void Subtract(NCDataVector& dest, const NCDataVector& src, double d);

@@ -1,0 +1,87 @@
+#pragma once
+// Small helpers shared by the matrix kernels: the split of a range among
+// the threads of a team, the pair sums of two element arrays with missing
+// values, and the check that refuses operands whose shapes do not fit.
+//
+// Every sum is accumulated in double precision, also for float data. The
+// complete-data sums run four accumulators side by side; a sum is always
+// formed in the same order for the same data, whatever the team size, so a
+// kernel gives the same bits with one thread as with many.
+#include "numeric/containers/MissingValue.h"
+
+// The part-th of parts contiguous pieces of [first, end).
+inline void NCSplitRange(int first, int end, int parts, int part, int& pieceBegin, int& pieceEnd) {
+  const long long n = end > first ? static_cast<long long>(end) - first : 0;
+  pieceBegin = first + static_cast<int>(n * part / parts);
+  pieceEnd = first + static_cast<int>(n * (part + 1) / parts);
+}
+
+// Raises NCError with a text that names the operation.
+[[noreturn]] void NCThrowDimensionMismatch(const char* operation);
+
+// Exclusion rules of the regressions: none, arithmetic groups (position i
+// is in group i mod groups) and a group vector (element i is i's group).
+struct NCNoExclusion {
+  static constexpr bool kNone = true;
+  bool operator()(int) const { return false; }
+};
+
+struct NCModuloExclusion {
+  static constexpr bool kNone = false;
+  int group;
+  int groups;
+  bool operator()(int i) const { return i % groups == group; }
+};
+
+struct NCGroupVectorExclusion {
+  static constexpr bool kNone = false;
+  const int* groupOf;  // element i at index i
+  int excluded;
+  bool operator()(int i) const { return groupOf[i] == excluded; }
+};
+
+// a'b over positions 1..n of two complete arrays.
+template <typename T>
+inline double NCDotComplete(const T* a, const T* b, int n) {
+  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  int i = 1;
+  for (; i + 3 <= n; i += 4) {
+    s0 += static_cast<double>(a[i]) * b[i];
+    s1 += static_cast<double>(a[i + 1]) * b[i + 1];
+    s2 += static_cast<double>(a[i + 2]) * b[i + 2];
+    s3 += static_cast<double>(a[i + 3]) * b[i + 3];
+  }
+  for (; i <= n; ++i) s0 += static_cast<double>(a[i]) * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+// Over positions 1..n that are not excluded: all = sum a^2 over present a;
+// cross = sum a b and pairs = sum a^2 over the positions where both are
+// present; anyPair tells whether there was such a position. skipA and skipB
+// say whether a or b may hold missing values at all.
+template <typename T, typename Excluded>
+inline void NCPairSums(const T* a, const T* b, int n, bool skipA, bool skipB, Excluded excluded, double& cross,
+                       double& pairs, double& all, bool& anyPair) {
+  const T mis = NCMisVal<T>;
+  if (Excluded::kNone && !skipA && !skipB) {
+    cross = NCDotComplete(a, b, n);
+    pairs = NCDotComplete(a, a, n);
+    all = pairs;
+    anyPair = n > 0;
+    return;
+  }
+  cross = pairs = all = 0.0;
+  anyPair = false;
+  for (int i = 1; i <= n; ++i) {
+    if (excluded(i)) continue;
+    const T x = a[i];
+    if (skipA && x == mis) continue;
+    const double xx = static_cast<double>(x) * x;
+    all += xx;
+    const T y = b[i];
+    if (skipB && y == mis) continue;
+    cross += static_cast<double>(x) * y;
+    pairs += xx;
+    anyPair = true;
+  }
+}

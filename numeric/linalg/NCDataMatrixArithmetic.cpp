@@ -1,0 +1,383 @@
+// Element-wise, row-wise and column-wise arithmetic of data matrices, the
+// rank-one update that deflates a matrix by a score and a loading vector,
+// and the row-wise standard normal variate.
+//
+// A cell is missing in the result when an operand it is formed from is
+// missing. Values are formed in double precision (the rank-one update in
+// the element type, as a deflation always was); a value that is not a
+// finite number of T, or that lands exactly on the marker, is stored as
+// missing and counted, so the per-row, per-column and total counts always
+// equal the cells that hold the marker.
+#include <omp.h>
+
+#include <cmath>
+#include <limits>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/linalg/KernelSupport.h"
+
+namespace {
+
+template <typename T>
+constexpr T kMis = NCMisVal<T>;
+
+constexpr double kMisD = -99.0;
+
+template <typename T>
+inline T Finite(double x) {
+  return NCFiniteOrMisVal<T>(x);
+}
+
+// The value just below the marker, stored where a difference lands exactly
+// on it so that the cell stays a value.
+template <typename T>
+constexpr T BelowMarker() {
+  if constexpr (sizeof(T) == sizeof(float))
+    return static_cast<T>(-99.00000762939453);
+  else
+    return static_cast<T>(-99.00001);
+}
+
+}  // namespace
+
+template <typename T>
+template <typename CellOp>
+NCDataMatrix<T> NCDataMatrix<T>::MapCells(CellOp op) const {
+  const NCDataMatrix source(*this);  // the target may be this matrix
+  MatrixDestroyer<T> holder;
+  TakeReturnMatrix(holder, rows, columns);
+  NCDataMatrix& result = *holder.matrix;
+  result.Unlink();
+  for (int i = 1; i <= rows; ++i) {
+    // Held so that a target row sharing the source's buffer gets its own.
+    const NCDataVector<T> from(source.rowData[i]);
+    NCDataVector<T>& to = result.rowData[i];
+    to.Unlink();
+    const T* x = from.data;
+    T* y = to.data;
+    int missing = 0;
+    for (int j = 1; j <= columns; ++j) {
+      const T value = op(i, j, x[j]);
+      y[j] = value;
+      missing += value == kMis<T> ? 1 : 0;
+    }
+    to.numMisVal = missing;
+  }
+  result.RecountColumnMisVal();
+  return result;
+}
+
+template <typename T>
+template <typename CellOp>
+void NCDataMatrix<T>::MapCellsInPlace(CellOp op) {
+  ForceUnlink();
+  bool changed = false;
+  for (int i = 1; i <= rows; ++i) {
+    NCDataVector<T>& row = rowData[i];
+    T* x = row.data;
+    int missing = 0;
+    for (int j = 1; j <= columns; ++j) {
+      x[j] = op(i, j, x[j]);
+      missing += x[j] == kMis<T> ? 1 : 0;
+    }
+    if (missing != row.numMisVal) changed = true;
+    row.numMisVal = missing;
+  }
+  if (changed) RecountColumnMisVal();
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::operator+(const NCDataMatrix& b) const {
+  if (b.rows != rows || b.columns != columns) NCThrowDimensionMismatch("matrix sum");
+  const NCDataMatrix other(b);
+  return MapCells([&other](int i, int j, T x) {
+    const T y = other.rowData[i].data[j];
+    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) + y);
+  });
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::operator-(const NCDataMatrix& b) const {
+  if (b.rows != rows || b.columns != columns) NCThrowDimensionMismatch("matrix difference");
+  const NCDataMatrix other(b);
+  return MapCells([&other](int i, int j, T x) {
+    const T y = other.rowData[i].data[j];
+    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) - y);
+  });
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::operator+=(const NCDataMatrix& b) {
+  if (b.rows != rows || b.columns != columns) NCThrowDimensionMismatch("matrix sum");
+  const NCDataMatrix other(b);  // b may be this matrix
+  MapCellsInPlace([&other](int i, int j, T x) {
+    const T y = other.rowData[i].data[j];
+    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) + y);
+  });
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::operator-=(const NCDataMatrix& b) {
+  if (b.rows != rows || b.columns != columns) NCThrowDimensionMismatch("matrix difference");
+  const NCDataMatrix other(b);
+  MapCellsInPlace([&other](int i, int j, T x) {
+    const T y = other.rowData[i].data[j];
+    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) - y);
+  });
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::operator*(double f) const {
+  if (f == kMisD) return MapCells([](int, int, T) { return kMis<T>; });
+  return MapCells([f](int, int, T x) { return x == kMis<T> ? kMis<T> : Finite<T>(f * x); });
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::DotPreMultiplyVector(const NCDataVector<T>& v) const {
+  if (v.size() != columns) NCThrowDimensionMismatch("DotPreMultiplyVector");
+  const NCDataVector<T> by(v);
+  const T* f = by.data;
+  return MapCells([f](int, int j, T x) {
+    return x == kMis<T> || f[j] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) * f[j]);
+  });
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::DotMultiplyVector(const NCDataVector<T>& v) const {
+  if (v.size() != rows) NCThrowDimensionMismatch("DotMultiplyVector");
+  const NCDataVector<T> by(v);
+  const T* f = by.data;
+  return MapCells([f](int i, int, T x) {
+    return x == kMis<T> || f[i] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) * f[i]);
+  });
+}
+
+// Division by zero gives a missing cell, not an infinity.
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::DotPreDivideVector(const NCDataVector<T>& v) const {
+  if (v.size() != columns) NCThrowDimensionMismatch("DotPreDivideVector");
+  const NCDataVector<T> by(v);
+  const T* f = by.data;
+  return MapCells([f](int, int j, T x) {
+    return x == kMis<T> || f[j] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) / f[j]);
+  });
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::DotDivideVector(const NCDataVector<T>& v) const {
+  if (v.size() != rows) NCThrowDimensionMismatch("DotDivideVector");
+  const NCDataVector<T> by(v);
+  const T* f = by.data;
+  return MapCells([f](int i, int, T x) {
+    return x == kMis<T> || f[i] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) / f[i]);
+  });
+}
+
+// A missing factor leaves its column as it is.
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::TransformToColumnScaled(NCDataVector<T>& v) {
+  if (v.size() != columns) NCThrowDimensionMismatch("TransformToColumnScaled");
+  const NCDataVector<T> by(v);
+  const T* f = by.data;
+  MapCellsInPlace([f](int, int j, T x) {
+    return x == kMis<T> || f[j] == kMis<T> ? x : Finite<T>(static_cast<double>(x) * f[j]);
+  });
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::TransformToDotSubRowVector(const NCDataVector<T>& v) {
+  if (v.size() != columns) NCThrowDimensionMismatch("TransformToDotSubRowVector");
+  const NCDataVector<T> by(v);
+  const T* f = by.data;
+  MapCellsInPlace([f](int, int j, T x) {
+    return x == kMis<T> || f[j] == kMis<T> ? x : Finite<T>(static_cast<double>(x) - f[j]);
+  });
+  return *this;
+}
+
+template <typename T>
+void NCDataMatrix<T>::SubtractFromColumn(int j, double x) {
+  if (j < 1 || j > columns) NCThrowDimensionMismatch("SubtractFromColumn");
+  Unlink();
+  if (x == kMisD) {
+    SetColumn(j, kMis<T>);
+    return;
+  }
+  for (int i = 1; i <= rows; ++i) {
+    const T cell = rowData[i].data[j];
+    if (cell == kMis<T>) continue;
+    const double d = static_cast<double>(cell) - x;
+    T value = Finite<T>(d);
+    if (std::isfinite(d) && static_cast<T>(d) == kMis<T>) value = BelowMarker<T>();
+    (*this)(i, j, value);
+  }
+}
+
+template <typename T>
+void NCDataMatrix<T>::MultiplyRow(int a, double x, int b) {
+  if (a < 1 || a > rows || b < 1 || b > rows) NCThrowDimensionMismatch("MultiplyRow");
+  Unlink();
+  if (x == kMisD) {
+    SetRow(b, kMis<T>);
+    return;
+  }
+  for (int j = 1; j <= columns; ++j) {
+    const T cell = rowData[a].data[j];
+    (*this)(b, j, cell == kMis<T> ? kMis<T> : Finite<T>(x * cell));
+  }
+}
+
+template <typename T>
+void NCDataMatrix<T>::MultiplyColumn(int a, double x, int b) {
+  if (a < 1 || a > columns || b < 1 || b > columns) NCThrowDimensionMismatch("MultiplyColumn");
+  Unlink();
+  if (x == kMisD) {
+    SetColumn(b, kMis<T>);
+    return;
+  }
+  for (int i = 1; i <= rows; ++i) {
+    const T cell = rowData[i].data[a];
+    (*this)(i, b, cell == kMis<T> ? kMis<T> : Finite<T>(x * cell));
+  }
+}
+
+template <typename T>
+void NCDataMatrix<T>::MultiplyColumns(int c1, int c2, int d) {
+  if (c1 < 1 || c1 > columns || c2 < 1 || c2 > columns || d < 1 || d > columns)
+    NCThrowDimensionMismatch("MultiplyColumns");
+  Unlink();
+  for (int i = 1; i <= rows; ++i) {
+    const T x = rowData[i].data[c1];
+    const T y = rowData[i].data[c2];
+    (*this)(i, d, x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) * y));
+  }
+}
+
+// One row of the rank-one update; factor is f u(i), u(i) present. Cells
+// that become missing are counted into the row, the column (atomically:
+// other threads update other rows of the same columns) and counter.
+template <typename T>
+void NCDataMatrix<T>::AddFV(NCDataMatrix& m, T factor, const T* v, int mode, int i, int& counter, int* columnCounts) {
+  NCDataVector<T>& row = m.rowData[i];
+  T* x = row.data;
+  const int k = m.columns;
+  auto becomesMissing = [&](int j) {
+    x[j] = kMis<T>;
+    ++row.numMisVal;
+    ++counter;
+#pragma omp atomic
+    ++columnCounts[j];
+  };
+  if (mode == 0) {
+    bool odd = false;
+    for (int j = 1; j <= k; ++j) {
+      const T r = x[j] + factor * v[j];
+      x[j] = r;
+      odd |= (r == kMis<T>) | !(r - r == T(0));
+    }
+    if (!odd) return;
+    for (int j = 1; j <= k; ++j)
+      if (x[j] == kMis<T> || !std::isfinite(x[j])) becomesMissing(j);
+    return;
+  }
+  for (int j = 1; j <= k; ++j) {
+    if (x[j] == kMis<T>) continue;
+    if (v[j] == kMis<T>) {
+      becomesMissing(j);
+      continue;
+    }
+    const T r = x[j] + factor * v[j];
+    if (r == kMis<T> || !std::isfinite(r))
+      becomesMissing(j);
+    else
+      x[j] = r;
+  }
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::AddVprimV(const NCDataVector<T>& u, const NCDataVector<T>& v, float f) {
+  if (u.size() != rows || v.size() != columns) NCThrowDimensionMismatch("AddVprimV");
+  // Held before un-sharing: u or v may share a buffer with a row of this.
+  const NCDataVector<T> uu(u), vv(v);
+  ForceUnlink();
+  int* counts = ColumnCounts();
+  const int mode = (numMisVal != 0 ? 1 : 0) | (vv.numMisVal != 0 ? 2 : 0);
+  const T* uv = uu.data;
+  const T* vvals = vv.data;
+  const T ff = static_cast<T>(f);
+  const int n = rows, k = columns;
+  NCDataVector<T>* rowArray = rowData;
+  int added = 0;
+#pragma omp parallel for schedule(static) reduction(+ : added)
+  for (int i = 1; i <= n; ++i) {
+    NCDataVector<T>& row = rowArray[i];
+    if (uv[i] == kMis<T>) {
+      if (row.numMisVal == k) continue;
+      T* x = row.data;
+      for (int j = 1; j <= k; ++j) {
+        if (x[j] == kMis<T>) continue;
+        x[j] = kMis<T>;
+        ++added;
+#pragma omp atomic
+        ++counts[j];
+      }
+      row.numMisVal = k;
+      continue;
+    }
+    AddFV(*this, static_cast<T>(ff * uv[i]), vvals, mode, i, added, counts);
+  }
+  numMisVal += added;
+  return *this;
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v) {
+  return AddVprimV(u, v, 1.0f);
+}
+
+template <typename T>
+NCDataMatrix<T>& NCDataMatrix<T>::TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v) {
+  return AddVprimV(u, v, -1.0f);
+}
+
+template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::SNV() const {
+  const NCDataMatrix source(*this);
+  MatrixDestroyer<T> holder;
+  TakeReturnMatrix(holder, rows, columns);
+  NCDataMatrix& result = *holder.matrix;
+  result.Unlink();
+  for (int i = 1; i <= rows; ++i) source.rowData[i].Result(&result.rowData[i]).SNV();
+  result.RecountColumnMisVal();
+  return result;
+}
+
+#define NC_INSTANTIATE_MATRIX_ARITHMETIC(T)                                                                       \
+  template NCDataMatrix<T> NCDataMatrix<T>::operator+(const NCDataMatrix<T>&) const;                             \
+  template NCDataMatrix<T> NCDataMatrix<T>::operator-(const NCDataMatrix<T>&) const;                             \
+  template NCDataMatrix<T>& NCDataMatrix<T>::operator+=(const NCDataMatrix<T>&);                                 \
+  template NCDataMatrix<T>& NCDataMatrix<T>::operator-=(const NCDataMatrix<T>&);                                 \
+  template NCDataMatrix<T> NCDataMatrix<T>::operator*(double) const;                                             \
+  template NCDataMatrix<T> NCDataMatrix<T>::DotPreMultiplyVector(const NCDataVector<T>&) const;                  \
+  template NCDataMatrix<T> NCDataMatrix<T>::DotMultiplyVector(const NCDataVector<T>&) const;                     \
+  template NCDataMatrix<T> NCDataMatrix<T>::DotPreDivideVector(const NCDataVector<T>&) const;                    \
+  template NCDataMatrix<T> NCDataMatrix<T>::DotDivideVector(const NCDataVector<T>&) const;                       \
+  template NCDataMatrix<T>& NCDataMatrix<T>::TransformToColumnScaled(NCDataVector<T>&);                          \
+  template NCDataMatrix<T>& NCDataMatrix<T>::TransformToDotSubRowVector(const NCDataVector<T>&);                 \
+  template void NCDataMatrix<T>::SubtractFromColumn(int, double);                                                \
+  template void NCDataMatrix<T>::MultiplyRow(int, double, int);                                                  \
+  template void NCDataMatrix<T>::MultiplyColumn(int, double, int);                                               \
+  template void NCDataMatrix<T>::MultiplyColumns(int, int, int);                                                 \
+  template void NCDataMatrix<T>::AddFV(NCDataMatrix<T>&, T, const T*, int, int, int&, int*);                     \
+  template NCDataMatrix<T>& NCDataMatrix<T>::AddVprimV(const NCDataVector<T>&, const NCDataVector<T>&, float);   \
+  template NCDataMatrix<T>& NCDataMatrix<T>::TransformToAdd_V_x_Vt(const NCDataVector<T>&,                       \
+                                                                   const NCDataVector<T>&);                      \
+  template NCDataMatrix<T>& NCDataMatrix<T>::TransformToSub_V_x_Vt(const NCDataVector<T>&,                       \
+                                                                   const NCDataVector<T>&);                      \
+  template NCDataMatrix<T> NCDataMatrix<T>::SNV() const;
+
+NC_INSTANTIATE_MATRIX_ARITHMETIC(float)
+NC_INSTANTIATE_MATRIX_ARITHMETIC(double)

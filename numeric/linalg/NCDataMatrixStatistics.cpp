@@ -1,0 +1,357 @@
+// Descriptive statistics of a data matrix over its present cells, the
+// uncentred correlation of every column with a vector, and the grid-count
+// density of the columns as points in the space of the rows. Sums are
+// accumulated in double precision; a statistic that cannot be formed is -99.
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/linalg/KernelSupport.h"
+#include "numeric/linalg/NDimensionalMatrix.h"
+#include "platform/ncutil/NCError.h"
+
+namespace {
+
+template <typename T>
+constexpr T kMis = NCMisVal<T>;
+
+constexpr double kMisD = -99.0;
+
+// The density grids hold (cells per dimension)^rows counters; beyond this
+// many the estimate is refused rather than exhausting memory.
+constexpr double kMaxDensityCells = 1e8;
+
+}  // namespace
+
+template <typename T>
+double NCDataMatrix<T>::GetMean() const {
+  const long long cells = static_cast<long long>(rows) * columns;
+  if (cells == 0 || numMisVal >= cells) return kMisD;
+  double sum = 0.0;
+  for (int i = 1; i <= rows; ++i) {
+    const NCDataVector<T>& row = rowData[i];
+    const T* x = row.data;
+    if (row.numMisVal == 0) {
+      for (int j = 1; j <= columns; ++j) sum += x[j];
+    } else {
+      for (int j = 1; j <= columns; ++j)
+        if (x[j] != kMis<T>) sum += x[j];
+    }
+  }
+  return sum / static_cast<double>(cells - numMisVal);
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetSS() const {
+  double ss = 0.0;
+  const NCDataVector<T>* rowArray = rowData;
+  const int n = rows;
+  const int k = columns;
+#pragma omp parallel for schedule(static) reduction(+ : ss)
+  for (int i = 1; i <= n; ++i) {
+    const NCDataVector<T>& row = rowArray[i];
+    if (k > 0 && row.GetNumMisVal() >= k) continue;
+    ss += row.GetSS();
+  }
+  return ss;
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetSSAroundColumnMeans() const {
+  // Two passes over the rows: the column means, then the squares around
+  // them; each column is summed in row order.
+  const std::size_t k = static_cast<std::size_t>(columns);
+  std::vector<double> sum(k + 1, 0.0), ss(k + 1, 0.0);
+  for (int i = 1; i <= rows; ++i) {
+    const T* x = rowData[i].data;
+    for (int j = 1; j <= columns; ++j)
+      if (x[j] != kMis<T>) sum[static_cast<std::size_t>(j)] += x[j];
+  }
+  std::vector<double> mean(k + 1, 0.0);
+  for (int j = 1; j <= columns; ++j) {
+    const int present = rows - (*columnMisVal)[j];
+    if (present > 0) mean[static_cast<std::size_t>(j)] = sum[static_cast<std::size_t>(j)] / present;
+  }
+  for (int i = 1; i <= rows; ++i) {
+    const T* x = rowData[i].data;
+    for (int j = 1; j <= columns; ++j) {
+      if (x[j] == kMis<T>) continue;
+      const double d = x[j] - mean[static_cast<std::size_t>(j)];
+      ss[static_cast<std::size_t>(j)] += d * d;
+    }
+  }
+  double total = 0.0;
+  for (int j = 1; j <= columns; ++j)
+    if ((*columnMisVal)[j] < rows) total += ss[static_cast<std::size_t>(j)];
+  return total;
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetColumnMean(int j) const {
+  if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnMean");
+  const int missing = (*columnMisVal)[j];
+  if (rows == 0) return 0.0;
+  if (missing >= rows) return kMisD;
+  double sum = 0.0;
+  for (int i = 1; i <= rows; ++i) {
+    const T x = rowData[i].data[j];
+    if (missing == 0 || x != kMis<T>) sum += x;
+  }
+  return sum / (rows - missing);
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetColumnSS(int j, double centre) const {
+  if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnSS");
+  const int missing = (*columnMisVal)[j];
+  if (missing >= rows) return kMisD;
+  double ss = 0.0;
+  for (int i = 1; i <= rows; ++i) {
+    const T x = rowData[i].data[j];
+    if (missing != 0 && x == kMis<T>) continue;
+    const double d = x - centre;
+    ss += d * d;
+  }
+  return ss;
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetColumnStdDev(int j, float degreesOfFreedom) const {
+  if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnStdDev");
+  const int present = rows - (*columnMisVal)[j];
+  if (present <= 0) return kMisD;  // no value, no spread
+  const double s = GetColumnSS(j, GetColumnMean(j));
+  const double divisor = degreesOfFreedom <= 0.0f ? present - 1.0 : static_cast<double>(degreesOfFreedom);
+  if (!(divisor > 0.0)) return kMisD;
+  return std::sqrt(s / divisor);
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetColumnSkewness(int j, int degreesOfFreedom) const {
+  const double s = GetColumnStdDev(j, static_cast<float>(degreesOfFreedom));
+  const int n = rows - (*columnMisVal)[j];
+  if (s == kMisD || s == 0.0 || n < 3) return kMisD;
+  const double mean = GetColumnMean(j);
+  double sum = 0.0;
+  for (int i = 1; i <= rows; ++i) {
+    const T x = rowData[i].data[j];
+    if (x == kMis<T>) continue;
+    const double z = (x - mean) / s;
+    sum += z * z * z;
+  }
+  const double dn = n;
+  return dn / ((dn - 1) * (dn - 2)) * sum;
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetColumnSkewnessTest(int j, int degreesOfFreedom) const {
+  const double g = GetColumnSkewness(j, degreesOfFreedom);
+  const double n = rows - (*columnMisVal)[j];
+  if (n < 3 || g == kMisD) return g;
+  return g / std::sqrt(6.0 * n * (n - 1) / ((n - 2) * (n + 1) * (n + 3)));
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetColumnKurtosis(int j) const {
+  const double s = GetColumnStdDev(j, -1.0f);
+  const int n = rows - (*columnMisVal)[j];
+  if (s == kMisD || s == 0.0 || n < 4) return kMisD;
+  const double mean = GetColumnMean(j);
+  double sum = 0.0;
+  for (int i = 1; i <= rows; ++i) {
+    const T x = rowData[i].data[j];
+    if (x == kMis<T>) continue;
+    const double z = (x - mean) / s;
+    sum += z * z * z * z;
+  }
+  const double dn = n;
+  return dn * (dn + 1) / ((dn - 1) * (dn - 2) * (dn - 3)) * sum - 3.0 * (dn - 1) * (dn - 1) / ((dn - 2) * (dn - 3));
+}
+
+template <typename T>
+double NCDataMatrix<T>::GetColumnMedian(int j) const {
+  if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnMedian");
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(rows));
+  for (int i = 1; i <= rows; ++i) {
+    const T x = rowData[i].data[j];
+    if (x != kMis<T>) values.push_back(x);
+  }
+  const std::size_t m = values.size();
+  if (m == 0) return kMisD;
+  std::sort(values.begin(), values.end());
+  if (m % 2 == 1) return values[m / 2];
+  return 0.5 * (values[m / 2 - 1] + values[m / 2]);
+}
+
+template <typename T>
+void NCDataMatrix<T>::GetColumnMinMax(int j, T& min, T& max) const {
+  if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnMinMax");
+  min = max = kMis<T>;
+  int i = 1;
+  while (i <= rows && rowData[i].data[j] == kMis<T>) ++i;
+  if (i > rows) return;
+  min = max = rowData[i].data[j];
+  for (++i; i <= rows; ++i) {
+    const T x = rowData[i].data[j];
+    if (x == kMis<T>) continue;
+    if (x < min)
+      min = x;
+    else if (x > max)
+      max = x;
+  }
+}
+
+template <typename T>
+void NCDataMatrix<T>::GetRowMinMax(int i, T& min, T& max) const {
+  if (i < 1 || i > rows) NCThrowDimensionMismatch("GetRowMinMax");
+  rowData[i].GetMinMax(min, max);
+}
+
+template <typename T>
+NCDataVector<T> NCDataMatrix<T>::GetColumnCorrelation(const NCDataVector<T>& vector) const {
+  if (vector.size() != rows) NCThrowDimensionMismatch("GetColumnCorrelation");
+  const NCDataVector<T> v(vector);
+  VectorDestroyer<T> holder;
+  TakeReturnVector(holder, columns);
+  NCDataVector<T>& result = *holder.vector;
+  result.SetAllValues(kMis<T>);
+  const std::size_t k = static_cast<std::size_t>(columns);
+  // Over the rows where both the cell and v are present; for a complete
+  // column and a complete v that is every row.
+  std::vector<double> sxv(k + 1, 0.0), sxx(k + 1, 0.0), svv(k + 1, 0.0);
+  const T* vv = v.data;
+  for (int i = 1; i <= rows; ++i) {
+    const T vi = vv[i];
+    if (vi == kMis<T>) continue;
+    const double vd = vi;
+    const T* x = rowData[i].data;
+    for (int j = 1; j <= columns; ++j) {
+      const T xij = x[j];
+      if (xij == kMis<T>) continue;
+      const std::size_t jj = static_cast<std::size_t>(j);
+      sxv[jj] += xij * vd;
+      sxx[jj] += static_cast<double>(xij) * xij;
+      svv[jj] += vd * vd;
+    }
+  }
+  for (int j = 1; j <= columns; ++j) {
+    const std::size_t jj = static_cast<std::size_t>(j);
+    const double product = sxx[jj] * svv[jj];
+    if (std::fabs(product) > 1e-30) result(j, NCFiniteOrMisVal<T>(sxv[jj] / std::sqrt(product)));
+  }
+  return result;
+}
+
+template <typename T>
+NCDataVector<T> NCDataMatrix<T>::GetDensity(int bins, int levels, bool shifted) const {
+  const int d = rows;
+  const int n = columns;
+  VectorDestroyer<T> holder;
+  TakeReturnVector(holder, n);
+  NCDataVector<T>& result = *holder.vector;
+  result.SetAllValues(T(0));
+  if (d == 0 || n == 0) return result;
+  if (bins < 1) {
+    if constexpr (sizeof(T) == sizeof(float)) {
+      const float exponent = static_cast<float>(1.0 / (d + 1));
+      const float power = std::pow(static_cast<float>(n), exponent);
+      bins = static_cast<int>(power);
+    } else {
+      bins = static_cast<int>(std::pow(static_cast<double>(n), 1.0 / (d + 1)));
+    }
+    if (bins < 1) bins = 1;
+  }
+  if (levels < 1) {
+    if (bins > 1000)
+      levels = 1;
+    else if (bins > 500)
+      levels = 2;
+    else if (bins > 200)
+      levels = 4;
+    else if (bins > 50)
+      levels = 8;
+    else
+      levels = 16;
+  }
+  const bool withShifted = shifted || n < 5000;
+  {
+    // The largest grid must be one that can be held.
+    int top = 1;
+    while (top * 2 <= levels) top *= 2;
+    const double cellsPerDimension = static_cast<double>(withShifted ? bins + 1 : bins) * top;
+    if (d * std::log10(cellsPerDimension) > std::log10(kMaxDensityCells))
+      throw NCError(CString("GetDensity: the density grid is too large for the number of rows"));
+  }
+  std::vector<double> low(static_cast<std::size_t>(d) + 1), width(static_cast<std::size_t>(d) + 1);
+  for (int r = 1; r <= d; ++r) {
+    T mn, mx;
+    rowData[r].GetMinMax(mn, mx);
+    low[static_cast<std::size_t>(r)] = mn;
+    width[static_cast<std::size_t>(r)] = mn < mx ? (static_cast<double>(mx) - mn) / bins : 0.001;
+  }
+  std::vector<int> taking;
+  for (int j = 1; j <= n; ++j)
+    if ((*columnMisVal)[j] == 0) taking.push_back(j);
+  std::vector<double> score(static_cast<std::size_t>(n) + 1, 0.0);
+  std::vector<int> index(static_cast<std::size_t>(d));
+  // One grid: cells per dimension, cell width divisor, origin shift in cells.
+  auto countGrid = [&](int cells, int divisor, double shift, int weight) {
+    const NDimensionalMatrix::DimensionList dims(static_cast<std::size_t>(d), cells);
+    NDimensionalMatrix grid(dims, 0, 0);
+    auto locate = [&](int j) {
+      for (int r = 1; r <= d; ++r) {
+        const double w = width[static_cast<std::size_t>(r)] / divisor;
+        const double origin = low[static_cast<std::size_t>(r)] - shift * w;
+        double c = std::floor((rowData[r].data[j] - origin) / w) + 1.0;
+        if (c > cells) c -= 1.0;
+        c = std::clamp(c, 1.0, static_cast<double>(cells));
+        index[static_cast<std::size_t>(r - 1)] = static_cast<int>(c);
+      }
+    };
+    for (int j : taking) {
+      locate(j);
+      grid.Set(index, grid.Get(index) + weight);
+    }
+    for (int j : taking) {
+      locate(j);
+      score[static_cast<std::size_t>(j)] += grid.Get(index);
+    }
+  };
+  for (int h = 1; h <= levels; h *= 2) countGrid(bins * h, h, 0.0, (h + 2) / 2);
+  if (withShifted)
+    for (int m = 1; m <= levels; m *= 2) countGrid((bins + 1) * m, m, 0.5, (m + 2) / 2);
+  double lo = score[1], hi = score[1];
+  for (int j = 1; j <= n; ++j) {
+    lo = std::min(lo, score[static_cast<std::size_t>(j)]);
+    hi = std::max(hi, score[static_cast<std::size_t>(j)]);
+  }
+  for (int j = 1; j <= n; ++j) {
+    double s = score[static_cast<std::size_t>(j)];
+    if (lo < hi) s = (s - lo) / (hi - lo);
+    result(j, static_cast<T>(s));
+  }
+  return result;
+}
+
+#define NC_INSTANTIATE_MATRIX_STATISTICS(T)                                                     \
+  template double NCDataMatrix<T>::GetMean() const;                                            \
+  template double NCDataMatrix<T>::GetSS() const;                                              \
+  template double NCDataMatrix<T>::GetSSAroundColumnMeans() const;                             \
+  template double NCDataMatrix<T>::GetColumnMean(int) const;                                   \
+  template double NCDataMatrix<T>::GetColumnSS(int, double) const;                             \
+  template double NCDataMatrix<T>::GetColumnStdDev(int, float) const;                          \
+  template double NCDataMatrix<T>::GetColumnSkewness(int, int) const;                          \
+  template double NCDataMatrix<T>::GetColumnSkewnessTest(int, int) const;                      \
+  template double NCDataMatrix<T>::GetColumnKurtosis(int) const;                               \
+  template double NCDataMatrix<T>::GetColumnMedian(int) const;                                 \
+  template void NCDataMatrix<T>::GetColumnMinMax(int, T&, T&) const;                           \
+  template void NCDataMatrix<T>::GetRowMinMax(int, T&, T&) const;                              \
+  template NCDataVector<T> NCDataMatrix<T>::GetColumnCorrelation(const NCDataVector<T>&) const; \
+  template NCDataVector<T> NCDataMatrix<T>::GetDensity(int, int, bool) const;
+
+NC_INSTANTIATE_MATRIX_STATISTICS(float)
+NC_INSTANTIATE_MATRIX_STATISTICS(double)
