@@ -54,21 +54,36 @@ TEST_F(SaveCompact, SaveBringsChangesDeletionsButNoScratchStreamsIntoTheFile) {
 }
 
 TEST_F(SaveCompact, AllFilesModeCopiesEveryFolderFileAndKeepsDeletedStreams) {
+  // A file that another handle also uses is saved in place rather than
+  // replaced; both ways give the same streams.
   struct Case {
     bool allFiles;
+    bool shared;
     Streams expected;
   } cases[] = {
-      {false, {{"a", "A2"}, {"c", "c"}}},
-      {true, {{"a", "A2"}, {"b", "b"}, {"c", "c"}, {"scratch", "s"}}},
+      {false, false, {{"a", "A2"}, {"c", "c"}, {"read", "r"}}},
+      {false, true, {{"a", "A2"}, {"c", "c"}, {"read", "r"}}},
+      {true, false, {{"a", "A2"}, {"b", "b"}, {"c", "c"}, {"read", "changed behind"}, {"scratch", "s"}}},
+      {true, true, {{"a", "A2"}, {"b", "b"}, {"c", "c"}, {"read", "changed behind"}, {"scratch", "s"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.allFiles ? "all files" : "changed files");
-    MakeProject(path, {{"a", "a"}, {"b", "b"}, {"c", "c"}});
+    SCOPED_TRACE(std::string(c.allFiles ? "all files" : "changed files") + (c.shared ? ", shared" : ""));
+    MakeProject(path, {{"a", "a"}, {"b", "b"}, {"c", "c"}, {"read", "r"}});
     auto source = OpenSource(path);
+    CompoundFile other;
+    if (c.shared) {
+      ASSERT_EQ(other.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+    }
     ASSERT_TRUE(WriteTo(source->GetOStream("a"), "A2"));
     source->DeleteSource("b");
     ASSERT_TRUE(WriteTo(source->GetTempOStream("scratch"), "s"));
-    ASSERT_EQ(source->CopyToBlockFile(c.allFiles), Source::NoError);
+    // A stream only read is known to equal the file's: its copy is not
+    // stored again (here it was changed behind the source's back to show it).
+    EXPECT_EQ(ReadAllFrom(source->GetIStream("read")), "r");
+    WriteAll(TempFolderOf(path) + "/read", "changed behind");
+    ASSERT_EQ(source->CopyToBlockFile(c.allFiles), Source::NoError) << source->GetLastErrorText().GetString();
+    EXPECT_FALSE(source->IsDirty());
+    other.Close();
     EXPECT_EQ(ReadProject(path), c.expected);
     EXPECT_EQ(source->Close(Source::DiscardChanges, false), Source::NoError);
     ASSERT_EQ(::unlink(path.c_str()), 0);
