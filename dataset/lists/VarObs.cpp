@@ -1,0 +1,432 @@
+#include "dataset/lists/VarObs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+#include "dataset/descriptors/DirectoryEntries.h"
+#include "dataset/descriptors/VarObsInfo.h"
+#include "dataset/lists/InfosByUserID.h"
+#include "dataset/lists/SelectedLabel.h"
+#include "numeric/containers/BoundedRead.h"
+#include "numeric/containers/NCDataVector.h"
+#include "streams/persist/ClassCreatorRegistry.h"
+#include "streams/persist/StreamDirectory.h"
+#include "utilities/Exception.h"
+#include "utilities/bytestream/ByteStream.h"
+#include "utilities/identifiers/GetUniqueID.h"
+#include "utilities/streamsource/OvStreamError.h"
+#include "utilities/strings/LanguageString.h"
+#include "utilities/strings/OvString.h"
+
+OV_DEFINE_USTREAMABLE_DATA(VarObs, 2, "VO")
+
+namespace {
+
+// The text reads completely as a number.
+bool ConvertsCompletely(const char* text) {
+  char* end = nullptr;
+  OvString::ovstrtod(text, &end);
+  return end != nullptr && end != text && *end == '\0';
+}
+
+}  // namespace
+
+VarObs::VarObs()
+    : m_labels{std::string(LanguageString::Get(10154))},
+      m_selectedLabel(new SelectedLabel),
+      m_numeral(2, false) {}
+
+VarObs::~VarObs() {
+  m_primaryIndex.reset();
+  DeleteAll();
+}
+
+void VarObs::DeleteAll() {
+  for (auto& entry : m_infos) delete entry.second;
+  m_infos.clear();
+}
+
+ClassID* VarObs::GetClassID() {
+  static ClassID id("VarObs");
+  return &id;
+}
+
+ClassID* VarObs::IsClass(int level) const {
+  if (level <= 0) return GetClassID();
+  return ConstructDestructMessage::IsClass(level - 1);
+}
+
+VarObsInfo* VarObs::operator[](unsigned long uniqueID) {
+  auto it = m_infos.find(uniqueID);
+  return it != m_infos.end() ? it->second : nullptr;
+}
+
+const VarObsInfo* VarObs::operator[](unsigned long uniqueID) const {
+  auto it = m_infos.find(uniqueID);
+  return it != m_infos.end() ? it->second : nullptr;
+}
+
+VarObsInfo* VarObs::First() const {
+  m_primaryIndex.reset();
+  return m_infos.empty() ? nullptr : m_infos.begin()->second;
+}
+
+VarObsInfo* VarObs::Next(const VarObsInfo* info) const {
+  if (info == nullptr) return nullptr;
+  auto it = m_infos.find(info->GetUniqueID());
+  if (it == m_infos.end() || it->second != info) return nullptr;
+  ++it;
+  return it != m_infos.end() ? it->second : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Adding and deleting
+
+const VarObsInfo* VarObs::Add(VarObsInfo* info, InfosByUserID* index) {
+  if (info == nullptr) throw InvalidArgument(CString("A null descriptor cannot be added to a list."));
+  auto present = m_infos.find(info->GetUniqueID());
+  if (present != m_infos.end() && present->second == info) return info;
+
+  if (index != nullptr) {
+    const CString unique = GetUniquePrimaryID(info->GetUserID(1), index);
+    info->SetUserID(unique, 1, nullptr);
+    index->AddInfo(info, 1);
+  }
+  m_primaryIndex.reset();
+
+  // A copy of a descriptor that the list already holds must not be lost.
+  if (present != m_infos.end()) {
+    unsigned long id = GetUniqueID();
+    while (m_infos.count(id) != 0) id = GetUniqueID();
+    info->SetUniqueID(id);
+  }
+  m_infos[info->GetUniqueID()] = info;
+  m_dirty = true;
+
+  if (info->GetNumIDs() > m_numIDs) GrowColumns(info->GetNumIDs());
+  for (int k = 1; k <= m_numIDs; ++k) {
+    if (m_numeral[static_cast<std::size_t>(k)]) continue;
+    const char* text = info->GetUserID(k);
+    if (*text != '\0' && ConvertsCompletely(text)) m_numeral[static_cast<std::size_t>(k)] = true;
+  }
+  return info;
+}
+
+void VarObs::GrowColumns(int count) {
+  if (count <= m_numIDs) return;
+  m_numeral.resize(static_cast<std::size_t>(count) + 1, false);
+  m_numIDs = count;
+  const std::vector<std::string> current = m_labels;
+  Set_ID_Labels(&current);
+}
+
+bool VarObs::AddUserID(const char* text, unsigned long uniqueID) {
+  VarObsInfo* info = (*this)[uniqueID];
+  if (info == nullptr) return false;
+  info->AddID(CString(text));
+  if (info->GetNumIDs() > m_numIDs) GrowColumns(info->GetNumIDs());
+  m_primaryIndex.reset();
+  m_dirty = true;
+  return true;
+}
+
+void VarObs::Delete(unsigned long uniqueID) {
+  auto it = m_infos.find(uniqueID);
+  if (it != m_infos.end()) {
+    m_primaryIndex.reset();
+    delete it->second;
+    m_infos.erase(it);
+  }
+  m_dirty = true;
+}
+
+void VarObs::DeleteObsInfos(NCIntegralVector<unsigned long, 0>& ids) {
+  m_primaryIndex.reset();
+  for (int k = 1; k <= ids.Size(); ++k) {
+    auto it = m_infos.find(ids[k]);
+    if (it == m_infos.end()) continue;
+    delete it->second;
+    m_infos.erase(it);
+  }
+  m_dirty = true;
+}
+
+void VarObs::DeleteComplement(const std::set<unsigned long>& keep) {
+  m_primaryIndex.reset();
+  for (auto it = m_infos.begin(); it != m_infos.end();) {
+    if (keep.count(it->first) != 0) {
+      ++it;
+      continue;
+    }
+    delete it->second;
+    it = m_infos.erase(it);
+  }
+  m_dirty = true;
+}
+
+// ---------------------------------------------------------------------------
+// Identifier columns
+
+CString VarObs::GetIDLabel(int column, bool description) const {
+  if (description) return GetIDLabelDescription(column);
+  if (column < 1 || column > m_numIDs || column > static_cast<int>(m_labels.size())) return CString();
+  return CString(m_labels[static_cast<std::size_t>(column - 1)]);
+}
+
+void VarObs::SetIDLabel(int column, const char* text) {
+  if (column < 1 || column > m_numIDs || column > static_cast<int>(m_labels.size())) return;
+  m_labels[static_cast<std::size_t>(column - 1)] = text != nullptr ? text : "";
+}
+
+void VarObs::Set_ID_Labels(const std::vector<std::string>* labels) {
+  std::vector<std::string> rebuilt;
+  if (m_numIDs >= 1) rebuilt.emplace_back(LanguageString::Get(10154));
+  for (int k = 2; k <= m_numIDs; ++k) {
+    if (labels != nullptr && static_cast<int>(labels->size()) > k - 1)
+      rebuilt.push_back((*labels)[static_cast<std::size_t>(k - 1)]);
+    else
+      rebuilt.push_back(OvString::Format(LanguageString::Get(10155), k).str());
+  }
+  m_labels.swap(rebuilt);
+}
+
+void VarObs::AddSecondaryID(const char* label) {
+  m_labels.emplace_back(label != nullptr ? label : "");
+  m_numIDs = static_cast<int>(m_labels.size());
+  m_numeral.resize(static_cast<std::size_t>(m_numIDs) + 1, false);
+}
+
+void VarObs::RemoveSecondaryID(const char* label) {
+  const std::string wanted = label != nullptr ? label : "";
+  auto found = std::find(m_labels.begin(), m_labels.end(), wanted);
+  if (found != m_labels.end()) {
+    const int column = static_cast<int>(found - m_labels.begin()) + 1;
+    m_labels.erase(found);
+    if (static_cast<std::size_t>(column) < m_numeral.size()) m_numeral.erase(m_numeral.begin() + column);
+    m_numIDs = static_cast<int>(m_labels.size());
+    m_numeral.resize(static_cast<std::size_t>(m_numIDs) + 1, false);
+    for (auto& entry : m_infos) entry.second->RemoveID(column);
+    m_primaryIndex.reset();
+  }
+  m_dirty = true;
+}
+
+bool VarObs::IsIDNumeral(int column) const {
+  if (column < 1 || column > m_numIDs) return false;
+  return m_numeral[static_cast<std::size_t>(column)];
+}
+
+bool VarObs::HasNumeralIDs() const {
+  for (int k = 1; k <= m_numIDs; ++k)
+    if (m_numeral[static_cast<std::size_t>(k)]) return true;
+  return false;
+}
+
+void VarObs::UpdateIDNumericalState(int column) {
+  if (column < 1 || column > m_numIDs || m_numeral[static_cast<std::size_t>(column)]) return;
+  for (const auto& entry : m_infos) {
+    const char* text = entry.second->GetUserID(column);
+    if (*text == '\0' || ConvertsCompletely(text)) {
+      m_numeral[static_cast<std::size_t>(column)] = true;
+      return;
+    }
+  }
+}
+
+void VarObs::SetIDIsNumeral(int column, bool numeral) {
+  if (column < 1 || column > m_numIDs) return;
+  m_numeral[static_cast<std::size_t>(column)] = numeral;
+}
+
+void VarObs::ClearInfosByUserID() { m_primaryIndex.reset(); }
+
+NCDataVector<float> VarObs::GetNumeralValues(int column, const NCIntegralVector<unsigned long, 0>* ids) const {
+  NCDataVector<float> values(ids != nullptr ? ids->Size() : 0);
+  if (ids == nullptr) return values;
+  for (int k = 1; k <= ids->Size(); ++k) {
+    const VarObsInfo* info = (*this)[(*ids)[k]];
+    values(k, info != nullptr ? info->GetUserFloatID(column) : -99.0f);
+  }
+  return values;
+}
+
+CString VarObs::GetUniquePrimaryID(const char* id, InfosByUserID* index) {
+  CString candidate(id);
+  if (index == nullptr) return candidate;
+  for (int suffix = 1; index->GetInfo(candidate.GetString()) != nullptr; ++suffix)
+    candidate = OvString::Format("%s_%i", id != nullptr ? id : "", suffix);
+  return candidate;
+}
+
+boost::shared_ptr<InfosByUserID> VarObs::GetInfosByUserID(int column) const {
+  if (column == 1 && m_primaryIndex) return m_primaryIndex;
+  boost::shared_ptr<InfosByUserID> index(new InfosByUserID);
+  for (const auto& entry : m_infos) index->AppendUnsorted(entry.second, column);
+  index->Sort();
+  if (column == 1) m_primaryIndex = index;
+  return index;
+}
+
+void VarObs::SetIsDirty(bool dirty) { m_dirty = dirty; }
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+bool VarObs::UStreamableStartWrite(std::ostream& os) {
+  if (m_started) return true;
+  m_started = true;
+  return MyStreamableData.Write(os) && UStreamableWriteBases(os) && UStreamableWrite(os);
+}
+
+bool VarObs::UStreamableStartRead(std::istream& is) {
+  if (m_started) return true;
+  m_started = true;
+  return MyStreamableData.Check(is) && UStreamableRead(is);
+}
+
+void VarObs::UStreamableReset() {
+  m_started = false;
+  UStreamBase::UStreamableReset();
+}
+
+bool VarObs::UStreamableWriteBases(std::ostream& os) { return UStreamBase::UStreamableStartWrite(os); }
+
+bool VarObs::UStreamableReadBases(std::istream& is) { return UStreamBase::UStreamableStartRead(is); }
+
+bool VarObs::UStreamableWrite(std::ostream& os) {
+  OutputStreamDirectory dir(os, 8);
+  const std::uint32_t n = static_cast<std::uint32_t>(m_infos.size());
+  WriteFourBytes(&n, 1, dir.GetOutput(0));
+  const std::int32_t c = m_numIDs;
+  WriteFourBytes(&c, 1, dir.GetOutput(1));
+  std::ostream& flags = dir.GetOutput(2);
+  for (int k = 1; k <= m_numIDs; ++k) {
+    const std::uint8_t flag = m_numeral[static_cast<std::size_t>(k)] ? 1 : 0;
+    WriteBytes(&flag, 1, flags);
+  }
+  std::ostream& labels = dir.GetOutput(3);
+  const std::uint32_t labelCount = static_cast<std::uint32_t>(m_labels.size());
+  WriteFourBytes(&labelCount, 1, labels);
+  for (const std::string& label : m_labels) WriteBinaryString(label.c_str(), labels);
+  if (n > 0) {
+    std::ostream& infos = dir.GetOutput(4);
+    for (const auto& entry : m_infos) WriteObjectToStream(entry.second, infos);
+  }
+  dir.GetOutput(5) << *m_selectedLabel;
+  const std::int32_t batchID = m_batchID;
+  WriteFourBytes(&batchID, 1, dir.GetOutput(6));
+  const std::int32_t phaseID = m_phaseID;
+  WriteFourBytes(&phaseID, 1, dir.GetOutput(7));
+  dir.Close();
+  if (!os.good()) return false;
+  m_dirty = false;
+  return true;
+}
+
+bool VarObs::UStreamableRead(std::istream& is) {
+  if (!UStreamableReadBases(is)) return false;
+  m_primaryIndex.reset();
+  bool ok = false;
+  switch (GetUStreamVersionNumber()) {
+    case 1:
+      ok = ReadSequential(is);
+      break;
+    case 2:
+      ok = ReadStreamDirectory(is);
+      break;
+    default:
+      return false;
+  }
+  m_primaryIndex.reset();
+  if (!ok || !is.good()) return false;
+  AfterRead();
+  m_dirty = false;
+  return true;
+}
+
+bool VarObs::ReadInfos(std::istream& is, std::uint32_t n) {
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::unique_ptr<UStreamBase> object(ReadObjectFromStream(is));
+    if (!object || !is.good()) return false;
+    VarObsInfo* info = dynamic_cast<VarObsInfo*>(object.get());
+    if (info == nullptr) return false;
+    if (!m_infos.emplace(info->GetUniqueID(), info).second) return false;
+    object.release();
+  }
+  return true;
+}
+
+bool VarObs::ReadStreamDirectory(std::istream& is) {
+  try {
+    InputStreamDirectory dir(is);
+    std::uint32_t n = 0;
+    ReadDirEntryUInt32(n, dir, 0, true);
+    std::int32_t c = 0;
+    ReadDirEntryInt32(c, dir, 1, true);
+    if (c < 0) return false;
+
+    std::istream* flagsIn = GetDirEntry(dir, 2, true);
+    std::vector<bool> flags{false};
+    FinishDirEntry(ReadBoundedArray<std::uint8_t>(*flagsIn, c, flags, [](std::uint8_t b) { return b != 0; }),
+                   *flagsIn, true);
+
+    std::vector<std::string> labels;
+    if (std::istream* in = GetDirEntry(dir, 3, false)) {
+      std::uint32_t count = 0;
+      bool read = ReadFourBytes(&count, 1, *in);
+      for (std::uint32_t i = 0; read && i < count; ++i) {
+        std::string label;
+        read = ReadBinaryString(label, *in);
+        if (read) labels.push_back(label);
+      }
+      if (!FinishDirEntry(read, *in, false)) labels.clear();
+    }
+
+    DeleteAll();
+    m_numIDs = c;
+    m_numeral.swap(flags);
+    m_labels.swap(labels);
+    if (n > 0) {
+      std::istream* in = GetDirEntry(dir, 4, true);
+      FinishDirEntry(ReadInfos(*in, n), *in, true);
+    }
+    ReadDirEntryObject(*m_selectedLabel, dir, 5, true);
+    std::int32_t batchID = -1;
+    ReadDirEntryInt32(batchID, dir, 6, false);
+    m_batchID = batchID;
+    std::int32_t phaseID = -1;
+    ReadDirEntryInt32(phaseID, dir, 7, false);
+    m_phaseID = phaseID;
+    dir.Close();
+  } catch (const OvStreamError&) {
+    return false;
+  } catch (const Exception&) {
+    return false;
+  }
+  return is.good();
+}
+
+bool VarObs::ReadSequential(std::istream& is) {
+  std::uint32_t n = 0;
+  std::int32_t c = 0;
+  if (!ReadFourBytes(&n, 1, is) || !ReadFourBytes(&c, 1, is) || c < 0) return false;
+  std::vector<bool> flags{false};
+  if (!ReadBoundedArray<std::uint8_t>(is, c, flags, [](std::uint8_t b) { return b != 0; })) return false;
+  std::vector<std::string> labels;
+  for (std::int32_t i = 0; i < c; ++i) {
+    std::string label;
+    if (!ReadBinaryString(label, is)) return false;
+    labels.push_back(label);
+  }
+  DeleteAll();
+  m_numIDs = c;
+  m_numeral.swap(flags);
+  m_labels.swap(labels);
+  if (!ReadInfos(is, n)) return false;
+  is >> *m_selectedLabel;
+  if (!is.good()) return false;
+  for (int k = 1; k <= m_numIDs; ++k) UpdateIDNumericalState(k);
+  return true;
+}

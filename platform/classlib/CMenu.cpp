@@ -1,0 +1,157 @@
+#include "platform/classlib/CMenu.h"
+
+#include <utility>
+
+CMenu::CMenu() = default;
+
+CMenu::~CMenu() = default;
+
+BOOL CMenu::CreatePopupMenu() {
+  if (m_created) return FALSE;
+  m_created = true;
+  m_items.clear();
+  return TRUE;
+}
+
+BOOL CMenu::DestroyMenu() {
+  const bool was = m_created;
+  m_items.clear();
+  m_created = false;
+  return was ? TRUE : FALSE;
+}
+
+CMenu::Item CMenu::MakeItem(UINT flags, UINT_PTR id, LPCTSTR text) {
+  Item item;
+  item.flags = flags & ~MF_BYPOSITION;
+  if (flags & MF_POPUP) {
+    item.popup.reset(new CMenu);
+    item.popup->m_created = true;
+    if (CMenu* source = reinterpret_cast<CMenu*>(id)) {
+      item.popup->m_items = std::move(source->m_items);
+      source->m_items.clear();
+      source->m_created = false;
+    }
+    item.id = static_cast<UINT>(-1);
+  } else if (flags & MF_SEPARATOR) {
+    item.id = 0;
+  } else {
+    item.id = static_cast<UINT>(id);
+  }
+  if (text != nullptr && !(flags & MF_SEPARATOR)) item.text = text;
+  return item;
+}
+
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) {
+  m_created = true;
+  m_items.push_back(MakeItem(flags, id, text));
+  return TRUE;
+}
+
+BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, LPCTSTR text) {
+  m_created = true;
+  std::size_t at = m_items.size();
+  if (flags & MF_BYPOSITION) {
+    if (position < m_items.size()) at = position;
+  } else {
+    const CMenu* owner = nullptr;
+    const int found = Find(position, MF_BYCOMMAND, &owner);
+    if (found >= 0 && owner == this) at = static_cast<std::size_t>(found);
+  }
+  m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(at), MakeItem(flags, id, text));
+  return TRUE;
+}
+
+int CMenu::Find(UINT position, UINT flags, const CMenu** owner) const {
+  if (flags & MF_BYPOSITION) {
+    *owner = this;
+    return position < m_items.size() ? static_cast<int>(position) : -1;
+  }
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    const Item& item = m_items[i];
+    if (!item.popup && !(item.flags & MF_SEPARATOR) && item.id == position) {
+      *owner = this;
+      return static_cast<int>(i);
+    }
+    if (item.popup) {
+      const int inner = item.popup->Find(position, flags, owner);
+      if (inner >= 0) return inner;
+    }
+  }
+  return -1;
+}
+
+CMenu::Item* CMenu::ItemAt(UINT position, UINT flags) {
+  const CMenu* owner = nullptr;
+  const int index = Find(position, flags, &owner);
+  if (index < 0) return nullptr;
+  return &const_cast<CMenu*>(owner)->m_items[static_cast<std::size_t>(index)];
+}
+
+const CMenu::Item* CMenu::ItemAt(UINT position, UINT flags) const {
+  const CMenu* owner = nullptr;
+  const int index = Find(position, flags, &owner);
+  if (index < 0) return nullptr;
+  return &owner->m_items[static_cast<std::size_t>(index)];
+}
+
+BOOL CMenu::DeleteMenu(UINT position, UINT flags) {
+  const CMenu* owner = nullptr;
+  const int index = Find(position, flags, &owner);
+  if (index < 0) return FALSE;
+  CMenu* holder = const_cast<CMenu*>(owner);
+  holder->m_items.erase(holder->m_items.begin() + index);
+  return TRUE;
+}
+
+int CMenu::GetMenuItemCount() const { return m_created ? static_cast<int>(m_items.size()) : -1; }
+
+UINT CMenu::GetMenuItemID(int position) const {
+  if (position < 0 || static_cast<std::size_t>(position) >= m_items.size()) return static_cast<UINT>(-1);
+  const Item& item = m_items[static_cast<std::size_t>(position)];
+  if (item.popup) return static_cast<UINT>(-1);
+  return item.id;
+}
+
+UINT CMenu::GetMenuState(UINT id, UINT flags) const {
+  const Item* item = ItemAt(id, flags);
+  return item != nullptr ? item->flags : static_cast<UINT>(-1);
+}
+
+int CMenu::GetMenuString(UINT id, CString& text, UINT flags) const {
+  const Item* item = ItemAt(id, flags);
+  if (item == nullptr) {
+    text.Empty();
+    return 0;
+  }
+  text = item->text;
+  return text.GetLength();
+}
+
+CMenu* CMenu::GetSubMenu(int position) const {
+  if (position < 0 || static_cast<std::size_t>(position) >= m_items.size()) return nullptr;
+  return m_items[static_cast<std::size_t>(position)].popup.get();
+}
+
+UINT CMenu::CheckMenuItem(UINT id, UINT check) {
+  Item* item = ItemAt(id, check & MF_BYPOSITION);
+  if (item == nullptr) return static_cast<UINT>(-1);
+  const UINT previous = item->flags & MF_CHECKED;
+  item->flags = (item->flags & ~MF_CHECKED) | (check & MF_CHECKED);
+  return previous;
+}
+
+UINT CMenu::EnableMenuItem(UINT id, UINT enable) {
+  Item* item = ItemAt(id, enable & MF_BYPOSITION);
+  if (item == nullptr) return static_cast<UINT>(-1);
+  const UINT mask = MF_GRAYED | MF_DISABLED;
+  const UINT previous = item->flags & mask;
+  item->flags = (item->flags & ~mask) | (enable & mask);
+  return previous;
+}
+
+BOOL CMenu::ModifyMenu(UINT position, UINT flags, UINT_PTR id, LPCTSTR text) {
+  Item* item = ItemAt(position, flags & MF_BYPOSITION);
+  if (item == nullptr) return FALSE;
+  *item = MakeItem(flags, id, text);
+  return TRUE;
+}

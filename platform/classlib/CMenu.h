@@ -1,0 +1,81 @@
+#pragma once
+// A model of the class library's menu: an ordered list of items, each with
+// flags (checked, greyed, disabled, separator, popup), a command ID, a text
+// and, for a popup item, its sub-menu. No window is behind it; code that
+// builds or updates menus works on it and tests read it back.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/CString.h"
+#include "platform/classlib/WinTypes.h"
+
+typedef std::uintptr_t UINT_PTR;
+
+// Item flags and the selectors of by-command or by-position addressing.
+constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_GRAYED = 0x0001;
+constexpr UINT MF_DISABLED = 0x0002;
+constexpr UINT MF_CHECKED = 0x0008;
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_SEPARATOR = 0x0800;
+
+class CMenu {
+public:
+  CMenu();
+  ~CMenu();
+  CMenu(const CMenu&) = delete;
+  CMenu& operator=(const CMenu&) = delete;
+
+  // Starts an empty popup menu; false when the menu already exists.
+  BOOL CreatePopupMenu();
+  BOOL CreateMenu() { return CreatePopupMenu(); }
+  // Removes every item and forgets the menu.
+  BOOL DestroyMenu();
+  bool IsCreated() const { return m_created; }
+
+  // Appends an item; with MF_POPUP the id is taken as a CMenu* whose items
+  // are moved into a sub-menu owned by this menu.
+  BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr);
+  BOOL InsertMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr);
+  // Deletes an item (and its sub-menu); false when there is no such item.
+  BOOL DeleteMenu(UINT position, UINT flags);
+  BOOL RemoveMenu(UINT position, UINT flags) { return DeleteMenu(position, flags); }
+
+  int GetMenuItemCount() const;
+  // The command ID of the item at the position; (UINT)-1 for a popup item or
+  // a position without item, 0 for a separator.
+  UINT GetMenuItemID(int position) const;
+  // The item's flags; (UINT)-1 when there is no such item.
+  UINT GetMenuState(UINT id, UINT flags) const;
+  int GetMenuString(UINT id, CString& text, UINT flags) const;
+  CMenu* GetSubMenu(int position) const;
+
+  // Return the item's previous check or enable state; (UINT)-1 when there
+  // is no such item.
+  UINT CheckMenuItem(UINT id, UINT check);
+  UINT EnableMenuItem(UINT id, UINT enable);
+  BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr);
+
+private:
+  struct Item {
+    UINT flags = 0;
+    UINT id = 0;
+    CString text;
+    std::unique_ptr<CMenu> popup;
+  };
+
+  // Index of the item, -1 when there is none. By command, sub-menus are
+  // searched too; owner receives the menu that holds the item.
+  int Find(UINT position, UINT flags, const CMenu** owner) const;
+  Item* ItemAt(UINT position, UINT flags);
+  const Item* ItemAt(UINT position, UINT flags) const;
+  Item MakeItem(UINT flags, UINT_PTR id, LPCTSTR text);
+
+  std::vector<Item> m_items;
+  bool m_created = false;
+};
