@@ -1,0 +1,3 @@
+#include "dataset/project/NCProjectBase.h"
+
+NCProjectBase::~NCProjectBase() = default;
