@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/linalg/NDimensionalMatrix.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
+#include "numeric/tests/MatrixKernelTestSupport.h"
+#include "platform/ncutil/NCError.h"
+#include "utilities/Exception.h"
+
+using namespace kerneltest;
+using matrixtest::Make;
+using matrixtest::Vec;
+
+namespace {
+
+template <typename T>
+struct ColumnStatisticsTest : ::testing::Test {};
+using ElementTypes = ::testing::Types<float, double>;
+TYPED_TEST_SUITE(ColumnStatisticsTest, ElementTypes);
+
+constexpr float M = -99.0f;
+
+void ExpectNearOrMissing(double got, double want, double tolerance, const char* what, int j) {
+  if (want == -99.0)
+    EXPECT_EQ(got, -99.0) << what << " column " << j;
+  else
+    EXPECT_NEAR(got, want, tolerance * (1.0 + std::abs(want))) << what << " column " << j;
+}
+
+}  // namespace
+
+// Per-column statistics of a table with missing cells against numpy and
+// scipy (sample deviation, adjusted skewness and excess kurtosis).
+TYPED_TEST(ColumnStatisticsTest, ColumnStatisticsMatchReference) {
+  using T = TypeParam;
+  const NCDataMatrix<T> a = ToMatrix<T>(Ref("A"));
+  for (int j = 1; j <= a.SizeColumns(); ++j) {
+    const std::size_t k = static_cast<std::size_t>(j - 1);
+    const double mean = a.GetColumnMean(j);
+    ExpectNearOrMissing(mean, Ref("colmean").values[k], 1e-12, "mean", j);
+    ExpectNearOrMissing(a.GetColumnSS(j, mean), Ref("colssmean").values[k], 1e-12, "sum of squares", j);
+    ExpectNearOrMissing(a.GetColumnStdDev(j, 0.0f), Ref("colstd").values[k], 1e-12, "deviation", j);
+    ExpectNearOrMissing(a.GetColumnSkewness(j, -1), Ref("colskew").values[k], 1e-10, "skewness", j);
+    ExpectNearOrMissing(a.GetColumnKurtosis(j), Ref("colkurt").values[k], 1e-10, "kurtosis", j);
+    ExpectNearOrMissing(a.GetColumnMedian(j), Ref("colmedian").values[k], 1e-12, "median", j);
+  }
+  ExpectVectorNear(a.GetColumnCorrelation(ToVector<T>(Ref("v"))), Ref("corr"), "correlation");
+}
+
+TYPED_TEST(ColumnStatisticsTest, SmallColumns) {
+  using T = TypeParam;
+  const NCDataMatrix<T> a = Make<T>({{1, 5, M, 2}, {2, 5, M, M}, {3, 5, M, M}, {M, 5, M, M}});
+  EXPECT_DOUBLE_EQ(a.GetColumnMean(1), 2.0);
+  EXPECT_DOUBLE_EQ(a.GetColumnSS(1, 0.0), 14.0);
+  EXPECT_DOUBLE_EQ(a.GetColumnStdDev(1, -1.0f), 1.0);
+  EXPECT_DOUBLE_EQ(a.GetColumnStdDev(1, 1.0f), std::sqrt(2.0));  // a divisor given
+  EXPECT_DOUBLE_EQ(a.GetColumnMedian(1), 2.0);
+  T lo, hi;
+  a.GetColumnMinMax(1, lo, hi);
+  EXPECT_EQ(lo, T(1));
+  EXPECT_EQ(hi, T(3));
+  a.GetRowMinMax(1, lo, hi);
+  EXPECT_EQ(lo, T(1));
+  EXPECT_EQ(hi, T(5));
+
+  // Three values give a skewness but no kurtosis; a constant column
+  // neither; its skewness test passes the -99 on.
+  EXPECT_NE(a.GetColumnSkewness(1, 0), -99.0);
+  EXPECT_EQ(a.GetColumnKurtosis(1), -99.0);
+  EXPECT_EQ(a.GetColumnSkewness(2, 0), -99.0);
+  EXPECT_EQ(a.GetColumnKurtosis(2), -99.0);
+  EXPECT_EQ(a.GetColumnSkewnessTest(2, 0), -99.0);
+  EXPECT_EQ(a.GetColumnSkewness(4, 0), -99.0);
+  // Symmetric values: no skewness, and so no test statistic either.
+  EXPECT_NEAR(a.GetColumnSkewnessTest(1, 0), 0.0, 1e-12);
+
+  // An entirely missing column: nothing can be formed, whatever divisor
+  // is given.
+  EXPECT_EQ(a.GetColumnMean(3), -99.0);
+  EXPECT_EQ(a.GetColumnSS(3, 0.0), -99.0);
+  EXPECT_EQ(a.GetColumnStdDev(3, 1.0f), -99.0);
+  EXPECT_EQ(a.GetColumnMedian(3), -99.0);
+  a.GetColumnMinMax(3, lo, hi);
+  EXPECT_EQ(lo, T(-99));
+  EXPECT_EQ(hi, T(-99));
+  // One value has no sample deviation.
+  EXPECT_EQ(a.GetColumnStdDev(4, 0.0f), -99.0);
+  EXPECT_DOUBLE_EQ(a.GetColumnMedian(4), 2.0);
+
+  // Whole-matrix sums: the missing column adds nothing.
+  EXPECT_DOUBLE_EQ(a.GetSS(), 1 + 4 + 9 + 4 * 25 + 4.0);
+  EXPECT_DOUBLE_EQ(a.GetSSAroundColumnMeans(), 2.0 + 0.0 + 0.0);
+  EXPECT_DOUBLE_EQ(a.GetMean(), (6 + 20 + 2) / 8.0);
+
+  const NCDataMatrix<T> nothing = Make<T>({{M, M}, {M, M}});
+  EXPECT_EQ(nothing.GetSS(), 0.0);
+  EXPECT_EQ(nothing.GetMean(), -99.0);
+  EXPECT_EQ(nothing.GetSSAroundColumnMeans(), 0.0);
+  const NCDataMatrix<T> noRows(0, 2, T(0));
+  EXPECT_EQ(noRows.GetColumnMean(1), 0.0);
+  EXPECT_EQ(noRows.GetMean(), -99.0);
+
+  EXPECT_THROW(a.GetColumnMean(5), NCError);
+  EXPECT_THROW(a.GetColumnMinMax(0, lo, hi), NCError);
+  EXPECT_THROW(a.GetRowMinMax(5, lo, hi), NCError);
+}
+
+TYPED_TEST(ColumnStatisticsTest, UncentredCorrelation) {
+  using T = TypeParam;
+  const NCDataMatrix<T> a = Make<T>({{2, M, 1, 1}, {2, M, 2, M}, {2, M, 3, 3}});
+  // Complete v: a missing column gives -99; a constant column against a
+  // constant vector gives 1 (no centring).
+  const NCDataVector<T> r = a.GetColumnCorrelation(Vec<T>({5, 5, 5}));
+  EXPECT_NEAR(r[1], 1.0, 1e-6);
+  EXPECT_EQ(r[2], T(-99));
+  EXPECT_NEAR(r[3], 6.0 / std::sqrt(14.0 * 3.0), 1e-6);
+  EXPECT_NEAR(r[4], 4.0 / std::sqrt(10.0 * 2.0), 1e-6);  // over the rows where x is present
+  EXPECT_EQ(r.GetNumMisVal(), 1);
+  // v with a hole: the sums run over the rows where both are present.
+  const NCDataVector<T> s = a.GetColumnCorrelation(Vec<T>({1, M, -1}));
+  EXPECT_NEAR(s[3], -2.0 / std::sqrt(10.0 * 2.0), 1e-6);
+  EXPECT_NEAR(s[4], -2.0 / std::sqrt(10.0 * 2.0), 1e-6);
+  // A zero vector leaves every coefficient undefined.
+  EXPECT_EQ(a.GetColumnCorrelation(Vec<T>({0, 0, 0})).GetNumMisVal(), 4);
+  EXPECT_THROW(a.GetColumnCorrelation(Vec<T>({1, 2})), NCError);
+}
+
+// Points 0, 1, 2 and 10 on one row with two bins and two levels: the
+// aligned and shifted grids put 0 and 1 together at every level, 2 with
+// them on three of the four grids, 10 alone.
+TYPED_TEST(ColumnStatisticsTest, Density) {
+  using T = TypeParam;
+  const NCDataMatrix<T> line = Make<T>({{0, 1, 2, 10}});
+  const NCDataVector<T> d = line.GetDensity(2, 2, false);
+  const std::vector<double> want = {1.0, 1.0, 0.8, 0.0};
+  for (int j = 1; j <= 4; ++j) EXPECT_NEAR(d[j], want[static_cast<std::size_t>(j - 1)], 1e-6) << j;
+  // A column with a missing cell takes no part and scores lowest.
+  const NCDataMatrix<T> withHole = Make<T>({{0, 1, 2, 10, M}});
+  const NCDataVector<T> h = withHole.GetDensity(2, 2, false);
+  const std::vector<double> wantHole = {1.0, 1.0, 0.875, 0.375, 0.0};
+  for (int j = 1; j <= 5; ++j) EXPECT_NEAR(h[j], wantHole[static_cast<std::size_t>(j - 1)], 1e-6) << j;
+  // Equal scores stay as counted; no rows gives zeros.
+  const NCDataVector<T> flat = Make<T>({{1, 1, 1}}).GetDensity(2, 1, true);
+  EXPECT_EQ(flat[1], flat[3]);
+  EXPECT_GT(flat[1], T(0));
+  EXPECT_EQ(NCDataMatrix<T>(0, 3, T(0)).GetDensity(0, 0, false).GetNumMisVal(), 0);
+  // A grid that could not be held is refused.
+  EXPECT_THROW(NCDataMatrix<T>(40, 3, T(1)).GetDensity(10, 16, true), NCError);
+}
+
+TEST(ColumnStatisticsDensity, DefaultBinsAndLevelsOfTheFloatMatrix) {
+  // 8 columns in 2 rows: bins = 8^(1/3) taken in float precision is 2,
+  // and with so few bins 16 levels.
+  NCDataMatrix<float> points(2, 8, 0.0f);
+  const float xs[] = {0, 1, 1.5, 4, 7, 7.5, 8, 3};
+  const float ys[] = {0, 2, 1, 4, 8, 7.5, 6, 3};
+  for (int j = 1; j <= 8; ++j) {
+    points(1, j, xs[j - 1]);
+    points(2, j, ys[j - 1]);
+  }
+  const NCDataVector<float> chosen = points.GetDensity(0, 0, false);
+  const NCDataVector<float> given = points.GetDensity(2, 16, false);
+  for (int j = 1; j <= 8; ++j) EXPECT_EQ(chosen[j], given[j]) << j;
+}
+
+TEST(NDimensionalMatrixTest, SharedCellsAndShapeErrors) {
+  const NDimensionalMatrix::DimensionList dims = {3, 2, 4};  // innermost first
+  NDimensionalMatrix a(dims, 7, 0);
+  EXPECT_EQ(a.Get({3, 2, 4}), 7);
+  NDimensionalMatrix b(a);
+  b.Set({1, 2, 3}, 42);
+  EXPECT_EQ(a.Get({1, 2, 3}), 42);  // copies share their cells
+  NDimensionalMatrix c({1}, 0, 0);
+  c = a;
+  c.Set({2, 1, 1}, -5);
+  EXPECT_EQ(a.Get({2, 1, 1}), -5);
+  EXPECT_EQ(a.Get({1, 2, 3}, 3), 42);
+
+  const std::vector<NDimensionalMatrix::IndexList> bad = {
+      {4, 1, 1},  // beyond the innermost dimension
+      {1, 3, 1},  // beyond the middle one
+      {1, 1, 5},  // beyond the outer one
+      {0, 1, 1},  // positions count from 1
+      {1, 1},     // too few indices: stops on an inner node
+  };
+  for (const auto& index : bad) EXPECT_THROW(a.Get(index), Exception);
+  EXPECT_THROW(a.Get({1, 1, 1, 1}), Exception);       // a leaf reached with levels left
+  EXPECT_THROW(NDimensionalMatrix({}, 0, 0), Exception);
+  EXPECT_THROW(NDimensionalMatrix({2, 2}, 0, 3), Exception);
+  try {
+    a.Get({9, 9, 9});
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.Why().GetString(), "dimension error");
+  }
+}
+
+TYPED_TEST(ColumnStatisticsTest, SumOfSquaresWithOneThreadAndMany) {
+  using T = TypeParam;
+  ThreadingGuard guard;
+  const NCDataMatrix<T> x = RandomMatrix<T>(517, 41, 0.05, 41);
+  ThreadingGuard::Single();
+  const double one = x.GetSS();
+  ThreadingGuard::Team(4);
+  const double many = x.GetSS();
+  EXPECT_NEAR(one, many, 1e-10 * one);
+  double direct = 0;
+  for (int i = 1; i <= 517; ++i)
+    for (int j = 1; j <= 41; ++j)
+      if (x[i][j] != T(-99)) direct += double(x[i][j]) * x[i][j];
+  EXPECT_NEAR(many, direct, 1e-10 * direct);
+}
