@@ -206,7 +206,7 @@ TEST(AuditTrailProject, NestedSubTrailsAreSavedInsideTheirParentEvent) {
     wrapper.PushSubTrail();
     wrapper.AddEvent("Batch condition created", "Temperature > 40", nullptr);
     wrapper.PopSubTrail("Conditions", "");
-    wrapper.PopSubTrail("Import specification applied", "spec.xml");
+    wrapper.PopSubTrail("Import specification applied", "batch_import.xml");
     ASSERT_TRUE(trail->EndSessionAndSave());
   }
   StoredTrail stored(ReadStream(project));
@@ -214,7 +214,7 @@ TEST(AuditTrailProject, NestedSubTrailsAreSavedInsideTheirParentEvent) {
   const auto top = stored.Events(stored.Sessions().at(0));
   ASSERT_EQ(top.size(), 1u);
   EXPECT_EQ(StoredTrail::EventText(top[0]), "Import specification applied");
-  EXPECT_EQ(StoredTrail::Details(top[0]), "spec.xml");
+  EXPECT_EQ(StoredTrail::Details(top[0]), "batch_import.xml");
   const auto middle = stored.Events(top[0]);
   ASSERT_EQ(middle.size(), 2u);
   EXPECT_EQ(StoredTrail::EventText(middle[0]), "Column 3 excluded");
