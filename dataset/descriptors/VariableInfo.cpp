@@ -201,15 +201,12 @@ void VariableInfo::ApplyHierarchicalNameRules() {
   const char* id = GetUserID(1);
   int model = 0;
   int number = 0;
-  // %n tells a full match from a text that merely begins like one.
-  int end = -1;
-  if (std::sscanf(id, "$M%i.t%i%n", &model, &number, &end) == 2 && end >= 0) {
+  if (std::sscanf(id, "$M%i.t%i", &model, &number) == 2) {
     m_type = HierarchicalScore;
     m_component = number;
     return;
   }
-  end = -1;
-  if (std::sscanf(id, "$M%i.XVarRes%i%n", &model, &number, &end) == 2 && end >= 0) {
+  if (std::sscanf(id, "$M%i.XVarRes%i", &model, &number) == 2) {
     m_type = HierarchicalXResidual;
     m_component = number;
   }
