@@ -35,9 +35,9 @@ bool IsBlankText(const char* text) {
 
 VarObsInfo::VarObsInfo() = default;
 
-VarObsInfo::VarObsInfo(const CString& primaryID) : m_uniqueID(GetUniqueID()), m_ids{primaryID} {}
+VarObsInfo::VarObsInfo(const CString& primaryID) : m_uniqueID(::GetUniqueID()), m_ids{primaryID} {}
 
-VarObsInfo::VarObsInfo(const std::vector<CString>& ids) : m_uniqueID(GetUniqueID()), m_ids(ids) {}
+VarObsInfo::VarObsInfo(const std::vector<CString>& ids) : m_uniqueID(::GetUniqueID()), m_ids(ids) {}
 
 VarObsInfo::VarObsInfo(const VarObsInfo& other)
     : UStreamBase(), m_uniqueID(other.m_uniqueID), m_ids(other.m_ids) {}

@@ -98,8 +98,8 @@ const VarObsInfo* VarObs::Add(VarObsInfo* info, InfosByUserID* index) {
 
   // A copy of a descriptor that the list already holds must not be lost.
   if (present != m_infos.end()) {
-    unsigned long id = GetUniqueID();
-    while (m_infos.count(id) != 0) id = GetUniqueID();
+    unsigned long id = ::GetUniqueID();
+    while (m_infos.count(id) != 0) id = ::GetUniqueID();
     info->SetUniqueID(id);
   }
   m_infos[info->GetUniqueID()] = info;
