@@ -96,7 +96,7 @@ void DendroGramNodeLister::ListNode(const DendroGramNode* root) {
     AddVertical(c, rL + 1, rR);
     const int r = (rL + rR + 1) / 2;
     AddHorizontal(r, c, c);
-    values[{r, c}] = node->Height();
+    values[{r, c}] = NCFiniteOrMisVal<float>(node->Height());
     column = c;
     row = r;
     stack.pop_back();

@@ -46,6 +46,10 @@ TEST(DendroGramList, TwoLeaves) {
   EXPECT_TRUE(lister.IsBreak(2));
   EXPECT_FALSE(lister.IsBreak(3));
   ExpectCells(lister, {{2, 1, 3, 2.5f}, {1, 1, 0, -99.0f}, {1, 0, 0, -99.0f}, {5, 5, 0, -99.0f}});
+
+  // A height that is no number is listed as missing.
+  Tree odd(Join(std::nanf(""), Leaf(1), Leaf(2)));
+  ExpectCells(DendroGramNodeLister(odd.get()), {{2, 1, 3, -99.0f}});
 }
 
 TEST(DendroGramList, LeafOfSeveralItemsTakesItsMiddleRow) {
