@@ -1,0 +1,272 @@
+#include "numeric/projection/NCPCA.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/ReadFromStreamDir.h"
+#include "numeric/projection/ProjectionKernels.h"
+#include "numeric/projection/ProjectionStrings.h"
+#include "numeric/projection/ScoreEstimator.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
+#include "streams/persist/StreamDirectory.h"
+#include "utilities/bytestream/ByteStream.h"
+
+OV_DEFINE_USTREAMABLE_DATA(NCPCA, 2, "NCPCA")
+
+namespace {
+
+typedef NCDataMatrix<float> Matrix;
+typedef NCDataVector<float> Vector;
+constexpr float kMis = NCMisVal<float>;
+
+std::unique_ptr<Matrix> EmptyMatrix(int columns) {
+  auto m = std::make_unique<Matrix>();
+  m->SetSize(0, columns);
+  return m;
+}
+
+std::unique_ptr<Matrix> CopyOf(const Matrix* m) { return std::make_unique<Matrix>(m != nullptr ? *m : Matrix()); }
+
+[[noreturn]] void ThrowNotComputed() { throw NCError(CString("PCA component could not be computed.")); }
+
+[[noreturn]] void ThrowShape(const char* what) {
+  throw NCError(CString("PCA: the shapes of the matrices do not fit together (") + what + ").");
+}
+
+}  // namespace
+
+struct NCPCA::State {
+  Matrix Pprim, Tprim, E;
+  std::int32_t limit = 0;
+  std::int32_t iterations = 0;
+
+  bool Consistent() const {
+    const int a = Pprim.SizeRows();
+    return Tprim.SizeRows() == a &&
+           (a == 0 || (Pprim.SizeColumns() == E.SizeColumns() && Tprim.SizeColumns() == E.SizeRows()));
+  }
+};
+
+NCPCA::NCPCA()
+    : m_Pprim(std::make_unique<Matrix>()), m_Tprim(std::make_unique<Matrix>()), m_E(std::make_unique<Matrix>()) {}
+
+NCPCA::NCPCA(const Matrix* X, int iterationLimit) : NCPCA() {
+  if (X == nullptr) ThrowShape("no data");
+  *m_E = *X;
+  m_Pprim = EmptyMatrix(X->SizeColumns());
+  m_Tprim = EmptyMatrix(X->SizeRows());
+  m_iterationLimit = iterationLimit;
+}
+
+NCPCA::NCPCA(const Matrix* E, const Matrix* Pprim, const Matrix* Tprim, int iterationLimit)
+    : m_Pprim(CopyOf(Pprim)),
+      m_Tprim(CopyOf(Tprim)),
+      m_E(CopyOf(E)),
+      m_components(m_Pprim->SizeRows()),
+      m_iterationLimit(iterationLimit) {
+  State check;
+  check.Pprim = *m_Pprim;
+  check.Tprim = *m_Tprim;
+  check.E = *m_E;
+  if (!check.Consistent()) ThrowShape("fitted state");
+}
+
+NCPCA::NCPCA(const NCPCA& other)
+    : UStreamBase(other),
+      m_Pprim(CopyOf(other.m_Pprim.get())),
+      m_Tprim(CopyOf(other.m_Tprim.get())),
+      m_E(CopyOf(other.m_E.get())),
+      m_components(other.m_components),
+      m_iterationLimit(other.m_iterationLimit),
+      m_iterations(other.m_iterations) {}
+
+NCPCA& NCPCA::operator=(const NCPCA& other) {
+  if (this == &other) return *this;
+  *m_Pprim = *other.m_Pprim;
+  *m_Tprim = *other.m_Tprim;
+  *m_E = *other.m_E;
+  m_components = other.m_components;
+  m_iterationLimit = other.m_iterationLimit;
+  m_iterations = other.m_iterations;
+  return *this;
+}
+
+NCPCA::~NCPCA() = default;
+
+bool NCPCA::NextComponent(NCProgress* progress, const Groups* groups, int group, const Vector* start) {
+  const Matrix& E = *m_E;
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  if (N == 0 || K == 0) ThrowNotComputed();
+  if (groups != nullptr && groups->size() < K) ThrowShape("variable groups");
+  if (start != nullptr && start->size() != N) ThrowShape("start vector");
+  const int a = m_components + 1;
+
+  Vector p, t;
+  if (N == 1) {
+    p = E[1];
+    const double length = p.Normalise();
+    t = Vector(1, length == -99.0 ? kMis : NCFiniteOrMisVal<float>(length));
+    m_iterations = 1;
+  } else {
+    t = start != nullptr ? *start : E.GetNIPALSStartColumn();
+    std::unique_ptr<NCProgress> own;
+    NCProgress* shown = progress;
+    int r = 0;
+    double h = 0.0;
+    do {
+      const Vector tOld(t);
+      p = E.SpecialNipalsRegressColumnsFix(t, groups, group);
+      p.Normalise();
+      t = E.SpecialNipalsRegressRowsFix(p, groups, group);
+      const double d = t.Difference(tOld);
+      if (d == -99.0) ThrowNotComputed();
+      h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
+      ++r;
+      if (r == 1) {
+        if (shown != nullptr) {
+          shown->SetRange(static_cast<float>(-h), 0.0f);
+        } else {
+          const CString text = ProjectionStrings::FormatComponentText(ProjectionStrings::PCComponent, a);
+          own =
+              std::make_unique<NCProgress>(text.GetString(), static_cast<float>(-h), 0.0f, false, false, true, nullptr);
+          shown = own.get();
+        }
+      } else if (!shown->SetValue(static_cast<float>(-h))) {
+        throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
+      }
+    } while (h > 0.0 && r < m_iterationLimit);
+    m_iterations = r;
+  }
+  // The count follows the stored rows: a component that failed leaves the
+  // fitter as it was.
+  ProjectionKernels::AppendRow(*m_Pprim, p);
+  ProjectionKernels::AppendRow(*m_Tprim, t);
+  m_components = a;
+  return true;
+}
+
+void NCPCA::CalculateResiduals() {
+  const int a = m_components;
+  if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PCA: there is no component to remove."));
+  m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Stream format
+
+bool NCPCA::UStreamableStartWrite(std::ostream& s) {
+  if (m_written) return true;
+  m_written = true;
+  return MyStreamableData.Write(s) && UStreamableWriteBases(s) && UStreamableWrite(s);
+}
+
+bool NCPCA::UStreamableStartRead(std::istream& s) {
+  if (m_written) return true;
+  m_written = true;
+  return MyStreamableData.Check(s) && UStreamableRead(s);
+}
+
+void NCPCA::UStreamableReset() {
+  m_written = false;
+  UStreamBase::UStreamableReset();
+}
+
+bool NCPCA::UStreamableWriteBases(std::ostream& s) { return UStreamBase::UStreamableStartWrite(s); }
+
+bool NCPCA::UStreamableReadBases(std::istream& s) { return UStreamBase::UStreamableStartRead(s); }
+
+bool NCPCA::UStreamableWrite(std::ostream& s) {
+  const std::int32_t limit = m_iterationLimit;
+  const std::int32_t iterations = m_iterations;
+  OutputStreamDirectory dir(s, 5);
+  dir.GetOutput(0) << *m_Pprim;
+  dir.GetOutput(1) << *m_Tprim;
+  dir.GetOutput(2) << *m_E;
+  WriteFourBytes(&limit, 1, dir.GetOutput(3));
+  WriteFourBytes(&iterations, 1, dir.GetOutput(4));
+  dir.Close();
+  return !s.fail();
+}
+
+void NCPCA::Adopt(State& state) {
+  m_Pprim->swap(state.Pprim);
+  m_Tprim->swap(state.Tprim);
+  m_E->swap(state.E);
+  m_iterationLimit = state.limit;
+  m_iterations = state.iterations;
+  m_components = m_Pprim->SizeRows();
+}
+
+bool NCPCA::ReadStreamDirectory(std::istream& s) {
+  InputStreamDirectory dir(s);
+  State state;
+  try {
+    ReadFromStreamDir(state.Pprim, dir, 0, true);
+    ReadFromStreamDir(state.Tprim, dir, 1, true);
+    ReadFromStreamDir(state.E, dir, 2, true);
+    ReadFromStreamDir(state.limit, dir, 3, true);
+    ReadFromStreamDir(state.iterations, dir, 4, true);
+  } catch (const OvStreamError&) {
+    return false;
+  }
+  dir.Close();
+  if (s.fail() || !state.Consistent()) return false;
+  Adopt(state);
+  return true;
+}
+
+bool NCPCA::ReadVersion1(std::istream& s) {
+  State state;
+  s >> state.Pprim >> state.Tprim >> state.E;
+  if (!s.good()) return false;
+  ReadFourBytes(&state.limit, 1, s);
+  ReadFourBytes(&state.iterations, 1, s);
+  if (s.fail() || !state.Consistent()) return false;
+  Adopt(state);
+  return true;
+}
+
+bool NCPCA::UStreamableRead(std::istream& s) {
+  if (!UStreamableReadBases(s)) return false;
+  switch (GetUStreamVersionNumber()) {
+    case 1:
+      return ReadVersion1(s);
+    case 2:
+      return ReadStreamDirectory(s);
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Predictions
+
+NCPCAPred::NCPCAPred(const Matrix* X, const Matrix* Pprim, int iterationLimit, float tolerance)
+    : m_XResiduals(X != nullptr ? *X : Matrix()),
+      m_Pprim(Pprim != nullptr ? *Pprim : Matrix()),
+      m_tolerance(tolerance) {
+  if (m_Pprim.SizeRows() > 0 && m_Pprim.SizeColumns() != m_XResiduals.SizeColumns()) ThrowShape("X and loadings");
+  m_TPredPrim = Matrix(m_Pprim.SizeRows(), m_XResiduals.SizeRows(), kMis);
+  CalculateScores(iterationLimit);
+}
+
+void NCPCAPred::CalculateScores(int iterationLimit) {
+  if (m_Pprim.SizeRows() == 0) return;
+  const ScoreEstimator estimator(m_Pprim, iterationLimit);
+  const int K = m_XResiduals.SizeColumns();
+  for (int i = 1; i <= m_XResiduals.SizeRows(); ++i) {
+    const Vector& row = m_XResiduals[i];
+    if (m_tolerance < static_cast<float>(row.GetNumMisVal()) / static_cast<float>(K)) continue;  // stays -99
+    estimator.GetT(m_TPredPrim, i, row);
+  }
+}
+
+void NCPCAPred::CalcNextResidual() {
+  if (m_computed >= GetMaxComp()) throw NCError(CString("PCA: every fitted component has been removed."));
+  const int c = ++m_computed;
+  m_XResiduals.AddVprimV(m_TPredPrim[c], m_Pprim[c], -1.0f);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Principal components by the NIPALS iteration, one at a time, on a matrix
+// with missing values (-99); and the scoring of new observations on fitted
+// loadings.
+//
+// The caller drives the fit: NextComponent finds a component while the
+// residual matrix still holds it (so that it can be cross-validated on it),
+// CalculateResiduals removes it. Loadings and scores hold one component per
+// row.
+//
+// Stored as the record "NCPCA" version 2: tag, base record, then a stream
+// directory with P', T' and E ("NCDM" records, entries 0 to 2), the
+// iteration limit (3) and the iterations used (4).
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include "numeric/containers/NCDataMatrix.h"
+
+class NCProgress;
+
+class NCPCA : public virtual UStreamBase {
+ public:
+  OV_DECLARE_USTREAMABLE_DATA()
+
+  typedef NCDataMatrix<float> Matrix;
+  typedef NCDataVector<float> Vector;
+  typedef NCIntegralVector<int, -99> Groups;
+
+  NCPCA();
+  NCPCA(const Matrix* X, int iterationLimit);
+  // A fitted state, copied; shapes that do not fit together raise NCError.
+  NCPCA(const Matrix* E, const Matrix* Pprim, const Matrix* Tprim, int iterationLimit);
+  // Copies duplicate the matrices.
+  NCPCA(const NCPCA& other);
+  NCPCA& operator=(const NCPCA& other);
+  ~NCPCA() override;
+
+  // One more component. The variables whose entry of groups (one per
+  // variable; null: none) equals group are left out of it. start (N values)
+  // starts the scores; null takes the NIPALS start column of the residuals.
+  // Returns true; failures raise NCError.
+  bool NextComponent(NCProgress* progress, const Groups* groups, int group, const Vector* start);
+  // Removes the newest component from the residuals.
+  virtual void CalculateResiduals();
+
+  int GetComponents() const { return m_components; }
+  int GetIterations() const { return m_iterations; }
+  int GetIterationLimit() const { return m_iterationLimit; }
+  const Matrix* GetPprim() const { return m_Pprim.get(); }
+  const Matrix* GetTprim() const { return m_Tprim.get(); }
+  const Matrix* GetResiduals() const { return m_E.get(); }
+
+  bool UStreamableStartWrite(std::ostream& s) override;
+  bool UStreamableStartRead(std::istream& s) override;
+  void UStreamableReset() override;
+  bool UStreamableWrite(std::ostream& s);
+  bool UStreamableRead(std::istream& s);
+  bool UStreamableWriteBases(std::ostream& s);
+  bool UStreamableReadBases(std::istream& s);
+  bool ReadStreamDirectory(std::istream& s);
+
+ private:
+  struct State;
+  void Adopt(State& state);
+  bool ReadVersion1(std::istream& s);
+
+  bool m_written = false;
+  std::unique_ptr<Matrix> m_Pprim;
+  std::unique_ptr<Matrix> m_Tprim;
+  std::unique_ptr<Matrix> m_E;
+  int m_components = 0;
+  int m_iterationLimit = 0;
+  int m_iterations = 0;
+};
+
+// Scores of new observations on fitted loadings, and their residuals with
+// the components peeled off one at a time.
+class NCPCAPred {
+ public:
+  typedef NCDataMatrix<float> Matrix;
+
+  // Copies X (N x K) and the loadings (A x K) and scores every observation
+  // at once: an observation missing more than the fraction tolerance of its
+  // values gets -99 for every score. Loadings without X's columns raise
+  // NCError.
+  NCPCAPred(const Matrix* X, const Matrix* Pprim, int iterationLimit, float tolerance);
+
+  const Matrix& GetTPredPrim() const { return m_TPredPrim; }
+  const Matrix& GetXResiduals() const { return m_XResiduals; }
+  int GetResidualsCompComputed() const { return m_computed; }
+  int GetMaxComp() const { return m_Pprim.SizeRows(); }
+  int SizeObservations() const { return m_XResiduals.SizeRows(); }
+
+  // Removes the next component from the residuals; beyond the last one it
+  // raises NCError.
+  void CalcNextResidual();
+
+ private:
+  void CalculateScores(int iterationLimit);
+
+  Matrix m_XResiduals;
+  Matrix m_TPredPrim;
+  Matrix m_Pprim;
+  int m_computed = 0;
+  float m_tolerance;
+};

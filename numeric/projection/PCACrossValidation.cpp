@@ -1,0 +1,250 @@
+#include "numeric/projection/PCACrossValidation.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/NCDataVectorUtilities.h"
+#include "numeric/projection/NCPCA.h"
+#include "numeric/projection/ProjectionKernels.h"
+#include "numeric/projection/ProjectionStrings.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
+
+namespace {
+
+typedef NCDataMatrix<float> Matrix;
+typedef NCDataVector<float> Vector;
+typedef NCIntegralVector<int, -99> Groups;
+constexpr float kMis = NCMisVal<float>;
+// Ten times the smallest normal float: below it a sum of squares does not
+// divide.
+constexpr double kTinySS = 1.1754944e-37;
+// Rows per block of the prediction pass. Fixed, so that the sums are formed
+// in the same order whatever the number of threads.
+constexpr int kRowBlock = 256;
+
+Matrix EmptyRows(int columns, int reserve) {
+  Matrix m;
+  m.SetSize(0, columns);
+  m.ReserveRows(reserve);
+  return m;
+}
+
+// The given group vector, or the default one; refused when it does not give
+// each of n elements a group from 0 to G - 1, or when one group holds all.
+Groups CheckedGroups(const Groups* given, int n, int G, const char* what) {
+  Groups groups = given != nullptr ? *given : GetDeafultCVGroupsVector(n, G);
+  if (groups.size() < n)
+    throw NCError(CString("PCA cross-validation: the ") + what + " groups do not cover every " + what + ".");
+  std::vector<int> sizes(static_cast<std::size_t>(G), 0);
+  for (int i = 1; i <= n; ++i) {
+    const int g = groups[i];
+    if (g < 0 || g >= G)
+      throw NCError(CString("PCA cross-validation: an ") + what + " has no group from 0 to the number of groups - 1.");
+    ++sizes[static_cast<std::size_t>(g)];
+  }
+  for (int size : sizes)
+    if (size >= n)
+      throw NCError(CString("PCA cross-validation: a group holds every ") + what + ", nothing is left to fit on.");
+  return groups;
+}
+
+// Keeps a progress sub-range open for the life of the object.
+class SubRange {
+ public:
+  SubRange(NCProgress* progress, float from, float to) : m_progress(progress) { m_progress->PushSubRange(from, to); }
+  ~SubRange() { m_progress->PopSubRange(); }
+  SubRange(const SubRange&) = delete;
+  SubRange& operator=(const SubRange&) = delete;
+
+ private:
+  NCProgress* m_progress;
+};
+
+}  // namespace
+
+PCACrossValidation::PCACrossValidation(NCPCA* model, int groups, const Groups* observationGroups,
+                                       const Groups* variableGroups)
+    : m_model(model) {
+  if (model == nullptr) throw NCError(CString("PCA cross-validation needs a model."));
+  const int N = model->GetResiduals()->SizeRows();
+  const int K = model->GetResiduals()->SizeColumns();
+  m_groupCount = std::min({groups, N, K});
+  if (m_groupCount < 1)
+    throw NCError(CString("PCA cross-validation needs at least one group, one observation and one variable."));
+  m_observationGroups = CheckedGroups(observationGroups, N, m_groupCount, "observation");
+  m_variableGroups = CheckedGroups(variableGroups, K, m_groupCount, "variable");
+  m_PSet = EmptyRows(K, m_groupCount);
+  m_TSet = EmptyRows(N, m_groupCount);
+  m_Q2XVar = Vector(K);
+  m_Q2XVarCum = Vector(K, 0.0f);
+  m_XPredResiduals = Matrix(N, K, kMis);
+}
+
+PCACrossValidation::PCACrossValidation(NCPCA* model, float previousQ2TotCum, const Vector& previousQ2XVarCum,
+                                       int groups, const Groups* observationGroups, const Groups* variableGroups)
+    : PCACrossValidation(model, groups, observationGroups, variableGroups) {
+  if (previousQ2XVarCum.size() != m_Q2XVarCum.size())
+    throw NCError(CString("PCA cross-validation: the cumulative Q2 does not have one value per variable."));
+  m_Q2TotCum = previousQ2TotCum;
+  m_Q2XVarCum = previousQ2XVarCum;
+}
+
+float PCACrossValidation::GetQ2Lim(int a, bool flag) const {
+  if (a < 1) return kMis;
+  const int N = m_model->GetResiduals()->SizeRows();
+  const int K = m_model->GetResiduals()->SizeColumns();
+  const int f = flag ? 1 : 0;
+  const float x = static_cast<float>(N + 1 - a - f) * static_cast<float>(K - a + 1);
+  if (x <= 0.0f) return 1.0f;
+  const float denominator = static_cast<float>(N - a + 1) * static_cast<float>(K - a + 2);
+  return NCFiniteOrMisVal<float>(1.0 - static_cast<double>(x / denominator));
+}
+
+void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* progress) {
+  const Matrix& E = *m_model->GetResiduals();
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int G = m_groupCount;
+  const int a = m_model->GetComponents();
+  if (a < 1) throw NCError(CString("PCA cross-validation: the model has no component."));
+  if (N != m_observationGroups.size() || K != m_variableGroups.size() || m_model->GetPprim()->SizeRows() < a)
+    throw NCError(CString("PCA cross-validation: the model's residuals changed shape."));
+  if (reference.size() < K)
+    throw NCError(CString("PCA cross-validation: the reference does not have one value per variable."));
+  const Vector pFull = (*m_model->GetPprim())[a];
+  const Vector tFull = (*m_model->GetTprim())[a];
+  const int limit = static_cast<int>(std::sqrt(static_cast<double>(a - 1)) + 5.0 + 0.00001);
+
+  std::unique_ptr<NCProgress> own;
+  if (progress == nullptr) own = std::make_unique<NCProgress>("", 0.0f, 1.0f, false, false, true, nullptr);
+  NCProgress* shown = progress != nullptr ? progress : own.get();
+  shown->SetRange(0.0f, static_cast<float>(G));
+
+  ProjectionKernels::ClearRows(m_PSet);
+  ProjectionKernels::ClearRows(m_TSet);
+
+  for (int g = 0; g < G; ++g) {
+    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, g + 1, G).GetString());
+    {
+      const Matrix training = ProjectionKernels::SelectRows(E, m_observationGroups, g, false);
+      const Vector start = training.SpecialNipalsRegressRowsFix(pFull);
+      NCPCA fit(&training, limit);
+      {
+        SubRange range(shown, static_cast<float>(g), g + 0.5f);
+        fit.NextComponent(shown, nullptr, 0, &start);
+      }
+      Vector loading((*fit.GetPprim())[1]);
+      if (ProjectionKernels::DotPresent(loading, pFull) < 0.0) loading *= -1.0;
+      ProjectionKernels::AppendRow(m_PSet, loading);
+    }
+
+    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, g + 1, G).GetString());
+    {
+      NCPCA fit(&E, limit);
+      {
+        SubRange range(shown, g + 0.5f, static_cast<float>(g + 1));
+        fit.NextComponent(shown, &m_variableGroups, g, &tFull);
+      }
+      int left = 0;
+      for (int i = 1; i <= K; ++i)
+        if (m_variableGroups[i] == g) ++left;
+      // Scores from fewer variables come out smaller; the factor brings
+      // them back to the scale of all of them.
+      float scale = std::sqrt(static_cast<float>(K) / static_cast<float>(K - left));
+      Vector score((*fit.GetTprim())[1]);
+      if (ProjectionKernels::DotPresent(score, tFull) < 0.0) scale = -scale;
+      score *= scale;
+      ProjectionKernels::AppendRow(m_TSet, score);
+    }
+  }
+
+  std::vector<double> ss, press;
+  Predict(ss, press);
+  double ssTotal = 0.0, pressTotal = 0.0;
+  for (int i = 1; i <= K; ++i) {
+    const double ssI = ss[static_cast<std::size_t>(i)];
+    const double pressI = press[static_cast<std::size_t>(i)];
+    ssTotal += ssI;
+    pressTotal += pressI;
+    if (ssI >= kTinySS) {
+      m_Q2XVar(i, NCFiniteOrMisVal<float>((ssI - pressI) / ssI));
+      m_Q2XVarCum(i, NCFiniteOrMisVal<float>(1.0 - (1.0 - m_Q2XVarCum[i]) * std::min(pressI / ssI, 1.1)));
+    } else {
+      m_Q2XVar(i, 0.0f);
+      const float r = reference[i];
+      m_Q2XVarCum(i, r >= kTinySS && r != kMis ? 1.0f : 0.0f);
+    }
+  }
+  if (K < 1 || ssTotal < kTinySS) {
+    m_Q2Tot = 0.0f;
+    m_Q2TotCum = 1.0f;
+  } else {
+    m_Q2Tot = NCFiniteOrMisVal<float>((ssTotal - pressTotal) / ssTotal);
+    m_Q2TotCum = NCFiniteOrMisVal<float>(1.0 - (1.0 - m_Q2TotCum) * std::min(pressTotal / ssTotal, 1.1));
+  }
+}
+
+void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& press) {
+  const Matrix& E = *m_model->GetResiduals();
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int G = m_groupCount;
+  const int blocks = (N + kRowBlock - 1) / kRowBlock;
+  const std::size_t width = static_cast<std::size_t>(K) + 1;
+  std::vector<double> sums(static_cast<std::size_t>(blocks) * 2 * width, 0.0);
+  std::vector<Vector> rows(static_cast<std::size_t>(N) + 1);
+  const int* observationGroup = m_observationGroups.GetPtr();
+  const int* variableGroup = m_variableGroups.GetPtr();
+  const Matrix& PSet = m_PSet;
+  const Matrix& TSet = m_TSet;
+
+#pragma omp parallel for schedule(static)
+  for (int b = 0; b < blocks; ++b) {
+    double* blockSS = sums.data() + static_cast<std::size_t>(b) * 2 * width;
+    double* blockPress = blockSS + width;
+    std::vector<float> scoreOf(static_cast<std::size_t>(G));
+    const int last = std::min(N, (b + 1) * kRowBlock);
+    for (int j = b * kRowBlock + 1; j <= last; ++j) {
+      for (int v = 0; v < G; ++v) scoreOf[static_cast<std::size_t>(v)] = TSet[v + 1][j];
+      const float* x = E[j].GetVector();
+      const float* loading = PSet[observationGroup[j] + 1].GetVector();
+      Vector residual(K, 0.0f);
+      for (int i = 1; i <= K; ++i) {
+        const float F = scoreOf[static_cast<std::size_t>(variableGroup[i])];
+        const float H = loading[i];
+        float value;
+        if (F == kMis || H == kMis) {
+          value = x[i];
+        } else if (x[i] == kMis) {
+          value = kMis;
+        } else {
+          const double r = static_cast<double>(x[i]) - static_cast<double>(F) * H;
+          blockSS[i] += static_cast<double>(x[i]) * x[i];
+          blockPress[i] += r * r;
+          value = NCFiniteOrMisVal<float>(r);
+        }
+        if (value != 0.0f) residual(i, value);
+      }
+      rows[static_cast<std::size_t>(j)] = residual;
+    }
+  }
+
+  ss.assign(width, 0.0);
+  press.assign(width, 0.0);
+  for (int b = 0; b < blocks; ++b) {
+    const double* blockSS = sums.data() + static_cast<std::size_t>(b) * 2 * width;
+    const double* blockPress = blockSS + width;
+    for (int i = 1; i <= K; ++i) {
+      ss[static_cast<std::size_t>(i)] += blockSS[i];
+      press[static_cast<std::size_t>(i)] += blockPress[i];
+    }
+  }
+  Matrix predicted = EmptyRows(K, N);
+  for (int j = 1; j <= N; ++j) predicted.push_back(rows[static_cast<std::size_t>(j)]);
+  m_XPredResiduals = predicted;
+}

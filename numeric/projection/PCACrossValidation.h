@@ -1,0 +1,72 @@
+#pragma once
+// Cross-validation of the newest component of a PCA fit. Each group is left
+// out twice: as a group of observations (loadings estimated without them)
+// and as a group of variables (scores estimated without them), so that
+// every residual cell is predicted from a loading and a score that never
+// saw it. Gives PRESS, Q2 per variable and in total, the cumulative Q2 and
+// the significance limit of the component.
+//
+// Made after NCPCA::NextComponent and before NCPCA::CalculateResiduals, so
+// that the residuals still hold the component. The fit is not owned.
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+
+class NCPCA;
+class NCProgress;
+
+class PCACrossValidation {
+ public:
+  typedef NCDataMatrix<float> Matrix;
+  typedef NCDataVector<float> Vector;
+  typedef NCIntegralVector<int, -99> Groups;
+
+  // G = the smallest of groups, N and K. A null group vector is replaced by
+  // the default one (element i in group i mod G). A group vector that does
+  // not give every observation (variable) a group from 0 to G - 1 raises
+  // NCError, and so does a group that holds every observation or every
+  // variable: nothing would be left to fit on.
+  PCACrossValidation(NCPCA* model, int groups, const Groups* observationGroups, const Groups* variableGroups);
+  // For a later component: the cumulative values continue from the given
+  // ones of the previous component.
+  PCACrossValidation(NCPCA* model, float previousQ2TotCum, const Vector& previousQ2XVarCum, int groups,
+                     const Groups* observationGroups, const Groups* variableGroups);
+
+  // Cross-validates the model's newest component. reference holds one value
+  // per variable: it decides the cumulative Q2 of a variable with nothing
+  // left to predict.
+  void NextComponent(const Vector& reference, NCProgress* progress);
+
+  // The significance limit of component a; N and K are those of the
+  // model's residuals now.
+  float GetQ2Lim(int a, bool flag) const;
+
+  const Matrix& GetPSet() const { return m_PSet; }
+  const Matrix& GetTSet() const { return m_TSet; }
+  const Vector& GetQ2XVar() const { return m_Q2XVar; }
+  const Vector& GetQ2XVarCum() const { return m_Q2XVarCum; }
+  const Matrix& GetXPredResiduals() const { return m_XPredResiduals; }
+  NCPCA* GetModel() const { return m_model; }
+  int GetGroups() const { return m_groupCount; }
+  float GetQ2Tot() const { return m_Q2Tot; }
+  float GetQ2TotCum() const { return m_Q2TotCum; }
+  const Groups& GetObservationGroups() const { return m_observationGroups; }
+  const Groups& GetVariableGroups() const { return m_variableGroups; }
+
+ private:
+  // Sums of squares and PRESS of every variable over the cells with both
+  // estimates, and the prediction residuals.
+  void Predict(std::vector<double>& ss, std::vector<double>& press);
+
+  Matrix m_PSet;
+  Matrix m_TSet;
+  Vector m_Q2XVar;
+  Vector m_Q2XVarCum;
+  Matrix m_XPredResiduals;
+  NCPCA* m_model;
+  int m_groupCount = 0;
+  float m_Q2Tot = 0.0f;
+  float m_Q2TotCum = 0.0f;
+  Groups m_observationGroups;
+  Groups m_variableGroups;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// Cross-validation of the newest component of a PLS fit: the observations
+// are split into groups, and for each group a one-component PLS fitted on
+// the other observations' current residuals predicts the left-out ones.
+// Gives PRESS, Q2 per response and in total, the cumulative Q2, and the
+// per-group weights, loadings, Y weights and scores.
+//
+// Made after NCPLS::NextComponent and before NCPLS::CalculateResiduals, so
+// that the residuals still hold the component. The fit is not owned.
+#include "numeric/containers/NCDataMatrix.h"
+
+class NCPLS;
+class NCProgress;
+
+class PLSCrossValidation : public virtual UStreamBase {
+ public:
+  typedef NCDataMatrix<float> Matrix;
+  typedef NCDataVector<float> Vector;
+  typedef NCIntegralVector<int, -99> Groups;
+
+  // G = the smaller of groups and N. A null group vector is replaced by
+  // the default one (observation i in group i mod G). Fewer than one group,
+  // or a group vector that does not give every observation a group, raise
+  // NCError.
+  PLSCrossValidation(NCPLS* model, int groups, const Groups* observationGroups);
+  // For a later component: the cumulative values continue from the given
+  // ones of the previous component.
+  PLSCrossValidation(NCPLS* model, float previousQ2TotCum, const Vector& previousQ2YVarCum, int groups,
+                     const Groups* observationGroups);
+
+  // Cross-validates the model's newest component. w is its weight vector:
+  // it starts every group's fit and gives the sign of its results.
+  // reference holds one value per Y variable: it decides the cumulative Q2
+  // of a variable with nothing left to predict. A group whose other
+  // observations are none cannot be fitted: NCError.
+  void NextComponent(const Vector* w, int iterationLimit, const Vector& reference, NCProgress* progress, bool silent);
+
+  // 0.05 up to 100 observations, else 0.
+  float GetQ2Lim() const;
+
+  const Matrix& GetYPredResiduals() const { return m_YPredResiduals; }
+  const Matrix& GetWSet() const { return m_WSet; }
+  const Matrix& GetCSet() const { return m_CSet; }
+  const Matrix& GetPSet() const { return m_PSet; }
+  const Vector& GetTPred() const { return m_TPred; }
+  const Matrix& GetTSet() const { return m_TSet; }
+  const Vector& GetQ2YVar() const { return m_Q2YVar; }
+  const Vector& GetQ2YVarCum() const { return m_Q2YVarCum; }
+  const Vector& GetSSY() const { return m_SSY; }
+  const Vector& GetSSYOriginal() const { return m_SSYOriginal; }
+  NCPLS* GetModel() const { return m_model; }
+  int GetGroups() const { return m_groupCount; }
+  float GetQ2Tot() const { return m_Q2Tot; }
+  float GetQ2TotCum() const { return m_Q2TotCum; }
+  const Groups& GetObservationGroups() const { return m_observationGroups; }
+
+ private:
+  Matrix m_YPredResiduals;
+  Matrix m_WSet;
+  Matrix m_CSet;
+  Matrix m_PSet;
+  Vector m_TPred;
+  Matrix m_TSet;
+  Vector m_Q2YVar;
+  Vector m_Q2YVarCum;
+  Vector m_SSY;
+  Vector m_SSYOriginal;
+  NCPLS* m_model;
+  int m_groupCount = 0;
+  float m_Q2Tot = 0.0f;
+  float m_Q2TotCum = 0.0f;
+  Groups m_observationGroups;
+};

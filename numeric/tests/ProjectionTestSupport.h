@@ -1,0 +1,87 @@
+#pragma once
+// Shared helpers of the PCA and PLS tests: the reference tables made by
+// reference/nipals_reference.py, comparison of component matrices up to
+// each component's sign, and a guard that restores the threading switch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
+
+namespace projectiontest {
+
+using matrixtest::M;
+typedef NCDataMatrix<float> Matrix;
+typedef NCDataVector<float> Vector;
+
+// A table of data/nipals: a line "rows columns", then the rows.
+inline Matrix Load(const std::string& name) {
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/nipals/" + name + ".txt");
+  int rows = 0, columns = 0;
+  in >> rows >> columns;
+  Matrix m(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) {
+      double x = 0;
+      in >> x;
+      m(i, j, static_cast<float>(x));
+    }
+  EXPECT_TRUE(static_cast<bool>(in)) << name;
+  return m;
+}
+
+// Row a of the two matrices agree to tolerance relative to the largest
+// magnitude of the expected row, after the actual row is given the
+// expected row's sign.
+inline void ExpectRowsNearUpToSign(const Matrix& actual, const Matrix& expected, double tolerance, const char* what) {
+  ASSERT_GE(actual.SizeRows(), expected.SizeRows()) << what;
+  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
+  for (int a = 1; a <= expected.SizeRows(); ++a) {
+    double dot = 0, largest = 0;
+    for (int j = 1; j <= expected.SizeColumns(); ++j) {
+      dot += static_cast<double>(actual[a][j]) * expected[a][j];
+      largest = std::max(largest, std::fabs(static_cast<double>(expected[a][j])));
+    }
+    const double sign = dot < 0 ? -1.0 : 1.0;
+    for (int j = 1; j <= expected.SizeColumns(); ++j)
+      EXPECT_NEAR(sign * actual[a][j], expected[a][j], tolerance * largest)
+          << what << " component " << a << " element " << j;
+  }
+}
+
+inline void ExpectMatrixNear(const Matrix& actual, const Matrix& expected, double tolerance, const char* what) {
+  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
+  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
+  for (int i = 1; i <= expected.SizeRows(); ++i)
+    for (int j = 1; j <= expected.SizeColumns(); ++j)
+      EXPECT_NEAR(actual[i][j], expected[i][j], tolerance) << what << " (" << i << ", " << j << ")";
+}
+
+inline Vector Column(const Matrix& m, int j) { return m.GetColumn(j); }
+
+// Every fifth cell of a pattern that walks the table, about 5 % in all.
+inline Matrix WithMissing(const Matrix& x, int every) {
+  Matrix m(x);
+  int n = 0;
+  for (int i = 1; i <= m.SizeRows(); ++i)
+    for (int j = 1; j <= m.SizeColumns(); ++j)
+      if (++n % every == (i % 3)) m(i, j, M);
+  return m;
+}
+
+// Restores the threading switch when the test ends.
+class ThreadingGuard {
+ public:
+  ThreadingGuard() : m_on(NCMultiThreading::ThreadingControl::IsThreadingOn()) {}
+  ~ThreadingGuard() { NCMultiThreading::ThreadingControl::SetThreadingIsOn(m_on); }
+
+ private:
+  bool m_on;
+};
+
+}  // namespace projectiontest
