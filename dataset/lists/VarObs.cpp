@@ -103,7 +103,7 @@ const VarObsInfo* VarObs::Add(VarObsInfo* info, InfosByUserID* index) {
     info->SetUniqueID(id);
   }
   m_infos[info->GetUniqueID()] = info;
-  m_dirty = true;
+  SetIsDirty(true);
 
   if (info->GetNumIDs() > m_numIDs) GrowColumns(info->GetNumIDs());
   for (int k = 1; k <= m_numIDs; ++k) {
@@ -128,7 +128,7 @@ bool VarObs::AddUserID(const char* text, unsigned long uniqueID) {
   info->AddID(CString(text));
   if (info->GetNumIDs() > m_numIDs) GrowColumns(info->GetNumIDs());
   m_primaryIndex.reset();
-  m_dirty = true;
+  SetIsDirty(true);
   return true;
 }
 
@@ -139,7 +139,7 @@ void VarObs::Delete(unsigned long uniqueID) {
     delete it->second;
     m_infos.erase(it);
   }
-  m_dirty = true;
+  SetIsDirty(true);
 }
 
 void VarObs::DeleteObsInfos(NCIntegralVector<unsigned long, 0>& ids) {
@@ -150,7 +150,7 @@ void VarObs::DeleteObsInfos(NCIntegralVector<unsigned long, 0>& ids) {
     delete it->second;
     m_infos.erase(it);
   }
-  m_dirty = true;
+  SetIsDirty(true);
 }
 
 void VarObs::DeleteComplement(const std::set<unsigned long>& keep) {
@@ -163,7 +163,7 @@ void VarObs::DeleteComplement(const std::set<unsigned long>& keep) {
     delete it->second;
     it = m_infos.erase(it);
   }
-  m_dirty = true;
+  SetIsDirty(true);
 }
 
 // ---------------------------------------------------------------------------
@@ -210,7 +210,7 @@ void VarObs::RemoveSecondaryID(const char* label) {
     for (auto& entry : m_infos) entry.second->RemoveID(column);
     m_primaryIndex.reset();
   }
-  m_dirty = true;
+  SetIsDirty(true);
 }
 
 bool VarObs::IsIDNumeral(int column) const {
