@@ -75,11 +75,11 @@ public:
 
   // ---- Sessions and events ----
   virtual void BeginSession();
+  virtual void EndSession();
   // text and details are zero-terminated; details and subTrail may be null.
   // With a sub-trail, the "Events" of its open session are copied into the
   // new event.
   virtual void AddEvent(const char* text, const char* details, AuditTrail* subTrail);
-  virtual void EndSession();
   // EndSession, then Save; the result of Save.
   bool EndSessionAndSave();
   // BeginSession, then VerifySignature; a failure is also told to the user.
