@@ -1,0 +1,181 @@
+// Scores of single observations on fitted loadings (projection for complete
+// rows, an inner PLS for rows with gaps) and the PLS estimate of the
+// missing cells of a table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "numeric/projection/PLSMissingValueEstimator.h"
+#include "numeric/projection/ScoreEstimator.h"
+#include "numeric/tests/ProjectionTestSupport.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
+
+using namespace projectiontest;
+
+namespace {
+
+Matrix Noise(int rows, int columns, unsigned seed) {
+  Matrix m(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) {
+      seed = seed * 1664525u + 1013904223u;
+      m(i, j, static_cast<float>((seed >> 8) & 0xFFFF) / 65536.0f - 0.5f);
+    }
+  return m;
+}
+
+}  // namespace
+
+TEST(ScoreEstimationTest, CompleteObservationIsProjectedOnTheLoadings) {
+  const Matrix p = Load("pca_loadings");  // orthonormal rows
+  const Matrix x = Load("x");
+  const ScoreEstimator estimator(p, 100);
+  Matrix t(3, 2, M);
+  estimator.GetT(t, 2, x[5]);
+  for (int a = 1; a <= 3; ++a) EXPECT_NEAR(t[a][2], p[a] * x[5], 1e-5) << a;
+  EXPECT_EQ(t[1][1], M);  // other columns untouched
+
+  // Loadings that are not orthogonal: each score is taken after the earlier
+  // components were removed.
+  const Matrix skew = matrixtest::Make<float>({{1.0f, 0.0f}, {0.6f, 0.8f}});
+  const ScoreEstimator second(skew, 100);
+  Matrix s(2, 1, 0.0f);
+  second.GetT(s, 1, matrixtest::Vec<float>({2.0f, 1.0f}));
+  EXPECT_NEAR(s[1][1], 2.0, 1e-6);
+  EXPECT_NEAR(s[2][1], 0.8, 1e-6);  // (0, 1) on (0.6, 0.8)
+}
+
+TEST(ScoreEstimationTest, ObservationWithOnePresentValueUsesOneComponent) {
+  const Matrix p = Load("pca_loadings");
+  Vector x(8);  // all missing
+  x(4, 1.5f);
+  const ScoreEstimator estimator(p, 100);
+  Matrix t(3, 1, M);
+  estimator.GetT(t, 1, x);
+  // One component: the scores lie along the loadings of the one variable.
+  const double ratio = t[1][1] / p[1][4];
+  for (int a = 2; a <= 3; ++a) EXPECT_NEAR(t[a][1] / p[a][4], ratio, 1e-4 * std::fabs(ratio)) << a;
+  EXPECT_NE(t[1][1], 0.0f);
+}
+
+TEST(ScoreEstimationTest, ObservationWithGapsIsScoredCloseToItsCompleteScores) {
+  const Matrix p = Load("pca_loadings");
+  const Matrix x = Load("x");
+  const ScoreEstimator estimator(p, 200);
+  Matrix complete(3, 1, M), gaps(3, 1, M);
+  // An observation whose scores are small, so that the inner PLS takes all
+  // three components.
+  int row = 1;
+  for (int i = 1; i <= x.SizeRows(); ++i)
+    if (std::fabs(p[1] * x[i]) < std::fabs(p[1] * x[row])) row = i;
+  Vector withGap(x[row]);
+  withGap(2, M);
+  estimator.GetT(complete, 1, x[row]);
+  estimator.GetT(gaps, 1, withGap);
+  for (int a = 1; a <= 3; ++a) EXPECT_NEAR(gaps[a][1], complete[a][1], 0.3) << a;
+}
+
+TEST(ScoreEstimationTest, ObservationThatCannotBeFittedGetsZeroScores) {
+  const Matrix p = Load("pca_loadings");
+  Vector x(8, 0.0f);  // present values without any variation
+  x(3, M);
+  const ScoreEstimator estimator(p, 100);
+  Matrix t(3, 1, M);
+  EXPECT_NO_THROW(estimator.GetT(t, 1, x));
+  for (int a = 1; a <= 3; ++a) EXPECT_EQ(t[a][1], 0.0f);
+
+  // Nothing present at all: nothing to fit either.
+  const Vector none(8);
+  estimator.GetT(t, 1, none);
+  for (int a = 1; a <= 3; ++a) EXPECT_EQ(t[a][1], 0.0f);
+
+  // No loadings: nothing is written. A wrong shape is refused.
+  const ScoreEstimator empty(Matrix(), 100);
+  Matrix u(1, 1, 7.0f);
+  empty.GetT(u, 1, x);
+  EXPECT_EQ(u[1][1], 7.0f);
+  EXPECT_THROW(estimator.GetT(t, 2, x), NCError);
+  EXPECT_THROW(estimator.GetT(t, 1, Vector(5, 1.0f)), NCError);
+}
+
+TEST(ScoreEstimationTest, MissingCellsOfATableAreEstimatedFromItsStructure) {
+  const Matrix complete = Load("x");
+  Matrix x = WithMissing(complete, 20);
+  Matrix y = Load("y");
+  const Matrix before = x;
+  PLSMissingValueEstimator(x, y, false);
+  EXPECT_EQ(x.GetNumMisVal(), 0);
+  double error = 0.0, spread = 0.0;
+  int filled = 0;
+  for (int i = 1; i <= x.SizeRows(); ++i)
+    for (int j = 1; j <= x.SizeColumns(); ++j) {
+      if (before[i][j] != M) {
+        EXPECT_EQ(x[i][j], before[i][j]);  // present values untouched
+        continue;
+      }
+      ++filled;
+      error += (x[i][j] - complete[i][j]) * (x[i][j] - complete[i][j]);
+      spread += complete[i][j] * complete[i][j];
+    }
+  ASSERT_GT(filled, 5);
+  // Far closer than the mean (0 for a centred table) would be.
+  EXPECT_LT(error, 0.1 * spread);
+}
+
+TEST(ScoreEstimationTest, BothBlocksAreFilledWhenAsked) {
+  const Matrix completeX = Load("x");
+  const Matrix completeY = Load("y");
+  Matrix x = WithMissing(completeX, 20);
+  Matrix y = completeY;
+  y(5, 1, M);
+  y(17, 2, M);
+  const Matrix xWithGaps = x, yWithGaps = y;
+  PLSMissingValueEstimator(x, y, true);
+  EXPECT_EQ(x.GetNumMisVal(), 0);
+  EXPECT_EQ(y.GetNumMisVal(), 0);
+  EXPECT_EQ(y[5][2], completeY[5][2]);
+
+  // Y is filled by the same estimate with the blocks exchanged, on the
+  // completed X.
+  Matrix xAlone = xWithGaps, yUnused = yWithGaps;
+  PLSMissingValueEstimator(xAlone, yUnused, false);
+  EXPECT_TRUE(xAlone == x);
+  Matrix yAlone = yWithGaps;
+  PLSMissingValueEstimator(yAlone, xAlone, false);
+  EXPECT_TRUE(yAlone == y);
+
+  // Without both, a complete X leaves a Y with gaps as it is.
+  Matrix x2 = completeX;
+  Matrix y2 = completeY;
+  y2(5, 1, M);
+  PLSMissingValueEstimator(x2, y2, false);
+  EXPECT_EQ(y2[5][1], M);
+  EXPECT_TRUE(x2 == completeX);
+}
+
+TEST(ScoreEstimationTest, WithoutAPredictiveComponentGapsBecomeZero) {
+  Matrix x = Noise(20, 4, 17);
+  Matrix y = Noise(20, 1, 99);
+  x(3, 2, M);
+  x(11, 4, M);
+  PLSMissingValueEstimator(x, y, false);
+  EXPECT_EQ(x[3][2], 0.0f);
+  EXPECT_EQ(x[11][4], 0.0f);
+}
+
+TEST(ScoreEstimationTest, BreakDuringTheEstimatePassesToTheCaller) {
+  Matrix x = WithMissing(Load("x"), 20);
+  Matrix y = Load("y");
+  const Matrix before = x;
+  NCProgress outer("estimating", 0.0f, 1.0f);
+  NCProgress::RequestBreak();
+  try {
+    PLSMissingValueEstimator(x, y, false);
+    ADD_FAILURE() << "no error";
+  } catch (const NCError& e) {
+    EXPECT_EQ(e.GetLevel(), 2);
+  }
+  NCProgress::ClearBreak();
+  EXPECT_TRUE(x == before);
+}
