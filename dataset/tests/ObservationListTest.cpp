@@ -1,0 +1,108 @@
+// The observation list: placeholders for unknown IDs, labels of identifier
+// columns, unique names, and the list's record.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataset/descriptors/DescriptorConstants.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/lists/InfosByUserID.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/lists/SelectedLabel.h"
+#include "dataset/tests/DatasetRecordSupport.h"
+
+namespace {
+
+using namespace recordtest;
+
+class TestObservations : public NCObservations {
+public:
+  using VarObs::Add;
+};
+
+TEST(ObservationList, ANewListIsEmptyWithOnePrimaryColumn) {
+  NCObservations list;
+  EXPECT_EQ(list.GetNumberOfVarObs(), 0u);
+  EXPECT_EQ(list.GetNumVarObsIDs(), 1);
+  EXPECT_EQ(list.GetIDLabel(1, false), "Primary ID");
+  EXPECT_FALSE(list.IsIDNumeral(1));
+  EXPECT_EQ(list.First(), nullptr);
+  EXPECT_EQ(list.GetIDLabel(1, true), "Obs ID (Primary)");
+}
+
+TEST(ObservationList, UnknownIDsGivePlaceholdersThatAreNeitherCountedNorStored) {
+  NCObservations list;
+  list.Add(new ObservationInfo(CString("real")), nullptr);
+  const ObservationInfo* first = list[1001];
+  const ObservationInfo* second = list[1002];
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_STREQ(first->GetUserID(1), "Unknown obs. 1");
+  EXPECT_STREQ(second->GetUserID(1), "Unknown obs. 2");
+  EXPECT_EQ(first->GetUniqueID(), 1001u);
+  EXPECT_EQ(list[1001], first);
+  const NCObservations& constList = list;
+  EXPECT_EQ(constList[1002], second);
+  EXPECT_EQ(list.GetNumberOfVarObs(), 1u);
+  int walked = 0;
+  for (const auto& entry : list) walked += entry.second != first && entry.second != second;
+  EXPECT_EQ(walked, 1);
+
+  NCObservations back;
+  ASSERT_TRUE(ReadFrom(Written(list), back));
+  EXPECT_EQ(back.GetNumberOfVarObs(), 1u);
+  EXPECT_STREQ(back[1001]->GetUserID(1), "Unknown obs. 1");
+}
+
+TEST(ObservationList, UniqueNamesAndLabels) {
+  TestObservations list;
+  boost::shared_ptr<InfosByUserID> index = list.GetInfosByUserID(1);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) names.emplace_back(list.Add(new ObservationInfo(CString("A")), index.get())->GetUserID(1));
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "A_1", "A_2"}));
+  EXPECT_STREQ(list.Add(new ObservationInfo(CString("a")), index.get())->GetUserID(1), "a_3");
+
+  list.AddSecondaryID("Batch");
+  list.SetBatchID(2);
+  EXPECT_EQ(list.GetIDLabel(2, true), "Obs ID (Batch)");
+  EXPECT_EQ(list.GetBatchID(), 2);
+
+  NCObservations back;
+  ASSERT_TRUE(ReadFrom(Written(list), back));
+  EXPECT_EQ(back.GetNumberOfVarObs(), 4u);
+  EXPECT_EQ(back.GetBatchID(), 2);
+  EXPECT_EQ(back.GetIDLabel(2, false), "Batch");
+  boost::shared_ptr<InfosByUserID> byName = back.GetInfosByUserID(1);
+  EXPECT_NE(byName->GetInfo("a_2"), nullptr);
+  EXPECT_TRUE(byName->IsIDUnique());
+}
+
+TEST(ObservationList, ObservationsOfOlderFilesReadInsideAList) {
+  // A list whose descriptor was stored without the "OI" layer.
+  std::ostringstream os(std::ios::binary);
+  Tag(os, "VO", 1);
+  Base(os);
+  U32(os, 1);
+  I32(os, 1);
+  U8(os, 0);
+  Str(os, "Primary ID");
+  Str(os, "ObservationInfo");
+  Tag(os, "VOI", 2);
+  Base(os);
+  U32(os, 1);
+  Str(os, "old");
+  U32(os, 55);
+  SelectedLabel label;
+  os << label;
+  NCObservations back;
+  ASSERT_TRUE(ReadFrom(os.str(), back));
+  ASSERT_EQ(back.GetNumberOfVarObs(), 1u);
+  const ObservationInfo* old = back[55];
+  EXPECT_STREQ(old->GetUserID(1), "old");
+  EXPECT_EQ(old->GetDefaultClass(), 0);
+  EXPECT_EQ(old->GetBatch(), NCNoUniqueID);
+}
+
+}  // namespace
