@@ -106,8 +106,8 @@ Positions* FindBatchPhaseIndexes(const NCProjectBase* project, const IDs& observ
   }
   if (project == nullptr) return positions;
   CString wanted;
+  const NCStringVector names = BatchNameList(project, batches);
   if (batch != 0) {
-    const NCStringVector names = BatchNameList(project, batches);
     if (batch < 1 || batch > names.Size()) return positions;
     wanted = names[batch];
   }
@@ -122,7 +122,13 @@ Positions* FindBatchPhaseIndexes(const NCProjectBase* project, const IDs& observ
       continue;
     if (phase != 0 && (*list)[observations[first]]->GetDefaultClass() != phase) continue;
     const int last = SegmentEnd(*segments, s, rows);
-    if (positions->Capacity() == 0) positions->reserve(last - first + 1);
+    if (positions->Capacity() == 0) {
+      // Room for as many segments of this length as can match.
+      const int batchFactor = batch != 0 ? 1 : std::max(1, names.Size());
+      const int phaseFactor = phase != 0 ? 1 : std::max<int>(1, static_cast<int>(project->GetClassNames().size()));
+      const long long room = static_cast<long long>(last - first + 1) * batchFactor * phaseFactor;
+      positions->reserve(static_cast<int>(std::min<long long>(room, rows)));
+    }
     for (int i = first; i <= last; ++i) positions->push_back(i);
   }
   return positions;
