@@ -52,6 +52,8 @@ std::vector<int> ReferenceNumbers(const std::string& text) {
 
 class Expander {
 public:
+  static constexpr std::size_t kMaxExpandedLength = std::size_t{1} << 20;
+
   Expander(const NCIntegralVector<unsigned long, 0>* ids, const NCVariables* variables)
       : m_ids(ids), m_variables(variables) {}
 
@@ -80,6 +82,10 @@ public:
       out += Expand(inner);
       out += ')';
       m_open.erase(reference.number);
+      // Recipes that use each other several times grow the text
+      // exponentially with their depth: a stored project could make it
+      // exhaust the memory.
+      if (out.size() > kMaxExpandedLength) throw InvalidArgument(CString("The expanded recipe is too long."));
     }
     out.append(recipe, copied, std::string::npos);
     return out;

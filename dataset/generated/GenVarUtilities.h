@@ -7,8 +7,9 @@
 // a function name) or without digits is no reference.
 //
 // Functions that follow references into the variable list refuse, with
-// InvalidArgument, a reference to a position outside ids and a recipe that
-// refers to itself directly or through other recipes.
+// InvalidArgument, a reference to a position outside ids, a recipe that
+// refers to itself directly or through other recipes, and an expansion
+// longer than 1 MiB (recipes that use each other many times over).
 #include <map>
 
 #include "numeric/containers/NCIntegralVector.h"

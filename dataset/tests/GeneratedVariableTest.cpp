@@ -103,6 +103,17 @@ TEST(GeneratedVariableTest, RecipesThatReferToThemselvesAreRefused) {
   EXPECT_EQ(diamond.Expand("v4"), "((v1+1)-(v1*2))");
 }
 
+TEST(GeneratedVariableTest, ExpansionsThatGrowWithoutBoundAreRefused) {
+  // Each recipe uses the one before twice: the text doubles per level.
+  std::vector<std::string> recipes = {""};
+  for (int i = 2; i <= 40; ++i) recipes.push_back("v" + std::to_string(i - 1) + "*v" + std::to_string(i - 1));
+  std::vector<const char*> texts;
+  for (const std::string& r : recipes) texts.push_back(r.c_str());
+  Dataset d(texts);
+  EXPECT_EQ(d.Expand("v3"), "((v1*v1)*(v1*v1))");
+  EXPECT_THROW(d.Expand("v40"), InvalidArgument);
+}
+
 TEST(GeneratedVariableTest, PositionsOutsideTheListAreRefused) {
   Dataset d({"", "v9"});
   for (const char* recipe : {"v0", "v3", "v2", "v99999999999999999999"}) {
