@@ -5,21 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 #include <ostream>
 #include <utility>
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXException.hpp>
-#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/XMLEntityResolver.hpp>
-#include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include "utilities/config/SafeXMLParser.h"
 #include "utilities/config/WriteXMLFile.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/config/XMLText.h"
@@ -28,38 +23,6 @@
 using namespace xercesc;
 
 namespace {
-
-// Entity references of a stored trail may expand to at most this many
-// further references; a nested expansion bomb fails the parse instead.
-const XMLSize_t kEntityExpansionLimit = 10000;
-
-std::once_flag gLibraryOnce;
-
-void EnsureLibrary() {
-  std::call_once(gLibraryOnce, [] {
-    XMLSection::Initialize();
-    std::atexit(XMLSection::Terminate);
-  });
-}
-
-// A received project's trail is outside input: its DTDs and external
-// entities are never fetched, each reference fails the parse.
-class RefuseExternalEntities : public XMLEntityResolver {
-public:
-  InputSource* resolveEntity(XMLResourceIdentifier*) override {
-    throw SAXException(u"External entities are not allowed");
-  }
-};
-
-// A trail that breaks the rules of XML is refused as a whole rather than
-// kept in the part the parser managed to read.
-class StopOnErrors : public ErrorHandler {
-public:
-  void warning(const SAXParseException&) override {}
-  void error(const SAXParseException& e) override { throw e; }
-  void fatalError(const SAXParseException& e) override { throw e; }
-  void resetErrors() override {}
-};
 
 struct SignatureState {
   std::uint16_t key;
@@ -96,28 +59,8 @@ void FeedAttributes(const DOMElement* element, SignatureState& state) {
 
 }  // namespace
 
-struct AuditTrailDocument::ParserParts {
-  // Declared before the parser so that they outlive it.
-  SecurityManager security;
-  RefuseExternalEntities resolver;
-  StopOnErrors errors;
-  XercesDOMParser parser;
-
-  ParserParts() : parser(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr) {
-    security.setEntityExpansionLimit(kEntityExpansionLimit);
-    parser.setValidationScheme(XercesDOMParser::Val_Never);
-    parser.setDoNamespaces(false);
-    parser.setLoadExternalDTD(false);
-    parser.setDisableDefaultEntityResolution(true);
-    parser.setXMLEntityResolver(&resolver);
-    parser.setErrorHandler(&errors);
-    parser.setSecurityManager(&security);
-    parser.setCreateEntityReferenceNodes(false);
-  }
-};
-
 AuditTrailDocument::AuditTrailDocument() : m_created(nullptr), m_openSession(nullptr) {
-  EnsureLibrary();
+  EnsureXMLLibrary();
   CreateNew();
 }
 
@@ -150,19 +93,19 @@ void AuditTrailDocument::CreateNew() {
 void AuditTrailDocument::Parse(const InputSource& source) {
   m_openSession = nullptr;
   if (!m_parser) {
-    m_parser.reset(new ParserParts);
+    m_parser.reset(new SafeXMLParser);
     if (m_created) {
       m_created->release();
       m_created = nullptr;
     }
   }
-  m_parser->parser.parse(source);
+  m_parser->Get().parse(source);
 }
 
 bool AuditTrailDocument::WasRead() const { return m_parser != nullptr; }
 
 DOMDocument* AuditTrailDocument::GetDocument() const {
-  return m_parser ? m_parser->parser.getDocument() : m_created;
+  return m_parser ? m_parser->Get().getDocument() : m_created;
 }
 
 DOMElement* AuditTrailDocument::GetRoot() const {

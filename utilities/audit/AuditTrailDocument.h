@@ -22,6 +22,8 @@ class InputSource;
 class XercesDOMParser;
 XERCES_CPP_NAMESPACE_END
 
+class SafeXMLParser;
+
 class AuditTrailDocument {
 public:
   // Starts with a new document (see CreateNew).
@@ -82,9 +84,7 @@ public:
   static CString TextOf(const xercesc::DOMNode* node);
 
 private:
-  struct ParserParts;
-
-  std::unique_ptr<ParserParts> m_parser;
+  std::unique_ptr<SafeXMLParser> m_parser;
   xercesc::DOMDocument* m_created;  // a document built here, released here
   xercesc::DOMElement* m_openSession;
 };

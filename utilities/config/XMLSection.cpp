@@ -5,24 +5,20 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sstream>
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/util/XMLEntityResolver.hpp>
-#include <xercesc/util/XMLResourceIdentifier.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXException.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
 
 #include "platform/win/HtmlResources.h"
 #include "platform/win/Resources.h"
 #include "utilities/Exception.h"
+#include "utilities/config/SafeXMLParser.h"
 #include "utilities/config/WriteXMLFile.h"
 #include "utilities/config/XMLInputSource.h"
 #include "utilities/config/XMLText.h"
@@ -35,25 +31,6 @@ namespace {
 const unsigned int kResourceNotFound = 61474;
 const OvStringResource kStrings[] = {{kResourceNotFound, "The XML resource could not be loaded."}};
 const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
-
-// Entities of a document may expand to at most this many further entity
-// references; a nested expansion bomb fails the parse instead.
-const XMLSize_t kEntityExpansionLimit = 10000;
-
-std::once_flag gLibraryOnce;
-
-void TerminateAtExit() { XMLPlatformUtils::Terminate(); }
-
-void EnsureLibrary() {
-  std::call_once(gLibraryOnce, [] {
-    try {
-      XMLPlatformUtils::Initialize();
-    } catch (const XMLException& e) {
-      throw Exception(CString("The XML library could not be initialised\nMessage: ") + XMLToCString(e.getMessage()));
-    }
-    std::atexit(TerminateAtExit);
-  });
-}
 
 [[noreturn]] void ThrowParseError(const XMLCh* message) {
   CString text;
@@ -68,25 +45,6 @@ void EnsureLibrary() {
   text.Format("The XML document refused the change\nMessage: %s", XMLToCString(e.getMessage()).GetString());
   throw Exception(text);
 }
-
-// External entities and DTDs of outside documents are never fetched: each
-// reference fails the parse, so no file or URL is read on a document's behalf.
-class RefuseExternalEntities : public XMLEntityResolver {
-public:
-  InputSource* resolveEntity(XMLResourceIdentifier*) override {
-    throw SAXException(u"External entities are not allowed");
-  }
-};
-
-// The parser goes on after errors unless told otherwise; a settings text
-// that breaks the rules of XML is refused as a whole.
-class StopOnErrors : public ErrorHandler {
-public:
-  void warning(const SAXParseException&) override {}
-  void error(const SAXParseException& e) override { throw e; }
-  void fatalError(const SAXParseException& e) override { throw e; }
-  void resetErrors() override {}
-};
 
 bool NameMatches(const XMLCh* tag, const char* name) {
   if (XMLEquals(tag, name)) return true;
@@ -142,11 +100,7 @@ DOMElement* AsElement(DOMNode* node) {
 
 struct SharedXMLDocument {
   int count = 1;
-  // Declared before the parser so that they outlive it.
-  std::unique_ptr<SecurityManager> security;
-  std::unique_ptr<RefuseExternalEntities> resolver;
-  std::unique_ptr<StopOnErrors> errors;
-  OvPointer<XercesDOMParser, StandardDeleter<XercesDOMParser>> parser;
+  std::unique_ptr<SafeXMLParser> parser;
   DOMDocument* created = nullptr;
   CString path;
 
@@ -154,7 +108,7 @@ struct SharedXMLDocument {
     if (created) created->release();
   }
 
-  DOMDocument* Document() const { return parser.Get() ? parser->getDocument() : created; }
+  DOMDocument* Document() const { return parser ? parser->Get().getDocument() : created; }
 
   void CreateEmpty() {
     static const XMLCh kCore[] = u"Core";
@@ -163,20 +117,9 @@ struct SharedXMLDocument {
   }
 
   void Parse(const InputSource& source) {
-    security.reset(new SecurityManager());
-    security->setEntityExpansionLimit(kEntityExpansionLimit);
-    resolver.reset(new RefuseExternalEntities());
-    parser.Reset(new XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr));
-    parser->setValidationScheme(XercesDOMParser::Val_Never);
-    parser->setLoadExternalDTD(false);
-    parser->setDisableDefaultEntityResolution(true);
-    parser->setXMLEntityResolver(resolver.get());
-    errors.reset(new StopOnErrors());
-    parser->setErrorHandler(errors.get());
-    parser->setSecurityManager(security.get());
-    parser->setCreateEntityReferenceNodes(false);
+    parser = std::make_unique<SafeXMLParser>();
     try {
-      parser->parse(source);
+      parser->Get().parse(source);
     } catch (const XMLException& e) {
       ThrowParseError(e.getMessage());
     } catch (const DOMException& e) {
@@ -194,7 +137,7 @@ struct SharedXMLDocument {
 // ---- Construction ---------------------------------------------------------
 
 XMLSection::XMLSection() : m_document(nullptr) {
-  EnsureLibrary();
+  EnsureXMLLibrary();
   std::unique_ptr<SharedXMLDocument> record(new SharedXMLDocument);
   record->CreateEmpty();
   m_current.node = record->Document();
@@ -202,7 +145,7 @@ XMLSection::XMLSection() : m_document(nullptr) {
 }
 
 XMLSection::XMLSection(const char* path, bool) : m_document(nullptr) {
-  EnsureLibrary();
+  EnsureXMLLibrary();
   std::unique_ptr<SharedXMLDocument> record(new SharedXMLDocument);
   CString native(path);
   native.Replace('\\', '/');
@@ -220,7 +163,7 @@ XMLSection::XMLSection(const char* path, bool) : m_document(nullptr) {
 }
 
 XMLSection::XMLSection(std::istream& stream, bool) : m_document(nullptr) {
-  EnsureLibrary();
+  EnsureXMLLibrary();
   std::unique_ptr<SharedXMLDocument> record(new SharedXMLDocument);
   IStreamInputSource source(stream);
   record->Parse(source);
@@ -229,7 +172,7 @@ XMLSection::XMLSection(std::istream& stream, bool) : m_document(nullptr) {
 }
 
 XMLSection::XMLSection(XMLInputStream* stream, bool) : m_document(nullptr) {
-  EnsureLibrary();
+  EnsureXMLLibrary();
   std::unique_ptr<SharedXMLDocument> record(new SharedXMLDocument);
   XMLInputSource source(stream);
   record->Parse(source);
@@ -238,7 +181,7 @@ XMLSection::XMLSection(XMLInputStream* stream, bool) : m_document(nullptr) {
 }
 
 XMLSection::XMLSection(unsigned int resourceId, bool) : m_document(nullptr) {
-  EnsureLibrary();
+  EnsureXMLLibrary();
   const void* data = nullptr;
   std::size_t size = 0;
   if (!OvFindHtmlResource(resourceId, data, size) || size > 0xFFFFFFFFu)
