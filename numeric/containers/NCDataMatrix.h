@@ -33,6 +33,9 @@ struct MatrixDestroyer {
 };
 
 template <typename T>
+class NCSVD;
+
+template <typename T>
 class NCDataMatrix : public virtual UStreamBase {
 public:
   OV_DECLARE_USTREAMABLE_DATA()
@@ -186,7 +189,20 @@ public:
   NCDataMatrix& TransformToMprim_mul_M();                       // A := A'A
   NCDataMatrix& Transpose();
 
+  // Decompositions (numeric/linalg/NCDataMatrixDecomposition.cpp). The SVD
+  // needs at least as many rows as columns; the caller owns what it gets.
+  NCSVD<T>* GetSVD() const;
+  // Decomposes this heap matrix itself, whose ownership passes to the result.
+  NCSVD<T>* TransformToSVD();
+  // Square and complete matrices only; false when a row is entirely zero.
+  bool TransformToInverse();
+  // (X X')^-1 X Y' with X = this (regressors by observations) and Y
+  // (responses by observations); zeros when either has missing values.
+  NCDataMatrix GetRegressionCoefficients(const NCDataMatrix& y) const;
+
 protected:
+  // Decomposes *a in place (it becomes U) unless it has missing values.
+  static NCSVD<T>* SVD(NCDataMatrix* a);
   static void RegressOneColumn(T* values, int j, const NCDataMatrix& x, const NCDataVector<T>& t, double ss,
                                int pattern, int& counter);
   static void SpecialNipalsRegressOneColumnFix(T* values, int j, const NCDataMatrix& x, const NCDataVector<T>& t,
