@@ -99,15 +99,6 @@ TEST(O2plsCrossValidationTest, EstimatorComponentCounts) {
     EXPECT_EQ(single.GetSignificance().size(), 1);
     EXPECT_EQ(single.GetNumberOfPredictiveComponents(), single.GetSignificance()[1] == 0 ? 1 : 0);
   }
-  {
-    // Ten observations: from component 7 on the code is 4.
-    const Matrix x10 = x.GetRowSubMatrix(1, 10), y10 = y.GetRowSubMatrix(1, 10);
-    const O2PLSPredictiveComponentEstimator fixed(&x10, &y10, 5, nullptr, 4);
-    EXPECT_EQ(fixed.GetSignificance().size(), 4);
-    const Matrix x10w = x.GetRowSubMatrix(1, 10);
-    const O2PLSPredictiveComponentEstimator more(&x10w, &y10, 5, nullptr, 3);
-    EXPECT_NE(more.GetSignificance()[3], 4);
-  }
 }
 
 TEST(O2plsCrossValidationTest, EstimatorCodeForTooFewObservations) {
@@ -120,10 +111,9 @@ TEST(O2plsCrossValidationTest, EstimatorCodeForTooFewObservations) {
   }
   const O2PLSPredictiveComponentEstimator fixed(&x, &y, 5, nullptr, 8);
   const Groups codes = fixed.GetSignificance();
-  if (codes.size() >= 7) {
-    for (int k = 7; k <= codes.size(); ++k) EXPECT_EQ(codes[k], 4) << k;
-    for (int k = 1; k < 7; ++k) EXPECT_NE(codes[k], 4) << k;
-  }
+  ASSERT_EQ(codes.size(), 8);
+  for (int k = 7; k <= codes.size(); ++k) EXPECT_EQ(codes[k], 4) << k;
+  for (int k = 1; k < 7; ++k) EXPECT_NE(codes[k], 4) << k;
   const O2PLSPredictiveComponentEstimator chosen(&x, &y, 5, nullptr, -1);
   EXPECT_LE(chosen.GetNumberOfPredictiveComponents(), 6);
 }
