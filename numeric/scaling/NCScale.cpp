@@ -284,44 +284,48 @@ bool NCScale::UStreamableWrite(std::ostream& s) {
   return s.good();
 }
 
-bool NCScale::Adopt(std::unique_ptr<NCDataVector<float>> centres, std::unique_ptr<NCDataVector<float>> weights,
-                    std::istream& codeStream) {
-  const int n = centres->Size();
+bool NCScale::ReadCodes(const NCDataVector<float>& centres, const NCDataVector<float>& weights,
+                        std::istream& codeStream, std::vector<Scaling>& codes) {
+  const int n = centres.Size();
   // Every column has a centre, a weight and a code; a record whose vectors
   // disagree cannot say which column is meant.
-  if (weights->Size() != n) return false;
-  std::vector<Scaling> codes;
-  codes.reserve(1);
-  codes.push_back(ScaleUndefined);
-  if (!ReadBoundedArray<std::int32_t>(codeStream, n, codes,
-                                      [](std::int32_t c) { return static_cast<Scaling>(c); }))
-    return false;
+  if (weights.Size() != n) return false;
+  codes.assign(1, ScaleUndefined);
+  return ReadBoundedArray<std::int32_t>(codeStream, n, codes,
+                                        [](std::int32_t c) { return static_cast<Scaling>(c); });
+}
+
+void NCScale::Adopt(std::unique_ptr<NCDataVector<float>> centres, std::unique_ptr<NCDataVector<float>> weights,
+                    std::vector<Scaling> codes) {
+  m_n = centres->Size();
   m_centres = std::move(centres);
   m_weights = std::move(weights);
   m_codes = std::move(codes);
-  m_n = n;
-  return true;
 }
 
 bool NCScale::ReadStreamDirectory(std::istream& s) {
   InputStreamDirectory dir(s);
   if (!s.good()) return false;
+  auto centres = std::make_unique<NCDataVector<float>>();
+  auto weights = std::make_unique<NCDataVector<float>>();
+  std::vector<Scaling> codes;
   try {
-    auto centres = std::make_unique<NCDataVector<float>>();
-    auto weights = std::make_unique<NCDataVector<float>>();
     ReadFromStreamDir(static_cast<UStreamBase&>(*centres), dir, kCentreEntry, true);
     ReadFromStreamDir(static_cast<UStreamBase&>(*weights), dir, kWeightEntry, true);
     // Without columns the code entry is empty, and an empty last entry is
     // not kept in the directory.
     std::istringstream noCodes;
-    std::istream* codes = dir.GetInput(kCodeEntry);
-    if (codes == nullptr && centres->Size() == 0) codes = &noCodes;
-    if (codes == nullptr || !Adopt(std::move(centres), std::move(weights), *codes)) return false;
+    std::istream* in = dir.GetInput(kCodeEntry);
+    if (in == nullptr && centres->Size() == 0) in = &noCodes;
+    if (in == nullptr || !ReadCodes(*centres, *weights, *in, codes)) return false;
   } catch (const OvStreamError&) {
     return false;
   }
+  // The scaling changes only once the whole record was read.
   dir.Close();
-  return s.good();
+  if (!s.good()) return false;
+  Adopt(std::move(centres), std::move(weights), std::move(codes));
+  return true;
 }
 
 bool NCScale::UStreamableRead(std::istream& s) {
@@ -334,7 +338,10 @@ bool NCScale::UStreamableRead(std::istream& s) {
       if (!s.good()) return false;
       s >> *weights;
       if (!s.good()) return false;
-      return Adopt(std::move(centres), std::move(weights), s) && s.good();
+      std::vector<Scaling> codes;
+      if (!ReadCodes(*centres, *weights, s, codes) || !s.good()) return false;
+      Adopt(std::move(centres), std::move(weights), std::move(codes));
+      return true;
     }
     case 2:
       return ReadStreamDirectory(s);

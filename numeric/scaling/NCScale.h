@@ -103,9 +103,13 @@ private:
   void ScaleWithCurrentModel(NCDataMatrix<float>* matrix);
   void ScaleWithNewModel(NCDataMatrix<float>* matrix);
   void CheckWidth(const NCDataMatrix<float>& matrix) const;
+  // The stored codes of the columns of a record's vectors; false when the
+  // vectors disagree in length or the codes are short.
+  static bool ReadCodes(const NCDataVector<float>& centres, const NCDataVector<float>& weights,
+                        std::istream& codeStream, std::vector<Scaling>& codes);
   // Takes over what a read produced, once all of it was read.
-  bool Adopt(std::unique_ptr<NCDataVector<float>> centres, std::unique_ptr<NCDataVector<float>> weights,
-             std::istream& codeStream);
+  void Adopt(std::unique_ptr<NCDataVector<float>> centres, std::unique_ptr<NCDataVector<float>> weights,
+             std::vector<Scaling> codes);
 
   bool m_started = false;
   std::unique_ptr<NCDataVector<float>> m_centres;

@@ -94,6 +94,16 @@ void WriteHeader(std::ostream& os, const char* tag, std::int16_t version) {
   WriteTwoBytes(&baseVersion, 1, os);
 }
 
+// The record with the end offset of its directory (which follows a header
+// of headerLength bytes and has the given capacity) pointing far beyond it:
+// every entry reads, yet the record as a whole is damaged.
+std::string BadDirectoryEnd(std::string bytes, std::size_t headerLength, std::size_t capacity) {
+  const std::size_t at = headerLength + 6 + capacity * 6;
+  const std::string end("\xff\xff\xff\x7f", 4);
+  bytes.replace(at, 4, end);
+  return bytes;
+}
+
 NCDataVector<float> Vector(std::initializer_list<float> values) { return matrixtest::Vec<float>(values); }
 
 }  // namespace
@@ -476,6 +486,7 @@ TEST(ScalingStream, DamagedOrForeignRecordsFailAndLeaveTheScalingAlone) {
       {"missing codes", missingEntry(2)},
       {"centres and weights of different length", mismatchedVectors()},
       {"version 1 with a short code list", shortCodesV1()},
+      {"directory end beyond the record", BadDirectoryEnd(good, 14, 3)},
   };
   for (std::size_t cut = 0; cut < good.size(); cut += 3)
     cases.push_back({"cut record", good.substr(0, cut)});

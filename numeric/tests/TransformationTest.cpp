@@ -64,6 +64,16 @@ void WriteHeader(std::ostream& os, const char* tag, std::int16_t version) {
   WriteTwoBytes(&baseVersion, 1, os);
 }
 
+// The record with the end offset of its directory (which follows a header
+// of headerLength bytes and has the given capacity) pointing far beyond it:
+// every entry reads, yet the record as a whole is damaged.
+std::string BadDirectoryEnd(std::string bytes, std::size_t headerLength, std::size_t capacity) {
+  const std::size_t at = headerLength + 6 + capacity * 6;
+  const std::string end("\xff\xff\xff\x7f", 4);
+  bytes.replace(at, 4, end);
+  return bytes;
+}
+
 struct Report {
   int row;
   int column;
@@ -521,6 +531,7 @@ TEST(TransformStream, TransformStructDamagedRecordsFail) {
       {"version 0", withVersion(0)},
       {"missing type", missingEntry(0)},
       {"missing constants", missingEntry(1)},
+      {"directory end beyond the record", BadDirectoryEnd(good, 13, 2)},
   };
   for (std::size_t cut = 0; cut < good.size(); ++cut) cases.push_back({"cut", good.substr(0, cut)});
   for (const auto& [what, bytes] : cases) {
@@ -638,6 +649,7 @@ TEST(TransformStream, NCTransformDamagedRecordsFailCheaplyAndChangeNothing) {
       {"huge count, version 1", hugeCount(1)},
       {"negative count, version 1", negativeCountV1()},
       {"no entry", emptyDirectory()},
+      {"directory end beyond the record", BadDirectoryEnd(good, 14, 1)},
   };
   for (std::size_t cut = 0; cut < good.size(); cut += 2) cases.push_back({"cut", good.substr(0, cut)});
   for (const auto& [what, bytes] : cases) {
