@@ -8,25 +8,16 @@
 #include <vector>
 
 #include "numeric/containers/NCDataVector.h"
+#include "numeric/tests/DataVectorTestSupport.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 
 namespace {
 
-template <typename T>
-NCDataVector<T> V(std::initializer_list<double> values) {
-  NCDataVector<T> v;
-  for (double x : values) v.push_back(static_cast<T>(x));
-  return v;
-}
-
-template <typename T>
-std::vector<double> Values(const NCDataVector<T>& v) {
-  std::vector<double> out;
-  for (int i = 1; i <= v.Size(); ++i) out.push_back(v[i]);
-  return out;
-}
+using vectortest::TrueMisCount;
+using vectortest::V;
+using vectortest::Values;
 
 template <typename T>
 std::string Write(const NCDataVector<T>& v) {

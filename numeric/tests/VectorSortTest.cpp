@@ -6,37 +6,21 @@
 #include <vector>
 
 #include "numeric/containers/NCDataVector.h"
+#include "numeric/tests/DataVectorTestSupport.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "numeric/stats/CompareWithTolerance.h"
 
 namespace {
 
-template <typename T>
-NCDataVector<T> V(std::initializer_list<double> values) {
-  NCDataVector<T> v;
-  for (double x : values) v.push_back(static_cast<T>(x));
-  return v;
-}
-
-template <typename T>
-std::vector<double> Values(const NCDataVector<T>& v) {
-  std::vector<double> out;
-  for (int i = 1; i <= v.Size(); ++i) out.push_back(v[i]);
-  return out;
-}
+using vectortest::TrueMisCount;
+using vectortest::V;
+using vectortest::Values;
 
 std::vector<int> Ints(const NCIntegralVector<int, -99>& v) {
   std::vector<int> out;
   for (int i = 1; i <= v.Size(); ++i) out.push_back(v[i]);
   return out;
-}
-
-template <typename T>
-int TrueMisCount(const NCDataVector<T>& v) {
-  int n = 0;
-  for (int i = 1; i <= v.Size(); ++i) n += v[i] == NCMisVal<T>;
-  return n;
 }
 
 template <typename T>

@@ -10,36 +10,13 @@
 #include <vector>
 
 #include "numeric/containers/NCDataVector.h"
+#include "numeric/tests/DataVectorTestSupport.h"
 
 namespace {
 
-template <typename T>
-NCDataVector<T> V(std::initializer_list<double> values) {
-  NCDataVector<T> v;
-  for (double x : values) v.push_back(static_cast<T>(x));
-  return v;
-}
-
-template <typename T>
-NCDataVector<T> V(const std::vector<double>& values) {
-  NCDataVector<T> v;
-  for (double x : values) v.push_back(static_cast<T>(x));
-  return v;
-}
-
-template <typename T>
-std::vector<double> Values(const NCDataVector<T>& v) {
-  std::vector<double> out;
-  for (int i = 1; i <= v.Size(); ++i) out.push_back(v[i]);
-  return out;
-}
-
-template <typename T>
-int TrueMisCount(const NCDataVector<T>& v) {
-  int n = 0;
-  for (int i = 1; i <= v.Size(); ++i) n += v[i] == NCMisVal<T>;
-  return n;
-}
+using vectortest::TrueMisCount;
+using vectortest::V;
+using vectortest::Values;
 
 // One case of the committed reference values: name -> list of numbers.
 struct ReferenceCase {
