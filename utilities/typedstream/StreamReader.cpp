@@ -8,8 +8,11 @@
 #include "platform/classlib/CArchive.h"
 #include "platform/classlib/CException.h"
 #include "utilities/typedstream/StreamException.h"
+#include "utilities/typedstream/TypedStreamSupport.h"
 
 namespace {
+
+using typedstream::Guard;
 
 // Strings are read in pieces of this size, so a damaged count can never ask
 // for more memory than the source really delivers plus one piece.
@@ -32,18 +35,6 @@ bool Decode<bool>(const unsigned char* bytes) {
   return bytes[0] != 0;
 }
 
-// Any other exception of the system's family becomes the operation's own.
-template <class F>
-auto Guard(const char* operation, F body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const StreamException&) {
-    throw;
-  } catch (const Exception&) {
-    throw StreamException(CString(operation) + " failed");
-  }
-}
-
 }  // namespace
 
 StreamReader::StreamReader(std::istream& stream) : m_stream(&stream), m_archive(nullptr), m_isArchive(false) {}
@@ -53,14 +44,7 @@ StreamReader::StreamReader(CArchive& archive) : m_stream(nullptr), m_archive(&ar
 }
 
 std::int64_t StreamReader::Tell() const {
-  if (m_isArchive) {
-    try {
-      m_archive->Flush();
-      return static_cast<std::int64_t>(m_archive->GetFile()->GetPosition());
-    } catch (const CException&) {
-      throw StreamException(CString("Tell failed."));
-    }
-  }
+  if (m_isArchive) return typedstream::ArchiveTell(*m_archive);
   const std::streamoff position = m_stream->tellg();
   if (position < 0) throw StreamException(CString("Tell failed."));
   return static_cast<std::int64_t>(position);
@@ -69,12 +53,7 @@ std::int64_t StreamReader::Tell() const {
 void StreamReader::Seek(std::int64_t position) {
   if (position < 0) throw StreamException(CString("Seek failed."));
   if (m_isArchive) {
-    try {
-      m_archive->Flush();
-      m_archive->GetFile()->Seek(position, CFile::begin);
-    } catch (const CException&) {
-      throw StreamException(CString("Seek failed."));
-    }
+    typedstream::ArchiveSeek(*m_archive, position);
     return;
   }
   m_stream->seekg(static_cast<std::streamoff>(position), std::ios::beg);

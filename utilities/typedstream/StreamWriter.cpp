@@ -8,8 +8,11 @@
 #include "platform/classlib/CArchive.h"
 #include "platform/classlib/CException.h"
 #include "utilities/typedstream/StreamException.h"
+#include "utilities/typedstream/TypedStreamSupport.h"
 
 namespace {
+
+using typedstream::Guard;
 
 template <class T>
 void Encode(T value, unsigned char* bytes) {
@@ -26,17 +29,6 @@ void Encode<bool>(bool value, unsigned char* bytes) {
   bytes[0] = value ? 1 : 0;
 }
 
-template <class F>
-void Guard(const char* operation, F body) {
-  try {
-    body();
-  } catch (const StreamException&) {
-    throw;
-  } catch (const Exception&) {
-    throw StreamException(CString(operation) + " failed");
-  }
-}
-
 }  // namespace
 
 StreamWriter::StreamWriter(std::ostream& stream) : m_stream(&stream), m_archive(nullptr), m_isArchive(false) {}
@@ -46,14 +38,7 @@ StreamWriter::StreamWriter(CArchive& archive) : m_stream(nullptr), m_archive(&ar
 }
 
 std::int64_t StreamWriter::Tell() const {
-  if (m_isArchive) {
-    try {
-      m_archive->Flush();
-      return static_cast<std::int64_t>(m_archive->GetFile()->GetPosition());
-    } catch (const CException&) {
-      throw StreamException(CString("Tell failed."));
-    }
-  }
+  if (m_isArchive) return typedstream::ArchiveTell(*m_archive);
   const std::streamoff position = m_stream->tellp();
   if (position < 0) throw StreamException(CString("Tell failed."));
   return static_cast<std::int64_t>(position);
@@ -62,12 +47,7 @@ std::int64_t StreamWriter::Tell() const {
 void StreamWriter::Seek(std::int64_t position) {
   if (position < 0) throw StreamException(CString("Seek failed."));
   if (m_isArchive) {
-    try {
-      m_archive->Flush();
-      m_archive->GetFile()->Seek(position, CFile::begin);
-    } catch (const CException&) {
-      throw StreamException(CString("Seek failed."));
-    }
+    typedstream::ArchiveSeek(*m_archive, position);
     return;
   }
   m_stream->seekp(static_cast<std::streamoff>(position), std::ios::beg);
