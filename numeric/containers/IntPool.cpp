@@ -41,6 +41,8 @@ private:
 
 }  // namespace
 
+void IntPool::Prepare() { ThePool(); }
+
 int* IntPool::GetInt() {
   Pool& pool = ThePool();
   SpinGuard guard(pool.lockWord);

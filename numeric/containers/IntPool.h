@@ -10,6 +10,9 @@ public:
   static int* GetInt();
   // Hands a cell back. Safe from any thread.
   static void ReleaseInt(int* cell);
+  // Creates the empty pool now, so that it outlives every static object
+  // created after it. Later calls do nothing.
+  static void Prepare();
 
   // Cells per allocated block.
   static constexpr int BlockSize = 16384;

@@ -27,11 +27,4 @@ void ThreadingControl::Reset() {
   omp_set_num_threads(n > 0 ? n : 1);
 }
 
-namespace {
-// The set-up runs when the library is loaded, before any computation.
-const struct LoadTimeSetUp {
-  LoadTimeSetUp() { ThreadingControl::Reset(); }
-} loadTimeSetUp;
-}  // namespace
-
 }  // namespace NCMultiThreading
