@@ -17,9 +17,14 @@
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/NCYOrthogonalPLS.h"
+#include "numeric/scaling/NCScale.h"
+#include "numeric/scaling/NCTransform.h"
+#include "numeric/scaling/TransformE.h"
+#include "numeric/scaling/TransformStruct.h"
 #include "streams/persist/ClassCreatorRegistry.h"
 #include "streams/persist/UStreamBase.h"
 #include "utilities/bytestream/ByteStream.h"
+#include "utilities/strings/LanguageString.h"
 
 namespace {
 
@@ -62,8 +67,12 @@ TEST(LibraryRegistration, EveryPersistentClassCarriesTheTagAndVersionItWrites) {
        NCIntegralVector<unsigned long, 0>::GetMyUStreamVersionNumber(), "NCIV", 4},
       {"NCPCA", NCPCA::MyStreamableData, NCPCA::GetMyUStreamVersionNumber(), "NCPCA", 2},
       {"NCPLS", NCPLS::MyStreamableData, NCPLS::GetMyUStreamVersionNumber(), "NCPLS", 2},
+      {"NCScale", NCScale::MyStreamableData, NCScale::GetMyUStreamVersionNumber(), "NCS", 2},
       {"NCStringVector", NCStringVector::MyStreamableData, NCStringVector::GetMyUStreamVersionNumber(), "NCSV",
        2},
+      {"TransformStruct", TransformStruct::MyStreamableData, TransformStruct::GetMyUStreamVersionNumber(), "TS",
+       1},
+      {"NCTransform", NCTransform::MyStreamableData, NCTransform::GetMyUStreamVersionNumber(), "NCT", 2},
       {"NCYOrthogonalPLS", NCYOrthogonalPLS::MyStreamableData, NCYOrthogonalPLS::GetMyUStreamVersionNumber(),
        "YOPLS", 2},
   };
@@ -91,6 +100,41 @@ TEST(LibraryRegistration, InstantiationsOfOneTemplateKeepSeparateRecords) {
             static_cast<const UStreamableData*>(&NCIntegralVector<bool, 0>::MyStreamableData));
   EXPECT_NE(static_cast<const UStreamableData*>(&NCIntegralVector<int, -99>::MyStreamableData),
             static_cast<const UStreamableData*>(&NCIntegralVector<unsigned long, 0>::MyStreamableData));
+}
+
+// ---------------------------------------------------------------------------
+// Name lists looked up by index
+
+TEST(LibraryRegistration, NameListsHoldEveryEntryInOrder) {
+  OvLanguageStringVector::Initialize();
+  struct Case {
+    const char* name;
+    const OvLanguageStringVector& list;
+    std::vector<const char*> texts;  // null: the entry holds no text
+  };
+  const Case cases[] = {
+      {"szScaleStrings", NCScale::szScaleStrings, {nullptr, "None", "Center", "Pareto", "Unit Variance"}},
+      {"TransformStrings",
+       TransformE::TransformStrings,
+       {nullptr, "None", "Linear", "Log", "NegLog", "Logit", "Exponential", "Power"}},
+      {"FormulaStrings",
+       TransformE::FormulaStrings,
+       {nullptr, "", "C1*X+C2", "10LOG(C1*X+C2)", "-10LOG(C1*X+C2)", "10LOG((X-C1)/(C2-X))", "e^(C1*X+C2)",
+        "(C1*X+C2)^C3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.list.GetSize(), static_cast<int>(c.texts.size()));
+    for (std::size_t k = 0; k < c.texts.size(); ++k) {
+      const int index = static_cast<int>(k);
+      if (c.texts[k] == nullptr) {
+        EXPECT_EQ(c.list[index], nullptr) << k;
+      } else {
+        EXPECT_STREQ(c.list[index], c.texts[k]) << k;
+      }
+    }
+    EXPECT_EQ(c.list[c.list.GetSize()], nullptr);
+  }
 }
 
 // ---------------------------------------------------------------------------
