@@ -21,11 +21,13 @@ using namespace recordtest;
 namespace {
 
 // A hand-made dataset stream of an old version with the values of the
-// fixture: the body every old version ends with.
-std::string OldBody(Fixture& f) {
-  std::ostringstream out(std::ios::binary);
+// fixture: the body every old version ends with. Written in place: nested
+// objects keep positions within the whole stream.
+void OldBody(std::ostream& out, Fixture& f) {
   Str(out, "Old");
-  out << f.obsIDs << f.varIDs << f.values;
+  // Written as objects, whatever text forms the containers also have.
+  out << static_cast<const UStreamBase&>(f.obsIDs) << static_cast<const UStreamBase&>(f.varIDs)
+      << static_cast<const UStreamBase&>(f.values);
   U32(out, 0);  // values before trimming
   U32(out, 0);  // trimmed variables
   U32(out, 1);  // one set of trim values, old layout
@@ -35,7 +37,6 @@ std::string OldBody(Fixture& f) {
   U32(out, 1);
   U32(out, 0);
   U32(out, 1);
-  return out.str();
 }
 
 }  // namespace
@@ -123,15 +124,51 @@ TEST(DataSetStreamTest, OptionalEntriesAreAbsentWithoutTheirData) {
   EXPECT_EQ(back->GetLocalCenteringInfo(), nullptr);
 }
 
-TEST(DataSetStreamTest, ANewerVersionIsRefused) {
+TEST(DataSetStreamTest, OlderVersionsReadAndNewerAreRefused) {
   Fixture f;
   f.project.source.Streams()["ncauxiliarydata3"] = Written(AuxiliaryData(&f.project.variables));
+  {
+    SCOPED_TRACE("version 1");
+    std::ostringstream out(std::ios::binary);
+    Tag(out, "NCDS", 1);
+    Base(out);
+    OldBody(out, f);
+    DataSetHolder back(new NCDataSet(&f.project, 3));
+    ASSERT_TRUE(Read(out.str(), *back));
+    EXPECT_EQ(back->GetName(), CString("Old"));
+    EXPECT_EQ(back->GetImportLog(), CString(""));
+    EXPECT_TRUE(back->IsBatchInfoVecDirty());
+    back->ProjectDestroyed();
+    EXPECT_EQ(back->GetBatchInfoVector(), nullptr);
+    EXPECT_FLOAT_EQ((*back->GetData())[4][3], 43.0f);
+  }
+  {
+    SCOPED_TRACE("version 2 with CR LF in the log");
+    std::ostringstream out(std::ios::binary);
+    Tag(out, "NCDS", 2);
+    Base(out);
+    Str(out, "line one\r\nline two\r");
+    U8(out, 1);
+    U8(out, 0);  // no condition names
+    U32(out, 1);
+    out << static_cast<const UStreamBase&>(BatchInfo("B7"));
+    U32(out, 0);
+    OldBody(out, f);
+    DataSetHolder back(new NCDataSet(&f.project, 3));
+    ASSERT_TRUE(Read(out.str(), *back));
+    EXPECT_EQ(back->GetImportLog(), CString("line one\nline two\r"));
+    EXPECT_TRUE(back->IsBatchInfoVecDirty());
+    EXPECT_EQ(back->GetPhaseInfoVector(), nullptr);
+    back->ProjectDestroyed();
+    ASSERT_NE(back->GetBatchInfoVector(), nullptr);
+    EXPECT_EQ((*back->GetBatchInfoVector())[0]->GetBatchName(), CString("B7"));
+  }
   {
     SCOPED_TRACE("version 5");
     std::ostringstream out(std::ios::binary);
     Tag(out, "NCDS", 5);
     Base(out);
-    out << OldBody(f);
+    OldBody(out, f);
     DataSetHolder back(new NCDataSet(&f.project, 3));
     EXPECT_FALSE(Read(out.str(), *back));
     EXPECT_FALSE(back->IsDirty());
@@ -156,7 +193,8 @@ TEST(DataSetStreamTest, DamagedOrIncompleteStreamsFail) {
     Tag(out, "NCDS", 1);
     Base(out);
     Str(out, "Bad");
-    out << g.obsIDs << g.varIDs << wrong;
+    out << static_cast<const UStreamBase&>(g.obsIDs) << static_cast<const UStreamBase&>(g.varIDs)
+        << static_cast<const UStreamBase&>(wrong);
     for (int k = 0; k < 6; ++k) U32(out, 0);
     g.project.source.Streams()["ncauxiliarydata2"] = Written(AuxiliaryData(&g.project.variables));
     DataSetHolder back(new NCDataSet(&g.project, 2));
@@ -168,7 +206,8 @@ TEST(DataSetStreamTest, DamagedOrIncompleteStreamsFail) {
     Tag(out, "NCDS", 1);
     Base(out);
     Str(out, "Bad");
-    out << f.obsIDs << f.varIDs << f.values;
+    out << static_cast<const UStreamBase&>(f.obsIDs) << static_cast<const UStreamBase&>(f.varIDs)
+        << static_cast<const UStreamBase&>(f.values);
     U32(out, 0xFFFFFFF0u);
     DataSetHolder back(new NCDataSet(&f.project, 2));
     EXPECT_FALSE(Read(out.str(), *back));
