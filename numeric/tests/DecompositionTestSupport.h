@@ -11,48 +11,18 @@
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/tests/ReferenceTableSupport.h"
 
 namespace decomptest {
 
-struct Table {
-  int rows = 0;
-  int columns = 0;
-  std::vector<double> values;  // row by row
-  double operator()(int i, int j) const { return values[static_cast<std::size_t>((i - 1) * columns + (j - 1))]; }
-};
+using reftable::Table;
+using reftable::ToMatrix;
 
 inline const Table& Ref(const std::string& name) {
-  static const std::map<std::string, Table> tables = [] {
-    std::map<std::string, Table> read;
-    std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/svd/reference.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string key;
-      Table t;
-      fields >> key >> t.rows >> t.columns;
-      double x;
-      while (fields >> x) t.values.push_back(x);
-      read[key] = t;
-    }
-    return read;
-  }();
-  auto it = tables.find(name);
-  if (it == tables.end()) {
-    ADD_FAILURE() << "no reference table " << name;
-    static const Table empty;
-    return empty;
-  }
-  return it->second;
+  static const std::map<std::string, Table> tables = reftable::ReadTables("svd/reference.txt");
+  return reftable::Find(tables, name);
 }
 
-template <typename T>
-NCDataMatrix<T> ToMatrix(const Table& t) {
-  NCDataMatrix<T> m(t.rows, t.columns, T(0));
-  for (int i = 1; i <= t.rows; ++i)
-    for (int j = 1; j <= t.columns; ++j) m(i, j, static_cast<T>(t(i, j)));
-  return m;
-}
 
 template <typename T>
 NCDataMatrix<T> Diagonal(std::initializer_list<T> values) {

@@ -14,21 +14,8 @@ namespace o2plstest {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
-// A table of data/o2pls: a line "rows columns", then the rows.
-inline Matrix Load(const std::string& name) {
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/o2pls/" + name + ".txt");
-  int rows = 0, columns = 0;
-  in >> rows >> columns;
-  Matrix m(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i)
-    for (int j = 1; j <= columns; ++j) {
-      double x = 0;
-      in >> x;
-      m(i, j, static_cast<float>(x));
-    }
-  EXPECT_TRUE(static_cast<bool>(in)) << name;
-  return m;
-}
+// A table of data/o2pls.
+inline Matrix Load(const std::string& name) { return projectiontest::LoadFrom("o2pls", name); }
 
 // Largest absolute difference relative to the largest magnitude of expected.
 inline void ExpectClose(const Matrix& actual, const Matrix& expected, double tolerance, const char* what) {

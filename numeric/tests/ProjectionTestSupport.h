@@ -19,9 +19,9 @@ using matrixtest::M;
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
-// A table of data/nipals: a line "rows columns", then the rows.
-inline Matrix Load(const std::string& name) {
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/nipals/" + name + ".txt");
+// A table data/<folder>/<name>.txt: a line "rows columns", then the rows.
+inline Matrix LoadFrom(const std::string& folder, const std::string& name) {
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/" + folder + "/" + name + ".txt");
   int rows = 0, columns = 0;
   in >> rows >> columns;
   Matrix m(rows, columns, 0.0f);
@@ -34,6 +34,9 @@ inline Matrix Load(const std::string& name) {
   EXPECT_TRUE(static_cast<bool>(in)) << name;
   return m;
 }
+
+// A table of data/nipals.
+inline Matrix Load(const std::string& name) { return LoadFrom("nipals", name); }
 
 // Row a of the two matrices agree to tolerance relative to the largest
 // magnitude of the expected row, after the actual row is given the
