@@ -1,0 +1,54 @@
+#pragma once
+// Smoothing of maturity trajectories phase by phase: gaps are filled, a
+// minimum step in the expected direction is enforced and the values are
+// replaced by a local least-squares line (or line plus quadratic term) in a
+// moving window. Values are floats with -99 for missing; positions in a
+// segment count from 1.
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCDataVector.h"
+#include "numeric/containers/NCIntegralVector.h"
+#include "platform/classlib/CString.h"
+
+class VariableInfo;
+
+namespace Smooth {
+
+// The n x n hat matrix of a least-squares fit against the position in the
+// window (the constant handled by the mean). Below 2 points there is no fit:
+// size 1 gives the identity, less an empty matrix.
+NCDataMatrix<float> GetHatMatrix(int n, bool quadratic);
+// The hat matrix whose window and degree suit a phase of the given length.
+NCDataMatrix<float> GetHatMatrix(int length);
+
+// Values smoothed segment by segment; phaseStarts holds the first position
+// of each segment, ascending from 1 (null: one segment). Starts outside the
+// vector or out of order are passed over.
+NCDataVector<float> SmoothVector(const NCDataVector<float>* values, const NCIntegralVector<int, -99>* phaseStarts,
+                                 float start, float stop, const NCDataMatrix<float>* hat);
+
+// One segment y[1..n] (y[0] unused) with the expected start a and stop b;
+// y is the working copy and is changed. Returns r[1..n] in a vector of n+1.
+std::vector<float> SmoothSegment(std::vector<float>& y, int n, float a, float b, const NCDataMatrix<float>& hat);
+// Fills the gaps of y[1..n] from the neighbours, the direction d and the
+// expected ends a and b.
+void FillMissingInSegment(std::vector<float>& y, int n, float a, float b, int d);
+
+// Enforces the minimum step on values[0..count-1] and fits the first window
+// into out. A phase shorter than the window is copied to out unfitted.
+void OLSmoothPhase(float* values, float* out, int count, int direction, float minimumStep,
+                   const NCDataMatrix<float>* hat);
+
+// The smoothed values of one phase (new vector, owned by the caller) and,
+// in relative, the values less the first one; null with at most one value
+// or on any failure.
+NCDataVector<float>* CreateSmoothedYForPhase(const NCDataVector<float>* values, const VariableInfo* variable,
+                                             int length, NCDataVector<float>* relative, bool increasing);
+
+// 0 none, 1 the relative time variable, 2 smoothed, 3 relative, 4 smoothed
+// and relative.
+int GetVariableTreatment(const char* name);
+CString FormatSmoothedVarsMessage(const std::vector<CString>& names, bool unused);
+
+}  // namespace Smooth
