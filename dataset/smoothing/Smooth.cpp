@@ -7,6 +7,7 @@
 
 #include "dataset/descriptors/VariableInfo.h"
 #include "numeric/containers/MissingValue.h"
+#include "platform/ncutil/NCError.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
@@ -295,6 +296,64 @@ NCDataVector<float>* CreateSmoothedYForPhase(const NCDataVector<float>* values, 
   } catch (...) {
     return nullptr;
   }
+}
+
+std::vector<std::pair<int, int>> CollectPhaseSegments(int observations,
+                                                      const NCIntegralVector<int, -99>* phaseOfObservation,
+                                                      const NCIntegralVector<int, -99>* batchStarts,
+                                                      const NCIntegralVector<int, -99>* phaseStarts, int phase) {
+  std::vector<std::pair<int, int>> segments;
+  if (batchStarts == nullptr || observations < 1) return segments;
+  std::vector<int> phaseBegins;
+  if (phaseStarts != nullptr)
+    for (int i = 1; i <= phaseStarts->Size(); ++i) phaseBegins.push_back((*phaseStarts)[i]);
+  std::sort(phaseBegins.begin(), phaseBegins.end());
+  const int batches = batchStarts->Size();
+  for (int b = 1; b <= batches; ++b) {
+    const int from = std::max(1, (*batchStarts)[b]);
+    const int to = std::min(observations, b < batches ? (*batchStarts)[b + 1] - 1 : observations);
+    int begin = 0;
+    if (phaseOfObservation == nullptr) {
+      begin = from <= to ? from : 0;
+    } else {
+      const int known = std::min(to, phaseOfObservation->Size());
+      for (int p = from; p <= known && begin == 0; ++p)
+        if ((*phaseOfObservation)[p] == phase) begin = p;
+    }
+    if (begin == 0) continue;
+    if (!std::binary_search(phaseBegins.begin(), phaseBegins.end(), begin))
+      throw NCError(CString("Unable to find the required phase, smoothing aborted."));
+    const auto next = std::upper_bound(phaseBegins.begin(), phaseBegins.end(), begin);
+    const int end = next != phaseBegins.end() ? std::min(*next - 1, observations) : observations;
+    segments.emplace_back(begin, end);
+  }
+  return segments;
+}
+
+bool GetMedianEndValues(const std::vector<std::pair<int, int>>& segments, const NCDataVector<float>& values,
+                        float& start, float& stop) {
+  std::vector<float> firsts, lasts;
+  for (const auto& [from, to] : segments) {
+    int first = 0, last = 0, count = 0;
+    for (int p = std::max(1, from); p <= std::min(to, values.Size()); ++p)
+      if (!Missing(values[p])) {
+        if (first == 0) first = p;
+        last = p;
+        ++count;
+      }
+    if (count < 2) continue;
+    firsts.push_back(values[first]);
+    lasts.push_back(values[last]);
+  }
+  if (firsts.empty()) return false;
+  auto median = [](std::vector<float> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0f;
+  };
+  start = median(firsts);
+  stop = median(lasts);
+  return true;
 }
 
 int GetVariableTreatment(const char* name) {

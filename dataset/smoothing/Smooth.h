@@ -4,6 +4,7 @@
 // replaced by a local least-squares line (or line plus quadratic term) in a
 // moving window. Values are floats with -99 for missing; positions in a
 // segment count from 1.
+#include <utility>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -45,6 +46,19 @@ void OLSmoothPhase(float* values, float* out, int count, int direction, float mi
 // or on any failure.
 NCDataVector<float>* CreateSmoothedYForPhase(const NCDataVector<float>* values, const VariableInfo* variable,
                                              int length, NCDataVector<float>* relative, bool increasing);
+
+// The first stretch of the given phase (1-based first and last
+// observation) in each batch. Without phase numbers each batch is one
+// stretch. Throws NCError when a batch's first observation of the phase is
+// not among the phase starts.
+std::vector<std::pair<int, int>> CollectPhaseSegments(int observations,
+                                                      const NCIntegralVector<int, -99>* phaseOfObservation,
+                                                      const NCIntegralVector<int, -99>* batchStarts,
+                                                      const NCIntegralVector<int, -99>* phaseStarts, int phase);
+// Medians of the first and of the last known value of the segments that
+// hold at least two; false (start and stop unchanged) when none does.
+bool GetMedianEndValues(const std::vector<std::pair<int, int>>& segments, const NCDataVector<float>& values,
+                        float& start, float& stop);
 
 // 0 none, 1 the relative time variable, 2 smoothed, 3 relative, 4 smoothed
 // and relative.

@@ -12,6 +12,7 @@
 
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/smoothing/Smooth.h"
+#include "platform/ncutil/NCError.h"
 
 namespace {
 
@@ -295,4 +296,43 @@ TEST(SmoothingNamesTest, MessageListsEveryCreatedVariable) {
             Smooth::FormatSmoothedVarsMessage(
                 {CString("$L [smoothed]"), CString("$L [Relative]"), CString("$L [Rel.smoothed]")}, true)
                 .GetString());
+}
+
+namespace {
+NCIntegralVector<int, -99> Ints(const std::vector<int>& values) {
+  NCIntegralVector<int, -99> v;
+  for (int x : values) v.InsertValues(v.Size() + 1, 1, x);
+  return v;
+}
+}  // namespace
+
+TEST(SmoothingPhaseTest, PhaseSegmentsTakeTheFirstStretchOfEachBatch) {
+  // Batch 1: observations 1-5 with phases 1 1 2 2 2; batch 2: 6-9 with 2 2 1 1 (no phase 1 first);
+  // batch 3: 10-11 with phase 2 only.
+  const NCIntegralVector<int, -99> phases = Ints({1, 1, 2, 2, 2, 2, 2, 1, 1, 2, 2});
+  const NCIntegralVector<int, -99> batches = Ints({1, 6, 10});
+  const NCIntegralVector<int, -99> starts = Ints({1, 3, 6, 8, 10});
+  using Segments = std::vector<std::pair<int, int>>;
+  EXPECT_EQ((Segments{{1, 2}, {8, 9}}), Smooth::CollectPhaseSegments(11, &phases, &batches, &starts, 1));
+  EXPECT_EQ((Segments{{3, 5}, {6, 7}, {10, 11}}), Smooth::CollectPhaseSegments(11, &phases, &batches, &starts, 2));
+  EXPECT_TRUE(Smooth::CollectPhaseSegments(11, &phases, &batches, &starts, 3).empty());
+  // Without phase numbers each batch is one stretch up to the next start.
+  const NCIntegralVector<int, -99> batchOnly = Ints({1, 6, 10});
+  EXPECT_EQ((Segments{{1, 5}, {6, 9}, {10, 11}}),
+            Smooth::CollectPhaseSegments(11, nullptr, &batches, &batchOnly, 1));
+  // A first observation of the phase that does not start a phase stops the smoothing.
+  const NCIntegralVector<int, -99> missingStart = Ints({1, 6, 8, 10});
+  EXPECT_THROW(Smooth::CollectPhaseSegments(11, &phases, &batches, &missingStart, 2), NCError);
+}
+
+TEST(SmoothingPhaseTest, MedianEndValuesSkipSegmentsWithFewerThanTwoValues) {
+  const NCDataVector<float> values = Vector({M, 1, 5, /**/ 3, 9, M, /**/ 2, 7, /**/ M, 4, M, /**/ 0, 11});
+  const std::vector<std::pair<int, int>> segments = {{1, 3}, {4, 6}, {7, 8}, {9, 11}, {12, 13}};
+  float start = -1, stop = -1;
+  ASSERT_TRUE(Smooth::GetMedianEndValues(segments, values, start, stop));
+  EXPECT_FLOAT_EQ(1.5f, start);  // median of 1 3 2 0
+  EXPECT_FLOAT_EQ(8.0f, stop);   // median of 5 9 7 11
+  start = stop = -1;
+  EXPECT_FALSE(Smooth::GetMedianEndValues({{9, 11}}, values, start, stop));
+  EXPECT_EQ(-1.0f, start);
 }
