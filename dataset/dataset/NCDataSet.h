@@ -152,6 +152,15 @@ public:
 
   // Trim records (filled by trimming).
   const std::map<unsigned long, unsigned long>& GetTrimmedVariables() const { return m_trimmedVariables; }
+  bool GetIsTrimmed() const { return !m_trimmedVariables.empty(); }
+  void SetTrimValues(int column, float value);
+  void GetTrimmedIndex(NCIntegralVector<int, -99>* columns, NCIntegralVector<int, -99>* rows);
+  bool ResetDatasetFromTrimming(bool all, int column);
+
+  // Sorting.
+  NCIntegralVector<int, -99> GetSortOrder(int index, bool byID, bool observations, bool descending) const;
+  bool SortDataset(int index, bool byID, bool observations, bool descending, NCIntegralVector<int, -99>* order);
+  bool SortDataset(const NCIntegralVector<unsigned long, 0>& ids, bool observations);
 
 
 protected:
@@ -176,6 +185,10 @@ private:
   void RemoveRows(NCIntegralVector<int, -99>& rows, bool keepModels);
   void ClearSortedness() { m_sortednessKnown = false; }
   void ClearTrimRecords();
+  void MakeSortednessKnown();
+  int FindRow(unsigned long observationID) const;
+  int FindColumn(unsigned long variableID) const;
+  bool IsTrimValue(unsigned long slot, float value) const;
   void RebuildBatchList();
   bool ReadStreamDirectory(std::istream& is);
   bool ReadOldBody(std::istream& is, short version, NCStringVector*& names);
