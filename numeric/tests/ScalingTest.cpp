@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/tests/RecordTestSupport.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/scaling/NCScale.h"
 #include "numeric/tests/DataMatrixTestSupport.h"
@@ -24,6 +25,11 @@ using matrixtest::Make;
 using matrixtest::Table;
 
 namespace {
+
+using recordtest::BadDirectoryEnd;
+using recordtest::Bytes;
+using recordtest::ReadInto;
+using recordtest::WriteHeader;
 
 NCScale FourCodes() {
   NCScale scale(4);
@@ -71,37 +77,6 @@ NCScaleError LearnError(NCScale::Scaling code, std::initializer_list<float> colu
     return e;
   }
   return NCScaleError();
-}
-
-std::string Bytes(const NCScale& scale) {
-  std::ostringstream os;
-  os << scale;
-  EXPECT_TRUE(os.good());
-  return os.str();
-}
-
-bool ReadInto(NCScale& scale, const std::string& bytes) {
-  std::istringstream is(bytes);
-  is >> scale;
-  return !is.fail() && !is.bad();
-}
-
-void WriteHeader(std::ostream& os, const char* tag, std::int16_t version) {
-  WriteBinaryString(tag, os);
-  WriteTwoBytes(&version, 1, os);
-  const std::int16_t baseVersion = 1;
-  WriteBinaryString("USB", os);
-  WriteTwoBytes(&baseVersion, 1, os);
-}
-
-// The record with the end offset of its directory (which follows a header
-// of headerLength bytes and has the given capacity) pointing far beyond it:
-// every entry reads, yet the record as a whole is damaged.
-std::string BadDirectoryEnd(std::string bytes, std::size_t headerLength, std::size_t capacity) {
-  const std::size_t at = headerLength + 6 + capacity * 6;
-  const std::string end("\xff\xff\xff\x7f", 4);
-  bytes.replace(at, 4, end);
-  return bytes;
 }
 
 NCDataVector<float> Vector(std::initializer_list<float> values) { return matrixtest::Vec<float>(values); }

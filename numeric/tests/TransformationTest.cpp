@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/tests/RecordTestSupport.h"
 #include "numeric/scaling/NCTransform.h"
 #include "numeric/scaling/NCTransformError.h"
 #include "numeric/scaling/TransformE.h"
@@ -29,6 +30,11 @@ using matrixtest::Table;
 
 namespace {
 
+using recordtest::BadDirectoryEnd;
+using recordtest::Bytes;
+using recordtest::ReadInto;
+using recordtest::WriteHeader;
+
 constexpr auto kOk = NCTransformError::NoError;
 constexpr auto kBad = NCTransformError::CouldNotTransform;
 
@@ -39,39 +45,6 @@ TransformStruct Make3(TransformE::Transform type, float c1, float c2, float c3 =
   t.SetConstant(2, c2);
   t.SetConstant(3, c3);
   return t;
-}
-
-template <class T>
-std::string Bytes(const T& object) {
-  std::ostringstream os;
-  os << object;
-  EXPECT_TRUE(os.good());
-  return os.str();
-}
-
-template <class T>
-bool ReadInto(T& object, const std::string& bytes) {
-  std::istringstream is(bytes);
-  is >> object;
-  return !is.fail() && !is.bad();
-}
-
-void WriteHeader(std::ostream& os, const char* tag, std::int16_t version) {
-  WriteBinaryString(tag, os);
-  WriteTwoBytes(&version, 1, os);
-  const std::int16_t baseVersion = 1;
-  WriteBinaryString("USB", os);
-  WriteTwoBytes(&baseVersion, 1, os);
-}
-
-// The record with the end offset of its directory (which follows a header
-// of headerLength bytes and has the given capacity) pointing far beyond it:
-// every entry reads, yet the record as a whole is damaged.
-std::string BadDirectoryEnd(std::string bytes, std::size_t headerLength, std::size_t capacity) {
-  const std::size_t at = headerLength + 6 + capacity * 6;
-  const std::string end("\xff\xff\xff\x7f", 4);
-  bytes.replace(at, 4, end);
-  return bytes;
 }
 
 struct Report {
