@@ -4,6 +4,7 @@
 // replaced by a local least-squares line (or line plus quadratic term) in a
 // moving window. Values are floats with -99 for missing; positions in a
 // segment count from 1.
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/classlib/CString.h"
 
+class BatchImportSettings;
+class NCDataSet;
+class NCVariables;
 class VariableInfo;
 
 namespace Smooth {
@@ -59,6 +63,39 @@ std::vector<std::pair<int, int>> CollectPhaseSegments(int observations,
 // hold at least two; false (start and stop unchanged) when none does.
 bool GetMedianEndValues(const std::vector<std::pair<int, int>>& segments, const NCDataVector<float>& values,
                         float& start, float& stop);
+
+// The values of one variable (one per observation) smoothed phase by phase:
+// every phase gets one window from the mean length of its stretches (or the
+// length the batch settings remember for it) and the median end values of
+// the stretches; directions (phase -> +1 rising, -1 falling) may override
+// the direction those ends suggest. relative receives the smoothed values
+// less the first known one of each stretch. Observations in no stretch are
+// missing in both. Throws NCError when a phase stretch does not begin at a
+// phase start.
+NCDataVector<float> SmoothVariableByPhase(const NCDataVector<float>& values, int phases,
+                                          const NCIntegralVector<int, -99>* phaseOfObservation,
+                                          const NCIntegralVector<int, -99>* batchStarts,
+                                          const NCIntegralVector<int, -99>* phaseStarts,
+                                          BatchImportSettings* settings, const NCVariables* variables,
+                                          unsigned long variableID, NCDataVector<float>* relative,
+                                          const std::map<int, int>* directions);
+
+// Adds a smoothed and a relative copy of the Y variables of a batch dataset
+// (of the one with responseID, or of all for the no-ID value) and records
+// them in the batch settings. createdNames, when given, receives the names
+// made. 2 when smoothed and relative variables were made, 1 when only
+// relative ones were, else 0.
+int CreateAndInsertSmoothedYs(NCDataSet* dataSet, BatchImportSettings* settings, unsigned long responseID,
+                              std::vector<CString>* createdNames);
+// Sets (adding it when missing) the relative time variable "$Time": 0, 1,
+// 2, ... from each phase start. False when the dataset has no phase starts
+// or refused the column.
+bool CreateAndInsert_DollarTime(NCDataSet* dataSet, BatchImportSettings* settings);
+// Removes the variables derived from variable ("$<its primary ID> [...")
+// and returns their IDs; empty when there are none or the removal was
+// declined.
+NCIntegralVector<unsigned long, 0> RemoveSmoothedVars(NCDataSet* dataSet, const VariableInfo* variable,
+                                                      BatchImportSettings* settings, bool ask);
 
 // 0 none, 1 the relative time variable, 2 smoothed, 3 relative, 4 smoothed
 // and relative.

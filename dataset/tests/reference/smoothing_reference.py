@@ -4,7 +4,9 @@
 The window fits are computed independently as ordinary least-squares
 polynomial fits (numpy.linalg.lstsq on the positions in the window); the
 gap filling and the minimum-step rules are restated here in plain Python.
-Writes ../data/smoothing/reference.txt; run from this folder.
+Writes ../data/smoothing/reference.txt and, for the smoothing of a whole
+batch dataset phase by phase, ../data/smoothing/dataset_reference.txt;
+run from this folder.
 """
 import math
 import numpy as np
@@ -152,6 +154,60 @@ def main():
             out.write(f"window {w} {degree}\n")
             out.write(" ".join(repr(float(v)) for v in y) + "\n")
             out.write(" ".join(f"{v:.6f}" for v in ls_fit(y, degree)) + "\n")
+    dataset_reference(rng)
+
+
+def window_for_mean(length):
+    """Window of a phase from the mean length of its stretches."""
+    if length > 30:
+        w = int(math.sqrt(length) + 0.49999)
+        if w % 2 == 0:
+            w += 1
+        return w, 2
+    if length >= 5:
+        return 5, 1
+    return int(length), 1
+
+
+def dataset_reference(rng):
+    """Three batches of two phases each; a rising maturity with noise, gaps
+    and a step backwards. Each phase is smoothed with one window from the
+    mean stretch length and the median first and last known values."""
+    runs = [("A", 1, 8), ("A", 2, 33), ("B", 1, 7), ("B", 2, 35), ("C", 1, 9), ("C", 2, 34)]
+    values = []
+    for batch, phase, count in runs:
+        top = 10.0 if phase == 1 else 40.0
+        base = 0.0 if phase == 1 else 10.0
+        y = list(np.round(np.linspace(base, top, count) + rng.normal(0, 0.4 if phase == 1 else 1.0, count), 3))
+        values.append(y)
+    values[0][0] = MISSING          # leading gap: stays missing
+    values[1][10] = MISSING         # inner gap: filled
+    values[3][20] = values[3][19] - 2.0   # a step backwards
+    values[4][-1] = MISSING         # trailing gap: filled
+    smoothed = [None] * len(runs)
+    relative = [None] * len(runs)
+    for phase in (1, 2):
+        idx = [i for i, r in enumerate(runs) if r[1] == phase]
+        mean_length = sum(runs[i][2] for i in idx) / len(idx)
+        w, degree = window_for_mean(mean_length)
+        firsts, lasts = [], []
+        for i in idx:
+            known = [v for v in values[i] if v != MISSING]
+            if len(known) >= 2:
+                firsts.append(known[0])
+                lasts.append(known[-1])
+        a, b = float(np.median(firsts)), float(np.median(lasts))
+        for i in idx:
+            r = smooth_segment(values[i], a, b, w, degree)
+            base = next(v for v in r if v != MISSING)
+            smoothed[i] = r
+            relative[i] = [MISSING if v == MISSING else v - base for v in r]
+    with open("../data/smoothing/dataset_reference.txt", "w") as out:
+        out.write("# runs (batch phase count); values; smoothed; relative (observation order)\n")
+        out.write(" ".join(f"{b} {p} {c}" for b, p, c in runs) + "\n")
+        out.write(" ".join(repr(float(v)) for y in values for v in y) + "\n")
+        out.write(" ".join(f"{v:.6f}" for r in smoothed for v in r) + "\n")
+        out.write(" ".join(f"{v:.6f}" for r in relative for v in r) + "\n")
 
 
 if __name__ == "__main__":
