@@ -404,6 +404,25 @@ TEST(SmoothDatasetTest, TheSettingsRememberPhaseLengths) {
   }
 }
 
+TEST(SmoothDatasetTest, ATimeVariableIsOnlyFilledAndKeptMonotone) {
+  // A time variable gets no window fit: its gaps are filled and a step
+  // backwards is raised to the minimum step, the rest stays as it came.
+  BatchProject p({{"A", "P1", 8, 1}});
+  const unsigned long time = p.AddVariable("$TIMEB", VariableInfo::YIncluded);
+  const std::vector<float> values = {0, 1, -99, 3, 2.5f, 5, 6, 7};
+  NCDataVector<float> column(8);
+  for (int i = 1; i <= 8; ++i) column(i, values[i - 1]);
+  std::unique_ptr<NCIntegralVector<int, -99>> starts(p.settings.GetPhaseBeginnings(&p.project.observations, &p.obsIDs));
+  int phases = 0;
+  std::unique_ptr<NCIntegralVector<int, -99>> obsPhases(p.settings.GetObsPhases(phases, &p.project.observations, p.obsIDs));
+  const NCDataVector<float> r = Smooth::SmoothVariableByPhase(column, phases, obsPhases.get(), starts.get(),
+                                                              starts.get(), nullptr, &p.project.variables, time,
+                                                              nullptr, nullptr);
+  const float m = 7.0f / 8.0f / 50.0f;
+  const std::vector<float> expected = {0, 1, 2, 3, 3 + m, 5, 6, 7};
+  for (int i = 1; i <= 8; ++i) EXPECT_NEAR(r[i], expected[i - 1], 1e-5) << i;
+}
+
 TEST(SmoothDatasetTest, ALaterDatasetFollowsTheDirectionOfTheFirst) {
   const std::vector<batchtest::Run> runs = {{"A", "P1", 8, 1}, {"B", "P1", 8, 1}};
   const std::vector<float> rising = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8};
