@@ -288,7 +288,14 @@ bool NCDataSet::IsFirstWithModels() const {
 // in GetChangedCell).
 bool NCDataSet::Announce(SyncClass& sync, std::uint32_t message, std::int32_t value) {
   BroadCast(message, value, &sync);
-  return sync.AttemptToSynchronize();
+  try {
+    return sync.AttemptToSynchronize();
+  } catch (int) {
+    // A preparing operation that throws its code vetoes the change; the
+    // operations queued for after it must not run either.
+    sync.Abort();
+    return false;
+  }
 }
 
 void NCDataSet::RecordTrim(int row, int column) {
@@ -472,6 +479,14 @@ void NCDataSet::AddVariables(int count, const char* name, bool announce, bool fo
 
 void NCDataSet::ChangeVarID(unsigned long id, int column) {
   if (m_number == 1 || column < 1 || column > m_variableIDs->Size()) return;
+  // The trim record of the column is kept under the variable ID: it moves
+  // with the column, or the values before trimming could not be restored.
+  const auto trimmed = m_trimmedVariables.find((*m_variableIDs)(column));
+  if (trimmed != m_trimmedVariables.end() && trimmed->first != id && m_trimmedVariables.count(id) == 0) {
+    const unsigned long slot = trimmed->second;
+    m_trimmedVariables.erase(trimmed);
+    m_trimmedVariables.emplace(id, slot);
+  }
   (*m_variableIDs)(column) = id;
   m_changed = true;
   ClearSortedness();

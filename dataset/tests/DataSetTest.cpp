@@ -281,3 +281,92 @@ TEST(DataSetTest, ChangingTheFirstDatasetWithModelsAsksFirst) {
     EXPECT_FLOAT_EQ((*dataSet->GetData())[1][2], answer == 1 ? 0.5f : 12.0f);
   }
 }
+
+namespace {
+
+// A listener that adds a question to every change it hears of, or queues a
+// preparing operation that throws its code, and queues an operation for
+// after the change that counts its runs.
+class QuestioningListener : public ConstructDestructMessage {
+public:
+  enum Mode { Ask, Throw };
+  explicit QuestioningListener(Mode mode) : m_mode(mode) {
+    IWantToKnow(NCDataSet::GetClassID(), this, 4u | 16u | 32u);
+  }
+  void CDMessage(int message, ClassID*, ConstructDestructMessageWrapper* wrapper) override {
+    if (message < 4 || wrapper == nullptr || wrapper->sync == nullptr) return;
+    if (m_mode == Ask)
+      wrapper->sync->AddConditionalMessage("Dependent results will be recomputed.");
+    else
+      wrapper->sync->QuePreOperation(new Throwing, 1);
+    wrapper->sync->QuePostOperation(new Counting(afterwards), 1);
+  }
+  int afterwards = 0;
+
+private:
+  struct Throwing : OperationBase {
+    void Execute() override { throw 3; }
+  };
+  struct Counting : OperationBase {
+    explicit Counting(int& count) : m_count(count) {}
+    void Execute() override { ++m_count; }
+    int& m_count;
+  };
+  Mode m_mode;
+};
+
+}  // namespace
+
+TEST(DataSetTest, SilentUserCommunicationTakesTheDefaultAnswers) {
+  Fixture f;
+  f.project.numModels = 2;
+  UserCommScope scope(new MuteUserComm);
+  DataSetHolder dataSet(f.Make(1));
+  // The dataset's own questions default to No: nothing changes and the
+  // models stay.
+  EXPECT_FALSE(dataSet->SetValue(1, 1, 5.0f, false, true));
+  NCIntegralVector<int, -99> columns = Positions({2});
+  dataSet->RemoveVariable(&columns, true, false);
+  EXPECT_EQ(columns.Size(), 0);
+  NCIntegralVector<int, -99> rows = Positions({2});
+  dataSet->RemoveObservation(&rows, true, false);
+  EXPECT_EQ(rows.Size(), 0);
+  EXPECT_EQ(dataSet->SizeVariables(), 3);
+  EXPECT_EQ(dataSet->SizeObservations(), 4);
+  EXPECT_FLOAT_EQ((*dataSet->GetData())[1][1], 11.0f);
+  EXPECT_EQ(f.project.calls.deleteAllModels, 0);
+  EXPECT_EQ(f.project.numModels, 2);
+
+  // A listener's question defaults to Yes: the change goes on.
+  QuestioningListener listener(QuestioningListener::Ask);
+  EXPECT_TRUE(dataSet->SetValue(1, 1, 5.0f, false, false));
+  EXPECT_FLOAT_EQ((*dataSet->GetData())[1][1], 5.0f);
+  EXPECT_EQ(listener.afterwards, 1);
+}
+
+TEST(DataSetTest, AListenerQuestionAnsweredNoOrAThrowingPreparationVetoes) {
+  for (QuestioningListener::Mode mode : {QuestioningListener::Ask, QuestioningListener::Throw}) {
+    SCOPED_TRACE(mode);
+    Fixture f;
+    ScriptedUserComm* comm = new ScriptedUserComm{3, 3, 3, 3};
+    UserCommScope scope(comm);
+    DataSetHolder dataSet(f.Make(2));
+    ASSERT_FALSE(Write(*dataSet).empty());  // clean, as after a save
+    QuestioningListener listener(mode);
+    EXPECT_FALSE(dataSet->SetValue(2, 2, 5.0f, false, false));
+    NCDataMatrix<float> other(4, 3, 7.0f);
+    EXPECT_FALSE(dataSet->SetValues(&other));
+    NCIntegralVector<int, -99> columns = Positions({1});
+    dataSet->RemoveVariable(&columns, false, false);
+    dataSet->RemoveObservationID(1);
+    EXPECT_FALSE(dataSet->IsBatchInfoVecDirty());
+    EXPECT_EQ(dataSet->SizeVariables(), 3);
+    for (int r = 1; r <= 4; ++r) {
+      EXPECT_EQ((*dataSet->GetObsIDs())[r], f.obsIDs[r]);
+      for (int c = 1; c <= 3; ++c) EXPECT_FLOAT_EQ((*dataSet->GetData())[r][c], 10.0f * r + c);
+    }
+    EXPECT_FALSE(dataSet->IsDirty());
+    EXPECT_EQ(listener.afterwards, 0);
+    EXPECT_EQ(comm->QuestionsAsked(), mode == QuestioningListener::Ask ? 4u : 0u);
+  }
+}
