@@ -56,7 +56,6 @@ public:
     NCDataSet* dataSet = new NCDataSet(this, number);
     *in >> *dataSet;
     if (!in->good()) {
-      dataSet->ProjectDestroyed();
       dataSet->DecrementUseCount();
       return nullptr;
     }

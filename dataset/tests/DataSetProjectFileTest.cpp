@@ -426,3 +426,20 @@ TEST_F(DataSetProjectFileTest, AFailedSaveIsReportedAndTheDatasetStaysChanged) {
     source->DeleteSource("ncdataset2");
   }
 }
+
+TEST_F(DataSetProjectFileTest, ADatasetThatCannotBeReadStaysInTheFileAsItWas) {
+  Holder dataSet(Make(2));
+  ASSERT_TRUE(dataSet->Save());
+  const std::string whole = ReadStream("ncdataset2");
+  const std::string damaged = whole.substr(0, whole.size() / 2);
+  WriteStream("ncdataset2", damaged);
+  Reopen();
+  const std::size_t saves = project.calls.savedDataSets.size();
+  EXPECT_EQ(project.LoadDataSet(2), nullptr);
+  // The failed reader was released without writing anything back.
+  EXPECT_EQ(project.calls.savedDataSets.size(), saves);
+  EXPECT_EQ(ReadStream("ncdataset2"), damaged);
+  Reopen();
+  EXPECT_EQ(ReadStream("ncdataset2"), damaged);
+  EXPECT_TRUE(source->StreamExists("ncauxiliarydata2"));
+}
