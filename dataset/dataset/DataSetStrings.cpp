@@ -18,6 +18,8 @@ const OvStringResource kStrings[] = {
     {10133, "Do you really want to remove the selected variables from the dataset?"},
     {10134, "Removing variable"},
     {10135, "Merging dataset"},
+    {10136, "The datasets could not be merged since they have no common variables."},
+    {10138, "The datasets could not be merged since the number of observations differs."},
     {10143, "Changing the whole dataset"},
     {10144, "Sorting Dataset"},
 };

@@ -24,7 +24,9 @@
 
 class BatchInfoVector;
 class ClassInfo;
+class DatasetComponents;
 class DSGenVarData;
+struct DataSetMergeRecord;
 class InfosByUserID;
 class LocalCenteringInfo;
 class NCStringVector;
@@ -162,6 +164,13 @@ public:
   bool SortDataset(int index, bool byID, bool observations, bool descending, NCIntegralVector<int, -99>* order);
   bool SortDataset(const NCIntegralVector<unsigned long, 0>& ids, bool observations);
 
+  // Merging (message 8). A merge that cannot be made throws Exception and
+  // leaves the dataset as it was.
+  void Merge(DatasetComponents* components);
+  void Merge(const NCDataSet* other, bool addObservations, bool keepIDs);
+  // The record of the merge being announced; null outside a merge.
+  const DataSetMergeRecord* GetMergeRecord() const { return m_mergeRecord; }
+
 
 protected:
   ~NCDataSet() override;
@@ -216,5 +225,6 @@ private:
   std::vector<OvPointer<ClassInfo>>* m_phases = nullptr;
   bool m_temporary = false;
   ChangedCell m_changedCell{0, 0};
+  const DataSetMergeRecord* m_mergeRecord = nullptr;
 };
 
