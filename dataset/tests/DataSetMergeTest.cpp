@@ -422,3 +422,39 @@ TEST(DataSetMergeColumnsTest, ADatasetMergedWithItselfGetsRenamedCopies) {
   EXPECT_EQ(Column(*dataSet, 6), Column(*dataSet, 3));
   EXPECT_EQ(f.project.calls.deletePredictionSet, 0);
 }
+
+TEST(DataSetMergeTest, RowsAndColumnsOfAnotherProjectBringTheirDescriptors) {
+  Fixture f;
+  Fixture g;  // another project with its own X1..X3 and O1..O4
+  const unsigned long p1 = AddObservation(g.project, "P1");
+  const unsigned long w = AddVariable(g.project, "W");
+  {
+    // Rows kept with their IDs: the observation joins this project's list.
+    DataSetHolder dataSet(f.Make(2));
+    NCIntegralVector<unsigned long, 0> vars(1, f.varIDs[1]), rows(1, p1);
+    NCDataMatrix<float> values(1, 1, 5.0f);
+    DataSetHolder other(new NCDataSet(&g.project, "Other", 1, &values, &rows, &vars, "", nullptr, nullptr, false));
+    dataSet->Merge(other.get(), true, true);
+    EXPECT_EQ(dataSet->GetObsIDs()->operator[](5), p1);
+    EXPECT_EQ(std::string(dataSet->GetObservationID(5, 1)), "P1");
+  }
+  {
+    // A column that is new to this project joins its variable list.
+    DataSetHolder dataSet(f.Make(2));
+    NCIntegralVector<unsigned long, 0> vars(1, w);
+    NCDataMatrix<float> values(4, 1, 6.0f);
+    DataSetHolder other(new NCDataSet(&g.project, "Other", 1, &values, &g.obsIDs, &vars, "", nullptr, nullptr, false));
+    dataSet->Merge(other.get(), false, true);
+    EXPECT_EQ(VariableNames(*dataSet), (std::vector<std::string>{"X1", "X2", "X3", "W"}));
+    EXPECT_EQ(Column(*dataSet, 4), (std::vector<float>{6.0f, 6.0f, 6.0f, 6.0f}));
+  }
+}
+
+TEST(DataSetMergeTest, ATemporaryDatasetIsNotSavedByAMerge) {
+  Fixture f;
+  DataSetHolder dataSet(f.Make(2, true));
+  f.project.calls = MemoryProject::Calls();
+  dataSet->Merge(dataSet.get(), false, false);
+  EXPECT_EQ(dataSet->SizeVariables(), 6);
+  EXPECT_TRUE(f.project.calls.savedDataSets.empty());
+}
