@@ -4,12 +4,10 @@
 // compound-file source. It saves datasets as a project does (the dataset
 // into its stream of type 2, the summary into type 3), loads them back from
 // those streams, hands out registered datasets with a use count held for
-// the caller, and keeps its own copy of the batch import settings it is
-// given.
+// the caller.
 #include <memory>
 #include <string>
 
-#include "dataset/batch/BatchImportSettings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/dataset/NCDataSetInfo.h"
 #include "dataset/testing/MemoryProject.h"
@@ -62,14 +60,6 @@ public:
     return dataSet;
   }
 
-  // Keeps a copy, as a project does.
-  void SetBatchImportSettings(const BatchImportSettings* settings) override {
-    m_settings.reset(settings != nullptr ? new BatchImportSettings(*settings) : nullptr);
-    MemoryProject::SetBatchImportSettings(m_settings.get());
-  }
-  BatchImportSettings* GetOwnBatchImportSettings() { return m_settings.get(); }
-
 private:
   OvStreamSource* m_fileSource = nullptr;
-  std::unique_ptr<BatchImportSettings> m_settings;
 };

@@ -5,9 +5,11 @@
 // calls that ask it to change or save things so that tests can check them.
 // Datasets are not loaded: GetDataSet gives what a test registered.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchImportSettings.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/project/NCProjectBase.h"
@@ -51,9 +53,12 @@ public:
   NCObservations* GetObservations() override { return &observations; }
   int GetNumModels() const override { return numModels; }
   const BatchImportSettings* GetBatchImportSettings() const override { return batchImportSettings; }
-  // Keeps the pointer: the test owns the settings and keeps them alive.
+  // Keeps a copy, as a project does: callers pass settings that live only
+  // as long as the call. A test that wants to keep changing the settings
+  // the project sees sets batchImportSettings directly.
   void SetBatchImportSettings(const BatchImportSettings* settings) override {
-    batchImportSettings = settings;
+    ownSettings.reset(settings != nullptr ? new BatchImportSettings(*settings) : nullptr);
+    batchImportSettings = ownSettings.get();
     dirty = true;
   }
   const char* GetStreamName(StreamTypes type, int number) const override {
@@ -117,6 +122,7 @@ public:
   std::vector<CString> classNames;
   std::map<int, const NCDataSet*> dataSets;
   const BatchImportSettings* batchImportSettings = nullptr;
+  std::unique_ptr<BatchImportSettings> ownSettings;  // the copy SetBatchImportSettings keeps
   int numModels = 0;
   bool upperLevel = false;
   bool saveSucceeds = true;

@@ -37,7 +37,7 @@ struct BatchProject {
     project.observations.SetBatchID(2);
     project.observations.SetPhaseID(3);
     ids = AddRuns(project.observations, runs);
-    project.SetBatchImportSettings(&settings);
+    project.batchImportSettings = &settings;  // the tests change them afterwards
   }
 
   unsigned long AddVariable(const char* name, VariableInfo::EVariableBlock block) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchImportSettings.h"
 #include "dataset/batch/BatchInfo.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
@@ -369,6 +370,39 @@ TEST(DataSetMergeRowsTest, BatchesOfTheOtherListAreAppendedWithConditionsArrange
   const BatchInfoVector* source = other->GetBatchInfoVector();
   ASSERT_EQ(source->size(), 1);
   EXPECT_FLOAT_EQ((*(*source)[0]->GetBatchConditionValues())[1], 5.0f);
+}
+
+TEST(DataSetMergeRowsTest, TheFirstDatasetStoresTheMergedBatchNamesInTheProjectSettings) {
+  for (const int number : {1, 2}) {
+    SCOPED_TRACE(number);
+    Fixture f;
+    BatchImportSettings settings;
+    settings.SetProjectType(BatchImportSettings::ProjectTypeBatch);
+    f.project.SetBatchImportSettings(&settings);
+
+    BatchInfoVector own, theirs;
+    own.push_back(new BatchInfo("A"));
+    theirs.push_back(new BatchInfo("B"));
+    DataSetHolder dataSet(
+        new NCDataSet(&f.project, "Data", number, &f.values, &f.obsIDs, &f.varIDs, "", &own, nullptr, false));
+    NCIntegralVector<unsigned long, 0> otherVars(1, f.varIDs[1]);
+    NCIntegralVector<unsigned long, 0> otherRows(1, AddObservation(f.project, "P1"));
+    NCDataMatrix<float> otherValues(1, 1, 2.0f);
+    DataSetHolder other(
+        new NCDataSet(&f.project, "Second", 3, &otherValues, &otherRows, &otherVars, "", &theirs, nullptr, false));
+    const BatchImportSettings* before = f.project.GetBatchImportSettings();
+    const int namesBefore = before->GetBatchNames()->Size();
+
+    dataSet->Merge(other.get(), true, false);
+    const NCStringVector* names = f.project.GetBatchImportSettings()->GetBatchNames();
+    if (number == 1) {
+      ASSERT_EQ(names->Size(), 2);
+      EXPECT_EQ((*names)[1], CString("A"));
+      EXPECT_EQ((*names)[2], CString("B"));
+    } else {
+      EXPECT_EQ(names->Size(), namesBefore);
+    }
+  }
 }
 
 // ------------------------------------------------------------------- columns
