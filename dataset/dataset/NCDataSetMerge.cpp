@@ -84,6 +84,21 @@ private:
 
 }  // namespace
 
+// Appends missing columns for ids after the last column; the first new
+// column. The first dataset's predictions no longer fit its columns.
+int NCDataSet::AppendMergedColumns(const NCIntegralVector<unsigned long, 0>& ids) {
+  const int first = m_variableIDs->Size() + 1;
+  if (m_values->SizeRows() == 0 && m_values->SizeColumns() == 0)
+    m_values->SetSize(SizeObservations(), ids.Size());
+  else
+    m_values->InsertColumns(first, ids.Size());
+  m_variableIDs->InsertValues(first, ids);
+  m_changed = true;
+  ClearSortedness();
+  if (m_number == 1) m_project->DeletePredictionset();
+  return first;
+}
+
 void NCDataSet::Merge(DatasetComponents* components) {
   if (components == nullptr || components->data == nullptr || components->variables == nullptr ||
       components->observations == nullptr)
@@ -134,16 +149,8 @@ void NCDataSet::Merge(DatasetComponents* components) {
   delete components->variables;
   components->variables = nullptr;
 
-  const int first = m_variableIDs->Size() + 1;
-  if (m_values->SizeRows() == 0 && m_values->SizeColumns() == 0)
-    m_values->SetSize(SizeObservations(), count);
-  else
-    m_values->InsertColumns(first, count);
-  m_variableIDs->InsertValues(first, ids);
-  m_changed = true;
+  const int first = AppendMergedColumns(ids);
   m_batchListStale = true;
-  ClearSortedness();
-  if (m_number == 1) m_project->DeletePredictionset();
 
   MakeSortednessKnown();
   for (int r = 1; r <= static_cast<int>(names.size()); ++r) {
@@ -294,16 +301,8 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
       ids.push_back(id);
     }
 
-    const int first = m_variableIDs->Size() + 1;
     const int count = ids.Size();
-    if (m_values->SizeRows() == 0 && m_values->SizeColumns() == 0)
-      m_values->SetSize(SizeObservations(), count);
-    else
-      m_values->InsertColumns(first, count);
-    m_variableIDs->InsertValues(first, ids);
-    m_changed = true;
-    ClearSortedness();
-    if (m_number == 1) m_project->DeletePredictionset();
+    const int first = AppendMergedColumns(ids);
 
     const int rows = std::min(m_values->SizeRows(), source.SizeRows());
     for (int j = 1; j <= count && j <= source.SizeColumns(); ++j)

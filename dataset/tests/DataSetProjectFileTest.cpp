@@ -19,6 +19,7 @@
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/testing/FileProject.h"
+#include "dataset/tests/DataSetTestSupport.h"
 #include "dataset/tests/DatasetRecordSupport.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
@@ -33,27 +34,8 @@ using Source = CompoundFileStreamSource;
 
 namespace {
 
-struct Release {
-  void operator()(const NCDataSet* dataSet) const {
-    if (dataSet != nullptr) dataSet->DecrementUseCount();
-  }
-};
-typedef std::unique_ptr<NCDataSet, Release> Holder;
-
-class UserCommScope {
-public:
-  explicit UserCommScope(UserComm* comm) : m_comm(comm), m_previous(UserComm::SetUserComm(comm)) {}
-  ~UserCommScope() {
-    UserComm::SetUserComm(m_previous);
-    delete m_comm;
-  }
-  UserCommScope(const UserCommScope&) = delete;
-  UserCommScope& operator=(const UserCommScope&) = delete;
-
-private:
-  UserComm* m_comm;
-  UserComm* m_previous;
-};
+using Holder = datasettest::DataSetHolder;
+using datasettest::UserCommScope;
 
 // A project of three variables and four observations whose streams are in
 // a project file of the test's own folder.
