@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -242,11 +243,14 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
     m_batchListStale = true;
     ClearSortedness();
 
+    // Row by row, so that a large table is written in storage order.
+    std::vector<std::pair<int, int>> common;  // (this column, other column)
     for (int c = 1; c <= m_variableIDs->Size(); ++c) {
       const int j = otherVariableIDs.Find((*m_variableIDs)[c], Unsorted, 1, -1);
-      if (j < 1 || j > source.SizeColumns()) continue;
-      for (int k = 1; k <= count && k <= source.SizeRows(); ++k) (*m_values)(first + k - 1, c, source[k][j]);
+      if (j >= 1 && j <= source.SizeColumns()) common.emplace_back(c, j);
     }
+    for (int k = 1; k <= count && k <= source.SizeRows(); ++k)
+      for (const auto& [c, j] : common) (*m_values)(first + k - 1, c, source[k][j]);
 
     if (ownBatches != nullptr && otherBatches) {
       // The other batches' conditions are put in the order of this list's
@@ -305,8 +309,9 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
     const int first = AppendMergedColumns(ids);
 
     const int rows = std::min(m_values->SizeRows(), source.SizeRows());
-    for (int j = 1; j <= count && j <= source.SizeColumns(); ++j)
-      for (int k = 1; k <= rows; ++k) (*m_values)(k, first + j - 1, source[k][j]);
+    const int columns = std::min(count, source.SizeColumns());
+    for (int k = 1; k <= rows; ++k)
+      for (int j = 1; j <= columns; ++j) (*m_values)(k, first + j - 1, source[k][j]);
   }
 
   m_changed = true;
