@@ -109,6 +109,29 @@ void FillProject(MemoryProject& project) {
   project.source.Streams()["ncauxiliarydata1"] = AuxiliaryBytes();
 }
 
+template <class R>
+bool Read(const std::string& bytes, R& record) {
+  std::istringstream in(bytes, std::ios::binary);
+  in >> static_cast<UStreamBase&>(record);
+  return in.good();
+}
+
+std::string Bytes(const UStreamBase& record) {
+  std::ostringstream out(std::ios::binary);
+  out << record;
+  return out.good() ? out.str() : std::string();
+}
+
+// A record that was accepted must write and read back: otherwise a project
+// could take in what it cannot keep.
+template <class R, class Make>
+void RoundTrip(const R& record, Make make) {
+  const std::string bytes = Bytes(record);
+  if (bytes.empty()) std::abort();
+  auto back = make();
+  if (!Read(bytes, *back)) std::abort();
+}
+
 struct Release {
   void operator()(NCDataSet* dataSet) const {
     if (dataSet == nullptr) return;
@@ -141,6 +164,12 @@ bool ReadDataSet(const std::string& bytes) {
   std::istringstream in(bytes, std::ios::binary);
   in >> *dataSet;
   if (!in.good()) return false;
+  {
+    const std::string again = Bytes(*dataSet);
+    if (again.empty()) std::abort();
+    std::unique_ptr<NCDataSet, Release> back(new NCDataSet(&project, 1));
+    if (!Read(again, *back)) std::abort();
+  }
   // Stored IDs that name no descriptor are reported by the system's own
   // exceptions; those are a fair answer, a crash is not.
   try {
@@ -148,13 +177,6 @@ bool ReadDataSet(const std::string& bytes) {
   } catch (const Exception&) {
   }
   return true;
-}
-
-template <class R>
-bool Read(const std::string& bytes, R& record) {
-  std::istringstream in(bytes, std::ios::binary);
-  in >> static_cast<UStreamBase&>(record);
-  return in.good();
 }
 
 void UseList(const VarObs& list) {
@@ -172,6 +194,7 @@ void ReadVariables(const std::string& bytes) {
   NCVariables variables;
   if (!Read(bytes, variables)) return;
   UseList(variables);
+  RoundTrip(variables, [] { return std::make_unique<NCVariables>(); });
   (void)variables.GetDefaultTimeVariable();
   std::set<int> classes;
   (void)variables.IncludedYExsists(classes);
@@ -182,6 +205,7 @@ void ReadObservations(const std::string& bytes) {
   NCObservations observations;
   if (!Read(bytes, observations)) return;
   UseList(observations);
+  RoundTrip(observations, [] { return std::make_unique<NCObservations>(); });
 }
 
 void UseDescriptor(const VarObsInfo& info) {
@@ -198,13 +222,16 @@ void ReadAnyObject(const std::string& bytes) {
 template <class D>
 void ReadDescriptor(const std::string& bytes) {
   D info;
-  if (Read(bytes, info)) UseDescriptor(info);
+  if (!Read(bytes, info)) return;
+  UseDescriptor(info);
+  RoundTrip(info, [] { return std::make_unique<D>(); });
 }
 
 void ReadCentring(const std::string& bytes) {
   LocalCenteringInfo centring(0, false);
   if (!Read(bytes, centring)) return;
   (void)centring.GetData("B1", "P1", "X1");
+  RoundTrip(centring, [] { return std::make_unique<LocalCenteringInfo>(0, false); });
   std::vector<VariableInfo*> variables;
   QuantitativeVariableInfo x1(CString("X1"), CString(), -1, -1, VariableInfo::Ordinary);
   variables.push_back(&x1);
@@ -216,26 +243,37 @@ void ReadCentring(const std::string& bytes) {
 
 void ReadAverageCentring(const std::string& bytes) {
   AVGLocalCenteringInfo centring(false);
-  if (Read(bytes, centring)) (void)centring.GetData("", 1001);
+  if (!Read(bytes, centring)) return;
+  (void)centring.GetData("", 1001);
+  RoundTrip(centring, [] { return std::make_unique<AVGLocalCenteringInfo>(false); });
 }
 
 void ReadLevelComponent(const std::string& bytes) {
   BatchLevelComponent component;
   std::istringstream in(bytes, std::ios::binary);
-  if (component.ReadObject(in)) (void)CreateBatchLevelUtilities::CountSummaryTypes(component.GetSummaryMask());
+  if (!component.ReadObject(in)) return;
+  (void)CreateBatchLevelUtilities::CountSummaryTypes(component.GetSummaryMask());
+  std::stringstream again(std::ios::in | std::ios::out | std::ios::binary);
+  BatchLevelComponent back;
+  if (!component.WriteObject(again) || !back.ReadObject(again) || back != component) std::abort();
 }
 
 void ReadLevelInfo(const std::string& bytes) {
   CreateBatchLevelInfo info;
   std::istringstream in(bytes, std::ios::binary);
-  (void)info.ReadObject(in);
+  const bool read = info.ReadObject(in);
   (void)info.GetLog(nullptr);
+  if (!read) return;
+  std::stringstream again(std::ios::in | std::ios::out | std::ios::binary);
+  CreateBatchLevelInfo back;
+  if (!info.WriteObject(again) || !back.ReadObject(again) || back != info) std::abort();
 }
 
 void ReadLabel(const std::string& bytes) {
   SelectedLabel label;
   if (!Read(bytes, label)) return;
   if (label.GetSelectedShortLabel() == nullptr || label.GetSelectedLongLabel() == nullptr) std::abort();
+  RoundTrip(label, [] { return std::make_unique<SelectedLabel>(); });
 }
 
 void ReadColumnJoin(const std::string& bytes) {
@@ -243,11 +281,14 @@ void ReadColumnJoin(const std::string& bytes) {
   if (!Read(bytes, join)) return;
   const NCIntegralVector<int, -99>* columns = join.GetColumns();
   for (int k = 1; k <= columns->Size() && k <= 8; ++k) (void)(*columns)[k];
+  RoundTrip(join, [] { return std::make_unique<ColumnConcatenateInfo>(); });
 }
 
 void ReadAligner(const std::string& bytes) {
   BatchAligner aligner;
-  if (!Read(bytes, aligner) || aligner.GetTimeMaturityVector() == nullptr) return;
+  if (!Read(bytes, aligner)) return;
+  RoundTrip(aligner, [] { return std::make_unique<BatchAligner>(); });
+  if (aligner.GetTimeMaturityVector() == nullptr) return;
   const float values[3] = {1.0f, 2.0f, 3.0f};
   const float maturity[3] = {aligner.IsAscending() ? 0.0f : 2.0f, 1.0f, aligner.IsAscending() ? 2.0f : 0.0f};
   NCDataVector<float> out(aligner.GetTimeMaturityVector()->Size());
@@ -472,12 +513,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case DataSet: ReadDataSet(bytes); break;
     case DataSetInfo: {
       NCDataSetInfo info;
-      Read(bytes, info);
+      if (!Read(bytes, info)) break;
+      NCDataSetInfo back;
+      if (!Read(Bytes(info), back) || back != info || back.yVariables != info.yVariables ||
+          back.hasBatchConditions != info.hasBatchConditions)
+        std::abort();
       break;
     }
     case TrimValues: {
       TrimdVarStruct trim;
-      Read(bytes, trim);
+      if (!Read(bytes, trim)) break;
+      TrimdVarStruct back;
+      if (!Read(Bytes(trim), back) || back.values.size() != trim.values.size()) std::abort();
       break;
     }
     case Variables: ReadVariables(bytes); break;
@@ -489,7 +536,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Observation: ReadDescriptor<ObservationInfo>(bytes); break;
     case DefaultVariable: {
       DefaultVariableInfo info;
-      Read(bytes, info);
+      if (Read(bytes, info)) RoundTrip(info, [] { return std::make_unique<DefaultVariableInfo>(); });
       break;
     }
     case Centring: ReadCentring(bytes); break;

@@ -367,10 +367,12 @@ bool VarObs::ReadStreamDirectory(std::istream& is) {
     ReadDirEntryInt32(c, dir, 1, true);
     if (c < 0) return false;
 
-    std::istream* flagsIn = GetDirEntry(dir, 2, true);
+    // A list without identifier columns writes no flag bytes, and a
+    // directory keeps no empty entry: the flags are then absent, not lost.
     std::vector<bool> flags{false};
-    FinishDirEntry(ReadBoundedArray<std::uint8_t>(*flagsIn, c, flags, [](std::uint8_t b) { return b != 0; }),
-                   *flagsIn, true);
+    if (std::istream* flagsIn = GetDirEntry(dir, 2, c > 0))
+      FinishDirEntry(ReadBoundedArray<std::uint8_t>(*flagsIn, c, flags, [](std::uint8_t b) { return b != 0; }),
+                     *flagsIn, true);
 
     std::vector<std::string> labels;
     if (std::istream* in = GetDirEntry(dir, 3, false)) {

@@ -105,4 +105,19 @@ TEST(ObservationList, ObservationsOfOlderFilesReadInsideAList) {
   EXPECT_EQ(old->GetBatch(), NCNoUniqueID);
 }
 
+TEST(ObservationList, AListWithoutIdentifierColumnsReadsBack) {
+  // Removing the primary column leaves no column: the record then has no
+  // numeric flag bytes, and the directory no entry for them.
+  NCObservations list;
+  list.Add(new ObservationInfo(CString("O1")), nullptr);
+  list.RemoveSecondaryID("Primary ID");
+  ASSERT_EQ(list.GetNumVarObsIDs(), 0);
+  const std::string bytes = Written(list);
+  NCObservations back;
+  ASSERT_TRUE(ReadFrom(bytes, back)) << ToHex(bytes);
+  EXPECT_EQ(back.GetNumVarObsIDs(), 0);
+  EXPECT_EQ(back.GetNumberOfVarObs(), 1u);
+  EXPECT_FALSE(back.IsIDNumeral(1));
+}
+
 }  // namespace
