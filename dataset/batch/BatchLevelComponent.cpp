@@ -33,23 +33,22 @@ bool BatchLevelComponent::WriteObject(std::ostream& os) const {
 bool BatchLevelComponent::ReadObject(std::istream& is) {
   std::uint16_t version = 0;
   if (!UStreamLight::CheckMagicStringAndVersionNumber(is, version, m_tag)) return false;
-  m_versionRead = version;
+  // Into temporaries: a damaged entry leaves the component as it was.
+  std::int16_t type = static_cast<std::int16_t>(m_type);
+  std::int32_t mask = m_summaryMask;
+  std::int32_t index = m_index;
   InputStreamDirectory dir(is);
-  if (std::istream* in = dir.GetInput(0)) {
-    std::int16_t type = 0;
+  if (std::istream* in = dir.GetInput(0))
     if (!ReadTwoBytes(&type, 1, *in)) return false;
-    m_type = static_cast<EType>(type);
-  }
-  if (std::istream* in = dir.GetInput(1)) {
-    std::int32_t mask = 0;
+  if (std::istream* in = dir.GetInput(1))
     if (!ReadFourBytes(&mask, 1, *in)) return false;
-    m_summaryMask = mask;
-  }
-  if (std::istream* in = dir.GetInput(2)) {
-    std::int32_t index = 0;
+  if (std::istream* in = dir.GetInput(2))
     if (!ReadFourBytes(&index, 1, *in)) return false;
-    m_index = index;
-  }
   dir.Close();
-  return is.good();
+  if (!is.good()) return false;
+  m_versionRead = version;
+  m_type = static_cast<EType>(type);
+  m_summaryMask = mask;
+  m_index = index;
+  return true;
 }

@@ -169,6 +169,17 @@ TEST(BatchLevelStreamTest, ComponentBytesAndAbsentEntriesKeepValues) {
   EXPECT_EQ(20, component.GetSummaryMask());
   EXPECT_EQ(4, component.GetIndex());
   EXPECT_EQ(7, component.GetVersionRead());
+
+  // A short entry after a good one fails and changes nothing.
+  const std::string damaged = batchtest::Bytes()
+                                  .tag("BLC", 1)
+                                  .directory(3, {{0, [](batchtest::Bytes& b) { b.i16(5); }},
+                                                 {1, [](batchtest::Bytes& b) { b.i16(9); }}})
+                                  .data();
+  std::istringstream bad(damaged);
+  EXPECT_FALSE(component.ReadObject(bad));
+  EXPECT_EQ(C(C::Summary, 20, 4), component);
+  EXPECT_EQ(7, component.GetVersionRead());
 }
 
 TEST(BatchLevelStreamTest, DamagedStreamsFail) {
