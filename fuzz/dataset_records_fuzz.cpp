@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -125,11 +126,27 @@ std::string Bytes(const UStreamBase& record) {
 // A record that was accepted must write and read back: otherwise a project
 // could take in what it cannot keep.
 template <class R, class Make>
-void RoundTrip(const R& record, Make make) {
+auto RoundTrip(const R& record, Make make) {
   const std::string bytes = Bytes(record);
   if (bytes.empty()) std::abort();
   auto back = make();
   if (!Read(bytes, *back)) std::abort();
+  return back;
+}
+
+void Expect(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool SameBits(const NCDataMatrix<float>& a, const NCDataMatrix<float>& b) {
+  if (a.SizeRows() != b.SizeRows() || a.SizeColumns() != b.SizeColumns()) return false;
+  for (int r = 1; r <= a.SizeRows(); ++r)
+    for (int c = 1; c <= a.SizeColumns(); ++c)
+    {
+      const float x = a[r][c], y = b[r][c];
+      if (std::memcmp(&x, &y, sizeof(float)) != 0) return false;
+    }
+  return true;
 }
 
 struct Release {
@@ -169,6 +186,11 @@ bool ReadDataSet(const std::string& bytes) {
     if (again.empty()) std::abort();
     std::unique_ptr<NCDataSet, Release> back(new NCDataSet(&project, 1));
     if (!Read(again, *back)) std::abort();
+    Expect(back->GetName() == dataSet->GetName() && back->GetImportLog() == dataSet->GetImportLog());
+    Expect(back->GetTrimmedVariables() == dataSet->GetTrimmedVariables());
+    Expect(*back->GetObsIDs() == *dataSet->GetObsIDs() && *back->GetVarIDs() == *dataSet->GetVarIDs());
+    Expect(SameBits(*back->GetData(), *dataSet->GetData()));
+    Expect((back->GetLocalCenteringInfo() == nullptr) == (dataSet->GetLocalCenteringInfo() == nullptr));
   }
   // Stored IDs that name no descriptor are reported by the system's own
   // exceptions; those are a fair answer, a crash is not.
@@ -194,7 +216,10 @@ void ReadVariables(const std::string& bytes) {
   NCVariables variables;
   if (!Read(bytes, variables)) return;
   UseList(variables);
-  RoundTrip(variables, [] { return std::make_unique<NCVariables>(); });
+  auto back = RoundTrip(variables, [] { return std::make_unique<NCVariables>(); });
+  Expect(back->GetNumberOfVarObs() == variables.GetNumberOfVarObs());
+  Expect(back->GetNumVarObsIDs() == variables.GetNumVarObsIDs());
+  Expect(back->GetDefaultTimeID() == variables.GetDefaultTimeID());
   (void)variables.GetDefaultTimeVariable();
   std::set<int> classes;
   (void)variables.IncludedYExsists(classes);
@@ -205,7 +230,9 @@ void ReadObservations(const std::string& bytes) {
   NCObservations observations;
   if (!Read(bytes, observations)) return;
   UseList(observations);
-  RoundTrip(observations, [] { return std::make_unique<NCObservations>(); });
+  auto back = RoundTrip(observations, [] { return std::make_unique<NCObservations>(); });
+  Expect(back->GetNumberOfVarObs() == observations.GetNumberOfVarObs());
+  Expect(back->GetNumVarObsIDs() == observations.GetNumVarObsIDs());
 }
 
 void UseDescriptor(const VarObsInfo& info) {
@@ -224,14 +251,17 @@ void ReadDescriptor(const std::string& bytes) {
   D info;
   if (!Read(bytes, info)) return;
   UseDescriptor(info);
-  RoundTrip(info, [] { return std::make_unique<D>(); });
+  auto back = RoundTrip(info, [] { return std::make_unique<D>(); });
+  Expect(back->GetUniqueID() == info.GetUniqueID() && back->GetNumIDs() == info.GetNumIDs());
 }
 
 void ReadCentring(const std::string& bytes) {
   LocalCenteringInfo centring(0, false);
   if (!Read(bytes, centring)) return;
   (void)centring.GetData("B1", "P1", "X1");
-  RoundTrip(centring, [] { return std::make_unique<LocalCenteringInfo>(0, false); });
+  auto back = RoundTrip(centring, [] { return std::make_unique<LocalCenteringInfo>(0, false); });
+  Expect(back->SizeTrippel() == centring.SizeTrippel() && back->GetCenterID() == centring.GetCenterID() &&
+         back->HasPhases() == centring.HasPhases());
   std::vector<VariableInfo*> variables;
   QuantitativeVariableInfo x1(CString("X1"), CString(), -1, -1, VariableInfo::Ordinary);
   variables.push_back(&x1);
@@ -245,7 +275,8 @@ void ReadAverageCentring(const std::string& bytes) {
   AVGLocalCenteringInfo centring(false);
   if (!Read(bytes, centring)) return;
   (void)centring.GetData("", 1001);
-  RoundTrip(centring, [] { return std::make_unique<AVGLocalCenteringInfo>(false); });
+  auto back = RoundTrip(centring, [] { return std::make_unique<AVGLocalCenteringInfo>(false); });
+  Expect(back->Size() == centring.Size() && back->HasPhases() == centring.HasPhases());
 }
 
 void ReadLevelComponent(const std::string& bytes) {

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "dataset/descriptors/DirectoryEntries.h"
+#include "platform/classlib/CString.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -119,11 +120,13 @@ bool AVGLocalCenteringInfo::ReadIndexToDataMap(std::istream& is) {
   std::uint32_t n = 0;
   if (!ReadFourBytes(&n, 1, is)) return false;
   for (std::uint32_t i = 0; i < n; ++i) {
-    std::string phase;
+    // The phase ends at its first zero byte, as it is written: keys that
+    // differed only behind one would merge on the next save.
+    CString phase;
     std::uint32_t id = 0;
     float centre = 0.0f;
     if (!ReadBinaryString(phase, is) || !ReadFourBytes(&id, 1, is) || !ReadFourBytes(&centre, 1, is)) return false;
-    m_centres.emplace(std::make_pair(phase, id), centre);
+    m_centres.emplace(std::make_pair(phase.str(), id), centre);
   }
   return is.good();
 }

@@ -234,6 +234,28 @@ TEST(LocalCentringRecord, OlderFormsAbsentEntriesAndRefusals) {
   ASSERT_TRUE(ReadFrom(v1.str(), phased));
   EXPECT_EQ(phased.GetData("P", 5), 1.25f);
 
+  // A phase text holding a zero byte ends there, as it would be written
+  // again: the two keys below are one, and the table keeps its size when it
+  // is saved and read back.
+  std::ostringstream zero(std::ios::binary);
+  Tag(zero, "LCI", 1);
+  Base(zero);
+  U32(zero, 2);
+  for (const char* tail : {"a", "b"}) {
+    const std::string phase = std::string("Q", 1) + '\0' + tail;
+    I16(zero, static_cast<std::int16_t>(phase.size()));
+    zero.write(phase.data(), static_cast<std::streamsize>(phase.size()));
+    U32(zero, 7);
+    F32(zero, 2.0f);
+  }
+  AVGLocalCenteringInfo zeroes(true);
+  ASSERT_TRUE(ReadFrom(zero.str(), zeroes));
+  EXPECT_EQ(zeroes.Size(), 1u);
+  EXPECT_EQ(zeroes.GetData("Q", 7), 2.0f);
+  AVGLocalCenteringInfo again(true);
+  ASSERT_TRUE(ReadFrom(Written(zeroes), again));
+  EXPECT_EQ(again.Size(), zeroes.Size());
+
   LocalCenteringInfo model(-1, true);
   model.AddData("B", "P", "V", 1);
   AVGLocalCenteringInfo avgModel(true);
