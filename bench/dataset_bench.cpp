@@ -25,6 +25,7 @@
 #include "numeric/containers/NCDataVector.h"
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
+#include "utilities/OvPointer.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "utilities/usercomm/UserComm.h"
 
@@ -35,12 +36,7 @@ using Source = CompoundFileStreamSource;
 constexpr int kRows = 10000;
 constexpr int kColumns = 1000;
 
-struct Release {
-  void operator()(const NCDataSet* dataSet) const {
-    if (dataSet != nullptr) dataSet->DecrementUseCount();
-  }
-};
-using Holder = std::unique_ptr<NCDataSet, Release>;
+using Holder = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
 
 // A project of kColumns variables and rows observations in a project file of
 // its own folder, and a random table over them.
@@ -124,7 +120,7 @@ void BM_SaveIntoProjectFile(benchmark::State& state) {
   for (auto _ : state) {
     p.Open();
     Holder dataSet(p.Make(1));
-    if (!p.project.SaveDataSet(dataSet.get())) state.SkipWithError("save failed");
+    if (!p.project.SaveDataSet(dataSet.Get())) state.SkipWithError("save failed");
     p.Close(true);
   }
   state.SetBytesProcessed(state.iterations() * int64_t(kRows) * kColumns * 4);
@@ -137,13 +133,13 @@ void BM_LoadFromProjectFile(benchmark::State& state) {
   p.Open();
   {
     Holder dataSet(p.Make(1));
-    p.project.SaveDataSet(dataSet.get());
+    p.project.SaveDataSet(dataSet.Get());
   }
   p.Close(true);
   for (auto _ : state) {
     p.Open();
     Holder back(p.project.LoadDataSet(1));
-    if (!back || back->SizeObservations() != kRows) state.SkipWithError("load failed");
+    if (back.Get() == nullptr || back->SizeObservations() != kRows) state.SkipWithError("load failed");
     p.Close(false);
   }
   state.SetBytesProcessed(state.iterations() * int64_t(kRows) * kColumns * 4);
@@ -179,10 +175,10 @@ void BM_MergeRows(benchmark::State& state) {
     state.PauseTiming();
     Holder dataSet(p.Make(2));
     state.ResumeTiming();
-    dataSet->Merge(other.get(), true, true);
+    dataSet->Merge(other.Get(), true, true);
     if (dataSet->SizeObservations() != 2 * kRows) state.SkipWithError("merge failed");
     state.PauseTiming();
-    dataSet.reset();
+    dataSet.Reset();
     state.ResumeTiming();
   }
 }

@@ -195,7 +195,6 @@ private:
   void ClearSortedness() { m_sortednessKnown = false; }
   void ClearTrimRecords();
   void MakeSortednessKnown();
-  int AppendMergedColumns(const NCIntegralVector<unsigned long, 0>& ids);
   int FindRow(unsigned long observationID) const;
   int FindColumn(unsigned long variableID) const;
   bool IsTrimValue(unsigned long slot, float value) const;

@@ -11,7 +11,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "dataset/auxiliary/AuxiliaryData.h"
 #include "dataset/batch/BatchInfo.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
@@ -85,21 +84,6 @@ private:
 
 }  // namespace
 
-// Appends missing columns for ids after the last column; the first new
-// column. The first dataset's predictions no longer fit its columns.
-int NCDataSet::AppendMergedColumns(const NCIntegralVector<unsigned long, 0>& ids) {
-  const int first = m_variableIDs->Size() + 1;
-  if (m_values->SizeRows() == 0 && m_values->SizeColumns() == 0)
-    m_values->SetSize(SizeObservations(), ids.Size());
-  else
-    m_values->InsertColumns(first, ids.Size());
-  m_variableIDs->InsertValues(first, ids);
-  m_changed = true;
-  ClearSortedness();
-  if (m_number == 1) m_project->DeletePredictionset();
-  return first;
-}
-
 void NCDataSet::Merge(DatasetComponents* components) {
   if (components == nullptr || components->data == nullptr || components->variables == nullptr ||
       components->observations == nullptr)
@@ -150,7 +134,8 @@ void NCDataSet::Merge(DatasetComponents* components) {
   delete components->variables;
   components->variables = nullptr;
 
-  const int first = AppendMergedColumns(ids);
+  const int first = SizeVariables() + 1;
+  AddVariables(&ids, -1, false);
   m_batchListStale = true;
 
   MakeSortednessKnown();
@@ -233,15 +218,7 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
 
     const int first = SizeObservations() + 1;
     const int count = ids.Size();
-    if (m_values->SizeRows() == 0)
-      m_values->SetSize(count, m_variableIDs->Size());
-    else
-      m_values->InsertRows(first, count);
-    m_observationIDs->InsertValues(first, ids);
-    m_auxiliary->AddObservations(first, count);
-    m_changed = true;
-    m_batchListStale = true;
-    ClearSortedness();
+    AddObservations(&ids, -1, false);
 
     // Row by row, so that a large table is written in storage order.
     std::vector<std::pair<int, int>> common;  // (this column, other column)
@@ -306,7 +283,8 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
     }
 
     const int count = ids.Size();
-    const int first = AppendMergedColumns(ids);
+    const int first = SizeVariables() + 1;
+    AddVariables(&ids, -1, false);
 
     const int rows = std::min(m_values->SizeRows(), source.SizeRows());
     const int columns = std::min(count, source.SizeColumns());

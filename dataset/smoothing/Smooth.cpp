@@ -1,4 +1,5 @@
 #include "dataset/smoothing/Smooth.h"
+#include "dataset/smoothing/SmoothSupport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,9 +18,7 @@ bool Missing(float x) { return IsNCMisVal(x); }
 float Finite(float x) { return NCFiniteOrMisVal<float>(static_cast<double>(x)); }
 
 bool IsTimeVariable(const VariableInfo* variable) {
-  if (variable == nullptr) return false;
-  const CString id(variable->GetUserID(1));
-  return id.CompareNoCase("$Time") == 0 || id.CompareNoCase("$timeb") == 0;
+  return variable != nullptr && Smooth::support::IsTimeName(variable->GetUserID(1));
 }
 
 // z = mean + H (y - mean) over y[from..from+w-1] (1-based), into z[1..w].
@@ -212,13 +211,7 @@ NCDataVector<float> SmoothVector(const NCDataVector<float>* values, const NCInte
   NCDataVector<float> result(*values);
   result.ForceUnlink();
   const int n = values->Size();
-  std::vector<int> starts;
-  if (phaseStarts != nullptr)
-    for (int i = 1; i <= phaseStarts->Size(); ++i) {
-      const int p = (*phaseStarts)[i];
-      if (p >= 1 && p <= n && (starts.empty() || p > starts.back())) starts.push_back(p);
-    }
-  if (starts.empty() || starts.front() != 1) starts.insert(starts.begin(), 1);
+  const std::vector<int> starts = support::SegmentStarts(phaseStarts, n);
   const NCDataMatrix<float> none;
   const NCDataMatrix<float>& h = hat != nullptr ? *hat : none;
   for (std::size_t s = 0; s < starts.size() && n > 0; ++s) {
@@ -389,4 +382,26 @@ CString FormatSmoothedVarsMessage(const std::vector<CString>& names, bool) {
   return message;
 }
 
+}  // namespace Smooth
+
+namespace Smooth {
+namespace support {
+
+bool IsTimeName(const char* primaryID) {
+  const CString id(primaryID != nullptr ? primaryID : "");
+  return id.CompareNoCase("$Time") == 0 || id.CompareNoCase("$timeb") == 0;
+}
+
+std::vector<int> SegmentStarts(const NCIntegralVector<int, -99>* phaseStarts, int n) {
+  std::vector<int> starts;
+  if (phaseStarts != nullptr)
+    for (int i = 1; i <= phaseStarts->Size(); ++i) {
+      const int p = (*phaseStarts)[i];
+      if (p >= 1 && p <= n && (starts.empty() || p > starts.back())) starts.push_back(p);
+    }
+  if (n > 0 && (starts.empty() || starts.front() != 1)) starts.insert(starts.begin(), 1);
+  return starts;
+}
+
+}  // namespace support
 }  // namespace Smooth

@@ -17,39 +17,16 @@
 #include "dataset/lists/NCVariables.h"
 #include "dataset/project/NCProjectBase.h"
 #include "dataset/smoothing/Smooth.h"
+#include "dataset/smoothing/SmoothSupport.h"
 #include "numeric/containers/MissingValue.h"
+#include "utilities/OvPointer.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
 
-bool IsTimeName(const char* name) {
-  const CString id(name != nullptr ? name : "");
-  return id.CompareNoCase("$Time") == 0 || id.CompareNoCase("$timeb") == 0;
-}
-
 const char* PrimaryID(const NCVariables* variables, unsigned long id) {
   const VariableInfo* info = variables != nullptr ? (*variables)[id] : nullptr;
   return info != nullptr ? info->GetUserID(1) : "";
-}
-
-// A dataset handed out by the project holds one use count for the caller.
-struct ReleaseDataSet {
-  void operator()(const NCDataSet* dataSet) const {
-    if (dataSet != nullptr) dataSet->DecrementUseCount();
-  }
-};
-
-// The phase starts that can be used: inside 1..n and ascending, beginning
-// with 1.
-std::vector<int> UsableStarts(const NCIntegralVector<int, -99>* starts, int n) {
-  std::vector<int> result;
-  if (starts != nullptr)
-    for (int i = 1; i <= starts->Size(); ++i) {
-      const int p = (*starts)[i];
-      if (p >= 1 && p <= n && (result.empty() || p > result.back())) result.push_back(p);
-    }
-  if (n > 0 && (result.empty() || result.front() != 1)) result.insert(result.begin(), 1);
-  return result;
 }
 
 // +1 or -1 per phase from the first stretch of each phase of a smoothed
@@ -59,7 +36,7 @@ std::map<int, int> DirectionsFromReference(const NCDataVector<float>& values,
                                            const NCIntegralVector<int, -99>* phaseOfObservation, int phases) {
   std::map<int, int> directions;
   const int n = values.Size();
-  const std::vector<int> starts = UsableStarts(phaseStarts, n);
+  const std::vector<int> starts = Smooth::support::SegmentStarts(phaseStarts, n);
   const std::size_t wanted = static_cast<std::size_t>(std::max(phases, 1));
   for (std::size_t s = 0; s < starts.size() && directions.size() < wanted; ++s) {
     const int from = starts[s];
@@ -112,7 +89,7 @@ NCDataVector<float> SmoothVariableByPhase(const NCDataVector<float>& values, int
   const int n = values.Size();
   NCDataVector<float> smoothed(n);
   if (relative != nullptr) *relative = NCDataVector<float>(n);
-  const bool isTime = IsTimeName(PrimaryID(variables, variableID));
+  const bool isTime = Smooth::support::IsTimeName(PrimaryID(variables, variableID));
 
   for (int phase = 1; phase <= std::max(phases, 1); ++phase) {
     const std::vector<std::pair<int, int>> segments =
@@ -203,12 +180,13 @@ int CreateAndInsertSmoothedYs(NCDataSet* dataSet, BatchImportSettings* settings,
 
   // A later dataset follows the directions the first dataset's smoothing
   // took, so that both describe the batches alike.
-  std::unique_ptr<const NCDataSet, ReleaseDataSet> reference;
+  // A dataset handed out by the project holds one use count for the caller.
+  OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>> reference;
   std::unique_ptr<NCIntegralVector<int, -99>> refPhaseStarts, refObsPhases;
   int refPhases = 0;
   if (dataSet->GetNumber() > 1) {
-    reference.reset(project->GetDataSet(1));
-    if (!reference) return 0;
+    reference.Reset(project->GetDataSet(1));
+    if (reference.Get() == nullptr) return 0;
     refPhaseStarts.reset(settings->GetPhaseBeginnings(observations, reference->GetObsIDs()));
     refObsPhases.reset(settings->GetObsPhases(refPhases, observations, *reference->GetObsIDs()));
   }
@@ -228,7 +206,7 @@ int CreateAndInsertSmoothedYs(NCDataSet* dataSet, BatchImportSettings* settings,
 
     std::map<int, int> directions;
     bool haveDirections = false;
-    if (reference) {
+    if (reference.Get() != nullptr) {
       const unsigned long made = settings->GetSmoothed(id);
       const int refColumn = made != NCNoUniqueID ? reference->GetVarIDs()->Find(made, Unsorted, 1, -1) : -1;
       if (refColumn >= 1) {
@@ -279,7 +257,7 @@ bool CreateAndInsert_DollarTime(NCDataSet* dataSet, BatchImportSettings* setting
   if (!phaseStarts) return false;
 
   NCIntegralVector<int, -99> time(n, -99);
-  const std::vector<int> starts = UsableStarts(phaseStarts.get(), n);
+  const std::vector<int> starts = Smooth::support::SegmentStarts(phaseStarts.get(), n);
   for (std::size_t s = 0; s < starts.size(); ++s) {
     const int to = s + 1 < starts.size() ? starts[s + 1] - 1 : n;
     for (int p = starts[s]; p <= to; ++p) time(p) = p - starts[s];

@@ -2,9 +2,8 @@
 // A test project whose streams live in a real project file: the small
 // project of MemoryProject, with its stream source replaced by an open
 // compound-file source. It saves datasets as a project does (the dataset
-// into its stream of type 2, the summary into type 3), loads them back from
-// those streams, hands out registered datasets with a use count held for
-// the caller.
+// into its stream of type 2, the summary into type 3) and loads them back
+// from those streams.
 #include <memory>
 #include <string>
 
@@ -22,12 +21,6 @@ public:
   // in-memory one.
   void SetSource(OvStreamSource* fileSource) { m_fileSource = fileSource; }
   OvStreamSource* GetDataSource() override { return m_fileSource != nullptr ? m_fileSource : &source; }
-
-  const NCDataSet* GetDataSet(int number) const override {
-    const NCDataSet* dataSet = MemoryProject::GetDataSet(number);
-    if (dataSet != nullptr) dataSet->IncrementUseCount();
-    return dataSet;
-  }
 
   bool SaveDataSet(const NCDataSet* dataSet) const override {
     calls.savedDataSets.push_back(dataSet);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataset/batch/BatchImportSettings.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/project/NCProjectBase.h"
@@ -42,9 +43,13 @@ public:
   bool GetCacheState() const override { return false; }
   const std::vector<CString>& GetClassNames() const override { return classNames; }
   void SetClassNames(const std::vector<CString>& names) override { classNames = names; }
+  // Hands out a registered dataset with a use count for the caller, as a
+  // project does.
   const NCDataSet* GetDataSet(int number) const override {
     auto found = dataSets.find(number);
-    return found != dataSets.end() ? found->second : nullptr;
+    if (found == dataSets.end() || found->second == nullptr) return nullptr;
+    found->second->IncrementUseCount();
+    return found->second;
   }
   OvStreamSource* GetDataSource() override { return &source; }
   const NCVariables* GetVariables() const override { return &variables; }

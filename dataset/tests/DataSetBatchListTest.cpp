@@ -16,6 +16,7 @@
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/testing/FileProject.h"
 #include "dataset/tests/BatchTestSupport.h"
+#include "dataset/tests/DataSetTestSupport.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCStringVector.h"
@@ -24,12 +25,7 @@ namespace {
 
 constexpr unsigned long kNoID = 0xC271D501ul;
 
-struct Release {
-  void operator()(const NCDataSet* dataSet) const {
-    if (dataSet != nullptr) dataSet->DecrementUseCount();
-  }
-};
-typedef std::unique_ptr<NCDataSet, Release> Holder;
+using Holder = datasettest::DataSetHolder;
 
 // A batch project: batch in identifier column 2, phase in column 3, three
 // variables and a batch-condition variable.

@@ -437,7 +437,6 @@ TEST(SmoothDatasetTest, ALaterDatasetFollowsTheDirectionOfTheFirst) {
 
   // The first dataset's smoothed column falls: the second falls too,
   // although its own values rise.
-  first->IncrementUseCount();  // the use count the project hands out
   DataSetHolder second(p.Make({rising, rising}, 2));
   ASSERT_EQ(Smooth::CreateAndInsertSmoothedYs(second.get(), &p.settings, y, nullptr), 2);
   EXPECT_EQ(first->GetUseCount(), 1);
