@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "dataset/descriptors/DirectoryEntries.h"
+#include "dataset/lists/AsciiCase.h"
 #include "platform/classlib/CString.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -14,9 +15,7 @@ OV_DEFINE_USTREAMABLE_DATA(AVGLocalCenteringInfo, 2, "LCI")
 
 namespace {
 
-unsigned char FoldLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
-
-int CompareNoCase(const std::string& a, const std::string& b) {
+int CompareKeysNoCase(const std::string& a, const std::string& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned char x = FoldLower(static_cast<unsigned char>(a[i]));
@@ -30,7 +29,7 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 
 bool AVGLocalCenteringInfo::KeyLess::operator()(const std::pair<std::string, std::uint32_t>& a,
                                                  const std::pair<std::string, std::uint32_t>& b) const {
-  const int c = CompareNoCase(a.first, b.first);
+  const int c = CompareKeysNoCase(a.first, b.first);
   if (c != 0) return c < 0;
   return a.second < b.second;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const OvStringResource kStrings[] = {
+const OvStringResource kDataSetStrings[] = {
     {10028, "Changing dataset value"},
     {10126, "Adding observations"},
     {10127, "New_Obs"},
@@ -24,6 +24,7 @@ const OvStringResource kStrings[] = {
     {10144, "Sorting Dataset"},
 };
 
-const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
+const OvStringResourceRegistrar kRegisterDataSetStrings(kDataSetStrings,
+                                                        sizeof kDataSetStrings / sizeof kDataSetStrings[0]);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dataset/batch/ClassInfo.h"
 #include "dataset/batch/RUSPData.h"
 #include "dataset/centring/LocalCenteringInfo.h"
+#include "dataset/dataset/DataSetStrings.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/descriptors/VariableInfo.h"
@@ -20,13 +21,13 @@
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
+#include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCStringVector.h"
 #include "platform/ncutil/NCError.h"
 #include "utilities/registry/SyncClass.h"
 #include "utilities/streamsource/OvStreamSource.h"
-#include "utilities/strings/LanguageString.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "utilities/usercomm/UserComm.h"
@@ -34,9 +35,6 @@
 namespace {
 
 constexpr unsigned long kNoID = 0xC271D501ul;
-constexpr float kMissing = -99.0f;
-
-const char* Text(unsigned id) { return LanguageString::Get(id); }
 
 // Removes the listed positions of a container from the last entry to the
 // first, so that an ascending list removes exactly the listed positions.
@@ -264,7 +262,7 @@ CString NCDataSet::GetStrValue(int row, int column, int model) const {
   const VariableInfo* info = GetVariableInfo(column, model);
   if (info == nullptr || row < 1 || row > SizeObservations()) return CString();
   const int own = m_variableIDs->Size();
-  float value = kMissing;
+  float value = NCMisVal<float>;
   if (column <= own) {
     value = (*m_values)[row][column];
   } else {
@@ -322,7 +320,7 @@ bool NCDataSet::SetValue(int row, int column, float value, bool recordTrim, bool
     answeredYes = true;
   }
   m_changedCell = ChangedCell{(*m_observationIDs)[row], (*m_variableIDs)[column]};
-  SyncClass sync(Text(10028));
+  SyncClass sync(DataSetText(10028));
   const bool ok = Announce(sync, ValueChanged, row);
   if (ok) {
     if (answeredYes) {
@@ -345,7 +343,7 @@ bool NCDataSet::SetValue(int row, int column, const char* text, bool recordTrim,
 }
 
 bool NCDataSet::SetValues(NCDataMatrix<float>* values) {
-  SyncClass sync(Text(10143));
+  SyncClass sync(DataSetText(10143));
   const bool ok = Announce(sync, Removed, m_number);
   if (ok && values != nullptr) *m_values = *values;
   sync.SyncDone();
@@ -354,7 +352,7 @@ bool NCDataSet::SetValues(NCDataMatrix<float>* values) {
 
 bool NCDataSet::SetColValues(const float* values, int column) {
   if (values == nullptr || column < 1 || column > m_values->SizeColumns()) return false;
-  SyncClass sync(Text(10143));
+  SyncClass sync(DataSetText(10143));
   const bool ok = Announce(sync, Removed, m_number);
   if (ok) {
     for (int r = 1; r <= m_values->SizeRows(); ++r) (*m_values)(r, column, values[r - 1]);
@@ -365,7 +363,7 @@ bool NCDataSet::SetColValues(const float* values, int column) {
 
 bool NCDataSet::SetColValues(NCIntegralVector<int, -99> values, int column) {
   if (column < 1 || column > m_values->SizeColumns()) return false;
-  SyncClass sync(Text(10143));
+  SyncClass sync(DataSetText(10143));
   const bool ok = Announce(sync, Removed, m_number);
   if (ok) {
     const int rows = std::min(m_values->SizeRows(), values.Size());
@@ -381,7 +379,7 @@ void NCDataSet::AddObservations(const NCIntegralVector<unsigned long, 0>* ids, i
   if (ids == nullptr) return;
   std::unique_ptr<SyncClass> sync;
   if (announce) {
-    sync.reset(new SyncClass(Text(10126)));
+    sync.reset(new SyncClass(DataSetText(10126)));
     if (!Announce(*sync, Added, m_number)) return;
   }
   if (position == -1 || position > SizeObservations() + 1) position = SizeObservations() + 1;
@@ -406,7 +404,7 @@ void NCDataSet::AddVariables(const NCIntegralVector<unsigned long, 0>* ids, int 
   if (position < 1) position = 1;
   std::unique_ptr<SyncClass> sync;
   if (announce) {
-    sync.reset(new SyncClass(Text(10131)));
+    sync.reset(new SyncClass(DataSetText(10131)));
     if (!Announce(*sync, Added, m_number)) return;
   }
   const int count = ids->Size();
@@ -428,7 +426,7 @@ void NCDataSet::AddObservations(int count) {
   boost::shared_ptr<InfosByUserID> index = observations->GetInfosByUserID(1);
   const int k = observations->GetNumVarObsIDs();
   const CString rowText = OvString::Format("%d", SizeObservations() + 1);
-  const CString base = Text(10127);
+  const CString base = DataSetText(10127);
   NCIntegralVector<unsigned long, 0> ids;
   int d = 1;
   for (int i = 0; i < count; ++i) {
@@ -560,12 +558,12 @@ void NCDataSet::RemoveRows(NCIntegralVector<int, -99>& rows, bool keepModels) {
 void NCDataSet::RemoveVariable(NCIntegralVector<int, -99>* columns, bool ask, bool keepModels) {
   if (columns == nullptr) return;
   if (ask && !keepModels) {
-    if (!AskQuestion(Text(IsFirstWithModels() ? 10132 : 10133))) {
+    if (!AskQuestion(DataSetText(IsFirstWithModels() ? 10132 : 10133))) {
       columns->Clear();
       return;
     }
   }
-  SyncClass sync(Text(10134));
+  SyncClass sync(DataSetText(10134));
   if (!Announce(sync, Removed, m_number)) {
     columns->Clear();
     return;
@@ -577,19 +575,19 @@ void NCDataSet::RemoveVariable(NCIntegralVector<int, -99>* columns, bool ask, bo
 void NCDataSet::RemoveObservation(NCIntegralVector<int, -99>* rows, bool ask, bool keepModels) {
   if (rows == nullptr) return;
   if (ask && !keepModels) {
-    if (!AskQuestion(Text(IsFirstWithModels() ? 10128 : 10129))) {
+    if (!AskQuestion(DataSetText(IsFirstWithModels() ? 10128 : 10129))) {
       rows->Clear();
       return;
     }
   }
-  SyncClass sync(Text(10130));
+  SyncClass sync(DataSetText(10130));
   if (!Announce(sync, Removed, m_number)) return;
   RemoveRows(*rows, keepModels);
   sync.SyncDone();
 }
 
 void NCDataSet::RemoveObservationID(int) {
-  SyncClass sync(Text(10134));
+  SyncClass sync(DataSetText(10134));
   if (!Announce(sync, Removed, m_number)) return;
   m_changed = true;
   m_batchListStale = true;
@@ -607,7 +605,7 @@ void NCDataSet::clear() {
   {
     NCIntegralVector<int, -99> columns;
     for (int c = 1; c <= m_variableIDs->Size(); ++c) columns.InsertValues(columns.Size() + 1, 1, c);
-    SyncClass sync(Text(10134));
+    SyncClass sync(DataSetText(10134));
     if (Announce(sync, Removed, m_number)) {
       RemoveColumns(columns, false);
       sync.SyncDone();
@@ -616,7 +614,7 @@ void NCDataSet::clear() {
   {
     NCIntegralVector<int, -99> rows;
     for (int r = 1; r <= SizeObservations(); ++r) rows.InsertValues(rows.Size() + 1, 1, r);
-    SyncClass sync(Text(10130));
+    SyncClass sync(DataSetText(10130));
     if (Announce(sync, Removed, m_number)) {
       RemoveRows(rows, false);
       sync.SyncDone();

@@ -15,6 +15,7 @@
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/DataSetMergeRecord.h"
+#include "dataset/dataset/DataSetStrings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
@@ -23,19 +24,15 @@
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
+#include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCStringVector.h"
 #include "utilities/Exception.h"
 #include "utilities/identifiers/GetUniqueID.h"
 #include "utilities/registry/SyncClass.h"
-#include "utilities/strings/LanguageString.h"
 
 namespace {
-
-const char* Text(unsigned id) { return LanguageString::Get(id); }
-
-constexpr float kMissing = -99.0f;
 
 // The first character of a name, whole even when it takes several bytes.
 std::string FirstCharacter(const CString& name) {
@@ -64,7 +61,7 @@ std::vector<CString> RenamedIDs(const VarObsInfo* info, const CString& primaryID
   return ids;
 }
 
-bool Contains(const NCIntegralVector<unsigned long, 0>& ids, unsigned long id) {
+bool ContainsID(const NCIntegralVector<unsigned long, 0>& ids, unsigned long id) {
   return ids.Find(id, Unsorted, 1, -1) >= 1;
 }
 
@@ -117,7 +114,7 @@ void NCDataSet::Merge(DatasetComponents* components) {
   record.project = m_project;
   record.variablesAdded = true;
   MergeRecordScope scope(m_mergeRecord, record);
-  SyncClass sync(Text(10135));
+  SyncClass sync(DataSetText(10135));
   if (!Announce(sync, Merged, m_number)) throw Exception(CString("Synchronize aborted"));
 
   // The descriptors join the project's list; a name in use gets "_1",
@@ -161,11 +158,11 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
   if (addObservations) {
     bool common = false;
     for (int c = 1; c <= m_variableIDs->Size() && !common; ++c)
-      common = Contains(otherVariableIDs, (*m_variableIDs)[c]);
-    if (!common) throw Exception(CString(Text(10136)));
+      common = ContainsID(otherVariableIDs, (*m_variableIDs)[c]);
+    if (!common) throw Exception(CString(DataSetText(10136)));
   } else if (other->SizeObservations() != SizeObservations() ||
              other->m_values->SizeRows() != m_values->SizeRows()) {
-    throw Exception(CString(Text(10138)));
+    throw Exception(CString(DataSetText(10138)));
   }
 
   DataSetMergeRecord record;
@@ -175,7 +172,7 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
   record.project = m_project;
   record.variablesAdded = !addObservations;
   MergeRecordScope scope(m_mergeRecord, record);
-  SyncClass sync(Text(10135));
+  SyncClass sync(DataSetText(10135));
   if (!Announce(sync, Merged, m_number)) throw Exception(CString("Synchronize aborted"));
 
   const NCDataMatrix<float> source(*other->m_values);
@@ -242,7 +239,7 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
         NCDataVector<float> arranged(n);
         for (int i = 1; i <= n; ++i) {
           const int from = otherConditions ? otherConditions->FindString((*conditions)[i].GetString(), false, 1) : 0;
-          arranged(i, from >= 1 && from <= values->Size() ? (*values)[from] : kMissing);
+          arranged(i, from >= 1 && from <= values->Size() ? (*values)[from] : NCMisVal<float>);
         }
         copy->SetBatchConditionValues(&arranged);
         merged.push_back(copy);
@@ -260,7 +257,7 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
     for (int j = 1; j <= otherVariableIDs.Size(); ++j) {
       const VariableInfo* otherInfo = other->GetVariableInfo(j, -1);
       unsigned long id = otherVariableIDs[j];
-      if (!Contains(*m_variableIDs, id)) {
+      if (!ContainsID(*m_variableIDs, id)) {
         // A column of another project brings its descriptor along.
         if (!sameProject && (*variables)[id] == nullptr && otherInfo != nullptr)
           id = variables->Add(otherInfo->Clone(), index.get())->GetUniqueID();
@@ -275,7 +272,7 @@ void NCDataSet::Merge(const NCDataSet* other, bool addObservations, bool keepIDs
           info = new QualitativeVariableInfo(names, settings != nullptr ? settings : &none, VariableInfo::Ordinary,
                                              recipe);
         } else {
-          info = new QuantitativeVariableInfo(names, VariableInfo::Ordinary, recipe, -1, -1, kMissing);
+          info = new QuantitativeVariableInfo(names, VariableInfo::Ordinary, recipe, -1, -1, NCMisVal<float>);
         }
         id = variables->Add(info, index.get())->GetUniqueID();
       }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "dataset/auxiliary/AuxiliaryData.h"
+#include "dataset/dataset/DataSetStrings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/VarObsInfo.h"
 #include "dataset/lists/NCObservations.h"
@@ -14,21 +15,19 @@
 #include "platform/win/Resources.h"
 #include "utilities/Exception.h"
 #include "utilities/registry/SyncClass.h"
-#include "utilities/strings/LanguageString.h"
 #include "utilities/usercomm/UserComm.h"
 
 namespace {
 
-const OvStringResource kStrings[] = {
+const OvStringResource kTrimSortStrings[] = {
     {10140, "Finding trimmed observations..."},
     {10141, "All models will be deleted if you reset the dataset.\nDo you want to do it anyway?"},
     {10145, "All models will be deleted if you sort the dataset.\nDo you want to sort anyway?"},
     {10146, "Do you really want to sort the dataset?"},
 };
 
-const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
-
-const char* Text(unsigned id) { return LanguageString::Get(id); }
+const OvStringResourceRegistrar kRegisterTrimSortStrings(kTrimSortStrings,
+                                                         sizeof kTrimSortStrings / sizeof kTrimSortStrings[0]);
 
 // Relative tolerance within which a cell still holds a trim value.
 constexpr double kTrimTolerance = 0.00005;
@@ -84,7 +83,7 @@ void NCDataSet::GetTrimmedIndex(NCIntegralVector<int, -99>* columns, NCIntegralV
   if (rows != nullptr) rows->RemoveValues(1, rows->Size());
   if (columns == nullptr || rows == nullptr) return;
   const int count = static_cast<int>(m_trimmedVariables.size());
-  NCProgress progress(Text(10140), 1.0f, static_cast<float>(count > 0 ? count : 1), true, true, true);
+  NCProgress progress(DataSetText(10140), 1.0f, static_cast<float>(count > 0 ? count : 1), true, true, true);
   const int spinEvery = count / 100 + 1;
   int step = 0;
   for (const auto& [variableID, slot] : m_trimmedVariables) {
@@ -108,7 +107,7 @@ bool NCDataSet::ResetDatasetFromTrimming(bool all, int column) {
     if (m_trimmedVariables.count((*m_variableIDs)[column]) == 0) return false;
   }
   if (IsFirstWithModels()) {
-    if (!AskQuestion(Text(10141))) return false;
+    if (!AskQuestion(DataSetText(10141))) return false;
     if (all) {
       m_project->DeleteAllModels(nullptr);
     } else {
@@ -219,9 +218,9 @@ bool NCDataSet::SortDataset(int index, bool byID, bool observations, bool descen
       seen[static_cast<std::size_t>(p)] = true;
     }
   }
-  SyncClass sync(Text(10144));
+  SyncClass sync(DataSetText(10144));
   const bool withModels = IsFirstWithModels();
-  if (!AskQuestion(Text(withModels ? 10145 : 10146))) return false;
+  if (!AskQuestion(DataSetText(withModels ? 10145 : 10146))) return false;
   if (!Announce(sync, Removed, m_number)) return false;
   // Only once the listeners agreed, so that a veto keeps the models.
   if (withModels) m_project->DeleteAllModels(nullptr);

@@ -6,10 +6,9 @@
 
 #include "dataset/descriptors/DescriptorConstants.h"
 #include "dataset/descriptors/VarObsInfo.h"
+#include "dataset/lists/AsciiCase.h"
 
 namespace {
-
-unsigned char FoldLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
 unsigned char FoldUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
 

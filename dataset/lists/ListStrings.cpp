@@ -4,12 +4,12 @@
 
 namespace {
 
-const OvStringResource kStrings[] = {
+const OvStringResource kListStrings[] = {
     {10148, "Obs ID (Primary)"}, {10149, "Obs ID (%s)"},      {10150, "More..."},
     {10151, "$constant"},        {10152, "Var ID (Primary)"}, {10153, "Var ID (%s)"},
     {10154, "Primary ID"},       {10155, "Sec. ID:%i"},
 };
 
-const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
+const OvStringResourceRegistrar kRegisterListStrings(kListStrings, sizeof kListStrings / sizeof kListStrings[0]);
 
 }  // namespace

@@ -26,7 +26,7 @@ void NeverEmpty(NCIntegralVector<int, -99>& label) {
   if (label.Size() == 0) label.push_back(1);
 }
 
-bool Contains(const NCIntegralVector<int, -99>& label, int column) {
+bool LabelHasColumn(const NCIntegralVector<int, -99>& label, int column) {
   for (int k = 1; k <= label.Size(); ++k)
     if (label[k] == column) return true;
   return false;
@@ -90,7 +90,7 @@ void SelectedLabel::OnUpdateLabelPopup(CCmdUI* commandUI, const VarObs* list,
     const int shown = std::min(n, 10);
     for (int i = 1; i <= shown; ++i) {
       const CString text = list->GetIDLabel(i, true);
-      const UINT check = Contains(selected, i) ? MF_CHECKED : MF_UNCHECKED;
+      const UINT check = LabelHasColumn(selected, i) ? MF_CHECKED : MF_UNCHECKED;
       popup->AppendMenu(MF_STRING | check, base + static_cast<UINT>(i - 1), text.GetString());
     }
     if (n > 10) popup->AppendMenu(MF_STRING | MF_UNCHECKED, base + 10, LanguageString::Get(10150));

@@ -11,16 +11,11 @@
 #include "platform/ncutil/NCError.h"
 
 using batchtest::Bytes;
+using batchtest::Values;
 
 namespace {
 
-NCDataVector<float> Values(std::initializer_list<float> values) {
-  NCDataVector<float> v;
-  for (float x : values) v.push_back(x);
-  return v;
-}
-
-std::vector<unsigned long> ToVector(const NCIntegralVector<unsigned long, 0>& v) {
+std::vector<unsigned long> ToIDVector(const NCIntegralVector<unsigned long, 0>& v) {
   return std::vector<unsigned long>(v.begin(), v.end());
 }
 
@@ -47,9 +42,9 @@ struct Sample {
 
 TEST(AuxiliaryDataTest, ModelsSeeTheSharedColumnsFirst) {
   Sample s;
-  EXPECT_EQ(ToVector(s.data.GetAuxiliaryVarIDs(0)), (std::vector<unsigned long>{s.t1, s.res}));
-  EXPECT_EQ(ToVector(s.data.GetAuxiliaryVarIDs(5)), (std::vector<unsigned long>{s.t1, s.res, s.da1, s.da2}));
-  EXPECT_EQ(ToVector(s.data.GetAuxiliaryVarIDs(7)), (std::vector<unsigned long>{s.t1, s.res}));
+  EXPECT_EQ(ToIDVector(s.data.GetAuxiliaryVarIDs(0)), (std::vector<unsigned long>{s.t1, s.res}));
+  EXPECT_EQ(ToIDVector(s.data.GetAuxiliaryVarIDs(5)), (std::vector<unsigned long>{s.t1, s.res, s.da1, s.da2}));
+  EXPECT_EQ(ToIDVector(s.data.GetAuxiliaryVarIDs(7)), (std::vector<unsigned long>{s.t1, s.res}));
 
   const NCDataMatrix<float> m5 = s.data.GetAuxiliaryData(5);
   ASSERT_EQ(m5.SizeRows(), 4);
@@ -184,7 +179,7 @@ TEST(AuxiliaryDataTest, RemovalByModelAndKind) {
   EXPECT_EQ(both.data.RemoveModelData(3, VarTypeE::DiscriminantClass), 0);
   EXPECT_EQ(both.data.RemoveModelData(3, VarTypeE::AnyKind), 2);
   EXPECT_EQ(both.variables[both.res], nullptr);
-  EXPECT_EQ(ToVector(both.data.GetAuxiliaryVarIDs(5)), (std::vector<unsigned long>{both.da1, both.da2}));
+  EXPECT_EQ(ToIDVector(both.data.GetAuxiliaryVarIDs(5)), (std::vector<unsigned long>{both.da1, both.da2}));
 }
 
 TEST(AuxiliaryDataTest, ObservationEditsReachEveryRecordAndEveryCopy) {
@@ -251,7 +246,7 @@ TEST(AuxiliaryDataTest, RoundTripKeepsOrderAndFields) {
   NCVariables otherList;
   AuxiliaryData read(&otherList);
   ASSERT_TRUE(batchtest::ReadFrom(batchtest::Written(s.data), read));
-  EXPECT_EQ(ToVector(read.GetAuxiliaryVarIDs(5)), (std::vector<unsigned long>{s.t1, s.res, s.da1, s.da2}));
+  EXPECT_EQ(ToIDVector(read.GetAuxiliaryVarIDs(5)), (std::vector<unsigned long>{s.t1, s.res, s.da1, s.da2}));
   bool isScore = false;
   short component = 0;
   int source = -1;

@@ -22,8 +22,8 @@ struct OldBatch {
 };
 
 // A batch list as stream version 1 stored it: conditions by name and type.
-BatchInfoVector OldList(const std::vector<OldBatch>& batches, const std::vector<const char*>& names,
-                        const std::vector<std::int16_t>& types) {
+BatchInfoVector OldBatchList(const std::vector<OldBatch>& batches, const std::vector<const char*>& names,
+                             const std::vector<std::int16_t>& types) {
   std::vector<std::unique_ptr<BatchInfo>> records;
   for (const OldBatch& b : batches) {
     auto batch = std::make_unique<BatchInfo>(b.name);
@@ -62,9 +62,9 @@ std::vector<float> ValuesOf(const BatchInfoVector& list, int batch) {
 TEST(BatchConditionTest, OldConditionsBecomeVariablesOfTheProject) {
   MemoryProject project;
   project.variables.AddSecondaryID("Unit");
-  BatchInfoVector list = OldList({{"B1", {20, 5}, {"Red"}}, {"B2", {25, 6}, {"red"}}, {"B3", {30, 7}, {""}},
-                                  {"B4", {35, 8}, {"Blue"}}},
-                                 {"Temp", "Colour", "Yield"}, {0, 1, 2});
+  BatchInfoVector list = OldBatchList({{"B1", {20, 5}, {"Red"}}, {"B2", {25, 6}, {"red"}}, {"B3", {30, 7}, {""}},
+                                       {"B4", {35, 8}, {"Blue"}}},
+                                      {"Temp", "Colour", "Yield"}, {0, 1, 2});
   ASSERT_TRUE(list.UpdateBCIDsVectorFormat(&project, nullptr));
   EXPECT_EQ(list.GetOldConditionNames().Size(), 0);
   EXPECT_TRUE(list.GetOldConditionTypes().empty());
@@ -122,7 +122,7 @@ TEST(BatchConditionTest, GivenNamesAreQuantitativeConditions) {
   MemoryProject project;
   project.variables.Add(new QuantitativeVariableInfo(CString("Temp"), CString(), -1, -1, VariableInfo::Ordinary),
                         nullptr);
-  BatchInfoVector list = OldList({{"B1", {20, 5}, {"Red"}}}, {"Colour"}, {1});
+  BatchInfoVector list = OldBatchList({{"B1", {20, 5}, {"Red"}}}, {"Colour"}, {1});
   NCStringVector names;
   names.push_back("Temp");
   names.push_back("Speed");
@@ -149,7 +149,7 @@ TEST(BatchConditionTest, NothingToConvert) {
   EXPECT_TRUE(converted.UpdateBCIDsVectorFormat(&project, &names));
   EXPECT_EQ(converted.GetBCVariableIDs(), ids);
 
-  BatchInfoVector noConditions = OldList({{"B1", {}, {}}}, {}, {});
+  BatchInfoVector noConditions = OldBatchList({{"B1", {}, {}}}, {}, {});
   EXPECT_TRUE(noConditions.UpdateBCIDsVectorFormat(&project, nullptr));
   EXPECT_EQ(noConditions.GetBCVariableIDs().Size(), 0);
   EXPECT_EQ(project.variables.GetNumberOfVarObs(), before);
@@ -157,8 +157,8 @@ TEST(BatchConditionTest, NothingToConvert) {
 
 TEST(BatchConditionTest, ABatchWithoutTheTextStopsTheConversion) {
   MemoryProject project;
-  BatchInfoVector list = OldList({{"B1", {20}, {"Red", "Big"}}, {"B2", {25}, {"Blue"}}}, {"Temp", "Colour", "Size"},
-                                 {0, 1, 1});
+  BatchInfoVector list = OldBatchList({{"B1", {20}, {"Red", "Big"}}, {"B2", {25}, {"Blue"}}},
+                                      {"Temp", "Colour", "Size"}, {0, 1, 1});
   EXPECT_FALSE(list.UpdateBCIDsVectorFormat(&project, nullptr));
   // The conditions before the failing one stay converted; no batch got a
   // value for the failing one; the old names are kept.
@@ -168,7 +168,7 @@ TEST(BatchConditionTest, ABatchWithoutTheTextStopsTheConversion) {
   EXPECT_EQ(list.GetOldConditionNames().Size(), 3);
 
   // Without a project there is nowhere to put the variables.
-  BatchInfoVector orphan = OldList({{"B1", {20}, {}}}, {"Temp"}, {0});
+  BatchInfoVector orphan = OldBatchList({{"B1", {20}, {}}}, {"Temp"}, {0});
   EXPECT_FALSE(orphan.UpdateBCIDsVectorFormat(nullptr, nullptr));
   EXPECT_EQ(orphan.GetOldConditionNames().Size(), 1);
 }

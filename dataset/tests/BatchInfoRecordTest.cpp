@@ -12,14 +12,15 @@
 #include "streams/persist/StreamDirectory.h"
 
 using batchtest::Bytes;
+using batchtest::IDs;
 
 namespace {
 
 // A dataset as the record sees it: a number, observation IDs and perhaps a
 // batch list.
-class Dataset : public NCDataContainerBase {
+class RecordDataset : public NCDataContainerBase {
 public:
-  Dataset(int number, std::initializer_list<unsigned long> ids, const BatchInfoVector* batches)
+  RecordDataset(int number, std::initializer_list<unsigned long> ids, const BatchInfoVector* batches)
       : m_number(number), m_batches(batches) {
     for (unsigned long id : ids) m_ids.push_back(id);
   }
@@ -53,16 +54,10 @@ BatchInfoVector SampleBatches() {
   return batches;
 }
 
-std::string Written(const RUSPData& record) {
+std::string RecordBytes(const RUSPData& record) {
   std::ostringstream os;
   EXPECT_TRUE(record.WriteObject(os));
   return os.str();
-}
-
-NCIntegralVector<unsigned long, 0> IDs(std::initializer_list<unsigned long> values) {
-  NCIntegralVector<unsigned long, 0> v;
-  for (unsigned long x : values) v.push_back(x);
-  return v;
 }
 
 }  // namespace
@@ -70,8 +65,8 @@ NCIntegralVector<unsigned long, 0> IDs(std::initializer_list<unsigned long> valu
 TEST(BatchInfoRecordTest, KeepsBatchListsAndObservationsPerDataset) {
   MemoryProject project;
   const BatchInfoVector batches = SampleBatches();
-  const Dataset withBatches(1, {11, 12, 13}, &batches);
-  const Dataset withoutBatches(2, {21}, nullptr);
+  const RecordDataset withBatches(1, {11, 12, 13}, &batches);
+  const RecordDataset withoutBatches(2, {21}, nullptr);
   RUSPData record(&project);
   record.Add(&withBatches);
   record.Add(&withoutBatches);
@@ -93,7 +88,7 @@ TEST(BatchInfoRecordTest, KeepsBatchListsAndObservationsPerDataset) {
 TEST(BatchInfoRecordTest, StoredBytesFollowTheLayout) {
   MemoryProject project;
   const BatchInfoVector batches = SampleBatches();
-  const Dataset dataset(1, {11, 12}, &batches);
+  const RecordDataset dataset(1, {11, 12}, &batches);
   RUSPData record(&project);
   record.Add(&dataset);
   const OvPointer<BatchInfoVector> kept = record.GetBatchInfoVector(1);
@@ -101,7 +96,7 @@ TEST(BatchInfoRecordTest, StoredBytesFollowTheLayout) {
   Bytes expected;
   expected.tag("RUSPDATA", 1).directory(2, {{0, [&](Bytes& b) { b.u32(1).i32(1).u8(1).object(*kept); }},
                                             {1, [&](Bytes& b) { b.u32(1).i32(1).object(ids); }}});
-  EXPECT_EQ(Written(record), expected.data());
+  EXPECT_EQ(RecordBytes(record), expected.data());
 }
 
 TEST(BatchInfoRecordTest, RoundTripKeepsEntriesWithoutList) {
@@ -110,7 +105,7 @@ TEST(BatchInfoRecordTest, RoundTripKeepsEntriesWithoutList) {
   RUSPData record(&project);
   record.Add(1, OvPointer<BatchInfoVector>(new BatchInfoVector(batches)), IDs({1, 2, 3}));
   record.Add(4, OvPointer<BatchInfoVector>(), IDs({7}));
-  const std::string written = Written(record);
+  const std::string written = RecordBytes(record);
 
   RUSPData read(&project);
   std::istringstream is(written);
@@ -121,7 +116,7 @@ TEST(BatchInfoRecordTest, RoundTripKeepsEntriesWithoutList) {
   EXPECT_EQ(*read.GetObsIDs(1), IDs({1, 2, 3}));
   EXPECT_EQ(*read.GetObsIDs(4), IDs({7}));
   // The entry without list is still there: written again, the bytes agree.
-  EXPECT_EQ(Written(read), written);
+  EXPECT_EQ(RecordBytes(read), written);
 }
 
 TEST(BatchInfoRecordTest, TheTagIsCheckedButNotItsVersion) {

@@ -7,10 +7,11 @@
 #include "dataset/tests/BatchTestSupport.h"
 
 using batchtest::Bytes;
+using batchtest::Values;
 
 namespace {
 
-OvPointer<ClassInfo> Phase(const char* name, int count, bool included = true) {
+OvPointer<ClassInfo> CountedPhase(const char* name, int count, bool included = true) {
   OvPointer<ClassInfo> phase(new ClassInfo(name));
   phase->SetNumObs(count);
   phase->SetIncluded(included);
@@ -21,16 +22,10 @@ BatchInfo::PhaseList* Phases(std::initializer_list<OvPointer<ClassInfo>> phases)
   return new BatchInfo::PhaseList(phases);
 }
 
-NCDataVector<float> Values(std::initializer_list<float> values) {
-  NCDataVector<float> v;
-  for (float x : values) v.push_back(x);
-  return v;
-}
-
 BatchInfo* SampleBatch(const char* name) {
   auto* batch = new BatchInfo(name);
   batch->SetNumObs(9);
-  batch->SetClassVectorPtr(Phases({Phase("Heat", 4), Phase("Cool", 3, false), Phase("Heat", 2)}));
+  batch->SetClassVectorPtr(Phases({CountedPhase("Heat", 4), CountedPhase("Cool", 3, false), CountedPhase("Heat", 2)}));
   const NCDataVector<float> values = Values({1.5f, -99.0f});
   batch->SetBatchConditionValues(&values);
   return batch;
@@ -144,7 +139,8 @@ TEST(BatchRecordTest, BatchRoundTripsKeepThePhaseListAsItWas) {
   const std::vector<Case> cases = {
       {"without phase list", nullptr},
       {"with an empty phase list", Phases({})},
-      {"with phases and a missing element", Phases({Phase("Heat", 4), OvPointer<ClassInfo>(), Phase("Cool", 2)})},
+      {"with phases and a missing element",
+       Phases({CountedPhase("Heat", 4), OvPointer<ClassInfo>(), CountedPhase("Cool", 2)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +155,7 @@ TEST(BatchRecordTest, BatchRoundTripsKeepThePhaseListAsItWas) {
     batch.SetBatchConditionQualitativeValues(&texts);
 
     BatchInfo read("x");
-    read.SetClassVectorPtr(Phases({Phase("old", 1)}));
+    read.SetClassVectorPtr(Phases({CountedPhase("old", 1)}));
     ASSERT_TRUE(batchtest::ReadFrom(batchtest::Written(batch), read));
     EXPECT_EQ(read.GetBatchName(), "B");
     EXPECT_EQ(read.GetNumObs(), batch.GetNumObs());
@@ -188,7 +184,7 @@ TEST(BatchRecordTest, BatchVersionOneReadsItsSequentialLayout) {
   const NCDataVector<float> values = Values({4, 5});
   Bytes bytes;
   bytes.head("DBINFO", 1).str("Old").i32(11).u8(1).u32(2);
-  bytes.object(*Phase("Heat", 6)).object(*Phase("Cool", 5));
+  bytes.object(*CountedPhase("Heat", 6)).object(*CountedPhase("Cool", 5));
   bytes.object(values);
   BatchInfo read("x");
   NCStringVector texts(1);
@@ -202,7 +198,7 @@ TEST(BatchRecordTest, BatchVersionOneReadsItsSequentialLayout) {
 
   Bytes noPhases;
   noPhases.head("DBINFO", 1).str("Old").i32(11).u8(0).u32(0).object(values);
-  read.SetClassVectorPtr(Phases({Phase("left over", 1)}));
+  read.SetClassVectorPtr(Phases({CountedPhase("left over", 1)}));
   ASSERT_TRUE(batchtest::ReadFrom(noPhases.data(), read));
   EXPECT_EQ(read.GetClassVector(), nullptr);
   EXPECT_FALSE(read.IsIncluded());
@@ -224,7 +220,7 @@ TEST(BatchRecordTest, DamagedOrNewerBatchesAreRefused) {
   }
   {
     Bytes b;
-    b.head("DBINFO", 1).str("Old").i32(11).u8(1).u32(3).object(*Phase("Heat", 6));
+    b.head("DBINFO", 1).str("Old").i32(11).u8(1).u32(3).object(*CountedPhase("Heat", 6));
     cases.push_back({"version 1 whose phases end early", b.data()});
   }
   {

@@ -20,7 +20,7 @@ namespace {
 
 typedef BatchImportSettings::PhaseList PhaseList;
 
-OvPointer<ClassInfo> Phase(const char* name) { return OvPointer<ClassInfo>(new ClassInfo(name)); }
+OvPointer<ClassInfo> NewPhase(const char* name) { return OvPointer<ClassInfo>(new ClassInfo(name)); }
 
 NCStringVector Strings(std::initializer_list<const char*> texts) {
   NCStringVector v;
@@ -47,7 +47,7 @@ BatchImportSettings SampleSettings() {
   batches.push_back(new BatchInfo("B1"));
   batches.push_back(new BatchInfo("B2"));
   s.SetBatchInfoVector(&batches, false);
-  PhaseList phases = {Phase("Heat"), Phase("Cool")};
+  PhaseList phases = {NewPhase("Heat"), NewPhase("Cool")};
   phases[0]->SetYVariableID(501);
   phases[1]->SetIncluded(77ul, false);
   s.SetDefaultClassInfoVector(&phases);
@@ -130,7 +130,7 @@ TEST(BatchSettingsTest, PhasesNeedAPhaseColumnAndABatchProject) {
   s.SetProjectType(BatchImportSettings::ProjectTypeBatch);
   EXPECT_TRUE(s.HasPhases());
 
-  PhaseList phases = {Phase("Heat")};
+  PhaseList phases = {NewPhase("Heat")};
   s.SetPhaseID(-1);
   s.SetDefaultClassInfoVector(&phases);
   EXPECT_EQ(s.GetDefaultClassInfoVector(true), nullptr);
@@ -140,7 +140,7 @@ TEST(BatchSettingsTest, PhasesNeedAPhaseColumnAndABatchProject) {
 TEST(BatchSettingsTest, DefaultPhaseListsShareThePhaseObjects) {
   BatchImportSettings s;
   s.SetPhaseID(3);
-  PhaseList phases = {Phase("Heat"), Phase("Cool")};
+  PhaseList phases = {NewPhase("Heat"), NewPhase("Cool")};
   s.SetDefaultClassInfoVector(&phases);
   PhaseList* held = s.GetDefaultClassInfoVector(true);
   ASSERT_NE(held, nullptr);
@@ -303,7 +303,7 @@ TEST(BatchSettingsTest, ExcludingAVariableReachesEveryDefaultPhase) {
   const unsigned long y = v.Add("y", VariableInfo::YIncluded);
   BatchImportSettings s;
   s.SetPhaseID(3);
-  PhaseList phases = {Phase("Heat"), Phase("Cool")};
+  PhaseList phases = {NewPhase("Heat"), NewPhase("Cool")};
   s.SetDefaultClassInfoVector(&phases);
   s.IncludeNewVar(y, x, &v.variables, true, false, false);
   ASSERT_EQ(s.GetSourceVar(y, &v.variables), x);
@@ -331,7 +331,7 @@ TEST(BatchSettingsTest, DerivedVariablesTakeOverFromTheirSource) {
   const unsigned long smoothed = v.Add("temp smoothed", VariableInfo::XExcluded);
   BatchImportSettings s;
   s.SetPhaseID(3);
-  PhaseList phases = {Phase("Heat"), Phase("Cool")};
+  PhaseList phases = {NewPhase("Heat"), NewPhase("Cool")};
   phases[0]->SetYVariableID(source);
   phases[1]->SetIncluded(source, false);
   s.SetDefaultClassInfoVector(&phases);
@@ -357,7 +357,7 @@ TEST(BatchSettingsTest, NewYVariablesBecomePhaseYsWhereThereIsNone) {
   const unsigned long time = v.Add("$Time", VariableInfo::XIncluded);
   BatchImportSettings s;
   s.SetPhaseID(3);
-  PhaseList phases = {Phase("Heat"), Phase("Cool")};
+  PhaseList phases = {NewPhase("Heat"), NewPhase("Cool")};
   phases[1]->SetYVariableID(existingY);
   s.SetDefaultClassInfoVector(&phases);
 

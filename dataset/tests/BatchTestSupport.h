@@ -1,12 +1,14 @@
 #pragma once
 // Helpers of the batch, auxiliary-data and recipe tests: stored records
 // built byte by byte from their documented layouts (so that old versions,
-// which the code no longer writes, can be read and new ones compared), and
-// observation lists made from identifier rows.
+// which the code no longer writes, can be read and new ones compared),
+// observation lists made from identifier rows, and value and ID vectors
+// written as lists.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/lists/NCObservations.h"
+#include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/classlib/CString.h"
 #include "streams/persist/UStreamBase.h"
@@ -147,6 +150,18 @@ inline NCIntegralVector<unsigned long, 0> AddRuns(NCObservations& list, const st
 
 inline std::vector<int> ToVector(const NCIntegralVector<int, -99>& v) {
   return std::vector<int>(v.begin(), v.end());
+}
+
+inline NCDataVector<float> Values(std::initializer_list<float> values) {
+  NCDataVector<float> v;
+  for (float x : values) v.push_back(x);
+  return v;
+}
+
+inline NCIntegralVector<unsigned long, 0> IDs(std::initializer_list<unsigned long> values) {
+  NCIntegralVector<unsigned long, 0> v;
+  for (unsigned long x : values) v.push_back(x);
+  return v;
 }
 
 }  // namespace batchtest

@@ -48,7 +48,7 @@ struct BatchProject {
   }
 };
 
-NCDataVector<float> Values(const std::vector<float>& values) {
+NCDataVector<float> DataVectorOf(const std::vector<float>& values) {
   NCDataVector<float> v;
   for (float x : values) v.push_back(x);
   return v;
@@ -71,7 +71,7 @@ TEST(BatchUtilProjectTest, FirstBatchThatIsNotMonotone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const NCDataVector<float> values = Values(c.values);
+    const NCDataVector<float> values = DataVectorOf(c.values);
     EXPECT_EQ(BatchUtilities::IsMonotonic(&p.project, &values, &p.ids), c.expected);
   }
 }

@@ -36,7 +36,7 @@ std::vector<std::string> Names(const NCStringVector& v) {
   return names;
 }
 
-OvPointer<ClassInfo> Phase(const char* name, bool included = true) {
+OvPointer<ClassInfo> ListedPhase(const char* name, bool included = true) {
   OvPointer<ClassInfo> phase(new ClassInfo(name));
   phase->SetIncluded(included);
   return phase;
@@ -162,7 +162,8 @@ TEST(BatchUtilTest, BatchAndPhaseNameLists) {
   std::unique_ptr<NCStringVector> included(BatchUtilities::GetBatchNames(&batches, true));
   EXPECT_EQ(Names(*included), (std::vector<std::string>{"B1", "b1"}));
 
-  const BatchUtilities::PhaseList phases = {Phase("Heat"), Phase("heat"), Phase("Dry", false), Phase("Cool")};
+  const BatchUtilities::PhaseList phases = {ListedPhase("Heat"), ListedPhase("heat"), ListedPhase("Dry", false),
+                                            ListedPhase("Cool")};
   std::unique_ptr<NCStringVector> phaseNames(BatchUtilities::GetPhaseNames(&phases, false));
   EXPECT_EQ(Names(*phaseNames), (std::vector<std::string>{"Heat", "Dry", "Cool"}));
   phaseNames.reset(BatchUtilities::GetPhaseNames(&phases, true));
@@ -170,7 +171,7 @@ TEST(BatchUtilTest, BatchAndPhaseNameLists) {
 }
 
 TEST(BatchUtilTest, FindingPhasesAndBatchesByName) {
-  BatchUtilities::PhaseList phases = {Phase("Heat"), Phase("Cool")};
+  BatchUtilities::PhaseList phases = {ListedPhase("Heat"), ListedPhase("Cool")};
   phases[1]->SetPhaseName("Cooling");
   const BatchUtilities::PhaseList empty;
   EXPECT_EQ(BatchUtilities::FindPhaseIndex(&empty, "Heat"), -1);
@@ -197,8 +198,8 @@ TEST(BatchUtilTest, DefaultPhasesOfAVariable) {
   QuantitativeVariableInfo x(CString("x"), CString(), -1, -1, VariableInfo::Ordinary);
   const unsigned long other = y.GetUniqueID() + 1000;
 
-  BatchUtilities::PhaseList phases = {Phase("Own"), Phase("Other"), Phase("None"), Phase("Off", false),
-                                      Phase("Without"), Phase("own")};
+  BatchUtilities::PhaseList phases = {ListedPhase("Own"), ListedPhase("Other"), ListedPhase("None"),
+                                      ListedPhase("Off", false), ListedPhase("Without"), ListedPhase("own")};
   phases[0]->SetYVariableID(y.GetUniqueID());
   phases[1]->SetYVariableID(other);
   phases[4]->SetIncluded(y.GetUniqueID(), false);

@@ -29,13 +29,13 @@ using Holder = datasettest::DataSetHolder;
 
 // A batch project: batch in identifier column 2, phase in column 3, three
 // variables and a batch-condition variable.
-struct BatchProject {
+struct BatchListProject {
   FileProject project;
   NCIntegralVector<unsigned long, 0> obsIDs;
   NCIntegralVector<unsigned long, 0> varIDs;
   unsigned long condition = 0;
 
-  explicit BatchProject(const std::vector<batchtest::Run>& runs) {
+  explicit BatchListProject(const std::vector<batchtest::Run>& runs) {
     BatchImportSettings settings;
     settings.SetProjectType(BatchImportSettings::ProjectTypeBatch);
     settings.SetBatchID(2);
@@ -60,7 +60,7 @@ struct BatchProject {
   }
 };
 
-BatchInfo* Batch(const char* name, int numObs, float condition, bool included = true) {
+BatchInfo* ConditionBatch(const char* name, int numObs, float condition, bool included = true) {
   BatchInfo* batch = new BatchInfo(name);
   batch->SetNumObs(numObs);
   NCDataVector<float> conditions(1);
@@ -70,14 +70,14 @@ BatchInfo* Batch(const char* name, int numObs, float condition, bool included = 
   return batch;
 }
 
-std::vector<std::string> Names(const BatchInfoVector& list) {
+std::vector<std::string> BatchListNames(const BatchInfoVector& list) {
   std::vector<std::string> names;
   for (int b = 0; b < list.size(); ++b) names.push_back(list[b]->GetBatchName().GetString());
   return names;
 }
 
 // Phase name and length of each phase of a batch.
-std::vector<std::pair<std::string, int>> Phases(const BatchInfo& batch) {
+std::vector<std::pair<std::string, int>> PhaseLengths(const BatchInfo& batch) {
   std::vector<std::pair<std::string, int>> phases;
   if (batch.GetClassVector() == nullptr) return phases;
   for (const OvPointer<ClassInfo>& phase : *batch.GetClassVector())
@@ -88,12 +88,12 @@ std::vector<std::pair<std::string, int>> Phases(const BatchInfo& batch) {
 }  // namespace
 
 TEST(DataSetBatchListTest, AStaleListIsRebuiltFromTheObservations) {
-  BatchProject p({{"A", "Heat", 2}, {"A", "Cool", 1}, {"B", "Heat", 2}, {"C", "Cool", 1}});
+  BatchListProject p({{"A", "Heat", 2}, {"A", "Cool", 1}, {"B", "Heat", 2}, {"C", "Cool", 1}});
   // The list as it was before the rows changed: A with its settings, a
   // batch Z whose rows have gone, no B or C.
   BatchInfoVector old;
   old.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, p.condition));
-  BatchInfo* a = Batch("A", 9, 7.0f, false);
+  BatchInfo* a = ConditionBatch("A", 9, 7.0f, false);
   auto* aPhases = new BatchInfo::PhaseList;
   ClassInfo* heat = new ClassInfo("Heat");
   heat->SetOriginalName("Heating");
@@ -107,7 +107,7 @@ TEST(DataSetBatchListTest, AStaleListIsRebuiltFromTheObservations) {
   aPhases->push_back(OvPointer<ClassInfo>(cool));
   a->SetClassVectorPtr(aPhases);
   old.push_back(a);
-  old.push_back(Batch("Z", 4, 1.0f));
+  old.push_back(ConditionBatch("Z", 4, 1.0f));
 
   Holder dataSet(p.Make(2, &old));
   EXPECT_FALSE(dataSet->IsBatchInfoVecDirty());
@@ -116,7 +116,7 @@ TEST(DataSetBatchListTest, AStaleListIsRebuiltFromTheObservations) {
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(dataSet->IsBatchInfoVecDirty());
   EXPECT_TRUE(dataSet->IsDirty());
-  EXPECT_EQ(Names(*list), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(BatchListNames(*list), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(list->GetBCVariableIDs().Size(), 1);
   EXPECT_EQ(list->GetBCVariableIDs()[1], p.condition);
 
@@ -124,7 +124,7 @@ TEST(DataSetBatchListTest, AStaleListIsRebuiltFromTheObservations) {
   EXPECT_EQ(newA.GetNumObs(nullptr, true), 3);
   EXPECT_FALSE(newA.IsIncluded());
   EXPECT_FLOAT_EQ((*newA.GetBatchConditionValues())[1], 7.0f);
-  EXPECT_EQ(Phases(newA), (std::vector<std::pair<std::string, int>>{{"Heat", 2}, {"Cool", 1}}));
+  EXPECT_EQ(PhaseLengths(newA), (std::vector<std::pair<std::string, int>>{{"Heat", 2}, {"Cool", 1}}));
   const ClassInfo& newHeat = *(*newA.GetClassVector())[0];
   EXPECT_EQ(newHeat.GetOriginalName(), CString("Heating"));
   EXPECT_EQ(newHeat.GetYVariableID(), p.varIDs[3]);
@@ -140,33 +140,33 @@ TEST(DataSetBatchListTest, AStaleListIsRebuiltFromTheObservations) {
   EXPECT_TRUE(newB.IsIncluded());
   ASSERT_EQ(newB.GetBatchConditionValues()->Size(), 1);
   EXPECT_FLOAT_EQ((*newB.GetBatchConditionValues())[1], -99.0f);
-  EXPECT_EQ(Phases(newB), (std::vector<std::pair<std::string, int>>{{"Heat", 2}}));
-  EXPECT_EQ(Phases(*(*list)[2]), (std::vector<std::pair<std::string, int>>{{"Cool", 1}}));
+  EXPECT_EQ(PhaseLengths(newB), (std::vector<std::pair<std::string, int>>{{"Heat", 2}}));
+  EXPECT_EQ(PhaseLengths(*(*list)[2]), (std::vector<std::pair<std::string, int>>{{"Cool", 1}}));
 
   // Without a phase column the batches get no phase lists.
   p.project.observations.SetPhaseID(-1);
   dataSet->SetBatchInfoVecDirty();
   list = dataSet->GetBatchInfoVector();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(Names(*list), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(BatchListNames(*list), (std::vector<std::string>{"A", "B", "C"}));
   for (int b = 0; b < list->size(); ++b) EXPECT_EQ((*list)[b]->GetClassVector(), nullptr);
   EXPECT_EQ((*list)[0]->GetNumObs(), 3);
   EXPECT_EQ((*list)[2]->GetNumObs(), 1);
 }
 
 TEST(DataSetBatchListTest, ADatasetWithoutAListIsNotGivenOne) {
-  BatchProject p({{"A", "Heat", 2}, {"B", "Heat", 2}});
+  BatchListProject p({{"A", "Heat", 2}, {"B", "Heat", 2}});
   Holder dataSet(p.Make(2, nullptr));
   dataSet->SetBatchInfoVecDirty();
   EXPECT_EQ(dataSet->GetBatchInfoVector(), nullptr);
 }
 
 TEST(DataSetBatchListTest, OtherHoldersKeepTheOldBatchesAndTheListOutlivesTheDataset) {
-  BatchProject p({{"A", "", 2}, {"B", "", 3}});
+  BatchListProject p({{"A", "", 2}, {"B", "", 3}});
   BatchInfoVector old;
   old.SetBCVariableIDs(NCIntegralVector<unsigned long, 0>(1, p.condition));
-  old.push_back(Batch("A", 5, 1.0f));
-  old.push_back(Batch("Gone", 5, 2.0f));
+  old.push_back(ConditionBatch("A", 5, 1.0f));
+  old.push_back(ConditionBatch("Gone", 5, 2.0f));
   NCDataSet* dataSet = p.Make(2, &old);
   p.project.dataSets[2] = dataSet;
 
@@ -181,7 +181,7 @@ TEST(DataSetBatchListTest, OtherHoldersKeepTheOldBatchesAndTheListOutlivesTheDat
   // The project's look-up hands out the rebuilt list.
   shared = NCDataSet::GetBatchInfoVector(&p.project, 2);
   ASSERT_NE(shared.Get(), nullptr);
-  EXPECT_EQ(Names(*shared), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(BatchListNames(*shared), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ((*shared)[0]->GetNumObs(), 2);
   // The batches held before the rebuild live on as they were.
   EXPECT_EQ(oldGone->GetBatchName(), CString("Gone"));
@@ -196,13 +196,13 @@ TEST(DataSetBatchListTest, OtherHoldersKeepTheOldBatchesAndTheListOutlivesTheDat
 }
 
 TEST(DataSetBatchListTest, ABatchListFromTheRecordOfAReducedProject) {
-  BatchProject p({{"A", "", 2}});
+  BatchListProject p({{"A", "", 2}});
   const char* recordName = p.project.GetStreamName(NCProjectBase::BatchInfoRecordStream, 0);
   EXPECT_EQ(NCDataSet::GetBatchInfoVector(&p.project, 1).Get(), nullptr);  // no record
 
   BatchInfoVector kept;
-  kept.push_back(Batch("K1", 3, 1.0f));
-  kept.push_back(Batch("K2", 4, 2.0f));
+  kept.push_back(ConditionBatch("K1", 3, 1.0f));
+  kept.push_back(ConditionBatch("K2", 4, 2.0f));
   RUSPData record(&p.project);
   record.Add(1, OvPointer<BatchInfoVector>(new BatchInfoVector(kept)), p.obsIDs);
   std::ostringstream out(std::ios::binary);
@@ -212,7 +212,7 @@ TEST(DataSetBatchListTest, ABatchListFromTheRecordOfAReducedProject) {
 
   OvPointer<BatchInfoVector> list = NCDataSet::GetBatchInfoVector(&p.project, 1);
   ASSERT_NE(list.Get(), nullptr);
-  EXPECT_EQ(Names(*list), (std::vector<std::string>{"K1", "K2"}));
+  EXPECT_EQ(BatchListNames(*list), (std::vector<std::string>{"K1", "K2"}));
   EXPECT_EQ((*list)[1]->GetNumObs(), 4);
   EXPECT_EQ(NCDataSet::GetBatchInfoVector(&p.project, 2).Get(), nullptr);
 
@@ -234,7 +234,7 @@ TEST(DataSetBatchListTest, ABatchListFromTheRecordOfAReducedProject) {
 }
 
 TEST(DataSetBatchListTest, VariableIDsOfADatasetFromTheProjectOrItsStream) {
-  BatchProject p({{"A", "", 2}});
+  BatchListProject p({{"A", "", 2}});
   Holder dataSet(p.Make(2, nullptr));
   NCDataVector<float> aux(2);
   dataSet->AddAuxiliaryData(0, "t", &aux, 1, VariableInfo::HierarchicalScore, 0, nullptr);
@@ -259,7 +259,7 @@ TEST(DataSetBatchListTest, VariableIDsOfADatasetFromTheProjectOrItsStream) {
 }
 
 TEST(DataSetBatchListTest, ChangingTheIDOfAColumn) {
-  BatchProject p({{"A", "", 2}});
+  BatchListProject p({{"A", "", 2}});
   const unsigned long other = p.AddVariable("Other");
   for (int number : {1, 2}) {
     SCOPED_TRACE(number);
@@ -275,7 +275,7 @@ TEST(DataSetBatchListTest, ChangingTheIDOfAColumn) {
 }
 
 TEST(DataSetBatchListTest, AChangedColumnIDKeepsItsTrimRecord) {
-  BatchProject p({{"A", "", 3}});
+  BatchListProject p({{"A", "", 3}});
   const unsigned long other = p.AddVariable("Other");
   Holder dataSet(p.Make(2, nullptr));
   ASSERT_TRUE(dataSet->SetValue(2, 2, 50.0f, true, false));
@@ -293,20 +293,20 @@ TEST(DataSetBatchListTest, AChangedColumnIDKeepsItsTrimRecord) {
 TEST(DataSetBatchListTest, SettingTheListOfTheFirstDatasetUpdatesTheProjectSettings) {
   for (int number : {1, 2}) {
     SCOPED_TRACE(number);
-    BatchProject p({{"A", "", 2}, {"B", "", 2}});
+    BatchListProject p({{"A", "", 2}, {"B", "", 2}});
     Holder dataSet(p.Make(number, nullptr));
     p.project.SaveDataSet(dataSet.get());
     dataSet->SetBatchInfoVecDirty();
     BatchInfoVector list;
-    list.push_back(Batch("A", 2, 1.0f));
-    list.push_back(Batch("B", 2, 2.0f, false));
+    list.push_back(ConditionBatch("A", 2, 1.0f));
+    list.push_back(ConditionBatch("B", 2, 2.0f, false));
     dataSet->SetBatchInfoVector(&list);
     EXPECT_TRUE(dataSet->IsDirty());
     EXPECT_FALSE(dataSet->IsBatchInfoVecDirty());
     // The dataset keeps a copy of its own.
     ASSERT_NE(dataSet->GetBatchInfoVector(), nullptr);
     EXPECT_NE(dataSet->GetBatchInfoVector(), &list);
-    list.push_back(Batch("C", 1, 3.0f));
+    list.push_back(ConditionBatch("C", 1, 3.0f));
     EXPECT_EQ(dataSet->GetBatchInfoVector()->size(), 2);
 
     const NCStringVector* names = p.project.GetBatchImportSettings()->GetBatchNames();
@@ -327,9 +327,9 @@ TEST(DataSetBatchListTest, SettingTheListOfTheFirstDatasetUpdatesTheProjectSetti
 }
 
 TEST(DataSetBatchListTest, ARebuildOfTheFirstDatasetReachesTheProjectSettings) {
-  BatchProject p({{"A", "", 2}, {"B", "", 2}});
+  BatchListProject p({{"A", "", 2}, {"B", "", 2}});
   BatchInfoVector old;
-  old.push_back(Batch("A", 2, 1.0f));
+  old.push_back(ConditionBatch("A", 2, 1.0f));
   Holder dataSet(p.Make(1, &old));
   dataSet->SetBatchInfoVecDirty();
   ASSERT_NE(dataSet->GetBatchInfoVector(), nullptr);

@@ -26,12 +26,6 @@ namespace {
 
 constexpr float kMissing = -99.0f;
 
-std::vector<float> Column(const NCDataSet& dataSet, int column) {
-  std::vector<float> out;
-  for (int r = 1; r <= dataSet.GetData()->SizeRows(); ++r) out.push_back((*dataSet.GetData())[r][column]);
-  return out;
-}
-
 std::vector<std::string> VariableNames(const NCDataSet& dataSet) {
   std::vector<std::string> out;
   for (int c = 1; c <= dataSet.SizeVariables(); ++c) out.push_back(dataSet.GetVariableID(c, 1));
@@ -80,7 +74,7 @@ DatasetComponents* Components(const std::vector<const char*>& variables, const s
   return components;
 }
 
-NCIntegralVector<unsigned long, 0> Ids(const std::vector<unsigned long>& ids) {
+NCIntegralVector<unsigned long, 0> IdVector(const std::vector<unsigned long>& ids) {
   NCIntegralVector<unsigned long, 0> out;
   for (unsigned long id : ids) out.push_back(id);
   return out;
@@ -90,7 +84,7 @@ NCIntegralVector<unsigned long, 0> Ids(const std::vector<unsigned long>& ids) {
 // new observations, values 1000 * row + column.
 NCDataSet* Other(Fixture& f, const char* name, const std::vector<unsigned long>& variables,
                  const std::vector<unsigned long>& observations) {
-  const NCIntegralVector<unsigned long, 0> varIDs = Ids(variables), obsIDs = Ids(observations);
+  const NCIntegralVector<unsigned long, 0> varIDs = IdVector(variables), obsIDs = IdVector(observations);
   NCDataMatrix<float> values(obsIDs.Size(), varIDs.Size(), 0.0f);
   for (int r = 1; r <= obsIDs.Size(); ++r)
     for (int c = 1; c <= varIDs.Size(); ++c) values(r, c, static_cast<float>(1000 * r + c));
@@ -329,14 +323,14 @@ TEST(DataSetMergeRowsTest, BatchesOfTheOtherListAreAppendedWithConditionsArrange
   const unsigned long speed = AddVariable(f.project, "Speed");
 
   BatchInfoVector own;
-  own.SetBCVariableIDs(Ids({temp, press}));
+  own.SetBCVariableIDs(IdVector({temp, press}));
   BatchInfo* a = new BatchInfo("A");
   const NCDataVector<float> none(2);
   a->SetBatchConditionValues(&none);
   own.push_back(a);
 
   BatchInfoVector theirs;
-  theirs.SetBCVariableIDs(Ids({speed, otherPress}));
+  theirs.SetBCVariableIDs(IdVector({speed, otherPress}));
   BatchInfo* b = new BatchInfo("B");
   NCDataVector<float> conditions(2);
   conditions(1, 5.0f);   // Speed: this list has no such condition

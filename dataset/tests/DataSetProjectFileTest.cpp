@@ -151,8 +151,6 @@ const NCDataVector<float>& Conditions(float value) {
   return values;
 }
 
-}  // namespace
-
 TEST_F(DataSetProjectFileTest, AFullDatasetReloadsEqualFromTheFile) {
   const unsigned long temperature = AddVariable("Temp");
   BatchInfoVector batches;
@@ -425,3 +423,5 @@ TEST_F(DataSetProjectFileTest, ADatasetThatCannotBeReadStaysInTheFileAsItWas) {
   EXPECT_EQ(ReadStream("ncdataset2"), damaged);
   EXPECT_TRUE(source->StreamExists("ncauxiliarydata2"));
 }
+
+}  // namespace

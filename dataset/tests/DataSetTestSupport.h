@@ -85,6 +85,13 @@ private:
   bool m_veto;
 };
 
+// The values of a dataset's column in row order.
+inline std::vector<float> Column(const NCDataSet& dataSet, int column) {
+  std::vector<float> out;
+  for (int r = 1; r <= dataSet.GetData()->SizeRows(); ++r) out.push_back((*dataSet.GetData())[r][column]);
+  return out;
+}
+
 inline std::string Write(NCDataSet& dataSet) {
   std::ostringstream out(std::ios::binary);
   out << dataSet;

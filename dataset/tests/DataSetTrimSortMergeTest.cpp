@@ -17,13 +17,7 @@ std::vector<int> ToStd(const NCIntegralVector<int, -99>& v) {
   return out;
 }
 
-std::vector<float> Column(const NCDataSet& dataSet, int column) {
-  std::vector<float> out;
-  for (int r = 1; r <= dataSet.GetData()->SizeRows(); ++r) out.push_back((*dataSet.GetData())[r][column]);
-  return out;
-}
-
-std::vector<unsigned long> Ids(const NCIntegralVector<unsigned long, 0>& v) {
+std::vector<unsigned long> IdsOf(const NCIntegralVector<unsigned long, 0>& v) {
   std::vector<unsigned long> out;
   for (int i = 1; i <= v.Size(); ++i) out.push_back(v[i]);
   return out;
@@ -206,7 +200,7 @@ TEST(DataSetSortTest, SortingRowsReordersIdsValuesAndAsks) {
   EXPECT_EQ(comm->QuestionsAsked(), 1u);
   EXPECT_EQ(Column(*dataSet, 1), (std::vector<float>{41.0f, 31.0f, 21.0f, 11.0f}));
   EXPECT_EQ(Column(*dataSet, 3), (std::vector<float>{43.0f, 33.0f, 23.0f, 13.0f}));
-  EXPECT_EQ(Ids(*dataSet->GetObservationIDs()),
+  EXPECT_EQ(IdsOf(*dataSet->GetObservationIDs()),
             (std::vector<unsigned long>{f.obsIDs[4], f.obsIDs[3], f.obsIDs[2], f.obsIDs[1]}));
   EXPECT_EQ(listener.messages, (std::vector<int>{32}));
   EXPECT_TRUE(dataSet->IsDirty());
@@ -221,7 +215,7 @@ TEST(DataSetSortTest, SortingColumnsByGivenOrder) {
   order(2) = 1;
   order(3) = 2;
   ASSERT_TRUE(dataSet->SortDataset(1, false, false, false, &order));
-  EXPECT_EQ(Ids(*dataSet->GetVarIDs()), (std::vector<unsigned long>{f.varIDs[3], f.varIDs[1], f.varIDs[2]}));
+  EXPECT_EQ(IdsOf(*dataSet->GetVarIDs()), (std::vector<unsigned long>{f.varIDs[3], f.varIDs[1], f.varIDs[2]}));
   EXPECT_EQ(Column(*dataSet, 1), (std::vector<float>{13.0f, 23.0f, 33.0f, 43.0f}));
   EXPECT_EQ(Column(*dataSet, 2), (std::vector<float>{11.0f, 21.0f, 31.0f, 41.0f}));
 }
@@ -241,7 +235,7 @@ TEST(DataSetSortTest, RefusalsLeaveModelsAndDataAsTheyWere) {
     EXPECT_EQ(f.project.numModels, 1);
     EXPECT_EQ(f.project.calls.deleteAllModels, 0);
     EXPECT_EQ(Column(*dataSet, 1), (std::vector<float>{11.0f, 21.0f, 31.0f, 41.0f}));
-    EXPECT_EQ(Ids(*dataSet->GetObservationIDs()), Ids(f.obsIDs));
+    EXPECT_EQ(IdsOf(*dataSet->GetObservationIDs()), IdsOf(f.obsIDs));
     if (refusal == BatchDataset) {
       ASSERT_EQ(comm->GetEntries().size(), 1u);
       EXPECT_EQ(comm->GetEntries()[0].kind, ScriptedUserComm::Entry::Inform);
@@ -267,7 +261,7 @@ TEST(DataSetSortTest, SortingByIdList) {
   NCIntegralVector<unsigned long, 0> ids;
   for (int k : {2, 4, 1, 3}) ids.push_back(f.obsIDs[k]);
   ASSERT_TRUE(dataSet->SortDataset(ids, true));
-  EXPECT_EQ(Ids(*dataSet->GetObservationIDs()), Ids(ids));
+  EXPECT_EQ(IdsOf(*dataSet->GetObservationIDs()), IdsOf(ids));
   EXPECT_EQ(Column(*dataSet, 2), (std::vector<float>{22.0f, 42.0f, 12.0f, 32.0f}));
 
   // An unknown ID or a wrong count changes nothing.
@@ -277,7 +271,7 @@ TEST(DataSetSortTest, SortingByIdList) {
   NCIntegralVector<unsigned long, 0> shorter(ids);
   shorter.RemoveValues(4, 1);
   EXPECT_FALSE(dataSet->SortDataset(shorter, true));
-  EXPECT_EQ(Ids(*dataSet->GetObservationIDs()), Ids(ids));
+  EXPECT_EQ(IdsOf(*dataSet->GetObservationIDs()), IdsOf(ids));
 }
 
 TEST(DataSetSortTest, TrimmingFindsRowsAfterSorting) {

@@ -33,7 +33,7 @@ struct Dataset {
   CString Expand(const char* recipe) const { return GenVarUtilities::ExpandRecipe(recipe, &ids, &variables); }
 };
 
-std::vector<int> Positions(const char* recipe) {
+std::vector<int> RecipePositions(const char* recipe) {
   std::unique_ptr<NCIntegralVector<int, -99>> found(GenVarUtilities::GetIndexInDatasetForRecipe(recipe));
   if (!found) return {};
   return std::vector<int>(found->begin(), found->end());
@@ -59,7 +59,7 @@ TEST(GeneratedVariableTest, ReferencesInARecipe) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);
-    EXPECT_EQ(Positions(c.recipe), c.positions);
+    EXPECT_EQ(RecipePositions(c.recipe), c.positions);
   }
   EXPECT_EQ(GenVarUtilities::GetIndexInDatasetForRecipe(""), nullptr);
   EXPECT_EQ(GenVarUtilities::GetIndexInDatasetForRecipe("IndexByPhase(0)"), nullptr);

@@ -7,14 +7,9 @@
 #include "dataset/tests/BatchTestSupport.h"
 
 using batchtest::Bytes;
+using batchtest::IDs;
 
 namespace {
-
-NCIntegralVector<unsigned long, 0> IDs(std::initializer_list<unsigned long> values) {
-  NCIntegralVector<unsigned long, 0> v;
-  for (unsigned long x : values) v.push_back(x);
-  return v;
-}
 
 ClassInfo SamplePhase() {
   ClassInfo phase("Heat");
@@ -114,7 +109,7 @@ namespace {
 
 // The version 1 body: original name, phase name, Y ID, count, included,
 // excluded variables.
-void OldBody(Bytes& b, const NCIntegralVector<unsigned long, 0>& excluded) {
+void OldPhaseBody(Bytes& b, const NCIntegralVector<unsigned long, 0>& excluded) {
   b.str("Cool").str("Cooling").u32(42).i32(7).u8(1).object(excluded);
 }
 
@@ -129,17 +124,17 @@ TEST(PhaseInfoTest, OlderVersionsReadFromTheirSequentialLayouts) {
     int averageLength;
   };
   const std::vector<Case> cases = {
-      {"version 1 has no average length", 1, [&](Bytes& b) { OldBody(b, excluded); }, -1},
+      {"version 1 has no average length", 1, [&](Bytes& b) { OldPhaseBody(b, excluded); }, -1},
       {"version 2 puts it in front", 2,
        [&](Bytes& b) {
          b.i32(9);
-         OldBody(b, excluded);
+         OldPhaseBody(b, excluded);
        },
        9},
       {"version 3 drops the leading triples", 3,
        [&](Bytes& b) {
          b.u32(2).i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).i32(11);
-         OldBody(b, excluded);
+         OldPhaseBody(b, excluded);
        },
        11},
   };

@@ -18,7 +18,7 @@ namespace {
 
 using namespace recordtest;
 
-std::vector<int> Values(const NCIntegralVector<int, -99>* v) {
+std::vector<int> LabelColumns(const NCIntegralVector<int, -99>* v) {
   std::vector<int> out;
   for (int k = 1; k <= v->Size(); ++k) out.push_back((*v)[k]);
   return out;
@@ -40,36 +40,36 @@ public:
 
 TEST(SelectedLabel, TogglingColumns) {
   SelectedLabel label;
-  EXPECT_EQ(Values(label.GetSelectedShortLabel()), std::vector<int>{1});
-  EXPECT_EQ(Values(label.GetSelectedLongLabel()), std::vector<int>{1});
+  EXPECT_EQ(LabelColumns(label.GetSelectedShortLabel()), std::vector<int>{1});
+  EXPECT_EQ(LabelColumns(label.GetSelectedLongLabel()), std::vector<int>{1});
 
   Listener listener;
   const std::uint32_t before = SelectedLabel::GetVersionCount();
   label.SetSelected(1, true);  // removing the only column puts 1 back
-  EXPECT_EQ(Values(label.GetSelectedShortLabel()), std::vector<int>{1});
+  EXPECT_EQ(LabelColumns(label.GetSelectedShortLabel()), std::vector<int>{1});
   EXPECT_EQ(SelectedLabel::GetVersionCount(), before + 1);
   EXPECT_EQ(listener.count, 1);
   EXPECT_EQ(listener.lastSender, &label);
 
   label.SetSelected(3, false);
   label.SetSelected(2, false);
-  EXPECT_EQ(Values(label.GetSelectedLongLabel()), (std::vector<int>{1, 3, 2}));
+  EXPECT_EQ(LabelColumns(label.GetSelectedLongLabel()), (std::vector<int>{1, 3, 2}));
   label.SetSelected(3, false);
-  EXPECT_EQ(Values(label.GetSelectedLongLabel()), (std::vector<int>{1, 2}));
+  EXPECT_EQ(LabelColumns(label.GetSelectedLongLabel()), (std::vector<int>{1, 2}));
   label.SetSelected(1, false);
   label.SetSelected(2, false);
-  EXPECT_EQ(Values(label.GetSelectedLongLabel()), std::vector<int>{1});
-  EXPECT_EQ(Values(label.GetSelectedShortLabel()), std::vector<int>{1});
+  EXPECT_EQ(LabelColumns(label.GetSelectedLongLabel()), std::vector<int>{1});
+  EXPECT_EQ(LabelColumns(label.GetSelectedShortLabel()), std::vector<int>{1});
   EXPECT_EQ(listener.count, 6);
 
   SelectedLabel copy(label);
   label.SetSelected(4, true);
-  EXPECT_EQ(Values(copy.GetSelectedShortLabel()), std::vector<int>{1});
+  EXPECT_EQ(LabelColumns(copy.GetSelectedShortLabel()), std::vector<int>{1});
   copy = label;
-  EXPECT_EQ(Values(copy.GetSelectedShortLabel()), (std::vector<int>{1, 4}));
+  EXPECT_EQ(LabelColumns(copy.GetSelectedShortLabel()), (std::vector<int>{1, 4}));
 }
 
-class TestObservations : public NCObservations {
+class ColumnObservations : public NCObservations {
 public:
   void Columns(int n) {
     for (int k = 2; k <= n; ++k) AddSecondaryID(("L" + std::to_string(k)).c_str());
@@ -92,12 +92,12 @@ struct Popup {
 };
 
 TEST(SelectedLabel, LabelPopup) {
-  TestObservations one;
+  ColumnObservations one;
   CCmdUI disabled;
   SelectedLabel::OnUpdateLabelPopup(&disabled, &one, *one.GetSelectedLabel()->GetSelectedShortLabel());
   EXPECT_EQ(disabled.GetEnabledState(), 0);
 
-  TestObservations three;
+  ColumnObservations three;
   three.Columns(3);
   NCIntegralVector<int, -99> selected;
   selected.push_back(3);
@@ -115,7 +115,7 @@ TEST(SelectedLabel, LabelPopup) {
   popup.sub->GetMenuString(1, text, MF_BYPOSITION);
   EXPECT_EQ(text, "Obs ID (L2)");
 
-  TestObservations twelve;
+  ColumnObservations twelve;
   twelve.Columns(12);
   Popup big(1);
   SelectedLabel::OnUpdateLabelPopup(&big.ui, &twelve, *twelve.GetSelectedLabel()->GetSelectedLongLabel());
@@ -158,13 +158,13 @@ TEST(SelectedLabelRecord, VersionsOneAndTwoReadAndSetTheCount) {
     SCOPED_TRACE(version);
     SelectedLabel label;
     ASSERT_TRUE(ReadFrom(LabelRecord(version, 1000 + version, longLabel, shortLabel), label));
-    EXPECT_EQ(Values(label.GetSelectedLongLabel()), (std::vector<int>{2, 1}));
-    EXPECT_EQ(Values(label.GetSelectedShortLabel()), std::vector<int>{3});
+    EXPECT_EQ(LabelColumns(label.GetSelectedLongLabel()), (std::vector<int>{2, 1}));
+    EXPECT_EQ(LabelColumns(label.GetSelectedShortLabel()), std::vector<int>{3});
     EXPECT_EQ(SelectedLabel::GetVersionCount(), 1000u + static_cast<std::uint32_t>(version));
   }
   SelectedLabel label;
   ASSERT_TRUE(ReadFrom(LabelRecord(2, 7, empty, empty), label));
-  EXPECT_EQ(Values(label.GetSelectedLongLabel()), std::vector<int>{1}) << "a stored empty label shows column 1";
+  EXPECT_EQ(LabelColumns(label.GetSelectedLongLabel()), std::vector<int>{1}) << "a stored empty label shows column 1";
 
   SelectedLabel refused;
   EXPECT_FALSE(ReadFrom(LabelRecord(3, 7, longLabel, shortLabel), refused));
@@ -179,7 +179,7 @@ TEST(SelectedLabelRecord, VersionsOneAndTwoReadAndSetTheCount) {
   const std::uint32_t count = SelectedLabel::GetVersionCount();
   SelectedLabel back;
   ASSERT_TRUE(ReadFrom(Written(written), back));
-  EXPECT_EQ(Values(back.GetSelectedShortLabel()), (std::vector<int>{1, 5}));
+  EXPECT_EQ(LabelColumns(back.GetSelectedShortLabel()), (std::vector<int>{1, 5}));
   EXPECT_EQ(SelectedLabel::GetVersionCount(), count);
 }
 

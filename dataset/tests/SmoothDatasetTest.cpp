@@ -40,7 +40,7 @@ std::vector<float> Floats(const std::string& line) {
   return v;
 }
 
-Reference ReadReference() {
+Reference ReadDatasetReference() {
   Reference ref;
   std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/smoothing/dataset_reference.txt");
   std::string line;
@@ -67,13 +67,13 @@ Reference ReadReference() {
 
 // A batch project (batch identifier column 2, phase column 3, phase number
 // as the observation class) with one dataset of the columns given.
-struct BatchProject {
+struct SmoothingProject {
   MemoryProject project;
   BatchImportSettings settings;
   NCIntegralVector<unsigned long, 0> obsIDs;
   NCIntegralVector<unsigned long, 0> varIDs;
 
-  explicit BatchProject(const std::vector<batchtest::Run>& runs) {
+  explicit SmoothingProject(const std::vector<batchtest::Run>& runs) {
     obsIDs = AddRuns(project.observations, runs);
     settings.SetProjectType(BatchImportSettings::ProjectTypeBatch);
     settings.SetBatchID(2);
@@ -125,21 +125,21 @@ private:
   int m_seen = 0;
 };
 
-std::vector<float> Column(const NCDataSet& dataSet, int column) {
+std::vector<float> ColumnValues(const NCDataSet& dataSet, int column) {
   const NCDataVector<float> v = dataSet.GetData()->GetColumn(column);
   return std::vector<float>(v.begin(), v.end());
 }
 
-void ExpectNear(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
+void ExpectNearReference(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
   ASSERT_EQ(actual.size(), expected.size()) << what;
   for (std::size_t i = 0; i < actual.size(); ++i)
     EXPECT_NEAR(actual[i], expected[i], 2e-3 + 1e-4 * std::fabs(expected[i])) << what << " at row " << i + 1;
 }
 
 TEST(SmoothDatasetTest, PhaseSmoothingMatchesTheLeastSquaresReference) {
-  const Reference ref = ReadReference();
+  const Reference ref = ReadDatasetReference();
   ASSERT_FALSE(ref.values.empty());
-  BatchProject p(ref.runs);
+  SmoothingProject p(ref.runs);
   const unsigned long y = p.AddColumn("Maturity", VariableInfo::YIncluded);
   DataSetHolder dataSet(p.Make({ref.values}));
 
@@ -155,15 +155,15 @@ TEST(SmoothDatasetTest, PhaseSmoothingMatchesTheLeastSquaresReference) {
   const NCDataVector<float> smoothed = Smooth::SmoothVariableByPhase(
       dataSet->GetData()->GetColumn(1), phases, obsPhases.get(), batchStarts.get(), phaseStarts.get(), &p.settings,
       &p.project.variables, y, &relative, nullptr);
-  ExpectNear(std::vector<float>(smoothed.begin(), smoothed.end()), ref.smoothed, "smoothed");
-  ExpectNear(std::vector<float>(relative.begin(), relative.end()), ref.relative, "relative");
+  ExpectNearReference(std::vector<float>(smoothed.begin(), smoothed.end()), ref.smoothed, "smoothed");
+  ExpectNearReference(std::vector<float>(relative.begin(), relative.end()), ref.relative, "relative");
   EXPECT_EQ(relative[1], -99.0f);  // the leading gap stays missing
   EXPECT_EQ(relative[2], 0.0f);
 }
 
 TEST(SmoothDatasetTest, SmoothedAndRelativeVariablesAreAddedAndRecorded) {
-  const Reference ref = ReadReference();
-  BatchProject p(ref.runs);
+  const Reference ref = ReadDatasetReference();
+  SmoothingProject p(ref.runs);
   const unsigned long y = p.AddColumn("Maturity", VariableInfo::YIncluded);
   p.AddColumn("Temp", VariableInfo::XIncluded);
   const unsigned long time = p.AddColumn("$Time", VariableInfo::YIncluded);
@@ -185,8 +185,8 @@ TEST(SmoothDatasetTest, SmoothedAndRelativeVariablesAreAddedAndRecorded) {
   ASSERT_EQ(created.size(), 2u);
   EXPECT_EQ(created[0], "$Maturity [smoothed]");
   EXPECT_EQ(created[1], "$Maturity [Rel.smoothed]");
-  ExpectNear(Column(*dataSet, 5), ref.smoothed, "smoothed column");
-  ExpectNear(Column(*dataSet, 6), ref.relative, "relative column");
+  ExpectNearReference(ColumnValues(*dataSet, 5), ref.smoothed, "smoothed column");
+  ExpectNearReference(ColumnValues(*dataSet, 6), ref.relative, "relative column");
 
   const unsigned long smoothedID = (*dataSet->GetVarIDs())[5];
   const unsigned long relativeID = (*dataSet->GetVarIDs())[6];
@@ -210,7 +210,7 @@ TEST(SmoothDatasetTest, SmoothedAndRelativeVariablesAreAddedAndRecorded) {
 }
 
 TEST(SmoothDatasetTest, OneResponseOrNone) {
-  const Reference ref = ReadReference();
+  const Reference ref = ReadDatasetReference();
   struct Case {
     const char* name;
     int response;  // 1 or 2: that column's variable; 0: an ID not in the dataset
@@ -224,7 +224,7 @@ TEST(SmoothDatasetTest, OneResponseOrNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BatchProject p(ref.runs);
+    SmoothingProject p(ref.runs);
     const unsigned long x = p.AddColumn("First", VariableInfo::XIncluded);
     const unsigned long second = p.AddColumn("Second", VariableInfo::YExcluded);
     p.AddColumn("Third", VariableInfo::YIncluded);
@@ -238,7 +238,7 @@ TEST(SmoothDatasetTest, OneResponseOrNone) {
 }
 
 TEST(SmoothDatasetTest, ARefusedColumnIsNeitherCountedNorListed) {
-  const Reference ref = ReadReference();
+  const Reference ref = ReadDatasetReference();
   struct Case {
     const char* name;
     std::set<int> vetoed;  // which column changes (message 32) are refused
@@ -254,7 +254,7 @@ TEST(SmoothDatasetTest, ARefusedColumnIsNeitherCountedNorListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BatchProject p(ref.runs);
+    SmoothingProject p(ref.runs);
     const unsigned long y = p.AddColumn("Maturity", VariableInfo::YIncluded);
     DataSetHolder dataSet(p.Make({ref.values}));
     std::vector<CString> created;
@@ -281,8 +281,8 @@ TEST(SmoothDatasetTest, ARefusedColumnIsNeitherCountedNorListed) {
 }
 
 TEST(SmoothDatasetTest, RemoveSmoothedVarsTakesExactlyTheDerivedVariables) {
-  const Reference ref = ReadReference();
-  BatchProject p(ref.runs);
+  const Reference ref = ReadDatasetReference();
+  SmoothingProject p(ref.runs);
   const unsigned long y = p.AddColumn("Maturity", VariableInfo::YIncluded);
   DataSetHolder dataSet(p.Make({ref.values}));
   ASSERT_EQ(Smooth::CreateAndInsertSmoothedYs(dataSet.get(), &p.settings, NCNoUniqueID, nullptr), 2);
@@ -328,7 +328,7 @@ TEST(SmoothDatasetTest, RemoveSmoothedVarsTakesExactlyTheDerivedVariables) {
 TEST(SmoothDatasetTest, AStretchThatDoesNotStartAPhaseAbortsTheSmoothing) {
   // The class numbers change inside one phase text: phase 2 of batch A
   // begins at row 4, which is no phase start.
-  BatchProject p({{"A", "Heat", 3, 1}, {"A", "Heat", 3, 2}, {"B", "Heat", 6, 1}});
+  SmoothingProject p({{"A", "Heat", 3, 1}, {"A", "Heat", 3, 2}, {"B", "Heat", 6, 1}});
   p.AddColumn("Maturity", VariableInfo::YIncluded);
   DataSetHolder dataSet(p.Make({{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}}));
   try {
@@ -352,7 +352,7 @@ TEST(SmoothDatasetTest, TheSettingsRememberPhaseLengths) {
     return v;
   }();
 
-  auto smooth = [&](BatchProject& p) {
+  auto smooth = [&](SmoothingProject& p) {
     std::unique_ptr<NCIntegralVector<int, -99>> starts(p.settings.GetBatchBeginnings(&p.project.observations, &p.obsIDs));
     return Smooth::SmoothVariableByPhase(column, 0, nullptr, starts.get(), starts.get(), &p.settings,
                                          &p.project.variables, NCNoUniqueID, nullptr, nullptr);
@@ -367,7 +367,7 @@ TEST(SmoothDatasetTest, TheSettingsRememberPhaseLengths) {
   };
 
   {  // no phase column and no list: a new list holds the length
-    BatchProject p(runs);
+    SmoothingProject p(runs);
     p.settings.SetPhaseID(-1);
     const NCDataVector<float> r = smooth(p);
     const BatchImportSettings::PhaseList* list = p.settings.GetDefaultClassInfoVector(false);
@@ -379,7 +379,7 @@ TEST(SmoothDatasetTest, TheSettingsRememberPhaseLengths) {
     for (int i = 1; i <= 40; ++i) EXPECT_NEAR(r[i], e[i], 1e-4) << i;
   }
   {  // a list entry without a length takes it
-    BatchProject p(runs);
+    SmoothingProject p(runs);
     p.settings.SetPhaseID(-1);
     BatchImportSettings::PhaseList list = {OvPointer<ClassInfo>(new ClassInfo("P1"))};
     p.settings.SetDefaultClassInfoVector(&list);
@@ -387,7 +387,7 @@ TEST(SmoothDatasetTest, TheSettingsRememberPhaseLengths) {
     EXPECT_EQ(list[0]->GetAverageLength(), 40);
   }
   {  // a remembered length chooses the window
-    BatchProject p(runs);
+    SmoothingProject p(runs);
     p.settings.SetPhaseID(-1);
     BatchImportSettings::PhaseList list = {OvPointer<ClassInfo>(new ClassInfo("P1"))};
     list[0]->SetAverageLength(12);
@@ -398,7 +398,7 @@ TEST(SmoothDatasetTest, TheSettingsRememberPhaseLengths) {
     for (int i = 1; i <= 40; ++i) EXPECT_NEAR(r[i], e[i], 1e-4) << i;
   }
   {  // with a phase column and no list nothing is stored
-    BatchProject p(runs);
+    SmoothingProject p(runs);
     smooth(p);
     EXPECT_EQ(p.settings.GetDefaultClassInfoVector(false), nullptr);
   }
@@ -407,7 +407,7 @@ TEST(SmoothDatasetTest, TheSettingsRememberPhaseLengths) {
 TEST(SmoothDatasetTest, ATimeVariableIsOnlyFilledAndKeptMonotone) {
   // A time variable gets no window fit: its gaps are filled and a step
   // backwards is raised to the minimum step, the rest stays as it came.
-  BatchProject p({{"A", "P1", 8, 1}});
+  SmoothingProject p({{"A", "P1", 8, 1}});
   const unsigned long time = p.AddVariable("$TIMEB", VariableInfo::YIncluded);
   const std::vector<float> values = {0, 1, -99, 3, 2.5f, 5, 6, 7};
   NCDataVector<float> column(8);
@@ -427,7 +427,7 @@ TEST(SmoothDatasetTest, ALaterDatasetFollowsTheDirectionOfTheFirst) {
   const std::vector<batchtest::Run> runs = {{"A", "P1", 8, 1}, {"B", "P1", 8, 1}};
   const std::vector<float> rising = {1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8};
   std::vector<float> falling(rising.rbegin(), rising.rend());
-  BatchProject p(runs);
+  SmoothingProject p(runs);
   const unsigned long y = p.AddColumn("Maturity", VariableInfo::YIncluded);
   p.AddColumn("Made", VariableInfo::XExcluded);
   DataSetHolder first(p.Make({rising, falling}));
@@ -440,7 +440,7 @@ TEST(SmoothDatasetTest, ALaterDatasetFollowsTheDirectionOfTheFirst) {
   DataSetHolder second(p.Make({rising, rising}, 2));
   ASSERT_EQ(Smooth::CreateAndInsertSmoothedYs(second.get(), &p.settings, y, nullptr), 2);
   EXPECT_EQ(first->GetUseCount(), 1);
-  const std::vector<float> smoothed = Column(*second, 3);
+  const std::vector<float> smoothed = ColumnValues(*second, 3);
   for (int i = 1; i < 8; ++i) EXPECT_LT(smoothed[i], smoothed[i - 1]) << i;
 
   // Without the first dataset the smoothing stops.
@@ -451,7 +451,7 @@ TEST(SmoothDatasetTest, ALaterDatasetFollowsTheDirectionOfTheFirst) {
 
 TEST(SmoothDatasetTest, RelativeTimeCountsTheObservationsOfEachPhase) {
   const std::vector<batchtest::Run> runs = {{"A", "P1", 3, 1}, {"A", "P2", 2, 2}, {"B", "P1", 2, 1}, {"B", "P2", 1, 2}};
-  BatchProject p(runs);
+  SmoothingProject p(runs);
   p.AddColumn("Temp", VariableInfo::XIncluded);
   BatchImportSettings::PhaseList list = {OvPointer<ClassInfo>(new ClassInfo("P1")),
                                          OvPointer<ClassInfo>(new ClassInfo("P2"))};
@@ -462,7 +462,7 @@ TEST(SmoothDatasetTest, RelativeTimeCountsTheObservationsOfEachPhase) {
   EXPECT_STREQ(p.Name(*dataSet, 2), "$Time");
   const unsigned long time = (*dataSet->GetVarIDs())[2];
   EXPECT_EQ(p.Info(time)->GetRecipe(), "IndexByPhase(0)");
-  EXPECT_EQ(Column(*dataSet, 2), (std::vector<float>{0, 1, 2, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(ColumnValues(*dataSet, 2), (std::vector<float>{0, 1, 2, 0, 1, 0, 1, 0}));
   // No other included Y: it is the Y of every phase.
   EXPECT_EQ(p.Info(time)->GetVariableBlock(), VariableInfo::YIncluded);
   for (const auto& phase : list) EXPECT_EQ(phase->GetYVariableID(), time);
@@ -475,7 +475,7 @@ TEST(SmoothDatasetTest, RelativeTimeCountsTheObservationsOfEachPhase) {
 
   // A refused column is a failure and changes nothing else.
   datasettest::DataSetListener veto(true);
-  BatchProject q(runs);
+  SmoothingProject q(runs);
   DataSetHolder other(q.Make({}));
   EXPECT_FALSE(Smooth::CreateAndInsert_DollarTime(other.get(), &q.settings));
   EXPECT_EQ(other->SizeVariables(), 0);
@@ -498,7 +498,7 @@ TEST(SmoothDatasetTest, RelativeTimeCoversThePhasesWithoutIncludedY) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BatchProject p({{"A", "P1", 2, 1}, {"A", "P2", 2, 2}, {"A", "P3", 2, 3}});
+    SmoothingProject p({{"A", "P1", 2, 1}, {"A", "P2", 2, 2}, {"A", "P3", 2, 3}});
     p.project.classNames = {"P1", "P2", "P3"};
     if (c.otherY) {
       const unsigned long other = p.AddColumn("Other", VariableInfo::YIncluded);

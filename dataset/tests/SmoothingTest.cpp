@@ -73,7 +73,7 @@ NCDataVector<float> Vector(const std::vector<float>& values) {
   return v;
 }
 
-std::vector<float> Values(const NCDataVector<float>& v) { return std::vector<float>(v.begin(), v.end()); }
+std::vector<float> ToStdVector(const NCDataVector<float>& v) { return std::vector<float>(v.begin(), v.end()); }
 
 std::vector<float> Segment(const std::vector<float>& values, float a, float b, const NCDataMatrix<float>& hat) {
   std::vector<float> y(values.size() + 1, 0.0f);
@@ -147,8 +147,8 @@ TEST(SmoothingSegmentTest, SegmentsMatchTheReferenceSmoothing) {
     // The same through SmoothVector with one segment and the input untouched.
     const NCDataVector<float> input = Vector(c.values);
     const NCDataVector<float> result = Smooth::SmoothVector(&input, nullptr, c.start, c.stop, &hat);
-    ExpectNear(c.smoothed, Values(result), 2e-4f, c.name + " vector");
-    EXPECT_EQ(c.values, Values(input)) << c.name;
+    ExpectNear(c.smoothed, ToStdVector(result), 2e-4f, c.name + " vector");
+    EXPECT_EQ(c.values, ToStdVector(input)) << c.name;
   }
 }
 
@@ -218,7 +218,7 @@ TEST(SmoothingSegmentTest, PhasesAreSmoothedSeparately) {
   starts.InsertValues(1, 1, 1);
   starts.InsertValues(2, 1, 8);
   const NCDataMatrix<float> hat = Smooth::GetHatMatrix(7);
-  const std::vector<float> result = Values(Smooth::SmoothVector(&input, &starts, 0, 10, &hat));
+  const std::vector<float> result = ToStdVector(Smooth::SmoothVector(&input, &starts, 0, 10, &hat));
   std::vector<float> expected = Segment(first, 0, 10, hat);
   const std::vector<float> tail = Segment(second, 0, 10, hat);
   expected.insert(expected.end(), tail.begin(), tail.end());
@@ -254,7 +254,7 @@ TEST(SmoothingPhaseTest, SmoothedYForPhase) {
   std::unique_ptr<NCDataVector<float>> smoothed(Smooth::CreateSmoothedYForPhase(&input, &level, 9, &relative, true));
   ASSERT_NE(nullptr, smoothed);
   const std::vector<float> expected = Segment(values, 1.0f, 8.5f, Smooth::GetHatMatrix(5, false));
-  ExpectNear(expected, Values(*smoothed), 1e-6f, "smoothed");
+  ExpectNear(expected, ToStdVector(*smoothed), 1e-6f, "smoothed");
   EXPECT_EQ(M, relative[1]);
   EXPECT_FLOAT_EQ(0.0f, relative[2]);
   EXPECT_FLOAT_EQ(expected[7] - expected[1], relative[8]);
@@ -299,7 +299,7 @@ TEST(SmoothingNamesTest, MessageListsEveryCreatedVariable) {
 }
 
 namespace {
-NCIntegralVector<int, -99> Ints(const std::vector<int>& values) {
+NCIntegralVector<int, -99> IntVector(const std::vector<int>& values) {
   NCIntegralVector<int, -99> v;
   for (int x : values) v.InsertValues(v.Size() + 1, 1, x);
   return v;
@@ -309,19 +309,19 @@ NCIntegralVector<int, -99> Ints(const std::vector<int>& values) {
 TEST(SmoothingPhaseTest, PhaseSegmentsTakeTheFirstStretchOfEachBatch) {
   // Batch 1: observations 1-5 with phases 1 1 2 2 2; batch 2: 6-9 with 2 2 1 1 (no phase 1 first);
   // batch 3: 10-11 with phase 2 only.
-  const NCIntegralVector<int, -99> phases = Ints({1, 1, 2, 2, 2, 2, 2, 1, 1, 2, 2});
-  const NCIntegralVector<int, -99> batches = Ints({1, 6, 10});
-  const NCIntegralVector<int, -99> starts = Ints({1, 3, 6, 8, 10});
+  const NCIntegralVector<int, -99> phases = IntVector({1, 1, 2, 2, 2, 2, 2, 1, 1, 2, 2});
+  const NCIntegralVector<int, -99> batches = IntVector({1, 6, 10});
+  const NCIntegralVector<int, -99> starts = IntVector({1, 3, 6, 8, 10});
   using Segments = std::vector<std::pair<int, int>>;
   EXPECT_EQ((Segments{{1, 2}, {8, 9}}), Smooth::CollectPhaseSegments(11, &phases, &batches, &starts, 1));
   EXPECT_EQ((Segments{{3, 5}, {6, 7}, {10, 11}}), Smooth::CollectPhaseSegments(11, &phases, &batches, &starts, 2));
   EXPECT_TRUE(Smooth::CollectPhaseSegments(11, &phases, &batches, &starts, 3).empty());
   // Without phase numbers each batch is one stretch up to the next start.
-  const NCIntegralVector<int, -99> batchOnly = Ints({1, 6, 10});
+  const NCIntegralVector<int, -99> batchOnly = IntVector({1, 6, 10});
   EXPECT_EQ((Segments{{1, 5}, {6, 9}, {10, 11}}),
             Smooth::CollectPhaseSegments(11, nullptr, &batches, &batchOnly, 1));
   // A first observation of the phase that does not start a phase stops the smoothing.
-  const NCIntegralVector<int, -99> missingStart = Ints({1, 6, 8, 10});
+  const NCIntegralVector<int, -99> missingStart = IntVector({1, 6, 8, 10});
   EXPECT_THROW(Smooth::CollectPhaseSegments(11, &phases, &batches, &missingStart, 2), NCError);
 }
 

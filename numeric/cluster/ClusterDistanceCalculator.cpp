@@ -33,6 +33,8 @@ CString DistanceMemoryMessage(unsigned n) {
   return text;
 }
 
+double RootTransform(double x) { return std::sqrt(x); }
+
 float PairDistance(const NCDataMatrix<float>& data, int i, int j, const DistanceDefinition& definition) {
   const NCDataVector<float>& a = data[i];
   const NCDataVector<float>& b = data[j];

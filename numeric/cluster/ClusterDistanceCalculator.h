@@ -64,6 +64,9 @@ struct DistanceDefinition {
   double (*transform)(double x);
 };
 
+// The transform of the distances whose terms are squares: the square root.
+double RootTransform(double x);
+
 // Row segments of the pair list for `processors` workers: the first row of
 // each segment after the first, then N. Each segment holds about the same
 // number of pairs; short matrices get fewer segments.

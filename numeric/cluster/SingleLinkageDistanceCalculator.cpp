@@ -18,9 +18,7 @@ float Square(float a, float b) {
   const float d = a - b;
   return d * d;
 }
-double Root(double x) { return std::sqrt(x); }
-
-constexpr DistanceDefinition kEuclidean{&Square, &Root};
+constexpr DistanceDefinition kEuclidean{&Square, &RootTransform};
 
 }  // namespace
 

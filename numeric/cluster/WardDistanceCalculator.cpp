@@ -16,7 +16,6 @@ float HalfSquare(float a, float b) {
   return 0.5f * d * d;
 }
 double Identity(double x) { return x; }
-double Root(double x) { return std::sqrt(x); }
 
 // The place a record takes in the descending order; a marked record stands
 // below every distance.
@@ -53,7 +52,7 @@ CString WardDistanceCalculator::GetId() const {
 
 void WardDistanceCalculator::Init(const NCDataMatrix<float>& matrix, NCProgress* progress) {
   data = matrix;
-  const DistanceDefinition definition{&HalfSquare, type == RootErrorSSIncrease ? &Root : &Identity};
+  const DistanceDefinition definition{&HalfSquare, type == RootErrorSSIncrease ? &RootTransform : &Identity};
   CalculateInitialDistances(data, distances, definition, progress);
   members.clear();
   const int n = data.SizeRows();

@@ -17,9 +17,6 @@
 namespace {
 
 template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
-template <typename T>
 NCDataVector<T>* NewRows(int capacity) {
   return new NCDataVector<T>[static_cast<std::size_t>(capacity) + 1];
 }
@@ -41,7 +38,7 @@ NCDataMatrix<T>::NCDataMatrix(int nRows, int nColumns, T fill) {
   useCount = new int(1);
   rowData = NewRows<T>(nRows);
   for (int i = 1; i <= nRows; ++i) rowData[i] = NCDataVector<T>(nColumns, fill);
-  const bool missing = fill == kMis<T>;
+  const bool missing = fill == NCMisVal<T>;
   columnMisVal = new IndexVector(nColumns, missing ? nRows : 0);
   rows = nRows;
   columns = nColumns;
@@ -209,7 +206,7 @@ void NCDataMatrix<T>::GetReturnMatrix(MatrixDestroyer<T>& holder, int nRows, int
   }
   holder.owner = true;
   if (nRows > 0 && nColumns > 0) {
-    holder.matrix = new NCDataMatrix(nRows, nColumns, kMis<T>);
+    holder.matrix = new NCDataMatrix(nRows, nColumns, NCMisVal<T>);
   } else if (nRows > 0) {
     holder.matrix = new NCDataMatrix();
     holder.matrix->InsertRows(1, nRows);
@@ -264,7 +261,7 @@ template <typename T>
 void NCDataMatrix<T>::SetAllValues(T value) {
   Unlink();
   for (int i = 1; i <= rows; ++i) rowData[i].SetAllValues(value);
-  const bool missing = value == kMis<T>;
+  const bool missing = value == NCMisVal<T>;
   columnMisVal->SetAllValues(missing ? rows : 0);
   numMisVal = missing ? rows * columns : 0;
 }
@@ -332,7 +329,7 @@ NCDataMatrix<T>& NCDataMatrix<T>::SetSize(int nRows, int nColumns) {
   rows = nRows;
   columns = nColumns;
   numMisVal = 0;
-  SetAllValues(kMis<T>);
+  SetAllValues(NCMisVal<T>);
   return *this;
 }
 
@@ -375,7 +372,7 @@ void NCDataMatrix<T>::InsertColumns(int pos, int n) {
   Unlink();
   if (pos > columns + 1) pos = columns + 1;
   columnMisVal->InsertValues(pos, n, rows);
-  for (int i = 1; i <= rows; ++i) rowData[i].InsertValues(pos, n, kMis<T>);
+  for (int i = 1; i <= rows; ++i) rowData[i].InsertValues(pos, n, NCMisVal<T>);
   numMisVal += n * rows;
   columns += n;
 }
@@ -389,7 +386,7 @@ void NCDataMatrix<T>::RemoveRows(int pos, int n) {
     const NCDataVector<T>& row = rowData[i];
     if (row.GetNumMisVal() <= 0) continue;
     for (int j = 1; j <= columns; ++j)
-      if (row[j] == kMis<T>) --counts[j];
+      if (row[j] == NCMisVal<T>) --counts[j];
     numMisVal -= row.GetNumMisVal();
   }
   for (int i = pos + n; i <= rows; ++i) rowData[i - n] = rowData[i];
@@ -427,12 +424,12 @@ void NCDataMatrix<T>::SetRow(int i, const NCDataVector<T>& v) {
   const NCDataVector<T>& old = rowData[i];
   if (old.GetNumMisVal() > 0) {
     for (int j = 1; j <= columns; ++j)
-      if (old[j] == kMis<T>) --counts[j];
+      if (old[j] == NCMisVal<T>) --counts[j];
     numMisVal -= old.GetNumMisVal();
   }
   if (row.GetNumMisVal() > 0) {
     for (int j = 1; j <= columns; ++j)
-      if (row[j] == kMis<T>) ++counts[j];
+      if (row[j] == NCMisVal<T>) ++counts[j];
     numMisVal += row.GetNumMisVal();
   }
   rowData[i] = row;
@@ -441,13 +438,13 @@ void NCDataMatrix<T>::SetRow(int i, const NCDataVector<T>& v) {
 template <typename T>
 void NCDataMatrix<T>::SetRow(int i, T value) {
   if (columns == 0) return;
-  if (value == kMis<T> && rowData[i].GetNumMisVal() == columns) return;
+  if (value == NCMisVal<T> && rowData[i].GetNumMisVal() == columns) return;
   for (int j = 1; j <= columns; ++j) (*this)(i, j, value);
 }
 
 template <typename T>
 void NCDataMatrix<T>::SetColumn(int j, T value) {
-  if (value == kMis<T> && (*columnMisVal)[j] == rows) return;
+  if (value == NCMisVal<T> && (*columnMisVal)[j] == rows) return;
   for (int i = 1; i <= rows; ++i) (*this)(i, j, value);
 }
 
@@ -471,8 +468,8 @@ void NCDataMatrix<T>::CopyRow(int a, int b) {
   const NCDataVector<T>& to = rowData[b];
   if (from.GetNumMisVal() > 0 || to.GetNumMisVal() > 0) {
     for (int j = 1; j <= columns; ++j) {
-      const bool toMissing = to[j] == kMis<T>;
-      const bool fromMissing = from[j] == kMis<T>;
+      const bool toMissing = to[j] == NCMisVal<T>;
+      const bool fromMissing = from[j] == NCMisVal<T>;
       if (toMissing && !fromMissing) {
         --counts[j];
         --numMisVal;
@@ -530,7 +527,7 @@ void NCDataMatrix<T>::InsertRow(int pos, const NCDataVector<T>& v) {
   if (row.GetNumMisVal() > 0) {
     int* counts = ColumnCounts();
     for (int j = 1; j <= columns; ++j)
-      if (row[j] == kMis<T>) ++counts[j];
+      if (row[j] == NCMisVal<T>) ++counts[j];
     numMisVal += row.GetNumMisVal();
   }
   ++rows;
@@ -581,7 +578,7 @@ void NCDataMatrix<T>::ConcatRows(const NCDataMatrix& other) {
     fresh[rows + i] = row;
     if (row.GetNumMisVal() > 0) {
       for (int j = 1; j <= columns; ++j)
-        if (row[j] == kMis<T>) ++counts[j];
+        if (row[j] == NCMisVal<T>) ++counts[j];
       numMisVal += row.GetNumMisVal();
     }
   }
@@ -645,7 +642,7 @@ void NCDataMatrix<T>::ReduceColumns(const IndexVector& keep) {
       if (row.GetNumMisVal() == 0) continue;
       numMisVal += row.GetNumMisVal();
       for (int j = 1; j <= k; ++j)
-        if (row[j] == kMis<T>) ++counts[j];
+        if (row[j] == NCMisVal<T>) ++counts[j];
     }
   }
   columns = k;
@@ -665,7 +662,7 @@ void NCDataMatrix<T>::RemoveRows(const IndexVector& list) {
       const NCDataVector<T>& row = rowData[i];
       if (row.GetNumMisVal() > 0) {
         for (int j = 1; j <= columns; ++j)
-          if (row[j] == kMis<T>) --counts[j];
+          if (row[j] == NCMisVal<T>) --counts[j];
         numMisVal -= row.GetNumMisVal();
       }
       ++cursor;
@@ -684,7 +681,7 @@ template <typename T>
 void NCDataMatrix<T>::LagColumn(int j, int lag) {
   if (lag == 0) return;
   if (lag >= rows || -lag >= rows) {
-    SetColumn(j, kMis<T>);
+    SetColumn(j, NCMisVal<T>);
     return;
   }
   const bool direct = (*columnMisVal)[j] == 0;
@@ -696,7 +693,7 @@ void NCDataMatrix<T>::LagColumn(int j, int lag) {
       else
         (*this)(i, j, rowData[i - lag][j]);
     }
-    for (int i = 1; i <= lag; ++i) (*this)(i, j, kMis<T>);
+    for (int i = 1; i <= lag; ++i) (*this)(i, j, NCMisVal<T>);
   } else {
     const int m = -lag;
     for (int i = 1; i <= rows - m; ++i) {
@@ -705,14 +702,14 @@ void NCDataMatrix<T>::LagColumn(int j, int lag) {
       else
         (*this)(i, j, rowData[i + m][j]);
     }
-    for (int i = rows - m + 1; i <= rows; ++i) (*this)(i, j, kMis<T>);
+    for (int i = rows - m + 1; i <= rows; ++i) (*this)(i, j, NCMisVal<T>);
   }
 }
 
 template <typename T>
 NCDataMatrix<T> NCDataMatrix<T>::GetRowSubMatrix(int i1, int i2) const {
   if (i1 == 1 && i2 == rows) return *this;
-  NCDataMatrix result(0, columns, kMis<T>);
+  NCDataMatrix result(0, columns, NCMisVal<T>);
   if (i2 < i1) return result;
   result.ReserveRows(i2 - i1 + 1);
   for (int i = i1; i <= i2; ++i) result.InsertRow(result.rows + 1, rowData[i]);
@@ -793,7 +790,7 @@ bool NCDataMatrix<T>::IsConsistent() const {
     if (row.GetNumMisVal() == 0) continue;
     total += row.GetNumMisVal();
     for (int j = 1; j <= columns; ++j)
-      if (row[j] == kMis<T>) ++counts[static_cast<std::size_t>(j)];
+      if (row[j] == NCMisVal<T>) ++counts[static_cast<std::size_t>(j)];
   }
   if (total != numMisVal) return false;
   for (int j = 1; j <= columns; ++j)

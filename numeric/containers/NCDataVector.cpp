@@ -15,9 +15,6 @@
 
 namespace {
 
-template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
 int* NewCell() {
   int* cell = IntPool::GetInt();
   *cell = 1;
@@ -66,7 +63,7 @@ template <typename T>
 void NCDataVector<T>::RecountMisVal() {
   int count = 0;
   for (int i = 1; i <= vecSize; ++i)
-    if (data[i] == kMis<T>) ++count;
+    if (data[i] == NCMisVal<T>) ++count;
   numMisVal = count;
 }
 
@@ -91,7 +88,7 @@ NCDataVector<T>::NCDataVector(int n, T fill) : useCount(NewCell()) {
 
 template <typename T>
 NCDataVector<T>::NCDataVector(int n) : useCount(NewCell()) {
-  InsertValues(1, n, kMis<T>);
+  InsertValues(1, n, NCMisVal<T>);
 }
 
 template <typename T>
@@ -173,8 +170,8 @@ T NCDataVector<T>::operator()(int i, T x) {
 template <typename T>
 int NCDataVector<T>::SetAndReturn_dMisVal(int i, T x) {
   Unlink();
-  const bool wasMissing = data[i] == kMis<T>;
-  const bool isMissing = x == kMis<T>;
+  const bool wasMissing = data[i] == NCMisVal<T>;
+  const bool isMissing = x == NCMisVal<T>;
   data[i] = x;
   const int change = (isMissing ? 1 : 0) - (wasMissing ? 1 : 0);
   numMisVal += change;
@@ -187,7 +184,7 @@ NCDataVector<T>& NCDataVector<T>::operator()(int pos, const T* values, int n) {
   Unlink();
   for (int k = 0; k < n; ++k) {
     T& slot = data[pos + k];
-    numMisVal += (values[k] == kMis<T> ? 1 : 0) - (slot == kMis<T> ? 1 : 0);
+    numMisVal += (values[k] == NCMisVal<T> ? 1 : 0) - (slot == NCMisVal<T> ? 1 : 0);
     slot = values[k];
   }
   return *this;
@@ -216,7 +213,7 @@ NCDataVector<T>& NCDataVector<T>::SetRange(int pos, const NCDataVector& v, int f
 
 template <typename T>
 void NCDataVector<T>::SetAllValues(T x) {
-  if (x == kMis<T>) {
+  if (x == NCMisVal<T>) {
     if (numMisVal == vecSize) return;
     Unlink();
     for (int i = 1; i <= vecSize; ++i) data[i] = x;
@@ -296,7 +293,7 @@ void NCDataVector<T>::SetSize(int n) {
   }
   vecSize = n;
   numMisVal = 0;
-  SetAllValues(kMis<T>);
+  SetAllValues(NCMisVal<T>);
 }
 
 template <typename T>
@@ -317,7 +314,7 @@ void NCDataVector<T>::resize(int n, T fill) {
 
 template <typename T>
 void NCDataVector<T>::push_back(T x) {
-  InsertValues(vecSize + 1, 1, kMis<T>);
+  InsertValues(vecSize + 1, 1, NCMisVal<T>);
   (*this)(vecSize, x);
 }
 
@@ -352,7 +349,7 @@ void NCDataVector<T>::InsertValues(int pos, int n, T x) {
   if (pos < 1) pos = 1;
   UnInitialisedInsert(pos, n);
   for (int i = pos; i < pos + n; ++i) data[i] = x;
-  if (x == kMis<T>) numMisVal += n;
+  if (x == NCMisVal<T>) numMisVal += n;
 }
 
 template <typename T>
@@ -380,7 +377,7 @@ void NCDataVector<T>::RemoveValues(int pos, int n) {
   if (n > vecSize - pos + 1) n = vecSize - pos + 1;
   Unlink();
   for (int i = pos; i < pos + n; ++i)
-    if (data[i] == kMis<T>) --numMisVal;
+    if (data[i] == NCMisVal<T>) --numMisVal;
   const size_t tail = static_cast<size_t>(vecSize - (pos + n) + 1);
   if (tail > 0) std::memmove(data + pos, data + pos + n, sizeof(T) * tail);
   vecSize -= n;
@@ -388,28 +385,28 @@ void NCDataVector<T>::RemoveValues(int pos, int n) {
 
 template <typename T>
 void NCDataVector<T>::Remove(T x) {
-  if (x == kMis<T> && numMisVal == 0) return;
+  if (x == NCMisVal<T> && numMisVal == 0) return;
   Unlink();
   int kept = 0;
   for (int i = 1; i <= vecSize; ++i)
     if (data[i] != x) data[++kept] = data[i];
   vecSize = kept;
-  if (x == kMis<T>) numMisVal = 0;
+  if (x == NCMisVal<T>) numMisVal = 0;
 }
 
 template <typename T>
 void NCDataVector<T>::Lag(int n) {
   if (n <= 0) return;
   if (n >= vecSize) {
-    SetAllValues(kMis<T>);
+    SetAllValues(NCMisVal<T>);
     return;
   }
   Unlink();
   for (int i = vecSize - n + 1; i <= vecSize; ++i)
-    if (data[i] == kMis<T>) --numMisVal;
+    if (data[i] == NCMisVal<T>) --numMisVal;
   numMisVal += n;
   std::memmove(data + n + 1, data + 1, sizeof(T) * static_cast<size_t>(vecSize - n));
-  for (int i = 1; i <= n; ++i) data[i] = kMis<T>;
+  for (int i = 1; i <= n; ++i) data[i] = NCMisVal<T>;
 }
 
 template <typename T>
@@ -453,15 +450,15 @@ NCDataVector<T> NCDataVector<T>::Binary(const NCDataVector& b, Op op) const {
     for (int i = 1; i <= n; ++i) {
       const T v = op(static_cast<double>(pa[i]), static_cast<double>(pb[i]));
       pr[i] = v;
-      missing += v == kMis<T>;
+      missing += v == NCMisVal<T>;
     }
   } else {
     for (int i = 1; i <= n; ++i) {
-      T v = kMis<T>;
-      if (pa[i] != kMis<T> && pb[i] != kMis<T>)
+      T v = NCMisVal<T>;
+      if (pa[i] != NCMisVal<T> && pb[i] != NCMisVal<T>)
         v = op(static_cast<double>(pa[i]), static_cast<double>(pb[i]));
       pr[i] = v;
-      missing += v == kMis<T>;
+      missing += v == NCMisVal<T>;
     }
   }
   if (r.vecSize == n) {
@@ -483,9 +480,9 @@ NCDataVector<T> NCDataVector<T>::Unary(Op op) const {
   T* pr = r.data;
   int missing = 0;
   for (int i = 1; i <= n; ++i) {
-    const T v = pa[i] == kMis<T> ? kMis<T> : op(static_cast<double>(pa[i]));
+    const T v = pa[i] == NCMisVal<T> ? NCMisVal<T> : op(static_cast<double>(pa[i]));
     pr[i] = v;
-    missing += v == kMis<T>;
+    missing += v == NCMisVal<T>;
   }
   if (r.vecSize == n)
     r.numMisVal = missing;
@@ -500,8 +497,8 @@ NCDataVector<T>& NCDataVector<T>::UnaryInPlace(Op op) {
   Unlink();
   int missing = 0;
   for (int i = 1; i <= vecSize; ++i) {
-    if (data[i] != kMis<T>) data[i] = op(static_cast<double>(data[i]));
-    missing += data[i] == kMis<T>;
+    if (data[i] != NCMisVal<T>) data[i] = op(static_cast<double>(data[i]));
+    missing += data[i] == NCMisVal<T>;
   }
   numMisVal = missing;
   return *this;
@@ -525,7 +522,7 @@ NCDataVector<T> NCDataVector<T>::DotMultiplication(const NCDataVector& b) const 
 template <typename T>
 NCDataVector<T> NCDataVector<T>::DotDivide(const NCDataVector& b) const {
   return Binary(b, [](double x, double y) {
-    return y == 0.0 ? kMis<T> : NCFiniteOrMisVal<T>(x / y);
+    return y == 0.0 ? NCMisVal<T> : NCFiniteOrMisVal<T>(x / y);
   });
 }
 
@@ -536,7 +533,7 @@ NCDataVector<T> NCDataVector<T>::operator*(double d) const {
 
 template <typename T>
 NCDataVector<T> NCDataVector<T>::operator-(double d) const {
-  if (d == -99.0) return Unary([](double) { return kMis<T>; });
+  if (d == -99.0) return Unary([](double) { return NCMisVal<T>; });
   return Unary([d](double x) { return NCFiniteOrMisVal<T>(x - d); });
 }
 
@@ -575,7 +572,7 @@ NCDataVector<T>& NCDataVector<T>::operator-=(double d) {
 template <typename T>
 NCDataVector<T>& NCDataVector<T>::operator+=(double d) {
   if (d == -99.0) {
-    SetAllValues(kMis<T>);
+    SetAllValues(NCMisVal<T>);
     return *this;
   }
   return UnaryInPlace([d](double x) { return NCFiniteOrMisVal<T>(x + d); });

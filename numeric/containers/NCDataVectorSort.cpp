@@ -10,15 +10,12 @@
 
 namespace {
 
-template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
 // Missing values, and values that are no number at all, sort after every
 // present value in both directions; among themselves by position, so that
 // the comparison stays a strict order whatever the data hold.
 template <typename T>
 bool Absent(T x) {
-  return x == kMis<T> || std::isnan(x);
+  return x == NCMisVal<T> || std::isnan(x);
 }
 
 }  // namespace
@@ -61,9 +58,9 @@ bool NCDataVector<T>::InterpolateMisVals(const NCDataVector* x) {
   if (numMisVal >= vecSize) return false;
   Unlink();
   int first = 1;
-  while (data[first] == kMis<T>) ++first;
+  while (data[first] == NCMisVal<T>) ++first;
   int last = vecSize;
-  while (data[last] == kMis<T>) --last;
+  while (data[last] == NCMisVal<T>) --last;
   // No extrapolation: the end runs take the nearest present value.
   for (int i = 1; i < first; ++i) data[i] = data[first];
   for (int i = last + 1; i <= vecSize; ++i) data[i] = data[last];
@@ -73,11 +70,11 @@ bool NCDataVector<T>::InterpolateMisVals(const NCDataVector* x) {
   int a = first;
   while (a < last) {
     int b = a + 1;
-    while (data[b] == kMis<T>) ++b;
+    while (data[b] == NCMisVal<T>) ++b;
     if (b > a + 1) {
       if (x != nullptr) {
         bool abscissaMissing = false;
-        for (int i = a; i <= b; ++i) abscissaMissing = abscissaMissing || (*x)[i] == kMis<T>;
+        for (int i = a; i <= b; ++i) abscissaMissing = abscissaMissing || (*x)[i] == NCMisVal<T>;
         if (abscissaMissing) {
           filled = false;
           break;
@@ -101,3 +98,4 @@ bool NCDataVector<T>::InterpolateMisVals(const NCDataVector* x) {
 
 NC_INSTANTIATE_SORT(float)
 NC_INSTANTIATE_SORT(double)
+#undef NC_INSTANTIATE_SORT

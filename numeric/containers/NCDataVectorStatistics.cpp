@@ -14,14 +14,9 @@
 
 namespace {
 
-template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
-constexpr double kMisD = -99.0;
-
 // The median of sorted values; -99 for none.
 double MedianOfSorted(const double* v, int k) {
-  if (k <= 0) return kMisD;
+  if (k <= 0) return NCMisVal<double>;
   if (k % 2 == 1) return v[(k + 1) / 2 - 1];
   return 0.5 * (v[k / 2 - 1] + v[k / 2]);
 }
@@ -31,7 +26,7 @@ std::vector<double> SortedPresent(const T* data, int size) {
   std::vector<double> values;
   values.reserve(static_cast<size_t>(size));
   for (int i = 1; i <= size; ++i)
-    if (data[i] != kMis<T>) values.push_back(data[i]);
+    if (data[i] != NCMisVal<T>) values.push_back(data[i]);
   std::sort(values.begin(), values.end());
   return values;
 }
@@ -47,12 +42,12 @@ float DotFloatLanes(const float* x, const float* y, int size, bool skipX, bool s
   float sum = 0.0f;
   used = 0;
   auto single = [&](int j) {
-    if ((skipX && px[j] == kMis<float>) || (skipY && py[j] == kMis<float>)) return;
+    if ((skipX && px[j] == NCMisVal<float>) || (skipY && py[j] == NCMisVal<float>)) return;
     sum += px[j] * py[j];
     ++used;
   };
 #if defined(__SSE__)
-  const __m128 marker = _mm_set1_ps(kMis<float>);
+  const __m128 marker = _mm_set1_ps(NCMisVal<float>);
   __m128 acc = _mm_setzero_ps();
   float tail = 0.0f;  // elements of blocks with missing lanes
   for (int b = 0; b < blocks; ++b) {
@@ -80,7 +75,7 @@ float DotFloatLanes(const float* x, const float* y, int size, bool skipX, bool s
     const float* by = py + 4 * b;
     bool missingLane = false;
     for (int j = 0; j < 4; ++j)
-      missingLane = missingLane || (skipX && bx[j] == kMis<float>) || (skipY && by[j] == kMis<float>);
+      missingLane = missingLane || (skipX && bx[j] == NCMisVal<float>) || (skipY && by[j] == NCMisVal<float>);
     if (!missingLane) {
       for (int j = 0; j < 4; ++j) lanes[j] += bx[j] * by[j];
       used += 4;
@@ -104,7 +99,7 @@ T DotScalar(const T* x, const T* y, int size, bool skipX, bool skipY, int& used)
   T sum = 0;
   used = 0;
   for (int i = 1; i <= size; ++i) {
-    if ((skipX && x[i] == kMis<T>) || (skipY && y[i] == kMis<T>)) continue;
+    if ((skipX && x[i] == NCMisVal<T>) || (skipY && y[i] == NCMisVal<T>)) continue;
     sum += x[i] * y[i];
     ++used;
   }
@@ -133,13 +128,13 @@ double Dot(const T* x, const T* y, int size, bool skipX, bool skipY, int missing
 
 template <typename T>
 double NCDataVector<T>::GetSum() const {
-  if (vecSize - numMisVal <= 0) return kMisD;
+  if (vecSize - numMisVal <= 0) return NCMisVal<double>;
   double sum = 0.0;
   if (numMisVal == 0) {
     for (int i = 1; i <= vecSize; ++i) sum += data[i];
   } else {
     for (int i = 1; i <= vecSize; ++i)
-      if (data[i] != kMis<T>) sum += data[i];
+      if (data[i] != NCMisVal<T>) sum += data[i];
   }
   return sum;
 }
@@ -149,7 +144,7 @@ double NCDataVector<T>::GetSum() const {
 template <typename T>
 double NCDataVector<T>::GetMean() const {
   const int n = vecSize - numMisVal;
-  if (n <= 0) return kMisD;
+  if (n <= 0) return NCMisVal<double>;
   return GetSum() / n;
 }
 
@@ -160,7 +155,7 @@ double NCDataVector<T>::GetSS() const {
 
 template <typename T>
 double NCDataVector<T>::GetSS(double c) const {
-  if (numMisVal > 0 && numMisVal >= vecSize) return kMisD;
+  if (numMisVal > 0 && numMisVal >= vecSize) return NCMisVal<double>;
   double ss = 0.0;
   if (numMisVal == 0) {
     for (int i = 1; i <= vecSize; ++i) {
@@ -169,7 +164,7 @@ double NCDataVector<T>::GetSS(double c) const {
     }
   } else {
     for (int i = 1; i <= vecSize; ++i)
-      if (data[i] != kMis<T>) {
+      if (data[i] != NCMisVal<T>) {
         const double d = data[i] - c;
         ss += d * d;
       }
@@ -180,7 +175,7 @@ double NCDataVector<T>::GetSS(double c) const {
 template <typename T>
 double NCDataVector<T>::GetVariance() const {
   const int n = vecSize - numMisVal;
-  if (n <= 0) return kMisD;
+  if (n <= 0) return NCMisVal<double>;
   if (n < 2) return 0.0;
   return GetSS(GetMean()) / (n - 1);
 }
@@ -188,22 +183,22 @@ double NCDataVector<T>::GetVariance() const {
 template <typename T>
 double NCDataVector<T>::GetStdDev() const {
   const int n = vecSize - numMisVal;
-  if (n <= 1) return kMisD;
+  if (n <= 1) return NCMisVal<double>;
   const double variance = GetVariance();
-  if (variance == kMisD) return kMisD;
+  if (variance == NCMisVal<double>) return NCMisVal<double>;
   return std::sqrt(variance);
 }
 
 template <typename T>
 double NCDataVector<T>::GetSkewness() const {
   const int n = vecSize - numMisVal;
-  if (n < 3) return kMisD;
+  if (n < 3) return NCMisVal<double>;
   const double s = GetStdDev();
-  if (s == kMisD || s == 0.0) return kMisD;
+  if (s == NCMisVal<double> || s == 0.0) return NCMisVal<double>;
   const double m = GetMean();
   double sum = 0.0;
   for (int i = 1; i <= vecSize; ++i)
-    if (data[i] != kMis<T>) {
+    if (data[i] != NCMisVal<T>) {
       const double z = (data[i] - m) / s;
       sum += z * z * z;
     }
@@ -215,7 +210,7 @@ template <typename T>
 double NCDataVector<T>::GetSkewnessTest() const {
   const int n = vecSize - numMisVal;
   const double skewness = GetSkewness();
-  if (n < 3 || skewness == kMisD) return skewness;
+  if (n < 3 || skewness == NCMisVal<double>) return skewness;
   const double dn = n;
   return skewness / std::sqrt(6.0 * dn * (dn - 1) / ((dn - 2) * (dn + 1) * (dn + 3)));
 }
@@ -223,13 +218,13 @@ double NCDataVector<T>::GetSkewnessTest() const {
 template <typename T>
 double NCDataVector<T>::GetKurtosis() const {
   const int n = vecSize - numMisVal;
-  if (n < 4) return kMisD;
+  if (n < 4) return NCMisVal<double>;
   const double s = GetStdDev();
-  if (s == kMisD || s == 0.0) return kMisD;
+  if (s == NCMisVal<double> || s == 0.0) return NCMisVal<double>;
   const double m = GetMean();
   double sum = 0.0;
   for (int i = 1; i <= vecSize; ++i)
-    if (data[i] != kMis<T>) {
+    if (data[i] != NCMisVal<T>) {
       const double z = (data[i] - m) / s;
       sum += z * z * z * z;
     }
@@ -240,12 +235,12 @@ double NCDataVector<T>::GetKurtosis() const {
 
 template <typename T>
 void NCDataVector<T>::GetMinMax(T& min, T& max) const {
-  min = kMis<T>;
-  max = kMis<T>;
+  min = NCMisVal<T>;
+  max = NCMisVal<T>;
   bool first = true;
   for (int i = 1; i <= vecSize; ++i) {
     const T x = data[i];
-    if (x == kMis<T>) continue;
+    if (x == NCMisVal<T>) continue;
     if (first) {
       min = max = x;
       first = false;
@@ -267,7 +262,7 @@ template <typename T>
 bool NCDataVector<T>::GetInterquartiles(double& q1, double& median, double& q3) const {
   const int n = vecSize - numMisVal;
   if (n < 2) {
-    q1 = median = q3 = kMisD;
+    q1 = median = q3 = NCMisVal<double>;
     return false;
   }
   const std::vector<double> values = SortedPresent(data, vecSize);
@@ -282,14 +277,14 @@ bool NCDataVector<T>::GetInterquartiles(double& q1, double& median, double& q3) 
 template <typename T>
 double NCDataVector<T>::GetInterquartileRange() const {
   double q1, median, q3;
-  if (!GetInterquartiles(q1, median, q3)) return kMisD;
+  if (!GetInterquartiles(q1, median, q3)) return NCMisVal<double>;
   return q3 - q1;
 }
 
 template <typename T>
 double NCDataVector<T>::GetRobustStdDev() const {
   const double range = GetInterquartileRange();
-  if (range == kMisD) return kMisD;
+  if (range == NCMisVal<double>) return NCMisVal<double>;
   return range / 1.075;
 }
 
@@ -300,10 +295,10 @@ template <typename T>
 double NCDataVector<T>::operator*(const NCDataVector& v) const {
   const bool xMissing = numMisVal > 0;
   const bool yMissing = v.numMisVal > 0;
-  if ((xMissing && numMisVal >= vecSize) || (yMissing && v.numMisVal >= vecSize)) return kMisD;
+  if ((xMissing && numMisVal >= vecSize) || (yMissing && v.numMisVal >= vecSize)) return NCMisVal<double>;
   int used = 0;
   const double sum = Dot(data, v.data, vecSize, xMissing, yMissing, numMisVal, v.numMisVal, used);
-  if (xMissing && yMissing && used == 0) return kMisD;
+  if (xMissing && yMissing && used == 0) return NCMisVal<double>;
   return sum;
 }
 
@@ -320,15 +315,15 @@ double NCDataVector<T>::Correlation(const NCDataVector& v) const {
     for (int i = 1; i <= vecSize; ++i) {
       const T x = data[i];
       const T y = v.data[i];
-      if (x == kMis<T> || y == kMis<T>) continue;
+      if (x == NCMisVal<T> || y == NCMisVal<T>) continue;
       sxy += static_cast<double>(x) * y;
       sxx += static_cast<double>(x) * x;
       syy += static_cast<double>(y) * y;
       ++used;
     }
-    if (used == 0) return kMisD;
+    if (used == 0) return NCMisVal<double>;
   }
-  if (sxy == kMisD || sxx == kMisD || syy == kMisD) return kMisD;
+  if (sxy == NCMisVal<double> || sxx == NCMisVal<double> || syy == NCMisVal<double>) return NCMisVal<double>;
   const double product = sxx * syy;
   if (product > 1e-30) return sxy / std::sqrt(product);
   return sxy;
@@ -342,16 +337,16 @@ double NCDataVector<T>::Difference(const NCDataVector& v) const {
   for (int i = 1; i <= vecSize; ++i) {
     const T x = data[i];
     const T y = v.data[i];
-    if (anyMissing && (x == kMis<T> || y == kMis<T>)) continue;
+    if (anyMissing && (x == NCMisVal<T> || y == NCMisVal<T>)) continue;
     const double d = static_cast<double>(x) - y;
     a += static_cast<double>(x) * x;
     b += d * d;
     ++used;
   }
-  if (anyMissing && used == 0) return kMisD;
+  if (anyMissing && used == 0) return NCMisVal<double>;
   if (a < 1e-30) return 1e30;
   auto unusable = [](double z) { return !std::isfinite(z) || std::fpclassify(z) == FP_SUBNORMAL; };
-  if (unusable(a) || unusable(b)) return kMisD;
+  if (unusable(a) || unusable(b)) return NCMisVal<double>;
   return b / a;
 }
 
@@ -363,9 +358,9 @@ bool NCDataVector<T>::LeastSquare(const NCDataVector* x, double& intercept, doub
   double sy = 0, sx = 0, sxx = 0, sxy = 0;
   for (int i = 1; i <= vecSize; ++i) {
     const T y = data[i];
-    if (y == kMis<T>) continue;
+    if (y == NCMisVal<T>) continue;
     const T xi = x != nullptr ? x->data[i] : static_cast<T>(i);
-    if (xi == kMis<T>) return false;
+    if (xi == NCMisVal<T>) return false;
     sy += y;
     sx += xi;
     sxx += static_cast<double>(xi) * xi;
@@ -400,8 +395,8 @@ void NCDataVector<T>::DetrendMean(double& mean) {
   Unlink();
   int missing = 0;
   for (int i = 1; i <= vecSize; ++i) {
-    if (data[i] != kMis<T>) data[i] = NCFiniteOrMisVal<T>(data[i] - m);
-    missing += data[i] == kMis<T>;
+    if (data[i] != NCMisVal<T>) data[i] = NCFiniteOrMisVal<T>(data[i] - m);
+    missing += data[i] == NCMisVal<T>;
   }
   numMisVal = missing;
 }
@@ -418,8 +413,8 @@ void NCDataVector<T>::DetrendLinear(double& intercept, double& slope) {
   Unlink();
   int missing = 0;
   for (int i = 1; i <= vecSize; ++i) {
-    if (data[i] != kMis<T>) data[i] = NCFiniteOrMisVal<T>(data[i] - (i * slope + intercept));
-    missing += data[i] == kMis<T>;
+    if (data[i] != NCMisVal<T>) data[i] = NCFiniteOrMisVal<T>(data[i] - (i * slope + intercept));
+    missing += data[i] == NCMisVal<T>;
   }
   numMisVal = missing;
 }
@@ -427,14 +422,14 @@ void NCDataVector<T>::DetrendLinear(double& intercept, double& slope) {
 template <typename T>
 double NCDataVector<T>::Normalise() {
   const double ss = GetSS();
-  if (ss == kMisD) return kMisD;
+  if (ss == NCMisVal<double>) return NCMisVal<double>;
   const double root = std::sqrt(ss);
   if (root == 0.0) return 0.0;
   Unlink();
   int missing = 0;
   for (int i = 1; i <= vecSize; ++i) {
-    if (data[i] != kMis<T>) data[i] = NCFiniteOrMisVal<T>(data[i] / root);
-    missing += data[i] == kMis<T>;
+    if (data[i] != NCMisVal<T>) data[i] = NCFiniteOrMisVal<T>(data[i] / root);
+    missing += data[i] == NCMisVal<T>;
   }
   numMisVal = missing;
   return root;
@@ -460,10 +455,10 @@ NCDataVector<T> NCDataVector<T>::SNV() const {
   const T* px = data;  // after un-sharing the target, which may be this vector
   int missing = 0;
   for (int i = 1; i <= size; ++i) {
-    T value = kMis<T>;
-    if (scalable && px[i] != kMis<T>) value = NCFiniteOrMisVal<T>((px[i] - m) / s);
+    T value = NCMisVal<T>;
+    if (scalable && px[i] != NCMisVal<T>) value = NCFiniteOrMisVal<T>((px[i] - m) / s);
     r.data[i] = value;
-    missing += value == kMis<T>;
+    missing += value == NCMisVal<T>;
   }
   if (r.vecSize == size)
     r.numMisVal = missing;
@@ -498,3 +493,4 @@ NCDataVector<T> NCDataVector<T>::SNV() const {
 
 NC_INSTANTIATE_STATISTICS(float)
 NC_INSTANTIATE_STATISTICS(double)
+#undef NC_INSTANTIATE_STATISTICS

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr float kMis = NCMisVal<float>;
 // Abscissas closer than this, relative to the larger, are the same point.
 constexpr double kAbscissaTolerance = 1.1920928955078125e-7;  // 2^-23
 
@@ -12,10 +11,11 @@ int Compare(double a, double b) { return CompareWithTolerance(a, b, kAbscissaTol
 
 // The value at x between (x1, a) and (x2, b).
 float ValueBetween(float x1, float x2, float a, float b, float x, bool noExtrapolation) {
-  if (a == kMis || b == kMis || x1 == kMis || x2 == kMis) {
+  if (a == NCMisVal<float> || b == NCMisVal<float> || x1 == NCMisVal<float> ||
+      x2 == NCMisVal<float>) {
     if (Compare(x, x1) == 0) return a;
     if (Compare(x, x2) == 0) return b;
-    return kMis;
+    return NCMisVal<float>;
   }
   if (Compare(x1, x2) == 0) return a;
   if (noExtrapolation) {
@@ -46,7 +46,7 @@ NCDataVector<float> InterPolate(const NCDataVector<float>& xNew, const NCDataVec
   // abscissas outside the known range are tied to.
   int lowest = 0, highest = 0;
   for (int i = 1; i <= n; ++i) {
-    if (y[i] == kMis) continue;
+    if (y[i] == NCMisVal<float>) continue;
     if (lowest == 0 || Compare(x[i], x[lowest]) < 0) lowest = i;
     if (highest == 0 || Compare(x[i], x[highest]) > 0) highest = i;
   }
@@ -56,7 +56,7 @@ NCDataVector<float> InterPolate(const NCDataVector<float>& xNew, const NCDataVec
     const float t = xNew[j];
     int lower = 0, upper = 0;
     for (int i = 1; i <= n; ++i) {
-      if (y[i] == kMis) continue;
+      if (y[i] == NCMisVal<float>) continue;
       if (Compare(x[i], t) <= 0 && (lower == 0 || Compare(x[i], x[lower]) > 0)) lower = i;
       if (Compare(x[i], t) >= 0 && (upper == 0 || Compare(x[i], x[upper]) < 0)) upper = i;
     }

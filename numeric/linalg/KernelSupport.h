@@ -16,6 +16,10 @@ inline void NCSplitRange(int first, int end, int parts, int part, int& pieceBegi
   pieceEnd = first + static_cast<int>(n * (part + 1) / parts);
 }
 
+// A regression whose denominator, a sum of squares, is below this gives no
+// coefficient.
+inline constexpr double NCTinyDenominator = 1e-30;
+
 // Raises NCError with a text that names the operation.
 [[noreturn]] void NCThrowDimensionMismatch(const char* operation);
 

@@ -19,11 +19,6 @@
 namespace {
 
 template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
-constexpr double kMisD = -99.0;
-
-template <typename T>
 inline T Finite(double x) {
   return NCFiniteOrMisVal<T>(x);
 }
@@ -59,7 +54,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MapCells(CellOp op) const {
     for (int j = 1; j <= columns; ++j) {
       const T value = op(i, j, x[j]);
       y[j] = value;
-      missing += value == kMis<T> ? 1 : 0;
+      missing += value == NCMisVal<T> ? 1 : 0;
     }
     to.numMisVal = missing;
   }
@@ -78,7 +73,7 @@ void NCDataMatrix<T>::MapCellsInPlace(CellOp op) {
     int missing = 0;
     for (int j = 1; j <= columns; ++j) {
       x[j] = op(i, j, x[j]);
-      missing += x[j] == kMis<T> ? 1 : 0;
+      missing += x[j] == NCMisVal<T> ? 1 : 0;
     }
     if (missing != row.numMisVal) changed = true;
     row.numMisVal = missing;
@@ -92,7 +87,7 @@ NCDataMatrix<T> NCDataMatrix<T>::operator+(const NCDataMatrix& b) const {
   const NCDataMatrix other(b);
   return MapCells([&other](int i, int j, T x) {
     const T y = other.rowData[i].data[j];
-    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) + y);
+    return x == NCMisVal<T> || y == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) + y);
   });
 }
 
@@ -102,7 +97,7 @@ NCDataMatrix<T> NCDataMatrix<T>::operator-(const NCDataMatrix& b) const {
   const NCDataMatrix other(b);
   return MapCells([&other](int i, int j, T x) {
     const T y = other.rowData[i].data[j];
-    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) - y);
+    return x == NCMisVal<T> || y == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) - y);
   });
 }
 
@@ -112,7 +107,7 @@ NCDataMatrix<T>& NCDataMatrix<T>::operator+=(const NCDataMatrix& b) {
   const NCDataMatrix other(b);  // b may be this matrix
   MapCellsInPlace([&other](int i, int j, T x) {
     const T y = other.rowData[i].data[j];
-    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) + y);
+    return x == NCMisVal<T> || y == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) + y);
   });
   return *this;
 }
@@ -123,15 +118,15 @@ NCDataMatrix<T>& NCDataMatrix<T>::operator-=(const NCDataMatrix& b) {
   const NCDataMatrix other(b);
   MapCellsInPlace([&other](int i, int j, T x) {
     const T y = other.rowData[i].data[j];
-    return x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) - y);
+    return x == NCMisVal<T> || y == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) - y);
   });
   return *this;
 }
 
 template <typename T>
 NCDataMatrix<T> NCDataMatrix<T>::operator*(double f) const {
-  if (f == kMisD) return MapCells([](int, int, T) { return kMis<T>; });
-  return MapCells([f](int, int, T x) { return x == kMis<T> ? kMis<T> : Finite<T>(f * x); });
+  if (f == NCMisVal<double>) return MapCells([](int, int, T) { return NCMisVal<T>; });
+  return MapCells([f](int, int, T x) { return x == NCMisVal<T> ? NCMisVal<T> : Finite<T>(f * x); });
 }
 
 template <typename T>
@@ -140,7 +135,7 @@ NCDataMatrix<T> NCDataMatrix<T>::DotPreMultiplyVector(const NCDataVector<T>& v) 
   const NCDataVector<T> by(v);
   const T* f = by.data;
   return MapCells([f](int, int j, T x) {
-    return x == kMis<T> || f[j] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) * f[j]);
+    return x == NCMisVal<T> || f[j] == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) * f[j]);
   });
 }
 
@@ -150,7 +145,7 @@ NCDataMatrix<T> NCDataMatrix<T>::DotMultiplyVector(const NCDataVector<T>& v) con
   const NCDataVector<T> by(v);
   const T* f = by.data;
   return MapCells([f](int i, int, T x) {
-    return x == kMis<T> || f[i] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) * f[i]);
+    return x == NCMisVal<T> || f[i] == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) * f[i]);
   });
 }
 
@@ -161,7 +156,7 @@ NCDataMatrix<T> NCDataMatrix<T>::DotPreDivideVector(const NCDataVector<T>& v) co
   const NCDataVector<T> by(v);
   const T* f = by.data;
   return MapCells([f](int, int j, T x) {
-    return x == kMis<T> || f[j] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) / f[j]);
+    return x == NCMisVal<T> || f[j] == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) / f[j]);
   });
 }
 
@@ -171,7 +166,7 @@ NCDataMatrix<T> NCDataMatrix<T>::DotDivideVector(const NCDataVector<T>& v) const
   const NCDataVector<T> by(v);
   const T* f = by.data;
   return MapCells([f](int i, int, T x) {
-    return x == kMis<T> || f[i] == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) / f[i]);
+    return x == NCMisVal<T> || f[i] == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) / f[i]);
   });
 }
 
@@ -182,7 +177,7 @@ NCDataMatrix<T>& NCDataMatrix<T>::TransformToColumnScaled(NCDataVector<T>& v) {
   const NCDataVector<T> by(v);
   const T* f = by.data;
   MapCellsInPlace([f](int, int j, T x) {
-    return x == kMis<T> || f[j] == kMis<T> ? x : Finite<T>(static_cast<double>(x) * f[j]);
+    return x == NCMisVal<T> || f[j] == NCMisVal<T> ? x : Finite<T>(static_cast<double>(x) * f[j]);
   });
   return *this;
 }
@@ -193,7 +188,7 @@ NCDataMatrix<T>& NCDataMatrix<T>::TransformToDotSubRowVector(const NCDataVector<
   const NCDataVector<T> by(v);
   const T* f = by.data;
   MapCellsInPlace([f](int, int j, T x) {
-    return x == kMis<T> || f[j] == kMis<T> ? x : Finite<T>(static_cast<double>(x) - f[j]);
+    return x == NCMisVal<T> || f[j] == NCMisVal<T> ? x : Finite<T>(static_cast<double>(x) - f[j]);
   });
   return *this;
 }
@@ -202,16 +197,16 @@ template <typename T>
 void NCDataMatrix<T>::SubtractFromColumn(int j, double x) {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("SubtractFromColumn");
   Unlink();
-  if (x == kMisD) {
-    SetColumn(j, kMis<T>);
+  if (x == NCMisVal<double>) {
+    SetColumn(j, NCMisVal<T>);
     return;
   }
   for (int i = 1; i <= rows; ++i) {
     const T cell = rowData[i].data[j];
-    if (cell == kMis<T>) continue;
+    if (cell == NCMisVal<T>) continue;
     const double d = static_cast<double>(cell) - x;
     T value = Finite<T>(d);
-    if (std::isfinite(d) && static_cast<T>(d) == kMis<T>) value = BelowMarker<T>();
+    if (std::isfinite(d) && static_cast<T>(d) == NCMisVal<T>) value = BelowMarker<T>();
     (*this)(i, j, value);
   }
 }
@@ -220,13 +215,13 @@ template <typename T>
 void NCDataMatrix<T>::MultiplyRow(int a, double x, int b) {
   if (a < 1 || a > rows || b < 1 || b > rows) NCThrowDimensionMismatch("MultiplyRow");
   Unlink();
-  if (x == kMisD) {
-    SetRow(b, kMis<T>);
+  if (x == NCMisVal<double>) {
+    SetRow(b, NCMisVal<T>);
     return;
   }
   for (int j = 1; j <= columns; ++j) {
     const T cell = rowData[a].data[j];
-    (*this)(b, j, cell == kMis<T> ? kMis<T> : Finite<T>(x * cell));
+    (*this)(b, j, cell == NCMisVal<T> ? NCMisVal<T> : Finite<T>(x * cell));
   }
 }
 
@@ -234,13 +229,13 @@ template <typename T>
 void NCDataMatrix<T>::MultiplyColumn(int a, double x, int b) {
   if (a < 1 || a > columns || b < 1 || b > columns) NCThrowDimensionMismatch("MultiplyColumn");
   Unlink();
-  if (x == kMisD) {
-    SetColumn(b, kMis<T>);
+  if (x == NCMisVal<double>) {
+    SetColumn(b, NCMisVal<T>);
     return;
   }
   for (int i = 1; i <= rows; ++i) {
     const T cell = rowData[i].data[a];
-    (*this)(i, b, cell == kMis<T> ? kMis<T> : Finite<T>(x * cell));
+    (*this)(i, b, cell == NCMisVal<T> ? NCMisVal<T> : Finite<T>(x * cell));
   }
 }
 
@@ -252,7 +247,7 @@ void NCDataMatrix<T>::MultiplyColumns(int c1, int c2, int d) {
   for (int i = 1; i <= rows; ++i) {
     const T x = rowData[i].data[c1];
     const T y = rowData[i].data[c2];
-    (*this)(i, d, x == kMis<T> || y == kMis<T> ? kMis<T> : Finite<T>(static_cast<double>(x) * y));
+    (*this)(i, d, x == NCMisVal<T> || y == NCMisVal<T> ? NCMisVal<T> : Finite<T>(static_cast<double>(x) * y));
   }
 }
 
@@ -265,7 +260,7 @@ void NCDataMatrix<T>::AddFV(NCDataMatrix& m, T factor, const T* v, int mode, int
   T* x = row.data;
   const int k = m.columns;
   auto becomesMissing = [&](int j) {
-    x[j] = kMis<T>;
+    x[j] = NCMisVal<T>;
     ++row.numMisVal;
     ++counter;
 #pragma omp atomic
@@ -276,21 +271,21 @@ void NCDataMatrix<T>::AddFV(NCDataMatrix& m, T factor, const T* v, int mode, int
     for (int j = 1; j <= k; ++j) {
       const T r = x[j] + factor * v[j];
       x[j] = r;
-      odd |= (r == kMis<T>) | !(r - r == T(0));
+      odd |= (r == NCMisVal<T>) | !(r - r == T(0));
     }
     if (!odd) return;
     for (int j = 1; j <= k; ++j)
-      if (x[j] == kMis<T> || !std::isfinite(x[j])) becomesMissing(j);
+      if (x[j] == NCMisVal<T> || !std::isfinite(x[j])) becomesMissing(j);
     return;
   }
   for (int j = 1; j <= k; ++j) {
-    if (x[j] == kMis<T>) continue;
-    if (v[j] == kMis<T>) {
+    if (x[j] == NCMisVal<T>) continue;
+    if (v[j] == NCMisVal<T>) {
       becomesMissing(j);
       continue;
     }
     const T r = x[j] + factor * v[j];
-    if (r == kMis<T> || !std::isfinite(r))
+    if (r == NCMisVal<T> || !std::isfinite(r))
       becomesMissing(j);
     else
       x[j] = r;
@@ -314,12 +309,12 @@ NCDataMatrix<T>& NCDataMatrix<T>::AddVprimV(const NCDataVector<T>& u, const NCDa
 #pragma omp parallel for schedule(static) reduction(+ : added)
   for (int i = 1; i <= n; ++i) {
     NCDataVector<T>& row = rowArray[i];
-    if (uv[i] == kMis<T>) {
+    if (uv[i] == NCMisVal<T>) {
       if (row.numMisVal == k) continue;
       T* x = row.data;
       for (int j = 1; j <= k; ++j) {
-        if (x[j] == kMis<T>) continue;
-        x[j] = kMis<T>;
+        if (x[j] == NCMisVal<T>) continue;
+        x[j] = NCMisVal<T>;
         ++added;
 #pragma omp atomic
         ++counts[j];
@@ -381,3 +376,4 @@ NCDataMatrix<T> NCDataMatrix<T>::SNV() const {
 
 NC_INSTANTIATE_MATRIX_ARITHMETIC(float)
 NC_INSTANTIATE_MATRIX_ARITHMETIC(double)
+#undef NC_INSTANTIATE_MATRIX_ARITHMETIC

@@ -15,16 +15,13 @@
 
 namespace {
 
-template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
 // Stores a sum in a result cell: a value that is not finite in T, or that
 // equals the marker, leaves the cell missing. Returns 1 for a missing cell.
 template <typename T>
 inline int StoreSum(T* cell, double sum, bool present) {
-  const T value = present ? NCFiniteOrMisVal<T>(sum) : kMis<T>;
+  const T value = present ? NCFiniteOrMisVal<T>(sum) : NCMisVal<T>;
   *cell = value;
-  return value == kMis<T> ? 1 : 0;
+  return value == NCMisVal<T> ? 1 : 0;
 }
 
 }  // namespace
@@ -63,7 +60,7 @@ NCDataMatrix<T> NCDataMatrix<T>::operator*(const NCDataMatrix& b) const {
       const T* x = aRows[i].GetVector();
       for (int k = 1; k <= m; ++k) {
         const T aik = x[k];
-        if (missing && aik == kMis<T>) continue;
+        if (missing && aik == NCMisVal<T>) continue;
         const double f = aik;
         const NCDataVector<T>& bRow = bRows[k];
         const T* y = bRow.GetVector() + 1;
@@ -72,7 +69,7 @@ NCDataMatrix<T> NCDataMatrix<T>::operator*(const NCDataMatrix& b) const {
           if (missing) for (int j = 0; j < p; ++j) used[j] = 1.0;
         } else {
           for (int j = 0; j < p; ++j) {
-            if (y[j] == kMis<T>) continue;
+            if (y[j] == NCMisVal<T>) continue;
             acc[j] += f * y[j];
             used[j] = 1.0;
           }
@@ -124,7 +121,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeThis(const NCDataMatrix& b) co
       const bool rowComplete = bRow.GetNumMisVal() == 0;
       for (int i = first; i < end; ++i) {
         const T ali = x[i];
-        if (missing && ali == kMis<T>) continue;
+        if (missing && ali == NCMisVal<T>) continue;
         const double f = ali;
         double* r = acc.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(p);
         if (!missing) {
@@ -132,7 +129,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeThis(const NCDataMatrix& b) co
         } else {
           unsigned char* u = used.data() + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(p);
           for (int k = 0; k < p; ++k) {
-            if (!rowComplete && y[k] == kMis<T>) continue;
+            if (!rowComplete && y[k] == NCMisVal<T>) continue;
             r[k] += f * y[k];
             u[k] = 1;
           }
@@ -211,7 +208,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeBoth(const NCDataMatrix& b) co
       const T* y = bRows[j].GetVector();
       for (int k = 1; k <= n; ++k) {
         const T bjk = y[k];
-        if (missing && bjk == kMis<T>) continue;
+        if (missing && bjk == NCMisVal<T>) continue;
         const double f = bjk;
         const NCDataVector<T>& aRow = aRows[k];
         const T* x = aRow.GetVector() + 1;
@@ -220,7 +217,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeBoth(const NCDataMatrix& b) co
           if (missing) for (int i = 0; i < m; ++i) used[i] = 1.0;
         } else {
           for (int i = 0; i < m; ++i) {
-            if (x[i] == kMis<T>) continue;
+            if (x[i] == NCMisVal<T>) continue;
             acc[i] += f * x[i];
             used[i] = 1.0;
           }
@@ -255,7 +252,7 @@ NCDataVector<T> NCDataMatrix<T>::operator*(const NCDataVector<T>& vector) const 
     const double dot = rowArray[i] * v;
     const T value = NCFiniteOrMisVal<T>(dot);
     out[i] = value;
-    missing += value == kMis<T> ? 1 : 0;
+    missing += value == NCMisVal<T> ? 1 : 0;
   }
   result.numMisVal = missing;
   return result;
@@ -307,7 +304,7 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyMisVal(const NCDataVector<T>& vector
   VectorDestroyer<T> holder;
   TakeReturnVector(holder, columns);
   NCDataVector<T>& result = *holder.vector;
-  result.SetAllValues(kMis<T>);
+  result.SetAllValues(NCMisVal<T>);
   result.ForceUnlink();
   const int n = rows, m = columns;
   if (m == 0 || v.GetNumMisVal() >= n) return result;
@@ -324,7 +321,7 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyMisVal(const NCDataVector<T>& vector
     unsigned char* u = used.data();
     for (int k = 1; k <= n && first < end; ++k) {
       const T vk = vv[k];
-      if (vMissing && vk == kMis<T>) continue;
+      if (vMissing && vk == NCMisVal<T>) continue;
       const double f = vk;
       const NCDataVector<T>& row = rowArray[k];
       const T* x = row.GetVector();
@@ -335,7 +332,7 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyMisVal(const NCDataVector<T>& vector
         }
       } else {
         for (int j = first; j < end; ++j) {
-          if (x[j] == kMis<T>) continue;
+          if (x[j] == NCMisVal<T>) continue;
           a[j] += f * x[j];
           u[j] = 1;
         }
@@ -390,3 +387,4 @@ NCDataMatrix<T>& NCDataMatrix<T>::Transpose() {
 
 NC_INSTANTIATE_MATRIX_PRODUCTS(float)
 NC_INSTANTIATE_MATRIX_PRODUCTS(double)
+#undef NC_INSTANTIATE_MATRIX_PRODUCTS

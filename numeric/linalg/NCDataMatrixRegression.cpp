@@ -17,11 +17,6 @@
 
 namespace {
 
-template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
-constexpr double kMisD = -99.0;
-constexpr double kTiny = 1e-30;
 constexpr int kColumnTile = 2048;
 
 // Sums of the columns [c0, c1) over the rows where t is present: num = x t
@@ -36,7 +31,7 @@ void ColumnBlockSums(const NCDataVector<T>* rowData, int rows, const T* t, bool 
   double completeRows = 0.0;
   for (int i = 1; i <= rows; ++i) {
     const T ti = t[i];
-    if (tMissing && ti == kMis<T>) continue;
+    if (tMissing && ti == NCMisVal<T>) continue;
     const double td = ti;
     const NCDataVector<T>& row = rowData[i];
     const T* x = row.GetVector() + c0;
@@ -46,7 +41,7 @@ void ColumnBlockSums(const NCDataVector<T>* rowData, int rows, const T* t, bool 
     } else {
       const double tt = td * td;
       for (int j = 0; j < width; ++j) {
-        if (x[j] == kMis<T>) continue;
+        if (x[j] == NCMisVal<T>) continue;
         num[j] += td * x[j];
         partial[j] += tt;
       }
@@ -85,10 +80,10 @@ bool StoreCoefficient(T* values, int j, double num, double partial, double ss, i
       denominator = ss;
       break;
   }
-  if (!(std::fabs(denominator) > kTiny)) return false;
+  if (!(std::fabs(denominator) > NCTinyDenominator)) return false;
   const T value = NCFiniteOrMisVal<T>(num / denominator);
   values[j] = value;
-  return value != kMis<T>;
+  return value != NCMisVal<T>;
 }
 
 }  // namespace
@@ -120,7 +115,7 @@ void NCDataMatrix<T>::RecountColumnMisVal() {
     total += row.numMisVal;
     const T* x = row.data;
     for (int j = 1; j <= columns; ++j)
-      if (x[j] == kMis<T>) ++counts[j];
+      if (x[j] == NCMisVal<T>) ++counts[j];
   }
   numMisVal = total;
 }
@@ -135,7 +130,7 @@ NCDataVector<T> NCDataMatrix<T>::RegressColumnsBody(const NCDataVector<T>& regre
   VectorDestroyer<T> holder;
   TakeReturnVector(holder, columns);
   NCDataVector<T>& result = *holder.vector;
-  result.SetAllValues(kMis<T>);
+  result.SetAllValues(NCMisVal<T>);
   result.ForceUnlink();
   const int k = columns;
   if (k == 0) return result;
@@ -254,15 +249,15 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
       NCPairSums(pv, row.GetVector(), k, pMissing, row.GetNumMisVal() > 0, NCNoExclusion{}, cross, pairs, all,
                  anyPair);
     }
-    double b = kMisD;
-    if (anyPair && !(pairs < kTiny)) {
+    double b = NCMisVal<double>;
+    if (anyPair && !(pairs < NCTinyDenominator)) {
       double denominator = pairs;
       if (mode != 0 && all * (1.0 / 3.0) > denominator) denominator = all * (1.0 / 3.0);
       b = cross / denominator;
     }
-    const T value = b == kMisD ? kMis<T> : NCFiniteOrMisVal<T>(b);
+    const T value = b == NCMisVal<double> ? NCMisVal<T> : NCFiniteOrMisVal<T>(b);
     values[i] = value;
-    missing += value == kMis<T> ? 1 : 0;
+    missing += value == NCMisVal<T> ? 1 : 0;
   }
   result.numMisVal = missing;
   return result;
@@ -294,7 +289,7 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   result.ForceUnlink();
   if (columns == 0) {
     // No column to start from: nothing is known of any row.
-    result.SetAllValues(kMis<T>);
+    result.SetAllValues(NCMisVal<T>);
     return result;
   }
   int chosen = 1;
@@ -308,7 +303,7 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
         for (int j = 1; j <= columns; ++j) ss[j] += static_cast<double>(x[j]) * x[j];
       } else {
         for (int j = 1; j <= columns; ++j)
-          if (x[j] != kMis<T>) ss[j] += static_cast<double>(x[j]) * x[j];
+          if (x[j] != NCMisVal<T>) ss[j] += static_cast<double>(x[j]) * x[j];
       }
     }
     double best = 0.0;
@@ -326,7 +321,7 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   for (int i = 1; i <= rows; ++i) {
     const T x = rowData[i].data[chosen];
     values[i] = x;
-    if (x == kMis<T>)
+    if (x == NCMisVal<T>)
       ++missing;
     else
       largest = std::max(largest, std::fabs(static_cast<double>(x)));
@@ -338,7 +333,7 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
     const T m = static_cast<T>(largest / 100.0);
     bool positive = true;
     for (int i = 1; i <= rows; ++i) {
-      if (values[i] != kMis<T>) continue;
+      if (values[i] != NCMisVal<T>) continue;
       values[i] = positive ? m : static_cast<T>(-m);
       positive = !positive;
     }
@@ -372,3 +367,4 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)
+#undef NC_INSTANTIATE_MATRIX_REGRESSION

@@ -15,11 +15,6 @@
 
 namespace {
 
-template <typename T>
-constexpr T kMis = NCMisVal<T>;
-
-constexpr double kMisD = -99.0;
-
 // The density grids hold (cells per dimension)^rows counters; beyond this
 // many the estimate is refused rather than exhausting memory.
 constexpr double kMaxDensityCells = 1e8;
@@ -29,7 +24,7 @@ constexpr double kMaxDensityCells = 1e8;
 template <typename T>
 double NCDataMatrix<T>::GetMean() const {
   const long long cells = static_cast<long long>(rows) * columns;
-  if (cells == 0 || numMisVal >= cells) return kMisD;
+  if (cells == 0 || numMisVal >= cells) return NCMisVal<double>;
   double sum = 0.0;
   for (int i = 1; i <= rows; ++i) {
     const NCDataVector<T>& row = rowData[i];
@@ -38,7 +33,7 @@ double NCDataMatrix<T>::GetMean() const {
       for (int j = 1; j <= columns; ++j) sum += x[j];
     } else {
       for (int j = 1; j <= columns; ++j)
-        if (x[j] != kMis<T>) sum += x[j];
+        if (x[j] != NCMisVal<T>) sum += x[j];
     }
   }
   return sum / static_cast<double>(cells - numMisVal);
@@ -68,7 +63,7 @@ double NCDataMatrix<T>::GetSSAroundColumnMeans() const {
   for (int i = 1; i <= rows; ++i) {
     const T* x = rowData[i].data;
     for (int j = 1; j <= columns; ++j)
-      if (x[j] != kMis<T>) sum[static_cast<std::size_t>(j)] += x[j];
+      if (x[j] != NCMisVal<T>) sum[static_cast<std::size_t>(j)] += x[j];
   }
   std::vector<double> mean(k + 1, 0.0);
   for (int j = 1; j <= columns; ++j) {
@@ -78,7 +73,7 @@ double NCDataMatrix<T>::GetSSAroundColumnMeans() const {
   for (int i = 1; i <= rows; ++i) {
     const T* x = rowData[i].data;
     for (int j = 1; j <= columns; ++j) {
-      if (x[j] == kMis<T>) continue;
+      if (x[j] == NCMisVal<T>) continue;
       const double d = x[j] - mean[static_cast<std::size_t>(j)];
       ss[static_cast<std::size_t>(j)] += d * d;
     }
@@ -94,11 +89,11 @@ double NCDataMatrix<T>::GetColumnMean(int j) const {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnMean");
   const int missing = (*columnMisVal)[j];
   if (rows == 0) return 0.0;
-  if (missing >= rows) return kMisD;
+  if (missing >= rows) return NCMisVal<double>;
   double sum = 0.0;
   for (int i = 1; i <= rows; ++i) {
     const T x = rowData[i].data[j];
-    if (missing == 0 || x != kMis<T>) sum += x;
+    if (missing == 0 || x != NCMisVal<T>) sum += x;
   }
   return sum / (rows - missing);
 }
@@ -107,11 +102,11 @@ template <typename T>
 double NCDataMatrix<T>::GetColumnSS(int j, double centre) const {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnSS");
   const int missing = (*columnMisVal)[j];
-  if (missing >= rows) return kMisD;
+  if (missing >= rows) return NCMisVal<double>;
   double ss = 0.0;
   for (int i = 1; i <= rows; ++i) {
     const T x = rowData[i].data[j];
-    if (missing != 0 && x == kMis<T>) continue;
+    if (missing != 0 && x == NCMisVal<T>) continue;
     const double d = x - centre;
     ss += d * d;
   }
@@ -122,10 +117,10 @@ template <typename T>
 double NCDataMatrix<T>::GetColumnStdDev(int j, float degreesOfFreedom) const {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnStdDev");
   const int present = rows - (*columnMisVal)[j];
-  if (present <= 0) return kMisD;  // no value, no spread
+  if (present <= 0) return NCMisVal<double>;  // no value, no spread
   const double s = GetColumnSS(j, GetColumnMean(j));
   const double divisor = degreesOfFreedom <= 0.0f ? present - 1.0 : static_cast<double>(degreesOfFreedom);
-  if (!(divisor > 0.0)) return kMisD;
+  if (!(divisor > 0.0)) return NCMisVal<double>;
   return std::sqrt(s / divisor);
 }
 
@@ -133,12 +128,12 @@ template <typename T>
 double NCDataMatrix<T>::GetColumnSkewness(int j, int degreesOfFreedom) const {
   const double s = GetColumnStdDev(j, static_cast<float>(degreesOfFreedom));
   const int n = rows - (*columnMisVal)[j];
-  if (s == kMisD || s == 0.0 || n < 3) return kMisD;
+  if (s == NCMisVal<double> || s == 0.0 || n < 3) return NCMisVal<double>;
   const double mean = GetColumnMean(j);
   double sum = 0.0;
   for (int i = 1; i <= rows; ++i) {
     const T x = rowData[i].data[j];
-    if (x == kMis<T>) continue;
+    if (x == NCMisVal<T>) continue;
     const double z = (x - mean) / s;
     sum += z * z * z;
   }
@@ -150,7 +145,7 @@ template <typename T>
 double NCDataMatrix<T>::GetColumnSkewnessTest(int j, int degreesOfFreedom) const {
   const double g = GetColumnSkewness(j, degreesOfFreedom);
   const double n = rows - (*columnMisVal)[j];
-  if (n < 3 || g == kMisD) return g;
+  if (n < 3 || g == NCMisVal<double>) return g;
   return g / std::sqrt(6.0 * n * (n - 1) / ((n - 2) * (n + 1) * (n + 3)));
 }
 
@@ -158,12 +153,12 @@ template <typename T>
 double NCDataMatrix<T>::GetColumnKurtosis(int j) const {
   const double s = GetColumnStdDev(j, -1.0f);
   const int n = rows - (*columnMisVal)[j];
-  if (s == kMisD || s == 0.0 || n < 4) return kMisD;
+  if (s == NCMisVal<double> || s == 0.0 || n < 4) return NCMisVal<double>;
   const double mean = GetColumnMean(j);
   double sum = 0.0;
   for (int i = 1; i <= rows; ++i) {
     const T x = rowData[i].data[j];
-    if (x == kMis<T>) continue;
+    if (x == NCMisVal<T>) continue;
     const double z = (x - mean) / s;
     sum += z * z * z * z;
   }
@@ -178,10 +173,10 @@ double NCDataMatrix<T>::GetColumnMedian(int j) const {
   values.reserve(static_cast<std::size_t>(rows));
   for (int i = 1; i <= rows; ++i) {
     const T x = rowData[i].data[j];
-    if (x != kMis<T>) values.push_back(x);
+    if (x != NCMisVal<T>) values.push_back(x);
   }
   const std::size_t m = values.size();
-  if (m == 0) return kMisD;
+  if (m == 0) return NCMisVal<double>;
   std::sort(values.begin(), values.end());
   if (m % 2 == 1) return values[m / 2];
   return 0.5 * (values[m / 2 - 1] + values[m / 2]);
@@ -190,14 +185,14 @@ double NCDataMatrix<T>::GetColumnMedian(int j) const {
 template <typename T>
 void NCDataMatrix<T>::GetColumnMinMax(int j, T& min, T& max) const {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnMinMax");
-  min = max = kMis<T>;
+  min = max = NCMisVal<T>;
   int i = 1;
-  while (i <= rows && rowData[i].data[j] == kMis<T>) ++i;
+  while (i <= rows && rowData[i].data[j] == NCMisVal<T>) ++i;
   if (i > rows) return;
   min = max = rowData[i].data[j];
   for (++i; i <= rows; ++i) {
     const T x = rowData[i].data[j];
-    if (x == kMis<T>) continue;
+    if (x == NCMisVal<T>) continue;
     if (x < min)
       min = x;
     else if (x > max)
@@ -218,7 +213,7 @@ NCDataVector<T> NCDataMatrix<T>::GetColumnCorrelation(const NCDataVector<T>& vec
   VectorDestroyer<T> holder;
   TakeReturnVector(holder, columns);
   NCDataVector<T>& result = *holder.vector;
-  result.SetAllValues(kMis<T>);
+  result.SetAllValues(NCMisVal<T>);
   const std::size_t k = static_cast<std::size_t>(columns);
   // Over the rows where both the cell and v are present; for a complete
   // column and a complete v that is every row.
@@ -226,12 +221,12 @@ NCDataVector<T> NCDataMatrix<T>::GetColumnCorrelation(const NCDataVector<T>& vec
   const T* vv = v.data;
   for (int i = 1; i <= rows; ++i) {
     const T vi = vv[i];
-    if (vi == kMis<T>) continue;
+    if (vi == NCMisVal<T>) continue;
     const double vd = vi;
     const T* x = rowData[i].data;
     for (int j = 1; j <= columns; ++j) {
       const T xij = x[j];
-      if (xij == kMis<T>) continue;
+      if (xij == NCMisVal<T>) continue;
       const std::size_t jj = static_cast<std::size_t>(j);
       sxv[jj] += xij * vd;
       sxx[jj] += static_cast<double>(xij) * xij;
@@ -355,3 +350,4 @@ NCDataVector<T> NCDataMatrix<T>::GetDensity(int bins, int levels, bool shifted) 
 
 NC_INSTANTIATE_MATRIX_STATISTICS(float)
 NC_INSTANTIATE_MATRIX_STATISTICS(double)
+#undef NC_INSTANTIATE_MATRIX_STATISTICS

@@ -9,12 +9,9 @@
 
 namespace {
 
-constexpr double kMisD = -99.0;
-constexpr double kTiny = 1e-30;
-
 // The floored coefficient from the three sums.
 double Floored(double cross, double pairs, double all) {
-  if (cross == kMisD || pairs == kMisD) return kMisD;
+  if (cross == NCMisVal<double> || pairs == NCMisVal<double>) return NCMisVal<double>;
   double denominator = pairs;
   const double floor = all * (1.0 / 3.0);
   if (floor > denominator) denominator = floor;
@@ -35,7 +32,7 @@ void NCDataVector<T>::Calculate_V1txV2_and_V1txV1(double& cross, double& pairsSS
                anyPair);
   else
     NCPairSums(data, v2.data, vecSize, skipA, skipB, NCNoExclusion{}, cross, pairsSS, allSS, anyPair);
-  if (!anyPair || pairsSS < kTiny) cross = pairsSS = kMisD;
+  if (!anyPair || pairsSS < NCTinyDenominator) cross = pairsSS = NCMisVal<double>;
 }
 
 template <typename T>
@@ -47,14 +44,14 @@ void NCDataVector<T>::Calculate_V1txV2_and_V1txV1(double& cross, double& pairsSS
   bool anyPair = false;
   NCPairSums(data, v2.data, vecSize, numMisVal > 0, v2.numMisVal > 0,
              NCGroupVectorExclusion{groupVector.GetPtr(), excludedGroup}, cross, pairsSS, allSS, anyPair);
-  if (!anyPair || pairsSS < kTiny) cross = pairsSS = kMisD;
+  if (!anyPair || pairsSS < NCTinyDenominator) cross = pairsSS = NCMisVal<double>;
 }
 
 template <typename T>
 double NCDataVector<T>::Regress(const NCDataVector& v2) const {
   double cross, pairs, all;
   Calculate_V1txV2_and_V1txV1(cross, pairs, all, v2, 1, 1);
-  if (cross == kMisD || pairs == kMisD) return kMisD;
+  if (cross == NCMisVal<double> || pairs == NCMisVal<double>) return NCMisVal<double>;
   return cross / pairs;
 }
 
@@ -104,3 +101,4 @@ NCDataVector<T> NCDataVector<T>::operator*(const NCDataMatrix<T>& m) const {
 
 NC_INSTANTIATE_VECTOR_REGRESSION(float)
 NC_INSTANTIATE_VECTOR_REGRESSION(double)
+#undef NC_INSTANTIATE_VECTOR_REGRESSION

@@ -21,7 +21,7 @@ Matrix WithoutComponents(const Matrix& m, const Matrix& scores, const Matrix& lo
   return f;
 }
 
-void EmptyRows(Matrix& m) { m = Matrix(); }
+void MakeEmpty(Matrix& m) { m = Matrix(); }
 
 bool AnySet(const std::vector<bool>& flags, int count) {
   for (int i = 1; i <= count && i <= static_cast<int>(flags.size()); ++i)
@@ -164,17 +164,17 @@ void NCO2PLS::Fit(int A, int aX, int aY) {
 
 void NCO2PLS::UnFit() {
   for (Matrix* m : {&T, &U, &P, &W, &C, &Q, &To, &Wo, &Po, &Uo, &Co, &Qo, &R, &S, &Lambda, &XLambda, &E, &F})
-    EmptyRows(*m);
+    MakeEmpty(*m);
 }
 
 void NCO2PLS::EndFit() {
-  EmptyRows(E);
-  EmptyRows(F);
+  MakeEmpty(E);
+  MakeEmpty(F);
 }
 
 void NCO2PLS::NextOrthogonalComponent(bool xSide, int A) {
-  EmptyRows(E);
-  EmptyRows(F);
+  MakeEmpty(E);
+  MakeEmpty(F);
   // Without a joint direction there is nothing to be orthogonal to: the
   // joint-score matrix of the extraction would be empty.
   if (A < 1)
@@ -228,7 +228,7 @@ void NCO2PLS::CalculateOrthogonalComp(const Matrix& M1, const Matrix& M2, Matrix
 void NCO2PLS::InitPredCompCalculation() {
   E = WithoutComponents(X, To, Po);
   F = WithoutComponents(Y, Uo, Qo);
-  for (Matrix* m : {&W, &T, &U, &C, &P, &Q, &Lambda, &XLambda}) EmptyRows(*m);
+  for (Matrix* m : {&W, &T, &U, &C, &P, &Q, &Lambda, &XLambda}) MakeEmpty(*m);
 }
 
 void NCO2PLS::NextPredictiveComp() {
@@ -269,8 +269,8 @@ void NCO2PLS::CalculatePredictiveComps(int A) {
 
 void NCO2PLS::CalculateInnerRelations() {
   if (T.SizeRows() == 0) {
-    EmptyRows(Lambda);
-    EmptyRows(XLambda);
+    MakeEmpty(Lambda);
+    MakeEmpty(XLambda);
     return;
   }
   Lambda = T.GetRegressionCoefficients(U);
@@ -284,7 +284,7 @@ void NCO2PLS::Finalise() {
   int yCount = Uo.SizeRows();
   const int aY = Uo.SizeRows();
   if (aY > 0) {
-    EmptyRows(R);
+    MakeEmpty(R);
     float explained = 0.0f;
     for (int i = 1; i <= aY; ++i) {
       const Vector r = X.SpecialNipalsRegressColumnsFix(Uo[i]);
@@ -302,7 +302,7 @@ void NCO2PLS::Finalise() {
   }
   const int aX = To.SizeRows();
   if (aX > 0) {
-    EmptyRows(S);
+    MakeEmpty(S);
     float explained = 0.0f;
     for (int j = 1; j <= aX; ++j) {
       const Vector s = Y.SpecialNipalsRegressColumnsFix(To[j]);

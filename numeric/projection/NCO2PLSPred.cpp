@@ -6,7 +6,7 @@
 
 namespace {
 
-void ThrowShape(const char* what) {
+void ThrowO2PLSPredictionShape(const char* what) {
   throw NCError(CString("O2PLS prediction: the model's matrices do not fit together (") + what + ").");
 }
 
@@ -34,22 +34,23 @@ void NCO2PLSPred::CheckShapes(int columns) const {
   const int A = m_sourceLoadings.SizeRows();
   const int orthogonal = m_orthoLoadings.SizeRows();
   const int K = m_source.SizeColumns();
-  if (columns < 0) ThrowShape("columns");
-  if (m_sourceWeights.SizeRows() < A) ThrowShape("weights");
+  if (columns < 0) ThrowO2PLSPredictionShape("columns");
+  if (m_sourceWeights.SizeRows() < A) ThrowO2PLSPredictionShape("weights");
   if (A > 0 && (m_sourceWeights.SizeColumns() != K || m_sourceLoadings.SizeColumns() != K))
-    ThrowShape("weights and loadings against the new rows");
+    ThrowO2PLSPredictionShape("weights and loadings against the new rows");
   if (orthogonal > 0) {
     if (m_orthoWeights.SizeRows() < orthogonal || m_orthoTargetLoadings.SizeRows() < orthogonal)
-      ThrowShape("orthogonal weights and loadings");
+      ThrowO2PLSPredictionShape("orthogonal weights and loadings");
     if (m_orthoWeights.SizeColumns() != K || m_orthoLoadings.SizeColumns() != K)
-      ThrowShape("orthogonal weights against the new rows");
-    if (m_orthoTargetLoadings.SizeColumns() != columns) ThrowShape("orthogonal loadings of the predicted block");
+      ThrowO2PLSPredictionShape("orthogonal weights against the new rows");
+    if (m_orthoTargetLoadings.SizeColumns() != columns)
+      ThrowO2PLSPredictionShape("orthogonal loadings of the predicted block");
   }
   if (A > 0) {
-    if (m_inner.SizeRows() != A || m_inner.SizeColumns() != A) ThrowShape("inner relation");
+    if (m_inner.SizeRows() != A || m_inner.SizeColumns() != A) ThrowO2PLSPredictionShape("inner relation");
     if (m_targetLoadings.SizeRows() > 0 &&
         (m_targetLoadings.SizeRows() != A || m_targetLoadings.SizeColumns() != columns))
-      ThrowShape("loadings of the predicted block");
+      ThrowO2PLSPredictionShape("loadings of the predicted block");
   }
 }
 

@@ -14,9 +14,9 @@ namespace {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
-[[noreturn]] void ThrowAborted() { throw NCError(CString("OPLS component aborted."), 2); }
+[[noreturn]] void ThrowOPLSAborted() { throw NCError(CString("OPLS component aborted."), 2); }
 
-[[noreturn]] void ThrowShape(const char* what) {
+[[noreturn]] void ThrowOPLSShape(const char* what) {
   throw NCError(CString("OPLS: the shapes of the matrices do not fit together (") + what + ").");
 }
 
@@ -37,8 +37,8 @@ double SS(const Vector& v) {
 
 NCOPLS::NCOPLS(const Matrix* X_, const Matrix* Y_, int predictiveComponents_, int iterationLimit_)
     : iterationLimit(iterationLimit_), predictiveComponents(predictiveComponents_) {
-  if (X_ == nullptr || Y_ == nullptr) ThrowShape("no data");
-  if (X_->SizeRows() != Y_->SizeRows()) ThrowShape("X and Y observations");
+  if (X_ == nullptr || Y_ == nullptr) ThrowOPLSShape("no data");
+  if (X_->SizeRows() != Y_->SizeRows()) ThrowOPLSShape("X and Y observations");
   X = *X_;
   Y = *Y_;
   const int cap = std::min(X.SizeRows(), Y.SizeColumns());
@@ -52,8 +52,8 @@ NCOPLS::NCOPLS(const Matrix* X_, const Matrix* Y_, const MatrixList* W, const Ma
     : iterationLimit(iterationLimit_), predictiveComponents(predictiveComponents_) {
   if (X_ == nullptr || Y_ == nullptr || W == nullptr || P == nullptr || C == nullptr || Wo == nullptr ||
       Po == nullptr || Co == nullptr)
-    ThrowShape("no data");
-  if (X_->SizeRows() != Y_->SizeRows()) ThrowShape("X and Y observations");
+    ThrowOPLSShape("no data");
+  if (X_->SizeRows() != Y_->SizeRows()) ThrowOPLSShape("X and Y observations");
   X = *X_;
   Y = *Y_;
   WMatrices = *W;
@@ -71,20 +71,20 @@ NCOPLS::NCOPLS(const Matrix* X_, const Matrix* Y_, const MatrixList* W, const Ma
   const int M = Y.SizeColumns();
   const int ao = WOprim.SizeRows();
   if (static_cast<int>(WMatrices.size()) < ao + 1 || static_cast<int>(PMatrices.size()) < ao + 1)
-    ThrowShape("too few predictive fits for the orthogonal components");
-  if (POprim.SizeRows() != ao || COprim.SizeRows() != ao) ThrowShape("orthogonal matrices");
+    ThrowOPLSShape("too few predictive fits for the orthogonal components");
+  if (POprim.SizeRows() != ao || COprim.SizeRows() != ao) ThrowOPLSShape("orthogonal matrices");
   if (ao > 0 && (WOprim.SizeColumns() != K || POprim.SizeColumns() != K || COprim.SizeColumns() != M))
-    ThrowShape("orthogonal matrices and blocks");
+    ThrowOPLSShape("orthogonal matrices and blocks");
   for (std::size_t k = 0; k < WMatrices.size(); ++k) {
     const Matrix& w = WMatrices[k];
-    if (w.SizeRows() > 0 && w.SizeColumns() != K) ThrowShape("weights and X");
+    if (w.SizeRows() > 0 && w.SizeColumns() != K) ThrowOPLSShape("weights and X");
     if (k < PMatrices.size()) {
       const Matrix& p = PMatrices[k];
-      if (p.SizeRows() != w.SizeRows() || (p.SizeRows() > 0 && p.SizeColumns() != K)) ThrowShape("loadings");
+      if (p.SizeRows() != w.SizeRows() || (p.SizeRows() > 0 && p.SizeColumns() != K)) ThrowOPLSShape("loadings");
     }
   }
   for (const Matrix& c : CMatrices)
-    if (c.SizeRows() > 0 && c.SizeColumns() != M) ThrowShape("Y loadings and Y");
+    if (c.SizeRows() > 0 && c.SizeColumns() != M) ThrowOPLSShape("Y loadings and Y");
 
   FindMissingValue(X, xMissingCells);
   FindMissingValue(Y, yMissingCells);
@@ -129,7 +129,7 @@ void NCOPLS::NextComponent(NCProgress* progress) {
   }
   if (progress != nullptr) {
     progress->SetRange(0, 10);
-    if (progress->IsBreakPressed()) ThrowAborted();
+    if (progress->IsBreakPressed()) ThrowOPLSAborted();
   }
   const int n = X.SizeRows();
   const int M = Y.SizeColumns();
@@ -170,9 +170,9 @@ void NCOPLS::NextComponent(NCProgress* progress) {
   Append(WOprim, wo);
   Append(UOprim, uo);
 
-  if (progress != nullptr && !progress->PushSubRange(1, 10)) ThrowAborted();
+  if (progress != nullptr && !progress->PushSubRange(1, 10)) ThrowOPLSAborted();
   CalcOPLS(progress);
-  if (progress != nullptr && !progress->PopSubRange()) ThrowAborted();
+  if (progress != nullptr && !progress->PopSubRange()) ThrowOPLSAborted();
 }
 
 Matrix NCOPLS::WeightsFromCrossProduct(const Matrix& S, const Matrix* previousW) {
@@ -221,7 +221,7 @@ void NCOPLS::CalcOPLS(NCProgress* progress) {
     throw NCError(CString("OPLS: the X and Y blocks must not be empty."));
   if (progress != nullptr) {
     progress->SetRange(0, 10);
-    if (!progress->PushSubRange(0, 9)) ThrowAborted();
+    if (!progress->PushSubRange(0, 9)) ThrowOPLSAborted();
     progress->SetRange(0, 1);
   }
   passes = 0;
@@ -244,7 +244,7 @@ void NCOPLS::CalcOPLS(NCProgress* progress) {
         if (progress != nullptr) {
           double v = m <= mprev ? 1.0 - (m - 0.01 * m0) / m0 : 1.0;
           if (!(v >= 0.0)) v = 0.0;
-          if (!progress->SetValue(static_cast<float>(v))) ThrowAborted();
+          if (!progress->SetValue(static_cast<float>(v))) ThrowOPLSAborted();
         }
         if (m < 0.01 * m0 || m > mprev) break;
         mprev = m;
@@ -267,7 +267,7 @@ void NCOPLS::CalcOPLS(NCProgress* progress) {
     throw;
   }
   FillMatrix(Y, yMissingCells, NCMisVal<float>);
-  if (progress != nullptr && !progress->PopSubRange()) ThrowAborted();
+  if (progress != nullptr && !progress->PopSubRange()) ThrowOPLSAborted();
 
   D = X;
   Matrix F(Y), P, C;
@@ -288,7 +288,7 @@ void NCOPLS::CalcOPLS(NCProgress* progress) {
   WMatrices.push_back(W);
   PMatrices.push_back(P);
   CMatrices.push_back(C);
-  if (progress != nullptr && !progress->SetValue(10)) ThrowAborted();
+  if (progress != nullptr && !progress->SetValue(10)) ThrowOPLSAborted();
 }
 
 void NCOPLS::CatchUp() {

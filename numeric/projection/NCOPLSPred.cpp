@@ -9,14 +9,14 @@ namespace {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
-[[noreturn]] void ThrowShape(const char* what) {
+[[noreturn]] void ThrowOPLSPredictionShape(const char* what) {
   throw NCError(CString("OPLS prediction: the shapes of the matrices do not fit together (") + what + ").");
 }
 
 }  // namespace
 
 NCOPLSPred::NCOPLSPred(const Matrix* X, NCOPLS* model) {
-  if (X == nullptr || model == nullptr) ThrowShape("no data");
+  if (X == nullptr || model == nullptr) ThrowOPLSPredictionShape("no data");
   XOrtho = *X;
   WMatrices = *model->GetWMatrices();
   PMatrices = *model->GetPMatrices();
@@ -31,7 +31,7 @@ NCOPLSPred::NCOPLSPred(const Matrix* X, const MatrixList* W, const MatrixList* P
                        const Matrix* Wo, const Matrix* Po, const Matrix* Co) {
   if (X == nullptr || W == nullptr || P == nullptr || C == nullptr || Wo == nullptr || Po == nullptr ||
       Co == nullptr)
-    ThrowShape("no data");
+    ThrowOPLSPredictionShape("no data");
   XOrtho = *X;
   WMatrices = *W;
   PMatrices = *P;
@@ -45,7 +45,7 @@ NCOPLSPred::NCOPLSPred(const Matrix* X, const MatrixList* W, const MatrixList* P
 NCOPLSPred::~NCOPLSPred() = default;
 
 void NCOPLSPred::Init() {
-  if (CMatrices.empty() || WMatrices.empty() || PMatrices.empty()) ThrowShape("no predictive fit");
+  if (CMatrices.empty() || WMatrices.empty() || PMatrices.empty()) ThrowOPLSPredictionShape("no predictive fit");
   const int K = XOrtho.SizeColumns();
   const int M = CMatrices.front().SizeColumns();
   const int ao = WOprim.SizeRows();
@@ -53,17 +53,17 @@ void NCOPLSPred::Init() {
   // can be reached, and every row must fit the new rows' columns.
   const std::size_t need = static_cast<std::size_t>(ao) + 1;
   if (WMatrices.size() < need || PMatrices.size() < need || CMatrices.size() < need)
-    ThrowShape("too few predictive fits for the orthogonal components");
-  if (POprim.SizeRows() != ao || COprim.SizeRows() != ao) ThrowShape("orthogonal matrices");
+    ThrowOPLSPredictionShape("too few predictive fits for the orthogonal components");
+  if (POprim.SizeRows() != ao || COprim.SizeRows() != ao) ThrowOPLSPredictionShape("orthogonal matrices");
   if (ao > 0 && (WOprim.SizeColumns() != K || POprim.SizeColumns() != K || COprim.SizeColumns() != M))
-    ThrowShape("orthogonal matrices and new rows");
+    ThrowOPLSPredictionShape("orthogonal matrices and new rows");
   for (std::size_t k = 0; k < need; ++k) {
     const Matrix& w = WMatrices[k];
     const Matrix& p = PMatrices[k];
     const Matrix& c = CMatrices[k];
-    if (p.SizeRows() != w.SizeRows() || c.SizeRows() != w.SizeRows()) ThrowShape("predictive matrices");
+    if (p.SizeRows() != w.SizeRows() || c.SizeRows() != w.SizeRows()) ThrowOPLSPredictionShape("predictive matrices");
     if (w.SizeRows() > 0 && (w.SizeColumns() != K || p.SizeColumns() != K || c.SizeColumns() != M))
-      ThrowShape("predictive matrices and new rows");
+      ThrowOPLSPredictionShape("predictive matrices and new rows");
   }
   YPred = Matrix(XOrtho.SizeRows(), M, 0.0f);
   Finalise();

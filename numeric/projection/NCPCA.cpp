@@ -20,19 +20,10 @@ namespace {
 
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
-constexpr float kMis = NCMisVal<float>;
-
-std::unique_ptr<Matrix> EmptyMatrix(int columns) {
-  auto m = std::make_unique<Matrix>();
-  m->SetSize(0, columns);
-  return m;
-}
-
-std::unique_ptr<Matrix> CopyOf(const Matrix* m) { return std::make_unique<Matrix>(m != nullptr ? *m : Matrix()); }
 
 [[noreturn]] void ThrowNotComputed() { throw NCError(CString("PCA component could not be computed.")); }
 
-[[noreturn]] void ThrowShape(const char* what) {
+[[noreturn]] void ThrowPCAShape(const char* what) {
   throw NCError(CString("PCA: the shapes of the matrices do not fit together (") + what + ").");
 }
 
@@ -54,31 +45,31 @@ NCPCA::NCPCA()
     : m_Pprim(std::make_unique<Matrix>()), m_Tprim(std::make_unique<Matrix>()), m_E(std::make_unique<Matrix>()) {}
 
 NCPCA::NCPCA(const Matrix* X, int iterationLimit) : NCPCA() {
-  if (X == nullptr) ThrowShape("no data");
+  if (X == nullptr) ThrowPCAShape("no data");
   *m_E = *X;
-  m_Pprim = EmptyMatrix(X->SizeColumns());
-  m_Tprim = EmptyMatrix(X->SizeRows());
+  m_Pprim = ProjectionKernels::EmptyMatrix(X->SizeColumns());
+  m_Tprim = ProjectionKernels::EmptyMatrix(X->SizeRows());
   m_iterationLimit = iterationLimit;
 }
 
 NCPCA::NCPCA(const Matrix* E, const Matrix* Pprim, const Matrix* Tprim, int iterationLimit)
-    : m_Pprim(CopyOf(Pprim)),
-      m_Tprim(CopyOf(Tprim)),
-      m_E(CopyOf(E)),
+    : m_Pprim(ProjectionKernels::CopyOf(Pprim)),
+      m_Tprim(ProjectionKernels::CopyOf(Tprim)),
+      m_E(ProjectionKernels::CopyOf(E)),
       m_components(m_Pprim->SizeRows()),
       m_iterationLimit(iterationLimit) {
   State check;
   check.Pprim = *m_Pprim;
   check.Tprim = *m_Tprim;
   check.E = *m_E;
-  if (!check.Consistent()) ThrowShape("fitted state");
+  if (!check.Consistent()) ThrowPCAShape("fitted state");
 }
 
 NCPCA::NCPCA(const NCPCA& other)
     : UStreamBase(other),
-      m_Pprim(CopyOf(other.m_Pprim.get())),
-      m_Tprim(CopyOf(other.m_Tprim.get())),
-      m_E(CopyOf(other.m_E.get())),
+      m_Pprim(ProjectionKernels::CopyOf(other.m_Pprim.get())),
+      m_Tprim(ProjectionKernels::CopyOf(other.m_Tprim.get())),
+      m_E(ProjectionKernels::CopyOf(other.m_E.get())),
       m_components(other.m_components),
       m_iterationLimit(other.m_iterationLimit),
       m_iterations(other.m_iterations) {}
@@ -101,15 +92,15 @@ bool NCPCA::NextComponent(NCProgress* progress, const Groups* groups, int group,
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   if (N == 0 || K == 0) ThrowNotComputed();
-  if (groups != nullptr && groups->size() < K) ThrowShape("variable groups");
-  if (start != nullptr && start->size() != N) ThrowShape("start vector");
+  if (groups != nullptr && groups->size() < K) ThrowPCAShape("variable groups");
+  if (start != nullptr && start->size() != N) ThrowPCAShape("start vector");
   const int a = m_components + 1;
 
   Vector p, t;
   if (N == 1) {
     p = E[1];
     const double length = p.Normalise();
-    t = Vector(1, length == -99.0 ? kMis : NCFiniteOrMisVal<float>(length));
+    t = Vector(1, length == -99.0 ? NCMisVal<float> : NCFiniteOrMisVal<float>(length));
     m_iterations = 1;
   } else {
     t = start != nullptr ? *start : E.GetNIPALSStartColumn();
@@ -249,8 +240,8 @@ NCPCAPred::NCPCAPred(const Matrix* X, const Matrix* Pprim, int iterationLimit, f
     : m_XResiduals(X != nullptr ? *X : Matrix()),
       m_Pprim(Pprim != nullptr ? *Pprim : Matrix()),
       m_tolerance(tolerance) {
-  if (m_Pprim.SizeRows() > 0 && m_Pprim.SizeColumns() != m_XResiduals.SizeColumns()) ThrowShape("X and loadings");
-  m_TPredPrim = Matrix(m_Pprim.SizeRows(), m_XResiduals.SizeRows(), kMis);
+  if (m_Pprim.SizeRows() > 0 && m_Pprim.SizeColumns() != m_XResiduals.SizeColumns()) ThrowPCAShape("X and loadings");
+  m_TPredPrim = Matrix(m_Pprim.SizeRows(), m_XResiduals.SizeRows(), NCMisVal<float>);
   CalculateScores(iterationLimit);
 }
 

@@ -21,17 +21,8 @@ namespace {
 
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
-constexpr float kMis = NCMisVal<float>;
 
-std::unique_ptr<Matrix> EmptyMatrix(int columns) {
-  auto m = std::make_unique<Matrix>();
-  m->SetSize(0, columns);
-  return m;
-}
-
-std::unique_ptr<Matrix> CopyOf(const Matrix* m) { return std::make_unique<Matrix>(m != nullptr ? *m : Matrix()); }
-
-[[noreturn]] void ThrowShape(const char* what) {
+[[noreturn]] void ThrowPLSShape(const char* what) {
   throw NCError(CString("PLS: the shapes of the matrices do not fit together (") + what + ").");
 }
 
@@ -68,41 +59,41 @@ NCPLS::NCPLS()
       m_F(std::make_unique<Matrix>()) {}
 
 NCPLS::NCPLS(const Matrix* X, const Matrix* Y, int iterationLimit) : NCPLS() {
-  if (X == nullptr || Y == nullptr) ThrowShape("no X or Y block");
-  if (X->SizeRows() != Y->SizeRows()) ThrowShape("X and Y rows");
+  if (X == nullptr || Y == nullptr) ThrowPLSShape("no X or Y block");
+  if (X->SizeRows() != Y->SizeRows()) ThrowPLSShape("X and Y rows");
   *m_E = *X;
   *m_F = *Y;
-  m_Cprim = EmptyMatrix(Y->SizeColumns());
-  m_Pprim = EmptyMatrix(X->SizeColumns());
-  m_Wprim = EmptyMatrix(X->SizeColumns());
-  m_Uprim = EmptyMatrix(X->SizeRows());
-  m_Tprim = EmptyMatrix(X->SizeRows());
+  m_Cprim = ProjectionKernels::EmptyMatrix(Y->SizeColumns());
+  m_Pprim = ProjectionKernels::EmptyMatrix(X->SizeColumns());
+  m_Wprim = ProjectionKernels::EmptyMatrix(X->SizeColumns());
+  m_Uprim = ProjectionKernels::EmptyMatrix(X->SizeRows());
+  m_Tprim = ProjectionKernels::EmptyMatrix(X->SizeRows());
   m_iterationLimit = iterationLimit;
 }
 
 NCPLS::NCPLS(const Matrix* X, const Vector* y, int iterationLimit) : NCPLS() {
-  if (X == nullptr || y == nullptr) ThrowShape("no X or Y block");
-  if (X->SizeRows() != y->size()) ThrowShape("X rows and y");
+  if (X == nullptr || y == nullptr) ThrowPLSShape("no X or Y block");
+  if (X->SizeRows() != y->size()) ThrowPLSShape("X rows and y");
   *m_E = *X;
   m_F->SetSize(y->size(), 1);
   m_F->SetColumn(1, *y);
-  m_Cprim = EmptyMatrix(1);
-  m_Pprim = EmptyMatrix(X->SizeColumns());
-  m_Wprim = EmptyMatrix(X->SizeColumns());
-  m_Uprim = EmptyMatrix(X->SizeRows());
-  m_Tprim = EmptyMatrix(X->SizeRows());
+  m_Cprim = ProjectionKernels::EmptyMatrix(1);
+  m_Pprim = ProjectionKernels::EmptyMatrix(X->SizeColumns());
+  m_Wprim = ProjectionKernels::EmptyMatrix(X->SizeColumns());
+  m_Uprim = ProjectionKernels::EmptyMatrix(X->SizeRows());
+  m_Tprim = ProjectionKernels::EmptyMatrix(X->SizeRows());
   m_iterationLimit = iterationLimit;
 }
 
 NCPLS::NCPLS(const Matrix* E, const Matrix* F, const Matrix* Cprim, const Matrix* Pprim, const Matrix* Wprim,
              const Matrix* Uprim, const Matrix* Tprim, int iterationLimit)
-    : m_Cprim(CopyOf(Cprim)),
-      m_Pprim(CopyOf(Pprim)),
-      m_Wprim(CopyOf(Wprim)),
-      m_Uprim(CopyOf(Uprim)),
-      m_Tprim(CopyOf(Tprim)),
-      m_E(CopyOf(E)),
-      m_F(CopyOf(F)),
+    : m_Cprim(ProjectionKernels::CopyOf(Cprim)),
+      m_Pprim(ProjectionKernels::CopyOf(Pprim)),
+      m_Wprim(ProjectionKernels::CopyOf(Wprim)),
+      m_Uprim(ProjectionKernels::CopyOf(Uprim)),
+      m_Tprim(ProjectionKernels::CopyOf(Tprim)),
+      m_E(ProjectionKernels::CopyOf(E)),
+      m_F(ProjectionKernels::CopyOf(F)),
       m_components(m_Pprim->SizeRows()),
       m_iterationLimit(iterationLimit) {
   State check;
@@ -113,18 +104,18 @@ NCPLS::NCPLS(const Matrix* E, const Matrix* F, const Matrix* Cprim, const Matrix
   check.Tprim = *m_Tprim;
   check.E = *m_E;
   check.F = *m_F;
-  if (!check.Consistent()) ThrowShape("fitted state");
+  if (!check.Consistent()) ThrowPLSShape("fitted state");
 }
 
 NCPLS::NCPLS(const NCPLS& other)
     : UStreamBase(other),
-      m_Cprim(CopyOf(other.m_Cprim.get())),
-      m_Pprim(CopyOf(other.m_Pprim.get())),
-      m_Wprim(CopyOf(other.m_Wprim.get())),
-      m_Uprim(CopyOf(other.m_Uprim.get())),
-      m_Tprim(CopyOf(other.m_Tprim.get())),
-      m_E(CopyOf(other.m_E.get())),
-      m_F(CopyOf(other.m_F.get())),
+      m_Cprim(ProjectionKernels::CopyOf(other.m_Cprim.get())),
+      m_Pprim(ProjectionKernels::CopyOf(other.m_Pprim.get())),
+      m_Wprim(ProjectionKernels::CopyOf(other.m_Wprim.get())),
+      m_Uprim(ProjectionKernels::CopyOf(other.m_Uprim.get())),
+      m_Tprim(ProjectionKernels::CopyOf(other.m_Tprim.get())),
+      m_E(ProjectionKernels::CopyOf(other.m_E.get())),
+      m_F(ProjectionKernels::CopyOf(other.m_F.get())),
       m_components(other.m_components),
       m_iterationLimit(other.m_iterationLimit),
       m_iterations(other.m_iterations) {}
@@ -151,14 +142,14 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
   const Matrix& F = *m_F;
   const int K = E.SizeColumns();
   const int M = F.SizeColumns();
-  if (F.SizeRows() != E.SizeRows()) ThrowShape("X and Y rows");
+  if (F.SizeRows() != E.SizeRows()) ThrowPLSShape("X and Y rows");
 
   // Only the covariance test needs the size of X.
   const double sE = strict ? std::sqrt(E.GetSS()) : 0.0;
 
   Vector u;
   if (start != nullptr && M != 1) {
-    if (start->size() != K) ThrowShape("start vector");
+    if (start->size() != K) ThrowPLSShape("start vector");
     const Vector t0 = E.SpecialNipalsRegressRowsFix(*start);
     const Vector c0 = F.SpecialNipalsRegressColumnsFix(t0);
     u = F.SpecialNipalsRegressRowsFix(c0);
@@ -265,7 +256,7 @@ Matrix NCPLS::GetWStarPrim(const Matrix& Wprim, const Matrix& Pprim) {
   Matrix result;
   result.SetSize(0, K);
   if (A == 0) return result;
-  if (Pprim.SizeRows() < A || Pprim.SizeColumns() != K) ThrowShape("W' and P'");
+  if (Pprim.SizeRows() < A || Pprim.SizeColumns() != K) ThrowPLSShape("W' and P'");
   result = Wprim;
   for (int a = 2; a <= A; ++a) {
     const Vector& wa = Wprim[a];
@@ -283,8 +274,8 @@ Matrix NCPLS::GetWStarPrim() const { return GetWStarPrim(*m_Wprim, *m_Pprim); }
 
 Matrix NCPLS::GetRegressionCoefficients(const Matrix& Pprim, const Matrix& Wprim, const Matrix& Cprim) {
   const int A = Wprim.SizeRows();
-  if (Cprim.SizeRows() != A) ThrowShape("W' and C'");
-  if (A == 0) return Matrix(Wprim.SizeColumns(), Cprim.SizeColumns(), kMis);
+  if (Cprim.SizeRows() != A) ThrowPLSShape("W' and C'");
+  if (A == 0) return Matrix(Wprim.SizeColumns(), Cprim.SizeColumns(), NCMisVal<float>);
   const Matrix star = GetWStarPrim(Wprim, Pprim);
   return star.MatrixMultiply(Cprim, true, false);
 }
@@ -413,11 +404,11 @@ NCPLSResiduals::NCPLSResiduals(std::unique_ptr<Matrix> X, const Matrix& Wprim, c
 NCPLSResiduals::~NCPLSResiduals() = default;
 
 void NCPLSResiduals::Check() const {
-  if (m_X == nullptr) ThrowShape("no X block");
-  if (m_Wprim.SizeRows() != m_Pprim.SizeRows()) ThrowShape("W' and P'");
+  if (m_X == nullptr) ThrowPLSShape("no X block");
+  if (m_Wprim.SizeRows() != m_Pprim.SizeRows()) ThrowPLSShape("W' and P'");
   if (m_Pprim.SizeRows() > 0 &&
       (m_Wprim.SizeColumns() != m_X->SizeColumns() || m_Pprim.SizeColumns() != m_X->SizeColumns()))
-    ThrowShape("X and the weights");
+    ThrowPLSShape("X and the weights");
 }
 
 void NCPLSResiduals::CalcNextComponent() {
@@ -430,7 +421,7 @@ void NCPLSResiduals::CalcNextComponent() {
   const int c = ++m_computed;
   Vector t = X.SpecialNipalsRegressRowsFix(m_Wprim[c]);
   for (int j = 1; j <= X.SizeRows(); ++j)
-    if (X[j].GetNumMisVal() > limit) t(j, kMis);
+    if (X[j].GetNumMisVal() > limit) t(j, NCMisVal<float>);
   X.AddVprimV(t, m_Pprim[c], -1.0f);
   m_t = t;
 }
@@ -451,14 +442,14 @@ NCPLSPred::NCPLSPred(const Matrix& X, const Matrix& Wprim, const Matrix& Pprim, 
 NCPLSPred::NCPLSPred(bool, Matrix* X, Matrix* Ypred, const Matrix& Wprim, const Matrix& Pprim, const Matrix& Cprim,
                      float tolerance)
     : NCPLSResiduals(X, Wprim, Pprim, tolerance), m_Ypred(Ypred), m_Cprim(Cprim), m_owns(false) {
-  if (Ypred == nullptr) ThrowShape("no Y prediction matrix");
+  if (Ypred == nullptr) ThrowPLSShape("no Y prediction matrix");
   Init();
 }
 
 NCPLSPred::~NCPLSPred() = default;
 
 void NCPLSPred::Init() {
-  if (m_Cprim.SizeRows() != m_Pprim.SizeRows()) ThrowShape("C' and P'");
+  if (m_Cprim.SizeRows() != m_Pprim.SizeRows()) ThrowPLSShape("C' and P'");
   m_Ypred->SetSize(m_X->SizeRows(), m_Cprim.SizeColumns());
   m_Ypred->SetAllValues(0.0f);
 }

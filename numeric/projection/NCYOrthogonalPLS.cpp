@@ -29,23 +29,18 @@ typedef NCDataVector<float> Vector;
 constexpr unsigned kComponentText = 10123;  // "Y-Orthogonal PLS Component %i"
 constexpr unsigned kComponentAborted = 10124;
 
-const OvStringResource kStrings[] = {
+const OvStringResource kYOrthogonalStrings[] = {
     {kComponentText, "Y-Orthogonal PLS Component %i"},
     {kComponentAborted, "Component aborted."},
 };
-const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
+const OvStringResourceRegistrar kRegisterYOrthogonalStrings(
+    kYOrthogonalStrings, sizeof kYOrthogonalStrings / sizeof kYOrthogonalStrings[0]);
 
-[[noreturn]] void ThrowAborted() { throw NCError(CString(LanguageString::Get(kComponentAborted))); }
+[[noreturn]] void ThrowYOrthogonalAborted() { throw NCError(CString(LanguageString::Get(kComponentAborted))); }
 
 [[noreturn]] void ThrowInternal() { throw NCError(CString("Internal error in NCYOrthogonalPLS::NCYOrthogonalPLS")); }
 
-std::unique_ptr<Matrix> CopyOf(const Matrix* m) { return m != nullptr ? std::make_unique<Matrix>(*m) : nullptr; }
-
-std::unique_ptr<Matrix> EmptyMatrix(int columns) {
-  auto m = std::make_unique<Matrix>();
-  m->SetSize(0, columns);
-  return m;
-}
+std::unique_ptr<Matrix> CopyOrNull(const Matrix* m) { return m != nullptr ? std::make_unique<Matrix>(*m) : nullptr; }
 
 bool HasEmptyRow(const Matrix& m) {
   if (m.SizeColumns() == 0) return m.SizeRows() > 0;
@@ -99,35 +94,35 @@ NCYOrthogonalPLS::NCYOrthogonalPLS(const Matrix* X, const Matrix* Y, int iterati
   if (HasEmptyRow(*Y)) throw NCError(CString("The Y matrix contains at least one row with only missing values."));
   *m_E = *X;
   *m_Y = *Y;
-  m_Pprim = EmptyMatrix(X->SizeColumns());
-  m_Wprim = EmptyMatrix(X->SizeColumns());
-  m_Tprim = EmptyMatrix(X->SizeRows());
+  m_Pprim = ProjectionKernels::EmptyMatrix(X->SizeColumns());
+  m_Wprim = ProjectionKernels::EmptyMatrix(X->SizeColumns());
+  m_Tprim = ProjectionKernels::EmptyMatrix(X->SizeRows());
   m_iterationLimit = iterationLimit;
   m_innerCap = innerCap;
 }
 
 NCYOrthogonalPLS::NCYOrthogonalPLS(const NCYOrthogonalPLS& other)
     : UStreamBase(other),
-      m_Pprim(CopyOf(other.m_Pprim.get())),
-      m_Wprim(CopyOf(other.m_Wprim.get())),
-      m_Tprim(CopyOf(other.m_Tprim.get())),
-      m_E(CopyOf(other.m_E.get())),
-      m_Y(CopyOf(other.m_Y.get())),
-      m_Ty(CopyOf(other.m_Ty.get())),
-      m_TyInverse(CopyOf(other.m_TyInverse.get())),
+      m_Pprim(CopyOrNull(other.m_Pprim.get())),
+      m_Wprim(CopyOrNull(other.m_Wprim.get())),
+      m_Tprim(CopyOrNull(other.m_Tprim.get())),
+      m_E(CopyOrNull(other.m_E.get())),
+      m_Y(CopyOrNull(other.m_Y.get())),
+      m_Ty(CopyOrNull(other.m_Ty.get())),
+      m_TyInverse(CopyOrNull(other.m_TyInverse.get())),
       m_components(other.m_components),
       m_iterationLimit(other.m_iterationLimit),
       m_innerCap(other.m_innerCap) {}
 
 NCYOrthogonalPLS& NCYOrthogonalPLS::operator=(const NCYOrthogonalPLS& other) {
   if (this == &other) return *this;
-  m_Pprim = CopyOf(other.m_Pprim.get());
-  m_Wprim = CopyOf(other.m_Wprim.get());
-  m_Tprim = CopyOf(other.m_Tprim.get());
-  m_E = CopyOf(other.m_E.get());
-  m_Y = CopyOf(other.m_Y.get());
-  m_Ty = CopyOf(other.m_Ty.get());
-  m_TyInverse = CopyOf(other.m_TyInverse.get());
+  m_Pprim = CopyOrNull(other.m_Pprim.get());
+  m_Wprim = CopyOrNull(other.m_Wprim.get());
+  m_Tprim = CopyOrNull(other.m_Tprim.get());
+  m_E = CopyOrNull(other.m_E.get());
+  m_Y = CopyOrNull(other.m_Y.get());
+  m_Ty = CopyOrNull(other.m_Ty.get());
+  m_TyInverse = CopyOrNull(other.m_TyInverse.get());
   m_components = other.m_components;
   m_iterationLimit = other.m_iterationLimit;
   m_innerCap = other.m_innerCap;
@@ -137,7 +132,7 @@ NCYOrthogonalPLS& NCYOrthogonalPLS::operator=(const NCYOrthogonalPLS& other) {
 NCYOrthogonalPLS::~NCYOrthogonalPLS() = default;
 
 void NCYOrthogonalPLS::SetupYPCA() {
-  if (m_Y == nullptr) ThrowAborted();
+  if (m_Y == nullptr) ThrowYOrthogonalAborted();
   auto pca = std::make_unique<NCPCA>(m_Y.get(), m_iterationLimit);
   const int most = std::min(m_Y->SizeRows(), m_Y->SizeColumns());
   m_Y.reset();
@@ -149,11 +144,11 @@ void NCYOrthogonalPLS::SetupYPCA() {
     pca->NextComponent(nullptr, nullptr, 0, nullptr);
     pca->CalculateResiduals();
   }
-  if (pca->GetComponents() == 0) ThrowAborted();
+  if (pca->GetComponents() == 0) ThrowYOrthogonalAborted();
   auto ty = std::make_unique<Matrix>(ProjectionKernels::Transposed(*pca->GetTprim()));
   auto inverse = std::make_unique<Matrix>(*ty);
   inverse->TransformToMprim_mul_M();
-  if (inverse->GetNumMisVal() > 0 || !inverse->TransformToInverse()) ThrowAborted();
+  if (inverse->GetNumMisVal() > 0 || !inverse->TransformToInverse()) ThrowYOrthogonalAborted();
   m_Ty = std::move(ty);
   m_TyInverse = std::move(inverse);
 }
@@ -168,7 +163,7 @@ Vector NCYOrthogonalPLS::Orthogonalise(const Vector& v) const {
 void NCYOrthogonalPLS::NextComponent(bool flag) {
   Matrix& E = *m_E;
   const int K = E.SizeColumns();
-  if (E.SizeRows() == 0 || K == 0) ThrowAborted();
+  if (E.SizeRows() == 0 || K == 0) ThrowYOrthogonalAborted();
 
   Vector w;
   {
@@ -190,7 +185,7 @@ void NCYOrthogonalPLS::NextComponent(bool flag) {
     NCPLS inner(&E, &t, m_iterationLimit);
     OSCPLSComponentValidator rule(&inner, m_innerCap);
     while (rule.IsValid()) {
-      if (!progress.NextSpin()) ThrowAborted();
+      if (!progress.NextSpin()) ThrowYOrthogonalAborted();
       try {
         inner.NextComponent(nullptr, nullptr, false, true);
       } catch (const NCError& error) {
@@ -208,11 +203,11 @@ void NCYOrthogonalPLS::NextComponent(bool flag) {
       w = Vector(K);
     // A weight that cannot be computed would fill the component with
     // missing values; refuse it instead.
-    if (w.GetNumMisVal() >= K || w.Normalise() <= 0.0) ThrowAborted();
+    if (w.GetNumMisVal() >= K || w.Normalise() <= 0.0) ThrowYOrthogonalAborted();
     const double d = w.Difference(wOld);
     h = d < 1e-30 ? -1.0 : 10.0 * (std::log10(d) + 7.0);
     ++i;
-    if (!progress.SetValue(static_cast<float>(-h))) ThrowAborted();
+    if (!progress.SetValue(static_cast<float>(-h))) ThrowYOrthogonalAborted();
   } while (h > 0.0 && i < m_iterationLimit);
 
   const Vector t = E.RegressRows(w);

@@ -23,12 +23,6 @@ const char kNotComputed[] =
 
 double DifferenceSS(const Matrix& predicted, const Matrix& actual) { return (predicted - actual).GetSS(); }
 
-// 1 - part / whole as a float, or missing where that is no finite number.
-float OneMinusRatio(double part, double whole) {
-  if (!(whole > 0.0)) return NCMisVal<float>;
-  return NCFiniteOrMisVal<float>(1.0 - part / whole);
-}
-
 double DotRows(const Matrix& a, int i, const Matrix& b) {
   if (i > a.SizeRows() || i > b.SizeRows()) return 0.0;
   return ProjectionKernels::DotPresent(a[i], b[i]);
@@ -248,7 +242,7 @@ float O2PLSCrossValidation::Calculation::InitialXQ2() {
     const NCO2PLSXPred prediction(&d.leftOutY, d.model.get());
     press += DifferenceSS(prediction.GetXPred(), d.leftOutX);
   }
-  return OneMinusRatio(press, ssX);
+  return ProjectionKernels::OneMinusRatio(press, ssX);
 }
 
 int O2PLSCrossValidation::Calculation::OrthogonalSearch(bool xSide, int maximum, bool automatic, float startQ2,
@@ -292,7 +286,7 @@ int O2PLSCrossValidation::Calculation::OrthogonalSearch(bool xSide, int maximum,
       BreakCheck("Computations aborted");
       Value(static_cast<float>(g + 1));
     }
-    const float q2 = OneMinusRatio(press, xSide ? ssY : ssX);
+    const float q2 = ProjectionKernels::OneMinusRatio(press, xSide ? ssY : ssX);
     q2List.push_back(q2);
     const bool comparable = !IsNCMisVal(q2) && !IsNCMisVal(previous);
     const double gain = comparable ? static_cast<double>(q2) - previous : 0.0;
@@ -355,7 +349,7 @@ void O2PLSCrossValidation::Calculation::PredictiveResults(int A) {
       row(j, ssColumn[jj] > 0.0 ? NCFiniteOrMisVal<float>((ssColumn[jj] - press[jj]) / ssColumn[jj])
                                 : NCMisVal<float>);
     }
-    r.Q2Cum.push_back(OneMinusRatio(pressSum, ssSum));
+    r.Q2Cum.push_back(ProjectionKernels::OneMinusRatio(pressSum, ssSum));
     r.Q2YVarCum.push_back(row);
   }
 }

@@ -16,8 +16,6 @@ typedef O2PLSPredictiveComponentEstimator::Matrix Matrix;
 typedef O2PLSPredictiveComponentEstimator::Vector Vector;
 typedef O2PLSPredictiveComponentEstimator::Groups Groups;
 
-constexpr int kIterationLimit = 200;
-
 // A cross-product estimate of Y'X, accumulated in double.
 class CrossProduct {
  public:
@@ -51,13 +49,6 @@ double AbsoluteSum(const Matrix& D) {
   for (int i = 1; i <= D.SizeRows(); ++i)
     for (int j = 1; j <= D.SizeColumns(); ++j) s += std::fabs(static_cast<double>(D[i][j]));
   return s;
-}
-
-// 1 - part / whole, or missing where the quotient is no number (a block or
-// a cross-product without variation).
-float OneMinusRatio(double part, double whole) {
-  if (!(whole > 0.0)) return NCMisVal<float>;
-  return NCFiniteOrMisVal<float>(1.0 - part / whole);
 }
 
 // What one cross-validation group carries from pass to pass: its rows with
@@ -140,7 +131,8 @@ void O2PLSPredictiveComponentEstimator::CrossValidate(const Matrix& X, const Mat
     double pressX = 0.0, pressY = 0.0;
     CrossProduct estimate(D.SizeRows(), D.SizeColumns());
     for (GroupState& s : states) {
-      const Vector w = NCO2PLS::FirstPCALoading(s.Yr.MatrixMultiply(s.Xr, true, false), kIterationLimit);
+      const Vector w =
+          NCO2PLS::FirstPCALoading(s.Yr.MatrixMultiply(s.Xr, true, false), ProjectionKernels::kIterationLimit);
       const Vector tr = s.Xr.SpecialNipalsRegressRowsFix(w);
       Vector c = s.Yr.SpecialNipalsRegressColumnsFix(tr);
       c.Normalise();
@@ -163,10 +155,10 @@ void O2PLSPredictiveComponentEstimator::CrossValidate(const Matrix& X, const Mat
         for (std::size_t j = 0; j < s.w.size(); ++j)
           estimate.Add(ProjectionKernels::DotPresent(s.ut[i], s.tt[j]), s.c[i], s.w[j]);
     }
-    const float q2 = OneMinusRatio(estimate.AbsoluteDifference(D), absD);
+    const float q2 = ProjectionKernels::OneMinusRatio(estimate.AbsoluteDifference(D), absD);
     m_Q2.push_back(q2);
-    m_Q2X.push_back(OneMinusRatio(pressX, ssX));
-    m_Q2Y.push_back(OneMinusRatio(pressY, ssY));
+    m_Q2X.push_back(ProjectionKernels::OneMinusRatio(pressX, ssX));
+    m_Q2Y.push_back(ProjectionKernels::OneMinusRatio(pressY, ssY));
 
     int code;
     if (k < n - 3) {
@@ -203,7 +195,7 @@ void O2PLSPredictiveComponentEstimator::FitWholeData(const Matrix& X, const Matr
   CrossProduct estimate(D.SizeRows(), D.SizeColumns());
   for (int j = 1; j <= m_components; ++j) {
     const Matrix Z = j == 1 ? D : y.MatrixMultiply(x, true, false);
-    const Vector w = NCO2PLS::FirstPCALoading(Z, kIterationLimit);
+    const Vector w = NCO2PLS::FirstPCALoading(Z, ProjectionKernels::kIterationLimit);
     const Vector t = x.SpecialNipalsRegressRowsFix(w);
     Vector c = y.SpecialNipalsRegressColumnsFix(t);
     c.Normalise();
@@ -211,8 +203,8 @@ void O2PLSPredictiveComponentEstimator::FitWholeData(const Matrix& X, const Matr
     x.TransformToSub_V_x_Vt(t, w);
     y.TransformToSub_V_x_Vt(u, c);
     estimate.Add(ProjectionKernels::DotPresent(u, t), c, w);
-    m_R2.push_back(OneMinusRatio(estimate.AbsoluteDifference(D), absD));
-    m_R2Y.push_back(OneMinusRatio(y.GetSS(), ssY));
-    m_R2X.push_back(OneMinusRatio(x.GetSS(), ssX));
+    m_R2.push_back(ProjectionKernels::OneMinusRatio(estimate.AbsoluteDifference(D), absD));
+    m_R2Y.push_back(ProjectionKernels::OneMinusRatio(y.GetSS(), ssY));
+    m_R2X.push_back(ProjectionKernels::OneMinusRatio(x.GetSS(), ssX));
   }
 }

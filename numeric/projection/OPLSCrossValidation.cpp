@@ -6,6 +6,7 @@
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/projection/NCOPLS.h"
 #include "numeric/projection/NCOPLSPred.h"
+#include "numeric/projection/ProjectionKernels.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 
@@ -15,9 +16,8 @@ typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
 constexpr double kSmallest = 1.1754943508222875e-37;
-constexpr int kIterationLimit = 200;
 
-[[noreturn]] void ThrowAborted() { throw NCError(CString("OPLS cross validation aborted."), 2); }
+[[noreturn]] void ThrowCrossValidationAborted() { throw NCError(CString("OPLS cross validation aborted."), 2); }
 
 [[noreturn]] void ThrowInput(const char* what) {
   throw NCError(CString("OPLS cross validation: ") + what + ".");
@@ -120,13 +120,13 @@ void OPLSCrossValidation::RunRounds(NCProgress* progress, bool first) {
   for (int r = 0; r < cvRounds; ++r) {
     if (progress != nullptr &&
         !progress->PushSubRange(static_cast<float>(r), static_cast<float>(r) + 0.95f))
-      ThrowAborted();
+      ThrowCrossValidationAborted();
     GetGroupMatrices(r, trainX, trainY, leftOutX, leftOut, training);
     const std::size_t round = static_cast<std::size_t>(r);
     if (first) {
-      NCOPLS model(&trainX, &trainY, predictiveComponents, kIterationLimit);
+      NCOPLS model(&trainX, &trainY, predictiveComponents, ProjectionKernels::kIterationLimit);
       model.NextComponent(progress);
-      if (progress != nullptr && !progress->PopSubRange()) ThrowAborted();
+      if (progress != nullptr && !progress->PopSubRange()) ThrowCrossValidationAborted();
       SSYcvOriginal(r + 1, NCFiniteOrMisVal<float>(trainY.GetSS()));
       const std::size_t a = static_cast<std::size_t>(model.SizeComponents());
       if (a < TSets.size()) TSets.resize(a);
@@ -135,15 +135,15 @@ void OPLSCrossValidation::RunRounds(NCProgress* progress, bool first) {
     } else {
       NCOPLS model(&trainX, &trainY, &data.WSets[round], &data.PSets[round], &data.CSets[round],
                    &data.WOSet[round], &data.POSet[round], &data.COSet[round], predictiveComponents,
-                   kIterationLimit);
+                   ProjectionKernels::kIterationLimit);
       model.NextComponent(nullptr);
-      if (progress != nullptr && !progress->PopSubRange()) ThrowAborted();
+      if (progress != nullptr && !progress->PopSubRange()) ThrowCrossValidationAborted();
       SaveModelMatrices(model, r);
       SaveGroupResults(model, leftOutX, leftOut, training, r);
     }
   }
   CalculateQ2();
-  if (progress != nullptr && !progress->SetValue(static_cast<float>(cvRounds))) ThrowAborted();
+  if (progress != nullptr && !progress->SetValue(static_cast<float>(cvRounds))) ThrowCrossValidationAborted();
 }
 
 void OPLSCrossValidation::SaveModelMatrices(NCOPLS& model, int r) {

@@ -19,20 +19,9 @@ namespace {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 typedef NCIntegralVector<int, -99> Groups;
-constexpr float kMis = NCMisVal<float>;
-// Ten times the smallest normal float: below it a sum of squares does not
-// divide.
-constexpr double kTinySS = 1.1754944e-37;
 // Rows per block of the prediction pass. Fixed, so that the sums are formed
 // in the same order whatever the number of threads.
 constexpr int kRowBlock = 256;
-
-Matrix EmptyRows(int columns, int reserve) {
-  Matrix m;
-  m.SetSize(0, columns);
-  m.ReserveRows(reserve);
-  return m;
-}
 
 // The given group vector, or the default one; refused when it does not give
 // each of n elements a group from 0 to G - 1, or when one group holds all.
@@ -78,11 +67,11 @@ PCACrossValidation::PCACrossValidation(NCPCA* model, int groups, const Groups* o
     throw NCError(CString("PCA cross-validation needs at least one group, one observation and one variable."));
   m_observationGroups = CheckedGroups(observationGroups, N, m_groupCount, "observation");
   m_variableGroups = CheckedGroups(variableGroups, K, m_groupCount, "variable");
-  m_PSet = EmptyRows(K, m_groupCount);
-  m_TSet = EmptyRows(N, m_groupCount);
+  m_PSet = ProjectionKernels::EmptyRows(K, m_groupCount);
+  m_TSet = ProjectionKernels::EmptyRows(N, m_groupCount);
   m_Q2XVar = Vector(K);
   m_Q2XVarCum = Vector(K, 0.0f);
-  m_XPredResiduals = Matrix(N, K, kMis);
+  m_XPredResiduals = Matrix(N, K, NCMisVal<float>);
 }
 
 PCACrossValidation::PCACrossValidation(NCPCA* model, float previousQ2TotCum, const Vector& previousQ2XVarCum,
@@ -95,7 +84,7 @@ PCACrossValidation::PCACrossValidation(NCPCA* model, float previousQ2TotCum, con
 }
 
 float PCACrossValidation::GetQ2Lim(int a, bool flag) const {
-  if (a < 1) return kMis;
+  if (a < 1) return NCMisVal<float>;
   const int N = m_model->GetResiduals()->SizeRows();
   const int K = m_model->GetResiduals()->SizeColumns();
   const int f = flag ? 1 : 0;
@@ -171,16 +160,16 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
     const double pressI = press[static_cast<std::size_t>(i)];
     ssTotal += ssI;
     pressTotal += pressI;
-    if (ssI >= kTinySS) {
+    if (ssI >= ProjectionKernels::kTinySS) {
       m_Q2XVar(i, NCFiniteOrMisVal<float>((ssI - pressI) / ssI));
       m_Q2XVarCum(i, NCFiniteOrMisVal<float>(1.0 - (1.0 - m_Q2XVarCum[i]) * std::min(pressI / ssI, 1.1)));
     } else {
       m_Q2XVar(i, 0.0f);
       const float r = reference[i];
-      m_Q2XVarCum(i, r >= kTinySS && r != kMis ? 1.0f : 0.0f);
+      m_Q2XVarCum(i, r >= ProjectionKernels::kTinySS && r != NCMisVal<float> ? 1.0f : 0.0f);
     }
   }
-  if (K < 1 || ssTotal < kTinySS) {
+  if (K < 1 || ssTotal < ProjectionKernels::kTinySS) {
     m_Q2Tot = 0.0f;
     m_Q2TotCum = 1.0f;
   } else {
@@ -218,10 +207,10 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
         const float F = scoreOf[static_cast<std::size_t>(variableGroup[i])];
         const float H = loading[i];
         float value;
-        if (F == kMis || H == kMis) {
+        if (F == NCMisVal<float> || H == NCMisVal<float>) {
           value = x[i];
-        } else if (x[i] == kMis) {
-          value = kMis;
+        } else if (x[i] == NCMisVal<float>) {
+          value = NCMisVal<float>;
         } else {
           const double r = static_cast<double>(x[i]) - static_cast<double>(F) * H;
           blockSS[i] += static_cast<double>(x[i]) * x[i];
@@ -244,7 +233,7 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
       press[static_cast<std::size_t>(i)] += blockPress[i];
     }
   }
-  Matrix predicted = EmptyRows(K, N);
+  Matrix predicted = ProjectionKernels::EmptyRows(K, N);
   for (int j = 1; j <= N; ++j) predicted.push_back(rows[static_cast<std::size_t>(j)]);
   m_XPredResiduals = predicted;
 }

@@ -16,17 +16,6 @@ namespace {
 
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
-constexpr float kMis = NCMisVal<float>;
-// Ten times the smallest normal float: below it a sum of squares does not
-// divide.
-constexpr double kTinySS = 1.1754944e-37;
-
-Matrix EmptyRows(int columns, int reserve) {
-  Matrix m;
-  m.SetSize(0, columns);
-  m.ReserveRows(reserve);
-  return m;
-}
 
 }  // namespace
 
@@ -44,11 +33,11 @@ PLSCrossValidation::PLSCrossValidation(NCPLS* model, int groups, const Groups* o
   } else {
     m_observationGroups = GetDeafultCVGroupsVector(N, m_groupCount);
   }
-  m_YPredResiduals = Matrix(N, M, kMis);
-  m_WSet = EmptyRows(K, m_groupCount);
-  m_CSet = EmptyRows(M, m_groupCount);
-  m_PSet = EmptyRows(K, m_groupCount);
-  m_TSet = EmptyRows(N, m_groupCount);
+  m_YPredResiduals = Matrix(N, M, NCMisVal<float>);
+  m_WSet = ProjectionKernels::EmptyRows(K, m_groupCount);
+  m_CSet = ProjectionKernels::EmptyRows(M, m_groupCount);
+  m_PSet = ProjectionKernels::EmptyRows(K, m_groupCount);
+  m_TSet = ProjectionKernels::EmptyRows(N, m_groupCount);
   m_TPred = Vector(N);
   m_Q2YVar = Vector(M);
   m_Q2YVarCum = Vector(M, 0.0f);
@@ -134,9 +123,9 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
         const float f = F[i][m];
         const float predicted = yHat[row][m];
         float residual;
-        if (f == kMis)
-          residual = kMis;
-        else if (predicted == kMis)
+        if (f == NCMisVal<float>)
+          residual = NCMisVal<float>;
+        else if (predicted == NCMisVal<float>)
           residual = f;
         else
           residual = NCFiniteOrMisVal<float>(static_cast<double>(f) - predicted);
@@ -154,7 +143,7 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
       ProjectionKernels::NegateLastRow(m_TSet);
       ProjectionKernels::NegateLastRow(m_CSet);
       for (int i : testRows)
-        if (m_TPred[i] != kMis) m_TPred(i, -m_TPred[i]);
+        if (m_TPred[i] != NCMisVal<float>) m_TPred(i, -m_TPred[i]);
     }
   }
 
@@ -163,10 +152,10 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     const double pressM = m_YPredResiduals.GetColumnSS(m, 0.0);
     const double ssM = F.GetColumnSS(m, 0.0);
     if (pressM != -99.0) press += pressM;
-    if (ssM >= kTinySS) {
+    if (ssM >= ProjectionKernels::kTinySS) {
       if (pressM == -99.0) {
         // No observation of the variable was predicted.
-        m_Q2YVar(m, kMis);
+        m_Q2YVar(m, NCMisVal<float>);
         continue;
       }
       const double ratio = pressM / ssM;
@@ -175,11 +164,11 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     } else {
       m_Q2YVar(m, 0.0f);
       const float r = reference[m];
-      m_Q2YVarCum(m, r >= kTinySS && r != kMis ? 1.0f : 0.0f);
+      m_Q2YVarCum(m, r >= ProjectionKernels::kTinySS && r != NCMisVal<float> ? 1.0f : 0.0f);
     }
   }
   const double ss = F.GetSS();
-  if (ss < kTinySS) {
+  if (ss < ProjectionKernels::kTinySS) {
     m_Q2Tot = 0.0f;
     m_Q2TotCum = 1.0f;
   } else {

@@ -13,8 +13,6 @@ namespace {
 
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
-constexpr float kMis = NCMisVal<float>;
-constexpr int kIterationLimit = 200;
 constexpr int kGroups = 7;
 
 // Sum of squares of every column of m (0 for a column without values).
@@ -45,7 +43,7 @@ int ChooseComponents(NCPLS& fit) {
     for (;;) {
       const int a = fit.GetComponents();
       const Vector w = (*fit.GetWprim())[a];
-      cv.NextComponent(&w, kIterationLimit, referenceVector, nullptr, false);
+      cv.NextComponent(&w, ProjectionKernels::kIterationLimit, referenceVector, nullptr, false);
       if (cv.GetQ2Tot() <= cv.GetQ2Lim()) break;
       fit.CalculateResiduals();
       const std::vector<double> now = ColumnSS(*fit.GetYResiduals());
@@ -76,22 +74,22 @@ int ChooseComponents(NCPLS& fit) {
 
 void PLSMissingValueEstimator(NCDataMatrix<float>& X, NCDataMatrix<float>& Y, bool both) {
   if (X.GetNumMisVal() > 0) {
-    NCPLS fit(&X, &Y, kIterationLimit);
+    NCPLS fit(&X, &Y, ProjectionKernels::kIterationLimit);
     const int used = ChooseComponents(fit);
     const Matrix& T = *fit.GetTprim();
     const Matrix& P = *fit.GetPprim();
     for (int j = 1; j <= X.SizeRows(); ++j) {
       if (X[j].GetNumMisVal() == 0) continue;
       for (int i = 1; i <= X.SizeColumns(); ++i) {
-        if (X[j][i] != kMis) continue;
+        if (X[j][i] != NCMisVal<float>) continue;
         float estimate = 0.0f;
         for (int a = 1; a <= used; ++a) {
           const float t = T[a][j];
           const float p = P[a][i];
-          if (t != kMis && p != kMis) estimate += t * p;
+          if (t != NCMisVal<float> && p != NCMisVal<float>) estimate += t * p;
         }
         // An estimate that lands on the marker exactly stays a value.
-        X(j, i, estimate == kMis ? std::nextafter(kMis, -1000.0f) : estimate);
+        X(j, i, estimate == NCMisVal<float> ? std::nextafter(NCMisVal<float>, -1000.0f) : estimate);
       }
     }
   }

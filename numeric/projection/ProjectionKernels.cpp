@@ -2,10 +2,6 @@
 
 #include "numeric/containers/MissingValue.h"
 
-namespace {
-constexpr float kMis = NCMisVal<float>;
-}
-
 ProjectionKernels::Matrix ProjectionKernels::Transposed(const Matrix& m) {
   Matrix result(m);
   result.Transpose();
@@ -20,7 +16,7 @@ double ProjectionKernels::DotPresent(const Vector& a, const Vector& b, bool* pre
   for (int i = 1; i <= n; ++i) {
     const float x = a[i];
     const float y = b[i];
-    if (skip && (x == kMis || y == kMis)) continue;
+    if (skip && (x == NCMisVal<float> || y == NCMisVal<float>)) continue;
     s += static_cast<double>(x) * y;
     any = true;
   }
@@ -65,4 +61,26 @@ ProjectionKernels::Matrix ProjectionKernels::FirstRows(const Matrix& m, int n) {
   result.ReserveRows(n);
   for (int i = 1; i <= n && i <= m.SizeRows(); ++i) result.push_back(m[i]);
   return result;
+}
+
+ProjectionKernels::Matrix ProjectionKernels::EmptyRows(int columns, int reserve) {
+  Matrix m;
+  m.SetSize(0, columns);
+  m.ReserveRows(reserve);
+  return m;
+}
+
+std::unique_ptr<ProjectionKernels::Matrix> ProjectionKernels::EmptyMatrix(int columns) {
+  auto m = std::make_unique<Matrix>();
+  m->SetSize(0, columns);
+  return m;
+}
+
+std::unique_ptr<ProjectionKernels::Matrix> ProjectionKernels::CopyOf(const Matrix* m) {
+  return std::make_unique<Matrix>(m != nullptr ? *m : Matrix());
+}
+
+float ProjectionKernels::OneMinusRatio(double part, double whole) {
+  if (!(whole > 0.0)) return NCMisVal<float>;
+  return NCFiniteOrMisVal<float>(1.0 - part / whole);
 }

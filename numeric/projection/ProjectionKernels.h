@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the PCA and PLS fitters share: dot products over present
 // pairs, selecting rows, growing and shrinking the per-component matrices.
+#include <memory>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -10,6 +11,14 @@ class ProjectionKernels {
   typedef NCDataMatrix<float> Matrix;
   typedef NCDataVector<float> Vector;
   typedef NCIntegralVector<int, -99> Groups;
+
+  // Ten times the smallest normal float: below it a sum of squares does not
+  // divide.
+  static constexpr double kTinySS = 1.1754944e-37;
+  // The iteration limit of the fits the library starts on its own: the
+  // cross-validation rounds, the missing-value estimation and the O2PLS
+  // loadings.
+  static constexpr int kIterationLimit = 200;
 
   // m', as a new matrix.
   static Matrix Transposed(const Matrix& m);
@@ -29,4 +38,16 @@ class ProjectionKernels {
   static void NegateLastRow(Matrix& m);
   // The first n rows of m.
   static Matrix FirstRows(const Matrix& m, int n);
+  // A matrix without rows, of the given number of columns, with room
+  // reserved for reserve rows.
+  static Matrix EmptyRows(int columns, int reserve);
+  // A new matrix without rows, of the given number of columns.
+  static std::unique_ptr<Matrix> EmptyMatrix(int columns);
+  // A new copy of m, or a new empty matrix when m is null.
+  static std::unique_ptr<Matrix> CopyOf(const Matrix* m);
+
+  // 1 - part / whole as a float, or missing where whole is not positive or
+  // the quotient is no finite number (a block or a cross-product without
+  // variation).
+  static float OneMinusRatio(double part, double whole);
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-const OvStringResource kStrings[] = {
+const OvStringResource kProjectionStrings[] = {
     {ProjectionStrings::PCComponent, "PC Component %i"},
     {ProjectionStrings::PLSComponent, "PLS Component %i"},
     {ProjectionStrings::PCComponentAborted, "PC component aborted."},
@@ -23,7 +23,8 @@ const OvStringResource kStrings[] = {
     {ProjectionStrings::InfiniteValue,
      "Infinite value encountered,\ntry changing the transformation or trim the dataset."},
 };
-const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
+const OvStringResourceRegistrar kRegisterProjectionStrings(kProjectionStrings,
+                                                            sizeof kProjectionStrings / sizeof kProjectionStrings[0]);
 
 }  // namespace
 

@@ -6,10 +6,6 @@
 #include "platform/ncutil/NCError.h"
 #include "utilities/Exception.h"
 
-namespace {
-constexpr float kMis = NCMisVal<float>;
-}
-
 ScoreEstimator::ScoreEstimator(const Matrix& Pprim, int iterationLimit)
     : m_P(ProjectionKernels::Transposed(Pprim)), m_iterationLimit(iterationLimit) {}
 
@@ -34,11 +30,11 @@ void ScoreEstimator::EstimateWhitoutMisVal(Matrix& Tprim, int column, const Vect
     // takes no part.
     float t = 0.0f;
     for (int k = 1; k <= K; ++k)
-      if (m_P[k][a] != kMis) t += r[k] * m_P[k][a];
+      if (m_P[k][a] != NCMisVal<float>) t += r[k] * m_P[k][a];
     Tprim(a, column, t);
     if (a < A)
       for (int k = 1; k <= K; ++k)
-        if (m_P[k][a] != kMis) r(k, r[k] - t * m_P[k][a]);
+        if (m_P[k][a] != NCMisVal<float>) r(k, r[k] - t * m_P[k][a]);
   }
 }
 
@@ -62,6 +58,6 @@ void ScoreEstimator::EstimateWhitMisVal(Matrix& Tprim, int column, const Vector&
   const Matrix B = fit.GetRegressionCoefficients(-1);
   bool anyPresent = false;
   for (int a = 1; a <= B.SizeRows(); ++a)
-    if (B[a][1] != kMis) anyPresent = true;
+    if (B[a][1] != NCMisVal<float>) anyPresent = true;
   for (int a = 1; a <= A; ++a) Tprim(a, column, anyPresent && a <= B.SizeRows() ? B[a][1] : 0.0f);
 }

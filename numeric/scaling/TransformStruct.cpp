@@ -37,7 +37,7 @@ bool InFloatRange(double x) { return FiniteNormalOrZero(x) && x <= kFloatRange &
 
 bool HasFormula(TransformE::Transform type) { return type >= TransformE::Linear && type <= TransformE::Power; }
 
-NCTransformError::Error Fail(float* value) {
+NCTransformError::Error FailTransform(float* value) {
   *value = NCMisVal<float>;
   return NCTransformError::CouldNotTransform;
 }
@@ -52,7 +52,7 @@ NCTransformError::Error Store(float* value, double r) {
 }
 
 NCTransformError::Error StoreInRange(float* value, double r) {
-  if (!InFloatRange(r)) return Fail(value);
+  if (!InFloatRange(r)) return FailTransform(value);
   return Store(value, r);
 }
 
@@ -119,7 +119,7 @@ NCTransformError::Error TransformStruct::TransformValue(float* value) const {
       // A result beyond the float range would land in the table as inf.
       return StoreInRange(value, c1 * x + c2);
     case TransformE::Logit:
-      if (c2 - x == 0.0) return Fail(value);
+      if (c2 - x == 0.0) return FailTransform(value);
       r = std::log10((x - c1) / (c2 - x));
       break;
     case TransformE::Log:
@@ -135,7 +135,7 @@ NCTransformError::Error TransformStruct::TransformValue(float* value) const {
     default:
       return NCTransformError::NoError;
   }
-  if (!InFloatRange(r)) return Fail(value);
+  if (!InFloatRange(r)) return FailTransform(value);
   return Store(value, m_type == TransformE::NegLog ? -r : r);
 }
 
@@ -153,22 +153,22 @@ NCTransformError::Error TransformStruct::BackTransformValue(float* value) const 
     case TransformE::Log:
     case TransformE::NegLog: {
       const double c = std::pow(10.0, m_type == TransformE::NegLog ? -y : y);
-      if (!FiniteNormalOrZero(c) || c1 == 0.0) return Fail(value);
+      if (!FiniteNormalOrZero(c) || c1 == 0.0) return FailTransform(value);
       return StoreInRange(value, (c - c2) / c1);
     }
     case TransformE::Logit: {
       const double c = std::pow(10.0, y);
-      if (!FiniteNormalOrZero(c) || c == -1.0) return Fail(value);
+      if (!FiniteNormalOrZero(c) || c == -1.0) return FailTransform(value);
       return StoreInRange(value, (c * c2 + c1) / (c + 1.0));
     }
     case TransformE::Exponential: {
       const float l = static_cast<float>(std::log(y));
-      if (!(l == 0.0f || std::fpclassify(l) == FP_NORMAL)) return Fail(value);
+      if (!(l == 0.0f || std::fpclassify(l) == FP_NORMAL)) return FailTransform(value);
       return StoreInRange(value, (l - c2) / c1);
     }
     case TransformE::Power: {
       const double c = std::pow(y, 1.0 / c3);
-      if (!FiniteNormalOrZero(c) || c1 == 0.0) return Fail(value);
+      if (!FiniteNormalOrZero(c) || c1 == 0.0) return FailTransform(value);
       return StoreInRange(value, (c - c2) / c1);
     }
     default:

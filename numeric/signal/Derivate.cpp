@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double kMis = NCMisVal<double>;
-
 // (X'X)^-1 X' for an n x p design matrix held row by row; false when X'X
 // is singular. p is at most 3, so a direct elimination in double precision
 // is all it takes.
@@ -99,7 +97,7 @@ void Derivate<T>::Estimate(const NCDataVector<T>& values, int first, Fit& fit) c
     }
   // A window too small for its order has no projection.
   if (projection.GetNumMisVal() > 0) {
-    fit.b[0] = fit.b[1] = fit.b[2] = kMis;
+    fit.b[0] = fit.b[1] = fit.b[2] = NCMisVal<double>;
     return;
   }
   double sum = 0.0;
@@ -129,7 +127,7 @@ void Derivate<T>::EstimateWithMisVal(const NCDataVector<T>& values, int first, F
     y.push_back(v);
   }
   const int n = static_cast<int>(t.size());
-  fit.b[0] = fit.b[1] = fit.b[2] = kMis;
+  fit.b[0] = fit.b[1] = fit.b[2] = NCMisVal<double>;
   fit.c2 = 0.0;
   fit.c3 = 0.0;
   fit.yBar = 0.0;

@@ -3,19 +3,12 @@
 #include <cmath>
 #include <complex>
 
+#include "numeric/signal/PowerOfTwo.h"
 #include "platform/ncutil/NCError.h"
 
 namespace {
 
 using Complex = std::complex<double>;
-
-bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
-
-int NextPowerOfTwo(int n) {
-  int p = 1;
-  while (p < n) p <<= 1;
-  return p;
-}
 
 // In-place iterative radix-2 transform; inverse without the 1/n factor.
 void Transform(std::vector<Complex>& a, bool inverse) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kMis = NCMisVal<double>;
-
 bool IsMis(double x) { return static_cast<float>(x) == NCMisVal<float>; }
 
 // Published factors for variables control charts, subgroup sizes 2..25.
@@ -144,11 +142,13 @@ const char* ControlChart::FromControlType(ControlType type) {
 }
 
 ControlChart::ControlChart(ControlType type, const NCDataVector<float>& values, int n)
-    : chartType(type), subgroupSize(n < 1 ? 1 : n), target(kMis), meanUCL(kMis), meanLCL(kMis),
-      rangeMean(kMis), rangeUCL(kMis), rangeLCL(kMis), stdDevProcess(kMis), stdDevIndividual(kMis),
-      stdDevMean(kMis), stdDevUCL(kMis), stdDevLCL(kMis), actionLimit(kMis), deadBand(kMis), ewmaLambda(kMis),
-      ewmaUCL(kMis), ewmaLCL(kMis), ewmaStdDev(kMis), mssd(kMis), ewmaStart(kMis), lowCuSumStart(kMis),
-      highCuSumStart(kMis) {
+    : chartType(type), subgroupSize(n < 1 ? 1 : n), target(NCMisVal<double>), meanUCL(NCMisVal<double>),
+      meanLCL(NCMisVal<double>), rangeMean(NCMisVal<double>), rangeUCL(NCMisVal<double>), rangeLCL(NCMisVal<double>),
+      stdDevProcess(NCMisVal<double>), stdDevIndividual(NCMisVal<double>), stdDevMean(NCMisVal<double>),
+      stdDevUCL(NCMisVal<double>), stdDevLCL(NCMisVal<double>), actionLimit(NCMisVal<double>),
+      deadBand(NCMisVal<double>), ewmaLambda(NCMisVal<double>), ewmaUCL(NCMisVal<double>), ewmaLCL(NCMisVal<double>),
+      ewmaStdDev(NCMisVal<double>), mssd(NCMisVal<double>), ewmaStart(NCMisVal<double>),
+      lowCuSumStart(NCMisVal<double>), highCuSumStart(NCMisVal<double>) {
   SubgroupMean(values, subgroupSize);
   target = means.GetMean();
   stdDevIndividual = values.GetStdDev();
@@ -164,7 +164,7 @@ ControlChart::ControlChart(ControlType type, const NCDataVector<float>& values, 
     case CuSum:
       SubgroupStdDev(values, subgroupSize);
       stdDevMean = stdDevs.GetMean();
-      mssd = kMis;
+      mssd = NCMisVal<double>;
       stdDevProcess = subgroupSize == 1 ? stdDevIndividual : GetMSSD();
       break;
     case EWMA:
@@ -301,9 +301,9 @@ void ControlChart::SetStdDevValues(double sBar) {
 }
 
 void ControlChart::ClearEWMA() {
-  ewmaUCL = kMis;
-  ewmaLCL = kMis;
-  ewmaStdDev = kMis;
+  ewmaUCL = NCMisVal<double>;
+  ewmaLCL = NCMisVal<double>;
+  ewmaStdDev = NCMisVal<double>;
   ewma.Clear();
 }
 
@@ -379,9 +379,9 @@ void ControlChart::SetStdDevSubgroup(double s) {
       if (haveFactors) SetStdDevValues(c4s);
       mssd = c4s;
       stdDevProcess = s;
-      ewmaUCL = kMis;
-      ewmaLCL = kMis;
-      ewmaStdDev = kMis;
+      ewmaUCL = NCMisVal<double>;
+      ewmaLCL = NCMisVal<double>;
+      ewmaStdDev = NCMisVal<double>;
       break;
   }
 }
@@ -442,7 +442,7 @@ double ControlChart::GetMSSD() const {
     }
   }
   // Fewer than two means leave no difference to estimate from.
-  mssd = present < 2 ? kMis : NCFiniteOrMisVal<double>(std::sqrt(sum / (2.0 * (present - 1))));
+  mssd = present < 2 ? NCMisVal<double> : NCFiniteOrMisVal<double>(std::sqrt(sum / (2.0 * (present - 1))));
   return mssd;
 }
 
@@ -450,8 +450,8 @@ void ControlChart::CalculateCuSum() const {
   const double low0 = IsMis(lowCuSumStart) ? 0.0 : lowCuSumStart;
   const double high0 = IsMis(highCuSumStart) ? 0.0 : highCuSumStart;
   const double sigma = GetMSSD();
-  deadBand = IsMis(sigma) ? kMis : 0.5 * sigma;
-  actionLimit = IsMis(sigma) ? kMis : 4.5 * sigma;
+  deadBand = IsMis(sigma) ? NCMisVal<double> : 0.5 * sigma;
+  actionLimit = IsMis(sigma) ? NCMisVal<double> : 4.5 * sigma;
   const int m = means.Size();
   if (devFromTarget.Size() < m) devFromTarget.Resize(m, NCMisVal<float>);
   if (highCuSum.Size() < m) highCuSum.Resize(m, NCMisVal<float>);
@@ -594,16 +594,16 @@ void ControlChart::CalculateEWMALimits() const {
   const double lambda = GetEWMALambda();
   const double sigma = subgroupSize == 1 ? stdDevProcess : GetMSSD();
   if (IsMis(sigma) || IsMis(target)) {
-    ewmaStdDev = kMis;
-    ewmaUCL = kMis;
-    ewmaLCL = kMis;
+    ewmaStdDev = NCMisVal<double>;
+    ewmaUCL = NCMisVal<double>;
+    ewmaLCL = NCMisVal<double>;
     return;
   }
   // A weight of 2 or more given by the user has no finite deviation.
   ewmaStdDev = NCFiniteOrMisVal<double>(std::sqrt(lambda / (2.0 - lambda)) * sigma);
   if (IsMis(ewmaStdDev)) {
-    ewmaUCL = kMis;
-    ewmaLCL = kMis;
+    ewmaUCL = NCMisVal<double>;
+    ewmaLCL = NCMisVal<double>;
     return;
   }
   ewmaUCL = target + 3.0 * ewmaStdDev;

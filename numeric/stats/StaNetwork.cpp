@@ -45,7 +45,7 @@ constexpr int unitsPerKey = 18 + 10 * pastPerKey;
 // its rows and columns separately instead of being solved exactly.
 constexpr int exactBoundLimit = 4000;
 
-[[noreturn]] void Fail(const char* text) {
+[[noreturn]] void ThrowFexactError(const char* text) {
   CString message("Error in fexact.\n");
   message += text;
   throw NCError(message);
@@ -86,11 +86,11 @@ public:
   const int* Remainders(int slot) const { return &remainders[static_cast<size_t>(slot) * width]; }
 
   void Add(std::int64_t key, const int* rem, double length, double frequency) {
-    if (key < 0) Fail("Internal error in fexact.\nNegative key generated.");
+    if (key < 0) ThrowFexactError("Internal error in fexact.\nNegative key generated.");
     const int count = KeyCount();
     int slot = static_cast<int>(key % count);
     for (int probe = 0;; ++probe) {
-      if (probe == count) Fail(keysFullText);
+      if (probe == count) ThrowFexactError(keysFullText);
       if (keys[slot] == key) break;
       if (keys[slot] < 0) {
         keys[slot] = key;
@@ -112,7 +112,7 @@ public:
       leftOfParent = length < node.length;
       at = leftOfParent ? node.left : node.right;
     }
-    if (static_cast<int>(past.size()) >= pastCapacity) Fail(pastFullText);
+    if (static_cast<int>(past.size()) >= pastCapacity) ThrowFexactError(pastFullText);
     past.push_back({length, frequency, -1, -1});
     const int added = static_cast<int>(past.size()) - 1;
     if (parent < 0)
@@ -183,11 +183,11 @@ public:
     multipliers.assign(width, 1);
     for (int i = 1; i < width; ++i) {
       const std::int64_t next = multipliers[i - 1] * (static_cast<std::int64_t>(rows[i - 1]) + 1);
-      if (next > largestKey) Fail(keyOverflowText);
+      if (next > largestKey) ThrowFexactError(keyOverflowText);
       multipliers[i] = next;
     }
     if (multipliers[width - 1] * (static_cast<std::int64_t>(rows[width - 1]) + 1) > largestKey)
-      Fail(keyOverflowText);
+      ThrowFexactError(keyOverflowText);
   }
 
   double Run(double observedLength) {
@@ -225,7 +225,7 @@ public:
             pValue += weight * UpperIncompleteGamma(bounds.degreesOfFreedom / 2.0, excess);
           } else if (remaining == 1) {
             // With one column left the bounds are exact and always decide.
-            Fail("This should never occur.");
+            ThrowFexactError("This should never occur.");
           } else {
             expanding.push_back(path);
           }
@@ -545,25 +545,25 @@ private:
 
 double NetworkExactTest(const int* table, int nrow, int ncol, double expect, double percent, double emin,
                         int workspace) {
-  if (ncol <= 1) Fail("NCOL must be at least 2");
-  if (nrow < 0) Fail("NROW must be less than or equal to LDTABL.");
+  if (ncol <= 1) ThrowFexactError("NCOL must be at least 2");
+  if (nrow < 0) ThrowFexactError("NROW must be less than or equal to LDTABL.");
   std::vector<std::int64_t> rowSums(nrow, 0);
   std::vector<std::int64_t> colSums(ncol, 0);
   std::int64_t total = 0;
   for (int j = 0; j < ncol; ++j)
     for (int i = 0; i < nrow; ++i) {
       const int v = table[i + static_cast<std::ptrdiff_t>(j) * nrow];
-      if (v < 0) Fail("All elements of TABLE may not be negative.");
+      if (v < 0) ThrowFexactError("All elements of TABLE may not be negative.");
       rowSums[i] += v;
       colSums[j] += v;
       total += v;
     }
-  if (total == 0) Fail("All elements of TABLE are zero.\nPRT and PRE are set to missing values.");
-  if (total > largestKey) Fail(keyOverflowText);
+  if (total == 0) ThrowFexactError("All elements of TABLE are zero.\nPRT and PRE are set to missing values.");
+  if (total > largestKey) ThrowFexactError(keyOverflowText);
 
   const int units = workspace > 0 ? workspace - workspace % 2 : 0;
   const int keyCount = units / unitsPerKey - 1;
-  if (keyCount < 1) Fail(keysFullText);
+  if (keyCount < 1) ThrowFexactError(keysFullText);
 
   // Empty rows and columns do not change the test; the smaller dimension
   // becomes the nodes and the larger the stages.

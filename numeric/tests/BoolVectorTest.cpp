@@ -7,43 +7,28 @@
 #include <vector>
 
 #include "numeric/containers/BoolVector.h"
+#include "numeric/tests/RecordTestSupport.h"
 #include "streams/persist/UStreamBase.h"
 #include "utilities/bytestream/ByteStream.h"
 
+using recordtest::ReadFrom;
+using recordtest::TagRecord;
+using recordtest::Written;
+
 namespace {
-
-std::string Written(const UStreamBase& object) {
-  std::ostringstream out(std::ios::binary);
-  out << object;
-  EXPECT_TRUE(out.good());
-  return out.str();
-}
-
-bool ReadFrom(const std::string& bytes, BoolVector& v) {
-  std::istringstream in(bytes, std::ios::binary);
-  in >> v;
-  return !in.bad() && !in.fail();
-}
-
-std::string TagRecord(const char* tag, short version) {
-  std::ostringstream out(std::ios::binary);
-  WriteBinaryString(tag, out);
-  WriteTwoBytes(&version, 1, out);
-  return out.str();
-}
 
 std::vector<bool> Flags(const BoolVector& v) {
   return std::vector<bool>(v.begin(), v.end());
 }
 
-BoolVector Make(std::initializer_list<bool> flags) {
+BoolVector MakeFlags(std::initializer_list<bool> flags) {
   BoolVector v;
   for (bool f : flags) v.push_back(f);
   return v;
 }
 
 TEST(BoolVectorStream, RoundTripCarriesBothTagsAndOneBaseRecord) {
-  const BoolVector flags = Make({true, false, true, true});
+  const BoolVector flags = MakeFlags({true, false, true, true});
   const std::string bytes = Written(flags);
   // "BoolVector" tag, then the complete "NCIV" record with the one base
   // record, then an empty directory of its own.
@@ -53,7 +38,7 @@ TEST(BoolVectorStream, RoundTripCarriesBothTagsAndOneBaseRecord) {
   EXPECT_EQ(bytes.find("USB", 29), std::string::npos);
   EXPECT_EQ(bytes.size(), 14u + 8u + 7u + 16u + 4u + 4u + 10u);
 
-  BoolVector back = Make({false});
+  BoolVector back = MakeFlags({false});
   ASSERT_TRUE(ReadFrom(bytes, back));
   EXPECT_EQ(Flags(back), (std::vector<bool>{true, false, true, true}));
   EXPECT_EQ(back.GetUStreamVersionNumber(), 3);
@@ -76,7 +61,7 @@ TEST(BoolVectorStream, OlderVersionsRead) {
   EXPECT_EQ(Flags(a), (std::vector<bool>{false, true, true}));
 
   // Version 2: the base vector's record only, without the empty directory.
-  const std::string current = Written(Make({true, true}));
+  const std::string current = Written(MakeFlags({true, true}));
   const std::string v2 = TagRecord("BoolVector", 2) + current.substr(14, current.size() - 14 - 10);
   BoolVector b;
   ASSERT_TRUE(ReadFrom(v2, b));
@@ -84,27 +69,27 @@ TEST(BoolVectorStream, OlderVersionsRead) {
 }
 
 TEST(BoolVectorStream, DamagedOrNewerRecordsFail) {
-  const std::string current = Written(Make({true, false}));
+  const std::string current = Written(MakeFlags({true, false}));
   std::string newer = current;
   newer[12] = 4;
-  BoolVector v = Make({true});
+  BoolVector v = MakeFlags({true});
   EXPECT_FALSE(ReadFrom(newer, v));
 
   const std::int32_t claim = 1 << 30;
   std::string huge = TagRecord("BoolVector", 1) + TagRecord("USB", 1);
   huge.append(reinterpret_cast<const char*>(&claim), 4);
   huge.append("\x01\x01", 2);
-  BoolVector w = Make({true});
+  BoolVector w = MakeFlags({true});
   EXPECT_FALSE(ReadFrom(huge, w));
   EXPECT_TRUE(w.empty());
 
-  BoolVector x = Make({true});
+  BoolVector x = MakeFlags({true});
   EXPECT_FALSE(ReadFrom(current.substr(0, current.size() - 12), x));
   EXPECT_TRUE(x.empty());
 }
 
 TEST(BoolVectorSharing, CopiesShareUntilChanged) {
-  const BoolVector a = Make({true, false});
+  const BoolVector a = MakeFlags({true, false});
   BoolVector b(a);
   BoolVector c;
   c = a;

@@ -17,8 +17,15 @@
 #include "numeric/tests/ClusteringTestSupport.h"
 #include "numeric/tests/DendroGramTestSupport.h"
 
-using namespace clustertest;
-using namespace dendrotest;
+using clustertest::Fixture;
+using clustertest::LoadFixture;
+using clustertest::Message;
+using clustertest::MemoryStreamSource;
+using clustertest::ProgressRecorder;
+using dendrotest::DendroGramNode;
+using dendrotest::ExpectConsistent;
+using dendrotest::LeafItems;
+using dendrotest::Tree;
 using DendroGram::GetDendroGram;
 using DendroGram::SingleLinkageDistanceCalculator;
 using DendroGram::WardDistanceCalculator;
@@ -54,15 +61,6 @@ void ExpectSortedBySize(const DendroGramNode& root) {
     pending.push_back(node->GetLeft());
     pending.push_back(node->GetRight());
   }
-}
-
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const NCError& e) {
-    return e.Why().str();
-  }
-  return "no error";
 }
 
 class CountingSingleLinkage : public SingleLinkageDistanceCalculator {
@@ -144,8 +142,8 @@ TEST(Clustering, WardSeparatesWellSeparatedGroups) {
 }
 
 TEST(Clustering, SmallMatrices) {
-  const NCDataMatrix<float> one = Matrix({{1, 2}});
-  const NCDataMatrix<float> two = Matrix({{1, 2}, {4, 6}});
+  const NCDataMatrix<float> one = clustertest::Matrix({{1, 2}});
+  const NCDataMatrix<float> two = clustertest::Matrix({{1, 2}, {4, 6}});
   struct Case {
     const char* name;
     const NCDataMatrix<float>* data;
@@ -173,7 +171,7 @@ TEST(Clustering, SmallMatrices) {
   }
 
   // The first Ward merge is half the squared distance of the closest pair.
-  const NCDataMatrix<float> three = Matrix({{0, 0, 0}, {1, 1, 0}, {9, 9, 9}});
+  const NCDataMatrix<float> three = clustertest::Matrix({{0, 0, 0}, {1, 1, 0}, {9, 9, 9}});
   WardDistanceCalculator ward(WardDistanceCalculator::ErrorSSIncrease);
   ward.Init(three, nullptr);
   int a = -1, b = -1;
@@ -189,7 +187,7 @@ TEST(Clustering, SmallMatrices) {
 
 TEST(Clustering, MissingValuesScaleTheDistance) {
   // Shared columns 1 and 2 of 4: sqrt(4 / 2 * ((1 - 3)^2 + 0)).
-  const NCDataMatrix<float> data = Matrix({{1, 2, -99, -99}, {3, 2, 5, 5}});
+  const NCDataMatrix<float> data = clustertest::Matrix({{1, 2, -99, -99}, {3, 2, 5, 5}});
   SingleLinkageDistanceCalculator calculator;
   Tree tree(GetDendroGram(data, calculator, nullptr, nullptr));
   EXPECT_FLOAT_EQ(tree->Height(), std::sqrt(8.0f));
@@ -212,14 +210,14 @@ TEST(Clustering, DataWithMissingValuesIsChecked) {
     std::string error;
   };
   const Case cases[] = {
-      {"exactly half missing", Matrix({{1, 2, M, M}, {3, 2, 5, 5}, {0, 1, 2, 3}}), "no error"},
-      {"one cell more than half", Matrix({{1, M, M, M}, {3, 2, 5, 5}, {0, 1, 2, 3}}), fifty},
+      {"exactly half missing", clustertest::Matrix({{1, 2, M, M}, {3, 2, 5, 5}, {0, 1, 2, 3}}), "no error"},
+      {"one cell more than half", clustertest::Matrix({{1, M, M, M}, {3, 2, 5, 5}, {0, 1, 2, 3}}), fifty},
       // Ten columns: at least trunc(sqrt(10) + 0.5) = 3 shared columns.
       {"two shared columns of ten",
-       Matrix({{1, 2, 3, 4, 5, M, M, M, M, M}, {M, M, M, 4, 5, 6, 7, 8, 9, 10}}), shared},
+       clustertest::Matrix({{1, 2, 3, 4, 5, M, M, M, M, M}, {M, M, M, 4, 5, 6, 7, 8, 9, 10}}), shared},
       {"three shared columns of ten",
-       Matrix({{1, 2, 3, 4, 5, M, M, M, M, M}, {M, M, 3, 4, 5, 6, 7, 8, 9, 10}}), "no error"},
-      {"one column, nothing missing", Matrix({{1}, {2}, {4}}), "no error"},
+       clustertest::Matrix({{1, 2, 3, 4, 5, M, M, M, M, M}, {M, M, 3, 4, 5, 6, 7, 8, 9, 10}}), "no error"},
+      {"one column, nothing missing", clustertest::Matrix({{1}, {2}, {4}}), "no error"},
       {"no columns", NCDataMatrix<float>(3, 0, 0.0f),
        "Cluster analysis can not be performed on data without rows or columns."},
       {"no rows", NCDataMatrix<float>(0, 3, 0.0f),
@@ -253,7 +251,7 @@ TEST(Clustering, TooManyItemsIsRefusedBeforeAnyAllocation) {
 
 TEST(Clustering, WardPassesTheAllocationErrorOn) {
   // A Ward list that does not fit raises the allocation error itself.
-  const NCDataMatrix<float> data = Matrix({{1}, {2}, {4}});
+  const NCDataMatrix<float> data = clustertest::Matrix({{1}, {2}, {4}});
   std::vector<DendroGram::DistanceAndIndex> list;
   const DendroGram::DistanceDefinition definition{[](float a, float b) { return (a - b) * (a - b); },
                                                   [](double x) { return x; }};
@@ -296,7 +294,7 @@ TEST(Clustering, RowPartitionsBalancePairs) {
 }
 
 TEST(Clustering, CacheKeepsFinishedTrees) {
-  const NCDataMatrix<float> data = Matrix({{1, 2}, {4, 6}, {0, 1}});
+  const NCDataMatrix<float> data = clustertest::Matrix({{1, 2}, {4, 6}, {0, 1}});
   MemoryStreamSource cache;
   CountingSingleLinkage first;
   Tree tree(GetDendroGram(data, first, nullptr, &cache));

@@ -8,12 +8,14 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/streamsource/OvStreamSource.h"
@@ -58,6 +60,16 @@ inline NCDataMatrix<float> Matrix(std::initializer_list<std::initializer_list<fl
     for (float x : row) m(i, ++j, x);
   }
   return m;
+}
+
+// The text of the NCError that action raises, or "no error".
+inline std::string Message(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const NCError& e) {
+    return e.Why().str();
+  }
+  return "no error";
 }
 
 // The names in a folder, "." and ".." left out.

@@ -9,7 +9,13 @@
 #include "platform/ncutil/NCError.h"
 #include "utilities/Exception.h"
 
-using namespace kerneltest;
+using kerneltest::ExpectVectorNear;
+using kerneltest::RandomMatrix;
+using kerneltest::Ref;
+using kerneltest::ThreadingGuard;
+using kerneltest::ToMatrix;
+using kerneltest::ToVector;
+using matrixtest::M;
 using matrixtest::Make;
 using matrixtest::Vec;
 
@@ -19,8 +25,6 @@ template <typename T>
 struct ColumnStatisticsTest : ::testing::Test {};
 using ElementTypes = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(ColumnStatisticsTest, ElementTypes);
-
-constexpr float M = -99.0f;
 
 void ExpectNearOrMissing(double got, double want, double tolerance, const char* what, int j) {
   if (want == -99.0)

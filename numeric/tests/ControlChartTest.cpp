@@ -8,27 +8,25 @@
 #include <vector>
 
 #include "numeric/stats/ControlChart.h"
+#include "numeric/tests/DataVectorTestSupport.h"
+
+using vectortest::kMis;
+using vectortest::V;
 
 namespace {
 
-NCDataVector<float> V(const std::vector<double>& values) {
-  NCDataVector<float> v;
-  for (double x : values) v.push_back(static_cast<float>(x));
-  return v;
-}
-
-std::vector<double> Values(const NCDataVector<float>* v) {
+std::vector<double> ChartValues(const NCDataVector<float>* v) {
   std::vector<double> out;
   for (int i = 1; i <= v->Size(); ++i) out.push_back((*v)[i]);
   return out;
 }
 
-void ExpectSeries(const NCDataVector<float>* got, const std::vector<double>& want, const char* what) {
+void ExpectChartSeries(const NCDataVector<float>* got, const std::vector<double>& want, const char* what) {
   ASSERT_EQ(got->Size(), static_cast<int>(want.size())) << what;
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR((*got)[int(i) + 1], want[i], 1e-5) << what << " " << i + 1;
 }
 
-std::map<std::string, std::vector<std::vector<double>>> LoadReference() {
+std::map<std::string, std::vector<std::vector<double>>> LoadChartReference() {
   std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/controlchart/reference.txt");
   std::map<std::string, std::vector<std::vector<double>>> out;
   std::string line;
@@ -45,12 +43,10 @@ std::map<std::string, std::vector<std::vector<double>>> LoadReference() {
   return out;
 }
 
-constexpr double kMis = -99.0;
-
 TEST(ControlChart, TabledFactorsMatchTheirDefinitions) {
   // The published table rounds to three decimals (c4 to four); each entry
   // must be the rounded value of its definition.
-  const auto reference = LoadReference();
+  const auto reference = LoadChartReference();
   ASSERT_TRUE(reference.count("factors"));
   for (const auto& row : reference.at("factors")) {
     const int n = int(row[0]);
@@ -67,7 +63,7 @@ TEST(ControlChart, TabledFactorsMatchTheirDefinitions) {
 }
 
 TEST(ControlChart, FactorsBeyondTheTableComeFromTheirDefinitions) {
-  const auto reference = LoadReference();
+  const auto reference = LoadChartReference();
   for (const auto& row : reference.at("factors")) {
     const int n = int(row[0]);
     // The computed factors, also where the table has them, and the ones
@@ -92,8 +88,8 @@ TEST(ControlChart, FactorsBeyondTheTableComeFromTheirDefinitions) {
 
 TEST(ControlChart, MeanRangeChartOfSixValues) {
   ControlChart chart(ControlChart::MeanRange, V({1, 2, 3, 4, 5, 6}), 2);
-  ExpectSeries(chart.GetMeanVector(), {1.5, 3.5, 5.5}, "means");
-  ExpectSeries(chart.GetRangeVector(), {1, 1, 1}, "ranges");
+  ExpectChartSeries(chart.GetMeanVector(), {1.5, 3.5, 5.5}, "means");
+  ExpectChartSeries(chart.GetRangeVector(), {1, 1, 1}, "ranges");
   EXPECT_NEAR(chart.GetTarget(), 3.5, 1e-9);
   EXPECT_NEAR(chart.GetRangeMean(), 1.0, 1e-9);
   EXPECT_NEAR(chart.GetMeanUCL(), 3.5 + 1.880, 1e-6);
@@ -118,7 +114,7 @@ TEST(ControlChart, MeanStdDevChart) {
   const double s1 = std::sqrt(2.0);
   const double s2 = std::sqrt(8.0);
   const double sBar = (s1 + s2) / 2;
-  ExpectSeries(chart.GetStdDevVector(), {s1, s2}, "standard deviations");
+  ExpectChartSeries(chart.GetStdDevVector(), {s1, s2}, "standard deviations");
   EXPECT_NEAR(chart.GetStdDevMean(), sBar, 1e-6);
   EXPECT_NEAR(chart.GetStdDevUCL(), 3.267 * sBar, 1e-5);
   EXPECT_NEAR(chart.GetStdDevLCL(), 0.0, 1e-9);
@@ -129,16 +125,16 @@ TEST(ControlChart, MeanStdDevChart) {
 TEST(ControlChart, SubgroupsDropTheIncompleteTailAndMissingValues) {
   // Seven values in subgroups of three: the seventh is ignored.
   ControlChart seven(ControlChart::MeanRange, V({1, 2, 3, 4, 5, 6, 100}), 3);
-  ExpectSeries(seven.GetMeanVector(), {2, 5}, "means");
+  ExpectChartSeries(seven.GetMeanVector(), {2, 5}, "means");
   EXPECT_NEAR(seven.GetTarget(), 3.5, 1e-9);
   // An all-missing subgroup is missing everywhere and counts nowhere.
   ControlChart gap(ControlChart::MeanRange, V({1, 3, kMis, kMis, 5, 9}), 2);
-  ExpectSeries(gap.GetMeanVector(), {2, kMis, 7}, "means");
-  ExpectSeries(gap.GetRangeVector(), {2, kMis, 4}, "ranges");
+  ExpectChartSeries(gap.GetMeanVector(), {2, kMis, 7}, "means");
+  ExpectChartSeries(gap.GetRangeVector(), {2, kMis, 4}, "ranges");
   EXPECT_NEAR(gap.GetTarget(), 4.5, 1e-9);
   EXPECT_NEAR(gap.GetRangeMean(), 3, 1e-9);
   ControlChart sd(ControlChart::MeanStdDev, V({1, 3, kMis, kMis, 5, kMis}), 2);
-  ExpectSeries(sd.GetStdDevVector(), {std::sqrt(2.0), kMis, kMis}, "standard deviations");
+  ExpectChartSeries(sd.GetStdDevVector(), {std::sqrt(2.0), kMis, kMis}, "standard deviations");
   EXPECT_NEAR(sd.GetStdDevMean(), std::sqrt(2.0), 1e-6);
 }
 
@@ -168,27 +164,27 @@ TEST(ControlChart, CuSumAccumulatesBeyondTheDeadBand) {
   EXPECT_NEAR(chart.GetMSSD(), 1.0, 1e-6);
   EXPECT_NEAR(chart.GetDeadBand(), 0.5, 1e-6);
   EXPECT_NEAR(chart.GetActionLimit(), 4.5, 1e-6);
-  ExpectSeries(chart.GetHighCuSum(), {0.5, 1.0, 0.0}, "high");
-  ExpectSeries(chart.GetLowCuSum(), {0, 0, 2.5}, "low");
-  ExpectSeries(chart.GetDevFromTarget(), {1, 1, -3}, "deviations");
+  ExpectChartSeries(chart.GetHighCuSum(), {0.5, 1.0, 0.0}, "high");
+  ExpectChartSeries(chart.GetLowCuSum(), {0, 0, 2.5}, "low");
+  ExpectChartSeries(chart.GetDevFromTarget(), {1, 1, -3}, "deviations");
 
   // A copy recomputes the CuSum series and gets the same values.
   ControlChart copy(chart);
-  ExpectSeries(copy.GetHighCuSum(), {0.5, 1.0, 0.0}, "copied high");
+  ExpectChartSeries(copy.GetHighCuSum(), {0.5, 1.0, 0.0}, "copied high");
 
   // Starting values carry into the first mean.
   chart.SetPrevious(1.0, 2.0);
-  ExpectSeries(chart.GetHighCuSum(), {2.5, 3.0, 0.0}, "high from 2");
-  ExpectSeries(chart.GetLowCuSum(), {0.0, 0.0, 2.5}, "low from 1");
+  ExpectChartSeries(chart.GetHighCuSum(), {2.5, 3.0, 0.0}, "high from 2");
+  ExpectChartSeries(chart.GetLowCuSum(), {0.0, 0.0, 2.5}, "low from 1");
 }
 
 TEST(ControlChart, CuSumRepeatsOverAMissingMean) {
   ControlChart chart(ControlChart::CuSum, V({2, 2, kMis, kMis, 3, 3, -2, -2}), 2);
   chart.SetTarget(0);
   chart.SetStdDevSubgroup(1 / 0.7979);
-  ExpectSeries(chart.GetDevFromTarget(), {2, kMis, 3, -2}, "deviations");
-  ExpectSeries(chart.GetHighCuSum(), {1.5, 1.5, 4.0, 1.5}, "high");
-  ExpectSeries(chart.GetLowCuSum(), {0, 0, 0, 1.5}, "low");
+  ExpectChartSeries(chart.GetDevFromTarget(), {2, kMis, 3, -2}, "deviations");
+  ExpectChartSeries(chart.GetHighCuSum(), {1.5, 1.5, 4.0, 1.5}, "high");
+  ExpectChartSeries(chart.GetLowCuSum(), {0, 0, 0, 1.5}, "low");
 }
 
 TEST(ControlChart, SuccessiveDifferenceEstimate) {
@@ -207,7 +203,7 @@ TEST(ControlChart, TooFewMeansLeaveTheEstimatesMissingNotNaN) {
   EXPECT_EQ(chart.GetMSSD(), kMis);
   EXPECT_EQ(chart.GetDeadBand(), kMis);
   EXPECT_EQ(chart.GetActionLimit(), kMis);
-  for (double v : Values(chart.GetHighCuSum())) EXPECT_EQ(v, kMis);
+  for (double v : ChartValues(chart.GetHighCuSum())) EXPECT_EQ(v, kMis);
   ControlChart ewma(ControlChart::EWMA, V({4, 4}), 2);
   EXPECT_EQ(ewma.GetEWMAUCL(), kMis);
   EXPECT_EQ(ewma.GetEWMAStdDev(), kMis);
@@ -222,7 +218,7 @@ TEST(ControlChart, EwmaSeriesWeightAndLimits) {
   ControlChart chart(ControlChart::EWMA, V({2, 4}), 1);
   chart.SetEWMALambda(0.5);
   chart.SetPrevious(0.0);
-  ExpectSeries(chart.GetEWMA(), {0, 1}, "ewma");
+  ExpectChartSeries(chart.GetEWMA(), {0, 1}, "ewma");
 
   // A weight given by the user is used as given, without search.
   std::vector<double> values;
@@ -243,7 +239,7 @@ TEST(ControlChart, EwmaSeriesWeightAndLimits) {
 }
 
 TEST(ControlChart, EstimatedEwmaWeightMinimisesForecastErrors) {
-  const auto reference = LoadReference();
+  const auto reference = LoadChartReference();
   const std::vector<double>& series = reference.at("ewma_series").at(0);
   const double best = reference.at("ewma_best").at(0).at(0);
   ControlChart chart(ControlChart::EWMA, V(series), 1);

@@ -21,35 +21,25 @@
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 
-using namespace projectiontest;
+using projectiontest::ExpectMatrixNear;
+using projectiontest::FirstColumn;
+using projectiontest::Load;
+using projectiontest::M;
+using projectiontest::Matrix;
+using projectiontest::Noise;
+using projectiontest::Vector;
+using projectiontest::WithMissing;
 using NCMultiThreading::ThreadingControl;
 
 namespace {
 
 typedef NCIntegralVector<int, -99> Groups;
 
-Matrix FirstColumn(const Matrix& y) {
-  Matrix m(y.SizeRows(), 1, 0.0f);
-  m.SetColumn(1, y.GetColumn(1));
-  return m;
-}
-
 // Sums of squares of the columns, the reference the model library passes.
 Vector ColumnSS(const Matrix& m) {
   Vector ss(m.SizeColumns(), 0.0f);
   for (int j = 1; j <= m.SizeColumns(); ++j) ss(j, static_cast<float>(m.GetColumnSS(j, 0.0)));
   return ss;
-}
-
-// Uniform noise from a fixed linear congruential sequence.
-Matrix Noise(int rows, int columns, unsigned seed) {
-  Matrix m(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i)
-    for (int j = 1; j <= columns; ++j) {
-      seed = seed * 1664525u + 1013904223u;
-      m(i, j, static_cast<float>((seed >> 8) & 0xFFFF) / 65536.0f - 0.5f);
-    }
-  return m;
 }
 
 class TextRecorder : public NCProgressObserver {
@@ -409,7 +399,7 @@ TEST(CrossValidationTest, GroupVectorsThatLeaveNothingToFitOnAreRefused) {
 }
 
 TEST(CrossValidationTest, OneThreadAndAllThreadsGiveTheSameResults) {
-  ThreadingGuard guard;
+  projectiontest::ThreadingGuard guard;
   const Matrix x = WithMissing(Load("x"), 20);
   const Matrix y = Load("y");
   ThreadingControl::SetThreadingIsOn(false);

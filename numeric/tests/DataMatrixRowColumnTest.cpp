@@ -8,7 +8,12 @@
 
 namespace {
 
-using namespace matrixtest;
+using matrixtest::Elements;
+using matrixtest::ExpectCountsExact;
+using matrixtest::M;
+using matrixtest::Make;
+using matrixtest::Table;
+using matrixtest::Vec;
 typedef NCDataMatrix<float> FM;
 typedef std::vector<std::vector<float>> Tbl;
 

@@ -8,35 +8,22 @@
 #include <vector>
 
 #include "numeric/tests/DataMatrixTestSupport.h"
+#include "numeric/tests/RecordTestSupport.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 
 namespace {
 
-using namespace matrixtest;
+using matrixtest::ExpectCountsExact;
+using matrixtest::M;
+using matrixtest::Make;
+using matrixtest::Table;
+using matrixtest::Vec;
+using recordtest::ReadFrom;
+using recordtest::TagRecord;
+using recordtest::Written;
 typedef NCDataMatrix<float> FM;
 typedef std::vector<std::vector<float>> Tbl;
-
-std::string Written(const UStreamBase& object) {
-  std::ostringstream out(std::ios::binary);
-  out << object;
-  EXPECT_TRUE(out.good());
-  return out.str();
-}
-
-template <typename T>
-bool ReadFrom(const std::string& bytes, NCDataMatrix<T>& m) {
-  std::istringstream in(bytes, std::ios::binary);
-  in >> m;
-  return !in.bad() && !in.fail();
-}
-
-std::string TagRecord(const char* tag, short version) {
-  std::ostringstream out(std::ios::binary);
-  WriteBinaryString(tag, out);
-  WriteTwoBytes(&version, 1, out);
-  return out.str();
-}
 
 std::string Int32(std::int32_t v) {
   return std::string(reinterpret_cast<const char*>(&v), 4);

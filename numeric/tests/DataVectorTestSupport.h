@@ -10,6 +10,9 @@
 
 namespace vectortest {
 
+// The missing value among the plain numbers the helpers take.
+constexpr double kMis = -99.0;
+
 template <typename T>
 NCDataVector<T> V(std::initializer_list<double> values) {
   NCDataVector<T> v;
@@ -21,6 +24,13 @@ template <typename T>
 NCDataVector<T> V(const std::vector<double>& values) {
   NCDataVector<T> v;
   for (double x : values) v.push_back(static_cast<T>(x));
+  return v;
+}
+
+// A float vector of plain numbers, for the tests of float-only classes.
+inline NCDataVector<float> V(const std::vector<double>& values) {
+  NCDataVector<float> v;
+  for (double x : values) v.push_back(static_cast<float>(x));
   return v;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,6 +35,11 @@ NCDataMatrix<T> Diagonal(std::initializer_list<T> values) {
     m(i, i, x);
   }
   return m;
+}
+
+template <typename T>
+double Eps() {
+  return std::numeric_limits<T>::epsilon();
 }
 
 // Relative precision the tests expect of a decomposition in T.

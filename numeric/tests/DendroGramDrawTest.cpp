@@ -7,7 +7,11 @@
 #include "numeric/cluster/DendroGramDrawer.h"
 #include "numeric/tests/DendroGramTestSupport.h"
 
-using namespace dendrotest;
+using dendrotest::DendroGramNode;
+using dendrotest::Join;
+using dendrotest::Leaf;
+using dendrotest::MultiLeaf;
+using dendrotest::Tree;
 using DendroGram::DendroGramDrawer;
 using DendroGram::DendroGramDrawOutput;
 
@@ -54,7 +58,7 @@ public:
   float labelHeight = 8.0f;
 };
 
-std::vector<const DendroGramNode*> Vec(std::list<const DendroGramNode*>* list) {
+std::vector<const DendroGramNode*> NodeVector(std::list<const DendroGramNode*>* list) {
   std::vector<const DendroGramNode*> v(list->begin(), list->end());
   delete list;
   return v;
@@ -205,12 +209,12 @@ TEST(DendroGramDraw, HitTests) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Vec(drawer.HitTest(0, 60, 0, 100, c.x, c.y, c.tolerance, c.tolerance, c.closestOnly)), c.expected);
+    EXPECT_EQ(NodeVector(drawer.HitTest(0, 60, 0, 100, c.x, c.y, c.tolerance, c.tolerance, c.closestOnly)), c.expected);
   }
 
   // Excluded subtrees cannot be hit.
   drawer.AddExcluded(pair);
-  EXPECT_TRUE(Vec(drawer.HitTest(0, 60, 0, 100, 10.0f, 90.0f, 2.0f, 2.0f, true)).empty());
+  EXPECT_TRUE(NodeVector(drawer.HitTest(0, 60, 0, 100, 10.0f, 90.0f, 2.0f, 2.0f, true)).empty());
 }
 
 TEST(DendroGramDraw, WidthHitTestFindsTheSubtreesInARange) {
@@ -232,7 +236,7 @@ TEST(DendroGramDraw, WidthHitTestFindsTheSubtreesInARange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Vec(drawer.WidthHitTest(0, 60, c.a, c.b)), c.expected);
+    EXPECT_EQ(NodeVector(drawer.WidthHitTest(0, 60, c.a, c.b)), c.expected);
   }
 }
 
@@ -255,6 +259,6 @@ TEST(DendroGramDraw, SplitByHeightCutsClusters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Vec(drawer.SplitByHeight(0, 100, c.cut)), c.expected);
+    EXPECT_EQ(NodeVector(drawer.SplitByHeight(0, 100, c.cut)), c.expected);
   }
 }

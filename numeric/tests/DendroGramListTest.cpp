@@ -6,7 +6,12 @@
 #include "numeric/tests/DendroGramTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-using namespace dendrotest;
+using dendrotest::Chain;
+using dendrotest::DendroGramNode;
+using dendrotest::Join;
+using dendrotest::Leaf;
+using dendrotest::MultiLeaf;
+using dendrotest::Tree;
 using DendroGram::DendroGramNodeLister;
 
 namespace {
@@ -25,7 +30,7 @@ void ExpectCells(const DendroGramNodeLister& lister, const std::vector<Cell>& ce
 }
 
 template <class V>
-std::vector<double> Values(const V& v) {
+std::vector<double> ListedValues(const V& v) {
   std::vector<double> out;
   for (int i = 1; i <= v.Size(); ++i) out.push_back(static_cast<double>(v[i]));
   return out;
@@ -107,10 +112,10 @@ TEST(DendroGramMergeData, MergeTableOfASmallTree) {
   NCDataVector<float> heights;
   NCIntegralVector<unsigned long, 0> first, second, merged;
   DendroGram::CreateMergeData(tree.get(), heights, first, second, merged, nullptr, nullptr);
-  EXPECT_EQ(Values(heights), (std::vector<double>{0.5, 1.0}));
-  EXPECT_EQ(Values(first), (std::vector<double>{3, 4}));
-  EXPECT_EQ(Values(second), (std::vector<double>{1, 2}));
-  EXPECT_EQ(Values(merged), (std::vector<double>{4, 5}));
+  EXPECT_EQ(ListedValues(heights), (std::vector<double>{0.5, 1.0}));
+  EXPECT_EQ(ListedValues(first), (std::vector<double>{3, 4}));
+  EXPECT_EQ(ListedValues(second), (std::vector<double>{1, 2}));
+  EXPECT_EQ(ListedValues(merged), (std::vector<double>{4, 5}));
 
   std::vector<std::vector<unsigned long>> firstItems{{9}}, secondItems;
   DendroGram::CreateMergeData(tree.get(), heights, first, second, merged, &firstItems, &secondItems);
@@ -143,10 +148,10 @@ TEST(DendroGramMergeData, OrderOfMerges) {
     NCDataVector<float> heights(3, 7.0f);
     NCIntegralVector<unsigned long, 0> first, second, merged;
     DendroGram::CreateMergeData(tree.get(), heights, first, second, merged, nullptr, nullptr);
-    EXPECT_EQ(Values(heights), c.heights);
-    EXPECT_EQ(Values(first), c.first);
-    EXPECT_EQ(Values(second), c.second);
-    EXPECT_EQ(Values(merged), c.merged);
+    EXPECT_EQ(ListedValues(heights), c.heights);
+    EXPECT_EQ(ListedValues(first), c.first);
+    EXPECT_EQ(ListedValues(second), c.second);
+    EXPECT_EQ(ListedValues(merged), c.merged);
   }
 }
 
@@ -163,8 +168,8 @@ TEST(DendroGramMergeData, OneItemOutputAloneChangesNothing) {
     } catch (const NCError& e) {
       EXPECT_STREQ(e.Why().GetString(), "Internal error in DendroGram::CreateMergeData");
     }
-    EXPECT_EQ(Values(heights), (std::vector<double>{7, 7}));
-    EXPECT_EQ(Values(first), (std::vector<double>{5}));
+    EXPECT_EQ(ListedValues(heights), (std::vector<double>{7, 7}));
+    EXPECT_EQ(ListedValues(first), (std::vector<double>{5}));
     EXPECT_EQ(items, (std::vector<std::vector<unsigned long>>{{4}}));
   }
 }

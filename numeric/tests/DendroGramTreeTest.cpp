@@ -6,22 +6,26 @@
 #include <sstream>
 
 #include "numeric/tests/DendroGramTestSupport.h"
+#include "numeric/tests/RecordTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-using namespace dendrotest;
+using dendrotest::Chain;
+using dendrotest::DendroGramNode;
+using dendrotest::ExpectConsistent;
+using dendrotest::Join;
+using dendrotest::Leaf;
+using dendrotest::LeafItems;
+using dendrotest::MultiLeaf;
+using dendrotest::ReadTree;
+using dendrotest::Tree;
+using dendrotest::TreeBytes;
+using recordtest::Bytes;
 
 namespace {
 
 // ((1, 2) at 1, (3, (4, 5) at 0.5) at 2) at 3 -- five leaves, mixed sizes.
 DendroGramNode* Five() {
   return Join(3.0f, Join(1.0f, Leaf(1), Leaf(2)), Join(2.0f, Leaf(3), Join(0.5f, Leaf(4), Leaf(5))));
-}
-
-std::string Bytes(const DendroGramNode& root) {
-  std::ostringstream out;
-  out << root;
-  EXPECT_TRUE(out.good());
-  return out.str();
 }
 
 }  // namespace

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "numeric/signal/Derivate.h"
+#include "numeric/tests/DataVectorTestSupport.h"
 #include "utilities/Exception.h"
 
+using vectortest::kMis;
+using vectortest::V;
+
 namespace {
-
-constexpr double kMis = -99.0;
-
-NCDataVector<float> V(const std::vector<double>& values) {
-  NCDataVector<float> v;
-  for (double x : values) v.push_back(static_cast<float>(x));
-  return v;
-}
 
 void ExpectSeries(const NCDataVector<float>& got, const std::vector<double>& want, double tolerance,
                   const std::string& what) {
@@ -34,22 +30,22 @@ void ExpectSeries(const NCDataVector<float>& got, const std::vector<double>& wan
 
 using Filter = Derivate<float>;
 
-struct ReferenceCase {
+struct FilterCase {
   int order, window, deriv;
   float step;
   std::vector<double> x, y;
 };
 
-std::vector<ReferenceCase> Load() {
+std::vector<FilterCase> LoadFilterCases() {
   std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/derivative/reference.txt");
-  std::vector<ReferenceCase> cases;
+  std::vector<FilterCase> cases;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
     std::string key;
     words >> key;
     if (key == "case") {
-      ReferenceCase c{};
+      FilterCase c{};
       words >> c.order >> c.window >> c.deriv >> c.step;
       cases.push_back(c);
     } else if ((key == "x" || key == "y") && !cases.empty()) {
@@ -61,9 +57,9 @@ std::vector<ReferenceCase> Load() {
 }
 
 TEST(Derivative, MatchesIndependentSavitzkyGolayFilters) {
-  const std::vector<ReferenceCase> cases = Load();
+  const std::vector<FilterCase> cases = LoadFilterCases();
   ASSERT_FALSE(cases.empty());
-  for (const ReferenceCase& c : cases) {
+  for (const FilterCase& c : cases) {
     const Filter filter(c.order == 3 ? Filter::Cubic : Filter::Quadratic, c.window);
     NCDataVector<float> result;
     if (c.deriv == 0)

@@ -18,8 +18,14 @@
 #include "numeric/tests/DendroGramTestSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
-using namespace clustertest;
-using namespace dendrotest;
+using clustertest::Fixture;
+using clustertest::FolderEntries;
+using clustertest::LoadFixture;
+using clustertest::Message;
+using clustertest::ProgressRecorder;
+using clustertest::TempDir;
+using dendrotest::DendroGramNode;
+using dendrotest::Tree;
 using DendroGram::DistanceAndIndex;
 using DendroGram::MegaDistances;
 
@@ -37,15 +43,6 @@ public:
 private:
   UserComm* previous = nullptr;
 };
-
-std::string Message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const NCError& e) {
-    return e.Why().str();
-  }
-  return "no error";
-}
 
 std::vector<DistanceAndIndex> Records(const char* spread, int count) {
   std::mt19937 random(7);

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "numeric/signal/FFT.h"
+#include "numeric/tests/DataVectorTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-namespace {
+using vectortest::V;
 
-NCDataVector<float> V(const std::vector<double>& values) {
-  NCDataVector<float> v;
-  for (double x : values) v.push_back(static_cast<float>(x));
-  return v;
-}
+namespace {
 
 // Reaches the protected helpers.
 struct FFTProbe : FFT {
@@ -25,14 +22,14 @@ struct FFTProbe : FFT {
   using FFT::ReorderFromVec;
 };
 
-struct Reference {
+struct FourierReference {
   std::map<std::string, std::vector<double>> series;
   // kind -> list of (arguments, values)
   std::map<std::string, std::vector<std::pair<std::vector<std::string>, std::vector<double>>>> cases;
 };
 
-Reference Load() {
-  Reference r;
+FourierReference LoadFourierReference() {
+  FourierReference r;
   std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/fourier/reference.txt");
   std::string line;
   while (std::getline(in, line)) {
@@ -58,7 +55,7 @@ Reference Load() {
   return r;
 }
 
-void ExpectClose(const NCDataVector<float>& got, const std::vector<double>& want, double relative,
+void ExpectSeriesClose(const NCDataVector<float>& got, const std::vector<double>& want, double relative,
                  const std::string& what) {
   ASSERT_GE(got.Size(), static_cast<int>(want.size())) << what;
   double scale = 0.0;
@@ -68,7 +65,7 @@ void ExpectClose(const NCDataVector<float>& got, const std::vector<double>& want
 }
 
 TEST(Fourier, PowerSpectraMatchWelchAveragedPeriodograms) {
-  const Reference ref = Load();
+  const FourierReference ref = LoadFourierReference();
   ASSERT_TRUE(ref.cases.count("spectrum"));
   for (const auto& [args, want] : ref.cases.at("spectrum")) {
     const NCDataVector<float> x = V(ref.series.at(args[0]));
@@ -78,12 +75,12 @@ TEST(Fourier, PowerSpectraMatchWelchAveragedPeriodograms) {
                        FFT::ScalingMode(std::stoi(args[4])), FFT::DataWindowMode(std::stoi(args[5])), &result);
     std::string what;
     for (const std::string& a : args) what += a + " ";
-    ExpectClose(result, want, 2e-5, "spectrum " + what);
+    ExpectSeriesClose(result, want, 2e-5, "spectrum " + what);
   }
 }
 
 TEST(Fourier, CorrelationsMatchDirectCircularSums) {
-  const Reference ref = Load();
+  const FourierReference ref = LoadFourierReference();
   for (const char* kind : {"auto", "cross"}) {
     ASSERT_TRUE(ref.cases.count(kind)) << kind;
     for (const auto& [args, want] : ref.cases.at(kind)) {
@@ -95,10 +92,10 @@ TEST(Fourier, CorrelationsMatchDirectCircularSums) {
       NCDataVector<float> result;
       if (std::string(kind) == "auto") {
         FFT::AutoCorrelation(&x, mode, lag, &result);
-        ExpectClose(result, std::vector<double>(want.begin() + lag, want.end()), 1e-5, what);
+        ExpectSeriesClose(result, std::vector<double>(want.begin() + lag, want.end()), 1e-5, what);
       } else {
         FFT::CrossCorrelation(&x, &y, mode, lag, &result);
-        ExpectClose(result, want, 1e-5, what);
+        ExpectSeriesClose(result, want, 1e-5, what);
       }
     }
   }

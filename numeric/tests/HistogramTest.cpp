@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "numeric/stats/FrequencyHistogram.h"
+#include "numeric/tests/DataVectorTestSupport.h"
+
+using vectortest::V;
 
 namespace {
-
-NCDataVector<float> V(const std::vector<double>& values) {
-  NCDataVector<float> v;
-  for (double x : values) v.push_back(static_cast<float>(x));
-  return v;
-}
 
 struct Expected {
   std::vector<double> centres;

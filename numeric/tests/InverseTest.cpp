@@ -10,8 +10,8 @@
 #include "numeric/tests/DecompositionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
+using decomptest::Eps;
 using decomptest::ExpectNear;
-using decomptest::Ref;
 using decomptest::ToMatrix;
 using matrixtest::ExpectCountsExact;
 using matrixtest::Make;
@@ -23,11 +23,6 @@ struct InverseTest : ::testing::Test {};
 using ElementTypes = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(InverseTest, ElementTypes);
 
-template <typename T>
-double Eps() {
-  return std::numeric_limits<T>::epsilon();
-}
-
 }  // namespace
 
 // The inverse by LU agrees with numpy's, also where every step needs a row
@@ -37,12 +32,12 @@ TYPED_TEST(InverseTest, AgreesWithReferenceInverse) {
   for (const char* name : {"inv3", "inv7", "pivoting"}) {
     SCOPED_TRACE(name);
     const std::string key(name);
-    const NCDataMatrix<T> a = ToMatrix<T>(Ref(key + ".A"));
+    const NCDataMatrix<T> a = ToMatrix<T>(decomptest::Ref(key + ".A"));
     NCDataMatrix<T> inverse(a);
     ASSERT_TRUE(inverse.TransformToInverse());
     ExpectCountsExact(inverse);
-    ExpectNear(inverse, Ref(key + ".INV"), 1000.0 * Eps<T>(), "inverse");
-    EXPECT_TRUE(a == ToMatrix<T>(Ref(key + ".A")));  // the copy had shared a's storage
+    ExpectNear(inverse, decomptest::Ref(key + ".INV"), 1000.0 * Eps<T>(), "inverse");
+    EXPECT_TRUE(a == ToMatrix<T>(decomptest::Ref(key + ".A")));  // the copy had shared a's storage
     const NCDataMatrix<T> identity = a * inverse;
     for (int i = 1; i <= a.SizeRows(); ++i)
       for (int j = 1; j <= a.SizeRows(); ++j)
@@ -135,20 +130,20 @@ TYPED_TEST(InverseTest, RegressionCoefficientsAgreeWithLeastSquares) {
   for (const char* name : {"reg", "reg1"}) {
     SCOPED_TRACE(name);
     const std::string key(name);
-    const NCDataMatrix<T> x = ToMatrix<T>(Ref(key + ".X"));
-    const NCDataMatrix<T> y = ToMatrix<T>(Ref(key + ".Y"));
+    const NCDataMatrix<T> x = ToMatrix<T>(decomptest::Ref(key + ".X"));
+    const NCDataMatrix<T> y = ToMatrix<T>(decomptest::Ref(key + ".Y"));
     const NCDataMatrix<T> b = x.GetRegressionCoefficients(y);
-    ExpectNear(b, Ref(key + ".B"), 1000.0 * Eps<T>(), "coefficients");
+    ExpectNear(b, decomptest::Ref(key + ".B"), 1000.0 * Eps<T>(), "coefficients");
     ExpectCountsExact(b);
-    EXPECT_TRUE(x == ToMatrix<T>(Ref(key + ".X")));
+    EXPECT_TRUE(x == ToMatrix<T>(decomptest::Ref(key + ".X")));
   }
 }
 
 // A missing value in X or in Y gives zeros of the coefficients' shape.
 TYPED_TEST(InverseTest, RegressionWithMissingValuesGivesZeros) {
   using T = TypeParam;
-  const NCDataMatrix<T> x = ToMatrix<T>(Ref("reg.X"));
-  const NCDataMatrix<T> y = ToMatrix<T>(Ref("reg.Y"));
+  const NCDataMatrix<T> x = ToMatrix<T>(decomptest::Ref("reg.X"));
+  const NCDataMatrix<T> y = ToMatrix<T>(decomptest::Ref("reg.Y"));
   NCDataMatrix<T> xMissing(x), yMissing(y);
   xMissing(2, 5, T(-99));
   yMissing(1, 1, T(-99));

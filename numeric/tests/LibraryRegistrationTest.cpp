@@ -21,10 +21,13 @@
 #include "numeric/scaling/NCTransform.h"
 #include "numeric/scaling/TransformE.h"
 #include "numeric/scaling/TransformStruct.h"
+#include "numeric/tests/StringVectorTestSupport.h"
 #include "streams/persist/ClassCreatorRegistry.h"
 #include "streams/persist/UStreamBase.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/strings/LanguageString.h"
+
+using stringvectortest::Texts;
 
 namespace {
 
@@ -144,12 +147,6 @@ NCStringVector Strings(const std::vector<const char*>& texts) {
   NCStringVector v;
   for (const char* t : texts) v.push_back(t);
   return v;
-}
-
-std::vector<std::string> Texts(const NCStringVector& v) {
-  std::vector<std::string> out;
-  for (const CString& s : v) out.push_back(s.str());
-  return out;
 }
 
 TEST(LibraryRegistration, StringVectorIsWrittenWithItsNameAndReCreated) {

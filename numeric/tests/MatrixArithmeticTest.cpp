@@ -9,10 +9,13 @@
 #include "numeric/tests/MatrixKernelTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-using namespace kerneltest;
+using kerneltest::ExpectSameMatrices;
+using kerneltest::RandomMatrix;
+using kerneltest::RandomVector;
+using kerneltest::ThreadingGuard;
 using matrixtest::ExpectCountsExact;
+using matrixtest::M;
 using matrixtest::Make;
-
 using matrixtest::Vec;
 
 namespace {
@@ -21,8 +24,6 @@ template <typename T>
 struct MatrixArithmeticTest : ::testing::Test {};
 using ElementTypes = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(MatrixArithmeticTest, ElementTypes);
-
-constexpr float M = -99.0f;
 
 template <typename T>
 using Rows = std::vector<std::vector<T>>;

@@ -5,8 +5,17 @@
 #include "numeric/tests/MatrixKernelTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-using namespace kerneltest;
+using kerneltest::ExpectSameMatrices;
+using kerneltest::ExpectSameVectors;
+using kerneltest::ExpectVectorNear;
+using kerneltest::RandomMatrix;
+using kerneltest::RandomVector;
+using kerneltest::Ref;
+using kerneltest::ThreadingGuard;
+using kerneltest::ToMatrix;
+using kerneltest::ToVector;
 using matrixtest::ExpectCountsExact;
+using matrixtest::M;
 using matrixtest::Make;
 using matrixtest::Vec;
 
@@ -16,8 +25,6 @@ template <typename T>
 struct MatrixProductTest : ::testing::Test {};
 using ElementTypes = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(MatrixProductTest, ElementTypes);
-
-constexpr float M = -99.0f;
 
 }  // namespace
 
@@ -42,12 +49,12 @@ TYPED_TEST(MatrixProductTest, ProductsMatchReference) {
       {"A'E'", a.MatrixMultiply(e, true, true), "AtEt"},
   };
   for (const Case& k : cases) {
-    ExpectMatrixNear(k.product, Ref(k.reference), k.what);
+    kerneltest::ExpectMatrixNear(k.product, Ref(k.reference), k.what);
     ExpectCountsExact(k.product);
   }
   NCDataMatrix<T> cross = a;
   cross.TransformToMprim_mul_M();
-  ExpectMatrixNear(cross, Ref("AtA"), "A'A");
+  kerneltest::ExpectMatrixNear(cross, Ref("AtA"), "A'A");
   ExpectCountsExact(cross);
   EXPECT_EQ(a.SizeRows(), 7);  // the copy it was taken from is untouched
 

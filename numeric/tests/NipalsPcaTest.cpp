@@ -14,7 +14,13 @@
 #include "platform/ncutil/NCProgress.h"
 #include "utilities/bytestream/ByteStream.h"
 
-using namespace projectiontest;
+using projectiontest::ExpectMatrixNear;
+using projectiontest::ExpectRowsNearUpToSign;
+using projectiontest::Load;
+using projectiontest::M;
+using projectiontest::Matrix;
+using projectiontest::Vector;
+using projectiontest::WithMissing;
 using matrixtest::Make;
 using matrixtest::Vec;
 
@@ -43,7 +49,7 @@ void Fit(NCPCA& pca, int components) {
   }
 }
 
-std::string Written(const NCPCA& pca) {
+std::string WrittenPca(const NCPCA& pca) {
   std::stringstream s;
   s << pca;
   EXPECT_TRUE(s.good());
@@ -240,7 +246,7 @@ TEST(NipalsPcaTest, RecordRoundTripsAndAFitContinuedFromItEndsWhereAWholeFitEnds
 
   NCPCA first(&x, 300);
   Fit(first, 2);
-  const std::string bytes = Written(first);
+  const std::string bytes = WrittenPca(first);
   std::istringstream in(bytes);
   NCPCA reloaded;
   in >> reloaded;
@@ -256,7 +262,7 @@ TEST(NipalsPcaTest, RecordRoundTripsAndAFitContinuedFromItEndsWhereAWholeFitEnds
   ExpectMatrixNear(*reloaded.GetPprim(), *whole.GetPprim(), 1e-6, "loadings");
   ExpectMatrixNear(*reloaded.GetTprim(), *whole.GetTprim(), 1e-5, "scores");
 
-  std::istringstream three(Written(whole));
+  std::istringstream three(WrittenPca(whole));
   NCPCA read;
   three >> read;
   EXPECT_EQ(read.GetComponents(), 3);
@@ -267,7 +273,7 @@ TEST(NipalsPcaTest, DamagedRecordIsRefusedAndLeavesTheFitterAsItWas) {
   const Matrix x = Load("x");
   NCPCA pca(&x, 100);
   Fit(pca, 1);
-  const std::string bytes = Written(pca);
+  const std::string bytes = WrittenPca(pca);
   const Matrix small = Make<float>({{1.0f, 2.0f}, {3.0f, 5.0f}});
   for (std::size_t cut : {bytes.size() / 3, bytes.size() - 5}) {
     NCPCA target(&small, 7);

@@ -14,22 +14,23 @@
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 
-using namespace projectiontest;
+using projectiontest::ExpectMatrixNear;
+using projectiontest::ExpectRowsNearUpToSign;
+using projectiontest::FirstColumn;
+using projectiontest::Load;
+using projectiontest::M;
+using projectiontest::Matrix;
+using projectiontest::Vector;
+using projectiontest::WithMissing;
 using matrixtest::Make;
 
 namespace {
 
-void Fit(NCPLS& pls, int components, bool strict = true) {
+void FitPls(NCPLS& pls, int components, bool strict = true) {
   for (int a = 0; a < components; ++a) {
     pls.NextComponent(nullptr, nullptr, true, strict);
     pls.CalculateResiduals();
   }
-}
-
-Matrix FirstColumn(const Matrix& y) {
-  Matrix m(y.SizeRows(), 1, 0.0f);
-  m.SetColumn(1, y.GetColumn(1));
-  return m;
 }
 
 void ExpectSameMatrix(const Matrix& a, const Matrix& b, const char* what) { ExpectMatrixNear(a, b, 0.0, what); }
@@ -40,7 +41,7 @@ TEST(NipalsPlsTest, TwoResponsesAgreeWithAnIndependentNipals) {
   const Matrix x = Load("x");
   const Matrix y = Load("y");
   NCPLS pls(&x, &y, 1000);
-  Fit(pls, 3);
+  FitPls(pls, 3);
   EXPECT_EQ(pls.GetComponents(), 3);
   ExpectRowsNearUpToSign(*pls.GetWprim(), Load("pls2_w"), 1e-4, "W'");
   ExpectRowsNearUpToSign(*pls.GetPprim(), Load("pls2_p"), 1e-4, "P'");
@@ -74,7 +75,7 @@ TEST(NipalsPlsTest, SingleResponseTakesOneIterationAndAgreesWithNumpy) {
   // The vector form of the response gives the same fit.
   const Vector column = y.GetColumn(1);
   NCPLS fromVector(&x, &column, 1000);
-  Fit(fromVector, 3);
+  FitPls(fromVector, 3);
   ExpectSameMatrix(*fromVector.GetWprim(), *pls.GetWprim(), "W' from a vector");
 }
 
@@ -105,7 +106,7 @@ TEST(NipalsPlsTest, WStarAndCoefficientsOverFewerComponents) {
   const Matrix x = Load("x");
   const Matrix y = Load("y");
   NCPLS pls(&x, &y, 1000);
-  Fit(pls, 3);
+  FitPls(pls, 3);
   // One component: W* is W.
   const Matrix w1 = Make<float>({{0.6f, 0.8f, 0.0f}});
   const Matrix p1 = Make<float>({{0.5f, 0.1f, -2.0f}});
@@ -114,7 +115,7 @@ TEST(NipalsPlsTest, WStarAndCoefficientsOverFewerComponents) {
   ExpectSameMatrix(pls.GetRegressionCoefficients(-1), pls.GetRegressionCoefficients(3), "B");
   // Two components: the static form on the first two rows.
   NCPLS two(&x, &y, 1000);
-  Fit(two, 2);
+  FitPls(two, 2);
   ExpectMatrixNear(pls.GetRegressionCoefficients(2), two.GetRegressionCoefficients(-1), 1e-6, "B of two");
   // No component: every coefficient missing.
   const Matrix none = pls.GetRegressionCoefficients(0);
@@ -128,7 +129,7 @@ TEST(NipalsPlsTest, FlippedComponentKeepsTheCoefficients) {
   const Matrix x = Load("x");
   const Matrix y = Load("y");
   NCPLS pls(&x, &y, 1000);
-  Fit(pls, 2);
+  FitPls(pls, 2);
   const Matrix before = pls.GetRegressionCoefficients(-1);
   const float w11 = (*pls.GetWprim())[1][1];
   const float t21 = (*pls.GetTprim())[2][1];
@@ -260,7 +261,7 @@ TEST(NipalsPlsTest, PredictionsOfCompleteRowsAreXTimesTheCoefficients) {
   const Matrix x = Load("x");
   const Matrix y = Load("y");
   NCPLS pls(&x, &y, 1000);
-  Fit(pls, 3);
+  FitPls(pls, 3);
   NCPLSPred pred(x, *pls.GetWprim(), *pls.GetPprim(), *pls.GetCprim(), 0.5f);
   for (int c = 1; c <= 3; ++c) pred.CalcNextComponent();
   const Matrix expected = x * pls.GetRegressionCoefficients(-1);
@@ -294,7 +295,7 @@ TEST(NipalsPlsTest, TablesWithFivePercentMissingFitConvergeAndPredict) {
     pls.CalculateResiduals();
   }
   NCPLS reference(&complete, &y, 500);
-  Fit(reference, 3);
+  FitPls(reference, 3);
 
   NCPLSPred pred(&x, pls.GetWprim(), pls.GetPprim(), pls.GetCprim(), 0.5f);
   for (int c = 1; c <= 3; ++c) pred.CalcNextComponent();
@@ -313,9 +314,9 @@ TEST(NipalsPlsTest, RecordRoundTripsAndAFitContinuedFromItEndsWhereAWholeFitEnds
   const Matrix x = WithMissing(Load("x"), 20);
   const Matrix y = Load("y");
   NCPLS whole(&x, &y, 500);
-  Fit(whole, 3);
+  FitPls(whole, 3);
   NCPLS first(&x, &y, 500);
-  Fit(first, 2);
+  FitPls(first, 2);
 
   std::stringstream s;
   s << first;
@@ -330,7 +331,7 @@ TEST(NipalsPlsTest, RecordRoundTripsAndAFitContinuedFromItEndsWhereAWholeFitEnds
   EXPECT_TRUE(*reloaded.GetYResiduals() == *first.GetYResiduals());
   EXPECT_TRUE(*reloaded.GetXResiduals() == *first.GetXResiduals());
 
-  Fit(reloaded, 1);
+  FitPls(reloaded, 1);
   ExpectMatrixNear(*reloaded.GetWprim(), *whole.GetWprim(), 1e-6, "W'");
   ExpectMatrixNear(*reloaded.GetTprim(), *whole.GetTprim(), 1e-5, "T'");
   ExpectMatrixNear(*reloaded.GetCprim(), *whole.GetCprim(), 1e-6, "C'");
@@ -339,7 +340,7 @@ TEST(NipalsPlsTest, RecordRoundTripsAndAFitContinuedFromItEndsWhereAWholeFitEnds
   NCPLS restored(first.GetXResiduals(), first.GetYResiduals(), first.GetCprim(), first.GetPprim(), first.GetWprim(),
                  first.GetUprim(), first.GetTprim(), 500);
   EXPECT_EQ(restored.GetComponents(), 2);
-  Fit(restored, 1);
+  FitPls(restored, 1);
   ExpectMatrixNear(*restored.GetPprim(), *whole.GetPprim(), 1e-6, "P'");
   EXPECT_THROW(NCPLS(first.GetXResiduals(), first.GetYResiduals(), first.GetPprim(), first.GetPprim(), first.GetWprim(),
                      first.GetUprim(), first.GetTprim(), 500),

@@ -9,7 +9,15 @@
 #include "numeric/tests/MatrixKernelTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-using namespace kerneltest;
+using kerneltest::ExpectSameVectors;
+using kerneltest::ExpectVectorNear;
+using kerneltest::RandomMatrix;
+using kerneltest::RandomVector;
+using kerneltest::Ref;
+using kerneltest::ThreadingGuard;
+using kerneltest::ToMatrix;
+using kerneltest::ToVector;
+using matrixtest::M;
 using matrixtest::Make;
 using matrixtest::Vec;
 
@@ -19,8 +27,6 @@ template <typename T>
 struct NipalsRegressionTest : ::testing::Test {};
 using ElementTypes = ::testing::Types<float, double>;
 TYPED_TEST_SUITE(NipalsRegressionTest, ElementTypes);
-
-constexpr float M = -99.0f;
 
 }  // namespace
 

@@ -17,7 +17,9 @@
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 
-using namespace o2plstest;
+using o2plstest::ExpectClose;
+using o2plstest::Matrix;
+using o2plstest::Vector;
 
 namespace {
 
@@ -29,7 +31,7 @@ Matrix FirstColumns(const Matrix& m, int count) {
   return r;
 }
 
-std::string Message(const NCError& e) { return e.Why().GetString(); }
+std::string ErrorText(const NCError& e) { return e.Why().GetString(); }
 
 }  // namespace
 
@@ -50,10 +52,10 @@ TEST(O2plsCrossValidationTest, SignificanceCodes) {
 }
 
 TEST(O2plsCrossValidationTest, EstimatorStatisticsAgreeWithNumpy) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const O2PLSPredictiveComponentEstimator estimator(&x, &y, 7, nullptr, 3);
   EXPECT_EQ(estimator.GetNumberOfPredictiveComponents(), 3);
-  const Matrix q = Load("estimator3_q"), r = Load("estimator3_r");
+  const Matrix q = o2plstest::Load("estimator3_q"), r = o2plstest::Load("estimator3_r");
   const Vector got[] = {estimator.GetQ2(), estimator.GetQ2X(), estimator.GetQ2Y(),
                         estimator.GetR2(), estimator.GetR2X(), estimator.GetR2Y()};
   for (int s = 0; s < 6; ++s) {
@@ -72,7 +74,7 @@ TEST(O2plsCrossValidationTest, EstimatorStatisticsAgreeWithNumpy) {
 }
 
 TEST(O2plsCrossValidationTest, EstimatorComponentCounts) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   {
     const O2PLSPredictiveComponentEstimator none(&x, &y, 7, nullptr, 0);
     EXPECT_EQ(none.GetNumberOfPredictiveComponents(), 0);
@@ -119,7 +121,7 @@ TEST(O2plsCrossValidationTest, EstimatorCodeForTooFewObservations) {
 }
 
 TEST(O2plsCrossValidationTest, EstimatorRefusesWhatItCannotUse) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const Groups shortGroups(5, 0);
   EXPECT_THROW(O2PLSPredictiveComponentEstimator(&x, &y, 7, &shortGroups, 2), NCError);
   Matrix holes(x);
@@ -143,7 +145,7 @@ TEST(O2plsCrossValidationTest, DefaultGroupsPutEveryGroupCountthObservationInGro
 }
 
 TEST(O2plsCrossValidationTest, ArgumentsThatAreRefused) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const char* const allOrNone = "O2PLSCrossValidation, all or none of the number of components must be fixed";
   const struct {
     int A, aX, aY;
@@ -155,7 +157,7 @@ TEST(O2plsCrossValidationTest, ArgumentsThatAreRefused) {
       EXPECT_FALSE(c.refused) << c.A << c.aX << c.aY;
     } catch (const NCError& e) {
       EXPECT_TRUE(c.refused);
-      EXPECT_EQ(Message(e), allOrNone);
+      EXPECT_EQ(ErrorText(e), allOrNone);
     }
   }
   Matrix holes(y);
@@ -164,14 +166,14 @@ TEST(O2plsCrossValidationTest, ArgumentsThatAreRefused) {
     O2PLSCrossValidation cv(&x, &holes, 7, nullptr, nullptr, 300, 1, 0, 0);
     FAIL();
   } catch (const NCError& e) {
-    EXPECT_EQ(Message(e), "X and Y can not contain missing values in O2PLSCrossValidation::O2PLSCrossValidation");
+    EXPECT_EQ(ErrorText(e), "X and Y can not contain missing values in O2PLSCrossValidation::O2PLSCrossValidation");
   }
   const Groups wrong(x.SizeRows() - 1, 0);
   try {
     O2PLSCrossValidation cv(&x, &y, 7, nullptr, &wrong, 300, 1, 0, 0);
     FAIL();
   } catch (const NCError& e) {
-    EXPECT_EQ(Message(e), "Internal error in O2PLSCrossValidation::O2PLSCrossValidation");
+    EXPECT_EQ(ErrorText(e), "Internal error in O2PLSCrossValidation::O2PLSCrossValidation");
   }
   // Every observation in one group leaves nothing to train on, and a Y
   // without variation shares nothing with X: the estimator finds no
@@ -187,7 +189,7 @@ TEST(O2plsCrossValidationTest, ArgumentsThatAreRefused) {
 }
 
 TEST(O2plsCrossValidationTest, NoComponentsGiveAnEmptyRecord) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const O2PLSCrossValidation cv(&x, &y, 7, nullptr, nullptr, 300, 0, 0, 0);
   const O2PLSCVResults& r = cv.GetResults();
   EXPECT_EQ(r.PredComps, 0);
@@ -198,7 +200,7 @@ TEST(O2plsCrossValidationTest, NoComponentsGiveAnEmptyRecord) {
 }
 
 TEST(O2plsCrossValidationTest, FixedNumbersAgreeWithNumpyAndFillTheRecord) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const int n = x.SizeRows(), K = x.SizeColumns(), M = y.SizeColumns();
   const O2PLSCrossValidation cv(&x, &y, 7, nullptr, nullptr, 2000, 2, 1, 1);
   const O2PLSCVResults& r = cv.GetResults();
@@ -210,7 +212,7 @@ TEST(O2plsCrossValidationTest, FixedNumbersAgreeWithNumpyAndFillTheRecord) {
   EXPECT_EQ(r.Q2YSideOrtho.size(), 1);
   EXPECT_EQ(r.PredSignificance.size(), 2);
 
-  const Matrix q2cum = Load("cv211_q2cum"), perVariable = Load("cv211_q2yvarcum");
+  const Matrix q2cum = o2plstest::Load("cv211_q2cum"), perVariable = o2plstest::Load("cv211_q2yvarcum");
   ASSERT_EQ(r.Q2Cum.size(), 2);
   for (int a = 1; a <= 2; ++a) EXPECT_NEAR(r.Q2Cum[a], q2cum[1][a], 2e-3) << a;
   ExpectClose(r.Q2YVarCum, perVariable, 3e-3, "Q2 per Y variable");
@@ -259,7 +261,7 @@ TEST(O2plsCrossValidationTest, FixedNumbersAgreeWithNumpyAndFillTheRecord) {
 }
 
 TEST(O2plsCrossValidationTest, ChosenNumbersAreConsistentWithTheirCodes) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const O2PLSCrossValidation cv(&x, &y, 7, nullptr, nullptr, 2000, -1, -1, -1);
   const O2PLSCVResults& r = cv.GetResults();
   ASSERT_GE(r.PredComps, 1);
@@ -293,7 +295,7 @@ TEST(O2plsCrossValidationTest, PerVariableRuleLimits) {
   // With a fixed number above what the estimator finds significant, later
   // components are re-judged; codes stay within 0, 1, 3 and 4 and a code 1
   // never follows a code 3.
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const O2PLSCrossValidation cv(&x, &y, 7, nullptr, nullptr, 2000, 4, 0, 0);
   const Groups codes = cv.GetResults().PredSignificance;
   ASSERT_EQ(codes.size(), 4);
@@ -309,7 +311,7 @@ TEST(O2plsCrossValidationTest, PerVariableRuleLimits) {
 }
 
 TEST(O2plsCrossValidationTest, FlippingTheRecordFollowsTheModel) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const O2PLSCrossValidation cv(&x, &y, 7, nullptr, nullptr, 2000, 2, 0, 0);
   const O2PLSCVResults before = cv.GetResults();
   O2PLSCVResults r = before;
@@ -349,7 +351,7 @@ TEST(O2plsCrossValidationTest, FlippingTheRecordFollowsTheModel) {
 }
 
 TEST(O2plsCrossValidationTest, BreakRequestStopsTheCalculation) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCProgress progress("O2PLS", 0.0f, 1.0f);
   NCProgress::RequestBreak();
   try {
@@ -358,7 +360,7 @@ TEST(O2plsCrossValidationTest, BreakRequestStopsTheCalculation) {
     FAIL() << "break ignored";
   } catch (const NCError& e) {
     NCProgress::ClearBreak();
-    EXPECT_EQ(Message(e), "Computations aborted.");
+    EXPECT_EQ(ErrorText(e), "Computations aborted.");
   }
   // Without a break the same call runs through the whole range.
   NCProgress again("O2PLS", 0.0f, 1.0f);

@@ -13,7 +13,10 @@
 #include "numeric/tests/O2plsTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-using namespace o2plstest;
+using o2plstest::ExpectClose;
+using o2plstest::ExpectRowsNearUpToSign;
+using o2plstest::Matrix;
+using o2plstest::Vector;
 
 namespace {
 
@@ -39,7 +42,7 @@ Matrix Pattern(int rows, int columns, int seed) {
 }  // namespace
 
 TEST(O2plsFitTest, TwoJointAndOneOrthogonalEachSideAgreeWithNumpy) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
   model.Fit(2, 1, 1);
   EXPECT_EQ(model.SizePredComps(), 2);
@@ -55,23 +58,23 @@ TEST(O2plsFitTest, TwoJointAndOneOrthogonalEachSideAgreeWithNumpy) {
       {"fit211_uo", model.GetUo()}, {"fit211_co", model.GetCo()}, {"fit211_qo", model.GetQo()},
       {"fit211_s", model.GetS()},   {"fit211_r", model.GetR()},
   };
-  for (const auto& row : rows) ExpectRowsNearUpToSign(row.actual, Load(row.name), 2e-3, row.name);
+  for (const auto& row : rows) ExpectRowsNearUpToSign(row.actual, o2plstest::Load(row.name), 2e-3, row.name);
 
   // Sign-free results.
   const Matrix B = NCO2PLS::GetCoefficients(model.GetW(), model.GetP(), model.GetWo(), model.GetPo(),
                                             model.GetLambda(), model.GetS(), model.GetQ());
-  ExpectClose(B, Load("fit211_b"), 2e-3, "coefficients");
+  ExpectClose(B, o2plstest::Load("fit211_b"), 2e-3, "coefficients");
   const NCO2PLSYPred yPred(&x, &model);
-  ExpectClose(yPred.GetYPred(), Load("fit211_ypred"), 2e-3, "predicted Y");
+  ExpectClose(yPred.GetYPred(), o2plstest::Load("fit211_ypred"), 2e-3, "predicted Y");
   const NCO2PLSXPred xPred(&y, &model);
-  ExpectClose(xPred.GetXPred(), Load("fit211_xpred"), 2e-3, "predicted X");
+  ExpectClose(xPred.GetXPred(), o2plstest::Load("fit211_xpred"), 2e-3, "predicted X");
 }
 
 TEST(O2plsFitTest, OneJointComponentIsTheFirstSingularPairOfYX) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, true, kLimit);
   model.Fit(1, 0, 0);
-  ExpectRowsNearUpToSign(model.GetW(), Load("fit100_w"), 1e-4, "joint X weights");
+  ExpectRowsNearUpToSign(model.GetW(), o2plstest::Load("fit100_w"), 1e-4, "joint X weights");
   // c is the matching left singular vector: Y'X w / |Y'X w|.
   const Matrix D = y.MatrixMultiply(x, true, false);
   Vector c = D * model.GetW()[1];
@@ -87,7 +90,7 @@ TEST(O2plsFitTest, OneJointComponentIsTheFirstSingularPairOfYX) {
   // Predictions equal X times the coefficients.
   const Matrix B = NCO2PLS::GetCoefficients(model.GetW(), model.GetP(), model.GetWo(), model.GetPo(),
                                             model.GetLambda(), model.GetS(), model.GetQ());
-  ExpectClose(B, Load("fit100_b"), 1e-3, "coefficients");
+  ExpectClose(B, o2plstest::Load("fit100_b"), 1e-3, "coefficients");
   const NCO2PLSYPred yPred(&x, &model);
   ExpectClose(yPred.GetYPred(), Product(x, B), 1e-4, "X B against the prediction");
 
@@ -99,7 +102,7 @@ TEST(O2plsFitTest, OneJointComponentIsTheFirstSingularPairOfYX) {
 }
 
 TEST(O2plsFitTest, PredictingTheTrainingRowsGivesTheModelsScores) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
   model.Fit(2, 1, 1);
   const NCO2PLSYPred yPred(&x, &model);
@@ -118,7 +121,7 @@ TEST(O2plsFitTest, PredictingTheTrainingRowsGivesTheModelsScores) {
 }
 
 TEST(O2plsFitTest, OrthogonalScoresOfNewRowsAddTheirPart) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
   model.Fit(1, 2, 0);
   const Matrix newX = x.GetRowSubMatrix(3, 9);
@@ -131,7 +134,7 @@ TEST(O2plsFitTest, OrthogonalScoresOfNewRowsAddTheirPart) {
 }
 
 TEST(O2plsFitTest, PredictionEdgeCases) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
   model.Fit(2, 1, 0);
 
@@ -166,7 +169,7 @@ TEST(O2plsFitTest, PredictionEdgeCases) {
 }
 
 TEST(O2plsFitTest, MatricesThatDoNotFitAreRefused) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
   model.Fit(2, 1, 0);
   const Matrix narrow = x.GetRowSubMatrix(1, 3);
@@ -183,7 +186,7 @@ TEST(O2plsFitTest, MatricesThatDoNotFitAreRefused) {
 }
 
 TEST(O2plsFitTest, ConstructionAndSequenceRefusals) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   const Matrix fewer = y.GetRowSubMatrix(1, 10);
   try {
     NCO2PLS bad(x, fewer, false, kLimit);
@@ -217,7 +220,7 @@ TEST(O2plsFitTest, ConstructionAndSequenceRefusals) {
 }
 
 TEST(O2plsFitTest, FittingAgainStartsFromScratchAndUnFitEmpties) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
   model.Fit(2, 1, 1);
   const Matrix t = model.GetT(), to = model.GetTo();
@@ -312,7 +315,7 @@ TEST(O2plsFitTest, OrthogonalPartsThatExplainTheOtherBlockFailFinalise) {
   // Y-orthogonal X components that are asked for beyond what X holds
   // unrelated to Y end up explaining Y: Finalise reports how many fit and
   // keeps the rows of S up to the one that failed.
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   bool thrown = false;
   for (int aX = 1; aX <= 4 && !thrown; ++aX) {
     NCO2PLS model(x, y, true, kLimit);
@@ -334,7 +337,7 @@ TEST(O2plsFitTest, OrthogonalPartsThatExplainTheOtherBlockFailFinalise) {
 }
 
 TEST(O2plsFitTest, FlippingComponentsChangesSignsNotPredictions) {
-  const Matrix x = Load("x"), y = Load("y");
+  const Matrix x = o2plstest::Load("x"), y = o2plstest::Load("y");
   NCO2PLS model(x, y, false, kLimit);
   model.Fit(2, 1, 1);
   const NCO2PLS before(model);

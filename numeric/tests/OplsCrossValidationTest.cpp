@@ -15,7 +15,11 @@
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 
-using namespace oplstest;
+using oplstest::Columns;
+using oplstest::Generated;
+using oplstest::LoadBlocks;
+using oplstest::Matrix;
+using oplstest::MaxAbsDiff;
 
 namespace {
 

@@ -67,6 +67,23 @@ inline void ExpectMatrixNear(const Matrix& actual, const Matrix& expected, doubl
 
 inline Vector Column(const Matrix& m, int j) { return m.GetColumn(j); }
 
+inline Matrix FirstColumn(const Matrix& y) {
+  Matrix m(y.SizeRows(), 1, 0.0f);
+  m.SetColumn(1, y.GetColumn(1));
+  return m;
+}
+
+// Uniform noise from a fixed linear congruential sequence.
+inline Matrix Noise(int rows, int columns, unsigned seed) {
+  Matrix m(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) {
+      seed = seed * 1664525u + 1013904223u;
+      m(i, j, static_cast<float>((seed >> 8) & 0xFFFF) / 65536.0f - 0.5f);
+    }
+  return m;
+}
+
 // Every fifth cell of a pattern that walks the table, about 5 % in all.
 inline Matrix WithMissing(const Matrix& x, int every) {
   Matrix m(x);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "streams/persist/UStreamBase.h"
 #include "utilities/bytestream/ByteStream.h"
 
 namespace recordtest {
@@ -43,6 +44,30 @@ inline std::string BadDirectoryEnd(std::string bytes, std::size_t headerLength, 
   const std::string end("\xff\xff\xff\x7f", 4);
   bytes.replace(at, 4, end);
   return bytes;
+}
+
+// The record an object writes, as bytes.
+inline std::string Written(const UStreamBase& object) {
+  std::ostringstream out(std::ios::binary);
+  out << object;
+  EXPECT_TRUE(out.good());
+  return out.str();
+}
+
+// Reads v from bytes; false when the stream failed.
+template <class V>
+bool ReadFrom(const std::string& bytes, V& v) {
+  std::istringstream in(bytes, std::ios::binary);
+  in >> v;
+  return !in.bad() && !in.fail();
+}
+
+// A class tag with its version, as a record starts.
+inline std::string TagRecord(const char* tag, short version) {
+  std::ostringstream out(std::ios::binary);
+  WriteBinaryString(tag, out);
+  WriteTwoBytes(&version, 1, out);
+  return out.str();
 }
 
 }  // namespace recordtest

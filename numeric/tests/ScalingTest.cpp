@@ -79,7 +79,7 @@ NCScaleError LearnError(NCScale::Scaling code, std::initializer_list<float> colu
   return NCScaleError();
 }
 
-NCDataVector<float> Vector(std::initializer_list<float> values) { return matrixtest::Vec<float>(values); }
+NCDataVector<float> FloatVector(std::initializer_list<float> values) { return matrixtest::Vec<float>(values); }
 
 }  // namespace
 
@@ -371,8 +371,8 @@ TEST(ScalingStream, RoundTripKeepsCodesCentresAndWeights) {
 TEST(ScalingStream, ReadsVersionOneAndWritesVersionTwo) {
   std::ostringstream os;
   WriteHeader(os, "NCS", 1);
-  NCDataVector<float> centres = Vector({2.0f, M});
-  NCDataVector<float> weights = Vector({0.5f, M});
+  NCDataVector<float> centres = FloatVector({2.0f, M});
+  NCDataVector<float> weights = FloatVector({0.5f, M});
   os << centres << weights;
   const std::int32_t codes[] = {4, 1};
   WriteFourBytes(codes, 2, os);
@@ -414,7 +414,7 @@ TEST(ScalingStream, DamagedOrForeignRecordsFailAndLeaveTheScalingAlone) {
   auto missingEntry = [](unsigned short dropped) {
     std::ostringstream os;
     WriteHeader(os, "NCS", 2);
-    NCDataVector<float> v = Vector({1.0f});
+    NCDataVector<float> v = FloatVector({1.0f});
     OutputStreamDirectory dir(os, 3);
     if (dropped != 0) dir.GetOutput(0) << v;
     if (dropped != 1) dir.GetOutput(1) << v;
@@ -428,8 +428,8 @@ TEST(ScalingStream, DamagedOrForeignRecordsFailAndLeaveTheScalingAlone) {
   auto mismatchedVectors = [] {
     std::ostringstream os;
     WriteHeader(os, "NCS", 2);
-    NCDataVector<float> centres = Vector({1.0f, 2.0f});
-    NCDataVector<float> weights = Vector({1.0f});
+    NCDataVector<float> centres = FloatVector({1.0f, 2.0f});
+    NCDataVector<float> weights = FloatVector({1.0f});
     OutputStreamDirectory dir(os, 3);
     dir.GetOutput(0) << centres;
     dir.GetOutput(1) << weights;
@@ -441,7 +441,7 @@ TEST(ScalingStream, DamagedOrForeignRecordsFailAndLeaveTheScalingAlone) {
   auto shortCodesV1 = [] {
     std::ostringstream os;
     WriteHeader(os, "NCS", 1);
-    NCDataVector<float> v = Vector({1.0f, 2.0f, 3.0f});
+    NCDataVector<float> v = FloatVector({1.0f, 2.0f, 3.0f});
     os << v << v;
     const std::int32_t code = 2;
     WriteFourBytes(&code, 1, os);

@@ -11,21 +11,12 @@
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 
-using namespace projectiontest;
-
-namespace {
-
-Matrix Noise(int rows, int columns, unsigned seed) {
-  Matrix m(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i)
-    for (int j = 1; j <= columns; ++j) {
-      seed = seed * 1664525u + 1013904223u;
-      m(i, j, static_cast<float>((seed >> 8) & 0xFFFF) / 65536.0f - 0.5f);
-    }
-  return m;
-}
-
-}  // namespace
+using projectiontest::Load;
+using projectiontest::M;
+using projectiontest::Matrix;
+using projectiontest::Noise;
+using projectiontest::Vector;
+using projectiontest::WithMissing;
 
 TEST(ScoreEstimationTest, CompleteObservationIsProjectedOnTheLoadings) {
   const Matrix p = Load("pca_loadings");  // orthonormal rows

@@ -19,7 +19,7 @@ struct Case {
   std::string text;
 };
 
-std::vector<Case> Load(const std::string& kind) {
+std::vector<Case> LoadCases(const std::string& kind) {
   std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/stattests/reference.txt");
   std::vector<Case> cases;
   std::string line;
@@ -55,34 +55,34 @@ std::string FisherError(std::vector<int> table, int rows, int cols, int workspac
 }
 
 TEST(StatisticalTests, FTailProbabilitiesMatchReference) {
-  for (const Case& c : Load("pf"))
+  for (const Case& c : LoadCases("pf"))
     EXPECT_NEAR(Sta::PFTest(c.args[0], c.args[1], c.args[2], c.args[3]), c.expected, 1e-5) << c.text;
 }
 
 TEST(StatisticalTests, CriticalFValuesMatchReference) {
-  for (const Case& c : Load("ff"))
+  for (const Case& c : LoadCases("ff"))
     EXPECT_NEAR(Sta::FFTest(c.args[0], c.args[1], c.args[2]), c.expected, 1e-4 * std::max(1.0, c.expected))
         << c.text;
 }
 
 TEST(StatisticalTests, StudentsTQuantilesMatchReference) {
-  for (const Case& c : Load("t"))
+  for (const Case& c : LoadCases("t"))
     EXPECT_NEAR(Sta::GetStudentsT(c.args[0], c.args[1], c.args[2] != 0), c.expected,
                 1e-4 * std::max(1.0, c.expected))
         << c.text;
 }
 
 TEST(StatisticalTests, TableProbabilitiesAndBinomialsMatchReference) {
-  for (const Case& c : Load("hyp")) {
+  for (const Case& c : LoadCases("hyp")) {
     const double p = static_cast<double>(Sta::GetTableProbability(c.args[0], c.args[1], c.args[2], c.args[3]));
     EXPECT_NEAR(p, c.expected, 1e-5 * c.expected) << c.text;
   }
-  for (const Case& c : Load("bin"))
+  for (const Case& c : LoadCases("bin"))
     EXPECT_EQ(static_cast<double>(Sta::BinomialCoefficient(c.args[0], c.args[1])), c.expected) << c.text;
 }
 
 TEST(StatisticalTests, FisherTwoByTwoMatchesReferenceForEverySidedness) {
-  for (const Case& c : Load("f22")) {
+  for (const Case& c : LoadCases("f22")) {
     const int table[4] = {int(c.args[0]), int(c.args[1]), int(c.args[2]), int(c.args[3])};
     const float p = Sta::GetFisherExactProbability(table, 2, 2, false, Sta::SidedNess(int(c.args[4])), kWorkspace);
     EXPECT_NEAR(p, c.expected, 1e-4) << c.text;
@@ -90,7 +90,7 @@ TEST(StatisticalTests, FisherTwoByTwoMatchesReferenceForEverySidedness) {
 }
 
 TEST(StatisticalTests, FisherLargerTablesMatchFullEnumeration) {
-  for (const Case& c : Load("frc")) {
+  for (const Case& c : LoadCases("frc")) {
     const int rows = int(c.args[0]);
     const int cols = int(c.args[1]);
     std::vector<int> table(c.args.begin() + 2, c.args.end());

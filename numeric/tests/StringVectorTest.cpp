@@ -11,21 +11,22 @@
 
 #include "numeric/containers/NCIntegralVector.h"
 #include "numeric/containers/NCStringVector.h"
+#include "numeric/tests/RecordTestSupport.h"
+#include "numeric/tests/StringVectorTestSupport.h"
 #include "streams/persist/UStreamBase.h"
 #include "utilities/bytestream/ByteStream.h"
 
+using recordtest::ReadFrom;
+using recordtest::TagRecord;
+using recordtest::Written;
+using stringvectortest::Texts;
+
 namespace {
 
-NCStringVector Make(std::initializer_list<const char*> texts) {
+NCStringVector MakeStrings(std::initializer_list<const char*> texts) {
   NCStringVector v;
   for (const char* t : texts) v.push_back(t);
   return v;
-}
-
-std::vector<std::string> Texts(const NCStringVector& v) {
-  std::vector<std::string> out;
-  for (const CString& s : v) out.push_back(s.str());
-  return out;
 }
 
 NCIntegralVector<int, -99> Positions(std::initializer_list<int> values) {
@@ -65,7 +66,7 @@ TEST(StringVectorSharing, ChangingACopyLeavesTheSourceAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const NCStringVector source = Make({"a", "b", "c"});
+    const NCStringVector source = MakeStrings({"a", "b", "c"});
     NCStringVector copy;
     copy = source;
     EXPECT_TRUE(copy == source);
@@ -75,8 +76,8 @@ TEST(StringVectorSharing, ChangingACopyLeavesTheSourceAlone) {
 }
 
 TEST(StringVectorSharing, SwapConvertAndConstruction) {
-  NCStringVector a = Make({"a"});
-  NCStringVector b = Make({"x", "y"});
+  NCStringVector a = MakeStrings({"a"});
+  NCStringVector b = MakeStrings({"x", "y"});
   swap(a, b);
   EXPECT_EQ(Texts(a), (std::vector<std::string>{"x", "y"}));
   EXPECT_EQ(Texts(b), (std::vector<std::string>{"a"}));
@@ -107,11 +108,11 @@ TEST(StringVectorEdit, InsertionAndRemovalCases) {
       {"remove absent text", [](NCStringVector& v) { EXPECT_EQ(v.RemoveString("A", true), 0); }, {"a", "b", "a"}},
       {"remove positions", [](NCStringVector& v) { v.Remove(Positions({3, 1})); }, {"b"}},
       {"reduce", [](NCStringVector& v) { v.Reduce(Positions({2, 1, 2})); }, {"b", "a", "b"}},
-      {"concat", [](NCStringVector& v) { v.Concat(Make({"c"})); }, {"a", "b", "a", "c"}},
+      {"concat", [](NCStringVector& v) { v.Concat(MakeStrings({"c"})); }, {"a", "b", "a", "c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NCStringVector v = Make({"a", "b", "a"});
+    NCStringVector v = MakeStrings({"a", "b", "a"});
     c.edit(v);
     EXPECT_EQ(Texts(v), c.expected);
   }
@@ -121,7 +122,7 @@ TEST(StringVectorEdit, InsertionAndRemovalCases) {
 // Search
 
 TEST(StringVectorSearch, FindString) {
-  const NCStringVector v = Make({"A", "B", "b"});
+  const NCStringVector v = MakeStrings({"A", "B", "b"});
   EXPECT_EQ(v.FindString("b", false, 1), 2);
   EXPECT_EQ(v.FindString("b", true, 1), 3);
   EXPECT_EQ(v.FindString("b", false, 3), 3);
@@ -131,7 +132,7 @@ TEST(StringVectorSearch, FindString) {
 }
 
 TEST(StringVectorSearch, SortedPositions) {
-  const NCStringVector up = Make({"b", "d", "f"});
+  const NCStringVector up = MakeStrings({"b", "d", "f"});
   const struct {
     const char* text;
     int pos, found;
@@ -140,13 +141,13 @@ TEST(StringVectorSearch, SortedPositions) {
     EXPECT_EQ(up.SortedStringPos(c.text, true, true), c.pos) << c.text;
     EXPECT_EQ(up.FindSortedString(c.text, true, true), c.found) << c.text;
   }
-  const NCStringVector down = Make({"F", "d", "B"});
+  const NCStringVector down = MakeStrings({"F", "d", "B"});
   EXPECT_EQ(down.SortedStringPos("e", false, false), 2);
   EXPECT_EQ(down.FindSortedString("f", false, false), 1);
   EXPECT_EQ(down.FindSortedString("f", false, true), 0);
   EXPECT_EQ(NCStringVector().SortedStringPos("a", true, true), 0);
 
-  NCStringVector v = Make({"b", "d"});
+  NCStringVector v = MakeStrings({"b", "d"});
   v.SortedInsert("z", true, true);
   v.SortedInsert("c", true, true);
   v.SortedInsert("a", true, true);
@@ -178,7 +179,7 @@ TEST(StringVectorOrder, SortCases) {
     EXPECT_EQ(Texts(v), c.expected) << c.ascending << c.caseSensitive << c.numeric;
   }
   // Case-insensitive order puts "a" first whatever its letter case.
-  NCStringVector v = Make({"b", "B", "a"});
+  NCStringVector v = MakeStrings({"b", "B", "a"});
   v.Sort(true, false, false);
   EXPECT_EQ(v[1], "a");
 }
@@ -211,13 +212,13 @@ TEST(StringVectorOrder, MixedNumericSortOfManyTextsStaysInBounds) {
 }
 
 TEST(StringVectorOrder, SortWithOriginalIndex) {
-  NCStringVector v = Make({"x", "y", "x"});
+  NCStringVector v = MakeStrings({"x", "y", "x"});
   std::vector<int> positions;
   v.SortWithOriginalIndex(false, true, positions);
   EXPECT_EQ(Texts(v), (std::vector<std::string>{"y", "x", "x"}));
   EXPECT_EQ(positions, (std::vector<int>{2, 3, 1}));
 
-  NCStringVector w = Make({"b", "A", "a"});
+  NCStringVector w = MakeStrings({"b", "A", "a"});
   std::vector<int> more{7};
   w.SortWithOriginalIndex(true, false, more);
   EXPECT_EQ(Texts(w), (std::vector<std::string>{"A", "a", "b"}));
@@ -225,36 +226,16 @@ TEST(StringVectorOrder, SortWithOriginalIndex) {
 }
 
 TEST(StringVectorOrder, Equality) {
-  const NCStringVector a = Make({"a", "B"});
+  const NCStringVector a = MakeStrings({"a", "B"});
   EXPECT_TRUE(a == NCStringVector(a));
-  EXPECT_TRUE(a == Make({"a", "B"}));
-  EXPECT_TRUE(a != Make({"a", "b"}));
-  EXPECT_TRUE(a != Make({"a"}));
+  EXPECT_TRUE(a == MakeStrings({"a", "B"}));
+  EXPECT_TRUE(a != MakeStrings({"a", "b"}));
+  EXPECT_TRUE(a != MakeStrings({"a"}));
   EXPECT_TRUE(NCStringVector() == NCStringVector());
 }
 
 // ---------------------------------------------------------------------------
 // The "NCSV" record
-
-std::string Written(const UStreamBase& object) {
-  std::ostringstream out(std::ios::binary);
-  out << object;
-  EXPECT_TRUE(out.good());
-  return out.str();
-}
-
-bool ReadFrom(const std::string& bytes, NCStringVector& v) {
-  std::istringstream in(bytes, std::ios::binary);
-  in >> v;
-  return !in.bad() && !in.fail();
-}
-
-std::string TagRecord(const char* tag, short version) {
-  std::ostringstream out(std::ios::binary);
-  WriteBinaryString(tag, out);
-  WriteTwoBytes(&version, 1, out);
-  return out.str();
-}
 
 std::string Body(std::int32_t count, std::initializer_list<const char*> texts) {
   std::ostringstream out(std::ios::binary);
@@ -264,10 +245,10 @@ std::string Body(std::int32_t count, std::initializer_list<const char*> texts) {
 }
 
 TEST(StringVectorStream, RoundTripAndVersionOne) {
-  const NCStringVector v = Make({"Temp", "", "Druck \xc3\xa4"});
+  const NCStringVector v = MakeStrings({"Temp", "", "Druck \xc3\xa4"});
   const std::string bytes = Written(v);
   EXPECT_EQ(bytes.substr(0, 8), TagRecord("NCSV", 2));
-  NCStringVector back = Make({"old"});
+  NCStringVector back = MakeStrings({"old"});
   ASSERT_TRUE(ReadFrom(bytes, back));
   EXPECT_TRUE(back == v);
   EXPECT_EQ(back.GetUStreamVersionNumber(), 2);
@@ -278,13 +259,13 @@ TEST(StringVectorStream, RoundTripAndVersionOne) {
   ASSERT_TRUE(ReadFrom(v1, older));
   EXPECT_TRUE(older == v);
 
-  NCStringVector empty = Make({"x"});
+  NCStringVector empty = MakeStrings({"x"});
   ASSERT_TRUE(ReadFrom(Written(NCStringVector()), empty));
   EXPECT_TRUE(empty.empty());
 }
 
 TEST(StringVectorStream, DamagedNewerOrForeignRecordsFailEmpty) {
-  const std::string good = Written(Make({"alpha", "beta"}));
+  const std::string good = Written(MakeStrings({"alpha", "beta"}));
   std::string newer = good;
   newer[6] = 3;
   const std::string head1 = TagRecord("NCSV", 1) + TagRecord("USB", 1);
@@ -300,7 +281,7 @@ TEST(StringVectorStream, DamagedNewerOrForeignRecordsFailEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NCStringVector v = Make({"kept?"});
+    NCStringVector v = MakeStrings({"kept?"});
     EXPECT_FALSE(ReadFrom(c.bytes, v));
     EXPECT_TRUE(v.empty());
   }

@@ -13,8 +13,8 @@
 #include "numeric/tests/DecompositionTestSupport.h"
 
 using decomptest::Diagonal;
+using decomptest::Eps;
 using decomptest::ExpectNear;
-using decomptest::Ref;
 using decomptest::ToMatrix;
 using matrixtest::ExpectCountsExact;
 using matrixtest::Make;
@@ -28,11 +28,6 @@ TYPED_TEST_SUITE(SvdTest, ElementTypes);
 
 template <typename T>
 using SvdPtr = std::unique_ptr<NCSVD<T>>;
-
-template <typename T>
-double Eps() {
-  return std::numeric_limits<T>::epsilon();
-}
 
 template <typename T>
 std::vector<T> Column(const NCDataMatrix<T>& m, int j) {
@@ -91,7 +86,7 @@ TYPED_TEST(SvdTest, AgreesWithReferenceDecomposition) {
   for (const char* name : kReferenceCases) {
     SCOPED_TRACE(name);
     const std::string key(name);
-    const NCDataMatrix<T> a = ToMatrix<T>(Ref(key + ".A"));
+    const NCDataMatrix<T> a = ToMatrix<T>(decomptest::Ref(key + ".A"));
     const NCDataMatrix<T> before(a);
     SvdPtr<T> svd(a.GetSVD());
     ASSERT_EQ(svd->GetStatus(), NCSVD<T>::Ok);
@@ -100,9 +95,9 @@ TYPED_TEST(SvdTest, AgreesWithReferenceDecomposition) {
     svd->Sort();
     EXPECT_TRUE(svd->IsSorted());
 
-    const decomptest::Table& wRef = Ref(key + ".W");
-    const decomptest::Table& uRef = Ref(key + ".U");
-    const decomptest::Table& vRef = Ref(key + ".V");
+    const decomptest::Table& wRef = decomptest::Ref(key + ".W");
+    const decomptest::Table& uRef = decomptest::Ref(key + ".U");
+    const decomptest::Table& vRef = decomptest::Ref(key + ".V");
     const NCDataVector<T>& w = *svd->GetW();
     const NCDataMatrix<T>& u = *svd->GetU();
     const NCDataMatrix<T>& v = *svd->GetV();
@@ -147,9 +142,9 @@ TYPED_TEST(SvdTest, PseudoInverseAgreesWithReference) {
   for (const char* name : kReferenceCases) {
     SCOPED_TRACE(name);
     const std::string key(name);
-    const NCDataMatrix<T> a = ToMatrix<T>(Ref(key + ".A"));
-    const decomptest::Table& wRef = Ref(key + ".W");
-    const decomptest::Table& pinv = Ref(key + ".PINV");
+    const NCDataMatrix<T> a = ToMatrix<T>(decomptest::Ref(key + ".A"));
+    const decomptest::Table& wRef = decomptest::Ref(key + ".W");
+    const decomptest::Table& pinv = decomptest::Ref(key + ".PINV");
     const double condition = wRef.values.front() / wRef.values.back();
     double largest = 0.0;
     for (double x : pinv.values) largest = std::max(largest, std::fabs(x));
@@ -369,13 +364,13 @@ TYPED_TEST(SvdTest, RefusedMatricesLeaveNoParts) {
 // deleted) by the decomposition, but not shown.
 TYPED_TEST(SvdTest, TransformToSvdDecomposesTheMatrixItself) {
   using T = TypeParam;
-  const NCDataMatrix<T> original = ToMatrix<T>(Ref("tall.A"));
+  const NCDataMatrix<T> original = ToMatrix<T>(decomptest::Ref("tall.A"));
   auto* heap = new NCDataMatrix<T>(original);  // shares original's storage
   SvdPtr<T> svd(heap->TransformToSVD());
   ASSERT_EQ(svd->GetStatus(), NCSVD<T>::Ok);
   EXPECT_EQ(svd->GetU(), heap);
-  EXPECT_TRUE(original == ToMatrix<T>(Ref("tall.A")));
-  EXPECT_LT(ReconstructionError(*svd, original), 50.0 * Eps<T>() * Ref("tall.W").values[0]);
+  EXPECT_TRUE(original == ToMatrix<T>(decomptest::Ref("tall.A")));
+  EXPECT_LT(ReconstructionError(*svd, original), 50.0 * Eps<T>() * decomptest::Ref("tall.W").values[0]);
 
   auto* refused = new NCDataMatrix<T>(Make<T>({{1, T(-99)}, {2, 3}}));
   SvdPtr<T> failed(refused->TransformToSVD());

@@ -9,14 +9,26 @@
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/tests/WaveletTestSupport.h"
 
-using namespace wavelet_test;
+using wavelet_test::AllFamilyOrders;
+using wavelet_test::DataPath;
+using wavelet_test::Describe;
+using wavelet_test::FamilyOrder;
+using wavelet_test::FilterHolder;
+using wavelet_test::MakeBasis;
+using wavelet_test::MakeVector;
+using wavelet_test::ReadTransformReferences;
+using wavelet_test::RelativeDifference;
+using wavelet_test::TestSignal;
+using wavelet_test::ToStd;
+using wavelet_test::TransformReference;
+using wavelet_test::WaveletProbe;
 
 namespace {
 
 using W = Wavelet;
 using IntVector = NCIntegralVector<int, -99>;
 
-std::vector<bool> Flags(const BoolVector& basis) {
+std::vector<bool> BasisFlags(const BoolVector& basis) {
   std::vector<bool> flags;
   for (int i = 1; i <= basis.Size(); ++i) flags.push_back(basis[i]);
   return flags;
@@ -37,7 +49,7 @@ TEST(WaveletBestBasis, MatchesReferenceBasisAndCoefficients) {
 
     std::unique_ptr<BoolVector> basis(W::FindBestBasis(&x, dec.filters, W::DetrendNone, nullptr));
     ASSERT_NE(basis, nullptr);
-    EXPECT_EQ(Flags(*basis), ref.basis);
+    EXPECT_EQ(BasisFlags(*basis), ref.basis);
 
     double offset = 0.0, slope = 0.0;
     std::unique_ptr<NCDataVector<float>> c(
@@ -247,7 +259,7 @@ TEST(WaveletBestBasis, SelectionKeepsTiesAndCarriesChildCostsUp) {
     NCDataVector<float> costs = MakeVector(c.costs);
     BoolVector basis(3, true);
     ASSERT_TRUE(WaveletProbe::GetBestBasisTree(&costs, &basis));
-    EXPECT_EQ(Flags(basis), c.flags);
+    EXPECT_EQ(BasisFlags(basis), c.flags);
     EXPECT_FLOAT_EQ(costs[1], c.rootCost);
   }
   NCDataVector<float> costs(7, 1.0f);
@@ -269,7 +281,7 @@ TEST(WaveletBestBasis, EntropyTreeCostsEveryNode) {
   EXPECT_NEAR((*costs)[2] + (*costs)[3], std::log(2.0), 1e-6);
   std::unique_ptr<BoolVector> basis(W::FindBestBasis(&x, dec.filters, W::DetrendNone, nullptr));
   ASSERT_NE(basis, nullptr);
-  EXPECT_EQ(Flags(*basis), std::vector<bool>(7, false));
+  EXPECT_EQ(BasisFlags(*basis), std::vector<bool>(7, false));
 
   NCDataVector<float> twelve(12, 1.0f);
   EXPECT_EQ(WaveletProbe::MakeEntropyTree(&twelve, dec.filters), nullptr);
@@ -318,12 +330,12 @@ TEST(WaveletBestBasis, BasisOfARowOrOfTheMeanRow) {
   std::unique_ptr<BoolVector> expected(W::FindBestBasis(&mean, dec.filters, W::DetrendNone, nullptr));
   ASSERT_NE(fromMean, nullptr);
   ASSERT_NE(expected, nullptr);
-  EXPECT_EQ(Flags(*fromMean), Flags(*expected));
+  EXPECT_EQ(BasisFlags(*fromMean), BasisFlags(*expected));
 
   std::unique_ptr<BoolVector> fromRow(W::FindBestBasisObswise(&X, 3, dec.filters, W::DetrendNone, nullptr));
   expected.reset(W::FindBestBasis(&X[3], dec.filters, W::DetrendNone, nullptr));
   ASSERT_NE(fromRow, nullptr);
-  EXPECT_EQ(Flags(*fromRow), Flags(*expected));
+  EXPECT_EQ(BasisFlags(*fromRow), BasisFlags(*expected));
 
   EXPECT_EQ(W::FindBestBasisObswise(&X, -1, dec.filters, W::DetrendNone, nullptr), nullptr);
   EXPECT_EQ(W::FindBestBasisObswise(&X, R + 1, dec.filters, W::DetrendNone, nullptr), nullptr);

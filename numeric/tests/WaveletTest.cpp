@@ -10,7 +10,20 @@
 #include "numeric/tests/WaveletTestSupport.h"
 #include "platform/ncutil/NCError.h"
 
-using namespace wavelet_test;
+using wavelet_test::AllFamilyOrders;
+using wavelet_test::DataPath;
+using wavelet_test::Describe;
+using wavelet_test::FamilyOrder;
+using wavelet_test::FilterHolder;
+using wavelet_test::FilterReference;
+using wavelet_test::MakeVector;
+using wavelet_test::ReadFilterReferences;
+using wavelet_test::ReadTransformReferences;
+using wavelet_test::RelativeDifference;
+using wavelet_test::TestSignal;
+using wavelet_test::ToStd;
+using wavelet_test::TransformReference;
+using wavelet_test::WaveletProbe;
 
 namespace {
 

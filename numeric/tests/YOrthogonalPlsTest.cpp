@@ -13,7 +13,11 @@
 #include "platform/ncutil/NCError.h"
 #include "utilities/bytestream/ByteStream.h"
 
-using namespace oplstest;
+using oplstest::Columns;
+using oplstest::Generated;
+using oplstest::Matrix;
+using oplstest::MaxAbsDiff;
+using oplstest::Vector;
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include "platform/win/Resources.h"
 #include "utilities/strings/LanguageString.h"
 
-using namespace wavelet_detail;
-
 namespace {
 
 const OvStringResource kWaveletStrings[] = {
@@ -106,14 +104,6 @@ bool LoadFilters(const Wavelet::WaveletFilters& filters, FilterPair& pair) {
   pair.low = ReadFilter(*filters.lowPass);
   pair.length = length;
   return true;
-}
-
-bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
-
-int NextPowerOfTwo(int n) {
-  int p = 1;
-  while (p < n) p *= 2;
-  return p;
 }
 
 int CeilLog2(int n) {
@@ -340,32 +330,32 @@ bool Wavelet::PrepareSignal(NCDataVector<float>& v, DetrendMode mode, double& of
 
 bool Wavelet::SubForwardTransform(const NCDataVector<float>* in, NCDataVector<float>* out, int length,
                                   int approximationStart, int detailStart, const WaveletFilters& filters) {
-  FilterPair pair;
-  if (!in || !out || !LoadFilters(filters, pair) || length < 2 || length % 2 != 0) return false;
+  wavelet_detail::FilterPair pair;
+  if (!in || !out || !wavelet_detail::LoadFilters(filters, pair) || length < 2 || length % 2 != 0) return false;
   const int start = std::min(approximationStart, detailStart);
   const int half = length / 2;
   if (start < 1 || start + length - 1 > in->Size()) return false;
   if (approximationStart + half - 1 > out->Size() || detailStart + half - 1 > out->Size()) return false;
   if (std::abs(approximationStart - detailStart) != half) return false;
-  const std::vector<float> source = ToBuffer(*in);
-  std::vector<float> target = ToBuffer(*out);
-  Analyse(source.data(), target.data(), length, approximationStart, detailStart, pair);
+  const std::vector<float> source = wavelet_detail::ToBuffer(*in);
+  std::vector<float> target = wavelet_detail::ToBuffer(*out);
+  wavelet_detail::Analyse(source.data(), target.data(), length, approximationStart, detailStart, pair);
   out->SetRange(start, target.data() + start, length);
   return true;
 }
 
 bool Wavelet::SubBackwardTransform(const NCDataVector<float>* in, NCDataVector<float>* out, int length,
                                    int approximationStart, int detailStart, const WaveletFilters& filters) {
-  FilterPair pair;
-  if (!in || !out || !LoadFilters(filters, pair) || length < 2 || length % 2 != 0) return false;
+  wavelet_detail::FilterPair pair;
+  if (!in || !out || !wavelet_detail::LoadFilters(filters, pair) || length < 2 || length % 2 != 0) return false;
   const int start = std::min(approximationStart, detailStart);
   const int half = length / 2;
   if (start < 1 || approximationStart + half - 1 > in->Size() || detailStart + half - 1 > in->Size()) return false;
   if (start + length - 1 > out->Size()) return false;
   if (std::abs(approximationStart - detailStart) != half) return false;
-  const std::vector<float> source = ToBuffer(*in);
-  std::vector<float> target = ToBuffer(*out);
-  Synthesise(source.data(), target.data(), length, approximationStart, detailStart, pair);
+  const std::vector<float> source = wavelet_detail::ToBuffer(*in);
+  std::vector<float> target = wavelet_detail::ToBuffer(*out);
+  wavelet_detail::Synthesise(source.data(), target.data(), length, approximationStart, detailStart, pair);
   out->SetRange(start, target.data() + start, length);
   return true;
 }
@@ -376,14 +366,14 @@ bool Wavelet::SubBackwardTransform(const NCDataVector<float>* in, NCDataVector<f
 NCDataVector<float>* Wavelet::ForwardTransform(const NCDataVector<float>* x, const WaveletFilters& analysis,
                                                DetrendMode mode, double& offset, double& slope,
                                                NCDataVector<float>* out, bool pad) {
-  FilterPair f;
-  if (!x || !LoadFilters(analysis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!x || !wavelet_detail::LoadFilters(analysis, f)) return nullptr;
   const int n = x->Size();
-  if (n < 1 || n > kMaxLength || x->GetNumMisVal() >= n) return nullptr;
+  if (n < 1 || n > wavelet_detail::kMaxLength || x->GetNumMisVal() >= n) return nullptr;
 
   NCDataVector<float> prepared(*x);
   if (!PrepareSignal(prepared, mode, offset, slope, pad ? NextPowerOfTwo(n) : n)) return nullptr;
-  std::vector<float> result = ToBuffer(prepared);
+  std::vector<float> result = wavelet_detail::ToBuffer(prepared);
   const int size = prepared.Size();
   std::vector<float> work(result.size());
 
@@ -391,16 +381,16 @@ NCDataVector<float>* Wavelet::ForwardTransform(const NCDataVector<float>* x, con
     // Unpadded layout: an odd approximation part leaves its last element in
     // place and the level works on the even part before it.
     int length = n;
-    for (int level = 1; level <= CeilLog2(n) - 1; ++level) {
+    for (int level = 1; level <= wavelet_detail::CeilLog2(n) - 1; ++level) {
       if (length % 2 != 0) --length;
       std::copy(result.begin() + 1, result.begin() + 1 + length, work.begin() + 1);
-      Analyse(work.data(), result.data(), length, 1, length / 2 + 1, f);
+      wavelet_detail::Analyse(work.data(), result.data(), length, 1, length / 2 + 1, f);
       length /= 2;
     }
   } else {
     for (int length = size; length >= 2; length /= 2) {
       std::copy(result.begin() + 1, result.begin() + 1 + length, work.begin() + 1);
-      Analyse(work.data(), result.data(), length, 1, length / 2 + 1, f);
+      wavelet_detail::Analyse(work.data(), result.data(), length, 1, length / 2 + 1, f);
     }
   }
 
@@ -412,24 +402,24 @@ NCDataVector<float>* Wavelet::ForwardTransform(const NCDataVector<float>* x, con
 NCDataVector<float>* Wavelet::BackwardTransform(const NCDataVector<float>* coefficients,
                                                 const WaveletFilters& synthesis, DetrendMode mode, int n,
                                                 double offset, double slope, NCDataVector<float>* out) {
-  FilterPair f;
-  if (!coefficients || !LoadFilters(synthesis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!coefficients || !wavelet_detail::LoadFilters(synthesis, f)) return nullptr;
   const int m = coefficients->Size();
-  if (m < 1 || m > kMaxLength) return nullptr;
+  if (m < 1 || m > wavelet_detail::kMaxLength) return nullptr;
   const bool powerOfTwo = IsPowerOfTwo(m);
   if (!powerOfTwo && n != m) return nullptr;
   // A signal longer than its coefficients cannot be rebuilt from them.
   if (n < 1 || n > m) return nullptr;
   if (out && out->Size() != n) return nullptr;
 
-  std::vector<float> result = ToBuffer(*coefficients);
+  std::vector<float> result = wavelet_detail::ToBuffer(*coefficients);
   if (coefficients->GetNumMisVal() > 0)
     for (float& c : result)
       if (IsNCMisVal(c)) c = 0.0f;
   std::vector<float> work(result.size());
 
   if (!powerOfTwo) {
-    const int levels = CeilLog2(m) - 1;
+    const int levels = wavelet_detail::CeilLog2(m) - 1;
     std::vector<int> oddLengths;  // decreasing, so the smallest is last
     int length = m;
     for (int level = 1; level <= levels; ++level) {
@@ -442,7 +432,7 @@ NCDataVector<float>* Wavelet::BackwardTransform(const NCDataVector<float>* coeff
     length = 2;
     for (int level = 1; level <= levels; ++level) {
       std::copy(result.begin() + 1, result.begin() + 1 + length, work.begin() + 1);
-      Synthesise(work.data(), result.data(), length, 1, length / 2 + 1, f);
+      wavelet_detail::Synthesise(work.data(), result.data(), length, 1, length / 2 + 1, f);
       if (!oddLengths.empty() && oddLengths.back() == length + 1) {
         oddLengths.pop_back();
         ++length;
@@ -452,7 +442,7 @@ NCDataVector<float>* Wavelet::BackwardTransform(const NCDataVector<float>* coeff
   } else {
     for (int length = 2; length <= m; length *= 2) {
       std::copy(result.begin() + 1, result.begin() + 1 + length, work.begin() + 1);
-      Synthesise(work.data(), result.data(), length, 1, length / 2 + 1, f);
+      wavelet_detail::Synthesise(work.data(), result.data(), length, 1, length / 2 + 1, f);
     }
   }
 
@@ -466,8 +456,8 @@ NCDataMatrix<float>* Wavelet::ForwardTransformObswise(const NCDataMatrix<float>*
                                                       DetrendMode mode, NCDataVector<float>*& offsets,
                                                       NCDataVector<float>*& slopes, NCDataMatrix<float>* out,
                                                       bool pad) {
-  FilterPair f;
-  if (!X || !LoadFilters(analysis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!X || !wavelet_detail::LoadFilters(analysis, f)) return nullptr;
   const int width = pad ? NextPowerOfTwo(X->SizeColumns()) : X->SizeColumns();
   return TransformSignals(X, true, width, mode, false, false, offsets, slopes, out,
                           [&](const NCDataVector<float>& signal, double& offset, double& slope,
@@ -481,8 +471,8 @@ NCDataMatrix<float>* Wavelet::ForwardTransformVarwise(const NCDataMatrix<float>*
                                                       DetrendMode mode, NCDataVector<float>*& offsets,
                                                       NCDataVector<float>*& slopes, NCDataMatrix<float>* out,
                                                       bool pad) {
-  FilterPair f;
-  if (!X || !LoadFilters(analysis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!X || !wavelet_detail::LoadFilters(analysis, f)) return nullptr;
   const int width = pad ? NextPowerOfTwo(X->SizeRows()) : X->SizeRows();
   return TransformSignals(X, false, width, mode, false, false, offsets, slopes, out,
                           [&](const NCDataVector<float>& signal, double& offset, double& slope,
@@ -554,7 +544,7 @@ NCDataVector<float>* Wavelet::CompressVector(const NCDataVector<float>* coeffici
 
 NCDataVector<float>* Wavelet::UncompressVector(const NCDataVector<float>* kept, const NCIntegralVector<int, -99>* keep,
                                                int n, NCDataVector<float>* out, bool pad) {
-  if (!kept || !keep || n < 1 || n > kMaxLength) return nullptr;
+  if (!kept || !keep || n < 1 || n > wavelet_detail::kMaxLength) return nullptr;
   const int length = pad ? NextPowerOfTwo(n) : n;
   const int k = keep->Size();
   if (k > length || kept->Size() != k) return nullptr;
@@ -598,7 +588,7 @@ NCDataVector<float> Wavelet::CalcWCEnergy(const NCDataMatrix<float>* W) {
   if (!W || W->SizeColumns() < 1) return shares;
   const int Q = W->SizeColumns();
   const bool powerOfTwo = IsPowerOfTwo(Q);
-  const int levels = powerOfTwo ? CeilLog2(Q) : CeilLog2(Q) - 1;
+  const int levels = powerOfTwo ? wavelet_detail::CeilLog2(Q) : wavelet_detail::CeilLog2(Q) - 1;
   if (levels < 1)
     throw NCError("Wavelet energy can not be calculated because the vector only contains one element");
 
@@ -641,7 +631,7 @@ NCDataMatrix<float>* Wavelet::PowerSpectrum(const NCDataVector<float>* coefficie
   if (!coefficients) return nullptr;
   const int N = coefficients->Size();
   if (!IsPowerOfTwo(N)) return nullptr;
-  const int J = CeilLog2(N);
+  const int J = wavelet_detail::CeilLog2(N);
   const int columns = limit ? std::min(N, 256) : N;
   const int rows = 2 * J + 1;
 
@@ -651,7 +641,7 @@ NCDataMatrix<float>* Wavelet::PowerSpectrum(const NCDataVector<float>* coefficie
   for (int j = 2; j <= N; ++j) {
     const float c = (*coefficients)[j];
     const double value = IsNCMisVal(c) ? 0.0 : c;
-    const int level = CeilLog2(j);
+    const int level = wavelet_detail::CeilLog2(j);
     w[static_cast<std::size_t>(j)] = value / std::pow(std::sqrt(2.0), J - level + 1);
     ss += w[static_cast<std::size_t>(j)] * w[static_cast<std::size_t>(j)];
   }

@@ -9,8 +9,6 @@
 #include "numeric/wavelet/Wavelet.h"
 #include "numeric/wavelet/WaveletInternal.h"
 
-using namespace wavelet_detail;
-
 namespace {
 
 // Flags beyond the basis count as clear, so a short basis never leads a
@@ -33,26 +31,28 @@ double Entropy(const float* v, int start, int count, double norm) {
 // that neighbouring nodes meet with like coefficients.
 bool ApproximationsFirst(int index, bool alternate) { return !alternate || index % 2 != 0; }
 
-void SplitNode(const float* in, float* out, int start, int length, bool approximationsFirst, const FilterPair& f) {
+void SplitNode(const float* in, float* out, int start, int length, bool approximationsFirst,
+               const wavelet_detail::FilterPair& f) {
   const int half = length / 2;
   if (approximationsFirst)
-    Analyse(in, out, length, start, start + half, f);
+    wavelet_detail::Analyse(in, out, length, start, start + half, f);
   else
-    Analyse(in, out, length, start + half, start, f);
+    wavelet_detail::Analyse(in, out, length, start + half, start, f);
 }
 
-void JoinNode(const float* in, float* out, int start, int length, bool approximationsFirst, const FilterPair& f) {
+void JoinNode(const float* in, float* out, int start, int length, bool approximationsFirst,
+              const wavelet_detail::FilterPair& f) {
   const int half = length / 2;
   if (approximationsFirst)
-    Synthesise(in, out, length, start, start + half, f);
+    wavelet_detail::Synthesise(in, out, length, start, start + half, f);
   else
-    Synthesise(in, out, length, start + half, start, f);
+    wavelet_detail::Synthesise(in, out, length, start + half, start, f);
 }
 
 // Splits node (depth, index) of a P-long signal from work into result and
 // goes on into its flagged children.
-void ForwardNode(std::vector<float>& work, std::vector<float>& result, const BoolVector& basis, const FilterPair& f,
-                 int P, int depth, int index, bool alternate) {
+void ForwardNode(std::vector<float>& work, std::vector<float>& result, const BoolVector& basis,
+                 const wavelet_detail::FilterPair& f, int P, int depth, int index, bool alternate) {
   const int length = P >> (depth - 1);
   const int start = length * (index - 1) + 1;
   const int half = length / 2;
@@ -72,7 +72,7 @@ void ForwardNode(std::vector<float>& work, std::vector<float>& result, const Boo
 // Rebuilds node (depth, index) into result: first its flagged children,
 // whose rebuilt halves go back into input, then the node from its halves.
 void BackwardNode(std::vector<float>& input, std::vector<float>& result, const BoolVector& basis,
-                  const FilterPair& f, int P, int depth, int index, bool alternate) {
+                  const wavelet_detail::FilterPair& f, int P, int depth, int index, bool alternate) {
   const int length = P >> (depth - 1);
   const int start = length * (index - 1) + 1;
   const int half = length / 2;
@@ -92,7 +92,7 @@ void BackwardNode(std::vector<float>& input, std::vector<float>& result, const B
 
 // Depth and index are those of a node of a P-long tree.
 bool ValidNode(int P, int depth, int index) {
-  if (!IsPowerOfTwo(P) || depth < 1 || depth > CeilLog2(P) || index < 1) return false;
+  if (!IsPowerOfTwo(P) || depth < 1 || depth > wavelet_detail::CeilLog2(P) || index < 1) return false;
   return index <= (1 << (depth - 1));
 }
 
@@ -109,13 +109,13 @@ double Wavelet::CalcEntropy(const NCDataVector<float>* v, int start, int count, 
 }
 
 NCDataVector<float>* Wavelet::MakeEntropyTree(const NCDataVector<float>* x, const WaveletFilters& analysis) {
-  FilterPair f;
-  if (!x || !LoadFilters(analysis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!x || !wavelet_detail::LoadFilters(analysis, f)) return nullptr;
   const int N = x->Size();
-  if (!IsPowerOfTwo(N) || N > kMaxLength) return nullptr;
-  const int J = CeilLog2(N);
+  if (!IsPowerOfTwo(N) || N > wavelet_detail::kMaxLength) return nullptr;
+  const int J = wavelet_detail::CeilLog2(N);
 
-  std::vector<float> current = ToBuffer(*x);
+  std::vector<float> current = wavelet_detail::ToBuffer(*x);
   std::vector<float> next(current.size(), 0.0f);
   double ss = 0.0;
   for (int i = 1; i <= N; ++i) ss += static_cast<double>(current[static_cast<std::size_t>(i)]) * current[static_cast<std::size_t>(i)];
@@ -161,10 +161,10 @@ bool Wavelet::GetBestBasisTree(NCDataVector<float>* costs, BoolVector* basis) {
 
 BoolVector* Wavelet::FindBestBasis(const NCDataVector<float>* x, const WaveletFilters& analysis, DetrendMode mode,
                                    BoolVector* basis) {
-  FilterPair f;
-  if (!x || !LoadFilters(analysis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!x || !wavelet_detail::LoadFilters(analysis, f)) return nullptr;
   const int n = x->Size();
-  if (n < 1 || n > kMaxLength || x->GetNumMisVal() >= n) return nullptr;
+  if (n < 1 || n > wavelet_detail::kMaxLength || x->GetNumMisVal() >= n) return nullptr;
   const int P = NextPowerOfTwo(n);
   if (basis && basis->Size() != P - 1) return nullptr;
 
@@ -205,12 +205,12 @@ BoolVector* Wavelet::FindBestBasisObswise(const NCDataMatrix<float>* X, int row,
 
 void Wavelet::SubForwardTransFormBestBasis(NCDataVector<float>* in, NCDataVector<float>* out, const BoolVector* basis,
                                            const WaveletFilters& analysis, int depth, int index, bool alternate) {
-  FilterPair f;
-  if (!in || !out || !basis || !LoadFilters(analysis, f)) return;
+  wavelet_detail::FilterPair f;
+  if (!in || !out || !basis || !wavelet_detail::LoadFilters(analysis, f)) return;
   const int P = in->Size();
   if (out->Size() != P || !ValidNode(P, depth, index)) return;
-  std::vector<float> work = ToBuffer(*in);
-  std::vector<float> result = ToBuffer(*out);
+  std::vector<float> work = wavelet_detail::ToBuffer(*in);
+  std::vector<float> result = wavelet_detail::ToBuffer(*out);
   ForwardNode(work, result, *basis, f, P, depth, index, alternate);
   in->SetRange(1, work.data() + 1, P);
   out->SetRange(1, result.data() + 1, P);
@@ -219,12 +219,12 @@ void Wavelet::SubForwardTransFormBestBasis(NCDataVector<float>* in, NCDataVector
 void Wavelet::SubBackwardTransFormBestBasis(NCDataVector<float>* in, NCDataVector<float>* out,
                                             const BoolVector* basis, const WaveletFilters& synthesis, int depth,
                                             int index, bool alternate) {
-  FilterPair f;
-  if (!in || !out || !basis || !LoadFilters(synthesis, f)) return;
+  wavelet_detail::FilterPair f;
+  if (!in || !out || !basis || !wavelet_detail::LoadFilters(synthesis, f)) return;
   const int P = in->Size();
   if (out->Size() != P || !ValidNode(P, depth, index)) return;
-  std::vector<float> input = ToBuffer(*in);
-  std::vector<float> result = ToBuffer(*out);
+  std::vector<float> input = wavelet_detail::ToBuffer(*in);
+  std::vector<float> result = wavelet_detail::ToBuffer(*out);
   BackwardNode(input, result, *basis, f, P, depth, index, alternate);
   in->SetRange(1, input.data() + 1, P);
   out->SetRange(1, result.data() + 1, P);
@@ -233,17 +233,17 @@ void Wavelet::SubBackwardTransFormBestBasis(NCDataVector<float>* in, NCDataVecto
 NCDataVector<float>* Wavelet::ForwardTransformBestBasis(const NCDataVector<float>* x, const BoolVector* basis,
                                                         WaveletFilters analysis, DetrendMode mode, double& offset,
                                                         double& slope, NCDataVector<float>* out) {
-  FilterPair f;
-  if (!x || !basis || !LoadFilters(analysis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!x || !basis || !wavelet_detail::LoadFilters(analysis, f)) return nullptr;
   const int n = x->Size();
-  if (n < 1 || n > kMaxLength || x->GetNumMisVal() >= n) return nullptr;
+  if (n < 1 || n > wavelet_detail::kMaxLength || x->GetNumMisVal() >= n) return nullptr;
   const int P = NextPowerOfTwo(n);
   if (basis->Size() != P - 1) return nullptr;
   if (out && out->Size() != P) return nullptr;
 
   NCDataVector<float> prepared(*x);
   if (!PrepareSignal(prepared, mode, offset, slope, P)) return nullptr;
-  std::vector<float> work = ToBuffer(prepared);
+  std::vector<float> work = wavelet_detail::ToBuffer(prepared);
   std::vector<float> result = work;
   if (Flag(*basis, 1)) ForwardNode(work, result, *basis, f, P, 1, 1, true);
 
@@ -257,8 +257,9 @@ NCDataMatrix<float>* Wavelet::ForwardTransformBestBasisObswise(const NCDataMatri
                                                                NCDataVector<float>*& offsets,
                                                                NCDataVector<float>*& slopes,
                                                                NCDataMatrix<float>* out) {
-  FilterPair f;
-  if (!X || !basis || !LoadFilters(analysis, f) || X->SizeColumns() > kMaxLength) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!X || !basis || !wavelet_detail::LoadFilters(analysis, f) || X->SizeColumns() > wavelet_detail::kMaxLength)
+    return nullptr;
   const int width = NextPowerOfTwo(X->SizeColumns());
   if (basis->Size() != width - 1) return nullptr;
   return TransformSignals(X, true, width, mode, true, true, offsets, slopes, out,
@@ -275,8 +276,9 @@ NCDataMatrix<float>* Wavelet::ForwardTransformBestBasisVarwise(const NCDataMatri
                                                                NCDataVector<float>*& offsets,
                                                                NCDataVector<float>*& slopes,
                                                                NCDataMatrix<float>* out) {
-  FilterPair f;
-  if (!X || !basis || !LoadFilters(analysis, f) || X->SizeRows() > kMaxLength) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!X || !basis || !wavelet_detail::LoadFilters(analysis, f) || X->SizeRows() > wavelet_detail::kMaxLength)
+    return nullptr;
   const int width = NextPowerOfTwo(X->SizeRows());
   if (basis->Size() != width - 1) return nullptr;
   return TransformSignals(X, false, width, mode, true, true, offsets, slopes, out,
@@ -292,16 +294,16 @@ NCDataVector<float>* Wavelet::BackwardTransformBestBasis(const NCDataVector<floa
                                                          const BoolVector* basis, WaveletFilters synthesis,
                                                          DetrendMode mode, int n, double offset, double slope,
                                                          NCDataVector<float>* out) {
-  FilterPair f;
-  if (!coefficients || !basis || !LoadFilters(synthesis, f)) return nullptr;
+  wavelet_detail::FilterPair f;
+  if (!coefficients || !basis || !wavelet_detail::LoadFilters(synthesis, f)) return nullptr;
   const int P = coefficients->Size();
-  if (!IsPowerOfTwo(P) || P > kMaxLength || coefficients->GetNumMisVal() > 0) return nullptr;
+  if (!IsPowerOfTwo(P) || P > wavelet_detail::kMaxLength || coefficients->GetNumMisVal() > 0) return nullptr;
   if (basis->Size() != P - 1) return nullptr;
   // A signal longer than its coefficients cannot be rebuilt from them.
   if (n < 1 || n > P) return nullptr;
   if (out && out->Size() != n) return nullptr;
 
-  std::vector<float> input = ToBuffer(*coefficients);
+  std::vector<float> input = wavelet_detail::ToBuffer(*coefficients);
   std::vector<float> result = input;
   if (Flag(*basis, 1)) BackwardNode(input, result, *basis, f, P, 1, 1, true);
 
@@ -313,8 +315,9 @@ NCDataVector<float>* Wavelet::BackwardTransformBestBasis(const NCDataVector<floa
 
 NCStringVector* Wavelet::MakeVarNames(const char* prefix, const NCIntegralVector<int, -99>* positions,
                                       const BoolVector* basis) {
-  if (!prefix || !positions || !basis || basis->Size() < 1 || basis->Size() >= kMaxLength) return nullptr;
-  const int J = CeilLog2(basis->Size() + 1);
+  if (!prefix || !positions || !basis || basis->Size() < 1 || basis->Size() >= wavelet_detail::kMaxLength)
+    return nullptr;
+  const int J = wavelet_detail::CeilLog2(basis->Size() + 1);
   const int P = 1 << J;
   for (int i = 1; i <= positions->Size(); ++i)
     if ((*positions)[i] < 1 || (*positions)[i] > P) return nullptr;

@@ -5,6 +5,7 @@
 // matrix. Included by the wavelet sources only.
 #include <vector>
 
+#include "numeric/signal/PowerOfTwo.h"
 #include "numeric/wavelet/Wavelet.h"
 
 namespace wavelet_detail {
@@ -23,9 +24,6 @@ struct FilterPair {
 // synthesis step pairs coefficients by parity, which needs an even length.
 bool LoadFilters(const Wavelet::WaveletFilters& filters, FilterPair& pair);
 
-bool IsPowerOfTwo(int n);
-// Smallest power of two at or above n (1 for n below 2).
-int NextPowerOfTwo(int n);
 // ceil(log2 n) for n of at least 1.
 int CeilLog2(int n);
 
