@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "streams/compound/BlockFile.h"
+#include "streams/compound/FileSync.h"
 #include "utilities/crypto/BlowFish.h"
 #include "utilities/crypto/MD5.h"
 #include "utilities/files/ShFStream.h"
@@ -36,20 +37,8 @@ void PasswordDigest(const char* password, std::uint8_t (&digest)[16]) {
   std::memcpy(digest, md5.GetRawDigest(), sizeof(digest));
 }
 
-bool SyncPath(const std::string& path, bool directory) {
-  int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+using filesync::DirectoryOf;
+using filesync::SyncPath;
 
 }  // namespace
 

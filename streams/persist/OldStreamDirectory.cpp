@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 
+#include "streams/persist/StoredPosition.h"
 #include "utilities/bytestream/ByteStream.h"
 
 namespace {
@@ -39,14 +40,7 @@ bool EntryLess(const Entry& a, const Entry& b) {
   return a.name.compare(b.name) < 0;
 }
 
-template <typename Pos>
-bool StoredPosition(Pos pos, std::uint32_t& stored) {
-  const std::streamoff off = static_cast<std::streamoff>(pos);
-  if (off < 0 || off > static_cast<std::streamoff>(std::numeric_limits<std::uint32_t>::max()))
-    return false;
-  stored = static_cast<std::uint32_t>(off);
-  return true;
-}
+using streamdirectory::StoredPosition;
 
 }  // namespace
 

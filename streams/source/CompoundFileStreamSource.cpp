@@ -17,6 +17,7 @@
 
 #include "streams/compound/BlockFile.h"
 #include "streams/compound/CompoundFileServer.h"
+#include "streams/compound/FileSync.h"
 #include "utilities/Exception.h"
 #include "utilities/crypto/MD5.h"
 #include "utilities/files/OvPath.h"
@@ -26,7 +27,7 @@ namespace {
 
 const char* const kMarkerName = "CouldNotDelete";
 constexpr std::streamsize kChunk = 10240;
-constexpr std::uint32_t kPayload = 1003;
+constexpr std::uint32_t kBlockPayload = DataBlock::PayloadSize;
 constexpr std::int64_t kBlockSize = 1024;
 
 std::string Native(const char* path) {
@@ -39,26 +40,14 @@ bool IsMarker(const std::string& name) { return ::strcasecmp(name.c_str(), kMark
 
 bool IsFreeList(const char* name) { return ::strcasecmp(name, BlockFile::FreeListName) == 0; }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+using filesync::DirectoryOf;
 
 std::string FileNameOf(const std::string& path) {
   const std::string::size_type slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Makes what was written to a file, or the entries of a folder, durable.
-bool SyncPath(const std::string& path, bool directory) {
-  const int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
+using filesync::SyncPath;
 
 // The process's file-creation mask, read without changing it (changing it,
 // even for a moment, would affect files other threads create meanwhile).
@@ -131,7 +120,7 @@ bool IsRealFolder(const std::string& path) {
 }
 
 std::int64_t BlocksFor(std::uint64_t bytes) {
-  return static_cast<std::int64_t>((bytes + kPayload - 1) / kPayload);
+  return static_cast<std::int64_t>((bytes + kBlockPayload - 1) / kBlockPayload);
 }
 
 std::int64_t DirBlocksFor(std::int64_t entries) {

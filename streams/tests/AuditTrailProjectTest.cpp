@@ -30,7 +30,7 @@ ConfigurationSection* LoggingOn() {
   return section;
 }
 
-std::string ReadStream(const std::string& project) {
+std::string ReadTrailStream(const std::string& project) {
   PureCompoundFileStreamSource source;
   EXPECT_TRUE(source.Open(project.c_str(), true));
   std::unique_ptr<std::istream> in(source.GetIStream(kStream));
@@ -38,7 +38,7 @@ std::string ReadStream(const std::string& project) {
   return std::string(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
 }
 
-void WriteStream(const std::string& project, const std::string& bytes) {
+void WriteTrailStream(const std::string& project, const std::string& bytes) {
   PureCompoundFileStreamSource source;
   ASSERT_TRUE(source.Open(project.c_str(), false));
   std::unique_ptr<std::ostream> out(source.GetOStream(kStream));
@@ -77,7 +77,7 @@ TEST(AuditTrailProject, SessionsSavedInTheProjectAreReopenedAndVerified) {
     EXPECT_FALSE(trail.IsModified());
   }
 
-  const std::string xml = ReadStream(project);
+  const std::string xml = ReadTrailStream(project);
   // Well formed to the settings parser as well, not only to the trail's own.
   std::unique_ptr<XMLSection> asSettings(XMLSection::CreateXMLSectionFromString(xml.c_str()));
   EXPECT_NE(asSettings, nullptr) << xml;
@@ -134,13 +134,13 @@ TEST(AuditTrailProject, OneEditedValueFailsExactlyOneSession) {
     WorkOn(project, "First edit", "Rows: 10");
     WorkOn(project, "Second edit", "Rows: 120\r\nColumns: 3");
     WorkOn(project, "Third edit", "");
-    std::string xml = ReadStream(project);
+    std::string xml = ReadTrailStream(project);
     // The last occurrence, so that the project name of the last session is
     // the one changed; the other edits occur once.
     const std::size_t at = xml.rfind(c.from);
     ASSERT_NE(at, std::string::npos) << c.what;
     xml.replace(at, std::string(c.from).size(), c.to);
-    WriteStream(project, xml);
+    WriteTrailStream(project, xml);
 
     ScopedUser user;
     PureCompoundFileStreamSource source;
@@ -155,7 +155,7 @@ TEST(AuditTrailProject, OneEditedValueFailsExactlyOneSession) {
         << c.what;
     // Recorded in the new session, which is signed and saved like any other.
     ASSERT_TRUE(trail.EndSessionAndSave());
-    StoredTrail stored(ReadStream(project));
+    StoredTrail stored(ReadTrailStream(project));
     ASSERT_EQ(stored.Sessions().size(), 4u);
     EXPECT_EQ(StoredTrail::EventText(stored.Events(stored.Sessions()[3]).at(0)), message.GetString());
     EXPECT_EQ(stored.FailedSessions(), 1) << "the edited session stays as it is";
@@ -165,7 +165,7 @@ TEST(AuditTrailProject, OneEditedValueFailsExactlyOneSession) {
 TEST(AuditTrailProject, GarbageInTheStreamIsReportedAndTheTrailStartsAfresh) {
   TempDir dir;
   const std::string project = dir.File("damaged.usp");
-  WriteStream(project, std::string("\x89PNG\r\n\x1a\n<AuditTrail><Session>", 28));
+  WriteTrailStream(project, std::string("\x89PNG\r\n\x1a\n<AuditTrail><Session>", 28));
 
   ScopedUser user;
   PureCompoundFileStreamSource source;
@@ -183,11 +183,11 @@ TEST(AuditTrailProject, GarbageInTheStreamIsReportedAndTheTrailStartsAfresh) {
   StoredTrail inMemory(trail);
   ASSERT_EQ(inMemory.Sessions().size(), 1u);
   EXPECT_EQ(StoredTrail::EventText(inMemory.Events(inMemory.Sessions()[0]).at(0)), "Audit Trail cleared.");
-  EXPECT_EQ(ReadStream(project).substr(0, 4), "\x89PNG") << "the damaged stream is kept until the trail is saved";
+  EXPECT_EQ(ReadTrailStream(project).substr(0, 4), "\x89PNG") << "the damaged stream is kept until the trail is saved";
 
   trail.AddEvent("Work goes on", "", nullptr);
   ASSERT_TRUE(trail.EndSessionAndSave());
-  StoredTrail saved(ReadStream(project));
+  StoredTrail saved(ReadTrailStream(project));
   EXPECT_EQ(saved.Sessions().size(), 1u);
   EXPECT_EQ(saved.FailedSessions(), 0);
 }
@@ -209,7 +209,7 @@ TEST(AuditTrailProject, NestedSubTrailsAreSavedInsideTheirParentEvent) {
     wrapper.PopSubTrail("Import specification applied", "batch_import.xml");
     ASSERT_TRUE(trail->EndSessionAndSave());
   }
-  StoredTrail stored(ReadStream(project));
+  StoredTrail stored(ReadTrailStream(project));
   EXPECT_EQ(stored.FailedSessions(), 0);
   const auto top = stored.Events(stored.Sessions().at(0));
   ASSERT_EQ(top.size(), 1u);
@@ -228,7 +228,7 @@ TEST(AuditTrailProject, ReadOnlyProjectRefusesTheSave) {
   TempDir dir;
   const std::string project = dir.File("readonly.usp");
   WorkOn(project, "Created", "");
-  const std::string before = ReadStream(project);
+  const std::string before = ReadTrailStream(project);
 
   PureCompoundFileStreamSource source;
   ASSERT_TRUE(source.Open(project.c_str(), true));
@@ -239,5 +239,5 @@ TEST(AuditTrailProject, ReadOnlyProjectRefusesTheSave) {
   EXPECT_FALSE(trail.EndSessionAndSave());
   EXPECT_TRUE(trail.IsModified());
   trail.Clear();
-  EXPECT_EQ(ReadStream(project), before) << "a read-only project keeps its trail";
+  EXPECT_EQ(ReadTrailStream(project), before) << "a read-only project keeps its trail";
 }

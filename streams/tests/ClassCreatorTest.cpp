@@ -8,6 +8,7 @@
 
 #include "streams/persist/ClassCreatorRegistry.h"
 #include "streams/persist/UStreamBase.h"
+#include "streams/tests/PersistTestSupport.h"
 #include "utilities/bytestream/ByteStream.h"
 
 namespace {
@@ -81,12 +82,7 @@ const ClassCreatorRegistrator s_scale(typeid(ScaleSegment).name(), "ScaleSegment
 const ClassCreatorRegistrator s_taken(typeid(CenterSegment).name(), "ScaleSegment", &CreateCenterSegment);
 const ClassCreatorRegistrator s_retyped(typeid(ScaleSegment).name(), "OtherName", &CreateCenterSegment);
 
-std::stringstream Stream(const std::string& bytes = std::string()) {
-  std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
-  ss << bytes;
-  ss.seekg(0);
-  return ss;
-}
+using persisttest::Stream;
 
 std::string Name(const std::string& name) {
   std::ostringstream os(std::ios::binary);

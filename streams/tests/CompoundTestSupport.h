@@ -58,6 +58,22 @@ inline void WriteAll(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A stream a stream source handed out, read to its end or written whole, and
+// deleted; a source that handed out none gives "<null>" or false.
+inline std::string ReadAllFrom(std::istream* s) {
+  if (s == nullptr) return "<null>";
+  std::unique_ptr<std::istream> owned(s);
+  return std::string((std::istreambuf_iterator<char>(*owned)), std::istreambuf_iterator<char>());
+}
+
+inline bool WriteTo(std::ostream* s, const std::string& bytes) {
+  if (s == nullptr) return false;
+  std::unique_ptr<std::ostream> owned(s);
+  owned->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  owned->flush();
+  return owned->good();
+}
+
 inline std::uint32_t U32(const std::string& bytes, std::size_t at) {
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + i));

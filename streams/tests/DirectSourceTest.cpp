@@ -12,24 +12,6 @@
 
 using namespace compoundtest;
 
-namespace {
-
-std::string ReadAllFrom(std::istream* s) {
-  if (s == nullptr) return "<null>";
-  std::unique_ptr<std::istream> owned(s);
-  return std::string((std::istreambuf_iterator<char>(*owned)), std::istreambuf_iterator<char>());
-}
-
-bool WriteTo(std::ostream* s, const std::string& bytes) {
-  if (s == nullptr) return false;
-  std::unique_ptr<std::ostream> owned(s);
-  owned->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  owned->flush();
-  return owned->good();
-}
-
-}  // namespace
-
 TEST(DirectSource, WrittenStreamsAreSeenAtOnceBySecondSourceOnTheFile) {
   TempDir dir;
   const std::string path = dir.File("direct.otp");

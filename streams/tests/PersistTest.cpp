@@ -6,15 +6,12 @@
 
 #include "streams/persist/UStreamBase.h"
 #include "streams/persist/UStreamLight.h"
+#include "streams/tests/PersistTestSupport.h"
 #include "utilities/bytestream/ByteStream.h"
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
+using persisttest::Bytes;
 
 std::string Tag(const std::string& magic, int version) {
   return Bytes({static_cast<int>(magic.size()), 0}) + magic + Bytes({version & 0xFF, version >> 8});
@@ -362,3 +359,5 @@ TEST(PersistLightTag, CheckAgainstStoredTags) {
     else EXPECT_EQ(is.tellg(), std::streampos(c.positionAfter));
   }
 }
+
+#undef SIMPLE_STREAMABLE

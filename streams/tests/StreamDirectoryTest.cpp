@@ -7,15 +7,12 @@
 
 #include "streams/persist/OldStreamDirectory.h"
 #include "streams/persist/StreamDirectory.h"
+#include "streams/tests/PersistTestSupport.h"
 #include "utilities/bytestream/ByteStream.h"
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
+using persisttest::Bytes;
 
 std::string U16(std::uint16_t v) { return Bytes({v & 0xFF, v >> 8}); }
 std::string U32(std::uint32_t v) {
@@ -23,12 +20,7 @@ std::string U32(std::uint32_t v) {
                 static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24)});
 }
 
-std::stringstream Stream(const std::string& bytes = std::string()) {
-  std::stringstream ss(std::ios::in | std::ios::out | std::ios::binary);
-  ss << bytes;
-  ss.seekg(0);
-  return ss;
-}
+using persisttest::Stream;
 
 std::string Text(std::istream& is, std::size_t n) {
   std::string s(n, '\0');

@@ -17,19 +17,8 @@ namespace unpackingtest {
 
 using Streams = std::map<std::string, std::string>;
 
-inline std::string ReadAllFrom(std::istream* s) {
-  if (s == nullptr) return "<null>";
-  std::unique_ptr<std::istream> owned(s);
-  return std::string((std::istreambuf_iterator<char>(*owned)), std::istreambuf_iterator<char>());
-}
-
-inline bool WriteTo(std::ostream* s, const std::string& bytes) {
-  if (s == nullptr) return false;
-  std::unique_ptr<std::ostream> owned(s);
-  owned->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  owned->flush();
-  return owned->good();
-}
+using compoundtest::ReadAllFrom;
+using compoundtest::WriteTo;
 
 // Writes a new compound file holding exactly these streams.
 inline void MakeProject(const std::string& path, const Streams& streams) {

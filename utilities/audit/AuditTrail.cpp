@@ -37,7 +37,7 @@ AuditTrail::Callback& StoredCallback() {
   return callback;
 }
 
-CString Native(const char* path) {
+CString NativePath(const char* path) {
   CString native(path);
   native.Replace('\\', '/');
   return native;
@@ -300,7 +300,7 @@ void AuditTrail::Load() {
       IStreamInputSource input(*stream);
       m_document->Parse(input);
     } else {
-      const CString path = Native(m_trailName);
+      const CString path = NativePath(m_trailName);
       if (FileExist(path) == 0) {
         m_fileMissing = true;
         return;
@@ -356,7 +356,7 @@ bool AuditTrail::WriteDocument(std::ostream& stream) const { return m_document->
 
 bool AuditTrail::WriteFile(const char* path) const {
   ShFStream file;
-  file.open(Native(path), std::ios::out | std::ios::binary | std::ios::trunc, ShFStream::ShareReadWrite);
+  file.open(NativePath(path), std::ios::out | std::ios::binary | std::ios::trunc, ShFStream::ShareReadWrite);
   if (!file.is_open() || file.fail()) return false;
   bool written = WriteDocument(file);
   file.close();
@@ -383,7 +383,7 @@ bool AuditTrail::SaveAs(const char* path) {
   if (!path || !*path) return false;
   if (!WriteFile(path)) return false;
   const CString trailFile = GetFileName();
-  if (!trailFile.IsEmpty()) OvCopyFile(StylesheetBeside(trailFile), StylesheetBeside(Native(path)), false);
+  if (!trailFile.IsEmpty()) OvCopyFile(StylesheetBeside(trailFile), StylesheetBeside(NativePath(path)), false);
   return true;
 }
 
@@ -391,7 +391,7 @@ void AuditTrail::Clear() {
   if (m_source) {
     m_source->DeleteSource(m_trailName);
   } else if (!m_trailName.IsEmpty()) {
-    OvFile::Remove(Native(m_trailName));
+    OvFile::Remove(NativePath(m_trailName));
   }
   StartAfresh();
 }
@@ -410,7 +410,7 @@ bool AuditTrail::IsEmpty() const {
 
 CString AuditTrail::GetFileName() const {
   if (m_source) return OvPathAppend(m_folder, m_trailName);
-  return Native(m_trailName);
+  return NativePath(m_trailName);
 }
 
 void AuditTrail::BroadCastChange() { BroadCast(MessageChanged, 0, nullptr); }

@@ -29,8 +29,8 @@ using namespace xercesc;
 namespace {
 
 const unsigned int kResourceNotFound = 61474;
-const OvStringResource kStrings[] = {{kResourceNotFound, "The XML resource could not be loaded."}};
-const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
+const OvStringResource kXmlStrings[] = {{kResourceNotFound, "The XML resource could not be loaded."}};
+const OvStringResourceRegistrar kRegisterXmlStrings(kXmlStrings, sizeof kXmlStrings / sizeof kXmlStrings[0]);
 
 [[noreturn]] void ThrowParseError(const XMLCh* message) {
   CString text;

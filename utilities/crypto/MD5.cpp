@@ -25,7 +25,7 @@ const int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 
 
 inline std::uint32_t RotateLeft(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-const std::uint32_t kChunk = 1024;
+const std::uint32_t kFileChunk = 1024;
 
 }  // namespace
 
@@ -113,17 +113,17 @@ void MD5::Update(const char* text) {
 
 void MD5::Update(FILE* file) {
   if (m_finalized || file == nullptr) return;
-  unsigned char chunk[kChunk];
+  unsigned char chunk[kFileChunk];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, kChunk, file)) > 0)
+  while ((n = std::fread(chunk, 1, kFileChunk, file)) > 0)
     Update(chunk, static_cast<std::uint32_t>(n));
 }
 
 void MD5::Update(std::istream& stream) {
   if (m_finalized) return;
-  char chunk[kChunk];
+  char chunk[kFileChunk];
   while (stream.good()) {
-    stream.read(chunk, kChunk);
+    stream.read(chunk, kFileChunk);
     std::streamsize n = stream.gcount();
     if (n > 0) Update(chunk, static_cast<std::uint32_t>(n));
   }

@@ -9,6 +9,7 @@
 
 #include "platform/win/LocaleInfo.h"
 #include "utilities/datetime/DateTimeParse.h"
+#include "utilities/strings/CharClass.h"
 #include "utilities/usercomm/UserComm.h"
 
 namespace bg = boost::gregorian;
@@ -18,7 +19,7 @@ namespace OvTimeUtl {
 
 namespace {
 
-bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
+using charclass::IsLetter;
 
 const char* const kKnownTokens[] = {"yyyy", "yy", "MMM", "MM", "M",  "ddd", "dd", "d",
                                     "HH",   "H",  "hh",  "h",  "mm", "ss",  "fff", "tt"};

@@ -6,14 +6,15 @@
 #include <strings.h>
 
 #include "platform/win/LocaleInfo.h"
+#include "utilities/strings/CharClass.h"
 #include "utilities/strings/OvString.h"
 
 namespace OvTimeUtl {
 
 namespace {
 
-bool IsLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+using charclass::IsDigit;
+using charclass::IsLetter;
 bool IsAlnum(char ch) { return IsLetter(ch) || IsDigit(ch); }
 
 bool ToNumber(const std::string& value, int& number) {

@@ -4,16 +4,13 @@
 
 #include <cctype>
 
+#include "utilities/files/NativePath.h"
+
 namespace {
 
 bool IsSeparator(char ch) { return ch == '/' || ch == '\\'; }
 
-std::string Native(const char* text) {
-  std::string s(text ? text : "");
-  for (char& ch : s)
-    if (ch == '\\') ch = '/';
-  return s;
-}
+using nativepath::Native;
 
 }  // namespace
 

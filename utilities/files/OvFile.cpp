@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "utilities/files/FileErrorText.h"
+#include "utilities/files/NativePath.h"
 #include "utilities/files/OvPath.h"
 
 namespace fs = std::filesystem;
@@ -21,12 +22,7 @@ namespace {
 
 const std::size_t kErrorTextLimit = 4096;
 
-std::string Native(const char* text) {
-  std::string s(text ? text : "");
-  for (char& ch : s)
-    if (ch == '\\') ch = '/';
-  return s;
-}
+using nativepath::Native;
 
 void SetError(CString* errorText, int error, const std::string& path) {
   if (errorText == nullptr) return;

@@ -16,6 +16,7 @@
 #include "platform/win/Resources.h"
 #include "platform/win/ShareLock.h"
 #include "utilities/files/FileErrorText.h"
+#include "utilities/files/NativePath.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/usercomm/UserComm.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const OvStringResource kStrings[] = {
+const OvStringResource kPathStrings[] = {
     {17074, "     %s  (CD-ROM folder)"},
     {17075, "     %s  (Read-only folder)"},
     {17076, "     [%s]  (Not a valid folder)"},
@@ -41,14 +42,9 @@ const OvStringResource kStrings[] = {
     {17085, "The folder could not be created."},
     {17086, "Create Folder"},
 };
-const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
+const OvStringResourceRegistrar kRegisterPathStrings(kPathStrings, sizeof kPathStrings / sizeof kPathStrings[0]);
 
-std::string Native(const char* text) {
-  std::string s(text ? text : "");
-  for (char& ch : s)
-    if (ch == '\\') ch = '/';
-  return s;
-}
+using nativepath::Native;
 
 bool SameFile(const char* a, const char* b) {
   struct stat sa, sb;

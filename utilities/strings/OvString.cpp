@@ -15,12 +15,13 @@
 #include <string>
 
 #include "utilities/Exception.h"
+#include "utilities/strings/CharClass.h"
 #include "utilities/strings/LanguageString.h"
 
 namespace {
 
-inline bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using charclass::IsDigit;
+using charclass::IsSpace;
 
 bool IsBlank(const char* text) {
   if (!text) return true;
@@ -218,7 +219,7 @@ std::string FormatOne(const std::string& spec, T value) {
   return out;
 }
 
-void AppendUtf8(std::string& out, unsigned int code) {
+void AppendWideCharUtf8(std::string& out, unsigned int code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
   } else if (code < 0x800) {
@@ -240,7 +241,7 @@ void FormatArgument(Conversion& c, va_list& args) {
       const int value = va_arg(args, int);
       if (c.length == LengthMod::Long) {
         std::string utf8;
-        AppendUtf8(utf8, static_cast<unsigned int>(value) & 0xFFFFu);
+        AppendWideCharUtf8(utf8, static_cast<unsigned int>(value) & 0xFFFFu);
         c.text = FormatOne(head + "s", utf8.c_str());
       } else {
         c.text = FormatOne(head + "c", value);

@@ -8,13 +8,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "utilities/strings/CharClass.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
 
 inline unsigned char U(char c) { return static_cast<unsigned char>(c); }
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool IsSpace(char c) { return std::isspace(U(c)) != 0; }
+using charclass::IsDigit;
+using charclass::IsSpace;
 inline int Lower(char c) { return std::tolower(U(c)); }
 inline int Upper(char c) { return std::toupper(U(c)); }
 

@@ -20,6 +20,7 @@
 #include "utilities/config/XMLText.h"
 #include "utilities/tests/AuditTestSupport.h"
 #include "utilities/tests/ConfigTestSupport.h"
+#include "utilities/tests/ZoneTestSupport.h"
 
 using audittest::StoredTrail;
 using namespace xercesc;
@@ -56,28 +57,7 @@ std::string SignatureOf(const std::string& xml) {
   return AuditTrailDocument::ComputeSignature(trail.Sessions().at(0)).str();
 }
 
-// Sets TZ for the scope of a test.
-class ZoneScope {
-public:
-  explicit ZoneScope(const char* zone) {
-    const char* old = getenv("TZ");
-    m_had = old != nullptr;
-    if (m_had) m_old = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneScope() {
-    if (m_had)
-      setenv("TZ", m_old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-private:
-  bool m_had = false;
-  std::string m_old;
-};
+using zonetest::ZoneScope;
 
 }  // namespace
 

@@ -7,14 +7,11 @@
 
 #include "platform/classlib/CString.h"
 #include "utilities/bytestream/ByteStream.h"
+#include "utilities/tests/ByteTestSupport.h"
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
+using bytetest::Bytes;
 
 std::istringstream Input(const std::string& bytes) {
   return std::istringstream(bytes, std::ios::in | std::ios::binary);

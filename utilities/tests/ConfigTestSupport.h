@@ -13,6 +13,7 @@
 #include <string>
 
 #include "utilities/config/ConfigurationSection.h"
+#include "utilities/tests/FileTestSupport.h"
 
 namespace configtest {
 
@@ -35,10 +36,7 @@ private:
   std::string m_path;
 };
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using filetest::ReadAll;
 
 inline void WriteAll(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

@@ -9,6 +9,7 @@
 
 #include "utilities/datetime/OvTime.h"
 #include "utilities/datetime/SimpDateTime.h"
+#include "utilities/tests/ZoneTestSupport.h"
 
 namespace {
 
@@ -16,28 +17,7 @@ using OvTimeUtl::Duration;
 using OvTimeUtl::SimpDateTime;
 namespace bp = boost::posix_time;
 
-// Sets the process's zone for one test and restores it afterwards.
-class ZoneScope {
-public:
-  explicit ZoneScope(const char* zone) {
-    const char* old = std::getenv("TZ");
-    m_had = old != nullptr;
-    if (m_had) m_old = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneScope() {
-    if (m_had)
-      setenv("TZ", m_old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-private:
-  bool m_had = false;
-  std::string m_old;
-};
+using zonetest::ZoneScope;
 
 void ExpectFields(const SimpDateTime& v, int y, int mo, int d, int h, int mi, int s, long ms) {
   EXPECT_EQ(v.GetYear(false), y);

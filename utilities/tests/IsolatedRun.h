@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "utilities/tests/FileTestSupport.h"
+
 namespace isolated {
 
 // Runs body in a forked child; the child's failed expectations fail the test.
@@ -62,12 +64,7 @@ private:
   std::string path_;
 };
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using filetest::ReadAll;
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 

@@ -430,9 +430,9 @@ TEST_F(PathTest, CopyFileOntoItselfLeavesItAlone) {
 }
 
 // Records what the user was told and answers questions with a fixed answer.
-class RecordingUserComm : public MuteUserComm {
+class AnsweringUserComm : public MuteUserComm {
 public:
-  explicit RecordingUserComm(int answer) : m_answer(answer) {}
+  explicit AnsweringUserComm(int answer) : m_answer(answer) {}
   int AskUserYesNo(const char* text, const char* caption, int) override {
     questions.push_back(std::string(caption) + ": " + text);
     return m_answer;
@@ -459,7 +459,7 @@ TEST_F(PathTest, ValidateFolderAsksAndCreates) {
   fs::create_directory(Path("exists"));
   Write("file", "x");
   {
-    RecordingUserComm comm(UserComm::AnswerYes);
+    AnsweringUserComm comm(UserComm::AnswerYes);
     UserCommScope scope(&comm);
     EXPECT_TRUE(ValidateFolder(Path("exists").c_str(), nullptr));
     EXPECT_TRUE(comm.questions.empty());
@@ -490,7 +490,7 @@ TEST_F(PathTest, ValidateFolderAsksAndCreates) {
     EXPECT_EQ(comm.messages[0], "Create Folder: The folder could not be created.");
   }
   {
-    RecordingUserComm comm(UserComm::AnswerNo);
+    AnsweringUserComm comm(UserComm::AnswerNo);
     UserCommScope scope(&comm);
     EXPECT_FALSE(ValidateFolder(Path("declined").c_str(), nullptr));
     EXPECT_FALSE(fs::exists(Path("declined")));

@@ -12,6 +12,7 @@
 #include "utilities/log/Log.h"
 #include "utilities/sync/OvAutoLock.h"
 #include "utilities/tests/IsolatedRun.h"
+#include "utilities/tests/ThreadTestSupport.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string Expected(long thread, int wanted, const std::vector<int>& held) {
   return text;
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using threadtest::SleepMs;
 
 }  // namespace
 

@@ -15,8 +15,8 @@ using namespace OvString;
 namespace {
 
 constexpr unsigned kRowsFormat = 4192001;
-const OvStringResource kStrings[] = {{kRowsFormat, "%s has %d rows"}};
-const OvStringResourceRegistrar kRegistrar(kStrings, 1);
+const OvStringResource kConvStrings[] = {{kRowsFormat, "%s has %d rows"}};
+const OvStringResourceRegistrar kConvRegistrar(kConvStrings, 1);
 
 const char* Name(EParseResult r) {
   switch (r) {

@@ -10,12 +10,13 @@
 #include "platform/win/WinEvent.h"
 #include "utilities/Exception.h"
 #include "utilities/sync/TickThread.h"
+#include "utilities/tests/ThreadTestSupport.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using threadtest::SleepMs;
 
 // Waits up to a generous limit for a condition that the worker brings about.
 template <class Condition>

@@ -21,14 +21,11 @@
 #include "utilities/typedstream/StreamReader.h"
 #include "utilities/typedstream/StreamReaderProxy.h"
 #include "utilities/typedstream/StreamWriter.h"
+#include "utilities/tests/ByteTestSupport.h"
 
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string text;
-  for (int v : values) text += static_cast<char>(v);
-  return text;
-}
+using bytetest::Bytes;
 
 std::string Hex(const std::string& bytes) {
   std::string text;

@@ -12,11 +12,9 @@
 
 namespace {
 
-using typedstream::Guard;
-
 // Strings are read in pieces of this size, so a damaged count can never ask
 // for more memory than the source really delivers plus one piece.
-const std::uint64_t kChunk = 1 << 20;
+const std::uint64_t kStringChunk = 1 << 20;
 
 template <class T>
 T Decode(const unsigned char* bytes) {
@@ -77,7 +75,7 @@ void StreamReader::ReadBytes(void* buffer, std::uint64_t count, const char* oper
 
 template <class T>
 T StreamReader::ReadValue(const char* operation) {
-  return Guard(operation, [&] {
+  return typedstream::Guard(operation, [&] {
     unsigned char bytes[sizeof(T)];
     ReadBytes(bytes, sizeof(T), operation);
     return Decode<T>(bytes);
@@ -86,7 +84,7 @@ T StreamReader::ReadValue(const char* operation) {
 
 template <class T>
 void StreamReader::ReadValues(T* values, unsigned count, const char* operation) {
-  Guard(operation, [&] {
+  typedstream::Guard(operation, [&] {
     unsigned char buffer[4096];
     const unsigned perPiece = sizeof buffer / sizeof(T);
     unsigned done = 0;
@@ -101,11 +99,11 @@ void StreamReader::ReadValues(T* values, unsigned count, const char* operation) 
 
 std::string StreamReader::ReadCounted(const char* operation) {
   const std::uint32_t count = ReadUInt32();
-  return Guard(operation, [&] {
+  return typedstream::Guard(operation, [&] {
     std::string text;
     std::uint64_t left = count;
     while (left > 0) {
-      const std::uint64_t piece = std::min(left, kChunk);
+      const std::uint64_t piece = std::min(left, kStringChunk);
       const std::size_t at = text.size();
       text.resize(at + piece);
       ReadBytes(&text[at], piece, operation);
@@ -144,13 +142,13 @@ void StreamReader::ReadFloatVector(float* v, unsigned n) { ReadValues(v, n, "Rea
 void StreamReader::ReadDoubleVector(double* v, unsigned n) { ReadValues(v, n, "ReadDoubleVector"); }
 
 void StreamReader::ReadStringVector(CString* values, unsigned count) {
-  Guard("ReadStringVector", [&] {
+  typedstream::Guard("ReadStringVector", [&] {
     for (unsigned i = 0; i < count; ++i) values[i] = ReadString();
   });
 }
 
 void StreamReader::ReadStdStringVector(std::string* values, unsigned count) {
-  Guard("ReadStdStringVector", [&] {
+  typedstream::Guard("ReadStdStringVector", [&] {
     for (unsigned i = 0; i < count; ++i) values[i] = ReadStdString();
   });
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-using typedstream::Guard;
-
 template <class T>
 void Encode(T value, unsigned char* bytes) {
   typedef std::conditional_t<sizeof(T) == 1, std::uint8_t,
@@ -71,7 +69,7 @@ void StreamWriter::WriteBytes(const void* buffer, std::uint64_t count, const cha
 
 template <class T>
 void StreamWriter::WriteValue(T value, const char* operation) {
-  Guard(operation, [&] {
+  typedstream::Guard(operation, [&] {
     unsigned char bytes[sizeof(T)];
     Encode<T>(value, bytes);
     WriteBytes(bytes, sizeof(T), operation);
@@ -80,7 +78,7 @@ void StreamWriter::WriteValue(T value, const char* operation) {
 
 template <class T>
 void StreamWriter::WriteValues(const T* values, unsigned count, const char* operation) {
-  Guard(operation, [&] {
+  typedstream::Guard(operation, [&] {
     unsigned char buffer[4096];
     const unsigned perPiece = sizeof buffer / sizeof(T);
     unsigned done = 0;
@@ -97,7 +95,7 @@ void StreamWriter::WriteCounted(const char* data, std::size_t size, const char* 
   // The stored count has 32 bits; a longer text cannot be stored whole.
   if (size > 0xFFFFFFFFu) throw StreamException(CString(operation) + " failed");
   WriteUInt32(static_cast<std::uint32_t>(size));
-  Guard(operation, [&] { WriteBytes(data, size, operation); });
+  typedstream::Guard(operation, [&] { WriteBytes(data, size, operation); });
 }
 
 void StreamWriter::WriteBool(bool v) { WriteValue<bool>(v, "WriteBool"); }
@@ -131,13 +129,13 @@ void StreamWriter::WriteFloatVector(const float* v, unsigned n) { WriteValues(v,
 void StreamWriter::WriteDoubleVector(const double* v, unsigned n) { WriteValues(v, n, "WriteDoubleVector"); }
 
 void StreamWriter::WriteStringVector(const CString* values, unsigned count) {
-  Guard("WriteStringVector", [&] {
+  typedstream::Guard("WriteStringVector", [&] {
     for (unsigned i = 0; i < count; ++i) WriteString(values[i]);
   });
 }
 
 void StreamWriter::WriteStdStringVector(const std::string* values, unsigned count) {
-  Guard("WriteStdStringVector", [&] {
+  typedstream::Guard("WriteStdStringVector", [&] {
     for (unsigned i = 0; i < count; ++i) WriteStdString(values[i]);
   });
 }
