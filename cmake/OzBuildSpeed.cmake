@@ -5,6 +5,9 @@
 if(OZ_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${OZ_UNITY_BATCH_SIZE})
+  # A .cpp included into a unity file counts as a header to GCC, which then
+  # warns about every class that uses a type of the file's unnamed namespace.
+  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 
 if(NOT OZ_DEBUG_INFO)
@@ -31,9 +34,10 @@ endif()
 # throughout. Test programs add the test framework; libraries that use them add
 # their third-party headers.
 set(OZ_PCH_STD
-  <algorithm> <cmath> <cstdint> <cstring> <functional> <map> <memory> <set>
-  <sstream> <stdexcept> <string> <utility> <vector>)
-set(OZ_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
+  <algorithm> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <fstream> <functional>
+  <istream> <limits> <map> <memory> <mutex> <ostream> <set> <sstream> <stdexcept>
+  <string> <utility> <vector>)
+set(OZ_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h> <filesystem> <thread>)
 
 # oz_precompile(TARGET HEADER...): the standard headers plus the given ones.
 function(oz_precompile target)

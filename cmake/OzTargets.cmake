@@ -9,6 +9,11 @@
 #   One GoogleTest executable from FOLDER/tests/*.cpp (recursively), whose
 #   tests are registered with CTest one by one. Tests run with their own
 #   folder FOLDER/tests as working directory so fixtures in data/ are found.
+#
+# oz_add_full_rounds(NAME FOLDER FILTER)
+#   The tests of NAME that FILTER (a --gtest_filter pattern) selects, run once
+#   more as one CTest test with OZ_TEST_ROUNDS=full and the label
+#   "full_rounds": their full round counts (platform/testing/TestRounds.h).
 
 function(oz_add_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;PCH" ${ARGN})
@@ -44,10 +49,24 @@ function(oz_add_tests name folder)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   oz_precompile(${name} ${OZ_PCH_TESTS})
+  if(OZ_TEST_OPTIMIZATION)
+    # Only the tests' own code: the libraries under test keep the build type's flags.
+    target_compile_options(${name} PRIVATE ${OZ_TEST_OPTIMIZATION})
+  endif()
   target_compile_definitions(${name} PRIVATE
     OZ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/${folder}/tests/data")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT 300)
+endfunction()
+
+function(oz_add_full_rounds name folder filter)
+  if(NOT OZ_BUILD_TESTS OR NOT TARGET ${name})
+    return()
+  endif()
+  add_test(NAME ${name}.full_rounds COMMAND ${name} --gtest_filter=${filter}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests)
+  set_tests_properties(${name}.full_rounds PROPERTIES
+    ENVIRONMENT "OZ_TEST_ROUNDS=full" LABELS full_rounds TIMEOUT 1200)
 endfunction()
