@@ -1,9 +1,14 @@
 #include "dataset/dataset/NCDataSet.h"
 
+#include <strings.h>
+
+#include <cstdlib>
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "dataset/auxiliary/AuxiliaryData.h"
 #include "dataset/batch/BatchImportSettings.h"
@@ -35,6 +40,36 @@
 namespace {
 
 constexpr unsigned long kNoID = 0xC271D501ul;
+
+// The numbers of the datasets whose streams the project's source holds. The
+// project names the streams: the number's place in the name is where the
+// names of datasets 1 and 2 differ, and a name counts as dataset n's only
+// when the project gives exactly that name for n.
+std::vector<int> StoredDataSetNumbers(const NCProjectBase& project, const OvStreamSource& source) {
+  std::vector<int> numbers;
+  const std::string one = project.GetStreamName(NCProjectBase::DataSetStream, 1);
+  const std::string two = project.GetStreamName(NCProjectBase::DataSetStream, 2);
+  std::size_t at = 0;
+  while (at < one.size() && at < two.size() && one[at] == two[at]) ++at;
+  if (at >= one.size() || one[at] != '1') return numbers;
+  const std::string prefix = one.substr(0, at);
+  const std::string suffix = one.substr(at + 1);
+  std::vector<std::string> names;
+  for (const char* name = source.GetFirstStreamName(); name != nullptr; name = source.GetNextStreamName())
+    names.emplace_back(name);
+  for (const std::string& name : names) {
+    if (name.size() <= prefix.size() + suffix.size()) continue;
+    if (::strncasecmp(name.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+    if (::strcasecmp(name.c_str() + name.size() - suffix.size(), suffix.c_str()) != 0) continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const int number = std::atoi(digits.c_str());
+    if (::strcasecmp(project.GetStreamName(NCProjectBase::DataSetStream, number), name.c_str()) == 0)
+      numbers.push_back(number);
+  }
+  return numbers;
+}
 
 // Removes the listed positions of a container from the last entry to the
 // first, so that an ascending list removes exactly the listed positions.
@@ -541,18 +576,40 @@ void NCDataSet::RemoveRows(NCIntegralVector<int, -99>& rows, bool keepModels) {
   // Auxiliary values follow the rows that stay.
   if (!(m_number == 1 && !keepModels)) m_auxiliary->Reduce(keep);
   if (m_project == nullptr || removed.Size() == 0) return;
-  // A descriptor that another dataset of the project still uses stays.
+  // A descriptor that another dataset of the project still uses stays,
+  // whether that dataset is in memory or only in the project's file; when a
+  // stored dataset cannot be read, every descriptor stays.
   std::set<unsigned long> inUse;
-  for (ConstructDestructMessage* object = FindFirstObject(GetClassID()); object != nullptr;
-       object = FindNextObject(GetClassID(), object)) {
-    const NCDataSet* other = dynamic_cast<const NCDataSet*>(object);
-    if (other == nullptr || other == this || other->m_project != m_project) continue;
-    for (int r = 1; r <= other->m_observationIDs->Size(); ++r) inUse.insert((*other->m_observationIDs)[r]);
-  }
+  if (!CollectObservationIDsOfOtherDataSets(inUse)) return;
   NCIntegralVector<unsigned long, 0> unused;
   for (int k = 1; k <= removed.Size(); ++k)
     if (inUse.count(removed[k]) == 0) unused.InsertValues(unused.Size() + 1, 1, removed[k]);
   if (unused.Size() > 0) m_project->GetObservations()->DeleteObsInfos(unused);
+}
+
+bool NCDataSet::CollectObservationIDsOfOtherDataSets(std::set<unsigned long>& inUse) const {
+  // The datasets in memory count as they are now; their streams may be
+  // older.
+  std::set<int> loaded;
+  if (!m_temporary) loaded.insert(m_number);
+  for (ConstructDestructMessage* object = FindFirstObject(GetClassID()); object != nullptr;
+       object = FindNextObject(GetClassID(), object)) {
+    const NCDataSet* other = dynamic_cast<const NCDataSet*>(object);
+    if (other == nullptr || other == this || other->m_project != m_project) continue;
+    if (!other->m_temporary) loaded.insert(other->m_number);
+    for (int r = 1; r <= other->m_observationIDs->Size(); ++r) inUse.insert((*other->m_observationIDs)[r]);
+  }
+  OvStreamSource* source = m_project->GetDataSource();
+  if (source == nullptr) return true;
+  for (int number : StoredDataSetNumbers(*m_project, *source)) {
+    if (loaded.count(number) != 0) continue;
+    std::unique_ptr<std::istream> in(
+        source->GetIStream(m_project->GetStreamName(NCProjectBase::DataSetStream, number)));
+    NCIntegralVector<unsigned long, 0> observations, variables;
+    if (!in || !ReadStoredIDs(*in, observations, variables)) return false;
+    for (int r = 1; r <= observations.Size(); ++r) inUse.insert(observations[r]);
+  }
+  return true;
 }
 
 void NCDataSet::RemoveVariable(NCIntegralVector<int, -99>* columns, bool ask, bool keepModels) {
@@ -676,7 +733,8 @@ void NCDataSet::RebuildBatchList() {
     const int first = (*starts)[b];
     if (first < 1 || first > rows) continue;
     const int next = b < batches ? (*starts)[b + 1] : rows + 1;
-    BatchInfo* batch = new BatchInfo(GetObservationID(first, batchColumn));
+    // Owned from the start: a name that cannot be found below throws.
+    std::unique_ptr<BatchInfo> batch(new BatchInfo(GetObservationID(first, batchColumn)));
     batch->SetNumObs(lengths && b <= lengths->Size() ? (*lengths)[b] : next - first);
     batch->SetIncluded(true);
     const BatchInfo* oldBatch = BatchUtilities::FindBatch(old, batch->GetBatchName().GetString());
@@ -687,13 +745,16 @@ void NCDataSet::RebuildBatchList() {
       batch->SetBatchConditionValues(&noConditions);
     }
     if (phaseStarts) {
-      BatchInfo::PhaseList* phases = new BatchInfo::PhaseList;
+      std::unique_ptr<BatchInfo::PhaseList> phases(new BatchInfo::PhaseList);
       while (phaseIndex <= phaseStarts->Size() && (*phaseStarts)[phaseIndex] < next) {
         const int phaseFirst = (*phaseStarts)[phaseIndex];
         const int phaseNext = phaseIndex < phaseStarts->Size() ? (*phaseStarts)[phaseIndex + 1] : rows + 1;
         ++phaseIndex;
         if (phaseFirst < first || phaseFirst > rows) continue;
-        ClassInfo* phase = new ClassInfo(GetObservationID(phaseFirst, phaseColumn));
+        // Reset on an empty pointer allocates nothing that could fail after
+        // the phase exists.
+        OvPointer<ClassInfo> phase;
+        phase.Reset(new ClassInfo(GetObservationID(phaseFirst, phaseColumn)));
         phase->SetNumObs(std::min(phaseNext, next) - phaseFirst);
         const ClassInfo* oldPhase =
             oldBatch != nullptr ? BatchUtilities::FindPhase(oldBatch->GetClassVector(), phase->GetPhaseName().GetString(),
@@ -707,11 +768,11 @@ void NCDataSet::RebuildBatchList() {
           for (int e = 1; e <= excluded.Size(); ++e)
             if (variables.Find(excluded[e], Unsorted, 1, -1) >= 1) phase->SetIncluded(excluded[e], false);
         }
-        phases->push_back(OvPointer<ClassInfo>(phase));
+        phases->push_back(phase);
       }
-      batch->SetClassVectorPtr(phases);
+      batch->SetClassVectorPtr(phases.release());
     }
-    list->push_back(batch);
+    list->push_back(batch.release());
   }
   SetBatchInfoVector(list.get());
 }

@@ -199,6 +199,14 @@ private:
   int FindColumn(unsigned long variableID) const;
   bool IsTrimValue(unsigned long slot, float value) const;
   void RebuildBatchList();
+  // Adds the observation IDs that the project's other datasets use, those
+  // in memory as they are now and the others as they are stored; false when
+  // a stored dataset cannot be read, so that what it uses is not known.
+  bool CollectObservationIDsOfOtherDataSets(std::set<unsigned long>& inUse) const;
+  // The row and column IDs of a dataset from its stream, without making a
+  // dataset of it; false when the stream does not hold a readable dataset.
+  static bool ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
+                            NCIntegralVector<unsigned long, 0>& variableIDs);
   bool ReadStreamDirectory(std::istream& is);
   bool ReadOldBody(std::istream& is, short version, NCStringVector*& names);
 

@@ -153,6 +153,72 @@ bool ReadPhases(std::vector<OvPointer<ClassInfo>>& phases, std::istream& is) {
   return is.good();
 }
 
+// The part of the old layouts (versions 1 to 3) that comes before the
+// values: the batch-list flag (version 3), the import log and the batch
+// block (versions 2 and 3), the name and the two ID lists, which are read
+// straight into their targets.
+struct OldLayoutHead {
+  bool stale = false;
+  CString log;
+  bool hasBatchBlock = false;
+  std::unique_ptr<NCStringVector> names;  // condition names of the old layout
+  std::unique_ptr<BatchInfoVector> batches;  // null when the block holds none
+  std::unique_ptr<std::vector<OvPointer<ClassInfo>>> phases;  // null when the block holds none
+  CString name;
+};
+
+bool ReadOldLayoutHead(std::istream& is, short version, OldLayoutHead& head,
+                       NCIntegralVector<unsigned long, 0>& observationIDs,
+                       NCIntegralVector<unsigned long, 0>& variableIDs) {
+  std::uint8_t byte = 0;
+  if (version == 3) {
+    if (!ReadBytes(&byte, 1, is)) return false;
+    head.stale = byte != 0;
+  }
+  if (version >= 2) {
+    std::string log;
+    if (!ReadBinaryString(log, is)) return false;
+    std::string cleaned;
+    cleaned.reserve(log.size());
+    for (std::size_t k = 0; k < log.size(); ++k)
+      if (!(log[k] == '\r' && k + 1 < log.size() && log[k + 1] == '\n')) cleaned += log[k];
+    head.log = cleaned.c_str();
+    if (!ReadBytes(&byte, 1, is)) return false;
+    if (byte == 1) {
+      head.hasBatchBlock = true;
+      if (!ReadBytes(&byte, 1, is)) return false;
+      if (byte != 0) {
+        head.names.reset(new NCStringVector);
+        is >> *head.names;
+        if (!is.good()) return false;
+      }
+      std::uint32_t count = 0;
+      if (!ReadFourBytes(&count, 1, is)) return false;
+      std::unique_ptr<BatchInfoVector> batches(new BatchInfoVector);
+      for (std::uint32_t k = 0; k < count; ++k) {
+        std::unique_ptr<BatchInfo> batch(new BatchInfo(""));
+        is >> *batch;
+        if (!is.good()) return false;
+        batches->push_back(batch.release());
+      }
+      if (count > 0) head.batches = std::move(batches);
+      if (!ReadFourBytes(&count, 1, is)) return false;
+      std::unique_ptr<std::vector<OvPointer<ClassInfo>>> phases(new std::vector<OvPointer<ClassInfo>>);
+      for (std::uint32_t k = 0; k < count; ++k) {
+        OvPointer<ClassInfo> phase(new ClassInfo(""));
+        is >> *phase;
+        if (!is.good()) return false;
+        phases->push_back(phase);
+      }
+      if (count > 0) head.phases = std::move(phases);
+    }
+  }
+  if (!ReadBinaryString(head.name, is)) return false;
+  is >> observationIDs;
+  is >> variableIDs;
+  return is.good();
+}
+
 // The required entries of a directory read with a local reader: an absent
 // entry or a failed read raises, as for the other entry kinds.
 template <class Read>
@@ -315,53 +381,21 @@ bool NCDataSet::ReadStreamDirectory(std::istream& is) {
 }
 
 bool NCDataSet::ReadOldBody(std::istream& is, short version, NCStringVector*& names) {
-  std::uint8_t byte = 0;
-  if (version == 3) {
-    if (!ReadBytes(&byte, 1, is)) return false;
-    m_batchListStale = byte != 0;
-  }
+  OldLayoutHead head;
+  const bool headRead = ReadOldLayoutHead(is, version, head, *m_observationIDs, *m_variableIDs);
+  names = head.names.release();
+  if (!headRead) return false;
+  if (version == 3) m_batchListStale = head.stale;
   if (version >= 2) {
-    std::string log;
-    if (!ReadBinaryString(log, is)) return false;
-    std::string cleaned;
-    cleaned.reserve(log.size());
-    for (std::size_t k = 0; k < log.size(); ++k)
-      if (!(log[k] == '\r' && k + 1 < log.size() && log[k + 1] == '\n')) cleaned += log[k];
-    m_importLog = cleaned.c_str();
-    if (!ReadBytes(&byte, 1, is)) return false;
-    if (byte == 1) {
-      if (!ReadBytes(&byte, 1, is)) return false;
-      if (byte != 0) {
-        names = new NCStringVector;
-        is >> *names;
-        if (!is.good()) return false;
-      }
-      std::uint32_t count = 0;
-      if (!ReadFourBytes(&count, 1, is)) return false;
-      std::unique_ptr<BatchInfoVector> batches(new BatchInfoVector);
-      for (std::uint32_t k = 0; k < count; ++k) {
-        std::unique_ptr<BatchInfo> batch(new BatchInfo(""));
-        is >> *batch;
-        if (!is.good()) return false;
-        batches->push_back(batch.release());
-      }
-      m_batches = count > 0 ? OvPointer<BatchInfoVector>(batches.release()) : OvPointer<BatchInfoVector>();
-      if (!ReadFourBytes(&count, 1, is)) return false;
-      std::unique_ptr<std::vector<OvPointer<ClassInfo>>> phases(new std::vector<OvPointer<ClassInfo>>);
-      for (std::uint32_t k = 0; k < count; ++k) {
-        OvPointer<ClassInfo> phase(new ClassInfo(""));
-        is >> *phase;
-        if (!is.good()) return false;
-        phases->push_back(phase);
-      }
+    m_importLog = head.log;
+    if (head.hasBatchBlock) {
+      m_batches = head.batches ? OvPointer<BatchInfoVector>(head.batches.release()) : OvPointer<BatchInfoVector>();
       delete m_phases;
-      m_phases = count > 0 ? phases.release() : nullptr;
+      m_phases = head.phases.release();
     }
   }
   ClearTrimRecords();
-  if (!ReadBinaryString(m_name, is)) return false;
-  is >> *m_observationIDs;
-  is >> *m_variableIDs;
+  m_name = head.name;
   is >> *m_values;
   if (!is.good() || !ShapeAgrees(*m_values, m_observationIDs->Size(), m_variableIDs->Size())) return false;
   if (!ReadBeforeTrim(m_valuesBeforeTrim, is) || !ReadTrimmedVariables(m_trimmedVariables, is) ||
@@ -375,4 +409,58 @@ bool NCDataSet::ReadOldBody(std::istream& is, short version, NCStringVector*& na
   m_varIDsSorted = flags[1] == 1;
   m_obsIDsSorted = flags[2] == 1;
   return is.good();
+}
+
+namespace {
+
+// Reads the row and column IDs of a stored dataset and skips what it can of
+// the rest. No dataset is made for this: every dataset joins the registry in
+// which the project looks for the datasets it has loaded.
+class StoredDataSetIDs : public virtual UStreamBase {
+public:
+  NCIntegralVector<unsigned long, 0> observationIDs;
+  NCIntegralVector<unsigned long, 0> variableIDs;
+
+protected:
+  bool UStreamableStartWrite(std::ostream&) override { return false; }
+  bool UStreamableStartRead(std::istream& is) override {
+    if (m_started) return true;
+    m_started = true;
+    if (!NCDataSet::MyStreamableData.Check(is) || !UStreamBase::UStreamableStartRead(is)) return false;
+    const short version = NCDataSet::GetUStreamVersionNumber();
+    try {
+      if (version == 4) {
+        InputStreamDirectory dir(is);
+        ReadDirEntryObject(observationIDs, dir, 5, true);
+        ReadDirEntryObject(variableIDs, dir, 6, true);
+        return is.good();
+      }
+      if (version >= 1 && version <= 3) {
+        OldLayoutHead head;
+        return ReadOldLayoutHead(is, version, head, observationIDs, variableIDs);
+      }
+    } catch (const OvStreamError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+  }
+  void UStreamableReset() override {
+    m_started = false;
+    UStreamBase::UStreamableReset();
+  }
+
+private:
+  bool m_started = false;
+};
+
+}  // namespace
+
+bool NCDataSet::ReadStoredIDs(std::istream& is, NCIntegralVector<unsigned long, 0>& observationIDs,
+                              NCIntegralVector<unsigned long, 0>& variableIDs) {
+  StoredDataSetIDs stored;
+  is >> stored;
+  if (!is.good()) return false;
+  observationIDs = stored.observationIDs;
+  variableIDs = stored.variableIDs;
+  return true;
 }

@@ -18,6 +18,7 @@
 #include "dataset/dataset/NCDataSetInfo.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/lists/VarObs.h"
 #include "dataset/testing/FileProject.h"
 #include "dataset/tests/DataSetTestSupport.h"
 #include "dataset/tests/DatasetRecordSupport.h"
@@ -422,6 +423,91 @@ TEST_F(DataSetProjectFileTest, ADatasetThatCannotBeReadStaysInTheFileAsItWas) {
   Reopen();
   EXPECT_EQ(ReadStream("ncdataset2"), damaged);
   EXPECT_TRUE(source->StreamExists("ncauxiliarydata2"));
+}
+
+// Dataset 1 loses rows 1 to 3 (O1, O2, O3) while dataset 2, which uses O2
+// and O3, is only in the file. Its descriptors must outlive the removal, or
+// dataset 2 could not be read back.
+TEST_F(DataSetProjectFileTest, RemovedRowsKeepTheDescriptorsOfADatasetThatIsOnlyStored) {
+  NCIntegralVector<unsigned long, 0> shared;
+  shared.push_back(obsIDs[2]);
+  shared.push_back(obsIDs[3]);
+  NCDataMatrix<float> two(2, 3, 5.0f);
+  ASSERT_TRUE(Holder(new NCDataSet(&project, "Second", 2, &two, &shared, &varIDs, "", nullptr, nullptr, false))->Save());
+  {
+    Holder first(Make(1));
+    NCIntegralVector<int, -99> rows;
+    for (int r : {1, 2, 3}) rows.push_back(r);
+    first->RemoveObservation(&rows, false, false);
+    ASSERT_EQ(first->SizeObservations(), 1);
+    ASSERT_TRUE(first->Save());
+  }
+  const VarObs& list = project.observations;  // the list itself: no placeholders for missing descriptors
+  EXPECT_EQ(list[obsIDs[1]], nullptr) << "no dataset uses O1 any more";
+  EXPECT_NE(list[obsIDs[2]], nullptr);
+  EXPECT_NE(list[obsIDs[3]], nullptr);
+  Reopen();
+  Holder second(project.LoadDataSet(2));
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->SizeObservations(), 2);
+  EXPECT_STREQ(second->GetObservationID(1, 1), "O2");
+  EXPECT_STREQ(second->GetObservationID(2, 1), "O3");
+  EXPECT_NO_THROW(second->GetBatchInfoVector());
+}
+
+// However the other dataset is stored, what it uses stays; a stored dataset
+// that cannot be read may use anything, so then every descriptor stays.
+TEST_F(DataSetProjectFileTest, DescriptorsStayForEveryLayoutOfAStoredDatasetAndForOneThatCannotBeRead) {
+  NCIntegralVector<unsigned long, 0> shared;
+  shared.push_back(obsIDs[2]);
+  NCDataMatrix<float> one(1, 3, 5.0f);
+  struct Case {
+    const char* layout;
+    std::function<std::string()> stored;  // the bytes of dataset 2's stream
+    bool firstStays;
+  } cases[] = {
+      {"the current layout",
+       [&] {
+         Holder other(new NCDataSet(&project, "Other", 2, &one, &shared, &varIDs, "", nullptr, nullptr, false));
+         std::ostringstream out(std::ios::binary);
+         out << static_cast<const UStreamBase&>(*other);
+         return out.str();
+       },
+       false},
+      {"the layout of version 1",
+       [&] {
+         std::ostringstream out(std::ios::binary);
+         Tag(out, "NCDS", 1);
+         Base(out);
+         Str(out, "Old");
+         out << static_cast<const UStreamBase&>(shared) << static_cast<const UStreamBase&>(varIDs)
+             << static_cast<const UStreamBase&>(one);
+         for (int k = 0; k < 6; ++k) U32(out, 0);  // no trim records, sortedness not known
+         return out.str();
+       },
+       false},
+      {"bytes that are no dataset", [] { return std::string("damaged"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const unsigned long first = project.observations.Add(new ObservationInfo(CString("First")), nullptr)->GetUniqueID();
+    const unsigned long second = project.observations.Add(new ObservationInfo(CString("Second")), nullptr)->GetUniqueID();
+    shared(1) = second;
+    WriteStream("ncdataset2", c.stored());
+    NCIntegralVector<unsigned long, 0> ids;
+    ids.push_back(first);
+    ids.push_back(second);
+    NCDataMatrix<float> rows(2, 3, 1.0f);
+    Holder dataSet(new NCDataSet(&project, "Data", 1, &rows, &ids, &varIDs, "", nullptr, nullptr, false));
+    NCIntegralVector<int, -99> both;
+    both.push_back(1);
+    both.push_back(2);
+    dataSet->RemoveObservation(&both, false, false);
+    EXPECT_EQ(dataSet->SizeObservations(), 0);
+    const VarObs& list = project.observations;
+    EXPECT_EQ(list[first] != nullptr, c.firstStays);
+    EXPECT_NE(list[second], nullptr);
+  }
 }
 
 }  // namespace

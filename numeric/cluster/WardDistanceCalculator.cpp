@@ -1,11 +1,14 @@
 #include "numeric/cluster/WardDistanceCalculator.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+
+#include "numeric/containers/ThreadingControl.h"
+
+// Every parallel region asks for the team the process-wide switch allows.
+using NCMultiThreading::ThreadingControl;
 
 namespace DendroGram {
 
@@ -170,7 +173,7 @@ void WardDistanceCalculator::Renumber(int merged, int removed) {
   std::vector<std::int64_t> withI(clusters + 1, -1);
   std::vector<std::int64_t> withJ(clusters + 1, -1);
   const bool parallel = n > 20000;
-#pragma omp parallel for if (parallel) schedule(static)
+#pragma omp parallel for if (parallel) schedule(static) num_threads(ThreadingControl::TeamSize())
   for (std::int64_t r = 0; r < static_cast<std::int64_t>(n); ++r) {
     const DistanceAndIndex& rec = distances[static_cast<std::size_t>(r)];
     if (rec.i == I) withI[static_cast<std::size_t>(rec.j)] = r;
@@ -179,7 +182,7 @@ void WardDistanceCalculator::Renumber(int merged, int removed) {
     else if (rec.j == J) withJ[static_cast<std::size_t>(rec.i)] = r;
   }
 
-  const int threads = parallel ? std::max(omp_get_max_threads(), 1) : 1;
+  const int threads = parallel ? ThreadingControl::TeamSize() : 1;
   const std::size_t q = n / static_cast<std::size_t>(threads);
   const std::size_t rest = n % static_cast<std::size_t>(threads);
   std::vector<std::size_t> starts(static_cast<std::size_t>(threads));

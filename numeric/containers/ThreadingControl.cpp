@@ -4,27 +4,39 @@
 
 namespace NCMultiThreading {
 
-int ThreadingControl::numberOfProcessors = 1;
-bool ThreadingControl::threadingOn = false;
+constinit std::atomic<int> ThreadingControl::numberOfProcessors{1};
+constinit std::atomic<bool> ThreadingControl::threadingOn{false};
+constinit std::atomic<int> ThreadingControl::teamSize{1};
 
-int ThreadingControl::GetNumberOfProcessors() { return numberOfProcessors; }
+namespace {
+// A count below one is no team; it is taken as one thread.
+int AtLeastOne(int n) { return n > 1 ? n : 1; }
+}  // namespace
 
-void ThreadingControl::SetNumberOfProcessors(int n) { numberOfProcessors = n; }
+int ThreadingControl::GetNumberOfProcessors() { return numberOfProcessors.load(); }
 
-bool ThreadingControl::IsThreadingOn() { return threadingOn; }
+void ThreadingControl::SetNumberOfProcessors(int n) { numberOfProcessors.store(n); }
+
+bool ThreadingControl::IsThreadingOn() { return threadingOn.load(); }
+
+int ThreadingControl::TeamSize() { return teamSize.load(); }
 
 void ThreadingControl::SetThreadingIsOn(bool on) {
-  threadingOn = on;
-  // A team size below one is no team; it is taken as one thread.
-  omp_set_num_threads(on && numberOfProcessors > 1 ? numberOfProcessors : 1);
+  const int team = on ? AtLeastOne(numberOfProcessors.load()) : 1;
+  threadingOn.store(on);
+  teamSize.store(team);
+  // The calling thread's own OpenMP default follows too, for parallel code
+  // outside the core that relies on it.
+  omp_set_num_threads(team);
 }
 
 void ThreadingControl::Reset() {
   omp_set_dynamic(1);
   const int n = omp_get_num_procs();
-  numberOfProcessors = n;
-  threadingOn = n > 1;
-  omp_set_num_threads(n > 0 ? n : 1);
+  numberOfProcessors.store(n);
+  threadingOn.store(n > 1);
+  teamSize.store(AtLeastOne(n));
+  omp_set_num_threads(AtLeastOne(n));
 }
 
 }  // namespace NCMultiThreading

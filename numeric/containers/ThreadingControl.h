@@ -1,18 +1,23 @@
 #pragma once
 // The one process-wide switch for parallel work in the numeric core: whether
-// computations may use more than one thread, and how many. OpenMP loops obey
-// the team size set here; code that starts its own workers asks
-// IsThreadingOn and GetNumberOfProcessors.
+// computations may use more than one thread, and how many. Every OpenMP
+// region of the core names TeamSize() in its num_threads clause, so a switch
+// made on any thread holds for computations started on every thread (the
+// OpenMP team size set by omp_set_num_threads belongs to the calling thread
+// alone). Code that starts its own workers asks IsThreadingOn and
+// GetNumberOfProcessors.
 //
-// The state is plain statics without a lock: change it from the thread that
-// starts a computation, while no parallel computation is running.
+// The state is atomic: it may be read and changed from any thread. A
+// computation that is already running keeps the team it started with.
+
+#include <atomic>
 
 namespace NCMultiThreading {
 
 class ThreadingControl {
 public:
   static int GetNumberOfProcessors();
-  // Takes effect on the OpenMP team size at the next SetThreadingIsOn or Reset.
+  // Takes effect on the team size at the next SetThreadingIsOn or Reset.
   static void SetNumberOfProcessors(int n);
   static bool IsThreadingOn();
   static void SetThreadingIsOn(bool on);
@@ -20,11 +25,17 @@ public:
   // on when the machine has more than one.
   static void Reset();
 
+  // The number of threads a parallel region of the numeric core asks for:
+  // the processor count while threading is on, otherwise one. Never below
+  // one.
+  static int TeamSize();
+
   ThreadingControl& operator=(const ThreadingControl&) { return *this; }
 
 private:
-  static int numberOfProcessors;
-  static bool threadingOn;
+  static std::atomic<int> numberOfProcessors;
+  static std::atomic<bool> threadingOn;
+  static std::atomic<int> teamSize;
 };
 
 }  // namespace NCMultiThreading

@@ -14,7 +14,11 @@
 #include <limits>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
+
+// Every parallel region asks for the team the process-wide switch allows.
+using NCMultiThreading::ThreadingControl;
 
 namespace {
 
@@ -306,7 +310,7 @@ NCDataMatrix<T>& NCDataMatrix<T>::AddVprimV(const NCDataVector<T>& u, const NCDa
   const int n = rows, k = columns;
   NCDataVector<T>* rowArray = rowData;
   int added = 0;
-#pragma omp parallel for schedule(static) reduction(+ : added)
+#pragma omp parallel for schedule(static) reduction(+ : added) num_threads(ThreadingControl::TeamSize())
   for (int i = 1; i <= n; ++i) {
     NCDataVector<T>& row = rowArray[i];
     if (uv[i] == NCMisVal<T>) {

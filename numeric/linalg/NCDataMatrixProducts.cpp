@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
+
+// Every parallel region asks for the team the process-wide switch allows.
+using NCMultiThreading::ThreadingControl;
 
 namespace {
 
@@ -46,9 +50,9 @@ NCDataMatrix<T> NCDataMatrix<T>::operator*(const NCDataMatrix& b) const {
   const NCDataVector<T>* aRows = a.rowData;
   const NCDataVector<T>* bRows = other.rowData;
   NCDataVector<T>* rRows = product.rowData;
-  const int maxThreads = std::max(1, omp_get_max_threads());
+  const int maxThreads = ThreadingControl::TeamSize();
   std::vector<double> work(static_cast<std::size_t>(maxThreads) * static_cast<std::size_t>(p) * 2 + 1);
-#pragma omp parallel
+#pragma omp parallel num_threads(maxThreads)
   {
     const int me = omp_get_thread_num();
     double* acc = work.data() + static_cast<std::size_t>(me) * static_cast<std::size_t>(p) * 2;
@@ -108,7 +112,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeThis(const NCDataMatrix& b) co
   // One accumulator row (and pair flags) per result row.
   std::vector<double> acc(static_cast<std::size_t>(m) * static_cast<std::size_t>(p) + 1, 0.0);
   std::vector<unsigned char> used(missing ? static_cast<std::size_t>(m) * static_cast<std::size_t>(p) + 1 : 1, 0);
-#pragma omp parallel
+#pragma omp parallel num_threads(ThreadingControl::TeamSize())
   {
     const int team = omp_get_num_threads();
     const int me = omp_get_thread_num();
@@ -162,7 +166,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeOther(const NCDataMatrix& b) c
   const NCDataVector<T>* aRows = a.rowData;
   const NCDataVector<T>* bRows = other.rowData;
   NCDataVector<T>* rRows = product.rowData;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(ThreadingControl::TeamSize())
   for (int i = 1; i <= n; ++i) {
     const NCDataVector<T>& aRow = aRows[i];
     T* out = rRows[i].data;
@@ -194,9 +198,9 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeBoth(const NCDataMatrix& b) co
   const NCDataVector<T>* aRows = a.rowData;
   const NCDataVector<T>* bRows = other.rowData;
   NCDataVector<T>* rRows = turned.rowData;
-  const int maxThreads = std::max(1, omp_get_max_threads());
+  const int maxThreads = ThreadingControl::TeamSize();
   std::vector<double> work(static_cast<std::size_t>(maxThreads) * static_cast<std::size_t>(m) * 2 + 1);
-#pragma omp parallel
+#pragma omp parallel num_threads(maxThreads)
   {
     const int me = omp_get_thread_num();
     double* acc = work.data() + static_cast<std::size_t>(me) * static_cast<std::size_t>(m) * 2;
@@ -247,7 +251,7 @@ NCDataVector<T> NCDataMatrix<T>::operator*(const NCDataVector<T>& vector) const 
   const NCDataVector<T>* rowArray = rowData;
   const int n = rows;
   int missing = 0;
-#pragma omp parallel for schedule(static) reduction(+ : missing)
+#pragma omp parallel for schedule(static) reduction(+ : missing) num_threads(ThreadingControl::TeamSize())
   for (int i = 1; i <= n; ++i) {
     const double dot = rowArray[i] * v;
     const T value = NCFiniteOrMisVal<T>(dot);
@@ -279,7 +283,7 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyNonMisVal(const NCDataVector<T>& vec
   std::vector<double> acc(static_cast<std::size_t>(m) + 1, 0.0);
   const T* vv = v.GetVector();
   const NCDataVector<T>* rowArray = rowData;
-#pragma omp parallel
+#pragma omp parallel num_threads(ThreadingControl::TeamSize())
   {
     int first = 0, end = 0;
     NCSplitRange(1, m + 1, omp_get_num_threads(), omp_get_thread_num(), first, end);
@@ -313,7 +317,7 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyMisVal(const NCDataVector<T>& vector
   const T* vv = v.GetVector();
   const bool vMissing = v.GetNumMisVal() > 0;
   const NCDataVector<T>* rowArray = rowData;
-#pragma omp parallel
+#pragma omp parallel num_threads(ThreadingControl::TeamSize())
   {
     int first = 0, end = 0;
     NCSplitRange(1, m + 1, omp_get_num_threads(), omp_get_thread_num(), first, end);

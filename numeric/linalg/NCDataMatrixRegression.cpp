@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
+
+// Every parallel region asks for the team the process-wide switch allows.
+using NCMultiThreading::ThreadingControl;
 
 namespace {
 
@@ -142,12 +146,12 @@ NCDataVector<T> NCDataMatrix<T>::RegressColumnsBody(const NCDataVector<T>& regre
   const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
   const int* columnMissing = columnMisVal->GetPtr();
   const int tile = std::min(k, kColumnTile);
-  const int maxThreads = std::max(1, omp_get_max_threads());
+  const int maxThreads = ThreadingControl::TeamSize();
   std::vector<double> work(static_cast<std::size_t>(maxThreads) * static_cast<std::size_t>(tile) * 2);
   std::vector<int> written(static_cast<std::size_t>(maxThreads), 0);
   const NCDataVector<T>* rowArray = rowData;
   const int nRows = rows;
-#pragma omp parallel
+#pragma omp parallel num_threads(maxThreads)
   {
     const int team = omp_get_num_threads();
     const int me = omp_get_thread_num();
@@ -230,7 +234,7 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
   const double ppSS = pMissing || excluding ? 0.0 : NCDotComplete(pv, pv, k);
   const NCDataVector<T>* rowArray = rowData;
   int missing = 0;
-#pragma omp parallel for schedule(static) reduction(+ : missing)
+#pragma omp parallel for schedule(static) reduction(+ : missing) num_threads(ThreadingControl::TeamSize())
   for (int i = 1; i <= n; ++i) {
     const NCDataVector<T>& row = rowArray[i];
     double cross, pairs, all;

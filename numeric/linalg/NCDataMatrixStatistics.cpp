@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/NDimensionalMatrix.h"
 #include "platform/ncutil/NCError.h"
+
+// Every parallel region asks for the team the process-wide switch allows.
+using NCMultiThreading::ThreadingControl;
 
 namespace {
 
@@ -45,7 +49,7 @@ double NCDataMatrix<T>::GetSS() const {
   const NCDataVector<T>* rowArray = rowData;
   const int n = rows;
   const int k = columns;
-#pragma omp parallel for schedule(static) reduction(+ : ss)
+#pragma omp parallel for schedule(static) reduction(+ : ss) num_threads(ThreadingControl::TeamSize())
   for (int i = 1; i <= n; ++i) {
     const NCDataVector<T>& row = rowArray[i];
     if (k > 0 && row.GetNumMisVal() >= k) continue;

@@ -8,11 +8,15 @@
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
+
+// Every parallel region asks for the team the process-wide switch allows.
+using NCMultiThreading::ThreadingControl;
 
 namespace {
 
@@ -192,7 +196,7 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   const Matrix& PSet = m_PSet;
   const Matrix& TSet = m_TSet;
 
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(ThreadingControl::TeamSize())
   for (int b = 0; b < blocks; ++b) {
     double* blockSS = sums.data() + static_cast<std::size_t>(b) * 2 * width;
     double* blockPress = blockSS + width;

@@ -2,7 +2,13 @@
 
 #include <omp.h>
 
+#include <thread>
+
+#include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/projection/NCPCA.h"
+#include "numeric/projection/PCACrossValidation.h"
+#include "numeric/tests/AllocationProbe.h"
 
 using NCMultiThreading::ThreadingControl;
 
@@ -11,6 +17,40 @@ namespace {
 struct ThreadingTest : ::testing::Test {
   void TearDown() override { ThreadingControl::Reset(); }
 };
+
+// A table whose rows fill several blocks of the cross-validation's
+// parallel prediction, so that every thread of a team gets some.
+NCDataMatrix<float> LargeTable() {
+  NCDataMatrix<float> x(2048, 5, 0.0f);
+  for (int i = 1; i <= x.SizeRows(); ++i)
+    for (int j = 1; j <= x.SizeColumns(); ++j) x(i, j, static_cast<float>((i * 7 + j * 13) % 17) - 8.0f + 0.1f * j);
+  return x;
+}
+
+// Fits a PCA component and cross-validates it on a thread started for it,
+// and returns how many allocations other threads made meanwhile: the
+// prediction step of the cross-validation allocates on every thread of its
+// team, so the count is 0 exactly when the computation kept to its thread.
+int AllocationsByHelpersOfAComputationOnANewThread(const NCDataMatrix<float>& x) {
+  int byOthers = -1;
+  std::thread([&] {
+    // The team a region asks for, however busy the machine is.
+    omp_set_dynamic(0);
+    NCDataVector<float> reference(x.SizeColumns(), 0.0f);
+    for (int j = 1; j <= x.SizeColumns(); ++j) reference(j, static_cast<float>(x.GetColumnSS(j, 0.0)));
+    AllocationProbe probe;
+    NCPCA pca(&x, 500);
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    PCACrossValidation cv(&pca, 7, nullptr, nullptr);
+    cv.NextComponent(reference, nullptr);
+    byOthers = probe.ByOtherThreads();
+  }).join();
+  return byOthers;
+}
+
+void SwitchOnAnotherThread(bool on) {
+  std::thread([on] { ThreadingControl::SetThreadingIsOn(on); }).join();
+}
 }  // namespace
 
 TEST_F(ThreadingTest, LoadTimeStateFollowsTheMachine) {
@@ -27,6 +67,7 @@ TEST_F(ThreadingTest, SwitchingChangesTheTeamSizeOnly) {
   EXPECT_FALSE(ThreadingControl::IsThreadingOn());
   EXPECT_EQ(ThreadingControl::GetNumberOfProcessors(), procs);
   EXPECT_EQ(omp_get_max_threads(), 1);
+  EXPECT_EQ(ThreadingControl::TeamSize(), 1);
   int team = 0;
 #pragma omp parallel
   {
@@ -37,17 +78,37 @@ TEST_F(ThreadingTest, SwitchingChangesTheTeamSizeOnly) {
 
   ThreadingControl::SetNumberOfProcessors(2);
   EXPECT_EQ(omp_get_max_threads(), 1);  // not until the switch is set again
+  EXPECT_EQ(ThreadingControl::TeamSize(), 1);
   ThreadingControl::SetThreadingIsOn(true);
   EXPECT_EQ(omp_get_max_threads(), 2);
+  EXPECT_EQ(ThreadingControl::TeamSize(), 2);
   EXPECT_EQ(ThreadingControl::GetNumberOfProcessors(), 2);
 
   ThreadingControl::Reset();
   EXPECT_EQ(ThreadingControl::GetNumberOfProcessors(), procs);
   EXPECT_EQ(omp_get_max_threads(), procs);
+  EXPECT_EQ(ThreadingControl::TeamSize(), procs);
 }
 
 TEST_F(ThreadingTest, NonsenseProcessorCountGivesOneThread) {
   ThreadingControl::SetNumberOfProcessors(0);
   ThreadingControl::SetThreadingIsOn(true);
   EXPECT_EQ(omp_get_max_threads(), 1);
+  EXPECT_EQ(ThreadingControl::TeamSize(), 1);
+}
+
+TEST_F(ThreadingTest, TheSwitchHoldsForComputationsOnEveryThread) {
+  const NCDataMatrix<float> x = LargeTable();
+  // Four threads whatever the machine has, so that a team shows.
+  ThreadingControl::SetNumberOfProcessors(4);
+  SwitchOnAnotherThread(true);
+  EXPECT_GT(AllocationsByHelpersOfAComputationOnANewThread(x), 0) << "threading on: the work is shared";
+
+  SwitchOnAnotherThread(false);
+  EXPECT_FALSE(ThreadingControl::IsThreadingOn());
+  EXPECT_EQ(ThreadingControl::GetNumberOfProcessors(), 4);
+  EXPECT_EQ(AllocationsByHelpersOfAComputationOnANewThread(x), 0) << "threading off: one thread does it all";
+
+  SwitchOnAnotherThread(true);
+  EXPECT_GT(AllocationsByHelpersOfAComputationOnANewThread(x), 0) << "and on again";
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
 #include "platform/classlib/CSemaphore.h"
 #include "platform/classlib/CSingleLock.h"
+#include "platform/tests/ThreadWait.h"
 #include "platform/win/WinEvent.h"
 
 namespace {
@@ -42,14 +45,15 @@ TEST(WinEventWait, TimesOutOrWakesOnSet) {
   EXPECT_EQ(event.Wait(60), WinEvent::WaitTimeout);
   EXPECT_GE(MsSince(start), 59.0);
 
+  // The setter sets the event once this thread waits for it.
+  const pid_t waiter = ::gettid();
   std::thread setter([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    threadwait::UntilBlocked(waiter);
     event.Set();
   });
-  start = Clock::now();
   EXPECT_EQ(event.Wait(INFINITE), 0u);
   setter.join();
-  EXPECT_LT(MsSince(start), 5000.0);
+  EXPECT_FALSE(event.IsSignalled()) << "the wait took the signal";
 }
 
 TEST(SemaphoreClassLib, CountsSlotsAndWaits) {

@@ -1,16 +1,24 @@
 // A process killed at any moment while it saves or compacts a project leaves
 // a project that opens and holds either the streams of before or those of
 // after the save, never a mix.
+//
+// The moments are chosen, not guessed with a clock: the child reports on a
+// pipe when its save begins, stops, and from then on runs one system call at
+// a time under the parent's trace (the file system changes only in system
+// calls, so these are all the moments that can differ). The parent kills it
+// at a random one of them, at the latest where the child reports the save
+// finished. Every round therefore interrupts a save, however slow the disk
+// and however busy the machine.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
+#include <climits>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "UnpackingSourceSupport.h"
 
@@ -19,6 +27,9 @@ using namespace unpackingtest;
 using Source = CompoundFileStreamSource;
 
 namespace {
+
+constexpr int kCannotBeTraced = 7;
+constexpr int kAtFinish = INT_MAX;
 
 // The bytes of a stream in round r: the round's number first, then a length
 // that changes from round to round so that blocks are freed and reused.
@@ -44,45 +55,151 @@ int RoundOf(const Streams& streams) {
   return std::atoi(a->second.c_str() + 6);
 }
 
-// The child: continues from the round the file holds, saving or compacting
-// each round, until it is killed.
-[[noreturn]] void SaveForever(const std::string& path, const std::string& base, bool compact) {
+bool Report(int fd, char what) { return ::write(fd, &what, 1) == 1; }
+
+// A number in the data argument of ptrace.
+void* AsData(long value) { return reinterpret_cast<void*>(value); }
+
+// The child: prepares the next round in the source's folder, reports 'B',
+// has itself traced and stops; then saves (or compacts and closes) and
+// reports 'F'.
+[[noreturn]] void SaveNextRound(const std::string& path, const std::string& base, bool compact, int report) {
   const std::string folder = Source::GetTempFolderName(base.c_str(), path.c_str()).str();
-  int round = RoundOf(ReadProject(path));
-  for (int i = 0; i < 100000; ++i) {
-    {
-      // A folder left by a killed run is removed first, as the program does.
-      Source leftover(path.c_str(), folder.c_str());
-      leftover.DeleteDirectory();
-    }
-    Source source(path.c_str(), folder.c_str());
-    if (source.Open(Source::NewFolder, false) != Source::NoError) _exit(2);
-    ++round;
-    const Streams next = Expected(round);
-    for (const char* name : {"a", "b", "c"}) {
-      std::unique_ptr<std::ostream> out(source.GetOStream(name));
-      if (!out) _exit(3);
-      out->write(next.at(name).data(), static_cast<std::streamsize>(next.at(name).size()));
-    }
-    if (round % 2 == 1) {
-      std::unique_ptr<std::ostream> out(source.GetOStream("d"));
-      if (!out) _exit(3);
-      out->write(next.at("d").data(), static_cast<std::streamsize>(next.at("d").size()));
-    } else {
-      source.DeleteSource("d");
-    }
-    if (compact) {
-      try {
-        source.CompactCompoundFile();
-      } catch (...) {
-        _exit(4);
-      }
-      if (source.Close(Source::KeepChanges, false) != Source::NoError) _exit(5);
-    } else if (source.Close(Source::KeepChanges, false) != Source::NoError) {
-      _exit(5);
+  {
+    // A folder left by a killed run is removed first, as the program does.
+    Source leftover(path.c_str(), folder.c_str());
+    leftover.DeleteDirectory();
+  }
+  Source source(path.c_str(), folder.c_str());
+  if (source.Open(Source::NewFolder, false) != Source::NoError) _exit(2);
+  const int round = RoundOf(ReadProject(path)) + 1;
+  const Streams next = Expected(round);
+  for (const auto& [name, bytes] : next) {
+    std::unique_ptr<std::ostream> out(source.GetOStream(name.c_str()));
+    if (!out) _exit(3);
+    out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (next.count("d") == 0) source.DeleteSource("d");
+
+  if (!Report(report, 'B')) _exit(6);
+  if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotBeTraced);
+  ::raise(SIGSTOP);
+  if (compact) {
+    try {
+      source.CompactCompoundFile();
+    } catch (...) {
+      _exit(4);
     }
   }
+  if (source.Close(Source::KeepChanges, false) != Source::NoError) _exit(5);
+  Report(report, 'F');
   _exit(0);
+}
+
+// A child that is killed and reaped whatever way the parent leaves.
+struct Child {
+  pid_t pid = -1;
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+struct RoundResult {
+  bool traced = false;  // false: the child could not be traced (reason in `problem`)
+  std::string problem;  // empty when the round ran as planned
+  int stops = 0;        // the stop the child was killed at
+  bool finished = false;  // the child had reported the save finished
+};
+
+// One child saves the next round; it is killed at stop `target` of its save
+// (stop 0 is the one before the save, every entry to and return from a
+// system call is one more) or at the stop where it reports the save
+// finished, whichever comes first.
+RoundResult KillOneSave(const std::string& path, const std::string& base, bool compact, int target) {
+  RoundResult result;
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) {
+    result.problem = "no pipe";
+    return result;
+  }
+  Child child;
+  child.pid = ::fork();
+  if (child.pid == 0) {
+    ::close(pipeFds[0]);
+    SaveNextRound(path, base, compact, pipeFds[1]);
+  }
+  ::close(pipeFds[1]);
+  const int report = pipeFds[0];
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closeReport{report};
+  if (child.pid < 0) {
+    result.problem = "no child";
+    return result;
+  }
+
+  char begun = 0;
+  const bool reportedBegin = ::read(report, &begun, 1) == 1 && begun == 'B';
+  int status = 0;
+  if (::waitpid(child.pid, &status, 0) != child.pid) {
+    result.problem = "waitpid failed";
+    return result;
+  }
+  if (WIFEXITED(status)) {
+    child.pid = -1;
+    if (WEXITSTATUS(status) == kCannotBeTraced) {
+      result.problem = "this system does not let a test trace its child";
+      return result;
+    }
+    result.traced = true;
+    result.problem = "the child ended by itself with " + std::to_string(WEXITSTATUS(status));
+    return result;
+  }
+  result.traced = true;
+  if (!reportedBegin || !WIFSTOPPED(status) || WSTOPSIG(status) != SIGSTOP) {
+    result.problem = "the child did not stop before its save";
+    return result;
+  }
+  ::ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, AsData(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  ::fcntl(report, F_SETFL, O_NONBLOCK);
+
+  int signal = 0;  // the stopping SIGSTOP is not passed on
+  while (result.stops < target) {
+    if (::ptrace(PTRACE_SYSCALL, child.pid, nullptr, AsData(signal)) != 0) {
+      result.problem = "the child could not be resumed";
+      return result;
+    }
+    signal = 0;
+    if (::waitpid(child.pid, &status, 0) != child.pid) {
+      result.problem = "waitpid failed";
+      return result;
+    }
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      child.pid = -1;
+      result.problem = WIFEXITED(status) ? "the child ended by itself with " + std::to_string(WEXITSTATUS(status))
+                                         : "the child was killed by signal " + std::to_string(WTERMSIG(status));
+      return result;
+    }
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      signal = WSTOPSIG(status);  // a signal of the child's own, delivered when it goes on
+      continue;
+    }
+    ++result.stops;
+    char finished = 0;
+    if (::read(report, &finished, 1) == 1 && finished == 'F') {
+      result.finished = true;
+      break;
+    }
+  }
+  ::kill(child.pid, SIGKILL);
+  if (::waitpid(child.pid, &status, 0) != child.pid || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+    result.problem = "the child did not end by the kill";
+  child.pid = -1;
+  return result;
 }
 
 void RunKilledRounds(bool compact) {
@@ -93,30 +210,51 @@ void RunKilledRounds(bool compact) {
   MakeProject(path, Expected(0));
 
   std::mt19937 random(compact ? 7u : 3u);
-  std::uniform_int_distribution<int> delayMicros(500, 25000);
+  std::uniform_real_distribution<double> within(0.0, 1.0);
+  constexpr int kKills = 30;
   int lastRound = 0;
-  int advanced = 0;
-  for (int kill = 0; kill < 30; ++kill) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(path, base, compact);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+  int saveStops = 0;  // stops of a whole save, from the first round
+  int keptOld = 0, tookNew = 0;
+  // Round 0 runs a save to its end and measures it; round 1 is killed before
+  // the save does anything, the last round once it has reported the save
+  // finished, the others at random stops spread over the whole save.
+  for (int kill = 0; kill <= kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    int target = kAtFinish;
+    if (kill == 1) {
+      target = 0;
+    } else if (kill > 1 && kill < kKills) {
+      const double at = (kill - 2 + within(random)) / (kKills - 2);
+      target = 1 + static_cast<int>(at * (saveStops - 1));
+    }
+    const RoundResult result = KillOneSave(path, base, compact, target);
+    if (!result.traced) GTEST_SKIP() << result.problem;
+    ASSERT_EQ(result.problem, "") << "stop " << result.stops;
+    if (kill == 0) {
+      ASSERT_TRUE(result.finished) << "a save runs to its end";
+      saveStops = result.stops;
+      ASSERT_GT(saveStops, 2);
+    }
 
     const Streams found = ReadProject(path);
     const int round = RoundOf(found);
-    ASSERT_GE(round, lastRound) << "kill " << kill;
-    ASSERT_EQ(found, Expected(round)) << "kill " << kill << ": streams of different rounds";
-    if (round > lastRound) ++advanced;
+    ASSERT_TRUE(round == lastRound || round == lastRound + 1) << "round " << round << " after " << lastRound;
+    ASSERT_EQ(found, Expected(round)) << "killed at stop " << result.stops << ": streams of different rounds";
+    if (target == 0) {
+      EXPECT_EQ(round, lastRound) << "killed before the save began";
+    }
+    if (result.finished) {
+      EXPECT_EQ(round, lastRound + 1) << "killed after the save was reported finished";
+    }
+    if (kill > 0) (round == lastRound ? keptOld : tookNew) += 1;
     lastRound = round;
 
     // Names a killed compaction had taken are free again for the next one.
     for (char c = 'A'; c <= 'Y'; ++c) ::unlink(dir.File(std::string("tarvoptmp") + c + ".otp").c_str());
   }
-  EXPECT_GT(advanced, 0) << "no save was ever completed before a kill";
+  ::testing::Test::RecordProperty("stops_per_save", saveStops);
+  ::testing::Test::RecordProperty("kills_that_kept_the_old_streams", keptOld);
+  ::testing::Test::RecordProperty("kills_that_left_the_new_streams", tookNew);
 }
 
 }  // namespace

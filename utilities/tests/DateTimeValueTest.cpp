@@ -434,14 +434,18 @@ TEST(DateTimeValueTest, FractionalMillisecondsKeepTheSign) {
 }
 
 TEST(DateTimeValueTest, NowIsCloseToTheSystemClock) {
+  // Between two readings of the system clock, however long the call takes;
+  // a second either side for the clocks' different resolutions.
+  const std::int64_t before = std::time(nullptr);
   SimpDateTime now = OvTimeUtl::Now(true);
+  const std::int64_t after = std::time(nullptr);
   EXPECT_TRUE(now.IsUTC());
-  const std::int64_t t = std::time(nullptr);
-  SimpDateTime clock(t);
-  bp::ptime a, b;
-  now.ToPTime(a);
-  clock.ToPTime(b);
-  EXPECT_LT((a - b).abs().total_seconds(), 5);
+  bp::ptime at, earliest, latest;
+  now.ToPTime(at);
+  SimpDateTime(before - 1).ToPTime(earliest);
+  SimpDateTime(after + 2).ToPTime(latest);
+  EXPECT_GE(at, earliest);
+  EXPECT_LT(at, latest);
   SimpDateTime local = OvTimeUtl::Now(false);
   EXPECT_TRUE(local.IsUTC());  // the fields are local, the type stays
   EXPECT_TRUE(OvTimeUtl::CheckIfValidDate(local));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/tests/ThreadWait.h"
 #include "utilities/Exception.h"
 #include "utilities/registry/ConstructDestructMessage.h"
 #include "utilities/registry/SyncClass.h"
@@ -301,16 +302,22 @@ TEST(RegistryConcurrency, OtherThreadsWaitForAWholeDelivery) {
   table.IAmCreated();
   Listener slow;
   slow.Listen(Table::GetClassID(), 8);
-  std::atomic<bool> inHandler{false}, handlerDone{false}, countedAfterHandler{false};
+  std::atomic<bool> inHandler{false}, handlerDone{false}, counted{false}, countedAfterHandler{false};
+  std::atomic<pid_t> otherThread{0};
   slow.onMessage = [&](int, ConstructDestructMessageWrapper*) {
     inHandler = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The delivery goes on until the other thread waits for the registry,
+    // or has wrongly got in.
+    while (otherThread.load() == 0) std::this_thread::yield();
+    threadwait::UntilBlocked(otherThread.load(), [&] { return counted.load(); });
     handlerDone = true;
   };
   std::thread other([&] {
     while (!inHandler) std::this_thread::yield();
+    otherThread = ::gettid();
     GetNumberOfObjects(Table::GetClassID());
     countedAfterHandler = handlerDone.load();
+    counted = true;
   });
   table.Send(8);
   other.join();

@@ -2,17 +2,16 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/tests/ThreadWait.h"
 #include "utilities/log/Log.h"
 #include "utilities/sync/OvAutoLock.h"
 #include "utilities/tests/IsolatedRun.h"
-#include "utilities/tests/ThreadTestSupport.h"
 
 namespace {
 
@@ -35,8 +34,6 @@ std::string Expected(long thread, int wanted, const std::vector<int>& held) {
   for (int h : held) text += std::string("\n") + kNames[h];
   return text;
 }
-
-using threadtest::SleepMs;
 
 }  // namespace
 
@@ -99,11 +96,13 @@ TEST(ResourceLockOrder, IndexOutsideTheTableIsRefused) {
 TEST(ResourceLockThreads, OrderViolationAcrossTwoThreadsIsRefusedNotDeadlocked) {
   Base();
   std::atomic<int> stage{0};
+  std::atomic<pid_t> firstThread{0};
   std::atomic<bool> firstGotBeta{false};
   std::string refusal;
   long secondThread = 0;
 
   std::thread first([&] {
+    firstThread = ::gettid();
     OvAutoLock alpha(Base() + A);
     stage = 1;
     while (stage < 2) std::this_thread::yield();
@@ -115,7 +114,9 @@ TEST(ResourceLockThreads, OrderViolationAcrossTwoThreadsIsRefusedNotDeadlocked) 
     secondThread = ::gettid();
     OvAutoLock beta(Base() + B);
     stage = 2;
-    SleepMs(50);  // the first thread is now waiting for Beta
+    // Once the first thread waits for Beta, waiting for Alpha here would
+    // never end.
+    threadwait::UntilBlocked(firstThread.load());
     try {
       OvAutoLock alpha(Base() + A);
     } catch (const DeadlockException& e) {
@@ -132,16 +133,22 @@ TEST(ResourceLockThreads, OrderViolationAcrossTwoThreadsIsRefusedNotDeadlocked) 
 TEST(ResourceLockThreads, HeldResourceMakesOthersWaitUntilEveryLockEnds) {
   Base();
   std::atomic<bool> acquired{false};
+  std::atomic<pid_t> otherThread{0};
   auto outer = std::make_unique<OvAutoLock>(Base() + B);
   auto inner = std::make_unique<OvAutoLock>(Base() + B);
   std::thread other([&] {
+    otherThread = ::gettid();
     OvAutoLock beta(Base() + B);
     acquired = true;
   });
-  SleepMs(50);
+  while (otherThread.load() == 0) std::this_thread::yield();
+  // The other thread waits for Beta, or has wrongly taken it.
+  threadwait::UntilBlocked(otherThread.load(), [&] { return acquired.load(); });
   EXPECT_FALSE(acquired.load());
   inner.reset();
-  SleepMs(50);
+  // Releasing one of two locks must not wake it: it sleeps on, or takes
+  // Beta if that was wrongly let go.
+  threadwait::UntilBlocked(otherThread.load(), [&] { return acquired.load(); });
   EXPECT_FALSE(acquired.load());  // still held once
   outer.reset();
   other.join();

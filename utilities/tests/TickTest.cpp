@@ -1,39 +1,30 @@
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include "platform/tests/ThreadWait.h"
 #include "platform/win/WinEvent.h"
 #include "utilities/Exception.h"
 #include "utilities/sync/TickThread.h"
-#include "utilities/tests/ThreadTestSupport.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using threadtest::SleepMs;
-
-// Waits up to a generous limit for a condition that the worker brings about.
-template <class Condition>
-bool Eventually(Condition condition, int limitMs = 5000) {
-  auto end = Clock::now() + std::chrono::milliseconds(limitMs);
-  while (Clock::now() < end) {
-    if (condition()) return true;
-    SleepMs(2);
-  }
-  return condition();
-}
-
 class Counter : public TickThread {
 public:
-  Counter(DWORD timeOutMs) : TickThread(timeOutMs, false) { Start(); }
-  Counter(WinEvent* event) : TickThread(event, false) { Start(); }
-  Counter(WinEvent* event, DWORD timeOutMs) : TickThread(event, timeOutMs, false) { Start(); }
+  Counter(DWORD timeOutMs) : TickThread(timeOutMs, false) { Begin(); }
+  Counter(WinEvent* event) : TickThread(event, false) { Begin(); }
+  Counter(WinEvent* event, DWORD timeOutMs) : TickThread(event, timeOutMs, false) { Begin(); }
   ~Counter() override { Stop(); }
 
   int Ticks() const { return ticks.load(); }
@@ -42,6 +33,18 @@ public:
     return times;
   }
   void ChangeTimeOut(DWORD ms) { SetTimeOut(ms); }
+  // The worker thread started at construction.
+  pid_t Worker() const { return worker; }
+
+  // Waits, for as long as it takes, until the worker has ticked n times.
+  void WaitForTicks(int n) {
+    std::unique_lock<std::mutex> lock(mutex);
+    ticked.wait(lock, [&] { return ticks.load() >= n; });
+  }
+  // Waits until the worker's thread has ended.
+  void WaitUntilEnded() {
+    while (IsRunning()) std::this_thread::yield();
+  }
 
   std::atomic<bool> throwOnTick{false};
   std::atomic<bool> stopFromTick{false};
@@ -52,16 +55,25 @@ protected:
     {
       std::lock_guard<std::mutex> guard(mutex);
       times.push_back(Clock::now());
+      ++ticks;
     }
-    ++ticks;
+    ticked.notify_all();
     if (stopFromTick) stopResult = Stop() ? 1 : 0;
     if (throwOnTick) throw std::runtime_error("tick failed");
   }
 
 private:
+  void Begin() {
+    const std::set<pid_t> before = threadwait::Threads();
+    Start();
+    worker = threadwait::NewThread(before, threadwait::Threads());
+  }
+
   std::atomic<int> ticks{0};
   std::mutex mutex;
+  std::condition_variable ticked;
   std::vector<Clock::time_point> times;
+  pid_t worker = 0;
 };
 
 }  // namespace
@@ -71,25 +83,21 @@ TEST(TickPeriodic, TicksAtItsPeriod) {
   EXPECT_TRUE(counter.IsRunning());
   EXPECT_EQ(counter.GetTimeOut(), 100u);
   EXPECT_EQ(counter.GetTickEvent(), nullptr);
-  ASSERT_TRUE(Eventually([&] { return counter.Ticks() >= 5; }));
+  counter.WaitForTicks(5);
   EXPECT_TRUE(counter.Stop());
   EXPECT_FALSE(counter.IsRunning());
+  // Stop has waited for the thread that ticks: nothing comes after it.
+  const int after = counter.Ticks();
 
   std::vector<Clock::time_point> times = counter.Times();
   ASSERT_GE(times.size(), 5u);
-  double shortest = 1e9, total = 0;
-  for (size_t i = 1; i < times.size(); ++i) {
-    double ms = std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count();
-    shortest = std::min(shortest, ms);
-    total += ms;
-  }
-  double mean = total / static_cast<double>(times.size() - 1);
-  EXPECT_GE(shortest, 95.0);  // never before its time
-  EXPECT_LE(mean, 250.0);     // and not far behind it, even on a busy machine
-
-  int after = counter.Ticks();
-  SleepMs(250);
-  EXPECT_EQ(counter.Ticks(), after);  // nothing after Stop
+  double shortest = 1e9;
+  for (size_t i = 1; i < times.size(); ++i)
+    shortest = std::min(shortest, std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+  // Never before its time. (How late a tick comes depends on the machine's
+  // load, and is not checked.)
+  EXPECT_GE(shortest, 95.0);
+  EXPECT_EQ(counter.Ticks(), after);
 }
 
 TEST(TickEvent, OneTickPerSignalAndNoneOtherwise) {
@@ -97,26 +105,32 @@ TEST(TickEvent, OneTickPerSignalAndNoneOtherwise) {
   Counter counter(&event);
   EXPECT_EQ(counter.GetTimeOut(), TickThread::Infinite);
   EXPECT_EQ(counter.GetTickEvent(), &event);
-  SleepMs(100);
+  ASSERT_NE(counter.Worker(), 0);
+  // Asleep in its wait without a tick; after each signal one tick, and
+  // asleep again without a second.
+  threadwait::UntilBlocked(counter.Worker());
   EXPECT_EQ(counter.Ticks(), 0);
   for (int i = 1; i <= 3; ++i) {
     event.Set();
-    ASSERT_TRUE(Eventually([&] { return counter.Ticks() >= i; }));
+    counter.WaitForTicks(i);
+    threadwait::UntilBlocked(counter.Worker());
+    EXPECT_EQ(counter.Ticks(), i);
   }
-  SleepMs(150);
-  EXPECT_EQ(counter.Ticks(), 3);
 }
 
 TEST(TickEvent, EventAndPeriodTogether) {
   WinEvent event(false, false);
-  Counter counter(&event, 5000);
+  // A period so long that only the shorter one set below lets the ticks
+  // after the second signal come at all.
+  Counter counter(&event, 3600000);
   event.Set();
-  ASSERT_TRUE(Eventually([&] { return counter.Ticks() >= 1; }));
+  counter.WaitForTicks(1);
   // A shorter period applies from the next wait on; the signal ends the
   // current one.
+  threadwait::UntilBlocked(counter.Worker());
   counter.ChangeTimeOut(30);
   event.Set();
-  ASSERT_TRUE(Eventually([&] { return counter.Ticks() >= 6; }, 3000));
+  counter.WaitForTicks(6);
 }
 
 TEST(TickLifecycle, StartAndStopReportTheirOutcome) {
@@ -127,26 +141,26 @@ TEST(TickLifecycle, StartAndStopReportTheirOutcome) {
   EXPECT_FALSE(counter.IsRunning());
   int stopped = counter.Ticks();
   EXPECT_TRUE(counter.Start());
-  EXPECT_TRUE(Eventually([&] { return counter.Ticks() > stopped; }));
+  counter.WaitForTicks(stopped + 1);
   EXPECT_TRUE(counter.IsRunning());
 }
 
 TEST(TickLifecycle, ExceptionFromTickEndsTheThread) {
   Counter counter(10);
   counter.throwOnTick = true;
-  ASSERT_TRUE(Eventually([&] { return !counter.IsRunning(); }));
+  counter.WaitUntilEnded();
+  // The thread has left its loop: its count is final.
   int ticks = counter.Ticks();
-  SleepMs(60);
-  EXPECT_EQ(counter.Ticks(), ticks);
+  EXPECT_EQ(ticks, 1);
   counter.throwOnTick = false;
   EXPECT_TRUE(counter.Start());
-  EXPECT_TRUE(Eventually([&] { return counter.Ticks() > ticks; }));
+  counter.WaitForTicks(ticks + 1);
 }
 
 TEST(TickLifecycle, StopFromTickEndsTheLoopWithoutWaitingForItself) {
   Counter counter(10);
   counter.stopFromTick = true;
-  ASSERT_TRUE(Eventually([&] { return !counter.IsRunning(); }));
+  counter.WaitUntilEnded();
   EXPECT_EQ(counter.stopResult.load(), 0);
   EXPECT_EQ(counter.Ticks(), 1);
   EXPECT_TRUE(counter.Stop());  // forgets the finished thread
