@@ -42,6 +42,9 @@ void* operator new(std::size_t size) {
   }
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
+// Not inlined: where the compiler sees the matching free inside a caller that
+// used operator new (a unity build puts them in one unit), it warns of a
+// mismatched deallocation.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "UnpackingSourceSupport.h"
+#include "platform/testing/TestRounds.h"
 
 using namespace compoundtest;
 using namespace unpackingtest;
@@ -211,20 +212,21 @@ void RunKilledRounds(bool compact) {
 
   std::mt19937 random(compact ? 7u : 3u);
   std::uniform_real_distribution<double> within(0.0, 1.0);
-  constexpr int kKills = 30;
+  // Thirty kills in the ordinary run, ten times as many under the full_rounds label.
+  const int kills = TestRounds(30, 300);
   int lastRound = 0;
   int saveStops = 0;  // stops of a whole save, from the first round
   int keptOld = 0, tookNew = 0;
   // Round 0 runs a save to its end and measures it; round 1 is killed before
   // the save does anything, the last round once it has reported the save
   // finished, the others at random stops spread over the whole save.
-  for (int kill = 0; kill <= kKills; ++kill) {
+  for (int kill = 0; kill <= kills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     int target = kAtFinish;
     if (kill == 1) {
       target = 0;
-    } else if (kill > 1 && kill < kKills) {
-      const double at = (kill - 2 + within(random)) / (kKills - 2);
+    } else if (kill > 1 && kill < kills) {
+      const double at = (kill - 2 + within(random)) / (kills - 2);
       target = 1 + static_cast<int>(at * (saveStops - 1));
     }
     const RoundResult result = KillOneSave(path, base, compact, target);

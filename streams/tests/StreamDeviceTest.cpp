@@ -11,6 +11,7 @@
 #include "streams/compound/CompoundFile.h"
 #include "streams/compound/CompoundFileServer.h"
 #include "streams/compound/OvIOStreamDevice.h"
+#include "platform/testing/TestRounds.h"
 
 using namespace compoundtest;
 
@@ -65,7 +66,9 @@ TEST(StreamDevice, StreamOfExactlyOneFullBlock) {
 // Random reads, writes and seeks (past the end too) against a plain string
 // that models the stream.
 TEST(StreamDevice, RandomAccessMatchesAModel) {
-  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+  // Four seeds in the ordinary run, sixty-four under the full_rounds label.
+  const unsigned seeds = static_cast<unsigned>(TestRounds(4, 64));
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
     SCOPED_TRACE(seed);
     OpenFile f;
     std::mt19937 rng(seed);
