@@ -34,8 +34,11 @@ if ! OZ_CPU_TIME_LOG="$log" cmake --build "$BUILD_DIR" -j "$JOBS" > "$BUILD_DIR/
 fi
 echo "wall time: $(( $(date +%s) - start )) s on $JOBS jobs"
 
+# The budget in the README is CPU time per 10,000 lines of C++ (libraries and tests).
+lines=$(git ls-files '*.cpp' '*.h' ':!bench/' ':!fuzz/' | xargs cat | wc -l)
+
 # Each log line: seconds, output file. Objects sit in <target>.dir/, links are named by their output.
-awk -v top="$TOP" '
+awk -v top="$TOP" -v lines="$lines" '
   { secs = $1; out = $2; total += secs
     if (match(out, /[^\/]+\.dir\//)) target = substr(out, RSTART, RLENGTH - 5)
     else { n = split(out, p, "/"); target = p[n]; sub(/^lib/, "", target); sub(/\.so.*$/, "", target) }
@@ -43,6 +46,7 @@ awk -v top="$TOP" '
     if (out ~ /\.o$/) units[out] = secs }
   END {
     printf "\nCPU time by target (user + sys), total %.0f s = %.1f min\n", total, total / 60
+    printf "%d lines of C++: %.2f CPU-minutes per 10,000 lines\n", lines, total / 60 / (lines / 10000)
     for (t in bytarget) printf "%9.1f s  %s\n", bytarget[t], t | "sort -rn"
     close("sort -rn")
     printf "\nThe %d most expensive translation units\n", top
