@@ -20,6 +20,7 @@
 #include "streams/compound/FileSync.h"
 #include "utilities/Exception.h"
 #include "utilities/crypto/MD5.h"
+#include "utilities/files/NativePath.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/log/Log.h"
 
@@ -30,11 +31,7 @@ constexpr std::streamsize kChunk = 10240;
 constexpr std::uint32_t kBlockPayload = DataBlock::PayloadSize;
 constexpr std::int64_t kBlockSize = 1024;
 
-std::string Native(const char* path) {
-  std::string s = path ? path : "";
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
+using nativepath::Native;
 
 bool IsMarker(const std::string& name) { return ::strcasecmp(name.c_str(), kMarkerName) == 0; }
 
