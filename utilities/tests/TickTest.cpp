@@ -22,7 +22,15 @@ using Clock = std::chrono::steady_clock;
 
 class Counter : public TickThread {
 public:
-  Counter(DWORD timeOutMs) : TickThread(timeOutMs, false) { Begin(); }
+  // What the first tick does besides counting. It is set before the worker
+  // starts: set afterwards, a busy machine could let ticks pass first.
+  enum FirstTick { JustCount, Throw, StopItself };
+
+  Counter(DWORD timeOutMs, FirstTick first = JustCount) : TickThread(timeOutMs, false) {
+    throwOnTick = first == Throw;
+    stopFromTick = first == StopItself;
+    Begin();
+  }
   Counter(WinEvent* event) : TickThread(event, false) { Begin(); }
   Counter(WinEvent* event, DWORD timeOutMs) : TickThread(event, timeOutMs, false) { Begin(); }
   ~Counter() override { Stop(); }
@@ -146,8 +154,7 @@ TEST(TickLifecycle, StartAndStopReportTheirOutcome) {
 }
 
 TEST(TickLifecycle, ExceptionFromTickEndsTheThread) {
-  Counter counter(10);
-  counter.throwOnTick = true;
+  Counter counter(10, Counter::Throw);
   counter.WaitUntilEnded();
   // The thread has left its loop: its count is final.
   int ticks = counter.Ticks();
@@ -158,8 +165,7 @@ TEST(TickLifecycle, ExceptionFromTickEndsTheThread) {
 }
 
 TEST(TickLifecycle, StopFromTickEndsTheLoopWithoutWaitingForItself) {
-  Counter counter(10);
-  counter.stopFromTick = true;
+  Counter counter(10, Counter::StopItself);
   counter.WaitUntilEnded();
   EXPECT_EQ(counter.stopResult.load(), 0);
   EXPECT_EQ(counter.Ticks(), 1);
