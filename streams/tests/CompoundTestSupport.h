@@ -15,6 +15,7 @@
 #include <string>
 
 #include "streams/compound/CompoundFile.h"
+#include "utilities/tests/FileTestSupport.h"
 
 namespace compoundtest {
 
@@ -48,10 +49,7 @@ private:
   std::string m_path;
 };
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using filetest::ReadAll;
 
 inline void WriteAll(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

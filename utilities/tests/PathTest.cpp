@@ -12,6 +12,7 @@
 #include "utilities/files/FNClass.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/usercomm/UserComm.h"
+#include "utilities/tests/FileTestSupport.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ protected:
   void Write(const std::string& name, const std::string& content) const {
     std::ofstream(Path(name), std::ios::binary) << content;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return filetest::ReadAll(Path(name)); }
 
   std::string m_dir;
 };
