@@ -61,6 +61,15 @@ public:
     s = s == DecComma ? DecComma : DecPoint;
     const int previous = m_current;
     if (s == m_current) return previous;
+    if (s == m_initial && m_owned) {
+      // Back where the thread began: it follows the process's locale again,
+      // so a later change of that locale reaches this thread too.
+      uselocale(LC_GLOBAL_LOCALE);
+      freelocale(m_owned);
+      m_owned = static_cast<locale_t>(nullptr);
+      m_current = s;
+      return previous;
+    }
     const char* name = s == DecComma ? CommaLocaleName() : "C";
     if (name) {
       locale_t base = duplocale(uselocale(static_cast<locale_t>(nullptr)));

@@ -183,6 +183,22 @@ TEST(Locale, CommaGuardChangesOnlyTheCallingThread) {
   EXPECT_EQ(RuntimeG(0.5), "0.5");
 }
 
+// A guard that has ended leaves its thread on the process's locale: a
+// comma the process sets afterwards reaches the thread's numbers.
+TEST(Locale, AThreadWhoseGuardsEndedFollowsTheProcessLocaleAgain) {
+  if (CommaLocale().empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+  GlobalLocaleRestorer restore;
+  {
+    Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
+    EXPECT_EQ(RuntimeG(0.5), "0,5");
+  }
+  const char* set = nullptr;
+  for (const char* name : {"fr_FR.UTF-8", "de_DE.UTF-8", "de_DE.utf8", "sv_SE.UTF-8"})
+    if ((set = std::setlocale(LC_NUMERIC, name))) break;
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(RuntimeG(0.5), "0,5");
+}
+
 TEST(Locale, NumberParsingTakesBothSeparatorsUnderACommaGuard) {
   if (CommaLocale().empty()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
   Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
