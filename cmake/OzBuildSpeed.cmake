@@ -7,7 +7,7 @@ if(OZ_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${OZ_UNITY_BATCH_SIZE})
   # A .cpp included into a unity file counts as a header to GCC, which then
   # warns about every class that uses a type of the file's unnamed namespace.
-  add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endif()
 
 if(NOT OZ_DEBUG_INFO)

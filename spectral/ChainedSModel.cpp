@@ -15,23 +15,6 @@
 
 OV_DEFINE_USTREAMABLE_DATA(ChainedSModel, 1, "CHAINEDSMODEL")
 
-namespace {
-
-// ReadObjectFromStream, except that a member whose read raises (a plug-in
-// filter whose library cannot be bound) is freed before the exception
-// passes on.
-UStreamBase* ReadChainMember(std::istream& is) {
-  std::string streamName;
-  if (!ReadBinaryString(streamName, is)) return nullptr;
-  UStreamBaseCreator creator = ClassCreatorRegistry::Instance().FindCreator(streamName.c_str());
-  if (creator == nullptr || streamName.find('\0') != std::string::npos) return nullptr;
-  std::unique_ptr<UStreamBase> object(creator());
-  if (object) is >> *object;
-  return object.release();
-}
-
-}  // namespace
-
 ChainedSModel::ChainedSModel(const std::vector<SpectralModel*>& members) : SpectralModel(true) {
   for (SpectralModel* member : members)
     if (member != nullptr) m_members.push_back(member);
@@ -196,7 +179,7 @@ bool ChainedSModel::UStreamableStartRead(std::istream& is) {
   std::int32_t count = 0;
   if (!ReadFourBytes(&count, 1, *in)) return false;
   for (std::int32_t k = 0; k < count; ++k) {
-    UStreamBase* object = ReadChainMember(*in);
+    UStreamBase* object = ReadObjectFromStream(*in);
     if (object == nullptr) return false;
     auto* member = dynamic_cast<SpectralModel*>(object);
     if (member == nullptr) {

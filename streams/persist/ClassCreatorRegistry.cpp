@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <ostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -66,9 +67,10 @@ UStreamBase* ReadObjectFromStream(std::istream& is) {
   UStreamBaseCreator creator = ClassCreatorRegistry::Instance().FindCreator(streamName.c_str());
   // A name with a zero byte inside is no registered name.
   if (!creator || streamName.find('\0') != std::string::npos) return nullptr;
-  UStreamBase* object = creator();
+  // An object whose read raises is freed before the exception passes on.
+  std::unique_ptr<UStreamBase> object(creator());
   if (object) is >> *object;
-  return object;
+  return object.release();
 }
 
 UStreamBase* DuplicateObject(const UStreamBase& object) {

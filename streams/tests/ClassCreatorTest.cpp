@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
@@ -167,6 +168,29 @@ TEST(ClassCreator, FailedRecordReadReturnsTheObjectWithBadbit) {
   std::unique_ptr<UStreamBase> back(ReadObjectFromStream(ss));
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(ss.bad());
+}
+
+// A class whose record read raises (as a plug-in member does whose library
+// cannot be bound), counting how many of it are alive.
+class RaisingSegment : public Segment {
+public:
+  static inline int alive = 0;
+  RaisingSegment() { ++alive; }
+  ~RaisingSegment() override { --alive; }
+
+protected:
+  bool UStreamableStartRead(std::istream&) override { throw std::runtime_error("cannot bind"); }
+};
+UStreamBase* CreateRaisingSegment() { return new RaisingSegment; }
+const ClassCreatorRegistrator s_raising(typeid(RaisingSegment).name(), "RaisingSegment",
+                                        &CreateRaisingSegment);
+
+TEST(ClassCreator, AnObjectWhoseReadRaisesIsFreed) {
+  auto ss = Stream();
+  WriteBinaryString("RaisingSegment", ss);
+  ss.seekg(0);
+  EXPECT_THROW(ReadObjectFromStream(ss), std::runtime_error);
+  EXPECT_EQ(RaisingSegment::alive, 0);
 }
 
 TEST(ClassCreator, DuplicateObjectCopiesThePersistentState) {
