@@ -217,6 +217,37 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
   return CopyText(value, buffer, size);
 }
 
+bool GetPrivateProfileValue(LPCSTR section, LPCSTR key, std::string& value, LPCSTR fileName) {
+  if (!section || !key) return false;
+  std::lock_guard<std::mutex> lock(FileMutex());
+  IniFile file;
+  file.Load(NativePath(fileName));
+  const long found = file.FindKey(file.FindSection(section), key);
+  if (found < 0) return false;
+  value = file.lines[static_cast<std::size_t>(found)].value;
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return true;
+}
+
+std::vector<std::string> GetPrivateProfileNames(LPCSTR section, LPCSTR fileName) {
+  std::lock_guard<std::mutex> lock(FileMutex());
+  IniFile file;
+  file.Load(NativePath(fileName));
+  std::vector<std::string> names;
+  if (!section) {
+    for (const Line& line : file.lines)
+      if (line.kind == Line::Section) names.push_back(line.name);
+    return names;
+  }
+  const long header = file.FindSection(section);
+  if (header < 0) return names;
+  const std::size_t end = file.SectionEnd(static_cast<std::size_t>(header));
+  for (std::size_t i = static_cast<std::size_t>(header) + 1; i < end; ++i)
+    if (file.lines[i].kind == Line::Key) names.push_back(file.lines[i].name);
+  return names;
+}
+
 DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName) {
   return GetPrivateProfileString(nullptr, nullptr, "", buffer, size, fileName);
 }

@@ -4,6 +4,9 @@
 // without regard to ASCII case; keys stay in file order; every write goes to
 // disk at once (replacing the file as a whole), so the flush call has nothing
 // left to write. Paths take "/" or "\" as separator.
+#include <string>
+#include <vector>
+
 #include "platform/classlib/WinTypes.h"
 
 // section null: the names of all sections; key null: the names of all keys
@@ -25,3 +28,11 @@ DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName);
 // the file cannot be written, or when a name or value could not be read back
 // as written (a line break, "=" in a key, "]" in a section name).
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// The reads above without a caller's buffer, for values and lists of any
+// length in one reading of the file: the value of key (matching quotes
+// removed) and true, or false when the key is not there.
+bool GetPrivateProfileValue(LPCSTR section, LPCSTR key, std::string& value, LPCSTR fileName);
+// section null: the names of all sections; else the names of the keys of
+// section, empty when there is no such section.
+std::vector<std::string> GetPrivateProfileNames(LPCSTR section, LPCSTR fileName);

@@ -318,6 +318,7 @@ bool BlockFile::NewDataBlock(DataBlock& buffer) {
   buffer = DataBlock();
   buffer.number = number;
   buffer.used = 1;
+  NoteOwnedBlock(number);
   return true;
 }
 

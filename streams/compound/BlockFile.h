@@ -101,6 +101,17 @@ public:
   DirEntry* CreateEntry(const char* name);
   bool DeleteEntry(DirEntry* entry);
   bool DeleteStream(const char* name);
+  // Follows the chain that starts at block first by its block headers alone,
+  // without changing the status: false when it leaves the file, runs into a
+  // directory block, meets a block twice or a block that is not where its
+  // header says. blocks (when given) receives the blocks met in order, also
+  // those before a fault.
+  bool WalkChain(std::uint32_t first, std::vector<std::uint32_t>* blocks);
+  // Whether a stream of the entry can be used: its chain is sound and long
+  // enough for its stored size. With dataOnly, a fault past the blocks that
+  // hold the stored size is allowed: the stream's data is intact and can be
+  // read, though the stream must not be written or freed.
+  bool IsChainSound(const DirEntry& entry, bool dataOnly = false);
   // A cursor with all 32 bits set starts the enumeration.
   DirEntry* GetNextEntry(unsigned long& cursor);
   int CountEntries() const;
@@ -154,6 +165,9 @@ private:
   bool BuildUsedBlockMap();
   bool ReadFreeList();
   void WriteFreeList();
+  bool FreeChain(DirEntry* entry, bool keepEntryOnFault);
+  void CountOwners();
+  void NoteOwnedBlock(std::uint32_t number);
   void ComputeDirectoryDigest(std::uint8_t (&digest)[16]) const;
   DirEntry* FindExact(const char* name);
   DirBlock* DirBlockOf(const DirEntry* entry, std::size_t* index);
@@ -179,4 +193,10 @@ private:
   std::unique_ptr<BlowFish::Context> m_key;
   OvStreamE::Status m_status = OvStreamE::NotOpen;
   bool m_writtenSinceOpen = false;
+  // The free-list stream read at open matched the directory, so the chains
+  // of the file are those this code wrote. Otherwise chains may share
+  // blocks, and a block is freed only when no other chain holds it.
+  bool m_freeListTrusted = false;
+  bool m_ownersCounted = false;
+  std::vector<std::uint8_t> m_owners;  // chains holding each block, at most 2
 };

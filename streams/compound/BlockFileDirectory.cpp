@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <unordered_set>
+#include <vector>
 
 #include "streams/compound/BlockFile.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -153,6 +155,9 @@ void BlockFile::Release() {
   m_key.reset();
   m_writtenSinceOpen = false;
   m_readOnly = true;
+  m_freeListTrusted = false;
+  m_ownersCounted = false;
+  m_owners.clear();
   m_status = OvStreamE::NotOpen;
 }
 
@@ -212,8 +217,13 @@ bool BlockFile::BuildUsedBlockMap() {
     }
     SetMapEntry(n, header.used);
   }
-  // Directory blocks are in use whatever their header says.
+  // Directory blocks are in use whatever their header says, and so is every
+  // block a stream's chain holds: a damaged header must not let a new
+  // stream take it.
   for (const auto& block : m_dirChain) SetMapEntry(block->number, 1);
+  CountOwners();
+  for (std::uint32_t n = 1; n < m_owners.size(); ++n)
+    if (m_owners[n] != 0) SetMapEntry(n, 1);
   m_stream->clear();
   m_stream->seekg(0);
   return true;
@@ -244,6 +254,13 @@ bool BlockFile::ReadFreeList() {
       entry->size != static_cast<std::uint64_t>(highest) + 21)
     return false;
 
+  // A list whose blocks are another stream's is not this file's list.
+  std::unordered_set<std::uint32_t> firstBlocks;
+  for (const auto& dir : m_dirChain)
+    for (const DirEntry& e : dir->entries)
+      if (e.firstBlock != 0 && &e != entry) firstBlocks.insert(e.firstBlock);
+  if (firstBlocks.count(entry->firstBlock) != 0) return false;
+
   std::vector<std::uint8_t> map(static_cast<std::size_t>(highest) + 1 + 10, 0);
   std::size_t wanted = static_cast<std::size_t>(highest) + 1;
   std::size_t have = 0;
@@ -254,6 +271,7 @@ bool BlockFile::ReadFreeList() {
     have += piece;
     if (have == wanted) break;
     if (block.next == 0) return false;
+    if (firstBlocks.count(block.next) != 0) return false;
     if (ReadDataBlock(block.next, block) != OvStreamE::Ok) return false;
     offset = 0;
   }
@@ -266,6 +284,7 @@ bool BlockFile::ReadFreeList() {
   m_mapHighest = highest;
   m_hint = 1;
   while (m_hint <= m_mapHighest && m_map[m_hint] != 0) ++m_hint;
+  m_freeListTrusted = true;
   return true;
 }
 
@@ -308,7 +327,12 @@ DirBlock* BlockFile::DirBlockOf(const DirEntry* entry, std::size_t* index) {
 void BlockFile::WriteFreeList() {
   DirEntry* entry = FindExact(FreeListName);
   if (entry != nullptr) {
-    if (!DeleteEntry(entry)) return;
+    // The old list's chain is dropped even when it is damaged; only its own
+    // blocks are freed.
+    if (!FreeChain(entry, false)) return;
+    entry->firstBlock = 0;
+    entry->size = 0;
+    m_directoryChanged = true;
   } else {
     entry = CreateEntry(FreeListName);
     if (entry == nullptr) return;
@@ -417,23 +441,94 @@ DirEntry* BlockFile::CreateEntry(const char* name) {
 bool BlockFile::DeleteEntry(DirEntry* entry) {
   if (entry == nullptr || m_readOnly || m_status != OvStreamE::Ok || entry->firstBlock == 0)
     return false;
-  DataBlock block;
-  if (ReadDataBlock(entry->firstBlock, block) != OvStreamE::Ok) return false;
-  // A chain cannot be longer than the file; a longer walk is a loop.
-  std::uint64_t steps = 0;
-  for (;;) {
-    block.used = 0;
-    if (WriteDataBlock(block) != OvStreamE::Ok) return false;
-    if (block.next == 0) break;
-    if (++steps > BlocksInFile()) {
-      m_status = OvStreamE::Failed;
-      return false;
-    }
-    if (ReadDataBlock(block.next, block) != OvStreamE::Ok) return false;
-  }
+  // A stream whose chain cannot be followed is left as it is: freeing part
+  // of it could free blocks it does not own.
+  if (!FreeChain(entry, true)) return false;
   entry->firstBlock = 0;
   entry->size = 0;
   m_directoryChanged = true;
+  return true;
+}
+
+bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* blocks) {
+  if (!m_stream || m_status != OvStreamE::Ok) return false;
+  const std::uint32_t count = BlocksInFile();
+  std::unordered_set<std::uint32_t> seen;
+  bool sound = true;
+  for (std::uint32_t n = first; n != 0;) {
+    if (n > count || IsDirBlockNumber(n) || !seen.insert(n).second) {
+      sound = false;
+      break;
+    }
+    BlockHeader header{};
+    if (!SeekToBlock(n) || !ReadHeader(header) || header.number != n ||
+        std::memcmp(header.tag, "BlockFile", sizeof(header.tag)) != 0) {
+      sound = false;
+      break;
+    }
+    if (blocks) blocks->push_back(n);
+    n = header.next;
+  }
+  m_stream->clear();
+  return sound;
+}
+
+bool BlockFile::IsChainSound(const DirEntry& entry, bool dataOnly) {
+  if (entry.firstBlock == 0) return false;
+  std::vector<std::uint32_t> blocks;
+  if (!WalkChain(entry.firstBlock, &blocks) && !dataOnly) return false;
+  return static_cast<std::uint64_t>(entry.size) <=
+         static_cast<std::uint64_t>(blocks.size()) * DataBlock::PayloadSize;
+}
+
+void BlockFile::CountOwners() {
+  if (m_ownersCounted) return;
+  m_owners.assign(static_cast<std::size_t>(std::max(BlocksInFile(), m_mapHighest)) + 1, 0);
+  for (const auto& dir : m_dirChain)
+    if (dir->number < m_owners.size()) m_owners[dir->number] = 2;
+  for (const auto& dir : m_dirChain) {
+    for (const DirEntry& e : dir->entries) {
+      if (e.firstBlock == 0) continue;
+      std::vector<std::uint32_t> blocks;
+      WalkChain(e.firstBlock, &blocks);
+      for (std::uint32_t n : blocks)
+        if (m_owners[n] < 2) ++m_owners[n];
+    }
+  }
+  m_ownersCounted = true;
+}
+
+void BlockFile::NoteOwnedBlock(std::uint32_t number) {
+  if (!m_ownersCounted) return;
+  if (number >= m_owners.size()) m_owners.resize(static_cast<std::size_t>(number) + 1, 0);
+  m_owners[number] = 1;
+}
+
+// Marks the blocks of the entry's chain unused (their contents stay). A
+// block that another chain also holds stays in use: on a file whose free
+// list did not match its directory, chains are not known to be apart.
+bool BlockFile::FreeChain(DirEntry* entry, bool keepEntryOnFault) {
+  std::vector<std::uint32_t> blocks;
+  const bool sound = WalkChain(entry->firstBlock, &blocks);
+  if (!sound && keepEntryOnFault) return false;
+  if (!m_freeListTrusted || !sound) CountOwners();
+  for (std::uint32_t n : blocks) {
+    if (m_ownersCounted && n < m_owners.size()) {
+      if (m_owners[n] > 1) {
+        --m_owners[n];
+        continue;
+      }
+      m_owners[n] = 0;
+    }
+    if (!PrepareWrite(n)) return false;
+    static const std::uint8_t unused = 0;
+    m_stream->seekp(static_cast<std::streamoff>(n - 1) * BlockSize + 4);
+    if (m_stream->fail() || !WriteBytes(&unused, 1, *m_stream)) {
+      m_status = OvStreamE::Failed;
+      return false;
+    }
+    SetMapEntry(n, 0);
+  }
   return true;
 }
 

@@ -126,6 +126,12 @@ std::iostream* CompoundFile::GetIOStream(const char* name, const char* mode) con
   if (read) {
     DirEntry* entry = file.FindEntry(name);
     if (entry == nullptr) return nullptr;
+    // A chain that loops, leaves the file or is too short for the stored
+    // size would be followed for as many bytes as the size claims. A fault
+    // past the stream's data still lets it be read (nothing the analyst
+    // stored is lost), but not written in place.
+    const bool readOnly = std::strchr(mode, '+') == nullptr;
+    if (file.GetStatus() == OvStreamE::Ok && !file.IsChainSound(*entry, readOnly)) return nullptr;
     return new OvIOStream(m_server, entry, OvIOStreamDevice::ModeRead | binaryBit);
   }
   if (write) {

@@ -80,6 +80,11 @@ void OvIOStreamDevice::Data::NextBlock() {
   SaveBlock();
   if (!IsOk()) return;
   if (m_current->next != 0) {
+    // No chain is longer than the file: a longer walk is a loop.
+    if (m_blockIndex >= File().GetSize() / BlockFile::BlockSize) {
+      File().SetFailed();
+      return;
+    }
     if (File().ReadDataBlock(m_current->next, *m_current) != OvStreamE::Ok) return;
   } else {
     // Bytes of the stream lie beyond this block, yet the chain ends: it is

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,11 +19,13 @@
 #include "streams/compound/BlockFile.h"
 #include "streams/compound/CompoundFileServer.h"
 #include "streams/compound/FileSync.h"
+#include "streams/source/NoFollowFileStream.h"
 #include "utilities/Exception.h"
 #include "utilities/crypto/MD5.h"
 #include "utilities/files/NativePath.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/log/Log.h"
+#include "platform/win/ShareLock.h"
 
 namespace {
 
@@ -129,6 +132,55 @@ const DirEntry* FindDirEntry(const CompoundFile& file, const char* name) {
   for (const DirEntry* e = file.GetFirstDirEntry(&cursor); e != nullptr; e = file.GetNextDirEntry(&cursor))
     if (::strcasecmp(e->name, name) == 0) return e;
   return nullptr;
+}
+
+// The six characters mkstemp puts in place of "XXXXXX".
+bool IsTempSuffix(const std::string& text) {
+  if (text.size() != 6) return false;
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+bool IsCompactionName(const std::string& name) {
+  return name.size() == 14 && name.compare(0, 9, "tarvoptmp") == 0 && name[9] >= 'A' && name[9] <= 'Y' &&
+         name.compare(10, 4, ".otp") == 0;
+}
+
+// Names this code gives the files of a save, a Save As or a compaction in
+// the folder of the project named projectName.
+bool IsSaveLeftoverName(const std::string& name, const std::string& projectName) {
+  if (IsCompactionName(name)) return true;
+  if (name.size() < 9 || name[0] != '.') return false;
+  const std::string stem = name.substr(1, name.size() - 8);
+  if (name[name.size() - 7] != '.' || !IsTempSuffix(name.substr(name.size() - 6))) return false;
+  return stem == projectName || IsCompactionName(stem);
+}
+
+// Removes the files that interrupted saves and compactions left in the
+// folder: plain files of ours with those names that no writer holds (a
+// file being written is held through its share lock until it is renamed).
+void RemoveSaveLeftovers(const std::string& folder, const std::string& projectName) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> names;
+  while (struct dirent* entry = ::readdir(dir))
+    if (IsSaveLeftoverName(entry->d_name, projectName)) names.emplace_back(entry->d_name);
+  for (const std::string& name : names) {
+    struct stat st {};
+    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    OvShareLock lock;
+    if (!lock.Acquire(folder + "/" + name, true, true, true, true)) continue;
+    ::unlinkat(fd, name.c_str(), 0);
+  }
+  ::closedir(dir);
 }
 
 void Report(const char* function, const std::string& text) {
@@ -273,6 +325,10 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
     m_deleted.clear();
     m_unchanged.clear();
     m_openMode = static_cast<int>(mode);
+    if (!readOnly && m_compoundFile.GetCompoundFileName() != nullptr) {
+      const std::string project = m_compoundFile.GetCompoundFileName();
+      RemoveSaveLeftovers(DirectoryOf(project), FileNameOf(project));
+    }
   }
 
   const CString folderCanonical = OvGetCanonicalPath(m_directoryName.c_str());
@@ -310,10 +366,27 @@ bool CompoundFileStreamSource::SetPassword(const char* password) {
 bool CompoundFileStreamSource::ExtractFile(const char* name) const {
   if (m_compoundFile.GetStatus() != OvStreamE::Ok) return false;
   std::unique_ptr<std::iostream> in(m_compoundFile.GetIOStream(name, "rb"));
-  if (!in) return false;
+  if (!in) {
+    if (m_compoundFile.Exists(name))
+      Report("ExtractFile", std::string("The stream \"") + name + "\" of " + m_compoundFileName +
+                                " is damaged (its blocks do not hold its size) and was not copied out; it is "
+                                "left as it is in the file.");
+    return false;
+  }
   const std::string path = PathOf(name);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) return false;
+  // The copy is a new file of our own: a stale plain file is removed first,
+  // and whatever else holds the name (a link, a folder) stays untouched and
+  // fails the extraction.
+  if (FileExistsAt(path)) ::unlink(path.c_str());
+  std::unique_ptr<NoFollowFileStream> file =
+      OpenNoFollowFile(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, std::ios::out);
+  if (!file) {
+    Report("ExtractFile", std::string("The stream \"") + name + "\" of " + m_compoundFileName +
+                              " could not be copied out: " + path + " could not be created (" +
+                              std::strerror(errno) + ").");
+    return false;
+  }
+  std::iostream& out = *file;
   std::vector<char> buffer(kChunk);
   for (;;) {
     in->read(buffer.data(), kChunk);
@@ -323,7 +396,7 @@ bool CompoundFileStreamSource::ExtractFile(const char* name) const {
   }
   out.flush();
   const bool ok = !in->bad() && out.good();
-  out.close();
+  file.reset();
   if (!ok) {
     // A partial copy would be taken for the stream and could later replace
     // it: only the copy goes, the stream stays as it is in the file.
@@ -348,8 +421,7 @@ std::istream* CompoundFileStreamSource::GetIStream(const char* name) const {
     path = PathOf(name);
   }
   if (!FileExistsAt(path)) return nullptr;
-  auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!stream->is_open()) return nullptr;
+  std::unique_ptr<NoFollowFileStream> stream = OpenNoFollowFile(path.c_str(), O_RDONLY, std::ios::in);
   return stream.release();
 }
 
@@ -358,8 +430,9 @@ std::ostream* CompoundFileStreamSource::GetOStream(const char* name) const {
   m_unchanged.erase(name);
   m_scratch.erase(name);
   m_deleted.erase(name);
-  auto stream = std::make_unique<std::ofstream>(PathOf(name), std::ios::binary | std::ios::trunc);
-  if (!stream->is_open()) return nullptr;
+  std::unique_ptr<NoFollowFileStream> stream =
+      OpenNoFollowFile(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, std::ios::out);
+  if (!stream) return nullptr;
   m_dirty = true;
   return stream.release();
 }
@@ -380,8 +453,8 @@ std::iostream* CompoundFileStreamSource::GetIOStream(const char* name) const {
     path = PathOf(name);
   }
   if (!FileExistsAt(path)) return nullptr;
-  auto stream = std::make_unique<std::fstream>(path, std::ios::binary | std::ios::in | std::ios::out);
-  if (!stream->is_open()) return nullptr;
+  std::unique_ptr<NoFollowFileStream> stream = OpenNoFollowFile(path.c_str(), O_RDWR, std::ios::in | std::ios::out);
+  if (!stream) return nullptr;
   m_dirty = true;
   return stream.release();
 }
@@ -575,8 +648,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     std::uint64_t expected = 0;
     const bool fromFolder = !stream.folderFile.empty();
     if (fromFolder) {
-      auto file = std::make_unique<std::ifstream>(stream.folderFile, std::ios::binary);
-      if (file->is_open()) in = std::move(file);
+      in = OpenNoFollowFile(stream.folderFile.c_str(), O_RDONLY, std::ios::in);
     } else {
       const DirEntry* entry = FindDirEntry(m_compoundFile, stream.name.c_str());
       expected = entry ? entry->size : 0;
@@ -603,6 +675,12 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     return Fail(FileSystemError, "The new file " + temp + " could not be written to the disk.");
   }
 
+  struct stat written {};
+  if (::stat(temp.c_str(), &written) == 0) {
+    m_lastWrittenDevice = static_cast<std::uint64_t>(written.st_dev);
+    m_lastWrittenInode = static_cast<std::uint64_t>(written.st_ino);
+  }
+
   // The open file is let go only now, with its replacement complete on disk.
   if (replacesOpenFile) m_compoundFile.Close();
   auto reopen = [&]() {
@@ -625,10 +703,9 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
 CompoundFileStreamSource::Error CompoundFileStreamSource::CopyToBlockFileInPlace(bool allFiles) {
   const std::string folder = FolderPath();
   auto copyFile = [&](const std::string& name) {
-    std::ifstream in(folder + "/" + name, std::ios::binary);
-    if (!in.is_open())
-      return Fail(FileSystemError, "The file " + folder + "/" + name + " could not be read.");
-    const Error error = CopyToBlockFile(m_compoundFile, in, name.c_str());
+    std::unique_ptr<NoFollowFileStream> in = OpenNoFollowFile((folder + "/" + name).c_str(), O_RDONLY, std::ios::in);
+    if (!in) return Fail(FileSystemError, "The file " + folder + "/" + name + " could not be read.");
+    const Error error = CopyToBlockFile(m_compoundFile, *in, name.c_str());
     if (error != NoError) return Fail(error, "The stream \"" + name + "\" could not be copied back.");
     return NoError;
   };
@@ -721,22 +798,30 @@ void CompoundFileStreamSource::CompactCompoundFile() {
   const std::string project = m_compoundFile.GetCompoundFileName();
   const std::string folder = DirectoryOf(project);
 
-  // The name is taken by creating the file, so that two compactions in one
-  // folder never share it.
+  // A name is taken by holding the file's share lock for the whole
+  // compaction, so that two compactions never share it and the cleaning at
+  // open leaves it alone; a file of ours with the name that nobody holds is
+  // what a killed compaction left, and is replaced.
   struct stat projectStat {};
   const mode_t mode = ::stat(project.c_str(), &projectStat) == 0 ? (projectStat.st_mode & 07777) : 0600;
   std::string temp;
+  OvShareLock claim;
   for (char letter = 'A'; letter <= 'Y' && temp.empty(); ++letter) {
     const std::string candidate = folder + "/tarvoptmp" + letter + ".otp";
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      // The copy takes this file's permissions and becomes the project.
-      ::fchmod(fd, mode);
-      ::close(fd);
-      temp = candidate;
-    } else if (errno != EEXIST) {
-      break;
+    struct stat st {};
+    if (::lstat(candidate.c_str(), &st) == 0) {
+      if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+      OvShareLock stale;
+      if (!stale.Acquire(candidate, true, true, true, true)) continue;  // another compaction's
+      ::unlink(candidate.c_str());
     }
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) continue;
+    // The copy takes this file's permissions and becomes the project.
+    ::fchmod(fd, mode);
+    ::close(fd);
+    if (!claim.Acquire(candidate, true, true, true, true)) continue;
+    temp = candidate;
   }
   if (temp.empty()) throw Exception(CString("Temporary file name could not be generated."));
 
@@ -744,11 +829,21 @@ void CompoundFileStreamSource::CompactCompoundFile() {
     ::unlink(temp.c_str());
     throw Exception(CString("The file could not be copied"));
   }
+  // The copy was renamed to the name: the lock moves to it, and only the
+  // very file this compaction wrote may replace the project.
+  struct stat copyStat {};
+  if (!claim.Acquire(temp, true, true, true, true) || ::lstat(temp.c_str(), &copyStat) != 0 ||
+      static_cast<std::uint64_t>(copyStat.st_dev) != m_lastWrittenDevice ||
+      static_cast<std::uint64_t>(copyStat.st_ino) != m_lastWrittenInode)
+    throw Exception(CString("The file could not be compacted."));
   if (Close(DiscardChanges, false) != NoError) throw Exception(CString("The old file could not be closed"));
 
   // The compacted copy replaces the project in one step; when that fails the
   // project is as it was and is opened again, and the copy stays beside it.
-  if (::rename(temp.c_str(), project.c_str()) != 0) {
+  const bool renamed = ::rename(temp.c_str(), project.c_str()) == 0;
+  // The lock would now stand on the project itself and keep it from opening.
+  claim.Release();
+  if (!renamed) {
     Open(NewFolder, false);
     throw Exception(CString("The file could not be compacted."));
   }

@@ -155,4 +155,7 @@ private:
   bool m_passwordKnown = false;
   std::string m_password;
   CString m_lastErrorText;
+  // The file the last save or Save As renamed into place.
+  std::uint64_t m_lastWrittenDevice = 0;
+  std::uint64_t m_lastWrittenInode = 0;
 };

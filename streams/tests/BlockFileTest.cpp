@@ -507,8 +507,10 @@ TEST(BlockFileOpen, DamagedFilesAreRefusedAndLeftAsTheyWere) {
   }
 }
 
-// Chains read from the file are checked: a loop or a reference into the
-// directory ends the operation, never hangs it or overwrites the directory.
+// Chains read from the file are checked: a stream whose chain loops or runs
+// into the directory is never read round and round, written in place,
+// deleted in part or written over the directory; data that lies before the
+// fault can still be read, and the file's other streams stay usable.
 TEST(BlockFileOpen, DamagedChainsFailWithoutHangingOrTouchingTheDirectory) {
   TempDir dir;
   const std::string path = dir.File("chain.otp");
@@ -525,9 +527,11 @@ TEST(BlockFileOpen, DamagedChainsFailWithoutHangingOrTouchingTheDirectory) {
   {
     CompoundFile file;
     ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-    EXPECT_EQ(ReadStream(file, "loop"), Pattern(3000, 1));  // the size bounds the read
+    EXPECT_EQ(ReadStream(file, "loop"), Pattern(3000, 1));  // the loop starts past the data
+    EXPECT_EQ(std::unique_ptr<std::iostream>(file.GetIOStream("loop", "r+b")), nullptr);
     EXPECT_FALSE(file.DeleteCFFile("loop"));
-    EXPECT_EQ(file.GetStatus(), OvStreamE::Failed);
+    EXPECT_EQ(file.GetStatus(), OvStreamE::Ok);
+    EXPECT_TRUE(file.Exists("loop"));
     file.Close();
   }
   {

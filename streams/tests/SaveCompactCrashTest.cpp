@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -250,10 +252,20 @@ void RunKilledRounds(bool compact) {
     }
     if (kill > 0) (round == lastRound ? keptOld : tookNew) += 1;
     lastRound = round;
-
-    // Names a killed compaction had taken are free again for the next one.
-    for (char c = 'A'; c <= 'Y'; ++c) ::unlink(dir.File(std::string("tarvoptmp") + c + ".otp").c_str());
+    // What a killed save or compaction left beside the project is cleared by
+    // the next round's open, so the rounds never run out of names.
   }
+  {
+    Source leftover(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
+    ASSERT_TRUE(leftover.DeleteDirectory());
+    Source source(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
+    ASSERT_EQ(source.Open(Source::NewFolder, false), Source::NoError);
+    EXPECT_EQ(source.Close(Source::DiscardChanges, false), Source::NoError);
+  }
+  std::vector<std::string> left;
+  for (const auto& item : std::filesystem::directory_iterator(dir.Path())) left.push_back(item.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"base", "project.otp"})) << "nothing of the killed saves is left";
   ::testing::Test::RecordProperty("stops_per_save", saveStops);
   ::testing::Test::RecordProperty("kills_that_kept_the_old_streams", keptOld);
   ::testing::Test::RecordProperty("kills_that_left_the_new_streams", tookNew);

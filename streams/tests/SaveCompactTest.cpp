@@ -8,6 +8,7 @@
 #include <string>
 
 #include "UnpackingSourceSupport.h"
+#include "platform/win/ShareLock.h"
 #include "streams/compound/CompoundFileServer.h"
 #include "utilities/Exception.h"
 
@@ -266,7 +267,10 @@ TEST_F(SaveCompact, CompactionShrinksByUnusedSpaceAndKeepsEveryStream) {
   for (int i = 0; i < 12; i += 2) streams.erase("s" + std::to_string(i));
   ASSERT_EQ(ReadProject(path), streams);
 
+  // A name that another compaction holds is left alone.
   WriteAll(dir.File("tarvoptmpA.otp"), "someone else's");
+  OvShareLock held;
+  ASSERT_TRUE(held.Acquire(dir.File("tarvoptmpA.otp"), true, true, true, true));
   auto source = OpenSource(path);
   const std::uintmax_t before = SizeOf(path);
   const std::uint32_t unused = source->GetUnUsedFileSpace();
@@ -301,7 +305,13 @@ TEST_F(SaveCompact, UnusedSpaceCountsChangesNotYetSaved) {
 
 TEST_F(SaveCompact, CompactionWithEveryTemporaryNameTakenChangesNothing) {
   MakeProject(path, {{"a", "a"}});
-  for (char c = 'A'; c <= 'Y'; ++c) WriteAll(dir.File(std::string("tarvoptmp") + c + ".otp"), "x");
+  // Every name held by a compaction under way.
+  std::vector<std::unique_ptr<OvShareLock>> held;
+  for (char c = 'A'; c <= 'Y'; ++c) {
+    WriteAll(dir.File(std::string("tarvoptmp") + c + ".otp"), "x");
+    held.push_back(std::make_unique<OvShareLock>());
+    ASSERT_TRUE(held.back()->Acquire(dir.File(std::string("tarvoptmp") + c + ".otp"), true, true, true, true));
+  }
   auto source = OpenSource(path);
   ASSERT_TRUE(WriteTo(source->GetOStream("a"), "unsaved"));
   const std::string before = ReadAll(path);

@@ -256,8 +256,9 @@ TEST(StreamDevice, DeletingTheStreamStoresItsData) {
   EXPECT_EQ(U32(raw, slot + 313), 7u);
 }
 
-// A size that claims more than the chain holds is a damaged stream: reading
-// or seeking there fails instead of growing the file to the claimed size.
+// A size that claims more than the chain holds is a damaged stream: it is
+// not opened, so nothing reads or seeks there or grows the file to the
+// claimed size.
 TEST(StreamDevice, ChainShorterThanItsSizeFails) {
   TempDir dir;
   const std::string path = dir.File("short.otp");
@@ -271,21 +272,12 @@ TEST(StreamDevice, ChainShorterThanItsSizeFails) {
   WriteAll(path, raw);
   const std::size_t before = raw.size();
 
-  for (const char* how : {"seek", "read"}) {
-    SCOPED_TRACE(how);
+  for (auto mode : {OvStreamE::ReadWrite, OvStreamE::ReadOnly}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     CompoundFile file;
-    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-    std::unique_ptr<std::iostream> s(file.GetIOStream("s", "r+b"));
-    ASSERT_TRUE(s);
-    if (std::string(how) == "seek") {
-      s->seekg(0, std::ios_base::end);
-    } else {
-      std::string buffer(5000, '\0');
-      s->read(buffer.data(), 5000);
-    }
-    EXPECT_TRUE(s->fail());
-    EXPECT_EQ(file.GetStatus(), OvStreamE::Failed);
-    s.reset();
+    ASSERT_EQ(file.Open(path.c_str(), mode), OvStreamE::Ok);
+    EXPECT_EQ(std::unique_ptr<std::iostream>(file.GetIOStream("s", "r+b")), nullptr);
+    EXPECT_EQ(file.GetStatus(), OvStreamE::Ok);
     file.Close();
     EXPECT_LE(ReadAll(path).size(), before + 2048);
   }

@@ -93,7 +93,9 @@ void AuditTrailDocument::CreateNew() {
 void AuditTrailDocument::Parse(const InputSource& source) {
   m_openSession = nullptr;
   if (!m_parser) {
-    m_parser.reset(new SafeXMLParser);
+    // The trail is walked without recursion: a received trail of any depth
+    // is read, and its sessions are checked as they are.
+    m_parser.reset(new SafeXMLParser(SafeXMLParser::NoDepthLimit));
     if (m_created) {
       m_created->release();
       m_created = nullptr;

@@ -11,28 +11,15 @@ namespace {
 // missing.
 const char kMissing[] = "!42!";
 
-// Splits a zero-separated list ending in an extra zero.
-std::vector<CString> SplitList(const char* list, DWORD length) {
+// A name list read in one pass over the file; like the platform's
+// zero-separated lists, it ends at the first empty name.
+std::vector<CString> ReadList(const char* section, const CString& file) {
   std::vector<CString> names;
-  DWORD i = 0;
-  while (i < length && list[i] != '\0') {
-    const DWORD n = static_cast<DWORD>(std::strlen(list + i));
-    names.emplace_back(list + i, static_cast<int>(n));
-    i += n + 1;
+  for (const std::string& name : GetPrivateProfileNames(section, file.GetString())) {
+    if (name.empty()) break;
+    names.emplace_back(name.c_str(), static_cast<int>(name.size()));
   }
   return names;
-}
-
-// Reads a name list, growing the buffer while the platform reports that it
-// was cut (a result of the size less two).
-std::vector<CString> ReadList(const char* section, const CString& file) {
-  DWORD size = 256;
-  for (;;) {
-    std::vector<char> buffer(size);
-    const DWORD n = GetPrivateProfileString(section, nullptr, "", buffer.data(), size, file.GetString());
-    if (n != size - 2) return SplitList(buffer.data(), n);
-    size += 256;
-  }
 }
 
 }  // namespace
@@ -101,19 +88,12 @@ bool IniFileSection::HasKey(const char* key) const {
 
 bool IniFileSection::ReadKey(const char* key, CString& value) const {
   if (!key) return false;
-  DWORD size = 1024;
-  for (;;) {
-    std::vector<char> buffer(size);
-    const DWORD n =
-        GetPrivateProfileString(m_section.GetString(), key, kMissing, buffer.data(), size, m_iniFile.GetString());
-    if (n == size - 1 || n == size - 2) {
-      size += 1024;
-      continue;
-    }
-    if (std::strcmp(buffer.data(), kMissing) == 0) return false;
-    value = CString(buffer.data(), static_cast<int>(n));
-    return true;
-  }
+  // The whole value in one reading of the file, however long it is.
+  std::string text;
+  if (!GetPrivateProfileValue(m_section.GetString(), key, text, m_iniFile.GetString())) return false;
+  if (text.compare(0, std::string::npos, kMissing) == 0) return false;
+  value = CString(text.data(), static_cast<int>(text.size()));
+  return true;
 }
 
 bool IniFileSection::ReadKey(const char* key, char* buffer, unsigned int size) const {

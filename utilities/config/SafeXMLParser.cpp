@@ -12,6 +12,8 @@
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
 
 #include "utilities/Exception.h"
 #include "utilities/config/XMLText.h"
@@ -47,6 +49,51 @@ public:
   void resetErrors() override {}
 };
 
+// The DOM parser with the limits checked as the scanner reports elements and
+// declarations: the scanner stops at the first one exceeded.
+class LimitedDOMParser : public XercesDOMParser {
+public:
+  explicit LimitedDOMParser(unsigned maxDepth)
+      : XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr), m_maxDepth(maxDepth) {}
+
+  void startDocument() override {
+    m_depth = 0;
+    m_entityText = 0;
+    XercesDOMParser::startDocument();
+  }
+
+  void startElement(const XMLElementDecl& decl, const unsigned int urlId, const XMLCh* const prefix,
+                    const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
+                    const bool isRoot) override {
+    const unsigned depth = m_depth + 1;
+    if (m_maxDepth != SafeXMLParser::NoDepthLimit && depth > m_maxDepth)
+      throw SAXException(u"The document nests its elements too deeply");
+    if (!isEmpty) m_depth = depth;
+    for (XMLSize_t i = 0; i < count; ++i)
+      if (XMLString::stringLen(attributes.elementAt(i)->getValue()) > SafeXMLParser::MaxValueLength)
+        throw SAXException(u"A value of the document is too long");
+    XercesDOMParser::startElement(decl, urlId, prefix, attributes, count, isEmpty, isRoot);
+  }
+
+  void endElement(const XMLElementDecl& decl, const unsigned int urlId, const bool isRoot,
+                  const XMLCh* const prefix) override {
+    if (m_depth > 0) --m_depth;
+    XercesDOMParser::endElement(decl, urlId, isRoot, prefix);
+  }
+
+  void entityDecl(const DTDEntityDecl& decl, const bool isPEDecl, const bool isIgnored) override {
+    if (const XMLCh* value = decl.getValue()) m_entityText += XMLString::stringLen(value);
+    if (m_entityText > SafeXMLParser::MaxEntityText)
+      throw SAXException(u"The document declares too much entity text");
+    XercesDOMParser::entityDecl(decl, isPEDecl, isIgnored);
+  }
+
+private:
+  unsigned m_maxDepth;
+  unsigned m_depth = 0;
+  XMLSize_t m_entityText = 0;
+};
+
 }  // namespace
 
 void EnsureXMLLibrary() {
@@ -65,9 +112,9 @@ struct SafeXMLParser::Parts {
   SecurityManager security;
   RefuseExternalEntities resolver;
   StopOnErrors errors;
-  XercesDOMParser parser;
+  LimitedDOMParser parser;
 
-  Parts() : parser(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr) {
+  explicit Parts(unsigned maxDepth) : parser(maxDepth) {
     security.setEntityExpansionLimit(kEntityExpansionLimit);
     parser.setValidationScheme(XercesDOMParser::Val_Never);
     parser.setDoNamespaces(false);
@@ -80,9 +127,9 @@ struct SafeXMLParser::Parts {
   }
 };
 
-SafeXMLParser::SafeXMLParser() {
+SafeXMLParser::SafeXMLParser(unsigned maxDepth) {
   EnsureXMLLibrary();
-  m_parts = std::make_unique<Parts>();
+  m_parts = std::make_unique<Parts>(maxDepth);
 }
 
 SafeXMLParser::~SafeXMLParser() = default;

@@ -14,6 +14,8 @@
 #include <xercesc/util/XMLUniDefs.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "utilities/config/SafeXMLParser.h"
+
 using namespace xercesc;
 
 DOMSerializerFormatTarget::DOMSerializerFormatTarget(std::ostream& stream) : m_stream(stream) {}
@@ -44,8 +46,34 @@ struct OutputRelease {
 
 // encoding null keeps the serializer's choice: the document's declared
 // encoding, else the one it was read in, else UTF-8.
+// The deepest nesting below node, counted without recursion; stops once it
+// passes limit.
+unsigned NestingDepth(const DOMNode* node, unsigned limit) {
+  unsigned depth = 0, deepest = 0;
+  const DOMNode* at = node->getFirstChild();
+  if (at) depth = 1;
+  while (at && depth != 0) {
+    if (depth > deepest) deepest = depth;
+    if (deepest > limit) return deepest;
+    if (const DOMNode* child = at->getFirstChild()) {
+      at = child;
+      ++depth;
+      continue;
+    }
+    while (at && depth != 0 && !at->getNextSibling()) {
+      at = at->getParentNode();
+      --depth;
+    }
+    if (at && depth != 0) at = at->getNextSibling();
+  }
+  return deepest;
+}
+
 bool Serialize(XMLFormatTarget& target, const DOMNode* node, bool prettyPrint, const XMLCh* encoding) {
   static const XMLCh kLS[] = {chLatin_L, chLatin_S, chNull};
+  // The library's writer descends by recursion: a tree deeper than any
+  // document the system reads is not written at all.
+  if (node && NestingDepth(node, SafeXMLParser::MaxDepth + 1) > SafeXMLParser::MaxDepth + 1) return false;
   DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(kLS);
   if (!implementation || !node) return false;
   try {

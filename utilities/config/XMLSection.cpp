@@ -1,7 +1,15 @@
 #include "utilities/config/XMLSection.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <random>
+#include <vector>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -129,6 +137,8 @@ struct SharedXMLDocument {
       // failed parse, so that no parser type leaves the library.
       ThrowParseError(e.getMessage());
     } catch (const OutOfMemoryException&) {
+      ThrowParseError(u"Out of memory");
+    } catch (const std::bad_alloc&) {
       ThrowParseError(u"Out of memory");
     }
   }
@@ -380,7 +390,7 @@ bool XMLSection::WriteKey(const char* key, const char* value) {
 
 namespace {
 
-void CopyElement(const DOMNode* node, ConfigurationSection* target) {
+void CopyAttributes(const DOMNode* node, ConfigurationSection* target) {
   if (const DOMNamedNodeMap* attributes = node->getAttributes()) {
     for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
       const DOMNode* attribute = attributes->item(i);
@@ -388,23 +398,118 @@ void CopyElement(const DOMNode* node, ConfigurationSection* target) {
                        XMLToCString(attribute->getNodeValue()).GetString());
     }
   }
+}
+
+// One element being copied: its target and how far its children are done.
+struct CopyFrame {
+  const DOMNode* node;
+  ConfigurationSection* target;
+  std::unique_ptr<ConfigurationSection> owned;  // null for the caller's target
+  const DOMNode* next;                          // the next child to look at
   std::map<CString, int> seen;
-  for (const DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
-    if (child->getNodeType() != DOMNode::ELEMENT_NODE) continue;
+};
+
+// Depth first in document order, with the path kept on the heap: a document
+// of any depth is copied without deepening the call stack.
+void CopyElementTree(const DOMNode* root, ConfigurationSection* rootTarget) {
+  std::vector<CopyFrame> path;
+  CopyAttributes(root, rootTarget);
+  path.push_back(CopyFrame{root, rootTarget, nullptr, root->getFirstChild(), {}});
+  while (!path.empty()) {
+    CopyFrame& frame = path.back();
+    const DOMNode* child = frame.next;
+    while (child && child->getNodeType() != DOMNode::ELEMENT_NODE) child = child->getNextSibling();
+    if (!child) {
+      path.pop_back();
+      continue;
+    }
+    frame.next = child->getNextSibling();
     const CString tag = XMLToCString(child->getNodeName());
-    int& count = seen[tag];
+    int& count = frame.seen[tag];
     ++count;
-    std::unique_ptr<ConfigurationSection> sub(count == 1 ? target->CreateSubSection(tag.GetString())
-                                                         : target->CreateSubSection(tag.GetString(), count));
-    if (sub) CopyElement(child, sub.get());
+    std::unique_ptr<ConfigurationSection> sub(count == 1 ? frame.target->CreateSubSection(tag.GetString())
+                                                         : frame.target->CreateSubSection(tag.GetString(), count));
+    if (!sub) continue;
+    CopyAttributes(child, sub.get());
+    ConfigurationSection* target = sub.get();
+    path.push_back(CopyFrame{child, target, std::move(sub), child->getFirstChild(), {}});
   }
+}
+
+[[noreturn]] void ThrowOutOfMemory(const char* what) {
+  throw Exception(CString("Not enough memory to ") + what + " the XML document");
+}
+
+// The file a settings path stands for: a link's target, so that saving
+// replaces the target and keeps the link.
+std::string FlushTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      std::string target = real;
+      std::free(real);
+      return target;
+    }
+  }
+  return path;
+}
+
+bool WriteAllBytes(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes the text to a new file beside path, makes it durable and renames it
+// over path: the old file stays whole until the new one is complete.
+bool ReplaceFileWith(const std::string& requested, const std::string& bytes) {
+  const std::string path = FlushTarget(requested);
+  const std::string::size_type slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // A new file of a fresh name, created with the permissions a new file
+  // gets; one that replaces a file takes that file's permissions.
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = folder + "/." + name + ".";
+    for (int i = 0; i < 6; ++i) temp += kLetters[random() % (sizeof(kLetters) - 1)];
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  const bool written = WriteAllBytes(fd, bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
 }
 
 }  // namespace
 
 bool XMLSection::WriteToSection(ConfigurationSection* target) const {
   if (!target) return false;
-  CopyElement(m_current.node, target);
+  try {
+    CopyElementTree(m_current.node, target);
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory("copy");
+  }
   return true;
 }
 
@@ -412,23 +517,32 @@ bool XMLSection::WriteToSection(ConfigurationSection* target) const {
 
 bool XMLSection::Flush() const {
   if (m_document->path.IsEmpty()) throw Exception(CString("Not possible to flush this type of XMLSection"));
-  // Serialised in memory first: a failed serialisation leaves the file as it
-  // was instead of truncated.
-  std::ostringstream text;
-  if (!WriteXMLFile(text, m_document->Document(), true)) return false;
-  std::ofstream file(m_document->path.GetString(), std::ios::binary | std::ios::trunc);
-  if (!file.is_open()) return false;
-  const std::string bytes = text.str();
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  file.flush();
-  return file.good();
+  try {
+    // Serialised in memory first: a failed serialisation leaves the file as
+    // it was.
+    std::ostringstream text;
+    if (!WriteXMLFile(text, m_document->Document(), true)) return false;
+    return ReplaceFileWith(m_document->path.GetString(), text.str());
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory("write");
+  }
 }
 
-bool XMLSection::Flush(std::ostream& stream) const { return WriteXMLFile(stream, m_document->Document(), true); }
+bool XMLSection::Flush(std::ostream& stream) const {
+  try {
+    return WriteXMLFile(stream, m_document->Document(), true);
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory("write");
+  }
+}
 
 bool XMLSection::Flush(CString& text, bool currentOnly, bool keepLineFeeds) const {
-  const DOMNode* node = currentOnly ? m_current.node : m_document->Document();
-  const bool written = WriteXMLFile(text, node, true);
-  if (!keepLineFeeds) text.Remove('\n');
-  return written;
+  try {
+    const DOMNode* node = currentOnly ? m_current.node : m_document->Document();
+    const bool written = WriteXMLFile(text, node, true);
+    if (!keepLineFeeds) text.Remove('\n');
+    return written;
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory("write");
+  }
 }

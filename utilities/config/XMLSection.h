@@ -54,6 +54,9 @@ public:
   bool SupportsSubSections() const override { return true; }
   bool DeleteKey(const char* key) override;
   bool DeleteSection() override;
+  // Writes the document to a new file beside path, makes it durable and
+  // renames it over path (over a link's target when path is a link): on
+  // failure the old file is left whole and the result is false.
   bool Flush() const override;
   bool IsEmpty() const override;
   bool HasSection(const char* name, int index) const override;
