@@ -2,7 +2,7 @@
 #
 # oz_add_library(NAME FOLDER [FOLDER ...] [LIBS ...] [PCH header...])
 #   A shared library from every .cpp below the FOLDERs, leaving out their
-#   tests/, bench/ and fuzz/ folders. Includes are written from the
+#   tests/, bench/, fuzz/ and tools/ folders. Includes are written from the
 #   repository root. PCH names third-party headers worth precompiling.
 #
 # oz_add_tests(NAME FOLDER [LIBS ...])
@@ -21,7 +21,7 @@ function(oz_add_library name)
   foreach(folder IN LISTS ARG_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
          ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
-    list(FILTER found EXCLUDE REGEX "/${folder}/(.+/)?(tests|bench|fuzz)/")
+    list(FILTER found EXCLUDE REGEX "/${folder}/(.+/)?(tests|bench|fuzz|tools)/")
     list(APPEND srcs ${found})
   endforeach()
   if(srcs)

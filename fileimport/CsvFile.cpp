@@ -1,0 +1,342 @@
+#include "fileimport/CsvFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "fileimport/ImportProgress.h"
+#include "fileimport/SpreadsheetData.h"
+#include "utilities/locale/Locales.h"
+
+namespace {
+
+constexpr std::size_t kCsvFirstLineChars = 1023;
+// Progress moves (and Break is looked at) once per this many bytes.
+constexpr std::size_t kCsvProgressStep = 1 << 20;
+
+// A read-only mapping of a whole file; empty when the file cannot be opened
+// or mapped or has no bytes.
+class CsvMappedFile {
+public:
+  explicit CsvMappedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+      void* address = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (address != MAP_FAILED) {
+        m_data = static_cast<const char*>(address);
+        m_size = static_cast<std::size_t>(info.st_size);
+        ::madvise(address, m_size, MADV_SEQUENTIAL);
+      }
+    }
+    ::close(fd);
+  }
+  CsvMappedFile(const CsvMappedFile&) = delete;
+  CsvMappedFile& operator=(const CsvMappedFile&) = delete;
+  ~CsvMappedFile() {
+    if (m_data) ::munmap(const_cast<char*>(m_data), m_size);
+  }
+  const char* Data() const { return m_data; }
+  std::size_t Size() const { return m_size; }
+
+private:
+  const char* m_data = nullptr;
+  std::size_t m_size = 0;
+};
+
+// Length of the valid UTF-8 sequence at p (at most end), 0 when invalid.
+std::size_t CsvUtf8SequenceLength(const unsigned char* p, const unsigned char* end) {
+  const unsigned char lead = *p;
+  std::size_t length;
+  unsigned minimum;
+  unsigned code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, minimum = 0x80, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, minimum = 0x800, code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, minimum = 0x10000, code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (static_cast<std::size_t>(end - p) < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (p[i] & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+// The first-line check: false for a byte that is neither printable ASCII
+// (other than '#') nor part of valid UTF-8. hasSemicolon tells whether the
+// checked part holds a semicolon.
+bool CsvFirstLineAcceptable(const unsigned char* p, const unsigned char* end, bool& hasSemicolon) {
+  hasSemicolon = false;
+  std::size_t copied = 0;
+  while (p < end && copied < kCsvFirstLineChars) {
+    const unsigned char c = *p;
+    if (c == '\r') {
+      ++p;
+      continue;
+    }
+    if (c == '\n' || c == 0 || c == 0xFF) break;
+    if (c == '\t') {
+      if (copied + 3 > kCsvFirstLineChars) break;
+      copied += 3;
+      ++p;
+      continue;
+    }
+    if (c >= 0x80) {
+      const std::size_t length = CsvUtf8SequenceLength(p, end);
+      if (length == 0) return false;
+      if (copied + length > kCsvFirstLineChars) break;
+      copied += length;
+      p += length;
+      continue;
+    }
+    if (c < 0x20 || c > 0x7E || c == '#') return false;
+    if (c == ';') hasSemicolon = true;
+    ++copied;
+    ++p;
+  }
+  return true;
+}
+
+// The parse state and the grammar over one delimiter. Fields are stored in
+// the sink as soon as they are recognised; nothing is undone when a later
+// byte fails the parse, which is why each attempt starts by clearing the
+// sink.
+class CsvParser {
+public:
+  CsvParser(ReadSpreadSheetData* sink, ImportProgress* progress) : m_sink(sink), m_progress(progress) {
+    m_sink->SetDataSize(1, 1);
+  }
+
+  enum Outcome { Parsed, Failed, Cancelled };
+
+  Outcome Parse(const char* begin, const char* end, char delimiter, int rowEstimate) {
+    m_column = m_row = m_columnCount = m_rowCount = 1;
+    m_rowEstimate = rowEstimate;
+    m_endsWithLineEnd = false;
+    m_sink->SetDataSize(1, 1);
+    m_sink->Set(1, 1, "");
+    BuildClasses(delimiter);
+    m_delimiter = delimiter;
+    m_begin = begin;
+    m_nextProgress = kCsvProgressStep;
+    if (m_progress) m_progress->SetRange(0.0f, static_cast<float>(end - begin));
+
+    const char* p = begin;
+    ParseRecord(p, end);
+    while (p < end && (*p == '\r' || *p == '\n')) {
+      p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+      if (p == end) m_endsWithLineEnd = true;
+      if (static_cast<std::size_t>(p - begin) >= m_nextProgress) {
+        m_nextProgress += kCsvProgressStep;
+        if (m_progress && !m_progress->Set(static_cast<float>(p - begin))) return Cancelled;
+      }
+      ParseRecord(p, end);
+    }
+    return p == end ? Parsed : Failed;
+  }
+
+  int Columns() const { return m_columnCount; }
+  int Rows() const { return m_endsWithLineEnd ? m_rowCount - 1 : m_rowCount; }
+
+private:
+  enum CharClass : unsigned char { Other = 0, Text = 1, Delimiter = 2, LineEnd = 3, Quote = 4 };
+
+  void BuildClasses(char delimiter) {
+    for (int c = 0; c < 256; ++c) {
+      CharClass k = Other;
+      if ((c >= 0x20 && c <= 0x7E) || c >= 0x80) k = Text;
+      if (c == '#') k = Other;
+      if (c == '"') k = Quote;
+      if (c == '\r' || c == '\n') k = LineEnd;
+      m_classes[c] = k;
+    }
+    m_classes[static_cast<unsigned char>(delimiter)] = Delimiter;
+  }
+
+  CharClass ClassOf(char c) const { return static_cast<CharClass>(m_classes[static_cast<unsigned char>(c)]); }
+
+  void ParseRecord(const char*& p, const char* end) {
+    ParseField(p, end);
+    while (p < end && *p == m_delimiter) {
+      ++p;
+      ParseField(p, end);
+    }
+    m_column = 1;
+    ++m_row;
+  }
+
+  void ParseField(const char*& p, const char* end) {
+    if (p < end && *p == '"') {
+      // Quoted: text, delimiters, line ends and doubled quotes up to the
+      // closing quote; without one the field is an empty unquoted one here.
+      m_field.clear();
+      const char* q = p + 1;
+      while (q < end) {
+        const CharClass k = ClassOf(*q);
+        if (k == Quote) {
+          if (q + 1 < end && q[1] == '"') {
+            m_field.push_back('"');
+            q += 2;
+            continue;
+          }
+          break;
+        }
+        if (k == Other) break;
+        m_field.push_back(*q);
+        ++q;
+      }
+      if (q < end && *q == '"') {
+        p = q + 1;
+        m_field.push_back('\0');
+        StoreField(m_field.data(), m_field.size() - 1);
+        return;
+      }
+      StoreField("", 0);
+      return;
+    }
+    const char* start = p;
+    while (p < end && ClassOf(*p) == Text) ++p;
+    const std::size_t length = static_cast<std::size_t>(p - start);
+    if (length == 0) {
+      StoreField("", 0);
+      return;
+    }
+    m_field.assign(start, p);
+    m_field.push_back('\0');
+    StoreField(m_field.data(), length);
+  }
+
+  void StoreField(const char* text, std::size_t length) {
+    if (m_row > m_rowCount && m_column == 1) {
+      ++m_rowCount;
+      if (m_sink->GetNumberOfRows() < m_row)
+        m_sink->SetDataSize(m_columnCount, std::max(m_rowCount, m_rowEstimate));
+    }
+    if (m_sink->GetNumberOfColumns() < m_column) {
+      ++m_columnCount;
+      m_sink->SetDataSize(m_columnCount, m_rowCount == 1 ? 1 : std::max(m_rowCount, m_rowEstimate));
+    }
+    if (length > 0) m_sink->Set(m_column, m_row, text);
+    ++m_column;
+  }
+
+  ReadSpreadSheetData* m_sink;
+  ImportProgress* m_progress;
+  int m_column = 1;
+  int m_row = 1;
+  int m_columnCount = 1;
+  int m_rowCount = 1;
+  int m_rowEstimate = -1;
+  bool m_endsWithLineEnd = false;
+  char m_delimiter = ',';
+  const char* m_begin = nullptr;
+  std::size_t m_nextProgress = 0;
+  std::vector<char> m_field;
+  unsigned char m_classes[256] = {};
+};
+
+}  // namespace
+
+void CsvFile::GetErrorMessage(char* buffer, unsigned size) {
+  switch (m_nStatus) {
+    case StatusNoDelimiterParses: CopyText(buffer, size, "Failed to read file."); return;
+    case StatusCannotWrite: CopyText(buffer, size, "Can not write csv files."); return;
+    case StatusNoData: CopyText(buffer, size, "The file contains no data."); return;
+    case StatusNotCsv:
+      CopyText(buffer, size, "The file is not a correct .csv file. It contains non printable characters or #.");
+      return;
+    default: SpreadsheetFile::GetErrorMessage(buffer, size);
+  }
+}
+
+int CsvFile::Open(bool read, const char* path, OvImportOpenOptions*) {
+  if (!read) {
+    m_nStatus = StatusCannotWrite;
+    return m_nStatus;
+  }
+  m_path = path ? path : "";
+  return m_nStatus;
+}
+
+int CsvFile::EstablishSize() {
+  m_nColumns = 1;
+  m_nRows = 1;
+  return m_nStatus;
+}
+
+std::string CsvFile::CandidateDelimiters(bool firstLineHasSemicolon) {
+  std::string candidates = firstLineHasSemicolon ? ";," : ",";
+  const char listSeparator = Locales::GetDecimalSeparator() == Locales::DecComma ? ';' : ',';
+  if (candidates.find(listSeparator) == std::string::npos) candidates.push_back(listSeparator);
+  return candidates;
+}
+
+int CsvFile::Read(ReadSpreadSheetData* sink) {
+  const CsvMappedFile file(m_path);
+  if (!file.Data()) {
+    m_nStatus = StatusNoData;
+    return m_nStatus;
+  }
+  return ReadBytes(file.Data(), file.Size(), sink);
+}
+
+int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* sink) {
+  if (!data || size == 0 || !sink) {
+    m_nStatus = StatusNoData;
+    return m_nStatus;
+  }
+  const char* begin = data;
+  const char* end = data + size;
+  // A UTF-8 byte-order mark is not part of the first cell.
+  if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
+      static_cast<unsigned char>(data[2]) == 0xBF)
+    begin += 3;
+  bool hasSemicolon = false;
+  if (!CsvFirstLineAcceptable(reinterpret_cast<const unsigned char*>(begin),
+                              reinterpret_cast<const unsigned char*>(end), hasSemicolon)) {
+    m_nStatus = StatusNotCsv;
+    return m_nStatus;
+  }
+  m_nStatus = 0;
+  auto* table = dynamic_cast<SpreadsheetData*>(sink);
+  CsvParser parser(sink, table ? table->GetProgress() : nullptr);
+
+  long long lineFeeds = 0;
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+       ++p)
+    ++lineFeeds;
+  const int rowEstimate = static_cast<int>(std::min<long long>(lineFeeds + 1, 0x7FFFFFFF));
+
+  for (const char delimiter : CandidateDelimiters(hasSemicolon)) {
+    const CsvParser::Outcome outcome = parser.Parse(begin, end, delimiter, rowEstimate);
+    if (outcome == CsvParser::Cancelled) {
+      m_nStatus = StatusAbortedByUser;
+      return m_nStatus;
+    }
+    if (outcome == CsvParser::Parsed) {
+      sink->SetDataSize(parser.Columns(), parser.Rows());
+      return m_nStatus;
+    }
+  }
+  m_nStatus = StatusNoDelimiterParses;
+  return m_nStatus;
+}
+
+CsvFileFactory::CsvFileFactory()
+    : SprFileFactory("CSV File", "CSV Files (*.csv)", nullptr, 1, ".csv\0", false, true, false, true, true) {}
+
+SprFileFactory::MyKindOfFile CsvFileFactory::IsMyKindOfFile(const char*) { return CannotTell; }
+
+SpreadsheetFile* CsvFileFactory::NewSpreadsheetFile() { return new CsvFile; }

@@ -1,0 +1,53 @@
+#pragma once
+// Comma- or semicolon-separated files (the quoting of RFC 4180). The reader
+// does not count the table first: it announces one column by one row and
+// grows the sink as it parses. It tries the candidate delimiters in turn and
+// keeps the first with which the whole file parses. The file is mapped
+// read-only and never copied; every field is stored as text the moment it
+// is recognised. It cannot write.
+#include <cstddef>
+#include <string>
+
+#include "fileimport/SprFileFactory.h"
+#include "fileimport/SpreadsheetFile.h"
+
+class CsvFile : public SpreadsheetFile {
+public:
+  enum CsvStatus {
+    StatusNoDelimiterParses = 769,
+    StatusCannotWrite = 770,
+    StatusNoData = 772,
+    StatusNotCsv = 773,
+  };
+
+  CsvFile() = default;
+  CsvFile(const CsvFile&) = default;
+  CsvFile& operator=(const CsvFile&) = default;
+  ~CsvFile() override = default;
+
+  int GetNumCols() override { return 1; }
+  int GetNumRows() override { return 1; }
+  void GetErrorMessage(char* buffer, unsigned size) override;
+  int Open(bool read, const char* path, OvImportOpenOptions* options) override;
+  int Read(ReadSpreadSheetData* sink) override;
+
+  // The candidate delimiters for a file whose first line does or does not
+  // hold a semicolon, with the locale's list separator (';' under a decimal
+  // comma, else ',') last when it is not among them yet.
+  static std::string CandidateDelimiters(bool firstLineHasSemicolon);
+  // Read over bytes in memory (what Read does once the file is mapped).
+  int ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* sink);
+
+protected:
+  int EstablishSize() override;
+
+private:
+  std::string m_path;
+};
+
+class CsvFileFactory : public SprFileFactory {
+public:
+  CsvFileFactory();
+  MyKindOfFile IsMyKindOfFile(const char* path) override;
+  SpreadsheetFile* NewSpreadsheetFile() override;
+};

@@ -1,0 +1,71 @@
+#include "fileimport/FormatList.h"
+
+#include "fileimport/CsvFile.h"
+#include "fileimport/DIFFile.h"
+#include "fileimport/TextFile.h"
+
+namespace {
+
+// A format whose reader has not been built yet: it keeps its row of the
+// table, so that positions and the stored default file type never shift,
+// recognises no file and answers every operation with status 1.
+class PendingFormatFile : public SpreadsheetFile {
+public:
+  void GetErrorMessage(char* buffer, unsigned size) override { SpreadsheetFile::GetErrorMessage(buffer, size); }
+  int Open(bool, const char*, OvImportOpenOptions*) override { return m_nStatus = StatusNotImplemented; }
+  int Read(ReadSpreadSheetData*) override { return m_nStatus = StatusNotImplemented; }
+
+protected:
+  int EstablishSize() override { return m_nStatus = StatusNotImplemented; }
+};
+
+class PendingFormatFactory : public SprFileFactory {
+public:
+  using SprFileFactory::SprFileFactory;
+  MyKindOfFile IsMyKindOfFile(const char*) override { return NotThisFormat; }
+  SpreadsheetFile* NewSpreadsheetFile() override { return new PendingFormatFile; }
+};
+
+}  // namespace
+
+void RegisterFileImportFormats() {
+  // The order is the format positions of the plug-in interface, the order of
+  // the dialogs' entries and the meaning of the stored default file type.
+  static PendingFormatFactory brimrose("Brimrose File", "Brimrose Files (*.dat)", nullptr, 1, ".dat\0", false, true,
+                                       false, true, false);
+  static PendingFormatFactory brookside("Brookside File", "Brookside Files (*.trn; *.pkg)", nullptr, 2,
+                                        ".trn\0.pkg\0", false, true, false, true, false);
+  static PendingFormatFactory brooksideXml("Brookside Ver. 2.6 XML File", "Brookside Ver. 2.6 XML Files (*.xml)",
+                                           nullptr, 1, ".xml\0", false, true, true, true, false);
+  static PendingFormatFactory brukerOpus("Bruker OPUS File", "Bruker OPUS File (*.*)", nullptr, 1, ".*\0", false,
+                                         true, true, true, false);
+  static PendingFormatFactory chemStation("HPLC ChemStation File", "HPLC ChemStation Files (*.ch, *.uv)",
+                                          "HPLC ChemStation File (*.ch)", 2, ".ch\0.uv\0", false, true, true, true,
+                                          false);
+  static CsvFileFactory csv;
+  static DiffFileOEMFactory difOem;
+  static PendingFormatFactory excel2007("Excel2007 File", "Excel 2007 Files (*.xlsx; *.xlsb)",
+                                        "Excel 2007 Files (*.xlsx)", 2, ".xlsx\0.xlsb\0", false, true, false, true,
+                                        false);
+  static PendingFormatFactory excel("Excel File", "Excel 97-2003 Files (*.xl*)", nullptr, 2, ".xls\0.xlw\0", false,
+                                    true, false, true, true);
+  static PendingFormatFactory galacticSpc("GalacticSPC File", "Galactic SPC Files (*.spc)", nullptr, 1, ".spc\0",
+                                          false, true, true, true, true);
+  static PendingFormatFactory jcamp("JCAMP-DX File", "JCAMP-DX Files (*.jcm; *.dx; *.jdx)", nullptr, 3,
+                                    ".jcm\0.dx\0.jdx\0", false, true, true, true, false);
+  static PendingFormatFactory lotus("Lotus 1-2-3 File", "Lotus 1-2-3 Files (*.wks; *.wk1)", nullptr, 4,
+                                    ".wks\0.wk1\0.wrk\0.wr1\0", false, true, false, true, false);
+  static PendingFormatFactory matlab("Matlab File", "Matlab Files (*.mat)", "Matlab Files (*.mat)", 1, ".mat\0",
+                                     true, true, false, false, false);
+  static PendingFormatFactory pemlo("Pemlo File", "Pemlo Files (*.mip; *.dat)", nullptr, 2, ".mip\0.dat\0", false,
+                                    true, false, true, false);
+  static PendingFormatFactory netCdf("NetCDF Files", "NetCDF Files (*.nc; *.cdf) (MVACDF, ANDI)", nullptr, 2,
+                                     ".nc\0.cdf\0", false, true, true, true, false);
+  static PendingFormatFactory nsas("NSAS File", "NSAS Files (*.da)", nullptr, 1, ".da\0", false, true, false, true,
+                                   false);
+  static TextFileFactory text;
+  static PendingFormatFactory thermoSieve("Thermo SIEVE File", "Thermo SIEVE Files (*.txt)",
+                                          "Thermo SIEVE File (*.txt)", 1, ".txt\0", false, true, false, true, true);
+  static PendingFormatFactory unscrambler("Unscrambler File", "Unscrambler Files (*.uns; *.inp)", nullptr, 2,
+                                          ".uns\0.inp\0", false, true, false, true, false);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The one entry to reading a data file into a table and writing a table to
+// a file: the file dialogs' filters, the check of the chosen files, the
+// choice or detection of the format, one reader driven through open, size,
+// read and close with progress, and the report of failures as messages, log
+// entries or exceptions. Formats are addressed by their 1-based position in
+// the format registry (this library's formats and the plug-ins').
+#include <memory>
+#include <string>
+
+#include "plugin-interfaces/OvImportPlugin.h"
+
+class CWnd;
+class ImportPluginRegistry;
+class SpreadsheetData;
+
+// The fields of the open and save dialogs the front end fills.
+struct ImportDialogData {
+  enum Flags : unsigned {
+    EnableSizing = 0x1,
+    ShareAware = 0x2,
+    FileMustExist = 0x4,
+    AllowMultiSelect = 0x8,
+    HideReadOnly = 0x10,
+    OverwritePrompt = 0x20,
+    EnableHook = 0x40,
+    PathMustExist = 0x80,
+    Explorer = 0x100,
+  };
+  unsigned flags = 0;
+  // Pairs of zero-terminated texts (entry, pattern), ended by one more zero.
+  const char* filter = nullptr;
+  int filterIndex = 0;
+  char* file = nullptr;  // the file-name buffer
+  unsigned fileSize = 0;
+  const char* defaultExtension = nullptr;
+};
+
+class ImportHelper {
+public:
+  enum ReadErrors {
+    NoError = 0,
+    PathDoesNotExist = 1,
+    PathIsFolder = 2,
+    OneFileAtATime = 3,
+    CancelledOrUnknown = 4,
+    FormatNotDetermined = 5,
+  };
+
+  ImportHelper();
+  ImportHelper(const ImportHelper&) = delete;
+  ImportHelper& operator=(const ImportHelper&) = delete;
+  ~ImportHelper();
+
+  void SetVerboseMode(bool show, bool log);
+  void SetThrowExceptionOnError(bool throwOnError);
+
+  static void GetFileData(ImportDialogData& ofn, bool supportedFiles);
+  static void GetWriteFileData(ImportDialogData& ofn);
+  static void UpdateDefaultFileType(int index);
+
+  // Checks the chosen files and turns the open dialog's filter index into a
+  // format position.
+  bool CheckFilesBeforeRead(const char* files, int& fileType, CWnd* parent, ReadErrors& error, bool showMessages);
+  bool ReadSpreadsheetFile(const char* files, int fileType, SpreadsheetData* table, CWnd* parent,
+                           OvImportOpenOptions* options, bool alreadyChecked);
+  // fileType >= 1 is a save dialog's filter index; <= 0 detects from the path.
+  bool WriteSpreadsheetFile(const char* path, int fileType, SpreadsheetData* table, CWnd* parent,
+                            OvImportOpenOptions* options);
+
+  int PutMsgMB(CWnd* parent, const char* message, const char* title, unsigned type, int defaultResult);
+  void PutMsgDD(CWnd* parent, const char* message, const char* details, const char* title);
+
+  const ImportPluginRegistry& GetRegistry() const { return *m_registry; }
+
+private:
+  // The position of the k-th format that can read (write); -1 when none.
+  int ReadablePosition(int k) const;
+  int WritablePosition(int k) const;
+  bool ReadChecked(const char* files, int fileType, SpreadsheetData* table, CWnd* parent,
+                   OvImportOpenOptions* options, bool emptyOptions);
+
+  bool m_bShowMessages = true;
+  bool m_bLogMessages = false;
+  bool m_bThrowOnError = false;
+  std::unique_ptr<ImportPluginRegistry> m_registry;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The table through which readers deliver and writers fetch cells. Cells are
+// addressed 1-based, column first. A cell holds a number, a text or nothing;
+// -99 is the missing value. These classes are implemented by several
+// libraries and are header-only, so a library that only uses them (the
+// import specification) need not link the file-import library. The order of
+// the virtual operations is shared by every implementation: append, never
+// reorder.
+#include <cstdint>
+
+class ImportProgress;
+
+class SpreadSheetDataBase {
+public:
+  SpreadSheetDataBase() = default;
+  SpreadSheetDataBase(const SpreadSheetDataBase&) = default;
+  SpreadSheetDataBase& operator=(const SpreadSheetDataBase&) = default;
+  virtual ~SpreadSheetDataBase() = default;
+  virtual int GetNumberOfColumns() = 0;
+  virtual int GetNumberOfRows() = 0;
+
+  // True when the file is read row after row (progress counts rows); the
+  // import front end clears it for formats read column after column.
+  bool m_bRowWise = true;
+};
+
+// The sink a reader fills.
+class ReadSpreadSheetData : public virtual SpreadSheetDataBase {
+public:
+  virtual void Set(int col, int row, int value) { Set(col, row, static_cast<float>(value)); }
+  virtual void Set(int col, int row, std::int64_t value) { Set(col, row, static_cast<float>(value)); }
+  virtual void Set(int col, int row, double value) { Set(col, row, static_cast<float>(value)); }
+  // The text is valid only during the call.
+  virtual void Set(int col, int row, const char* text) = 0;
+  virtual void Set(int col, int row, float value) = 0;
+  // The row a reader delivers after `row` (0 asks for the first): a larger
+  // number skips rows, a negative one stops the read.
+  virtual int GetNextRow(int row) { return row + 1; }
+  // Sizes the table to columns x rows; called before the read and by some
+  // readers again during or after it.
+  virtual void SetDataSize(int columns, int rows) = 0;
+};
+
+// The source a writer reads.
+class WriteSpreadSheetData : public virtual SpreadSheetDataBase {
+public:
+  // The cell's number; -99 when it holds none.
+  virtual float GetFloatData(int col, int row) = 0;
+  // The cell's text (numbers in their text form); valid until the next call.
+  virtual const char* GetStringData(int col, int row) = 0;
+  // The first cell of the data area; true when there is one.
+  virtual bool GetFirstDataCell(int* col, int* row) const = 0;
+  // A number that is not -99.
+  virtual bool IsFloat(int col, int row) = 0;
+  // The number -99.
+  virtual bool IsMisVal(int col, int row) = 0;
+  // Text that is not a number.
+  virtual bool IsString(int col, int row) = 0;
+};
+
+// Both sides: what the import front end reads into and writes from.
+class SpreadsheetData : public ReadSpreadSheetData, public WriteSpreadSheetData {
+public:
+  using ReadSpreadSheetData::Set;
+  // The progress of the read in course (not owned); set by the front end
+  // just before the read and reset to null right after.
+  virtual void SetProgress(ImportProgress* progress) { m_pProgress = progress; }
+  ImportProgress* GetProgress() const { return m_pProgress; }
+
+protected:
+  ImportProgress* m_pProgress = nullptr;
+};

@@ -1,0 +1,209 @@
+// The CSV reader: files of other tools read cell for cell as python's csv
+// module reads them, the delimiter candidates, growth and the failures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fileimport/CsvFile.h"
+#include "fileimport/MemorySpreadsheetData.h"
+#include "fileimport/tests/ImportTestSupport.h"
+#include "utilities/locale/Locales.h"
+
+namespace {
+
+using importtest::DataPath;
+using importtest::ExpectSameCells;
+using importtest::ReadExpectedCells;
+using importtest::TempFolder;
+
+struct CsvRead {
+  int status;
+  MemorySpreadsheetData table;
+};
+
+CsvRead ReadCsvBytes(const std::string& bytes) {
+  TempFolder folder;
+  const std::string path = folder.Write("table.csv", bytes);
+  CsvFile reader;
+  EXPECT_EQ(reader.Open(true, path.c_str(), nullptr), 0);
+  CsvRead result;
+  result.status = reader.Read(&result.table);
+  return result;
+}
+
+CsvRead ReadCsvPath(const std::string& path) {
+  CsvFile reader;
+  reader.Open(true, path.c_str(), nullptr);
+  CsvRead result;
+  result.status = reader.Read(&result.table);
+  return result;
+}
+
+std::string CsvErrorText(int status) {
+  CsvFile reader;
+  reader.Open(false, "x", nullptr);  // sets 770; the text table is what is checked
+  char buffer[256];
+  if (status == 770) {
+    reader.GetErrorMessage(buffer, sizeof buffer);
+    return buffer;
+  }
+  return {};
+}
+
+TEST(CsvFile, PandasSemicolonDecimalCommaFileReadsAsPythonCsvReadsIt) {
+  const CsvRead read = ReadCsvPath(DataPath("pandas_semicolon.csv"));
+  ASSERT_EQ(read.status, 0);
+  MemorySpreadsheetData table = read.table;
+  ExpectSameCells(table, ReadExpectedCells("pandas_semicolon.cells"));
+  // The byte-order mark is not part of the first name.
+  EXPECT_EQ(table.Text(1, 1), "Größe");
+}
+
+TEST(CsvFile, PandasNumbersUnderADecimalCommaEqualPandasValues) {
+  Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
+  const CsvRead read = ReadCsvPath(DataPath("pandas_semicolon.csv"));
+  ASSERT_EQ(read.status, 0);
+  MemorySpreadsheetData table = read.table;
+  std::ifstream numbers(DataPath("pandas_semicolon.numbers"));
+  int column = 0, row = 0, count = 0;
+  std::string value;
+  while (numbers >> column >> row >> value) {
+    SCOPED_TRACE(value);
+    EXPECT_TRUE(table.IsFloat(column, row));
+    EXPECT_EQ(table.GetFloatData(column, row), static_cast<float>(std::strtod(value.c_str(), nullptr)));
+    ++count;
+  }
+  EXPECT_EQ(count, 13);
+  EXPECT_TRUE(table.IsMisVal(2, 7)) << "pandas' NaN is an empty field";
+}
+
+TEST(CsvFile, CrOnlyLineEndsAreRecords) {
+  const CsvRead read = ReadCsvPath(DataPath("cr_only.csv"));
+  ASSERT_EQ(read.status, 0);
+  MemorySpreadsheetData table = read.table;
+  ExpectSameCells(table, ReadExpectedCells("cr_only.cells"));
+}
+
+TEST(CsvFile, DelimiterCandidatesUnderADecimalPoint) {
+  Locales::SetDecimalSeparatorClass point(Locales::DecPoint);
+  EXPECT_EQ(CsvFile::CandidateDelimiters(true), ";,");
+  EXPECT_EQ(CsvFile::CandidateDelimiters(false), ",");
+}
+
+TEST(CsvFile, DelimiterCandidatesUnderADecimalCommaAddTheSemicolon) {
+  if (!Locales::HasCommaRuntimeLocale()) GTEST_SKIP() << "no locale with a decimal comma on this system";
+  Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
+  EXPECT_EQ(CsvFile::CandidateDelimiters(false), ",;");
+  EXPECT_EQ(CsvFile::CandidateDelimiters(true), ";,");
+}
+
+struct CsvShapeCase {
+  const char* name;
+  std::string bytes;
+  int columns;
+  int rows;
+  std::vector<std::vector<const char*>> cells;  // by row; null: unset
+};
+
+TEST(CsvFile, TablesTakeTheShapeOfTheirRecords) {
+  const std::vector<CsvShapeCase> cases = {
+      {"semicolons", "1;2\n3;4\n5;6\n", 2, 3, {{"1", "2"}, {"3", "4"}, {"5", "6"}}},
+      {"commas", "1,2\n3,4\n5,6", 2, 3, {{"1", "2"}, {"3", "4"}, {"5", "6"}}},
+      {"decimal commas under names", "a;b\n1,5;2,5\n", 2, 2, {{"a", "b"}, {"1,5", "2,5"}}},
+      {"semicolons only after a first line without one", "name\n1;2\n", 1, 2, {{"name"}, {"1;2"}}},
+      {"two final line ends leave one empty row", "a,b\r\n\r\n", 2, 2, {{"a", "b"}, {nullptr, nullptr}}},
+      {"short and long lines", "a\nb,c,d\ne,f\n", 3, 3, {{"a", nullptr, nullptr}, {"b", "c", "d"}, {"e", "f", nullptr}}},
+      {"empty field between delimiters", "1,,3\n", 3, 1, {{"1", nullptr, "3"}}},
+      {"trailing delimiter adds a column", "1,2,\n", 3, 1, {{"1", "2", nullptr}}},
+      {"spaces stay", " 1 , x\n", 2, 1, {{" 1 ", " x"}}},
+      {"quoted delimiter, quotes and line feed", "\"a,\"\"b\"\"\nc\",\"\"\n", 2, 1, {{"a,\"b\"\nc", nullptr}}},
+      {"UTF-8 in the first line", "Größe,Ω\n1,2\n", 2, 2, {{"Größe", "Ω"}, {"1", "2"}}},
+      {"byte 0x80 later is text", "a\n\x80x\n", 1, 2, {{"a"}, {"\x80x"}}},
+  };
+  for (const CsvShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CsvRead read = ReadCsvBytes(c.bytes);
+    ASSERT_EQ(read.status, 0);
+    EXPECT_EQ(read.table.GetNumberOfColumns(), c.columns);
+    EXPECT_EQ(read.table.GetNumberOfRows(), c.rows);
+    for (std::size_t r = 0; r < c.cells.size(); ++r)
+      for (std::size_t col = 0; col < c.cells[r].size(); ++col) {
+        const int column = static_cast<int>(col) + 1, row = static_cast<int>(r) + 1;
+        if (c.cells[r][col])
+          EXPECT_EQ(read.table.Text(column, row), c.cells[r][col]) << column << "," << row;
+        else
+          EXPECT_FALSE(read.table.IsSet(column, row)) << column << "," << row;
+      }
+  }
+}
+
+TEST(CsvFile, FailuresKeepTheirStatusAndText) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", 772, "The file contains no data."},
+      {"# in the first line", "a#b,c\n", 773,
+       "The file is not a correct .csv file. It contains non printable characters or #."},
+      {"broken UTF-8 in the first line", "a\xC3(,b\n", 773, nullptr},
+      {"Latin-1 byte in the first line", "caf\xE9,b\n", 773, nullptr},
+      {"# in a later line", "a,b\n#,c\n", 769, "Failed to read file."},
+      {"quoted # in a later line", "a,b\n\"#\",c\n", 769, nullptr},
+      {"TAB in the first line", "a\tb,c\n", 769, nullptr},
+      {"characters after a closing quote", "\"a\"b,c\n", 769, nullptr},
+      {"quote inside an unquoted field", "a\"b,c\n", 769, nullptr},
+      {"unterminated quote", "\"abc\n", 769, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.Write("bad.csv", c.bytes);
+    CsvFile reader;
+    reader.Open(true, path.c_str(), nullptr);
+    MemorySpreadsheetData table;
+    EXPECT_EQ(reader.Read(&table), c.status);
+    EXPECT_EQ(reader.GetStatus(), c.status);
+    if (c.text) {
+      char buffer[256];
+      reader.GetErrorMessage(buffer, sizeof buffer);
+      EXPECT_STREQ(buffer, c.text);
+    }
+  }
+  CsvFile missing;
+  missing.Open(true, "/nonexistent/missing.csv", nullptr);
+  MemorySpreadsheetData table;
+  EXPECT_EQ(missing.Read(&table), 772);
+  EXPECT_EQ(CsvErrorText(770), "Can not write csv files.");
+}
+
+TEST(CsvFile, ALargeFileGrowsToTheLineCountOnceAndIsTrimmedAtTheEnd) {
+  // A sink that counts how often it is resized.
+  class CountingSink : public MemorySpreadsheetData {
+  public:
+    void SetDataSize(int columns, int rows) override {
+      ++resizes;
+      MemorySpreadsheetData::SetDataSize(columns, rows);
+    }
+    int resizes = 0;
+  };
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += std::to_string(i) + "," + std::to_string(i * 2) + "\n";
+  TempFolder folder;
+  const std::string path = folder.Write("big.csv", bytes);
+  CsvFile reader;
+  reader.Open(true, path.c_str(), nullptr);
+  CountingSink sink;
+  ASSERT_EQ(reader.Read(&sink), 0);
+  EXPECT_EQ(sink.GetNumberOfRows(), 1000);
+  EXPECT_EQ(sink.GetNumberOfColumns(), 2);
+  EXPECT_EQ(sink.Text(2, 1000), "1998");
+  EXPECT_LE(sink.resizes, 6);
+}
+
+}  // namespace

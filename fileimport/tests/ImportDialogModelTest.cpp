@@ -1,0 +1,100 @@
+// The models of the text import wizard's page and of the file order dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fileimport/ChooseDelimiters.h"
+#include "fileimport/SortFilesDialog.h"
+#include "fileimport/SpreadsheetOpenOptions.h"
+#include "fileimport/TextFile.h"
+#include "fileimport/tests/ImportTestSupport.h"
+
+namespace {
+
+using importtest::ScriptedImportUi;
+using importtest::TempFolder;
+
+// A text reader open on bytes, options given so no wizard runs.
+void OpenTextReader(TextFile& reader, const std::string& path) {
+  OvImportOpenOptions* options = TextFile::GetImportOptions("\t", false);
+  ASSERT_EQ(reader.Open(true, path.c_str(), options), 0);
+  SpreadsheetOpenOptions::DeleteOpenOptions(options);
+}
+
+TEST(ChooseDelimitersModel, PreviewFollowsTheChosenDelimiter) {
+  ScriptedImportUi ui;
+  TempFolder folder;
+  TextFile reader;
+  OpenTextReader(reader, folder.Write("c.csv", "a,1.50,,x\nb,2,3,y\n"));
+  ChooseDelimiters page(&reader);
+  page.OnInitDialog();
+  EXPECT_EQ(page.GetChecked(), ChooseDelimiters::RadioTab);
+  EXPECT_EQ(page.GetPreview().Shown(0, 0), "a,1.50,,x") << "the whole line in column 1 under the tab";
+  EXPECT_EQ(page.GetPreview().Shown(0, 1), "        ");
+  EXPECT_EQ(page.GetPreview().Shown(5, 0), "        ");
+
+  page.OnClicked(ChooseDelimiters::RadioComma);
+  EXPECT_EQ(page.GetDelimiter(), ",");
+  EXPECT_EQ(page.GetPreview().Shown(0, 0), "a");
+  EXPECT_EQ(page.GetPreview().Shown(0, 1), "1.5");
+  EXPECT_EQ(page.GetPreview().Shown(0, 2), "       ") << "an empty cell shows blanks";
+  EXPECT_EQ(page.GetPreview().Shown(1, 3), "y");
+
+  page.OnIgnoreConsecutiveClicked(true);
+  EXPECT_TRUE(reader.GetIgnoreConsecutiveDelimiters());
+  EXPECT_EQ(page.GetPreview().Shown(0, 2), "x");
+  EXPECT_TRUE(page.OnApply());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(ChooseDelimitersModel, TheOtherBoxChoosesOtherAndAnEmptyOneIsRefused) {
+  ScriptedImportUi ui;
+  TempFolder folder;
+  TextFile reader;
+  OpenTextReader(reader, folder.Write("o.txt", "a|b\n"));
+  ChooseDelimiters page(&reader);
+  page.OnInitDialog();
+  page.OnOtherTextChanged("|");
+  EXPECT_EQ(page.GetChecked(), ChooseDelimiters::RadioOther);
+  EXPECT_EQ(page.GetPreview().Shown(0, 1), "b");
+  page.OnOtherTextChanged("");
+  EXPECT_EQ(page.GetPreview().Shown(0, 1), "b") << "an empty box leaves the preview";
+  EXPECT_FALSE(page.OnApply());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "No delimiter specified");
+  page.OnOtherTextChanged("0123456789abc");
+  EXPECT_EQ(page.GetDelimiter(), "012345678");
+}
+
+TEST(SortFilesModel, RowsMoveWithinTheList) {
+  TempFolder folder;
+  const std::string a = folder.Write("a10.dat", "12345");
+  const std::string b = folder.Write("a9.dat", "1");
+  const std::string missing = (folder.Path() / "gone.dat").string();
+  SortFilesDialog dialog({a, b, missing});
+  ASSERT_EQ(dialog.GetRows().size(), 3u);
+  EXPECT_EQ(dialog.GetRows()[0].name, "a10.dat");
+  EXPECT_EQ(dialog.GetRows()[0].size, "5");
+  EXPECT_EQ(dialog.GetRows()[2].size, "") << "a file not found shows no size";
+
+  EXPECT_FALSE(dialog.CanMoveUp());
+  EXPECT_FALSE(dialog.CanMoveDown()) << "nothing selected";
+  dialog.Select(0);
+  EXPECT_FALSE(dialog.CanMoveUp());
+  dialog.MoveDown();
+  EXPECT_EQ(dialog.GetSelection(), 1);
+  EXPECT_EQ(dialog.GetPaths(), (std::vector<std::string>{b, a, missing}));
+  dialog.Select(2);
+  EXPECT_FALSE(dialog.CanMoveDown());
+  dialog.MoveDown();
+  EXPECT_EQ(dialog.GetPaths(), (std::vector<std::string>{b, a, missing}));
+  dialog.MoveUp();
+  EXPECT_EQ(dialog.GetPaths(), (std::vector<std::string>{b, missing, a}));
+
+  dialog.SortByName(true);
+  EXPECT_EQ(dialog.GetPaths(), (std::vector<std::string>{b, a, missing})) << "a9 before a10";
+  EXPECT_EQ(dialog.GetSelection(), -1);
+}
+
+}  // namespace
