@@ -1,6 +1,20 @@
 #include "platform/classlib/CMenu.h"
 
+#include <atomic>
 #include <utility>
+
+namespace {
+std::atomic<OvPopupMenuHandler> g_popupMenuHandler{nullptr};
+}  // namespace
+
+OvPopupMenuHandler OvSetPopupMenuHandler(OvPopupMenuHandler handler) {
+  return g_popupMenuHandler.exchange(handler);
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const void*) {
+  OvPopupMenuHandler handler = g_popupMenuHandler.load();
+  return handler ? handler(this, flags, x, y, owner) : 0;
+}
 
 CMenu::CMenu() = default;
 

@@ -24,6 +24,20 @@ constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
 
+// TrackPopupMenu flags.
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+
+class CMenu;
+class CWnd;
+// Shows a popup menu for the window layer and returns what TrackPopupMenu
+// returns; installed by the window layer. Without one no menu can be
+// shown and TrackPopupMenu returns 0.
+typedef int (*OvPopupMenuHandler)(CMenu* menu, UINT flags, int x, int y, CWnd* owner);
+OvPopupMenuHandler OvSetPopupMenuHandler(OvPopupMenuHandler handler);
+
 class CMenu {
 public:
   CMenu();
@@ -60,6 +74,11 @@ public:
   UINT CheckMenuItem(UINT id, UINT check);
   UINT EnableMenuItem(UINT id, UINT enable);
   BOOL ModifyMenu(UINT position, UINT flags, UINT_PTR id = 0, LPCTSTR text = nullptr);
+
+  // Shows the menu as a popup owned by owner. With TPM_RETURNCMD the
+  // chosen command is returned (0: none); otherwise it goes to the owner
+  // and the result says whether one was chosen.
+  BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const void* rect = nullptr);
 
 private:
   struct Item {

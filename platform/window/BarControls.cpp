@@ -1,0 +1,213 @@
+#include "platform/window/BarControls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/Resources.h"
+#include "platform/window/CDC.h"
+
+// ---- CStatusBar ----
+
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
+  CRect r(0, 0, 0, 22);
+  if (parent != nullptr) {
+    CRect client;
+    parent->GetClientRect(&client);
+    r = CRect(0, client.bottom - 22, client.right, client.bottom);
+  }
+  if (!CreateModel(0, "", style, r, parent, id)) return FALSE;
+  SetAnchor(ui::AnchorLeft | ui::AnchorRight | ui::AnchorBottom);
+  return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
+  if (count < 0 || (count > 0 && ids == nullptr)) return FALSE;
+  m_panes.clear();
+  for (int i = 0; i < count; ++i) {
+    Pane pane;
+    pane.id = ids[i];
+    if (pane.id != ID_SEPARATOR)
+      if (const char* text = OvFindStringResource(pane.id)) pane.text = text;
+    pane.style = i == 0 ? SBPS_STRETCH | SBPS_NOBORDERS : SBPS_NORMAL;
+    pane.width = i == 0 ? 0 : 80;
+    m_panes.push_back(pane);
+  }
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return TRUE;
+}
+
+int CStatusBar::CommandToIndex(UINT id) const {
+  for (int i = 0; i < GetCount(); ++i)
+    if (m_panes[static_cast<std::size_t>(i)].id == id) return i;
+  return -1;
+}
+
+UINT CStatusBar::GetItemID(int index) const {
+  return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].id : 0;
+}
+
+BOOL CStatusBar::SetPaneText(int index, LPCTSTR text, BOOL update) {
+  if (index < 0 || index >= GetCount()) return FALSE;
+  m_panes[static_cast<std::size_t>(index)].text = text ? text : "";
+  NotifyPeer(ui::Change::Text);
+  if (update) Invalidate();
+  return TRUE;
+}
+
+CString CStatusBar::GetPaneText(int index) const {
+  return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].text : CString();
+}
+
+void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width) {
+  if (index < 0 || index >= GetCount()) return;
+  Pane& pane = m_panes[static_cast<std::size_t>(index)];
+  pane.id = id;
+  pane.style = style;
+  pane.width = std::max(width, 0);
+  Invalidate();
+}
+
+void CStatusBar::GetPaneInfo(int index, UINT& id, UINT& style, int& width) const {
+  id = GetItemID(index);
+  style = index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].style : 0;
+  width = index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].width : 0;
+}
+
+void CStatusBar::DrawDefault(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, RGB(240, 240, 240));
+  // Fixed panes from the right; the stretching pane takes what is left.
+  int right = client.right;
+  std::vector<CRect> boxes(m_panes.size());
+  for (std::size_t i = m_panes.size(); i-- > 0;) {
+    if (m_panes[i].style & SBPS_STRETCH) continue;
+    boxes[i] = CRect(right - m_panes[i].width, client.top, right, client.bottom);
+    right -= m_panes[i].width;
+  }
+  int left = 0;
+  for (std::size_t i = 0; i < m_panes.size(); ++i) {
+    if (m_panes[i].style & SBPS_STRETCH) boxes[i] = CRect(left, client.top, right, client.bottom);
+    left = boxes[i].right;
+  }
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(0, 0, 0));
+  for (std::size_t i = 0; i < m_panes.size(); ++i) {
+    CRect t(boxes[i]);
+    t.DeflateRect(3, 0);
+    dc.DrawText(m_panes[i].text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
+}
+
+// ---- CTabCtrl ----
+
+BOOL CTabCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateModel(0, "", style, rect, parent, id);
+}
+
+int CTabCtrl::InsertItem(int index, LPCTSTR text) {
+  TCITEM item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = const_cast<LPTSTR>(text);
+  return InsertItem(index, &item);
+}
+
+int CTabCtrl::InsertItem(int index, TCITEM* item) {
+  if (item == nullptr || index < 0) return -1;
+  index = std::min(index, GetItemCount());
+  Tab tab;
+  if ((item->mask & TCIF_TEXT) && item->pszText) tab.text = item->pszText;
+  if (item->mask & TCIF_IMAGE) tab.image = item->iImage;
+  if (item->mask & TCIF_PARAM) tab.data = item->lParam;
+  m_items.insert(m_items.begin() + index, tab);
+  if (m_cur < 0) m_cur = 0;
+  else if (m_cur >= index && GetItemCount() > 1) ++m_cur;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return index;
+}
+
+BOOL CTabCtrl::DeleteItem(int index) {
+  if (index < 0 || index >= GetItemCount()) return FALSE;
+  m_items.erase(m_items.begin() + index);
+  if (m_cur == index) m_cur = -1;
+  else if (m_cur > index) --m_cur;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return TRUE;
+}
+
+BOOL CTabCtrl::DeleteAllItems() {
+  m_items.clear();
+  m_cur = -1;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return TRUE;
+}
+
+BOOL CTabCtrl::GetItem(int index, TCITEM* item) const {
+  if (item == nullptr || index < 0 || index >= GetItemCount()) return FALSE;
+  const Tab& tab = m_items[static_cast<std::size_t>(index)];
+  if (item->mask & TCIF_IMAGE) item->iImage = tab.image;
+  if (item->mask & TCIF_PARAM) item->lParam = tab.data;
+  if ((item->mask & TCIF_TEXT) && item->pszText != nullptr && item->cchTextMax > 0) {
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(tab.text.GetLength()),
+                                                static_cast<std::size_t>(item->cchTextMax - 1));
+    std::memcpy(item->pszText, tab.text.GetString(), n);
+    item->pszText[n] = '\0';
+  }
+  return TRUE;
+}
+
+BOOL CTabCtrl::SetItem(int index, TCITEM* item) {
+  if (item == nullptr || index < 0 || index >= GetItemCount()) return FALSE;
+  Tab& tab = m_items[static_cast<std::size_t>(index)];
+  if ((item->mask & TCIF_TEXT) && item->pszText) tab.text = item->pszText;
+  if (item->mask & TCIF_IMAGE) tab.image = item->iImage;
+  if (item->mask & TCIF_PARAM) tab.data = item->lParam;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return TRUE;
+}
+
+CString CTabCtrl::GetItemText(int index) const {
+  return index >= 0 && index < GetItemCount() ? m_items[static_cast<std::size_t>(index)].text : CString();
+}
+
+int CTabCtrl::SetCurSel(int index) {
+  if (index < 0 || index >= GetItemCount()) return -1;
+  const int old = m_cur;
+  m_cur = index;
+  NotifyPeer(ui::Change::Selection);
+  Invalidate();
+  return old;
+}
+
+void CTabCtrl::ClickTab(int index) {
+  if (index < 0 || index >= GetItemCount() || index == m_cur || !IsWindowEnabled()) return;
+  const HWND self = m_hWnd;
+  NMHDR changing{};
+  if (NotifyParent(changing, TCN_SELCHANGING) != 0 || FromHandle(self) != this) return;
+  SetCurSel(index);
+  NMHDR changed{};
+  NotifyParent(changed, TCN_SELCHANGE);
+}
+
+void CTabCtrl::DrawDefault(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, RGB(240, 240, 240));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(0, 0, 0));
+  int x = 2;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    const CString& text = m_items[static_cast<std::size_t>(i)].text;
+    const int w = dc.GetTextExtent(text).cx + 16;
+    CRect tab(x, 2, x + w, 22);
+    if (i == m_cur) dc.FillSolidRect(&tab, RGB(255, 255, 255));
+    dc.Draw3dRect(&tab, RGB(160, 160, 160), RGB(160, 160, 160));
+    dc.DrawText(text, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    x += w;
+  }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Strips along a window's edge: the status bar (panes of text, each
+// standing for a command id) and the tab strip (items with text and data,
+// one selected; a change goes through TCN_SELCHANGING, which the parent may
+// refuse, and TCN_SELCHANGE).
+#include <vector>
+
+#include "platform/window/CWnd.h"
+
+constexpr UINT ID_SEPARATOR = 0;
+constexpr UINT SBPS_NORMAL = 0x0000;
+constexpr UINT SBPS_NOBORDERS = 0x0100;
+constexpr UINT SBPS_STRETCH = 0x0800;
+constexpr UINT SBPS_DISABLED = 0x04000000;
+
+class CStatusBar : public CWnd {
+public:
+  BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0xE801);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::StatusBar; }
+
+  // One pane per id; a pane's first text is the string resource of its id.
+  BOOL SetIndicators(const UINT* ids, int count);
+  int GetCount() const { return static_cast<int>(m_panes.size()); }
+  int CommandToIndex(UINT id) const;
+  UINT GetItemID(int index) const;
+  BOOL SetPaneText(int index, LPCTSTR text, BOOL update = TRUE);
+  CString GetPaneText(int index) const;
+  void SetPaneInfo(int index, UINT id, UINT style, int width);
+  void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+
+protected:
+  void DrawDefault(CDC& dc) override;
+
+private:
+  struct Pane {
+    UINT id = 0;
+    UINT style = SBPS_NORMAL;
+    int width = 0;
+    CString text;
+  };
+  std::vector<Pane> m_panes;
+};
+
+constexpr UINT TCIF_TEXT = 0x0001;
+constexpr UINT TCIF_IMAGE = 0x0002;
+constexpr UINT TCIF_PARAM = 0x0008;
+
+struct TCITEM {
+  UINT mask;
+  DWORD dwState;
+  DWORD dwStateMask;
+  LPTSTR pszText;
+  int cchTextMax;
+  int iImage;
+  LPARAM lParam;
+};
+
+class CTabCtrl : public CWnd {
+public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::TabCtrl; }
+
+  int GetItemCount() const { return static_cast<int>(m_items.size()); }
+  int InsertItem(int index, LPCTSTR text);
+  int InsertItem(int index, TCITEM* item);
+  BOOL DeleteItem(int index);
+  BOOL DeleteAllItems();
+  BOOL GetItem(int index, TCITEM* item) const;
+  BOOL SetItem(int index, TCITEM* item);
+  CString GetItemText(int index) const;
+  int GetCurSel() const { return m_cur; }
+  // Selects without notifying, as the control does for its owner's calls.
+  int SetCurSel(int index);
+  // What a click on a tab does: TCN_SELCHANGING, the change, TCN_SELCHANGE.
+  void ClickTab(int index);
+
+protected:
+  void DrawDefault(CDC& dc) override;
+
+private:
+  struct Tab {
+    CString text;
+    int image = -1;
+    LPARAM data = 0;
+  };
+  std::vector<Tab> m_items;
+  int m_cur = -1;
+};

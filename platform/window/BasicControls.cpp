@@ -1,0 +1,586 @@
+#include "platform/window/BasicControls.h"
+
+#include <algorithm>
+
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+
+namespace {
+
+constexpr COLORREF kFaceColour = RGB(240, 240, 240);
+constexpr COLORREF kTextColour = RGB(0, 0, 0);
+constexpr COLORREF kGreyTextColour = RGB(109, 109, 109);
+constexpr COLORREF kWindowColour = RGB(255, 255, 255);
+constexpr COLORREF kShadowColour = RGB(160, 160, 160);
+constexpr COLORREF kHighlightColour = RGB(0, 120, 215);
+
+void DrawControlText(CDC& dc, const CString& text, CRect r, UINT format, bool enabled) {
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(enabled ? kTextColour : kGreyTextColour);
+  dc.DrawText(text, &r, format | DT_NOPREFIX);
+}
+
+}  // namespace
+
+// ---- CStatic ----
+
+BOOL CStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateModel(0, text, style, rect, parent, id);
+}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM && (GetStyle() & 0x1F) == SS_OWNERDRAW) {
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (result) *result = TRUE;
+    return TRUE;
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+
+void CStatic::DrawDefault(CDC& dc) {
+  CRect r;
+  GetClientRect(&r);
+  const DWORD align = GetStyle() & 0x1F;
+  if (align == SS_OWNERDRAW) {
+    DRAWITEMSTRUCT dis{ODT_STATIC, static_cast<UINT>(GetDlgCtrlID()), 0, ODA_DRAWENTIRE,
+                       IsWindowEnabled() ? 0u : ODS_DISABLED, m_hWnd, dc.GetSafeHdc(), r, 0};
+    if (CWnd* parent = GetParent())
+      parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&dis));
+    return;
+  }
+  CString text;
+  GetWindowText(text);
+  const UINT format = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
+  DrawControlText(dc, text, r, format | DT_WORDBREAK, IsWindowEnabled() != FALSE);
+}
+
+// ---- CButton ----
+
+BOOL CButton::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateModel(0, text, style, rect, parent, id);
+}
+
+void CButton::SetCheck(int check) {
+  if (check == m_check) return;
+  m_check = check;
+  NotifyPeer(ui::Change::Check);
+  Invalidate();
+}
+
+void CButton::SetButtonStyle(UINT style, BOOL redraw) {
+  ModifyStyle(BS_TYPEMASK, style & BS_TYPEMASK);
+  if (redraw) Invalidate();
+}
+
+void CButton::Click() {
+  if (!IsWindowEnabled() || !IsWindowVisible()) return;
+  const HWND self = m_hWnd;
+  const DWORD type = GetButtonStyle();
+  if (type == BS_AUTOCHECKBOX) {
+    SetCheck(m_check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+  } else if (type == BS_AUTO3STATE) {
+    SetCheck((m_check + 1) % 3);
+  } else if (type == BS_AUTORADIOBUTTON) {
+    // The group runs from the nearest WS_GROUP sibling at or before this
+    // button to the next one after it.
+    CWnd* parent = GetParent();
+    if (parent != nullptr) {
+      const std::vector<CWnd*> siblings = parent->GetChildren();
+      auto self_it = std::find(siblings.begin(), siblings.end(), this);
+      auto first = self_it;
+      while (first != siblings.begin() && ((*first)->GetStyle() & WS_GROUP) == 0) --first;
+      for (auto it = first; it != siblings.end(); ++it) {
+        if (it != first && ((*it)->GetStyle() & WS_GROUP) != 0) break;
+        auto* b = dynamic_cast<CButton*>(*it);
+        if (b != nullptr && b != this && b->GetButtonStyle() == BS_AUTORADIOBUTTON) b->SetCheck(BST_UNCHECKED);
+      }
+    }
+    SetCheck(BST_CHECKED);
+  }
+  if (FromHandle(self) == this) NotifyParentCommand(BN_CLICKED);
+}
+
+LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case BM_GETCHECK: return m_check;
+    case BM_SETCHECK: SetCheck(static_cast<int>(wParam)); return 0;
+    case BM_CLICK: Click(); return 0;
+    case WM_LBUTTONUP: Click(); return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_SPACE) Click();
+      return 0;
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_DRAWITEM) {
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    if (result) *result = TRUE;
+    return TRUE;
+  }
+  return CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+void CButton::DrawDefault(CDC& dc) {
+  CRect r;
+  GetClientRect(&r);
+  CString text;
+  GetWindowText(text);
+  const bool enabled = IsWindowEnabled() != FALSE;
+  const DWORD type = GetButtonStyle();
+  if (type == BS_OWNERDRAW) {
+    UINT state = enabled ? 0u : ODS_DISABLED;
+    if (GetFocus() == this) state |= ODS_FOCUS;
+    DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID()), 0, ODA_DRAWENTIRE, state, m_hWnd,
+                       dc.GetSafeHdc(), r, 0};
+    if (CWnd* parent = GetParent())
+      parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&dis));
+    else
+      DrawItem(&dis);
+    return;
+  }
+  if (type == BS_GROUPBOX) {
+    CRect frame(r.left, r.top + 6, r.right, r.bottom);
+    dc.Draw3dRect(&frame, kShadowColour, kShadowColour);
+    CRect t(r.left + 8, r.top, r.right - 8, r.top + 14);
+    DrawControlText(dc, text, t, DT_LEFT | DT_SINGLELINE, enabled);
+    return;
+  }
+  const bool checkLike = type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+                         type == BS_AUTO3STATE || type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+  if (checkLike) {
+    const int box = 13;
+    const int top = r.top + (r.Height() - box) / 2;
+    CRect b(r.left, top, r.left + box, top + box);
+    dc.FillSolidRect(&b, kWindowColour);
+    dc.Draw3dRect(&b, kShadowColour, kShadowColour);
+    if (m_check != BST_UNCHECKED) {
+      CRect mark(b);
+      mark.DeflateRect(3, 3);
+      dc.FillSolidRect(&mark, m_check == BST_CHECKED ? kTextColour : kShadowColour);
+    }
+    CRect t(r.left + box + 4, r.top, r.right, r.bottom);
+    DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
+    return;
+  }
+  dc.FillSolidRect(&r, kFaceColour);
+  dc.Draw3dRect(&r, type == BS_DEFPUSHBUTTON ? kHighlightColour : kShadowColour, kShadowColour);
+  DrawControlText(dc, text, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+}
+
+// ---- CScrollBar ----
+
+BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateModel(0, "", style, rect, parent, id);
+}
+
+void CScrollBar::Scroll(UINT code, int thumbPos) {
+  CWnd* parent = GetParent();
+  if (parent == nullptr || !IsWindowEnabled()) return;
+  const UINT message = (GetStyle() & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+  parent->SendMessage(message, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(thumbPos)),
+                      reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+// ---- CEdit ----
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateModel(0, "", style, rect, parent, id);
+}
+
+void CEdit::SetSel(int start, int end, BOOL) {
+  const int len = GetWindowTextLength();
+  if (start < 0) {
+    m_selStart = m_selEnd = len;  // -1 removes the selection, caret at the end
+    return;
+  }
+  if (end < 0) end = len;
+  m_selStart = std::min(std::min(start, end), len);
+  m_selEnd = std::min(std::max(start, end), len);
+  NotifyPeer(ui::Change::Selection);
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  start = m_selStart;
+  end = m_selEnd;
+}
+
+void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
+  if (GetStyle() & ES_READONLY) return;
+  CString current;
+  GetWindowText(current);
+  const int len = current.GetLength();
+  const int a = std::clamp(m_selStart, 0, len), b = std::clamp(m_selEnd, a, len);
+  CString insert(text ? text : "");
+  if (GetStyle() & ES_NUMBER) {
+    CString digits;
+    for (int i = 0; i < insert.GetLength(); ++i)
+      if (insert[i] >= '0' && insert[i] <= '9') digits += insert[i];
+    insert = digits;
+  }
+  if (m_limit > 0) {
+    const int room = static_cast<int>(m_limit) - (len - (b - a));
+    insert = insert.Left(std::max(room, 0));
+  }
+  const CString next = current.Left(a) + insert + current.Mid(b);
+  if (next == current) return;
+  const HWND self = m_hWnd;
+  SetWindowText(next);
+  m_selStart = m_selEnd = a + insert.GetLength();
+  m_modified = true;
+  NotifyParentCommand(EN_UPDATE);
+  if (FromHandle(self) == this) NotifyParentCommand(EN_CHANGE);
+}
+
+BOOL CEdit::SetReadOnly(BOOL readOnly) {
+  if (readOnly)
+    ModifyStyle(0, ES_READONLY);
+  else
+    ModifyStyle(ES_READONLY, 0);
+  return TRUE;
+}
+
+int CEdit::GetLineCount() const {
+  CString text;
+  GetWindowText(text);
+  int lines = 1;
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] == '\n') ++lines;
+  return lines;
+}
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CHAR: {
+      if (wParam == VK_BACK) {
+        if (m_selStart == m_selEnd && m_selStart > 0) --m_selStart;
+        ReplaceSel("");
+      } else if (wParam >= 0x20 || (wParam == '\n' && (GetStyle() & ES_MULTILINE))) {
+        const char ch[2] = {static_cast<char>(wParam), '\0'};
+        ReplaceSel(ch);
+      }
+      return 0;
+    }
+    case WM_SETFOCUS: NotifyParentCommand(EN_SETFOCUS); return 0;
+    case WM_KILLFOCUS: NotifyParentCommand(EN_KILLFOCUS); return 0;
+    default: return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}
+
+void CEdit::DrawDefault(CDC& dc) {
+  CRect r;
+  GetClientRect(&r);
+  const bool enabled = IsWindowEnabled() != FALSE && (GetStyle() & ES_READONLY) == 0;
+  dc.FillSolidRect(&r, enabled ? kWindowColour : kFaceColour);
+  dc.Draw3dRect(&r, kShadowColour, kShadowColour);
+  CString text;
+  GetWindowText(text);
+  if (GetStyle() & ES_PASSWORD) text = CString('*', text.GetLength());
+  CRect t(r.left + 3, r.top + 2, r.right - 3, r.bottom - 2);
+  DrawControlText(dc, text, t, (GetStyle() & ES_MULTILINE) ? DT_WORDBREAK : (DT_SINGLELINE | DT_VCENTER),
+                  IsWindowEnabled() != FALSE);
+}
+
+// ---- string lists ----
+
+namespace ui {
+
+int StringListModel::Add(const CString& text, bool sorted) {
+  int index = Count();
+  if (sorted) {
+    index = 0;
+    while (index < Count() && m_items[static_cast<std::size_t>(index)].text.CompareNoCase(text) <= 0) ++index;
+  }
+  m_items.insert(m_items.begin() + index, Item{text, 0, false});
+  return index;
+}
+
+int StringListModel::Insert(int index, const CString& text) {
+  if (index < 0 || index > Count()) index = Count();
+  m_items.insert(m_items.begin() + index, Item{text, 0, false});
+  return index;
+}
+
+int StringListModel::Delete(int index) {
+  if (!Valid(index)) return -1;
+  m_items.erase(m_items.begin() + index);
+  return Count();
+}
+
+void StringListModel::Clear() { m_items.clear(); }
+
+int StringListModel::Find(int startAfter, LPCTSTR text, bool exact) const {
+  const CString wanted(text ? text : "");
+  const int n = Count();
+  if (n == 0) return -1;
+  const int first = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    const CString& t = m_items[static_cast<std::size_t>(i)].text;
+    if (exact ? t.CompareNoCase(wanted) == 0 : t.Left(wanted.GetLength()).CompareNoCase(wanted) == 0) return i;
+  }
+  return -1;
+}
+
+}  // namespace ui
+
+// ---- CComboBox ----
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateModel(0, "", style, rect, parent, id);
+}
+
+int CComboBox::AddString(LPCTSTR text) {
+  const int index = m_list.Add(text ? text : "", (GetStyle() & CBS_SORT) != 0);
+  if (m_cur >= index) ++m_cur;
+  NotifyPeer(ui::Change::Items);
+  return index;
+}
+
+int CComboBox::InsertString(int index, LPCTSTR text) {
+  if (index > GetCount()) return CB_ERR;
+  const int at = m_list.Insert(index, text ? text : "");
+  if (m_cur >= at) ++m_cur;
+  NotifyPeer(ui::Change::Items);
+  return at;
+}
+
+int CComboBox::DeleteString(UINT index) {
+  const int i = static_cast<int>(index);
+  if (!m_list.Valid(i)) return CB_ERR;
+  m_list.Delete(i);
+  if (m_cur == i) {
+    m_cur = CB_ERR;
+    SetWindowText("");
+  } else if (m_cur > i) {
+    --m_cur;
+  }
+  NotifyPeer(ui::Change::Items);
+  return GetCount();
+}
+
+void CComboBox::ResetContent() {
+  m_list.Clear();
+  m_cur = CB_ERR;
+  SetWindowText("");
+  NotifyPeer(ui::Change::Items);
+}
+
+int CComboBox::SetCurSel(int index) {
+  if (!m_list.Valid(index)) {
+    m_cur = CB_ERR;
+    SetWindowText("");
+    NotifyPeer(ui::Change::Selection);
+    return CB_ERR;
+  }
+  m_cur = index;
+  SetWindowText(m_list.m_items[static_cast<std::size_t>(index)].text);
+  NotifyPeer(ui::Change::Selection);
+  return index;
+}
+
+int CComboBox::GetLBText(int index, CString& text) const {
+  if (!m_list.Valid(index)) return CB_ERR;
+  text = m_list.m_items[static_cast<std::size_t>(index)].text;
+  return text.GetLength();
+}
+
+int CComboBox::GetLBTextLen(int index) const {
+  return m_list.Valid(index) ? m_list.m_items[static_cast<std::size_t>(index)].text.GetLength() : CB_ERR;
+}
+
+int CComboBox::SelectString(int startAfter, LPCTSTR text) {
+  const int found = FindString(startAfter, text);
+  return found < 0 ? CB_ERR : SetCurSel(found);
+}
+
+DWORD_PTR CComboBox::GetItemData(int index) const {
+  return m_list.Valid(index) ? m_list.m_items[static_cast<std::size_t>(index)].data : static_cast<DWORD_PTR>(CB_ERR);
+}
+
+int CComboBox::SetItemData(int index, DWORD_PTR data) {
+  if (!m_list.Valid(index)) return CB_ERR;
+  m_list.m_items[static_cast<std::size_t>(index)].data = data;
+  return 0;
+}
+
+void CComboBox::ShowDropDown(BOOL show) {
+  if (static_cast<bool>(show) == m_dropped) return;
+  m_dropped = show != FALSE;
+  NotifyParentCommand(m_dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+}
+
+void CComboBox::ChooseEntry(int index) {
+  if (!m_list.Valid(index) || !IsWindowEnabled()) return;
+  const HWND self = m_hWnd;
+  SetCurSel(index);
+  NotifyParentCommand(CBN_SELCHANGE);
+  if (FromHandle(self) == this) NotifyParentCommand(CBN_SELENDOK);
+}
+
+void CComboBox::DrawDefault(CDC& dc) {
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, IsWindowEnabled() ? kWindowColour : kFaceColour);
+  dc.Draw3dRect(&r, kShadowColour, kShadowColour);
+  CString text;
+  GetWindowText(text);
+  CRect t(r.left + 3, r.top, r.right - 18, r.bottom);
+  DrawControlText(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, IsWindowEnabled() != FALSE);
+  const POINT arrow[3] = {{r.right - 13, r.top + r.Height() / 2 - 2},
+                          {r.right - 5, r.top + r.Height() / 2 - 2},
+                          {r.right - 9, r.top + r.Height() / 2 + 2}};
+  CBrush black(kTextColour);
+  CBrush* oldBrush = dc.SelectObject(&black);
+  dc.Polygon(arrow, 3);
+  dc.SelectObject(oldBrush);
+}
+
+// ---- CListBox ----
+
+BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateModel(0, "", style, rect, parent, id);
+}
+
+int CListBox::AddString(LPCTSTR text) {
+  const int index = m_list.Add(text ? text : "", (GetStyle() & LBS_SORT) != 0);
+  if (m_cur >= index) ++m_cur;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return index;
+}
+
+int CListBox::InsertString(int index, LPCTSTR text) {
+  if (index > GetCount()) return LB_ERR;
+  const int at = m_list.Insert(index, text ? text : "");
+  if (m_cur >= at) ++m_cur;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return at;
+}
+
+int CListBox::DeleteString(UINT index) {
+  const int i = static_cast<int>(index);
+  if (!m_list.Valid(i)) return LB_ERR;
+  m_list.Delete(i);
+  if (m_cur == i) m_cur = LB_ERR;
+  else if (m_cur > i) --m_cur;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+  return GetCount();
+}
+
+void CListBox::ResetContent() {
+  m_list.Clear();
+  m_cur = LB_ERR;
+  m_top = 0;
+  NotifyPeer(ui::Change::Items);
+  Invalidate();
+}
+
+int CListBox::SetCurSel(int index) {
+  if (MultiSelect()) return LB_ERR;
+  for (auto& item : m_list.m_items) item.selected = false;
+  if (!m_list.Valid(index)) {
+    m_cur = LB_ERR;
+    NotifyPeer(ui::Change::Selection);
+    return index == -1 ? LB_ERR : LB_ERR;
+  }
+  m_cur = index;
+  m_list.m_items[static_cast<std::size_t>(index)].selected = true;
+  NotifyPeer(ui::Change::Selection);
+  Invalidate();
+  return index;
+}
+
+int CListBox::GetSel(int index) const {
+  return m_list.Valid(index) ? (m_list.m_items[static_cast<std::size_t>(index)].selected ? 1 : 0) : LB_ERR;
+}
+
+int CListBox::SetSel(int index, BOOL select) {
+  if (!MultiSelect()) return LB_ERR;
+  if (index == -1) {
+    for (auto& item : m_list.m_items) item.selected = select != FALSE;
+  } else if (m_list.Valid(index)) {
+    m_list.m_items[static_cast<std::size_t>(index)].selected = select != FALSE;
+    m_cur = index;
+  } else {
+    return LB_ERR;
+  }
+  NotifyPeer(ui::Change::Selection);
+  Invalidate();
+  return 0;
+}
+
+int CListBox::GetSelCount() const {
+  if (!MultiSelect()) return LB_ERR;
+  return static_cast<int>(std::count_if(m_list.m_items.begin(), m_list.m_items.end(),
+                                        [](const ui::StringListModel::Item& i) { return i.selected; }));
+}
+
+int CListBox::GetSelItems(int maxItems, int* items) const {
+  if (!MultiSelect()) return LB_ERR;
+  int n = 0;
+  for (int i = 0; i < GetCount() && n < maxItems; ++i)
+    if (m_list.m_items[static_cast<std::size_t>(i)].selected) items[n++] = i;
+  return n;
+}
+
+int CListBox::GetText(int index, CString& text) const {
+  if (!m_list.Valid(index)) return LB_ERR;
+  text = m_list.m_items[static_cast<std::size_t>(index)].text;
+  return text.GetLength();
+}
+
+int CListBox::GetTextLen(int index) const {
+  return m_list.Valid(index) ? m_list.m_items[static_cast<std::size_t>(index)].text.GetLength() : LB_ERR;
+}
+
+DWORD_PTR CListBox::GetItemData(int index) const {
+  return m_list.Valid(index) ? m_list.m_items[static_cast<std::size_t>(index)].data : static_cast<DWORD_PTR>(LB_ERR);
+}
+
+int CListBox::SetItemData(int index, DWORD_PTR data) {
+  if (!m_list.Valid(index)) return LB_ERR;
+  m_list.m_items[static_cast<std::size_t>(index)].data = data;
+  return 0;
+}
+
+int CListBox::SetTopIndex(int index) {
+  if (!m_list.Valid(index)) return LB_ERR;
+  m_top = index;
+  Invalidate();
+  return 0;
+}
+
+void CListBox::ChooseEntry(int index) {
+  if (!m_list.Valid(index) || !IsWindowEnabled()) return;
+  if (MultiSelect())
+    SetSel(index, GetSel(index) ? FALSE : TRUE);
+  else
+    SetCurSel(index);
+  NotifyParentCommand(LBN_SELCHANGE);
+}
+
+void CListBox::DrawDefault(CDC& dc) {
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(&r, IsWindowEnabled() ? kWindowColour : kFaceColour);
+  dc.Draw3dRect(&r, kShadowColour, kShadowColour);
+  const int rowHeight = 16;
+  int y = r.top + 1;
+  for (int i = m_top; i < GetCount() && y < r.bottom; ++i, y += rowHeight) {
+    const auto& item = m_list.m_items[static_cast<std::size_t>(i)];
+    CRect row(r.left + 1, y, r.right - 1, y + rowHeight);
+    if (item.selected) dc.FillSolidRect(&row, kHighlightColour);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(item.selected ? kWindowColour : kTextColour);
+    CRect t(row.left + 2, row.top, row.right, row.bottom);
+    dc.DrawText(item.text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+}

@@ -1,0 +1,180 @@
+#pragma once
+// The standard controls whose model is a text, a check state or a list of
+// strings: static text, buttons (push, check, radio, group, owner-drawn),
+// edits, combo boxes and list boxes. Each tells its parent what the standard
+// control of its kind tells it (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...).
+#include <vector>
+
+#include "platform/window/CWnd.h"
+
+class CStatic : public CWnd {
+public:
+  BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = IDC_STATIC);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Static; }
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  virtual void DrawItem(LPDRAWITEMSTRUCT dis);
+
+protected:
+  void DrawDefault(CDC& dc) override;
+};
+
+class CButton : public CWnd {
+public:
+  BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Button; }
+
+  int GetCheck() const { return m_check; }
+  void SetCheck(int check);
+  UINT GetButtonStyle() const { return GetStyle() & BS_TYPEMASK; }
+  void SetButtonStyle(UINT style, BOOL redraw = TRUE);
+  // What a mouse click does: toggles an automatic check box, checks an
+  // automatic radio button and clears its group, then tells the parent.
+  void Click();
+
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // Owner-drawn buttons draw here (WM_DRAWITEM handed back by the parent).
+  virtual void DrawItem(LPDRAWITEMSTRUCT dis);
+
+protected:
+  void DrawDefault(CDC& dc) override;
+
+private:
+  int m_check = BST_UNCHECKED;
+};
+
+class CScrollBar : public CWnd {
+public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::ScrollBar; }
+  BOOL SetScrollInfo(LPSCROLLINFO info, BOOL redraw = TRUE) { return CWnd::SetScrollInfo(SB_CTL, info, redraw); }
+  BOOL GetScrollInfo(LPSCROLLINFO info, UINT mask = SIF_ALL) const { return CWnd::GetScrollInfo(SB_CTL, info, mask); }
+  int SetScrollPos(int pos, BOOL redraw = TRUE) { return CWnd::SetScrollPos(SB_CTL, pos, redraw); }
+  int GetScrollPos() const { return CWnd::GetScrollPos(SB_CTL); }
+  void SetScrollRange(int minPos, int maxPos, BOOL redraw = TRUE) { CWnd::SetScrollRange(SB_CTL, minPos, maxPos, redraw); }
+  int GetScrollLimit() const { return CWnd::GetScrollLimit(SB_CTL); }
+  // What the user's scrolling does: the parent gets WM_HSCROLL or
+  // WM_VSCROLL (by the bar's SBS_VERT style) with the code.
+  void Scroll(UINT code, int thumbPos = 0);
+};
+
+class CEdit : public CWnd {
+public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Edit; }
+
+  void SetSel(int start, int end, BOOL noScroll = FALSE);
+  void GetSel(int& start, int& end) const;
+  // Replaces the selection with text, as typing does; EN_UPDATE and
+  // EN_CHANGE follow.
+  void ReplaceSel(LPCTSTR text, BOOL canUndo = FALSE);
+  void SetLimitText(UINT maxChars) { m_limit = maxChars; }
+  UINT GetLimitText() const { return m_limit; }
+  void LimitText(int maxChars = 0) { m_limit = maxChars > 0 ? static_cast<UINT>(maxChars) : 0; }
+  BOOL SetReadOnly(BOOL readOnly = TRUE);
+  BOOL GetModify() const { return m_modified; }
+  void SetModify(BOOL modified = TRUE) { m_modified = modified != FALSE; }
+  int GetLineCount() const;
+
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+  void DrawDefault(CDC& dc) override;
+
+private:
+  int m_selStart = 0;
+  int m_selEnd = 0;
+  UINT m_limit = 0;
+  bool m_modified = false;
+};
+
+namespace ui {
+// The string list shared by combo and list boxes.
+class StringListModel {
+public:
+  int Add(const CString& text, bool sorted);
+  int Insert(int index, const CString& text);
+  int Delete(int index);
+  void Clear();
+  int Count() const { return static_cast<int>(m_items.size()); }
+  bool Valid(int index) const { return index >= 0 && index < Count(); }
+  int Find(int startAfter, LPCTSTR text, bool exact) const;
+
+  struct Item {
+    CString text;
+    DWORD_PTR data = 0;
+    bool selected = false;
+  };
+  std::vector<Item> m_items;
+};
+}  // namespace ui
+
+class CComboBox : public CWnd {
+public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::ComboBox; }
+
+  int AddString(LPCTSTR text);
+  int InsertString(int index, LPCTSTR text);
+  int DeleteString(UINT index);
+  void ResetContent();
+  int GetCount() const { return m_list.Count(); }
+  int GetCurSel() const { return m_cur; }
+  int SetCurSel(int index);
+  int GetLBText(int index, CString& text) const;
+  int GetLBTextLen(int index) const;
+  int FindString(int startAfter, LPCTSTR text) const { return m_list.Find(startAfter, text, false); }
+  int FindStringExact(int startAfter, LPCTSTR text) const { return m_list.Find(startAfter, text, true); }
+  int SelectString(int startAfter, LPCTSTR text);
+  DWORD_PTR GetItemData(int index) const;
+  int SetItemData(int index, DWORD_PTR data);
+  void ShowDropDown(BOOL show = TRUE);
+  BOOL GetDroppedState() const { return m_dropped; }
+  // What the user's choice of an entry does: selects it, tells the parent.
+  void ChooseEntry(int index);
+
+protected:
+  void DrawDefault(CDC& dc) override;
+
+private:
+  ui::StringListModel m_list;
+  int m_cur = CB_ERR;
+  bool m_dropped = false;
+};
+
+class CListBox : public CWnd {
+public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::ListBox; }
+
+  int AddString(LPCTSTR text);
+  int InsertString(int index, LPCTSTR text);
+  int DeleteString(UINT index);
+  void ResetContent();
+  int GetCount() const { return m_list.Count(); }
+  int GetCurSel() const { return m_cur; }
+  int SetCurSel(int index);
+  int GetSel(int index) const;
+  int SetSel(int index, BOOL select = TRUE);
+  int GetSelCount() const;
+  int GetSelItems(int maxItems, int* items) const;
+  int GetText(int index, CString& text) const;
+  int GetTextLen(int index) const;
+  int FindString(int startAfter, LPCTSTR text) const { return m_list.Find(startAfter, text, false); }
+  int FindStringExact(int startAfter, LPCTSTR text) const { return m_list.Find(startAfter, text, true); }
+  DWORD_PTR GetItemData(int index) const;
+  int SetItemData(int index, DWORD_PTR data);
+  int GetTopIndex() const { return m_top; }
+  int SetTopIndex(int index);
+  // What a click on an entry does: selects it, tells the parent.
+  void ChooseEntry(int index);
+
+protected:
+  void DrawDefault(CDC& dc) override;
+
+private:
+  bool MultiSelect() const { return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+  ui::StringListModel m_list;
+  int m_cur = LB_ERR;
+  int m_top = 0;
+};

@@ -1,0 +1,159 @@
+#include "platform/window/CImageList.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+
+namespace {
+
+std::uint32_t* ImageRow(CBitmap* bitmap, int y) {
+  cairo_surface_t* s = bitmap->GetSurface();
+  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                          static_cast<std::size_t>(y) * cairo_image_surface_get_stride(s));
+}
+
+COLORREF PixelAsColour(std::uint32_t v) { return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF); }
+
+}  // namespace
+
+CImageList::CImageList() = default;
+
+CImageList::~CImageList() { DeleteImageList(); }
+
+BOOL CImageList::Create(int cx, int cy, UINT, int initial, int) {
+  if (cx <= 0 || cy <= 0 || cx > 4096 || cy > 4096 || m_strip != nullptr) return FALSE;
+  m_cx = cx;
+  m_cy = cy;
+  m_count = 0;
+  m_capacity = 0;
+  return Grow(std::max(initial, 1)) ? TRUE : FALSE;
+}
+
+BOOL CImageList::DeleteImageList() {
+  if (m_strip == nullptr) return FALSE;
+  delete m_strip;
+  delete m_mask;
+  m_strip = m_mask = nullptr;
+  m_count = m_capacity = 0;
+  return TRUE;
+}
+
+bool CImageList::Grow(int count) {
+  if (count <= m_capacity) return true;
+  auto* strip = new CBitmap;
+  auto* mask = new CBitmap;
+  if (!strip->CreateBitmap(m_cx * count, m_cy, 1, 32, nullptr) || !mask->CreateBitmap(m_cx * count, m_cy, 1, 32, nullptr)) {
+    delete strip;
+    delete mask;
+    return false;
+  }
+  if (m_strip != nullptr) {
+    cairo_surface_flush(m_strip->GetSurface());
+    cairo_surface_flush(m_mask->GetSurface());
+    for (int y = 0; y < m_cy; ++y) {
+      std::memcpy(ImageRow(strip, y), ImageRow(m_strip, y), static_cast<std::size_t>(m_cx) * m_capacity * 4);
+      std::memcpy(ImageRow(mask, y), ImageRow(m_mask, y), static_cast<std::size_t>(m_cx) * m_capacity * 4);
+    }
+    cairo_surface_mark_dirty(strip->GetSurface());
+    cairo_surface_mark_dirty(mask->GetSurface());
+    delete m_strip;
+    delete m_mask;
+  }
+  m_strip = strip;
+  m_mask = mask;
+  m_capacity = count;
+  return true;
+}
+
+bool CImageList::CopyInto(int index, CBitmap* bitmap, int sourceX, COLORREF maskColour) {
+  const CSize size = bitmap->GetBitmapDimension();
+  cairo_surface_flush(bitmap->GetSurface());
+  cairo_surface_flush(m_strip->GetSurface());
+  cairo_surface_flush(m_mask->GetSurface());
+  for (int y = 0; y < m_cy; ++y) {
+    std::uint32_t* to = ImageRow(m_strip, y) + static_cast<std::size_t>(index) * m_cx;
+    std::uint32_t* maskRow = ImageRow(m_mask, y) + static_cast<std::size_t>(index) * m_cx;
+    for (int x = 0; x < m_cx; ++x) {
+      const bool inside = y < size.cy && sourceX + x < size.cx;
+      const std::uint32_t v = inside ? (ImageRow(bitmap, y)[sourceX + x] & 0xFFFFFF) : 0;
+      to[x] = v;
+      // The mask keeps 1 where the image shows.
+      maskRow[x] = (inside && (maskColour == CLR_NONE || PixelAsColour(v) != maskColour)) ? 0xFFFFFF : 0;
+    }
+  }
+  cairo_surface_mark_dirty(m_strip->GetSurface());
+  cairo_surface_mark_dirty(m_mask->GetSurface());
+  return true;
+}
+
+int CImageList::Add(CBitmap* bitmap, COLORREF maskColour) {
+  if (m_strip == nullptr || bitmap == nullptr || bitmap->GetSurface() == nullptr) return -1;
+  const int images = std::max(1, static_cast<int>(bitmap->GetBitmapDimension().cx) / m_cx);
+  if (!Grow(std::max(m_count + images, m_capacity * 2))) return -1;
+  const int first = m_count;
+  for (int i = 0; i < images; ++i) CopyInto(m_count++, bitmap, i * m_cx, maskColour);
+  return first;
+}
+
+int CImageList::Add(CBitmap* bitmap, CBitmap*) { return Add(bitmap, CLR_NONE); }
+
+BOOL CImageList::Replace(int index, CBitmap* bitmap, CBitmap*) {
+  if (m_strip == nullptr || bitmap == nullptr || index < 0 || index >= m_count) return FALSE;
+  return CopyInto(index, bitmap, 0, CLR_NONE) ? TRUE : FALSE;
+}
+
+BOOL CImageList::Remove(int index) {
+  if (m_strip == nullptr) return FALSE;
+  if (index == -1) {
+    m_count = 0;
+    return TRUE;
+  }
+  if (index < 0 || index >= m_count) return FALSE;
+  cairo_surface_flush(m_strip->GetSurface());
+  cairo_surface_flush(m_mask->GetSurface());
+  for (int y = 0; y < m_cy; ++y)
+    for (CBitmap* b : {m_strip, m_mask}) {
+      std::uint32_t* row = ImageRow(b, y);
+      std::memmove(row + static_cast<std::size_t>(index) * m_cx, row + static_cast<std::size_t>(index + 1) * m_cx,
+                   static_cast<std::size_t>(m_count - index - 1) * m_cx * 4);
+    }
+  cairo_surface_mark_dirty(m_strip->GetSurface());
+  cairo_surface_mark_dirty(m_mask->GetSurface());
+  --m_count;
+  return TRUE;
+}
+
+COLORREF CImageList::SetBkColor(COLORREF colour) {
+  const COLORREF old = m_bkColour;
+  m_bkColour = colour;
+  return old;
+}
+
+BOOL CImageList::Draw(CDC* dc, int index, POINT at, UINT) {
+  if (dc == nullptr || m_strip == nullptr || index < 0 || index >= m_count) return FALSE;
+  if (m_bkColour != CLR_NONE) dc->FillSolidRect(at.x, at.y, m_cx, m_cy, m_bkColour);
+  cairo_t* cr = dc->GetCairo();
+  if (cr == nullptr) return TRUE;
+  cairo_surface_flush(m_strip->GetSurface());
+  cairo_surface_flush(m_mask->GetSurface());
+  // The mask's red channel is the coverage of each pixel.
+  cairo_surface_t* alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, m_cx, m_cy);
+  cairo_surface_flush(alpha);
+  unsigned char* data = cairo_image_surface_get_data(alpha);
+  const int stride = cairo_image_surface_get_stride(alpha);
+  for (int y = 0; y < m_cy; ++y) {
+    const std::uint32_t* maskRow = ImageRow(m_mask, y) + static_cast<std::size_t>(index) * m_cx;
+    for (int x = 0; x < m_cx; ++x) data[static_cast<std::size_t>(y) * stride + x] = (maskRow[x] & 0xFF) ? 0xFF : 0;
+  }
+  cairo_surface_mark_dirty(alpha);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, m_strip->GetSurface(), at.x - index * m_cx, at.y);
+  cairo_mask_surface(cr, alpha, at.x, at.y);
+  cairo_restore(cr);
+  cairo_surface_destroy(alpha);
+  return TRUE;
+}

@@ -1,0 +1,303 @@
+#include "platform/window/CPropertySheet.h"
+
+#include <algorithm>
+
+#include "platform/win/Resources.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/DialogTemplate.h"
+#include "platform/window/UiContext.h"
+
+// ---- CPropertyPage ----
+
+CPropertyPage::CPropertyPage(UINT templateId, UINT) : CDialog(templateId) {}
+CPropertyPage::~CPropertyPage() = default;
+
+BOOL CPropertyPage::OnSetActive() {
+  // The first showing filled the controls in OnInitDialog already.
+  if (!m_firstActive) UpdateData(FALSE);
+  m_firstActive = false;
+  return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+
+BOOL CPropertyPage::OnApply() {
+  OnOK();
+  m_modified = false;
+  return TRUE;
+}
+
+void CPropertyPage::OnReset() { OnCancel(); }
+BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
+LRESULT CPropertyPage::OnWizardBack() { return 0; }
+LRESULT CPropertyPage::OnWizardNext() { return 0; }
+BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+void CPropertyPage::OnOK() {}
+void CPropertyPage::OnCancel() {}
+
+void CPropertyPage::SetModified(BOOL changed) {
+  m_modified = changed != FALSE;
+  if (m_sheet != nullptr) m_sheet->PageChanged();
+}
+
+void CPropertyPage::CancelToClose() {
+  if (m_sheet == nullptr) return;
+  if (CWnd* ok = m_sheet->GetDlgItem(IDOK)) ok->SetWindowText("Close");
+  if (CWnd* cancel = m_sheet->GetDlgItem(IDCANCEL)) cancel->EnableWindow(FALSE);
+}
+
+// ---- CPropertySheet ----
+
+BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
+  ON_COMMAND(IDOK, &CPropertySheet::OnOkButton)
+  ON_COMMAND(IDCANCEL, &CPropertySheet::OnCancelButton)
+  ON_COMMAND(ID_APPLY_NOW, &CPropertySheet::OnApplyButton)
+  ON_COMMAND(ID_WIZBACK, &CPropertySheet::OnBackButton)
+  ON_COMMAND(ID_WIZNEXT, &CPropertySheet::OnNextButton)
+  ON_COMMAND(ID_WIZFINISH, &CPropertySheet::OnFinishButton)
+END_MESSAGE_MAP()
+
+CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd* parent, UINT selectPage) : m_pParentWnd(parent) {
+  m_psh.nStartPage = selectPage;
+  m_titlePending = caption ? CString(caption) : CString();
+}
+
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage) : m_pParentWnd(parent) {
+  m_psh.nStartPage = selectPage;
+  const char* caption = OvFindStringResource(captionId);
+  m_titlePending = caption ? caption : "";
+}
+
+CPropertySheet::~CPropertySheet() = default;
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+  if (page == nullptr || GetPageIndex(page) >= 0) return;
+  page->m_sheet = this;
+  m_pages.push_back(page);
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
+
+void CPropertySheet::RemovePage(int index) {
+  if (index < 0 || index >= GetPageCount()) return;
+  CPropertyPage* page = m_pages[static_cast<std::size_t>(index)];
+  if (page->m_hWnd) page->DestroyWindow();
+  page->m_sheet = nullptr;
+  m_pages.erase(m_pages.begin() + index);
+  if (m_active == index) {
+    m_active = -1;
+    if (!m_pages.empty() && m_hWnd) ShowPage(std::min(index, GetPageCount() - 1));
+  } else if (m_active > index) {
+    --m_active;
+  }
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+  return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int CPropertySheet::GetPageIndex(CPropertyPage* page) const {
+  auto it = std::find(m_pages.begin(), m_pages.end(), page);
+  return it == m_pages.end() ? -1 : static_cast<int>(it - m_pages.begin());
+}
+
+CPropertyPage* CPropertySheet::GetActivePage() const { return GetPage(m_active); }
+
+void CPropertySheet::SetTitle(LPCTSTR title, UINT) {
+  m_titlePending = title;
+  if (m_hWnd) SetWindowText(title);
+}
+
+bool CPropertySheet::ShowPage(int index) {
+  CPropertyPage* page = GetPage(index);
+  if (page == nullptr) return false;
+  const HWND pageHandle = page->m_hWnd;
+  if (pageHandle == nullptr) {
+    if (!page->CreateFromTemplate(this, true, m_pageArea.TopLeft())) return false;
+    page->SendMessage(WM_INITDIALOG, 0, 0);
+  }
+  if (!page->OnSetActive()) {
+    // A page that does not want to be shown leaves the old one in place.
+    if (pageHandle == nullptr) page->ShowWindow(SW_HIDE);
+    return false;
+  }
+  if (CPropertyPage* old = GetActivePage(); old && old != page && old->m_hWnd) old->ShowWindow(SW_HIDE);
+  m_active = index;
+  page->ShowWindow(SW_SHOW);
+  return true;
+}
+
+BOOL CPropertySheet::SetActivePage(int index) {
+  if (index < 0 || index >= GetPageCount()) return FALSE;
+  if (index == m_active) return TRUE;
+  if (m_hWnd == nullptr) {
+    m_psh.nStartPage = static_cast<UINT>(index);
+    return TRUE;
+  }
+  if (CPropertyPage* old = GetActivePage(); old && old->m_hWnd && !old->OnKillActive()) return FALSE;
+  return ShowPage(index) ? TRUE : FALSE;
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+  m_wizardButtons = flags;
+  if (CWnd* back = GetDlgItem(ID_WIZBACK)) back->EnableWindow((flags & PSWIZB_BACK) != 0);
+  if (CWnd* next = GetDlgItem(ID_WIZNEXT)) {
+    next->EnableWindow((flags & PSWIZB_NEXT) != 0);
+    next->ShowWindow((flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) ? SW_HIDE : SW_SHOW);
+  }
+  if (CWnd* finish = GetDlgItem(ID_WIZFINISH)) {
+    finish->ShowWindow((flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) ? SW_SHOW : SW_HIDE);
+    finish->EnableWindow((flags & PSWIZB_FINISH) != 0);
+  }
+}
+
+void CPropertySheet::SetFinishText(LPCTSTR text) {
+  if (CWnd* finish = GetDlgItem(ID_WIZFINISH)) finish->SetWindowText(text);
+}
+
+void CPropertySheet::PageChanged() {
+  if (CWnd* apply = GetDlgItem(ID_APPLY_NOW))
+    apply->EnableWindow(std::any_of(m_pages.begin(), m_pages.end(), [](CPropertyPage* p) { return p->m_modified; }));
+}
+
+bool CPropertySheet::IsApplyEnabled() const {
+  CWnd* apply = GetDlgItem(ID_APPLY_NOW);
+  return apply != nullptr && apply->IsWindowEnabled();
+}
+
+BOOL CPropertySheet::PressButton(int button) {
+  static const UINT ids[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL, IDHELP};
+  if (button < 0 || button > PSBTN_HELP || m_hWnd == nullptr) return FALSE;
+  CWnd* control = GetDlgItem(static_cast<int>(ids[button]));
+  if (control == nullptr || !control->IsWindowEnabled()) return FALSE;
+  PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ids[button]), BN_CLICKED), 0);
+  return TRUE;
+}
+
+void CPropertySheet::EndDialog(int result) {
+  m_result = result;
+  m_ended = true;
+}
+
+bool CPropertySheet::ApplyAll() {
+  // The page on screen gives up its data first; then every page that has a
+  // window applies, and the first that refuses is shown.
+  if (CPropertyPage* active = GetActivePage(); active && !active->OnKillActive()) return false;
+  for (int i = 0; i < GetPageCount(); ++i) {
+    CPropertyPage* page = m_pages[static_cast<std::size_t>(i)];
+    if (page->m_hWnd == nullptr) continue;
+    if (!page->OnApply()) {
+      if (i != m_active) ShowPage(i);
+      return false;
+    }
+  }
+  PageChanged();
+  return true;
+}
+
+void CPropertySheet::OnOkButton() {
+  if (ApplyAll()) EndDialog(IDOK);
+}
+
+void CPropertySheet::OnApplyButton() { ApplyAll(); }
+
+void CPropertySheet::OnCancelButton() {
+  if (CPropertyPage* active = GetActivePage(); active && !active->OnQueryCancel()) return;
+  for (CPropertyPage* page : m_pages)
+    if (page->m_hWnd) page->OnReset();
+  EndDialog(IDCANCEL);
+}
+
+void CPropertySheet::OnBackButton() {
+  CPropertyPage* page = GetActivePage();
+  if (page == nullptr) return;
+  const LRESULT answer = page->OnWizardBack();
+  if (answer == -1) return;
+  int target = m_active - 1;
+  if (answer != 0)
+    for (int i = 0; i < GetPageCount(); ++i)
+      if (m_pages[static_cast<std::size_t>(i)]->GetTemplateId() == static_cast<UINT>(answer)) target = i;
+  if (page->OnKillActive()) ShowPage(target);
+}
+
+void CPropertySheet::OnNextButton() {
+  CPropertyPage* page = GetActivePage();
+  if (page == nullptr) return;
+  const LRESULT answer = page->OnWizardNext();
+  if (answer == -1) return;
+  int target = m_active + 1;
+  if (answer != 0)
+    for (int i = 0; i < GetPageCount(); ++i)
+      if (m_pages[static_cast<std::size_t>(i)]->GetTemplateId() == static_cast<UINT>(answer)) target = i;
+  if (page->OnKillActive()) ShowPage(target);
+}
+
+void CPropertySheet::OnFinishButton() {
+  CPropertyPage* page = GetActivePage();
+  if (page == nullptr || !page->OnKillActive()) return;
+  if (page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
+}
+
+void CPropertySheet::CreateSheetWindow() {
+  // The sheet is as large as its largest page plus the button row.
+  CSize pageSize(0, 0);
+  for (CPropertyPage* page : m_pages)
+    if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(page->GetTemplateId())) {
+      const CRect r = ui::DialogUnitsToPixels(t->rect);
+      pageSize = CSize(std::max<LONG>(pageSize.cx, r.Width()), std::max<LONG>(pageSize.cy, r.Height()));
+    }
+  const int margin = 7, tabs = IsWizard() ? 0 : 24, buttonHeight = 23, buttonWidth = 75;
+  m_pageArea = CRect(CPoint(margin, margin + tabs), pageSize);
+  const int width = std::max<int>(pageSize.cx + 2 * margin, 4 * (buttonWidth + 6) + margin);
+  const int height = m_pageArea.bottom + margin + buttonHeight + margin;
+  CreateModel(0, m_titlePending, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, width, height), nullptr, 0);
+  SetOwner(m_pParentWnd);
+  std::vector<std::pair<UINT, const char*>> buttons;
+  if (IsWizard()) {
+    buttons = {{ID_WIZBACK, "< Back"}, {ID_WIZNEXT, "Next >"}, {ID_WIZFINISH, "Finish"}, {IDCANCEL, "Cancel"}};
+  } else {
+    buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) buttons.push_back({ID_APPLY_NOW, "Apply"});
+  }
+  if (m_psh.dwFlags & PSH_HASHELP) buttons.push_back({IDHELP, "Help"});
+  int x = width - margin - static_cast<int>(buttons.size()) * (buttonWidth + 6) + 6;
+  for (const auto& [id, text] : buttons) {
+    auto* button = new CButton;
+    button->m_autoDelete = true;
+    button->Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(x, height - margin - buttonHeight, x + buttonWidth, height - margin),
+                   this, id);
+    button->SetAnchor(ui::AnchorRight | ui::AnchorBottom);
+    x += buttonWidth + 6;
+  }
+  if (IsWizard())
+    SetWizardButtons(m_wizardButtons);
+  else if (CWnd* apply = GetDlgItem(ID_APPLY_NOW))
+    apply->EnableWindow(FALSE);
+}
+
+INT_PTR CPropertySheet::DoModal() {
+  ui::Context& ctx = ui::Context::Get();
+  ctx.AssertUiThread();
+  if (m_pages.empty() || m_hWnd != nullptr) return -1;
+  m_ended = false;
+  m_result = IDCANCEL;
+  m_active = -1;
+  BuildPropPageArray();
+  CreateSheetWindow();
+  const HWND self = m_hWnd;
+  CWnd* owner = m_pParentWnd;
+  const BOOL ownerWasEnabled = owner ? owner->IsWindowEnabled() : FALSE;
+  if (owner) owner->EnableWindow(FALSE);
+  ctx.PushModal(self);
+  const int start = static_cast<int>(std::min<UINT>(m_psh.nStartPage, static_cast<UINT>(GetPageCount() - 1)));
+  if (!ShowPage(start)) ShowPage(0);
+  ShowWindow(SW_SHOW);
+  ctx.RunIdle();
+  ctx.RunModal(*this);
+  ctx.PopModal(self);
+  // Pages lose their windows with the sheet; each may be shown again.
+  for (CPropertyPage* page : m_pages) page->m_firstActive = true;
+  if (FromHandle(self) == this) DestroyWindow();
+  if (owner && owner->m_hWnd && ownerWasEnabled) owner->EnableWindow(TRUE);
+  return m_ended ? m_result : IDCANCEL;
+}

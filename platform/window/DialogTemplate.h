@@ -1,0 +1,43 @@
+#pragma once
+// Dialog templates: the caption, size and controls of a dialog, looked up by
+// template id the way resources are. Tables of them are generated from the
+// control lists of the dialogs; rectangles are in dialog units and become
+// pixels through the dialog font's base units. Each control may carry
+// anchors that say how it follows a resized dialog.
+#include <vector>
+
+#include "platform/classlib/CString.h"
+#include "platform/window/CWnd.h"
+
+namespace ui {
+
+struct ControlTemplate {
+  WidgetKind kind = WidgetKind::Static;
+  UINT id = IDC_STATIC;
+  CString text;
+  CRect rect;  // dialog units
+  DWORD style = WS_CHILD | WS_VISIBLE;
+  UINT anchor = AnchorTopLeft;
+};
+
+struct DialogTemplate {
+  UINT id = 0;
+  CString caption;
+  CRect rect;  // dialog units; only the size counts
+  DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  std::vector<ControlTemplate> controls;
+};
+
+// The process's template table.
+class DialogTemplates {
+public:
+  // Adds or replaces the template of its id.
+  static void Register(const DialogTemplate& dialogTemplate);
+  static const DialogTemplate* Find(UINT id);
+  static void Remove(UINT id);
+};
+
+// Dialog units to pixels for the dialog font (8 point, base units 6 x 13).
+CRect DialogUnitsToPixels(const CRect& units);
+
+}  // namespace ui

@@ -1,0 +1,59 @@
+#pragma once
+// The native side of a window. The window object's state model is the
+// source of truth; a peer is told when that state changes and shows it. The
+// headless backend's peers show nothing (NullPeer) or log what they were told
+// (RecordingPeer); a toolkit backend maps the kinds onto its widgets.
+#include "platform/window/WinDefs.h"
+
+class CWnd;
+
+namespace ui {
+
+// The kinds of native widget a window stands for.
+enum class WidgetKind {
+  Window,  // a plain child or top-level window that paints itself
+  Dialog,
+  Frame,
+  Static,
+  Button,
+  Edit,
+  ComboBox,
+  ListBox,
+  ListCtrl,
+  TreeCtrl,
+  HeaderCtrl,
+  ProgressCtrl,
+  ScrollBar,
+  StatusBar,
+  TabCtrl,
+};
+
+const char* WidgetKindName(WidgetKind kind);
+
+// What changed in a window's state model.
+enum class Change {
+  Created,
+  Destroyed,
+  Text,
+  Rect,
+  Style,
+  Visible,
+  Enabled,
+  Focus,
+  Capture,
+  Items,      // rows, columns, strings of a list, tree or combo
+  Selection,  // selection, check or focus marks of items
+  Check,      // a button's check state
+  Invalidate, // needs painting again
+};
+
+const char* ChangeName(Change change);
+
+class Peer {
+public:
+  virtual ~Peer();
+  // The window's model changed; the peer reads what it needs from it.
+  virtual void OnChange(CWnd& window, Change change) = 0;
+};
+
+}  // namespace ui

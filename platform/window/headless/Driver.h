@@ -1,0 +1,149 @@
+#pragma once
+// The headless backend and the test driver over it. While a Driver lives,
+// windows get recording peers, timers run on a test clock that only the
+// driver advances, modal dialogs run the scripts given to ScriptModal,
+// message boxes answer from AnswerMessageBox and the clipboard is memory.
+// The driver finds controls by id, clicks, types and renders windows to
+// PNG through Cairo, with no display.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/CString.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/UiContext.h"
+
+class CDialog;
+class CListCtrl;
+class CMenu;
+class CPropertySheet;
+
+namespace ui::test {
+
+// A clock that stands still until it is told to move.
+class TestClock : public Clock {
+public:
+  std::uint64_t NowMs() const override { return m_now; }
+  void Set(std::uint64_t nowMs) { m_now = nowMs; }
+
+private:
+  std::uint64_t m_now = 0;
+};
+
+// A peer that logs what it is told: "<kind> <id> <change>".
+class RecordingPeer : public Peer {
+public:
+  RecordingPeer(std::shared_ptr<std::vector<std::string>> log, WidgetKind kind) : m_log(std::move(log)), m_kind(kind) {}
+  void OnChange(CWnd& window, Change change) override;
+
+private:
+  std::shared_ptr<std::vector<std::string>> m_log;
+  WidgetKind m_kind;
+};
+
+class NullPeer : public Peer {
+public:
+  void OnChange(CWnd&, Change) override {}
+};
+
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  UINT type = 0;
+  int answer = 0;
+};
+
+class Driver {
+public:
+  // recordPeers: log every peer change (PeerLog), otherwise null peers.
+  explicit Driver(bool recordPeers = true);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // Finding controls: by id anywhere below root; Get throws
+  // std::out_of_range when there is no such control or it is not a T.
+  static CWnd* Find(CWnd& root, int id);
+  template <typename T>
+  static T& Get(CWnd& root, int id) {
+    T* control = dynamic_cast<T*>(Find(root, id));
+    if (control == nullptr) ThrowMissing(id);
+    return *control;
+  }
+
+  // Input, each followed by the idle pass the message loop runs.
+  void Click(CWnd& root, int id);
+  void Type(CWnd& root, int id, const std::string& text);
+  void ReplaceText(CWnd& root, int id, const std::string& text);
+  void ChooseComboEntry(CWnd& root, int id, int index);
+  void ClickListItem(CListCtrl& list, int row, int column = 0, UINT keyFlags = 0);
+  void DoubleClickListItem(CListCtrl& list, int row, int column = 0);
+  void ClickListCheckBox(CListCtrl& list, int row);
+  void ClickHeader(CListCtrl& list, int column);
+  void KeyDown(CWnd& window, UINT key);
+  void Close(CWnd& window);
+
+  // Modal dialogs of templateId (0: any) run script, once each, in order.
+  // A modal without a script is cancelled and listed in UnscriptedModals.
+  void ScriptModal(UINT templateId, std::function<void(CDialog&)> script);
+  const std::vector<UINT>& UnscriptedModals() const { return m_unscripted; }
+  // The next common file dialog answers with paths (ChooseFiles); an empty
+  // list cancels it.
+  void ScriptFileDialog(std::vector<CString> paths);
+  // Modal property sheets and wizards run these scripts, in order; one
+  // without a script is cancelled.
+  void ScriptSheet(std::function<void(CPropertySheet&)> script);
+  // What a click on a page's tab does.
+  void SelectPage(CPropertySheet& sheet, int index);
+  // Message boxes take the answers in order; without one they answer
+  // IDOK for an OK box and IDCANCEL otherwise, and are listed all the same.
+  void AnswerMessageBox(int answer);
+  const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_boxes; }
+
+  // The next popup menu (TrackPopupMenu) chooses the command id; 0
+  // dismisses it. A popup without a choice is dismissed. Each shown popup
+  // is listed as its items, "text[#id][ grey][ checked]".
+  void ChoosePopupCommand(UINT id);
+  const std::vector<std::vector<std::string>>& PopupMenus() const { return m_popups; }
+
+  // Moves the test clock by ms, firing each timer at its due time in order.
+  void AdvanceClock(std::uint64_t ms);
+  std::uint64_t Now() const { return m_clock->NowMs(); }
+  // Delivers posted messages and runs the idle command-update pass.
+  void Idle();
+
+  // Paints window and its children into an image of its size and writes
+  // it as PNG; false when it cannot.
+  bool RenderPng(CWnd& window, const std::string& path);
+
+  const std::vector<std::string>& PeerLog() const { return *m_peerLog; }
+  void ClearPeerLog() { m_peerLog->clear(); }
+
+private:
+  [[noreturn]] static void ThrowMissing(int id);
+  static int OnMessageBox(CWnd* parent, const char* text, const char* caption, UINT type);
+  static int OnPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner);
+  void RunModal(CWnd& modal);
+
+  std::shared_ptr<TestClock> m_clock;
+  std::shared_ptr<std::vector<std::string>> m_peerLog;
+  struct Script {
+    UINT templateId;
+    std::function<void(CDialog&)> run;
+    bool fileDialog = false;
+  };
+  std::deque<Script> m_scripts;
+  std::deque<std::function<void(CPropertySheet&)>> m_sheetScripts;
+  std::vector<UINT> m_unscripted;
+  std::deque<int> m_answers;
+  std::vector<MessageBoxRecord> m_boxes;
+  void* m_previousBoxHandler = nullptr;
+  void* m_previousPopupHandler = nullptr;
+  std::deque<UINT> m_popupChoices;
+  std::vector<std::vector<std::string>> m_popups;
+};
+
+}  // namespace ui::test

@@ -1,0 +1,223 @@
+// Dialogs from templates, driven by control id through the headless driver.
+#include <gtest/gtest.h>
+
+#include "platform/classlib/CCmdUI.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/DialogTemplate.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+constexpr UINT kIddSettings = 4100;
+constexpr UINT kIdName = 1001;
+constexpr UINT kIdCount = 1002;
+constexpr UINT kIdVerbose = 1003;
+constexpr UINT kIdModeFirst = 1004;
+constexpr UINT kIdModeSecond = 1005;
+constexpr UINT kIdUnit = 1006;
+constexpr UINT kIdRows = 1007;
+
+void RegisterSettingsTemplate() {
+  using ui::ControlTemplate;
+  using ui::WidgetKind;
+  ui::DialogTemplate t;
+  t.id = kIddSettings;
+  t.caption = "Settings";
+  t.rect = CRect(0, 0, 200, 120);
+  const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  t.controls = {
+      {WidgetKind::Static, IDC_STATIC, "Name:", CRect(5, 5, 40, 15), WS_CHILD | WS_VISIBLE, ui::AnchorTopLeft},
+      {WidgetKind::Edit, kIdName, "", CRect(45, 5, 195, 17), tab, ui::AnchorLeft | ui::AnchorTop | ui::AnchorRight},
+      {WidgetKind::Edit, kIdCount, "", CRect(45, 20, 95, 32), tab, ui::AnchorTopLeft},
+      {WidgetKind::Button, kIdVerbose, "Verbose", CRect(5, 35, 95, 45), tab | BS_AUTOCHECKBOX, ui::AnchorTopLeft},
+      {WidgetKind::Button, kIdModeFirst, "First", CRect(5, 48, 95, 58), tab | WS_GROUP | BS_AUTORADIOBUTTON,
+       ui::AnchorTopLeft},
+      {WidgetKind::Button, kIdModeSecond, "Second", CRect(5, 60, 95, 70), tab | BS_AUTORADIOBUTTON, ui::AnchorTopLeft},
+      {WidgetKind::ComboBox, kIdUnit, "", CRect(100, 20, 195, 80), tab | WS_GROUP | CBS_DROPDOWNLIST, ui::AnchorTopLeft},
+      {WidgetKind::ListCtrl, kIdRows, "", CRect(100, 35, 195, 95), tab | LVS_REPORT, ui::AnchorAll},
+      {WidgetKind::Button, IDOK, "OK", CRect(90, 100, 140, 114), tab | BS_DEFPUSHBUTTON,
+       ui::AnchorRight | ui::AnchorBottom},
+      {WidgetKind::Button, IDCANCEL, "Cancel", CRect(145, 100, 195, 114), tab, ui::AnchorRight | ui::AnchorBottom},
+  };
+  ui::DialogTemplates::Register(t);
+}
+
+class SettingsDialog : public CDialog {
+public:
+  SettingsDialog() : CDialog(kIddSettings) {}
+  CString m_name = "start";
+  int m_count = 3;
+  int m_verbose = 0;
+  int m_mode = 0;
+  int m_unit = 1;
+  CListCtrl m_rows;
+
+protected:
+  BOOL OnInitDialog() override {
+    // The combo's entries are filled before the exchange selects one.
+    auto* unit = static_cast<CComboBox*>(GetDlgItem(kIdUnit));
+    unit->AddString("mm");
+    unit->AddString("cm");
+    unit->AddString("m");
+    CDialog::OnInitDialog();
+    m_rows.InsertColumn(0, "Row", LVCFMT_LEFT, 60);
+    m_rows.InsertItem(0, "first");
+    return TRUE;
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Control(dx, kIdRows, m_rows);
+    DDX_Text(dx, kIdName, m_name);
+    DDX_Text(dx, kIdCount, m_count);
+    DDV_MinMaxInt(dx, m_count, 1, 10);
+    DDX_Check(dx, kIdVerbose, m_verbose);
+    DDX_Radio(dx, kIdModeFirst, m_mode);
+    DDX_CBIndex(dx, kIdUnit, m_unit);
+  }
+};
+
+// OK is available only while the name field has text.
+class NameRequiredDialog : public SettingsDialog {
+protected:
+  void OnUpdateOk(CCmdUI* cmdUI) {
+    CString name;
+    GetDlgItemText(kIdName, name);
+    cmdUI->Enable(!name.IsEmpty());
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NameRequiredDialog, SettingsDialog)
+  ON_UPDATE_COMMAND_UI(IDOK, &NameRequiredDialog::OnUpdateOk)
+END_MESSAGE_MAP()
+
+class DialogTest : public ::testing::Test {
+protected:
+  void SetUp() override { RegisterSettingsTemplate(); }
+  ui::test::Driver driver;
+};
+
+TEST_F(DialogTest, ModalDialogFilledAndClickedByIdReturnsOkAndTheExchangedValues) {
+  SettingsDialog dialog;
+  driver.ScriptModal(kIddSettings, [&](CDialog& d) {
+    // The exchange filled the controls before the script runs.
+    CString text;
+    d.GetDlgItemText(kIdName, text);
+    EXPECT_EQ(text, CString("start"));
+    EXPECT_EQ(ui::test::Driver::Get<CComboBox>(d, kIdUnit).GetCurSel(), 1);
+    EXPECT_EQ(ui::test::Driver::Get<CListCtrl>(d, kIdRows).GetItemText(0, 0), CString("first"));
+    driver.ReplaceText(d, kIdName, "Bob");
+    driver.Type(d, kIdName, "by");
+    driver.ReplaceText(d, kIdCount, "7");
+    driver.Click(d, kIdVerbose);
+    driver.Click(d, kIdModeSecond);
+    driver.ChooseComboEntry(d, kIdUnit, 2);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_name, CString("Bobby"));
+  EXPECT_EQ(dialog.m_count, 7);
+  EXPECT_EQ(dialog.m_verbose, 1);
+  EXPECT_EQ(dialog.m_mode, 1);
+  EXPECT_EQ(dialog.m_unit, 2);
+  // The window is gone; the member control lost its window with it.
+  EXPECT_EQ(dialog.m_hWnd, nullptr);
+  EXPECT_EQ(dialog.m_rows.m_hWnd, nullptr);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
+
+TEST_F(DialogTest, IdlePassOfTheModalLoopDisablesUnavailableCommands) {
+  NameRequiredDialog dialog;
+  driver.ScriptModal(kIddSettings, [&](CDialog& d) {
+    CWnd* ok = d.GetDlgItem(IDOK);
+    EXPECT_TRUE(ok->IsWindowEnabled());  // "start" is in the field
+    driver.ReplaceText(d, kIdName, "");
+    EXPECT_FALSE(ok->IsWindowEnabled());
+    driver.Click(d, IDOK);  // a disabled button does nothing
+    EXPECT_FALSE(d.IsEnded());
+    driver.Type(d, kIdName, "x");
+    EXPECT_TRUE(ok->IsWindowEnabled());
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_name, CString("x"));
+}
+
+TEST_F(DialogTest, InvalidEntryWarnsAndKeepsTheDialogOpen) {
+  SettingsDialog dialog;
+  driver.ScriptModal(kIddSettings, [&](CDialog& d) {
+    driver.ReplaceText(d, kIdCount, "12x");
+    driver.Click(d, IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(kIdCount));
+    driver.ReplaceText(d, kIdCount, "11");
+    driver.Click(d, IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    driver.ReplaceText(d, kIdCount, "10");
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_count, 10);
+  ASSERT_EQ(driver.MessageBoxes().size(), 2u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text, "Please enter an integer.");
+  EXPECT_EQ(driver.MessageBoxes()[1].text, "Please enter an integer between 1 and 10.");
+}
+
+TEST_F(DialogTest, CancelAndUnscriptedDialogsLeaveTheMembersAlone) {
+  SettingsDialog cancelled;
+  driver.ScriptModal(kIddSettings, [&](CDialog& d) {
+    driver.ReplaceText(d, kIdName, "changed");
+    driver.Close(d);
+  });
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_EQ(cancelled.m_name, CString("start"));
+
+  SettingsDialog unscripted;
+  EXPECT_EQ(unscripted.DoModal(), IDCANCEL);
+  EXPECT_EQ(driver.UnscriptedModals(), (std::vector<UINT>{kIddSettings}));
+
+  CDialog missing(9999u);
+  EXPECT_EQ(missing.DoModal(), -1);
+}
+
+TEST_F(DialogTest, AnchoredControlsFollowTheResizedDialog) {
+  SettingsDialog dialog;
+  ASSERT_TRUE(dialog.Create(kIddSettings));
+  CWnd* name = dialog.GetDlgItem(kIdName);
+  CWnd* ok = dialog.GetDlgItem(IDOK);
+  CWnd* count = dialog.GetDlgItem(kIdCount);
+  const CRect nameBefore = name->GetRectInParent(), okBefore = ok->GetRectInParent(),
+              countBefore = count->GetRectInParent();
+  CRect r;
+  dialog.GetClientRect(&r);
+  dialog.MoveWindow(0, 0, r.Width() + 50, r.Height() + 20);
+  EXPECT_EQ(name->GetRectInParent(), CRect(nameBefore.left, nameBefore.top, nameBefore.right + 50, nameBefore.bottom));
+  CRect okAfter = okBefore;
+  okAfter.OffsetRect(50, 20);
+  EXPECT_EQ(ok->GetRectInParent(), okAfter);
+  EXPECT_EQ(count->GetRectInParent(), countBefore);
+  dialog.DestroyWindow();
+}
+
+TEST_F(DialogTest, NestedModalAndMessageBoxAnswersAreScripted) {
+  SettingsDialog outer;
+  int innerResult = 0;
+  int boxAnswer = 0;
+  driver.ScriptModal(kIddSettings, [&](CDialog& d) {
+    SettingsDialog inner;
+    innerResult = static_cast<int>(inner.DoModal());
+    driver.AnswerMessageBox(IDNO);
+    boxAnswer = d.MessageBox("Keep going?", "Question", MB_YESNO);
+    driver.Click(d, IDCANCEL);
+  });
+  driver.ScriptModal(kIddSettings, [&](CDialog& d) { driver.Click(d, IDOK); });
+  EXPECT_EQ(outer.DoModal(), IDCANCEL);
+  EXPECT_EQ(innerResult, IDOK);
+  EXPECT_EQ(boxAnswer, IDNO);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].caption, "Question");
+}
+
+}  // namespace

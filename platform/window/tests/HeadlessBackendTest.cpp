@@ -1,0 +1,186 @@
+// The headless backend itself: peers told of model changes, the memory
+// clipboard, and rendering a dialog of standard controls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/window/BarControls.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDC.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/UiContext.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+TEST(HeadlessBackendTest, RecordingPeersSeeEachModelChangeOnce) {
+  ui::test::Driver driver;
+  CWnd panel;
+  ASSERT_TRUE(panel.Create(nullptr, "panel", WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  CButton check;
+  ASSERT_TRUE(check.Create("Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 80, 20), &panel, 42));
+  driver.ClearPeerLog();
+  check.SetWindowText("Check me");
+  check.SetWindowText("Check me");  // no change, no message
+  driver.Click(panel, 42);
+  check.EnableWindow(FALSE);
+  check.MoveWindow(5, 5, 80, 20);
+  check.DestroyWindow();
+  EXPECT_EQ(driver.PeerLog(),
+            (std::vector<std::string>{"Button 42 text \"Check me\"", "Button 42 invalidate", "Button 42 focus",
+                                      "Button 42 check", "Button 42 enabled", "Button 42 rect",
+                                      "Button 42 destroyed"}));
+}
+
+TEST(HeadlessBackendTest, ClipboardKeepsTextByFormat) {
+  ui::test::Driver driver;
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.SetData("Text", "a\tb");
+  clipboard.SetData("HTML Format", "<table/>");
+  std::string text;
+  ASSERT_TRUE(clipboard.GetData("Text", text));
+  EXPECT_EQ(text, "a\tb");
+  clipboard.Clear();
+  EXPECT_FALSE(clipboard.GetData("HTML Format", text));
+}
+
+TEST(HeadlessBackendTest, StandardControlsDrawTheirModelIntoTheRecording) {
+  ui::test::Driver driver;
+  CWnd panel;
+  ASSERT_TRUE(panel.Create(nullptr, "panel", WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_PASSWORD, CRect(0, 0, 100, 20), &panel, 1));
+  edit.SetWindowText("secret");
+  CComboBox combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 30, 100, 50), &panel, 2));
+  combo.AddString("metres");
+  combo.SetCurSel(0);
+  CButton hidden;
+  ASSERT_TRUE(hidden.Create("Hidden", WS_CHILD, CRect(0, 60, 100, 80), &panel, 3));
+  ui::DcRecording recording;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SetRecording(&recording);
+  panel.PaintTree(dc);
+  std::string all;
+  for (const auto& call : recording.calls) all += call + "\n";
+  EXPECT_NE(all.find("\"******\""), std::string::npos);
+  EXPECT_EQ(all.find("secret"), std::string::npos);
+  EXPECT_NE(all.find("\"metres\""), std::string::npos);
+  EXPECT_EQ(all.find("Hidden"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class ScrollingPanel : public CWnd {
+public:
+  std::vector<std::string> log;
+
+protected:
+  void OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    log.push_back(std::to_string(code) + " " + std::to_string(pos) + (bar ? " bar" : ""));
+    SetScrollPos(SB_VERT, GetScrollPos(SB_VERT) + (code == SB_LINEDOWN ? 1 : -1));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ScrollingPanel, CWnd)
+  ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+TEST(HeadlessBackendTest, ScrollStateStaysInsideItsRangeAndScrollBarsTellTheParent) {
+  ui::test::Driver driver;
+  ScrollingPanel panel;
+  ASSERT_TRUE(panel.Create(nullptr, "panel", WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  SCROLLINFO info{};
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0;
+  info.nMax = 99;
+  info.nPage = 10;
+  info.nPos = 95;
+  panel.SetScrollInfo(SB_VERT, &info);
+  EXPECT_EQ(panel.GetScrollPos(SB_VERT), 90);  // the last whole page
+  EXPECT_EQ(panel.GetScrollLimit(SB_VERT), 90);
+  panel.SetScrollPos(SB_VERT, -5);
+  EXPECT_EQ(panel.GetScrollPos(SB_VERT), 0);
+  EXPECT_EQ(panel.GetScrollPos(SB_HORZ), 0);
+
+  CScrollBar bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(83, 0, 100, 100), &panel, 9));
+  bar.Scroll(SB_LINEDOWN);
+  bar.Scroll(SB_LINEDOWN);
+  bar.Scroll(SB_THUMBTRACK, 40);
+  EXPECT_EQ(panel.log, (std::vector<std::string>{"1 0 bar", "1 0 bar", "5 40 bar"}));
+  EXPECT_EQ(panel.GetScrollPos(SB_VERT), 1);
+}
+
+TEST(HeadlessBackendTest, SystemColoursMetricsKeysAndCursor) {
+  ui::test::Driver driver;
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+  EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  ui::SetKeyDown(VK_CONTROL, true);
+  EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);
+  ui::SetKeyDown(VK_CONTROL, false);
+  const HCURSOR wait = LoadStandardCursor(IDC_WAIT);
+  SetCursor(LoadStandardCursor(IDC_ARROW));
+  EXPECT_EQ(CursorId(SetCursor(wait)), IDC_ARROW);
+  EXPECT_EQ(CursorId(GetCursor()), IDC_WAIT);
+}
+
+}  // namespace
+
+namespace {
+
+class TabParent : public CWnd {
+public:
+  std::vector<std::string> log;
+  bool refuse = false;
+
+protected:
+  void OnChanging(NMHDR*, LRESULT* result) {
+    log.push_back("changing");
+    *result = refuse ? TRUE : FALSE;
+  }
+  void OnChanged(NMHDR*, LRESULT*) { log.push_back("changed"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TabParent, CWnd)
+  ON_NOTIFY(TCN_SELCHANGING, 77, &TabParent::OnChanging)
+  ON_NOTIFY(TCN_SELCHANGE, 77, &TabParent::OnChanged)
+END_MESSAGE_MAP()
+
+TEST(HeadlessBackendTest, TabStripAndStatusBarModels) {
+  ui::test::Driver driver;
+  TabParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "p", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CTabCtrl tabs;
+  ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 24), &parent, 77));
+  tabs.InsertItem(0, "Scores");
+  tabs.InsertItem(1, "Loadings");
+  EXPECT_EQ(tabs.GetCurSel(), 0);
+  tabs.ClickTab(1);
+  parent.refuse = true;
+  tabs.ClickTab(0);
+  EXPECT_EQ(tabs.GetCurSel(), 1);
+  EXPECT_EQ(parent.log, (std::vector<std::string>{"changing", "changed", "changing"}));
+
+  CStatusBar status;
+  ASSERT_TRUE(status.Create(&parent));
+  const UINT ids[] = {ID_SEPARATOR, 0xE701, 0xE702};
+  ASSERT_TRUE(status.SetIndicators(ids, 3));
+  EXPECT_EQ(status.CommandToIndex(0xE702), 2);
+  EXPECT_TRUE(status.SetPaneText(0, "Ready"));
+  EXPECT_FALSE(status.SetPaneText(3, "no such pane"));
+  EXPECT_EQ(status.GetPaneText(0), CString("Ready"));
+  CRect r = status.GetRectInParent();
+  EXPECT_EQ(r.bottom, 200);
+  parent.MoveWindow(0, 0, 300, 250);
+  EXPECT_EQ(status.GetRectInParent().bottom, 250);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The list control's model: columns, items, selection, check bits, sorting,
+// and the notifications each change sends, as the parent logs them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/window/CDC.h"
+#include "platform/window/CImageList.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+constexpr UINT kIdList = 500;
+
+const char* ListNotifyName(UINT code) {
+  switch (code) {
+    case LVN_ITEMCHANGING: return "changing";
+    case LVN_ITEMCHANGED: return "changed";
+    case LVN_INSERTITEM: return "insert";
+    case LVN_DELETEITEM: return "delete";
+    case LVN_DELETEALLITEMS: return "deleteall";
+    case LVN_COLUMNCLICK: return "columnclick";
+    case LVN_KEYDOWN: return "keydown";
+    case LVN_ITEMACTIVATE: return "activate";
+    case NM_CLICK: return "click";
+    case NM_DBLCLK: return "dblclk";
+    default: return "other";
+  }
+}
+
+// Logs every notification of the list; refuses changes of a chosen item.
+class ListParent : public CWnd {
+public:
+  std::vector<std::string> log;
+  int refuseItem = -1;
+  BOOL deleteAllAnswer = FALSE;
+
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr->idFrom != kIdList) return CWnd::OnNotify(wParam, lParam, result);
+    auto* nm = reinterpret_cast<NMLISTVIEW*>(lParam);
+    std::string line = ListNotifyName(hdr->code);
+    if (hdr->code == LVN_ITEMCHANGING || hdr->code == LVN_ITEMCHANGED) {
+      char states[64];
+      std::snprintf(states, sizeof states, " %d %04X>%04X", nm->iItem, nm->uOldState, nm->uNewState);
+      line += (nm->uChanged & LVIF_STATE) ? states : " " + std::to_string(nm->iItem) + " text";
+      if (hdr->code == LVN_ITEMCHANGING && nm->iItem == refuseItem) {
+        *result = TRUE;
+        line += " refused";
+      }
+    } else if (hdr->code == LVN_COLUMNCLICK) {
+      line += " " + std::to_string(nm->iSubItem);
+    } else if (hdr->code == LVN_DELETEALLITEMS) {
+      *result = deleteAllAnswer;
+    } else if (hdr->code != LVN_KEYDOWN) {
+      line += " " + std::to_string(nm->iItem);
+    }
+    log.push_back(line);
+    return TRUE;
+  }
+};
+
+class ListCtrlTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &parent, kIdList));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+    list.InsertColumn(1, "Value", LVCFMT_RIGHT, 80);
+  }
+  void Fill(const std::vector<std::pair<const char*, int>>& rows) {
+    for (const auto& [name, value] : rows) {
+      const int i = list.InsertItem(list.GetItemCount(), name);
+      list.SetItemText(i, 1, std::to_string(value).c_str());
+      list.SetItemData(i, static_cast<DWORD_PTR>(value));
+    }
+    parent.log.clear();
+  }
+  std::vector<std::string> Column(int column) const {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetItemCount(); ++i) out.push_back(list.GetItemText(i, column).str());
+    return out;
+  }
+
+  ui::test::Driver driver;
+  ListParent parent;
+  CListCtrl list;
+};
+
+int CALLBACK_ByData(LPARAM a, LPARAM b, LPARAM descending) {
+  const int order = a < b ? -1 : a > b ? 1 : 0;
+  return descending ? -order : order;
+}
+
+TEST_F(ListCtrlTest, SortingMovesWholeRowsAndKeepsEqualRowsInOrder) {
+  Fill({{"d", 4}, {"b", 2}, {"a2", 1}, {"c", 3}, {"a1", 1}});
+  list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_TRUE(list.SortItems(&CALLBACK_ByData, 0));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"a2", "a1", "b", "c", "d"}));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "1", "2", "3", "4"}));
+  // The selection moved with its row.
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+  ASSERT_TRUE(list.SortItems(&CALLBACK_ByData, 1));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"d", "c", "b", "a2", "a1"}));
+  // SortItemsEx compares by position before the sort: here by name text.
+  struct ByName {
+    static int Compare(LPARAM a, LPARAM b, LPARAM self) {
+      auto* l = reinterpret_cast<CListCtrl*>(self);
+      return l->GetItemText(static_cast<int>(a), 0).Compare(l->GetItemText(static_cast<int>(b), 0));
+    }
+  };
+  ASSERT_TRUE(list.SortItemsEx(&ByName::Compare, reinterpret_cast<DWORD_PTR>(&list)));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"a1", "a2", "b", "c", "d"}));
+  EXPECT_FALSE(list.SortItems(nullptr, 0));
+}
+
+TEST_F(ListCtrlTest, CheckBitsLiveInTheStateImageAndNotify) {
+  Fill({{"a", 1}, {"b", 2}});
+  list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+  // Turning check boxes on gave existing items the unchecked image.
+  EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+  EXPECT_FALSE(list.GetCheck(0));
+  list.InsertItem(2, "c");
+  EXPECT_EQ(list.GetItemState(2, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+  parent.log.clear();
+
+  list.SetCheck(1, TRUE);
+  EXPECT_TRUE(list.GetCheck(1));
+  EXPECT_EQ(list.GetItemState(1, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+  driver.ClickListCheckBox(list, 0);
+  EXPECT_TRUE(list.GetCheck(0));
+  // Space toggles the focused item's box.
+  driver.ClickListItem(list, 2);
+  driver.KeyDown(list, VK_SPACE);
+  EXPECT_TRUE(list.GetCheck(2));
+  EXPECT_EQ(parent.log, (std::vector<std::string>{
+                            "changing 1 1000>2000", "changed 1 1000>2000",  // SetCheck
+                            "changing 0 1000>2000", "changed 0 1000>2000",  // box click
+                            "click 0",
+                            "changing 2 1000>1002", "changed 2 1000>1002",  // row click selects
+                            "changing 2 1002>1003", "changed 2 1002>1003",  // and focuses
+                            "click 2",
+                            "keydown",
+                            "changing 2 1003>2003", "changed 2 1003>2003",  // space
+                        }));
+}
+
+TEST_F(ListCtrlTest, ParentCanRefuseAChangeAndTheModelStaysAsItWas) {
+  Fill({{"a", 1}, {"b", 2}});
+  parent.refuseItem = 1;
+  EXPECT_FALSE(list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+  EXPECT_FALSE(list.SetItemText(1, 0, "x"));
+  EXPECT_EQ(list.GetItemText(1, 0), CString("b"));
+  EXPECT_TRUE(list.SetItemText(0, 1, "9"));
+  EXPECT_EQ(parent.log, (std::vector<std::string>{"changing 1 0000>0002 refused", "changing 1 text refused",
+                                                  "changing 0 text", "changed 0 text"}));
+}
+
+TEST_F(ListCtrlTest, SelectionByClicksWithControlAndShift) {
+  Fill({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
+  driver.ClickListItem(list, 1);
+  driver.ClickListItem(list, 3, 1, MK_SHIFT);
+  EXPECT_EQ(list.GetSelectedCount(), 3u);
+  driver.ClickListItem(list, 2, 0, MK_CONTROL);
+  std::vector<int> selected;
+  for (POSITION pos = list.GetFirstSelectedItemPosition(); pos != nullptr;) selected.push_back(list.GetNextSelectedItem(pos));
+  EXPECT_EQ(selected, (std::vector<int>{1, 3}));
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 2);
+
+  CListCtrl single;
+  ASSERT_TRUE(single.Create(WS_CHILD | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 100, 100), &parent, kIdList + 1));
+  single.InsertItem(0, "x");
+  single.InsertItem(1, "y");
+  single.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  single.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(single.GetSelectedCount(), 1u);
+  EXPECT_EQ(single.GetNextItem(-1, LVNI_SELECTED), 1);
+}
+
+TEST_F(ListCtrlTest, InsertDeleteAndHeaderClickNotify) {
+  Fill({{"a", 1}});
+  list.InsertItem(0, "z");
+  driver.ClickHeader(list, 1);
+  driver.DoubleClickListItem(list, 1);
+  list.DeleteItem(0);
+  list.InsertItem(1, "y");
+  list.DeleteAllItems();
+  parent.deleteAllAnswer = TRUE;
+  list.InsertItem(0, "w");
+  list.DeleteAllItems();
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(parent.log,
+            (std::vector<std::string>{"insert 0", "columnclick 1", "changing 1 0000>0002", "changed 1 0000>0002",
+                                      "changing 1 0002>0003", "changed 1 0002>0003", "click 1",
+                                      "dblclk 1", "activate 1", "delete 0", "insert 1", "deleteall", "delete 0",
+                                      "delete 1", "insert 0", "deleteall"}));
+}
+
+TEST_F(ListCtrlTest, ColumnsTextsAndBoundedCopies) {
+  Fill({{"alpha", 1}});
+  EXPECT_EQ(list.GetColumnCount(), 2);
+  EXPECT_EQ(list.GetColumnWidth(1), 80);
+  char small[4];
+  LVITEM item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = 0;
+  item.pszText = small;
+  item.cchTextMax = sizeof small;
+  ASSERT_TRUE(list.GetItem(&item));
+  EXPECT_STREQ(small, "alp");
+  list.InsertColumn(1, "Middle", LVCFMT_LEFT, 50);
+  EXPECT_EQ(list.GetItemText(0, 1), CString(""));
+  EXPECT_EQ(list.GetItemText(0, 2), CString("1"));
+  EXPECT_TRUE(list.DeleteColumn(1));
+  EXPECT_EQ(list.GetItemText(0, 1), CString("1"));
+  EXPECT_FALSE(list.SetItemText(0, 5, "no such column"));
+  EXPECT_FALSE(list.SetItemText(7, 0, "no such row"));
+  EXPECT_EQ(list.GetItemText(-1, 0), CString(""));
+  LVFINDINFO find{};
+  find.flags = LVFI_PARAM;
+  find.lParam = 1;
+  EXPECT_EQ(list.FindItem(&find), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Colours rows through reflected custom draw, as a list that paints
+// disabled rows grey does.
+class ColouredList : public CListCtrl {
+protected:
+  void OnCustomDraw(NMHDR* hdr, LRESULT* result) {
+    auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(hdr);
+    if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+      *result = CDRF_NOTIFYITEMDRAW;
+    } else if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+      if (cd->nmcd.dwItemSpec == 1) cd->clrText = RGB(1, 2, 3);
+      *result = cd->nmcd.dwItemSpec == 2 ? CDRF_SKIPDEFAULT : CDRF_DODEFAULT;
+    }
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ColouredList, CListCtrl)
+  ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &ColouredList::OnCustomDraw)
+END_MESSAGE_MAP()
+
+TEST(ListCtrlDrawTest, CustomDrawColoursOrSkipsItemsAndImagesAreDrawn) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 200, 120), nullptr, 0));
+  ColouredList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 120), &parent, kIdList));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+  for (const char* name : {"plain", "coloured", "skipped"}) list.InsertItem(list.GetItemCount(), name);
+
+  CImageList images;
+  ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 1, 1));
+  CBitmap swatch;
+  ASSERT_TRUE(swatch.CreateBitmap(16, 16, 1, 32, nullptr));
+  CDC fill;
+  fill.CreateCompatibleDC(nullptr);
+  fill.SelectObject(&swatch);
+  fill.FillSolidRect(0, 0, 16, 16, RGB(0, 200, 0));
+  fill.DeleteDC();
+  EXPECT_EQ(images.Add(&swatch, CLR_NONE), 0);
+  EXPECT_EQ(images.GetImageCount(), 1);
+  EXPECT_EQ(list.SetImageList(&images, LVSIL_SMALL), nullptr);
+
+  CBitmap target;
+  ASSERT_TRUE(target.CreateBitmap(200, 120, 1, 32, nullptr));
+  ui::DcRecording recording;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&target);
+  dc.SetRecording(&recording);
+  list.PaintTree(dc);
+  std::string all;
+  for (const auto& call : recording.calls) all += call + "\n";
+  EXPECT_NE(all.find("SetTextColor #010203\nDrawText"), std::string::npos);
+  EXPECT_NE(all.find("\"plain\""), std::string::npos);
+  EXPECT_EQ(all.find("\"skipped\""), std::string::npos);
+  // The small image of row 0 sits at the row's left edge.
+  CRect row;
+  list.GetItemRect(0, &row, LVIR_BOUNDS);
+  EXPECT_EQ(dc.GetPixel(row.left + 8, row.top + row.Height() / 2), RGB(0, 200, 0));
+}
+
+}  // namespace
