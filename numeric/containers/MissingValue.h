@@ -31,3 +31,15 @@ inline T NCFiniteOrMisVal(double x) {
   }
   return static_cast<T>(x);
 }
+
+// A computed result stored where -99 means missing: a non-finite or
+// out-of-range result becomes the marker (as NCFiniteOrMisVal), and a real
+// result that lands exactly on the marker is kept as the nearest value below
+// it, so that it is not taken for a missing cell.
+template <typename T>
+  requires std::is_floating_point_v<T>
+inline T NCComputedValue(double x) {
+  if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(std::numeric_limits<T>::max())) return NCMisVal<T>;
+  const T value = static_cast<T>(x);
+  return value == NCMisVal<T> ? std::nextafter(value, -std::numeric_limits<T>::infinity()) : value;
+}

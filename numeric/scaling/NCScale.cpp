@@ -41,12 +41,7 @@ constexpr unsigned short kCodeEntry = 2;
 
 // A scaled value that happens to equal the missing marker would turn into a
 // missing cell; it is kept as the nearest float below the marker instead.
-float KeepAsValue(double x) {
-  const float value = NCFiniteOrMisVal<float>(x);
-  if (std::isfinite(x) && value == NCMisVal<float>)
-    return std::nextafter(NCMisVal<float>, -std::numeric_limits<float>::infinity());
-  return value;
-}
+float KeepAsValue(double x) { return NCComputedValue<float>(x); }
 
 void SubtractCentres(NCDataMatrix<float>& matrix, const NCDataVector<float>& centres) {
   for (int j = 1; j <= matrix.SizeColumns(); ++j) {

@@ -45,9 +45,7 @@ NCTransformError::Error FailTransform(float* value) {
 // Stores a result that passed the range test. A result of exactly -99 would
 // read as missing: it is kept as the nearest float below the marker.
 NCTransformError::Error Store(float* value, double r) {
-  float stored = static_cast<float>(r);
-  if (stored == NCMisVal<float>) stored = std::nextafter(stored, -std::numeric_limits<float>::infinity());
-  *value = stored;
+  *value = NCComputedValue<float>(r);
   return NCTransformError::NoError;
 }
 

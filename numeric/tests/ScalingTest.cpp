@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/tests/RecordTestSupport.h"
 #include "numeric/containers/NCDataVector.h"
@@ -473,4 +474,13 @@ TEST(ScalingStream, DamagedOrForeignRecordsFailAndLeaveTheScalingAlone) {
     EXPECT_EQ(target.Size(), 1) << c.what;
     EXPECT_EQ(target.GetScaleType(1), NCScale::ScalePareto) << c.what;
   }
+}
+
+TEST(ComputedValueTest, KeepsRealResultsOffTheMissingMarker) {
+  EXPECT_EQ(NCComputedValue<float>(2.5), 2.5f);
+  EXPECT_LT(NCComputedValue<float>(-99.0), -99.0f);
+  EXPECT_GT(NCComputedValue<float>(-99.0), -99.0001f);
+  EXPECT_EQ(NCComputedValue<float>(1e300), NCMisVal<float>);
+  EXPECT_EQ(NCComputedValue<float>(std::nan("")), NCMisVal<float>);
+  EXPECT_EQ(NCComputedValue<float>(-HUGE_VAL), NCMisVal<float>);
 }

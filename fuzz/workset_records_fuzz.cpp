@@ -1,0 +1,67 @@
+// Reads arbitrary bytes as the stored records of the workset library: term
+// lists, model terms, value exclusions, piped data, block pipes (with their
+// segments re-created by class name) and pipe pairs. Nothing may crash or
+// allocate what a corrupt count claims; a block pipe that was read is run
+// forward and back on a small table, which may fail but not crash.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "utilities/usercomm/UserComm.h"
+#include "workset/pipes/BlockData.h"
+#include "workset/pipes/BlockPipe.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/spec/ColumnTerms.h"
+#include "workset/spec/ExcludeValuesContainer.h"
+#include "workset/spec/ModelTerm.h"
+
+namespace {
+
+template <class T>
+bool ReadRecord(const std::string& bytes, T& object) {
+  std::istringstream is(bytes);
+  is >> object;
+  return !(is.fail() || is.bad());
+}
+
+void RunBlockPipe(BlockPipe& pipe) {
+  NCDataMatrix<float> data(4, 3, 1.5f);
+  NCIntegralVector<unsigned long, 0> variables, rows;
+  for (unsigned long k = 1; k <= 3; ++k) variables.push_back(k);
+  for (unsigned long k = 1; k <= 4; ++k) rows.push_back(k);
+  BlockData* block = pipe.Load(&data, nullptr, &variables, &rows, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
+  if (block == nullptr) return;
+  NCDataMatrix<float> values = block->values;
+  pipe.Back(&values, &block->terms, true, nullptr, nullptr);
+  delete block;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static MuteUserComm* quiet = [] {
+    auto* comm = new MuteUserComm;
+    UserComm::SetUserComm(comm);
+    return comm;
+  }();
+  (void)quiet;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  ColumnTerms terms;
+  ReadRecord(bytes, terms);
+  ModelTerm term;
+  ReadRecord(bytes, term);
+  ExcludeValuesContainer exclusions;
+  ReadRecord(bytes, exclusions);
+  PSData piped;
+  ReadRecord(bytes, piped);
+  BlockPipe block(nullptr);
+  if (ReadRecord(bytes, block)) RunBlockPipe(block);
+  PSPipe* pair = new PSPipe(nullptr);
+  ReadRecord(bytes, *pair);
+  pair->DecrementUseCount();
+  return 0;
+}

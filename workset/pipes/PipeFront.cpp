@@ -1,0 +1,190 @@
+#include "workset/pipes/PipeFront.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "dataset/batch/BatchImportSettings.h"
+#include "dataset/descriptors/QualitativeVariableInfo.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/project/NCProjectBase.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "platform/ncutil/NCProgress.h"
+#include "workset/pipes/BlockData.h"
+#include "workset/pipes/PipeFrontFixedData.h"
+#include "workset/spec/ColumnTerms.h"
+#include "workset/spec/WorksetStreamSupport.h"
+
+OV_DEFINE_USTREAMABLE_DATA(PipeFront, 2, "PipeFront")
+
+PipeFront::PipeFront() = default;
+
+PipeFront::PipeFront(const ColumnTerms* terms) : m_terms(std::make_unique<ColumnTerms>()) {
+  // A deep copy: a front never shares its terms.
+  if (terms != nullptr)
+    for (int i = 1; i <= terms->Size(); ++i) m_terms->AppendTerm((*terms)[i]);
+}
+
+PipeFront::PipeFront(const PipeFront& other) : UStreamBase(other), m_started(other.m_started) {
+  if (other.m_terms) {
+    m_terms = std::make_unique<ColumnTerms>();
+    for (int i = 1; i <= other.m_terms->Size(); ++i) m_terms->AppendTerm((*other.m_terms)[i]);
+  }
+}
+
+PipeFront& PipeFront::operator=(const PipeFront& other) {
+  if (this != &other) {
+    PipeFront copy(other);
+    m_terms.swap(copy.m_terms);
+    m_started = other.m_started;
+  }
+  return *this;
+}
+
+PipeFront::~PipeFront() = default;
+
+int PipeFront::Size() const { return m_terms ? m_terms->Size() : 0; }
+
+void PipeFront::RemoveColumnTerms(const TermPointerList& terms) {
+  if (m_terms) m_terms->RemoveColumnTerms(terms);
+}
+
+std::unique_ptr<std::list<unsigned long>> PipeFront::GetVariables(bool skipQualitative) const {
+  if (!m_terms) return std::make_unique<std::list<unsigned long>>();
+  return m_terms->GetVariables(skipQualitative);
+}
+
+std::unique_ptr<std::set<VariableLag>> PipeFront::GetLagedVariables() const {
+  auto result = std::make_unique<std::set<VariableLag>>();
+  for (int i = 1; i <= Size(); ++i) {
+    const ColumnTerm& term = (*m_terms)[i];
+    if (!term.HasLags()) continue;
+    for (int j = 1; j <= term.GetTermOrder(); ++j)
+      if (term.GetLag(j) != 0)
+        result->insert(VariableLag{static_cast<std::uint32_t>(term.GetMotherVariable(j)), term.GetLag(j),
+                                   static_cast<std::uint32_t>(term.GetQualSetting(j))});
+  }
+  return result;
+}
+
+bool PipeFront::CrossesPhaseBoundary(int fromRow, int toRow, const NCIntegralVector<unsigned long, 0>* observationIDs,
+                                     const NCProjectBase* project, NCIntegralVector<int, -99>& beginnings) const {
+  if (fromRow == toRow || observationIDs == nullptr || project == nullptr || !project->IsBatchProject() ||
+      project->IsUpperLevel())
+    return false;
+  if (beginnings.Size() == 0) {
+    const BatchImportSettings* settings = project->GetBatchImportSettings();
+    if (settings == nullptr) return false;
+    std::unique_ptr<NCIntegralVector<int, -99>> found(
+        settings->GetPhaseBeginnings(project->GetObservations(), observationIDs));
+    if (!found) return false;
+    beginnings = *found;
+    beginnings.ForceUnlink();
+  }
+  const int* begin = beginnings.begin();
+  const int* end = beginnings.end();
+  return std::upper_bound(begin, end, fromRow) != std::upper_bound(begin, end, toRow);
+}
+
+BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsigned int, int>* columnMap,
+                           const NCVariables*, const NCIntegralVector<unsigned long, 0>* observationIDs,
+                           const NCIntegralVector<int, -99>* rowIndexes, const NCProjectBase* project,
+                           NCProgress* progress, const VariableExcludeStructVecMap* exclusions,
+                           const PipeFrontFixedData* fixedData, const ColumnTerms* fixedTerms,
+                           int* minimumLag) const {
+  auto block = std::make_unique<BlockData>();
+  if (exclusions != nullptr && exclusions->empty()) exclusions = nullptr;
+  const int dataRows = data != nullptr ? data->SizeRows() : 0;
+  const int dataColumns = data != nullptr ? data->SizeColumns() : 0;
+  const int rows = rowIndexes != nullptr ? rowIndexes->Size() : dataRows;
+  const int columns = Size();
+  block->values.SetSize(rows, columns);
+  if (m_terms) block->terms = *m_terms;
+  if (minimumLag != nullptr) *minimumLag = 0;
+  int smallestLag = INT_MAX;
+  NCIntegralVector<int, -99> phaseBeginnings;
+
+  for (int t = 1; t <= columns; ++t) {
+    if (t % 10 == 0 && progress != nullptr && !progress->NextSpin()) return nullptr;
+    const ColumnTerm& term = (*m_terms)[t];
+    const int lag = term.HasLags() ? term.GetLag(1) : 0;
+    smallestLag = std::min(smallestLag, lag);
+    const int fixedPosition = fixedTerms != nullptr && fixedData != nullptr ? (*fixedTerms)[term] : 0;
+    if (fixedPosition >= 1) {
+      for (int i = 1; i <= rows; ++i) block->values(i, t, fixedData->Get(i, fixedPosition));
+      continue;
+    }
+    if (columnMap == nullptr || data == nullptr) continue;
+    auto mapped = columnMap->find(static_cast<unsigned int>(term.GetMotherVariable(1)));
+    if (mapped == columnMap->end()) continue;
+    const int c = mapped->second;
+    if (c < 1 || c > dataColumns) continue;
+    const bool qualitative = term.HasQualitative();
+    const int setting = static_cast<int>(term.GetQualSetting(1));
+    for (int i = 1; i <= rows; ++i) {
+      const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
+      const int s = r - lag;
+      float value = -99.0f;
+      if (s >= 1 && s <= dataRows && r >= 1 && r <= dataRows &&
+          !CrossesPhaseBoundary(s, r, observationIDs, project, phaseBeginnings))
+        value = (*data)[s][c];
+      if (qualitative) value = QualitativeVariableInfo::Expand(value, setting);
+      block->values(i, t, value);
+    }
+  }
+
+  if (exclusions != nullptr) {
+    std::set<int> blankRows;
+    for (int i = 1; i <= columns; ++i) {
+      auto found = exclusions->find((*m_terms)[i].GetMotherVariable(1));
+      if (found == exclusions->end()) continue;
+      for (const ExcludeStruct& stored : found->second) {
+        ExcludeStruct entry(stored);
+        entry.TransformObsVectorByDSAndWSIndex(rowIndexes, false);
+        float lastGood = -99.0f;
+        for (int j = 1; j <= rows; ++j) {
+          float value = block->values[j][i];
+          bool remove = false;
+          if (!entry.TrimValue(value, lastGood, j, remove)) continue;
+          if (remove)
+            blankRows.insert(j);
+          else
+            block->values(j, i, value);
+        }
+      }
+    }
+    for (int j : blankRows) block->values.SetRow(j, -99.0f);
+  }
+
+  if (minimumLag != nullptr) *minimumLag = smallestLag;
+  if (rows == 0 || columns == 0) return nullptr;
+  return block.release();
+}
+
+OZ_WORKSET_STREAM_PROTOCOL(PipeFront, m_started)
+
+bool PipeFront::UStreamableWrite(std::ostream& s) {
+  OutputStreamDirectory dir(s, 1);
+  if (m_terms) dir.GetOutput(0) << *m_terms;
+  dir.Close();
+  return s.good();
+}
+
+bool PipeFront::UStreamableRead(std::istream& s) {
+  if (!UStreamableReadBases(s)) return false;
+  if (!m_terms) m_terms = std::make_unique<ColumnTerms>();
+  const int version = GetUStreamVersionNumber();
+  if (version == 1) {
+    s >> *m_terms;
+    return s.good();
+  }
+  if (version != 2) return false;
+  try {
+    InputStreamDirectory dir(s);
+    if (!s.good()) return false;
+    ReadFromStreamDir(static_cast<UStreamBase&>(*m_terms), dir, 0, true);
+    dir.Close();
+  } catch (const OvStreamError&) {
+    return false;
+  }
+  return s.good();
+}

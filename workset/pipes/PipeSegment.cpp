@@ -1,0 +1,3 @@
+#include "workset/pipes/PipeSegment.h"
+
+PipeSegment::~PipeSegment() = default;

@@ -1,0 +1,126 @@
+// A pipe pair stored in a real project file, the file closed and opened
+// again, and the pipe read back and run on the same data.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dataset/testing/FileProject.h"
+#include "dataset/testing/UserCommScope.h"
+#include "platform/ncutil/NCError.h"
+#include "streams/compound/CompoundFile.h"
+#include "streams/source/CompoundFileStreamSource.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+#include "workset/pipes/BlockData.h"
+#include "workset/pipes/BlockPipe.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/pipes/PipeFront.h"
+#include "workset/pipes/ScaleSegment.h"
+#include "workset/pipes/TransformSegment.h"
+#include "workset/tests/WorksetTestSupport.h"
+
+using worksettest::Term;
+
+namespace {
+
+class PipeProjectFileTest : public ::testing::Test {
+protected:
+  using Source = CompoundFileStreamSource;
+
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/oz-wsfile-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    path = folder + "/project.otp";
+    base = folder + "/base";
+    std::filesystem::create_directory(base);
+    {
+      CompoundFile file;
+      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+      ASSERT_EQ(file.Close(), OvStreamE::Ok);
+    }
+    Open();
+  }
+
+  void TearDown() override {
+    project.SetSource(nullptr);
+    if (source) source->Close(Source::DiscardChanges, false);
+    source.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  void Open() {
+    source = std::make_unique<Source>(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
+    ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError);
+    project.SetSource(source.get());
+  }
+
+  void Reopen() {
+    project.SetSource(nullptr);
+    ASSERT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
+    source.reset();
+    Open();
+  }
+
+  std::string folder, path, base;
+  FileProject project;
+  std::unique_ptr<Source> source;
+};
+
+}  // namespace
+
+TEST_F(PipeProjectFileTest, StoredPipeLoadsTheSameData) {
+  const unsigned long a = datasettest::AddVariable(project, "A");
+  const unsigned long b = datasettest::AddVariable(project, "B");
+  const NCIntegralVector<unsigned long, 0> variables = worksettest::IDs({a, b});
+  NCIntegralVector<unsigned long, 0> rows;
+  for (const char* name : {"O1", "O2", "O3"}) rows.push_back(datasettest::AddObservation(project, name));
+  const NCDataMatrix<float> data = worksettest::Matrix({{10, 1}, {100, 2}, {1000, 3}});
+
+  ColumnTerms x, y;
+  x.AppendTerm(Term({a}));
+  y.AppendTerm(Term({b}));
+  auto* xPipe = new BlockPipe(&project);
+  xPipe->SetPipeFront(new PipeFront(&x));
+  auto* transform = new TransformSegment(&project);
+  transform->AddTransform(worksettest::Log10Transform(), Term({a}));
+  xPipe->AddPipeSegment(transform);
+  auto* scale = new ScaleSegment(&project, ScaleSegment::BaseScaler);
+  scale->AddScale(new ColumnTerm(Term({a})), 2.0f, 2.0f);
+  xPipe->AddPipeSegment(scale);
+  auto* yPipe = new BlockPipe(&project);
+  yPipe->SetPipeFront(new PipeFront(&y));
+  PSPipe* pipe = new PSPipe(xPipe, yPipe, &project, 1, 0, nullptr);
+  {
+    std::unique_ptr<std::ostream> out(source->GetOStream(project.GetStreamName(NCProjectBase::PipeStream, 1)));
+    ASSERT_TRUE(out);
+    *out << *pipe;
+    ASSERT_TRUE(out->good());
+  }
+  pipe->DecrementUseCount();
+  Reopen();
+
+  PSPipe* stored = new PSPipe(&project);
+  {
+    std::unique_ptr<std::istream> in(source->GetIStream(project.GetStreamName(NCProjectBase::PipeStream, 1)));
+    ASSERT_TRUE(in);
+    *in >> *stored;
+    ASSERT_TRUE(in->good());
+  }
+  datasettest::UserCommScope user(new ScriptedUserComm());
+  std::unique_ptr<PSData> piped(stored->Load(&data, &project, &variables, &rows, 0.5f, false, nullptr, nullptr, true,
+                                             nullptr, nullptr, nullptr, nullptr));
+  ASSERT_TRUE(piped);
+  EXPECT_EQ(worksettest::Column(piped->GetXData()->values, 1), (std::vector<float>{-2, 0, 2}));
+  EXPECT_EQ(worksettest::Column(piped->GetYData()->values, 1), (std::vector<float>{1, 2, 3}));
+  auto xVariables = stored->GetXVariables(false);
+  ASSERT_TRUE(xVariables);
+  EXPECT_EQ(std::vector<unsigned long>(xVariables->begin(), xVariables->end()), (std::vector<unsigned long>{a}));
+  EXPECT_THROW(stored->GetYVariables(), NCError);
+  stored->DecrementUseCount();
+}

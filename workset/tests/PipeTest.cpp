@@ -1,0 +1,325 @@
+// Block pipes and the pipe pair: the forward and backward path against a
+// numpy reference, the stored records, and the missing-value questions of a
+// load.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataset/testing/UserCommScope.h"
+#include "numeric/scaling/TransformStruct.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+#include "workset/pipes/BlockData.h"
+#include "workset/pipes/BlockPipe.h"
+#include "workset/pipes/ExpandSegment.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/pipes/PipeFront.h"
+#include "workset/pipes/ScaleSegment.h"
+#include "workset/pipes/TransformSegment.h"
+#include "workset/tests/WorksetTestSupport.h"
+
+using worksettest::Column;
+using worksettest::M;
+using worksettest::Matrix;
+using worksettest::Term;
+
+namespace {
+
+// Releases a pipe pair through its use count.
+struct ReleasePipe {
+  void operator()(PSPipe* pipe) const {
+    if (pipe != nullptr) pipe->DecrementUseCount();
+  }
+};
+typedef std::unique_ptr<PSPipe, ReleasePipe> PipeHolder;
+
+// The numbers of tests/data/pipe_reference.txt (made by reference/pipe_reference.py).
+struct Reference {
+  std::vector<std::vector<float>> raw, piped;
+  std::vector<double> weights, offsets;
+  double crossWeight = 0, crossOffset = 0;
+
+  Reference() {
+    std::ifstream in("data/pipe_reference.txt");
+    auto readRows = [&in](int rows, int columns) {
+      std::vector<std::vector<float>> m(rows, std::vector<float>(columns));
+      for (auto& row : m)
+        for (float& v : row) in >> v;
+      return m;
+    };
+    raw = readRows(20, 4);
+    weights.resize(4);
+    offsets.resize(4);
+    for (double& w : weights) in >> w;
+    for (double& o : offsets) in >> o;
+    in >> crossWeight >> crossOffset;
+    piped = readRows(20, 5);
+    EXPECT_TRUE(in.good());
+  }
+};
+
+// A project with variables A, B, C, D (and E for a Y block), their IDs in
+// data-column order, and observations O1.. for the rows.
+struct PipeProject {
+  MemoryProject project;
+  NCIntegralVector<unsigned long, 0> variables;
+  NCIntegralVector<unsigned long, 0> rows;
+
+  explicit PipeProject(int rowCount) {
+    for (const char* name : {"A", "B", "C", "D", "E"})
+      variables.push_back(datasettest::AddVariable(project, name));
+    for (int r = 1; r <= rowCount; ++r)
+      rows.push_back(datasettest::AddObservation(project, ("O" + std::to_string(r)).c_str()));
+  }
+  ColumnTerm Simple(int k, int lag = 0) const {
+    return lag != 0 ? Term({variables[k]}, {lag}) : Term({variables[k]});
+  }
+};
+
+
+// log10 -> UV -> A*B -> UV of A*B, with the reference's weights and offsets.
+BlockPipe* ReferencePipe(const PipeProject& p, const Reference& ref) {
+  ColumnTerms simple;
+  for (int k = 1; k <= 4; ++k) simple.AppendTerm(p.Simple(k));
+  auto* pipe = new BlockPipe(&p.project);
+  pipe->SetPipeFront(new PipeFront(&simple));
+  auto* transform = new TransformSegment(&p.project);
+  auto* base = new ScaleSegment(&p.project, ScaleSegment::BaseScaler);
+  for (int k = 1; k <= 4; ++k) {
+    transform->AddTransform(worksettest::Log10Transform(), simple[k]);
+    base->AddScale(new ColumnTerm(simple[k]), static_cast<float>(ref.weights[k - 1]),
+                   static_cast<float>(ref.offsets[k - 1]));
+  }
+  const ColumnTerm cross = Term({p.variables[1], p.variables[2]});
+  auto* expand = new ExpandSegment(&p.project);
+  expand->AppendTerm(cross);
+  auto* second = new ScaleSegment(&p.project, ScaleSegment::ExpandedScaler);
+  second->AddScale(new ColumnTerm(cross), static_cast<float>(ref.crossWeight), static_cast<float>(ref.crossOffset));
+  pipe->AddPipeSegment(transform);
+  pipe->AddPipeSegment(base);
+  pipe->AddPipeSegment(expand);
+  pipe->AddPipeSegment(second);
+  pipe->SetIsCenterd(true);
+  return pipe;
+}
+
+std::unique_ptr<PSData> Load(const PSPipe& pipe, const PipeProject& p, const NCDataMatrix<float>& data,
+                             bool checkMissing, float threshold = 0.5f) {
+  return std::unique_ptr<PSData>(pipe.Load(&data, &p.project, &p.variables, &p.rows, threshold, false, nullptr,
+                                           nullptr, checkMissing, nullptr, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
+
+TEST(PipeTest, ForwardMatchesNumpyAndBackReturnsRawValues) {
+  const Reference ref;
+  PipeProject p(20);
+  PipeHolder pipe(new PSPipe(ReferencePipe(p, ref), nullptr, &p.project, 1, 0, nullptr));
+  NCDataMatrix<float> data(20, 5, 1.0f);
+  for (int r = 1; r <= 20; ++r)
+    for (int c = 1; c <= 4; ++c) data(r, c, ref.raw[r - 1][c - 1]);
+  datasettest::UserCommScope user(new ScriptedUserComm());
+  auto piped = Load(*pipe, p, data, false);
+  ASSERT_TRUE(piped);
+  const BlockData& x = *piped->GetXData();
+  ASSERT_EQ(x.values.SizeColumns(), 5);
+  ASSERT_EQ(x.values.SizeRows(), 20);
+  EXPECT_TRUE(x.centered);
+  EXPECT_EQ(x.terms[5], Term({p.variables[1], p.variables[2]}));
+  for (int r = 1; r <= 20; ++r)
+    for (int c = 1; c <= 5; ++c) EXPECT_NEAR(x.values[r][c], ref.piped[r - 1][c - 1], 1e-5) << r << "," << c;
+
+  NCDataMatrix<float> back = x.values;
+  ASSERT_TRUE(pipe->Back(&back, &x.terms, true, BlockE::XBlock, nullptr, nullptr));
+  for (int r = 1; r <= 20; ++r)
+    for (int c = 1; c <= 4; ++c) EXPECT_NEAR(back[r][c], ref.raw[r - 1][c - 1], 1e-5 * ref.raw[r - 1][c - 1]);
+
+  // Without the transformation the values stay in log units.
+  NCDataMatrix<float> logs = x.values;
+  ASSERT_TRUE(pipe->Back(&logs, &x.terms, false, BlockE::XBlock, nullptr, nullptr));
+  EXPECT_NEAR(logs[1][1], std::log10(ref.raw[0][0]), 1e-5);
+
+  NCDataVector<float> one = x.values.GetColumn(2);
+  ASSERT_TRUE(pipe->Back(&one, &x.terms[2], true, BlockE::XBlock, nullptr, nullptr));
+  EXPECT_NEAR(one[3], ref.raw[2][1], 1e-5 * ref.raw[2][1]);
+  EXPECT_FALSE(pipe->Back(&one, &x.terms[2], true, BlockE::YBlock, nullptr, nullptr));
+
+  // An offset map replaces the base offsets of its variables, for later loads too.
+  std::map<unsigned long, float> offsetMap{{p.variables[1], 0.25f}};
+  auto remapped = std::unique_ptr<PSData>(pipe->Load(&data, &p.project, &p.variables, &p.rows, 0.5f, false, nullptr,
+                                                     nullptr, false, nullptr, nullptr, &offsetMap, nullptr));
+  ASSERT_TRUE(remapped);
+  EXPECT_FLOAT_EQ(pipe->GetTermOffsets(&x.terms, BlockE::XBlock)[1], 0.25f);
+  EXPECT_FLOAT_EQ(pipe->GetTermOffsets(&x.terms, BlockE::XBlock)[5], static_cast<float>(ref.crossOffset));
+
+  const NCDataVector<float> weights = pipe->GetTermWeights(&x.terms, BlockE::XBlock);
+  EXPECT_FLOAT_EQ(weights[5], static_cast<float>(ref.crossWeight));
+  EXPECT_FLOAT_EQ(weights[1], static_cast<float>(ref.weights[0]));
+}
+
+TEST(PipeTest, RecordsRoundTripByteForByte) {
+  const Reference ref;
+  PipeProject p(20);
+  std::unique_ptr<BlockPipe> block(ReferencePipe(p, ref));
+  const std::string blockBytes = worksettest::Bytes(*block);
+  const std::string head("\x09\x00" "BlockPipe" "\x02\x00" "\x03\x00" "USB" "\x01\x00", 18);
+  ASSERT_GE(blockBytes.size(), head.size());
+  EXPECT_EQ(blockBytes.substr(0, head.size()), head);
+
+  BlockPipe readBlock(&p.project);
+  ASSERT_TRUE(worksettest::ReadBytes(blockBytes, readBlock));
+  EXPECT_EQ(worksettest::Bytes(readBlock), blockBytes);
+  const std::vector<const std::type_info*> kinds = {&typeid(TransformSegment), &typeid(ScaleSegment),
+                                                    &typeid(ExpandSegment)};
+  for (const std::type_info* kind : kinds) EXPECT_NE(readBlock.GetPipeSegment(*kind, 1), nullptr);
+  EXPECT_NE(readBlock.GetPipeSegment(typeid(ScaleSegment), 2), nullptr);
+  EXPECT_EQ(readBlock.GetPipeSegment(typeid(ScaleSegment), 3), nullptr);
+  EXPECT_EQ(readBlock.GetPipeSegment(typeid(ScaleSegment), 1)->GetProject(), &p.project);
+
+  VariableExcludeStructVecMap* map = new VariableExcludeStructVecMap;
+  (*map)[p.variables[1]].push_back(ExcludeStruct(p.Simple(1), -99, 5, 0, 0, -99, -99, ExcludeStruct::Absolute,
+                                                 ExcludeStruct::Absolute, ExcludeStruct::Remove, ExcludeStruct::Off,
+                                                 nullptr, 0, -1, -1));
+  PipeHolder pair(new PSPipe(block.release(), new BlockPipe(readBlock), &p.project, 2, 3, map));
+  const std::string pairBytes = worksettest::Bytes(*pair);
+  PipeHolder readPair(new PSPipe(&p.project));
+  ASSERT_TRUE(worksettest::ReadBytes(pairBytes, *readPair));
+  EXPECT_EQ(worksettest::Bytes(*readPair), pairBytes);
+  EXPECT_EQ(readPair->GetClass(), 3);
+  ASSERT_NE(readPair->GetVariableToLimitMap(), nullptr);
+  EXPECT_EQ(readPair->GetVariableToLimitMap()->at(p.variables[1]).size(), 1u);
+
+  // A segment record of a version its class does not read fails the block pipe.
+  const std::string tag("\x0c\x00" "ScaleSegment", 14);
+  const std::size_t name = blockBytes.find(tag);
+  const std::size_t record = blockBytes.find(tag, name + tag.size());
+  ASSERT_NE(record, std::string::npos);
+  std::string bad = blockBytes;
+  bad[record + tag.size()] = 9;
+  BlockPipe refused(&p.project);
+  EXPECT_FALSE(worksettest::ReadBytes(bad, refused));
+}
+
+TEST(PipeTest, SharingAndUseCount) {
+  const Reference ref;
+  PipeProject p(20);
+  auto* pipe = new PSPipe(ReferencePipe(p, ref), nullptr, &p.project, 1, 0, nullptr);
+  PSPipe* copy = new PSPipe(*pipe);
+  EXPECT_EQ(copy->GetXPipe(), pipe->GetXPipe());
+  copy->Unlink();
+  EXPECT_NE(copy->GetXPipe(), pipe->GetXPipe());
+  EXPECT_EQ(worksettest::Bytes(*copy->GetXPipe()), worksettest::Bytes(*pipe->GetXPipe()));
+  pipe->IncrementUseCount();
+  pipe->DecrementUseCount();
+  EXPECT_EQ(pipe->GetUseCount(), 1);
+  pipe->DecrementUseCount();
+  EXPECT_NE(copy->GetXPipe(), nullptr);
+  copy->DecrementUseCount();
+}
+
+namespace {
+
+// X from A..D (4 columns) and Y from E; the rows have 0, 2, 3, 4 and 3
+// missing X values.
+struct MissingCase {
+  PipeProject p{5};
+  NCDataMatrix<float> data = Matrix({{1, 2, 3, 4, 10},
+                                     {1, M, M, 4, 20},
+                                     {M, M, M, 4, 30},
+                                     {M, M, M, M, 40},
+                                     {1, M, M, M, 50}});
+  PipeHolder pipe;
+
+  explicit MissingCase(int lag = 0) {
+    ColumnTerms x, y;
+    for (int k = 1; k <= 4; ++k) x.AppendTerm(p.Simple(k, lag));
+    y.AppendTerm(p.Simple(5));
+    auto* xPipe = new BlockPipe(&p.project);
+    xPipe->SetPipeFront(new PipeFront(&x));
+    auto* yPipe = new BlockPipe(&p.project);
+    yPipe->SetPipeFront(new PipeFront(&y));
+    pipe.reset(new PSPipe(xPipe, yPipe, &p.project, 1, 0, nullptr));
+  }
+};
+
+}  // namespace
+
+TEST(PipeTest, LoadOffersRowsAboveTheMissingThreshold) {
+  struct Case {
+    std::vector<int> answers;
+    std::vector<float> keptY;  // null result when empty
+    std::size_t questions;
+  };
+  const std::vector<Case> cases = {
+      {{5}, {}, 1},                        // cancel
+      {{2}, {10, 20}, 1},                  // yes to all at row 3
+      {{3, 1, 3}, {10, 20, 30, 50}, 3},    // no, yes, no
+      {{4}, {10, 20, 30, 40, 50}, 1},      // no to all
+  };
+  for (const Case& c : cases) {
+    MissingCase m;
+    auto* user = new ScriptedUserComm();
+    for (int a : c.answers) user->AddAnswer(a);
+    datasettest::UserCommScope scope(user);
+    const NCIntegralVector<unsigned long, 0> callerRows = m.p.rows;
+    auto piped = Load(*m.pipe, m.p, m.data, true);
+    EXPECT_EQ(user->QuestionsAsked(), c.questions);
+    EXPECT_EQ(m.p.rows, callerRows);
+    if (c.keptY.empty()) {
+      EXPECT_EQ(piped, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(piped);
+    EXPECT_EQ(Column(piped->GetYData()->values, 1), c.keptY);
+    EXPECT_EQ(piped->GetXData()->values.SizeRows(), static_cast<int>(c.keptY.size()));
+    ASSERT_EQ(piped->GetObsIDs()->Size(), static_cast<int>(c.keptY.size()));
+    EXPECT_EQ((*piped->GetObsIDs())[1], m.p.rows[1]);
+    EXPECT_EQ((*piped->GetObsIDs())[c.keptY.size()], m.p.rows[static_cast<int>(c.keptY.back() / 10)]);
+    EXPECT_STREQ(user->GetEntries()[0].details, "The observation 'O3' has 75.00% missing values.");
+  }
+}
+
+TEST(PipeTest, AllLaggedXDropsItsFirstRowsWithoutAsking) {
+  MissingCase m(2);
+  m.data = Matrix({{1, 2, 3, 4, 10}, {1, 2, 3, 4, 20}, {1, 2, 3, 4, 30}, {1, 2, 3, 4, 40}, {1, 2, 3, 4, 50}});
+  auto* user = new ScriptedUserComm();
+  datasettest::UserCommScope scope(user);
+  auto piped = Load(*m.pipe, m.p, m.data, true);
+  ASSERT_TRUE(piped);
+  EXPECT_EQ(user->QuestionsAsked(), 0u);
+  EXPECT_EQ(Column(piped->GetYData()->values, 1), (std::vector<float>{30, 40, 50}));
+  EXPECT_EQ((*piped->GetObsIDs())[1], m.p.rows[3]);
+  auto unchecked = Load(*m.pipe, m.p, m.data, false);
+  EXPECT_EQ(unchecked->GetXData()->values.SizeRows(), 5);
+  auto lagged = m.pipe->GetLagedXVariables();
+  EXPECT_EQ(lagged->size(), 4u);
+  EXPECT_TRUE(m.pipe->GetLagedYVariables()->empty());
+}
+
+TEST(PipeTest, PipedDataRecords) {
+  MissingCase m;
+  datasettest::UserCommScope scope(new ScriptedUserComm());
+  auto piped = Load(*m.pipe, m.p, m.data, false);
+  ASSERT_TRUE(piped);
+  EXPECT_EQ(piped->GetColumnTerm(4), &piped->GetXData()->terms[4]);
+  EXPECT_EQ(piped->GetColumnTerm(5), &piped->GetYData()->terms[1]);
+  EXPECT_EQ(piped->GetColumnTerm(6), nullptr);
+  const std::string bytes = worksettest::Bytes(*piped);
+  PSData back;
+  ASSERT_TRUE(worksettest::ReadBytes(bytes, back));
+  EXPECT_EQ(back.GetClasses(), nullptr);
+  EXPECT_EQ(worksettest::Bytes(back), bytes);
+
+  BlockData centred = *piped->GetXData();
+  centred.centered = true;
+  BlockData joined = centred;
+  joined.Concat(*piped->GetYData());
+  EXPECT_FALSE(joined.centered);
+  EXPECT_EQ(joined.values.SizeColumns(), 5);
+  EXPECT_EQ(joined.terms[5], m.p.Simple(5));
+}
