@@ -16,6 +16,7 @@
 #include "spectral/SpectralStrings.h"
 #include "spectral/WCSModel.h"
 #include "streams/persist/ClassCreatorRegistry.h"
+#include "streams/persist/ReadObjectAs.h"
 #include "utilities/strings/LanguageString.h"
 
 OV_DEFINE_USTREAMABLE_DATA(WCTSModel, 2, "WCTSMODEL")
@@ -23,12 +24,9 @@ OV_DEFINE_USTREAMABLE_DATA(WCTSModel, 2, "WCTSMODEL")
 namespace {
 
 bool ReadSeriesTarget(std::unique_ptr<VariableInfo>& target, std::istream& is) {
-  std::unique_ptr<UStreamBase> object(ReadObjectFromStream(is));
-  if (!object || !is.good()) return false;
-  auto* info = dynamic_cast<VariableInfo*>(object.get());
-  if (info == nullptr) return false;
-  object.release();
-  target.reset(info);
+  std::unique_ptr<VariableInfo> info = ReadObjectFromStreamAs<VariableInfo>(is);
+  if (!info) return false;
+  target = std::move(info);
   return true;
 }
 

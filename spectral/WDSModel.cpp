@@ -13,6 +13,7 @@
 #include "spectral/SpectralStrings.h"
 #include "spectral/WCSModel.h"
 #include "streams/persist/ClassCreatorRegistry.h"
+#include "streams/persist/ReadObjectAs.h"
 #include "utilities/Exception.h"
 #include "utilities/strings/LanguageString.h"
 
@@ -38,12 +39,9 @@ int DenoiseNextPowerOfTwo(int n) {
 
 // The polymorphic target variable of a time-series record.
 bool ReadTargetVariable(std::unique_ptr<VariableInfo>& target, std::istream& is) {
-  std::unique_ptr<UStreamBase> object(ReadObjectFromStream(is));
-  if (!object || !is.good()) return false;
-  auto* info = dynamic_cast<VariableInfo*>(object.get());
-  if (info == nullptr) return false;
-  object.release();
-  target.reset(info);
+  std::unique_ptr<VariableInfo> info = ReadObjectFromStreamAs<VariableInfo>(is);
+  if (!info) return false;
+  target = std::move(info);
   return true;
 }
 

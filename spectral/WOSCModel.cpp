@@ -41,6 +41,32 @@ bool ReadPartEntry(Part*& part, InputStreamDirectory& dir, unsigned short id) {
   return in != nullptr && ReadPart(part, *in);
 }
 
+// The two parts' records, compression first, in a stream directory.
+bool WriteParts(WCSModel& compression, OSCModel& correction, std::ostream& os) {
+  OutputStreamDirectory dir(os, 2);
+  dir.GetOutput(0) << compression;
+  dir.GetOutput(1) << correction;
+  dir.Close();
+  return os.good();
+}
+
+// Version 1 stored the two records one after the other, version 2 in a
+// stream directory.
+bool ReadParts(int version, WCSModel*& compression, OSCModel*& correction, std::istream& is) {
+  switch (version) {
+    case 1:
+      return ReadPart(compression, is) && ReadPart(correction, is);
+    case 2: {
+      InputStreamDirectory dir(is);
+      if (!ReadPartEntry(compression, dir, 0) || !ReadPartEntry(correction, dir, 1)) return false;
+      dir.Close();
+      return is.good();
+    }
+    default:
+      return false;
+  }
+}
+
 NCDataMatrix<float> NoPartTransform() { throw Exception(CString("The combined wavelet and OSC filter has no parts.")); }
 
 }  // namespace
@@ -115,29 +141,14 @@ bool WOSCModel::UStreamableStartWrite(std::ostream& os) {
   m_woscStarted = true;
   if (m_compression == nullptr || m_correction == nullptr) return false;
   if (!MyStreamableData.Write(os) || !SpectralModel::UStreamableStartWrite(os)) return false;
-  OutputStreamDirectory dir(os, 2);
-  dir.GetOutput(0) << *m_compression;
-  dir.GetOutput(1) << *m_correction;
-  dir.Close();
-  return os.good();
+  return WriteParts(*m_compression, *m_correction, os);
 }
 
 bool WOSCModel::UStreamableStartRead(std::istream& is) {
   if (m_woscStarted) return true;
   m_woscStarted = true;
   if (!MyStreamableData.Check(is) || !SpectralModel::UStreamableStartRead(is)) return false;
-  switch (GetUStreamVersionNumber()) {
-    case 1:
-      return ReadPart(m_compression, is) && ReadPart(m_correction, is);
-    case 2: {
-      InputStreamDirectory dir(is);
-      if (!ReadPartEntry(m_compression, dir, 0) || !ReadPartEntry(m_correction, dir, 1)) return false;
-      dir.Close();
-      return is.good();
-    }
-    default:
-      return false;
-  }
+  return ReadParts(GetUStreamVersionNumber(), m_compression, m_correction, is);
 }
 
 void WOSCModel::UStreamableReset() {
@@ -214,29 +225,14 @@ bool OSCWModel::UStreamableStartWrite(std::ostream& os) {
   m_oscwStarted = true;
   if (m_compression == nullptr || m_correction == nullptr) return false;
   if (!MyStreamableData.Write(os) || !SpectralModel::UStreamableStartWrite(os)) return false;
-  OutputStreamDirectory dir(os, 2);
-  dir.GetOutput(0) << *m_compression;
-  dir.GetOutput(1) << *m_correction;
-  dir.Close();
-  return os.good();
+  return WriteParts(*m_compression, *m_correction, os);
 }
 
 bool OSCWModel::UStreamableStartRead(std::istream& is) {
   if (m_oscwStarted) return true;
   m_oscwStarted = true;
   if (!MyStreamableData.Check(is) || !SpectralModel::UStreamableStartRead(is)) return false;
-  switch (GetUStreamVersionNumber()) {
-    case 1:
-      return ReadPart(m_compression, is) && ReadPart(m_correction, is);
-    case 2: {
-      InputStreamDirectory dir(is);
-      if (!ReadPartEntry(m_compression, dir, 0) || !ReadPartEntry(m_correction, dir, 1)) return false;
-      dir.Close();
-      return is.good();
-    }
-    default:
-      return false;
-  }
+  return ReadParts(GetUStreamVersionNumber(), m_compression, m_correction, is);
 }
 
 void OSCWModel::UStreamableReset() {
