@@ -1,20 +1,44 @@
-// PCA and single-response PLS fits of five components, each component
-// cross-validated with the default seven groups, on a generated table of
-// 10,000 observations x 1,000 float variables with a known latent
-// structure; with one thread and with every processor (argument threads:
-// 1, or 0 for all). The NIPALS iterations of one component alone are timed
-// with 1, 2, 4 and all threads.
+// NIPALS PCA and single-response PLS on three generated tables with a known
+// latent structure, autoscaled like the model library's default: a tall one
+// (10,000 x 1,000), a very tall and narrow one (100,000 x 200) and a wide
+// one of spectra (2,000 x 20,000). For each: PLS fit, PLS fit with
+// cross-validation, PCA and PCA with cross-validation, five components,
+// each cross-validated with seven groups (i mod 7); on one thread and on
+// every processor.
 //
-// Counters: "passes" is the number of whole-table reads the NIPALS
-// iterations of the main fit made (two per iteration), "GB/s" the rate of
-// those reads over the whole run (fit and cross-validation), a lower bound
-// of the memory traffic.
+// Run from a Release build (the whole suite takes a few minutes; the first
+// run of a table spends a second or two making it):
+//
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZ_BUILD_BENCH=ON
+//   cmake --build build-rel --target nipals_bench
+//   build-rel/bin/nipals_bench                                   # everything
+//   build-rel/bin/nipals_bench --benchmark_filter='10000x1000'   # one table
+//   build-rel/bin/nipals_bench --benchmark_filter='PCA/2000x'    # wide PCA
+//
+// The same file builds against older trees of the library (it uses only
+// the fitters' public interface), so that a before/after table is made by
+// copying it into both. For the loaded-machine figure, start one busy
+// process per core first, e.g. `for i in $(seq $(nproc)); do (while :; do
+// :; done) & done`, and note `uptime` beside the figures. With OpenMP's
+// own waiting, set OMP_WAIT_POLICY=passive in the environment.
+//
+// Counters: "threads" the team asked for; "passes" the whole-table reads of
+// the main fit per run (the kernels' reads of E, counted from its
+// iterations: PCA 2 per iteration, 1 for the start column and 2 for the
+// deflation; PLS 1 for the covariance check, 2 per iteration, 1 for the
+// loadings and 2 for the deflation); "GB/s" those reads over the run's
+// time. With cross-validation the rounds' reads are not counted, so there
+// it is a lower bound.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
@@ -28,12 +52,16 @@ namespace {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
-constexpr int kRows = 10000;
-constexpr int kColumns = 1000;
 constexpr int kLatent = 6;
 constexpr int kComponents = 5;
 constexpr int kGroups = 7;
 constexpr int kIterationLimit = 200;
+
+struct Shape {
+  int rows;
+  int columns;
+};
+const Shape kShapes[] = {{10000, 1000}, {100000, 200}, {2000, 20000}};
 
 struct Table {
   Matrix x;
@@ -41,42 +69,60 @@ struct Table {
 };
 
 // X = T P' + noise with latent scales 10, 7, 5, 3.5, 2.5, 1.7 and noise
-// 0.5; y = T b + noise. Columns are centred.
-const Table& GetTable() {
-  static const Table table = [] {
-    std::mt19937 random(20240517);
-    std::normal_distribution<float> normal(0.0f, 1.0f);
-    const float scale[kLatent] = {10.0f, 7.0f, 5.0f, 3.5f, 2.5f, 1.7f};
-    std::vector<float> t(static_cast<std::size_t>(kRows) * kLatent);
-    std::vector<float> p(static_cast<std::size_t>(kColumns) * kLatent);
+// 0.5; y = T b + noise. Every column of X is autoscaled (centred, unit
+// variance), y is centred.
+const Table& GetTable(int index) {
+  static std::map<int, std::unique_ptr<Table>> tables;
+  std::unique_ptr<Table>& slot = tables[index];
+  if (slot) return *slot;
+  const int rows = kShapes[index].rows;
+  const int columns = kShapes[index].columns;
+  std::mt19937 random(20240517u + static_cast<unsigned>(index));
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  const float scale[kLatent] = {10.0f, 7.0f, 5.0f, 3.5f, 2.5f, 1.7f};
+  std::vector<float> p(static_cast<std::size_t>(columns) * kLatent);
+  for (float& v : p) v = normal(random) / std::sqrt(static_cast<float>(kLatent));
+  std::vector<float> cells(static_cast<std::size_t>(rows) * columns);
+  std::vector<float> y(static_cast<std::size_t>(rows));
+  std::vector<double> sum(static_cast<std::size_t>(columns), 0.0), sumSq(static_cast<std::size_t>(columns), 0.0);
+  double ySum = 0.0;
+  for (int i = 0; i < rows; ++i) {
+    float t[kLatent];
     for (float& v : t) v = normal(random);
-    for (float& v : p) v = normal(random) / std::sqrt(static_cast<float>(kColumns));
-    Table result{Matrix(kRows, kColumns, 0.0f), Matrix(kRows, 1, 0.0f)};
-    std::vector<double> mean(kColumns + 1, 0.0);
-    for (int i = 1; i <= kRows; ++i) {
-      Vector row(kColumns, 0.0f);
-      const float* ti = &t[static_cast<std::size_t>(i - 1) * kLatent];
-      for (int j = 1; j <= kColumns; ++j) {
-        const float* pj = &p[static_cast<std::size_t>(j - 1) * kLatent];
-        float v = 0.5f * normal(random);
-        for (int a = 0; a < kLatent; ++a) v += scale[a] * ti[a] * pj[a];
-        row(j, v);
-        mean[static_cast<std::size_t>(j)] += v;
-      }
-      result.x.SetRow(i, row);
-      result.y(i, 1, ti[0] * 2.0f - ti[1] + 0.5f * ti[3] + 0.3f * normal(random));
+    float* row = &cells[static_cast<std::size_t>(i) * columns];
+    for (int j = 0; j < columns; ++j) {
+      const float* pj = &p[static_cast<std::size_t>(j) * kLatent];
+      float v = 0.5f * normal(random);
+      for (int a = 0; a < kLatent; ++a) v += scale[a] * t[a] * pj[a];
+      row[j] = v;
+      sum[static_cast<std::size_t>(j)] += v;
+      sumSq[static_cast<std::size_t>(j)] += static_cast<double>(v) * v;
     }
-    Vector centre(kColumns, 0.0f);
-    for (int j = 1; j <= kColumns; ++j) centre(j, static_cast<float>(mean[static_cast<std::size_t>(j)] / kRows));
-    result.x.TransformToDotSubRowVector(centre);
-    return result;
-  }();
-  return table;
+    y[static_cast<std::size_t>(i)] = t[0] * 2.0f - t[1] + 0.5f * t[3] + 0.3f * normal(random);
+    ySum += y[static_cast<std::size_t>(i)];
+  }
+  slot = std::make_unique<Table>(Table{Matrix(rows, columns, 0.0f), Matrix(rows, 1, 0.0f)});
+  std::vector<float> mean(static_cast<std::size_t>(columns)), invSd(static_cast<std::size_t>(columns));
+  for (int j = 0; j < columns; ++j) {
+    const double m = sum[static_cast<std::size_t>(j)] / rows;
+    const double var = sumSq[static_cast<std::size_t>(j)] / rows - m * m;
+    mean[static_cast<std::size_t>(j)] = static_cast<float>(m);
+    invSd[static_cast<std::size_t>(j)] = var > 0 ? static_cast<float>(1.0 / std::sqrt(var)) : 1.0f;
+  }
+  Vector row(columns, 0.0f);
+  for (int i = 0; i < rows; ++i) {
+    const float* source = &cells[static_cast<std::size_t>(i) * columns];
+    for (int j = 0; j < columns; ++j)
+      row(j + 1, (source[j] - mean[static_cast<std::size_t>(j)]) * invSd[static_cast<std::size_t>(j)]);
+    slot->x.SetRow(i + 1, row);
+    slot->y(i + 1, 1, static_cast<float>(y[static_cast<std::size_t>(i)] - ySum / rows));
+  }
+  return *slot;
 }
 
 // threads: 1 switches threading off, 0 takes every processor. The
-// threading control's set-up lets the runtime shrink teams on a busy
-// machine; a benchmark wants the team it asked for.
+// threading control's set-up lets OpenMP shrink teams on a busy machine; a
+// benchmark wants the team it asked for.
 void SetThreads(int threads) {
   using NCMultiThreading::ThreadingControl;
   ThreadingControl::Reset();
@@ -91,114 +137,96 @@ void SetThreads(int threads) {
 
 void Restore() { NCMultiThreading::ThreadingControl::Reset(); }
 
-void Report(benchmark::State& state, long iterations) {
-  const double bytes = 2.0 * iterations * kRows * static_cast<double>(kColumns) * sizeof(float);
-  state.counters["passes"] = benchmark::Counter(2.0 * iterations, benchmark::Counter::kAvgIterations);
+void Report(benchmark::State& state, const Table& table, double passes) {
+  const double bytes = passes * table.x.SizeRows() * static_cast<double>(table.x.SizeColumns()) * sizeof(float);
+  state.counters["passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
   state.counters["GB/s"] = benchmark::Counter(bytes / 1e9, benchmark::Counter::kIsRate);
   state.counters["threads"] = NCMultiThreading::ThreadingControl::IsThreadingOn()
                                   ? NCMultiThreading::ThreadingControl::GetNumberOfProcessors()
                                   : 1;
 }
 
-void BM_PcaFiveComponentsWithCrossValidation(benchmark::State& state) {
-  const Table& table = GetTable();
-  SetThreads(static_cast<int>(state.range(0)));
-  long iterations = 0;
+void Pca(benchmark::State& state, int tableIndex, int threads, bool crossValidate) {
+  const Table& table = GetTable(tableIndex);
+  const int K = table.x.SizeColumns();
+  SetThreads(threads);
+  double passes = 0;
   for (auto _ : state) {
     NCPCA pca(&table.x, kIterationLimit);
-    Vector reference(kColumns, 0.0f);
-    for (int j = 1; j <= kColumns; ++j) reference(j, static_cast<float>(table.x.GetColumnSS(j, 0.0)));
+    Vector reference(K, 1.0f);
     float cum = 0.0f;
-    Vector cumVar(kColumns, 0.0f);
+    Vector cumVar(K, 0.0f);
     for (int a = 1; a <= kComponents; ++a) {
       pca.NextComponent(nullptr, nullptr, 0, nullptr);
-      iterations += pca.GetIterations();
-      PCACrossValidation cv(&pca, cum, cumVar, kGroups, nullptr, nullptr);
-      cv.NextComponent(reference, nullptr);
-      cum = cv.GetQ2TotCum();
-      cumVar = cv.GetQ2XVarCum();
+      passes += 2.0 * pca.GetIterations() + 3.0;
+      if (crossValidate) {
+        PCACrossValidation cv(&pca, cum, cumVar, kGroups, nullptr, nullptr);
+        cv.NextComponent(reference, nullptr);
+        cum = cv.GetQ2TotCum();
+        cumVar = cv.GetQ2XVarCum();
+      }
       pca.CalculateResiduals();
     }
     benchmark::DoNotOptimize(cum);
-    state.counters["Q2cum"] = cum;
+    if (crossValidate) state.counters["Q2cum"] = cum;
   }
-  Report(state, iterations);
+  Report(state, table, passes);
   Restore();
 }
 
-void BM_PlsFiveComponentsWithCrossValidation(benchmark::State& state) {
-  const Table& table = GetTable();
-  SetThreads(static_cast<int>(state.range(0)));
-  long iterations = 0;
+void Pls(benchmark::State& state, int tableIndex, int threads, bool crossValidate) {
+  const Table& table = GetTable(tableIndex);
+  SetThreads(threads);
+  double passes = 0;
   for (auto _ : state) {
     NCPLS pls(&table.x, &table.y, kIterationLimit);
-    const Vector reference(1, static_cast<float>(table.y.GetSS()));
+    const Vector reference(1, 1.0f);
     float cum = 0.0f;
     Vector cumVar(1, 0.0f);
     for (int a = 1; a <= kComponents; ++a) {
       pls.NextComponent(nullptr, nullptr, true, true);
-      iterations += pls.GetIterations();
-      PLSCrossValidation cv(&pls, cum, cumVar, kGroups, nullptr);
-      const Vector w = (*pls.GetWprim())[a];
-      cv.NextComponent(&w, kIterationLimit, reference, nullptr, true);
-      cum = cv.GetQ2TotCum();
-      cumVar = cv.GetQ2YVarCum();
+      passes += 2.0 * pls.GetIterations() + 4.0;
+      if (crossValidate) {
+        PLSCrossValidation cv(&pls, cum, cumVar, kGroups, nullptr);
+        const Vector w = (*pls.GetWprim())[a];
+        cv.NextComponent(&w, kIterationLimit, reference, nullptr, true);
+        cum = cv.GetQ2TotCum();
+        cumVar = cv.GetQ2YVarCum();
+      }
       pls.CalculateResiduals();
     }
     benchmark::DoNotOptimize(cum);
-    state.counters["Q2cum"] = cum;
+    if (crossValidate) state.counters["Q2cum"] = cum;
   }
-  Report(state, iterations);
-  Restore();
-}
-
-// One PCA component without cross-validation: the NIPALS iterations alone.
-void BM_PcaComponentIterations(benchmark::State& state) {
-  const Table& table = GetTable();
-  SetThreads(static_cast<int>(state.range(0)));
-  long iterations = 0;
-  for (auto _ : state) {
-    NCPCA pca(&table.x, kIterationLimit);
-    pca.NextComponent(nullptr, nullptr, 0, nullptr);
-    iterations += pca.GetIterations();
-  }
-  Report(state, iterations);
-  Restore();
-}
-
-// The start vector of a component: the column with the largest sum of
-// squares, found by reading every column.
-void BM_StartColumn(benchmark::State& state) {
-  const Table& table = GetTable();
-  SetThreads(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(table.x.GetNIPALSStartColumn());
+  Report(state, table, passes);
   Restore();
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartColumn)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PcaComponentIterations)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_PcaFiveComponentsWithCrossValidation)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_PlsFiveComponentsWithCrossValidation)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  struct Case {
+    const char* name;
+    void (*run)(benchmark::State&, int, int, bool);
+    bool crossValidate;
+  };
+  const Case cases[] = {
+      {"PLS", &Pls, false}, {"PLS+CV", &Pls, true}, {"PCA", &Pca, false}, {"PCA+CV", &Pca, true}};
+  for (int t = 0; t < 3; ++t)
+    for (const Case& c : cases)
+      for (int threads : {1, 0}) {
+        const std::string name = std::string(c.name) + "/" + std::to_string(kShapes[t].rows) + "x" +
+                                 std::to_string(kShapes[t].columns) + "/threads:" + (threads == 1 ? "1" : "all");
+        const Case cc = c;
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [cc, t, threads](benchmark::State& state) {
+                                       cc.run(state, t, threads, cc.crossValidate);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -155,6 +155,12 @@ public:
   NCDataVector<T> RegressRows(const NCDataVector<T>& p) const;
   NCDataVector<T> SpecialNipalsRegressRowsFix(const NCDataVector<T>& p, const IndexVector* groupVector = nullptr,
                                               int excludedGroup = -1) const;
+  // Both regressions of one NIPALS iteration in a single read of the
+  // matrix: t = SpecialNipalsRegressRowsFix(p, groupVector, excludedGroup)
+  // and next = SpecialNipalsRegressColumnsFix(t, groupVector,
+  // excludedGroup), with the same bits as the two calls.
+  void SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& p, const IndexVector* groupVector,
+                                              int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next) const;
   NCDataVector<T> SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>& p, int group, int groups) const;
   NCDataVector<T> GetNIPALSStartColumn() const;
 

@@ -11,7 +11,15 @@ constinit std::atomic<int> ThreadingControl::teamSize{1};
 namespace {
 // A count below one is no team; it is taken as one thread.
 int AtLeastOne(int n) { return n > 1 ? n : 1; }
+
+thread_local int serialDepth = 0;
 }  // namespace
+
+ThreadingControl::SerialScope::SerialScope() { ++serialDepth; }
+
+ThreadingControl::SerialScope::~SerialScope() { --serialDepth; }
+
+bool ThreadingControl::IsSerialScope() { return serialDepth > 0; }
 
 int ThreadingControl::GetNumberOfProcessors() { return numberOfProcessors.load(); }
 
@@ -19,7 +27,7 @@ void ThreadingControl::SetNumberOfProcessors(int n) { numberOfProcessors.store(n
 
 bool ThreadingControl::IsThreadingOn() { return threadingOn.load(); }
 
-int ThreadingControl::TeamSize() { return teamSize.load(); }
+int ThreadingControl::TeamSize() { return serialDepth > 0 ? 1 : teamSize.load(); }
 
 void ThreadingControl::SetThreadingIsOn(bool on) {
   const int team = on ? AtLeastOne(numberOfProcessors.load()) : 1;

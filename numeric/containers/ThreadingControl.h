@@ -4,8 +4,9 @@
 // region of the core names TeamSize() in its num_threads clause, so a switch
 // made on any thread holds for computations started on every thread (the
 // OpenMP team size set by omp_set_num_threads belongs to the calling thread
-// alone). Code that starts its own workers asks IsThreadingOn and
-// GetNumberOfProcessors.
+// alone), and so does every job of TaskTeam.h, whose helpers sleep rather
+// than spin between tasks. Code that starts its own workers asks
+// IsThreadingOn and GetNumberOfProcessors.
 //
 // The state is atomic: it may be read and changed from any thread. A
 // computation that is already running keeps the team it started with.
@@ -27,8 +28,20 @@ public:
 
   // The number of threads a parallel region of the numeric core asks for:
   // the processor count while threading is on, otherwise one. Never below
-  // one.
+  // one. One on a thread that is running a task of a parallel job (see
+  // TaskTeam.h): a job's tasks are serial inside, so their results do not
+  // depend on how many threads the job had.
   static int TeamSize();
+
+  // While one lives, TeamSize() answers one on the thread that made it.
+  class SerialScope {
+  public:
+    SerialScope();
+    ~SerialScope();
+    SerialScope(const SerialScope&) = delete;
+    SerialScope& operator=(const SerialScope&) = delete;
+  };
+  static bool IsSerialScope();
 
   ThreadingControl& operator=(const ThreadingControl&) { return *this; }
 

@@ -4,9 +4,10 @@
 // values, and the check that refuses operands whose shapes do not fit.
 //
 // Every sum is accumulated in double precision, also for float data. The
-// complete-data sums run four accumulators side by side; a sum is always
-// formed in the same order for the same data, whatever the team size, so a
-// kernel gives the same bits with one thread as with many.
+// complete-data sums run several accumulators side by side (four for
+// double data, sixteen for float data); a sum is always formed in the same
+// order for the same data, whatever the team size, so a kernel gives the
+// same bits with one thread as with many.
 #include "numeric/containers/MissingValue.h"
 
 // The part-th of parts contiguous pieces of [first, end).
@@ -14,6 +15,18 @@ inline void NCSplitRange(int first, int end, int parts, int part, int& pieceBegi
   const long long n = end > first ? static_cast<long long>(end) - first : 0;
   pieceBegin = first + static_cast<int>(n * part / parts);
   pieceEnd = first + static_cast<int>(n * (part + 1) / parts);
+}
+
+// The rows of one task of a job over the rows of a matrix (TaskTeam.h):
+// about 2^18 cells, at least 16 rows, at most all of them. Depends on the
+// shape alone, so that sums formed block by block have the same order
+// whatever the number of threads.
+inline int NCRowsPerTask(int width, int rows) {
+  const long long cells = 1LL << 18;
+  long long perTask = cells / (width > 1 ? width : 1);
+  if (perTask < 16) perTask = 16;
+  const int most = rows > 1 ? rows : 1;
+  return perTask < most ? static_cast<int>(perTask) : most;
 }
 
 // A regression whose denominator, a sum of squares, is below this gives no
@@ -58,6 +71,20 @@ inline double NCDotComplete(const T* a, const T* b, int n) {
   for (; i <= n; ++i) s0 += static_cast<double>(a[i]) * b[i];
   return (s0 + s1) + (s2 + s3);
 }
+
+// The float kernels of the NIPALS regressions, in a vector version for the
+// processor at hand (chosen once). Every version forms each sum with the
+// same operations in the same order, so they give the same bits.
+//
+// a'b over positions 1..n of two complete float arrays, with sixteen
+// partial sums (eight pairs: pair l holds the products at offsets 2l and
+// 2l + 1 of each run of sixteen), so that the additions do not wait on one
+// another.
+double NCDotCompleteFloat(const float* a, const float* b, int n);
+// sums[j] += factor * x[j] for j = 0 .. n - 1.
+void NCAddScaledFloat(double* sums, const float* x, double factor, int n);
+
+inline double NCDotComplete(const float* a, const float* b, int n) { return NCDotCompleteFloat(a, b, n); }
 
 // Over positions 1..n that are not excluded: all = sum a^2 over present a;
 // cross = sum a b and pairs = sum a^2 over the positions where both are

@@ -8,17 +8,14 @@
 // finite number of T, or that lands exactly on the marker, is stored as
 // missing and counted, so the per-row, per-column and total counts always
 // equal the cells that hold the marker.
-#include <omp.h>
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
-#include "numeric/containers/ThreadingControl.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
-
-// Every parallel region asks for the team the process-wide switch allows.
-using NCMultiThreading::ThreadingControl;
 
 namespace {
 
@@ -309,26 +306,34 @@ NCDataMatrix<T>& NCDataMatrix<T>::AddVprimV(const NCDataVector<T>& u, const NCDa
   const T ff = static_cast<T>(f);
   const int n = rows, k = columns;
   NCDataVector<T>* rowArray = rowData;
-  int added = 0;
-#pragma omp parallel for schedule(static) reduction(+ : added) num_threads(ThreadingControl::TeamSize())
-  for (int i = 1; i <= n; ++i) {
-    NCDataVector<T>& row = rowArray[i];
-    if (uv[i] == NCMisVal<T>) {
-      if (row.numMisVal == k) continue;
-      T* x = row.data;
-      for (int j = 1; j <= k; ++j) {
-        if (x[j] == NCMisVal<T>) continue;
-        x[j] = NCMisVal<T>;
-        ++added;
+  // Blocks of rows as tasks whose helpers sleep rather than spin while they
+  // wait (TaskTeam.h); each row is changed by one task.
+  const int blockRows = NCRowsPerTask(k, n);
+  const int blocks = (n + blockRows - 1) / blockRows;
+  std::vector<int> addedBy(static_cast<std::size_t>(blocks), 0);
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    int added = 0;
+    const int last = std::min(n, (block + 1) * blockRows);
+    for (int i = 1 + block * blockRows; i <= last; ++i) {
+      NCDataVector<T>& row = rowArray[i];
+      if (uv[i] == NCMisVal<T>) {
+        if (row.numMisVal == k) continue;
+        T* x = row.data;
+        for (int j = 1; j <= k; ++j) {
+          if (x[j] == NCMisVal<T>) continue;
+          x[j] = NCMisVal<T>;
+          ++added;
 #pragma omp atomic
-        ++counts[j];
+          ++counts[j];
+        }
+        row.numMisVal = k;
+        continue;
       }
-      row.numMisVal = k;
-      continue;
+      AddFV(*this, static_cast<T>(ff * uv[i]), vvals, mode, i, added, counts);
     }
-    AddFV(*this, static_cast<T>(ff * uv[i]), vvals, mode, i, added, counts);
-  }
-  numMisVal += added;
+    addedBy[static_cast<std::size_t>(block)] = added;
+  });
+  for (int added : addedBy) numMisVal += added;
   return *this;
 }
 

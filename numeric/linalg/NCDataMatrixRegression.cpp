@@ -2,45 +2,50 @@
 // (loadings) and every row on a loading vector (scores), skipping missing
 // cells pair by pair, and the start vector of the iteration.
 //
-// The column regressions read the matrix row by row: each thread owns a
-// contiguous block of columns and walks the rows over a tile of its block,
-// so the matrix is read once per call and every coefficient is summed in
-// row order whatever the team size.
-#include <omp.h>
-
+// Both regressions split the matrix into tasks of a fixed size that depends
+// only on the matrix's shape (TaskTeam.h): the row regression into blocks of
+// rows, the column regression into blocks of rows times tiles of columns,
+// each task summing its block in row order into a slot of its own; the
+// slots are then added in block order. So every coefficient is formed in
+// the same order whatever the number of threads, and a thread the machine
+// does not run holds up no more than one task.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
-#include "numeric/containers/ThreadingControl.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
-
-// Every parallel region asks for the team the process-wide switch allows.
-using NCMultiThreading::ThreadingControl;
 
 namespace {
 
 constexpr int kColumnTile = 2048;
 
-// Sums of the columns [c0, c1) over the rows where t is present: num = x t
-// over the present cells; partial = t^2 over the present cells (complete
-// rows add to one shared sum, rows with missing cells to the column's).
+// num[j] += td * x[j] for j = 0 .. n - 1: the vector kernel for float rows.
+inline void NipalsAddScaledRow(double* num, const float* x, double td, int n) { NCAddScaledFloat(num, x, td, n); }
+inline void NipalsAddScaledRow(double* num, const double* x, double td, int n) {
+  for (int j = 0; j < n; ++j) num[j] += td * x[j];
+}
+
+// Sums of the columns [c0, c1) over the rows [r0, r1] where t is present:
+// num = x t over the present cells; partial = t^2 over the present cells
+// (complete rows add to one shared sum, rows with missing cells to the
+// column's).
 template <typename T>
-void ColumnBlockSums(const NCDataVector<T>* rowData, int rows, const T* t, bool tMissing, int c0, int c1, double* num,
-                     double* partial) {
+void ColumnBlockSums(const NCDataVector<T>* rowData, int r0, int r1, const T* t, bool tMissing, int c0, int c1,
+                     double* num, double* partial) {
   const int width = c1 - c0;
   std::fill(num, num + width, 0.0);
   std::fill(partial, partial + width, 0.0);
   double completeRows = 0.0;
-  for (int i = 1; i <= rows; ++i) {
+  for (int i = r0; i <= r1; ++i) {
     const T ti = t[i];
     if (tMissing && ti == NCMisVal<T>) continue;
     const double td = ti;
     const NCDataVector<T>& row = rowData[i];
     const T* x = row.GetVector() + c0;
     if (row.GetNumMisVal() == 0) {
-      for (int j = 0; j < width; ++j) num[j] += td * x[j];
+      NipalsAddScaledRow(num, x, td, width);
       completeRows += td * td;
     } else {
       const double tt = td * td;
@@ -146,34 +151,35 @@ NCDataVector<T> NCDataMatrix<T>::RegressColumnsBody(const NCDataVector<T>& regre
   const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
   const int* columnMissing = columnMisVal->GetPtr();
   const int tile = std::min(k, kColumnTile);
-  const int maxThreads = ThreadingControl::TeamSize();
-  std::vector<double> work(static_cast<std::size_t>(maxThreads) * static_cast<std::size_t>(tile) * 2);
-  std::vector<int> written(static_cast<std::size_t>(maxThreads), 0);
-  const NCDataVector<T>* rowArray = rowData;
+  const int tiles = (k + tile - 1) / tile;
   const int nRows = rows;
-#pragma omp parallel num_threads(maxThreads)
-  {
-    const int team = omp_get_num_threads();
-    const int me = omp_get_thread_num();
-    int first = 0, end = 0;
-    NCSplitRange(1, k + 1, team, me, first, end);
-    double* num = work.data() + static_cast<std::size_t>(me) * static_cast<std::size_t>(tile) * 2;
-    double* partial = num + tile;
-    int count = 0;
-    for (int c0 = first; c0 < end; c0 += tile) {
-      const int c1 = std::min(c0 + tile, end);
-      ColumnBlockSums(rowArray, nRows, tv, tMissing, c0, c1, num, partial);
-      for (int j = c0; j < c1; ++j) {
-        if (groupOf != nullptr && groupOf[j] == excludedGroup) continue;
-        if (StoreCoefficient(values, j, num[j - c0], partial[j - c0], ss, pattern, floored, columnMissing[j], nRows))
-          ++count;
-      }
+  const int blockRows = NCRowsPerTask(tile, nRows);
+  const int blocks = nRows > 0 ? (nRows + blockRows - 1) / blockRows : 1;
+  // Block b's sums of column j at [b][j - 1] of num and of partial.
+  const std::size_t width = static_cast<std::size_t>(k);
+  std::vector<double> sums(static_cast<std::size_t>(blocks) * width * 2, 0.0);
+  const NCDataVector<T>* rowArray = rowData;
+  NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
+    const int b = task / tiles;
+    const int c0 = 1 + (task % tiles) * tile;
+    const int c1 = std::min(c0 + tile, k + 1);
+    double* num = sums.data() + static_cast<std::size_t>(b) * width * 2 + static_cast<std::size_t>(c0 - 1);
+    const int r0 = 1 + b * blockRows;
+    const int r1 = std::min(nRows, (b + 1) * blockRows);
+    ColumnBlockSums(rowArray, r0, r1, tv, tMissing, c0, c1, num, num + width);
+  });
+  int written = 0;
+  for (int j = 1; j <= k; ++j) {
+    if (groupOf != nullptr && groupOf[j] == excludedGroup) continue;
+    double num = 0.0, partial = 0.0;
+    for (int b = 0; b < blocks; ++b) {
+      const double* block = sums.data() + static_cast<std::size_t>(b) * width * 2;
+      num += block[j - 1];
+      partial += block[width + static_cast<std::size_t>(j - 1)];
     }
-    written[static_cast<std::size_t>(me)] = count;
+    if (StoreCoefficient(values, j, num, partial, ss, pattern, floored, columnMissing[j], nRows)) ++written;
   }
-  int total = 0;
-  for (int c : written) total += c;
-  result.numMisVal = k - total;
+  result.numMisVal = k - written;
   return result;
 }
 
@@ -182,7 +188,7 @@ void NCDataMatrix<T>::RegressOneColumn(T* values, int j, const NCDataMatrix& x, 
                                        int pattern, int& counter) {
   if (t.size() != x.rows || j < 1 || j > x.columns) NCThrowDimensionMismatch("RegressOneColumn");
   double num = 0.0, partial = 0.0;
-  ColumnBlockSums(x.rowData, x.rows, t.GetVector(), t.GetNumMisVal() > 0, j, j + 1, &num, &partial);
+  ColumnBlockSums(x.rowData, 1, x.rows, t.GetVector(), t.GetNumMisVal() > 0, j, j + 1, &num, &partial);
   if (StoreCoefficient(values, j, num, partial, ss, pattern, false, x.GetColumnMisVal(j), x.rows)) --counter;
 }
 
@@ -192,7 +198,7 @@ void NCDataMatrix<T>::SpecialNipalsRegressOneColumnFix(T* values, int j, const N
                                                        int& counter) {
   if (t.size() != x.rows || j < 1 || j > x.columns) NCThrowDimensionMismatch("SpecialNipalsRegressOneColumnFix");
   double num = 0.0, partial = 0.0;
-  ColumnBlockSums(x.rowData, x.rows, t.GetVector(), t.GetNumMisVal() > 0, j, j + 1, &num, &partial);
+  ColumnBlockSums(x.rowData, 1, x.rows, t.GetVector(), t.GetNumMisVal() > 0, j, j + 1, &num, &partial);
   if (StoreCoefficient(values, j, num, partial, ss, pattern, true, x.GetColumnMisVal(j), x.rows)) --counter;
 }
 
@@ -213,7 +219,59 @@ NCDataVector<T> NCDataMatrix<T>::SpecialNipalsRegressColumnsFix(const NCDataVect
   return RegressColumnsBody(t, true, groupVector, excludedGroup);
 }
 
-// mode 0: plain; 1: floored; 2: floored, group vector; 3: floored, groups.
+namespace {
+
+// The regression of one row on p. mode 0: plain; 1: floored; 2: floored,
+// group vector; 3: floored, arithmetic groups.
+template <typename T>
+struct RowOnLoading {
+  const T* pv;
+  int k;
+  int mode;
+  const int* groupOf;
+  int group;
+  int groups;
+  bool pMissing;
+  bool excluding;
+  double ppSS;  // p'p, shared by complete rows when nothing is excluded
+
+  RowOnLoading(const NCDataVector<T>& p, int mode_, const int* groupOf_, int group_, int groups_)
+      : pv(p.GetVector()),
+        k(p.size()),
+        mode(mode_),
+        groupOf(groupOf_),
+        group(group_),
+        groups(groups_),
+        pMissing(p.GetNumMisVal() > 0),
+        excluding(mode_ == 2 || (mode_ == 3 && groups_ > 1)),
+        ppSS(pMissing || excluding ? 0.0 : NCDotComplete(pv, pv, k)) {}
+
+  T operator()(const NCDataVector<T>& row) const {
+    double cross, pairs, all;
+    bool anyPair = false;
+    if (!excluding && !pMissing && row.GetNumMisVal() == 0) {
+      cross = NCDotComplete(pv, row.GetVector(), k);
+      pairs = all = ppSS;
+      anyPair = k > 0;
+    } else if (mode == 2) {
+      NCPairSums(pv, row.GetVector(), k, pMissing, row.GetNumMisVal() > 0, NCGroupVectorExclusion{groupOf, group},
+                 cross, pairs, all, anyPair);
+    } else if (mode == 3 && groups > 1) {
+      NCPairSums(pv, row.GetVector(), k, pMissing, row.GetNumMisVal() > 0, NCModuloExclusion{group, groups}, cross,
+                 pairs, all, anyPair);
+    } else {
+      NCPairSums(pv, row.GetVector(), k, pMissing, row.GetNumMisVal() > 0, NCNoExclusion{}, cross, pairs, all,
+                 anyPair);
+    }
+    if (!anyPair || pairs < NCTinyDenominator) return NCMisVal<T>;
+    double denominator = pairs;
+    if (mode != 0 && all * (1.0 / 3.0) > denominator) denominator = all * (1.0 / 3.0);
+    return NCFiniteOrMisVal<T>(cross / denominator);
+  }
+};
+
+}  // namespace
+
 template <typename T>
 NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regressor, int mode,
                                                  const IndexVector* groupVector, int group, int groups) const {
@@ -226,45 +284,113 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
   result.ForceUnlink();
   T* values = result.data;
   const int n = rows;
-  const int k = columns;
-  const T* pv = p.GetVector();
-  const bool pMissing = p.GetNumMisVal() > 0;
-  const bool excluding = mode == 2 || (mode == 3 && groups > 1);
-  // Complete rows against a complete p without exclusion share p'p.
-  const double ppSS = pMissing || excluding ? 0.0 : NCDotComplete(pv, pv, k);
+  const RowOnLoading<T> regress(p, mode, mode == 2 ? groupVector->GetPtr() : nullptr, group, groups);
   const NCDataVector<T>* rowArray = rowData;
+  const int blockRows = NCRowsPerTask(columns, n);
+  const int blocks = (n + blockRows - 1) / blockRows;
+  std::vector<int> missingOf(static_cast<std::size_t>(std::max(blocks, 0)), 0);
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    int missing = 0;
+    const int last = std::min(n, (block + 1) * blockRows);
+    for (int i = 1 + block * blockRows; i <= last; ++i) {
+      const T value = regress(rowArray[i]);
+      values[i] = value;
+      missing += value == NCMisVal<T> ? 1 : 0;
+    }
+    missingOf[static_cast<std::size_t>(block)] = missing;
+  });
   int missing = 0;
-#pragma omp parallel for schedule(static) reduction(+ : missing) num_threads(ThreadingControl::TeamSize())
-  for (int i = 1; i <= n; ++i) {
-    const NCDataVector<T>& row = rowArray[i];
-    double cross, pairs, all;
-    bool anyPair = false;
-    if (!excluding && !pMissing && row.GetNumMisVal() == 0) {
-      cross = NCDotComplete(pv, row.GetVector(), k);
-      pairs = all = ppSS;
-      anyPair = k > 0;
-    } else if (mode == 2) {
-      NCPairSums(pv, row.GetVector(), k, pMissing, row.GetNumMisVal() > 0,
-                 NCGroupVectorExclusion{groupVector->GetPtr(), group}, cross, pairs, all, anyPair);
-    } else if (mode == 3 && groups > 1) {
-      NCPairSums(pv, row.GetVector(), k, pMissing, row.GetNumMisVal() > 0, NCModuloExclusion{group, groups}, cross,
-                 pairs, all, anyPair);
-    } else {
-      NCPairSums(pv, row.GetVector(), k, pMissing, row.GetNumMisVal() > 0, NCNoExclusion{}, cross, pairs, all,
-                 anyPair);
-    }
-    double b = NCMisVal<double>;
-    if (anyPair && !(pairs < NCTinyDenominator)) {
-      double denominator = pairs;
-      if (mode != 0 && all * (1.0 / 3.0) > denominator) denominator = all * (1.0 / 3.0);
-      b = cross / denominator;
-    }
-    const T value = b == NCMisVal<double> ? NCMisVal<T> : NCFiniteOrMisVal<T>(b);
-    values[i] = value;
-    missing += value == NCMisVal<T> ? 1 : 0;
-  }
+  for (int m : missingOf) missing += m;
   result.numMisVal = missing;
   return result;
+}
+
+template <typename T>
+void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& regressor,
+                                                             const IndexVector* groupVector, int excludedGroup,
+                                                             NCDataVector<T>& t, NCDataVector<T>& next) const {
+  const int n = rows;
+  const int k = columns;
+  if (n == 0 || k == 0) {
+    t = SpecialNipalsRegressRowsFix(regressor, groupVector, excludedGroup);
+    next = SpecialNipalsRegressColumnsFix(t, groupVector, excludedGroup);
+    return;
+  }
+  const NCDataVector<T> p(regressor);  // the outputs may be the regressor
+  if (p.size() != k) NCThrowDimensionMismatch("RegressRows");
+  if (groupVector != nullptr && groupVector->size() < k) NCThrowDimensionMismatch("RegressRows");
+  const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
+  const RowOnLoading<T> regress(p, groupVector != nullptr ? 2 : 1, groupOf, excludedGroup, 1);
+  NCDataVector<T> scores(n, T(0));
+  scores.ForceUnlink();
+  T* tv = scores.data;
+  // The row blocks of the column regression (RegressColumnsBody), so that
+  // every column sum is formed in the same order as there.
+  const int tile = std::min(k, kColumnTile);
+  const int blockRows = NCRowsPerTask(tile, n);
+  const int blocks = (n + blockRows - 1) / blockRows;
+  const std::size_t width = static_cast<std::size_t>(k);
+  std::vector<double> sums(static_cast<std::size_t>(blocks) * width * 2, 0.0);
+  std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
+  const NCDataVector<T>* rowArray = rowData;
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    const int r0 = 1 + block * blockRows;
+    const int r1 = std::min(n, (block + 1) * blockRows);
+    int missing = 0;
+    double* num = sums.data() + static_cast<std::size_t>(block) * width * 2;
+    double* partial = num + width;
+    double completeRows = 0.0;
+    // Each row's score, then at once its share of the column sums while the
+    // row is still in the cache: the matrix is read once for both
+    // regressions. Row by row, as in ColumnBlockSums, so the sums agree.
+    for (int i = r0; i <= r1; ++i) {
+      const NCDataVector<T>& row = rowArray[i];
+      const T value = regress(row);
+      tv[i] = value;
+      if (value == NCMisVal<T>) {
+        ++missing;
+        continue;
+      }
+      const double td = value;
+      const T* x = row.GetVector() + 1;
+      if (row.GetNumMisVal() == 0) {
+        NipalsAddScaledRow(num, x, td, k);
+        completeRows += td * td;
+      } else {
+        const double tt = td * td;
+        for (int j = 0; j < k; ++j) {
+          if (x[j] == NCMisVal<T>) continue;
+          num[j] += td * x[j];
+          partial[j] += tt;
+        }
+      }
+    }
+    for (int j = 0; j < k; ++j) partial[j] += completeRows;
+    missingOf[static_cast<std::size_t>(block)] = missing;
+  });
+  int missing = 0;
+  for (int m : missingOf) missing += m;
+  scores.numMisVal = missing;
+
+  NCDataVector<T> loadings(k, NCMisVal<T>);
+  loadings.ForceUnlink();
+  const double ss = scores.GetSS();
+  const int pattern = (numMisVal != 0 ? 1 : 0) | (missing > 0 ? 2 : 0);
+  const int* columnMissing = columnMisVal->GetPtr();
+  int written = 0;
+  for (int j = 1; j <= k; ++j) {
+    if (groupOf != nullptr && groupOf[j] == excludedGroup) continue;
+    double num = 0.0, partial = 0.0;
+    for (int b = 0; b < blocks; ++b) {
+      const double* block = sums.data() + static_cast<std::size_t>(b) * width * 2;
+      num += block[j - 1];
+      partial += block[width + static_cast<std::size_t>(j - 1)];
+    }
+    if (StoreCoefficient(loadings.data, j, num, partial, ss, pattern, true, columnMissing[j], n)) ++written;
+  }
+  loadings.numMisVal = k - written;
+  t = scores;
+  next = loadings;
 }
 
 template <typename T>
@@ -367,7 +493,9 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
                                                                         int) const;                                \
   template NCDataVector<T> NCDataMatrix<T>::SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>&, int,    \
                                                                                    int) const;                     \
-  template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const;
+  template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const;                                          \
+  template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
+      const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&) const;
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)

@@ -2,20 +2,15 @@
 // uncentred correlation of every column with a vector, and the grid-count
 // density of the columns as points in the space of the rows. Sums are
 // accumulated in double precision; a statistic that cannot be formed is -99.
-#include <omp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
-#include "numeric/containers/ThreadingControl.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/NDimensionalMatrix.h"
 #include "platform/ncutil/NCError.h"
-
-// Every parallel region asks for the team the process-wide switch allows.
-using NCMultiThreading::ThreadingControl;
 
 namespace {
 
@@ -45,16 +40,26 @@ double NCDataMatrix<T>::GetMean() const {
 
 template <typename T>
 double NCDataMatrix<T>::GetSS() const {
-  double ss = 0.0;
   const NCDataVector<T>* rowArray = rowData;
   const int n = rows;
   const int k = columns;
-#pragma omp parallel for schedule(static) reduction(+ : ss) num_threads(ThreadingControl::TeamSize())
-  for (int i = 1; i <= n; ++i) {
-    const NCDataVector<T>& row = rowArray[i];
-    if (k > 0 && row.GetNumMisVal() >= k) continue;
-    ss += row.GetSS();
-  }
+  // Blocks of rows fixed by the shape, added in block order: the same sum
+  // whatever the number of threads.
+  const int blockRows = NCRowsPerTask(k, n);
+  const int blocks = (n + blockRows - 1) / blockRows;
+  std::vector<double> blockSS(static_cast<std::size_t>(blocks), 0.0);
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    double ss = 0.0;
+    const int last = std::min(n, (block + 1) * blockRows);
+    for (int i = 1 + block * blockRows; i <= last; ++i) {
+      const NCDataVector<T>& row = rowArray[i];
+      if (k > 0 && row.GetNumMisVal() >= k) continue;
+      ss += row.GetSS();
+    }
+    blockSS[static_cast<std::size_t>(block)] = ss;
+  });
+  double ss = 0.0;
+  for (double s : blockSS) ss += s;
   return ss;
 }
 

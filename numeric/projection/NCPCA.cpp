@@ -88,6 +88,14 @@ NCPCA& NCPCA::operator=(const NCPCA& other) {
 NCPCA::~NCPCA() = default;
 
 bool NCPCA::NextComponent(NCProgress* progress, const Groups* groups, int group, const Vector* start) {
+  return Extract(progress, false, groups, group, start);
+}
+
+bool NCPCA::NextComponentQuietly(const Groups* groups, int group, const Vector* start) {
+  return Extract(nullptr, true, groups, group, start);
+}
+
+bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int group, const Vector* start) {
   const Matrix& E = *m_E;
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
@@ -98,7 +106,10 @@ bool NCPCA::NextComponent(NCProgress* progress, const Groups* groups, int group,
 
   Vector p, t;
   if (N == 1) {
-    p = E[1];
+    // A copy of its own: the row's storage may be shared with a matrix that
+    // other threads copy at the same time, and use counts are not atomic.
+    p = Vector(K, 0.0f);
+    for (int j = 1; j <= K; ++j) p(j, E[1][j]);
     const double length = p.Normalise();
     t = Vector(1, length == -99.0 ? NCMisVal<float> : NCFiniteOrMisVal<float>(length));
     m_iterations = 1;
@@ -108,16 +119,22 @@ bool NCPCA::NextComponent(NCProgress* progress, const Groups* groups, int group,
     NCProgress* shown = progress;
     int r = 0;
     double h = 0.0;
+    // Each pass over E gives the scores of one iteration and, from them, the
+    // loadings of the next, so an iteration reads E once.
+    Vector pNext = E.SpecialNipalsRegressColumnsFix(t, groups, group);
     do {
       const Vector tOld(t);
-      p = E.SpecialNipalsRegressColumnsFix(t, groups, group);
+      p = pNext;
       p.Normalise();
-      t = E.SpecialNipalsRegressRowsFix(p, groups, group);
+      E.SpecialNipalsRegressRowsThenColumnsFix(p, groups, group, t, pNext);
       const double d = t.Difference(tOld);
       if (d == -99.0) ThrowNotComputed();
       h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
       ++r;
-      if (r == 1) {
+      if (quiet) {
+        if (NCProgress::IsBreakRequested())
+          throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
+      } else if (r == 1) {
         if (shown != nullptr) {
           shown->SetRange(static_cast<float>(-h), 0.0f);
         } else {

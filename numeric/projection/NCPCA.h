@@ -41,6 +41,10 @@ class NCPCA : public virtual UStreamBase {
   // starts the scores; null takes the NIPALS start column of the residuals.
   // Returns true; failures raise NCError.
   bool NextComponent(NCProgress* progress, const Groups* groups, int group, const Vector* start);
+  // The same without any progress object, for a fit that runs as one of
+  // several parallel tasks whose caller reports for them: a break request
+  // ends it with the error a progress object's break gives.
+  bool NextComponentQuietly(const Groups* groups, int group, const Vector* start);
   // Removes the newest component from the residuals.
   virtual void CalculateResiduals();
 
@@ -64,6 +68,7 @@ class NCPCA : public virtual UStreamBase {
   struct State;
   void Adopt(State& state);
   bool ReadVersion1(std::istream& s);
+  bool Extract(NCProgress* progress, bool quiet, const Groups* groups, int group, const Vector* start);
 
   bool m_written = false;
   std::unique_ptr<Matrix> m_Pprim;

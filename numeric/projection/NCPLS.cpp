@@ -160,7 +160,7 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
   const int a = m_components + 1;
   std::unique_ptr<NCProgress> own;
   NCProgress* shown = progress;
-  Vector w, t, c;
+  Vector w, t, c, pOfT;
   int r = 0;
   double h = 0.0;
   do {
@@ -175,7 +175,13 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
         throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::XYCorrelationZero)), 1);
     }
     w.Normalise();
-    t = E.SpecialNipalsRegressRowsFix(w);
+    if (M < 2) {
+      // The only iteration: the loadings come from the same read of E as
+      // the scores.
+      E.SpecialNipalsRegressRowsThenColumnsFix(w, nullptr, -1, t, pOfT);
+    } else {
+      t = E.SpecialNipalsRegressRowsFix(w);
+    }
     c = F.SpecialNipalsRegressColumnsFix(t);
     u = F.SpecialNipalsRegressRowsFix(c);
     ++r;
@@ -204,7 +210,7 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
   if (strict && shown != nullptr && shown->IsBreakPressed())
     throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PLSComponentBroken)), 0);
 
-  const Vector p = E.SpecialNipalsRegressColumnsFix(t);
+  const Vector p = M < 2 ? pOfT : E.SpecialNipalsRegressColumnsFix(t);
   ProjectionKernels::AppendRow(*m_Wprim, w);
   ProjectionKernels::AppendRow(*m_Pprim, p);
   ProjectionKernels::AppendRow(*m_Tprim, t);

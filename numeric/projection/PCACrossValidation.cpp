@@ -3,11 +3,15 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/ProjectionKernels.h"
@@ -121,40 +125,10 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   ProjectionKernels::ClearRows(m_PSet);
   ProjectionKernels::ClearRows(m_TSet);
 
-  for (int g = 0; g < G; ++g) {
-    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, g + 1, G).GetString());
-    {
-      const Matrix training = ProjectionKernels::SelectRows(E, m_observationGroups, g, false);
-      const Vector start = training.SpecialNipalsRegressRowsFix(pFull);
-      NCPCA fit(&training, limit);
-      {
-        SubRange range(shown, static_cast<float>(g), g + 0.5f);
-        fit.NextComponent(shown, nullptr, 0, &start);
-      }
-      Vector loading((*fit.GetPprim())[1]);
-      if (ProjectionKernels::DotPresent(loading, pFull) < 0.0) loading *= -1.0;
-      ProjectionKernels::AppendRow(m_PSet, loading);
-    }
-
-    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, g + 1, G).GetString());
-    {
-      NCPCA fit(&E, limit);
-      {
-        SubRange range(shown, g + 0.5f, static_cast<float>(g + 1));
-        fit.NextComponent(shown, &m_variableGroups, g, &tFull);
-      }
-      int left = 0;
-      for (int i = 1; i <= K; ++i)
-        if (m_variableGroups[i] == g) ++left;
-      // Scores from fewer variables come out smaller; the factor brings
-      // them back to the scale of all of them.
-      float scale = std::sqrt(static_cast<float>(K) / static_cast<float>(K - left));
-      Vector score((*fit.GetTprim())[1]);
-      if (ProjectionKernels::DotPresent(score, tFull) < 0.0) scale = -scale;
-      score *= scale;
-      ProjectionKernels::AppendRow(m_TSet, score);
-    }
-  }
+  if (ThreadingControl::TeamSize() > 1 && G > 1)
+    RoundsInParallel(pFull, tFull, limit, shown);
+  else
+    RoundsInOrder(pFull, tFull, limit, shown);
 
   std::vector<double> ss, press;
   Predict(ss, press);
@@ -179,6 +153,132 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   } else {
     m_Q2Tot = NCFiniteOrMisVal<float>((ssTotal - pressTotal) / ssTotal);
     m_Q2TotCum = NCFiniteOrMisVal<float>(1.0 - (1.0 - m_Q2TotCum) * std::min(pressTotal / ssTotal, 1.1));
+  }
+}
+
+namespace {
+
+// The number of variables of group g and the factor that brings scores
+// from the others back to the scale of all of them.
+float ColumnRoundScale(const NCIntegralVector<int, -99>& variableGroups, int K, int g) {
+  int left = 0;
+  for (int i = 1; i <= K; ++i)
+    if (variableGroups[i] == g) ++left;
+  return std::sqrt(static_cast<float>(K) / static_cast<float>(K - left));
+}
+
+// A copy that shares no storage, made on the calling thread: use counts
+// are plain integers, so a vector that tasks on other threads copy must be
+// their own.
+NCDataVector<float> OwnCopy(const NCDataVector<float>& v) {
+  NCDataVector<float> copy(v);
+  copy.ForceUnlink();
+  return copy;
+}
+
+}  // namespace
+
+void PCACrossValidation::RoundsInOrder(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown) {
+  const Matrix& E = *m_model->GetResiduals();
+  const int K = E.SizeColumns();
+  const int G = m_groupCount;
+  for (int g = 0; g < G; ++g) {
+    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, g + 1, G).GetString());
+    {
+      const Matrix training = ProjectionKernels::SelectRows(E, m_observationGroups, g, false);
+      const Vector start = training.SpecialNipalsRegressRowsFix(pFull);
+      NCPCA fit(&training, limit);
+      {
+        SubRange range(shown, static_cast<float>(g), g + 0.5f);
+        fit.NextComponent(shown, nullptr, 0, &start);
+      }
+      Vector loading((*fit.GetPprim())[1]);
+      if (ProjectionKernels::DotPresent(loading, pFull) < 0.0) loading *= -1.0;
+      ProjectionKernels::AppendRow(m_PSet, loading);
+    }
+
+    shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, g + 1, G).GetString());
+    {
+      NCPCA fit(&E, limit);
+      {
+        SubRange range(shown, g + 0.5f, static_cast<float>(g + 1));
+        fit.NextComponent(shown, &m_variableGroups, g, &tFull);
+      }
+      float scale = ColumnRoundScale(m_variableGroups, K, g);
+      Vector score((*fit.GetTprim())[1]);
+      if (ProjectionKernels::DotPresent(score, tFull) < 0.0) scale = -scale;
+      score *= scale;
+      ProjectionKernels::AppendRow(m_TSet, score);
+    }
+  }
+}
+
+// The same rounds as RoundsInOrder, two tasks per group (its rows round,
+// then its columns round), each serial inside: the same numbers whatever
+// the number of threads. Everything a task copies or changes is its own:
+// the matrices it fits on (made here, sharing the rows of E, and kept until
+// every task has ended so that no task frees a shared row), and copies of
+// the start vectors. The calling thread reports progress when it finishes a
+// task; the fits poll the break request.
+void PCACrossValidation::RoundsInParallel(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown) {
+  const Matrix& E = *m_model->GetResiduals();
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int G = m_groupCount;
+  const std::size_t rounds = static_cast<std::size_t>(G);
+  std::vector<Matrix> rowsOf(rounds), allOf(rounds);
+  std::vector<Vector> pStart(rounds), tStart(rounds), loadings(rounds), scores(rounds);
+  Groups noGroups(N, 0);
+  for (std::size_t g = 0; g < rounds; ++g) {
+    rowsOf[g] = ProjectionKernels::SelectRows(E, m_observationGroups, static_cast<int>(g), false);
+    allOf[g] = ProjectionKernels::SelectRows(E, noGroups, -1, false);
+    pStart[g] = OwnCopy(pFull);
+    tStart[g] = OwnCopy(tFull);
+  }
+  // The text names the round the calling thread works on; the value counts
+  // the ended rounds, half a group each.
+  const auto showRound = [&](int task) {
+    const auto text = task % 2 == 0 ? ProjectionStrings::CVRoundRows : ProjectionStrings::CVRoundColumns;
+    shown->SetText(ProjectionStrings::FormatRoundText(text, task / 2 + 1, G).GetString());
+  };
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> ended{0};
+  std::atomic<int> lastShown{0};
+  showRound(0);
+  NCMultiThreading::RunTasks(2 * G, [&](int task) {
+    const bool onCaller = std::this_thread::get_id() == caller;
+    if (onCaller && task != lastShown.load()) {
+      showRound(task);
+      lastShown.store(task);
+    }
+    const int g = task / 2;
+    const std::size_t slot = static_cast<std::size_t>(g);
+    if (task % 2 == 0) {
+      const Vector start = rowsOf[slot].SpecialNipalsRegressRowsFix(pStart[slot]);
+      NCPCA fit(&rowsOf[slot], limit);
+      fit.NextComponentQuietly(nullptr, 0, &start);
+      Vector loading((*fit.GetPprim())[1]);
+      loading.ForceUnlink();
+      if (ProjectionKernels::DotPresent(loading, pStart[slot]) < 0.0) loading *= -1.0;
+      loadings[slot] = loading;
+    } else {
+      NCPCA fit(&allOf[slot], limit);
+      fit.NextComponentQuietly(&m_variableGroups, g, &tStart[slot]);
+      float scale = ColumnRoundScale(m_variableGroups, K, g);
+      Vector score((*fit.GetTprim())[1]);
+      score.ForceUnlink();
+      if (ProjectionKernels::DotPresent(score, tStart[slot]) < 0.0) scale = -scale;
+      score *= scale;
+      scores[slot] = score;
+    }
+    const int done = ended.fetch_add(1) + 1;
+    if (onCaller) shown->SetValue(0.5f * static_cast<float>(done));
+  });
+  if (lastShown.load() != 2 * G - 1) showRound(2 * G - 1);
+  shown->SetValue(static_cast<float>(G));
+  for (std::size_t g = 0; g < rounds; ++g) {
+    ProjectionKernels::AppendRow(m_PSet, loadings[g]);
+    ProjectionKernels::AppendRow(m_TSet, scores[g]);
   }
 }
 

@@ -54,6 +54,10 @@ class PCACrossValidation {
   const Groups& GetVariableGroups() const { return m_variableGroups; }
 
  private:
+  // The rounds of every group: loadings without its observations into
+  // PSet, scores without its variables into TSet.
+  void RoundsInOrder(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown);
+  void RoundsInParallel(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown);
   // Sums of squares and PRESS of every variable over the cells with both
   // estimates, and the prediction residuals.
   void Predict(std::vector<double>& ss, std::vector<double>& press);

@@ -1,11 +1,15 @@
 #include "numeric/projection/PLSCrossValidation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
@@ -90,60 +94,54 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   ProjectionKernels::ClearRows(m_TSet);
   m_SSYOriginal = m_SSY;
 
-  std::vector<int> testRows, trainRows;
-  for (int g = 0; g < G; ++g) {
-    if (shown != nullptr)
-      shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
-    const Matrix testX = ProjectionKernels::SelectRows(E, m_observationGroups, g, true, &testRows);
-    const Matrix trainX = ProjectionKernels::SelectRows(E, m_observationGroups, g, false, &trainRows);
-    Matrix trainY = ProjectionKernels::SelectRows(F, m_observationGroups, g, false);
-    if (a == 1) m_SSYOriginal(g + 1, static_cast<float>(trainY.GetSS()));
-
-    NCPLS fit(&trainX, &trainY, iterationLimit);
-    fit.NextComponent(shown, w, silent, false);
-    // Only the Y residuals of the group's fit are looked at; its X
-    // residuals are never formed.
-    const Vector& trainT = (*fit.GetTprim())[1];
-    trainY.AddVprimV(trainT, (*fit.GetCprim())[1], -1.0f);
-    m_SSY(g + 1, static_cast<float>(trainY.GetSS()));
-
-    NCPLSPred pred(&testX, fit.GetWprim(), fit.GetPprim(), fit.GetCprim(), 0.9999f);
-    pred.CalcNextComponent();
-    const Vector& testT = pred.GetTPred();
-    const Matrix& yHat = *pred.GetYPred();
-
-    Vector scores(N);
-    for (std::size_t r = 0; r < trainRows.size(); ++r) scores(trainRows[r], trainT[static_cast<int>(r) + 1]);
-    for (std::size_t r = 0; r < testRows.size(); ++r) {
-      const int i = testRows[r];
-      const int row = static_cast<int>(r) + 1;
-      scores(i, testT[row]);
-      m_TPred(i, testT[row]);
-      for (int m = 1; m <= M; ++m) {
-        const float f = F[i][m];
-        const float predicted = yHat[row][m];
-        float residual;
-        if (f == NCMisVal<float>)
-          residual = NCMisVal<float>;
-        else if (predicted == NCMisVal<float>)
-          residual = f;
-        else
-          residual = NCFiniteOrMisVal<float>(static_cast<double>(f) - predicted);
-        m_YPredResiduals(i, m, residual);
-      }
+  if (NCMultiThreading::ThreadingControl::TeamSize() > 1 && G > 1) {
+    // One task per group, each serial inside, so the numbers are those of
+    // the rounds in order. What a task copies or changes is its own (use
+    // counts are plain integers): its training and test matrices are made
+    // here, the ones it changes with storage of their own, and kept until
+    // every task has ended; the group fits report no progress.
+    const std::size_t groups = static_cast<std::size_t>(G);
+    std::vector<PLSRoundData> rounds(groups);
+    std::vector<Matrix> trainX(groups), trainY(groups), testX(groups);
+    std::vector<Vector> start(groups);
+    for (std::size_t g = 0; g < groups; ++g) {
+      PLSRoundData& round = rounds[g];
+      testX[g] = ProjectionKernels::SelectRows(E, m_observationGroups, static_cast<int>(g), true, &round.testRows);
+      testX[g].ForceUnlink();
+      trainX[g] = ProjectionKernels::SelectRows(E, m_observationGroups, static_cast<int>(g), false, &round.trainRows);
+      trainY[g] = ProjectionKernels::SelectRows(F, m_observationGroups, static_cast<int>(g), false);
+      trainY[g].ForceUnlink();
+      start[g] = *w;
+      start[g].ForceUnlink();
     }
-
-    ProjectionKernels::AppendRow(m_WSet, (*fit.GetWprim())[1]);
-    ProjectionKernels::AppendRow(m_CSet, (*fit.GetCprim())[1]);
-    ProjectionKernels::AppendRow(m_PSet, (*fit.GetPprim())[1]);
-    ProjectionKernels::AppendRow(m_TSet, scores);
-    if (ProjectionKernels::DotPresent(m_WSet.back(), *w) < 0.0) {
-      ProjectionKernels::NegateLastRow(m_WSet);
-      ProjectionKernels::NegateLastRow(m_PSet);
-      ProjectionKernels::NegateLastRow(m_TSet);
-      ProjectionKernels::NegateLastRow(m_CSet);
-      for (int i : testRows)
-        if (m_TPred[i] != NCMisVal<float>) m_TPred(i, -m_TPred[i]);
+    // The text names the round the calling thread works on.
+    const auto showRound = [&](int g) {
+      if (shown != nullptr)
+        shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
+    };
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> lastShown{0};
+    showRound(0);
+    NCMultiThreading::RunTasks(G, [&](int task) {
+      if (std::this_thread::get_id() == caller && task != lastShown.load()) {
+        showRound(task);
+        lastShown.store(task);
+      }
+      const std::size_t g = static_cast<std::size_t>(task);
+      FitRound(rounds[g], trainX[g], trainY[g], testX[g], &start[g], iterationLimit, nullptr, true);
+    });
+    if (lastShown.load() != G - 1) showRound(G - 1);
+    for (int g = 0; g < G; ++g) MergeRound(g, rounds[static_cast<std::size_t>(g)], *w, a == 1);
+  } else {
+    for (int g = 0; g < G; ++g) {
+      if (shown != nullptr)
+        shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
+      PLSRoundData round;
+      const Matrix testX = ProjectionKernels::SelectRows(E, m_observationGroups, g, true, &round.testRows);
+      const Matrix trainX = ProjectionKernels::SelectRows(E, m_observationGroups, g, false, &round.trainRows);
+      Matrix trainY = ProjectionKernels::SelectRows(F, m_observationGroups, g, false);
+      FitRound(round, trainX, trainY, testX, w, iterationLimit, shown, silent);
+      MergeRound(g, round, *w, a == 1);
     }
   }
 
@@ -174,5 +172,67 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   } else {
     m_Q2Tot = NCFiniteOrMisVal<float>((ss - press) / ss);
     m_Q2TotCum = NCFiniteOrMisVal<float>(1.0 - (1.0 - m_Q2TotCum) * std::min(press / ss, 1.1));
+  }
+}
+
+void PLSCrossValidation::FitRound(PLSRoundData& round, const Matrix& trainX, Matrix& trainY, const Matrix& testX,
+                                  const Vector* w, int iterationLimit, NCProgress* shown, bool silent) {
+  round.ssyOriginal = trainY.GetSS();
+  NCPLS fit(&trainX, &trainY, iterationLimit);
+  fit.NextComponent(shown, w, silent, false);
+  // Only the Y residuals of the group's fit are looked at; its X residuals
+  // are never formed.
+  round.trainT = (*fit.GetTprim())[1];
+  trainY.AddVprimV(round.trainT, (*fit.GetCprim())[1], -1.0f);
+  round.ssy = trainY.GetSS();
+
+  NCPLSPred pred(&testX, fit.GetWprim(), fit.GetPprim(), fit.GetCprim(), 0.9999f);
+  pred.CalcNextComponent();
+  round.testT = pred.GetTPred();
+  round.yHat = *pred.GetYPred();
+  round.w = (*fit.GetWprim())[1];
+  round.c = (*fit.GetCprim())[1];
+  round.p = (*fit.GetPprim())[1];
+}
+
+void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent) {
+  const Matrix& F = *m_model->GetYResiduals();
+  const int N = F.SizeRows();
+  const int M = F.SizeColumns();
+  if (firstComponent) m_SSYOriginal(g + 1, static_cast<float>(round.ssyOriginal));
+  m_SSY(g + 1, static_cast<float>(round.ssy));
+  Vector scores(N);
+  for (std::size_t r = 0; r < round.trainRows.size(); ++r)
+    scores(round.trainRows[r], round.trainT[static_cast<int>(r) + 1]);
+  for (std::size_t r = 0; r < round.testRows.size(); ++r) {
+    const int i = round.testRows[r];
+    const int row = static_cast<int>(r) + 1;
+    scores(i, round.testT[row]);
+    m_TPred(i, round.testT[row]);
+    for (int m = 1; m <= M; ++m) {
+      const float f = F[i][m];
+      const float predicted = round.yHat[row][m];
+      float residual;
+      if (f == NCMisVal<float>)
+        residual = NCMisVal<float>;
+      else if (predicted == NCMisVal<float>)
+        residual = f;
+      else
+        residual = NCFiniteOrMisVal<float>(static_cast<double>(f) - predicted);
+      m_YPredResiduals(i, m, residual);
+    }
+  }
+
+  ProjectionKernels::AppendRow(m_WSet, round.w);
+  ProjectionKernels::AppendRow(m_CSet, round.c);
+  ProjectionKernels::AppendRow(m_PSet, round.p);
+  ProjectionKernels::AppendRow(m_TSet, scores);
+  if (ProjectionKernels::DotPresent(m_WSet.back(), w) < 0.0) {
+    ProjectionKernels::NegateLastRow(m_WSet);
+    ProjectionKernels::NegateLastRow(m_PSet);
+    ProjectionKernels::NegateLastRow(m_TSet);
+    ProjectionKernels::NegateLastRow(m_CSet);
+    for (int i : round.testRows)
+      if (m_TPred[i] != NCMisVal<float>) m_TPred(i, -m_TPred[i]);
   }
 }

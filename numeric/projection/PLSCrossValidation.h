@@ -7,10 +7,22 @@
 //
 // Made after NCPLS::NextComponent and before NCPLS::CalculateResiduals, so
 // that the residuals still hold the component. The fit is not owned.
+#include <vector>
+
 #include "numeric/containers/NCDataMatrix.h"
 
 class NCPLS;
 class NCProgress;
+
+// What one group's round gives: its fit on the other observations and the
+// predictions of its own.
+struct PLSRoundData {
+  std::vector<int> testRows, trainRows;
+  NCDataVector<float> trainT, testT, w, c, p;
+  NCDataMatrix<float> yHat;
+  double ssyOriginal = 0.0;  // training Y before the fit
+  double ssy = 0.0;          // and after
+};
 
 class PLSCrossValidation : public virtual UStreamBase {
  public:
@@ -55,6 +67,12 @@ class PLSCrossValidation : public virtual UStreamBase {
   const Groups& GetObservationGroups() const { return m_observationGroups; }
 
  private:
+  // One group's fit and prediction; trainY loses the fitted component.
+  static void FitRound(PLSRoundData& round, const Matrix& trainX, Matrix& trainY, const Matrix& testX, const Vector* w,
+                       int iterationLimit, NCProgress* shown, bool silent);
+  // Takes a round's results into the sets, in group order.
+  void MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent);
+
   Matrix m_YPredResiduals;
   Matrix m_WSet;
   Matrix m_CSet;

@@ -1,0 +1,27 @@
+#pragma once
+// Parallel jobs of the numeric core that need not wait busily: a job is a
+// number of independent tasks, run by the calling thread together with
+// helper threads that sleep (block) between jobs instead of spinning, so
+// that a busy machine loses no processor time to idle helpers.
+//
+// Tasks are handed out one at a time in increasing order as threads become
+// free, so a helper the machine does not run for a while leaves its share
+// to the others, and the job is never much slower than on the calling
+// thread alone. Every task runs serially inside (ThreadingControl::TeamSize()
+// answers one on its thread), so what a task computes never depends on the
+// number of threads: a job whose tasks write disjoint results gives the
+// same bits with one thread as with many.
+//
+// The job uses ThreadingControl::TeamSize() threads at most. It runs on the
+// calling thread alone, in task order, when that is one, inside a task of
+// another job, or while another thread's job holds the helpers.
+#include <functional>
+
+namespace NCMultiThreading {
+
+// Runs task(i) for every i in [0, count) and returns when all have ended.
+// When tasks throw, the exception of the lowest such task is rethrown after
+// every task already started has ended; tasks after it are not started.
+void RunTasks(int count, const std::function<void(int)>& task);
+
+}  // namespace NCMultiThreading

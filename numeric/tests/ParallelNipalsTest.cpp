@@ -1,0 +1,307 @@
+// The parallel jobs of the numeric core and what they must keep: every task
+// runs once, errors come back in task order, tasks are serial inside; and
+// NIPALS fits with their cross-validations give the same bits with one
+// thread as with any other number, with and without missing values, for
+// tall and wide tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/projection/NCPCA.h"
+#include "numeric/projection/NCPLS.h"
+#include "numeric/projection/PCACrossValidation.h"
+#include "numeric/projection/PLSCrossValidation.h"
+#include "numeric/tests/ProjectionTestSupport.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
+#include "platform/testing/TestRounds.h"
+
+using NCMultiThreading::RunTasks;
+using NCMultiThreading::ThreadingControl;
+using projectiontest::M;
+using projectiontest::Matrix;
+using projectiontest::Noise;
+using projectiontest::Vector;
+using projectiontest::WithMissing;
+
+namespace {
+
+// Restores the load-time threading state whatever a test did.
+struct ParallelNipalsTest : ::testing::Test {
+  void TearDown() override { ThreadingControl::Reset(); }
+};
+
+void UseThreadCount(int n) {
+  ThreadingControl::SetNumberOfProcessors(n);
+  ThreadingControl::SetThreadingIsOn(n > 1);
+}
+
+// Two strong latent directions and some noise, so that the fits converge
+// in few iterations whatever the shape.
+Matrix LatentTable(int rows, int columns, unsigned seed) {
+  const Matrix scores = Noise(rows, 2, seed);
+  const Matrix loadings = Noise(2, columns, seed + 1);
+  const Matrix noise = Noise(rows, columns, seed + 2);
+  Matrix x(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i) {
+    Vector row(columns, 0.0f);
+    for (int j = 1; j <= columns; ++j)
+      row(j, 8.0f * scores[i][1] * loadings[1][j] + 3.0f * scores[i][2] * loadings[2][j] + 0.2f * noise[i][j]);
+    x.SetRow(i, row);
+  }
+  return x;
+}
+
+Matrix LatentResponses(const Matrix& x, int count) {
+  Matrix y(x.SizeRows(), count, 0.0f);
+  for (int i = 1; i <= x.SizeRows(); ++i)
+    for (int m = 1; m <= count; ++m) y(i, m, x[i][1] - 0.5f * m * x[i][2] + 0.1f * x[i][3]);
+  return y;
+}
+
+// Everything a fit and its cross-validations give, in one list of numbers.
+struct FitNumbers {
+  std::vector<float> numbers;
+  void Add(const Vector& v) {
+    numbers.push_back(static_cast<float>(v.size()));
+    for (int i = 1; i <= v.size(); ++i) numbers.push_back(v[i]);
+  }
+  void Add(const Matrix& m) {
+    numbers.push_back(static_cast<float>(m.SizeRows()));
+    for (int i = 1; i <= m.SizeRows(); ++i) Add(m[i]);
+  }
+  void Add(float f) { numbers.push_back(f); }
+};
+
+FitNumbers PcaNumbers(const Matrix& x, int components) {
+  FitNumbers out;
+  NCPCA pca(&x, 200);
+  Vector reference(x.SizeColumns(), 1.0f);
+  float cum = 0.0f;
+  Vector cumVar(x.SizeColumns(), 0.0f);
+  for (int a = 1; a <= components; ++a) {
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    out.Add(static_cast<float>(pca.GetIterations()));
+    PCACrossValidation cv(&pca, cum, cumVar, 7, nullptr, nullptr);
+    cv.NextComponent(reference, nullptr);
+    cum = cv.GetQ2TotCum();
+    cumVar = cv.GetQ2XVarCum();
+    out.Add(cv.GetPSet());
+    out.Add(cv.GetTSet());
+    out.Add(cv.GetXPredResiduals());
+    out.Add(cv.GetQ2XVar());
+    out.Add(cv.GetQ2Tot());
+    out.Add(cum);
+    pca.CalculateResiduals();
+  }
+  out.Add(*pca.GetPprim());
+  out.Add(*pca.GetTprim());
+  out.Add(*pca.GetResiduals());
+  return out;
+}
+
+FitNumbers PlsNumbers(const Matrix& x, const Matrix& y, int components) {
+  FitNumbers out;
+  NCPLS pls(&x, &y, 200);
+  const Vector reference(y.SizeColumns(), 1.0f);
+  float cum = 0.0f;
+  Vector cumVar(y.SizeColumns(), 0.0f);
+  for (int a = 1; a <= components; ++a) {
+    pls.NextComponent(nullptr, nullptr, true, true);
+    PLSCrossValidation cv(&pls, cum, cumVar, 7, nullptr);
+    const Vector w = (*pls.GetWprim())[a];
+    cv.NextComponent(&w, 200, reference, nullptr, true);
+    cum = cv.GetQ2TotCum();
+    cumVar = cv.GetQ2YVarCum();
+    out.Add(cv.GetWSet());
+    out.Add(cv.GetPSet());
+    out.Add(cv.GetCSet());
+    out.Add(cv.GetTSet());
+    out.Add(cv.GetTPred());
+    out.Add(cv.GetYPredResiduals());
+    out.Add(cv.GetSSY());
+    out.Add(cv.GetSSYOriginal());
+    out.Add(cv.GetQ2YVar());
+    out.Add(cum);
+    pls.CalculateResiduals();
+  }
+  out.Add(*pls.GetWprim());
+  out.Add(*pls.GetPprim());
+  out.Add(*pls.GetCprim());
+  out.Add(*pls.GetTprim());
+  out.Add(*pls.GetUprim());
+  out.Add(*pls.GetXResiduals());
+  return out;
+}
+
+// The same bits, number for number; names the first that differs.
+void ExpectSameBitsAs(const FitNumbers& actual, const FitNumbers& expected, const std::string& what) {
+  ASSERT_EQ(actual.numbers.size(), expected.numbers.size()) << what;
+  for (std::size_t i = 0; i < expected.numbers.size(); ++i) {
+    if (std::memcmp(&actual.numbers[i], &expected.numbers[i], sizeof(float)) != 0) {
+      ADD_FAILURE() << what << ": number " << i << " is " << actual.numbers[i] << ", with one thread "
+                    << expected.numbers[i];
+      return;
+    }
+  }
+}
+
+struct NipalsTable {
+  const char* name;
+  Matrix x;
+};
+
+// NipalsTables large enough that every kernel splits them into several tasks.
+std::vector<NipalsTable> NipalsTables(bool full) {
+  const int scale = full ? 4 : 1;
+  const Matrix tall = LatentTable(800 * scale, 350, 11);
+  const Matrix wide = LatentTable(40 * scale, 7000, 21);
+  return {{"tall", tall},
+          {"tall with missing values", WithMissing(tall, 23)},
+          {"wide", wide},
+          {"wide with missing values", WithMissing(wide, 17)}};
+}
+
+}  // namespace
+
+TEST_F(ParallelNipalsTest, EveryTaskRunsOnceAndSeriallyInside) {
+  UseThreadCount(4);
+  for (int count : {0, 1, 3, 200}) {
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+    std::atomic<int> parallelInside{0};
+    RunTasks(count, [&](int i) {
+      ++runs[static_cast<std::size_t>(i)];
+      if (ThreadingControl::TeamSize() != 1) ++parallelInside;
+      // A job started inside a task runs on the task's own thread.
+      RunTasks(3, [&](int) {
+        if (ThreadingControl::TeamSize() != 1) ++parallelInside;
+      });
+    });
+    for (int i = 0; i < count; ++i) EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << count << " tasks";
+    EXPECT_EQ(parallelInside.load(), 0);
+  }
+  EXPECT_EQ(ThreadingControl::TeamSize(), 4) << "the calling thread's team is back";
+}
+
+TEST_F(ParallelNipalsTest, TheFirstFailingTaskGivesTheError) {
+  for (int threads : {1, 4}) {
+    UseThreadCount(threads);
+    std::atomic<int> started{0};
+    try {
+      RunTasks(100, [&](int i) {
+        ++started;
+        if (i == 40 || i == 70) throw std::runtime_error("task " + std::to_string(i));
+      });
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "task 40") << threads << " threads";
+    }
+    // Tasks after the failing one are not started once it has failed; those
+    // before it always are.
+    EXPECT_GE(started.load(), 41);
+    EXPECT_LE(started.load(), 100);
+  }
+}
+
+TEST_F(ParallelNipalsTest, JobsFromSeveralThreadsAtOnceAllEnd) {
+  UseThreadCount(4);
+  std::vector<long long> sums(4, 0);
+  std::vector<std::thread> callers;
+  for (int c = 0; c < 4; ++c)
+    callers.emplace_back([&sums, c] {
+      for (int round = 0; round < 20; ++round) {
+        std::vector<long long> part(50, 0);
+        RunTasks(50, [&](int i) { part[static_cast<std::size_t>(i)] = i + c; });
+        for (long long v : part) sums[static_cast<std::size_t>(c)] += v;
+      }
+    });
+  for (std::thread& t : callers) t.join();
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(sums[static_cast<std::size_t>(c)], 20 * (50 * 49 / 2 + 50 * c));
+}
+
+TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
+  typedef NCIntegralVector<int, -99> Groups;
+  struct Case {
+    const char* name;
+    Matrix x;
+    bool withGroups;
+  };
+  Matrix emptyRow = WithMissing(LatentTable(700, 450, 31), 13);
+  for (int j = 1; j <= emptyRow.SizeColumns(); ++j) emptyRow(5, j, M);
+  const std::vector<Case> cases = {
+      {"complete, several row blocks", LatentTable(700, 450, 31), false},
+      {"missing cells", WithMissing(LatentTable(700, 450, 31), 13), false},
+      {"missing cells and variable groups", WithMissing(LatentTable(700, 450, 31), 13), true},
+      {"a row without values", emptyRow, false},
+      {"wide, several column tiles", WithMissing(LatentTable(30, 5000, 41), 7), true},
+  };
+  for (int threads : {1, 4}) {
+    UseThreadCount(threads);
+    for (const Case& c : cases) {
+      const int K = c.x.SizeColumns();
+      Groups groups(K, 0);
+      for (int j = 1; j <= K; ++j) groups(j) = j % 5;
+      const Groups* g = c.withGroups ? &groups : nullptr;
+      Vector p = c.x.SpecialNipalsRegressColumnsFix(c.x.GetNIPALSStartColumn(), g, 2);
+      p.Normalise();
+      const Vector t = c.x.SpecialNipalsRegressRowsFix(p, g, 2);
+      const Vector next = c.x.SpecialNipalsRegressColumnsFix(t, g, 2);
+      Vector tFused, nextFused;
+      c.x.SpecialNipalsRegressRowsThenColumnsFix(p, g, 2, tFused, nextFused);
+      const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
+      FitNumbers expected, actual;
+      expected.Add(t);
+      expected.Add(next);
+      expected.Add(static_cast<float>(t.GetNumMisVal()));
+      expected.Add(static_cast<float>(next.GetNumMisVal()));
+      actual.Add(tFused);
+      actual.Add(nextFused);
+      actual.Add(static_cast<float>(tFused.GetNumMisVal()));
+      actual.Add(static_cast<float>(nextFused.GetNumMisVal()));
+      ExpectSameBitsAs(actual, expected, what);
+    }
+  }
+}
+
+TEST_F(ParallelNipalsTest, ABreakStopsTheRoundsRunningOnHelpers) {
+  const Matrix x = LatentTable(300, 40, 51);
+  UseThreadCount(4);
+  NCPCA pca(&x, 200);
+  pca.NextComponent(nullptr, nullptr, 0, nullptr);
+  PCACrossValidation cv(&pca, 7, nullptr, nullptr);
+  NCProgress progress("cv", 0.0f, 1.0f);
+  NCProgress::RequestBreak();
+  EXPECT_THROW(cv.NextComponent(Vector(40, 1.0f), &progress), NCError);
+  NCProgress::ClearBreak();
+  // Without the request the same object completes.
+  cv.NextComponent(Vector(40, 1.0f), &progress);
+  EXPECT_EQ(cv.GetPSet().SizeRows(), 7);
+}
+
+TEST_F(ParallelNipalsTest, OneThreadAndManyGiveTheSameBits) {
+  const bool full = TestRounds(0, 1) == 1;
+  const int most = std::max(ThreadingControl::GetNumberOfProcessors(), 4);
+  for (const NipalsTable& table : NipalsTables(full)) {
+    const Matrix y1 = LatentResponses(table.x, 1);
+    const Matrix y3 = WithMissing(LatentResponses(table.x, 3), 29);
+    UseThreadCount(1);
+    const FitNumbers pca = PcaNumbers(table.x, 2);
+    const FitNumbers pls1 = PlsNumbers(table.x, y1, 2);
+    const FitNumbers pls3 = PlsNumbers(table.x, y3, 2);
+    const std::vector<int> counts = full ? std::vector<int>{2, 3, most} : std::vector<int>{most};
+    for (int threads : counts) {
+      UseThreadCount(threads);
+      const std::string what = std::string(table.name) + ", " + std::to_string(threads) + " threads";
+      ExpectSameBitsAs(PcaNumbers(table.x, 2), pca, "PCA, " + what);
+      ExpectSameBitsAs(PlsNumbers(table.x, y1, 2), pls1, "PLS one response, " + what);
+      ExpectSameBitsAs(PlsNumbers(table.x, y3, 2), pls3, "PLS three responses, " + what);
+    }
+  }
+}
