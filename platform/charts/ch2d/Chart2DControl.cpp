@@ -1,0 +1,406 @@
+#include "platform/charts/ch2d/Chart2DControl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "platform/charts/ch2d/ChartWindow2D.h"
+#include "platform/window/GdiObjects.h"
+
+namespace ovch {
+
+namespace {
+#define OZ_CHART_PROPERTY(id, name, kind, def, bytes, copies) \
+  {id, #name, ValueKind::kind, static_cast<double>(def), bytes, copies != 0},
+const PropertyInfo kChartProperties2D[] = {
+#include "platform/charts/ch2d/Xrt2dProperties.def"
+};
+const PropertyInfo kTextAreaProperties2D[] = {
+#include "platform/charts/ch2d/Xrt2dTextAreaProperties.def"
+};
+const PropertyInfo kPointStyleProperties2D[] = {
+#include "platform/charts/ch2d/Xrt2dPointStyleProperties.def"
+};
+#undef OZ_CHART_PROPERTY
+
+void* CopyDataObject2D(ValueKind, const void* value) {
+  return new XrtDataObject(*static_cast<const XrtDataObject*>(value));
+}
+void DestroyDataObject2D(ValueKind, void* value) { delete static_cast<XrtDataObject*>(value); }
+
+// A value the caller sets switches its automatic flag off.
+int AutoFlagOf2D(int id) {
+  switch (id) {
+  case 2816: return 3584;
+  case 2817: return 3585;
+  case 1536: return 3586;
+  case 1537: return 3587;
+  case 2824: return 3619;
+  case 2825: return 3620;
+  case 2826: return 3621;
+  case 2827: return 3622;
+  case 1798: return 3603;
+  case 1799: return 3604;
+  case 1800: return 3605;
+  case 1801: return 3600;
+  case 1802: return 3601;
+  case 1803: return 3602;
+  case 1809: return 3614;
+  case 1810: return 3615;
+  case 1820: return 3633;
+  case 2304: return 3616;
+  case 2305: return 3617;
+  case 2306: return 3618;
+  default: return 0;
+  }
+}
+
+constexpr COLORREF kSeriesColours[] = {0x0000C0, 0x00A000, 0xC00000, 0x00A0C0, 0xA000A0, 0xA0A000, 0x404040, 0x0060FF};
+}  // namespace
+
+const PropertyTable& ChartTable2D() {
+  static const PropertyTable table(std::begin(kChartProperties2D), std::end(kChartProperties2D));
+  return table;
+}
+const PropertyTable& TextAreaTable2D() {
+  static const PropertyTable table(std::begin(kTextAreaProperties2D), std::end(kTextAreaProperties2D));
+  return table;
+}
+const PropertyTable& PointStyleTable2D() {
+  static const PropertyTable table(std::begin(kPointStyleProperties2D), std::end(kPointStyleProperties2D));
+  return table;
+}
+
+XrtDataStyle DefaultDataStyle(int n) {
+  XrtDataStyle style{};
+  int k = n < 0 ? 0 : n;
+  style.lpat = 1;
+  style.fpat = 2;
+  style.color = kSeriesColours[k % 8];
+  style.width = 1;
+  style.point = 2 + (k % 15);
+  style.pcolor = kSeriesColours[k % 8];
+  style.psize = 6;
+  return style;
+}
+
+void DefaultChartFont(void* logFont) {
+  LOGFONT font{};
+  font.lfHeight = -12;
+  font.lfWeight = 400;
+  std::strcpy(font.lfFaceName, "Arial");
+  std::memcpy(logFont, &font, sizeof font);
+}
+
+Chart2DControl::Chart2DControl(int handle, const RECT& rect, HWND parent)
+    : m_handle(handle), m_rect(rect), m_values(ChartTable2D(), OwnedValueHooks{&CopyDataObject2D, &DestroyDataObject2D}) {
+  LOGFONT font;
+  DefaultChartFont(&font);
+  for (int id : {2048, 2049, 2050, 2051}) m_values.SetRecord(id, &font);
+  // Grid lines start hidden in grey, marker lines solid black.
+  const XrtDataStyle grid{1, 1, 0x00C0C0C0, 1, 1, 0, 0, 0, 0}, marker{2, 1, 0x00000000, 1, 1, 0, 0, 0, 0};
+  for (int id : {1026, 1027, 1028}) m_values.SetRecord(id, &grid);
+  for (int id : {1029, 1030}) m_values.SetRecord(id, &marker);
+  if (parent) m_window = std::make_unique<ChartWindow2D>(*this, rect, parent);
+}
+
+Chart2DControl::~Chart2DControl() {
+  if (m_window) m_window->Detach();
+}
+
+HWND Chart2DControl::Window() const { return m_window ? m_window->GetSafeHwnd() : nullptr; }
+CWnd* Chart2DControl::WindowObject() const { return m_window.get(); }
+
+void Chart2DControl::SetSize(int width, int height) {
+  m_rect.right = m_rect.left + width;
+  m_rect.bottom = m_rect.top + height;
+}
+
+bool Chart2DControl::SetValues(va_list args) {
+  std::vector<int> changed;
+  std::string log = "XrtSetValues";
+  bool ok = m_values.SetList(args, &changed, &log);
+  Record(log);
+  AfterSet(changed);
+  return ok;
+}
+
+void Chart2DControl::AfterSet(const std::vector<int>& ids) {
+  bool repaint = false;
+  for (int id : ids) {
+    if (int flag = AutoFlagOf2D(id)) m_values.SetInt(flag, 0);
+    if (id >= 1811 && id <= 1816) m_fixedByCaller.insert(id);
+    if (id == 273) repaint = m_values.GetInt(273) != 0;
+  }
+  if (repaint || (!ids.empty() && m_values.GetInt(273))) Redraw();
+}
+
+bool Chart2DControl::GetValues(va_list args) {
+  Geometry();
+  std::string log = "XrtGetValues";
+  bool ok = m_values.GetList(args, &log);
+  Record(log);
+  return ok;
+}
+
+const XrtDataObject* Chart2DControl::Data(int group) const {
+  return static_cast<const XrtDataObject*>(m_values.GetOwned(group == 2 ? 769 : 768));
+}
+
+XrtDataStyle* Chart2DControl::Style(int group, int n) {
+  if (n < 0 || n > 100000) return nullptr;
+  auto& styles = m_styles[group == 2 ? 1 : 0];
+  if (static_cast<int>(styles.size()) <= n) styles.resize(static_cast<size_t>(n) + 1);
+  if (!styles[static_cast<size_t>(n)]) styles[static_cast<size_t>(n)] = std::make_unique<XrtDataStyle>(DefaultDataStyle(n));
+  return styles[static_cast<size_t>(n)].get();
+}
+
+const XrtDataStyle* Chart2DControl::ExistingStyle(int group, int n) const {
+  const auto& styles = m_styles[group == 2 ? 1 : 0];
+  return n >= 0 && n < static_cast<int>(styles.size()) ? styles[static_cast<size_t>(n)].get() : nullptr;
+}
+
+void Chart2DControl::SetStyle(int group, int n, const XrtDataStyle& style) {
+  if (XrtDataStyle* own = Style(group, n)) *own = style;
+}
+
+bool Chart2DControl::RemoveStyle(int group, int n) {
+  auto& styles = m_styles[group == 2 ? 1 : 0];
+  if (n < 0 || n >= static_cast<int>(styles.size())) return false;
+  styles.erase(styles.begin() + n);
+  return true;
+}
+
+std::vector<std::string> Chart2DControl::SetLabels(int group) const { return m_values.GetLines(group == 2 ? 3329 : 3328); }
+
+void Chart2DControl::StoreSetLabels(int group, const std::vector<std::string>& labels) {
+  m_values.SetLines(group == 2 ? 3329 : 3328, labels);
+}
+
+const char* Chart2DControl::SetLabelText(int group, int index) const {
+  const std::vector<std::string>* lines = m_values.LinesOf(group == 2 ? 3329 : 3328);
+  return lines && index >= 0 && index < static_cast<int>(lines->size()) ? (*lines)[static_cast<size_t>(index)].c_str()
+                                                                         : nullptr;
+}
+
+namespace {
+Placement PlacementOf(const PropertyStore& values, int flag, int value) {
+  return Placement{values.GetInt(flag) != 0, values.GetInt(value)};
+}
+
+void DataRange(const XrtDataObject* data, bool wantX, double& lo, double& hi) {
+  if (!data) return;
+  for (size_t s = 0; s < data->y.size(); ++s) {
+    if (s < data->display.size() && data->display[s] == 2) continue;
+    const std::vector<float>& ys = data->y[s];
+    const std::vector<float>& xs = data->type == 1 ? data->x[0] : data->x[s];
+    for (size_t p = 0; p < ys.size(); ++p) {
+      double yv = ys[p];
+      double xv = p < xs.size() ? xs[p] : static_cast<double>(p);
+      if (yv == data->hole || xv == data->hole || !std::isfinite(yv) || !std::isfinite(xv)) continue;
+      double v = wantX ? xv : yv;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+}
+}  // namespace
+
+ChartGeometry2D Chart2DControl::Geometry() {
+  ChartGeometry2D g;
+  LayoutInput in;
+  in.width = m_rect.right - m_rect.left;
+  in.height = m_rect.bottom - m_rect.top;
+  in.areaX = PlacementOf(m_values, 3584, 2816);
+  in.areaY = PlacementOf(m_values, 3585, 2817);
+  in.areaWidth = PlacementOf(m_values, 3586, 1536);
+  in.areaHeight = PlacementOf(m_values, 3587, 1537);
+  in.marginLeft = PlacementOf(m_values, 3620, 2825);
+  in.marginRight = PlacementOf(m_values, 3621, 2826);
+  in.marginTop = PlacementOf(m_values, 3622, 2827);
+  in.marginBottom = PlacementOf(m_values, 3619, 2824);
+  in.headerLines = static_cast<int>(m_values.GetLines(3332).size());
+  in.footerLines = static_cast<int>(m_values.GetLines(3333).size());
+  in.legendShown = m_values.GetInt(257) != 0;
+  in.legendEntries = static_cast<int>(SetLabels(1).size() + SetLabels(2).size());
+  in.y2Shown = m_values.GetInt(260) != 0;
+  g.layout = ComputeLayout(in);
+  const Layout& L = g.layout;
+  auto writeBack = [&](int flag, int id, int value) {
+    if (m_values.GetInt(flag)) m_values.SetInt(id, value);
+  };
+  writeBack(3584, 2816, L.area.left);
+  writeBack(3585, 2817, L.area.top);
+  writeBack(3586, 1536, L.area.Width());
+  writeBack(3587, 1537, L.area.Height());
+  writeBack(3620, 2825, L.marginLeft);
+  writeBack(3621, 2826, L.marginRight);
+  writeBack(3622, 2827, L.marginTop);
+  writeBack(3619, 2824, L.marginBottom);
+  m_values.SetInt(2818, L.header.left);
+  m_values.SetInt(2819, L.header.top);
+  m_values.SetInt(1538, L.header.Width());
+  m_values.SetInt(1539, L.header.Height());
+  m_values.SetInt(2820, L.footer.left);
+  m_values.SetInt(2821, L.footer.top);
+  m_values.SetInt(1540, L.footer.Width());
+  m_values.SetInt(1541, L.footer.Height());
+  m_values.SetInt(2822, L.legend.left);
+  m_values.SetInt(2823, L.legend.top);
+  m_values.SetInt(1542, L.legend.Width());
+  m_values.SetInt(1543, L.legend.Height());
+
+  // Axis k: 0 x, 1 y, 2 y2; identifiers are consecutive per axis except the
+  // y2 origin and grid spacing.
+  const double inf = std::numeric_limits<double>::infinity();
+  double xlo = inf, xhi = -inf, ylo = inf, yhi = -inf, y2lo = inf, y2hi = -inf;
+  DataRange(Data(1), true, xlo, xhi);
+  DataRange(Data(2), true, xlo, xhi);
+  DataRange(Data(1), false, ylo, yhi);
+  DataRange(Data(2), false, y2lo, y2hi);
+  if (!(y2lo <= y2hi)) {
+    y2lo = ylo;
+    y2hi = yhi;
+  }
+  double lo[3] = {xlo, ylo, y2lo}, hi[3] = {xhi, yhi, y2hi};
+  AxisScale* scales[3] = {&g.x, &g.y, &g.y2};
+  for (int k = 0; k < 3; ++k) {
+    bool haveData = lo[k] <= hi[k];
+    if (haveData) {
+      m_values.SetReal(1792 + k, lo[k]);
+      m_values.SetReal(1795 + k, hi[k]);
+    }
+    AxisScale s = haveData ? NiceScale(lo[k], hi[k]) : NiceScale(0, 1);
+    if (m_fixedByCaller.count(1814 + k)) s.min = m_values.GetReal(1814 + k);
+    if (m_fixedByCaller.count(1811 + k)) s.max = m_values.GetReal(1811 + k);
+    if (s.max <= s.min) s.max = s.min + 1;
+    if (m_fixedByCaller.count(1814 + k) || m_fixedByCaller.count(1811 + k)) {
+      AxisScale refit = NiceScale(s.min, s.max);
+      s.step = refit.step;
+      s.precision = refit.precision;
+    }
+    if (!m_values.GetInt(3603 + k)) {
+      double spacing = m_values.GetReal(1798 + k);
+      if (spacing > 0 && (s.max - s.min) / spacing <= 200) s.step = spacing;
+    } else {
+      m_values.SetReal(1798 + k, s.step);
+    }
+    if (!m_values.GetInt(3616 + k))
+      s.precision = std::clamp(m_values.GetInt(2304 + k), 0, 12);
+    else
+      m_values.SetInt(2304 + k, s.precision);
+    s.logarithmic = m_values.GetInt(266 + k) != 0;
+    s.reversed = m_values.GetInt(269 + k) != 0;
+    m_values.SetReal(1814 + k, s.min);
+    m_values.SetReal(1811 + k, s.max);
+    *scales[k] = s;
+  }
+  return g;
+}
+
+const AxisScale& Chart2DControl::ScaleOfGroup(const ChartGeometry2D& g, int group) const {
+  return group == 2 && m_values.GetInt(260) ? g.y2 : g.y;
+}
+
+namespace {
+int RegionAt(const Layout& L, int px, int py) {
+  if (!L.window.Contains(px, py) || px == L.window.right || py == L.window.bottom) return XRT_REGION_NONE;
+  if (L.plot.Contains(px, py)) return XRT_REGION_PLOT;
+  if (L.header.Height() > 0 && L.header.Contains(px, py)) return XRT_REGION_HEADER;
+  if (L.footer.Height() > 0 && L.footer.Contains(px, py)) return XRT_REGION_FOOTER;
+  if (L.legend.Width() > 0 && L.legend.Contains(px, py)) return XRT_REGION_LEGEND;
+  return XRT_REGION_AREA;
+}
+}  // namespace
+
+int Chart2DControl::Map(int group, int px, int py, XrtMapResult* result) {
+  ChartGeometry2D g = Geometry();
+  int region = RegionAt(g.layout, px, py);
+  if (result) {
+    result->pix_x = px;
+    result->pix_y = py;
+    result->region = region;
+    result->x = static_cast<float>(PixelToValue(g.layout, g.x, true, px));
+    result->y = static_cast<float>(PixelToValue(g.layout, ScaleOfGroup(g, group), false, py));
+  }
+  return region;
+}
+
+int Chart2DControl::Unmap(int group, double x, double y, XrtMapResult* result) {
+  ChartGeometry2D g = Geometry();
+  int px = static_cast<int>(std::lround(ValueToPixel(g.layout, g.x, true, x)));
+  int py = static_cast<int>(std::lround(ValueToPixel(g.layout, ScaleOfGroup(g, group), false, y)));
+  int region = RegionAt(g.layout, px, py);
+  if (result) {
+    result->pix_x = px;
+    result->pix_y = py;
+    result->region = region;
+    result->x = static_cast<float>(x);
+    result->y = static_cast<float>(y);
+  }
+  return region;
+}
+
+int Chart2DControl::Pick(int group, int px, int py, XrtPickResult* result, int focus) {
+  ChartGeometry2D g = Geometry();
+  const AxisScale& ys = ScaleOfGroup(g, group);
+  const XrtDataObject* data = Data(group);
+  int bestSet = -1, bestPoint = -1;
+  double best = std::numeric_limits<double>::infinity();
+  int bestX = 0, bestY = 0;
+  for (size_t s = 0; data && s < data->y.size(); ++s) {
+    if (s < data->display.size() && data->display[s] == 2) continue;
+    const std::vector<float>& xs = data->type == 1 ? data->x[0] : data->x[s];
+    for (size_t p = 0; p < data->y[s].size(); ++p) {
+      double yv = data->y[s][p];
+      double xv = p < xs.size() ? xs[p] : static_cast<double>(p);
+      if (yv == data->hole || xv == data->hole || !std::isfinite(xv) || !std::isfinite(yv)) continue;
+      double qx = ValueToPixel(g.layout, g.x, true, xv), qy = ValueToPixel(g.layout, ys, false, yv);
+      double dx = qx - px, dy = qy - py;
+      // Focus 1 measures along x only, 2 along y only, 3 (and any other) both.
+      double d = focus == 1 ? std::fabs(dx) : focus == 2 ? std::fabs(dy) : std::sqrt(dx * dx + dy * dy);
+      if (d < best) {
+        best = d;
+        bestSet = static_cast<int>(s);
+        bestPoint = static_cast<int>(p);
+        bestX = static_cast<int>(std::lround(qx));
+        bestY = static_cast<int>(std::lround(qy));
+      }
+    }
+  }
+  if (result) {
+    result->set = bestSet;
+    result->point = bestPoint;
+    result->distance = bestSet < 0 ? std::numeric_limits<int32_t>::max() : static_cast<int>(std::lround(best));
+    result->pix_x = bestSet < 0 ? px : bestX;
+    result->pix_y = bestSet < 0 ? py : bestY;
+  }
+  return RegionAt(g.layout, px, py);
+}
+
+int Chart2DControl::Unpick(int group, int set, int point, XrtPickResult* result) {
+  const XrtDataObject* data = Data(group);
+  if (!data || set < 0 || point < 0 || set >= static_cast<int>(data->y.size()) ||
+      point >= static_cast<int>(data->y[static_cast<size_t>(set)].size()))
+    return 0;
+  const std::vector<float>& xs = data->type == 1 ? data->x[0] : data->x[static_cast<size_t>(set)];
+  double xv = point < static_cast<int>(xs.size()) ? xs[static_cast<size_t>(point)] : point;
+  double yv = data->y[static_cast<size_t>(set)][static_cast<size_t>(point)];
+  XrtMapResult where{};
+  int region = Unmap(group, xv, yv, &where);
+  if (result) {
+    result->set = set;
+    result->point = point;
+    result->distance = 0;
+    result->pix_x = where.pix_x;
+    result->pix_y = where.pix_y;
+  }
+  return region;
+}
+
+void Chart2DControl::Redraw() {
+  if (m_window && m_values.GetInt(273)) m_window->Invalidate(FALSE);
+}
+
+}  // namespace ovch

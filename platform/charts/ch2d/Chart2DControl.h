@@ -1,0 +1,148 @@
+#pragma once
+// One 2D chart control behind a handle: its property store, data, series
+// styles, labels, text areas, point styles, alarm zones and actions, a log
+// of every call made on it, and its child window. The flat Xrt* functions
+// find the control by handle and call it; tests reach it through
+// FindChart2D to read what was stored and logged.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ch2d/ChartLayout2D.h"
+#include "platform/charts/ch2d/Xrt2d.h"
+#include "platform/charts/common/ChartProperty.h"
+
+class CWnd;
+typedef struct _cairo cairo_t;
+
+struct XrtDataObject {
+  int type = 1;  // 1 array (one x array shared by every set), 2 general
+  double hole = -99;
+  std::vector<std::vector<float>> x, y;
+  std::vector<int> display;  // 1 shown, 2 hidden
+};
+
+namespace ovch {
+
+const PropertyTable& ChartTable2D();
+const PropertyTable& TextAreaTable2D();
+const PropertyTable& PointStyleTable2D();
+
+class ChartWindow2D;
+
+struct TextArea2D {
+  int handle = 0;
+  int chart = 0;
+  std::unique_ptr<PropertyStore> values;
+};
+
+struct PointStyle2D {
+  int handle = 0;
+  int chart = 0;
+  std::unique_ptr<PropertyStore> values;
+};
+
+struct AlarmZone2D {
+  XrtAlarmZone record{};
+  std::string name;
+};
+
+struct Action2D {
+  UINT message;
+  int keyState;
+  int action;
+};
+
+// The axis scales and layout one drawing or mapping uses.
+struct ChartGeometry2D {
+  Layout layout;
+  AxisScale x, y, y2;
+};
+
+class Chart2DControl {
+public:
+  Chart2DControl(int handle, const RECT& rect, HWND parent);
+  ~Chart2DControl();
+
+  int Handle() const { return m_handle; }
+  PropertyStore& Values() { return m_values; }
+  const PropertyStore& Values() const { return m_values; }
+  const std::vector<std::string>& Log() const { return m_log; }
+  void Record(const std::string& call) { m_log.push_back(call); }
+  HWND Window() const;
+  CWnd* WindowObject() const;
+  RECT Rect() const { return m_rect; }
+  void SetSize(int width, int height);
+
+  bool SetValues(va_list args);
+  bool GetValues(va_list args);
+
+  const XrtDataObject* Data(int group) const;
+  XrtDataStyle* Style(int group, int n);  // made with the default look on first use
+  const XrtDataStyle* ExistingStyle(int group, int n) const;
+  void SetStyle(int group, int n, const XrtDataStyle& style);
+  bool RemoveStyle(int group, int n);
+
+  // Series names of a group: the line list of property 3328 (group 1) or
+  // 3329 (group 2), which the set-label functions edit.
+  std::vector<std::string> SetLabels(int group) const;
+  void StoreSetLabels(int group, const std::vector<std::string>& labels);
+  const char* SetLabelText(int group, int index) const;
+  std::map<double, std::string>& ValueLabels(int axis) { return m_valueLabels[axis]; }
+  std::vector<std::unique_ptr<AlarmZone2D>>& Zones() { return m_zones; }
+  const std::vector<std::unique_ptr<AlarmZone2D>>& Zones() const { return m_zones; }
+  std::vector<Action2D>& Actions() { return m_actions; }
+  // Text areas and point styles live in the flat layer's tables; the chart
+  // lists their handles in creation order for drawing.
+  std::vector<int>& TextAreas() { return m_textAreas; }
+  const std::vector<int>& TextAreas() const { return m_textAreas; }
+  std::vector<int>& PointStyles() { return m_pointStyles; }
+  const std::vector<int>& PointStyles() const { return m_pointStyles; }
+
+  // Layout and axis scales for the current size and settings; writes the
+  // automatic values back so that getters read them.
+  ChartGeometry2D Geometry();
+
+  int Map(int group, int px, int py, XrtMapResult* result);
+  int Unmap(int group, double x, double y, XrtMapResult* result);
+  int Pick(int group, int px, int py, XrtPickResult* result, int focus);
+  int Unpick(int group, int set, int point, XrtPickResult* result);
+
+  // Draws the whole chart at width x height onto cr.
+  void Draw(cairo_t* cr, int width, int height);
+  // Repaints the window (when repainting is on).
+  void Redraw();
+
+private:
+  const AxisScale& ScaleOfGroup(const ChartGeometry2D& g, int group) const;
+  void AfterSet(const std::vector<int>& ids);
+
+  int m_handle;
+  RECT m_rect;
+  PropertyStore m_values;
+  std::set<int> m_fixedByCaller;
+  std::vector<std::string> m_log;
+  std::vector<std::unique_ptr<XrtDataStyle>> m_styles[2];
+  std::map<double, std::string> m_valueLabels[3];
+  std::vector<std::unique_ptr<AlarmZone2D>> m_zones;
+  std::vector<Action2D> m_actions;
+  std::vector<int> m_textAreas;
+  std::vector<int> m_pointStyles;
+  std::unique_ptr<ChartWindow2D> m_window;
+};
+
+// The control behind a handle, or null.
+Chart2DControl* FindChart2D(int handle);
+TextArea2D* FindTextArea2D(int handle);
+PointStyle2D* FindPointStyle2D(int handle);
+
+// The default look of series n (from 0): cycling colours and symbols.
+XrtDataStyle DefaultDataStyle(int n);
+
+// The font every font property starts with: 9-point Arial at 96 pixels per
+// inch, as a 60-byte LOGFONT.
+void DefaultChartFont(void* logFont);
+
+}  // namespace ovch

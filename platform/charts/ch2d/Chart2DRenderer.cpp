@@ -1,0 +1,478 @@
+// Drawing of a 2D chart on Cairo, text through Pango: backgrounds, header and
+// footer, alarm zones, grid lines, axes with ticks and numbers, the series
+// (lines and symbols, hole values left out), text areas and the legend.
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/charts/ch2d/Chart2DControl.h"
+#include "platform/charts/ch2d/ChartAnnotation2D.h"
+#include "platform/charts/common/ChartPicture.h"
+#include "platform/window/GdiObjects.h"
+
+namespace ovch {
+
+namespace {
+
+enum class TextAlign { Left, Center, Right };
+
+// The Pango face and size of a font record (a LOGFONT); faces resolve to
+// the Liberation fonts as everywhere in the window layer.
+struct ChartTextFont {
+  std::string face = "Liberation Sans";
+  int pixels = 12;
+  bool bold = false;
+  bool italic = false;
+};
+
+ChartTextFont FontOfRecord(const unsigned char* record) {
+  ChartTextFont font;
+  if (!record) return font;
+  CFont description;
+  std::memcpy(&description.m_logFont, record, sizeof(LOGFONT));
+  description.m_logFont.lfFaceName[sizeof description.m_logFont.lfFaceName - 1] = '\0';
+  font.face = static_cast<const char*>(description.GetRenderFace());
+  const int height = description.m_logFont.lfHeight;
+  if (height != 0) font.pixels = std::clamp(height < 0 ? -height : height * 4 / 5, 4, 200);
+  font.bold = description.m_logFont.lfWeight >= 600;
+  font.italic = description.m_logFont.lfItalic != 0;
+  return font;
+}
+
+// Text in a chart font; (x, y) is the anchor point of the alignment,
+// vertically the middle of the text block. angle in degrees, counterclockwise.
+void DrawChartText(cairo_t* cr, const std::string& text, double x, double y, TextAlign align, unsigned color,
+                   const ChartTextFont& font, double angle = 0) {
+  if (text.empty()) return;
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+  cairo_font_options_destroy(options);
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, font.face.c_str());
+  pango_font_description_set_absolute_size(description, font.pixels * PANGO_SCALE);
+  pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  if (angle != 0) cairo_rotate(cr, -angle * M_PI / 180);
+  double dx = align == TextAlign::Left ? 0 : align == TextAlign::Center ? -w / 2.0 : -w;
+  cairo_move_to(cr, dx, -h / 2.0);
+  SetSourceColorRef(cr, color);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+void SetDash(cairo_t* cr, int pattern, double width) {
+  double w = std::max(1.0, width);
+  switch (pattern) {
+  case 3: { double d[] = {8 * w, 4 * w}; cairo_set_dash(cr, d, 2, 0); break; }
+  case 4: { double d[] = {1 * w, 3 * w}; cairo_set_dash(cr, d, 2, 0); break; }
+  case 5: { double d[] = {4 * w, 4 * w}; cairo_set_dash(cr, d, 2, 0); break; }
+  case 6: { double d[] = {8 * w, 3 * w, 3 * w, 3 * w}; cairo_set_dash(cr, d, 4, 0); break; }
+  case 7: { double d[] = {6 * w, 3 * w, 1 * w, 3 * w}; cairo_set_dash(cr, d, 4, 0); break; }
+  default: cairo_set_dash(cr, nullptr, 0, 0); break;
+  }
+}
+
+bool LineDrawn(int pattern) { return pattern >= 2 && pattern <= 7; }
+
+void PolygonPath(cairo_t* cr, const double* xy, int count) {
+  cairo_move_to(cr, xy[0], xy[1]);
+  for (int i = 1; i < count; ++i) cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
+  cairo_close_path(cr);
+}
+
+// One symbol of control shape (2 to 16) centred at (x, y).
+void DrawSymbol(cairo_t* cr, int shape, double x, double y, int size, unsigned color) {
+  if (shape < 2 || shape > 16 || size <= 0) return;
+  const double r = size / 2.0;
+  SetSourceColorRef(cr, color);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_new_path(cr);
+  switch (shape) {
+  case 2: cairo_arc(cr, x, y, std::max(1.5, r / 2), 0, 2 * M_PI); cairo_fill(cr); break;
+  case 3: cairo_rectangle(cr, x - r, y - r, 2 * r, 2 * r); cairo_fill(cr); break;
+  case 4: { double p[] = {x, y - r, x + r, y + r, x - r, y + r}; PolygonPath(cr, p, 3); cairo_fill(cr); break; }
+  case 5: { double p[] = {x, y - r, x + r, y, x, y + r, x - r, y}; PolygonPath(cr, p, 4); cairo_fill(cr); break; }
+  case 6:
+    for (int i = 0; i < 4; ++i) {
+      double a = i * M_PI / 4;
+      cairo_move_to(cr, x - r * std::cos(a), y - r * std::sin(a));
+      cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
+    }
+    cairo_stroke(cr);
+    break;
+  case 7: cairo_move_to(cr, x, y - r); cairo_line_to(cr, x, y + r); cairo_stroke(cr); break;
+  case 8: cairo_move_to(cr, x - r, y); cairo_line_to(cr, x + r, y); cairo_stroke(cr); break;
+  case 9:
+    cairo_move_to(cr, x, y - r); cairo_line_to(cr, x, y + r);
+    cairo_move_to(cr, x - r, y); cairo_line_to(cr, x + r, y);
+    cairo_stroke(cr);
+    break;
+  case 10: cairo_arc(cr, x, y, r - 0.5, 0, 2 * M_PI); cairo_stroke(cr); break;
+  case 11: cairo_rectangle(cr, x - r + 0.5, y - r + 0.5, 2 * r - 1, 2 * r - 1); cairo_stroke(cr); break;
+  case 12: { double p[] = {x - r, y - r, x + r, y - r, x, y + r}; PolygonPath(cr, p, 3); cairo_fill(cr); break; }
+  case 13:
+    cairo_move_to(cr, x - r, y - r); cairo_line_to(cr, x + r, y + r);
+    cairo_move_to(cr, x - r, y + r); cairo_line_to(cr, x + r, y - r);
+    cairo_stroke(cr);
+    break;
+  case 14: { double p[] = {x, y - r, x + r, y + r, x - r, y + r}; PolygonPath(cr, p, 3); cairo_stroke(cr); break; }
+  case 15: { double p[] = {x, y - r, x + r, y, x, y + r, x - r, y}; PolygonPath(cr, p, 4); cairo_stroke(cr); break; }
+  case 16: { double p[] = {x - r, y - r, x + r, y - r, x, y + r}; PolygonPath(cr, p, 3); cairo_stroke(cr); break; }
+  default: break;
+  }
+}
+
+void FillBox(cairo_t* cr, const LayoutBox& box, unsigned color) {
+  if (box.Width() <= 0 || box.Height() <= 0) return;
+  SetSourceColorRef(cr, color);
+  cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+  cairo_fill(cr);
+}
+
+void DrawLines(cairo_t* cr, const std::vector<std::string>& lines, const LayoutBox& box, int adjust, unsigned color,
+               const ChartTextFont& font) {
+  if (box.Height() <= 0) return;
+  TextAlign align = adjust == 1 ? TextAlign::Left : adjust == 2 ? TextAlign::Right : TextAlign::Center;
+  double x = align == TextAlign::Left ? box.left + 4 : align == TextAlign::Right ? box.right - 4 : (box.left + box.right) / 2.0;
+  double y = box.top + 2 + kLayoutLineHeight / 2.0;
+  for (const std::string& line : lines) {
+    DrawChartText(cr, line, x, y, align, color, font);
+    y += kLayoutLineHeight;
+  }
+}
+
+struct PointXY {
+  double x, y;
+  bool hole;
+};
+
+std::vector<PointXY> SeriesPixels(const XrtDataObject& data, size_t set, const Layout& L, const AxisScale& xs,
+                                  const AxisScale& ys) {
+  std::vector<PointXY> out;
+  const std::vector<float>& xv = data.type == 1 ? data.x[0] : data.x[set];
+  for (size_t p = 0; p < data.y[set].size(); ++p) {
+    double x = p < xv.size() ? xv[p] : static_cast<double>(p);
+    double y = data.y[set][p];
+    bool hole = x == data.hole || y == data.hole || !std::isfinite(x) || !std::isfinite(y);
+    out.push_back({hole ? 0 : ValueToPixel(L, xs, true, x), hole ? 0 : ValueToPixel(L, ys, false, y), hole});
+  }
+  return out;
+}
+
+}  // namespace
+
+void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
+  if (!cr) return;
+  SetSize(width, height);
+  ChartGeometry2D g = Geometry();
+  const Layout& L = g.layout;
+  const PropertyStore& v = m_values;
+  cairo_save(cr);
+  FillBox(cr, L.window, static_cast<unsigned>(v.GetInt(512)));
+  FillBox(cr, L.area, static_cast<unsigned>(v.GetInt(514)));
+  FillBox(cr, L.plot, static_cast<unsigned>(v.GetInt(522)));
+  DrawLines(cr, v.GetLines(3332), L.header, v.GetInt(16384), static_cast<unsigned>(v.GetInt(517)),
+            FontOfRecord(v.GetRecord(2049)));
+  DrawLines(cr, v.GetLines(3333), L.footer, v.GetInt(16385), static_cast<unsigned>(v.GetInt(519)),
+            FontOfRecord(v.GetRecord(2050)));
+  const ChartTextFont axisFont = FontOfRecord(v.GetRecord(2048));
+
+  const unsigned axisColor = static_cast<unsigned>(v.GetInt(515));
+  const bool y2Shown = v.GetInt(260) != 0;
+
+  // Plot contents are clipped to the plot rectangle.
+  cairo_save(cr);
+  cairo_rectangle(cr, L.plot.left, L.plot.top, L.plot.Width(), L.plot.Height());
+  cairo_clip(cr);
+  for (const auto& zone : m_zones) {
+    const XrtAlarmZone& z = zone->record;
+    if (!z.visible) continue;
+    double x0 = ValueToPixel(L, g.x, true, z.left), x1 = ValueToPixel(L, g.x, true, z.left + z.width);
+    double y0 = ValueToPixel(L, g.y, false, z.top), y1 = ValueToPixel(L, g.y, false, z.top - z.height);
+    cairo_rectangle(cr, std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
+    if (z.fill_pattern > 1) {
+      SetSourceColorRef(cr, z.fill_color);
+      cairo_fill_preserve(cr);
+    }
+    SetSourceColorRef(cr, z.line_color);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  // Grid lines at the ticks, when the grid-line record draws a line.
+  for (int k = 0; k < 2; ++k) {
+    const unsigned char* raw = v.GetRecord(1026 + k);
+    if (!raw) continue;
+    XrtDataStyle line{};
+    std::memcpy(&line, raw, sizeof line);
+    if (!LineDrawn(line.lpat)) continue;
+    SetSourceColorRef(cr, line.color);
+    cairo_set_line_width(cr, std::max(1, line.width));
+    SetDash(cr, line.lpat, line.width);
+    for (double t : AxisTicks(k == 0 ? g.x : g.y)) {
+      if (k == 0) {
+        double px = std::round(ValueToPixel(L, g.x, true, t)) + 0.5;
+        cairo_move_to(cr, px, L.plot.top);
+        cairo_line_to(cr, px, L.plot.bottom);
+      } else {
+        double py = std::round(ValueToPixel(L, g.y, false, t)) + 0.5;
+        cairo_move_to(cr, L.plot.left, py);
+        cairo_line_to(cr, L.plot.right, py);
+      }
+    }
+    cairo_stroke(cr);
+  }
+  // Series: lines first, symbols over them; a hole breaks the line.
+  for (int group = 1; group <= 2; ++group) {
+    const XrtDataObject* data = Data(group);
+    if (!data) continue;
+    const AxisScale& ys = ScaleOfGroup(g, group);
+    for (size_t s = 0; s < data->y.size(); ++s) {
+      if (s < data->display.size() && data->display[s] == 2) continue;
+      const XrtDataStyle* own = ExistingStyle(group, static_cast<int>(s));
+      XrtDataStyle style = own ? *own : DefaultDataStyle(static_cast<int>(s));
+      std::vector<PointXY> pixels = SeriesPixels(*data, s, L, g.x, ys);
+      if (LineDrawn(style.lpat)) {
+        SetSourceColorRef(cr, style.color);
+        cairo_set_line_width(cr, std::max(1, style.width));
+        SetDash(cr, style.lpat, style.width);
+        bool open = false;
+        for (const PointXY& p : pixels) {
+          if (p.hole) {
+            open = false;
+            continue;
+          }
+          if (open) cairo_line_to(cr, p.x, p.y);
+          else cairo_move_to(cr, p.x, p.y);
+          open = true;
+        }
+        cairo_stroke(cr);
+      }
+      for (size_t p = 0; p < pixels.size(); ++p) {
+        if (pixels[p].hole) continue;
+        XrtDataStyle look = style;
+        for (int handle : m_pointStyles) {
+          const PointStyle2D* ps = FindPointStyle2D(handle);
+          if (!ps || ps->values->GetInt(17920) != group || ps->values->GetInt(2304) != static_cast<int>(s) ||
+              ps->values->GetInt(2305) != static_cast<int>(p))
+            continue;
+          if (const unsigned char* rec = ps->values->GetRecord(1024)) std::memcpy(&look, rec, sizeof look);
+        }
+        DrawSymbol(cr, look.point, pixels[p].x, pixels[p].y, look.psize, look.pcolor);
+      }
+    }
+  }
+  cairo_restore(cr);
+
+  // Markers: a vertical line at an x value or at a data point, a horizontal
+  // one at a y value, in their line records' look.
+  for (int which = 0; which < 2; ++which) {
+    if (!v.GetInt(263 + which)) continue;
+    const unsigned char* raw = v.GetRecord(1029 + which);
+    XrtDataStyle line{};
+    if (raw) std::memcpy(&line, raw, sizeof line);
+    if (!LineDrawn(line.lpat)) continue;
+    double at = 0;
+    if (which == 0) {
+      double value = v.GetReal(1807);
+      if (v.GetInt(20992) == 1) {
+        XrtPickResult where{};
+        if (!Unpick(1, v.GetInt(2308), v.GetInt(2309), &where)) continue;
+        at = where.pix_x + 0.5;
+      } else {
+        at = std::round(ValueToPixel(L, g.x, true, value)) + 0.5;
+      }
+    } else {
+      at = std::round(ValueToPixel(L, g.y, false, v.GetReal(1808))) + 0.5;
+    }
+    SetSourceColorRef(cr, line.color);
+    cairo_set_line_width(cr, std::max(1, line.width));
+    SetDash(cr, line.lpat, line.width);
+    if (which == 0) {
+      cairo_move_to(cr, at, L.plot.top);
+      cairo_line_to(cr, at, L.plot.bottom);
+    } else {
+      cairo_move_to(cr, L.plot.left, at);
+      cairo_line_to(cr, L.plot.right, at);
+    }
+    cairo_stroke(cr);
+  }
+
+  // Axes: the frame or the two axis lines, ticks and annotation.
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_set_line_width(cr, 1);
+  SetSourceColorRef(cr, axisColor);
+  if (v.GetInt(265)) {
+    cairo_rectangle(cr, L.plot.left + 0.5, L.plot.top + 0.5, L.plot.Width(), L.plot.Height());
+    cairo_stroke(cr);
+  }
+  struct AxisDraw {
+    int k;
+    bool horizontal;
+    const AxisScale* scale;
+    double at;
+    int side;  // +1 numbers below/right, -1 left
+  };
+  const AxisDraw axes[] = {{0, true, &g.x, L.plot.bottom + 0.5, +1},
+                           {1, false, &g.y, L.plot.left + 0.5, -1},
+                           {2, false, &g.y2, L.plot.right + 0.5, +1}};
+  for (const AxisDraw& a : axes) {
+    if (!v.GetInt(258 + a.k) || (a.k == 2 && !y2Shown)) continue;
+    SetSourceColorRef(cr, axisColor);
+    if (a.horizontal) {
+      cairo_move_to(cr, L.plot.left, a.at);
+      cairo_line_to(cr, L.plot.right, a.at);
+    } else {
+      cairo_move_to(cr, a.at, L.plot.top);
+      cairo_line_to(cr, a.at, L.plot.bottom);
+    }
+    cairo_stroke(cr);
+    // Annotation method (control values): 2 value labels, 3 times,
+    // 0 point labels at the points of the first set, 1 (and any other) values.
+    std::vector<std::pair<double, std::string>> marks;
+    const int method = v.GetInt(17152 + a.k);
+    auto inRange = [&](double value) {
+      double lo = std::min(a.scale->min, a.scale->max), hi = std::max(a.scale->min, a.scale->max);
+      return value >= lo - 1e-9 * (hi - lo) && value <= hi + 1e-9 * (hi - lo);
+    };
+    if (method == 2) {
+      for (const auto& [value, text] : m_valueLabels[a.k])
+        if (inRange(value)) marks.emplace_back(value, text);
+    } else if (method == 3) {
+      const double unit = v.GetInt(20480);
+      for (double t : AxisTicks(*a.scale))
+        marks.emplace_back(t, FormatAxisTime(XrtValueToTime(m_handle, t), v.GetText(3076), static_cast<int>(unit)));
+    } else if (method == 0 && a.horizontal) {
+      const XrtDataObject* data = Data(1);
+      const std::vector<std::string> names = v.GetLines(3330);
+      for (size_t p = 0; data && !data->y.empty() && p < names.size() && p < data->y[0].size(); ++p) {
+        double x = p < data->x[0].size() ? data->x[0][p] : static_cast<double>(p);
+        if (x != data->hole && inRange(x)) marks.emplace_back(x, names[p]);
+      }
+    } else {
+      const std::string format = v.GetText(3078 + a.k);
+      for (double t : AxisTicks(*a.scale)) marks.emplace_back(t, FormatAxisNumber(t, a.scale->precision, format));
+    }
+    for (const auto& [value, text] : marks) {
+      double p = std::round(ValueToPixel(L, *a.scale, a.horizontal, value)) + 0.5;
+      SetSourceColorRef(cr, axisColor);
+      if (a.horizontal) {
+        cairo_move_to(cr, p, a.at);
+        cairo_line_to(cr, p, a.at + 5);
+        cairo_stroke(cr);
+        DrawChartText(cr, text, p, a.at + 14, TextAlign::Center, axisColor, axisFont);
+      } else {
+        cairo_move_to(cr, a.at, p);
+        cairo_line_to(cr, a.at + 5 * a.side, p);
+        cairo_stroke(cr);
+        DrawChartText(cr, text, a.at + 8 * a.side, p, a.side < 0 ? TextAlign::Right : TextAlign::Left, axisColor,
+                      axisFont);
+      }
+    }
+    std::string title = v.GetText(3072 + a.k);
+    if (a.horizontal)
+      DrawChartText(cr, title, (L.plot.left + L.plot.right) / 2.0, L.plot.bottom + 34, TextAlign::Center, axisColor,
+                    axisFont);
+    else
+      DrawChartText(cr, title, a.side < 0 ? L.area.left + 10 : std::min<double>(L.area.right - 10, a.at + 54),
+                    (L.plot.top + L.plot.bottom) / 2.0, TextAlign::Center, axisColor, axisFont, 90);
+  }
+
+  // Text areas (chart labels), in creation order.
+  for (int handle : m_textAreas) {
+    const TextArea2D* area = FindTextArea2D(handle);
+    if (!area || !area->values->GetInt(283)) continue;
+    const PropertyStore& t = *area->values;
+    std::vector<std::string> lines = t.GetLines(3334);
+    if (lines.empty()) continue;
+    double ax = 0, ay = 0;
+    bool attached = true;
+    switch (t.GetInt(21248)) {
+    case 1:
+      ax = ValueToPixel(L, g.x, true, t.GetReal(1821));
+      ay = ValueToPixel(L, g.y, false, t.GetReal(1822));
+      break;
+    case 2: {
+      XrtPickResult where{};
+      int group = t.GetInt(17922) == 2 ? 2 : 1;
+      attached = Unpick(group, t.GetInt(2315), t.GetInt(2316), &where) != 0;
+      ax = where.pix_x;
+      ay = where.pix_y;
+      break;
+    }
+    default:
+      ax = t.GetInt(2830);
+      ay = t.GetInt(2831);
+      break;
+    }
+    if (!attached) continue;
+    const int offset = t.GetInt(2317);
+    const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
+    const double lineHeight = font.pixels * 1.4;
+    const double blockHeight = lines.size() * lineHeight;
+    double tx = ax + offset, ty = ay - offset - blockHeight / 2.0;
+    const unsigned fg = static_cast<unsigned>(t.GetInt(525));
+    if (t.GetInt(282) && offset != 0) {
+      SetSourceColorRef(cr, fg);
+      cairo_move_to(cr, ax, ay);
+      cairo_line_to(cr, tx, ty + blockHeight / 2.0);
+      cairo_stroke(cr);
+    }
+    // A bordered label gets its background and a frame around the text.
+    if (t.GetInt(17669) != 0) {
+      size_t longest = 0;
+      for (const std::string& line : lines) longest = std::max(longest, line.size());
+      const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
+      cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
+      SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(524)));
+      cairo_fill_preserve(cr);
+      SetSourceColorRef(cr, fg);
+      cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
+      cairo_stroke(cr);
+    }
+    for (const std::string& line : lines) {
+      DrawChartText(cr, line, tx, ty + lineHeight / 2.0, TextAlign::Left, fg, font);
+      ty += lineHeight;
+    }
+  }
+
+  // Legend: one entry per labelled series.
+  if (L.legend.Width() > 0) {
+    SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(520)));
+    cairo_rectangle(cr, L.legend.left, L.legend.top, L.legend.Width(), L.legend.Height());
+    cairo_fill_preserve(cr);
+    SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(521)));
+    cairo_stroke(cr);
+    double y = L.legend.top + 4 + kLayoutLineHeight / 2.0;
+    const ChartTextFont legendFont = FontOfRecord(v.GetRecord(2051));
+    for (int group = 1; group <= 2; ++group) {
+      const std::vector<std::string> names = SetLabels(group);
+      for (size_t s = 0; s < names.size(); ++s) {
+        const XrtDataStyle* own = ExistingStyle(group, static_cast<int>(s));
+        XrtDataStyle style = own ? *own : DefaultDataStyle(static_cast<int>(s));
+        DrawSymbol(cr, style.point, L.legend.left + 10, y, std::min(style.psize, 10), style.pcolor);
+        DrawChartText(cr, names[s], L.legend.left + 20, y, TextAlign::Left, static_cast<unsigned>(v.GetInt(521)),
+                      legendFont);
+        y += kLayoutLineHeight;
+      }
+    }
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace ovch

@@ -1,0 +1,111 @@
+#include "platform/charts/ch2d/ChartLayout2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ovch {
+
+Layout ComputeLayout(const LayoutInput& in) {
+  Layout out;
+  out.window = {0, 0, std::max(0, in.width), std::max(0, in.height)};
+  int top = 0, bottom = out.window.bottom, right = out.window.right;
+  if (in.headerLines > 0) {
+    out.header = {0, 0, out.window.right, in.headerLines * kLayoutLineHeight + 4};
+    top = out.header.bottom;
+  }
+  if (in.footerLines > 0) {
+    out.footer = {0, bottom - (in.footerLines * kLayoutLineHeight + 4), out.window.right, bottom};
+    bottom = out.footer.top;
+  }
+  if (in.legendShown && in.legendEntries > 0) {
+    int height = in.legendEntries * kLayoutLineHeight + 8;
+    int middle = (top + bottom) / 2;
+    out.legend = {right - kLayoutLegendWidth, middle - height / 2, right - 4, middle - height / 2 + height};
+    right = out.legend.left - 4;
+  }
+  out.area.left = in.areaX.automatic ? 0 : in.areaX.value;
+  out.area.top = in.areaY.automatic ? top : in.areaY.value;
+  out.area.right = out.area.left + (in.areaWidth.automatic ? std::max(0, right - out.area.left) : in.areaWidth.value);
+  out.area.bottom = out.area.top + (in.areaHeight.automatic ? std::max(0, bottom - out.area.top) : in.areaHeight.value);
+
+  out.marginLeft = in.marginLeft.automatic ? kAutoMarginLeft : in.marginLeft.value;
+  out.marginRight = in.marginRight.automatic ? (in.y2Shown ? kAutoMarginRightY2 : kAutoMarginRight) : in.marginRight.value;
+  out.marginTop = in.marginTop.automatic ? kAutoMarginTop : in.marginTop.value;
+  out.marginBottom = in.marginBottom.automatic ? kAutoMarginBottom : in.marginBottom.value;
+  out.plot = {out.area.left + out.marginLeft, out.area.top + out.marginTop, out.area.right - out.marginRight,
+              out.area.bottom - out.marginBottom};
+  if (out.plot.right < out.plot.left) out.plot.right = out.plot.left;
+  if (out.plot.bottom < out.plot.top) out.plot.bottom = out.plot.top;
+  return out;
+}
+
+AxisScale NiceScale(double dataMin, double dataMax) {
+  AxisScale scale;
+  if (!std::isfinite(dataMin) || !std::isfinite(dataMax) || dataMin > dataMax) return scale;
+  if (dataMin == dataMax) {
+    double pad = dataMin == 0 ? 1 : std::fabs(dataMin) * 0.1;
+    dataMin -= pad;
+    dataMax += pad;
+  }
+  double span = dataMax - dataMin;
+  double raw = span / 5;
+  double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = magnitude;
+  for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+    step = factor * magnitude;
+    if (span / step <= 10) break;
+  }
+  while (span / step > 10) step *= 2;
+  scale.step = step;
+  scale.min = std::floor(dataMin / step + 1e-9) * step;
+  scale.max = std::ceil(dataMax / step - 1e-9) * step;
+  if (scale.max <= scale.min) scale.max = scale.min + step;
+  scale.precision = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  if (std::fabs(step / std::pow(10.0, -scale.precision) - std::round(step / std::pow(10.0, -scale.precision))) > 1e-6)
+    ++scale.precision;
+  return scale;
+}
+
+namespace {
+double AxisFraction(const AxisScale& scale, double value) {
+  double lo = scale.min, hi = scale.max;
+  if (scale.logarithmic && lo > 0 && hi > 0 && value > 0) {
+    lo = std::log10(lo);
+    hi = std::log10(hi);
+    value = std::log10(value);
+  }
+  double f = hi == lo ? 0 : (value - lo) / (hi - lo);
+  return scale.reversed ? 1 - f : f;
+}
+}  // namespace
+
+double ValueToPixel(const Layout& layout, const AxisScale& scale, bool horizontal, double value) {
+  double f = AxisFraction(scale, value);
+  if (horizontal) return layout.plot.left + f * layout.plot.Width();
+  return layout.plot.bottom - f * layout.plot.Height();
+}
+
+double PixelToValue(const Layout& layout, const AxisScale& scale, bool horizontal, double pixel) {
+  double extent = horizontal ? layout.plot.Width() : layout.plot.Height();
+  double f = extent <= 0 ? 0 : (horizontal ? pixel - layout.plot.left : layout.plot.bottom - pixel) / extent;
+  if (scale.reversed) f = 1 - f;
+  if (scale.logarithmic && scale.min > 0 && scale.max > 0) {
+    double lo = std::log10(scale.min), hi = std::log10(scale.max);
+    return std::pow(10.0, lo + f * (hi - lo));
+  }
+  return scale.min + f * (scale.max - scale.min);
+}
+
+std::vector<double> TickValues(const AxisScale& scale) {
+  std::vector<double> ticks;
+  if (!(scale.step > 0) || !(scale.max >= scale.min)) return ticks;
+  double first = std::ceil(scale.min / scale.step - 1e-9) * scale.step;
+  for (int i = 0; i < 1000; ++i) {
+    double v = first + i * scale.step;
+    if (v > scale.max + scale.step * 1e-9) break;
+    ticks.push_back(std::fabs(v) < scale.step * 1e-9 ? 0.0 : v);
+  }
+  return ticks;
+}
+
+}  // namespace ovch

@@ -1,0 +1,165 @@
+#include "platform/charts/ch3d/Chart3DControl.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/charts/ch3d/ChartWindow3D.h"
+#include "platform/charts/common/ChartPicture.h"
+#include "platform/window/GdiObjects.h"
+
+namespace ovch {
+
+namespace {
+#define OZ_CHART_PROPERTY(id, name, kind, def, bytes, copies) \
+  {id, #name, ValueKind::kind, static_cast<double>(def), bytes, copies != 0},
+const PropertyInfo kChartProperties3D[] = {
+#include "platform/charts/ch3d/Xrt3dProperties.def"
+};
+const PropertyInfo kTextProperties3D[] = {
+#include "platform/charts/ch3d/Xrt3dTextProperties.def"
+};
+#undef OZ_CHART_PROPERTY
+
+void* CopyOwned3D(ValueKind kind, const void* value) {
+  switch (kind) {
+  case ValueKind::Data3D: return CopyData3D(static_cast<const Xrt3dData*>(value));
+  case ValueKind::Distn: {
+    const auto* table = static_cast<const Xrt3dDistnTable*>(value);
+    std::vector<double> levels;
+    if (table->levels)
+      for (int i = 0; i < table->nlevels; ++i) levels.push_back(table->levels[i]);
+    return MakeDistnTable(levels);
+  }
+  case ValueKind::ContourStyles: return CopyContourStyles(static_cast<Xrt3dContourStyle* const*>(value));
+  default: return nullptr;
+  }
+}
+
+void DestroyOwned3D(ValueKind kind, void* value) {
+  switch (kind) {
+  case ValueKind::Data3D: FreeData3D(static_cast<Xrt3dData*>(value)); break;
+  case ValueKind::Distn: Xrt3dFreeDistnTable(static_cast<Xrt3dDistnTable*>(value)); break;
+  case ValueKind::ContourStyles: FreeContourStyles(static_cast<Xrt3dContourStyle**>(value)); break;
+  default: break;
+  }
+}
+
+constexpr COLORREF kSeriesColours3D[] = {0x0000C0, 0x00A000, 0xC00000, 0x00A0C0, 0xA000A0, 0xA0A000};
+
+void ZRange(const Xrt3dData* data, double& lo, double& hi) {
+  if (!data) return;
+  if (data->type == XRT3D_DATA_GRID) {
+    const Xrt3dGridData& g = data->grid;
+    for (int r = 0; r < g.nrows; ++r)
+      for (int c = 0; c < g.ncols; ++c) {
+        double z = g.values[r][c];
+        if (z == g.hole || !std::isfinite(z)) continue;
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+      }
+    return;
+  }
+  const Xrt3dPointData& p = data->point;
+  for (int s = 0; s < p.nseries; ++s)
+    for (int i = 0; i < p.series[s].npoints; ++i) {
+      double z = p.series[s].points[i].z;
+      if (z == p.hole || !std::isfinite(z)) continue;
+      lo = std::min(lo, z);
+      hi = std::max(hi, z);
+    }
+}
+}  // namespace
+
+const PropertyTable& ChartTable3D() {
+  static const PropertyTable table(std::begin(kChartProperties3D), std::end(kChartProperties3D));
+  return table;
+}
+const PropertyTable& TextTable3D() {
+  static const PropertyTable table(std::begin(kTextProperties3D), std::end(kTextProperties3D));
+  return table;
+}
+
+Chart3DControl::Chart3DControl(int handle, const RECT& rect, HWND parent)
+    : m_handle(handle), m_rect(rect), m_values(ChartTable3D(), OwnedValueHooks{&CopyOwned3D, &DestroyOwned3D}) {
+  // Every font property starts as a font of its own, so that callers that
+  // read a font to copy its description find one.
+  CFont initial;
+  initial.CreatePointFont(90, "Arial");
+  for (int id : {2048, 2049, 2050, 2052, 2053}) m_values.SetFontCopy(id, static_cast<HFONT>(initial));
+  // Grid line records {pattern, colour, width}: no line, grey, 1 pixel.
+  const int32_t grid[3] = {1, 0x00808080, 1};
+  for (int id : {4864, 4865, 4866}) m_values.SetRecord(id, grid);
+  if (parent) m_window = std::make_unique<ChartWindow3D>(*this, rect, parent);
+}
+
+Chart3DControl::~Chart3DControl() {
+  if (m_window) m_window->Detach();
+}
+
+HWND Chart3DControl::Window() const { return m_window ? m_window->GetSafeHwnd() : nullptr; }
+CWnd* Chart3DControl::WindowObject() const { return m_window.get(); }
+
+void Chart3DControl::SetSize(int width, int height) {
+  m_rect.right = m_rect.left + width;
+  m_rect.bottom = m_rect.top + height;
+}
+
+bool Chart3DControl::SetValues(va_list args) {
+  std::vector<int> changed;
+  std::string log = "Xrt3dSetValues";
+  bool ok = m_values.SetList(args, &changed, &log);
+  Record(log);
+  if (!changed.empty()) Redraw();
+  return ok;
+}
+
+bool Chart3DControl::GetValues(va_list args) {
+  std::string log = "Xrt3dGetValues";
+  bool ok = m_values.GetList(args, &log);
+  Record(log);
+  return ok;
+}
+
+Xrt3dDataStyle* Chart3DControl::Style(int n) {
+  if (n < 0 || n > 100000) return nullptr;
+  if (static_cast<int>(m_styles.size()) <= n) m_styles.resize(static_cast<size_t>(n) + 1);
+  auto& slot = m_styles[static_cast<size_t>(n)];
+  if (!slot) {
+    COLORREF colour = kSeriesColours3D[n % 6];
+    slot = std::make_unique<Xrt3dDataStyle>(Xrt3dDataStyle{1, colour, 1, 2 + n % 15, colour, 6});
+  }
+  return slot.get();
+}
+
+bool Chart3DControl::RemoveStyle(int n) {
+  if (n < 0 || n >= static_cast<int>(m_styles.size())) return false;
+  m_styles.erase(m_styles.begin() + n);
+  return true;
+}
+
+std::vector<double> Chart3DControl::Levels() const {
+  std::vector<double> levels;
+  const auto* table = static_cast<const Xrt3dDistnTable*>(m_values.GetOwned(1280));
+  if (m_values.GetInt(18176) && table) {
+    for (int i = 0; i < table->nlevels && table->levels; ++i) levels.push_back(table->levels[i]);
+    return levels;
+  }
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+  ZRange(static_cast<const Xrt3dData*>(m_values.GetOwned(1536)), lo, hi);
+  if (!(lo <= hi)) {
+    lo = 0;
+    hi = 1;
+  }
+  const int count = std::clamp(m_values.GetInt(2816), 0, 1000);
+  for (int i = 0; i < count; ++i) levels.push_back(count == 1 ? lo : lo + (hi - lo) * i / (count - 1));
+  return levels;
+}
+
+void Chart3DControl::Redraw() {
+  if (m_window && m_values.GetInt(264)) m_window->Invalidate(FALSE);
+}
+
+}  // namespace ovch

@@ -1,0 +1,100 @@
+#pragma once
+// One 3D chart control behind a handle: its property store (fonts, data
+// records, level table and contour styles copied in), data styles, value
+// labels, bar colours, text areas, actions and a log of every call. The
+// flat Xrt3d* functions find it by handle; tests read it through
+// FindChart3D.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/charts/ch3d/ChartProjection3D.h"
+#include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/charts/common/ChartProperty.h"
+
+class CWnd;
+typedef struct _cairo cairo_t;
+
+namespace ovch {
+
+const PropertyTable& ChartTable3D();
+const PropertyTable& TextTable3D();
+
+class ChartWindow3D;
+
+struct TextArea3D {
+  int handle = 0;
+  int chart = 0;
+  std::unique_ptr<PropertyStore> values;
+};
+
+struct Action3D {
+  UINT message;
+  int modifier;
+  int action;
+};
+
+class Chart3DControl {
+public:
+  Chart3DControl(int handle, const RECT& rect, HWND parent);
+  ~Chart3DControl();
+
+  int Handle() const { return m_handle; }
+  PropertyStore& Values() { return m_values; }
+  const PropertyStore& Values() const { return m_values; }
+  const std::vector<std::string>& Log() const { return m_log; }
+  void Record(const std::string& call) { m_log.push_back(call); }
+  HWND Window() const;
+  CWnd* WindowObject() const;
+  RECT Rect() const { return m_rect; }
+  void SetSize(int width, int height);
+
+  bool SetValues(va_list args);
+  bool GetValues(va_list args);
+
+  Xrt3dDataStyle* Style(int n);
+  bool RemoveStyle(int n);
+  int StyleCount() const { return static_cast<int>(m_styles.size()); }
+  std::map<double, std::string>& ValueLabels(int axis) { return m_valueLabels[axis]; }
+  std::map<std::pair<int, int>, COLORREF>& BarColours() { return m_barColours; }
+  std::vector<Action3D>& Actions() { return m_actions; }
+  std::vector<int>& Texts() { return m_texts; }
+  // The level table in force: the one set, or levels spread evenly over the
+  // data's z range (0 to 1 without data) in the number of levels set.
+  std::vector<double> Levels() const;
+
+  void Draw(cairo_t* cr, int width, int height);
+  // The grid node nearest a pixel (within maxDistance pixels): row and
+  // column from 0, its data coordinates and distance; false without one.
+  // Where data coordinates appear in the window.
+  Projected3D Project(double x, double y, double z) const;
+  bool NearestNode(int px, int py, int maxDistance, int* row, int* column, double xyz[3], int* distance) const;
+  void Redraw();
+
+private:
+  int m_handle;
+  RECT m_rect;
+  PropertyStore m_values;
+  std::vector<std::string> m_log;
+  std::vector<std::unique_ptr<Xrt3dDataStyle>> m_styles;
+  std::map<double, std::string> m_valueLabels[3];
+  std::map<std::pair<int, int>, COLORREF> m_barColours;
+  std::vector<Action3D> m_actions;
+  std::vector<int> m_texts;
+  std::unique_ptr<ChartWindow3D> m_window;
+};
+
+Chart3DControl* FindChart3D(int handle);
+TextArea3D* FindText3D(int handle);
+
+// Deep copies and frees of the 3D records (the flat functions and the
+// property store share them).
+Xrt3dData* CopyData3D(const Xrt3dData* data);
+void FreeData3D(Xrt3dData* data);
+Xrt3dDistnTable* MakeDistnTable(const std::vector<double>& levels);
+Xrt3dContourStyle** CopyContourStyles(Xrt3dContourStyle* const* list);
+void FreeContourStyles(Xrt3dContourStyle** list);
+
+}  // namespace ovch
