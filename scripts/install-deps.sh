@@ -9,6 +9,7 @@ packages=(
   libboost-iostreams-dev libboost-system-dev libboost-regex-dev
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
   libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils
+  libsodium-dev
   tzdata
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
 )

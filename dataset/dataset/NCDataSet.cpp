@@ -47,8 +47,8 @@ constexpr unsigned long kNoID = 0xC271D501ul;
 // when the project gives exactly that name for n.
 std::vector<int> StoredDataSetNumbers(const NCProjectBase& project, const OvStreamSource& source) {
   std::vector<int> numbers;
-  const std::string one = project.GetStreamName(NCProjectBase::DataSetStream, 1);
-  const std::string two = project.GetStreamName(NCProjectBase::DataSetStream, 2);
+  const std::string one = project.GetStreamName(NCProjectBase::DataSetStream, 1).GetString();
+  const std::string two = project.GetStreamName(NCProjectBase::DataSetStream, 2).GetString();
   std::size_t at = 0;
   while (at < one.size() && at < two.size() && one[at] == two[at]) ++at;
   if (at >= one.size() || one[at] != '1') return numbers;

@@ -86,8 +86,9 @@ public:
   virtual const BatchImportSettings* GetBatchImportSettings() const = 0;
   // Slot 14: replaces them with a copy and marks the project changed.
   virtual void SetBatchImportSettings(const BatchImportSettings* settings) = 0;
-  // Slot 15: the name of a stream; valid until the next call.
-  virtual const char* GetStreamName(StreamTypes type, int number) const = 0;
+  // Slot 15: the name of a stream of that kind and number; empty for a kind
+  // the project does not know.
+  virtual CString GetStreamName(StreamTypes type, int number) const = 0;
   // Slot 16: a batch-level project that refers to an observation-level one.
   virtual bool IsUpperLevel() const = 0;
   virtual bool IsBatchProject() const = 0;

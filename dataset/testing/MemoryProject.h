@@ -66,7 +66,7 @@ public:
     batchImportSettings = ownSettings.get();
     dirty = true;
   }
-  const char* GetStreamName(StreamTypes type, int number) const override {
+  CString GetStreamName(StreamTypes type, int number) const override {
     static const char* const kPrefixes[] = {
         "ncvariables",     "ncobservations",  "ncdataset",         "ncdsinfo",
         "ncproject",       "ncmodelinfo",     "ncwsspec",          "ncpspipe",
@@ -81,13 +81,10 @@ public:
                                      false, false, false, false, false, false, false, false,
                                      true,  true,  true,  true,  true,  true,  false};
     const int t = static_cast<int>(type);
-    if (t < 0 || t > 30) {
-      streamName.clear();
-      return streamName.c_str();
-    }
-    streamName = kPrefixes[t];
-    if (kNumbered[t]) streamName += std::to_string(number);
-    return streamName.c_str();
+    if (t < 0 || t > 30) return CString();
+    std::string name = kPrefixes[t];
+    if (kNumbered[t]) name += std::to_string(number);
+    return CString(name.c_str());
   }
   bool IsUpperLevel() const override { return upperLevel; }
   bool IsBatchProject() const override { return observations.GetBatchID() >= 1; }
@@ -139,7 +136,4 @@ public:
   CString connectedPath;
   int connectedModels = 0;
   mutable Calls calls;
-
-private:
-  mutable std::string streamName;
 };

@@ -197,7 +197,7 @@ TEST(DataSetBatchListTest, OtherHoldersKeepTheOldBatchesAndTheListOutlivesTheDat
 
 TEST(DataSetBatchListTest, ABatchListFromTheRecordOfAReducedProject) {
   BatchListProject p({{"A", "", 2}});
-  const char* recordName = p.project.GetStreamName(NCProjectBase::BatchInfoRecordStream, 0);
+  const CString recordName = p.project.GetStreamName(NCProjectBase::BatchInfoRecordStream, 0);
   EXPECT_EQ(NCDataSet::GetBatchInfoVector(&p.project, 1).Get(), nullptr);  // no record
 
   BatchInfoVector kept;
@@ -208,7 +208,7 @@ TEST(DataSetBatchListTest, ABatchListFromTheRecordOfAReducedProject) {
   std::ostringstream out(std::ios::binary);
   ASSERT_TRUE(record.WriteObject(out));
   const std::string bytes = out.str();
-  p.project.source.Streams()[recordName] = bytes;
+  p.project.source.Streams()[recordName.GetString()] = bytes;
 
   OvPointer<BatchInfoVector> list = NCDataSet::GetBatchInfoVector(&p.project, 1);
   ASSERT_NE(list.Get(), nullptr);
@@ -219,15 +219,15 @@ TEST(DataSetBatchListTest, ABatchListFromTheRecordOfAReducedProject) {
   // A record under another magic text, or cut short, gives nothing.
   std::string wrong = bytes;
   wrong[2] = 'X';
-  p.project.source.Streams()[recordName] = wrong;
+  p.project.source.Streams()[recordName.GetString()] = wrong;
   EXPECT_EQ(NCDataSet::GetBatchInfoVector(&p.project, 1).Get(), nullptr);
-  p.project.source.Streams()[recordName] = bytes.substr(0, 12);
+  p.project.source.Streams()[recordName.GetString()] = bytes.substr(0, 12);
   EXPECT_EQ(NCDataSet::GetBatchInfoVector(&p.project, 1).Get(), nullptr);
 
   // A dataset the project has takes precedence over the record.
   Holder dataSet(p.Make(1, nullptr));
   p.project.dataSets[1] = dataSet.get();
-  p.project.source.Streams()[recordName] = bytes;
+  p.project.source.Streams()[recordName.GetString()] = bytes;
   EXPECT_EQ(NCDataSet::GetBatchInfoVector(&p.project, 1).Get(), nullptr);
   EXPECT_EQ(dataSet->GetUseCount(), 1);
   p.project.dataSets.clear();
@@ -245,16 +245,16 @@ TEST(DataSetBatchListTest, VariableIDsOfADatasetFromTheProjectOrItsStream) {
   EXPECT_EQ(dataSet->GetUseCount(), 1);
   p.project.dataSets.clear();
 
-  const char* name = p.project.GetStreamName(NCProjectBase::DataSetVariablesStream, 3);
+  const CString name = p.project.GetStreamName(NCProjectBase::DataSetVariablesStream, 3);
   EXPECT_EQ(NCDataSet::GetVariableIDs(&p.project, 3).Size(), 0);
   std::ostringstream out(std::ios::binary);
   out << static_cast<const UStreamBase&>(p.varIDs);
-  p.project.source.Streams()[name] = out.str();
+  p.project.source.Streams()[name.GetString()] = out.str();
   const NCIntegralVector<unsigned long, 0> stored = NCDataSet::GetVariableIDs(&p.project, 3);
   ASSERT_EQ(stored.Size(), 3);
   EXPECT_EQ(stored[1], p.varIDs[1]);
   EXPECT_EQ(stored[2], p.varIDs[2]);
-  p.project.source.Streams()[name] = out.str().substr(0, out.str().size() - 2);
+  p.project.source.Streams()[name.GetString()] = out.str().substr(0, out.str().size() - 2);
   EXPECT_EQ(NCDataSet::GetVariableIDs(&p.project, 3).Size(), 0);
 }
 

@@ -71,8 +71,8 @@ TEST(ProjectInterface, ListsTravelThroughTheProjectsStreams) {
   const unsigned long obsID = observations->Add(new ObservationInfo(CString("o1")), nullptr)->GetUniqueID();
 
   OvStreamSource* source = base.GetDataSource();
-  const std::string varName = base.GetStreamName(NCProjectBase::VariablesStream, 0);
-  const std::string obsName = base.GetStreamName(NCProjectBase::ObservationsStream, 0);
+  const std::string varName = base.GetStreamName(NCProjectBase::VariablesStream, 0).GetString();
+  const std::string obsName = base.GetStreamName(NCProjectBase::ObservationsStream, 0).GetString();
   {
     std::unique_ptr<std::ostream> out(source->GetOStream(varName.c_str()));
     ASSERT_TRUE(out);

@@ -1,0 +1,18 @@
+// The language strings of the project layer.
+#include "platform/win/Resources.h"
+
+namespace {
+
+const OvStringResource kProjectStrings[] = {
+    {10052, "There already exists a variable named\n'"},
+    {10053, "'\nin this project that is of a different type.\nDataset creation was aborted."},
+    {10054, "Creating dataset"},
+    {10062, "Loading model"},
+    {10261, "Untitled"},
+    {10282, "Compacting"},
+};
+
+const OvStringResourceRegistrar kRegisterProjectStrings(kProjectStrings,
+                                                        sizeof kProjectStrings / sizeof kProjectStrings[0]);
+
+}  // namespace
