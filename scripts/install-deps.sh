@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils
   libsodium-dev
   tzdata
+  libxml2-dev libxml2-utils
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
 )
 

@@ -26,6 +26,7 @@ enum class WidgetKind {
   ScrollBar,
   StatusBar,
   TabCtrl,
+  HtmlView,  // a browser control (platform/html/HtmlView.h)
 };
 
 const char* WidgetKindName(WidgetKind kind);

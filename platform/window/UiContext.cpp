@@ -33,6 +33,7 @@ const char* WidgetKindName(WidgetKind kind) {
     case WidgetKind::ScrollBar: return "ScrollBar";
     case WidgetKind::StatusBar: return "StatusBar";
     case WidgetKind::TabCtrl: return "TabCtrl";
+    case WidgetKind::HtmlView: return "HtmlView";
   }
   return "?";
 }
