@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the stored records of the workset library: term
 // lists, model terms, value exclusions, piped data, block pipes (with their
-// segments re-created by class name) and pipe pairs. Nothing may crash or
+// segments re-created by class name), pipe pairs, workset options, block
+// specifications and worksets. Nothing may crash or
 // allocate what a corrupt count claims; a block pipe that was read is run
 // forward and back on a small table, which may fail but not crash.
 #include <cstddef>
@@ -16,7 +17,10 @@
 #include "workset/pipes/PSPipe.h"
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/ExcludeValuesContainer.h"
+#include "workset/spec/BlockSpec.h"
 #include "workset/spec/ModelTerm.h"
+#include "workset/spec/NCWSOptions.h"
+#include "workset/spec/WorksetSpec.h"
 
 namespace {
 
@@ -63,5 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PSPipe* pair = new PSPipe(nullptr);
   ReadRecord(bytes, *pair);
   pair->DecrementUseCount();
+  NCWSOptions options;
+  ReadRecord(bytes, options);
+  BlockSpec blockSpec(nullptr);
+  ReadRecord(bytes, blockSpec);
+  WorksetSpec* workset = new WorksetSpec(nullptr, nullptr);
+  ReadRecord(bytes, *workset);
+  workset->DecrementUseCount();
   return 0;
 }

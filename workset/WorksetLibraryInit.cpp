@@ -3,10 +3,11 @@
 //
 // The tag-and-version records of the persistent classes are constant data
 // defined beside each class's stream code, valid before any initialiser runs:
-//   "BPPS" 1, "BYPPS" 1, "BlockData" 2, "BlockPipe" 2, "CT" 2,
+//   "BPPS" 1, "BYPPS" 1, "BlockData" 2, "BlockPipe" 2, "BlockSpec" 2, "CT" 2,
 //   "ColumnTerms" 2, "ES" 1, "ExcludeValuesContainer" 2, "ExpandSegment" 2,
 //   "MT" 3, "PipeFront" 2, "PFFVD" 1, "PFFMD" 1, "PSData" 2, "PSPipe" 2,
-//   "ScaleSegment" 2, "PSS" 1, "SS" 1, "TransformSegment" 2.
+//   "ScaleSegment" 2, "PSS" 1, "SS" 1, "TransformSegment" 2, "WSO" 1,
+//   "WorksetSpec" 4.
 // Here: the classes written with their class name (the pipe segments and
 // the fixed data of a pipe front) and the library's language strings.
 #include <typeinfo>
@@ -24,6 +25,17 @@ namespace {
 const OvStringResource kWorksetStrings[] = {
     {10009, "\nDo you want to continue?"},
     {10010, "Loading Predictionset"},
+    {10012, "Do you want to continue?"},
+    {10013, "Building Workset"},
+    {10014, "Do you want to continue?"},
+    {10019, "Building Workset"},
+    {10020, "Do you really want to abort the construction of the workset?"},
+    {10021, "Loading Data"},
+    {10022, "Transforming Data"},
+    {10023, "Scaling Data"},
+    {10024, "Expanding Data"},
+    {10025, "Scaling Expanded Terms"},
+    {10026, "Block Scaling"},
     {10076, "1/sqrt"},
     {10077, "1/4root"},
     {10078, "Ctr"},
@@ -40,6 +52,10 @@ const OvStringResource kWorksetStrings[] = {
     {10287, "Internal error in BlockPipe::Load\nSorry."},
     {10288, "Loading data"},
     {10289, "Calculating predictions"},
+    {10119, "The workset contains no observations."},
+    {10122, "Class %s has no observations."},
+    {10290, "\nIf you continue, these values will be set to missing."},
+    {10292, "The term '%s'\ncould not be scaled. The weight and/or offset becomes too large or too small."},
     {10299, "the last good value"},
     {10300, "missing"},
     {10303, " (in std. dev.)"},
@@ -60,6 +76,21 @@ const OvStringResource kWorksetStrings[] = {
     {10329, "Loading Predictionset"},
     {10330, "Internal error.\nUnknown error in TransformSegment::Back."},
     {10331, "%i values could not be back-transformed for '%s'.\n"},
+    {10336, "The following qualitative variables had to little variance for one or more\nsettings and have been removed completely."},
+    {10337, "The entire X-block has been removed due to missing values.\nCreation of the workset aborted."},
+    {10338, "Creating Workset"},
+    {10339, "The entire Y-block has been removed due to missing values.\nCreation of the workset aborted."},
+    {10341, "All observations have been removed due to missing values.\nCreation of the workset aborted."},
+    {10345, "The observation '%s1%' contains %.2f2%%% missing values in the %s3% block."},
+    {10346, "Do you want to exclude this observation?"},
+    {10348, "The observation '%s1%' contains %.2f2%%% missing values in the %s3% block."},
+    {10349, "Do you want to exclude this observation?"},
+    {10351, "The term '%s1%' contains %.2f2%%% missing values."},
+    {10352, "Do you want to exclude this term?"},
+    {10355, "The term '%s1%' has zero or close to zero variance."},
+    {10356, "Do you want to exclude this term?"},
+    {10375, "The term '%s1%' contains %.2f2%%% missing values in class %s3%."},
+    {10376, "The term '%s1%' has zero or close to zero variance in class %s2%."},
 };
 
 const OvStringResourceRegistrar kRegisterWorksetStrings(kWorksetStrings,

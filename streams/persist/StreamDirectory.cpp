@@ -168,6 +168,17 @@ std::istream* InputStreamDirectory::GetInput(unsigned short id) {
   return m_is;
 }
 
+std::uint32_t InputStreamDirectory::GetEntrySize(unsigned short id) const {
+  if (!m_open) return 0;
+  const std::uint16_t* found = std::lower_bound(m_ids, m_ids + m_count, id);
+  if (found == m_ids + m_count || *found != id) return 0;
+  const std::uint32_t offset = m_offsets[found - m_ids];
+  std::uint32_t end = m_endOffset;
+  for (unsigned short k = 0; k < m_count; ++k)
+    if (m_offsets[k] > offset && m_offsets[k] < end) end = m_offsets[k];
+  return end > offset ? end - offset : 0;
+}
+
 void InputStreamDirectory::Close() {
   if (!m_open) return;
   std::uint32_t pos = 0;

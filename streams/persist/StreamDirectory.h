@@ -66,6 +66,10 @@ public:
   // The stream positioned at the entry's data, or null when closed, when the
   // stream is not good or when there is no such entry (state unchanged).
   std::istream* GetInput(unsigned short id);
+  // The length of the entry's data: up to where the next entry in the
+  // stream begins, or to the end of the directory's data; 0 when the
+  // directory is closed or has no such entry.
+  std::uint32_t GetEntrySize(unsigned short id) const;
   // Leaves the stream at the end of the directory's data.
   void Close();
 

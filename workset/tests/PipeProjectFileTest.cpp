@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "dataset/descriptors/VariableInfo.h"
+#include "dataset/testing/DataSetTable.h"
 #include "dataset/testing/FileProject.h"
 #include "dataset/testing/UserCommScope.h"
 #include "platform/ncutil/NCError.h"
@@ -20,6 +22,7 @@
 #include "workset/pipes/PipeFront.h"
 #include "workset/pipes/ScaleSegment.h"
 #include "workset/pipes/TransformSegment.h"
+#include "workset/spec/WorksetSpec.h"
 #include "workset/tests/WorksetTestSupport.h"
 
 using worksettest::Term;
@@ -123,4 +126,48 @@ TEST_F(PipeProjectFileTest, StoredPipeLoadsTheSameData) {
   EXPECT_EQ(std::vector<unsigned long>(xVariables->begin(), xVariables->end()), (std::vector<unsigned long>{a}));
   EXPECT_THROW(stored->GetYVariables(), NCError);
   stored->DecrementUseCount();
+}
+
+TEST_F(PipeProjectFileTest, StoredWorksetBuildsTheSamePipe) {
+  NCIntegralVector<unsigned long, 0> variables, rows;
+  for (const char* name : {"A", "B", "C"}) variables.push_back(datasettest::AddVariable(project, name));
+  project.variables[variables[3]]->SetVariableBlock(VariableInfo::YIncluded);
+  for (const char* name : {"O1", "O2", "O3", "O4", "O5"}) rows.push_back(datasettest::AddObservation(project, name));
+  const NCDataMatrix<float> values = worksettest::Matrix({{1, 9, 3}, {4, 2, 5}, {2, 8, 1}, {7, 3, 3}, {5, 5, 8}});
+  NCDataSet* dataSet = new NCDataSet(&project, "Data", 1, &values, &rows, &variables, "", nullptr, nullptr, false);
+  datasettest::UserCommScope user(new ScriptedUserComm());
+
+  auto pipedX = [](const WorksetSpec& w) {
+    OvPointer<PSData> data;
+    PSPipe* pipe = w.GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
+    EXPECT_NE(pipe, nullptr);
+    if (pipe != nullptr) pipe->DecrementUseCount();
+    return data.Get() != nullptr ? data->GetXData()->values : NCDataMatrix<float>();
+  };
+  WorksetSpec* saved = new WorksetSpec(dataSet, nullptr);
+  saved->MakeDefaultWorkset(true);
+  const NCDataMatrix<float> before = pipedX(*saved);
+  {
+    std::unique_ptr<std::ostream> out(source->GetOStream(project.GetStreamName(NCProjectBase::WorksetSpecStream, 1)));
+    ASSERT_TRUE(out);
+    *out << *saved;
+    ASSERT_TRUE(out->good());
+  }
+  saved->DecrementUseCount();
+  Reopen();
+
+  WorksetSpec* read = new WorksetSpec(dataSet, nullptr);
+  {
+    std::unique_ptr<std::istream> in(source->GetIStream(project.GetStreamName(NCProjectBase::WorksetSpecStream, 1)));
+    ASSERT_TRUE(in);
+    *in >> *read;
+    ASSERT_TRUE(in->good());
+  }
+  const NCDataMatrix<float> after = pipedX(*read);
+  ASSERT_EQ(after.SizeColumns(), 2);
+  ASSERT_EQ(after.SizeRows(), before.SizeRows());
+  for (int r = 1; r <= after.SizeRows(); ++r)
+    for (int c = 1; c <= 2; ++c) EXPECT_EQ(after[r][c], before[r][c]);
+  read->DecrementUseCount();
+  dataSet->DecrementUseCount();
 }

@@ -1,0 +1,218 @@
+#pragma once
+// The specification of one workset: the model terms of the X and Y blocks
+// with their scalings and transformations, the observations in use and
+// their classes, the value exclusions, the model it belongs to and the
+// workset options. Copies share the blocks, the class vector and the
+// exclusions until one of them changes. Builds the pipe of a model.
+#include <iosfwd>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "numeric/containers/NCIntegralVector.h"
+#include "numeric/containers/NCStringVector.h"
+#include "streams/persist/UStreamBase.h"
+#include "platform/classlib/CString.h"
+#include "utilities/OvPointer.h"
+#include "utilities/registry/ConstructDestructMessage.h"
+#include "workset/spec/BlockE.h"
+#include "workset/spec/ModelTypeE.h"
+#include "workset/spec/NCWSOptions.h"
+
+class BlockData;
+class BlockSpec;
+class ColumnTerm;
+class ExcludeValuesContainer;
+class ModelTerm;
+class NCDataSet;
+class NCProgress;
+class NCProjectBase;
+class PSData;
+class PSPipe;
+class ScaleStruct;
+class SyncClass;
+class TransformStruct;
+
+class WorksetSpec : public ConstructDestructMessage, public virtual UStreamBase {
+public:
+  OV_DECLARE_USTREAMABLE_DATA()
+
+  WorksetSpec(const NCDataSet* dataSet, const NCWSOptions* options);
+  // Shares the blocks, class vector and exclusions with the source until
+  // either changes.
+  WorksetSpec(const WorksetSpec& other);
+  WorksetSpec& operator=(const WorksetSpec& other);
+  ~WorksetSpec() override;
+  void swap(WorksetSpec& other);
+  void Clear();
+  static void ForceDelete(const WorksetSpec* workset);
+
+  void IncrementUseCount() const { ++m_useCount; }
+  void DecrementUseCount() const;
+  int GetUseCount() const { return m_useCount; }
+  int GetSharedCount() const { return *m_sharedCount; }
+
+  void Unlink();
+
+  // Identity.
+  static ClassID* GetClassID();
+  ClassID* IsClass(int level) const override;
+  unsigned long GetWSID() const { return m_wsid; }
+  void NewUniqueID();
+  void SetID(unsigned long id);
+  int GetModelNumber() const { return m_modelNumber; }
+  void SetModelNumber(int modelNumber);
+  bool GetIsMotherWorkset() const { return m_isMotherWorkset; }
+  void SetIsMotherWorkset(bool mother);
+  const NCWSOptions* GetWSOptions() const { return &m_options; }
+  void SetWSOptions(const NCWSOptions* options);
+  const NCDataSet* GetDataSet() const;
+  const NCProjectBase* GetProject() const;
+  int GetNumberOfAliases() const;
+  virtual const std::vector<CString>& GetClasses() const { return m_classNames; }
+
+  // The blocks (workset index: X terms 1..nX, then Y terms).
+  const BlockSpec* GetXBlock() const { return m_xBlock; }
+  const BlockSpec* GetYBlock() const { return m_yBlock; }
+  int SizeTerms() const;
+  int SizeX(int classNumber = -1) const;
+  int SizeY(int classNumber = -1) const;
+  BlockE::Block GetBlock(int n) const;
+  const ModelTerm* GetModelTerm(int n) const;
+  const ModelTerm* GetModelTerm(BlockE::Block block, int n) const;
+  const ScaleStruct* GetScale(int n) const;
+  const TransformStruct* GetTransform(int n) const;
+  int GetIndex(const ColumnTerm* term) const;
+  int GetIndex(const ModelTerm* term) const;
+
+  // Editing (the parts the pipe needs).
+  void MakeDefaultWorkset(bool useVariableRoles);
+  int AddTerm(ModelTerm* term, BlockE::Block block);
+  void RemoveTerm(int n);
+  bool SetScale(int n, const ScaleStruct* scale);
+  // Throws NCError for an index beyond the terms and for a transformation
+  // of an expanded or lagged term.
+  void SetTransform(int n, const TransformStruct* transform);
+  void SetClasses(const NCIntegralVector<int, -99>* classes);
+  void SetClassNames(const std::vector<CString>& names) { m_classNames = names; }
+  std::set<int> GetUsedClassNums() const;
+  // Automatic logarithms over the workset's observations (null terms: all
+  // plain variables); X transformed, X removed, Y transformed, Y removed.
+  std::vector<int> SetAutoTransform(bool transformAllWhenAny, const std::vector<int>* terms);
+
+  // Observations and classes.
+  const NCIntegralVector<int, -99>* GetObservations() const { return &m_observations; }
+  int SizeObservations() const { return m_observations.Size(); }
+  void SetObservations(const NCIntegralVector<int, -99>* observations);
+  const NCIntegralVector<int, -99>* GetObservationClasses() const { return m_observationClasses; }
+  const std::set<int>& GetUsedObsClassNums() const { return m_usedObservationClasses; }
+  CString GetClassPhaseName(int classNumber) const;
+  NCIntegralVector<int, -99> GetObsToUse(int classNumber, bool dropUnclassified) const;
+  const ExcludeValuesContainer* GetExcludeValues() const { return m_excludeValues; }
+
+  // Batches (1-based positions in batch order). A position outside the
+  // batches, or a project without batches, changes nothing.
+  NCStringVector GetExcludedBatches() const { return m_excludedBatches; }
+  void SetExcludedBatches(NCStringVector batches) { m_excludedBatches = batches; }
+  const NCIntegralVector<int, -99>* GetExcludedPhases() const { return &m_excludedPhases; }
+  void SetExcludedPhases(const NCIntegralVector<int, -99>& phases) { m_excludedPhases = phases; }
+  bool ExcludeBatch(int batch);
+  bool IncludeBatch(int batch);
+
+  // The pipe of a model. The caller owns the pipe (a use count) and the
+  // piped data; null when the pipe cannot be built (the user was told why).
+  // A type outside the model types throws NCError.
+  PSPipe* GetPipe(OvPointer<PSData>* data, int classNumber, ModelTypeE::CombinedType type, bool scale,
+                  bool transform, bool noBatchY) const;
+
+  // The checks of the piped data before fitting, with the user's answers
+  // kept across the builds of one model.
+  enum WhatToDoAfterCheck { Stop = 0, Rebuild = 1, Continue = 2 };
+  struct CheckMisValContext {
+    bool changed = false;
+    int rowAnswer = -1;     // -1 none yet, 2 yes to all, 4 no to all
+    int columnAnswer = -1;
+    bool stop = false;
+  };
+  // As GetPipe, then checks the data, applies what the user chose and
+  // builds the pipe again; with updateWorkset the changes stay in this
+  // workset.
+  PSPipe* GetPipeAndCheckMisVal(OvPointer<PSData>* data, CheckMisValContext* context, int classNumber,
+                                ModelTypeE::CombinedType type, bool scale, bool transform, bool updateWorkset,
+                                bool noBatchY, NCProgress* progress);
+  // The checked PLS pipe with scaling and transformation over a used class.
+  PSPipe* GetDefaultPipe(OvPointer<PSData>* data, bool* checkChanged, int classNumber);
+
+  void CDMessage(int message, ClassID* senderClass, ConstructDestructMessageWrapper* wrapper) override;
+
+  // The highest class number in use by the observations and the terms.
+  int GetMaxClassNum() const;
+
+protected:
+  bool UStreamableStartWrite(std::ostream& s) override;
+  bool UStreamableStartRead(std::istream& s) override;
+  void UStreamableReset() override;
+  bool UStreamableWriteBases(std::ostream& s);
+  bool UStreamableReadBases(std::istream& s);
+  bool UStreamableWrite(std::ostream& s);
+  bool UStreamableRead(std::istream& s);
+
+  void InitBroadCastMap();
+  void OnBCDataSetVarObsChanged(const NCDataSet* sender, long parameter, SyncClass* sync);
+
+private:
+  WorksetSpec(const WorksetSpec& other, bool mergeYIntoX);
+  void ForceUnlink();
+  void InitBatchData() const;
+  bool GetBatchRange(int batch, int& first, int& last) const;
+  bool ReadStreamDirectory(std::istream& s);
+  bool ReadSequentialBody(std::istream& s, int version);
+  void DetachWhenShared() {
+    if (*m_sharedCount > 1) ForceUnlink();
+  }
+
+  static void TranslateModelEnumToBools(ModelTypeE::CombinedType type, bool& xOnly, bool& yOnly, bool& xyMerged,
+                                        bool& isDA);
+  PSPipe* PrivateGetPipe(OvPointer<PSData>* data, int classNumber, bool xOnly, bool yOnly, bool scale,
+                         bool transform, bool xyMerged, bool isDA, bool noBatchY, NCProgress* progress) const;
+  PSPipe* GenerateXYPipe(OvPointer<PSData>* data, int classNumber, bool scale, bool transform) const;
+  PSPipe* PrivateGetPipeAndCheckMisVal(OvPointer<PSData>* data, CheckMisValContext* context, int classNumber,
+                                       bool xOnly, bool yOnly, bool scale, bool transform, bool xyMerged, bool isDA,
+                                       bool updateWorkset, bool noBatchY, NCProgress* progress);
+  WhatToDoAfterCheck CheckBlockDataValues(const BlockData* x, const BlockData* y, WorksetSpec** changed, bool isDA,
+                                          int classNumber, CheckMisValContext* context, NCProgress* progress);
+  int CheckColumnMissingValuesAndVariance(const BlockData* data, std::list<const ColumnTerm*>& removed, int& answer,
+                                          int classNumber, BlockE::Block block, NCProgress* progress) const;
+  bool CheckRowMissingValues(const BlockData* data, std::set<int>& rows, int& answer, const char* blockName,
+                             int classNumber) const;
+  bool IsClassSpecific(int classNumber) const;
+  bool DoSanityCheck(int classNumber, bool xOnly, bool yOnly, bool xyMerged, bool isDA) const;
+  std::vector<ModelTerm*>* AddLaggedMothers(BlockSpec* block) const;
+  void RemoveModelTerms(std::vector<ModelTerm*>* terms, BlockSpec* block, BlockData* data) const;
+
+  bool m_streamStarted = false;
+  std::vector<CString> m_classNames;
+  BlockSpec* m_xBlock = nullptr;
+  BlockSpec* m_yBlock = nullptr;
+  ExcludeValuesContainer* m_excludeValues = nullptr;
+  NCStringVector m_excludedBatches;
+  NCIntegralVector<int, -99> m_excludedPhases;
+  NCIntegralVector<int, -99> m_observations;
+  NCIntegralVector<int, -99>* m_observationClasses = nullptr;
+  int m_modelNumber = -1;
+  bool m_isMotherWorkset = false;
+  int* m_sharedCount = nullptr;
+  mutable int m_useCount = 1;
+  std::set<int> m_usedObservationClasses;
+  NCWSOptions m_options;
+  unsigned long m_wsid = 0;
+  // Entries of the stored record that this workset does not interpret
+  // (phase trimming, phase-specific scaling), kept as read and written back
+  // unchanged so that re-saving a workset never drops them.
+  std::map<unsigned short, std::string> m_keptEntries;
+  // Caches of the batch layout, filled on first need and never stored.
+  mutable OvPointer<NCIntegralVector<int, -99>> m_observationPhases;
+  mutable OvPointer<NCIntegralVector<int, -99>> m_batchBeginnings;
+};
