@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-liberation
   tzdata
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
+  libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
 )
 
 missing=()
