@@ -83,7 +83,10 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
 
 void CMDIFrameWnd::MDIActivate(CWnd* child) {
   if (child == nullptr || child->GetParent() != this) return;
+  const bool changed = m_active != child->m_hWnd;
   m_active = child->m_hWnd;
+  // The frame's active child is what a native frame shows in front.
+  if (changed) NotifyPeer(ui::Change::Selection);
 }
 
 void CMDIFrameWnd::MDINext() {

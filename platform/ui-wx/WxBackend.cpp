@@ -1,0 +1,230 @@
+#include "platform/ui-wx/WxBackend.h"
+
+#include <gdk/gdk.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/ui-wx/WxClipboard.h"
+#include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxToolkit.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CPropertySheet.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/UiContext.h"
+
+namespace ui::wx {
+
+namespace {
+
+class SteadyUiClock : public Clock {
+public:
+  std::uint64_t NowMs() const override {
+    const auto since = std::chrono::steady_clock::now() - m_start;
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  }
+
+private:
+  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+// The application object: the loop's idle pass delivers posted messages,
+// runs the command-update pass and sets the one GLib timer that fires the
+// window timers when the next is due.
+class OzWxApp : public wxApp {
+public:
+  bool OnInit() override {
+    Bind(wxEVT_IDLE, &OzWxApp::OnIdleEvent, this);
+    m_timer.Bind(wxEVT_TIMER, &OzWxApp::OnTimerEvent, this);
+    return true;
+  }
+  void Quit(int code) {
+    m_exitCode = code;
+    ExitMainLoop();
+  }
+  int ExitCode() const { return m_exitCode; }
+  void RunWindowWork() {
+    Context& ctx = Context::Get();
+    ctx.PumpPosted();
+    ctx.RunIdle();
+    ScheduleTimer();
+  }
+
+private:
+  void OnIdleEvent(wxIdleEvent& e) {
+    e.Skip();
+    RunWindowWork();
+  }
+  void OnTimerEvent(wxTimerEvent&) {
+    Context& ctx = Context::Get();
+    ctx.FireDueTimers();
+    ctx.PumpPosted();
+    ScheduleTimer();
+  }
+  void ScheduleTimer() {
+    Context& ctx = Context::Get();
+    std::uint64_t due = 0;
+    if (!ctx.NextDue(due)) {
+      if (m_timer.IsRunning()) m_timer.Stop();
+      return;
+    }
+    const std::uint64_t now = ctx.GetClock().NowMs();
+    const int wait = due <= now ? 1 : static_cast<int>(std::min<std::uint64_t>(due - now, 24u * 3600u * 1000u));
+    m_timer.StartOnce(wait);
+  }
+
+  wxTimer m_timer;
+  int m_exitCode = 0;
+};
+
+bool g_installed = false;
+OvMessageBoxHandler g_previousBoxHandler = nullptr;
+
+OzWxApp* App() { return g_installed ? static_cast<OzWxApp*>(wxTheApp) : nullptr; }
+
+bool ModalEnded(HWND handle) {
+  CWnd* modal = CWnd::FromHandle(handle);
+  if (modal == nullptr || !modal->IsWindowVisible()) return true;
+  if (auto* dialog = dynamic_cast<CDialog*>(modal)) return dialog->IsEnded();
+  if (auto* sheet = dynamic_cast<CPropertySheet*>(modal)) return sheet->IsEnded();
+  return false;
+}
+
+// A modal dialog runs a nested loop until it has ended; the windows it
+// disabled (its owner) take no input meanwhile.
+void RunNestedModalLoop(CWnd& modal) {
+  const HWND handle = modal.GetSafeHwnd();
+  wxGUIEventLoop loop;
+  wxEventLoopActivator active(&loop);
+  while (!ModalEnded(handle)) {
+    if (!loop.Pending()) {
+      if (OzWxApp* app = App()) app->RunWindowWork();
+      wxTheApp->ProcessPendingEvents();
+      if (ModalEnded(handle)) break;
+      if (!loop.Pending()) wxTheApp->ProcessIdle();
+      if (ModalEnded(handle)) break;
+    }
+    loop.Dispatch();
+  }
+}
+
+int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UINT type) {
+  long style = wxCENTRE;
+  switch (type & 0xF) {
+    case MB_OKCANCEL: style |= wxOK | wxCANCEL; break;
+    case MB_YESNO: style |= wxYES_NO; break;
+    case 3: style |= wxYES_NO | wxCANCEL; break;  // yes, no, cancel
+    default: style |= wxOK; break;
+  }
+  switch (type & 0xF0) {
+    case MB_ICONERROR: style |= wxICON_ERROR; break;
+    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
+    case MB_ICONWARNING: style |= wxICON_WARNING; break;
+    case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
+    default: break;
+  }
+  WxPeer* peer = WxPeer::Of(parent);
+  wxWindow* owner = peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : nullptr;
+  wxMessageDialog box(owner, wxString::FromUTF8(text ? text : ""), wxString::FromUTF8(caption ? caption : ""), style);
+  switch (box.ShowModal()) {
+    case wxID_OK: return IDOK;
+    case wxID_YES: return IDYES;
+    case wxID_NO: return IDNO;
+    default: return IDCANCEL;
+  }
+}
+
+}  // namespace
+
+bool InstallBackend(std::string& error) {
+  if (g_installed) return true;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    error = "cannot show windows: DISPLAY is not set (no X display to connect to); "
+            "run headless, or under an X server such as xvfb-run";
+    return false;
+  }
+  // The screen tests drive the windows through X (screenshots, input).
+  setenv("GDK_BACKEND", "x11", 0);
+  wxApp::SetInstance(new OzWxApp);
+  static int argc = 1;
+  static char name[] = "ozmira";
+  static char* argv[] = {name, nullptr};
+  if (!wxEntryStart(argc, argv)) {
+    // wxEntryStart has cleaned up after itself, the application object too.
+    wxApp::SetInstance(nullptr);
+    error = std::string("cannot show windows: the X display \"") + display + "\" cannot be opened";
+    return false;
+  }
+  if (!wxTheApp->CallOnInit()) {
+    wxEntryCleanup();
+    error = "cannot show windows: the toolkit did not start";
+    return false;
+  }
+  Context& ctx = Context::Get();
+  ctx.AdoptCallingThread();
+  ctx.SetClock(std::make_shared<SteadyUiClock>());
+  ctx.SetPeerFactory([](CWnd& window, WidgetKind kind) { return MakeWxPeer(window, kind); });
+  ctx.SetModalRunner([](CWnd& modal) { RunNestedModalLoop(modal); });
+  ctx.SetClipboard(std::make_shared<WxClipboard>());
+  g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
+  g_installed = true;
+  return true;
+}
+
+bool IsBackendInstalled() { return g_installed; }
+
+void UninstallBackend() {
+  if (!g_installed) return;
+  Context& ctx = Context::Get();
+  ctx.SetModalRunner(nullptr);
+  ctx.SetPeerFactory(nullptr);
+  ctx.SetClock(nullptr);
+  ctx.SetClipboard(nullptr);
+  OvSetMessageBoxHandler(g_previousBoxHandler);
+  if (wxTheClipboard != nullptr) wxTheClipboard->Flush();
+  g_installed = false;
+  wxTheApp->OnExit();
+  wxEntryCleanup();
+}
+
+int RunMainLoop() {
+  OzWxApp* app = App();
+  if (app == nullptr) return 1;
+  const int loopCode = app->OnRun();
+  return app->ExitCode() != 0 ? app->ExitCode() : loopCode;
+}
+
+void QuitMainLoop(int exitCode) {
+  if (OzWxApp* app = App()) app->Quit(exitCode);
+}
+
+void CallOnUiThread(std::function<void()> work) {
+  if (wxTheApp != nullptr) wxTheApp->CallAfter(std::move(work));
+}
+
+void FlushDisplay() {
+  if (!g_installed) return;
+  for (wxWindow* top : wxTopLevelWindows) top->Update();
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
+}
+
+bool GetScreenRect(const CWnd& window, ScreenRect& rect) {
+  WxPeer* peer = WxPeer::Of(&window);
+  wxWindow* widget = peer ? peer->Widget() : nullptr;
+  if (widget == nullptr) return false;
+  if (widget->IsTopLevel()) {
+    // The client area, which is the model's whole window.
+    const wxPoint origin = widget->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = widget->GetClientSize();
+    rect = {origin.x, origin.y, size.x, size.y};
+    return true;
+  }
+  const wxPoint origin = widget->GetScreenPosition();
+  const wxSize size = widget->GetSize();
+  rect = {origin.x, origin.y, size.x, size.y};
+  return true;
+}
+
+}  // namespace ui::wx

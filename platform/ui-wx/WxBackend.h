@@ -1,0 +1,49 @@
+#pragma once
+// The wxWidgets (GTK 3) backend of the window layer. One call installs it:
+// from then on every window gets a native widget that shows its model,
+// native input becomes the model's messages, timers run on the GLib loop,
+// modal dialogs run a nested loop and the clipboard is the system's. A
+// program that never installs it runs headless. No toolkit header is seen
+// through this header.
+#include <functional>
+#include <memory>
+#include <string>
+
+class CWnd;
+class OvGLNativeWindow;
+
+namespace ui::wx {
+
+// Starts the toolkit on the calling thread (which becomes the UI thread)
+// and installs the peers, clock, modal runner and clipboard. False, with
+// the reason in error, when there is no display to show windows on; the
+// process is left as it was and may run headless.
+bool InstallBackend(std::string& error);
+bool IsBackendInstalled();
+// Puts the headless defaults back and shuts the toolkit down; windows
+// should be gone by then.
+void UninstallBackend();
+
+// Runs the main loop until QuitMainLoop (or the last frame closes);
+// returns the exit code.
+int RunMainLoop();
+void QuitMainLoop(int exitCode = 0);
+// Runs work on the UI thread from the loop; may be called from any thread.
+void CallOnUiThread(std::function<void()> work);
+// Paints everything that waits to be painted and waits until the display
+// server has drawn it, so a screenshot taken next shows the windows.
+void FlushDisplay();
+
+// The native widget of a window, as the screen sees it (for tests that
+// send real input): false when the window has no widget.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+bool GetScreenRect(const CWnd& window, ScreenRect& rect);
+
+// An OpenGL canvas with a compatibility-profile context over the client
+// area of window (a plain child window), for the GL provider's window
+// surfaces. Null when the window has no widget.
+std::unique_ptr<OvGLNativeWindow> CreateGLWindow(CWnd& window);
+
+}  // namespace ui::wx

@@ -1,0 +1,656 @@
+#include "platform/ui-wx/WxPeers.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "platform/window/CDC.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/UiContext.h"
+
+namespace ui::wx {
+
+namespace {
+
+wxRect ModelRectToWx(const CRect& r) { return wxRect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1)); }
+
+// Draws the model of window (with its children) as the headless backend
+// does, then puts the picture on the paint event's Cairo context: the
+// picture on screen is the picture a headless test checks.
+void PaintModelOnCairo(CWnd& window, cairo_t* cr) {
+  CRect r;
+  window.GetClientRect(&r);
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(std::max(r.Width(), 1), std::max(r.Height(), 1), 1, 32, nullptr)) return;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(&r, RGB(255, 255, 255));
+  window.PaintTree(dc);
+  dc.DeleteDC();
+  cairo_surface_t* surface = bitmap.GetSurface();
+  if (surface == nullptr) return;
+  cairo_surface_flush(surface);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+// A widget whose whole look is its model's drawing.
+class CdcPaintedWindow : public wxWindow {
+public:
+  CdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect)
+      : wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize(), wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+        m_handle(handle) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CdcPaintedWindow::OnPaintEvent, this);
+  }
+
+private:
+  void OnPaintEvent(wxPaintEvent&) {
+    wxPaintDC native(this);
+    CWnd* window = CWnd::FromHandle(m_handle);
+    auto* cr = static_cast<cairo_t*>(native.GetImpl()->GetCairoContext());
+    if (window != nullptr && cr != nullptr) PaintModelOnCairo(*window, cr);
+  }
+  HWND m_handle;
+};
+
+UINT WxKeyToVirtualKey(int code) {
+  switch (code) {
+    case WXK_BACK: return VK_BACK;
+    case WXK_TAB: return VK_TAB;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER: return VK_RETURN;
+    case WXK_SHIFT: return VK_SHIFT;
+    case WXK_CONTROL: return VK_CONTROL;
+    case WXK_ESCAPE: return VK_ESCAPE;
+    case WXK_SPACE: return VK_SPACE;
+    case WXK_END: return VK_END;
+    case WXK_HOME: return VK_HOME;
+    case WXK_LEFT: return VK_LEFT;
+    case WXK_UP: return VK_UP;
+    case WXK_RIGHT: return VK_RIGHT;
+    case WXK_DOWN: return VK_DOWN;
+    case WXK_INSERT: return VK_INSERT;
+    case WXK_DELETE: return VK_DELETE;
+    case WXK_F2: return VK_F2;
+    default: break;
+  }
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return static_cast<UINT>(code);
+  return 0;
+}
+
+UINT MouseKeyFlags(const wxMouseEvent& e) {
+  UINT flags = 0;
+  if (e.LeftIsDown()) flags |= MK_LBUTTON;
+  if (e.RightIsDown()) flags |= MK_RBUTTON;
+  if (e.ShiftDown()) flags |= MK_SHIFT;
+  if (e.ControlDown()) flags |= MK_CONTROL;
+  return flags;
+}
+
+// ---- peers ----
+
+// Every window without a native counterpart of its own.
+class PaintedPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) {
+      // A top-level window of no frame kind (a popup): give it a frame.
+      CString title;
+      window.GetWindowText(title);
+      auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title.str()));
+      m_top = frame;
+      parent = frame;
+    }
+    CRect r = window.GetRectInParent();
+    auto* w = new CdcPaintedWindow(parent, m_handle, m_top ? wxRect(0, 0, r.Width(), r.Height()) : ModelRectToWx(r));
+    m_widget = w;
+    if (m_top) {
+      m_top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+      m_top->Move(r.left, r.top);
+    }
+    w->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    if (m_top) m_top->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    w->Enable(window.IsWindowEnabled() != FALSE);
+    RouteInput(w);
+  }
+  void Apply(CWnd& window, Change change) override {
+    if (m_top && change == Change::Visible) m_top->Show(window.IsWindowVisible() != FALSE);
+    if (m_top && change == Change::Rect) {
+      CRect r = window.GetRectInParent();
+      m_top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+      if (m_widget) m_widget->SetSize(0, 0, std::max(r.Width(), 1), std::max(r.Height(), 1));
+      return;
+    }
+    WxPeer::Apply(window, change);
+    switch (change) {
+      case Change::Text:
+      case Change::Style:
+      case Change::Items:
+      case Change::Selection:
+      case Change::Check:
+        if (m_widget) m_widget->Refresh(false);
+        break;
+      default:
+        break;
+    }
+  }
+  void DestroyWidget() override {
+    WxPeer::DestroyWidget();
+    if (m_top) m_top->Destroy();
+    m_top = nullptr;
+  }
+
+private:
+  wxWeakRef<wxFrame> m_top;
+};
+
+// Frames and dialogs: a top-level window with a panel for the children, or
+// for an MDI frame an AUI notebook whose pages are the MDI children; an MDI
+// child is such a page.
+class FramePeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  wxWindow* ChildParent() const override { return m_client ? m_client.get() : m_widget.get(); }
+  wxAuiNotebook* Notebook() const { return m_notebook; }
+
+protected:
+  void Create(CWnd& window) override {
+    const CRect r = window.GetRectInParent();
+    const wxString title = wxString::FromUTF8(GetText(window));
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(&window)) {
+      CWnd* frameWnd = child->GetParent();
+      auto* framePeer = dynamic_cast<FramePeer*>(WxPeer::Of(frameWnd));
+      if (framePeer != nullptr && framePeer->Notebook() != nullptr) {
+        m_book = framePeer->Notebook();
+        auto* page = new wxPanel(m_book, wxID_ANY);
+        m_widget = page;
+        m_client = page;
+        m_applying = true;
+        m_book->AddPage(page, title, false);
+        m_applying = false;
+        FollowClientSize(page);
+        RouteInput(page);
+        return;
+      }
+    }
+    wxWindow* owner = window.GetParent() ? ParentWidgetOf(window) : nullptr;
+    if (owner != nullptr) owner = wxGetTopLevelParent(owner);
+    wxTopLevelWindow* top = nullptr;
+    if (window.GetWidgetKind() == WidgetKind::Dialog)
+      top = new wxDialog(owner, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
+    else
+      top = new wxFrame(owner, wxID_ANY, title);
+    m_widget = top;
+    if (dynamic_cast<CMDIFrameWnd*>(&window) != nullptr) {
+      m_notebook = new wxAuiNotebook(top, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS);
+      m_client = m_notebook.get();
+      m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &FramePeer::OnPageChanged, this);
+      m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &FramePeer::OnPageClose, this);
+    } else {
+      auto* panel = new wxPanel(top, wxID_ANY);
+      m_client = panel;
+      RouteInput(panel);
+      FollowClientSize(panel);
+    }
+    m_applying = true;
+    top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+    top->Move(r.left, r.top);
+    m_applying = false;
+    const HWND handle = m_handle;
+    top->Bind(wxEVT_CLOSE_WINDOW, [handle](wxCloseEvent& e) {
+      // Closing is the model's decision; it destroys the widget when it
+      // destroys the window.
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model == nullptr) {
+        e.Skip();
+        return;
+      }
+      if (e.CanVeto()) e.Veto();
+      model->SendMessage(WM_CLOSE);
+    });
+    top->Show((window.GetStyle() & WS_VISIBLE) != 0);
+  }
+
+  void Apply(CWnd& window, Change change) override {
+    if (m_book) {
+      const int index = m_book->GetPageIndex(m_widget);
+      if (change == Change::Text && index != wxNOT_FOUND) m_book->SetPageText(index, wxString::FromUTF8(GetText(window)));
+      if (change == Change::Rect || change == Change::Visible) return;  // a page takes the notebook's place
+      if (change == Change::Invalidate && m_widget) m_widget->Refresh(false);
+      return;
+    }
+    if (change == Change::Selection && m_notebook) {
+      ShowActiveChild();
+      return;
+    }
+    if (change == Change::Text) {
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) top->SetTitle(wxString::FromUTF8(GetText(window)));
+      return;
+    }
+    if (change == Change::Rect) {
+      if (auto* top = dynamic_cast<wxTopLevelWindow*>(m_widget.get())) {
+        const CRect r = window.GetRectInParent();
+        m_applying = true;
+        top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+        top->Move(r.left, r.top);
+        m_applying = false;
+      }
+      return;
+    }
+    WxPeer::Apply(window, change);
+  }
+
+  void DestroyWidget() override {
+    if (m_book && m_widget) {
+      const int index = m_book->GetPageIndex(m_widget);
+      if (index != wxNOT_FOUND) {
+        m_applying = true;
+        m_book->RemovePage(static_cast<size_t>(index));
+        m_applying = false;
+      }
+      m_widget->Hide();
+      wxTheApp->ScheduleForDestruction(m_widget.get());
+      m_widget = nullptr;
+      return;
+    }
+    WxPeer::DestroyWidget();
+  }
+
+private:
+  static std::string GetText(CWnd& window) {
+    CString text;
+    window.GetWindowText(text);
+    return text.str();
+  }
+  // A user's resize reaches the model, whose anchors move the children.
+  void FollowClientSize(wxWindow* client) {
+    const HWND handle = m_handle;
+    client->Bind(wxEVT_SIZE, [this, handle](wxSizeEvent& e) {
+      e.Skip();
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model == nullptr || m_applying) return;
+      const CRect r = model->GetRectInParent();
+      const wxSize size = e.GetSize();
+      if (size.x == r.Width() && size.y == r.Height()) return;
+      m_applying = true;
+      model->MoveWindow(m_book ? 0 : r.left, m_book ? 0 : r.top, size.x, size.y);
+      m_applying = false;
+    });
+  }
+  void ShowActiveChild() {
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));
+    WxPeer* peer = frame ? WxPeer::Of(frame->MDIGetActive()) : nullptr;
+    if (peer == nullptr || peer->Widget() == nullptr) return;
+    const int index = m_notebook->GetPageIndex(peer->Widget());
+    if (index == wxNOT_FOUND || m_notebook->GetSelection() == index) return;
+    m_applying = true;
+    m_notebook->SetSelection(static_cast<size_t>(index));
+    m_applying = false;
+  }
+  void OnPageChanged(wxAuiNotebookEvent& e) {
+    e.Skip();
+    if (m_applying || m_notebook == nullptr) return;
+    wxWindow* page = m_notebook->GetPage(static_cast<size_t>(e.GetSelection()));
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));
+    if (frame == nullptr) return;
+    for (CMDIChildWnd* child : frame->GetMDIChildren()) {
+      WxPeer* peer = WxPeer::Of(child);
+      if (peer != nullptr && peer->Widget() == page) {
+        frame->MDIActivate(child);
+        break;
+      }
+    }
+  }
+  void OnPageClose(wxAuiNotebookEvent& e) {
+    // The child window decides; its destruction removes the page.
+    e.Veto();
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));
+    if (frame == nullptr || m_notebook == nullptr) return;
+    wxWindow* page = m_notebook->GetPage(static_cast<size_t>(e.GetSelection()));
+    for (CMDIChildWnd* child : frame->GetMDIChildren()) {
+      WxPeer* peer = WxPeer::Of(child);
+      if (peer != nullptr && peer->Widget() == page) {
+        child->SendMessage(WM_CLOSE);
+        break;
+      }
+    }
+  }
+
+  wxWeakRef<wxWindow> m_client;
+  wxWeakRef<wxAuiNotebook> m_notebook;  // of an MDI frame
+  wxWeakRef<wxAuiNotebook> m_book;      // the frame's notebook, for an MDI child
+};
+
+// A virtual report list that asks the model for every cell it shows.
+class ModelListView : public wxListCtrl {
+public:
+  ModelListView(wxWindow* parent, HWND handle)
+      : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                   wxLC_REPORT | wxLC_VIRTUAL | wxLC_NO_HEADER | wxBORDER_NONE),
+        m_handle(handle) {}
+
+protected:
+  wxString OnGetItemText(long item, long column) const override {
+    auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_handle));
+    if (list == nullptr || item < 0 || item >= list->GetItemCount()) return wxString();
+    return wxString::FromUTF8(list->GetItemText(static_cast<int>(item), static_cast<int>(column)).str());
+  }
+
+private:
+  HWND m_handle;
+};
+
+// A list control: its header is the model's header control, drawn like any
+// other model window, above a virtual wxListCtrl of the rows. Clicks on
+// rows go to the model as the clicks a headless test sends, and the
+// model's selection is shown.
+class ListPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+
+protected:
+  void Create(CWnd& window) override {
+    wxRect rect = ModelRectToWx(window.GetRectInParent());
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) {
+      // A list of its own on the screen: a frame holds it.
+      m_host = new wxFrame(nullptr, wxID_ANY, wxString());
+      m_host->SetClientSize(rect.GetSize());
+      m_host->Move(rect.GetPosition());
+      m_host->Show((window.GetStyle() & WS_VISIBLE) != 0);
+      parent = m_host;
+      rect.SetPosition(wxPoint(0, 0));
+    }
+    auto* box = new wxWindow(parent, wxID_ANY, rect.GetPosition(), rect.GetSize());
+    m_widget = box;
+    m_view = new ModelListView(box, m_handle);
+    box->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+      e.Skip();
+      PlaceView();
+    });
+    // Without a header, the generic list's one child is the window of rows.
+    wxWindow* rows = m_view->GetChildren().empty() ? m_view.get() : m_view->GetChildren().front();
+    const HWND handle = m_handle;
+    auto click = [this, handle](wxMouseEvent& e, bool dbl) {
+      auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(handle));
+      if (list == nullptr || m_view == nullptr) return;
+      int hitFlags = 0;
+      long column = 0;
+      const long row = m_view->HitTest(e.GetPosition(), hitFlags, &column);
+      m_view->SetFocus();
+      if (row < 0 || row >= list->GetItemCount()) return;
+      ClickModelRow(*list, static_cast<int>(row), static_cast<int>(std::max(column, 0L)), MouseKeyFlags(e), dbl);
+    };
+    rows->Bind(wxEVT_LEFT_DOWN, [click](wxMouseEvent& e) { click(e, false); });
+    rows->Bind(wxEVT_LEFT_DCLICK, [click](wxMouseEvent& e) { click(e, true); });
+    rows->Bind(wxEVT_KEY_DOWN, [this, handle](wxKeyEvent& e) {
+      CWnd* list = CWnd::FromHandle(handle);
+      const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
+      if (list == nullptr || vk == 0) {
+        e.Skip();
+        return;
+      }
+      list->SendMessage(WM_KEYDOWN, vk, 1);
+      list->SendMessage(WM_KEYUP, vk, 1);
+    });
+    box->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    ScheduleSync();
+  }
+
+  void Apply(CWnd& window, Change change) override {
+    WxPeer::Apply(window, change);
+    if (change == Change::Items || change == Change::Selection || change == Change::Invalidate ||
+        change == Change::Style)
+      ScheduleSync();
+  }
+
+private:
+  void ClickModelRow(CListCtrl& list, int row, int column, UINT keyFlags, bool dbl) {
+    list.EnsureVisible(row, FALSE);
+    CRect cell;
+    if (!list.GetSubItemRect(row, column, LVIR_BOUNDS, cell)) return;
+    if (column == 0) {
+      CRect label;
+      list.GetItemRect(row, &label, LVIR_LABEL);
+      cell.left = label.left;
+    }
+    const LPARAM at = MAKELPARAM(static_cast<WORD>(cell.left + 2), static_cast<WORD>(cell.top + cell.Height() / 2));
+    ui::SetKeyDown(VK_CONTROL, (keyFlags & MK_CONTROL) != 0);
+    ui::SetKeyDown(VK_SHIFT, (keyFlags & MK_SHIFT) != 0);
+    list.SendMessage(dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON | keyFlags, at);
+    if (CWnd::FromHandle(m_handle) != nullptr) list.SendMessage(WM_LBUTTONUP, keyFlags, at);
+    ui::SetKeyDown(VK_CONTROL, false);
+    ui::SetKeyDown(VK_SHIFT, false);
+  }
+
+  // A burst of model changes (a hundred thousand rows inserted one by one)
+  // is shown once, when the loop is next idle.
+  void ScheduleSync() {
+    if (m_syncPending || m_widget == nullptr) return;
+    m_syncPending = true;
+    const HWND handle = m_handle;
+    m_widget->CallAfter([handle]() {
+      auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(handle));
+      auto* peer = list ? dynamic_cast<ListPeer*>(WxPeer::Of(list)) : nullptr;
+      if (peer != nullptr) peer->Sync(*list);
+    });
+  }
+
+  void PlaceView() {
+    auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(m_handle));
+    if (list == nullptr || m_view == nullptr || m_widget == nullptr) return;
+    int top = 0;
+    if (CHeaderCtrl* header = list->GetHeaderCtrl())
+      if (header->IsWindowVisible() && (list->GetStyle() & LVS_NOCOLUMNHEADER) == 0)
+        top = header->GetRectInParent().bottom;
+    const wxSize size = m_widget->GetClientSize();
+    m_view->SetSize(0, top, size.x, std::max(size.y - top, 1));
+  }
+
+  void Sync(CListCtrl& list) {
+    m_syncPending = false;
+    if (m_view == nullptr) return;
+    m_applying = true;
+    const int columns = list.GetColumnCount();
+    while (m_view->GetColumnCount() > columns) m_view->DeleteColumn(m_view->GetColumnCount() - 1);
+    while (m_view->GetColumnCount() < columns) m_view->AppendColumn("");
+    for (int c = 0; c < columns; ++c)
+      if (m_view->GetColumnWidth(c) != list.GetColumnWidth(c)) m_view->SetColumnWidth(c, list.GetColumnWidth(c));
+    if (m_view->GetItemCount() != list.GetItemCount()) m_view->SetItemCount(list.GetItemCount());
+    // The model's selection and focus, shown.
+    std::vector<long> shown;
+    for (long i = m_view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
+         i = m_view->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+      shown.push_back(i);
+    std::vector<long> wanted;
+    for (int i = list.GetNextItem(-1, LVNI_SELECTED); i != -1; i = list.GetNextItem(i, LVNI_SELECTED))
+      wanted.push_back(i);
+    if (shown != wanted) {
+      for (long i : shown) m_view->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+      for (long i : wanted) m_view->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    const int focused = list.GetNextItem(-1, LVNI_FOCUSED);
+    if (focused >= 0) {
+      m_view->SetItemState(focused, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+      m_view->EnsureVisible(focused);
+    }
+    PlaceView();
+    m_view->Refresh(false);
+    m_applying = false;
+  }
+
+  void DestroyWidget() override {
+    WxPeer::DestroyWidget();
+    if (m_host) m_host->Destroy();
+    m_host = nullptr;
+  }
+
+  wxWeakRef<ModelListView> m_view;
+  wxWeakRef<wxFrame> m_host;
+  bool m_syncPending = false;
+};
+
+}  // namespace
+
+// ---- WxPeer ----
+
+WxPeer::~WxPeer() { DestroyWidget(); }
+
+WxPeer* WxPeer::Of(const CWnd* window) { return window ? dynamic_cast<WxPeer*>(window->GetPeer()) : nullptr; }
+
+wxWindow* WxPeer::ParentWidgetOf(CWnd& window) {
+  WxPeer* parent = Of(window.GetParent());
+  return parent ? parent->ChildParent() : nullptr;
+}
+
+void WxPeer::OnChange(CWnd& window, Change change) {
+  if (change == Change::Created) {
+    Create(window);
+    return;
+  }
+  if (change == Change::Destroyed) {
+    DestroyWidget();
+    return;
+  }
+  if (m_widget != nullptr) Apply(window, change);
+}
+
+void WxPeer::ApplyRect(CWnd& window) {
+  if (m_widget == nullptr) return;
+  const wxRect r = ModelRectToWx(window.GetRectInParent());
+  m_applying = true;
+  m_widget->SetSize(r);
+  m_applying = false;
+}
+
+void WxPeer::Apply(CWnd& window, Change change) {
+  switch (change) {
+    case Change::Rect:
+      ApplyRect(window);
+      break;
+    case Change::Visible:
+      m_widget->Show(window.IsWindowVisible() != FALSE && (window.GetStyle() & WS_VISIBLE) != 0);
+      break;
+    case Change::Enabled:
+      m_widget->Enable(window.IsWindowEnabled() != FALSE);
+      break;
+    case Change::Focus:
+      if (Context::Get().GetFocus() == m_handle && wxWindow::FindFocus() != m_widget) {
+        m_applying = true;
+        m_widget->SetFocus();
+        m_applying = false;
+      }
+      break;
+    case Change::Capture: {
+      const bool captured = Context::Get().GetCapture() == m_handle;
+      if (captured && !m_widget->HasCapture()) m_widget->CaptureMouse();
+      if (!captured && m_widget->HasCapture()) m_widget->ReleaseMouse();
+      break;
+    }
+    case Change::Invalidate:
+      m_widget->Refresh(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void WxPeer::DestroyWidget() {
+  if (m_widget == nullptr) return;
+  wxWindow* w = m_widget;
+  m_widget = nullptr;
+  if (w->HasCapture()) w->ReleaseMouse();
+  if (w->IsTopLevel()) {
+    w->Destroy();
+  } else {
+    // The widget may be handling the very event that destroyed its window.
+    w->Hide();
+    wxTheApp->ScheduleForDestruction(w);
+  }
+}
+
+void WxPeer::RouteInput(wxWindow* w) {
+  const HWND handle = m_handle;
+  auto mouse = [handle](UINT message) {
+    return [handle, message](wxMouseEvent& e) {
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model == nullptr) {
+        e.Skip();
+        return;
+      }
+      const wxPoint p = e.GetPosition();
+      ui::SetKeyDown(VK_CONTROL, e.ControlDown());
+      ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
+      ui::SetKeyDown(VK_LBUTTON, e.LeftIsDown());
+      ui::SetKeyDown(VK_RBUTTON, e.RightIsDown());
+      CPoint screen(p.x, p.y);
+      model->ClientToScreen(&screen);
+      ui::SetCursorPosition(screen);
+      model->SendMessage(message, MouseKeyFlags(e), MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+    };
+  };
+  w->Bind(wxEVT_LEFT_DOWN, mouse(WM_LBUTTONDOWN));
+  w->Bind(wxEVT_LEFT_UP, mouse(WM_LBUTTONUP));
+  w->Bind(wxEVT_LEFT_DCLICK, mouse(WM_LBUTTONDBLCLK));
+  w->Bind(wxEVT_RIGHT_DOWN, mouse(WM_RBUTTONDOWN));
+  w->Bind(wxEVT_RIGHT_UP, mouse(WM_RBUTTONUP));
+  w->Bind(wxEVT_MOTION, mouse(WM_MOUSEMOVE));
+  w->Bind(wxEVT_MOUSE_CAPTURE_LOST, [handle](wxMouseCaptureLostEvent&) {
+    if (Context::Get().GetCapture() == handle) CWnd::ReleaseCapture();
+  });
+  w->Bind(wxEVT_KEY_DOWN, [handle](wxKeyEvent& e) {
+    e.Skip();  // the character event follows
+    CWnd* model = CWnd::FromHandle(handle);
+    const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
+    if (model != nullptr && vk != 0) model->SendMessage(WM_KEYDOWN, vk, 1);
+  });
+  w->Bind(wxEVT_KEY_UP, [handle](wxKeyEvent& e) {
+    e.Skip();
+    CWnd* model = CWnd::FromHandle(handle);
+    const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
+    if (model != nullptr && vk != 0) model->SendMessage(WM_KEYUP, vk, 1);
+  });
+  w->Bind(wxEVT_CHAR, [handle](wxKeyEvent& e) {
+    CWnd* model = CWnd::FromHandle(handle);
+    const wxChar ch = e.GetUnicodeKey();
+    if (model == nullptr || ch == WXK_NONE || ch < 0x20 || ch > 0x7E) {
+      e.Skip();
+      return;
+    }
+    model->SendMessage(WM_CHAR, static_cast<WPARAM>(ch), 1);
+  });
+  w->Bind(wxEVT_SET_FOCUS, [this, handle](wxFocusEvent& e) {
+    e.Skip();
+    CWnd* model = CWnd::FromHandle(handle);
+    if (model != nullptr && !m_applying && Context::Get().GetFocus() != handle) model->SetFocus();
+  });
+}
+
+std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
+  const HWND handle = window.GetSafeHwnd();
+  switch (kind) {
+    case WidgetKind::Frame:
+    case WidgetKind::Dialog:
+      return std::unique_ptr<Peer>(new FramePeer(handle));
+    case WidgetKind::ListCtrl:
+      return std::unique_ptr<Peer>(new ListPeer(handle));
+    default:
+      return std::unique_ptr<Peer>(new PaintedPeer(handle));
+  }
+}
+
+}  // namespace ui::wx

@@ -1,0 +1,48 @@
+#pragma once
+// The peers of the wxWidgets backend: each window's model gets a native
+// widget that shows it. Frames are wxFrames, MDI children pages of the
+// frame's AUI notebook, dialogs wxDialogs, list controls virtual
+// wxListCtrls that read their model; every other window is a widget drawn
+// through CDC on the paint event's Cairo context, so it looks as it does
+// headless. Native input becomes the model's messages. Private to the
+// backend.
+#include <memory>
+
+#include "platform/ui-wx/WxToolkit.h"
+#include "platform/window/Peer.h"
+
+class CWnd;
+
+namespace ui::wx {
+
+class WxPeer : public Peer {
+public:
+  explicit WxPeer(HWND handle) : m_handle(handle) {}
+  ~WxPeer() override;
+  void OnChange(CWnd& window, Change change) override;
+  // The outermost widget, and the one children's widgets go into.
+  wxWindow* Widget() const { return m_widget; }
+  virtual wxWindow* ChildParent() const { return m_widget; }
+  // The peer of a window made while this backend was installed.
+  static WxPeer* Of(const CWnd* window);
+
+protected:
+  virtual void Create(CWnd& window) = 0;
+  virtual void Apply(CWnd& window, Change change);
+  virtual void DestroyWidget();
+  // The widget the parent's peer offers for children (null: top level).
+  static wxWindow* ParentWidgetOf(CWnd& window);
+  // Sends native mouse, keyboard and focus input of w to the model.
+  void RouteInput(wxWindow* w);
+  void ApplyRect(CWnd& window);
+
+  HWND m_handle;
+  wxWeakRef<wxWindow> m_widget;
+  // Set while the peer changes its widget, so the widget's own events do
+  // not come back to the model.
+  bool m_applying = false;
+};
+
+std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
+
+}  // namespace ui::wx

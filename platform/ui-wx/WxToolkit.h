@@ -1,0 +1,11 @@
+#pragma once
+// The toolkit headers of this backend, precompiled once for the folder.
+// Included only by the backend's own sources, never by a public header.
+#include <wx/wx.h>
+#include <wx/aui/auibook.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/evtloop.h>
+#include <wx/glcanvas.h>
+#include <wx/listctrl.h>
+#include <wx/timer.h>
