@@ -8,6 +8,7 @@ packages=(
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-filesystem-dev
   libboost-iostreams-dev libboost-system-dev libboost-regex-dev
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
+  libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc
   tzdata
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
 )
