@@ -3,6 +3,9 @@
 #include "fileimport/CsvFile.h"
 #include "fileimport/DIFFile.h"
 #include "fileimport/TextFile.h"
+#include "fileimport/excel/Excel2007File.h"
+#include "fileimport/excel/ExcelFile.h"
+#include "fileimport/lotus/LotusFile.h"
 
 namespace {
 
@@ -44,17 +47,13 @@ void RegisterFileImportFormats() {
                                           false);
   static CsvFileFactory csv;
   static DiffFileOEMFactory difOem;
-  static PendingFormatFactory excel2007("Excel2007 File", "Excel 2007 Files (*.xlsx; *.xlsb)",
-                                        "Excel 2007 Files (*.xlsx)", 2, ".xlsx\0.xlsb\0", false, true, false, true,
-                                        false);
-  static PendingFormatFactory excel("Excel File", "Excel 97-2003 Files (*.xl*)", nullptr, 2, ".xls\0.xlw\0", false,
-                                    true, false, true, true);
+  static Excel2007FileFactory excel2007;
+  static ExcelFileFactory excel;
   static PendingFormatFactory galacticSpc("GalacticSPC File", "Galactic SPC Files (*.spc)", nullptr, 1, ".spc\0",
                                           false, true, true, true, true);
   static PendingFormatFactory jcamp("JCAMP-DX File", "JCAMP-DX Files (*.jcm; *.dx; *.jdx)", nullptr, 3,
                                     ".jcm\0.dx\0.jdx\0", false, true, true, true, false);
-  static PendingFormatFactory lotus("Lotus 1-2-3 File", "Lotus 1-2-3 Files (*.wks; *.wk1)", nullptr, 4,
-                                    ".wks\0.wk1\0.wrk\0.wr1\0", false, true, false, true, false);
+  static LotusFileFactory lotus;
   static PendingFormatFactory matlab("Matlab File", "Matlab Files (*.mat)", "Matlab Files (*.mat)", 1, ".mat\0",
                                      true, true, false, false, false);
   static PendingFormatFactory pemlo("Pemlo File", "Pemlo Files (*.mip; *.dat)", nullptr, 2, ".mip\0.dat\0", false,

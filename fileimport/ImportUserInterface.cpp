@@ -64,6 +64,11 @@ int ImportUserInterface::ChooseItem(const char*, const char*, const char*, const
   return -1;
 }
 
+bool ImportUserInterface::ChooseItems(const char*, const char*, const char*, const std::vector<std::string>&,
+                                      const std::vector<std::string>&, std::vector<int>&, int&) {
+  return true;
+}
+
 bool ImportUserInterface::SortFiles(std::vector<std::string>&, bool& dontShowAgain) {
   dontShowAgain = false;
   return true;

@@ -51,4 +51,10 @@ public:
   virtual void WriteProfileInt(const char* section, const char* key, int value);
   // The folder of reader plug-ins; empty: none.
   virtual std::string GetPluginFolder();
+  // Several items of `items` with check boxes and one of `options` (radio
+  // buttons). checked (0-based positions) and option (0-based) come in
+  // preset and return the choice. False: cancelled.
+  virtual bool ChooseItems(const char* title, const char* text, const char* heading,
+                           const std::vector<std::string>& items, const std::vector<std::string>& options,
+                           std::vector<int>& checked, int& option);
 };

@@ -160,13 +160,16 @@ TEST(ImportPlugins, DetectionByContentThenExtensionThenAsking) {
   EXPECT_EQ(registry.DetectFormat((folder.Path() / "new.txt").c_str()), -1) << "cancelled";
   EXPECT_EQ(registry.DetectFormat((folder.Path() / "new.unknown").c_str()), -1);
   EXPECT_EQ(ui.choices, 2) << "no candidate: no question";
-  // A binary file: only the format that cannot tell remains, unasked.
-  EXPECT_EQ(registry.DetectFormat(folder.Write("blob.bin", std::string("\0\1\2\3", 4)).c_str()), 6);
-  EXPECT_EQ(ui.choices, 2);
+  // A binary file: the formats that cannot tell remain, and are asked.
+  ui.chosen = 3;
+  EXPECT_EQ(registry.DetectFormat(folder.Write("blob.bin", std::string("\0\1\2\3", 4)).c_str()), 12);
+  EXPECT_EQ(ui.choices, 3);
+  EXPECT_EQ(ui.offered, (std::vector<std::string>{"CSV File", "Excel2007 File", "Excel File", "Lotus 1-2-3 File"}));
   // Maybe answers without an extension match are asked among all of them.
   ui.chosen = 0;
   EXPECT_EQ(registry.DetectFormat(folder.Write("plain.log", "x\n").c_str()), 6);
-  EXPECT_EQ(ui.offered, (std::vector<std::string>{"CSV File", "DIF File(OEM)", "Text File"}));
+  EXPECT_EQ(ui.offered, (std::vector<std::string>{"CSV File", "DIF File(OEM)", "Excel2007 File", "Excel File",
+                                                  "Lotus 1-2-3 File", "Text File"}));
 }
 
 }  // namespace

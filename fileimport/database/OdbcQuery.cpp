@@ -1,0 +1,195 @@
+#include "fileimport/database/OdbcQuery.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string OdbcDiagnosticText(SQLSMALLINT kind, SQLHANDLE handle) {
+  std::string text;
+  for (SQLSMALLINT i = 1; i < 10; ++i) {
+    SQLCHAR state[6] = {};
+    SQLCHAR message[1024] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(kind, handle, i, state, &native, message, sizeof message, &length))) break;
+    if (!text.empty()) text += "\n";
+    text += reinterpret_cast<const char*>(message);
+  }
+  return text.empty() ? "The database reported an error." : text;
+}
+
+void OdbcRequire(SQLRETURN result, SQLSMALLINT kind, SQLHANDLE handle) {
+  if (!SQL_SUCCEEDED(result)) throw OdbcQueryError(OdbcDiagnosticText(kind, handle));
+}
+
+OdbcQuery::Kind OdbcKindOf(SQLSMALLINT type, bool isUnsigned) {
+  switch (type) {
+    case SQL_TINYINT: return isUnsigned ? OdbcQuery::Byte : OdbcQuery::Short;
+    case SQL_SMALLINT: return OdbcQuery::Short;
+    case SQL_INTEGER: return OdbcQuery::Long;
+    case SQL_REAL: return OdbcQuery::Single;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return OdbcQuery::Double;
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_DATE:
+    case SQL_TIME:
+    case SQL_TIMESTAMP: return OdbcQuery::DateTime;
+    // Decimal and 64-bit numbers come as their text.
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_BIGINT: return OdbcQuery::Text;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return OdbcQuery::Binary;
+    default: return OdbcQuery::Unknown;
+  }
+}
+
+}  // namespace
+
+struct OdbcQuery::Handles {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  bool connected = false;
+  std::vector<std::string> names;
+  std::vector<Kind> kinds;
+  ~Handles() {
+    if (stmt != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    if (connected) SQLDisconnect(dbc);
+    if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    if (env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env);
+  }
+};
+
+OdbcQuery::OdbcQuery(const std::string& connection, const std::string& statement)
+    : m_handles(std::make_unique<Handles>()) {
+  Handles& h = *m_handles;
+  OdbcRequire(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h.env), SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+  OdbcRequire(SQLSetEnvAttr(h.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+              SQL_HANDLE_ENV, h.env);
+  OdbcRequire(SQLAllocHandle(SQL_HANDLE_DBC, h.env, &h.dbc), SQL_HANDLE_ENV, h.env);
+  std::vector<SQLCHAR> text(connection.begin(), connection.end());
+  text.push_back(0);
+  SQLCHAR out[1024];
+  SQLSMALLINT outLength = 0;
+  const SQLRETURN connected =
+      SQLDriverConnect(h.dbc, nullptr, text.data(), SQL_NTS, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+  // The connection text may hold a password: no copy stays in memory.
+  std::fill(text.begin(), text.end(), 0);
+  std::memset(out, 0, sizeof out);
+  OdbcRequire(connected, SQL_HANDLE_DBC, h.dbc);
+  h.connected = true;
+  OdbcRequire(SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &h.stmt), SQL_HANDLE_DBC, h.dbc);
+  std::vector<SQLCHAR> sql(statement.begin(), statement.end());
+  sql.push_back(0);
+  OdbcRequire(SQLPrepare(h.stmt, sql.data(), SQL_NTS), SQL_HANDLE_STMT, h.stmt);
+  OdbcRequire(SQLExecute(h.stmt), SQL_HANDLE_STMT, h.stmt);
+  SQLSMALLINT columns = 0;
+  OdbcRequire(SQLNumResultCols(h.stmt, &columns), SQL_HANDLE_STMT, h.stmt);
+  for (SQLSMALLINT c = 1; c <= columns; ++c) {
+    SQLCHAR name[512] = {};
+    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    OdbcRequire(SQLDescribeCol(h.stmt, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength, &type, &size,
+                               &digits, &nullable),
+                SQL_HANDLE_STMT, h.stmt);
+    SQLLEN isUnsigned = SQL_FALSE;
+    SQLColAttribute(h.stmt, static_cast<SQLUSMALLINT>(c), SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+    h.names.emplace_back(reinterpret_cast<const char*>(name));
+    h.kinds.push_back(OdbcKindOf(type, isUnsigned == SQL_TRUE));
+  }
+}
+
+OdbcQuery::~OdbcQuery() = default;
+
+int OdbcQuery::Columns() const { return static_cast<int>(m_handles->names.size()); }
+std::string OdbcQuery::ColumnName(int column) const { return m_handles->names.at(static_cast<std::size_t>(column - 1)); }
+OdbcQuery::Kind OdbcQuery::ColumnKind(int column) const {
+  return m_handles->kinds.at(static_cast<std::size_t>(column - 1));
+}
+
+int OdbcQuery::CountRowsAndRestart() {
+  Handles& h = *m_handles;
+  int rows = 0;
+  for (SQLRETURN r; (r = SQLFetch(h.stmt)) != SQL_NO_DATA; ++rows) OdbcRequire(r, SQL_HANDLE_STMT, h.stmt);
+  SQLCloseCursor(h.stmt);
+  OdbcRequire(SQLExecute(h.stmt), SQL_HANDLE_STMT, h.stmt);
+  return rows;
+}
+
+bool OdbcQuery::Next() {
+  const SQLRETURN r = SQLFetch(m_handles->stmt);
+  if (r == SQL_NO_DATA) return false;
+  OdbcRequire(r, SQL_HANDLE_STMT, m_handles->stmt);
+  return true;
+}
+
+bool OdbcQuery::GetLong(int column, long& value) {
+  SQLINTEGER v = 0;
+  SQLLEN indicator = 0;
+  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &v, 0, &indicator),
+              SQL_HANDLE_STMT, m_handles->stmt);
+  value = v;
+  return indicator != SQL_NULL_DATA;
+}
+
+bool OdbcQuery::GetFloat(int column, float& value) {
+  SQLREAL v = 0;
+  SQLLEN indicator = 0;
+  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_FLOAT, &v, 0, &indicator),
+              SQL_HANDLE_STMT, m_handles->stmt);
+  value = v;
+  return indicator != SQL_NULL_DATA;
+}
+
+bool OdbcQuery::GetDouble(int column, double& value) {
+  SQLDOUBLE v = 0;
+  SQLLEN indicator = 0;
+  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &v, 0, &indicator),
+              SQL_HANDLE_STMT, m_handles->stmt);
+  value = v;
+  return indicator != SQL_NULL_DATA;
+}
+
+bool OdbcQuery::GetTimestamp(int column, Timestamp& value) {
+  SQL_TIMESTAMP_STRUCT v{};
+  SQLLEN indicator = 0;
+  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_TYPE_TIMESTAMP, &v, sizeof v,
+                         &indicator),
+              SQL_HANDLE_STMT, m_handles->stmt);
+  value = {v.year, v.month, v.day, v.hour, v.minute, static_cast<int>(v.second)};
+  return indicator != SQL_NULL_DATA;
+}
+
+bool OdbcQuery::GetText(int column, std::string& value) {
+  value.clear();
+  char chunk[4096];
+  SQLLEN indicator = 0;
+  for (;;) {
+    const SQLRETURN got =
+        SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, chunk, sizeof chunk, &indicator);
+    if (got == SQL_NO_DATA) break;
+    OdbcRequire(got, SQL_HANDLE_STMT, m_handles->stmt);
+    if (indicator == SQL_NULL_DATA) return false;
+    const std::size_t length = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof chunk)
+                                   ? sizeof chunk - 1
+                                   : static_cast<std::size_t>(indicator);
+    value.append(chunk, length);
+    if (got == SQL_SUCCESS) break;
+  }
+  return true;
+}
