@@ -51,8 +51,6 @@ std::string Join(std::initializer_list<std::string> parts) {
   return out;
 }
 
-std::string Quoted(const char* text) { return text ? std::string("\"") + text + "\"" : "null"; }
-
 bool ValidDataSet(const XrtDataObject* data, int set) {
   return data && set >= 0 && set < static_cast<int>(data->y.size());
 }
@@ -128,7 +126,7 @@ int XrtCreateWindow(const char* name, int left, int top, int right, int bottom, 
   RECT rect{left, top, right, bottom};
   auto chart = std::make_unique<Chart2DControl>(handle, rect, parent);
   if (parent && !chart->Window()) return 0;
-  chart->Record(ovch::Join({"XrtCreateWindow", ovch::Quoted(name), std::to_string(left), std::to_string(top),
+  chart->Record(ovch::Join({"XrtCreateWindow", ovch::QuotedArgument(name), std::to_string(left), std::to_string(top),
                             std::to_string(right), std::to_string(bottom)}));
   registry.charts[handle] = std::move(chart);
   return handle;
@@ -326,7 +324,7 @@ int XrtDrawToClipboard(int chart, int format) {
 int XrtDrawToFile(int chart, const char* path, int format) {
   Chart2DControl* c = FindChart2D(chart);
   if (!c || !path) return 0;
-  c->Record("XrtDrawToFile " + ovch::Quoted(path) + " " + std::to_string(format));
+  c->Record("XrtDrawToFile " + ovch::QuotedArgument(path) + " " + std::to_string(format));
   bool known = false;
   ovch::PictureFormat kind = ovch::FileFormat2D(format, &known);
   return known && ovch::DrawChartTo(*c, path, kind, 90) ? 1 : 0;
@@ -353,14 +351,14 @@ int XrtDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, int
 int XrtSaveImageAsJpeg(int chart, const char* path, int quality, int, int, int) {
   Chart2DControl* c = FindChart2D(chart);
   if (!c || !path) return 0;
-  c->Record("XrtSaveImageAsJpeg " + ovch::Quoted(path) + " " + std::to_string(quality));
+  c->Record("XrtSaveImageAsJpeg " + ovch::QuotedArgument(path) + " " + std::to_string(quality));
   return ovch::DrawChartTo(*c, path, ovch::PictureFormat::Jpeg, quality) ? 1 : 0;
 }
 
 int XrtSaveImageAsPng(int chart, const char* path, int) {
   Chart2DControl* c = FindChart2D(chart);
   if (!c || !path) return 0;
-  c->Record("XrtSaveImageAsPng " + ovch::Quoted(path));
+  c->Record("XrtSaveImageAsPng " + ovch::QuotedArgument(path));
   return ovch::DrawChartTo(*c, path, ovch::PictureFormat::Png, 90) ? 1 : 0;
 }
 
@@ -559,7 +557,7 @@ int XrtInsertSetLabel(int chart, int index, const char* text) {
   if (index > static_cast<int>(labels.size())) labels.resize(static_cast<size_t>(index));
   labels.insert(labels.begin() + index, text ? text : "");
   c->StoreSetLabels(1, labels);
-  c->Record("XrtInsertSetLabel " + std::to_string(index) + " " + ovch::Quoted(text));
+  c->Record("XrtInsertSetLabel " + std::to_string(index) + " " + ovch::QuotedArgument(text));
   c->Redraw();
   return 1;
 }
@@ -571,7 +569,7 @@ int XrtSetNthSetLabel(int chart, int index, const char* text) {
   if (index >= static_cast<int>(labels.size())) labels.resize(static_cast<size_t>(index) + 1);
   labels[static_cast<size_t>(index)] = text ? text : "";
   c->StoreSetLabels(1, labels);
-  c->Record("XrtSetNthSetLabel " + std::to_string(index) + " " + ovch::Quoted(text));
+  c->Record("XrtSetNthSetLabel " + std::to_string(index) + " " + ovch::QuotedArgument(text));
   c->Redraw();
   return 1;
 }
@@ -591,7 +589,7 @@ int XrtSetValueLabel(int chart, int axis, const XrtValueLabel* label) {
   if (label->text) labels[label->value] = label->text;
   else labels.erase(label->value);
   c->Record("XrtSetValueLabel " + std::to_string(axis) + " " + std::to_string(label->value) + " " +
-            ovch::Quoted(label->text));
+            ovch::QuotedArgument(label->text));
   c->Redraw();
   return 1;
 }
@@ -629,7 +627,7 @@ int XrtAddAlarmZone(int chart, const char* name) {
   zone->record.fill_pattern = 2;
   zone->record.name = zone->name.data();
   c->Zones().push_back(std::move(zone));
-  c->Record("XrtAddAlarmZone " + ovch::Quoted(name));
+  c->Record("XrtAddAlarmZone " + ovch::QuotedArgument(name));
   c->Redraw();
   return 1;
 }
@@ -649,7 +647,7 @@ int XrtRemoveAlarmZone(int chart, const char* name) {
   for (auto it = zones.begin(); it != zones.end(); ++it) {
     if ((*it)->name != name) continue;
     zones.erase(it);
-    c->Record("XrtRemoveAlarmZone " + ovch::Quoted(name));
+    c->Record("XrtRemoveAlarmZone " + ovch::QuotedArgument(name));
     c->Redraw();
     return 1;
   }
@@ -667,7 +665,7 @@ int XrtRenameAlarmZone(int chart, XrtAlarmZone* zone, const char* name) {
   if (!target) return 0;
   target->name = name;
   target->record.name = target->name.data();
-  c->Record("XrtRenameAlarmZone " + ovch::Quoted(name));
+  c->Record("XrtRenameAlarmZone " + ovch::QuotedArgument(name));
   return 1;
 }
 

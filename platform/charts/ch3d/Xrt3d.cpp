@@ -38,8 +38,6 @@ Registry3D& Charts3D() {
   return *registry;
 }
 
-std::string Quoted3D(const char* text) { return text ? std::string("\"") + text + "\"" : "null"; }
-
 bool DrawChart3DTo(Chart3DControl& chart, const std::string& path, PictureFormat format, int quality) {
   RECT r = chart.Rect();
   return WritePicture(path, format, r.right - r.left, r.bottom - r.top,
@@ -71,7 +69,7 @@ int Xrt3dCreateWindow(const char* name, int left, int top, int right, int bottom
   const int handle = registry.next++;
   auto chart = std::make_unique<Chart3DControl>(handle, RECT{left, top, right, bottom}, parent);
   if (parent && !chart->Window()) return 0;
-  chart->Record("Xrt3dCreateWindow " + ovch::Quoted3D(name) + " " + std::to_string(left) + " " + std::to_string(top) +
+  chart->Record("Xrt3dCreateWindow " + ovch::QuotedArgument(name) + " " + std::to_string(left) + " " + std::to_string(top) +
                 " " + std::to_string(right) + " " + std::to_string(bottom));
   registry.charts[handle] = std::move(chart);
   return handle;
@@ -251,7 +249,7 @@ int Xrt3dSetValueLabel(int chart, int axis, const Xrt3dValueLabel* label) {
   if (label->text) c->ValueLabels(axis)[label->value] = label->text;
   else c->ValueLabels(axis).erase(label->value);
   c->Record("Xrt3dSetValueLabel " + std::to_string(axis) + " " + std::to_string(label->value) + " " +
-            ovch::Quoted3D(label->text));
+            ovch::QuotedArgument(label->text));
   return 1;
 }
 
@@ -362,7 +360,7 @@ int Xrt3dDrawToClipboard(int chart, int format) {
 int Xrt3dDrawToFile(int chart, const char* path, int format) {
   Chart3DControl* c = FindChart3D(chart);
   if (!c || !path) return 0;
-  c->Record("Xrt3dDrawToFile " + ovch::Quoted3D(path) + " " + std::to_string(format));
+  c->Record("Xrt3dDrawToFile " + ovch::QuotedArgument(path) + " " + std::to_string(format));
   switch (format) {
   case XRT_FORMAT_BMP: return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Bmp, 90);
   case XRT_FORMAT_WMF:
@@ -378,14 +376,14 @@ int Xrt3dDrawToFile(int chart, const char* path, int format) {
 int Xrt3dSaveImageAsPng(int chart, const char* path, int) {
   Chart3DControl* c = FindChart3D(chart);
   if (!c || !path) return 0;
-  c->Record("Xrt3dSaveImageAsPng " + ovch::Quoted3D(path));
+  c->Record("Xrt3dSaveImageAsPng " + ovch::QuotedArgument(path));
   return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Png, 90) ? 1 : 0;
 }
 
 int Xrt3dSaveImageAsJpeg(int chart, const char* path, int quality, int, int, int) {
   Chart3DControl* c = FindChart3D(chart);
   if (!c || !path) return 0;
-  c->Record("Xrt3dSaveImageAsJpeg " + ovch::Quoted3D(path));
+  c->Record("Xrt3dSaveImageAsJpeg " + ovch::QuotedArgument(path));
   return ovch::DrawChart3DTo(*c, path, ovch::PictureFormat::Jpeg, quality) ? 1 : 0;
 }
 

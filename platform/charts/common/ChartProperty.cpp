@@ -332,4 +332,6 @@ void PropertyStore::SetLines(int id, const std::vector<std::string>& lines) {
 
 void PropertyStore::SetFontCopy(int id, HFONT handle) { CopyFontInto(Slot(Require(m_table, id)), handle); }
 
+std::string QuotedArgument(const char* text) { return text ? std::string("\"") + text + "\"" : "null"; }
+
 }  // namespace ovch

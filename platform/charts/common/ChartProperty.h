@@ -127,4 +127,7 @@ private:
   std::map<int, PropertyValue> m_values;
 };
 
+// A text argument as the call log shows it: quoted, or null.
+std::string QuotedArgument(const char* text);
+
 }  // namespace ovch
