@@ -3,6 +3,9 @@
 #include "fileimport/CsvFile.h"
 #include "fileimport/DIFFile.h"
 #include "fileimport/TextFile.h"
+#include "fileimport/chemstation/ChemStationFile.h"
+#include "fileimport/jcamp/JCAMPFile.h"
+#include "fileimport/spc/GalacticSPCFile.h"
 
 namespace {
 
@@ -39,9 +42,7 @@ void RegisterFileImportFormats() {
                                            nullptr, 1, ".xml\0", false, true, true, true, false);
   static PendingFormatFactory brukerOpus("Bruker OPUS File", "Bruker OPUS File (*.*)", nullptr, 1, ".*\0", false,
                                          true, true, true, false);
-  static PendingFormatFactory chemStation("HPLC ChemStation File", "HPLC ChemStation Files (*.ch, *.uv)",
-                                          "HPLC ChemStation File (*.ch)", 2, ".ch\0.uv\0", false, true, true, true,
-                                          false);
+  static ChemStationFileFactory chemStation;
   static CsvFileFactory csv;
   static DiffFileOEMFactory difOem;
   static PendingFormatFactory excel2007("Excel2007 File", "Excel 2007 Files (*.xlsx; *.xlsb)",
@@ -49,10 +50,8 @@ void RegisterFileImportFormats() {
                                         false);
   static PendingFormatFactory excel("Excel File", "Excel 97-2003 Files (*.xl*)", nullptr, 2, ".xls\0.xlw\0", false,
                                     true, false, true, true);
-  static PendingFormatFactory galacticSpc("GalacticSPC File", "Galactic SPC Files (*.spc)", nullptr, 1, ".spc\0",
-                                          false, true, true, true, true);
-  static PendingFormatFactory jcamp("JCAMP-DX File", "JCAMP-DX Files (*.jcm; *.dx; *.jdx)", nullptr, 3,
-                                    ".jcm\0.dx\0.jdx\0", false, true, true, true, false);
+  static GalacticSPCFileFactory galacticSpc;
+  static JCAMPFileFactory jcamp;
   static PendingFormatFactory lotus("Lotus 1-2-3 File", "Lotus 1-2-3 Files (*.wks; *.wk1)", nullptr, 4,
                                     ".wks\0.wk1\0.wrk\0.wr1\0", false, true, false, true, false);
   static PendingFormatFactory matlab("Matlab File", "Matlab Files (*.mat)", "Matlab Files (*.mat)", 1, ".mat\0",

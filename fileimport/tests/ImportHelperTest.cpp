@@ -296,7 +296,7 @@ TEST_F(ImportHelperFiles, WritingPicksTheFormatAndTheExtension) {
 }
 
 TEST_F(ImportHelperFiles, TheFileTypeQuestionCanBeAnswered) {
-  ui.chosen = 2;  // among CSV, DIF and Text for an unknown extension
+  ui.chosen = 4;  // among CSV, DIF, Galactic SPC, JCAMP-DX and Text for an unknown extension
   MemorySpreadsheetData table;
   ASSERT_TRUE(helper.ReadSpreadsheetFile(FileBuffer(folder.Write("t.log", "a\tb\n")).c_str(), 1, &table, nullptr,
                                          nullptr, false));
