@@ -3,9 +3,12 @@
 #include "fileimport/CsvFile.h"
 #include "fileimport/DIFFile.h"
 #include "fileimport/TextFile.h"
+#include "fileimport/chemstation/ChemStationFile.h"
 #include "fileimport/excel/Excel2007File.h"
 #include "fileimport/excel/ExcelFile.h"
+#include "fileimport/jcamp/JCAMPFile.h"
 #include "fileimport/lotus/LotusFile.h"
+#include "fileimport/spc/GalacticSPCFile.h"
 
 namespace {
 
@@ -42,17 +45,13 @@ void RegisterFileImportFormats() {
                                            nullptr, 1, ".xml\0", false, true, true, true, false);
   static PendingFormatFactory brukerOpus("Bruker OPUS File", "Bruker OPUS File (*.*)", nullptr, 1, ".*\0", false,
                                          true, true, true, false);
-  static PendingFormatFactory chemStation("HPLC ChemStation File", "HPLC ChemStation Files (*.ch, *.uv)",
-                                          "HPLC ChemStation File (*.ch)", 2, ".ch\0.uv\0", false, true, true, true,
-                                          false);
+  static ChemStationFileFactory chemStation;
   static CsvFileFactory csv;
   static DiffFileOEMFactory difOem;
   static Excel2007FileFactory excel2007;
   static ExcelFileFactory excel;
-  static PendingFormatFactory galacticSpc("GalacticSPC File", "Galactic SPC Files (*.spc)", nullptr, 1, ".spc\0",
-                                          false, true, true, true, true);
-  static PendingFormatFactory jcamp("JCAMP-DX File", "JCAMP-DX Files (*.jcm; *.dx; *.jdx)", nullptr, 3,
-                                    ".jcm\0.dx\0.jdx\0", false, true, true, true, false);
+  static GalacticSPCFileFactory galacticSpc;
+  static JCAMPFileFactory jcamp;
   static LotusFileFactory lotus;
   static PendingFormatFactory matlab("Matlab File", "Matlab Files (*.mat)", "Matlab Files (*.mat)", 1, ".mat\0",
                                      true, true, false, false, false);

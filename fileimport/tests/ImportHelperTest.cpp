@@ -296,7 +296,7 @@ TEST_F(ImportHelperFiles, WritingPicksTheFormatAndTheExtension) {
 }
 
 TEST_F(ImportHelperFiles, TheFileTypeQuestionCanBeAnswered) {
-  ui.chosen = 5;  // among CSV, DIF, the Excel and Lotus formats and Text for an unknown extension
+  ui.chosen = 7;  // among CSV, DIF, the Excel, Galactic SPC, JCAMP-DX and Lotus formats and Text for an unknown extension
   MemorySpreadsheetData table;
   ASSERT_TRUE(helper.ReadSpreadsheetFile(FileBuffer(folder.Write("t.log", "a\tb\n")).c_str(), 1, &table, nullptr,
                                          nullptr, false));

@@ -2,21 +2,76 @@
 // cell that holds something, "column<TAB>row<TAB>text". The format is
 // detected unless given as a 1-based registry position. With --write it
 // reads FILE and writes the table to OUT in the format of OUT's extension.
+// The instrument readers' dialogs take scripted answers: --choose gives the
+// 0-based lines chosen where files or blocks are chosen, --series the row
+// of the interpolation dialog, --cancel cancels each of them; without these
+// the presets apply (the spectral wizard's defaults, every file or block,
+// the first series).
 //
-//   ozimportcells FILE [POSITION]
+//   ozimportcells [--choose I,J,...] [--series N] [--cancel] FILE [POSITION]
 //   ozimportcells --write OUT FILE
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fileimport/ImportHelper.h"
 #include "fileimport/MemorySpreadsheetData.h"
+#include "fileimport/jcamp/JcampSelectorDialog.h"
+#include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "utilities/Exception.h"
 
+namespace {
+
+class ScriptedInstrumentAnswers : public SpectralImportUserInterface {
+public:
+  bool RunWizard(const char*, USDImportWiz&, USDImportWiz2&) override { return !cancel; }
+  bool ChooseItems(const char*, const char*, const char*, const std::vector<std::string>&,
+                   std::vector<int>& selected) override {
+    if (chooseGiven) selected = choose;
+    return !cancel;
+  }
+  bool ChooseSeries(JcampSelectorDialog& dialog) override {
+    if (series >= 0) dialog.SelectRow(series);
+    return !cancel;
+  }
+  std::vector<int> choose;
+  bool chooseGiven = false;
+  int series = -1;
+  bool cancel = false;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  ScriptedInstrumentAnswers answers;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--choose" && i + 1 < argc) {
+      answers.chooseGiven = true;
+      std::string list = argv[++i];
+      for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        if (comma > start) answers.choose.push_back(std::atoi(list.substr(start, comma - start).c_str()));
+        start = comma + 1;
+      }
+    } else if (option == "--series" && i + 1 < argc) {
+      answers.series = std::atoi(argv[++i]);
+    } else if (option == "--cancel") {
+      answers.cancel = true;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  SpectralImportUserInterface::Install(&answers);
+  argc = static_cast<int>(rest.size());
+  argv = rest.data();
   const bool write = argc == 4 && std::string(argv[1]) == "--write";
   if (argc < 2 || (argc > 3 && !write)) {
-    std::fprintf(stderr, "usage: %s FILE [POSITION] | --write OUT FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--choose I,J,...] [--series N] [--cancel] FILE [POSITION] | --write OUT FILE\n",
+                 argv[0]);
     return 2;
   }
   const std::string path = write ? argv[3] : argv[1];
