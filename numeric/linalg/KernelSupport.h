@@ -84,6 +84,19 @@ double NCDotCompleteFloat(const float* a, const float* b, int n);
 // sums[j] += factor * x[j] for j = 0 .. n - 1.
 void NCAddScaledFloat(double* sums, const float* x, double factor, int n);
 
+// The same two sums for two arrays against one: out[r] = a'b[r], each
+// formed exactly as NCDotCompleteFloat(a, b[r], n) forms it, with a read
+// once for both.
+void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double out[2]);
+// sums[j] += factors[r] * x[r][j] for r = 0 .. 3 in that order, each
+// addition rounded as in four NCAddScaledFloat calls, with sums read and
+// written once.
+void NCAddScaledFloat4(double* sums, const float* const x[4], const double factors[4], int n);
+// x[j] = x[j] + factor * v[j] in float for j = 0 .. n - 1, rounded as the
+// plain loop rounds it; returns whether any result is the missing-value
+// marker or not finite.
+bool NCAddScaledFloatInPlace(float* x, float factor, const float* v, int n);
+
 inline double NCDotComplete(const float* a, const float* b, int n) { return NCDotCompleteFloat(a, b, n); }
 
 // Over positions 1..n that are not excluded: all = sum a^2 over present a;

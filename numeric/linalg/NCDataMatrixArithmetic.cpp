@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -269,10 +270,14 @@ void NCDataMatrix<T>::AddFV(NCDataMatrix& m, T factor, const T* v, int mode, int
   };
   if (mode == 0) {
     bool odd = false;
-    for (int j = 1; j <= k; ++j) {
-      const T r = x[j] + factor * v[j];
-      x[j] = r;
-      odd |= (r == NCMisVal<T>) | !(r - r == T(0));
+    if constexpr (std::is_same_v<T, float>) {
+      odd = NCAddScaledFloatInPlace(x + 1, factor, v + 1, k);
+    } else {
+      for (int j = 1; j <= k; ++j) {
+        const T r = x[j] + factor * v[j];
+        x[j] = r;
+        odd |= (r == NCMisVal<T>) | !(r - r == T(0));
+      }
     }
     if (!odd) return;
     for (int j = 1; j <= k; ++j)

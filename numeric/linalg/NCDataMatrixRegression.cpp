@@ -11,6 +11,7 @@
 // does not run holds up no more than one task.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -305,6 +306,88 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
   return result;
 }
 
+// The fused pass over a complete matrix with a complete loading vector, the
+// common case of a PCA: no pair sums are needed, so rows go through the
+// kernels two at a time for their scores and four at a time into the column
+// sums, which reads the loadings and the sums once per pair or quadruple
+// instead of once per row. Every sum keeps the order and rounding of the
+// row-by-row pass, so the results are the same bits. Returns false, having
+// changed nothing, when a score cannot be formed; the general pass then
+// handles the rows without one.
+template <typename T>
+bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, NCDataVector<T>& t,
+                                              NCDataVector<T>& next) const {
+  if constexpr (!std::is_same_v<T, float>) {
+    (void)p, (void)t, (void)next;
+    return false;
+  } else {
+    const int n = rows;
+    const int k = columns;
+    const float* pv = p.GetVector();
+    const double pp = NCDotComplete(pv, pv, k);
+    if (pp < NCTinyDenominator) return false;
+    NCDataVector<T> scores(n, T(0));
+    scores.ForceUnlink();
+    T* tv = scores.data;
+    const int tile = std::min(k, kColumnTile);
+    const int blockRows = NCRowsPerTask(tile, n);
+    const int blocks = (n + blockRows - 1) / blockRows;
+    const std::size_t width = static_cast<std::size_t>(k);
+    std::vector<double> sums(static_cast<std::size_t>(blocks) * width, 0.0);
+    std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
+    const NCDataVector<T>* rowArray = rowData;
+    NCMultiThreading::RunTasks(blocks, [&](int block) {
+      const int r0 = 1 + block * blockRows;
+      const int r1 = std::min(n, (block + 1) * blockRows);
+      double* num = sums.data() + static_cast<std::size_t>(block) * width;
+      int missing = 0;
+      int i = r0;
+      for (; i + 3 <= r1; i += 4) {
+        const float* x[4];
+        double cross[4];
+        for (int r = 0; r < 4; ++r) x[r] = rowArray[i + r].GetVector();
+        NCDotCompleteFloat2(pv, x, k, cross);
+        NCDotCompleteFloat2(pv, x + 2, k, cross + 2);
+        double factors[4];
+        for (int r = 0; r < 4; ++r) {
+          const T value = NCFiniteOrMisVal<T>(cross[r] / pp);
+          tv[i + r] = value;
+          missing += value == NCMisVal<T> ? 1 : 0;
+          factors[r] = value;
+          ++x[r];  // the kernels below count from 0
+        }
+        if (missing == 0) NCAddScaledFloat4(num, x, factors, k);
+      }
+      for (; i <= r1; ++i) {
+        const float* x = rowArray[i].GetVector();
+        const T value = NCFiniteOrMisVal<T>(NCDotComplete(pv, x, k) / pp);
+        tv[i] = value;
+        missing += value == NCMisVal<T> ? 1 : 0;
+        if (missing == 0) NipalsAddScaledRow(num, x + 1, static_cast<double>(value), k);
+      }
+      missingOf[static_cast<std::size_t>(block)] = missing;
+    });
+    for (int m : missingOf)
+      if (m != 0) return false;
+
+    NCDataVector<T> loadings(k, NCMisVal<T>);
+    loadings.ForceUnlink();
+    const double ss = scores.GetSS();
+    const int* columnMissing = columnMisVal->GetPtr();
+    int written = 0;
+    for (int j = 1; j <= k; ++j) {
+      double sum = 0.0;
+      const double* column = sums.data() + static_cast<std::size_t>(j - 1);
+      for (int b = 0; b < blocks; ++b) sum += column[static_cast<std::size_t>(b) * width];
+      if (StoreCoefficient(loadings.data, j, sum, 0.0, ss, 0, true, columnMissing[j], n)) ++written;
+    }
+    loadings.numMisVal = k - written;
+    t = scores;
+    next = loadings;
+    return true;
+  }
+}
+
 template <typename T>
 void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& regressor,
                                                              const IndexVector* groupVector, int excludedGroup,
@@ -320,6 +403,11 @@ void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<
   if (p.size() != k) NCThrowDimensionMismatch("RegressRows");
   if (groupVector != nullptr && groupVector->size() < k) NCThrowDimensionMismatch("RegressRows");
   const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
+  if constexpr (std::is_same_v<T, float>) {
+    if (numMisVal == 0 && groupVector == nullptr && p.GetNumMisVal() == 0 &&
+        CompleteRowsThenColumns(p, t, next))
+      return;
+  }
   const RowOnLoading<T> regress(p, groupVector != nullptr ? 2 : 1, groupOf, excludedGroup, 1);
   NCDataVector<T> scores(n, T(0));
   scores.ForceUnlink();
@@ -494,6 +582,8 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   template NCDataVector<T> NCDataMatrix<T>::SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>&, int,    \
                                                                                    int) const;                     \
   template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const;                                          \
+  template bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>&, NCDataVector<T>&,                 \
+                                                         NCDataVector<T>&) const;                                  \
   template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
       const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&) const;
 

@@ -202,3 +202,33 @@ TYPED_TEST(MatrixArithmeticTest, TargetsAndShapes) {
   EXPECT_THROW(a.MultiplyColumns(1, 2, 5), NCError);
   EXPECT_EQ(matrixtest::Table(a), (Rows<T>{{2, 4}, {6, M}}));
 }
+
+// The rank-one update of a complete float table runs through a vector
+// kernel: every cell must be rounded as the plain float expression rounds
+// it, for widths that leave every possible tail, and a cell that overflows
+// must still become missing and be counted.
+TEST(MatrixRankOneUpdate, CompleteFloatCellsAreRoundedAsThePlainExpression) {
+  for (int k = 1; k <= 19; ++k) {
+    const NCDataMatrix<float> x = RandomMatrix<float>(5, k, 0.0, 300 + static_cast<unsigned>(k));
+    const NCDataVector<float> u = RandomVector<float>(5, 0.0, 400 + static_cast<unsigned>(k));
+    const NCDataVector<float> v = RandomVector<float>(k, 0.0, 500 + static_cast<unsigned>(k));
+    NCDataMatrix<float> updated = x;
+    updated.AddVprimV(u, v, -0.75f);
+    for (int i = 1; i <= 5; ++i) {
+      const float factor = -0.75f * u[i];
+      for (int j = 1; j <= k; ++j) {
+        const float expected = x[i][j] + factor * v[j];
+        EXPECT_EQ(updated[i][j], expected) << "width " << k << ", cell " << i << "," << j;
+      }
+    }
+    ExpectCountsExact(updated);
+  }
+  NCDataMatrix<float> big = RandomMatrix<float>(3, 11, 0.0, 77);
+  NCDataVector<float> v(11, 0.0f);
+  v(9, 1e9f);
+  big.AddVprimV(Vec<float>({0, 1e30f, 0}), v, 1.0f);  // 1e39 overflows
+  EXPECT_EQ(big[2][9], M);
+  EXPECT_EQ(big.GetNumMisVal(), 1);
+  EXPECT_EQ(big.GetColumnMisVal(9), 1);
+  ExpectCountsExact(big);
+}

@@ -241,6 +241,10 @@ TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
       {"missing cells and variable groups", WithMissing(LatentTable(700, 450, 31), 13), true},
       {"a row without values", emptyRow, false},
       {"wide, several column tiles", WithMissing(LatentTable(30, 5000, 41), 7), true},
+      // Complete tables take the multi-row kernels: rows left over after
+      // the last four and columns after the last vector run.
+      {"complete, wide, ragged row blocks and tails", LatentTable(31, 5003, 43), false},
+      {"complete, narrow", LatentTable(9, 3, 47), false},
   };
   for (int threads : {1, 4}) {
     UseThreadCount(threads);
