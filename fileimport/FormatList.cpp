@@ -3,12 +3,19 @@
 #include "fileimport/CsvFile.h"
 #include "fileimport/DIFFile.h"
 #include "fileimport/TextFile.h"
+#include "fileimport/brimrose/BrimroseFile.h"
+#include "fileimport/brookside/BrooksideFile.h"
+#include "fileimport/brookside/BrooksideXML.h"
 #include "fileimport/chemstation/ChemStationFile.h"
+#include "fileimport/doe/PemloFile.h"
 #include "fileimport/excel/Excel2007File.h"
 #include "fileimport/excel/ExcelFile.h"
 #include "fileimport/jcamp/JCAMPFile.h"
 #include "fileimport/lotus/LotusFile.h"
+#include "fileimport/nsas/NsasFile.h"
+#include "fileimport/sieve/ThermoSIEVEFile.h"
 #include "fileimport/spc/GalacticSPCFile.h"
+#include "fileimport/unscrambler/UnscramblerFile.h"
 
 namespace {
 
@@ -37,12 +44,9 @@ public:
 void RegisterFileImportFormats() {
   // The order is the format positions of the plug-in interface, the order of
   // the dialogs' entries and the meaning of the stored default file type.
-  static PendingFormatFactory brimrose("Brimrose File", "Brimrose Files (*.dat)", nullptr, 1, ".dat\0", false, true,
-                                       false, true, false);
-  static PendingFormatFactory brookside("Brookside File", "Brookside Files (*.trn; *.pkg)", nullptr, 2,
-                                        ".trn\0.pkg\0", false, true, false, true, false);
-  static PendingFormatFactory brooksideXml("Brookside Ver. 2.6 XML File", "Brookside Ver. 2.6 XML Files (*.xml)",
-                                           nullptr, 1, ".xml\0", false, true, true, true, false);
+  static BrimroseFileFactory brimrose;
+  static BrooksideFileFileFactory brookside;
+  static BrooksideXMLFactory brooksideXml;
   static PendingFormatFactory brukerOpus("Bruker OPUS File", "Bruker OPUS File (*.*)", nullptr, 1, ".*\0", false,
                                          true, true, true, false);
   static ChemStationFileFactory chemStation;
@@ -55,15 +59,11 @@ void RegisterFileImportFormats() {
   static LotusFileFactory lotus;
   static PendingFormatFactory matlab("Matlab File", "Matlab Files (*.mat)", "Matlab Files (*.mat)", 1, ".mat\0",
                                      true, true, false, false, false);
-  static PendingFormatFactory pemlo("Pemlo File", "Pemlo Files (*.mip; *.dat)", nullptr, 2, ".mip\0.dat\0", false,
-                                    true, false, true, false);
+  static PemloFileFactory pemlo;
   static PendingFormatFactory netCdf("NetCDF Files", "NetCDF Files (*.nc; *.cdf) (MVACDF, ANDI)", nullptr, 2,
                                      ".nc\0.cdf\0", false, true, true, true, false);
-  static PendingFormatFactory nsas("NSAS File", "NSAS Files (*.da)", nullptr, 1, ".da\0", false, true, false, true,
-                                   false);
+  static NsasFileFactory nsas;
   static TextFileFactory text;
-  static PendingFormatFactory thermoSieve("Thermo SIEVE File", "Thermo SIEVE Files (*.txt)",
-                                          "Thermo SIEVE File (*.txt)", 1, ".txt\0", false, true, false, true, true);
-  static PendingFormatFactory unscrambler("Unscrambler File", "Unscrambler Files (*.uns; *.inp)", nullptr, 2,
-                                          ".uns\0.inp\0", false, true, false, true, false);
+  static ThermoSIEVEFileFactory thermoSieve;
+  static UnscramblerFileFactory unscrambler;
 }

@@ -161,11 +161,12 @@ TEST(ImportPlugins, DetectionByContentThenExtensionThenAsking) {
   EXPECT_EQ(registry.DetectFormat((folder.Path() / "new.unknown").c_str()), -1);
   EXPECT_EQ(ui.choices, 2) << "no candidate: no question";
   // A binary file: the formats that cannot tell from the content are asked.
-  ui.chosen = 0;
+  ui.chosen = 2;
   EXPECT_EQ(registry.DetectFormat(folder.Write("blob.bin", std::string("\0\1\2\3", 4)).c_str()), 6);
   EXPECT_EQ(ui.choices, 3);
-  EXPECT_EQ(ui.offered, (std::vector<std::string>{"CSV File", "Excel2007 File", "Excel File", "GalacticSPC File",
-                                                  "JCAMP-DX File", "Lotus 1-2-3 File"}));
+  EXPECT_EQ(ui.offered, (std::vector<std::string>{"Brookside File", "Brookside Ver. 2.6 XML File", "CSV File",
+                                                  "Excel2007 File", "Excel File", "GalacticSPC File", "JCAMP-DX File",
+                                                  "Lotus 1-2-3 File", "NSAS File"}));
   // Their extensions choose among them unasked.
   EXPECT_EQ(registry.DetectFormat(folder.Write("blob.spc", std::string("\0\1\2\3", 4)).c_str()), 10);
   EXPECT_EQ(registry.DetectFormat(folder.Write("blob.jdx", "##TITLE=x\n").c_str()), 11);
@@ -173,8 +174,9 @@ TEST(ImportPlugins, DetectionByContentThenExtensionThenAsking) {
   EXPECT_EQ(ui.choices, 3);
   // Maybe answers without an extension match are asked among all of them.
   EXPECT_EQ(registry.DetectFormat(folder.Write("plain.log", "x\n").c_str()), 6);
-  EXPECT_EQ(ui.offered, (std::vector<std::string>{"CSV File", "DIF File(OEM)", "Excel2007 File", "Excel File",
-                                                  "GalacticSPC File", "JCAMP-DX File", "Lotus 1-2-3 File",
+  EXPECT_EQ(ui.offered, (std::vector<std::string>{"Brookside File", "Brookside Ver. 2.6 XML File", "CSV File",
+                                                  "DIF File(OEM)", "Excel2007 File", "Excel File", "GalacticSPC File",
+                                                  "JCAMP-DX File", "Lotus 1-2-3 File", "Pemlo File", "NSAS File",
                                                   "Text File"}));
 }
 
