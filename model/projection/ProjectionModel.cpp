@@ -57,12 +57,12 @@ ProjectionModel::ProjectionModel(int number, ModelProject* owner, const NCModelO
 }
 
 ProjectionModel::ProjectionModel(const ProjectionModel& other)
-    : ConstructDestructMessage(other),
+    : UStreamBase(),
+      ConstructDestructMessage(other),
       PredictionModelCalculations(other),
       NCProjectBaseProjectionModelAccess(other),
       ModelPredictionBase(other),
       CVGroups_ProjectionModelAccess(other),
-      UStreamBase(),
       modelNumber(other.modelNumber),
       project(other.project),
       components(other.components),
