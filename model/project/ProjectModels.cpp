@@ -61,6 +61,12 @@ ProjectModels::ProjectModels() = default;
 
 ProjectModels::~ProjectModels() {
   if (activeModelHold != nullptr) activeModelHold->DecrementUseCount();
+  // A model a memory lock still holds outlives the project only through
+  // its other holders, which must not call back into it.
+  for (ProjectionModel* model : lockedModels) {
+    model->ProjectDestroyed();
+    model->DecrementUseCount();
+  }
   for (const PSPipe* pipe : pendingPipes) pipe->DecrementUseCount();
 }
 
@@ -298,12 +304,77 @@ ProjectionModel* ProjectModels::CreateModel(const ModelInfo&, int) { return null
 void ProjectModels::Announce(Broadcasts, const void*) {}
 
 bool ProjectModels::DeleteModelForReplacement(int number, const char*) {
+  RemoveModel(number);
+  return true;
+}
+
+bool ProjectModels::DeleteDependentModel(int number, bool&) {
+  RemoveModel(number);
+  return true;
+}
+
+void ProjectModels::RemoveModel(int number) {
   Announce(ModelAboutToBeDeleted, &number);
   if (number == activeModel) SetActiveModel(0, false);
+  // Whoever holds the loaded model (a memory lock among them) keeps it, but
+  // the number now names what is stored next.
+  if (ProjectionModel* live = FindLiveModel(number)) live->IAmAnonymous();
   DeleteStreamsOf(number);
   modelInfos.erase(number);
   InitModels();
-  return true;
+}
+
+void ProjectModels::CollectModelDependencies(int number, std::set<int>& dependants) const {
+  for (int i = 1; i <= GetNumModels(); ++i) {
+    const int other = GetModelNumber(i);
+    if (other == number || dependants.count(other) != 0) continue;
+    auto found = modelInfos.find(other);
+    if (found == modelInfos.end()) continue;
+    const NCIntegralVector<int, -99>& sources = found->second->sourceModels;
+    if (std::find(sources.begin(), sources.end(), number) == sources.end()) continue;
+    // Each model is followed once, so that records naming each other in a
+    // circle end the walk.
+    dependants.insert(other);
+    CollectModelDependencies(other, dependants);
+  }
+}
+
+bool ProjectModels::ExportHierarchicalData(int number, int kind) {
+  std::unique_ptr<ModelInfo> info(GetModelInfo(number));
+  if (!info) return false;
+  ProjectionModel* model = GetModel(number);
+  if (model == nullptr) return false;
+  struct ModelUse {
+    ProjectionModel* model;
+    ~ModelUse() { model->DecrementUseCount(); }
+  } use{model};
+  const NCDataSet* primary = GetDataSet(1);
+  if (primary == nullptr) throw NCError(CString("The primary dataset could not be loaded."));
+  struct DataSetUse {
+    const NCDataSet* dataSet;
+    ~DataSetUse() { dataSet->DecrementUseCount(); }
+  } dataSetUse{primary};
+  // The primary dataset is the project's own: the export adds its
+  // variables there.
+  NCProjectBaseProjectionModelAccess& access = *model;
+  access.SetHierarchicalBaseModel(const_cast<NCDataSet*>(primary), kind);
+  if (!SaveDataSet(primary)) return false;
+  info->UpdateModelInfo(model);
+  SaveModelInfo(info.get(), ModelChangeInfo::HierarchicalExportChanged);
+  return WriteStream(ModelStream, number, *model);
+}
+
+void ProjectModels::ApplyCVGroups(ProjectionModel&, int) {}
+
+void ProjectModels::KeepModelLocked(ProjectionModel* model) {
+  if (!IsMemoryLocked()) return;
+  if (lockedModels.insert(model).second) model->IncrementUseCount();
+}
+
+void ProjectModels::ReleaseLockedModels() const {
+  std::set<ProjectionModel*> released;
+  released.swap(lockedModels);
+  for (ProjectionModel* model : released) model->DecrementUseCount();
 }
 
 ProjectionModel* ProjectModels::FindLiveModel(int number) const {
@@ -351,6 +422,16 @@ ProjectionModel* ProjectModels::LoadModel(int number) {
     ReportModelFailure(FormatWithNumber(10061, number));
     return nullptr;
   }
+  if (!IsModelFitted(number) && model->GetModelOptions()->GetCVRounds() >= 2) {
+    try {
+      ApplyCVGroups(*model, number);
+    } catch (const NCError& error) {
+      // Reported; the model and its streams stay as stored.
+      model->DecrementUseCount();
+      ReportModelFailure(error.Why());
+      return nullptr;
+    }
+  }
   if (number == activeModel) {
     model->IncrementUseCount();
     if (activeModelHold != nullptr) activeModelHold->DecrementUseCount();
@@ -364,15 +445,17 @@ ProjectionModel* ProjectModels::GetModel(int number) {
     ReportModelFailure(FormatWithNumber(10061, number));
     return nullptr;
   }
+  ProjectionModel* model = nullptr;
   if (number == activeModel && activeModelHold != nullptr) {
-    activeModelHold->IncrementUseCount();
-    return activeModelHold;
+    model = activeModelHold;
+    model->IncrementUseCount();
+  } else if ((model = FindLiveModel(number)) != nullptr) {
+    model->IncrementUseCount();
+  } else {
+    model = LoadModel(number);
   }
-  if (ProjectionModel* live = FindLiveModel(number)) {
-    live->IncrementUseCount();
-    return live;
-  }
-  return LoadModel(number);
+  if (model != nullptr) KeepModelLocked(model);
+  return model;
 }
 
 const ProjectionModel* ProjectModels::GetModel(int number) const {
@@ -411,8 +494,14 @@ void ProjectModels::ComponentsChanged(int number) {
   ProjectionModel* model = FindLiveModel(number);
   if (model == nullptr) throw NCError(CString(LanguageString::Get(10065)));
   DumpCachedPredictions(number);
-  info->UpdateModelInfo(model);
-  SaveModelInfo(info.get(), ModelChangeInfo::ComponentsChanged);
+  if (info->hierarchicalBaseType == 0) {
+    info->UpdateModelInfo(model);
+    SaveModelInfo(info.get(), ModelChangeInfo::ComponentsChanged);
+    return;
+  }
+  // The exported variables follow the components; the export stores the
+  // refreshed record.
+  if (!ExportHierarchicalData(number, info->hierarchicalBaseType)) throw NCError(CString("Component aborted."));
 }
 
 void ProjectModels::SetModelName(const char* name, int number) {
@@ -429,12 +518,34 @@ void ProjectModels::SetModelName(const char* name, int number) {
 void ProjectModels::SetModelDescription(const char* description, int number) {
   std::unique_ptr<ModelInfo> info(GetModelInfo(number));
   if (!info) throw NCError(FormatWithNumber(10263, number));
+  // The names of a base model's exported variables carry its description:
+  // the models built on the old names go, and the export is made again
+  // under the new description.
+  const int exported = info->hierarchicalBaseType;
+  if (exported != 0) {
+    std::set<int> dependants;
+    CollectModelDependencies(number, dependants);
+    if (!dependants.empty()) {
+      const int answer = UserComm::GetUserComm()->AskUserYesNo(
+          "Do you wish to continue?",
+          "All hierarchical top models depending on this model will be removed\nif you change the description.",
+          "Change Description", UserComm::AnswerYes);
+      if (answer != UserComm::AnswerYes) return;
+      bool asked = false;
+      for (auto dependant = dependants.rbegin(); dependant != dependants.rend(); ++dependant)
+        if (!DeleteDependentModel(*dependant, asked)) return;
+    }
+    if (!ExportHierarchicalData(number, 0)) return;
+    info.reset(GetModelInfo(number));
+    if (!info) throw NCError(FormatWithNumber(10263, number));
+  }
   info->description = description != nullptr ? description : "";
   try {
     SaveModelInfo(info.get(), ModelChangeInfo::NameChanged);
   } catch (const NCError&) {
     throw NCError(FormatWithNumber(10264, number));
   }
+  if (exported != 0) ExportHierarchicalData(number, exported);
 }
 
 void ProjectModels::SetFinalModels(int number) {
@@ -790,8 +901,51 @@ bool ProjectModels::SaveWorkSetStreams(WorksetSpec* spec, const PSPipe* pipe, co
   if (pipe != nullptr && !WriteStream(PipeStream, number, *pipe)) return false;
   if (!WriteDefaultCVGroups(number)) return false;
   InitModels();
+  if (record.classMother > 0) {
+    try {
+      UpdateBatchGroupRecords(record.classMother);
+    } catch (const NCError&) {
+      return false;
+    }
+  }
   Announce(NewModelRecord, &record);
   return true;
+}
+
+void ProjectModels::UpdateBatchGroupRecords(int mother) {
+  if (mother <= 0 || !IsBatchProject() || !groupedModels) return;
+  int position = 0;
+  for (int i = 1; i <= groupedModels->Size() && position == 0; ++i)
+    if ((*groupedModels)[i] == -mother) position = i;
+  if (position == 0) return;
+  // The mother's record first, then the group's models that follow it in
+  // the display order.
+  std::vector<std::unique_ptr<ModelInfo>> taken;
+  taken.emplace_back(GetModelInfo(-mother));
+  if (!taken.front()) return;
+  for (int i = position + 1; i <= groupedModels->Size(); ++i) {
+    const int number = (*groupedModels)[i];
+    if (number <= 0) break;
+    std::unique_ptr<ModelInfo> record(GetModelInfo(number));
+    if (!record || !record->IsMyClassMother(mother)) break;
+    taken.push_back(std::move(record));
+  }
+  bool batchModels = false, otherModels = false;
+  for (const auto& record : taken)
+    if (record->classMother != 0) (record->batchModel ? batchModels : otherModels) = true;
+  ModelInfo& first = *taken.front();
+  if (batchModels && otherModels) {
+    for (const auto& record : taken) {
+      if (!record->batchModel) continue;
+      record->batchModel = false;
+      if (record->classMother == 0) record->name = first.FormatMotherName();
+      SaveModelInfo(record.get(), ModelChangeInfo::NameChanged);
+    }
+  } else if (batchModels && !first.batchModel) {
+    first.batchModel = true;
+    first.name = first.FormatMotherName();
+    SaveModelInfo(&first, ModelChangeInfo::NameChanged);
+  }
 }
 
 bool ProjectModels::IsPhaseMode() const {

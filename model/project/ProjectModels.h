@@ -13,11 +13,14 @@
 //
 // The project object derives from this class and supplies the dataset-level
 // operations; what belongs to later layers (the kinds of model, deleting a
-// model, announcing changes) comes through the virtual hooks at the end.
+// model, announcing changes, the models built on a model's exported
+// results, cross-validation groups, memory locks) comes through the
+// virtual hooks at the end.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,36 @@ protected:
   // Removes model number before a workset replaces it; false when the
   // removal is refused. Here: its streams and its record go.
   virtual bool DeleteModelForReplacement(int number, const char* caption);
+  // Deletes model number, which depends on a model being changed; asked is
+  // shared by the deletions of one user operation. False when the deletion
+  // is refused. Here: as DeleteModelForReplacement.
+  virtual bool DeleteDependentModel(int number, bool& asked);
+  // Adds to dependants the models that use results of model number,
+  // directly or through other models. Here: from the records' source
+  // models.
+  virtual void CollectModelDependencies(int number, std::set<int>& dependants) const;
+  // Lets model number export the results of kind (flags of the record's
+  // hierarchical base type; 0 exports nothing) as variables of the primary
+  // dataset; false when it cannot. Here: the model exports, and the
+  // dataset, the record and the model are stored.
+  virtual bool ExportHierarchicalData(int number, int kind);
+  // Gives an unfitted model just loaded the project's cross-validation
+  // groups; NCError when they cannot be applied. Here: nothing, the model
+  // keeps its default groups, which are the ones a save stores.
+  virtual void ApplyCVGroups(ProjectionModel& model, int number);
+  // Whether a memory lock of the project is alive: while one is, every
+  // model GetModel hands out is also held by the project until
+  // ReleaseLockedModels.
+  virtual bool IsMemoryLocked() const { return false; }
+  // Drops the holds taken while memory locks were alive; the project calls
+  // it when its last lock ends.
+  void ReleaseLockedModels() const;
+
+  // A class group of a batch project is either all batch models, with a
+  // mother named "BM", or none, with a mother named "CM": the records of
+  // the group of mother number (positive) are brought back to one of the
+  // two after a model joined it.
+  void UpdateBatchGroupRecords(int mother);
 
 private:
   struct StreamBackup;
@@ -172,6 +205,10 @@ private:
   std::vector<int> GroupOf(const ModelInfo& info) const;
   ProjectionModel* FindLiveModel(int number) const;
   ProjectionModel* LoadModel(int number);
+  void KeepModelLocked(ProjectionModel* model);
+  // Removes model number's streams and record, taking a loaded model of it
+  // out of the registry so that its holders keep it but nobody finds it.
+  void RemoveModel(int number);
   void ReportModelFailure(const CString& text) const;
 
   std::unique_ptr<NCIntegralVector<int, -99>> modelNumbers;
@@ -181,6 +218,8 @@ private:
   bool modelGroupSelected = false;
   // Keeps the active model loaded.
   ProjectionModel* activeModelHold = nullptr;
+  // One use held on each while memory locks are alive.
+  mutable std::set<ProjectionModel*> lockedModels;
   NCIntegralVector<int, -99> finalModels;
   std::vector<const PSPipe*> pendingPipes;
   NCModelOptions projectModelOptions;

@@ -7,12 +7,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/testing/FileProject.h"
 #include "model/info/ModelInfo.h"
 #include "model/project/ProjectModels.h"
 #include "model/tests/ReferenceModelSupport.h"
+#include "platform/ncutil/NCError.h"
 #include "utilities/streamsource/OvStreamSource.h"
 
 namespace modeltest {
@@ -62,6 +64,38 @@ public:
   int modelsCreated = 0;
   std::vector<Broadcasts> announced;
   OvStreamSource* source = nullptr;  // null: the base's
+
+  // The hooks a project fills, recorded; unless told otherwise the model
+  // list's own forms still run.
+  bool memoryLocked = false;
+  std::vector<int> dependentDeletions;
+  std::vector<const bool*> deletionAskedFlags;
+  int refuseDeletionOf = 0;
+  std::vector<std::pair<int, int>> exports;
+  bool exportFails = false;
+  std::vector<int> cvGroupsApplied;
+  bool cvGroupsFail = false;
+
+  using ProjectModels::CollectModelDependencies;
+  using ProjectModels::ReleaseLockedModels;
+  using ProjectModels::UpdateBatchGroupRecords;
+
+  bool IsMemoryLocked() const override { return memoryLocked; }
+  bool DeleteDependentModel(int number, bool& asked) override {
+    dependentDeletions.push_back(number);
+    deletionAskedFlags.push_back(&asked);
+    if (number == refuseDeletionOf) return false;
+    return ProjectModels::DeleteDependentModel(number, asked);
+  }
+  bool ExportHierarchicalData(int number, int kind) override {
+    exports.emplace_back(number, kind);
+    return !exportFails && ProjectModels::ExportHierarchicalData(number, kind);
+  }
+  void ApplyCVGroups(ProjectionModel& model, int number) override {
+    cvGroupsApplied.push_back(number);
+    if (cvGroupsFail) throw NCError(CString("The cross-validation groups do not fit the model."));
+    ProjectModels::ApplyCVGroups(model, number);
+  }
 
   void DeleteAllModels(const NCIntegralVector<unsigned long, 0>* ids) override { m_base.DeleteAllModels(ids); }
   void DumpCachedPredictions(int model) const override { m_base.DumpCachedPredictions(model); }

@@ -12,6 +12,7 @@
 #include "numeric/stats/Sta.h"
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "platform/ncutil/NCError.h"
+#include "dataset/batch/BatchAlignment.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/testing/DataSetTable.h"
 #include "model/tests/ModelProjectSupport.h"
@@ -277,4 +278,108 @@ TEST(PredictionCalculationsTest, InterpolationOfTheReferenceHoldsTheEnds) {
   EXPECT_FLOAT_EQ(P::InterpolateBT2(2, 7, 2, 9, 2, true), 7.0f);
   EXPECT_FLOAT_EQ(P::InterpolateBT2(1, -99, 3, 30, 3, true), 30.0f);
   EXPECT_EQ(P::InterpolateBT2(1, -99, 3, 30, 2, true), -99.0f);
+}
+
+namespace {
+
+// Observations of a batch model with their maturity and scores, and the
+// aligner whose maturity grid the reference batches are given on: two
+// batches of four points each, so that the grid is those four points.
+class MaturityGridSource : public ModelPredictionBase {
+public:
+  MaturityGridSource(const std::vector<float>& gridPoints, const std::vector<float>& maturities,
+                     const std::vector<std::vector<float>>& scores)
+      : y(static_cast<int>(maturities.size()), 1, 0.0f),
+        t(static_cast<int>(scores.size()), static_cast<int>(maturities.size()), 0.0f) {
+    NCDataVector<float> batchMaturity;
+    for (int batch = 1; batch <= 2; ++batch)
+      for (float point : gridPoints) batchMaturity.push_back(point);
+    NCIntegralVector<int, -99> beginnings;
+    beginnings.push_back(1);
+    beginnings.push_back(static_cast<int>(gridPoints.size()) + 1);
+    aligner.Init(&batchMaturity, &beginnings, false);
+    for (int j = 1; j <= y.SizeRows(); ++j) y(j, 1, maturities[static_cast<std::size_t>(j - 1)]);
+    for (int c = 1; c <= t.SizeRows(); ++c)
+      for (int j = 1; j <= t.SizeColumns(); ++j)
+        t(c, j, scores[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(j - 1)]);
+  }
+
+  const NCIntegralVector<unsigned long, 0>* GetObsIDs() const override { return nullptr; }
+  const ModelProject* GetProject() const override { return nullptr; }
+  int SizeObservations() const override { return y.SizeRows(); }
+  int GetComponents() const override { return t.SizeRows(); }
+  int SizeXTerms() const override { return 0; }
+  const ColumnTerms* GetXTerms() const override { return nullptr; }
+  int GetModelNumber() const override { return 1; }
+  NCDataMatrix<float> GetT() const override { return t; }
+  NCDataMatrix<float> GetYVariables(bool, bool) const override { return y; }
+  const BatchAligner* GetBatchAligner() const override { return withAligner ? &aligner : nullptr; }
+
+  bool withAligner = true;
+  BatchAligner aligner;
+
+private:
+  NCDataMatrix<float> y, t;
+};
+
+// Reference batches (rows) over the four grid points (columns).
+NCDataMatrix<float> ReferenceBatches(const std::vector<std::vector<float>>& rows) {
+  NCDataMatrix<float> reference(static_cast<int>(rows.size()), 4, 0.0f);
+  for (int i = 1; i <= reference.SizeRows(); ++i)
+    for (int l = 1; l <= 4; ++l) reference(i, l, rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(l - 1)]);
+  return reference;
+}
+
+}  // namespace
+
+TEST(PredictionCalculationsTest, BatchT2PerObservationFollowsItsMaturity) {
+  // Component 1: means 2, 3, 4, 6 and standard deviations 2, 2, 4, 2 at the
+  // grid points; component 2 does not vary before the last point (mean 2,
+  // deviation 2 there).
+  const std::vector<NCDataMatrix<float>> reference{
+      ReferenceBatches({{0, 1, 0, 4}, {2, 3, 4, 6}, {4, 5, 8, 8}}),
+      ReferenceBatches({{1, 1, 1, 0}, {1, 1, 1, 2}, {1, 1, 1, 4}})};
+  const PredictionModelCalculations calculations;
+  const float missing = -99.0f;
+  // Maturities between grid points, on the first point, beyond both ends,
+  // missing, and on an inner point.
+  MaturityGridSource ascending({0, 1, 2, 3}, {1.5f, 0, 5, -1, missing, 2},
+                               {{6.5f, 6, 7, 0, 3, 8}, {0, 0, 4, 0, 0, 0}});
+  ASSERT_NE(ascending.aligner.GetTimeMaturityVector(), nullptr);
+  ASSERT_EQ(ascending.aligner.GetTimeMaturityVector()->Size(), 4);
+  ASSERT_TRUE(ascending.aligner.IsAscending());
+  struct Case {
+    int components;
+    std::vector<float> expected;
+  };
+  const Case cases[] = {
+      // (6.5 - 3.5)^2 / 3^2 halfway between the second and third point;
+      // the first point; the last point held beyond the end; the first
+      // held below it; missing; the third point.
+      {1, {1.0f, 4.0f, 0.25f, 1.0f, missing, 1.0f}},
+      // A reference without spread gives no term, and no sum.
+      {2, {missing, missing, 1.25f, missing, missing, missing}}};
+  for (const Case& c : cases) {
+    const NCDataMatrix<float> result = calculations.GetBT2(&ascending, c.components, reference, reference, false, nullptr);
+    ASSERT_EQ(result.SizeRows(), 1);
+    ASSERT_EQ(result.SizeColumns(), 6);
+    for (int j = 1; j <= 6; ++j)
+      EXPECT_FLOAT_EQ(result[1][j], c.expected[static_cast<std::size_t>(j - 1)]) << c.components << " obs " << j;
+  }
+  EXPECT_FLOAT_EQ(calculations.GetBT2Range(&ascending, 2, 2, reference, reference, false, nullptr)[1][3], 1.0f);
+
+  // A grid that runs downwards: the same reference read from the other end.
+  MaturityGridSource descending({3, 2, 1, 0}, {1.5f, 5, -1}, {{6.5f, 7, 0}});
+  ASSERT_FALSE(descending.aligner.IsAscending());
+  const NCDataMatrix<float> down = calculations.GetBT2(&descending, 1, reference, reference, false, nullptr);
+  ASSERT_EQ(down.SizeColumns(), 3);
+  EXPECT_FLOAT_EQ(down[1][1], 1.0f);   // between the points 2 and 1
+  EXPECT_FLOAT_EQ(down[1][2], 6.25f);  // above the grid: the point 3 held
+  EXPECT_FLOAT_EQ(down[1][3], 9.0f);   // below it: the point 0 held
+
+  // Without an aligner there is no grid to compare with.
+  descending.withAligner = false;
+  const NCDataMatrix<float> none = calculations.GetBT2(&descending, 1, reference, reference, false, nullptr);
+  ASSERT_EQ(none.SizeColumns(), 3);
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(none[1][j], missing);
 }

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/auxiliary/AuxiliaryData.h"
@@ -665,4 +667,305 @@ TEST_F(ProjectModelsTest, OldProjectsGiveClassGroupsAMother) {
   EXPECT_EQ(two->classMother, 1);
   EXPECT_EQ(three->classMother, 1);
   EXPECT_EQ(one->classMother, 0);
+}
+
+TEST_F(ProjectModelsTest, AMemoryLockKeepsEveryModelHandedOutUntilItEnds) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  ASSERT_TRUE(SaveWorkset(-2));
+  ClassID* models = ProjectionModel::GetClassID();
+  project->memoryLocked = true;
+  ProjectionModel* first = project->GetModel(1);
+  ProjectionModel* again = project->GetModel(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(first->GetUseCount(), 3);  // two callers, and the lock once
+  again->DecrementUseCount();
+  first->DecrementUseCount();
+  const ProjectModels& readOnly = *project;
+  const ProjectionModel* second = readOnly.GetModel(2);
+  ASSERT_NE(second, nullptr);
+  second->DecrementUseCount();
+  EXPECT_EQ(GetNumberOfObjects(models), 2);
+  ProjectionModel* found = project->GetModel(1);
+  EXPECT_EQ(found, first);
+  found->DecrementUseCount();
+  EXPECT_EQ(project->modelsCreated, 2);
+
+  // A replaced model stays with the lock, but its number names the new one.
+  ASSERT_TRUE(SaveWorkset(1, 0, "replacement"));
+  ProjectionModel* replacement = project->GetModel(1);
+  ASSERT_NE(replacement, nullptr);
+  EXPECT_NE(replacement, first);
+  replacement->DecrementUseCount();
+  // Held: model 2, the new model 1, and the old one, which nobody finds.
+  EXPECT_EQ(GetNumberOfObjects(models), 2);
+  project->memoryLocked = false;
+  project->ReleaseLockedModels();
+  EXPECT_EQ(GetNumberOfObjects(models), 0);
+
+  // Without a lock nothing is held back.
+  ProjectionModel* unlocked = project->GetModel(2);
+  ASSERT_NE(unlocked, nullptr);
+  unlocked->DecrementUseCount();
+  EXPECT_EQ(GetNumberOfObjects(models), 0);
+  project->ReleaseLockedModels();
+}
+
+TEST_F(ProjectModelsTest, ModelsStillLockedGoWithTheProject) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  project->memoryLocked = true;
+  ProjectionModel* model = project->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  model->DecrementUseCount();
+  ASSERT_EQ(GetNumberOfObjects(ProjectionModel::GetClassID()), 1);
+  project.reset();
+  EXPECT_EQ(GetNumberOfObjects(ProjectionModel::GetClassID()), 0);
+}
+
+TEST_F(ProjectModelsTest, AnUnfittedModelTakesTheProjectsCrossValidationGroups) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  ProjectionModel* model = project->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(project->cvGroupsApplied, std::vector<int>{1});
+  model->DecrementUseCount();
+
+  // Groups that cannot be applied: reported, and the model stays stored.
+  project->cvGroupsFail = true;
+  EXPECT_EQ(project->GetModel(1), nullptr);
+  const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(entries.back().kind, ScriptedUserComm::Entry::Fatal);
+  EXPECT_EQ(std::string(entries.back().text.GetString()), "The cross-validation groups do not fit the model.");
+  EXPECT_EQ(std::string(entries.back().caption.GetString()), "Loading model");
+  EXPECT_EQ(GetNumberOfObjects(ProjectionModel::GetClassID()), 0);
+  EXPECT_EQ(project->GetNumModels(), 1);
+  for (const char* name : {"ncwsspec1", "ncwsdata1", "ncmodelinfo1", "ncpspipe1", "ncCVgroups1"})
+    EXPECT_TRUE(StreamExists(name)) << name;
+
+  // Options without cross-validation groups, and a fitted model, take none.
+  project->cvGroupsApplied.clear();
+  NCModelOptions single = *project->GetProjectModelOptions();
+  single.cvRounds = 1;
+  project->SetProjectModelOptions(single);
+  model = project->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  {
+    std::unique_ptr<std::ostream> out(source->GetOStream("ncmodel1"));
+    *out << *static_cast<UStreamBase*>(model);
+  }
+  model->DecrementUseCount();
+  project->SetProjectModelOptions(NCModelOptions());
+  model = project->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  model->DecrementUseCount();
+  EXPECT_TRUE(project->cvGroupsApplied.empty());
+}
+
+namespace {
+
+// Model 1 fitted with the given components and exporting its scores to
+// dataset 1; models 2 and 3 built on it (3 through 2) and an unrelated 4.
+class HierarchicalModelsTest : public ProjectModelsTest {
+protected:
+  void MakeBaseModel(int components) {
+    MakeDataSet(2, 5, false);
+    ASSERT_TRUE(SaveWorkset(-1));
+    project->SetModelDescription("Feed", 1);
+    base = project->GetModel(1);
+    ASSERT_NE(base, nullptr);
+    Refit(components);
+    ASSERT_TRUE(project->ExportHierarchicalData(1, 1));
+    auto store = [this](int number, std::vector<int> sources) {
+      ModelInfo info;
+      info.modelNumber = number;
+      info.modelType = ModelTypeE::PLSModel;
+      for (int s : sources) info.sourceModels.push_back(s);
+      project->SaveModelInfo(&info, ModelChangeInfo::SilentUpdate);
+    };
+    store(2, {1});
+    store(3, {4, 2});
+    store(4, {});
+    project->InitModels();
+    project->exports.clear();
+  }
+  void TearDown() override {
+    if (base != nullptr) base->DecrementUseCount();
+    ProjectModelsTest::TearDown();
+  }
+
+  void Refit(int components) {
+    NCDataMatrix<float> T(components, 5, 0.0f), P(components, 2, 0.5f);
+    for (int a = 1; a <= components; ++a)
+      for (int i = 1; i <= 5; ++i) T(a, i, static_cast<float>(i * a));
+    static_cast<modeltest::ReferenceModel*>(base)->Fit(*lastData, T, P);
+  }
+
+  std::vector<std::string> ExportedNames() const {
+    std::vector<std::string> names;
+    const AuxiliaryData* auxiliary = dataSet->GetAuxiliaryData();
+    if (auxiliary == nullptr) return names;
+    for (unsigned long id : auxiliary->GetAuxiliaryVarIDs(0)) names.push_back(files.variables[id]->GetUserID(1));
+    return names;
+  }
+  std::string Description(int number) const {
+    std::unique_ptr<ModelInfo> info(project->GetModelInfo(number));
+    return info ? info->description.GetString() : "(none)";
+  }
+  ScriptedUserComm& User() const { return *static_cast<ScriptedUserComm*>(UserComm::GetUserComm()); }
+
+  ProjectionModel* base = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HierarchicalModelsTest, AnExportStoresTheDatasetTheRecordAndTheModel) {
+  MakeBaseModel(1);
+  EXPECT_EQ(ExportedNames(), std::vector<std::string>{"$M1.t1(Feed)"});
+  EXPECT_TRUE(project->IsModelFitted(1));
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
+  EXPECT_EQ(info->hierarchicalBaseType, 1);
+  EXPECT_EQ(info->SizeComponents(), 1);
+  std::unique_ptr<NCDataSet, void (*)(NCDataSet*)> stored(files.LoadDataSet(1),
+                                                           [](NCDataSet* d) { if (d) d->DecrementUseCount(); });
+  ASSERT_TRUE(stored);
+  ASSERT_NE(stored->GetAuxiliaryData(), nullptr);
+  EXPECT_EQ(stored->GetAuxiliaryData()->GetAuxiliaryData(0).SizeRows(), 1);
+  std::set<int> dependants;
+  project->CollectModelDependencies(1, dependants);
+  EXPECT_EQ(dependants, (std::set<int>{2, 3}));
+  dependants.clear();
+  project->CollectModelDependencies(4, dependants);
+  EXPECT_EQ(dependants, std::set<int>{3});
+}
+
+TEST_F(HierarchicalModelsTest, ADescriptionChangeRemovesTheTopModelsOnlyWhenTheUserAgrees) {
+  MakeBaseModel(1);
+  const std::size_t asked = User().QuestionsAsked();
+  User().AddAnswer(UserComm::AnswerNo);
+  project->SetModelDescription("Feed 2", 1);
+  ASSERT_EQ(User().QuestionsAsked(), asked + 1);
+  const ScriptedUserComm::Entry& question = User().GetEntries().back();
+  EXPECT_EQ(question.kind, ScriptedUserComm::Entry::YesNo);
+  EXPECT_EQ(std::string(question.text.GetString()), "Do you wish to continue?");
+  EXPECT_EQ(std::string(question.details.GetString()),
+            "All hierarchical top models depending on this model will be removed\nif you change the description.");
+  EXPECT_EQ(std::string(question.caption.GetString()), "Change Description");
+  EXPECT_EQ(question.defaultAnswer, UserComm::AnswerYes);
+  EXPECT_EQ(Description(1), "Feed");
+  EXPECT_EQ(project->GetNumModels(), 4);
+  EXPECT_TRUE(project->dependentDeletions.empty());
+  EXPECT_TRUE(project->exports.empty());
+
+  // A deletion refused: nothing changes from there on.
+  project->refuseDeletionOf = 3;
+  User().AddAnswer(UserComm::AnswerYes);
+  project->SetModelDescription("Feed 2", 1);
+  EXPECT_EQ(project->dependentDeletions, std::vector<int>{3});
+  EXPECT_EQ(Description(1), "Feed");
+  EXPECT_EQ(project->GetNumModels(), 4);
+  EXPECT_TRUE(project->exports.empty());
+  EXPECT_EQ(ExportedNames(), std::vector<std::string>{"$M1.t1(Feed)"});
+
+  // Agreed: the top models go, highest first under one asked-flag, and the
+  // export comes back under the new description.
+  project->refuseDeletionOf = 0;
+  project->dependentDeletions.clear();
+  project->deletionAskedFlags.clear();
+  User().AddAnswer(UserComm::AnswerYes);
+  project->SetModelDescription("Feed 2", 1);
+  EXPECT_EQ(project->dependentDeletions, (std::vector<int>{3, 2}));
+  ASSERT_EQ(project->deletionAskedFlags.size(), 2u);
+  EXPECT_EQ(project->deletionAskedFlags[0], project->deletionAskedFlags[1]);
+  EXPECT_EQ(project->GetNumModels(), 2);
+  EXPECT_EQ(project->GetModelInfo(2), nullptr);
+  EXPECT_FALSE(StreamExists("ncmodelinfo3"));
+  EXPECT_EQ(project->exports, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
+  EXPECT_EQ(Description(1), "Feed 2");
+  EXPECT_EQ(ExportedNames(), std::vector<std::string>{"$M1.t1(Feed 2)"});
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
+  EXPECT_EQ(info->hierarchicalBaseType, 1);
+
+  // Without top models nothing is asked; the export still follows.
+  project->exports.clear();
+  const std::size_t before = User().QuestionsAsked();
+  project->SetModelDescription("Feed 3", 1);
+  EXPECT_EQ(User().QuestionsAsked(), before);
+  EXPECT_EQ(project->exports, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
+  EXPECT_EQ(ExportedNames(), std::vector<std::string>{"$M1.t1(Feed 3)"});
+  base->DecrementUseCount();
+  base = nullptr;
+  Reopen();
+  EXPECT_EQ(Description(1), "Feed 3");
+}
+
+TEST_F(HierarchicalModelsTest, ChangedComponentsOfABaseModelAreExportedAgain) {
+  MakeBaseModel(1);
+  Refit(2);
+  project->ComponentsChanged(1);
+  EXPECT_EQ(project->exports, (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(ExportedNames(), (std::vector<std::string>{"$M1.t1(Feed)", "$M1.t2(Feed)"}));
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(1));
+  EXPECT_EQ(info->SizeComponents(), 2);
+  project->exportFails = true;
+  try {
+    project->ComponentsChanged(1);
+    ADD_FAILURE() << "no error";
+  } catch (const NCError& error) {
+    EXPECT_EQ(std::string(error.Why().GetString()), "Component aborted.");
+  }
+}
+
+TEST_F(ProjectModelsTest, AClassGroupOfABatchProjectIsAllBatchModelsOrNone) {
+  MakeDataSet(2, 5, false);
+  files.observations.SetBatchID(1);
+  ASSERT_TRUE(project->IsBatchProject());
+  auto store = [this](int number, int mother, bool batchModel, const char* name) {
+    ModelInfo info;
+    info.modelNumber = number;
+    info.modelType = number < 0 ? ModelTypeE::InvalidType : ModelTypeE::PLS_Class;
+    info.classMother = mother;
+    info.batchModel = batchModel;
+    info.worksetID = 4711;
+    info.name = name;
+    project->SaveModelInfo(&info, ModelChangeInfo::SilentUpdate);
+  };
+  auto record = [this](int number) {
+    std::unique_ptr<ModelInfo> info(project->GetModelInfo(number));
+    EXPECT_TRUE(info) << number;
+    return info ? std::make_pair(std::string(info->name.GetString()), info->batchModel)
+                : std::make_pair(std::string(), false);
+  };
+  store(-1, 0, true, "BM1");
+  store(1, 1, true, "M1");
+  project->InitModels();
+  // A class model that is no batch model joins the group: none stays one.
+  ASSERT_TRUE(SaveWorkset(-2, 0, nullptr, ModelTypeE::PLS_Class, 4711));
+  ASSERT_EQ(lastNumber, 2);
+  EXPECT_EQ(record(-1), std::make_pair(std::string("CM1"), false));
+  EXPECT_EQ(record(1), std::make_pair(std::string("M1"), false));
+  EXPECT_EQ(record(2), std::make_pair(std::string("M2"), false));
+  EXPECT_EQ(project->announced, (std::vector<ProjectModels::Broadcasts>{ProjectModels::ModelRecordSaved,
+                                                                        ProjectModels::ModelRecordSaved,
+                                                                        ProjectModels::NewModelRecord}));
+
+  // Only batch models: the mother becomes one.
+  store(1, -1, true, "M1");
+  store(2, 1, true, "M2");
+  project->announced.clear();
+  project->UpdateBatchGroupRecords(1);
+  EXPECT_EQ(record(-1), std::make_pair(std::string("BM1"), true));
+  EXPECT_EQ(project->announced, std::vector<ProjectModels::Broadcasts>{ProjectModels::ModelRecordSaved});
+  // Already so: nothing is saved.
+  project->announced.clear();
+  project->UpdateBatchGroupRecords(1);
+  EXPECT_TRUE(project->announced.empty());
+  // Not a batch project: the group is left alone.
+  store(2, 1, false, "M2");
+  files.observations.SetBatchID(0);
+  project->UpdateBatchGroupRecords(1);
+  EXPECT_EQ(record(-1), std::make_pair(std::string("BM1"), true));
+  EXPECT_EQ(record(1), std::make_pair(std::string("M1"), true));
 }
