@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <strings.h>
@@ -33,6 +34,8 @@
 #include "utilities/system/OvSystemInfo.h"
 #include "utilities/usercomm/UserComm.h"
 #include "workset/pipes/PSPipe.h"
+#include "workset/spec/TrimPhasSpecs.h"
+#include "workset/spec/WorksetSpec.h"
 
 OV_DEFINE_USTREAMABLE_DATA(NCProject, 4, "Project")
 
@@ -410,10 +413,55 @@ int NCProject::GetClassPhaseNumber(const CString& text) const {
   return ProjectClassSetup::GetClassPhaseNumber(classNames, text);
 }
 
-void NCProject::TrimPhase(int, int, NCIntegralVector<unsigned long, 0>&, NCIntegralVector<unsigned long, 0>,
-                          NCDataMatrix<float>&) const {}
+namespace {
 
-bool NCProject::IsPhaseTrimmed(int, int) const { return false; }
+// The workset of a model, released when the holder goes.
+struct HeldWorksetSpec {
+  const WorksetSpec* spec;
+  ~HeldWorksetSpec() {
+    if (spec != nullptr) spec->DecrementUseCount();
+  }
+  // The trims of the phase, or null when the workset has none for it.
+  const TrimPhaseSpecsVector::SpecList* PhaseTrims(int phase) const {
+    const TrimPhaseSpecsVector* trims = spec ? spec->GetTrimPhaseSpecsVector() : nullptr;
+    if (trims == nullptr || trims->Size() == 0) return nullptr;
+    const auto found = trims->Get()->find(phase);
+    return found == trims->Get()->end() ? nullptr : found->second;
+  }
+};
+
+}  // namespace
+
+void NCProject::TrimPhase(int phase, int model, NCIntegralVector<unsigned long, 0>& observationIDs,
+                          NCIntegralVector<unsigned long, 0> variableIDs, NCDataMatrix<float>& data) const {
+  const HeldWorksetSpec held{GetWSSpec(model)};
+  const TrimPhaseSpecsVector::SpecList* specs = held.PhaseTrims(phase);
+  if (specs == nullptr) return;
+  const int rows = data.SizeRows();
+  std::unique_ptr<NCIntegralVector<int, -99>> starts(
+      batchImportSettings.GetBatchBeginnings(GetObservations(), &observationIDs));
+  NCIntegralVector<int, -99> excluded;
+  for (TrimPhasSpecs* spec : *specs) {
+    if (spec == nullptr) continue;
+    unsigned long variable = 0;
+    std::unique_ptr<NCDataVector<float>> column;
+    if (spec->SupplyVar(variable)) {
+      const int at = variableIDs.Find(variable, Unsorted, 1, -1);
+      if (at >= 1 && at <= data.SizeColumns()) column = std::make_unique<NCDataVector<float>>(data.GetColumn(at));
+    }
+    spec->GetExcluded(rows, &excluded, starts.get(), column.get());
+  }
+  if (excluded.empty()) return;
+  std::unique_ptr<NCIntegralVector<int, -99>> kept(NCMatUtilities::ComplementVector(&excluded, rows, 1));
+  if (kept == nullptr) return;
+  observationIDs.Reduce(*kept);
+  data.RemoveRows(excluded);
+}
+
+bool NCProject::IsPhaseTrimmed(int phase, int model) const {
+  const HeldWorksetSpec held{GetWSSpec(model)};
+  return held.PhaseTrims(phase) != nullptr;
+}
 
 void NCProject::ReleaseLockedModelsAndDatasets() const {
   if (lockCount > 0) --lockCount;
