@@ -20,7 +20,9 @@
 #include "workset/spec/BlockE.h"
 #include "workset/spec/ModelTypeE.h"
 #include "workset/spec/NCWSOptions.h"
+#include "workset/spec/WSSpecDiff_WorksetSpec_access.h"
 
+class BatchYVarTreatment;
 class BlockData;
 class BlockSpec;
 class ColumnTerm;
@@ -35,7 +37,9 @@ class ScaleStruct;
 class SyncClass;
 class TransformStruct;
 
-class WorksetSpec : public ConstructDestructMessage, public virtual UStreamBase {
+class WorksetSpec : public ConstructDestructMessage,
+                    public virtual UStreamBase,
+                    public WSSpecDiff_WorksetSpec_access {
 public:
   OV_DECLARE_USTREAMABLE_DATA()
 
@@ -150,6 +154,13 @@ public:
   // The highest class number in use by the observations and the terms.
   int GetMaxClassNum() const;
 
+  // The value exclusions (null sets an empty container) and the treatment
+  // of a batch Y variable (null removes it).
+  const ExcludeValuesContainer* GetExcludeValuesContainer() const { return m_excludeValues; }
+  void SetExcludeValuesContainer(const ExcludeValuesContainer* exclusions);
+  const BatchYVarTreatment* GetBatchYVarTreatment(unsigned long variableID) const;
+  void SetBatchYVarTreatment(unsigned long variableID, const BatchYVarTreatment* treatment);
+
 protected:
   bool UStreamableStartWrite(std::ostream& s) override;
   bool UStreamableStartRead(std::istream& s) override;
@@ -215,4 +226,12 @@ private:
   // Caches of the batch layout, filled on first need and never stored.
   mutable OvPointer<NCIntegralVector<int, -99>> m_observationPhases;
   mutable OvPointer<NCIntegralVector<int, -99>> m_batchBeginnings;
+
+  // The operations of the workset difference record.
+  const PhaseAndVarIDToScaleStructMap& GetPhaseAndVarIDToScaleStructMap() const override;
+  void SetPhaseAndVarIDToScaleStructMap(PhaseAndVarIDToScaleStructMap& map) override;
+  WSSpecDiffTrimMap GetPhaseTrimsForDiff() const override;
+  void SetPhaseTrimsForDiff(const WSSpecDiffTrimMap& trims) override;
+  // The phase scaling as last decoded from its stored entries.
+  mutable PhaseAndVarIDToScaleStructMap m_phaseScalingView;
 };
