@@ -8,25 +8,28 @@
 #include "utilities/bytestream/ByteStream.h"
 
 bool PhaseAndVarID::operator<(const PhaseAndVarID& other) const {
-  const int names = strcasecmp(phase.GetString(), other.phase.GetString());
-  if (names != 0) return names < 0;
+  const int order = strcasecmp(phase.GetString(), other.phase.GetString());
+  if (order != 0) return order < 0;
   return variable < other.variable;
 }
 
 bool PhaseAndVarID::operator==(const PhaseAndVarID& other) const {
-  return variable == other.variable && strcasecmp(phase.GetString(), other.phase.GetString()) == 0;
+  return strcasecmp(phase.GetString(), other.phase.GetString()) == 0 && variable == other.variable;
 }
 
-bool PhaseAndVarID::WriteObject(std::ostream& os) const {
+bool PhaseAndVarID::WriteObject(std::ostream& s) const {
+  WriteBinaryString(phase.GetString(), s);
   const std::uint32_t id = static_cast<std::uint32_t>(variable);
-  return WriteBinaryString(phase.GetString(), os) && WriteFourBytes(&id, 1, os);
+  WriteFourBytes(&id, 1, s);
+  return s.good();
 }
 
-bool PhaseAndVarID::ReadObject(std::istream& is) {
+bool PhaseAndVarID::ReadObject(std::istream& s) {
   CString name;
+  if (!ReadBinaryString(name, s) || !s.good()) return false;
   std::uint32_t id = 0;
-  if (!ReadBinaryString(name, is) || !ReadFourBytes(&id, 1, is)) return false;
+  if (!ReadFourBytes(&id, 1, s) || !s.good()) return false;
   phase = name;
   variable = id;
-  return is.good();
+  return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The key of a phase-specific scaling: the phase name (empty: every phase)
-// and the variable ID. Names compare without regard to case.
+// The key of a workset's phase-specific scaling: a phase name (empty for
+// every phase) and a variable ID, ordered and compared with the names
+// taken without case; and the frozen weight and centre set from outside.
 #include <iosfwd>
 
 #include "platform/classlib/CString.h"
@@ -14,10 +15,14 @@ struct PhaseAndVarID {
 
   bool operator<(const PhaseAndVarID& other) const;
   bool operator==(const PhaseAndVarID& other) const;
-  bool operator!=(const PhaseAndVarID& other) const { return !(*this == other); }
+  // The name as a binary string, then the ID in 4 bytes; both return
+  // whether the stream is still good.
+  bool WriteObject(std::ostream& s) const;
+  bool ReadObject(std::istream& s);
+};
 
-  // The name as a binary string, then the ID in 4 bytes; true while the
-  // stream is good.
-  bool WriteObject(std::ostream& os) const;
-  bool ReadObject(std::istream& is);
+// -99 in either field means not frozen.
+struct WeightAndCenter {
+  double weight = -99.0;
+  double center = -99.0;
 };

@@ -15,6 +15,7 @@
 #include "workset/spec/ExcludeStruct.h"
 #include "workset/spec/ExcludeValuesContainer.h"
 #include "workset/spec/ModelTerm.h"
+#include "workset/spec/TrimPhasSpecs.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace {
@@ -26,6 +27,19 @@ std::vector<CString> SortedBatchNamesNoCase(const WorksetSpec* workset) {
   std::stable_sort(names.begin(), names.end(), DiffNameLessNoCase);
   return names;
 }
+
+typedef std::vector<OvPointer<TrimPhasSpecs>> DiffTrimList;
+
+// Copies of a phase's trims in their order; a phase may hold no list.
+DiffTrimList DiffTrimCopies(const TrimPhaseSpecsVector::SpecList* list) {
+  DiffTrimList copies;
+  if (list != nullptr)
+    for (const TrimPhasSpecs* trim : *list)
+      if (trim != nullptr) copies.emplace_back(new TrimPhasSpecs(*trim));
+  return copies;
+}
+
+bool DiffTrimLess(const OvPointer<TrimPhasSpecs>& a, const OvPointer<TrimPhasSpecs>& b) { return *a < *b; }
 
 bool DiffExcludeLess(const OvPointer<ExcludeStruct>& a, const OvPointer<ExcludeStruct>& b) { return *a < *b; }
 
@@ -262,25 +276,30 @@ void WSSpecDiff::CheckExcludedBatches(const WorksetSpec* oldWorkset, const Works
 }
 
 void WSSpecDiff::CheckPhaseTrimming(const WorksetSpec* oldWorkset, const WorksetSpec* newWorkset) {
-  const WSSpecDiffTrimMap oldTrims =
-      static_cast<const WSSpecDiff_WorksetSpec_access*>(oldWorkset)->GetPhaseTrimsForDiff();
-  const WSSpecDiffTrimMap newTrims =
-      static_cast<const WSSpecDiff_WorksetSpec_access*>(newWorkset)->GetPhaseTrimsForDiff();
+  const TrimPhaseSpecsVector::PhaseMap none;
+  const TrimPhaseSpecsVector* oldVector = oldWorkset->GetTrimPhaseSpecsVector();
+  const TrimPhaseSpecsVector* newVector = newWorkset->GetTrimPhaseSpecsVector();
+  const TrimPhaseSpecsVector::PhaseMap& oldTrims = oldVector != nullptr ? *oldVector->Get() : none;
+  const TrimPhaseSpecsVector::PhaseMap& newTrims = newVector != nullptr ? *newVector->Get() : none;
   auto o = oldTrims.begin();
   auto n = newTrims.begin();
   while (o != oldTrims.end() || n != newTrims.end()) {
     if (n != newTrims.end() && (o == oldTrims.end() || n->first < o->first)) {
-      if (!n->second.empty()) m_addedTrims[n->first] = n->second;
+      DiffTrimList added = DiffTrimCopies(n->second);
+      if (!added.empty()) m_addedTrims[n->first] = added;
       ++n;
     } else if (o != oldTrims.end() && (n == newTrims.end() || o->first < n->first)) {
-      if (!o->second.empty()) m_removedTrims[o->first] = o->second;
+      DiffTrimList removed = DiffTrimCopies(o->second);
+      if (!removed.empty()) m_removedTrims[o->first] = removed;
       ++o;
     } else {
-      std::vector<WSSpecDiffTrim> before = o->second, after = n->second, removed, added;
-      std::stable_sort(before.begin(), before.end());
-      std::stable_sort(after.begin(), after.end());
-      std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(removed));
-      std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+      DiffTrimList before = DiffTrimCopies(o->second), after = DiffTrimCopies(n->second), removed, added;
+      std::stable_sort(before.begin(), before.end(), DiffTrimLess);
+      std::stable_sort(after.begin(), after.end(), DiffTrimLess);
+      std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(removed),
+                          DiffTrimLess);
+      std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added),
+                          DiffTrimLess);
       if (!removed.empty()) m_removedTrims[o->first] = removed;
       if (!added.empty()) m_addedTrims[n->first] = added;
       ++o;
@@ -299,10 +318,10 @@ void WSSpecDiff::CheckExcludeValues(const WorksetSpec* oldWorkset, const Workset
 }
 
 void WSSpecDiff::CheckPhaseScaling(const WorksetSpec* oldWorkset, const WorksetSpec* newWorkset) {
-  const PhaseAndVarIDToScaleStructMap before =
-      static_cast<const WSSpecDiff_WorksetSpec_access*>(oldWorkset)->GetPhaseAndVarIDToScaleStructMap();
-  m_phaseScaling = static_cast<const WSSpecDiff_WorksetSpec_access*>(newWorkset)->GetPhaseAndVarIDToScaleStructMap();
-  for (const auto& entry : before)
+  const WSSpecDiff_WorksetSpec_access* oldAccess = oldWorkset;
+  const WSSpecDiff_WorksetSpec_access* newAccess = newWorkset;
+  m_phaseScaling = newAccess->GetPhaseAndVarIDToScaleStructMap();
+  for (const auto& entry : oldAccess->GetPhaseAndVarIDToScaleStructMap())
     if (m_phaseScaling.find(entry.first) == m_phaseScaling.end()) m_removedPhaseScaling.insert(entry.first);
 }
 

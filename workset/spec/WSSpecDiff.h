@@ -19,6 +19,7 @@ class ExcludeStruct;
 class ModelTerm;
 class ScaleStruct;
 class TransformStruct;
+class TrimPhasSpecs;
 class WorksetSpec;
 
 class WSSpecDiff {
@@ -27,7 +28,8 @@ public:
   typedef std::vector<std::pair<OvPointer<ModelTerm>, OvPointer<ScaleStruct>>> ScaleChanges;
   typedef std::vector<std::pair<OvPointer<ModelTerm>, OvPointer<TransformStruct>>> TransformChanges;
   typedef std::vector<OvPointer<ExcludeStruct>> ExcludeList;
-  typedef std::map<int, std::vector<WSSpecDiffTrim>> TrimChanges;
+  // Phase number -> the trims recorded for the phase (never an empty list).
+  typedef std::map<int, std::vector<OvPointer<TrimPhasSpecs>>> TrimChanges;
 
   // A term whose class set differs: the new workset's term with its classes,
   // its block there, and the old workset's scaling and transform of it.

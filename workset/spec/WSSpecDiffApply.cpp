@@ -13,6 +13,7 @@
 #include "workset/spec/ExcludeStruct.h"
 #include "workset/spec/ExcludeValuesContainer.h"
 #include "workset/spec/ModelTerm.h"
+#include "workset/spec/TrimPhasSpecs.h"
 #include "workset/spec/WSSpecDiff.h"
 #include "workset/spec/WorksetSpec.h"
 
@@ -200,41 +201,47 @@ void WSSpecDiff::ApplyBatches(WorksetSpec* target) const {
   target->SetExcludedBatches(NCStringVector(names));
 }
 
-// The phases to change are found on a copy of the target's trims, and the
-// result is built apart, so nothing is removed from a map while it is walked.
+// The phases are collected before the walk: a changed phase is removed and
+// stored again, which a walk over the map itself would not survive.
 void WSSpecDiff::ApplyPhaseTrim(WorksetSpec* target) const {
   if (m_addedTrims.empty() && m_removedTrims.empty()) return;
+  const TrimPhaseSpecsVector* present = target->GetTrimPhaseSpecsVector();
+  if ((present == nullptr || present->Size() == 0) && m_addedTrims.empty()) return;
   WSSpecDiff_WorksetSpec_access* access = target;
-  const WSSpecDiffTrimMap before = access->GetPhaseTrimsForDiff();
-  WSSpecDiffTrimMap after;
-  for (const auto& [phase, trims] : before) {
+  TrimPhaseSpecsVector* trims = access->GetTrimPhaseSpecsVectorToEdit();
+  std::vector<int> phases;
+  for (const auto& entry : *trims->Get()) phases.push_back(entry.first);
+  const auto same = [](const OvPointer<TrimPhasSpecs>& a, const OvPointer<TrimPhasSpecs>& b) { return *a == *b; };
+  for (int phase : phases) {
     const auto removed = m_removedTrims.find(phase);
     const auto added = m_addedTrims.find(phase);
-    if (removed == m_removedTrims.end() && added == m_addedTrims.end()) {
-      after[phase] = trims;
-      continue;
-    }
-    std::vector<WSSpecDiffTrim> kept = trims;
-    std::stable_sort(kept.begin(), kept.end());
+    if (removed == m_removedTrims.end() && added == m_addedTrims.end()) continue;
+    std::vector<OvPointer<TrimPhasSpecs>> kept;
+    if (const TrimPhaseSpecsVector::SpecList* list = trims->Get()->at(phase))
+      for (const TrimPhasSpecs* trim : *list)
+        if (trim != nullptr) kept.emplace_back(new TrimPhasSpecs(*trim));
+    trims->Remove(phase);
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const OvPointer<TrimPhasSpecs>& a, const OvPointer<TrimPhasSpecs>& b) { return *a < *b; });
     if (removed != m_removedTrims.end())
       kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                [&](const WSSpecDiffTrim& t) {
-                                  return std::find(removed->second.begin(), removed->second.end(), t) !=
-                                         removed->second.end();
+                                [&](const OvPointer<TrimPhasSpecs>& t) {
+                                  return std::any_of(removed->second.begin(), removed->second.end(),
+                                                     [&](const OvPointer<TrimPhasSpecs>& r) { return same(t, r); });
                                 }),
                  kept.end());
     if (added != m_addedTrims.end()) {
-      const std::size_t remaining = kept.size();
-      for (const WSSpecDiffTrim& t : added->second)
-        if (std::find(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(remaining), t) ==
-            kept.begin() + static_cast<std::ptrdiff_t>(remaining))
+      const auto remainingEnd = static_cast<std::ptrdiff_t>(kept.size());
+      for (const OvPointer<TrimPhasSpecs>& t : added->second)
+        if (std::none_of(kept.begin(), kept.begin() + remainingEnd,
+                         [&](const OvPointer<TrimPhasSpecs>& k) { return same(k, t); }))
           kept.push_back(t);
     }
-    if (!kept.empty()) after[phase] = kept;
+    for (const OvPointer<TrimPhasSpecs>& t : kept) trims->Add(t.Get(), phase);
   }
-  for (const auto& [phase, trims] : m_addedTrims)
-    if (before.find(phase) == before.end()) after[phase] = trims;
-  access->SetPhaseTrimsForDiff(after);
+  for (const auto& [phase, recorded] : m_addedTrims)
+    if (std::find(phases.begin(), phases.end(), phase) == phases.end())
+      for (const OvPointer<TrimPhasSpecs>& t : recorded) trims->Add(t.Get(), phase);
 }
 
 void WSSpecDiff::ApplyExcludeStructs(WorksetSpec* target) const {

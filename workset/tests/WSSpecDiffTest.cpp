@@ -2,9 +2,12 @@
 // that applying it to a copy of the old workset gives the new one.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,11 @@
 #include "numeric/scaling/TransformStruct.h"
 #include "workset/pipes/BatchYVarTreatment.h"
 #include "workset/pipes/ScaleStruct.h"
+#include "workset/spec/BlockSpec.h"
 #include "workset/spec/ExcludeStruct.h"
 #include "workset/spec/ExcludeValuesContainer.h"
 #include "workset/spec/ModelTerm.h"
+#include "workset/spec/TrimPhasSpecs.h"
 #include "workset/spec/WSSpecDiff.h"
 #include "workset/spec/WorksetSpec.h"
 #include "workset/tests/WorksetTestSupport.h"
@@ -33,13 +38,19 @@ struct ReleaseDiffWorkset {
 };
 typedef std::unique_ptr<WorksetSpec, ReleaseDiffWorkset> DiffWorksetHolder;
 
-WSSpecDiffTrim DiffTrim(int numInBeg, int numInEnd, int samplingRate = 1) {
-  WSSpecDiffTrim t;
-  t.type = 3;
-  t.numInBeg = numInBeg;
-  t.numInEnd = numInEnd;
-  t.samplingRate = samplingRate;
-  return t;
+TrimPhasSpecs DiffTrim(int numInBeg, int numInEnd, int samplingRate = 1) {
+  return TrimPhasSpecs(TrimPhasSpecs::TrimBeginning | TrimPhasSpecs::TrimEnd, numInBeg, numInEnd, TrimPhasSpecs::Less,
+                       -99.0f, -99.0f, 0xC271D501ul, samplingRate);
+}
+
+// Replaces the workset's phase trims, leaving a copy that shared them alone.
+void SetDiffTrims(WorksetSpec& w, const std::map<int, std::vector<TrimPhasSpecs>>& trims) {
+  w.Unlink();
+  TrimPhaseSpecsVector* held = w.GetTrimPhaseSpecsVector();
+  ASSERT_NE(held, nullptr);
+  held->Clear();
+  for (const auto& [phase, list] : trims)
+    for (const TrimPhasSpecs& trim : list) held->Add(&trim, phase);
 }
 
 // A batch project of four variables V1..V4 over seven observations in the
@@ -64,8 +75,7 @@ struct DiffProject {
     old.reset(new WorksetSpec(dataSet.get(), nullptr));
     old->MakeDefaultWorkset(false);
     old->RemoveTerm(Index(*old, 4));
-    WSSpecDiff_WorksetSpec_access& access = *old;
-    access.SetPhaseTrimsForDiff({{1, {DiffTrim(1, 0), DiffTrim(2, 1)}}});
+    SetDiffTrims(*old, {{1, {DiffTrim(1, 0), DiffTrim(2, 1)}}});
     ExcludeValuesContainer exclusions;
     const ExcludeStruct limit = Exclusion(1, 0.5f);
     exclusions.AppendExcludedValues(&limit);
@@ -162,14 +172,10 @@ TEST(WSSpecDiffTest, ApplyingTheDifferenceToTheOldWorksetGivesTheNewOne) {
          w.SetObservations(&rows);
        }},
       {"trim removed",
-       [](DiffProject&, WorksetSpec& w) {
-         WSSpecDiff_WorksetSpec_access& access = w;
-         access.SetPhaseTrimsForDiff({{1, {DiffTrim(1, 0)}}});
-       }},
+       [](DiffProject&, WorksetSpec& w) { SetDiffTrims(w, {{1, {DiffTrim(1, 0)}}}); }},
       {"trim added in a new phase",
        [](DiffProject&, WorksetSpec& w) {
-         WSSpecDiff_WorksetSpec_access& access = w;
-         access.SetPhaseTrimsForDiff({{1, {DiffTrim(1, 0), DiffTrim(2, 1)}}, {2, {DiffTrim(0, 2)}}});
+         SetDiffTrims(w, {{1, {DiffTrim(1, 0), DiffTrim(2, 1)}}, {2, {DiffTrim(0, 2)}}});
        }},
       {"exclusion replaced",
        [](DiffProject& p, WorksetSpec& w) {
@@ -239,8 +245,7 @@ TEST(WSSpecDiffTest, CaseOfBatchNamesAndSamplingRateOfTrimsMakeNoDifference) {
   p.old->SetExcludedBatches(NCStringVector(std::vector<CString>{CString("Batch1"), CString("b3")}));
   DiffWorksetHolder edited = p.Copy(*p.old);
   edited->SetExcludedBatches(NCStringVector(std::vector<CString>{CString("B3"), CString("BATCH1")}));
-  WSSpecDiff_WorksetSpec_access& access = *edited;
-  access.SetPhaseTrimsForDiff({{1, {DiffTrim(2, 1, 4), DiffTrim(1, 0, 3)}}});
+  SetDiffTrims(*edited, {{1, {DiffTrim(2, 1, 4), DiffTrim(1, 0, 3)}}});
 
   const WSSpecDiff diff(p.old.get(), edited.get());
   EXPECT_TRUE(diff.GetIncludedBatches().empty());
@@ -262,15 +267,61 @@ TEST(WSSpecDiffTest, CaseOfBatchNamesAndSamplingRateOfTrimsMakeNoDifference) {
 TEST(WSSpecDiffTest, PhaseWhoseTrimsAreAllRemovedLeavesTheTarget) {
   DiffProject p;
   DiffWorksetHolder edited = p.Copy(*p.old);
-  WSSpecDiff_WorksetSpec_access& access = *edited;
-  access.SetPhaseTrimsForDiff({});
+  SetDiffTrims(*edited, {});
   const WSSpecDiff diff(p.old.get(), edited.get());
   ASSERT_EQ(diff.GetRemovedTrims().size(), 1u);
   EXPECT_EQ(diff.GetRemovedTrims().at(1).size(), 2u);
   DiffWorksetHolder target = p.Copy(*p.old);
   diff.Apply(target.get(), -1);
-  const WSSpecDiff_WorksetSpec_access& result = *target;
-  EXPECT_TRUE(result.GetPhaseTrimsForDiff().empty());
+  ASSERT_NE(target->GetTrimPhaseSpecsVector(), nullptr);
+  EXPECT_EQ(target->GetTrimPhaseSpecsVector()->Size(), 0u);
+  // The old workset, which the target shared its trims with, keeps them.
+  ASSERT_NE(p.old->GetTrimPhaseSpecsVector(), nullptr);
+  ASSERT_EQ(p.old->GetTrimPhaseSpecsVector()->Get()->count(1), 1u);
+  EXPECT_EQ(p.old->GetTrimPhaseSpecsVector()->Get()->at(1)->size(), 2u);
+}
+
+// A workset read from a record without trims holds none at all; the trims
+// of a record are still added to it.
+TEST(WSSpecDiffTest, TrimsAreAddedToATargetReadWithoutTrims) {
+  DiffProject p;
+  DiffWorksetHolder edited = p.Copy(*p.old);
+  SetDiffTrims(*edited, {{1, {DiffTrim(1, 0), DiffTrim(2, 1)}}, {2, {DiffTrim(0, 2)}}});
+  const WSSpecDiff diff(p.old.get(), edited.get());
+  ASSERT_EQ(diff.GetAddedTrims().size(), 1u);
+
+  std::ostringstream out(std::ios::binary);
+  worksettest::WriteHead(out, "WorksetSpec", 2);
+  const char zero = 0;
+  out.write(&zero, 1);  // no trims
+  const std::int32_t model = 1;
+  out.write(reinterpret_cast<const char*>(&model), 4);
+  out << *p.old->GetXBlock() << *p.old->GetYBlock();
+  out.write(&zero, 1);
+  out.write(&zero, 1);
+  out << ExcludeValuesContainer() << ExcludeValuesContainer();
+  const std::uint32_t wsid = 5;
+  out.write(reinterpret_cast<const char*>(&wsid), 4);
+  const float tolerances[2] = {0.5f, 0.5f};
+  out.write(reinterpret_cast<const char*>(tolerances), 8);
+  DiffWorksetHolder target(new WorksetSpec(p.dataSet.get(), nullptr));
+  ASSERT_TRUE(worksettest::ReadBytes(out.str(), *target));
+  ASSERT_EQ(target->GetTrimPhaseSpecsVector(), nullptr);
+
+  diff.Apply(target.get(), -1);
+  const TrimPhaseSpecsVector* trims = target->GetTrimPhaseSpecsVector();
+  ASSERT_NE(trims, nullptr);
+  ASSERT_EQ(trims->Size(), 1u);
+  ASSERT_EQ(trims->Get()->count(2), 1u);
+  ASSERT_EQ(trims->Get()->at(2)->size(), 1u);
+  EXPECT_EQ(*trims->Get()->at(2)->front(), DiffTrim(0, 2));
+
+  // A record that only removes trims leaves such a target without any.
+  const WSSpecDiff removing(edited.get(), p.old.get());
+  DiffWorksetHolder bare(new WorksetSpec(p.dataSet.get(), nullptr));
+  ASSERT_TRUE(worksettest::ReadBytes(out.str(), *bare));
+  removing.Apply(bare.get(), -1);
+  EXPECT_EQ(bare->GetTrimPhaseSpecsVector(), nullptr);
 }
 
 // Class models of a group: the class number decides whether a term whose
