@@ -24,6 +24,7 @@
 #include "workset/spec/ModelTypeE.h"
 #include "workset/spec/NCWSOptions.h"
 #include "workset/spec/PhaseAndVarID.h"
+#include "workset/spec/WSSpecDiff_WorksetSpec_access.h"
 
 class BatchYVarTreatment;
 class BlockData;
@@ -47,7 +48,9 @@ class TransformStruct;
 class TrimPhasSpecs;
 class TrimPhaseSpecsVector;
 
-class WorksetSpec : public ConstructDestructMessage, public virtual UStreamBase {
+class WorksetSpec : public ConstructDestructMessage,
+                    public virtual UStreamBase,
+                    public WSSpecDiff_WorksetSpec_access {
 public:
   OV_DECLARE_USTREAMABLE_DATA()
 
@@ -198,14 +201,14 @@ public:
   bool TrimPhase(int phase, const TrimPhasSpecs* spec, bool wholePhase);
 
   // Phase-specific scaling (positions as workset indexes).
-  typedef std::map<PhaseAndVarID, ScaleStruct> PhaseScaleMap;
+  typedef PhaseAndVarIDToScaleStructMap PhaseScaleMap;
   bool HasPhaseSpecificScaling(int n) const;
   const ScaleStruct* GetScale(int n, const char* phaseName) const;
   void SetFrozenWeightsAndCenter(const std::map<PhaseAndVarID, WeightAndCenter>& table, bool percent,
                                  bool inverseWeights);
-  const PhaseScaleMap& GetPhaseAndVarIDToScaleStructMap() const { return m_phaseScaling; }
+  const PhaseScaleMap& GetPhaseAndVarIDToScaleStructMap() const override { return m_phaseScaling; }
   // Takes the table over; the argument is left empty.
-  void SetPhaseAndVarIDToScaleStructMap(PhaseScaleMap& table);
+  void SetPhaseAndVarIDToScaleStructMap(PhaseScaleMap& table) override;
   const std::set<unsigned long>& GetPhaseScaledVariables() const { return m_phaseScaledVariables; }
 
   // The pipe of a model. The caller owns the pipe (a use count) and the
@@ -272,6 +275,8 @@ private:
   bool ReadStreamDirectory(std::istream& s);
   bool ReadSequentialBody(std::istream& s, int version);
   void ReadPhaseScaling(InputStreamDirectory& dir);
+  // The trims as the workset difference record changes them.
+  TrimPhaseSpecsVector* GetTrimPhaseSpecsVectorToEdit() override;
   void DetachWhenShared() {
     if (*m_sharedCount > 1) ForceUnlink();
   }

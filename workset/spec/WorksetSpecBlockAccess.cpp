@@ -143,6 +143,8 @@ NCStringVector WorksetSpec::GetObservationNames(int idColumn) const {
 
 void WorksetSpec::SetExcludeValuesContainer(const ExcludeValuesContainer* container) {
   DetachWhenShared();
+  // The copy is made first: the container given may be this workset's own.
+  auto* replacement = container != nullptr ? new ExcludeValuesContainer(*container) : new ExcludeValuesContainer;
   delete m_excludeValues;
-  m_excludeValues = container != nullptr ? new ExcludeValuesContainer(*container) : new ExcludeValuesContainer;
+  m_excludeValues = replacement;
 }

@@ -181,3 +181,9 @@ bool WorksetSpec::IncludePhase(int phase) {
   SetObservations(&selection);
   return true;
 }
+
+TrimPhaseSpecsVector* WorksetSpec::GetTrimPhaseSpecsVectorToEdit() {
+  DetachWhenShared();
+  if (m_trimPhaseSpecs == nullptr) m_trimPhaseSpecs = new TrimPhaseSpecsVector;
+  return m_trimPhaseSpecs;
+}

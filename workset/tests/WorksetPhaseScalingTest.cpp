@@ -20,6 +20,7 @@
 #include "workset/pipes/BlockData.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
+#include "workset/spec/ExcludeStruct.h"
 #include "workset/spec/ExcludeValuesContainer.h"
 #include "workset/spec/ModelTerm.h"
 #include "workset/spec/WorksetSpec.h"
@@ -296,4 +297,20 @@ TEST(PhaseScalingTest, ExclusionContainerIsReplacedByACopy) {
   copy->SetExcludeValuesContainer(nullptr);
   ASSERT_NE(copy->GetExcludeValuesContainer(), nullptr);
   EXPECT_EQ(copy->GetExcludeValuesContainer()->Size(), 0);
+}
+
+// A workset given its own container back keeps its exclusions.
+TEST(PhaseScalingTest, OwnExclusionContainerSetAgainKeepsItsExclusions) {
+  PhaseProject p({{1, 2}, {3, 4}}, false, {}, false);
+  PhaseWorksetHolder w = p.Default();
+  ExcludeValuesContainer one;
+  const ExcludeStruct limit(worksettest::Term({p.variables[1]}), 0.5f, 100.0f, 0, 0, -99.0f, -99.0f,
+                            ExcludeStruct::Absolute, ExcludeStruct::Absolute, ExcludeStruct::Off, ExcludeStruct::Off,
+                            nullptr, 3, -1, -1);
+  one.AppendExcludedValues(&limit);
+  w->SetExcludeValuesContainer(&one);
+  w->SetExcludeValuesContainer(w->GetExcludeValuesContainer());
+  ASSERT_NE(w->GetExcludeValuesContainer(), nullptr);
+  ASSERT_EQ(w->GetExcludeValuesContainer()->Size(), 1);
+  EXPECT_TRUE(*(*w->GetExcludeValuesContainer())[1] == limit);
 }
