@@ -8,6 +8,9 @@
 #include "fileimport/excel/ExcelFile.h"
 #include "fileimport/jcamp/JCAMPFile.h"
 #include "fileimport/lotus/LotusFile.h"
+#include "fileimport/matlab/MatFile.h"
+#include "fileimport/netcdf/NetCDFFile.h"
+#include "fileimport/opus/BrukerOPUS.h"
 #include "fileimport/spc/GalacticSPCFile.h"
 
 namespace {
@@ -43,8 +46,7 @@ void RegisterFileImportFormats() {
                                         ".trn\0.pkg\0", false, true, false, true, false);
   static PendingFormatFactory brooksideXml("Brookside Ver. 2.6 XML File", "Brookside Ver. 2.6 XML Files (*.xml)",
                                            nullptr, 1, ".xml\0", false, true, true, true, false);
-  static PendingFormatFactory brukerOpus("Bruker OPUS File", "Bruker OPUS File (*.*)", nullptr, 1, ".*\0", false,
-                                         true, true, true, false);
+  static BrukerOPUSFileFactory brukerOpus;
   static ChemStationFileFactory chemStation;
   static CsvFileFactory csv;
   static DiffFileOEMFactory difOem;
@@ -53,12 +55,10 @@ void RegisterFileImportFormats() {
   static GalacticSPCFileFactory galacticSpc;
   static JCAMPFileFactory jcamp;
   static LotusFileFactory lotus;
-  static PendingFormatFactory matlab("Matlab File", "Matlab Files (*.mat)", "Matlab Files (*.mat)", 1, ".mat\0",
-                                     true, true, false, false, false);
+  static MatFileFactory matlab;
   static PendingFormatFactory pemlo("Pemlo File", "Pemlo Files (*.mip; *.dat)", nullptr, 2, ".mip\0.dat\0", false,
                                     true, false, true, false);
-  static PendingFormatFactory netCdf("NetCDF Files", "NetCDF Files (*.nc; *.cdf) (MVACDF, ANDI)", nullptr, 2,
-                                     ".nc\0.cdf\0", false, true, true, true, false);
+  static NetCDFFileFactory netCdf;
   static PendingFormatFactory nsas("NSAS File", "NSAS Files (*.da)", nullptr, 1, ".da\0", false, true, false, true,
                                    false);
   static TextFileFactory text;

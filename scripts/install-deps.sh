@@ -10,7 +10,7 @@ packages=(
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
   libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils
   libsodium-dev libsparsehash-dev
-  libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc
+  libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev
   tzdata
   libxml2-dev libxml2-utils
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev

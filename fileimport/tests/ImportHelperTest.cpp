@@ -296,7 +296,8 @@ TEST_F(ImportHelperFiles, WritingPicksTheFormatAndTheExtension) {
 }
 
 TEST_F(ImportHelperFiles, TheFileTypeQuestionCanBeAnswered) {
-  ui.chosen = 7;  // among CSV, DIF, the Excel, Galactic SPC, JCAMP-DX and Lotus formats and Text for an unknown extension
+  ui.chosen = 8;  // among CSV, DIF, the Excel, Galactic SPC, JCAMP-DX, Lotus and MATLAB formats and Text for an unknown
+                  // extension
   MemorySpreadsheetData table;
   ASSERT_TRUE(helper.ReadSpreadsheetFile(FileBuffer(folder.Write("t.log", "a\tb\n")).c_str(), 1, &table, nullptr,
                                          nullptr, false));

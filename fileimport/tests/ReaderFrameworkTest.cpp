@@ -176,7 +176,7 @@ TEST(FormatRegistry, NineteenFormatsInTheirFixedOrder) {
 }
 
 TEST(FormatRegistry, FormatsStillToComeRecogniseNothingAndAnswerNotImplemented) {
-  for (const int position : {1, 2, 3, 4, 13, 14, 15, 16, 18, 19}) {
+  for (const int position : {1, 2, 3, 14, 16, 18, 19}) {
     SCOPED_TRACE(position);
     EXPECT_EQ(OvImportIsCorrectFileType(position, OZ_TEST_DATA_DIR "/dif_source.csv"), 0);
     long handle = 0;
