@@ -258,6 +258,10 @@ bool ImportSpec::GetVariableIDs(DatasetComponents* components, WriteSpreadSheetD
     }
     NCProjectBase::StreamTypes type = NCProjectBase::AnySpectralModelStream;
     if (const SpectralModel* filter = project->GetSpectralModel(type)) {
+      // The project hands out a use of its filter; it goes back even when
+      // reading the lists throws.
+      const std::unique_ptr<const SpectralModel, void (*)(const SpectralModel*)> release(
+          filter, [](const SpectralModel* held) { held->DecrementUseCount(); });
       if (dynamic_cast<const WCTSModel*>(filter) == nullptr && dynamic_cast<const WDTSModel*>(filter) == nullptr) {
         if (const SpectralModel::IDVector* transformed = filter->GetVarVec())
           for (int k = 1; k <= transformed->Size(); ++k) expected.erase((*transformed)[k]);

@@ -20,6 +20,7 @@
 #include "importspec/ImportSpecException.h"
 #include "importspec/tests/ImportSpecTestSupport.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "spectral/SNVModel.h"
 #include "utilities/audit/AuditTrail.h"
 #include "utilities/audit/AuditTrailWrapper.h"
 
@@ -410,5 +411,51 @@ TEST(ImportSpecComponents, VariablesComparedWithThePrimaryDataset) {
   // blank recipe is an ordinary variable.
   EXPECT_EQ(handler.calls, (std::vector<std::string>{"VariablesDoNotMatchPrimary +New -Z"}));
   EXPECT_EQ((*c->variables)[0]->GetUniqueID(), varIDs[1]);
+  project.dataSets.clear();
+}
+
+namespace {
+
+// A project with a spectral filter; every request hands out one use of it.
+class FilteredProject : public MemoryProject {
+public:
+  SpectralModel* GetSpectralModel(StreamTypes&) const override {
+    filter->IncrementUseCount();
+    return filter;
+  }
+  SpectralModel* filter = nullptr;
+};
+
+}  // namespace
+
+TEST(ImportSpecComponents, FilteredPrimaryDatasetIsComparedByTheFiltersInputAndTheFilterReleased) {
+  FilteredProject project;
+  NCIntegralVector<unsigned long, 0> varIDs, obsIDs;
+  const unsigned long original =
+      project.variables.Add(new QuantitativeVariableInfo(CString("X"), CString(), -1, -1, VariableInfo::Ordinary), nullptr)
+          ->GetUniqueID();
+  const unsigned long filtered =
+      project.variables
+          .Add(new QuantitativeVariableInfo(CString("SNV:X"), CString(), -1, -1, VariableInfo::Ordinary), nullptr)
+          ->GetUniqueID();
+  varIDs.push_back(filtered);
+  obsIDs.push_back(project.observations.Add(new ObservationInfo(CString("p1")), nullptr)->GetUniqueID());
+  NCDataMatrix<float> values(1, 1, 1.0f);
+  datasettest::DataSetHolder primary(
+      new NCDataSet(&project, "Data", 1, &values, &obsIDs, &varIDs, "", nullptr, nullptr, false));
+  project.dataSets[1] = primary.get();
+  auto* filter = new SNVModel;
+  filter->SetOriginalIDs(new SpectralModel::IDVector(1, original));
+  filter->SetTransformedIDs(new SpectralModel::IDVector(1, filtered));
+  project.filter = filter;
+
+  // The table holds the filter's input, which is what the primary dataset
+  // was made from: nothing is missed.
+  ScriptedHandler handler;
+  auto c = Build({{"Obs", "X"}, {"o1", "1"}}, {}, "", &handler, &project);
+  EXPECT_TRUE(handler.calls.empty());
+  EXPECT_EQ((*c->variables)[0]->GetUniqueID(), original);
+  EXPECT_EQ(filter->GetUseCount(), 1);
+  filter->DecrementUseCount();
   project.dataSets.clear();
 }
