@@ -9,7 +9,7 @@ packages=(
   libboost-iostreams-dev libboost-system-dev libboost-regex-dev
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
   libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils
-  libsodium-dev
+  libsodium-dev libsparsehash-dev
   libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev
   tzdata
   libxml2-dev libxml2-utils

@@ -95,9 +95,12 @@ TEST_F(ProjectDataSetTest, NamesAndObservationIDsAreMadeUnique) {
 
 TEST_F(ProjectDataSetTest, QualitativeColumnTakesTheProjectsSettings) {
   ASSERT_EQ(Create(Parts("Data", {{"Level", {"high", "medium", "LOW"}}}, {{"o1"}}, {{2.0f}})), 1);
-  ASSERT_EQ(Create(Parts("More", {{"Level", {"low", "High"}}}, {{"p1"}, {"p2"}, {"p3"}}, {{1.0f}, {2.0f}, {3.0f}})),
+  // An imported text that is no setting arrives as the largest float; it
+  // has no setting in the project either.
+  ASSERT_EQ(Create(Parts("More", {{"Level", {"low", "High"}}}, {{"p1"}, {"p2"}, {"p3"}, {"p4"}, {"p5"}},
+                         {{1.0f}, {2.0f}, {3.0f}, {NCNotAValue}, {-NCNotAValue}})),
             2);
-  EXPECT_EQ(ColumnValues(2, 1), (std::vector<float>{3.0f, 1.0f, -99.0f}));
+  EXPECT_EQ(ColumnValues(2, 1), (std::vector<float>{3.0f, 1.0f, -99.0f, -99.0f, -99.0f}));
   // Level and the list's own constant variable.
   EXPECT_EQ(project->GetVariables()->GetNumberOfVarObs(), 2u);
 }
