@@ -12,6 +12,7 @@ packages=(
   libsodium-dev libsparsehash-dev
   libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev
   tzdata
+  flex byacc libffi-dev
   libxml2-dev libxml2-utils
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
