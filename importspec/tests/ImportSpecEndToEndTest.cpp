@@ -33,6 +33,7 @@
 #include "importspec/ImportSpecException.h"
 #include "importspec/tests/ImportSpecTestSupport.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "project/tests/ProjectFileOnDisk.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
@@ -187,40 +188,22 @@ void ExpectDataSet(const NCProject& project, const NCDataSet& dataSet, const Exp
   ExpectBatches(dataSet.GetBatchInfoVector(), expected, suffix);
 }
 
-class ImportSpecEndToEnd : public ::testing::Test {
+class ImportSpecEndToEnd : public ::testing::Test, protected projecttest::ProjectFileOnDisk {
 protected:
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/oz-import-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/batch_table.otp";
-    base = folder + "/base";
-    ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
-    CompoundFile file;
-    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+    ASSERT_TRUE(CreateProjectFile("oz-import", "batch_table.otp"));
     OpenSource();
   }
   void TearDown() override {
     project = ProjectHold();
-    if (source) source->Close(CompoundFileStreamSource::DiscardChanges, false);
-    source.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    RemoveProjectFile();
   }
-  void OpenSource() {
-    source = std::make_unique<CompoundFileStreamSource>(
-        path.c_str(), CompoundFileStreamSource::GetTempFolderName(base.c_str(), path.c_str()));
-    ASSERT_EQ(source->Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
-  }
+  void OpenSource() { ASSERT_TRUE(ProjectFileOnDisk::OpenSource()); }
   // Closes the project and its file, keeping what was saved, and opens
   // both again.
   void Reopen() {
     project = ProjectHold();
-    ASSERT_EQ(source->Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError)
-        << source->GetLastErrorText().GetString();
-    source.reset();
+    ASSERT_EQ(CloseSourceKeepingChanges(), "");
     OpenSource();
     project = OpenedProject(*source);
     ASSERT_NE(project.Get(), nullptr);
@@ -259,8 +242,6 @@ protected:
     Reopen();
   }
 
-  std::string folder, path, base;
-  std::unique_ptr<CompoundFileStreamSource> source;
   ProjectHold project;
 };
 

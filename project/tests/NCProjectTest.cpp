@@ -18,6 +18,7 @@
 #include "dataset/testing/UserCommScope.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/ncutil/NCError.h"
+#include "project/tests/ProjectFileOnDisk.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/version/ProjectVersion.h"
 #include "streams/compound/CompoundFile.h"
@@ -38,39 +39,12 @@ using projecttest::ProjectListener;
 
 // ---------------------------------------------------------------- file
 
-class ProjectFileTest : public ::testing::Test {
+class ProjectFileTest : public ::testing::Test, protected projecttest::ProjectFileOnDisk {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/oz-project-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/Batch run.otp";
-    base = folder + "/base";
-    ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
-    CompoundFile file;
-    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-    ASSERT_EQ(file.Close(), OvStreamE::Ok);
-  }
-
-  void TearDown() override {
-    if (source) source->Close(CompoundFileStreamSource::DiscardChanges, false);
-    source.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
-  void OpenSource() {
-    source = std::make_unique<CompoundFileStreamSource>(
-        path.c_str(), CompoundFileStreamSource::GetTempFolderName(base.c_str(), path.c_str()));
-    ASSERT_EQ(source->Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
-  }
-
-  void CloseSource() {
-    ASSERT_EQ(source->Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError)
-        << source->GetLastErrorText().GetString();
-    source.reset();
-  }
+  void SetUp() override { ASSERT_TRUE(CreateProjectFile("oz-project", "Batch run.otp")); }
+  void TearDown() override { RemoveProjectFile(); }
+  void OpenSource() { ASSERT_TRUE(ProjectFileOnDisk::OpenSource()); }
+  void CloseSource() { ASSERT_EQ(CloseSourceKeepingChanges(), ""); }
 
   std::set<std::string> StreamNames() const {
     std::set<std::string> names;
@@ -87,8 +61,6 @@ protected:
     return bytes.str();
   }
 
-  std::string folder, path, base;
-  std::unique_ptr<CompoundFileStreamSource> source;
 };
 
 TEST_F(ProjectFileTest, CreatedProjectIsSavedClosedAndOpenedAgain) {
