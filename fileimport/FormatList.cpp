@@ -12,34 +12,13 @@
 #include "fileimport/excel/ExcelFile.h"
 #include "fileimport/jcamp/JCAMPFile.h"
 #include "fileimport/lotus/LotusFile.h"
+#include "fileimport/matlab/MatFile.h"
+#include "fileimport/netcdf/NetCDFFile.h"
 #include "fileimport/nsas/NsasFile.h"
+#include "fileimport/opus/BrukerOPUS.h"
 #include "fileimport/sieve/ThermoSIEVEFile.h"
 #include "fileimport/spc/GalacticSPCFile.h"
 #include "fileimport/unscrambler/UnscramblerFile.h"
-
-namespace {
-
-// A format whose reader has not been built yet: it keeps its row of the
-// table, so that positions and the stored default file type never shift,
-// recognises no file and answers every operation with status 1.
-class PendingFormatFile : public SpreadsheetFile {
-public:
-  void GetErrorMessage(char* buffer, unsigned size) override { SpreadsheetFile::GetErrorMessage(buffer, size); }
-  int Open(bool, const char*, OvImportOpenOptions*) override { return m_nStatus = StatusNotImplemented; }
-  int Read(ReadSpreadSheetData*) override { return m_nStatus = StatusNotImplemented; }
-
-protected:
-  int EstablishSize() override { return m_nStatus = StatusNotImplemented; }
-};
-
-class PendingFormatFactory : public SprFileFactory {
-public:
-  using SprFileFactory::SprFileFactory;
-  MyKindOfFile IsMyKindOfFile(const char*) override { return NotThisFormat; }
-  SpreadsheetFile* NewSpreadsheetFile() override { return new PendingFormatFile; }
-};
-
-}  // namespace
 
 void RegisterFileImportFormats() {
   // The order is the format positions of the plug-in interface, the order of
@@ -47,8 +26,7 @@ void RegisterFileImportFormats() {
   static BrimroseFileFactory brimrose;
   static BrooksideFileFileFactory brookside;
   static BrooksideXMLFactory brooksideXml;
-  static PendingFormatFactory brukerOpus("Bruker OPUS File", "Bruker OPUS File (*.*)", nullptr, 1, ".*\0", false,
-                                         true, true, true, false);
+  static BrukerOPUSFileFactory brukerOpus;
   static ChemStationFileFactory chemStation;
   static CsvFileFactory csv;
   static DiffFileOEMFactory difOem;
@@ -57,11 +35,9 @@ void RegisterFileImportFormats() {
   static GalacticSPCFileFactory galacticSpc;
   static JCAMPFileFactory jcamp;
   static LotusFileFactory lotus;
-  static PendingFormatFactory matlab("Matlab File", "Matlab Files (*.mat)", "Matlab Files (*.mat)", 1, ".mat\0",
-                                     true, true, false, false, false);
+  static MatFileFactory matlab;
   static PemloFileFactory pemlo;
-  static PendingFormatFactory netCdf("NetCDF Files", "NetCDF Files (*.nc; *.cdf) (MVACDF, ANDI)", nullptr, 2,
-                                     ".nc\0.cdf\0", false, true, true, true, false);
+  static NetCDFFileFactory netCdf;
   static NsasFileFactory nsas;
   static TextFileFactory text;
   static ThermoSIEVEFileFactory thermoSieve;

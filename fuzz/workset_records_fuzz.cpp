@@ -20,6 +20,7 @@
 #include "workset/spec/BlockSpec.h"
 #include "workset/spec/ModelTerm.h"
 #include "workset/spec/NCWSOptions.h"
+#include "workset/spec/TrimPhasSpecs.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace {
@@ -71,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadRecord(bytes, options);
   BlockSpec blockSpec(nullptr);
   ReadRecord(bytes, blockSpec);
+  TrimPhaseSpecsVector trims;
+  ReadRecord(bytes, trims);
   WorksetSpec* workset = new WorksetSpec(nullptr, nullptr);
   ReadRecord(bytes, *workset);
   workset->DecrementUseCount();

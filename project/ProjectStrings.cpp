@@ -7,8 +7,10 @@ const OvStringResource kProjectStrings[] = {
     {10052, "There already exists a variable named\n'"},
     {10053, "'\nin this project that is of a different type.\nDataset creation was aborted."},
     {10054, "Creating dataset"},
+    {10057, "Could not save the new dataset."},
     {10062, "Loading model"},
     {10261, "Untitled"},
+    {10262, "Deleting dataset %i"},
     {10282, "Compacting"},
 };
 

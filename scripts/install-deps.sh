@@ -9,12 +9,14 @@ packages=(
   libboost-iostreams-dev libboost-system-dev libboost-regex-dev
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
   libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils
-  libsodium-dev
-  libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc
+  libsodium-dev libsparsehash-dev
+  libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev
   tzdata
+  flex byacc libffi-dev
   libxml2-dev libxml2-utils
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
+  libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
 )
 
 missing=()

@@ -6,8 +6,8 @@
 //   "BPPS" 1, "BYPPS" 1, "BlockData" 2, "BlockPipe" 2, "BlockSpec" 2, "CT" 2,
 //   "ColumnTerms" 2, "ES" 1, "ExcludeValuesContainer" 2, "ExpandSegment" 2,
 //   "MT" 3, "PipeFront" 2, "PFFVD" 1, "PFFMD" 1, "PSData" 2, "PSPipe" 2,
-//   "ScaleSegment" 2, "PSS" 1, "SS" 1, "TransformSegment" 2, "WSO" 1,
-//   "WorksetSpec" 4.
+//   "ScaleSegment" 2, "PSS" 1, "SS" 1, "TransformSegment" 2,
+//   "TrimPhasSpecs" 2, "TrimPhaseSpecsVector" 2, "WSO" 1, "WorksetSpec" 4.
 // Here: the classes written with their class name (the pipe segments and
 // the fixed data of a pipe front) and the library's language strings.
 #include <typeinfo>
@@ -87,6 +87,9 @@ const OvStringResource kWorksetStrings[] = {
     {10349, "Do you want to exclude this observation?"},
     {10351, "The term '%s1%' contains %.2f2%%% missing values."},
     {10352, "Do you want to exclude this term?"},
+    {10354,
+     "The following terms have no variance in class %s. The weight has been set to\nthe weight of the terms for "
+     "the entire workset.\n"},
     {10355, "The term '%s1%' has zero or close to zero variance."},
     {10356, "Do you want to exclude this term?"},
     {10375, "The term '%s1%' contains %.2f2%%% missing values in class %s3%."},

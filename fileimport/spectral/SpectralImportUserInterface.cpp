@@ -31,3 +31,8 @@ bool SpectralImportUserInterface::ChooseItems(const char*, const char*, const ch
 }
 
 bool SpectralImportUserInterface::ChooseSeries(JcampSelectorDialog&) { return true; }
+
+bool SpectralImportUserInterface::ChooseOne(const char*, const char*, const char*, const std::vector<std::string>&,
+                                            int&) {
+  return true;
+}

@@ -4,8 +4,8 @@
 // several files. The window layer installs its own; without a screen the
 // headless one answers as a user who is not asked: the wizard ends with
 // Finish and its presets untouched (the default constraints), a choice of
-// files or blocks keeps the preselection, and a choice of series takes the
-// preselected one.
+// files or blocks keeps the preselection, and a choice of series or of one
+// item takes the preselected one.
 #include <string>
 #include <vector>
 
@@ -34,4 +34,9 @@ public:
   // The JCAMP-DX series dialog, initialised: the user picks one row of its
   // list (dialog.SelectedRow() comes in preselected). False: cancelled.
   virtual bool ChooseSeries(JcampSelectorDialog& dialog);
+  // One of `items` in a single-selection list; `selected` holds the
+  // preselected 0-based index on entry and the chosen one on return. False:
+  // cancelled.
+  virtual bool ChooseOne(const char* title, const char* prompt, const char* heading,
+                         const std::vector<std::string>& items, int& selected);
 };

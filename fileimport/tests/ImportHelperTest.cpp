@@ -298,8 +298,8 @@ TEST_F(ImportHelperFiles, WritingPicksTheFormatAndTheExtension) {
 TEST_F(ImportHelperFiles, TheFileTypeQuestionCanBeAnswered) {
   // Text among the formats that may read a text file of an unknown
   // extension: Brookside, Brookside XML, CSV, DIF, the Excel, Galactic SPC,
-  // JCAMP-DX, Lotus, Pemlo, NSAS and Text formats.
-  ui.chosen = 11;
+  // JCAMP-DX, Lotus, MATLAB, Pemlo, NSAS and Text formats.
+  ui.chosen = 12;
   MemorySpreadsheetData table;
   ASSERT_TRUE(helper.ReadSpreadsheetFile(FileBuffer(folder.Write("t.log", "a\tb\n")).c_str(), 1, &table, nullptr,
                                          nullptr, false));

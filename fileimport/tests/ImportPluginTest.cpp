@@ -166,7 +166,7 @@ TEST(ImportPlugins, DetectionByContentThenExtensionThenAsking) {
   EXPECT_EQ(ui.choices, 3);
   EXPECT_EQ(ui.offered, (std::vector<std::string>{"Brookside File", "Brookside Ver. 2.6 XML File", "CSV File",
                                                   "Excel2007 File", "Excel File", "GalacticSPC File", "JCAMP-DX File",
-                                                  "Lotus 1-2-3 File", "NSAS File"}));
+                                                  "Lotus 1-2-3 File", "Matlab File", "NSAS File"}));
   // Their extensions choose among them unasked.
   EXPECT_EQ(registry.DetectFormat(folder.Write("blob.spc", std::string("\0\1\2\3", 4)).c_str()), 10);
   EXPECT_EQ(registry.DetectFormat(folder.Write("blob.jdx", "##TITLE=x\n").c_str()), 11);
@@ -176,8 +176,8 @@ TEST(ImportPlugins, DetectionByContentThenExtensionThenAsking) {
   EXPECT_EQ(registry.DetectFormat(folder.Write("plain.log", "x\n").c_str()), 6);
   EXPECT_EQ(ui.offered, (std::vector<std::string>{"Brookside File", "Brookside Ver. 2.6 XML File", "CSV File",
                                                   "DIF File(OEM)", "Excel2007 File", "Excel File", "GalacticSPC File",
-                                                  "JCAMP-DX File", "Lotus 1-2-3 File", "Pemlo File", "NSAS File",
-                                                  "Text File"}));
+                                                  "JCAMP-DX File", "Lotus 1-2-3 File", "Matlab File", "Pemlo File",
+                                                  "NSAS File", "Text File"}));
 }
 
 }  // namespace

@@ -175,19 +175,6 @@ TEST(FormatRegistry, NineteenFormatsInTheirFixedOrder) {
   EXPECT_EQ(SprFileFactory::GetFormatInfo(18)->canWrite, 0);
 }
 
-TEST(FormatRegistry, FormatsStillToComeRecogniseNothingAndAnswerNotImplemented) {
-  for (const int position : {4, 13, 15}) {
-    SCOPED_TRACE(position);
-    EXPECT_EQ(OvImportIsCorrectFileType(position, OZ_TEST_DATA_DIR "/dif_source.csv"), 0);
-    long handle = 0;
-    EXPECT_FALSE(OvImportOpen(position, OZ_TEST_DATA_DIR "/dif_source.csv", 1, &handle, nullptr));
-    ASSERT_NE(handle, 0);
-    EXPECT_STREQ(OvImportGetLastError(position, handle), "This function is not implemented for this file format.");
-    OvImportClose(position, handle);
-  }
-}
-
-
 TEST(SAReadBrooksideData, NamesAndNumbersGoToTheirContainers) {
   SAReadBrooksideData sink;
   sink.SetDataSize(4, 7);

@@ -3,7 +3,8 @@
 // detected unless given as a 1-based registry position. With --write it
 // reads FILE and writes the table to OUT in the format of OUT's extension.
 // The instrument readers' dialogs take scripted answers: --choose gives the
-// 0-based lines chosen where files or blocks are chosen, --series the row
+// 0-based lines chosen where files, blocks or a matrix are chosen (the
+// first of them where one is chosen), --series the row
 // of the interpolation dialog, --cancel cancels each of them; without these
 // the presets apply (the spectral wizard's defaults, every file or block,
 // the first series).
@@ -30,6 +31,10 @@ public:
   bool ChooseItems(const char*, const char*, const char*, const std::vector<std::string>&,
                    std::vector<int>& selected) override {
     if (chooseGiven) selected = choose;
+    return !cancel;
+  }
+  bool ChooseOne(const char*, const char*, const char*, const std::vector<std::string>&, int& selected) override {
+    if (chooseGiven && !choose.empty()) selected = choose.front();
     return !cancel;
   }
   bool ChooseSeries(JcampSelectorDialog& dialog) override {

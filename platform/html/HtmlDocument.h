@@ -136,6 +136,11 @@ public:
   virtual std::wstring DocumentHTML() = 0;
   // The whole page as UTF-8 bytes (document type, then the document element).
   virtual std::string Serialize() = 0;
+
+  // A number that grows with every change of the document's tree (not with
+  // the selection): lets a backend that shows the document elsewhere see
+  // that it must show it again. 0 where a backend does not count.
+  virtual unsigned long ChangeCount() const { return 0; }
 };
 
 // UTF-8 and the document's wide text. Bytes that are no UTF-8 and code

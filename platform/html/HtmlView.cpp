@@ -106,7 +106,10 @@ bool HtmlView::ReadLocalAddress(const std::string& url, std::string& bytes, std:
   }
   std::string path;
   if (htmlStartsNoCase(url, "file://")) {
-    path = htmlPercentDecode(url.substr(7));
+    // A link into a page ("other.htm#part") or with a query names the same
+    // file; the fragment and query are the browser's, not the file system's.
+    const std::string address = url.substr(7);
+    path = htmlPercentDecode(address.substr(0, address.find_first_of("#?")));
   } else if (!url.empty() && (url[0] == '/' || url[0] == '\\')) {
     path = url;
   } else {

@@ -921,6 +921,7 @@ public:
   HtmlElementPtr Body() override { return st_->Wrap(st_->Body()); }
   HtmlElementPtr DocumentElement() override { return st_->Wrap(st_->Root()); }
   std::wstring ReadyState() const override { return L"complete"; }
+  unsigned long ChangeCount() const override { return st_->version; }
 
   std::wstring Title() const override {
     xmlNodePtr title = st_->FindChild(st_->Head(), "title");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/ui-wx/WxClipboard.h"
+#include "platform/ui-wx/WxHtmlView.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/win/MessageBox.h"
@@ -169,6 +170,7 @@ bool InstallBackend(std::string& error) {
   ctx.SetModalRunner([](CWnd& modal) { RunNestedModalLoop(modal); });
   ctx.SetClipboard(std::make_shared<WxClipboard>());
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
+  InstallHtmlBackend();
   g_installed = true;
   return true;
 }
@@ -178,6 +180,7 @@ bool IsBackendInstalled() { return g_installed; }
 void UninstallBackend() {
   if (!g_installed) return;
   Context& ctx = Context::Get();
+  UninstallHtmlBackend();
   ctx.SetModalRunner(nullptr);
   ctx.SetPeerFactory(nullptr);
   ctx.SetClock(nullptr);
@@ -202,6 +205,21 @@ void QuitMainLoop(int exitCode) {
 
 void CallOnUiThread(std::function<void()> work) {
   if (wxTheApp != nullptr) wxTheApp->CallAfter(std::move(work));
+}
+
+bool RunLoopUntil(const std::function<bool()>& done, int capMs) {
+  if (!g_installed) return done();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(capMs);
+  // The wake-up source only lets the cap be seen on a quiet loop.
+  const guint wake = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    wxTheApp->ProcessPendingEvents();
+    const bool moreIdle = wxTheApp->ProcessIdle();
+    if (done()) break;
+    g_main_context_iteration(nullptr, moreIdle ? FALSE : TRUE);
+  }
+  g_source_remove(wake);
+  return done();
 }
 
 void FlushDisplay() {

@@ -30,6 +30,10 @@ int RunMainLoop();
 void QuitMainLoop(int exitCode = 0);
 // Runs work on the UI thread from the loop; may be called from any thread.
 void CallOnUiThread(std::function<void()> work);
+// Runs the loop (events, posted messages, idle work) until done() is true
+// or capMs have passed; what done() says at the end. For programs and tests
+// that wait for something the loop brings (a page loaded, a command posted).
+bool RunLoopUntil(const std::function<bool()>& done, int capMs);
 // Paints everything that waits to be painted and waits until the display
 // server has drawn it, so a screenshot taken next shows the windows.
 void FlushDisplay();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/ui-wx/WxHtmlView.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
@@ -648,6 +649,8 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
       return std::unique_ptr<Peer>(new FramePeer(handle));
     case WidgetKind::ListCtrl:
       return std::unique_ptr<Peer>(new ListPeer(handle));
+    case WidgetKind::HtmlView:
+      return MakeHtmlViewPeer(window);
     default:
       return std::unique_ptr<Peer>(new PaintedPeer(handle));
   }

@@ -16,6 +16,9 @@ class CWnd;
 #define MB_ICONWARNING 0x00000030u
 #define MB_ICONINFORMATION 0x00000040u
 #endif
+#ifndef MB_YESNOCANCEL
+#define MB_YESNOCANCEL 0x00000003u
+#endif
 #ifndef IDOK
 #define IDOK 1
 #define IDCANCEL 2

@@ -69,6 +69,15 @@ void DeleteMergeRest(std::vector<VariableInfo*>& incoming, std::size_t from) {
   incoming.clear();
 }
 
+// The setting a stored code names, truncated as codes are, or 0 when it
+// names none of count settings. An imported text that is no setting is
+// coded as the largest float, which no int can hold: the range is checked
+// before the code is truncated.
+int SettingOfCode(float code, int count) {
+  if (!(code >= 1.0f) || code >= static_cast<float>(count) + 1.0f) return 0;
+  return static_cast<int>(code);
+}
+
 // Column i's codes of the new settings become the existing settings' codes.
 void RecodeQualitativeColumn(const QualitativeVariableInfo& incoming, const QualitativeVariableInfo& existing,
                              NCDataMatrix<float>* data, int column) {
@@ -83,8 +92,8 @@ void RecodeQualitativeColumn(const QualitativeVariableInfo& incoming, const Qual
   for (int r = 1; r <= data->SizeRows(); ++r) {
     const float code = (*data)[r][column];
     if (code == kMergeMissing) continue;
-    const int j = static_cast<int>(code);
-    const int mapped = j >= 1 && j <= incoming.SizeSettings() ? map[static_cast<std::size_t>(j)] : -1;
+    const int j = SettingOfCode(code, incoming.SizeSettings());
+    const int mapped = j >= 1 ? map[static_cast<std::size_t>(j)] : -1;
     (*data)(r, column, mapped >= 1 ? static_cast<float>(mapped) : kMergeMissing);
   }
 }
@@ -216,8 +225,8 @@ bool ProjectIdentifierMerge::AddBatchConditionIDs(NCProjectBase& project, Datase
           if (position > values.Size()) continue;
           const float code = values[position];
           if (code == kMergeMissing) continue;
-          const int j = static_cast<int>(code);
-          const int mapped = j >= 1 && j <= newSettings.SizeSettings() ? map[static_cast<std::size_t>(j)] : -1;
+          const int j = SettingOfCode(code, newSettings.SizeSettings());
+          const int mapped = j >= 1 ? map[static_cast<std::size_t>(j)] : -1;
           values(position, mapped >= 1 ? static_cast<float>(mapped) : kMergeMissing);
           batch->SetBatchConditionValues(&values);
         }

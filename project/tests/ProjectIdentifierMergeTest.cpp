@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,7 @@ TEST(ProjectIdentifierMerge, QualitativeBatchConditionAddsMissingSettings) {
   parts->batchInfo->push_back(ConditionCodesBatch("B1", {5.0f, 1.0f}));
   parts->batchInfo->push_back(ConditionCodesBatch("B2", {6.0f, 2.0f}));
   parts->batchInfo->push_back(ConditionCodesBatch("B3", {7.0f, -99.0f}));
+  parts->batchInfo->push_back(ConditionCodesBatch("B4", {8.0f, std::numeric_limits<float>::max()}));
   ASSERT_TRUE(ProjectIdentifierMerge::AddBatchConditionIDs(project, *parts));
 
   EXPECT_TRUE(parts->batchConditionVariables->empty());
@@ -183,7 +185,7 @@ TEST(ProjectIdentifierMerge, QualitativeBatchConditionAddsMissingSettings) {
   ASSERT_EQ(ids.Size(), 2);
   EXPECT_EQ(ids[1], feedID);
   EXPECT_EQ(ids[2], existingID);
-  const float expected[][2] = {{5.0f, 2.0f}, {6.0f, 1.0f}, {7.0f, -99.0f}};
+  const float expected[][2] = {{5.0f, 2.0f}, {6.0f, 1.0f}, {7.0f, -99.0f}, {8.0f, -99.0f}};
   int b = 0;
   for (const auto& batch : *parts->batchInfo) {
     const NCDataVector<float>& values = *batch->GetBatchConditionValues();

@@ -18,6 +18,7 @@
 #include "workset/spec/BlockSpec.h"
 #include "workset/spec/ExcludeValuesContainer.h"
 #include "workset/spec/ModelTerm.h"
+#include "workset/spec/TrimPhasSpecs.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ WorksetSpec::WorksetSpec(const NCDataSet* dataSet, const NCWSOptions* options)
     : m_xBlock(new BlockSpec(dataSet)),
       m_yBlock(new BlockSpec(dataSet)),
       m_excludeValues(new ExcludeValuesContainer),
-      m_sharedCount(new int(1)) {
+      m_sharedCount(new int(1)),
+      m_trimPhaseSpecs(new TrimPhaseSpecsVector) {
   InitBroadCastMap();
   if (const NCProjectBase* project = GetProject()) m_classNames = project->GetClassNames();
   if (options != nullptr) m_options = *options;
@@ -68,7 +70,9 @@ WorksetSpec::WorksetSpec(const WorksetSpec& other)
       m_usedObservationClasses(other.m_usedObservationClasses),
       m_options(other.m_options),
       m_wsid(other.m_wsid),
-      m_keptEntries(other.m_keptEntries) {
+      m_trimPhaseSpecs(other.m_trimPhaseSpecs),
+      m_phaseScaling(other.m_phaseScaling),
+      m_phaseScaledVariables(other.m_phaseScaledVariables) {
   ++*m_sharedCount;
   InitBroadCastMap();
   const NCDataSet* dataSet = GetDataSet();
@@ -99,7 +103,10 @@ WorksetSpec::WorksetSpec(const WorksetSpec& other, bool)
       m_usedObservationClasses(other.m_usedObservationClasses),
       m_options(other.m_options),
       m_wsid(other.m_wsid),
-      m_keptEntries(other.m_keptEntries) {
+      m_trimPhaseSpecs(other.m_trimPhaseSpecs != nullptr ? new TrimPhaseSpecsVector(*other.m_trimPhaseSpecs)
+                                                         : nullptr),
+      m_phaseScaling(other.m_phaseScaling),
+      m_phaseScaledVariables(other.m_phaseScaledVariables) {
   InitBroadCastMap();
   m_yBlock->SetModelNumber(other.m_yBlock->GetModelNumber());
   m_xBlock->CopyTermsFrom(*other.m_yBlock);
@@ -128,7 +135,9 @@ void WorksetSpec::swap(WorksetSpec& other) {
   std::swap(m_usedObservationClasses, other.m_usedObservationClasses);
   std::swap(m_options, other.m_options);
   std::swap(m_wsid, other.m_wsid);
-  std::swap(m_keptEntries, other.m_keptEntries);
+  std::swap(m_trimPhaseSpecs, other.m_trimPhaseSpecs);
+  std::swap(m_phaseScaling, other.m_phaseScaling);
+  std::swap(m_phaseScaledVariables, other.m_phaseScaledVariables);
 }
 
 void WorksetSpec::Clear() {
@@ -143,6 +152,7 @@ WorksetSpec::~WorksetSpec() {
     delete m_sharedCount;
     delete m_observationClasses;
     delete m_excludeValues;
+    delete m_trimPhaseSpecs;
   }
 }
 
@@ -162,6 +172,8 @@ void WorksetSpec::ForceUnlink() {
   m_yBlock = new BlockSpec(*m_yBlock);
   if (m_observationClasses != nullptr) m_observationClasses = new NCIntegralVector<int, -99>(*m_observationClasses);
   if (m_excludeValues != nullptr) m_excludeValues = new ExcludeValuesContainer(*m_excludeValues);
+  m_trimPhaseSpecs =
+      m_trimPhaseSpecs != nullptr ? new TrimPhaseSpecsVector(*m_trimPhaseSpecs) : new TrimPhaseSpecsVector;
 }
 
 // ---- identity ----------------------------------------------------------
@@ -280,6 +292,7 @@ void WorksetSpec::MakeDefaultWorkset(bool useVariableRoles) {
   DetachWhenShared();
   m_yBlock->Clear();
   m_xBlock->MakeDefaultBlock(xScale);
+  if (m_trimPhaseSpecs != nullptr) m_trimPhaseSpecs->Clear();
   m_excludedBatches = NCStringVector();
   m_excludedPhases = NCIntegralVector<int, -99>();
   m_observations = NCIntegralVector<int, -99>();
@@ -394,7 +407,7 @@ int WorksetSpec::AddTerm(ModelTerm* term, BlockE::Block block) {
   if (existing > 0) {
     if (const ScaleStruct* scale = GetScale(existing)) keptScale = std::make_unique<ScaleStruct>(*scale);
     if (const TransformStruct* t = GetTransform(existing)) keptTransform = std::make_unique<TransformStruct>(*t);
-    if (GetBlock(existing) != block) RemoveTerm(existing);
+    if (GetBlock(existing) != block && !RemoveTerm(existing)) return -1;
   }
   if (term->GetTermOrder() == 1 && term->HasLags()) {
     if (!keptTransform) {
@@ -412,9 +425,64 @@ int WorksetSpec::AddTerm(ModelTerm* term, BlockE::Block block) {
   return block == BlockE::YBlock ? position + m_xBlock->SizeTerms() : position;
 }
 
-void WorksetSpec::RemoveTerm(int n) {
-  if (n < 1) return;
+bool WorksetSpec::RemoveTerm(int n) {
+  if (n < 1) return true;
   DetachWhenShared();
+  const int nX = m_xBlock->SizeTerms();
+  const ModelTerm* term = GetModelTerm(n);
+  if (term == nullptr) return true;
+  const char letter = n > nX ? 'Y' : 'X';
+  const NCProjectBase* project = GetProject();
+  const NCVariables* variables = project != nullptr ? project->GetVariables() : nullptr;
+  const std::string name = term->GetUserID(variables, 1);
+  UserComm* comm = UserComm::GetUserComm();
+  const ScaleStruct* scale = GetScale(n);
+  if (scale != nullptr && scale->GetBlockScaleType() != BlockScaleTypeE::NoBlockScaling) {
+    CString text;
+    text.Format("The term %s cannot be excluded from the %c block because it is block scaled.", name.c_str(), letter);
+    if (comm != nullptr) comm->FatalError(text, "Exclude Variable");
+    return false;
+  }
+  const ModelTerm kept(*term);
+  if (kept.GetTermOrder() < 3) {
+    const int removed = RemoveExpanded(n);
+    if (removed > 0 && comm != nullptr) {
+      CString text;
+      text.Format("%i expanded term(s) containing variable '%s' have also been excluded from the %c block.", removed,
+                  name.c_str(), letter);
+      comm->InformUser(text, "Exclude Variable", 0);
+    }
+  }
+  // The expanded terms sort after their factors, but the term is looked up
+  // again rather than trusting its old position.
+  PrivateRemoveTerm(GetIndex(&kept));
+  return true;
+}
+
+int WorksetSpec::RemoveExpanded(int n) {
+  if (n < 1) return 0;
+  DetachWhenShared();
+  const ModelTerm* term = GetModelTerm(n);
+  if (term == nullptr) return 0;
+  const std::unique_ptr<std::vector<int>> expanded = FindExpandedTerms(term);
+  for (auto it = expanded->rbegin(); it != expanded->rend(); ++it) RemoveTerm(*it);
+  return static_cast<int>(expanded->size());
+}
+
+std::unique_ptr<std::vector<int>> WorksetSpec::FindExpandedTerms(const ModelTerm* term) const {
+  auto result = std::make_unique<std::vector<int>>();
+  if (term == nullptr) return result;
+  const int nX = m_xBlock->SizeTerms();
+  const std::unique_ptr<std::vector<int>> x = m_xBlock->FindExpandedTerms(term);
+  const std::unique_ptr<std::vector<int>> y = m_yBlock->FindExpandedTerms(term);
+  for (int i : *x) result->push_back(i);
+  for (int i : *y) result->push_back(i + nX);
+  std::sort(result->begin(), result->end());
+  return result;
+}
+
+void WorksetSpec::PrivateRemoveTerm(int n) {
+  if (n < 1) return;
   const int nX = m_xBlock->SizeTerms();
   if (n <= nX)
     m_xBlock->RemoveTerm(n);
@@ -424,12 +492,48 @@ void WorksetSpec::RemoveTerm(int n) {
 
 bool WorksetSpec::SetScale(int n, const ScaleStruct* scale) {
   if (n < 1 || n > SizeTerms()) return false;
-  DetachWhenShared();
+  const ScaleStruct neutral(ScaleE::NoScaling, CenterTypeE::NotCentered, 1.0f, 0, 0, -99.0f);
+  const ScaleStruct& s = scale != nullptr ? *scale : neutral;
+  const ModelTerm* term = GetModelTerm(n);
   const int nX = m_xBlock->SizeTerms();
-  if (n <= nX)
-    m_xBlock->SetScale(n, scale);
-  else
+  const bool isY = n > nX;
+  const NCProjectBase* project = GetProject();
+  const NCVariables* variables = project != nullptr ? project->GetVariables() : nullptr;
+  const std::string name = term->GetUserID(variables, 1);
+  CString refusal;
+  if (s.GetBaseScale() == ScaleE::Frozen && s.GetBlockScaleType() != BlockScaleTypeE::NoBlockScaling) {
+    refusal.Format("The variable '%s' cannot be both block scaled and have the base scaling type 'Frozen'.",
+                   name.c_str());
+  } else if (s.GetBlockScaleType() != BlockScaleTypeE::NoBlockScaling) {
+    const int b = s.GetBlockNumber();
+    const bool xUses = m_xBlock->IsBlockScalingBlockUsed(b), yUses = m_yBlock->IsBlockScalingBlockUsed(b);
+    if ((xUses && isY) || (yUses && !isY))
+      refusal.Format(
+          "The variable '%s' cannot belong to block scaling block %i because that block scaling block is used in the "
+          "%c variable block and the variable is %s variable.",
+          name.c_str(), b, isY ? 'X' : 'Y', isY ? "a Y" : "an X");
+  }
+  if (refusal.IsEmpty() && term->GetTermOrder() >= 2) {
+    const ScaleStruct* stored = GetScale(n);
+    const bool refused = stored != nullptr ? stored->GetBaseScale() != s.GetBaseScale() ||
+                                                 stored->GetCenterType() != s.GetCenterType()
+                                           : s.GetBaseScale() != ScaleE::NoScaling &&
+                                                 s.GetBaseScale() != ScaleE::Frozen &&
+                                                 s.GetCenterType() == CenterTypeE::Centered;
+    if (refused)
+      refusal.Format("The base scaling type cannot be set for the variable '%s' because it is expanded.",
+                     name.c_str());
+  }
+  if (!refusal.IsEmpty()) {
+    if (UserComm* comm = UserComm::GetUserComm()) comm->InformUser(refusal, "Scale Variable", 0);
+    return false;
+  }
+  DetachWhenShared();
+  if (term->GetTermOrder() == 1 && !term->HasLags()) RemovePhaseSpecificScaling(term->GetMotherVariable(1));
+  if (isY)
     m_yBlock->SetScale(n - nX, scale);
+  else
+    m_xBlock->SetScale(n, scale);
   return true;
 }
 
@@ -581,4 +685,17 @@ void WorksetSpec::CDMessage(int message, ClassID* senderClass, ConstructDestruct
 void WorksetSpec::OnBCDataSetVarObsChanged(const NCDataSet* sender, long, SyncClass* sync) {
   if (sender == nullptr || sender != GetDataSet() || sync == nullptr) return;
   sync->QuePostOperation(new WSSpecSetModelNumCallBack(this, m_modelNumber), 1);
+}
+
+bool WorksetSpec::HandleMessage(int message, ClassID* senderClass, ConstructDestructMessageWrapper* wrapper,
+                                bool reinit) {
+  if (reinit) {
+    InitBroadCastMap();
+    return false;
+  }
+  if (senderClass != NCDataSet::GetClassID() || (message != NCDataSet::Added && message != NCDataSet::Removed))
+    return false;
+  if (wrapper != nullptr)
+    OnBCDataSetVarObsChanged(dynamic_cast<const NCDataSet*>(wrapper->sender), wrapper->value, wrapper->sync);
+  return true;
 }

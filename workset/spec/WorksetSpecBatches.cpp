@@ -6,6 +6,7 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/project/NCProjectBase.h"
+#include "workset/spec/TrimPhasSpecs.h"
 #include "workset/spec/WorksetSpec.h"
 
 void WorksetSpec::InitBatchData() const {
@@ -86,6 +87,21 @@ bool WorksetSpec::IncludeBatch(int batch) {
   if (classes.Size() > 0) SetClasses(&classes);
   NCIntegralVector<int, -99> selection;
   for (int row : rows) selection.push_back(row);
+  // The stored trims and phase exclusions hold for a batch that comes back.
+  if (m_trimPhaseSpecs != nullptr)
+    for (const auto& [phase, list] : *m_trimPhaseSpecs->Get()) {
+      if (list == nullptr) continue;
+      for (const TrimPhasSpecs* spec : *list) {
+        TrimValuesInPhaseInBatch(phase, batch, false, spec->GetNumInBeg(), spec->GetNumInEnd(), selection,
+                                 spec->GetSamplingRate());
+        if ((spec->GetType() & TrimPhasSpecs::TrimByValue) != 0)
+          TrimValuesInPhaseInBatchByValue(phase, batch, spec->GetOperator(), spec->GetLimit1(), spec->GetLimit2(),
+                                          spec->GetVar(), selection);
+      }
+    }
   SetObservations(&selection);
+  const NCIntegralVector<int, -99> excludedPhases = m_excludedPhases;
+  const TrimPhasSpecs whole;
+  for (int i = 1; i <= excludedPhases.Size(); ++i) TrimPhase(excludedPhases[i], &whole, true);
   return true;
 }

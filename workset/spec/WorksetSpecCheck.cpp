@@ -24,7 +24,9 @@
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/spec/BlockSpec.h"
+#include "workset/pipes/BlockPipe.h"
 #include "workset/spec/ColumnTerm.h"
+#include "workset/spec/ColumnTerms.h"
 #include "workset/spec/ExcludeValuesContainer.h"
 #include "workset/spec/ModelTerm.h"
 #include "workset/spec/WorksetSpec.h"
@@ -81,9 +83,10 @@ bool WorksetSpec::IsClassSpecific(int classNumber) const {
   return GetMaxClassNum() >= 2 && classNumber >= 1 && m_usedObservationClasses.size() >= 2;
 }
 
-int WorksetSpec::CheckColumnMissingValuesAndVariance(const BlockData* data, std::list<const ColumnTerm*>& removed,
-                                                     int& answer, int classNumber, BlockE::Block block,
-                                                     NCProgress* progress) const {
+int WorksetSpec::CheckColumnMissingValuesAndVariance(
+    const BlockData* data, std::list<const ColumnTerm*>& removed, int& answer, int classNumber,
+    const std::map<unsigned long, std::vector<ExcludeStruct>>* exclusions, WorksetSpec** changed,
+    const BlockPipe* pipe, BlockE::Block block, NCProgress* progress) const {
   if (progress != nullptr && progress->IsBreakPressed()) return 0;
   if (data == nullptr) return 2;
   const NCProjectBase* project = GetProject();
@@ -92,7 +95,9 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(const BlockData* data, std:
   const int rows = values.SizeRows();
   const bool inClass = classNumber >= 1;
   const CString className = GetClassPhaseName(classNumber);
-  CString allMissingNote;
+  const bool classSpecific = IsClassSpecific(classNumber);
+  int result = 2;
+  CString allMissingNote, frozenNote;
   for (int i = 1; i <= values.SizeColumns() && i <= data->terms.Size(); ++i) {
     const ColumnTerm& t = data->terms[i];
     const char* name = t.GetName(variables, 1);
@@ -183,6 +188,45 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(const BlockData* data, std:
               return 0;
           }
         } else {
+          // In a class model of a workset with several classes, a term
+          // without variance in its class keeps the weight it has over the
+          // whole workset (in a changed copy, not in this workset).
+          if (classSpecific) {
+            const int n = GetIndex(&t);
+            const ScaleStruct* stored = GetScale(n);
+            if (stored != nullptr && stored->GetBaseScale() == ScaleE::Frozen) continue;
+            float weight = -99.0f, offset = -99.0f;
+            GetTermWeightAndOffset(&t, exclusions, &weight, &offset, progress);
+            if (progress != nullptr && progress->IsBreakPressed()) return 0;
+            if (weight != -99.0f && n >= 1 && changed != nullptr) {
+              if (pipe != nullptr) {
+                ColumnTerms one;
+                one.AppendTerm(t);
+                const float current = pipe->GetTermOffsets(&one)[1];
+                if (current != -99.0f) offset = current;
+              }
+              if (*changed == nullptr) *changed = new WorksetSpec(*this);
+              ScaleStruct frozen = stored != nullptr
+                                       ? *stored
+                                       : ScaleStruct(ScaleE::Frozen, CenterTypeE::FrozenCenter, weight, 0, 0, offset);
+              frozen.SetModifier(weight);
+              frozen.SetBlockScaleType(BlockScaleTypeE::NoBlockScaling);
+              frozen.SetBlockNumber(0);
+              frozen.SetOffset(offset);
+              frozen.SetBaseScale(ScaleE::Frozen);
+              (*changed)->SetScale((*changed)->GetIndex(&t), &frozen);
+              if (frozenNote.IsEmpty()) {
+                std::string head = LanguageString::Get(10354);
+                const std::size_t at = head.find("%s");
+                if (at != std::string::npos) head.replace(at, 2, className.GetString());
+                frozenNote = head.c_str();
+              }
+              frozenNote += termName.c_str();
+              frozenNote += "\n";
+              result = 1;
+              continue;
+            }
+          }
           CString text;
           const char* question = LanguageString::Get(10356);
           if (qualitative) {
@@ -213,8 +257,9 @@ int WorksetSpec::CheckColumnMissingValuesAndVariance(const BlockData* data, std:
           ++i;
     }
   }
+  if (!frozenNote.IsEmpty()) InformCheckNote(frozenNote);
   if (!allMissingNote.IsEmpty()) InformCheckNote(allMissingNote);
-  return 2;
+  return result;
 }
 
 bool WorksetSpec::CheckRowMissingValues(const BlockData* data, std::set<int>& rows, int& answer,
@@ -284,9 +329,10 @@ bool WorksetSpec::CheckRowMissingValues(const BlockData* data, std::set<int>& ro
   return true;
 }
 
-WorksetSpec::WhatToDoAfterCheck WorksetSpec::CheckBlockDataValues(const BlockData* x, const BlockData* y,
-                                                                  WorksetSpec** changed, bool isDA, int classNumber,
-                                                                  CheckMisValContext* context, NCProgress* progress) {
+WorksetSpec::WhatToDoAfterCheck WorksetSpec::CheckBlockDataValues(
+    const BlockData* x, const BlockData* y, WorksetSpec** changed, bool isDA, int classNumber,
+    const std::map<unsigned long, std::vector<ExcludeStruct>>* exclusions, const BlockPipe* xPipe,
+    const BlockPipe* yPipe, CheckMisValContext* context, NCProgress* progress) {
   if (changed != nullptr) *changed = nullptr;
   CheckMisValContext local;
   if (context == nullptr) context = &local;
@@ -299,18 +345,21 @@ WorksetSpec::WhatToDoAfterCheck WorksetSpec::CheckBlockDataValues(const BlockDat
     return Stop;
   }
   const bool classSpecific = IsClassSpecific(classNumber);
+  std::unique_ptr<WorksetSpec, void (*)(WorksetSpec*)> copy(nullptr, [](WorksetSpec* w) { w->DecrementUseCount(); });
+  WhatToDoAfterCheck result = Continue;
   std::list<const ColumnTerm*> removed;
-  int r = CheckColumnMissingValuesAndVariance(x, removed, context->columnAnswer, classNumber, BlockE::XBlock, progress);
-  if (r == 0) {
-    context->stop = true;
-    return Stop;
-  }
-  if (y != nullptr) {
-    r = CheckColumnMissingValuesAndVariance(y, removed, context->columnAnswer, classNumber, BlockE::YBlock, progress);
+  for (const BlockData* data : {x, y}) {
+    if (data == nullptr) continue;
+    WorksetSpec* frozen = copy.release();
+    const int r = CheckColumnMissingValuesAndVariance(data, removed, context->columnAnswer, classNumber, exclusions,
+                                                      &frozen, data == x ? xPipe : yPipe,
+                                                      data == x ? BlockE::XBlock : BlockE::YBlock, progress);
+    copy.reset(frozen);
     if (r == 0) {
       context->stop = true;
       return Stop;
     }
+    if (r == 1) result = Rebuild;
   }
   std::set<int> rows;
   if (!CheckRowMissingValues(x, rows, context->rowAnswer, "X", classNumber) ||
@@ -318,20 +367,25 @@ WorksetSpec::WhatToDoAfterCheck WorksetSpec::CheckBlockDataValues(const BlockDat
     context->stop = true;
     return Stop;
   }
-  WhatToDoAfterCheck result = Continue;
-  if (removed.empty() && rows.empty()) return result;
+  if (copy && !classSpecific) {
+    *this = *copy;
+    copy.reset();
+  }
+  if (removed.empty() && rows.empty()) {
+    if (changed != nullptr) *changed = copy.release();
+    return result;
+  }
 
   // The changes are made on copies: a check that would leave no X terms or
   // no observations leaves this workset as it was.
   std::unique_ptr<WorksetSpec, void (*)(WorksetSpec*)> staged(new WorksetSpec(*this),
                                                                 [](WorksetSpec* w) { w->DecrementUseCount(); });
-  std::unique_ptr<WorksetSpec, void (*)(WorksetSpec*)> copy(nullptr, [](WorksetSpec* w) { w->DecrementUseCount(); });
   const NCProjectBase* project = GetProject();
   const NCVariables* variables = project != nullptr ? project->GetVariables() : nullptr;
   CString qualitativeNote;
   if (!removed.empty()) {
     result = Rebuild;
-    if (classSpecific) copy.reset(new WorksetSpec(*this));
+    if (classSpecific && !copy) copy.reset(new WorksetSpec(*this));
     WorksetSpec& target = classSpecific ? *copy : *staged;
     target.Unlink();
     for (const ColumnTerm* term : removed) {
@@ -417,8 +471,9 @@ PSPipe* WorksetSpec::PrivateGetPipeAndCheckMisVal(OvPointer<PSData>* data, Check
   if (context != nullptr) context->changed = false;
   if (pipe != nullptr && !xyMerged && piped.Get() != nullptr) {
     WorksetSpec* changed = nullptr;
-    const WhatToDoAfterCheck decision = CheckBlockDataValues(piped->GetXData(), piped->GetYData(), &changed, isDA,
-                                                             classNumber, context, progress);
+    const WhatToDoAfterCheck decision =
+        CheckBlockDataValues(piped->GetXData(), piped->GetYData(), &changed, isDA, classNumber,
+                             pipe->GetVariableToLimitMap(), pipe->GetXPipe(), pipe->GetYPipe(), context, progress);
     if (decision == Stop) {
       pipe->DecrementUseCount();
       if (changed != nullptr) changed->DecrementUseCount();

@@ -175,6 +175,7 @@ PSPipe* WorksetSpec::PrivateGetPipe(OvPointer<PSData>* data, int classNumber, bo
                                     bool transform, bool xyMerged, bool isDA, bool noBatchY,
                                     NCProgress* progress) const {
   if (progress != nullptr && progress->IsBreakPressed()) return nullptr;
+  SetPhaseSpecificScaling(classNumber);
   if (!DoSanityCheck(classNumber, xOnly, yOnly, xyMerged, isDA)) return nullptr;
   const NCIntegralVector<int, -99> rows = GetObsToUse(classNumber, isDA);
   if (rows.Size() == 0) return nullptr;

@@ -12,6 +12,7 @@
 #include "utilities/strings/OvString.h"
 #include "workset/spec/BlockSpec.h"
 #include "workset/spec/ExcludeValuesContainer.h"
+#include "workset/spec/TrimPhasSpecs.h"
 #include "workset/spec/WorksetSpec.h"
 #include "workset/spec/WorksetStreamSupport.h"
 
@@ -46,6 +47,7 @@ bool WorksetSpec::UStreamableReadBases(std::istream& s) { return UStreamBase::US
 bool WorksetSpec::UStreamableWrite(std::ostream& s) {
   OutputStreamDirectory dir(s, 16);
   dir.GetOutput(0) << m_excludedBatches;
+  if (m_trimPhaseSpecs != nullptr) dir.GetOutput(1) << *m_trimPhaseSpecs;
   WorksetStream::WriteInt(m_modelNumber, dir.GetOutput(2));
   dir.GetOutput(3) << *m_xBlock;
   dir.GetOutput(4) << *m_yBlock;
@@ -54,15 +56,19 @@ bool WorksetSpec::UStreamableWrite(std::ostream& s) {
   const std::uint32_t wsid = static_cast<std::uint32_t>(m_wsid);
   WriteFourBytes(&wsid, 1, dir.GetOutput(8));
   dir.GetOutput(9) << m_options;
-  // Phase trimming and phase-specific scaling go back as they were read;
-  // without them the scaling tables are written empty.
-  const std::uint32_t none = 0;
-  for (unsigned short entry : {1, 10, 11}) {
-    const auto kept = m_keptEntries.find(entry);
-    if (kept != m_keptEntries.end())
-      dir.GetOutput(entry).write(kept->second.data(), static_cast<std::streamsize>(kept->second.size()));
-    else if (entry != 1)
-      WriteFourBytes(&none, 1, dir.GetOutput(entry));
+  std::ostream& scaling = dir.GetOutput(10);
+  const std::uint32_t scalings = static_cast<std::uint32_t>(m_phaseScaling.size());
+  WriteFourBytes(&scalings, 1, scaling);
+  for (const auto& [key, scale] : m_phaseScaling) {
+    key.WriteObject(scaling);
+    scaling << scale;
+  }
+  std::ostream& scaled = dir.GetOutput(11);
+  const std::uint32_t variables = static_cast<std::uint32_t>(m_phaseScaledVariables.size());
+  WriteFourBytes(&variables, 1, scaled);
+  for (unsigned long id : m_phaseScaledVariables) {
+    const std::uint32_t value = static_cast<std::uint32_t>(id);
+    WriteFourBytes(&value, 1, scaled);
   }
   dir.GetOutput(12) << m_observations;
   dir.GetOutput(13) << m_excludedPhases;
@@ -100,15 +106,14 @@ bool WorksetSpec::ReadStreamDirectory(std::istream& s) {
     InputStreamDirectory dir(s);
     if (!s.good()) return false;
     ReadFromStreamDir(static_cast<UStreamBase&>(m_excludedBatches), dir, 0, true);
-    // Entry 1 (phase trimming) and entries 10 and 11 (phase-specific
-    // scaling) are kept as bytes and written back unchanged.
-    for (unsigned short entry : {1, 10, 11}) {
-      const std::uint32_t size = dir.GetEntrySize(entry);
-      std::istream* in = dir.GetInput(entry);
-      if (in == nullptr) continue;
-      std::string bytes(size, '\0');
-      if (!in->read(bytes.data(), static_cast<std::streamsize>(size))) return false;
-      m_keptEntries[entry] = std::move(bytes);
+    delete m_trimPhaseSpecs;
+    m_trimPhaseSpecs = nullptr;
+    if (dir.GetInput(1) != nullptr) {
+      auto trims = std::make_unique<TrimPhaseSpecsVector>();
+      if (ReadFromStreamDir(static_cast<UStreamBase&>(*trims), dir, 1, false))
+        m_trimPhaseSpecs = trims.release();
+      else
+        s.clear();  // an unreadable optional entry is skipped
     }
     std::int32_t model = 0;
     ReadFromStreamDir(model, dir, 2, true);
@@ -125,6 +130,7 @@ bool WorksetSpec::ReadStreamDirectory(std::istream& s) {
     ReadFromStreamDir(wsid, dir, 8, true);
     m_wsid = wsid;
     ReadFromStreamDir(static_cast<UStreamBase&>(m_options), dir, 9, true);
+    ReadPhaseScaling(dir);
     ReadFromStreamDir(static_cast<UStreamBase&>(m_observations), dir, 12, true);
     m_excludedPhases = NCIntegralVector<int, -99>();
     if (dir.GetInput(13) != nullptr) {
@@ -157,9 +163,13 @@ bool WorksetSpec::ReadSequentialBody(std::istream& s, int version) {
   if (version >= 2) {
     std::uint8_t hasTrimming = 0;
     ReadBytes(&hasTrimming, 1, s);
-    // Phase trimming is not kept by this workset yet; a record that carries
-    // one cannot be read past it.
-    if (hasTrimming != 0) return false;
+    delete m_trimPhaseSpecs;
+    m_trimPhaseSpecs = nullptr;
+    if (hasTrimming != 0) {
+      auto trims = std::make_unique<TrimPhaseSpecsVector>();
+      s >> *trims;
+      m_trimPhaseSpecs = trims.release();
+    }
   }
   std::int32_t model = 0;
   ReadFourBytes(&model, 1, s);
@@ -185,4 +195,35 @@ bool WorksetSpec::ReadSequentialBody(std::istream& s, int version) {
   m_wsid = wsid;
   m_options.OldRead(s);
   return s.good();
+}
+
+// Entries 10 and 11: optional; a damaged entry keeps what was read of it.
+void WorksetSpec::ReadPhaseScaling(InputStreamDirectory& dir) {
+  if (std::istream* in = dir.GetInput(10)) {
+    std::uint32_t count = 0;
+    if (ReadFourBytes(&count, 1, *in) && in->good()) {
+      for (std::uint32_t k = 0; k < count; ++k) {
+        PhaseAndVarID key;
+        if (!key.ReadObject(*in)) break;
+        ScaleStruct scale;
+        *in >> scale;
+        if (!in->good()) break;
+        m_phaseScaling.emplace(key, scale);
+      }
+    }
+    // The entry is optional: a damaged one ends here and the entries after
+    // it are found by their offsets.
+    in->clear();
+  }
+  if (std::istream* in = dir.GetInput(11)) {
+    std::uint32_t count = 0;
+    if (ReadFourBytes(&count, 1, *in) && in->good()) {
+      for (std::uint32_t k = 0; k < count; ++k) {
+        std::uint32_t id = 0;
+        if (!ReadFourBytes(&id, 1, *in) || !in->good()) break;
+        m_phaseScaledVariables.insert(id);
+      }
+    }
+    in->clear();
+  }
 }

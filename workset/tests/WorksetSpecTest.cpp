@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <memory>
@@ -313,8 +314,20 @@ TEST(WorksetSpecTest, RecordRoundTripAndOlderVersions) {
   EXPECT_EQ(worksettest::Bytes(*again), named);
   EXPECT_EQ(again->GetClassPhaseName(3), CString("high"));
 
-  // Phase-specific scaling tables this workset does not interpret go back
-  // as they were read.
+  // The phase-specific scaling goes with the record.
+  std::map<PhaseAndVarID, WeightAndCenter> frozen;
+  frozen[PhaseAndVarID(CString("P1"), p.variables[1])] = WeightAndCenter{2.0, 5.0};
+  frozen[PhaseAndVarID(CString(), p.variables[1])] = WeightAndCenter{1.0, -99.0};
+  w->SetFrozenWeightsAndCenter(frozen, false, false);
+  const std::string phased = worksettest::Bytes(*w);
+  WorksetHolder withPhases(new WorksetSpec(p.dataSet.get(), nullptr));
+  ASSERT_TRUE(worksettest::ReadBytes(phased, *withPhases));
+  EXPECT_EQ(withPhases->GetPhaseAndVarIDToScaleStructMap(), w->GetPhaseAndVarIDToScaleStructMap());
+  EXPECT_EQ(withPhases->GetPhaseScaledVariables(), (std::set<unsigned long>{p.variables[1]}));
+  EXPECT_EQ(worksettest::Bytes(*withPhases), phased);
+
+  // A damaged scaling table (a count with no entries behind it) is
+  // skipped; the entries after it still read.
   std::string scaled = named;
   const std::size_t magic = scaled.find("xA");
   ASSERT_NE(magic, std::string::npos);
@@ -335,7 +348,8 @@ TEST(WorksetSpecTest, RecordRoundTripAndOlderVersions) {
   ASSERT_TRUE(patched);
   WorksetHolder kept(new WorksetSpec(p.dataSet.get(), nullptr));
   ASSERT_TRUE(worksettest::ReadBytes(scaled, *kept));
-  EXPECT_EQ(worksettest::Bytes(*kept), scaled);
+  EXPECT_TRUE(kept->GetPhaseAndVarIDToScaleStructMap().empty());
+  EXPECT_EQ(worksettest::Bytes(*kept), named);
 
   std::string version5 = bytes;
   version5[13] = 5;  // the version after 0B 00 "WorksetSpec"

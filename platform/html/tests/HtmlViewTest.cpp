@@ -181,6 +181,10 @@ TEST_F(HtmlViewTest, ResourcesAndLocalFilesLoad) {
   for (std::size_t at = escaped.find(' '); at != std::string::npos; at = escaped.find(' ')) escaped.replace(at, 1, "%20");
   ASSERT_TRUE(view.Navigate(("file://" + escaped).c_str()));
   EXPECT_EQ(view.GetHtmlDocument()->Body()->InnerText(), L"local file");
+  // A fragment or a query still names the same file; an escaped "#" is part of the name.
+  EXPECT_TRUE(view.Navigate(("file://" + escaped + "#part").c_str()));
+  EXPECT_TRUE(view.Navigate(("file://" + escaped + "?page=2").c_str()));
+  EXPECT_FALSE(view.Navigate(("file://" + escaped + "%23part").c_str()));
   std::remove(path.c_str());
   EXPECT_FALSE(view.Navigate(("file://" + escaped).c_str()));
   // A failed load keeps the page that was shown.

@@ -1,0 +1,116 @@
+// The data step: numbers, missing values and encoded qualitative and
+// date/time cells.
+#include <algorithm>
+
+#include "dataset/components/DatasetComponents.h"
+#include "dataset/descriptors/DescriptorConstants.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "fileimport/SpreadsheetData.h"
+#include "importspec/ImportSpec.h"
+#include "importspec/ImportSpecException.h"
+#include "importspec/ImportSpecTexts.h"
+#include "numeric/containers/NCDataMatrix.h"
+
+namespace {
+// A cell that reads as the missing value itself stays a value just below it.
+constexpr float kMissing = -99.0f;
+constexpr float kMissingAsValue = -99.0f - 0.0001f;
+}  // namespace
+
+bool ImportSpec::ParseFloat(WriteSpreadSheetData& sheet, int column, int row,
+                            GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,
+                            float& value) {
+  if (missingValueText != nullptr && *missingValueText != '\0') {
+    const char* cell = sheet.GetStringData(column, row);
+    if (cell != nullptr && std::string(cell) == missingValueText) {
+      value = kMissing;
+      return true;
+    }
+  }
+  if (sheet.IsFloat(column, row)) {
+    value = sheet.GetFloatData(column, row);
+    if (value == kMissing) value = kMissingAsValue;
+    return true;
+  }
+  // The sheets answer IsMisVal for every cell without a number, text cells
+  // included, and never IsFloat for the number -99 itself: text is told
+  // apart first, so that it reaches the handler instead of becoming
+  // missing, and a -99 written in the cell stays a value.
+  CString text = sheet.GetStringData(column, row);
+  if (!sheet.IsString(column, row) && sheet.IsMisVal(column, row)) {
+    value = text.IsEmpty() ? kMissing : kMissingAsValue;
+    return true;
+  }
+  if (text.IsEmpty()) {
+    value = kMissing;
+    return true;
+  }
+  if (handler == nullptr || !handler->NotANumber(sheet, column, row, text))
+    throw ImportSpecException(importspectexts::Fill("'%s' is not a valid number.", {text.str()}), 11);
+  if (text.IsEmpty()) {
+    value = kMissing;
+    return true;
+  }
+  return false;
+}
+
+void ImportSpec::AddToErrorMatrix(std::vector<std::vector<CString>>& list, const CString& variableName,
+                                  const CString& text) {
+  for (std::vector<CString>& entry : list)
+    if (entry.size() >= 2 && entry[0].str() == variableName.str() && entry[1].str() == text.str()) {
+      entry.push_back(text);
+      return;
+    }
+  list.push_back({variableName, text});
+}
+
+void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetData& sheet,
+                               GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,
+                               bool upperLevel) {
+  const int observations = components->observations != nullptr ? static_cast<int>(components->observations->size()) : 0;
+  const int variableCount = components->variables != nullptr ? static_cast<int>(components->variables->size()) : 0;
+  delete components->data;
+  components->data = nullptr;
+  components->data = new NCDataMatrix<float>(observations, variableCount, kMissing);
+  NCDataMatrix<float>& matrix = *components->data;
+
+  std::vector<std::vector<CString>> dateTimeErrors, qualitativeErrors;
+  const int primaryRow = GetFirstRow(PrimaryVarID);
+  const int columns = std::min(sheet.GetNumberOfColumns(), SizeCols());
+  const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
+  int v = 0;
+  for (int column = 1; column <= columns; ++column) {
+    const RowColType role = GetColType(column);
+    if (!IsVariable(role, upperLevel)) continue;
+    ++v;
+    if (v > variableCount) break;
+    const VariableInfo* info = (*components->variables)[static_cast<std::size_t>(v - 1)];
+    int o = 0;
+    for (int row = 1; row <= rows && o < observations; ++row) {
+      if (GetRowType(row) != Data) continue;
+      ++o;
+      float value = kMissing;
+      if (role == Qualitative || role == YQualitative || role == YDateTime || role == DateTime) {
+        const CString text = sheet.GetStringData(column, row);
+        value = info->Encode(text);
+        if (value == NCNotAValue) {
+          const CString name = primaryRow > 0 ? CString(sheet.GetStringData(column, primaryRow)) : CString();
+          if (role == YDateTime || role == DateTime) {
+            AddToErrorMatrix(dateTimeErrors, name, text);
+            value = kMissing;
+          } else {
+            AddToErrorMatrix(qualitativeErrors, name, text);
+          }
+        }
+      } else {
+        while (!ParseFloat(sheet, column, row, handler, missingValueText, value)) {
+        }
+      }
+      matrix(o, v, value);
+    }
+  }
+  if (!dateTimeErrors.empty() && handler != nullptr) handler->DateTimeParseErrors(dateTimeErrors);
+  for (const std::vector<CString>& entry : qualitativeErrors)
+    if (handler != nullptr && !handler->NewQualitativeSetting(entry[0], entry[1]))
+      throw ImportSpecException("New qualitative setting", 21);
+}

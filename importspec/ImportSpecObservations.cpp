@@ -1,0 +1,249 @@
+// The observation step of the dataset-components build, and its finishing
+// steps: observation classes and identifier labels.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <strings.h>
+
+#include <sparsehash/sparse_hash_set>
+
+#include "dataset/batch/BatchImportSettings.h"
+#include "dataset/batch/ClassInfo.h"
+#include "dataset/components/DatasetComponents.h"
+#include "dataset/descriptors/DescriptorConstants.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "dataset/lists/InfosByUserID.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/lists/NCVariables.h"
+#include "dataset/project/NCProjectBase.h"
+#include "fileimport/SpreadsheetData.h"
+#include "importspec/ImportSpec.h"
+#include "importspec/ImportSpecException.h"
+#include "importspec/ImportSpecTexts.h"
+#include "utilities/validation/NordveFilterValidator.h"
+
+using importspectexts::Fill;
+typedef GenerateDatasetComponentsErrorHandler Handler;
+
+namespace {
+
+// The primary identifiers read so far, compared without regard to case.
+struct ObservationIDHash {
+  std::size_t operator()(const std::string& text) const {
+    std::size_t h = 0;
+    for (unsigned char c : text) h = 5 * h + static_cast<unsigned char>(std::tolower(c));
+    return h;
+  }
+};
+struct ObservationIDEqual {
+  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+};
+typedef google::sparse_hash_set<std::string, ObservationIDHash, ObservationIDEqual> ObservationIDSet;
+
+// Gives a text the spelling it first had in the set, or stores it.
+void UseFirstSpelling(std::set<CString, importspectexts::LessNoCase>& seen, CString& text) {
+  auto found = seen.find(text);
+  if (found != seen.end()) text = *found;
+  else seen.insert(text);
+}
+
+}  // namespace
+
+bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadSheetData& sheet,
+                                   const NCProjectBase* project, Handler* handler) {
+  const int primaryCol = GetFirstCol(PrimaryObsID);
+  const int batchCol = GetFirstCol(BatchID);
+  const int phaseCol = GetFirstCol(PhaseID);
+  const NCObservations* projectObservations = project != nullptr ? project->GetObservations() : nullptr;
+  const int phaseGap =
+      projectObservations != nullptr && projectObservations->GetPhaseID() >= 1 && phaseCol < 1 ? 1 : 0;
+  const int tableCount = SizeCols(SecondaryObsID) + (batchCol > 0 ? 1 : 0) + (phaseCol > 0 ? 1 : 0) + phaseGap;
+  const int expected = projectObservations != nullptr ? projectObservations->GetNumVarObsIDs() : tableCount + 1;
+  if (projectObservations != nullptr && tableCount != expected - 1) {
+    const Handler::RetEnum answer =
+        handler->SecondaryObservationIDCountDiffers(*this, sheet, expected - 1 - phaseGap, tableCount - phaseGap);
+    if (answer == Handler::Abort)
+      throw ImportSpecException("The number of secondary observation identifiers differs from the primary dataset.",
+                                8);
+    if (answer == Handler::Restart) return false;
+  }
+  boost::shared_ptr<InfosByUserID> projectIndex;
+  if (projectObservations != nullptr) projectIndex = projectObservations->GetInfosByUserID(1);
+
+  struct Owned {
+    std::vector<ObservationInfo*> list;
+    ~Owned() {
+      for (ObservationInfo* info : list) delete info;
+    }
+  } created;
+  ObservationIDSet primaryIDs;
+  std::set<CString, importspectexts::LessNoCase> batches, phases;
+  NCObservationNameValidator validator;
+  const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
+  for (int row = 1; row <= rows; ++row) {
+    const RowColType role = GetRowType(row);
+    if (role == Excluded) {
+      const CString id = primaryCol > 0 ? CString(sheet.GetStringData(primaryCol, row)) : CString();
+      AddEvent("Excluded row", Fill("Excluded row: '%s'", {id.str()}), nullptr);
+      continue;
+    }
+    if (role != Data) continue;
+    // A handler may have let the build go on without an identifier column.
+    CString id = primaryCol > 0 ? CString(sheet.GetStringData(primaryCol, row)) : CString();
+    CheckValidIdentifier(id, validator, primaryCol, row, sheet, Handler::PrimaryObservation, handler,
+                         &Handler::InvalidObservationIdentifier, static_cast<int>(created.list.size()) + 1);
+    if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID &&
+        !handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
+      throw ImportSpecException(Fill("The project already contains an observation called '%s'.", {id.str()}), 10);
+    while (primaryIDs.find(id.str()) != primaryIDs.end()) {
+      const Handler::RetEnum answer = handler->DuplicatePrimaryObservationID(*this, sheet, primaryCol, row, id);
+      if (answer == Handler::Abort) throw ImportSpecException("Primary observation identifiers are not unique", 9);
+      if (answer == Handler::Restart) return false;
+    }
+    primaryIDs.insert(id.str());
+    ObservationInfo* info = new ObservationInfo(id);
+    created.list.push_back(info);
+    const int n = static_cast<int>(created.list.size());
+
+    if (batchCol > 0) {
+      CString b = sheet.GetStringData(batchCol, row);
+      UseFirstSpelling(batches, b);
+      CheckValidIdentifier(b, validator, batchCol, row, sheet, Handler::Batch, handler,
+                           &Handler::InvalidObservationIdentifier, n);
+      info->AddID(b);
+      if (b.IsEmpty()) {
+        if (!handler->EmptyBatchIdentifier(*this, sheet, batchCol, row, n))
+          throw ImportSpecException(Fill("The batch ID for observation number %i is empty!", {importspectexts::Number(n)}),
+                                    12);
+        return false;
+      }
+    }
+    if (phaseCol > 0) {
+      CString p = sheet.GetStringData(phaseCol, row);
+      UseFirstSpelling(phases, p);
+      CheckValidIdentifier(p, validator, phaseCol, row, sheet,
+                           batchCol > 0 ? Handler::Phase : Handler::SecondaryObservation, handler,
+                           &Handler::InvalidObservationIdentifier, n);
+      info->AddID(p);
+      if (batchCol > 0 && p.IsEmpty()) {
+        if (!handler->EmptyPhaseIdentifier(*this, sheet, phaseCol, row, n))
+          throw ImportSpecException(Fill("The phase ID for observation number %i is empty!", {importspectexts::Number(n)}),
+                                    13);
+        return false;
+      }
+    } else if (phaseGap == 1) {
+      info->AddID(CString());
+    }
+    for (int c = GetFirstCol(SecondaryObsID); c > 0; c = GetNextCol(SecondaryObsID, c)) {
+      CString s = sheet.GetStringData(c, row);
+      if (!s.IsEmpty() && !validator.IsValid(s))
+        CheckValidIdentifier(s, validator, c, row, sheet, Handler::SecondaryObservation, handler,
+                             &Handler::InvalidVariableIdentifier, n);
+      if (info->GetNumIDs() < expected) info->AddID(s);
+    }
+    while (info->GetNumIDs() < expected) info->AddID(CString());
+  }
+
+  BatchImportSettings* settings = components->batchImportSettings;
+  if (settings != nullptr) {
+    settings->SetProjectType(batchCol > 0 ? BatchImportSettings::ProjectTypeBatch : BatchImportSettings::ProjectTypeNone);
+    if (batchCol > 0) {
+      settings->SetBatchID(2);
+      settings->SetBatchIDImportColumn(batchCol);
+    }
+    if (phaseCol > 0) {
+      settings->SetPhaseID(batchCol > 0 ? 3 : 2);
+      settings->SetPhaseIDImportColumn(phaseCol);
+    }
+  }
+  components->DeleteObservations();
+  components->observations = new std::vector<ObservationInfo*>(created.list);
+  created.list.clear();
+  return true;
+}
+
+void ImportSpec::SetObservationClasses(DatasetComponents* components, const char* missingValueText) {
+  const int pos = components->batchImportSettings != nullptr ? components->batchImportSettings->GetPhaseID() : -1;
+  if (pos < 1 || components->observations == nullptr) return;
+  std::vector<std::string> names;
+  std::map<std::string, int> counts;
+  for (const ObservationInfo* info : *components->observations) {
+    const std::string t = info->GetUserID(pos) != nullptr ? info->GetUserID(pos) : "";
+    if (importspectexts::EqualNoCase(t.c_str(), missingValueText)) continue;
+    if (counts[t]++ == 0) names.push_back(t);
+  }
+  if (names.empty()) return;
+  auto* classes = new DatasetComponents::PhaseList();
+  for (const std::string& name : names) {
+    ClassInfo* info = new ClassInfo(name.c_str());
+    info->SetNumObs(counts[name]);
+    classes->push_back(OvPointer<ClassInfo>(info));
+  }
+  delete components->phases;
+  components->phases = classes;
+}
+
+void ImportSpec::GetIDNames(DatasetComponents* components, WriteSpreadSheetData& sheet,
+                            const NCProjectBase* project) {
+  delete components->observationIDLabels;
+  delete components->variableIDLabels;
+  components->observationIDLabels = nullptr;
+  components->variableIDLabels = nullptr;
+  const int obsIDs = components->observations != nullptr && !components->observations->empty()
+                         ? components->observations->front()->GetNumIDs()
+                         : 1;
+  const int varIDs = components->variables != nullptr && !components->variables->empty()
+                         ? components->variables->front()->GetNumIDs()
+                         : 1;
+  std::vector<std::string> obsLabels(static_cast<std::size_t>(std::max(1, obsIDs)));
+  std::vector<std::string> varLabels(static_cast<std::size_t>(std::max(1, varIDs)));
+  obsLabels[0] = "Primary ID";
+  varLabels[0] = "Primary ID";
+  auto put = [](std::vector<std::string>& labels, int position, const std::string& text) {
+    if (position >= 1 && position <= static_cast<int>(labels.size()))
+      labels[static_cast<std::size_t>(position - 1)] = text;
+  };
+  auto source = [](std::string text) { return text == "Primary ID" ? std::string("Primary ID Source") : text; };
+
+  if (project != nullptr) {
+    if (const NCObservations* observations = project->GetObservations())
+      for (int k = 2; k <= observations->GetNumVarObsIDs(); ++k) put(obsLabels, k, observations->GetIDLabel(k, false).str());
+    if (const NCVariables* variables = project->GetVariables())
+      for (int k = 2; k <= variables->GetNumVarObsIDs(); ++k) put(varLabels, k, variables->GetIDLabel(k, false).str());
+  } else {
+    const int batchCol = GetFirstCol(BatchID), phaseCol = GetFirstCol(PhaseID);
+    const int primaryRow = GetFirstRow(PrimaryVarID), firstData = GetFirstRow(Data);
+    int position = 2;
+    if (batchCol > 0) put(obsLabels, position++, "$BatchID");
+    if (phaseCol > 0) put(obsLabels, position++, batchCol > 0 ? "$PhaseID" : "$ClassID");
+    int labelRow = -1;
+    int k = 1;
+    for (int c = GetFirstCol(SecondaryObsID); c > 0; c = GetNextCol(SecondaryObsID, c), ++k) {
+      std::string label = primaryRow > 0 ? importspectexts::CellText(sheet.GetStringData(c, primaryRow)) : "";
+      if (label.empty() && firstData > 1) {
+        label = importspectexts::CellText(sheet.GetStringData(c, firstData - 1));
+        labelRow = firstData - 1;
+      }
+      if (label.empty()) label = "Obs. Sec. ID:" + std::to_string(k);
+      put(obsLabels, position++, source(label));
+    }
+    const int primaryCol = GetFirstCol(PrimaryObsID);
+    position = 2;
+    k = 1;
+    for (int r = GetFirstRow(SecondaryVarID); r > 0; r = GetNextRow(SecondaryVarID, r), ++k) {
+      std::string label;
+      if (r != labelRow) {
+        label = importspectexts::CellText(sheet.GetStringData(1, r));
+        if (label.empty() && primaryCol != 1 && primaryCol > 0) label = importspectexts::CellText(sheet.GetStringData(primaryCol, r));
+      }
+      if (label.empty()) label = "Var. Sec. ID:" + std::to_string(k);
+      put(varLabels, position++, source(label));
+    }
+  }
+  components->observationIDLabels = new std::vector<std::string>(obsLabels);
+  components->variableIDLabels = new std::vector<std::string>(varLabels);
+}

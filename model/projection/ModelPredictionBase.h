@@ -1,0 +1,34 @@
+#pragma once
+// What models and the predictions made with them share: the observations,
+// the components, the X terms and scores, and the Y side where there is one.
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCIntegralVector.h"
+
+class BatchAligner;
+class BatchYVarTreatment;
+class ColumnTerms;
+class ModelProject;
+
+class ModelPredictionBase {
+public:
+  ModelPredictionBase() = default;
+  ModelPredictionBase(const ModelPredictionBase&) = default;
+  ModelPredictionBase& operator=(const ModelPredictionBase&) = default;
+  virtual ~ModelPredictionBase() = default;
+
+  virtual const NCIntegralVector<unsigned long, 0>* GetObsIDs() const = 0;
+  virtual const ModelProject* GetProject() const = 0;
+  virtual int SizeObservations() const = 0;
+  virtual int GetComponents() const = 0;
+  virtual int SizeXTerms() const = 0;
+  virtual const ColumnTerms* GetXTerms() const = 0;
+  virtual int GetModelNumber() const = 0;
+  // One row per component, one column per observation.
+  virtual NCDataMatrix<float> GetT() const = 0;
+  virtual const ColumnTerms* GetYTerms() const { return nullptr; }
+  virtual NCDataMatrix<float> GetYVariables(bool, bool) const { return NCDataMatrix<float>(); }
+  virtual const BatchAligner* GetBatchAligner() const { return nullptr; }
+  virtual std::vector<const BatchYVarTreatment*> GetBatchYVarTreated() const { return {}; }
+};

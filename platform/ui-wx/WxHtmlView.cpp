@@ -1,0 +1,886 @@
+#include "platform/ui-wx/WxHtmlView.h"
+
+#include <cairo.h>
+#include <glib/gstdio.h>
+#include <webkit2/webkit2.h>
+#include <wx/webview.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlView.h"
+#include "platform/html/LibxmlHtmlDocument.h"
+#include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxToolkit.h"
+
+namespace ui::wx {
+
+namespace {
+
+// The program's scripts (bridge, read-back, editing commands) run in a world
+// of their own: pages have no scripts, and a page could not reach these
+// even if it had.
+constexpr const char kProgramWorld[] = "ozmira";
+// Subresources of pages read from files are asked for under this scheme and
+// served by the view's reader; "res" is served as it stands.
+constexpr const char kFileScheme[] = "ozfile";
+constexpr const char kResourceScheme[] = "res";
+// The engine answers within milliseconds; the cap only keeps a hung web
+// process from hanging the program.
+constexpr int kEngineCapMs = 30000;
+
+// Counts changes of the page's tree from the moment it has been parsed, so
+// that reading the page back is needed only after the user (or a script of
+// the program) changed it.
+constexpr const char kChangeCounterScript[] =
+    "window.__ozChanges = 0;"
+    "document.addEventListener('DOMContentLoaded', function () {"
+    "  new MutationObserver(function () { window.__ozChanges++; })"
+    "    .observe(document, {subtree: true, childList: true, attributes: true, characterData: true});"
+    "});";
+
+// The page as HTML when it changed since the last read, else null.
+constexpr const char kReadBackScript[] =
+    "(function () {"
+    "  if (!window.__ozChanges) return null;"
+    "  window.__ozChanges = 0;"
+    "  var d = document.doctype;"
+    "  return (d ? new XMLSerializer().serializeToString(d) : '') + document.documentElement.outerHTML;"
+    "})()";
+
+// The user's selection: "kind|atEnd|path|text" with kind none, caret, text
+// or control, path the element-child indices from the document element to
+// the innermost element holding the selection.
+constexpr const char kSelectionScript[] =
+    "(function () {"
+    "  var s = window.getSelection();"
+    "  if (!s || s.rangeCount === 0) return 'none|0||';"
+    "  var r = s.getRangeAt(0);"
+    "  var n = r.commonAncestorContainer;"
+    "  var kind = r.collapsed ? 'caret' : 'text';"
+    "  if (!r.collapsed && r.startContainer === r.endContainer && r.endOffset === r.startOffset + 1) {"
+    "    var c = r.startContainer.childNodes[r.startOffset];"
+    "    if (c && c.nodeType === 1 && /^(IMG|HR|TABLE|INPUT|OBJECT)$/.test(c.tagName)) { n = c; kind = 'control'; }"
+    "  }"
+    "  if (n.nodeType !== 1) n = n.parentElement;"
+    "  var atEnd = 0;"
+    "  if (r.collapsed && r.endContainer.nodeType === 3 && r.endOffset === r.endContainer.length &&"
+    "      r.endContainer === n.lastChild) atEnd = 1;"
+    "  var path = [];"
+    "  for (var e = n; e && e !== document.documentElement; e = e.parentElement)"
+    "    path.unshift(Array.prototype.indexOf.call(e.parentElement.children, e));"
+    "  return kind + '|' + atEnd + '|' + path.join(',') + '|' + s.toString();"
+    "})()";
+
+// Every load is refused except the program's own schemes: navigation and
+// subresources (images, style sheets, fonts, frames, media) alike.
+constexpr const char kNetworkRules[] =
+    "[{\"trigger\":{\"url-filter\":\".*\"},\"action\":{\"type\":\"block\"}},"
+    "{\"trigger\":{\"url-filter\":\"^ozfile:\"},\"action\":{\"type\":\"ignore-previous-rules\"}},"
+    "{\"trigger\":{\"url-filter\":\"^res:\"},\"action\":{\"type\":\"ignore-previous-rules\"}},"
+    "{\"trigger\":{\"url-filter\":\"^about:\"},\"action\":{\"type\":\"ignore-previous-rules\"}},"
+    "{\"trigger\":{\"url-filter\":\"^data:\"},\"action\":{\"type\":\"ignore-previous-rules\"}}]";
+
+bool StartsNoCase(const std::string& text, const char* prefix) {
+  const std::size_t n = std::strlen(prefix);
+  return text.size() >= n && g_ascii_strncasecmp(text.c_str(), prefix, n) == 0;
+}
+
+std::string StripQueryAndFragment(std::string uri) {
+  const std::size_t cut = uri.find_first_of("?#");
+  if (cut != std::string::npos) uri.erase(cut);
+  return uri;
+}
+
+// Where the engine believes a page lives: the view's address with "file:"
+// (or a bare path) under the program's file scheme, "res:" as it is, and
+// everything else nowhere.
+std::string EngineBaseFor(const std::string& url) {
+  if (StartsNoCase(url, "res:")) return url;
+  if (StartsNoCase(url, "file:")) return std::string(kFileScheme) + url.substr(4);
+  if (!url.empty() && (url[0] == '/' || url[0] == '\\')) {
+    std::string path = url;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    if (uri == nullptr) return "about:blank";
+    std::string base = std::string(kFileScheme) + (uri + 4);
+    g_free(uri);
+    return base;
+  }
+  return "about:blank";
+}
+
+// The view's address of an engine address (the inverse of EngineBaseFor).
+std::string ViewAddressFor(const std::string& uri) {
+  if (StartsNoCase(uri, "ozfile:")) return "file" + uri.substr(std::strlen(kFileScheme));
+  return uri;
+}
+
+void ServeLocalScheme(WebKitURISchemeRequest* request, gpointer) {
+  const std::string uri = webkit_uri_scheme_request_get_uri(request);
+  std::string bytes, error;
+  if (!HtmlView::ReadLocalAddress(StripQueryAndFragment(ViewAddressFor(uri)), bytes, error)) {
+    GError* failure = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, error.c_str());
+    webkit_uri_scheme_request_finish_error(request, failure);
+    g_error_free(failure);
+    return;
+  }
+  gboolean uncertain = FALSE;
+  gchar* type = g_content_type_guess(StripQueryAndFragment(uri).c_str(), reinterpret_cast<const guchar*>(bytes.data()),
+                                     bytes.size(), &uncertain);
+  gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
+  const gsize size = bytes.size();
+  GBytes* data = g_bytes_new(bytes.data(), size);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(size), mime ? mime : "application/octet-stream");
+  g_object_unref(stream);
+  g_bytes_unref(data);
+  g_free(mime);
+  g_free(type);
+}
+
+// Runs the GLib loop until done() or the cap; a wake-up source keeps the
+// loop turning so the cap is seen even when nothing else happens.
+bool SpinUntil(const std::function<bool()>& done, int capMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(capMs);
+  const guint wake = g_timeout_add(100, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  while (!done() && std::chrono::steady_clock::now() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(wake);
+  return done();
+}
+
+// The compiled network rules, made once per process.
+WebKitUserContentFilter* NetworkFilter(std::string& error) {
+  static WebKitUserContentFilter* filter = nullptr;
+  static std::string failure;
+  static bool tried = false;
+  if (tried) {
+    error = failure;
+    return filter;
+  }
+  tried = true;
+  gchar* folder = g_dir_make_tmp("ozmira-webrules-XXXXXX", nullptr);
+  if (folder == nullptr) {
+    failure = error = "the web view's network rules have no place to be compiled";
+    return nullptr;
+  }
+  struct Outcome {
+    bool finished = false;
+    WebKitUserContentFilter* filter = nullptr;
+    std::string error;
+  };
+  auto* outcome = new Outcome;
+  WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder);
+  GBytes* rules = g_bytes_new_static(kNetworkRules, sizeof kNetworkRules - 1);
+  webkit_user_content_filter_store_save(
+      store, "ozmira-local-only", rules, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* o = static_cast<Outcome*>(data);
+        GError* e = nullptr;
+        o->filter = webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &e);
+        if (e != nullptr) {
+          o->error = e->message;
+          g_error_free(e);
+        }
+        o->finished = true;
+      },
+      outcome);
+  g_bytes_unref(rules);
+  if (SpinUntil([outcome] { return outcome->finished; }, kEngineCapMs)) {
+    filter = outcome->filter;
+    if (filter == nullptr) failure = "the web view's network rules did not compile: " + outcome->error;
+    delete outcome;
+  } else {
+    failure = "the web view's network rules did not compile in time";  // outcome stays for the late answer
+  }
+  g_object_unref(store);
+  // The compiled rules are mapped now; the files are not needed any more.
+  if (GDir* dir = g_dir_open(folder, 0, nullptr)) {
+    while (const gchar* name = g_dir_read_name(dir)) {
+      gchar* path = g_build_filename(folder, name, nullptr);
+      g_remove(path);
+      g_free(path);
+    }
+    g_dir_close(dir);
+  }
+  g_rmdir(folder);
+  g_free(folder);
+  error = failure;
+  return filter;
+}
+
+void RegisterSchemesOnce(WebKitWebContext* context) {
+  static std::set<WebKitWebContext*> done;
+  if (!done.insert(context).second) return;
+  webkit_web_context_register_uri_scheme(context, kFileScheme, &ServeLocalScheme, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context, kResourceScheme, &ServeLocalScheme, nullptr, nullptr);
+  // A download is a load the rules do not see: none is ever made.
+  g_signal_connect(context, "download-started",
+                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) { webkit_download_cancel(download); }),
+                   nullptr);
+}
+
+// The engine's own menu keeps editing and spelling; entries that would open,
+// download or reload addresses behind the view's back go.
+bool EngineMenuEntryKept(WebKitContextMenuAction action) {
+  switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+    case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+    case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+    case WEBKIT_CONTEXT_MENU_ACTION_BOLD:
+    case WEBKIT_CONTEXT_MENU_ACTION_ITALIC:
+    case WEBKIT_CONTEXT_MENU_ACTION_UNDERLINE:
+    case WEBKIT_CONTEXT_MENU_ACTION_OUTLINE:
+    case WEBKIT_CONTEXT_MENU_ACTION_FONT_MENU:
+    case WEBKIT_CONTEXT_MENU_ACTION_SPELLING_GUESS:
+    case WEBKIT_CONTEXT_MENU_ACTION_NO_GUESSES_FOUND:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_LEARN_SPELLING:
+    case WEBKIT_CONTEXT_MENU_ACTION_IGNORE_GRAMMAR:
+    case WEBKIT_CONTEXT_MENU_ACTION_INPUT_METHODS:
+    case WEBKIT_CONTEXT_MENU_ACTION_UNICODE:
+    case WEBKIT_CONTEXT_MENU_ACTION_INSERT_EMOJI:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD:
+    case WEBKIT_CONTEXT_MENU_ACTION_NO_ACTION:  // separators
+      return true;
+    default:
+      return false;
+  }
+}
+
+gboolean TrimEngineMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  std::vector<WebKitContextMenuItem*> drop;
+  for (GList* i = webkit_context_menu_get_items(menu); i != nullptr; i = i->next) {
+    auto* item = static_cast<WebKitContextMenuItem*>(i->data);
+    if (!EngineMenuEntryKept(webkit_context_menu_item_get_stock_action(item))) drop.push_back(item);
+  }
+  for (WebKitContextMenuItem* item : drop) webkit_context_menu_remove(menu, item);
+  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: no menu
+}
+
+class WebKitHtmlBackend;
+
+// The document of an on-screen view: a libxml2 document kept in step with
+// the page (see the header). The object stays the same across loads; the
+// libxml2 document under it is replaced.
+class ScreenHtmlDocument : public HtmlDocument {
+public:
+  explicit ScreenHtmlDocument(WebKitHtmlBackend& backend) : m_backend(backend) {}
+  HtmlDocument& Inner() const;
+
+  std::shared_ptr<HtmlElementCollection> All() override { return Synced().All(); }
+  std::shared_ptr<HtmlElementCollection> Images() override { return Synced().Images(); }
+  HtmlElementPtr Body() override { return Synced().Body(); }
+  HtmlElementPtr DocumentElement() override { return Synced().DocumentElement(); }
+  std::wstring ReadyState() const override;
+  std::wstring Title() const override { return Inner().Title(); }
+
+  HtmlSelectionType SelectionType() const override;
+  std::shared_ptr<HtmlTextRange> CreateRange() override;
+  HtmlElementPtr ControlElement() override;
+  long SetCaret(const HtmlElement& element, bool atEnd) override;
+  long SelectContents(const HtmlElement& element) override;
+  long SelectText(const HtmlElement& element, const std::wstring& text) override;
+  long SelectControl(const HtmlElement& element) override;
+  void ClearSelection() override;
+
+  bool ExecCommand(const std::wstring& command, const std::wstring& value) override;
+  bool QueryCommandSupported(const std::wstring& command) const override {
+    return Inner().QueryCommandSupported(command);
+  }
+  bool QueryCommandEnabled(const std::wstring& command) override;
+  bool QueryCommandState(const std::wstring& command) override;
+  bool QueryCommandValue(const std::wstring& command, std::wstring& value) override;
+  bool DesignMode() const override { return Inner().DesignMode(); }
+  void SetDesignMode(bool on) override;
+
+  bool GetStyleSheetText(std::wstring& css) override { return Synced().GetStyleSheetText(css); }
+  long SetStyleSheetText(const std::wstring& css) override { return Synced().SetStyleSheetText(css); }
+  std::wstring DocumentHTML() override { return Synced().DocumentHTML(); }
+  std::string Serialize() override { return Synced().Serialize(); }
+  unsigned long ChangeCount() const override { return Inner().ChangeCount(); }
+
+private:
+  HtmlDocument& Synced();
+  // Places the user's selection of the page in the libxml2 document.
+  void TakeUserSelection();
+
+  WebKitHtmlBackend& m_backend;
+};
+
+class WebKitHtmlBackend : public HtmlViewBackend {
+public:
+  explicit WebKitHtmlBackend(HtmlView& view) : m_view(view), m_screenDocument(*this) {
+    m_cancel = g_cancellable_new();
+  }
+  ~WebKitHtmlBackend() override {
+    *m_alive = false;
+    g_cancellable_cancel(m_cancel);
+    g_object_unref(m_cancel);
+    if (WebKitWebView* web = Native()) g_signal_handlers_disconnect_by_data(web, this);
+    if (m_webView) m_webView->Unbind(wxEVT_IDLE, &WebKitHtmlBackend::OnIdle, this);
+  }
+
+  bool LoadPage(const std::string& bytes, const std::string& url) override {
+    std::string error;
+    if (m_webView && !m_refusal.empty()) return false;  // see StartLoad
+    std::unique_ptr<HtmlDocument> document = ParseHtmlDocument(bytes, &error);
+    if (!document) return false;
+    document->SetDesignMode(m_designMode);
+    m_document = std::move(document);
+    m_url = url;
+    m_base = EngineBaseFor(url);
+    m_readyState = 1;
+    m_userSelection = false;
+    m_maybeChanged = false;
+    if (m_webView) {
+      StartLoad(false);
+    } else {
+      // A view without a window has nothing to show: the page is complete
+      // as a headless one, and shown when the window comes.
+      m_readyState = 4;
+      m_view.DocumentComplete(url);
+    }
+    return true;
+  }
+  HtmlDocument* Document() override { return m_document ? &m_screenDocument : nullptr; }
+  bool IsBusy() const override {
+    return m_readyState == 1 || m_loading || (m_webView && m_document && m_document->ChangeCount() != m_shownCount);
+  }
+  long ReadyState() const override { return m_document ? m_readyState : 0; }
+  void SetDesignMode(bool on) override {
+    m_designMode = on;
+    if (m_document) m_document->SetDesignMode(on);
+    if (WebKitWebView* web = Native()) webkit_web_view_set_editable(web, on);
+  }
+  bool RunScript(const std::string& script, std::string& json) override {
+    // A script of the program may change the page and its selection.
+    m_maybeChanged = true;
+    m_userSelection = true;
+    return Evaluate(script, json, true);
+  }
+
+  void Attach(wxWebView* webView);
+  WebKitWebView* Native() const {
+    return m_webView ? static_cast<WebKitWebView*>(m_webView->GetNativeBackend()) : nullptr;
+  }
+  HtmlDocument& Inner() const { return *m_document; }
+  bool UserSelection() const { return m_userSelection && m_webView && !m_loading; }
+  void ProgramSelection() { m_userSelection = false; }
+  void PageMayHaveChanged() { m_maybeChanged = true; }
+  // Reads the user's edits back into the libxml2 document when the page
+  // changed and the document has no edits of its own waiting to be shown.
+  void SyncFromPage();
+  // Runs a script of the program in the page: its result as JSON (asJson)
+  // or as text; false when it failed or the engine did not answer.
+  bool Evaluate(const std::string& script, std::string& result, bool asJson);
+
+private:
+  void StartLoad(bool push);
+  void OnIdle(wxIdleEvent& e);
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self);
+  static void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
+  static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) {
+    return OnUserInput(nullptr, nullptr, self);
+  }
+  void RouteNavigation(const std::string& uri);
+
+  HtmlView& m_view;
+  ScreenHtmlDocument m_screenDocument;
+  std::unique_ptr<HtmlDocument> m_document;
+  wxWeakRef<wxWebView> m_webView;
+  GCancellable* m_cancel = nullptr;
+  std::string m_url, m_base;
+  std::string m_expected;  // the address of the load this backend started
+  bool m_expectNavigation = false;
+  bool m_loading = false;
+  bool m_loadIsPush = false;
+  long m_readyState = 0;
+  bool m_designMode = false;
+  bool m_maybeChanged = false;
+  bool m_userSelection = false;
+  bool m_inEngine = false;
+  unsigned long m_shownCount = 0;
+  std::string m_keepScroll;  // "x,y" of the page a push replaces
+  std::string m_refusal;  // why pages cannot be shown (no network rules)
+  // False once destroyed: a handler run while this backend waited for the
+  // engine may have destroyed the view.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+HtmlDocument& ScreenHtmlDocument::Inner() const { return m_backend.Inner(); }
+
+HtmlDocument& ScreenHtmlDocument::Synced() {
+  m_backend.SyncFromPage();
+  return Inner();
+}
+
+std::wstring ScreenHtmlDocument::ReadyState() const {
+  return m_backend.ReadyState() == 4 ? L"complete" : L"loading";
+}
+
+void ScreenHtmlDocument::TakeUserSelection() {
+  std::string answer;
+  if (!m_backend.Evaluate(kSelectionScript, answer, false)) return;
+  m_backend.SyncFromPage();
+  HtmlDocument& doc = Inner();
+  const std::size_t a = answer.find('|'), b = answer.find('|', a + 1), c = answer.find('|', b + 1);
+  if (a == std::string::npos || b == std::string::npos || c == std::string::npos) return;
+  const std::string kind = answer.substr(0, a);
+  const bool atEnd = answer.substr(a + 1, b - a - 1) == "1";
+  const std::string path = answer.substr(b + 1, c - b - 1);
+  const std::wstring text = HtmlWideFromUtf8(answer.substr(c + 1));
+  if (kind == "none") {
+    doc.ClearSelection();
+    return;
+  }
+  HtmlElementPtr e = doc.DocumentElement();
+  for (std::size_t pos = 0; e && pos < path.size();) {
+    const std::size_t comma = std::min(path.find(',', pos), path.size());
+    const long index = std::strtol(path.substr(pos, comma - pos).c_str(), nullptr, 10);
+    const std::vector<HtmlElementPtr> children = e->Children();
+    e = index >= 0 && static_cast<std::size_t>(index) < children.size() ? children[index] : nullptr;
+    pos = comma + 1;
+  }
+  if (!e) return;
+  if (kind == "control") doc.SelectControl(*e);
+  else if (kind == "caret") doc.SetCaret(*e, atEnd);
+  else if (e->InnerText() == text) doc.SelectContents(*e);
+  else if (doc.SelectText(*e, text) != HtmlResult::Ok) doc.SelectContents(*e);
+}
+
+HtmlSelectionType ScreenHtmlDocument::SelectionType() const {
+  if (!m_backend.UserSelection()) return Inner().SelectionType();
+  std::string answer;
+  if (!m_backend.Evaluate(kSelectionScript, answer, false)) return HtmlSelectionType::None;
+  if (StartsNoCase(answer, "text|")) return HtmlSelectionType::Text;
+  if (StartsNoCase(answer, "control|")) return HtmlSelectionType::Control;
+  return HtmlSelectionType::None;
+}
+
+std::shared_ptr<HtmlTextRange> ScreenHtmlDocument::CreateRange() {
+  if (m_backend.UserSelection()) TakeUserSelection();
+  return Synced().CreateRange();
+}
+
+HtmlElementPtr ScreenHtmlDocument::ControlElement() {
+  if (m_backend.UserSelection()) TakeUserSelection();
+  return Synced().ControlElement();
+}
+
+long ScreenHtmlDocument::SetCaret(const HtmlElement& element, bool atEnd) {
+  m_backend.ProgramSelection();
+  return Inner().SetCaret(element, atEnd);
+}
+long ScreenHtmlDocument::SelectContents(const HtmlElement& element) {
+  m_backend.ProgramSelection();
+  return Inner().SelectContents(element);
+}
+long ScreenHtmlDocument::SelectText(const HtmlElement& element, const std::wstring& text) {
+  m_backend.ProgramSelection();
+  return Inner().SelectText(element, text);
+}
+long ScreenHtmlDocument::SelectControl(const HtmlElement& element) {
+  m_backend.ProgramSelection();
+  return Inner().SelectControl(element);
+}
+void ScreenHtmlDocument::ClearSelection() {
+  m_backend.ProgramSelection();
+  Inner().ClearSelection();
+}
+
+// The command and its value as a script's string literals.
+std::string ScriptStringLiteral(const std::wstring& text) {
+  std::string out = "\"";
+  for (char ch : HtmlUtf8FromWide(text)) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      out += escaped;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+bool ScreenHtmlDocument::ExecCommand(const std::wstring& command, const std::wstring& value) {
+  if (!m_backend.UserSelection()) return Synced().ExecCommand(command, value);
+  std::string answer;
+  const bool ran = m_backend.Evaluate("document.execCommand(" + ScriptStringLiteral(command) + ", false, " +
+                                          ScriptStringLiteral(value) + ") ? 'true' : 'false'",
+                                      answer, false);
+  m_backend.PageMayHaveChanged();
+  return ran && answer == "true";
+}
+
+bool ScreenHtmlDocument::QueryCommandEnabled(const std::wstring& command) {
+  if (!m_backend.UserSelection()) return Synced().QueryCommandEnabled(command);
+  std::string answer;
+  return m_backend.Evaluate("document.queryCommandEnabled(" + ScriptStringLiteral(command) + ") ? 'true' : 'false'",
+                            answer, false) &&
+         answer == "true";
+}
+
+bool ScreenHtmlDocument::QueryCommandState(const std::wstring& command) {
+  if (!m_backend.UserSelection()) return Synced().QueryCommandState(command);
+  std::string answer;
+  return m_backend.Evaluate("document.queryCommandState(" + ScriptStringLiteral(command) + ") ? 'true' : 'false'",
+                            answer, false) &&
+         answer == "true";
+}
+
+bool ScreenHtmlDocument::QueryCommandValue(const std::wstring& command, std::wstring& value) {
+  if (!m_backend.UserSelection()) return Synced().QueryCommandValue(command, value);
+  std::string answer;
+  if (!m_backend.Evaluate("String(document.queryCommandValue(" + ScriptStringLiteral(command) + "))", answer, false))
+    return false;
+  value = HtmlWideFromUtf8(answer);
+  return true;
+}
+
+void ScreenHtmlDocument::SetDesignMode(bool on) { m_backend.SetDesignMode(on); }
+
+void WebKitHtmlBackend::Attach(wxWebView* webView) {
+  m_webView = webView;
+  WebKitWebView* web = Native();
+  if (web == nullptr) return;
+  // wx's own navigation handler would let the engine follow links itself;
+  // every navigation goes through the view here.
+  g_signal_handlers_disconnect_matched(web, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_DATA),
+                                       g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW), 0, nullptr, nullptr,
+                                       webView);
+  // The widget starts with a blank page of its own; its events must not be
+  // taken for those of the first page loaded here.
+  SpinUntil([web] { return !webkit_web_view_is_loading(web); }, kEngineCapMs);
+  WebKitSettings* settings = webkit_web_view_get_settings(web);
+  // The engine's script evaluation stays on for the program's own scripts;
+  // script elements and handler attributes of pages are dropped while
+  // parsing, so no script of a page ever runs.
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  webkit_settings_set_enable_javascript_markup(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_enable_html5_local_storage(settings, FALSE);
+  webkit_settings_set_enable_html5_database(settings, FALSE);
+  webkit_settings_set_enable_webgl(settings, FALSE);
+  webkit_settings_set_enable_media(settings, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  RegisterSchemesOnce(webkit_web_view_get_context(web));
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(web);
+  if (WebKitUserContentFilter* filter = NetworkFilter(m_refusal)) webkit_user_content_manager_add_filter(content, filter);
+  WebKitUserScript* counter =
+      webkit_user_script_new_for_world(kChangeCounterScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kProgramWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, counter);
+  webkit_user_script_unref(counter);
+  g_signal_connect(web, "decide-policy", G_CALLBACK(&WebKitHtmlBackend::OnDecidePolicy), this);
+  g_signal_connect(web, "load-changed", G_CALLBACK(&WebKitHtmlBackend::OnLoadChanged), this);
+  g_signal_connect(web, "load-failed", G_CALLBACK(&WebKitHtmlBackend::OnLoadFailed), this);
+  g_signal_connect(web, "button-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
+  g_signal_connect(web, "key-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
+  g_signal_connect(web, "drag-drop", G_CALLBACK(&WebKitHtmlBackend::OnDrop), this);
+  g_signal_connect(web, "context-menu", G_CALLBACK(&TrimEngineMenu), nullptr);
+  webkit_web_view_set_editable(web, m_designMode);
+  m_webView->Bind(wxEVT_IDLE, &WebKitHtmlBackend::OnIdle, this);
+  if (m_document) StartLoad(m_readyState == 4);
+}
+
+void WebKitHtmlBackend::StartLoad(bool push) {
+  WebKitWebView* web = Native();
+  if (web == nullptr || !m_document) return;
+  if (!m_refusal.empty()) {
+    // Without the network rules the engine could fetch what the page names.
+    const std::string error = "The page is not shown: " + m_refusal;
+    webkit_web_view_load_plain_text(web, error.c_str());
+    m_readyState = 4;
+    return;
+  }
+  // Showing the program's edits must not move the user's view of the page.
+  m_keepScroll.clear();
+  if (push) {
+    const std::shared_ptr<bool> alive = m_alive;
+    if (!Evaluate("window.scrollX + ',' + window.scrollY", m_keepScroll, false)) m_keepScroll.clear();
+    // While waiting, a handler may have loaded another page (which shows
+    // the document as it is now) or destroyed the view.
+    if (!*alive || m_loading) return;
+  }
+  // Serialising may itself touch the document (its encoding declaration):
+  // what is shown is the state after it.
+  const std::string html = m_document->Serialize();
+  m_shownCount = m_document->ChangeCount();
+  m_expected = m_base;
+  m_expectNavigation = true;
+  m_loading = true;
+  m_loadIsPush = push;
+  m_userSelection = false;
+  m_maybeChanged = false;
+  webkit_web_view_load_html(web, html.c_str(), m_base.c_str());
+}
+
+void WebKitHtmlBackend::OnIdle(wxIdleEvent& e) {
+  e.Skip();
+  if (m_inEngine || m_loading || !m_document) return;
+  // The program changed the document (through any of its handles): show it.
+  if (m_document->ChangeCount() != m_shownCount) StartLoad(true);
+}
+
+void WebKitHtmlBackend::SyncFromPage() {
+  if (!m_maybeChanged || m_loading || m_inEngine || !m_document || m_document->ChangeCount() != m_shownCount) return;
+  std::string html;
+  if (!Evaluate(kReadBackScript, html, false)) return;
+  m_maybeChanged = false;
+  if (html.empty()) return;
+  std::string error;
+  std::unique_ptr<HtmlDocument> document = ParseHtmlDocument(html, &error);
+  if (!document) return;
+  document->SetDesignMode(m_designMode);
+  m_document = std::move(document);
+  // The page already shows this tree.
+  m_shownCount = m_document->ChangeCount();
+}
+
+bool WebKitHtmlBackend::Evaluate(const std::string& script, std::string& result, bool asJson) {
+  WebKitWebView* web = Native();
+  if (web == nullptr || m_inEngine) return false;
+  struct Answer {
+    bool finished = false, ok = false, asJson = false;
+    std::string text;
+  };
+  auto answer = std::make_shared<Answer>();
+  answer->asJson = asJson;
+  const std::shared_ptr<bool> alive = m_alive;
+  m_inEngine = true;
+  webkit_web_view_evaluate_javascript(
+      web, script.c_str(), static_cast<gssize>(script.size()), kProgramWorld, nullptr, m_cancel,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Answer>> holder(static_cast<std::shared_ptr<Answer>*>(data));
+        Answer& a = **holder;
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, &error);
+        a.finished = true;
+        if (value == nullptr) {
+          if (error) {
+            a.text = error->message;
+            g_error_free(error);
+          }
+          return;
+        }
+        a.ok = true;
+        if (a.asJson) {
+          gchar* json = jsc_value_to_json(value, 0);
+          a.text = json ? json : "null";
+          g_free(json);
+        } else if (!jsc_value_is_null(value) && !jsc_value_is_undefined(value)) {
+          gchar* text = jsc_value_to_string(value);
+          a.text = text ? text : "";
+          g_free(text);
+        }
+        g_object_unref(value);
+      },
+      new std::shared_ptr<Answer>(answer));
+  SpinUntil([answer] { return answer->finished; }, kEngineCapMs);
+  if (!*alive) return false;
+  m_inEngine = false;
+  result = answer->text;
+  return answer->finished && answer->ok;
+}
+
+gboolean WebKitHtmlBackend::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                           WebKitPolicyDecisionType type, gpointer self) {
+  auto* backend = static_cast<WebKitHtmlBackend*>(self);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;  // loads the rules already let through
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const WebKitNavigationType kind = webkit_navigation_action_get_navigation_type(action);
+  const bool newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+  if (!newWindow && backend->m_expectNavigation && kind == WEBKIT_NAVIGATION_TYPE_OTHER && uri == backend->m_expected) {
+    backend->m_expectNavigation = false;
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // A jump inside the shown page.
+  if (!newWindow && uri.find('#') != std::string::npos &&
+      StripQueryAndFragment(uri) == StripQueryAndFragment(backend->m_base) && backend->m_base != "about:blank") {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  webkit_policy_decision_ignore(decision);
+  // What the user asked for goes to the view; anything else a page would
+  // load by itself (frames, refreshes) is not loaded.
+  if (newWindow || kind == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED || kind == WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED ||
+      kind == WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED)
+    backend->RouteNavigation(ViewAddressFor(uri));
+  return TRUE;
+}
+
+void WebKitHtmlBackend::RouteNavigation(const std::string& uri) {
+  // Later, from the loop: the view may load another page, which the engine
+  // does not take from inside its policy decision.
+  const HWND handle = m_view.GetSafeHwnd();
+  wxTheApp->CallAfter([handle, uri] {
+    auto* view = dynamic_cast<HtmlView*>(CWnd::FromHandle(handle));
+    if (view != nullptr && view->BeforeNavigate(uri)) view->Navigate(uri.c_str());
+  });
+}
+
+void WebKitHtmlBackend::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer self) {
+  auto* backend = static_cast<WebKitHtmlBackend*>(self);
+  if (event != WEBKIT_LOAD_FINISHED || !backend->m_loading) return;
+  const gchar* shown = webkit_web_view_get_uri(web);
+  if (shown == nullptr || backend->m_expected != shown) return;
+  backend->m_loading = false;
+  backend->m_maybeChanged = false;
+  if (backend->m_loadIsPush) {
+    if (!backend->m_keepScroll.empty()) {
+      // Answered before any later script of the program: no wait needed.
+      const std::string scroll = "window.scrollTo(" + backend->m_keepScroll + ")";
+      webkit_web_view_evaluate_javascript(web, scroll.c_str(), -1, kProgramWorld, nullptr, nullptr, nullptr, nullptr);
+    }
+    return;
+  }
+  backend->m_readyState = 4;
+  backend->m_view.DocumentComplete(backend->m_url);
+}
+
+gboolean WebKitHtmlBackend::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+  auto* backend = static_cast<WebKitHtmlBackend*>(self);
+  // A load replaced by the next one: that one reports.
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+  if (uri != nullptr && backend->m_loading && backend->m_expected == uri) {
+    backend->m_loading = false;
+    backend->m_readyState = 4;
+  }
+  return FALSE;
+}
+
+gboolean WebKitHtmlBackend::OnUserInput(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* backend = static_cast<WebKitHtmlBackend*>(self);
+  backend->m_maybeChanged = true;
+  backend->m_userSelection = true;
+  return FALSE;
+}
+
+// The web view widget of an HtmlView; it hands itself to the view's backend.
+class HtmlViewPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    const CRect r = window.GetRectInParent();
+    if (parent == nullptr) {
+      CString title;
+      window.GetWindowText(title);
+      auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title.str()));
+      frame->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+      m_top = frame;
+      parent = frame;
+    }
+    wxWebView* web = wxWebView::New(parent, wxID_ANY, "about:blank",
+                                    m_top ? wxPoint(0, 0) : wxPoint(r.left, r.top),
+                                    wxSize(std::max(r.Width(), 1), std::max(r.Height(), 1)), wxWebViewBackendWebKit);
+    if (web == nullptr) return;
+    m_widget = web;
+    web->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    if (m_top) m_top->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    if (auto* view = dynamic_cast<HtmlView*>(&window))
+      if (auto* backend = dynamic_cast<WebKitHtmlBackend*>(&view->Backend())) backend->Attach(web);
+  }
+  void Apply(CWnd& window, Change change) override {
+    if (m_top && change == Change::Visible) m_top->Show(window.IsWindowVisible() != FALSE);
+    if (m_top && change == Change::Rect) {
+      const CRect r = window.GetRectInParent();
+      m_top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
+      return;
+    }
+    WxPeer::Apply(window, change);
+  }
+  void DestroyWidget() override {
+    WxPeer::DestroyWidget();
+    if (m_top) m_top->Destroy();
+    m_top = nullptr;
+  }
+
+private:
+  wxWeakRef<wxFrame> m_top;
+};
+
+}  // namespace
+
+void InstallHtmlBackend() {
+  HtmlView::SetBackendFactory([](HtmlView& view) { return std::make_unique<WebKitHtmlBackend>(view); });
+}
+
+void UninstallHtmlBackend() { HtmlView::SetBackendFactory(nullptr); }
+
+std::unique_ptr<Peer> MakeHtmlViewPeer(CWnd& window) {
+  return std::unique_ptr<Peer>(new HtmlViewPeer(window.GetSafeHwnd()));
+}
+
+bool SnapshotHtmlView(HtmlView& view, const std::string& pngPath, std::string& error) {
+  auto* backend = dynamic_cast<WebKitHtmlBackend*>(&view.Backend());
+  WebKitWebView* web = backend ? backend->Native() : nullptr;
+  if (web == nullptr) {
+    error = "the view is not shown by the web engine";
+    return false;
+  }
+  struct Shot {
+    bool finished = false;
+    cairo_surface_t* surface = nullptr;
+    std::string error;
+  };
+  auto shot = std::make_shared<Shot>();
+  webkit_web_view_get_snapshot(
+      web, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Shot>> holder(static_cast<std::shared_ptr<Shot>*>(data));
+        Shot& s = **holder;
+        GError* e = nullptr;
+        s.surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), res, &e);
+        if (e != nullptr) {
+          s.error = e->message;
+          g_error_free(e);
+        }
+        s.finished = true;
+      },
+      new std::shared_ptr<Shot>(shot));
+  if (!SpinUntil([shot] { return shot->finished; }, kEngineCapMs)) {
+    error = "the web engine gave no picture in time";
+    return false;
+  }
+  if (shot->surface == nullptr) {
+    error = "the web engine gave no picture: " + shot->error;
+    return false;
+  }
+  const cairo_status_t status = cairo_surface_write_to_png(shot->surface, pngPath.c_str());
+  cairo_surface_destroy(shot->surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = "the picture could not be written to " + pngPath;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ui::wx

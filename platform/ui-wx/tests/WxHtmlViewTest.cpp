@@ -1,0 +1,449 @@
+// HTML views on screen: the web engine backend under a real (virtual) X
+// server, in this process. The tests wait for the engine through the event
+// loop (a page loaded, a command posted) with a generous cap; without a
+// display they skip (CI runs them under xvfb-run).
+#include <arpa/inet.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlView.h"
+#include "platform/html/LibxmlHtmlDocument.h"
+#include "platform/html/tests/PlaceholderPass.h"
+#include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxHtmlView.h"
+#include "platform/win/HtmlResources.h"
+
+namespace {
+
+constexpr UINT kUpdateReportCommand = 29204;
+// Far beyond what the engine needs on a loaded machine; only a hang meets it.
+constexpr int kEngineWaitMs = 60000;
+
+std::string HtmlFixture(const char* name) { return std::string(OZ_HTML_TEST_DATA) + "/" + name; }
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The web backend once per test process: the toolkit starts once.
+bool WebBackendStarted(std::string& why) {
+  static std::string failure;
+  static const bool started = [] {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+      failure = "no X display (CI runs these under xvfb-run)";
+      return false;
+    }
+    return ui::wx::InstallBackend(failure);
+  }();
+  why = failure;
+  return started;
+}
+
+#define OZ_SKIP_WITHOUT_WEB_ENGINE()                    \
+  do {                                                  \
+    std::string why;                                    \
+    if (!WebBackendStarted(why)) GTEST_SKIP() << why;   \
+  } while (0)
+
+class CommandTarget : public CWnd {
+public:
+  std::vector<WPARAM> commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+    commands.push_back(wParam);
+    return TRUE;
+  }
+};
+
+class ScreenView : public HtmlView {
+public:
+  std::vector<std::string> completed, errors;
+
+protected:
+  void OnDocumentComplete(const CString& url) override { completed.push_back(url.GetString()); }
+  void OnNavigateError(const CString& url, const CString&, bool&) override { errors.push_back(url.GetString()); }
+};
+
+// A port on the loopback interface that only a fetch would connect to.
+class FetchListener {
+public:
+  FetchListener() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(m_fd, 8) == 0 &&
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+      m_port = ntohs(addr.sin_port);
+  }
+  ~FetchListener() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FetchListener(const FetchListener&) = delete;
+  FetchListener& operator=(const FetchListener&) = delete;
+  int Port() const { return m_port; }
+  std::string Url(const char* file) const { return "http://127.0.0.1:" + std::to_string(m_port) + "/" + file; }
+  bool Contacted() const {
+    pollfd p{m_fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+  }
+
+private:
+  int m_fd = -1;
+  int m_port = 0;
+};
+
+std::filesystem::path HtmlScratch(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("ozwx-html-" + name + "-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+class WxScreenHtml : public testing::Test {
+protected:
+  // Before the first fixture is made: views take their backend when made.
+  static void SetUpTestSuite() {
+    std::string why;
+    WebBackendStarted(why);
+  }
+  void SetUp() override {
+    OZ_SKIP_WITHOUT_WEB_ENGINE();
+    ASSERT_TRUE(target.Create(nullptr, "HTML view", WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
+    ASSERT_TRUE(view.Create(nullptr, "view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &target, 1));
+    view.SetAppCommandMap({{"UpdateReport", kUpdateReportCommand}}, &target);
+  }
+  void TearDown() override {
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+    if (target.GetSafeHwnd()) target.DestroyWindow();
+  }
+
+  // Goes to the address and waits until the page has loaded.
+  bool Show(const std::string& url) {
+    const std::size_t before = view.completed.size();
+    if (!view.Navigate(url.c_str())) return false;
+    return ui::wx::RunLoopUntil([&] { return view.completed.size() > before && !view.GetBusy(); }, kEngineWaitMs);
+  }
+  bool ShowHtml(const std::string& html, const std::string& url) {
+    const std::size_t before = view.completed.size();
+    if (!view.LoadHTML(html, url.c_str())) return false;
+    return ui::wx::RunLoopUntil([&] { return view.completed.size() > before && !view.GetBusy(); }, kEngineWaitMs);
+  }
+  bool Settled() {
+    return ui::wx::RunLoopUntil([&] { return !view.GetBusy(); }, kEngineWaitMs);
+  }
+  // The program's script in the page; its result as JSON.
+  std::string Script(const std::string& script) {
+    std::string json;
+    EXPECT_TRUE(view.Backend().RunScript(script, json)) << script << ": " << json;
+    return json;
+  }
+
+  CommandTarget target;
+  ScreenView view;
+};
+
+}  // namespace
+
+TEST_F(WxScreenHtml, FilledPageIsTheHeadlessPageAndTheEngineShowsIt) {
+  ASSERT_TRUE(Show(HtmlFixture("report_template.htm")));
+  EXPECT_EQ(view.GetReadyState(), 4);
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(html_test::FillFixturePlaceholders(*doc), 2);
+  html_test::EditFixture(*doc);
+  const std::string expected = ReadWholeFile(HtmlFixture("report_filled.htm"));
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(doc->Serialize(), expected);
+
+  // The engine shows the edited document: the same tree as the filled
+  // page loaded as it stands.
+  ASSERT_TRUE(Settled());
+  const std::string shownAfterEdits = Script("document.documentElement.outerHTML");
+  EXPECT_NE(shownAfterEdits.find("<b>Summary</b>"), std::string::npos) << shownAfterEdits;
+  EXPECT_NE(shownAfterEdits.find("OvUpdatedPlaceholder"), std::string::npos);
+  ASSERT_TRUE(ShowHtml(expected, "file://" + HtmlFixture("report_filled.htm")));
+  EXPECT_EQ(Script("document.documentElement.outerHTML"), shownAfterEdits);
+  // Reading the unchanged page back gives the same document.
+  EXPECT_EQ(view.GetHtmlDocument()->Serialize(), expected);
+}
+
+TEST_F(WxScreenHtml, ScriptsOfPagesDoNotRun) {
+  ASSERT_TRUE(Show(HtmlFixture("report_template.htm")));
+  // The template's script would have renamed the page.
+  EXPECT_EQ(Script("document.title"), "\"Score report\"");
+  EXPECT_EQ(view.GetHtmlDocument()->Title(), L"Score report");
+
+  const std::string page =
+      "<html><head><title>quiet</title><script>document.title = 'element ran'</script></head>"
+      "<body onload=\"document.title = 'onload ran'\">"
+      "<img src=\"missing.png\" onerror=\"document.title = 'onerror ran'\">"
+      "<a id=\"js\" href=\"javascript:document.title = 'link ran'\">js</a>"
+      "<div id=\"d\" onclick=\"document.title = 'click ran'\">click</div></body></html>";
+  ASSERT_TRUE(ShowHtml(page, "about:blank"));
+  Script("document.getElementById('js').click(); document.getElementById('d').click(); 0");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Script("document.title"), "\"quiet\"");
+  // The handler attributes are not even in the engine's tree; the document
+  // keeps them as text, as a saved page must.
+  EXPECT_EQ(Script("document.body.getAttribute('onload')"), "null");
+  EXPECT_NE(view.GetHtmlDocument()->Serialize().find("onerror"), std::string::npos);
+}
+
+TEST_F(WxScreenHtml, NothingIsFetchedFromTheNetwork) {
+  FetchListener listener;
+  ASSERT_NE(listener.Port(), 0);
+  const auto folder = HtmlScratch("network");
+  // A local picture the page may show, through the view's reader.
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 7, 5);
+  ASSERT_EQ(cairo_surface_write_to_png(picture, (folder / "local.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(picture);
+  const std::string page =
+      "<html><head><link rel=\"stylesheet\" href=\"" + listener.Url("style.css") +
+      "\"><style>@font-face { font-family: Far; src: url(" + listener.Url("font.ttf") +
+      "); } p { font-family: Far; } body { background-image: url(" + listener.Url("back.png") +
+      "); }</style></head><body><p>text</p>"
+      "<img id=\"far\" src=\"" + listener.Url("logo.png") + "\"><img id=\"near\" src=\"local.png\">"
+      "<iframe src=\"" + listener.Url("frame.htm") + "\"></iframe>"
+      "<a id=\"away\" href=\"" + listener.Url("away.htm") + "\">away</a></body></html>";
+  {
+    std::ofstream out(folder / "page.htm", std::ios::binary);
+    out << page;
+  }
+  ASSERT_TRUE(Show((folder / "page.htm").string()));
+  // The machinery works: the local picture came through the view's reader.
+  EXPECT_EQ(Script("document.getElementById('near').naturalWidth"), "7");
+  EXPECT_EQ(Script("document.getElementById('far').naturalWidth"), "0");
+  // A link to the network is refused by the view.
+  Script("document.getElementById('away').click(); 0");
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !view.errors.empty(); }, kEngineWaitMs));
+  EXPECT_EQ(view.errors.back(), listener.Url("away.htm"));
+  EXPECT_EQ(view.completed.size(), 1u);
+  EXPECT_FALSE(listener.Contacted());
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(WxScreenHtml, AppLinkIsVetoedAndArrivesAsItsCommand) {
+  ASSERT_TRUE(Show(HtmlFixture("report_template.htm")));
+  const std::string shown = Script("location.href");
+  Script("document.querySelector('a[href^=\"app:\"]').click(); 0");
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !target.commands.empty(); }, kEngineWaitMs));
+  EXPECT_EQ(target.commands, std::vector<WPARAM>{kUpdateReportCommand});
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Script("location.href"), shown);
+  EXPECT_EQ(view.completed.size(), 1u);
+  EXPECT_TRUE(view.errors.empty());
+
+  // A real click on the link, as the user makes it.
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  ui::wx::ScreenRect rect;
+  ASSERT_TRUE(ui::wx::GetScreenRect(view, rect));
+  const std::string at = Script(
+      "var b = document.querySelector('a[href^=\"app:\"]').getBoundingClientRect();"
+      "Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2)");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(at.c_str(), "\"%d %d\"", &x, &y), 2) << at;
+  ui::wx::FlushDisplay();
+  const std::string click = "xdotool mousemove " + std::to_string(rect.x + x) + " " + std::to_string(rect.y + y) +
+                            " click 1";
+  ASSERT_EQ(std::system(click.c_str()), 0);
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return target.commands.size() == 2; }, kEngineWaitMs));
+  EXPECT_EQ(target.commands.back(), kUpdateReportCommand);
+  EXPECT_EQ(view.completed.size(), 1u);
+}
+
+TEST_F(WxScreenHtml, UserEditsInDesignModeReachTheDocument) {
+  ASSERT_TRUE(Show(HtmlFixture("report_template.htm")));
+  view.SetDesignMode(true);
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->DesignMode());
+  EXPECT_EQ(Script("document.body.isContentEditable"), "true");
+
+  // The user selects the comment's text in the page; the editor's command
+  // acts on that selection.
+  Script("var t = document.querySelector('span.OvComment').firstChild;"
+         "var r = document.createRange(); r.setStart(t, 0); r.setEnd(t, 5);"
+         "getSelection().removeAllRanges(); getSelection().addRange(r); 0");
+  EXPECT_EQ(doc->SelectionType(), HtmlSelectionType::Text);
+  EXPECT_TRUE(doc->ExecCommand(L"bold"));
+  EXPECT_TRUE(doc->QueryCommandState(L"bold"));
+  auto range = doc->CreateRange();
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->Text(), L"Check");
+
+  auto bold = doc->All()->Tags(L"B");
+  ASSERT_EQ(bold->Length(), 1);
+  EXPECT_EQ(bold->Item(0)->InnerText(), L"Check");
+  HtmlElementPtr parent = bold->Item(0)->ParentElement();
+  ASSERT_TRUE(parent);
+  EXPECT_EQ(parent->ClassName(), L"OvComment");
+
+  // Typing into the page: the text reaches the document too.
+  Script("document.querySelector('h1').firstChild.data = 'Overview of '; 0");
+  EXPECT_EQ(doc->All()->Tags(L"H1")->Item(0)->InnerText(), L"Overview of [Project name]");
+
+  // The program's own edit afterwards is shown by the engine.
+  doc->All()->Tags(L"H1")->Item(0)->SetAttribute(L"title", L"edited");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Script("document.querySelector('h1').title"), "\"edited\"");
+  EXPECT_EQ(Script("document.querySelector('h1').textContent"), "\"Overview of [Project name]\"");
+}
+
+TEST_F(WxScreenHtml, SavedPageOpensWithTheExpectedText) {
+  std::string error;
+  std::unique_ptr<HtmlDocument> filled = ParseHtmlDocument(ReadWholeFile(HtmlFixture("report_template.htm")), &error);
+  ASSERT_TRUE(filled) << error;
+  html_test::FillFixturePlaceholders(*filled);
+  html_test::EditFixture(*filled);
+  const auto folder = HtmlScratch("saved");
+  const std::string path = (folder / "report.htm").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << filled->Serialize();
+  }
+#ifdef OZ_XMLLINT
+  EXPECT_EQ(std::system(("'" + std::string(OZ_XMLLINT) + "' --html --noout '" + path + "'").c_str()), 0);
+#endif
+  ASSERT_TRUE(Show(path));
+  EXPECT_EQ(Script("document.querySelector('h1').innerText"), "\"Summary of ProjectName & été\"");
+
+  const std::string png = (folder / "report.png").string();
+  ASSERT_TRUE(ui::wx::SnapshotHtmlView(view, png, error)) << error;
+  // The heading's text is drawn in the page's own style (navy) inside the
+  // heading's box, and nowhere below the page's content.
+  const std::string box = Script(
+      "var b = document.querySelector('h1').getBoundingClientRect();"
+      "[Math.floor(b.left), Math.floor(b.top), Math.ceil(b.right), Math.ceil(b.bottom),"
+      " Math.ceil(document.body.getBoundingClientRect().bottom)].join(' ')");
+  int left = 0, top = 0, right = 0, bottom = 0, contentBottom = 0;
+  ASSERT_EQ(std::sscanf(box.c_str(), "\"%d %d %d %d %d\"", &left, &top, &right, &bottom, &contentBottom), 5) << box;
+  cairo_surface_t* shot = cairo_image_surface_create_from_png(png.c_str());
+  ASSERT_EQ(cairo_surface_status(shot), CAIRO_STATUS_SUCCESS);
+  const int width = cairo_image_surface_get_width(shot), height = cairo_image_surface_get_height(shot);
+  auto pixel = [&](int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(shot) + y * cairo_image_surface_get_stride(shot);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
+  };
+  auto isNavyInk = [](std::uint32_t rgb) {
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return b > r + 40 && b > g + 40;
+  };
+  int navyInHeading = 0, navyElsewhere = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (!isNavyInk(pixel(x, y))) continue;
+      if (x >= left && x < right && y >= top && y < bottom) ++navyInHeading;
+      else if (y > contentBottom) ++navyElsewhere;
+    }
+  cairo_surface_destroy(shot);
+  EXPECT_GT(navyInHeading, 50);
+  EXPECT_EQ(navyElsewhere, 0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(WxScreenHtml, ViewWithoutWindowWorksAsHeadlessAndShowsItsPageLater) {
+  ScreenView unshown;
+  ASSERT_TRUE(unshown.Navigate(HtmlFixture("report_template.htm").c_str()));
+  EXPECT_EQ(unshown.completed.size(), 1u);
+  HtmlDocument* doc = unshown.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  html_test::FillFixturePlaceholders(*doc);
+  html_test::EditFixture(*doc);
+  EXPECT_FALSE(unshown.GetBusy());
+  EXPECT_EQ(doc->Serialize(), ReadWholeFile(HtmlFixture("report_filled.htm")));
+
+  // Given a window, it shows the filled page without a second completion.
+  ASSERT_TRUE(unshown.Create(nullptr, "later", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 2));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !unshown.GetBusy(); }, kEngineWaitMs));
+  std::string json;
+  ASSERT_TRUE(unshown.Backend().RunScript("document.querySelector('h1').innerHTML", json));
+  EXPECT_NE(json.find("<b>Summary</b>"), std::string::npos) << json;
+  EXPECT_EQ(unshown.completed.size(), 1u);
+  unshown.DestroyWindow();
+}
+
+namespace {
+
+// A picture and two pages in the program's resource table.
+void RegisterScreenResources() {
+  static std::string picture;
+  static const char first[] =
+      "<html><body><img id=\"pic\" src=\"res://ozmira/29982\"><a id=\"next\" href=\"res://ozmira/29983\">next</a>"
+      "</body></html>";
+  static const char second[] = "<html><body><p id=\"second\">second page</p></body></html>";
+  static bool done = false;
+  if (done) return;
+  done = true;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 3, 2);
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* out, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &picture);
+  cairo_surface_destroy(surface);
+  static const OvHtmlResource table[] = {{29981, first, sizeof first - 1},
+                                         {29982, picture.data(), picture.size()},
+                                         {29983, second, sizeof second - 1}};
+  OvRegisterHtmlResources(table, 3);
+}
+
+}  // namespace
+
+TEST_F(WxScreenHtml, ResourcesAndLocalLinksGoThroughTheView) {
+  RegisterScreenResources();
+  ASSERT_TRUE(view.LoadFromResource(29981));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return view.completed.size() == 1 && !view.GetBusy(); }, kEngineWaitMs));
+  EXPECT_EQ(Script("document.getElementById('pic').naturalWidth"), "3");
+  Script("document.getElementById('next').click(); 0");
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return view.completed.size() == 2 && !view.GetBusy(); }, kEngineWaitMs));
+  EXPECT_EQ(std::string(view.GetLocationURL().GetString()), "res://ozmira/29983");
+  EXPECT_EQ(Script("document.getElementById('second').textContent"), "\"second page\"");
+  EXPECT_EQ(view.GetHtmlDocument()->All()->Tags(L"P")->Item(0)->InnerText(), L"second page");
+
+  // A relative link of a page read from a file leads to the file beside it.
+  const auto folder = HtmlScratch("links");
+  {
+    std::ofstream(folder / "a b.htm", std::ios::binary) << "<html><body><a id=\"on\" href=\"c.htm\">on</a></body></html>";
+    std::ofstream(folder / "c.htm", std::ios::binary) << "<html><body><p id=\"here\">arrived</p></body></html>";
+  }
+  ASSERT_TRUE(Show((folder / "a b.htm").string()));
+  Script("document.getElementById('on').click(); 0");
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return view.completed.size() == 4 && !view.GetBusy(); }, kEngineWaitMs));
+  EXPECT_EQ(std::string(view.GetLocationURL().GetString()), "file://" + (folder / "c.htm").string());
+  EXPECT_EQ(Script("document.getElementById('here').textContent"), "\"arrived\"");
+  EXPECT_TRUE(view.errors.empty());
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(WxScreenHtml, ShowingTheProgramsEditKeepsThePlaceInThePage) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < 200; ++i) page += "<p>line " + std::to_string(i) + "</p>";
+  page += "</body></html>";
+  ASSERT_TRUE(ShowHtml(page, "about:blank"));
+  Script("window.scrollTo(0, 500); 0");
+  ASSERT_EQ(Script("window.scrollY"), "500");
+  view.GetHtmlDocument()->All()->Tags(L"P")->Item(3)->SetInnerHTML(L"<b>edited</b>");
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(Script("document.getElementsByTagName('p')[3].innerHTML"), "\"<b>edited</b>\"");
+  EXPECT_EQ(Script("window.scrollY"), "500");
+}

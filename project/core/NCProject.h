@@ -1,0 +1,291 @@
+#pragma once
+// The in-memory project of one project file. It owns the project's variable
+// and observation lists, knows the stream source of the file, keeps the
+// small per-project state (name, identity, options, batch import settings,
+// class and batch names, the connected project) and hands out datasets,
+// loading each from its stream on first use and writing it back on Save.
+// The models come from ProjectModels; datasets, pipes and models call back
+// through NCProjectBase and ModelProject.
+//
+// Every open project is listed once in a process-wide list; a project is
+// reference counted and deleted by its last DecrementUseCount. Changes are
+// broadcast from the project's registered part (see Broadcasts).
+#include <cstdint>
+#include <iosfwd>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "dataset/batch/BatchImportSettings.h"
+#include "model/project/ProjectModels.h"
+#include "platform/classlib/CString.h"
+#include "project/options/NCProjectOptions.h"
+#include "streams/persist/UStreamBase.h"
+#include "utilities/OvPointer.h"
+#include "utilities/registry/ConstructDestructMessage.h"
+
+template <typename T>
+class NCDataMatrix;
+class ConfigurationSection;
+class NCDataSetInfo;
+
+class NCProject : public ProjectModels, public ConstructDestructMessage, public virtual UStreamBase {
+public:
+  OV_DECLARE_USTREAMABLE_DATA()
+
+  // Messages of the project, beside those of the model list.
+  enum ProjectBroadcasts : std::uint32_t {
+    PredictionsInvalid = 64,
+    DataSetAboutToBeDeleted = 0x80,
+    DataSetAdded = 0x100,
+    ProjectInitialized = 0x200,
+    ProjectSaved = 0x400,
+    PrimaryDataSetTransposed = 0x800,
+    ProjectMadeActive = 0x1000,
+    ProjectClosing = 0x2000,
+    ConnectedProjectAboutToOpen = 0x4000,
+    ProjectOptionsChanged = 0x8000,
+    PredictionSetChanged = 0x10000,
+    ProjectOpened = 0x20000
+  };
+
+  // The identifier that means none.
+  static constexpr unsigned long NoIdentifier = 0xC271D501ul;
+
+  // Neither announced nor listed; one use for the creator.
+  NCProject();
+  NCProject(const NCProject&) = delete;
+  NCProject& operator=(const NCProject&) = delete;
+
+  // ---- opening, the list of open projects, use counts
+  // A new, announced and listed project on a source that holds a project
+  // file; the caller owns one use. Throws NCError when it cannot be
+  // initialised (the source is cleaned up).
+  static NCProject* GetProject(OvStreamSource* source, bool announce);
+  // An open project of that identity (and path), with one more use, or the
+  // connected project's file opened: the given path first, then the file of
+  // that name in this project's folder. Null with onlyIfOpen, when a
+  // listener refuses or no source can be made. Throws NCError when the file
+  // is missing or holds another project.
+  NCProject* GetProject(const char* path, unsigned long id, bool unused, bool onlyIfOpen) const;
+  // Binds the project to source and reads (create false) or writes (create
+  // true) its basic streams; false after telling the user on failure.
+  bool Init(OvStreamSource* source, bool create);
+  // Reads only the project stream and the version record.
+  bool ReadHeadersAndVersion(OvStreamSource* source);
+  // 0 for a complete project file; see ProjectFileChecks.
+  static int IsOnlineProject(const OvStreamSource* source);
+
+  static const std::vector<NCProject*>* GetProjects();
+  void AddProject();
+  void RemoveProject();
+  void IncrementUseCount() const { ++useCount; }
+  void DecrementUseCount() const;
+
+  // ---- identity and messages
+  static ClassID* GetClassID();
+  ClassID* IsClass(int level) const override;
+  void SetActiveProject();
+  // The data of the message being broadcast, for its listeners: what the
+  // message's table says its parameter points to (null for none).
+  const void* GetBroadcastData() const { return broadcastData; }
+
+  // ---- name and simple state
+  // The title of the project file; remembered when it changed.
+  CString GetName() const;
+  void SetName(const char* text) const { name = text != nullptr ? text : ""; }
+  const std::vector<CString>& GetDataSetNames() const { return dataSetNames; }
+  // Throws InvalidArgument outside 1 .. the number of names.
+  CString GetDataSetName(int number) const;
+  const std::map<unsigned long, CString>& GetBatchNames() const { return batchNames; }
+  const std::list<OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>>& GetTemporaryDataSetList() const {
+    return temporaryDataSets;
+  }
+  const NCProjectOptions* GetProjectOptions() const { return &projectOptions; }
+  void GetProjectOptions(NCProjectOptions* copy) const;
+  void SetProjectOptions(const NCProjectOptions& options);
+  void SetBatchInfoDirty(bool dirty) const { batchInfoDirty = dirty; }
+  bool GetIsBatchInfoDirty() const { return batchInfoDirty; }
+  void SetCheckPredictionsetMissing(bool check) { checkPredictionsetMissing = check; }
+  bool IsWSCProject() const { return isWSCProject; }
+  int GetCreatorProjectVersion() const { return creatorProjectVersion; }
+  CString GetConnectedProjectPath() const { return connectedProjectPath; }
+  // Whether Save has anything to write beyond the records it always writes.
+  bool IsDirty() const override;
+
+  // ---- NCProjectBase
+  void DeleteAllModels(const NCIntegralVector<unsigned long, 0>* variableIDs) override;
+  void DumpCachedPredictions(int model) const override;
+  void DeletePredictionset() override;
+  bool GetCacheState() const override { return projectOptions.cacheState; }
+  const std::vector<CString>& GetClassNames() const override { return classNames; }
+  void SetClassNames(const std::vector<CString>& names) override;
+  const NCDataSet* GetDataSet(int number) const override;
+  OvStreamSource* GetDataSource() override { return dataSource; }
+  OvStreamSource* GetDataSource() const { return dataSource; }
+  const NCVariables* GetVariables() const override { return variables.get(); }
+  NCVariables* GetVariables() override { return variables.get(); }
+  const NCObservations* GetObservations() const override { return observations.get(); }
+  NCObservations* GetObservations() override { return observations.get(); }
+  const BatchImportSettings* GetBatchImportSettings() const override { return &batchImportSettings; }
+  void SetBatchImportSettings(const BatchImportSettings* settings) override;
+  CString GetStreamName(StreamTypes type, int number) const override;
+  bool IsUpperLevel() const override;
+  bool IsBatchProject() const override;
+  bool Save() const override;
+  bool SaveDataSet(const NCDataSet* dataSet) const override;
+  void SetIsDirty(bool dirty) override { isDirty = dirty; }
+  int GetTransformState() override { return transformState; }
+  void SetTransformState(int state) override { transformState = state; }
+  SpectralModel* GetSpectralModel(StreamTypes& type) const override;
+  bool SaveSpectralModel(const SpectralModel* model, StreamTypes type) override;
+  void SetConnectedProjectPathAndID(unsigned long id, const char* path, int numberOfModels) override;
+  unsigned long GetObservationLevelProjectID() const override { return connectedProjectID; }
+  CString GetObservationLevelProjectPath() const override { return connectedProjectPath; }
+  ConfigurationSection* GetProjectSettings(const char* sectionName) override;
+  const ConfigurationSection* GetProjectSettings(const char* sectionName) const;
+  int GetNumObservationLevelModels() const override { return numObservationLevelModels; }
+  void ConnectedProjectChanged(unsigned long oldID, unsigned long newID, const char* path, bool flag) override;
+  unsigned long GetProjectID() const override { return projectID; }
+  NCDataSet* CreateDataset(DatasetComponents* components, bool temporary) override;
+
+  // ---- datasets
+  // Dataset number with one use for the caller; null when there is none.
+  NCDataSet* GetDataSet(int number);
+  // Deletes dataset number and its streams once the listeners agreed;
+  // the observation descriptions stay with keepObservationInfos.
+  void DeleteDataSet(int number, bool keepObservationInfos);
+  void DeleteAllTemporaryDataSets();
+  int GetNumDataSets() const;
+  int SearchNumDataSets() const;
+  // The number at a 1-based position among stored and temporary datasets,
+  // ascending; -1 past the end.
+  int GetDataSetNumber(int position) const;
+  int GetDataSetNumberNoTemps(int position) const;
+  CString GetDataSetStreamName(const NCDataSet* dataSet) const;
+  // The summary of dataset number, owned by the caller; null for none.
+  NCDataSetInfo* GetDataSetInfo(int number) const;
+  // Throws the bool false when the summary cannot be written.
+  void SaveDataSetInfo(const NCDataSetInfo* info) const;
+  CString GetFirstFreeDataSetStreamName() const;
+  // Swaps the roles of the primary dataset's variables and observations;
+  // the other datasets go. Models and the prediction set cannot be removed
+  // by the project yet: while there are any, NCError refuses the change.
+  void TransposePrimaryDataSet();
+
+  // ---- classes, phases
+  bool HasPhases() const;
+  int GetNumberOfPhases() const;
+  CString GetClassPhaseName(int number) const;
+  int GetClassPhaseNumber(const CString& text) const;
+  // Removes the rows the model's phase trimming excludes; worksets carry no
+  // trimming yet, so the data stay as they are.
+  void TrimPhase(int phase, int model, NCIntegralVector<unsigned long, 0>& observationIDs,
+                 NCIntegralVector<unsigned long, 0> variableIDs, NCDataMatrix<float>& data) const;
+  bool IsPhaseTrimmed(int phase, int model) const;
+
+  // ---- identifiers
+  // Identifier columns of the lists; each marks the project changed.
+  void AddSecondaryObservationID(const char* label);
+  void RemoveSecondaryObservationID(const char* label);
+  void AddSecondaryVariableID(const char* label);
+  // Removes descriptions that no stored or temporary dataset refers to,
+  // when the lists have grown well beyond what is in use, and saves.
+  void GarbageColectVarObsIDs();
+
+  // ---- the memory lock
+  void LockModelsAndDatasetsInMemory() const { ++lockCount; }
+  void ReleaseLockedModelsAndDatasets() const;
+
+  // ---- the project stream
+  virtual void ReadState();
+  virtual void SaveState() const;
+
+protected:
+  ~NCProject() override;
+
+  // ProjectModels hooks.
+  void Announce(Broadcasts message, const void* what) override;
+  bool IsMemoryLocked() const override { return lockCount > 0; }
+
+  bool UStreamableStartWrite(std::ostream& os) override;
+  bool UStreamableStartRead(std::istream& is) override;
+  void UStreamableReset() override;
+  bool UStreamableWriteBases(std::ostream& os) { return UStreamBase::UStreamableStartWrite(os); }
+  bool UStreamableReadBases(std::istream& is) { return UStreamBase::UStreamableStartRead(is); }
+  bool UStreamableWrite(std::ostream& os);
+  bool UStreamableRead(std::istream& is);
+  bool ReadStreamDirectory(std::istream& is);
+
+private:
+  typedef OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> DataSetHold;
+
+  // Broadcasts a message with its data for the listeners.
+  void Send(std::uint32_t message, std::int32_t value, const void* what, SyncClass* sync) const;
+  void InitDatasets();
+  // One object from or to a named stream; the bool false is thrown on
+  // failure.
+  void TryToRead(UStreamBase& object, const char* streamName) const;
+  void TryToWrite(const UStreamBase& object, const char* streamName) const;
+  bool ReadOldLayout(std::istream& is, int version);
+  std::vector<int> StoredDataSetNumbers() const;
+  std::vector<int> TemporaryDataSetNumbers() const;
+  NCDataSet* FindLiveDataSet(int number) const;
+  void KeepLocked(NCDataSet* dataSet) const;
+  NCDataSet* BuildDataSet(DatasetComponents& components, bool temporary, bool secondary, bool modelsButNoDataSet,
+                          std::size_t& namedIndex);
+  // The final models as stored until the model list changes them.
+  NCIntegralVector<int, -99> FinalModelsToWrite() const;
+
+  std::unique_ptr<NCVariables> variables;
+  std::unique_ptr<NCObservations> observations;
+  OvStreamSource* dataSource = nullptr;
+  mutable CString name;
+  mutable int numDataSets = -1;
+  int transformState = 0;
+  std::vector<CString> dataSetNames;
+  std::vector<CString> classNames;
+  std::map<unsigned long, CString> batchNames;
+  mutable std::unique_ptr<NCDataSetInfo> primaryDataSetInfo;
+  mutable DataSetHold primaryDataSetHold;
+  mutable bool isDirty = false;
+  mutable bool batchInfoDirty = false;
+  unsigned long projectID;
+  unsigned long connectedProjectID = NoIdentifier;
+  int numObservationLevelModels = 0;
+  mutable int useCount = 1;
+  CString connectedProjectPath;
+  NCProjectOptions projectOptions;
+  OvPointer<ConfigurationSection> projectSettings;
+  BatchImportSettings batchImportSettings;
+  int creatorProjectVersion = 0;
+  bool checkPredictionsetMissing = true;
+  std::list<DataSetHold> temporaryDataSets;
+  bool isWSCProject = false;
+  mutable std::set<NCDataSet*> lockedDataSets;
+  mutable int lockCount = 0;
+
+  // The model list is rebuilt after the project stream is read, so the
+  // stored active and final models wait here until it is.
+  int storedActiveModel = 0;
+  NCIntegralVector<int, -99> storedFinalModels;
+  NCIntegralVector<int, -99> finalModelsAtRead;
+  mutable const void* broadcastData = nullptr;
+  mutable bool projectStarted = false;
+};
+
+// Keeps every model and dataset the project hands out loaded while alive.
+class ModelAndDatsetMemoryLock {
+public:
+  explicit ModelAndDatsetMemoryLock(const NCProject& project) : project(project) {
+    project.LockModelsAndDatasetsInMemory();
+  }
+  ~ModelAndDatsetMemoryLock() { project.ReleaseLockedModelsAndDatasets(); }
+  ModelAndDatsetMemoryLock(const ModelAndDatsetMemoryLock&) = delete;
+  ModelAndDatsetMemoryLock& operator=(const ModelAndDatsetMemoryLock&) = delete;
+
+private:
+  const NCProject& project;
+};

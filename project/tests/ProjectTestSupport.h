@@ -1,0 +1,114 @@
+#pragma once
+// Projects for the tests of the project object: a new project on streams
+// kept in memory, imported dataset parts built from a few names and values,
+// and a listener that records the project's broadcasts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataset/batch/BatchImportSettings.h"
+#include "dataset/components/DatasetComponents.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/QualitativeVariableInfo.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/testing/MemoryStreamSource.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCStringVector.h"
+#include "project/core/NCProject.h"
+#include "utilities/OvPointer.h"
+#include "utilities/registry/ConstructDestructMessage.h"
+#include "utilities/registry/SyncClass.h"
+
+namespace projecttest {
+
+using ProjectHold = OvPointer<NCProject, MemberFuncDeleter<NCProject>>;
+using DataSetHold = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
+
+// A project created on source (its basic streams written).
+inline ProjectHold CreatedProject(OvStreamSource& source) {
+  ProjectHold project(new NCProject);
+  project->IAmCreated();
+  if (!project->Init(&source, true)) return ProjectHold();
+  return project;
+}
+
+// A project opened from what source holds; empty when it does not open.
+inline ProjectHold OpenedProject(OvStreamSource& source) {
+  ProjectHold project(new NCProject);
+  project->IAmCreated();
+  if (!project->Init(&source, false)) return ProjectHold();
+  return project;
+}
+
+// One column of imported parts: a quantitative variable, or a qualitative
+// one with its settings.
+struct Column {
+  const char* name;
+  std::vector<CString> settings;  // empty: quantitative
+};
+
+// Parts of a dataset named name: the columns, one observation per name with
+// further identifier columns, and the values row by row.
+inline std::unique_ptr<DatasetComponents> Parts(const char* name, const std::vector<Column>& columns,
+                                                const std::vector<std::vector<CString>>& observationIDs,
+                                                const std::vector<std::vector<float>>& values) {
+  auto parts = std::make_unique<DatasetComponents>();
+  parts->name = name;
+  parts->variables = new std::vector<VariableInfo*>;
+  for (const Column& column : columns) {
+    if (column.settings.empty()) {
+      parts->variables->push_back(
+          new QuantitativeVariableInfo(CString(column.name), CString(), -1, -1, VariableInfo::Ordinary));
+    } else {
+      NCStringVector levels(column.settings);
+      parts->variables->push_back(new QualitativeVariableInfo(CString(column.name), &levels, CString()));
+    }
+  }
+  parts->observations = new std::vector<ObservationInfo*>;
+  for (const std::vector<CString>& ids : observationIDs) parts->observations->push_back(new ObservationInfo(ids));
+  const int rows = static_cast<int>(observationIDs.size());
+  const int cols = static_cast<int>(columns.size());
+  parts->data = new NCDataMatrix<float>(rows, cols, 0.0f);
+  for (int r = 1; r <= rows && r <= static_cast<int>(values.size()); ++r)
+    for (int c = 1; c <= cols && c <= static_cast<int>(values[r - 1].size()); ++c)
+      (*parts->data)(r, c, values[r - 1][c - 1]);
+  return parts;
+}
+
+// Parts of plain observations named by one identifier each, over
+// quantitative columns, all values 1.
+inline std::unique_ptr<DatasetComponents> SimpleParts(const char* name, const std::vector<const char*>& variableNames,
+                                                      const std::vector<const char*>& observationNames) {
+  std::vector<Column> columns;
+  for (const char* variable : variableNames) columns.push_back({variable, {}});
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (const char* observation : observationNames) {
+    ids.push_back({CString(observation)});
+    values.emplace_back(variableNames.size(), 1.0f);
+  }
+  return Parts(name, columns, ids, values);
+}
+
+// Records the messages a project broadcasts.
+class ProjectListener : public ConstructDestructMessage {
+public:
+  explicit ProjectListener(std::uint32_t mask) {
+    IAmCreated();
+    IWantToKnow(NCProject::GetClassID(), this, mask);
+  }
+  ~ProjectListener() override = default;
+
+  void CDMessage(int message, ClassID*, ConstructDestructMessageWrapper* wrapper) override {
+    messages.push_back(message);
+    values.push_back(wrapper != nullptr ? wrapper->value : 0);
+    if (refuse && wrapper != nullptr && wrapper->sync != nullptr) wrapper->sync->Abort();
+  }
+
+  std::vector<int> messages;
+  std::vector<std::int32_t> values;
+  bool refuse = false;
+};
+
+}  // namespace projecttest
