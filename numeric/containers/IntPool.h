@@ -2,7 +2,8 @@
 // Process-wide pool of the use-count cells that the data vectors share with
 // their copies. Cells come in blocks, so creating a vector allocates no
 // counter of its own; cells are reused without limit and the blocks live
-// until the library is unloaded.
+// until the library is unloaded. Each thread keeps a small stock of cells
+// and takes or returns them in batches, so threads rarely meet at the lock.
 
 class IntPool {
 public:

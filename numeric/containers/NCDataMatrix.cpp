@@ -10,6 +10,7 @@
 #include "numeric/containers/GetNewCapacity.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
+#include "numeric/containers/TaskTeam.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -887,6 +888,138 @@ bool NCDataMatrix<T>::UStreamableRead(std::istream& s) {
     default:
       return false;
   }
+}
+
+// ===========================================================================
+// Splitting the rows by group
+
+namespace {
+
+// Rows per task of the split; the blocks only divide the work.
+constexpr int kSplitBlockRows = 4096;
+
+// before[b * groups + g]: the rows of group g in the blocks before b
+// (b = 0..blocks; b = blocks gives the totals).
+std::vector<int> RowsOfGroupBeforeBlock(const int* groupOf, int n, int groups, int blocks) {
+  const std::size_t G = static_cast<std::size_t>(groups);
+  std::vector<int> before((static_cast<std::size_t>(blocks) + 1) * G, 0);
+  for (int b = 0; b < blocks; ++b) {
+    int* next = before.data() + (static_cast<std::size_t>(b) + 1) * G;
+    std::copy(next - G, next, next);
+    const int last = std::min(n, (b + 1) * kSplitBlockRows);
+    for (int i = 1 + b * kSplitBlockRows; i <= last; ++i) {
+      const int g = groupOf[i];
+      if (g >= 0 && g < groups) ++next[g];
+    }
+  }
+  return before;
+}
+
+// Calls visit(kept, g, position, i) for every row i of the block and every
+// split matrix that holds it: the kept matrix of its group g (when
+// wantKept) and the others matrix of every other group (when wantOthers).
+template <typename Visit>
+void VisitSplitRows(const int* groupOf, int n, int groups, const std::vector<int>& before, int block, bool wantKept,
+                    bool wantOthers, Visit&& visit) {
+  const std::size_t G = static_cast<std::size_t>(groups);
+  const int* first = before.data() + static_cast<std::size_t>(block) * G;
+  std::vector<int> seen(first, first + G);
+  const int last = std::min(n, (block + 1) * kSplitBlockRows);
+  for (int i = 1 + block * kSplitBlockRows; i <= last; ++i) {
+    const int g = groupOf[i] >= 0 && groupOf[i] < groups ? groupOf[i] : -1;
+    if (wantKept && g >= 0) visit(true, g, seen[static_cast<std::size_t>(g)] + 1, i);
+    if (wantOthers)
+      for (int h = 0; h < groups; ++h)
+        if (h != g) visit(false, h, i - seen[static_cast<std::size_t>(h)], i);
+    if (g >= 0) ++seen[static_cast<std::size_t>(g)];
+  }
+}
+
+}  // namespace
+
+template <typename T>
+void NCDataMatrix<T>::SplitRowsByGroup(const int* groupOf, int groups, std::vector<NCDataMatrix>* kept,
+                                       std::vector<NCDataMatrix>* others) const {
+  if (groups < 0) groups = 0;
+  const int n = rows;
+  const int blocks = (n + kSplitBlockRows - 1) / kSplitBlockRows;
+  const std::vector<int> before = RowsOfGroupBeforeBlock(groupOf, n, groups, blocks);
+  const int* total = before.data() + static_cast<std::size_t>(blocks) * static_cast<std::size_t>(groups);
+  // The matrices first, each by one task: row arrays of their final size.
+  std::vector<std::pair<NCDataMatrix*, int>> made;
+  // Each made on its own (not as copies of one, which would share their
+  // storage and use count until the tasks below un-share them at once).
+  const auto makeEmpty = [groups](std::vector<NCDataMatrix>* list) {
+    if (list == nullptr) return;
+    list->clear();
+    list->resize(static_cast<std::size_t>(groups));
+  };
+  makeEmpty(kept);
+  makeEmpty(others);
+  for (int g = 0; g < groups; ++g) {
+    if (kept != nullptr) made.emplace_back(&(*kept)[static_cast<std::size_t>(g)], total[g]);
+    if (others != nullptr) made.emplace_back(&(*others)[static_cast<std::size_t>(g)], n - total[g]);
+  }
+  const int width = columns;
+  NCMultiThreading::RunTasks(static_cast<int>(made.size()), [&](int k) {
+    NCDataMatrix& m = *made[static_cast<std::size_t>(k)].first;
+    m.SetSize(0, width);
+    m.ReserveRows(made[static_cast<std::size_t>(k)].second);
+  });
+  // Every row is shared into its matrices by the task of its block alone.
+  NCDataVector<T>* source = rowData;
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    VisitSplitRows(groupOf, n, groups, before, block, kept != nullptr, others != nullptr,
+                   [&](bool isKept, int g, int position, int i) {
+                     (isKept ? *kept : *others)[static_cast<std::size_t>(g)].rowData[position] = source[i];
+                   });
+  });
+  const bool anyMissing = numMisVal != 0;
+  NCMultiThreading::RunTasks(static_cast<int>(made.size()), [&](int k) {
+    NCDataMatrix& m = *made[static_cast<std::size_t>(k)].first;
+    m.rows = made[static_cast<std::size_t>(k)].second;
+    if (!anyMissing) return;
+    int* counts = m.ColumnCounts();
+    for (int i = 1; i <= m.rows; ++i) {
+      const NCDataVector<T>& row = m.rowData[i];
+      if (row.numMisVal == 0) continue;
+      for (int j = 1; j <= width; ++j)
+        if (row.data[j] == NCMisVal<T>) ++counts[j];
+      m.numMisVal += row.numMisVal;
+    }
+  });
+}
+
+template <typename T>
+void NCDataMatrix<T>::ReleaseRowsByGroup(const int* groupOf, int groups, std::vector<NCDataMatrix>* kept,
+                                         std::vector<NCDataMatrix>* others) const {
+  if (groups < 0) groups = 0;
+  const int n = rows;
+  const int blocks = (n + kSplitBlockRows - 1) / kSplitBlockRows;
+  const std::vector<int> before = RowsOfGroupBeforeBlock(groupOf, n, groups, blocks);
+  const int* total = before.data() + static_cast<std::size_t>(blocks) * static_cast<std::size_t>(groups);
+  // Only a matrix that is still the split's own, unshared and of its
+  // shape, has its rows let go of by the blocks' tasks.
+  const auto ours = [&](const NCDataMatrix& m, int count) {
+    return m.useCount != nullptr && *m.useCount == 1 && m.rows == count && m.columns == columns &&
+           (count == 0 || m.rowData != nullptr);
+  };
+  std::vector<char> keptOurs(static_cast<std::size_t>(groups), 0), othersOurs(static_cast<std::size_t>(groups), 0);
+  const bool keptFits = kept != nullptr && kept->size() == static_cast<std::size_t>(groups);
+  const bool othersFit = others != nullptr && others->size() == static_cast<std::size_t>(groups);
+  for (int g = 0; g < groups; ++g) {
+    if (keptFits) keptOurs[static_cast<std::size_t>(g)] = ours((*kept)[static_cast<std::size_t>(g)], total[g]);
+    if (othersFit)
+      othersOurs[static_cast<std::size_t>(g)] = ours((*others)[static_cast<std::size_t>(g)], n - total[g]);
+  }
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    VisitSplitRows(groupOf, n, groups, before, block, keptFits, othersFit, [&](bool isKept, int g, int position, int) {
+      const std::size_t k = static_cast<std::size_t>(g);
+      if ((isKept ? keptOurs : othersOurs)[k]) (isKept ? *kept : *others)[k].rowData[position].Release();
+    });
+  });
+  if (kept != nullptr) kept->clear();
+  if (others != nullptr) others->clear();
 }
 
 template class NCDataMatrix<float>;

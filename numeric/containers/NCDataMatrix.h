@@ -116,6 +116,22 @@ public:
   void LagColumn(int j, int lag);
   NCDataMatrix GetRowSubMatrix(int i1, int i2) const;
 
+  // The rows split by group, as the rounds of a cross-validation use them:
+  // (*kept)[g] gets the rows i whose groupOf[i] (i = 1..rows) is g and
+  // (*others)[g] every other row, g = 0..groups-1, in row order and sharing
+  // storage with this matrix's rows (either list may be null). Blocks of
+  // rows run as tasks (TaskTeam.h), each block changing only its own rows'
+  // use counts, so a split of a tall matrix costs no more than a share of
+  // one pass over its row headers.
+  void SplitRowsByGroup(const int* groupOf, int groups, std::vector<NCDataMatrix>* kept,
+                        std::vector<NCDataMatrix>* others) const;
+  // Empties matrices that SplitRowsByGroup made from this matrix with the
+  // same groups, by the same blocks; their rows must be those the split
+  // gave them (read, not replaced). A matrix that was copied meanwhile (or
+  // changed shape) is only let go of, as its destructor would.
+  void ReleaseRowsByGroup(const int* groupOf, int groups, std::vector<NCDataMatrix>* kept,
+                          std::vector<NCDataMatrix>* others) const;
+
   // Releases what GetMatrixAsPointerPointer handed out with keep false.
   static void FreeMatrixPointerPointer(T** arrays, int rows);
 

@@ -49,6 +49,7 @@ void NCDataVector<T>::DeleteVec(T* array, int offset) {
 
 template <typename T>
 void NCDataVector<T>::Release() {
+  if (useCount == nullptr) return;  // already let go of by its matrix
   if (*useCount < 2) {
     DeleteVec(data, alignOffset);
     IntPool::ReleaseInt(useCount);

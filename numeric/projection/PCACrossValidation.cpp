@@ -226,12 +226,14 @@ void PCACrossValidation::RoundsInParallel(const Vector& pFull, const Vector& tFu
   const int K = E.SizeColumns();
   const int G = m_groupCount;
   const std::size_t rounds = static_cast<std::size_t>(G);
-  std::vector<Matrix> rowsOf(rounds), allOf(rounds);
+  std::vector<Matrix> rowsOf, allOf;
   std::vector<Vector> pStart(rounds), tStart(rounds), loadings(rounds), scores(rounds);
-  Groups noGroups(N, 0);
+  // Made and dropped by blocks of rows, each row's use count by one thread.
+  const int* groupOf = m_observationGroups.GetPtr();
+  const std::vector<int> noGroupOf(static_cast<std::size_t>(N) + 1, -1);
+  E.SplitRowsByGroup(groupOf, G, nullptr, &rowsOf);
+  E.SplitRowsByGroup(noGroupOf.data(), G, nullptr, &allOf);
   for (std::size_t g = 0; g < rounds; ++g) {
-    rowsOf[g] = ProjectionKernels::SelectRows(E, m_observationGroups, static_cast<int>(g), false);
-    allOf[g] = ProjectionKernels::SelectRows(E, noGroups, -1, false);
     pStart[g] = OwnCopy(pFull);
     tStart[g] = OwnCopy(tFull);
   }
@@ -280,6 +282,8 @@ void PCACrossValidation::RoundsInParallel(const Vector& pFull, const Vector& tFu
     ProjectionKernels::AppendRow(m_PSet, loadings[g]);
     ProjectionKernels::AppendRow(m_TSet, scores[g]);
   }
+  E.ReleaseRowsByGroup(groupOf, G, nullptr, &rowsOf);
+  E.ReleaseRowsByGroup(noGroupOf.data(), G, nullptr, &allOf);
 }
 
 void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& press) {

@@ -96,24 +96,27 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
 
   if (NCMultiThreading::ThreadingControl::TeamSize() > 1 && G > 1) {
     // One task per group, each serial inside, so the numbers are those of
-    // the rounds in order. What a task copies or changes is its own (use
-    // counts are plain integers): its training and test matrices are made
-    // here, the ones it changes with storage of their own, and kept until
-    // every task has ended; the group fits report no progress.
+    // the rounds in order. A task only reads what it is given and copies
+    // nothing it shares with another (use counts are plain integers): the
+    // row selections, which share their rows with the model's residuals,
+    // are made and dropped by blocks of rows around the rounds, and the
+    // start vectors are copied here; the group fits report no progress.
     const std::size_t groups = static_cast<std::size_t>(G);
     std::vector<PLSRoundData> rounds(groups);
-    std::vector<Matrix> trainX(groups), trainY(groups), testX(groups);
+    std::vector<Matrix> trainX, trainY, testX;
+    const int* groupOf = m_observationGroups.GetPtr();
+    E.SplitRowsByGroup(groupOf, G, &testX, &trainX);
+    F.SplitRowsByGroup(groupOf, G, nullptr, &trainY);
     std::vector<Vector> start(groups);
     for (std::size_t g = 0; g < groups; ++g) {
-      PLSRoundData& round = rounds[g];
-      testX[g] = ProjectionKernels::SelectRows(E, m_observationGroups, static_cast<int>(g), true, &round.testRows);
-      testX[g].ForceUnlink();
-      trainX[g] = ProjectionKernels::SelectRows(E, m_observationGroups, static_cast<int>(g), false, &round.trainRows);
-      trainY[g] = ProjectionKernels::SelectRows(F, m_observationGroups, static_cast<int>(g), false);
-      trainY[g].ForceUnlink();
+      rounds[g].testRows.reserve(static_cast<std::size_t>(testX[g].SizeRows()));
+      rounds[g].trainRows.reserve(static_cast<std::size_t>(trainX[g].SizeRows()));
       start[g] = *w;
       start[g].ForceUnlink();
     }
+    for (int i = 1; i <= N; ++i)
+      for (std::size_t g = 0; g < groups; ++g)
+        (groupOf[i] == static_cast<int>(g) ? rounds[g].testRows : rounds[g].trainRows).push_back(i);
     // The text names the round the calling thread works on.
     const auto showRound = [&](int g) {
       if (shown != nullptr)
@@ -132,6 +135,8 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     });
     if (lastShown.load() != G - 1) showRound(G - 1);
     for (int g = 0; g < G; ++g) MergeRound(g, rounds[static_cast<std::size_t>(g)], *w, a == 1);
+    E.ReleaseRowsByGroup(groupOf, G, &testX, &trainX);
+    F.ReleaseRowsByGroup(groupOf, G, nullptr, &trainY);
   } else {
     for (int g = 0; g < G; ++g) {
       if (shown != nullptr)
@@ -139,7 +144,7 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
       PLSRoundData round;
       const Matrix testX = ProjectionKernels::SelectRows(E, m_observationGroups, g, true, &round.testRows);
       const Matrix trainX = ProjectionKernels::SelectRows(E, m_observationGroups, g, false, &round.trainRows);
-      Matrix trainY = ProjectionKernels::SelectRows(F, m_observationGroups, g, false);
+      const Matrix trainY = ProjectionKernels::SelectRows(F, m_observationGroups, g, false);
       FitRound(round, trainX, trainY, testX, w, iterationLimit, shown, silent);
       MergeRound(g, round, *w, a == 1);
     }
@@ -175,24 +180,20 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   }
 }
 
-void PLSCrossValidation::FitRound(PLSRoundData& round, const Matrix& trainX, Matrix& trainY, const Matrix& testX,
-                                  const Vector* w, int iterationLimit, NCProgress* shown, bool silent) {
+void PLSCrossValidation::FitRound(PLSRoundData& round, const Matrix& trainX, const Matrix& trainY,
+                                  const Matrix& testX, const Vector* w, int iterationLimit, NCProgress* shown,
+                                  bool silent) {
   round.ssyOriginal = trainY.GetSS();
   NCPLS fit(&trainX, &trainY, iterationLimit);
   fit.NextComponent(shown, w, silent, false);
-  // Only the Y residuals of the group's fit are looked at; its X residuals
-  // are never formed.
+  // Only the sum of squares of the group fit's Y residuals is looked at:
+  // neither its X nor its Y residuals are formed.
   round.trainT = (*fit.GetTprim())[1];
-  trainY.AddVprimV(round.trainT, (*fit.GetCprim())[1], -1.0f);
-  round.ssy = trainY.GetSS();
-
-  NCPLSPred pred(&testX, fit.GetWprim(), fit.GetPprim(), fit.GetCprim(), 0.9999f);
-  pred.CalcNextComponent();
-  round.testT = pred.GetTPred();
-  round.yHat = *pred.GetYPred();
   round.w = (*fit.GetWprim())[1];
   round.c = (*fit.GetCprim())[1];
   round.p = (*fit.GetPprim())[1];
+  round.ssy = ProjectionKernels::ResidualSS(trainY, round.trainT, round.c);
+  ProjectionKernels::PredictFirstComponent(testX, round.w, round.c, 0.9999f, round.testT, round.yHat);
 }
 
 void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent) {
@@ -211,7 +212,8 @@ void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vect
     m_TPred(i, round.testT[row]);
     for (int m = 1; m <= M; ++m) {
       const float f = F[i][m];
-      const float predicted = round.yHat[row][m];
+      const float predicted = round.yHat[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(M) +
+                                         static_cast<std::size_t>(m - 1)];
       float residual;
       if (f == NCMisVal<float>)
         residual = NCMisVal<float>;

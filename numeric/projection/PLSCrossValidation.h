@@ -19,7 +19,7 @@ class NCProgress;
 struct PLSRoundData {
   std::vector<int> testRows, trainRows;
   NCDataVector<float> trainT, testT, w, c, p;
-  NCDataMatrix<float> yHat;
+  std::vector<float> yHat;  // test row r, response m at (r - 1) * M + m - 1
   double ssyOriginal = 0.0;  // training Y before the fit
   double ssy = 0.0;          // and after
 };
@@ -67,9 +67,11 @@ class PLSCrossValidation : public virtual UStreamBase {
   const Groups& GetObservationGroups() const { return m_observationGroups; }
 
  private:
-  // One group's fit and prediction; trainY loses the fitted component.
-  static void FitRound(PLSRoundData& round, const Matrix& trainX, Matrix& trainY, const Matrix& testX, const Vector* w,
-                       int iterationLimit, NCProgress* shown, bool silent);
+  // One group's fit and prediction. Only reads the three matrices, so they
+  // may share their rows with the model's residuals and with other rounds
+  // running at the same time.
+  static void FitRound(PLSRoundData& round, const Matrix& trainX, const Matrix& trainY, const Matrix& testX,
+                       const Vector* w, int iterationLimit, NCProgress* shown, bool silent);
   // Takes a round's results into the sets, in group order.
   void MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent);
 

@@ -46,6 +46,18 @@ class ProjectionKernels {
   // A new copy of m, or a new empty matrix when m is null.
   static std::unique_ptr<Matrix> CopyOf(const Matrix* m);
 
+  // The sum of squares of y - t c' (float, one-component residuals), with
+  // the bits of y.AddVprimV(t, c, -1) followed by GetSS() on a copy, but
+  // without forming the copy: the cross-validation rounds need only the
+  // sum, and read y while other rounds read it too.
+  static double ResidualSS(const Matrix& y, const Vector& t, const Vector& c);
+  // What an NCPLSPred on x with the one-component weights w, loadings c and
+  // the tolerance gives after its first CalcNextComponent: the scores t
+  // and the Y predictions (row-major, x's rows times c's length), with the
+  // same bits; x is only read, its residuals are not formed.
+  static void PredictFirstComponent(const Matrix& x, const Vector& w, const Vector& c, float tolerance, Vector& t,
+                                    std::vector<float>& yHat);
+
   // 1 - part / whole as a float, or missing where whole is not positive or
   // the quotient is no finite number (a block or a cross-product without
   // variation).

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/tests/DataMatrixTestSupport.h"
 
 namespace {
@@ -165,6 +166,64 @@ TEST(DataMatrixRowColumn, RemoveRowsWithABadListKeepsCountsInStep) {
   m.RemoveRows(List({2, 2, 7}));
   EXPECT_EQ(Table(m), (Tbl{{1}, {3}}));
   ExpectCountsExact(m);
+}
+
+// The rows of a tall matrix (several blocks of rows) split by group with one
+// thread and with four: every split matrix holds exactly its rows, shared
+// with the source, with exact counts; releasing gives every use back, so the
+// source changes its rows in place again; a split matrix copied meanwhile
+// keeps its rows.
+TEST(DataMatrixRowColumn, SplitRowsByGroupSharesEachRowAndGivesItBack) {
+  using NCMultiThreading::ThreadingControl;
+  constexpr int kRows = 10000, kGroups = 4;
+  FM x(kRows, 3, 0.0f);
+  for (int i = 1; i <= kRows; ++i)
+    for (int j = 1; j <= 3; ++j) x(i, j, (i + j) % 11 == 0 ? M : static_cast<float>(3 * i + j));
+  // Group 4 is outside the split and -99 is no group: such rows are in
+  // every others matrix and in no kept one.
+  std::vector<int> groupOf(kRows + 1, 0);
+  for (int i = 1; i <= kRows; ++i) groupOf[static_cast<std::size_t>(i)] = i % 97 == 0 ? -99 : i % 5;
+  for (int threads : {1, 4}) {
+    ThreadingControl::SetNumberOfProcessors(threads);
+    ThreadingControl::SetThreadingIsOn(threads > 1);
+    std::vector<FM> kept, others;
+    x.SplitRowsByGroup(groupOf.data(), kGroups, &kept, &others);
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kGroups));
+    ASSERT_EQ(others.size(), static_cast<std::size_t>(kGroups));
+    for (int g = 0; g < kGroups; ++g) {
+      const FM& in = kept[static_cast<std::size_t>(g)];
+      const FM& out = others[static_cast<std::size_t>(g)];
+      int r = 0, s = 0;
+      for (int i = 1; i <= kRows; ++i) {
+        const bool mine = groupOf[static_cast<std::size_t>(i)] == g;
+        const FM& holder = mine ? in : out;
+        const int at = mine ? ++r : ++s;
+        ASSERT_LE(at, holder.SizeRows()) << "group " << g << ", row " << i;
+        ASSERT_EQ(holder[at].GetVector(), x[i].GetVector()) << "group " << g << ", row " << i << ", " << threads;
+      }
+      EXPECT_EQ(in.SizeRows(), r);
+      EXPECT_EQ(out.SizeRows(), s);
+      ExpectCountsExact(in);
+      ExpectCountsExact(out);
+    }
+    const FM copied = others[1];
+    const std::vector<std::vector<float>> copiedRows = Table(copied);
+    x.ReleaseRowsByGroup(groupOf.data(), kGroups, &kept, &others);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(others.empty());
+    // Row 5 is in group 0 only (kept 0, others 1..3): all given back but
+    // the copy's.
+    const float* before = x[5].GetVector();
+    x(5, 1, 1.5f);
+    EXPECT_NE(x[5].GetVector(), before) << "row 5 is still shared with the copied split matrix";
+    const float* own = x[1].GetVector();  // group 1: not in the copy
+    x(1, 1, 2.5f);
+    EXPECT_EQ(x[1].GetVector(), own) << "row 1 still counts a use by a released split matrix";
+    EXPECT_EQ(Table(copied), copiedRows);
+    x(5, 1, 16.0f);
+    x(1, 1, 4.0f);
+  }
+  ThreadingControl::Reset();
 }
 
 TEST(DataMatrixRowColumn, DoubleMatrixKeepsCounts) {

@@ -318,6 +318,31 @@ TYPED_TEST(DataVector, Equality) {
   EXPECT_TRUE(a == b);
 }
 
+// A thread keeps a few cells of its own and hands them back when it ends:
+// the cells it still lent out must not come back with them.
+TEST(DataVectorIntPool, AnEndedThreadGivesBackOnlyItsFreeCells) {
+  std::vector<int*> lent;
+  std::thread worker([&lent] {
+    std::vector<int*> taken;
+    for (int i = 0; i < 1000; ++i) taken.push_back(IntPool::GetInt());
+    for (int i = 0; i < 1000; ++i) {
+      if (i % 2 == 0)
+        lent.push_back(taken[static_cast<std::size_t>(i)]);
+      else
+        IntPool::ReleaseInt(taken[static_cast<std::size_t>(i)]);
+    }
+  });
+  worker.join();
+  const std::set<int*> stillLent(lent.begin(), lent.end());
+  std::vector<int*> taken;
+  for (int i = 0; i < 40000; ++i) {
+    taken.push_back(IntPool::GetInt());
+    ASSERT_EQ(stillLent.count(taken.back()), 0u) << "cell " << i << " is still lent out";
+  }
+  for (int* cell : taken) IntPool::ReleaseInt(cell);
+  for (int* cell : lent) IntPool::ReleaseInt(cell);
+}
+
 TEST(DataVectorIntPool, CellsAreDistinctAcrossThreads) {
   constexpr int kThreads = 4, kPerThread = 20000;
   std::vector<std::vector<int*>> taken(kThreads);

@@ -4,12 +4,14 @@
 // missing cells, errors with their levels and the "NCPLS" record.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "numeric/projection/NCPLS.h"
+#include "numeric/projection/ProjectionKernels.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -20,6 +22,7 @@ using projectiontest::FirstColumn;
 using projectiontest::Load;
 using projectiontest::M;
 using projectiontest::Matrix;
+using projectiontest::Noise;
 using projectiontest::Vector;
 using projectiontest::WithMissing;
 using matrixtest::Make;
@@ -359,4 +362,66 @@ TEST(NipalsPlsTest, RecordRoundTripsAndAFitContinuedFromItEndsWhereAWholeFitEnds
   NCPLS copy(whole);
   copy.FlipComponent(1);
   EXPECT_EQ((*copy.GetWprim())[1][1], -(*whole.GetWprim())[1][1]);
+}
+
+// The cross-validation rounds take the sum of squares of a fit's Y
+// residuals and the first-component predictions without forming residual
+// matrices; they must give the bits of the deflation and of NCPLSPred.
+TEST(NipalsPlsTest, RoundShortcutsGiveTheBitsOfDeflationAndPrediction) {
+  struct Case {
+    const char* name;
+    Matrix x;
+    Matrix y;
+  };
+  Matrix sparseRows = WithMissing(Noise(30, 6, 5), 4);
+  for (int j = 1; j <= 6; ++j) sparseRows(3, j, M);         // no score at all
+  for (int j = 1; j <= 5; ++j) sparseRows(7, j, M);         // over the missing-value limit
+  Matrix oneResponseGaps = FirstColumn(Noise(30, 2, 9));
+  oneResponseGaps(4, 1, M);
+  const std::vector<Case> cases = {
+      {"complete, one response", Noise(40, 8, 1), FirstColumn(Noise(40, 2, 2))},
+      {"complete, three responses", Noise(40, 8, 3), Noise(40, 3, 4)},
+      {"missing X and Y cells", WithMissing(Noise(40, 8, 5), 7), WithMissing(Noise(40, 3, 6), 5)},
+      {"rows without a score", sparseRows, WithMissing(Noise(30, 2, 8), 3)},
+      {"a response with a gap", Noise(30, 6, 10), oneResponseGaps},
+  };
+  for (const Case& c : cases) {
+    NCPLS fit(&c.x, &c.y, 200);
+    fit.NextComponent(nullptr, nullptr, true, false);
+    const Vector t = (*fit.GetTprim())[1];
+    const Vector& cw = (*fit.GetCprim())[1];
+    Matrix deflated(c.y);
+    deflated.AddVprimV(t, cw, -1.0f);
+    const double expectedSS = deflated.GetSS();
+    const double ss = ProjectionKernels::ResidualSS(c.y, t, cw);
+    EXPECT_EQ(std::memcmp(&ss, &expectedSS, sizeof ss), 0) << c.name << ": " << ss << " against " << expectedSS;
+
+    // Scores with a gap in the Y weights too: every path of the update.
+    for (bool gapInC : {false, true}) {
+      Vector weights(cw);
+      if (gapInC && weights.size() > 1) weights(2, M);
+      Matrix C(1, weights.size(), 0.0f);
+      C.SetRow(1, weights);
+      NCPLSPred pred(&c.x, fit.GetWprim(), fit.GetPprim(), &C, 0.5f);
+      pred.CalcNextComponent();
+      Vector scores;
+      std::vector<float> yHat;
+      ProjectionKernels::PredictFirstComponent(c.x, (*fit.GetWprim())[1], weights, 0.5f, scores, yHat);
+      const std::string what = std::string(c.name) + (gapInC ? ", gap in c" : "");
+      ASSERT_EQ(scores.size(), pred.GetTPred().size()) << what;
+      EXPECT_EQ(scores.GetNumMisVal(), pred.GetTPred().GetNumMisVal()) << what;
+      for (int i = 1; i <= scores.size(); ++i) {
+        const float a = scores[i], b = pred.GetTPred()[i];
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << ", score " << i;
+      }
+      const Matrix& expected = *pred.GetYPred();
+      ASSERT_EQ(yHat.size(), static_cast<std::size_t>(expected.SizeRows() * expected.SizeColumns())) << what;
+      for (int i = 1; i <= expected.SizeRows(); ++i)
+        for (int m = 1; m <= expected.SizeColumns(); ++m) {
+          const float a = yHat[static_cast<std::size_t>((i - 1) * expected.SizeColumns() + m - 1)];
+          const float b = expected[i][m];
+          EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what << ", prediction (" << i << ", " << m << ")";
+        }
+    }
+  }
 }
