@@ -29,11 +29,11 @@
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
+#include "dataset/testing/ProjectFileOnDisk.h"
 #include "fileimport/CsvFile.h"
 #include "importspec/ImportSpecException.h"
 #include "importspec/tests/ImportSpecTestSupport.h"
 #include "numeric/containers/NCDataMatrix.h"
-#include "project/tests/ProjectFileOnDisk.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
@@ -188,7 +188,7 @@ void ExpectDataSet(const NCProject& project, const NCDataSet& dataSet, const Exp
   ExpectBatches(dataSet.GetBatchInfoVector(), expected, suffix);
 }
 
-class ImportSpecEndToEnd : public ::testing::Test, protected projecttest::ProjectFileOnDisk {
+class ImportSpecEndToEnd : public ::testing::Test, protected ProjectFileOnDisk {
 protected:
   void SetUp() override {
     ASSERT_TRUE(CreateProjectFile("oz-import", "batch_table.otp"));

@@ -15,11 +15,10 @@
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/testing/DataSetTable.h"
+#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/tests/ModelProjectSupport.h"
 #include "platform/ncutil/NCError.h"
-#include "streams/compound/CompoundFile.h"
-#include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/pipes/BlockData.h"
@@ -31,23 +30,10 @@ namespace {
 
 using modeltest::ModelFileProject;
 
-class ProjectModelsTest : public ::testing::Test {
+class ProjectModelsTest : public ::testing::Test, protected ProjectFileOnDisk {
 protected:
-  using Source = CompoundFileStreamSource;
-
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/oz-models-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/project.otp";
-    base = folder + "/base";
-    std::filesystem::create_directory(base);
-    {
-      CompoundFile file;
-      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-      ASSERT_EQ(file.Close(), OvStreamE::Ok);
-    }
+    ASSERT_TRUE(CreateProjectFile("oz-models", "project.otp"));
     Open();
   }
 
@@ -55,15 +41,11 @@ protected:
     project.reset();
     if (dataSet != nullptr) dataSet->DecrementUseCount();
     files.SetSource(nullptr);
-    if (source) source->Close(Source::DiscardChanges, false);
-    source.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    RemoveProjectFile();
   }
 
   void Open() {
-    source = std::make_unique<Source>(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
-    ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError);
+    ASSERT_TRUE(OpenSource());
     files.SetSource(source.get());
     project = std::make_unique<ModelFileProject>(files);
     project->InitModels();
@@ -74,8 +56,7 @@ protected:
   void Reopen() {
     project.reset();
     files.SetSource(nullptr);
-    ASSERT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
-    source.reset();
+    ASSERT_EQ(CloseSourceKeepingChanges(), "");
     Open();
   }
 
@@ -144,9 +125,7 @@ protected:
       for (int k = 1; k <= a.SizeColumns(); ++k) EXPECT_EQ(a[i][k], b[i][k]) << i << "," << k;
   }
 
-  std::string folder, path, base;
   FileProject files;
-  std::unique_ptr<Source> source;
   std::unique_ptr<ModelFileProject> project;
   NCDataSet* dataSet = nullptr;
   std::unique_ptr<PSData> lastData;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "dataset/testing/MemoryProject.h"
+#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/ncutil/NCError.h"
-#include "project/tests/ProjectFileOnDisk.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/version/ProjectVersion.h"
 #include "streams/compound/CompoundFile.h"
@@ -39,7 +39,7 @@ using projecttest::ProjectListener;
 
 // ---------------------------------------------------------------- file
 
-class ProjectFileTest : public ::testing::Test, protected projecttest::ProjectFileOnDisk {
+class ProjectFileTest : public ::testing::Test, protected ProjectFileOnDisk {
 protected:
   void SetUp() override { ASSERT_TRUE(CreateProjectFile("oz-project", "Batch run.otp")); }
   void TearDown() override { RemoveProjectFile(); }

@@ -1,19 +1,16 @@
 // A pipe pair stored in a real project file, the file closed and opened
 // again, and the pipe read back and run on the same data.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/testing/DataSetTable.h"
 #include "dataset/testing/FileProject.h"
+#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "platform/ncutil/NCError.h"
-#include "streams/compound/CompoundFile.h"
-#include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/pipes/BlockData.h"
 #include "workset/pipes/BlockPipe.h"
@@ -29,50 +26,30 @@ using worksettest::Term;
 
 namespace {
 
-class PipeProjectFileTest : public ::testing::Test {
+class PipeProjectFileTest : public ::testing::Test, protected ProjectFileOnDisk {
 protected:
-  using Source = CompoundFileStreamSource;
-
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/oz-wsfile-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/project.otp";
-    base = folder + "/base";
-    std::filesystem::create_directory(base);
-    {
-      CompoundFile file;
-      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-      ASSERT_EQ(file.Close(), OvStreamE::Ok);
-    }
+    ASSERT_TRUE(CreateProjectFile("oz-wsfile", "project.otp"));
     Open();
   }
 
   void TearDown() override {
     project.SetSource(nullptr);
-    if (source) source->Close(Source::DiscardChanges, false);
-    source.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    RemoveProjectFile();
   }
 
   void Open() {
-    source = std::make_unique<Source>(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
-    ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError);
+    ASSERT_TRUE(OpenSource());
     project.SetSource(source.get());
   }
 
   void Reopen() {
     project.SetSource(nullptr);
-    ASSERT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
-    source.reset();
+    ASSERT_EQ(CloseSourceKeepingChanges(), "");
     Open();
   }
 
-  std::string folder, path, base;
   FileProject project;
-  std::unique_ptr<Source> source;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// A project file on disk for tests of the project object and its users: an
-// empty compound file in a private temporary folder, and the stream source
+// A project file on disk for tests of everything stored in one: an empty
+// compound file in a private temporary folder, and the stream source
 // a project is opened on, closed keeping or discarding what was written.
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,8 +12,6 @@
 
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
-
-namespace projecttest {
 
 class ProjectFileOnDisk {
 public:
@@ -64,5 +62,3 @@ public:
   std::string folder, path, base;
   std::unique_ptr<CompoundFileStreamSource> source;
 };
-
-}  // namespace projecttest
