@@ -34,6 +34,7 @@ class NCPredictions;
 class NCProgress;
 class NCVariables;
 class PSData;
+class PSPipe;
 class PredictiveModel;
 class InputStreamDirectory;
 
@@ -259,6 +260,11 @@ protected:
   NCDataMatrix<float> xScores;
 
 private:
+  // One value per X term read from the model's pipe (weights or offsets),
+  // cached under type and reconstructed when asked.
+  typedef NCDataVector<float> (PSPipe::*PipeTermValues)(const ColumnTerms*, BlockE::Block) const;
+  NCDataVector<float> GetXPipeValues(MatrixID::Type type, PipeTermValues values, TriState::State reconstruct) const;
+
   bool ReadStreamDirectory(std::istream& s, OldMembers& old);
   bool ReadFlatLayout(std::istream& s, OldMembers& old);
 };

@@ -89,15 +89,16 @@ NCDataMatrix<float> ProjectionModel::GetP(TriState::State reconstruct) const {
   return ReconstructWavelets(reconstruct) ? ReconstructMatrix(P, 0, false, false) : P;
 }
 
-NCDataVector<float> ProjectionModel::GetXScalingWeights(TriState::State reconstruct) const {
-  const MatrixID id(0, MatrixID::XScalingWeights, 0);
+NCDataVector<float> ProjectionModel::GetXPipeValues(MatrixID::Type type, PipeTermValues values,
+                                                   TriState::State reconstruct) const {
+  const MatrixID id(0, type, 0);
   NCDataVector<float> row;
   if (const NCDataMatrix<float>* cached = GetCachedMatrix(id)) {
     row = (*cached)[1];
   } else {
     const PSPipe* pipe = project != nullptr ? project->GetPSPipe(modelNumber) : nullptr;
     if (pipe == nullptr) return NCDataVector<float>(SizeXTerms(), kAccessMissing);
-    row = pipe->GetTermWeights(xTerms.get(), BlockE::XBlock);
+    row = (pipe->*values)(xTerms.get(), BlockE::XBlock);
     pipe->DecrementUseCount();
     NCDataMatrix<float> single(0, row.Size(), 0.0f);
     single.push_back(row);
@@ -110,25 +111,12 @@ NCDataVector<float> ProjectionModel::GetXScalingWeights(TriState::State reconstr
   return rebuilt.SizeRows() > 0 ? rebuilt[1] : NCDataVector<float>();
 }
 
+NCDataVector<float> ProjectionModel::GetXScalingWeights(TriState::State reconstruct) const {
+  return GetXPipeValues(MatrixID::XScalingWeights, &PSPipe::GetTermWeights, reconstruct);
+}
+
 NCDataVector<float> ProjectionModel::GetXOffsets(TriState::State reconstruct) const {
-  const MatrixID id(0, MatrixID::XOffsets, 0);
-  NCDataVector<float> row;
-  if (const NCDataMatrix<float>* cached = GetCachedMatrix(id)) {
-    row = (*cached)[1];
-  } else {
-    const PSPipe* pipe = project != nullptr ? project->GetPSPipe(modelNumber) : nullptr;
-    if (pipe == nullptr) return NCDataVector<float>(SizeXTerms(), kAccessMissing);
-    row = pipe->GetTermOffsets(xTerms.get(), BlockE::XBlock);
-    pipe->DecrementUseCount();
-    NCDataMatrix<float> single(0, row.Size(), 0.0f);
-    single.push_back(row);
-    CacheMatrix(&single, id);
-  }
-  if (!ReconstructWavelets(reconstruct)) return row;
-  NCDataMatrix<float> single(0, row.Size(), 0.0f);
-  single.push_back(row);
-  const NCDataMatrix<float> rebuilt = ReconstructMatrix(single, 5, false, false);
-  return rebuilt.SizeRows() > 0 ? rebuilt[1] : NCDataVector<float>();
+  return GetXPipeValues(MatrixID::XOffsets, &PSPipe::GetTermOffsets, reconstruct);
 }
 
 NCDataMatrix<float> ProjectionModel::GetXVarFrom_T(const NCDataMatrix<float>& scores,
