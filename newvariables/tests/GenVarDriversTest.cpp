@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "dataset/testing/FileProject.h"
 #include "newvariables/GenVarAsDSToDS.h"
 #include "newvariables/SQPGenVarAsDSToMatrix.h"
 #include "newvariables/tests/GenVarTestSupport.h"
+#include "project/tests/ProjectTestSupport.h"
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/registry/ConstructDestructMessage.h"
@@ -19,6 +21,8 @@
 namespace {
 
 using datasettest::DataSetHolder;
+using projecttest::DataSetHold;
+using projecttest::ProjectHold;
 
 // A project with measured variables X1, X2 and recipe variables after
 // them; dataset 1 holds them all, dataset 2 only the measured ones.
@@ -173,6 +177,9 @@ TEST(GenVarDriversTest, MatrixDriverAppendsColumnsAndNumbersItsRows) {
   EXPECT_FALSE(driver.SetTargetMatrix(&other, &strangers, 1, 1));
 }
 
+// A project file on disk whose first dataset holds measured variables X1,
+// X2 and recipe variables A, B and $C after them, and whose second dataset
+// holds only X1 and X2 of other observations.
 class GenVarProjectFileTest : public ::testing::Test {
 protected:
   using Source = CompoundFileStreamSource;
@@ -188,67 +195,153 @@ protected:
     CompoundFile file;
     ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
     ASSERT_EQ(file.Close(), OvStreamE::Ok);
+    OpenSource();
   }
   void TearDown() override {
-    p.project.SetSource(nullptr);
+    project = ProjectHold();
     if (source) source->Close(Source::DiscardChanges, false);
     source.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
   }
-  void Open() {
+  void OpenSource() {
     source = std::make_unique<Source>(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
     ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError);
-    p.project.SetSource(source.get());
   }
+  // Closes the project and its file, keeping what was saved, and opens
+  // both again.
   void Reopen() {
-    p.project.SetSource(nullptr);
-    ASSERT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
+    project = ProjectHold();
+    ASSERT_EQ(source->Close(Source::KeepChanges, false), Source::NoError) << source->GetLastErrorText().GetString();
     source.reset();
-    Open();
+    OpenSource();
+    project = projecttest::OpenedProject(*source);
+    ASSERT_NE(project.Get(), nullptr);
+  }
+
+  // Creates both datasets through the project, saves, closes and reopens.
+  void CreateSavedProject() {
+    project = projecttest::CreatedProject(*source);
+    ASSERT_NE(project.Get(), nullptr);
+    std::vector<projecttest::Column> columns;
+    for (const char* name : {"X1", "X2", "A", "B", "$C"}) columns.push_back({name, {}});
+    std::unique_ptr<DatasetComponents> first =
+        projecttest::Parts("Measured", columns, {{"o1"}, {"o2"}, {"o3"}, {"o4"}, {"o5"}},
+                           {{1, 1, -99, -99, -99}, {10, 2, -99, -99, -99}, {100, 3, -99, -99, -99},
+                            {1000, 4, -99, -99, -99}, {5, 5, -99, -99, -99}});
+    const char* recipes[] = {"Log10(v1) - 2*v2", "Lag(v3, 1:2) & v1", "CuSum(v1 + v4)"};
+    for (int k = 0; k < 3; ++k) (*first->variables)[static_cast<std::size_t>(k + 2)]->SetRecipe(CString(recipes[k]));
+    columns.resize(2);
+    std::unique_ptr<DatasetComponents> second =
+        projecttest::Parts("Later", columns, {{"p1"}, {"p2"}, {"p3"}, {"p4"}, {"p5"}},
+                           {{2, 5}, {20, -99}, {200, 3}, {2, 2}, {0.5f, 1}});
+    {
+      DataSetHold one(project->CreateDataset(first.get(), false));
+      DataSetHold two(project->CreateDataset(second.get(), false));
+      ASSERT_NE(one.Get(), nullptr);
+      ASSERT_NE(two.Get(), nullptr);
+      ASSERT_EQ(one->GetNumber(), 1);
+      ASSERT_EQ(two->GetNumber(), 2);
+      ASSERT_EQ(two->SizeVariables(), 2);
+    }
+    ASSERT_TRUE(project->Save());
+    Reopen();
   }
 
   std::string folder, path, base;
-  RecipeProject<FileProject> p{{{"A", "Log10(v1) - 2*v2"}, {"B", "Lag(v3, 1:2) & v1"}, {"$C", "CuSum(v1 + v4)"}}, 5};
   std::unique_ptr<Source> source;
+  ProjectHold project;
+  ScriptedUserComm* comm = new ScriptedUserComm();
+  datasettest::UserCommScope commScope{comm};
 };
 
 TEST_F(GenVarProjectFileTest, RecipesIntoASecondDatasetOfAReopenedProjectEqualDirectEvaluation) {
-  Open();
+  ASSERT_NO_FATAL_FAILURE(CreateSavedProject());
+  DataSetHold one(project->GetDataSet(1));
+  DataSetHold two(project->GetDataSet(2));
+  ASSERT_NE(one.Get(), nullptr);
+  ASSERT_NE(two.Get(), nullptr);
+  const NCIntegralVector<unsigned long, 0> sourceIDs = one->GetVariableIDs(-1);
+  ASSERT_EQ(sourceIDs.Size(), 5);
   {
-    DataSetHolder one(p.Make(1, p.allIDs, {{1, 10, 100, 1000, 5}, {1, 2, 3, 4, 5}}));
-    DataSetHolder two(p.Make(2, p.measuredIDs, {{2, 20, 200, 2, 0.5f}, {5, -99, 3, 2, 1}}));
-    ASSERT_TRUE(p.project.SaveDataSet(one.get()));
-    ASSERT_TRUE(p.project.SaveDataSet(two.get()));
-    p.project.dataSets.clear();
-  }
-  Reopen();
-  DataSetHolder one(p.project.LoadDataSet(1));
-  DataSetHolder two(p.project.LoadDataSet(2));
-  ASSERT_NE(one, nullptr);
-  ASSERT_NE(two, nullptr);
-  p.project.dataSets[1] = one.get();
-  p.project.dataSets[2] = two.get();
-  {
-    GenVarAsDSToDS driver(one.get(), two.get());
+    GenVarAsDSToDS driver(one.Get(), two.Get());
+    std::vector<CString> names;
+    driver.GetVariableNames(names, true);
+    EXPECT_EQ(names, (std::vector<CString>{CString("A"), CString("B"), CString("$C")}));
     driver.Execute(true);
     EXPECT_EQ(driver.GetErrorMessage(), nullptr);
   }
   ASSERT_EQ(two->SizeVariables(), 5);
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ((*two->GetVarIDs())[c], sourceIDs[c]) << c;
 
   // The same recipes evaluated directly on dataset 2, each reading the
   // results before it.
-  DatasetVariableSource direct(two.get());
-  VariableSource::SetDefaultVariableSource(&direct);
-  const char* directRecipes[] = {"Log10(v1) - 2*v2", "Lag(v3, 1:2) & v1", "CuSum(v1 + v4)"};
-  for (int k = 0; k < 3; ++k) {
-    SCOPED_TRACE(directRecipes[k]);
-    genvartest::MatrixHolder m(MakeNewVar::GetNewVar(directRecipes[k]));
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(genvartest::Column(m.get(), 1), DataSetColumn(*two, 3 + k));
+  std::vector<std::vector<float>> generated;
+  {
+    DatasetVariableSource direct(two.Get());
+    VariableSource::SetDefaultVariableSource(&direct);
+    const char* directRecipes[] = {"Log10(v1) - 2*v2", "Lag(v3, 1:2) & v1", "CuSum(v1 + v4)"};
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(directRecipes[k]);
+      genvartest::MatrixHolder m(MakeNewVar::GetNewVar(directRecipes[k]));
+      ASSERT_NE(m, nullptr);
+      generated.push_back(DataSetColumn(*two, 3 + k));
+      EXPECT_EQ(genvartest::Column(m.get(), 1), generated.back());
+    }
+    VariableSource::SetDefaultVariableSource(nullptr);
   }
-  VariableSource::SetDefaultVariableSource(nullptr);
-  EXPECT_EQ(DataSetColumn(*two, 3)[0], std::log10(2.0f) - 10);
+  // The recipes read dataset 2's values, not dataset 1's.
+  const std::vector<double> a = {std::log10(2.0) - 10, -99, std::log10(200.0) - 6, std::log10(2.0) - 4,
+                                 std::log10(0.5) - 2};
+  for (std::size_t r = 0; r < a.size(); ++r) EXPECT_NEAR(generated[0][r], a[r], 1e-5) << r;
+  // A lag is missing where the lagged or the own cell is.
+  EXPECT_EQ(generated[1], (std::vector<float>{-99, -99, -99, generated[0][2], generated[0][3]}));
+
+  // The new columns are the project's to keep.
+  ASSERT_TRUE(project->Save());
+  one = DataSetHold();
+  two = DataSetHold();
+  Reopen();
+  DataSetHold stored(project->GetDataSet(2));
+  ASSERT_NE(stored.Get(), nullptr);
+  ASSERT_EQ(stored->SizeVariables(), 5);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(DataSetColumn(*stored, 3 + k), generated[static_cast<std::size_t>(k)]) << k;
+  for (const auto& entry : comm->GetEntries()) ADD_FAILURE() << entry.text.GetString();
+}
+
+TEST_F(GenVarProjectFileTest, MatrixDriverReadsTheRecipesOfTheStoredFirstDataset) {
+  ASSERT_NO_FATAL_FAILURE(CreateSavedProject());
+  // Nothing of the project is loaded: the recipes and the identifiers of
+  // dataset 1 come from the file.
+  NCIntegralVector<unsigned long, 0> ids;
+  {
+    DataSetHold one(project->GetDataSet(1));
+    ASSERT_NE(one.Get(), nullptr);
+    ids.push_back((*one->GetVarIDs())[1]);
+    ids.push_back((*one->GetVarIDs())[2]);
+  }
+  NCDataMatrix<float> matrix(3, 2, 0.0f);
+  const float rows[3][2] = {{1, 1}, {10, 2}, {100, 3}};
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 2; ++c) matrix(r, c, rows[r - 1][c - 1]);
+  SQPGenVarAsDSToMatrix driver(project.Get());
+  ASSERT_TRUE(driver.SetTargetMatrix(&matrix, &ids, 0, 1));
+  driver.SetDefaultVariableSource();
+  driver.Execute(true);
+  // A reference to a generated variable is computed from its recipe, so
+  // v4 stands for all three columns of B here (a dataset keeps only the
+  // first), and v1 + v4 does not fit.
+  ASSERT_NE(driver.GetErrorMessage(), nullptr);
+  EXPECT_STREQ(driver.GetErrorMessage(),
+               "The following variable(s) could not be generated:\n\nVariable $C with recipe CuSum(v1 + v4)\n");
+  ASSERT_EQ(matrix.SizeColumns(), 4);
+  ASSERT_EQ(ids.Size(), 4);
+  const double a[3] = {-2, -3, -4};
+  for (int r = 1; r <= 3; ++r) EXPECT_NEAR(matrix[r][3], a[r - 1], 1e-5) << r;
+  EXPECT_EQ(matrix[1][4], -99.0f);
+  EXPECT_EQ(matrix[2][4], matrix[1][3]);
+  EXPECT_EQ(matrix[3][4], matrix[2][3]);
+  for (const auto& entry : comm->GetEntries()) ADD_FAILURE() << entry.text.GetString();
 }
 
 }  // namespace
