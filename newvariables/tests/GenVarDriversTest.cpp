@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "dataset/testing/ProjectFileOnDisk.h"
 #include "newvariables/GenVarAsDSToDS.h"
 #include "newvariables/SQPGenVarAsDSToMatrix.h"
 #include "newvariables/tests/GenVarTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
-#include "streams/compound/CompoundFile.h"
-#include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/registry/ConstructDestructMessage.h"
 #include "utilities/registry/SyncClass.h"
 
@@ -180,40 +179,22 @@ TEST(GenVarDriversTest, MatrixDriverAppendsColumnsAndNumbersItsRows) {
 // A project file on disk whose first dataset holds measured variables X1,
 // X2 and recipe variables A, B and $C after them, and whose second dataset
 // holds only X1 and X2 of other observations.
-class GenVarProjectFileTest : public ::testing::Test {
+class GenVarProjectFileTest : public ::testing::Test, protected ProjectFileOnDisk {
 protected:
-  using Source = CompoundFileStreamSource;
-
   void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/oz-genvar-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = folder + "/project.otp";
-    base = folder + "/base";
-    std::filesystem::create_directory(base);
-    CompoundFile file;
-    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+    ASSERT_TRUE(CreateProjectFile("oz-genvar", "project.otp"));
     OpenSource();
   }
   void TearDown() override {
     project = ProjectHold();
-    if (source) source->Close(Source::DiscardChanges, false);
-    source.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    RemoveProjectFile();
   }
-  void OpenSource() {
-    source = std::make_unique<Source>(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
-    ASSERT_EQ(source->Open(Source::NewFolder, false), Source::NoError);
-  }
+  void OpenSource() { ASSERT_TRUE(ProjectFileOnDisk::OpenSource()); }
   // Closes the project and its file, keeping what was saved, and opens
   // both again.
   void Reopen() {
     project = ProjectHold();
-    ASSERT_EQ(source->Close(Source::KeepChanges, false), Source::NoError) << source->GetLastErrorText().GetString();
-    source.reset();
+    ASSERT_EQ(CloseSourceKeepingChanges(), "");
     OpenSource();
     project = projecttest::OpenedProject(*source);
     ASSERT_NE(project.Get(), nullptr);
@@ -248,8 +229,6 @@ protected:
     Reopen();
   }
 
-  std::string folder, path, base;
-  std::unique_ptr<Source> source;
   ProjectHold project;
   ScriptedUserComm* comm = new ScriptedUserComm();
   datasettest::UserCommScope commScope{comm};
