@@ -25,12 +25,7 @@ using importtest::TempFolder;
 // Reads a DIF file; the status.
 int ReadDif(const std::string& path, MemorySpreadsheetData& table) {
   DIFFileOEM reader;
-  if (const int status = reader.Open(true, path.c_str(), nullptr)) return status;
-  const int rows = reader.GetNumRows();
-  const int columns = reader.GetNumCols();
-  if (rows < 0 || columns < 0) return reader.GetStatus();
-  table.SetDataSize(columns, rows);
-  return reader.Read(&table);
+  return importtest::ReadInto(reader, path, table);
 }
 
 // Cells equal as texts, or as numbers where both are numbers (the tools

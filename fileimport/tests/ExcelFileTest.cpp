@@ -30,12 +30,7 @@ std::string XlsPath(const std::string& name) { return DataPath("excel/" + name);
 // the first step that failed.
 int ReadXls(ExcelFile& reader, const std::string& path, MemorySpreadsheetData& table,
             OvImportOpenOptions* options = nullptr) {
-  if (const int status = reader.Open(true, path.c_str(), options)) return status;
-  const int columns = reader.GetNumCols();
-  const int rows = reader.GetNumRows();
-  if (columns < 0 || rows < 0) return reader.GetStatus();
-  table.SetDataSize(columns, rows);
-  return reader.Read(&table);
+  return importtest::ReadInto(reader, path, table, options);
 }
 
 // A record stream made record by record.

@@ -1,12 +1,14 @@
 #pragma once
 // Shared helpers of the file-import tests: a temporary folder, fixture
 // files, the expected cells that the reference script wrote, and an import
-// user interface whose answers the test scripts and whose messages it keeps.
+// user interface whose answers the test scripts and whose messages it keeps,
+// and the open-size-read sequence of the import front end over any reader.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,8 @@
 #include "fileimport/ImportProgress.h"
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/MemorySpreadsheetData.h"
+
+class OvImportOpenOptions;
 
 namespace importtest {
 
@@ -211,5 +215,108 @@ public:
 private:
   ImportUserInterface* previous_;
 };
+
+// The reader's error text, whole: the buffer grows until the text fits.
+template <class Reader>
+std::string ErrorText(Reader& reader) {
+  for (std::size_t size = 256;; size *= 4) {
+    std::string text(size, '\0');
+    reader.GetErrorMessage(text.data(), static_cast<unsigned>(size));
+    text.resize(std::char_traits<char>::length(text.c_str()));
+    if (text.size() + 1 < size || size >= (1u << 20)) return text;
+  }
+}
+
+// What a negative column or row count of the reader gives.
+enum class NegativeSize {
+  MinusOne,      // the front end's own failure; nothing is read
+  ReaderStatus,  // the reader's status; nothing is read
+  Unchecked,     // the table is sized with the counts as they stand
+};
+
+// When the reader's warning is taken.
+enum class Warning {
+  None,
+  AfterRead,  // only when the table was sized and read
+  Always,
+};
+
+// How a test drives the reader; the defaults are the front end's sequence.
+template <class Reader>
+struct ReadSteps {
+  OvImportOpenOptions* options = nullptr;
+  MemorySpreadsheetData* sink = nullptr;  // null: the result's own table
+  NegativeSize negativeSize = NegativeSize::MinusOne;
+  bool sizeTable = true;           // false: Read follows Open directly and sizes the table itself
+  bool statusAfterRead = false;    // true: the reader's status after Read, not what Read returned
+  Warning warning = Warning::None;
+  bool close = false;              // Close once done, also after a failed Open
+  // Runs right after Open with its status, which it may change.
+  std::function<void(Reader&, int& status)> afterOpen;
+};
+
+struct ReadResult {
+  int status = 0;
+  int columns = 0, rows = 0;  // the counts the reader gave, when it was asked
+  std::string error;
+  std::string warning;
+  MemorySpreadsheetData table;
+};
+
+// Opens, sizes the table from the reader's counts and reads, as the import
+// front end does; result.status is the status of the step that failed.
+template <class Reader>
+void ReadAsFrontEnd(Reader& reader, const std::string& buffer, ReadResult& result,
+                    const ReadSteps<Reader>& steps = {}) {
+  MemorySpreadsheetData& table = steps.sink ? *steps.sink : result.table;
+  result.status = reader.Open(true, buffer.c_str(), steps.options);
+  if (steps.afterOpen) steps.afterOpen(reader, result.status);
+  if (result.status == 0) {
+    bool read = true;
+    if (steps.sizeTable) {
+      result.columns = reader.GetNumCols();
+      result.rows = reader.GetNumRows();
+      if ((result.columns < 0 || result.rows < 0) && steps.negativeSize != NegativeSize::Unchecked) {
+        read = false;
+        result.status = steps.negativeSize == NegativeSize::MinusOne ? -1 : reader.GetStatus();
+      } else {
+        table.SetDataSize(result.columns, result.rows);
+      }
+    }
+    if (read) {
+      result.status = reader.Read(&table);
+      if (steps.warning == Warning::AfterRead)
+        if (const char* warning = reader.GetWarningMessage()) result.warning = warning;
+    }
+    if (steps.statusAfterRead) result.status = reader.GetStatus();
+  }
+  result.error = ErrorText(reader);
+  if (steps.warning == Warning::Always)
+    if (const char* warning = reader.GetWarningMessage()) result.warning = warning;
+  if (steps.close) reader.Close();
+}
+
+// The same with a reader of its own.
+template <class Reader>
+std::unique_ptr<ReadResult> ReadAsFrontEnd(const std::string& buffer, const ReadSteps<Reader>& steps = {}) {
+  auto result = std::make_unique<ReadResult>();
+  Reader reader;
+  ReadAsFrontEnd(reader, buffer, *result, steps);
+  return result;
+}
+
+// The caller's reader into the caller's table; the status, the reader's own
+// where a count was negative.
+template <class Reader>
+int ReadInto(Reader& reader, const std::string& buffer, MemorySpreadsheetData& table,
+             OvImportOpenOptions* options = nullptr) {
+  ReadResult result;
+  ReadSteps<Reader> steps;
+  steps.options = options;
+  steps.sink = &table;
+  steps.negativeSize = NegativeSize::ReaderStatus;
+  ReadAsFrontEnd(reader, buffer, result, steps);
+  return result.status;
+}
 
 }  // namespace importtest

@@ -17,12 +17,7 @@ using importtest::TempFolder;
 std::string LotusPath(const std::string& name) { return DataPath("excel/" + name); }
 
 int ReadLotus(LotusFile& reader, const std::string& path, MemorySpreadsheetData& table) {
-  if (const int status = reader.Open(true, path.c_str(), nullptr)) return status;
-  const int columns = reader.GetNumCols();
-  const int rows = reader.GetNumRows();
-  if (columns < 0 || rows < 0) return reader.GetStatus();
-  table.SetDataSize(columns, rows);
-  return reader.Read(&table);
+  return importtest::ReadInto(reader, path, table);
 }
 
 TEST(LotusFile, CellsWithinTheRange) {

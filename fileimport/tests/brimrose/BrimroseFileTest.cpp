@@ -42,24 +42,15 @@ std::string BrimroseBytes(std::uint32_t signature, int spectra, int points, floa
   return bytes;
 }
 
-struct BrimroseRead {
-  int status = 0;
-  int columns = 0, rows = 0;
-  MemorySpreadsheetData table;
-};
+using BrimroseRead = importtest::ReadResult;
 
 void ReadBrimrose(const std::string& path, BrimroseRead& result) {
   BrimroseFile reader;
-  result.status = reader.Open(true, path.c_str(), nullptr);
-  if (result.status != 0) return;
-  result.columns = reader.GetNumCols();
-  result.rows = reader.GetNumRows();
-  if (result.columns >= 0 && result.rows >= 0) {
-    result.table.SetDataSize(result.columns, result.rows);
-    reader.Read(&result.table);
-  }
-  result.status = reader.GetStatus();
-  reader.Close();
+  importtest::ReadSteps<BrimroseFile> steps;
+  steps.negativeSize = importtest::NegativeSize::ReaderStatus;
+  steps.statusAfterRead = true;
+  steps.close = true;
+  importtest::ReadAsFrontEnd(reader, path, result, steps);
 }
 
 // Sets TZ for its lifetime.

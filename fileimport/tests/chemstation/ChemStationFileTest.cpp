@@ -21,30 +21,10 @@ using importtest::TempFolder;
 
 std::string ChemFolder() { return importtest::fs::path(DataPath("chemstation/v8_a.ch")).parent_path().string(); }
 
-struct ChemRead {
-  int status = 0;
-  std::string error;
-  MemorySpreadsheetData table;
-};
+using ChemRead = importtest::ReadResult;
 
 std::unique_ptr<ChemRead> ReadChem(const std::string& buffer) {
-  auto result = std::make_unique<ChemRead>();
-  ChemStationFile reader;
-  result->status = reader.Open(true, buffer.c_str(), nullptr);
-  if (result->status == 0) {
-    const int columns = reader.GetNumCols();
-    const int rows = reader.GetNumRows();
-    if (columns < 0 || rows < 0) {
-      result->status = -1;
-    } else {
-      result->table.SetDataSize(columns, rows);
-      result->status = reader.Read(&result->table);
-    }
-  }
-  char text[512];
-  reader.GetErrorMessage(text, sizeof text);
-  result->error = text;
-  return result;
+  return importtest::ReadAsFrontEnd<ChemStationFile>(buffer);
 }
 
 std::unique_ptr<ChemRead> ReadChemFiles(const std::vector<std::string>& names) {

@@ -26,29 +26,24 @@ std::string MakeProjectFile(const importtest::TempFolder& folder, const std::str
   return path;
 }
 
-struct PemloRead {
-  int status = 0;
-  std::string error;
+struct PemloRead : importtest::ReadResult {
   std::string tempPath;
   bool tempExistedWhileOpen = false;
-  MemorySpreadsheetData table;
 };
 
 void ReadPemlo(const std::string& path, PemloRead& result) {
   PemloFile reader;
-  OvImportOpenOptions* options = TextFile::GetImportOptions("\t", false);
-  result.status = reader.Open(true, path.c_str(), options);
-  result.tempPath = reader.GetTemporaryPath();
-  result.tempExistedWhileOpen = !result.tempPath.empty() && std::filesystem::exists(result.tempPath);
-  if (result.status == 0) {
-    result.table.SetDataSize(reader.GetNumCols(), reader.GetNumRows());
-    result.status = reader.Read(&result.table);
-  }
-  char text[256];
-  reader.GetErrorMessage(text, sizeof text);
-  result.error = text;
-  reader.Close();
-  SpreadsheetOpenOptions::DeleteOpenOptions(options);
+  importtest::ReadSteps<PemloFile> steps;
+  steps.options = TextFile::GetImportOptions("\t", false);
+  steps.negativeSize = importtest::NegativeSize::Unchecked;
+  steps.close = true;
+  // The temporary copy of a project file's worksheet is there only while the reader is open.
+  steps.afterOpen = [&result](PemloFile& opened, int&) {
+    result.tempPath = opened.GetTemporaryPath();
+    result.tempExistedWhileOpen = !result.tempPath.empty() && std::filesystem::exists(result.tempPath);
+  };
+  importtest::ReadAsFrontEnd(reader, path, result, steps);
+  SpreadsheetOpenOptions::DeleteOpenOptions(steps.options);
 }
 
 }  // namespace

@@ -24,32 +24,14 @@ using importtest::DataPath;
 using importtest::FileBuffer;
 using importtest::TempFolder;
 
-struct JcampRead {
-  int status = 0;
-  std::string error, warning;
-  MemorySpreadsheetData table;
-};
+using JcampRead = importtest::ReadResult;
 
 // Opens, sizes and reads as the import front end does.
 std::unique_ptr<JcampRead> ReadJcamp(const std::string& buffer) {
-  auto result = std::make_unique<JcampRead>();
-  JCAMPFile reader;
-  result->status = reader.Open(true, buffer.c_str(), nullptr);
-  if (result->status == 0) {
-    const int columns = reader.GetNumCols();
-    const int rows = reader.GetNumRows();
-    if (columns < 0 || rows < 0) {
-      result->status = reader.GetStatus();
-    } else {
-      result->table.SetDataSize(columns, rows);
-      result->status = reader.Read(&result->table);
-    }
-  }
-  char text[2048];
-  reader.GetErrorMessage(text, sizeof text);
-  result->error = text;
-  if (const char* warning = reader.GetWarningMessage()) result->warning = warning;
-  return result;
+  importtest::ReadSteps<JCAMPFile> steps;
+  steps.negativeSize = importtest::NegativeSize::ReaderStatus;
+  steps.warning = importtest::Warning::Always;
+  return importtest::ReadAsFrontEnd(buffer, steps);
 }
 
 std::unique_ptr<JcampRead> ReadJcampText(const TempFolder& folder, const std::string& text,

@@ -56,31 +56,12 @@ private:
   SpectralImportUserInterface* previous_;
 };
 
-struct MatRead {
-  int status = 0;
-  std::string error;
-  MemorySpreadsheetData table;
-};
+using MatRead = importtest::ReadResult;
 
 std::unique_ptr<MatRead> ReadMat(const std::string& path) {
-  auto result = std::make_unique<MatRead>();
-  MatFile reader;
-  result->status = reader.Open(true, path.c_str(), nullptr);
-  if (result->status == 0) {
-    const int columns = reader.GetNumCols();
-    const int rows = reader.GetNumRows();
-    if (columns < 0 || rows < 0) {
-      result->status = -1;
-    } else {
-      result->table.SetDataSize(columns, rows);
-      result->status = reader.Read(&result->table);
-    }
-  }
-  char text[512];
-  reader.GetErrorMessage(text, sizeof text);
-  result->error = text;
-  reader.Close();
-  return result;
+  importtest::ReadSteps<MatFile> steps;
+  steps.close = true;
+  return importtest::ReadAsFrontEnd(path, steps);
 }
 
 // The table equals NAME.expected of the reference script: numbers as floats,

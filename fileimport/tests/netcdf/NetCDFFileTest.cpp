@@ -31,13 +31,6 @@ std::string Files(const std::vector<std::string>& names) {
   return names.size() == 1 ? FileBuffer(NetCDFFolder() + "/" + names[0]) : FileBuffer(NetCDFFolder(), names);
 }
 
-struct NetCDFRead {
-  int status = 0;
-  std::string error;
-  std::string warning;
-  MemorySpreadsheetData table;
-};
-
 // A sink that asks only for some rows.
 class SkippingTable : public MemorySpreadsheetData {
 public:
@@ -52,27 +45,13 @@ private:
   std::vector<int> rows_;
 };
 
-std::unique_ptr<NetCDFRead> ReadNetCDF(const std::string& buffer, OvImportOpenOptions* options = nullptr,
-                                       MemorySpreadsheetData* sink = nullptr) {
-  auto result = std::make_unique<NetCDFRead>();
-  MemorySpreadsheetData& table = sink ? *sink : result->table;
-  NetCDFFile reader;
-  result->status = reader.Open(true, buffer.c_str(), options);
-  if (result->status == 0) {
-    const int columns = reader.GetNumCols();
-    const int rows = reader.GetNumRows();
-    if (columns < 0 || rows < 0) {
-      result->status = -1;
-    } else {
-      table.SetDataSize(columns, rows);
-      result->status = reader.Read(&table);
-      result->warning = reader.GetWarningMessage();
-    }
-  }
-  char text[1024];
-  reader.GetErrorMessage(text, sizeof text);
-  result->error = text;
-  return result;
+std::unique_ptr<importtest::ReadResult> ReadNetCDF(const std::string& buffer, OvImportOpenOptions* options = nullptr,
+                                                   MemorySpreadsheetData* sink = nullptr) {
+  importtest::ReadSteps<NetCDFFile> steps;
+  steps.options = options;
+  steps.sink = sink;
+  steps.warning = importtest::Warning::AfterRead;
+  return importtest::ReadAsFrontEnd(buffer, steps);
 }
 
 void ExpectMvaMain(MemorySpreadsheetData& table) {

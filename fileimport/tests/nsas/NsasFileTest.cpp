@@ -12,24 +12,14 @@ namespace {
 using importtest::DataPath;
 
 int ReadNsas(const std::string& name, MemorySpreadsheetData& table, std::string* error = nullptr) {
-  NsasFile reader;
-  int status = reader.Open(true, DataPath("nsas/" + name).c_str(), nullptr);
-  if (status == 0) {
-    const int columns = reader.GetNumCols();
-    const int rows = reader.GetNumRows();
-    if (columns >= 0 && rows >= 0) {
-      table.SetDataSize(columns, rows);
-      reader.Read(&table);
-    }
-    status = reader.GetStatus();
-  }
-  if (error) {
-    char text[512];
-    reader.GetErrorMessage(text, sizeof text);
-    *error = text;
-  }
-  reader.Close();
-  return status;
+  importtest::ReadSteps<NsasFile> steps;
+  steps.sink = &table;
+  steps.negativeSize = importtest::NegativeSize::ReaderStatus;
+  steps.statusAfterRead = true;
+  steps.close = true;
+  const auto read = importtest::ReadAsFrontEnd(DataPath("nsas/" + name), steps);
+  if (error) *error = read->error;
+  return read->status;
 }
 
 }  // namespace

@@ -31,30 +31,8 @@ std::string OpusFiles(const std::vector<std::string>& names) {
   return names.size() == 1 ? FileBuffer(OpusFolder() + "/" + names[0]) : FileBuffer(OpusFolder(), names);
 }
 
-struct OpusRead {
-  int status = 0;
-  std::string error;
-  MemorySpreadsheetData table;
-};
-
-std::unique_ptr<OpusRead> ReadOpus(const std::string& buffer) {
-  auto result = std::make_unique<OpusRead>();
-  BrukerOPUS reader;
-  result->status = reader.Open(true, buffer.c_str(), nullptr);
-  if (result->status == 0) {
-    const int columns = reader.GetNumCols();
-    const int rows = reader.GetNumRows();
-    if (columns < 0 || rows < 0) {
-      result->status = -1;
-    } else {
-      result->table.SetDataSize(columns, rows);
-      result->status = reader.Read(&result->table);
-    }
-  }
-  char text[1024];
-  reader.GetErrorMessage(text, sizeof text);
-  result->error = text;
-  return result;
+std::unique_ptr<importtest::ReadResult> ReadOpus(const std::string& buffer) {
+  return importtest::ReadAsFrontEnd<BrukerOPUS>(buffer);
 }
 
 std::string OpusBytes(const std::string& name) {

@@ -25,22 +25,16 @@ std::string SieveTable(char delimiter, int frames, bool lastLineEnd = true, bool
   return text;
 }
 
-struct SieveRead {
-  int status = 0;
-  std::string error;
-  MemorySpreadsheetData table;
-};
+using SieveRead = importtest::ReadResult;
 
 void ReadSieve(const std::string& path, const char* delimiter, SieveRead& result) {
   ThermoSIEVEFile reader;
-  OvImportOpenOptions* options = TextFile::GetImportOptions(delimiter, false);
-  result.status = reader.Open(true, path.c_str(), options);
-  if (result.status == 0) result.status = reader.Read(&result.table);
-  char text[256];
-  reader.GetErrorMessage(text, sizeof text);
-  result.error = text;
-  reader.Close();
-  SpreadsheetOpenOptions::DeleteOpenOptions(options);
+  importtest::ReadSteps<ThermoSIEVEFile> steps;
+  steps.options = TextFile::GetImportOptions(delimiter, false);
+  steps.sizeTable = false;
+  steps.close = true;
+  importtest::ReadAsFrontEnd(reader, path, result, steps);
+  SpreadsheetOpenOptions::DeleteOpenOptions(steps.options);
 }
 
 // A numeric locale with a decimal comma, compiled into a private folder when

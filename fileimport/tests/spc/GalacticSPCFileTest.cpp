@@ -21,6 +21,7 @@
 namespace {
 
 using importtest::DataPath;
+using importtest::ErrorText;
 using importtest::FileBuffer;
 
 std::string SpcPath(const std::string& name) { return DataPath("spc/" + name); }
@@ -54,18 +55,7 @@ std::string LabelOf(float x) {
 // Opens, sizes and reads as the import front end does; the status.
 int ReadSpc(GalacticSPCFile& reader, const std::string& buffer, MemorySpreadsheetData& table,
             OvImportOpenOptions* options = nullptr) {
-  if (const int status = reader.Open(true, buffer.c_str(), options); status != 0) return status;
-  const int columns = reader.GetNumCols();
-  const int rows = reader.GetNumRows();
-  if (columns < 0 || rows < 0) return reader.GetStatus();
-  table.SetDataSize(columns, rows);
-  return reader.Read(&table);
-}
-
-std::string ErrorText(GalacticSPCFile& reader) {
-  char text[256];
-  reader.GetErrorMessage(text, sizeof text);
-  return text;
+  return importtest::ReadInto(reader, buffer, table, options);
 }
 
 TEST(GalacticSPCFile, ReadsTheLayoutsCellForCellAsTheReferenceReadsThem) {

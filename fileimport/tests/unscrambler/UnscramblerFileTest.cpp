@@ -10,24 +10,17 @@
 
 namespace {
 
-struct UnscramblerRead {
-  int status = 0;
-  std::string error;
-  MemorySpreadsheetData table;
-};
+using UnscramblerRead = importtest::ReadResult;
 
 void ReadUnscrambler(const std::string& path, UnscramblerRead& result, int dataSet = 0) {
   UnscramblerFile reader;
-  result.status = reader.Open(true, path.c_str(), nullptr);
-  if (result.status == 0 && dataSet) result.status = reader.SetCurrentDataSet(dataSet);
-  if (result.status == 0) {
-    result.table.SetDataSize(reader.GetNumCols(), reader.GetNumRows());
-    result.status = reader.Read(&result.table);
-  }
-  char text[256];
-  reader.GetErrorMessage(text, sizeof text);
-  result.error = text;
-  reader.Close();
+  importtest::ReadSteps<UnscramblerFile> steps;
+  steps.negativeSize = importtest::NegativeSize::Unchecked;
+  steps.close = true;
+  steps.afterOpen = [dataSet](UnscramblerFile& opened, int& status) {
+    if (status == 0 && dataSet) status = opened.SetCurrentDataSet(dataSet);
+  };
+  importtest::ReadAsFrontEnd(reader, path, result, steps);
 }
 
 std::vector<std::string> UnscramblerRow(MemorySpreadsheetData& table, int row) {
