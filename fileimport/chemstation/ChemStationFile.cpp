@@ -10,6 +10,7 @@
 #include "fileimport/SpreadsheetData.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
+#include "utilities/strings/Utf8Append.h"
 
 namespace {
 
@@ -34,24 +35,6 @@ long long LeadingDigitsValue(const std::string& text) {
   return any ? value : -1;
 }
 
-void AppendUtf8(std::string& text, std::uint32_t code) {
-  if (code < 0x80) {
-    text.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | code >> 6));
-    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    text.push_back(static_cast<char>(0xE0 | code >> 12));
-    text.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xF0 | code >> 18));
-    text.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 // UTF-16 little-endian units to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16LittleEndianToUtf8(const unsigned char* bytes, std::size_t units) {
   std::string text;
@@ -60,13 +43,13 @@ std::string Utf16LittleEndianToUtf8(const unsigned char* bytes, std::size_t unit
     if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units) {
       const std::uint32_t low = bytes[2 * i + 2] | bytes[2 * i + 3] << 8;
       if (low >= 0xDC00 && low < 0xE000) {
-        AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        utf8::AppendCodePoint(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
     if (unit >= 0xD800 && unit < 0xE000) unit = 0xFFFD;
-    AppendUtf8(text, unit);
+    utf8::AppendCodePoint(text, unit);
   }
   return text;
 }

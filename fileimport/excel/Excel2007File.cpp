@@ -29,6 +29,7 @@
 #include "utilities/config/SafeXMLParser.h"
 #include "utilities/config/XMLInputSource.h"
 #include "utilities/datetime/DateTimeFormat.h"
+#include "utilities/strings/Utf8Append.h"
 
 namespace {
 
@@ -47,21 +48,7 @@ void AppendXlsxUtf8(std::string& out, const XMLCh* text, XMLSize_t length) {
     } else if (code >= 0xD800 && code < 0xE000) {
       code = 0xFFFD;
     }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    utf8::AppendCodePoint(out, static_cast<char32_t>(code));
   }
 }
 

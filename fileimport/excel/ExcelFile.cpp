@@ -10,6 +10,7 @@
 #include "platform/classlib/AppModule.h"
 #include "platform/storage/StructuredStorage.h"
 #include "utilities/datetime/DateTimeFormat.h"
+#include "utilities/strings/Utf8Append.h"
 
 namespace {
 
@@ -18,19 +19,6 @@ constexpr std::uint16_t kBiffContinue = 0x003C;
 // Workbook sheets beyond any real workbook; each costs a probe.
 constexpr std::size_t kBiffMaxSheets = 65535;
 
-void AppendBiffUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
-
 // BIFF8 characters: 16-bit little-endian (surrogate pairs joined) or the
 // compressed form, whose bytes are the characters U+0000 to U+00FF.
 void AppendBiffChars(std::string& out, const unsigned char* data, std::size_t count, bool sixteen,
@@ -38,22 +26,19 @@ void AppendBiffChars(std::string& out, const unsigned char* data, std::size_t co
   for (std::size_t i = 0; i < count; ++i) {
     const unsigned code = sixteen ? static_cast<unsigned>(data[2 * i] | (data[2 * i + 1] << 8)) : data[i];
     if (code >= 0xD800 && code < 0xDC00) {
-      if (highSurrogate) AppendBiffUtf8(out, 0xFFFD);
+      if (highSurrogate) utf8::AppendCodePoint(out, 0xFFFD);
       highSurrogate = code;
       continue;
     }
     if (code >= 0xDC00 && code < 0xE000 && highSurrogate) {
       const unsigned full = 0x10000 + ((highSurrogate - 0xD800) << 10) + (code - 0xDC00);
-      out.push_back(static_cast<char>(0xF0 | (full >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((full >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((full >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (full & 0x3F)));
+      utf8::AppendCodePoint(out, full);
       highSurrogate = 0;
       continue;
     }
-    if (highSurrogate) AppendBiffUtf8(out, 0xFFFD);
+    if (highSurrogate) utf8::AppendCodePoint(out, 0xFFFD);
     highSurrogate = 0;
-    AppendBiffUtf8(out, code >= 0xD800 && code < 0xE000 ? 0xFFFD : code);
+    utf8::AppendCodePoint(out, code >= 0xD800 && code < 0xE000 ? 0xFFFD : code);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "fileimport/SpreadsheetData.h"
 #include "fileimport/matlab/MatFile.h"
+#include "utilities/strings/Utf8Append.h"
 
 namespace {
 
@@ -136,24 +137,6 @@ private:
   const std::vector<unsigned char>& bytes_;
   bool reversed_;
 };
-
-void AppendMat5Utf8(std::string& text, std::uint32_t code) {
-  if (code < 0x80) {
-    text.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    text.push_back(static_cast<char>(0xC0 | code >> 6));
-    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    text.push_back(static_cast<char>(0xE0 | code >> 12));
-    text.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    text.push_back(static_cast<char>(0xF0 | code >> 18));
-    text.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
-    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  }
-}
 
 // The characters of a text array as code points, whatever unit holds them:
 // bytes, 16-bit units (UTF-16 surrogates joined) or UTF-8.
@@ -498,7 +481,7 @@ void MatLevel5Reader::SetNames(ReadSpreadSheetData* sink, const Array& array) {
     for (std::uint64_t j = 0; j < columns; ++j) {
       const std::uint32_t code = codes[k + j * rows];
       if (code == 0) break;
-      AppendMat5Utf8(name, code);
+      utf8::AppendCodePoint(name, code);
     }
     const int column = variables ? array.firstColumn + static_cast<int>(k) : array.firstColumn;
     const int row = variables ? array.firstRow : array.firstRow + static_cast<int>(k);

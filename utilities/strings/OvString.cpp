@@ -17,6 +17,7 @@
 #include "utilities/Exception.h"
 #include "utilities/strings/CharClass.h"
 #include "utilities/strings/LanguageString.h"
+#include "utilities/strings/Utf8Append.h"
 
 namespace {
 
@@ -219,19 +220,6 @@ std::string FormatOne(const std::string& spec, T value) {
   return out;
 }
 
-void AppendWideCharUtf8(std::string& out, unsigned int code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
 void FormatArgument(Conversion& c, va_list& args) {
   const std::string head = "%" + c.flags + c.width;
   const std::string withPrecision = head + c.precision;
@@ -241,7 +229,7 @@ void FormatArgument(Conversion& c, va_list& args) {
       const int value = va_arg(args, int);
       if (c.length == LengthMod::Long) {
         std::string utf8;
-        AppendWideCharUtf8(utf8, static_cast<unsigned int>(value) & 0xFFFFu);
+        utf8::AppendCodePoint(utf8, static_cast<unsigned int>(value) & 0xFFFFu);
         c.text = FormatOne(head + "s", utf8.c_str());
       } else {
         c.text = FormatOne(head + "c", value);
