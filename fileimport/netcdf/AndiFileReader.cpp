@@ -162,18 +162,9 @@ bool AndiFileReader::SetOptions(OvImportOpenOptions* options) {
       m_nStatus = StatusAbortedByUser;
       return false;
     }
-    if (options) {
-      std::ostringstream out(std::ios::binary);
-      try {
-        constraints.Write(out);
-      } catch (const StreamException&) {
-        m_nStatus = StatusCannotOpen;
-        return false;
-      }
-      const std::string bytes = out.str();
-      m_optionBytes.assign(bytes.begin(), bytes.end());
-      options->bytes = m_optionBytes.data();
-      options->length = static_cast<std::int32_t>(m_optionBytes.size());
+    if (options && !StoreConstraintsInOptions(constraints, options, m_optionBytes)) {
+      m_nStatus = StatusCannotOpen;
+      return false;
     }
   }
   USDBase::SetConstraints(constraints);

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
 
 #include "fileimport/spectral/USDConstraints.h"
+#include "plugin-interfaces/OvImportPlugin.h"
+#include "utilities/typedstream/StreamException.h"
 
 namespace {
 
@@ -123,4 +128,19 @@ int USDBase::CountAcceptedPoints(int n, double first, double step) {
     if (AcceptOrdinal(x)) ++kept;
   }
   return kept;
+}
+
+bool USDBase::StoreConstraintsInOptions(const USDConstraints& constraints, OvImportOpenOptions* options,
+                                        std::vector<unsigned char>& bytes) {
+  std::ostringstream out(std::ios::binary);
+  try {
+    constraints.Write(out);
+  } catch (const StreamException&) {
+    return false;
+  }
+  const std::string written = out.str();
+  bytes.assign(written.begin(), written.end());
+  options->bytes = bytes.data();
+  options->length = static_cast<std::int32_t>(bytes.size());
+  return true;
 }

@@ -7,7 +7,10 @@
 // Every pass over an axis (counting, column labels, the ordinal row, each
 // data row) starts with ResetFilter and visits the same ordinals in the same
 // order, so every pass keeps the same columns.
+#include <vector>
+
 class USDConstraints;
+struct OvImportOpenOptions;
 
 class USDBase {
 public:
@@ -30,6 +33,12 @@ public:
   bool IncludesOrdinalValues() const { return includeOrdinalValues; }
 
 protected:
+  // Hands the user's choice back to the caller of Open as the bytes of the
+  // constraints' record, held in bytes for as long as the caller reads
+  // them; false when the record cannot be written.
+  static bool StoreConstraintsInOptions(const USDConstraints& constraints, OvImportOpenOptions* options,
+                                        std::vector<unsigned char>& bytes);
+
   bool includeOrdinalValues = true;
   bool useAllPoints = true;
   float* intervalStarts = nullptr;
