@@ -11,6 +11,7 @@
 #include "fileimport/MemorySpreadsheetData.h"
 #include "fileimport/tests/ImportTestSupport.h"
 #include "utilities/locale/Locales.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ TEST(CsvFile, DelimiterCandidatesUnderADecimalPoint) {
 }
 
 TEST(CsvFile, DelimiterCandidatesUnderADecimalCommaAddTheSemicolon) {
-  if (!Locales::HasCommaRuntimeLocale()) GTEST_SKIP() << "no locale with a decimal comma on this system";
+  if (!Locales::HasCommaRuntimeLocale() && commalocale::CommaLocaleName().empty())
+    GTEST_SKIP() << "no locale with a decimal comma on this system";
   Locales::SetDecimalSeparatorClass comma(Locales::DecComma);
   EXPECT_EQ(CsvFile::CandidateDelimiters(false), ",;");
   EXPECT_EQ(CsvFile::CandidateDelimiters(true), ";,");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "utilities/tests/CommaLocaleSupport.h"
 #include "utilities/tests/ConfigTestSupport.h"
 
 using configtest::MapSection;
@@ -161,19 +162,8 @@ TEST(ConfigSection, VectorWritesJoinWithSemicolons) {
 TEST(ConfigSection, FloatVectorFollowsTheNumericLocaleAndReadsBack) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous ? previous : "C";
-  const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "sv_SE.UTF-8", "fr_FR.UTF-8"})
-    if ((comma = std::setlocale(LC_NUMERIC, name))) break;
-  // Machines without generated locales: compile one into a private folder.
-  configtest::TempDir folder;
-  if (!comma) {
-    const std::string command = "localedef -c -i de_DE -f UTF-8 '" + folder.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) >= 0) {
-      ::setenv("LOCPATH", folder.Path().c_str(), 1);
-      comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-      ::unsetenv("LOCPATH");
-    }
-  }
+  const std::string commaName = commalocale::CommaLocaleName();
+  const char* comma = commaName.empty() ? nullptr : std::setlocale(LC_NUMERIC, commaName.c_str());
   if (!comma) GTEST_SKIP() << "no locale with a decimal comma on this machine";
   MapSection s;
   s.WriteFloatVector("f", std::vector<float>{0.5f, 2.0f});

@@ -11,6 +11,7 @@
 #include "platform/classlib/CString.h"
 #include "utilities/locale/Locales.h"
 #include "utilities/strings/OvString.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
 
@@ -39,21 +40,7 @@ std::string RuntimeG(double value) {
 // the machine has none installed. Empty when neither works.
 std::string CommaLocale() {
   if (Locales::HasCommaRuntimeLocale()) return "ok";
-  static std::string made = [] {
-    if (std::system("command -v localedef >/dev/null 2>&1") != 0) return std::string();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/oz-locale-XXXXXX";
-    if (!mkdtemp(pattern.data())) return std::string();
-    const std::string command =
-        "localedef -i fr_FR -f UTF-8 '" + pattern + "/fr_FR.UTF-8' >/dev/null 2>&1";
-    const int rc = std::system(command.c_str());
-    static std::string cleanup = pattern;
-    std::atexit([] { std::filesystem::remove_all(cleanup); });
-    if (rc != 0) return std::string();
-    setenv("LOCPATH", pattern.c_str(), 1);
-    return Locales::HasCommaRuntimeLocale() ? std::string("ok") : std::string();
-  }();
-  return made;
+  return !commalocale::CommaLocaleName().empty() && Locales::HasCommaRuntimeLocale() ? "ok" : "";
 }
 
 // Puts the process's locales back as a test found them.

@@ -18,6 +18,7 @@
 #include "fileimport/spectral/SpectralImportUserInterface.h"
 #include "fileimport/spectral/USDConstraints.h"
 #include "fileimport/tests/ImportTestSupport.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
 
@@ -77,25 +78,13 @@ void ExpectMvaMain(MemorySpreadsheetData& table) {
   EXPECT_EQ(cells, expectedCells);
 }
 
-// Switches this thread's numeric conventions to a decimal comma, compiling
-// such a locale into a private folder where none is installed. Set() is
-// false when none can be had.
+// Switches this thread's numeric conventions to a decimal comma. Set() is
+// false when no such locale can be had.
 class CommaLocale {
 public:
   CommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "sv_SE.UTF-8", "fr_FR.UTF-8"})
-      if ((locale_ = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr)))) break;
-    if (!locale_) {
-      // A name nobody asked for before: the C library remembers names it
-      // could not find.
-      const std::string command = "localedef -c -i de_DE -f UTF-8 '" +
-                                  (folder_.Path() / "ozcomma.UTF-8").string() + "' >/dev/null 2>&1";
-      if (std::system(command.c_str()) >= 0) {
-        ::setenv("LOCPATH", folder_.Path().c_str(), 1);
-        locale_ = newlocale(LC_NUMERIC_MASK, "ozcomma.UTF-8", static_cast<locale_t>(nullptr));
-        ::unsetenv("LOCPATH");
-      }
-    }
+    const std::string name = commalocale::CommaLocaleName();
+    if (!name.empty()) locale_ = newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(nullptr));
     if (locale_) previous_ = uselocale(locale_);
   }
   ~CommaLocale() {
@@ -106,7 +95,6 @@ public:
   bool Set() const { return locale_ && std::localeconv()->decimal_point[0] == ','; }
 
 private:
-  TempFolder folder_;
   locale_t locale_ = static_cast<locale_t>(nullptr);
   locale_t previous_ = static_cast<locale_t>(nullptr);
 };

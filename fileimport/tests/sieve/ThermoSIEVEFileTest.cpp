@@ -9,6 +9,7 @@
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "fileimport/sieve/ThermoSIEVEFile.h"
 #include "fileimport/tests/ImportTestSupport.h"
+#include "utilities/tests/CommaLocaleSupport.h"
 
 namespace {
 
@@ -37,18 +38,11 @@ void ReadSieve(const std::string& path, const char* delimiter, SieveRead& result
   SpreadsheetOpenOptions::DeleteOpenOptions(steps.options);
 }
 
-// A numeric locale with a decimal comma, compiled into a private folder when
-// the machine has none; null when neither works.
-const char* UseCommaLocale(importtest::TempFolder& folder) {
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "sv_SE.UTF-8", "fr_FR.UTF-8"})
-    if (const char* set = std::setlocale(LC_NUMERIC, name)) return set;
-  const std::string command =
-      "localedef -c -i de_DE -f UTF-8 '" + (folder.Path() / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return nullptr;
-  ::setenv("LOCPATH", folder.Path().c_str(), 1);
-  const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  ::unsetenv("LOCPATH");
-  return set;
+// A numeric locale with a decimal comma for the process; null when none can
+// be had.
+const char* UseCommaLocale() {
+  const std::string name = commalocale::CommaLocaleName();
+  return name.empty() ? nullptr : std::setlocale(LC_NUMERIC, name.c_str());
 }
 
 }  // namespace
@@ -58,7 +52,7 @@ TEST(ThermoSIEVEFile, TurnedTableWithAveragesUnderACommaLocale) {
   const std::string path = folder.Write("frames.txt", SieveTable('\t', 2));
   EXPECT_TRUE(ThermoSIEVEFile::IsThermoSIEVEFile(path.c_str()));
   const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  const char* comma = UseCommaLocale(folder);
+  const char* comma = UseCommaLocale();
   SieveRead result;
   ReadSieve(path, "\t", result);
   std::setlocale(LC_NUMERIC, saved.c_str());
