@@ -58,6 +58,15 @@ OdbcQuery::Kind OdbcKindOf(SQLSMALLINT type, bool isUnsigned) {
   }
 }
 
+// One fixed-size column value of the current row; false for NULL.
+template <typename SqlValue>
+bool OdbcGetFixed(SQLHSTMT stmt, int column, SQLSMALLINT cType, SqlValue& value) {
+  SQLLEN indicator = 0;
+  OdbcRequire(SQLGetData(stmt, static_cast<SQLUSMALLINT>(column), cType, &value, sizeof value, &indicator),
+              SQL_HANDLE_STMT, stmt);
+  return indicator != SQL_NULL_DATA;
+}
+
 }  // namespace
 
 struct OdbcQuery::Handles {
@@ -140,39 +149,30 @@ bool OdbcQuery::Next() {
 
 bool OdbcQuery::GetLong(int column, long& value) {
   SQLINTEGER v = 0;
-  SQLLEN indicator = 0;
-  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_SLONG, &v, 0, &indicator),
-              SQL_HANDLE_STMT, m_handles->stmt);
+  const bool present = OdbcGetFixed(m_handles->stmt, column, SQL_C_SLONG, v);
   value = v;
-  return indicator != SQL_NULL_DATA;
+  return present;
 }
 
 bool OdbcQuery::GetFloat(int column, float& value) {
   SQLREAL v = 0;
-  SQLLEN indicator = 0;
-  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_FLOAT, &v, 0, &indicator),
-              SQL_HANDLE_STMT, m_handles->stmt);
+  const bool present = OdbcGetFixed(m_handles->stmt, column, SQL_C_FLOAT, v);
   value = v;
-  return indicator != SQL_NULL_DATA;
+  return present;
 }
 
 bool OdbcQuery::GetDouble(int column, double& value) {
   SQLDOUBLE v = 0;
-  SQLLEN indicator = 0;
-  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_DOUBLE, &v, 0, &indicator),
-              SQL_HANDLE_STMT, m_handles->stmt);
+  const bool present = OdbcGetFixed(m_handles->stmt, column, SQL_C_DOUBLE, v);
   value = v;
-  return indicator != SQL_NULL_DATA;
+  return present;
 }
 
 bool OdbcQuery::GetTimestamp(int column, Timestamp& value) {
   SQL_TIMESTAMP_STRUCT v{};
-  SQLLEN indicator = 0;
-  OdbcRequire(SQLGetData(m_handles->stmt, static_cast<SQLUSMALLINT>(column), SQL_C_TYPE_TIMESTAMP, &v, sizeof v,
-                         &indicator),
-              SQL_HANDLE_STMT, m_handles->stmt);
+  const bool present = OdbcGetFixed(m_handles->stmt, column, SQL_C_TYPE_TIMESTAMP, v);
   value = {v.year, v.month, v.day, v.hour, v.minute, static_cast<int>(v.second)};
-  return indicator != SQL_NULL_DATA;
+  return present;
 }
 
 bool OdbcQuery::GetText(int column, std::string& value) {

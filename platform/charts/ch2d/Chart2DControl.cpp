@@ -94,7 +94,7 @@ void DefaultChartFont(void* logFont) {
 }
 
 Chart2DControl::Chart2DControl(int handle, const RECT& rect, HWND parent)
-    : m_handle(handle), m_rect(rect), m_values(ChartTable2D(), OwnedValueHooks{&CopyDataObject2D, &DestroyDataObject2D}) {
+    : ChartControlBase(handle, rect, ChartTable2D(), OwnedValueHooks{&CopyDataObject2D, &DestroyDataObject2D}) {
   LOGFONT font;
   DefaultChartFont(&font);
   for (int id : {2048, 2049, 2050, 2051}) m_values.SetRecord(id, &font);
@@ -112,16 +112,9 @@ Chart2DControl::~Chart2DControl() {
 HWND Chart2DControl::Window() const { return m_window ? m_window->GetSafeHwnd() : nullptr; }
 CWnd* Chart2DControl::WindowObject() const { return m_window.get(); }
 
-void Chart2DControl::SetSize(int width, int height) {
-  m_rect.right = m_rect.left + width;
-  m_rect.bottom = m_rect.top + height;
-}
-
 bool Chart2DControl::SetValues(va_list args) {
   std::vector<int> changed;
-  std::string log = "XrtSetValues";
-  bool ok = m_values.SetList(args, &changed, &log);
-  Record(log);
+  const bool ok = SetListLogged(args, "XrtSetValues", changed);
   AfterSet(changed);
   return ok;
 }
@@ -138,10 +131,7 @@ void Chart2DControl::AfterSet(const std::vector<int>& ids) {
 
 bool Chart2DControl::GetValues(va_list args) {
   Geometry();
-  std::string log = "XrtGetValues";
-  bool ok = m_values.GetList(args, &log);
-  Record(log);
-  return ok;
+  return GetListLogged(args, "XrtGetValues");
 }
 
 const XrtDataObject* Chart2DControl::Data(int group) const {

@@ -12,6 +12,7 @@
 
 #include "platform/charts/ch2d/ChartLayout2D.h"
 #include "platform/charts/ch2d/Xrt2d.h"
+#include "platform/charts/common/ChartControlBase.h"
 #include "platform/charts/common/ChartProperty.h"
 
 class CWnd;
@@ -61,20 +62,13 @@ struct ChartGeometry2D {
   AxisScale x, y, y2;
 };
 
-class Chart2DControl {
+class Chart2DControl : public ChartControlBase {
 public:
   Chart2DControl(int handle, const RECT& rect, HWND parent);
   ~Chart2DControl();
 
-  int Handle() const { return m_handle; }
-  PropertyStore& Values() { return m_values; }
-  const PropertyStore& Values() const { return m_values; }
-  const std::vector<std::string>& Log() const { return m_log; }
-  void Record(const std::string& call) { m_log.push_back(call); }
   HWND Window() const;
   CWnd* WindowObject() const;
-  RECT Rect() const { return m_rect; }
-  void SetSize(int width, int height);
 
   bool SetValues(va_list args);
   bool GetValues(va_list args);
@@ -119,11 +113,7 @@ private:
   const AxisScale& ScaleOfGroup(const ChartGeometry2D& g, int group) const;
   void AfterSet(const std::vector<int>& ids);
 
-  int m_handle;
-  RECT m_rect;
-  PropertyStore m_values;
   std::set<int> m_fixedByCaller;
-  std::vector<std::string> m_log;
   std::vector<std::unique_ptr<XrtDataStyle>> m_styles[2];
   std::map<double, std::string> m_valueLabels[3];
   std::vector<std::unique_ptr<AlarmZone2D>> m_zones;

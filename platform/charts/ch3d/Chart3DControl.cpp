@@ -83,7 +83,7 @@ const PropertyTable& TextTable3D() {
 }
 
 Chart3DControl::Chart3DControl(int handle, const RECT& rect, HWND parent)
-    : m_handle(handle), m_rect(rect), m_values(ChartTable3D(), OwnedValueHooks{&CopyOwned3D, &DestroyOwned3D}) {
+    : ChartControlBase(handle, rect, ChartTable3D(), OwnedValueHooks{&CopyOwned3D, &DestroyOwned3D}) {
   // Every font property starts as a font of its own, so that callers that
   // read a font to copy its description find one.
   CFont initial;
@@ -102,25 +102,15 @@ Chart3DControl::~Chart3DControl() {
 HWND Chart3DControl::Window() const { return m_window ? m_window->GetSafeHwnd() : nullptr; }
 CWnd* Chart3DControl::WindowObject() const { return m_window.get(); }
 
-void Chart3DControl::SetSize(int width, int height) {
-  m_rect.right = m_rect.left + width;
-  m_rect.bottom = m_rect.top + height;
-}
-
 bool Chart3DControl::SetValues(va_list args) {
   std::vector<int> changed;
-  std::string log = "Xrt3dSetValues";
-  bool ok = m_values.SetList(args, &changed, &log);
-  Record(log);
+  const bool ok = SetListLogged(args, "Xrt3dSetValues", changed);
   if (!changed.empty()) Redraw();
   return ok;
 }
 
 bool Chart3DControl::GetValues(va_list args) {
-  std::string log = "Xrt3dGetValues";
-  bool ok = m_values.GetList(args, &log);
-  Record(log);
-  return ok;
+  return GetListLogged(args, "Xrt3dGetValues");
 }
 
 Xrt3dDataStyle* Chart3DControl::Style(int n) {

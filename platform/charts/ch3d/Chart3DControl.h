@@ -12,6 +12,7 @@
 
 #include "platform/charts/ch3d/ChartProjection3D.h"
 #include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/charts/common/ChartControlBase.h"
 #include "platform/charts/common/ChartProperty.h"
 
 class CWnd;
@@ -36,20 +37,13 @@ struct Action3D {
   int action;
 };
 
-class Chart3DControl {
+class Chart3DControl : public ChartControlBase {
 public:
   Chart3DControl(int handle, const RECT& rect, HWND parent);
   ~Chart3DControl();
 
-  int Handle() const { return m_handle; }
-  PropertyStore& Values() { return m_values; }
-  const PropertyStore& Values() const { return m_values; }
-  const std::vector<std::string>& Log() const { return m_log; }
-  void Record(const std::string& call) { m_log.push_back(call); }
   HWND Window() const;
   CWnd* WindowObject() const;
-  RECT Rect() const { return m_rect; }
-  void SetSize(int width, int height);
 
   bool SetValues(va_list args);
   bool GetValues(va_list args);
@@ -74,10 +68,6 @@ public:
   void Redraw();
 
 private:
-  int m_handle;
-  RECT m_rect;
-  PropertyStore m_values;
-  std::vector<std::string> m_log;
   std::vector<std::unique_ptr<Xrt3dDataStyle>> m_styles;
   std::map<double, std::string> m_valueLabels[3];
   std::map<std::pair<int, int>, COLORREF> m_barColours;

@@ -1,0 +1,43 @@
+#pragma once
+// What the 2D and 3D chart controls share: the handle the flat interface
+// hands out, the place and size, the numbered property values, and the log
+// of the calls made on the control (which the tests and the picture output
+// read back).
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "platform/charts/common/ChartProperty.h"
+#include "platform/window/WinDefs.h"
+
+namespace ovch {
+
+class ChartControlBase {
+public:
+  ChartControlBase(const ChartControlBase&) = delete;
+  ChartControlBase& operator=(const ChartControlBase&) = delete;
+
+  int Handle() const { return m_handle; }
+  PropertyStore& Values() { return m_values; }
+  const PropertyStore& Values() const { return m_values; }
+  const std::vector<std::string>& Log() const { return m_log; }
+  void Record(const std::string& call) { m_log.push_back(call); }
+  RECT Rect() const { return m_rect; }
+  void SetSize(int width, int height);
+
+protected:
+  ChartControlBase(int handle, const RECT& rect, const PropertyTable& table, OwnedValueHooks hooks);
+  ~ChartControlBase() = default;
+
+  // A "SetValues" or "GetValues" list of the flat function named function,
+  // logged under that name; changed receives the identifiers applied.
+  bool SetListLogged(va_list args, const char* function, std::vector<int>& changed);
+  bool GetListLogged(va_list args, const char* function);
+
+  int m_handle;
+  RECT m_rect;
+  PropertyStore m_values;
+  std::vector<std::string> m_log;
+};
+
+}  // namespace ovch
