@@ -209,6 +209,8 @@ protected:
   // ProjectModels hooks.
   void Announce(Broadcasts message, const void* what) override;
   bool IsMemoryLocked() const override { return lockCount > 0; }
+  // The model object of a record's model type (NCProjectModelTypes.cpp).
+  ProjectionModel* CreateModel(const ModelInfo& info, int number) override;
 
   bool UStreamableStartWrite(std::ostream& os) override;
   bool UStreamableStartRead(std::istream& is) override;

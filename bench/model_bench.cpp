@@ -1,0 +1,249 @@
+// The layers above the PLS fitter: a generated 10,000 x 1,000 table with
+// one response goes through a project (a new project on streams kept in
+// memory, the dataset, the default workset, its pipe and piped data stored
+// as a model), then five PLS components are fitted through the project's
+// model, each cross-validated with seven groups and saved to the project
+// after it is added. Beside it, the bare fitter on the same table, scaled
+// the same way, so that the overhead of the model layer shows (the
+// numbers of nipals_bench's "PLS+CV/10000x1000" case are the bare fitter's
+// on a table of the same shape).
+//
+// Run from a Release build:
+//
+//   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZ_BUILD_BENCH=ON
+//   cmake --build build-rel --target model_bench
+//   build-rel/bin/model_bench
+//
+// Cases: "ModelLayer/fit" times the five components through the model
+// (workset made once, outside the timing); "ModelLayer/workset+fit" times
+// everything from the new project to the saved model; "BareFitter" the
+// fitter and its cross-validation alone. Counter "Q2cum" shows that the
+// cases fit the same model.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dataset/components/DatasetComponents.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/testing/MemoryStreamSource.h"
+#include "model/pls/NCPLSModel.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
+#include "numeric/projection/NCPLS.h"
+#include "numeric/projection/PLSCrossValidation.h"
+#include "project/core/NCProject.h"
+#include "utilities/OvPointer.h"
+#include "workset/pipes/BlockData.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/spec/WorksetSpec.h"
+
+namespace {
+
+typedef NCDataMatrix<float> Matrix;
+typedef NCDataVector<float> Vector;
+
+constexpr int kRows = 10000;
+constexpr int kColumns = 1000;
+constexpr int kLatent = 6;
+constexpr int kComponents = 5;
+constexpr int kGroups = 7;
+constexpr int kIterationLimit = 200;
+
+// The response first, then the X columns: X = T P' + noise with latent
+// scales 10, 7, 5, 3.5, 2.5, 1.7 and noise 0.5; y = T b + noise.
+const Matrix& GetRawTable() {
+  static std::unique_ptr<Matrix> table;
+  if (table) return *table;
+  std::mt19937 random(20240517u);
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  const float scale[kLatent] = {10.0f, 7.0f, 5.0f, 3.5f, 2.5f, 1.7f};
+  std::vector<float> p(static_cast<std::size_t>(kColumns) * kLatent);
+  for (float& v : p) v = normal(random) / std::sqrt(static_cast<float>(kLatent));
+  table = std::make_unique<Matrix>(kRows, kColumns + 1, 0.0f);
+  Vector row(kColumns + 1, 0.0f);
+  for (int i = 1; i <= kRows; ++i) {
+    float t[kLatent];
+    for (float& v : t) v = normal(random);
+    for (int j = 1; j <= kColumns; ++j) {
+      const float* pj = &p[static_cast<std::size_t>(j - 1) * kLatent];
+      float v = 0.5f * normal(random);
+      for (int a = 0; a < kLatent; ++a) v += scale[a] * t[a] * pj[a];
+      row(j + 1, v + 100.0f);
+    }
+    row(1, t[0] * 2.0f - t[1] + 0.5f * t[3] + 0.3f * normal(random) + 50.0f);
+    table->SetRow(i, row);
+  }
+  return *table;
+}
+
+using ProjectHold = OvPointer<NCProject, MemberFuncDeleter<NCProject>>;
+using DataSetHold = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
+
+// A project on memory streams holding the table as dataset 1 and its
+// default workset (response Y, unit variance) as model 1.
+struct ProjectWithWorkset {
+  MemoryStreamSource source;
+  ProjectHold project;
+  int model = 0;
+
+  ProjectWithWorkset() {
+    project = ProjectHold(new NCProject);
+    project->IAmCreated();
+    if (!project->Init(&source, true)) return;
+    NCModelOptions options = *project->GetProjectModelOptions();
+    options.cvWhenFitting = true;
+    options.cvRounds = kGroups;
+    project->SetProjectModelOptions(options);
+    const Matrix& table = GetRawTable();
+    DatasetComponents parts;
+    parts.name = "Generated";
+    parts.variables = new std::vector<VariableInfo*>;
+    for (int j = 0; j <= kColumns; ++j) {
+      std::string name(j == 0 ? "y" : "x");
+      if (j > 0) name += std::to_string(j);
+      auto* variable = new QuantitativeVariableInfo(CString(name.c_str()), CString(), -1, -1, VariableInfo::Ordinary);
+      if (j == 0) variable->SetVariableBlock(VariableInfo::YIncluded);
+      parts.variables->push_back(variable);
+    }
+    parts.observations = new std::vector<ObservationInfo*>;
+    for (int i = 1; i <= kRows; ++i) {
+      std::string name("o");
+      name += std::to_string(i);
+      parts.observations->push_back(new ObservationInfo(CString(name.c_str())));
+    }
+    parts.data = new Matrix(table);
+    DataSetHold dataSet(project->CreateDataset(&parts, false));
+    if (dataSet.Get() == nullptr) return;
+    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
+    spec->MakeDefaultWorkset(true);
+    spec->SetModelNumber(-1);
+    OvPointer<PSData> data;
+    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
+    const bool saved = pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
+                                                               ModelTypeE::PLSModel, false, 0);
+    if (saved) model = spec->GetModelNumber();
+    if (pipe != nullptr) pipe->DecrementUseCount();
+    spec->DecrementUseCount();
+  }
+  ~ProjectWithWorkset() {
+    if (project.Get() != nullptr) project->RemoveProject();
+  }
+  ProjectWithWorkset(const ProjectWithWorkset&) = delete;
+  ProjectWithWorkset& operator=(const ProjectWithWorkset&) = delete;
+
+  // Five components through the project's model, each saved; Q2cum.
+  float Fit(benchmark::State& state) {
+    ProjectionModel* model = project->GetModel(this->model);
+    auto* pls = dynamic_cast<NCPLSModel*>(model);
+    if (pls == nullptr) {
+      state.SkipWithError("the project made no PLS model");
+      if (model != nullptr) model->DecrementUseCount();
+      return 0.0f;
+    }
+    for (int a = 1; a <= kComponents; ++a)
+      if (!pls->NextComponent(nullptr, true, true)) {
+        state.SkipWithError("a component failed");
+        break;
+      }
+    const float q2 = pls->GetQ2Cum(pls->GetComponents());
+    model->DecrementUseCount();
+    return q2;
+  }
+};
+
+void ModelLayerFit(benchmark::State& state) {
+  double q2 = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fixture = std::make_unique<ProjectWithWorkset>();
+    if (fixture->model == 0) {
+      state.SkipWithError("the workset could not be stored");
+      break;
+    }
+    state.ResumeTiming();
+    q2 = fixture->Fit(state);
+    state.PauseTiming();
+    fixture.reset();
+    state.ResumeTiming();
+  }
+  state.counters["Q2cum"] = q2;
+}
+
+void ModelLayerWorksetAndFit(benchmark::State& state) {
+  GetRawTable();
+  double q2 = 0;
+  for (auto _ : state) {
+    ProjectWithWorkset fixture;
+    if (fixture.model == 0) {
+      state.SkipWithError("the workset could not be stored");
+      break;
+    }
+    q2 = fixture.Fit(state);
+  }
+  state.counters["Q2cum"] = q2;
+}
+
+void BareFitter(benchmark::State& state) {
+  // Scaled as the default workset scales: centred, unit variance with N - 1.
+  const Matrix& table = GetRawTable();
+  Matrix x(kRows, kColumns, 0.0f), y(kRows, 1, 0.0f);
+  for (int j = 1; j <= kColumns + 1; ++j) {
+    const double mean = table.GetColumnMean(j), sd = table.GetColumnStdDev(j, -1.0f);
+    for (int i = 1; i <= kRows; ++i) {
+      const float v = static_cast<float>((table[i][j] - mean) / sd);
+      if (j == 1)
+        y(i, 1, v);
+      else
+        x(i, j - 1, v);
+    }
+  }
+  float cum = 0.0f;
+  for (auto _ : state) {
+    NCPLS pls(&x, &y, kIterationLimit);
+    const Vector reference(1, static_cast<float>(kRows - 1));
+    cum = 0.0f;
+    Vector cumVar(1, 0.0f);
+    for (int a = 1; a <= kComponents; ++a) {
+      pls.NextComponent(nullptr, nullptr, true, true);
+      std::unique_ptr<PLSCrossValidation> cv;
+      if (a == 1)
+        cv = std::make_unique<PLSCrossValidation>(&pls, kGroups, nullptr);
+      else
+        cv = std::make_unique<PLSCrossValidation>(&pls, cum, cumVar, kGroups, nullptr);
+      const Vector w = (*pls.GetWprim())[a];
+      cv->NextComponent(&w, kIterationLimit, reference, nullptr, true);
+      cum = cv->GetQ2TotCum();
+      cumVar = cv->GetQ2YVarCum();
+      pls.CalculateResiduals();
+    }
+    benchmark::DoNotOptimize(cum);
+  }
+  state.counters["Q2cum"] = cum;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The threading control's own set-up: every processor unless it says
+  // otherwise, as the program runs.
+  omp_set_dynamic(0);
+  benchmark::RegisterBenchmark("ModelLayer/fit/10000x1000", &ModelLayerFit)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("ModelLayer/workset+fit/10000x1000", &ModelLayerWorksetAndFit)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("BareFitter/10000x1000", &BareFitter)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,108 @@
+#include "model/pca/NCPCPredictions.h"
+
+#include <memory>
+
+#include "model/pca/NCPCModel.h"
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/ThreadingControl.h"
+#include "numeric/projection/NCPCA.h"
+#include "platform/ncutil/NCProgress.h"
+#include "utilities/strings/LanguageString.h"
+#include "workset/pipes/BlockData.h"
+#include "workset/pipes/PSData.h"
+
+namespace {
+
+// The worker threads stay off while data with missing values are
+// predicted; the state before comes back on every way out.
+class PCAPredictionThreads {
+public:
+  explicit PCAPredictionThreads(bool missingValues)
+      : m_wasOn(NCMultiThreading::ThreadingControl::IsThreadingOn()) {
+    if (missingValues && m_wasOn) NCMultiThreading::ThreadingControl::SetThreadingIsOn(false);
+  }
+  ~PCAPredictionThreads() {
+    if (NCMultiThreading::ThreadingControl::IsThreadingOn() != m_wasOn)
+      NCMultiThreading::ThreadingControl::SetThreadingIsOn(m_wasOn);
+  }
+  PCAPredictionThreads(const PCAPredictionThreads&) = delete;
+  PCAPredictionThreads& operator=(const PCAPredictionThreads&) = delete;
+
+private:
+  bool m_wasOn;
+};
+
+// An observation with every X value missing gets missing scores.
+constexpr float kPCAPredictionTolerance = 0.99999f;
+
+}  // namespace
+
+NCPCPredictions::NCPCPredictions(const NCPCModel* model, const PSData* data, int number, ModelProject* owner,
+                                 const NCPredictionOptions* givenOptions, const char* givenTitle)
+    : NCPredictions(model, number, data, owner, givenOptions, givenTitle), pcModel(model) {
+  const BlockData* x = data != nullptr ? data->GetXData() : nullptr;
+  const NCDataMatrix<float> X = x != nullptr ? x->values : NCDataMatrix<float>();
+  Predict(X, model->GetP(TriState::No));
+}
+
+NCPCPredictions::NCPCPredictions(const NCPCPredictions& other)
+    : NCPredictions(other), pcModel(other.pcModel), xData(other.xData), xResiduals(other.xResiduals) {}
+
+NCPCPredictions& NCPCPredictions::operator=(const NCPCPredictions& other) {
+  if (this == &other) return *this;
+  NCPredictions::operator=(other);
+  pcModel = other.pcModel;
+  xData = other.xData;
+  xResiduals = other.xResiduals;
+  return *this;
+}
+
+NCPCPredictions::~NCPCPredictions() = default;
+
+void NCPCPredictions::Predict(const NCDataMatrix<float>& X, const NCDataMatrix<float>& P) {
+  const int R = cvRounds;
+  NCProgress progress(LanguageString::Get(10171), 0.0f, static_cast<float>(R + 2), false, false, true, nullptr);
+  PCAPredictionThreads threads(X.GetNumMisVal() != 0);
+  const int iterationLimit = options.GetIterationLimit();
+  auto predictor = std::make_unique<NCPCAPred>(&X, &P, iterationLimit, kPCAPredictionTolerance);
+  xData = X;
+  float step = 1.0f;
+  progress.SetValue(step);
+
+  if (R >= 1) {
+    const int A = pcModel->GetComponents();
+    tCVSets.assign(static_cast<std::size_t>(A), NCDataMatrix<float>(0, X.SizeRows(), 0.0f));
+    for (int r = 1; r <= R; ++r) {
+      NCDataMatrix<float> roundP(0, P.SizeColumns(), 0.0f);
+      for (int i = 1; i <= A; ++i) {
+        const NCDataMatrix<float> set = pcModel->GetPCVSet(i, TriState::No);
+        roundP.push_back(r <= set.SizeRows() ? set[r] : NCDataVector<float>(P.SizeColumns(), NCMisVal<float>));
+      }
+      NCPCAPred roundPredictor(&X, &roundP, iterationLimit, kPCAPredictionTolerance);
+      const NCDataMatrix<float>& scores = roundPredictor.GetTPredPrim();
+      for (int i = 1; i <= A && i <= scores.SizeRows(); ++i)
+        tCVSets[static_cast<std::size_t>(i - 1)].push_back(scores[i]);
+      progress.SetValue(++step);
+    }
+  }
+
+  components = 0;
+  tPrim = NCDataMatrix<float>(0, X.SizeRows(), 0.0f);
+  xResiduals = X;
+  while (predictor->GetResidualsCompComputed() < predictor->GetMaxComp()) {
+    predictor->CalcNextResidual();
+    xResiduals = predictor->GetXResiduals();
+    tPrim = predictor->GetTPredPrim();
+    ++components;
+  }
+  progress.SetValue(++step);
+}
+
+NCDataMatrix<float> NCPCPredictions::GetRawXResiduals(int a) const {
+  if (a <= 0) return xData;
+  if (a == components) return xResiduals;
+  NCDataMatrix<float> E = xData;
+  const NCDataMatrix<float> P = pcModel->GetP(TriState::No);
+  for (int i = 1; i <= a && i <= tPrim.SizeRows() && i <= P.SizeRows(); ++i) E.AddVprimV(tPrim[i], P[i], -1.0f);
+  return E;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The partial least squares model of a workset: the Y block regressed on
+// the X block through components extracted one at a time by the PLS kernel,
+// each optionally cross-validated. It joins the component-wise machinery of
+// OnionModel with the Y side that PredictiveModel keeps, and adds the sums
+// of squares of Y per component, the PLS significance rules, fitted Y and
+// residuals, the cross-validated prediction errors and the impulse
+// responses of lagged variables. Stored as the record "PLS".
+#include <memory>
+#include <vector>
+
+#include "model/predictive/PredictiveModel.h"
+#include "model/projection/OnionModel.h"
+
+class ColumnTerm;
+class NCPLS;
+
+class NCPLSModel : public OnionModel, public PredictiveModel {
+public:
+  OV_DECLARE_USTREAMABLE_DATA()
+
+  // deferSave: temporary models that are never written to the project.
+  NCPLSModel(int modelNumber, ModelProject* project, const NCModelOptions* options, bool deferSave = false);
+  // The copy has its own kernel (rebuilt on demand) and stores.
+  NCPLSModel(const NCPLSModel& other);
+  ~NCPLSModel() override;
+
+  using ProjectionModel::DecrementUseCount;
+  using ProjectionModel::IncrementUseCount;
+  using ProjectionModel::GetSignificance;
+
+  void Clear() override;
+  // Both the model's derived matrices and those of its Y side (W*,
+  // correlations, the pipe's Y weights) go.
+  void ClearCache() override;
+  const PredictiveModel* GetPredictiveModel() const override { return this; }
+  PredictiveModel* GetPredictiveModel() override { return this; }
+  NCPredictions* Predict(PSData* data, const char* title) const override;
+  int SizeYTerms() const override { return PredictiveModel::SizeYTerms(); }
+  bool NextComponent(NCProgress* progress, bool quiet, bool skipQuestion) override;
+  void SetNumberOfComponents(int a) override;
+
+  // ModelPredictionBase.
+  int GetComponents() const override { return ProjectionModel::GetComponents(); }
+  const ColumnTerms* GetYTerms() const override { return PredictiveModel::GetYTerms(); }
+  NCDataMatrix<float> GetYVariables(bool unscaled, bool untransformed) const override {
+    return PredictiveModel::GetYVariables(unscaled, untransformed);
+  }
+
+  // PredictiveModel.
+  NCDataMatrix<float> GetCVPredictionErrorStdDev() const override;
+  float GetR2VY(int a, int m) const override;
+  float GetR2VYCum(int a, int m) const override;
+  float GetSSY(int a) const override;
+  NCDataVector<float> GetSSVarY(int a) const override;
+  NCDataMatrix<float> GetYResiduals(int a, bool unscaled, bool untransformed,
+                                    TriState::State standardized) const override;
+  NCDataMatrix<float> GetYPred(int a, TriState::State unscaled, TriState::State untransformed) const override;
+  NCDataMatrix<float> GetRawYResiduals(int a) const override;
+  NCDataMatrix<float> GetRawCoefficients(int a) const override;
+  NCDataMatrix<float> GetRawCVCoefficients(int round, int a) const override;
+  NCDataMatrix<float> GetRawCVPredictionErrors(int a) const override;
+  int GetDModYDFDueToComp(int a) const override { return a; }
+
+  // The accumulated trapezoidal area of the unscaled coefficients of a
+  // lagged input over its lags, from fromLag up to each lag until toLag.
+  NCDataVector<float> GetImpulseResponse(int a, const ColumnTerm& term, int y, int fromLag, int toLag) const;
+
+  // The smallest number of Y variables whose Q2 must pass the limit for a
+  // component to count as significant by the second PLS rule.
+  static int SignificantYVariablesBound(int M);
+
+  // Test and tool access to what the fit left.
+  const NCPLS* GetKernel() const { return kernel.get(); }
+
+protected:
+  SignificanceE::Significance GetSignificance() const override;
+  void LoadData(const PSData& data) override;
+  NCDataMatrix<float> GetRawXResiduals(int a) const override;
+  void PrivateSetNumberOfComponents(int a, bool suppressSave) override;
+  virtual void ModelObjectZeroComponentInit(const NCDataMatrix<float>& X, const NCDataMatrix<float>& Y);
+  // Y-hat of a components from T and C, run back through the pipe unless it
+  // is to stay scaled and untransformed.
+  void CalcPred(const NCDataMatrix<float>& T, const NCDataMatrix<float>& C, NCDataMatrix<float>& out, int a,
+                bool scaled, bool backTransform) const;
+  // Makes sure the kernel exists, continuing after the computed components.
+  void GetPLSObject();
+
+  bool UStreamableStartWrite(std::ostream& s) override;
+  bool UStreamableStartRead(std::istream& s) override;
+  void UStreamableReset() override;
+  bool UStreamableWriteBases(std::ostream& s);
+  bool UStreamableReadBases(std::istream& s);
+  bool UStreamableWrite(std::ostream& s);
+  bool UStreamableRead(std::istream& s);
+
+  using MatrixList = std::vector<OvPointer<NCDataMatrix<float>>>;
+
+  std::unique_ptr<NCPLS> kernel;
+  // Element a+1: the Y sum of squares left after a components.
+  NCDataVector<float> ySS;
+  // Row a+1: the same per Y column.
+  NCDataMatrix<float> ySSVar;
+  // Element a-1: the cross-validated prediction errors after a components.
+  mutable std::unique_ptr<MatrixList> cvPredictionErrors;
+  std::unique_ptr<NCDataMatrix<float>> permutationCorrelations;
+  std::unique_ptr<NCDataMatrix<float>> permutationR2;
+  std::unique_ptr<NCDataMatrix<float>> permutationQ2;
+
+private:
+  // The question about connected batch-level projects; false when the user
+  // does not want to go on.
+  bool MayChangeComponents(const char* caption) const;
+  void DeletePermutationMatrices();
+  // Adds component componentsCalculated + 1 from the kernel; false when
+  // the kernel failed (reported).
+  bool ComputeNewComponent(NCProgress* progress, bool quiet);
+  bool ReadStreamDirectory(std::istream& s, int version);
+  bool ReadPlainLayout(std::istream& s, int version);
+  bool StoredSizesAgree() const;
+  NCDataMatrix<float> CalcCVPredictionErrorsFor(int A) const;
+
+  bool plsStreamStarted = false;
+};

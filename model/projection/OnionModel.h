@@ -1,0 +1,84 @@
+#pragma once
+// The base of the models whose components are computed one after the other,
+// each on what the earlier ones left (PCA, PLS and the models built on PLS).
+// It owns what does not depend on the algorithm: the automatic fit that
+// stops on the significance rules, the number of components in use versus
+// the number computed (a model cut back grows again without recomputing),
+// saving the model to its project stream, the distance to the model (DModX)
+// of every observation after each number of components, and the "OnMo"
+// part of the stream record.
+#include "model/projection/ProjectionModel.h"
+
+class NCError;
+
+class OnionModel : public ProjectionModel {
+public:
+  OV_DECLARE_USTREAMABLE_DATA()
+
+  // deferSave: the model is never written after a component (temporary
+  // models that must not reach the project file).
+  OnionModel(int modelNumber, ModelProject* project, const NCModelOptions* options, bool deferSave);
+  OnionModel(const OnionModel& other);
+  ~OnionModel() override;
+
+  int GetComponentsCalculated() const { return componentsCalculated; }
+  bool IsSaveDeferred() const { return deferSave; }
+
+  // Adds components until the significance rules say stop, then keeps the
+  // significant ones and saves the model once.
+  void AutoFit(NCProgress* progress) override;
+  void SetZeroComponentModel() override;
+  void Clear() override;
+  NCDataVector<float> GetDModX(int a, TriState::State weighted, TriState::State normalized) const override;
+  NCDataVector<float> GetPModX(int a) const override;
+  NCDataMatrix<float> GetXPred(int a, TriState::State unscale, TriState::State untransform,
+                               TriState::State reconstruct) const override;
+
+  // One more component: a new one, or the next computed one when fewer are
+  // in use. False when it failed; the failure has been shown to the user.
+  // suppressAnnouncement keeps the project from hearing of the change.
+  virtual bool NextComponent(NCProgress* progress, bool suppressAnnouncement, bool second) = 0;
+  virtual void SetNumberOfComponents(int a);
+
+protected:
+  // Sets the components in use (at most those computed); unless
+  // suppressSave, writes the model and announces the change. NCError
+  // "Could not save the model." when it cannot be written; the model then
+  // keeps its previous number in use.
+  virtual void PrivateSetNumberOfComponents(int a, bool suppressSave);
+
+  void LoadData(const PSData& data) override;
+  void PostComponent(int a, const NCDataMatrix<float>& T, const NCDataMatrix<float>* pCV,
+                     const NCDataMatrix<float>* tCV, float q2, float q2Cum, float q2Lim, int iterations) override;
+  void SetOldMembersToDerivedClass(OldMembers& old) override;
+
+  // Appends the DModX row for the components computed.
+  void CalcDModX();
+  // Writes the model to its project stream; NCError "Could not save the
+  // model." when there is no stream or the write fails.
+  void PostFitSave(bool suppressAnnouncement);
+  // After a failed step: the model read back from its project stream, or,
+  // when it has none, cleared and loaded from its workset data. False when
+  // the stream exists but cannot be read.
+  bool RestoreSavedState();
+  // An error of a fitting step shown to the user under "Calculating next
+  // component": level 0 as information, any other as a fatal error.
+  static void ReportComponentError(const NCError& error);
+  void SetSaveDeferred(bool value) { deferSave = value; }
+
+  bool UStreamableStartWrite(std::ostream& s) override;
+  bool UStreamableStartRead(std::istream& s) override;
+  void UStreamableReset() override;
+  bool UStreamableWriteBases(std::ostream& s);
+  bool UStreamableReadBases(std::istream& s);
+  bool UStreamableWrite(std::ostream& s);
+  bool UStreamableRead(std::istream& s);
+
+  int componentsCalculated = 0;
+  // Row a+1: the absolute distance of every observation after a components.
+  NCDataMatrix<float> dModX;
+
+private:
+  bool onionStreamStarted = false;
+  bool deferSave;
+};

@@ -1,0 +1,236 @@
+// Predictions of a fitted PCA model: the workset's own observations
+// predicted back, the correction of the degrees of freedom for them, the
+// distances beyond the score range, the cross-validation rounds, and the
+// worker threads while data with missing values are predicted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "model/pca/NCPCPredictions.h"
+#include "model/tests/PCATestSupport.h"
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/ThreadingControl.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
+#include "workset/spec/ColumnTerms.h"
+
+namespace {
+
+using pcatest::PCAHold;
+
+struct ReleasePredictions {
+  void operator()(const NCPredictions* predictions) const { predictions->DecrementUseCount(); }
+};
+using PredictionsHold = std::unique_ptr<NCPredictions, ReleasePredictions>;
+
+class PCAPredictionsTest : public pcatest::PCAProjectFixture {
+protected:
+  void SetUp() override {
+    PCAProjectFixture::SetUp();
+    options.cvWhenFitting = true;
+    project->SetProjectModelOptions(options);
+    MakeDataSet(pcatest::USArrestsTable());
+    ASSERT_EQ(SaveWorkset(), 1);
+    model = Model(1);
+    ASSERT_TRUE(model);
+    for (int a = 1; a <= 2; ++a) ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  }
+  void TearDown() override {
+    model.reset();
+    PCAProjectFixture::TearDown();
+  }
+
+  // The piped workset data with other values or identifiers.
+  std::unique_ptr<PSData> Data(const NCDataMatrix<float>& values, const NCIntegralVector<unsigned long, 0>& ids) {
+    auto* x = new BlockData(*piped->GetXData());
+    x->values = values;
+    return std::make_unique<PSData>(x, nullptr, &ids, nullptr, nullptr);
+  }
+
+  PredictionsHold Predict(PSData& data, const char* title = nullptr) {
+    return PredictionsHold(model->Predict(&data, title));
+  }
+
+  PCAHold model;
+};
+
+TEST_F(PCAPredictionsTest, TheWorksetPredictedBackGivesItsOwnResults) {
+  PredictionsHold predictions = Predict(*piped);
+  ASSERT_TRUE(predictions);
+  EXPECT_EQ(predictions->GetComponents(), 2);
+  EXPECT_EQ(predictions->GetModel(), model.get());
+  EXPECT_EQ(model->GetUseCount(), 2) << "the predictions hold the model";
+  EXPECT_EQ(std::string(predictions->GetTitle().GetString()), "Untitled");
+  const NCDataMatrix<float> T = predictions->GetT(), modelT = model->GetT();
+  ASSERT_EQ(T.SizeRows(), 2);
+  ASSERT_EQ(T.SizeColumns(), 50);
+  for (int a = 1; a <= 2; ++a)
+    for (int i = 1; i <= 50; ++i) EXPECT_NEAR(T[a][i], modelT[a][i], 1e-5) << a << "," << i;
+
+  for (int a = 0; a <= 2; ++a) {
+    const NCDataVector<float> d = predictions->GetDModX(a, TriState::No, TriState::Yes);
+    const NCDataVector<float> own = model->GetDModX(a, TriState::No, TriState::Yes);
+    const NCDataVector<float> p = predictions->GetPModX(a), ownP = model->GetPModX(a);
+    for (int i = 1; i <= 50; ++i) {
+      EXPECT_NEAR(d[i], own[i], 1e-4) << a << "," << i;
+      EXPECT_NEAR(p[i], ownP[i], 1e-4) << a << "," << i;
+    }
+  }
+  const NCDataVector<float> t2 = predictions->GetT2(2), ownT2 = model->GetT2(2);
+  for (int i = 1; i <= 50; ++i) EXPECT_NEAR(t2[i], ownT2[i], 1e-3) << i;
+  // Inside the score ranges DModX+ is DModX.
+  EXPECT_EQ(predictions->GetDModXCombined(2, TriState::No, TriState::No),
+            predictions->GetDModX(2, TriState::No, TriState::No));
+
+  // One score row per cross-validation round.
+  EXPECT_EQ(predictions->SizeCVRounds(), model->GetCVRounds());
+  for (int a = 1; a <= 2; ++a) {
+    ASSERT_NE(predictions->GetTCVSet(a), nullptr);
+    EXPECT_EQ(predictions->GetTCVSet(a)->SizeRows(), model->GetCVRounds());
+    EXPECT_EQ(predictions->GetTCVStdDev(a).Size(), 50);
+  }
+  EXPECT_EQ(predictions->GetTCVSet(3), nullptr);
+  predictions.reset();
+  EXPECT_EQ(model->GetUseCount(), 1);
+}
+
+TEST_F(PCAPredictionsTest, StandardisedDataAndResidualsHaveUnitSpread) {
+  PredictionsHold predictions = Predict(*piped);
+  const NCDataMatrix<float> X = predictions->GetXVariables(false, false, TriState::Yes);
+  const NCDataMatrix<float> E = predictions->GetXResiduals(2, false, false, TriState::Yes);
+  ASSERT_EQ(X.SizeColumns(), 4);
+  for (int k = 1; k <= 4; ++k) {
+    EXPECT_NEAR(X.GetColumnStdDev(k, -1), 1.0, 1e-4) << k;
+    // Residuals after two components of a centred model: 50 - 1 - 2.
+    EXPECT_NEAR(E.GetColumnStdDev(k, 47.0f), 1.0, 1e-4) << k;
+  }
+  EXPECT_EQ(predictions->GetXVariables(false, false, TriState::No), piped->GetXData()->values);
+}
+
+TEST_F(PCAPredictionsTest, LocalOffsetsReplaceThoseOfTheirTermsOnly) {
+  PredictionsHold predictions = Predict(*piped);
+  EXPECT_EQ(predictions->GetXOffsets(), nullptr);
+  ColumnTerms terms;
+  terms.AppendTerm((*predictions->GetXTerms())[2]);
+  NCDataMatrix<float> local(50, 1, 0.0f);
+  for (int i = 1; i <= 50; ++i) local(i, 1, 100.0f + i);
+  predictions->SetOffsets(local, &terms);
+  const NCDataMatrix<float>* offsets = predictions->GetXOffsets();
+  ASSERT_NE(offsets, nullptr);
+  ASSERT_EQ(offsets->SizeRows(), 50);
+  const NCDataVector<float> pipe = model->GetXOffsets(TriState::No);
+  for (int i = 1; i <= 50; ++i) {
+    EXPECT_EQ((*offsets)[i][2], 100.0f + i);
+    for (int k : {1, 3, 4}) EXPECT_EQ((*offsets)[i][k], pipe[k]) << i << "," << k;
+  }
+}
+
+TEST_F(PCAPredictionsTest, NewObservationsGoWithoutTheTrainingCorrection) {
+  // The same values under identifiers the model does not know, except the
+  // first observation.
+  NCIntegralVector<unsigned long, 0> ids = *piped->GetObsIDs();
+  for (int i = 2; i <= ids.Size(); ++i) ids(i) = 900000 + i;
+  auto data = Data(piped->GetXData()->values, ids);
+  PredictionsHold predictions = Predict(*data, "new");
+  ASSERT_TRUE(predictions);
+  EXPECT_EQ(std::string(predictions->GetTitle().GetString()), "new");
+  EXPECT_TRUE(predictions->GetInModel()[1]);
+  EXPECT_FALSE(predictions->GetInModel()[2]);
+  const int N = 50, A = 2;
+  const double factor = std::sqrt(static_cast<double>(N - A - 1) / N);
+  const NCDataVector<float> d = predictions->GetDModX(A, TriState::No, TriState::No);
+  const NCDataVector<float> own = model->GetDModX(A, TriState::No, TriState::No);
+  EXPECT_NEAR(d[1], own[1], 1e-5);
+  for (int i = 2; i <= N; ++i) EXPECT_NEAR(d[i], own[i] * factor, 1e-4) << i;
+}
+
+TEST_F(PCAPredictionsTest, AnObservationBeyondTheScoreRangeIsFartherAway) {
+  NCDataMatrix<float> values = piped->GetXData()->values;
+  for (int k = 1; k <= values.SizeColumns(); ++k) values(1, k, values[1][k] * 10.0f);
+  auto data = Data(values, *piped->GetObsIDs());
+  PredictionsHold predictions = Predict(*data);
+  const NCDataVector<float> plain = predictions->GetDModX(2, TriState::No, TriState::No);
+  const NCDataVector<float> combined = predictions->GetDModXCombined(2, TriState::No, TriState::No);
+  EXPECT_GT(combined[1], plain[1]);
+  for (int i = 2; i <= 50; ++i) EXPECT_EQ(combined[i], plain[i]) << i;
+  EXPECT_LT(predictions->GetPModXCombined(2)[1], predictions->GetPModX(2)[1]);
+}
+
+// Records whether the worker threads were on each time the progress moved.
+class ThreadStateObserver : public NCProgressObserver {
+public:
+  void ValueChanged(const NCProgress&, float, float) override {
+    seen.push_back(NCMultiThreading::ThreadingControl::IsThreadingOn());
+  }
+  std::vector<bool> seen;
+};
+
+class ObserverScope {
+public:
+  explicit ObserverScope(NCProgressObserver* observer) : m_previous(NCProgress::SetObserver(observer)) {}
+  ~ObserverScope() { NCProgress::SetObserver(m_previous); }
+  ObserverScope(const ObserverScope&) = delete;
+  ObserverScope& operator=(const ObserverScope&) = delete;
+
+private:
+  NCProgressObserver* m_previous;
+};
+
+class ThreadingScope {
+public:
+  explicit ThreadingScope(bool on) : m_previous(NCMultiThreading::ThreadingControl::IsThreadingOn()) {
+    NCMultiThreading::ThreadingControl::SetThreadingIsOn(on);
+  }
+  ~ThreadingScope() { NCMultiThreading::ThreadingControl::SetThreadingIsOn(m_previous); }
+  ThreadingScope(const ThreadingScope&) = delete;
+  ThreadingScope& operator=(const ThreadingScope&) = delete;
+
+private:
+  bool m_previous;
+};
+
+TEST_F(PCAPredictionsTest, MissingValuesArePredictedWithTheWorkerThreadsOff) {
+  ThreadingScope threads(true);
+  NCDataMatrix<float> values = piped->GetXData()->values;
+  values(3, 2, NCMisVal<float>);
+  for (int k = 1; k <= values.SizeColumns(); ++k) values(4, k, NCMisVal<float>);
+  auto data = Data(values, *piped->GetObsIDs());
+  ThreadStateObserver observer;
+  PredictionsHold predictions;
+  {
+    ObserverScope watching(&observer);
+    predictions = Predict(*data);
+  }
+  ASSERT_FALSE(observer.seen.empty());
+  for (bool on : observer.seen) EXPECT_FALSE(on);
+  EXPECT_TRUE(NCMultiThreading::ThreadingControl::IsThreadingOn()) << "the state before comes back";
+  const NCDataMatrix<float> T = predictions->GetT();
+  EXPECT_FALSE(IsNCMisVal(T[1][3])) << "one value missing still has a score";
+  EXPECT_TRUE(IsNCMisVal(T[1][4])) << "all values missing";
+
+  // Without missing values the threads are left as they are.
+  observer.seen.clear();
+  {
+    ObserverScope watching(&observer);
+    PredictionsHold complete = Predict(*piped);
+  }
+  ASSERT_FALSE(observer.seen.empty());
+  for (bool on : observer.seen) EXPECT_TRUE(on);
+}
+
+TEST_F(PCAPredictionsTest, AFailedPredictionRestoresTheWorkerThreads) {
+  ThreadingScope threads(true);
+  NCDataMatrix<float> values(3, 3, 1.0f);  // one column short
+  values(1, 1, NCMisVal<float>);
+  NCIntegralVector<unsigned long, 0> ids(3, 1);
+  auto* x = new BlockData;
+  x->values = values;
+  PSData data(x, nullptr, &ids, nullptr, nullptr);
+  EXPECT_THROW(PredictionsHold(model->Predict(&data, nullptr)), NCError);
+  EXPECT_TRUE(NCMultiThreading::ThreadingControl::IsThreadingOn());
+  EXPECT_EQ(model->GetUseCount(), 1) << "the failed predictions let go of the model";
+}
+
+}  // namespace

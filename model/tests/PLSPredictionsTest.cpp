@@ -1,0 +1,162 @@
+// Predictions of a fitted PLS model: the workset predicted back, the
+// prediction error of a set made of workset rows only, the cross-validated
+// Y predictions outside the workset, and the Y statistics of new rows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "dataset/testing/UserCommScope.h"
+#include "model/pls/NCPLSPredictions.h"
+#include "model/tests/PLSModelTestSupport.h"
+#include "numeric/containers/MissingValue.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+#include "workset/pipes/BlockData.h"
+
+namespace {
+
+using plstest::PLSHold;
+
+struct ReleasePLSPredictions {
+  void operator()(const NCPredictions* predictions) const { predictions->DecrementUseCount(); }
+};
+using PLSPredictionsHold = std::unique_ptr<NCPLSPredictions, ReleasePLSPredictions>;
+
+class PLSPredictionsTest : public plstest::PLSProjectFixture {
+protected:
+  void Fit(bool crossValidate) {
+    model = TableModel(plstest::LatentTable(30, 8, 2, 29), 2, crossValidate);
+    ASSERT_TRUE(model);
+    for (int a = 1; a <= 2; ++a) ASSERT_TRUE(model->NextComponent(nullptr, false, false)) << a;
+  }
+  void TearDown() override {
+    model.reset();
+    PLSProjectFixture::TearDown();
+  }
+
+  // The piped workset data under other identifiers from row `from` on.
+  std::unique_ptr<PSData> Renamed(int from) {
+    NCIntegralVector<unsigned long, 0> ids = *piped->GetObsIDs();
+    for (int i = from; i <= ids.Size(); ++i) ids(i) = 700000 + i;
+    return std::make_unique<PSData>(new BlockData(*piped->GetXData()), new BlockData(*piped->GetYData()), &ids,
+                                    nullptr, nullptr);
+  }
+
+  // Through the model, as the project asks for predictions.
+  PLSPredictionsHold Predict(PSData& data) {
+    NCPredictions* made = model->Predict(&data, nullptr);
+    auto* predictions = dynamic_cast<NCPLSPredictions*>(made);
+    EXPECT_NE(predictions, nullptr);
+    if (predictions == nullptr && made != nullptr) made->DecrementUseCount();
+    return PLSPredictionsHold(predictions);
+  }
+
+  PLSHold model;
+};
+
+TEST_F(PLSPredictionsTest, TheWorksetPredictedBackGivesItsScoresAndFit) {
+  Fit(false);
+  PLSPredictionsHold predictions = Predict(*piped);
+  ASSERT_EQ(predictions->GetComponents(), 2);
+  const NCDataMatrix<float> T = predictions->GetT(), modelT = model->GetT();
+  for (int a = 1; a <= 2; ++a)
+    for (int i = 1; i <= 30; ++i) EXPECT_NEAR(T[a][i], modelT[a][i], 1e-5) << a << "," << i;
+  const NCDataMatrix<float> yHat = predictions->GetYPred(2, TriState::No, TriState::No);
+  const NCDataMatrix<float> Y = piped->GetYData()->values;
+  const NCDataMatrix<float> E = model->GetRawYResiduals(2);
+  ASSERT_EQ(yHat.SizeColumns(), 2);
+  for (int i = 1; i <= 30; ++i)
+    for (int m = 1; m <= 2; ++m) EXPECT_NEAR(yHat[i][m], Y[i][m] - E[i][m], 1e-5) << i << "," << m;
+
+  // In the units of the data as the model gives them; the options'
+  // choice and the explicit one share one cached matrix.
+  const NCDataMatrix<float> unscaled = predictions->GetYPred(2, TriState::FollowOptions, TriState::FollowOptions);
+  const NCDataMatrix<float> modelUnscaled = model->GetYPred(2, TriState::Yes, TriState::Yes);
+  for (int i = 1; i <= 30; ++i)
+    for (int m = 1; m <= 2; ++m) EXPECT_NEAR(unscaled[i][m], modelUnscaled[i][m], 1e-3) << i << "," << m;
+  EXPECT_EQ(predictions->GetYPred(2, TriState::Yes, TriState::Yes), unscaled);
+
+  // Before any component the prediction is the centre, and the residuals
+  // are the observed Y.
+  const NCDataMatrix<float> zero = predictions->GetYPred(0, TriState::No, TriState::No);
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(zero[i][1], 0.0f);
+  EXPECT_EQ(predictions->GetYResiduals(0, false, false, TriState::No), Y);
+  EXPECT_EQ(predictions->GetYVariables(false, false), Y);
+
+  // Only workset rows: nothing to measure the prediction error on.
+  const NCDataVector<float> rmsep = predictions->GetRMSEP(2);
+  ASSERT_EQ(rmsep.Size(), 2);
+  for (int m = 1; m <= 2; ++m) EXPECT_EQ(rmsep[m], -99.0f);
+}
+
+TEST_F(PLSPredictionsTest, NewRowsHaveAPredictionErrorAndAFairerDistance) {
+  Fit(false);
+  auto data = Renamed(11);
+  PLSPredictionsHold renamed = Predict(*data);
+  PLSPredictionsHold own = Predict(*piped);
+  const NCDataVector<float> rmsep = renamed->GetRMSEP(2);
+  // The options' units: unscaled and untransformed.
+  const NCDataMatrix<float> E = renamed->GetYResiduals(2, true, true, TriState::No);
+  for (int m = 1; m <= 2; ++m) {
+    double ss = 0;
+    for (int i = 11; i <= 30; ++i) ss += static_cast<double>(E[i][m]) * E[i][m];
+    EXPECT_NEAR(rmsep[m], std::sqrt(ss / 20), 1e-4) << m;
+  }
+  // The workset rows carry the correction of the degrees of freedom.
+  const int N = 30, A = 2;
+  const double g = std::sqrt(static_cast<double>(N) / (N - A - 1));
+  const NCDataVector<float> renamedD = renamed->GetDModY(A, TriState::No);
+  const NCDataVector<float> ownD = own->GetDModY(A, TriState::No);
+  for (int i = 1; i <= 30; ++i) {
+    if (i <= 10)
+      EXPECT_NEAR(renamedD[i], ownD[i], 1e-6) << i;
+    else
+      EXPECT_NEAR(ownD[i], renamedD[i] * g, 1e-5) << i;
+  }
+  const NCDataVector<float> p = renamed->GetPModY(A);
+  for (int i = 1; i <= 30; ++i) {
+    EXPECT_GE(p[i], 0.0f) << i;
+    EXPECT_LE(p[i], 1.0f) << i;
+  }
+}
+
+TEST_F(PLSPredictionsTest, CrossValidatedPredictionsExistOutsideTheWorksetOnly) {
+  Fit(true);
+  const int R = model->GetCVRounds();
+  ASSERT_GT(R, 1);
+  auto data = Renamed(21);
+  PLSPredictionsHold predictions = Predict(*data);
+  ASSERT_NE(predictions->GetTCVSet(2), nullptr);
+  EXPECT_EQ(predictions->GetTCVSet(2)->SizeRows(), R);
+  const NCDataMatrix<float> cv = predictions->GetYPredCV(2, 1, TriState::No, TriState::No);
+  ASSERT_EQ(cv.SizeRows(), 30);
+  ASSERT_EQ(cv.SizeColumns(), R);
+  const NCDataMatrix<float> yHat = predictions->GetYPred(2, TriState::No, TriState::No);
+  for (int i = 1; i <= 30; ++i)
+    for (int r = 1; r <= R; ++r) {
+      if (i <= 20) {
+        EXPECT_TRUE(IsNCMisVal(cv[i][r])) << i << "," << r;
+      } else {
+        ASSERT_FALSE(IsNCMisVal(cv[i][r])) << i << "," << r;
+        EXPECT_NEAR(cv[i][r], yHat[i][1], 0.5) << "each round's model is near the whole model";
+      }
+    }
+  const NCDataVector<float> sd = predictions->GetYPredCVStdDev(2, 1, TriState::No, TriState::No);
+  EXPECT_TRUE(IsNCMisVal(sd[1]));
+  EXPECT_FALSE(IsNCMisVal(sd[25]));
+  const NCDataMatrix<float> interval = predictions->GetYPredCVStdDevConfInt(2, 1, TriState::No, TriState::No);
+  for (int i = 21; i <= 30; ++i) EXPECT_EQ(interval[1][i], -interval[2][i]) << "symmetric in scaled units";
+
+  // A set of workset rows only: all missing, and the user is told.
+  PLSPredictionsHold own = Predict(*piped);
+  datasettest::UserCommScope user{new ScriptedUserComm()};
+  const NCDataMatrix<float> none = own->GetYPredCV(2, 1, TriState::No, TriState::No);
+  EXPECT_EQ(none.GetNumMisVal(), none.SizeRows() * none.SizeColumns());
+  const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, ScriptedUserComm::Entry::Inform);
+  EXPECT_EQ(entries[0].messageId, 84587u);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#!/usr/bin/python3
+"""Reference values of a PLS model of a public NIR data set.
+
+Reads model/tests/data/gasoline.csv (R's "gasoline" from the pls package,
+written by gasoline_table.R: octane and 401 NIR absorbances of 60 samples),
+centres every column and scales it to unit variance (standard deviation
+with N - 1), and fits 3 PLS components by NIPALS with numpy in double
+precision, independently of the C++ code:
+  w = X'y / |X'y|, t = X w, c = y't / t't, u = y / c, p = X't / t't,
+  X -= t p', y -= t c.
+Writes model/tests/data/pls_gasoline.txt, one table a line ("name rows
+columns" and the values row by row):
+  - T, U (3 x 60), W, P (3 x 401), C (3 x 1): one row per component;
+  - R2X, R2Y (1 x 3): explained sums of squares per component;
+  - B (401 x 1): W (P'W)^-1 C' in scaled units for 3 components;
+  - B0 (402 x 1): the coefficients in the units of the data, the constant
+    first: b_k sy / sx_k and ybar - sum of b_k sy / sx_k xbar_k;
+  - YHAT (60 x 1): the fitted octane in its own units;
+  - VIP (1 x 401): sqrt(K sum_a SSY_a w_ak^2 / sum_a SSY_a) over 3
+    components, SSY_a the Y sum of squares component a explains.
+"""
+import os
+
+import numpy as np
+
+here = os.path.dirname(os.path.abspath(__file__))
+data = np.loadtxt(os.path.join(here, "..", "data", "gasoline.csv"), delimiter=",", skiprows=1)
+y0 = data[:, 0:1]
+X0 = data[:, 1:]
+xbar, sx = X0.mean(axis=0), X0.std(axis=0, ddof=1)
+ybar, sy = y0.mean(axis=0), y0.std(axis=0, ddof=1)
+X = (X0 - xbar) / sx
+y = (y0 - ybar) / sy
+
+A = 3
+ssx0, ssy0 = (X ** 2).sum(), (y ** 2).sum()
+T, U, W, P, C, R2X, R2Y, SSY = [], [], [], [], [], [], [], []
+E, F = X.copy(), y.copy()
+for a in range(A):
+    w = E.T @ F[:, 0]
+    w /= np.linalg.norm(w)
+    t = E @ w
+    c = (F[:, 0] @ t) / (t @ t)
+    u = F[:, 0] / c
+    p = E.T @ t / (t @ t)
+    before_x, before_y = (E ** 2).sum(), (F ** 2).sum()
+    E = E - np.outer(t, p)
+    F = F - np.outer(t, [c])
+    R2X.append((before_x - (E ** 2).sum()) / ssx0)
+    R2Y.append((before_y - (F ** 2).sum()) / ssy0)
+    SSY.append(before_y - (F ** 2).sum())
+    T.append(t), U.append(u), W.append(w), P.append(p), C.append([c])
+T, U, W, P, C = map(np.array, (T, U, W, P, C))
+B = W.T @ np.linalg.inv(P @ W.T) @ C
+b0 = B[:, 0] * sy[0] / sx
+constant = ybar[0] - (b0 * xbar).sum()
+B0 = np.concatenate([[constant], b0])[:, None]
+YHAT = constant + X0 @ b0
+K = X.shape[1]
+VIP = np.sqrt(K * (np.array(SSY)[:, None] * W ** 2).sum(axis=0) / sum(SSY))
+
+
+def line(name, m):
+    m = np.atleast_2d(m)
+    return "%s %d %d %s\n" % (name, m.shape[0], m.shape[1], " ".join("%.10g" % v for v in m.ravel()))
+
+
+with open(os.path.join(here, "..", "data", "pls_gasoline.txt"), "w") as out:
+    for name, m in (("T", T), ("U", U), ("W", W), ("P", P), ("C", C), ("R2X", [R2X]), ("R2Y", [R2Y]), ("B", B),
+                    ("B0", B0), ("YHAT", YHAT[:, None]), ("VIP", VIP[None, :])):
+        out.write(line(name, m))

@@ -1,0 +1,17 @@
+// The model classes the project makes by the model type of a record; the
+// model then reads itself from its stream or loads its workset data.
+#include "model/info/ModelInfo.h"
+#include "model/pca/NCPCModel.h"
+#include "model/pls/NCPLSModel.h"
+#include "project/core/NCProject.h"
+#include "workset/spec/ModelTypeE.h"
+
+ProjectionModel* NCProject::CreateModel(const ModelInfo& info, int number) {
+  const auto type = static_cast<ModelTypeE::CombinedType>(info.modelType);
+  if (ModelTypeE::IsPCA(type)) return new NCPCModel(number, this, GetProjectModelOptions());
+  // PLS proper (and PLS-DA, PLS class models); OPLS and batch models are
+  // classes of their own.
+  if (ModelTypeE::ToModel(type) == ModelTypeE::PLS && !info.batchModel)
+    return new NCPLSModel(number, this, GetProjectModelOptions(), false);
+  return ProjectModels::CreateModel(info, number);
+}
