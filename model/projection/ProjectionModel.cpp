@@ -203,8 +203,9 @@ void ProjectionModel::UpdateSS(const NCDataMatrix<float>& residuals, NCDataMatri
     row = ssVar.SizeRows();
   }
   double total = 0;
+  const std::vector<double> sums = residuals.GetColumnsSS(0);
   for (int k = 1; k <= residuals.SizeColumns(); ++k) {
-    const float value = NCFiniteOrMisVal<float>(residuals.GetColumnSS(k, 0));
+    const float value = NCFiniteOrMisVal<float>(sums[static_cast<std::size_t>(k)]);
     ssVar(row, k, value);
     if (!IsNCMisVal(value)) total += value;
   }
@@ -217,8 +218,9 @@ void ProjectionModel::PostComponent(int a, const NCDataMatrix<float>& T, const N
   const NCDataMatrix<float> E = GetXResiduals(a, false, false, TriState::No, TriState::No);
   NCDataVector<float> columnSS(E.SizeColumns(), NCMisVal<float>);
   double total = 0;
+  const std::vector<double> sums = E.GetColumnsSS(0);
   for (int k = 1; k <= E.SizeColumns(); ++k) {
-    const float value = NCFiniteOrMisVal<float>(E.GetColumnSS(k, 0));
+    const float value = NCFiniteOrMisVal<float>(sums[static_cast<std::size_t>(k)]);
     columnSS(k, value);
     if (!IsNCMisVal(value)) total += value;
   }

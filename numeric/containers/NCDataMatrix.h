@@ -146,6 +146,9 @@ public:
   double GetSSAroundColumnMeans() const;
   double GetColumnMean(int j) const;
   double GetColumnSS(int j, double centre) const;
+  // Every column's GetColumnSS in one pass over the rows (index 0 unused):
+  // the same sums, without a strided walk per column.
+  std::vector<double> GetColumnsSS(double centre) const;
   double GetColumnStdDev(int j, float degreesOfFreedom) const;  // <= 0: n - 1
   double GetColumnSkewness(int j, int degreesOfFreedom) const;
   double GetColumnSkewnessTest(int j, int degreesOfFreedom) const;

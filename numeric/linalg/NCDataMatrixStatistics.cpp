@@ -123,6 +123,30 @@ double NCDataMatrix<T>::GetColumnSS(int j, double centre) const {
 }
 
 template <typename T>
+std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
+  std::vector<double> ss(static_cast<std::size_t>(columns) + 1, 0.0);
+  double* sums = ss.data();
+  for (int i = 1; i <= rows; ++i) {
+    const T* x = rowData[i].GetVector();
+    if (numMisVal == 0) {
+      for (int j = 1; j <= columns; ++j) {
+        const double d = x[j] - centre;
+        sums[j] += d * d;
+      }
+    } else {
+      for (int j = 1; j <= columns; ++j) {
+        if (x[j] == NCMisVal<T>) continue;
+        const double d = x[j] - centre;
+        sums[j] += d * d;
+      }
+    }
+  }
+  for (int j = 1; j <= columns; ++j)
+    if ((*columnMisVal)[j] >= rows) sums[j] = NCMisVal<double>;
+  return ss;
+}
+
+template <typename T>
 double NCDataMatrix<T>::GetColumnStdDev(int j, float degreesOfFreedom) const {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnStdDev");
   const int present = rows - (*columnMisVal)[j];
@@ -347,6 +371,7 @@ NCDataVector<T> NCDataMatrix<T>::GetDensity(int bins, int levels, bool shifted) 
   template double NCDataMatrix<T>::GetSSAroundColumnMeans() const;                             \
   template double NCDataMatrix<T>::GetColumnMean(int) const;                                   \
   template double NCDataMatrix<T>::GetColumnSS(int, double) const;                             \
+  template std::vector<double> NCDataMatrix<T>::GetColumnsSS(double) const;                    \
   template double NCDataMatrix<T>::GetColumnStdDev(int, float) const;                          \
   template double NCDataMatrix<T>::GetColumnSkewness(int, int) const;                          \
   template double NCDataMatrix<T>::GetColumnSkewnessTest(int, int) const;                      \

@@ -53,6 +53,24 @@ TYPED_TEST(ColumnStatisticsTest, ColumnStatisticsMatchReference) {
   ExpectVectorNear(a.GetColumnCorrelation(ToVector<T>(Ref("v"))), Ref("corr"), "correlation");
 }
 
+// The one-pass sums of squares of every column are the per-column sums bit
+// for bit: with missing cells, an entirely missing column, complete data,
+// a centre, and no rows at all.
+TYPED_TEST(ColumnStatisticsTest, AllColumnSumsOfSquaresEqualPerColumnSums) {
+  using T = TypeParam;
+  const NCDataMatrix<T> cases[] = {ToMatrix<T>(Ref("A")),
+                                   Make<T>({{1, 5, M, 2}, {2, 5, M, M}, {3, 5, M, M}, {M, 5, M, M}}),
+                                   Make<T>({{1.5, -2, 3}, {0.25, 7, -1}}), NCDataMatrix<T>(0, 3, T(0))};
+  for (const NCDataMatrix<T>& a : cases)
+    for (const double centre : {0.0, 1.25}) {
+      const std::vector<double> all = a.GetColumnsSS(centre);
+      ASSERT_EQ(all.size(), static_cast<std::size_t>(a.SizeColumns()) + 1);
+      for (int j = 1; j <= a.SizeColumns(); ++j)
+        EXPECT_EQ(all[static_cast<std::size_t>(j)], a.GetColumnSS(j, centre)) << "column " << j << " of "
+                                                                             << a.SizeRows() << " rows";
+    }
+}
+
 TYPED_TEST(ColumnStatisticsTest, SmallColumns) {
   using T = TypeParam;
   const NCDataMatrix<T> a = Make<T>({{1, 5, M, 2}, {2, 5, M, M}, {3, 5, M, M}, {M, 5, M, M}});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
@@ -103,31 +104,56 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   int smallestLag = INT_MAX;
   NCIntegralVector<int, -99> phaseBeginnings;
 
+  // Where each column's values come from, so that the cells can be filled
+  // row by row: a row's cells are adjacent, a column's are not.
+  struct ColumnSource {
+    int fixedPosition = 0;
+    int dataColumn = 0;  // 0: the column keeps its initial values
+    int lag = 0;
+    bool qualitative = false;
+    int setting = 0;
+  };
+  std::vector<ColumnSource> sources(static_cast<std::size_t>(columns) + 1);
   for (int t = 1; t <= columns; ++t) {
-    if (t % 10 == 0 && progress != nullptr && !progress->NextSpin()) return nullptr;
     const ColumnTerm& term = (*m_terms)[t];
-    const int lag = term.HasLags() ? term.GetLag(1) : 0;
-    smallestLag = std::min(smallestLag, lag);
-    const int fixedPosition = fixedTerms != nullptr && fixedData != nullptr ? (*fixedTerms)[term] : 0;
-    if (fixedPosition >= 1) {
-      for (int i = 1; i <= rows; ++i) block->values(i, t, fixedData->Get(i, fixedPosition));
-      continue;
-    }
+    ColumnSource& source = sources[static_cast<std::size_t>(t)];
+    source.lag = term.HasLags() ? term.GetLag(1) : 0;
+    smallestLag = std::min(smallestLag, source.lag);
+    source.fixedPosition = fixedTerms != nullptr && fixedData != nullptr ? (*fixedTerms)[term] : 0;
+    if (source.fixedPosition >= 1) continue;
+    source.fixedPosition = 0;
     if (columnMap == nullptr || data == nullptr) continue;
     auto mapped = columnMap->find(static_cast<unsigned int>(term.GetMotherVariable(1)));
     if (mapped == columnMap->end()) continue;
     const int c = mapped->second;
     if (c < 1 || c > dataColumns) continue;
-    const bool qualitative = term.HasQualitative();
-    const int setting = static_cast<int>(term.GetQualSetting(1));
-    for (int i = 1; i <= rows; ++i) {
-      const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
-      const int s = r - lag;
+    source.dataColumn = c;
+    source.qualitative = term.HasQualitative();
+    source.setting = static_cast<int>(term.GetQualSetting(1));
+  }
+
+  // The user may cancel once for every ten columns' worth of cells.
+  const long long spins = columns / 10;
+  long long spun = 0;
+  for (; rows == 0 && spun < spins; ++spun)
+    if (progress != nullptr && !progress->NextSpin()) return nullptr;
+  for (int i = 1; i <= rows; ++i) {
+    for (const long long due = spins * i / rows; spun < due; ++spun)
+      if (progress != nullptr && !progress->NextSpin()) return nullptr;
+    const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
+    for (int t = 1; t <= columns; ++t) {
+      const ColumnSource& source = sources[static_cast<std::size_t>(t)];
+      if (source.fixedPosition >= 1) {
+        block->values(i, t, fixedData->Get(i, source.fixedPosition));
+        continue;
+      }
+      if (source.dataColumn == 0) continue;
+      const int from = r - source.lag;
       float value = -99.0f;
-      if (s >= 1 && s <= dataRows && r >= 1 && r <= dataRows &&
-          !CrossesPhaseBoundary(s, r, observationIDs, project, phaseBeginnings))
-        value = (*data)[s][c];
-      if (qualitative) value = QualitativeVariableInfo::Expand(value, setting);
+      if (from >= 1 && from <= dataRows && r >= 1 && r <= dataRows &&
+          !CrossesPhaseBoundary(from, r, observationIDs, project, phaseBeginnings))
+        value = (*data)[from][source.dataColumn];
+      if (source.qualitative) value = QualitativeVariableInfo::Expand(value, source.setting);
       block->values(i, t, value);
     }
   }
