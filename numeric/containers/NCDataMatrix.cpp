@@ -1,6 +1,8 @@
 #include "numeric/containers/NCDataMatrix.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -17,9 +19,47 @@
 
 namespace {
 
+// Row arrays: slot 0 unused, rows in slots 1..capacity. The number of
+// constructed slots is kept in front of the array, so that an array can be
+// filled by copying rows straight into raw slots (SplitRowsByGroup) instead
+// of making empty rows first and dropping them again.
+constexpr std::size_t kRowArrayHead = alignof(std::max_align_t);
+
+template <typename T>
+NCDataVector<T>* RawRows(std::size_t slots) {
+  static_assert(alignof(NCDataVector<T>) <= kRowArrayHead, "row array head too small");
+  char* block = static_cast<char*>(::operator new(kRowArrayHead + slots * sizeof(NCDataVector<T>)));
+  *reinterpret_cast<std::size_t*>(block) = 0;
+  return reinterpret_cast<NCDataVector<T>*>(block + kRowArrayHead);
+}
+
+template <typename T>
+std::size_t& ConstructedRows(NCDataVector<T>* rows) {
+  return *reinterpret_cast<std::size_t*>(reinterpret_cast<char*>(rows) - kRowArrayHead);
+}
+
+// Destroys the constructed slots and frees the array.
+template <typename T>
+void FreeRows(NCDataVector<T>* rows) {
+  if (rows == nullptr) return;
+  const std::size_t made = ConstructedRows(rows);
+  for (std::size_t i = 0; i < made; ++i) rows[i].~NCDataVector<T>();
+  ::operator delete(reinterpret_cast<char*>(rows) - kRowArrayHead);
+}
+
+// An array of capacity empty rows.
 template <typename T>
 NCDataVector<T>* NewRows(int capacity) {
-  return new NCDataVector<T>[static_cast<std::size_t>(capacity) + 1];
+  const std::size_t slots = static_cast<std::size_t>(capacity) + 1;
+  NCDataVector<T>* rows = RawRows<T>(slots);
+  std::size_t& made = ConstructedRows(rows);
+  try {
+    for (; made < slots; ++made) new (rows + made) NCDataVector<T>();
+  } catch (...) {
+    FreeRows(rows);
+    throw;
+  }
+  return rows;
 }
 
 }  // namespace
@@ -88,7 +128,7 @@ void NCDataMatrix<T>::Release() {
   if (*useCount > 1) {
     --*useCount;
   } else {
-    delete[] rowData;
+    FreeRows(rowData);
     delete columnMisVal;
     delete useCount;
   }
@@ -294,7 +334,7 @@ void NCDataMatrix<T>::ReserveRows(int n) {
     columnMisVal = new IndexVector(*columnMisVal);
     useCount = new int(1);
   } else {
-    delete[] rowData;
+    FreeRows(rowData);
   }
   rowData = fresh;
   rowCapacity = n;
@@ -318,7 +358,7 @@ NCDataMatrix<T>& NCDataMatrix<T>::SetSize(int nRows, int nColumns) {
     NCDataVector<T>* fresh = NewRows<T>(newCapacity);
     const int kept = std::min(rows, nRows);
     for (int i = 1; i <= kept; ++i) fresh[i] = rowData[i];
-    delete[] rowData;
+    FreeRows(rowData);
     rowData = fresh;
     rowCapacity = newCapacity;
   } else {
@@ -360,7 +400,7 @@ void NCDataMatrix<T>::InsertRows(int pos, int n) {
   if (columns > 0) *columnMisVal += n;
   numMisVal += n * columns;
   if (fresh) {
-    delete[] rowData;
+    FreeRows(rowData);
     rowData = target;
     rowCapacity = newCapacity;
   }
@@ -518,7 +558,7 @@ void NCDataMatrix<T>::InsertRow(int pos, const NCDataVector<T>& v) {
     NCDataVector<T>* fresh = NewRows<T>(newCapacity);
     for (int i = 1; i < pos; ++i) fresh[i] = rowData[i];
     for (int i = rows; i >= pos; --i) fresh[i + 1] = rowData[i];
-    delete[] rowData;
+    FreeRows(rowData);
     rowData = fresh;
     rowCapacity = newCapacity;
   } else {
@@ -583,7 +623,7 @@ void NCDataMatrix<T>::ConcatRows(const NCDataMatrix& other) {
       numMisVal += row.GetNumMisVal();
     }
   }
-  delete[] rowData;
+  FreeRows(rowData);
   rowData = fresh;
   rows = total;
   rowCapacity = total;
@@ -961,23 +1001,36 @@ void NCDataMatrix<T>::SplitRowsByGroup(const int* groupOf, int groups, std::vect
     if (others != nullptr) made.emplace_back(&(*others)[static_cast<std::size_t>(g)], n - total[g]);
   }
   const int width = columns;
+  // Row arrays whose slots 1..count are still raw: the blocks' tasks copy
+  // the rows straight into them. Until every slot is made, an array counts
+  // only slot 0 as made, so a failure in between leaks shares of rows but
+  // never destroys a raw slot.
   NCMultiThreading::RunTasks(static_cast<int>(made.size()), [&](int k) {
     NCDataMatrix& m = *made[static_cast<std::size_t>(k)].first;
     m.SetSize(0, width);
-    m.ReserveRows(made[static_cast<std::size_t>(k)].second);
+    FreeRows(m.rowData);
+    m.rowData = nullptr;
+    m.rowCapacity = 0;
+    NCDataVector<T>* fresh = RawRows<T>(static_cast<std::size_t>(made[static_cast<std::size_t>(k)].second) + 1);
+    new (fresh) NCDataVector<T>();
+    ConstructedRows(fresh) = 1;
+    m.rowData = fresh;
+    m.rowCapacity = made[static_cast<std::size_t>(k)].second;
   });
   // Every row is shared into its matrices by the task of its block alone.
   NCDataVector<T>* source = rowData;
   NCMultiThreading::RunTasks(blocks, [&](int block) {
     VisitSplitRows(groupOf, n, groups, before, block, kept != nullptr, others != nullptr,
                    [&](bool isKept, int g, int position, int i) {
-                     (isKept ? *kept : *others)[static_cast<std::size_t>(g)].rowData[position] = source[i];
+                     new ((isKept ? *kept : *others)[static_cast<std::size_t>(g)].rowData + position)
+                         NCDataVector<T>(source[i]);
                    });
   });
   const bool anyMissing = numMisVal != 0;
   NCMultiThreading::RunTasks(static_cast<int>(made.size()), [&](int k) {
     NCDataMatrix& m = *made[static_cast<std::size_t>(k)].first;
     m.rows = made[static_cast<std::size_t>(k)].second;
+    ConstructedRows(m.rowData) = static_cast<std::size_t>(m.rows) + 1;
     if (!anyMissing) return;
     int* counts = m.ColumnCounts();
     for (int i = 1; i <= m.rows; ++i) {
@@ -1017,6 +1070,18 @@ void NCDataMatrix<T>::ReleaseRowsByGroup(const int* groupOf, int groups, std::ve
       const std::size_t k = static_cast<std::size_t>(g);
       if ((isKept ? keptOurs : othersOurs)[k]) (isKept ? *kept : *others)[k].rowData[position].Release();
     });
+  });
+  // The storage of the matrices that are their own is let go of by one
+  // task each: a row array holds a row object per observation.
+  std::vector<NCDataMatrix*> emptied;
+  for (std::vector<NCDataMatrix>* list : {kept, others})
+    if (list != nullptr)
+      for (NCDataMatrix& m : *list)
+        if (m.useCount != nullptr && *m.useCount == 1) emptied.push_back(&m);  // shared ones by clear()
+  NCMultiThreading::RunTasks(static_cast<int>(emptied.size()), [&](int k) {
+    NCDataMatrix& m = *emptied[static_cast<std::size_t>(k)];
+    m.Release();
+    m.MakeEmpty();
   });
   if (kept != nullptr) kept->clear();
   if (others != nullptr) others->clear();

@@ -181,7 +181,8 @@ public:
   void SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& p, const IndexVector* groupVector,
                                               int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next) const;
   // Its fast form for complete data; false when it does not apply.
-  bool CompleteRowsThenColumns(const NCDataVector<T>& p, NCDataVector<T>& t, NCDataVector<T>& next) const;
+  bool CompleteRowsThenColumns(const NCDataVector<T>& p, const IndexVector* groupVector, int excludedGroup,
+                               NCDataVector<T>& t, NCDataVector<T>& next) const;
   NCDataVector<T> SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>& p, int group, int groups) const;
   NCDataVector<T> GetNIPALSStartColumn() const;
 

@@ -1,5 +1,6 @@
 #include "numeric/linalg/KernelSupport.h"
 
+#include <cmath>
 #include <string>
 
 #if defined(__x86_64__)
@@ -16,8 +17,12 @@ void NCThrowDimensionMismatch(const char* operation) {
 namespace {
 
 // The sixteen partial sums of NCDotCompleteFloat, pair by pair, then the
-// elements after the last whole run of sixteen.
-double FinishDot(const double (&pairs)[8][2], const float* a, const float* b, int i, int n) {
+// elements after the last whole run of sixteen. Kept out of line, so that
+// every kernel finishes with the same code: inlined into a kernel built
+// for fused multiply-add, the tail could be contracted there and not in
+// another kernel.
+template <typename A>
+__attribute__((noinline)) double FinishDot(const double (&pairs)[8][2], const A* a, const float* b, int i, int n) {
   double tail = 0.0;
   for (; i <= n; ++i) tail += static_cast<double>(a[i]) * b[i];
   double lane[2];
@@ -25,6 +30,64 @@ double FinishDot(const double (&pairs)[8][2], const float* a, const float* b, in
     lane[h] = ((pairs[0][h] + pairs[1][h]) + (pairs[2][h] + pairs[3][h])) +
               ((pairs[4][h] + pairs[5][h]) + (pairs[6][h] + pairs[7][h]));
   return (lane[0] + lane[1]) + tail;
+}
+
+// The elements after the last whole run of sixteen of a masked sum.
+template <typename A>
+__attribute__((noinline)) double FinishMaskedDot(const double (&pairs)[8][2], const A* a, const std::uint32_t* mask,
+                                                 const float* b, int i, int n) {
+  double tail = 0.0;
+  for (; i <= n; ++i) tail += static_cast<double>(a[i]) * (mask[i] != 0 ? b[i] : 0.0f);
+  double lane[2];
+  for (int h = 0; h < 2; ++h)
+    lane[h] = ((pairs[0][h] + pairs[1][h]) + (pairs[2][h] + pairs[3][h])) +
+              ((pairs[4][h] + pairs[5][h]) + (pairs[6][h] + pairs[7][h]));
+  return (lane[0] + lane[1]) + tail;
+}
+
+// The lane sums of the masked kernels in plain code, in the lanes of the
+// vector versions.
+template <typename A>
+double DotMaskedPortable(const A* a, const std::uint32_t* mask, const float* b, int n) {
+  double pairs[8][2] = {};
+  int i = 1;
+  for (; i + 15 <= n; i += 16)
+    for (int l = 0; l < 8; ++l)
+      for (int h = 0; h < 2; ++h) {
+        const int at = i + 2 * l + h;
+        pairs[l][h] += static_cast<double>(a[at]) * static_cast<double>(mask[at] != 0 ? b[at] : 0.0f);
+      }
+  return FinishMaskedDot(pairs, a, mask, b, i, n);
+}
+
+void PairSumsMaskedPortable(const float* a, const std::uint32_t* mask, const float* b, int n, double& cross,
+                            double& pairs) {
+  double c[8][2] = {}, q[8][2] = {};
+  int i = 1;
+  const auto take = [&](int at) { return mask[at] != 0 && b[at] != NCMisVal<float>; };
+  for (; i + 15 <= n; i += 16)
+    for (int l = 0; l < 8; ++l)
+      for (int h = 0; h < 2; ++h) {
+        const int at = i + 2 * l + h;
+        const bool in = take(at);
+        const double x = in ? a[at] : 0.0f;
+        c[l][h] += x * static_cast<double>(in ? b[at] : 0.0f);
+        q[l][h] += x * x;
+      }
+  double crossTail = 0.0, pairsTail = 0.0;
+  for (; i <= n; ++i) {
+    const bool in = take(i);
+    const double x = in ? a[i] : 0.0f;
+    crossTail += x * static_cast<double>(in ? b[i] : 0.0f);
+    pairsTail += x * x;
+  }
+  double lane[2][2];
+  for (int h = 0; h < 2; ++h) {
+    lane[0][h] = ((c[0][h] + c[1][h]) + (c[2][h] + c[3][h])) + ((c[4][h] + c[5][h]) + (c[6][h] + c[7][h]));
+    lane[1][h] = ((q[0][h] + q[1][h]) + (q[2][h] + q[3][h])) + ((q[4][h] + q[5][h]) + (q[6][h] + q[7][h]));
+  }
+  cross = (lane[0][0] + lane[0][1]) + crossTail;
+  pairs = (lane[1][0] + lane[1][1]) + pairsTail;
 }
 
 void AddScaledPortable(double* sums, const float* x, double factor, int n) {
@@ -54,7 +117,7 @@ double DotSse2(const float* a, const float* b, int n) {
 constexpr int kDotPrefetchAhead = 512;  // elements
 
 // Register q holds pairs 2q and 2q + 1.
-__attribute__((target("avx2"))) double DotAvx2(const float* a, const float* b, int n) {
+__attribute__((target("avx2,fma"))) double DotAvx2(const float* a, const float* b, int n) {
   __m256d s[4];
   for (__m256d& v : s) v = _mm256_setzero_pd();
   int i = 1;
@@ -63,7 +126,7 @@ __attribute__((target("avx2"))) double DotAvx2(const float* a, const float* b, i
     for (int q = 0; q < 4; ++q) {
       const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(a + i + 4 * q));
       const __m256d y = _mm256_cvtps_pd(_mm_loadu_ps(b + i + 4 * q));
-      s[q] = _mm256_add_pd(s[q], _mm256_mul_pd(x, y));
+      s[q] = _mm256_fmadd_pd(x, y, s[q]);
     }
   }
   double pairs[8][2];
@@ -71,17 +134,38 @@ __attribute__((target("avx2"))) double DotAvx2(const float* a, const float* b, i
   return FinishDot(pairs, a, b, i, n);
 }
 
-__attribute__((target("avx2"))) void AddScaledAvx2(double* sums, const float* x, double factor, int n) {
+__attribute__((target("avx2,fma"))) void AddScaledAvx2(double* sums, const float* x, double factor, int n) {
   const __m256d f = _mm256_set1_pd(factor);
   int j = 0;
   for (; j + 3 < n; j += 4) {
     const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(x + j));
-    _mm256_storeu_pd(sums + j, _mm256_add_pd(_mm256_loadu_pd(sums + j), _mm256_mul_pd(f, v)));
+    _mm256_storeu_pd(sums + j, _mm256_fmadd_pd(f, v, _mm256_loadu_pd(sums + j)));
   }
-  for (; j < n; ++j) sums[j] += factor * x[j];
+  for (; j < n; ++j) sums[j] = std::fma(factor, static_cast<double>(x[j]), sums[j]);
 }
 
-__attribute__((target("avx2"))) void Dot2Avx2(const float* a, const float* const b[2], int n, double out[2]) {
+// The prefetches of a two-row kernel at position i: 2 KB ahead in the
+// rows, running on into the next two rows near their end.
+inline void PrefetchRowsAhead(const float* b0, const float* b1, const float* const next[2], int i, int n) {
+  if (i + kDotPrefetchAhead <= n) {
+    _mm_prefetch(reinterpret_cast<const char*>(b0 + i + kDotPrefetchAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(b1 + i + kDotPrefetchAhead), _MM_HINT_T0);
+  } else if (next != nullptr) {
+    const int at = i + kDotPrefetchAhead - n;
+    if (at <= n) {
+      _mm_prefetch(reinterpret_cast<const char*>(next[0] + at), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(next[1] + at), _MM_HINT_T0);
+    }
+  }
+}
+
+// Four elements of a in double precision.
+__attribute__((target("avx2"))) inline __m256d LoadAsDouble(const float* a) { return _mm256_cvtps_pd(_mm_loadu_ps(a)); }
+__attribute__((target("avx2"))) inline __m256d LoadAsDouble(const double* a) { return _mm256_loadu_pd(a); }
+
+template <typename A>
+__attribute__((target("avx2,fma"))) void Dot2Avx2(const A* a, const float* const b[2], int n, double out[2],
+                                                  const float* const next[2]) {
   __m256d s0[4], s1[4];
   for (int q = 0; q < 4; ++q) s0[q] = s1[q] = _mm256_setzero_pd();
   const float* b0 = b[0];
@@ -90,14 +174,11 @@ __attribute__((target("avx2"))) void Dot2Avx2(const float* a, const float* const
   for (; i + 15 <= n; i += 16) {
     // The rows come from memory, the loadings from the cache: asking for
     // the rows 2 KB ahead keeps the memory busy while this part is summed.
-    if (i + kDotPrefetchAhead <= n) {
-      _mm_prefetch(reinterpret_cast<const char*>(b0 + i + kDotPrefetchAhead), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(b1 + i + kDotPrefetchAhead), _MM_HINT_T0);
-    }
+    PrefetchRowsAhead(b0, b1, next, i, n);
     for (int q = 0; q < 4; ++q) {
-      const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(a + i + 4 * q));
-      s0[q] = _mm256_add_pd(s0[q], _mm256_mul_pd(x, _mm256_cvtps_pd(_mm_loadu_ps(b0 + i + 4 * q))));
-      s1[q] = _mm256_add_pd(s1[q], _mm256_mul_pd(x, _mm256_cvtps_pd(_mm_loadu_ps(b1 + i + 4 * q))));
+      const __m256d x = LoadAsDouble(a + i + 4 * q);
+      s0[q] = _mm256_fmadd_pd(x, _mm256_cvtps_pd(_mm_loadu_ps(b0 + i + 4 * q)), s0[q]);
+      s1[q] = _mm256_fmadd_pd(x, _mm256_cvtps_pd(_mm_loadu_ps(b1 + i + 4 * q)), s1[q]);
     }
   }
   double pairs0[8][2], pairs1[8][2];
@@ -109,7 +190,7 @@ __attribute__((target("avx2"))) void Dot2Avx2(const float* a, const float* const
   out[1] = FinishDot(pairs1, a, b1, i, n);
 }
 
-__attribute__((target("avx2"))) void AddScaled4Avx2(double* sums, const float* const x[4], const double factors[4],
+__attribute__((target("avx2,fma"))) void AddScaled4Avx2(double* sums, const float* const x[4], const double factors[4],
                                                     int n) {
   const __m256d f0 = _mm256_set1_pd(factors[0]), f1 = _mm256_set1_pd(factors[1]);
   const __m256d f2 = _mm256_set1_pd(factors[2]), f3 = _mm256_set1_pd(factors[3]);
@@ -117,20 +198,118 @@ __attribute__((target("avx2"))) void AddScaled4Avx2(double* sums, const float* c
   int j = 0;
   for (; j + 3 < n; j += 4) {
     __m256d s = _mm256_loadu_pd(sums + j);
-    s = _mm256_add_pd(s, _mm256_mul_pd(f0, _mm256_cvtps_pd(_mm_loadu_ps(x0 + j))));
-    s = _mm256_add_pd(s, _mm256_mul_pd(f1, _mm256_cvtps_pd(_mm_loadu_ps(x1 + j))));
-    s = _mm256_add_pd(s, _mm256_mul_pd(f2, _mm256_cvtps_pd(_mm_loadu_ps(x2 + j))));
-    s = _mm256_add_pd(s, _mm256_mul_pd(f3, _mm256_cvtps_pd(_mm_loadu_ps(x3 + j))));
+    s = _mm256_fmadd_pd(f0, _mm256_cvtps_pd(_mm_loadu_ps(x0 + j)), s);
+    s = _mm256_fmadd_pd(f1, _mm256_cvtps_pd(_mm_loadu_ps(x1 + j)), s);
+    s = _mm256_fmadd_pd(f2, _mm256_cvtps_pd(_mm_loadu_ps(x2 + j)), s);
+    s = _mm256_fmadd_pd(f3, _mm256_cvtps_pd(_mm_loadu_ps(x3 + j)), s);
     _mm256_storeu_pd(sums + j, s);
   }
   for (; j < n; ++j) {
     double s = sums[j];
-    s += factors[0] * x0[j];
-    s += factors[1] * x1[j];
-    s += factors[2] * x2[j];
-    s += factors[3] * x3[j];
+    s = std::fma(factors[0], static_cast<double>(x0[j]), s);
+    s = std::fma(factors[1], static_cast<double>(x1[j]), s);
+    s = std::fma(factors[2], static_cast<double>(x2[j]), s);
+    s = std::fma(factors[3], static_cast<double>(x3[j]), s);
     sums[j] = s;
   }
+}
+
+__attribute__((target("avx2"))) void AddSquaresAvx2(double* sums, const float* x, int n) {
+  int j = 0;
+  for (; j + 3 < n; j += 4) {
+    const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(x + j));
+    _mm256_storeu_pd(sums + j, _mm256_add_pd(_mm256_loadu_pd(sums + j), _mm256_mul_pd(v, v)));
+  }
+  for (; j < n; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
+}
+
+inline __m128 MaskAt(const std::uint32_t* mask, int i) {
+  return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)));
+}
+
+__attribute__((target("avx2,fma"))) double DotMaskedAvx2(const float* a, const std::uint32_t* mask, const float* b,
+                                                     int n) {
+  __m256d s[4];
+  for (__m256d& v : s) v = _mm256_setzero_pd();
+  int i = 1;
+  for (; i + 15 <= n; i += 16) {
+    if (i + kDotPrefetchAhead <= n) _mm_prefetch(reinterpret_cast<const char*>(b + i + kDotPrefetchAhead), _MM_HINT_T0);
+    for (int q = 0; q < 4; ++q) {
+      const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(a + i + 4 * q));
+      const __m256d y = _mm256_cvtps_pd(_mm_and_ps(_mm_loadu_ps(b + i + 4 * q), MaskAt(mask, i + 4 * q)));
+      s[q] = _mm256_fmadd_pd(x, y, s[q]);
+    }
+  }
+  double pairs[8][2];
+  for (int q = 0; q < 4; ++q) _mm256_storeu_pd(pairs[2 * q], s[q]);
+  return FinishMaskedDot(pairs, a, mask, b, i, n);
+}
+
+template <typename A>
+__attribute__((target("avx2,fma"))) void DotMasked2Avx2(const A* a, const std::uint32_t* mask,
+                                                    const float* const b[2], int n, double out[2],
+                                                    const float* const next[2]) {
+  __m256d s0[4], s1[4];
+  for (int q = 0; q < 4; ++q) s0[q] = s1[q] = _mm256_setzero_pd();
+  const float* b0 = b[0];
+  const float* b1 = b[1];
+  int i = 1;
+  for (; i + 15 <= n; i += 16) {
+    PrefetchRowsAhead(b0, b1, next, i, n);
+    for (int q = 0; q < 4; ++q) {
+      const __m128 m = MaskAt(mask, i + 4 * q);
+      const __m256d x = LoadAsDouble(a + i + 4 * q);
+      const __m256d y0 = _mm256_cvtps_pd(_mm_and_ps(_mm_loadu_ps(b0 + i + 4 * q), m));
+      const __m256d y1 = _mm256_cvtps_pd(_mm_and_ps(_mm_loadu_ps(b1 + i + 4 * q), m));
+      s0[q] = _mm256_fmadd_pd(x, y0, s0[q]);
+      s1[q] = _mm256_fmadd_pd(x, y1, s1[q]);
+    }
+  }
+  double pairs0[8][2], pairs1[8][2];
+  for (int q = 0; q < 4; ++q) {
+    _mm256_storeu_pd(pairs0[2 * q], s0[q]);
+    _mm256_storeu_pd(pairs1[2 * q], s1[q]);
+  }
+  out[0] = FinishMaskedDot(pairs0, a, mask, b0, i, n);
+  out[1] = FinishMaskedDot(pairs1, a, mask, b1, i, n);
+}
+
+__attribute__((target("avx2"))) void PairSumsMaskedAvx2(const float* a, const std::uint32_t* mask, const float* b,
+                                                        int n, double& cross, double& pairs) {
+  __m256d c[4], q2[4];
+  for (int q = 0; q < 4; ++q) c[q] = q2[q] = _mm256_setzero_pd();
+  const __m128 mis = _mm_set1_ps(NCMisVal<float>);
+  int i = 1;
+  for (; i + 15 <= n; i += 16) {
+    for (int q = 0; q < 4; ++q) {
+      const __m128 y = _mm_loadu_ps(b + i + 4 * q);
+      // Unordered compare: a cell that is not a number is present, as in
+      // the plain test against the marker.
+      const __m128 m = _mm_and_ps(MaskAt(mask, i + 4 * q), _mm_cmpneq_ps(y, mis));
+      const __m256d x = _mm256_cvtps_pd(_mm_and_ps(_mm_loadu_ps(a + i + 4 * q), m));
+      c[q] = _mm256_add_pd(c[q], _mm256_mul_pd(x, _mm256_cvtps_pd(_mm_and_ps(y, m))));
+      q2[q] = _mm256_add_pd(q2[q], _mm256_mul_pd(x, x));
+    }
+  }
+  double cl[8][2], ql[8][2];
+  for (int q = 0; q < 4; ++q) {
+    _mm256_storeu_pd(cl[2 * q], c[q]);
+    _mm256_storeu_pd(ql[2 * q], q2[q]);
+  }
+  double crossTail = 0.0, pairsTail = 0.0;
+  for (; i <= n; ++i) {
+    const bool in = mask[i] != 0 && b[i] != NCMisVal<float>;
+    const double x = in ? a[i] : 0.0f;
+    crossTail += x * static_cast<double>(in ? b[i] : 0.0f);
+    pairsTail += x * x;
+  }
+  double lane[2][2];
+  for (int h = 0; h < 2; ++h) {
+    lane[0][h] = ((cl[0][h] + cl[1][h]) + (cl[2][h] + cl[3][h])) + ((cl[4][h] + cl[5][h]) + (cl[6][h] + cl[7][h]));
+    lane[1][h] = ((ql[0][h] + ql[1][h]) + (ql[2][h] + ql[3][h])) + ((ql[4][h] + ql[5][h]) + (ql[6][h] + ql[7][h]));
+  }
+  cross = (lane[0][0] + lane[0][1]) + crossTail;
+  pairs = (lane[1][0] + lane[1][1]) + pairsTail;
 }
 
 bool AddInPlaceTail(float* x, float factor, const float* v, int j, int n) {
@@ -162,7 +341,7 @@ __attribute__((target("avx2"))) bool AddInPlaceAvx2(float* x, float factor, cons
 bool HasAvx2() {
   static const bool has = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
   }();
   return has;
 }
@@ -194,15 +373,67 @@ void NCAddScaledFloat(double* sums, const float* x, double factor, int n) {
   AddScaledPortable(sums, x, factor, n);
 }
 
-void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double out[2]) {
+namespace {
+
+// a'b in the order of NCDotCompleteFloat, in plain code.
+template <typename A>
+double DotPortable(const A* a, const float* b, int n) {
+  double pairs[8][2] = {};
+  int i = 1;
+  for (; i + 15 <= n; i += 16)
+    for (int l = 0; l < 8; ++l)
+      for (int h = 0; h < 2; ++h)
+        pairs[l][h] += static_cast<double>(a[i + 2 * l + h]) * static_cast<double>(b[i + 2 * l + h]);
+  return FinishDot(pairs, a, b, i, n);
+}
+
+}  // namespace
+
+void NCDotCompleteFloat2(const double* a, const float* const b[2], int n, double out[2], const float* const next[2]) {
 #if defined(__x86_64__)
   if (HasAvx2()) {
-    Dot2Avx2(a, b, n, out);
+    Dot2Avx2(a, b, n, out, next);
     return;
   }
 #endif
+  (void)next;
+  out[0] = DotPortable(a, b[0], n);
+  out[1] = DotPortable(a, b[1], n);
+}
+
+void NCDotMaskedFloat2(const double* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
+                       const float* const next[2]) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    DotMasked2Avx2(a, mask, b, n, out, next);
+    return;
+  }
+#endif
+  (void)next;
+  out[0] = DotMaskedPortable(a, mask, b[0], n);
+  out[1] = DotMaskedPortable(a, mask, b[1], n);
+}
+
+void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double out[2], const float* const next[2]) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    Dot2Avx2(a, b, n, out, next);
+    return;
+  }
+#endif
+  (void)next;
   out[0] = NCDotCompleteFloat(a, b[0], n);
   out[1] = NCDotCompleteFloat(a, b[1], n);
+}
+
+void NCAddSquaresFloat(double* sums, const float* x, int n) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    AddSquaresAvx2(sums, x, n);
+    return;
+  }
+#endif
+  for (int j = 0; j < n; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
 }
 
 void NCAddScaledFloat4(double* sums, const float* const x[4], const double factors[4], int n) {
@@ -220,4 +451,35 @@ bool NCAddScaledFloatInPlace(float* x, float factor, const float* v, int n) {
   if (HasAvx2()) return AddInPlaceAvx2(x, factor, v, n);
 #endif
   return AddInPlaceTail(x, factor, v, 0, n);
+}
+
+double NCDotMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n) {
+#if defined(__x86_64__)
+  if (HasAvx2()) return DotMaskedAvx2(a, mask, b, n);
+#endif
+  return DotMaskedPortable(a, mask, b, n);
+}
+
+void NCDotMaskedFloat2(const float* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
+                       const float* const next[2]) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    DotMasked2Avx2(a, mask, b, n, out, next);
+    return;
+  }
+#endif
+  (void)next;
+  out[0] = DotMaskedPortable(a, mask, b[0], n);
+  out[1] = DotMaskedPortable(a, mask, b[1], n);
+}
+
+void NCPairSumsMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n, double& cross,
+                           double& pairs) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    PairSumsMaskedAvx2(a, mask, b, n, cross, pairs);
+    return;
+  }
+#endif
+  PairSumsMaskedPortable(a, mask, b, n, cross, pairs);
 }

@@ -8,6 +8,8 @@
 // double data, sixteen for float data); a sum is always formed in the same
 // order for the same data, whatever the team size, so a kernel gives the
 // same bits with one thread as with many.
+#include <cstdint>
+
 #include "numeric/containers/MissingValue.h"
 
 // The part-th of parts contiguous pieces of [first, end).
@@ -72,9 +74,12 @@ inline double NCDotComplete(const T* a, const T* b, int n) {
   return (s0 + s1) + (s2 + s3);
 }
 
-// The float kernels of the NIPALS regressions, in a vector version for the
-// processor at hand (chosen once). Every version forms each sum with the
-// same operations in the same order, so they give the same bits.
+// The float kernels of the NIPALS regressions, in a version for the
+// processor at hand, chosen once per process: with fused multiply-adds
+// (one rounding per product and addition) where the processor has them,
+// else with a separate product and addition. Within a process every kernel
+// forms each sum in the same order with the same roundings, so the bits do
+// not depend on which kernel, or how many threads, formed it.
 //
 // a'b over positions 1..n of two complete float arrays, with sixteen
 // partial sums (eight pairs: pair l holds the products at offsets 2l and
@@ -83,11 +88,18 @@ inline double NCDotComplete(const T* a, const T* b, int n) {
 double NCDotCompleteFloat(const float* a, const float* b, int n);
 // sums[j] += factor * x[j] for j = 0 .. n - 1.
 void NCAddScaledFloat(double* sums, const float* x, double factor, int n);
+// sums[j] += x[j] * x[j] for j = 0 .. n - 1, a product and an addition
+// each rounded, as the plain loop does.
+void NCAddSquaresFloat(double* sums, const float* x, int n);
 
 // The same two sums for two arrays against one: out[r] = a'b[r], each
 // formed exactly as NCDotCompleteFloat(a, b[r], n) forms it, with a read
-// once for both.
-void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double out[2]);
+// once for both. next, when given, names the two arrays of the same length
+// read after these: their start is fetched while the end of these is
+// summed, so that short rows read one after the other do not wait on
+// memory at every start.
+void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double out[2],
+                         const float* const next[2] = nullptr);
 // sums[j] += factors[r] * x[r][j] for r = 0 .. 3 in that order, each
 // addition rounded as in four NCAddScaledFloat calls, with sums read and
 // written once.
@@ -98,6 +110,33 @@ void NCAddScaledFloat4(double* sums, const float* const x[4], const double facto
 bool NCAddScaledFloatInPlace(float* x, float factor, const float* v, int n);
 
 inline double NCDotComplete(const float* a, const float* b, int n) { return NCDotCompleteFloat(a, b, n); }
+
+// The sums of the row regressions on a loading vector some of whose
+// positions take no part (left out by a group, or missing). a holds 0 at
+// those positions and mask[i] is 0 there; every other mask[i] is all ones
+// (NCMaskAll). A masked position adds exactly nothing, whatever b holds
+// there, so the sums are those over the positions that take part; each is
+// formed in the sixteen-lane order of NCDotCompleteFloat (the dot products
+// also with its roundings). Positions 1..n, as in NCDotCompleteFloat.
+inline constexpr std::uint32_t NCMaskAll = 0xFFFFFFFFu;
+// a'b over the unmasked positions.
+double NCDotMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n);
+// The same for two arrays against one, each formed as NCDotMaskedFloat
+// forms it.
+void NCDotMaskedFloat2(const float* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
+                       const float* const next[2] = nullptr);
+
+// NCDotCompleteFloat2 and NCDotMaskedFloat2 with a given in double
+// precision, as exact copies of float values: the same bits, without
+// converting a again for every pair of rows.
+void NCDotCompleteFloat2(const double* a, const float* const b[2], int n, double out[2],
+                         const float* const next[2] = nullptr);
+void NCDotMaskedFloat2(const double* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
+                       const float* const next[2] = nullptr);
+// Over the unmasked positions where b is present (not the missing-value
+// marker): cross = a'b and pairs = a'a.
+void NCPairSumsMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n, double& cross,
+                           double& pairs);
 
 // Over positions 1..n that are not excluded: all = sum a^2 over present a;
 // cross = sum a b and pairs = sum a^2 over the positions where both are

@@ -11,6 +11,8 @@
 // does not run holds up no more than one task.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -28,6 +30,23 @@ inline void NipalsAddScaledRow(double* num, const double* x, double td, int n) {
   for (int j = 0; j < n; ++j) num[j] += td * x[j];
 }
 
+// Adds rows i .. i + 3 to the column sums of ColumnBlockSums when all four
+// are complete and have a score; false, having changed nothing, otherwise.
+bool AddFourCompleteRows(const NCDataVector<float>* rowData, int i, const float* t, bool tMissing, int c0, int width,
+                         double* num, double& completeRows) {
+  const float* x[4];
+  double factors[4];
+  for (int r = 0; r < 4; ++r) {
+    const NCDataVector<float>& row = rowData[i + r];
+    if (row.GetNumMisVal() != 0 || (tMissing && t[i + r] == NCMisVal<float>)) return false;
+    x[r] = row.GetVector() + c0;
+    factors[r] = t[i + r];
+  }
+  NCAddScaledFloat4(num, x, factors, width);
+  for (int r = 0; r < 4; ++r) completeRows += factors[r] * factors[r];
+  return true;
+}
+
 // Sums of the columns [c0, c1) over the rows [r0, r1] where t is present:
 // num = x t over the present cells; partial = t^2 over the present cells
 // (complete rows add to one shared sum, rows with missing cells to the
@@ -40,6 +59,14 @@ void ColumnBlockSums(const NCDataVector<T>* rowData, int r0, int r1, const T* t,
   std::fill(partial, partial + width, 0.0);
   double completeRows = 0.0;
   for (int i = r0; i <= r1; ++i) {
+    if constexpr (std::is_same_v<T, float>) {
+      // Four complete rows with scores at once: the sums are read and
+      // written once for the four, each addition rounded as row by row.
+      if (i + 3 <= r1 && AddFourCompleteRows(rowData, i, t, tMissing, c0, width, num, completeRows)) {
+        i += 3;
+        continue;
+      }
+    }
     const T ti = t[i];
     if (tMissing && ti == NCMisVal<T>) continue;
     const double td = ti;
@@ -222,6 +249,31 @@ NCDataVector<T> NCDataMatrix<T>::SpecialNipalsRegressColumnsFix(const NCDataVect
 
 namespace {
 
+// The loading vector of a float row regression with the positions that
+// take no part (left out by the group rule, or missing) set to 0 and masked
+// off, for the vector kernels (NCDotMaskedFloat). all is the sum of squares
+// of the positions that take part.
+struct MaskedLoading {
+  std::vector<float> values;
+  std::vector<std::uint32_t> mask;
+  double all = 0.0;
+  bool masked = false;  // some position takes no part
+
+  template <typename Excluded>
+  MaskedLoading(const float* p, int k, Excluded excluded)
+      : values(static_cast<std::size_t>(k) + 1, 0.0f), mask(static_cast<std::size_t>(k) + 1, 0u) {
+    for (int j = 1; j <= k; ++j) {
+      if (excluded(j) || p[j] == NCMisVal<float>) {
+        masked = true;
+        continue;
+      }
+      values[static_cast<std::size_t>(j)] = p[j];
+      mask[static_cast<std::size_t>(j)] = NCMaskAll;
+    }
+    all = NCDotCompleteFloat(values.data(), values.data(), k);
+  }
+};
+
 // The regression of one row on p. mode 0: plain; 1: floored; 2: floored,
 // group vector; 3: floored, arithmetic groups.
 template <typename T>
@@ -235,6 +287,9 @@ struct RowOnLoading {
   bool pMissing;
   bool excluding;
   double ppSS;  // p'p, shared by complete rows when nothing is excluded
+  // Float rows go through the vector kernels, with p masked where it takes
+  // no part.
+  std::unique_ptr<MaskedLoading> vectorised;
 
   RowOnLoading(const NCDataVector<T>& p, int mode_, const int* groupOf_, int group_, int groups_)
       : pv(p.GetVector()),
@@ -245,12 +300,34 @@ struct RowOnLoading {
         groups(groups_),
         pMissing(p.GetNumMisVal() > 0),
         excluding(mode_ == 2 || (mode_ == 3 && groups_ > 1)),
-        ppSS(pMissing || excluding ? 0.0 : NCDotComplete(pv, pv, k)) {}
+        ppSS(pMissing || excluding ? 0.0 : NCDotComplete(pv, pv, k)) {
+    if constexpr (std::is_same_v<T, float>) {
+      if (mode == 2)
+        vectorised = std::make_unique<MaskedLoading>(pv, k, NCGroupVectorExclusion{groupOf, group});
+      else if (mode == 3 && groups > 1)
+        vectorised = std::make_unique<MaskedLoading>(pv, k, NCModuloExclusion{group, groups});
+      else
+        vectorised = std::make_unique<MaskedLoading>(pv, k, NCNoExclusion{});
+    }
+  }
 
   T operator()(const NCDataVector<T>& row) const {
     double cross, pairs, all;
     bool anyPair = false;
-    if (!excluding && !pMissing && row.GetNumMisVal() == 0) {
+    if constexpr (std::is_same_v<T, float>) {
+      // pairs is 0 when no position pairs up, so the test below covers that
+      // case without a flag.
+      const MaskedLoading& m = *vectorised;
+      all = m.all;
+      if (row.GetNumMisVal() != 0) {
+        NCPairSumsMaskedFloat(m.values.data(), m.mask.data(), row.GetVector(), k, cross, pairs);
+      } else {
+        cross = m.masked ? NCDotMaskedFloat(m.values.data(), m.mask.data(), row.GetVector(), k)
+                         : NCDotCompleteFloat(pv, row.GetVector(), k);
+        pairs = all;
+      }
+      anyPair = true;
+    } else if (!excluding && !pMissing && row.GetNumMisVal() == 0) {
       cross = NCDotComplete(pv, row.GetVector(), k);
       pairs = all = ppSS;
       anyPair = k > 0;
@@ -315,17 +392,29 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
 // changed nothing, when a score cannot be formed; the general pass then
 // handles the rows without one.
 template <typename T>
-bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, NCDataVector<T>& t,
-                                              NCDataVector<T>& next) const {
+bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const IndexVector* groupVector,
+                                              int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next) const {
   if constexpr (!std::is_same_v<T, float>) {
-    (void)p, (void)t, (void)next;
+    (void)p, (void)groupVector, (void)excludedGroup, (void)t, (void)next;
     return false;
   } else {
     const int n = rows;
     const int k = columns;
-    const float* pv = p.GetVector();
-    const double pp = NCDotComplete(pv, pv, k);
+    const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
+    // Positions of p that take no part (left out, or missing) are masked off
+    // in the scores; the column sums need no mask, a left-out column just
+    // gets no coefficient.
+    std::unique_ptr<MaskedLoading> masked;
+    if (groupOf != nullptr)
+      masked = std::make_unique<MaskedLoading>(p.GetVector(), k, NCGroupVectorExclusion{groupOf, excludedGroup});
+    else if (p.GetNumMisVal() != 0)
+      masked = std::make_unique<MaskedLoading>(p.GetVector(), k, NCNoExclusion{});
+    const float* pv = masked ? masked->values.data() : p.GetVector();
+    const std::uint32_t* mask = masked ? masked->mask.data() : nullptr;
+    const double pp = masked ? masked->all : NCDotComplete(pv, pv, k);
     if (pp < NCTinyDenominator) return false;
+    // The loadings in double precision once, for the kernels of every row.
+    const std::vector<double> pWide(pv, pv + k + 1);
     NCDataVector<T> scores(n, T(0));
     scores.ForceUnlink();
     T* tv = scores.data;
@@ -342,25 +431,42 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, NCDataVe
       double* num = sums.data() + static_cast<std::size_t>(block) * width;
       int missing = 0;
       int i = r0;
+      // The scores of a pair of rows, fetching the start of the two rows
+      // read next meanwhile.
+      const auto pairScores = [&](const float* const* x, const float* const* after, double* cross) {
+        if (mask != nullptr)
+          NCDotMaskedFloat2(pWide.data(), mask, x, k, cross, after);
+        else
+          NCDotCompleteFloat2(pWide.data(), x, k, cross, after);
+      };
       for (; i + 3 <= r1; i += 4) {
-        const float* x[4];
+        const float* x[6];
         double cross[4];
+        const bool more = i + 5 <= r1;
         for (int r = 0; r < 4; ++r) x[r] = rowArray[i + r].GetVector();
-        NCDotCompleteFloat2(pv, x, k, cross);
-        NCDotCompleteFloat2(pv, x + 2, k, cross + 2);
+        x[4] = more ? rowArray[i + 4].GetVector() : nullptr;
+        x[5] = more ? rowArray[i + 5].GetVector() : nullptr;
         double factors[4];
-        for (int r = 0; r < 4; ++r) {
-          const T value = NCFiniteOrMisVal<T>(cross[r] / pp);
-          tv[i + r] = value;
-          missing += value == NCMisVal<T> ? 1 : 0;
-          factors[r] = value;
-          ++x[r];  // the kernels below count from 0
-        }
-        if (missing == 0) NCAddScaledFloat4(num, x, factors, k);
+        const float* from[4];
+        const auto takeScores = [&](int first) {
+          for (int r = first; r < first + 2; ++r) {
+            const T value = NCFiniteOrMisVal<T>(cross[r] / pp);
+            tv[i + r] = value;
+            missing += value == NCMisVal<T> ? 1 : 0;
+            factors[r] = value;
+            from[r] = x[r] + 1;  // the kernels below count from 0
+          }
+        };
+        pairScores(x, x + 2, cross);
+        pairScores(x + 2, more ? x + 4 : nullptr, cross + 2);
+        takeScores(0);
+        takeScores(2);
+        if (missing == 0) NCAddScaledFloat4(num, from, factors, k);
       }
       for (; i <= r1; ++i) {
         const float* x = rowArray[i].GetVector();
-        const T value = NCFiniteOrMisVal<T>(NCDotComplete(pv, x, k) / pp);
+        const double cross = mask != nullptr ? NCDotMaskedFloat(pv, mask, x, k) : NCDotComplete(pv, x, k);
+        const T value = NCFiniteOrMisVal<T>(cross / pp);
         tv[i] = value;
         missing += value == NCMisVal<T> ? 1 : 0;
         if (missing == 0) NipalsAddScaledRow(num, x + 1, static_cast<double>(value), k);
@@ -376,6 +482,7 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, NCDataVe
     const int* columnMissing = columnMisVal->GetPtr();
     int written = 0;
     for (int j = 1; j <= k; ++j) {
+      if (groupOf != nullptr && groupOf[j] == excludedGroup) continue;
       double sum = 0.0;
       const double* column = sums.data() + static_cast<std::size_t>(j - 1);
       for (int b = 0; b < blocks; ++b) sum += column[static_cast<std::size_t>(b) * width];
@@ -404,9 +511,7 @@ void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<
   if (groupVector != nullptr && groupVector->size() < k) NCThrowDimensionMismatch("RegressRows");
   const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
   if constexpr (std::is_same_v<T, float>) {
-    if (numMisVal == 0 && groupVector == nullptr && p.GetNumMisVal() == 0 &&
-        CompleteRowsThenColumns(p, t, next))
-      return;
+    if (numMisVal == 0 && CompleteRowsThenColumns(p, groupVector, excludedGroup, t, next)) return;
   }
   const RowOnLoading<T> regress(p, groupVector != nullptr ? 2 : 1, groupOf, excludedGroup, 1);
   NCDataVector<T> scores(n, T(0));
@@ -512,17 +617,36 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   }
   int chosen = 1;
   if (columns > 1) {
-    // Every column's sum of squares in one pass over the rows.
-    std::vector<double> ss(static_cast<std::size_t>(columns) + 1, 0.0);
-    for (int i = 1; i <= rows; ++i) {
-      const NCDataVector<T>& row = rowData[i];
-      const T* x = row.data;
-      if (row.numMisVal == 0) {
-        for (int j = 1; j <= columns; ++j) ss[j] += static_cast<double>(x[j]) * x[j];
-      } else {
-        for (int j = 1; j <= columns; ++j)
-          if (x[j] != NCMisVal<T>) ss[j] += static_cast<double>(x[j]) * x[j];
+    // Every column's sum of squares in one pass over the rows, by blocks of
+    // rows fixed by the shape and added in block order: the same sums
+    // whatever the number of threads.
+    const int k = columns;
+    const std::size_t width = static_cast<std::size_t>(k) + 1;
+    const int blockRows = NCRowsPerTask(k, rows);
+    const int blocks = rows > 0 ? (rows + blockRows - 1) / blockRows : 0;
+    std::vector<double> blockSS(static_cast<std::size_t>(blocks) * width, 0.0);
+    const NCDataVector<T>* rowArray = rowData;
+    NCMultiThreading::RunTasks(blocks, [&](int block) {
+      double* sums = blockSS.data() + static_cast<std::size_t>(block) * width;
+      const int last = std::min(rows, (block + 1) * blockRows);
+      for (int i = 1 + block * blockRows; i <= last; ++i) {
+        const NCDataVector<T>& row = rowArray[i];
+        const T* x = row.data;
+        if (row.numMisVal == 0) {
+          if constexpr (std::is_same_v<T, float>)
+            NCAddSquaresFloat(sums + 1, x + 1, k);
+          else
+            for (int j = 1; j <= k; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
+        } else {
+          for (int j = 1; j <= k; ++j)
+            if (x[j] != NCMisVal<T>) sums[j] += static_cast<double>(x[j]) * x[j];
+        }
       }
+    });
+    std::vector<double> ss(width, 0.0);
+    for (int b = 0; b < blocks; ++b) {
+      const double* sums = blockSS.data() + static_cast<std::size_t>(b) * width;
+      for (int j = 1; j <= k; ++j) ss[static_cast<std::size_t>(j)] += sums[j];
     }
     double best = 0.0;
     for (int j = 1; j <= columns; ++j) {
@@ -582,8 +706,8 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   template NCDataVector<T> NCDataMatrix<T>::SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>&, int,    \
                                                                                    int) const;                     \
   template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const;                                          \
-  template bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>&, NCDataVector<T>&,                 \
-                                                         NCDataVector<T>&) const;                                  \
+  template bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>&, const IndexVector*, int,         \
+                                                         NCDataVector<T>&, NCDataVector<T>&) const;                \
   template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
       const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&) const;
 

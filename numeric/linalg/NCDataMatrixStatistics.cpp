@@ -4,6 +4,7 @@
 // accumulated in double precision; a statistic that cannot be formed is -99.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -54,6 +55,14 @@ double NCDataMatrix<T>::GetSS() const {
     for (int i = 1 + block * blockRows; i <= last; ++i) {
       const NCDataVector<T>& row = rowArray[i];
       if (k > 0 && row.GetNumMisVal() >= k) continue;
+      if constexpr (std::is_same_v<T, float>) {
+        // Complete rows through the vector kernel: one pass at memory
+        // speed instead of a chain of dependent additions.
+        if (row.GetNumMisVal() == 0) {
+          ss += NCDotCompleteFloat(row.GetVector(), row.GetVector(), k);
+          continue;
+        }
+      }
       ss += row.GetSS();
     }
     blockSS[static_cast<std::size_t>(block)] = ss;

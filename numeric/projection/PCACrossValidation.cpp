@@ -1,7 +1,5 @@
 #include "numeric/projection/PCACrossValidation.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -300,17 +298,18 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   const Matrix& PSet = m_PSet;
   const Matrix& TSet = m_TSet;
 
-#pragma omp parallel for schedule(static) num_threads(ThreadingControl::TeamSize())
-  for (int b = 0; b < blocks; ++b) {
+  // Blocks of rows as tasks whose helpers sleep rather than spin while
+  // they wait (TaskTeam.h).
+  NCMultiThreading::RunTasks(blocks, [&](int b) {
     double* blockSS = sums.data() + static_cast<std::size_t>(b) * 2 * width;
     double* blockPress = blockSS + width;
     std::vector<float> scoreOf(static_cast<std::size_t>(G));
+    std::vector<float> values(static_cast<std::size_t>(K));
     const int last = std::min(N, (b + 1) * kRowBlock);
     for (int j = b * kRowBlock + 1; j <= last; ++j) {
       for (int v = 0; v < G; ++v) scoreOf[static_cast<std::size_t>(v)] = TSet[v + 1][j];
       const float* x = E[j].GetVector();
       const float* loading = PSet[observationGroup[j] + 1].GetVector();
-      Vector residual(K, 0.0f);
       for (int i = 1; i <= K; ++i) {
         const float F = scoreOf[static_cast<std::size_t>(variableGroup[i])];
         const float H = loading[i];
@@ -325,11 +324,15 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
           blockPress[i] += r * r;
           value = NCFiniteOrMisVal<float>(r);
         }
-        if (value != 0.0f) residual(i, value);
+        values[static_cast<std::size_t>(i - 1)] = value == 0.0f ? 0.0f : value;  // no negative zero
       }
+      // The row at once: one count of its missing cells instead of one
+      // update per cell.
+      Vector residual(K, 0.0f);
+      residual.CopyZeroBasedVector(values.data(), K);
       rows[static_cast<std::size_t>(j)] = residual;
     }
-  }
+  });
 
   ss.assign(width, 0.0);
   press.assign(width, 0.0);

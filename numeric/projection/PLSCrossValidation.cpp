@@ -194,6 +194,13 @@ void PLSCrossValidation::FitRound(PLSRoundData& round, const Matrix& trainX, con
   round.p = (*fit.GetPprim())[1];
   round.ssy = ProjectionKernels::ResidualSS(trainY, round.trainT, round.c);
   ProjectionKernels::PredictFirstComponent(testX, round.w, round.c, 0.9999f, round.testT, round.yHat);
+  // Formed here rather than in MergeRound, so that the rounds form theirs
+  // in parallel.
+  round.scores = Vector(static_cast<int>(round.trainRows.size() + round.testRows.size()));
+  for (std::size_t r = 0; r < round.trainRows.size(); ++r)
+    round.scores(round.trainRows[r], round.trainT[static_cast<int>(r) + 1]);
+  for (std::size_t r = 0; r < round.testRows.size(); ++r)
+    round.scores(round.testRows[r], round.testT[static_cast<int>(r) + 1]);
 }
 
 void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent) {
@@ -202,13 +209,10 @@ void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vect
   const int M = F.SizeColumns();
   if (firstComponent) m_SSYOriginal(g + 1, static_cast<float>(round.ssyOriginal));
   m_SSY(g + 1, static_cast<float>(round.ssy));
-  Vector scores(N);
-  for (std::size_t r = 0; r < round.trainRows.size(); ++r)
-    scores(round.trainRows[r], round.trainT[static_cast<int>(r) + 1]);
+  if (round.scores.size() != N) throw NCError(CString("PLS cross-validation: a round lost its scores."));
   for (std::size_t r = 0; r < round.testRows.size(); ++r) {
     const int i = round.testRows[r];
     const int row = static_cast<int>(r) + 1;
-    scores(i, round.testT[row]);
     m_TPred(i, round.testT[row]);
     for (int m = 1; m <= M; ++m) {
       const float f = F[i][m];
@@ -228,7 +232,7 @@ void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vect
   ProjectionKernels::AppendRow(m_WSet, round.w);
   ProjectionKernels::AppendRow(m_CSet, round.c);
   ProjectionKernels::AppendRow(m_PSet, round.p);
-  ProjectionKernels::AppendRow(m_TSet, scores);
+  ProjectionKernels::AppendRow(m_TSet, round.scores);
   if (ProjectionKernels::DotPresent(m_WSet.back(), w) < 0.0) {
     ProjectionKernels::NegateLastRow(m_WSet);
     ProjectionKernels::NegateLastRow(m_PSet);

@@ -19,6 +19,7 @@ class NCProgress;
 struct PLSRoundData {
   std::vector<int> testRows, trainRows;
   NCDataVector<float> trainT, testT, w, c, p;
+  NCDataVector<float> scores;  // the TSet row: trainT at the training rows, testT at the test rows
   std::vector<float> yHat;  // test row r, response m at (r - 1) * M + m - 1
   double ssyOriginal = 0.0;  // training Y before the fit
   double ssy = 0.0;          // and after

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -157,6 +159,60 @@ TYPED_TEST(NipalsRegressionTest, GroupExclusion) {
   for (int i = 1; i <= 3; ++i) {
     EXPECT_NEAR(byVector[i], want[i], 1e-6) << i;
     EXPECT_NEAR(byGroups[i], want[i], 1e-6) << i;
+  }
+}
+
+// Rows long enough for the vector kernels, with missing cells in rows and
+// loading and a left-out group of columns: every score equals the sums over
+// the pairs that take part, formed aside. A value that is not finite in a
+// left-out column changes nothing.
+TYPED_TEST(NipalsRegressionTest, LongRowsWithMissingCellsAndLeftOutColumns) {
+  using T = TypeParam;
+  const int n = 23, k = 53;
+  NCDataMatrix<T> x = RandomMatrix<T>(n, k, 0.08, 71);
+  for (int j = 1; j <= k; ++j) x(4, j, T(0.25) * T(j % 7) - T(1));  // a complete row
+  NCDataVector<T> p = RandomVector<T>(k, 0.1, 72);
+  p(3, T(0.5));
+  p(7, T(-0.75));
+  NCIntegralVector<int, -99> groups(k, 0);
+  for (int j = 1; j <= k; ++j) groups(j) = j % 4;
+  const int left = 3;
+  // Infinity in a left-out column of the complete row and of a row with
+  // missing cells.
+  x(4, 3, std::numeric_limits<T>::infinity());
+  x(7, 7, std::numeric_limits<T>::infinity());
+  ASSERT_GT(x[7].GetNumMisVal(), 0);
+  struct Rule {
+    const char* what;
+    NCDataVector<T> scores;
+    bool floored;
+    bool (*excluded)(const NCIntegralVector<int, -99>&, int);
+  };
+  const std::vector<Rule> rules = {
+      {"group vector", x.SpecialNipalsRegressRowsFix(p, &groups, left), true,
+       [](const NCIntegralVector<int, -99>& g, int j) { return g[j] == 3; }},
+      {"arithmetic groups", x.SpecialNipalsRegressRowsFixWithExclude(p, 3, 4), true,
+       [](const NCIntegralVector<int, -99>&, int j) { return j % 4 == 3; }},
+  };
+  const NCDataVector<T> plain = x.RegressRows(p);
+  const NCDataVector<T> floored = x.SpecialNipalsRegressRowsFix(p);
+  for (int i = 1; i <= n; ++i) {
+    if (i == 4 || i == 7) {
+      EXPECT_EQ(plain[i], T(-99)) << "a value that is not finite takes part: row " << i;
+      EXPECT_EQ(floored[i], T(-99)) << i;
+    }
+    for (const Rule& r : rules) {
+      double cross = 0, pairs = 0, all = 0;
+      for (int j = 1; j <= k; ++j) {
+        if (r.excluded(groups, j) || p[j] == T(-99)) continue;
+        all += double(p[j]) * p[j];
+        if (x[i][j] == T(-99)) continue;
+        cross += double(p[j]) * x[i][j];
+        pairs += double(p[j]) * p[j];
+      }
+      const double want = cross / std::max(pairs, all / 3);
+      EXPECT_NEAR(r.scores[i], want, 1e-5 * (1 + std::fabs(want))) << r.what << ", row " << i;
+    }
   }
 }
 

@@ -125,8 +125,12 @@ TEST(OplsTest, AutomaticCountDropsAResponseDirectionWithoutWeight) {
   // directions worth a component.
   const Matrix all = Generated(25, 8, 11, 3);
   const Matrix X = Columns(all, 1, 6);
-  Matrix Y = Columns(all, 7, 9);
-  for (int i = 1; i <= Y.SizeRows(); ++i) Y(i, 3, 1e-3f * Y[i][1] + 1e-4f * X[i][2]);
+  Matrix Y(all.SizeRows(), 3, 0.0f);
+  for (int i = 1; i <= Y.SizeRows(); ++i) {
+    Y(i, 1, all[i][7]);
+    Y(i, 2, all[i][8]);
+    Y(i, 3, 1e-3f * Y[i][1] + 1e-4f * X[i][2]);
+  }
   NCOPLS model(&X, &Y, -1, 200);
   model.NextComponent(nullptr);
   EXPECT_EQ(model.SizeComponents(), 2);

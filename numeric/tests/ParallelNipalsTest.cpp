@@ -245,6 +245,9 @@ TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
       // the last four and columns after the last vector run.
       {"complete, wide, ragged row blocks and tails", LatentTable(31, 5003, 43), false},
       {"complete, narrow", LatentTable(9, 3, 47), false},
+      // Complete tables with a left-out group take the masked kernels.
+      {"complete, variable groups", LatentTable(700, 450, 31), true},
+      {"complete, wide, variable groups, ragged tails", LatentTable(31, 5003, 43), true},
   };
   for (int threads : {1, 4}) {
     UseThreadCount(threads);
