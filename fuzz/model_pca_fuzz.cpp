@@ -9,28 +9,13 @@
 
 #include "model/pca/NCPCModel.h"
 #include "platform/ncutil/NCError.h"
-#include "utilities/usercomm/UserComm.h"
-
-namespace {
-
-bool ReadFuzzedPCA(const std::string& bytes, NCPCModel& model) {
-  std::istringstream is(bytes);
-  is >> static_cast<UStreamBase&>(model);
-  return !(is.fail() || is.bad());
-}
-
-}  // namespace
+#include "fuzz/record_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static MuteUserComm* quiet = [] {
-    auto* comm = new MuteUserComm;
-    UserComm::SetUserComm(comm);
-    return comm;
-  }();
-  (void)quiet;
+  fuzzsupport::MuteUser();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   auto* model = new NCPCModel(0, nullptr, nullptr);
-  if (ReadFuzzedPCA(bytes, *model)) {
+  if (fuzzsupport::ReadRecord(bytes, static_cast<UStreamBase&>(*model))) {
     for (int a = -1; a <= model->GetComponentsCalculated() + 1 && a <= 64; ++a) {
       model->GetDModX(a, TriState::No, TriState::No);
       model->GetR2X(a);
@@ -47,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream os;
     os << static_cast<const UStreamBase&>(*model);
     auto* again = new NCPCModel(0, nullptr, nullptr);
-    ReadFuzzedPCA(os.str(), *again);
+    fuzzsupport::ReadRecord(os.str(), static_cast<UStreamBase&>(*again));
     again->DecrementUseCount();
   }
   model->DecrementUseCount();

@@ -9,28 +9,13 @@
 
 #include "model/pls/NCPLSModel.h"
 #include "platform/ncutil/NCError.h"
-#include "utilities/usercomm/UserComm.h"
-
-namespace {
-
-bool ReadFuzzedPLS(const std::string& bytes, NCPLSModel& model) {
-  std::istringstream is(bytes);
-  is >> static_cast<UStreamBase&>(model);
-  return !(is.fail() || is.bad());
-}
-
-}  // namespace
+#include "fuzz/record_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static MuteUserComm* quiet = [] {
-    auto* comm = new MuteUserComm;
-    UserComm::SetUserComm(comm);
-    return comm;
-  }();
-  (void)quiet;
+  fuzzsupport::MuteUser();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   auto* model = new NCPLSModel(0, nullptr, nullptr, true);
-  if (ReadFuzzedPLS(bytes, *model)) {
+  if (fuzzsupport::ReadRecord(bytes, static_cast<UStreamBase&>(*model))) {
     const int A = model->GetComponents();
     // Shapes the kernels refuse (stored P, W and C that do not multiply)
     // are errors, not crashes.
@@ -73,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream os;
     os << static_cast<const UStreamBase&>(*model);
     auto* again = new NCPLSModel(0, nullptr, nullptr, true);
-    ReadFuzzedPLS(os.str(), *again);
+    fuzzsupport::ReadRecord(os.str(), static_cast<UStreamBase&>(*again));
     again->DecrementUseCount();
   }
   model->DecrementUseCount();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/projection/ProjectionModel.h"
-#include "utilities/usercomm/UserComm.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -29,24 +29,13 @@ protected:
   void SetOldMembersToDerivedClass(OldMembers&) override {}
 };
 
-bool ReadFuzzedModel(const std::string& bytes, FuzzedModel& model) {
-  std::istringstream is(bytes);
-  is >> static_cast<UStreamBase&>(model);
-  return !(is.fail() || is.bad());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static MuteUserComm* quiet = [] {
-    auto* comm = new MuteUserComm;
-    UserComm::SetUserComm(comm);
-    return comm;
-  }();
-  (void)quiet;
+  fuzzsupport::MuteUser();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   auto* model = new FuzzedModel;
-  if (ReadFuzzedModel(bytes, *model)) {
+  if (fuzzsupport::ReadRecord(bytes, static_cast<UStreamBase&>(*model))) {
     for (int a = -1; a <= model->GetComponents() + 1 && a <= 64; ++a) {
       model->GetR2X(a);
       model->GetR2XCum(a);
@@ -60,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream os;
     os << static_cast<const UStreamBase&>(*model);
     auto* again = new FuzzedModel;
-    ReadFuzzedModel(os.str(), *again);
+    fuzzsupport::ReadRecord(os.str(), static_cast<UStreamBase&>(*again));
     again->DecrementUseCount();
   }
   model->DecrementUseCount();

@@ -12,36 +12,24 @@
 #include "model/info/PLSTreeProperties.h"
 #include "model/options/NCModelOptions.h"
 #include "model/options/NCPredictionOptions.h"
-#include "utilities/usercomm/UserComm.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
 template <class T>
-bool ReadModelRecord(const std::string& bytes, T& object) {
-  std::istringstream is(bytes);
-  is >> object;
-  return !(is.fail() || is.bad());
-}
-
-template <class T>
 void ReadWriteRead(const std::string& bytes) {
   T object;
-  if (!ReadModelRecord(bytes, object)) return;
+  if (!fuzzsupport::ReadRecord(bytes, object)) return;
   std::ostringstream os;
   os << object;
   T again;
-  ReadModelRecord(os.str(), again);
+  fuzzsupport::ReadRecord(os.str(), again);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static MuteUserComm* quiet = [] {
-    auto* comm = new MuteUserComm;
-    UserComm::SetUserComm(comm);
-    return comm;
-  }();
-  (void)quiet;
+  fuzzsupport::MuteUser();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   ReadWriteRead<ModelInfo>(bytes);
   ReadWriteRead<NCModelOptions>(bytes);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "numeric/containers/NCDataMatrix.h"
-#include "utilities/usercomm/UserComm.h"
 #include "workset/pipes/BlockData.h"
 #include "workset/pipes/BlockPipe.h"
 #include "workset/pipes/PSData.h"
@@ -22,15 +21,9 @@
 #include "workset/spec/NCWSOptions.h"
 #include "workset/spec/TrimPhasSpecs.h"
 #include "workset/spec/WorksetSpec.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
-
-template <class T>
-bool ReadRecord(const std::string& bytes, T& object) {
-  std::istringstream is(bytes);
-  is >> object;
-  return !(is.fail() || is.bad());
-}
 
 void RunBlockPipe(BlockPipe& pipe) {
   NCDataMatrix<float> data(4, 3, 1.5f);
@@ -48,34 +41,29 @@ void RunBlockPipe(BlockPipe& pipe) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static MuteUserComm* quiet = [] {
-    auto* comm = new MuteUserComm;
-    UserComm::SetUserComm(comm);
-    return comm;
-  }();
-  (void)quiet;
+  fuzzsupport::MuteUser();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   ColumnTerms terms;
-  ReadRecord(bytes, terms);
+  fuzzsupport::ReadRecord(bytes, terms);
   ModelTerm term;
-  ReadRecord(bytes, term);
+  fuzzsupport::ReadRecord(bytes, term);
   ExcludeValuesContainer exclusions;
-  ReadRecord(bytes, exclusions);
+  fuzzsupport::ReadRecord(bytes, exclusions);
   PSData piped;
-  ReadRecord(bytes, piped);
+  fuzzsupport::ReadRecord(bytes, piped);
   BlockPipe block(nullptr);
-  if (ReadRecord(bytes, block)) RunBlockPipe(block);
+  if (fuzzsupport::ReadRecord(bytes, block)) RunBlockPipe(block);
   PSPipe* pair = new PSPipe(nullptr);
-  ReadRecord(bytes, *pair);
+  fuzzsupport::ReadRecord(bytes, *pair);
   pair->DecrementUseCount();
   NCWSOptions options;
-  ReadRecord(bytes, options);
+  fuzzsupport::ReadRecord(bytes, options);
   BlockSpec blockSpec(nullptr);
-  ReadRecord(bytes, blockSpec);
+  fuzzsupport::ReadRecord(bytes, blockSpec);
   TrimPhaseSpecsVector trims;
-  ReadRecord(bytes, trims);
+  fuzzsupport::ReadRecord(bytes, trims);
   WorksetSpec* workset = new WorksetSpec(nullptr, nullptr);
-  ReadRecord(bytes, *workset);
+  fuzzsupport::ReadRecord(bytes, *workset);
   workset->DecrementUseCount();
   return 0;
 }

@@ -179,17 +179,7 @@ TEST_F(PCAModelTest, TooFewObservationsRefuseAComponentAndLeaveTheModel) {
   PCAHold model = Model(1);
   ASSERT_TRUE(model);
   for (int a = 1; a <= 9; ++a) ASSERT_TRUE(model->NextComponent(nullptr, false, false)) << a;
-  const std::string before = modelrecordtest::Bytes(*model);
-
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  EXPECT_FALSE(model->NextComponent(nullptr, false, false));
-  const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].kind, ScriptedUserComm::Entry::Inform);
-  EXPECT_STREQ(entries[0].text, "The workset does not have enough observations to calculate more components.");
-  EXPECT_STREQ(entries[0].caption, "Calculating next component");
-  EXPECT_EQ(model->GetComponents(), 9);
-  EXPECT_EQ(modelrecordtest::Bytes(*model), before);
+  modeltest::ExpectNoFurtherComponent(*model, false);
 
   // Residuals are there for the computed components only.
   EXPECT_EQ(model->GetXResiduals(9, false, false, TriState::No, TriState::No).SizeRows(), 10);

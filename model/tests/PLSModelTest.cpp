@@ -273,17 +273,7 @@ TEST_F(PLSModelTest, TooFewObservationsRefuseAComponentAndLeaveTheModel) {
   ASSERT_TRUE(model);
   // Fitted as the automatic fit does, without a save after each component.
   for (int a = 1; a <= 5; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false)) << a;
-  const std::string before = modelrecordtest::Bytes(*model);
-
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  EXPECT_FALSE(model->NextComponent(nullptr, true, false));
-  const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].kind, ScriptedUserComm::Entry::Inform);
-  EXPECT_STREQ(entries[0].text, "The workset does not have enough observations to calculate more components.");
-  EXPECT_STREQ(entries[0].caption, "Calculating next component");
-  EXPECT_EQ(model->GetComponents(), 5);
-  EXPECT_EQ(modelrecordtest::Bytes(*model), before);
+  modeltest::ExpectNoFurtherComponent(*model, true);
 
   for (bool y : {false, true}) {
     try {

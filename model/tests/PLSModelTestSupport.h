@@ -14,6 +14,7 @@
 #include "dataset/testing/DataSetTable.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/pls/NCPLSModel.h"
+#include "model/tests/ModelFileFixture.h"
 #include "model/tests/ModelProjectSupport.h"
 #include "model/tests/PCATestSupport.h"
 #include "utilities/OvPointer.h"
@@ -39,95 +40,11 @@ using PLSHold = std::unique_ptr<NCPLSModel, pcatest::ReleaseModel>;
 
 // R's "gasoline" as the committed CSV holds it: octane, then 401 NIR
 // absorbances, one sample a row (60 rows).
-inline NCDataMatrix<float> GasolineTable() {
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/gasoline.csv");
-  std::string line;
-  std::getline(in, line);
-  NCDataMatrix<float> values(0, 402, 0.0f);
-  while (std::getline(in, line)) {
-    std::stringstream fields(line);
-    std::string cell;
-    NCDataVector<float> row(402, 0.0f);
-    for (int k = 1; k <= 402 && std::getline(fields, cell, ','); ++k) row(k, std::stof(cell));
-    values.push_back(row);
-  }
-  return values;
-}
+inline NCDataMatrix<float> GasolineTable() { return modeltest::ReadCsvTable("gasoline.csv", 402, 0); }
 
-class PLSProjectFixture : public ::testing::Test, protected ProjectFileOnDisk {
+class PLSProjectFixture : public modeltest::ModelFileFixture<NCPLSModel, PLSFileProject, ModelTypeE::PLSModel> {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-pls", "pls.otp"));
-    Open();
-  }
-
-  void TearDown() override {
-    project.reset();
-    if (dataSet != nullptr) dataSet->DecrementUseCount();
-    dataSet = nullptr;
-    files.SetSource(nullptr);
-    RemoveProjectFile();
-  }
-
-  void Open() {
-    ASSERT_TRUE(OpenSource());
-    counting = std::make_unique<pcatest::CountingStreamSource>(source.get());
-    files.SetSource(source.get());
-    project = std::make_unique<PLSFileProject>(files);
-    project->source = counting.get();
-    project->InitModels();
-    project->SetProjectModelOptions(options);
-  }
-
-  void Reopen() {
-    project.reset();
-    files.SetSource(nullptr);
-    ASSERT_EQ(CloseSourceKeepingChanges(), "");
-    Open();
-  }
-
-  // Dataset 1 of the values, variables V1.., observations O1..; the first
-  // yColumns variables are responses.
-  void MakeDataSet(const NCDataMatrix<float>& values, int yColumns) {
-    NCIntegralVector<unsigned long, 0> variables, observations;
-    for (int k = 1; k <= values.SizeColumns(); ++k) {
-      const unsigned long id = datasettest::AddVariable(files, ("V" + std::to_string(k)).c_str());
-      if (k <= yColumns) files.variables[id]->SetVariableBlock(VariableInfo::YIncluded);
-      variables.push_back(id);
-    }
-    for (int i = 1; i <= values.SizeRows(); ++i)
-      observations.push_back(datasettest::AddObservation(files, ("O" + std::to_string(i)).c_str()));
-    NCDataMatrix<float> copy = values;
-    dataSet = new NCDataSet(&files, "Data", 1, &copy, &observations, &variables, "", nullptr, nullptr, false);
-    files.dataSets[1] = dataSet;
-  }
-
-  // The default PLS workset of dataset 1 (unit variance, centred) stored
-  // as a model; its number.
-  int SaveWorkset() {
-    WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
-    spec->MakeDefaultWorkset(true);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
-    EXPECT_NE(pipe, nullptr);
-    if (pipe == nullptr) {
-      spec->DecrementUseCount();
-      return 0;
-    }
-    piped = std::make_unique<PSData>(*data);
-    const bool saved =
-        project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PLSModel, false, 0);
-    const int number = spec->GetModelNumber();
-    pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
-  }
-
-  PLSHold Model(int number) {
-    ProjectionModel* model = project->GetModel(number);
-    return PLSHold(dynamic_cast<NCPLSModel*>(model));
-  }
+  PLSProjectFixture() : ModelFileFixture("oz-pls", "pls.otp") {}
 
   // A model of the table with the first yColumns as responses and
   // cross-validation as given.
@@ -139,21 +56,6 @@ protected:
     EXPECT_EQ(number, 1);
     return Model(number);
   }
-
-  std::string StreamBytes(const char* name) const {
-    std::unique_ptr<std::istream> in(source->GetIStream(name));
-    if (!in) return std::string();
-    std::ostringstream bytes;
-    bytes << in->rdbuf();
-    return bytes.str();
-  }
-
-  NCModelOptions options;
-  FileProject files;
-  std::unique_ptr<pcatest::CountingStreamSource> counting;
-  std::unique_ptr<PLSFileProject> project;
-  NCDataSet* dataSet = nullptr;
-  std::unique_ptr<PSData> piped;
 };
 
 // A small table of a few responses driven by latent variables, with noise,

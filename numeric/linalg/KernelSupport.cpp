@@ -60,6 +60,27 @@ double DotMaskedPortable(const A* a, const std::uint32_t* mask, const float* b, 
   return FinishMaskedDot(pairs, a, mask, b, i, n);
 }
 
+// The cells after the last whole block and the fixed order in which the
+// lanes are added: one for the plain and the vector forms, so that both give
+// the same bits.
+void FinishMaskedPairs(const double (&c)[8][2], const double (&q)[8][2], const float* a, const std::uint32_t* mask,
+                       const float* b, int i, int n, double& cross, double& pairs) {
+  double crossTail = 0.0, pairsTail = 0.0;
+  for (; i <= n; ++i) {
+    const bool in = mask[i] != 0 && b[i] != NCMisVal<float>;
+    const double x = in ? a[i] : 0.0f;
+    crossTail += x * static_cast<double>(in ? b[i] : 0.0f);
+    pairsTail += x * x;
+  }
+  double lane[2][2];
+  for (int h = 0; h < 2; ++h) {
+    lane[0][h] = ((c[0][h] + c[1][h]) + (c[2][h] + c[3][h])) + ((c[4][h] + c[5][h]) + (c[6][h] + c[7][h]));
+    lane[1][h] = ((q[0][h] + q[1][h]) + (q[2][h] + q[3][h])) + ((q[4][h] + q[5][h]) + (q[6][h] + q[7][h]));
+  }
+  cross = (lane[0][0] + lane[0][1]) + crossTail;
+  pairs = (lane[1][0] + lane[1][1]) + pairsTail;
+}
+
 void PairSumsMaskedPortable(const float* a, const std::uint32_t* mask, const float* b, int n, double& cross,
                             double& pairs) {
   double c[8][2] = {}, q[8][2] = {};
@@ -74,20 +95,7 @@ void PairSumsMaskedPortable(const float* a, const std::uint32_t* mask, const flo
         c[l][h] += x * static_cast<double>(in ? b[at] : 0.0f);
         q[l][h] += x * x;
       }
-  double crossTail = 0.0, pairsTail = 0.0;
-  for (; i <= n; ++i) {
-    const bool in = take(i);
-    const double x = in ? a[i] : 0.0f;
-    crossTail += x * static_cast<double>(in ? b[i] : 0.0f);
-    pairsTail += x * x;
-  }
-  double lane[2][2];
-  for (int h = 0; h < 2; ++h) {
-    lane[0][h] = ((c[0][h] + c[1][h]) + (c[2][h] + c[3][h])) + ((c[4][h] + c[5][h]) + (c[6][h] + c[7][h]));
-    lane[1][h] = ((q[0][h] + q[1][h]) + (q[2][h] + q[3][h])) + ((q[4][h] + q[5][h]) + (q[6][h] + q[7][h]));
-  }
-  cross = (lane[0][0] + lane[0][1]) + crossTail;
-  pairs = (lane[1][0] + lane[1][1]) + pairsTail;
+  FinishMaskedPairs(c, q, a, mask, b, i, n, cross, pairs);
 }
 
 void AddScaledPortable(double* sums, const float* x, double factor, int n) {
@@ -296,20 +304,7 @@ __attribute__((target("avx2"))) void PairSumsMaskedAvx2(const float* a, const st
     _mm256_storeu_pd(cl[2 * q], c[q]);
     _mm256_storeu_pd(ql[2 * q], q2[q]);
   }
-  double crossTail = 0.0, pairsTail = 0.0;
-  for (; i <= n; ++i) {
-    const bool in = mask[i] != 0 && b[i] != NCMisVal<float>;
-    const double x = in ? a[i] : 0.0f;
-    crossTail += x * static_cast<double>(in ? b[i] : 0.0f);
-    pairsTail += x * x;
-  }
-  double lane[2][2];
-  for (int h = 0; h < 2; ++h) {
-    lane[0][h] = ((cl[0][h] + cl[1][h]) + (cl[2][h] + cl[3][h])) + ((cl[4][h] + cl[5][h]) + (cl[6][h] + cl[7][h]));
-    lane[1][h] = ((ql[0][h] + ql[1][h]) + (ql[2][h] + ql[3][h])) + ((ql[4][h] + ql[5][h]) + (ql[6][h] + ql[7][h]));
-  }
-  cross = (lane[0][0] + lane[0][1]) + crossTail;
-  pairs = (lane[1][0] + lane[1][1]) + pairsTail;
+  FinishMaskedPairs(cl, ql, a, mask, b, i, n, cross, pairs);
 }
 
 bool AddInPlaceTail(float* x, float factor, const float* v, int j, int n) {
