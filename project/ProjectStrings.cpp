@@ -8,9 +8,13 @@ const OvStringResource kProjectStrings[] = {
     {10053, "'\nin this project that is of a different type.\nDataset creation was aborted."},
     {10054, "Creating dataset"},
     {10057, "Could not save the new dataset."},
+    {10060, "Deleting workset %i"},
     {10062, "Loading model"},
     {10261, "Untitled"},
     {10262, "Deleting dataset %i"},
+    {10272, "Delete all models"},
+    {10273, "The following models directly or indirectly use results from model %i: "},
+    {10285, "These models will also be deleted if you delete model %i.\n\nDo you want to continue?"},
     {10282, "Compacting"},
 };
 

@@ -912,6 +912,14 @@ bool ProjectModels::SaveWorkSetStreams(WorksetSpec* spec, const PSPipe* pipe, co
   return true;
 }
 
+void ProjectModels::ForgetDeletedModel(int number) {
+  modelInfos.erase(number);
+  if (number > 0 && std::find(finalModels.begin(), finalModels.end(), number) != finalModels.end())
+    finalModels.Clear();
+  InitModels();
+  if (number != 0 && number == activeModel) SetActiveModel(0, false);
+}
+
 void ProjectModels::UpdateBatchGroupRecords(int mother) {
   if (mother <= 0 || !IsBatchProject() || !groupedModels) return;
   int position = 0;

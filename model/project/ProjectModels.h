@@ -178,6 +178,11 @@ protected:
   // two after a model joined it.
   void UpdateBatchGroupRecords(int mother);
 
+  // Forgets the record of a model whose streams were deleted (the final
+  // models go with it when it was one of them) and rebuilds the model
+  // list; the active model is cleared when it was this one.
+  void ForgetDeletedModel(int number);
+
 private:
   struct StreamBackup;
 

@@ -383,10 +383,8 @@ const ConfigurationSection* NCProject::GetProjectSettings(const char* sectionNam
   return const_cast<NCProject*>(this)->GetProjectSettings(sectionName);
 }
 
-// Models are deleted, predictions cached and spectral filter models kept
-// by operations the project does not have yet: until then there is
-// nothing to delete, dump or find.
-void NCProject::DeleteAllModels(const NCIntegralVector<unsigned long, 0>*) {}
+// Predictions are cached and spectral filter models kept by operations the
+// project does not have yet: until then there is nothing to dump or find.
 void NCProject::DumpCachedPredictions(int) const {}
 void NCProject::DeletePredictionset() {}
 SpectralModel* NCProject::GetSpectralModel(StreamTypes&) const { return nullptr; }

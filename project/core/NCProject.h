@@ -30,6 +30,7 @@ template <typename T>
 class NCDataMatrix;
 class ConfigurationSection;
 class NCDataSetInfo;
+class WSSpecDiff;
 
 class NCProject : public ProjectModels, public ConstructDestructMessage, public virtual UStreamBase {
 public:
@@ -175,6 +176,36 @@ public:
   // by the project yet: while there are any, NCError refuses the change.
   void TransposePrimaryDataSet();
 
+  // ---- deleting models
+  // Deletes model number, with the models that use its results, once the
+  // listeners and the user agreed; a negative number deletes the class
+  // group of that mother. asked is shared by the deletions of one user
+  // operation, so that the question about connected batch-level projects
+  // is put once. False when the deletion was refused.
+  bool DeleteModel(int number, bool& asked);
+  // Deletes the class models of number's group one by one; an orphaned
+  // mother workset goes without questions. False at the first refusal.
+  bool DeleteModelGroup(int number, bool& asked);
+  // The class models of number's group, ascending: for a negative number
+  // the group of that mother; for a positive number the class models that
+  // share its workset (withSelf puts number in, also when it is no class
+  // model).
+  std::vector<int> ClassGroupModels(int number, bool withSelf) const;
+
+  // ---- class-model groups (NCProjectModelGroups.cpp)
+  // Makes a group (target NoIdentifier: a new one with its own mother
+  // workset) from the models of the group of source, each changed by diff
+  // (null: unchanged); type 255 keeps each model's type. made (may be null)
+  // receives the new model numbers. True when a model was made; NCError
+  // when the new mother cannot be stored.
+  bool CopyModelGroup(unsigned long source, unsigned long target, std::list<int>* made, const WSSpecDiff* diff,
+                      ModelTypeE::CombinedType type);
+  // Carries the change of one workset over to every model of the group;
+  // a change of the class list rebuilds the group from its mother. changed
+  // receives the models made or changed.
+  void ApplyDiffToModelGroup(unsigned long worksetID, const WSSpecDiff* diff, std::list<int>* changed,
+                             ModelTypeE::CombinedType type);
+
   // ---- classes, phases
   bool HasPhases() const;
   int GetNumberOfPhases() const;
@@ -211,6 +242,10 @@ protected:
   bool IsMemoryLocked() const override { return lockCount > 0; }
   // The model object of a record's model type (NCProjectModelTypes.cpp).
   ProjectionModel* CreateModel(const ModelInfo& info, int number) override;
+  // A replaced workset's model and a model depending on a changed one go
+  // through the listeners like any deletion.
+  bool DeleteModelForReplacement(int number, const char* caption) override;
+  bool DeleteDependentModel(int number, bool& asked) override;
 
   bool UStreamableStartWrite(std::ostream& os) override;
   bool UStreamableStartRead(std::istream& is) override;
@@ -238,6 +273,21 @@ private:
   void KeepLocked(NCDataSet* dataSet) const;
   NCDataSet* BuildDataSet(DatasetComponents& components, bool temporary, bool secondary, bool modelsButNoDataSet,
                           std::size_t& namedIndex);
+  // Deleting models (NCProjectDeleteModels.cpp).
+  bool PrivateDeleteModel(int number, const char* caption, bool& asked);
+  // Asks once per operation whether models with connected batch-level
+  // projects may go; true when none has any or the user agreed.
+  bool CheckDeleteModel(const std::vector<int>& models, bool& asked);
+  // Removes the model's streams, record and cached results, no questions.
+  void UnconditionallyDeleteModel(int number);
+  // Models using results of number, directly or indirectly, and the nodes
+  // of the PLS tree below it.
+  void CollectDeletionDependants(int number, std::set<int>& dependants) const;
+  void CollectTreeDependants(int number, std::set<int>& dependants) const;
+  // Takes the live object of that class and number out of the registry.
+  bool ForgetLiveObject(ClassID* cls, int number) const;
+  void DeleteModelStream(StreamTypes type, int number) const;
+
   // The final models as stored until the model list changes them.
   NCIntegralVector<int, -99> FinalModelsToWrite() const;
 
