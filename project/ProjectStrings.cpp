@@ -9,9 +9,17 @@ const OvStringResource kProjectStrings[] = {
     {10054, "Creating dataset"},
     {10057, "Could not save the new dataset."},
     {10062, "Loading model"},
+    {10257, "Untitled"},
+    {10258, "New"},
+    {10259, "New"},
+    {10260, "Do you really want to sort the predictionset"},
     {10261, "Untitled"},
     {10262, "Deleting dataset %i"},
+    {10276, "Could not save the predictionset."},
+    {10277, "Could not load the primary dataset."},
+    {10278, "Could not read the predictionset."},
     {10282, "Compacting"},
+    {10373, "There are no observations in the predictionset for model %s."},
 };
 
 const OvStringResourceRegistrar kRegisterProjectStrings(kProjectStrings,

@@ -81,6 +81,7 @@ NCProject::NCProject()
 
 NCProject::~NCProject() {
   Send(ProjectClosing, 0, nullptr, nullptr);
+  ReleasePredictionsAndPredSet();
   // Whatever still points here learns that the project is gone, so that a
   // last release neither saves into it nor calls back.
   for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
@@ -387,8 +388,6 @@ const ConfigurationSection* NCProject::GetProjectSettings(const char* sectionNam
 // by operations the project does not have yet: until then there is
 // nothing to delete, dump or find.
 void NCProject::DeleteAllModels(const NCIntegralVector<unsigned long, 0>*) {}
-void NCProject::DumpCachedPredictions(int) const {}
-void NCProject::DeletePredictionset() {}
 SpectralModel* NCProject::GetSpectralModel(StreamTypes&) const { return nullptr; }
 bool NCProject::SaveSpectralModel(const SpectralModel*, StreamTypes) { return false; }
 
