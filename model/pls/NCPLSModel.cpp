@@ -117,7 +117,7 @@ void NCPLSModel::ClearCache() {
   PredictiveModel::cache.ClearCache();
 }
 
-void NCPLSModel::DeletePermutationMatrices() {
+void NCPLSModel::DeletePermutationMatrices() const {
   permutationCorrelations.reset();
   permutationR2.reset();
   permutationQ2.reset();

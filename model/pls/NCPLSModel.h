@@ -6,6 +6,7 @@
 // of squares of Y per component, the PLS significance rules, fitted Y and
 // residuals, the cross-validated prediction errors and the impulse
 // responses of lagged variables. Stored as the record "PLS".
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,29 @@ public:
   // component to count as significant by the second PLS rule.
   static int SignificantYVariablesBound(int M);
 
+  // The response permutation test (PLSModelValidation.cpp): the Y rows are
+  // shuffled permutations times, a model of as many components is fitted to
+  // each, and its R2 and Q2 are set against the correlation of the shuffled
+  // with the original Y. The three matrices hold one row per Y term and one
+  // column per permutation plus the first for the model itself; they are
+  // kept with the model and reused until the components change, the count
+  // differs or recompute is set. With a list of Y mother variables the
+  // rows of the terms of those variables are copied out, without one every
+  // row. The intercepts are those of the lines through the model's own point
+  // (-99 when the correlations have no spread). False after a break or an
+  // error (reported), and the kept matrices are gone.
+  virtual bool ValidateModel(NCDataMatrix<float>& correlations, NCDataMatrix<float>& r2, NCDataMatrix<float>& q2,
+                             NCDataVector<float>& r2Intercepts, NCDataVector<float>& q2Intercepts, int permutations,
+                             const NCIntegralVector<unsigned long, 0>* yVariables, bool recompute) const;
+  // Later permutation tests of this model draw their shuffles from this
+  // seed; without it every test draws a fresh one.
+  void SetPermutationSeed(std::uint32_t seed) {
+    permutationSeed = seed;
+    permutationSeeded = true;
+  }
+  // The kept permutation correlations; null when there are none.
+  const NCDataMatrix<float>* GetPermutationCorrelations() const { return permutationCorrelations.get(); }
+
   // Test and tool access to what the fit left.
   const NCPLS* GetKernel() const { return kernel.get(); }
 
@@ -103,15 +127,17 @@ protected:
   NCDataMatrix<float> ySSVar;
   // Element a-1: the cross-validated prediction errors after a components.
   mutable std::unique_ptr<MatrixList> cvPredictionErrors;
-  std::unique_ptr<NCDataMatrix<float>> permutationCorrelations;
-  std::unique_ptr<NCDataMatrix<float>> permutationR2;
-  std::unique_ptr<NCDataMatrix<float>> permutationQ2;
+  // Computed on request by the const ValidateModel, hence mutable.
+  mutable std::unique_ptr<NCDataMatrix<float>> permutationCorrelations;
+  mutable std::unique_ptr<NCDataMatrix<float>> permutationR2;
+  mutable std::unique_ptr<NCDataMatrix<float>> permutationQ2;
 
 private:
   // The question about connected batch-level projects; false when the user
   // does not want to go on.
   bool MayChangeComponents(const char* caption) const;
-  void DeletePermutationMatrices();
+  void DeletePermutationMatrices() const;
+  bool ComputePermutationMatrices(int permutations, NCProgress& progress) const;
   // Adds component componentsCalculated + 1 from the kernel; false when
   // the kernel failed (reported).
   bool ComputeNewComponent(NCProgress* progress, bool quiet);
@@ -121,4 +147,6 @@ private:
   NCDataMatrix<float> CalcCVPredictionErrorsFor(int A) const;
 
   bool plsStreamStarted = false;
+  std::uint32_t permutationSeed = 0;
+  bool permutationSeeded = false;
 };

@@ -81,6 +81,7 @@ NCProject::NCProject()
 
 NCProject::~NCProject() {
   Send(ProjectClosing, 0, nullptr, nullptr);
+  ReleasePredictionsAndPredSet();
   // Whatever still points here learns that the project is gone, so that a
   // last release neither saves into it nor calls back.
   for (ConstructDestructMessage* object = FindFirstObject(NCDataSet::GetClassID()); object != nullptr;
@@ -383,10 +384,8 @@ const ConfigurationSection* NCProject::GetProjectSettings(const char* sectionNam
   return const_cast<NCProject*>(this)->GetProjectSettings(sectionName);
 }
 
-// Predictions are cached and spectral filter models kept by operations the
-// project does not have yet: until then there is nothing to dump or find.
-void NCProject::DumpCachedPredictions(int) const {}
-void NCProject::DeletePredictionset() {}
+// Spectral filter models are kept by operations the project does not have
+// yet: until then there is nothing to find or save.
 SpectralModel* NCProject::GetSpectralModel(StreamTypes&) const { return nullptr; }
 bool NCProject::SaveSpectralModel(const SpectralModel*, StreamTypes) { return false; }
 

@@ -31,6 +31,14 @@ class NCDataMatrix;
 class ConfigurationSection;
 class NCDataSetInfo;
 class WSSpecDiff;
+class CVGroups;
+class NCPredictions;
+class NCPredSet;
+class PredSetManipulator;
+class PredictiveModel;
+class PipeFrontFixedData;
+class ColumnTerms;
+class NCStringVector;
 
 class NCProject : public ProjectModels, public ConstructDestructMessage, public virtual UStreamBase {
 public:
@@ -226,6 +234,48 @@ public:
   // when the lists have grown well beyond what is in use, and saves.
   void GarbageColectVarObsIDs();
 
+  // ---- cross-validation groups (NCProjectCVGroups.cpp)
+  // Applies the settings to unfitted model number and stores them; NCError
+  // for a fitted or missing model, settings that give one group, or a
+  // failed write.
+  void SetCVGroups(int model, const CVGroups& groups);
+  // The stored settings of the model, else the defaults of its record
+  // (fitted) or of the project options.
+  CVGroups GetCVGroups(int model) const;
+  // The group of each observation of the model, fitted or not; groups is
+  // the number of groups.
+  NCIntegralVector<int, -99> GetCVGroupsVector(int model, int& groups) const;
+
+  // ---- predictions and the prediction set (NCProjectPredictions.cpp)
+  // Predictions of the model for the prediction set, cached under the model
+  // number (-number when trimmed to a batch model's phase); one use for the
+  // caller. Null when the model cannot predict.
+  const NCPredictions* GetPredictions(int model, bool trimToPhase) const;
+  // Predictions of the model for the given data, never cached; the data and
+  // variable IDs may grow by the class columns of a discriminant model.
+  const NCPredictions* GetPredictions(int model, NCDataMatrix<float>* data,
+                                      NCIntegralVector<unsigned long, 0>* variableIDs,
+                                      const NCIntegralVector<unsigned long, 0>* observationIDs,
+                                      float missingTolerance, bool applyTrimming, const PipeFrontFixedData* fixed,
+                                      const ColumnTerms* terms, const char* title,
+                                      std::map<int, OvPointer<const NCPredictions>>* hierarchical,
+                                      const NCDataMatrix<float>* offsets, const ColumnTerms* offsetTerms,
+                                      std::map<unsigned long, float>* centring, const NCStringVector* texts) const;
+  // Keeps the rows of the model's batch phase and trims them as the phase.
+  void TrimPredictionData(int model, bool trimToPhase, NCIntegralVector<unsigned long, 0>& observationIDs,
+                          NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& data) const;
+  // The project's prediction set, read or built from dataset 1 on first
+  // use; one use for the caller.
+  NCPredSet* GetPredSet();
+  const NCPredSet* GetPredSet() const;
+  // A new editor (owned by the caller) on the set or, with ownCopy, on a
+  // private copy of it.
+  PredSetManipulator* GetPredSetManipulator(bool ownCopy);
+  // The editor's set becomes the project's and is stored when changed; a
+  // null editor deletes the stored set.
+  void SavePredSet(const PredSetManipulator* editor, bool noWrite);
+  void UpdatedPredSet(const PredSetManipulator* editor);
+
   // ---- the memory lock
   void LockModelsAndDatasetsInMemory() const { ++lockCount; }
   void ReleaseLockedModelsAndDatasets() const;
@@ -246,6 +296,9 @@ protected:
   // through the listeners like any deletion.
   bool DeleteModelForReplacement(int number, const char* caption) override;
   bool DeleteDependentModel(int number, bool& asked) override;
+  // The stored groups of an unfitted model just loaded; one group is
+  // accepted here.
+  void ApplyCVGroups(ProjectionModel& model, int number) override;
 
   bool UStreamableStartWrite(std::ostream& os) override;
   bool UStreamableStartRead(std::istream& is) override;
@@ -288,6 +341,17 @@ private:
   bool ForgetLiveObject(ClassID* cls, int number) const;
   void DeleteModelStream(StreamTypes type, int number) const;
 
+  void CachePredictions(const NCPredictions* predictions, int key) const;
+  const NCPredictions* GetCachedPredictions(int key) const;
+  void RemovedCachedPredictions(int model) const;
+  void ClearPredictionCache() const;
+  void AddPLSDAData(const PredictiveModel& model, NCDataMatrix<float>& data,
+                    const NCIntegralVector<unsigned long, 0>& observationIDs,
+                    NCIntegralVector<unsigned long, 0>& variableIDs) const;
+  void WritePredSet(const NCPredSet& set) const;
+  // Drops the cache and the set; sets still held elsewhere forget the
+  // project.
+  void ReleasePredictionsAndPredSet() const;
   // The final models as stored until the model list changes them.
   NCIntegralVector<int, -99> FinalModelsToWrite() const;
 
@@ -326,6 +390,10 @@ private:
   NCIntegralVector<int, -99> finalModelsAtRead;
   mutable const void* broadcastData = nullptr;
   mutable bool projectStarted = false;
+  // Each entry holds one use of its predictions.
+  mutable std::map<int, const NCPredictions*> predictionCache;
+  // One use of the project's prediction set once loaded.
+  mutable NCPredSet* predSet = nullptr;
 };
 
 // Keeps every model and dataset the project hands out loaded while alive.
