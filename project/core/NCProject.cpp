@@ -389,8 +389,6 @@ const ConfigurationSection* NCProject::GetProjectSettings(const char* sectionNam
 void NCProject::DeleteAllModels(const NCIntegralVector<unsigned long, 0>*) {}
 void NCProject::DumpCachedPredictions(int) const {}
 void NCProject::DeletePredictionset() {}
-SpectralModel* NCProject::GetSpectralModel(StreamTypes&) const { return nullptr; }
-bool NCProject::SaveSpectralModel(const SpectralModel*, StreamTypes) { return false; }
 
 void NCProject::SetClassNames(const std::vector<CString>& names) {
   DumpCachedPredictions(0);
