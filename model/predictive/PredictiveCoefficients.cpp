@@ -16,9 +16,13 @@
 #include "model/predictive/PredictiveModel.h"
 #include "model/project/ModelProject.h"
 #include "model/projection/ProjectionModel.h"
+#include "model/reconstruction/WaveletReconstructor.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/linalg/NCSVD.h"
 #include "platform/ncutil/NCError.h"
+#include "spectral/SpectralModel.h"
+#include "spectral/WCSModel.h"
+#include "utilities/OvPointer.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/usercomm/UserComm.h"
@@ -447,10 +451,18 @@ NCDataVector<float> PredictiveModel::GetVIP(int a, TriState::State reconstruct) 
       result(k, static_cast<float>(value));
   }
   if (owner->ReconstructWavelets(reconstruct)) {
-    // VIP of the original variables needs the compressing filter's
-    // reconstruction, which computes it anew; without one there is nothing
-    // to show.
-    return NCDataVector<float>();
+    // VIP of the original variables is computed anew from the reconstructed
+    // weights; without the compressing filter there is nothing to show.
+    const ModelProject* project = owner->GetProject();
+    NCProjectBase::StreamTypes type = NCProjectBase::AnySpectralModelStream;
+    SpectralModel* filter = project != nullptr ? project->GetSpectralModel(type) : nullptr;
+    if (filter == nullptr) return NCDataVector<float>();
+    OvPointer<SpectralModel, MemberFuncDeleter<SpectralModel>> filterHold(filter);
+    const PSPipe* pipe = project->GetPSPipe(owner->GetModelNumber());
+    OvPointer<const PSPipe, MemberFuncDeleter<const PSPipe>> pipeHold(pipe);
+    std::unique_ptr<NCDataVector<float>> vip(WaveletReconstructor::ReconstructVector(
+        filter->GetWCSModel(), WaveletReconstructor::VIP, &result, owner->GetXTerms(), owner, pipe, nullptr));
+    return vip ? *vip : NCDataVector<float>();
   }
   return result;
 }

@@ -14,9 +14,12 @@
 #include "model/info/ModelInfo.h"
 #include "model/project/ModelProject.h"
 #include "model/projection/ProjectionModel.h"
+#include "model/reconstruction/WaveletReconstructor.h"
 #include "numeric/containers/MissingValue.h"
 #include "platform/ncutil/NCError.h"
 #include "spectral/SpectralModel.h"
+#include "spectral/WCSModel.h"
+#include "utilities/OvPointer.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/spec/ColumnTerms.h"
@@ -66,20 +69,51 @@ NCDataMatrix<float> ProjectionModel::GetXVariables(bool unscale, bool untransfor
   return ReconstructWavelets(reconstruct) ? ReconstructMatrix(X, 5, false, false) : X;
 }
 
-NCDataMatrix<float> ProjectionModel::ReconstructMatrix(NCDataMatrix<float> m, int, bool transposed,
+NCDataMatrix<float> ProjectionModel::ReconstructMatrix(NCDataMatrix<float> m, int kind, bool transposed,
                                                        bool leadingVector) const {
   if (!reconstructable) return m;
-  // The rows go through the compressing filter's reconstruction; until the
-  // reconstructor is in place, a compressed model without a filter, and any
-  // compressed model, gives no rows rather than coefficients posing as
-  // variables.
-  (void)transposed;
-  (void)leadingVector;
+  const PSPipe* pipe = project != nullptr ? project->GetPSPipe(modelNumber) : nullptr;
+  OvPointer<const PSPipe, MemberFuncDeleter<const PSPipe>> pipeHold(pipe);
+  SpectralModel* filter = nullptr;
   if (project != nullptr) {
     NCProjectBase::StreamTypes type = NCProjectBase::AnySpectralModelStream;
-    if (SpectralModel* filter = project->GetSpectralModel(type)) filter->DecrementUseCount();
+    filter = project->GetSpectralModel(type);
   }
-  return NCDataMatrix<float>(0, m.SizeColumns(), 0.0f);
+  OvPointer<SpectralModel, MemberFuncDeleter<SpectralModel>> filterHold(filter);
+  // Without the compressing filter there is nothing to take the
+  // coefficients back with, and coefficients must not pose as variables.
+  if (filter == nullptr) return NCDataMatrix<float>(0, m.SizeColumns(), 0.0f);
+
+  NCDataMatrix<float> W(m);
+  NCDataVector<float> leading;
+  if (leadingVector) {
+    if (transposed && W.SizeRows() > 0) {
+      leading = W[1];
+      W.RemoveRows(1, 1);
+    } else if (!transposed && W.SizeColumns() > 0) {
+      leading = W.GetColumn(1);
+      W.RemoveColumns(1, 1);
+    }
+  }
+  if (transposed) W.Transpose();
+  const auto type = static_cast<WaveletReconstructor::RecVecType>(kind);
+  NCDataMatrix<float> result;
+  for (int i = 1; i <= W.SizeRows(); ++i) {
+    const NCDataVector<float> row = W[i];
+    std::unique_ptr<NCDataVector<float>> rebuilt(
+        WaveletReconstructor::ReconstructVector(filter->GetWCSModel(), type, &row, xTerms.get(), this, pipe, nullptr));
+    if (!rebuilt) return NCDataMatrix<float>(0, m.SizeColumns(), 0.0f);
+    if (i == 1) result = NCDataMatrix<float>(0, rebuilt->Size(), 0.0f);
+    result.push_back(*rebuilt);
+  }
+  if (transposed) result.Transpose();
+  if (leadingVector && leading.Size() > 0) {
+    if (transposed)
+      result.InsertRow(1, leading);
+    else
+      result.InsertColumn(1, leading);
+  }
+  return result;
 }
 
 NCDataMatrix<float> ProjectionModel::GetP(TriState::State reconstruct) const {
@@ -105,10 +139,13 @@ NCDataVector<float> ProjectionModel::GetXPipeValues(MatrixID::Type type, PipeTer
     CacheMatrix(&single, id);
   }
   if (!ReconstructWavelets(reconstruct)) return row;
-  NCDataMatrix<float> single(0, row.Size(), 0.0f);
-  single.push_back(row);
-  const NCDataMatrix<float> rebuilt = ReconstructMatrix(single, 5, false, false);
-  return rebuilt.SizeRows() > 0 ? rebuilt[1] : NCDataVector<float>();
+  NCProjectBase::StreamTypes streamType = NCProjectBase::AnySpectralModelStream;
+  SpectralModel* filter = project != nullptr ? project->GetSpectralModel(streamType) : nullptr;
+  if (filter == nullptr) return row;
+  OvPointer<SpectralModel, MemberFuncDeleter<SpectralModel>> filterHold(filter);
+  std::unique_ptr<NCDataVector<float>> rebuilt(WaveletReconstructor::ReconstructVector(
+      filter->GetWCSModel(), WaveletReconstructor::Unscaled, &row, xTerms.get(), nullptr, nullptr, nullptr));
+  return rebuilt ? *rebuilt : NCDataVector<float>();
 }
 
 NCDataVector<float> ProjectionModel::GetXScalingWeights(TriState::State reconstruct) const {

@@ -384,11 +384,6 @@ const ConfigurationSection* NCProject::GetProjectSettings(const char* sectionNam
   return const_cast<NCProject*>(this)->GetProjectSettings(sectionName);
 }
 
-// Spectral filter models are kept by operations the project does not have
-// yet: until then there is nothing to find or save.
-SpectralModel* NCProject::GetSpectralModel(StreamTypes&) const { return nullptr; }
-bool NCProject::SaveSpectralModel(const SpectralModel*, StreamTypes) { return false; }
-
 void NCProject::SetClassNames(const std::vector<CString>& names) {
   DumpCachedPredictions(0);
   Send(PredictionsInvalid, 0, nullptr, nullptr);

@@ -1,0 +1,310 @@
+// A new project made from the selected part of a dataset run through a
+// filter: the columns and rows of the new dataset, their names, the copies
+// of the original variables, and the filter stored in the new project.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "dataset/lists/NCVariables.h"
+#include "dataset/testing/MemoryStreamSource.h"
+#include "numeric/containers/NCStringVector.h"
+#include "numeric/scaling/NCScale.h"
+#include "project/tests/ProjectTestSupport.h"
+#include "spectral/ChainedSModel.h"
+#include "spectral/OSCDataSelected.h"
+#include "spectral/OSCDataSourceAdapter.h"
+#include "spectral/OSCModel.h"
+#include "spectral/SpectralProject.h"
+#include "spectral/SpectralProjectForms.h"
+#include "spectral/WCSModel.h"
+#include "spectral/WaveletOptions.h"
+#include "numeric/scaling/TransformStruct.h"
+#include "workset/pipes/ScaleStruct.h"
+#include "workset/spec/WorksetSpec.h"
+
+namespace {
+
+using projecttest::DataSetHold;
+using projecttest::ProjectHold;
+using FilterHold = OvPointer<SpectralModel, MemberFuncDeleter<SpectralModel>>;
+using ConstDataSetHold = OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>>;
+
+class FixedSelection : public OSCDataSourceAdapter {
+public:
+  OSCDataSelected* GetSelection(int) override { return &selection; }
+  void GetSelectedXY(NCDataMatrix<float>&, NCDataMatrix<float>&, int) override {}
+  OSCDataSelected selection;
+};
+
+class TestSpectralProject : public FChainedSModel {
+public:
+  using FChainedSModel::FChainedSModel;
+  using SpectralProject::CreateSpectralDataset;
+  using SpectralProject::UpdateProject;
+  using FChainedSModel::AppendObservationsToDataset;
+  using FChainedSModel::CreateOSCWorkset;
+};
+
+struct LayoutColumn {
+  std::string name;
+  int block;
+  std::vector<float> values;
+};
+
+class SpectralProjectTest : public ::testing::Test {
+protected:
+  // Source: spectra S1..S8, then Y; observations O1..O6.
+  void SetUp() override {
+    source = projecttest::CreatedProject(sourceFiles);
+    ASSERT_TRUE(source.Get());
+    static const char* const kNames[] = {"S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8"};
+    std::vector<projecttest::Column> columns;
+    for (const char* name : kNames) columns.push_back({name, {}});
+    columns.push_back({"Y", {}});
+    std::vector<std::vector<CString>> names;
+    std::vector<std::vector<float>> values;
+    for (int r = 1; r <= 6; ++r) {
+      names.push_back({CString(("O" + std::to_string(r)).c_str())});
+      std::vector<float> row;
+      for (int c = 1; c <= 8; ++c) row.push_back(static_cast<float>(10 * r + c + (r * c) % 3));
+      row.push_back(static_cast<float>(r * r));
+      values.push_back(row);
+    }
+    auto parts = projecttest::Parts("Data", columns, names, values);
+    parts->variables->back()->SetVariableBlock(VariableInfo::YIncluded);
+    data = DataSetHold(source->CreateDataset(parts.get(), false));
+    ASSERT_TRUE(data.Get());
+    target = projecttest::CreatedProject(targetFiles);
+    ASSERT_TRUE(target.Get());
+  }
+
+  void Select(const std::vector<int>& x, const std::vector<int>& y, const std::vector<int>& rows) {
+    OSCDataSelected& s = adapter.selection;
+    s.Allocate(static_cast<int>(x.size()), static_cast<int>(y.size()), static_cast<int>(rows.size()));
+    for (size_t i = 0; i < x.size(); ++i) (*s.m_xIndices)(static_cast<int>(i) + 1) = x[i];
+    for (size_t i = 0; i < y.size(); ++i) (*s.m_yIndices)(static_cast<int>(i) + 1) = y[i];
+    for (size_t i = 0; i < rows.size(); ++i) (*s.m_obsIndices)(static_cast<int>(i) + 1) = rows[i];
+  }
+
+  // An OSC filter without components fitted on the selection: it centres
+  // each selected column on its selected rows.
+  OSCModel* FitOSC() {
+    const OSCDataSelected& s = adapter.selection;
+    const NCDataMatrix<float> S = data->GetDataMatrix(-1);
+    NCDataMatrix<float> x(s.m_numObs, s.m_numX, 0.0f), y(s.m_numObs, 1, 0.0f);
+    NCStringVector xNames, yNames, obsNames;
+    NCScale xScale(s.m_numX), yScale(1);
+    for (int i = 1; i <= s.m_numObs; ++i) {
+      for (int j = 1; j <= s.m_numX; ++j) x(i, j, S[(*s.m_obsIndices)[i]][(*s.m_xIndices)[j]]);
+      y(i, 1, S[(*s.m_obsIndices)[i]][9]);
+      obsNames.push_back(CString(std::to_string(i).c_str()));
+    }
+    for (int j = 1; j <= s.m_numX; ++j) {
+      xNames.push_back(CString(std::to_string(j).c_str()));
+      xScale.SetType(j, NCScale::ScaleCenter);
+    }
+    yNames.push_back(CString("Y"));
+    yScale.SetType(1, NCScale::ScaleCenter);
+    return new OSCModel(&x, &y, {&xNames}, {&yNames}, {&obsNames}, nullptr, nullptr, &xScale, &yScale, 0);
+  }
+
+  // The new project's dataset 1, column by column.
+  std::vector<LayoutColumn> Columns() {
+    std::vector<LayoutColumn> out;
+    ConstDataSetHold made(target->GetDataSet(1));
+    if (!made.Get()) return out;
+    const NCDataMatrix<float> M = made->GetDataMatrix(-1);
+    const NCIntegralVector<unsigned long, 0> ids = made->GetVariableIDs(-1);
+    for (int c = 1; c <= M.SizeColumns(); ++c) {
+      const VariableInfo* info = (*target->GetVariables())[ids[c]];
+      LayoutColumn column{info != nullptr ? info->GetUserID(1) : "?", info != nullptr ? info->GetVariableBlock() : -1, {}};
+      for (int r = 1; r <= M.SizeRows(); ++r) column.values.push_back(M[r][c]);
+      out.push_back(column);
+    }
+    return out;
+  }
+  std::vector<std::string> RowNames() {
+    std::vector<std::string> out;
+    ConstDataSetHold made(target->GetDataSet(1));
+    for (int r = 1; made.Get() && r <= made->SizeObservations(); ++r) out.push_back(made->GetObservationID(r, 1));
+    return out;
+  }
+  float Source(int row, int column) { return data->GetDataMatrix(-1)[row][column]; }
+
+  // A filter that keeps its variables (OSC) on rows 5, 2 and 4 and the X
+  // columns S2 and S5.
+  void CheckKeptLayout(bool includeOriginal) {
+    Select({2, 5}, {9}, {5, 2, 4});
+    FilterHold osc(FitOSC());
+    TestSpectralProject builder(data.Get());
+    builder.UpdateProject(source.Get(), target.Get(), osc.Get(), false, nullptr);
+    builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, osc.Get(), includeOriginal, false, 1);
+
+    const std::vector<LayoutColumn> columns = Columns();
+    ASSERT_EQ(columns.size(), includeOriginal ? 11u : 9u);
+    const std::vector<std::string> expectedNames{"S1", "OSC:S2", "S3", "S4", "OSC:S5", "S6", "S7", "S8", "Y"};
+    for (size_t c = 0; c < expectedNames.size(); ++c) EXPECT_EQ(columns[c].name, expectedNames[c]);
+    EXPECT_EQ(columns[8].block, VariableInfo::YIncluded);
+    EXPECT_EQ(RowNames(), (std::vector<std::string>{"O5", "O2", "O4"}));
+    const int rows[] = {5, 2, 4};
+    for (int r = 0; r < 3; ++r) {
+      EXPECT_EQ(columns[0].values[r], Source(rows[r], 1));
+      EXPECT_EQ(columns[8].values[r], Source(rows[r], 9));
+      // Centred on the selected rows.
+      const float mean2 = (Source(5, 2) + Source(2, 2) + Source(4, 2)) / 3;
+      EXPECT_NEAR(columns[1].values[r], Source(rows[r], 2) - mean2, 1e-4);
+    }
+    if (includeOriginal) {
+      EXPECT_EQ(columns[9].name, "S2");
+      EXPECT_EQ(columns[10].name, "S5");
+      EXPECT_EQ(columns[9].block, VariableInfo::XExcluded);
+      for (int r = 0; r < 3; ++r) EXPECT_EQ(columns[10].values[r], Source(rows[r], 5));
+    }
+    EXPECT_EQ(osc->GetIncludeOriginalData(), includeOriginal ? 1 : 0);
+    // The filter knows the new variables and the originals by their IDs.
+    ASSERT_NE(osc->GetVarVec(), nullptr);
+    ASSERT_EQ(osc->GetVarVec()->Size(), 2);
+    ConstDataSetHold made(target->GetDataSet(1));
+    EXPECT_EQ((*osc->GetVarVec())[1], made->GetVariableIDs(-1)[2]);
+    ASSERT_EQ(osc->GetOriginalVarVec()->Size(), 2);
+    EXPECT_STREQ((*target->GetVariables())[(*osc->GetOriginalVarVec())[2]]->GetUserID(1), "S5");
+    EXPECT_EQ(osc->GetObsIDs()->Size(), 3);
+    EXPECT_EQ(target->GetTransformState(), 2);
+  }
+
+  MemoryStreamSource sourceFiles, targetFiles;
+  ProjectHold source, target;
+  DataSetHold data;
+  FixedSelection adapter;
+};
+
+}  // namespace
+
+TEST_F(SpectralProjectTest, AFilterThatKeepsItsVariablesReplacesTheSelectedColumns) { CheckKeptLayout(false); }
+
+TEST_F(SpectralProjectTest, IncludedOriginalsFollowUnderTheirOldNamesExcluded) { CheckKeptLayout(true); }
+
+TEST_F(SpectralProjectTest, AFilterThatMakesNewVariablesPutsTheRestFirst) {
+  Select({1, 2, 3, 4, 5, 6, 7, 8}, {9}, {1, 2, 3});
+  WaveletOptions options;
+  NCIntegralVector<int, -99> kept;
+  for (int p : {1, 2, 5}) kept.push_back(p);
+  FilterHold wcs(new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
+  TestSpectralProject builder(data.Get());
+  builder.CreateSpectralDataset("Compressed", target.Get(), &adapter, wcs.Get(), false, false, 1);
+  const std::vector<LayoutColumn> columns = Columns();
+  ASSERT_EQ(columns.size(), 4u);
+  EXPECT_EQ(columns[0].name, "Y");
+  EXPECT_EQ(columns[0].block, VariableInfo::YIncluded);
+  EXPECT_EQ(columns[1].name, wcs->GetTransformedVariablePreefix(1).GetString());
+  EXPECT_EQ(columns[3].name, wcs->GetTransformedVariablePreefix(5).GetString());
+  EXPECT_EQ(columns[3].name, "$WC_5");
+}
+
+TEST_F(SpectralProjectTest, ARowBeyondTheDatasetFails) {
+  Select({2}, {}, {1, 7});
+  FilterHold osc(new OSCModel);
+  TestSpectralProject builder(data.Get());
+  NCDataMatrix<float>* T = nullptr;
+  NCIntegralVector<int, -99>* rows = nullptr;
+  try {
+    builder.GetTransformedPart(T, rows, &adapter, osc.Get(), false);
+    ADD_FAILURE() << "no error";
+  } catch (SpectralProject::ErrorType error) {
+    EXPECT_EQ(error, 1);
+  }
+  EXPECT_EQ(T, nullptr);
+  EXPECT_THROW(builder.CreateSpectralDataset("X", target.Get(), &adapter, osc.Get(), false, false, 1),
+               SpectralProject::ErrorType);
+  ConstDataSetHold none(target->GetDataSet(1));
+  EXPECT_EQ(none.Get(), nullptr);
+}
+
+TEST_F(SpectralProjectTest, TheNewProjectKeepsTheChainAfterReopening) {
+  Select({3, 4}, {9}, {1, 3, 5, 6});
+  ChainedSModel* chain = new ChainedSModel(std::vector<SpectralModel*>{FitOSC()});
+  FilterHold chainHold(chain);
+  TestSpectralProject builder(data.Get());
+  builder.UpdateProject(source.Get(), target.Get(), chain, false, nullptr);
+  builder.CreateSpectralDataset("Filtered", target.Get(), &adapter, chain, false, false, 1);
+  ASSERT_TRUE(target->SaveSpectralModel(chain, NCProjectBase::FilterChainStream));
+  ASSERT_TRUE(target->Save());
+  const unsigned long firstNew = (*chain->GetVarVec())[1];
+  chainHold = FilterHold();
+  target = ProjectHold();
+
+  ProjectHold reopened = projecttest::OpenedProject(targetFiles);
+  ASSERT_TRUE(reopened.Get());
+  NCProjectBase::StreamTypes kind = NCProjectBase::AnySpectralModelStream;
+  FilterHold stored(reopened->GetSpectralModel(kind));
+  ASSERT_NE(stored.Get(), nullptr);
+  EXPECT_EQ(kind, NCProjectBase::FilterChainStream);
+  auto* storedChain = dynamic_cast<ChainedSModel*>(stored.Get());
+  ASSERT_NE(storedChain, nullptr);
+  EXPECT_EQ(storedChain->GetNumberOfChains(), 1u);
+  ASSERT_NE(storedChain->GetVarVec(), nullptr);
+  EXPECT_EQ((*storedChain->GetVarVec())[1], firstNew);
+  EXPECT_STREQ((*reopened->GetVariables())[firstNew]->GetUserID(1), "OSC:S3");
+}
+
+TEST_F(SpectralProjectTest, FilteredCopiesOfTheSelectedRowsJoinTheSourceDataset) {
+  Select({2, 5}, {9}, {5, 2, 4});
+  FilterHold osc(FitOSC());
+  const NCDataMatrix<float> before = data->GetDataMatrix(-1);
+  TestSpectralProject builder(data.Get());
+  builder.AppendObservationsToDataset(&adapter, osc.Get());
+  ASSERT_EQ(data->SizeObservations(), 9);
+  const NCDataMatrix<float> after = data->GetDataMatrix(-1);
+  const int rows[] = {5, 2, 4};
+  const float mean5 = (before[5][5] + before[2][5] + before[4][5]) / 3;
+  for (int i = 0; i < 3; ++i) {
+    const int row = 7 + i;
+    EXPECT_EQ(std::string(data->GetObservationID(row, 1)), "OSC:O" + std::to_string(rows[i]));
+    EXPECT_EQ(after[row][1], before[rows[i]][1]);
+    EXPECT_EQ(after[row][9], before[rows[i]][9]);
+    EXPECT_NEAR(after[row][5], before[rows[i]][5] - mean5, 1e-4);
+  }
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(after[r][5], before[r][5]);
+  EXPECT_EQ(source->GetTransformState(), 2);
+}
+
+TEST_F(SpectralProjectTest, TheOSCWorksetFollowsTheSelection) {
+  struct Case {
+    const char* what;
+    std::vector<int> x, y, removed;
+    int xTerms, yTerms;
+  };
+  const Case cases[] = {
+      {"X only: the later variables go", {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}, 8, 0},
+      {"with Y", {1, 2, 3, 4, 5, 6, 7, 8}, {9}, {}, 8, 1},
+      {"a removed variable", {1, 2, 4, 5, 6, 7, 8}, {}, {3}, 7, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select(c.x, c.y, {1, 2, 3});
+    NCIntegralVector<int, -99> removed;
+    for (int r : c.removed) removed.push_back(r);
+    TestSpectralProject builder(data.Get());
+    struct Release {
+      void operator()(WorksetSpec* s) const { s->DecrementUseCount(); }
+    };
+    std::unique_ptr<WorksetSpec, Release> spec(builder.CreateOSCWorkset(source.Get(), &adapter, &removed, nullptr));
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->SizeX(), c.xTerms);
+    EXPECT_EQ(spec->SizeY(), c.yTerms);
+    for (int t = 1; t <= spec->SizeTerms(); ++t) {
+      const ScaleStruct* scale = spec->GetScale(t);
+      ASSERT_NE(scale, nullptr);
+      EXPECT_EQ(scale->GetCenterType(), 2);
+      // X centred, Y to unit variance (the selection's defaults).
+      EXPECT_EQ(scale->GetBaseScale(), t <= c.xTerms ? 0 : 1);
+      EXPECT_EQ(spec->GetTransform(t) == nullptr || spec->GetTransform(t)->GetTransform() <= 1, true);
+    }
+  }
+  TestSpectralProject builder(data.Get());
+  EXPECT_THROW(builder.CreateOSCWorkset(nullptr, &adapter, nullptr, nullptr), const char*);
+}
