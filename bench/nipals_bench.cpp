@@ -16,11 +16,18 @@
 //   build-rel/bin/nipals_bench --benchmark_filter='PCA/2000x'    # wide PCA
 //
 // The same file builds against older trees of the library (it uses only
-// the fitters' public interface), so that a before/after table is made by
-// copying it into both. For the loaded-machine figure, start one busy
+// the fitters' public interface; drop the OZ_PCA_KERNEL_MATRIX lines in
+// main for trees before NCPCA::SetWidePath), so that a before/after table
+// is made by copying it into both. For the loaded-machine figure, start one busy
 // process per core first, e.g. `for i in $(seq $(nproc)); do (while :; do
 // :; done) & done`, and note `uptime` beside the figures. With OpenMP's
 // own waiting, set OMP_WAIT_POLICY=passive in the environment.
+//
+// OZ_PCA_KERNEL_MATRIX=never (or always) in the environment keeps PCA off
+// (or on) the observations' kernel matrix for every table; unset, the
+// fitter chooses. On that path an iteration reads no table: "passes" then
+// counts the reads of E that remain (start column, loadings and scores of
+// the last iteration, deflation) and one for forming the kernel matrix.
 //
 // Counters: "threads" the team asked for; "passes" the whole-table reads of
 // the main fit per run (the kernels' reads of E, counted from its
@@ -34,6 +41,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -158,7 +166,7 @@ void Pca(benchmark::State& state, int tableIndex, int threads, bool crossValidat
     Vector cumVar(K, 0.0f);
     for (int a = 1; a <= kComponents; ++a) {
       pca.NextComponent(nullptr, nullptr, 0, nullptr);
-      passes += 2.0 * pca.GetIterations() + 3.0;
+      passes += pca.UsedKernelMatrix() ? 6.0 : 2.0 * pca.GetIterations() + 3.0;
       if (crossValidate) {
         PCACrossValidation cv(&pca, cum, cumVar, kGroups, nullptr, nullptr);
         cv.NextComponent(reference, nullptr);
@@ -205,6 +213,11 @@ void Pls(benchmark::State& state, int tableIndex, int threads, bool crossValidat
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* kernel = std::getenv("OZ_PCA_KERNEL_MATRIX")) {
+    const std::string choice(kernel);
+    if (choice == "never") NCPCA::SetWidePath(NCPCA::WidePath::Never);
+    if (choice == "always") NCPCA::SetWidePath(NCPCA::WidePath::Always);
+  }
   struct Case {
     const char* name;
     void (*run)(benchmark::State&, int, int, bool);

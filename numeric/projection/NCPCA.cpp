@@ -1,11 +1,17 @@
 #include "numeric/projection/NCPCA.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
+#include "numeric/linalg/RowGram.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "numeric/projection/ScoreEstimator.h"
@@ -27,7 +33,86 @@ typedef NCDataVector<float> Vector;
   throw NCError(CString("PCA: the shapes of the matrices do not fit together (") + what + ").");
 }
 
+// Forming the kernel matrix costs N^2 K / 2 multiply-adds against 2 N K for
+// a direct iteration, so it pays only where a fit takes more than about N / 4
+// iterations in all. On the wide table of bench/nipals_bench (2,000 x 20,000,
+// five components, 229 reads of the table) it was measured about three times
+// slower than the direct iteration, both near four multiply-adds per
+// nanosecond on one core: the automatic choice leaves it off until a
+// faster kernel shows otherwise. When on, it is taken for tables at least
+// this many times wider than tall, and never beyond this many observations,
+// where the matrix would take more memory than it is worth.
+constexpr bool kPCAKernelByDefault = false;
+constexpr int kPCAKernelWidthRatio = 4;
+constexpr int kPCAKernelMostRows = 4096;
+
+std::atomic<NCPCA::WidePath> pcaWidePath{NCPCA::WidePath::Automatic};
+
 }  // namespace
+
+// G = E E' of the current residuals, in double precision, row-major.
+struct NCPCA::KernelMatrix {
+  int n = 0;
+  std::vector<double> g;
+
+  explicit KernelMatrix(const Matrix& E) : n(E.SizeRows()), g(static_cast<std::size_t>(n) * n) {
+    std::vector<const float*> rows(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = E[i + 1].GetVector() + 1;
+    NCRowGram(rows.data(), n, E.SizeColumns(), g.data());
+  }
+
+  // One NIPALS iteration on G. With p = E't / |E't| (the normalised loadings
+  // the direct iteration forms from t) the new scores E p / (p'p) are
+  // G t / sqrt(t'G t). False, leaving t as it was, when that cannot be formed.
+  bool Step(const Vector& tOld, Vector& t) const {
+    const float* to = tOld.GetVector() + 1;
+    std::vector<double> v(static_cast<std::size_t>(n));
+    const int perTask = 64;
+    NCMultiThreading::RunTasks((n + perTask - 1) / perTask, [&](int task) {
+      const int i1 = std::min(n, (task + 1) * perTask);
+      for (int i = task * perTask; i < i1; ++i) {
+        const double* row = g.data() + static_cast<std::size_t>(i) * n;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+          s0 += row[j] * to[j];
+          s1 += row[j + 1] * to[j + 1];
+          s2 += row[j + 2] * to[j + 2];
+          s3 += row[j + 3] * to[j + 3];
+        }
+        for (; j < n; ++j) s0 += row[j] * to[j];
+        v[static_cast<std::size_t>(i)] = (s0 + s1) + (s2 + s3);
+      }
+    });
+    double q = 0.0;
+    for (int i = 0; i < n; ++i) q += v[static_cast<std::size_t>(i)] * to[i];
+    if (!(q > NCTinyDenominator) || !std::isfinite(q)) return false;
+    const double scale = 1.0 / std::sqrt(q);
+    Vector next(n, 0.0f);
+    for (int i = 0; i < n; ++i) {
+      const float value = NCFiniteOrMisVal<float>(v[static_cast<std::size_t>(i)] * scale);
+      if (value == NCMisVal<float>) return false;
+      next(i + 1, value);
+    }
+    t = next;
+    return true;
+  }
+
+  // After E <- E - t p' with t = E p / (p'p): G <- G - (p'p) t t'.
+  void Deflate(const Vector& t, const Vector& p) {
+    const double pp = NCDotComplete(p.GetVector(), p.GetVector(), p.size());
+    const float* tv = t.GetVector() + 1;
+    for (int i = 0; i < n; ++i) {
+      double* row = g.data() + static_cast<std::size_t>(i) * n;
+      const double ti = pp * tv[i];
+      for (int j = 0; j < n; ++j) row[j] -= ti * tv[j];
+    }
+  }
+};
+
+void NCPCA::SetWidePath(WidePath path) { pcaWidePath.store(path); }
+
+NCPCA::WidePath NCPCA::GetWidePath() { return pcaWidePath.load(); }
 
 struct NCPCA::State {
   Matrix Pprim, Tprim, E;
@@ -82,6 +167,9 @@ NCPCA& NCPCA::operator=(const NCPCA& other) {
   m_components = other.m_components;
   m_iterationLimit = other.m_iterationLimit;
   m_iterations = other.m_iterations;
+  m_kernel.reset();
+  m_usedKernel = other.m_usedKernel;
+  m_newestPlain = false;
   return *this;
 }
 
@@ -113,20 +201,32 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
     const double length = p.Normalise();
     t = Vector(1, length == -99.0 ? NCMisVal<float> : NCFiniteOrMisVal<float>(length));
     m_iterations = 1;
+    m_usedKernel = false;
   } else {
     t = start != nullptr ? *start : E.GetNIPALSStartColumn();
+    bool kernel = ChooseKernelMatrix(groups, t);
+    if (kernel && !m_kernel) m_kernel = std::make_unique<KernelMatrix>(E);
     std::unique_ptr<NCProgress> own;
     NCProgress* shown = progress;
     int r = 0;
     double h = 0.0;
     // Each pass over E gives the scores of one iteration and, from them, the
     // loadings of the next, so an iteration reads E once.
-    Vector pNext = E.SpecialNipalsRegressColumnsFix(t, groups, group);
+    Vector pNext;
+    if (!kernel) pNext = E.SpecialNipalsRegressColumnsFix(t, groups, group);
+    Vector tOld;
     do {
-      const Vector tOld(t);
-      p = pNext;
-      p.Normalise();
-      E.SpecialNipalsRegressRowsThenColumnsFix(p, groups, group, t, pNext);
+      tOld = t;
+      if (kernel && !m_kernel->Step(tOld, t)) {
+        // A degenerate kernel iteration: the direct one decides what it gives.
+        kernel = false;
+        pNext = E.SpecialNipalsRegressColumnsFix(tOld, groups, group);
+      }
+      if (!kernel) {
+        p = pNext;
+        p.Normalise();
+        E.SpecialNipalsRegressRowsThenColumnsFix(p, groups, group, t, pNext);
+      }
       const double d = t.Difference(tOld);
       if (d == -99.0) ThrowNotComputed();
       h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
@@ -147,6 +247,14 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
         throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
       }
     } while (h > 0.0 && r < m_iterationLimit);
+    if (kernel) {
+      // The loadings of the last iteration and the scores on them, as the
+      // direct iteration leaves them: one pass over E each.
+      p = E.SpecialNipalsRegressColumnsFix(tOld, nullptr, -1);
+      p.Normalise();
+      t = E.SpecialNipalsRegressRowsFix(p, nullptr, -1);
+    }
+    m_usedKernel = kernel;
     m_iterations = r;
   }
   // The count follows the stored rows: a component that failed leaves the
@@ -154,13 +262,36 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
   ProjectionKernels::AppendRow(*m_Pprim, p);
   ProjectionKernels::AppendRow(*m_Tprim, t);
   m_components = a;
+  m_newestPlain = groups == nullptr;
   return true;
+}
+
+bool NCPCA::ChooseKernelMatrix(const Groups* groups, const Vector& t) const {
+  const WidePath path = pcaWidePath.load();
+  if (path == WidePath::Never || groups != nullptr) return false;
+  const Matrix& E = *m_E;
+  const int n = E.SizeRows();
+  if (n < 2 || n > kPCAKernelMostRows || E.GetNumMisVal() != 0 || t.GetNumMisVal() != 0) return false;
+  if (path == WidePath::Always) return true;
+  return kPCAKernelByDefault && E.SizeColumns() >= kPCAKernelWidthRatio * n;
 }
 
 void NCPCA::CalculateResiduals() {
   const int a = m_components;
   if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PCA: there is no component to remove."));
   m_E->AddVprimV((*m_Tprim)[a], (*m_Pprim)[a], -1.0f);
+  const bool plain = m_newestPlain;
+  m_newestPlain = false;  // removing it once more would not be a plain regression
+  if (!m_kernel) return;
+  const Vector& t = (*m_Tprim)[a];
+  const Vector& p = (*m_Pprim)[a];
+  // The kernel matrix follows the residuals only while the removed component
+  // is the regression of every variable on its loadings.
+  if (plain && t.GetNumMisVal() == 0 && p.GetNumMisVal() == 0 &&
+      m_E->GetNumMisVal() == 0 && t.size() == m_kernel->n)
+    m_kernel->Deflate(t, p);
+  else
+    m_kernel.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -207,6 +338,8 @@ void NCPCA::Adopt(State& state) {
   m_iterationLimit = state.limit;
   m_iterations = state.iterations;
   m_components = m_Pprim->SizeRows();
+  m_kernel.reset();
+  m_newestPlain = false;
 }
 
 bool NCPCA::ReadStreamDirectory(std::istream& s) {

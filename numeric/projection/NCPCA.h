@@ -48,6 +48,22 @@ class NCPCA : public virtual UStreamBase {
   // Removes the newest component from the residuals.
   virtual void CalculateResiduals();
 
+  // How components of complete tables are extracted: by the direct
+  // iteration over the residuals, or by the same iteration carried out on
+  // the observations' kernel matrix (residuals times their transpose, N x N),
+  // which costs O(N^2) instead of O(N K) per iteration once the matrix is
+  // formed. The results agree to rounding. Automatic takes the kernel matrix
+  // for complete tables with many more variables than observations where it
+  // is the faster; Always takes it for every complete table (for tests),
+  // Never not at all. Tables with missing cells, left-out variables or a
+  // start vector with missing values always take the direct iteration.
+  // Process-wide.
+  enum class WidePath { Automatic, Never, Always };
+  static void SetWidePath(WidePath path);
+  static WidePath GetWidePath();
+  // Whether the newest component came from the kernel matrix.
+  bool UsedKernelMatrix() const { return m_usedKernel; }
+
   int GetComponents() const { return m_components; }
   int GetIterations() const { return m_iterations; }
   int GetIterationLimit() const { return m_iterationLimit; }
@@ -69,6 +85,7 @@ class NCPCA : public virtual UStreamBase {
   void Adopt(State& state);
   bool ReadVersion1(std::istream& s);
   bool Extract(NCProgress* progress, bool quiet, const Groups* groups, int group, const Vector* start);
+  bool ChooseKernelMatrix(const Groups* groups, const Vector& t) const;
 
   bool m_written = false;
   std::unique_ptr<Matrix> m_Pprim;
@@ -77,6 +94,13 @@ class NCPCA : public virtual UStreamBase {
   int m_components = 0;
   int m_iterationLimit = 0;
   int m_iterations = 0;
+  // The observations' kernel matrix of the current residuals, formed when
+  // a component first needs it and deflated with them; dropped whenever the
+  // residuals change otherwise.
+  struct KernelMatrix;
+  std::unique_ptr<KernelMatrix> m_kernel;
+  bool m_usedKernel = false;
+  bool m_newestPlain = false;  // the newest component used every variable
 };
 
 // Scores of new observations on fitted loadings, and their residuals with
