@@ -32,13 +32,7 @@ void WCSDetailsCalculations::CalcWC(SpectralModel::EFilterType type, const OSCDa
     m_source->GetSelectedData(X, type);
   } else if (timeSeries) {
     m_source->GetSelectedXY(X, Y, -1);
-    const int nX = X.SizeColumns(), nY = Y.SizeColumns();
-    auto means = std::make_unique<NCDataVector<float>>(nX + nY, 0.0f);
-    auto sds = std::make_unique<NCDataVector<float>>(nX + nY, 0.0f);
-    StandardiseSelectionColumns(X, *means, *sds, 1);
-    StandardiseSelectionColumns(Y, *means, *sds, nX + 1);
-    m_means.Reset(means.release());
-    m_stdDevs.Reset(sds.release());
+    StandardiseSelectionXY(X, Y, m_means, m_stdDevs);
     X.Transpose();
     Y.Transpose();
   } else {

@@ -100,13 +100,7 @@ void WCSVarianceCalculations::CalcWC_WCTS() {
   NCDataMatrix<float> X;
   NCDataMatrix<float> Y;
   m_source->GetSelectedXY(X, Y, -1);
-  const int nX = X.SizeColumns(), nY = Y.SizeColumns();
-  auto means = std::make_unique<NCDataVector<float>>(nX + nY, 0.0f);
-  auto sds = std::make_unique<NCDataVector<float>>(nX + nY, 0.0f);
-  StandardiseSelectionColumns(X, *means, *sds, 1);
-  StandardiseSelectionColumns(Y, *means, *sds, nX + 1);
-  m_means.Reset(means.release());
-  m_stdDevs.Reset(sds.release());
+  StandardiseSelectionXY(X, Y, m_means, m_stdDevs);
 
   std::unique_ptr<NCDataVector<float>> target(MakeColumn_WCTS(&Y, m_options->GetTargetVariable(), nullptr));
   if (!target) throw NCError("The target variable of the wavelet transform is not among the selected Y variables");

@@ -1,6 +1,7 @@
 #include "spectral/WaveletSelectionSupport.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "numeric/containers/MissingValue.h"
@@ -23,6 +24,8 @@ void InformSelectionTransformErrors(NCTransformErrors& errors, const char* headi
   UserComm::GetUserComm()->InformUser(text.c_str(), "Transform", 0);
 }
 
+namespace {
+
 void StandardiseSelectionColumns(NCDataMatrix<float>& m, NCDataVector<float>& means, NCDataVector<float>& stdDevs,
                                  int first) {
   for (int j = 1; j <= m.SizeColumns(); ++j) {
@@ -41,6 +44,19 @@ void StandardiseSelectionColumns(NCDataMatrix<float>& m, NCDataVector<float>& me
     means(first + j - 1, static_cast<float>(mean));
     stdDevs(first + j - 1, static_cast<float>(sd));
   }
+}
+
+}  // namespace
+
+void StandardiseSelectionXY(NCDataMatrix<float>& X, NCDataMatrix<float>& Y, OvPointer<NCDataVector<float>>& means,
+                            OvPointer<NCDataVector<float>>& stdDevs) {
+  const int nX = X.SizeColumns(), nY = Y.SizeColumns();
+  auto m = std::make_unique<NCDataVector<float>>(nX + nY, 0.0f);
+  auto sd = std::make_unique<NCDataVector<float>>(nX + nY, 0.0f);
+  StandardiseSelectionColumns(X, *m, *sd, 1);
+  StandardiseSelectionColumns(Y, *m, *sd, nX + 1);
+  means.Reset(m.release());
+  stdDevs.Reset(sd.release());
 }
 
 SelectionAnalysisFilters::SelectionAnalysisFilters(const WaveletOptions& options)

@@ -3,6 +3,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/wavelet/Wavelet.h"
+#include "utilities/OvPointer.h"
 
 class NCTransformErrors;
 class WaveletOptions;
@@ -11,11 +12,12 @@ class WaveletOptions;
 // (at most 100 lines, then "............"); heading opens the message.
 void InformSelectionTransformErrors(NCTransformErrors& errors, const char* heading);
 
-// Interpolates the missing values of every column of m, centres it and
-// divides it by its standard deviation (a column without spread is only
-// centred), recording both at means/stdDevs first..first+columns-1.
-void StandardiseSelectionColumns(NCDataMatrix<float>& m, NCDataVector<float>& means, NCDataVector<float>& stdDevs,
-                                 int first);
+// Interpolates the missing values of every column of X and Y, centres it
+// and divides it by its standard deviation (a column without spread is
+// only centred); means and stdDevs receive the X columns' figures, then
+// the Y columns'.
+void StandardiseSelectionXY(NCDataMatrix<float>& X, NCDataMatrix<float>& Y, OvPointer<NCDataVector<float>>& means,
+                            OvPointer<NCDataVector<float>>& stdDevs);
 
 // The analysis filter pair of the options, freed with the holder.
 struct SelectionAnalysisFilters {

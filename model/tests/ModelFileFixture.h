@@ -5,11 +5,15 @@
 // model and hands the model back under a use.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/VariableInfo.h"
@@ -164,6 +168,34 @@ protected:
     std::ostringstream bytes;
     bytes << in->rdbuf();
     return bytes.str();
+  }
+
+  // The stored record of model 1 with the two-byte version at each offset
+  // changed: read directly it fails, and through the project it is refused
+  // with a fatal message, no exception, and the stream left as it was.
+  template <class MakeModel>
+  void ExpectVersionsRefused(const std::string& stored,
+                             std::initializer_list<std::pair<std::size_t, std::uint16_t>> changes, MakeModel make) {
+    for (const auto& [offset, version] : changes) {
+      SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(version));
+      std::string changed = stored;
+      ASSERT_LE(offset + 2, changed.size());
+      std::memcpy(changed.data() + offset, &version, 2);
+      auto direct = make();
+      EXPECT_FALSE(modelrecordtest::Read(changed, *direct));
+      {
+        std::unique_ptr<std::ostream> out(source->GetOStream("ncmodel1"));
+        *out << changed;
+      }
+      datasettest::UserCommScope user{new ScriptedUserComm()};
+      ProjectionModel* read = nullptr;
+      EXPECT_NO_THROW(read = project->GetModel(1));
+      EXPECT_EQ(read, nullptr);
+      const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
+      ASSERT_FALSE(entries.empty());
+      EXPECT_EQ(entries.back().kind, ScriptedUserComm::Entry::Fatal);
+      EXPECT_EQ(StreamBytes("ncmodel1"), changed) << "left as stored";
+    }
   }
 
   const char* folder;

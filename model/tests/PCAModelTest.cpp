@@ -221,34 +221,15 @@ TEST_F(PCAModelTest, TheRecordRoundTripsThroughTheProjectFile) {
 
 // The record with one version changed: the "PCA" one at offset 5, the
 // "OnMo" one at offset 13.
-std::string WithVersion(std::string bytes, std::size_t offset, std::uint16_t version) {
-  std::memcpy(bytes.data() + offset, &version, 2);
-  return bytes;
-}
-
 TEST_F(PCAModelTest, RecordsOfUnknownVersionsAreRefusedAndReported) {
   PCAHold model = USArrestsModel(false);
   ASSERT_TRUE(model);
   model->AutoFit(nullptr);
   const std::string stored = StreamBytes("ncmodel1");
   model.reset();
-  for (const auto& [offset, version] : {std::pair<std::size_t, std::uint16_t>{5, 1}, {5, 5}, {13, 2}}) {
-    SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(version));
-    NCPCModel direct(1, nullptr, nullptr);
-    EXPECT_FALSE(modelrecordtest::Read(WithVersion(stored, offset, version), direct));
-    {
-      std::unique_ptr<std::ostream> out(source->GetOStream("ncmodel1"));
-      *out << WithVersion(stored, offset, version);
-    }
-    datasettest::UserCommScope user{new ScriptedUserComm()};
-    ProjectionModel* read = nullptr;
-    EXPECT_NO_THROW(read = project->GetModel(1));
-    EXPECT_EQ(read, nullptr);
-    const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
-    ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries.back().kind, ScriptedUserComm::Entry::Fatal);
-    EXPECT_EQ(StreamBytes("ncmodel1"), WithVersion(stored, offset, version)) << "left as stored";
-  }
+  // "PCA" 1 and 5, "OnMo" 2.
+  ExpectVersionsRefused(stored, {{5, 1}, {5, 5}, {13, 2}},
+                        [] { return std::make_unique<NCPCModel>(1, nullptr, nullptr); });
 }
 
 // ------------------------------------------------------------ the rules

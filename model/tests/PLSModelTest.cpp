@@ -375,11 +375,6 @@ TEST_F(PLSModelTest, TheRecordRoundTripsThroughTheProjectFile) {
 
 // The record with one version changed: the "PLS" one at offset 5, the
 // "OnMo" one at offset 13, the "PMo" one after its tag.
-std::string WithPLSVersion(std::string bytes, std::size_t offset, std::uint16_t version) {
-  std::memcpy(bytes.data() + offset, &version, 2);
-  return bytes;
-}
-
 TEST_F(PLSModelTest, RecordsOfUnknownVersionsAreRefusedAndReported) {
   PLSHold model = TableModel(plstest::LatentTable(20, 5, 1, 31), 1, false);
   ASSERT_TRUE(model);
@@ -389,24 +384,9 @@ TEST_F(PLSModelTest, RecordsOfUnknownVersionsAreRefusedAndReported) {
   // The Y side's "PMo" record follows the "OnMo" part.
   const std::size_t pmo = stored.find(std::string("\x03\x00PMo\x01\x00", 7));
   ASSERT_NE(pmo, std::string::npos);
-  for (const auto& [offset, version] :
-       {std::pair<std::size_t, std::uint16_t>{5, 1}, {5, 6}, {13, 2}, {pmo + 5, 2}}) {
-    SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(version));
-    NCPLSModel direct(1, nullptr, nullptr, true);
-    EXPECT_FALSE(modelrecordtest::Read(WithPLSVersion(stored, offset, version), direct));
-    {
-      std::unique_ptr<std::ostream> out(source->GetOStream("ncmodel1"));
-      *out << WithPLSVersion(stored, offset, version);
-    }
-    datasettest::UserCommScope user{new ScriptedUserComm()};
-    ProjectionModel* read = nullptr;
-    EXPECT_NO_THROW(read = project->GetModel(1));
-    EXPECT_EQ(read, nullptr);
-    const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
-    ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries.back().kind, ScriptedUserComm::Entry::Fatal);
-    EXPECT_EQ(StreamBytes("ncmodel1"), WithPLSVersion(stored, offset, version)) << "left as stored";
-  }
+  // "PLS" 1 and 6, "OnMo" 2, "PMo" 2.
+  ExpectVersionsRefused(stored, {{5, 1}, {5, 6}, {13, 2}, {pmo + 5, 2}},
+                        [] { return std::make_unique<NCPLSModel>(1, nullptr, nullptr, true); });
 }
 
 TEST_F(PLSModelTest, CoefficientsOfAScoreOfABaseModelResolveToItsVariables) {
