@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <istream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "streams/compound/CompoundFile.h"
@@ -48,6 +50,15 @@ public:
       error = source->GetLastErrorText().GetString();
     source.reset();
     return error;
+  }
+
+  // The bytes of a stream of the open source; empty when it has none.
+  std::string StreamBytes(const std::string& name) const {
+    std::unique_ptr<std::istream> in(source->GetIStream(name.c_str()));
+    if (!in) return std::string();
+    std::ostringstream bytes;
+    bytes << in->rdbuf();
+    return bytes.str();
   }
 
   void RemoveProjectFile() {

@@ -162,14 +162,6 @@ protected:
     return Hold(dynamic_cast<ModelT*>(model));
   }
 
-  std::string StreamBytes(const char* name) const {
-    std::unique_ptr<std::istream> in(source->GetIStream(name));
-    if (!in) return std::string();
-    std::ostringstream bytes;
-    bytes << in->rdbuf();
-    return bytes.str();
-  }
-
   // The stored record of model 1 with the two-byte version at each offset
   // changed: read directly it fails, and through the project it is refused
   // with a fatal message, no exception, and the stream left as it was.

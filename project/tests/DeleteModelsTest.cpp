@@ -117,14 +117,6 @@ protected:
     return names;
   }
 
-  std::string StreamBytes(const std::string& name) const {
-    std::unique_ptr<std::istream> in(source->GetIStream(name.c_str()));
-    if (!in) return std::string();
-    std::ostringstream bytes;
-    bytes << in->rdbuf();
-    return bytes.str();
-  }
-
   std::vector<int> Models() const {
     std::vector<int> numbers;
     for (int i = 1; i <= project->GetNumModels(); ++i) numbers.push_back(project->GetModelNumber(i));

@@ -52,15 +52,6 @@ protected:
       names.insert(name);
     return names;
   }
-
-  std::string StreamBytes(const char* name) const {
-    std::unique_ptr<std::istream> in(source->GetIStream(name));
-    if (!in) return std::string();
-    std::ostringstream bytes;
-    bytes << in->rdbuf();
-    return bytes.str();
-  }
-
 };
 
 TEST_F(ProjectFileTest, CreatedProjectIsSavedClosedAndOpenedAgain) {

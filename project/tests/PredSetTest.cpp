@@ -76,14 +76,6 @@ protected:
     ASSERT_NE(project.Get(), nullptr);
   }
 
-  std::string StreamBytes(const char* name) const {
-    std::unique_ptr<std::istream> in(source->GetIStream(name));
-    if (!in) return std::string();
-    std::ostringstream bytes;
-    bytes << in->rdbuf();
-    return bytes.str();
-  }
-
   // Dataset 1: observations named by names (a second identifier from
   // seconds), a response Y and the columns A and B.
   void AddPrimary(const std::vector<const char*>& names, const std::vector<const char*>& seconds = {}) {

@@ -29,14 +29,6 @@ protected:
   void SetUp() override { ASSERT_TRUE(CreateProjectFile("oz-project-models", "Models.otp")); }
   void TearDown() override { RemoveProjectFile(); }
 
-  std::string StreamBytes(const char* name) const {
-    std::unique_ptr<std::istream> in(source->GetIStream(name));
-    if (!in) return std::string();
-    std::ostringstream bytes;
-    bytes << in->rdbuf();
-    return bytes.str();
-  }
-
   // Dataset 1 of a small table and its default workset of the type as
   // model 1; with a response, the first column "Y" is it.
   static int AddModel(NCProject& project, ModelTypeE::CombinedType type, bool withResponse) {
