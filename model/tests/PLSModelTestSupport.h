@@ -13,6 +13,9 @@
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/testing/DataSetTable.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
+#include "model/info/ModelInfo.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "model/opls/NCOPLSModel.h"
 #include "model/pls/NCPLSModel.h"
 #include "model/tests/ModelProjectSupport.h"
 #include "model/tests/PCATestSupport.h"
@@ -29,8 +32,11 @@ public:
   using ModelFileProject::ModelFileProject;
 
 protected:
-  ProjectionModel* CreateModel(const ModelInfo&, int number) override {
+  ProjectionModel* CreateModel(const ModelInfo& info, int number) override {
     ++modelsCreated;
+    const auto kind = ModelTypeE::ToModel(static_cast<ModelTypeE::CombinedType>(info.modelType));
+    if (kind == ModelTypeE::OPLS) return new NCOPLSModel(number, this, GetProjectModelOptions());
+    if (kind == ModelTypeE::O2PLS) return new NCO2PLSModel(number, this, GetProjectModelOptions());
     return new NCPLSModel(number, this, GetProjectModelOptions(), false);
   }
 };
@@ -104,12 +110,12 @@ protected:
 
   // The default PLS workset of dataset 1 (unit variance, centred) stored
   // as a model; its number.
-  int SaveWorkset() {
+  int SaveWorkset(ModelTypeE::CombinedType type = ModelTypeE::PLSModel) {
     WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
     spec->MakeDefaultWorkset(true);
     spec->SetModelNumber(-1);
     OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
+    PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
     EXPECT_NE(pipe, nullptr);
     if (pipe == nullptr) {
       spec->DecrementUseCount();
@@ -117,7 +123,7 @@ protected:
     }
     piped = std::make_unique<PSData>(*data);
     const bool saved =
-        project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PLSModel, false, 0);
+        project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
     const int number = spec->GetModelNumber();
     pipe->DecrementUseCount();
     spec->DecrementUseCount();
