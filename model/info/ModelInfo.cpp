@@ -11,6 +11,9 @@
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/lists/NCObservations.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "model/opls/NCOPLSModel.h"
+#include "model/predictive/PredictiveModel.h"
 #include "model/project/ModelProject.h"
 #include "model/projection/ProjectionModel.h"
 #include "model/tags/ModelStreamTags.h"
@@ -770,17 +773,43 @@ bool ModelInfo::ReadSequential(std::istream& s, int version) {
 void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   if (model == nullptr) return;
   ModelInfoMutedUserComm mute;
-  // The parts that only the OPLS, O2PLS and predictive models know are
-  // filled by those classes' records as they arrive; a model without them
-  // has no predictive SSY of OPLS.
-  predictiveSSYOfOPLS = kModelInfoMissing;
+  // An OPLS record keeps its orthogonal components apart from the
+  // predictive ones: the components the model had are their sum.
+  const int previousComponents = SizeComponents();
+  const PredictiveModel* predictive = model->GetPredictiveModel();
+  const auto* opls = dynamic_cast<const NCOPLSModel*>(model);
+  // The parts that only the O2PLS model knows are filled by its record as
+  // it arrives; a model other than OPLS has no predictive SSY of OPLS.
+  if (opls != nullptr) {
+    xSideOrthogonalComponents = opls->SizeOrthogonalComponents();
+    predictiveSSYOfOPLS = kModelInfoMissing;
+    if (opls->SizePredictiveComponents() == opls->SizePredictiveComponentsCalculated())
+      predictiveSSYOfOPLS = static_cast<float>(opls->GetSSYPV().GetSS());
+    predictiveSSXOnly = opls->GetSSXPredictiveOnly();
+    predictiveSSYOnly = opls->GetSSYPredictiveOnly();
+  } else {
+    predictiveSSYOfOPLS = kModelInfoMissing;
+  }
 
   const int a = model->GetComponents();
-  if (a != predictiveComponents && batchLevelProjectPaths.Size() > 0) {
+  if (a != previousComponents && batchLevelProjectPaths.Size() > 0) {
     // The batch-level projects no longer match the model.
     batchLevelProjectIDs.Clear();
     batchLevelProjectPaths = NCStringVector();
     batchLevelCreationInfos.clear();
+  }
+  if (const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(model)) {
+    xSideOrthogonalComponents = o2pls->GetXSideOrthogonalComponents();
+    ySideOrthogonalComponents = o2pls->GetYSideOrthogonalComponents();
+    predictiveSSXOnly = o2pls->GetSSXPredictiveOnly();
+    predictiveSSYOnly = o2pls->GetSSYPredictiveOnly();
+    ssYXSideOrthogonal = o2pls->GetSSYXSideOrthogonalOnly();
+    ssYYSideOrthogonal = o2pls->GetSSYYSideOrthogonalOnly();
+    ssXXSideOrthogonal = o2pls->GetSSXXSideOrthogonalOnly();
+    xSideOrthoEigenValues = o2pls->GetXSideOrthoEigenValues();
+    ySideOrthoEigenValues = o2pls->GetYSideOrthoEigenValues();
+    xSideCompSignificance = o2pls->GetXSideCompSignificance();
+    ySideCompSignificance = o2pls->GetYSideCompSignificance();
   }
   predictiveComponents = a;
   yResStdDev.SetSize(a + 1);
@@ -797,8 +826,20 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   adjustedR2 = options->IsAdjustedR2();
 
   const ModelProject* project = model->GetProject();
-  if (project != nullptr && project->IsModelFitted(model->GetModelNumber())) ssX(1, model->GetSSX(0));
+  if (project != nullptr && project->IsModelFitted(model->GetModelNumber())) {
+    if (predictive != nullptr) {
+      ssY(1, predictive->GetSSY(0));
+      const float sd = ModelInfoStdDev(predictive->GetYResiduals(0, true, true, TriState::No));
+      if (sd != kModelInfoMissing) yResStdDev(1, sd);
+    }
+    ssX(1, model->GetSSX(0));
+  }
   for (int c = 1; c <= a; ++c) {
+    if (predictive != nullptr) {
+      ssY(c + 1, predictive->GetSSY(c));
+      const float sd = ModelInfoStdDev(predictive->GetYResiduals(c, true, true, TriState::No));
+      if (sd != kModelInfoMissing) yResStdDev(c + 1, sd);
+    }
     ssX(c + 1, model->GetSSX(c));
     q2(c, model->GetQ2(c));
     q2Cum(c, model->GetQ2Cum(c));
@@ -809,4 +850,5 @@ void ModelInfo::UpdateModelInfo(const ProjectionModel* model) {
   }
   cvRounds = options->IsCVWhenFitting() ? options->GetCVRounds() : 0;
   hierarchicalBaseType = static_cast<std::int8_t>(model->GetHierarchicalBaseType());
+  if (opls != nullptr) predictiveComponents = a - xSideOrthogonalComponents;
 }

@@ -143,7 +143,7 @@ private:
   bool ComputeNewComponent(NCProgress* progress, bool quiet);
   bool ReadStreamDirectory(std::istream& s, int version);
   bool ReadPlainLayout(std::istream& s, int version);
-  bool StoredSizesAgree() const;
+  virtual bool StoredSizesAgree() const;
   NCDataMatrix<float> CalcCVPredictionErrorsFor(int A) const;
 
   bool plsStreamStarted = false;

@@ -137,20 +137,21 @@ protected:
     files.dataSets[1] = dataSet;
   }
 
-  // The default workset of dataset 1 stored as a model; its number.
-  int SaveWorkset() {
+  // The default workset of dataset 1 stored as a model of the type; its
+  // number.
+  int SaveWorkset(ModelTypeE::CombinedType type = kModelType) {
     WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
     spec->MakeDefaultWorkset(true);
     spec->SetModelNumber(-1);
     OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, kModelType, true, true, false);
+    PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
     EXPECT_NE(pipe, nullptr);
     if (pipe == nullptr) {
       spec->DecrementUseCount();
       return 0;
     }
     piped = std::make_unique<PSData>(*data);
-    const bool saved = project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, kModelType, false, 0);
+    const bool saved = project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
     const int number = spec->GetModelNumber();
     pipe->DecrementUseCount();
     spec->DecrementUseCount();

@@ -13,6 +13,9 @@
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/testing/DataSetTable.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
+#include "model/info/ModelInfo.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "model/opls/NCOPLSModel.h"
 #include "model/pls/NCPLSModel.h"
 #include "model/tests/ModelFileFixture.h"
 #include "model/tests/ModelProjectSupport.h"
@@ -30,8 +33,11 @@ public:
   using ModelFileProject::ModelFileProject;
 
 protected:
-  ProjectionModel* CreateModel(const ModelInfo&, int number) override {
+  ProjectionModel* CreateModel(const ModelInfo& info, int number) override {
     ++modelsCreated;
+    const auto kind = ModelTypeE::ToModel(static_cast<ModelTypeE::CombinedType>(info.modelType));
+    if (kind == ModelTypeE::OPLS) return new NCOPLSModel(number, this, GetProjectModelOptions());
+    if (kind == ModelTypeE::O2PLS) return new NCO2PLSModel(number, this, GetProjectModelOptions());
     return new NCPLSModel(number, this, GetProjectModelOptions(), false);
   }
 };

@@ -1,6 +1,9 @@
 // The model classes the project makes by the model type of a record; the
 // model then reads itself from its stream or loads its workset data.
+#include "model/batch/NCBatchModel.h"
 #include "model/info/ModelInfo.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "model/opls/NCOPLSModel.h"
 #include "model/pca/NCPCModel.h"
 #include "model/pls/NCPLSModel.h"
 #include "project/core/NCProject.h"
@@ -13,5 +16,10 @@ ProjectionModel* NCProject::CreateModel(const ModelInfo& info, int number) {
   // classes of their own.
   if (ModelTypeE::ToModel(type) == ModelTypeE::PLS && !info.batchModel)
     return new NCPLSModel(number, this, GetProjectModelOptions(), false);
+  if (ModelTypeE::ToModel(type) == ModelTypeE::PLS && info.batchModel)
+    return new NCBatchModel(number, this, GetProjectModelOptions());
+  if (ModelTypeE::ToModel(type) == ModelTypeE::OPLS && !info.batchModel)
+    return new NCOPLSModel(number, this, GetProjectModelOptions());
+  if (ModelTypeE::ToModel(type) == ModelTypeE::O2PLS) return new NCO2PLSModel(number, this, GetProjectModelOptions());
   return ProjectModels::CreateModel(info, number);
 }
