@@ -17,6 +17,7 @@
 #include "model/o2pls/NCO2PLSModel.h"
 #include "model/o2pls/NCO2PLSPredictions.h"
 #include "model/tests/PLSModelTestSupport.h"
+#include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
 #include "numeric/projection/NCO2PLSPred.h"
 #include "platform/ncutil/NCError.h"
@@ -27,31 +28,12 @@ using O2PLSHold = std::unique_ptr<NCO2PLSModel, pcatest::ReleaseModel>;
 
 class O2PLSModelTest : public plstest::PLSProjectFixture {
 protected:
-  O2PLSHold O2PLSModel(int number) {
-    ProjectionModel* model = project->GetModel(number);
-    auto* o2pls = dynamic_cast<NCO2PLSModel*>(model);
-    if (o2pls == nullptr && model != nullptr) model->DecrementUseCount();
-    return O2PLSHold(o2pls);
-  }
+  O2PLSHold O2PLSModel(int number) { return ModelAs<NCO2PLSModel>(number); }
 
   O2PLSHold TableO2PLS(const NCDataMatrix<float>& values, int yColumns, bool crossValidate) {
-    options.cvWhenFitting = crossValidate;
-    project->SetProjectModelOptions(options);
-    MakeDataSet(values, yColumns);
-    const int number = SaveWorkset(ModelTypeE::O2PLSModel);
-    EXPECT_EQ(number, 1);
-    return O2PLSModel(number);
+    return TableModelAs<NCO2PLSModel>(values, yColumns, crossValidate, ModelTypeE::O2PLSModel);
   }
 };
-
-void ExpectNearO2PLSMatrix(const NCDataMatrix<float>& actual, const NCDataMatrix<float>& expected, double tolerance,
-                           const char* what) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int i = 1; i <= actual.SizeRows(); ++i)
-    for (int j = 1; j <= actual.SizeColumns(); ++j)
-      ASSERT_NEAR(actual[i][j], expected[i][j], tolerance) << what << " (" << i << ", " << j << ")";
-}
 
 TEST_F(O2PLSModelTest, TheMatricesReproduceTheXBlockOfAPublicTable) {
   O2PLSHold model = TableO2PLS(plstest::GasolineTable(), 1, false);
@@ -70,13 +52,13 @@ TEST_F(O2PLSModelTest, TheMatricesReproduceTheXBlockOfAPublicTable) {
   for (int k = 1; k <= To.SizeRows(); ++k) rebuilt.AddVprimV(To[k], Po[k], 1.0f);
   for (int i = 1; i <= T.SizeRows(); ++i) rebuilt.AddVprimV(T[i], P[i], 1.0f);
   for (int k = 1; k <= Uo.SizeRows(); ++k) rebuilt.AddVprimV(Uo[k], R[k], 1.0f);
-  ExpectNearO2PLSMatrix(rebuilt, X, 1e-4, "X");
+  projectiontest::ExpectMatrixNear(rebuilt, X, 1e-4, "X");
   // The residual agrees with the kernel's predictor applied to the workset
   // rows, which finds the scores anew.
   const NCO2PLSYPred again(&X, P, model->GetW(TriState::No), model->GetQ(), model->GetWo(TriState::No), Po,
                            model->GetS(), model->GetLambda(), 1);
-  ExpectNearO2PLSMatrix(E, again.GetXResiduals(), 1e-4, "E");
-  ExpectNearO2PLSMatrix(again.GetT(), T, 1e-4, "T");
+  projectiontest::ExpectMatrixNear(E, again.GetXResiduals(), 1e-4, "E");
+  projectiontest::ExpectMatrixNear(again.GetT(), T, 1e-4, "T");
 
   EXPECT_NEAR(model->GetSSX(0, 0, 0), X.GetSS(), 1e-3 * X.GetSS());
   EXPECT_NEAR(model->GetSSX(1, 2, 0), E.GetSS(), 1e-3 * E.GetSS() + 1e-3);
@@ -126,7 +108,7 @@ TEST_F(O2PLSModelTest, BothOrthogonalSidesRebuildTheBlocks) {
   rebuilt.AddVprimV(To[1], Po[1], 1.0f);
   rebuilt.AddVprimV(T[1], P[1], 1.0f);
   rebuilt.AddVprimV(Uo[1], R[1], 1.0f);
-  ExpectNearO2PLSMatrix(rebuilt, X, 1e-4, "X");
+  projectiontest::ExpectMatrixNear(rebuilt, X, 1e-4, "X");
   // Most of each block is explained by its three parts.
   EXPECT_LT(model->GetSSX(1, 1, 0), 0.05f * model->GetSSX(0, 0, 0));
   EXPECT_LT(model->GetSSY(1, 1, 1), 0.05f * model->GetSSY(0, 0, 0));
@@ -265,9 +247,9 @@ TEST_F(O2PLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
   std::unique_ptr<NCPredictions> made(model->Predict(piped.get(), "workset"));
   auto* predictions = dynamic_cast<NCO2PLSPredictions*>(made.get());
   ASSERT_NE(predictions, nullptr);
-  ExpectNearO2PLSMatrix(predictions->GetT(), model->GetT(), 1e-4, "T");
-  ExpectNearO2PLSMatrix(predictions->GetTo(), model->GetTo(), 1e-4, "To");
-  ExpectNearO2PLSMatrix(predictions->GetYPred(1, TriState::No, TriState::No),
+  projectiontest::ExpectMatrixNear(predictions->GetT(), model->GetT(), 1e-4, "T");
+  projectiontest::ExpectMatrixNear(predictions->GetTo(), model->GetTo(), 1e-4, "To");
+  projectiontest::ExpectMatrixNear(predictions->GetYPred(1, TriState::No, TriState::No),
                         model->GetYPred(1, TriState::No, TriState::No), 1e-4, "Y-hat");
   EXPECT_EQ(predictions->SizeCVRounds(), model->GetModelOptions()->GetCVRounds());
   ASSERT_NE(predictions->GetTCVSet(1), nullptr);

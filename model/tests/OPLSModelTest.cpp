@@ -15,6 +15,7 @@
 #include "model/opls/NCOPLSModel.h"
 #include "model/opls/NCOPLSPredictions.h"
 #include "model/tests/PLSModelTestSupport.h"
+#include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
@@ -24,32 +25,13 @@ using OPLSHold = std::unique_ptr<NCOPLSModel, pcatest::ReleaseModel>;
 
 class OPLSModelTest : public plstest::PLSProjectFixture {
 protected:
-  OPLSHold OPLSModel(int number) {
-    ProjectionModel* model = project->GetModel(number);
-    auto* opls = dynamic_cast<NCOPLSModel*>(model);
-    if (opls == nullptr && model != nullptr) model->DecrementUseCount();
-    return OPLSHold(opls);
-  }
+  OPLSHold OPLSModel(int number) { return ModelAs<NCOPLSModel>(number); }
 
   // An OPLS model of the table (first yColumns the responses) as model 1.
   OPLSHold TableOPLS(const NCDataMatrix<float>& values, int yColumns, bool crossValidate) {
-    options.cvWhenFitting = crossValidate;
-    project->SetProjectModelOptions(options);
-    MakeDataSet(values, yColumns);
-    const int number = SaveWorkset(ModelTypeE::OPLSModel);
-    EXPECT_EQ(number, 1);
-    return OPLSModel(number);
+    return TableModelAs<NCOPLSModel>(values, yColumns, crossValidate, ModelTypeE::OPLSModel);
   }
 };
-
-void ExpectNearOPLSMatrix(const NCDataMatrix<float>& actual, const NCDataMatrix<float>& expected, double tolerance,
-                          const char* what) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int i = 1; i <= actual.SizeRows(); ++i)
-    for (int j = 1; j <= actual.SizeColumns(); ++j)
-      ASSERT_NEAR(actual[i][j], expected[i][j], tolerance) << what << " (" << i << ", " << j << ")";
-}
 
 TEST_F(OPLSModelTest, SingleResponseGivesThePLSFitOfOneMoreComponent) {
   const NCDataMatrix<float> table = plstest::GasolineTable();
@@ -75,10 +57,10 @@ TEST_F(OPLSModelTest, SingleResponseGivesThePLSFitOfOneMoreComponent) {
     EXPECT_EQ(opls->SizeOrthogonalComponents(), k);
     const NCDataMatrix<float> plsYHat = pls->GetYPred(-1, TriState::No, TriState::No);
     const NCDataMatrix<float> oplsYHat = opls->GetYPred(-1, TriState::No, TriState::No);
-    ExpectNearOPLSMatrix(oplsYHat, plsYHat, 1e-4, "Y-hat");
+    projectiontest::ExpectMatrixNear(oplsYHat, plsYHat, 1e-4, "Y-hat");
     EXPECT_NEAR(opls->GetR2YCum(k + 1), pls->GetR2YCum(k + 1), 1e-4);
     // Y-hat in the units of the data as well.
-    ExpectNearOPLSMatrix(opls->GetYPred(-1, TriState::Yes, TriState::Yes), pls->GetYPred(-1, TriState::Yes, TriState::Yes),
+    projectiontest::ExpectMatrixNear(opls->GetYPred(-1, TriState::Yes, TriState::Yes), pls->GetYPred(-1, TriState::Yes, TriState::Yes),
                          1e-3, "unscaled Y-hat");
   }
   // The fitted Y and the Y residuals add up to the workset's Y.
@@ -252,8 +234,8 @@ TEST_F(OPLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {
   auto* predictions = dynamic_cast<NCOPLSPredictions*>(made.get());
   ASSERT_NE(predictions, nullptr);
   EXPECT_EQ(predictions->GetComponents(), A);
-  ExpectNearOPLSMatrix(predictions->GetT(), model->GetT(), 1e-3, "T");
-  ExpectNearOPLSMatrix(predictions->GetYPred(A, TriState::No, TriState::No),
+  projectiontest::ExpectMatrixNear(predictions->GetT(), model->GetT(), 1e-3, "T");
+  projectiontest::ExpectMatrixNear(predictions->GetYPred(A, TriState::No, TriState::No),
                        model->GetYPred(A, TriState::No, TriState::No), 1e-3, "Y-hat");
   EXPECT_EQ(predictions->GetPredictiveScoreSets().size(), 3u);
   EXPECT_EQ(predictions->SizeCVRounds(), model->GetCVRounds());

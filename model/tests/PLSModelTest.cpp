@@ -14,6 +14,7 @@
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/tests/PLSModelTestSupport.h"
+#include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/tests/ReferenceTableSupport.h"
@@ -45,15 +46,6 @@ NCDataMatrix<float> PLSSignedLike(const NCDataMatrix<float>& reference, const NC
   return signedRows;
 }
 
-void ExpectNearPLSMatrix(const NCDataMatrix<float>& actual, const NCDataMatrix<float>& expected, double tolerance,
-                      const char* what) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int i = 1; i <= actual.SizeRows(); ++i)
-    for (int j = 1; j <= actual.SizeColumns(); ++j)
-      ASSERT_NEAR(actual[i][j], expected[i][j], tolerance) << what << " (" << i << ", " << j << ")";
-}
-
 TEST_F(PLSModelTest, ComponentsOfAPublicNIRTableMatchAnIndependentNIPALS) {
   const NCDataMatrix<float> table = plstest::GasolineTable();
   ASSERT_EQ(table.SizeRows(), 60);
@@ -67,15 +59,15 @@ TEST_F(PLSModelTest, ComponentsOfAPublicNIRTableMatchAnIndependentNIPALS) {
   const auto tables = reftable::ReadTables("pls_gasoline.txt");
   const NCDataMatrix<float> T = model->GetT();
   const NCDataMatrix<float> refT = reftable::ToMatrix<float>(reftable::Find(tables, "T"));
-  ExpectNearPLSMatrix(T, PLSSignedLike(refT, T), 1e-4, "T");
+  projectiontest::ExpectMatrixNear(T, PLSSignedLike(refT, T), 1e-4, "T");
   const NCDataMatrix<float> U = model->GetU();
-  ExpectNearPLSMatrix(U, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "U")), U), 1e-3, "U");
+  projectiontest::ExpectMatrixNear(U, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "U")), U), 1e-3, "U");
   const NCDataMatrix<float> W = model->GetW(TriState::No);
-  ExpectNearPLSMatrix(W, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "W")), W), 1e-4, "W");
+  projectiontest::ExpectMatrixNear(W, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "W")), W), 1e-4, "W");
   const NCDataMatrix<float> P = model->GetP(TriState::No);
-  ExpectNearPLSMatrix(P, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "P")), P), 1e-4, "P");
+  projectiontest::ExpectMatrixNear(P, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "P")), P), 1e-4, "P");
   const NCDataMatrix<float> C = model->GetC();
-  ExpectNearPLSMatrix(C, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "C")), C), 1e-4, "C");
+  projectiontest::ExpectMatrixNear(C, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "C")), C), 1e-4, "C");
 
   const reftable::Table& r2x = reftable::Find(tables, "R2X");
   const reftable::Table& r2y = reftable::Find(tables, "R2Y");

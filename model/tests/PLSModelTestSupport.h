@@ -55,12 +55,28 @@ protected:
   // A model of the table with the first yColumns as responses and
   // cross-validation as given.
   PLSHold TableModel(const NCDataMatrix<float>& values, int yColumns, bool crossValidate) {
+    return TableModelAs<NCPLSModel>(values, yColumns, crossValidate, ModelTypeE::PLSModel);
+  }
+
+  // Model number as the class M; null, holding no use, when it is another.
+  template <class M>
+  std::unique_ptr<M, pcatest::ReleaseModel> ModelAs(int number) {
+    ProjectionModel* model = project->GetModel(number);
+    auto* typed = dynamic_cast<M*>(model);
+    if (typed == nullptr && model != nullptr) model->DecrementUseCount();
+    return std::unique_ptr<M, pcatest::ReleaseModel>(typed);
+  }
+
+  // Model 1 of the type, of the table as TableModel makes it.
+  template <class M>
+  std::unique_ptr<M, pcatest::ReleaseModel> TableModelAs(const NCDataMatrix<float>& values, int yColumns,
+                                                         bool crossValidate, ModelTypeE::CombinedType type) {
     options.cvWhenFitting = crossValidate;
     project->SetProjectModelOptions(options);
     MakeDataSet(values, yColumns);
-    const int number = SaveWorkset();
+    const int number = SaveWorkset(type);
     EXPECT_EQ(number, 1);
-    return Model(number);
+    return ModelAs<M>(number);
   }
 };
 

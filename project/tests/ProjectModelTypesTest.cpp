@@ -10,6 +10,9 @@
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
+#include "model/info/ModelInfo.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "model/opls/NCOPLSModel.h"
 #include "model/pca/NCPCModel.h"
 #include "model/pls/NCPLSModel.h"
 #include "project/tests/ProjectTestSupport.h"
@@ -79,7 +82,7 @@ protected:
   }
 
   // Reopens the file; model 1 is read back as the stored record and
-  // `check`ed.
+  // `check`ed with the reopened project.
   template <class Check>
   void ReopenAndCompare(const std::string& stored, Check check) {
     ASSERT_EQ(CloseSourceKeepingChanges(), "");
@@ -90,7 +93,7 @@ protected:
     ProjectionModel* read = reopened->GetModel(1);
     EXPECT_NE(read, nullptr);
     if (read != nullptr) {
-      check(*read);
+      check(*reopened, *read);
       std::ostringstream bytes(std::ios::binary);
       bytes << *static_cast<const UStreamBase*>(read);
       EXPECT_EQ(bytes.str(), stored);
@@ -111,7 +114,7 @@ TEST_F(ProjectModelTypesTest, APCAModelIsReadBackByItsNumber) {
   });
   ASSERT_EQ(components, 1);
   ASSERT_FALSE(stored.empty());
-  ReopenAndCompare(stored, [&](const ProjectionModel& read) {
+  ReopenAndCompare(stored, [&](NCProject&, const ProjectionModel& read) {
     EXPECT_NE(dynamic_cast<const NCPCModel*>(&read), nullptr);
     EXPECT_EQ(read.GetComponents(), components);
   });
@@ -129,11 +132,51 @@ TEST_F(ProjectModelTypesTest, APLSModelIsReadBackByItsNumber) {
   });
   ASSERT_EQ(components, 2);
   ASSERT_EQ(stored.substr(0, 7), std::string("\x03\x00PLS\x05\x00", 7));
-  ReopenAndCompare(stored, [&](const ProjectionModel& read) {
+  ReopenAndCompare(stored, [&](NCProject&, const ProjectionModel& read) {
     const auto* pls = dynamic_cast<const NCPLSModel*>(&read);
     ASSERT_NE(pls, nullptr);
     EXPECT_EQ(read.GetComponents(), components);
     EXPECT_GT(pls->GetR2YCum(2), 0.5f);
+  });
+}
+
+// The record keeps the predictive and orthogonal counts apart.
+TEST_F(ProjectModelTypesTest, AnOPLSModelIsReadBackByItsNumber) {
+  float r2y = 0;
+  const std::string stored = FitAndSave(ModelTypeE::OPLSModel, true, [&](ProjectionModel& model) {
+    auto* opls = dynamic_cast<NCOPLSModel*>(&model);
+    ASSERT_NE(opls, nullptr) << "the project makes an OPLS model for an OPLS workset";
+    for (int a = 1; a <= 2; ++a) ASSERT_TRUE(opls->NextComponent(nullptr, false, false)) << a;
+    EXPECT_EQ(opls->SizePredictiveComponents(), 1);
+    EXPECT_EQ(opls->SizeOrthogonalComponents(), 1);
+    r2y = opls->GetR2YCum(2);
+  });
+  ASSERT_EQ(stored.substr(0, 8), std::string("\x04\x00OPLS\x01\x00", 8));
+  ReopenAndCompare(stored, [&](NCProject& reopened, const ProjectionModel& read) {
+    std::unique_ptr<ModelInfo> info(reopened.GetModelInfo(1));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->SizePredictiveComponents(), 1);
+    EXPECT_EQ(info->SizeXSideOrthogonalComponents(), 1);
+    const auto* opls = dynamic_cast<const NCOPLSModel*>(&read);
+    ASSERT_NE(opls, nullptr);
+    EXPECT_EQ(read.GetComponents(), 2);
+    EXPECT_EQ(opls->GetR2YCum(2), r2y);
+  });
+}
+
+TEST_F(ProjectModelTypesTest, AnO2PLSModelIsReadBackByItsNumber) {
+  const std::string stored = FitAndSave(ModelTypeE::O2PLSModel, true, [&](ProjectionModel& model) {
+    auto* o2pls = dynamic_cast<NCO2PLSModel*>(&model);
+    ASSERT_NE(o2pls, nullptr) << "the project makes an O2PLS model for an O2PLS workset";
+    o2pls->Fit(nullptr, 1, 1, 0);
+    EXPECT_EQ(o2pls->GetComponents(), 1);
+  });
+  ASSERT_EQ(stored.substr(0, 6), std::string("\x02\x00O2\x01\x00", 6));
+  ReopenAndCompare(stored, [&](NCProject& reopened, const ProjectionModel& read) {
+    std::unique_ptr<ModelInfo> info(reopened.GetModelInfo(1));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->SizeXSideOrthogonalComponents(), 1);
+    EXPECT_NE(dynamic_cast<const NCO2PLSModel*>(&read), nullptr);
   });
 }
 
