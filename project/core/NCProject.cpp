@@ -367,7 +367,11 @@ void NCProject::SetConnectedProjectPathAndID(unsigned long id, const char* path,
   isDirty = true;
 }
 
-void NCProject::ConnectedProjectChanged(unsigned long oldID, unsigned long newID, const char* path, bool) {
+void NCProject::ConnectedProjectChanged(unsigned long oldID, unsigned long newID, const char* path, bool add) {
+  if (IsBatchProject()) {
+    UpdateBatchLevelLinks(oldID, newID, path, add);
+    return;
+  }
   if (!IsUpperLevel() || oldID != newID || path == nullptr || connectedProjectPath.IsEmpty()) return;
   if (SameFileName(connectedProjectPath.GetString(), path)) return;
   connectedProjectPath = path;

@@ -151,8 +151,12 @@ public:
   SpectralModel* GetSpectralModel(StreamTypes& type) const override;
   bool SaveSpectralModel(const SpectralModel* model, StreamTypes type) override;
   void SetConnectedProjectPathAndID(unsigned long id, const char* path, int numberOfModels) override;
-  unsigned long GetObservationLevelProjectID() const override { return connectedProjectID; }
-  CString GetObservationLevelProjectPath() const override { return connectedProjectPath; }
+  unsigned long GetObservationLevelProjectID() const override {
+    return IsBatchProject() ? NoIdentifier : connectedProjectID;
+  }
+  CString GetObservationLevelProjectPath() const override {
+    return IsBatchProject() ? CString() : connectedProjectPath;
+  }
   ConfigurationSection* GetProjectSettings(const char* sectionName) override;
   const ConfigurationSection* GetProjectSettings(const char* sectionName) const;
   int GetNumObservationLevelModels() const override { return numObservationLevelModels; }
@@ -199,6 +203,26 @@ public:
   // share its workset (withSelf puts number in, also when it is no class
   // model).
   std::vector<int> ClassGroupModels(int number, bool withSelf) const;
+
+  // ---- connected projects (NCProjectConnectedProjects.cpp)
+  // In an observation-level (batch) project: the active batch-level
+  // project; empty / NoIdentifier in any other project.
+  CString GetActiveBatchLevelProjectPath() const;
+  unsigned long GetActiveBatchLevelLevelProjectID() const;
+  // Makes model the final model and path the active batch-level project.
+  void SetActiveBatchLevelProject(int model, const char* path, unsigned long id);
+  // Called before the project file path is deleted: drops the links to it,
+  // asking first when this project loses its observation-level project
+  // (confirmed: asked already in this operation). False when the user
+  // declined; nothing changed then.
+  bool TryRemoveConnectedProject(const char* path, bool& confirmed);
+
+  // ---- hierarchical models (NCProjectHierarchicalModels.cpp)
+  // Makes model number export kind (flags of the record's hierarchical base
+  // type; 0 ends the export). The top models reading the present export go
+  // first, after one question. True when the model now exports kind; NCError
+  // when the primary dataset cannot be loaded.
+  bool SetHierarchicalBaseModel(int number, int kind);
 
   // ---- class-model groups (NCProjectModelGroups.cpp)
   // Makes a group (target NoIdentifier: a new one with its own mother
@@ -311,6 +335,7 @@ protected:
 
 private:
   typedef OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> DataSetHold;
+  typedef OvPointer<const NCPredictions, MemberFuncDeleter<const NCPredictions>> PredictionsHold;
 
   // Broadcasts a message with its data for the listeners.
   void Send(std::uint32_t message, std::int32_t value, const void* what, SyncClass* sync) const;
@@ -326,6 +351,19 @@ private:
   void KeepLocked(NCDataSet* dataSet) const;
   NCDataSet* BuildDataSet(DatasetComponents& components, bool temporary, bool secondary, bool modelsButNoDataSet,
                           std::size_t& namedIndex);
+  // The question's details: which top models go when number's export changes.
+  static CString HierarchicalDependantsText(int number, const std::vector<int>& dependants);
+  // Appends to data the exported variables of the top model's base models
+  // that it uses, predicted for the new rows; the base models' predictions
+  // go into kept when given. False when a base model cannot predict.
+  bool AddHierarchicalData(const ProjectionModel* top, const ModelInfo* info, NCDataMatrix<float>* data,
+                           NCIntegralVector<unsigned long, 0>* variableIDs,
+                           const NCIntegralVector<unsigned long, 0>* observationIDs, float missingTolerance,
+                           bool applyTrimming, const PipeFrontFixedData* fixed, const ColumnTerms* terms,
+                           std::map<int, PredictionsHold>* kept) const;
+  // The batch-level links of the models to oldID renamed or copied; true
+  // when a record changed.
+  bool UpdateBatchLevelLinks(unsigned long oldID, unsigned long newID, const char* path, bool add);
   // Deleting models (NCProjectDeleteModels.cpp).
   bool PrivateDeleteModel(int number, const char* caption, bool& asked);
   // Asks once per operation whether models with connected batch-level

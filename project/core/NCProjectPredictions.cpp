@@ -174,6 +174,12 @@ const NCPredictions* NCProject::GetPredictions(int model, NCDataMatrix<float>* d
   if (ModelTypeE::IsDA(static_cast<ModelTypeE::CombinedType>(info->modelType)) &&
       loaded->GetPredictiveModel() != nullptr)
     AddPLSDAData(*loaded->GetPredictiveModel(), *data, *observationIDs, *variableIDs);
+  // A top model reads its base models' exported variables, predicted for
+  // the same rows.
+  if (info->sourceModels.Size() > 0 &&
+      !AddHierarchicalData(loaded, info.get(), data, variableIDs, observationIDs, missingTolerance, applyTrimming,
+                           fixed, terms, nullptr))
+    return nullptr;
   try {
     std::unique_ptr<PSData> piped(release.pipe->Load(data, this, variableIDs, observationIDs, missingTolerance,
                                                       applyTrimming, fixed, terms, checkPredictionsetMissing,
