@@ -1,0 +1,269 @@
+#pragma once
+// The value side of the series accessors: every result series of a fitted
+// model of a project as a plain float matrix. Models, prediction sets and
+// datasets are loaded for one call and held by counted pointers, so that no
+// use count stays raised on any exit path, errors included.
+//
+// Rows are components (or rounds, or listed items), columns observations or
+// terms in the model's order; a listed number outside the model gives a row
+// of -99. Every object argument, when not null, is used instead of loading
+// one; the model number then only names the model in messages.
+#include <list>
+#include <memory>
+
+#include "model/projection/TriState.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "platform/classlib/CString.h"
+#include "utilities/OvPointer.h"
+
+class ColumnTerms;
+class NCBatchModel;
+class NCDataSet;
+class NCO2PLSModel;
+class NCPCModel;
+class NCPLSModel;
+class NCPLSPredictions;
+class NCPredictions;
+class NCProject;
+class PredictiveModel;
+class PredictivePredictions;
+class ProjectionModel;
+
+class GetProjectDataMatrix {
+public:
+  template <class T>
+  using Held = OvPointer<const T, MemberFuncDeleter<const T>>;
+
+  // A predictive model counts its uses through the projection model that
+  // contains it: the holder keeps that one.
+  struct HeldPredictive {
+    Held<ProjectionModel> owner;
+    const PredictiveModel* model = nullptr;
+    const PredictiveModel* operator->() const { return model; }
+  };
+
+  using Matrix = NCDataMatrix<float>;
+  using MatrixPtr = std::unique_ptr<Matrix>;
+  using List = std::list<int>;
+
+  // Takes over one use count of predictions (may be null); the project is
+  // not owned and must outlive the accessor.
+  GetProjectDataMatrix(const NCProject* project, const NCPredictions* predictions, bool yFromPredictions);
+  ~GetProjectDataMatrix();
+  // A copy would release the external predictions twice.
+  GetProjectDataMatrix(const GetProjectDataMatrix&) = delete;
+  GetProjectDataMatrix& operator=(const GetProjectDataMatrix&) = delete;
+
+  bool yFromPredictions;
+
+  // ---- prediction sets
+  Held<NCPredictions> GetPredictions(int n, bool trimToPhase) const;
+  Held<NCPredictions> GetPredictionsOrDefault(int n, const NCPredictions* predictions) const;
+  Held<PredictivePredictions> GetPredictivePredictions(int n) const;
+  Held<PredictivePredictions> GetPredictivePredictionsOrDefault(int n, const PredictivePredictions* predictions) const;
+  Held<NCPLSPredictions> GetPLSPredictions(int n) const;
+
+  // ---- counts
+  int GetNumComp(int n) const;
+  float GetcvSEDF(int n, int a) const;
+  int GetModelNumObs(int n) const;
+  CString GetModelName(int n) const;
+  CString GetModelTitle(int n) const;
+  // X variables of the model's pipe (without the qualitative ones when
+  // asked); 0 when the pipe gives no list.
+  int GetModelNumXVar(int n, bool skipQualitative) const;
+  int GetModelNumYVar(int n) const;
+
+  // ---- selection
+  // One row per list entry: row k of the full matrix for 1 <= k <= rows,
+  // else a row of -99; no list copies the matrix.
+  static Matrix FillMatrix(const Matrix& full, const List* rows);
+  // One column per wanted term: the values' column of that term among all
+  // terms, or -99 when the values do not have it.
+  static Matrix SelectColumns(const Matrix& values, const ColumnTerms& all, const ColumnTerms& wanted);
+  // As SelectColumns, one row per wanted term.
+  static Matrix SelectColumnsAndTranspose(const Matrix& values, const ColumnTerms& all, const ColumnTerms& wanted);
+  // Dataset values (observations as rows): one row per listed variable
+  // (all, transposed, without a list); a number outside gives -99.
+  static Matrix FillVariableDataSetMatrix(const Matrix& values, const List* variables);
+  // One row per listed observation; no list or an empty one copies.
+  static Matrix FillObservationDataSetMatrix(const Matrix& values, const List* observations);
+  // The list to walk: the caller's, or first..last when there is none.
+  static std::shared_ptr<const List> ListOrRange(int first, int last, const List* list);
+
+  // ---- scores, loadings and weights (component matrices)
+  MatrixPtr GetTMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetTPSMatrix(int n, const List* comps, const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetUMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetPMatrix(int n, const List* comps, TriState::State reconstruct,
+                       const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetWMatrix(int n, const List* comps, TriState::State reconstruct,
+                       const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetWStarMatrix(int n, const List* comps, TriState::State reconstruct,
+                           const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  // p of the X terms followed by the unrotated c of the Y terms.
+  MatrixPtr GetPCMatrix(int n, const List* comps, TriState::State reconstruct,
+                        const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetWStarCMatrix(int n, const List* comps, TriState::State reconstruct,
+                            const PredictiveModel* model = nullptr) const;
+
+  // ---- one component over the cross-validation rounds
+  MatrixPtr GetTcvMatrix(int n, int a, const List* rounds, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetPcvMatrix(int n, int a, const List* rounds, TriState::State reconstruct,
+                         const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetWcvMatrix(int n, int a, const List* rounds, TriState::State reconstruct,
+                         const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCcvMatrix(int n, int a, const List* rounds, const PredictiveModel* model = nullptr) const;
+
+  // ---- jack-knife standard errors of one component (one row)
+  MatrixPtr GetTcvSEMatrix(int n, int a, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetPcvSEMatrix(int n, int a, TriState::State reconstruct, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetWcvSEMatrix(int n, int a, TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCcvSEMatrix(int n, int a, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetPCcvSEMatrix(int n, int a, TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
+
+  // ---- distances, leverages and risks (GetProjectDataMatrixDistances.cpp)
+  // One row per listed component; without a list component 0 (the data
+  // before any component) to A, or 1 to A where no value exists before the
+  // first component. A listed component outside that range gives a row of
+  // -99 and is never passed to the model.
+  MatrixPtr GetDModXMatrix(int n, const List* comps, TriState::State normalised, TriState::State weighted,
+                           const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetDModXPSMatrix(int n, const List* comps, TriState::State normalised, TriState::State weighted,
+                             const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetDModXPSCombinedMatrix(int n, const List* comps, TriState::State normalised, TriState::State weighted,
+                                     const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetDModYMatrix(int n, const List* comps, TriState::State normalised,
+                           const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetDModYPSMatrix(int n, const List* comps, TriState::State normalised,
+                             const PredictivePredictions* predictions = nullptr) const;
+  MatrixPtr GetPModXMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetPModXPSMatrix(int n, const List* comps, const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetPModXPSCombinedMatrix(int n, const List* comps, const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetPModYMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetPModYPSMatrix(int n, const List* comps, const PredictivePredictions* predictions = nullptr) const;
+  // Columns are the X terms; n = -1 names the project's active model.
+  MatrixPtr GetMPowXMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetORiskPooledMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetT2Matrix(int n, const List* comps) const;
+  MatrixPtr GetT2PSMatrix(int n, const List* comps) const;
+  MatrixPtr GetOLevXMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetOLevYMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  // Hotelling's T2 over components first to last (either order), one row.
+  MatrixPtr GetT2RangeMatrix(int n, int first, int last, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetT2RangePSMatrix(int n, int first, int last, const NCPredictions* predictions = nullptr) const;
+
+  // ---- fit statistics per component (GetProjectDataMatrixFitStatistics.cpp)
+  // One row; column j holds component j, or, for S2X, SSX, S2Y and SSY,
+  // the value after j - 1 components (A + 1 columns).
+  MatrixPtr GetR2XMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2XCumMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2XAdjMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2XAdjCumMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetQ2Matrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetQ2CumMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetS2XMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetSDTMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetSSXMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetEigenValuesMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetIterationsMatrix(int n, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2YMatrix(int n, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2YCumMatrix(int n, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2YAdjMatrix(int n, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2YAdjCumMatrix(int n, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetS2YMatrix(int n, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetSDUMatrix(int n, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetSSYMatrix(int n, const PredictiveModel* model = nullptr) const;
+  // R2X, R2Y and Q2 of the predictive and orthogonal components of an OPLS
+  // model side by side (6 rows); null for a PLS model that is not OPLS.
+  MatrixPtr GetOPLSR2Q2OverviewMatrix(int n, const NCPLSModel* model = nullptr) const;
+
+  // ---- fit per variable (GetProjectDataMatrixVariableFit.cpp)
+  // One row per listed component (0..A for the residual variances, 1..A
+  // otherwise, without a list), one column per X or Y term of the model.
+  MatrixPtr GetS2VXMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetS2VYMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2VXMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2VXCumMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2VYMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2VYCumMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2VXAdjMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2VXAdjCumMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2VYAdjMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2VYAdjCumMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetRMSEEMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetRMSEcvMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetRMSEPMatrix(int n, const List* comps, const PredictivePredictions* predictions = nullptr) const;
+  MatrixPtr GetQ2VXMatrix(int n, const List* comps, const NCPCModel* model = nullptr) const;
+  MatrixPtr GetQ2VXCumMatrix(int n, const List* comps, const NCPCModel* model = nullptr) const;
+  MatrixPtr GetQ2VYMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetQ2VYCumMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+
+  // ---- data values (GetProjectDataMatrixValues.cpp)
+  // Values in the workset's space, unscaled, or (untransform, which implies
+  // unscale) in the dataset's units. By variable: one row per wanted term
+  // (all without a list; a term the model lacks gives -99), one column per
+  // workset observation.
+  MatrixPtr GetXVarMatrix(int n, bool unscale, bool untransform, const ColumnTerms* terms,
+                          const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetYVarMatrix(int n, bool unscale, bool untransform, const ColumnTerms* terms,
+                          const PredictiveModel* model = nullptr) const;
+  // By observation: one row per listed observation number, which must be
+  // one of the model's; one column per term.
+  MatrixPtr GetXObsMatrix(int n, bool unscale, bool untransform, const std::list<unsigned long>* observations,
+                          const ProjectionModel* model = nullptr, TriState::State reconstruct = TriState::No) const;
+  MatrixPtr GetYObsMatrix(int n, bool unscale, bool untransform, const std::list<unsigned long>* observations,
+                          const PredictiveModel* model = nullptr) const;
+  // A dataset's variables (listed 1-based positions) over its observations.
+  MatrixPtr GetVarDSMatrix(int dataset, const List* variables, const NCDataSet* dataSet = nullptr) const;
+  // A dataset's observations (listed 1-based positions) over its variables.
+  MatrixPtr GetObsDSMatrix(int dataset, const List* observations, const NCDataSet* dataSet = nullptr) const;
+  // The cross-validation group of each workset observation, from 1.
+  NCDataVector<float> GetCVGroupsVector(int n) const;
+
+  // ---- critical limits (GetProjectDataMatrixLimits.cpp)
+  // p is a probability level (0.95), alpha a significance level (0.05);
+  // -99 takes the model's own level. A limit with no valid value (too few
+  // observations, a level outside (0, 1)) is -99.
+  float GetDefaultProbabilityLevel(int n) const;
+  // Half-axis along component comp of the score plot's confidence ellipse.
+  float GetTCrit(int n, int comp, float p) const;
+  // Critical Hotelling's T2 over components 1 to comps.
+  float GetT2Crit(int n, int comps, float alpha) const;
+  // Critical Hotelling's T2 over components first to last, either order.
+  float GetT2RangeCrit(int n, int first, int last, float alpha) const;
+  float GetTStandardDeviation(int n, int comp, float* df) const;
+  // Critical distance to the model after comp components.
+  float GetDModXCrit(int n, int comp, float p, TriState::State normalised) const;
+
+protected:
+  // Rounds kept in the model's record; 0 without record or rounds.
+  int GetCVNumVectors(int n) const;
+  Held<ProjectionModel> GetProjectionModel(int n) const;
+  Held<ProjectionModel> GetProjectionModelOrDefault(int n, const ProjectionModel* model) const;
+  Held<NCBatchModel> GetBatchModel(int n) const;
+  Held<NCPCModel> GetPCModel(int n) const;
+  Held<NCPCModel> GetPCModelOrDefault(int n, const NCPCModel* model) const;
+  HeldPredictive GetPredictiveModel(int n) const;
+  HeldPredictive GetPredictiveModelOrDefault(int n, const PredictiveModel* model) const;
+  Held<NCPLSModel> GetPLSModel(int n) const;
+  Held<NCPLSModel> GetPLSModelOrDefault(int n, const NCPLSModel* model) const;
+  Held<NCO2PLSModel> GetO2PLSModel(int n) const;
+  // Raises an error unless the project gives dataset n.
+  Held<NCDataSet> GetDataSet(int n) const;
+  Held<NCDataSet> GetDataSetOrDefault(int n, const NCDataSet* dataSet) const;
+
+private:
+  // The rows of the listed observations, in list order; NCError for an
+  // observation the model does not have.
+  Matrix ObservationRows(int n, const Matrix& values, const NCIntegralVector<unsigned long, 0>& modelObservations,
+                         const std::list<unsigned long>& observations) const;
+  template <class T>
+  Held<T> ModelOfKind(int n, const char* format) const;
+  template <class T>
+  Held<T> PredictionsOfKind(int n, const char* format, bool numberTwice) const;
+
+  const NCProject* project;
+  const NCPredictions* externalPredictions;
+};

@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Reference scores, loadings and weights of a small table, from numpy alone.
+
+The table has 15 observations i = 1..15 and the columns
+  Y = 2i - (i*i % 7) + 0.1*(i % 2), A = i, B = i*i % 7, C = 5i % 11, D = i % 3.
+X = A..D, each column centred and scaled to unit variance (standard deviation
+with N - 1); Y the same.
+
+PCA, 3 components, from the singular value decomposition: P rows are the
+right singular vectors, T = X P'.
+PLS (NIPALS, one response), 2 components: w = X'y / |X'y|, t = X w,
+p = X't / t't, c = y't / t't, u = y / c, then X -= t p', y -= t c;
+W* = W (P'W)^-1.
+
+Writes project/tests/data/seriesmatrix_models.txt: for each matrix a line
+"NAME rows columns" and its rows, one per component.
+"""
+import os
+
+import numpy as np
+
+
+def table():
+    rows = []
+    for i in range(1, 16):
+        a, b, c = float(i), float(i * i % 7), float((i * 5) % 11)
+        rows.append([2.0 * a - b + 0.1 * (i % 2), a, b, c, float(i % 3)])
+    return np.array(rows)
+
+
+def autoscale(m):
+    return (m - m.mean(axis=0)) / m.std(axis=0, ddof=1)
+
+
+def main():
+    data = table()
+    x = autoscale(data[:, 1:])
+    y = autoscale(data[:, :1])[:, 0]
+    out = {}
+    _, _, vt = np.linalg.svd(x, full_matrices=False)
+    p = vt[:3]
+    out["PCA_T"] = (x @ p.T).T
+    out["PCA_P"] = p
+
+    xr, yr = x.copy(), y.copy()
+    ws, ts, ps, cs, us = [], [], [], [], []
+    for _ in range(2):
+        w = xr.T @ yr
+        w /= np.linalg.norm(w)
+        t = xr @ w
+        tt = t @ t
+        pl = xr.T @ t / tt
+        c = yr @ t / tt
+        u = yr / c
+        xr = xr - np.outer(t, pl)
+        yr = yr - t * c
+        ws.append(w)
+        ts.append(t)
+        ps.append(pl)
+        cs.append([c])
+        us.append(u)
+    w = np.array(ws)
+    pm = np.array(ps)
+    out["PLS_W"] = w
+    out["PLS_T"] = np.array(ts)
+    out["PLS_P"] = pm
+    out["PLS_C"] = np.array(cs)
+    out["PLS_U"] = np.array(us)
+    out["PLS_WSTAR"] = (w.T @ np.linalg.inv(pm @ w.T)).T
+
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "data", "seriesmatrix_models.txt"), "w") as f:
+        for name, m in out.items():
+            f.write("%s %d %d\n" % (name, m.shape[0], m.shape[1]))
+            for row in m:
+                f.write(" ".join("%.9g" % v for v in row) + "\n")
+
+
+if __name__ == "__main__":
+    main()
