@@ -61,15 +61,7 @@ protected:
     ASSERT_TRUE(project->IsBatchProject());
     observations = *dataSet->GetObsIDs();
     if (!withModel) return;
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PCA_X, true, true, false);
-    ASSERT_NE(pipe, nullptr);
-    ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PCA_X, false, 0));
-    pipe->DecrementUseCount();
-    spec->DecrementUseCount();
+    ASSERT_NE(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X), 0);
   }
 
   ColumnIDs ObservationColumns() const { return ColumnIDs(ColumnIDs::ObsDSSource, observations, project.Get(), 0); }

@@ -153,16 +153,8 @@ protected:
     auto parts = projecttest::Parts("Data", {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PCA_X, true, true, false);
-    ASSERT_NE(pipe, nullptr);
-    ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PCA_X, false, 0));
-    model = spec->GetModelNumber();
-    pipe->DecrementUseCount();
-    spec->DecrementUseCount();
+    model = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X);
+    ASSERT_NE(model, 0);
   }
   void TearDown() override {
     if (project.Get() != nullptr) project->RemoveProject();

@@ -46,17 +46,7 @@ protected:
     if (withResponse) (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
     DataSetHold dataSet(project.CreateDataset(parts.get(), false));
     if (dataSet.Get() == nullptr) return 0;
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
-    const bool saved =
-        pipe != nullptr && project.SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
-    const int number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
+    return projecttest::SaveDefaultWorkset(project, dataSet.Get(), type);
   }
 
   // Model 1 of a new project, fitted by `fit` and saved; its stored record.

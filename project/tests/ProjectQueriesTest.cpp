@@ -159,17 +159,8 @@ protected:
     auto parts = projecttest::Parts("Data", {{"A", {}}, {"B", {}}, {"C", {}}}, ids, values);
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
-    for (int n = 1; n <= 3; ++n) {
-      WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-      spec->MakeDefaultWorkset(true);
-      spec->SetModelNumber(-n);
-      OvPointer<PSData> data;
-      PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PCA_X, true, true, false);
-      ASSERT_NE(pipe, nullptr);
-      ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PCA_X, false, 0));
-      pipe->DecrementUseCount();
-      spec->DecrementUseCount();
-    }
+    for (int n = 1; n <= 3; ++n)
+      ASSERT_NE(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X, -n), 0) << n;
   }
   void TearDown() override {
     if (project.Get() != nullptr) project->RemoveProject();

@@ -19,6 +19,10 @@
 #include "utilities/OvPointer.h"
 #include "utilities/registry/ConstructDestructMessage.h"
 #include "utilities/registry/SyncClass.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/spec/ModelTypeE.h"
+#include "workset/spec/WorksetSpec.h"
 
 namespace projecttest {
 
@@ -39,6 +43,24 @@ inline ProjectHold OpenedProject(OvStreamSource& source) {
   project->IAmCreated();
   if (!project->Init(&source, false)) return ProjectHold();
   return project;
+}
+
+// The default workset of the dataset stored as a model of the type under
+// the requested number (negative: a new model); its number, 0 when it
+// could not be piped or saved.
+inline int SaveDefaultWorkset(NCProject& project, NCDataSet* dataSet, ModelTypeE::CombinedType type,
+                              int requested = -1) {
+  WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
+  spec->MakeDefaultWorkset(true);
+  spec->SetModelNumber(requested);
+  OvPointer<PSData> data;
+  PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
+  const bool saved =
+      pipe != nullptr && project.SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
+  const int number = spec->GetModelNumber();
+  if (pipe != nullptr) pipe->DecrementUseCount();
+  spec->DecrementUseCount();
+  return saved ? number : 0;
 }
 
 // One column of imported parts: a quantitative variable, or a qualitative

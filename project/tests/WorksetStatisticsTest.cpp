@@ -57,18 +57,8 @@ protected:
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     EXPECT_NE(dataSet.Get(), nullptr);
     if (dataSet.Get() == nullptr) return 0;
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PCA_X, true, true, false);
-    EXPECT_NE(pipe, nullptr);
-    int number = 0;
-    if (pipe != nullptr &&
-        project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PCA_X, false, 0))
-      number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
+    const int number = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X);
+    EXPECT_NE(number, 0);
     return number;
   }
 
