@@ -396,8 +396,10 @@ void NCDotCompleteFloat2(const double* a, const float* const b[2], int n, double
   out[1] = DotPortable(a, b[1], n);
 }
 
-void NCDotMaskedFloat2(const double* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
-                       const float* const next[2]) {
+// The two masked dot products of either overload, vector or plain.
+template <typename A>
+void DotMasked2(const A* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
+                const float* const next[2]) {
 #if defined(__x86_64__)
   if (HasAvx2()) {
     DotMasked2Avx2(a, mask, b, n, out, next);
@@ -407,6 +409,11 @@ void NCDotMaskedFloat2(const double* a, const std::uint32_t* mask, const float* 
   (void)next;
   out[0] = DotMaskedPortable(a, mask, b[0], n);
   out[1] = DotMaskedPortable(a, mask, b[1], n);
+}
+
+void NCDotMaskedFloat2(const double* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
+                       const float* const next[2]) {
+  DotMasked2(a, mask, b, n, out, next);
 }
 
 void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double out[2], const float* const next[2]) {
@@ -457,15 +464,7 @@ double NCDotMaskedFloat(const float* a, const std::uint32_t* mask, const float* 
 
 void NCDotMaskedFloat2(const float* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
                        const float* const next[2]) {
-#if defined(__x86_64__)
-  if (HasAvx2()) {
-    DotMasked2Avx2(a, mask, b, n, out, next);
-    return;
-  }
-#endif
-  (void)next;
-  out[0] = DotMaskedPortable(a, mask, b[0], n);
-  out[1] = DotMaskedPortable(a, mask, b[1], n);
+  DotMasked2(a, mask, b, n, out, next);
 }
 
 void NCPairSumsMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n, double& cross,

@@ -62,14 +62,7 @@ protected:
   // (models 1 .. count); term withoutTerm is left out of the models listed
   // in reduced.
   void AddModels(int count, const std::vector<int>& reduced = {}, int withoutTerm = 0) {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= 12; ++i) {
-      ids.push_back({CString(("o" + std::to_string(i)).c_str())});
-      values.push_back({static_cast<float>(i), static_cast<float>(i * i % 7), static_cast<float>((i * 5) % 11),
-                        static_cast<float>(i % 3)});
-    }
-    auto parts = projecttest::Parts("Data", {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
+    auto parts = projecttest::SmallTableParts();
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
     for (int n = 1; n <= count; ++n) {

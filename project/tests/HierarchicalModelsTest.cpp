@@ -50,27 +50,11 @@ protected:
   // Dataset 1 of a small table and its default PCA workset stored count
   // times (models 1 .. count).
   void AddModels(int count) {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= 12; ++i) {
-      ids.push_back({CString(("o" + std::to_string(i)).c_str())});
-      values.push_back({static_cast<float>(i), static_cast<float>(i * i % 7), static_cast<float>((i * 5) % 11),
-                        static_cast<float>(i % 3)});
-    }
-    auto parts = projecttest::Parts("Data", {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
+    auto parts = projecttest::SmallTableParts();
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
-    for (int n = 1; n <= count; ++n) {
-      WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-      spec->MakeDefaultWorkset(true);
-      spec->SetModelNumber(-n);
-      OvPointer<PSData> data;
-      PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PCA_X, true, true, false);
-      ASSERT_NE(pipe, nullptr);
-      ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PCA_X, false, 0));
-      pipe->DecrementUseCount();
-      spec->DecrementUseCount();
-    }
+    for (int n = 1; n <= count; ++n)
+      ASSERT_NE(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X, -n), 0) << n;
   }
 
   void FitComponents(int number, int components) {

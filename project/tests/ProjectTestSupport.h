@@ -98,6 +98,19 @@ inline std::unique_ptr<DatasetComponents> Parts(const char* name, const std::vec
   return parts;
 }
 
+// Dataset parts of a small table: variables A..D, observations o1..o12,
+// values that give a PCA model a few components.
+inline std::unique_ptr<DatasetComponents> SmallTableParts() {
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= 12; ++i) {
+    ids.push_back({CString(("o" + std::to_string(i)).c_str())});
+    values.push_back({static_cast<float>(i), static_cast<float>(i * i % 7), static_cast<float>((i * 5) % 11),
+                      static_cast<float>(i % 3)});
+  }
+  return Parts("Data", {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
+}
+
 // Parts of plain observations named by one identifier each, over
 // quantitative columns, all values 1.
 inline std::unique_ptr<DatasetComponents> SimpleParts(const char* name, const std::vector<const char*>& variableNames,
