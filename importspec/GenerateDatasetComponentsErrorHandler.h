@@ -3,7 +3,7 @@
 // the problems it meets in an imported table. Every callback has a body:
 // the base class answers conservatively (stop wherever stopping is
 // possible). A front end derives its own handler, asks the user and repairs
-// the sheet or the specification. The order of the virtual operations is
+// the sheet or the import specification. The order of the virtual operations is
 // shared with every derived handler: append, never reorder.
 #include <list>
 #include <vector>

@@ -3,7 +3,7 @@
 // row of variable names, an excluded column, an X or Y variable, an
 // identifier, a batch or phase column, a date/time variable, a batch
 // condition. Rows and columns count from 1, as the sheet's cells do. The
-// specification keeps, per role, the first row (column) that holds it, and
+// import specification keeps, per role, the first row (column) that holds it, and
 // a unique role (the primary identifiers, batch and phase) is held by one
 // row (column) at most: giving it to another demotes the old holder to
 // Excluded. From the roles and the sheet it builds the components of a new
