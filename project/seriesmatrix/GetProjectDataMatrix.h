@@ -10,13 +10,16 @@
 // one; the model number then only names the model in messages.
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "model/projection/TriState.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "platform/classlib/CString.h"
 #include "utilities/OvPointer.h"
 
+class ColumnTerm;
 class ColumnTerms;
+class ModelPredictionBase;
 class NCBatchModel;
 class NCDataSet;
 class NCO2PLSModel;
@@ -25,6 +28,7 @@ class NCPLSModel;
 class NCPLSPredictions;
 class NCPredictions;
 class NCProject;
+class NCStringVector;
 class PredictiveModel;
 class PredictivePredictions;
 class ProjectionModel;
@@ -236,6 +240,85 @@ public:
   float GetTStandardDeviation(int n, int comp, float* df) const;
   // Critical distance to the model after comp components.
   float GetDModXCrit(int n, int comp, float p, TriState::State normalised) const;
+
+  // ---- batch alignment (GetProjectDataMatrixBatchAlignment.cpp)
+  // A per-observation series of a batch model (or of a prediction set made
+  // with one) brought onto the model's maturity grid: one row per batch,
+  // one column per grid point. A batch list names batches from 1 in the
+  // source's order, -1 the average and 0 the standard deviation over all
+  // batches; null means every batch. A listed number outside the batches
+  // gives a row of -99. Row names, when asked, are "label: batch",
+  // "label (Avg)" and "label (Std. Dev.)".
+  enum ELimitType { LimitT = 0, LimitDModX = 1, LimitT2Range = 2 };
+  // Element i holds the aligned scores of component i + 1.
+  using AlignedScores = std::vector<Matrix>;
+
+  Matrix GetAlignMatrix(const ModelPredictionBase* source, const NCDataVector<float>& values, const List* batches,
+                        const char* label, NCStringVector* rowNames) const;
+  Matrix GetAlignMatrix(const NCDataVector<float>& values, const ModelPredictionBase* source, const List* batches,
+                        const char* label, NCStringVector* rowNames) const;
+  void GetRowNames(const ModelPredictionBase* source, const List* batches, const char* label,
+                   NCStringVector* rowNames) const;
+  // The average row (when asked) above the standard-deviation row (when
+  // asked), over all rows of aligned.
+  Matrix CreateAlignedComponentAverageProjectDataMat(const Matrix& aligned, bool average, bool stdDev) const;
+  MatrixPtr CreateAlignedComponentAverageProjectDataMat(const Matrix& aligned, int n, int first, int last,
+                                                        bool average, bool stdDev, const char* name) const;
+  // Aligns every batch of the prediction set when one is given, else of the
+  // batch model.
+  MatrixPtr CreateAlignedComponentAverageProjectDataMat(const NCDataVector<float>& values, int n, int first, int last,
+                                                        bool average, bool stdDev,
+                                                        const NCPLSPredictions* predictions,
+                                                        const NCBatchModel* batchModel, const char* name) const;
+  MatrixPtr CreateAlignedVarAverageProjectDataMat(const NCDataVector<float>& values, int n, bool unscale,
+                                                  bool untransform, const ColumnTerm& term, bool average,
+                                                  bool stdDev, const NCPLSPredictions* predictions,
+                                                  const NCBatchModel* batchModel, const char* name) const;
+  // One X (Y) variable of the batch model aligned, with row names; false,
+  // leaving result and names alone, for a term the model does not have.
+  bool GetAlignedXVarMatrix(const NCBatchModel* model, bool unscale, bool untransform, const ColumnTerm& term,
+                            Matrix& result, NCStringVector* rowNames, const List* batches) const;
+  bool GetAlignedYVarMatrix(const NCBatchModel* model, bool unscale, bool untransform, const ColumnTerm& term,
+                            Matrix& result, NCStringVector* rowNames, const List* batches) const;
+  // Series of batch model n (the model's own cached trajectories for T,
+  // DModX and the fitted maturity) and of its prediction set (PS).
+  Matrix GetAlignedTMat(int n, int comp, const List* batches) const;
+  Matrix GetAlignedDModXMat(int n, int comp, TriState::State normalised, TriState::State weighted,
+                            const List* batches) const;
+  Matrix GetAlignedYPredMat(int n, int comp, TriState::State unscale, TriState::State untransform,
+                            const List* batches) const;
+  Matrix GetAlignedT2Mat(int n, int comp, const List* batches) const;
+  Matrix GetAlignedTPSMat(int n, int comp, const List* batches) const;
+  Matrix GetAlignedT2PSMat(int n, int comp, const List* batches) const;
+  Matrix GetAlignedDModXPSMat(int n, int comp, const List* batches) const;
+  Matrix GetAlignedYVarPSMat(int n, bool unscale, bool untransform, const List* batches) const;
+  Matrix GetAlignedYPredPSMat(int n, int comp, bool unscale, bool untransform, const List* batches) const;
+  Matrix GetAlignedXVarPSMat(int n, bool unscale, bool untransform, const ColumnTerm& term,
+                             const List* batches) const;
+  // One row: the maturity grid.
+  Matrix GetAlignedTimeMat(int n) const;
+  Matrix GetAlignedTimePSMat(int n) const;
+  // Batch-wise Hotelling's T2 over components first to last (either order).
+  Matrix GetAlignedT2RangeMat(int n, int first, int last, const List* batches) const;
+  Matrix GetAlignedT2RangePSMat(int n, int first, int last, const List* batches) const;
+  // Aligned scores of components 1 to count of the source, all batches.
+  std::unique_ptr<AlignedScores> GetAlignedTVector(int count, const ModelPredictionBase* source) const;
+  // Limit rows of a batch control chart on the grid: the average (when
+  // asked) and the standard deviation (when asked) put above the rows
+  // limits holds (LimitT, LimitDModX), or in place of them (LimitT2Range);
+  // false, limits untouched, for any other type.
+  bool GetLLLimits(ELimitType type, int n, int first, int last, bool average, bool stdDev, Matrix& limits) const;
+
+protected:
+  Matrix GetBatches(const Matrix& aligned, const List& batches) const;
+  Matrix CreateAlignedStdDevAndAverageMatrix(const Matrix& aligned, bool average, bool stdDev) const;
+  Matrix CreateAlignedStdDevAndAverageMatrix(const NCDataVector<float>& values, bool average, bool stdDev,
+                                             const NCBatchModel* model) const;
+  Matrix GetALBT2Range(int first, int last, const List* batches, const ModelPredictionBase* source) const;
+  // Hotelling's T2 over components first to last of each observation of a
+  // batch model or of its prediction set, against the model's aligned
+  // scores at the observation's maturity.
+  NCDataVector<float> ObservationBatchT2Range(int first, int last, const ModelPredictionBase* source) const;
 
 protected:
   // Rounds kept in the model's record; 0 without record or rounds.

@@ -24,14 +24,10 @@ std::unique_ptr<NCDataMatrix<float>> SingleRow(const NCDataVector<float>& values
   return result;
 }
 
-// A model fitted as a batch model needs its T2 range from aligned scores.
-void RefuseBatchT2Range(const NCProject* project, int n) {
+// A model fitted as a batch model takes its T2 range from aligned scores.
+bool IsBatchModelNumber(const NCProject* project, int n) {
   const std::unique_ptr<ModelInfo> info(project == nullptr ? nullptr : project->GetModelInfo(n));
-  if (info != nullptr && info->batchModel) {
-    CString text;
-    text.Format("The batch-wise T2 range of model %i is not available.", n);
-    throw NCError(text);
-  }
+  return info != nullptr && info->batchModel;
 }
 
 }  // namespace
@@ -157,9 +153,9 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetT2RangeMatrix(int n, in
                                                                        const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
   if (first > last) std::swap(first, last);
-  RefuseBatchT2Range(project, n);
   if (first < 1 || last > held->GetComponents())
     return SingleRow(NCDataVector<float>(held->SizeObservations(), kDistanceMissing));
+  if (IsBatchModelNumber(project, n)) return SingleRow(ObservationBatchT2Range(first, last, held.Get()));
   return SingleRow(held->GetT2Range(first, last));
 }
 
@@ -167,8 +163,9 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetT2RangePSMatrix(int n, 
                                                                          const NCPredictions* predictions) const {
   Held<NCPredictions> held = GetPredictionsOrDefault(n, predictions);
   if (first > last) std::swap(first, last);
-  RefuseBatchT2Range(project, held->GetModelNumber());
   if (first < 1 || last > held->GetComponents())
     return SingleRow(NCDataVector<float>(held->SizeObservations(), kDistanceMissing));
+  if (IsBatchModelNumber(project, held->GetModelNumber()))
+    return SingleRow(ObservationBatchT2Range(first, last, held.Get()));
   return SingleRow(held->GetT2Range(first, last));
 }
