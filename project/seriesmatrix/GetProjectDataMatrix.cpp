@@ -1,9 +1,16 @@
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 
+#include <iterator>
+
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/lists/NCVariables.h"
 #include "model/batch/NCBatchModel.h"
 #include "model/info/ModelInfo.h"
 #include "model/o2pls/NCO2PLSModel.h"
+#include "model/o2pls/NCO2PLSPredictions.h"
 #include "model/pca/NCPCModel.h"
 #include "model/pls/NCPLSModel.h"
 #include "model/pls/NCPLSPredictions.h"
@@ -11,21 +18,25 @@
 #include "model/predictions/PredictivePredictions.h"
 #include "model/predictive/PredictiveModel.h"
 #include "model/projection/ProjectionModel.h"
+#include "numeric/containers/NCStringVector.h"
 #include "platform/classlib/CString.h"
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
+#include "project/seriesmatrix/SeriesMatrixBlocks.h"
+#include "project/utilities/ProjectQueries.h"
+#include "spectral/SpectralModel.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/spec/ColumnTerms.h"
+
+using seriesmatrix::ColumnsSideBySide;
+using seriesmatrix::NewMatrix;
+using seriesmatrix::RowMatrix;
+using seriesmatrix::ThrowNamingModel;
+using seriesmatrix::VectorsJoined;
 
 namespace {
 
 constexpr float kMissingCell = -99.0f;
-
-[[noreturn]] void ThrowForModel(const char* format, int n) {
-  CString text;
-  text.Format(format, n);
-  throw NCError(text);
-}
 
 [[noreturn]] void ThrowForModelTwice(const char* format, int n) {
   CString text;
@@ -34,30 +45,6 @@ constexpr float kMissingCell = -99.0f;
 }
 
 constexpr const char* kModelMissing = "Model %i does not exist.";
-
-// The standard errors of one component as a matrix of one row.
-NCDataMatrix<float> SingleRowMatrix(const NCDataVector<float>& values) {
-  NCDataMatrix<float> row(0, values.Size(), kMissingCell);
-  row.InsertRow(1, values);
-  return row;
-}
-
-// The columns of right appended to left, row by row.
-NCDataMatrix<float> SideBySide(const NCDataMatrix<float>& left, const NCDataMatrix<float>& right) {
-  NCDataMatrix<float> joint(left);
-  joint.ConcatColumns(right);
-  return joint;
-}
-
-NCDataVector<float> JoinedVectors(const NCDataVector<float>& left, const NCDataVector<float>& right) {
-  NCDataVector<float> joint(left);
-  for (int i = 1; i <= right.Size(); ++i) joint.push_back(right[i]);
-  return joint;
-}
-
-std::unique_ptr<NCDataMatrix<float>> Owned(NCDataMatrix<float> values) {
-  return std::make_unique<NCDataMatrix<float>>(values);
-}
 
 }  // namespace
 
@@ -73,7 +60,7 @@ GetProjectDataMatrix::~GetProjectDataMatrix() {
 
 GetProjectDataMatrix::Held<ProjectionModel> GetProjectDataMatrix::GetProjectionModel(int n) const {
   const ProjectionModel* model = project->GetModel(n);
-  if (model == nullptr) ThrowForModel(kModelMissing, n);
+  if (model == nullptr) ThrowNamingModel(kModelMissing, n);
   return Held<ProjectionModel>(model);
 }
 
@@ -89,13 +76,20 @@ GetProjectDataMatrix::Held<T> GetProjectDataMatrix::ModelOfKind(int n, const cha
   Held<ProjectionModel> model = GetProjectionModel(n);
   const T* typed = dynamic_cast<const T*>(model.Get());
   // The held model releases its use on the way out.
-  if (typed == nullptr) ThrowForModel(format, n);
+  if (typed == nullptr) ThrowNamingModel(format, n);
   typed->IncrementUseCount();
   return Held<T>(typed);
 }
 
 GetProjectDataMatrix::Held<NCBatchModel> GetProjectDataMatrix::GetBatchModel(int n) const {
   return ModelOfKind<NCBatchModel>(n, "Model %i is not a batch model.");
+}
+
+GetProjectDataMatrix::Held<NCBatchModel> GetProjectDataMatrix::GetBatchModelOrDefault(int n,
+                                                                                      const NCBatchModel* model) const {
+  if (model == nullptr) return GetBatchModel(n);
+  model->IncrementUseCount();
+  return Held<NCBatchModel>(model);
 }
 
 GetProjectDataMatrix::Held<NCPCModel> GetProjectDataMatrix::GetPCModel(int n) const {
@@ -123,11 +117,39 @@ GetProjectDataMatrix::Held<NCO2PLSModel> GetProjectDataMatrix::GetO2PLSModel(int
   return ModelOfKind<NCO2PLSModel>(n, "Model %i is not an OPLS/O2PLS model");
 }
 
+GetProjectDataMatrix::Held<NCO2PLSModel> GetProjectDataMatrix::GetO2PLSModelOrDefault(int n,
+                                                                                      const NCO2PLSModel* model) const {
+  if (model == nullptr) return GetO2PLSModel(n);
+  model->IncrementUseCount();
+  return Held<NCO2PLSModel>(model);
+}
+
+GetProjectDataMatrix::Held<SpectralModel> GetProjectDataMatrix::GetSpectralModel() const {
+  NCProjectBase::StreamTypes kind = NCProjectBase::AnySpectralModelStream;
+  return Held<SpectralModel>(project->GetSpectralModel(kind));
+}
+
+GetProjectDataMatrix::Held<SpectralModel> GetProjectDataMatrix::GetSpectralModelOrDefault(
+    const SpectralModel* model) const {
+  if (model == nullptr) return GetSpectralModel();
+  model->IncrementUseCount();
+  return Held<SpectralModel>(model);
+}
+
+const OSCModel& GetProjectDataMatrix::GetOSCModel(const SpectralModel& filter) const {
+  const OSCModel* osc = filter.GetOSCModel();
+  if (osc == nullptr)
+    throw NCError(
+        CString("Could not read the OSC model.\nThe project does not have an OSC model or the file is "
+                "corrupt."));
+  return *osc;
+}
+
 GetProjectDataMatrix::HeldPredictive GetProjectDataMatrix::GetPredictiveModel(int n) const {
   HeldPredictive held;
   held.owner = GetProjectionModel(n);
   held.model = held.owner->GetPredictiveModel();
-  if (held.model == nullptr) ThrowForModel("Model %i is not a PLS model.", n);
+  if (held.model == nullptr) ThrowNamingModel("Model %i is not a PLS model.", n);
   return held;
 }
 
@@ -137,7 +159,7 @@ GetProjectDataMatrix::HeldPredictive GetProjectDataMatrix::GetPredictiveModelOrD
   // Every predictive model is part of a projection model, which counts the
   // uses.
   const auto* owner = dynamic_cast<const ProjectionModel*>(model);
-  if (owner == nullptr) ThrowForModel("Model %i is not a PLS model.", n);
+  if (owner == nullptr) ThrowNamingModel("Model %i is not a PLS model.", n);
   owner->IncrementUseCount();
   HeldPredictive held;
   held.owner = Held<ProjectionModel>(owner);
@@ -170,7 +192,7 @@ GetProjectDataMatrix::Held<NCPredictions> GetProjectDataMatrix::GetPredictions(i
     return Held<NCPredictions>(externalPredictions);
   }
   const NCPredictions* predictions = project->GetPredictions(n, trimToPhase);
-  if (predictions == nullptr) ThrowForModel("The predictionset was not/could not be calculated for model %i.", n);
+  if (predictions == nullptr) ThrowNamingModel("The predictionset was not/could not be calculated for model %i.", n);
   return Held<NCPredictions>(predictions);
 }
 
@@ -188,7 +210,7 @@ GetProjectDataMatrix::Held<T> GetProjectDataMatrix::PredictionsOfKind(int n, con
   const T* typed = dynamic_cast<const T*>(predictions.Get());
   if (typed == nullptr) {
     if (numberTwice) ThrowForModelTwice(format, n);
-    ThrowForModel(format, n);
+    ThrowNamingModel(format, n);
   }
   typed->IncrementUseCount();
   return Held<T>(typed);
@@ -205,6 +227,27 @@ GetProjectDataMatrix::Held<NCPLSPredictions> GetProjectDataMatrix::GetPLSPredict
                                              true);
 }
 
+GetProjectDataMatrix::Held<NCPLSPredictions> GetProjectDataMatrix::GetPLSPredictionsOrDefault(
+    int n, const NCPLSPredictions* predictions) const {
+  if (predictions == nullptr) return GetPLSPredictions(n);
+  predictions->IncrementUseCount();
+  return Held<NCPLSPredictions>(predictions);
+}
+
+GetProjectDataMatrix::Held<NCO2PLSPredictions> GetProjectDataMatrix::GetO2PLSPredictions(int n) const {
+  return PredictionsOfKind<NCO2PLSPredictions>(n,
+                                               "Could not get predicted values for model %i. Model %i is not an "
+                                               "O2PLS model.",
+                                               true);
+}
+
+GetProjectDataMatrix::Held<NCO2PLSPredictions> GetProjectDataMatrix::GetO2PLSPredictionsOrDefault(
+    int n, const NCO2PLSPredictions* predictions) const {
+  if (predictions == nullptr) return GetO2PLSPredictions(n);
+  predictions->IncrementUseCount();
+  return Held<NCO2PLSPredictions>(predictions);
+}
+
 GetProjectDataMatrix::Held<PredictivePredictions> GetProjectDataMatrix::GetPredictivePredictionsOrDefault(
     int n, const PredictivePredictions* predictions) const {
   if (predictions == nullptr) return GetPredictivePredictions(n);
@@ -216,7 +259,7 @@ GetProjectDataMatrix::Held<PredictivePredictions> GetProjectDataMatrix::GetPredi
 
 int GetProjectDataMatrix::GetNumComp(int n) const {
   const int count = project->GetNumComponents(n);
-  if (count < 0) ThrowForModel(kModelMissing, n);
+  if (count < 0) ThrowNamingModel(kModelMissing, n);
   return count;
 }
 
@@ -238,13 +281,13 @@ int GetProjectDataMatrix::GetCVNumVectors(int n) const {
 
 CString GetProjectDataMatrix::GetModelName(int n) const {
   const std::unique_ptr<ModelInfo> info(project->GetModelInfo(n));
-  if (info == nullptr) ThrowForModel(kModelMissing, n);
+  if (info == nullptr) ThrowNamingModel(kModelMissing, n);
   return info->name;
 }
 
 CString GetProjectDataMatrix::GetModelTitle(int n) const {
   const std::unique_ptr<ModelInfo> info(project->GetModelInfo(n));
-  if (info == nullptr) ThrowForModel(kModelMissing, n);
+  if (info == nullptr) ThrowNamingModel(kModelMissing, n);
   return info->GetDescription();
 }
 
@@ -262,6 +305,109 @@ int GetProjectDataMatrix::GetModelNumYVar(int n) const {
   const OvPointer<const PSPipe, MemberFuncDeleter<const PSPipe>> held(pipe);
   const auto variables = pipe->GetYVariables();
   return variables == nullptr ? 0 : static_cast<int>(variables->size());
+}
+
+// ------------------------------------------------------------------ names
+
+namespace {
+
+// Identifier alias of the index-th (from 1) of the numbers in a table of
+// variables or observations; null for an index outside or an unknown number.
+template <class Table, class Numbers>
+const char* AliasAt(const Table* table, const Numbers& numbers, int index, int alias) {
+  if (table == nullptr || index < 1 || index > static_cast<int>(numbers.size())) return nullptr;
+  auto it = numbers.begin();
+  std::advance(it, index - 1);
+  const auto* info = (*table)[*it];
+  if (info == nullptr) return nullptr;
+  // GetUserID gives the empty text for an alias outside the identifiers.
+  return info->GetUserID(alias);
+}
+
+template <class Table, class Numbers>
+std::unique_ptr<NCStringVector> AliasesOf(const Table* table, const Numbers& numbers, int alias) {
+  auto names = std::make_unique<NCStringVector>();
+  names->reserve(static_cast<int>(numbers.size()));
+  for (int i = 1; i <= static_cast<int>(numbers.size()); ++i) {
+    const char* name = AliasAt(table, numbers, i, alias);
+    names->push_back(CString(name != nullptr ? name : ""));
+  }
+  return names;
+}
+
+// The observation numbers of a model as a walkable list.
+std::vector<unsigned long> ObservationNumbers(const NCIntegralVector<unsigned long, 0>& ids) {
+  std::vector<unsigned long> numbers;
+  numbers.reserve(static_cast<std::size_t>(ids.Size()));
+  for (int i = 1; i <= ids.Size(); ++i) numbers.push_back(ids[i]);
+  return numbers;
+}
+
+using HeldPipe = OvPointer<const PSPipe, MemberFuncDeleter<const PSPipe>>;
+
+}  // namespace
+
+const char* GetProjectDataMatrix::GetModelObsName(int n, int index, int alias) const {
+  Held<ProjectionModel> model = GetProjectionModel(n);
+  const NCIntegralVector<unsigned long, 0>* ids = model->GetObsIDs();
+  if (ids == nullptr) return nullptr;
+  return AliasAt(project->GetObservations(), ObservationNumbers(*ids), index, alias);
+}
+
+std::unique_ptr<NCStringVector> GetProjectDataMatrix::GetModelObsNames(int n, int alias) const {
+  Held<ProjectionModel> model = GetProjectionModel(n);
+  const NCIntegralVector<unsigned long, 0>* ids = model->GetObsIDs();
+  if (ids == nullptr) return nullptr;
+  return AliasesOf(project->GetObservations(), ObservationNumbers(*ids), alias);
+}
+
+const char* GetProjectDataMatrix::GetModelXVarName(int n, int index, int alias) const {
+  const PSPipe* pipe = project->GetPSPipe(n);
+  if (pipe == nullptr) return nullptr;
+  const HeldPipe held(pipe);
+  const auto variables = pipe->GetXVariables(false);
+  if (variables == nullptr) return nullptr;
+  return AliasAt(project->GetVariables(), *variables, index, alias);
+}
+
+std::unique_ptr<NCStringVector> GetProjectDataMatrix::GetModelXVarNames(int n, int alias) const {
+  const PSPipe* pipe = project->GetPSPipe(n);
+  if (pipe == nullptr) return nullptr;
+  const HeldPipe held(pipe);
+  const auto variables = pipe->GetXVariables(false);
+  if (variables == nullptr) return nullptr;
+  return AliasesOf(project->GetVariables(), *variables, alias);
+}
+
+const char* GetProjectDataMatrix::GetModelYVarName(int n, int index, int alias) const {
+  const HeldPredictive model = GetPredictiveModel(n);
+  const PSPipe* pipe = project->GetPSPipe(n);
+  if (pipe == nullptr) return nullptr;
+  const HeldPipe held(pipe);
+  const auto variables = pipe->GetYVariables();
+  if (variables == nullptr) return nullptr;
+  return AliasAt(project->GetVariables(), *variables, index, alias);
+}
+
+std::unique_ptr<NCStringVector> GetProjectDataMatrix::GetModelYVarNames(int n, int alias) const {
+  const PSPipe* pipe = project->GetPSPipe(n);
+  if (pipe == nullptr) return nullptr;
+  const HeldPipe held(pipe);
+  const auto variables = pipe->GetYVariables();
+  if (variables == nullptr) return nullptr;
+  return AliasesOf(project->GetVariables(), *variables, alias);
+}
+
+int GetProjectDataMatrix::GetNumXVarLag(int n) const {
+  const std::unique_ptr<ColumnTerms> mothers = ProjectUtilities::GetLaggedXColumnTermMothers(*project, n);
+  if (mothers == nullptr) ThrowNamingModel(kModelMissing, n);
+  return mothers->Size();
+}
+
+int GetProjectDataMatrix::GetNumYVarLag(int n) const {
+  const std::unique_ptr<ColumnTerms> mothers = ProjectUtilities::GetLaggedYColumnTermMothers(*project, n);
+  if (mothers == nullptr) ThrowNamingModel(kModelMissing, n);
+  return mothers->Size();
 }
 
 // -------------------------------------------------------------- selection
@@ -326,59 +472,59 @@ NCDataMatrix<float> GetProjectDataMatrix::FillMatrix(const Matrix& full, const L
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetTMatrix(int n, const List* comps,
                                                                  const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return Owned(FillMatrix(held->GetT(), comps));
+  return NewMatrix(FillMatrix(held->GetT(), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetTPSMatrix(int n, const List* comps,
                                                                    const NCPredictions* predictions) const {
   Held<NCPredictions> held = GetPredictionsOrDefault(n, predictions);
-  return Owned(FillMatrix(held->GetTprim(), comps));
+  return NewMatrix(FillMatrix(held->GetTprim(), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetUMatrix(int n, const List* comps,
                                                                  const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
   const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(held.owner.Get());
-  return Owned(FillMatrix(o2pls != nullptr ? o2pls->GetURotated() : held->GetU(), comps));
+  return NewMatrix(FillMatrix(o2pls != nullptr ? o2pls->GetURotated() : held->GetU(), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPMatrix(int n, const List* comps, TriState::State reconstruct,
                                                                  const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return Owned(FillMatrix(held->GetP(reconstruct), comps));
+  return NewMatrix(FillMatrix(held->GetP(reconstruct), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWMatrix(int n, const List* comps, TriState::State reconstruct,
                                                                  const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return Owned(FillMatrix(held->GetW(reconstruct), comps));
+  return NewMatrix(FillMatrix(held->GetW(reconstruct), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWStarMatrix(int n, const List* comps,
                                                                      TriState::State reconstruct,
                                                                      const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return Owned(FillMatrix(held->GetWStar(reconstruct), comps));
+  return NewMatrix(FillMatrix(held->GetWStar(reconstruct), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCMatrix(int n, const List* comps,
                                                                  const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
   const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(held.owner.Get());
-  return Owned(FillMatrix(o2pls != nullptr ? o2pls->GetCRotated() : held->GetC(), comps));
+  return NewMatrix(FillMatrix(o2pls != nullptr ? o2pls->GetCRotated() : held->GetC(), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPCMatrix(int n, const List* comps, TriState::State reconstruct,
                                                                   const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return Owned(FillMatrix(SideBySide(held.owner->GetP(reconstruct), held->GetC()), comps));
+  return NewMatrix(FillMatrix(ColumnsSideBySide(held.owner->GetP(reconstruct), held->GetC()), comps));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWStarCMatrix(int n, const List* comps,
                                                                       TriState::State reconstruct,
                                                                       const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return Owned(FillMatrix(SideBySide(held->GetWStar(reconstruct), held->GetC()), comps));
+  return NewMatrix(FillMatrix(ColumnsSideBySide(held->GetWStar(reconstruct), held->GetC()), comps));
 }
 
 // ----------------------------------------------------------- round matrices
@@ -387,8 +533,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetTcvMatrix(int n, int a,
                                                                    const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
   const Matrix* set = held->GetTCVSet(a);
-  if (set == nullptr) ThrowForModel("No set of crossvalidated T's are available for model %i", n);
-  return Owned(FillMatrix(*set, rounds));
+  if (set == nullptr) ThrowNamingModel("No set of crossvalidated T's are available for model %i", n);
+  return NewMatrix(FillMatrix(*set, rounds));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPcvMatrix(int n, int a, const List* rounds,
@@ -396,8 +542,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPcvMatrix(int n, int a,
                                                                    const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
   const Matrix set = held->GetPCVSet(a, reconstruct);
-  if (set.SizeRows() == 0) ThrowForModel("No set of crossvalidated P's are available for model %i", n);
-  return Owned(FillMatrix(set, rounds));
+  if (set.SizeRows() == 0) ThrowNamingModel("No set of crossvalidated P's are available for model %i", n);
+  return NewMatrix(FillMatrix(set, rounds));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWcvMatrix(int n, int a, const List* rounds,
@@ -405,8 +551,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWcvMatrix(int n, int a,
                                                                    const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
   const Matrix set = held->GetWCVSet(a, reconstruct);
-  if (set.SizeRows() == 0) ThrowForModel("No set of crossvalidated W's are available for model %i", n);
-  return Owned(FillMatrix(set, rounds));
+  if (set.SizeRows() == 0) ThrowNamingModel("No set of crossvalidated W's are available for model %i", n);
+  return NewMatrix(FillMatrix(set, rounds));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCcvMatrix(int n, int a, const List* rounds,
@@ -414,37 +560,37 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCcvMatrix(int n, int a,
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
   const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(held.owner.Get());
   const Matrix* set = o2pls != nullptr ? o2pls->GetCRotatedCVSet(a) : held->GetCCVSet(a);
-  if (set == nullptr) ThrowForModel("No set of crossvalidated C's are available for model %i", n);
-  return Owned(FillMatrix(*set, rounds));
+  if (set == nullptr) ThrowNamingModel("No set of crossvalidated C's are available for model %i", n);
+  return NewMatrix(FillMatrix(*set, rounds));
 }
 
 // ---------------------------------------------------- standard-error rows
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetTcvSEMatrix(int n, int a, const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return Owned(SingleRowMatrix(held->GetTCVStdDev(a)));
+  return NewMatrix(RowMatrix(held->GetTCVStdDev(a)));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                      const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return Owned(SingleRowMatrix(held->GetPCVStdDev(a, reconstruct)));
+  return NewMatrix(RowMatrix(held->GetPCVStdDev(a, reconstruct)));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                      const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return Owned(SingleRowMatrix(held->GetWCVStdDev(a, reconstruct)));
+  return NewMatrix(RowMatrix(held->GetWCVStdDev(a, reconstruct)));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCcvSEMatrix(int n, int a, const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
   const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(held.owner.Get());
-  return Owned(SingleRowMatrix(o2pls != nullptr ? o2pls->GetCRotatedCVStdDev(a) : held->GetCCVStdDev(a)));
+  return NewMatrix(RowMatrix(o2pls != nullptr ? o2pls->GetCRotatedCVStdDev(a) : held->GetCCVStdDev(a)));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPCcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                       const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return Owned(SingleRowMatrix(JoinedVectors(held.owner->GetPCVStdDev(a, reconstruct), held->GetCCVStdDev(a))));
+  return NewMatrix(RowMatrix(VectorsJoined(held.owner->GetPCVStdDev(a, reconstruct), held->GetCCVStdDev(a))));
 }

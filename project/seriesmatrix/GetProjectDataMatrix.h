@@ -23,15 +23,18 @@ class ModelPredictionBase;
 class NCBatchModel;
 class NCDataSet;
 class NCO2PLSModel;
+class NCO2PLSPredictions;
 class NCPCModel;
 class NCPLSModel;
 class NCPLSPredictions;
 class NCPredictions;
 class NCProject;
 class NCStringVector;
+class OSCModel;
 class PredictiveModel;
 class PredictivePredictions;
 class ProjectionModel;
+class SpectralModel;
 
 class GetProjectDataMatrix {
 public:
@@ -66,6 +69,9 @@ public:
   Held<PredictivePredictions> GetPredictivePredictions(int n) const;
   Held<PredictivePredictions> GetPredictivePredictionsOrDefault(int n, const PredictivePredictions* predictions) const;
   Held<NCPLSPredictions> GetPLSPredictions(int n) const;
+  Held<NCPLSPredictions> GetPLSPredictionsOrDefault(int n, const NCPLSPredictions* predictions) const;
+  Held<NCO2PLSPredictions> GetO2PLSPredictions(int n) const;
+  Held<NCO2PLSPredictions> GetO2PLSPredictionsOrDefault(int n, const NCO2PLSPredictions* predictions) const;
 
   // ---- counts
   int GetNumComp(int n) const;
@@ -77,6 +83,20 @@ public:
   // asked); 0 when the pipe gives no list.
   int GetModelNumXVar(int n, bool skipQualitative) const;
   int GetModelNumYVar(int n) const;
+  // Identifier alias (1 the primary) of the index-th (from 1) observation
+  // or variable of the model; null for an index outside, the empty text for
+  // an alias outside the identifiers. The texts point into the project's
+  // tables and stay valid while the project is unchanged.
+  const char* GetModelObsName(int n, int index, int alias) const;
+  std::unique_ptr<NCStringVector> GetModelObsNames(int n, int alias) const;
+  const char* GetModelXVarName(int n, int index, int alias) const;
+  std::unique_ptr<NCStringVector> GetModelXVarNames(int n, int alias) const;
+  // The model must be predictive.
+  const char* GetModelYVarName(int n, int index, int alias) const;
+  std::unique_ptr<NCStringVector> GetModelYVarNames(int n, int alias) const;
+  // Distinct unlagged variables behind the model's lagged X (Y) terms.
+  int GetNumXVarLag(int n) const;
+  int GetNumYVarLag(int n) const;
 
   // ---- selection
   // One row per list entry: row k of the full matrix for 1 <= k <= rows,
@@ -111,6 +131,41 @@ public:
                         const PredictiveModel* model = nullptr) const;
   MatrixPtr GetWStarCMatrix(int n, const List* comps, TriState::State reconstruct,
                             const PredictiveModel* model = nullptr) const;
+  // Correlation-scaled and orthogonal forms (GetProjectDataMatrixO2PLS.cpp).
+  MatrixPtr GetPCorrMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetWCorrMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetWStarCorrMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCCorrMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  // Each observation's score from the round that left it out.
+  MatrixPtr GetTcvExcludedmatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetToMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetUoMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetToPSMatrix(int n, const List* comps, const NCO2PLSPredictions* predictions = nullptr) const;
+  MatrixPtr GetTocvExcludedmatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetPoMatrix(int n, const List* comps, TriState::State reconstruct,
+                        const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetPoCorrMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetWoMatrix(int n, const List* comps, TriState::State reconstruct,
+                        const NCO2PLSModel* model = nullptr) const;
+  // The rotated q.
+  MatrixPtr GetQMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetQCorrMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetCoMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetQoMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetRMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetSMatrix(int n, const List* comps, const NCO2PLSModel* model = nullptr) const;
+  // p followed by the unrotated q.
+  MatrixPtr GetPQMatrix(int n, const List* comps, TriState::State reconstruct,
+                        const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetPoSMatrix(int n, const List* comps, TriState::State reconstruct,
+                         const NCO2PLSModel* model = nullptr) const;
+  // One row: the scores of the first listed component scaled to
+  // correlations over all listed ones; predictive holds one flag per listed
+  // component (false for a Y-orthogonal one).
+  MatrixPtr GetTCorrMatrixExt(int n, const List& comps, const std::vector<bool>& predictive,
+                              const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetToCorrMatrix(int n, const List& comps, const std::vector<bool>& predictive,
+                            const NCO2PLSModel* model = nullptr) const;
 
   // ---- one component over the cross-validation rounds
   MatrixPtr GetTcvMatrix(int n, int a, const List* rounds, const ProjectionModel* model = nullptr) const;
@@ -119,6 +174,16 @@ public:
   MatrixPtr GetWcvMatrix(int n, int a, const List* rounds, TriState::State reconstruct,
                          const PredictiveModel* model = nullptr) const;
   MatrixPtr GetCcvMatrix(int n, int a, const List* rounds, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetTcvPSMatrix(int n, int a, const List* rounds, const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetWStarcvMatrix(int n, int a, const List* rounds, TriState::State reconstruct,
+                             const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCocvMatrix(int n, int a, const List* rounds, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetQcvMatrix(int n, int a, const List* rounds, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetQocvMatrix(int n, int a, const List* rounds, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetPocvMatrix(int n, int a, const List* rounds, TriState::State reconstruct,
+                          const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetWocvMatrix(int n, int a, const List* rounds, TriState::State reconstruct,
+                          const NCO2PLSModel* model = nullptr) const;
 
   // ---- jack-knife standard errors of one component (one row)
   MatrixPtr GetTcvSEMatrix(int n, int a, const ProjectionModel* model = nullptr) const;
@@ -126,6 +191,19 @@ public:
   MatrixPtr GetWcvSEMatrix(int n, int a, TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
   MatrixPtr GetCcvSEMatrix(int n, int a, const PredictiveModel* model = nullptr) const;
   MatrixPtr GetPCcvSEMatrix(int n, int a, TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetTcvSEPSMatrix(int n, int a, const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetWStarcvSEMatrix(int n, int a, TriState::State reconstruct,
+                               const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetWStarCcvSEMatrix(int n, int a, TriState::State reconstruct,
+                                const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetTocvSEMatrix(int n, int a, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetCocvSEMatrix(int n, int a, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetQcvSEMatrix(int n, int a, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetQocvSEMatrix(int n, int a, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetPocvSEMatrix(int n, int a, TriState::State reconstruct, const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetWocvSEMatrix(int n, int a, TriState::State reconstruct, const NCO2PLSModel* model = nullptr) const;
+  // p then the rotated q.
+  MatrixPtr GetPQcvSEMatrix(int n, int a, TriState::State reconstruct, const NCO2PLSModel* model = nullptr) const;
 
   // ---- distances, leverages and risks (GetProjectDataMatrixDistances.cpp)
   // One row per listed component; without a list component 0 (the data
@@ -150,6 +228,9 @@ public:
   // Columns are the X terms; n = -1 names the project's active model.
   MatrixPtr GetMPowXMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
   MatrixPtr GetORiskPooledMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  // Outlier risk of one Y term; a term the model lacks gives rows of -99.
+  MatrixPtr GetORiskMatrix(int n, const ColumnTerm& yTerm, const List* comps,
+                           const PredictiveModel* model = nullptr) const;
   MatrixPtr GetT2Matrix(int n, const List* comps) const;
   MatrixPtr GetT2PSMatrix(int n, const List* comps) const;
   MatrixPtr GetOLevXMatrix(int n, const List* comps, const ProjectionModel* model = nullptr) const;
@@ -203,6 +284,30 @@ public:
   MatrixPtr GetQ2VXCumMatrix(int n, const List* comps, const NCPCModel* model = nullptr) const;
   MatrixPtr GetQ2VYMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
   MatrixPtr GetQ2VYCumMatrix(int n, const List* comps, const PredictiveModel* model = nullptr) const;
+  // Per component: one row per listed term (all the model's X or Y terms
+  // without a list; a term the model lacks gives -99), one column per
+  // component 1..A.
+  MatrixPtr GetR2VXPerComponentMatrix(int n, const ColumnTerms* terms, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2VXCumPerComponentMatrix(int n, const ColumnTerms* terms,
+                                         const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2VXAdjCumPerComponentMatrix(int n, const ColumnTerms* terms,
+                                            const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetR2VYPerComponentMatrix(int n, const ColumnTerms* terms, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2VYCumPerComponentMatrix(int n, const ColumnTerms* terms,
+                                         const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetR2VYAdjCumPerComponentMatrix(int n, const ColumnTerms* terms,
+                                            const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetQ2VXPerComponentMatrix(int n, const ColumnTerms* terms, const NCPCModel* model = nullptr) const;
+  MatrixPtr GetQ2VXCumPerComponentMatrix(int n, const ColumnTerms* terms, const NCPCModel* model = nullptr) const;
+  MatrixPtr GetQ2VYPerComponentMatrix(int n, const ColumnTerms* terms, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetQ2VYCumPerComponentMatrix(int n, const ColumnTerms* terms,
+                                         const PredictiveModel* model = nullptr) const;
+  // The values always come from the project's model n.
+  MatrixPtr GetRMSEcvPerComponentMatrix(int n, const ColumnTerms* terms,
+                                        const PredictiveModel* model = nullptr) const;
+  // The Y terms of the model the predictions were made with; A of the set.
+  MatrixPtr GetRMSEPPerComponentMatrix(int n, const ColumnTerms* terms,
+                                       const PredictivePredictions* predictions = nullptr) const;
 
   // ---- data values (GetProjectDataMatrixValues.cpp)
   // Values in the workset's space, unscaled, or (untransform, which implies
@@ -213,6 +318,21 @@ public:
                           const ProjectionModel* model = nullptr) const;
   MatrixPtr GetYVarMatrix(int n, bool unscale, bool untransform, const ColumnTerms* terms,
                           const PredictiveModel* model = nullptr) const;
+  // The same over the prediction set's observations.
+  MatrixPtr GetXVarPSMatrix(int n, bool unscale, bool untransform, const ColumnTerms* terms,
+                            const NCPredictions* predictions = nullptr) const;
+  // Read from the project's prediction set where the model allows it (both
+  // options set, yFromPredictions not set), else back-piped.
+  MatrixPtr GetYVarPSMatrix(int n, bool unscale, bool untransform, const ColumnTerms* terms,
+                            const PredictivePredictions* predictions = nullptr) const;
+  // The one Y of a batch model before the batch treatment; empty unless
+  // exactly that term is wanted.
+  MatrixPtr GetYVarUntreatedMatrix(int n, const ColumnTerms* terms, const NCBatchModel* model = nullptr) const;
+  MatrixPtr GetYVarUntreatedPSMatrix(int n, const ColumnTerms* terms,
+                                     const NCPLSPredictions* predictions = nullptr) const;
+  // The prediction set's X in the dataset's units, one row per coded
+  // variable (listed 1-based positions; NCError for one outside).
+  MatrixPtr GetCodedXVarPSMatrix(int n, const List* rows, const NCPredictions* predictions = nullptr) const;
   // By observation: one row per listed observation number, which must be
   // one of the model's; one column per term.
   MatrixPtr GetXObsMatrix(int n, bool unscale, bool untransform, const std::list<unsigned long>* observations,
@@ -225,6 +345,10 @@ public:
   MatrixPtr GetObsDSMatrix(int dataset, const List* observations, const NCDataSet* dataSet = nullptr) const;
   // The cross-validation group of each workset observation, from 1.
   NCDataVector<float> GetCVGroupsVector(int n) const;
+  // The default date/time variable per workset (prediction-set)
+  // observation; -99 without one or where the data lack the observation.
+  NCDataVector<float> GetDateTimeVector(int n, const ProjectionModel* model = nullptr) const;
+  NCDataVector<float> GetDateTimePSVector(int n, const NCPredictions* predictions = nullptr) const;
 
   // ---- critical limits (GetProjectDataMatrixLimits.cpp)
   // p is a probability level (0.95), alpha a significance level (0.05);
@@ -233,6 +357,9 @@ public:
   float GetDefaultProbabilityLevel(int n) const;
   // Half-axis along component comp of the score plot's confidence ellipse.
   float GetTCrit(int n, int comp, float p) const;
+  // The same along X-side orthogonal component comp (-1 the last) of an
+  // O2PLS model; -99 for any other model.
+  float GetToCrit(int n, int comp, float p) const;
   // Critical Hotelling's T2 over components 1 to comps.
   float GetT2Crit(int n, int comps, float alpha) const;
   // Critical Hotelling's T2 over components first to last, either order.
@@ -326,6 +453,7 @@ protected:
   Held<ProjectionModel> GetProjectionModel(int n) const;
   Held<ProjectionModel> GetProjectionModelOrDefault(int n, const ProjectionModel* model) const;
   Held<NCBatchModel> GetBatchModel(int n) const;
+  Held<NCBatchModel> GetBatchModelOrDefault(int n, const NCBatchModel* model) const;
   Held<NCPCModel> GetPCModel(int n) const;
   Held<NCPCModel> GetPCModelOrDefault(int n, const NCPCModel* model) const;
   HeldPredictive GetPredictiveModel(int n) const;
@@ -333,6 +461,15 @@ protected:
   Held<NCPLSModel> GetPLSModel(int n) const;
   Held<NCPLSModel> GetPLSModelOrDefault(int n, const NCPLSModel* model) const;
   Held<NCO2PLSModel> GetO2PLSModel(int n) const;
+  Held<NCO2PLSModel> GetO2PLSModelOrDefault(int n, const NCO2PLSModel* model) const;
+  // The project's filter model of any kind; may hold null.
+  Held<SpectralModel> GetSpectralModel() const;
+  Held<SpectralModel> GetSpectralModelOrDefault(const SpectralModel* model) const;
+  // The OSC model inside the filter; NCError when it has none.
+  const OSCModel& GetOSCModel(const SpectralModel& filter) const;
+  // Observed responses of the predictions read from the project's
+  // prediction set in the dataset's units, one row per observation.
+  NCDataMatrix<float> GetYPSVariables(const PredictivePredictions& predictions) const;
   // Raises an error unless the project gives dataset n.
   Held<NCDataSet> GetDataSet(int n) const;
   Held<NCDataSet> GetDataSetOrDefault(int n, const NCDataSet* dataSet) const;

@@ -11,6 +11,7 @@
 #include "project/core/NCProject.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/seriesmatrix/SeriesMatrixRows.h"
+#include "workset/spec/ColumnTerms.h"
 
 namespace {
 
@@ -123,6 +124,17 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetORiskPooledMatrix(int n
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
   return ComponentRows(comps, 1, held->GetComponents(), held.owner->SizeObservations(),
                        [&](int k) { return held->GetORisk(k); });
+}
+
+GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetORiskMatrix(int n, const ColumnTerm& yTerm, const List* comps,
+                                                                     const PredictiveModel* model) const {
+  HeldPredictive held = GetPredictiveModelOrDefault(n, model);
+  const int y = (*held->GetYTerms())[yTerm];
+  const int columns = held.owner->SizeObservations();
+  // A term the model lacks is never passed on: its rows are missing.
+  return ComponentRows(comps, 1, held->GetComponents(), columns, [&](int k) {
+    return y < 1 ? NCDataVector<float>(columns, kDistanceMissing) : held->GetORisk(k, y);
+  });
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetT2Matrix(int n, const List* comps) const {

@@ -6,6 +6,7 @@
 
 #include "dataset/batch/BatchUtilities.h"
 #include "model/batch/NCBatchModel.h"
+#include "model/o2pls/NCO2PLSModel.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/stats/Sta.h"
 #include "project/core/NCProject.h"
@@ -26,6 +27,18 @@ float LimitQuantile(float df1, float df2, float upperTail) {
   return f < 0.0f || !std::isfinite(f) ? kNoLimit : f;
 }
 
+// Half-axis along a component of the ellipse inside which Hotelling's T2 of
+// two components stays below its critical value, from the component's score
+// variance; N - 2 is a divisor and a degree of freedom.
+float EllipseHalfAxis(int observations, const NCDataVector<float>& variance, int comp, float p) {
+  if (observations <= 2 || !IsLevel(p)) return kNoLimit;
+  if (comp < 1 || comp > variance.Size() || variance[comp] == kNoLimit) return kNoLimit;
+  const float f = LimitQuantile(2.0f, static_cast<float>(observations - 2), 1.0f - p);
+  if (f == kNoLimit) return kNoLimit;
+  const double n1 = observations - 1, n2 = observations - 2;
+  return static_cast<float>(std::sqrt(f * static_cast<double>(variance[comp]) * 2.0 * n1 / n2));
+}
+
 }  // namespace
 
 float GetProjectDataMatrix::GetDefaultProbabilityLevel(int n) const {
@@ -36,16 +49,20 @@ float GetProjectDataMatrix::GetDefaultProbabilityLevel(int n) const {
 float GetProjectDataMatrix::GetTCrit(int n, int comp, float p) const {
   Held<ProjectionModel> model = GetProjectionModel(n);
   if (p == kNoLimit) p = model->GetModelOptions()->GetProbabilityLevel();
-  const int observations = model->SizeObservations();
-  // The ellipse needs N - 2 as a divisor and a degree of freedom.
-  if (observations <= 2 || !IsLevel(p)) return kNoLimit;
   NCDataVector<float> variance;
   model->GetTVariance(variance, nullptr, nullptr);
-  if (comp < 1 || comp > variance.Size() || variance[comp] == kNoLimit) return kNoLimit;
-  const float f = LimitQuantile(2.0f, static_cast<float>(observations - 2), 1.0f - p);
-  if (f == kNoLimit) return kNoLimit;
-  const double n1 = observations - 1, n2 = observations - 2;
-  return static_cast<float>(std::sqrt(f * static_cast<double>(variance[comp]) * 2.0 * n1 / n2));
+  return EllipseHalfAxis(model->SizeObservations(), variance, comp, p);
+}
+
+float GetProjectDataMatrix::GetToCrit(int n, int comp, float p) const {
+  Held<ProjectionModel> model = GetProjectionModel(n);
+  const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(model.Get());
+  if (o2pls == nullptr) return kNoLimit;
+  if (p == kNoLimit) p = model->GetModelOptions()->GetProbabilityLevel();
+  if (comp == -1) comp = o2pls->GetXSideOrthogonalComponents();
+  NCDataVector<float> variance;
+  o2pls->GetToVariance(variance, nullptr, nullptr);
+  return EllipseHalfAxis(model->SizeObservations(), variance, comp, p);
 }
 
 float GetProjectDataMatrix::GetT2Crit(int n, int comps, float alpha) const {

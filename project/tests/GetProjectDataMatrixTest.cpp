@@ -19,13 +19,19 @@
 #include "model/batch/NCBatchModel.h"
 #include "model/info/ModelInfo.h"
 #include "model/o2pls/NCO2PLSModel.h"
+#include "model/o2pls/NCO2PLSPredictions.h"
 #include "model/opls/NCOPLSModel.h"
 #include "model/pca/NCPCModel.h"
 #include "model/pls/NCPLSModel.h"
+#include "model/predictions/NCPredictions.h"
+#include "model/predictive/PredictiveModel.h"
 #include "numeric/stats/Sta.h"
 #include "platform/ncutil/NCError.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "spectral/SpectralModel.h"
+#include "spectral/WCSModel.h"
+#include "spectral/WaveletOptions.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
@@ -49,6 +55,8 @@ public:
   using GetProjectDataMatrix::GetPredictiveModel;
   using GetProjectDataMatrix::GetProjectDataMatrix;
   using GetProjectDataMatrix::GetProjectionModel;
+  using GetProjectDataMatrix::GetOSCModel;
+  using GetProjectDataMatrix::GetSpectralModel;
 };
 
 NCDataMatrix<float> MatrixOfRows(const std::vector<std::vector<float>>& rows) {
@@ -124,12 +132,23 @@ protected:
       const float a = static_cast<float>(i), b = static_cast<float>(i * i % 7), c = static_cast<float>((i * 5) % 11);
       values.push_back({2.0f * a - b + 0.1f * static_cast<float>(i % 2), a, b, c, static_cast<float>(i % 3)});
     }
-    auto parts = projecttest::Parts(name, {{"Y", {}}, {"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
+    return AddTableModel(name, type, {"Y", "A", "B", "C", "D"}, ids, values, withResponse);
+  }
+
+  // A dataset of the table with its default workset as a new model; with a
+  // response, the first column is it.
+  int AddTableModel(const char* name, ModelTypeE::CombinedType type, const std::vector<const char*>& columns,
+                    const std::vector<std::vector<CString>>& ids, const std::vector<std::vector<float>>& values,
+                    bool withResponse, const std::function<void(WorksetSpec&)>& adjust = nullptr) {
+    std::vector<projecttest::Column> named;
+    for (const char* column : columns) named.push_back({column, {}});
+    auto parts = projecttest::Parts(name, named, ids, values);
     if (withResponse) (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     if (dataSet.Get() == nullptr) return 0;
     WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
     spec->MakeDefaultWorkset(true);
+    if (adjust) adjust(*spec);
     spec->SetModelNumber(-1);
     OvPointer<PSData> data;
     PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
@@ -729,7 +748,7 @@ void ExpectEqualUpToSign(const NCDataMatrix<float>& actual, const NCDataMatrix<f
 
 TEST_F(GetProjectDataMatrixTest, ScoresLoadingsAndWeightsEqualAnIndependentFit) {
   const auto reference = ReferenceMatrices();
-  ASSERT_EQ(reference.size(), 8u) << "project/tests/reference/seriesmatrix_models.py writes eight matrices";
+  ASSERT_EQ(reference.size(), 11u) << "project/tests/reference/seriesmatrix_models.py writes eleven matrices";
   GetProjectDataMatrix accessor(project.Get(), nullptr, false);
   // The eigenvalues of PCA components 2 and 3 of this table lie within 5% of
   // each other: the iterative fit stops within about 5e-4 of the exact
@@ -749,6 +768,546 @@ TEST_F(GetProjectDataMatrixTest, ScoresLoadingsAndWeightsEqualAnIndependentFit) 
   ExpectEqualUpToSign(*accessor.GetWStarMatrix(plsNumber, nullptr, TriState::No), reference.at("PLS_WSTAR"), "PLS w*");
   ExpectEqualUpToSign(*accessor.GetCMatrix(plsNumber, nullptr), reference.at("PLS_C"), "PLS c");
   ExpectEqualUpToSign(*accessor.GetUMatrix(plsNumber, nullptr), reference.at("PLS_U"), "PLS u");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GetProjectDataMatrixTest, PCAOfAPublicTableWithSeparateEigenvaluesEqualsTheDecompositionInEveryComponent) {
+  const auto reference = ReferenceMatrices();
+  const NCDataMatrix<float>& table = reference.at("USARRESTS");
+  ASSERT_EQ(table.SizeRows(), 50);
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= table.SizeRows(); ++i) {
+    ids.push_back({CString(("State" + std::to_string(i)).c_str())});
+    values.emplace_back();
+    for (int j = 1; j <= table.SizeColumns(); ++j) values.back().push_back(table[i][j]);
+  }
+  const int usa =
+      AddTableModel("Arrests", ModelTypeE::PCA_X, {"Murder", "Assault", "UrbanPop", "Rape"}, ids, values, false);
+  ASSERT_GT(usa, 0);
+  Fit(usa, 3);
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  ExpectEqualUpToSign(*accessor.GetTMatrix(usa, nullptr), reference.at("USA_PCA_T"), "USArrests t");
+  ExpectEqualUpToSign(*accessor.GetPMatrix(usa, nullptr, TriState::No), reference.at("USA_PCA_P"), "USArrests p");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GetProjectDataMatrixTest, NamesOfTheModelsObservationsAndVariablesByAlias) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const int p = pcaNumber, q = plsNumber;
+  const int pcaUses = UsesOf(p);
+  EXPECT_STREQ(accessor.GetModelObsName(p, 1, 1), "Plain1");
+  EXPECT_STREQ(accessor.GetModelObsName(p, 15, 1), "Plain15");
+  EXPECT_EQ(accessor.GetModelObsName(p, 0, 1), nullptr);
+  EXPECT_EQ(accessor.GetModelObsName(p, 16, 1), nullptr);
+  EXPECT_STREQ(accessor.GetModelObsName(p, 2, 0), "");
+  EXPECT_STREQ(accessor.GetModelObsName(p, 2, 2), "") << "the table has one identifier";
+  const auto observations = accessor.GetModelObsNames(q, 1);
+  ASSERT_NE(observations, nullptr);
+  ASSERT_EQ(observations->Size(), 15);
+  EXPECT_EQ(std::string((*observations)[3].GetString()), "Response3");
+  EXPECT_EQ(UsesOf(p), pcaUses);
+
+  EXPECT_STREQ(accessor.GetModelXVarName(q, 1, 1), "A");
+  EXPECT_STREQ(accessor.GetModelXVarName(q, 4, 1), "D");
+  EXPECT_EQ(accessor.GetModelXVarName(q, 5, 1), nullptr);
+  EXPECT_STREQ(accessor.GetModelYVarName(q, 1, 1), "Y");
+  EXPECT_EQ(accessor.GetModelYVarName(q, 2, 1), nullptr);
+  // The project's variable Y is a response, also in the table of the PCA.
+  const auto xNames = accessor.GetModelXVarNames(p, 1);
+  ASSERT_NE(xNames, nullptr);
+  ASSERT_EQ(xNames->Size(), 4);
+  EXPECT_EQ(std::string((*xNames)[1].GetString()), "A");
+  EXPECT_EQ(std::string((*xNames)[4].GetString()), "D");
+  const auto yNames = accessor.GetModelYVarNames(q, 1);
+  ASSERT_NE(yNames, nullptr);
+  ASSERT_EQ(yNames->Size(), 1);
+  EXPECT_EQ(std::string((*yNames)[1].GetString()), "Y");
+  EXPECT_EQ(Message([&] { accessor.GetModelYVarName(p, 1, 1); }), "Model " + std::to_string(p) + " is not a PLS model.");
+  EXPECT_EQ(UsesOf(p), pcaUses);
+  EXPECT_EQ(accessor.GetNumXVarLag(q), 0) << "no lagged terms";
+  EXPECT_EQ(accessor.GetNumYVarLag(q), 0);
+}
+
+TEST_F(GetProjectDataMatrixTest, OrthogonalAndPredictionKindsRaiseTheirTextsAndLeaveUseCountsAsTheyWere) {
+  OpenAccessor accessor(project.Get(), nullptr, false);
+  const int p = pcaNumber, q = plsNumber;
+  // The project keeps its predictions, and they their model, once made.
+  project->GetPredictions(q, true)->DecrementUseCount();
+  const int pcaUses = UsesOf(p);
+  const int plsUses = UsesOf(q);
+  const std::string P = std::to_string(p), Q = std::to_string(q);
+  const std::list<int> first{1};
+  const std::vector<bool> predictive{true};
+  const std::list<int> outside{99};
+  const ColumnTerms& yTerms = *held[1]->GetPredictiveModel()->GetYTerms();
+  struct Case {
+    std::function<void()> call;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {[&] { accessor.GetToMatrix(q, nullptr); }, "Model " + Q + " is not an OPLS/O2PLS model"},
+      {[&] { accessor.GetPQMatrix(q, nullptr, TriState::No); }, "Model " + Q + " is not an OPLS/O2PLS model"},
+      {[&] { accessor.GetToCorrMatrix(q, first, {false}); }, "Model " + Q + " is not an OPLS/O2PLS model"},
+      {[&] { accessor.GetWocvSEMatrix(q, 1, TriState::No); }, "Model " + Q + " is not an OPLS/O2PLS model"},
+      {[&] { accessor.GetO2PLSPredictions(q); },
+       "Could not get predicted values for model " + Q + ". Model " + Q + " is not an O2PLS model."},
+      {[&] { accessor.GetToPSMatrix(q, nullptr); },
+       "Could not get predicted values for model " + Q + ". Model " + Q + " is not an O2PLS model."},
+      {[&] { accessor.GetYVarUntreatedMatrix(q, nullptr); }, "Model " + Q + " is not a batch model."},
+      {[&] { accessor.GetORiskMatrix(p, yTerms[1], nullptr); }, "Model " + P + " is not a PLS model."},
+      {[&] { accessor.GetWStarcvMatrix(p, 1, nullptr, TriState::No); }, "Model " + P + " is not a PLS model."},
+      {[&] { accessor.GetQ2VXPerComponentMatrix(q, nullptr); }, "Model " + Q + " is not a PC model."},
+      {[&] { accessor.GetR2VYPerComponentMatrix(p, nullptr); }, "Model " + P + " is not a PLS model."},
+      {[&] { accessor.GetCodedXVarPSMatrix(q, &outside); },
+       "Coded variable 99 of the prediction set does not exist; there are 4."},
+      {[&] { accessor.GetTCorrMatrixExt(p, {}, {}); },
+       "Correlation-scaled scores need one or more components with one flag each."},
+      {[&] { accessor.GetToCrit(77, 1, 0.95f); }, "Model 77 does not exist."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Message(c.call), c.text);
+    EXPECT_EQ(UsesOf(p), pcaUses) << c.text;
+    EXPECT_EQ(UsesOf(q), plsUses) << c.text;
+  }
+  EXPECT_EQ(accessor.GetSpectralModel().Get(), nullptr) << "the project has no filter model";
+  EXPECT_EQ(accessor.GetToCrit(q, 1, 0.95f), -99.0f) << "no orthogonal scores in a PLS model";
+  (void)predictive;
+}
+
+TEST_F(GetProjectDataMatrixTest, ExternalPredictionsServeTheirOwnModelOnlyAndAreReleasedOnce) {
+  const NCPredictions* external = project->GetPredictions(plsNumber, true);
+  ASSERT_NE(external, nullptr);
+  ASSERT_EQ(external->GetModelNumber(), plsNumber);
+  external->IncrementUseCount();  // kept by the test to read the count
+  const int before = external->GetUseCount();
+  {
+    GetProjectDataMatrix accessor(project.Get(), external, false);
+    EXPECT_EQ(external->GetUseCount(), before) << "the accessor takes over the use it was given";
+    const auto t = accessor.GetTPSMatrix(plsNumber, nullptr);
+    EXPECT_TRUE(*t == external->GetTprim());
+    const NCPredictions* own = project->GetPredictions(oplsNumber, true);
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(*accessor.GetTPSMatrix(oplsNumber, nullptr) == own->GetTprim()) << "the project's own for another";
+    own->DecrementUseCount();
+    EXPECT_EQ(external->GetUseCount(), before);
+  }
+  EXPECT_EQ(external->GetUseCount(), before - 1);
+  external->DecrementUseCount();
+}
+
+}  // namespace
+
+namespace {
+
+// The project's models and an O2PLS model of one predictive, one X-side
+// orthogonal component.
+class GetProjectDataMatrixO2PLSTest : public GetProjectDataMatrixTest {
+protected:
+  void SetUp() override {
+    GetProjectDataMatrixTest::SetUp();
+    if (HasFatalFailure()) return;
+    o2plsNumber = AddModel("Both", ModelTypeE::O2PLSModel, true);
+    ASSERT_GT(o2plsNumber, 0);
+    ProjectionModel* model = project->GetModel(o2plsNumber);
+    ASSERT_NE(model, nullptr);
+    held.push_back(model);
+    o2pls = dynamic_cast<NCO2PLSModel*>(model);
+    ASSERT_NE(o2pls, nullptr);
+    o2pls->Fit(nullptr, 1, 1, 0);
+    ASSERT_EQ(o2pls->GetXSideOrthogonalComponents(), 1);
+    project->ComponentsChanged(o2plsNumber);
+  }
+
+  int o2plsNumber = 0;
+  NCO2PLSModel* o2pls = nullptr;
+};
+
+TEST_F(GetProjectDataMatrixO2PLSTest, OrthogonalMatricesAreTheModelsWithRotatedAndUnrotatedYSides) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const int n = o2plsNumber;
+  // The project keeps its predictions, and they their model, once made.
+  project->GetPredictions(n, true)->DecrementUseCount();
+  const int uses = UsesOf(n);
+  EXPECT_TRUE(*accessor.GetToMatrix(n, nullptr) == o2pls->GetTo());
+  EXPECT_TRUE(*accessor.GetPoMatrix(n, nullptr, TriState::No) == o2pls->GetPo(TriState::No));
+  EXPECT_TRUE(*accessor.GetWoMatrix(n, nullptr, TriState::No) == o2pls->GetWo(TriState::No));
+  EXPECT_TRUE(*accessor.GetQMatrix(n, nullptr) == o2pls->GetQRotated());
+  EXPECT_TRUE(*accessor.GetUMatrix(n, nullptr) == o2pls->GetURotated());
+  EXPECT_TRUE(*accessor.GetCMatrix(n, nullptr) == o2pls->GetCRotated());
+  EXPECT_TRUE(*accessor.GetRMatrix(n, nullptr) == o2pls->GetR());
+  EXPECT_TRUE(*accessor.GetSMatrix(n, nullptr) == o2pls->GetS());
+  EXPECT_TRUE(*accessor.GetPoCorrMatrix(n, nullptr) == o2pls->GetPoCorr());
+  EXPECT_TRUE(*accessor.GetUoMatrix(n, nullptr) == o2pls->GetUo());
+  EXPECT_TRUE(*accessor.GetCoMatrix(n, nullptr) == o2pls->GetCo());
+  const NCPredictions* predictions = project->GetPredictions(n, true);
+  ASSERT_NE(predictions, nullptr);
+  const auto* orthogonalPredictions = dynamic_cast<const NCO2PLSPredictions*>(predictions);
+  ASSERT_NE(orthogonalPredictions, nullptr);
+  const NCDataMatrix<float> toPS = orthogonalPredictions->GetTo();
+  EXPECT_GT(toPS.SizeColumns(), 0);
+  EXPECT_TRUE(*accessor.GetToPSMatrix(n, nullptr) == toPS);
+  predictions->DecrementUseCount();
+
+  // p beside the unrotated q, row by row; a component outside gives -99.
+  const NCDataMatrix<float> p = o2pls->GetP(TriState::No);
+  const NCDataMatrix<float> q = o2pls->GetQ();
+  const std::list<int> listed{1, 2};
+  const auto joint = accessor.GetPQMatrix(n, &listed, TriState::No);
+  ASSERT_EQ(joint->SizeRows(), 2);
+  ASSERT_EQ(joint->SizeColumns(), p.SizeColumns() + q.SizeColumns());
+  for (int j = 1; j <= p.SizeColumns(); ++j) EXPECT_FLOAT_EQ((*joint)[1][j], p[1][j]);
+  for (int j = 1; j <= q.SizeColumns(); ++j) EXPECT_FLOAT_EQ((*joint)[1][p.SizeColumns() + j], q[1][j]);
+  ExpectMissingRow(*joint, 2);
+
+  // The correlation-scaled scores keep the first listed component's row.
+  const std::list<int> one{1};
+  const std::vector<bool> predictive{true}, orthogonal{false};
+  const auto tCorr = accessor.GetTCorrMatrixExt(n, one, predictive);
+  const NCDataMatrix<float> modelTCorr = o2pls->GetTCorr(&one, &predictive);
+  ASSERT_EQ(tCorr->SizeRows(), 1);
+  ExpectRowEquals(*tCorr, 1, modelTCorr, 1);
+  const auto toCorr = accessor.GetToCorrMatrix(n, one, orthogonal);
+  ASSERT_EQ(toCorr->SizeRows(), 1);
+  ExpectRowEquals(*toCorr, 1, o2pls->GetToCorr(&one, &orthogonal), 1);
+  EXPECT_EQ(UsesOf(n), uses);
+}
+
+TEST_F(GetProjectDataMatrixO2PLSTest, OrthogonalScoreEllipseFollowsTheOrthogonalScoreVariance) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const int n = o2plsNumber;
+  NCDataVector<float> variance;
+  o2pls->GetToVariance(variance, nullptr, nullptr);
+  ASSERT_GE(variance.Size(), 1);
+  const double expected = std::sqrt(Sta::FFTest(2.0f, 13.0f, 0.05f) * variance[1] * 2.0 * 14.0 / 13.0);
+  EXPECT_NEAR(accessor.GetToCrit(n, 1, 0.95f), expected, 1e-4 * expected);
+  EXPECT_FLOAT_EQ(accessor.GetToCrit(n, -1, 0.95f), accessor.GetToCrit(n, 1, 0.95f)) << "-1 names the last one";
+  EXPECT_FLOAT_EQ(accessor.GetToCrit(n, 1, -99.0f),
+                  accessor.GetToCrit(n, 1, accessor.GetDefaultProbabilityLevel(n)));
+  EXPECT_EQ(accessor.GetToCrit(n, 2, 0.95f), -99.0f) << "one orthogonal component only";
+  EXPECT_EQ(accessor.GetToCrit(n, 1, 1.5f), -99.0f);
+}
+
+TEST_F(GetProjectDataMatrixO2PLSTest, OrthogonalRoundsAndStandardErrorsOrTheirTexts) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const int n = o2plsNumber;
+  const std::string N = std::to_string(n);
+  const NCDataMatrix<float>* coSet = o2pls->GetCoCVSet(1);
+  if (coSet == nullptr) {
+    EXPECT_EQ(Message([&] { accessor.GetCocvMatrix(n, 1, nullptr); }),
+              "No set of crossvalidated Co's are available for model " + N);
+  } else {
+    EXPECT_TRUE(*accessor.GetCocvMatrix(n, 1, nullptr) == *coSet);
+  }
+  if (o2pls->GetWoCVSet(1, TriState::No).SizeRows() == 0) {
+    EXPECT_EQ(Message([&] { accessor.GetWocvMatrix(n, 1, nullptr, TriState::No); }),
+              "No set of crossvalidated P's are available for model " + N)
+        << "the orthogonal weights report a missing set with the loadings' text";
+  } else {
+    EXPECT_TRUE(*accessor.GetWocvMatrix(n, 1, nullptr, TriState::No) == o2pls->GetWoCVSet(1, TriState::No));
+  }
+  const NCDataVector<float> pse = o2pls->GetPCVStdDev(1, TriState::No);
+  const NCDataVector<float> qse = o2pls->GetQRotatedCVStdDev(1);
+  const auto row = accessor.GetPQcvSEMatrix(n, 1, TriState::No);
+  ASSERT_EQ(row->SizeRows(), 1);
+  ASSERT_EQ(row->SizeColumns(), pse.Size() + qse.Size());
+  for (int j = 1; j <= pse.Size(); ++j) EXPECT_FLOAT_EQ((*row)[1][j], pse[j]);
+  for (int j = 1; j <= qse.Size(); ++j) EXPECT_FLOAT_EQ((*row)[1][pse.Size() + j], qse[j]);
+  const NCDataVector<float> tose = o2pls->GetToCVStdDev(1);
+  const auto toRow = accessor.GetTocvSEMatrix(n, 1);
+  ASSERT_EQ(toRow->SizeColumns(), tose.Size());
+  for (int j = 1; j <= tose.Size(); ++j) EXPECT_FLOAT_EQ((*toRow)[1][j], tose[j]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GetProjectDataMatrixTest, CorrelationScaledWeightsStarWeightRoundsAndExcludedScoresOfPLS) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const ProjectionModel& plsModel = *held[1];
+  const PredictiveModel& pls = *plsModel.GetPredictiveModel();
+  EXPECT_TRUE(*accessor.GetPCorrMatrix(plsNumber, nullptr) == plsModel.GetPCorr());
+  EXPECT_TRUE(*accessor.GetWCorrMatrix(plsNumber, nullptr) == pls.GetWCorr());
+  EXPECT_TRUE(*accessor.GetWStarCorrMatrix(plsNumber, nullptr) == pls.GetWStarCorr());
+  EXPECT_TRUE(*accessor.GetCCorrMatrix(plsNumber, nullptr) == pls.GetCCorr());
+  EXPECT_TRUE(*accessor.GetTcvExcludedmatrix(plsNumber, nullptr) == pls.GetTcvExcluded());
+  const std::list<int> rounds{2, 1};
+  const NCDataMatrix<float> set = pls.GetWStarCVSet(1, TriState::No);
+  ASSERT_GE(set.SizeRows(), 2);
+  const auto picked = accessor.GetWStarcvMatrix(plsNumber, 1, &rounds, TriState::No);
+  ASSERT_EQ(picked->SizeRows(), 2);
+  ExpectRowEquals(*picked, 1, set, 2);
+  ExpectRowEquals(*picked, 2, set, 1);
+  const NCDataVector<float> wse = pls.GetWStarCVStdDev(1, TriState::No);
+  const NCDataVector<float> cse = pls.GetCCVStdDev(1);
+  const auto joint = accessor.GetWStarCcvSEMatrix(plsNumber, 1, TriState::No);
+  ASSERT_EQ(joint->SizeColumns(), wse.Size() + cse.Size());
+  for (int j = 1; j <= wse.Size(); ++j) EXPECT_FLOAT_EQ((*joint)[1][j], wse[j]);
+  EXPECT_FLOAT_EQ((*joint)[1][wse.Size() + 1], cse[1]);
+
+  // The scores of the prediction set over the rounds of one component.
+  const NCPredictions* predictions = project->GetPredictions(plsNumber, true);
+  ASSERT_NE(predictions, nullptr);
+  const NCDataMatrix<float>* psSet = predictions->GetTCVSet(1);
+  if (psSet != nullptr) {
+    EXPECT_TRUE(*accessor.GetTcvPSMatrix(plsNumber, 1, nullptr, predictions) == *psSet);
+  } else {
+    EXPECT_EQ(Message([&] { accessor.GetTcvPSMatrix(plsNumber, 1, nullptr, predictions); }),
+              "No set of crossvalidated T's are available for model " + std::to_string(plsNumber));
+  }
+  const NCDataVector<float> tse = predictions->GetTCVStdDev(1);
+  EXPECT_EQ(accessor.GetTcvSEPSMatrix(plsNumber, 1, predictions)->SizeColumns(), tse.Size());
+  predictions->DecrementUseCount();
+}
+
+TEST_F(GetProjectDataMatrixTest, OutlierRiskOfOneResponseAndFitPerComponentOfEachTerm) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const ProjectionModel& plsModel = *held[1];
+  const PredictiveModel& pls = *plsModel.GetPredictiveModel();
+  const ColumnTerms& yTerms = *pls.GetYTerms();
+  const ColumnTerms& xTerms = *plsModel.GetXTerms();
+  const std::list<int> listed{2, 5, 1};
+  const auto risk = accessor.GetORiskMatrix(plsNumber, yTerms[1], &listed);
+  ASSERT_EQ(risk->SizeRows(), 3);
+  ASSERT_EQ(risk->SizeColumns(), 15);
+  const NCDataVector<float> second = pls.GetORisk(2, 1);
+  for (int j = 1; j <= 15; ++j) EXPECT_FLOAT_EQ((*risk)[1][j], second[j]);
+  ExpectMissingRow(*risk, 2);
+  const auto notY = accessor.GetORiskMatrix(plsNumber, xTerms[1], nullptr);
+  ASSERT_EQ(notY->SizeRows(), 2);
+  ExpectMissingRow(*notY, 1);
+  ExpectMissingRow(*notY, 2);
+
+  // Per component: cell (t, j) is cell (j, p) of the by-component matrix.
+  const auto byComponent = accessor.GetR2VYCumMatrix(plsNumber, nullptr);
+  const auto perComponent = accessor.GetR2VYCumPerComponentMatrix(plsNumber, nullptr);
+  ASSERT_EQ(perComponent->SizeRows(), 1);
+  ASSERT_EQ(perComponent->SizeColumns(), 2);
+  for (int j = 1; j <= 2; ++j) EXPECT_FLOAT_EQ((*perComponent)[1][j], (*byComponent)[j][1]);
+  const auto r2vx = accessor.GetR2VXMatrix(plsNumber, nullptr);
+  ColumnTerms mixed(xTerms);
+  mixed.AppendTerm(yTerms[1]);
+  const auto r2vxTerms = accessor.GetR2VXPerComponentMatrix(plsNumber, &mixed);
+  ASSERT_EQ(r2vxTerms->SizeRows(), 5);
+  for (int t = 1; t <= 4; ++t)
+    for (int j = 1; j <= 2; ++j) EXPECT_FLOAT_EQ((*r2vxTerms)[t][j], (*r2vx)[j][t]) << t << "," << j;
+  ExpectMissingRow(*r2vxTerms, 5);
+  const auto adj = accessor.GetR2VXAdjCumMatrix(plsNumber, nullptr);
+  const auto adjTerms = accessor.GetR2VXAdjCumPerComponentMatrix(plsNumber, nullptr);
+  for (int t = 1; t <= 4; ++t)
+    for (int j = 1; j <= 2; ++j) EXPECT_FLOAT_EQ((*adjTerms)[t][j], (*adj)[j][t]);
+  const auto rmse = accessor.GetRMSEcvMatrix(plsNumber, nullptr);
+  const auto rmseTerms = accessor.GetRMSEcvPerComponentMatrix(plsNumber, nullptr);
+  for (int j = 1; j <= 2; ++j) EXPECT_FLOAT_EQ((*rmseTerms)[1][j], (*rmse)[j][1]);
+  const auto q2 = accessor.GetQ2VYCumMatrix(plsNumber, nullptr);
+  const auto q2Terms = accessor.GetQ2VYCumPerComponentMatrix(plsNumber, nullptr);
+  ASSERT_EQ(q2Terms->SizeColumns(), 2);
+  for (int j = 1; j <= 2 && j <= q2->SizeRows(); ++j) EXPECT_FLOAT_EQ((*q2Terms)[1][j], (*q2)[j][1]);
+  const auto q2vx = accessor.GetQ2VXPerComponentMatrix(pcaNumber, nullptr);
+  const auto q2vxRows = accessor.GetQ2VXMatrix(pcaNumber, nullptr);
+  ASSERT_EQ(q2vx->SizeRows(), 4);
+  ASSERT_EQ(q2vx->SizeColumns(), 3);
+  for (int t = 1; t <= 4; ++t)
+    for (int j = 1; j <= 3; ++j)
+      EXPECT_FLOAT_EQ((*q2vx)[t][j], j <= q2vxRows->SizeRows() ? (*q2vxRows)[j][t] : -99.0f) << t << "," << j;
+
+  // The prediction set's errors over its own components.
+  const auto rmsep = accessor.GetRMSEPMatrix(plsNumber, nullptr);
+  const auto rmsepTerms = accessor.GetRMSEPPerComponentMatrix(plsNumber, nullptr);
+  ASSERT_EQ(rmsepTerms->SizeRows(), 1);
+  ASSERT_EQ(rmsepTerms->SizeColumns(), rmsep->SizeRows());
+  for (int j = 1; j <= rmsep->SizeRows(); ++j) EXPECT_FLOAT_EQ((*rmsepTerms)[1][j], (*rmsep)[j][1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GetProjectDataMatrixTest, PredictionSetValuesInTheDatasetsUnitsAndCodedX) {
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const NCPredictions* predictions = project->GetPredictions(plsNumber, true);
+  ASSERT_NE(predictions, nullptr);
+  ASSERT_EQ(predictions->SizeObservations(), 15) << "the prediction set is the primary dataset";
+  const NCDataMatrix<float> xRaw = predictions->GetXVariables(true, true, TriState::No);
+  const auto xVar = accessor.GetXVarPSMatrix(plsNumber, false, true, nullptr);
+  ASSERT_EQ(xVar->SizeRows(), 4);
+  ASSERT_EQ(xVar->SizeColumns(), 15);
+  // Back in the dataset's units: A = i.
+  for (int i = 1; i <= 15; ++i) EXPECT_NEAR((*xVar)[1][i], static_cast<float>(i), 1e-4f) << i;
+  EXPECT_TRUE(*xVar == *accessor.GetXVarPSMatrix(plsNumber, true, true, nullptr));
+  EXPECT_FALSE(*xVar == *accessor.GetXVarPSMatrix(plsNumber, false, false, nullptr)) << "the workset is scaled";
+
+  // Read straight from the prediction set, or back-piped: the imported Y.
+  const auto direct = accessor.GetYVarUntreatedPSMatrix(plsNumber, nullptr);
+  ASSERT_EQ(direct->SizeRows(), 1);
+  ASSERT_EQ(direct->SizeColumns(), 15);
+  for (int i = 1; i <= 15; ++i) {
+    const float y = 2.0f * static_cast<float>(i) - static_cast<float>(i * i % 7) + 0.1f * static_cast<float>(i % 2);
+    EXPECT_NEAR((*direct)[1][i], y, 1e-4f) << i;
+  }
+  const auto piped = accessor.GetYVarPSMatrix(plsNumber, true, true, nullptr);
+  ASSERT_EQ(piped->SizeRows(), 1);
+  for (int i = 1; i <= 15; ++i) EXPECT_NEAR((*piped)[1][i], (*direct)[1][i], 1e-4f) << i;
+  accessor.yFromPredictions = true;
+  const auto backPiped = accessor.GetYVarPSMatrix(plsNumber, true, true, nullptr);
+  for (int i = 1; i <= 15; ++i) EXPECT_NEAR((*backPiped)[1][i], (*direct)[1][i], 1e-3f) << i;
+
+  // Coded X: one row per listed variable, in list order.
+  const NCDataMatrix<float> coded = predictions->GetCodedXMatrix();
+  ASSERT_EQ(coded.SizeColumns(), 4);
+  const std::list<int> rows{3, 1, 3};
+  const auto picked = accessor.GetCodedXVarPSMatrix(plsNumber, &rows);
+  ASSERT_EQ(picked->SizeRows(), 3);
+  for (int o = 1; o <= 15; ++o) {
+    EXPECT_EQ((*picked)[1][o], coded[o][3]);
+    EXPECT_EQ((*picked)[2][o], coded[o][1]);
+    EXPECT_EQ((*picked)[3][o], coded[o][3]);
+  }
+  EXPECT_EQ(accessor.GetCodedXVarPSMatrix(plsNumber, nullptr)->SizeRows(), 4);
+
+  // Without a default date/time variable every value is missing.
+  const NCDataVector<float> times = accessor.GetDateTimeVector(plsNumber);
+  ASSERT_EQ(times.Size(), 15);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(times[i], -99.0f);
+  const NCDataVector<float> psTimes = accessor.GetDateTimePSVector(plsNumber);
+  ASSERT_EQ(psTimes.Size(), 15);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(psTimes[i], -99.0f);
+  predictions->DecrementUseCount();
+  (void)xRaw;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GetProjectDataMatrixTest, DatasetObservationsAreReconstructedFromTheProjectsWavelets) {
+  OpenAccessor accessor(project.Get(), nullptr, false);
+  const std::list<int> second{2};
+  const auto plain = accessor.GetObsDSMatrix(1, &second);
+  ASSERT_EQ(plain->SizeRows(), 1);
+  ASSERT_EQ(plain->SizeColumns(), 5);
+
+  // Columns A to D of the primary dataset stand for four coefficients of a
+  // spectrum of 8 values.
+  WaveletOptions options;
+  options.SetDetrend(Wavelet::DetrendNone);
+  NCIntegralVector<int, -99> kept;
+  for (int p = 1; p <= 4; ++p) kept.push_back(p);
+  OvPointer<WCSModel, MemberFuncDeleter<WCSModel>> wcs(
+      new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
+  const DataSetHold primary(project->GetDataSet(1));
+  ASSERT_NE(primary.Get(), nullptr);
+  const NCIntegralVector<unsigned long, 0> columns = primary->GetVariableIDs(-1);
+  ASSERT_EQ(columns.Size(), 5);
+  auto coefficientIDs = new SpectralModel::IDVector();
+  for (int k = 2; k <= 5; ++k) coefficientIDs->push_back(columns[k]);
+  wcs->SetTransformedIDs(coefficientIDs);
+  auto spectrumIDs = new SpectralModel::IDVector();
+  for (unsigned long k = 1; k <= 8; ++k) spectrumIDs->push_back(9000 + k);
+  wcs->SetOriginalIDs(spectrumIDs);
+  project->SetTransformState(1);
+  ASSERT_TRUE(project->SaveSpectralModel(wcs.Get(), NCProjectBase::WaveletCompressionStream));
+  {
+    const auto filter = accessor.GetSpectralModel();
+    ASSERT_NE(filter.Get(), nullptr);
+    EXPECT_EQ(Message([&] { accessor.GetOSCModel(*filter); }),
+              "Could not read the OSC model.\nThe project does not have an OSC model or the file is corrupt.");
+  }
+
+  const auto rebuilt = accessor.GetObsDSMatrix(1, &second);
+  NCDataVector<float> coefficients(4, 0.0f);
+  for (int k = 1; k <= 4; ++k) coefficients(k, (*plain)[1][k + 1]);
+  const std::unique_ptr<NCDataVector<float>> spectrum(wcs->BackwardTransform(&coefficients));
+  ASSERT_EQ(spectrum->Size(), 8);
+  ASSERT_EQ(rebuilt->SizeRows(), 1);
+  ASSERT_EQ(rebuilt->SizeColumns(), 9) << "the response, then the spectrum";
+  EXPECT_EQ((*rebuilt)[1][1], (*plain)[1][1]);
+  for (int i = 1; i <= 8; ++i) EXPECT_FLOAT_EQ((*rebuilt)[1][1 + i], (*spectrum)[i]) << i;
+  const std::list<int> repeated{3, 3};
+  const auto twice = accessor.GetObsDSMatrix(1, &repeated);
+  ASSERT_EQ(twice->SizeRows(), 2);
+  EXPECT_EQ(twice->SizeColumns(), 9);
+  ExpectRowEquals(*twice, 1, *twice, 2);
+
+  // The project's options can switch the reconstruction off.
+  NCProjectOptions off = *project->GetProjectOptions();
+  off.reconstructWavelets = false;
+  project->SetProjectOptions(off);
+  EXPECT_TRUE(*accessor.GetObsDSMatrix(1, &second) == *plain);
+}
+
+}  // namespace
+
+namespace {
+
+// 20 observations: a strongly skewed positive column, then two plain ones.
+std::vector<std::vector<float>> SkewedTable() {
+  std::vector<std::vector<float>> rows;
+  for (int r = 1; r <= 20; ++r) {
+    const float skewed = r <= 16 ? 1.0f + 0.1f * static_cast<float>(r % 5) : 500.0f * static_cast<float>(r - 15);
+    rows.push_back({skewed, static_cast<float>(r), static_cast<float>((r * 7) % 11)});
+  }
+  return rows;
+}
+
+std::vector<std::vector<CString>> NumberedIDs(const char* stem, int count) {
+  std::vector<std::vector<CString>> ids;
+  for (int i = 1; i <= count; ++i) ids.push_back({CString((std::string(stem) + std::to_string(i)).c_str())});
+  return ids;
+}
+
+TEST_F(GetProjectDataMatrixTest, ALogTransformedScaledVariableReturnsUntransformedAsImported) {
+  const std::vector<std::vector<float>> table = SkewedTable();
+  int transformed = 0;
+  const int n = AddTableModel("Skewed", ModelTypeE::PCA_X, {"Skew", "Even", "Other"}, NumberedIDs("Sk", 20), table,
+                              false, [&](WorksetSpec& spec) { transformed = spec.SetAutoTransform(false, nullptr)[0]; });
+  ASSERT_GT(n, 0);
+  ASSERT_GE(transformed, 1) << "the skewed column is given a logarithm";
+  Fit(n, 1);
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const auto imported = accessor.GetXVarMatrix(n, true, true, nullptr);
+  ASSERT_EQ(imported->SizeRows(), 3);
+  ASSERT_EQ(imported->SizeColumns(), 20);
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_NEAR((*imported)[1][i], table[i - 1][0], 1e-4f * std::max(1.0f, table[i - 1][0])) << i;
+    EXPECT_NEAR((*imported)[2][i], table[i - 1][1], 1e-4f * table[i - 1][1]) << i;
+  }
+  EXPECT_TRUE(*accessor.GetXVarMatrix(n, false, true, nullptr) == *imported) << "untransform implies unscale";
+  // Unscaled but still transformed: the logarithm of the imported column.
+  const auto logged = accessor.GetXVarMatrix(n, true, false, nullptr);
+  for (int i = 1; i <= 20; ++i) EXPECT_NEAR((*logged)[1][i], std::log10(table[i - 1][0]), 1e-4) << i;
+  const auto byObservation = accessor.GetXObsMatrix(n, false, true, nullptr);
+  ASSERT_EQ(byObservation->SizeRows(), 20);
+  for (int i = 1; i <= 20; ++i) EXPECT_FLOAT_EQ((*byObservation)[i][1], (*imported)[1][i]);
+}
+
+// The ellipse example: 20 observations whose first scores have the
+// variance 4 (four perfectly correlated columns, autoscaled).
+TEST_F(GetProjectDataMatrixTest, ScoreEllipseOfTwentyObservationsWithScoreVarianceFour) {
+  std::vector<std::vector<float>> rows;
+  for (int r = 1; r <= 20; ++r) {
+    const float x = static_cast<float>(r);
+    rows.push_back({x, 2.0f * x, 3.0f * x + 1.0f, -x});
+  }
+  const int n = AddTableModel("Line", ModelTypeE::PCA_X, {"E1", "E2", "E3", "E4"}, NumberedIDs("Ln", 20), rows, false);
+  ASSERT_GT(n, 0);
+  Fit(n, 1);
+  GetProjectDataMatrix accessor(project.Get(), nullptr, false);
+  const auto t = accessor.GetTMatrix(n, nullptr);
+  double ss = 0.0;
+  for (int i = 1; i <= 20; ++i) ss += static_cast<double>((*t)[1][i]) * (*t)[1][i];
+  ASSERT_NEAR(ss / 19.0, 4.0, 1e-4);
+  const double expected = std::sqrt(Sta::FFTest(2.0f, 18.0f, 0.05f) * 4.0 * 2.0 * 19.0 / 18.0);
+  EXPECT_NEAR(accessor.GetTCrit(n, 1, 0.95f), expected, 1e-4 * expected);
+  EXPECT_FLOAT_EQ(accessor.GetTCrit(n, 1, -99.0f), accessor.GetTCrit(n, 1, 0.95f));
+  EXPECT_FLOAT_EQ(accessor.GetT2RangeCrit(n, 1, 1, 0.05f), accessor.GetT2Crit(n, 1, 0.05f));
 }
 
 }  // namespace

@@ -12,9 +12,17 @@ PLS (NIPALS, one response), 2 components: w = X'y / |X'y|, t = X w,
 p = X't / t't, c = y't / t't, u = y / c, then X -= t p', y -= t c;
 W* = W (P'W)^-1.
 
+The components 2 and 3 of that table have eigenvalues within 5% of each
+other, where an iterative fit stops short of the exact vectors; so PCA is also
+checked on the public R table USArrests (model/tests/data/usarrests.csv,
+50 x 4, eigenvalues 2.48, 0.99, 0.36, 0.17 after autoscaling): its raw
+values (USARRESTS, observations as rows) and its scores and loadings of 3
+components (USA_PCA_T, USA_PCA_P) from the singular value decomposition.
+
 Writes project/tests/data/seriesmatrix_models.txt: for each matrix a line
 "NAME rows columns" and its rows, one per component.
 """
+import csv
 import os
 
 import numpy as np
@@ -69,6 +77,16 @@ def main():
     out["PLS_WSTAR"] = (w.T @ np.linalg.inv(pm @ w.T)).T
 
     here = os.path.dirname(os.path.abspath(__file__))
+    source = os.path.join(here, "..", "..", "..", "model", "tests", "data", "usarrests.csv")
+    with open(source, newline="") as f:
+        rows = list(csv.reader(f))
+    usa = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
+    xu = autoscale(usa)
+    _, _, vtu = np.linalg.svd(xu, full_matrices=False)
+    out["USARRESTS"] = usa
+    out["USA_PCA_T"] = (xu @ vtu[:3].T).T
+    out["USA_PCA_P"] = vtu[:3]
+
     with open(os.path.join(here, "..", "data", "seriesmatrix_models.txt"), "w") as f:
         for name, m in out.items():
             f.write("%s %d %d\n" % (name, m.shape[0], m.shape[1]))
