@@ -77,7 +77,9 @@ NCProject::NCProject()
     : variables(std::make_unique<NCVariables>()),
       observations(std::make_unique<NCObservations>()),
       name(LanguageString::Get(10261)),
-      projectID(GetUniqueID()) {}
+      projectID(GetUniqueID()) {
+  InitBroadCastMap();
+}
 
 NCProject::~NCProject() {
   Send(ProjectClosing, 0, nullptr, nullptr);

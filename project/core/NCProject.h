@@ -324,6 +324,16 @@ protected:
   // accepted here.
   void ApplyCVGroups(ProjectionModel& model, int number) override;
 
+  // Messages of datasets (NCProjectBatchConditions.cpp): the project hears
+  // of merges, so that an upper-level project can carry new variables of
+  // its primary dataset down as batch conditions.
+  void InitBroadCastMap();
+  bool HandleMessage(int message, ClassID* senderClass, ConstructDestructMessageWrapper* wrapper, bool registerOnly);
+  void CDMessage(int message, ClassID* senderClass, ConstructDestructMessageWrapper* wrapper) override;
+  // Queues the propagation on sync when a merge adds variables to dataset 1
+  // of this upper-level project.
+  void OnBCMergeDataSets(NCDataSet* dataSet, long parameter, SyncClass* sync);
+
   bool UStreamableStartWrite(std::ostream& os) override;
   bool UStreamableStartRead(std::istream& is) override;
   void UStreamableReset() override;
@@ -361,6 +371,16 @@ private:
                            const NCIntegralVector<unsigned long, 0>* observationIDs, float missingTolerance,
                            bool applyTrimming, const PipeFrontFixedData* fixed, const ColumnTerms* terms,
                            std::map<int, PredictionsHold>* kept) const;
+  // Batch conditions (NCProjectBatchConditions.cpp). Runs after a merge:
+  // the variables dataset 1 gained since variableCountBefore become batch
+  // conditions of the observation-level project; failures are told to the
+  // user, the merge stays.
+  void PropagateBatchConditions(int variableCountBefore);
+  // On the observation-level project: the last newVariableCount variables
+  // of the upper-level dataset become batch conditions, their values taken
+  // by batch name. True when one was added; NCError when dataset 1 or its
+  // batch list cannot be had or the dataset cannot be saved.
+  bool AddBatchConditions(const NCDataSet* upperLevelDataset, int newVariableCount);
   // The batch-level links of the models to oldID renamed or copied; true
   // when a record changed.
   bool UpdateBatchLevelLinks(unsigned long oldID, unsigned long newID, const char* path, bool add);

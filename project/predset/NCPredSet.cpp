@@ -146,16 +146,6 @@ CString NCPredSet::GetVariableIDLabel(int k, bool description) const {
   return project != nullptr ? project->GetVariables()->GetIDLabel(k, description) : CString();
 }
 
-const BatchInfoVector* NCPredSet::GetBatchInfoVector() const {
-  return batchInfoValid ? batchInfo.Get() : nullptr;
-}
-
-NCStringVector* NCPredSet::GetNewBCVariableNames() const {
-  const BatchInfoVector* batches = GetBatchInfoVector();
-  if (batches == nullptr || project == nullptr) return nullptr;
-  return batches->GetNewBCVariableNames(*project->GetVariables());
-}
-
 int NCPredSet::GetDSSource(int row) const {
   return row >= 1 && row <= dsSources.Size() ? dsSources[row] : -99;
 }

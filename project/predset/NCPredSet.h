@@ -21,6 +21,7 @@
 #include "utilities/OvPointer.h"
 #include "utilities/registry/ConstructDestructMessage.h"
 
+class BatchInfo;
 class BatchInfoVector;
 class NCDataSet;
 class NCProject;
@@ -105,6 +106,18 @@ public:
   // Rows of datasets that no longer exist become own rows.
   void UpdateDatasetSource();
 
+  // ---- batch information (NCPredSetBatchInfo.cpp)
+  // Puts info in place of the batch of the same name, building the batch
+  // information first when it is out of date; false (the caller keeps
+  // info) when no batch has that name.
+  bool UpdateBatchInfo(BatchInfo* info);
+  // Appends the rows of one batch, with a column map as AddObservation, and
+  // takes info over as its batch information. NCError when the numbers of
+  // IDs and value rows differ (nothing changes; the caller keeps info). The
+  // change flag is left alone.
+  void AppendBatch(const NCIntegralVector<unsigned long, 0>& observationIDs, const NCDataMatrix<float>& values,
+                   BatchInfo* info, const NCIntegralVector<int, -99>* columnMap, int source);
+
   static ClassID* GetClassID();
   ClassID* IsClass(int level) const override;
 
@@ -128,6 +141,13 @@ protected:
 private:
   bool ReadStreamDirectory(std::istream& s);
   void DeleteBatchInfo();
+  // A new batch list of the current rows, owned by the caller: a batch
+  // whose rows are the whole batch of one dataset is that dataset's batch,
+  // any other is built from the rows' batch and phase identifiers.
+  BatchInfoVector* CreateBatchInfoVector() const;
+  // The batch information of the rows, built when out of date; the holder
+  // is never left empty.
+  BatchInfoVector& ValidBatchInfo();
   bool IsCellInside(int row, int column) const;
   // Gives a row from a dataset a description of its own with the same
   // identifiers, the primary one made unique; the row becomes an own row.
