@@ -22,6 +22,7 @@
 #include "utilities/registry/ConstructDestructMessage.h"
 
 class BatchInfoVector;
+class DatasetComponents;
 class NCDataSet;
 class NCProject;
 class SyncClass;
@@ -105,6 +106,18 @@ public:
   // Rows of datasets that no longer exist become own rows.
   void UpdateDatasetSource();
 
+  // ---- datasets (NCPredSetDatasets.cpp)
+  // Fills a new set with the rows of an imported table: its variables and
+  // observations join the project's lists (a name the project has takes the
+  // existing description; qualitative settings it lacks are appended) and
+  // every row is the set's own. NCError, after telling the user, for a
+  // variable of another kind than the project's of that name.
+  void CreateFromDatasetComponents(DatasetComponents* components);
+  // Stores the set as a new dataset of the project, its observations named
+  // "P_" after the rows (batch names likewise); the new dataset's number, 0
+  // when the project made none.
+  int SaveAsDataSet(const char* name) const;
+
   static ClassID* GetClassID();
   ClassID* IsClass(int level) const override;
 
@@ -126,6 +139,9 @@ protected:
   bool UStreamableRead(std::istream& s);
 
 private:
+  // Merges the components' variables into the project's list and appends
+  // the IDs of the columns to ids.
+  void AddVariableIDs(DatasetComponents* components, NCIntegralVector<unsigned long, 0>& ids);
   bool ReadStreamDirectory(std::istream& s);
   void DeleteBatchInfo();
   bool IsCellInside(int row, int column) const;
