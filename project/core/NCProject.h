@@ -39,6 +39,9 @@ class PredictiveModel;
 class PipeFrontFixedData;
 class ColumnTerms;
 class NCStringVector;
+class AdaptiveModelOptions;
+class AdaptivePipe;
+class PSData;
 
 class NCProject : public ProjectModels, public ConstructDestructMessage, public virtual UStreamBase {
 public:
@@ -300,6 +303,28 @@ public:
   void SavePredSet(const PredSetManipulator* editor, bool noWrite);
   void UpdatedPredSet(const PredSetManipulator* editor);
 
+  // ---- adaptive predictions (NCProjectAdaptivePredictions.cpp)
+  // The model's options as kept, stored or, for a model without any, the
+  // defaults adapting all its X terms; owned by the caller, null when the
+  // model does not exist.
+  AdaptiveModelOptions* GetAdaptiveModelOptions(int model) const;
+  // Replaces the model's options (null: forgets them) and stores a copy;
+  // a pipe adapted so far is dropped.
+  void SetAdaptiveModelOptions(const AdaptiveModelOptions* options, int model);
+  // Predictions of the model adapt from now on. Without restart the pipe
+  // adapted so far (kept or stored) goes on; with restart a new one starts
+  // and the stored state goes. False when the model does not exist or the
+  // stored state cannot be read; NCError in a batch project.
+  bool AdaptivePredictionsOn(int model, bool restart);
+  // Off, keeping options and pipe for a later On; forget drops both.
+  void AdaptivePredictionsOff(int model, bool forget);
+  bool IsUsingAdaptivePredictions(int model) const;
+  // The model's adaptive pipe, kept also while switched off; not owned by
+  // the caller.
+  AdaptivePipe* GetAdaptivePipe(int model) const;
+  // Stores the state of the model's adaptive pipe; true when there is none.
+  bool SaveAdaptivePipe(int model);
+
   // ---- the memory lock
   void LockModelsAndDatasetsInMemory() const { ++lockCount; }
   void ReleaseLockedModelsAndDatasets() const;
@@ -399,6 +424,16 @@ private:
   bool ForgetLiveObject(ClassID* cls, int number) const;
   void DeleteModelStream(StreamTypes type, int number) const;
 
+  // The data piped through the model's adaptive pipe (owned by the caller;
+  // null when nothing was piped), with the offsets after each row and the
+  // adapted terms; asks the options' creator for the offset project once.
+  PSData* LoadAdaptively(int model, const NCDataMatrix<float>* data,
+                         const NCIntegralVector<unsigned long, 0>* variableIDs,
+                         const NCIntegralVector<unsigned long, 0>* observationIDs, float missingTolerance,
+                         bool applyTrimming, const PipeFrontFixedData* fixed, const ColumnTerms* terms,
+                         NCDataMatrix<float>& offsets, std::unique_ptr<ColumnTerms>& offsetTerms) const;
+  // A deleted model's adaptive entry and stored options and pipe state.
+  void ForgetAdaptivePredictions(int model);
   void CachePredictions(const NCPredictions* predictions, int key) const;
   const NCPredictions* GetCachedPredictions(int key) const;
   void RemovedCachedPredictions(int model) const;
@@ -452,6 +487,14 @@ private:
   mutable std::map<int, const NCPredictions*> predictionCache;
   // One use of the project's prediction set once loaded.
   mutable NCPredSet* predSet = nullptr;
+  // Adaptive predictions set up since opening, by model number.
+  struct AdaptiveEntry {
+    std::shared_ptr<AdaptiveModelOptions> options;
+    std::shared_ptr<AdaptivePipe> pipe;
+    bool active = false;  // made with a pipe and not switched off
+    bool isAuto = false;  // the pipe re-estimates lambda
+  };
+  std::map<int, AdaptiveEntry> adaptiveModelOptions;
 };
 
 // Keeps every model and dataset the project hands out loaded while alive.

@@ -229,6 +229,7 @@ void NCProject::UnconditionallyDeleteModel(int number) {
     // The X averages belong to the fitted model; left behind they would be
     // read by the next model stored under this number.
     DeleteModelStream(ModelXAveragesStream, number);
+    ForgetAdaptivePredictions(number);
   }
   DeleteModelStream(ModelInfoStream, number);
   ForgetLiveObject(WorksetSpec::GetClassID(), number);

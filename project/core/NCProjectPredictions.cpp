@@ -181,14 +181,24 @@ const NCPredictions* NCProject::GetPredictions(int model, NCDataMatrix<float>* d
                            fixed, terms, nullptr))
     return nullptr;
   try {
-    std::unique_ptr<PSData> piped(release.pipe->Load(data, this, variableIDs, observationIDs, missingTolerance,
-                                                      applyTrimming, fixed, terms, checkPredictionsetMissing,
-                                                      offsets, offsetTerms, centring, texts));
+    // Given offsets are the caller's own adaptation: they win over the
+    // model's adaptive pipe.
+    const bool adaptive = offsets == nullptr && IsUsingAdaptivePredictions(model);
+    NCDataMatrix<float> adaptiveOffsets;
+    std::unique_ptr<ColumnTerms> adaptiveTerms;
+    std::unique_ptr<PSData> piped(
+        adaptive ? LoadAdaptively(model, data, variableIDs, observationIDs, missingTolerance, applyTrimming, fixed,
+                                  terms, adaptiveOffsets, adaptiveTerms)
+                 : release.pipe->Load(data, this, variableIDs, observationIDs, missingTolerance, applyTrimming,
+                                      fixed, terms, checkPredictionsetMissing, offsets, offsetTerms, centring, texts));
     if (!piped) return nullptr;
     if (piped->GetXData() == nullptr || piped->GetXData()->values.SizeRows() == 0)
       throw NCError(NoPredictionObservationsText(info.get()));
     NCPredictions* predictions = loaded->Predict(piped.get(), title);
-    if (predictions != nullptr && offsets != nullptr) predictions->SetOffsets(*offsets, offsetTerms);
+    if (predictions != nullptr && adaptive)
+      predictions->SetOffsets(adaptiveOffsets, adaptiveTerms.get());
+    else if (predictions != nullptr && offsets != nullptr)
+      predictions->SetOffsets(*offsets, offsetTerms);
     return predictions;
   } catch (bool) {
     // A stored part of the model could not be read.

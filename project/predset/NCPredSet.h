@@ -23,6 +23,7 @@
 
 class BatchInfo;
 class BatchInfoVector;
+class DatasetComponents;
 class NCDataSet;
 class NCProject;
 class SyncClass;
@@ -118,6 +119,18 @@ public:
   void AppendBatch(const NCIntegralVector<unsigned long, 0>& observationIDs, const NCDataMatrix<float>& values,
                    BatchInfo* info, const NCIntegralVector<int, -99>* columnMap, int source);
 
+  // ---- datasets (NCPredSetDatasets.cpp)
+  // Fills a new set with the rows of an imported table: its variables and
+  // observations join the project's lists (a name the project has takes the
+  // existing description; qualitative settings it lacks are appended) and
+  // every row is the set's own. NCError, after telling the user, for a
+  // variable of another kind than the project's of that name.
+  void CreateFromDatasetComponents(DatasetComponents* components);
+  // Stores the set as a new dataset of the project, its observations named
+  // "P_" after the rows (batch names likewise); the new dataset's number, 0
+  // when the project made none.
+  int SaveAsDataSet(const char* name) const;
+
   static ClassID* GetClassID();
   ClassID* IsClass(int level) const override;
 
@@ -139,6 +152,9 @@ protected:
   bool UStreamableRead(std::istream& s);
 
 private:
+  // Merges the components' variables into the project's list and appends
+  // the IDs of the columns to ids.
+  void AddVariableIDs(DatasetComponents* components, NCIntegralVector<unsigned long, 0>& ids);
   bool ReadStreamDirectory(std::istream& s);
   void DeleteBatchInfo();
   // A new batch list of the current rows, owned by the caller: a batch
