@@ -1,6 +1,7 @@
 // Batch names and observation positions of a batch project: the converter
 // of a model's batches, selections widened to whole batches, the batch
-// names of columns and the label of a batch contribution plot.
+// names of columns, the label of a batch contribution plot and the points of
+// a batch model's maturity grid that observations fall on.
 #include <gtest/gtest.h>
 
 #include <list>
@@ -9,14 +10,20 @@
 #include <vector>
 
 #include "dataset/batch/BatchImportSettings.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/VariableInfo.h"
 #include "dataset/testing/MemoryStreamSource.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
+#include "model/batch/NCBatchModel.h"
+#include "numeric/containers/NCDataVector.h"
+#include "numeric/containers/NCIntegralVector.h"
 #include "platform/ncutil/NCError.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/utilities/BatchConversion.h"
 #include "utilities/OvPointer.h"
+#include "workset/pipes/BatchYVarTreatment.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/spec/WorksetSpec.h"
@@ -165,6 +172,137 @@ TEST(BatchContributionLabel, GroupsOfPoints) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ProjectUtilities::AddContributionBatchPoints(*project, 1, c.first, c.second), CString(c.expected));
+}
+
+// Observation identifiers 1 .. n with the maturity values in order.
+NCIntegralVector<unsigned long, 0> MaturityIDs(std::size_t n) {
+  NCIntegralVector<unsigned long, 0> ids;
+  for (std::size_t i = 1; i <= n; ++i) ids.push_back(static_cast<unsigned long>(i));
+  return ids;
+}
+
+TEST(AlignedMaturityTest, ValuesFallOnTheNearestGridPointOnce) {
+  const float kMissing = -99.0f;
+  const float nearTwo = 2.0f * (1.0f + 1.1920928955078125e-7f);
+  struct Case {
+    const char* what;
+    std::vector<float> grid;
+    std::vector<float> values;      // of identifiers 1, 2, ...
+    std::vector<unsigned long> ids;  // asked for
+    std::vector<float> points;
+  };
+  const Case cases[] = {
+      {"halfway takes the lower point", {1, 2, 3, 4}, {1.5f}, {1}, {1}},
+      {"nearer the upper point", {1, 2, 3, 4}, {1.6f}, {1}, {2}},
+      {"on a point", {1, 2, 3, 4}, {3}, {1}, {3}},
+      {"within float precision of a point", {1, 2, 3, 4}, {nearTwo}, {1}, {2}},
+      {"before the first point", {1, 2, 3, 4}, {0.2f}, {1}, {1}},
+      {"beyond the grid into an empty result", {1, 2, 3, 4}, {7}, {1}, {4}},
+      {"beyond the grid beside other points", {1, 2, 3, 4}, {1.1f, 7}, {1, 2}, {1}},
+      {"ascending and each point once", {1, 2, 3, 4}, {3.2f, 1.1f, 2.9f, 0.9f}, {1, 2, 3, 4}, {1, 3}},
+      {"identifiers searched in any order", {1, 2, 3, 4}, {3.8f, 2.1f}, {2, 1}, {2, 4}},
+      {"missing values and unknown identifiers add nothing", {1, 2, 3, 4}, {kMissing, 2.2f}, {1, 9, 2}, {2}},
+      {"only missing values", {1, 2, 3, 4}, {kMissing}, {1}, {}},
+      {"descending halfway takes the point met first", {4, 3, 2, 1}, {2.5f}, {1}, {3}},
+      {"descending nearer the later point", {4, 3, 2, 1}, {2.4f}, {1}, {2}},
+      {"descending above the first point", {4, 3, 2, 1}, {5}, {1}, {4}},
+      {"descending beyond the grid", {4, 3, 2, 1}, {0.5f}, {1}, {1}},
+      {"grid points closer than float precision count as one", {1, 1.0000001f, 2}, {1.0000001f}, {1}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NCDataVector<float> grid, values;
+    for (float g : c.grid) grid.push_back(g);
+    for (float v : c.values) values.push_back(v);
+    NCIntegralVector<unsigned long, 0> asked;
+    for (unsigned long id : c.ids) asked.push_back(id);
+    const bool ascending = c.grid.front() < c.grid.back();
+    EXPECT_EQ(ProjectUtilities::AlignedMaturityPoints(grid, ascending, values, MaturityIDs(c.values.size()), asked),
+              c.points);
+  }
+  // More identifiers than values, and no grid at all.
+  NCDataVector<float> grid, values;
+  grid.push_back(1.0f);
+  values.push_back(1.0f);
+  NCIntegralVector<unsigned long, 0> asked = MaturityIDs(3);
+  EXPECT_EQ(ProjectUtilities::AlignedMaturityPoints(grid, true, values, MaturityIDs(3), asked),
+            std::vector<float>{1.0f});
+  EXPECT_TRUE(ProjectUtilities::AlignedMaturityPoints(NCDataVector<float>(), true, values, MaturityIDs(1), asked).empty());
+}
+
+TEST_F(BatchConversionTest, AlignedMaturityOfAModelThatIsNotABatchModelIsEmpty) {
+  ASSERT_NO_FATAL_FAILURE(Create(kThreeBatches, true));
+  EXPECT_TRUE(ProjectUtilities::GetAlignedMaturity(*project, 1, observations, nullptr).empty());
+  EXPECT_TRUE(ProjectUtilities::GetAlignedMaturity(*project, 7, observations, nullptr).empty());
+}
+
+TEST_F(BatchConversionTest, AlignedMaturityOfABatchModelsObservations) {
+  // Three batches of 4, 5 and 4 rows; the maturity rises within each batch
+  // and is used as it stands, so the grid runs 0, 1, 2, 3.
+  const std::vector<std::vector<float>> maturity = {{0, 1, 2, 3}, {0, 0.8f, 1.6f, 2.4f, 3.2f}, {0.2f, 1.2f, 2.2f, 3.0f}};
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  int k = 0;
+  for (std::size_t b = 0; b < maturity.size(); ++b)
+    for (float m : maturity[b]) {
+      ++k;
+      ids.push_back({CString(("r" + std::to_string(k)).c_str()), CString(("B" + std::to_string(b + 1)).c_str())});
+      values.push_back({static_cast<float>(k), static_cast<float>(k * k % 7), static_cast<float>(k % 3), m});
+    }
+  auto parts = projecttest::Parts("Run", {{"A", {}}, {"B", {}}, {"C", {}}, {"Maturity", {}}}, ids, values);
+  (*parts->variables)[3]->SetVariableBlock(VariableInfo::YIncluded);
+  parts->batchImportSettings = new BatchImportSettings();
+  parts->batchImportSettings->SetBatchID(2);
+  DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+  ASSERT_NE(dataSet.Get(), nullptr);
+  observations = *dataSet->GetObsIDs();
+  const BatchInfoVector batches;  // rebuilt from the batch identifiers
+  dataSet->SetBatchInfoVector(&batches);
+
+  WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
+  spec->MakeDefaultWorkset(true);
+  const BatchYVarTreatment asItStands(0);
+  spec->SetBatchYVarTreatment((*dataSet->GetVarIDs())[4], &asItStands);
+  spec->SetModelNumber(-1);
+  OvPointer<PSData> data;
+  PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
+  ASSERT_NE(pipe, nullptr);
+  ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PLSModel, true, 0));
+  const int number = spec->GetModelNumber();
+  pipe->DecrementUseCount();
+  spec->DecrementUseCount();
+  {
+    ProjectionModel* model = project->GetModel(number);
+    ASSERT_NE(model, nullptr);
+    auto* batch = dynamic_cast<NCBatchModel*>(model);
+    ASSERT_NE(batch, nullptr);
+    batch->AutoFit(nullptr);
+    const NCDataVector<float>* grid = batch->GetBatchAligner()->GetTimeMaturityVector();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->Size(), 4);
+    model->DecrementUseCount();
+  }
+
+  auto rows = [&](std::vector<int> positions) {
+    NCIntegralVector<unsigned long, 0> picked;
+    for (int p : positions) picked.push_back(p > 0 ? observations[p] : 0xC271D501ul);
+    return picked;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> positions;  // 0: an unknown identifier
+    std::vector<float> points;
+  };
+  const Case cases[] = {
+      {"the whole batch B2; 3.2 lies beyond the grid", {5, 6, 7, 8, 9}, {0, 1, 2}},
+      {"only a value beyond the grid", {9}, {3}},
+      {"B3 in reverse order", {13, 12, 11, 10}, {0, 1, 2, 3}},
+      {"an unknown identifier", {0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ProjectUtilities::GetAlignedMaturity(*project, number, rows(c.positions), nullptr), c.points);
+  }
 }
 
 }  // namespace

@@ -1,13 +1,20 @@
 #include "project/utilities/BatchConversion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/lists/NCObservations.h"
+#include "dataset/batch/BatchAlignment.h"
+#include "model/batch/NCBatchModel.h"
+#include "model/pls/NCPLSPredictions.h"
 #include "model/predictions/NCPredictions.h"
 #include "model/projection/ProjectionModel.h"
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCStringVector.h"
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
@@ -82,6 +89,44 @@ CString GroupPart(const std::vector<BatchPoint>& points, bool isFirst, bool othe
   if (braces) part += "}";
   return part;
 }
+
+// Equal within float precision at the magnitude of the larger value.
+bool SameMaturity(float a, float b) {
+  int exponent = 0;
+  std::frexp(std::max(std::fabs(static_cast<double>(a)), std::fabs(static_cast<double>(b))), &exponent);
+  return std::fabs(static_cast<double>(a) - b) <= std::ldexp(1.1920928955078125e-7, exponent);
+}
+
+// The grid point value falls on: the first point not before it in the
+// grid's direction, or the point before that when it is nearer (or as
+// near); false beyond the grid.
+bool MaturityGridPoint(const NCDataVector<float>& grid, bool ascending, float value, float& point) {
+  for (int i = 1; i <= grid.Size(); ++i) {
+    const float p = grid[i];
+    if (!SameMaturity(p, value) && (ascending ? p < value : p > value)) continue;
+    if (SameMaturity(p, value) || i == 1) {
+      point = p;
+    } else {
+      const float previous = grid[i - 1];
+      point = std::fabs(static_cast<double>(value) - p) < std::fabs(static_cast<double>(value) - previous) ? p
+                                                                                                            : previous;
+    }
+    return true;
+  }
+  return false;
+}
+
+// Inserts point in ascending order unless an equal one is there.
+void InsertMaturityPoint(std::vector<float>& points, float point) {
+  const auto at = std::lower_bound(points.begin(), points.end(), point);
+  if (at != points.end() && SameMaturity(*at, point)) return;
+  if (at != points.begin() && SameMaturity(*(at - 1), point)) return;
+  points.insert(at, point);
+}
+
+struct ReleaseConvertedModel {
+  void operator()(const ProjectionModel* model) const { model->DecrementUseCount(); }
+};
 
 }  // namespace
 
@@ -214,6 +259,49 @@ CString AddContributionBatchPoints(const NCProject& /*project*/, int /*model*/, 
   label += GroupPart(first, true, second.size() >= 4);
   label += ")";
   return label;
+}
+
+// ------------------------------------------------------- aligned maturity
+
+std::vector<float> AlignedMaturityPoints(const NCDataVector<float>& grid, bool ascending,
+                                         const NCDataVector<float>& maturity,
+                                         const NCIntegralVector<unsigned long, 0>& maturityIDs,
+                                         const NCIntegralVector<unsigned long, 0>& ids) {
+  std::vector<float> points;
+  if (grid.Size() == 0) return points;
+  for (int j = 1; j <= ids.Size(); ++j) {
+    int position = 0;
+    for (int i = 1; i <= maturityIDs.Size() && position == 0; ++i)
+      if (maturityIDs[i] == ids[j]) position = i;
+    if (position == 0 || position > maturity.Size()) continue;
+    const float value = maturity[position];
+    // A missing maturity lies nowhere on the grid.
+    if (IsNCMisVal(value) || !std::isfinite(value)) continue;
+    float point = 0;
+    if (MaturityGridPoint(grid, ascending, value, point))
+      InsertMaturityPoint(points, point);
+    else if (points.empty())
+      points.push_back(grid[grid.Size()]);
+  }
+  return points;
+}
+
+std::vector<float> GetAlignedMaturity(const NCProject& project, int model, const NCIntegralVector<unsigned long, 0>& ids,
+                                      const NCPredictions* predictions) {
+  const std::unique_ptr<const ProjectionModel, ReleaseConvertedModel> loaded(project.GetModel(model));
+  const auto* batch = dynamic_cast<const NCBatchModel*>(loaded.get());
+  if (batch == nullptr) return {};
+  const BatchAligner* aligner = batch->GetBatchAligner();
+  const NCDataVector<float>* grid = aligner != nullptr ? aligner->GetTimeMaturityVector() : nullptr;
+  if (grid == nullptr) return {};
+  if (predictions == nullptr)
+    return AlignedMaturityPoints(*grid, aligner->IsAscending(), batch->GetBatchYVarTreatedValues(), *batch->GetObsIDs(),
+                                 ids);
+  const auto* pls = dynamic_cast<const NCPLSPredictions*>(predictions);
+  if (pls == nullptr || pls->GetObsIDs() == nullptr) return {};
+  const BatchAligner* own = pls->GetBatchAligner();
+  return AlignedMaturityPoints(*grid, own != nullptr ? own->IsAscending() : aligner->IsAscending(),
+                               pls->GetBatchYValues(), *pls->GetObsIDs(), ids);
 }
 
 }  // namespace ProjectUtilities

@@ -2,7 +2,8 @@
 // Batch names where the models work with observation positions: the batches
 // of a model's workset (or of its predictions) by number and name, the
 // widening of an observation selection to whole batches, the batch names of
-// a set of columns, and the label of a batch contribution plot.
+// a set of columns, the label of a batch contribution plot, and the points
+// of a batch model's maturity grid that observations fall on.
 #include <list>
 #include <memory>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "platform/classlib/CString.h"
 #include "utilities/OvPointer.h"
 
+template <typename T>
+class NCDataVector;
 class ColumnIDs;
 class NCPredictions;
 class NCProject;
@@ -67,5 +70,22 @@ using BatchPoint = std::pair<CString, float>;
 // batch points, e.g. "({B1:10; B2:12} - {Avg:5:6})".
 CString AddContributionBatchPoints(const NCProject& project, int model, const std::vector<BatchPoint>& first,
                                    const std::vector<BatchPoint>& second);
+
+// The points of a batch model's maturity grid on which the observations ids
+// fall, ascending and each once: the model's own observations, or with
+// predictions (of the model's PLS type) the predicted ones. Empty for a
+// model that is not a batch model.
+std::vector<float> GetAlignedMaturity(const NCProject& project, int model, const NCIntegralVector<unsigned long, 0>& ids,
+                                      const NCPredictions* predictions);
+// The grid walk of GetAlignedMaturity: each identifier of ids found among
+// maturityIDs takes the grid point its maturity value equals or lies
+// nearest to among the two around it (the earlier of two equally near);
+// values compare equal within float precision. A value beyond the grid
+// adds its last point only to an otherwise empty result; missing values
+// and identifiers without a value add nothing.
+std::vector<float> AlignedMaturityPoints(const NCDataVector<float>& grid, bool ascending,
+                                         const NCDataVector<float>& maturity,
+                                         const NCIntegralVector<unsigned long, 0>& maturityIDs,
+                                         const NCIntegralVector<unsigned long, 0>& ids);
 
 }  // namespace ProjectUtilities
