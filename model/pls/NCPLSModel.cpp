@@ -380,7 +380,10 @@ void NCPLSModel::CalcPred(const NCDataMatrix<float>& T, const NCDataMatrix<float
                           int a, bool scaled, bool backTransform) const {
   if (a == -1) a = components;
   const int N = T.SizeColumns() > 0 ? T.SizeColumns() : SizeObservations();
-  out = NCDataMatrix<float>(N, C.SizeColumns(), 0.0f);
+  // Before the first component there are no Y weights, but the prediction
+  // (the Y means once taken back) still has one column per Y term.
+  const int M = C.SizeColumns() > 0 ? C.SizeColumns() : PredictiveModel::SizeYTerms();
+  out = NCDataMatrix<float>(N, M, 0.0f);
   for (int i = 1; i <= a && i <= T.SizeRows() && i <= C.SizeRows(); ++i) out.AddVprimV(T[i], C[i], 1.0f);
   if (scaled && !backTransform) return;
   PLSHeldPipe held(project, modelNumber);

@@ -281,6 +281,30 @@ TEST_F(PLSModelTest, TooFewObservationsRefuseAComponentAndLeaveTheModel) {
   }
 }
 
+// Before the first component the prediction of each Y is its mean: a
+// model broken off before its first component still refreshes its record.
+TEST_F(PLSModelTest, WithoutComponentsTheYPredictionIsTheMean) {
+  PLSHold model = TableModel(plstest::LatentTable(12, 6, 2, 2), 2, false);
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->GetComponents(), 0);
+  const NCDataMatrix<float> y = model->GetYVariables(true, true);
+  ASSERT_EQ(y.SizeColumns(), 2);
+  const NCDataMatrix<float> predicted = model->GetYPred(0, TriState::Yes, TriState::Yes);
+  ASSERT_EQ(predicted.SizeRows(), 12);
+  ASSERT_EQ(predicted.SizeColumns(), 2);
+  const NCDataMatrix<float> residuals = model->GetYResiduals(0, true, true, TriState::No);
+  for (int m = 1; m <= 2; ++m) {
+    const float mean = static_cast<float>(y.GetColumnMean(m));
+    for (int i = 1; i <= 12; ++i) {
+      EXPECT_NEAR(predicted[i][m], mean, 1e-4f) << i << "," << m;
+      EXPECT_NEAR(residuals[i][m], y[i][m] - mean, 1e-4f) << i << "," << m;
+    }
+  }
+  ModelInfo record;
+  record.UpdateModelInfo(model.get());
+  EXPECT_EQ(record.SizeComponents(), 0);
+}
+
 TEST_F(PLSModelTest, AnUnsavedFitCutShortKeepsItsComponents) {
   options.cvWhenFitting = false;
   project->SetProjectModelOptions(options);

@@ -66,6 +66,10 @@ DendroGramNode::DendroGramNode() = default;
 
 DendroGramNode::DendroGramNode(int item) : items(1, item) {}
 
+DendroGramNode::DendroGramNode(std::vector<int> listed) : items(std::move(listed)) {
+  std::sort(items.begin(), items.end());
+}
+
 DendroGramNode::DendroGramNode(float h, DendroGramNode* l, DendroGramNode* r)
     : isLeaf(false), left(l), right(r), height(h) {
   if (left == nullptr || right == nullptr)

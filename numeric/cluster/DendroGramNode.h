@@ -30,6 +30,8 @@ public:
   DendroGramNode();
   // A leaf holding the single item.
   explicit DendroGramNode(int item);
+  // A leaf holding the items, sorted ascending.
+  explicit DendroGramNode(std::vector<int> items);
   // An internal node over two separate roots, which become its children.
   DendroGramNode(float height, DendroGramNode* left, DendroGramNode* right);
   // A deep copy of other's subtree; the copy is a root.

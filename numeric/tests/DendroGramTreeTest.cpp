@@ -59,6 +59,17 @@ TEST(DendroGramTree, LeavesAndJoinsCarryCountsParentsAndLayout) {
   ExpectConsistent(*three);
 }
 
+TEST(DendroGramTree, ALeafOfSeveralItemsHoldsThemSorted) {
+  Tree built(new DendroGramNode(std::vector<int>{9, 2, 5}));
+  ASSERT_TRUE(built->IsLeaf());
+  EXPECT_EQ(*built->Items(), (std::vector<int>{2, 5, 9}));
+  EXPECT_EQ(built->SizeLeafs(), 1);
+  Tree stored(MultiLeaf({2, 5, 9}));
+  EXPECT_TRUE(*built == *stored);
+  Tree none(new DendroGramNode(std::vector<int>()));
+  EXPECT_EQ(none->SizeItems(), 0);
+}
+
 TEST(DendroGramTree, ReorderingsKeepLayoutConsistent) {
   struct Case {
     const char* name;
