@@ -149,6 +149,8 @@ public:
   // Every column's GetColumnSS in one pass over the rows (index 0 unused):
   // the same sums, without a strided walk per column.
   std::vector<double> GetColumnsSS(double centre) const;
+  // Every column's GetColumnMean in one pass over the rows (index 0 unused).
+  std::vector<double> GetColumnsMean() const;
   double GetColumnStdDev(int j, float degreesOfFreedom) const;  // <= 0: n - 1
   double GetColumnSkewness(int j, int degreesOfFreedom) const;
   double GetColumnSkewnessTest(int j, int degreesOfFreedom) const;
@@ -200,6 +202,11 @@ public:
   NCDataMatrix& TransformToColumnScaled(NCDataVector<T>& v);
   NCDataMatrix& TransformToDotSubRowVector(const NCDataVector<T>& v);
   void SubtractFromColumn(int j, double x);
+  // SubtractFromColumn(j, x[j]) and MultiplyColumn(j, x[j], j) for every
+  // column j = 1 .. SizeColumns() (x[0] unused), in one pass over the rows
+  // with the same results.
+  void SubtractFromColumns(const std::vector<double>& x);
+  void MultiplyColumnsBy(const std::vector<double>& x);
   void MultiplyRow(int a, double x, int b);
   void MultiplyColumn(int a, double x, int b);
   void MultiplyColumns(int c1, int c2, int d);

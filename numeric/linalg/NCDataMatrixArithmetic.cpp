@@ -214,6 +214,58 @@ void NCDataMatrix<T>::SubtractFromColumn(int j, double x) {
 }
 
 template <typename T>
+void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>& x) {
+  if (x.size() != static_cast<std::size_t>(columns) + 1) NCThrowDimensionMismatch("SubtractFromColumns");
+  Unlink();
+  for (int j = 1; j <= columns; ++j)
+    if (x[static_cast<std::size_t>(j)] == NCMisVal<double>) SetColumn(j, NCMisVal<T>);
+  const double* shift = x.data();
+  for (int i = 1; i <= rows; ++i) {
+    NCDataVector<T>& row = rowData[i];
+    row.Unlink();
+    T* cells = row.data;
+    for (int j = 1; j <= columns; ++j) {
+      const T cell = cells[j];
+      if (cell == NCMisVal<T> || shift[j] == NCMisVal<double>) continue;
+      const double d = static_cast<double>(cell) - shift[j];
+      T value = Finite<T>(d);
+      if (std::isfinite(d) && static_cast<T>(d) == NCMisVal<T>) value = BelowMarker<T>();
+      cells[j] = value;
+      if (value == NCMisVal<T>) {
+        ++row.numMisVal;
+        ++(*columnMisVal)(j);
+        ++numMisVal;
+      }
+    }
+  }
+}
+
+template <typename T>
+void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>& x) {
+  if (x.size() != static_cast<std::size_t>(columns) + 1) NCThrowDimensionMismatch("MultiplyColumnsBy");
+  Unlink();
+  for (int j = 1; j <= columns; ++j)
+    if (x[static_cast<std::size_t>(j)] == NCMisVal<double>) SetColumn(j, NCMisVal<T>);
+  const double* factor = x.data();
+  for (int i = 1; i <= rows; ++i) {
+    NCDataVector<T>& row = rowData[i];
+    row.Unlink();
+    T* cells = row.data;
+    for (int j = 1; j <= columns; ++j) {
+      const T cell = cells[j];
+      if (cell == NCMisVal<T> || factor[j] == NCMisVal<double>) continue;
+      const T value = Finite<T>(factor[j] * cell);
+      cells[j] = value;
+      if (value == NCMisVal<T>) {
+        ++row.numMisVal;
+        ++(*columnMisVal)(j);
+        ++numMisVal;
+      }
+    }
+  }
+}
+
+template <typename T>
 void NCDataMatrix<T>::MultiplyRow(int a, double x, int b) {
   if (a < 1 || a > rows || b < 1 || b > rows) NCThrowDimensionMismatch("MultiplyRow");
   Unlink();
@@ -377,6 +429,8 @@ NCDataMatrix<T> NCDataMatrix<T>::SNV() const {
   template NCDataMatrix<T>& NCDataMatrix<T>::TransformToColumnScaled(NCDataVector<T>&);                          \
   template NCDataMatrix<T>& NCDataMatrix<T>::TransformToDotSubRowVector(const NCDataVector<T>&);                 \
   template void NCDataMatrix<T>::SubtractFromColumn(int, double);                                                \
+  template void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>&);                                \
+  template void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>&);                                  \
   template void NCDataMatrix<T>::MultiplyRow(int, double, int);                                                  \
   template void NCDataMatrix<T>::MultiplyColumn(int, double, int);                                               \
   template void NCDataMatrix<T>::MultiplyColumns(int, int, int);                                                 \

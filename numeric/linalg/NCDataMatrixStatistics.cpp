@@ -156,6 +156,31 @@ std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
 }
 
 template <typename T>
+std::vector<double> NCDataMatrix<T>::GetColumnsMean() const {
+  std::vector<double> sums(static_cast<std::size_t>(columns) + 1, 0.0);
+  double* sum = sums.data();
+  for (int i = 1; i <= rows; ++i) {
+    const T* x = rowData[i].GetVector();
+    if (rowData[i].GetNumMisVal() == 0) {
+      for (int j = 1; j <= columns; ++j) sum[j] += x[j];
+    } else {
+      for (int j = 1; j <= columns; ++j)
+        if (x[j] != NCMisVal<T>) sum[j] += x[j];
+    }
+  }
+  for (int j = 1; j <= columns; ++j) {
+    const int missing = (*columnMisVal)[j];
+    if (rows == 0)
+      sum[j] = 0.0;
+    else if (missing >= rows)
+      sum[j] = NCMisVal<double>;
+    else
+      sum[j] /= rows - missing;
+  }
+  return sums;
+}
+
+template <typename T>
 double NCDataMatrix<T>::GetColumnStdDev(int j, float degreesOfFreedom) const {
   if (j < 1 || j > columns) NCThrowDimensionMismatch("GetColumnStdDev");
   const int present = rows - (*columnMisVal)[j];
@@ -381,6 +406,7 @@ NCDataVector<T> NCDataMatrix<T>::GetDensity(int bins, int levels, bool shifted) 
   template double NCDataMatrix<T>::GetColumnMean(int) const;                                   \
   template double NCDataMatrix<T>::GetColumnSS(int, double) const;                             \
   template std::vector<double> NCDataMatrix<T>::GetColumnsSS(double) const;                    \
+  template std::vector<double> NCDataMatrix<T>::GetColumnsMean() const;                        \
   template double NCDataMatrix<T>::GetColumnStdDev(int, float) const;                          \
   template double NCDataMatrix<T>::GetColumnSkewness(int, int) const;                          \
   template double NCDataMatrix<T>::GetColumnSkewnessTest(int, int) const;                      \

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -53,15 +54,19 @@ TYPED_TEST(ColumnStatisticsTest, ColumnStatisticsMatchReference) {
   ExpectVectorNear(a.GetColumnCorrelation(ToVector<T>(Ref("v"))), Ref("corr"), "correlation");
 }
 
-// The one-pass sums of squares of every column are the per-column sums bit
-// for bit: with missing cells, an entirely missing column, complete data,
-// a centre, and no rows at all.
+// The one-pass sums of squares and means of every column are the
+// per-column ones bit for bit: with missing cells, an entirely missing
+// column, complete data, a centre, and no rows at all.
 TYPED_TEST(ColumnStatisticsTest, AllColumnSumsOfSquaresEqualPerColumnSums) {
   using T = TypeParam;
   const NCDataMatrix<T> cases[] = {ToMatrix<T>(Ref("A")),
                                    Make<T>({{1, 5, M, 2}, {2, 5, M, M}, {3, 5, M, M}, {M, 5, M, M}}),
                                    Make<T>({{1.5, -2, 3}, {0.25, 7, -1}}), NCDataMatrix<T>(0, 3, T(0))};
-  for (const NCDataMatrix<T>& a : cases)
+  for (const NCDataMatrix<T>& a : cases) {
+    const std::vector<double> means = a.GetColumnsMean();
+    ASSERT_EQ(means.size(), static_cast<std::size_t>(a.SizeColumns()) + 1);
+    for (int j = 1; j <= a.SizeColumns(); ++j)
+      EXPECT_EQ(means[static_cast<std::size_t>(j)], a.GetColumnMean(j)) << "mean of column " << j;
     for (const double centre : {0.0, 1.25}) {
       const std::vector<double> all = a.GetColumnsSS(centre);
       ASSERT_EQ(all.size(), static_cast<std::size_t>(a.SizeColumns()) + 1);
@@ -69,6 +74,33 @@ TYPED_TEST(ColumnStatisticsTest, AllColumnSumsOfSquaresEqualPerColumnSums) {
         EXPECT_EQ(all[static_cast<std::size_t>(j)], a.GetColumnSS(j, centre)) << "column " << j << " of "
                                                                              << a.SizeRows() << " rows";
     }
+  }
+}
+
+// Shifting and multiplying every column in one pass gives the column-wise
+// operations' cells and missing counts: an overflow turns a cell missing, a
+// difference landing on the marker stays a value, a missing shift or factor
+// empties the column, 0 and 1 leave it alone.
+TYPED_TEST(ColumnStatisticsTest, AllColumnShiftsAndFactorsEqualPerColumnOnes) {
+  using T = TypeParam;
+  const T big = std::numeric_limits<T>::max() / T(2);
+  const NCDataMatrix<T> start =
+      Make<T>({{1, -big, 2, M, 4}, {M, big, -98, 3, 5}, {2.5, 1, 6, M, M}, {-98.25, 0.5, 7, 8, 9}});
+  const std::vector<double> shifts = {0, 0.75, 3 * static_cast<double>(big), 1, -99.0, 0};
+  const std::vector<double> factors = {0, 3, 4, -99.0, 1, 0.125};
+  NCDataMatrix<T> bulk = start, single = start;
+  bulk.SubtractFromColumns(shifts);
+  bulk.MultiplyColumnsBy(factors);
+  for (int j = 1; j <= start.SizeColumns(); ++j) single.SubtractFromColumn(j, shifts[static_cast<std::size_t>(j)]);
+  for (int j = 1; j <= start.SizeColumns(); ++j) single.MultiplyColumn(j, factors[static_cast<std::size_t>(j)], j);
+  EXPECT_EQ(bulk.GetNumMisVal(), single.GetNumMisVal());
+  for (int i = 1; i <= start.SizeRows(); ++i) {
+    EXPECT_EQ(bulk[i].GetNumMisVal(), single[i].GetNumMisVal()) << "row " << i;
+    for (int j = 1; j <= start.SizeColumns(); ++j) EXPECT_EQ(bulk[i][j], single[i][j]) << i << ", " << j;
+  }
+  for (int j = 1; j <= start.SizeColumns(); ++j) EXPECT_EQ(bulk.GetColumnMisVal(j), single.GetColumnMisVal(j));
+  EXPECT_GT(bulk.GetColumnMisVal(2), start.GetColumnMisVal(2));  // the overflow happened
+  EXPECT_THROW(bulk.SubtractFromColumns(std::vector<double>(2, 0.0)), NCError);
 }
 
 TYPED_TEST(ColumnStatisticsTest, SmallColumns) {

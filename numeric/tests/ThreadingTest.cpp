@@ -27,15 +27,28 @@ NCDataMatrix<float> LargeTable() {
   return x;
 }
 
-// Fits a PCA component and cross-validates it on a thread started for it,
-// and returns how many allocations other threads made meanwhile: the
-// prediction step of the cross-validation allocates on every thread of its
-// team, so the count is 0 exactly when the computation kept to its thread.
-int AllocationsByHelpersOfAComputationOnANewThread(const NCDataMatrix<float>& x) {
-  int byOthers = -1;
+// What a computation started on a new thread sees of the threading
+// switch: the team a parallel region of it gets, and how many allocations
+// other threads made while it fitted and cross-validated a PCA component
+// (the prediction step of the cross-validation allocates on every thread
+// that takes a share, so the count is 0 whenever the computation kept to
+// its thread). Helpers take shares as they wake, so with threading on a
+// loaded machine may leave them none: only the team is certain then.
+struct ComputationOnANewThread {
+  int team = 0;
+  int allocationsByOthers = -1;
+};
+
+ComputationOnANewThread RunComputationOnANewThread(const NCDataMatrix<float>& x) {
+  ComputationOnANewThread seen;
   std::thread([&] {
     // The team a region asks for, however busy the machine is.
     omp_set_dynamic(0);
+#pragma omp parallel num_threads(ThreadingControl::TeamSize())
+    {
+#pragma omp single
+      seen.team = omp_get_num_threads();
+    }
     NCDataVector<float> reference(x.SizeColumns(), 0.0f);
     for (int j = 1; j <= x.SizeColumns(); ++j) reference(j, static_cast<float>(x.GetColumnSS(j, 0.0)));
     AllocationProbe probe;
@@ -43,9 +56,9 @@ int AllocationsByHelpersOfAComputationOnANewThread(const NCDataMatrix<float>& x)
     pca.NextComponent(nullptr, nullptr, 0, nullptr);
     PCACrossValidation cv(&pca, 7, nullptr, nullptr);
     cv.NextComponent(reference, nullptr);
-    byOthers = probe.ByOtherThreads();
+    seen.allocationsByOthers = probe.ByOtherThreads();
   }).join();
-  return byOthers;
+  return seen;
 }
 
 void SwitchOnAnotherThread(bool on) {
@@ -102,13 +115,15 @@ TEST_F(ThreadingTest, TheSwitchHoldsForComputationsOnEveryThread) {
   // Four threads whatever the machine has, so that a team shows.
   ThreadingControl::SetNumberOfProcessors(4);
   SwitchOnAnotherThread(true);
-  EXPECT_GT(AllocationsByHelpersOfAComputationOnANewThread(x), 0) << "threading on: the work is shared";
+  EXPECT_EQ(RunComputationOnANewThread(x).team, 4) << "threading on: the work is shared";
 
   SwitchOnAnotherThread(false);
   EXPECT_FALSE(ThreadingControl::IsThreadingOn());
   EXPECT_EQ(ThreadingControl::GetNumberOfProcessors(), 4);
-  EXPECT_EQ(AllocationsByHelpersOfAComputationOnANewThread(x), 0) << "threading off: one thread does it all";
+  const ComputationOnANewThread off = RunComputationOnANewThread(x);
+  EXPECT_EQ(off.team, 1) << "threading off: one thread does it all";
+  EXPECT_EQ(off.allocationsByOthers, 0) << "threading off: no helper takes a share";
 
   SwitchOnAnotherThread(true);
-  EXPECT_GT(AllocationsByHelpersOfAComputationOnANewThread(x), 0) << "and on again";
+  EXPECT_EQ(RunComputationOnANewThread(x).team, 4) << "and on again";
 }

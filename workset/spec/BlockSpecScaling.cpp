@@ -2,6 +2,7 @@
 // its scaling, the base scale segment of the simple terms, the voted
 // scaling of the expanded columns, and block scaling.
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -29,102 +30,201 @@ void ScalingSpinOrBreak(NCProgress* progress) {
 
 bool OutsideFloatRange(double v) { return !(std::fabs(v) <= static_cast<double>(FLT_MAX)); }
 
-}  // namespace
+// One column waiting for its scaling: where it is, how it is scaled, and
+// the offset and weight once they are known.
+struct PendingScale {
+  ScaleStruct scale;
+  int position = 0;
+  double offset = 0;
+  double weight = 1;
+};
 
-void BlockSpec::ScaleColumn(const ScaleStruct& scale, int column, BlockData& data, double& offset,
-                            double& weight) const {
-  NCDataMatrix<float>& values = data.values;
-  const int n = values.SizeRows();
-  const int missing = values.GetColumnMisVal(column);
+// The weight of a centred column from its sum of squares: the unit-variance
+// (or Pareto) weight, 1 where the spread cannot be formed or is negligible
+// against the offset.
+double ColumnWeight(const ScaleStruct& scale, int rows, int missing, double offset, double ss) {
   const int centre = scale.GetCenterType();
   const double modifier = scale.GetModifier();
-  if (centre == CenterTypeE::NotCentered)
-    offset = 0;
-  else if (centre == CenterTypeE::Centered)
-    offset = values.GetColumnMean(column);
-  else
-    offset = scale.GetOffset();
-  if (centre != CenterTypeE::NotCentered) values.SubtractFromColumn(column, offset);
-
-  // The unit-variance weight of the centred column; 1 where the spread
-  // cannot be formed or is negligible against the offset.
   auto spreadWeight = [&](bool pareto) {
-    const int d = n - missing - (centre != CenterTypeE::NotCentered ? 1 : 0);
+    const int d = rows - missing - (centre != CenterTypeE::NotCentered ? 1 : 0);
     if (d < 1) return 1.0;
-    const double ss = values.GetColumnSS(column, 0);
     if (!(ss > 0)) return 1.0;
     double s = std::sqrt(ss / d);
     if (s < std::fabs(offset) * 1e-6) return 1.0;
     if (pareto) s = std::sqrt(s);
     return modifier / s;
   };
-
   switch (scale.GetBaseScale()) {
     case ScaleE::NoScaling:
     case ScaleE::Frozen:
-      weight = modifier;
-      break;
+      return modifier;
     case ScaleE::UnitVariance:
     case ScaleE::Lag:
-      weight = spreadWeight(false);
-      break;
+      return spreadWeight(false);
     case ScaleE::Pareto:
-      weight = spreadWeight(true);
-      break;
+      return spreadWeight(true);
     case ScaleE::PercentOfCenter: {
-      if (offset == -99.0 || centre == CenterTypeE::NotCentered) {
-        weight = 1;
-        break;
-      }
+      if (offset == -99.0 || centre == CenterTypeE::NotCentered) return 1;
       const double e = modifier * offset / 100.0;
-      weight = e == 0 ? 1.0 : 1.0 / std::fabs(e);
+      double weight = e == 0 ? 1.0 : 1.0 / std::fabs(e);
       if (centre == CenterTypeE::Centered) {
-        const int d = n - missing - 1;
-        const double ss = values.GetColumnSS(column, 0);
+        const int d = rows - missing - 1;
         if (d >= 1 && ss > 0) weight = std::min(weight, 1.0 / std::sqrt(ss / d));
       }
-      break;
+      return weight;
     }
     default:
-      weight = 0;
-      break;
+      return 0;
   }
-  if (scale.GetBaseScale() != ScaleE::Lag) values.MultiplyColumn(column, weight, column);
+}
+
+// Centres the columns and finds their offsets and weights, leaving the
+// weighting to the caller. The positions must differ. Every statistic is a
+// pass over the rows for all columns at once: a walk down each column of a
+// wide table touches a cache line per cell.
+void CentreColumns(PendingScale* columns, std::size_t count, NCDataMatrix<float>& values) {
+  const int rows = values.SizeRows();
+  std::vector<int> missing(count);
+  bool centred = false, averaged = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    missing[i] = values.GetColumnMisVal(columns[i].position);
+    const int centre = columns[i].scale.GetCenterType();
+    centred = centred || centre != CenterTypeE::NotCentered;
+    averaged = averaged || centre == CenterTypeE::Centered;
+  }
+  std::vector<double> means;
+  if (averaged) means = values.GetColumnsMean();
+  std::vector<double> shift(static_cast<std::size_t>(values.SizeColumns()) + 1, 0.0);
+  for (std::size_t i = 0; i < count; ++i) {
+    PendingScale& c = columns[i];
+    const int centre = c.scale.GetCenterType();
+    if (centre == CenterTypeE::NotCentered)
+      c.offset = 0;
+    else if (centre == CenterTypeE::Centered)
+      c.offset = means[static_cast<std::size_t>(c.position)];
+    else
+      c.offset = c.scale.GetOffset();
+    if (centre != CenterTypeE::NotCentered) shift[static_cast<std::size_t>(c.position)] = c.offset;
+  }
+  if (centred) values.SubtractFromColumns(shift);
+  const std::vector<double> ss = values.GetColumnsSS(0);
+  for (std::size_t i = 0; i < count; ++i) {
+    PendingScale& c = columns[i];
+    c.weight = ColumnWeight(c.scale, rows, missing[i], c.offset, ss[static_cast<std::size_t>(c.position)]);
+  }
+}
+
+// Scales the pending columns in order. finish(i) is called for each column
+// once its offset and weight are known and returns the factor its values
+// are multiplied by. A column that appears twice is scaled again from its
+// first scaling's result, as one column after the other would be.
+template <typename Finish>
+void ScaleInOrder(std::vector<PendingScale>& columns, NCDataMatrix<float>& values, Finish finish) {
+  std::vector<char> taken(static_cast<std::size_t>(values.SizeColumns()) + 1, 0);
+  std::size_t begin = 0;
+  while (begin < columns.size()) {
+    std::size_t end = begin;
+    while (end < columns.size() && !taken[static_cast<std::size_t>(columns[end].position)])
+      taken[static_cast<std::size_t>(columns[end++].position)] = 1;
+    CentreColumns(columns.data() + begin, end - begin, values);
+    std::vector<double> factors(taken.size(), 1.0);
+    for (std::size_t i = begin; i < end; ++i) {
+      factors[static_cast<std::size_t>(columns[i].position)] = finish(i);
+      taken[static_cast<std::size_t>(columns[i].position)] = 0;
+    }
+    values.MultiplyColumnsBy(factors);
+    begin = end;
+  }
+}
+
+// Multiplies columns by factors collected one at a time, in one pass for
+// many columns; a column met again is multiplied in a later pass so that
+// its factors apply in order.
+class ColumnFactors {
+public:
+  explicit ColumnFactors(NCDataMatrix<float>& values)
+      : m_values(values), m_factors(static_cast<std::size_t>(values.SizeColumns()) + 1, 1.0),
+        m_set(m_factors.size(), 0) {}
+  ~ColumnFactors() = default;
+  ColumnFactors(const ColumnFactors&) = delete;
+  ColumnFactors& operator=(const ColumnFactors&) = delete;
+
+  void Add(int position, double factor) {
+    if (m_set[static_cast<std::size_t>(position)]) Apply();
+    m_factors[static_cast<std::size_t>(position)] = factor;
+    m_set[static_cast<std::size_t>(position)] = 1;
+    m_pending = true;
+  }
+  void Apply() {
+    if (!m_pending) return;
+    m_values.MultiplyColumnsBy(m_factors);
+    std::fill(m_factors.begin(), m_factors.end(), 1.0);
+    std::fill(m_set.begin(), m_set.end(), 0);
+    m_pending = false;
+  }
+
+private:
+  NCDataMatrix<float>& m_values;
+  std::vector<double> m_factors;
+  std::vector<char> m_set;
+  bool m_pending = false;
+};
+
+}  // namespace
+
+void BlockSpec::ScaleColumn(const ScaleStruct& scale, int column, BlockData& data, double& offset,
+                            double& weight) const {
+  std::vector<PendingScale> pending(1);
+  pending[0].scale = scale;
+  pending[0].position = column;
+  CentreColumns(pending.data(), 1, data.values);
+  offset = pending[0].offset;
+  weight = pending[0].weight;
+  if (scale.GetBaseScale() != ScaleE::Lag) data.values.MultiplyColumn(column, weight, column);
 }
 
 ScaleSegment* BlockSpec::CreateScaleSegment(BlockData& data, NCProgress* progress) {
   const NCVariables* variables = GetProject() != nullptr ? GetProject()->GetVariables() : nullptr;
   auto segment = std::make_unique<ScaleSegment>(GetProject(), ScaleSegment::BaseScaler);
+  std::vector<PendingScale> pending;
+  std::vector<std::unique_ptr<ColumnTerm>> columns;
+  std::vector<const ModelTerm*> owners;
   int count = 0;
   for (const auto& entry : m_scales) {
     if (++count % 10 == 0) ScalingSpinOrBreak(progress);
     const ModelTerm& term = *m_terms[entry.first];
     if (term.GetTermOrder() >= 2) break;
-    const ScaleStruct& scale = entry.second;
     for (int k = 1; k <= term.GetNumExpandedColumns(); ++k) {
       std::unique_ptr<ColumnTerm> column = term.GetColumnTerm(k, variables);
       if (!column) continue;
       const int position = data.terms[*column];
       if (position == 0) continue;
-      double offset = 0, weight = 1;
-      ScaleColumn(scale, position, data, offset, weight);
-      if (scale.GetBaseScale() == ScaleE::Lag) {
-        // A lagged column shares the weight of its unlagged variable unless
-        // the two differ by more than six decades.
-        const ColumnTerm unlagged(*column, ColumnTerm::UnlaggedCopyTag());
-        double w0 = segment->GetWeight(&unlagged);
-        if (w0 == -99.0) w0 = 1;
-        if (std::fabs(std::log10(w0 / weight)) < 6) weight = w0;
-        data.values.MultiplyColumn(position, weight, position);
-      }
-      if (OutsideFloatRange(weight) || OutsideFloatRange(offset)) {
-        CString message;
-        message.Format(LanguageString::Get(10292), term.GetUserID(variables, 1).c_str());
-        throw NCError(message);
-      }
-      segment->AddScale(column.release(), static_cast<float>(weight), static_cast<float>(offset));
+      pending.emplace_back();
+      pending.back().scale = entry.second;
+      pending.back().position = position;
+      columns.push_back(std::move(column));
+      owners.push_back(&term);
     }
   }
+  ScaleInOrder(pending, data.values, [&](std::size_t i) {
+    const PendingScale& c = pending[i];
+    double weight = c.weight;
+    if (c.scale.GetBaseScale() == ScaleE::Lag) {
+      // A lagged column shares the weight of its unlagged variable unless
+      // the two differ by more than six decades.
+      const ColumnTerm unlagged(*columns[i], ColumnTerm::UnlaggedCopyTag());
+      double w0 = segment->GetWeight(&unlagged);
+      if (w0 == -99.0) w0 = 1;
+      if (std::fabs(std::log10(w0 / weight)) < 6) weight = w0;
+    }
+    if (OutsideFloatRange(weight) || OutsideFloatRange(c.offset)) {
+      CString message;
+      message.Format(LanguageString::Get(10292), owners[i]->GetUserID(variables, 1).c_str());
+      throw NCError(message);
+    }
+    segment->AddScale(columns[i].release(), static_cast<float>(weight), static_cast<float>(c.offset));
+    return weight;
+  });
   return segment.release();
 }
 
@@ -133,6 +233,8 @@ ScaleSegment* BlockSpec::CreateExpandedScaleSegment(BlockData& data, const Expan
   const NCVariables* variables = GetProject() != nullptr ? GetProject()->GetVariables() : nullptr;
   auto segment = std::make_unique<ScaleSegment>(GetProject(), ScaleSegment::ExpandedScaler);
   const ColumnTerms& columns = *expand.GetColumnTerms();
+  std::vector<PendingScale> pending;
+  std::vector<const ColumnTerm*> terms;
   for (int c = 1; c <= columns.Size(); ++c) {
     if (c % 10 == 0) ScalingSpinOrBreak(progress);
     const ColumnTerm& t = columns[c];
@@ -180,12 +282,18 @@ ScaleSegment* BlockSpec::CreateExpandedScaleSegment(BlockData& data, const Expan
     scale.SetCenterType(centreType);
     const int position = data.terms[t];
     if (position > 0) {
-      double offset = 0, weight = 1;
-      ScaleColumn(scale, position, data, offset, weight);
-      segment->AddScale(new ColumnTerm(t), static_cast<float>(weight), static_cast<float>(offset));
+      pending.emplace_back();
+      pending.back().scale = scale;
+      pending.back().position = position;
+      terms.push_back(&t);
     }
     if (index > 0) SetScale(index, &scale);
   }
+  ScaleInOrder(pending, data.values, [&](std::size_t i) {
+    const PendingScale& c = pending[i];
+    segment->AddScale(new ColumnTerm(*terms[i]), static_cast<float>(c.weight), static_cast<float>(c.offset));
+    return c.scale.GetBaseScale() != ScaleE::Lag ? c.weight : 1.0;
+  });
   return segment.release();
 }
 
@@ -214,6 +322,7 @@ void BlockSpec::ApplyBlockScaling(BlockData& data, ScaleSegment* base, ScaleSegm
     return f;
   };
   int step = 0;
+  ColumnFactors factors(data.values);
   if (expanded != nullptr && expanded->Size() > 0) {
     for (PipeScaleStruct* e = expanded->First(); e != nullptr; e = expanded->Next()) {
       if (++step % 10 == 0) ScalingSpinOrBreak(progress);
@@ -222,10 +331,13 @@ void BlockSpec::ApplyBlockScaling(BlockData& data, ScaleSegment* base, ScaleSegm
       if (f <= 0) continue;
       e->weight = static_cast<float>(e->weight * (1.0 / f));
       const int position = data.terms[*e->term];
-      if (position > 0) data.values.MultiplyColumn(position, 1.0 / f, position);
+      if (position > 0) factors.Add(position, 1.0 / f);
     }
   }
-  if (base == nullptr || expanded == nullptr) return;
+  if (base == nullptr || expanded == nullptr) {
+    factors.Apply();
+    return;
+  }
   std::vector<std::pair<std::unique_ptr<ColumnTerm>, double>> added;
   for (const PipeScaleStruct* e = static_cast<const ScaleSegment*>(base)->First(); e != nullptr;
        e = static_cast<const ScaleSegment*>(base)->Next()) {
@@ -235,7 +347,8 @@ void BlockSpec::ApplyBlockScaling(BlockData& data, ScaleSegment* base, ScaleSegm
     if (f <= 0) continue;
     added.emplace_back(std::make_unique<ColumnTerm>(*e->term), f);
     const int position = data.terms[*e->term];
-    if (position > 0) data.values.MultiplyColumn(position, 1.0 / f, position);
+    if (position > 0) factors.Add(position, 1.0 / f);
   }
+  factors.Apply();
   for (auto& [term, f] : added) expanded->AddScale(term.release(), static_cast<float>(1.0 / f), 0.0f);
 }
