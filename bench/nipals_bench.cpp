@@ -17,7 +17,7 @@
 //
 // The same file builds against older trees of the library (it uses only
 // the fitters' public interface; drop the OZ_PCA_KERNEL_MATRIX lines in
-// main for trees before NCPCA::SetWidePath), so that a before/after table
+// main and the Gram case for trees before NCPCA::SetWidePath), so that a before/after table
 // is made by copying it into both. For the loaded-machine figure, start one busy
 // process per core first, e.g. `for i in $(seq $(nproc)); do (while :; do
 // :; done) & done`, and note `uptime` beside the figures. With OpenMP's
@@ -29,6 +29,12 @@
 // counts the reads of E that remain (start column, loadings and scores of
 // the last iteration, deflation) and one for forming the kernel matrix.
 //
+// With cross-validation, "fit_s" and "cv_s" split a run's wall time
+// between the main fit and the rounds.
+//
+// "Gram" forms the wide table's kernel matrix alone ("GFMA/s": its
+// multiply-adds per second).
+//
 // Counters: "threads" the team asked for; "passes" the whole-table reads of
 // the main fit per run (the kernels' reads of E, counted from its
 // iterations: PCA 2 per iteration, 1 for the start column and 2 for the
@@ -39,6 +45,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -50,6 +57,7 @@
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/RowGram.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PCACrossValidation.h"
@@ -154,12 +162,36 @@ void Report(benchmark::State& state, const Table& table, double passes) {
                                   : 1;
 }
 
+// The wall time of a run split into the main fit (with its deflations) and
+// the cross-validation rounds, in seconds per run.
+struct PhaseClock {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point since;
+  double fit = 0.0;
+  double cv = 0.0;
+
+  void Start() { since = Clock::now(); }
+  // Adds the time since the last switch to phase.
+  void Switch(double& phase) {
+    const Clock::time_point now = Clock::now();
+    phase += std::chrono::duration<double>(now - since).count();
+    since = now;
+  }
+  void Report(benchmark::State& state, bool crossValidate) const {
+    if (!crossValidate) return;
+    state.counters["fit_s"] = benchmark::Counter(fit, benchmark::Counter::kAvgIterations);
+    state.counters["cv_s"] = benchmark::Counter(cv, benchmark::Counter::kAvgIterations);
+  }
+};
+
 void Pca(benchmark::State& state, int tableIndex, int threads, bool crossValidate) {
   const Table& table = GetTable(tableIndex);
   const int K = table.x.SizeColumns();
   SetThreads(threads);
   double passes = 0;
+  PhaseClock clock;
   for (auto _ : state) {
+    clock.Start();
     NCPCA pca(&table.x, kIterationLimit);
     Vector reference(K, 1.0f);
     float cum = 0.0f;
@@ -168,17 +200,21 @@ void Pca(benchmark::State& state, int tableIndex, int threads, bool crossValidat
       pca.NextComponent(nullptr, nullptr, 0, nullptr);
       passes += pca.UsedKernelMatrix() ? 6.0 : 2.0 * pca.GetIterations() + 3.0;
       if (crossValidate) {
+        clock.Switch(clock.fit);
         PCACrossValidation cv(&pca, cum, cumVar, kGroups, nullptr, nullptr);
         cv.NextComponent(reference, nullptr);
         cum = cv.GetQ2TotCum();
         cumVar = cv.GetQ2XVarCum();
+        clock.Switch(clock.cv);
       }
       pca.CalculateResiduals();
     }
+    clock.Switch(clock.fit);
     benchmark::DoNotOptimize(cum);
     if (crossValidate) state.counters["Q2cum"] = cum;
   }
   Report(state, table, passes);
+  clock.Report(state, crossValidate);
   Restore();
 }
 
@@ -186,7 +222,9 @@ void Pls(benchmark::State& state, int tableIndex, int threads, bool crossValidat
   const Table& table = GetTable(tableIndex);
   SetThreads(threads);
   double passes = 0;
+  PhaseClock clock;
   for (auto _ : state) {
+    clock.Start();
     NCPLS pls(&table.x, &table.y, kIterationLimit);
     const Vector reference(1, 1.0f);
     float cum = 0.0f;
@@ -195,18 +233,45 @@ void Pls(benchmark::State& state, int tableIndex, int threads, bool crossValidat
       pls.NextComponent(nullptr, nullptr, true, true);
       passes += 2.0 * pls.GetIterations() + 4.0;
       if (crossValidate) {
+        clock.Switch(clock.fit);
         PLSCrossValidation cv(&pls, cum, cumVar, kGroups, nullptr);
         const Vector w = (*pls.GetWprim())[a];
         cv.NextComponent(&w, kIterationLimit, reference, nullptr, true);
         cum = cv.GetQ2TotCum();
         cumVar = cv.GetQ2YVarCum();
+        clock.Switch(clock.cv);
       }
       pls.CalculateResiduals();
     }
+    clock.Switch(clock.fit);
     benchmark::DoNotOptimize(cum);
     if (crossValidate) state.counters["Q2cum"] = cum;
   }
   Report(state, table, passes);
+  clock.Report(state, crossValidate);
+  Restore();
+}
+
+// The observations' kernel matrix G = X X' of a table alone, as the PCA's
+// wide path forms it: "GFMA/s" counts the N (N + 1) K / 2 multiply-adds of
+// its lower triangle and diagonal per second.
+void Gram(benchmark::State& state, int tableIndex, int threads) {
+  const Table& table = GetTable(tableIndex);
+  const int n = table.x.SizeRows();
+  const int k = table.x.SizeColumns();
+  std::vector<const float*> rows(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = table.x[i + 1].GetVector() + 1;
+  std::vector<double> g(static_cast<std::size_t>(n) * n);
+  SetThreads(threads);
+  for (auto _ : state) {
+    NCRowGram(rows.data(), n, k, g.data());
+    benchmark::DoNotOptimize(g.data());
+  }
+  const double fma = 0.5 * n * (n + 1.0) * k;
+  state.counters["GFMA/s"] = benchmark::Counter(fma / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["threads"] = NCMultiThreading::ThreadingControl::IsThreadingOn()
+                                  ? NCMultiThreading::ThreadingControl::GetNumberOfProcessors()
+                                  : 1;
   Restore();
 }
 
@@ -238,6 +303,14 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
       }
+  for (int threads : {1, 0}) {
+    const int wide = 2;
+    const std::string name = "Gram/" + std::to_string(kShapes[wide].rows) + "x" +
+                             std::to_string(kShapes[wide].columns) + "/threads:" + (threads == 1 ? "1" : "all");
+    benchmark::RegisterBenchmark(name.c_str(), [wide, threads](benchmark::State& state) { Gram(state, wide, threads); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

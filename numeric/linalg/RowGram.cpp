@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -12,86 +16,99 @@
 
 namespace {
 
-// Rows of a tile (both ways): a multiple of the four-by-three blocks of the
-// vector kernel. Columns go through a tile in slices that keep the tile's
-// 2 * 48 row pieces in the second-level cache; a slice starts at a multiple
-// of four, so every position keeps its lane.
-constexpr int kGramTile = 48;
-constexpr int kGramSlice = 512;
+// The blocking of the product, in the manner of a matrix multiplication:
+// the columns go through in slices of kGramDepth; for a slice every row is
+// copied once, as double, into two packed forms: panels of kGramRowsA rows
+// and of kGramRowsB rows, each position's values side by side. A block of
+// kGramRowsA x kGramRowsB elements of G is then kept in registers through a
+// slice (6 x 8: twelve four-lane accumulators), its kGramRowsB-row panel
+// staying in the first-level cache while the kGramRowsA-row panels of a tile
+// stream from the second. A tile of kGramTile x kGramTile elements is one
+// task; the tiles of a slice run as one job, the slices one after another.
+//
+// Every element is one running sum over the columns in their order, the
+// slices continuing it through G: an order fixed by the number of columns
+// alone, so the bits do not depend on the tiles, the threads or the vector
+// instructions. A product of two floats is exact in double, so a fused
+// multiply-add rounds exactly as the separate addition of the plain code.
+constexpr int kGramRowsA = 6;
+constexpr int kGramRowsB = 8;
+constexpr int kGramTile = 96;  // a multiple of both panel heights
+constexpr int kGramDepth = 256;
+static_assert(kGramTile % kGramRowsA == 0 && kGramTile % kGramRowsB == 0, "tiles are whole panels");
 
-// The lane sums of one tile: four per pair (a, b), at (a * kGramTile + b) * 4.
-using GramLanes = std::vector<double>;
+// Aligned double storage for the packed panels.
+struct GramFree {
+  void operator()(double* p) const { std::free(p); }
+};
+using GramBuffer = std::unique_ptr<double, GramFree>;
 
-inline double* GramLanesOf(GramLanes& lanes, int a, int b) {
-  return lanes.data() + (static_cast<std::size_t>(a) * kGramTile + static_cast<std::size_t>(b)) * 4;
+GramBuffer GramAllocate(std::size_t count) {
+  const std::size_t bytes = ((count * sizeof(double) + 63) / 64) * 64;
+  void* p = std::aligned_alloc(64, bytes > 0 ? bytes : 64);
+  if (p == nullptr) throw std::bad_alloc();
+  return GramBuffer(static_cast<double*>(p));
 }
 
-// Positions [c0, c1) of the pairs of rows x[0..mi) and y[0..mj) into their
-// lanes, in plain code. c0 is a multiple of four.
-void GramBlockPortable(const float* const* x, int mi, const float* const* y, int mj, int c0, int c1,
-                       GramLanes& lanes, int a0, int b0) {
-  for (int a = 0; a < mi; ++a)
-    for (int b = 0; b < mj; ++b) {
-      double* lane = GramLanesOf(lanes, a0 + a, b0 + b);
-      const float* u = x[a];
-      const float* v = y[b];
-      for (int c = c0; c < c1; ++c) lane[c & 3] += static_cast<double>(u[c]) * static_cast<double>(v[c]);
+// Columns [c0, c0 + depth) of rows [first, first + height) into one panel:
+// panel[c * height + r] = rows[first + r][c0 + c], zero for rows past n.
+void GramPackPanel(const float* const* rows, int n, int first, int height, int c0, int depth, double* panel) {
+  for (int r = 0; r < height; ++r) {
+    const int row = first + r;
+    if (row >= n) {
+      for (int c = 0; c < depth; ++c) panel[static_cast<std::size_t>(c) * height + r] = 0.0;
+      continue;
     }
+    const float* source = rows[row] + c0;
+    for (int c = 0; c < depth; ++c) panel[static_cast<std::size_t>(c) * height + r] = static_cast<double>(source[c]);
+  }
+}
+
+// c[r * ldc + s] += sum over k of a[k * 6 + r] * b[k * 8 + s], in k order.
+void GramMicroPortable(const double* a, const double* b, int depth, double* c, std::size_t ldc) {
+  double acc[kGramRowsA][kGramRowsB];
+  for (int r = 0; r < kGramRowsA; ++r)
+    for (int s = 0; s < kGramRowsB; ++s) acc[r][s] = c[static_cast<std::size_t>(r) * ldc + s];
+  for (int k = 0; k < depth; ++k) {
+    const double* ak = a + static_cast<std::size_t>(k) * kGramRowsA;
+    const double* bk = b + static_cast<std::size_t>(k) * kGramRowsB;
+    for (int r = 0; r < kGramRowsA; ++r)
+      for (int s = 0; s < kGramRowsB; ++s) acc[r][s] += ak[r] * bk[s];
+  }
+  for (int r = 0; r < kGramRowsA; ++r)
+    for (int s = 0; s < kGramRowsB; ++s) c[static_cast<std::size_t>(r) * ldc + s] = acc[r][s];
 }
 
 #if defined(__x86_64__)
-template <int MI, int MJ>
-__attribute__((target("avx2,fma"))) void GramBlockAvx2(const float* const* x, const float* const* y, int c0, int c1,
-                                                      GramLanes& lanes, int a0, int b0) {
-  __m256d acc[MI][MJ];
-  for (int a = 0; a < MI; ++a)
-    for (int b = 0; b < MJ; ++b) acc[a][b] = _mm256_loadu_pd(GramLanesOf(lanes, a0 + a, b0 + b));
-  for (int c = c0; c + 4 <= c1; c += 4) {
-    __m256d v[MJ];
-    for (int b = 0; b < MJ; ++b) v[b] = _mm256_cvtps_pd(_mm_loadu_ps(y[b] + c));
-    for (int a = 0; a < MI; ++a) {
-      const __m256d u = _mm256_cvtps_pd(_mm_loadu_ps(x[a] + c));
-      for (int b = 0; b < MJ; ++b) acc[a][b] = _mm256_fmadd_pd(u, v[b], acc[a][b]);
-    }
+#define OZ_GRAM_ROW(r)                                                 \
+  {                                                                    \
+    const __m256d x = _mm256_broadcast_sd(ak + (r));                   \
+    c##r##0 = _mm256_fmadd_pd(x, b0, c##r##0);                         \
+    c##r##1 = _mm256_fmadd_pd(x, b1, c##r##1);                         \
   }
-  for (int a = 0; a < MI; ++a)
-    for (int b = 0; b < MJ; ++b) _mm256_storeu_pd(GramLanesOf(lanes, a0 + a, b0 + b), acc[a][b]);
-}
+#define OZ_GRAM_LOAD(r)                                                \
+  __m256d c##r##0 = _mm256_loadu_pd(c + static_cast<std::size_t>(r) * ldc); \
+  __m256d c##r##1 = _mm256_loadu_pd(c + static_cast<std::size_t>(r) * ldc + 4);
+#define OZ_GRAM_STORE(r)                                               \
+  _mm256_storeu_pd(c + static_cast<std::size_t>(r) * ldc, c##r##0);    \
+  _mm256_storeu_pd(c + static_cast<std::size_t>(r) * ldc + 4, c##r##1);
 
-template <int MI>
-void GramBlockAvx2Rows(const float* const* x, const float* const* y, int mj, int c0, int c1, GramLanes& lanes,
-                       int a0, int b0) {
-  switch (mj) {
-    case 1:
-      GramBlockAvx2<MI, 1>(x, y, c0, c1, lanes, a0, b0);
-      break;
-    case 2:
-      GramBlockAvx2<MI, 2>(x, y, c0, c1, lanes, a0, b0);
-      break;
-    default:
-      GramBlockAvx2<MI, 3>(x, y, c0, c1, lanes, a0, b0);
-      break;
+// GramMicroPortable with the twelve accumulators in registers.
+__attribute__((target("avx2,fma"))) void GramMicroAvx2(const double* a, const double* b, int depth, double* c,
+                                                      std::size_t ldc) {
+  OZ_GRAM_LOAD(0) OZ_GRAM_LOAD(1) OZ_GRAM_LOAD(2) OZ_GRAM_LOAD(3) OZ_GRAM_LOAD(4) OZ_GRAM_LOAD(5)
+  for (int k = 0; k < depth; ++k) {
+    const double* ak = a + static_cast<std::size_t>(k) * kGramRowsA;
+    const double* bk = b + static_cast<std::size_t>(k) * kGramRowsB;
+    const __m256d b0 = _mm256_load_pd(bk);
+    const __m256d b1 = _mm256_load_pd(bk + 4);
+    OZ_GRAM_ROW(0) OZ_GRAM_ROW(1) OZ_GRAM_ROW(2) OZ_GRAM_ROW(3) OZ_GRAM_ROW(4) OZ_GRAM_ROW(5)
   }
+  OZ_GRAM_STORE(0) OZ_GRAM_STORE(1) OZ_GRAM_STORE(2) OZ_GRAM_STORE(3) OZ_GRAM_STORE(4) OZ_GRAM_STORE(5)
 }
-
-// c1 - c0 is a multiple of four.
-void GramBlockVector(const float* const* x, int mi, const float* const* y, int mj, int c0, int c1, GramLanes& lanes,
-                     int a0, int b0) {
-  switch (mi) {
-    case 1:
-      GramBlockAvx2Rows<1>(x, y, mj, c0, c1, lanes, a0, b0);
-      break;
-    case 2:
-      GramBlockAvx2Rows<2>(x, y, mj, c0, c1, lanes, a0, b0);
-      break;
-    case 3:
-      GramBlockAvx2Rows<3>(x, y, mj, c0, c1, lanes, a0, b0);
-      break;
-    default:
-      GramBlockAvx2Rows<4>(x, y, mj, c0, c1, lanes, a0, b0);
-      break;
-  }
-}
+#undef OZ_GRAM_ROW
+#undef OZ_GRAM_LOAD
+#undef OZ_GRAM_STORE
 
 bool RowGramHasAvx2() {
   static const bool has = [] {
@@ -102,54 +119,87 @@ bool RowGramHasAvx2() {
 }
 #endif
 
-// One tile: rows [i0, i1) against rows [j0, j1), written to both triangles.
-void GramTile(const float* const* rows, int n, int k, int i0, int i1, int j0, int j1, bool vector, double* g) {
-  GramLanes lanes(static_cast<std::size_t>(kGramTile) * kGramTile * 4, 0.0);
-  const int whole = k - k % 4;
-  for (int s0 = 0; s0 < k; s0 += kGramSlice) {
-    const int s1 = std::min(k, s0 + kGramSlice);
-    const int v1 = std::min(s1, whole);  // the part in runs of four
-    for (int i = i0; i < i1; i += 4) {
-      const int mi = std::min(4, i1 - i);
-      for (int j = j0; j < j1; j += 3) {
-        const int mj = std::min(3, j1 - j);
-        const float* const* x = rows + i;
-        const float* const* y = rows + j;
-#if defined(__x86_64__)
-        if (vector && v1 > s0) {
-          GramBlockVector(x, mi, y, mj, s0, v1, lanes, i - i0, j - j0);
-          if (s1 > v1) GramBlockPortable(x, mi, y, mj, v1, s1, lanes, i - i0, j - j0);
-          continue;
-        }
-#else
-        (void)vector;
-#endif
-        GramBlockPortable(x, mi, y, mj, s0, s1, lanes, i - i0, j - j0);
+using GramMicro = void (*)(const double*, const double*, int, double*, std::size_t);
+
+// One slice's part of tile (ti, tj): rows [i0, i0 + kGramTile) against rows
+// [j0, j0 + kGramTile), blocks wholly above the diagonal left out. Blocks
+// that reach past row n go through a local copy.
+void GramTileSlice(const double* packA, const double* packB, int n, int depth, int i0, int j0, GramMicro micro,
+                   double* g) {
+  const std::size_t stride = static_cast<std::size_t>(n);
+  const std::size_t panelA = static_cast<std::size_t>(kGramRowsA) * depth;
+  const std::size_t panelB = static_cast<std::size_t>(kGramRowsB) * depth;
+  for (int j = j0; j < std::min(n, j0 + kGramTile); j += kGramRowsB) {
+    const double* b = packB + static_cast<std::size_t>(j / kGramRowsB) * panelB;
+    for (int i = i0; i < std::min(n, i0 + kGramTile); i += kGramRowsA) {
+      if (j > i + kGramRowsA - 1) continue;  // wholly above the diagonal
+      const double* a = packA + static_cast<std::size_t>(i / kGramRowsA) * panelA;
+      double* c = g + static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j);
+      if (i + kGramRowsA <= n && j + kGramRowsB <= n) {
+        micro(a, b, depth, c, stride);
+        continue;
       }
+      const int mi = std::min(kGramRowsA, n - i);
+      const int mj = std::min(kGramRowsB, n - j);
+      double local[kGramRowsA * kGramRowsB] = {};
+      for (int r = 0; r < mi; ++r)
+        for (int s = 0; s < mj; ++s) local[r * kGramRowsB + s] = c[static_cast<std::size_t>(r) * stride + s];
+      micro(a, b, depth, local, kGramRowsB);
+      for (int r = 0; r < mi; ++r)
+        for (int s = 0; s < mj; ++s) c[static_cast<std::size_t>(r) * stride + s] = local[r * kGramRowsB + s];
     }
   }
-  const std::size_t stride = static_cast<std::size_t>(n);
-  for (int i = i0; i < i1; ++i)
-    for (int j = j0; j < j1; ++j) {
-      const double* lane = GramLanesOf(lanes, i - i0, j - j0);
-      const double value = (lane[0] + lane[1]) + (lane[2] + lane[3]);
-      g[static_cast<std::size_t>(i) * stride + static_cast<std::size_t>(j)] = value;
-      g[static_cast<std::size_t>(j) * stride + static_cast<std::size_t>(i)] = value;
-    }
 }
 
 void RowGramWith(const float* const* rows, int n, int k, double* g, bool vector) {
   if (n <= 0) return;
-  const int blocks = (n + kGramTile - 1) / kGramTile;
-  // The tiles on and above the diagonal, row of tiles by row of tiles.
-  std::vector<std::pair<int, int>> tiles;
-  tiles.reserve(static_cast<std::size_t>(blocks) * (blocks + 1) / 2);
-  for (int bi = 0; bi < blocks; ++bi)
-    for (int bj = bi; bj < blocks; ++bj) tiles.emplace_back(bi, bj);
-  NCMultiThreading::RunTasks(static_cast<int>(tiles.size()), [&](int task) {
-    const auto [bi, bj] = tiles[static_cast<std::size_t>(task)];
-    const int i0 = bi * kGramTile, j0 = bj * kGramTile;
-    GramTile(rows, n, k, i0, std::min(n, i0 + kGramTile), j0, std::min(n, j0 + kGramTile), vector, g);
+  std::fill(g, g + static_cast<std::size_t>(n) * n, 0.0);
+  GramMicro micro = GramMicroPortable;
+#if defined(__x86_64__)
+  if (vector) micro = GramMicroAvx2;
+#else
+  (void)vector;
+#endif
+  const int panelsA = (n + kGramRowsA - 1) / kGramRowsA;
+  const int panelsB = (n + kGramRowsB - 1) / kGramRowsB;
+  const int depthMost = std::min(k, kGramDepth);
+  GramBuffer packA = GramAllocate(static_cast<std::size_t>(panelsA) * kGramRowsA * depthMost);
+  GramBuffer packB = GramAllocate(static_cast<std::size_t>(panelsB) * kGramRowsB * depthMost);
+  const int tiles = (n + kGramTile - 1) / kGramTile;
+  // Tiles on and below the diagonal; the largest (lowest) first, so that a
+  // job does not end on one thread.
+  std::vector<std::pair<int, int>> order;
+  order.reserve(static_cast<std::size_t>(tiles) * (tiles + 1) / 2);
+  for (int ti = tiles - 1; ti >= 0; --ti)
+    for (int tj = 0; tj <= ti; ++tj) order.emplace_back(ti, tj);
+  // Packing tasks: a few panels each.
+  constexpr int kPanelsPerTask = 16;
+  const int packTasksA = (panelsA + kPanelsPerTask - 1) / kPanelsPerTask;
+  const int packTasksB = (panelsB + kPanelsPerTask - 1) / kPanelsPerTask;
+  for (int c0 = 0; c0 < k; c0 += kGramDepth) {
+    const int depth = std::min(kGramDepth, k - c0);
+    double* a = packA.get();
+    double* b = packB.get();
+    NCMultiThreading::RunTasks(packTasksA + packTasksB, [&](int task) {
+      const bool forA = task < packTasksA;
+      const int height = forA ? kGramRowsA : kGramRowsB;
+      const int panels = forA ? panelsA : panelsB;
+      const int first = (forA ? task : task - packTasksA) * kPanelsPerTask;
+      double* target = forA ? a : b;
+      for (int p = first; p < std::min(panels, first + kPanelsPerTask); ++p)
+        GramPackPanel(rows, n, p * height, height, c0, depth,
+                      target + static_cast<std::size_t>(p) * height * depth);
+    });
+    NCMultiThreading::RunTasks(static_cast<int>(order.size()), [&](int task) {
+      const auto [ti, tj] = order[static_cast<std::size_t>(task)];
+      GramTileSlice(a, b, n, depth, ti * kGramTile, tj * kGramTile, micro, g);
+    });
+  }
+  // The upper triangle from the lower.
+  const std::size_t stride = static_cast<std::size_t>(n);
+  NCMultiThreading::RunTasks(tiles, [&](int task) {
+    for (int i = task * kGramTile; i < std::min(n, (task + 1) * kGramTile); ++i)
+      for (int j = 0; j < i; ++j) g[static_cast<std::size_t>(j) * stride + i] = g[static_cast<std::size_t>(i) * stride + j];
   });
 }
 

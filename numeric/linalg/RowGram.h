@@ -3,13 +3,12 @@
 // observations' kernel matrix G = X X'), for iterations that work on G
 // instead of on X when X has many more columns than rows.
 //
-// G is formed tile by tile, each tile by one task of NCMultiThreading::
-// RunTasks; every element is summed in an order fixed by the number of
-// columns alone (four double lanes, position j in lane j mod 4, then the
-// lanes pairwise), so G has the same bits for any number of threads and
-// with or without the processor's vector instructions: a product of two
-// floats is exact in double, so a fused multiply-add rounds as a separate
-// addition does.
+// G is formed like a matrix product, blocked for the caches, its tiles
+// spread over the sleeping helpers of NCMultiThreading::RunTasks. Every
+// element is one running sum over the columns in their order, so G has the
+// same bits for any number of threads and with or without the processor's
+// vector instructions: a product of two floats is exact in double, so a
+// fused multiply-add rounds as a separate addition does.
 
 // g[i * n + j] = sum over c of rows[i][c] * rows[j][c], c = 0 .. k - 1, for
 // i, j = 0 .. n - 1 (both triangles). rows[i] points at the first element of

@@ -35,13 +35,17 @@ typedef NCDataVector<float> Vector;
 
 // Forming the kernel matrix costs N^2 K / 2 multiply-adds against 2 N K for
 // a direct iteration, so it pays only where a fit takes more than about N / 4
-// iterations in all. On the wide table of bench/nipals_bench (2,000 x 20,000,
-// five components, 229 reads of the table) it was measured about three times
-// slower than the direct iteration, both near four multiply-adds per
-// nanosecond on one core: the automatic choice leaves it off until a
-// faster kernel shows otherwise. When on, it is taken for tables at least
-// this many times wider than tall, and never beyond this many observations,
-// where the matrix would take more memory than it is worth.
+// iterations in all, and only as far as forming it runs faster than a
+// direct iteration, which is bound by memory. On the wide table of
+// bench/nipals_bench (2,000 x 20,000, five components, 229 reads of the
+// table) the blocked product reaches about 8 multiply-adds per nanosecond on
+// one core, some 80% of what that processor's double-precision units can
+// do, and the kernel fit still took 6.0 - 6.5 s against 3.5 - 3.6 s for the
+// direct iteration. The path may not depend on the number of threads (the
+// bits would), so the automatic choice leaves it off. When on, it is taken
+// for tables at least this many times wider than tall, and never beyond this
+// many observations, where the matrix would take more memory than it is
+// worth.
 constexpr bool kPCAKernelByDefault = false;
 constexpr int kPCAKernelWidthRatio = 4;
 constexpr int kPCAKernelMostRows = 4096;

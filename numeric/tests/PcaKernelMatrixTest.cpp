@@ -218,4 +218,46 @@ TEST_F(PcaKernelMatrixTest, RowInnerProductsAreExactSumsInEitherForm) {
     }
 }
 
+TEST_F(PcaKernelMatrixTest, RowInnerProductsAreRunningSumsOverTheColumnsForAnyBlockingAndThreadCount) {
+  struct Shape {
+    int rows, columns;
+  };
+  // Rows past the register blocks (6 and 8) and the tiles (96), columns
+  // past the slices (256), and a single row or column.
+  const Shape shapes[] = {{1, 1}, {2, 1}, {5, 3}, {6, 8}, {13, 255}, {53, 1031}, {97, 300}, {200, 517}};
+  for (const Shape& s : shapes) {
+    const int n = s.rows, k = s.columns;
+    SCOPED_TRACE(testing::Message() << n << " x " << k);
+    const Matrix x = Noise(n, k, 3u + static_cast<unsigned>(n));
+    std::vector<const float*> rows(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = x[i + 1].GetVector() + 1;
+    const std::size_t cells = static_cast<std::size_t>(n) * n;
+    ThreadingControl::SetThreadingIsOn(false);
+    std::vector<double> vector(cells), plain(cells);
+    NCRowGram(rows.data(), n, k, vector.data());
+    NCRowGramPortable(rows.data(), n, k, plain.data());
+    EXPECT_EQ(std::memcmp(vector.data(), plain.data(), sizeof(double) * cells), 0);
+    for (int threads : {2, 3, 8}) {
+      ThreadingControl::SetNumberOfProcessors(threads);
+      ThreadingControl::SetThreadingIsOn(true);
+      std::vector<double> many(cells);
+      NCRowGram(rows.data(), n, k, many.data());
+      EXPECT_EQ(std::memcmp(vector.data(), many.data(), sizeof(double) * cells), 0) << threads << " threads";
+    }
+    ThreadingControl::Reset();
+    int wrong = 0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        // The documented order: one running sum over the columns.
+        const float* u = rows[static_cast<std::size_t>(i)];
+        const float* v = rows[static_cast<std::size_t>(j)];
+        double running = 0.0;
+        for (int c = 0; c < k; ++c) running += static_cast<double>(u[c]) * static_cast<double>(v[c]);
+        const double got = vector[static_cast<std::size_t>(i) * n + static_cast<std::size_t>(j)];
+        if (got != running || got != vector[static_cast<std::size_t>(j) * n + static_cast<std::size_t>(i)]) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
