@@ -124,6 +124,24 @@ TEST_F(PredSetBatchInfoTest, WholeBatchesOfADatasetAreTakenOverAndOthersBuiltFro
   EXPECT_TRUE(set->GetBatchInfoVector()->GetBatchInfo(CString("B2"))->IsIncluded());
 }
 
+TEST_F(PredSetBatchInfoTest, ASetSavedAsADatasetTakesItsBatchesRenamedLikeTheRows) {
+  MakeMeasuredBatches();
+  BatchInfoSetHold set(new NCPredSet(primary.Get(), project.Get()));
+  const NCDataVector<float> values(2, 1.0f);
+  set->AddObservation(6, OwnObservation("q1", "B9"), &values, nullptr, 0);
+  set->AddObservation(7, OwnObservation("q2", "B9"), &values, nullptr, 0);
+  const int number = set->SaveAsDataSet("Saved");
+  ASSERT_GT(number, 1);
+  DataSetHold saved(project->GetDataSet(number));
+  ASSERT_NE(saved.Get(), nullptr);
+  // The batches keep their lengths and conditions under the new names (the
+  // batch of own rows unknown ones); the dataset rebuilds its list from its
+  // rows, and a project without a phase column gives dataset batches no
+  // phases.
+  EXPECT_EQ(Summaries(saved->GetBatchInfoVector()),
+            (std::vector<BatchSummary>{{"P_B1", 2, {}, {11}}, {"P_B2", 3, {}, {12}}, {"P_B9", 2, {}, {-99}}}));
+}
+
 TEST_F(PredSetBatchInfoTest, ABatchOfAnotherDatasetComesFromThatDataset) {
   MakeMeasuredBatches();
   auto parts = projecttest::Parts("Later", {{"X1", {}}, {"X2", {}}},
