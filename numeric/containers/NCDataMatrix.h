@@ -302,6 +302,10 @@ protected:
 private:
   // The column counts, un-shared for writing; entry j at index j.
   int* ColumnCounts();
+  // Gives every present cell of column j change(cell, x[j]) in one pass over
+  // the rows (x[0] unused); a column whose x[j] is missing becomes missing.
+  template <typename CellChange>
+  void ChangeColumns(const std::vector<double>& x, const char* operation, CellChange change);
   // Frees the shared unit when this matrix was its last holder.
   void Release();
   // Fresh, unshared, empty storage.

@@ -35,6 +35,15 @@ constexpr T BelowMarker() {
     return static_cast<T>(-99.00001);
 }
 
+// A present cell less x; a difference landing exactly on the marker is
+// stored just below it so that the cell stays a value.
+template <typename T>
+T ShiftedCell(T cell, double x) {
+  const double d = static_cast<double>(cell) - x;
+  if (std::isfinite(d) && static_cast<T>(d) == NCMisVal<T>) return BelowMarker<T>();
+  return Finite<T>(d);
+}
+
 }  // namespace
 
 template <typename T>
@@ -206,63 +215,44 @@ void NCDataMatrix<T>::SubtractFromColumn(int j, double x) {
   for (int i = 1; i <= rows; ++i) {
     const T cell = rowData[i].data[j];
     if (cell == NCMisVal<T>) continue;
-    const double d = static_cast<double>(cell) - x;
-    T value = Finite<T>(d);
-    if (std::isfinite(d) && static_cast<T>(d) == NCMisVal<T>) value = BelowMarker<T>();
-    (*this)(i, j, value);
+    (*this)(i, j, ShiftedCell<T>(cell, x));
+  }
+}
+
+template <typename T>
+template <typename CellChange>
+void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* operation, CellChange change) {
+  if (x.size() != static_cast<std::size_t>(columns) + 1) NCThrowDimensionMismatch(operation);
+  Unlink();
+  for (int j = 1; j <= columns; ++j)
+    if (x[static_cast<std::size_t>(j)] == NCMisVal<double>) SetColumn(j, NCMisVal<T>);
+  const double* by = x.data();
+  for (int i = 1; i <= rows; ++i) {
+    NCDataVector<T>& row = rowData[i];
+    row.Unlink();
+    T* cells = row.data;
+    for (int j = 1; j <= columns; ++j) {
+      const T cell = cells[j];
+      if (cell == NCMisVal<T> || by[j] == NCMisVal<double>) continue;
+      const T value = change(cell, by[j]);
+      cells[j] = value;
+      if (value == NCMisVal<T>) {
+        ++row.numMisVal;
+        ++(*columnMisVal)(j);
+        ++numMisVal;
+      }
+    }
   }
 }
 
 template <typename T>
 void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>& x) {
-  if (x.size() != static_cast<std::size_t>(columns) + 1) NCThrowDimensionMismatch("SubtractFromColumns");
-  Unlink();
-  for (int j = 1; j <= columns; ++j)
-    if (x[static_cast<std::size_t>(j)] == NCMisVal<double>) SetColumn(j, NCMisVal<T>);
-  const double* shift = x.data();
-  for (int i = 1; i <= rows; ++i) {
-    NCDataVector<T>& row = rowData[i];
-    row.Unlink();
-    T* cells = row.data;
-    for (int j = 1; j <= columns; ++j) {
-      const T cell = cells[j];
-      if (cell == NCMisVal<T> || shift[j] == NCMisVal<double>) continue;
-      const double d = static_cast<double>(cell) - shift[j];
-      T value = Finite<T>(d);
-      if (std::isfinite(d) && static_cast<T>(d) == NCMisVal<T>) value = BelowMarker<T>();
-      cells[j] = value;
-      if (value == NCMisVal<T>) {
-        ++row.numMisVal;
-        ++(*columnMisVal)(j);
-        ++numMisVal;
-      }
-    }
-  }
+  ChangeColumns(x, "SubtractFromColumns", [](T cell, double shift) { return ShiftedCell<T>(cell, shift); });
 }
 
 template <typename T>
 void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>& x) {
-  if (x.size() != static_cast<std::size_t>(columns) + 1) NCThrowDimensionMismatch("MultiplyColumnsBy");
-  Unlink();
-  for (int j = 1; j <= columns; ++j)
-    if (x[static_cast<std::size_t>(j)] == NCMisVal<double>) SetColumn(j, NCMisVal<T>);
-  const double* factor = x.data();
-  for (int i = 1; i <= rows; ++i) {
-    NCDataVector<T>& row = rowData[i];
-    row.Unlink();
-    T* cells = row.data;
-    for (int j = 1; j <= columns; ++j) {
-      const T cell = cells[j];
-      if (cell == NCMisVal<T> || factor[j] == NCMisVal<double>) continue;
-      const T value = Finite<T>(factor[j] * cell);
-      cells[j] = value;
-      if (value == NCMisVal<T>) {
-        ++row.numMisVal;
-        ++(*columnMisVal)(j);
-        ++numMisVal;
-      }
-    }
-  }
+  ChangeColumns(x, "MultiplyColumnsBy", [](T cell, double factor) { return Finite<T>(factor * cell); });
 }
 
 template <typename T>
