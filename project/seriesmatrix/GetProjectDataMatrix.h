@@ -436,6 +436,91 @@ public:
   // false, limits untouched, for any other type.
   bool GetLLLimits(ELimitType type, int n, int first, int last, bool average, bool stdDev, Matrix& limits) const;
 
+  // ---- residuals and reconstructed X (GetProjectDataMatrixResiduals.cpp)
+  // Residuals stay centred on zero in every space (unscaling adds no centre
+  // back). By variable: one row per wanted term (all without a list; a term
+  // the source lacks gives -99), one column per observation of the source;
+  // never wavelet-reconstructed.
+  MatrixPtr GetXVarResMatrix(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                             TriState::State standardize, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetXVarResPSMatrix(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                               TriState::State standardize, const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetXVarResO2PLSMatrix(int n, int predictive, int xOrthogonal, int yOrthogonal, bool unscale,
+                                  bool untransform, const ColumnTerms* terms, TriState::State standardize,
+                                  const NCO2PLSModel* model = nullptr) const;
+  MatrixPtr GetYVarResMatrix(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                             TriState::State standardize, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetYVarResPSMatrix(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                               TriState::State standardize, const PredictivePredictions* predictions = nullptr) const;
+  // X rebuilt from comp components (scores times loadings).
+  MatrixPtr GetXVarPredMatrix(int n, int comp, TriState::State unscale, TriState::State untransform,
+                              const ColumnTerms* terms, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetXVarPredPSMatrix(int n, int comp, TriState::State unscale, TriState::State untransform,
+                                const ColumnTerms* terms, const NCPredictions* predictions = nullptr) const;
+  // By observation: one row per listed observation number (all in the
+  // source's order without a list), raw residuals; an observation the
+  // source lacks is an NCError. The prediction-set forms rebuild each row's
+  // spectrum from the project's wavelet filter when reconstruct applies.
+  MatrixPtr GetXObsResMatrix(int n, int comp, bool unscale, bool untransform,
+                             const std::list<unsigned long>* observations, const ProjectionModel* model = nullptr,
+                             TriState::State reconstruct = TriState::No) const;
+  MatrixPtr GetXObsResPSMatrix(int n, int comp, bool unscale, bool untransform,
+                               const std::list<unsigned long>* observations, const NCPredictions* predictions = nullptr,
+                               TriState::State reconstruct = TriState::No) const;
+  MatrixPtr GetYObsResMatrix(int n, int comp, bool unscale, bool untransform,
+                             const std::list<unsigned long>* observations,
+                             const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetYObsResPSMatrix(int n, int comp, bool unscale, bool untransform,
+                               const std::list<unsigned long>* observations,
+                               const PredictivePredictions* predictions = nullptr) const;
+  MatrixPtr GetXObsPredMatrix(int n, int comp, TriState::State unscale, TriState::State untransform,
+                              const std::list<unsigned long>* observations, const ProjectionModel* model = nullptr,
+                              TriState::State reconstruct = TriState::No) const;
+  MatrixPtr GetXObsPredPSMatrix(int n, int comp, TriState::State unscale, TriState::State untransform,
+                                const std::list<unsigned long>* observations,
+                                const NCPredictions* predictions = nullptr,
+                                TriState::State reconstruct = TriState::No) const;
+
+  // ---- fitted and predicted responses (GetProjectDataMatrixYPredictions.cpp)
+  // One row per listed Y term (all in the model's order without a list),
+  // one column per observation of the workset or of the prediction set.
+  // Where the term is checked, one that is not a Y term is an NCError;
+  // elsewhere it gives a row of -99 and is never handed to the model.
+  MatrixPtr GetYPredMatrix(int n, int a, TriState::State unscale, TriState::State untransform,
+                           const ColumnTerms* yTerms, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetYPredPSMatrix(int n, int a, TriState::State unscale, TriState::State untransform,
+                             const ColumnTerms* yTerms, const PredictivePredictions* predictions = nullptr) const;
+  MatrixPtr GetYPredCVErrMatrix(int n, int a, const ColumnTerms* yTerms, const PredictiveModel* model = nullptr) const;
+  // Each observation's prediction from the round that left it out, in the
+  // units the model's prediction options choose.
+  MatrixPtr GetYPredCVMatrix(int n, int a, const ColumnTerms* yTerms, const PredictiveModel* model = nullptr) const;
+  // One column per component 1..A.
+  MatrixPtr GetYPredCVErrSEMatrix(int n, const ColumnTerms* yTerms, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetYPredPScvSEMatrix(int n, int a, const ColumnTerms* yTerms,
+                                 const PredictivePredictions* predictions = nullptr) const;
+  // One row per listed round (all without a list; a round outside gives
+  // -99) of one Y term.
+  MatrixPtr GetYPredPSCVMatrix(int n, int a, const ColumnTerm& yTerm, TriState::State unscale,
+                               TriState::State untransform, const List* rounds,
+                               const PredictivePredictions* predictions = nullptr) const;
+  // Two rows per listed term: the lower and the upper confidence half-width.
+  MatrixPtr GetYPredPSCVConfIntMatrix(int n, int a, TriState::State unscale, TriState::State untransform,
+                                      const ColumnTerms* yTerms,
+                                      const PredictivePredictions* predictions = nullptr) const;
+  // The absolute lower (upper) confidence limits of the predictions.
+  MatrixPtr GetYPredPSCVConfIntMatrixMinus(int n, int a, TriState::State unscale, TriState::State untransform,
+                                           const ColumnTerms* yTerms,
+                                           const PredictivePredictions* predictions = nullptr) const;
+  MatrixPtr GetYPredPSCVConfIntMatrixPlus(int n, int a, TriState::State unscale, TriState::State untransform,
+                                          const ColumnTerms* yTerms,
+                                          const PredictivePredictions* predictions = nullptr) const;
+  MatrixPtr GetSerrUMatrix(int n, int a, const ColumnTerms* yTerms, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetSerrLMatrix(int n, int a, const ColumnTerms* yTerms, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetSerrUPSMatrix(int n, int a, const ColumnTerms* yTerms, const PredictivePredictions* predictions,
+                             TriState::State unscale, TriState::State untransform) const;
+  MatrixPtr GetSerrLPSMatrix(int n, int a, const ColumnTerms* yTerms, const PredictivePredictions* predictions,
+                             TriState::State unscale, TriState::State untransform) const;
+
 protected:
   Matrix GetBatches(const Matrix& aligned, const List& batches) const;
   Matrix CreateAlignedStdDevAndAverageMatrix(const Matrix& aligned, bool average, bool stdDev) const;
