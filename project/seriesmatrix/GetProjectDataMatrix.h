@@ -521,6 +521,75 @@ public:
   MatrixPtr GetSerrLPSMatrix(int n, int a, const ColumnTerms* yTerms, const PredictivePredictions* predictions,
                              TriState::State unscale, TriState::State untransform) const;
 
+  // ---- coefficients, VIP and lags (GetProjectDataMatrixCoefficients.cpp)
+  // Coefficient rows: one per listed Y term (all without a list), the
+  // constant first and then one value per X term; a term that is not a Y
+  // term of the model keeps a row of -99.
+  MatrixPtr GetCoefficientsMatrix(int n, int a, const ColumnTerms* yTerms, TriState::State reconstruct,
+                                  const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCoefficientsCenterdMatrix(int n, int a, const ColumnTerms* yTerms, TriState::State reconstruct,
+                                         const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCoefficientsCenterdScaledMatrix(int n, int a, const ColumnTerms* yTerms, TriState::State reconstruct,
+                                               TriState::State resolve, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCoefficientsMLRMatrix(int n, int a, const ColumnTerms* yTerms, TriState::State reconstruct,
+                                     const PredictiveModel* model = nullptr) const;
+  // kind is a PredictiveModel::CoefficientType (an int here, which keeps the
+  // model's header out of this one).
+  MatrixPtr GetCoefficientsRotatedMatrix(int n, int a, const ColumnTerms* yTerms, TriState::State reconstruct,
+                                         const PredictiveModel* model, int kind) const;
+  MatrixPtr GetYRelatedProfilesMatrix(int n, const ColumnTerms* yTerms, const NCO2PLSModel* model = nullptr) const;
+  // The centred-scaled coefficients of one response over the rounds, and
+  // their jack-knife standard errors; a term that is not a Y term of the
+  // model gives rows of -99.
+  MatrixPtr GetCoefficientsCenterdScaledcvMatrix(int n, int a, const ColumnTerm& yTerm, const List* rounds,
+                                                 TriState::State reconstruct,
+                                                 const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCoefficientsCenterdScaledcvSEMatrix(int n, int a, const ColumnTerm& yTerm, TriState::State reconstruct,
+                                                   const PredictiveModel* model = nullptr) const;
+  // Half-widths t * SE of the intervals; null without cross validation,
+  // with the confidence level 0, or (coefficients) with no listed term.
+  MatrixPtr GetCoefficientsCenterdScaledCIMatrix(int n, int a, const ColumnTerms* yTerms, TriState::State reconstruct,
+                                                 const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetXWeightsMatrix(int n, const ProjectionModel* model, TriState::State reconstruct) const;
+  MatrixPtr GetYWeightsMatrix(int n, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetXOffsetsMatrix(int n, const ProjectionModel* model, TriState::State reconstruct) const;
+  MatrixPtr GetYOffsetsMatrix(int n, const PredictiveModel* model = nullptr) const;
+  // One row per listed component (1..A without a list), one column per X
+  // term; a component outside 1..A gives a row of -99.
+  MatrixPtr GetVIPMatrix(int n, const List* comps, TriState::State reconstruct,
+                         const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetVIPcvMatrix(int n, int a, const List* rounds, TriState::State reconstruct,
+                           const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetVIPcvSEMatrix(int n, int a, TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
+  // a = 0 takes the model's components.
+  MatrixPtr GetVIPCIMatrix(int n, int a, TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
+  // One row, one column per lagged copy of x among the X terms in term
+  // order; a Y term the model lacks gives -99.
+  MatrixPtr GetVIPLagMatrix(int n, int a, const ColumnTerm& x, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetWLagMatrix(int n, int a, const ColumnTerm& x, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetWStarLagMatrix(int n, int a, const ColumnTerm& x, const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetPLagMatrix(int n, int a, const ColumnTerm& x, const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetCoeffCSLagMatrix(int n, int a, const ColumnTerm& x, const ColumnTerm& yTerm,
+                                const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetCoeffCScvSELagMatrix(int n, int a, const ColumnTerm& x, const ColumnTerm& yTerm,
+                                    TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
+  // One row per listed Y position (all without a list): the area under the
+  // coefficients of x over its lags from startLag, accumulated lag by lag
+  // up to endLag.
+  MatrixPtr GetImpulseResponseMatrix(int n, int a, const ColumnTerm& x, int startLag, int endLag,
+                                     const List* yIndexes, const NCPLSModel* model = nullptr) const;
+
+  // ---- the project's OSC filter (GetProjectDataMatrixOSC.cpp)
+  // One row per listed OSC component (all without a list); NCError 10256
+  // without a filter holding an OSC model; a component outside gives -99.
+  MatrixPtr GetOSCScoresMatrix(const List* comps, const SpectralModel* given = nullptr) const;
+  MatrixPtr GetOSCPMatrix(const List* comps, const SpectralModel* given = nullptr) const;
+  MatrixPtr GetOSCWMatrix(const List* comps, const SpectralModel* given = nullptr) const;
+  MatrixPtr GetOSCWStarMatrix(const List* comps, const SpectralModel* given = nullptr) const;
+  // Remaining sum of squares in percent of the total (-99 when the total is
+  // 0), angle to Y and eigenvalue.
+  MatrixPtr GetOSCOverViewMatrix(const List* comps, const SpectralModel* given = nullptr) const;
+
 protected:
   Matrix GetBatches(const Matrix& aligned, const List& batches) const;
   Matrix CreateAlignedStdDevAndAverageMatrix(const Matrix& aligned, bool average, bool stdDev) const;
