@@ -590,6 +590,73 @@ public:
   // 0), angle to Y and eigenvalue.
   MatrixPtr GetOSCOverViewMatrix(const List* comps, const SpectralModel* given = nullptr) const;
 
+  // ---- batch control statistics (GetProjectDataMatrixBatchControl.cpp)
+  // Out-of-control percentage of every batch (one row, one column per
+  // batch): its excess over limits at average + factor * standard deviation
+  // (factor > 0 an upper limit, else a lower one; factor2 = -99: no second
+  // limit) as a percentage of the band's area. The limits come from the
+  // model's batches, also when the prediction set's batches are judged.
+  static Matrix GetOOCBatchSums(const Matrix& values, const NCDataVector<float>& average,
+                                const NCDataVector<float>& stdDev, double factor1, double factor2);
+  MatrixPtr GetTAlignedOOCBatchSumsMatrix(int n, int comp, double factor1, double factor2) const;
+  MatrixPtr GetTPSAlignedOOCBatchSumsMatrix(int n, int comp, double factor1, double factor2) const;
+  MatrixPtr GetDModXAlignedOOCBatchSumsMatrix(int n, int comp, double factor1) const;
+  MatrixPtr GetDModXPSAlignedOOCBatchSumsMatrix(int n, int comp, double factor1) const;
+  MatrixPtr GetYPredAlignedOOCBatchSumsMatrix(int n, int comp, bool unscale, bool untransform, double factor1,
+                                              double factor2) const;
+  MatrixPtr GetYPredPSAlignedOOCBatchSumsMatrix(int n, int comp, bool unscale, bool untransform, double factor1,
+                                                double factor2) const;
+  MatrixPtr GetXVarAlignedOOCBatchSumsMatrix(int n, bool unscale, bool untransform, const ColumnTerm& term,
+                                             double factor1, double factor2) const;
+  MatrixPtr GetXVarPSAlignedOOCBatchSumsMatrix(int n, bool unscale, bool untransform, const ColumnTerm& term,
+                                               double factor1, double factor2) const;
+  // Against the critical T2 of the range at the 0.01 level; NCError when
+  // the range holds as many components as the model has batches.
+  MatrixPtr GetT2RangeAlignedOOCBatchSumsMatrix(int n, int first, int last) const;
+  MatrixPtr GetT2RangePSAlignedOOCBatchSumsMatrix(int n, int first, int last) const;
+  // Average and standard-deviation trajectories of batch model n, one row
+  // over the grid; the variable forms give null for a term the model lacks.
+  MatrixPtr GetAlignedTAverageBatch(int n, int comp) const;
+  MatrixPtr GetAlignedTStdDevBatch(int n, int comp) const;
+  MatrixPtr GetAlignedDModXAverageBatch(int n, int comp, TriState::State normalised, TriState::State weighted) const;
+  MatrixPtr GetAlignedDModXStdDevBatch(int n, int comp, TriState::State normalised, TriState::State weighted) const;
+  MatrixPtr GetAlignedYPredAverageBatch(int n, int comp, TriState::State unscale, TriState::State untransform) const;
+  MatrixPtr GetAlignedYPredStdDevBatch(int n, int comp, TriState::State unscale, TriState::State untransform) const;
+  MatrixPtr GetAlignedXVarAverageBatch(int n, bool unscale, bool untransform, const ColumnTerm& term) const;
+  MatrixPtr GetAlignedXVarStdDevBatch(int n, bool unscale, bool untransform, const ColumnTerm& term) const;
+  MatrixPtr GetAlignedYVarAverageBatch(int n, bool unscale, bool untransform, const ColumnTerm& term) const;
+  MatrixPtr GetAlignedYVarStdDevBatch(int n, bool unscale, bool untransform, const ColumnTerm& term) const;
+  MatrixPtr GetAlignedT2RangeAverageBatch(int n, int first, int last) const;
+  MatrixPtr GetAlignedT2RangeStdDevBatch(int n, int first, int last) const;
+  // The average batch: one row per grid point, one column per X term.
+  MatrixPtr GetAvgBatchForPhaseModel(int n) const;
+  // X of the named batch (any letter case) at each maturity, interpolated
+  // between the batch's two observations around it and extrapolated from
+  // its first (last) two beyond its ends; null when the request cannot be
+  // served (no maturities, not a batch model, unknown or too short batch).
+  MatrixPtr GetAlignedXObs(int n, bool unscale, bool untransform, const NCDataVector<float>& maturities,
+                           const char* batchName, const ProjectionModel* batchModel,
+                           TriState::State reconstruct) const;
+  std::unique_ptr<NCDataVector<float>> GetAlignedXObs(int n, bool unscale, bool untransform, float maturity,
+                                                      const char* batchName, const ProjectionModel* batchModel,
+                                                      TriState::State reconstruct) const;
+  // Batch-condition values spread over the observations (one row per
+  // condition, or per listed 1-based condition position); -99 where no
+  // batch information supplies one.
+  Matrix GetDatasetBatchConditionMatrix(int dataset, const List* conditions) const;
+  Matrix GetModelBatchConditionMatrix(int n, const List* conditions) const;
+  Matrix GetPredSetBatchConditionMatrix(const List* conditions) const;
+
+  // ---- batch variable importance (GetProjectDataMatrixBatchImportance.cpp)
+  // On a batch-level project: for phase (1-based among the batch-level
+  // phase names) one row with the importance, in percent, of each variable
+  // of the phase's model in the observation-level project, which the caller
+  // keeps open. The batch-level model with comp components weighs its score
+  // variables by the centred and scaled coefficients of yTerm, or without
+  // one by their cumulative explained X variance.
+  Matrix GetBatchVariableImportanceMat(int n, int comp, const ColumnTerm* yTerm, int phase,
+                                       const NCProject* observationLevelProject) const;
+
 protected:
   Matrix GetBatches(const Matrix& aligned, const List& batches) const;
   Matrix CreateAlignedStdDevAndAverageMatrix(const Matrix& aligned, bool average, bool stdDev) const;

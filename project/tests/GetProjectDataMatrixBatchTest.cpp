@@ -24,6 +24,7 @@
 #include "numeric/containers/NCStringVector.h"
 #include "platform/ncutil/NCError.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/BatchYVarTreatment.h"
@@ -40,51 +41,13 @@ using projecttest::ProjectHold;
 using Matrix = NCDataMatrix<float>;
 using List = std::list<int>;
 
-// Opens the protected batch helpers to the tests.
-class BatchAccessor : public GetProjectDataMatrix {
-public:
-  using GetProjectDataMatrix::GetALBT2Range;
-  using GetProjectDataMatrix::GetBatches;
-  using GetProjectDataMatrix::GetBatchModel;
-  using GetProjectDataMatrix::GetProjectDataMatrix;
-};
+using projecttest::BatchAccessor;
+using projecttest::ExpectMatrixNear;
+using projecttest::RowsOf;
 
 // The matrices that reference/seriesmatrix_batches.py wrote.
 std::map<std::string, Matrix> ReadBatchReference() {
-  std::map<std::string, Matrix> out;
-  std::ifstream in("data/seriesmatrix_batches.txt");
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    Matrix m(rows, columns, 0.0f);
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) {
-        double v = 0;
-        in >> v;
-        m(i, j, static_cast<float>(v));
-      }
-    out[name] = m;
-  }
-  return out;
-}
-
-// Matrices equal within a relative tolerance, or with every value of
-// opposite sign when sign may flip (a score's direction is arbitrary).
-void ExpectMatrixNear(const Matrix& actual, const Matrix& expected, double tolerance, bool anySign = false) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows());
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns());
-  double sign = 1.0;
-  if (anySign && actual.SizeRows() > 0 && actual.SizeColumns() > 0 && actual[1][1] * expected[1][1] < 0) sign = -1.0;
-  for (int i = 1; i <= actual.SizeRows(); ++i)
-    for (int j = 1; j <= actual.SizeColumns(); ++j)
-      EXPECT_NEAR(sign * actual[i][j], expected[i][j], tolerance * std::max(1.0, std::fabs(double(expected[i][j]))))
-          << i << "," << j;
-}
-
-Matrix RowsOf(const Matrix& m, const std::vector<int>& rows) {
-  Matrix out(0, m.SizeColumns(), -99.0f);
-  for (int r : rows) out.InsertRow(out.SizeRows() + 1, m[r]);
-  return out;
+  return projecttest::ReadReferenceMatrices("data/seriesmatrix_batches.txt");
 }
 
 void ExpectMissingRows(const Matrix& m, int rows, int columns) {
@@ -128,103 +91,7 @@ private:
 const std::vector<std::vector<float>> kMaturity = {
     {0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}};
 
-// A batch project (observation identifier 2 names the batch) whose batch
-// model of X1..X3 against the maturity has two components.
-class GetProjectDataMatrixBatchTest : public ::testing::Test, protected ProjectFileOnDisk {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-batches", "Batches.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
-
-  void TearDown() override {
-    if (model != nullptr) model->DecrementUseCount();
-    model = nullptr;
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
-
-  void Build(const std::vector<std::vector<float>>& maturity) {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    int i = 0;
-    for (int b = 1; b <= static_cast<int>(maturity.size()); ++b)
-      for (float m : maturity[static_cast<std::size_t>(b - 1)]) {
-        ++i;
-        ids.push_back({CString(("o" + std::to_string(i)).c_str()), CString(("B" + std::to_string(b)).c_str())});
-        const double md = m;
-        values.push_back({m, static_cast<float>(2 * md + 0.3 * b + 0.05 * (i % 3)),
-                          static_cast<float>((md - 2.5) * (md - 2.5) + 0.2 * b),
-                          static_cast<float>((7 * i) % 5 + 0.1 * md)});
-      }
-    auto parts = projecttest::Parts("Batches", {{"Maturity", {}}, {"X1", {}}, {"X2", {}}, {"X3", {}}}, ids, values);
-    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
-    parts->batchImportSettings = new BatchImportSettings();
-    parts->batchImportSettings->SetBatchID(2);
-    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    ASSERT_NE(dataSet.Get(), nullptr);
-    ASSERT_TRUE(project->IsBatchProject());
-    // The batch list makes the dataset's worksets batch worksets.
-    BatchInfoVector batches;
-    for (std::size_t b = 0; b < maturity.size(); ++b) {
-      auto* batch = new BatchInfo(("B" + std::to_string(b + 1)).c_str());
-      batch->SetNumObs(static_cast<int>(maturity[b].size()));
-      batch->SetIncluded(true);
-      batches.push_back(batch);
-    }
-    dataSet->SetBatchInfoVector(&batches);
-
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    // The maturity as imported: no smoothing, shifting or normalising.
-    const BatchYVarTreatment untreated(0);
-    spec->SetBatchYVarTreatment((*dataSet->GetVarIDs())[1], &untreated);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
-    const bool saved = pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
-                                                               ModelTypeE::PLSModel, true, 0);
-    number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    ASSERT_TRUE(saved);
-
-    ProjectionModel* loaded = project->GetModel(number);
-    ASSERT_NE(loaded, nullptr);
-    model = dynamic_cast<NCBatchModel*>(loaded);
-    if (model == nullptr) loaded->DecrementUseCount();
-    ASSERT_NE(model, nullptr);
-    for (int a = 1; a <= 2; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, true)) << a;
-    ASSERT_EQ(model->GetComponents(), 2);
-    project->ComponentsChanged(number);
-  }
-
-  // The use count of the batch model, which the fixture holds.
-  int Uses() const {
-    const ProjectionModel* loaded = project->GetModel(number);
-    if (loaded == nullptr) return -1;
-    loaded->DecrementUseCount();
-    return loaded->GetUseCount();
-  }
-
-  const ColumnTerm& X1() const { return (*model->GetXTerms())[1]; }
-
-  static std::string Message(const std::function<void()>& call) {
-    try {
-      call();
-    } catch (const NCError& error) {
-      return static_cast<const char*>(error.Why());
-    }
-    return "(no error)";
-  }
-
-  ProjectHold project;
-  NCBatchModel* model = nullptr;
-  int number = 0;
-};
+class GetProjectDataMatrixBatchTest : public projecttest::BatchModelFixture {};
 
 TEST_F(GetProjectDataMatrixBatchTest, VariableRowsAreTheBatchesInterpolatedOnTheGrid) {
   ASSERT_NO_FATAL_FAILURE(Build(kMaturity));
