@@ -19,6 +19,7 @@
 
 class ColumnTerm;
 class ColumnTerms;
+class ModelInfo;
 class ModelPredictionBase;
 class NCBatchModel;
 class NCDataSet;
@@ -656,6 +657,29 @@ public:
   // one by their cumulative explained X variance.
   Matrix GetBatchVariableImportanceMat(int n, int comp, const ColumnTerm* yTerm, int phase,
                                        const NCProject* observationLevelProject) const;
+
+  // ---- misclassification and CV-ANOVA tables (GetProjectDataMatrixClassification.cpp)
+  // Counts per true class (rows 1..K, row K + 1 for none or unknown):
+  // members, each class, no class, then (with all combinations) every set
+  // of two or more classes, by size and then in lexicographic order.
+  using CountTable = std::vector<std::vector<unsigned long>>;
+  // Classes of a class model's group or of a discriminant model; 0 for a
+  // model that does not classify.
+  int GetNumMissClassificationClasses(const ModelInfo& info) const;
+  // Threshold -99 takes the default: 0.1 (class models) or 0.65
+  // (discriminant models) with all combinations, 0 without.
+  MatrixPtr GetMissClassificationMatrix(int n, bool allCombinations, float threshold) const;
+  // Six rows (SS, DF, MS, F, p, SD); four columns per Y term (the first
+  // left -99, then total corrected, regression, residual), three for a
+  // discriminant model over all its classes. A value over 0 degrees of
+  // freedom is -99.
+  MatrixPtr GetManovaTableMatrix(int n, const PredictiveModel* model = nullptr) const;
+
+private:
+  std::unique_ptr<CountTable> GetClassMissClassificationMatrix(int n, bool allCombinations, float threshold) const;
+  std::unique_ptr<CountTable> GetPLSDAMissClassificationMatrix(int n, bool allCombinations, float threshold) const;
+
+public:
 
 protected:
   Matrix GetBatches(const Matrix& aligned, const List& batches) const;
