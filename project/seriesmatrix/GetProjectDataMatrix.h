@@ -10,9 +10,11 @@
 // one; the model number then only names the model in messages.
 #include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/projection/TriState.h"
+#include "model/reconstruction/WeightTypeE.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "platform/classlib/CString.h"
 #include "utilities/OvPointer.h"
@@ -680,6 +682,84 @@ private:
   std::unique_ptr<CountTable> GetPLSDAMissClassificationMatrix(int n, bool allCombinations, float threshold) const;
 
 public:
+
+  // ---- contributions (GetProjectDataMatrixContributions.cpp)
+  // One row, one column per X term of the model (per Y term for DModY; the
+  // uncompressed variables when a wavelet-compressed model reconstructs).
+  // Observation lists hold positions (from 1) among the source's
+  // observations; a null or empty reference list compares with the model's
+  // X averages. A weight type the form cannot use, or a prediction set of
+  // another kind, raises NCError; so does a prediction set without
+  // observations.
+  using BatchPoint = std::pair<CString, float>;
+  using BatchPoints = std::vector<BatchPoint>;
+  MatrixPtr GetContributionScoresSingleWeightMatrix(int n, const List* from, const List* to,
+                                                    WeightTypeE::WeightType weight, int comp, int yCol,
+                                                    TriState::State reconstruct,
+                                                    const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetContributionScoresPSSingleWeightMatrix(int n, const List* from, const List* to,
+                                                      WeightTypeE::WeightType weight, int comp, int yCol,
+                                                      TriState::State reconstruct,
+                                                      const ProjectionModel* model = nullptr,
+                                                      const NCPredictions* predictions = nullptr) const;
+  // A null component list means 1 to A.
+  MatrixPtr GetContributionScoresMultiWeightMatrix(int n, const List* from, const List* to,
+                                                   WeightTypeE::WeightType weight, const List* comps,
+                                                   TriState::State reconstruct,
+                                                   const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetContributionScoresPSMultiWeightMatrix(int n, const List* from, const List* to,
+                                                     WeightTypeE::WeightType weight, const List* comps,
+                                                     TriState::State reconstruct,
+                                                     const ProjectionModel* model = nullptr,
+                                                     const NCPredictions* predictions = nullptr) const;
+  // The averaged residuals of the listed observations after comp
+  // components; comp 0 only without a weight.
+  MatrixPtr GetContributionDModXMatrix(int n, const List* observations, WeightTypeE::WeightType weight, int comp,
+                                       int yCol, TriState::State reconstruct,
+                                       const ProjectionModel* model = nullptr) const;
+  MatrixPtr GetContributionDModXPSMatrix(int n, const List* observations, WeightTypeE::WeightType weight, int comp,
+                                         int yCol, TriState::State reconstruct,
+                                         const ProjectionModel* model = nullptr,
+                                         const NCPredictions* predictions = nullptr) const;
+  MatrixPtr GetContributionDModYMatrix(int n, const List* observations, WeightTypeE::WeightType weight, int comp,
+                                       const PredictiveModel* model = nullptr) const;
+  MatrixPtr GetContributionDModYPSMatrix(int n, const List* observations, WeightTypeE::WeightType weight, int comp,
+                                         const PredictivePredictions* predictions = nullptr) const;
+  // Batch points of a batch model or its prediction set. With perPoint the
+  // reference is ignored: every point is compared with the model's average
+  // batch at its maturity and the result is the root mean square of those
+  // rows, column by column over all points.
+  MatrixPtr GetContributionScoresSingleWeightMatrix(int n, const BatchPoints& reference, const BatchPoints& points,
+                                                    WeightTypeE::WeightType weight, int comp, int yCol,
+                                                    TriState::State reconstruct, const NCPLSModel* model,
+                                                    bool perPoint) const;
+  MatrixPtr GetContributionScoresPSSingleWeightMatrix(int n, const BatchPoints& reference, const BatchPoints& points,
+                                                      WeightTypeE::WeightType weight, int comp, int yCol,
+                                                      TriState::State reconstruct, const ProjectionModel* model,
+                                                      const NCPredictions* predictions, bool perPoint) const;
+  MatrixPtr GetContributionScoresMultiWeightMatrix(int n, const BatchPoints& reference, const BatchPoints& points,
+                                                   WeightTypeE::WeightType weight, const List* comps,
+                                                   TriState::State reconstruct, const NCPLSModel* model,
+                                                   bool perPoint) const;
+  MatrixPtr GetContributionScoresPSMultiWeightMatrix(int n, const BatchPoints& reference, const BatchPoints& points,
+                                                     WeightTypeE::WeightType weight, const List* comps,
+                                                     TriState::State reconstruct, const ProjectionModel* model,
+                                                     const NCPredictions* predictions, bool perPoint) const;
+  MatrixPtr GetContributionDModXMatrix(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int comp,
+                                       int yCol, TriState::State reconstruct, const NCPLSModel* model) const;
+  MatrixPtr GetContributionDModXPSMatrix(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int comp,
+                                         int yCol, TriState::State reconstruct, const ProjectionModel* model,
+                                         const NCPredictions* predictions) const;
+  MatrixPtr GetContributionDModYMatrix(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int comp,
+                                       const NCPLSModel* model) const;
+  MatrixPtr GetContributionDModYPSMatrix(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int comp,
+                                         const PredictivePredictions* predictions) const;
+  // Observation obs of a batch prediction set against observation refObs,
+  // or (refObs <= 0) against the model's average batch at the maturity.
+  MatrixPtr GetContributionScoresPSMultiWeightMatrix(int n, int refObs, int obs, WeightTypeE::WeightType weight,
+                                                     const List* comps, TriState::State reconstruct,
+                                                     const ProjectionModel* model, const NCPredictions* predictions,
+                                                     float maturity) const;
 
 protected:
   Matrix GetBatches(const Matrix& aligned, const List& batches) const;

@@ -19,6 +19,7 @@
 #include "model/batch/NCBatchModel.h"
 #include "platform/ncutil/NCError.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/BatchYVarTreatment.h"
@@ -101,50 +102,8 @@ protected:
   }
 
   void Build(const std::vector<std::vector<float>>& maturity, const std::vector<float>& shift = {}) {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    int i = 0;
-    for (int b = 1; b <= static_cast<int>(maturity.size()); ++b)
-      for (float m : maturity[static_cast<std::size_t>(b - 1)]) {
-        ++i;
-        ids.push_back({CString(("o" + std::to_string(i)).c_str()), CString(("B" + std::to_string(b)).c_str())});
-        const double md = m;
-        const double d = static_cast<std::size_t>(b) <= shift.size() ? shift[static_cast<std::size_t>(b - 1)] : 0.0;
-        values.push_back({m, static_cast<float>(2 * md + 0.3 * b + 0.05 * (i % 3) + d),
-                          static_cast<float>((md - 2.5) * (md - 2.5) + 0.2 * b + d),
-                          static_cast<float>((7 * i) % 5 + 0.1 * md + d)});
-      }
-    auto parts = Parts("Batches", {{"Maturity", {}}, {"X1", {}}, {"X2", {}}, {"X3", {}}}, ids, values);
-    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
-    parts->batchImportSettings = new BatchImportSettings();
-    parts->batchImportSettings->SetBatchID(2);
-    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    ASSERT_NE(dataSet.Get(), nullptr);
-    ASSERT_TRUE(project->IsBatchProject());
-    // The batch list makes the dataset's worksets batch worksets.
-    BatchInfoVector batches;
-    for (std::size_t b = 0; b < maturity.size(); ++b) {
-      auto* batch = new BatchInfo(("B" + std::to_string(b + 1)).c_str());
-      batch->SetNumObs(static_cast<int>(maturity[b].size()));
-      batch->SetIncluded(true);
-      batches.push_back(batch);
-    }
-    dataSet->SetBatchInfoVector(&batches);
-
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    // The maturity as imported: no smoothing, shifting or normalising.
-    const BatchYVarTreatment untreated(0);
-    spec->SetBatchYVarTreatment((*dataSet->GetVarIDs())[1], &untreated);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
-    const bool saved = pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
-                                                               ModelTypeE::PLSModel, true, 0);
-    number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    ASSERT_TRUE(saved);
+    number = projecttest::SaveBatchPLSWorkset(*project, maturity, shift);
+    ASSERT_GT(number, 0);
 
     ProjectionModel* loaded = project->GetModel(number);
     ASSERT_NE(loaded, nullptr);

@@ -13,6 +13,11 @@
 #include "dataset/lists/NCObservations.h"
 #include "numeric/containers/NCDataVector.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "utilities/OvPointer.h"
+#include "workset/pipes/BatchYVarTreatment.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/spec/WorksetSpec.h"
 
 namespace projecttest {
 
@@ -69,6 +74,60 @@ inline std::vector<float> ConditionValues(const BatchInfoVector& list, const cha
   if (batch.Get() == nullptr) return values;
   for (float value : *batch->GetBatchConditionValues()) values.push_back(value);
   return values;
+}
+
+// The batch project of the reference script seriesmatrix_batches.py: one
+// dataset of batches B1, B2, ... with the given maturity per observation
+// (a response, "Maturity") and X1 = 2m + 0.3b + 0.05 (i % 3),
+// X2 = (m - 2.5)^2 + 0.2b, X3 = (7i % 5) + 0.1m over observations o1, o2, ...,
+// and its batch workset saved as a new PLS model with the maturity left as
+// imported. The model's number; 0 when it could not be made.
+// shift[b - 1], when given, is added to every X of batch b (an outlier).
+inline int SaveBatchPLSWorkset(NCProject& project, const std::vector<std::vector<float>>& maturity,
+                               const std::vector<float>& shift = {}) {
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  int i = 0;
+  for (int b = 1; b <= static_cast<int>(maturity.size()); ++b)
+    for (float m : maturity[static_cast<std::size_t>(b - 1)]) {
+      ++i;
+      ids.push_back({CString(("o" + std::to_string(i)).c_str()), CString(("B" + std::to_string(b)).c_str())});
+      const double md = m;
+      const double d = static_cast<std::size_t>(b) <= shift.size() ? shift[static_cast<std::size_t>(b - 1)] : 0.0;
+      values.push_back({m, static_cast<float>(2 * md + 0.3 * b + 0.05 * (i % 3) + d),
+                        static_cast<float>((md - 2.5) * (md - 2.5) + 0.2 * b + d),
+                        static_cast<float>((7 * i) % 5 + 0.1 * md + d)});
+    }
+  auto parts = Parts("Batches", {{"Maturity", {}}, {"X1", {}}, {"X2", {}}, {"X3", {}}}, ids, values);
+  (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
+  parts->batchImportSettings = new BatchImportSettings();
+  parts->batchImportSettings->SetBatchID(2);
+  DataSetHold dataSet(project.CreateDataset(parts.get(), false));
+  if (dataSet.Get() == nullptr || !project.IsBatchProject()) return 0;
+  // The batch list makes the dataset's worksets batch worksets.
+  BatchInfoVector batches;
+  for (std::size_t b = 0; b < maturity.size(); ++b) {
+    auto* batch = new BatchInfo(("B" + std::to_string(b + 1)).c_str());
+    batch->SetNumObs(static_cast<int>(maturity[b].size()));
+    batch->SetIncluded(true);
+    batches.push_back(batch);
+  }
+  dataSet->SetBatchInfoVector(&batches);
+
+  WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
+  spec->MakeDefaultWorkset(true);
+  // The maturity as imported: no smoothing, shifting or normalising.
+  const BatchYVarTreatment untreated(0);
+  spec->SetBatchYVarTreatment((*dataSet->GetVarIDs())[1], &untreated);
+  spec->SetModelNumber(-1);
+  OvPointer<PSData> data;
+  PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
+  const bool saved = pipe != nullptr && project.SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
+                                                            ModelTypeE::PLSModel, true, 0);
+  const int number = spec->GetModelNumber();
+  if (pipe != nullptr) pipe->DecrementUseCount();
+  spec->DecrementUseCount();
+  return saved ? number : 0;
 }
 
 }  // namespace projecttest
