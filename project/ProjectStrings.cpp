@@ -10,6 +10,15 @@ const OvStringResource kProjectStrings[] = {
     {10057, "Could not save the new dataset."},
     {10060, "Deleting workset %i"},
     {10062, "Loading model"},
+    {10214, "No set of crossvalidated P's are available for model %i"},
+    {10215, "No set of crossvalidated W's are available for model %i"},
+    {10216, "No set of crossvalidated W*'s are available for model %i"},
+    {10229, "Model %i does not exist."},
+    {10230, "Model %i is not a PLS model."},
+    {10231, "Model %i is not a PC model."},
+    {10232, "The predictionset was not/could not be calculated for model %i."},
+    {10233, "Could not get predicted values for model %i. Model %i is not a PLS model."},
+    {10256, "Could not read the OSC model.\nThe project does not have an OSC model or the file is corrupt."},
     {10257, "Untitled"},
     {10258, "New"},
     {10259, "New"},
@@ -27,6 +36,7 @@ const OvStringResource kProjectStrings[] = {
     {10282, "Compacting"},
     {10285, "These models will also be deleted if you delete model %i.\n\nDo you want to continue?"},
     {10373, "There are no observations in the predictionset for model %s."},
+    {10378, "Model %i is not a batch model."},
 };
 
 const OvStringResourceRegistrar kRegisterProjectStrings(kProjectStrings,
