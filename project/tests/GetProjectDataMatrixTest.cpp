@@ -29,6 +29,7 @@
 #include "platform/ncutil/NCError.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/SeriesModelsFixture.h"
 #include "spectral/SpectralModel.h"
 #include "spectral/WCSModel.h"
 #include "spectral/WaveletOptions.h"
@@ -93,113 +94,7 @@ TEST(GetProjectDataMatrixFill, ListedRowsInOrderWithMissingRowsOutsideTheMatrix)
   EXPECT_EQ(empty.SizeColumns(), 2);
 }
 
-class GetProjectDataMatrixTest : public ::testing::Test, protected ProjectFileOnDisk {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-matrix", "Matrix.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-    NCModelOptions options = *project->GetProjectModelOptions();
-    options.cvWhenFitting = true;
-    project->SetProjectModelOptions(options);
-    // The response must be marked in the primary dataset.
-    plsNumber = AddModel("Response", ModelTypeE::PLSModel, true);
-    ASSERT_GT(plsNumber, 0);
-    pcaNumber = AddModel("Plain", ModelTypeE::PCA_X, false);
-    ASSERT_GT(pcaNumber, 0);
-    oplsNumber = AddModel("Orthogonal", ModelTypeE::OPLSModel, true);
-    ASSERT_GT(oplsNumber, 0);
-    Fit(pcaNumber, 3);
-    Fit(plsNumber, 2);
-    Fit(oplsNumber, 3);
-    ASSERT_TRUE(project->Save());
-  }
-
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
-
-  // A dataset of 15 observations and 5 variables with its default workset
-  // as a new model; with a response, the first column is it.
-  int AddModel(const char* name, ModelTypeE::CombinedType type, bool withResponse) {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= 15; ++i) {
-      ids.push_back({CString((std::string(name) + std::to_string(i)).c_str())});
-      const float a = static_cast<float>(i), b = static_cast<float>(i * i % 7), c = static_cast<float>((i * 5) % 11);
-      values.push_back({2.0f * a - b + 0.1f * static_cast<float>(i % 2), a, b, c, static_cast<float>(i % 3)});
-    }
-    return AddTableModel(name, type, {"Y", "A", "B", "C", "D"}, ids, values, withResponse);
-  }
-
-  // A dataset of the table with its default workset as a new model; with a
-  // response, the first column is it.
-  int AddTableModel(const char* name, ModelTypeE::CombinedType type, const std::vector<const char*>& columns,
-                    const std::vector<std::vector<CString>>& ids, const std::vector<std::vector<float>>& values,
-                    bool withResponse, const std::function<void(WorksetSpec&)>& adjust = nullptr) {
-    std::vector<projecttest::Column> named;
-    for (const char* column : columns) named.push_back({column, {}});
-    auto parts = projecttest::Parts(name, named, ids, values);
-    if (withResponse) (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
-    DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    if (dataSet.Get() == nullptr) return 0;
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    if (adjust) adjust(*spec);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
-    const bool saved =
-        pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
-    const int number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
-  }
-
-  void Fit(int number, int components) {
-    ProjectionModel* model = project->GetModel(number);
-    ASSERT_NE(model, nullptr);
-    // The model stays loaded: its use count shows what the accessor leaves.
-    held.push_back(model);
-    auto* onion = dynamic_cast<OnionModel*>(model);
-    ASSERT_NE(onion, nullptr);
-    for (int a = 1; a <= components; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-    ASSERT_EQ(model->GetComponents(), components);
-    project->ComponentsChanged(number);
-  }
-
-  // The use count of a model the fixture holds.
-  int UsesOf(int number) const {
-    const ProjectionModel* model = project->GetModel(number);
-    if (model == nullptr) return -1;
-    model->DecrementUseCount();
-    return model->GetUseCount();
-  }
-
-  std::string Message(const std::function<void()>& call) const {
-    try {
-      call();
-    } catch (const NCError& error) {
-      return static_cast<const char*>(error.Why());
-    }
-    return "(no error)";
-  }
-
-  ProjectHold project;
-  std::vector<ProjectionModel*> held;
-  int pcaNumber = 0;
-  int plsNumber = 0;
-  int oplsNumber = 0;
-
-public:
-  ~GetProjectDataMatrixTest() override {
-    for (ProjectionModel* model : held) model->DecrementUseCount();
-  }
-};
+class GetProjectDataMatrixTest : public projecttest::SeriesModelsFixture {};
 
 TEST_F(GetProjectDataMatrixTest, WrongKindsAndMissingObjectsRaiseTheirTextsAndLeaveUseCountsAsTheyWere) {
   OpenAccessor accessor(project.Get(), nullptr, false);
@@ -709,42 +604,8 @@ TEST_F(GetProjectDataMatrixTest, SelectedColumnsFollowTheWantedTermsWithMissingO
 
 namespace {
 
-// The matrices the reference script wrote, by name.
-std::map<std::string, NCDataMatrix<float>> ReferenceMatrices() {
-  std::map<std::string, NCDataMatrix<float>> matrices;
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/seriesmatrix_models.txt");
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    NCDataMatrix<float> m(rows, columns, 0.0f);
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) {
-        double value = 0.0;
-        in >> value;
-        m(i, j, static_cast<float>(value));
-      }
-    matrices.emplace(name, m);
-  }
-  return matrices;
-}
-
-// Equal row by row up to the sign of each component, relative to the row's
-// size.
-void ExpectEqualUpToSign(const NCDataMatrix<float>& actual, const NCDataMatrix<float>& expected,
-                         const std::string& what, double tolerance = 1e-4) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int i = 1; i <= expected.SizeRows(); ++i) {
-    double scale = 0.0, dot = 0.0;
-    for (int j = 1; j <= expected.SizeColumns(); ++j) {
-      scale = std::max(scale, std::fabs(static_cast<double>(expected[i][j])));
-      dot += static_cast<double>(actual[i][j]) * expected[i][j];
-    }
-    const double sign = dot < 0.0 ? -1.0 : 1.0;
-    for (int j = 1; j <= expected.SizeColumns(); ++j)
-      EXPECT_NEAR(sign * actual[i][j], expected[i][j], tolerance * scale) << what << " row " << i << " column " << j;
-  }
-}
+using projecttest::ExpectEqualUpToSign;
+using projecttest::ReferenceMatrices;
 
 TEST_F(GetProjectDataMatrixTest, ScoresLoadingsAndWeightsEqualAnIndependentFit) {
   const auto reference = ReferenceMatrices();
@@ -913,16 +774,8 @@ protected:
   void SetUp() override {
     GetProjectDataMatrixTest::SetUp();
     if (HasFatalFailure()) return;
-    o2plsNumber = AddModel("Both", ModelTypeE::O2PLSModel, true);
+    o2plsNumber = AddFittedO2PLS(&o2pls);
     ASSERT_GT(o2plsNumber, 0);
-    ProjectionModel* model = project->GetModel(o2plsNumber);
-    ASSERT_NE(model, nullptr);
-    held.push_back(model);
-    o2pls = dynamic_cast<NCO2PLSModel*>(model);
-    ASSERT_NE(o2pls, nullptr);
-    o2pls->Fit(nullptr, 1, 1, 0);
-    ASSERT_EQ(o2pls->GetXSideOrthogonalComponents(), 1);
-    project->ComponentsChanged(o2plsNumber);
   }
 
   int o2plsNumber = 0;

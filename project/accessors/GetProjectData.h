@@ -1,0 +1,231 @@
+#pragma once
+// One named result series of a model as a series table: rows labelled
+// "M<n>.<series>[<number>]", columns that say what the items along the
+// vectors are, values from the matrix accessor. Every loaded model and
+// prediction set is released before a member returns, on every path.
+//
+// Members are spread over one source file per family
+// (GetProjectData<Family>.cpp); this header declares them all. A member
+// returns a new table the caller owns; a column builder returns the columns
+// of its series without computing values.
+//
+// Model numbers: a member given -1 asks the project for model -1 and fails
+// with its "Model %i does not exist."; the builders over workset
+// observations, Y-scores, X terms and Y terms take -1 as the active model.
+#include <initializer_list>
+#include <list>
+#include <memory>
+
+#include "model/projection/TriState.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "platform/classlib/CString.h"
+#include "project/seriestables/ColumnIDs.h"
+
+class ColumnTerm;
+class ColumnTerms;
+class NCPredictions;
+class NCProject;
+class NCStringVector;
+class OSCModel;
+class ProjectData;
+class ProjectionModel;
+
+class GetProjectData {
+ public:
+  using Table = std::unique_ptr<ProjectData>;
+  using List = std::list<int>;
+
+  // Takes over one use count of predictions (may be null): they serve the
+  // members asked about their own model. The project must outlive this.
+  GetProjectData(const NCProject* project, const NCPredictions* predictions);
+  ~GetProjectData();
+  // A copy takes its own use count of the predictions.
+  GetProjectData(const GetProjectData& other);
+  GetProjectData& operator=(const GetProjectData& other);
+
+  // ---- score, loading and weight series (GetProjectDataLoadings.cpp)
+  // Component rows: the listed components in list order (null: 1..R); a
+  // number outside the model gives a row of -99 labelled with it. OPLS
+  // models add "P" or "O" where the series takes the letter.
+  Table GetP(int n, const List* list, TriState::State tri);
+  Table GetPo(int n, const List* list, TriState::State tri);
+  Table GetPCorr(int n, const List* list);
+  Table GetPoCorr(int n, const List* list);
+  Table GetW(int n, const List* list, TriState::State tri);
+  Table GetWo(int n, const List* list, TriState::State tri);
+  Table GetWCorr(int n, const List* list);
+  Table GetWStar(int n, const List* list, TriState::State tri);
+  Table GetWStarCorr(int n, const List* list);
+  Table GetR(int n, const List* list);
+  Table GetC(int n, const List* list);
+  Table GetCCorr(int n, const List* list);
+  Table GetCo(int n, const List* list);
+  Table GetQ(int n, const List* list);
+  Table GetQo(int n, const List* list);
+  Table GetS(int n, const List* list);
+  Table GetPC(int n, const List* list, TriState::State tri);
+  Table GetWStarC(int n, const List* list, TriState::State tri);
+  Table GetPQ(int n, const List* list, TriState::State tri);
+  Table GetPoS(int n, const List* list, TriState::State tri);
+  Table GetPCCorr(int n, const List* list);
+  Table GetPQCorr(int n, const List* list);
+  Table GetWStarCCorr(int n, const List* list);
+  Table GetU(int n, const List* list);
+  Table GetUo(int n, const List* list);
+  // Scores of the prediction set; batch (from 1, -1 all) keeps that
+  // batch's observations and names it in the labels ("M2.tPS[1]: B07P").
+  Table GetTPS(int n, const List* list, int batch);
+  // Component a over the cross-validation rounds (listed, or all).
+  Table GetPcv(int n, int a, const List* rounds, TriState::State tri);
+  Table GetPocv(int n, int a, const List* rounds, TriState::State tri);
+  Table GetWcv(int n, int a, const List* rounds, TriState::State tri);
+  Table GetWocv(int n, int a, const List* rounds, TriState::State tri);
+  Table GetWStarcv(int n, int a, const List* rounds, TriState::State tri);
+  Table GetCcv(int n, int a, const List* rounds);
+  Table GetCocv(int n, int a, const List* rounds);
+  Table GetQcv(int n, int a, const List* rounds);
+  Table GetQocv(int n, int a, const List* rounds);
+  // One row: the jack-knife standard errors of component a.
+  Table GetPcvSE(int n, int a, TriState::State tri);
+  Table GetPocvSE(int n, int a, TriState::State tri);
+  Table GetWcvSE(int n, int a, TriState::State tri);
+  Table GetWocvSE(int n, int a, TriState::State tri);
+  Table GetWStarcvSE(int n, int a, TriState::State tri);
+  Table GetCcvSE(int n, int a);
+  Table GetCocvSE(int n, int a);
+  Table GetQcvSE(int n, int a);
+  Table GetQocvSE(int n, int a);
+  Table GetPCcvSE(int n, int a, TriState::State tri);
+  Table GetPQcvSE(int n, int a, TriState::State tri);
+  Table GetWStarCcvSE(int n, int a, TriState::State tri);
+
+  // ---- model summaries (GetProjectDataSummaries.cpp)
+  // One row, one column per component 1..A (0..A for S2X, SSX, S2Y, SSY).
+  Table GetR2X(int n);
+  Table GetR2XAdj(int n);
+  Table GetR2XCum(int n);
+  Table GetR2XAdjCum(int n);
+  Table GetR2Y(int n);
+  Table GetR2YCum(int n);
+  Table GetR2YAdj(int n);
+  Table GetR2YAdjCum(int n);
+  Table GetQ2(int n);
+  Table GetQ2Cum(int n);
+  Table GetSDT(int n);
+  Table GetSDU(int n);
+  Table GetS2X(int n);
+  Table GetSSX(int n);
+  Table GetS2Y(int n);
+  Table GetSSY(int n);
+  // Component rows over the X terms, Y terms or workset observations.
+  Table GetQ2VX(int n, const List* list);
+  Table GetQ2VXCum(int n, const List* list);
+  Table GetQ2VY(int n, const List* list);
+  Table GetQ2VYCum(int n, const List* list);
+  Table GetOLevY(int n, const List* list);
+  // One row per term (null: the model's X or Y terms), one column per
+  // component 1..A.
+  Table GetR2VXPerComponent(int n, const ColumnTerms* terms);
+  Table GetR2VXCumPerComponent(int n, const ColumnTerms* terms);
+  Table GetR2VXAdjCumPerComponent(int n, const ColumnTerms* terms);
+  Table GetQ2VXPerComponent(int n, const ColumnTerms* terms);
+  Table GetQ2VXCumPerComponent(int n, const ColumnTerms* terms);
+  Table GetR2VYPerComponent(int n, const ColumnTerms* terms);
+  Table GetR2VYCumPerComponent(int n, const ColumnTerms* terms);
+  Table GetR2VYAdjCumPerComponent(int n, const ColumnTerms* terms);
+  Table GetQ2VYPerComponent(int n, const ColumnTerms* terms);
+  Table GetQ2VYCumPerComponent(int n, const ColumnTerms* terms);
+  Table GetRMSEcvPerComponent(int n, const ColumnTerms* terms);
+  // Labelled "(trans)" or "(as WS)" after the term as the model's
+  // prediction options transform and scale the predictions.
+  Table GetRMSEPPerComponent(int n, const ColumnTerms* terms);
+
+  // ---- column builders, the bases (GetProjectDataColumns.cpp)
+  // Workset observations in workset order, with their classes; a batch
+  // index other than -1 keeps that batch's observations.
+  ColumnIDs GetTColumnIDs(int n, int batch);
+  // The prediction set's observations of model n (-1 is not replaced).
+  ColumnIDs GetTPSColumnIDs(int n, int batch);
+  ColumnIDs GetUColumnIDs(int n);
+  // Y terms, block 1.
+  ColumnIDs GetCColumnIDs(int n);
+  // X terms, block 0; reconstructed from wavelet compression when tri asks
+  // for it for this model.
+  ColumnIDs GetPColumnIDs(int n, TriState::State tri);
+  // X terms (block 0) then Y terms (block 1).
+  ColumnIDs GetWStarCColumnIDs(int n, TriState::State tri);
+  ColumnIDs GetPCcvSEColumnIDs(int n, TriState::State tri);
+  // Components 1..A; SSX 0..A; the PLS model's 1..A.
+  ColumnIDs GetR2XCumColumnIDs(int n);
+  ColumnIDs GetSSXColumnIDs(int n);
+  ColumnIDs GetYPredCVErrSEColumnIDs(int n);
+  // The constant term, then the coefficients' X terms (the resolved
+  // hierarchical ones when resolve asks for them), block 0.
+  ColumnIDs GetCoefficientsCenterdScaledColumnIDs(int n, TriState::State tri, TriState::State resolve);
+  // The lags of the lagged forms of term among the model's X terms.
+  ColumnIDs GetCoeffCSLagColumnIDs(int n, const ColumnTerm& term);
+  ColumnIDs GetCoeffCScvSELagColumnIDs(int n, const ColumnTerm& term, TriState::State tri);
+  // The prediction set's observations, of one batch and/or phase (0 any).
+  ColumnIDs GetVarPSColumnIDs(int batch, int phase);
+  // The OSC model's observations and original variables; null asks the
+  // project's filter model for it.
+  ColumnIDs GetOSCScoresColumnIDs(const OSCModel* model);
+  ColumnIDs GetOSCPColumnIDs(const OSCModel* model);
+  ColumnIDs GetOSCOverViewColumnIDs();
+
+  // ---- column builders that delegate to a base (table in the .inc)
+#define OZ_COLUMNS_N(name, call) ColumnIDs name(int n);
+#define OZ_COLUMNS_NB(name, call) ColumnIDs name(int n, int batch);
+#define OZ_COLUMNS_NT(name, call) ColumnIDs name(int n, TriState::State tri);
+#define OZ_COLUMNS_TERM(name) ColumnIDs name(int n, const ColumnTerm& term);
+#define OZ_COLUMNS_OSC(name) ColumnIDs name(const OSCModel* model);
+#include "project/accessors/GetProjectDataColumnBuilders.inc"
+#undef OZ_COLUMNS_N
+#undef OZ_COLUMNS_NB
+#undef OZ_COLUMNS_NT
+#undef OZ_COLUMNS_TERM
+#undef OZ_COLUMNS_OSC
+
+  // ---- label helpers, public for the family files' free helpers and tests
+  // The format with each "%i" replaced by the next number and "%%" by "%";
+  // nothing else in it is interpreted, so names copied in stay literal.
+  static CString FormatLabel(const char* format, std::initializer_list<int> numbers);
+  // A name copied into a label format, every "%" doubled.
+  static CString EscapeForLabel(const char* name);
+
+  // Members of later families reach the matrix accessor through this.
+  struct Matrices;
+
+ protected:
+  // names gets one label per row: "format" with n and each listed number
+  // (1..count without a list), "P" or "O" appended when predictive > 0.
+  static void FillRows(const List* list, NCStringVector& names, const char* format, int n, int count, int predictive);
+  // The first stage of a cross-validation label: the format's "%i" is a,
+  // its "%%i" stay for n and the round; the OPLS letter of a when asked.
+  static CString CrossValidationFormat(const char* format, int a, int predictive);
+  // Whether the model's Y values are used as imported (not a batch model
+  // with treated Y); true for a number without a record.
+  bool IsUntreated(int n) const;
+  // Keeps the columns (and values) of batch (from 1) of observation
+  // columns and appends ": name" to labelTemplate. NCError for a project
+  // without batches or an index outside 1..batches, before anything is cut.
+  void RestrictColumnsToBatch(ColumnIDs& columns, NCDataMatrix<float>* values, int batch, CString* labelTemplate) const;
+  // The predictive component count of an OPLS model, else -1.
+  static int PredictiveCount(const ProjectionModel* model);
+  // A new table of named rows.
+  Table NamedTable(const NCStringVector& names, const ColumnIDs& columns, const NCDataMatrix<float>& values) const;
+  // Component rows: FillRows over list (1..count without one).
+  Table ComponentTable(const List* list, int count, const char* format, int n, int predictive, const ColumnIDs& columns,
+                       const NCDataMatrix<float>& values) const;
+  // Rows of component a over the listed (or all) cross-validation rounds.
+  Table RoundTable(const List* rounds, int a, const char* format, int n, int predictive, const ColumnIDs& columns,
+                   const NCDataMatrix<float>& values) const;
+  // One row per term: format holds "%i" for n and "%%s" for the term.
+  Table TermTable(const ColumnTerms& terms, const char* format, int n, const ColumnIDs& columns,
+                  const NCDataMatrix<float>& values) const;
+  Table SingleRowTable(const CString& name, const ColumnIDs& columns, const NCDataMatrix<float>& values) const;
+
+  std::unique_ptr<Matrices> matrices;
+  const NCProject* project;
+  const NCPredictions* predictions;
+};

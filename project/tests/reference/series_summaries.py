@@ -1,0 +1,61 @@
+#!/usr/bin/python3
+"""Reference fit statistics per component of the PLS model of the small table
+of seriesmatrix_models.py (15 observations, X = A..D and Y autoscaled with
+the N - 1 standard deviation, NIPALS with one response, 2 components).
+
+For a = 0..2: SSX[a] and SSY[a] the residual sums of squares of X and y
+after a components. For a = 1..2: R2X[a] = (SSX[a-1] - SSX[a]) / SSX[0],
+R2XCum[a] = 1 - SSX[a] / SSX[0], and the same for Y (R2Y, R2YCum).
+
+Writes project/tests/data/series_summaries.txt: one line per statistic,
+"NAME count" and its values.
+"""
+import os
+
+import numpy as np
+
+
+def table():
+    rows = []
+    for i in range(1, 16):
+        a, b, c = float(i), float(i * i % 7), float((i * 5) % 11)
+        rows.append([2.0 * a - b + 0.1 * (i % 2), a, b, c, float(i % 3)])
+    return np.array(rows)
+
+
+def autoscale(m):
+    return (m - m.mean(axis=0)) / m.std(axis=0, ddof=1)
+
+
+def main():
+    data = table()
+    x = autoscale(data[:, 1:])
+    y = autoscale(data[:, :1])[:, 0]
+    ssx, ssy = [float((x * x).sum())], [float(y @ y)]
+    for _ in range(2):
+        w = x.T @ y
+        w /= np.linalg.norm(w)
+        t = x @ w
+        tt = t @ t
+        p = x.T @ t / tt
+        c = y @ t / tt
+        x = x - np.outer(t, p)
+        y = y - t * c
+        ssx.append(float((x * x).sum()))
+        ssy.append(float(y @ y))
+    out = {
+        "SSX": ssx,
+        "SSY": ssy,
+        "R2X": [(ssx[a - 1] - ssx[a]) / ssx[0] for a in (1, 2)],
+        "R2XCum": [1.0 - ssx[a] / ssx[0] for a in (1, 2)],
+        "R2Y": [(ssy[a - 1] - ssy[a]) / ssy[0] for a in (1, 2)],
+        "R2YCum": [1.0 - ssy[a] / ssy[0] for a in (1, 2)],
+    }
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "data", "series_summaries.txt"), "w") as f:
+        for name, values in out.items():
+            f.write("%s %d\n%s\n" % (name, len(values), " ".join("%.9g" % v for v in values)))
+
+
+if __name__ == "__main__":
+    main()
