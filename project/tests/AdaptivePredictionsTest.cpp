@@ -11,13 +11,13 @@
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/lists/NCObservations.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/pls/NCPLSModel.h"
 #include "model/predictions/NCPredictions.h"
 #include "numeric/containers/NCDataVector.h"
 #include "platform/ncutil/NCError.h"
 #include "project/options/AdaptiveModelOptions.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/pipes/AdaptivePipe.h"
@@ -52,30 +52,12 @@ struct RecordingOffsetCreator : CreateOffsetProject {
   int columns = 0;
 };
 
-class AdaptivePredictionsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class AdaptivePredictionsTest : public projecttest::ProjectInFileTest {
 protected:
+  AdaptivePredictionsTest() : ProjectInFileTest("oz-adaptive", "Adaptive.otp") {}
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-adaptive", "Adaptive.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ProjectInFileTest::SetUp());
     AddFittedPLSModel();
-  }
-  void TearDown() override {
-    Close();
-    RemoveProjectFile();
-  }
-  void Close() {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-  }
-  void Reopen() {
-    ASSERT_TRUE(project->Save());
-    Close();
-    ASSERT_EQ(CloseSourceKeepingChanges(), "");
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::OpenedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
   }
 
   // Dataset 1 (Y, A, B over twelve observations with a drift in A) and a
@@ -138,7 +120,6 @@ protected:
     return source->StreamExists((std::string(prefix) + std::to_string(model)).c_str());
   }
 
-  ProjectHold project;
   int model = 0;
 };
 

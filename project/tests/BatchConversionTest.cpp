@@ -14,18 +14,16 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/testing/MemoryStreamSource.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/batch/NCBatchModel.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/ncutil/NCError.h"
 #include "project/seriestables/ColumnIDs.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/utilities/BatchConversion.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/BatchYVarTreatment.h"
-#include "workset/pipes/PSData.h"
-#include "workset/pipes/PSPipe.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace {
@@ -37,19 +35,9 @@ using ProjectUtilities::BatchPoint;
 
 // Dataset 1 of a batch project whose observation identifier 2 names the
 // batch of each row, in the given order; model 1 a default PCA workset.
-class BatchConversionTest : public ::testing::Test, protected ProjectFileOnDisk {
+class BatchConversionTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-batch-conversion", "Batches.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
+  BatchConversionTest() : ProjectInFileTest("oz-batch-conversion", "Batches.otp") {}
 
   void Create(const std::vector<const char*>& batchOfRow, bool withModel) {
     std::vector<std::vector<CString>> ids;
@@ -73,7 +61,6 @@ protected:
 
   ColumnIDs ObservationColumns() const { return ColumnIDs(ColumnIDs::ObsDSSource, observations, project.Get(), 0); }
 
-  ProjectHold project;
   NCIntegralVector<unsigned long, 0> observations;
 };
 
@@ -259,18 +246,11 @@ TEST_F(BatchConversionTest, AlignedMaturityOfABatchModelsObservations) {
   const BatchInfoVector batches;  // rebuilt from the batch identifiers
   dataSet->SetBatchInfoVector(&batches);
 
-  WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-  spec->MakeDefaultWorkset(true);
   const BatchYVarTreatment asItStands(0);
-  spec->SetBatchYVarTreatment((*dataSet->GetVarIDs())[4], &asItStands);
-  spec->SetModelNumber(-1);
-  OvPointer<PSData> data;
-  PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
-  ASSERT_NE(pipe, nullptr);
-  ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PLSModel, true, 0));
-  const int number = spec->GetModelNumber();
-  pipe->DecrementUseCount();
-  spec->DecrementUseCount();
+  const int number = projecttest::SavePreparedWorkset(
+      *project, dataSet.Get(), ModelTypeE::PLSModel,
+      [&](WorksetSpec& spec) { spec.SetBatchYVarTreatment((*dataSet->GetVarIDs())[4], &asItStands); }, true);
+  ASSERT_GT(number, 0);
   {
     ProjectionModel* model = project->GetModel(number);
     ASSERT_NE(model, nullptr);

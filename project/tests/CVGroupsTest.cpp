@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "dataset/dataset/NCDataSet.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/pca/NCPCModel.h"
 #include "model/pls/NCPLSModel.h"
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "project/cvgroups/CVGroups.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/OvPointer.h"
@@ -199,19 +199,9 @@ TEST(CVGroupsRecord, RoundTripsAndReadsOptionalAndMissingEntries) {
 
 // ------------------------------------------------------------ a project's models
 
-class CVGroupsProjectTest : public ::testing::Test, protected ProjectFileOnDisk {
+class CVGroupsProjectTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-cvgroups", "Groups.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = projecttest::ProjectHold();
-    RemoveProjectFile();
-  }
+  CVGroupsProjectTest() : ProjectInFileTest("oz-cvgroups", "Groups.otp") {}
 
   // Dataset 1 from the rows (first column the response when withY), made
   // by the first call, and its default workset stored as a model of type.
@@ -262,8 +252,6 @@ protected:
     }
     return std::string();
   }
-
-  projecttest::ProjectHold project;
 };
 
 TEST_F(CVGroupsProjectTest, AnUnfittedModelHasTheDefaultGroupsOfTheProject) {
@@ -344,15 +332,9 @@ TEST_F(CVGroupsProjectTest, StoredGroupsGiveTheQ2OfAnIndependentFit) {
   const int number = AddModel(rows, table.columns, true, ModelTypeE::PLSModel);
   ASSERT_EQ(number, 1);
   project->SetCVGroups(number, CVGroups(4, CVGroups::ByVariable, CVGroups::Similar, 2));
-  ASSERT_TRUE(project->Save());
-  project->RemoveProject();
-  project = projecttest::ProjectHold();
-  ASSERT_EQ(CloseSourceKeepingChanges(), "");
 
   // Reopened, the unfitted model gets the stored groups when it loads.
-  ASSERT_TRUE(OpenSource());
-  project = projecttest::OpenedProject(*source);
-  ASSERT_NE(project.Get(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Reopen());
   const reftable::Table& expectedGroups = reftable::Find(tables, "GROUPS");
   ProjectionModel* model = project->GetModel(number);
   ASSERT_NE(model, nullptr);

@@ -10,9 +10,9 @@
 #include "dataset/batch/BatchLevelInfo.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/testing/MemoryProject.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/info/ModelInfo.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/OvPointer.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -25,19 +25,9 @@ namespace {
 using projecttest::DataSetHold;
 using projecttest::ProjectHold;
 
-class ConnectedProjectsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class ConnectedProjectsTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-connected", "Connected.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
+  ConnectedProjectsTest() : ProjectInFileTest("oz-connected", "Connected.otp") {}
 
   // Dataset 1 and two models; the project made an observation-level
   // project whose model 1 lists batch-level project 77 ("Upper.otp").
@@ -74,8 +64,6 @@ protected:
   }
 
   std::unique_ptr<ModelInfo> Record(int number) const { return std::unique_ptr<ModelInfo>(project->GetModelInfo(number)); }
-
-  ProjectHold project;
 };
 
 TEST_F(ConnectedProjectsTest, ABatchLevelProjectKeepsTheFileNameOfItsObservationLevelProject) {

@@ -9,10 +9,10 @@
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/testing/MemoryStreamSource.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/ncutil/NCError.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/utilities/DefaultSelections.h"
 #include "utilities/OvPointer.h"
@@ -136,23 +136,16 @@ TEST(DefaultSelections, BatchReadsOfSingleMissingAndEmptyLists) {
 
 // A project file with dataset 1 of four variables and twelve observations
 // and its default PCA workset stored as model 1.
-class DefaultSelectionsModelTest : public ::testing::Test, protected ProjectFileOnDisk {
+class DefaultSelectionsModelTest : public projecttest::ProjectInFileTest {
 protected:
+  DefaultSelectionsModelTest() : ProjectInFileTest("oz-default-selections", "Defaults.otp") {}
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-default-selections", "Defaults.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ProjectInFileTest::SetUp());
     auto parts = projecttest::SmallTableParts();
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
     model = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X);
     ASSERT_NE(model, 0);
-  }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
   }
 
   // A copy of X term index of the model.
@@ -164,7 +157,6 @@ protected:
     return term;
   }
 
-  ProjectHold project;
   int model = 0;
 };
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "dataset/dataset/NCDataSet.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/info/ModelInfo.h"
 #include "model/projection/OnionModel.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/OvPointer.h"
 #include "utilities/registry/SyncClass.h"
@@ -41,22 +41,9 @@ private:
   std::function<void()> call;
 };
 
-class DeleteModelsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class DeleteModelsTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-delete-models", "Delete.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-    NCModelOptions options = *project->GetProjectModelOptions();
-    options.cvWhenFitting = false;
-    project->SetProjectModelOptions(options);
-  }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
+  DeleteModelsTest() : ProjectInFileTest("oz-delete-models", "Delete.otp", /*cvWhenFitting=*/false) {}
 
   // Dataset 1 of a small table; its default PCA workset stored count times
   // (models 1 .. count); term withoutTerm is left out of the models listed
@@ -115,8 +102,6 @@ protected:
     for (int i = 1; i <= project->GetNumModels(); ++i) numbers.push_back(project->GetModelNumber(i));
     return numbers;
   }
-
-  ProjectHold project;
 };
 
 TEST_F(DeleteModelsTest, AModelNobodyUsesTakesExactlyItsSixStreams) {
@@ -147,13 +132,7 @@ TEST_F(DeleteModelsTest, AModelNobodyUsesTakesExactlyItsSixStreams) {
   EXPECT_EQ(project->GetNextFreeModelNumber(), 5);
 
   // The file read again knows the three models left.
-  ASSERT_TRUE(project->Save());
-  project->RemoveProject();
-  project = ProjectHold();
-  ASSERT_EQ(CloseSourceKeepingChanges(), "");
-  ASSERT_TRUE(OpenSource());
-  project = projecttest::OpenedProject(*source);
-  ASSERT_NE(project.Get(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Reopen());
   EXPECT_EQ(Models(), (std::vector<int>{1, 2, 4}));
 }
 

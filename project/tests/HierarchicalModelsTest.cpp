@@ -11,11 +11,11 @@
 #include "dataset/descriptors/DescriptorConstants.h"
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/NCVariables.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/info/ModelInfo.h"
 #include "model/predictions/NCPredictions.h"
 #include "model/projection/OnionModel.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/OvPointer.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -30,22 +30,9 @@ namespace {
 using projecttest::DataSetHold;
 using projecttest::ProjectHold;
 
-class HierarchicalModelsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class HierarchicalModelsTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-hierarchical", "Hierarchical.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-    NCModelOptions options = *project->GetProjectModelOptions();
-    options.cvWhenFitting = false;
-    project->SetProjectModelOptions(options);
-  }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
+  HierarchicalModelsTest() : ProjectInFileTest("oz-hierarchical", "Hierarchical.otp", /*cvWhenFitting=*/false) {}
 
   // Dataset 1 of a small table and its default PCA workset stored count
   // times (models 1 .. count).
@@ -99,8 +86,6 @@ protected:
     for (int i = 1; i <= project->GetNumModels(); ++i) numbers.push_back(project->GetModelNumber(i));
     return numbers;
   }
-
-  ProjectHold project;
 };
 
 TEST_F(HierarchicalModelsTest, ABaseWithoutTopModelsExportsWithoutAskingAndKeepsItOnDisk) {
@@ -118,13 +103,7 @@ TEST_F(HierarchicalModelsTest, ABaseWithoutTopModelsExportsWithoutAskingAndKeeps
   EXPECT_NE(ExportedVariable(1, "t2"), NCNoUniqueID);
 
   // Dataset, record and model were written: the file read again has them.
-  ASSERT_TRUE(project->Save());
-  project->RemoveProject();
-  project = ProjectHold();
-  ASSERT_EQ(CloseSourceKeepingChanges(), "");
-  ASSERT_TRUE(OpenSource());
-  project = projecttest::OpenedProject(*source);
-  ASSERT_NE(project.Get(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Reopen());
   EXPECT_EQ(ExportKind(1), 1);
   EXPECT_EQ(PrimaryVariables(), 6);
   EXPECT_NE(ExportedVariable(1, "t2"), NCNoUniqueID);

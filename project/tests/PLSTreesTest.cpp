@@ -13,7 +13,6 @@
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/VariableInfo.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/info/ModelInfo.h"
 #include "model/predictive/PredictiveModel.h"
@@ -21,6 +20,7 @@
 #include "numeric/cluster/DendroGramNode.h"
 #include "platform/ncutil/NCProgress.h"
 #include "project/plstrees/PLSTrees.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/Exception.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -31,9 +31,7 @@
 namespace {
 
 using DendroGram::DendroGramNode;
-using projecttest::CreatedProject;
 using projecttest::DataSetHold;
-using projecttest::ProjectHold;
 
 struct DestroyDendrogram {
   void operator()(DendroGramNode* node) const { node->Destroy(); }
@@ -56,23 +54,18 @@ public:
   }
 };
 
-class PLSTreesTest : public ::testing::Test, protected ProjectFileOnDisk {
+class PLSTreesTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-pls-trees", "Trees.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-    NCModelOptions options = *project->GetProjectModelOptions();
-    options.cvWhenFitting = true;
-    project->SetProjectModelOptions(options);
-  }
+  PLSTreesTest() : ProjectInFileTest("oz-pls-trees", "Trees.otp", /*cvWhenFitting=*/true) {}
 
   void TearDown() override {
+    user.reset();
+    ProjectInFileTest::TearDown();
+  }
+
+  void CloseProject() override {
     dataSet = DataSetHold();
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    ProjectInFileTest::CloseProject();
   }
 
   // n observations along a latent s = 1..n (dataset order), with Y rising
@@ -102,6 +95,18 @@ protected:
     for (int a = 1; a <= components; ++a)
       if (!onion->NextComponent(nullptr, false, false)) return 0;
     return number;
+  }
+
+  // A PLS root of n observations fitted with the components and grown into
+  // a tree by settings; a scripted user stays in place from here to the
+  // end of the test. The root's number, 0 when it could not be made or
+  // grown.
+  int GrownRoot(int n, int components, const PLSTreeProperties& settings) {
+    const int root = AddRoot(n, ModelTypeE::PLSModel, true, components);
+    if (root <= 0) return 0;
+    if (!user) user = std::make_unique<datasettest::UserCommScope>(new ScriptedUserComm());
+    PLSTrees trees(project.Get(), &settings);
+    return trees.CreateTreeFromModel(root, false) ? root : 0;
   }
 
   std::unique_ptr<ModelInfo> Record(int number) const {
@@ -167,16 +172,12 @@ protected:
   }
 
   DataSetHold dataSet;
-  ProjectHold project;
+  std::unique_ptr<datasettest::UserCommScope> user;
 };
 
 TEST_F(PLSTreesTest, DepthOneSplitsTheRootAlongItsFirstScore) {
-  const int root = AddRoot(40, ModelTypeE::PLSModel, true, 2);
+  const int root = GrownRoot(40, 2, Settings(1));
   ASSERT_GT(root, 0);
-  const PLSTreeProperties settings = Settings(1);
-  PLSTrees trees(project.Get(), &settings);
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  ASSERT_TRUE(trees.CreateTreeFromModel(root, false));
 
   const std::vector<int> children = ChildrenOf(root);
   ASSERT_EQ(children.size(), 2u);
@@ -238,13 +239,10 @@ TEST_F(PLSTreesTest, DepthOneSplitsTheRootAlongItsFirstScore) {
 }
 
 TEST_F(PLSTreesTest, ChildrenGetTheSettingsNumberOfComponents) {
-  const int root = AddRoot(40, ModelTypeE::PLSModel, true, 2);
-  ASSERT_GT(root, 0);
   PLSTreeProperties settings = Settings(1);
   settings.SetComponents(2);
-  PLSTrees trees(project.Get(), &settings);
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  ASSERT_TRUE(trees.CreateTreeFromModel(root, false));
+  const int root = GrownRoot(40, 2, settings);
+  ASSERT_GT(root, 0);
   const std::vector<int> children = ChildrenOf(root);
   ASSERT_EQ(children.size(), 2u);
   for (int child : children) {
@@ -287,12 +285,8 @@ TEST_F(PLSTreesTest, AFailedCutOfTheRootIsPassedOnUnlessToldToContinue) {
 // Twelve observations are cut into halves of at least five; children that
 // small are leaves: kept in the project, fitted, never split again.
 TEST_F(PLSTreesTest, SmallChildrenAreLeavesThatStayInTheProject) {
-  const int root = AddRoot(12, ModelTypeE::PLSModel, true, 1);
+  const int root = GrownRoot(12, 1, Settings(3));
   ASSERT_GT(root, 0);
-  const PLSTreeProperties settings = Settings(3);
-  PLSTrees trees(project.Get(), &settings);
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  ASSERT_TRUE(trees.CreateTreeFromModel(root, false));
   const std::vector<int> children = ChildrenOf(root);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(Models().size(), 3u);
@@ -307,12 +301,9 @@ TEST_F(PLSTreesTest, SmallChildrenAreLeavesThatStayInTheProject) {
 }
 
 TEST_F(PLSTreesTest, ATreeOfDepthThreeCutBackToOneAndGrownAgain) {
-  const int root = AddRoot(64, ModelTypeE::PLSModel, true, 2);
-  ASSERT_GT(root, 0);
   PLSTreeProperties settings = Settings(3);
-  PLSTrees trees(project.Get(), &settings);
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  ASSERT_TRUE(trees.CreateTreeFromModel(root, false));
+  const int root = GrownRoot(64, 2, settings);
+  ASSERT_GT(root, 0);
 
   const std::vector<int> first = Level(root, 1), second = Level(root, 2), third = Level(root, 3);
   ASSERT_EQ(first.size(), 2u);
@@ -353,24 +344,13 @@ TEST_F(PLSTreesTest, ATreeOfDepthThreeCutBackToOneAndGrownAgain) {
 }
 
 TEST_F(PLSTreesTest, TheDendrogramOfDepthOneJoinsTheChildrenAtHeightOne) {
-  const int root = AddRoot(40, ModelTypeE::PLSModel, true, 2);
+  const int root = GrownRoot(40, 2, Settings(1));
   ASSERT_GT(root, 0);
-  const PLSTreeProperties settings = Settings(1);
-  PLSTrees trees(project.Get(), &settings);
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  ASSERT_TRUE(trees.CreateTreeFromModel(root, false));
   const std::vector<int> children = ChildrenOf(root);
   ASSERT_EQ(children.size(), 2u);
 
   // Stored and read again from the file.
-  ASSERT_TRUE(project->Save());
-  dataSet = DataSetHold();
-  project->RemoveProject();
-  project = ProjectHold();
-  ASSERT_EQ(CloseSourceKeepingChanges(), "");
-  ASSERT_TRUE(OpenSource());
-  project = projecttest::OpenedProject(*source);
-  ASSERT_NE(project.Get(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Reopen());
 
   PLSTrees reader(project.Get(), nullptr);
   DendrogramHold dendrogram(reader.GetDendroGram(root));
@@ -409,14 +389,12 @@ TEST_F(PLSTreesTest, TheDendrogramOfDepthOneJoinsTheChildrenAtHeightOne) {
 }
 
 TEST_F(PLSTreesTest, DendrogramHeightsAreTheNodesShareOfTheRoot) {
-  const int root = AddRoot(64, ModelTypeE::PLSModel, true, 2);
-  ASSERT_GT(root, 0);
   const PLSTreeProperties settings = Settings(2);
-  PLSTrees trees(project.Get(), &settings);
-  datasettest::UserCommScope user{new ScriptedUserComm()};
-  ASSERT_TRUE(trees.CreateTreeFromModel(root, false));
+  const int root = GrownRoot(64, 2, settings);
+  ASSERT_GT(root, 0);
   ASSERT_EQ(Level(root, 2).size(), 4u);
 
+  PLSTrees trees(project.Get(), &settings);
   DendrogramHold dendrogram(trees.GetDendroGram(root));
   ASSERT_TRUE(dendrogram);
   EXPECT_EQ(dendrogram->SizeLeafs(), 4);

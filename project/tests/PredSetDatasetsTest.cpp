@@ -14,10 +14,10 @@
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "platform/ncutil/NCError.h"
 #include "project/predset/NCPredSet.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
@@ -34,30 +34,9 @@ std::vector<CString> ImportedSettings(std::initializer_list<const char*> names) 
   return settings;
 }
 
-class PredSetDatasetsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class PredSetDatasetsTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-predset-datasets", "Imported.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
-  void TearDown() override {
-    Close();
-    RemoveProjectFile();
-  }
-  void Close() {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-  }
-  void Reopen() {
-    ASSERT_TRUE(project->Save());
-    Close();
-    ASSERT_EQ(CloseSourceKeepingChanges(), "");
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::OpenedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
+  PredSetDatasetsTest() : ProjectInFileTest("oz-predset-datasets", "Imported.otp") {}
 
   // Dataset 1: X (quantitative) and Q (settings "a", "c") over the named
   // observations, each with the further identifiers given.
@@ -85,8 +64,6 @@ protected:
       names.emplace_back((*project->GetObservations())[id]->GetUserID(k));
     return names;
   }
-
-  ProjectHold project;
 };
 
 TEST_F(PredSetDatasetsTest, ImportedSettingsJoinTheProjectVariableAndTheCodesFollow) {

@@ -14,20 +14,18 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/lists/NCObservations.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/pls/NCPLSModel.h"
 #include "model/predictions/NCPredictions.h"
 #include "numeric/containers/NCDataVector.h"
 #include "platform/ncutil/NCError.h"
 #include "project/predset/NCPredSet.h"
 #include "project/predset/PredSetManipulator.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/OvPointer.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
-#include "workset/pipes/PSData.h"
-#include "workset/pipes/PSPipe.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace {
@@ -51,30 +49,9 @@ std::string PredSetBytes(const NCPredSet& set) {
   return bytes.str();
 }
 
-class PredSetTest : public ::testing::Test, protected ProjectFileOnDisk {
+class PredSetTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-predset", "Predictions.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
-  void TearDown() override {
-    Close();
-    RemoveProjectFile();
-  }
-  void Close() {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = projecttest::ProjectHold();
-  }
-  void Reopen() {
-    ASSERT_TRUE(project->Save());
-    Close();
-    ASSERT_EQ(CloseSourceKeepingChanges(), "");
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::OpenedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
+  PredSetTest() : ProjectInFileTest("oz-predset", "Predictions.otp") {}
 
   // Dataset 1: observations named by names (a second identifier from
   // seconds), a response Y and the columns A and B.
@@ -98,8 +75,6 @@ protected:
     for (int i = 1; i <= set.SizeObservations(); ++i) ids.emplace_back(set.GetObservationID(i, 1));
     return ids;
   }
-
-  projecttest::ProjectHold project;
 };
 
 TEST_F(PredSetTest, BuiltFromThePrimaryDatasetEditedStoredAndReadBack) {
@@ -326,16 +301,8 @@ TEST_F(PredSetTest, ASecondaryDatasetFillsThePrimaryColumns) {
 TEST_F(PredSetTest, PredictionsOfTheSetAreCachedByModel) {
   AddPrimary({"o1", "o2", "o3", "o4", "o5", "o6", "o7", "o8", "o9", "o10"});
   projecttest::DataSetHold dataSet(project->GetDataSet(1));
-  WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-  spec->MakeDefaultWorkset(true);
-  spec->SetModelNumber(-1);
-  OvPointer<PSData> data;
-  PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
-  ASSERT_NE(pipe, nullptr);
-  ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PLSModel, false, 0));
-  const int number = spec->GetModelNumber();
-  pipe->DecrementUseCount();
-  spec->DecrementUseCount();
+  const int number = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel);
+  ASSERT_GT(number, 0);
   ProjectionModel* model = project->GetModel(number);
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(dynamic_cast<NCPLSModel&>(*model).NextComponent(nullptr, true, true));
@@ -371,18 +338,10 @@ TEST_F(PredSetTest, ADiscriminantModelAddsItsClassColumns) {
   const NCIntegralVector<unsigned long, 0> rows = *dataSet->GetObservationIDs();
   for (int r = 1; r <= rows.Size(); ++r)
     (*project->GetObservations())[rows[r]]->SetDefaultClass(classes[static_cast<std::size_t>(r - 1)]);
-  WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-  spec->MakeDefaultWorkset(true);
-  spec->SetClassNames(names);
-  spec->SetModelNumber(-1);
-  OvPointer<PSData> data;
   PredSetScriptedUser quiet({});
-  PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLS_DA, true, true, false);
-  ASSERT_NE(pipe, nullptr);
-  ASSERT_TRUE(project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, ModelTypeE::PLS_DA, false, 0));
-  const int number = spec->GetModelNumber();
-  pipe->DecrementUseCount();
-  spec->DecrementUseCount();
+  const int number = projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLS_DA,
+                                                      [&](WorksetSpec& spec) { spec.SetClassNames(names); });
+  ASSERT_GT(number, 0);
 
   // Own observations of class 5, of no class and of a class the project
   // does not name, and one of the model's observations.

@@ -33,6 +33,7 @@
 #include "numeric/containers/NCDataVector.h"
 #include "platform/ncutil/NCError.h"
 #include "project/cutter/ProjectCutter.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "streams/compound/BlockFile.h"
 #include "streams/compound/CompoundFile.h"
@@ -116,26 +117,12 @@ std::vector<std::string> FilesStartingWith(const std::string& folder, const std:
   return found;
 }
 
-class ProjectCutterTest : public ::testing::Test, protected ProjectFileOnDisk {
+class ProjectCutterTest : public projecttest::ProjectInFileTest {
 protected:
+  ProjectCutterTest() : ProjectInFileTest("oz-project-cutter", "Cut.otp", /*cvWhenFitting=*/false) {}
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-project-cutter", "Cut.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-    NCModelOptions options = *project->GetProjectModelOptions();
-    options.cvWhenFitting = false;
-    project->SetProjectModelOptions(options);
+    ASSERT_NO_FATAL_FAILURE(ProjectInFileTest::SetUp());
     output = folder + "/Reduced.otp";
-  }
-  void TearDown() override {
-    CloseProject();
-    RemoveProjectFile();
-  }
-
-  void CloseProject() {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
   }
 
   // Dataset 1 of the small table with a fitted PCA model 1 and a second
@@ -195,7 +182,6 @@ protected:
     return project->GetStreamName(type, number).GetString();
   }
 
-  ProjectHold project;
   std::string output;
   int model = 0;
   int secondary = 0;

@@ -13,11 +13,11 @@
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/lists/NCVariables.h"
 #include "dataset/testing/MemoryStreamSource.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/info/ModelInfo.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "numeric/containers/NCStringVector.h"
 #include "project/seriestables/ColumnIDs.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/utilities/ProjectQueries.h"
 #include "utilities/OvPointer.h"
@@ -143,13 +143,11 @@ TEST(ProjectQueries, SpecialVariablesAtTheEndsAreSkipped) {
 }
 
 // A project file with dataset 1 and unfitted PCA worksets as models 1 .. 3.
-class ProjectQueriesModelTest : public ::testing::Test, protected ProjectFileOnDisk {
+class ProjectQueriesModelTest : public projecttest::ProjectInFileTest {
 protected:
+  ProjectQueriesModelTest() : ProjectInFileTest("oz-project-queries", "Queries.otp") {}
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-project-queries", "Queries.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ProjectInFileTest::SetUp());
     std::vector<std::vector<CString>> ids;
     std::vector<std::vector<float>> values;
     for (int i = 1; i <= 8; ++i) {
@@ -162,11 +160,6 @@ protected:
     for (int n = 1; n <= 3; ++n)
       ASSERT_NE(projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PCA_X, -n), 0) << n;
   }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
 
   void ChangeRecord(int model, const std::function<void(ModelInfo&)>& change) {
     std::unique_ptr<ModelInfo> info(project->GetModelInfo(model));
@@ -174,8 +167,6 @@ protected:
     change(*info);
     project->SaveModelInfo(info.get(), ModelChangeInfo::SilentUpdate);
   }
-
-  ProjectHold project;
 };
 
 TEST_F(ProjectQueriesModelTest, UnfittedModels) {

@@ -3,6 +3,7 @@
 // kept in memory, imported dataset parts built from a few names and values,
 // and a listener that records the project's broadcasts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,22 +46,32 @@ inline ProjectHold OpenedProject(OvStreamSource& source) {
   return project;
 }
 
+// The default workset of the dataset, changed by prepare, stored as a new
+// model of the type (batch: a batch model); its number, 0 when it could not
+// be piped or saved.
+inline int SavePreparedWorkset(NCProject& project, NCDataSet* dataSet, ModelTypeE::CombinedType type,
+                               const std::function<void(WorksetSpec&)>& prepare, bool batch = false,
+                               int requested = -1) {
+  WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
+  spec->MakeDefaultWorkset(true);
+  if (prepare) prepare(*spec);
+  spec->SetModelNumber(requested);
+  OvPointer<PSData> data;
+  PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
+  const bool saved =
+      pipe != nullptr && project.SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, batch, 0);
+  const int number = spec->GetModelNumber();
+  if (pipe != nullptr) pipe->DecrementUseCount();
+  spec->DecrementUseCount();
+  return saved ? number : 0;
+}
+
 // The default workset of the dataset stored as a model of the type under
 // the requested number (negative: a new model); its number, 0 when it
 // could not be piped or saved.
 inline int SaveDefaultWorkset(NCProject& project, NCDataSet* dataSet, ModelTypeE::CombinedType type,
                               int requested = -1) {
-  WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
-  spec->MakeDefaultWorkset(true);
-  spec->SetModelNumber(requested);
-  OvPointer<PSData> data;
-  PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
-  const bool saved =
-      pipe != nullptr && project.SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
-  const int number = spec->GetModelNumber();
-  if (pipe != nullptr) pipe->DecrementUseCount();
-  spec->DecrementUseCount();
-  return saved ? number : 0;
+  return SavePreparedWorkset(project, dataSet, type, nullptr, false, requested);
 }
 
 // One column of imported parts: a quantitative variable, or a qualitative

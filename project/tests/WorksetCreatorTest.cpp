@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "dataset/dataset/NCDataSet.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
 #include "model/info/ModelInfo.h"
 #include "project/models/ModelGroupUtilities.h"
 #include "project/models/WorksetCreator.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/OvPointer.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -35,13 +35,11 @@ using projecttest::ProjectHold;
 using WorksetHold = WorksetCreator::WorksetHold;
 using ConstWorksetHold = WorksetCreator::ConstWorksetHold;
 
-class WorksetCreatorTest : public ::testing::Test, protected ProjectFileOnDisk {
+class WorksetCreatorTest : public projecttest::ProjectInFileTest {
 protected:
+  WorksetCreatorTest() : ProjectInFileTest("oz-workset-creator", "Creator.otp") {}
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-workset-creator", "Creator.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(ProjectInFileTest::SetUp());
     std::vector<std::vector<CString>> ids;
     std::vector<std::vector<float>> values;
     for (int i = 1; i <= 12; ++i) {
@@ -53,11 +51,9 @@ protected:
     dataSet = DataSetHold(project->CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
   }
-  void TearDown() override {
+  void CloseProject() override {
     dataSet = DataSetHold();
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    ProjectInFileTest::CloseProject();
   }
 
   WorksetHold DefaultWorkset() const {
@@ -120,7 +116,6 @@ protected:
   }
 
   DataSetHold dataSet;
-  ProjectHold project;
 };
 
 TEST_F(WorksetCreatorTest, ATwoClassWorksetWithYBecomesAPLSClassMother) {

@@ -14,8 +14,8 @@
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/VariableInfo.h"
-#include "dataset/testing/ProjectFileOnDisk.h"
 #include "project/statistics/WorksetStatistics.h"
+#include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
@@ -30,19 +30,9 @@ using projecttest::ProjectHold;
 
 constexpr float kAbsentStatistic = -99.0f;
 
-class WorksetStatisticsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class WorksetStatisticsTest : public projecttest::ProjectInFileTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-workset-statistics", "Statistics.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-  }
-  void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
-  }
+  WorksetStatisticsTest() : ProjectInFileTest("oz-workset-statistics", "Statistics.otp") {}
 
   // Dataset 1 of the columns and rows; its default workset stored as a
   // model whose number is returned.
@@ -61,8 +51,6 @@ protected:
     EXPECT_NE(number, 0);
     return number;
   }
-
-  ProjectHold project;
 };
 
 TEST_F(WorksetStatisticsTest, ColumnsWithMissingValuesAndTooFewValues) {
