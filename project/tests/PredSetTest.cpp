@@ -339,8 +339,12 @@ TEST_F(PredSetTest, ADiscriminantModelAddsItsClassColumns) {
   for (int r = 1; r <= rows.Size(); ++r)
     (*project->GetObservations())[rows[r]]->SetDefaultClass(classes[static_cast<std::size_t>(r - 1)]);
   PredSetScriptedUser quiet({});
-  const int number = projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLS_DA,
-                                                      [&](WorksetSpec& spec) { spec.SetClassNames(names); });
+  // A discriminant workset keeps its class columns under its own model
+  // number, so it takes that number before it is piped.
+  const int number =
+      projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLS_DA,
+                                       [&](WorksetSpec& spec) { spec.SetClassNames(names); }, false,
+                                       project->GetNextFreeModelNumber());
   ASSERT_GT(number, 0);
 
   // Own observations of class 5, of no class and of a class the project
@@ -377,6 +381,8 @@ TEST_F(PredSetTest, ADiscriminantModelAddsItsClassColumns) {
     if (modelIDs[i] == rows[4]) at = i;
   ASSERT_GT(at, 0);
   ASSERT_GE(Y.SizeRows(), at);
+  EXPECT_EQ(Y[at][1], 0.0f);  // observation 5 is of class 5
+  EXPECT_EQ(Y[at][2], 1.0f);
   EXPECT_EQ(table[4][4], Y[at][1]);
   EXPECT_EQ(table[4][5], Y[at][2]);
   model->DecrementUseCount();
