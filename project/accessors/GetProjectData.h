@@ -15,8 +15,11 @@
 #include <initializer_list>
 #include <list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/projection/TriState.h"
+#include "model/reconstruction/WeightTypeE.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "platform/classlib/CString.h"
 #include "project/seriestables/ColumnIDs.h"
@@ -139,6 +142,50 @@ class GetProjectData {
   // Labelled "(trans)" or "(as WS)" after the term as the model's
   // prediction options transform and scale the predictions.
   Table GetRMSEPPerComponent(int n, const ColumnTerms* terms);
+
+  // ---- contributions (GetProjectDataContributions.cpp)
+  // One row over the X terms (Y terms for DModY) labelled with the model,
+  // the compared observations and the weight. Observation lists hold
+  // positions (from 1) among the workset's observations, or the prediction
+  // set's for the PS members; an empty reference is the average. An empty
+  // observation list, or a position outside the observations, is an
+  // NCError. Weight types 5 and 6 name the Y term yIndex (from 1) in the
+  // label; an index outside the Y terms is an Exception.
+  using BatchPoints = std::vector<std::pair<CString, float>>;
+  Table GetContributionScoresSingleWeight(int n, const List& reference, const List& observations,
+                                          WeightTypeE::WeightType weight, int component, int yIndex,
+                                          TriState::State tri);
+  Table GetContributionScoresPSSingleWeight(int n, const List& reference, const List& observations,
+                                            WeightTypeE::WeightType weight, int component, int yIndex,
+                                            TriState::State tri);
+  // components: the weights' components in label order (null: 1..A).
+  Table GetContributionScoresMultiWeight(int n, const List& reference, const List& observations,
+                                         WeightTypeE::WeightType weight, const List* components, TriState::State tri);
+  Table GetContributionScoresPSMultiWeight(int n, const List& reference, const List& observations,
+                                           WeightTypeE::WeightType weight, const List* components,
+                                           TriState::State tri);
+  Table GetContributionDModX(int n, const List& observations, WeightTypeE::WeightType weight, int component,
+                             int yIndex, TriState::State tri);
+  Table GetContributionDModXPS(int n, const List& observations, WeightTypeE::WeightType weight, int component,
+                               int yIndex, TriState::State tri);
+  // Only the weights None and RYCum.
+  Table GetContributionDModY(int n, const List& observations, WeightTypeE::WeightType weight, int component);
+  Table GetContributionDModYPS(int n, const List& observations, WeightTypeE::WeightType weight, int component);
+  // Batch points (batch name, maturity) of a batch model or its prediction
+  // set; combined asks for every point against the average batch, summed
+  // as a root mean square, and says so in the label.
+  Table GetContributionScoresSingleWeight(int n, const BatchPoints& reference, const BatchPoints& points,
+                                          WeightTypeE::WeightType weight, int component, int yIndex,
+                                          TriState::State tri, bool combined);
+  Table GetContributionScoresPSSingleWeight(int n, const BatchPoints& reference, const BatchPoints& points,
+                                            WeightTypeE::WeightType weight, int component, int yIndex,
+                                            TriState::State tri, bool combined);
+  Table GetContributionScoresMultiWeight(int n, const BatchPoints& reference, const BatchPoints& points,
+                                         WeightTypeE::WeightType weight, const List* components, TriState::State tri,
+                                         bool combined);
+  Table GetContributionScoresPSMultiWeight(int n, const BatchPoints& reference, const BatchPoints& points,
+                                           WeightTypeE::WeightType weight, const List* components,
+                                           TriState::State tri, bool combined);
 
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
