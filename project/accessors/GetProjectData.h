@@ -101,6 +101,12 @@ class GetProjectData {
   Table GetPCcvSE(int n, int a, TriState::State tri);
   Table GetPQcvSE(int n, int a, TriState::State tri);
   Table GetWStarCcvSE(int n, int a, TriState::State tri);
+  // One row: the centring offsets ("M<n>.Xavg") or scaling weights
+  // ("M<n>.Xws") of the X or Y variables.
+  Table GetXWeights(int n, TriState::State tri);
+  Table GetXOffsets(int n, TriState::State tri);
+  Table GetYWeights(int n);
+  Table GetYOffsets(int n);
 
   // ---- model summaries (GetProjectDataSummaries.cpp)
   // One row, one column per component 1..A (0..A for S2X, SSX, S2Y, SSY).
@@ -186,6 +192,32 @@ class GetProjectData {
   Table GetContributionScoresPSMultiWeight(int n, const BatchPoints& reference, const BatchPoints& points,
                                            WeightTypeE::WeightType weight, const List* components,
                                            TriState::State tri, bool combined);
+
+  // ---- coefficient and VIP series (GetProjectDataCoefficients.cpp)
+  // One row per Y term (null: the model's), the constant then the X terms
+  // in the columns; a the number of components.
+  Table GetCoefficients(int n, int a, const ColumnTerms* yTerms, TriState::State tri);
+  Table GetCoefficientsMLR(int n, int a, const ColumnTerms* yTerms, TriState::State tri);
+  Table GetCoefficientsCenterd(int n, int a, const ColumnTerms* yTerms, TriState::State tri);
+  // "(resolved)" ends the labels when hierarchical terms were resolved; the
+  // table's coefficient status says which.
+  Table GetCoefficientsCenterdScaled(int n, int a, const ColumnTerms* yTerms, TriState::State tri,
+                                     TriState::State resolve);
+  // type is a PredictiveModel::CoefficientType. An OPLS model shows at
+  // least its predictive block: "[P+orthogonal]".
+  Table GetCoefficientsRotated(int n, int a, const ColumnTerms* yTerms, TriState::State tri, int type);
+  // Half-widths of the intervals; rows of -99 when the model shows none
+  // (no cross validation, or the confidence level 0).
+  Table GetCoefficientsCenterdScaledCI(int n, int a, const ColumnTerms* yTerms, TriState::State tri);
+  // The coefficients of one response over the listed (or all) rounds.
+  Table GetCoefficientsCenterdScaledcv(int n, int a, const ColumnTerm& yTerm, const List* rounds,
+                                       TriState::State tri);
+  Table GetCoefficientsCenterdScaledcvSE(int n, int a, const ColumnTerm& yTerm, TriState::State tri);
+  // O2PLS: one row per Y term over the X terms.
+  Table GetYRelatedProfiles(int n, const ColumnTerms* yTerms);
+  // a of 0 or less: all components; a row of -99 without intervals.
+  Table GetVIPCI(int n, int a, TriState::State tri);
+  Table GetVIPcv(int n, int a, const List* rounds, TriState::State tri);
 
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch

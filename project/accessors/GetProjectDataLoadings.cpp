@@ -376,3 +376,33 @@ GetProjectData::Table GetProjectData::GetWStarCcvSE(int n, int a, TriState::Stat
   const auto values = matrices->GetWStarCcvSEMatrix(n, a, tri, model.model);
   return SingleRowTable(FormatLabel("M%i.w*c[%i]cvSE", {n, a}), columns, *values);
 }
+
+// ------------------------------------------------------------------ centring and scaling
+
+GetProjectData::Table GetProjectData::GetXWeights(int n, TriState::State tri) {
+  const auto model = matrices->GetProjectionModel(n);
+  const ColumnIDs columns = GetXWeightsColumnIDs(n, tri);
+  const auto values = matrices->GetXWeightsMatrix(n, model.Get(), tri);
+  return SingleRowTable(FormatLabel("M%i.Xws", {n}), columns, *values);
+}
+
+GetProjectData::Table GetProjectData::GetXOffsets(int n, TriState::State tri) {
+  const auto model = matrices->GetProjectionModel(n);
+  const ColumnIDs columns = GetXOffsetsColumnIDs(n, tri);
+  const auto values = matrices->GetXOffsetsMatrix(n, model.Get(), tri);
+  return SingleRowTable(FormatLabel("M%i.Xavg", {n}), columns, *values);
+}
+
+GetProjectData::Table GetProjectData::GetYWeights(int n) {
+  const auto model = matrices->GetPredictiveModel(n);
+  const ColumnIDs columns = GetYWeightsColumnIDs(n);
+  const auto values = matrices->GetYWeightsMatrix(n, model.model);
+  return SingleRowTable(FormatLabel("M%i.Yws", {n}), columns, *values);
+}
+
+GetProjectData::Table GetProjectData::GetYOffsets(int n) {
+  const auto model = matrices->GetPredictiveModel(n);
+  const ColumnIDs columns = GetYOffsetsColumnIDs(n);
+  const auto values = matrices->GetYOffsetsMatrix(n, model.model);
+  return SingleRowTable(FormatLabel("M%i.Yavg", {n}), columns, *values);
+}

@@ -27,6 +27,7 @@
 #include "numeric/scaling/NCScale.h"
 #include "platform/ncutil/NCError.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/OliveOilTableSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "spectral/OSCModel.h"
 #include "utilities/OvPointer.h"
@@ -41,6 +42,8 @@ namespace {
 
 using projecttest::CreatedProject;
 using projecttest::DataSetHold;
+using projecttest::ExpectNearRows;
+using projecttest::JackKnife;
 using projecttest::ProjectHold;
 using Matrix = NCDataMatrix<float>;
 
@@ -69,32 +72,6 @@ std::map<std::string, Matrix> CoefficientReference() {
     matrices.emplace(name, m);
   }
   return matrices;
-}
-
-// Equal cell by cell, relative to the largest value of the row.
-void ExpectNearRows(const Matrix& actual, const Matrix& expected, const std::string& what, double tolerance = 1e-4) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int i = 1; i <= expected.SizeRows(); ++i) {
-    double scale = 0.0;
-    for (int j = 1; j <= expected.SizeColumns(); ++j) scale = std::max(scale, std::fabs(double(expected[i][j])));
-    for (int j = 1; j <= expected.SizeColumns(); ++j)
-      EXPECT_NEAR(actual[i][j], expected[i][j], tolerance * std::max(scale, 1e-6)) << what << " " << i << "," << j;
-  }
-}
-
-// The jack-knife standard error of each column over the rows (rounds).
-std::vector<double> JackKnife(const Matrix& rounds) {
-  const int R = rounds.SizeRows();
-  std::vector<double> se(static_cast<std::size_t>(rounds.SizeColumns()), 0.0);
-  for (int j = 1; j <= rounds.SizeColumns(); ++j) {
-    double mean = 0.0, ss = 0.0;
-    for (int r = 1; r <= R; ++r) mean += rounds[r][j];
-    mean /= R;
-    for (int r = 1; r <= R; ++r) ss += (rounds[r][j] - mean) * (rounds[r][j] - mean);
-    se[static_cast<std::size_t>(j - 1)] = std::sqrt((R - 1.0) / R * ss);
-  }
-  return se;
 }
 
 class GetProjectDataMatrixCoefficientsTest : public ::testing::Test, protected ProjectFileOnDisk {
@@ -130,42 +107,8 @@ protected:
   // The public table: five chemical measurements as X, six sensory scores
   // as Y. The file has the sensory columns first and R's quoted names.
   int AddOliveOil(const char* name = "OliveOil") {
-    constexpr int kSensory = 6;
-    auto unquoted = [](std::string cell) {
-      if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
-      return cell;
-    };
-    // The chemical columns first.
-    auto chemicalFirst = [](std::vector<auto> cells) {
-      std::rotate(cells.begin(), cells.begin() + kSensory, cells.end());
-      return cells;
-    };
-    std::ifstream in(CoefficientDataFile("oliveoil.csv"));
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> header;
-    {
-      std::stringstream cells(line);
-      std::string cell;
-      std::getline(cells, cell, ',');
-      while (std::getline(cells, cell, ',')) header.push_back(unquoted(cell));
-    }
-    header = chemicalFirst(header);
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    while (std::getline(in, line)) {
-      std::stringstream cells(line);
-      std::string cell;
-      std::getline(cells, cell, ',');
-      ids.push_back({CString(unquoted(cell).c_str())});
-      std::vector<float> row;
-      while (std::getline(cells, cell, ',')) row.push_back(std::stof(cell));
-      values.push_back(chemicalFirst(row));
-    }
-    std::vector<projecttest::Column> columns;
-    for (const std::string& name : header) columns.push_back({name.c_str(), {}});
-    auto parts = projecttest::Parts(name, columns, ids, values);
-    for (int k = 5; k < 11; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::YIncluded);
+    auto parts = projecttest::OliveOilParts(name);
+    if (!parts) return 0;
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     if (dataSet.Get() == nullptr) return 0;
     return projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel);
