@@ -26,10 +26,14 @@
 
 class ColumnTerm;
 class ColumnTerms;
+class NCDataSet;
+class NCPredSet;
+class NCPredictionOptions;
 class NCPredictions;
 class NCProject;
 class NCStringVector;
 class OSCModel;
+class PredictiveModel;
 class ProjectData;
 class ProjectionModel;
 
@@ -219,6 +223,25 @@ class GetProjectData {
   Table GetVIPCI(int n, int a, TriState::State tri);
   Table GetVIPcv(int n, int a, const List* rounds, TriState::State tri);
 
+  // ---- data-set series and tables (GetProjectDataDataSets.cpp)
+  // The observations of dataset d (numbered as the project numbers its
+  // datasets), of one batch and/or phase when either is not 0; the
+  // variables of dataset d, the uncompressed ones when the project's options
+  // ask for reconstructed wavelets and its filter holds the compression.
+  ColumnIDs GetVarDSColumnIDs(int d, int batch, int phase);
+  ColumnIDs GetObsDSColumnIDs(int d);
+  // Jack-knife standard errors of the cross-validated prediction errors:
+  // one row per term (null: the model's Y terms), one column per component.
+  Table GetYPredCVErrSE(int n, const ColumnTerms* terms);
+  // The CV-ANOVA table: rows SS, DF, MS, F, p, SD; columns Total corr.,
+  // Regression, Residual for discriminant models, else a name column and
+  // Total corr, Regression, Residual per Y variable.
+  Table GetManovaTable(int n);
+  ColumnIDs GetManovaTableColumnIDs(int n);
+  // "Misclassification Table for Model n" with the other class models of
+  // n's group; NCError for a model without a record.
+  void GetMissClassificationCaption(int n, CString& caption);
+
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
   // index other than -1 keeps that batch's observations.
@@ -303,6 +326,26 @@ class GetProjectData {
   Table TermTable(const ColumnTerms& terms, const char* format, int n, const ColumnIDs& columns,
                   const NCDataMatrix<float>& values) const;
   Table SingleRowTable(const CString& name, const ColumnIDs& columns, const NCDataMatrix<float>& values) const;
+
+  // ---- rows of the data-set and prediction accessors (GetProjectDataDataSets.cpp)
+  // numbers gets the variable (observation) numbers of dataset d at the
+  // listed positions, or of the first count; 0 for a position outside.
+  // An empty list gives no variables but the first count observations.
+  void FillVariableDataSet(const List* positions, NCIntegralVector<unsigned long, 0>& numbers, int d, int count);
+  void FillObservationDataSet(const List* positions, NCIntegralVector<unsigned long, 0>& numbers, int d, int count);
+  // One row per listed variable (column of data; all without a list), one
+  // column per prediction-set observation; numbers gets their variables.
+  static NCDataMatrix<float> FillVariablePredSetMatrix(const NCDataMatrix<float>* data, const List* positions,
+                                                       NCIntegralVector<unsigned long, 0>& numbers,
+                                                       const NCPredSet* predSet);
+  // rowTemplate becomes "M<n>.<name>[<a>](%s)" with the options' suffix;
+  // returns terms after checking that each is a Y term of the model (NCError
+  // naming the first that is not), or the model's Y terms without any.
+  const ColumnTerms* FormatYPredCVRowTemplate(const PredictiveModel& model, const NCPredictionOptions& options, int n,
+                                              int a, CString& rowTemplate, const char* name,
+                                              const ColumnTerms* terms) const;
+  // The dataset with one use count, or NCError naming d.
+  const NCDataSet* LoadDataSet(int d) const;
 
   std::unique_ptr<Matrices> matrices;
   const NCProject* project;

@@ -1049,24 +1049,8 @@ TEST_F(GetProjectDataMatrixTest, DatasetObservationsAreReconstructedFromTheProje
 
   // Columns A to D of the primary dataset stand for four coefficients of a
   // spectrum of 8 values.
-  WaveletOptions options;
-  options.SetDetrend(Wavelet::DetrendNone);
-  NCIntegralVector<int, -99> kept;
-  for (int p = 1; p <= 4; ++p) kept.push_back(p);
-  OvPointer<WCSModel, MemberFuncDeleter<WCSModel>> wcs(
-      new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
-  const DataSetHold primary(project->GetDataSet(1));
-  ASSERT_NE(primary.Get(), nullptr);
-  const NCIntegralVector<unsigned long, 0> columns = primary->GetVariableIDs(-1);
-  ASSERT_EQ(columns.Size(), 5);
-  auto coefficientIDs = new SpectralModel::IDVector();
-  for (int k = 2; k <= 5; ++k) coefficientIDs->push_back(columns[k]);
-  wcs->SetTransformedIDs(coefficientIDs);
-  auto spectrumIDs = new SpectralModel::IDVector();
-  for (unsigned long k = 1; k <= 8; ++k) spectrumIDs->push_back(9000 + k);
-  wcs->SetOriginalIDs(spectrumIDs);
-  project->SetTransformState(1);
-  ASSERT_TRUE(project->SaveSpectralModel(wcs.Get(), NCProjectBase::WaveletCompressionStream));
+  const projecttest::WCSModelHold wcs = projecttest::SavePrimaryAsWavelets(*project);
+  ASSERT_NE(wcs.Get(), nullptr);
   {
     const auto filter = accessor.GetSpectralModel();
     ASSERT_NE(filter.Get(), nullptr);

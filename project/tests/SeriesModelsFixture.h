@@ -19,6 +19,9 @@
 #include "model/projection/OnionModel.h"
 #include "platform/ncutil/NCError.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "spectral/SpectralModel.h"
+#include "spectral/WCSModel.h"
+#include "spectral/WaveletOptions.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
@@ -61,6 +64,32 @@ inline void ExpectEqualUpToSign(const NCDataMatrix<float>& actual, const NCDataM
     for (int j = 1; j <= expected.SizeColumns(); ++j)
       EXPECT_NEAR(sign * actual[i][j], expected[i][j], tolerance * scale) << what << " row " << i << " column " << j;
   }
+}
+
+using WCSModelHold = OvPointer<WCSModel, MemberFuncDeleter<WCSModel>>;
+
+// Columns 2 to 5 of the primary dataset made four coefficients of a spectrum
+// of 8 values (variables 9001 to 9008), saved as the project's wavelet
+// compression; the model stays held. Null when the project refused it.
+inline WCSModelHold SavePrimaryAsWavelets(NCProject& project) {
+  WaveletOptions options;
+  options.SetDetrend(Wavelet::DetrendNone);
+  NCIntegralVector<int, -99> kept;
+  for (int p = 1; p <= 4; ++p) kept.push_back(p);
+  WCSModelHold wcs(new WCSModel(8, &kept, nullptr, &options, nullptr, nullptr, -99.0));
+  const DataSetHold primary(project.GetDataSet(1));
+  if (primary.Get() == nullptr) return WCSModelHold();
+  const NCIntegralVector<unsigned long, 0> columns = primary->GetVariableIDs(-1);
+  if (columns.Size() != 5) return WCSModelHold();
+  auto coefficientIDs = new SpectralModel::IDVector();
+  for (int k = 2; k <= 5; ++k) coefficientIDs->push_back(columns[k]);
+  wcs->SetTransformedIDs(coefficientIDs);
+  auto spectrumIDs = new SpectralModel::IDVector();
+  for (unsigned long k = 1; k <= 8; ++k) spectrumIDs->push_back(9000 + k);
+  wcs->SetOriginalIDs(spectrumIDs);
+  project.SetTransformState(1);
+  if (!project.SaveSpectralModel(wcs.Get(), NCProjectBase::WaveletCompressionStream)) return WCSModelHold();
+  return wcs;
 }
 
 class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk {
@@ -106,10 +135,12 @@ class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk 
   }
 
   // A dataset of the table with its default workset as a new model; with a
-  // response, the first column is it.
+  // response, the first column is it. requested: the model number asked for
+  // (negative: the next free one).
   int AddTableModel(const char* name, ModelTypeE::CombinedType type, const std::vector<const char*>& columns,
                     const std::vector<std::vector<CString>>& ids, const std::vector<std::vector<float>>& values,
-                    bool withResponse, const std::function<void(WorksetSpec&)>& adjust = nullptr) {
+                    bool withResponse, const std::function<void(WorksetSpec&)>& adjust = nullptr,
+                    int requested = -1) {
     std::vector<projecttest::Column> named;
     for (const char* column : columns) named.push_back({column, {}});
     auto parts = projecttest::Parts(name, named, ids, values);
@@ -119,7 +150,9 @@ class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk 
     WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
     spec->MakeDefaultWorkset(true);
     if (adjust) adjust(*spec);
-    spec->SetModelNumber(-1);
+    // Class indicators are named after the model number: discriminant
+    // models ask for theirs before the pipe is made.
+    spec->SetModelNumber(requested);
     OvPointer<PSData> data;
     PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
     const bool saved =
