@@ -503,7 +503,8 @@ TEST_F(GasolineSeriesTest, LoadingsWeightsCoefficientsAndFitStatisticsEqualAnInd
   }
 
   // Centred-scaled coefficients of all components: the constant first.
-  const ColumnIDs coefficientColumns = series.GetCoefficientsCenterdScaledColumnIDs(pls, TriState::No, TriState::No);
+  const auto coefficientTable = series.GetCoefficientsCenterdScaled(pls, 3, nullptr, TriState::No, TriState::No);
+  const ColumnIDs& coefficientColumns = coefficientTable->GetColumnIDs();
   ASSERT_EQ(coefficientColumns.Size(), 402);
   const ColumnTerm& constant = *coefficientColumns.GetColumnTerm(1);
   ASSERT_EQ(constant.GetTermOrder(), 1);
@@ -513,8 +514,7 @@ TEST_F(GasolineSeriesTest, LoadingsWeightsCoefficientsAndFitStatisticsEqualAnInd
     EXPECT_EQ(std::string(coefficientColumns.GetColumnTerm(j)->GetName(project->GetVariables(), 1)),
               names[static_cast<std::size_t>(j) - 1])
         << j;
-  GetProjectDataMatrix matrices(project.Get(), nullptr, false);
-  const auto coefficients = matrices.GetCoefficientsCenterdScaledMatrix(pls, 3, nullptr, TriState::No, TriState::No);
+  const NCDataMatrix<float>* coefficients = &coefficientTable->GetMatrix();
   ASSERT_EQ(coefficients->SizeColumns(), 402);
   const NCDataMatrix<float>& cs = reference.at("PLS_CS");
   EXPECT_NEAR((*coefficients)[1][1], cs[1][1], 1e-4 * std::fabs(cs[1][1])) << "constant";
