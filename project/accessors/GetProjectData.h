@@ -242,6 +242,39 @@ class GetProjectData {
   // n's group; NCError for a model without a record.
   void GetMissClassificationCaption(int n, CString& caption);
 
+  // ---- batch series (GetProjectDataBatches.cpp)
+  // One column per batch of model n's workset (of its prediction set for
+  // PS), named after its first observation, titled "Batches"; NCError "Not
+  // a batch model" for a project without batches.
+  ColumnIDs GetOOCBatchSumsColumnIDs(int n);
+  ColumnIDs GetPSOOCBatchSumsColumnIDs(int n);
+  // On a batch-level project: the X variables of the observation-level
+  // model of phase (from 1 among the batch-level phase names).
+  ColumnIDs GetBatchVariableImportanceColumnIDs(int phase);
+  // One row over the batches: the percentage of each aligned trajectory's
+  // area outside the limits at s1 (and s2, unless -99) standard deviations.
+  Table GetDModXAlignedOOCBatchSums(int n, int a, double s);
+  Table GetDModXPSAlignedOOCBatchSums(int n, int a, double s);
+  Table GetTAlignedOOCBatchSums(int n, int a, double s1, double s2);
+  Table GetTPSAlignedOOCBatchSums(int n, int a, double s1, double s2);
+  Table GetXVarAlignedOOCBatchSums(int n, bool unscale, bool untransform, const ColumnTerm& x, double s1, double s2);
+  Table GetXVarPSAlignedOOCBatchSums(int n, bool unscale, bool untransform, const ColumnTerm& x, double s1,
+                                     double s2);
+  Table GetYPredAlignedOOCBatchSums(int n, int a, bool unscale, bool untransform, const ColumnTerm& y, double s1,
+                                    double s2);
+  Table GetYPredPSAlignedOOCBatchSums(int n, int a, bool unscale, bool untransform, const ColumnTerm& y, double s1,
+                                      double s2);
+  // Against the critical T2 at 0.99 of components min(c1, c2)..max(c1, c2).
+  Table GetT2RangeAlignedOOCBatchSums(int n, int c1, int c2);
+  Table GetT2RangePSAlignedOOCBatchSums(int n, int c1, int c2);
+  // One row per listed (1-based position among the batch-condition
+  // variables; null all) batch-condition variable, one column per
+  // observation of dataset d, of model n's workset or of the prediction
+  // set. NCError for a position outside the batch-condition variables.
+  Table GetDatasetBatchConditionVar(int d, const List* positions);
+  Table GetModelBatchConditionVar(int n, const List* positions);
+  Table GetPredSetBatchConditionVar(const List* positions);
+
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
   // index other than -1 keeps that batch's observations.
