@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +25,9 @@
 #include "numeric/scaling/NCScale.h"
 #include "platform/ncutil/NCError.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "spectral/OSCModel.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
@@ -39,37 +39,8 @@
 
 namespace {
 
-using projecttest::CreatedProject;
 using projecttest::DataSetHold;
-using projecttest::ProjectHold;
 using Matrix = NCDataMatrix<float>;
-
-// A file of the test data folder.
-std::string CoefficientDataFile(const char* name) {
-  std::string path(OZ_TEST_DATA_DIR);
-  path += '/';
-  path += name;
-  return path;
-}
-
-// The matrices the coefficient reference script wrote, by name.
-std::map<std::string, Matrix> CoefficientReference() {
-  std::map<std::string, Matrix> matrices;
-  std::ifstream in(CoefficientDataFile("seriesmatrix_coefficients.txt"));
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    Matrix m(rows, columns, 0.0f);
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) {
-        double value = 0.0;
-        in >> value;
-        m(i, j, static_cast<float>(value));
-      }
-    matrices.emplace(name, m);
-  }
-  return matrices;
-}
 
 // Equal cell by cell, relative to the largest value of the row.
 void ExpectNearRows(const Matrix& actual, const Matrix& expected, const std::string& what, double tolerance = 1e-4) {
@@ -97,19 +68,16 @@ std::vector<double> JackKnife(const Matrix& rounds) {
   return se;
 }
 
-class GetProjectDataMatrixCoefficientsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class GetProjectDataMatrixCoefficientsTest : public projecttest::ProjectOnDiskFixture {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-coefficients", "Coefficients.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-coefficients", "Coefficients.otp"));
     NCModelOptions options = *project->GetProjectModelOptions();
     options.cvWhenFitting = true;
     options.cvRounds = 7;
     options.parameterConfidenceLevel = 0.95f;
     project->SetProjectModelOptions(options);
-    reference = CoefficientReference();
+    reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt"));
     ASSERT_EQ(reference.size(), 13u) << "reference/seriesmatrix_coefficients.py writes thirteen matrices";
     oliveNumber = AddOliveOil();
     ASSERT_GT(oliveNumber, 0);
@@ -122,48 +90,25 @@ protected:
   void TearDown() override {
     for (ProjectionModel* model : held) model->DecrementUseCount();
     held.clear();
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    RemoveProjectOnDisk();
   }
 
   // The public table: five chemical measurements as X, six sensory scores
   // as Y. The file has the sensory columns first and R's quoted names.
   int AddOliveOil(const char* name = "OliveOil") {
     constexpr int kSensory = 6;
-    auto unquoted = [](std::string cell) {
-      if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
-      return cell;
-    };
     // The chemical columns first.
     auto chemicalFirst = [](std::vector<auto> cells) {
       std::rotate(cells.begin(), cells.begin() + kSensory, cells.end());
       return cells;
     };
-    std::ifstream in(CoefficientDataFile("oliveoil.csv"));
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> header;
-    {
-      std::stringstream cells(line);
-      std::string cell;
-      std::getline(cells, cell, ',');
-      while (std::getline(cells, cell, ',')) header.push_back(unquoted(cell));
-    }
-    header = chemicalFirst(header);
+    const projecttest::CsvTable table = projecttest::ReadCsvTable(projecttest::TestDataFile("oliveoil.csv"));
     std::vector<std::vector<CString>> ids;
+    for (const std::string& observation : table.names) ids.push_back({CString(observation.c_str())});
     std::vector<std::vector<float>> values;
-    while (std::getline(in, line)) {
-      std::stringstream cells(line);
-      std::string cell;
-      std::getline(cells, cell, ',');
-      ids.push_back({CString(unquoted(cell).c_str())});
-      std::vector<float> row;
-      while (std::getline(cells, cell, ',')) row.push_back(std::stof(cell));
-      values.push_back(chemicalFirst(row));
-    }
+    for (const std::vector<float>& row : table.values) values.push_back(chemicalFirst(row));
     std::vector<projecttest::Column> columns;
-    for (const std::string& name : header) columns.push_back({name.c_str(), {}});
+    for (const std::string& column : chemicalFirst(table.columns)) columns.push_back({column.c_str(), {}});
     auto parts = projecttest::Parts(name, columns, ids, values);
     for (int k = 5; k < 11; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::YIncluded);
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
@@ -185,26 +130,17 @@ protected:
     (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     if (dataSet.Get() == nullptr) return 0;
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
     NCIntegralVector<int, -99> rows;
     for (int i = 5; i <= table.SizeRows(); ++i) rows.push_back(i);
-    spec->SetObservations(&rows);
-    const NCIntegralVector<unsigned long, 0> mothers = spec->GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
-    for (int lag : {2, 4}) {
-      NCIntegralVector<int, -99> lags;
-      lags.push_back(lag);
-      spec->AddTerm(new ModelTerm(&mothers, &lags, project->GetVariables()), BlockE::XBlock);
-    }
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);
-    const bool saved = pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr,
-                                                               ModelTypeE::PLSModel, false, 0);
-    const int number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
+    return projecttest::SaveAdjustedWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel, [&](WorksetSpec& spec) {
+      spec.SetObservations(&rows);
+      const NCIntegralVector<unsigned long, 0> mothers = spec.GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
+      for (int lag : {2, 4}) {
+        NCIntegralVector<int, -99> lags;
+        lags.push_back(lag);
+        spec.AddTerm(new ModelTerm(&mothers, &lags, project->GetVariables()), BlockE::XBlock);
+      }
+    });
   }
 
   ProjectionModel* Fit(int number, int components) {
@@ -217,16 +153,7 @@ protected:
     return model;
   }
 
-  std::string Message(const std::function<void()>& call) const {
-    try {
-      call();
-    } catch (const NCError& error) {
-      return static_cast<const char*>(error.Why());
-    }
-    return "(no error)";
-  }
 
-  ProjectHold project;
   std::vector<ProjectionModel*> held;
   std::map<std::string, Matrix> reference;
   int oliveNumber = 0;

@@ -3,6 +3,7 @@
 // kept in memory, imported dataset parts built from a few names and values,
 // and a listener that records the project's broadcasts.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,13 +46,14 @@ inline ProjectHold OpenedProject(OvStreamSource& source) {
   return project;
 }
 
-// The default workset of the dataset stored as a model of the type under
-// the requested number (negative: a new model); its number, 0 when it
-// could not be piped or saved.
-inline int SaveDefaultWorkset(NCProject& project, NCDataSet* dataSet, ModelTypeE::CombinedType type,
-                              int requested = -1) {
+// The default workset of the dataset, changed by adjust when one is given,
+// stored as a model of the type under the requested number (negative: a new
+// model); its number, 0 when it could not be piped or saved.
+inline int SaveAdjustedWorkset(NCProject& project, NCDataSet* dataSet, ModelTypeE::CombinedType type,
+                               const std::function<void(WorksetSpec&)>& adjust, int requested = -1) {
   WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
   spec->MakeDefaultWorkset(true);
+  if (adjust) adjust(*spec);
   spec->SetModelNumber(requested);
   OvPointer<PSData> data;
   PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
@@ -61,6 +63,12 @@ inline int SaveDefaultWorkset(NCProject& project, NCDataSet* dataSet, ModelTypeE
   if (pipe != nullptr) pipe->DecrementUseCount();
   spec->DecrementUseCount();
   return saved ? number : 0;
+}
+
+// The default workset of the dataset as it stands, stored the same way.
+inline int SaveDefaultWorkset(NCProject& project, NCDataSet* dataSet, ModelTypeE::CombinedType type,
+                              int requested = -1) {
+  return SaveAdjustedWorkset(project, dataSet, type, nullptr, requested);
 }
 
 // One column of imported parts: a quantitative variable, or a qualitative
