@@ -30,7 +30,7 @@
 
 using seriesmatrix::ColumnsSideBySide;
 using seriesmatrix::NewMatrix;
-using seriesmatrix::RowMatrix;
+using seriesmatrix::NewRowMatrix;
 using seriesmatrix::ThrowNamingModel;
 using seriesmatrix::VectorsJoined;
 
@@ -568,29 +568,29 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCcvMatrix(int n, int a,
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetTcvSEMatrix(int n, int a, const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetTCVStdDev(a)));
+  return NewRowMatrix(held->GetTCVStdDev(a));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                      const ProjectionModel* model) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetPCVStdDev(a, reconstruct)));
+  return NewRowMatrix(held->GetPCVStdDev(a, reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                      const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetWCVStdDev(a, reconstruct)));
+  return NewRowMatrix(held->GetWCVStdDev(a, reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCcvSEMatrix(int n, int a, const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
   const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(held.owner.Get());
-  return NewMatrix(RowMatrix(o2pls != nullptr ? o2pls->GetCRotatedCVStdDev(a) : held->GetCCVStdDev(a)));
+  return NewRowMatrix(o2pls != nullptr ? o2pls->GetCRotatedCVStdDev(a) : held->GetCCVStdDev(a));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPCcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                       const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(VectorsJoined(held.owner->GetPCVStdDev(a, reconstruct), held->GetCCVStdDev(a))));
+  return NewRowMatrix(VectorsJoined(held.owner->GetPCVStdDev(a, reconstruct), held->GetCCVStdDev(a)));
 }

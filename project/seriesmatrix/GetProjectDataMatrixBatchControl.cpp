@@ -118,6 +118,27 @@ NCDataMatrix<float> RowOf(const NCDataVector<float>* values) {
 
 TriState::State StateOf(bool set) { return set ? TriState::Yes : TriState::No; }
 
+// The average (or the spread) trajectory of one variable of a batch model:
+// an X term, or the maturity, the model's only response. Nothing for an X
+// term the model lacks or a model without a response.
+GetProjectDataMatrix::MatrixPtr BatchVariableTrajectory(const GetProjectDataMatrix& accessor, const NCBatchModel& model,
+                                                        int n, bool unscale, bool untransform, const ColumnTerm& term,
+                                                        bool yVariable, bool average) {
+  NCDataVector<float> values;
+  if (yVariable) {
+    const NCDataMatrix<float> Y = static_cast<const ModelPredictionBase&>(model).GetYVariables(unscale, untransform);
+    if (Y.SizeColumns() < 1) return nullptr;
+    values = Y.GetColumn(1);
+  } else {
+    const ColumnTerms* terms = model.GetXTerms();
+    const int position = terms != nullptr ? (*terms)[term] : 0;
+    if (position < 1) return nullptr;
+    values = model.GetXVariables(unscale, untransform, TriState::No, TriState::No).GetColumn(position);
+  }
+  return accessor.CreateAlignedVarAverageProjectDataMat(values, n, unscale, untransform, term, average, !average,
+                                                        nullptr, &model, yVariable ? "YVar" : "XVar");
+}
+
 // The name of the batch that begins at position start (from 1) of ids: the
 // batch identifier of that observation; empty when it cannot be read.
 CString BatchNameAt(const NCProject* project, const NCIntegralVector<unsigned long, 0>& ids, int start) {
@@ -300,42 +321,25 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetAlignedYPredStdDevBatch
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetAlignedXVarAverageBatch(int n, bool unscale, bool untransform,
                                                                                  const ColumnTerm& term) const {
   Held<NCBatchModel> model = GetBatchModel(n);
-  const ColumnTerms* terms = model->GetXTerms();
-  const int position = terms != nullptr ? (*terms)[term] : 0;
-  if (position < 1) return nullptr;
-  const Matrix X = model->GetXVariables(unscale, untransform, TriState::No, TriState::No);
-  return CreateAlignedVarAverageProjectDataMat(X.GetColumn(position), n, unscale, untransform, term, true, false,
-                                               nullptr, model.Get(), "XVar");
+  return BatchVariableTrajectory(*this, *model, n, unscale, untransform, term, false, true);
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetAlignedXVarStdDevBatch(int n, bool unscale, bool untransform,
                                                                                 const ColumnTerm& term) const {
   Held<NCBatchModel> model = GetBatchModel(n);
-  const ColumnTerms* terms = model->GetXTerms();
-  const int position = terms != nullptr ? (*terms)[term] : 0;
-  if (position < 1) return nullptr;
-  const Matrix X = model->GetXVariables(unscale, untransform, TriState::No, TriState::No);
-  return CreateAlignedVarAverageProjectDataMat(X.GetColumn(position), n, unscale, untransform, term, false, true,
-                                               nullptr, model.Get(), "XVar");
+  return BatchVariableTrajectory(*this, *model, n, unscale, untransform, term, false, false);
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetAlignedYVarAverageBatch(int n, bool unscale, bool untransform,
                                                                                  const ColumnTerm& term) const {
   Held<NCBatchModel> model = GetBatchModel(n);
-  // The batch model's only response is the maturity.
-  const Matrix Y = static_cast<const ModelPredictionBase*>(model.Get())->GetYVariables(unscale, untransform);
-  if (Y.SizeColumns() < 1) return nullptr;
-  return CreateAlignedVarAverageProjectDataMat(Y.GetColumn(1), n, unscale, untransform, term, true, false, nullptr,
-                                               model.Get(), "YVar");
+  return BatchVariableTrajectory(*this, *model, n, unscale, untransform, term, true, true);
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetAlignedYVarStdDevBatch(int n, bool unscale, bool untransform,
                                                                                 const ColumnTerm& term) const {
   Held<NCBatchModel> model = GetBatchModel(n);
-  const Matrix Y = static_cast<const ModelPredictionBase*>(model.Get())->GetYVariables(unscale, untransform);
-  if (Y.SizeColumns() < 1) return nullptr;
-  return CreateAlignedVarAverageProjectDataMat(Y.GetColumn(1), n, unscale, untransform, term, false, true, nullptr,
-                                               model.Get(), "YVar");
+  return BatchVariableTrajectory(*this, *model, n, unscale, untransform, term, true, false);
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetAlignedT2RangeAverageBatch(int n, int first, int last) const {

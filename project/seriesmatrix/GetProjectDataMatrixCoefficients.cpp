@@ -18,7 +18,7 @@
 
 using seriesmatrix::kMissingValue;
 using seriesmatrix::NewMatrix;
-using seriesmatrix::RowMatrix;
+using seriesmatrix::NewRowMatrix;
 
 namespace {
 
@@ -162,9 +162,9 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCoefficientsCenterdScal
   const int y = ResponsePosition(*held.model, yTerm);
   if (y < 1) {
     const int K = held->GetProjectionModel()->SizeXTerms() + 1;
-    return NewMatrix(RowMatrix(NCDataVector<float>(K, kMissingValue)));
+    return NewRowMatrix(NCDataVector<float>(K, kMissingValue));
   }
-  return NewMatrix(RowMatrix(held->GetRegressionCoefficientCVStdDev(a, y, reconstruct)));
+  return NewRowMatrix(held->GetRegressionCoefficientCVStdDev(a, y, reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCoefficientsCenterdScaledCIMatrix(
@@ -188,23 +188,23 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCoefficientsCenterdScal
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetXWeightsMatrix(int n, const ProjectionModel* model,
                                                                         TriState::State reconstruct) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetXScalingWeights(reconstruct)));
+  return NewRowMatrix(held->GetXScalingWeights(reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetYWeightsMatrix(int n, const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetYScalingWeights()));
+  return NewRowMatrix(held->GetYScalingWeights());
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetXOffsetsMatrix(int n, const ProjectionModel* model,
                                                                         TriState::State reconstruct) const {
   Held<ProjectionModel> held = GetProjectionModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetXOffsets(reconstruct)));
+  return NewRowMatrix(held->GetXOffsets(reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetYOffsetsMatrix(int n, const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetYOffsets()));
+  return NewRowMatrix(held->GetYOffsets());
 }
 
 // ------------------------------------------------------------------ VIP
@@ -245,7 +245,7 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetVIPcvMatrix(int n, int 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetVIPcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                        const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetVIPCVSetStdDev(a, reconstruct)));
+  return NewRowMatrix(held->GetVIPCVSetStdDev(a, reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetVIPCIMatrix(int n, int a, TriState::State reconstruct,

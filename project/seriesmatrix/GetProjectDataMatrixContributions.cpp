@@ -112,6 +112,40 @@ NCDataMatrix<float> BatchScoreRow(const ContributionPoints& reference, const Con
   return seriesmatrix::RowMatrix(contribution(reference, points));
 }
 
+// One batch model or its prediction set seen through the three views the
+// batch contributions of the model layer read.
+template <class T>
+class BatchContributionViews {
+public:
+  explicit BatchContributionViews(const T* source) : data(source), y(source), batch(source) {}
+
+  ContributionRow SingleWeight(const ContributionPoints& reference, const ContributionPoints& points,
+                               WeightType weight, int comp, int yCol) {
+    return Contributions::Detail::GetBatchSingleWeightScoreContribution(data, y, batch, reference, points, weight,
+                                                                        comp, yCol);
+  }
+  ContributionRow MultiWeight(const ContributionPoints& reference, const ContributionPoints& points,
+                              WeightType weight, const std::list<int>* comps) {
+    return Contributions::Detail::GetBatchMultiWeightScoreContribution(data, y, batch, reference, points, weight,
+                                                                       comps);
+  }
+  ContributionRow MultiWeight(int refObs, int obs, WeightType weight, const std::list<int>* comps, float maturity) {
+    return Contributions::Detail::GetBatchMultiWeightScoreContribution(data, y, batch, refObs, obs, weight, comps,
+                                                                       maturity);
+  }
+  ContributionRow DModX(const ContributionPoints& points, WeightType weight, int comp, int yCol) {
+    return Contributions::Detail::GetBatchDModXContribution(data, y, batch, points, weight, comp, yCol);
+  }
+  ContributionRow DModY(const ContributionPoints& points, WeightType weight, int comp) {
+    return Contributions::Detail::GetBatchDModYContribution(data, y, batch, points, weight, comp);
+  }
+
+private:
+  DerivedDataSource<const T> data;
+  DerivedPredictiveSource<const T> y;
+  DerivedBatchSource<const T> batch;
+};
+
 // The components to weigh with: the caller's, or 1 to A of the model.
 std::shared_ptr<const std::list<int>> ContributionComponents(const std::list<int>* comps, const ProjectionModel& model) {
   return GetProjectDataMatrix::ListOrRange(1, model.GetComponents(), comps);
@@ -265,8 +299,7 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModYMatrix
   RequireWeight(weight, {WeightTypeE::None, WeightTypeE::RYCum}, kDModYWeight);
   DerivedDataSource<const ProjectionModel> data(held->GetProjectionModel());
   DerivedPredictiveSource<const PredictiveModel> y(held.model);
-  return seriesmatrix::NewMatrix(
-      seriesmatrix::RowMatrix(Contributions::Detail::GetDModYContribution(data, y, observations, weight, comp)));
+  return seriesmatrix::NewRowMatrix(Contributions::Detail::GetDModYContribution(data, y, observations, weight, comp));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModYPSMatrix(
@@ -278,8 +311,7 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModYPSMatr
   RequireWeight(weight, {WeightTypeE::None, WeightTypeE::RYCum}, kDModYPSWeight);
   DerivedDataSource<const PredictivePredictions> data(set.Get());
   DerivedPredictiveSource<const PredictivePredictions> y(set.Get());
-  return seriesmatrix::NewMatrix(
-      seriesmatrix::RowMatrix(Contributions::Detail::GetDModYContribution(data, y, observations, weight, comp)));
+  return seriesmatrix::NewRowMatrix(Contributions::Detail::GetDModYContribution(data, y, observations, weight, comp));
 }
 
 // --------------------------------------------------------- by batch points
@@ -291,10 +323,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionScoresSingl
   RequireWeightNot(weight, WeightTypeE::RYCum, kSingleWeightRYCum);
   const NCPLSModel* pls = held.Get();
   const PointContribution contribution = [pls, weight, comp, yCol](const BatchPoints& ref, const BatchPoints& at) {
-    DerivedDataSource<const NCPLSModel> data(pls);
-    DerivedPredictiveSource<const NCPLSModel> y(pls);
-    DerivedBatchSource<const NCPLSModel> batch(pls);
-    return Contributions::Detail::GetBatchSingleWeightScoreContribution(data, y, batch, ref, at, weight, comp, yCol);
+    BatchContributionViews<NCPLSModel> views(pls);
+    return views.SingleWeight(ref, at, weight, comp, yCol);
   };
   return FinishedRow(BatchScoreRow(reference, points, perPoint, contribution), pls, reconstruct);
 }
@@ -310,10 +340,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionScoresPSSin
   if (pp == nullptr) ThrowContributionText(kPSSingleWeightKind);
   RequireWeightNot(weight, WeightTypeE::RYCum, kPSSingleWeightRYCum);
   const PointContribution contribution = [pp, weight, comp, yCol](const BatchPoints& ref, const BatchPoints& at) {
-    DerivedDataSource<const PredictivePredictions> data(pp);
-    DerivedPredictiveSource<const PredictivePredictions> y(pp);
-    DerivedBatchSource<const PredictivePredictions> batch(pp);
-    return Contributions::Detail::GetBatchSingleWeightScoreContribution(data, y, batch, ref, at, weight, comp, yCol);
+    BatchContributionViews<PredictivePredictions> views(pp);
+    return views.SingleWeight(ref, at, weight, comp, yCol);
   };
   return FinishedRow(BatchScoreRow(reference, points, perPoint, contribution), held.Get(), reconstruct);
 }
@@ -327,10 +355,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionScoresMulti
   RequireWeight(weight, {WeightTypeE::None, WeightTypeE::P, WeightTypeE::WStar}, kMultiWeightPredictive);
   const List* listed = components.get();
   const PointContribution contribution = [pls, weight, listed](const BatchPoints& ref, const BatchPoints& at) {
-    DerivedDataSource<const NCPLSModel> data(pls);
-    DerivedPredictiveSource<const NCPLSModel> y(pls);
-    DerivedBatchSource<const NCPLSModel> batch(pls);
-    return Contributions::Detail::GetBatchMultiWeightScoreContribution(data, y, batch, ref, at, weight, listed);
+    BatchContributionViews<NCPLSModel> views(pls);
+    return views.MultiWeight(ref, at, weight, listed);
   };
   return FinishedRow(BatchScoreRow(reference, points, perPoint, contribution), pls, reconstruct);
 }
@@ -348,10 +374,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionScoresPSMul
   RequireWeight(weight, {WeightTypeE::P, WeightTypeE::WStar}, kPSMultiWeightPredictive);
   const List* listed = components.get();
   const PointContribution contribution = [pls, weight, listed](const BatchPoints& ref, const BatchPoints& at) {
-    DerivedDataSource<const NCPLSPredictions> data(pls);
-    DerivedPredictiveSource<const NCPLSPredictions> y(pls);
-    DerivedBatchSource<const NCPLSPredictions> batch(pls);
-    return Contributions::Detail::GetBatchMultiWeightScoreContribution(data, y, batch, ref, at, weight, listed);
+    BatchContributionViews<NCPLSPredictions> views(pls);
+    return views.MultiWeight(ref, at, weight, listed);
   };
   return FinishedRow(BatchScoreRow(reference, points, perPoint, contribution), held.Get(), reconstruct);
 }
@@ -365,12 +389,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModXMatrix
   Held<NCPLSModel> held = GetPLSModelOrDefault(n, model);
   RequireWeight(weight, {WeightTypeE::None, WeightTypeE::RXCum, WeightTypeE::AbsCoeffCS, WeightTypeE::VIP},
                 kDModXPredictive);
-  DerivedDataSource<const NCPLSModel> data(held.Get());
-  DerivedPredictiveSource<const NCPLSModel> y(held.Get());
-  DerivedBatchSource<const NCPLSModel> batch(held.Get());
-  const ContributionRow row =
-      Contributions::Detail::GetBatchDModXContribution(data, y, batch, points, weight, comp, yCol);
-  return FinishedRow(seriesmatrix::RowMatrix(row), held.Get(), reconstruct);
+  BatchContributionViews<NCPLSModel> views(held.Get());
+  return FinishedRow(seriesmatrix::RowMatrix(views.DModX(points, weight, comp, yCol)), held.Get(), reconstruct);
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModXPSMatrix(
@@ -384,12 +404,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModXPSMatr
   if (pls == nullptr) ThrowContributionText(kDModXPSKind);
   RequireWeight(weight, {WeightTypeE::None, WeightTypeE::RXCum, WeightTypeE::AbsCoeffCS, WeightTypeE::VIP},
                 kDModXPSPredictive);
-  DerivedDataSource<const NCPLSPredictions> data(pls);
-  DerivedPredictiveSource<const NCPLSPredictions> y(pls);
-  DerivedBatchSource<const NCPLSPredictions> batch(pls);
-  const ContributionRow row =
-      Contributions::Detail::GetBatchDModXContribution(data, y, batch, points, weight, comp, yCol);
-  return FinishedRow(seriesmatrix::RowMatrix(row), held.Get(), reconstruct);
+  BatchContributionViews<NCPLSPredictions> views(pls);
+  return FinishedRow(seriesmatrix::RowMatrix(views.DModX(points, weight, comp, yCol)), held.Get(), reconstruct);
 }
 
 // Component 0 with a weight is left to the model layer to refuse.
@@ -399,11 +415,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModYMatrix
                                                                                  const NCPLSModel* model) const {
   Held<NCPLSModel> held = GetPLSModelOrDefault(n, model);
   RequireWeight(weight, {WeightTypeE::None, WeightTypeE::RYCum}, kDModYWeight);
-  DerivedDataSource<const NCPLSModel> data(held.Get());
-  DerivedPredictiveSource<const NCPLSModel> y(held.Get());
-  DerivedBatchSource<const NCPLSModel> batch(held.Get());
-  return seriesmatrix::NewMatrix(seriesmatrix::RowMatrix(
-      Contributions::Detail::GetBatchDModYContribution(data, y, batch, points, weight, comp)));
+  BatchContributionViews<NCPLSModel> views(held.Get());
+  return seriesmatrix::NewRowMatrix(views.DModY(points, weight, comp));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModYPSMatrix(
@@ -413,11 +426,8 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionDModYPSMatr
   Held<PredictivePredictions> set = GetPredictivePredictionsOrDefault(n, predictions);
   RefuseEmptyPredictions(*set);
   RequireWeight(weight, {WeightTypeE::None, WeightTypeE::RYCum}, kDModYPSWeight);
-  DerivedDataSource<const PredictivePredictions> data(set.Get());
-  DerivedPredictiveSource<const PredictivePredictions> y(set.Get());
-  DerivedBatchSource<const PredictivePredictions> batch(set.Get());
-  return seriesmatrix::NewMatrix(seriesmatrix::RowMatrix(
-      Contributions::Detail::GetBatchDModYContribution(data, y, batch, points, weight, comp)));
+  BatchContributionViews<PredictivePredictions> views(set.Get());
+  return seriesmatrix::NewRowMatrix(views.DModY(points, weight, comp));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionScoresPSMultiWeightMatrix(
@@ -432,10 +442,7 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetContributionScoresPSMul
   const auto* pls = dynamic_cast<const NCPLSPredictions*>(set.Get());
   if (pls == nullptr) ThrowContributionText(kPSMultiWeightKind);
   RequireWeight(weight, {WeightTypeE::P, WeightTypeE::WStar}, kPSMultiWeightPredictive);
-  DerivedDataSource<const NCPLSPredictions> data(pls);
-  DerivedPredictiveSource<const NCPLSPredictions> y(pls);
-  DerivedBatchSource<const NCPLSPredictions> batch(pls);
-  const ContributionRow row = Contributions::Detail::GetBatchMultiWeightScoreContribution(
-      data, y, batch, refObs, obs, weight, components.get(), maturity);
+  BatchContributionViews<NCPLSPredictions> views(pls);
+  const ContributionRow row = views.MultiWeight(refObs, obs, weight, components.get(), maturity);
   return FinishedRow(seriesmatrix::RowMatrix(row), held.Get(), reconstruct);
 }

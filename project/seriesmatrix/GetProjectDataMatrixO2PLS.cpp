@@ -11,6 +11,7 @@
 
 using seriesmatrix::ColumnsSideBySide;
 using seriesmatrix::NewMatrix;
+using seriesmatrix::NewRowMatrix;
 using seriesmatrix::RowMatrix;
 using seriesmatrix::ThrowNamingModel;
 using seriesmatrix::VectorsJoined;
@@ -247,55 +248,55 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWocvMatrix(int n, int a
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetTcvSEPSMatrix(int n, int a,
                                                                        const NCPredictions* predictions) const {
   Held<NCPredictions> held = GetPredictionsOrDefault(n, predictions);
-  return NewMatrix(RowMatrix(held->GetTCVStdDev(a)));
+  return NewRowMatrix(held->GetTCVStdDev(a));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWStarcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                          const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetWStarCVStdDev(a, reconstruct)));
+  return NewRowMatrix(held->GetWStarCVStdDev(a, reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWStarCcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                           const PredictiveModel* model) const {
   HeldPredictive held = GetPredictiveModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(VectorsJoined(held->GetWStarCVStdDev(a, reconstruct), held->GetCCVStdDev(a))));
+  return NewRowMatrix(VectorsJoined(held->GetWStarCVStdDev(a, reconstruct), held->GetCCVStdDev(a)));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetTocvSEMatrix(int n, int a, const NCO2PLSModel* model) const {
   Held<NCO2PLSModel> held = GetO2PLSModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetToCVStdDev(a)));
+  return NewRowMatrix(held->GetToCVStdDev(a));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetCocvSEMatrix(int n, int a, const NCO2PLSModel* model) const {
   Held<NCO2PLSModel> held = GetO2PLSModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetCoCVStdDev(a)));
+  return NewRowMatrix(held->GetCoCVStdDev(a));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetQcvSEMatrix(int n, int a, const NCO2PLSModel* model) const {
   Held<NCO2PLSModel> held = GetO2PLSModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetQRotatedCVStdDev(a)));
+  return NewRowMatrix(held->GetQRotatedCVStdDev(a));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetQocvSEMatrix(int n, int a, const NCO2PLSModel* model) const {
   Held<NCO2PLSModel> held = GetO2PLSModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetQoCVStdDev(a)));
+  return NewRowMatrix(held->GetQoCVStdDev(a));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPocvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                       const NCO2PLSModel* model) const {
   Held<NCO2PLSModel> held = GetO2PLSModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetPoCVStdDev(a, reconstruct)));
+  return NewRowMatrix(held->GetPoCVStdDev(a, reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetWocvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                       const NCO2PLSModel* model) const {
   Held<NCO2PLSModel> held = GetO2PLSModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(held->GetWoCVStdDev(a, reconstruct)));
+  return NewRowMatrix(held->GetWoCVStdDev(a, reconstruct));
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetPQcvSEMatrix(int n, int a, TriState::State reconstruct,
                                                                       const NCO2PLSModel* model) const {
   Held<NCO2PLSModel> held = GetO2PLSModelOrDefault(n, model);
-  return NewMatrix(RowMatrix(VectorsJoined(held->GetPCVStdDev(a, reconstruct), held->GetQRotatedCVStdDev(a))));
+  return NewRowMatrix(VectorsJoined(held->GetPCVStdDev(a, reconstruct), held->GetQRotatedCVStdDev(a)));
 }

@@ -72,6 +72,18 @@ PredictionMatrix UncheckedYRows(const ColumnTerms* all, const ColumnTerms* wante
 
 float PredictionSum(float left, float right) { return left == -99.0f || right == -99.0f ? -99.0f : left + right; }
 
+// The predictions moved by one half of their intervals: the lower half
+// (row 2i - 1 of halves for row i of P) or the upper (row 2i).
+std::unique_ptr<NCDataMatrix<float>> PredictionsMovedByHalf(const NCDataMatrix<float>& P,
+                                                            const NCDataMatrix<float>& halves, bool upper) {
+  auto result = std::make_unique<NCDataMatrix<float>>(P.SizeRows(), P.SizeColumns(), -99.0f);
+  for (int i = 1; i <= P.SizeRows(); ++i) {
+    const int half = upper ? 2 * i : 2 * i - 1;
+    for (int o = 1; o <= P.SizeColumns(); ++o) (*result)(i, o, PredictionSum(halves[half][o], P[i][o]));
+  }
+  return result;
+}
+
 }  // namespace
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetYPredMatrix(int n, int a, TriState::State unscale,
@@ -191,10 +203,7 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetYPredPSCVConfIntMatrixM
   const ColumnTerms* listed = yTerms != nullptr ? yTerms : held->GetYTerms();
   const MatrixPtr P = GetYPredPSMatrix(n, a, unscale, untransform, listed, held.Get());
   const MatrixPtr halves = GetYPredPSCVConfIntMatrix(n, a, unscale, untransform, listed, held.Get());
-  auto result = std::make_unique<Matrix>(P->SizeRows(), P->SizeColumns(), -99.0f);
-  for (int i = 1; i <= P->SizeRows(); ++i)
-    for (int o = 1; o <= P->SizeColumns(); ++o) (*result)(i, o, PredictionSum((*halves)[2 * i - 1][o], (*P)[i][o]));
-  return result;
+  return PredictionsMovedByHalf(*P, *halves, false);
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetYPredPSCVConfIntMatrixPlus(
@@ -204,10 +213,7 @@ GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetYPredPSCVConfIntMatrixP
   const ColumnTerms* listed = yTerms != nullptr ? yTerms : held->GetYTerms();
   const MatrixPtr P = GetYPredPSMatrix(n, a, unscale, untransform, listed, held.Get());
   const MatrixPtr halves = GetYPredPSCVConfIntMatrix(n, a, unscale, untransform, listed, held.Get());
-  auto result = std::make_unique<Matrix>(P->SizeRows(), P->SizeColumns(), -99.0f);
-  for (int i = 1; i <= P->SizeRows(); ++i)
-    for (int o = 1; o <= P->SizeColumns(); ++o) (*result)(i, o, PredictionSum((*halves)[2 * i][o], (*P)[i][o]));
-  return result;
+  return PredictionsMovedByHalf(*P, *halves, true);
 }
 
 GetProjectDataMatrix::MatrixPtr GetProjectDataMatrix::GetSerrUMatrix(int n, int a, const ColumnTerms* yTerms,

@@ -22,6 +22,11 @@ inline NCDataMatrix<float> RowMatrix(const NCDataVector<float>& values) {
   return row;
 }
 
+// A new one-row matrix for the caller.
+inline std::unique_ptr<NCDataMatrix<float>> NewRowMatrix(const NCDataVector<float>& values) {
+  return NewMatrix(RowMatrix(values));
+}
+
 // The columns of right appended to left, row by row.
 inline NCDataMatrix<float> ColumnsSideBySide(const NCDataMatrix<float>& left, const NCDataMatrix<float>& right) {
   NCDataMatrix<float> joint(left);

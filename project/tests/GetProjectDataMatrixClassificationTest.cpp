@@ -32,6 +32,7 @@
 #include "project/cvgroups/CVGroups.h"
 #include "project/models/WorksetCreator.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/Exception.h"
 #include "utilities/OvPointer.h"
@@ -43,7 +44,6 @@
 namespace {
 
 using projecttest::DataSetHold;
-using projecttest::ProjectHold;
 
 const std::vector<CString>& SpeciesNames() {
   static const std::vector<CString> names = {CString("setosa"), CString("versicolor"), CString("virginica")};
@@ -76,13 +76,10 @@ IrisTable ReadIris() {
   return table;
 }
 
-class ClassificationTableTest : public ::testing::Test, protected ProjectFileOnDisk {
+class ClassificationTableTest : public projecttest::ProjectOnDiskFixture {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-classification", "Classes.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = projecttest::CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-classification", "Classes.otp"));
     NCModelOptions options = *project->GetProjectModelOptions();
     options.cvWhenFitting = true;
     project->SetProjectModelOptions(options);
@@ -93,9 +90,7 @@ protected:
     for (ProjectionModel* model : held) model->DecrementUseCount();
     held.clear();
     dataSet = DataSetHold();
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    RemoveProjectOnDisk();
   }
 
   // iris as dataset 1, each observation's default class its species; the
@@ -120,18 +115,7 @@ protected:
   // The number is requested (negative: the next free one).
   int SaveWorkset(ModelTypeE::CombinedType type, const std::function<void(WorksetSpec&)>& adjust = nullptr,
                   int requested = -1) {
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    if (adjust) adjust(*spec);
-    spec->SetModelNumber(requested);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
-    const bool saved =
-        pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
-    const int number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
+    return projecttest::SavePreparedWorkset(*project, dataSet.Get(), type, adjust, false, requested);
   }
 
   // The class indicators the pipe adds are named after the model number,
@@ -216,7 +200,6 @@ protected:
       }
   }
 
-  ProjectHold project;
   DataSetHold dataSet;
   IrisTable iris;
   std::vector<ProjectionModel*> held;

@@ -29,6 +29,7 @@
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/OliveOilTableSupport.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "spectral/OSCModel.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
@@ -47,31 +48,9 @@ using projecttest::JackKnife;
 using projecttest::ProjectHold;
 using Matrix = NCDataMatrix<float>;
 
-// A file of the test data folder.
-std::string CoefficientDataFile(const char* name) {
-  std::string path(OZ_TEST_DATA_DIR);
-  path += '/';
-  path += name;
-  return path;
-}
-
 // The matrices the coefficient reference script wrote, by name.
 std::map<std::string, Matrix> CoefficientReference() {
-  std::map<std::string, Matrix> matrices;
-  std::ifstream in(CoefficientDataFile("seriesmatrix_coefficients.txt"));
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    Matrix m(rows, columns, 0.0f);
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) {
-        double value = 0.0;
-        in >> value;
-        m(i, j, static_cast<float>(value));
-      }
-    matrices.emplace(name, m);
-  }
-  return matrices;
+  return projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt"));
 }
 
 class GetProjectDataMatrixCoefficientsTest : public ::testing::Test, protected ProjectFileOnDisk {

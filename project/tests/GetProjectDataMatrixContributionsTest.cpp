@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <list>
@@ -29,15 +28,15 @@
 #include "project/core/NCProject.h"
 #include "project/seriesmatrix/ContributionAdaptors.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/BatchProjectTestSupport.h"
+#include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/strings/LanguageString.h"
 
 namespace {
 
-using projecttest::CreatedProject;
 using projecttest::DataSetHold;
-using projecttest::ProjectHold;
 using Weight = WeightTypeE::WeightType;
 
 constexpr const char* kWrongSingle =
@@ -55,15 +54,6 @@ constexpr const char* kWrongDModY = "Internal error.\nWrong weight type in GetPr
 constexpr const char* kWrongDModYPS =
     "Internal error.\nWrong weight type in GetProjectData::GetContributionDModYPS.\nSorry.";
 
-std::string ContributionMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const NCError& error) {
-    return static_cast<const char*>(error.Why());
-  }
-  return "(no error)";
-}
-
 // Column averages of the listed rows (positions from 1).
 NCDataVector<float> MeanOfRows(const NCDataMatrix<float>& rows, const std::list<int>& listed) {
   NCDataVector<float> mean(rows.SizeColumns(), 0.0f);
@@ -75,13 +65,10 @@ NCDataVector<float> MeanOfRows(const NCDataMatrix<float>& rows, const std::list<
   return mean;
 }
 
-class GetProjectDataMatrixContributionsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class GetProjectDataMatrixContributionsTest : public projecttest::ProjectOnDiskFixture {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-contributions", "Contributions.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-contributions", "Contributions.otp"));
     // 14 observations: a response and four X variables of different spread.
     std::vector<std::vector<CString>> ids;
     std::vector<std::vector<float>> values;
@@ -105,9 +92,7 @@ protected:
   void TearDown() override {
     for (ProjectionModel* model : held) model->DecrementUseCount();
     held.clear();
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    RemoveProjectOnDisk();
   }
 
   void Fit(int number, int components) {
@@ -128,7 +113,6 @@ protected:
 
   int UsesOf(int number) const { return Model(number)->GetUseCount(); }
 
-  ProjectHold project;
   std::vector<ProjectionModel*> held;
   int plsNumber = 0;
   int pcaNumber = 0;
@@ -187,7 +171,7 @@ TEST_F(GetProjectDataMatrixContributionsTest, EachFormTakesItsWeightsAndRefusesT
     project->GetPredictions(n, true)->DecrementUseCount();
     const int uses = UsesOf(n);
     for (int w = 0; w <= 7; ++w) {
-      const std::string message = ContributionMessage([&] { c.call(accessor, n, static_cast<Weight>(w)); });
+      const std::string message = Message([&] { c.call(accessor, n, static_cast<Weight>(w)); });
       if (c.accepted.count(w) != 0)
         EXPECT_EQ(message, "(no error)") << c.form << ", weight " << w;
       else
@@ -201,21 +185,21 @@ TEST_F(GetProjectDataMatrixContributionsTest, BatchFormsRefusePredictionSetsOfMo
   GetProjectDataMatrix accessor(project.Get(), nullptr, false);
   const GetProjectDataMatrix::BatchPoints points{{CString("c1"), 1.0f}};
   const TriState::State no = TriState::No;
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionScoresPSSingleWeightMatrix(pcaNumber, points, points, WeightTypeE::P, 1, 1, no,
                                                                  nullptr, nullptr, false);
             }),
             "Internal error in GetProjectData::GetContributionScoresPSSingleWeight.\nSorry.");
   EXPECT_STREQ(LanguageString::Get(10241),
                "Internal error in GetProjectData::GetContributionScoresPSSingleWeight.\nSorry.");
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionScoresPSMultiWeightMatrix(pcaNumber, points, points, WeightTypeE::P, nullptr, no,
                                                                 nullptr, nullptr, false);
             }),
             "Internal error in GetProjectData::GetContributionScoresPSMultiWeight.\nSorry.");
   EXPECT_STREQ(LanguageString::Get(10247),
                "Internal error in GetProjectData::GetContributionScoresPSMultiWeight.\nSorry.");
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionDModXPSMatrix(pcaNumber, points, WeightTypeE::None, 1, 1, no, nullptr, nullptr);
             }),
             "Internal error in GetProjectData::GetContributionDModXPS.\nSorry.");
@@ -223,13 +207,13 @@ TEST_F(GetProjectDataMatrixContributionsTest, BatchFormsRefusePredictionSetsOfMo
   // The observation-pair form names the reason for a PCA prediction set,
   // whatever the weight.
   for (Weight w : {WeightTypeE::None, WeightTypeE::P, WeightTypeE::VIP})
-    EXPECT_EQ(ContributionMessage([&] {
+    EXPECT_EQ(Message([&] {
                 accessor.GetContributionScoresPSMultiWeightMatrix(pcaNumber, 1, 2, w, nullptr, no, nullptr, nullptr,
                                                                   1.0f);
               }),
               "Unable to get batch contribution for non batch models.");
   // Batch points of a model that is not a PLS model.
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionDModYMatrix(pcaNumber, points, WeightTypeE::None, 1, nullptr);
             }),
             "Model " + std::to_string(pcaNumber) + " is not a PLS or OPLS model");
@@ -242,22 +226,22 @@ TEST_F(GetProjectDataMatrixContributionsTest, ComponentZeroWithAWeightIsRefusedB
   const int absent = 99;  // no such model: the refusal must come first
   const TriState::State no = TriState::No;
   const GetProjectDataMatrix::BatchPoints points{{CString("c1"), 1.0f}};
-  EXPECT_EQ(ContributionMessage([&] { accessor.GetContributionDModXMatrix(absent, &listed, WeightTypeE::RXCum, 0, 1, no); }),
+  EXPECT_EQ(Message([&] { accessor.GetContributionDModXMatrix(absent, &listed, WeightTypeE::RXCum, 0, 1, no); }),
             "DModX contribution can not use component 0");
   EXPECT_EQ(
-      ContributionMessage([&] { accessor.GetContributionDModXPSMatrix(absent, &listed, WeightTypeE::RXCum, 0, 1, no); }),
+      Message([&] { accessor.GetContributionDModXPSMatrix(absent, &listed, WeightTypeE::RXCum, 0, 1, no); }),
       "DModX contribution can not use component 0");
-  EXPECT_EQ(ContributionMessage([&] { accessor.GetContributionDModYMatrix(absent, &listed, WeightTypeE::RYCum, 0); }),
+  EXPECT_EQ(Message([&] { accessor.GetContributionDModYMatrix(absent, &listed, WeightTypeE::RYCum, 0); }),
             "DModY contribution can not use component 0");
-  EXPECT_EQ(ContributionMessage([&] { accessor.GetContributionDModYPSMatrix(absent, &listed, WeightTypeE::RYCum, 0); }),
+  EXPECT_EQ(Message([&] { accessor.GetContributionDModYPSMatrix(absent, &listed, WeightTypeE::RYCum, 0); }),
             "DModY contribution can not use component 0");
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionDModXMatrix(absent, points, WeightTypeE::VIP, 0, 1, no, nullptr);
             }),
             "DModX contribution can not use component 0");
   // The batch-point DModY leaves component 0 to the model layer: the
   // missing model is what fails here.
-  EXPECT_NE(ContributionMessage([&] {
+  EXPECT_NE(Message([&] {
               accessor.GetContributionDModYMatrix(absent, points, WeightTypeE::RYCum, 0, nullptr);
             }),
             "DModY contribution can not use component 0");
@@ -357,45 +341,14 @@ TEST_F(GetProjectDataMatrixContributionsTest, AdaptorsAskTheModelForTheModelSide
 // The batch project of reference/seriesmatrix_batches.py with its batch
 // model of two components; per-point values from
 // reference/seriesmatrix_contributions.py.
-class GetProjectDataMatrixBatchContributionsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class GetProjectDataMatrixBatchContributionsTest : public projecttest::BatchModelFixture {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-batch-contributions", "BatchContributions.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-    number = projecttest::SaveBatchPLSWorkset(
-        *project, {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
-    ASSERT_GT(number, 0);
-    ProjectionModel* loaded = project->GetModel(number);
-    ASSERT_NE(loaded, nullptr);
-    model = dynamic_cast<NCBatchModel*>(loaded);
-    if (model == nullptr) loaded->DecrementUseCount();
-    ASSERT_NE(model, nullptr);
-    for (int a = 1; a <= 2; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, true)) << a;
-    project->ComponentsChanged(number);
-    std::ifstream in("data/seriesmatrix_contributions.txt");
-    std::string name;
-    int rows = 0, columns = 0;
-    while (in >> name >> rows >> columns) {
-      NCDataMatrix<float> m(rows, columns, 0.0f);
-      for (int i = 1; i <= rows; ++i)
-        for (int j = 1; j <= columns; ++j) {
-          double v = 0;
-          in >> v;
-          m(i, j, static_cast<float>(v));
-        }
-      reference[name] = m;
-    }
+    ASSERT_NO_FATAL_FAILURE(BatchModelFixture::SetUp());
+    ASSERT_NO_FATAL_FAILURE(
+        Build({{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}}));
+    reference = projecttest::ReadReferenceMatrices("data/seriesmatrix_contributions.txt");
     ASSERT_EQ(reference.count("PER_POINT_RMS"), 1u) << "data/seriesmatrix_contributions.txt";
-  }
-
-  void TearDown() override {
-    if (model != nullptr) model->DecrementUseCount();
-    model = nullptr;
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
   }
 
   static void ExpectRowNear(const NCDataMatrix<float>& actual, const NCDataMatrix<float>& expected, int row,
@@ -406,9 +359,6 @@ protected:
       EXPECT_NEAR(actual[1][k], factor * expected[row][k], 1e-4) << k;
   }
 
-  ProjectHold project;
-  NCBatchModel* model = nullptr;
-  int number = 0;
   std::map<std::string, NCDataMatrix<float>> reference;
   // The points of the reference script; batch names match in any case.
   const GetProjectDataMatrix::BatchPoints points{{CString("B2"), 1.3f}, {CString("b1"), 2.5f}, {CString("B3"), 3.9f}};
@@ -442,27 +392,27 @@ TEST_F(GetProjectDataMatrixBatchContributionsTest, PerPointRowIsTheRootMeanSquar
 TEST_F(GetProjectDataMatrixBatchContributionsTest, BatchPointFormsTakeTheirWeightsFromTheTable) {
   GetProjectDataMatrix accessor(project.Get(), nullptr, false);
   const GetProjectDataMatrix::BatchPoints at{points[0]};
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionScoresSingleWeightMatrix(number, at, at, WeightTypeE::RYCum, 1, 1, TriState::No,
                                                                nullptr, false);
             }),
             kWrongSingle);
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionScoresMultiWeightMatrix(number, at, at, WeightTypeE::VIP, nullptr, TriState::No,
                                                               nullptr, false);
             }),
             kWrongMulti);
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionDModXMatrix(number, at, WeightTypeE::P, 1, 1, TriState::No, nullptr);
             }),
             kWrongDModX);
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionDModYMatrix(number, at, WeightTypeE::VIP, 1, nullptr);
             }),
             kWrongDModY);
   // Component 0 with a weight reaches the model layer, which has its own
   // text for it.
-  const std::string zero = ContributionMessage([&] {
+  const std::string zero = Message([&] {
     accessor.GetContributionDModYMatrix(number, at, WeightTypeE::RYCum, 0, nullptr);
   });
   EXPECT_NE(zero, "(no error)");
@@ -491,7 +441,7 @@ TEST_F(GetProjectDataMatrixBatchContributionsTest, PredictionSetPointsAreCompare
                                                                       1, TriState::No, nullptr, nullptr, true);
   ExpectRowNear(*rms, reference.at("PER_POINT_RMS"), 1);
   // Several weights of a prediction set need a weight: p and w* only.
-  EXPECT_EQ(ContributionMessage([&] {
+  EXPECT_EQ(Message([&] {
               accessor.GetContributionScoresPSMultiWeightMatrix(number, ignored, points, WeightTypeE::None, nullptr,
                                                                 TriState::No, nullptr, nullptr, true);
             }),

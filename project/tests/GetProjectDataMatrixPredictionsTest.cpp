@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +22,9 @@
 #include "platform/ncutil/NCError.h"
 #include "project/predset/PredSetManipulator.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
 #include "workset/spec/ColumnTerms.h"
@@ -32,9 +32,8 @@
 
 namespace {
 
-using projecttest::CreatedProject;
 using projecttest::DataSetHold;
-using projecttest::ProjectHold;
+using projecttest::ExpectMatrixNear;
 using Matrix = NCDataMatrix<float>;
 
 constexpr int kResponses = 6;
@@ -42,69 +41,8 @@ constexpr int kComponents = 2;
 // Rows of the table held out of the workset and used as the prediction set.
 const std::vector<int> kHeldOutRows{4, 8, 12, 16};
 
-// The rows of a CSV file with a name column and a header line.
-struct CsvTable {
-  std::vector<std::string> columns;
-  std::vector<std::string> names;
-  std::vector<std::vector<float>> values;
-};
-
-std::string Unquoted(const std::string& text) {
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-  return text;
-}
-
-CsvTable ReadCsv(const std::string& path) {
-  CsvTable table;
-  std::ifstream in(path);
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    std::stringstream fields(line);
-    std::string field;
-    std::vector<std::string> cells;
-    while (std::getline(fields, field, ',')) cells.push_back(Unquoted(field));
-    if (cells.empty()) continue;
-    if (header) {
-      table.columns.assign(cells.begin() + 1, cells.end());
-      header = false;
-      continue;
-    }
-    table.names.push_back(cells[0]);
-    std::vector<float> row;
-    for (std::size_t k = 1; k < cells.size(); ++k) row.push_back(std::stof(cells[k]));
-    table.values.push_back(row);
-  }
-  return table;
-}
-
 std::map<std::string, Matrix> PredictionReferences() {
-  std::map<std::string, Matrix> matrices;
-  std::string path = OZ_TEST_DATA_DIR;
-  path += "/seriesmatrix_predictions.txt";
-  std::ifstream in(path);
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    Matrix m(rows, columns, 0.0f);
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) {
-        double value = 0.0;
-        in >> value;
-        m(i, j, static_cast<float>(value));
-      }
-    matrices.emplace(name, m);
-  }
-  return matrices;
-}
-
-void ExpectPredictionsNear(const Matrix& actual, const Matrix& expected, double tolerance, const std::string& what) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int i = 1; i <= expected.SizeRows(); ++i)
-    for (int j = 1; j <= expected.SizeColumns(); ++j)
-      EXPECT_NEAR(actual[i][j], expected[i][j], tolerance * std::max(1.0, std::fabs(double(expected[i][j]))))
-          << what << " row " << i << " column " << j;
+  return projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_predictions.txt"));
 }
 
 Matrix Transposed(const Matrix& m) {
@@ -113,16 +51,11 @@ Matrix Transposed(const Matrix& m) {
   return t;
 }
 
-class GetProjectDataMatrixPredictionsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class GetProjectDataMatrixPredictionsTest : public projecttest::ProjectOnDiskFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-predictions", "Predictions.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
-    std::string path = OZ_TEST_DATA_DIR;
-    path += "/oliveoil.csv";
-    table = ReadCsv(path);
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-predictions", "Predictions.otp"));
+    table = projecttest::ReadCsvTable(projecttest::TestDataFile("oliveoil.csv"));
     ASSERT_EQ(table.values.size(), 16u);
     ASSERT_EQ(table.columns.size(), 11u);
 
@@ -154,44 +87,23 @@ class GetProjectDataMatrixPredictionsTest : public ::testing::Test, protected Pr
 
   void TearDown() override {
     if (model != nullptr) model->DecrementUseCount();
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    RemoveProjectOnDisk();
   }
 
   // The default workset without the held-out rows, as a new model.
   int SaveTrainingWorkset(NCDataSet* dataSet, ModelTypeE::CombinedType type = ModelTypeE::PLSModel) {
-    WorksetSpec* spec = new WorksetSpec(dataSet, nullptr);
-    spec->MakeDefaultWorkset(true);
     NCIntegralVector<int, -99> rows;
     for (int row = 1; row <= static_cast<int>(table.values.size()); ++row)
       if (std::find(kHeldOutRows.begin(), kHeldOutRows.end(), row) == kHeldOutRows.end()) rows.push_back(row);
-    spec->SetObservations(&rows);
-    spec->SetModelNumber(-1);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
-    const bool saved =
-        pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
-    const int number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
+    return projecttest::SavePreparedWorkset(*project, dataSet, type,
+                                            [&rows](WorksetSpec& spec) { spec.SetObservations(&rows); });
   }
 
   const ColumnTerms& YTerms() const { return *dynamic_cast<const NCPLSModel&>(*model).GetYTerms(); }
   const ColumnTerms& XTerms() const { return *model->GetXTerms(); }
 
-  std::string Message(const std::function<void()>& call) const {
-    try {
-      call();
-    } catch (const NCError& error) {
-      return static_cast<const char*>(error.Why());
-    }
-    return "(no error)";
-  }
 
-  ProjectHold project;
-  CsvTable table;
+  projecttest::CsvTable table;
   NCIntegralVector<unsigned long, 0> rowIDs;
   ProjectionModel* model = nullptr;
   int plsNumber = 0;
@@ -202,14 +114,14 @@ TEST_F(GetProjectDataMatrixPredictionsTest, FittedAndPredictedResponsesEqualAnIn
   ASSERT_EQ(reference.size(), 4u) << "project/tests/reference/seriesmatrix_predictions.py writes four matrices";
   GetProjectDataMatrix accessor(project.Get(), nullptr, false);
   ASSERT_EQ(model->SizeObservations(), 12);
-  ExpectPredictionsNear(*accessor.GetYPredMatrix(plsNumber, kComponents, TriState::Yes, TriState::Yes, nullptr),
-                        reference.at("YPRED_FIT"), 1e-4, "fitted Y");
-  ExpectPredictionsNear(*accessor.GetYPredMatrix(plsNumber, 1, TriState::Yes, TriState::Yes, nullptr),
-                        reference.at("YPRED_FIT1"), 1e-4, "fitted Y, one component");
-  ExpectPredictionsNear(*accessor.GetYPredMatrix(plsNumber, -1, TriState::Yes, TriState::Yes, nullptr),
-                        reference.at("YPRED_FIT"), 1e-4, "fitted Y, the model's own components");
+  ExpectMatrixNear(*accessor.GetYPredMatrix(plsNumber, kComponents, TriState::Yes, TriState::Yes, nullptr),
+                   reference.at("YPRED_FIT"), 1e-4, false, "fitted Y");
+  ExpectMatrixNear(*accessor.GetYPredMatrix(plsNumber, 1, TriState::Yes, TriState::Yes, nullptr),
+                   reference.at("YPRED_FIT1"), 1e-4, false, "fitted Y, one component");
+  ExpectMatrixNear(*accessor.GetYPredMatrix(plsNumber, -1, TriState::Yes, TriState::Yes, nullptr),
+                   reference.at("YPRED_FIT"), 1e-4, false, "fitted Y, the model's own components");
   const auto predicted = accessor.GetYPredPSMatrix(plsNumber, kComponents, TriState::Yes, TriState::Yes, nullptr);
-  ExpectPredictionsNear(*predicted, reference.at("YPRED_PS"), 1e-4, "predicted Y of the held-out rows");
+  ExpectMatrixNear(*predicted, reference.at("YPRED_PS"), 1e-4, false, "predicted Y of the held-out rows");
 
   // Listed terms pick their rows in list order.
   ColumnTerms listed;
@@ -369,18 +281,18 @@ TEST_F(GetProjectDataMatrixPredictionsTest, RebuiltXPlusResidualsIsTheWorksetDat
         }
       }
     // By observation: the same values, one row per observation.
-    ExpectPredictionsNear(*accessor.GetXObsResMatrix(plsNumber, a, false, false, nullptr), Transposed(*residuals), 1e-6,
-                          "X residuals by observation");
-    ExpectPredictionsNear(*accessor.GetXObsPredMatrix(plsNumber, a, TriState::No, TriState::No, nullptr),
-                          Transposed(*rebuilt), 1e-6, "rebuilt X by observation");
+    ExpectMatrixNear(*accessor.GetXObsResMatrix(plsNumber, a, false, false, nullptr), Transposed(*residuals), 1e-6,
+                     false, "X residuals by observation");
+    ExpectMatrixNear(*accessor.GetXObsPredMatrix(plsNumber, a, TriState::No, TriState::No, nullptr),
+                     Transposed(*rebuilt), 1e-6, false, "rebuilt X by observation");
     if (a == 0) continue;
     // Y residuals are the workset Y less the fitted Y.
     const auto fitted = accessor.GetYPredMatrix(plsNumber, a, TriState::No, TriState::No, nullptr);
     const auto yres = accessor.GetYVarResMatrix(plsNumber, a, false, false, nullptr, TriState::No);
     for (int y = 1; y <= kResponses; ++y)
       for (int o = 1; o <= 12; ++o) EXPECT_NEAR((*yres)[y][o], (*Y)[y][o] - (*fitted)[y][o], 1e-4);
-    ExpectPredictionsNear(*accessor.GetYObsResMatrix(plsNumber, a, false, false, nullptr), Transposed(*yres), 1e-6,
-                          "Y residuals by observation");
+    ExpectMatrixNear(*accessor.GetYObsResMatrix(plsNumber, a, false, false, nullptr), Transposed(*yres), 1e-6, false,
+                     "Y residuals by observation");
   }
   // Y residuals in the dataset's units: observed less fitted, both there.
   const auto yresUnits = accessor.GetYVarResMatrix(plsNumber, kComponents, true, true, nullptr, TriState::No);
@@ -422,26 +334,26 @@ TEST_F(GetProjectDataMatrixPredictionsTest, PredictionSetResidualsAndRebuiltXAdd
   ASSERT_EQ(X->SizeColumns(), 4);
   for (int k = 1; k <= 5; ++k)
     for (int o = 1; o <= 4; ++o) EXPECT_NEAR((*rebuilt)[k][o] + (*residuals)[k][o], (*X)[k][o], 1e-4);
-  ExpectPredictionsNear(*accessor.GetXObsResPSMatrix(plsNumber, kComponents, false, false, nullptr),
-                        Transposed(*residuals), 1e-6, "prediction-set X residuals by observation");
-  ExpectPredictionsNear(*accessor.GetXObsPredPSMatrix(plsNumber, kComponents, TriState::No, TriState::No, nullptr),
-                        Transposed(*rebuilt), 1e-6, "prediction-set rebuilt X by observation");
+  ExpectMatrixNear(*accessor.GetXObsResPSMatrix(plsNumber, kComponents, false, false, nullptr),
+                   Transposed(*residuals), 1e-6, false, "prediction-set X residuals by observation");
+  ExpectMatrixNear(*accessor.GetXObsPredPSMatrix(plsNumber, kComponents, TriState::No, TriState::No, nullptr),
+                   Transposed(*rebuilt), 1e-6, false, "prediction-set rebuilt X by observation");
 
   // Without wavelet compression a reconstruction leaves the rows alone.
-  ExpectPredictionsNear(
+  ExpectMatrixNear(
       *accessor.GetXObsResPSMatrix(plsNumber, kComponents, false, false, nullptr, nullptr, TriState::Yes),
-      Transposed(*residuals), 0.0, "prediction-set X residuals, reconstruction asked");
-  ExpectPredictionsNear(*accessor.GetXObsPredPSMatrix(plsNumber, kComponents, TriState::No, TriState::No, nullptr,
+      Transposed(*residuals), 0.0, false, "prediction-set X residuals, reconstruction asked");
+  ExpectMatrixNear(*accessor.GetXObsPredPSMatrix(plsNumber, kComponents, TriState::No, TriState::No, nullptr,
                                                       nullptr, TriState::FollowOptions),
-                        Transposed(*rebuilt), 0.0, "prediction-set rebuilt X, reconstruction asked");
+                   Transposed(*rebuilt), 0.0, false, "prediction-set rebuilt X, reconstruction asked");
 
   const auto Y = accessor.GetYVarPSMatrix(plsNumber, false, false, nullptr);
   const auto predicted = accessor.GetYPredPSMatrix(plsNumber, kComponents, TriState::No, TriState::No, nullptr);
   const auto yres = accessor.GetYVarResPSMatrix(plsNumber, kComponents, false, false, nullptr, TriState::No);
   for (int y = 1; y <= kResponses; ++y)
     for (int o = 1; o <= 4; ++o) EXPECT_NEAR((*yres)[y][o], (*Y)[y][o] - (*predicted)[y][o], 1e-4);
-  ExpectPredictionsNear(*accessor.GetYObsResPSMatrix(plsNumber, kComponents, false, false, nullptr), Transposed(*yres),
-                        1e-6, "prediction-set Y residuals by observation");
+  ExpectMatrixNear(*accessor.GetYObsResPSMatrix(plsNumber, kComponents, false, false, nullptr), Transposed(*yres),
+                   1e-6, false, "prediction-set Y residuals by observation");
 }
 
 TEST_F(GetProjectDataMatrixPredictionsTest, ListedObservationsInListOrderAndTheTextsOfOnesTheSourceLacks) {
@@ -502,8 +414,8 @@ TEST_F(GetProjectDataMatrixPredictionsTest, O2PLSResidualsAfterPredictiveAndOrth
 
   GetProjectDataMatrix accessor(project.Get(), nullptr, false);
   const auto X = accessor.GetXVarMatrix(n, false, false, nullptr);
-  ExpectPredictionsNear(*accessor.GetXVarResO2PLSMatrix(n, 0, 0, 0, false, false, nullptr, TriState::No), *X, 1e-6,
-                        "O2PLS residuals without components");
+  ExpectMatrixNear(*accessor.GetXVarResO2PLSMatrix(n, 0, 0, 0, false, false, nullptr, TriState::No), *X, 1e-6, false,
+                   "O2PLS residuals without components");
   // Each removed component, predictive or orthogonal, leaves less.
   const auto sumOfSquares = [&](int predictive, int xOrthogonal) {
     const auto residuals =

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,10 +17,12 @@
 #include "model/o2pls/NCO2PLSModel.h"
 #include "model/projection/OnionModel.h"
 #include "platform/ncutil/NCError.h"
+#include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "spectral/SpectralModel.h"
 #include "spectral/WCSModel.h"
 #include "spectral/WaveletOptions.h"
+#include "project/tests/ReferenceData.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
@@ -31,21 +32,7 @@ namespace projecttest {
 
 // The matrices the reference script wrote, by name.
 inline std::map<std::string, NCDataMatrix<float>> ReferenceMatrices() {
-  std::map<std::string, NCDataMatrix<float>> matrices;
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/seriesmatrix_models.txt");
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    NCDataMatrix<float> m(rows, columns, 0.0f);
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) {
-        double value = 0.0;
-        in >> value;
-        m(i, j, static_cast<float>(value));
-      }
-    matrices.emplace(name, m);
-  }
-  return matrices;
+  return ReadReferenceMatrices(TestDataFile("seriesmatrix_models.txt"));
 }
 
 // Equal row by row up to the sign of each component, relative to the row's
@@ -92,13 +79,10 @@ inline WCSModelHold SavePrimaryAsWavelets(NCProject& project) {
   return wcs;
 }
 
-class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk {
+class SeriesModelsFixture : public projecttest::ProjectOnDiskFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-matrix", "Matrix.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-matrix", "Matrix.otp"));
     NCModelOptions options = *project->GetProjectModelOptions();
     options.cvWhenFitting = true;
     project->SetProjectModelOptions(options);
@@ -116,9 +100,7 @@ class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk 
   }
 
   void TearDown() override {
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    RemoveProjectOnDisk();
   }
 
   // A dataset of 15 observations and 5 variables with its default workset
@@ -147,20 +129,9 @@ class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk 
     if (withResponse) (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
     DataSetHold dataSet(project->CreateDataset(parts.get(), false));
     if (dataSet.Get() == nullptr) return 0;
-    WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
-    spec->MakeDefaultWorkset(true);
-    if (adjust) adjust(*spec);
     // Class indicators are named after the model number: discriminant
     // models ask for theirs before the pipe is made.
-    spec->SetModelNumber(requested);
-    OvPointer<PSData> data;
-    PSPipe* pipe = spec->GetPipe(&data, 0, type, true, true, false);
-    const bool saved =
-        pipe != nullptr && project->SaveWorkSet(spec, pipe, data.Get(), 0, nullptr, nullptr, type, false, 0);
-    const int number = spec->GetModelNumber();
-    if (pipe != nullptr) pipe->DecrementUseCount();
-    spec->DecrementUseCount();
-    return saved ? number : 0;
+    return SavePreparedWorkset(*project, dataSet.Get(), type, adjust, false, requested);
   }
 
   void Fit(int number, int components) {
@@ -183,14 +154,6 @@ class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk 
     return model->GetUseCount();
   }
 
-  std::string Message(const std::function<void()>& call) const {
-    try {
-      call();
-    } catch (const NCError& error) {
-      return static_cast<const char*>(error.Why());
-    }
-    return "(no error)";
-  }
 
   // A fitted O2PLS model of one predictive and one X-side orthogonal
   // component on the fixture's table, held like the others.
@@ -210,7 +173,6 @@ class SeriesModelsFixture : public ::testing::Test, protected ProjectFileOnDisk 
     return number;
   }
 
-  ProjectHold project;
   std::vector<ProjectionModel*> held;
   int pcaNumber = 0;
   int plsNumber = 0;

@@ -10,21 +10,10 @@ R2XCum[a] = 1 - SSX[a] / SSX[0], and the same for Y (R2Y, R2YCum).
 Writes project/tests/data/series_summaries.txt: one line per statistic,
 "NAME count" and its values.
 """
-import os
-
 import numpy as np
 
-
-def table():
-    rows = []
-    for i in range(1, 16):
-        a, b, c = float(i), float(i * i % 7), float((i * 5) % 11)
-        rows.append([2.0 * a - b + 0.1 * (i % 2), a, b, c, float(i % 3)])
-    return np.array(rows)
-
-
-def autoscale(m):
-    return (m - m.mean(axis=0)) / m.std(axis=0, ddof=1)
+from reference_files import autoscale, write_vectors
+from seriesmatrix_models import table
 
 
 def main():
@@ -51,10 +40,7 @@ def main():
         "R2Y": [(ssy[a - 1] - ssy[a]) / ssy[0] for a in (1, 2)],
         "R2YCum": [1.0 - ssy[a] / ssy[0] for a in (1, 2)],
     }
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "..", "data", "series_summaries.txt"), "w") as f:
-        for name, values in out.items():
-            f.write("%s %d\n%s\n" % (name, len(values), " ".join("%.9g" % v for v in values)))
+    write_vectors("series_summaries.txt", out)
 
 
 if __name__ == "__main__":

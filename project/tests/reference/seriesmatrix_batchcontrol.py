@@ -11,22 +11,17 @@ FF001 the F points alone.
 Writes data/seriesmatrix_batchcontrol.txt: per matrix a line
 "NAME rows columns" and then the values row by row.
 """
-import os
-
 from scipy.stats import f
+
+from reference_files import write_matrices
 
 CASES = [(1, 20), (2, 20), (2, 5)]
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "data", "seriesmatrix_batchcontrol.txt")
     points = [f.isf(0.01, a, b - a) for a, b in CASES]
     limits = [p * a * (b - 1) / (b - a) for p, (a, b) in zip(points, CASES)]
-    with open(out, "w") as handle:
-        for name, row in (("FF001", points), ("T2CRIT001", limits)):
-            handle.write("%s 1 %d\n" % (name, len(row)))
-            handle.write(" ".join("%.10g" % v for v in row) + "\n")
+    write_matrices("seriesmatrix_batchcontrol.txt", (("FF001", points), ("T2CRIT001", limits)), digits=10)
 
 
 if __name__ == "__main__":

@@ -33,10 +33,10 @@ F(d, B - d; 0.05) d (B - 1) / (B - d) with d = b - a + 1 and B = 3 batches
 Writes project/tests/data/seriesmatrix_batches.txt: for each matrix a line
 "NAME rows columns" and its rows.
 """
-import os
-
 import numpy as np
 from scipy import stats
+
+from reference_files import autoscale, write_matrices
 
 MATURITY = [
     [0, 1, 2, 3, 4, 5],
@@ -76,10 +76,6 @@ def grid_of(maturity, lengths):
 
 def align(values, maturity, batch, grid):
     return np.array([np.interp(grid, maturity[batch == k], values[batch == k]) for k in (1, 2, 3)])
-
-
-def autoscale(m):
-    return (m - m.mean(axis=0)) / m.std(axis=0, ddof=1)
 
 
 def pls_scores(x, y, components):
@@ -133,12 +129,7 @@ def main():
 
     out["T2RANGECRIT"] = np.array([[t2_range_crit(1, 2), t2_range_crit(2, 2)]])
 
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "..", "data", "seriesmatrix_batches.txt"), "w") as f:
-        for name, m in out.items():
-            f.write("%s %d %d\n" % (name, m.shape[0], m.shape[1]))
-            for row in m:
-                f.write(" ".join("%.9g" % v for v in row) + "\n")
+    write_matrices("seriesmatrix_batches.txt", out)
 
 
 if __name__ == "__main__":

@@ -36,6 +36,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import seriesmatrix_batches as batches  # noqa: E402
+from reference_files import write_matrices  # noqa: E402
 
 NAMES = ["t[1]_mean", "t[2]_mean", "t[1]_sd", "Cond", "t[1]_B"]
 PHASES = ["Phase A"] * 4 + ["Phase B"]
@@ -117,11 +118,7 @@ def main():
     b = batch_level_coefficients()
     rows = (("BL_WEIGHTS", w), ("PHASE_R2X", r2x), ("IMPORTANCE", importance(P, r2x, w)),
             ("BL_COEFFICIENTS", b), ("IMPORTANCE_PLS", importance(P, r2x, b)))
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "..", "data", "seriesmatrix_batchimportance.txt"), "w") as out:
-        for name, row in rows:
-            out.write("%s 1 %d\n" % (name, len(row)))
-            out.write(" ".join("%.10g" % v for v in row) + "\n")
+    write_matrices("seriesmatrix_batchimportance.txt", rows, digits=10)
 
 
 if __name__ == "__main__":

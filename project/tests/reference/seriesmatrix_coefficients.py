@@ -53,6 +53,8 @@ import os
 import numpy as np
 from scipy import stats
 
+from reference_files import write_matrices
+
 
 def autoscale_parts(m):
     mean = m.mean(axis=0)
@@ -157,11 +159,7 @@ def main():
     out = {}
     olive(here, out)
     lagged(out)
-    with open(os.path.join(here, "..", "data", "seriesmatrix_coefficients.txt"), "w") as f:
-        for name, m in out.items():
-            f.write("%s %d %d\n" % (name, m.shape[0], m.shape[1]))
-            for row in m:
-                f.write(" ".join("%.9g" % v for v in row) + "\n")
+    write_matrices("seriesmatrix_coefficients.txt", out)
 
 
 if __name__ == "__main__":

@@ -21,7 +21,8 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from seriesmatrix_batches import MATURITY, autoscale, table  # noqa: E402
+from reference_files import autoscale, write_matrices  # noqa: E402
+from seriesmatrix_batches import MATURITY, table  # noqa: E402
 
 POINTS = [(2, 1.3), (1, 2.5), (3, 3.9)]
 
@@ -45,12 +46,7 @@ def main():
         "POINT_DIFFERENCES": differences,
         "PER_POINT_RMS": np.sqrt((differences ** 2).mean(axis=0))[np.newaxis, :],
     }
-    here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "..", "data", "seriesmatrix_contributions.txt"), "w") as f:
-        for name, m in out.items():
-            f.write(f"{name} {m.shape[0]} {m.shape[1]}\n")
-            for row in m:
-                f.write(" ".join(f"{v:.9g}" for v in row) + "\n")
+    write_matrices("seriesmatrix_contributions.txt", out)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,8 @@ import os
 
 import numpy as np
 
+from reference_files import autoscale, data_path, write_matrices
+
 
 def table():
     rows = []
@@ -34,10 +36,6 @@ def table():
         a, b, c = float(i), float(i * i % 7), float((i * 5) % 11)
         rows.append([2.0 * a - b + 0.1 * (i % 2), a, b, c, float(i % 3)])
     return np.array(rows)
-
-
-def autoscale(m):
-    return (m - m.mean(axis=0)) / m.std(axis=0, ddof=1)
 
 
 def main():
@@ -76,8 +74,7 @@ def main():
     out["PLS_U"] = np.array(us)
     out["PLS_WSTAR"] = (w.T @ np.linalg.inv(pm @ w.T)).T
 
-    here = os.path.dirname(os.path.abspath(__file__))
-    source = os.path.join(here, "..", "..", "..", "model", "tests", "data", "usarrests.csv")
+    source = data_path(os.path.join("..", "..", "..", "model", "tests", "data", "usarrests.csv"))
     with open(source, newline="") as f:
         rows = list(csv.reader(f))
     usa = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
@@ -87,11 +84,7 @@ def main():
     out["USA_PCA_T"] = (xu @ vtu[:3].T).T
     out["USA_PCA_P"] = vtu[:3]
 
-    with open(os.path.join(here, "..", "data", "seriesmatrix_models.txt"), "w") as f:
-        for name, m in out.items():
-            f.write("%s %d %d\n" % (name, m.shape[0], m.shape[1]))
-            for row in m:
-                f.write(" ".join("%.9g" % v for v in row) + "\n")
+    write_matrices("seriesmatrix_models.txt", out)
 
 
 if __name__ == "__main__":

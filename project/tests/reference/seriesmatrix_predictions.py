@@ -24,10 +24,11 @@ line "NAME rows columns" and its rows:
              over seven cross-validation rounds.
 """
 import csv
-import os
 
 import numpy as np
 from scipy import stats
+
+from reference_files import data_path, write_matrices
 
 HELD_OUT = [3, 7, 11, 15]  # rows 4, 8, 12, 16 counted from 0
 RESPONSES = 6
@@ -62,8 +63,7 @@ def fit(x, y, components):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    data = read_table(os.path.join(here, "..", "data", "oliveoil.csv"))
+    data = read_table(data_path("oliveoil.csv"))
     train = [i for i in range(data.shape[0]) if i not in HELD_OUT]
     y_all, x_all = data[:, :RESPONSES], data[:, RESPONSES:]
     xt, yt = x_all[train], y_all[train]
@@ -81,11 +81,7 @@ def main():
         "YPRED_FIT1": predict(xt, 1).T,
         "T95_DF7": np.array([[stats.t.ppf(0.95, 7)]]),
     }
-    with open(os.path.join(here, "..", "data", "seriesmatrix_predictions.txt"), "w") as f:
-        for name, m in out.items():
-            f.write("%s %d %d\n" % (name, m.shape[0], m.shape[1]))
-            for row in m:
-                f.write(" ".join("%.9g" % v for v in row) + "\n")
+    write_matrices("seriesmatrix_predictions.txt", out)
 
 
 if __name__ == "__main__":
