@@ -33,6 +33,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
 #include "project/tests/BatchProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "workset/spec/BlockE.h"
 #include "workset/spec/ColumnTerm.h"
@@ -421,21 +422,7 @@ TEST_F(GetProjectDataDataSetsTest, MisclassificationCaptionNamesTheModelOrItsCla
 
 // The tables of reference/series_gasoline.py by name.
 std::map<std::string, NCDataMatrix<float>> GasolineReferenceTables() {
-  std::map<std::string, NCDataMatrix<float>> matrices;
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/series_gasoline.txt");
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    NCDataMatrix<float> m(rows, columns, 0.0f);
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) {
-        double value = 0.0;
-        in >> value;
-        m(i, j, static_cast<float>(value));
-      }
-    matrices.emplace(name, m);
-  }
-  return matrices;
+  return projecttest::ReadReferenceMatrices(projecttest::TestDataFile("series_gasoline.txt"));
 }
 
 class GasolineSeriesTest : public SeriesModelsFixture {

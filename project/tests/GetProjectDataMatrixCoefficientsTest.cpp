@@ -28,6 +28,7 @@
 #include "platform/ncutil/NCError.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/OliveOilTableSupport.h"
+#include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/tests/ReferenceData.h"
 #include "spectral/OSCModel.h"
@@ -53,13 +54,10 @@ std::map<std::string, Matrix> CoefficientReference() {
   return projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt"));
 }
 
-class GetProjectDataMatrixCoefficientsTest : public ::testing::Test, protected ProjectFileOnDisk {
+class GetProjectDataMatrixCoefficientsTest : public projecttest::ProjectOnDiskFixture {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile("oz-series-coefficients", "Coefficients.otp"));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-coefficients", "Coefficients.otp"));
     NCModelOptions options = *project->GetProjectModelOptions();
     options.cvWhenFitting = true;
     options.cvRounds = 7;
@@ -78,9 +76,7 @@ protected:
   void TearDown() override {
     for (ProjectionModel* model : held) model->DecrementUseCount();
     held.clear();
-    if (project.Get() != nullptr) project->RemoveProject();
-    project = ProjectHold();
-    RemoveProjectFile();
+    RemoveProjectOnDisk();
   }
 
   // The public table: five chemical measurements as X, six sensory scores
@@ -139,16 +135,6 @@ protected:
     return model;
   }
 
-  std::string Message(const std::function<void()>& call) const {
-    try {
-      call();
-    } catch (const NCError& error) {
-      return static_cast<const char*>(error.Why());
-    }
-    return "(no error)";
-  }
-
-  ProjectHold project;
   std::vector<ProjectionModel*> held;
   std::map<std::string, Matrix> reference;
   int oliveNumber = 0;

@@ -8,12 +8,12 @@
 #include <string>
 #include <utility>
 
-#include "dataset/testing/ProjectFileOnDisk.h"
+#include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 
 namespace projecttest {
 
-class ProjectInFileTest : public ::testing::Test, protected ProjectFileOnDisk {
+class ProjectInFileTest : public ProjectOnDiskFixture {
 protected:
   // prefix names the temporary folder, fileName the project file in it;
   // cvWhenFitting, when given, replaces the project's model option.
@@ -21,10 +21,7 @@ protected:
       : filePrefix(std::move(prefix)), projectFileName(std::move(fileName)), cvWhenFitting(cvWhenFitting) {}
 
   void SetUp() override {
-    ASSERT_TRUE(CreateProjectFile(filePrefix, projectFileName));
-    ASSERT_TRUE(OpenSource());
-    project = CreatedProject(*source);
-    ASSERT_NE(project.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk(filePrefix.c_str(), projectFileName.c_str()));
     if (cvWhenFitting) SetCVWhenFitting(*cvWhenFitting);
   }
   void TearDown() override {
@@ -53,8 +50,6 @@ protected:
     options.cvWhenFitting = on;
     project->SetProjectModelOptions(options);
   }
-
-  ProjectHold project;
 
 private:
   std::string filePrefix, projectFileName;
