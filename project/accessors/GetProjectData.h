@@ -359,6 +359,9 @@ class GetProjectData {
   Table TermTable(const ColumnTerms& terms, const char* format, int n, const ColumnIDs& columns,
                   const NCDataMatrix<float>& values) const;
   Table SingleRowTable(const CString& name, const ColumnIDs& columns, const NCDataMatrix<float>& values) const;
+  // Observation columns of the numbers, only those of one batch and/or
+  // phase when either is not 0.
+  ColumnIDs ObservationColumns(ColumnIDs::Numbers observations, int batch, int phase) const;
 
   // ---- rows of the data-set and prediction accessors (GetProjectDataDataSets.cpp)
   // numbers gets the variable (observation) numbers of dataset d at the

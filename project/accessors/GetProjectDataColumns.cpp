@@ -167,10 +167,7 @@ ColumnIDs GetProjectData::GetCoeffCScvSELagColumnIDs(int n, const ColumnTerm& te
   return GetCoeffCSLagColumnIDs(n, term);
 }
 
-ColumnIDs GetProjectData::GetVarPSColumnIDs(int batch, int phase) {
-  const std::unique_ptr<PredSetManipulator> editor(const_cast<NCProject*>(project)->GetPredSetManipulator(false));
-  ColumnIDs::Numbers observations;
-  if (editor && editor->GetPredSet() != nullptr) observations = *editor->GetPredSet()->GetObsIDs();
+ColumnIDs GetProjectData::ObservationColumns(ColumnIDs::Numbers observations, int batch, int phase) const {
   if (batch != 0 || phase != 0) {
     const std::unique_ptr<NCIntegralVector<int, -99>> keep(
         BatchUtilities::FindBatchPhaseIndexes(project, observations, batch, phase, nullptr));
@@ -181,6 +178,13 @@ ColumnIDs GetProjectData::GetVarPSColumnIDs(int batch, int phase) {
     observations = kept;
   }
   return ColumnIDs(ColumnIDs::ObsDSSource, observations, project, 0);
+}
+
+ColumnIDs GetProjectData::GetVarPSColumnIDs(int batch, int phase) {
+  const std::unique_ptr<PredSetManipulator> editor(const_cast<NCProject*>(project)->GetPredSetManipulator(false));
+  ColumnIDs::Numbers observations;
+  if (editor && editor->GetPredSet() != nullptr) observations = *editor->GetPredSet()->GetObsIDs();
+  return ObservationColumns(observations, batch, phase);
 }
 
 ColumnIDs GetProjectData::GetOSCScoresColumnIDs(const OSCModel* model) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dataset/batch/BatchUtilities.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "model/options/NCModelOptions.h"
@@ -83,16 +82,7 @@ ColumnIDs GetProjectData::GetVarDSColumnIDs(int d, int batch, int phase) {
   const DataSetHeld dataSet(LoadDataSet(d));
   ColumnIDs::Numbers observations;
   if (dataSet->GetObservationIDs() != nullptr) observations = *dataSet->GetObservationIDs();
-  if (batch != 0 || phase != 0) {
-    const std::unique_ptr<NCIntegralVector<int, -99>> keep(
-        BatchUtilities::FindBatchPhaseIndexes(project, observations, batch, phase, nullptr));
-    ColumnIDs::Numbers kept;
-    if (keep)
-      for (int position : *keep)
-        if (position >= 1 && position <= observations.Size()) kept.push_back(observations[position]);
-    observations = kept;
-  }
-  return ColumnIDs(ColumnIDs::ObsDSSource, observations, project, 0);
+  return ObservationColumns(observations, batch, phase);
 }
 
 ColumnIDs GetProjectData::GetObsDSColumnIDs(int d) {
