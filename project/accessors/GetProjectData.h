@@ -275,6 +275,47 @@ class GetProjectData {
   Table GetModelBatchConditionVar(int n, const List* positions);
   Table GetPredSetBatchConditionVar(const List* positions);
 
+  // ---- VIP, lag and impulse-response series (GetProjectDataCoefficientSeries.cpp)
+  // One row "M<n>.VIP[<a>]cvSE" over the X terms.
+  Table GetVIPcvSE(int n, int a, TriState::State tri);
+  // One row per listed component (null: 1..A) over the X terms.
+  Table GetVIP(int n, const List* comps, TriState::State tri);
+  // One row named after x, one column per lagged copy of x among the X
+  // terms (identified by its lag), in term order.
+  Table GetVIPLag(int n, int a, const ColumnTerm& x);
+  Table GetWLag(int n, int a, const ColumnTerm& x);
+  Table GetWStarLag(int n, int a, const ColumnTerm& x);
+  Table GetPLag(int n, int a, const ColumnTerm& x);
+  // As the lag series; the label ends in " Y=" and the response's name.
+  Table GetCoeffCSLag(int n, int a, const ColumnTerm& x, const ColumnTerm& yTerm);
+  Table GetCoeffCScvSELag(int n, int a, const ColumnTerm& x, const ColumnTerm& yTerm, TriState::State tri);
+  // One row per listed Y position (null: all responses) over the lags of x
+  // up to endLag.
+  Table GetImpulseResponse(int n, int a, const ColumnTerm& x, int startLag, int endLag, const List* yIndexes);
+  // The lags of x's lagged copies up to endLag.
+  ColumnIDs GetImpulseResponseColumnIDs(int n, int endLag, const ColumnTerm& x);
+
+  // ---- contributions of batch points to the distances (GetProjectDataContributionSeries.cpp)
+  // One row over the X terms (Y terms for DModY) labelled with the model,
+  // the component, the points and the weight. DModY takes only the weights
+  // None and RYCum.
+  Table GetContributionDModX(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int component,
+                             int yCol, TriState::State tri);
+  Table GetContributionDModXPS(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int component,
+                               int yCol, TriState::State tri);
+  Table GetContributionDModY(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int component);
+  Table GetContributionDModYPS(int n, const BatchPoints& points, WeightTypeE::WeightType weight, int component);
+
+  // ---- the project's OSC filter (GetProjectDataOSCSeries.cpp)
+  // One row per listed OSC component (null: all the filter has); NCError
+  // 10256 without a filter holding an OSC model.
+  Table GetOSCScores(const List* comps);
+  Table GetOSCP(const List* comps);
+  Table GetOSCW(const List* comps);
+  Table GetOSCWStar(const List* comps);
+  // Remaining SS (%), Y-Angle and Eigenvalue per component.
+  Table GetOSCOverView(const List* comps);
+
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
   // index other than -1 keeps that batch's observations.
