@@ -316,6 +316,63 @@ class GetProjectData {
   // Remaining SS (%), Y-Angle and Eigenvalue per component.
   Table GetOSCOverView(const List* comps);
 
+  // ---- fit statistics series (GetProjectDataFitSeries.cpp)
+  // One row "M<n>.Eig" or "M<n>.Iter" over the components.
+  Table GetEigenValues(int n);
+  Table GetIterations(int n);
+  // One row per listed component (null: 0..A for S2VX and S2VY, else
+  // 1..A), one column per X or Y term. The RMSE labels end in "(trans)" or
+  // "(as WS)" as the model's predictions are transformed and scaled; RMSEP
+  // counts the prediction set's components and reads its model's options.
+  Table GetS2VX(int n, const List* comps);
+  Table GetS2VY(int n, const List* comps);
+  Table GetR2VX(int n, const List* comps);
+  Table GetR2VXCum(int n, const List* comps);
+  Table GetR2VY(int n, const List* comps);
+  Table GetR2VYCum(int n, const List* comps);
+  Table GetR2VXAdj(int n, const List* comps);
+  Table GetR2VXAdjCum(int n, const List* comps);
+  Table GetR2VYAdj(int n, const List* comps);
+  Table GetR2VYAdjCum(int n, const List* comps);
+  Table GetRMSEE(int n, const List* comps);
+  Table GetRMSEcv(int n, const List* comps);
+  Table GetRMSEP(int n, const List* comps);
+
+  // ---- variable and observation value series (GetProjectDataValueSeries.cpp)
+  // One row per term (null: the source's X or Y terms) over the workset's
+  // (prediction set's) observations, named by the term and the data space:
+  // "(as WS)", "(trans)" when only unscaled, nothing when untransformed
+  // (which unscales as well; such rows decode dates and levels unless the
+  // batch model's Y is treated, which the label names). batch (from 1, -1
+  // all) keeps one batch's observations and names it after ": ".
+  Table GetXVar(int n, bool unscale, bool untransform, const ColumnTerms* terms, int batch);
+  Table GetXVarPS(int n, bool unscale, bool untransform, const ColumnTerms* terms, int batch);
+  Table GetYVar(int n, bool unscale, bool untransform, const ColumnTerms* terms, int batch);
+  // yFromPredictions stays set on this accessor for later calls.
+  Table GetYVarPS(int n, bool unscale, bool untransform, const ColumnTerms* terms, int batch, bool yFromPredictions);
+  Table GetYVarUntreated(int n, const ColumnTerms* terms, int batch);
+  Table GetYVarUntreatedPS(int n, const ColumnTerms* terms, int batch);
+  // One row per listed observation number (null: the model's), which the
+  // model must hold: NCError naming it by its user ID otherwise.
+  Table GetXObs(int n, bool unscale, bool untransform, const std::list<unsigned long>* observations,
+                TriState::State reconstruct);
+  Table GetYObs(int n, bool unscale, bool untransform, const std::list<unsigned long>* observations);
+  // Raw values of dataset d (or the prediction set) by variable at the
+  // listed 1-based positions (null all, empty none) over its observations,
+  // of one batch and/or phase when either is not 0; by observation (null or
+  // empty all) over its variables. Rows decode dates and levels.
+  Table GetVarDS(int dataset, const List* variables, int batch, int phase);
+  Table GetVarPS(const List* variables, int batch, int phase) const;
+  Table GetObsDS(int dataset, const List* observations);
+  Table GetCVGroups(int n);
+  // One row per coded X variable of the prediction set (the listed
+  // positions, or all); a qualitative variable is one row.
+  Table GetCodedXVarPS(int n, const List* rows);
+  // The default date/time variable's values, decoded; null when the project
+  // has none.
+  Table GetDateTimeVariable(int n);
+  Table GetDateTimePSVariable(int n);
+
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
   // index other than -1 keeps that batch's observations.
