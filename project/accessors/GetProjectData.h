@@ -373,6 +373,54 @@ class GetProjectData {
   Table GetDateTimeVariable(int n);
   Table GetDateTimePSVariable(int n);
 
+  // ---- score series (GetProjectDataScoreSeries.cpp)
+  // Component rows over the workset's observations (the prediction set's
+  // for PS); batch (from 1, -1 all) keeps that batch's observations and ends
+  // the labels with ": " and its name, before an OPLS "P" or "O".
+  Table GetT(int n, const List* comps, int batch);
+  Table GetTo(int n, const List* comps);
+  Table GetToPS(int n, const List* comps);
+  Table GetTcvExcluded(int n, const List* comps, int batch);
+  Table GetTocvExcluded(int n, const List* comps);
+  // Component a over the listed (or all) cross-validation rounds.
+  Table GetTcv(int n, int a, const List* rounds);
+  Table GetTcvPS(int n, int a, const List* rounds);
+  // One row: the jack-knife standard errors of component a's scores.
+  Table GetTcvSE(int n, int a);
+  Table GetTcvSEPS(int n, int a);
+  Table GetTocvSE(int n, int a);
+  // One row named after the first listed component; NCError for none.
+  Table GetTCorrExt(int n, const List& comps, const std::vector<bool>& predictive);
+  Table GetToCorr(int n, const List& comps, const std::vector<bool>& predictive);
+
+  // ---- distance, leverage and risk series (GetProjectDataDistanceSeries.cpp)
+  // Without a list the rows run over components 0..A (1..A for T2, MPow and
+  // the outlier risks). "(Norm)"/"(Abs)" and ", Weighted residuals" follow
+  // the model's options whatever normalised and weighted ask of the values.
+  Table GetDModX(int n, const List* comps, TriState::State normalised, TriState::State weighted, int batch);
+  // Rows shown with four decimals; an empty list gives a table of no rows.
+  Table GetPModX(int n, const List* comps);
+  Table GetDModY(int n, const List* comps);
+  Table GetPModY(int n, const List* comps);
+  Table GetT2(int n, const List* comps, int batch);
+  // One row over components first..last in either order, labelled low first.
+  Table GetT2Range(int n, int first, int last, int batch);
+  // Without a list: components 1..A, OPLS "P" or "O".
+  Table GetOLevX(int n, const List* comps);
+  // n = -1: the project's active model.
+  Table GetMPowX(int n, const List* comps);
+  Table GetORiskPooled(int n, const List* comps);
+  // Rows "M<n>.ORisk[<a>], Y=<name of yTerm>".
+  Table GetORisk(int n, const ColumnTerm& yTerm, const List* comps);
+  Table GetDModXPS(int n, const List* comps, TriState::State normalised, TriState::State weighted, int batch);
+  Table GetDModXPSCombined(int n, const List* comps, TriState::State normalised, TriState::State weighted);
+  Table GetPModXPS(int n, const List* comps);
+  Table GetPModXPSCombined(int n, const List* comps);
+  Table GetDModYPS(int n, const List* comps);
+  Table GetPModYPS(int n, const List* comps);
+  Table GetT2PS(int n, const List* comps, int batch);
+  Table GetT2RangePS(int n, int first, int last, int batch);
+
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
   // index other than -1 keeps that batch's observations.
@@ -460,6 +508,15 @@ class GetProjectData {
   // Observation columns of the numbers, only those of one batch and/or
   // phase when either is not 0.
   ColumnIDs ObservationColumns(ColumnIDs::Numbers observations, int batch, int phase) const;
+
+  // Hotelling's T2 rows of the listed (null: 1..A) components of either
+  // source, restricted to batch unless it is -1.
+  Table MakeT2Series(const ProjectionModel* source, ColumnIDs columns, const char* format, const List* comps, int n,
+                     int batch);
+  Table MakeT2Series(const NCPredictions* source, ColumnIDs columns, const char* format, const List* comps, int n,
+                     int batch);
+  Table T2Table(std::unique_ptr<NCDataMatrix<float>> values, ColumnIDs columns, const char* format, const List& comps,
+                int n, int batch);
 
   // ---- rows of the data-set and prediction accessors (GetProjectDataDataSets.cpp)
   // numbers gets the variable (observation) numbers of dataset d at the
