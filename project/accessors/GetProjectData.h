@@ -421,6 +421,67 @@ class GetProjectData {
   Table GetT2PS(int n, const List* comps, int batch);
   Table GetT2RangePS(int n, int first, int last, int batch);
 
+  // ---- residual and reconstructed X series (GetProjectDataResidualSeries.cpp)
+  // Per variable: one row per term (null: the source's X or Y terms) over
+  // the observations of the workset or of the prediction set. Labels end in
+  // "(trans)" (unscaled) or "(as WS)" unless untransformed, then "ST" when
+  // the residuals are standardised (standardize 1, or 2 and the options of
+  // the model concerned do not ask for raw residuals).
+  Table GetXVarRes(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                   TriState::State standardize);
+  Table GetXVarResPS(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                     TriState::State standardize);
+  Table GetXVarResO2PLS(int n, int predictive, int xOrthogonal, int yOrthogonal, bool unscale, bool untransform,
+                        const ColumnTerms* terms, TriState::State standardize);
+  Table GetYVarRes(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                   TriState::State standardize);
+  Table GetYVarResPS(int n, int comp, bool unscale, bool untransform, const ColumnTerms* terms,
+                     TriState::State standardize);
+  // Reconstructed X; a choice of 2 takes the model's (prediction set's)
+  // prediction options, and rows are decodable when both end up 1.
+  Table GetXVarPred(int n, int comp, TriState::State unscale, TriState::State untransform, const ColumnTerms* terms);
+  Table GetXVarPredPS(int n, int comp, TriState::State unscale, TriState::State untransform,
+                      const ColumnTerms* terms);
+  // Per observation: one row per listed observation number (null: all of
+  // the source's, in its order); a number the source lacks is an NCError.
+  using ObservationList = std::list<unsigned long>;
+  Table GetXObsRes(int n, int comp, bool unscale, bool untransform, const ObservationList* observations,
+                   TriState::State reconstruct);
+  Table GetXObsResPS(int n, int comp, bool unscale, bool untransform, const ObservationList* observations,
+                     TriState::State reconstruct);
+  Table GetYObsRes(int n, int comp, bool unscale, bool untransform, const ObservationList* observations);
+  Table GetYObsResPS(int n, int comp, bool unscale, bool untransform, const ObservationList* observations);
+  Table GetXObsPred(int n, int comp, TriState::State unscale, TriState::State untransform,
+                    const ObservationList* observations, TriState::State reconstruct);
+  Table GetXObsPredPS(int n, int comp, TriState::State unscale, TriState::State untransform,
+                      const ObservationList* observations, TriState::State reconstruct);
+
+  // ---- Y prediction series (GetProjectDataYPredictionSeries.cpp)
+  // One row per Y term (null: the model's or the prediction set's) over the
+  // observations. Fitted and predicted values in the response's units are
+  // labelled "Predicted <term>"; otherwise labels end in "(trans)" or
+  // "(as WS)". A listed term that is not a Y term is an NCError for the
+  // members that check it (YPred, YPredPS, YPredCV, YPredCVErr). batch
+  // (from 1; -1 all) keeps that batch's observations and names it.
+  Table GetYPred(int n, int a, TriState::State unscale, TriState::State untransform, const ColumnTerms* yTerms,
+                 int batch);
+  Table GetYPredPS(int n, int a, TriState::State unscale, TriState::State untransform, const ColumnTerms* yTerms,
+                   int batch);
+  Table GetYPredCV(int n, int a, const ColumnTerms* yTerms);
+  Table GetYPredCVErr(int n, int a, const ColumnTerms* yTerms);
+  Table GetYPredPScvSE(int n, int a, const ColumnTerms* yTerms);
+  Table GetSerrU(int n, int a, const ColumnTerms* yTerms);
+  Table GetSerrL(int n, int a, const ColumnTerms* yTerms);
+  Table GetSerrUPS(int n, int a, const ColumnTerms* yTerms, TriState::State unscale, TriState::State untransform);
+  Table GetSerrLPS(int n, int a, const ColumnTerms* yTerms, TriState::State unscale, TriState::State untransform);
+  // One row per listed cross-validation round (null: all) of one Y term.
+  Table GetYPredPSCV(int n, int a, const ColumnTerm& yTerm, TriState::State unscale, TriState::State untransform,
+                     const List* rounds);
+  Table GetYPredPSCVConfIntPlus(int n, int a, TriState::State unscale, TriState::State untransform,
+                                const ColumnTerms* yTerms);
+  Table GetYPredPSCVConfIntMinus(int n, int a, TriState::State unscale, TriState::State untransform,
+                                 const ColumnTerms* yTerms);
+
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
   // index other than -1 keeps that batch's observations.
