@@ -482,6 +482,72 @@ class GetProjectData {
   Table GetYPredPSCVConfIntMinus(int n, int a, TriState::State unscale, TriState::State untransform,
                                  const ColumnTerms* yTerms);
 
+  // ---- batch-aligned series (GetProjectDataAlignedSeries.cpp)
+  // Rows are batches of batch model n (of its prediction set for PS), or
+  // the listed ones: a batch from 1, -1 the average and 0 the standard
+  // deviation over all batches; null all batches. Columns are the points
+  // of the model's maturity grid, each naming the listed batches (sorted,
+  // once each; the empty name alone without a list). NCError when the
+  // model or prediction set keeps no maturity grid.
+  ColumnIDs GetAlignedColumnIDs(int n, const List* batches);
+  ColumnIDs GetAlignedPSColumnIDs(int n, const List* batches);
+  Table GetAlignedT(int n, int comp, const List* batches);
+  Table GetAlignedT2(int n, int comp, const List* batches);
+  Table GetAlignedDModX(int n, int comp, const List* batches);
+  // Hotelling's T2 over the components first to last, either order.
+  Table GetAlignedT2Range(int n, int first, int last, const List* batches);
+  Table GetAlignedTPS(int n, int comp, const List* batches);
+  Table GetAlignedT2PS(int n, int comp, const List* batches);
+  Table GetAlignedDModXPS(int n, int comp, const List* batches);
+  Table GetAlignedT2RangePS(int n, int first, int last, const List* batches);
+  // Rows of one variable, labelled "(as WS)", "(trans)" or nothing after it
+  // as unscale and untransform choose. A term the batch model does not have
+  // gives an empty pointer; one the prediction set lacks is an NCError.
+  Table GetAlignedXVar(int n, bool unscale, bool untransform, const ColumnTerm& term, const List* batches);
+  Table GetAlignedYVar(int n, bool unscale, bool untransform, const ColumnTerm& term, const List* batches);
+  Table GetAlignedYPred(int n, int comp, bool unscale, bool untransform, const ColumnTerm& term,
+                        const List* batches);
+  Table GetAlignedXVarPS(int n, bool unscale, bool untransform, const ColumnTerm& term, const List* batches);
+  Table GetAlignedYVarPS(int n, bool unscale, bool untransform, const ColumnTerm& term, const List* batches);
+  Table GetAlignedYPredPS(int n, int comp, bool unscale, bool untransform, const ColumnTerm& term,
+                          const List* batches);
+  // One row: the maturity grid.
+  Table GetAlignedTimeMaturity(int n);
+  Table GetAlignedTimeMaturityPS(int n);
+  // The average row (when asked) above the standard-deviation row (when
+  // asked), over all batches; neither gives a table without rows.
+  Table GetAlignedTStdDevAndAverage(int n, int comp, bool average, bool stdDev);
+  Table GetAlignedDModXStdDevAndAverage(int n, int comp, bool average, bool stdDev);
+  Table GetAlignedXVarStdDevAndAverage(int n, bool unscale, bool untransform, const ColumnTerm& term, bool average,
+                                       bool stdDev);
+  Table GetAlignedT2RangeStdDevAndAverage(int n, int first, int last, bool average, bool stdDev);
+  Table GetAlignedT2StdDevAndAverage(int n, int comp, bool average, bool stdDev);
+  Table GetAlignedTPSStdDevAndAverage(int n, int comp, bool average, bool stdDev);
+  Table GetAlignedT2PSStdDevAndAverage(int n, int comp, bool average, bool stdDev);
+  Table GetAlignedDModXPSStdDevAndAverage(int n, int comp, bool average, bool stdDev);
+  Table GetAlignedT2RangePSStdDevAndAverage(int n, int first, int last, bool average, bool stdDev);
+  Table GetAlignedYVarStdDevAndAverage(int n, bool unscale, bool untransform, const ColumnTerm& term, bool average,
+                                       bool stdDev);
+  Table GetAlignedYPredStdDevAndAverage(int n, int comp, bool unscale, bool untransform, const ColumnTerm& term,
+                                        bool average, bool stdDev);
+  Table GetAlignedYVarPSStdDevAndAverage(int n, bool unscale, bool untransform, const ColumnTerm& term,
+                                         bool average, bool stdDev);
+  Table GetAlignedYPredPSStdDevAndAverage(int n, int comp, bool unscale, bool untransform, const ColumnTerm& term,
+                                          bool average, bool stdDev);
+  Table GetAlignedXVarPSStdDevAndAverage(int n, bool unscale, bool untransform, const ColumnTerm& term,
+                                         bool average, bool stdDev);
+  // ---- batch importance, misclassification and PLS trees (GetProjectDataClassificationSeries.cpp)
+  // On a batch-level project: one row "M<n>.VIP[<comp>]_<phase name>" over
+  // the variables of the phase's model in the observation-level project.
+  Table GetBatchVariableImportance(int n, int comp, const ColumnTerm* yTerm, int phase);
+  // Rows: the true classes, then "No class"; columns: "Members", the
+  // predicted classes, no class, then (with all combinations) the sets of
+  // two or more classes. threshold -99 takes the default.
+  Table GetMissClassification(int n, bool allCombinations, float threshold);
+  // One column "M<m>" per model of the PLS tree of n (n and the models
+  // below it, in increasing number); the list holds the node properties.
+  ColumnIDs GetPLSTreeListColumnIDs(int n) const;
+  Table GetPLSTreeList(int n) const;
   // ---- column builders, the bases (GetProjectDataColumns.cpp)
   // Workset observations in workset order, with their classes; a batch
   // index other than -1 keeps that batch's observations.
