@@ -84,6 +84,25 @@ void CheckPredictedYTerms(const ColumnTerms* listed, const ColumnTerms* yTerms, 
   }
 }
 
+// A prediction-set Y series' units: the caller's choices settled from the
+// predicting model's options, and the row label they give.
+struct SettledPSUnits {
+  TriState::State unscale;
+  TriState::State untransform;
+  std::string label;
+};
+
+SettledPSUnits SettlePSUnits(const PredictivePredictions& source, const char* name, int n, int a,
+                             TriState::State unscale, TriState::State untransform) {
+  const NCPredictionOptions options = PredictingModelOptions(source);
+  SettledPSUnits settled;
+  settled.unscale = ResolvedChoice(unscale, !options.IsScaled());
+  settled.untransform = ResolvedChoice(untransform, options.IsUntransformed());
+  settled.label =
+      YPredictionRowTemplate(name, n, a, ChosenYPredictionUnits(settled.unscale, settled.untransform, options));
+  return settled;
+}
+
 const ColumnTerms& YRowTerms(const ColumnTerms* listed, const ColumnTerms* yTerms) {
   if (listed != nullptr) return *listed;
   return yTerms != nullptr ? *yTerms : ColumnTerms::GetEmptyTerms();
@@ -218,28 +237,20 @@ GetProjectData::Table GetProjectData::GetSerrUPS(int n, int a, const ColumnTerms
                                                  TriState::State untransform) {
   const auto source = matrices->GetPredictivePredictions(n);
   const ColumnTerms& rows = YRowTerms(yTerms, source->GetYTerms());
-  const NCPredictionOptions options = PredictingModelOptions(*source);
-  const TriState::State resolvedUnscale = ResolvedChoice(unscale, !options.IsScaled());
-  const TriState::State resolvedUntransform = ResolvedChoice(untransform, options.IsUntransformed());
-  const std::string label = YPredictionRowTemplate(
-      "SerrUPS", n, a, ChosenYPredictionUnits(resolvedUnscale, resolvedUntransform, options));
+  const SettledPSUnits units = SettlePSUnits(*source, "SerrUPS", n, a, unscale, untransform);
   const ColumnIDs columns = GetSerrUPSColumnIDs(n);
-  const auto values = matrices->GetSerrUPSMatrix(n, a, &rows, source.Get(), resolvedUnscale, resolvedUntransform);
-  return YTermTable(rows, project, label, nullptr, columns, *values);
+  const auto values = matrices->GetSerrUPSMatrix(n, a, &rows, source.Get(), units.unscale, units.untransform);
+  return YTermTable(rows, project, units.label, nullptr, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetSerrLPS(int n, int a, const ColumnTerms* yTerms, TriState::State unscale,
                                                  TriState::State untransform) {
   const auto source = matrices->GetPredictivePredictions(n);
   const ColumnTerms& rows = YRowTerms(yTerms, source->GetYTerms());
-  const NCPredictionOptions options = PredictingModelOptions(*source);
-  const TriState::State resolvedUnscale = ResolvedChoice(unscale, !options.IsScaled());
-  const TriState::State resolvedUntransform = ResolvedChoice(untransform, options.IsUntransformed());
-  const std::string label = YPredictionRowTemplate(
-      "SerrLPS", n, a, ChosenYPredictionUnits(resolvedUnscale, resolvedUntransform, options));
+  const SettledPSUnits units = SettlePSUnits(*source, "SerrLPS", n, a, unscale, untransform);
   const ColumnIDs columns = GetSerrLPSColumnIDs(n);
-  const auto values = matrices->GetSerrLPSMatrix(n, a, &rows, source.Get(), resolvedUnscale, resolvedUntransform);
-  return YTermTable(rows, project, label, nullptr, columns, *values);
+  const auto values = matrices->GetSerrLPSMatrix(n, a, &rows, source.Get(), units.unscale, units.untransform);
+  return YTermTable(rows, project, units.label, nullptr, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetYPredPSCVConfIntPlus(int n, int a, TriState::State unscale,
@@ -247,17 +258,12 @@ GetProjectData::Table GetProjectData::GetYPredPSCVConfIntPlus(int n, int a, TriS
                                                               const ColumnTerms* yTerms) {
   const auto source = matrices->GetPredictivePredictions(n);
   const ColumnTerms& rows = YRowTerms(yTerms, source->GetYTerms());
-  const NCPredictionOptions options = PredictingModelOptions(*source);
-  const TriState::State resolvedUnscale = ResolvedChoice(unscale, !options.IsScaled());
-  const TriState::State resolvedUntransform = ResolvedChoice(untransform, options.IsUntransformed());
-  const std::string label = YPredictionRowTemplate(
-      "YPredPSConfInt+", n, a, ChosenYPredictionUnits(resolvedUnscale, resolvedUntransform, options));
-  const bool decode = resolvedUnscale == TriState::Yes && resolvedUntransform == TriState::Yes && IsUntreated(n);
+  const SettledPSUnits units = SettlePSUnits(*source, "YPredPSConfInt+", n, a, unscale, untransform);
+  const bool decode = units.unscale == TriState::Yes && units.untransform == TriState::Yes && IsUntreated(n);
   const std::vector<bool> flags(static_cast<size_t>(rows.Size()), decode);
   const ColumnIDs columns = GetYPredPSCVConfIntColumnIDs(n);
-  const auto values = matrices->GetYPredPSCVConfIntMatrixPlus(n, a, resolvedUnscale, resolvedUntransform, &rows,
-                                                              source.Get());
-  return YTermTable(rows, project, label, &flags, columns, *values);
+  const auto values = matrices->GetYPredPSCVConfIntMatrixPlus(n, a, units.unscale, units.untransform, &rows, source.Get());
+  return YTermTable(rows, project, units.label, &flags, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetYPredPSCVConfIntMinus(int n, int a, TriState::State unscale,
@@ -265,15 +271,10 @@ GetProjectData::Table GetProjectData::GetYPredPSCVConfIntMinus(int n, int a, Tri
                                                                const ColumnTerms* yTerms) {
   const auto source = matrices->GetPredictivePredictions(n);
   const ColumnTerms& rows = YRowTerms(yTerms, source->GetYTerms());
-  const NCPredictionOptions options = PredictingModelOptions(*source);
-  const TriState::State resolvedUnscale = ResolvedChoice(unscale, !options.IsScaled());
-  const TriState::State resolvedUntransform = ResolvedChoice(untransform, options.IsUntransformed());
-  const std::string label = YPredictionRowTemplate(
-      "YPredPSConfInt-", n, a, ChosenYPredictionUnits(resolvedUnscale, resolvedUntransform, options));
-  const bool decode = resolvedUnscale == TriState::Yes && resolvedUntransform == TriState::Yes && IsUntreated(n);
+  const SettledPSUnits units = SettlePSUnits(*source, "YPredPSConfInt-", n, a, unscale, untransform);
+  const bool decode = units.unscale == TriState::Yes && units.untransform == TriState::Yes && IsUntreated(n);
   const std::vector<bool> flags(static_cast<size_t>(rows.Size()), decode);
   const ColumnIDs columns = GetYPredPSCVConfIntColumnIDs(n);
-  const auto values = matrices->GetYPredPSCVConfIntMatrixMinus(n, a, resolvedUnscale, resolvedUntransform, &rows,
-                                                               source.Get());
-  return YTermTable(rows, project, label, &flags, columns, *values);
+  const auto values = matrices->GetYPredPSCVConfIntMatrixMinus(n, a, units.unscale, units.untransform, &rows, source.Get());
+  return YTermTable(rows, project, units.label, &flags, columns, *values);
 }

@@ -331,22 +331,8 @@ class GetProjectDataScoreSeriesBatchTest : public SeriesModelsFixture {
   void SetUp() override {
     SeriesModelsFixture::SetUp();
     if (HasFatalFailure()) return;
-    BatchImportSettings settings(*project->GetBatchImportSettings());
-    settings.SetBatchID(2);
-    project->SetBatchImportSettings(&settings);
-    project->GetObservations()->SetBatchID(2);
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    const char* batches[] = {"B1", "B1", "B1", "B%s%n", "B%s%n", "B%s%n", "B%s%n", "B%s%n", "B3", "B3", "B3", "B3"};
-    for (int i = 1; i <= 12; ++i) {
-      ids.push_back({CString(("O" + std::to_string(i)).c_str()), CString(batches[i - 1])});
-      const float a = static_cast<float>(i);
-      values.push_back(
-          {a * 0.5f + static_cast<float>(i % 3), a, static_cast<float>(i * i % 5), static_cast<float>(i % 4)});
-    }
-    batchNumber = AddTableModel("Batches", ModelTypeE::OPLSModel, {"Y", "A", "B", "C"}, ids, values, true);
+    batchNumber = AddThreeBatchOPLSModel("B%s%n");
     ASSERT_GT(batchNumber, 0);
-    Fit(batchNumber, 2);
   }
 
   int batchNumber = 0;

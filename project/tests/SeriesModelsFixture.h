@@ -12,17 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchImportSettings.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/lists/NCObservations.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/o2pls/NCO2PLSModel.h"
 #include "model/projection/OnionModel.h"
 #include "platform/ncutil/NCError.h"
 #include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/ReferenceData.h"
 #include "spectral/SpectralModel.h"
 #include "spectral/WCSModel.h"
 #include "spectral/WaveletOptions.h"
-#include "project/tests/ReferenceData.h"
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
@@ -132,6 +134,28 @@ class SeriesModelsFixture : public projecttest::ProjectOnDiskFixture {
     // Class indicators are named after the model number: discriminant
     // models ask for theirs before the pipe is made.
     return SavePreparedWorkset(*project, dataSet.Get(), type, adjust, false, requested);
+  }
+
+  // Makes identifier column 2 name the batch and adds an OPLS model, two
+  // components fitted, of twelve observations in batches B1 (3), middle (5)
+  // and B3 (4); its number, 0 when it could not be made.
+  int AddThreeBatchOPLSModel(const char* middle) {
+    BatchImportSettings settings(*project->GetBatchImportSettings());
+    settings.SetBatchID(2);
+    project->SetBatchImportSettings(&settings);
+    project->GetObservations()->SetBatchID(2);
+    std::vector<std::vector<CString>> ids;
+    std::vector<std::vector<float>> values;
+    for (int i = 1; i <= 12; ++i) {
+      const char* batch = i <= 3 ? "B1" : i <= 8 ? middle : "B3";
+      ids.push_back({CString(("O" + std::to_string(i)).c_str()), CString(batch)});
+      const float a = static_cast<float>(i);
+      values.push_back(
+          {a * 0.5f + static_cast<float>(i % 3), a, static_cast<float>(i * i % 5), static_cast<float>(i % 4)});
+    }
+    const int number = AddTableModel("Batches", ModelTypeE::OPLSModel, {"Y", "A", "B", "C"}, ids, values, true);
+    if (number > 0) Fit(number, 2);
+    return number;
   }
 
   void Fit(int number, int components) {
