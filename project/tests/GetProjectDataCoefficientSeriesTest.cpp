@@ -40,12 +40,6 @@ namespace {
 
 using SeriesTable = GetProjectData::Table;
 
-std::vector<std::string> SeriesRowLabels(const ProjectData& table) {
-  std::vector<std::string> labels;
-  for (int i = 1; i <= table.SizeRows(); ++i) labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
-  return labels;
-}
-
 std::vector<int> SeriesLags(const ColumnIDs& columns) {
   std::vector<int> lags;
   if (const ColumnIDs::Positions* held = columns.GetLags())
@@ -156,7 +150,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, VIPRowsFollowTheComponentListAndHold
   const int uses = UsesOf(plsNumber);
 
   const SeriesTable all = series.GetVIP(plsNumber, nullptr, TriState::No);
-  EXPECT_EQ(SeriesRowLabels(*all), (std::vector<std::string>{M(plsNumber) + "VIP[1]", M(plsNumber) + "VIP[2]"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*all), (std::vector<std::string>{M(plsNumber) + "VIP[1]", M(plsNumber) + "VIP[2]"}));
   EXPECT_TRUE(all->GetMatrix() == *matrices.GetVIPMatrix(plsNumber, nullptr, TriState::No));
   EXPECT_TRUE(all->GetColumnIDs().IsEqualColumnIDs(series.GetVIPColumnIDs(plsNumber, TriState::No)));
   EXPECT_EQ(all->SizeColumns(), 4) << "the X terms";
@@ -165,13 +159,13 @@ TEST_F(GetProjectDataCoefficientSeriesTest, VIPRowsFollowTheComponentListAndHold
   // model included.
   const std::list<int> listed{2, 2, 5};
   const SeriesTable some = series.GetVIP(plsNumber, &listed, TriState::No);
-  EXPECT_EQ(SeriesRowLabels(*some), (std::vector<std::string>{M(plsNumber) + "VIP[2]", M(plsNumber) + "VIP[2]",
+  EXPECT_EQ(projecttest::TableRowLabels(*some), (std::vector<std::string>{M(plsNumber) + "VIP[2]", M(plsNumber) + "VIP[2]",
                                                                M(plsNumber) + "VIP[5]"}));
   EXPECT_TRUE(some->GetMatrix() == *matrices.GetVIPMatrix(plsNumber, &listed, TriState::No));
   for (int c = 1; c <= some->SizeColumns(); ++c) EXPECT_EQ(some->GetData(3, c), -99.0f);
 
   const SeriesTable se = series.GetVIPcvSE(plsNumber, 2, TriState::No);
-  EXPECT_EQ(SeriesRowLabels(*se), std::vector<std::string>{M(plsNumber) + "VIP[2]cvSE"});
+  EXPECT_EQ(projecttest::TableRowLabels(*se), std::vector<std::string>{M(plsNumber) + "VIP[2]cvSE"});
   EXPECT_TRUE(se->GetMatrix() == *matrices.GetVIPcvSEMatrix(plsNumber, 2, TriState::No));
   EXPECT_EQ(UsesOf(plsNumber), uses);
 }
@@ -207,7 +201,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, LagSeriesAreOneRowNamedAfterTheVaria
   for (const Case& c : cases) {
     SeriesTable table;
     ASSERT_EQ(SeriesRaised([&] { table = c.series(); }), "(no error)") << c.label;
-    EXPECT_EQ(SeriesRowLabels(*table), std::vector<std::string>{c.label});
+    EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
     EXPECT_EQ(table->GetColumnIDs().GetNameSource(), ColumnIDs::LagSource) << c.label;
     EXPECT_EQ(SeriesLags(table->GetColumnIDs()), (std::vector<int>{0, 2, 4})) << c.label;
     EXPECT_TRUE(table->GetMatrix() == *c.matrix()) << c.label;
@@ -233,7 +227,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, ImpulseResponseNamesEachResponseAndK
   const std::string label =
       M(lagNumber) + "Finite Impulse-Response[2] u (Y=10% yield, Start lag=0, End lag=4) ";
   const SeriesTable all = series.GetImpulseResponse(lagNumber, 2, u, 0, 4, nullptr);
-  EXPECT_EQ(SeriesRowLabels(*all), std::vector<std::string>{label});
+  EXPECT_EQ(projecttest::TableRowLabels(*all), std::vector<std::string>{label});
   EXPECT_EQ(SeriesLags(all->GetColumnIDs()), (std::vector<int>{0, 2, 4}));
   EXPECT_TRUE(all->GetMatrix() == *matrices.GetImpulseResponseMatrix(lagNumber, 2, u, 0, 4, nullptr));
 
@@ -241,7 +235,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, ImpulseResponseNamesEachResponseAndK
   const SeriesTable shorter = series.GetImpulseResponse(lagNumber, 2, u, 0, 2, &twice);
   const std::string shortLabel =
       M(lagNumber) + "Finite Impulse-Response[2] u (Y=10% yield, Start lag=0, End lag=2) ";
-  EXPECT_EQ(SeriesRowLabels(*shorter), (std::vector<std::string>{shortLabel, shortLabel}));
+  EXPECT_EQ(projecttest::TableRowLabels(*shorter), (std::vector<std::string>{shortLabel, shortLabel}));
   EXPECT_EQ(SeriesLags(shorter->GetColumnIDs()), (std::vector<int>{0, 2}));
   EXPECT_TRUE(shorter->GetMatrix() == *matrices.GetImpulseResponseMatrix(lagNumber, 2, u, 0, 2, &twice));
 
@@ -294,7 +288,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, OSCSeriesLabelEachComponentOfTheProj
   GetProjectDataMatrix matrices(project.Get(), nullptr, false);
 
   const SeriesTable scores = series.GetOSCScores(nullptr);
-  EXPECT_EQ(SeriesRowLabels(*scores), (std::vector<std::string>{"OSC.t[1]", "OSC.t[2]"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*scores), (std::vector<std::string>{"OSC.t[1]", "OSC.t[2]"}));
   EXPECT_TRUE(scores->GetMatrix() == *matrices.GetOSCScoresMatrix(nullptr));
   EXPECT_EQ(scores->SizeColumns(), 12) << "the observations the filter was fitted on";
   EXPECT_TRUE(scores->GetColumnIDs().IsEqualColumnIDs(series.GetOSCScoresColumnIDs(nullptr)));
@@ -320,14 +314,14 @@ TEST_F(GetProjectDataCoefficientSeriesTest, OSCSeriesLabelEachComponentOfTheProj
       for (int k : list != nullptr ? *list : std::list<int>{1, 2}) {
         expected.push_back(c.label + std::to_string(k) + "]");
       }
-      EXPECT_EQ(SeriesRowLabels(*table), expected);
+      EXPECT_EQ(projecttest::TableRowLabels(*table), expected);
       EXPECT_TRUE(table->GetMatrix() == *c.matrix(list)) << c.label;
       EXPECT_EQ(table->SizeColumns(), 4) << "the filtered variables";
     }
   }
 
   const SeriesTable overview = series.GetOSCOverView(&second);
-  EXPECT_EQ(SeriesRowLabels(*overview), std::vector<std::string>{"Comp[2]"});
+  EXPECT_EQ(projecttest::TableRowLabels(*overview), std::vector<std::string>{"Comp[2]"});
   ASSERT_EQ(overview->SizeColumns(), 3);
   EXPECT_EQ(std::string(overview->GetColumnIDs().GetName(1, 1)), "Remaining SS (%)");
   EXPECT_EQ(std::string(overview->GetColumnIDs().GetName(3, 1)), "Eigenvalue");
@@ -416,7 +410,7 @@ TEST_F(GetProjectDataDistanceContributionSeriesTest, LabelsNameThePointsAndTheWe
   for (const Case& c : cases) {
     SeriesTable table;
     ASSERT_EQ(SeriesRaised([&] { table = c.series(); }), "(no error)") << c.label;
-    EXPECT_EQ(SeriesRowLabels(*table), std::vector<std::string>{c.label});
+    EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
     EXPECT_EQ(table->SizeColumns(), c.columns) << c.label;
     GetProjectDataMatrix::MatrixPtr values;
     ASSERT_EQ(SeriesRaised([&] { values = c.matrix(); }), "(no error)") << c.label;

@@ -38,13 +38,6 @@ using projecttest::JackKnife;
 using Matrix = NCDataMatrix<float>;
 using Labels = std::vector<std::string>;
 
-Labels CoefficientRowLabels(const ProjectData& table) {
-  Labels labels;
-  for (int i = 1; i <= table.GetRowIDs().Size(); ++i)
-    labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
-  return labels;
-}
-
 class GetProjectDataCoefficientsTest : public projecttest::SeriesModelsFixture {
  protected:
   void SetUp() override {
@@ -169,7 +162,7 @@ TEST_F(GetProjectDataCoefficientsTest, EveryScalingEqualsAnIndependentFitWithThe
   };
   for (const Case& c : cases) {
     const auto table = c.call();
-    EXPECT_EQ(CoefficientRowLabels(*table), Around(c.prefix, names, ")")) << c.prefix;
+    EXPECT_EQ(projecttest::TableRowLabels(*table), Around(c.prefix, names, ")")) << c.prefix;
     ExpectNearRows(table->GetMatrix(), reference.at(c.reference), c.prefix);
     const ColumnIDs& columns = table->GetColumnIDs();
     ASSERT_EQ(columns.Size(), xTerms.Size() + 1) << c.prefix;
@@ -188,7 +181,7 @@ TEST_F(GetProjectDataCoefficientsTest, EveryScalingEqualsAnIndependentFitWithThe
   listed.AppendTerm(yTerms[3]);
   listed.AppendTerm(yTerms[1]);
   const auto picked = series.GetCoefficientsCenterdScaled(oliveNumber, 2, &listed, TriState::No, TriState::No);
-  EXPECT_EQ(CoefficientRowLabels(*picked), Around(N + ".CoeffCS[2](", {names[2], names[0]}, ")"));
+  EXPECT_EQ(projecttest::TableRowLabels(*picked), Around(N + ".CoeffCS[2](", {names[2], names[0]}, ")"));
   const Matrix& cs = reference.at("OLIVE_CS");
   Matrix expected(0, cs.SizeColumns(), 0.0f);
   for (int row : {3, 1}) expected.InsertRow(expected.SizeRows() + 1, cs[row]);
@@ -220,7 +213,7 @@ TEST_F(GetProjectDataCoefficientsTest, RotatedCoefficientsShowAnOPLSModelsWholeP
   for (const Case& c : cases) {
     const std::string where = M(c.n) + " a=" + std::to_string(c.a);
     const auto table = series.GetCoefficientsRotated(c.n, c.a, nullptr, TriState::No, kind);
-    EXPECT_EQ(CoefficientRowLabels(*table), Around(M(c.n) + ".CoeffRot" + c.bracket + "(", YNames(*c.model), ")"))
+    EXPECT_EQ(projecttest::TableRowLabels(*table), Around(M(c.n) + ".CoeffRot" + c.bracket + "(", YNames(*c.model), ")"))
         << where;
     const auto expected = matrices.GetCoefficientsRotatedMatrix(c.n, c.fetched, nullptr, TriState::No, nullptr, kind);
     EXPECT_TRUE(table->GetMatrix() == *expected) << where;
@@ -235,7 +228,7 @@ TEST_F(GetProjectDataCoefficientsTest, IntervalsAreTTimesTheJackKnifeErrorsOfThe
   const Labels names = YNames(*olive);
   const ColumnTerms& yTerms = *olive->GetPredictiveModel()->GetYTerms();
   const auto intervals = series.GetCoefficientsCenterdScaledCI(oliveNumber, 2, nullptr, TriState::No);
-  EXPECT_EQ(CoefficientRowLabels(*intervals), Around(N + ".CoeffCSCI[2](", names, ")"));
+  EXPECT_EQ(projecttest::TableRowLabels(*intervals), Around(N + ".CoeffCSCI[2](", names, ")"));
   ASSERT_EQ(intervals->GetMatrix().SizeRows(), 6);
   ASSERT_EQ(intervals->GetColumnIDs().Size(), 6);
   for (int y = 1; y <= yTerms.Size(); ++y) {
@@ -243,9 +236,9 @@ TEST_F(GetProjectDataCoefficientsTest, IntervalsAreTTimesTheJackKnifeErrorsOfThe
     const auto rounds = series.GetCoefficientsCenterdScaledcv(oliveNumber, 2, yTerms[y], nullptr, TriState::No);
     Labels expectedRounds;
     for (int r = 1; r <= 7; ++r) expectedRounds.push_back(N + ".CoeffCS[2](" + name + ")cv[" + std::to_string(r) + "]");
-    EXPECT_EQ(CoefficientRowLabels(*rounds), expectedRounds);
+    EXPECT_EQ(projecttest::TableRowLabels(*rounds), expectedRounds);
     const auto errors = series.GetCoefficientsCenterdScaledcvSE(oliveNumber, 2, yTerms[y], TriState::No);
-    EXPECT_EQ(CoefficientRowLabels(*errors), Labels{N + ".CoeffCS[2](" + name + ")cvSE"});
+    EXPECT_EQ(projecttest::TableRowLabels(*errors), Labels{N + ".CoeffCS[2](" + name + ")cvSE"});
     ASSERT_EQ(errors->GetColumnIDs().Size(), 6);
     const std::vector<double> se = JackKnife(rounds->GetMatrix());
     // The constant does not vary over the rounds: its interval is 0.
@@ -260,12 +253,12 @@ TEST_F(GetProjectDataCoefficientsTest, IntervalsAreTTimesTheJackKnifeErrorsOfThe
   const auto vipRounds = series.GetVIPcv(oliveNumber, 2, nullptr, TriState::No);
   Labels expectedVIPRounds;
   for (int r = 1; r <= 7; ++r) expectedVIPRounds.push_back(N + ".VIP[2]cv[" + std::to_string(r) + "]");
-  EXPECT_EQ(CoefficientRowLabels(*vipRounds), expectedVIPRounds);
+  EXPECT_EQ(projecttest::TableRowLabels(*vipRounds), expectedVIPRounds);
   ASSERT_EQ(vipRounds->GetColumnIDs().Size(), 5);
   const std::vector<double> vipSE = JackKnife(vipRounds->GetMatrix());
   for (int a : {0, -1, 2}) {
     const auto vip = series.GetVIPCI(oliveNumber, a, TriState::No);
-    EXPECT_EQ(CoefficientRowLabels(*vip), Labels{N + ".VIPCI[2]"}) << a;
+    EXPECT_EQ(projecttest::TableRowLabels(*vip), Labels{N + ".VIPCI[2]"}) << a;
     ASSERT_EQ(vip->GetMatrix().SizeColumns(), 5) << a;
     for (int k = 1; k <= 5; ++k) {
       const double expected = t * vipSE[static_cast<std::size_t>(k - 1)];
@@ -290,8 +283,8 @@ TEST_F(GetProjectDataCoefficientsTest, RoundsFollowTheListAndCarryTheComponentsL
       expectedCoefficients.push_back(N + ".CoeffCS[2](" + name + ")cv[" + std::to_string(r) + "]");
       expectedVIP.push_back(N + ".VIP[2]cv[" + std::to_string(r) + "]");
     }
-    EXPECT_EQ(CoefficientRowLabels(*coefficients), expectedCoefficients);
-    EXPECT_EQ(CoefficientRowLabels(*vip), expectedVIP);
+    EXPECT_EQ(projecttest::TableRowLabels(*coefficients), expectedCoefficients);
+    EXPECT_EQ(projecttest::TableRowLabels(*vip), expectedVIP);
     EXPECT_EQ(coefficients->GetColumnIDs().Size(), 6);
     EXPECT_EQ(vip->GetColumnIDs().Size(), 5);
     for (std::size_t i = 0; i < chosen.size(); ++i) {
@@ -318,10 +311,10 @@ TEST_F(GetProjectDataCoefficientsTest, RoundsFollowTheListAndCarryTheComponentsL
     const ColumnTerm y = (*model->GetPredictiveModel()->GetYTerms())[1];
     const std::string yName = y.GetName(project->GetVariables(), 1);
     model->DecrementUseCount();
-    EXPECT_EQ(CoefficientRowLabels(*series.GetVIPcv(c.n, c.a, &second, TriState::No)),
+    EXPECT_EQ(projecttest::TableRowLabels(*series.GetVIPcv(c.n, c.a, &second, TriState::No)),
               Labels{M(c.n) + ".VIP[" + std::to_string(c.a) + "]cv[2]" + c.letter})
         << where;
-    EXPECT_EQ(CoefficientRowLabels(*series.GetCoefficientsCenterdScaledcv(c.n, c.a, y, &second, TriState::No)),
+    EXPECT_EQ(projecttest::TableRowLabels(*series.GetCoefficientsCenterdScaledcv(c.n, c.a, y, &second, TriState::No)),
               Labels{M(c.n) + ".CoeffCS[" + std::to_string(c.a) + "](" + yName + ")cv[2]" + c.letter})
         << where;
   }
@@ -337,10 +330,10 @@ TEST_F(GetProjectDataCoefficientsTest, WithoutCrossValidationIntervalsAreMissing
   ASSERT_NE(model, nullptr);
   GetProjectData series(project.Get(), nullptr);
   const auto intervals = series.GetCoefficientsCenterdScaledCI(plain, 2, nullptr, TriState::No);
-  EXPECT_EQ(CoefficientRowLabels(*intervals), Around(M(plain) + ".CoeffCSCI[2](", YNames(*model), ")"));
+  EXPECT_EQ(projecttest::TableRowLabels(*intervals), Around(M(plain) + ".CoeffCSCI[2](", YNames(*model), ")"));
   EXPECT_TRUE(intervals->GetMatrix() == Matrix(6, 6, -99.0f));
   const auto vip = series.GetVIPCI(plain, 0, TriState::No);
-  EXPECT_EQ(CoefficientRowLabels(*vip), Labels{M(plain) + ".VIPCI[2]"});
+  EXPECT_EQ(projecttest::TableRowLabels(*vip), Labels{M(plain) + ".VIPCI[2]"});
   EXPECT_TRUE(vip->GetMatrix() == Matrix(1, 5, -99.0f));
 
   const int uses = UsesOf(plain);
@@ -382,13 +375,13 @@ TEST_F(GetProjectDataCoefficientsTest, ANameWithPercentSignsAppearsOnceAndWhole)
   const ColumnTerm& y = (*model->GetPredictiveModel()->GetYTerms())[1];
   GetProjectData series(project.Get(), nullptr);
   const std::list<int> first{1};
-  EXPECT_EQ(CoefficientRowLabels(*series.GetCoefficientsCenterdScaledcv(n, 1, y, &first, TriState::No)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetCoefficientsCenterdScaledcv(n, 1, y, &first, TriState::No)),
             Labels{M(n) + ".CoeffCS[1](" + name + ")cv[1]"});
-  EXPECT_EQ(CoefficientRowLabels(*series.GetCoefficientsCenterdScaledcvSE(n, 1, y, TriState::No)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetCoefficientsCenterdScaledcvSE(n, 1, y, TriState::No)),
             Labels{M(n) + ".CoeffCS[1](" + name + ")cvSE"});
-  EXPECT_EQ(CoefficientRowLabels(*series.GetCoefficients(n, 1, nullptr, TriState::No)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetCoefficients(n, 1, nullptr, TriState::No)),
             Labels{M(n) + ".Coeff[1](" + name + ")"});
-  EXPECT_EQ(CoefficientRowLabels(*series.GetCoefficientsCenterdScaledCI(n, 1, nullptr, TriState::No)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetCoefficientsCenterdScaledCI(n, 1, nullptr, TriState::No)),
             Labels{M(n) + ".CoeffCSCI[1](" + name + ")"});
 }
 
@@ -418,7 +411,7 @@ TEST_F(GetProjectDataCoefficientsTest, HierarchicalTermsAreResolvedOnlyWhenAsked
                                          {TriState::FollowOptions, label, ProjectData::CoefficientsUnresolved},
                                          {TriState::Yes, label + "(resolved)", ProjectData::CoefficientsResolved}}) {
     const auto table = series.GetCoefficientsCenterdScaled(top, 1, nullptr, TriState::No, c.resolve);
-    EXPECT_EQ(CoefficientRowLabels(*table), Labels{c.label}) << c.resolve;
+    EXPECT_EQ(projecttest::TableRowLabels(*table), Labels{c.label}) << c.resolve;
     EXPECT_EQ(table->GetCoefficientStatus(), c.status) << c.resolve;
     EXPECT_EQ(table->GetColumnIDs().Size(), table->GetMatrix().SizeColumns()) << c.resolve;
   }
@@ -444,7 +437,7 @@ TEST_F(GetProjectDataCoefficientsTest, ScalingWeightsAndOffsetsOfXAndY) {
   };
   for (const Case& c : cases) {
     const auto table = c.call();
-    EXPECT_EQ(CoefficientRowLabels(*table), Labels{c.label});
+    EXPECT_EQ(projecttest::TableRowLabels(*table), Labels{c.label});
     ExpectNearRows(table->GetMatrix(), reference.at(c.reference), c.label);
     const ColumnIDs& columns = table->GetColumnIDs();
     ASSERT_EQ(columns.Size(), table->GetMatrix().SizeColumns()) << c.label;
@@ -452,14 +445,14 @@ TEST_F(GetProjectDataCoefficientsTest, ScalingWeightsAndOffsetsOfXAndY) {
   }
   // The X side of a PCA model has them too.
   const auto pca = series.GetXOffsets(pcaNumber, TriState::No);
-  EXPECT_EQ(CoefficientRowLabels(*pca), Labels{M(pcaNumber) + ".Xavg"});
+  EXPECT_EQ(projecttest::TableRowLabels(*pca), Labels{M(pcaNumber) + ".Xavg"});
   EXPECT_EQ(pca->GetColumnIDs().Size(), held[0]->GetXTerms()->Size());
 }
 
 TEST_F(GetProjectDataCoefficientsTest, YRelatedProfilesOfAnO2PLSModel) {
   GetProjectData series(project.Get(), nullptr);
   const auto table = series.GetYRelatedProfiles(o2plsNumber, nullptr);
-  EXPECT_EQ(CoefficientRowLabels(*table), Around(M(o2plsNumber) + ".YRelatedProfile(", YNames(*o2pls), ")"));
+  EXPECT_EQ(projecttest::TableRowLabels(*table), Around(M(o2plsNumber) + ".YRelatedProfile(", YNames(*o2pls), ")"));
   EXPECT_TRUE(table->GetMatrix().SizeRows() == 1);
   EXPECT_EQ(table->GetColumnIDs().Size(), o2pls->GetXTerms()->Size());
   const Matrix profiles = o2pls->GetYRelatedProfiles();

@@ -44,13 +44,6 @@ namespace {
 
 using projecttest::SeriesModelsFixture;
 
-std::vector<std::string> DataSetRowLabels(const ProjectData& table) {
-  std::vector<std::string> labels;
-  for (int i = 1; i <= table.GetRowIDs().Size(); ++i)
-    labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
-  return labels;
-}
-
 std::vector<std::string> DataSetColumnTexts(const ColumnIDs& columns) {
   std::vector<std::string> names;
   for (int j = 1; j <= columns.GetStrings().Size(); ++j)
@@ -290,7 +283,7 @@ TEST_F(GetProjectDataDataSetsTest, CrossValidatedPredictionLabelsAndTheirYTermCh
   const std::string suffix = pls.GetModelOptions()->IsUntransformed() ? ""
                              : pls.GetModelOptions()->IsScaled()     ? "(as WS)"
                                                                      : "(trans)";
-  EXPECT_EQ(DataSetRowLabels(*table), std::vector<std::string>{M + ".YPredErrcvSE(Y)" + suffix});
+  EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{M + ".YPredErrcvSE(Y)" + suffix});
   EXPECT_EQ(table->GetColumnIDs().GetNameSource(), ColumnIDs::ComponentSource);
   GetProjectDataMatrix matrices(project.Get(), nullptr, false);
   const auto expected = matrices.GetYPredCVErrSEMatrix(n, nullptr);
@@ -333,7 +326,7 @@ TEST_F(GetProjectDataDataSetsTest, CVAnovaTablesOfOneAndTwoResponsesAndOfADiscri
   };
   for (const Case& c : cases) {
     const auto table = series.GetManovaTable(c.n);
-    EXPECT_EQ(DataSetRowLabels(*table), (std::vector<std::string>{"SS", "DF", "MS", "F", "p", "SD"}));
+    EXPECT_EQ(projecttest::TableRowLabels(*table), (std::vector<std::string>{"SS", "DF", "MS", "F", "p", "SD"}));
     const ColumnIDs& columns = table->GetColumnIDs();
     EXPECT_EQ(columns.GetNameSource(), ColumnIDs::StringSource);
     EXPECT_EQ(columns.GetModelNumber(), 0);
@@ -476,7 +469,7 @@ TEST_F(GasolineSeriesTest, LoadingsWeightsCoefficientsAndFitStatisticsEqualAnInd
                                    reference.at("PLS_WSTAR"), "w*");
   projecttest::ExpectEqualUpToSign(series.GetC(pls, nullptr)->GetMatrix(), reference.at("PLS_C"), "c");
   const std::string M = "M" + std::to_string(pls);
-  EXPECT_EQ(DataSetRowLabels(*plsP), (std::vector<std::string>{M + ".p[1]", M + ".p[2]", M + ".p[3]"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*plsP), (std::vector<std::string>{M + ".p[1]", M + ".p[2]", M + ".p[3]"}));
 
   // Columns: the 401 wavelengths in the data's order.
   for (const auto* table : {pcaP.get(), plsP.get()}) {
@@ -530,7 +523,7 @@ TEST_F(GasolineSeriesTest, LoadingsWeightsCoefficientsAndFitStatisticsEqualAnInd
   for (const Case& c : cases) {
     const auto table = c.member();
     const NCDataMatrix<float>& expected = reference.at(c.statistic);
-    EXPECT_EQ(DataSetRowLabels(*table), std::vector<std::string>{c.label});
+    EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
     EXPECT_EQ(table->GetColumnIDs().GetNameSource(), ColumnIDs::ComponentSource) << c.statistic;
     ASSERT_EQ(table->GetMatrix().SizeColumns(), expected.SizeColumns()) << c.statistic;
     for (int j = 1; j <= expected.SizeColumns(); ++j)

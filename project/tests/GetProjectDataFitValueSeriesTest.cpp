@@ -28,13 +28,6 @@ namespace {
 using FitValueMatrix = NCDataMatrix<float>;
 using FitValueLabels = std::vector<std::string>;
 
-FitValueLabels FitValueRowLabels(const ProjectData& table) {
-  FitValueLabels labels;
-  for (int i = 1; i <= table.GetRowIDs().Size(); ++i)
-    labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
-  return labels;
-}
-
 FitValueMatrix FitValueTableValues(const ProjectData& table) {
   FitValueMatrix values(table.GetRowIDs().Size(), table.GetColumnIDs().Size(), -99.0f);
   for (int i = 1; i <= values.SizeRows(); ++i) {
@@ -94,7 +87,7 @@ TEST_F(GetProjectDataFitValueSeriesTest, FitLabelsFollowTheComponentListAndValue
   for (const Case& c : cases) {
     const GetProjectData::Table table = c.table();
     ASSERT_NE(table, nullptr) << c.labels[0];
-    EXPECT_EQ(FitValueRowLabels(*table), c.labels);
+    EXPECT_EQ(projecttest::TableRowLabels(*table), c.labels);
     projecttest::ExpectMatrixNear(FitValueTableValues(*table), *c.values(), 1e-6, false, c.labels[0]);
   }
   // Terms in the columns: the X terms for X statistics, the Y term for Y.
@@ -120,8 +113,8 @@ TEST_F(GetProjectDataFitValueSeriesTest, RMSELabelsNameTheSpaceOfTheModelsPredic
     options.scaled = c.scaled;
     model->SetModelOptions(&options);
     const std::string l = "M" + std::to_string(plsNumber);
-    EXPECT_EQ(FitValueRowLabels(*series.GetRMSEE(plsNumber, &one)), FitValueLabels{l + ".RMSEE[1]" + c.mark});
-    EXPECT_EQ(FitValueRowLabels(*series.GetRMSEcv(plsNumber, &one)), FitValueLabels{l + ".RMSEcv[1]" + c.mark});
+    EXPECT_EQ(projecttest::TableRowLabels(*series.GetRMSEE(plsNumber, &one)), FitValueLabels{l + ".RMSEE[1]" + c.mark});
+    EXPECT_EQ(projecttest::TableRowLabels(*series.GetRMSEcv(plsNumber, &one)), FitValueLabels{l + ".RMSEcv[1]" + c.mark});
   }
   model->SetModelOptions(&original);
   model->DecrementUseCount();
@@ -133,7 +126,7 @@ TEST_F(GetProjectDataFitValueSeriesTest, RMSEPRowsAreThePredictionSetsComponents
   const GetProjectData::Table table = series.GetRMSEP(plsNumber, nullptr);
   ASSERT_NE(table, nullptr);
   const std::string l = "M" + std::to_string(plsNumber);
-  EXPECT_EQ(FitValueRowLabels(*table), (FitValueLabels{l + ".RMSEP[1]", l + ".RMSEP[2]"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*table), (FitValueLabels{l + ".RMSEP[1]", l + ".RMSEP[2]"}));
   EXPECT_EQ(table->GetColumnIDs().Size(), 1);
   const std::list<int> oneTwo = {1, 2};
   projecttest::ExpectMatrixNear(FitValueTableValues(*table), *matrices.GetRMSEPMatrix(plsNumber, &oneTwo), 1e-6);
@@ -155,13 +148,13 @@ TEST_F(GetProjectDataFitValueSeriesTest, VariableRowsCarryTheDataSpaceAndValuesO
     const GetProjectData::Table x = series.GetXVar(L, c.unscale, c.untransform, nullptr, -1);
     ASSERT_NE(x, nullptr);
     const std::string m = c.mark;
-    EXPECT_EQ(FitValueRowLabels(*x), (FitValueLabels{"A" + m, "B" + m, "C" + m, "D" + m}));
+    EXPECT_EQ(projecttest::TableRowLabels(*x), (FitValueLabels{"A" + m, "B" + m, "C" + m, "D" + m}));
     EXPECT_EQ(x->GetColumnIDs().Size(), 15);
     projecttest::ExpectMatrixNear(FitValueTableValues(*x),
                                   *matrices.GetXVarMatrix(L, c.valuesUnscaled, c.untransform, nullptr), 1e-6, false,
                                   m);
     const GetProjectData::Table y = series.GetYVar(L, c.unscale, c.untransform, nullptr, -1);
-    EXPECT_EQ(FitValueRowLabels(*y), FitValueLabels{"Y" + m});
+    EXPECT_EQ(projecttest::TableRowLabels(*y), FitValueLabels{"Y" + m});
     projecttest::ExpectMatrixNear(FitValueTableValues(*y),
                                   *matrices.GetYVarMatrix(L, c.valuesUnscaled, c.untransform, nullptr), 1e-6, false,
                                   m);
@@ -185,7 +178,7 @@ TEST_F(GetProjectDataFitValueSeriesTest, ObservationRowsAreTheListedOnesInOrderO
   model->DecrementUseCount();
   const GetProjectData::Table some = series.GetYObs(L, true, true, &listed);
   ASSERT_NE(some, nullptr);
-  EXPECT_EQ(FitValueRowLabels(*some),
+  EXPECT_EQ(projecttest::TableRowLabels(*some),
             (FitValueLabels{FitValueNumbered("M", L, ".YObs(Response3)"), FitValueNumbered("M", L, ".YObs(Response1)")}));
   projecttest::ExpectMatrixNear(FitValueTableValues(*some), *matrices.GetYObsMatrix(L, true, true, &listed), 1e-6);
 }
@@ -210,7 +203,7 @@ TEST_F(GetProjectDataFitValueSeriesTest, DataSetAndOtherSeriesGiveTheirRows) {
 
   const GetProjectData::Table groups = series.GetCVGroups(plsNumber);
   ASSERT_NE(groups, nullptr);
-  EXPECT_EQ(FitValueRowLabels(*groups), FitValueLabels{FitValueNumbered("M", plsNumber, ".CVGroups")});
+  EXPECT_EQ(projecttest::TableRowLabels(*groups), FitValueLabels{FitValueNumbered("M", plsNumber, ".CVGroups")});
   EXPECT_EQ(groups->GetColumnIDs().Size(), 15);
   // No default date/time variable: no table, not an error.
   EXPECT_EQ(series.GetDateTimeVariable(plsNumber), nullptr);
@@ -229,9 +222,9 @@ TEST_F(GetProjectDataFitValueSeriesTest, NamesWithPercentSignsShowAsThemselves) 
   ASSERT_GT(number, 0);
   ASSERT_NO_FATAL_FAILURE(Fit(number, 1));
   GetProjectData series(project.Get(), nullptr);
-  EXPECT_EQ(FitValueRowLabels(*series.GetYVar(number, false, false, nullptr, -1)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetYVar(number, false, false, nullptr, -1)),
             FitValueLabels{"10% yield(as WS)"});
-  EXPECT_EQ(FitValueRowLabels(*series.GetXVar(number, true, false, nullptr, -1)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetXVar(number, true, false, nullptr, -1)),
             (FitValueLabels{"A%s%n(trans)", "B(trans)"}));
   const GetProjectData::Table observations = series.GetXObs(number, false, true, nullptr, TriState::No);
   EXPECT_EQ(std::string(observations->GetRowName(2, 1)), FitValueNumbered("M", number, ".XObs(P%s2)"));
@@ -288,7 +281,7 @@ TEST_F(GetProjectDataValueSeriesBatchTest, ABatchKeepsItsObservationsAndIsNamedA
   const GetProjectData::Table second = series.GetXVar(number, false, false, nullptr, 2);
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(second->GetColumnIDs().Size(), 7);
-  EXPECT_EQ(FitValueRowLabels(*second)[0], "X1(as WS): B2");
+  EXPECT_EQ(projecttest::TableRowLabels(*second)[0], "X1(as WS): B2");
   const auto values = matrices.GetXVarMatrix(number, false, false, nullptr);
   for (int i = 1; i <= values->SizeRows(); ++i)
     for (int j = 1; j <= 7; ++j) EXPECT_FLOAT_EQ(second->GetData(i, j), (*values)[i][6 + j]) << i << " " << j;
@@ -296,7 +289,7 @@ TEST_F(GetProjectDataValueSeriesBatchTest, ABatchKeepsItsObservationsAndIsNamedA
   const GetProjectData::Table y = series.GetYVar(number, true, false, nullptr, 3);
   ASSERT_NE(y, nullptr);
   EXPECT_EQ(y->GetColumnIDs().Size(), 5);
-  EXPECT_EQ(FitValueRowLabels(*y), FitValueLabels{"Maturity(trans): B3"});
+  EXPECT_EQ(projecttest::TableRowLabels(*y), FitValueLabels{"Maturity(trans): B3"});
   EXPECT_EQ(Uses(), uses);
 }
 
@@ -310,21 +303,21 @@ TEST_F(GetProjectDataFitValueSeriesTest, PredictionSetSeriesTakeThePredictionSet
   const int L = plsNumber;
   const GetProjectData::Table x = series.GetXVarPS(L, false, false, nullptr, -1);
   ASSERT_NE(x, nullptr);
-  EXPECT_EQ(FitValueRowLabels(*x), (FitValueLabels{"A(as WS)", "B(as WS)", "C(as WS)", "D(as WS)"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*x), (FitValueLabels{"A(as WS)", "B(as WS)", "C(as WS)", "D(as WS)"}));
   projecttest::ExpectMatrixNear(FitValueTableValues(*x), *matrices.GetXVarPSMatrix(L, false, false, nullptr), 1e-6);
   const GetProjectData::Table y = series.GetYVarPS(L, true, true, nullptr, -1, false);
   ASSERT_NE(y, nullptr);
-  EXPECT_EQ(FitValueRowLabels(*y), FitValueLabels{"Y"});
+  EXPECT_EQ(projecttest::TableRowLabels(*y), FitValueLabels{"Y"});
   EXPECT_EQ(y->GetColumnIDs().Size(), x->GetColumnIDs().Size());
   projecttest::ExpectMatrixNear(FitValueTableValues(*y), *matrices.GetYVarPSMatrix(L, true, true, nullptr), 1e-6);
 
   const GetProjectData::Table coded = series.GetCodedXVarPS(L, nullptr);
   ASSERT_NE(coded, nullptr);
-  EXPECT_EQ(FitValueRowLabels(*coded),
+  EXPECT_EQ(projecttest::TableRowLabels(*coded),
             (FitValueLabels{FitValueNumbered("M", L, ".XVarPS(A)"), FitValueNumbered("M", L, ".XVarPS(B)"),
                             FitValueNumbered("M", L, ".XVarPS(C)"), FitValueNumbered("M", L, ".XVarPS(D)")}));
   const std::list<int> third = {3};
-  EXPECT_EQ(FitValueRowLabels(*series.GetCodedXVarPS(L, &third)), FitValueLabels{FitValueNumbered("M", L, ".XVarPS(C)")});
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetCodedXVarPS(L, &third)), FitValueLabels{FitValueNumbered("M", L, ".XVarPS(C)")});
 }
 
 TEST_F(GetProjectDataValueSeriesBatchTest, UntreatedYIsTheBatchModelsResponseAsImported) {
@@ -334,7 +327,7 @@ TEST_F(GetProjectDataValueSeriesBatchTest, UntreatedYIsTheBatchModelsResponseAsI
   GetProjectDataMatrix matrices(project.Get(), nullptr, false);
   const GetProjectData::Table y = series.GetYVarUntreated(number, nullptr, 1);
   ASSERT_NE(y, nullptr);
-  EXPECT_EQ(FitValueRowLabels(*y), FitValueLabels{FitValueNumbered("M", number, ".YVarDS(Maturity): B1")});
+  EXPECT_EQ(projecttest::TableRowLabels(*y), FitValueLabels{FitValueNumbered("M", number, ".YVarDS(Maturity): B1")});
   ASSERT_EQ(y->GetColumnIDs().Size(), 6);
   const auto values = matrices.GetYVarUntreatedMatrix(number, nullptr);
   for (int j = 1; j <= 6; ++j) EXPECT_FLOAT_EQ(y->GetData(1, j), (*values)[1][j]) << j;

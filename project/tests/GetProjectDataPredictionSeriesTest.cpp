@@ -31,6 +31,7 @@
 #include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/tests/ReferenceData.h"
+#include "project/tests/SeriesModelsFixture.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/WorksetSpec.h"
@@ -44,13 +45,6 @@ using projecttest::ExpectMatrixNear;
 constexpr int kSeriesResponses = 6;
 constexpr int kSeriesComponents = 2;
 const std::vector<int> kSeriesHeldOut{4, 8, 12, 16};
-
-Labels SeriesRowLabels(const ProjectData& table) {
-  Labels labels;
-  for (int i = 1; i <= table.GetRowIDs().Size(); ++i)
-    labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
-  return labels;
-}
 
 std::vector<bool> SeriesDecodeFlags(const ProjectData& table) {
   std::vector<bool> flags;
@@ -226,7 +220,7 @@ TEST_F(GetProjectDataPredictionSeriesTest, ResidualAndReconstructedSeriesLabelsF
     const auto values = c.values();
     ASSERT_TRUE(table);
     ASSERT_GT(table->SizeRows(), 0);
-    EXPECT_EQ(SeriesRowLabels(*table).front(), c.firstLabel);
+    EXPECT_EQ(projecttest::TableRowLabels(*table).front(), c.firstLabel);
     // Term rows show their flag only for date and time variables (the last
     // row of each term table here); observation rows show it as it was set.
     const std::vector<bool> flags = SeriesDecodeFlags(*table);
@@ -245,9 +239,9 @@ TEST_F(GetProjectDataPredictionSeriesTest, ResidualSeriesFollowTheModelsOptionsA
   // Raw residuals in the options: no "ST" when the options decide, but still
   // when asked for.
   ChangeOptions([](NCModelOptions& options) { options.rawResiduals = true; });
-  EXPECT_EQ(SeriesRowLabels(*series.GetYVarRes(n, 2, true, false, nullptr, TriState::FollowOptions)).front(),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetYVarRes(n, 2, true, false, nullptr, TriState::FollowOptions)).front(),
             N + ".YVarRes[2](" + y1 + ")(trans)");
-  EXPECT_EQ(SeriesRowLabels(*series.GetYVarRes(n, 2, true, false, nullptr, TriState::Yes)).front(),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetYVarRes(n, 2, true, false, nullptr, TriState::Yes)).front(),
             N + ".YVarRes[2](" + y1 + ")(trans)ST");
 
   // A null list: one row per workset observation, in the workset's order.
@@ -257,7 +251,7 @@ TEST_F(GetProjectDataPredictionSeriesTest, ResidualSeriesFollowTheModelsOptionsA
   // A listed order is kept.
   const std::list<unsigned long> listed{rowIDs[3], rowIDs[1]};
   const auto picked = series.GetYObsRes(n, 2, true, true, &listed);
-  EXPECT_EQ(SeriesRowLabels(*picked), (Labels{N + ".YObsRes[2](" + ObservationName(3) + ")",
+  EXPECT_EQ(projecttest::TableRowLabels(*picked), (Labels{N + ".YObsRes[2](" + ObservationName(3) + ")",
                                         N + ".YObsRes[2](" + ObservationName(1) + ")"}));
   ExpectMatrixNear(picked->GetMatrix(), *matrices.GetYObsResMatrix(n, 2, true, true, &listed), 1e-6);
 
@@ -333,7 +327,7 @@ TEST_F(GetProjectDataPredictionSeriesTest, YPredictionLabelsByUnitsAndDecodeFlag
     const auto values = c.values();
     ASSERT_TRUE(table);
     ASSERT_EQ(table->SizeRows(), kSeriesResponses);
-    EXPECT_EQ(SeriesRowLabels(*table).front(), c.firstLabel);
+    EXPECT_EQ(projecttest::TableRowLabels(*table).front(), c.firstLabel);
     // Term rows show their flag only for date and time variables (the last
     // row of each term table here); observation rows show it as it was set.
     const std::vector<bool> flags = SeriesDecodeFlags(*table);
@@ -359,10 +353,10 @@ TEST_F(GetProjectDataPredictionSeriesTest, YPredictionRoundsOptionsAndListedResp
   Labels expected;
   for (int r = 1; r <= values->SizeRows(); ++r)
     expected.push_back(N + ".YPredPS[2]cv[" + std::to_string(r) + "](" + name + ")");
-  EXPECT_EQ(SeriesRowLabels(*rounds), expected);
+  EXPECT_EQ(projecttest::TableRowLabels(*rounds), expected);
   ExpectMatrixNear(rounds->GetMatrix(), *values, 1e-6);
   const std::list<int> two{2, 1};
-  EXPECT_EQ(SeriesRowLabels(*series.GetYPredPSCV(n, 2, y1, TriState::Yes, TriState::No, &two)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetYPredPSCV(n, 2, y1, TriState::Yes, TriState::No, &two)),
             (Labels{N + ".YPredPS[2]cv[2](" + name + ")(trans)", N + ".YPredPS[2]cv[1](" + name + ")(trans)"}));
 
   // Listed responses in the caller's order.
@@ -370,7 +364,7 @@ TEST_F(GetProjectDataPredictionSeriesTest, YPredictionRoundsOptionsAndListedResp
   listed.AppendTerm(YTerms()[3]);
   listed.AppendTerm(YTerms()[1]);
   const auto picked = series.GetYPred(n, 2, TriState::Yes, TriState::No, &listed, -1);
-  EXPECT_EQ(SeriesRowLabels(*picked), (Labels{N + ".YPred[2](" + TermName(YTerms()[3]) + ")(trans)",
+  EXPECT_EQ(projecttest::TableRowLabels(*picked), (Labels{N + ".YPred[2](" + TermName(YTerms()[3]) + ")(trans)",
                                         N + ".YPred[2](" + name + ")(trans)"}));
   ExpectMatrixNear(picked->GetMatrix(), *matrices.GetYPredMatrix(n, 2, TriState::Yes, TriState::No, &listed), 1e-6);
 
@@ -379,12 +373,12 @@ TEST_F(GetProjectDataPredictionSeriesTest, YPredictionRoundsOptionsAndListedResp
     options.untransformed = false;
     options.scaled = true;
   });
-  EXPECT_EQ(SeriesRowLabels(*series.GetYPredCV(n, 2, nullptr)).front(), N + ".YPredcv[2](" + name + ")(as WS)");
-  EXPECT_EQ(SeriesRowLabels(*series.GetSerrU(n, 2, nullptr)).front(), N + ".SerrU[2](" + name + ")(as WS)");
-  EXPECT_EQ(SeriesRowLabels(*series.GetYPred(n, 2, TriState::FollowOptions, TriState::FollowOptions, nullptr, -1)).front(),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetYPredCV(n, 2, nullptr)).front(), N + ".YPredcv[2](" + name + ")(as WS)");
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetSerrU(n, 2, nullptr)).front(), N + ".SerrU[2](" + name + ")(as WS)");
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetYPred(n, 2, TriState::FollowOptions, TriState::FollowOptions, nullptr, -1)).front(),
             N + ".YPred[2](" + name + ")(as WS)");
   ChangeOptions([](NCModelOptions& options) { options.scaled = false; });
-  EXPECT_EQ(SeriesRowLabels(*series.GetYPredCVErr(n, 2, nullptr)).front(), N + ".YPredErrcv[2](" + name + ")(trans)");
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetYPredCVErr(n, 2, nullptr)).front(), N + ".YPredErrcv[2](" + name + ")(trans)");
 }
 
 TEST_F(GetProjectDataPredictionSeriesTest, YPredictionErrorsNameTheTermAndLeaveNothingLoaded) {
@@ -441,14 +435,14 @@ TEST_F(GetProjectDataBatchPredictionSeriesTest, OneBatchKeepsItsColumnsAndNamesI
   const auto all = matrices.GetYPredMatrix(number, 2, TriState::Yes, TriState::No, nullptr);
   const auto third = series.GetYPred(number, 2, TriState::Yes, TriState::No, nullptr, 3);
   ASSERT_EQ(third->SizeColumns(), 5);
-  EXPECT_EQ(SeriesRowLabels(*third), (Labels{M + ".YPred[2](" + y + ")(trans): B%s%n"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*third), (Labels{M + ".YPred[2](" + y + ")(trans): B%s%n"}));
   for (int c = 1; c <= 5; ++c) {
     EXPECT_EQ(third->GetColumnID(c), (*model->GetObsIDs())[13 + c]) << c;
     EXPECT_FLOAT_EQ(third->GetData(1, c), (*all)[1][13 + c]) << c;
   }
   // The response's units: "Predicted" and the name, batch name after it.
   const auto plain = series.GetYPred(number, 2, TriState::Yes, TriState::Yes, nullptr, 1);
-  EXPECT_EQ(SeriesRowLabels(*plain).front().rfind("Predicted " + y + ": ", 0), 0u) << SeriesRowLabels(*plain).front();
+  EXPECT_EQ(projecttest::TableRowLabels(*plain).front().rfind("Predicted " + y + ": ", 0), 0u) << projecttest::TableRowLabels(*plain).front();
   EXPECT_EQ(plain->SizeColumns(), 6);
   // A batch outside the columns: the restriction's error, nothing kept.
   EXPECT_EQ(Message([&] { series.GetYPred(number, 2, TriState::Yes, TriState::No, nullptr, 4); }),

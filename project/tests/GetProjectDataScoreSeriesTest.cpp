@@ -29,13 +29,6 @@ namespace {
 
 using projecttest::SeriesModelsFixture;
 
-std::vector<std::string> SeriesRowLabels(const ProjectData& table) {
-  std::vector<std::string> labels;
-  for (int i = 1; i <= table.GetRowIDs().Size(); ++i)
-    labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
-  return labels;
-}
-
 class GetProjectDataScoreSeriesTest : public SeriesModelsFixture {
  protected:
   void SetUp() override {
@@ -122,7 +115,7 @@ TEST_F(GetProjectDataScoreSeriesTest, LabelsOfEveryFamily) {
       ADD_FAILURE() << c.what << ": " << static_cast<const char*>(error.Why());
       continue;
     }
-    EXPECT_EQ(SeriesRowLabels(*table), c.labels) << c.what;
+    EXPECT_EQ(projecttest::TableRowLabels(*table), c.labels) << c.what;
     EXPECT_EQ(table->GetMatrix().SizeRows(), static_cast<int>(c.labels.size())) << c.what;
   }
 
@@ -132,8 +125,8 @@ TEST_F(GetProjectDataScoreSeriesTest, LabelsOfEveryFamily) {
     plsRounds.push_back(M(pls) + ".t[1]cv[" + std::to_string(r) + "]");
     oplsRounds.push_back(M(opls) + ".t[1]cv[" + std::to_string(r) + "]P");
   }
-  EXPECT_EQ(SeriesRowLabels(*series.GetTcv(pls, 1, nullptr)), plsRounds);
-  EXPECT_EQ(SeriesRowLabels(*series.GetTcv(opls, 1, nullptr)), oplsRounds);
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetTcv(pls, 1, nullptr)), plsRounds);
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetTcv(opls, 1, nullptr)), oplsRounds);
 
   // Only the PModX family shows four decimals.
   const auto pmodx = series.GetPModX(pls, nullptr);
@@ -145,7 +138,7 @@ TEST_F(GetProjectDataScoreSeriesTest, LabelsOfEveryFamily) {
 
   // -1 in MPow is the active model, named in the labels.
   project->SetActiveModel(pca, false);
-  EXPECT_EQ(SeriesRowLabels(*series.GetMPowX(-1, &two)), (std::vector<std::string>{M(pca) + ".MPow[2]"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetMPowX(-1, &two)), (std::vector<std::string>{M(pca) + ".MPow[2]"}));
 }
 
 TEST_F(GetProjectDataScoreSeriesTest, ValuesAndColumnsAreTheMatrixAccessors) {
@@ -235,7 +228,7 @@ TEST_F(GetProjectDataScoreSeriesTest, EmptyListsAndModelOptionsInTheLabels) {
   const int bare = AddModel("Bare", ModelTypeE::PCA_X, false);
   ASSERT_GT(bare, 0);
   EXPECT_EQ(Message([&] { series.GetT2(bare, nullptr, -1); }), "Internal error in ProjectData::ProjectData.");
-  EXPECT_EQ(SeriesRowLabels(*series.GetPModX(bare, nullptr)), (std::vector<std::string>{M(bare) + ".PModX[0]"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetPModX(bare, nullptr)), (std::vector<std::string>{M(bare) + ".PModX[0]"}));
 
   // The labels follow the model's own options, whatever the values ask.
   NCModelOptions options = *held[1]->GetModelOptions();
@@ -243,9 +236,9 @@ TEST_F(GetProjectDataScoreSeriesTest, EmptyListsAndModelOptionsInTheLabels) {
   options.dmodXWeightedByModelingPower = true;
   held[1]->SetModelOptions(&options);
   const std::list<int> zero{0};
-  EXPECT_EQ(SeriesRowLabels(*series.GetDModX(pls, &zero, TriState::Yes, TriState::No, -1)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetDModX(pls, &zero, TriState::Yes, TriState::No, -1)),
             (std::vector<std::string>{M(pls) + ".DModX[0](Abs), Weighted residuals"}));
-  EXPECT_EQ(SeriesRowLabels(*series.GetDModY(pls, &zero)), (std::vector<std::string>{M(pls) + ".DModY[0](Abs)"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetDModY(pls, &zero)), (std::vector<std::string>{M(pls) + ".DModY[0](Abs)"}));
 }
 
 TEST_F(GetProjectDataScoreSeriesTest, ErrorsCarryTheGettersTextsAndLeaveUseCountsAsTheyWere) {
@@ -320,7 +313,7 @@ TEST_F(GetProjectDataScoreSeriesTest, TheFullO2PLSRowOfTwoResponsesNamesBothOrth
   ASSERT_EQ(both->GetYSideOrthogonalComponents(), 1);
   project->ComponentsChanged(n);
   GetProjectData series(project.Get(), nullptr);
-  EXPECT_EQ(SeriesRowLabels(*series.GetDModX(n, nullptr, TriState::FollowOptions, TriState::FollowOptions, -1)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetDModX(n, nullptr, TriState::FollowOptions, TriState::FollowOptions, -1)),
             (std::vector<std::string>{M(n) + ".DModX[0](Norm)", M(n) + ".DModX[1+1+1] (Norm)"}));
 }
 
@@ -362,7 +355,7 @@ TEST_F(GetProjectDataScoreSeriesBatchTest, ABatchKeepsItsColumnsAndIsNamedLitera
   cases.push_back({"tcv", series.GetTcvExcluded(n, nullptr, 2), nullptr, {B + ".tcv[1]: B%s%nP", B + ".tcv[2]: B%s%nO"}});
   cases.push_back({"T2Range", series.GetT2Range(n, 2, 1, 2), nullptr, {B + ".T2Range[1 - 2]: B%s%n"}});
   for (const Case& c : cases) {
-    EXPECT_EQ(SeriesRowLabels(*c.table), c.labels) << c.what;
+    EXPECT_EQ(projecttest::TableRowLabels(*c.table), c.labels) << c.what;
     ASSERT_TRUE(c.table->GetColumnIDs().IsEqualColumnIDs(second)) << c.what;
     if (c.all == nullptr) continue;
     // Batch 2 holds observations 4 to 8 of the workset.

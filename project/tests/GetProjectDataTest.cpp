@@ -33,14 +33,6 @@
 
 namespace {
 
-// The texts and names of a table, its row labels in order.
-std::vector<std::string> RowLabels(const ProjectData& table) {
-  std::vector<std::string> labels;
-  for (int i = 1; i <= table.GetRowIDs().Size(); ++i)
-    labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
-  return labels;
-}
-
 // Opens the label helpers to the tests.
 class OpenSeries : public GetProjectData {
  public:
@@ -132,7 +124,7 @@ TEST_F(GetProjectDataTest, ComponentListsGiveTheirRowsInOrderWithMissingRowsOuts
   for (const Case& c : cases) {
     const std::list<int> list(c.list.begin(), c.list.end());
     const auto table = series.GetP(n, c.null ? nullptr : &list, TriState::No);
-    EXPECT_EQ(RowLabels(*table), c.labels) << c.what;
+    EXPECT_EQ(projecttest::TableRowLabels(*table), c.labels) << c.what;
     const NCDataMatrix<float>& values = table->GetMatrix();
     ASSERT_EQ(values.SizeRows(), static_cast<int>(c.labels.size())) << c.what;
     ASSERT_EQ(table->GetColumnIDs().Size(), K) << c.what;
@@ -152,28 +144,28 @@ TEST_F(GetProjectDataTest, OPLSLabelsCarryPOrOAndOtherKindsNone) {
   ASSERT_EQ(held[2]->GetComponents(), 3);
   const std::string O = "M" + std::to_string(oplsNumber);
   const std::list<int> reversed{3, 1};
-  EXPECT_EQ(RowLabels(*series.GetP(oplsNumber, nullptr, TriState::No)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetP(oplsNumber, nullptr, TriState::No)),
             (std::vector<std::string>{O + ".p[1]P", O + ".p[2]O", O + ".p[3]O"}));
-  EXPECT_EQ(RowLabels(*series.GetP(oplsNumber, &reversed, TriState::No)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetP(oplsNumber, &reversed, TriState::No)),
             (std::vector<std::string>{O + ".p[3]O", O + ".p[1]P"}));
-  EXPECT_EQ(RowLabels(*series.GetC(oplsNumber, nullptr))[0], O + ".c[1]P");
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetC(oplsNumber, nullptr))[0], O + ".c[1]P");
   const std::string L = "M" + std::to_string(plsNumber);
-  EXPECT_EQ(RowLabels(*series.GetW(plsNumber, nullptr, TriState::No)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetW(plsNumber, nullptr, TriState::No)),
             (std::vector<std::string>{L + ".w[1]", L + ".w[2]"}));
   const std::string Q = "M" + std::to_string(o2plsNumber);
   const auto pq = series.GetPQ(o2plsNumber, nullptr, TriState::No);
-  EXPECT_EQ(RowLabels(*pq)[0], Q + ".pq[1]");
-  EXPECT_EQ(RowLabels(*series.GetPo(o2plsNumber, nullptr, TriState::No)), (std::vector<std::string>{Q + ".po[1]"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*pq)[0], Q + ".pq[1]");
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetPo(o2plsNumber, nullptr, TriState::No)), (std::vector<std::string>{Q + ".po[1]"}));
 
   // Rounds: the letter follows the round and depends on the component.
   const auto rounds = series.GetPcv(oplsNumber, 2, nullptr, TriState::No);
   ASSERT_GE(rounds->GetRowIDs().Size(), 3);
-  EXPECT_EQ(RowLabels(*rounds)[2], O + ".p[2]cv[3]O");
+  EXPECT_EQ(projecttest::TableRowLabels(*rounds)[2], O + ".p[2]cv[3]O");
   const auto first = series.GetPcv(oplsNumber, 1, nullptr, TriState::No);
-  for (const std::string& label : RowLabels(*first)) EXPECT_EQ(label.back(), 'P') << label;
-  for (const std::string& label : RowLabels(*series.GetWStarcv(oplsNumber, 2, nullptr, TriState::No)))
+  for (const std::string& label : projecttest::TableRowLabels(*first)) EXPECT_EQ(label.back(), 'P') << label;
+  for (const std::string& label : projecttest::TableRowLabels(*series.GetWStarcv(oplsNumber, 2, nullptr, TriState::No)))
     EXPECT_NE(label.back(), 'O') << label;
-  EXPECT_EQ(RowLabels(*series.GetPcvSE(oplsNumber, 2, TriState::No)), (std::vector<std::string>{O + ".p[2]cvSE"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetPcvSE(oplsNumber, 2, TriState::No)), (std::vector<std::string>{O + ".p[2]cvSE"}));
 }
 
 TEST_F(GetProjectDataTest, ValuesAndColumnsAreTheModelsWithXThenYForTheJointSeries) {
@@ -337,7 +329,7 @@ TEST_F(GetProjectDataTest, LoadingsWeightsAndFitStatisticsEqualAnIndependentFit)
   for (const Case& c : cases) {
     const auto table = c.member();
     const std::vector<double>& expected = summaries.at(c.statistic);
-    EXPECT_EQ(RowLabels(*table), std::vector<std::string>{c.label});
+    EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
     ASSERT_EQ(table->GetMatrix().SizeColumns(), static_cast<int>(expected.size())) << c.statistic;
     EXPECT_EQ(table->GetColumnIDs().GetNameSource(), ColumnIDs::ComponentSource) << c.statistic;
     for (int j = 1; j <= table->GetMatrix().SizeColumns(); ++j)
@@ -350,24 +342,24 @@ TEST_F(GetProjectDataTest, SummaryLabelsRowsAndTheirErrors) {
   GetProjectData series(project.Get(), nullptr);
   const std::string O = "M" + std::to_string(oplsNumber), C = "M" + std::to_string(pcaNumber);
   const std::list<int> three{1, 2, 3}, last{3};
-  EXPECT_EQ(RowLabels(*series.GetQ2VY(oplsNumber, &three)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetQ2VY(oplsNumber, &three)),
             (std::vector<std::string>{O + ".Q2VY[1]P", O + ".Q2VY[2]O", O + ".Q2VY[3]O"}));
-  EXPECT_EQ(RowLabels(*series.GetQ2VY(oplsNumber, &last)), (std::vector<std::string>{O + ".Q2VY[3]O"}));
-  EXPECT_EQ(RowLabels(*series.GetQ2VX(pcaNumber, nullptr)),
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetQ2VY(oplsNumber, &last)), (std::vector<std::string>{O + ".Q2VY[3]O"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetQ2VX(pcaNumber, nullptr)),
             (std::vector<std::string>{C + ".Q2VX[1]", C + ".Q2VX[2]", C + ".Q2VX[3]"}));
-  EXPECT_EQ(RowLabels(*series.GetSDT(pcaNumber)), (std::vector<std::string>{C + ".SDt"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetSDT(pcaNumber)), (std::vector<std::string>{C + ".SDt"}));
   EXPECT_EQ(series.GetSSX(pcaNumber)->GetMatrix().SizeColumns(), 4);
   EXPECT_EQ(series.GetR2X(pcaNumber)->GetMatrix().SizeColumns(), 3);
   const std::string L = "M" + std::to_string(plsNumber);
-  EXPECT_EQ(RowLabels(*series.GetSDU(plsNumber)), (std::vector<std::string>{L + ".SDu"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetSDU(plsNumber)), (std::vector<std::string>{L + ".SDu"}));
   const auto perTerm = series.GetR2VYPerComponent(plsNumber, nullptr);
-  EXPECT_EQ(RowLabels(*perTerm), (std::vector<std::string>{L + ".R2VY(Y)"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*perTerm), (std::vector<std::string>{L + ".R2VY(Y)"}));
   EXPECT_EQ(perTerm->GetMatrix().SizeColumns(), 2);
   const auto perX = series.GetR2VXCumPerComponent(plsNumber, nullptr);
-  EXPECT_EQ(RowLabels(*perX)[0], L + ".R2VX(A)(cum)");
+  EXPECT_EQ(projecttest::TableRowLabels(*perX)[0], L + ".R2VX(A)(cum)");
   const auto rmsep = series.GetRMSEPPerComponent(plsNumber, nullptr);
   ASSERT_EQ(rmsep->GetRowIDs().Size(), 1);
-  EXPECT_EQ(RowLabels(*rmsep)[0].rfind(L + ".RMSEP(Y)", 0), 0u) << RowLabels(*rmsep)[0];
+  EXPECT_EQ(projecttest::TableRowLabels(*rmsep)[0].rfind(L + ".RMSEP(Y)", 0), 0u) << projecttest::TableRowLabels(*rmsep)[0];
   const int plsUses = UsesOf(plsNumber), pcaUses = UsesOf(pcaNumber);
   EXPECT_EQ(Message([&] { series.GetR2Y(pcaNumber); }), "Model " + std::to_string(pcaNumber) + " is not a PLS model.");
   EXPECT_EQ(Message([&] { series.GetQ2VX(plsNumber, nullptr); }),
@@ -726,7 +718,7 @@ TEST_F(GetProjectDataBatchTest, ABatchKeepsItsObservationsAndNamesItselfInTheLab
   const std::list<int> first{1};
   const auto tps = series.GetTPS(batchNumber, &first, 2);
   // The OPLS letter comes after the batch name; its percent stays single.
-  EXPECT_EQ(RowLabels(*tps), (std::vector<std::string>{"M" + std::to_string(batchNumber) + ".tPS[1]: B%2P"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*tps), (std::vector<std::string>{"M" + std::to_string(batchNumber) + ".tPS[1]: B%2P"}));
   ASSERT_EQ(tps->GetColumnIDs().Size(), psBatch.Size());
   const auto all = series.GetTPS(batchNumber, &first, -1);
   const ColumnIDs psAll = series.GetTPSColumnIDs(batchNumber, -1);

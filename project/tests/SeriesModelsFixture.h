@@ -19,6 +19,7 @@
 #include "model/o2pls/NCO2PLSModel.h"
 #include "model/projection/OnionModel.h"
 #include "platform/ncutil/NCError.h"
+#include "project/seriestables/ProjectData.h"
 #include "project/tests/ProjectOnDiskFixture.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/tests/ReferenceData.h"
@@ -79,6 +80,14 @@ inline WCSModelHold SavePrimaryAsWavelets(NCProject& project) {
   project.SetTransformState(1);
   if (!project.SaveSpectralModel(wcs.Get(), NCProjectBase::WaveletCompressionStream)) return WCSModelHold();
   return wcs;
+}
+
+// The row labels of a series table in order.
+inline std::vector<std::string> TableRowLabels(const ProjectData& table) {
+  std::vector<std::string> labels;
+  for (int i = 1; i <= table.GetRowIDs().Size(); ++i)
+    labels.emplace_back(static_cast<const char*>(table.GetRowName(i, 1)));
+  return labels;
 }
 
 class SeriesModelsFixture : public projecttest::ProjectOnDiskFixture {
