@@ -22,8 +22,7 @@
 
 namespace projecttest {
 
-inline const std::vector<std::vector<float>> kPhaseABatches = {
-    {0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}};
+inline const std::vector<std::vector<float>>& kPhaseABatches = kThreeBatchMaturity;
 
 // The fixture's batch model is phase "Phase A" of the observation level;
 // the batch level has one row per batch over score summaries of two phases

@@ -13,7 +13,9 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
 #include "model/batch/NCBatchModel.h"
+#include "model/predictions/NCPredictions.h"
 #include "platform/ncutil/NCError.h"
+#include "project/core/NCProject.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectOnDiskFixture.h"
@@ -27,6 +29,19 @@
 #include "workset/spec/WorksetSpec.h"
 
 namespace projecttest {
+
+// The maturity of each batch of the three-batch project of
+// reference/seriesmatrix_batches.py.
+inline const std::vector<std::vector<float>> kThreeBatchMaturity = {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}};
+
+// Makes the project compute and keep the predictions of model n, so that a
+// test counts use counts after the project holds them; false without any.
+inline bool CachePredictions(const NCProject& project, int n) {
+  const NCPredictions* set = project.GetPredictions(n, true);
+  if (set == nullptr) return false;
+  set->DecrementUseCount();
+  return true;
+}
 
 // Opens the protected batch helpers to the tests.
 class BatchAccessor : public GetProjectDataMatrix {

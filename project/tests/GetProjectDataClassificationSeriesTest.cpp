@@ -51,16 +51,6 @@ std::vector<std::string> ClassificationSeriesColumns(const ColumnIDs& columns) {
   return names;
 }
 
-// The text of the NCError the call raises; "(no error)" when it raises none.
-std::string ClassificationSeriesMessage(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const NCError& error) {
-    return static_cast<const char*>(error.Why());
-  }
-  return "(no error)";
-}
-
 class GetProjectDataClassificationSeriesTest : public projecttest::ProjectInFileTest {
 protected:
   GetProjectDataClassificationSeriesTest()
@@ -196,10 +186,10 @@ TEST_F(GetProjectDataClassificationSeriesTest, MisclassificationOfAnotherModelIs
   ASSERT_NO_FATAL_FAILURE(Fit(pls, 1));
   GetProjectData series(project.Get(), nullptr);
   const std::string p = std::to_string(pls);
-  EXPECT_EQ(ClassificationSeriesMessage([&] { series.GetMissClassification(pls, false, -99); }),
+  EXPECT_EQ(Message([&] { series.GetMissClassification(pls, false, -99); }),
             "Model " + p + " is not a class or PLS-DA model.\nMisclassification matrix can not be calculated.");
   // The values come first: their error for a missing model passes through.
-  EXPECT_EQ(ClassificationSeriesMessage([&] { series.GetMissClassification(99, false, -99); }),
+  EXPECT_EQ(Message([&] { series.GetMissClassification(99, false, -99); }),
             "Model 99 could not be loaded ");
 }
 

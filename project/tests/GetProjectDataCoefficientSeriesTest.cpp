@@ -47,17 +47,6 @@ std::vector<int> SeriesLags(const ColumnIDs& columns) {
   return lags;
 }
 
-std::string SeriesRaised(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const NCError& error) {
-    return static_cast<const char*>(error.Why());
-  } catch (const Exception& error) {
-    return static_cast<const char*>(error.Why());
-  }
-  return "(no error)";
-}
-
 const char* const kNoOSCText =
     "Could not read the OSC model.\nThe project does not have an OSC model or the file is corrupt.";
 
@@ -200,7 +189,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, LagSeriesAreOneRowNamedAfterTheVaria
   };
   for (const Case& c : cases) {
     SeriesTable table;
-    ASSERT_EQ(SeriesRaised([&] { table = c.series(); }), "(no error)") << c.label;
+    ASSERT_EQ(projecttest::RaisedText([&] { table = c.series(); }), "(no error)") << c.label;
     EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
     EXPECT_EQ(table->GetColumnIDs().GetNameSource(), ColumnIDs::LagSource) << c.label;
     EXPECT_EQ(SeriesLags(table->GetColumnIDs()), (std::vector<int>{0, 2, 4})) << c.label;
@@ -240,7 +229,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, ImpulseResponseNamesEachResponseAndK
   EXPECT_TRUE(shorter->GetMatrix() == *matrices.GetImpulseResponseMatrix(lagNumber, 2, u, 0, 2, &twice));
 
   // A start lag x does not have: the model's text listing the lags.
-  EXPECT_NE(SeriesRaised([&] { series.GetImpulseResponse(lagNumber, 2, u, 1, 4, nullptr); }).find("0, 2 and 4"),
+  EXPECT_NE(projecttest::RaisedText([&] { series.GetImpulseResponse(lagNumber, 2, u, 1, 4, nullptr); }).find("0, 2 and 4"),
             std::string::npos);
   EXPECT_EQ(UsesOf(lagNumber), uses);
 }
@@ -264,12 +253,12 @@ TEST_F(GetProjectDataCoefficientSeriesTest, RefusalsCarryTheLoadersTextsAndRelea
       {[&] { series.GetCoeffCSLag(pcaNumber, 1, u, u); }, notPLS},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SeriesRaised(c.call), c.text);
+    EXPECT_EQ(projecttest::RaisedText(c.call), c.text);
     EXPECT_EQ(UsesOf(plsNumber), plsUses) << c.text;
     EXPECT_EQ(UsesOf(pcaNumber), pcaUses) << c.text;
   }
   // The impulse response needs a PLS model proper.
-  EXPECT_NE(SeriesRaised([&] { series.GetImpulseResponse(pcaNumber, 1, u, 0, 2, nullptr); }), "(no error)");
+  EXPECT_NE(projecttest::RaisedText([&] { series.GetImpulseResponse(pcaNumber, 1, u, 0, 2, nullptr); }), "(no error)");
   EXPECT_EQ(UsesOf(pcaNumber), pcaUses);
 }
 
@@ -279,7 +268,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, OSCSeriesLabelEachComponentOfTheProj
       [&] { return series.GetOSCScores(nullptr); }, [&] { return series.GetOSCP(nullptr); },
       [&] { return series.GetOSCW(nullptr); },      [&] { return series.GetOSCWStar(nullptr); },
       [&] { return series.GetOSCOverView(nullptr); }};
-  for (const auto& call : calls) EXPECT_EQ(SeriesRaised([&] { call(); }), kNoOSCText);
+  for (const auto& call : calls) EXPECT_EQ(projecttest::RaisedText([&] { call(); }), kNoOSCText);
 
   OvPointer<OSCModel, MemberFuncDeleter<OSCModel>> filter(TwoComponentSeriesFilter());
   ASSERT_EQ(filter->GetComponents(), 2);
@@ -336,19 +325,12 @@ using DistancePoints = GetProjectData::BatchPoints;
 
 // The project's cached predictions of model n, which hold their model from
 // then on: made before use counts are read.
-bool PrimeDistancePredictions(const NCProject& project, int n) {
-  const NCPredictions* set = project.GetPredictions(n, true);
-  if (set == nullptr) return false;
-  set->DecrementUseCount();
-  return true;
-}
-
 class GetProjectDataDistanceContributionSeriesTest : public BatchModelFixture {
  protected:
   void SetUp() override {
     BatchModelFixture::SetUp();
     if (HasFatalFailure()) return;
-    Build({{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
+    Build(projecttest::kThreeBatchMaturity);
   }
 
   std::string M() const { return "M" + std::to_string(number) + "."; }
@@ -356,7 +338,7 @@ class GetProjectDataDistanceContributionSeriesTest : public BatchModelFixture {
 
 TEST_F(GetProjectDataDistanceContributionSeriesTest, LabelsNameThePointsAndTheWeightValuesAreTheMatrixAccessors) {
   GetProjectData series(project.Get(), nullptr);
-  ASSERT_TRUE(PrimeDistancePredictions(*project, number));
+  ASSERT_TRUE(projecttest::CachePredictions(*project, number));
   GetProjectDataMatrix matrices(project.Get(), nullptr, false);
   const int uses = Uses();
   const DistancePoints two{{CString("B2"), 0.5f}, {CString("B2"), 0.75f}};
@@ -409,11 +391,11 @@ TEST_F(GetProjectDataDistanceContributionSeriesTest, LabelsNameThePointsAndTheWe
   };
   for (const Case& c : cases) {
     SeriesTable table;
-    ASSERT_EQ(SeriesRaised([&] { table = c.series(); }), "(no error)") << c.label;
+    ASSERT_EQ(projecttest::RaisedText([&] { table = c.series(); }), "(no error)") << c.label;
     EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
     EXPECT_EQ(table->SizeColumns(), c.columns) << c.label;
     GetProjectDataMatrix::MatrixPtr values;
-    ASSERT_EQ(SeriesRaised([&] { values = c.matrix(); }), "(no error)") << c.label;
+    ASSERT_EQ(projecttest::RaisedText([&] { values = c.matrix(); }), "(no error)") << c.label;
     EXPECT_TRUE(table->GetMatrix() == *values) << c.label;
     EXPECT_EQ(Uses(), uses) << c.label;
   }
@@ -421,17 +403,17 @@ TEST_F(GetProjectDataDistanceContributionSeriesTest, LabelsNameThePointsAndTheWe
 
 TEST_F(GetProjectDataDistanceContributionSeriesTest, DModYRefusesOtherWeightsWithItsLiteralText) {
   GetProjectData series(project.Get(), nullptr);
-  ASSERT_TRUE(PrimeDistancePredictions(*project, number));
+  ASSERT_TRUE(projecttest::CachePredictions(*project, number));
   const int uses = Uses();
   const DistancePoints points{{CString("B2"), 1.3f}};
-  EXPECT_EQ(SeriesRaised([&] { series.GetContributionDModY(number, points, WeightTypeE::RXCum, 1); }),
+  EXPECT_EQ(projecttest::RaisedText([&] { series.GetContributionDModY(number, points, WeightTypeE::RXCum, 1); }),
             "Internal error.\nWrong weight type in GetProjectData::GetContributionDModY.\nSorry.");
-  EXPECT_EQ(SeriesRaised([&] { series.GetContributionDModYPS(number, points, WeightTypeE::P, 1); }),
+  EXPECT_EQ(projecttest::RaisedText([&] { series.GetContributionDModYPS(number, points, WeightTypeE::P, 1); }),
             "Internal error.\nWrong weight type in GetProjectData::GetContributionDModYPS.\nSorry.");
   // A weight the distance to the model cannot take fails in the values.
-  EXPECT_EQ(SeriesRaised([&] { series.GetContributionDModX(number, points, WeightTypeE::P, 1, 1, TriState::No); }),
+  EXPECT_EQ(projecttest::RaisedText([&] { series.GetContributionDModX(number, points, WeightTypeE::P, 1, 1, TriState::No); }),
             "Internal error.\nWrong weight type in GetProjectData::GetContributionDModX.\nSorry.");
-  EXPECT_EQ(SeriesRaised([&] { series.GetContributionDModX(77, points, WeightTypeE::None, 1, 1, TriState::No); }),
+  EXPECT_EQ(projecttest::RaisedText([&] { series.GetContributionDModX(77, points, WeightTypeE::None, 1, 1, TriState::No); }),
             "Model 77 does not exist.");
   EXPECT_EQ(Uses(), uses);
 }

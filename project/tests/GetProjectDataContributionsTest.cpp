@@ -42,18 +42,6 @@ std::string OnlyLabel(const ProjectData& table) {
   return static_cast<const char*>(table.GetRowName(1, 1));
 }
 
-// The text of whichever of the system's exceptions the call raises.
-std::string RaisedText(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const NCError& error) {
-    return static_cast<const char*>(error.Why());
-  } catch (const Exception& error) {
-    return static_cast<const char*>(error.Why());
-  }
-  return "(no error)";
-}
-
 class GetProjectDataContributionsTest : public SeriesModelsFixture {
  protected:
   std::string M(int n) const { return "M" + std::to_string(n) + "."; }
@@ -71,13 +59,6 @@ class GetProjectDataContributionsTest : public SeriesModelsFixture {
 
 // Makes the project's cached predictions of model n, which hold their model
 // from then on: before use counts are read.
-bool CachePredictions(const NCProject& project, int n) {
-  const NCPredictions* set = project.GetPredictions(n, true);
-  if (set == nullptr) return false;
-  set->DecrementUseCount();
-  return true;
-}
-
 TEST_F(GetProjectDataContributionsTest, LabelsNameTheComparedObservationsAndTheWeight) {
   GetProjectData series(project.Get(), nullptr);
   const int L = plsNumber, O = oplsNumber;
@@ -156,7 +137,7 @@ TEST_F(GetProjectDataContributionsTest, LabelsNameTheComparedObservationsAndTheW
   };
   for (const Case& c : cases) {
     Table table;
-    const std::string raised = RaisedText([&] { table = c.call(); });
+    const std::string raised = projecttest::RaisedText([&] { table = c.call(); });
     ASSERT_EQ(raised, "(no error)") << c.label;
     EXPECT_EQ(OnlyLabel(*table), c.label);
   }
@@ -242,8 +223,8 @@ TEST_F(GetProjectDataContributionsTest, ValuesAreTheMatrixAccessorsRowOverTheBui
 TEST_F(GetProjectDataContributionsTest, RefusalsCarryTheirTextsAndLeaveUseCountsAsTheyWere) {
   GetProjectData series(project.Get(), nullptr);
   // The project's cached predictions hold their model: made before counting.
-  ASSERT_TRUE(CachePredictions(*project, plsNumber));
-  ASSERT_TRUE(CachePredictions(*project, pcaNumber));
+  ASSERT_TRUE(projecttest::CachePredictions(*project, plsNumber));
+  ASSERT_TRUE(projecttest::CachePredictions(*project, pcaNumber));
   const int pcaUses = UsesOf(pcaNumber), plsUses = UsesOf(plsNumber);
   const int L = plsNumber, P = pcaNumber;
   const std::string LS = std::to_string(L), PS = std::to_string(P);
@@ -307,7 +288,7 @@ TEST_F(GetProjectDataContributionsTest, RefusalsCarryTheirTextsAndLeaveUseCounts
                        kYIndexText});
     }
   for (const Case& c : cases) {
-    EXPECT_EQ(RaisedText(c.call), c.text);
+    EXPECT_EQ(projecttest::RaisedText(c.call), c.text);
     EXPECT_EQ(UsesOf(pcaNumber), pcaUses) << c.text;
     EXPECT_EQ(UsesOf(plsNumber), plsUses) << c.text;
   }
@@ -353,7 +334,7 @@ class GetProjectDataBatchContributionsTest : public BatchModelFixture {
   void SetUp() override {
     BatchModelFixture::SetUp();
     if (HasFatalFailure()) return;
-    Build({{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
+    Build(projecttest::kThreeBatchMaturity);
   }
 
   std::string M() const { return "M" + std::to_string(number) + "."; }
@@ -361,7 +342,7 @@ class GetProjectDataBatchContributionsTest : public BatchModelFixture {
 
 TEST_F(GetProjectDataBatchContributionsTest, BatchPointLabelsNameThePointsTheWeightAndTheCombinedForm) {
   GetProjectData series(project.Get(), nullptr);
-  ASSERT_TRUE(CachePredictions(*project, number));
+  ASSERT_TRUE(projecttest::CachePredictions(*project, number));
   const int uses = Uses();
   const Points reference{{CString("B1"), 2.0f}}, points{{CString("B2"), 1.3f}, {CString("B3"), 3.9f}};
   const Points percent{{CString("B%2"), 1.5f}};
@@ -412,7 +393,7 @@ TEST_F(GetProjectDataBatchContributionsTest, BatchPointLabelsNameThePointsTheWei
   };
   for (const Case& c : cases) {
     Table table;
-    ASSERT_EQ(RaisedText([&] { table = c.call(); }), "(no error)") << c.label;
+    ASSERT_EQ(projecttest::RaisedText([&] { table = c.call(); }), "(no error)") << c.label;
     EXPECT_EQ(OnlyLabel(*table), c.label);
     EXPECT_EQ(table->SizeColumns(), 3) << c.label;
     EXPECT_EQ(Uses(), uses) << c.label;
@@ -428,7 +409,7 @@ TEST_F(GetProjectDataBatchContributionsTest, BatchPointLabelsNameThePointsTheWei
 
 TEST_F(GetProjectDataBatchContributionsTest, BatchPointRefusals) {
   GetProjectData series(project.Get(), nullptr);
-  ASSERT_TRUE(CachePredictions(*project, number));
+  ASSERT_TRUE(projecttest::CachePredictions(*project, number));
   const int uses = Uses();
   const Points none, points{{CString("B2"), 1.3f}};
   struct Case {
@@ -460,7 +441,7 @@ TEST_F(GetProjectDataBatchContributionsTest, BatchPointRefusals) {
                      kYIndexText});
   }
   for (const Case& c : cases) {
-    EXPECT_EQ(RaisedText(c.call), c.text);
+    EXPECT_EQ(projecttest::RaisedText(c.call), c.text);
     EXPECT_EQ(Uses(), uses) << c.text;
   }
 }

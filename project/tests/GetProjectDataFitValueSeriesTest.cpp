@@ -267,13 +267,10 @@ TEST_F(GetProjectDataFitValueSeriesTest, ErrorsCarryTheirTextsAndLeaveUseCountsA
   }
 }
 
-const std::vector<std::vector<float>> kFitValueMaturity = {
-    {0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}};
-
 class GetProjectDataValueSeriesBatchTest : public projecttest::BatchModelFixture {};
 
 TEST_F(GetProjectDataValueSeriesBatchTest, ABatchKeepsItsObservationsAndIsNamedAfterTheMark) {
-  ASSERT_NO_FATAL_FAILURE(Build(kFitValueMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   const int uses = Uses();
   GetProjectData series(project.Get(), nullptr);
   GetProjectDataMatrix matrices(project.Get(), nullptr, false);
@@ -321,7 +318,7 @@ TEST_F(GetProjectDataFitValueSeriesTest, PredictionSetSeriesTakeThePredictionSet
 }
 
 TEST_F(GetProjectDataValueSeriesBatchTest, UntreatedYIsTheBatchModelsResponseAsImported) {
-  ASSERT_NO_FATAL_FAILURE(Build(kFitValueMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   const int uses = Uses();
   GetProjectData series(project.Get(), nullptr);
   GetProjectDataMatrix matrices(project.Get(), nullptr, false);

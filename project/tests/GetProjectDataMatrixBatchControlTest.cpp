@@ -94,10 +94,6 @@ TEST(BatchOutOfControl, ExcessOverTheLimitsAsAPercentageOfTheBandArea) {
   EXPECT_EQ(GetProjectDataMatrix::GetOOCBatchSums(BatchRowOf(oneOver), average, Constant(10, 0.0f), 3, -3)[1][1], -99.0f);
 }
 
-// The trajectories of the three-batch project of reference/seriesmatrix_batches.py.
-const std::vector<std::vector<float>> kControlBatches = {
-    {0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}};
-
 class GetProjectDataMatrixBatchControlTest : public projecttest::BatchModelFixture {
 protected:
   std::map<std::string, Matrix> Reference(const char* file) const {
@@ -107,7 +103,7 @@ protected:
 };
 
 TEST_F(GetProjectDataMatrixBatchControlTest, EachSeriesIsJudgedAgainstTheModelsBatches) {
-  ASSERT_NO_FATAL_FAILURE(Build(kControlBatches));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   BatchAccessor accessor(project.Get(), nullptr, false);
   // The project's cached predictions keep a use of their model.
   accessor.GetAlignedTimePSMat(number);
@@ -173,7 +169,7 @@ TEST_F(GetProjectDataMatrixBatchControlTest, EachSeriesIsJudgedAgainstTheModelsB
 }
 
 TEST_F(GetProjectDataMatrixBatchControlTest, AverageAndSpreadTrajectoriesAndTheAverageBatch) {
-  ASSERT_NO_FATAL_FAILURE(Build(kControlBatches));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   const std::map<std::string, Matrix> ref = Reference("data/seriesmatrix_batches.txt");
   ASSERT_EQ(ref.count("X1_AVG_SD"), 1u) << "data/seriesmatrix_batches.txt";
   BatchAccessor accessor(project.Get(), nullptr, false);
@@ -224,7 +220,7 @@ TEST_F(GetProjectDataMatrixBatchControlTest, AverageAndSpreadTrajectoriesAndTheA
 // Batch 2 has its maturities at 0, 0.7, 1.5, 2.6, 3.3, 4.1 and 5.2; it is
 // observations 7 to 13 of the model.
 TEST_F(GetProjectDataMatrixBatchControlTest, XOfABatchAtGivenMaturities) {
-  ASSERT_NO_FATAL_FAILURE(Build(kControlBatches));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   BatchAccessor accessor(project.Get(), nullptr, false);
   const int uses = Uses();
   const Matrix X = model->GetXVariables(true, true, TriState::No, TriState::No);
@@ -268,7 +264,7 @@ TEST_F(GetProjectDataMatrixBatchControlTest, XOfABatchAtGivenMaturities) {
 }
 
 TEST_F(GetProjectDataMatrixBatchControlTest, BatchConditionsSpreadOverTheObservations) {
-  ASSERT_NO_FATAL_FAILURE(Build(kControlBatches));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   DataSetHold dataSet(project->GetDataSet(1));
   ASSERT_NE(dataSet.Get(), nullptr);
   // Entries follow the batches; "Bx" occurs among no observations and is

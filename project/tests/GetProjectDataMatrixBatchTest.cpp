@@ -87,14 +87,10 @@ private:
   NCDataMatrix<float> maturity;
 };
 
-// The maturity of each batch as the reference script has it.
-const std::vector<std::vector<float>> kMaturity = {
-    {0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}};
-
 class GetProjectDataMatrixBatchTest : public projecttest::BatchModelFixture {};
 
 TEST_F(GetProjectDataMatrixBatchTest, VariableRowsAreTheBatchesInterpolatedOnTheGrid) {
-  ASSERT_NO_FATAL_FAILURE(Build(kMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   const std::map<std::string, Matrix> ref = ReadBatchReference();
   ASSERT_EQ(ref.count("X1_ALIGNED"), 1u) << "data/seriesmatrix_batches.txt";
   BatchAccessor accessor(project.Get(), nullptr, false);
@@ -157,7 +153,7 @@ TEST_F(GetProjectDataMatrixBatchTest, VariableRowsAreTheBatchesInterpolatedOnThe
 }
 
 TEST_F(GetProjectDataMatrixBatchTest, AverageAndSpreadRowsAndChartLimits) {
-  ASSERT_NO_FATAL_FAILURE(Build(kMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   const std::map<std::string, Matrix> ref = ReadBatchReference();
   ASSERT_EQ(ref.count("X1_AVG_SD"), 1u);
   BatchAccessor accessor(project.Get(), nullptr, false);
@@ -211,7 +207,7 @@ TEST_F(GetProjectDataMatrixBatchTest, AverageAndSpreadRowsAndChartLimits) {
 }
 
 TEST_F(GetProjectDataMatrixBatchTest, BatchWiseT2FromAlignedScores) {
-  ASSERT_NO_FATAL_FAILURE(Build(kMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   const std::map<std::string, Matrix> ref = ReadBatchReference();
   ASSERT_EQ(ref.count("BT2_1_2"), 1u);
   BatchAccessor accessor(project.Get(), nullptr, false);
@@ -260,7 +256,7 @@ TEST_F(GetProjectDataMatrixBatchTest, BatchWiseT2FromAlignedScores) {
 // observations: aligned on the model's grid it gives the model's
 // trajectories.
 TEST_F(GetProjectDataMatrixBatchTest, PredictionSetSeriesShareTheModelsGrid) {
-  ASSERT_NO_FATAL_FAILURE(Build(kMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   const std::map<std::string, Matrix> ref = ReadBatchReference();
   ASSERT_EQ(ref.count("BT2_1_2"), 1u);
   BatchAccessor accessor(project.Get(), nullptr, false);
@@ -289,7 +285,7 @@ TEST_F(GetProjectDataMatrixBatchTest, PredictionSetSeriesShareTheModelsGrid) {
 }
 
 TEST_F(GetProjectDataMatrixBatchTest, OutOfRangeRequestsGiveMissingRowsAndBadInputIsRefused) {
-  ASSERT_NO_FATAL_FAILURE(Build(kMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   BatchAccessor accessor(project.Get(), nullptr, false);
   const int uses = Uses();
   const int G = accessor.GetAlignedTimeMat(number).SizeColumns();
@@ -323,7 +319,7 @@ TEST_F(GetProjectDataMatrixBatchTest, OutOfRangeRequestsGiveMissingRowsAndBadInp
 }
 
 TEST_F(GetProjectDataMatrixBatchTest, AMaturityThatFallsBackStopsTheWholeCall) {
-  ASSERT_NO_FATAL_FAILURE(Build(kMaturity));
+  ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
   // The model's observations with batch 2 going back from 1.5 to 1.0.
   NCDataVector<float> maturity = model->GetBatchYVarTreatedValues();
   ASSERT_EQ(maturity.Size(), 18);

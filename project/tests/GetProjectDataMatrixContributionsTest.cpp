@@ -346,7 +346,7 @@ protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(BatchModelFixture::SetUp());
     ASSERT_NO_FATAL_FAILURE(
-        Build({{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}}));
+        Build(projecttest::kThreeBatchMaturity));
     reference = projecttest::ReadReferenceMatrices("data/seriesmatrix_contributions.txt");
     ASSERT_EQ(reference.count("PER_POINT_RMS"), 1u) << "data/seriesmatrix_contributions.txt";
   }

@@ -140,6 +140,18 @@ struct PredictionSeriesCase {
   bool decode;
 };
 
+// The first label, the decode flags and the values of a case's table. Term
+// rows show their flag only for date and time variables (the last row of
+// each term table here); observation rows show it as it was set.
+void ExpectSeriesCase(const PredictionSeriesCase& c, const ProjectData& table, const Matrix& values) {
+  EXPECT_EQ(projecttest::TableRowLabels(table).front(), c.firstLabel);
+  const std::vector<bool> flags = SeriesDecodeFlags(table);
+  const bool termRows = table.GetRowIDs().GetType() != RowIDs::ObservationRows;
+  for (size_t i = 0; i < flags.size(); ++i)
+    EXPECT_EQ(flags[i], c.decode && (!termRows || i + 1 == flags.size())) << "row " << i + 1;
+  ExpectMatrixNear(table.GetMatrix(), values, 1e-6, false, c.what);
+}
+
 TEST_F(GetProjectDataPredictionSeriesTest, ResidualAndReconstructedSeriesLabelsFlagsAndValues) {
   GetProjectData series(project.Get(), nullptr);
   GetProjectDataMatrix matrices(project.Get(), nullptr, false);
@@ -220,14 +232,7 @@ TEST_F(GetProjectDataPredictionSeriesTest, ResidualAndReconstructedSeriesLabelsF
     const auto values = c.values();
     ASSERT_TRUE(table);
     ASSERT_GT(table->SizeRows(), 0);
-    EXPECT_EQ(projecttest::TableRowLabels(*table).front(), c.firstLabel);
-    // Term rows show their flag only for date and time variables (the last
-    // row of each term table here); observation rows show it as it was set.
-    const std::vector<bool> flags = SeriesDecodeFlags(*table);
-    const bool termRows = table->GetRowIDs().GetType() != RowIDs::ObservationRows;
-    for (size_t i = 0; i < flags.size(); ++i)
-      EXPECT_EQ(flags[i], c.decode && (!termRows || i + 1 == flags.size())) << "row " << i + 1;
-    ExpectMatrixNear(table->GetMatrix(), *values, 1e-6, false, c.what);
+    ExpectSeriesCase(c, *table, *values);
   }
 }
 
@@ -327,14 +332,7 @@ TEST_F(GetProjectDataPredictionSeriesTest, YPredictionLabelsByUnitsAndDecodeFlag
     const auto values = c.values();
     ASSERT_TRUE(table);
     ASSERT_EQ(table->SizeRows(), kSeriesResponses);
-    EXPECT_EQ(projecttest::TableRowLabels(*table).front(), c.firstLabel);
-    // Term rows show their flag only for date and time variables (the last
-    // row of each term table here); observation rows show it as it was set.
-    const std::vector<bool> flags = SeriesDecodeFlags(*table);
-    const bool termRows = table->GetRowIDs().GetType() != RowIDs::ObservationRows;
-    for (size_t i = 0; i < flags.size(); ++i)
-      EXPECT_EQ(flags[i], c.decode && (!termRows || i + 1 == flags.size())) << "row " << i + 1;
-    ExpectMatrixNear(table->GetMatrix(), *values, 1e-6, false, c.what);
+    ExpectSeriesCase(c, *table, *values);
   }
 }
 

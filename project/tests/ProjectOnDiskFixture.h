@@ -8,9 +8,23 @@
 
 #include "dataset/testing/ProjectFileOnDisk.h"
 #include "platform/ncutil/NCError.h"
+#include "utilities/Exception.h"
 #include "project/tests/ProjectTestSupport.h"
 
 namespace projecttest {
+
+// The text of whichever of the system's exceptions the call raises;
+// "(no error)" when it raises none.
+inline std::string RaisedText(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const NCError& error) {
+    return static_cast<const char*>(error.Why());
+  } catch (const Exception& error) {
+    return static_cast<const char*>(error.Why());
+  }
+  return "(no error)";
+}
 
 class ProjectOnDiskFixture : public ::testing::Test, protected ProjectFileOnDisk {
 protected:
