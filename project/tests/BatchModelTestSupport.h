@@ -69,8 +69,9 @@ protected:
     RemoveProjectOnDisk();
   }
 
-  void Build(const std::vector<std::vector<float>>& maturity, const std::vector<float>& shift = {}) {
-    number = projecttest::SaveBatchPLSWorkset(*project, maturity, shift);
+  void Build(const std::vector<std::vector<float>>& maturity, const std::vector<float>& shift = {},
+             int yTreatment = 0) {
+    number = projecttest::SaveBatchPLSWorkset(*project, maturity, shift, yTreatment);
     ASSERT_GT(number, 0);
 
     ProjectionModel* loaded = project->GetModel(number);

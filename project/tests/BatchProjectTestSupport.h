@@ -81,10 +81,11 @@ inline std::vector<float> ConditionValues(const BatchInfoVector& list, const cha
 // (a response, "Maturity") and X1 = 2m + 0.3b + 0.05 (i % 3),
 // X2 = (m - 2.5)^2 + 0.2b, X3 = (7i % 5) + 0.1m over observations o1, o2, ...,
 // and its batch workset saved as a new PLS model with the maturity left as
-// imported. The model's number; 0 when it could not be made.
-// shift[b - 1], when given, is added to every X of batch b (an outlier).
+// imported unless yTreatment says otherwise. The model's number; 0 when it could not be made.
+// shift[b - 1], when given, is added to every X of batch b (an outlier);
+// yTreatment, the BatchYVarTreatment bits of the maturity.
 inline int SaveBatchPLSWorkset(NCProject& project, const std::vector<std::vector<float>>& maturity,
-                               const std::vector<float>& shift = {}) {
+                               const std::vector<float>& shift = {}, int yTreatment = 0) {
   std::vector<std::vector<CString>> ids;
   std::vector<std::vector<float>> values;
   int i = 0;
@@ -116,9 +117,9 @@ inline int SaveBatchPLSWorkset(NCProject& project, const std::vector<std::vector
 
   WorksetSpec* spec = new WorksetSpec(dataSet.Get(), nullptr);
   spec->MakeDefaultWorkset(true);
-  // The maturity as imported: no smoothing, shifting or normalising.
-  const BatchYVarTreatment untreated(0);
-  spec->SetBatchYVarTreatment((*dataSet->GetVarIDs())[1], &untreated);
+  // By default the maturity as imported: no smoothing, shifting or normalising.
+  const BatchYVarTreatment treatment(yTreatment);
+  spec->SetBatchYVarTreatment((*dataSet->GetVarIDs())[1], &treatment);
   spec->SetModelNumber(-1);
   OvPointer<PSData> data;
   PSPipe* pipe = spec->GetPipe(&data, 0, ModelTypeE::PLSModel, true, true, false);

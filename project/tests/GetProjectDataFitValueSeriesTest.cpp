@@ -22,6 +22,7 @@
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/ReferenceData.h"
 #include "project/tests/SeriesModelsFixture.h"
+#include "workset/pipes/BatchYVarTreatment.h"
 
 namespace {
 
@@ -315,6 +316,20 @@ TEST_F(GetProjectDataFitValueSeriesTest, PredictionSetSeriesTakeThePredictionSet
                             FitValueNumbered("M", L, ".XVarPS(C)"), FitValueNumbered("M", L, ".XVarPS(D)")}));
   const std::list<int> third = {3};
   EXPECT_EQ(projecttest::TableRowLabels(*series.GetCodedXVarPS(L, &third)), FitValueLabels{FitValueNumbered("M", L, ".XVarPS(C)")});
+}
+
+TEST_F(GetProjectDataValueSeriesBatchTest, TreatedYIsMarkedWithItsTreatmentAndNotDecoded) {
+  ASSERT_NO_FATAL_FAILURE(
+      Build(projecttest::kThreeBatchMaturity, {}, BatchYVarTreatment::Smoothed | BatchYVarTreatment::Normalized));
+  GetProjectData series(project.Get(), nullptr);
+  GetProjectDataMatrix matrices(project.Get(), nullptr, false);
+  const GetProjectData::Table y = series.GetYVar(number, true, true, nullptr, -1);
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(projecttest::TableRowLabels(*y), FitValueLabels{"Maturity (smoothed and normalized)"});
+  EXPECT_FALSE(y->GetRowIDs().IsDecodeTime(1)) << "treated values are not the dataset's own";
+  projecttest::ExpectMatrixNear(FitValueTableValues(*y), *matrices.GetYVarMatrix(number, true, true, nullptr), 1e-6);
+  const GetProjectData::Table scaled = series.GetYVar(number, false, false, nullptr, 2);
+  EXPECT_EQ(projecttest::TableRowLabels(*scaled), FitValueLabels{"Maturity(as WS) (smoothed and normalized): B2"});
 }
 
 TEST_F(GetProjectDataValueSeriesBatchTest, UntreatedYIsTheBatchModelsResponseAsImported) {

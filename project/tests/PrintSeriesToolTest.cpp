@@ -1,0 +1,226 @@
+// The developer tool ozprintseries end to end: a PLS model of the public
+// oliveoil table saved in a project file, the file closed, and the scores,
+// distances, T2, VIP and fitted responses printed by the tool as CSV. The
+// printed values equal the matrix accessor's and the reference script's
+// (reference/series_tool_oliveoil.py); the columns are the workset's
+// observations with their classes.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataset/dataset/NCDataSet.h"
+#include "model/projection/OnionModel.h"
+#include "project/seriesmatrix/GetProjectDataMatrix.h"
+#include "project/tests/OliveOilTableSupport.h"
+#include "project/tests/ProjectFileFixture.h"
+#include "project/tests/ReferenceData.h"
+#include "workset/spec/WorksetSpec.h"
+
+namespace {
+
+using Matrix = NCDataMatrix<float>;
+
+// What the tool printed and how it ended.
+struct ToolRun {
+  std::string output;
+  int status = -1;
+};
+
+ToolRun RunPrintSeries(const std::vector<std::string>& arguments) {
+  std::string command = "'" OZ_PRINT_SERIES_TOOL "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " 2>&1";
+  ToolRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer{};
+  size_t read = 0;
+  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), read);
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// Splits one CSV line whose fields may be quoted.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        fields.back() += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The tool's CSV read back: column names, classes, row labels, values.
+struct PrintedSeries {
+  std::vector<std::string> columns;
+  std::vector<std::string> classes;
+  std::vector<std::string> labels;
+  Matrix values{0, 0, -99.0f};
+};
+
+PrintedSeries ParsePrinted(const std::string& csv) {
+  PrintedSeries printed;
+  std::stringstream lines(csv);
+  std::string line;
+  std::vector<std::vector<float>> rows;
+  bool header = true;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields = CsvFields(line);
+    if (header) {
+      printed.columns.assign(fields.begin() + 1, fields.end());
+      header = false;
+      continue;
+    }
+    if (fields.front() == "Class") {
+      printed.classes.assign(fields.begin() + 1, fields.end());
+      continue;
+    }
+    printed.labels.push_back(fields.front());
+    std::vector<float> row;
+    for (size_t j = 1; j < fields.size(); ++j) row.push_back(fields[j].empty() ? -99.0f : std::stof(fields[j]));
+    rows.push_back(row);
+  }
+  const int columns = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+  printed.values = Matrix(static_cast<int>(rows.size()), columns, -99.0f);
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (int j = 1; j <= columns && j <= static_cast<int>(rows[i].size()); ++j)
+      printed.values(static_cast<int>(i) + 1, j, rows[i][static_cast<size_t>(j - 1)]);
+  return printed;
+}
+
+class PrintSeriesToolTest : public projecttest::ProjectInFileTest {
+ protected:
+  PrintSeriesToolTest() : ProjectInFileTest("oz-print-series", "Olive oils.otp", false) {}
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProjectInFileTest::SetUp());
+    auto parts = projecttest::OliveOilParts("OliveOil");
+    ASSERT_NE(parts, nullptr);
+    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    // Greek, Italian and Spanish oils as classes 1, 2 and 3.
+    NCIntegralVector<int, -99> classes;
+    for (int row = 1; row <= 16; ++row) classes.push_back(row <= 5 ? 1 : row <= 10 ? 2 : 3);
+    plsNumber = projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel,
+                                                 [&classes](WorksetSpec& spec) { spec.SetClasses(&classes); });
+    ASSERT_GT(plsNumber, 0);
+    ProjectionModel* model = project->GetModel(plsNumber);
+    ASSERT_NE(model, nullptr);
+    auto* onion = dynamic_cast<OnionModel*>(model);
+    for (int a = 1; onion != nullptr && a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
+    project->ComponentsChanged(plsNumber);
+    model->DecrementUseCount();
+  }
+
+  // Saves and closes the project with its file, so that the tool reads what
+  // was fitted.
+  void CloseForTool() {
+    ASSERT_TRUE(project->Save());
+    CloseProject();
+    ASSERT_EQ(CloseSourceKeepingChanges(), "");
+  }
+
+  int plsNumber = 0;
+};
+
+TEST_F(PrintSeriesToolTest, PrintsTheMainSeriesOfAPLSModelAsTheAccessorsComputeThem) {
+  const std::map<std::string, Matrix> reference =
+      projecttest::ReadReferenceMatrices(projecttest::TestDataFile("series_tool_oliveoil.txt"));
+  ASSERT_EQ(reference.size(), 5u) << "reference/series_tool_oliveoil.py writes five matrices";
+  const std::list<int> both{1, 2};
+  std::map<std::string, std::unique_ptr<Matrix>> accessor;
+  {
+    const GetProjectDataMatrix matrices(project.Get(), nullptr, false);
+    accessor["T"] = matrices.GetTMatrix(plsNumber, &both);
+    accessor["DModX"] = matrices.GetDModXMatrix(plsNumber, &both, TriState::FollowOptions, TriState::FollowOptions);
+    accessor["T2"] = matrices.GetT2Matrix(plsNumber, &both);
+    accessor["VIP"] = matrices.GetVIPMatrix(plsNumber, &both, TriState::No);
+    accessor["YPred"] = matrices.GetYPredMatrix(plsNumber, 2, TriState::Yes, TriState::Yes, nullptr);
+  }
+  ASSERT_NO_FATAL_FAILURE(CloseForTool());
+  const std::string M = "M" + std::to_string(plsNumber);
+  const projecttest::CsvTable table = projecttest::ReadCsvTable(projecttest::TestDataFile("oliveoil.csv"));
+
+  struct Case {
+    std::string series, components, reference;
+    std::vector<std::string> labels;
+    bool observationColumns;
+    bool anySign;
+  };
+  const std::vector<Case> cases{
+      {"T", "1,2", "T", {M + ".t[1]", M + ".t[2]"}, true, true},
+      {"DModX", "1,2", "DMODX", {M + ".DModX[1](Norm)", M + ".DModX[2](Norm)"}, true, false},
+      {"T2", "1,2", "T2", {M + ".T2[1]", M + ".T2[2]"}, true, false},
+      {"VIP", "1,2", "VIP", {M + ".VIP[1]", M + ".VIP[2]"}, false, false},
+      {"YPred", "2", "YPRED", {}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.series);
+    const ToolRun run = RunPrintSeries({path, c.series, std::to_string(plsNumber), c.components});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const PrintedSeries printed = ParsePrinted(run.output);
+    if (!c.labels.empty()) EXPECT_EQ(printed.labels, c.labels);
+    projecttest::ExpectMatrixNear(printed.values, *accessor.at(c.series), 1e-6, false, "as the accessor");
+    // The reference's components may point the other way.
+    for (int i = 1; i <= printed.values.SizeRows(); ++i) {
+      const Matrix expected = projecttest::RowsOf(reference.at(c.reference), {i});
+      const Matrix actual = projecttest::RowsOf(printed.values, {i});
+      projecttest::ExpectMatrixNear(actual, expected, 1e-4, c.anySign, c.reference + " row " + std::to_string(i));
+    }
+    if (c.observationColumns) {
+      EXPECT_EQ(printed.columns, table.names);
+      const std::vector<std::string> classes{"1", "1", "1", "1", "1", "2", "2", "2", "2", "2",
+                                             "3", "3", "3", "3", "3", "3"};
+      EXPECT_EQ(printed.classes, classes);
+    } else {
+      EXPECT_EQ(printed.columns, (std::vector<std::string>{"Acidity", "Peroxide", "K232", "K270", "DK"}));
+    }
+  }
+}
+
+TEST_F(PrintSeriesToolTest, RefusesUnknownSeriesModelsAndFilesWithAMessage) {
+  ASSERT_NO_FATAL_FAILURE(CloseForTool());
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {{path, "Nonsense", "1"}, 2, "unknown series Nonsense"},
+      {{path, "T", "9"}, 1, "Model 9 does not exist."},
+      {{path + ".missing", "T", "1"}, 1, "no project file"},
+      {{path, "T", "one"}, 2, "usage:"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = RunPrintSeries(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments[1];
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+// Prints one named result series of a model in a project file as CSV: a
+// header of the column names (alias 1), a "Class" line when the columns
+// carry classes, then one line per row of the series table, its label
+// first. Missing values are empty cells. The project is opened read-only
+// through a private temporary folder that is removed afterwards.
+//
+//   ozprintseries PROJECT SERIES MODEL [COMPONENTS]
+//
+// COMPONENTS is a comma-separated list ("1,2") for the series over
+// components; for the series of one component (YPred, XVarRes, ...) it is
+// that component, the model's last one when left out. "ozprintseries
+// --list" names the series it knows.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/projection/ProjectionModel.h"
+#include "platform/ncutil/NCError.h"
+#include "project/accessors/GetProjectData.h"
+#include "project/core/NCProject.h"
+#include "project/seriestables/ProjectData.h"
+#include "streams/source/CompoundFileStreamSource.h"
+#include "utilities/Exception.h"
+
+namespace {
+
+using Table = GetProjectData::Table;
+using List = GetProjectData::List;
+
+// What a series is computed from: the accessor, the model number, the
+// listed components (null for all) and one component.
+struct SeriesArguments {
+  GetProjectData& series;
+  int model;
+  const List* components;
+  int component;
+};
+
+struct NamedSeries {
+  const char* name;
+  // True when the series takes one component rather than a list.
+  bool oneComponent;
+  std::function<Table(const SeriesArguments&)> make;
+};
+
+const std::vector<NamedSeries>& KnownSeries() {
+  using T = TriState;
+  static const std::vector<NamedSeries> known{
+      {"T", false, [](const SeriesArguments& a) { return a.series.GetT(a.model, a.components, -1); }},
+      {"TPS", false, [](const SeriesArguments& a) { return a.series.GetTPS(a.model, a.components, -1); }},
+      {"To", false, [](const SeriesArguments& a) { return a.series.GetTo(a.model, a.components); }},
+      {"U", false, [](const SeriesArguments& a) { return a.series.GetU(a.model, a.components); }},
+      {"P", false, [](const SeriesArguments& a) { return a.series.GetP(a.model, a.components, T::No); }},
+      {"Po", false, [](const SeriesArguments& a) { return a.series.GetPo(a.model, a.components, T::No); }},
+      {"W", false, [](const SeriesArguments& a) { return a.series.GetW(a.model, a.components, T::No); }},
+      {"WStar", false, [](const SeriesArguments& a) { return a.series.GetWStar(a.model, a.components, T::No); }},
+      {"C", false, [](const SeriesArguments& a) { return a.series.GetC(a.model, a.components); }},
+      {"PCorr", false, [](const SeriesArguments& a) { return a.series.GetPCorr(a.model, a.components); }},
+      {"DModX", false,
+       [](const SeriesArguments& a) {
+         return a.series.GetDModX(a.model, a.components, T::FollowOptions, T::FollowOptions, -1);
+       }},
+      {"DModXPS", false,
+       [](const SeriesArguments& a) {
+         return a.series.GetDModXPS(a.model, a.components, T::FollowOptions, T::FollowOptions, -1);
+       }},
+      {"PModX", false, [](const SeriesArguments& a) { return a.series.GetPModX(a.model, a.components); }},
+      {"DModY", false, [](const SeriesArguments& a) { return a.series.GetDModY(a.model, a.components); }},
+      {"T2", false, [](const SeriesArguments& a) { return a.series.GetT2(a.model, a.components, -1); }},
+      {"T2PS", false, [](const SeriesArguments& a) { return a.series.GetT2PS(a.model, a.components, -1); }},
+      {"OLevX", false, [](const SeriesArguments& a) { return a.series.GetOLevX(a.model, a.components); }},
+      {"VIP", false, [](const SeriesArguments& a) { return a.series.GetVIP(a.model, a.components, T::No); }},
+      {"R2VX", false, [](const SeriesArguments& a) { return a.series.GetR2VX(a.model, a.components); }},
+      {"R2VXCum", false, [](const SeriesArguments& a) { return a.series.GetR2VXCum(a.model, a.components); }},
+      {"YPred", true,
+       [](const SeriesArguments& a) {
+         return a.series.GetYPred(a.model, a.component, T::Yes, T::Yes, nullptr, -1);
+       }},
+      {"YPredPS", true,
+       [](const SeriesArguments& a) {
+         return a.series.GetYPredPS(a.model, a.component, T::Yes, T::Yes, nullptr, -1);
+       }},
+      {"XVarRes", true,
+       [](const SeriesArguments& a) {
+         return a.series.GetXVarRes(a.model, a.component, false, false, nullptr, T::No);
+       }},
+      {"YVarRes", true,
+       [](const SeriesArguments& a) {
+         return a.series.GetYVarRes(a.model, a.component, false, false, nullptr, T::No);
+       }},
+  };
+  return known;
+}
+
+const NamedSeries* FindSeries(const std::string& name) {
+  for (const NamedSeries& series : KnownSeries())
+    if (name == series.name) return &series;
+  return nullptr;
+}
+
+// A whole decimal number, or nothing.
+bool ParseNumber(const std::string& text, int& number) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || value < -1000000 || value > 1000000) return false;
+  number = static_cast<int>(value);
+  return true;
+}
+
+bool ParseList(const std::string& text, List& list) {
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    int number = 0;
+    if (!ParseNumber(item, number)) return false;
+    list.push_back(number);
+  }
+  return !list.empty();
+}
+
+// A field quoted when it holds a separator, a quote or a line break.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+void WriteCsv(const ProjectData& table, std::ostream& out) {
+  out << CsvField(static_cast<const char*>(table.GetColumnIDName(1, false)));
+  for (int j = 1; j <= table.SizeColumns(); ++j)
+    out << ',' << CsvField(static_cast<const char*>(table.GetColumnName(j, 1)));
+  out << '\n';
+  if (table.HasClasses()) {
+    out << "Class";
+    for (int j = 1; j <= table.SizeColumns(); ++j) out << ',' << table.GetColumnClass(j);
+    out << '\n';
+  }
+  char number[32];
+  for (int i = 1; i <= table.SizeRows(); ++i) {
+    out << CsvField(static_cast<const char*>(table.GetRowName(i, 1)));
+    for (int j = 1; j <= table.SizeColumns(); ++j) {
+      out << ',';
+      const float value = table.GetData(i, j);
+      if (IsNCMisVal(value)) continue;
+      std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value));
+      out << number;
+    }
+    out << '\n';
+  }
+}
+
+// A private folder for the project's temporary files, removed on every path.
+class TemporaryFolder {
+public:
+  TemporaryFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/ozprintseries-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+struct ProjectRelease {
+  void operator()(NCProject* project) const {
+    project->RemoveProject();
+    project->DecrementUseCount();
+  }
+};
+
+// The component YPred and its kind default to: the model's last one.
+int ModelComponents(const NCProject& project, int model) {
+  const ProjectionModel* loaded = project.GetModel(model);
+  if (loaded == nullptr) return 0;
+  const int components = loaded->GetComponents();
+  loaded->DecrementUseCount();
+  return components;
+}
+
+int Usage() {
+  std::cerr << "usage: ozprintseries PROJECT SERIES MODEL [COMPONENTS]\n"
+               "       ozprintseries --list\n";
+  return 2;
+}
+
+int Run(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--list") {
+    for (const NamedSeries& series : KnownSeries()) std::cout << series.name << '\n';
+    return 0;
+  }
+  if (argc < 4 || argc > 5) return Usage();
+  const std::string path = argv[1];
+  const NamedSeries* named = FindSeries(argv[2]);
+  if (named == nullptr) {
+    std::cerr << "ozprintseries: unknown series " << argv[2] << " (--list names them)\n";
+    return 2;
+  }
+  int model = 0;
+  if (!ParseNumber(argv[3], model)) return Usage();
+  List components;
+  int component = 0;
+  if (argc == 5) {
+    const bool parsed = named->oneComponent ? ParseNumber(argv[4], component) : ParseList(argv[4], components);
+    if (!parsed) return Usage();
+  }
+  if (!std::filesystem::is_regular_file(path)) {
+    std::cerr << "ozprintseries: no project file " << path << '\n';
+    return 1;
+  }
+
+  TemporaryFolder temporary;
+  if (temporary.path.empty()) {
+    std::cerr << "ozprintseries: cannot make a temporary folder\n";
+    return 1;
+  }
+  const auto source = std::make_unique<CompoundFileStreamSource>(
+      path.c_str(), CompoundFileStreamSource::GetTempFolderName(temporary.path.c_str(), path.c_str()));
+  if (source->Open(CompoundFileStreamSource::NewFolder, true) != CompoundFileStreamSource::NoError) {
+    std::cerr << "ozprintseries: cannot open " << path << ": " << source->GetLastErrorText().GetString() << '\n';
+    return 1;
+  }
+  int status = 1;
+  {
+    // The project only borrows the source, which outlives it.
+    const std::unique_ptr<NCProject, ProjectRelease> project(NCProject::GetProject(source.get(), false));
+    if (named->oneComponent && argc == 4) component = ModelComponents(*project, model);
+    GetProjectData series(project.get(), nullptr);
+    const Table table = named->make({series, model, argc == 5 ? &components : nullptr, component});
+    if (table) {
+      WriteCsv(*table, std::cout);
+      status = 0;
+    }
+  }
+  source->Close(CompoundFileStreamSource::DiscardChanges, false);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const Exception& error) {
+    std::cerr << "ozprintseries: " << error.Why().GetString() << '\n';
+  } catch (const std::exception& error) {
+    std::cerr << "ozprintseries: " << error.what() << '\n';
+  }
+  return 1;
+}
