@@ -60,7 +60,8 @@ GenVarMatrixStruct* GVIndexByPhase(float start);
 // fill: nullptr for none
 GenVarMatrixStruct* GVPhase(GenVarMatrixStruct* m, GenVarIndexList* phases, const float* fill, bool fillIsMissing);
 
-// Model vectors (the model layer is not linked yet: they fail).
+// Model vectors of the default variable source's project; list: the
+// variables, components or Y numbers of the item (null for none).
 GenVarMatrixStruct* GVModelVector(int model, int component, const char* keyword, GenVarIndexList* list);
 
 // User functions.

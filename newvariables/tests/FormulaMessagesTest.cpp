@@ -58,9 +58,10 @@ TEST(FormulaMessagesTest, EachFailureShowsItsTextOnce) {
       {"Bin(v1&v2, 1, 2)", "The function Bin takes a single variable."},
       {"IndexByBatch()", "The dataset has no batches/phases. The 'IndexByBatch' function cannot be used."},
       {"Phase(v1, 2)", "The dataset has no phases. The 'Phase' function cannot be used."},
-      {"M1:VarSC[2, 5]", "Could not obtain VarSC number 2 for model 1."},
-      {"M1:C2:SerrL3", "Could not obtain SerrL number 3 for model 1 and component 2."},
-      {"M1:T2Range(1,3)", "Could not obtain T2Range number 1 for model 1."},
+      {"M1:VarSC[2, 5]", "You have selected to use variable no 5 but there are only 2 variables in the dataset."},
+      {"M1:C2:SerrL3", "You have selected to use variable no 3 but there are only 2 variables in the dataset."},
+      {"M1:VarSC2", "Unable to get model 1."},
+      {"M1:T2Range(1,3)", "Incorrect model number (1)."},
       {"f:Clean(v1)", "The user defined function Clean could not be found.\n\nPlease check the spelling and make sure "
                       "that the plugin dll containing this function can be found in the directory ."},
       {"f:Clean", "Missing left parenthesis."},
@@ -72,8 +73,11 @@ TEST(FormulaMessagesTest, EachFailureShowsItsTextOnce) {
     const std::vector<std::string> shown = p.Shown();
     ASSERT_GE(shown.size(), 1u);
     EXPECT_EQ(shown[0], c.shown);
-    // "f:Clean" without "(" is dropped and the rest is a syntax error.
-    if (std::string(c.formula) != "f:Clean") {
+    // "f:Clean" without "(" is dropped and the rest is a syntax error; a
+    // model vector the retrieval could not give adds the item's own text.
+    if (std::string(c.formula) == "M1:T2Range(1,3)") {
+      EXPECT_EQ(shown, (std::vector<std::string>{c.shown, "Could not obtain T2Range number 1 for model 1."}));
+    } else if (std::string(c.formula) != "f:Clean") {
       EXPECT_EQ(shown.size(), 1u);
     }
     for (const auto& e : p.comm->GetEntries()) EXPECT_STREQ(e.caption.GetString(), "Generate Variables");
