@@ -1,0 +1,18 @@
+// Families whose series types are not built yet register nothing. Whoever
+// builds a family moves its line out of this file into the family's own.
+#include "project/seriestypes/SeriesTypeFamilies.h"
+
+void RegisterContributionSeriesTypes() {}
+void RegisterDistanceSeriesTypes() {}
+void RegisterLoadingSeriesTypes() {}
+void RegisterO2PLSLoadingSeriesTypes() {}
+void RegisterModelStatisticsSeriesTypes() {}
+void RegisterYPredictionSeriesTypes() {}
+void RegisterPLSTreeCutSeriesTypes() {}
+void RegisterXPredictionSeriesTypes() {}
+void RegisterCoefficientSeriesTypes() {}
+void RegisterDataValueSeriesTypes() {}
+void RegisterBatchRestrictedSeriesTypes() {}
+void RegisterAlignedSeriesTypes() {}
+void RegisterBatchControlSeriesTypes() {}
+void RegisterBatchImportanceSeriesTypes() {}
