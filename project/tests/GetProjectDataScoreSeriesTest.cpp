@@ -21,6 +21,7 @@
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
+#include "project/tests/ReferenceData.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
@@ -315,6 +316,20 @@ TEST_F(GetProjectDataScoreSeriesTest, TheFullO2PLSRowOfTwoResponsesNamesBothOrth
   GetProjectData series(project.Get(), nullptr);
   EXPECT_EQ(projecttest::TableRowLabels(*series.GetDModX(n, nullptr, TriState::FollowOptions, TriState::FollowOptions, -1)),
             (std::vector<std::string>{M(n) + ".DModX[0](Norm)", M(n) + ".DModX[1+1+1] (Norm)"}));
+  // The residuals of a chosen model size name all three counts, one row per
+  // X term, in the space asked for.
+  const GetProjectDataMatrix matrices(project.Get(), nullptr, false);
+  for (const bool unscale : {false, true}) {
+    const GetProjectData::Table residuals = series.GetXVarResO2PLS(n, 1, 1, 0, unscale, false, nullptr, TriState::No);
+    ASSERT_NE(residuals, nullptr);
+    const std::vector<std::string> labels = projecttest::TableRowLabels(*residuals);
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(labels.front(), M(n) + ".XVarRes[1+1+0](A)" + (unscale ? "(trans)" : "(as WS)"));
+    EXPECT_EQ(labels.back(), M(n) + ".XVarRes[1+1+0](F)" + (unscale ? "(trans)" : "(as WS)"));
+    projecttest::ExpectMatrixNear(
+        residuals->GetMatrix(),
+        *matrices.GetXVarResO2PLSMatrix(n, 1, 1, 0, unscale, false, nullptr, TriState::No), 1e-6);
+  }
 }
 
 // A project whose observations fall into three batches, the second named
