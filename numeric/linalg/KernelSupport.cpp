@@ -307,6 +307,63 @@ __attribute__((target("avx2"))) void PairSumsMaskedAvx2(const float* a, const st
   FinishMaskedPairs(cl, ql, a, mask, b, i, n, cross, pairs);
 }
 
+// Dot2Avx2 and DotMasked2Avx2 with the two row additions of add in the same
+// sweep (NCRowsToAdd); the dot products are formed exactly as there.
+template <bool Masked>
+__attribute__((target("avx2,fma"))) void Dot2AndAddAvx2(const double* a, const std::uint32_t* mask,
+                                                        const float* const b[2], int n, double out[2],
+                                                        const float* const next[2], const NCRowsToAdd& add) {
+  __m256d s0[4], s1[4];
+  for (int q = 0; q < 4; ++q) s0[q] = s1[q] = _mm256_setzero_pd();
+  const float* b0 = b[0];
+  const float* b1 = b[1];
+  double* sums = add.sums - 1;  // position j at index j, as in the rows
+  const float* r0 = add.rows[0];
+  const float* r1 = add.rows[1];
+  const __m256d f0 = _mm256_set1_pd(add.factors[0]);
+  const __m256d f1 = _mm256_set1_pd(add.factors[1]);
+  int i = 1;
+  for (; i + 15 <= n; i += 16) {
+    PrefetchRowsAhead(b0, b1, next, i, n);
+    for (int q = 0; q < 4; ++q) {
+      const __m256d x = LoadAsDouble(a + i + 4 * q);
+      __m128 y0 = _mm_loadu_ps(b0 + i + 4 * q);
+      __m128 y1 = _mm_loadu_ps(b1 + i + 4 * q);
+      if constexpr (Masked) {
+        const __m128 m = MaskAt(mask, i + 4 * q);
+        y0 = _mm_and_ps(y0, m);
+        y1 = _mm_and_ps(y1, m);
+      }
+      s0[q] = _mm256_fmadd_pd(x, _mm256_cvtps_pd(y0), s0[q]);
+      s1[q] = _mm256_fmadd_pd(x, _mm256_cvtps_pd(y1), s1[q]);
+    }
+    for (int q = 0; q < 4; ++q) {
+      __m256d s = _mm256_loadu_pd(sums + i + 4 * q);
+      s = _mm256_fmadd_pd(f0, LoadAsDouble(r0 + i + 4 * q), s);
+      s = _mm256_fmadd_pd(f1, LoadAsDouble(r1 + i + 4 * q), s);
+      _mm256_storeu_pd(sums + i + 4 * q, s);
+    }
+  }
+  for (int j = i; j <= n; ++j) {
+    double s = sums[j];
+    s = std::fma(add.factors[0], static_cast<double>(r0[j]), s);
+    s = std::fma(add.factors[1], static_cast<double>(r1[j]), s);
+    sums[j] = s;
+  }
+  double pairs0[8][2], pairs1[8][2];
+  for (int q = 0; q < 4; ++q) {
+    _mm256_storeu_pd(pairs0[2 * q], s0[q]);
+    _mm256_storeu_pd(pairs1[2 * q], s1[q]);
+  }
+  if constexpr (Masked) {
+    out[0] = FinishMaskedDot(pairs0, a, mask, b0, i, n);
+    out[1] = FinishMaskedDot(pairs1, a, mask, b1, i, n);
+  } else {
+    out[0] = FinishDot(pairs0, a, b0, i, n);
+    out[1] = FinishDot(pairs1, a, b1, i, n);
+  }
+}
+
 bool AddInPlaceTail(float* x, float factor, const float* v, int j, int n) {
   bool odd = false;
   for (; j < n; ++j) {
@@ -476,4 +533,28 @@ void NCPairSumsMaskedFloat(const float* a, const std::uint32_t* mask, const floa
   }
 #endif
   PairSumsMaskedPortable(a, mask, b, n, cross, pairs);
+}
+
+void NCDotCompleteFloat2AndAdd(const double* a, const float* const b[2], int n, double out[2],
+                               const float* const next[2], const NCRowsToAdd& add) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    Dot2AndAddAvx2<false>(a, nullptr, b, n, out, next, add);
+    return;
+  }
+#endif
+  NCDotCompleteFloat2(a, b, n, out, next);
+  for (int r = 0; r < 2; ++r) NCAddScaledFloat(add.sums, add.rows[r] + 1, add.factors[r], n);
+}
+
+void NCDotMaskedFloat2AndAdd(const double* a, const std::uint32_t* mask, const float* const b[2], int n,
+                             double out[2], const float* const next[2], const NCRowsToAdd& add) {
+#if defined(__x86_64__)
+  if (HasAvx2()) {
+    Dot2AndAddAvx2<true>(a, mask, b, n, out, next, add);
+    return;
+  }
+#endif
+  NCDotMaskedFloat2(a, mask, b, n, out, next);
+  for (int r = 0; r < 2; ++r) NCAddScaledFloat(add.sums, add.rows[r] + 1, add.factors[r], n);
 }

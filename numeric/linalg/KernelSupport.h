@@ -133,6 +133,25 @@ void NCDotCompleteFloat2(const double* a, const float* const b[2], int n, double
                          const float* const next[2] = nullptr);
 void NCDotMaskedFloat2(const double* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
                        const float* const next[2] = nullptr);
+// Two rows added into column sums while a pair of dot products streams its
+// rows from memory: sums[j - 1] += factors[0] * rows[0][j], then
+// factors[1] * rows[1][j], for j = 1..n (rows count from 1 like the dot
+// products' arrays), each a fused multiply-add exactly where
+// NCAddScaledFloat4 uses one, so that the column sums get the bits of
+// adding the rows by NCAddScaledFloat4 or NCAddScaledFloat.
+struct NCRowsToAdd {
+  double* sums;
+  const float* rows[2];
+  double factors[2];
+};
+// NCDotCompleteFloat2 (a in double precision) and NCDotMaskedFloat2 with
+// the additions of add (rows of length n) done in the same sweep: the rows
+// to add have been read shortly before and come from the cache, while the
+// dot products wait on memory.
+void NCDotCompleteFloat2AndAdd(const double* a, const float* const b[2], int n, double out[2],
+                               const float* const next[2], const NCRowsToAdd& add);
+void NCDotMaskedFloat2AndAdd(const double* a, const std::uint32_t* mask, const float* const b[2], int n,
+                             double out[2], const float* const next[2], const NCRowsToAdd& add);
 // Over the unmasked positions where b is present (not the missing-value
 // marker): cross = a'b and pairs = a'a.
 void NCPairSumsMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n, double& cross,

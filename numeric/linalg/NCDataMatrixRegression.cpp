@@ -432,13 +432,28 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
       int missing = 0;
       int i = r0;
       // The scores of a pair of rows, fetching the start of the two rows
-      // read next meanwhile.
-      const auto pairScores = [&](const float* const* x, const float* const* after, double* cross) {
-        if (mask != nullptr)
+      // read next meanwhile; with add, two rows of the previous quadruple
+      // go into the column sums in the same sweep.
+      const auto pairScores = [&](const float* const* x, const float* const* after, double* cross,
+                                  const NCRowsToAdd* add) {
+        if (add != nullptr) {
+          if (mask != nullptr)
+            NCDotMaskedFloat2AndAdd(pWide.data(), mask, x, k, cross, after, *add);
+          else
+            NCDotCompleteFloat2AndAdd(pWide.data(), x, k, cross, after, *add);
+        } else if (mask != nullptr) {
           NCDotMaskedFloat2(pWide.data(), mask, x, k, cross, after);
-        else
+        } else {
           NCDotCompleteFloat2(pWide.data(), x, k, cross, after);
+        }
       };
+      // A quadruple's rows are added to the column sums while the next
+      // quadruple's scores are formed (every column still gets its rows in
+      // row order, with the same roundings): the adding then reads rows just
+      // read, while the scores wait on memory, instead of sweeping the sums
+      // once more on its own.
+      bool pending = false;
+      NCRowsToAdd previous[2] = {};
       for (; i + 3 <= r1; i += 4) {
         const float* x[6];
         double cross[4];
@@ -446,22 +461,33 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
         for (int r = 0; r < 4; ++r) x[r] = rowArray[i + r].GetVector();
         x[4] = more ? rowArray[i + 4].GetVector() : nullptr;
         x[5] = more ? rowArray[i + 5].GetVector() : nullptr;
-        double factors[4];
-        const float* from[4];
         const auto takeScores = [&](int first) {
           for (int r = first; r < first + 2; ++r) {
             const T value = NCFiniteOrMisVal<T>(cross[r] / pp);
             tv[i + r] = value;
             missing += value == NCMisVal<T> ? 1 : 0;
-            factors[r] = value;
-            from[r] = x[r] + 1;  // the kernels below count from 0
           }
         };
-        pairScores(x, x + 2, cross);
-        pairScores(x + 2, more ? x + 4 : nullptr, cross + 2);
+        pairScores(x, x + 2, cross, pending ? &previous[0] : nullptr);
+        pairScores(x + 2, more ? x + 4 : nullptr, cross + 2, pending ? &previous[1] : nullptr);
         takeScores(0);
         takeScores(2);
-        if (missing == 0) NCAddScaledFloat4(num, from, factors, k);
+        // Once a score is missing the sums are not used.
+        pending = missing == 0;
+        for (int h = 0; h < 2 && pending; ++h) {
+          previous[h].sums = num;
+          for (int r = 0; r < 2; ++r) {
+            previous[h].rows[r] = x[2 * h + r];
+            previous[h].factors[r] = static_cast<double>(tv[i + 2 * h + r]);
+          }
+        }
+      }
+      if (pending) {
+        const float* from[4] = {previous[0].rows[0] + 1, previous[0].rows[1] + 1, previous[1].rows[0] + 1,
+                                previous[1].rows[1] + 1};  // the kernel counts from 0
+        const double factors[4] = {previous[0].factors[0], previous[0].factors[1], previous[1].factors[0],
+                                   previous[1].factors[1]};
+        NCAddScaledFloat4(num, from, factors, k);
       }
       for (; i <= r1; ++i) {
         const float* x = rowArray[i].GetVector();

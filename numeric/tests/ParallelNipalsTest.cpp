@@ -244,6 +244,10 @@ TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
       // Complete tables take the multi-row kernels: rows left over after
       // the last four and columns after the last vector run.
       {"complete, wide, ragged row blocks and tails", LatentTable(31, 5003, 43), false},
+      // Each quadruple of rows is added while the next one's scores are
+      // formed: the last one of a block is added on its own.
+      {"complete, wide, whole quadruples only", LatentTable(32, 1001, 53), false},
+      {"complete, wide, whole quadruples, variable groups", LatentTable(32, 1001, 53), true},
       {"complete, narrow", LatentTable(9, 3, 47), false},
       // Complete tables with a left-out group take the masked kernels.
       {"complete, variable groups", LatentTable(700, 450, 31), true},
