@@ -11,7 +11,6 @@ void RegisterYPredictionSeriesTypes() {}
 void RegisterPLSTreeCutSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
 void RegisterCoefficientSeriesTypes() {}
-void RegisterDataValueSeriesTypes() {}
 void RegisterBatchRestrictedSeriesTypes() {}
 void RegisterAlignedSeriesTypes() {}
 void RegisterBatchControlSeriesTypes() {}
