@@ -8,9 +8,7 @@ void RegisterLoadingSeriesTypes() {}
 void RegisterO2PLSLoadingSeriesTypes() {}
 void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
-void RegisterPLSTreeCutSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
-void RegisterCoefficientSeriesTypes() {}
 void RegisterBatchRestrictedSeriesTypes() {}
 void RegisterAlignedSeriesTypes() {}
 void RegisterBatchControlSeriesTypes() {}
