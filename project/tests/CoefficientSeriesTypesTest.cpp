@@ -39,17 +39,6 @@ namespace {
 using Labels = std::vector<std::string>;
 using CoefficientTable = std::unique_ptr<ProjectData>;
 
-// The series of the text; its columns hold the same items in the same order
-// as the table's.
-CoefficientTable CoefficientSeriesOfText(const NCProject& project, const ProjectVector& type, const std::string& text) {
-  CoefficientTable table = projecttest::SeriesFromText(project, type, text);
-  if (table) {
-    EXPECT_TRUE(type.CreateColumnIDsRaw(project, text.c_str()).HasSameColumnsInOrder(table->GetColumnIDs()))
-        << type.GetName() << " " << text;
-  }
-  return table;
-}
-
 TEST(CoefficientSeriesTypesTest, CatalogueRows) { projecttest::ExpectCatalogueFamily("Coefficient"); }
 
 class CoefficientSeriesTextTest : public projecttest::SeriesModelsFixture {
@@ -78,7 +67,7 @@ protected:
   }
 
   CoefficientTable FromText(const char* id, int n, const std::string& rest, int vectorType = 2) const {
-    return CoefficientSeriesOfText(*project, TypeFor(id, n, vectorType), Text(n, rest));
+    return projecttest::SeriesFromText(*project, TypeFor(id, n, vectorType), Text(n, rest));
   }
 
   static std::string Text(int n, const std::string& rest) { return "M" + std::to_string(n) + "," + rest; }
@@ -267,7 +256,7 @@ TEST_F(CoefficientSeriesTextTest, CoefficientStatusOfAHierarchicalModelChoosesTh
                                          {"2", label + "(resolved)", ProjectData::CoefficientsResolved},
                                          {"5", label, ProjectData::CoefficientsUnresolved}}) {
     const CoefficientTable table =
-        CoefficientSeriesOfText(*project, coeffCS, Text(top, std::string("1,1,0,") + c.status));
+        projecttest::SeriesFromText(*project, coeffCS, Text(top, std::string("1,1,0,") + c.status));
     ASSERT_NE(table, nullptr) << c.status;
     EXPECT_EQ(projecttest::TableRowLabels(*table), Labels{c.label}) << c.status;
     EXPECT_EQ(table->GetCoefficientStatus(), c.reported) << c.status;
@@ -283,7 +272,7 @@ TEST_F(CoefficientSeriesTextTest, CoefficientStatusOfAHierarchicalModelChoosesTh
 
   // A model without hierarchical terms reports no status whatever is asked.
   for (const char* status : {"0", "1", "2"}) {
-    const CoefficientTable table = CoefficientSeriesOfText(*project, TypeFor("CoeffCS", plsNumber),
+    const CoefficientTable table = projecttest::SeriesFromText(*project, TypeFor("CoeffCS", plsNumber),
                                                            Text(plsNumber, std::string("2,1,0,") + status));
     ASSERT_NE(table, nullptr) << status;
     EXPECT_EQ(table->GetCoefficientStatus(), ProjectData::NoCoefficients) << status;

@@ -163,7 +163,9 @@ inline std::unique_ptr<ProjectData> SeriesFromText(const NCProject& project, con
   auto table = type.CreateVectorRaw(project, text.c_str());
   if (table) {
     const ColumnIDs columns = type.CreateColumnIDsRaw(project, text.c_str());
-    EXPECT_TRUE(columns.IsEqualColumnIDs(table->GetColumnIDs())) << type.GetName() << " " << text;
+    // The same items in the same order (IsEqualColumnIDs only says whether
+    // two kinds of columns can be shown together).
+    EXPECT_TRUE(columns.HasSameColumnsInOrder(table->GetColumnIDs())) << type.GetName() << " " << text;
   }
   return table;
 }
