@@ -9,39 +9,394 @@
 // type needs and makes one accessor call; CreateColumnIDs makes one builder
 // call. The family's registration function builds each prototype once as a
 // function-local static.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "model/utilities/ModelUtilities.h"
 #include "project/accessors/GetProjectData.h"
+#include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
 
 namespace {
 
-class ProjectTVector : public ProjectVector {
-public:
-  ProjectTVector() {
-    Init("t", VariablesAndScores, Model, ModelTypeE::PCA | ModelTypeE::PLS | ModelTypeE::OPLS | ModelTypeE::O2PLS,
-         Predictive, NoNumber, SCORE, Observed, true);
-    PointContribution = 1;
-  }
+constexpr int kAllScoreModels = ModelTypeE::PCA | ModelTypeE::PLS | ModelTypeE::OPLS | ModelTypeE::O2PLS;
+constexpr int kPredictiveScoreModels = ModelTypeE::PLS | ModelTypeE::OPLS | ModelTypeE::O2PLS;
 
-  Data CreateVector(const NCProject& project, const CString& source, int component, Number, int) const override {
+// The types whose value is one accessor call for a resolved model and a
+// component not below the first component; the derived type says which.
+class ScoreOfModelVector : public ProjectVector {
+public:
+  Data CreateVector(const NCProject& project, const CString& source, int component, Number, int round) const override {
     const int n = GetModelNumber(project, source);
     if (n == -1 || component < GetFirstComponent()) return nullptr;
-    const GetProjectData::List components{component};
     GetProjectData access(&project, nullptr);
-    return access.GetT(n, &components, -1);
+    return Values(access, n, component, round);
   }
 
   ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
     GetProjectData access(&project, nullptr);
-    return access.GetTColumnIDs(GetModelNumber(project, source), -1);
+    return Columns(access, GetModelNumber(project, source));
   }
+
+protected:
+  virtual Data Values(GetProjectData& access, int n, int component, int round) const = 0;
+  virtual ColumnIDs Columns(GetProjectData& access, int n) const = 0;
+};
+
+class ProjectTVector : public ScoreOfModelVector {
+public:
+  ProjectTVector() {
+    Init("t", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, SCORE, Observed, true);
+    PointContribution = 1;
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    const GetProjectData::List components{component};
+    return access.GetT(n, &components, -1);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTColumnIDs(n, -1); }
+};
+
+class ProjectTPSVector : public ScoreOfModelVector {
+public:
+  ProjectTPSVector() {
+    Init("tPS", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, SCORE, Predicted, true);
+    PointContribution = 1;
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    const GetProjectData::List components{component};
+    return access.GetTPS(n, &components, -1);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTPSColumnIDs(n, -1); }
+};
+
+class ProjectUVector : public ScoreOfModelVector {
+public:
+  ProjectUVector() {
+    Init("u", VariablesAndScores, Model, kPredictiveScoreModels, Predictive, NoNumber, SCORE, Observed, true);
+    PointContribution = 1;
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    const GetProjectData::List components{component};
+    return access.GetU(n, &components);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetUColumnIDs(n); }
+};
+
+// PCA: the scores of one component as fitted in the requested round.
+class ProjectTcvVector : public ScoreOfModelVector {
+public:
+  ProjectTcvVector() {
+    Init("tcv", VariablesAndScores, Model, ModelTypeE::PCA, Predictive, NoNumber, NOSCORELOADING, Observed, true);
+    SetValidationRounds(true);
+    SetCrossValidatedOnly(true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int round) const override {
+    const GetProjectData::List rounds{round};
+    return access.GetTcv(n, component, &rounds);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvColumnIDs(n); }
+};
+
+// Predictive models: each observation's score from the round that left it
+// out; the round of the request plays no part.
+class ProjectTcvExcludedVector : public ScoreOfModelVector {
+public:
+  ProjectTcvExcludedVector() {
+    Init("tcv", VariablesAndScores, Model, kPredictiveScoreModels, Predictive, NoNumber, NOSCORELOADING, Observed,
+         true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    const GetProjectData::List components{component};
+    return access.GetTcvExcluded(n, &components, -1);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvExcludedColumnIDs(n, -1); }
+};
+
+class ProjectTcvPSVector : public ScoreOfModelVector {
+public:
+  ProjectTcvPSVector() {
+    Init("tPScv", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, NOSCORELOADING, Predicted, true);
+    SetValidationRounds(true);
+    SetCrossValidatedOnly(true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int round) const override {
+    const GetProjectData::List rounds{round};
+    return access.GetTcvPS(n, component, &rounds);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvPSColumnIDs(n); }
+};
+
+class ProjectTcvSEVector : public ScoreOfModelVector {
+public:
+  ProjectTcvSEVector() {
+    Init("tcvSE", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, NOSCORELOADING, Observed, true);
+    SetCrossValidatedOnly(true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    return access.GetTcvSE(n, component);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvSEColumnIDs(n); }
+};
+
+class ProjectTcvSEPSVector : public ScoreOfModelVector {
+public:
+  ProjectTcvSEPSVector() {
+    Init("tPScvSE", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, NOSCORELOADING, Predicted,
+         true);
+    SetCrossValidatedOnly(true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    return access.GetTcvSEPS(n, component);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvSEPSColumnIDs(n); }
+};
+
+class ProjectTocvExcludedVector : public ScoreOfModelVector {
+public:
+  ProjectTocvExcludedVector() {
+    Init("tocv", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, NOSCORELOADING, Observed,
+         true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    const GetProjectData::List components{component};
+    return access.GetTocvExcluded(n, &components);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTocvExcludedColumnIDs(n); }
+};
+
+class ProjectTocvSEVector : public ScoreOfModelVector {
+public:
+  ProjectTocvSEVector() {
+    Init("tocvSE", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, NOSCORELOADING, Observed,
+         true);
+    SetCrossValidatedOnly(true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, int component, int) const override {
+    return access.GetTocvSE(n, component);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTocvSEColumnIDs(n); }
+};
+
+// The spectral filter's scores: the source names the filter, not a model.
+class ProjectOSCTVector : public ProjectVector {
+public:
+  ProjectOSCTVector() {
+    Init("OSC-t", VariablesAndScores, SpectralFilter, 0, OSCComponent, NoNumber, SCORE, Observed, true);
+  }
+
+  Data CreateVector(const NCProject& project, const CString&, int component, Number, int) const override {
+    // -1 asks for the filter's last component.
+    if (component == -1) component = ModelUtilities::NumberOfOSCComponents(&project);
+    const GetProjectData::List components{component};
+    GetProjectData access(&project, nullptr);
+    return access.GetOSCScores(&components);
+  }
+
+  ColumnIDs CreateColumnIDs(const NCProject& project, const CString&, int, Number) const override {
+    GetProjectData access(&project, nullptr);
+    return access.GetOSCScoresColumnIDs(nullptr);
+  }
+};
+
+// The O2PLS orthogonal scores pass any component on to the accessor, which
+// labels a number outside the model with a row of missing values.
+class OrthogonalScoreVector : public ProjectVector {
+public:
+  Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
+    CString source;
+    int component = 0, round = 0;
+    Number number = 0;
+    Parse(text, source, component, number, round);
+    const int n = GetModelNumber(project, source);
+    if (n == -1) return nullptr;
+    const GetProjectData::List components{component};
+    GetProjectData access(&project, nullptr);
+    return Values(access, n, components);
+  }
+
+  ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
+    GetProjectData access(&project, nullptr);
+    return Columns(access, GetModelNumber(project, source));
+  }
+
+protected:
+  virtual Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const = 0;
+  virtual ColumnIDs Columns(GetProjectData& access, int n) const = 0;
+};
+
+class ProjectToVector : public OrthogonalScoreVector {
+public:
+  ProjectToVector() {
+    Init("to", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, SCORE, Observed, true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
+    return access.GetTo(n, &components);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetToColumnIDs(n); }
+};
+
+class ProjectToPSVector : public OrthogonalScoreVector {
+public:
+  ProjectToPSVector() {
+    Init("toPS", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, SCORE, Predicted, true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
+    return access.GetToPS(n, &components);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetToPSColumnIDs(n); }
+};
+
+class ProjectUoVector : public OrthogonalScoreVector {
+public:
+  ProjectUoVector() {
+    Init("uo", VariablesAndScores, Model, ModelTypeE::O2PLS, YSideOrthogonal, NoNumber, SCORE, Observed, true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
+    return access.GetUo(n, &components);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetUoColumnIDs(n); }
+};
+
+// Two components scaled as correlations: the number and the second number
+// (the field after the round) are the components, of the kinds kindOf says.
+class CorrelationScoreVector : public ProjectVector {
+public:
+  Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
+    CString source;
+    int component = 0, round = 0;
+    Number first = 0;
+    const int pos = Parse(text, source, component, first, round);
+    if (pos == -1) return nullptr;
+    const int n = GetModelNumber(project, source);
+    if (n == -1) return nullptr;
+    Number second = 0;
+    ParseSecondNumber(text.Mid(pos), second);
+    if (static_cast<std::int32_t>(first) < 1 || static_cast<std::int32_t>(second) < 1) return nullptr;
+    const GetProjectData::List components{static_cast<int>(first), static_cast<int>(second)};
+    const std::vector<bool> predictive{GetDoubleCompComponentType(1) == Predictive,
+                                       GetDoubleCompComponentType(2) == Predictive};
+    GetProjectData access(&project, nullptr);
+    return Orthogonal() ? access.GetToCorr(n, components, predictive)
+                        : access.GetTCorrExt(n, components, predictive);
+  }
+
+  ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
+    GetProjectData access(&project, nullptr);
+    const int n = GetModelNumber(project, source);
+    return Orthogonal() ? access.GetToCorrColumnIDs(n) : access.GetTCorrColumnIDs(n);
+  }
+
+protected:
+  // The "to(corr)" family: its row is named after an orthogonal score.
+  virtual bool Orthogonal() const = 0;
+};
+
+class ProjectTCorrVector : public CorrelationScoreVector {
+public:
+  ProjectTCorrVector() {
+    Init("t(corr)", VariablesAndScores, Model, kAllScoreModels, NoComponent, ComponentRange, NOSCORELOADING, Observed,
+         false);
+    PointContribution = 1;
+  }
+
+protected:
+  bool Orthogonal() const override { return false; }
+};
+
+class ProjectTCorr2Vector : public CorrelationScoreVector {
+public:
+  ProjectTCorr2Vector() {
+    Init("t(corr)2", VariablesAndScores, Model, kAllScoreModels, NoComponent, ComponentRange, NOSCORELOADING,
+         Observed, false);
+    PointContribution = 1;
+  }
+
+  ComponentType GetDoubleCompComponentType(int which) const override {
+    return which == 2 ? XSideOrthogonal : Predictive;
+  }
+
+protected:
+  bool Orthogonal() const override { return false; }
+};
+
+class ProjectToCorrVector : public CorrelationScoreVector {
+public:
+  ProjectToCorrVector() {
+    Init("to(corr)", VariablesAndScores, Model, ModelTypeE::O2PLS, NoComponent, ComponentRange, NOSCORELOADING,
+         Observed, false);
+    PointContribution = 1;
+  }
+
+  ComponentType GetDoubleCompComponentType(int) const override { return XSideOrthogonal; }
+
+protected:
+  bool Orthogonal() const override { return true; }
+};
+
+class ProjectTo2CorrVector : public CorrelationScoreVector {
+public:
+  ProjectTo2CorrVector() {
+    Init("to(corr)2", VariablesAndScores, Model, ModelTypeE::O2PLS, NoComponent, ComponentRange, NOSCORELOADING,
+         Observed, false);
+    PointContribution = 1;
+  }
+
+  ComponentType GetDoubleCompComponentType(int which) const override {
+    return which == 1 ? XSideOrthogonal : Predictive;
+  }
+
+protected:
+  bool Orthogonal() const override { return true; }
 };
 
 }  // namespace
 
 void RegisterScoreSeriesTypes() {
   static const ProjectTVector t;
+  static const ProjectTPSVector tPS;
+  static const ProjectUVector u;
+  static const ProjectTcvVector tcv;
+  static const ProjectTcvExcludedVector tcvExcluded;
+  static const ProjectTcvPSVector tPScv;
+  static const ProjectTcvSEVector tcvSE;
+  static const ProjectTcvSEPSVector tPScvSE;
+  static const ProjectTCorrVector tCorr;
+  static const ProjectTCorr2Vector tCorr2;
+  static const ProjectOSCTVector oscT;
+  static const ProjectToVector to;
+  static const ProjectToPSVector toPS;
+  static const ProjectUoVector uo;
+  static const ProjectTocvExcludedVector tocv;
+  static const ProjectTocvSEVector tocvSE;
+  static const ProjectToCorrVector toCorr;
+  static const ProjectTo2CorrVector to2Corr;
 }

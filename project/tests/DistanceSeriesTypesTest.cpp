@@ -1,0 +1,290 @@
+// The distance and risk series types: their catalogue rows, the O2PLS twins
+// the registry hands O2PLS models, their values from series texts equal to
+// the accessors' with the accessors' labels and columns, DModX and T2 ranges
+// against an independent computation, and texts that name no series.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/info/ModelInfo.h"
+#include "model/predictive/PredictiveModel.h"
+#include "model/projection/ProjectionModel.h"
+#include "project/accessors/GetProjectData.h"
+#include "project/seriestables/ProjectData.h"
+#include "project/seriestypes/ProjectVector.h"
+#include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/ScoreDistanceSeriesTestSupport.h"
+#include "project/tests/SeriesTypeCatalogueSupport.h"
+#include "workset/spec/ColumnTerms.h"
+
+namespace {
+
+using projecttest::SeriesTextCase;
+using List = GetProjectData::List;
+constexpr TriState::State kAsModel = TriState::FollowOptions;
+
+TEST(DistanceSeriesTypesTest, CatalogueRows) { projecttest::ExpectCatalogueFamily("Distance"); }
+
+// The twelve ids with a twin: the general type for PCA (X side only), PLS and
+// OPLS, the twin for O2PLS, never end() where the id serves the model kind.
+TEST(DistanceSeriesTypesTest, FindGivesTheTwinExactlyForO2PLSModels) {
+  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+  struct Case {
+    const char* id;
+    bool xSide;
+  };
+  const std::vector<Case> cases = {{"DModX", true},   {"PModX", true},   {"DModXPS", true}, {"PModXPS", true},
+                                   {"DModXPS+", true}, {"PModXPS+", true}, {"DModY", false},  {"PModY", false},
+                                   {"DModYPS", false}, {"PModYPS", false}, {"ORisk", false},  {"ORisk(pooled)", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto find = [&](int kind) {
+      const ModelInfo info = projecttest::ModelInfoOfType(kind);
+      return registry->Find(c.id, ProjectVector::VariablesAndScores, ProjectVector::Model, &info);
+    };
+    const auto twin = find(ModelTypeE::O2PLSModel);
+    ASSERT_NE(twin, registry->end());
+    EXPECT_EQ((*twin)->GetModelType(), ModelTypeE::O2PLS);
+    EXPECT_EQ((*twin)->GetComponentType(), ProjectVector::NoComponent);
+    for (int kind : {ModelTypeE::PLSModel, ModelTypeE::OPLSModel}) {
+      const auto general = find(kind);
+      ASSERT_NE(general, registry->end()) << kind;
+      EXPECT_NE(*general, *twin);
+      EXPECT_EQ((*general)->GetComponentType(), ProjectVector::Predictive);
+    }
+    const auto onPCA = find(ModelTypeE::PCA_X);
+    if (c.xSide) {
+      ASSERT_NE(onPCA, registry->end());
+      EXPECT_EQ(*onPCA, *find(ModelTypeE::PLSModel));
+    } else {
+      EXPECT_EQ(onPCA, registry->end());
+    }
+  }
+}
+
+class DistanceSeriesTextTest : public projecttest::ScoreDistanceSeriesFixture {};
+
+TEST_F(DistanceSeriesTextTest, EveryTypeFromItsTextEqualsItsAccessorWithItsLabelsAndColumns) {
+  const int pca = pcaNumber, pls = plsNumber, opls = oplsNumber;
+  const List zero{0}, one{1}, two{2};
+  const ProjectionModel* model = nullptr;
+  for (const ProjectionModel* m : held)
+    if (m->GetModelNumber() == pls) model = m;
+  ASSERT_NE(model, nullptr);
+  const ColumnTerms* yTerms = model->GetPredictiveModel()->GetYTerms();
+  ASSERT_GE(yTerms->Size(), 1);
+  const ColumnTerm& y1 = (*yTerms)[1];
+  const std::vector<SeriesTextCase> cases = {
+      {"DModX", pls, Text(pls, "2,0,0"),
+       [&](GetProjectData& a) { return a.GetDModX(pls, &two, kAsModel, kAsModel, -1); }},
+      {"DModX", pca, Text(pca, "0,0,0"),
+       [&](GetProjectData& a) { return a.GetDModX(pca, &zero, kAsModel, kAsModel, -1); }},
+      {"DModX", opls, Text(opls, "2,0,0"),
+       [&](GetProjectData& a) { return a.GetDModX(opls, &two, kAsModel, kAsModel, -1); }},
+      {"PModX", pca, Text(pca, "2,0,0"), [&](GetProjectData& a) { return a.GetPModX(pca, &two); }},
+      {"DModXPS", pls, Text(pls, "1,0,0"),
+       [&](GetProjectData& a) { return a.GetDModXPS(pls, &one, kAsModel, kAsModel, -1); }},
+      {"PModXPS", pls, Text(pls, "1,0,0"), [&](GetProjectData& a) { return a.GetPModXPS(pls, &one); }},
+      {"DModXPS+", pls, Text(pls, "2,0,0"),
+       [&](GetProjectData& a) { return a.GetDModXPSCombined(pls, &two, kAsModel, kAsModel); }},
+      {"PModXPS+", pls, Text(pls, "2,0,0"), [&](GetProjectData& a) { return a.GetPModXPSCombined(pls, &two); }},
+      {"DModY", pls, Text(pls, "1,0,0"), [&](GetProjectData& a) { return a.GetDModY(pls, &one); }},
+      {"PModY", pls, Text(pls, "2,0,0"), [&](GetProjectData& a) { return a.GetPModY(pls, &two); }},
+      {"DModYPS", pls, Text(pls, "2,0,0"), [&](GetProjectData& a) { return a.GetDModYPS(pls, &two); }},
+      {"PModYPS", pls, Text(pls, "1,0,0"), [&](GetProjectData& a) { return a.GetPModYPS(pls, &one); }},
+      {"OLevX", pca, Text(pca, "3,0,0"),
+       [&](GetProjectData& a) {
+         const List three{3};
+         return a.GetOLevX(pca, &three);
+       }},
+      {"OLevY", pls, Text(pls, "2,0,0"), [&](GetProjectData& a) { return a.GetOLevY(pls, &two); }},
+      {"ORisk", pls, Text(pls, "2,1,0"), [&](GetProjectData& a) { return a.GetORisk(pls, y1, &two); }},
+      {"ORisk(pooled)", pls, Text(pls, "1,0,0"), [&](GetProjectData& a) { return a.GetORiskPooled(pls, &one); }},
+      // The ends either way round; component and round play no part.
+      {"T2Range", pca, Text(pca, "2,3,4,1"), [&](GetProjectData& a) { return a.GetT2Range(pca, 3, 1, -1); }},
+      {"T2Range", opls, Text(opls, "0,1,0,2"), [&](GetProjectData& a) { return a.GetT2Range(opls, 1, 2, -1); }},
+      {"T2RangePS", pls, Text(pls, "0,1,0,2"), [&](GetProjectData& a) { return a.GetT2RangePS(pls, 1, 2, -1); }},
+  };
+  projecttest::ExpectSeriesTextsAsAccessors(*project, cases);
+}
+
+// Every twin computes at the O2PLS model's size (one predictive and one
+// orthogonal component, SizeComponents counting the predictive one only),
+// whatever component its text carries.
+TEST_F(DistanceSeriesTextTest, O2PLSTwinsComputeAtTheModelsSizeWhateverTheComponent) {
+  const int o2 = o2plsNumber;
+  const std::unique_ptr<ModelInfo> info(project->GetModelInfo(o2));
+  ASSERT_NE(info, nullptr);
+  const List all{info->SizeComponents()}, predictive{info->SizePredictiveComponents()};
+  ASSERT_EQ(info->SizePredictiveComponents(), 1);
+  const ProjectionModel* model = held.back();
+  ASSERT_EQ(model->GetModelNumber(), o2);
+  const ColumnTerm& y1 = (*model->GetPredictiveModel()->GetYTerms())[1];
+  std::vector<SeriesTextCase> cases;
+  for (const char* component : {"0", "5"}) {
+    const std::string text = Text(o2, std::string(component) + ",1,0");
+    const std::vector<SeriesTextCase> some = {
+        {"DModX", o2, text, [&](GetProjectData& a) { return a.GetDModX(o2, &all, kAsModel, kAsModel, -1); }},
+        {"PModX", o2, text, [&](GetProjectData& a) { return a.GetPModX(o2, &all); }},
+        {"DModXPS", o2, text, [&](GetProjectData& a) { return a.GetDModXPS(o2, &all, kAsModel, kAsModel, -1); }},
+        {"PModXPS", o2, text, [&](GetProjectData& a) { return a.GetPModXPS(o2, &all); }},
+        {"DModXPS+", o2, text,
+         [&](GetProjectData& a) { return a.GetDModXPSCombined(o2, &predictive, kAsModel, kAsModel); }},
+        {"PModXPS+", o2, text, [&](GetProjectData& a) { return a.GetPModXPSCombined(o2, &predictive); }},
+        {"DModY", o2, text, [&](GetProjectData& a) { return a.GetDModY(o2, &predictive); }},
+        {"PModY", o2, text, [&](GetProjectData& a) { return a.GetPModY(o2, &predictive); }},
+        {"DModYPS", o2, text, [&](GetProjectData& a) { return a.GetDModYPS(o2, &predictive); }},
+        {"PModYPS", o2, text, [&](GetProjectData& a) { return a.GetPModYPS(o2, &predictive); }},
+        {"ORisk", o2, text, [&](GetProjectData& a) { return a.GetORisk(o2, y1, &predictive); }},
+        {"ORisk(pooled)", o2, text, [&](GetProjectData& a) { return a.GetORiskPooled(o2, &predictive); }},
+        {"OLevX", o2, Text(o2, "1,0,0"), [&](GetProjectData& a) { return a.GetOLevX(o2, &predictive); }},
+        {"T2Range", o2, Text(o2, "0,1,0,1"), [&](GetProjectData& a) { return a.GetT2Range(o2, 1, 1, -1); }},
+    };
+    cases.insert(cases.end(), some.begin(), some.end());
+  }
+  projecttest::ExpectSeriesTextsAsAccessors(*project, cases);
+}
+
+// The PLS model, saved and read back, against numpy
+// (reference/series_distances.py): DModX for 0 to 2 components and T2 over
+// both components.
+TEST_F(DistanceSeriesTextTest, PLSDistancesOfTheReopenedProjectEqualAnIndependentComputation) {
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  const auto reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("series_distances.txt"));
+  const NCDataMatrix<float>& dModX = reference.at("PLS_DMODX");
+  const std::string M = "M" + std::to_string(plsNumber);
+  const ProjectVector* type = projecttest::SeriesTypeFor(*project, "DModX", 1, plsNumber);
+  ASSERT_NE(type, nullptr);
+  for (int a = 0; a < dModX.SizeRows(); ++a) {
+    SCOPED_TRACE(a);
+    const auto table = projecttest::SeriesFromText(*project, *type, Text(plsNumber, std::to_string(a) + ",0,0"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(projecttest::TableRowLabels(*table)[0], M + ".DModX[" + std::to_string(a) + "](Norm)");
+    ASSERT_EQ(table->SizeColumns(), dModX.SizeColumns());
+    for (int j = 1; j <= dModX.SizeColumns(); ++j) EXPECT_NEAR(table->GetData(1, j), dModX[a + 1][j], 1e-4) << j;
+  }
+  const ProjectVector* t2 = projecttest::SeriesTypeFor(*project, "T2Range", 1, plsNumber);
+  ASSERT_NE(t2, nullptr);
+  const auto range = projecttest::SeriesFromText(*project, *t2, Text(plsNumber, "0,2,0,1"));
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(projecttest::TableRowLabels(*range)[0], M + ".T2Range[1 - 2]");
+  const NCDataMatrix<float>& expected = reference.at("PLS_T2RANGE_1_2");
+  ASSERT_EQ(range->SizeColumns(), expected.SizeColumns());
+  for (int j = 1; j <= expected.SizeColumns(); ++j)
+    EXPECT_NEAR(range->GetData(1, j), expected[1][j], 1e-4 * std::max(1.0f, expected[1][j])) << j;
+}
+
+TEST_F(DistanceSeriesTextTest, TextsThatNameNoSeriesGiveTheEmptyPointer) {
+  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+  const char* ids[] = {"DModX", "PModX", "DModXPS", "PModXPS", "DModXPS+", "PModXPS+", "DModY", "PModY", "DModYPS",
+                       "PModYPS", "OLevX", "OLevY", "ORisk", "ORisk(pooled)", "T2Range", "T2RangePS"};
+  for (const char* id : ids)
+    for (auto it = registry->begin(); it != registry->end(); ++it) {
+      if (std::string((*it)->GetName()) != id || (*it)->GetType() != ProjectVector::VariablesAndScores) continue;
+      for (const char* text : {"M99,1,1,0,1", "M,1,1,0,1", "", "DS1,1,1,0,1", "BM1,1,1,0,1"})
+        EXPECT_EQ((*it)->CreateVectorRaw(*project, text), nullptr) << id << " " << text;
+    }
+  struct Case {
+    const char* id;
+    int model;
+    std::string text;
+  };
+  const int pls = plsNumber, o2 = o2plsNumber;
+  // Components below the first component, Y positions outside the model's
+  // Y terms, T2 ranges without their fifth field or with an end below 1.
+  for (const Case& c : {Case{"OLevX", pls, Text(pls, "0,0,0")}, Case{"ORisk", pls, Text(pls, "0,1,0")},
+                        Case{"DModX", pls, Text(pls, "-1,0,0")}, Case{"ORisk", pls, Text(pls, "1,0,0")},
+                        Case{"ORisk", pls, Text(pls, "1,2,0")}, Case{"ORisk", pls, Text(pls, "1,-1,0")},
+                        Case{"ORisk", o2, Text(o2, "0,0,0")}, Case{"ORisk", o2, Text(o2, "0,9,0")},
+                        Case{"T2Range", pls, Text(pls, "0,2,0")}, Case{"T2Range", pls, Text(pls, "0,0,0,1")},
+                        Case{"T2Range", pls, Text(pls, "0,2,0,0")}, Case{"T2RangePS", pls, Text(pls, "0,2,0,-1")}}) {
+    SCOPED_TRACE(c.text);
+    const ProjectVector* type = projecttest::SeriesTypeFor(*project, c.id, 1, c.model);
+    ASSERT_NE(type, nullptr) << c.id;
+    EXPECT_EQ(type->CreateVectorRaw(*project, c.text.c_str()), nullptr) << c.id;
+  }
+  // DModX is defined for a model of no components.
+  const ProjectVector* dModX = projecttest::SeriesTypeFor(*project, "DModX", 1, pls);
+  ASSERT_NE(dModX, nullptr);
+  const auto none = dModX->CreateVectorRaw(*project, Text(pls, "0,0,0").c_str());
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(projecttest::TableRowLabels(*none)[0], "M" + std::to_string(pls) + ".DModX[0](Norm)");
+}
+
+// USArrests (public R data) as model 1, PCA of three components with well
+// separated eigenvalues, saved and read back.
+class ArrestsDistanceTest : public projecttest::ScoreDistanceSeriesFixture {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-arrests", "Arrests.otp"));
+    const auto reference = projecttest::ReferenceMatrices();
+    const NCDataMatrix<float>& table = reference.at("USARRESTS");
+    std::vector<std::vector<CString>> ids;
+    std::vector<std::vector<float>> values;
+    for (int i = 1; i <= table.SizeRows(); ++i) {
+      ids.push_back({CString(("State" + std::to_string(i)).c_str())});
+      values.emplace_back();
+      for (int j = 1; j <= table.SizeColumns(); ++j) values.back().push_back(table[i][j]);
+    }
+    arrests = AddTableModel("Arrests", ModelTypeE::PCA_X, {"Murder", "Assault", "UrbanPop", "Rape"}, ids, values,
+                            false);
+    ASSERT_EQ(arrests, 1);
+    Fit(arrests, 3);
+    ASSERT_NO_FATAL_FAILURE(Reopen());
+  }
+
+  int arrests = 0;
+};
+
+TEST_F(ArrestsDistanceTest, DModXAndT2RangeEqualAnIndependentComputation) {
+  const auto reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("series_distances.txt"));
+  const NCDataMatrix<float>& dModX = reference.at("USA_DMODX");
+  const ProjectVector* type = projecttest::SeriesTypeFor(*project, "DModX", 1, 1);
+  ASSERT_NE(type, nullptr);
+  for (int a = 0; a < dModX.SizeRows(); ++a) {
+    SCOPED_TRACE(a);
+    const auto table = projecttest::SeriesFromText(*project, *type, "M1," + std::to_string(a) + ",0,0");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(projecttest::TableRowLabels(*table)[0], "M1.DModX[" + std::to_string(a) + "](Norm)");
+    ASSERT_EQ(table->SizeColumns(), dModX.SizeColumns());
+    for (int j = 1; j <= dModX.SizeColumns(); ++j) EXPECT_NEAR(table->GetData(1, j), dModX[a + 1][j], 1e-4) << j;
+  }
+  struct Case {
+    const char* text;
+    const char* label;
+    const char* name;
+  };
+  const ProjectVector* t2 = projecttest::SeriesTypeFor(*project, "T2Range", 1, 1);
+  ASSERT_NE(t2, nullptr);
+  for (const Case& c : {Case{"M1,0,3,0,1", "M1.T2Range[1 - 3]", "USA_T2RANGE_1_3"},
+                        Case{"M1,0,2,0,3", "M1.T2Range[2 - 3]", "USA_T2RANGE_2_3"}}) {
+    SCOPED_TRACE(c.text);
+    const auto table = projecttest::SeriesFromText(*project, *t2, c.text);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
+    const NCDataMatrix<float>& expected = reference.at(c.name);
+    ASSERT_EQ(table->SizeColumns(), expected.SizeColumns());
+    for (int j = 1; j <= expected.SizeColumns(); ++j)
+      EXPECT_NEAR(table->GetData(1, j), expected[1][j], 1e-4 * std::max(1.0f, expected[1][j])) << j;
+  }
+}
+
+// A Y-variable series asked of a PCA model: the prototype the series tables
+// hold for a predictive model, handed the PCA model's text.
+TEST_F(ArrestsDistanceTest, ORiskOfAPCAModelIsRefusedByName) {
+  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+  const ModelInfo pls = projecttest::ModelInfoOfType(ModelTypeE::PLSModel);
+  const auto oRisk = registry->Find("ORisk", ProjectVector::VariablesAndScores, ProjectVector::Model, &pls);
+  ASSERT_NE(oRisk, registry->end());
+  EXPECT_STREQ((*oRisk)->GetLongName(), "Observation Risk");
+  EXPECT_EQ(projecttest::SeriesTypeFor(*project, "ORisk", 1, 1), nullptr);
+  EXPECT_EQ(projecttest::RaisedText([&] { (*oRisk)->CreateVectorRaw(*project, "M1,1,1,0"); }),
+            "Model 1 is not a predictive model");
+}
+
+}  // namespace
