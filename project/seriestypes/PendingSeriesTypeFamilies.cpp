@@ -10,5 +10,4 @@ void RegisterYPredictionSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
 void RegisterBatchRestrictedSeriesTypes() {}
 void RegisterAlignedSeriesTypes() {}
-void RegisterBatchControlSeriesTypes() {}
 void RegisterBatchImportanceSeriesTypes() {}
