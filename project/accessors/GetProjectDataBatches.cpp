@@ -23,6 +23,7 @@
 #include "project/predset/PredSetManipulator.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
+#include "project/seriestables/SeriesText.h"
 
 namespace {
 
@@ -49,15 +50,11 @@ ColumnIDs BatchSeriesColumns(const NCProject* project, const BatchSeriesObservat
   return ColumnIDs(NCStringVector(names), "Batches", project, ColumnIDs::BatchStrSource, n);
 }
 
-// "<s1>[, <s2>] sigma": the limit multiples as the row labels show them.
+// "<s1>[, <s2>] sigma": the limit multiples as the row labels show them,
+// with "." as decimal point whatever the locale.
 CString BatchSeriesSigmaText(double s1, double s2) {
-  CString text;
-  text.Format("%g", s1);
-  if (s2 != -99) {
-    CString second;
-    second.Format(", %g", s2);
-    text += second;
-  }
+  CString text = SeriesText::FormatFloat("%g", s1);
+  if (s2 != -99) text += SeriesText::FormatFloat(", %g", s2);
   text += " sigma";
   return text;
 }

@@ -8,5 +8,4 @@ void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
 void RegisterAlignedSeriesTypes() {}
-void RegisterBatchControlSeriesTypes() {}
 void RegisterBatchImportanceSeriesTypes() {}
