@@ -9,6 +9,4 @@ void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
 void RegisterBatchRestrictedSeriesTypes() {}
-void RegisterAlignedSeriesTypes() {}
 void RegisterBatchControlSeriesTypes() {}
-void RegisterBatchImportanceSeriesTypes() {}
