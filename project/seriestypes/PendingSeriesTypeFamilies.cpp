@@ -7,5 +7,3 @@ void RegisterO2PLSLoadingSeriesTypes() {}
 void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
-void RegisterAlignedSeriesTypes() {}
-void RegisterBatchImportanceSeriesTypes() {}
