@@ -7,7 +7,6 @@ void RegisterLoadingSeriesTypes() {}
 void RegisterO2PLSLoadingSeriesTypes() {}
 void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
-void RegisterXPredictionSeriesTypes() {}
 void RegisterBatchRestrictedSeriesTypes() {}
 void RegisterAlignedSeriesTypes() {}
 void RegisterBatchControlSeriesTypes() {}
