@@ -1,5 +1,6 @@
-// Series texts fed to every registered series type: the first byte picks the
-// type, the rest is the parameter text, asked of a project in memory with a
+// Series texts fed to every registered series type: the first two bytes pick
+// the type (there are more types than one byte can name), the rest is the
+// parameter text, asked of a project in memory with a
 // fitted PLS and a fitted PCA model. A type may answer with a table, the
 // empty pointer or an error of the system's exception family; nothing else.
 #include <cstddef>
@@ -43,13 +44,14 @@ struct SeriesFuzzProject {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static SeriesFuzzProject fixture;
-  if (fixture.project.Get() == nullptr || size == 0) return 0;
+  if (fixture.project.Get() == nullptr || size < 2) return 0;
   const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
   if (registry->Size() == 0) return 0;
   auto it = registry->begin();
-  for (std::size_t skip = data[0] % registry->Size(); skip > 0; --skip) ++it;
+  const std::size_t pick = (static_cast<std::size_t>(data[0]) << 8) | data[1];
+  for (std::size_t skip = pick % registry->Size(); skip > 0; --skip) ++it;
   const ProjectVector& type = **it;
-  const CString text(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const CString text(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
   try {
     type.CreateVectorRaw(*fixture.project, text);
   } catch (const Exception&) {
