@@ -4,5 +4,4 @@
 
 void RegisterLoadingSeriesTypes() {}
 void RegisterO2PLSLoadingSeriesTypes() {}
-void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
