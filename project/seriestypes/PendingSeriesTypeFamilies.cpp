@@ -6,7 +6,6 @@ void RegisterContributionSeriesTypes() {}
 void RegisterLoadingSeriesTypes() {}
 void RegisterO2PLSLoadingSeriesTypes() {}
 void RegisterModelStatisticsSeriesTypes() {}
-void RegisterYPredictionSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
 void RegisterBatchRestrictedSeriesTypes() {}
 void RegisterAlignedSeriesTypes() {}
