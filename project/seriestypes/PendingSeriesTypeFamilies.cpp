@@ -4,4 +4,3 @@
 
 void RegisterLoadingSeriesTypes() {}
 void RegisterO2PLSLoadingSeriesTypes() {}
-void RegisterYPredictionSeriesTypes() {}
