@@ -3,7 +3,6 @@
 #include "project/seriestypes/SeriesTypeFamilies.h"
 
 void RegisterContributionSeriesTypes() {}
-void RegisterLoadingSeriesTypes() {}
 void RegisterO2PLSLoadingSeriesTypes() {}
 void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
