@@ -2,5 +2,4 @@
 // builds a family moves its line out of this file into the family's own.
 #include "project/seriestypes/SeriesTypeFamilies.h"
 
-void RegisterLoadingSeriesTypes() {}
 void RegisterO2PLSLoadingSeriesTypes() {}
