@@ -4,7 +4,6 @@
 
 void RegisterContributionSeriesTypes() {}
 void RegisterLoadingSeriesTypes() {}
-void RegisterO2PLSLoadingSeriesTypes() {}
 void RegisterModelStatisticsSeriesTypes() {}
 void RegisterYPredictionSeriesTypes() {}
 void RegisterXPredictionSeriesTypes() {}
