@@ -26,12 +26,12 @@
 
 namespace {
 
-constexpr TriState::State kAsFitted = TriState::No;
-constexpr TriState::State kModelSetting = TriState::FollowOptions;
+constexpr TriState::State kO2PLSAsFitted = TriState::No;
+constexpr TriState::State kO2PLSModelSetting = TriState::FollowOptions;
 
 // A series as fitted, per cross-validation round, or the standard errors
 // over the rounds.
-enum class Form { Plain, Rounds, StandardError };
+enum class O2PLSForm { Plain, Rounds, StandardError };
 
 class O2PLSLoadingVector : public ProjectVector {
 public:
@@ -44,18 +44,18 @@ protected:
   // The row every type here shares but for the id, the component kind, the
   // score/loading type and the number type; the cv forms add the rounds
   // flag, they and the standard errors the cross-validated-only flag.
-  void InitRow(const char* id, ComponentType componentType, ScoreLoadingType scoreLoadingType, Form form,
+  void InitRow(const char* id, ComponentType componentType, ScoreLoadingType scoreLoadingType, O2PLSForm form,
                NumberType numberType = NoNumber) {
     Init(id, ObservationsAndLoadings, Model, ModelTypeE::O2PLS, componentType, numberType, scoreLoadingType, Observed,
          true);
-    if (form == Form::Rounds) SetValidationRounds(true);
-    if (form != Form::Plain) SetCrossValidatedOnly(true);
+    if (form == O2PLSForm::Rounds) SetValidationRounds(true);
+    if (form != O2PLSForm::Plain) SetCrossValidatedOnly(true);
   }
   virtual ColumnIDs Columns(GetProjectData& access, int n) const = 0;
 };
 
 // One accessor call for a resolved model and a component of 1 or more.
-class ComponentLoadingVector : public O2PLSLoadingVector {
+class O2PLSComponentVector : public O2PLSLoadingVector {
 public:
   Data CreateVector(const NCProject& project, const CString& source, int component, Number, int round) const override {
     const int n = GetModelNumber(project, source);
@@ -70,9 +70,9 @@ protected:
 
 // ---------------------------------------------------------------- one component
 
-class ProjectQVector : public ComponentLoadingVector {
+class ProjectQVector : public O2PLSComponentVector {
 public:
-  ProjectQVector() { InitRow("q", Predictive, LOADING, Form::Plain); }
+  ProjectQVector() { InitRow("q", Predictive, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, int component, int) const override {
@@ -82,21 +82,21 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetQColumnIDs(n); }
 };
 
-class ProjectPQVector : public ComponentLoadingVector {
+class ProjectPQVector : public O2PLSComponentVector {
 public:
-  ProjectPQVector() { InitRow("pq", Predictive, LOADING, Form::Plain); }
+  ProjectPQVector() { InitRow("pq", Predictive, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, int component, int) const override {
     const GetProjectData::List components{component};
-    return access.GetPQ(n, &components, kAsFitted);
+    return access.GetPQ(n, &components, kO2PLSAsFitted);
   }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPQColumnIDs(n, kAsFitted); }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPQColumnIDs(n, kO2PLSAsFitted); }
 };
 
-class ProjectPQCorrVector : public ComponentLoadingVector {
+class ProjectPQCorrVector : public O2PLSComponentVector {
 public:
-  ProjectPQCorrVector() { InitRow("pq(corr)", Predictive, LOADING, Form::Plain); }
+  ProjectPQCorrVector() { InitRow("pq(corr)", Predictive, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, int component, int) const override {
@@ -106,9 +106,9 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPQCorrColumnIDs(n); }
 };
 
-class ProjectPoCorrVector : public ComponentLoadingVector {
+class ProjectPoCorrVector : public O2PLSComponentVector {
 public:
-  ProjectPoCorrVector() { InitRow("po(corr)", XSideOrthogonal, LOADING, Form::Plain); }
+  ProjectPoCorrVector() { InitRow("po(corr)", XSideOrthogonal, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, int component, int) const override {
@@ -118,23 +118,23 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPoCorrColumnIDs(n); }
 };
 
-class ProjectPoSVector : public ComponentLoadingVector {
+class ProjectPoSVector : public O2PLSComponentVector {
 public:
-  ProjectPoSVector() { InitRow("pos", XSideOrthogonal, NOSCORELOADING, Form::Plain); }
+  ProjectPoSVector() { InitRow("pos", XSideOrthogonal, NOSCORELOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, int component, int) const override {
     const GetProjectData::List components{component};
-    return access.GetPoS(n, &components, kAsFitted);
+    return access.GetPoS(n, &components, kO2PLSAsFitted);
   }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPoSColumnIDs(n, kAsFitted); }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPoSColumnIDs(n, kO2PLSAsFitted); }
 };
 
 // ---------------------------------------------------------------- texts parsed here
 
 // No first-component test: component 0, -1 or one the model lacks reaches
 // the accessor, which labels it with a row of missing values.
-class AnyComponentLoadingVector : public O2PLSLoadingVector {
+class O2PLSAnyComponentVector : public O2PLSLoadingVector {
 public:
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
     CString source;
@@ -152,31 +152,35 @@ protected:
   virtual Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const = 0;
 };
 
-class ProjectPoVector : public AnyComponentLoadingVector {
+class ProjectPoVector : public O2PLSAnyComponentVector {
 public:
-  ProjectPoVector() { InitRow("po", XSideOrthogonal, LOADING, Form::Plain); }
+  ProjectPoVector() { InitRow("po", XSideOrthogonal, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetPo(n, &components, kModelSetting);
+    return access.GetPo(n, &components, kO2PLSModelSetting);
   }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPoColumnIDs(n, kModelSetting); }
+  ColumnIDs Columns(GetProjectData& access, int n) const override {
+    return access.GetPoColumnIDs(n, kO2PLSModelSetting);
+  }
 };
 
-class ProjectWoVector : public AnyComponentLoadingVector {
+class ProjectWoVector : public O2PLSAnyComponentVector {
 public:
-  ProjectWoVector() { InitRow("wo", XSideOrthogonal, LOADING, Form::Plain); }
+  ProjectWoVector() { InitRow("wo", XSideOrthogonal, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetWo(n, &components, kModelSetting);
+    return access.GetWo(n, &components, kO2PLSModelSetting);
   }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetWoColumnIDs(n, kModelSetting); }
+  ColumnIDs Columns(GetProjectData& access, int n) const override {
+    return access.GetWoColumnIDs(n, kO2PLSModelSetting);
+  }
 };
 
-class ProjectSVector : public AnyComponentLoadingVector {
+class ProjectSVector : public O2PLSAnyComponentVector {
 public:
-  ProjectSVector() { InitRow("s", XSideOrthogonal, NOSCORELOADING, Form::Plain); }
+  ProjectSVector() { InitRow("s", XSideOrthogonal, NOSCORELOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
@@ -185,9 +189,9 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetSColumnIDs(n); }
 };
 
-class ProjectRVector : public AnyComponentLoadingVector {
+class ProjectRVector : public O2PLSAnyComponentVector {
 public:
-  ProjectRVector() { InitRow("r", YSideOrthogonal, NOSCORELOADING, Form::Plain); }
+  ProjectRVector() { InitRow("r", YSideOrthogonal, NOSCORELOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
@@ -196,9 +200,9 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetRColumnIDs(n); }
 };
 
-class ProjectCoVector : public AnyComponentLoadingVector {
+class ProjectCoVector : public O2PLSAnyComponentVector {
 public:
-  ProjectCoVector() { InitRow("co", YSideOrthogonal, LOADING, Form::Plain); }
+  ProjectCoVector() { InitRow("co", YSideOrthogonal, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
@@ -207,9 +211,9 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetCoColumnIDs(n); }
 };
 
-class ProjectQoVector : public AnyComponentLoadingVector {
+class ProjectQoVector : public O2PLSAnyComponentVector {
 public:
-  ProjectQoVector() { InitRow("qo", YSideOrthogonal, LOADING, Form::Plain); }
+  ProjectQoVector() { InitRow("qo", YSideOrthogonal, LOADING, O2PLSForm::Plain); }
 
 protected:
   Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
@@ -223,7 +227,9 @@ protected:
 // The number picks one Y term of the model; the component plays no part.
 class ProjectYRelatedProfilesVector : public O2PLSLoadingVector {
 public:
-  ProjectYRelatedProfilesVector() { InitRow("YRelatedProfile", NoComponent, NOSCORELOADING, Form::Plain, YVariable); }
+  ProjectYRelatedProfilesVector() {
+    InitRow("YRelatedProfile", NoComponent, NOSCORELOADING, O2PLSForm::Plain, YVariable);
+  }
 
   Data CreateVector(const NCProject& project, const CString& source, int, Number number, int) const override {
     const int n = GetModelNumber(project, source);
@@ -243,7 +249,7 @@ protected:
 // ---------------------------------------------------------------- cross-validation rounds
 
 // One component over the round of the text.
-class RoundLoadingVector : public ComponentLoadingVector {
+class O2PLSRoundVector : public O2PLSComponentVector {
 protected:
   Data Values(GetProjectData& access, int n, int component, int round) const override {
     const GetProjectData::List rounds{round};
@@ -252,31 +258,35 @@ protected:
   virtual Data Rounds(GetProjectData& access, int n, int component, const GetProjectData::List& rounds) const = 0;
 };
 
-class ProjectPocvVector : public RoundLoadingVector {
+class ProjectPocvVector : public O2PLSRoundVector {
 public:
-  ProjectPocvVector() { InitRow("pocv", XSideOrthogonal, NOSCORELOADING, Form::Rounds); }
+  ProjectPocvVector() { InitRow("pocv", XSideOrthogonal, NOSCORELOADING, O2PLSForm::Rounds); }
 
 protected:
   Data Rounds(GetProjectData& access, int n, int component, const GetProjectData::List& rounds) const override {
-    return access.GetPocv(n, component, &rounds, kModelSetting);
+    return access.GetPocv(n, component, &rounds, kO2PLSModelSetting);
   }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetPocvColumnIDs(n, kModelSetting); }
+  ColumnIDs Columns(GetProjectData& access, int n) const override {
+    return access.GetPocvColumnIDs(n, kO2PLSModelSetting);
+  }
 };
 
-class ProjectWocvVector : public RoundLoadingVector {
+class ProjectWocvVector : public O2PLSRoundVector {
 public:
-  ProjectWocvVector() { InitRow("wocv", XSideOrthogonal, NOSCORELOADING, Form::Rounds); }
+  ProjectWocvVector() { InitRow("wocv", XSideOrthogonal, NOSCORELOADING, O2PLSForm::Rounds); }
 
 protected:
   Data Rounds(GetProjectData& access, int n, int component, const GetProjectData::List& rounds) const override {
-    return access.GetWocv(n, component, &rounds, kModelSetting);
+    return access.GetWocv(n, component, &rounds, kO2PLSModelSetting);
   }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetWocvColumnIDs(n, kModelSetting); }
+  ColumnIDs Columns(GetProjectData& access, int n) const override {
+    return access.GetWocvColumnIDs(n, kO2PLSModelSetting);
+  }
 };
 
-class ProjectQcvVector : public RoundLoadingVector {
+class ProjectQcvVector : public O2PLSRoundVector {
 public:
-  ProjectQcvVector() { InitRow("qcv", Predictive, NOSCORELOADING, Form::Rounds); }
+  ProjectQcvVector() { InitRow("qcv", Predictive, NOSCORELOADING, O2PLSForm::Rounds); }
 
 protected:
   Data Rounds(GetProjectData& access, int n, int component, const GetProjectData::List& rounds) const override {
@@ -285,9 +295,9 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetQcvColumnIDs(n); }
 };
 
-class ProjectQocvVector : public RoundLoadingVector {
+class ProjectQocvVector : public O2PLSRoundVector {
 public:
-  ProjectQocvVector() { InitRow("qocv", YSideOrthogonal, NOSCORELOADING, Form::Rounds); }
+  ProjectQocvVector() { InitRow("qocv", YSideOrthogonal, NOSCORELOADING, O2PLSForm::Rounds); }
 
 protected:
   Data Rounds(GetProjectData& access, int n, int component, const GetProjectData::List& rounds) const override {
@@ -296,9 +306,9 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetQocvColumnIDs(n); }
 };
 
-class ProjectCocvVector : public RoundLoadingVector {
+class ProjectCocvVector : public O2PLSRoundVector {
 public:
-  ProjectCocvVector() { InitRow("cocv", YSideOrthogonal, NOSCORELOADING, Form::Rounds); }
+  ProjectCocvVector() { InitRow("cocv", YSideOrthogonal, NOSCORELOADING, O2PLSForm::Rounds); }
 
 protected:
   Data Rounds(GetProjectData& access, int n, int component, const GetProjectData::List& rounds) const override {
@@ -311,75 +321,75 @@ protected:
 
 // One component's standard errors over the rounds; the round of the text
 // plays no part.
-class StandardErrorVector : public ComponentLoadingVector {
+class O2PLSStandardErrorVector : public O2PLSComponentVector {
 protected:
   Data Values(GetProjectData& access, int n, int component, int) const override { return Errors(access, n, component); }
   virtual Data Errors(GetProjectData& access, int n, int component) const = 0;
 };
 
-class ProjectPocvSEVector : public StandardErrorVector {
+class ProjectPocvSEVector : public O2PLSStandardErrorVector {
 public:
-  ProjectPocvSEVector() { InitRow("pocvSE", XSideOrthogonal, NOSCORELOADING, Form::StandardError); }
+  ProjectPocvSEVector() { InitRow("pocvSE", XSideOrthogonal, NOSCORELOADING, O2PLSForm::StandardError); }
 
 protected:
   Data Errors(GetProjectData& access, int n, int component) const override {
-    return access.GetPocvSE(n, component, kModelSetting);
+    return access.GetPocvSE(n, component, kO2PLSModelSetting);
   }
   ColumnIDs Columns(GetProjectData& access, int n) const override {
-    return access.GetPocvSEColumnIDs(n, kModelSetting);
+    return access.GetPocvSEColumnIDs(n, kO2PLSModelSetting);
   }
 };
 
-class ProjectWocvSEVector : public StandardErrorVector {
+class ProjectWocvSEVector : public O2PLSStandardErrorVector {
 public:
-  ProjectWocvSEVector() { InitRow("wocvSE", XSideOrthogonal, NOSCORELOADING, Form::StandardError); }
+  ProjectWocvSEVector() { InitRow("wocvSE", XSideOrthogonal, NOSCORELOADING, O2PLSForm::StandardError); }
 
 protected:
   Data Errors(GetProjectData& access, int n, int component) const override {
-    return access.GetWocvSE(n, component, kModelSetting);
+    return access.GetWocvSE(n, component, kO2PLSModelSetting);
   }
   ColumnIDs Columns(GetProjectData& access, int n) const override {
-    return access.GetWocvSEColumnIDs(n, kModelSetting);
+    return access.GetWocvSEColumnIDs(n, kO2PLSModelSetting);
   }
 };
 
-class ProjectQcvSEVector : public StandardErrorVector {
+class ProjectQcvSEVector : public O2PLSStandardErrorVector {
 public:
-  ProjectQcvSEVector() { InitRow("qcvSE", Predictive, NOSCORELOADING, Form::StandardError); }
+  ProjectQcvSEVector() { InitRow("qcvSE", Predictive, NOSCORELOADING, O2PLSForm::StandardError); }
 
 protected:
   Data Errors(GetProjectData& access, int n, int component) const override { return access.GetQcvSE(n, component); }
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetQcvSEColumnIDs(n); }
 };
 
-class ProjectQocvSEVector : public StandardErrorVector {
+class ProjectQocvSEVector : public O2PLSStandardErrorVector {
 public:
-  ProjectQocvSEVector() { InitRow("qocvSE", YSideOrthogonal, NOSCORELOADING, Form::StandardError); }
+  ProjectQocvSEVector() { InitRow("qocvSE", YSideOrthogonal, NOSCORELOADING, O2PLSForm::StandardError); }
 
 protected:
   Data Errors(GetProjectData& access, int n, int component) const override { return access.GetQocvSE(n, component); }
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetQocvSEColumnIDs(n); }
 };
 
-class ProjectCocvSEVector : public StandardErrorVector {
+class ProjectCocvSEVector : public O2PLSStandardErrorVector {
 public:
-  ProjectCocvSEVector() { InitRow("cocvSE", YSideOrthogonal, NOSCORELOADING, Form::StandardError); }
+  ProjectCocvSEVector() { InitRow("cocvSE", YSideOrthogonal, NOSCORELOADING, O2PLSForm::StandardError); }
 
 protected:
   Data Errors(GetProjectData& access, int n, int component) const override { return access.GetCocvSE(n, component); }
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetCocvSEColumnIDs(n); }
 };
 
-class ProjectPQcvSEVector : public StandardErrorVector {
+class ProjectPQcvSEVector : public O2PLSStandardErrorVector {
 public:
-  ProjectPQcvSEVector() { InitRow("pqcvSE", Predictive, NOSCORELOADING, Form::StandardError); }
+  ProjectPQcvSEVector() { InitRow("pqcvSE", Predictive, NOSCORELOADING, O2PLSForm::StandardError); }
 
 protected:
   Data Errors(GetProjectData& access, int n, int component) const override {
-    return access.GetPQcvSE(n, component, kModelSetting);
+    return access.GetPQcvSE(n, component, kO2PLSModelSetting);
   }
   ColumnIDs Columns(GetProjectData& access, int n) const override {
-    return access.GetPQcvSEColumnIDs(n, kModelSetting);
+    return access.GetPQcvSEColumnIDs(n, kO2PLSModelSetting);
   }
 };
 

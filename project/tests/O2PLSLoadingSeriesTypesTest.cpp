@@ -27,14 +27,15 @@ namespace {
 
 using projecttest::SeriesTextCase;
 using List = GetProjectData::List;
-using Table = std::unique_ptr<ProjectData>;
-constexpr TriState::State kAsModel = TriState::FollowOptions;
-constexpr TriState::State kAsFitted = TriState::No;
+using O2PLSTable = std::unique_ptr<ProjectData>;
+constexpr TriState::State kO2PLSAsModel = TriState::FollowOptions;
+constexpr TriState::State kO2PLSAsFitted = TriState::No;
 
 // The 23 ids of the family, in catalogue order.
-const char* const kIds[] = {"q",      "pq",    "pq(corr)",        "po",     "po(corr)", "wo",  "pos",  "s",    "r",
-                            "co",     "qo",    "YRelatedProfile", "pocv",   "wocv",     "qcv", "qocv", "cocv", "pocvSE",
-                            "wocvSE", "qcvSE", "qocvSE",          "cocvSE", "pqcvSE"};
+const char* const kO2PLSIds[] = {"q",      "pq",    "pq(corr)", "po",     "po(corr)", "wo",
+                                 "pos",    "s",     "r",        "co",     "qo",       "YRelatedProfile",
+                                 "pocv",   "wocv",  "qcv",      "qocv",   "cocv",     "pocvSE",
+                                 "wocvSE", "qcvSE", "qocvSE",   "cocvSE", "pqcvSE"};
 
 TEST(O2PLSLoadingSeriesTypesTest, CatalogueRows) { projecttest::ExpectCatalogueFamily("O2PLSLoading"); }
 
@@ -119,12 +120,12 @@ protected:
     const List pa{a}, pax{ax}, pay{ay}, rounds{round};
     std::vector<SeriesTextCase> cases = {
         {"q", n, text(a, 0, 0), [=](GetProjectData& d) { return d.GetQ(n, &pa); }},
-        {"pq", n, text(a, 0, 0), [=](GetProjectData& d) { return d.GetPQ(n, &pa, kAsFitted); }},
+        {"pq", n, text(a, 0, 0), [=](GetProjectData& d) { return d.GetPQ(n, &pa, kO2PLSAsFitted); }},
         {"pq(corr)", n, text(a, 0, 0), [=](GetProjectData& d) { return d.GetPQCorr(n, &pa); }},
-        {"po", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetPo(n, &pax, kAsModel); }},
+        {"po", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetPo(n, &pax, kO2PLSAsModel); }},
         {"po(corr)", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetPoCorr(n, &pax); }},
-        {"wo", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetWo(n, &pax, kAsModel); }},
-        {"pos", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetPoS(n, &pax, kAsFitted); }},
+        {"wo", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetWo(n, &pax, kO2PLSAsModel); }},
+        {"pos", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetPoS(n, &pax, kO2PLSAsFitted); }},
         {"s", n, text(ax, 0, 0), [=](GetProjectData& d) { return d.GetS(n, &pax); }},
         {"YRelatedProfile", n, text(0, y, 0),
          [=, this](GetProjectData& d) {
@@ -134,14 +135,14 @@ protected:
            model->DecrementUseCount();
            return d.GetYRelatedProfiles(n, &one);
          }},
-        {"pocv", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetPocv(n, ax, &rounds, kAsModel); }},
-        {"wocv", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetWocv(n, ax, &rounds, kAsModel); }},
+        {"pocv", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetPocv(n, ax, &rounds, kO2PLSAsModel); }},
+        {"wocv", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetWocv(n, ax, &rounds, kO2PLSAsModel); }},
         {"qcv", n, text(a, 0, round), [=](GetProjectData& d) { return d.GetQcv(n, a, &rounds); }},
         // The standard errors take no round: the text's is passed by.
-        {"pocvSE", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetPocvSE(n, ax, kAsModel); }},
-        {"wocvSE", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetWocvSE(n, ax, kAsModel); }},
+        {"pocvSE", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetPocvSE(n, ax, kO2PLSAsModel); }},
+        {"wocvSE", n, text(ax, 0, round), [=](GetProjectData& d) { return d.GetWocvSE(n, ax, kO2PLSAsModel); }},
         {"qcvSE", n, text(a, 0, 0), [=](GetProjectData& d) { return d.GetQcvSE(n, a); }},
-        {"pqcvSE", n, text(a, 0, 0), [=](GetProjectData& d) { return d.GetPQcvSE(n, a, kAsModel); }},
+        {"pqcvSE", n, text(a, 0, 0), [=](GetProjectData& d) { return d.GetPQcvSE(n, a, kO2PLSAsModel); }},
     };
     if (ay > 0) {
       const std::vector<SeriesTextCase> ySide = {
@@ -166,7 +167,7 @@ protected:
       SCOPED_TRACE(std::string(c.id) + " " + c.text);
       const ProjectVector* type = TypeFor(c.id, c.model);
       ASSERT_NE(type, nullptr);
-      Table table, expected;
+      O2PLSTable table, expected;
       const std::string raised = projecttest::RaisedText([&] {
         table = projecttest::SeriesFromText(*project, *type, c.text);
         GetProjectData access(project.Get(), nullptr);
@@ -179,7 +180,7 @@ protected:
     }
   }
 
-  Table FromText(const char* id, int n, const std::string& rest) const {
+  O2PLSTable FromText(const char* id, int n, const std::string& rest) const {
     const ProjectVector* type = TypeFor(id, n);
     EXPECT_NE(type, nullptr) << id;
     return type != nullptr ? projecttest::SeriesFromText(*project, *type, Text(n, rest)) : nullptr;
@@ -235,7 +236,7 @@ TEST_F(O2PLSLoadingSeriesTest, LabelsNameTheModelTheComponentTheRoundAndTheYVari
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    const Table table = FromText(c.id, c.model != 0 ? c.model : n, c.rest);
+    const O2PLSTable table = FromText(c.id, c.model != 0 ? c.model : n, c.rest);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(projecttest::TableRowLabels(*table), std::vector<std::string>{c.label});
   }
@@ -272,7 +273,7 @@ TEST_F(O2PLSLoadingSeriesTest, LoadingsOfTheReopenedProjectEqualAnIndependentO2P
     }
     NCDataMatrix<float> actual(expected.SizeRows(), expected.SizeColumns(), 0.0f);
     for (int a = 1; a <= expected.SizeRows(); ++a) {
-      const Table table = FromText(c.id, c.model, std::to_string(a) + ",0,0");
+      const O2PLSTable table = FromText(c.id, c.model, std::to_string(a) + ",0,0");
       ASSERT_NE(table, nullptr);
       ASSERT_EQ(table->SizeColumns(), expected.SizeColumns());
       for (int j = 1; j <= expected.SizeColumns(); ++j) actual(a, j, table->GetData(1, j));
@@ -286,7 +287,7 @@ TEST_F(O2PLSLoadingSeriesTest, LoadingsOfTheReopenedProjectEqualAnIndependentO2P
 TEST_F(O2PLSLoadingSeriesTest, JointSeriesHoldTheXSideThenTheYSide) {
   for (const char* id : {"pq", "pq(corr)", "pos", "pqcvSE"}) {
     SCOPED_TRACE(id);
-    const Table table = FromText(id, oliveNumber, "1,0,0");
+    const O2PLSTable table = FromText(id, oliveNumber, "1,0,0");
     ASSERT_NE(table, nullptr);
     const ColumnIDs& columns = table->GetColumnIDs();
     ASSERT_EQ(columns.Size(), 11);
@@ -294,20 +295,20 @@ TEST_F(O2PLSLoadingSeriesTest, JointSeriesHoldTheXSideThenTheYSide) {
   }
   // The X side of "pq" is p of the same component as fitted; its Y side is
   // checked against the independent O2PLS above.
-  const Table pq = FromText("pq", oliveNumber, "2,0,0");
+  const O2PLSTable pq = FromText("pq", oliveNumber, "2,0,0");
   ASSERT_NE(pq, nullptr);
-  Table p;
+  O2PLSTable p;
   {
     GetProjectData access(project.Get(), nullptr);
     const List two{2};
-    p = access.GetP(oliveNumber, &two, kAsFitted);
+    p = access.GetP(oliveNumber, &two, kO2PLSAsFitted);
   }
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->SizeColumns(), 5);
   for (int j = 1; j <= 5; ++j) EXPECT_EQ(pq->GetData(1, j), p->GetData(1, j)) << j;
-  const Table pos = FromText("pos", oliveNumber, "1,0,0");
-  const Table po = FromText("po", oliveNumber, "1,0,0");
-  const Table s = FromText("s", oliveNumber, "1,0,0");
+  const O2PLSTable pos = FromText("pos", oliveNumber, "1,0,0");
+  const O2PLSTable po = FromText("po", oliveNumber, "1,0,0");
+  const O2PLSTable s = FromText("s", oliveNumber, "1,0,0");
   ASSERT_NE(pos, nullptr);
   ASSERT_NE(po, nullptr);
   ASSERT_NE(s, nullptr);
@@ -324,7 +325,7 @@ TEST_F(O2PLSLoadingSeriesTest, ComponentsBelowOneAreRowsOfMissingValuesOnlyWhere
   for (const char* id : {"po", "wo", "s", "r", "co", "qo"})
     for (int component : {0, -1, 2, 7}) {
       SCOPED_TRACE(std::string(id) + " " + std::to_string(component));
-      const Table table = FromText(id, n, std::to_string(component) + ",0,0");
+      const O2PLSTable table = FromText(id, n, std::to_string(component) + ",0,0");
       ASSERT_NE(table, nullptr);
       EXPECT_EQ(projecttest::TableRowLabels(*table),
                 std::vector<std::string>{M + "." + id + "[" + std::to_string(component) + "]"});
@@ -332,7 +333,7 @@ TEST_F(O2PLSLoadingSeriesTest, ComponentsBelowOneAreRowsOfMissingValuesOnlyWhere
       ASSERT_GT(table->SizeColumns(), 0);
       for (int j = 1; j <= table->SizeColumns(); ++j) EXPECT_EQ(table->GetData(1, j), -99.0f) << j;
     }
-  for (const char* id : kIds) {
+  for (const char* id : kO2PLSIds) {
     const std::string name(id);
     if (name == "po" || name == "wo" || name == "s" || name == "r" || name == "co" || name == "qo" ||
         name == "YRelatedProfile")
@@ -347,7 +348,7 @@ TEST_F(O2PLSLoadingSeriesTest, ComponentsBelowOneAreRowsOfMissingValuesOnlyWhere
   // Beyond the model's components: rows of missing values from the accessor.
   for (const char* id : {"q", "pq", "po(corr)"}) {
     SCOPED_TRACE(id);
-    const Table table = FromText(id, n, "5,0,0");
+    const O2PLSTable table = FromText(id, n, "5,0,0");
     ASSERT_NE(table, nullptr);
     for (int j = 1; j <= table->SizeColumns(); ++j) EXPECT_EQ(table->GetData(1, j), -99.0f) << j;
   }
@@ -369,19 +370,19 @@ TEST_F(O2PLSLoadingSeriesTest, TypesThatParseTheirTextGiveNothingThroughCreateVe
 TEST_F(O2PLSLoadingSeriesTest, RoundsReachTheCrossValidationFormsOnly) {
   for (const char* id : {"pocv", "wocv", "qcv", "qocv", "cocv"}) {
     SCOPED_TRACE(id);
-    const Table outside = FromText(id, oliveNumber, "1,0,99");
+    const O2PLSTable outside = FromText(id, oliveNumber, "1,0,99");
     ASSERT_NE(outside, nullptr);
     for (int j = 1; j <= outside->SizeColumns(); ++j) EXPECT_EQ(outside->GetData(1, j), -99.0f) << j;
-    const Table first = FromText(id, oliveNumber, "1,0,1");
-    const Table second = FromText(id, oliveNumber, "1,0,2");
+    const O2PLSTable first = FromText(id, oliveNumber, "1,0,1");
+    const O2PLSTable second = FromText(id, oliveNumber, "1,0,2");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(first->GetMatrix() == second->GetMatrix()) << "each round its own fit";
   }
   for (const char* id : {"pocvSE", "wocvSE", "qcvSE", "qocvSE", "cocvSE", "pqcvSE"}) {
     SCOPED_TRACE(id);
-    const Table none = FromText(id, oliveNumber, "1,0,0");
-    const Table third = FromText(id, oliveNumber, "1,0,3");
+    const O2PLSTable none = FromText(id, oliveNumber, "1,0,0");
+    const O2PLSTable third = FromText(id, oliveNumber, "1,0,3");
     ASSERT_NE(none, nullptr);
     ASSERT_NE(third, nullptr);
     projecttest::ExpectSameSeriesTable(*third, *none);
@@ -393,7 +394,7 @@ TEST_F(O2PLSLoadingSeriesTest, RoundsReachTheCrossValidationFormsOnly) {
 // names no series.
 TEST_F(O2PLSLoadingSeriesTest, YRelatedProfilesFollowTheNumberAndRefuseOneOutsideTheYVariables) {
   const int n = pairNumber;
-  Table all;
+  O2PLSTable all;
   {
     GetProjectData access(project.Get(), nullptr);
     all = access.GetYRelatedProfiles(n, nullptr);
@@ -403,7 +404,7 @@ TEST_F(O2PLSLoadingSeriesTest, YRelatedProfilesFollowTheNumberAndRefuseOneOutsid
   ASSERT_EQ(all->SizeColumns(), 4);
   for (int y = 1; y <= 2; ++y) {
     SCOPED_TRACE(y);
-    const Table profile = FromText("YRelatedProfile", n, "0," + std::to_string(y) + ",0");
+    const O2PLSTable profile = FromText("YRelatedProfile", n, "0," + std::to_string(y) + ",0");
     ASSERT_NE(profile, nullptr);
     ASSERT_EQ(profile->SizeColumns(), 4);
     for (int k = 1; k <= 4; ++k) {
@@ -411,7 +412,7 @@ TEST_F(O2PLSLoadingSeriesTest, YRelatedProfilesFollowTheNumberAndRefuseOneOutsid
       EXPECT_EQ(profile->GetData(1, k), all->GetData(y, k)) << k;
     }
     for (const char* component : {"3", "-1"}) {
-      const Table other = FromText("YRelatedProfile", n, std::string(component) + "," + std::to_string(y) + ",4");
+      const O2PLSTable other = FromText("YRelatedProfile", n, std::string(component) + "," + std::to_string(y) + ",4");
       ASSERT_NE(other, nullptr) << component;
       projecttest::ExpectSameSeriesTable(*other, *profile);
     }
@@ -430,7 +431,7 @@ TEST_F(O2PLSLoadingSeriesTest, TextsThatNameNoModelGiveTheEmptyPointer) {
   const std::string n = std::to_string(oliveNumber);
   const std::vector<std::string> texts = {"M99,1,1,1",         "M,1,1,1",   "",        "M0" + n + ",1,1,1",
                                           "BM" + n + ",1,1,1", "DS1,1,1,1", "PS,1,1,1"};
-  for (const char* id : kIds) {
+  for (const char* id : kO2PLSIds) {
     const ProjectVector* type = TypeFor(id, oliveNumber);
     ASSERT_NE(type, nullptr) << id;
     for (const std::string& text : texts)
@@ -441,7 +442,7 @@ TEST_F(O2PLSLoadingSeriesTest, TextsThatNameNoModelGiveTheEmptyPointer) {
 // The registry gives these types to O2PLS models only; called with another
 // model they pass on the accessor's refusal unchanged.
 TEST_F(O2PLSLoadingSeriesTest, OtherModelsFindNoneAndGetTheAccessorsError) {
-  for (const char* id : kIds)
+  for (const char* id : kO2PLSIds)
     for (int n : {pcaNumber, plsNumber, oplsNumber}) EXPECT_EQ(TypeFor(id, n), nullptr) << id << " " << n;
   const ProjectVector* q = TypeFor("q", oliveNumber);
   const ProjectVector* po = TypeFor("po", oliveNumber);
@@ -456,7 +457,7 @@ TEST_F(O2PLSLoadingSeriesTest, OtherModelsFindNoneAndGetTheAccessorsError) {
   EXPECT_EQ(projecttest::RaisedText([&] { q->CreateVectorRaw(*project, Text(plsNumber, "1,0,0").c_str()); }), refused);
   const std::string refusedPo = projecttest::RaisedText([&] {
     GetProjectData access(project.Get(), nullptr);
-    access.GetPo(oplsNumber, &one, kAsModel);
+    access.GetPo(oplsNumber, &one, kO2PLSAsModel);
   });
   EXPECT_NE(refusedPo, "(no error)");
   EXPECT_EQ(projecttest::RaisedText([&] { po->CreateVectorRaw(*project, Text(oplsNumber, "1,0,0").c_str()); }),
@@ -519,7 +520,7 @@ TEST_F(O2PLSLoadingSeriesTest, AWaveletCompressedModelShowsItsVariablesInValuesA
   ExpectTextsAsAccessors(AllTypes(n, 1, 1, 0, 1, 1));
   for (const char* id : {"po", "wo", "pocv", "wocv", "pocvSE", "wocvSE"}) {
     SCOPED_TRACE(id);
-    const Table table = FromText(id, n, "1,0,1");
+    const O2PLSTable table = FromText(id, n, "1,0,1");
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SizeColumns(), 8) << "the spectrum, not its coefficients";
     for (int j = 1; j <= 8; ++j) {
@@ -531,8 +532,8 @@ TEST_F(O2PLSLoadingSeriesTest, AWaveletCompressedModelShowsItsVariablesInValuesA
   // The model as fitted: the four coefficients.
   GetProjectData access(project.Get(), nullptr);
   const List one{1};
-  EXPECT_EQ(access.GetPo(n, &one, kAsFitted)->SizeColumns(), 4);
-  const Table pos = FromText("pos", n, "1,0,0");
+  EXPECT_EQ(access.GetPo(n, &one, kO2PLSAsFitted)->SizeColumns(), 4);
+  const O2PLSTable pos = FromText("pos", n, "1,0,0");
   ASSERT_NE(pos, nullptr);
   EXPECT_EQ(pos->SizeColumns(), 5);
 }
