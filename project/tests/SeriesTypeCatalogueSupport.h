@@ -96,14 +96,14 @@ inline void ExpectCatalogueRows(const std::vector<CatalogueRow>& rows) {
   }
 }
 
-// The catalogue rows of one family ("Score", "Distance", ...) as written
-// out by hand from the catalogue tables into data/series_type_catalogue.txt
-// (tab-separated: family, id, display name or "-", class, the eight codes,
-// the flags or "-"), each checked as ExpectCatalogueRows does. The flags
-// are put in the order CatalogueFlagsOf writes them.
-inline void ExpectCatalogueFamily(const std::string& family) {
-  std::deque<std::string> texts;
-  std::vector<CatalogueRow> rows;
+// The catalogue rows of one family ("Score", "Distance", ...), or of every
+// family for an empty name, as written out by hand from the catalogue
+// tables into data/series_type_catalogue.txt (tab-separated: family, id,
+// display name or "-", class, the eight codes, the flags or "-"). The
+// flags are put in the order CatalogueFlagsOf writes them; texts keeps the
+// strings the rows point into.
+inline void ReadCatalogueRows(const std::string& family, std::vector<CatalogueRow>& rows,
+                              std::deque<std::string>& texts) {
   std::ifstream in(TestDataFile("series_type_catalogue.txt"));
   ASSERT_TRUE(in.good()) << "series_type_catalogue.txt";
   std::string line;
@@ -114,7 +114,7 @@ inline void ExpectCatalogueFamily(const std::string& family) {
     std::string cell;
     while (std::getline(fields, cell, '\t')) cells.push_back(cell);
     ASSERT_EQ(cells.size(), 13u) << line;
-    if (cells[0] != family) continue;
+    if (!family.empty() && cells[0] != family) continue;
     std::vector<std::string> flags;
     std::stringstream words(cells[12] == "-" ? std::string() : cells[12]);
     for (std::string word; words >> word;) flags.push_back(word);
@@ -142,6 +142,13 @@ inline void ExpectCatalogueFamily(const std::string& family) {
     rows.push_back({id, display, codes[0], codes[1], codes[2], codes[3], codes[4], codes[5], codes[6], codes[7],
                     flagText});
   }
+}
+
+// Each row of one family checked as ExpectCatalogueRows does.
+inline void ExpectCatalogueFamily(const std::string& family) {
+  std::deque<std::string> texts;
+  std::vector<CatalogueRow> rows;
+  ASSERT_NO_FATAL_FAILURE(ReadCatalogueRows(family, rows, texts));
   ASSERT_FALSE(rows.empty()) << "no catalogue rows of the family " << family;
   ExpectCatalogueRows(rows);
 }

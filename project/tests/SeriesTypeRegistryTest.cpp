@@ -4,7 +4,9 @@
 // for every model kind its mask admits and for no other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -319,6 +321,34 @@ TEST(SeriesTypeRegistryTest, TheCatalogueIsSortedAndNoTwoEntriesAnswerOneLookUp)
     EXPECT_FALSE(IsAvgStdDevVector(entry) && entry->GetType() != ProjectVector::AlignedVectors);
   }
   EXPECT_FALSE(IsAvgStdDevVector(nullptr));
+}
+
+// Every row of every catalogue table is registered, and nothing else: each
+// prototype is one row (by id, vector type, data type and model mask), and
+// the average and standard-deviation test knows exactly five of them.
+TEST(SeriesTypeRegistryTest, TheRegistryIsTheWholeCatalogue) {
+  std::deque<std::string> texts;
+  std::vector<projecttest::CatalogueRow> rows;
+  ASSERT_NO_FATAL_FAILURE(projecttest::ReadCatalogueRows("", rows, texts));
+  ASSERT_EQ(rows.size(), 311u);
+  projecttest::ExpectCatalogueRows(rows);
+  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+  EXPECT_EQ(registry->Size(), rows.size());
+  int avgStdDev = 0;
+  for (auto it = registry->begin(); it != registry->end(); ++it) {
+    const ProjectVector& type = **it;
+    const auto matches = std::count_if(rows.begin(), rows.end(), [&type](const projecttest::CatalogueRow& row) {
+      return std::strcmp(row.id, type.GetName()) == 0 && row.vt == type.GetType() && row.dt == type.GetDataType() &&
+             row.mt == type.GetModelType();
+    });
+    EXPECT_EQ(matches, 1) << type.GetName() << " vector type " << type.GetType();
+    if (IsAvgStdDevVector(&type)) {
+      ++avgStdDev;
+      const ProjectVector copy(type);
+      EXPECT_FALSE(IsAvgStdDevVector(&copy)) << type.GetName();
+    }
+  }
+  EXPECT_EQ(avgStdDev, 5);
 }
 
 // The records whose tags the project library fixes: what a saved record
