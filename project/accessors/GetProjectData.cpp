@@ -154,6 +154,10 @@ GetProjectData::Table GetProjectData::ComponentTable(const List* list, int count
                                                      const NCDataMatrix<float>& values) const {
   NCStringVector names;
   FillRows(list, names, format, n, count, predictive);
+  // A model without components of a kind keeps an empty matrix for them:
+  // the listed components are then as missing as any beyond the model's.
+  if (values.SizeColumns() == 0 && values.SizeRows() > 0 && columns.Size() > 0)
+    return NamedTable(names, columns, NCDataMatrix<float>(values.SizeRows(), columns.Size(), -99.0f));
   return NamedTable(names, columns, values);
 }
 

@@ -467,17 +467,29 @@ TEST_F(O2PLSLoadingSeriesTest, OtherModelsFindNoneAndGetTheAccessorsError) {
 // The fixture's O2PLS model has one response and so no Y-side orthogonal
 // component: what the accessors raise for the Y-side series reaches the
 // caller as they raise it.
-TEST_F(O2PLSLoadingSeriesTest, AccessorErrorsOfAModelWithoutYSideComponentsPassThroughUnchanged) {
+TEST_F(O2PLSLoadingSeriesTest, YSideSeriesOfAModelWithoutYSideComponents) {
   const int n = o2plsNumber;
+  // The loadings are rows of missing values over the Y terms, as for any
+  // component beyond the model's.
+  for (const char* id : {"r", "co", "qo"}) {
+    SCOPED_TRACE(id);
+    const ProjectVector* type = TypeFor(id, n);
+    ASSERT_NE(type, nullptr);
+    std::unique_ptr<ProjectData> table;
+    ASSERT_EQ(projecttest::RaisedText([&] { table = projecttest::SeriesFromText(*project, *type, Text(n, "1,0,1")); }),
+              "(no error)");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SizeRows(), 1);
+    ASSERT_GT(table->SizeColumns(), 0);
+    for (int j = 1; j <= table->SizeColumns(); ++j) EXPECT_EQ(table->GetData(1, j), -99.0f) << j;
+  }
+  // Without cross-validated Y-side sets the accessors' errors pass through.
   const List one{1};
   struct Case {
     const char* id;
     std::function<void(GetProjectData&)> direct;
   };
   const std::vector<Case> cases = {
-      {"r", [&](GetProjectData& d) { d.GetR(n, &one); }},
-      {"co", [&](GetProjectData& d) { d.GetCo(n, &one); }},
-      {"qo", [&](GetProjectData& d) { d.GetQo(n, &one); }},
       {"qocv", [&](GetProjectData& d) { d.GetQocv(n, 1, &one); }},
       {"cocv", [&](GetProjectData& d) { d.GetCocv(n, 1, &one); }},
       {"qocvSE", [&](GetProjectData& d) { d.GetQocvSE(n, 1); }},

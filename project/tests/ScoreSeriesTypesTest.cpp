@@ -197,10 +197,8 @@ TEST_F(ScoreSeriesTextTest, ErrorsOfTheAccessorsPassThroughUnchanged) {
     std::string text;
     std::function<void(GetProjectData&)> direct;
   };
-  const List one{1};
   const int o2 = o2plsNumber, opls = oplsNumber;
   const std::vector<Case> cases = {
-      {"uo", o2, Text(o2, "1,0,0"), [&](GetProjectData& a) { a.GetUo(o2, &one); }},
       {"t(corr)2", opls, Text(opls, "0,1,0,1"),
        [&](GetProjectData& a) { a.GetTCorrExt(opls, List{1, 1}, std::vector<bool>{true, false}); }},
   };
@@ -214,6 +212,19 @@ TEST_F(ScoreSeriesTextTest, ErrorsOfTheAccessorsPassThroughUnchanged) {
     });
     EXPECT_NE(expected, "(no error)");
     EXPECT_EQ(projecttest::RaisedText([&] { type->CreateVectorRaw(*project, c.text.c_str()); }), expected);
+  }
+  // The Y-side orthogonal scores of a model without such components are
+  // missing values, as for any component beyond the model's.
+  {
+    const ProjectVector* uo = projecttest::SeriesTypeFor(*project, "uo", 1, o2);
+    ASSERT_NE(uo, nullptr);
+    std::unique_ptr<ProjectData> table;
+    ASSERT_EQ(projecttest::RaisedText([&] { table = projecttest::SeriesFromText(*project, *uo, Text(o2, "1,0,0")); }),
+              "(no error)");
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SizeRows(), 1);
+    ASSERT_GT(table->SizeColumns(), 0);
+    for (int j = 1; j <= table->SizeColumns(); ++j) EXPECT_EQ(table->GetData(1, j), -99.0f) << j;
   }
   // The spectral filter's scores of a project without an OSC filter.
   const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
