@@ -197,6 +197,7 @@ TEST_F(ScoreSeriesTextTest, ErrorsOfTheAccessorsPassThroughUnchanged) {
     std::string text;
     std::function<void(GetProjectData&)> direct;
   };
+  const List one{1};
   const int o2 = o2plsNumber, opls = oplsNumber;
   const std::vector<Case> cases = {
       {"t(corr)2", opls, Text(opls, "0,1,0,1"),
