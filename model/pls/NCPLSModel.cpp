@@ -486,12 +486,22 @@ NCDataMatrix<float> NCPLSModel::GetRawCVPredictionErrors(int a) const {
   if (!wCVSets || !cCVSets)
     throw NCError(CString(
         "Can not calculate cross validated prediction errors.\nNo cross validated model parameters are available."));
+  // Only components with cross-validated weights, Y loadings and model
+  // weights and loadings have errors; the number comes from a caller and
+  // may be anything.
+  const int available = std::min({static_cast<int>(wCVSets->size()), static_cast<int>(cCVSets->size()),
+                                  xWeights.SizeRows(), xLoadings.SizeRows()});
+  if (a > available) {
+    CString text;
+    text.Format("There are no CV prediction errors for component %d.", a);
+    throw NCError(text);
+  }
   if (!cvPredictionErrors || static_cast<int>(cvPredictionErrors->size()) < a) {
-    const int A = std::max(a, components);
+    const int A = std::min(std::max(a, components), available);
     auto list = std::make_unique<MatrixList>();
     const NCDataMatrix<float> all = CalcCVPredictionErrorsFor(A);
     // CalcCVPredictionErrorsFor stacks the A matrices of N rows.
-    const int N = A > 0 ? all.SizeRows() / A : 0;
+    const int N = all.SizeRows() / A;
     for (int j = 1; j <= A; ++j)
       list->push_back(OvPointer<NCDataMatrix<float>>(new NCDataMatrix<float>(all.GetRowSubMatrix((j - 1) * N + 1, j * N))));
     cvPredictionErrors = std::move(list);

@@ -182,13 +182,21 @@ TEST_F(PLSModelValidationTest, ErrorsAreReportedAndReturnFalse) {
 TEST_F(PLSModelValidationTest, CrossValidatedPredictionErrors) {
   PLSHold model = FittedModel(true);
   ASSERT_TRUE(model);
-  try {
-    model->GetRawCVPredictionErrors(0);
-    ADD_FAILURE() << "no error for component 0";
-  } catch (const NCError& error) {
-    EXPECT_EQ(std::string(error.Why().GetString()), "There are no CV prediction errors for component 0.");
+  // Components the model has no cross-validated parameters for, asked
+  // before and after the errors are computed: refused, never computed for
+  // (a count from a series text once allocated billions of empty matrices).
+  for (int a : {0, 3, 2147483647}) {
+    try {
+      model->GetRawCVPredictionErrors(a);
+      ADD_FAILURE() << "no error for component " << a;
+    } catch (const NCError& error) {
+      EXPECT_EQ(std::string(error.Why().GetString()),
+                "There are no CV prediction errors for component " + std::to_string(a) + ".");
+    }
   }
   const NCDataMatrix<float> errors = model->GetRawCVPredictionErrors(2);
+  EXPECT_ANY_THROW(model->GetRawCVPredictionErrors(3));
+  EXPECT_EQ(model->GetRawCVPredictionErrors(2), errors);
   EXPECT_EQ(errors.SizeRows(), 24);
   EXPECT_EQ(errors.SizeColumns(), 2);
   // Predicted errors are smaller than the responses themselves.
