@@ -37,7 +37,7 @@
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/WorksetSpec.h"
 
-namespace {
+namespace ypredictiontest {
 
 using List = GetProjectData::List;
 using Observations = GetProjectData::ObservationList;
@@ -656,4 +656,4 @@ TEST_F(R2SmoothedTest, TextsThatNameNoSeries) {
   EXPECT_NE(projecttest::RaisedText([&] { Type().CreateVectorRaw(*project, (M + ",0,0,0,7").c_str()); }), "(no error)");
 }
 
-}  // namespace
+}  // namespace ypredictiontest
