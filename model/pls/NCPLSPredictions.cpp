@@ -137,7 +137,10 @@ NCDataMatrix<float> NCPLSPredictions::GetYPredCV(int a, int m, TriState::State u
     bool anyOutside = false;
     for (int j = 1; j <= N; ++j) anyOutside = anyOutside || !(j <= inModel.Size() && inModel[j]);
     const PredictiveModel& predictive = *plsModel;
-    for (int i = 1; i <= a; ++i) {
+    // Components past the cross-validated score sets add nothing; the count
+    // may come from a caller's text and be anything.
+    const int sets = static_cast<int>(tCVSets.size());
+    for (int i = 1; i <= a && i <= sets; ++i) {
       const NCDataMatrix<float>* scores = GetTCVSet(i);
       const NCDataMatrix<float>* loadings = predictive.GetCCVSet(i);
       if (scores == nullptr || loadings == nullptr) continue;
