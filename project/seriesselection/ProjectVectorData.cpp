@@ -110,6 +110,11 @@ PredSetIDs PredictionSetIDs(const NCProject& project) {
   return ids;
 }
 
+int ComponentCount(int kind, const ModelInfo& info) {
+  if (kind == ProjectVector::Predictive) return info.SizeComponents();
+  return ProjectVector::SelectMaxComponents(kind, info);
+}
+
 bool SameDouble(double a, double b) {
   const double larger = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
   if (larger == 0.0) return true;
@@ -208,7 +213,7 @@ int ProjectVectorData::GetMaxComponents(const NCProject* project, int kind) cons
     case ProjectVector::Predictive:
     case ProjectVector::XSideOrthogonal:
     case ProjectVector::YSideOrthogonal:
-      return HasModel() ? ProjectVector::SelectMaxComponents(kind, *modelInfo) : 0;
+      return HasModel() ? ProjectVectorDataDetail::ComponentCount(kind, *modelInfo) : 0;
     case ProjectVector::OSCComponent:
       return project ? ModelUtilities::NumberOfOSCComponents(project) : 0;
     default:

@@ -8,6 +8,7 @@
 #include "numeric/containers/NCStringVector.h"
 #include "utilities/OvPointer.h"
 
+class ModelInfo;
 class NCProject;
 
 namespace ProjectVectorDataDetail {
@@ -28,6 +29,11 @@ struct PredSetIDs {
   NCIntegralVector<int, -99> batchIndexes;
 };
 PredSetIDs PredictionSetIDs(const NCProject& project);
+
+// The components of one kind a model series may name: for the predictive
+// kind every component of the model (OPLS numbers its orthogonal
+// components after the predictive ones), else the count of that kind.
+int ComponentCount(int kind, const ModelInfo& info);
 
 // Equal within the single-precision rounding of the larger magnitude.
 bool SameDouble(double a, double b);

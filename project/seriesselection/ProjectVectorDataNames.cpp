@@ -241,7 +241,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
         case AbsCoeffCS:
         case CoeffCS: {
           name += "(YVar ";
-          name += TermName(*project, YTermsOf(loadedModel()), static_cast<Number>(yVar), titleID);
+          name += TermName(*project, YTermsOf(loadedModel()), static_cast<Number>(GetYVar(project)), titleID);
           name += ")";
           name += ", Weight=";
           for (int c : componentList) name += CString(weight) + Formatted("[%d]", c);

@@ -200,7 +200,7 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
         const int mask = projectVector->GetComponentType();
         for (int kind : {ProjectVector::Predictive, ProjectVector::XSideOrthogonal, ProjectVector::YSideOrthogonal}) {
           if ((mask & kind) == 0) continue;
-          const int count = ProjectVector::SelectMaxComponents(kind, *info);
+          const int count = ProjectVectorDataDetail::ComponentCount(kind, *info);
           if (projectVector->GetFirstComponent() != 0 && count == 0)
             throw ReadVectorException(
                 WithText("Cannot display vector %s with a zero component model.", projectVector->GetName()));

@@ -209,6 +209,26 @@ TEST_F(ProjectVectorDataSettingsTest, OlderStoredForms) {
   EXPECT_TRUE(points.groupItems.empty());
 }
 
+TEST_F(ProjectVectorDataSettingsTest, ReadForTheCurrentModel) {
+  Data score = ModelSeries("t", ProjectVector::VariablesAndScores, plsNumber);
+  score.SetPredComponent(3);
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Series"));
+  score.WriteSection(section.get());
+  project->SetActiveModel(oplsNumber, false);
+  Data read;
+  ASSERT_TRUE(read.ReadSection(*project, section.get(), true));
+  EXPECT_EQ(read.GetModelNumber(), oplsNumber);
+  // The OPLS model's third component is orthogonal; its scores are still
+  // component 3 of t.
+  ASSERT_LT(Record(oplsNumber)->SizePredictiveComponents(), 3);
+  EXPECT_EQ(read.GetPredComponent(false), 3);
+  ASSERT_TRUE(read.ReadSection(*project, section.get(), false));
+  EXPECT_EQ(read.GetModelNumber(), plsNumber);
+  // Component 3 of the two-component model is its last.
+  EXPECT_EQ(read.GetPredComponent(false), 2);
+}
+
 TEST_F(ProjectVectorDataSettingsTest, NamedWeightsAreStoredWithAPointUnderADecimalCommaLocale) {
   Data points = ModelSeries("AlContSc", ProjectVector::ObservationsAndLoadings, plsNumber);
   points.referenceItems = {{CString("B1"), 0.25f}};
@@ -380,6 +400,11 @@ TEST_F(ProjectVectorDataSettingsTest, ContributionNames) {
   contribution.yVar = 1;
   EXPECT_EQ(contribution.GetFormattedName(project.Get(), 1).str(),
             "M" + std::to_string(plsNumber) + ".YPred Contrib(Obs Response1 - Average)(YVar Y), Weight=CoeffCS[2]");
+  // The default Y variable is the project's.
+  contribution.yVar = -1;
+  contribution.weightType = Data::AbsCoeffCS;
+  EXPECT_EQ(contribution.GetFormattedName(project.Get(), 1).str(),
+            prefix + "(Obs Response1 - Average)(YVar Y), Weight=abs(CoeffCS)[2]");
 }
 
 TEST_F(ProjectVectorDataSettingsTest, NamesOfItemsAndDistances) {
