@@ -3,6 +3,11 @@
 // comparisons the selection uses to join and match series.
 #include "project/seriesselection/ProjectVectorData.h"
 
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/batch/BatchUtilities.h"
@@ -22,21 +27,14 @@
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
 
-#include <cmath>
-#include <cstring>
-#include <initializer_list>
-#include <memory>
-
-using ProjectVectorDataDetail::DataSetHold;
-using ProjectVectorDataDetail::ModelHold;
-using ProjectVectorDataDetail::PredictionsHold;
-using PredSetHold = OvPointer<const NCPredSet, MemberFuncDeleter<const NCPredSet>>;
-
 ReadVectorException::ReadVectorException(const CString& message) : NCError(message) {}
 ReadVectorException::ReadVectorException(const ReadVectorException& other) = default;
 ReadVectorException::~ReadVectorException() = default;
 
 namespace {
+namespace pvd {
+
+using Number = ProjectVectorData::Number;
 
 struct WeightRow {
   const char* name;
@@ -45,12 +43,10 @@ struct WeightRow {
 
 // Indexed by ProjectVectorData::WeightType.
 constexpr WeightRow kWeights[] = {
-    {"None", WeightTypeE::None},          {"p", WeightTypeE::P},
-    {"pp", WeightTypeE::P},               {"w*", WeightTypeE::WStar},
-    {"w*w*", WeightTypeE::WStar},         {"abs(CoeffCS)", WeightTypeE::AbsCoeffCS},
-    {"VIP", WeightTypeE::VIP},            {"RX", WeightTypeE::RXCum},
-    {"RY", WeightTypeE::RYCum},           {"CoeffCS", WeightTypeE::CoeffCS},
-    {"PRange", WeightTypeE::P},           {"W*Range", WeightTypeE::WStar},
+    {"None", WeightTypeE::None},       {"p", WeightTypeE::P},        {"pp", WeightTypeE::P},
+    {"w*", WeightTypeE::WStar},        {"w*w*", WeightTypeE::WStar}, {"abs(CoeffCS)", WeightTypeE::AbsCoeffCS},
+    {"VIP", WeightTypeE::VIP},         {"RX", WeightTypeE::RXCum},   {"RY", WeightTypeE::RYCum},
+    {"CoeffCS", WeightTypeE::CoeffCS}, {"PRange", WeightTypeE::P},   {"W*Range", WeightTypeE::WStar},
 };
 constexpr int kWeightCount = static_cast<int>(sizeof(kWeights) / sizeof(kWeights[0]));
 
@@ -59,9 +55,6 @@ bool IsSourceWithoutModel(const ProjectVector* type) {
   const int dt = type->GetDataType();
   return dt == ProjectVector::DataSet || dt == ProjectVector::PredictionSet || dt == ProjectVector::SpectralFilter;
 }
-
-using Number = ProjectVectorData::Number;
-constexpr Number kDefault = ProjectVectorData::DefaultNumber;
 
 // The first identifier alias of the list that holds numbers; 1 when none.
 Number FirstNumericAlias(const VarObs* list) {
@@ -83,21 +76,23 @@ bool Contains(const NCIntegralVector<unsigned long, 0>* ids, unsigned long value
 
 // In 1..count, or the stored default.
 bool DefaultOrIn(Number value, int count) {
-  return value == kDefault || (value >= 1 && value <= static_cast<Number>(count > 0 ? count : 0));
+  return value == ProjectVectorData::DefaultNumber ||
+         (value >= 1 && value <= static_cast<Number>(count > 0 ? count : 0));
 }
 
+}  // namespace pvd
 }  // namespace
 
-namespace ProjectVectorDataDetail {
+namespace pvdetail {
 
-ModelHold LoadModel(const NCProject& project, int number) {
-  if (number <= 0) return ModelHold();
-  return ModelHold(project.GetModel(number));
+pvdetail::ModelHold LoadModel(const NCProject& project, int number) {
+  if (number <= 0) return pvdetail::ModelHold();
+  return pvdetail::ModelHold(project.GetModel(number));
 }
 
 PredSetIDs PredictionSetIDs(const NCProject& project) {
   PredSetIDs ids;
-  const PredSetHold held(project.GetPredSet());
+  const pvdetail::PredSetHold held(project.GetPredSet());
   const NCPredSet* set = held.Get();
   if (set == nullptr) return ids;
   if (set->GetObsIDs() != nullptr) ids.observations = *set->GetObsIDs();
@@ -123,7 +118,7 @@ bool SameDouble(double a, double b) {
   return std::fabs(a - b) <= std::ldexp(1.0, exponent - 23);
 }
 
-}  // namespace ProjectVectorDataDetail
+}  // namespace pvdetail
 
 // ---- construction
 
@@ -140,7 +135,7 @@ void ProjectVectorData::SetModelInfoPtr(const ModelInfoPtr& info) {
 // ---- model and components
 
 bool ProjectVectorData::HasModel() const {
-  return !IsSourceWithoutModel(projectVector) && dataSet == 0 && modelInfo.Get() != nullptr;
+  return !pvd::IsSourceWithoutModel(projectVector) && dataSet == 0 && modelInfo.Get() != nullptr;
 }
 
 const ModelInfo* ProjectVectorData::GetModelInfo() const { return HasModel() ? modelInfo.Get() : nullptr; }
@@ -213,7 +208,7 @@ int ProjectVectorData::GetMaxComponents(const NCProject* project, int kind) cons
     case ProjectVector::Predictive:
     case ProjectVector::XSideOrthogonal:
     case ProjectVector::YSideOrthogonal:
-      return HasModel() ? ProjectVectorDataDetail::ComponentCount(kind, *modelInfo) : 0;
+      return HasModel() ? pvdetail::ComponentCount(kind, *modelInfo) : 0;
     case ProjectVector::OSCComponent:
       return project ? ModelUtilities::NumberOfOSCComponents(project) : 0;
     default:
@@ -228,18 +223,18 @@ int ProjectVectorData::GetMaxComponents(const NCProject* project) const {
 }
 
 int ProjectVectorData::GetNumberIDComponent() const {
-  if (number == kDefault) return HasModel() ? modelInfo->SizeComponents() : -1;
+  if (number == ProjectVectorData::DefaultNumber) return HasModel() ? modelInfo->SizeComponents() : -1;
   return static_cast<int>(number);
 }
 
 int ProjectVectorData::GetNumberID2Component() const {
-  if (numberID2 == kDefault) return HasModel() ? modelInfo->SizeComponents() : -1;
+  if (numberID2 == ProjectVectorData::DefaultNumber) return HasModel() ? modelInfo->SizeComponents() : -1;
   return static_cast<int>(numberID2);
 }
 
 // ---- numbers
 
-Number ProjectVectorData::GetNumber(const NCProject* project) const {
+ProjectVectorData::Number ProjectVectorData::GetNumber(const NCProject* project) const {
   if (projectVector == nullptr) return number;
   const int numberType = projectVector->GetNumberType();
   const int vectorType = projectVector->GetType();
@@ -252,16 +247,16 @@ Number ProjectVectorData::GetNumber(const NCProject* project) const {
       if (!HasModel()) return number;
       const Number max = static_cast<Number>(
           ProjectVector::SelectMaxComponents(projectVector->GetDoubleCompComponentType(1), *modelInfo));
-      return number != kDefault && number <= max ? number : max;
+      return number != ProjectVectorData::DefaultNumber && number <= max ? number : max;
     }
     case ProjectVector::IdentifierColumn:
-      if (number != kDefault) return number;
+      if (number != ProjectVectorData::DefaultNumber) return number;
       if (project == nullptr) return number;
-      return FirstNumericAlias(IdentifierList(*project, vectorType));
+      return pvd::FirstNumericAlias(pvd::IdentifierList(*project, vectorType));
     default:
       break;
   }
-  if (number != kDefault || project == nullptr) return number;
+  if (number != ProjectVectorData::DefaultNumber || project == nullptr) return number;
   const int model = GetModelNumber();
   if (projectVector->IsXVector()) {
     if (vectorType == ProjectVector::FLag) return 1;
@@ -277,18 +272,18 @@ Number ProjectVectorData::GetNumber(const NCProject* project) const {
   return number;
 }
 
-Number ProjectVectorData::GetNumberID2(const NCProject* project, bool resolve) const {
+ProjectVectorData::Number ProjectVectorData::GetNumberID2(const NCProject* project, bool resolve) const {
   if (!resolve || projectVector == nullptr) return numberID2;
   switch (projectVector->GetNumberType()) {
     case ProjectVector::LagTermAndY:
-      if (numberID2 != kDefault) return numberID2;
+      if (numberID2 != ProjectVectorData::DefaultNumber) return numberID2;
       return project ? static_cast<Number>(ProjectUtilities::GetDefaultYVarIndex(*project, GetModelNumber())) : 1;
     case ProjectVector::ComponentRange:
     case ProjectVector::ComponentRangeInBatch: {
       if (!HasModel()) return numberID2;
       const Number max = static_cast<Number>(
           ProjectVector::SelectMaxComponents(projectVector->GetDoubleCompComponentType(2), *modelInfo));
-      return numberID2 != kDefault && numberID2 <= max ? numberID2 : max;
+      return numberID2 != ProjectVectorData::DefaultNumber && numberID2 <= max ? numberID2 : max;
     }
     case ProjectVector::YVariableAndPhase:
     case ProjectVector::PhaseOnly:
@@ -315,9 +310,9 @@ void ProjectVectorData::SetDefaultNumberID(const NCProject& project) {
   const bool modelSource = projectVector->GetDataType() == ProjectVector::Model;
   const int model = modelSource && modelInfo.Get() != nullptr ? modelInfo->modelNumber : 0;
   int yDefault = 1, xDefault = 1;
-  ModelHold loaded;
+  pvdetail::ModelHold loaded;
   if (model > 0) {
-    loaded = ProjectVectorDataDetail::LoadModel(project, model);
+    loaded = pvdetail::LoadModel(project, model);
     if (numberType == ProjectVector::YVariable || numberType == ProjectVector::LagTermAndY ||
         numberType == ProjectVector::YVariableInBatch || numberType == ProjectVector::YVariableAndPhase)
       yDefault = ProjectUtilities::GetDefaultYVarIndex(project, model);
@@ -340,18 +335,17 @@ void ProjectVectorData::SetDefaultNumberID(const NCProject& project) {
     case ProjectVector::ItemNumber: {
       const bool predicted = modelSource ? projectVector->GetObsPredType() == ProjectVector::Predicted
                                          : projectVector->GetDataType() == ProjectVector::PredictionSet;
-      number = static_cast<Number>(
-          vectorType == ProjectVector::VariablesAndScores
-              ? ProjectUtilities::GetDefaultSelectedVariable(project, model, predicted)
-              : ProjectUtilities::GetDefaultSelectedObservation(project, model, predicted));
+      number = static_cast<Number>(vectorType == ProjectVector::VariablesAndScores
+                                       ? ProjectUtilities::GetDefaultSelectedVariable(project, model, predicted)
+                                       : ProjectUtilities::GetDefaultSelectedObservation(project, model, predicted));
       break;
     }
     case ProjectVector::YVariable:
     case ProjectVector::XVariable:
-      number = kDefault;
+      number = ProjectVectorData::DefaultNumber;
       break;
     case ProjectVector::LagTermAndY:
-      number = kDefault;
+      number = ProjectVectorData::DefaultNumber;
       numberID2 = static_cast<Number>(yDefault);
       break;
     case ProjectVector::ComponentRange:
@@ -382,7 +376,7 @@ void ProjectVectorData::SetDefaultNumberID(const NCProject& project) {
       break;
     case ProjectVector::IdentifierColumn: {
       number = 0;
-      const VarObs* list = IdentifierList(project, vectorType);
+      const VarObs* list = pvd::IdentifierList(project, vectorType);
       if (list != nullptr)
         for (int alias = 1; alias <= list->GetNumVarObsIDs(); ++alias)
           if (list->IsIDNumeral(alias)) {
@@ -412,8 +406,8 @@ bool ProjectVectorData::CheckBatchID(const NCProject& project, const NCBatchMode
   if (batchIndex < -1) return false;
   int batches = 0;
   if (projectVector && projectVector->GetObsPredType() == ProjectVector::Predicted) {
-    const PredictionsHold predictions(project.GetPredictions(GetModelNumber(), true));
-    const PredSetHold set(project.GetPredSet());
+    const pvdetail::PredictionsHold predictions(project.GetPredictions(GetModelNumber(), true));
+    const pvdetail::PredSetHold set(project.GetPredSet());
     if (predictions.Get() != nullptr && set.Get() != nullptr)
       batches = BatchUtilities::GetBatchIndexes(&project, predictions->GetObsIDs(), set->GetBatchInfoVector()).Size();
   } else {
@@ -426,20 +420,20 @@ bool ProjectVectorData::CheckNumberIDs(const NCProject& project) const {
   if (projectVector == nullptr || projectVector->IsNumVector()) return true;
   const int dataType = projectVector->GetDataType();
   const bool dataSetType = (dataType & ProjectVector::DataSet) != 0 && (dataType & ProjectVector::Model) == 0;
-  DataSetHold data;
-  if (dataSetType) data = DataSetHold(project.GetDataSet(dataSet));
+  pvdetail::DataSetHold data;
+  if (dataSetType) data = pvdetail::DataSetHold(project.GetDataSet(dataSet));
   const ModelInfo* info = GetModelInfo();
   const int numberType = projectVector->GetNumberType();
   const int nx = info ? info->numXColumns : 0;
   const int ny = info ? info->numYColumns : 0;
   auto batchModel = [&]() {
-    ModelHold model;
+    pvdetail::ModelHold model;
     if ((dataType & ProjectVector::Model) != 0 && info != nullptr)
-      model = ProjectVectorDataDetail::LoadModel(project, info->modelNumber);
+      model = pvdetail::LoadModel(project, info->modelNumber);
     return model;
   };
   auto checkBatch = [&]() {
-    const ModelHold model = batchModel();
+    const pvdetail::ModelHold model = batchModel();
     return CheckBatchID(project, dynamic_cast<const NCBatchModel*>(model.Get()));
   };
   switch (numberType) {
@@ -447,12 +441,12 @@ bool ProjectVectorData::CheckNumberIDs(const NCProject& project) const {
     case ProjectVector::BatchConditionVariable:
       return true;
     case ProjectVector::ItemNumber: {
-      if (number == kDefault) return true;
+      if (number == ProjectVectorData::DefaultNumber) return true;
       const int vectorType = projectVector->GetType();
       if (vectorType == ProjectVector::VariablesAndScores) {
         if ((dataType & ProjectVector::Model) != 0) {
           if (info == nullptr) return false;
-          const ModelHold model = ProjectVectorDataDetail::LoadModel(project, info->modelNumber);
+          const pvdetail::ModelHold model = pvdetail::LoadModel(project, info->modelNumber);
           const ColumnTerms* terms = model.Get() ? model->GetXTerms() : nullptr;
           if (terms == nullptr) return false;
           for (int i = 1; i <= terms->Size(); ++i)
@@ -461,44 +455,44 @@ bool ProjectVectorData::CheckNumberIDs(const NCProject& project) const {
         }
         if (data.Get() != nullptr) {
           const NCIntegralVector<unsigned long, 0> ids = data->GetVariableIDs(-1);
-          return Contains(&ids, number);
+          return pvd::Contains(&ids, number);
         }
-        const ProjectVectorDataDetail::PredSetIDs predictionSet = ProjectVectorDataDetail::PredictionSetIDs(project);
-        return Contains(&predictionSet.variables, number);
+        const pvdetail::PredSetIDs predictionSet = pvdetail::PredictionSetIDs(project);
+        return pvd::Contains(&predictionSet.variables, number);
       }
       if (vectorType == ProjectVector::ObservationsAndLoadings) {
         if (projectVector->GetObsPredType() == ProjectVector::Predicted) {
-          const ProjectVectorDataDetail::PredSetIDs predictionSet = ProjectVectorDataDetail::PredictionSetIDs(project);
-          return Contains(&predictionSet.observations, number);
+          const pvdetail::PredSetIDs predictionSet = pvdetail::PredictionSetIDs(project);
+          return pvd::Contains(&predictionSet.observations, number);
         }
         if (info != nullptr) {
-          const ModelHold model = ProjectVectorDataDetail::LoadModel(project, info->modelNumber);
-          return model.Get() != nullptr && Contains(model->GetObsIDs(), number);
+          const pvdetail::ModelHold model = pvdetail::LoadModel(project, info->modelNumber);
+          return model.Get() != nullptr && pvd::Contains(model->GetObsIDs(), number);
         }
-        return data.Get() != nullptr && Contains(data->GetObsIDs(), number);
+        return data.Get() != nullptr && pvd::Contains(data->GetObsIDs(), number);
       }
       return false;
     }
     case ProjectVector::YVariable:
-      return info != nullptr && DefaultOrIn(number, ny);
+      return info != nullptr && pvd::DefaultOrIn(number, ny);
     case ProjectVector::XVariable:
-      return DefaultOrIn(number, nx);
+      return pvd::DefaultOrIn(number, nx);
     case ProjectVector::LagTermAndY:
-      return DefaultOrIn(number, nx) && DefaultOrIn(numberID2, ny);
+      return pvd::DefaultOrIn(number, nx) && pvd::DefaultOrIn(numberID2, ny);
     case ProjectVector::ComponentRange: {
       // Each component of the pair against the model's count of its own
       // kind; -1 is the last one.
       if (info == nullptr) return false;
       const int first = ProjectVector::SelectMaxComponents(projectVector->GetDoubleCompComponentType(1), *info);
       const int second = ProjectVector::SelectMaxComponents(projectVector->GetDoubleCompComponentType(2), *info);
-      return DefaultOrIn(number, first) && DefaultOrIn(numberID2, second);
+      return pvd::DefaultOrIn(number, first) && pvd::DefaultOrIn(numberID2, second);
     }
     case ProjectVector::BatchOnly:
       return checkBatch();
     case ProjectVector::XVariableInBatch:
-      return DefaultOrIn(number, nx) && checkBatch();
+      return pvd::DefaultOrIn(number, nx) && checkBatch();
     case ProjectVector::YVariableInBatch:
-      return info != nullptr && DefaultOrIn(number, ny) && checkBatch();
+      return info != nullptr && pvd::DefaultOrIn(number, ny) && checkBatch();
     case ProjectVector::YVariableAndPhase:
     case ProjectVector::PhaseOnly: {
       const NCStringVector* phases = project.GetBatchImportSettings()->GetBLPhaseNames();
@@ -508,10 +502,10 @@ bool ProjectVectorData::CheckNumberIDs(const NCProject& project) const {
     case ProjectVector::ComponentRangeInBatch: {
       if (info == nullptr) return false;
       const int max = info->SizeComponents();
-      return DefaultOrIn(number, max) && DefaultOrIn(numberID2, max) && checkBatch();
+      return pvd::DefaultOrIn(number, max) && pvd::DefaultOrIn(numberID2, max) && checkBatch();
     }
     case ProjectVector::IdentifierColumn: {
-      const VarObs* list = IdentifierList(project, projectVector->GetType());
+      const VarObs* list = pvd::IdentifierList(project, projectVector->GetType());
       if (list == nullptr) return false;
       return number >= 1 && number <= static_cast<Number>(list->GetNumVarObsIDs()) &&
              list->IsIDNumeral(static_cast<int>(number));
@@ -544,9 +538,9 @@ CString ProjectVectorData::GetBatchName(const NCProject& project) {
     return batchIndex >= 1 && batchIndex <= names.Size() ? names[batchIndex] : CString();
   };
   if (projectVector && projectVector->GetObsPredType() == ProjectVector::Predicted)
-    return at(ProjectVectorDataDetail::PredictionSetIDs(project).batchNames);
+    return at(pvdetail::PredictionSetIDs(project).batchNames);
   if (HasModel()) {
-    const ModelHold model = ProjectVectorDataDetail::LoadModel(project, modelInfo->modelNumber);
+    const pvdetail::ModelHold model = pvdetail::LoadModel(project, modelInfo->modelNumber);
     const auto* batchModel = dynamic_cast<const NCBatchModel*>(model.Get());
     if (batchModel == nullptr) return CString();
     const NCIntegralVector<int, -99> positions = batchModel->GetBatchIndexes();
@@ -556,7 +550,7 @@ CString ProjectVectorData::GetBatchName(const NCProject& project) {
     return names && position >= 1 && position <= names->Size() ? (*names)[position] : CString();
   }
   if (dataSet != -1) {
-    const DataSetHold data(project.GetDataSet(dataSet));
+    const pvdetail::DataSetHold data(project.GetDataSet(dataSet));
     if (data.Get() == nullptr) {
       CString message;
       message.Format("Dataset number %i could not be loaded.", dataSet);
@@ -571,7 +565,7 @@ CString ProjectVectorData::GetBatchName(const NCProject& project) {
 // ---- comparisons
 
 bool ProjectVectorData::SameSource(const ProjectVectorData& other, bool strictDataSet) const {
-  if (IsSourceWithoutModel(projectVector) || !HasModel()) {
+  if (pvd::IsSourceWithoutModel(projectVector) || !HasModel()) {
     if (strictDataSet) return !other.HasModel() && dataSet == other.dataSet;
     return dataSet <= 0 || dataSet == other.dataSet;
   }
@@ -677,9 +671,8 @@ bool ProjectVectorData::IsJoinableData(const ProjectVectorData& other) const {
     return true;
   };
   const int t = projectVector->GetNumberType();
-  if (t == ProjectVector::ItemNumber ||
-      (projectVector->GetType() == ProjectVector::VariablesAndScores &&
-       other.projectVector->GetNumberType() == ProjectVector::XVariable))
+  if (t == ProjectVector::ItemNumber || (projectVector->GetType() == ProjectVector::VariablesAndScores &&
+                                         other.projectVector->GetNumberType() == ProjectVector::XVariable))
     return sameComponents();
   if (projectVector->GetType() == ProjectVector::AlignedVectors && projectVector->UseBatchIx()) {
     if (!sameComponents()) return false;
@@ -694,17 +687,17 @@ bool ProjectVectorData::IsJoinableData(const ProjectVectorData& other) const {
 
 WeightTypeE::WeightType ProjectVectorData::NCWeightType(WeightType type) {
   const int value = static_cast<int>(type);
-  return value >= 0 && value < kWeightCount ? kWeights[value].modelWeight : WeightTypeE::None;
+  return value >= 0 && value < pvd::kWeightCount ? pvd::kWeights[value].modelWeight : WeightTypeE::None;
 }
 
 const char* ProjectVectorData::GetWeightName(WeightType type) {
   const int value = static_cast<int>(type);
-  return value >= 0 && value < kWeightCount ? kWeights[value].name : "";
+  return value >= 0 && value < pvd::kWeightCount ? pvd::kWeights[value].name : "";
 }
 
 ProjectVectorData::WeightType ProjectVectorData::ToWeightType(const char* name) {
   if (name == nullptr) return None;
-  for (int i = 0; i < kWeightCount; ++i)
-    if (std::strcmp(kWeights[i].name, name) == 0) return static_cast<WeightType>(i);
+  for (int i = 0; i < pvd::kWeightCount; ++i)
+    if (std::strcmp(pvd::kWeights[i].name, name) == 0) return static_cast<WeightType>(i);
   return None;
 }

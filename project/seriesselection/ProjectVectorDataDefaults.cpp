@@ -16,6 +16,9 @@
 #include "project/utilities/DefaultSelections.h"
 
 namespace {
+namespace pvddefaults {
+
+using Number = ProjectVectorData::Number;
 
 using Data = ProjectVectorData;
 
@@ -49,8 +52,8 @@ bool SetModel(const NCProject& project, Data& data, int number) {
 
 bool SetType(Data& data, const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType) {
   const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType),
-                                    data.GetModelInfoPtr().Get());
+  const auto found =
+      registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), data.GetModelInfoPtr().Get());
   data.SetProjectVector(found == registry->end() ? nullptr : *found);
   return data.GetProjectVector() != nullptr;
 }
@@ -128,100 +131,114 @@ bool SetScoreOrVariable(const NCProject& project, Data& data, int model, Project
   return true;
 }
 
+}  // namespace pvddefaults
 }  // namespace
 
 bool ProjectVectorData::SetProjectVectorDataDefault(const NCProject& project, ProjectVector::VectorTypeEnum vectorType,
                                                     ProjectVectorData& data, ProjectVector::DataTypeEnum dataType,
                                                     const ModelInfo* model, ProjectVector::ObsOrPredType obsPred) {
   const bool variables = vectorType == ProjectVector::VariablesAndScores;
-  auto modelOr = [&](bool batch) { return model != nullptr ? static_cast<int>(model->modelNumber) : DefaultModel(project, batch); };
+  auto modelOr = [&](bool batch) {
+    return model != nullptr ? static_cast<int>(model->modelNumber) : pvddefaults::DefaultModel(project, batch);
+  };
 
-  if (vectorType == ProjectVector::AlignedVectors) return SetAlignedDefault(project, data, modelOr(true), obsPred);
-  if (vectorType == ProjectVector::BatchVectors) return SetBatchDefault(project, data, modelOr(true));
+  if (vectorType == ProjectVector::AlignedVectors)
+    return pvddefaults::SetAlignedDefault(project, data, modelOr(true), obsPred);
+  if (vectorType == ProjectVector::BatchVectors) return pvddefaults::SetBatchDefault(project, data, modelOr(true));
 
   if (data.GetProjectVector() == nullptr) {
     if (vectorType == ProjectVector::FComponent) {
-      if (!SetModel(project, data, modelOr(false))) return false;
-      if (!SetType(data, "R2Xcum", ProjectVector::FComponent, ProjectVector::Model)) return false;
+      if (!pvddefaults::SetModel(project, data, modelOr(false))) return false;
+      if (!pvddefaults::SetType(data, "R2Xcum", ProjectVector::FComponent, ProjectVector::Model)) return false;
       data.number = 1;
       return true;
     }
-    if (vectorType == ProjectVector::FLag) return SetLagDefault(project, data, LaggedModel(project, model, nullptr));
+    if (vectorType == ProjectVector::FLag)
+      return pvddefaults::SetLagDefault(project, data, pvddefaults::LaggedModel(project, model, nullptr));
     if ((dataType & ProjectVector::Model) && project.GetNumModels() > 0) {
       const int m = modelOr(false);
-      if (m < 1 || !SetModel(project, data, m)) return false;
+      if (m < 1 || !pvddefaults::SetModel(project, data, m)) return false;
       if (ModelUtilities::ModelHasComponents(&project, m)) {
-        if (!SetType(data, variables ? ScoreId(obsPred) : "p", vectorType, ProjectVector::Model)) return false;
-        SetFirstComponents(data);
+        if (!pvddefaults::SetType(data, variables ? pvddefaults::ScoreId(obsPred) : "p", vectorType,
+                                  ProjectVector::Model))
+          return false;
+        pvddefaults::SetFirstComponents(data);
         return true;
       }
       if (variables) {
-        if (!SetType(data, obsPred == ProjectVector::Predicted ? "XVarPS" : "XVar", vectorType, ProjectVector::Model))
+        if (!pvddefaults::SetType(data, obsPred == ProjectVector::Predicted ? "XVarPS" : "XVar", vectorType,
+                                  ProjectVector::Model))
           return false;
         data.SetDefaultNumberID(project);
         return true;
       }
-      if (!SetType(data, obsPred == ProjectVector::Predicted ? "XObsPS" : "XObs", vectorType, ProjectVector::Model))
+      if (!pvddefaults::SetType(data, obsPred == ProjectVector::Predicted ? "XObsPS" : "XObs", vectorType,
+                                ProjectVector::Model))
         return false;
-      const ProjectVectorDataDetail::ModelHold loaded = ProjectVectorDataDetail::LoadModel(project, m);
-      data.number = loaded.Get() ? FirstOf(loaded->GetObsIDs()) : 0;
+      const pvdetail::ModelHold loaded = pvdetail::LoadModel(project, m);
+      data.number = loaded.Get() ? pvddefaults::FirstOf(loaded->GetObsIDs()) : 0;
       return true;
     }
     if (dataType == ProjectVector::PredictionSet) {
       data.SetModelInfoPtr(ModelInfoPtr());
-      if (!SetType(data, variables ? "VarPS" : "ObsPS", vectorType, ProjectVector::PredictionSet)) return false;
-      const ProjectVectorDataDetail::PredSetIDs set = ProjectVectorDataDetail::PredictionSetIDs(project);
-      data.number = FirstOf(variables ? &set.variables : &set.observations);
+      if (!pvddefaults::SetType(data, variables ? "VarPS" : "ObsPS", vectorType, ProjectVector::PredictionSet))
+        return false;
+      const pvdetail::PredSetIDs set = pvdetail::PredictionSetIDs(project);
+      data.number = pvddefaults::FirstOf(variables ? &set.variables : &set.observations);
       return true;
     }
     if (dataType == ProjectVector::SpectralFilter) {
-      if (!SetType(data, variables ? "OSC-t" : "OSC-p", vectorType, ProjectVector::SpectralFilter)) return false;
-      SetFirstComponents(data);
+      if (!pvddefaults::SetType(data, variables ? "OSC-t" : "OSC-p", vectorType, ProjectVector::SpectralFilter))
+        return false;
+      pvddefaults::SetFirstComponents(data);
       return true;
     }
     data.SetModelInfoPtr(ModelInfoPtr());
     data.SetDataSet(1);
-    const ProjectVectorDataDetail::DataSetHold primary(project.GetDataSet(1));
+    const pvdetail::DataSetHold primary(project.GetDataSet(1));
     if (primary.Get() == nullptr) throw NCError(CString("The primary dataset could not be loaded."));
-    if (!SetType(data, variables ? "VarDS" : "ObsDS", vectorType, ProjectVector::DataSet)) return false;
-    data.number = FirstOf(variables ? primary->GetVarIDs() : primary->GetObsIDs());
+    if (!pvddefaults::SetType(data, variables ? "VarDS" : "ObsDS", vectorType, ProjectVector::DataSet)) return false;
+    data.number = pvddefaults::FirstOf(variables ? primary->GetVarIDs() : primary->GetObsIDs());
     return true;
   }
 
   const ModelInfo* own = data.GetModelInfo();
   if (vectorType == ProjectVector::FComponent) {
-    const int m = model ? model->modelNumber : own ? own->modelNumber : DefaultModel(project, false);
-    if (!SetModel(project, data, m)) return false;
-    return SetType(data, "R2Xcum", ProjectVector::FComponent, ProjectVector::Model);
+    const int m = model ? model->modelNumber : own ? own->modelNumber : pvddefaults::DefaultModel(project, false);
+    if (!pvddefaults::SetModel(project, data, m)) return false;
+    return pvddefaults::SetType(data, "R2Xcum", ProjectVector::FComponent, ProjectVector::Model);
   }
-  if (vectorType == ProjectVector::FLag) return SetLagDefault(project, data, LaggedModel(project, model, own));
+  if (vectorType == ProjectVector::FLag)
+    return pvddefaults::SetLagDefault(project, data, pvddefaults::LaggedModel(project, model, own));
   if (dataType & ProjectVector::DataSet) {
-    if (!SetType(data, variables ? "VarDS" : "ObsDS", vectorType, ProjectVector::DataSet)) return false;
+    if (!pvddefaults::SetType(data, variables ? "VarDS" : "ObsDS", vectorType, ProjectVector::DataSet)) return false;
     data.number = static_cast<Number>(variables ? ProjectUtilities::GetDefaultSelectedVariable(project, 0, false)
                                                 : ProjectUtilities::GetDefaultSelectedObservation(project, 0, false));
     return true;
   }
   if (dataType & ProjectVector::PredictionSet) {
-    if (!SetType(data, variables ? "VarPS" : "ObsPS", vectorType, ProjectVector::PredictionSet)) return false;
+    if (!pvddefaults::SetType(data, variables ? "VarPS" : "ObsPS", vectorType, ProjectVector::PredictionSet))
+      return false;
     data.number = static_cast<Number>(variables ? ProjectUtilities::GetDefaultSelectedVariable(project, 0, true)
                                                 : ProjectUtilities::GetDefaultSelectedObservation(project, 0, true));
     return true;
   }
   if (dataType == ProjectVector::SpectralFilter) {
-    if (!SetType(data, variables ? "OSC-t" : "OSC-p", vectorType, ProjectVector::SpectralFilter)) return false;
-    SetFirstComponents(data);
+    if (!pvddefaults::SetType(data, variables ? "OSC-t" : "OSC-p", vectorType, ProjectVector::SpectralFilter))
+      return false;
+    pvddefaults::SetFirstComponents(data);
     return true;
   }
   if (variables) {
-    const int m = model ? model->modelNumber : own ? own->modelNumber : DefaultModel(project, false);
-    if (m <= 0 || !SetModel(project, data, m)) return false;
-    return SetScoreOrVariable(project, data, m, obsPred);
+    const int m = model ? model->modelNumber : own ? own->modelNumber : pvddefaults::DefaultModel(project, false);
+    if (m <= 0 || !pvddefaults::SetModel(project, data, m)) return false;
+    return pvddefaults::SetScoreOrVariable(project, data, m, obsPred);
   }
-  const int m = model ? model->modelNumber : DefaultModel(project, false);
-  if ((dataType & ProjectVector::Model) && m > 0 && SetModel(project, data, m))
-    return SetType(data, "p", vectorType, ProjectVector::Model);
+  const int m = model ? model->modelNumber : pvddefaults::DefaultModel(project, false);
+  if ((dataType & ProjectVector::Model) && m > 0 && pvddefaults::SetModel(project, data, m))
+    return pvddefaults::SetType(data, "p", vectorType, ProjectVector::Model);
   data.SetModelInfoPtr(ModelInfoPtr());
   data.SetDataSet(1);
   data.number = static_cast<Number>(ProjectUtilities::GetDefaultSelectedObservation(project, 0, false));
-  return SetType(data, "ObsDS", vectorType, ProjectVector::DataSet);
+  return pvddefaults::SetType(data, "ObsDS", vectorType, ProjectVector::DataSet);
 }

@@ -6,16 +6,18 @@
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "numeric/containers/NCStringVector.h"
+#include "project/predset/NCPredSet.h"
 #include "utilities/OvPointer.h"
 
 class ModelInfo;
 class NCProject;
 
-namespace ProjectVectorDataDetail {
+namespace pvdetail {
 
 using ModelHold = OvPointer<const ProjectionModel, MemberFuncDeleter<const ProjectionModel>>;
 using DataSetHold = OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>>;
 using PredictionsHold = OvPointer<const NCPredictions, MemberFuncDeleter<const NCPredictions>>;
+using PredSetHold = OvPointer<const NCPredSet, MemberFuncDeleter<const NCPredSet>>;
 
 // Model number; empty for 0 or less. An unknown number throws as the
 // project does.
@@ -38,4 +40,4 @@ int ComponentCount(int kind, const ModelInfo& info);
 // Equal within the single-precision rounding of the larger magnitude.
 bool SameDouble(double a, double b);
 
-}  // namespace ProjectVectorDataDetail
+}  // namespace pvdetail

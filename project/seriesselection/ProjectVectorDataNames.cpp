@@ -29,9 +29,9 @@
 #include "workset/spec/ColumnTerms.h"
 
 namespace {
+namespace pvdnames {
 
 using Number = ProjectVectorData::Number;
-constexpr Number kDefault = ProjectVectorData::DefaultNumber;
 
 CString Formatted(const char* format, int value) {
   CString text;
@@ -63,14 +63,14 @@ CString TermName(const NCProject& project, const ColumnTerms* terms, Number posi
   return SeriesText::CurrentTermName((*terms)[static_cast<int>(position)], project.GetVariables(), alias);
 }
 
-const ColumnTerms* YTermsOf(const ProjectVectorDataDetail::ModelHold& model) {
+const ColumnTerms* YTermsOf(const pvdetail::ModelHold& model) {
   const PredictiveModel* predictive = model.Get() ? model->GetPredictiveModel() : nullptr;
   return predictive ? predictive->GetYTerms() : nullptr;
 }
 
 // The variable at a position of dataset 1's batch-condition variables.
 CString BatchConditionName(const NCProject& project, Number position, int alias) {
-  const ProjectVectorDataDetail::DataSetHold primary(project.GetDataSet(1));
+  const pvdetail::DataSetHold primary(project.GetDataSet(1));
   const BatchInfoVector* batches = primary.Get() ? primary->GetBatchInfoVector() : nullptr;
   if (batches == nullptr) return CString();
   const NCIntegralVector<unsigned long, 0>& ids = batches->GetBCVariableIDs();
@@ -100,6 +100,7 @@ CString Braced(const CString& labels, std::size_t count) {
   return text;
 }
 
+}  // namespace pvdnames
 }  // namespace
 
 CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleID) const {
@@ -118,16 +119,16 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
       const Number n = GetNumber(project);
       if (vectorType == ProjectVector::VariablesAndScores) {
         if (numberType == ProjectVector::ItemNumber)
-          name += Parenthesised(VariableUserID(*project, n, titleID));
+          name += pvdnames::Parenthesised(pvdnames::VariableUserID(*project, n, titleID));
         else if (numberType == ProjectVector::IdentifierColumn)
-          name += Parenthesised(project->GetObservations()->GetIDLabel(static_cast<int>(number), true));
+          name += pvdnames::Parenthesised(project->GetObservations()->GetIDLabel(static_cast<int>(number), true));
         else if (numberType == ProjectVector::BatchConditionVariable)
-          name += Parenthesised(BatchConditionName(*project, n, titleID));
+          name += pvdnames::Parenthesised(pvdnames::BatchConditionName(*project, n, titleID));
       } else {
         if (numberType == ProjectVector::ItemNumber)
-          name += Parenthesised(ObservationUserID(*project, n, titleID));
+          name += pvdnames::Parenthesised(pvdnames::ObservationUserID(*project, n, titleID));
         else if (numberType == ProjectVector::IdentifierColumn)
-          name += Parenthesised(project->GetVariables()->GetIDLabel(static_cast<int>(number), true));
+          name += pvdnames::Parenthesised(project->GetVariables()->GetIDLabel(static_cast<int>(number), true));
         else if (numberType == ProjectVector::BatchConditionVariable)
           name += "(Add Batch Cond variable information)";
       }
@@ -149,18 +150,17 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
       if (c == -1)
         name += "[Last comp.]";
       else if (mask == ProjectVector::XSideOrthogonal)
-        name += Formatted("[XSide Comp. %d]", c);
+        name += pvdnames::Formatted("[XSide Comp. %d]", c);
       else if (mask == ProjectVector::YSideOrthogonal)
-        name += Formatted("[YSide Comp. %d]", c);
+        name += pvdnames::Formatted("[YSide Comp. %d]", c);
       else
-        name += Formatted("[Comp. %d]", c);
+        name += pvdnames::Formatted("[Comp. %d]", c);
     }
 
     const int model = GetModelNumber();
-    ProjectVectorDataDetail::ModelHold loaded;
-    auto loadedModel = [&]() -> const ProjectVectorDataDetail::ModelHold& {
-      if (loaded.Get() == nullptr && project != nullptr && model > 0)
-        loaded = ProjectVectorDataDetail::LoadModel(*project, model);
+    pvdetail::ModelHold loaded;
+    auto loadedModel = [&]() -> const pvdetail::ModelHold& {
+      if (loaded.Get() == nullptr && project != nullptr && model > 0) loaded = pvdetail::LoadModel(*project, model);
       return loaded;
     };
 
@@ -177,7 +177,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
       }
     }
 
-    if (type->NeedsValidationRounds()) name += Formatted("[CV. %d]", crossValidationRound);
+    if (type->NeedsValidationRounds()) name += pvdnames::Formatted("[CV. %d]", crossValidationRound);
 
     const int kind = type->ContributionType;
     if (kind != 0 && project != nullptr) {
@@ -188,7 +188,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
         if (loadedModel().Get() != nullptr && loaded->GetObsIDs() != nullptr) ids = *loaded->GetObsIDs();
       } else if (model > 0) {
         const ModelInfo* info = GetModelInfo();
-        const ProjectVectorDataDetail::PredictionsHold predictions(
+        const pvdetail::PredictionsHold predictions(
             project->GetPredictions(model, info != nullptr && info->batchModel));
         if (predictions.Get() != nullptr && predictions->GetObsIDs() != nullptr) ids = *predictions->GetObsIDs();
       }
@@ -201,7 +201,8 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
           if (firstObservations.size() > 3) name += " 2";
         } else {
           name += titleID == 1 ? "(Obs " : "(";
-          name += Braced(JoinedLabels(*project, &ids, secondObservations, alias), secondObservations.size());
+          name += pvdnames::Braced(pvdnames::JoinedLabels(*project, &ids, secondObservations, alias),
+                                   secondObservations.size());
         }
         if (firstObservations.empty()) {
           name += " - Average";
@@ -210,7 +211,8 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
           if (secondObservations.size() > 3) name += " 1";
         } else {
           name += " - Obs ";
-          name += Braced(JoinedLabels(*project, &ids, firstObservations, alias), firstObservations.size());
+          name += pvdnames::Braced(pvdnames::JoinedLabels(*project, &ids, firstObservations, alias),
+                                   firstObservations.size());
         }
         name += ")";
       } else if (kind == 3 || kind == 4) {
@@ -218,7 +220,8 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
         if (firstObservations.size() >= 4)
           name += "Group";
         else
-          name += Braced(JoinedLabels(*project, &ids, firstObservations, titleID), firstObservations.size());
+          name += pvdnames::Braced(pvdnames::JoinedLabels(*project, &ids, firstObservations, titleID),
+                                   firstObservations.size());
         name += ")";
       } else if (kind >= 5 && kind <= 7) {
         name += ProjectUtilities::AddContributionBatchPoints(*project, model, referenceItems, groupItems);
@@ -228,23 +231,24 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
       switch (weightType) {
         case None:
           if ((kind == 3 || kind == 4 || kind == 6 || kind == 7) && !componentList.empty())
-            name += Formatted(", Comp: %d", componentList.front());
+            name += pvdnames::Formatted(", Comp: %d", componentList.front());
           break;
         case PP:
           name += ", Weight=";
-          for (int c : componentList) name += Formatted("p[%d]", c);
+          for (int c : componentList) name += pvdnames::Formatted("p[%d]", c);
           break;
         case WStarWStar:
           name += ", Weight=";
-          for (int c : componentList) name += Formatted("w*[%d]", c);
+          for (int c : componentList) name += pvdnames::Formatted("w*[%d]", c);
           break;
         case AbsCoeffCS:
         case CoeffCS: {
           name += "(YVar ";
-          name += TermName(*project, YTermsOf(loadedModel()), static_cast<Number>(GetYVar(project)), titleID);
+          name += pvdnames::TermName(*project, pvdnames::YTermsOf(loadedModel()), static_cast<Number>(GetYVar(project)),
+                                     titleID);
           name += ")";
           name += ", Weight=";
-          for (int c : componentList) name += CString(weight) + Formatted("[%d]", c);
+          for (int c : componentList) name += CString(weight) + pvdnames::Formatted("[%d]", c);
           break;
         }
         case PRange:
@@ -252,13 +256,13 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
           name += ", Weight=";
           if (!componentList.empty()) {
             const char* letter = weightType == PRange ? "p" : "w*";
-            name += CString(letter) + Formatted("[%d]-", componentList.front()) + letter +
-                    Formatted("[%d]", componentList.back());
+            name += CString(letter) + pvdnames::Formatted("[%d]-", componentList.front()) + letter +
+                    pvdnames::Formatted("[%d]", componentList.back());
           }
           break;
         default:
           name += ", Weight=";
-          for (int c : componentList) name += CString(weight) + Formatted("[%d]", c);
+          for (int c : componentList) name += CString(weight) + pvdnames::Formatted("[%d]", c);
           break;
       }
     }
@@ -269,18 +273,19 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
           const Number n = GetNumber(project);
           if (vectorType == ProjectVector::VariablesAndScores) {
             name += "(Var ";
-            name += VariableUserID(*project, n, titleID);
+            name += pvdnames::VariableUserID(*project, n, titleID);
             name += ")";
           } else {
             name += titleID == 1 ? "(Obs " : "(";
-            name += ObservationUserID(*project, n, titleID);
+            name += pvdnames::ObservationUserID(*project, n, titleID);
             name += ")";
           }
           break;
         }
         case ProjectVector::YVariable:
         case ProjectVector::YVariableInBatch:
-          name += Parenthesised(TermName(*project, YTermsOf(loadedModel()), GetNumber(project), titleID));
+          name += pvdnames::Parenthesised(
+              pvdnames::TermName(*project, pvdnames::YTermsOf(loadedModel()), GetNumber(project), titleID));
           break;
         case ProjectVector::XVariable:
         case ProjectVector::XVariableInBatch: {
@@ -291,7 +296,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
             mothers = terms->GetLaggedColumnTermMothers();
             terms = mothers.get();
           }
-          name += Parenthesised(TermName(*project, terms, GetNumber(project), titleID));
+          name += pvdnames::Parenthesised(pvdnames::TermName(*project, terms, GetNumber(project), titleID));
           break;
         }
         case ProjectVector::LagTermAndY: {
@@ -302,8 +307,9 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
             mothers = ProjectUtilities::GetLaggedXColumnTermMothers(*project, model);
             terms = mothers.get();
           }
-          name += "(XVar " + TermName(*project, terms, GetNumber(project), titleID) + ")";
-          name += "(YVar " + TermName(*project, YTermsOf(loaded), GetNumberID2(project, true), titleID) + ")";
+          name += "(XVar " + pvdnames::TermName(*project, terms, GetNumber(project), titleID) + ")";
+          name += "(YVar " +
+                  pvdnames::TermName(*project, pvdnames::YTermsOf(loaded), GetNumberID2(project, true), titleID) + ")";
           break;
         }
         case ProjectVector::ComponentRange:
@@ -312,9 +318,9 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
         case ProjectVector::YVariableAndPhase:
         case ProjectVector::PhaseOnly: {
           if (numberType == ProjectVector::YVariableAndPhase) {
-            const ColumnTerms* yTerms = YTermsOf(loadedModel());
+            const ColumnTerms* yTerms = pvdnames::YTermsOf(loadedModel());
             if (yTerms != nullptr && yTerms->Size() > 0)
-              name += Parenthesised(TermName(*project, yTerms, GetNumber(project), titleID));
+              name += pvdnames::Parenthesised(pvdnames::TermName(*project, yTerms, GetNumber(project), titleID));
           }
           if (project->IsUpperLevel()) {
             const NCStringVector* phases = project->GetBatchImportSettings()->GetBLPhaseNames();
@@ -327,17 +333,18 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
           break;
         }
         case ProjectVector::BatchConditionVariable:
-          name += Parenthesised(BatchConditionName(*project, GetNumber(project), titleID));
+          name += pvdnames::Parenthesised(pvdnames::BatchConditionName(*project, GetNumber(project), titleID));
           break;
         default:
           break;
       }
     }
     if (numberType == ProjectVector::ComponentRange || numberType == ProjectVector::ComponentRangeInBatch) {
-      if (number == kDefault && numberID2 == kDefault) {
+      if (number == ProjectVectorData::DefaultNumber && numberID2 == ProjectVectorData::DefaultNumber) {
         name += "[Last comp. - Last comp.]";
-      } else if (number == kDefault || numberID2 == kDefault) {
-        name += Formatted("[Comp. %d - Last comp.]", static_cast<int>(number == kDefault ? numberID2 : number));
+      } else if (number == ProjectVectorData::DefaultNumber || numberID2 == ProjectVectorData::DefaultNumber) {
+        name += pvdnames::Formatted("[Comp. %d - Last comp.]",
+                                    static_cast<int>(number == ProjectVectorData::DefaultNumber ? numberID2 : number));
       } else {
         const Number low = number < numberID2 ? number : numberID2;
         const Number high = number < numberID2 ? numberID2 : number;
@@ -350,7 +357,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
     if (std::strcmp(id, "YVar") == 0 || std::strcmp(id, "YVarPS") == 0) {
       const ModelInfo* info = GetModelInfo();
       if (info != nullptr && info->batchModel && info->batchYTreatment != 0)
-        name += Parenthesised(BatchYVarTreatment::ToString(info->batchYTreatment));
+        name += pvdnames::Parenthesised(BatchYVarTreatment::ToString(info->batchYTreatment));
     }
     if (type->IsImpulseResponseVector()) {
       CString lags;
@@ -371,7 +378,7 @@ CString ProjectVectorData::GetProjectVectorName(const NCProject* project, bool s
   if (projectVector != nullptr && !projectVector->IsNumVector() && strip && !prefix.IsEmpty() &&
       name.str().compare(0, prefix.str().size(), prefix.str()) == 0)
     name = name.Mid(prefix.GetLength() + 1 < name.GetLength() ? prefix.GetLength() + 1 : name.GetLength());
-  using ProjectVectorDataDetail::SameDouble;
+  using pvdetail::SameDouble;
   const bool unitScale = SameDouble(scaling, 1.0);
   const bool noOffset = SameDouble(offset, 0.0);
   if (unitScale && noOffset) return name;
@@ -432,7 +439,7 @@ std::string ProjectVectorData::ToStdString(const NCProject* project) const {
       }
       const Number max =
           static_cast<Number>(ProjectVector::SelectMaxComponents(type->GetDoubleCompComponentType(1), *info));
-      if (number == kDefault)
+      if (number == ProjectVectorData::DefaultNumber)
         out << max;
       else if (number > max)
         out << "-1";
@@ -445,11 +452,12 @@ std::string ProjectVectorData::ToStdString(const NCProject* project) const {
       break;
     default: {
       Number value = number;
-      if (number == kDefault && project != nullptr) {
+      if (number == ProjectVectorData::DefaultNumber && project != nullptr) {
         const int model = GetModelNumber();
         if (type->IsXVector())
-          value = vectorType == ProjectVector::FLag ? 1
-                                                    : static_cast<Number>(ProjectUtilities::GetDefaultXVarIndex(*project, model));
+          value = vectorType == ProjectVector::FLag
+                      ? 1
+                      : static_cast<Number>(ProjectUtilities::GetDefaultXVarIndex(*project, model));
         else if (type->IsYVector() && numberType != ProjectVector::LagTermAndY)
           value = static_cast<Number>(ProjectUtilities::GetDefaultYVarIndex(*project, model));
         else if (numberType == ProjectVector::ItemNumber && vectorType == ProjectVector::VariablesAndScores)
@@ -493,7 +501,7 @@ std::string ProjectVectorData::ToStdString(const NCProject* project) const {
                            kind == ProjectVector::YSideOrthogonal;
       const Number max =
           static_cast<Number>(counted && info != nullptr ? ProjectVector::SelectMaxComponents(kind, *info) : 0);
-      out << (numberID2 == kDefault || numberID2 > max ? max : numberID2);
+      out << (numberID2 == ProjectVectorData::DefaultNumber || numberID2 > max ? max : numberID2);
     } else {
       out << GetNumberID2(project, true);
     }

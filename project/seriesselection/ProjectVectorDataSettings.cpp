@@ -19,6 +19,9 @@
 #include "workset/spec/ModelTypeE.h"
 
 namespace {
+namespace pvdsettings {
+
+using Number = ProjectVectorData::Number;
 
 CString WithText(const char* format, const char* text) {
   CString message;
@@ -74,14 +77,12 @@ bool ReadStrictIntList(const ConfigurationSection* section, const char* key, std
 int ObservationCount(const NCProject& project, const ModelInfo& info, bool predicted) {
   if (!predicted) return info.numObservations;
   try {
-    const ProjectVectorDataDetail::PredictionsHold predictions(
-        project.GetPredictions(info.modelNumber, info.batchModel));
-    if (predictions.Get() != nullptr && predictions->GetObsIDs() != nullptr)
-      return predictions->GetObsIDs()->Size();
+    const pvdetail::PredictionsHold predictions(project.GetPredictions(info.modelNumber, info.batchModel));
+    if (predictions.Get() != nullptr && predictions->GetObsIDs() != nullptr) return predictions->GetObsIDs()->Size();
   } catch (const NCError&) {
     // Predictions that cannot be computed now: the prediction set's rows.
   }
-  return ProjectVectorDataDetail::PredictionSetIDs(project).observations.Size();
+  return pvdetail::PredictionSetIDs(project).observations.Size();
 }
 
 bool AllIn(const std::vector<int>& values, int low, int high) {
@@ -90,6 +91,7 @@ bool AllIn(const std::vector<int>& values, int low, int high) {
   return true;
 }
 
+}  // namespace pvdsettings
 }  // namespace
 
 void ProjectVectorData::WriteContributionVector(ConfigurationSection* section, const char* key,
@@ -190,27 +192,27 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
         if (!section->ReadInt("Model", model)) return false;
         if (useCurrentModel) model = project.GetActiveModel();
         ModelInfoPtr info(model > 0 ? project.GetModelInfo(model) : nullptr);
-        if (info.Get() == nullptr) throw NCError(WithText("Model could not be found for vector %s.", id));
+        if (info.Get() == nullptr) throw NCError(pvdsettings::WithText("Model could not be found for vector %s.", id));
         if (!project.IsModelFitted(model))
-          throw ReadVectorException(WithText("Cannot display vector %s with an unfitted model.", id));
+          throw ReadVectorException(pvdsettings::WithText("Cannot display vector %s with an unfitted model.", id));
         SetModelInfoPtr(info);
         projectVector = find(info.Get());
         if (projectVector == nullptr)
-          throw ReadVectorException(WithText("Vector is not available for this model: %s", id));
+          throw ReadVectorException(pvdsettings::WithText("Vector is not available for this model: %s", id));
         const int mask = projectVector->GetComponentType();
         for (int kind : {ProjectVector::Predictive, ProjectVector::XSideOrthogonal, ProjectVector::YSideOrthogonal}) {
           if ((mask & kind) == 0) continue;
-          const int count = ProjectVectorDataDetail::ComponentCount(kind, *info);
+          const int count = pvdetail::ComponentCount(kind, *info);
           if (projectVector->GetFirstComponent() != 0 && count == 0)
-            throw ReadVectorException(
-                WithText("Cannot display vector %s with a zero component model.", projectVector->GetName()));
+            throw ReadVectorException(pvdsettings::WithText("Cannot display vector %s with a zero component model.",
+                                                            projectVector->GetName()));
           int component = GetComponent(kind, false);
           if (kind == ProjectVector::Predictive) {
             if (!section->ReadInt("PredictiveComp", component) && !section->ReadInt("Component", component))
               return false;
-          } else if (!ReadOptionalInt(section, kind == ProjectVector::XSideOrthogonal ? "XSideOrthoComp"
-                                                                                      : "YSideOrthoComp",
-                                      component)) {
+          } else if (!pvdsettings::ReadOptionalInt(
+                         section, kind == ProjectVector::XSideOrthogonal ? "XSideOrthoComp" : "YSideOrthoComp",
+                         component)) {
             return false;
           }
           if (component < -1) return false;
@@ -218,15 +220,15 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
         }
         // A type without a model-type mask fits every model.
         if (projectVector->GetModelType() != 0 && (projectVector->GetModelType() & info->modelType) == 0)
-          throw ReadVectorException(CString(("Vector " + id.str() + " is only available for " +
-                                             ModelTypeE::GetModelTypeName(static_cast<ModelTypeE::CombinedType>(
-                                                 projectVector->GetModelType())) +
-                                             " models.")
-                                                .c_str()));
+          throw ReadVectorException(CString(
+              ("Vector " + id.str() + " is only available for " +
+               ModelTypeE::GetModelTypeName(static_cast<ModelTypeE::CombinedType>(projectVector->GetModelType())) +
+               " models.")
+                  .c_str()));
       }
     }
   }
-  if (projectVector == nullptr) throw ReadVectorException(WithText("Unknown vector: %s", id));
+  if (projectVector == nullptr) throw ReadVectorException(pvdsettings::WithText("Unknown vector: %s", id));
 
   if (projectVector->IsNumVector()) {
     modelInfo.Reset();
@@ -240,7 +242,7 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
   number = static_cast<Number>(storedNumber);
   numberID2 = static_cast<Number>(storedNumber2);
   batchIndex = 1;
-  if (!ReadOptionalInt(section, "BatchIx", batchIndex) || batchIndex < -1) return false;
+  if (!pvdsettings::ReadOptionalInt(section, "BatchIx", batchIndex) || batchIndex < -1) return false;
 
   if (section->HasKey("Maturity1")) {
     float maturity1 = 0.0f, maturity2 = 0.0f;
@@ -256,21 +258,27 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
     ReadContributionVector(section, "ContGroup", groupItems);
   }
   alignedMaturity1 = alignedMaturity2 = false;
-  if (section->HasKey("AlignedMaturity1") && !ReadFlag(section, "AlignedMaturity1", alignedMaturity1)) return false;
-  if (section->HasKey("AlignedMaturity2") && !ReadFlag(section, "AlignedMaturity2", alignedMaturity2)) return false;
+  if (section->HasKey("AlignedMaturity1") && !pvdsettings::ReadFlag(section, "AlignedMaturity1", alignedMaturity1))
+    return false;
+  if (section->HasKey("AlignedMaturity2") && !pvdsettings::ReadFlag(section, "AlignedMaturity2", alignedMaturity2))
+    return false;
 
   if (!CheckNumberIDs(project)) throw NCError(CString("The selected number(s) are not available"));
 
-  if (!ReadOptionalInt(section, "StartLag", startLag) || !ReadOptionalInt(section, "EndLag", endLag)) return false;
-  if (!ReadFlag(section, "Unscaled", unscaled) || !ReadFlag(section, "BackTransformed", backTransformed) ||
+  if (!pvdsettings::ReadOptionalInt(section, "StartLag", startLag) ||
+      !pvdsettings::ReadOptionalInt(section, "EndLag", endLag))
+    return false;
+  if (!pvdsettings::ReadFlag(section, "Unscaled", unscaled) ||
+      !pvdsettings::ReadFlag(section, "BackTransformed", backTransformed) ||
       !section->ReadInt("SelCV", crossValidationRound))
     return false;
   offset = 0.0;
   scaling = 1.0;
   multiplier1 = multiplier2 = -99.0;
-  if (!ReadOptionalDouble(section, "Offset", offset) || !ReadOptionalDouble(section, "Scaling", scaling) ||
-      !ReadOptionalDouble(section, "Multiplier1", multiplier1) ||
-      !ReadOptionalDouble(section, "Multiplier2", multiplier2))
+  if (!pvdsettings::ReadOptionalDouble(section, "Offset", offset) ||
+      !pvdsettings::ReadOptionalDouble(section, "Scaling", scaling) ||
+      !pvdsettings::ReadOptionalDouble(section, "Multiplier1", multiplier1) ||
+      !pvdsettings::ReadOptionalDouble(section, "Multiplier2", multiplier2))
     return false;
 
   if (projectVector->IsContribution()) {
@@ -279,15 +287,15 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
     weightType = ToWeightType(weight);
     const ModelInfo* info = GetModelInfo();
     const bool predicted = projectVector->GetObsPredType() == ProjectVector::Predicted;
-    const int observations = info ? ObservationCount(project, *info, predicted) : 0;
+    const int observations = info ? pvdsettings::ObservationCount(project, *info, predicted) : 0;
     if (section->HasKey("Obs1")) {
-      if (!ReadStrictIntList(section, "Obs1", firstObservations)) return false;
-      if (!AllIn(firstObservations, 1, observations))
+      if (!pvdsettings::ReadStrictIntList(section, "Obs1", firstObservations)) return false;
+      if (!pvdsettings::AllIn(firstObservations, 1, observations))
         throw ReadVectorException(CString("One of the first selected observations are outside observation range."));
     }
     if (section->HasKey("Obs2")) {
-      if (!ReadStrictIntList(section, "Obs2", secondObservations)) return false;
-      if (!AllIn(secondObservations, 1, observations))
+      if (!pvdsettings::ReadStrictIntList(section, "Obs2", secondObservations)) return false;
+      if (!pvdsettings::AllIn(secondObservations, 1, observations))
         throw ReadVectorException(CString("One of the second selected observations are outside observation range."));
     }
     if ((weightType == CoeffCS || weightType == AbsCoeffCS) && section->HasKey("YVar")) {
@@ -296,7 +304,7 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
         throw NCError(CString("Selected contribution Y variable is outside the legal range."));
     }
     if (section->HasKey("CompList")) {
-      if (!ReadStrictIntList(section, "CompList", componentList)) return false;
+      if (!pvdsettings::ReadStrictIntList(section, "CompList", componentList)) return false;
       const int components = info ? info->SizeComponents() : 0;
       for (int& entry : componentList) {
         if (entry < 1) return false;
@@ -307,7 +315,7 @@ bool ProjectVectorData::ReadSection(const NCProject& project, const Configuratio
 
   if (projectVector->HasResolvableCoefficients()) {
     int status = static_cast<int>(coefficientStatus);
-    if (!ReadOptionalInt(section, "ResolveHier", status) || status < ProjectData::NoCoefficients ||
+    if (!pvdsettings::ReadOptionalInt(section, "ResolveHier", status) || status < ProjectData::NoCoefficients ||
         status > ProjectData::CoefficientsResolved)
       return false;
     coefficientStatus = static_cast<ProjectData::CoefficientStatus>(status);

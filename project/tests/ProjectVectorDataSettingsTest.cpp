@@ -57,7 +57,8 @@ protected:
 
   // A stored series given as the attributes of its element.
   static std::unique_ptr<XMLSection> Stored(const std::string& attributes) {
-    return std::unique_ptr<XMLSection>(XMLSection::CreateXMLSectionFromString(("<Series " + attributes + "/>").c_str()));
+    return std::unique_ptr<XMLSection>(
+        XMLSection::CreateXMLSectionFromString(("<Series " + attributes + "/>").c_str()));
   }
 
   bool Read(const std::string& attributes, Data& read) {
@@ -278,10 +279,8 @@ TEST_F(ProjectVectorDataSettingsTest, StoredSeriesThatDoNotFitTheProjectAreRefus
        "One of the first selected observations are outside observation range."},
       {contribution + "WeightType=\"p\" Obs2=\"-3\"",
        "One of the second selected observations are outside observation range."},
-      {Common("XVar", "Variables and Scores", plsNumber, "99"),
-       "The selected number(s) are not available"},
-      {Common("YVar", "Variables and Scores", plsNumber, "0"),
-       "The selected number(s) are not available"},
+      {Common("XVar", "Variables and Scores", plsNumber, "99"), "The selected number(s) are not available"},
+      {Common("YVar", "Variables and Scores", plsNumber, "0"), "The selected number(s) are not available"},
   };
   for (const Case& c : cases) {
     Data read;
@@ -303,8 +302,9 @@ TEST_F(ProjectVectorDataSettingsTest, DamagedOrMissingNumbersGiveAFalseRead) {
   const std::string score = "ProjectVector=\"t\" ProjectVectorType=\"Variables and Scores\" DataType=\"4\" Model=\"" +
                             std::to_string(plsNumber) + "\" ";
   const std::string tail = "Unscaled=\"1\" BackTransformed=\"1\" SelCV=\"1\" ";
-  const std::string contribution = std::string("ProjectVector=\"ContSc\" ProjectVectorType=\"Observations and "
-                                               "Loadings\" DataType=\"4\" Model=\"") +
+  const std::string contribution = std::string(
+                                       "ProjectVector=\"ContSc\" ProjectVectorType=\"Observations and "
+                                       "Loadings\" DataType=\"4\" Model=\"") +
                                    std::to_string(plsNumber) + "\" NumberID=\"0\" NumberID2=\"0\" " + tail;
   const char* const damaged[] = {
       "PredictiveComp=\"1\" NumberID=\"1x\" NumberID2=\"0\" ",
@@ -448,8 +448,8 @@ TEST_F(ProjectVectorDataSettingsTest, NumberChecks) {
   // A batch series without a batch model names no batch.
   Data batch;
   batch.SetModelInfoPtr(Record(plsNumber));
-  batch.SetProjectVector(Prototype("XVarBatch", ProjectVector::VariablesAndScores, ProjectVector::Model,
-                                   batch.GetModelInfoPtr().Get()));
+  batch.SetProjectVector(
+      Prototype("XVarBatch", ProjectVector::VariablesAndScores, ProjectVector::Model, batch.GetModelInfoPtr().Get()));
   ASSERT_NE(batch.GetProjectVector(), nullptr);
   batch.SetNumber(1);
   EXPECT_FALSE(batch.CheckNumberIDs(*project));
@@ -499,8 +499,8 @@ TEST_F(ProjectVectorDataSettingsTest, DefaultSeriesOfAPlot) {
 
   // A series already chosen keeps its model.
   Data kept = ModelSeries("XVar", ProjectVector::VariablesAndScores, oplsNumber);
-  ASSERT_TRUE(Data::SetProjectVectorDataDefault(*project, ProjectVector::VariablesAndScores, kept,
-                                                ProjectVector::Model, nullptr, ProjectVector::Observed));
+  ASSERT_TRUE(Data::SetProjectVectorDataDefault(*project, ProjectVector::VariablesAndScores, kept, ProjectVector::Model,
+                                                nullptr, ProjectVector::Observed));
   EXPECT_STREQ(kept.GetProjectVector()->GetName(), "t");
   EXPECT_EQ(kept.GetModelNumber(), oplsNumber);
 

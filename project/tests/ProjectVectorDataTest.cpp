@@ -83,12 +83,18 @@ TEST(ProjectVectorDataTest, WeightTypeTables) {
     WeightTypeE::WeightType model;
   };
   const Row rows[] = {
-      {Data::None, "None", WeightTypeE::None},         {Data::P, "p", WeightTypeE::P},
-      {Data::PP, "pp", WeightTypeE::P},                {Data::WStar, "w*", WeightTypeE::WStar},
-      {Data::WStarWStar, "w*w*", WeightTypeE::WStar},  {Data::AbsCoeffCS, "abs(CoeffCS)", WeightTypeE::AbsCoeffCS},
-      {Data::VIP, "VIP", WeightTypeE::VIP},            {Data::RX, "RX", WeightTypeE::RXCum},
-      {Data::RY, "RY", WeightTypeE::RYCum},            {Data::CoeffCS, "CoeffCS", WeightTypeE::CoeffCS},
-      {Data::PRange, "PRange", WeightTypeE::P},        {Data::WStarRange, "W*Range", WeightTypeE::WStar},
+      {Data::None, "None", WeightTypeE::None},
+      {Data::P, "p", WeightTypeE::P},
+      {Data::PP, "pp", WeightTypeE::P},
+      {Data::WStar, "w*", WeightTypeE::WStar},
+      {Data::WStarWStar, "w*w*", WeightTypeE::WStar},
+      {Data::AbsCoeffCS, "abs(CoeffCS)", WeightTypeE::AbsCoeffCS},
+      {Data::VIP, "VIP", WeightTypeE::VIP},
+      {Data::RX, "RX", WeightTypeE::RXCum},
+      {Data::RY, "RY", WeightTypeE::RYCum},
+      {Data::CoeffCS, "CoeffCS", WeightTypeE::CoeffCS},
+      {Data::PRange, "PRange", WeightTypeE::P},
+      {Data::WStarRange, "W*Range", WeightTypeE::WStar},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -233,9 +239,8 @@ TEST(ProjectVectorDataTest, ScaledNamesAndNumberSeries) {
     const char* name;
   };
   const Case cases[] = {
-      {1.0, 0.0, "M2.t[Comp. 1]"},          {2.0, -3.0, "2 * M2.t[Comp. 1] - 3"},
-      {1.0, 0.5, "M2.t[Comp. 1] + 0.5"},    {1.0, -0.25, "M2.t[Comp. 1] - 0.25"},
-      {-1.5, 0.0, "-1.5 * M2.t[Comp. 1]"},  {3.0, 2.0, "3 * M2.t[Comp. 1] + 2"},
+      {1.0, 0.0, "M2.t[Comp. 1]"},          {2.0, -3.0, "2 * M2.t[Comp. 1] - 3"}, {1.0, 0.5, "M2.t[Comp. 1] + 0.5"},
+      {1.0, -0.25, "M2.t[Comp. 1] - 0.25"}, {-1.5, 0.0, "-1.5 * M2.t[Comp. 1]"},  {3.0, 2.0, "3 * M2.t[Comp. 1] + 2"},
       {1.0 + 1e-9, 0.0, "M2.t[Comp. 1]"},
   };
   for (const Case& c : cases) {
@@ -282,7 +287,8 @@ TEST(ProjectVectorDataTest, KeyTextsWithoutAProject) {
 // conventions.
 class DecimalCommaScope {
 public:
-  DecimalCommaScope() : previous(std::locale::global(Locales::GetLocale(Locales::DecComma))), guard(Locales::DecComma) {}
+  DecimalCommaScope()
+      : previous(std::locale::global(Locales::GetLocale(Locales::DecComma))), guard(Locales::DecComma) {}
   ~DecimalCommaScope() { std::locale::global(previous); }
 
 private:
