@@ -220,32 +220,7 @@ protected:
   // A model of the table's rows from first lag + 1 on, with u's lagged
   // copies added (and u itself removed when asked).
   int AddLagModel(const char* name, const std::vector<int>& lags, bool withoutU) {
-    const NCDataMatrix<float> table =
-        projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt")).at("LAG_TABLE");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("r" + std::to_string(i)).c_str())});
-      values.push_back({table[i][1], table[i][2], table[i][3]});
-    }
-    const int rows = table.SizeRows();
-    const int first = lags.back() + 1;
-    NCProject* target = project.Get();
-    return AddTableModel(name, ModelTypeE::PLSModel, {"yield", "u", "v"}, ids, values, true, [&](WorksetSpec& spec) {
-      NCIntegralVector<int, -99> kept;
-      for (int i = first; i <= rows; ++i) kept.push_back(i);
-      spec.SetObservations(&kept);
-      const NCIntegralVector<unsigned long, 0> mothers = spec.GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
-      // u is the first X term.
-      if (withoutU) {
-        ASSERT_TRUE(spec.RemoveTerm(1));
-      }
-      for (int lag : lags) {
-        NCIntegralVector<int, -99> one;
-        one.push_back(lag);
-        spec.AddTerm(new ModelTerm(&mothers, &one, target->GetVariables()), BlockE::XBlock);
-      }
-    });
+    return AddLaggedTableModel(name, "yield", lags, lags.back() + 1, withoutU);
   }
 
   const ProjectionModel& Held(int n) const {

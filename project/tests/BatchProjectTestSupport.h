@@ -66,6 +66,21 @@ inline BatchInfo* MakeBatch(const char* name, int count, const std::vector<float
   return batch;
 }
 
+// Makes the variables at positions 3 and 4 of the dataset's list its
+// batch-condition variables, with batches B1 (6 rows; 1, 10), B2 (7; 2, 20) and B3 (5; 3, 30).
+inline void SetThreeConditionBatches(NCDataSet& dataSet) {
+  const NCIntegralVector<unsigned long, 0>& variables = *dataSet.GetVarIDs();
+  BatchInfoVector batches;
+  NCIntegralVector<unsigned long, 0> conditionIDs;
+  conditionIDs.push_back(variables[3]);
+  conditionIDs.push_back(variables[4]);
+  batches.SetBCVariableIDs(conditionIDs);
+  batches.push_back(MakeBatch("B1", 6, {1, 10}));
+  batches.push_back(MakeBatch("B2", 7, {2, 20}));
+  batches.push_back(MakeBatch("B3", 5, {3, 30}));
+  dataSet.SetBatchInfoVector(&batches);
+}
+
 // The batch-condition values of the named batch of a list; empty when the
 // list has no such batch.
 inline std::vector<float> ConditionValues(const BatchInfoVector& list, const char* name) {

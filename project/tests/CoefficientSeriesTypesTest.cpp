@@ -48,11 +48,7 @@ protected:
     if (HasFatalFailure()) return;
     reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt"));
     ASSERT_EQ(reference.count("OLIVE_CS"), 1u);
-    auto parts = projecttest::OliveOilParts("OliveOil");
-    ASSERT_NE(parts, nullptr);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    ASSERT_NE(dataSet.Get(), nullptr);
-    oliveNumber = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel);
+    oliveNumber = projecttest::AddOliveOilModel(*project, ModelTypeE::PLSModel);
     ASSERT_GT(oliveNumber, 0);
     ASSERT_NO_FATAL_FAILURE(Fit(oliveNumber, 2));
   }
@@ -288,27 +284,7 @@ protected:
   void SetUp() override {
     CoefficientSeriesTextTest::SetUp();
     if (HasFatalFailure()) return;
-    const NCDataMatrix<float> table = reference.at("LAG_TABLE");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("r" + std::to_string(i)).c_str())});
-      values.push_back({table[i][1], table[i][2], table[i][3]});
-    }
-    const int rows = table.SizeRows();
-    NCProject* target = project.Get();
-    lagNumber = AddTableModel(
-        "Lagged", ModelTypeE::PLSModel, {"yield", "u", "v"}, ids, values, true, [rows, target](WorksetSpec& spec) {
-          NCIntegralVector<int, -99> kept;
-          for (int i = 5; i <= rows; ++i) kept.push_back(i);
-          spec.SetObservations(&kept);
-          const NCIntegralVector<unsigned long, 0> mothers = spec.GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
-          for (int lag : {2, 4}) {
-            NCIntegralVector<int, -99> lags;
-            lags.push_back(lag);
-            spec.AddTerm(new ModelTerm(&mothers, &lags, target->GetVariables()), BlockE::XBlock);
-          }
-        });
+    lagNumber = AddLaggedTableModel("Lagged", "yield", {2, 4}, 5);
     ASSERT_GT(lagNumber, 0);
     ASSERT_NO_FATAL_FAILURE(Fit(lagNumber, 2));
   }

@@ -46,16 +46,7 @@ void ExpectContributionTextsAsAccessors(const NCProject& project, const std::vec
     SCOPED_TRACE(std::string(c.id) + " " + c.text);
     const ProjectVector* type = ContributionTypeFor(project, c.id, c.model);
     ASSERT_NE(type, nullptr);
-    std::unique_ptr<ProjectData> table, expected;
-    const std::string raised = projecttest::RaisedText([&] {
-      table = projecttest::SeriesFromText(project, *type, c.text);
-      GetProjectData access(&project, nullptr);
-      expected = c.expected(access);
-    });
-    ASSERT_EQ(raised, "(no error)");
-    ASSERT_NE(table, nullptr);
-    ASSERT_NE(expected, nullptr);
-    projecttest::ExpectSameSeriesTable(*table, *expected);
+    projecttest::ExpectTextAsAccessor(project, *type, c.text, c.expected);
   }
 }
 

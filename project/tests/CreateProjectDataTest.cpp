@@ -321,28 +321,8 @@ protected:
   void SetUp() override {
     CreateProjectDataTest::SetUp();
     if (HasFatalFailure()) return;
-    table = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt"))
-                .at("LAG_TABLE");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("r" + std::to_string(i)).c_str())});
-      values.push_back({table[i][1], table[i][2], table[i][3]});
-    }
-    const int rows = table.SizeRows();
-    NCProject* target = project.Get();
-    lagNumber = AddTableModel(
-        "Lagged", ModelTypeE::PLSModel, {"yield", "u", "v"}, ids, values, true, [rows, target](WorksetSpec& spec) {
-          NCIntegralVector<int, -99> kept;
-          for (int i = 5; i <= rows; ++i) kept.push_back(i);
-          spec.SetObservations(&kept);
-          const NCIntegralVector<unsigned long, 0> mothers = spec.GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
-          for (int lag : {1, 2}) {
-            NCIntegralVector<int, -99> lags;
-            lags.push_back(lag);
-            spec.AddTerm(new ModelTerm(&mothers, &lags, target->GetVariables()), BlockE::XBlock);
-          }
-        });
+    table = projecttest::LagTable();
+    lagNumber = AddLaggedTableModel("Lagged", "yield", {1, 2}, 5);
     ASSERT_GT(lagNumber, 0);
     ASSERT_NO_FATAL_FAILURE(Fit(lagNumber, 2));
     // The model's dataset: the one that holds the table's observations.

@@ -675,16 +675,7 @@ TEST_F(DataValueBatchModelTest, BatchConditionVariablesByPositionOrList) {
   {
     projecttest::DataSetHold dataSet(project->GetDataSet(1));
     ASSERT_NE(dataSet.Get(), nullptr);
-    const NCIntegralVector<unsigned long, 0>& variables = *dataSet->GetVarIDs();
-    BatchInfoVector batches;
-    NCIntegralVector<unsigned long, 0> conditionIDs;
-    conditionIDs.push_back(variables[3]);
-    conditionIDs.push_back(variables[4]);
-    batches.SetBCVariableIDs(conditionIDs);
-    batches.push_back(projecttest::MakeBatch("B1", 6, {1, 10}));
-    batches.push_back(projecttest::MakeBatch("B2", 7, {2, 20}));
-    batches.push_back(projecttest::MakeBatch("B3", 5, {3, 30}));
-    dataSet->SetBatchInfoVector(&batches);
+    projecttest::SetThreeConditionBatches(*dataSet);
   }
   const ProjectVector* ofDataSet = DataValueTypeWithoutModel("BatchCondVar", 1, ProjectVector::DataSet);
   const ProjectVector* ofPredictionSet = DataValueTypeWithoutModel("BatchCondVar", 1, ProjectVector::PredictionSet);

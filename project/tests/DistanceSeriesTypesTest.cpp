@@ -180,15 +180,10 @@ TEST_F(DistanceSeriesTextTest, PLSDistancesOfTheReopenedProjectEqualAnIndependen
 }
 
 TEST_F(DistanceSeriesTextTest, TextsThatNameNoSeriesGiveTheEmptyPointer) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const char* ids[] = {"DModX", "PModX", "DModXPS", "PModXPS", "DModXPS+", "PModXPS+", "DModY", "PModY", "DModYPS",
-                       "PModYPS", "OLevX", "OLevY", "ORisk", "ORisk(pooled)", "T2Range", "T2RangePS"};
-  for (const char* id : ids)
-    for (auto it = registry->begin(); it != registry->end(); ++it) {
-      if (std::string((*it)->GetName()) != id || (*it)->GetType() != ProjectVector::VariablesAndScores) continue;
-      for (const char* text : {"M99,1,1,0,1", "M,1,1,0,1", "", "DS1,1,1,0,1", "BM1,1,1,0,1"})
-        EXPECT_EQ((*it)->CreateVectorRaw(*project, text), nullptr) << id << " " << text;
-    }
+  const std::vector<const char*> ids = {"DModX", "PModX", "DModXPS", "PModXPS", "DModXPS+", "PModXPS+", "DModY",
+                                       "PModY", "DModYPS", "PModYPS", "OLevX", "OLevY", "ORisk", "ORisk(pooled)",
+                                       "T2Range", "T2RangePS"};
+  projecttest::ExpectNoSeriesWithoutAModel(*project, ids);
   struct Case {
     const char* id;
     int model;
@@ -218,27 +213,9 @@ TEST_F(DistanceSeriesTextTest, TextsThatNameNoSeriesGiveTheEmptyPointer) {
 
 // USArrests (public R data) as model 1, PCA of three components with well
 // separated eigenvalues, saved and read back.
-class ArrestsDistanceTest : public projecttest::ScoreDistanceSeriesFixture {
+class ArrestsDistanceTest : public projecttest::ArrestsPCAFixture {
 protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-arrests", "Arrests.otp"));
-    const auto reference = projecttest::ReferenceMatrices();
-    const NCDataMatrix<float>& table = reference.at("USARRESTS");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("State" + std::to_string(i)).c_str())});
-      values.emplace_back();
-      for (int j = 1; j <= table.SizeColumns(); ++j) values.back().push_back(table[i][j]);
-    }
-    arrests = AddTableModel("Arrests", ModelTypeE::PCA_X, {"Murder", "Assault", "UrbanPop", "Rape"}, ids, values,
-                            false);
-    ASSERT_EQ(arrests, 1);
-    Fit(arrests, 3);
-    ASSERT_NO_FATAL_FAILURE(Reopen());
-  }
-
-  int arrests = 0;
+  void SetUp() override { SetUpArrests("oz-series-arrests", "Arrests.otp"); }
 };
 
 TEST_F(ArrestsDistanceTest, DModXAndT2RangeEqualAnIndependentComputation) {

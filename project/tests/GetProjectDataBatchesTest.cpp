@@ -147,16 +147,7 @@ TEST_F(GetProjectDataBatchesTest, BatchConditionsPerObservation) {
   projecttest::DataSetHold dataSet(project->GetDataSet(1));
   ASSERT_NE(dataSet.Get(), nullptr);
   // The dataset's X2 and X3 serve as its batch-condition variables.
-  const NCIntegralVector<unsigned long, 0>& variables = *dataSet->GetVarIDs();
-  BatchInfoVector batches;
-  NCIntegralVector<unsigned long, 0> conditionIDs;
-  conditionIDs.push_back(variables[3]);
-  conditionIDs.push_back(variables[4]);
-  batches.SetBCVariableIDs(conditionIDs);
-  batches.push_back(projecttest::MakeBatch("B1", 6, {1, 10}));
-  batches.push_back(projecttest::MakeBatch("B2", 7, {2, 20}));
-  batches.push_back(projecttest::MakeBatch("B3", 5, {3, 30}));
-  dataSet->SetBatchInfoVector(&batches);
+  projecttest::SetThreeConditionBatches(*dataSet);
 
   // Observations 1-6 are batch B1, 7-13 B2, 14-18 B3.
   const auto expected = [](const std::vector<int>& positions) {

@@ -25,6 +25,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
 #include "project/tests/BatchModelTestSupport.h"
+#include "project/tests/OSCFilterTestSupport.h"
 #include "project/tests/ReferenceData.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "project/utilities/BatchConversion.h"
@@ -50,41 +51,6 @@ std::vector<int> SeriesLags(const ColumnIDs& columns) {
 const char* const kNoOSCText =
     "Could not read the OSC model.\nThe project does not have an OSC model or the file is corrupt.";
 
-// An OSC filter of twelve observations with two orthogonal components.
-OSCModel* TwoComponentSeriesFilter() {
-  const int N = 12, K = 4;
-  NCDataMatrix<float> x(N, K, 0.0f), y(N, 1, 0.0f);
-  NCStringVector xNames, yNames, obsNames;
-  NCScale xScale(K), yScale(1);
-  for (int r = 1; r <= N; ++r) {
-    const double b = (r % 2 == 0 ? 1.0 : -1.0);
-    const double a = std::sqrt(1.5) * ((r - 1) / 2 % 2 == 0 ? 1.0 : -1.0);
-    const double c = 0.3 * std::sin(static_cast<double>(r));
-    y(r, 1, static_cast<float>(b));
-    for (int k = 1; k <= K; ++k)
-      x(r, k, static_cast<float>(0.5 * a + (k % 2 == 0 ? -0.5 : 0.5) * b + c * static_cast<double>(k - 2)));
-    obsNames.push_back(CString(("O" + std::to_string(r)).c_str()));
-  }
-  for (int k = 1; k <= K; ++k) {
-    xNames.push_back(CString(("X" + std::to_string(k)).c_str()));
-    xScale.SetType(k, NCScale::ScaleCenter);
-  }
-  yNames.push_back(CString("Y"));
-  yScale.SetType(1, NCScale::ScaleCenter);
-  auto* osc = new OSCModel(&x, &y, {&xNames}, {&yNames}, {&obsNames}, nullptr, nullptr, &xScale, &yScale, 0);
-  osc->NextComponent();
-  osc->NextComponent();
-  // The project's numbers of the rows and columns, as a filter fitted in
-  // the project keeps them.
-  auto* observations = new SpectralModel::IDVector();
-  for (unsigned long o = 1; o <= static_cast<unsigned long>(N); ++o) observations->push_back(o);
-  osc->SetObsIDs(observations);
-  auto* variables = new SpectralModel::IDVector();
-  for (unsigned long v = 2; v <= static_cast<unsigned long>(K) + 1; ++v) variables->push_back(v);
-  osc->SetOriginalIDs(variables);
-  return osc;
-}
-
 class GetProjectDataCoefficientSeriesTest : public projecttest::SeriesModelsFixture {
  protected:
   void SetUp() override {
@@ -100,30 +66,7 @@ class GetProjectDataCoefficientSeriesTest : public projecttest::SeriesModelsFixt
 
   // The reference table y, u, v of the coefficient script, the response
   // named with a percent sign; rows 5.. with u, v and u lagged 2 and 4.
-  int AddLaggedSeriesModel() {
-    const NCDataMatrix<float> table =
-        projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt")).at("LAG_TABLE");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("r" + std::to_string(i)).c_str())});
-      values.push_back({table[i][1], table[i][2], table[i][3]});
-    }
-    const int rows = table.SizeRows();
-    NCProject* target = project.Get();
-    return AddTableModel(
-        "Lagged", ModelTypeE::PLSModel, {"10% yield", "u", "v"}, ids, values, true, [rows, target](WorksetSpec& spec) {
-          NCIntegralVector<int, -99> kept;
-          for (int i = 5; i <= rows; ++i) kept.push_back(i);
-          spec.SetObservations(&kept);
-          const NCIntegralVector<unsigned long, 0> mothers = spec.GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
-          for (int lag : {2, 4}) {
-            NCIntegralVector<int, -99> lags;
-            lags.push_back(lag);
-            spec.AddTerm(new ModelTerm(&mothers, &lags, target->GetVariables()), BlockE::XBlock);
-          }
-        });
-  }
+  int AddLaggedSeriesModel() { return AddLaggedTableModel("Lagged", "10% yield", {2, 4}, 5); }
 
   std::string M(int n) const { return "M" + std::to_string(n) + "."; }
   const ColumnTerm& U() const { return (*lagged->GetXTerms())[1]; }
@@ -270,7 +213,7 @@ TEST_F(GetProjectDataCoefficientSeriesTest, OSCSeriesLabelEachComponentOfTheProj
       [&] { return series.GetOSCOverView(nullptr); }};
   for (const auto& call : calls) EXPECT_EQ(projecttest::RaisedText([&] { call(); }), kNoOSCText);
 
-  OvPointer<OSCModel, MemberFuncDeleter<OSCModel>> filter(TwoComponentSeriesFilter());
+  OvPointer<OSCModel, MemberFuncDeleter<OSCModel>> filter(projecttest::TwoComponentOSCFilter());
   ASSERT_EQ(filter->GetComponents(), 2);
   project->SetTransformState(1);
   ASSERT_TRUE(project->SaveSpectralModel(filter.Get(), NCProjectBase::OSCModelStream));

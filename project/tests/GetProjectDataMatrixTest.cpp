@@ -639,15 +639,7 @@ TEST_F(GetProjectDataMatrixTest, PCAOfAPublicTableWithSeparateEigenvaluesEqualsT
   const auto reference = ReferenceMatrices();
   const NCDataMatrix<float>& table = reference.at("USARRESTS");
   ASSERT_EQ(table.SizeRows(), 50);
-  std::vector<std::vector<CString>> ids;
-  std::vector<std::vector<float>> values;
-  for (int i = 1; i <= table.SizeRows(); ++i) {
-    ids.push_back({CString(("State" + std::to_string(i)).c_str())});
-    values.emplace_back();
-    for (int j = 1; j <= table.SizeColumns(); ++j) values.back().push_back(table[i][j]);
-  }
-  const int usa =
-      AddTableModel("Arrests", ModelTypeE::PCA_X, {"Murder", "Assault", "UrbanPop", "Rape"}, ids, values, false);
+  const int usa = AddArrestsPCA();
   ASSERT_GT(usa, 0);
   Fit(usa, 3);
   GetProjectDataMatrix accessor(project.Get(), nullptr, false);

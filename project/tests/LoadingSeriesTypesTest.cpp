@@ -28,6 +28,7 @@
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/ProjectOnDiskFixture.h"
+#include "project/tests/OSCFilterTestSupport.h"
 #include "project/tests/ReferenceData.h"
 #include "project/tests/ScoreDistanceSeriesTestSupport.h"
 #include "project/tests/SeriesTypeCatalogueSupport.h"
@@ -190,18 +191,7 @@ void ExpectLoadingTextsAsAccessors(const NCProject& project, const std::vector<L
 // should be zero are compared too.
 void ExpectRowsUpToSign(const NCDataMatrix<float>& actual, const NCDataMatrix<float>& expected, const std::string& what,
                         double tolerance = 1e-4) {
-  ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
-  ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
-  for (int i = 1; i <= expected.SizeRows(); ++i) {
-    double scale = 1.0, dot = 0.0;
-    for (int j = 1; j <= expected.SizeColumns(); ++j) {
-      scale = std::max(scale, std::fabs(static_cast<double>(expected[i][j])));
-      dot += static_cast<double>(actual[i][j]) * expected[i][j];
-    }
-    const double sign = dot < 0.0 ? -1.0 : 1.0;
-    for (int j = 1; j <= expected.SizeColumns(); ++j)
-      EXPECT_NEAR(sign * actual[i][j], expected[i][j], tolerance * scale) << what << " row " << i << " column " << j;
-  }
+  projecttest::ExpectEqualUpToSign(actual, expected, what, tolerance, 1.0);
 }
 
 class LoadingSeriesTextTest : public projecttest::ScoreDistanceSeriesFixture {
@@ -429,28 +419,7 @@ protected:
   void SetUp() override {
     LoadingSeriesTextTest::SetUp();
     if (HasFatalFailure()) return;
-    const NCDataMatrix<float> table =
-        projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriesmatrix_coefficients.txt")).at("LAG_TABLE");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("r" + std::to_string(i)).c_str())});
-      values.push_back({table[i][1], table[i][2], table[i][3]});
-    }
-    const int rows = table.SizeRows();
-    NCProject* target = project.Get();
-    lagNumber = AddTableModel(
-        "Lagged", ModelTypeE::PLSModel, {"yield", "u", "v"}, ids, values, true, [rows, target](WorksetSpec& spec) {
-          NCIntegralVector<int, -99> kept;
-          for (int i = 5; i <= rows; ++i) kept.push_back(i);
-          spec.SetObservations(&kept);
-          const NCIntegralVector<unsigned long, 0> mothers = spec.GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
-          for (int lag : {2, 4}) {
-            NCIntegralVector<int, -99> lags;
-            lags.push_back(lag);
-            spec.AddTerm(new ModelTerm(&mothers, &lags, target->GetVariables()), BlockE::XBlock);
-          }
-        });
+    lagNumber = AddLaggedTableModel("Lagged", "yield", {2, 4}, 5);
     ASSERT_GT(lagNumber, 0);
     ASSERT_NO_FATAL_FAILURE(Fit(lagNumber, 2));
   }
@@ -497,40 +466,6 @@ TEST_F(LoadingLagSeriesTest, LagPositionsOutsideTheModelsLaggedVariablesNameNoSe
   }
 }
 
-// An OSC filter of twelve observations and four variables with two
-// orthogonal components, kept by the project as its spectral filter.
-OSCModel* TwoComponentFilter() {
-  const int N = 12, K = 4;
-  NCDataMatrix<float> x(N, K, 0.0f), y(N, 1, 0.0f);
-  NCStringVector xNames, yNames, obsNames;
-  NCScale xScale(K), yScale(1);
-  for (int r = 1; r <= N; ++r) {
-    const double b = (r % 2 == 0 ? 1.0 : -1.0);
-    const double a = std::sqrt(1.5) * ((r - 1) / 2 % 2 == 0 ? 1.0 : -1.0);
-    const double c = 0.3 * std::sin(static_cast<double>(r));
-    y(r, 1, static_cast<float>(b));
-    for (int k = 1; k <= K; ++k)
-      x(r, k, static_cast<float>(0.5 * a + (k % 2 == 0 ? -0.5 : 0.5) * b + c * static_cast<double>(k - 2)));
-    obsNames.push_back(CString(("O" + std::to_string(r)).c_str()));
-  }
-  for (int k = 1; k <= K; ++k) {
-    xNames.push_back(CString(("X" + std::to_string(k)).c_str()));
-    xScale.SetType(k, NCScale::ScaleCenter);
-  }
-  yNames.push_back(CString("Y"));
-  yScale.SetType(1, NCScale::ScaleCenter);
-  auto* osc = new OSCModel(&x, &y, {&xNames}, {&yNames}, {&obsNames}, nullptr, nullptr, &xScale, &yScale, 0);
-  osc->NextComponent();
-  osc->NextComponent();
-  auto* observations = new SpectralModel::IDVector();
-  for (unsigned long o = 1; o <= static_cast<unsigned long>(N); ++o) observations->push_back(o);
-  osc->SetObsIDs(observations);
-  auto* variables = new SpectralModel::IDVector();
-  for (unsigned long v = 2; v <= static_cast<unsigned long>(K) + 1; ++v) variables->push_back(v);
-  osc->SetOriginalIDs(variables);
-  return osc;
-}
-
 TEST_F(LoadingSeriesTextTest, OSCFormsShowTheProjectsFilterAndMinusOneIsItsLastComponent) {
   const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
   struct Case {
@@ -560,7 +495,7 @@ TEST_F(LoadingSeriesTextTest, OSCFormsShowTheProjectsFilterAndMinusOneIsItsLastC
     EXPECT_EQ(projecttest::RaisedText([&] { type->CreateVectorRaw(*project, "OSC,1,0,0"); }), refused) << c.id;
   }
 
-  OvPointer<OSCModel, MemberFuncDeleter<OSCModel>> filter(TwoComponentFilter());
+  OvPointer<OSCModel, MemberFuncDeleter<OSCModel>> filter(projecttest::TwoComponentOSCFilter());
   ASSERT_EQ(filter->GetComponents(), 2);
   project->SetTransformState(1);
   ASSERT_TRUE(project->SaveSpectralModel(filter.Get(), NCProjectBase::OSCModelStream));

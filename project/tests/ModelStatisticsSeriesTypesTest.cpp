@@ -203,31 +203,7 @@ TEST_F(ModelStatisticsSeriesTextTest, EveryTypeOnEveryModelKindItServesHasColumn
 
 // A text's table as the series tables find the type for its model equals the
 // accessor call the catalogue names, rows, labels, columns and values.
-struct StatisticCase {
-  const char* id;
-  int vt;
-  int model;
-  std::string text;
-  std::function<GetProjectData::Table(GetProjectData&)> expected;
-};
-
-void ExpectStatisticsAsAccessors(const NCProject& project, const std::vector<StatisticCase>& cases) {
-  for (const StatisticCase& c : cases) {
-    SCOPED_TRACE(std::string(c.id) + " vector type " + std::to_string(c.vt) + " " + c.text);
-    const ProjectVector* type = projecttest::SeriesTypeFor(project, c.id, c.vt, c.model);
-    ASSERT_NE(type, nullptr);
-    std::unique_ptr<ProjectData> table, expected;
-    const std::string raised = projecttest::RaisedText([&] {
-      table = projecttest::SeriesFromText(project, *type, c.text);
-      GetProjectData access(&project, nullptr);
-      expected = c.expected(access);
-    });
-    ASSERT_EQ(raised, "(no error)");
-    ASSERT_NE(table, nullptr);
-    ASSERT_NE(expected, nullptr);
-    projecttest::ExpectSameSeriesTable(*table, *expected);
-  }
-}
+using StatisticCase = projecttest::TypedSeriesTextCase;
 
 TEST_F(ModelStatisticsSeriesTextTest, EachShapeOnEachModelKindEqualsItsAccessor) {
   const int pca = pcaNumber, pls = plsNumber, opls = oplsNumber, o2 = o2plsNumber;
@@ -310,7 +286,7 @@ TEST_F(ModelStatisticsSeriesTextTest, EachShapeOnEachModelKindEqualsItsAccessor)
       {"RMSEcv", kPerVariable, o2, Text(o2, "1,0,0"), [&](GetProjectData& a) { return a.GetRMSEcv(o2, &o2Size); }},
       {"RMSEP", kPerVariable, o2, Text(o2, "1,0,0"), [&](GetProjectData& a) { return a.GetRMSEP(o2, &o2Size); }},
   };
-  ExpectStatisticsAsAccessors(*project, cases);
+  projecttest::ExpectTypedSeriesTextsAsAccessors(*project, cases);
 }
 
 TEST_F(ModelStatisticsSeriesTextTest, LabelsNameTheModelTheComponentOrTheTermAndTheColumnsTheirItems) {
@@ -595,15 +571,10 @@ class ArrestsStatisticsTest : public projecttest::ScoreDistanceSeriesFixture {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-statistics-arrests", "Arrests.otp"));
-    const auto matrices = projecttest::ReferenceMatrices();
-    const NCDataMatrix<float>& table = matrices.at("USARRESTS");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("State" + std::to_string(i)).c_str())});
-      values.emplace_back();
-      for (int j = 1; j <= table.SizeColumns(); ++j) values.back().push_back(table[i][j]);
-    }
+    const projecttest::LabelledRows rows =
+        projecttest::RowsOfTable(projecttest::ReferenceMatrices().at("USARRESTS"), "State");
+    const auto& ids = rows.ids;
+    const auto& values = rows.values;
     // Variables are the project's, by name: the response of the predictive
     // models is another variable than the PCA model's first column. Their
     // dataset comes first: the errors read the response from the primary one.
@@ -620,9 +591,7 @@ protected:
     ASSERT_NE(o2pls, nullptr);
     o2pls->Fit(nullptr, 1, 1, 0);
     project->ComponentsChanged(kO2PLS);
-    ASSERT_EQ(AddTableModel("Arrests", ModelTypeE::PCA_X, {"Murder", "Assault", "UrbanPop", "Rape"}, ids, values,
-                            false),
-              kPCA);
+    ASSERT_EQ(AddArrestsPCA(), kPCA);
     Fit(kPCA, 3);
     ASSERT_NO_FATAL_FAILURE(Reopen());
     reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("modelstatistics_usarrests.txt"));

@@ -54,11 +54,7 @@ protected:
   void SetUp() override {
     ScoreDistanceSeriesFixture::SetUp();
     if (HasFatalFailure()) return;
-    auto parts = projecttest::OliveOilParts("OliveOil");
-    ASSERT_NE(parts, nullptr);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    ASSERT_NE(dataSet.Get(), nullptr);
-    oliveNumber = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::O2PLSModel);
+    oliveNumber = projecttest::AddOliveOilModel(*project, ModelTypeE::O2PLSModel);
     ASSERT_GT(oliveNumber, 0);
     ASSERT_NO_FATAL_FAILURE(FitO2PLS(oliveNumber, 2, 1, 1, nullptr));
     ASSERT_NO_FATAL_FAILURE(AddPairModel());
@@ -167,16 +163,7 @@ protected:
       SCOPED_TRACE(std::string(c.id) + " " + c.text);
       const ProjectVector* type = TypeFor(c.id, c.model);
       ASSERT_NE(type, nullptr);
-      O2PLSTable table, expected;
-      const std::string raised = projecttest::RaisedText([&] {
-        table = projecttest::SeriesFromText(*project, *type, c.text);
-        GetProjectData access(project.Get(), nullptr);
-        expected = c.expected(access);
-      });
-      ASSERT_EQ(raised, "(no error)");
-      ASSERT_NE(table, nullptr);
-      ASSERT_NE(expected, nullptr);
-      projecttest::ExpectSameSeriesTable(*table, *expected);
+      projecttest::ExpectTextAsAccessor(*project, *type, c.text, c.expected);
     }
   }
 

@@ -88,4 +88,14 @@ inline std::unique_ptr<DatasetComponents> OliveOilParts(const char* name) {
   return parts;
 }
 
+// The table as a new dataset whose default workset is a model of the type;
+// its number, 0 when it could not be made.
+inline int AddOliveOilModel(NCProject& project, ModelTypeE::CombinedType type) {
+  auto parts = OliveOilParts("OliveOil");
+  if (!parts) return 0;
+  DataSetHold dataSet(project.CreateDataset(parts.get(), false));
+  if (dataSet.Get() == nullptr) return 0;
+  return SaveDefaultWorkset(project, dataSet.Get(), type);
+}
+
 }  // namespace projecttest

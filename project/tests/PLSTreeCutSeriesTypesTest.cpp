@@ -46,11 +46,7 @@ protected:
     if (HasFatalFailure()) return;
     reference = projecttest::ReadReferenceMatrices(projecttest::TestDataFile("seriestypes_plstree_cuts.txt"));
     ASSERT_EQ(reference.count("PLSTREE_CUTS"), 1u);
-    auto parts = projecttest::OliveOilParts("OliveOil");
-    ASSERT_NE(parts, nullptr);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    ASSERT_NE(dataSet.Get(), nullptr);
-    oliveNumber = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel);
+    oliveNumber = projecttest::AddOliveOilModel(*project, ModelTypeE::PLSModel);
     ASSERT_GT(oliveNumber, 0);
     ASSERT_NO_FATAL_FAILURE(Fit(oliveNumber, 2));
     olive = held.back();

@@ -152,16 +152,10 @@ TEST_F(ScoreSeriesTextTest, ScoresOfTheReopenedProjectEqualAnIndependentComputat
 }
 
 TEST_F(ScoreSeriesTextTest, TextsThatNameNoSeriesGiveTheEmptyPointer) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
   // No model of that name: every type of the family that takes a model.
-  const char* ids[] = {"t",       "tPS",      "u",  "tcv",  "tPScv", "tcvSE", "tPScvSE",  "t(corr)",
-                       "t(corr)2", "to", "toPS", "uo",   "tocv",  "tocvSE", "to(corr)", "to(corr)2"};
-  for (const char* id : ids)
-    for (auto it = registry->begin(); it != registry->end(); ++it) {
-      if (std::string((*it)->GetName()) != id || (*it)->GetType() != ProjectVector::VariablesAndScores) continue;
-      for (const char* text : {"M99,1,1,0,1", "M,1,1,0,1", "", "DS1,1,1,0,1", "BM1,1,1,0,1"})
-        EXPECT_EQ((*it)->CreateVectorRaw(*project, text), nullptr) << id << " " << text;
-    }
+  const std::vector<const char*> ids = {"t", "tPS", "u", "tcv", "tPScv", "tcvSE", "tPScvSE", "t(corr)",
+                                       "t(corr)2", "to", "toPS", "uo", "tocv", "tocvSE", "to(corr)", "to(corr)2"};
+  projecttest::ExpectNoSeriesWithoutAModel(*project, ids);
   // Components below 1, two-component texts without their fifth field or
   // with a number below 1.
   struct Case {

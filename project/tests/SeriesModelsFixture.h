@@ -29,6 +29,7 @@
 #include "utilities/OvPointer.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
+#include "workset/spec/ModelTerm.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace projecttest {
@@ -39,13 +40,13 @@ inline std::map<std::string, NCDataMatrix<float>> ReferenceMatrices() {
 }
 
 // Equal row by row up to the sign of each component, relative to the row's
-// size.
+// size or to least (a least of 1 compares rows that should be zero too).
 inline void ExpectEqualUpToSign(const NCDataMatrix<float>& actual, const NCDataMatrix<float>& expected,
-                                const std::string& what, double tolerance = 1e-4) {
+                                const std::string& what, double tolerance = 1e-4, double least = 0.0) {
   ASSERT_EQ(actual.SizeRows(), expected.SizeRows()) << what;
   ASSERT_EQ(actual.SizeColumns(), expected.SizeColumns()) << what;
   for (int i = 1; i <= expected.SizeRows(); ++i) {
-    double scale = 0.0, dot = 0.0;
+    double scale = least, dot = 0.0;
     for (int j = 1; j <= expected.SizeColumns(); ++j) {
       scale = std::max(scale, std::fabs(static_cast<double>(expected[i][j])));
       dot += static_cast<double>(actual[i][j]) * expected[i][j];
@@ -80,6 +81,28 @@ inline WCSModelHold SavePrimaryAsWavelets(NCProject& project) {
   project.SetTransformState(1);
   if (!project.SaveSpectralModel(wcs.Get(), NCProjectBase::WaveletCompressionStream)) return WCSModelHold();
   return wcs;
+}
+
+// A reference table's rows as a dataset takes them: identifiers prefix1,
+// prefix2, ... and every column's values.
+struct LabelledRows {
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+};
+
+inline LabelledRows RowsOfTable(const NCDataMatrix<float>& table, const std::string& prefix) {
+  LabelledRows rows;
+  for (int i = 1; i <= table.SizeRows(); ++i) {
+    rows.ids.push_back({CString((prefix + std::to_string(i)).c_str())});
+    rows.values.emplace_back();
+    for (int j = 1; j <= table.SizeColumns(); ++j) rows.values.back().push_back(table[i][j]);
+  }
+  return rows;
+}
+
+// The table y, u, v of the coefficient reference script.
+inline NCDataMatrix<float> LagTable() {
+  return ReadReferenceMatrices(TestDataFile("seriesmatrix_coefficients.txt")).at("LAG_TABLE");
 }
 
 // The row labels of a series table in order.
@@ -143,6 +166,42 @@ class SeriesModelsFixture : public projecttest::ProjectOnDiskFixture {
     // Class indicators are named after the model number: discriminant
     // models ask for theirs before the pipe is made.
     return SavePreparedWorkset(*project, dataSet.Get(), type, adjust, false, requested);
+  }
+
+  // USArrests (public R data) of the reference script as a PCA model of
+  // its four columns, not fitted; its number, 0 when it could not be made.
+  int AddArrestsPCA() {
+    const LabelledRows rows = RowsOfTable(ReferenceMatrices().at("USARRESTS"), "State");
+    return AddTableModel("Arrests", ModelTypeE::PCA_X, {"Murder", "Assault", "UrbanPop", "Rape"}, rows.ids,
+                         rows.values, false);
+  }
+
+  // The lag table as a PLS model of its rows from firstKept on, the
+  // response named as given, with u's copies at the lags added to X (and u
+  // itself removed when asked); its number, 0 when it could not be made.
+  int AddLaggedTableModel(const char* name, const char* response, const std::vector<int>& lags, int firstKept,
+                          bool withoutU = false) {
+    const NCDataMatrix<float> table = LagTable();
+    const LabelledRows rows = RowsOfTable(table, "r");
+    const int last = table.SizeRows();
+    NCProject* target = project.Get();
+    return AddTableModel(name, ModelTypeE::PLSModel, {response, "u", "v"}, rows.ids, rows.values, true,
+                         [&](WorksetSpec& spec) {
+                           NCIntegralVector<int, -99> kept;
+                           for (int i = firstKept; i <= last; ++i) kept.push_back(i);
+                           spec.SetObservations(&kept);
+                           const NCIntegralVector<unsigned long, 0> mothers =
+                               spec.GetModelTerm(BlockE::XBlock, 1)->GetMotherVariables();
+                           // u is the first X term.
+                           if (withoutU) {
+                             ASSERT_TRUE(spec.RemoveTerm(1));
+                           }
+                           for (int lag : lags) {
+                             NCIntegralVector<int, -99> one;
+                             one.push_back(lag);
+                             spec.AddTerm(new ModelTerm(&mothers, &one, target->GetVariables()), BlockE::XBlock);
+                           }
+                         });
   }
 
   // Makes identifier column 2 name the batch and adds an OPLS model, two

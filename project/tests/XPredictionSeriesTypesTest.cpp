@@ -95,16 +95,7 @@ protected:
       SCOPED_TRACE(std::string(c.id) + " " + c.text);
       const ProjectVector* type = projecttest::SeriesTypeFor(*project, c.id, VectorTypeOf(c.id), c.model);
       ASSERT_NE(type, nullptr);
-      std::unique_ptr<ProjectData> table, expected;
-      const std::string raised = projecttest::RaisedText([&] {
-        table = projecttest::SeriesFromText(*project, *type, c.text);
-        GetProjectData access(project.Get(), nullptr);
-        expected = c.expected(access);
-      });
-      ASSERT_EQ(raised, "(no error)");
-      ASSERT_NE(table, nullptr);
-      ASSERT_NE(expected, nullptr);
-      projecttest::ExpectSameSeriesTable(*table, *expected);
+      projecttest::ExpectTextAsAccessor(*project, *type, c.text, c.expected);
     }
   }
 };
@@ -465,27 +456,9 @@ TEST_F(XPredictionSeriesTextTest, ModelSizesBeyondTheModelNeverReadPastItsCompon
 
 // USArrests (public R data) as model 1, PCA of three components, saved and
 // read back: the X residuals after one to three components.
-class XPredictionArrestsTest : public projecttest::ScoreDistanceSeriesFixture {
+class XPredictionArrestsTest : public projecttest::ArrestsPCAFixture {
 protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-xresiduals", "ArrestsX.otp"));
-    const auto reference = projecttest::ReferenceMatrices();
-    const NCDataMatrix<float>& table = reference.at("USARRESTS");
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= table.SizeRows(); ++i) {
-      ids.push_back({CString(("State" + std::to_string(i)).c_str())});
-      values.emplace_back();
-      for (int j = 1; j <= table.SizeColumns(); ++j) values.back().push_back(table[i][j]);
-    }
-    arrests = AddTableModel("Arrests", ModelTypeE::PCA_X, {"Murder", "Assault", "UrbanPop", "Rape"}, ids, values,
-                            false);
-    ASSERT_EQ(arrests, 1);
-    Fit(arrests, 3);
-    ASSERT_NO_FATAL_FAILURE(Reopen());
-  }
-
-  int arrests = 0;
+  void SetUp() override { SetUpArrests("oz-series-xresiduals", "ArrestsX.otp"); }
 };
 
 TEST_F(XPredictionArrestsTest, PCAXResidualsEqualAnIndependentComputation) {

@@ -103,34 +103,7 @@ bool IsFamilyPrototype(const ProjectVector& type) {
   return false;
 }
 
-// A series text on a fixture model, with the vector type it is found by,
-// and what the accessor gives for it.
-struct YSeriesCase {
-  const char* id;
-  int vectorType;
-  int model;
-  std::string text;
-  std::function<GetProjectData::Table(GetProjectData&)> expected;
-};
-
-void ExpectYSeriesAsAccessors(const NCProject& project, const std::vector<YSeriesCase>& cases) {
-  for (const YSeriesCase& c : cases) {
-    SCOPED_TRACE(std::string(c.id) + " " + c.text);
-    const ProjectVector* type = projecttest::SeriesTypeFor(project, c.id, c.vectorType, c.model);
-    ASSERT_NE(type, nullptr);
-    std::unique_ptr<ProjectData> table, expected;
-    // A failing case names itself and the others still run.
-    const std::string raised = projecttest::RaisedText([&] {
-      table = projecttest::SeriesFromText(project, *type, c.text);
-      GetProjectData access(&project, nullptr);
-      expected = c.expected(access);
-    });
-    ASSERT_EQ(raised, "(no error)");
-    ASSERT_NE(table, nullptr);
-    ASSERT_NE(expected, nullptr);
-    projecttest::ExpectSameSeriesTable(*table, *expected);
-  }
-}
+using YSeriesCase = projecttest::TypedSeriesTextCase;
 
 class YPredictionSeriesTextTest : public projecttest::ScoreDistanceSeriesFixture {
 protected:
@@ -224,7 +197,7 @@ TEST_F(YPredictionSeriesTextTest, EveryTypeFromItsTextEqualsItsAccessorWithItsLa
       {"YObsRes", 2, o2, Text(o2, "1," + std::to_string(obs2[4]) + ",0,0,1"),
        [&](GetProjectData& a) { return a.GetYObsRes(o2, 1, false, true, &fifth2); }},
   };
-  ExpectYSeriesAsAccessors(*project, cases);
+  projecttest::ExpectTypedSeriesTextsAsAccessors(*project, cases);
 }
 
 TEST_F(YPredictionSeriesTextTest, RowLabelsNameTheUnitsTheRoundAndTheObservations) {
@@ -302,7 +275,7 @@ TEST_F(YPredictionSeriesTextTest, O2PLSTwinsComputeAtTheModelsSizeWhateverTheCom
     };
     cases.insert(cases.end(), some.begin(), some.end());
   }
-  ExpectYSeriesAsAccessors(*project, cases);
+  projecttest::ExpectTypedSeriesTextsAsAccessors(*project, cases);
 }
 
 TEST_F(YPredictionSeriesTextTest, TextsThatNameNoSeriesGiveTheEmptyPointer) {
@@ -475,11 +448,7 @@ class OliveOilYPredictionTest : public projecttest::ProjectOnDiskFixture {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(CreateProjectOnDisk("oz-series-ypred", "Olive oils.otp"));
-    auto parts = projecttest::OliveOilParts("OliveOil");
-    ASSERT_NE(parts, nullptr);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    ASSERT_NE(dataSet.Get(), nullptr);
-    plsNumber = projecttest::SaveDefaultWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel);
+    plsNumber = projecttest::AddOliveOilModel(*project, ModelTypeE::PLSModel);
     ASSERT_GT(plsNumber, 0);
     ProjectionModel* model = project->GetModel(plsNumber);
     ASSERT_NE(model, nullptr);

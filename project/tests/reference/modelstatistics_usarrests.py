@@ -27,12 +27,9 @@ PLS_SSX[2] and PLS_R2XCUM[2] are also their final values.
 Writes project/tests/data/modelstatistics_usarrests.txt: per table a line
 "NAME rows columns" and its rows.
 """
-import csv
-import os
-
 import numpy as np
 
-from reference_files import autoscale, data_path, write_matrices
+from reference_files import autoscale, pls1_component, usarrests, write_matrices
 
 
 def residual_statistics(x, scores, loadings):
@@ -46,10 +43,7 @@ def residual_statistics(x, scores, loadings):
 
 
 def main():
-    source = data_path(os.path.join("..", "..", "..", "model", "tests", "data", "usarrests.csv"))
-    with open(source, newline="") as f:
-        rows = list(csv.reader(f))
-    raw = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
+    raw = usarrests()
     n = raw.shape[0]
     out = {}
 
@@ -68,12 +62,7 @@ def main():
     e, f = xs.copy(), ys.copy()
     ssx, ssy, rmsee = [float((e * e).sum())], [float(f @ f)], []
     for a in range(1, 3):
-        w = e.T @ f
-        w /= np.linalg.norm(w)
-        t = e @ w
-        tt = t @ t
-        e = e - np.outer(t, e.T @ t / tt)
-        f = f - t * (f @ t / tt)
+        _, _, _, _, e, f = pls1_component(e, f)
         ssx.append(float((e * e).sum()))
         ssy.append(float(f @ f))
         rmsee.append(np.sqrt(((f * sd_y) ** 2).sum() / (n - a - 1)))

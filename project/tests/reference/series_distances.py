@@ -16,12 +16,9 @@ the variance with N - 1.
 Writes project/tests/data/series_distances.txt: USA_DMODX (rows A = 0..3),
 USA_T2RANGE_1_3, USA_T2RANGE_2_3, PLS_DMODX (rows A = 0..2), PLS_T2RANGE_1_2.
 """
-import csv
-import os
-
 import numpy as np
 
-from reference_files import autoscale, data_path, write_matrices
+from reference_files import autoscale, pls1_component, usarrests, write_matrices
 from seriesmatrix_models import table
 
 
@@ -43,10 +40,7 @@ def t2range(scores, first, last):
 
 
 def main():
-    source = data_path(os.path.join("..", "..", "..", "model", "tests", "data", "usarrests.csv"))
-    with open(source, newline="") as f:
-        rows = list(csv.reader(f))
-    xu = autoscale(np.array([[float(v) for v in r[1:]] for r in rows[1:]]))
+    xu = autoscale(usarrests())
     _, _, vt = np.linalg.svd(xu, full_matrices=False)
     p = vt[:3]
     t = p @ xu.T
@@ -58,12 +52,7 @@ def main():
     xr, yr = x.copy(), y.copy()
     ts, ps = [], []
     for _ in range(2):
-        w = xr.T @ yr
-        w /= np.linalg.norm(w)
-        tc = xr @ w
-        pl = xr.T @ tc / (tc @ tc)
-        xr = xr - np.outer(tc, pl)
-        yr = yr - tc * (yr @ tc / (tc @ tc))
+        _, tc, pl, _, xr, yr = pls1_component(xr, yr)
         ts.append(tc)
         ps.append(pl)
     tp = np.array(ts)

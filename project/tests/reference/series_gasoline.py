@@ -22,6 +22,8 @@ import os
 
 import numpy as np
 
+from reference_files import pls1_component
+
 here = os.path.dirname(os.path.abspath(__file__))
 source = os.path.join(here, "..", "..", "..", "model", "tests", "data", "gasoline.csv")
 data = np.loadtxt(source, delimiter=",", skiprows=1)
@@ -56,13 +58,7 @@ E, f = X.copy(), y.copy()
 W, P, C = [], [], []
 ssx, ssy = [(E ** 2).sum()], [(f ** 2).sum()]
 for a in range(A):
-    w = E.T @ f
-    w /= np.linalg.norm(w)
-    t = E @ w
-    c = (f @ t) / (t @ t)
-    p = E.T @ t / (t @ t)
-    E = E - np.outer(t, p)
-    f = f - t * c
+    w, t, p, c, E, f = pls1_component(E, f)
     ssx.append((E ** 2).sum())
     ssy.append((f ** 2).sum())
     W.append(w), P.append(p), C.append([c])

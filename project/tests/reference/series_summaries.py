@@ -10,9 +10,7 @@ R2XCum[a] = 1 - SSX[a] / SSX[0], and the same for Y (R2Y, R2YCum).
 Writes project/tests/data/series_summaries.txt: one line per statistic,
 "NAME count" and its values.
 """
-import numpy as np
-
-from reference_files import autoscale, write_vectors
+from reference_files import autoscale, pls1_component, write_vectors
 from seriesmatrix_models import table
 
 
@@ -22,14 +20,7 @@ def main():
     y = autoscale(data[:, :1])[:, 0]
     ssx, ssy = [float((x * x).sum())], [float(y @ y)]
     for _ in range(2):
-        w = x.T @ y
-        w /= np.linalg.norm(w)
-        t = x @ w
-        tt = t @ t
-        p = x.T @ t / tt
-        c = y @ t / tt
-        x = x - np.outer(t, p)
-        y = y - t * c
+        _, _, _, _, x, y = pls1_component(x, y)
         ssx.append(float((x * x).sum()))
         ssy.append(float(y @ y))
     out = {

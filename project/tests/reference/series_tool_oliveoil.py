@@ -18,26 +18,16 @@ variance with N - 1) are those of seriesmatrix_coefficients.py, here on all
 Writes project/tests/data/series_tool_oliveoil.txt: for each matrix a line
 "NAME rows columns" and its rows.
 """
-import csv
-
 import numpy as np
 
-from reference_files import data_path, write_matrices
-from seriesmatrix_coefficients import autoscale_parts, nipals, vip
+from reference_files import write_matrices
+from seriesmatrix_coefficients import nipals, olive_table, vip
 
 A = 2
 
 
 def main():
-    with open(data_path("oliveoil.csv"), newline="") as f:
-        rows = list(csv.reader(f))
-    data = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
-    # The file holds the six sensory columns (the responses) first.
-    xraw, yraw = data[:, 6:], data[:, :6]
-    xm, xs = autoscale_parts(xraw)
-    ym, ys = autoscale_parts(yraw)
-    x = (xraw - xm) / xs
-    y = (yraw - ym) / ys
+    x, y, _, _, ym, ys = olive_table()
     N, K = x.shape
     w, wstar, c, ssy = nipals(x, y, A)
     t = x @ wstar

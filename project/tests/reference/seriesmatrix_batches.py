@@ -36,7 +36,7 @@ Writes project/tests/data/seriesmatrix_batches.txt: for each matrix a line
 import numpy as np
 from scipy import stats
 
-from reference_files import autoscale, write_matrices
+from reference_files import autoscale, pls1_component, write_matrices
 
 MATURITY = [
     [0, 1, 2, 3, 4, 5],
@@ -82,12 +82,7 @@ def pls_scores(x, y, components):
     xr, yr = x.copy(), y.copy()
     ts = []
     for _ in range(components):
-        w = xr.T @ yr
-        w /= np.linalg.norm(w)
-        t = xr @ w
-        tt = t @ t
-        xr = xr - np.outer(t, xr.T @ t / tt)
-        yr = yr - t * (yr @ t / tt)
+        _, t, _, _, xr, yr = pls1_component(xr, yr)
         ts.append(t)
     return np.array(ts)
 

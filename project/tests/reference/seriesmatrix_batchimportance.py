@@ -36,7 +36,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import seriesmatrix_batches as batches  # noqa: E402
-from reference_files import write_matrices  # noqa: E402
+from reference_files import pls1_component, write_matrices  # noqa: E402
 
 NAMES = ["t[1]_mean", "t[2]_mean", "t[1]_sd", "Cond", "t[1]_B"]
 PHASES = ["Phase A"] * 4 + ["Phase B"]
@@ -50,14 +50,8 @@ def phase_model():
     xr, yr = x.copy(), y.copy()
     loadings, r2x = [], []
     for _ in range(2):
-        w = xr.T @ yr
-        w /= np.linalg.norm(w)
-        t = xr @ w
-        tt = t @ t
-        p = xr.T @ t / tt
+        _, t, p, _, xr, yr = pls1_component(xr, yr)
         r2x.append((np.outer(t, p) ** 2).sum() / total)
-        xr = xr - np.outer(t, p)
-        yr = yr - t * (yr @ t / tt)
         loadings.append(p)
     return np.array(loadings), np.array(r2x)
 
@@ -74,14 +68,7 @@ def batch_level_coefficients():
     xr, yr = x.copy(), y.copy()
     W, P, C = [], [], []
     for _ in range(2):
-        w = xr.T @ yr
-        w /= np.linalg.norm(w)
-        t = xr @ w
-        tt = t @ t
-        p = xr.T @ t / tt
-        c = yr @ t / tt
-        xr = xr - np.outer(t, p)
-        yr = yr - c * t
+        w, _, p, c, xr, yr = pls1_component(xr, yr)
         W.append(w)
         P.append(p)
         C.append(c)

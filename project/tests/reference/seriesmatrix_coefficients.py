@@ -48,18 +48,30 @@ Writes project/tests/data/seriesmatrix_coefficients.txt: for each matrix a
 line "NAME rows columns" and its rows.
 """
 import csv
-import os
 
 import numpy as np
 from scipy import stats
 
-from reference_files import write_matrices
+from reference_files import data_path, write_matrices
 
 
 def autoscale_parts(m):
     mean = m.mean(axis=0)
     sd = m.std(axis=0, ddof=1)
     return mean, sd
+
+
+def olive_table():
+    """The olive-oil table autoscaled: x (chemical), y (sensory) and the
+    means and standard deviations of each."""
+    with open(data_path("oliveoil.csv"), newline="") as f:
+        rows = list(csv.reader(f))
+    data = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
+    # The file holds the six sensory columns (the responses) first.
+    xraw, yraw = data[:, 6:], data[:, :6]
+    xm, xs = autoscale_parts(xraw)
+    ym, ys = autoscale_parts(yraw)
+    return (xraw - xm) / xs, (yraw - ym) / ys, xm, xs, ym, ys
 
 
 def nipals(x, y, components):
@@ -97,16 +109,8 @@ def vip(w, ssy, a):
     return np.sqrt(K * s / ssy[:a].sum())
 
 
-def olive(here, out):
-    with open(os.path.join(here, "..", "data", "oliveoil.csv"), newline="") as f:
-        rows = list(csv.reader(f))
-    data = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
-    # The file holds the six sensory columns first.
-    xraw, yraw = data[:, 6:], data[:, :6]
-    xm, xs = autoscale_parts(xraw)
-    ym, ys = autoscale_parts(yraw)
-    x = (xraw - xm) / xs
-    y = (yraw - ym) / ys
+def olive(out):
+    x, y, xm, xs, ym, ys = olive_table()
     A = 2
     w, wstar, c, ssy = nipals(x, y, A)
     B = wstar @ c.T  # K x M
@@ -155,9 +159,8 @@ def lagged(out):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     out = {}
-    olive(here, out)
+    olive(out)
     lagged(out)
     write_matrices("seriesmatrix_coefficients.txt", out)
 

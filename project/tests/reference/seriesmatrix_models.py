@@ -22,12 +22,9 @@ components (USA_PCA_T, USA_PCA_P) from the singular value decomposition.
 Writes project/tests/data/seriesmatrix_models.txt: for each matrix a line
 "NAME rows columns" and its rows, one per component.
 """
-import csv
-import os
-
 import numpy as np
 
-from reference_files import autoscale, data_path, write_matrices
+from reference_files import autoscale, pls1_component, usarrests, write_matrices
 
 
 def table():
@@ -51,15 +48,9 @@ def main():
     xr, yr = x.copy(), y.copy()
     ws, ts, ps, cs, us = [], [], [], [], []
     for _ in range(2):
-        w = xr.T @ yr
-        w /= np.linalg.norm(w)
-        t = xr @ w
-        tt = t @ t
-        pl = xr.T @ t / tt
-        c = yr @ t / tt
+        w, t, pl, c, xr, deflated = pls1_component(xr, yr)
         u = yr / c
-        xr = xr - np.outer(t, pl)
-        yr = yr - t * c
+        yr = deflated
         ws.append(w)
         ts.append(t)
         ps.append(pl)
@@ -74,10 +65,7 @@ def main():
     out["PLS_U"] = np.array(us)
     out["PLS_WSTAR"] = (w.T @ np.linalg.inv(pm @ w.T)).T
 
-    source = data_path(os.path.join("..", "..", "..", "model", "tests", "data", "usarrests.csv"))
-    with open(source, newline="") as f:
-        rows = list(csv.reader(f))
-    usa = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
+    usa = usarrests()
     xu = autoscale(usa)
     _, _, vtu = np.linalg.svd(xu, full_matrices=False)
     out["USARRESTS"] = usa

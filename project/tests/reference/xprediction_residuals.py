@@ -22,13 +22,12 @@ standard deviation).
 
 Writes project/tests/data/xprediction_residuals.txt.
 """
-import csv
 import importlib.util
 import os
 
 import numpy as np
 
-from reference_files import autoscale, data_path, write_matrices
+from reference_files import autoscale, pls1_component, usarrests, write_matrices
 from seriesmatrix_models import table
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,14 +45,7 @@ def pls_residuals(x, y, components):
     out = [x.copy()]
     xr, yr = x.copy(), y.copy()
     for _ in range(components):
-        w = xr.T @ yr
-        w /= np.linalg.norm(w)
-        t = xr @ w
-        tt = t @ t
-        p = xr.T @ t / tt
-        c = yr @ t / tt
-        xr = xr - np.outer(t, p)
-        yr = yr - t * c
+        _, _, _, _, xr, yr = pls1_component(xr, yr)
         out.append(xr.copy())
     return out
 
@@ -75,10 +67,7 @@ def main():
             e -= np.outer(m["T"][k], m["P"][k])
         out["O2PLS_XVARRES_%d_%d_0" % (a, ax)] = e.T
 
-    source = data_path(os.path.join("..", "..", "..", "model", "tests", "data", "usarrests.csv"))
-    with open(source, newline="") as f:
-        rows = list(csv.reader(f))
-    usa = np.array([[float(v) for v in r[1:]] for r in rows[1:]])
+    usa = usarrests()
     xu = autoscale(usa)
     _, _, vt = np.linalg.svd(xu, full_matrices=False)
     out["USA_XSD"] = usa.std(axis=0, ddof=1)
