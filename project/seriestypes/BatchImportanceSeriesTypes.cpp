@@ -43,9 +43,7 @@ public:
     ModelSeriesFields fields;
     if (!ParseModelFields(project, text, fields) || fields.component < GetFirstComponent()) return nullptr;
     const int n = fields.n, component = fields.component;
-    const Number number = fields.number;
-    Number phase = 0;
-    ParseSecondNumber(text.Mid(fields.next), phase);
+    const Number number = fields.number, phase = fields.secondNumber;
     const std::unique_ptr<ModelInfo> info(project.GetModelInfo(n));
     if (!info) return nullptr;
     std::unique_ptr<ColumnTerms> yTerm;
@@ -65,10 +63,8 @@ public:
     ModelSeriesFields fields;
     ParseModelFields(project, text, fields);
     if (fields.next == -1) return ColumnIDs(nullptr);
-    Number phase = 0;
-    ParseSecondNumber(text.Mid(fields.next), phase);
     GetProjectData access(&project, nullptr);
-    return access.GetBatchVariableImportanceColumnIDs(static_cast<int>(phase));
+    return access.GetBatchVariableImportanceColumnIDs(static_cast<int>(fields.secondNumber));
   }
 };
 

@@ -242,9 +242,7 @@ public:
     ModelSeriesFields fields;
     if (!ParseModelFields(project, text, fields) || fields.component < GetFirstComponent()) return nullptr;
     const int n = fields.n, component = fields.component;
-    const Number number = fields.number;
-    Number yNumber = 0;
-    ParseSecondNumber(text.Mid(fields.next), yNumber);
+    const Number number = fields.number, yNumber = fields.secondNumber;
     const std::unique_ptr<ColumnTerms> mothers = ProjectUtilities::GetLaggedXColumnTermMothers(project, n);
     if (!HasTerm(mothers.get(), number)) return nullptr;
     const std::unique_ptr<ColumnTerms> y = YTerm(project, n, yNumber);

@@ -323,8 +323,6 @@ protected:
 }  // namespace
 
 void RegisterScoreSeriesTypes() {
-  using V = ProjectVector;
-  using Access = GetProjectData;
   static const ProjectTVector t;
   static const ProjectTPSVector tPS;
   static const ProjectUVector u;
@@ -336,10 +334,12 @@ void RegisterScoreSeriesTypes() {
   static const ProjectTCorrVector tCorr;
   static const ProjectTCorr2Vector tCorr2;
   static const ProjectOSCTVector oscT;
-  static const OrthogonalScoreVector to("to", V::XSideOrthogonal, V::Observed, &Access::GetTo, &Access::GetToColumnIDs);
-  static const OrthogonalScoreVector toPS("toPS", V::XSideOrthogonal, V::Predicted, &Access::GetToPS,
-                                          &Access::GetToPSColumnIDs);
-  static const OrthogonalScoreVector uo("uo", V::YSideOrthogonal, V::Observed, &Access::GetUo, &Access::GetUoColumnIDs);
+  static const OrthogonalScoreVector to("to", ProjectVector::XSideOrthogonal, ProjectVector::Observed,
+                                        &GetProjectData::GetTo, &GetProjectData::GetToColumnIDs);
+  static const OrthogonalScoreVector toPS("toPS", ProjectVector::XSideOrthogonal, ProjectVector::Predicted,
+                                          &GetProjectData::GetToPS, &GetProjectData::GetToPSColumnIDs);
+  static const OrthogonalScoreVector uo("uo", ProjectVector::YSideOrthogonal, ProjectVector::Observed,
+                                        &GetProjectData::GetUo, &GetProjectData::GetUoColumnIDs);
   static const ProjectTocvExcludedVector tocv;
   static const ProjectTocvSEVector tocvSE;
   static const ProjectToCorrVector toCorr;

@@ -9,6 +9,7 @@
 bool ParseModelFields(const NCProject& project, const CString& text, ModelSeriesFields& fields) {
   fields.next = SeriesNameSyntax::Parse(text, fields.source, fields.component, fields.number, fields.round);
   if (fields.next == -1) return false;
+  SeriesNameSyntax::ParseSecondNumber(text.Mid(fields.next), fields.secondNumber);
   fields.n = ProjectVector::GetModelNumber(project, fields.source);
   return fields.n != -1;
 }
@@ -16,11 +17,9 @@ bool ParseModelFields(const NCProject& project, const CString& text, ModelSeries
 bool ParseModelComponentPair(const NCProject& project, const CString& text, int& n, int& first, int& second) {
   ModelSeriesFields fields;
   if (!ParseModelFields(project, text, fields)) return false;
-  ProjectVector::Number last = 0;
-  SeriesNameSyntax::ParseSecondNumber(text.Mid(fields.next), last);
   n = fields.n;
   first = static_cast<std::int32_t>(fields.number);
-  second = static_cast<std::int32_t>(last);
+  second = static_cast<std::int32_t>(fields.secondNumber);
   return first >= 1 && second >= 1;
 }
 

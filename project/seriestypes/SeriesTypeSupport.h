@@ -18,6 +18,9 @@ struct ModelSeriesFields {
   int n = -1;
   // Where the field after the round begins, relative to the text.
   int next = -1;
+  // That field read as a number (the second number of the types that have
+  // one); 0 without it.
+  ProjectVector::Number secondNumber = 0;
 };
 
 // False when no field follows the round, or when the source names no model
