@@ -168,66 +168,31 @@ private:
 };
 
 // The batch index follows the four leading fields; the number plays no part.
+// Each type differs only in its accessor pair.
 class AlignedComponentVector : public AlignedSeriesVector {
-protected:
+public:
+  using BatchesCall = Data (GetProjectData::*)(int n, int component, const AlignedList* batches);
+  using StatisticsCall = Data (GetProjectData::*)(int n, int component, bool average, bool stdDev);
+
   AlignedComponentVector(const char* id, ScoreLoadingType scoreLoading, ObsOrPredType obsOrPred, int first,
-                         int pointContribution, bool componentSensitive)
-      : AlignedSeriesVector(AlignedFields::None, obsOrPred) {
+                         int pointContribution, bool componentSensitive, BatchesCall batches,
+                         StatisticsCall statistics)
+      : AlignedSeriesVector(AlignedFields::None, obsOrPred), batches(batches), statistics(statistics) {
     Init(id, AlignedVectors, Model, kAlignedAllModels, Predictive, BatchOnly, scoreLoading, obsOrPred, true);
     SetRowOf(first, pointContribution, componentSensitive);
   }
-};
-
-class ProjectTAlignedVector : public AlignedComponentVector {
-public:
-  ProjectTAlignedVector() : AlignedComponentVector("t", SCORE, Observed, 1, 1, false) {}
 
 protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedT(r.n, r.text.component, &batches);
+  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& list) const override {
+    return (access.*batches)(r.n, r.text.component, &list);
   }
   Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedTStdDevAndAverage(r.n, r.text.component, average, stdDev);
+    return (access.*statistics)(r.n, r.text.component, average, stdDev);
   }
-};
 
-class ProjectTPSAlignedVector : public AlignedComponentVector {
-public:
-  ProjectTPSAlignedVector() : AlignedComponentVector("tPS", NOSCORELOADING, Predicted, 1, 1, false) {}
-
-protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedTPS(r.n, r.text.component, &batches);
-  }
-  Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedTPSStdDevAndAverage(r.n, r.text.component, average, stdDev);
-  }
-};
-
-class ProjectDModXAlignedVector : public AlignedComponentVector {
-public:
-  ProjectDModXAlignedVector() : AlignedComponentVector("DModX", NOSCORELOADING, Observed, 0, 3, true) {}
-
-protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedDModX(r.n, r.text.component, &batches);
-  }
-  Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedDModXStdDevAndAverage(r.n, r.text.component, average, stdDev);
-  }
-};
-
-class ProjectDModXPSAlignedVector : public AlignedComponentVector {
-public:
-  ProjectDModXPSAlignedVector() : AlignedComponentVector("DModXPS", NOSCORELOADING, Predicted, 0, 3, true) {}
-
-protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedDModXPS(r.n, r.text.component, &batches);
-  }
-  Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedDModXPSStdDevAndAverage(r.n, r.text.component, average, stdDev);
-  }
+private:
+  BatchesCall batches;
+  StatisticsCall statistics;
 };
 
 // The two scale flags precede the batch index; the number names the
@@ -293,34 +258,6 @@ protected:
   }
 };
 
-class ProjectYVarAlignedVector : public AlignedYVarVectorBase {
-public:
-  ProjectYVarAlignedVector() : AlignedYVarVectorBase("YVar", Observed) {}
-
-protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedYVar(r.n, r.text.unscaled, r.text.backTransformed, *r.term, &batches);
-  }
-  Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedYVarStdDevAndAverage(r.n, r.text.unscaled, r.text.backTransformed, *r.term, average,
-                                                 stdDev);
-  }
-};
-
-class ProjectYVarPSAlignedVector : public AlignedYVarVectorBase {
-public:
-  ProjectYVarPSAlignedVector() : AlignedYVarVectorBase("YVarPS", Predicted) {}
-
-protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedYVarPS(r.n, r.text.unscaled, r.text.backTransformed, *r.term, &batches);
-  }
-  Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedYVarPSStdDevAndAverage(r.n, r.text.unscaled, r.text.backTransformed, *r.term, average,
-                                                   stdDev);
-  }
-};
-
 // The number is the X term's position among the model's X terms; "-1" (or
 // any number read as negative) names no variable.
 class AlignedXVarVectorBase : public AlignedVariableVector {
@@ -333,32 +270,32 @@ protected:
   }
 };
 
-class ProjectXVarAlignedVector : public AlignedXVarVectorBase {
+// The Y and X variable types, as observed and for the prediction set,
+// differ only in their accessor pair.
+template <typename VariableBase>
+class AlignedVariableCallVector : public VariableBase {
 public:
-  ProjectXVarAlignedVector() : AlignedXVarVectorBase("XVar", Observed) {}
+  using Data = ProjectVector::Data;
+  using BatchesCall = Data (GetProjectData::*)(int n, bool unscale, bool untransform, const ColumnTerm& term,
+                                               const AlignedList* batches);
+  using StatisticsCall = Data (GetProjectData::*)(int n, bool unscale, bool untransform, const ColumnTerm& term,
+                                                  bool average, bool stdDev);
+
+  AlignedVariableCallVector(const char* id, ProjectVector::ObsOrPredType obsOrPred, BatchesCall batches,
+                            StatisticsCall statistics)
+      : VariableBase(id, obsOrPred), batches(batches), statistics(statistics) {}
 
 protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedXVar(r.n, r.text.unscaled, r.text.backTransformed, *r.term, &batches);
+  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& list) const override {
+    return (access.*batches)(r.n, r.text.unscaled, r.text.backTransformed, *r.term, &list);
   }
   Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedXVarStdDevAndAverage(r.n, r.text.unscaled, r.text.backTransformed, *r.term, average,
-                                                 stdDev);
+    return (access.*statistics)(r.n, r.text.unscaled, r.text.backTransformed, *r.term, average, stdDev);
   }
-};
 
-class ProjectXVarPSAlignedVector : public AlignedXVarVectorBase {
-public:
-  ProjectXVarPSAlignedVector() : AlignedXVarVectorBase("XVarPS", Predicted) {}
-
-protected:
-  Data Batches(GetProjectData& access, const AlignedRequest& r, const AlignedList& batches) const override {
-    return access.GetAlignedXVarPS(r.n, r.text.unscaled, r.text.backTransformed, *r.term, &batches);
-  }
-  Data Statistics(GetProjectData& access, const AlignedRequest& r, bool average, bool stdDev) const override {
-    return access.GetAlignedXVarPSStdDevAndAverage(r.n, r.text.unscaled, r.text.backTransformed, *r.term, average,
-                                                   stdDev);
-  }
+private:
+  BatchesCall batches;
+  StatisticsCall statistics;
 };
 
 // The number is the first component of the range, the second number the
@@ -405,16 +342,26 @@ protected:
 }  // namespace
 
 void RegisterAlignedSeriesTypes() {
-  static const ProjectTAlignedVector t;
-  static const ProjectTPSAlignedVector tPS;
-  static const ProjectDModXAlignedVector dModX;
-  static const ProjectDModXPSAlignedVector dModXPS;
+  using V = ProjectVector;
+  using Access = GetProjectData;
+  static const AlignedComponentVector t("t", V::SCORE, V::Observed, 1, 1, false, &Access::GetAlignedT,
+                                        &Access::GetAlignedTStdDevAndAverage);
+  static const AlignedComponentVector tPS("tPS", V::NOSCORELOADING, V::Predicted, 1, 1, false, &Access::GetAlignedTPS,
+                                          &Access::GetAlignedTPSStdDevAndAverage);
+  static const AlignedComponentVector dModX("DModX", V::NOSCORELOADING, V::Observed, 0, 3, true,
+                                            &Access::GetAlignedDModX, &Access::GetAlignedDModXStdDevAndAverage);
+  static const AlignedComponentVector dModXPS("DModXPS", V::NOSCORELOADING, V::Predicted, 0, 3, true,
+                                              &Access::GetAlignedDModXPS, &Access::GetAlignedDModXPSStdDevAndAverage);
   static const ProjectYPredAlignedVector yPred;
   static const ProjectYPredPSAlignedVector yPredPS;
-  static const ProjectYVarAlignedVector yVar;
-  static const ProjectYVarPSAlignedVector yVarPS;
-  static const ProjectXVarAlignedVector xVar;
-  static const ProjectXVarPSAlignedVector xVarPS;
+  static const AlignedVariableCallVector<AlignedYVarVectorBase> yVar("YVar", V::Observed, &Access::GetAlignedYVar,
+                                                                     &Access::GetAlignedYVarStdDevAndAverage);
+  static const AlignedVariableCallVector<AlignedYVarVectorBase> yVarPS(
+      "YVarPS", V::Predicted, &Access::GetAlignedYVarPS, &Access::GetAlignedYVarPSStdDevAndAverage);
+  static const AlignedVariableCallVector<AlignedXVarVectorBase> xVar("XVar", V::Observed, &Access::GetAlignedXVar,
+                                                                     &Access::GetAlignedXVarStdDevAndAverage);
+  static const AlignedVariableCallVector<AlignedXVarVectorBase> xVarPS(
+      "XVarPS", V::Predicted, &Access::GetAlignedXVarPS, &Access::GetAlignedXVarPSStdDevAndAverage);
   static const ProjectT2RangeAlignedVector t2Range;
   static const ProjectT2RangePSAlignedVector t2RangePS;
 }

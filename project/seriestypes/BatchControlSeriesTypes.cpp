@@ -24,6 +24,7 @@
 #include "project/seriestables/SeriesText.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "utilities/OvPointer.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
@@ -97,14 +98,13 @@ struct BatchControlLimitRequest {
 class BatchControlLimitVector : public ProjectVector {
 public:
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int round = 0;
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields)) return nullptr;
     BatchControlLimitRequest request;
-    const int next = Parse(text, source, request.component, request.number, round);
-    if (next == -1) return nullptr;
-    request.n = GetModelNumber(project, source);
-    if (request.n == -1) return nullptr;
-    const CString rest = text.Mid(next);
+    request.n = fields.n;
+    request.component = fields.component;
+    request.number = fields.number;
+    const CString rest = text.Mid(fields.next);
     // A text that ends before its multiplier group names no limit.
     const int multiplierAt = ReadFields(rest, request);
     if (multiplierAt == -1) return nullptr;
@@ -262,15 +262,10 @@ protected:
 class BatchControlSummaryVector : public ProjectVector {
 public:
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    const int next = Parse(text, source, component, number, round);
-    if (next == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1) return nullptr;
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields)) return nullptr;
     GetProjectData access(&project, nullptr);
-    return Summary(project, access, n, component, number, text.Mid(next));
+    return Summary(project, access, fields.n, fields.component, fields.number, text.Mid(fields.next));
   }
 
   ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {

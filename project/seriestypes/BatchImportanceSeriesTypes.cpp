@@ -15,6 +15,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "utilities/OvPointer.h"
 #include "workset/spec/ColumnTerm.h"
 #include "workset/spec/ColumnTerms.h"
@@ -39,15 +40,10 @@ public:
   bool IsValidProject(const NCProject& project) const override { return project.IsUpperLevel(); }
 
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    const int at = Parse(text, source, component, number, round);
-    if (at == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1 || component < GetFirstComponent()) return nullptr;
-    Number phase = 0;
-    ParseSecondNumber(text.Mid(at), phase);
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields) || fields.component < GetFirstComponent()) return nullptr;
+    const int n = fields.n, component = fields.component;
+    const Number number = fields.number, phase = fields.secondNumber;
     const std::unique_ptr<ModelInfo> info(project.GetModelInfo(n));
     if (!info) return nullptr;
     std::unique_ptr<ColumnTerms> yTerm;
@@ -64,15 +60,11 @@ public:
 
   // The columns depend on the phase alone.
   ColumnIDs CreateColumnIDsRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    const int at = Parse(text, source, component, number, round);
-    if (at == -1) return ColumnIDs(nullptr);
-    Number phase = 0;
-    ParseSecondNumber(text.Mid(at), phase);
+    ModelSeriesFields fields;
+    ParseModelFields(project, text, fields);
+    if (fields.next == -1) return ColumnIDs(nullptr);
     GetProjectData access(&project, nullptr);
-    return access.GetBatchVariableImportanceColumnIDs(static_cast<int>(phase));
+    return access.GetBatchVariableImportanceColumnIDs(static_cast<int>(fields.secondNumber));
   }
 };
 
@@ -87,17 +79,13 @@ public:
   }
 
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    const int at = Parse(text, source, component, number, round);
-    if (at == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1 || component < GetFirstComponent()) return nullptr;
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields) || fields.component < GetFirstComponent()) return nullptr;
+    const int n = fields.n, component = fields.component;
     int startLag = 0, endLag = 0;
-    if (!ParseLagRange(text.Mid(at), startLag, endLag)) return nullptr;
+    if (!ParseLagRange(text.Mid(fields.next), startLag, endLag)) return nullptr;
     const ImportanceModelHold model(project.GetModel(n));
-    const ColumnTerm* x = XTerm(model.Get(), number);
+    const ColumnTerm* x = XTerm(model.Get(), fields.number);
     if (x == nullptr) return nullptr;
     // The response of the first Y variable only.
     const GetProjectData::List firstResponse{1};
@@ -108,16 +96,14 @@ public:
   // The source is not checked: a source that names no model fails in the
   // project's model look-up.
   ColumnIDs CreateColumnIDsRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    const int at = Parse(text, source, component, number, round);
-    if (at == -1) return ColumnIDs(nullptr);
-    const int n = GetModelNumber(project, source);
+    ModelSeriesFields fields;
+    ParseModelFields(project, text, fields);
+    if (fields.next == -1) return ColumnIDs(nullptr);
+    const int n = fields.n;
     const ImportanceModelHold model(project.GetModel(n));
-    const ColumnTerm* x = XTerm(model.Get(), number);
+    const ColumnTerm* x = XTerm(model.Get(), fields.number);
     int startLag = 0, endLag = 0;
-    if (x == nullptr || !ParseLagRange(text.Mid(at), startLag, endLag)) return ColumnIDs(nullptr);
+    if (x == nullptr || !ParseLagRange(text.Mid(fields.next), startLag, endLag)) return ColumnIDs(nullptr);
     GetProjectData access(&project, nullptr);
     return access.GetImpulseResponseColumnIDs(n, endLag, *x);
   }

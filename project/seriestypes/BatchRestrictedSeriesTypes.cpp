@@ -234,11 +234,19 @@ protected:
   virtual bool ComponentsMatter() const { return true; }
 };
 
+// "YPredBatch" and "YPredPSBatch" differ only in their accessor pair.
 class ProjectYPredBatchVector : public BatchRestrictedYTermVector {
 public:
-  ProjectYPredBatchVector()
-      : BatchRestrictedYTermVector("YPredBatch", "YPredBatch", kBatchRestrictedModelsWithY, Predictive,
-                                   YVariableInBatch, NOSCORELOADING, Observed, 1, ScaleFlags) {
+  using ValuesCall = Data (GetProjectData::*)(int n, int a, TriState::State unscale, TriState::State untransform,
+                                              const ColumnTerms* yTerms, int batch);
+  using ColumnsCall = ColumnIDs (GetProjectData::*)(int n, int batch);
+
+  ProjectYPredBatchVector(const char* id, const char* longName, ObsOrPredType obsOrPred, ValuesCall values,
+                          ColumnsCall columns)
+      : BatchRestrictedYTermVector(id, longName, kBatchRestrictedModelsWithY, Predictive, YVariableInBatch,
+                                   NOSCORELOADING, obsOrPred, 1, ScaleFlags),
+        values(values),
+        columns(columns) {
     SetUnscaling(true);
     ComponentSensitive = true;
     PointContribution = 2;
@@ -248,42 +256,29 @@ protected:
   Data Values(const NCProject& project, GetProjectData& access, int n,
               const BatchRestrictedText& parsed) const override {
     const auto term = YTerm(project, n, parsed);
-    return access.GetYPred(n, parsed.component, parsed.unscaled ? TriState::Yes : TriState::No,
-                           parsed.backTransformed ? TriState::Yes : TriState::No, term.get(), parsed.batch);
+    return (access.*values)(n, parsed.component, parsed.unscaled ? TriState::Yes : TriState::No,
+                            parsed.backTransformed ? TriState::Yes : TriState::No, term.get(), parsed.batch);
   }
-  ColumnIDs Columns(GetProjectData& access, int n, int batch) const override {
-    return access.GetYPredColumnIDs(n, batch);
-  }
-};
+  ColumnIDs Columns(GetProjectData& access, int n, int batch) const override { return (access.*columns)(n, batch); }
 
-class ProjectYPredPSBatchVector : public BatchRestrictedYTermVector {
-public:
-  ProjectYPredPSBatchVector()
-      : BatchRestrictedYTermVector("YPredPSBatch", "YPredPS", kBatchRestrictedModelsWithY, Predictive, YVariableInBatch,
-                                   NOSCORELOADING, Predicted, 1, ScaleFlags) {
-    SetUnscaling(true);
-    ComponentSensitive = true;
-    PointContribution = 2;
-  }
-
-protected:
-  Data Values(const NCProject& project, GetProjectData& access, int n,
-              const BatchRestrictedText& parsed) const override {
-    const auto term = YTerm(project, n, parsed);
-    return access.GetYPredPS(n, parsed.component, parsed.unscaled ? TriState::Yes : TriState::No,
-                             parsed.backTransformed ? TriState::Yes : TriState::No, term.get(), parsed.batch);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n, int batch) const override {
-    return access.GetYPredPSColumnIDs(n, batch);
-  }
+private:
+  ValuesCall values;
+  ColumnsCall columns;
 };
 
 // The batch model's Y variable before its treatment; any component.
+// "YVarDSBatch" and "YVarDSPSBatch" differ in their row and accessor pair.
 class ProjectYVarDSBatchVector : public BatchRestrictedYTermVector {
 public:
-  ProjectYVarDSBatchVector()
-      : BatchRestrictedYTermVector("YVarDSBatch", "YVarDSBatch", kBatchRestrictedModelsWithY, Predictive,
-                                   YVariableInBatch, NOSCORELOADING, Observed, 1, NothingElse) {
+  using ValuesCall = Data (GetProjectData::*)(int n, const ColumnTerms* terms, int batch);
+  using ColumnsCall = ColumnIDs (GetProjectData::*)(int n, int batch);
+
+  ProjectYVarDSBatchVector(const char* id, const char* longName, int componentType, ObsOrPredType obsOrPred,
+                           int firstComponent, ValuesCall values, ColumnsCall columns)
+      : BatchRestrictedYTermVector(id, longName, kBatchRestrictedModelsWithY, componentType, YVariableInBatch,
+                                   NOSCORELOADING, obsOrPred, firstComponent, NothingElse),
+        values(values),
+        columns(columns) {
     ComponentSensitive = true;
   }
 
@@ -292,31 +287,13 @@ protected:
   Data Values(const NCProject& project, GetProjectData& access, int n,
               const BatchRestrictedText& parsed) const override {
     const auto term = YTerm(project, n, parsed);
-    return access.GetYVarUntreated(n, term.get(), parsed.batch);
+    return (access.*values)(n, term.get(), parsed.batch);
   }
-  ColumnIDs Columns(GetProjectData& access, int n, int batch) const override {
-    return access.GetYVarColumnIDs(n, batch);
-  }
-};
+  ColumnIDs Columns(GetProjectData& access, int n, int batch) const override { return (access.*columns)(n, batch); }
 
-class ProjectYVarDSPSBatchVector : public BatchRestrictedYTermVector {
-public:
-  ProjectYVarDSPSBatchVector()
-      : BatchRestrictedYTermVector("YVarDSPSBatch", "YVarDSPS", kBatchRestrictedModelsWithY, NoComponent,
-                                   YVariableInBatch, NOSCORELOADING, Predicted, -1, NothingElse) {
-    ComponentSensitive = true;
-  }
-
-protected:
-  bool ComponentsMatter() const override { return false; }
-  Data Values(const NCProject& project, GetProjectData& access, int n,
-              const BatchRestrictedText& parsed) const override {
-    const auto term = YTerm(project, n, parsed);
-    return access.GetYVarUntreatedPS(n, term.get(), parsed.batch);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n, int batch) const override {
-    return access.GetYVarPSColumnIDs(n, batch);
-  }
+private:
+  ValuesCall values;
+  ColumnsCall columns;
 };
 
 // The number is one X term of the model, a position from 1 among its X
@@ -438,10 +415,16 @@ void RegisterBatchRestrictedSeriesTypes() {
   static const ProjectTPSBatchVector tPSBatch;
   static const ProjectDModXBatchVector dModXBatch;
   static const ProjectDModXPSBatchVector dModXPSBatch;
-  static const ProjectYPredBatchVector yPredBatch;
-  static const ProjectYPredPSBatchVector yPredPSBatch;
-  static const ProjectYVarDSBatchVector yVarDSBatch;
-  static const ProjectYVarDSPSBatchVector yVarDSPSBatch;
+  static const ProjectYPredBatchVector yPredBatch("YPredBatch", "YPredBatch", ProjectVector::Observed,
+                                                  &GetProjectData::GetYPred, &GetProjectData::GetYPredColumnIDs);
+  static const ProjectYPredBatchVector yPredPSBatch("YPredPSBatch", "YPredPS", ProjectVector::Predicted,
+                                                    &GetProjectData::GetYPredPS, &GetProjectData::GetYPredPSColumnIDs);
+  static const ProjectYVarDSBatchVector yVarDSBatch("YVarDSBatch", "YVarDSBatch", ProjectVector::Predictive,
+                                                    ProjectVector::Observed, 1, &GetProjectData::GetYVarUntreated,
+                                                    &GetProjectData::GetYVarColumnIDs);
+  static const ProjectYVarDSBatchVector yVarDSPSBatch("YVarDSPSBatch", "YVarDSPS", ProjectVector::NoComponent,
+                                                      ProjectVector::Predicted, -1, &GetProjectData::GetYVarUntreatedPS,
+                                                      &GetProjectData::GetYVarPSColumnIDs);
   static const ProjectXVarBatchVector xVarBatch;
   static const ProjectXVarPSBatchVector xVarPSBatch;
   static const ProjectT2RangeBatchVector t2RangeBatch;

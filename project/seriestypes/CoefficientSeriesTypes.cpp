@@ -17,6 +17,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "project/utilities/ProjectQueries.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -48,6 +49,15 @@ protected:
     const std::unique_ptr<ModelInfo> info(project.GetModelInfo(n));
     if (!info) return -1;
     return predictiveOnly ? info->SizePredictiveComponents() : info->SizeComponents();
+  }
+
+  // The size to compute model n at: an O2PLS twin's is its whole predictive
+  // part (or whole model), whatever the text asks; otherwise the text's,
+  // refused (false) below the first component.
+  bool ResolveSize(const NCProject& project, int n, bool o2pls, bool predictiveOnly, int& component) const {
+    if (!o2pls) return component >= GetFirstComponent();
+    component = ComponentsOfModel(project, n, predictiveOnly);
+    return true;
   }
 
   // The registration of a coefficient row for one response.
@@ -102,11 +112,7 @@ public:
   Data CreateVector(const NCProject& project, const CString& source, int component, Number number, int) const override {
     const int n = GetModelNumber(project, source);
     if (n == -1) return nullptr;
-    if (o2pls) {
-      component = ComponentsOfModel(project, n, true);
-    } else if (component < GetFirstComponent()) {
-      return nullptr;
-    }
+    if (!ResolveSize(project, n, o2pls, true, component)) return nullptr;
     const std::unique_ptr<ColumnTerms> y = YTerm(project, n, number);
     if (!y) return nullptr;
     GetProjectData access(&project, nullptr);
@@ -132,23 +138,15 @@ public:
   }
 
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0;
-    Number number = 0;
-    int round = 0;
-    const int position = Parse(text, source, component, number, round);
-    if (position == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1) return nullptr;
-    if (o2pls) {
-      component = ComponentsOfModel(project, n, false);
-    } else if (component < GetFirstComponent()) {
-      return nullptr;
-    }
-    const std::unique_ptr<ColumnTerms> y = YTerm(project, n, number);
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields)) return nullptr;
+    const int n = fields.n;
+    int component = fields.component;
+    if (!ResolveSize(project, n, o2pls, false, component)) return nullptr;
+    const std::unique_ptr<ColumnTerms> y = YTerm(project, n, fields.number);
     if (!y) return nullptr;
     int status = 0;
-    ParseInteger(text.Mid(position), status);
+    ParseInteger(text.Mid(fields.next), status);
     GetProjectData access(&project, nullptr);
     return access.GetCoefficientsCenterdScaled(n, component, y.get(), TriState::FollowOptions,
                                                ResolveChoiceOfStatus(status));
@@ -156,16 +154,13 @@ public:
 
   // Without the status field there is no series, so no columns either.
   ColumnIDs CreateColumnIDsRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0;
-    Number number = 0;
-    int round = 0;
-    const int position = Parse(text, source, component, number, round);
-    if (position == -1) return ColumnIDs(nullptr);
+    ModelSeriesFields fields;
+    ParseModelFields(project, text, fields);
+    if (fields.next == -1) return ColumnIDs(nullptr);
     int status = 0;
-    ParseInteger(text.Mid(position), status);
+    ParseInteger(text.Mid(fields.next), status);
     GetProjectData access(&project, nullptr);
-    return access.GetCoefficientsCenterdScaledColumnIDs(GetModelNumber(project, source), TriState::FollowOptions,
+    return access.GetCoefficientsCenterdScaledColumnIDs(fields.n, TriState::FollowOptions,
                                                         ResolveChoiceOfStatus(status));
   }
 
@@ -216,11 +211,7 @@ public:
   Data CreateVector(const NCProject& project, const CString& source, int component, Number number, int) const override {
     const int n = GetModelNumber(project, source);
     if (n == -1) return nullptr;
-    if (o2pls) {
-      component = ComponentsOfModel(project, n, true);
-    } else if (component < GetFirstComponent()) {
-      return nullptr;
-    }
+    if (!ResolveSize(project, n, o2pls, true, component)) return nullptr;
     const std::unique_ptr<ColumnTerms> y = YTerm(project, n, number);
     if (!y) return nullptr;
     GetProjectData access(&project, nullptr);
@@ -248,16 +239,10 @@ public:
   }
 
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0;
-    Number number = 0;
-    int round = 0;
-    const int position = Parse(text, source, component, number, round);
-    if (position == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1 || component < GetFirstComponent()) return nullptr;
-    Number yNumber = 0;
-    ParseSecondNumber(text.Mid(position), yNumber);
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields) || fields.component < GetFirstComponent()) return nullptr;
+    const int n = fields.n, component = fields.component;
+    const Number number = fields.number, yNumber = fields.secondNumber;
     const std::unique_ptr<ColumnTerms> mothers = ProjectUtilities::GetLaggedXColumnTermMothers(project, n);
     if (!HasTerm(mothers.get(), number)) return nullptr;
     const std::unique_ptr<ColumnTerms> y = YTerm(project, n, yNumber);

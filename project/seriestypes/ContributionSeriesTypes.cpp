@@ -20,6 +20,7 @@
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesNameSyntax.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
@@ -101,20 +102,16 @@ private:
 class ContributionVector : public ProjectVector {
 public:
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    const int pos = Parse(text, source, component, number, round);
-    if (pos == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1) return nullptr;
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields)) return nullptr;
+    const CString rest = text.Mid(fields.next);
     ContributionGroup group;
     if (IsBatchPointForm())
-      ParseALContribution(text.Mid(pos), group.weight, group.reference, group.group, group.y, group.components);
+      ParseALContribution(rest, group.weight, group.reference, group.group, group.y, group.components);
     else
-      ParseContribution(text.Mid(pos), group.weight, group.first, group.second, group.y, group.components);
+      ParseContribution(rest, group.weight, group.first, group.second, group.y, group.components);
     GetProjectData access(&project, nullptr);
-    return Values(access, n, group);
+    return Values(access, fields.n, group);
   }
 
   // The builder is not asked whether the model exists: a source that names

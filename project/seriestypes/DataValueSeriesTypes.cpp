@@ -36,6 +36,7 @@
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesNameSyntax.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "project/utilities/ProjectQueries.h"
 #include "spectral/SpectralModel.h"
 #include "utilities/OvPointer.h"
@@ -192,18 +193,15 @@ class DataValueModelSeries : public ProjectVector {
 protected:
   // -1 when the text names no series of a model.
   int ParseModelText(const NCProject& project, const CString& text, Number& number, DataValueTail& tail) const {
-    CString source;
-    int component = 0;
-    int round = 0;
-    const int pos = Parse(text, source, component, number, round);
-    if (pos == -1) return -1;
-    const int n = GetModelNumber(project, source);
-    if (n == -1) return -1;
-    const CString flags = text.Mid(pos);
+    ModelSeriesFields fields;
+    const bool named = ParseModelFields(project, text, fields);
+    number = fields.number;
+    if (!named) return -1;
+    const CString flags = text.Mid(fields.next);
     const int next = ParseScaleTransform(flags, tail.backTransformed, tail.unscaled);
     tail.hasList = next != -1;
     if (tail.hasList) tail.list = flags.Mid(next);
-    return n;
+    return fields.n;
   }
 
   // One table of the terms in order; a term that stands twice gets its row
@@ -812,53 +810,39 @@ public:
 
 // ------------------------------------------------------------------ time axes
 
-class DataValueDateTimeSeries : public ProjectVector {
+// "Date/Time" and "Date/Time-PS" differ only in their accessor pair.
+class ProjectDateTimeVector : public ProjectVector {
 public:
+  using ValuesCall = Data (GetProjectData::*)(int n);
+  using ColumnsCall = ColumnIDs (GetProjectData::*)(int n);
+
+  ProjectDateTimeVector(const char* id, ObsOrPredType obsOrPred, ValuesCall values, ColumnsCall columns)
+      : values(values), columns(columns) {
+    Init(id, VariablesAndScores, Model, kDataValueAllModels, NoComponent, NoNumber, SCORE, obsOrPred, true);
+    SetFirstComponent(-1);
+  }
+
   bool IsValidProject(const NCProject& project) const override {
     const NCVariables* variables = project.GetVariables();
     return variables != nullptr && variables->GetDefaultTimeVariable() != nullptr;
   }
   bool IsNumVectorLike() const override { return true; }
-};
-
-class ProjectDateTimeVector : public DataValueDateTimeSeries {
-public:
-  ProjectDateTimeVector() {
-    Init("Date/Time", VariablesAndScores, Model, kDataValueAllModels, NoComponent, NoNumber, SCORE, Observed, true);
-    SetFirstComponent(-1);
-  }
 
   Data CreateVector(const NCProject& project, const CString& source, int, Number, int) const override {
     const int n = GetModelNumber(project, source);
     if (n <= 0) return nullptr;
     GetProjectData access(&project, nullptr);
-    return access.GetDateTimeVariable(n);
+    return (access.*values)(n);
   }
 
   ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
     GetProjectData access(&project, nullptr);
-    return access.GetDateTimeVariableColumnIDs(GetModelNumber(project, source));
-  }
-};
-
-class ProjectDateTimePSVector : public DataValueDateTimeSeries {
-public:
-  ProjectDateTimePSVector() {
-    Init("Date/Time-PS", VariablesAndScores, Model, kDataValueAllModels, NoComponent, NoNumber, SCORE, Predicted, true);
-    SetFirstComponent(-1);
+    return (access.*columns)(GetModelNumber(project, source));
   }
 
-  Data CreateVector(const NCProject& project, const CString& source, int, Number, int) const override {
-    const int n = GetModelNumber(project, source);
-    if (n <= 0) return nullptr;
-    GetProjectData access(&project, nullptr);
-    return access.GetDateTimePSVariable(n);
-  }
-
-  ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
-    GetProjectData access(&project, nullptr);
-    return access.GetDateTimePSVariableColumnIDs(GetModelNumber(project, source));
-  }
+private:
+  ValuesCall values;
+  ColumnsCall columns;
 };
 
 class ProjectTimeMaturityVector : public ProjectVector {
@@ -1117,8 +1101,12 @@ void RegisterDataValueSeriesTypes() {
   static const ProjectVarIdentifierVector varID;
   static const ProjectDSVarIdentifierVector dsVarID;
   static const ProjectPSVarIdentifierVector psVarID;
-  static const ProjectDateTimeVector dateTime;
-  static const ProjectDateTimePSVector dateTimePS;
+  static const ProjectDateTimeVector dateTime("Date/Time", ProjectVector::Observed,
+                                              &GetProjectData::GetDateTimeVariable,
+                                              &GetProjectData::GetDateTimeVariableColumnIDs);
+  static const ProjectDateTimeVector dateTimePS("Date/Time-PS", ProjectVector::Predicted,
+                                                &GetProjectData::GetDateTimePSVariable,
+                                                &GetProjectData::GetDateTimePSVariableColumnIDs);
   static const ProjectTimeMaturityVector timeMaturity;
   static const ProjectBatchNumVector batchNum;
   static const ProjectBatchNumPSVector batchNumPS;

@@ -15,6 +15,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "workset/spec/ColumnTerms.h"
 
 namespace {
@@ -415,17 +416,8 @@ public:
 class T2RangeVectorBase : public ProjectVector {
 public:
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number first = 0;
-    const int pos = Parse(text, source, component, first, round);
-    if (pos == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1) return nullptr;
-    Number last = 0;
-    ParseSecondNumber(text.Mid(pos), last);
-    const auto low = static_cast<std::int32_t>(first), high = static_cast<std::int32_t>(last);
-    if (low < 1 || high < 1) return nullptr;
+    int n = -1, low = 0, high = 0;
+    if (!ParseModelComponentPair(project, text, n, low, high)) return nullptr;
     GetProjectData access(&project, nullptr);
     return predictionSet ? access.GetT2RangePS(n, low, high, -1) : access.GetT2Range(n, low, high, -1);
   }

@@ -19,6 +19,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "project/utilities/ProjectQueries.h"
 #include "workset/spec/ColumnTerms.h"
 
@@ -32,26 +33,14 @@ using List = GetProjectData::List;
 
 // The types whose text names a model and one component of it; the number
 // plays no part, the round only for the per-round forms.
-class LoadingOfModelVector : public ProjectVector {
-public:
-  Data CreateVector(const NCProject& project, const CString& source, int component, Number, int round) const override {
-    const int n = GetModelNumber(project, source);
-    // -1 (the last component) is resolved by the series layer before it
-    // writes the text, so it names nothing here.
-    if (n == -1 || component < GetFirstComponent()) return nullptr;
-    // VIP of the rounds is built from every component up to the size asked
-    // for: a size beyond the model's would have it build that many.
-    if (ComponentSensitive && OnlyCrossValidated() && component > ComponentsOf(project, n)) return nullptr;
-    GetProjectData access(&project, nullptr);
-    return Values(access, n, component, round);
-  }
-
-  ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
-    GetProjectData access(&project, nullptr);
-    return Columns(access, GetModelNumber(project, source));
-  }
-
+class LoadingOfModelVector : public SeriesModelComponentVector {
 protected:
+  // VIP of the rounds is built from every component up to the size asked
+  // for: a size beyond the model's would have it build that many.
+  bool RefusesComponent(const NCProject& project, int n, int component) const override {
+    return ComponentSensitive && OnlyCrossValidated() && component > ComponentsOf(project, n);
+  }
+
   // id's row: models the mask admits, the score/loading type, and whether
   // it exists per round (V), only for cross-validated models (X) and is
   // chosen by model size (S).
@@ -62,9 +51,6 @@ protected:
     SetCrossValidatedOnly(crossValidated);
     ComponentSensitive = modelSize;
   }
-
-  virtual Data Values(GetProjectData& access, int n, int component, int round) const = 0;
-  virtual ColumnIDs Columns(GetProjectData& access, int n) const = 0;
 
 private:
   static int ComponentsOf(const NCProject& project, int n) {

@@ -22,6 +22,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "workset/spec/ColumnTerms.h"
 
 namespace {
@@ -137,11 +138,8 @@ protected:
 class O2PLSAnyComponentVector : public O2PLSLoadingVector {
 public:
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    Parse(text, source, component, number, round);
-    const int n = GetModelNumber(project, source);
+    int component = 0;
+    const int n = ParseModelAnyComponent(project, text, component);
     if (n == -1) return nullptr;
     const GetProjectData::List components{component};
     GetProjectData access(&project, nullptr);
@@ -150,6 +148,30 @@ public:
 
 protected:
   virtual Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const = 0;
+};
+
+// The types of this kind whose accessors take nothing but the model and the
+// components.
+class O2PLSPlainAnyComponentVector : public O2PLSAnyComponentVector {
+public:
+  using ValuesCall = Data (GetProjectData::*)(int n, const GetProjectData::List* components);
+  using ColumnsCall = ColumnIDs (GetProjectData::*)(int n);
+
+  O2PLSPlainAnyComponentVector(const char* id, ComponentType componentType, ScoreLoadingType scoreLoadingType,
+                               ValuesCall values, ColumnsCall columns)
+      : values(values), columns(columns) {
+    InitRow(id, componentType, scoreLoadingType, O2PLSForm::Plain);
+  }
+
+protected:
+  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
+    return (access.*values)(n, &components);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return (access.*columns)(n); }
+
+private:
+  ValuesCall values;
+  ColumnsCall columns;
 };
 
 class ProjectPoVector : public O2PLSAnyComponentVector {
@@ -176,50 +198,6 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override {
     return access.GetWoColumnIDs(n, kO2PLSModelSetting);
   }
-};
-
-class ProjectSVector : public O2PLSAnyComponentVector {
-public:
-  ProjectSVector() { InitRow("s", XSideOrthogonal, NOSCORELOADING, O2PLSForm::Plain); }
-
-protected:
-  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetS(n, &components);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetSColumnIDs(n); }
-};
-
-class ProjectRVector : public O2PLSAnyComponentVector {
-public:
-  ProjectRVector() { InitRow("r", YSideOrthogonal, NOSCORELOADING, O2PLSForm::Plain); }
-
-protected:
-  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetR(n, &components);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetRColumnIDs(n); }
-};
-
-class ProjectCoVector : public O2PLSAnyComponentVector {
-public:
-  ProjectCoVector() { InitRow("co", YSideOrthogonal, LOADING, O2PLSForm::Plain); }
-
-protected:
-  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetCo(n, &components);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetCoColumnIDs(n); }
-};
-
-class ProjectQoVector : public O2PLSAnyComponentVector {
-public:
-  ProjectQoVector() { InitRow("qo", YSideOrthogonal, LOADING, O2PLSForm::Plain); }
-
-protected:
-  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetQo(n, &components);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetQoColumnIDs(n); }
 };
 
 // ---------------------------------------------------------------- Y-related profiles
@@ -403,10 +381,14 @@ void RegisterO2PLSLoadingSeriesTypes() {
   static const ProjectPoCorrVector poCorr;
   static const ProjectWoVector wo;
   static const ProjectPoSVector pos;
-  static const ProjectSVector s;
-  static const ProjectRVector r;
-  static const ProjectCoVector co;
-  static const ProjectQoVector qo;
+  static const O2PLSPlainAnyComponentVector s("s", ProjectVector::XSideOrthogonal, ProjectVector::NOSCORELOADING,
+                                               &GetProjectData::GetS, &GetProjectData::GetSColumnIDs);
+  static const O2PLSPlainAnyComponentVector r("r", ProjectVector::YSideOrthogonal, ProjectVector::NOSCORELOADING,
+                                               &GetProjectData::GetR, &GetProjectData::GetRColumnIDs);
+  static const O2PLSPlainAnyComponentVector co("co", ProjectVector::YSideOrthogonal, ProjectVector::LOADING,
+                                                &GetProjectData::GetCo, &GetProjectData::GetCoColumnIDs);
+  static const O2PLSPlainAnyComponentVector qo("qo", ProjectVector::YSideOrthogonal, ProjectVector::LOADING,
+                                                &GetProjectData::GetQo, &GetProjectData::GetQoColumnIDs);
   static const ProjectYRelatedProfilesVector yRelatedProfile;
   static const ProjectPocvVector pocv;
   static const ProjectWocvVector wocv;

@@ -3,11 +3,13 @@
 // orthogonal scores of O2PLS models.
 //
 // The pattern of every family: a class per series type in an unnamed
-// namespace, whose constructor calls Init with the catalogue row and sets
-// the remaining members; CreateVector (or CreateVectorRaw for texts with
-// more than the four leading fields) resolves the source, checks what the
-// type needs and makes one accessor call; CreateColumnIDs makes one builder
-// call. The family's registration function builds each prototype once as a
+// namespace (or one class for types that differ only in their row and
+// accessor calls, given to its constructor as member pointers), whose
+// constructor calls Init with the catalogue row and sets the remaining
+// members; CreateVector (or CreateVectorRaw for texts with more than the
+// four leading fields) resolves the source, checks what the type needs and
+// makes one accessor call; CreateColumnIDs makes one builder call. The
+// family's registration function builds each prototype once as a
 // function-local static.
 #include <cstdint>
 #include <memory>
@@ -19,34 +21,14 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 
 namespace {
 
 constexpr int kAllScoreModels = ModelTypeE::PCA | ModelTypeE::PLS | ModelTypeE::OPLS | ModelTypeE::O2PLS;
 constexpr int kPredictiveScoreModels = ModelTypeE::PLS | ModelTypeE::OPLS | ModelTypeE::O2PLS;
 
-// The types whose value is one accessor call for a resolved model and a
-// component not below the first component; the derived type says which.
-class ScoreOfModelVector : public ProjectVector {
-public:
-  Data CreateVector(const NCProject& project, const CString& source, int component, Number, int round) const override {
-    const int n = GetModelNumber(project, source);
-    if (n == -1 || component < GetFirstComponent()) return nullptr;
-    GetProjectData access(&project, nullptr);
-    return Values(access, n, component, round);
-  }
-
-  ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
-    GetProjectData access(&project, nullptr);
-    return Columns(access, GetModelNumber(project, source));
-  }
-
-protected:
-  virtual Data Values(GetProjectData& access, int n, int component, int round) const = 0;
-  virtual ColumnIDs Columns(GetProjectData& access, int n) const = 0;
-};
-
-class ProjectTVector : public ScoreOfModelVector {
+class ProjectTVector : public SeriesModelComponentVector {
 public:
   ProjectTVector() {
     Init("t", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, SCORE, Observed, true);
@@ -61,7 +43,7 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTColumnIDs(n, -1); }
 };
 
-class ProjectTPSVector : public ScoreOfModelVector {
+class ProjectTPSVector : public SeriesModelComponentVector {
 public:
   ProjectTPSVector() {
     Init("tPS", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, SCORE, Predicted, true);
@@ -76,7 +58,7 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTPSColumnIDs(n, -1); }
 };
 
-class ProjectUVector : public ScoreOfModelVector {
+class ProjectUVector : public SeriesModelComponentVector {
 public:
   ProjectUVector() {
     Init("u", VariablesAndScores, Model, kPredictiveScoreModels, Predictive, NoNumber, SCORE, Observed, true);
@@ -92,7 +74,7 @@ protected:
 };
 
 // PCA: the scores of one component as fitted in the requested round.
-class ProjectTcvVector : public ScoreOfModelVector {
+class ProjectTcvVector : public SeriesModelComponentVector {
 public:
   ProjectTcvVector() {
     Init("tcv", VariablesAndScores, Model, ModelTypeE::PCA, Predictive, NoNumber, NOSCORELOADING, Observed, true);
@@ -110,7 +92,7 @@ protected:
 
 // Predictive models: each observation's score from the round that left it
 // out; the round of the request plays no part.
-class ProjectTcvExcludedVector : public ScoreOfModelVector {
+class ProjectTcvExcludedVector : public SeriesModelComponentVector {
 public:
   ProjectTcvExcludedVector() {
     Init("tcv", VariablesAndScores, Model, kPredictiveScoreModels, Predictive, NoNumber, NOSCORELOADING, Observed,
@@ -125,7 +107,7 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvExcludedColumnIDs(n, -1); }
 };
 
-class ProjectTcvPSVector : public ScoreOfModelVector {
+class ProjectTcvPSVector : public SeriesModelComponentVector {
 public:
   ProjectTcvPSVector() {
     Init("tPScv", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, NOSCORELOADING, Predicted, true);
@@ -141,7 +123,7 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvPSColumnIDs(n); }
 };
 
-class ProjectTcvSEVector : public ScoreOfModelVector {
+class ProjectTcvSEVector : public SeriesModelComponentVector {
 public:
   ProjectTcvSEVector() {
     Init("tcvSE", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, NOSCORELOADING, Observed, true);
@@ -155,7 +137,7 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvSEColumnIDs(n); }
 };
 
-class ProjectTcvSEPSVector : public ScoreOfModelVector {
+class ProjectTcvSEPSVector : public SeriesModelComponentVector {
 public:
   ProjectTcvSEPSVector() {
     Init("tPScvSE", VariablesAndScores, Model, kAllScoreModels, Predictive, NoNumber, NOSCORELOADING, Predicted,
@@ -170,7 +152,7 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTcvSEPSColumnIDs(n); }
 };
 
-class ProjectTocvExcludedVector : public ScoreOfModelVector {
+class ProjectTocvExcludedVector : public SeriesModelComponentVector {
 public:
   ProjectTocvExcludedVector() {
     Init("tocv", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, NOSCORELOADING, Observed,
@@ -185,7 +167,7 @@ protected:
   ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetTocvExcludedColumnIDs(n); }
 };
 
-class ProjectTocvSEVector : public ScoreOfModelVector {
+class ProjectTocvSEVector : public SeriesModelComponentVector {
 public:
   ProjectTocvSEVector() {
     Init("tocvSE", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, NOSCORELOADING, Observed,
@@ -222,68 +204,36 @@ public:
 };
 
 // The O2PLS orthogonal scores pass any component on to the accessor, which
-// labels a number outside the model with a row of missing values.
+// labels a number outside the model with a row of missing values. Each type
+// differs only in its accessor pair.
 class OrthogonalScoreVector : public ProjectVector {
 public:
+  using ValuesCall = Data (GetProjectData::*)(int n, const GetProjectData::List* components);
+  using ColumnsCall = ColumnIDs (GetProjectData::*)(int n);
+
+  OrthogonalScoreVector(const char* id, int componentType, ObsOrPredType obsOrPred, ValuesCall values,
+                        ColumnsCall columns)
+      : values(values), columns(columns) {
+    Init(id, VariablesAndScores, Model, ModelTypeE::O2PLS, componentType, NoNumber, SCORE, obsOrPred, true);
+  }
+
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    Parse(text, source, component, number, round);
-    const int n = GetModelNumber(project, source);
+    int component = 0;
+    const int n = ParseModelAnyComponent(project, text, component);
     if (n == -1) return nullptr;
     const GetProjectData::List components{component};
     GetProjectData access(&project, nullptr);
-    return Values(access, n, components);
+    return (access.*values)(n, &components);
   }
 
   ColumnIDs CreateColumnIDs(const NCProject& project, const CString& source, int, Number) const override {
     GetProjectData access(&project, nullptr);
-    return Columns(access, GetModelNumber(project, source));
+    return (access.*columns)(GetModelNumber(project, source));
   }
 
-protected:
-  virtual Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const = 0;
-  virtual ColumnIDs Columns(GetProjectData& access, int n) const = 0;
-};
-
-class ProjectToVector : public OrthogonalScoreVector {
-public:
-  ProjectToVector() {
-    Init("to", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, SCORE, Observed, true);
-  }
-
-protected:
-  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetTo(n, &components);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetToColumnIDs(n); }
-};
-
-class ProjectToPSVector : public OrthogonalScoreVector {
-public:
-  ProjectToPSVector() {
-    Init("toPS", VariablesAndScores, Model, ModelTypeE::O2PLS, XSideOrthogonal, NoNumber, SCORE, Predicted, true);
-  }
-
-protected:
-  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetToPS(n, &components);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetToPSColumnIDs(n); }
-};
-
-class ProjectUoVector : public OrthogonalScoreVector {
-public:
-  ProjectUoVector() {
-    Init("uo", VariablesAndScores, Model, ModelTypeE::O2PLS, YSideOrthogonal, NoNumber, SCORE, Observed, true);
-  }
-
-protected:
-  Data Values(GetProjectData& access, int n, const GetProjectData::List& components) const override {
-    return access.GetUo(n, &components);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetUoColumnIDs(n); }
+private:
+  ValuesCall values;
+  ColumnsCall columns;
 };
 
 // Two components scaled as correlations: the number and the second number
@@ -291,17 +241,9 @@ protected:
 class CorrelationScoreVector : public ProjectVector {
 public:
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number first = 0;
-    const int pos = Parse(text, source, component, first, round);
-    if (pos == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1) return nullptr;
-    Number second = 0;
-    ParseSecondNumber(text.Mid(pos), second);
-    if (static_cast<std::int32_t>(first) < 1 || static_cast<std::int32_t>(second) < 1) return nullptr;
-    const GetProjectData::List components{static_cast<int>(first), static_cast<int>(second)};
+    int n = -1, first = 0, second = 0;
+    if (!ParseModelComponentPair(project, text, n, first, second)) return nullptr;
+    const GetProjectData::List components{first, second};
     const std::vector<bool> predictive{GetDoubleCompComponentType(1) == Predictive,
                                        GetDoubleCompComponentType(2) == Predictive};
     GetProjectData access(&project, nullptr);
@@ -392,9 +334,12 @@ void RegisterScoreSeriesTypes() {
   static const ProjectTCorrVector tCorr;
   static const ProjectTCorr2Vector tCorr2;
   static const ProjectOSCTVector oscT;
-  static const ProjectToVector to;
-  static const ProjectToPSVector toPS;
-  static const ProjectUoVector uo;
+  static const OrthogonalScoreVector to("to", ProjectVector::XSideOrthogonal, ProjectVector::Observed,
+                                        &GetProjectData::GetTo, &GetProjectData::GetToColumnIDs);
+  static const OrthogonalScoreVector toPS("toPS", ProjectVector::XSideOrthogonal, ProjectVector::Predicted,
+                                          &GetProjectData::GetToPS, &GetProjectData::GetToPSColumnIDs);
+  static const OrthogonalScoreVector uo("uo", ProjectVector::YSideOrthogonal, ProjectVector::Observed,
+                                        &GetProjectData::GetUo, &GetProjectData::GetUoColumnIDs);
   static const ProjectTocvExcludedVector tocv;
   static const ProjectTocvSEVector tocvSE;
   static const ProjectToCorrVector toCorr;

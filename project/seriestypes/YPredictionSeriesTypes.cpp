@@ -32,6 +32,7 @@
 #include "project/seriestables/RowIDs.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/SeriesTypeFamilies.h"
+#include "project/seriestypes/SeriesTypeSupport.h"
 #include "workset/pipes/BatchPreProcessSegment.h"
 #include "workset/pipes/BatchYVarTreatment.h"
 #include "workset/pipes/PSPipe.h"
@@ -278,6 +279,33 @@ public:
 
 // ------------------------------------------------------------------ cross-validation
 
+// The types whose values are one call with the model, the size and the Y
+// term, and whose columns one call with the model; each differs only in its
+// row and its accessor pair.
+class YPredTermCallVector : public YPredParsedVector {
+public:
+  using ValuesCall = Data (GetProjectData::*)(int n, int a, const ColumnTerms* yTerms);
+  using ColumnsCall = ColumnIDs (GetProjectData::*)(int n);
+
+  YPredTermCallVector(const char* id, ObsOrPredType obsOrPred, const YPredRow& row, bool testsComponent,
+                      bool crossValidatedOnly, ValuesCall values, ColumnsCall columns)
+      : YPredParsedVector(id, VariablesAndScores, YVariable, obsOrPred, row, 1, testsComponent, false, 0, true),
+        values(values),
+        columns(columns) {
+    if (crossValidatedOnly) SetCrossValidatedOnly(true);
+  }
+
+protected:
+  Data Values(GetProjectData& access, const YPredRequest& r) const override {
+    return (access.*values)(r.n, r.a, r.yTerm);
+  }
+  ColumnIDs Columns(GetProjectData& access, int n) const override { return (access.*columns)(n); }
+
+private:
+  ValuesCall values;
+  ColumnsCall columns;
+};
+
 // The cross-validated types exist only for cross-validated models.
 class YPredCVParsedVector : public YPredParsedVector {
 protected:
@@ -286,46 +314,6 @@ protected:
       : YPredParsedVector(id, vectorType, YVariable, obsOrPred, row, 1, testsComponent, false, 0, true) {
     SetCrossValidatedOnly(true);
   }
-};
-
-class YPredCVVectorBase : public YPredCVParsedVector {
-protected:
-  explicit YPredCVVectorBase(const YPredRow& row)
-      : YPredCVParsedVector("YPredcv", VariablesAndScores, Observed, row, false) {}
-  Data Values(GetProjectData& access, const YPredRequest& r) const override {
-    return access.GetYPredCV(r.n, r.a, r.yTerm);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetYPredCVColumnIDs(n); }
-};
-
-class ProjectYPredCVVector : public YPredCVVectorBase {
-public:
-  ProjectYPredCVVector() : YPredCVVectorBase(kGeneralRow) {}
-};
-
-class ProjectO2PLSYPredCVVector : public YPredCVVectorBase {
-public:
-  ProjectO2PLSYPredCVVector() : YPredCVVectorBase(kTwinPredictiveRow) {}
-};
-
-class YPredCVErrVectorBase : public YPredCVParsedVector {
-protected:
-  explicit YPredCVErrVectorBase(const YPredRow& row)
-      : YPredCVParsedVector("YPredErrcv", VariablesAndScores, Observed, row, false) {}
-  Data Values(GetProjectData& access, const YPredRequest& r) const override {
-    return access.GetYPredCVErr(r.n, r.a, r.yTerm);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetYPredCVErrColumnIDs(n); }
-};
-
-class ProjectYPredCVErrVector : public YPredCVErrVectorBase {
-public:
-  ProjectYPredCVErrVector() : YPredCVErrVectorBase(kGeneralRow) {}
-};
-
-class ProjectO2PLSYPredCVErrVector : public YPredCVErrVectorBase {
-public:
-  ProjectO2PLSYPredCVErrVector() : YPredCVErrVectorBase(kTwinPredictiveRow) {}
 };
 
 // Over the model sizes, so no component is taken from the text; no twin.
@@ -367,71 +355,12 @@ public:
   ProjectO2PLSYPredPSCVVector() : YPredPSCVVectorBase(kTwinAllRow) {}
 };
 
-class YPredPScvSEVectorBase : public YPredCVParsedVector {
-protected:
-  explicit YPredPScvSEVectorBase(const YPredRow& row)
-      : YPredCVParsedVector("YPredPScvSE", VariablesAndScores, Predicted, row, true) {}
-  Data Values(GetProjectData& access, const YPredRequest& r) const override {
-    return access.GetYPredPScvSE(r.n, r.a, r.yTerm);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetYPredPScvSEColumnIDs(n); }
-};
-
-class ProjectYPredPScvSEVector : public YPredPScvSEVectorBase {
-public:
-  ProjectYPredPScvSEVector() : YPredPScvSEVectorBase(kGeneralRow) {}
-};
-
-class ProjectO2PLSYPredPScvSEVector : public YPredPScvSEVectorBase {
-public:
-  ProjectO2PLSYPredPScvSEVector() : YPredPScvSEVectorBase(kTwinAllRow) {}
-};
-
 // ------------------------------------------------------------------ standard error of prediction
 
 class SerrParsedVector : public YPredParsedVector {
 protected:
   SerrParsedVector(const char* id, ObsOrPredType obsOrPred, const YPredRow& row, bool testsComponent)
       : YPredParsedVector(id, VariablesAndScores, YVariable, obsOrPred, row, 1, testsComponent, false, 0, true) {}
-};
-
-// The upper limit does not test the component; the lower limit does.
-class SerrUVectorBase : public SerrParsedVector {
-protected:
-  explicit SerrUVectorBase(const YPredRow& row) : SerrParsedVector("SerrU", Observed, row, false) {}
-  Data Values(GetProjectData& access, const YPredRequest& r) const override {
-    return access.GetSerrU(r.n, r.a, r.yTerm);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetSerrUColumnIDs(n); }
-};
-
-class ProjectSerrUVector : public SerrUVectorBase {
-public:
-  ProjectSerrUVector() : SerrUVectorBase(kGeneralRow) {}
-};
-
-class ProjectO2PLSSerrUVector : public SerrUVectorBase {
-public:
-  ProjectO2PLSSerrUVector() : SerrUVectorBase(kTwinPredictiveRow) {}
-};
-
-class SerrLVectorBase : public SerrParsedVector {
-protected:
-  explicit SerrLVectorBase(const YPredRow& row) : SerrParsedVector("SerrL", Observed, row, true) {}
-  Data Values(GetProjectData& access, const YPredRequest& r) const override {
-    return access.GetSerrL(r.n, r.a, r.yTerm);
-  }
-  ColumnIDs Columns(GetProjectData& access, int n) const override { return access.GetSerrLColumnIDs(n); }
-};
-
-class ProjectSerrLVector : public SerrLVectorBase {
-public:
-  ProjectSerrLVector() : SerrLVectorBase(kGeneralRow) {}
-};
-
-class ProjectO2PLSSerrLVector : public SerrLVectorBase {
-public:
-  ProjectO2PLSSerrLVector() : SerrLVectorBase(kTwinPredictiveRow) {}
 };
 
 // The prediction-set limits in the units the model shows.
@@ -594,15 +523,11 @@ public:
   }
 
   Data CreateVectorRaw(const NCProject& project, const CString& text) const override {
-    CString source;
-    int component = 0, round = 0;
-    Number number = 0;
-    const int pos = Parse(text, source, component, number, round);
-    if (pos == -1) return nullptr;
-    const int n = GetModelNumber(project, source);
-    if (n == -1) return nullptr;
+    ModelSeriesFields fields;
+    if (!ParseModelFields(project, text, fields)) return nullptr;
+    const int n = fields.n;
     int batch = -1;
-    ParseBatchIx(text.Mid(pos), batch);
+    ParseBatchIx(text.Mid(fields.next), batch);
     const ModelUtilities::ModelList models = ReportedModels(project, n);
     NCDataMatrix<float> values(1, models.Size(), kYPredMissing);
     for (int i = 1; i <= models.Size(); ++i) values(1, i, R2OfModel(project, models[i], batch));
@@ -685,17 +610,24 @@ private:
 }  // namespace
 
 void RegisterYPredictionSeriesTypes() {
+  using V = ProjectVector;
+  using Access = GetProjectData;
   static const ProjectYPredVector yPred;
   static const ProjectYPredPSVector yPredPS;
   static const ProjectYPredPSConfIntPlusVector yPredPSConfIntPlus;
   static const ProjectYPredPSConfIntMinusVector yPredPSConfIntMinus;
-  static const ProjectYPredCVVector yPredCV;
-  static const ProjectYPredCVErrVector yPredCVErr;
+  static const YPredTermCallVector yPredCV("YPredcv", V::Observed, kGeneralRow, false, true, &Access::GetYPredCV,
+                                           &Access::GetYPredCVColumnIDs);
+  static const YPredTermCallVector yPredCVErr("YPredErrcv", V::Observed, kGeneralRow, false, true,
+                                              &Access::GetYPredCVErr, &Access::GetYPredCVErrColumnIDs);
   static const ProjectYPredCVErrSE yPredCVErrSE;
   static const ProjectYPredPSCVVector yPredPSCV;
-  static const ProjectYPredPScvSEVector yPredPScvSE;
-  static const ProjectSerrUVector serrU;
-  static const ProjectSerrLVector serrL;
+  static const YPredTermCallVector yPredPScvSE("YPredPScvSE", V::Predicted, kGeneralRow, true, true,
+                                               &Access::GetYPredPScvSE, &Access::GetYPredPScvSEColumnIDs);
+  static const YPredTermCallVector serrU("SerrU", V::Observed, kGeneralRow, false, false, &Access::GetSerrU,
+                                         &Access::GetSerrUColumnIDs);
+  static const YPredTermCallVector serrL("SerrL", V::Observed, kGeneralRow, true, false, &Access::GetSerrL,
+                                         &Access::GetSerrLColumnIDs);
   static const ProjectSerrUPSVector serrUPS;
   static const ProjectSerrLPSVector serrLPS;
   static const ProjectYVarResVector yVarRes;
@@ -709,12 +641,17 @@ void RegisterYPredictionSeriesTypes() {
   static const ProjectO2PLSYPredPSVector yPredPSO2PLS;
   static const ProjectO2PLSYPredPSConfIntPlusVector yPredPSConfIntPlusO2PLS;
   static const ProjectO2PLSYPredPSConfIntMinusVector yPredPSConfIntMinusO2PLS;
-  static const ProjectO2PLSYPredCVVector yPredCVO2PLS;
-  static const ProjectO2PLSYPredCVErrVector yPredCVErrO2PLS;
+  static const YPredTermCallVector yPredCVO2PLS("YPredcv", V::Observed, kTwinPredictiveRow, false, true,
+                                                &Access::GetYPredCV, &Access::GetYPredCVColumnIDs);
+  static const YPredTermCallVector yPredCVErrO2PLS("YPredErrcv", V::Observed, kTwinPredictiveRow, false, true,
+                                                   &Access::GetYPredCVErr, &Access::GetYPredCVErrColumnIDs);
   static const ProjectO2PLSYPredPSCVVector yPredPSCVO2PLS;
-  static const ProjectO2PLSYPredPScvSEVector yPredPScvSEO2PLS;
-  static const ProjectO2PLSSerrUVector serrUO2PLS;
-  static const ProjectO2PLSSerrLVector serrLO2PLS;
+  static const YPredTermCallVector yPredPScvSEO2PLS("YPredPScvSE", V::Predicted, kTwinAllRow, true, true,
+                                                    &Access::GetYPredPScvSE, &Access::GetYPredPScvSEColumnIDs);
+  static const YPredTermCallVector serrUO2PLS("SerrU", V::Observed, kTwinPredictiveRow, false, false,
+                                              &Access::GetSerrU, &Access::GetSerrUColumnIDs);
+  static const YPredTermCallVector serrLO2PLS("SerrL", V::Observed, kTwinPredictiveRow, true, false,
+                                              &Access::GetSerrL, &Access::GetSerrLColumnIDs);
   static const ProjectO2PLSSerrUPSVector serrUPSO2PLS;
   static const ProjectO2PLSSerrLPSVector serrLPSO2PLS;
   static const ProjectO2PLSYVarResPSVector yVarResPSO2PLS;
