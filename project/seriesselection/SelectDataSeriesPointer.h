@@ -52,8 +52,15 @@ private:
   Selection* selection = nullptr;
 };
 
+// The pointer to a series selection. Its members that register with the
+// selection are compiled beside the selection's class, so that holders need
+// only this header.
 class SelectDataSeriesPointer : public SelectionPointer<SelectDataSeriesData> {
 public:
-  using SelectionPointer<SelectDataSeriesData>::SelectionPointer;
-  using SelectionPointer<SelectDataSeriesData>::operator=;
+  SelectDataSeriesPointer() = default;
+  SelectDataSeriesPointer(SelectDataSeriesData* held);
+  SelectDataSeriesPointer(const SelectDataSeriesPointer& other);
+  SelectDataSeriesPointer& operator=(const SelectDataSeriesPointer& other);
+  SelectDataSeriesPointer& operator=(SelectDataSeriesData* held);
+  ~SelectDataSeriesPointer() override;
 };
