@@ -91,7 +91,7 @@ bool TransformationData::operator==(const TransformationData& other) const {
     case AutoCorrelation:
       return sameLags;
     case CrossCorrelation:
-      return sameLags && detrendMode == other.detrendMode;
+      return sameLags && detrendMode == other.detrendMode && crossVector == other.crossVector;
     case PowerSpectrum:
       return segmentSize == other.segmentSize && scalingMode == other.scalingMode &&
              windowType == other.windowType && overlap == other.overlap && decibel == other.decibel &&
@@ -105,6 +105,10 @@ bool TransformationData::operator==(const TransformationData& other) const {
         if (energySelection[i] != other.energySelection[i]) return false;
       return true;
     }
+    case SubtractVector:
+      return crossVector == other.crossVector;
+    case SubtractAndDivideVector:
+      return crossVector == other.crossVector && divideVector == other.divideVector;
     case EWMA:
       return target == other.target && stdDev == other.stdDev && lambda == other.lambda;
     default:
@@ -157,12 +161,20 @@ void TransformationData::WriteSection(ConfigurationSection* section) const {
   section->WriteInt("Decibel", decibel ? 1 : 0);
   section->WriteInt("SamplingFrequency", samplingFrequency);
   {
+    std::unique_ptr<ConfigurationSection> reference(section->CreateSubSection("DataVector"));
+    if (reference) crossVector.WriteSection(reference.get());
+  }
+  {
     std::unique_ptr<ConfigurationSection> wavelet(section->CreateSubSection("WaveletOptions"));
     if (wavelet) WriteWaveletOptionsSection(wavelet.get());
   }
   std::vector<int> energy;
   for (int i = 1; i <= energySelection.Size(); ++i) energy.push_back(energySelection[i] ? 1 : 0);
   section->WriteIntVector("WCEnergySelection", energy);
+  if (type == SubtractAndDivideVector) {
+    std::unique_ptr<ConfigurationSection> divisor(section->CreateSubSection("DivideVector"));
+    if (divisor) divideVector.WriteSection(divisor.get());
+  }
   section->WriteFloat("Target", target);
   section->WriteFloat("StdDev", stdDev);
   section->WriteFloat("Lambda", lambda);
@@ -180,7 +192,8 @@ void TransformationData::WriteWaveletOptionsSection(ConfigurationSection* sectio
   section->WriteInt("FastPlot", waveletOptions.GetIsFastPlot() ? 1 : 0);
 }
 
-bool TransformationData::ReadSection(const NCProject*, const ConfigurationSection* section, bool) {
+bool TransformationData::ReadSection(const NCProject* project, const ConfigurationSection* section,
+                                     bool useCurrentModel) {
   if (section == nullptr) return false;
   CString text;
   if (!section->ReadKey("TransformationType", text)) return false;
@@ -202,9 +215,18 @@ bool TransformationData::ReadSection(const NCProject*, const ConfigurationSectio
     if (!ReadFlag(section, "Overlap", overlap)) return false;
     if (!ReadFlag(section, "Decibel", decibel)) return false;
     if (!section->ReadInt("SamplingFrequency", samplingFrequency)) return false;
-    // The reference series of these types are not held yet, so their
-    // settings cannot be read whole.
-    if (type == CrossCorrelation || type == SubtractVector || type == SubtractAndDivideVector) return false;
+    if (type == CrossCorrelation || type == SubtractVector || type == SubtractAndDivideVector) {
+      // A reference series names a model or dataset of a project; without
+      // one it cannot be checked, so it is not taken.
+      if (project == nullptr) return false;
+      std::unique_ptr<ConfigurationSection> reference(section->CopyAndChangeSubSection("DataVector"));
+      if (!reference || !crossVector.ReadSection(*project, reference.get(), useCurrentModel)) return false;
+      if (type == SubtractAndDivideVector) {
+        // The divisor keeps the model it was stored with.
+        std::unique_ptr<ConfigurationSection> divisor(section->CopyAndChangeSubSection("DivideVector"));
+        if (!divisor || !divideVector.ReadSection(*project, divisor.get(), false)) return false;
+      }
+    }
     std::unique_ptr<ConfigurationSection> wavelet(section->CopyAndChangeSubSection("WaveletOptions"));
     if (!wavelet || !ReadWaveletOptionsSection(wavelet.get())) return false;
     std::vector<int> energy;

@@ -1,10 +1,12 @@
 #pragma once
 // The transformation a series selection applies to its series before they
 // are shown (correlations over lags, power spectrum, wavelet coefficients or
-// energies, EWMA, histogram), with all its settings and their stored form.
+// energies, subtraction of and division by reference series, EWMA,
+// histogram), with all its settings and their stored form.
 // The values themselves are computed by the series-table builder.
 #include "numeric/containers/BoolVector.h"
 #include "numeric/signal/FFT.h"
+#include "project/seriesselection/ProjectVectorData.h"
 #include "spectral/WaveletOptions.h"
 
 class ConfigurationSection;
@@ -55,6 +57,16 @@ public:
   void SetAmplitudeInDecibel(bool value) { decibel = value; }
   int GetSamplingFrequency() const { return samplingFrequency; }
   void SetSamplingFrequency(int frequency) { samplingFrequency = frequency; }
+  // One reference series under two names: the other series of a
+  // cross-correlation and the series subtracted by types 6 and 7.
+  const ProjectVectorData& GetCrossVector() const { return crossVector; }
+  ProjectVectorData& GetCrossVector() { return crossVector; }
+  const ProjectVectorData& GetSubtractVector() const { return crossVector; }
+  ProjectVectorData& GetSubtractVector() { return crossVector; }
+  void SetCrossVector(const ProjectVectorData& vector) { crossVector = vector; }
+  // The series type 7 divides by.
+  const ProjectVectorData& GetDivideVector() const { return divideVector; }
+  ProjectVectorData& GetDivideVector() { return divideVector; }
   const WaveletOptions& GetWaveletOptions() const { return waveletOptions; }
   void SetWaveletOptions(const WaveletOptions& options) { waveletOptions = options; }
   const BoolVector& GetWCEnergySelection() const { return energySelection; }
@@ -90,8 +102,11 @@ public:
   static FFT::DataWindowMode ToDataWindowMode(const char* name);
 
   void WriteSection(ConfigurationSection* section) const;
-  // False when a required key is missing or a stored number is out of range;
-  // what was read before it is kept.
+  // False when a required key is missing or a stored number is out of range,
+  // and for the types with reference series when there is no project to
+  // read them against; what was read before it is kept. A reference series
+  // that does not fit the project throws as ProjectVectorData::ReadSection
+  // does. useCurrentModel applies to the cross (subtracted) series only.
   bool ReadSection(const NCProject* project, const ConfigurationSection* section, bool useCurrentModel);
 
 private:
@@ -109,6 +124,8 @@ private:
   bool overlap = false;
   bool decibel = true;
   int samplingFrequency = 1;
+  ProjectVectorData crossVector;
+  ProjectVectorData divideVector;
   WaveletOptions waveletOptions;
   BoolVector energySelection;
   bool energyInitialised = false;

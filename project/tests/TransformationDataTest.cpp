@@ -1,11 +1,19 @@
 // Transformation settings: defaults, names of types and modes, equality by
-// what each type uses, and the stored form in a settings file.
+// what each type uses, and the stored form in a settings file, reference
+// series included (against a project with fitted models).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "model/info/ModelInfo.h"
+#include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/TransformationData.h"
+#include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/SeriesModelsFixture.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/tests/IsolatedRun.h"
 
@@ -285,6 +293,279 @@ TEST(TransformationDataTest, ReadingStoredTexts) {
   auto noType = Stored("<T DetrendMode=\"None\"/>");
   section.reset(noType->CreateSubSection("T"));
   EXPECT_FALSE(TransformationData().ReadSection(nullptr, section.get(), false));
+}
+
+// Settings with reference series need a project whose models those series
+// name.
+class TransformationReferenceTest : public projecttest::SeriesModelsFixture {
+protected:
+  // A model series of model number model; component and item as given
+  // where the type has them.
+  ProjectVectorData ModelSeries(const char* id, int model, int component, ProjectVectorData::Number item = 1) const {
+    ProjectVectorData data;
+    data.SetModelInfoPtr(ProjectVectorData::ModelInfoPtr(project->GetModelInfo(model)));
+    const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+    const auto found =
+        registry->Find(id, ProjectVector::VariablesAndScores, ProjectVector::Model, data.GetModelInfoPtr().Get());
+    EXPECT_NE(found, registry->end()) << id;
+    if (found == registry->end()) return data;
+    data.SetProjectVector(*found);
+    data.SetPredComponent(component);
+    data.SetNumber(item);
+    return data;
+  }
+
+  // Each settings written to its own sub-section of one settings file,
+  // which is closed and reopened; the reopened file.
+  std::unique_ptr<XMLSection> WriteAndReopen(const std::vector<std::pair<const char*, TransformationData>>& all) {
+    const std::string path = folder.File("plot.xml");
+    std::remove(path.c_str());
+    {
+      XMLSection document(path.c_str());
+      std::unique_ptr<ConfigurationSection> plot(document.CreateSubSection("Plot"));
+      EXPECT_NE(plot, nullptr);
+      if (!plot) return nullptr;
+      for (const auto& [name, written] : all) {
+        std::unique_ptr<ConfigurationSection> section(plot->CreateSubSection(name));
+        written.WriteSection(section.get());
+      }
+      EXPECT_TRUE(document.Flush());
+    }
+    return std::make_unique<XMLSection>(path.c_str());
+  }
+
+  static std::unique_ptr<ConfigurationSection> Settings(const XMLSection& file, const char* name) {
+    std::unique_ptr<ConfigurationSection> plot(file.CreateSubSection("Plot"));
+    if (!plot) return nullptr;
+    return std::unique_ptr<ConfigurationSection>(plot->CopyAndChangeSubSection(name));
+  }
+
+  // The main keys of a stored settings of the named type, without the
+  // closing of its element.
+  static std::string StoredHead(const char* type) {
+    return std::string("<T TransformationType=\"") + type +
+           "\" DetrendMode=\"Mean\" NumLags=\"3\" SegmentSize=\"16\" ScalingMode=\"Unbiased\" "
+           "WindowType=\"Hanning\" Overlap=\"0\" Decibel=\"1\" SamplingFrequency=\"1\">";
+  }
+
+  // A stored score series t of model number model.
+  static std::string StoredScore(const char* element, int model, const char* id = "t") {
+    return std::string("<") + element + " ProjectVector=\"" + id +
+           "\" ProjectVectorType=\"Variables and Scores\" DataType=\"4\" Model=\"" + std::to_string(model) +
+           "\" PredictiveComp=\"1\" NumberID=\"-1\" NumberID2=\"-1\" Unscaled=\"1\" BackTransformed=\"1\" "
+           "SelCV=\"1\"/>";
+  }
+
+  isolated::TempDir folder;
+};
+
+TEST_F(TransformationReferenceTest, ReferenceSeriesRoundTripThroughASettingsFile) {
+  TransformationData cross;
+  cross.SetTransformationType(TransformationData::CrossCorrelation);
+  cross.SetDetrendMode(FFT::DetrendLinear);
+  cross.SetNumLags(4);
+  cross.SetCrossVector(ModelSeries("t", plsNumber, 2));
+
+  TransformationData subtract;
+  subtract.SetTransformationType(TransformationData::SubtractVector);
+  subtract.SetCrossVector(ModelSeries("XVar", pcaNumber, 0, 3));
+  // Only a subtract-and-divide stores its divisor.
+  subtract.GetDivideVector() = ModelSeries("t", plsNumber, 1);
+
+  TransformationData divide;
+  divide.SetTransformationType(TransformationData::SubtractAndDivideVector);
+  divide.GetSubtractVector() = ModelSeries("t", oplsNumber, 1);
+  divide.GetDivideVector() = ModelSeries("XVar", plsNumber, 0, 4);
+  divide.SetTarget(2.5);
+
+  // A type that has no reference series still stores the cross vector.
+  TransformationData autoCorrelation;
+  autoCorrelation.SetTransformationType(TransformationData::AutoCorrelation);
+  autoCorrelation.SetNumLags(2);
+  autoCorrelation.SetCrossVector(ModelSeries("t", pcaNumber, 3));
+
+  const auto file = WriteAndReopen(
+      {{"Cross", cross}, {"Subtract", subtract}, {"Divide", divide}, {"Auto", autoCorrelation}});
+  ASSERT_NE(file, nullptr);
+
+  struct Case {
+    const char* name;
+    const TransformationData* written;
+    bool storesDivisor;
+  };
+  for (const Case& c : {Case{"Cross", &cross, false}, Case{"Subtract", &subtract, false},
+                        Case{"Divide", &divide, true}, Case{"Auto", &autoCorrelation, false}}) {
+    const auto section = Settings(*file, c.name);
+    ASSERT_NE(section, nullptr) << c.name;
+    const std::unique_ptr<ConfigurationSection> stored(section->CopyAndChangeSubSection("DataVector"));
+    ASSERT_NE(stored, nullptr) << c.name;
+    CString id;
+    EXPECT_TRUE(stored->ReadKey("ProjectVector", id)) << c.name;
+    EXPECT_EQ(std::unique_ptr<ConfigurationSection>(section->CopyAndChangeSubSection("DivideVector")) != nullptr,
+              c.storesDivisor)
+        << c.name;
+
+    TransformationData read;
+    ASSERT_TRUE(read.ReadSection(project.Get(), section.get(), false)) << c.name;
+    EXPECT_EQ(read, *c.written) << c.name;
+    EXPECT_EQ(read.GetTransformationType(), c.written->GetTransformationType()) << c.name;
+  }
+
+  TransformationData read;
+  ASSERT_TRUE(read.ReadSection(project.Get(), Settings(*file, "Cross").get(), false));
+  EXPECT_EQ(read.GetDetrendMode(), FFT::DetrendLinear);
+  EXPECT_EQ(read.GetNumLags(), 4);
+  EXPECT_EQ(read.GetCrossVector().GetModelNumber(), plsNumber);
+  EXPECT_EQ(read.GetCrossVector().GetPredComponent(false), 2);
+  EXPECT_EQ(read.GetCrossVector().ToStdString(project.Get()), cross.GetCrossVector().ToStdString(project.Get()));
+
+  TransformationData subtracted;
+  ASSERT_TRUE(subtracted.ReadSection(project.Get(), Settings(*file, "Subtract").get(), false));
+  EXPECT_EQ(subtracted.GetSubtractVector().GetModelNumber(), pcaNumber);
+  EXPECT_EQ(subtracted.GetSubtractVector().GetNumber(project.Get()), 3u);
+  EXPECT_EQ(subtracted.GetDivideVector().GetProjectVector(), nullptr);
+
+  TransformationData divided;
+  ASSERT_TRUE(divided.ReadSection(project.Get(), Settings(*file, "Divide").get(), false));
+  EXPECT_EQ(divided.GetSubtractVector().ToStdString(project.Get()),
+            divide.GetSubtractVector().ToStdString(project.Get()));
+  EXPECT_EQ(divided.GetDivideVector().ToStdString(project.Get()), divide.GetDivideVector().ToStdString(project.Get()));
+  EXPECT_EQ(divided.GetDivideVector().GetModelNumber(), plsNumber);
+  EXPECT_EQ(divided.GetTarget(), 2.5);
+
+  // Read as of the current model, the subtracted series moves to it; the
+  // divisor keeps its own model.
+  project->SetActiveModel(pcaNumber, false);
+  TransformationData current;
+  ASSERT_TRUE(current.ReadSection(project.Get(), Settings(*file, "Divide").get(), true));
+  EXPECT_EQ(current.GetSubtractVector().GetModelNumber(), pcaNumber);
+  EXPECT_EQ(current.GetDivideVector().GetModelNumber(), plsNumber);
+}
+
+TEST_F(TransformationReferenceTest, EqualityComparesTheReferenceSeriesTheTypeUses) {
+  const ProjectVectorData first = ModelSeries("t", plsNumber, 1);
+  const ProjectVectorData second = ModelSeries("t", plsNumber, 2);
+  const ProjectVectorData other = ModelSeries("t", oplsNumber, 1);
+  using Change = std::function<void(TransformationData&)>;
+  struct Case {
+    const char* what;
+    TransformationData::TransformationType type;
+    Change change;
+    bool equal;
+  };
+  const Case cases[] = {
+      {"cross component", TransformationData::CrossCorrelation,
+       [&](TransformationData& t) { t.SetCrossVector(second); }, false},
+      {"cross model", TransformationData::CrossCorrelation, [&](TransformationData& t) { t.SetCrossVector(other); },
+       false},
+      {"cross divisor", TransformationData::CrossCorrelation,
+       [&](TransformationData& t) { t.GetDivideVector() = second; }, true},
+      {"auto cross", TransformationData::AutoCorrelation, [&](TransformationData& t) { t.SetCrossVector(second); },
+       true},
+      {"subtract", TransformationData::SubtractVector, [&](TransformationData& t) { t.GetSubtractVector() = other; },
+       false},
+      {"subtract divisor", TransformationData::SubtractVector,
+       [&](TransformationData& t) { t.GetDivideVector() = other; }, true},
+      {"divide subtracted", TransformationData::SubtractAndDivideVector,
+       [&](TransformationData& t) { t.SetCrossVector(second); }, false},
+      {"divide divisor", TransformationData::SubtractAndDivideVector,
+       [&](TransformationData& t) { t.GetDivideVector() = other; }, false},
+      {"EWMA cross", TransformationData::EWMA, [&](TransformationData& t) { t.SetCrossVector(other); }, true},
+      {"none divisor", TransformationData::NoTransformation,
+       [&](TransformationData& t) { t.GetDivideVector() = other; }, true},
+  };
+  for (const Case& c : cases) {
+    TransformationData base;
+    base.SetTransformationType(c.type);
+    base.SetCrossVector(first);
+    base.GetDivideVector() = first;
+    TransformationData changed(base);
+    c.change(changed);
+    EXPECT_EQ(base == changed, c.equal) << c.what;
+    EXPECT_EQ(base != changed, !c.equal) << c.what;
+  }
+
+  // The cross and the subtracted series are one member; copies and
+  // assignment carry both series.
+  TransformationData one;
+  one.SetCrossVector(second);
+  EXPECT_EQ(&one.GetCrossVector(), &one.GetSubtractVector());
+  EXPECT_EQ(one.GetSubtractVector().GetPredComponent(false), 2);
+  one.GetDivideVector() = other;
+  TransformationData assigned;
+  assigned = one;
+  EXPECT_EQ(assigned.GetCrossVector(), second);
+  EXPECT_EQ(assigned.GetDivideVector(), other);
+  const TransformationData copied(one);
+  EXPECT_EQ(copied.GetDivideVector().GetModelNumber(), oplsNumber);
+}
+
+TEST_F(TransformationReferenceTest, StoredReferenceSeriesThatCannotBeTakenAreRefused) {
+  const std::string wavelet = kWaveletSection;
+  const std::string subtract = StoredHead("Subtract Vector") + StoredScore("DataVector", plsNumber) + wavelet + "</T>";
+  const std::string divide = StoredHead("Subtract And Divide Vector") + StoredScore("DataVector", plsNumber) +
+                             StoredScore("DivideVector", oplsNumber) + wavelet + "</T>";
+  auto read = [](const std::string& text, const NCProject* on, TransformationData& into) {
+    const auto stored = Stored(text);
+    EXPECT_NE(stored, nullptr) << text;
+    if (!stored) return false;
+    std::unique_ptr<ConfigurationSection> section(stored->CreateSubSection("T"));
+    return into.ReadSection(on, section.get(), false);
+  };
+
+  // The hand-written forms are sound: they read against the project.
+  TransformationData sound;
+  ASSERT_TRUE(read(subtract, project.Get(), sound));
+  EXPECT_EQ(sound.GetSubtractVector().GetModelNumber(), plsNumber);
+  ASSERT_TRUE(read(divide, project.Get(), sound));
+  EXPECT_EQ(sound.GetDivideVector().GetModelNumber(), oplsNumber);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    bool withProject;
+  };
+  const Case refused[] = {
+      {"no project", subtract, false},
+      {"cross correlation without a project", StoredHead("Cross Correlation") + StoredScore("DataVector", plsNumber) +
+                                                  wavelet + "</T>",
+       false},
+      {"no data vector", StoredHead("Subtract Vector") + wavelet + "</T>", true},
+      {"no divide vector", StoredHead("Subtract And Divide Vector") + StoredScore("DataVector", plsNumber) + wavelet +
+                               "</T>",
+       true},
+      {"data vector without its keys", StoredHead("Cross Correlation") + "<DataVector/>" + wavelet + "</T>", true},
+  };
+  for (const Case& c : refused) {
+    TransformationData data;
+    bool complete = true;
+    EXPECT_EQ(projecttest::RaisedText([&] { complete = read(c.text, c.withProject ? project.Get() : nullptr, data); }),
+              "(no error)")
+        << c.what;
+    EXPECT_FALSE(complete) << c.what;
+    // The main keys before the reference series were taken.
+    EXPECT_EQ(data.GetNumLags(), 3) << c.what;
+  }
+
+  // A stored series that does not fit the project is reported by its reader.
+  struct Raised {
+    const char* what;
+    std::string text;
+    const char* message;
+  };
+  const Raised raised[] = {
+      {"unknown subtracted series", StoredHead("Subtract Vector") + StoredScore("DataVector", plsNumber, "Nothing") +
+                                         wavelet + "</T>",
+       "Vector is not available for this model: Nothing"},
+      {"divisor of a missing model", StoredHead("Subtract And Divide Vector") +
+                                         StoredScore("DataVector", plsNumber) + StoredScore("DivideVector", 999) +
+                                         wavelet + "</T>",
+       "Model could not be found for vector t."},
+  };
+  for (const Raised& c : raised) {
+    TransformationData data;
+    EXPECT_EQ(projecttest::RaisedText([&] { read(c.text, project.Get(), data); }), c.message) << c.what;
+  }
 }
 
 }  // namespace
