@@ -5,6 +5,7 @@
 // from reference series, EWMA or histogram. The application also calls the
 // histogram on tables of its own, with a builder that has no selection.
 #include <memory>
+#include <vector>
 
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/signal/FFT.h"
@@ -84,6 +85,10 @@ private:
 
   // The reference series' table on the given table's columns, or null.
   std::unique_ptr<ProjectData> FetchOnColumns(const ProjectVectorData& series, const ProjectData* table) const;
+  // The reference values per column of the table (from 1); false when the
+  // reference has no values there.
+  bool ReferenceValues(const ProjectVectorData& series, const ProjectData* table, bool prediction, float startValue,
+                       std::vector<float>& values) const;
   // The selection's first series, for the columns that depend on values.
   std::unique_ptr<ProjectData> FetchFirstSeries() const;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
@@ -21,6 +22,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
 #include "project/seriestypes/ProjectVector.h"
+#include "project/seriestypes/ProjectVectorHandler.h"
 
 namespace ProjectDataUtilities {
 
@@ -133,6 +135,41 @@ float SubtractCell(float value, float reference, const float* divisor) {
     result /= *divisor == 0.0f ? 1.0 : static_cast<double>(*divisor);
   }
   return NCFiniteOrMisVal<float>(result);
+}
+
+bool RelativelyEqual(double a, double b) {
+  int exponent = 0;
+  std::frexp(std::max(std::fabs(a), std::fabs(b)), &exponent);
+  return std::fabs(a - b) <= std::ldexp(1.1920928955078125e-7, exponent);
+}
+
+// The straight line through (x1, y1) and (x2, y2) at x; with a missing end
+// only the ends themselves are known.
+float Interpolate(float x1, float y1, float x2, float y2, float x) {
+  if (IsNCMisVal(x1) || IsNCMisVal(y1) || IsNCMisVal(x2) || IsNCMisVal(y2)) {
+    if (RelativelyEqual(x, x1)) return y1;
+    if (RelativelyEqual(x, x2)) return y2;
+    return NCMisVal<float>;
+  }
+  if (RelativelyEqual(x1, x2)) return y1;
+  return NCFiniteOrMisVal<float>(y1 + (static_cast<double>(y2) - y1) / (static_cast<double>(x2) - x1) * (x - x1));
+}
+
+// The value of a curve of (position, value) pairs at x, walking the
+// positions in order from (0, startValue).
+float ValueAlong(const std::vector<std::pair<float, float>>& curve, float x, float startValue) {
+  if (IsNCMisVal(x)) return NCMisVal<float>;
+  if (curve.empty()) return startValue;
+  std::pair<float, float> previous(0.0f, startValue);
+  for (const auto& [position, value] : curve) {
+    if (RelativelyEqual(x, position)) return value;
+    if (IsNCMisVal(position) || x > position) {
+      previous = {position, value};
+      continue;
+    }
+    return Interpolate(previous.first, previous.second, position, value, x);
+  }
+  return curve.back().second;
 }
 
 }  // namespace
@@ -412,22 +449,63 @@ std::unique_ptr<ProjectData> ProjectDataBuilder::ToSubtractProjectData(bool axis
 
 std::unique_ptr<ProjectData> ProjectDataBuilder::ToSubtractAndDivideProjectData(bool axis, const ProjectData* table,
                                                                                 const TransformationData& t,
-                                                                                bool /*prediction*/) const {
+                                                                                bool prediction) const {
   const bool divide = t.GetTransformationType() == TransformationData::SubtractAndDivideVector;
-  std::unique_ptr<ProjectData> reference = FetchOnColumns(t.GetSubtractVector(), table);
-  if (!reference || reference->SizeRows() < 1 || reference->SizeColumns() != table->SizeColumns()) return nullptr;
-  std::unique_ptr<ProjectData> divisor;
-  if (divide) {
-    divisor = FetchOnColumns(t.GetDivideVector(), table);
-    if (!divisor || divisor->SizeRows() < 1 || divisor->SizeColumns() != table->SizeColumns()) return nullptr;
-  }
+  const int n = table->SizeColumns();
+  std::vector<float> references(static_cast<std::size_t>(n) + 1, NCMisVal<float>);
+  std::vector<float> divisors(static_cast<std::size_t>(n) + 1, 1.0f);
+  if (!ReferenceValues(t.GetSubtractVector(), table, prediction, 0.0f, references)) return nullptr;
+  if (divide && !ReferenceValues(t.GetDivideVector(), table, prediction, 1.0f, divisors)) return nullptr;
   NCDataMatrix<float> values(table->GetMatrix());
   for (int r = FirstRow(axis); r <= table->SizeRows(); ++r)
-    for (int j = 1; j <= table->SizeColumns(); ++j) {
-      const float d = divisor ? divisor->GetData(1, j) : 1.0f;
-      values(r, j, SubtractCell(table->GetData(r, j), reference->GetData(1, j), divisor ? &d : nullptr));
+    for (int j = 1; j <= n; ++j) {
+      const float d = divisors[static_cast<std::size_t>(j)];
+      values(r, j, SubtractCell(table->GetData(r, j), references[static_cast<std::size_t>(j)], divide ? &d : nullptr));
     }
   return std::make_unique<ProjectData>(table->GetRowIDs(), table->GetColumnIDs(), values);
+}
+
+bool ProjectDataBuilder::ReferenceValues(const ProjectVectorData& series, const ProjectData* table, bool prediction,
+                                         float startValue, std::vector<float>& values) const {
+  const NCProject* project = selection ? selection->GetProject() : table->GetProject();
+  const ProjectVector* type = series.GetProjectVector();
+  if (!project || !type) return false;
+  const CreateProjectData factory(project);
+  const std::unique_ptr<ProjectData> fetched = factory.GetProjectData(series.ToStdString(project), type->GetType());
+  if (!fetched || fetched->SizeRows() < 1) return false;
+  const int n = table->SizeColumns();
+  if (table->GetNameSource() == ColumnIDs::ObsDSSource && fetched->GetNameSource() == ColumnIDs::AlignedSource) {
+    // A reference along the aligned maturity: each observation takes the
+    // reference at its own maturity.
+    const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+    const ModelInfo* model = series.GetModelInfo();
+    const auto timeType = registry->Find("Time/Maturity", ProjectVector::AlignedVectors, ProjectVector::Model, model);
+    const auto yType = registry->Find(prediction ? "YVarPS" : "YVar", ProjectVector::VariablesAndScores,
+                                      ProjectVector::Model, model);
+    if (timeType == registry->end() || yType == registry->end()) return false;
+    ProjectVectorData timeSeries(series);
+    timeSeries.SetProjectVector(*timeType);
+    ProjectVectorData maturitySeries(series);
+    maturitySeries.SetProjectVector(*yType);
+    maturitySeries.SetNumber(1);
+    const std::unique_ptr<ProjectData> positions =
+        factory.GetProjectData(timeSeries.ToStdString(project), ProjectVector::AlignedVectors);
+    std::unique_ptr<ProjectData> maturities =
+        factory.GetProjectData(maturitySeries.ToStdString(project), ProjectVector::VariablesAndScores);
+    if (maturities) maturities = maturities->UseOnly(table->GetColumnIDs());
+    if (!maturities || maturities->SizeRows() < 1 || maturities->SizeColumns() != n) return false;
+    std::vector<std::pair<float, float>> curve;
+    if (positions && positions->SizeRows() >= 1)
+      for (int k = 1; k <= std::min(positions->SizeColumns(), fetched->SizeColumns()); ++k)
+        curve.emplace_back(positions->GetData(1, k), fetched->GetData(1, k));
+    for (int j = 1; j <= n; ++j)
+      values[static_cast<std::size_t>(j)] = ValueAlong(curve, maturities->GetData(1, j), startValue);
+    return true;
+  }
+  const std::unique_ptr<ProjectData> onColumns = fetched->UseOnly(table->GetColumnIDs());
+  if (!onColumns || onColumns->SizeRows() < 1 || onColumns->SizeColumns() != n) return false;
+  for (int j = 1; j <= n; ++j) values[static_cast<std::size_t>(j)] = onColumns->GetData(1, j);
+  return true;
 }
 
 std::unique_ptr<ProjectData> ProjectDataBuilder::ToEWMAProjectData(bool axis, const ProjectData* table,

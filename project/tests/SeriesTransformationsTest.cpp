@@ -26,6 +26,7 @@
 #include "project/seriestables/RowIDs.h"
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/tests/ReferenceData.h"
 #include "project/tests/SeriesModelsFixture.h"
@@ -408,6 +409,76 @@ TEST_F(SeriesTransformationsProjectTest, SubtractionAndDivisionByReferenceSeries
   // A divisor series that is not there leaves the table untransformed.
   t.GetDivideVector() = ProjectVectorData();
   EXPECT_EQ(Builder().ToTransformationProjectData(false, a.get(), t, false), nullptr);
+}
+
+// Observations of a batch model less a reference along the aligned
+// maturity: each observation takes the reference at its own maturity.
+class SeriesTransformationsBatchTest : public projecttest::BatchModelFixture {
+protected:
+  void SetUp() override {
+    BatchModelFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(Build(projecttest::kThreeBatchMaturity));
+  }
+
+  ProjectVectorData ModelSeries(const char* id, ProjectVector::VectorTypeEnum vectorType) const {
+    ProjectVectorData data;
+    data.SetModelInfoPtr(ProjectVectorData::ModelInfoPtr(project->GetModelInfo(number)));
+    const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+    const auto found = registry->Find(id, vectorType, ProjectVector::Model, data.GetModelInfoPtr().Get());
+    EXPECT_NE(found, registry->end()) << id;
+    if (found != registry->end()) data.SetProjectVector(*found);
+    data.SetPredComponent(1);
+    data.SetNumber(1);
+    return data;
+  }
+
+  Table Fetch(const ProjectVectorData& series, ProjectVector::VectorTypeEnum vectorType) const {
+    return ProjectDataUtilities::CreateProjectData(project.Get()).GetProjectData(series.ToStdString(project.Get()),
+                                                                                 vectorType);
+  }
+};
+
+TEST_F(SeriesTransformationsBatchTest, AnAlignedReferenceIsTakenAtEachObservationsMaturity) {
+  const Table scores = Fetch(ModelSeries("t", ProjectVector::VariablesAndScores), ProjectVector::VariablesAndScores);
+  ASSERT_NE(scores, nullptr);
+  ASSERT_EQ(scores->GetNameSource(), ColumnIDs::ObsDSSource);
+  ProjectVectorData aligned = ModelSeries("t", ProjectVector::AlignedVectors);
+  aligned.batchIndex = 1;
+  const Table reference = Fetch(aligned, ProjectVector::AlignedVectors);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_EQ(reference->GetNameSource(), ColumnIDs::AlignedSource);
+  const Table positions = Fetch(ModelSeries("Time/Maturity", ProjectVector::AlignedVectors), ProjectVector::AlignedVectors);
+  const Table maturity = Fetch(ModelSeries("YVar", ProjectVector::VariablesAndScores), ProjectVector::VariablesAndScores);
+  ASSERT_NE(positions, nullptr);
+  ASSERT_NE(maturity, nullptr);
+  ASSERT_EQ(maturity->SizeColumns(), scores->SizeColumns());
+
+  TransformationData t = Transformation(TransformationData::SubtractVector);
+  t.SetCrossVector(aligned);
+  const Table result = Builder().ToTransformationProjectData(false, scores.get(), t, false);
+  ASSERT_NE(result, nullptr);
+  ASSERT_EQ(result->SizeColumns(), scores->SizeColumns());
+  float low = reference->GetData(1, 1), high = low;
+  for (int k = 1; k <= reference->SizeColumns(); ++k) {
+    low = std::min(low, reference->GetData(1, k));
+    high = std::max(high, reference->GetData(1, k));
+  }
+  int exact = 0;
+  for (int j = 1; j <= scores->SizeColumns(); ++j) {
+    const float x = maturity->GetData(1, j);
+    const double subtracted = scores->GetData(1, j) - result->GetData(1, j);
+    // Between two aligned points the reference lies between their values.
+    EXPECT_GE(subtracted, std::min(0.0f, low) - 1e-4) << j;
+    EXPECT_LE(subtracted, std::max(0.0f, high) + 1e-4) << j;
+    for (int k = 1; k <= positions->SizeColumns(); ++k)
+      if (positions->GetData(1, k) == x) {
+        EXPECT_NEAR(subtracted, reference->GetData(1, k), 1e-5) << j;
+        ++exact;
+        break;
+      }
+  }
+  EXPECT_GT(exact, 0);
 }
 
 }  // namespace seriestransformationstest
