@@ -85,6 +85,8 @@ private:
 
   // The reference series' table on the given table's columns, or null.
   std::unique_ptr<ProjectData> FetchOnColumns(const ProjectVectorData& series, const ProjectData* table) const;
+  std::unique_ptr<ProjectData> SubtractReferences(bool axis, const ProjectData* table, const TransformationData& t,
+                                                  bool prediction, bool divide) const;
   // The reference values per column of the table (from 1); false when the
   // reference has no values there.
   bool ReferenceValues(const ProjectVectorData& series, const ProjectData* table, bool prediction, float startValue,

@@ -444,13 +444,18 @@ std::unique_ptr<ProjectData> ProjectDataBuilder::FetchOnColumns(const ProjectVec
 std::unique_ptr<ProjectData> ProjectDataBuilder::ToSubtractProjectData(bool axis, const ProjectData* table,
                                                                        const TransformationData& t,
                                                                        bool prediction) const {
-  return ToSubtractAndDivideProjectData(axis, table, t, prediction);
+  return SubtractReferences(axis, table, t, prediction, false);
 }
 
 std::unique_ptr<ProjectData> ProjectDataBuilder::ToSubtractAndDivideProjectData(bool axis, const ProjectData* table,
                                                                                 const TransformationData& t,
                                                                                 bool prediction) const {
-  const bool divide = t.GetTransformationType() == TransformationData::SubtractAndDivideVector;
+  return SubtractReferences(axis, table, t, prediction, true);
+}
+
+std::unique_ptr<ProjectData> ProjectDataBuilder::SubtractReferences(bool axis, const ProjectData* table,
+                                                                    const TransformationData& t, bool prediction,
+                                                                    bool divide) const {
   const int n = table->SizeColumns();
   std::vector<float> references(static_cast<std::size_t>(n) + 1, NCMisVal<float>);
   std::vector<float> divisors(static_cast<std::size_t>(n) + 1, 1.0f);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dataset/dataset/NCDataSet.h"
+#include "model/info/ModelInfo.h"
 #include "numeric/containers/BoolVector.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCStringVector.h"
@@ -287,6 +288,18 @@ TEST(SeriesTransformationsTest, WaveletRowsAddUpToTheReconstructionOfAllCoeffici
     EXPECT_NEAR(result->GetData(3, j) + result->GetData(4, j), a0, 1e-4) << j;
     EXPECT_NEAR(result->GetData(5, j) + result->GetData(6, j) + result->GetData(4, j), a0, 1e-4) << j;
   }
+
+  // An axis row is neither transformed nor counted in the energies.
+  NCDataMatrix<float> withNum(2, 32, 0.0f);
+  for (int j = 1; j <= 32; ++j) {
+    withNum(1, j, static_cast<float>(j));
+    withNum(2, j, values[1][j]);
+  }
+  const Table numbered = MakeTable({"Num", "one"}, withNum);
+  const Table axisResult = builder.ToTransformationProjectData(true, numbered.get(), t, false);
+  ASSERT_NE(axisResult, nullptr);
+  EXPECT_EQ(RowNames(*axisResult), RowNames(*result));
+  for (int r = 1; r <= result->SizeRows(); ++r) EXPECT_EQ(Row(*axisResult, r), Row(*result, r)) << r;
 
   // Padding takes the coefficients to the next power of two.
   options.SetUsePadding(true);
