@@ -5,14 +5,23 @@
 #include <functional>
 #include <memory>
 
+#include "dataset/batch/BatchInfoVector.h"
+#include "dataset/dataset/NCDataSetInfo.h"
+#include "dataset/descriptors/DateTimeVariableInfo.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/lists/NCVariables.h"
 #include "model/info/ModelInfo.h"
+#include "model/predictive/PredictiveModel.h"
 #include "model/projection/ProjectionModel.h"
 #include "model/projection/TriState.h"
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
+#include "project/predset/NCPredSet.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "workset/spec/ColumnTerm.h"
+#include "workset/spec/ColumnTerms.h"
 #include "utilities/OvPointer.h"
 
 namespace DataSeriesUtilities {
@@ -246,6 +255,79 @@ const ProjectVector* CorrelationScaleChecker::GetAltCorr(const ProjectVector* ty
   return nullptr;
 }
 
+// ---------------------------------------------------------------- default project filter
+
+DefaultProjectFilter::DefaultProjectFilter(const NCProject* project, int model, int dataSet,
+                                           ProjectVector::DataTypeEnum dataType,
+                                           ProjectVector::ObsOrPredType obsPredMask, bool checkScoreLoading,
+                                           ProjectVector::ScoreLoadingType scoreLoadingMask, CorrCheckType corrCheck)
+    : obsPredMask(obsPredMask),
+      checkScoreLoading(checkScoreLoading),
+      scoreLoadingMask(scoreLoadingMask),
+      corrCheck(corrCheck),
+      project(project) {
+  if (project == nullptr) return;
+  excludeCenteredAndScaled = project->IsWSCProject();
+  upperLevel = project->IsUpperLevel();
+  lowerBatchLevel = project->IsBatchProject() && !upperLevel;
+  auto dataSetConditions = [project](int number) {
+    const std::unique_ptr<NCDataSetInfo> info(project->GetDataSetInfo(number));
+    return info != nullptr && info->hasBatchConditions;
+  };
+  if ((dataType & ProjectVector::Model) == 0) {
+    if ((dataType & ProjectVector::DataSet) != 0 && dataSet > 0) {
+      batchConditions = dataSetConditions(dataSet);
+    } else if ((dataType & ProjectVector::PredictionSet) != 0) {
+      const OvPointer<const NCPredSet, MemberFuncDeleter<const NCPredSet>> held(project->GetPredSet());
+      const BatchInfoVector* batches = held.Get() == nullptr ? nullptr : held->GetBatchInfoVector();
+      batchConditions = batches != nullptr && batches->GetBCVariableIDs().Size() > 0;
+    }
+  } else if (model > 0) {
+    const std::unique_ptr<ModelInfo> info(project->GetModelInfo(model));
+    if (info) {
+      crossValidated = info->cvRounds > 0;
+      noPredictiveComponents = info->SizePredictiveComponents() == 0;
+      noXSideOrthogonalComponents = info->SizeXSideOrthogonalComponents() == 0;
+      noYSideOrthogonalComponents = info->SizeYSideOrthogonalComponents() == 0;
+      moreThanOneComponent = info->SizeComponents() > 1;
+    }
+    batchConditions = dataSetConditions(1);
+  }
+}
+
+bool DefaultProjectFilter::UseProjectVector(const ProjectVector* type) const {
+  if (type == nullptr) return false;
+  if (checkScoreLoading && (type->GetScoreLoadingType() & scoreLoadingMask) == 0) return false;
+  if ((type->GetObsPredType() & obsPredMask) == 0) return false;
+  if (!crossValidated && type->OnlyCrossValidated()) return false;
+  if (excludeCenteredAndScaled && type->IsCenteredAndScaled()) return false;
+  const int components = type->GetComponentType();
+  const int first = type->GetFirstComponent();
+  if (noPredictiveComponents && (((components & ProjectVector::Predictive) != 0 && first != 0) ||
+                                 (components == ProjectVector::NoComponent && first > 0)))
+    return false;
+  if (noXSideOrthogonalComponents && (components & ProjectVector::XSideOrthogonal) != 0 && first != 0) return false;
+  if (noYSideOrthogonalComponents && (components & ProjectVector::YSideOrthogonal) != 0 && first != 0) return false;
+  const int numberType = type->GetNumberType();
+  if (!moreThanOneComponent && type->GetModelType() != ModelTypeE::O2PLS &&
+      (numberType == ProjectVector::ComponentRange || numberType == ProjectVector::ComponentRangeInBatch))
+    return false;
+  if (numberType == ProjectVector::IdentifierColumn && project != nullptr) {
+    if (type->GetType() == ProjectVector::VariablesAndScores &&
+        (project->GetObservations() == nullptr || !project->GetObservations()->HasNumeralIDs()))
+      return false;
+    if (type->GetType() == ProjectVector::ObservationsAndLoadings &&
+        (project->GetVariables() == nullptr || !project->GetVariables()->HasNumeralIDs()))
+      return false;
+  }
+  if (numberType == ProjectVector::BatchConditionVariable && !(lowerBatchLevel && batchConditions)) return false;
+  if (project != nullptr && !type->IsValidProject(*project)) return false;
+  const bool scaled = CorrelationScaleChecker::IsCorrelationScaledVector(type->GetName());
+  if (corrCheck == ExcludeCorrelationScaled && scaled) return false;
+  if (corrCheck == OnlyCorrelationScaled && !scaled) return false;
+  return true;
+}
+
 bool IsCorrelationScaled(const SelectDataSeriesData& selection) {
   // True unless some entry is neither.
   return !VisitAxesAndSeries(selection, [](const ProjectVectorData& data) {
@@ -292,6 +374,76 @@ bool IsDistanceToModel(const ProjectVectorData& data) {
 
 bool IsTimeVector(const ProjectVector* type) {
   return type != nullptr && SameAsAny(type->GetName(), {"Date/Time", "Date/Time-PS"});
+}
+
+namespace {
+
+const DateTimeVariableInfo* TimeVariable(const NCProject& project, unsigned long number) {
+  const NCVariables* variables = project.GetVariables();
+  return variables == nullptr ? nullptr : dynamic_cast<const DateTimeVariableInfo*>((*variables)[number]);
+}
+
+// The date/time variable behind the term at a 1-based position, when the
+// term is a single variable; a position from the series is checked.
+const DateTimeVariableInfo* TermTimeVariable(const NCProject& project, const ColumnTerms* terms,
+                                             ProjectVector::Number position) {
+  if (terms == nullptr || position < 1 || position > static_cast<ProjectVector::Number>(terms->Size())) return nullptr;
+  const ColumnTerm& term = (*terms)[static_cast<int>(position)];
+  if (term.GetTermOrder() != 1) return nullptr;
+  return TimeVariable(project, term.GetMotherVariable(1));
+}
+
+const ColumnTerms* YTermsOf(const ModelHold& model) {
+  const PredictiveModel* predictive = model.Get() != nullptr ? model->GetPredictiveModel() : nullptr;
+  return predictive != nullptr ? predictive->GetYTerms() : nullptr;
+}
+
+}  // namespace
+
+const DateTimeVariableInfo* GetTimeVector(const SelectDataSeriesData& selection, const ProjectVectorData& data) {
+  const NCProject* project = selection.GetProject();
+  const ProjectVector* type = data.GetProjectVector();
+  if (project == nullptr || type == nullptr) return nullptr;
+  if (selection.GetTransformationData().GetTransformationType() != TransformationData::NoTransformation) return nullptr;
+  switch (selection.GetVectorType()) {
+    case ProjectVector::FComponent:
+    case ProjectVector::FLag:
+    case ProjectVector::BatchVectors:
+      return nullptr;
+    default:
+      break;
+  }
+  const ModelInfo* info = data.GetModelInfo();
+  // A batch model whose Y variable was treated shows its Y in other units
+  // than the time variable's.
+  const bool treatedBatchY = info != nullptr && info->batchModel && info->batchYTreatment != 0;
+  const bool untransformed = !type->UseUnscalingTransform() || (data.unscaled && data.backTransformed);
+
+  if (type->IsXVector()) {
+    if (!untransformed || info == nullptr) return nullptr;
+    const ModelHold model(project->GetModel(info->modelNumber));
+    return TermTimeVariable(*project, model.Get() != nullptr ? model->GetXTerms() : nullptr, data.GetNumber(project));
+  }
+  if (type->IsYVector()) {
+    if (!untransformed || Same(type->GetName(), "YVarDS") || info == nullptr) return nullptr;
+    const ModelHold model(project->GetModel(info->modelNumber));
+    const DateTimeVariableInfo* time = TermTimeVariable(*project, YTermsOf(model), data.GetNumber(project));
+    return treatedBatchY ? nullptr : time;
+  }
+  if (type->GetType() == ProjectVector::VariablesAndScores && type->GetNumberType() == ProjectVector::ItemNumber)
+    return TimeVariable(*project, data.GetNumber(project));
+  if (IsTimeVector(type)) {
+    const NCVariables* variables = project->GetVariables();
+    const DateTimeVariableInfo* time = variables != nullptr ? variables->GetDefaultTimeVariable() : nullptr;
+    if (time != nullptr && treatedBatchY) {
+      const ModelHold model(project->GetModel(info->modelNumber));
+      const ColumnTerms* yTerms = YTermsOf(model);
+      if (yTerms != nullptr && yTerms->Size() >= 1 && (*yTerms)[1].GetMotherVariable(1) == time->GetUniqueID())
+        return nullptr;
+    }
+    return time;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- selections

@@ -8,7 +8,9 @@
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriestypes/ProjectVector.h"
 
+class DateTimeVariableInfo;
 class ModelInfo;
+class NCProject;
 class ProjectionModel;
 class ProjectVectorData;
 
@@ -57,6 +59,47 @@ struct CorrelationScaleChecker {
   static const ProjectVector* GetAltCorr(const ProjectVector* type, const ModelInfo& model);
 };
 
+// Which series types a project, a model or a dataset can offer.
+class ProjectVectorFilter2 {
+public:
+  virtual ~ProjectVectorFilter2() = default;
+  virtual bool UseProjectVector(const ProjectVector* type) const = 0;
+};
+
+class DefaultProjectFilter : public ProjectVectorFilter2 {
+public:
+  enum CorrCheckType : int { NoCorrCheck = 0, ExcludeCorrelationScaled = 1, OnlyCorrelationScaled = 2 };
+
+  // project is borrowed and must outlive the filter. A model number above 0
+  // (with the model bit in dataType) reads that model's record; a dataset
+  // number above 0 (with the dataset bit) that dataset's information.
+  DefaultProjectFilter(const NCProject* project, int model, int dataSet, ProjectVector::DataTypeEnum dataType,
+                       ProjectVector::ObsOrPredType obsPredMask, bool checkScoreLoading,
+                       ProjectVector::ScoreLoadingType scoreLoadingMask, CorrCheckType corrCheck);
+  DefaultProjectFilter(const DefaultProjectFilter& other) = default;
+  DefaultProjectFilter& operator=(const DefaultProjectFilter& other) = default;
+  ~DefaultProjectFilter() override = default;
+
+  bool UseProjectVector(const ProjectVector* type) const override;
+  bool operator()(const ProjectVector* type) const { return UseProjectVector(type); }
+
+private:
+  ProjectVector::ObsOrPredType obsPredMask;
+  bool crossValidated = true;
+  bool noPredictiveComponents = false;
+  bool noXSideOrthogonalComponents = false;
+  bool noYSideOrthogonalComponents = false;
+  bool excludeCenteredAndScaled = false;
+  bool checkScoreLoading;
+  bool upperLevel = false;
+  bool lowerBatchLevel = false;
+  bool moreThanOneComponent = false;
+  ProjectVector::ScoreLoadingType scoreLoadingMask;
+  CorrCheckType corrCheck;
+  const NCProject* project;
+  bool batchConditions = false;
+};
+
 // Every axis in use and every series is a number series or correlation
 // scaled.
 bool IsCorrelationScaled(const SelectDataSeriesData& selection);
@@ -73,6 +116,11 @@ double GetDCrit(const SelectDataSeriesData& selection, int model, int& component
 bool IsDistanceToModel(const ProjectVectorData& data);
 
 bool IsTimeVector(const ProjectVector* type);
+// The date/time variable whose values the series' items can be shown
+// against (its own variable, or the project's default time variable for a
+// date/time series); null when there is none or the selection transforms
+// its values.
+const DateTimeVariableInfo* GetTimeVector(const SelectDataSeriesData& selection, const ProjectVectorData& data);
 
 bool CanHistogramTransform(const SelectDataSeriesData& selection);
 // The largest (smallest) first multiplier of the axes in use and the

@@ -356,6 +356,92 @@ TEST_F(SeriesClassificationModelTest, ContributionTypeNamesTheModel) {
   EXPECT_EQ(model, plsNumber);
 }
 
+// The first registered type that satisfies the predicate.
+template <typename Predicate>
+const ProjectVector* FirstType(Predicate predicate) {
+  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+  for (auto it = registry->begin(); it != registry->end(); ++it)
+    if (predicate(**it)) return *it;
+  return nullptr;
+}
+
+TEST_F(SeriesClassificationModelTest, DefaultFilterOfAModel) {
+  using Filter = dsu::DefaultProjectFilter;
+  const NCProject* p = project.Get();
+  const Filter scores(p, plsNumber, 0, ProjectVector::Model, ProjectVector::Observed, true, ProjectVector::SCORE,
+                      Filter::NoCorrCheck);
+  EXPECT_TRUE(scores(AnyPrototype("t", ProjectVector::VariablesAndScores)));
+  EXPECT_FALSE(scores(AnyPrototype("p")));     // a loading
+  EXPECT_FALSE(scores(AnyPrototype("tPS")));   // predicted
+  EXPECT_FALSE(scores.UseProjectVector(nullptr));
+
+  const Filter any(p, plsNumber, 0, ProjectVector::Model, ProjectVector::ObsAndPred, false, ProjectVector::SCORE,
+                   Filter::NoCorrCheck);
+  EXPECT_TRUE(any(AnyPrototype("p")));
+  EXPECT_TRUE(any(AnyPrototype("tPS")));
+  // The model was cross-validated.
+  const ProjectVector* crossValidatedOnly = FirstType([](const ProjectVector& type) {
+    return type.OnlyCrossValidated() && type.UseModel() && type.GetObsPredType() == ProjectVector::Observed &&
+           (type.GetModelType() & ModelTypeE::PLS) != 0;
+  });
+  ASSERT_NE(crossValidatedOnly, nullptr);
+  EXPECT_TRUE(any(crossValidatedOnly)) << crossValidatedOnly->GetName();
+  // A PLS model has no orthogonal components.
+  const ProjectVector* orthogonal = FirstType([](const ProjectVector& type) {
+    return (type.GetComponentType() & ProjectVector::XSideOrthogonal) != 0 && type.GetFirstComponent() != 0 &&
+           type.GetObsPredType() == ProjectVector::Observed;
+  });
+  ASSERT_NE(orthogonal, nullptr);
+  EXPECT_FALSE(any(orthogonal)) << orthogonal->GetName();
+  const Filter opls(p, oplsNumber, 0, ProjectVector::Model, ProjectVector::ObsAndPred, false, ProjectVector::SCORE,
+                    Filter::NoCorrCheck);
+  EXPECT_TRUE(opls(orthogonal)) << orthogonal->GetName();
+  // Batch-condition series need a batch project with conditions.
+  const ProjectVector* condition = FirstType([](const ProjectVector& type) {
+    return type.GetNumberType() == ProjectVector::BatchConditionVariable;
+  });
+  ASSERT_NE(condition, nullptr);
+  EXPECT_FALSE(any(condition));
+
+  const Filter noCorr(p, plsNumber, 0, ProjectVector::Model, ProjectVector::Observed, false, ProjectVector::SCORE,
+                      Filter::ExcludeCorrelationScaled);
+  const Filter onlyCorr(p, plsNumber, 0, ProjectVector::Model, ProjectVector::Observed, false, ProjectVector::SCORE,
+                        Filter::OnlyCorrelationScaled);
+  EXPECT_FALSE(noCorr(AnyPrototype("p(corr)")));
+  EXPECT_TRUE(noCorr(AnyPrototype("p")));
+  EXPECT_TRUE(onlyCorr(AnyPrototype("p(corr)")));
+  EXPECT_FALSE(onlyCorr(AnyPrototype("p")));
+  // Copies filter alike.
+  Filter copy = onlyCorr;
+  EXPECT_TRUE(copy(AnyPrototype("p(corr)")));
+  copy = noCorr;
+  EXPECT_FALSE(copy(AnyPrototype("p(corr)")));
+}
+
+TEST_F(SeriesClassificationModelTest, TimeVectorNeedsADateTimeVariable) {
+  const Data::ModelInfoPtr info(project->GetModelInfo(plsNumber));
+  const ProjectVector* xVariable = FirstType([](const ProjectVector& type) {
+    return type.GetNumberType() == ProjectVector::XVariable && type.GetType() == ProjectVector::VariablesAndScores &&
+           type.UseModel() && (type.GetModelType() & ModelTypeE::PLS) != 0;
+  });
+  ASSERT_NE(xVariable, nullptr);
+  Selection selection = ScoreSelection();
+  for (const ProjectVector::Number number : {1u, 4u, 5u, 99u, ProjectVector::AllNumbers}) {
+    Data data;
+    data.SetModelInfoPtr(info);
+    data.SetProjectVector(xVariable);
+    data.number = number;
+    // The model's terms are plain variables: found, but none holds dates;
+    // a number past the terms is no position.
+    EXPECT_EQ(dsu::GetTimeVector(selection, data), nullptr) << number;
+  }
+  Data item = Typed("VarDS", ProjectVector::VariablesAndScores);
+  item.number = 12345;
+  EXPECT_EQ(dsu::GetTimeVector(selection, item), nullptr);
+  EXPECT_EQ(dsu::GetTimeVector(selection, Typed("Date/Time")), nullptr);  // no default time variable
+  EXPECT_EQ(dsu::GetTimeVector(selection, Data()), nullptr);
+}
+
 TEST_F(SeriesClassificationModelTest, UpdateProjectVectorForAnotherModel) {
   const Data::ModelInfoPtr pls(project->GetModelInfo(plsNumber));
   const Data::ModelInfoPtr pca(project->GetModelInfo(pcaNumber));
