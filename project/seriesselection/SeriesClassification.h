@@ -148,7 +148,7 @@ public:
   // target is borrowed and must outlive the functor.
   explicit UpdateProjectVector(const ModelInfo* target) : target(target) {}
   // True when the series type was replaced (possibly by none) and the
-  // specification must be written back.
+  // series must be stored again.
   bool operator()(ProjectVectorData& data) const;
 
 private:

@@ -457,7 +457,7 @@ TEST_F(SeriesClassificationModelTest, UpdateProjectVectorForAnotherModel) {
   EXPECT_EQ(scores.GetProjectVector(), *plsScores);
 
   // A series the target model cannot have: the type goes, and the caller is
-  // told to write the specification back.
+  // told to store the series again.
   const auto coefficients = registry->Find("CoeffCS", ProjectVector::ObservationsAndLoadings, ProjectVector::Model,
                                            pls.Get());
   ASSERT_NE(coefficients, registry->end());
