@@ -11,6 +11,7 @@
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/NCVariables.h"
 #include "model/info/ModelInfo.h"
+#include "model/predictions/NCPredictions.h"
 #include "model/predictive/PredictiveModel.h"
 #include "model/projection/ProjectionModel.h"
 #include "model/projection/TriState.h"
@@ -526,6 +527,42 @@ int NumberOfEqualDefaultArguments(const ProjectVectorData& data, const SelectDat
 }
 
 // ---------------------------------------------------------------- another model
+
+CheckIfVectorIsAvailable::CheckIfVectorIsAvailable(const NCProject* project, int targetModel)
+    : target(project != nullptr ? project->GetModelInfo(targetModel) : nullptr), project(project) {}
+
+CheckIfVectorIsAvailable::~CheckIfVectorIsAvailable() = default;
+
+bool CheckIfVectorIsAvailable::operator()(const ProjectVectorData& data) const {
+  replaced = false;
+  const ModelInfo* present = data.GetModelInfo();
+  if (present == nullptr) return true;
+  const ProjectVector* type = data.GetProjectVector();
+  // A model series cannot move to a model the project does not have.
+  if (type == nullptr || target == nullptr || project == nullptr) return false;
+  if ((type->GetModelType() & BaseModelType(*target)) == 0) {
+    const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+    const auto found = registry->Find(type->GetName(), type->GetType(), type->GetDataType(), target.get());
+    if (found == registry->end()) return false;
+    type = *found;
+    replaced = true;
+  }
+  if (type->GetObsPredType() == ProjectVector::Predicted) {
+    if (!predictionsTried) {
+      predictionsTried = true;
+      try {
+        const OvPointer<const NCPredictions, MemberFuncDeleter<const NCPredictions>> held(
+            project->GetPredictions(target->modelNumber, target->batchModel));
+        predictionsAvailable = held.Get() != nullptr;
+      } catch (const NCError&) {
+        predictionsAvailable = false;
+      }
+    }
+    return predictionsAvailable;
+  }
+  if (type->GetType() == ProjectVector::FLag) return present->xHasLags;
+  return true;
+}
 
 bool UpdateProjectVector::operator()(ProjectVectorData& data) const {
   const ProjectVector* present = data.GetProjectVector();

@@ -4,6 +4,8 @@
 // distances, whether a histogram may be applied, what the series' items are
 // numbered by, and the re-resolution of a series type for another model.
 // Free functions and static-only structs; nothing is kept between calls.
+#include <memory>
+
 #include "platform/classlib/CString.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriestypes/ProjectVector.h"
@@ -141,6 +143,30 @@ ProjectVector::DataTypeEnum GetDataType(const SelectDataSeriesData& selection);
 // as data does; 0 when data's number is not a default.
 int NumberOfEqualDefaultArguments(const ProjectVectorData& data, const SelectDataSeriesData& selection,
                                   SelectDataSeriesData::Mode mode);
+
+// Whether a series can be shown with a target model: its type exists for
+// the target (possibly as another prototype of the same id), predicted
+// series need predictions the target can make, and lag series need lags.
+// The answer about the predictions is kept for later calls.
+class CheckIfVectorIsAvailable {
+public:
+  // project is borrowed and must outlive the check.
+  CheckIfVectorIsAvailable(const NCProject* project, int targetModel);
+  CheckIfVectorIsAvailable(const CheckIfVectorIsAvailable&) = delete;
+  CheckIfVectorIsAvailable& operator=(const CheckIfVectorIsAvailable&) = delete;
+  virtual ~CheckIfVectorIsAvailable();
+
+  virtual bool operator()(const ProjectVectorData& data) const;
+  // The last call found the series under another prototype of its id.
+  bool WasReplaced() const { return replaced; }
+
+private:
+  std::unique_ptr<ModelInfo> target;
+  const NCProject* project;
+  mutable bool predictionsTried = false;
+  mutable bool predictionsAvailable = false;
+  mutable bool replaced = false;
+};
 
 // Re-resolves a series' type for another model.
 class UpdateProjectVector {

@@ -442,6 +442,54 @@ TEST_F(SeriesClassificationModelTest, TimeVectorNeedsADateTimeVariable) {
   EXPECT_EQ(dsu::GetTimeVector(selection, Data()), nullptr);
 }
 
+TEST_F(SeriesClassificationModelTest, AvailabilityForATargetModel) {
+  const Data::ModelInfoPtr pls(project->GetModelInfo(plsNumber));
+  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
+  auto modelSeries = [&pls, registry](const char* id, ProjectVector::VectorTypeEnum vectorType) {
+    Data data;
+    data.SetModelInfoPtr(pls);
+    const auto found = registry->Find(id, vectorType, ProjectVector::Model, pls.Get());
+    EXPECT_NE(found, registry->end()) << id;
+    if (found != registry->end()) data.SetProjectVector(*found);
+    return data;
+  };
+  const dsu::CheckIfVectorIsAvailable toPCA(project.Get(), pcaNumber);
+  EXPECT_TRUE(toPCA(NumSeries()));  // no model
+  EXPECT_TRUE(toPCA(modelSeries("t", ProjectVector::VariablesAndScores)));
+  EXPECT_FALSE(toPCA(modelSeries("CoeffCS", ProjectVector::ObservationsAndLoadings)));
+
+  // An id with its own prototype for O2PLS models moves to that one.
+  NCO2PLSModel* fitted = nullptr;
+  const int o2pls = AddFittedO2PLS(&fitted);
+  ASSERT_GT(o2pls, 0);
+  const dsu::CheckIfVectorIsAvailable toO2PLS(project.Get(), o2pls);
+  EXPECT_TRUE(toO2PLS(modelSeries("DModX", ProjectVector::VariablesAndScores)));
+  EXPECT_TRUE(toO2PLS.WasReplaced());
+  EXPECT_TRUE(toO2PLS(modelSeries("t", ProjectVector::VariablesAndScores)));
+  EXPECT_FALSE(toO2PLS.WasReplaced());
+
+  // Predicted series move to a model that can predict the prediction set.
+  const Data predicted = modelSeries("tPS", ProjectVector::VariablesAndScores);
+  EXPECT_TRUE(toPCA(predicted));
+  EXPECT_TRUE(toPCA(predicted));
+
+  // Lag series need a model with lags.
+  const ProjectVector* lagged = FirstType([](const ProjectVector& type) {
+    return type.GetType() == ProjectVector::FLag && type.UseModel() && (type.GetModelType() & ModelTypeE::PLS) != 0 &&
+           type.GetObsPredType() == ProjectVector::Observed;
+  });
+  ASSERT_NE(lagged, nullptr);
+  Data lags;
+  lags.SetModelInfoPtr(pls);
+  lags.SetProjectVector(lagged);
+  const dsu::CheckIfVectorIsAvailable toPLS(project.Get(), plsNumber);
+  EXPECT_FALSE(toPLS(lags)) << lagged->GetName();
+
+  const dsu::CheckIfVectorIsAvailable toNowhere(project.Get(), 99);
+  EXPECT_FALSE(toNowhere(modelSeries("t", ProjectVector::VariablesAndScores)));
+  EXPECT_TRUE(toNowhere(NumSeries()));
+}
+
 TEST_F(SeriesClassificationModelTest, UpdateProjectVectorForAnotherModel) {
   const Data::ModelInfoPtr pls(project->GetModelInfo(plsNumber));
   const Data::ModelInfoPtr pca(project->GetModelInfo(pcaNumber));
