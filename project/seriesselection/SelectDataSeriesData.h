@@ -23,6 +23,7 @@
 #include "project/seriestypes/ProjectVector.h"
 
 class ColumnIDs;
+class ConfigurationSection;
 class NCProject;
 
 class SelectDataSeriesData : public SelectDataSeriesSubject {
@@ -180,6 +181,30 @@ public:
   void SetLimits(bool visible) { limitsVisible = visible; }
   const std::vector<SDLimit>& GetSDLimitsVec() const { return sdLimits; }
   void SetSDLimitsVec(const std::vector<SDLimit>& limits) { sdLimits = limits; }
+
+  // ---- stored form
+  // activeModel: series of the project's active model are stored as such,
+  // so that they follow the active model when read back.
+  void WriteSection(ConfigurationSection* section, bool activeModel) const;
+  // Series that do not fit the open project are skipped; false when none
+  // fits, or a required key or axis is missing.
+  bool ReadSection(ConfigurationSection* section);
+
+  // ---- batches and phases of observation columns (1-based batch numbers)
+  // Empty names mean the first batch and its first phase.
+  void SetSelectedBatchAndPhase(const char* batch, const char* phase);
+  void SelectBatches(const std::vector<int>& batches, bool byPhase);
+  SelectedType SelectBatches(const std::vector<CString>& names);
+  // Appends.
+  void GetSelectedBatches(std::vector<CString>& names) const;
+  // Clears first; true when one phase of one batch is selected.
+  bool GetSelectedBatches(std::vector<int>& batches) const;
+  bool HasSingleBatchAndPhase(CString& batch, CString& phase) const;
+
+  // ---- carrying the selection to another project
+  int GetPreferredTitleID() const;
+  bool MakeProjectIndependent();
+  DataSeriesGlobalType IsProjectIndependent() const;
 
   // ---- names of the enumerations (exact, case-sensitive)
   static const char* FromScaleTypeToString(ScaleType type);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/classlib/CString.h"
+#include "project/seriesselection/ModelSwitcher.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriestypes/ProjectVector.h"
 
@@ -148,15 +149,15 @@ int NumberOfEqualDefaultArguments(const ProjectVectorData& data, const SelectDat
 // the target (possibly as another prototype of the same id), predicted
 // series need predictions the target can make, and lag series need lags.
 // The answer about the predictions is kept for later calls.
-class CheckIfVectorIsAvailable {
+class CheckIfVectorIsAvailable : public ModelSwitcher::CheckProjectData {
 public:
   // project is borrowed and must outlive the check.
   CheckIfVectorIsAvailable(const NCProject* project, int targetModel);
   CheckIfVectorIsAvailable(const CheckIfVectorIsAvailable&) = delete;
   CheckIfVectorIsAvailable& operator=(const CheckIfVectorIsAvailable&) = delete;
-  virtual ~CheckIfVectorIsAvailable();
+  ~CheckIfVectorIsAvailable() override;
 
-  virtual bool operator()(const ProjectVectorData& data) const;
+  bool operator()(const ProjectVectorData& data) const override;
   // The last call found the series under another prototype of its id.
   bool WasReplaced() const { return replaced; }
 
@@ -169,13 +170,13 @@ private:
 };
 
 // Re-resolves a series' type for another model.
-class UpdateProjectVector {
+class UpdateProjectVector : public ModelSwitcher::UpdateProjectData {
 public:
   // target is borrowed and must outlive the functor.
   explicit UpdateProjectVector(const ModelInfo* target) : target(target) {}
   // True when the series type was replaced (possibly by none) and the
   // series must be stored again.
-  bool operator()(ProjectVectorData& data) const;
+  bool operator()(ProjectVectorData& data) const override;
 
 private:
   const ModelInfo* target;
