@@ -33,8 +33,6 @@ std::vector<int> BatchColumns::Checked(const NCIntegralVector<int, -99>* found) 
     if (!begins.empty() && position <= begins.back()) continue;
     begins.push_back(position);
   }
-  // Columns before the first beginning would belong to no batch.
-  if (!begins.empty() && begins.front() != 1) begins.insert(begins.begin(), 1);
   return begins;
 }
 

@@ -67,8 +67,7 @@ public:
 
 private:
   void LoadPhases() const;
-  // Ascending beginnings within 1..columnCount; the first column always
-  // begins a run when there is any.
+  // The ascending beginnings within 1..columnCount; others are dropped.
   std::vector<int> Checked(const NCIntegralVector<int, -99>* found) const;
 
   const BatchImportSettings* settings = nullptr;

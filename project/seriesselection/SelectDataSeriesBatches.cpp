@@ -57,7 +57,7 @@ void SelectDataSeriesData::SelectBatches(const std::vector<int>& batches, bool b
       continue;
     }
     const int j = layout.PhaseStartingAt(first);
-    // Batches that do not start a phase: phases cannot be told apart.
+    // Phases that do not begin with the batch do not follow the batches.
     if (j == 0) break;
     const int next = layout.PhaseStartingAt(last + 1);
     const int k = next > 0 ? next - 1 : layout.SizePhases();
