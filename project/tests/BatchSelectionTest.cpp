@@ -470,6 +470,22 @@ TEST_F(BatchSeriesTest, BatchSeriesStepEachWithinTheModelsBatches) {
   }
 }
 
+// Series of different sources each keep within their own source's batches:
+// here the model's five and a second dataset's three.
+TEST_F(BatchSeriesTest, EachSourceCountsItsOwnBatches) {
+  ASSERT_GT(projecttest::SaveBatchPLSWorkset(*project, projecttest::kThreeBatchMaturity), 0);
+  Data other = Series("XVarBatch", ProjectVector::VariablesAndScores, 3, false);
+  other.SetDataSet(project->GetDataSetNumber(project->GetNumDataSets()));
+  Selection selection = Holding(project.Get(), {Series("XVarBatch", ProjectVector::VariablesAndScores, 4), other},
+                                ProjectVector::VariablesAndScores);
+  DataSeriesUtilities::SelectNextBatch()(&selection);
+  EXPECT_EQ(Indexes(selection), (std::vector<int>{5, 3}));
+  other.batchIndex = 2;
+  selection.SetSeries(2, other);
+  DataSeriesUtilities::SelectNextBatch()(&selection);
+  EXPECT_EQ(Indexes(selection), (std::vector<int>{5, 3}));
+}
+
 TEST_F(BatchSeriesTest, APredictedBatchSeriesWithoutItsModelStopsTheStep) {
   Data predicted = Series("XVarPSBatch", ProjectVector::VariablesAndScores, 2, false);
   ASSERT_EQ(predicted.GetModelInfo(), nullptr);
