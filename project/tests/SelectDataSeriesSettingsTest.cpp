@@ -724,6 +724,45 @@ TEST(SelectDataSeriesBatchSettingsTest, AStoredBatchAndPhaseAreSelectedOnReading
   EXPECT_EQ(Flags(read.GetSelectObjects()), FlagsOf("0001000"));
 }
 
+// A selection showing one phase of one batch stores the batch and phase by
+// name, and they choose the same columns when read back.
+TEST(SelectDataSeriesBatchSettingsTest, OneSelectedBatchAndPhaseRoundTrip) {
+  BatchSelectionSettings fixture(true);
+  ASSERT_NE(fixture.dataSet.Get(), nullptr);
+  struct Case {
+    const char* flags;
+    const char* batch;
+    const char* phase;
+  };
+  const std::vector<Case> cases = {
+      {"0000110", "B2", "P2"},
+      {"1100000", "B1", "P1"},
+      {"0000001", "B3", "P1"},
+      {"0001110", "", ""},  // two phases of one batch: nothing stored
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Selection selection = fixture.VariableSelection();
+    ASSERT_NE(selection.GetColumnIDs(), nullptr);
+    const std::vector<bool> wanted = FlagsOf(c.flags);
+    BoolVector chosen(7, false);
+    for (int i = 0; i < 7; ++i) chosen(i + 1) = wanted[i];
+    selection.SetSelectObjects(chosen);
+    XMLSection document;
+    Section section(document.CreateSubSection("Selection"));
+    selection.WriteSection(section.get(), false);
+    CString batch, phase;
+    ASSERT_TRUE(section->ReadKey("Batch", batch));
+    ASSERT_TRUE(section->ReadKey("Phase", phase));
+    EXPECT_STREQ(batch.GetString(), c.batch);
+    EXPECT_STREQ(phase.GetString(), c.phase);
+    if (*c.batch == '\0') continue;
+    Selection read(fixture.project.Get(), Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed);
+    ASSERT_TRUE(read.ReadSection(section.get()));
+    EXPECT_EQ(Flags(read.GetSelectObjects()), FlagsOf(c.flags));
+  }
+}
+
 // Batches need observation columns of a project with a batch identifier;
 // anything else leaves the columns as they were.
 TEST_F(SelectDataSeriesSettingsTest, BatchSelectionWithoutBatchesChangesNothing) {
