@@ -91,16 +91,6 @@ int CoefficientCount(int columns, bool padding) {
   return m;
 }
 
-ColumnIDs SubgroupColumns(int subgroups, const NCProject* project, int model) {
-  std::vector<CString> texts;
-  for (int k = 1; k <= subgroups; ++k) {
-    CString text;
-    text.Format("Subgroup %d", k);
-    texts.push_back(text);
-  }
-  return ColumnIDs(Strings(texts), "Subgroups", project, ColumnIDs::StringSource, model);
-}
-
 // The width of the histogram's bins in the units of the values, worked out
 // as the histogram itself scales its range; used when there is only one bin
 // to step by.
@@ -174,10 +164,6 @@ float ValueAlong(const std::vector<std::pair<float, float>>& curve, float x, flo
 
 }  // namespace
 
-ProjectDataBuilder::ProjectDataBuilder(const SelectDataSeriesData* selection) : selection(selection) {}
-
-ProjectDataBuilder::~ProjectDataBuilder() = default;
-
 std::unique_ptr<ProjectData> ProjectDataBuilder::CreateAccProjectData(const char* name, const ProjectData* table,
                                                                       double start, double step) {
   const int n = table->SizeColumns();
@@ -206,6 +192,10 @@ std::unique_ptr<ProjectData> ProjectDataBuilder::WithAxisRow(bool axis, const ch
   if (!axis) return result;
   std::unique_ptr<ProjectData> axisRow = CreateAccProjectData(name, result.get(), start, step);
   axisRow->InterSection(*result);
+  // The join keeps the axis row's side, which knows nothing of the columns
+  // the result's columns stand for.
+  if (result->HasOriginalColumnIDs() && result->GetOriginalColumnGroups() != nullptr)
+    axisRow->AddOriginalColumnIDs(result->GetOriginalColumnIDs(), *result->GetOriginalColumnGroups());
   return axisRow;
 }
 
@@ -250,15 +240,19 @@ std::unique_ptr<ProjectData> ProjectDataBuilder::ToTransformationProjectData(boo
   }
 }
 
-std::unique_ptr<ProjectData> ProjectDataBuilder::TransformProjectData(const ProjectData* table) const {
-  if (!selection) return nullptr;
+bool ProjectDataBuilder::TransformationHasAxis() const {
+  if (!selection) return false;
   const TransformationData& t = selection->GetTransformationData();
   const ProjectVector* xType = selection->GetXAxis().GetProjectVector();
-  const bool axis = (selection->GetMode() & SelectDataSeriesData::AxisX) != 0 &&
-                    ((xType && xType->IsNumVector()) ||
-                     t.GetTransformationType() == TransformationData::SubtractVector ||
-                     t.GetTransformationType() == TransformationData::SubtractAndDivideVector);
-  return ToTransformationProjectData(axis, table, t, selection->GetObsPredType() == ProjectVector::Predicted);
+  return (selection->GetMode() & SelectDataSeriesData::AxisX) != 0 &&
+         ((xType && xType->IsNumVector()) || t.GetTransformationType() == TransformationData::SubtractVector ||
+          t.GetTransformationType() == TransformationData::SubtractAndDivideVector);
+}
+
+std::unique_ptr<ProjectData> ProjectDataBuilder::TransformProjectData(const ProjectData* table) const {
+  if (!selection) return nullptr;
+  return ToTransformationProjectData(TransformationHasAxis(), table, selection->GetTransformationData(),
+                                     selection->GetObsPredType() == ProjectVector::Predicted);
 }
 
 std::unique_ptr<ProjectData> ProjectDataBuilder::ToAutoCorrelationProjectData(bool axis, const ProjectData* table,
@@ -628,7 +622,7 @@ ColumnIDs ProjectDataBuilder::ToWaveletCoefficientColumnIDs(const ProjectData* t
 ColumnIDs ProjectDataBuilder::ToEWMAColumnIDs(const ColumnIDs& columns, const TransformationData& t) const {
   const int s = t.GetSampleSize();
   if (s < 2) return columns;
-  return SubgroupColumns(columns.Size() / s, columns.GetProject(), columns.GetModelNumber());
+  return CreateSubgroupColumnIDs(columns.Size() / s, columns.GetProject(), columns.GetModelNumber());
 }
 
 ColumnIDs ProjectDataBuilder::ToHistogramColumnIDs(const ProjectData* table, const TransformationData& /*t*/) const {

@@ -28,6 +28,7 @@
 #include "project/seriestypes/ProjectVector.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchModelTestSupport.h"
+#include "project/tests/ProjectDataBuilderTestAccess.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/tests/ReferenceData.h"
 #include "project/tests/SeriesModelsFixture.h"
@@ -35,6 +36,7 @@
 namespace seriestransformationstest {
 
 using ProjectDataUtilities::ProjectDataBuilder;
+using Access = ProjectDataUtilities::ProjectDataBuilderTestAccess;
 using Table = std::unique_ptr<ProjectData>;
 
 const NCDataMatrix<float>& Reference(const char* name) {
@@ -113,19 +115,19 @@ TEST(SeriesTransformationsTest, AutoCorrelationCutsTheLagsToTheColumnsAndMatches
   TransformationData t = Transformation(TransformationData::AutoCorrelation);
   t.SetDetrendMode(FFT::DetrendMean);
   t.SetNumLags(50);
-  const Table result = Builder().ToTransformationProjectData(false, table.get(), t, false);
+  const Table result = Access::Transform(Builder(), false, table.get(), t, false);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(RowNames(*result), (std::vector<std::string>{"AutoCorrelation(one)", "AutoCorrelation(two)"}));
   EXPECT_EQ(result->GetNameSource(), ColumnIDs::LagSource);
   ASSERT_EQ(result->SizeColumns(), 41);
   for (int r = 1; r <= 2; ++r) ExpectRowNear(*result, r, Reference("AUTO")[r], 1e-4, "auto-correlation");
-  EXPECT_TRUE(Builder().ToTransformationColumnIDs(table->GetColumnIDs(), t, false)
+  EXPECT_TRUE(Access::TransformColumns(Builder(), table->GetColumnIDs(), t, false)
                   .IsEqualColumnIDs(result->GetColumnIDs()));
 
   // Ten lags over six columns use six; the axis row is replaced by the lags.
   const Table small = MakeTable({"Num", "x"}, Counting(2, 6));
   t.SetNumLags(10);
-  const Table withAxis = Builder().ToTransformationProjectData(true, small.get(), t, false);
+  const Table withAxis = Access::Transform(Builder(), true, small.get(), t, false);
   ASSERT_NE(withAxis, nullptr);
   EXPECT_EQ(RowNames(*withAxis), (std::vector<std::string>{"Lag", "AutoCorrelation(x)"}));
   EXPECT_EQ(Row(*withAxis, 1), (std::vector<float>{0, 1, 2, 3, 4, 5, 6}));
@@ -142,7 +144,7 @@ TEST(SeriesTransformationsTest, PowerSpectrumHalvesItsSegmentToTheColumnsAndMatc
   t.SetScalingMode(FFT::ScalingUnbiased);
   t.SetSamplingFrequency(4);
   t.SetAmplitudeInDecibel(true);
-  const Table result = Builder().ToTransformationProjectData(false, table.get(), t, false);
+  const Table result = Access::Transform(Builder(), false, table.get(), t, false);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(RowNames(*result), (std::vector<std::string>{"PowerSpectrum(one) (dB)", "PowerSpectrum(two) (dB)",
                                                          "PowerSpectrum(flat) (dB)"}));
@@ -154,13 +156,13 @@ TEST(SeriesTransformationsTest, PowerSpectrumHalvesItsSegmentToTheColumnsAndMatc
   for (int r = 1; r <= 2; ++r) ExpectRowNear(*result, r, Reference("SPEC")[r], 1e-3, "spectrum in dB");
   // A flat series has no power: its logarithm is missing.
   EXPECT_EQ(Row(*result, 3), std::vector<float>(17, -99.0f));
-  EXPECT_TRUE(Builder().ToTransformationColumnIDs(table->GetColumnIDs(), t, false)
+  EXPECT_TRUE(Access::TransformColumns(Builder(), table->GetColumnIDs(), t, false)
                   .IsEqualColumnIDs(result->GetColumnIDs()));
 
   // Without a sampling frequency the axis counts frequencies by one.
   t.SetSamplingFrequency(0);
   t.SetAmplitudeInDecibel(false);
-  const Table withAxis = Builder().ToTransformationProjectData(true, table.get(), t, false);
+  const Table withAxis = Access::Transform(Builder(), true, table.get(), t, false);
   ASSERT_NE(withAxis, nullptr);
   EXPECT_EQ(RowNames(*withAxis)[0], "Frequency");
   EXPECT_EQ(RowNames(*withAxis)[1], "PowerSpectrum(two)");
@@ -171,8 +173,8 @@ TEST(SeriesTransformationsTest, PowerSpectrumHalvesItsSegmentToTheColumnsAndMatc
 
   // Ten columns leave a segment below 16: no spectrum and no columns.
   const Table tooShort = MakeTable({"x"}, Counting(1, 10));
-  EXPECT_EQ(Builder().ToTransformationProjectData(false, tooShort.get(), t, false), nullptr);
-  EXPECT_EQ(Builder().ToTransformationColumnIDs(tooShort->GetColumnIDs(), t, false).Size(), 0);
+  EXPECT_EQ(Access::Transform(Builder(), false, tooShort.get(), t, false), nullptr);
+  EXPECT_EQ(Access::TransformColumns(Builder(), tooShort->GetColumnIDs(), t, false).Size(), 0);
 }
 
 TEST(SeriesTransformationsTest, EWMAOverSubgroupsMatchesNumpyAndRefusesTooLargeSubgroups) {
@@ -182,7 +184,7 @@ TEST(SeriesTransformationsTest, EWMAOverSubgroupsMatchesNumpyAndRefusesTooLargeS
   t.SetTarget(0.5);
   t.SetStdDev(1.0);
   t.SetLambda(0.3);
-  const Table result = Builder().ToTransformationProjectData(false, table.get(), t, false);
+  const Table result = Access::Transform(Builder(), false, table.get(), t, false);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(RowNames(*result), std::vector<std::string>{"EWMA(one)"});
   ASSERT_EQ(result->SizeColumns(), 10);
@@ -191,14 +193,14 @@ TEST(SeriesTransformationsTest, EWMAOverSubgroupsMatchesNumpyAndRefusesTooLargeS
   ExpectRowNear(*result, 1, Reference("EWMA")[1], 1e-5, "EWMA");
   ASSERT_NE(result->GetOriginalColumnGroups(), nullptr);
   EXPECT_EQ((*result->GetOriginalColumnGroups())[2], (std::set<int>{9, 10, 11, 12}));
-  EXPECT_TRUE(Builder().ToTransformationColumnIDs(table->GetColumnIDs(), t, false)
+  EXPECT_TRUE(Access::TransformColumns(Builder(), table->GetColumnIDs(), t, false)
                   .IsEqualColumnIDs(result->GetColumnIDs()));
 
   // Half the length must reach the subgroup size.
   t.SetSampleSize(3);
   const Table five = MakeTable({"x"}, Counting(1, 5));
   try {
-    Builder().ToTransformationProjectData(false, five.get(), t, false);
+    Access::Transform(Builder(), false, five.get(), t, false);
     ADD_FAILURE() << "no error";
   } catch (const NCError& e) {
     EXPECT_STREQ(e.Why().GetString(),
@@ -206,7 +208,7 @@ TEST(SeriesTransformationsTest, EWMAOverSubgroupsMatchesNumpyAndRefusesTooLargeS
                  "observations.");
   }
   const Table six = MakeTable({"Num", "x"}, Counting(2, 6));
-  const Table withAxis = Builder().ToTransformationProjectData(true, six.get(), t, false);
+  const Table withAxis = Access::Transform(Builder(), true, six.get(), t, false);
   ASSERT_NE(withAxis, nullptr);
   EXPECT_EQ(RowNames(*withAxis), (std::vector<std::string>{"Subgroups", "EWMA(x)"}));
   EXPECT_EQ(Row(*withAxis, 1), (std::vector<float>{1, 2}));
@@ -257,7 +259,7 @@ TEST(SeriesTransformationsTest, WaveletRowsAddUpToTheReconstructionOfAllCoeffici
   options.SetDetrend(Wavelet::DetrendNone);
   t.SetWaveletOptions(options);
 
-  const Table coefficients = Builder().ToTransformationProjectData(false, table.get(), t, false);
+  const Table coefficients = Access::Transform(Builder(), false, table.get(), t, false);
   ASSERT_NE(coefficients, nullptr);
   EXPECT_EQ(RowNames(*coefficients), std::vector<std::string>{"Wavelet Coefficient(one)"});
   ASSERT_EQ(coefficients->SizeColumns(), 32);
@@ -266,7 +268,7 @@ TEST(SeriesTransformationsTest, WaveletRowsAddUpToTheReconstructionOfAllCoeffici
   t.SetTransformationType(TransformationData::WaveletStructure);
   const ProjectDataBuilder builder(nullptr);
   // Without a choice of levels there are only the energies.
-  EXPECT_EQ(builder.ToTransformationProjectData(false, table.get(), t, false), nullptr);
+  EXPECT_EQ(Access::Transform(builder, false, table.get(), t, false), nullptr);
   ASSERT_NE(builder.GetWCEnergy(), nullptr);
   const int levels = builder.GetWCEnergy()->Size();
   ASSERT_EQ(levels, 5);
@@ -275,7 +277,7 @@ TEST(SeriesTransformationsTest, WaveletRowsAddUpToTheReconstructionOfAllCoeffici
   chosen(1) = true;
   chosen(3) = true;
   t.SetWCEnergySelection(chosen);
-  const Table result = builder.ToTransformationProjectData(false, table.get(), t, false);
+  const Table result = Access::Transform(builder, false, table.get(), t, false);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(RowNames(*result), (std::vector<std::string>{"A0", "SS (%)", "A1", "D1", "A3", "D3"}));
   ASSERT_EQ(result->SizeColumns(), 32);
@@ -296,7 +298,7 @@ TEST(SeriesTransformationsTest, WaveletRowsAddUpToTheReconstructionOfAllCoeffici
     withNum(2, j, values[1][j]);
   }
   const Table numbered = MakeTable({"Num", "one"}, withNum);
-  const Table axisResult = builder.ToTransformationProjectData(true, numbered.get(), t, false);
+  const Table axisResult = Access::Transform(builder, true, numbered.get(), t, false);
   ASSERT_NE(axisResult, nullptr);
   EXPECT_EQ(RowNames(*axisResult), RowNames(*result));
   for (int r = 1; r <= result->SizeRows(); ++r) EXPECT_EQ(Row(*axisResult, r), Row(*result, r)) << r;
@@ -306,7 +308,7 @@ TEST(SeriesTransformationsTest, WaveletRowsAddUpToTheReconstructionOfAllCoeffici
   t.SetWaveletOptions(options);
   t.SetTransformationType(TransformationData::WaveletCoefficients);
   const Table padded = MakeTable({"Num", "one"}, Rows(Reference("SERIES"), 1, 2));
-  const Table paddedResult = Builder().ToTransformationProjectData(true, padded.get(), t, false);
+  const Table paddedResult = Access::Transform(Builder(), true, padded.get(), t, false);
   ASSERT_NE(paddedResult, nullptr);
   EXPECT_EQ(paddedResult->SizeColumns(), 64);
   EXPECT_EQ(RowNames(*paddedResult), (std::vector<std::string>{"Num", "Wavelet Coefficient(one)"}));
@@ -317,15 +319,15 @@ TEST(SeriesTransformationsTest, TypesThatKeepTheColumnsLeaveThemAndNoTransformat
   for (const auto type : {TransformationData::NoTransformation, TransformationData::SubtractVector,
                           TransformationData::SubtractAndDivideVector}) {
     const TransformationData t = Transformation(type);
-    EXPECT_TRUE(Builder().ToTransformationColumnIDs(table->GetColumnIDs(), t, false)
+    EXPECT_TRUE(Access::TransformColumns(Builder(), table->GetColumnIDs(), t, false)
                     .IsEqualColumnIDs(table->GetColumnIDs()))
         << type;
   }
-  EXPECT_EQ(Builder().ToTransformationProjectData(false, table.get(), Transformation(TransformationData::NoTransformation),
+  EXPECT_EQ(Access::Transform(Builder(), false, table.get(), Transformation(TransformationData::NoTransformation),
                                                   false),
             nullptr);
   // No reference series: the table stays as it is.
-  EXPECT_EQ(Builder().ToTransformationProjectData(false, table.get(), Transformation(TransformationData::SubtractVector),
+  EXPECT_EQ(Access::Transform(Builder(), false, table.get(), Transformation(TransformationData::SubtractVector),
                                                   false),
             nullptr);
 }
@@ -371,7 +373,7 @@ TEST_F(SeriesTransformationsProjectTest, CrossCorrelationWithAReferenceSeriesMat
   TransformationData t = Transformation(TransformationData::CrossCorrelation);
   t.SetCrossVector(Variable(4));
   t.SetNumLags(5);
-  const Table result = Builder().ToTransformationProjectData(false, a.get(), t, false);
+  const Table result = Access::Transform(Builder(), false, a.get(), t, false);
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(result->SizeColumns(), 11);
   EXPECT_EQ(result->GetNameSource(), ColumnIDs::LagSource);
@@ -381,7 +383,7 @@ TEST_F(SeriesTransformationsProjectTest, CrossCorrelationWithAReferenceSeriesMat
   // A reference series without data on the table's columns cannot be used.
   const Table lags = MakeTable({"x"}, Counting(1, 15));
   try {
-    Builder().ToTransformationProjectData(false, lags.get(), t, false);
+    Access::Transform(Builder(), false, lags.get(), t, false);
     ADD_FAILURE() << "no error";
   } catch (const ProjectDataBuilder::ProjectDataBuilderError& e) {
     const std::string message = e.Why().GetString();
@@ -395,7 +397,7 @@ TEST_F(SeriesTransformationsProjectTest, SubtractionAndDivisionByReferenceSeries
   ASSERT_NE(a, nullptr);
   TransformationData t = Transformation(TransformationData::SubtractVector);
   t.SetCrossVector(Variable(4));
-  const Table difference = Builder().ToTransformationProjectData(false, a.get(), t, false);
+  const Table difference = Access::Transform(Builder(), false, a.get(), t, false);
   ASSERT_NE(difference, nullptr);
   EXPECT_EQ(RowNames(*difference), RowNames(*a));
   ExpectRowNear(*difference, 1, Reference("SUBDIV")[1], 1e-6, "A - C");
@@ -403,7 +405,7 @@ TEST_F(SeriesTransformationsProjectTest, SubtractionAndDivisionByReferenceSeries
   // D is 0 for every third observation: there the difference is divided by 1.
   t.SetTransformationType(TransformationData::SubtractAndDivideVector);
   t.GetDivideVector() = Variable(5);
-  const Table quotient = Builder().ToTransformationProjectData(false, a.get(), t, false);
+  const Table quotient = Access::Transform(Builder(), false, a.get(), t, false);
   ASSERT_NE(quotient, nullptr);
   ExpectRowNear(*quotient, 1, Reference("SUBDIV")[2], 1e-6, "(A - C) / D");
 
@@ -411,17 +413,17 @@ TEST_F(SeriesTransformationsProjectTest, SubtractionAndDivisionByReferenceSeries
   NCDataMatrix<float> values = a->GetMatrix();
   values(1, 4, -99.0f);
   const Table withGap = std::make_unique<ProjectData>(a->GetRowIDs(), a->GetColumnIDs(), values);
-  const Table gapResult = Builder().ToTransformationProjectData(false, withGap.get(), t, false);
+  const Table gapResult = Access::Transform(Builder(), false, withGap.get(), t, false);
   ASSERT_NE(gapResult, nullptr);
   EXPECT_EQ(gapResult->GetData(1, 4), -99.0f);
   EXPECT_NEAR(gapResult->GetData(1, 5), Reference("SUBDIV")[2][5], 1e-6);
-  const Table axisKept = Builder().ToTransformationProjectData(true, withGap.get(), t, false);
+  const Table axisKept = Access::Transform(Builder(), true, withGap.get(), t, false);
   ASSERT_NE(axisKept, nullptr);
   EXPECT_EQ(Row(*axisKept, 1), Row(*withGap, 1));
 
   // A divisor series that is not there leaves the table untransformed.
   t.GetDivideVector() = ProjectVectorData();
-  EXPECT_EQ(Builder().ToTransformationProjectData(false, a.get(), t, false), nullptr);
+  EXPECT_EQ(Access::Transform(Builder(), false, a.get(), t, false), nullptr);
 }
 
 // Observations of a batch model less a reference along the aligned
@@ -469,7 +471,7 @@ TEST_F(SeriesTransformationsBatchTest, AnAlignedReferenceIsTakenAtEachObservatio
 
   TransformationData t = Transformation(TransformationData::SubtractVector);
   t.SetCrossVector(aligned);
-  const Table result = Builder().ToTransformationProjectData(false, scores.get(), t, false);
+  const Table result = Access::Transform(Builder(), false, scores.get(), t, false);
   ASSERT_NE(result, nullptr);
   ASSERT_EQ(result->SizeColumns(), scores->SizeColumns());
   float low = reference->GetData(1, 1), high = low;
