@@ -9,16 +9,13 @@
 #include "project/seriesselection/BatchColumns.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/utilities/ProjectQueries.h"
 
 namespace DataSeriesUtilities {
 
 namespace {
-
-bool ShowsOneBatchIndex(const ProjectVectorData& data) {
-  return data.GetProjectVector() != nullptr && data.GetProjectVector()->UseBatchIx();
-}
 
 // The names of the batches whose columns the flags cover as asked; null
 // when a batch is partly selected or none qualifies.
@@ -94,7 +91,7 @@ bool GetAllSelectedBatches(const SelectDataSeriesData* selection, std::vector<in
   if (selection->GetVectorType() == ProjectVector::AlignedVectors) {
     for (int p = 1; p <= selection->NumberOfSeries(); ++p) {
       const ProjectVectorData& data = selection->GetSeries(p);
-      if (ShowsOneBatchIndex(data)) batches.push_back(data.batchIndex);
+      if (seriesdetail::UsesBatchIndex(data)) batches.push_back(data.batchIndex);
     }
   } else {
     selection->GetSelectedBatches(batches);
@@ -108,7 +105,7 @@ bool GetSelectedAlignedBatches(const SelectDataSeriesData* selection, std::map<C
     return false;
   for (int p = 1; p <= selection->NumberOfSeries(); ++p) {
     const ProjectVectorData& data = selection->GetSeries(p);
-    if (!ShowsOneBatchIndex(data)) continue;
+    if (!seriesdetail::UsesBatchIndex(data)) continue;
     std::vector<int>& shown = batches[CString(data.GetProjectVector()->GetName())];
     const auto place = std::lower_bound(shown.begin(), shown.end(), data.batchIndex);
     if (place == shown.end() || *place != data.batchIndex) shown.insert(place, data.batchIndex);

@@ -16,6 +16,7 @@
 #include "project/predset/PredSetManipulator.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/utilities/ProjectQueries.h"
@@ -55,27 +56,11 @@ void StepTargets(SelectDataSeriesData& selection, bool xAxis, bool yAxis, bool s
   }
 }
 
-int NumberTypeOf(const ProjectVectorData& data) {
-  const ProjectVector* type = data.GetProjectVector();
-  return type != nullptr ? type->GetNumberType() : ProjectVector::NoNumber;
-}
-
-bool CountsXTerms(const ProjectVectorData& data) {
-  const int numberType = NumberTypeOf(data);
-  return numberType == ProjectVector::XVariable || numberType == ProjectVector::LagTermAndY ||
-         numberType == ProjectVector::XVariableInBatch;
-}
-
 // The model a model series comes from; empty for a series without one.
 ModelHold ModelOf(const NCProject& project, const ProjectVectorData& data) {
   const int model = data.GetModelNumber();
   if (model <= 0) return ModelHold();
   return ModelHold(project.GetModel(model));
-}
-
-const ColumnTerms* YTermsOf(const ModelHold& model) {
-  const PredictiveModel* predictive = model.Get() != nullptr ? model->GetPredictiveModel() : nullptr;
-  return predictive != nullptr ? predictive->GetYTerms() : nullptr;
 }
 
 // Term names are cached inside the term, so each is copied out at once.
@@ -129,7 +114,7 @@ std::int64_t NeighbourTerm(const NCProject& project, const TermValue& value, con
 // A term step on the series' X term (direction 1 next, -1 previous).
 bool StepXTerm(NCProject* project, const ProjectVectorData& in, ProjectVectorData& out,
                const ColumnIDs* restriction, int position, int direction) {
-  if (project == nullptr || !CountsXTerms(in)) return false;
+  if (project == nullptr || !seriesdetail::CountsXTerms(in)) return false;
   if (restriction != nullptr && position >= 1) {
     // The restriction column beside the given position names the term.
     const int beside = position + direction;
@@ -167,12 +152,12 @@ bool StepXTerm(NCProject* project, const ProjectVectorData& in, ProjectVectorDat
 bool StepYTerm(NCProject* project, const ProjectVectorData& in, ProjectVectorData& out,
                const ColumnIDs* restriction, int direction) {
   if (project == nullptr) return false;
-  const int numberType = NumberTypeOf(in);
+  const int numberType = seriesdetail::NumberTypeOf(in);
   const bool number = numberType == ProjectVector::YVariableInBatch || numberType == ProjectVector::YVariable;
   if (!number && !in.IsYVarContribution()) return false;
   const ModelHold model = ModelOf(*project, in);
   TermValue value;
-  value.terms = YTermsOf(model);
+  value.terms = seriesdetail::YTermsOf(model.Get());
   if (value.terms == nullptr) return false;
   value.current = number ? static_cast<std::int64_t>(in.GetNumber(project)) : in.GetYVar(project);
   const std::int64_t next = NeighbourTerm(*project, value, restriction, direction);
@@ -226,7 +211,7 @@ bool ItemNumbers(NCProject& project, const ProjectVectorData& in, bool variables
 // the list) to its neighbour among the data's numbers.
 bool StepItem(NCProject* project, const ProjectVectorData& in, ProjectVectorData& out, bool variables,
               int direction) {
-  if (project == nullptr || NumberTypeOf(in) != ProjectVector::ItemNumber) return false;
+  if (project == nullptr || seriesdetail::NumberTypeOf(in) != ProjectVector::ItemNumber) return false;
   Numbers ids;
   if (!ItemNumbers(*project, in, variables, ids)) return false;
   const unsigned long stored = in.GetNumber(nullptr);

@@ -10,6 +10,7 @@
 #include "project/core/NCProject.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/utilities/DefaultSelections.h"
 #include "utilities/OvPointer.h"
@@ -29,18 +30,6 @@ bool IsNumbering(const Data& data) {
   return data.GetProjectVector() != nullptr && data.GetProjectVector()->IsNumVector();
 }
 
-bool IsPredicted(const Data& data) {
-  return data.GetProjectVector() != nullptr && data.GetProjectVector()->GetObsPredType() == ProjectVector::Predicted;
-}
-
-int NumberTypeOf(const Data& data) {
-  return data.GetProjectVector() != nullptr ? data.GetProjectVector()->GetNumberType() : ProjectVector::NoNumber;
-}
-
-int ComponentMaskOf(const Data& data) {
-  return data.GetProjectVector() != nullptr ? data.GetProjectVector()->GetComponentType() : 0;
-}
-
 // A series number as a selected number; the stored "default" stays -1.
 std::int64_t AsSelected(Data::Number number) {
   return number == Data::DefaultNumber ? -1 : static_cast<std::int64_t>(number);
@@ -55,7 +44,7 @@ ColumnTerm TermAt(const ColumnTerms* terms, std::int64_t position) {
 
 // The Y term a series of number type 4 names is its second number.
 Data::Number YTermNumber(const Data& data, const NCProject* project) {
-  if (NumberTypeOf(data) == ProjectVector::LagTermAndY) return data.GetNumberID2(project, true);
+  if (seriesdetail::NumberTypeOf(data) == ProjectVector::LagTermAndY) return data.GetNumberID2(project, true);
   return data.GetNumber(project);
 }
 
@@ -142,7 +131,7 @@ bool DataSetItemsSelected(const SelectDataSeriesData* selection, ProjectVector::
       *selection, withAxes, checker, sameNumber, sameSource, NumericValue, NumericValue,
       [project](const Data& data) {
         Offer offer;
-        offer.qualifies = NumberTypeOf(data) == ProjectVector::ItemNumber;
+        offer.qualifies = seriesdetail::NumberTypeOf(data) == ProjectVector::ItemNumber;
         if (offer.qualifies) {
           offer.number = AsSelected(data.GetNumber(project));
           offer.source = data.GetDataSet();
@@ -275,7 +264,7 @@ void SelectedNumbers::CalculateSelectedItems() {
       if (numberType == ProjectVector::ItemNumber) {
         if (type->GetType() == ProjectVector::ObservationsAndLoadings) observation = AsSelected(data.GetNumber(project));
         if (type->GetType() == ProjectVector::VariablesAndScores) variable = AsSelected(data.GetNumber(project));
-        predictionSet = IsPredicted(data);
+        predictionSet = seriesdetail::IsPredicted(data);
       }
     }
   }
@@ -313,11 +302,11 @@ void SelectedNumbers::CalculateSelectedItems() {
     if (type->GetNumberType() == ProjectVector::ItemNumber) {
       const std::int64_t number = AsSelected(data.GetNumber(project));
       if (type->GetType() == ProjectVector::ObservationsAndLoadings) {
-        if (observation == NoneSeen) predictionSet = IsPredicted(data);
+        if (observation == NoneSeen) predictionSet = seriesdetail::IsPredicted(data);
         merge(observation, number);
       }
       if (type->GetType() == ProjectVector::VariablesAndScores) {
-        if (variable == NoneSeen && isYAxis && modelSeries) predictionSet = IsPredicted(data);
+        if (variable == NoneSeen && isYAxis && modelSeries) predictionSet = seriesdetail::IsPredicted(data);
         merge(variable, number);
       }
     }
@@ -412,7 +401,7 @@ bool HasComponentsSelected(const SelectDataSeriesData* selection, ProjectVector:
       NumericValue,
       [&](const Data& data) {
         Offer offer;
-        const int mask = ComponentMaskOf(data);
+        const int mask = seriesdetail::ComponentMaskOf(data);
         if (fixed == ProjectVector::NoComponent) {
           for (const int kind : {ProjectVector::Predictive, ProjectVector::XSideOrthogonal, ProjectVector::YSideOrthogonal})
             if ((mask & kind) != 0) {
@@ -480,7 +469,7 @@ int GetAnyComponent(const SelectDataSeriesData* selection, int model, ProjectVec
 int GetAnyYVar(const SelectDataSeriesData* selection, int model) {
   if (selection == nullptr) return -1;
   auto fits = [&](const Data& data) {
-    const int numberType = NumberTypeOf(data);
+    const int numberType = seriesdetail::NumberTypeOf(data);
     return (numberType == ProjectVector::YVariable || numberType == ProjectVector::YVariableInBatch ||
             numberType == ProjectVector::YVariableAndPhase) &&
            data.GetModelNumber() == model;

@@ -91,6 +91,22 @@ std::unique_ptr<ProjectData> ChartTable(const std::vector<ChartRow>& rows, const
 // As many subgroup columns as the last row has values.
 int SubgroupCount(const std::vector<ChartRow>& rows) { return rows.empty() ? 0 : rows.back().values.Size(); }
 
+// The rows of the chart types a plot and a list show alike; nothing for
+// another type.
+void AddSharedRows(ControlChartData::ControlChartType type, const ControlChart& chart, std::vector<ChartRow>& rows) {
+  switch (type) {
+    case ControlChartData::EWMA:
+      rows.push_back({"EWMA", *chart.GetEWMA()});
+      break;
+    case ControlChartData::EWMAShewhart:
+      rows.push_back({"Shewhart", *chart.GetMeanVector()});
+      rows.push_back({"EWMA", *chart.GetEWMA()});
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 ColumnIDs ProjectDataBuilder::CreateSubgroupColumnIDs(int subgroups, const NCProject* project, int model) {
@@ -182,20 +198,14 @@ std::unique_ptr<ProjectData> ProjectDataBuilder::CreateControlChart(bool axis, c
           return nullptr;
       }
       break;
-    case ControlChartData::EWMA:
-      rows.push_back({"EWMA", *chart.GetEWMA()});
-      break;
     case ControlChartData::CUSUM:
       // The low sum is drawn below zero.
       rows.push_back({"High CUSUM", *chart.GetHighCuSum()});
       rows.push_back({"Dev from Target", *chart.GetDevFromTarget()});
       rows.push_back({"Low CUSUM", Negated(*chart.GetLowCuSum())});
       break;
-    case ControlChartData::EWMAShewhart:
-      rows.push_back({"Shewhart", *chart.GetMeanVector()});
-      rows.push_back({"EWMA", *chart.GetEWMA()});
-      break;
     default:
+      AddSharedRows(settings.GetControlChartType(), chart, rows);
       break;
   }
   std::unique_ptr<ProjectData> result =
@@ -218,19 +228,13 @@ std::unique_ptr<ProjectData> ProjectDataBuilder::CreateListControlChart(const NC
       else
         rows.push_back({SubgroupName("Shewhart (Subgroup %d) StdDev", s), *chart.GetStdDevVector()});
       break;
-    case ControlChartData::EWMA:
-      rows.push_back({"EWMA", *chart.GetEWMA()});
-      break;
     case ControlChartData::CUSUM:
       rows.push_back({"Low CUSUM", *chart.GetLowCuSum()});
       rows.push_back({"Dev from Target", *chart.GetDevFromTarget()});
       rows.push_back({"High CUSUM", *chart.GetHighCuSum()});
       break;
-    case ControlChartData::EWMAShewhart:
-      rows.push_back({"Shewhart", *chart.GetMeanVector()});
-      rows.push_back({"EWMA", *chart.GetEWMA()});
-      break;
     default:
+      AddSharedRows(settings.GetControlChartType(), chart, rows);
       break;
   }
   return ChartTable(rows, project, s, columns,

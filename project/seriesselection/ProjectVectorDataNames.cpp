@@ -20,6 +20,7 @@
 #include "project/core/NCProject.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/ProjectVectorDataDetail.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriestables/SeriesText.h"
 #include "project/utilities/BatchConversion.h"
 #include "project/utilities/DefaultSelections.h"
@@ -61,11 +62,6 @@ const char* ObservationUserID(const NCProject& project, unsigned long id, int al
 CString TermName(const NCProject& project, const ColumnTerms* terms, Number position, int alias) {
   if (terms == nullptr || position < 1 || position > static_cast<Number>(terms->Size())) return CString();
   return SeriesText::CurrentTermName((*terms)[static_cast<int>(position)], project.GetVariables(), alias);
-}
-
-const ColumnTerms* YTermsOf(const pvdetail::ModelHold& model) {
-  const PredictiveModel* predictive = model.Get() ? model->GetPredictiveModel() : nullptr;
-  return predictive ? predictive->GetYTerms() : nullptr;
 }
 
 // The variable at a position of dataset 1's batch-condition variables.
@@ -244,8 +240,8 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
         case AbsCoeffCS:
         case CoeffCS: {
           name += "(YVar ";
-          name += pvdnames::TermName(*project, pvdnames::YTermsOf(loadedModel()), static_cast<Number>(GetYVar(project)),
-                                     titleID);
+          name += pvdnames::TermName(*project, seriesdetail::YTermsOf(loadedModel().Get()),
+                                     static_cast<Number>(GetYVar(project)), titleID);
           name += ")";
           name += ", Weight=";
           for (int c : componentList) name += CString(weight) + pvdnames::Formatted("[%d]", c);
@@ -285,7 +281,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
         case ProjectVector::YVariable:
         case ProjectVector::YVariableInBatch:
           name += pvdnames::Parenthesised(
-              pvdnames::TermName(*project, pvdnames::YTermsOf(loadedModel()), GetNumber(project), titleID));
+              pvdnames::TermName(*project, seriesdetail::YTermsOf(loadedModel().Get()), GetNumber(project), titleID));
           break;
         case ProjectVector::XVariable:
         case ProjectVector::XVariableInBatch: {
@@ -309,7 +305,9 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
           }
           name += "(XVar " + pvdnames::TermName(*project, terms, GetNumber(project), titleID) + ")";
           name += "(YVar " +
-                  pvdnames::TermName(*project, pvdnames::YTermsOf(loaded), GetNumberID2(project, true), titleID) + ")";
+                  pvdnames::TermName(*project, seriesdetail::YTermsOf(loaded.Get()), GetNumberID2(project, true),
+                                     titleID) +
+                  ")";
           break;
         }
         case ProjectVector::ComponentRange:
@@ -318,7 +316,7 @@ CString ProjectVectorData::GetFormattedName(const NCProject* project, int titleI
         case ProjectVector::YVariableAndPhase:
         case ProjectVector::PhaseOnly: {
           if (numberType == ProjectVector::YVariableAndPhase) {
-            const ColumnTerms* yTerms = pvdnames::YTermsOf(loadedModel());
+            const ColumnTerms* yTerms = seriesdetail::YTermsOf(loadedModel().Get());
             if (yTerms != nullptr && yTerms->Size() > 0)
               name += pvdnames::Parenthesised(pvdnames::TermName(*project, yTerms, GetNumber(project), titleID));
           }

@@ -11,16 +11,13 @@
 #include "project/core/NCProject.h"
 #include "project/seriesselection/BatchColumns.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/utilities/BatchConversion.h"
 
 using DataSeriesUtilities::BatchColumns;
 
 namespace {
-
-bool SteppedByBatchIndex(const ProjectVectorData& data) {
-  return data.GetProjectVector() != nullptr && data.GetProjectVector()->UseBatchIx();
-}
 
 bool IsAmongNames(const std::vector<CString>& names, const CString& name) {
   return std::any_of(names.begin(), names.end(), [&](const CString& each) { return each.Compare(name) == 0; });
@@ -76,9 +73,9 @@ SelectDataSeriesData::SelectedType SelectDataSeriesData::SelectBatches(const std
   if (columns->GetNameSource() == ColumnIDs::ObsDSSource) {
     // Series that step batches by their own index do not show batches as
     // columns.
-    bool byIndex = std::any_of(series.begin(), series.end(), SteppedByBatchIndex);
-    if (UsesXAxis() && SteppedByBatchIndex(xAxis)) byIndex = true;
-    if (UsesYAxis() && SteppedByBatchIndex(yAxis)) byIndex = true;
+    bool byIndex = std::any_of(series.begin(), series.end(), seriesdetail::UsesBatchIndex);
+    if (UsesXAxis() && seriesdetail::UsesBatchIndex(xAxis)) byIndex = true;
+    if (UsesYAxis() && seriesdetail::UsesBatchIndex(yAxis)) byIndex = true;
     if (byIndex) return SelectedByBatchIndex;
     const BatchColumns layout(project, columns);
     if (!layout.IsObservations()) return NothingSelected;
@@ -112,7 +109,7 @@ void SelectDataSeriesData::GetSelectedBatches(std::vector<CString>& names) const
     std::set<int> indexes;
     bool predicted = false;
     for (const ProjectVectorData& data : series) {
-      if (!SteppedByBatchIndex(data) || data.batchIndex <= 0) continue;
+      if (!seriesdetail::UsesBatchIndex(data) || data.batchIndex <= 0) continue;
       indexes.insert(data.batchIndex);
       predicted = data.GetProjectVector()->GetObsPredType() == ProjectVector::Predicted;
     }
@@ -144,7 +141,7 @@ bool SelectDataSeriesData::GetSelectedBatches(std::vector<int>& batches) const {
   batches.clear();
   if (vectorType == ProjectVector::AlignedVectors) {
     for (const ProjectVectorData& data : series)
-      if (SteppedByBatchIndex(data) && data.batchIndex > 0) batches.push_back(data.batchIndex);
+      if (seriesdetail::UsesBatchIndex(data) && data.batchIndex > 0) batches.push_back(data.batchIndex);
     return false;
   }
   const ColumnIDs* columns = GetColumnIDs();

@@ -13,6 +13,7 @@
 #include "project/seriesselection/DataSeriesUtilities.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriesselection/SelectionCounting.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriesselection/SeriesClassification.h"
 #include "project/seriestables/ColumnIDs.h"
 
@@ -97,19 +98,7 @@ void FeedSlots(const Data& data, const NCProject* project, ItemSlots& slots) {
 
 bool NamesAnItem(const Data& data) {
   const ProjectVector* type = data.GetProjectVector();
-  if (type == nullptr) return false;
-  switch (type->GetNumberType()) {
-    case ProjectVector::ItemNumber:
-    case ProjectVector::YVariable:
-    case ProjectVector::XVariable:
-    case ProjectVector::LagTermAndY:
-    case ProjectVector::XVariableInBatch:
-    case ProjectVector::YVariableInBatch:
-    case ProjectVector::YVariableAndPhase:
-      return true;
-    default:
-      return false;
-  }
+  return type != nullptr && seriesdetail::NamesItemByNumber(type->GetNumberType());
 }
 
 // The same series naming the default item instead of its own.

@@ -7,6 +7,7 @@
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionDetail.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ Series Participating(const SelectDataSeriesData& selection, bool withAxes) {
 
 bool IsDataSeries(const Data& data) {
   return data.GetProjectVector() != nullptr && !data.GetProjectVector()->IsNumVector();
-}
-
-bool IsPredicted(const Data& data) {
-  return data.GetProjectVector() != nullptr && data.GetProjectVector()->GetObsPredType() == ProjectVector::Predicted;
 }
 
 bool ComesFromDataOrFilter(const Data& data) {
@@ -157,7 +154,7 @@ int SelectDataSeriesData::GetOriginalDataset() const {
   for (const Data* data : Participating(*this, true)) {
     if (!IsDataSeries(*data)) continue;
     const int dataSet = data->GetDataSet();
-    if (IsPredicted(*data))
+    if (seriesdetail::IsPredicted(*data))
       result = (result == -2 || result == -1) ? -1 : 0;
     else if (dataSet <= 0)
       result = (result == -2 || result == 1) ? 1 : 0;
@@ -217,7 +214,7 @@ bool SelectDataSeriesData::HasOneTypeOfContribTypes() const {
 bool SelectDataSeriesData::HasPredictedVectors() const {
   if (GetObsPredType() == ProjectVector::Predicted) return true;
   for (const Data* data : Participating(*this, true))
-    if (IsPredicted(*data)) return true;
+    if (seriesdetail::IsPredicted(*data)) return true;
   return false;
 }
 

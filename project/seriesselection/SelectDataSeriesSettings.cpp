@@ -104,13 +104,7 @@ std::optional<SelectDataSeriesData::SortInfo> CheckedSorting(int order, int type
   // Value keys name a series by its position, name keys an identifier.
   if ((type == 0 || type == 1) && (index < 1 || index > numberOfSeries)) return std::nullopt;
   if (type == 2 && index < 1) return std::nullopt;
-  SelectDataSeriesData::SortInfo info;
-  info.sortOrder = order;
-  info.sortType = type;
-  info.sortIndex = index;
-  info.startPos = start;
-  info.length = length;
-  return info;
+  return SelectDataSeriesData::SortInfo{order, type, index, start, length};
 }
 
 std::optional<SelectDataSeriesData::SortInfo> ReadSorting(const ConfigurationSection* child, int numberOfSeries) {

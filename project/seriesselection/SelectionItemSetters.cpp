@@ -10,6 +10,7 @@
 #include "project/core/NCProject.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriesselection/SelectDataSeriesData.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
@@ -23,18 +24,8 @@ namespace {
 using Data = ProjectVectorData;
 using ModelHold = OvPointer<const ProjectionModel, MemberFuncDeleter<const ProjectionModel>>;
 
-int NumberTypeOf(const Data& data) {
-  return data.GetProjectVector() != nullptr ? data.GetProjectVector()->GetNumberType() : ProjectVector::NoNumber;
-}
-
-bool CountsXTerms(const Data& data) {
-  const int type = NumberTypeOf(data);
-  return type == ProjectVector::XVariable || type == ProjectVector::LagTermAndY ||
-         type == ProjectVector::XVariableInBatch;
-}
-
 bool CountsYTerms(const Data& data) {
-  const int type = NumberTypeOf(data);
+  const int type = seriesdetail::NumberTypeOf(data);
   return type == ProjectVector::YVariable || type == ProjectVector::LagTermAndY ||
          type == ProjectVector::YVariableInBatch || type == ProjectVector::YVariableAndPhase;
 }
@@ -143,7 +134,7 @@ bool SetSelectedYVariable(SelectDataSeriesData* selection, const ColumnTerm* ter
       if (index < 1 || index > yTerms->Size()) index = -1;
     }
     if (index < 1) return false;
-    if (NumberTypeOf(copy) == ProjectVector::LagTermAndY)
+    if (seriesdetail::NumberTypeOf(copy) == ProjectVector::LagTermAndY)
       copy.SetNumberID2(static_cast<Data::Number>(index));
     else
       copy.SetNumber(static_cast<Data::Number>(index));
@@ -173,14 +164,14 @@ bool SetXVariable(SelectDataSeriesData* selection, const CString& termName, bool
   const TransformationData::TransformationType type = transformation.GetTransformationType();
   if (type == TransformationData::SubtractVector || type == TransformationData::SubtractAndDivideVector) {
     Data& subtracted = transformation.GetSubtractVector();
-    if (CountsXTerms(subtracted)) subtracted.SetNumber(valueFor(subtracted));
+    if (seriesdetail::CountsXTerms(subtracted)) subtracted.SetNumber(valueFor(subtracted));
     Data& divisor = transformation.GetDivideVector();
-    if (CountsXTerms(divisor)) divisor.SetNumber(valueFor(divisor));
+    if (seriesdetail::CountsXTerms(divisor)) divisor.SetNumber(valueFor(divisor));
   }
   selection->SetTransformationData(transformation);
 
   const bool changed = ForEachShownSeries(*selection, [&](Data& copy) {
-    if (!CountsXTerms(copy)) return false;
+    if (!seriesdetail::CountsXTerms(copy)) return false;
     copy.SetNumber(valueFor(copy));
     return true;
   });
@@ -206,7 +197,7 @@ int GetSelecterXTerm(const ColumnIDs* columns,
       const Data& data = selection->GetSeries(i);
       // Only series that count X terms name one; the numbers of others
       // count responses, observations or components.
-      if (!CountsXTerms(data)) continue;
+      if (!seriesdetail::CountsXTerms(data)) continue;
       const Data::Number number = data.GetNumber(nullptr);
       const ColumnTerms* terms = models.XTerms(model, NumbersLaggedMothers(data));
       if (number == Data::DefaultNumber || number < 1 || terms == nullptr ||

@@ -19,6 +19,7 @@
 #include "project/core/NCProject.h"
 #include "project/predset/NCPredSet.h"
 #include "project/seriesselection/ProjectVectorData.h"
+#include "project/seriesselection/SelectionDetail.h"
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "workset/spec/ColumnTerm.h"
@@ -394,11 +395,6 @@ const DateTimeVariableInfo* TermTimeVariable(const NCProject& project, const Col
   return TimeVariable(project, term.GetMotherVariable(1));
 }
 
-const ColumnTerms* YTermsOf(const ModelHold& model) {
-  const PredictiveModel* predictive = model.Get() != nullptr ? model->GetPredictiveModel() : nullptr;
-  return predictive != nullptr ? predictive->GetYTerms() : nullptr;
-}
-
 }  // namespace
 
 const DateTimeVariableInfo* GetTimeVector(const SelectDataSeriesData& selection, const ProjectVectorData& data) {
@@ -428,7 +424,8 @@ const DateTimeVariableInfo* GetTimeVector(const SelectDataSeriesData& selection,
   if (type->IsYVector()) {
     if (!untransformed || Same(type->GetName(), "YVarDS") || info == nullptr) return nullptr;
     const ModelHold model(project->GetModel(info->modelNumber));
-    const DateTimeVariableInfo* time = TermTimeVariable(*project, YTermsOf(model), data.GetNumber(project));
+    const DateTimeVariableInfo* time =
+        TermTimeVariable(*project, seriesdetail::YTermsOf(model.Get()), data.GetNumber(project));
     return treatedBatchY ? nullptr : time;
   }
   if (type->GetType() == ProjectVector::VariablesAndScores && type->GetNumberType() == ProjectVector::ItemNumber)
@@ -438,7 +435,7 @@ const DateTimeVariableInfo* GetTimeVector(const SelectDataSeriesData& selection,
     const DateTimeVariableInfo* time = variables != nullptr ? variables->GetDefaultTimeVariable() : nullptr;
     if (time != nullptr && treatedBatchY) {
       const ModelHold model(project->GetModel(info->modelNumber));
-      const ColumnTerms* yTerms = YTermsOf(model);
+      const ColumnTerms* yTerms = seriesdetail::YTermsOf(model.Get());
       if (yTerms != nullptr && yTerms->Size() >= 1 && (*yTerms)[1].GetMotherVariable(1) == time->GetUniqueID())
         return nullptr;
     }
@@ -466,19 +463,10 @@ ArgumentType GetProjectDataArgumentType(const ProjectVectorData& data) {
   const ProjectVector* type = data.GetProjectVector();
   if (type == nullptr) return NoArgument;
   if (IsTimeVector(type)) return VariableArgument;
-  switch (type->GetNumberType()) {
-    case ProjectVector::ItemNumber:
-      return type->GetType() == ProjectVector::VariablesAndScores ? VariableArgument : ObservationArgument;
-    case ProjectVector::YVariable:
-    case ProjectVector::XVariable:
-    case ProjectVector::LagTermAndY:
-    case ProjectVector::XVariableInBatch:
-    case ProjectVector::YVariableInBatch:
-    case ProjectVector::YVariableAndPhase:
-      return VariableArgument;
-    default:
-      return type->IsContribution() ? VariableArgument : NoArgument;
-  }
+  if (type->GetNumberType() == ProjectVector::ItemNumber)
+    return type->GetType() == ProjectVector::VariablesAndScores ? VariableArgument : ObservationArgument;
+  if (seriesdetail::NamesItemByNumber(type->GetNumberType())) return VariableArgument;
+  return type->IsContribution() ? VariableArgument : NoArgument;
 }
 
 ArgumentType GetVectorArgumentType(const SelectDataSeriesData& selection) {

@@ -15,6 +15,7 @@
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchModelTestSupport.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "dataset/testing/UserCommScope.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -25,22 +26,8 @@ namespace availabilitycheckstest {
 namespace dsu = DataSeriesUtilities;
 using Data = ProjectVectorData;
 using Check = dsu::ModelSwitcher::CheckProjectData;
-
-// The first registered type that satisfies the predicate; null when none.
-template <typename Predicate>
-const ProjectVector* FirstType(Predicate predicate) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  for (auto it = registry->begin(); it != registry->end(); ++it)
-    if (predicate(**it)) return *it;
-  return nullptr;
-}
-
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
+using selectiontest::FirstType;
+using selectiontest::Prototype;
 
 // A series of no model: the numbering series of scores.
 Data Numbering() {
@@ -50,21 +37,12 @@ Data Numbering() {
   return data;
 }
 
-class AvailabilityChecksTest : public projecttest::SeriesModelsFixture {
+class AvailabilityChecksTest : public selectiontest::SelectionModelsFixture {
 protected:
-  Data::ModelInfoPtr Record(int model) const { return Data::ModelInfoPtr(project->GetModelInfo(model)); }
-
   // A series of the model of the type found for it by id.
   Data Series(const char* id, int model, ProjectVector::VectorTypeEnum vectorType = ProjectVector::VariablesAndScores,
               Data::Number number = 1) const {
-    const Data::ModelInfoPtr info = Record(model);
-    Data data;
-    data.SetModelInfoPtr(info);
-    data.SetProjectVector(Prototype(id, vectorType, ProjectVector::Model, info.Get()));
-    EXPECT_NE(data.GetProjectVector(), nullptr) << id << " of model " << model;
-    data.SetComponent(1);
-    data.SetNumber(number);
-    return data;
+    return NumberedSeries(id, model, number, vectorType);
   }
 
   // A series of the model of the given type.
@@ -77,36 +55,12 @@ protected:
     return data;
   }
 
-  const ProjectionModel& Held(int model) const {
-    for (const ProjectionModel* candidate : held)
-      if (candidate->GetModelNumber() == model) return *candidate;
-    ADD_FAILURE() << "model " << model << " is not held";
-    return *held.front();
-  }
-
   // The position of a term among a model's X terms; -1 when it is not one.
   int XPosition(int model, const ColumnTerm& term) const { return Held(model).GetXTerms()->Find(term); }
 
   // A PLS model of two responses (Y and Y2) and the fixture's X columns,
   // fitted with two components.
-  int AddTwoResponseModel() {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= 12; ++i) {
-      ids.push_back({CString(("R" + std::to_string(i)).c_str())});
-      const float a = static_cast<float>(i), b = static_cast<float>(i * i % 7), c = static_cast<float>(i % 4);
-      values.push_back({a + 0.5f * b, 2.0f * c - a + static_cast<float>(i % 2), a, b, c});
-    }
-    auto parts = projecttest::Parts("Responses", {{"Y", {}}, {"Y2", {}}, {"A", {}}, {"B", {}}, {"C", {}}}, ids,
-                                    values);
-    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
-    (*parts->variables)[1]->SetVariableBlock(VariableInfo::YIncluded);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    if (dataSet.Get() == nullptr) return 0;
-    const int number = projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel, nullptr);
-    if (number > 0) Fit(number, 2);
-    return number;
-  }
+  int AddTwoResponseModel() { return SelectionModelsFixture::AddTwoResponseModel("Y", 7); }
 
   // A PLS model of the primary dataset's rows from first on (the PLS
   // model's rows, which are also the prediction set's), not fitted.

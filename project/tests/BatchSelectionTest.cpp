@@ -27,18 +27,14 @@
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/SelectionTestSupport.h"
 
 namespace batchselectiontest {
 
 using Selection = SelectDataSeriesData;
 using Data = ProjectVectorData;
-
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
+using selectiontest::Holding;
+using selectiontest::Prototype;
 
 // Flags from text such as "111 000": '1' selected, '0' not, blanks only
 // group the columns for the reader.
@@ -78,21 +74,7 @@ std::vector<std::string> Strings(const std::vector<CString>& texts) {
 // One series of a dataset variable (along observations) or of a dataset
 // observation (along variables).
 Data DataSetItem(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataSet, unsigned long number) {
-  Data data;
-  data.SetProjectVector(Prototype(id, vectorType, ProjectVector::DataSet, nullptr));
-  EXPECT_NE(data.GetProjectVector(), nullptr) << id;
-  data.SetDataSet(dataSet);
-  data.SetNumber(number);
-  return data;
-}
-
-// A selection that builds no columns while its series are added, along the
-// given vector type afterwards.
-Selection Holding(NCProject* project, const std::vector<Data>& series, ProjectVector::VectorTypeEnum vectorType) {
-  Selection selection(project, Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed);
-  for (const Data& data : series) EXPECT_TRUE(selection.AddSeries(data, true));
-  selection.SetVectorType(vectorType);
-  return selection;
+  return selectiontest::ItemSeries(id, vectorType, ProjectVector::DataSet, static_cast<Data::Number>(number), dataSet);
 }
 
 // A project whose one dataset holds the rows in order, with the first

@@ -28,6 +28,7 @@
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/ProjectDataBuilderTestAccess.h"
 #include "project/tests/ProjectTestSupport.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 
 namespace controlcharttablestest {
@@ -43,11 +44,7 @@ const std::map<std::string, NCDataMatrix<float>>& Reference() {
   return all;
 }
 
-std::vector<float> Row(const ProjectData& table, int row) {
-  std::vector<float> values;
-  for (int j = 1; j <= table.SizeColumns(); ++j) values.push_back(table.GetData(row, j));
-  return values;
-}
+using selectiontest::Row;
 
 std::vector<float> Values(const NCDataVector<float>& vector) {
   std::vector<float> values;

@@ -13,20 +13,14 @@
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchModelTestSupport.h"
 #include "project/tests/ProjectOnDiskFixture.h"
+#include "project/tests/SelectionTestSupport.h"
 
 namespace dataseriescheckertest {
 
 using Checker = DataSeriesUtilities::DataSeriesChecker;
 using Data = ProjectVectorData;
 using Selection = SelectDataSeriesData;
-
-template <typename Predicate>
-const ProjectVector* FirstType(Predicate predicate) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  for (auto it = registry->begin(); it != registry->end(); ++it)
-    if (predicate(**it)) return *it;
-  return nullptr;
-}
+using selectiontest::FirstType;
 
 const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType) {
   return FirstType([&](const ProjectVector& type) {

@@ -24,6 +24,7 @@
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "utilities/OvPointer.h"
 #include "workset/spec/ColumnTerm.h"
@@ -37,13 +38,7 @@ using Selection = SelectDataSeriesData;
 using Data = ProjectVectorData;
 using Ids = NCIntegralVector<unsigned long, 0>;
 using namespace DataSeriesUtilities;
-
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
+using selectiontest::Prototype;
 
 // Counts the changes of the series the selection tells its listeners of.
 class ChangeCounter : public SelectDataSeriesListener {
@@ -87,17 +82,10 @@ struct Case {
   int changes;     // changes the listeners hear of; -1 not checked
 };
 
-class DataSeriesSteppingTest : public projecttest::SeriesModelsFixture {
+class DataSeriesSteppingTest : public selectiontest::SelectionModelsFixture {
 protected:
-  Data::ModelInfoPtr Record(int model) const { return Data::ModelInfoPtr(project->GetModelInfo(model)); }
-
   Data ModelSeries(const char* id, int model, ProjectVector::VectorTypeEnum vectorType) const {
-    const Data::ModelInfoPtr info = Record(model);
-    Data data;
-    data.SetModelInfoPtr(info);
-    data.SetProjectVector(Prototype(id, vectorType, ProjectVector::Model, info.Get()));
-    EXPECT_NE(data.GetProjectVector(), nullptr) << id << " of model " << model;
-    return data;
+    return SeriesOfModel(id, model, vectorType);
   }
 
   Data Scores(int model, int component) const {
@@ -114,49 +102,16 @@ protected:
 
   // A series of a dataset (dataSet 1 or more) or of the prediction set.
   static Data Item(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataSet, unsigned long number) {
-    Data data;
     const int dataType = dataSet > 0 ? ProjectVector::DataSet : ProjectVector::PredictionSet;
-    data.SetProjectVector(Prototype(id, vectorType, dataType, nullptr));
-    EXPECT_NE(data.GetProjectVector(), nullptr) << id;
-    data.SetDataSet(dataSet);
-    data.SetNumber(static_cast<Data::Number>(number));
-    return data;
-  }
-
-  const ProjectionModel* Held(int model) const {
-    for (const ProjectionModel* held_ : held)
-      if (held_->GetModelNumber() == model) return held_;
-    ADD_FAILURE() << "model " << model << " is not held";
-    return held.front();
+    return selectiontest::ItemSeries(id, vectorType, dataType, static_cast<Data::Number>(number), dataSet);
   }
 
   // Column identifiers of some of the model's X terms (positions from 1).
   std::unique_ptr<ColumnIDs> XTermColumns(int model, const std::vector<int>& positions) const {
-    const ColumnTerms& all = *Held(model)->GetXTerms();
+    const ColumnTerms& all = *Held(model).GetXTerms();
     ColumnTerms some;
     for (int p : positions) some.AppendTerm(all[p]);
     return std::make_unique<ColumnIDs>(some, project.Get(), model);
-  }
-
-  // A PLS model of two responses (Y1, Y2) and three X terms, fitted with
-  // two components; its number.
-  int AddTwoResponseModel() {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= 12; ++i) {
-      ids.push_back({CString(("R" + std::to_string(i)).c_str())});
-      const float a = static_cast<float>(i), b = static_cast<float>(i * i % 5), c = static_cast<float>(i % 4);
-      values.push_back({a + 0.5f * b, 2.0f * c - a + static_cast<float>(i % 2), a, b, c});
-    }
-    auto parts = projecttest::Parts("Responses", {{"Y1", {}}, {"Y2", {}}, {"A", {}}, {"B", {}}, {"C", {}}}, ids,
-                                    values);
-    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
-    (*parts->variables)[1]->SetVariableBlock(VariableInfo::YIncluded);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    if (dataSet.Get() == nullptr) return 0;
-    const int number = projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel, nullptr);
-    if (number > 0) Fit(number, 2);
-    return number;
   }
 
   // Runs a case: the start series stands on the X axis, the Y axis and as
@@ -214,7 +169,7 @@ TEST_F(DataSeriesSteppingTest, EachTargetStepsToItsNeighbourAndStopsAtItsEnd) {
   const Ids variables = *primary->GetVarIDs();
   const Ids observations = *primary->GetObsIDs();
   ASSERT_GE(variables.Size(), 3);
-  const Ids workset = *Held(plsNumber)->GetObsIDs();
+  const Ids workset = *Held(plsNumber).GetObsIDs();
   const OvPointer<const NCPredictions, MemberFuncDeleter<const NCPredictions>> predictions(
       static_cast<const NCProject&>(*project).GetPredictions(plsNumber, true));
   ASSERT_NE(predictions.Get(), nullptr);
@@ -482,7 +437,7 @@ TEST_F(DataSeriesSteppingTest, ARestrictionColumnTheModelLacksIsNoStep) {
   // the PLS model has no X term of.
   const int twoResponses = AddTwoResponseModel();
   ASSERT_GT(twoResponses, 0);
-  const PredictiveModel* predictive = Held(twoResponses)->GetPredictiveModel();
+  const PredictiveModel* predictive = Held(twoResponses).GetPredictiveModel();
   ASSERT_NE(predictive, nullptr);
   const ColumnIDs restriction(*predictive->GetYTerms(), project.Get(), twoResponses);
   ASSERT_EQ(restriction.Size(), 2);

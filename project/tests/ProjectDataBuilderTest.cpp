@@ -25,6 +25,7 @@
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/ProjectDataBuilderTestAccess.h"
 #include "project/tests/ProjectOnDiskFixture.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "workset/spec/ColumnTerm.h"
 
@@ -37,18 +38,8 @@ using Selection = SelectDataSeriesData;
 using Table = std::unique_ptr<ProjectData>;
 using projecttest::RaisedText;
 
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
-
-std::vector<float> Row(const ProjectData& table, int row) {
-  std::vector<float> values;
-  for (int j = 1; j <= table.SizeColumns(); ++j) values.push_back(table.GetData(row, j));
-  return values;
-}
+using selectiontest::Prototype;
+using selectiontest::Row;
 
 class ProjectDataBuilderTest : public projecttest::SeriesModelsFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "model/info/ModelInfo.h"
 #include "project/seriesselection/ProjectVectorData.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "utilities/locale/Locales.h"
 #include "workset/spec/ModelTypeE.h"
 
@@ -31,12 +32,7 @@ Data::ModelInfoPtr PLSRecord(int number, int components) {
   return Data::ModelInfoPtr(info);
 }
 
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
+using selectiontest::Prototype;
 
 // A model series of the record.
 Data ModelSeries(const char* id, ProjectVector::VectorTypeEnum vectorType, const Data::ModelInfoPtr& info) {

@@ -19,6 +19,7 @@
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/ProjectOnDiskFixture.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 
 namespace selectdataseriestest {
@@ -28,12 +29,7 @@ using Data = ProjectVectorData;
 using Log = std::vector<std::string>;
 using projecttest::RaisedText;
 
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
+using selectiontest::Prototype;
 
 // A series of a type that needs no model record.
 Data Typed(const ProjectVector* type, int dataSet = 0) {

@@ -19,6 +19,7 @@
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchProjectTestSupport.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/tests/IsolatedRun.h"
@@ -29,12 +30,7 @@ using Selection = SelectDataSeriesData;
 using Data = ProjectVectorData;
 using Section = std::unique_ptr<ConfigurationSection>;
 
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
+using selectiontest::Prototype;
 
 Data ModelSeries(NCProject& project, const char* id, int model, int component = 1) {
   const Data::ModelInfoPtr info(project.GetModelInfo(model));
@@ -71,13 +67,7 @@ std::vector<SortKey> Sortings(const Selection& selection) {
 }
 
 Selection::SortInfo Key(int order, int type, int index, int start, int length) {
-  Selection::SortInfo info;
-  info.sortOrder = order;
-  info.sortType = type;
-  info.sortIndex = index;
-  info.startPos = start;
-  info.length = length;
-  return info;
+  return Selection::SortInfo{order, type, index, start, length};
 }
 
 // The names a selection writes directly into its section, in the order of

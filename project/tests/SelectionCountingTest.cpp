@@ -15,6 +15,7 @@
 #include "project/seriesselection/SelectionCounting.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "workset/spec/WorksetSpec.h"
 
@@ -23,36 +24,8 @@ namespace selectioncountingtest {
 using Selection = SelectDataSeriesData;
 using Data = ProjectVectorData;
 namespace dsu = DataSeriesUtilities;
-
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
-
-// A series of a dataset or of the prediction set showing one item.
-Data ItemSeries(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType, unsigned number,
-                int dataSet) {
-  Data data;
-  data.SetProjectVector(Prototype(id, vectorType, dataType, nullptr));
-  EXPECT_NE(data.GetProjectVector(), nullptr) << id;
-  data.SetDataSet(dataSet);
-  data.SetNumber(number);
-  return data;
-}
-
-// A selection that builds no columns while its series are added.
-Selection Holding(NCProject* project, const std::vector<Data>& series, Selection::Mode mode = Selection::Normal,
-                  const Data* xAxis = nullptr, const Data* yAxis = nullptr) {
-  Selection selection(project, Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed);
-  selection.SetMode(mode);
-  if (xAxis != nullptr) selection.SetXAxis(*xAxis);
-  if (yAxis != nullptr) selection.SetYAxis(*yAxis);
-  for (const Data& data : series) EXPECT_TRUE(selection.AddSeries(data, true));
-  selection.SetVectorType(ProjectVector::VariablesAndScores);
-  return selection;
-}
+using selectiontest::Holding;
+using selectiontest::ItemSeries;
 
 std::vector<std::string> Names(const ColumnIDs& columns) {
   std::vector<std::string> names;
@@ -60,21 +33,10 @@ std::vector<std::string> Names(const ColumnIDs& columns) {
   return names;
 }
 
-class SelectionCountingTest : public projecttest::SeriesModelsFixture {
+class SelectionCountingTest : public selectiontest::SelectionModelsFixture {
 protected:
-  Data ModelSeries(const char* id, int model, int component = 1,
-                   ProjectVector::VectorTypeEnum vectorType = ProjectVector::VariablesAndScores) const {
-    const Data::ModelInfoPtr info(project->GetModelInfo(model));
-    Data data;
-    data.SetModelInfoPtr(info);
-    data.SetProjectVector(Prototype(id, vectorType, ProjectVector::Model, info.Get()));
-    EXPECT_NE(data.GetProjectVector(), nullptr) << id << " of model " << model;
-    data.SetComponent(component);
-    return data;
-  }
-
   Data Numbered(const char* id, int model, unsigned number, unsigned second = Data::DefaultNumber) const {
-    Data data = ModelSeries(id, model);
+    Data data = ComponentSeries(id, model);
     data.SetNumber(number);
     data.SetNumberID2(second);
     return data;
@@ -82,7 +44,7 @@ protected:
 
   Selection Of(const std::vector<Data>& series, Selection::Mode mode = Selection::Normal,
                const Data* xAxis = nullptr, const Data* yAxis = nullptr) {
-    return Holding(project.Get(), series, mode, xAxis, yAxis);
+    return Holding(project.Get(), series, ProjectVector::VariablesAndScores, mode, xAxis, yAxis);
   }
 
   // Two PLS models of one dataset (Y; A, B, C, D) whose X terms are A, B, C
@@ -113,8 +75,8 @@ protected:
 
 TEST_F(SelectionCountingTest, DataSourcesOfASelection) {
   const int ds1 = project->GetDataSetNumber(1), ds2 = project->GetDataSetNumber(2);
-  const Data pca = ModelSeries("t", pcaNumber), pls = ModelSeries("t", plsNumber),
-             plsPredicted = ModelSeries("tPS", plsNumber);
+  const Data pca = ComponentSeries("t", pcaNumber), pls = ComponentSeries("t", plsNumber),
+             plsPredicted = ComponentSeries("tPS", plsNumber);
   const Data var1 = ItemSeries("VarDS", ProjectVector::VariablesAndScores, ProjectVector::DataSet, 1, ds1);
   const Data var2 = ItemSeries("VarDS", ProjectVector::VariablesAndScores, ProjectVector::DataSet, 1, ds2);
   const Data predictionSet =
@@ -165,10 +127,10 @@ TEST_F(SelectionCountingTest, DataSourcesOfASelection) {
 
 TEST_F(SelectionCountingTest, ComponentsOfScoreAndPredictionSeries) {
   const auto range = [this](unsigned low, unsigned high) { return Numbered("T2Range", pcaNumber, low, high); };
-  const Data t2 = ModelSeries("t", pcaNumber, 2), t1 = ModelSeries("t", pcaNumber, 1),
-             t3 = ModelSeries("t", pcaNumber, 3);
-  const Data yPred = ModelSeries("YPred", plsNumber, 2);
-  const Data dModX = ModelSeries("DModX", pcaNumber, 3);
+  const Data t2 = ComponentSeries("t", pcaNumber, 2), t1 = ComponentSeries("t", pcaNumber, 1),
+             t3 = ComponentSeries("t", pcaNumber, 3);
+  const Data yPred = ComponentSeries("YPred", plsNumber, 2);
+  const Data dModX = ComponentSeries("DModX", pcaNumber, 3);
   struct Case {
     const char* what;
     std::vector<Data> series;
@@ -198,9 +160,9 @@ TEST_F(SelectionCountingTest, ComponentsOfScoreAndPredictionSeries) {
 }
 
 TEST_F(SelectionCountingTest, ScoreAndLoadingComponentsOfOneKind) {
-  const Data p3 = ModelSeries("p", pcaNumber, 3, ProjectVector::ObservationsAndLoadings);
-  const Data t2 = ModelSeries("t", pcaNumber, 2), t1 = ModelSeries("t", pcaNumber, 1);
-  const Data cv = ModelSeries("tcv", pcaNumber, 3);
+  const Data p3 = ComponentSeries("p", pcaNumber, 3, ProjectVector::ObservationsAndLoadings);
+  const Data t2 = ComponentSeries("t", pcaNumber, 2), t1 = ComponentSeries("t", pcaNumber, 1);
+  const Data cv = ComponentSeries("tcv", pcaNumber, 3);
   struct Case {
     const char* what;
     std::vector<Data> series;
@@ -227,7 +189,7 @@ TEST_F(SelectionCountingTest, ScoreAndLoadingComponentsOfOneKind) {
 TEST_F(SelectionCountingTest, XVariablesOfOneModel) {
   const Data axis = Numbered("XVar", plsNumber, 3);
   const Selection selection =
-      Of({Numbered("XVar", plsNumber, 4), ModelSeries("t", plsNumber), Numbered("XVar", plsNumber, 2),
+      Of({Numbered("XVar", plsNumber, 4), ComponentSeries("t", plsNumber), Numbered("XVar", plsNumber, 2),
           Numbered("XVar", plsNumber, 4)},
          Selection::AxisX, &axis);
   std::vector<int> xVariables{9, 9};
@@ -243,12 +205,12 @@ TEST_F(SelectionCountingTest, XVariablesOfOneModel) {
 }
 
 TEST_F(SelectionCountingTest, ModelsOfASelection) {
-  const Data axis = ModelSeries("t", oplsNumber);
+  const Data axis = ComponentSeries("t", oplsNumber);
   const int ds1 = project->GetDataSetNumber(1);
   const Selection selection =
-      Of({ModelSeries("t", plsNumber), ModelSeries("t", pcaNumber),
+      Of({ComponentSeries("t", plsNumber), ComponentSeries("t", pcaNumber),
           ItemSeries("VarDS", ProjectVector::VariablesAndScores, ProjectVector::DataSet, 1, ds1),
-          ModelSeries("t", plsNumber)},
+          ComponentSeries("t", plsNumber)},
          Selection::AxisX, &axis);
   std::vector<int> expected{pcaNumber, plsNumber, oplsNumber};
   std::sort(expected.begin(), expected.end());
@@ -273,9 +235,9 @@ TEST_F(SelectionCountingTest, CommonXTermsOfSeveralSelections) {
   const Data variable = ItemSeries("VarDS", ProjectVector::VariablesAndScores, ProjectVector::DataSet, 1, ds1);
   // A selection without a series model comes first: the project is still
   // that of the first selection, and the terms come from the others.
-  std::vector<dsu::SelectionHold> selections{holding({variable}), holding({ModelSeries("t", abc)}),
-                                             holding({ModelSeries("t", abc), ModelSeries("DModX", abc)}),
-                                             holding({ModelSeries("t", bcd)})};
+  std::vector<dsu::SelectionHold> selections{holding({variable}), holding({ComponentSeries("t", abc)}),
+                                             holding({ComponentSeries("t", abc), ComponentSeries("DModX", abc)}),
+                                             holding({ComponentSeries("t", bcd)})};
   const std::unique_ptr<ColumnIDs> common = dsu::GetCommonXTerms(selections, false);
   ASSERT_NE(common, nullptr);
   EXPECT_EQ(Names(*common), (std::vector<std::string>{"B", "C"}));
@@ -293,7 +255,8 @@ TEST_F(SelectionCountingTest, CommonXTermsOfSeveralSelections) {
   EXPECT_EQ(Names(*yTerms), (std::vector<std::string>{"Y"}));
 
   // Series of two models in one selection name no series model.
-  std::vector<dsu::SelectionHold> none{holding({variable}), holding({ModelSeries("t", abc), ModelSeries("t", bcd)})};
+  std::vector<dsu::SelectionHold> none{holding({variable}),
+                                       holding({ComponentSeries("t", abc), ComponentSeries("t", bcd)})};
   EXPECT_EQ(dsu::GetCommonXTerms(none, false), nullptr);
   EXPECT_EQ(dsu::GetCommonXTerms(none, true), nullptr);
   EXPECT_EQ(dsu::GetCommonYTerms(none), nullptr);
@@ -302,7 +265,7 @@ TEST_F(SelectionCountingTest, CommonXTermsOfSeveralSelections) {
 // ---------------------------------------------------------------- sort keys
 
 TEST_F(SelectionCountingTest, SortKeysOfSeriesTheSelectionLacksAreDropped) {
-  Selection selection = Of({ModelSeries("t", plsNumber), ModelSeries("t", plsNumber, 2)});
+  Selection selection = Of({ComponentSeries("t", plsNumber), ComponentSeries("t", plsNumber, 2)});
   using Key = Selection::SortInfo;
   const std::vector<Key> stored{{Selection::Ascending, 0, 2, 0, -1},  {Selection::Descending, 0, 3, 0, -1},
                                 {Selection::Ascending, 1, 0, 0, -1},  {Selection::Ascending, 2, 5, 1, 2},
@@ -318,7 +281,7 @@ TEST_F(SelectionCountingTest, SortKeysOfSeriesTheSelectionLacksAreDropped) {
   EXPECT_EQ(fields, (std::vector<std::vector<int>>{
                         {2, 3, 0, 0, -1}, {1, 0, 2, 0, -1}, {1, 2, 5, 1, 2}, {2, 1, 1, 0, -1}, {1, 3, 9, 0, -1}}));
 
-  Selection other = Of({ModelSeries("t", pcaNumber)});
+  Selection other = Of({ComponentSeries("t", pcaNumber)});
   other.AddSorting({Selection::Ascending, 2, 1, 0, -1});
   dsu::CopySorting(&selection, &other);
   ASSERT_EQ(other.NumberOfSortings(), 6);

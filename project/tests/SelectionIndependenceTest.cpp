@@ -16,6 +16,7 @@
 #include "project/seriesselection/SelectDataSeriesData.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "project/tests/SeriesTableTestSupport.h"
 #include "project/utilities/DefaultSelections.h"
@@ -24,48 +25,20 @@ namespace selectionindependencetest {
 
 using Selection = SelectDataSeriesData;
 using Data = ProjectVectorData;
+using selectiontest::ItemSeries;
 
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
-
-Data ItemSeries(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType, unsigned number,
-                int dataSet) {
-  Data data;
-  data.SetProjectVector(Prototype(id, vectorType, dataType, nullptr));
-  EXPECT_NE(data.GetProjectVector(), nullptr) << id;
-  data.SetDataSet(dataSet);
-  data.SetNumber(number);
-  return data;
-}
-
-class SelectionIndependenceTest : public projecttest::SeriesModelsFixture {
+class SelectionIndependenceTest : public selectiontest::SelectionModelsFixture {
 protected:
   Data ModelSeries(const char* id, int model, unsigned number = Data::DefaultNumber,
                    ProjectVector::VectorTypeEnum vectorType = ProjectVector::VariablesAndScores) const {
-    const Data::ModelInfoPtr info(project->GetModelInfo(model));
-    Data data;
-    data.SetModelInfoPtr(info);
-    data.SetProjectVector(Prototype(id, vectorType, ProjectVector::Model, info.Get()));
-    EXPECT_NE(data.GetProjectVector(), nullptr) << id << " of model " << model;
-    data.SetComponent(1);
-    data.SetNumber(number);
-    return data;
+    return NumberedSeries(id, model, number, vectorType);
   }
 
   // Built without columns, as a stored selection is read.
   Selection Of(const std::vector<Data>& series, Selection::Mode mode = Selection::Normal,
                const Data* xAxis = nullptr,
                ProjectVector::VectorTypeEnum vectorType = ProjectVector::VariablesAndScores) {
-    Selection selection(project.Get(), Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed);
-    selection.SetMode(mode);
-    if (xAxis != nullptr) selection.SetXAxis(*xAxis);
-    for (const Data& data : series) EXPECT_TRUE(selection.AddSeries(data, true));
-    selection.SetVectorType(vectorType);
-    return selection;
+    return selectiontest::Holding(project.Get(), series, vectorType, mode, xAxis);
   }
 };
 

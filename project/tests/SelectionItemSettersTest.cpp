@@ -18,6 +18,7 @@
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "project/utilities/DefaultSelections.h"
 #include "workset/spec/ColumnTerms.h"
@@ -30,50 +31,23 @@ using SelectionPointer = OvPointer<Selection, StandardDeleter<Selection>>;
 
 constexpr Data::Number kDefault = Data::DefaultNumber;
 
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
-
-class SelectionItemSettersTest : public projecttest::SeriesModelsFixture {
+class SelectionItemSettersTest : public selectiontest::SelectionModelsFixture {
 protected:
   Data ModelSeries(const char* id, int model, Data::Number number,
                    ProjectVector::VectorTypeEnum vectorType = ProjectVector::VariablesAndScores) const {
-    const Data::ModelInfoPtr info(project->GetModelInfo(model));
-    Data data;
-    data.SetModelInfoPtr(info);
-    data.SetProjectVector(Prototype(id, vectorType, ProjectVector::Model, info.Get()));
-    EXPECT_NE(data.GetProjectVector(), nullptr) << id << " of model " << model;
-    data.SetComponent(1);
-    data.SetNumber(number);
-    return data;
+    return NumberedSeries(id, model, number, vectorType);
   }
 
   // A selection that builds no columns while its series are added.
   Selection Of(const std::vector<Data>& series, Selection::Mode mode = Selection::Normal,
                const Data* xAxis = nullptr, const Data* yAxis = nullptr) {
-    Selection selection(project.Get(), Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed);
-    selection.SetMode(mode);
-    if (xAxis != nullptr) selection.SetXAxis(*xAxis);
-    if (yAxis != nullptr) selection.SetYAxis(*yAxis);
-    for (const Data& data : series) EXPECT_TRUE(selection.AddSeries(data, true));
-    selection.SetVectorType(ProjectVector::VariablesAndScores);
-    return selection;
+    return selectiontest::Holding(project.Get(), series, ProjectVector::VariablesAndScores, mode, xAxis, yAxis);
   }
 
   std::vector<Data::Number> Numbers(const Selection& selection) const {
     std::vector<Data::Number> numbers;
     for (int i = 1; i <= selection.NumberOfSeries(); ++i) numbers.push_back(selection.GetSeries(i).GetNumber(nullptr));
     return numbers;
-  }
-
-  const ProjectionModel& Held(int model) const {
-    for (const ProjectionModel* held_ : held)
-      if (held_->GetModelNumber() == model) return *held_;
-    ADD_FAILURE() << "model " << model << " is not held";
-    return *held.front();
   }
 
   // A PLS model of the fixture's table with its X columns in reverse
@@ -87,27 +61,6 @@ protected:
       values.push_back({2.0f * a - b, static_cast<float>(i % 3), c, b, a});
     }
     return AddTableModel("Reversed", ModelTypeE::PLSModel, {"Y", "D", "C", "B", "A"}, ids, values, true);
-  }
-
-  // A PLS model of two responses (Y1, Y2) and the X terms A, B, C, fitted
-  // with two components; its number.
-  int AddTwoResponseModel() {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= 12; ++i) {
-      ids.push_back({CString(("R" + std::to_string(i)).c_str())});
-      const float a = static_cast<float>(i), b = static_cast<float>(i * i % 5), c = static_cast<float>(i % 4);
-      values.push_back({a + 0.5f * b, 2.0f * c - a + static_cast<float>(i % 2), a, b, c});
-    }
-    auto parts = projecttest::Parts("Responses", {{"Y1", {}}, {"Y2", {}}, {"A", {}}, {"B", {}}, {"C", {}}}, ids,
-                                    values);
-    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
-    (*parts->variables)[1]->SetVariableBlock(VariableInfo::YIncluded);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    if (dataSet.Get() == nullptr) return 0;
-    const int number = projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel, nullptr);
-    if (number > 0) Fit(number, 2);
-    return number;
   }
 };
 

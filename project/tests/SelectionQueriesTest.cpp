@@ -19,6 +19,7 @@
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
 #include "project/tests/BatchModelTestSupport.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "project/utilities/DefaultSelections.h"
 #include "utilities/config/ConfigurationSection.h"
@@ -29,24 +30,9 @@ namespace selectionqueriestest {
 using Selection = SelectDataSeriesData;
 using Data = ProjectVectorData;
 using DataSeriesUtilities::SelectedNumbers;
-
-const ProjectVector* Prototype(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType,
-                               const ModelInfo* model) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  const auto found = registry->Find(id, vectorType, static_cast<ProjectVector::DataTypeEnum>(dataType), model);
-  return found == registry->end() ? nullptr : *found;
-}
-
-// A series of a dataset (or the prediction set) showing one item.
-Data ItemSeries(const char* id, ProjectVector::VectorTypeEnum vectorType, int dataType, unsigned number,
-                int dataSet = 0) {
-  Data data;
-  data.SetProjectVector(Prototype(id, vectorType, dataType, nullptr));
-  EXPECT_NE(data.GetProjectVector(), nullptr) << id;
-  data.SetDataSet(dataSet);
-  data.SetNumber(number);
-  return data;
-}
+using selectiontest::Holding;
+using selectiontest::ItemSeries;
+using selectiontest::Prototype;
 
 // An integer of the project's default selection; -1 when it is not stored.
 int StoredDefault(const NCProject& project, const char* key) {
@@ -56,37 +42,10 @@ int StoredDefault(const NCProject& project, const char* key) {
   return value;
 }
 
-// A selection that builds no columns while its series are added, along
-// the given vector type afterwards.
-Selection Holding(NCProject* project, const std::vector<Data>& series,
-                  ProjectVector::VectorTypeEnum vectorType = ProjectVector::VariablesAndScores,
-                  Selection::Mode mode = Selection::Normal, const Data* xAxis = nullptr, const Data* yAxis = nullptr) {
-  Selection selection(project, Selection::Normal, ProjectVector::None, -1, ProjectVector::Observed);
-  selection.SetMode(mode);
-  if (xAxis != nullptr) selection.SetXAxis(*xAxis);
-  if (yAxis != nullptr) selection.SetYAxis(*yAxis);
-  for (const Data& data : series) EXPECT_TRUE(selection.AddSeries(data, true));
-  selection.SetVectorType(vectorType);
-  return selection;
-}
-
-class SelectionQueriesTest : public projecttest::SeriesModelsFixture {
+class SelectionQueriesTest : public selectiontest::SelectionModelsFixture {
 protected:
-  Data::ModelInfoPtr Record(int model) const { return Data::ModelInfoPtr(project->GetModelInfo(model)); }
-
-  Data ModelSeries(const char* id, int model, int component = 1,
-                   ProjectVector::VectorTypeEnum vectorType = ProjectVector::VariablesAndScores) const {
-    const Data::ModelInfoPtr info = Record(model);
-    Data data;
-    data.SetModelInfoPtr(info);
-    data.SetProjectVector(Prototype(id, vectorType, ProjectVector::Model, info.Get()));
-    EXPECT_NE(data.GetProjectVector(), nullptr) << id << " of model " << model;
-    data.SetComponent(component);
-    return data;
-  }
-
   Data Variable(const char* id, int model, unsigned number) const {
-    Data data = ModelSeries(id, model);
+    Data data = ComponentSeries(id, model);
     data.SetNumber(number);
     return data;
   }
@@ -97,33 +56,7 @@ protected:
     return Holding(project.Get(), series, vectorType, mode, xAxis, yAxis);
   }
 
-  // A PLS model of two responses (columns Y1, Y2) and three X terms, fitted
-  // with two components; its number.
-  int AddTwoResponseModel() {
-    std::vector<std::vector<CString>> ids;
-    std::vector<std::vector<float>> values;
-    for (int i = 1; i <= 12; ++i) {
-      ids.push_back({CString(("R" + std::to_string(i)).c_str())});
-      const float a = static_cast<float>(i), b = static_cast<float>(i * i % 5), c = static_cast<float>(i % 4);
-      values.push_back({a + 0.5f * b, 2.0f * c - a + static_cast<float>(i % 2), a, b, c});
-    }
-    auto parts = projecttest::Parts("Responses", {{"Y1", {}}, {"Y2", {}}, {"A", {}}, {"B", {}}, {"C", {}}}, ids,
-                                    values);
-    (*parts->variables)[0]->SetVariableBlock(VariableInfo::YIncluded);
-    (*parts->variables)[1]->SetVariableBlock(VariableInfo::YIncluded);
-    projecttest::DataSetHold dataSet(project->CreateDataset(parts.get(), false));
-    if (dataSet.Get() == nullptr) return 0;
-    const int number = projecttest::SavePreparedWorkset(*project, dataSet.Get(), ModelTypeE::PLSModel, nullptr);
-    if (number > 0) Fit(number, 2);
-    return number;
-  }
-
-  const ColumnTerms& XTermsOf(int model) const {
-    for (const ProjectionModel* model_ : held)
-      if (model_->GetModelNumber() == model) return *model_->GetXTerms();
-    ADD_FAILURE() << "model " << model << " is not held";
-    return *held.front()->GetXTerms();
-  }
+  const ColumnTerms& XTermsOf(int model) const { return *Held(model).GetXTerms(); }
 };
 
 // ---------------------------------------------------------------- SelectedNumbers
@@ -230,7 +163,7 @@ TEST_F(SelectionQueriesTest, ALaggedXTermIsShownButNotRemembered) {
   const ColumnTerm& u = xTerms[1];
   ASSERT_TRUE(xTerms[3].HasLags());
 
-  Data lag = ModelSeries("CoeffCSLag", lagNumber, 1, ProjectVector::FLag);
+  Data lag = ComponentSeries("CoeffCSLag", lagNumber, 1, ProjectVector::FLag);
   lag.SetNumber(1);
   lag.SetNumberID2(1);
   const Selection selection = Holding(project.Get(), {lag}, ProjectVector::FLag);
@@ -338,7 +271,7 @@ TEST_F(SelectionQueriesTest, DatasetItemsAgreeInNumberAndSource) {
 }
 
 TEST_F(SelectionQueriesTest, XVariablesAndTheAxes) {
-  const Data scores = ModelSeries("t", plsNumber, 1);
+  const Data scores = ComponentSeries("t", plsNumber, 1);
   const Data numbering = [] {
     Data data;
     data.SetProjectVector(ProjectVectorHandler::Instance()->GetNumVector(ProjectVector::VariablesAndScores));
@@ -398,7 +331,7 @@ TEST_F(SelectionQueriesTest, YVariablesCountOnlyForModelsOfSeveralResponses) {
   // Contributions weighted by a response's coefficients count as Y
   // variables of any model; their responses are not compared.
   const auto contribution = [&](int yVar, ProjectVectorData::WeightType weight) {
-    Data data = ModelSeries("ContSc", plsNumber, 1, ProjectVector::ObservationsAndLoadings);
+    Data data = ComponentSeries("ContSc", plsNumber, 1, ProjectVector::ObservationsAndLoadings);
     data.weightType = weight;
     data.SetYVar(yVar);
     return data;
@@ -448,17 +381,17 @@ TEST_F(SelectionQueriesTest, ComponentsOfTheSeries) {
     bool sameComponent, sameSource, allCumulative;
   };
   const std::vector<Case> cases = {
-      {"two scores", {ModelSeries("t", plsNumber, 1), ModelSeries("t", plsNumber, 2)}, true, ProjectVector::Predictive,
-       false, true, false},
-      {"same score", {ModelSeries("t", plsNumber, 2), ModelSeries("t", plsNumber, 2)}, true,
+      {"two scores", {ComponentSeries("t", plsNumber, 1), ComponentSeries("t", plsNumber, 2)}, true,
+       ProjectVector::Predictive, false, true, false},
+      {"same score", {ComponentSeries("t", plsNumber, 2), ComponentSeries("t", plsNumber, 2)}, true,
        ProjectVector::Predictive, true, true, false},
-      {"two models", {ModelSeries("t", plsNumber, 1), ModelSeries("t", pcaNumber, 1)}, true,
+      {"two models", {ComponentSeries("t", plsNumber, 1), ComponentSeries("t", pcaNumber, 1)}, true,
        ProjectVector::Predictive, false, false, false},
-      {"distances", {ModelSeries("DModX", plsNumber, 2), ModelSeries("DModX", plsNumber, 2)}, true,
+      {"distances", {ComponentSeries("DModX", plsNumber, 2), ComponentSeries("DModX", plsNumber, 2)}, true,
        ProjectVector::Predictive, true, true, true},
-      {"scores and distances", {ModelSeries("DModX", plsNumber, 2), ModelSeries("t", plsNumber, 2)}, true,
+      {"scores and distances", {ComponentSeries("DModX", plsNumber, 2), ComponentSeries("t", plsNumber, 2)}, true,
        ProjectVector::Predictive, true, false, false},
-      {"orthogonal first", {ModelSeries("to", o2plsNumber, 1), ModelSeries("t", o2plsNumber, 1)}, true,
+      {"orthogonal first", {ComponentSeries("to", o2plsNumber, 1), ComponentSeries("t", o2plsNumber, 1)}, true,
        ProjectVector::XSideOrthogonal, true, true, false},
       {"no components", {Variable("XVar", plsNumber, 1)}, false, ProjectVector::NoComponent, true, true, true},
   };
@@ -477,7 +410,7 @@ TEST_F(SelectionQueriesTest, ComponentsOfTheSeries) {
   }
   // An X axis without components refuses the question, outputs untouched.
   const Data variable = Variable("XVar", plsNumber, 1);
-  const Selection selection = Of({ModelSeries("t", plsNumber, 1)}, Selection::AxisX, &variable);
+  const Selection selection = Of({ComponentSeries("t", plsNumber, 1)}, Selection::AxisX, &variable);
   ProjectVector::ComponentType type = ProjectVector::OSCComponent;
   bool sameComponent = false, sameSource = false, allCumulative = false;
   EXPECT_FALSE(
@@ -490,8 +423,8 @@ TEST_F(SelectionQueriesTest, ComponentsOfferedForAModel) {
   NCO2PLSModel* fitted = nullptr;
   const int o2plsNumber = AddFittedO2PLS(&fitted);
   ASSERT_GT(o2plsNumber, 0);
-  const Data second = ModelSeries("t", plsNumber, 2);
-  const Selection selection = Of({ModelSeries("t", plsNumber, 1), ModelSeries("to", o2plsNumber, 1)},
+  const Data second = ComponentSeries("t", plsNumber, 2);
+  const Selection selection = Of({ComponentSeries("t", plsNumber, 1), ComponentSeries("to", o2plsNumber, 1)},
                                  Selection::AxisX, &second);
   EXPECT_EQ(DataSeriesUtilities::GetAnyComponent(&selection, plsNumber, ProjectVector::Predictive), 2);
   EXPECT_EQ(DataSeriesUtilities::GetAnyComponent(&selection, o2plsNumber, ProjectVector::XSideOrthogonal), 1);
@@ -504,9 +437,9 @@ TEST_F(SelectionQueriesTest, ComponentsOfferedForAModel) {
     int expected;
   };
   const std::vector<Case> cases = {
-      {"scores", {ModelSeries("t", plsNumber, 1), ModelSeries("t", plsNumber, 2)}, 2},
+      {"scores", {ComponentSeries("t", plsNumber, 1), ComponentSeries("t", plsNumber, 2)}, 2},
       // The last component, resolved against the model.
-      {"distance to the last", {ModelSeries("DModX", pcaNumber, -1)}, 3},
+      {"distance to the last", {ComponentSeries("DModX", pcaNumber, -1)}, 3},
       // A series computed at a model size counts the model's components.
       {"predicted response", {Variable("YVar", plsNumber, 1)}, 2},
       {"variable", {Variable("XVar", pcaNumber, 1)}, 0},
@@ -522,7 +455,7 @@ TEST_F(SelectionQueriesTest, ComponentsOfferedForAModel) {
 
 TEST_F(SelectionQueriesTest, SelectedAndUnselectedColumns) {
   const ColumnIDs ids = ProjectDataUtilities::CreateProjectData(project.Get())
-                            .GetColumnIDs(ModelSeries("t", plsNumber, 1).ToStdString(project.Get()),
+                            .GetColumnIDs(ComponentSeries("t", plsNumber, 1).ToStdString(project.Get()),
                                           ProjectVector::VariablesAndScores);
   const int n = ids.Size();
   ASSERT_GT(n, 3);

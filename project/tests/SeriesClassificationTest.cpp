@@ -18,6 +18,7 @@
 #include "project/seriesselection/SeriesClassification.h"
 #include "project/seriesselection/TransformationData.h"
 #include "project/seriestypes/ProjectVectorHandler.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 #include "project/tests/SeriesTypeCatalogueSupport.h"
 #include "utilities/OvPointer.h"
@@ -31,6 +32,7 @@ using Selection = SelectDataSeriesData;
 using Data = ProjectVectorData;
 using projecttest::ModelInfoOfType;
 using projecttest::RaisedText;
+using selectiontest::FirstType;
 
 // The first registered prototype with that id (any vector type); the
 // optional predicate narrows it.
@@ -354,15 +356,6 @@ TEST_F(SeriesClassificationModelTest, ContributionTypeNamesTheModel) {
   int model = 0;
   EXPECT_EQ(dsu::ContributionModeEnum::GetContributionType(&selection, model), dsu::ContributionModeEnum::Score);
   EXPECT_EQ(model, plsNumber);
-}
-
-// The first registered type that satisfies the predicate.
-template <typename Predicate>
-const ProjectVector* FirstType(Predicate predicate) {
-  const ProjectVectorHandler* registry = ProjectVectorHandler::Instance();
-  for (auto it = registry->begin(); it != registry->end(); ++it)
-    if (predicate(**it)) return *it;
-  return nullptr;
 }
 
 TEST_F(SeriesClassificationModelTest, DefaultFilterOfAModel) {

@@ -31,6 +31,7 @@
 #include "project/tests/ProjectDataBuilderTestAccess.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/tests/ReferenceData.h"
+#include "project/tests/SelectionTestSupport.h"
 #include "project/tests/SeriesModelsFixture.h"
 
 namespace seriestransformationstest {
@@ -84,11 +85,7 @@ std::vector<std::string> ColumnNames(const ColumnIDs& columns) {
   return names;
 }
 
-std::vector<float> Row(const ProjectData& table, int row) {
-  std::vector<float> values;
-  for (int j = 1; j <= table.SizeColumns(); ++j) values.push_back(table.GetData(row, j));
-  return values;
-}
+using selectiontest::Row;
 
 void ExpectRowNear(const ProjectData& table, int row, const NCDataVector<float>& expected, double tolerance,
                    const char* what) {
