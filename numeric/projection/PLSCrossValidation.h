@@ -48,6 +48,12 @@ class PLSCrossValidation : public virtual UStreamBase {
   // observations are none cannot be fitted: NCError.
   void NextComponent(const Vector* w, int iterationLimit, const Vector& reference, NCProgress* progress, bool silent);
 
+  // On (the default), a table without missing cells has all its rounds
+  // fitted together, sharing every read of the X residuals; off, or with
+  // missing cells, the rounds are fitted one by one. Both give the same
+  // results up to rounding.
+  void SetSharedPasses(bool on) { m_sharedPasses = on; }
+
   // 0.05 up to 100 observations, else 0.
   float GetQ2Lim() const;
 
@@ -90,5 +96,6 @@ class PLSCrossValidation : public virtual UStreamBase {
   int m_groupCount = 0;
   float m_Q2Tot = 0.0f;
   float m_Q2TotCum = 0.0f;
+  bool m_sharedPasses = true;
   Groups m_observationGroups;
 };
