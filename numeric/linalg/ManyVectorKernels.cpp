@@ -7,6 +7,7 @@
 #endif
 
 namespace {
+namespace manyvector {
 
 // The portable versions: eight partial sums per product, as the vector
 // version keeps them (two registers of four), added in the same order.
@@ -158,26 +159,27 @@ bool HasAvx2() {
 }
 #endif
 
+}  // namespace manyvector
 }  // namespace
 
 void NCDotsWithManyVectors(const double* w, std::size_t stride, int count, const float* const* x, int rows, int n,
                            double* out) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
-    DotsAvx2(w, stride, count, x, rows, n, out);
+  if (manyvector::HasAvx2()) {
+    manyvector::DotsAvx2(w, stride, count, x, rows, n, out);
     return;
   }
 #endif
-  DotsPortable(w, stride, count, x, rows, n, out);
+  manyvector::DotsPortable(w, stride, count, x, rows, n, out);
 }
 
 void NCAddRowsToManySums(double* sums, std::size_t stride, int count, const double* factors, const float* const* x,
                          int rows, int n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
-    AddRowsAvx2(sums, stride, count, factors, x, rows, n);
+  if (manyvector::HasAvx2()) {
+    manyvector::AddRowsAvx2(sums, stride, count, factors, x, rows, n);
     return;
   }
 #endif
-  AddRowsPortable(sums, stride, count, factors, x, rows, n);
+  manyvector::AddRowsPortable(sums, stride, count, factors, x, rows, n);
 }

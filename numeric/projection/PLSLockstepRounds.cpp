@@ -12,6 +12,7 @@
 #include "numeric/projection/PLSCrossValidation.h"
 
 namespace {
+namespace lockstep {
 
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
@@ -47,7 +48,7 @@ struct Workspace {
     std::size_t bytes = 0;
     for (const std::vector<double>* v : {&factors, &blockSums, &dots, &U, &T, &W, &sums, &loadings})
       bytes += v->capacity() * sizeof(double);
-    if (bytes > (std::size_t(256) << 20)) *this = Workspace();
+    if (bytes > (std::size_t(64) << 20)) *this = Workspace();
   }
 };
 
@@ -198,15 +199,13 @@ struct RoundState {
   int iterations = 0;
 };
 
-}  // namespace
-
-bool PLSLockstepRounds::Applies(const Matrix& E, const Matrix& F, const Vector& start) {
+bool Applies(const Matrix& E, const Matrix& F, const Vector& start) {
   return E.GetNumMisVal() == 0 && F.GetNumMisVal() == 0 && start.GetNumMisVal() == 0 && E.SizeRows() > 0 &&
          E.SizeColumns() > 0 && F.SizeColumns() > 0 && start.size() == E.SizeColumns();
 }
 
-bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
-                            int iterationLimit, std::vector<PLSRoundData>& rounds) {
+bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
+               int iterationLimit, std::vector<PLSRoundData>& rounds) {
   if (!Applies(E, F, start) || groups < 1 || F.SizeRows() != E.SizeRows()) return false;
   Workspace& work = tWorkspace;
   work.Trim();
@@ -396,7 +395,11 @@ bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf
     const bool fuse = M < 2 && passes.CanFuse() && A == G;
     if (!passes.RowScores(active, W, ww, T, fuse ? &loadings : nullptr)) return false;
     loadingsDone = fuse;
-    if (!yWeightSums(active, T) || !takeYWeights(active) || !yScores(active)) return false;
+    if (!yWeightSums(active, T) || !takeYWeights(active)) return false;
+    // With a single response the rounds end here, and their Y scores are
+    // not part of the results.
+    if (M < 2) break;
+    if (!yScores(active)) return false;
 
     std::vector<int> still;
     for (int a = 0; a < A; ++a) {
@@ -404,7 +407,6 @@ bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf
       RoundState& round = state[static_cast<std::size_t>(g)];
       ++round.iterations;
       uu[static_cast<std::size_t>(g)] = change[2 * static_cast<std::size_t>(a)];
-      if (M < 2) continue;  // a single response is found in one iteration
       // The change of the Y scores, as NCDataVector::Difference measures it.
       const double ua = change[2 * static_cast<std::size_t>(a)];
       const double ub = change[2 * static_cast<std::size_t>(a) + 1];
@@ -484,4 +486,16 @@ bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf
     }
   });
   return std::find(bad.begin(), bad.end(), 1) == bad.end();
+}
+
+}  // namespace lockstep
+}  // namespace
+
+bool PLSLockstepRounds::Applies(const Matrix& E, const Matrix& F, const Vector& start) {
+  return lockstep::Applies(E, F, start);
+}
+
+bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
+                            int iterationLimit, std::vector<PLSRoundData>& rounds) {
+  return lockstep::FitRounds(E, F, groupOf, groups, start, iterationLimit, rounds);
 }
