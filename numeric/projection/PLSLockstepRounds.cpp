@@ -94,13 +94,18 @@ struct Passes {
   void ColumnSums(const std::vector<int>& active, const std::vector<double>& perRow, std::vector<double>& out) {
     const int A = static_cast<int>(active.size());
     factors.resize(At(N, A, 0));
-    for (int i = 0; i < N; ++i)
-      for (int a = 0; a < A; ++a) {
-        const int g = active[static_cast<std::size_t>(a)];
-        factors[At(i, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : perRow[At(i, G, g)];
-      }
+    const auto takeFactors = [&](int r0, int r1) {
+      for (int i = r0; i < r1; ++i)
+        for (int a = 0; a < A; ++a) {
+          const int g = active[static_cast<std::size_t>(a)];
+          factors[At(i, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : perRow[At(i, G, g)];
+        }
+    };
     const int taskTile = std::min(K, kColumnTile);
     const int tiles = (K + taskTile - 1) / taskTile;
+    // With one task per block of rows, each task takes its own rows'
+    // factors; with several, they are taken before.
+    if (tiles > 1) takeFactors(0, N);
     const int tile = SumsTile(A);
     const int blockRows = BlockRows();
     const int blocks = (N + blockRows - 1) / blockRows;
@@ -113,6 +118,7 @@ struct Passes {
       const int r0 = b * blockRows;
       const int r1 = std::min(N, r0 + blockRows);
       double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
+      if (tiles == 1) takeFactors(r0, r1);
       for (int a = 0; a < A; ++a) std::fill(sums + At(a, K, c0), sums + At(a, K, c1), 0.0);
       AddChunks(sums, A, r0, r1, c0, c1, tile);
     });
@@ -349,14 +355,16 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
     if (!yWeightSums(active, T) || !takeYWeights(active) || !yScores(active)) return false;
     for (int g = 0; g < G; ++g) uu[static_cast<std::size_t>(g)] = change[2 * static_cast<std::size_t>(g)];
   } else {
-    for (int i = 0; i < N; ++i)
-      for (int g = 0; g < G; ++g) U[At(i, G, g)] = yRows[static_cast<std::size_t>(i)][0];
     if (!rowBlockSums(
             ug,
             [&](int r0, int r1, double* out) {
-              for (int i = r0; i < r1; ++i)
-                for (int g = 0; g < G; ++g)
-                  if (own[static_cast<std::size_t>(i)] != g) out[g] += U[At(i, G, g)] * U[At(i, G, g)];
+              for (int i = r0; i < r1; ++i) {
+                const double y = yRows[static_cast<std::size_t>(i)][0];
+                for (int g = 0; g < G; ++g) {
+                  U[At(i, G, g)] = y;
+                  if (own[static_cast<std::size_t>(i)] != g) out[g] += y * y;
+                }
+              }
               return true;
             },
             uu))
