@@ -15,7 +15,8 @@ class NCPLS;
 class NCProgress;
 
 // What one group's round gives: its fit on the other observations and the
-// predictions of its own.
+// predictions of its own. Rounds fitted in shared passes leave trainRows
+// and trainT empty: merging a round does not read them.
 struct PLSRoundData {
   std::vector<int> testRows, trainRows;
   NCDataVector<float> trainT, testT, w, c, p;
