@@ -11,6 +11,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPLS.h"
+#include "numeric/projection/PLSLockstepRounds.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "platform/ncutil/NCError.h"
@@ -94,7 +95,15 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   ProjectionKernels::ClearRows(m_TSet);
   m_SSYOriginal = m_SSY;
 
-  if (NCMultiThreading::ThreadingControl::TeamSize() > 1 && G > 1) {
+  std::vector<PLSRoundData> together;
+  if (m_sharedPasses && G > 1 && PLSLockstepRounds::Applies(E, F, *w) &&
+      PLSLockstepRounds::Fit(E, F, m_observationGroups.GetPtr(), G, *w, iterationLimit, together)) {
+    for (int g = 0; g < G; ++g) {
+      if (shown != nullptr)
+        shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
+      MergeRound(g, together[static_cast<std::size_t>(g)], *w, a == 1);
+    }
+  } else if (NCMultiThreading::ThreadingControl::TeamSize() > 1 && G > 1) {
     // One task per group, each serial inside, so the numbers are those of
     // the rounds in order. A task only reads what it is given and copies
     // nothing it shares with another (use counts are plain integers): the

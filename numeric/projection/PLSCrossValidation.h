@@ -15,7 +15,8 @@ class NCPLS;
 class NCProgress;
 
 // What one group's round gives: its fit on the other observations and the
-// predictions of its own.
+// predictions of its own. Rounds fitted in shared passes leave trainRows
+// and trainT empty: merging a round does not read them.
 struct PLSRoundData {
   std::vector<int> testRows, trainRows;
   NCDataVector<float> trainT, testT, w, c, p;
@@ -47,6 +48,12 @@ class PLSCrossValidation : public virtual UStreamBase {
   // of a variable with nothing left to predict. A group whose other
   // observations are none cannot be fitted: NCError.
   void NextComponent(const Vector* w, int iterationLimit, const Vector& reference, NCProgress* progress, bool silent);
+
+  // On (the default), a table without missing cells has all its rounds
+  // fitted together, sharing every read of the X residuals; off, or with
+  // missing cells, the rounds are fitted one by one. Both give the same
+  // results up to rounding.
+  void SetSharedPasses(bool on) { m_sharedPasses = on; }
 
   // 0.05 up to 100 observations, else 0.
   float GetQ2Lim() const;
@@ -90,5 +97,6 @@ class PLSCrossValidation : public virtual UStreamBase {
   int m_groupCount = 0;
   float m_Q2Tot = 0.0f;
   float m_Q2TotCum = 0.0f;
+  bool m_sharedPasses = true;
   Groups m_observationGroups;
 };

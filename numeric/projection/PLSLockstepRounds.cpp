@@ -1,0 +1,509 @@
+#include "numeric/projection/PLSLockstepRounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
+#include "numeric/linalg/ManyVectorKernels.h"
+#include "numeric/projection/PLSCrossValidation.h"
+
+namespace {
+namespace lockstep {
+
+typedef NCDataMatrix<float> Matrix;
+typedef NCDataVector<float> Vector;
+
+constexpr int kColumnTile = 2048;
+constexpr int kSumsTileBytes = 16384;
+constexpr int kRowsPerChunk = 16;  // rows read together, while they sit in the cache
+
+// A quotient rounded to float, or false where it is no usable value (the
+// per-round fit would turn it missing and go its own way from there).
+bool Quotient(double num, double denominator, float& out) {
+  if (!(std::fabs(denominator) > NCTinyDenominator)) return false;
+  out = NCFiniteOrMisVal<float>(num / denominator);
+  return out != NCMisVal<float>;
+}
+
+std::size_t At(int i, int columns, int j) {
+  return static_cast<std::size_t>(i) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(j);
+}
+
+// The work arrays of the passes. They are kept by the thread that runs the
+// fits from one component to the next: fresh arrays of this size would be
+// new pages, each faulted in and cleared, every component.
+struct Workspace {
+  std::vector<const float*> rows;
+  std::vector<int> own;
+  std::vector<const float*> yRows;
+  std::vector<double> factors, blockSums, dots, U, T, W, ww, sums, loadings, ySums, partial;
+  std::vector<char> failed;
+
+  // Lets go of arrays far larger than a usual table needs.
+  void Trim() {
+    std::size_t bytes = 0;
+    for (const std::vector<double>* v : {&factors, &blockSums, &dots, &U, &T, &W, &sums, &loadings})
+      bytes += v->capacity() * sizeof(double);
+    if (bytes > (std::size_t(64) << 20)) *this = Workspace();
+  }
+};
+
+thread_local Workspace tWorkspace;
+
+// The table and the rounds' rows, with the work arrays the passes reuse.
+struct Passes {
+  int N, K, G;
+  std::vector<const float*>& rows;  // row i + 1 of E, counted from 0
+  std::vector<int>& own;            // the round that leaves row i + 1 out, or -1
+  std::vector<double>&factors, &blockSums, &dots;
+  std::vector<char>& failed;
+
+  Passes(const Matrix& E, const int* groupOf, int groups, Workspace& work)
+      : N(E.SizeRows()), K(E.SizeColumns()), G(groups), rows(work.rows), own(work.own), factors(work.factors),
+        blockSums(work.blockSums), dots(work.dots), failed(work.failed) {
+    rows.resize(static_cast<std::size_t>(N));
+    own.resize(static_cast<std::size_t>(N));
+    for (int i = 1; i <= N; ++i) {
+      rows[static_cast<std::size_t>(i - 1)] = E[i].GetVector() + 1;
+      const int g = groupOf[i];
+      own[static_cast<std::size_t>(i - 1)] = g >= 0 && g < G ? g : -1;
+    }
+  }
+
+  // Rows [r0, r1) times their factors added into the sums of columns
+  // [c0, c1): a few rows at a time, read whole while they sit in the cache,
+  // tile by tile of the sums. Every sum still takes the rows in order.
+  void AddChunks(double* sums, int A, int r0, int r1, int c0, int c1, int tile) const {
+    const float* from[kRowsPerChunk];
+    for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
+      const int i1 = std::min(r1, i0 + kRowsPerChunk);
+      for (int t0 = c0; t0 < c1; t0 += tile) {
+        for (int i = i0; i < i1; ++i) from[i - i0] = rows[static_cast<std::size_t>(i)] + t0;
+        NCAddRowsToManySums(sums + t0, static_cast<std::size_t>(K), A, factors.data() + At(i0, A, 0), from, i1 - i0,
+                            std::min(tile, c1 - t0));
+      }
+    }
+  }
+
+  // out[a * K + j] = sum over the training rows i of round active[a] of
+  // perRow[i * G + active[a]] * E(i, j): one read of E for all of them.
+  void ColumnSums(const std::vector<int>& active, const std::vector<double>& perRow, std::vector<double>& out) {
+    const int A = static_cast<int>(active.size());
+    factors.resize(At(N, A, 0));
+    const auto takeFactors = [&](int r0, int r1) {
+      for (int i = r0; i < r1; ++i)
+        for (int a = 0; a < A; ++a) {
+          const int g = active[static_cast<std::size_t>(a)];
+          factors[At(i, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : perRow[At(i, G, g)];
+        }
+    };
+    const int taskTile = std::min(K, kColumnTile);
+    const int tiles = (K + taskTile - 1) / taskTile;
+    // With one task per block of rows, each task takes its own rows'
+    // factors; with several, they are taken before.
+    if (tiles > 1) takeFactors(0, N);
+    const int tile = SumsTile(A);
+    const int blockRows = BlockRows();
+    const int blocks = (N + blockRows - 1) / blockRows;
+    const std::size_t perBlock = At(A, K, 0);
+    blockSums.resize(perBlock * static_cast<std::size_t>(blocks));
+    NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
+      const int b = task / tiles;
+      const int c0 = (task % tiles) * taskTile;
+      const int c1 = std::min(K, c0 + taskTile);
+      const int r0 = b * blockRows;
+      const int r1 = std::min(N, r0 + blockRows);
+      double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
+      if (tiles == 1) takeFactors(r0, r1);
+      for (int a = 0; a < A; ++a) std::fill(sums + At(a, K, c0), sums + At(a, K, c1), 0.0);
+      AddChunks(sums, A, r0, r1, c0, c1, tile);
+    });
+    AddBlocks(blocks, perBlock, out);
+  }
+
+  // out = the blocks' sums added in block order.
+  void AddBlocks(int blocks, std::size_t perBlock, std::vector<double>& out) const {
+    out.resize(perBlock);
+    std::copy(blockSums.begin(), blockSums.begin() + static_cast<std::ptrdiff_t>(perBlock), out.begin());
+    for (int b = 1; b < blocks; ++b) {
+      const double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
+      for (std::size_t x = 0; x < perBlock; ++x) out[x] += sums[x];
+    }
+  }
+
+  // Whether RowScores can also form the column sums of the scores: when a
+  // few rows fit in the cache beside the sums.
+  bool CanFuse() const { return K <= kColumnTile; }
+
+  // The rows whose sums are added up on their own, then in block order:
+  // fixed by the table's shape, so that the sums do not depend on how the
+  // blocks are spread over threads.
+  int BlockRows() const { return NCRowsPerTask(std::min(K, kColumnTile), N); }
+  // The columns of one sweep of the sums, so that the sums of all rounds
+  // for them stay in the first-level cache. The sums' order does not
+  // depend on it.
+  int SumsTile(int count) const {
+    const int columns = (kSumsTileBytes / (8 * std::max(count, 1))) / 8 * 8;
+    return std::min(K, std::clamp(columns, 8, kColumnTile));
+  }
+
+  // scores[i * G + active[a]] = E(i, .) w_a / ww[a] for every row, w_a at
+  // w + a * K in double precision. With loadings (CanFuse() only), also
+  // what ColumnSums(active, scores, *loadings) gives, with the same bits,
+  // from the same read of each row. False when a score is no usable value.
+  bool RowScores(const std::vector<int>& active, const std::vector<double>& w, const std::vector<double>& ww,
+                 std::vector<double>& scores, std::vector<double>* loadings) {
+    const int A = static_cast<int>(active.size());
+    // The row blocks of ColumnSums, so that the sums agree.
+    const int blockRows = BlockRows();
+    const int blocks = (N + blockRows - 1) / blockRows;
+    const int tile = SumsTile(A);
+    const std::size_t perBlock = At(A, K, 0);
+    dots.resize(At(N, A, 0));
+    factors.resize(At(N, A, 0));
+    if (loadings != nullptr) blockSums.resize(perBlock * static_cast<std::size_t>(blocks));
+    failed.assign(static_cast<std::size_t>(blocks), 0);
+    NCMultiThreading::RunTasks(blocks, [&](int b) {
+      const int r0 = b * blockRows;
+      const int r1 = std::min(N, r0 + blockRows);
+      double* sums = loadings != nullptr ? blockSums.data() + perBlock * static_cast<std::size_t>(b) : nullptr;
+      if (sums != nullptr) std::fill(sums, sums + perBlock, 0.0);
+      for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
+        const int i1 = std::min(r1, i0 + kRowsPerChunk);
+        NCDotsWithManyVectors(w.data(), static_cast<std::size_t>(K), A, rows.data() + i0, i1 - i0, K,
+                              dots.data() + At(i0, A, 0));
+        for (int i = i0; i < i1; ++i) {
+          const double* out = dots.data() + At(i, A, 0);
+          for (int a = 0; a < A; ++a) {
+            const int g = active[static_cast<std::size_t>(a)];
+            float t;
+            if (!Quotient(out[a], ww[static_cast<std::size_t>(a)], t)) failed[static_cast<std::size_t>(b)] = 1;
+            scores[At(i, G, g)] = t;
+            factors[At(i, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : static_cast<double>(t);
+          }
+        }
+        // The chunk's rows, still in the cache, go into the sums.
+        if (sums != nullptr) AddChunks(sums, A, i0, i1, 0, K, tile);
+      }
+    });
+    if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
+    if (loadings != nullptr) {
+      AddBlocks(blocks, perBlock, *loadings);
+    }
+    return true;
+  }
+};
+
+// What one round keeps between passes.
+struct RoundState {
+  std::vector<float> w, c;
+  double tt = 0.0;  // its training scores' sum of squares
+  int iterations = 0;
+};
+
+bool Applies(const Matrix& E, const Matrix& F, const Vector& start) {
+  return E.GetNumMisVal() == 0 && F.GetNumMisVal() == 0 && start.GetNumMisVal() == 0 && E.SizeRows() > 0 &&
+         E.SizeColumns() > 0 && F.SizeColumns() > 0 && start.size() == E.SizeColumns();
+}
+
+bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
+               int iterationLimit, std::vector<PLSRoundData>& rounds) {
+  if (!Applies(E, F, start) || groups < 1 || F.SizeRows() != E.SizeRows()) return false;
+  Workspace& work = tWorkspace;
+  work.Trim();
+  Passes passes(E, groupOf, groups, work);
+  const int N = passes.N;
+  const int K = passes.K;
+  const int G = groups;
+  const int M = F.SizeColumns();
+  const std::size_t ug = static_cast<std::size_t>(G);
+  const std::size_t um = static_cast<std::size_t>(M);
+  const std::vector<int>& own = passes.own;
+  std::vector<const float*>& yRows = work.yRows;
+  yRows.resize(static_cast<std::size_t>(N));
+  for (int i = 1; i <= N; ++i) yRows[static_cast<std::size_t>(i - 1)] = F[i].GetVector() + 1;
+
+  // Only the test rows are listed: the per-round path's training lists
+  // are not needed to merge a round.
+  rounds.assign(ug, PLSRoundData());
+  std::vector<int> trainCount(ug, N);
+  for (int i = 0; i < N; ++i) {
+    const int g = own[static_cast<std::size_t>(i)];
+    if (g < 0) continue;
+    rounds[static_cast<std::size_t>(g)].testRows.push_back(i + 1);
+    --trainCount[static_cast<std::size_t>(g)];
+  }
+  for (int count : trainCount)
+    if (count < 1) return false;
+
+  // Sums over the training rows of each listed round, by blocks of rows
+  // fixed by the shape and added in block order. body(r0, r1, out) sums
+  // rows [r0, r1) into out (width values, zero at the start); false fails.
+  const int yBlockRows = NCRowsPerTask(G * (M + 2), N);
+  const int yBlocks = (N + yBlockRows - 1) / yBlockRows;
+  std::vector<double>& partial = work.partial;
+  const auto rowBlockSums = [&](std::size_t width, const auto& body, std::vector<double>& out) {
+    partial.assign(width * static_cast<std::size_t>(yBlocks), 0.0);
+    passes.failed.assign(static_cast<std::size_t>(yBlocks), 0);
+    NCMultiThreading::RunTasks(yBlocks, [&](int b) {
+      const int r0 = b * yBlockRows;
+      if (!body(r0, std::min(N, r0 + yBlockRows), partial.data() + width * static_cast<std::size_t>(b)))
+        passes.failed[static_cast<std::size_t>(b)] = 1;
+    });
+    if (std::find(passes.failed.begin(), passes.failed.end(), 1) != passes.failed.end()) return false;
+    out.assign(width, 0.0);
+    for (int b = 0; b < yBlocks; ++b)
+      for (std::size_t x = 0; x < width; ++x) out[x] += partial[width * static_cast<std::size_t>(b) + x];
+    return true;
+  };
+
+  // Round g's Y and X scores of row i at [i * G + g].
+  std::vector<double>& U = work.U;
+  std::vector<double>& T = work.T;
+  U.resize(At(N, G, 0));
+  T.resize(At(N, G, 0));
+  std::vector<RoundState> state(ug);
+  std::vector<double>&sums = work.sums, &W = work.W, &ww = work.ww, &loadings = work.loadings, &ySums = work.ySums;
+
+  // For every listed round: its training scores' sum of squares and the
+  // Y weights regressed on them (tt, then M numerators), from column g of
+  // perRow.
+  const auto yWeightSums = [&](const std::vector<int>& active, const std::vector<double>& perRow) {
+    const std::size_t A = active.size();
+    const std::size_t width = A * (um + 1);
+    return rowBlockSums(
+        width,
+        [&](int r0, int r1, double* out) {
+          for (int i = r0; i < r1; ++i) {
+            const float* y = yRows[static_cast<std::size_t>(i)];
+            for (std::size_t a = 0; a < A; ++a) {
+              const int g = active[a];
+              if (own[static_cast<std::size_t>(i)] == g) continue;
+              const double t = perRow[At(i, G, g)];
+              double* o = out + a * (um + 1);
+              o[0] += t * t;
+              for (std::size_t m = 0; m < um; ++m) o[1 + m] += t * y[m];
+            }
+          }
+          return true;
+        },
+        ySums);
+  };
+  // Y weights from those sums into each round's state; false when one is
+  // unusable. cc gets their sums of squares.
+  std::vector<double> cc(ug, 0.0);
+  const auto takeYWeights = [&](const std::vector<int>& active) {
+    for (std::size_t a = 0; a < active.size(); ++a) {
+      RoundState& round = state[static_cast<std::size_t>(active[a])];
+      const double* o = ySums.data() + a * (um + 1);
+      round.tt = o[0];
+      round.c.resize(um);
+      double s = 0.0;
+      for (std::size_t m = 0; m < um; ++m) {
+        if (!Quotient(o[1 + m], round.tt, round.c[m])) return false;
+        s += static_cast<double>(round.c[m]) * round.c[m];
+      }
+      cc[static_cast<std::size_t>(active[a])] = s;
+    }
+    return true;
+  };
+  // The Y scores u = F c / c'c of every listed round's training rows into
+  // U; out gets, per round, u'u and the squared change from the old u.
+  std::vector<double> change;
+  const auto yScores = [&](const std::vector<int>& active) {
+    const std::size_t A = active.size();
+    return rowBlockSums(
+        A * 2,
+        [&](int r0, int r1, double* out) {
+          for (int i = r0; i < r1; ++i) {
+            const float* y = yRows[static_cast<std::size_t>(i)];
+            for (std::size_t a = 0; a < A; ++a) {
+              const int g = active[a];
+              if (own[static_cast<std::size_t>(i)] == g) continue;
+              const std::vector<float>& c = state[static_cast<std::size_t>(g)].c;
+              double s = 0.0;
+              for (std::size_t m = 0; m < um; ++m) s += static_cast<double>(y[m]) * c[m];
+              float value;
+              if (!Quotient(s, cc[static_cast<std::size_t>(g)], value)) return false;
+              double& u = U[At(i, G, g)];
+              const double d = static_cast<double>(value) - u;
+              out[2 * a] += static_cast<double>(value) * value;
+              out[2 * a + 1] += d * d;
+              u = value;
+            }
+          }
+          return true;
+        },
+        change);
+  };
+
+  std::vector<int> active(ug);
+  for (int g = 0; g < G; ++g) active[static_cast<std::size_t>(g)] = g;
+  std::vector<double> uu(ug, 0.0);
+  // The Y scores that start every round: the response itself, or with
+  // several responses the Y scores of the start weights' X scores.
+  if (M >= 2) {
+    const Vector t0 = E.SpecialNipalsRegressRowsFix(start);
+    if (t0.GetNumMisVal() != 0) return false;
+    for (int i = 0; i < N; ++i)
+      for (int g = 0; g < G; ++g) T[At(i, G, g)] = t0[i + 1];
+    std::fill(U.begin(), U.end(), 0.0);
+    if (!yWeightSums(active, T) || !takeYWeights(active) || !yScores(active)) return false;
+    for (int g = 0; g < G; ++g) uu[static_cast<std::size_t>(g)] = change[2 * static_cast<std::size_t>(g)];
+  } else {
+    if (!rowBlockSums(
+            ug,
+            [&](int r0, int r1, double* out) {
+              for (int i = r0; i < r1; ++i) {
+                const double y = yRows[static_cast<std::size_t>(i)][0];
+                for (int g = 0; g < G; ++g) {
+                  U[At(i, G, g)] = y;
+                  if (own[static_cast<std::size_t>(i)] != g) out[g] += y * y;
+                }
+              }
+              return true;
+            },
+            uu))
+      return false;
+  }
+
+  bool loadingsDone = false;
+  while (!active.empty()) {
+    const int A = static_cast<int>(active.size());
+    passes.ColumnSums(active, U, sums);
+    W.resize(At(A, K, 0));
+    ww.assign(static_cast<std::size_t>(A), 0.0);
+    for (int a = 0; a < A; ++a) {
+      const int g = active[static_cast<std::size_t>(a)];
+      RoundState& round = state[static_cast<std::size_t>(g)];
+      round.w.resize(static_cast<std::size_t>(K));
+      double ss = 0.0;
+      for (int j = 0; j < K; ++j) {
+        float& v = round.w[static_cast<std::size_t>(j)];
+        if (!Quotient(sums[At(a, K, j)], uu[static_cast<std::size_t>(g)], v)) return false;
+        ss += static_cast<double>(v) * v;
+      }
+      const double root = std::sqrt(ss);
+      if (!(root > 0.0)) return false;
+      double* wa = W.data() + At(a, K, 0);
+      for (int j = 0; j < K; ++j) {
+        float& v = round.w[static_cast<std::size_t>(j)];
+        v = NCFiniteOrMisVal<float>(v / root);
+        if (v == NCMisVal<float>) return false;
+        wa[j] = v;
+        ww[static_cast<std::size_t>(a)] += wa[j] * wa[j];
+      }
+    }
+    // A single response is found in one iteration, which every round
+    // ends together: its read for the scores also gives the loadings.
+    const bool fuse = M < 2 && passes.CanFuse() && A == G;
+    if (!passes.RowScores(active, W, ww, T, fuse ? &loadings : nullptr)) return false;
+    loadingsDone = fuse;
+    if (!yWeightSums(active, T) || !takeYWeights(active)) return false;
+    // With a single response the rounds end here, and their Y scores are
+    // not part of the results.
+    if (M < 2) break;
+    if (!yScores(active)) return false;
+
+    std::vector<int> still;
+    for (int a = 0; a < A; ++a) {
+      const int g = active[static_cast<std::size_t>(a)];
+      RoundState& round = state[static_cast<std::size_t>(g)];
+      ++round.iterations;
+      uu[static_cast<std::size_t>(g)] = change[2 * static_cast<std::size_t>(a)];
+      // The change of the Y scores, as NCDataVector::Difference measures it.
+      const double ua = change[2 * static_cast<std::size_t>(a)];
+      const double ub = change[2 * static_cast<std::size_t>(a) + 1];
+      const auto unusable = [](double z) { return !std::isfinite(z) || std::fpclassify(z) == FP_SUBNORMAL; };
+      double h;
+      if (ua < 1e-30) {
+        h = 10.0 * (std::log10(1e30) + 10.0);
+      } else if (unusable(ua) || unusable(ub)) {
+        h = -1.0;
+      } else {
+        const double d = ub / ua;
+        h = d < 1e-30 ? -1.0 : 10.0 * (std::log10(d) + 10.0);
+      }
+      if (h > 0.0 && round.iterations < iterationLimit) still.push_back(g);
+    }
+    active.swap(still);
+  }
+
+  // The loadings of every round from one more shared read.
+  std::vector<int> all(ug);
+  for (int g = 0; g < G; ++g) all[static_cast<std::size_t>(g)] = g;
+  if (loadingsDone)
+    sums.swap(loadings);
+  else
+    passes.ColumnSums(all, T, sums);
+
+  // Each round's results, the rounds side by side: every one reads only
+  // its own column of the scores and writes only its own results.
+  std::vector<char> bad(ug, 0);
+  NCMultiThreading::RunTasks(G, [&](int g) {
+    PLSRoundData& round = rounds[static_cast<std::size_t>(g)];
+    const RoundState& s = state[static_cast<std::size_t>(g)];
+    std::vector<float> values(static_cast<std::size_t>(std::max(K, N)));
+    for (int j = 0; j < K; ++j)
+      if (!Quotient(sums[At(g, K, j)], s.tt, values[static_cast<std::size_t>(j)])) {
+        bad[static_cast<std::size_t>(g)] = 1;
+        return;
+      }
+    round.p = Vector(K);
+    round.p.CopyZeroBasedVector(values.data(), K);
+    round.w = Vector(K);
+    round.w.CopyZeroBasedVector(s.w.data(), K);
+    round.c = Vector(M);
+    round.c.CopyZeroBasedVector(s.c.data(), M);
+    for (std::size_t r = 0; r < round.testRows.size(); ++r)
+      values[r] = static_cast<float>(T[At(round.testRows[r] - 1, G, g)]);
+    round.testT = Vector(static_cast<int>(round.testRows.size()));
+    round.testT.CopyZeroBasedVector(values.data(), static_cast<int>(round.testRows.size()));
+    for (int i = 0; i < N; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(T[At(i, G, g)]);
+    round.scores = Vector(N);
+    round.scores.CopyZeroBasedVector(values.data(), N);
+
+    // The training Y before and after the component, in float as the
+    // per-round fit removes it.
+    double before = 0.0, after = 0.0;
+    for (int i = 0; i < N; ++i) {
+      if (own[static_cast<std::size_t>(i)] == g) continue;
+      const float* y = yRows[static_cast<std::size_t>(i)];
+      const float factor = -1.0f * values[static_cast<std::size_t>(i)];
+      for (std::size_t m = 0; m < um; ++m) {
+        before += static_cast<double>(y[m]) * y[m];
+        const float r = y[m] + factor * s.c[m];
+        if (!std::isfinite(r) || r == NCMisVal<float>) bad[static_cast<std::size_t>(g)] = 1;
+        after += static_cast<double>(r) * r;
+      }
+    }
+    round.ssyOriginal = before;
+    round.ssy = after;
+    round.yHat.resize(round.testRows.size() * um);
+    for (std::size_t r = 0; r < round.testRows.size(); ++r) {
+      const float t = values[static_cast<std::size_t>(round.testRows[r] - 1)];
+      for (std::size_t m = 0; m < um; ++m) {
+        const float y = t * s.c[m];
+        if (!std::isfinite(y) || y == NCMisVal<float>) bad[static_cast<std::size_t>(g)] = 1;
+        round.yHat[r * um + m] = y;
+      }
+    }
+  });
+  return std::find(bad.begin(), bad.end(), 1) == bad.end();
+}
+
+}  // namespace lockstep
+}  // namespace
+
+bool PLSLockstepRounds::Applies(const Matrix& E, const Matrix& F, const Vector& start) {
+  return lockstep::Applies(E, F, start);
+}
+
+bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
+                            int iterationLimit, std::vector<PLSRoundData>& rounds) {
+  return lockstep::FitRounds(E, F, groupOf, groups, start, iterationLimit, rounds);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The one-component fits of PLS cross-validation rounds, all rounds at once
+// on a table without missing cells: every pass over the X residuals serves
+// every round still iterating (each round's vector is zero on the rows it
+// leaves out), so the table is read a few times per component instead of a
+// few times per round. A round leaves the passes once it has converged.
+//
+// The iteration, its start, normalisation, convergence test and limit are
+// those of NCPLS::NextComponent on the round's training rows; the outputs
+// are those of PLSCrossValidation's round fits (training and test scores,
+// weights, Y weights, loadings, predictions, sums of squares), equal to them
+// up to rounding. Sums are formed by blocks of rows fixed by the table's
+// shape and added in block order, so any number of threads gives the same
+// bits.
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+
+struct PLSRoundData;
+
+class PLSLockstepRounds {
+ public:
+  typedef NCDataMatrix<float> Matrix;
+  typedef NCDataVector<float> Vector;
+
+  // Whether the tables can take this way: no missing cell in E, F or start.
+  static bool Applies(const Matrix& E, const Matrix& F, const Vector& start);
+
+  // Fits round g (0 .. groups - 1) on the rows i whose groupOf[i] differs
+  // from g and predicts those where it equals g. rounds gets groups
+  // entries. False, with rounds left unusable, when a value the fits form
+  // is not finite or a sum of squares vanishes: the caller then fits the
+  // rounds one by one, which handles those cases.
+  static bool Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
+                  int iterationLimit, std::vector<PLSRoundData>& rounds);
+};

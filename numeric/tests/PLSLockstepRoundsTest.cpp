@@ -1,0 +1,199 @@
+// PLS cross-validation with every round fitted in shared passes over the
+// residuals, against the rounds fitted one by one: the same numbers up to
+// rounding on complete tables, the very same bits where missing cells send
+// it the one-by-one way, and the same bits on any number of threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "numeric/containers/ThreadingControl.h"
+#include "numeric/projection/NCPLS.h"
+#include "numeric/projection/PLSCrossValidation.h"
+#include "numeric/tests/ProjectionTestSupport.h"
+
+using NCMultiThreading::ThreadingControl;
+using projectiontest::M;
+using projectiontest::Matrix;
+using projectiontest::Noise;
+using projectiontest::Vector;
+using projectiontest::WithMissing;
+
+namespace {
+
+typedef NCIntegralVector<int, -99> Groups;
+
+struct PLSLockstepRoundsTest : ::testing::Test {
+  void TearDown() override { ThreadingControl::Reset(); }
+};
+
+void UseThreadCount(int n) {
+  ThreadingControl::SetNumberOfProcessors(n);
+  ThreadingControl::SetThreadingIsOn(n > 1);
+}
+
+// Two latent directions plus noise; the responses follow them.
+Matrix Latent(int rows, int columns, unsigned seed) {
+  const Matrix scores = Noise(rows, 2, seed);
+  const Matrix loadings = Noise(2, columns, seed + 1);
+  const Matrix noise = Noise(rows, columns, seed + 2);
+  Matrix x(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j)
+      x(i, j, 6.0f * scores[i][1] * loadings[1][j] + 2.0f * scores[i][2] * loadings[2][j] + 0.3f * noise[i][j]);
+  return x;
+}
+
+Matrix Responses(const Matrix& x, int count, unsigned seed) {
+  const Matrix noise = Noise(x.SizeRows(), count, seed);
+  Matrix y(x.SizeRows(), count, 0.0f);
+  for (int i = 1; i <= x.SizeRows(); ++i)
+    for (int m = 1; m <= count; ++m)
+      y(i, m, x[i][1] - 0.4f * m * x[i][2] + 0.2f * x[i][3] + 0.1f * noise[i][m]);
+  return y;
+}
+
+// What the cross-validation of every component gives, by name.
+struct CVNumbers {
+  std::vector<std::pair<std::string, Matrix>> parts;
+  void Add(const std::string& name, const Matrix& m) { parts.emplace_back(name, m); }
+  void Add(const std::string& name, const Vector& v) {
+    Matrix m;
+    m.SetSize(0, v.size());
+    if (v.size() > 0) m.push_back(v);
+    parts.emplace_back(name, m);
+  }
+  void Add(const std::string& name, float f) { Add(name, Vector(1, f)); }
+};
+
+CVNumbers CrossValidate(const Matrix& x, const Matrix& y, int groups, const Groups* groupVector, bool shared, int components) {
+  CVNumbers out;
+  NCPLS pls(&x, &y, 200);
+  const Vector reference(y.SizeColumns(), 1.0f);
+  float cum = 0.0f;
+  Vector cumVar(y.SizeColumns(), 0.0f);
+  for (int a = 1; a <= components; ++a) {
+    pls.NextComponent(nullptr, nullptr, true, false);
+    PLSCrossValidation cv(&pls, cum, cumVar, groups, groupVector);
+    cv.SetSharedPasses(shared);
+    const Vector w = (*pls.GetWprim())[a];
+    cv.NextComponent(&w, 200, reference, nullptr, true);
+    cum = cv.GetQ2TotCum();
+    cumVar = cv.GetQ2YVarCum();
+    const std::string c = "component " + std::to_string(a) + ": ";
+    out.Add(c + "W set", cv.GetWSet());
+    out.Add(c + "P set", cv.GetPSet());
+    out.Add(c + "C set", cv.GetCSet());
+    out.Add(c + "T set", cv.GetTSet());
+    out.Add(c + "predicted scores", cv.GetTPred());
+    out.Add(c + "prediction residuals", cv.GetYPredResiduals());
+    out.Add(c + "SSY", cv.GetSSY());
+    out.Add(c + "SSY before", cv.GetSSYOriginal());
+    out.Add(c + "Q2 per response", cv.GetQ2YVar());
+    out.Add(c + "Q2", cv.GetQ2Tot());
+    out.Add(c + "cumulative Q2", cum);
+    pls.CalculateResiduals();
+  }
+  return out;
+}
+
+// Every number within tolerance times the largest magnitude of its part
+// (bits: tolerance 0, compared bit for bit).
+void ExpectClose(const CVNumbers& actual, const CVNumbers& expected, double tolerance, const std::string& what) {
+  ASSERT_EQ(actual.parts.size(), expected.parts.size()) << what;
+  for (std::size_t p = 0; p < expected.parts.size(); ++p) {
+    const Matrix& a = actual.parts[p].second;
+    const Matrix& e = expected.parts[p].second;
+    const std::string name = what + ", " + expected.parts[p].first;
+    ASSERT_EQ(a.SizeRows(), e.SizeRows()) << name;
+    ASSERT_EQ(a.SizeColumns(), e.SizeColumns()) << name;
+    double scale = 0.0;
+    for (int i = 1; i <= e.SizeRows(); ++i)
+      for (int j = 1; j <= e.SizeColumns(); ++j)
+        if (e[i][j] != M) scale = std::max(scale, std::fabs(static_cast<double>(e[i][j])));
+    int reported = 0;
+    for (int i = 1; i <= e.SizeRows(); ++i)
+      for (int j = 1; j <= e.SizeColumns(); ++j) {
+        const float x = a[i][j];
+        const float z = e[i][j];
+        const bool same = tolerance == 0.0 ? std::memcmp(&x, &z, sizeof(float)) == 0
+                                           : ((x == M) == (z == M) &&
+                                              (z == M || std::fabs(static_cast<double>(x) - z) <= tolerance * scale));
+        if (!same && reported++ < 3) ADD_FAILURE() << name << " (" << i << ", " << j << "): " << x << " against " << z;
+      }
+  }
+}
+
+struct Case {
+  const char* name;
+  Matrix x;
+  Matrix y;
+  int groups;
+  std::vector<int> groupVector;  // empty: the default groups
+  bool complete;                 // false: the rounds must go one by one
+};
+
+std::vector<Case> Cases() {
+  const Matrix tall = Latent(700, 60, 3);
+  const Matrix wide = Latent(40, 2600, 5);
+  const Matrix narrow = Latent(23, 3, 9);
+  std::vector<int> uneven(701, 0);
+  // Groups of very different sizes; rows whose group is beyond the last
+  // are fitted in every round and predicted in none.
+  for (int i = 1; i <= 700; ++i) uneven[static_cast<std::size_t>(i)] = i < 400 ? 0 : i < 650 ? 1 + i % 2 : i % 5;
+  Matrix yMissing = Responses(tall, 2, 13);
+  yMissing(17, 2, M);
+  return {
+      {"tall, one response", tall, Responses(tall, 1, 11), 7, {}, true},
+      {"tall, three responses", tall, Responses(tall, 3, 12), 7, {}, true},
+      {"tall, uneven groups", tall, Responses(tall, 2, 14), 3, uneven, true},
+      {"wide, several column tiles, one response", wide, Responses(wide, 1, 15), 7, {}, true},
+      {"wide, two responses", wide, Responses(wide, 2, 16), 5, {}, true},
+      {"narrow, two groups", narrow, Responses(narrow, 2, 17), 2, {}, true},
+      {"tall, missing X cells", WithMissing(tall, 31), Responses(tall, 1, 11), 7, {}, false},
+      {"tall, a missing response", tall, yMissing, 7, {}, false},
+      {"wide, missing X cells", WithMissing(wide, 37), Responses(wide, 2, 16), 7, {}, false},
+  };
+}
+
+Groups ToGroups(const std::vector<int>& v) {
+  Groups g(static_cast<int>(v.size()) - 1, 0);
+  for (int i = 1; i < static_cast<int>(v.size()); ++i) g(i) = v[static_cast<std::size_t>(i)];
+  return g;
+}
+
+}  // namespace
+
+TEST_F(PLSLockstepRoundsTest, SharedPassesGiveTheNumbersOfRoundsFittedOneByOne) {
+  for (int threads : {1, 4}) {
+    UseThreadCount(threads);
+    for (const Case& c : Cases()) {
+      const Groups groups = ToGroups(c.groupVector);
+      const Groups* g = c.groupVector.empty() ? nullptr : &groups;
+      const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
+      const CVNumbers oneByOne = CrossValidate(c.x, c.y, c.groups, g, false, 3);
+      const CVNumbers shared = CrossValidate(c.x, c.y, c.groups, g, true, 3);
+      // With missing cells nothing may change at all.
+      ExpectClose(shared, oneByOne, c.complete ? 1e-5 : 0.0, what);
+    }
+  }
+}
+
+TEST_F(PLSLockstepRoundsTest, SharedPassesGiveTheSameBitsOnAnyNumberOfThreads) {
+  const int most = std::max(ThreadingControl::GetNumberOfProcessors(), 4);
+  for (const Case& c : Cases()) {
+    if (!c.complete) continue;
+    const Groups groups = ToGroups(c.groupVector);
+    const Groups* g = c.groupVector.empty() ? nullptr : &groups;
+    UseThreadCount(1);
+    const CVNumbers one = CrossValidate(c.x, c.y, c.groups, g, true, 2);
+    for (int threads : {3, most}) {
+      UseThreadCount(threads);
+      ExpectClose(CrossValidate(c.x, c.y, c.groups, g, true, 2), one, 0.0,
+                  std::string(c.name) + ", " + std::to_string(threads) + " threads");
+    }
+  }
+}
