@@ -1,0 +1,233 @@
+#include "numeric/projection/PCALockstepRounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "numeric/containers/MissingValue.h"
+#include "numeric/linalg/KernelSupport.h"
+#include "numeric/linalg/SkinnyProducts.h"
+#include "numeric/projection/ProjectionStrings.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
+
+namespace {
+
+typedef NCDataVector<float> Vector;
+
+// One round's iteration: its vectors hold 0 where it leaves a row or a
+// column out, so that the shared products give its sums over the rest.
+struct Round {
+  std::vector<char> rowIn;     // N: the row takes part
+  std::vector<char> columnIn;  // K: the column takes part
+  std::vector<float> t, tOld;  // N
+  std::vector<float> p, pNext; // K
+  double pp = 0.0;             // p'p over the columns that take part
+};
+
+int Lanes(std::size_t rounds) {
+  const int n = static_cast<int>(rounds);
+  return (n + kNCSkinnyLanes - 1) / kNCSkinnyLanes * kNCSkinnyLanes;
+}
+
+// The next loadings of the rounds from E' T: the regression of every column
+// that takes part on the round's scores. False when one cannot be formed.
+bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active) {
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int W = Lanes(active.size());
+  std::vector<double> U(static_cast<std::size_t>(N) * W, 0.0);
+  for (std::size_t l = 0; l < active.size(); ++l) {
+    const Round& round = rounds[static_cast<std::size_t>(active[l])];
+    for (int i = 0; i < N; ++i) U[static_cast<std::size_t>(i) * W + l] = round.t[static_cast<std::size_t>(i)];
+  }
+  std::vector<double> Q(static_cast<std::size_t>(K) * W);
+  NCSkinnyTransposeTimes(E, U.data(), W, Q.data());
+  for (std::size_t l = 0; l < active.size(); ++l) {
+    Round& round = rounds[static_cast<std::size_t>(active[l])];
+    double ss = 0.0;
+    for (float v : round.t) ss += static_cast<double>(v) * v;
+    if (!(std::fabs(ss) > NCTinyDenominator)) return false;
+    for (int j = 0; j < K; ++j) {
+      float value = 0.0f;
+      if (round.columnIn[static_cast<std::size_t>(j)]) {
+        value = NCFiniteOrMisVal<float>(Q[static_cast<std::size_t>(j) * W + l] / ss);
+        if (value == NCMisVal<float>) return false;
+      }
+      round.pNext[static_cast<std::size_t>(j)] = value;
+    }
+  }
+  return true;
+}
+
+// p = pNext scaled to unit length; false when it has none.
+bool Normalised(Round& round) {
+  double ss = 0.0;
+  for (float v : round.pNext) ss += static_cast<double>(v) * v;
+  const double root = std::sqrt(ss);
+  if (!(root > 0.0) || !std::isfinite(root)) return false;
+  double pp = 0.0;
+  for (std::size_t j = 0; j < round.p.size(); ++j) {
+    const float value = NCFiniteOrMisVal<float>(round.pNext[j] / root);
+    if (value == NCMisVal<float>) return false;
+    round.p[j] = value;
+    pp += static_cast<double>(value) * value;
+  }
+  round.pp = pp;
+  return pp >= NCTinyDenominator;
+}
+
+// The scores of the rounds from E P: the regression of every row that takes
+// part on the round's loadings. False when one cannot be formed.
+bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active) {
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int W = Lanes(active.size());
+  std::vector<double> V(static_cast<std::size_t>(K) * W, 0.0);
+  for (std::size_t l = 0; l < active.size(); ++l) {
+    const Round& round = rounds[static_cast<std::size_t>(active[l])];
+    std::copy(round.p.begin(), round.p.end(), V.begin() + static_cast<std::ptrdiff_t>(l * K));
+  }
+  std::vector<double> T(static_cast<std::size_t>(N) * W);
+  NCSkinnyTimes(E, V.data(), W, T.data());
+  for (std::size_t l = 0; l < active.size(); ++l) {
+    Round& round = rounds[static_cast<std::size_t>(active[l])];
+    for (int i = 0; i < N; ++i) {
+      float value = 0.0f;
+      if (round.rowIn[static_cast<std::size_t>(i)]) {
+        value = NCFiniteOrMisVal<float>(T[static_cast<std::size_t>(i) * W + l] / round.pp);
+        if (value == NCMisVal<float>) return false;
+      }
+      round.t[static_cast<std::size_t>(i)] = value;
+    }
+  }
+  return true;
+}
+
+// The relative change of the scores, as NCDataVector::Difference gives it
+// over the rows that take part; false where that gives no number.
+bool Change(const Round& round, double& d) {
+  double a = 0.0, b = 0.0;
+  for (std::size_t i = 0; i < round.t.size(); ++i) {
+    const double x = round.t[i];
+    const double diff = x - round.tOld[i];
+    a += x * x;
+    b += diff * diff;
+  }
+  if (a < 1e-30) {
+    d = 1e30;
+    return true;
+  }
+  const auto unusable = [](double z) { return !std::isfinite(z) || std::fpclassify(z) == FP_SUBNORMAL; };
+  if (unusable(a) || unusable(b)) return false;
+  d = b / a;
+  return true;
+}
+
+Vector ToVector(const std::vector<float>& values) {
+  Vector v(static_cast<int>(values.size()), 0.0f);
+  v.CopyZeroBasedVector(values.data(), static_cast<int>(values.size()));
+  return v;
+}
+
+}  // namespace
+
+PCALockstepRounds::PCALockstepRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups,
+                                     int G, const Vector& pFull, const Vector& tFull, int limit)
+    : m_E(E),
+      m_observationGroups(observationGroups),
+      m_variableGroups(variableGroups),
+      m_G(G),
+      m_pFull(pFull),
+      m_tFull(tFull),
+      m_limit(limit) {}
+
+bool PCALockstepRounds::Applies() const {
+  const int N = m_E.SizeRows();
+  const int K = m_E.SizeColumns();
+  if (N < 2 || K < 1 || m_G < 1 || m_E.GetNumMisVal() != 0) return false;
+  if (m_pFull.size() != K || m_tFull.size() != N || m_pFull.GetNumMisVal() != 0 || m_tFull.GetNumMisVal() != 0)
+    return false;
+  if (m_observationGroups.size() < N || m_variableGroups.size() < K) return false;
+  std::vector<int> left(static_cast<std::size_t>(m_G), 0);
+  for (int i = 1; i <= N; ++i) {
+    const int g = m_observationGroups[i];
+    if (g < 0 || g >= m_G) return false;
+    ++left[static_cast<std::size_t>(g)];
+  }
+  // A fit on one observation takes a path of its own.
+  for (int n : left)
+    if (N - n < 2) return false;
+  return true;
+}
+
+bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const {
+  if (!Applies()) return false;
+  const int N = m_E.SizeRows();
+  const int K = m_E.SizeColumns();
+  const int G = m_G;
+  // The rows rounds start from the scores of the full loadings on their
+  // observations: each row's regression alone, so on the whole matrix.
+  const Vector t0 = m_E.SpecialNipalsRegressRowsFix(m_pFull);
+  if (t0.GetNumMisVal() != 0) return false;
+
+  // Round 2g is the rows round of group g, 2g + 1 its columns round.
+  std::vector<Round> rounds(static_cast<std::size_t>(2 * G));
+  for (int r = 0; r < 2 * G; ++r) {
+    Round& round = rounds[static_cast<std::size_t>(r)];
+    const int g = r / 2;
+    const bool rows = r % 2 == 0;
+    round.rowIn.assign(static_cast<std::size_t>(N), 1);
+    round.columnIn.assign(static_cast<std::size_t>(K), 1);
+    round.t.assign(static_cast<std::size_t>(N), 0.0f);
+    round.p.assign(static_cast<std::size_t>(K), 0.0f);
+    round.pNext.assign(static_cast<std::size_t>(K), 0.0f);
+    for (int i = 1; i <= N; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i - 1);
+      if (rows) {
+        round.rowIn[at] = m_observationGroups[i] != g;
+        round.t[at] = round.rowIn[at] ? t0[i] : 0.0f;
+      } else {
+        round.t[at] = m_tFull[i];
+      }
+    }
+    if (!rows)
+      for (int j = 1; j <= K; ++j) round.columnIn[static_cast<std::size_t>(j - 1)] = m_variableGroups[j] != g;
+  }
+
+  std::vector<int> active(static_cast<std::size_t>(2 * G));
+  for (int r = 0; r < 2 * G; ++r) active[static_cast<std::size_t>(r)] = r;
+  if (!NextLoadings(m_E, rounds, active)) return false;
+  int ended = 0;
+  for (int iteration = 1; !active.empty(); ++iteration) {
+    for (int r : active) {
+      Round& round = rounds[static_cast<std::size_t>(r)];
+      round.tOld = round.t;
+      if (!Normalised(round)) return false;
+    }
+    if (!NextScores(m_E, rounds, active)) return false;
+    std::vector<int> going;
+    for (int r : active) {
+      double d = 0.0;
+      if (!Change(rounds[static_cast<std::size_t>(r)], d)) return false;
+      const double h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
+      if (h > 0.0 && iteration < m_limit)
+        going.push_back(r);
+      else
+        ++ended;
+    }
+    if (NCProgress::IsBreakRequested())
+      throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
+    if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(ended));
+    if (!going.empty() && !NextLoadings(m_E, rounds, going)) return false;
+    active.swap(going);
+  }
+
+  loadings.assign(static_cast<std::size_t>(G), Vector());
+  scores.assign(static_cast<std::size_t>(G), Vector());
+  for (int g = 0; g < G; ++g) {
+    loadings[static_cast<std::size_t>(g)] = ToVector(rounds[static_cast<std::size_t>(2 * g)].p);
+    scores[static_cast<std::size_t>(g)] = ToVector(rounds[static_cast<std::size_t>(2 * g + 1)].t);
+  }
+  return true;
+}
