@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int L = kNCSkinnyLanes;
-// Columns per tile: the tile of the eight vectors (16 KB) stays in the
+// Columns per tile: a tile of eight vectors (16 KB) stays in the
 // first-level cache while the rows of a block stream past it.
 constexpr int kTile = 256;
 // Rows per task of E V.
@@ -22,17 +22,17 @@ constexpr int kRowsPerBlock = 32;
 // each row block keeps sums of its own, so fewer blocks save memory.
 constexpr int kTransposeTasks = 64;
 
-// Eight sums of one row over the columns [c0, c1): acc[l] = x . V_l.
-void RowTileScalar(const float* x, const double* V, int K, int c0, int c1, double acc[L]) {
-  for (int l = 0; l < L; ++l) {
-    const double* v = V + static_cast<std::size_t>(l) * K;
-    double s[4] = {0.0, 0.0, 0.0, 0.0};
-    int j = c0;
-    for (; j + 4 <= c1; j += 4)
-      for (int h = 0; h < 4; ++h) s[h] += static_cast<double>(x[j + h]) * v[j + h];
-    double tail = 0.0;
-    for (; j < c1; ++j) tail += static_cast<double>(x[j]) * v[j];
-    acc[l] = ((s[0] + s[1]) + (s[2] + s[3])) + tail;
+// The sums of up to four rows over the columns [c0, c1), each lane in
+// column order: acc[r][l] = sum over j of x_r[j] * V[j * W + l].
+void RowsTileScalar(const float* const* x, int rows, const double* V, int W, int c0, int c1, double acc[4][L]) {
+  for (int r = 0; r < rows; ++r)
+    for (int l = 0; l < L; ++l) acc[r][l] = 0.0;
+  for (int j = c0; j < c1; ++j) {
+    const double* v = V + static_cast<std::size_t>(j) * W;
+    for (int r = 0; r < rows; ++r) {
+      const double xv = x[r][j];
+      for (int l = 0; l < L; ++l) acc[r][l] += xv * v[l];
+    }
   }
 }
 
@@ -48,23 +48,48 @@ void AddRowsScalar(double* Q, int W, const float* const* x, const double* const*
 }
 
 #if defined(__x86_64__)
-__attribute__((target("avx2,fma"))) void RowTileAvx2(const float* x, const double* V, int K, int c0, int c1,
-                                                     double acc[L]) {
-  __m256d s[L];
-  for (int l = 0; l < L; ++l) s[l] = _mm256_setzero_pd();
-  int j = c0;
-  for (; j + 4 <= c1; j += 4) {
-    const __m256d xv = _mm256_cvtps_pd(_mm_loadu_ps(x + j));
-    for (int l = 0; l < L; ++l)
-      s[l] = _mm256_fmadd_pd(xv, _mm256_loadu_pd(V + static_cast<std::size_t>(l) * K + j), s[l]);
+__attribute__((target("avx2,fma"))) void RowsTileAvx2(const float* const* x, int rows, const double* V, int W,
+                                                      int c0, int c1, double acc[4][L]) {
+  if (rows == 4) {
+    __m256d a00 = _mm256_setzero_pd(), a01 = a00, a10 = a00, a11 = a00, a20 = a00, a21 = a00, a30 = a00, a31 = a00;
+    const float *x0 = x[0], *x1 = x[1], *x2 = x[2], *x3 = x[3];
+    for (int j = c0; j < c1; ++j) {
+      const double* v = V + static_cast<std::size_t>(j) * W;
+      const __m256d v0 = _mm256_loadu_pd(v), v1 = _mm256_loadu_pd(v + 4);
+      __m256d xb = _mm256_set1_pd(static_cast<double>(x0[j]));
+      a00 = _mm256_fmadd_pd(xb, v0, a00);
+      a01 = _mm256_fmadd_pd(xb, v1, a01);
+      xb = _mm256_set1_pd(static_cast<double>(x1[j]));
+      a10 = _mm256_fmadd_pd(xb, v0, a10);
+      a11 = _mm256_fmadd_pd(xb, v1, a11);
+      xb = _mm256_set1_pd(static_cast<double>(x2[j]));
+      a20 = _mm256_fmadd_pd(xb, v0, a20);
+      a21 = _mm256_fmadd_pd(xb, v1, a21);
+      xb = _mm256_set1_pd(static_cast<double>(x3[j]));
+      a30 = _mm256_fmadd_pd(xb, v0, a30);
+      a31 = _mm256_fmadd_pd(xb, v1, a31);
+    }
+    _mm256_storeu_pd(acc[0], a00);
+    _mm256_storeu_pd(acc[0] + 4, a01);
+    _mm256_storeu_pd(acc[1], a10);
+    _mm256_storeu_pd(acc[1] + 4, a11);
+    _mm256_storeu_pd(acc[2], a20);
+    _mm256_storeu_pd(acc[2] + 4, a21);
+    _mm256_storeu_pd(acc[3], a30);
+    _mm256_storeu_pd(acc[3] + 4, a31);
+    return;
   }
-  for (int l = 0; l < L; ++l) {
-    alignas(32) double part[4];
-    _mm256_store_pd(part, s[l]);
-    const double* v = V + static_cast<std::size_t>(l) * K;
-    double tail = 0.0;
-    for (int m = j; m < c1; ++m) tail = std::fma(static_cast<double>(x[m]), v[m], tail);
-    acc[l] = ((part[0] + part[1]) + (part[2] + part[3])) + tail;
+  for (int r = 0; r < rows; ++r) {
+    __m256d a0 = _mm256_setzero_pd(), a1 = a0;
+    const float* xr = x[r];
+    for (int j = c0; j < c1; ++j) {
+      const double* v = V + static_cast<std::size_t>(j) * W;
+      const __m256d xb = _mm256_set1_pd(static_cast<double>(xr[j]));
+      a0 = _mm256_fmadd_pd(xb, _mm256_loadu_pd(v), a0);
+      a1 = _mm256_fmadd_pd(xb, _mm256_loadu_pd(v + 4), a1);
+    }
+    _mm256_storeu_pd(acc[r], a0);
+    _mm256_storeu_pd(acc[r] + 4, a1);
   }
 }
 
@@ -117,11 +142,11 @@ bool UseAvx2() {
 }
 #endif
 
-void RowTile(const float* x, const double* V, int K, int c0, int c1, double acc[L]) {
+void RowsTile(const float* const* x, int rows, const double* V, int W, int c0, int c1, double acc[4][L]) {
 #if defined(__x86_64__)
-  if (UseAvx2()) return RowTileAvx2(x, V, K, c0, c1, acc);
+  if (UseAvx2()) return RowsTileAvx2(x, rows, V, W, c0, c1, acc);
 #endif
-  RowTileScalar(x, V, K, c0, c1, acc);
+  RowsTileScalar(x, rows, V, W, c0, c1, acc);
 }
 
 void AddRows(double* Q, int W, const float* const* x, const double* const* t, int rows, int c0, int c1) {
@@ -150,15 +175,19 @@ void NCSkinnyTimes(const NCDataMatrix<float>& E, const double* V, int W, double*
     const int r0 = b * kRowsPerBlock;
     const int r1 = std::min(N, r0 + kRowsPerBlock);
     for (int c = 0; c < chunks; ++c) {
-      const double* Vc = V + static_cast<std::size_t>(c) * L * K;
+      const double* Vc = V + static_cast<std::size_t>(c) * L;
       for (int c0 = 0; c0 < K; c0 += kTile) {
         const int c1 = std::min(K, c0 + kTile);
-        for (int i = r0; i < r1; ++i) {
-          const float* x = E[i + 1].GetVector() + 1;
-          double acc[L];
-          RowTile(x, Vc, K, c0, c1, acc);
-          double* o = out + static_cast<std::size_t>(i) * W + static_cast<std::size_t>(c) * L;
-          for (int l = 0; l < L; ++l) o[l] += acc[l];
+        for (int i = r0; i < r1; i += 4) {
+          const int rows = std::min(4, r1 - i);
+          const float* x[4];
+          for (int r = 0; r < rows; ++r) x[r] = E[i + r + 1].GetVector() + 1;
+          double acc[4][L];
+          RowsTile(x, rows, Vc, W, c0, c1, acc);
+          for (int r = 0; r < rows; ++r) {
+            double* o = out + static_cast<std::size_t>(i + r) * W + static_cast<std::size_t>(c) * L;
+            for (int l = 0; l < L; ++l) o[l] += acc[r][l];
+          }
         }
       }
     }

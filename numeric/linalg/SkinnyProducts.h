@@ -15,9 +15,8 @@
 // The vectors go through the kernels in groups of this many.
 inline constexpr int kNCSkinnyLanes = 8;
 
-// out[i * W + l] = sum over j of E(i + 1, j + 1) * V[l * K + j], for
-// i < N and l < W: V holds its W vectors one after the other (K values
-// each), out is N x W row by row.
+// out[i * W + l] = sum over j of E(i + 1, j + 1) * V[j * W + l], for
+// i < N and l < W: V is K x W row by row, out is N x W row by row.
 void NCSkinnyTimes(const NCDataMatrix<float>& E, const double* V, int W, double* out);
 
 // out[j * W + l] = sum over i of E(i + 1, j + 1) * U[i * W + l], for

@@ -15,6 +15,10 @@ namespace {
 
 typedef NCDataVector<float> Vector;
 
+// The most rounds that iterate side by side: enough for seven groups and
+// more, few enough that their vectors stay small beside the matrix.
+constexpr int kMostRounds = 32;
+
 // One round's iteration: its vectors hold 0 where it leaves a row or a
 // column out, so that the shared products give its sums over the rest.
 struct Round {
@@ -86,7 +90,7 @@ bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const 
   std::vector<double> V(static_cast<std::size_t>(K) * W, 0.0);
   for (std::size_t l = 0; l < active.size(); ++l) {
     const Round& round = rounds[static_cast<std::size_t>(active[l])];
-    std::copy(round.p.begin(), round.p.end(), V.begin() + static_cast<std::ptrdiff_t>(l * K));
+    for (int j = 0; j < K; ++j) V[static_cast<std::size_t>(j) * W + l] = round.p[static_cast<std::size_t>(j)];
   }
   std::vector<double> T(static_cast<std::size_t>(N) * W);
   NCSkinnyTimes(E, V.data(), W, T.data());
@@ -171,63 +175,72 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
   const Vector t0 = m_E.SpecialNipalsRegressRowsFix(m_pFull);
   if (t0.GetNumMisVal() != 0) return false;
 
-  // Round 2g is the rows round of group g, 2g + 1 its columns round.
-  std::vector<Round> rounds(static_cast<std::size_t>(2 * G));
-  for (int r = 0; r < 2 * G; ++r) {
-    Round& round = rounds[static_cast<std::size_t>(r)];
-    const int g = r / 2;
-    const bool rows = r % 2 == 0;
-    round.rowIn.assign(static_cast<std::size_t>(N), 1);
-    round.columnIn.assign(static_cast<std::size_t>(K), 1);
-    round.t.assign(static_cast<std::size_t>(N), 0.0f);
-    round.p.assign(static_cast<std::size_t>(K), 0.0f);
-    round.pNext.assign(static_cast<std::size_t>(K), 0.0f);
-    for (int i = 1; i <= N; ++i) {
-      const std::size_t at = static_cast<std::size_t>(i - 1);
-      if (rows) {
-        round.rowIn[at] = m_observationGroups[i] != g;
-        round.t[at] = round.rowIn[at] ? t0[i] : 0.0f;
-      } else {
-        round.t[at] = m_tFull[i];
-      }
-    }
-    if (!rows)
-      for (int j = 1; j <= K; ++j) round.columnIn[static_cast<std::size_t>(j - 1)] = m_variableGroups[j] != g;
-  }
-
-  std::vector<int> active(static_cast<std::size_t>(2 * G));
-  for (int r = 0; r < 2 * G; ++r) active[static_cast<std::size_t>(r)] = r;
-  if (!NextLoadings(m_E, rounds, active)) return false;
-  int ended = 0;
-  for (int iteration = 1; !active.empty(); ++iteration) {
-    for (int r : active) {
-      Round& round = rounds[static_cast<std::size_t>(r)];
-      round.tOld = round.t;
-      if (!Normalised(round)) return false;
-    }
-    if (!NextScores(m_E, rounds, active)) return false;
-    std::vector<int> going;
-    for (int r : active) {
-      double d = 0.0;
-      if (!Change(rounds[static_cast<std::size_t>(r)], d)) return false;
-      const double h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
-      if (h > 0.0 && iteration < m_limit)
-        going.push_back(r);
-      else
-        ++ended;
-    }
-    if (NCProgress::IsBreakRequested())
-      throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
-    if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(ended));
-    if (!going.empty() && !NextLoadings(m_E, rounds, going)) return false;
-    active.swap(going);
-  }
-
   loadings.assign(static_cast<std::size_t>(G), Vector());
   scores.assign(static_cast<std::size_t>(G), Vector());
-  for (int g = 0; g < G; ++g) {
-    loadings[static_cast<std::size_t>(g)] = ToVector(rounds[static_cast<std::size_t>(2 * g)].p);
-    scores[static_cast<std::size_t>(g)] = ToVector(rounds[static_cast<std::size_t>(2 * g + 1)].t);
+  // Round 2g is the rows round of group g, 2g + 1 its columns round. They
+  // go side by side in batches, so that many groups (one observation
+  // each, say) do not need vectors of every round at once.
+  int ended = 0;
+  for (int first = 0; first < 2 * G; first += kMostRounds) {
+    const int count = std::min(kMostRounds, 2 * G - first);
+    std::vector<Round> rounds(static_cast<std::size_t>(count));
+    for (int b = 0; b < count; ++b) {
+      Round& round = rounds[static_cast<std::size_t>(b)];
+      const int g = (first + b) / 2;
+      const bool rows = (first + b) % 2 == 0;
+      round.rowIn.assign(static_cast<std::size_t>(N), 1);
+      round.columnIn.assign(static_cast<std::size_t>(K), 1);
+      round.t.assign(static_cast<std::size_t>(N), 0.0f);
+      round.p.assign(static_cast<std::size_t>(K), 0.0f);
+      round.pNext.assign(static_cast<std::size_t>(K), 0.0f);
+      for (int i = 1; i <= N; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i - 1);
+        if (rows) {
+          round.rowIn[at] = m_observationGroups[i] != g;
+          round.t[at] = round.rowIn[at] ? t0[i] : 0.0f;
+        } else {
+          round.t[at] = m_tFull[i];
+        }
+      }
+      if (!rows)
+        for (int j = 1; j <= K; ++j) round.columnIn[static_cast<std::size_t>(j - 1)] = m_variableGroups[j] != g;
+    }
+
+    std::vector<int> active(static_cast<std::size_t>(count));
+    for (int b = 0; b < count; ++b) active[static_cast<std::size_t>(b)] = b;
+    if (!NextLoadings(m_E, rounds, active)) return false;
+    for (int iteration = 1; !active.empty(); ++iteration) {
+      for (int b : active) {
+        Round& round = rounds[static_cast<std::size_t>(b)];
+        round.tOld = round.t;
+        if (!Normalised(round)) return false;
+      }
+      if (!NextScores(m_E, rounds, active)) return false;
+      std::vector<int> going;
+      for (int b : active) {
+        double d = 0.0;
+        if (!Change(rounds[static_cast<std::size_t>(b)], d)) return false;
+        const double h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
+        if (h > 0.0 && iteration < m_limit)
+          going.push_back(b);
+        else
+          ++ended;
+      }
+      if (NCProgress::IsBreakRequested())
+        throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
+      if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(ended));
+      if (!going.empty() && !NextLoadings(m_E, rounds, going)) return false;
+      active.swap(going);
+    }
+
+    for (int b = 0; b < count; ++b) {
+      const int r = first + b;
+      const Round& round = rounds[static_cast<std::size_t>(b)];
+      if (r % 2 == 0)
+        loadings[static_cast<std::size_t>(r / 2)] = ToVector(round.p);
+      else
+        scores[static_cast<std::size_t>(r / 2)] = ToVector(round.t);
+    }
   }
   return true;
 }

@@ -83,6 +83,7 @@ std::vector<CvCase> CvCases() {
           {"wide, several column tiles", Table(30, 701, 6.0f, 21), 7, false, 2},
           {"uneven groups", Table(53, 19, 6.0f, 31), 5, true, 2},
           {"more rounds than one lane group", Table(40, 30, 6.0f, 41), 13, false, 1},
+          {"more rounds than go side by side at once", Table(60, 45, 6.0f, 101), 20, true, 1},
           {"noise, the limit ends every round", Table(120, 60, 0.0f, 51), 7, false, 2},
           {"two groups", Table(9, 5, 3.0f, 61), 2, true, 2}};
 }
@@ -294,7 +295,7 @@ TEST(SkinnyProductsTest, ProductsAgreeWithPlainSums) {
     const std::string what = std::to_string(s.rows) + " x " + std::to_string(s.columns) + ", " +
                              std::to_string(s.W) + " vectors";
     const Matrix E = Noise(s.rows, s.columns, 7u + static_cast<unsigned>(s.rows));
-    const std::vector<double> V = Vectors(s.columns, s.W, 3);
+    const std::vector<double> V = RowByRow(Vectors(s.columns, s.W, 3), s.columns, s.W);
     const std::vector<double> U = RowByRow(Vectors(s.rows, s.W, 5), s.rows, s.W);
     std::vector<double> EV(static_cast<std::size_t>(s.rows) * s.W), EtU(static_cast<std::size_t>(s.columns) * s.W);
     NCSkinnyTimes(E, V.data(), s.W, EV.data());
@@ -304,7 +305,7 @@ TEST(SkinnyProductsTest, ProductsAgreeWithPlainSums) {
         long double sum = 0.0L, scale = 0.0L;
         for (int j = 0; j < s.columns; ++j) {
           const long double term =
-              static_cast<long double>(E[i + 1][j + 1]) * V[static_cast<std::size_t>(l) * s.columns + j];
+              static_cast<long double>(E[i + 1][j + 1]) * V[static_cast<std::size_t>(j) * s.W + l];
           sum += term;
           scale += std::fabs(term);
         }
@@ -332,9 +333,9 @@ TEST(SkinnyProductsTest, ProductsAgreeWithPlainSums) {
 TEST(SkinnyProductsTest, AVectorsResultDoesNotDependOnItsCompanions) {
   const int N = 211, K = 389;
   const Matrix E = Noise(N, K, 17);
-  const std::vector<double> alone = Vectors(K, 8, 19);        // lane 0 is the vector followed
-  std::vector<double> crowded = Vectors(K, 16, 23);           // the vector goes in lane 11
-  std::copy(alone.begin(), alone.begin() + K, crowded.begin() + 11 * K);
+  const std::vector<double> alone = RowByRow(Vectors(K, 8, 19), K, 8);  // lane 0 is the vector followed
+  std::vector<double> crowded = RowByRow(Vectors(K, 16, 23), K, 16);    // the vector goes in lane 11
+  for (int j = 0; j < K; ++j) crowded[static_cast<std::size_t>(j) * 16 + 11] = alone[static_cast<std::size_t>(j) * 8];
   std::vector<double> EV8(static_cast<std::size_t>(N) * 8), EV16(static_cast<std::size_t>(N) * 16);
   NCSkinnyTimes(E, alone.data(), 8, EV8.data());
   NCSkinnyTimes(E, crowded.data(), 16, EV16.data());
