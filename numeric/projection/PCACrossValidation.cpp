@@ -336,10 +336,12 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   const int blocks = (N + kRowBlock - 1) / kRowBlock;
   const std::size_t width = static_cast<std::size_t>(K) + 1;
   std::vector<double> sums(static_cast<std::size_t>(blocks) * 2 * width, 0.0);
-  // The residuals go into the rows of the previous matrix where it has the
-  // shape (the constructor's, or the previous component's): writing over
-  // them costs no allocation per row. A row shared with a copy the caller
-  // kept is copied first, so that copy stays as it was.
+  // The residuals go into the rows of the matrix there is where it has the
+  // shape (the previous component's, or one asked for before): writing over
+  // them costs no allocation per row. Otherwise the rows are made by the
+  // tasks, so that their pages are first touched by many threads. A row
+  // shared with a copy the caller kept is copied first, so that copy stays
+  // as it was.
   Matrix previous;
   previous.swap(m_XPredResiduals);
   const bool reuse = previous.SizeRows() == N && previous.SizeColumns() == K;

@@ -262,6 +262,41 @@ TEST_F(PCALockstepRoundsTest, ABreakRequestStopsTheRounds) {
   EXPECT_EQ(cv.GetTSet().SizeRows(), 7);
 }
 
+// The prediction residuals of a later component are written over those of
+// the earlier one: a copy the caller kept must not change, and the new
+// matrix must equal, with exact counts of its missing cells, what a fresh
+// cross-validation gives. A table with missing cells too, whose residuals
+// have missing cells in other places for each component.
+TEST_F(PCALockstepRoundsTest, ResidualsOfALaterComponentLeaveKeptCopiesAlone) {
+  const std::vector<CvCase> cases = {{"complete", Table(90, 33, 6.0f, 111), 7, false, 2},
+                                     {"missing cells", WithMissing(Table(90, 33, 6.0f, 121), 11), 7, false, 2}};
+  for (const CvCase& c : cases) {
+    const int K = c.x.SizeColumns();
+    NCPCA pca(&c.x, 200);
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    PCACrossValidation cv(&pca, 7, nullptr, nullptr);
+    const Matrix before = cv.GetXPredResiduals();
+    EXPECT_EQ(before.GetNumMisVal(), before.SizeRows() * K) << c.name << ": nothing predicted yet";
+    cv.NextComponent(Vector(K, 1.0f), nullptr);
+    EXPECT_EQ(before.GetNumMisVal(), before.SizeRows() * K) << c.name << ": the copy taken before";
+    const Matrix first = cv.GetXPredResiduals();
+    const std::vector<std::uint32_t> firstBits = Bits(std::vector<Matrix>{first});
+    const float cum = cv.GetQ2TotCum();
+    const Vector cumVar = cv.GetQ2XVarCum();
+
+    pca.CalculateResiduals();
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    cv.NextComponent(Vector(K, 1.0f), nullptr);
+    EXPECT_EQ(Bits(std::vector<Matrix>{first}), firstBits) << c.name << ": the copy of the first component's";
+    PCACrossValidation fresh(&pca, cum, cumVar, 7, nullptr, nullptr);
+    fresh.NextComponent(Vector(K, 1.0f), nullptr);
+    EXPECT_EQ(Bits(std::vector<Matrix>{cv.GetXPredResiduals()}), Bits(std::vector<Matrix>{fresh.GetXPredResiduals()}))
+        << c.name;
+    matrixtest::ExpectCountsExact(cv.GetXPredResiduals());
+    EXPECT_EQ(cv.GetQ2TotCum(), fresh.GetQ2TotCum()) << c.name;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The shared products
 
