@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/SkinnyProducts.h"
 #include "numeric/projection/ProjectionStrings.h"
@@ -34,34 +36,70 @@ int Lanes(std::size_t rounds) {
   return (n + kNCSkinnyLanes - 1) / kNCSkinnyLanes * kNCSkinnyLanes;
 }
 
+// Rows (columns) per task where the rounds' vectors are laid side by side.
+constexpr int kPackBlock = 4096;
+
+// fn(l, round) for every active round, one task each (each round's sums in
+// its own order, so the same whatever the number of threads); whether every
+// call returned true. The rounds' vectors are as long as the matrix is
+// tall or wide: with many observations this work would otherwise hold up
+// every thread.
+template <typename Fn>
+bool EachRound(std::vector<Round>& rounds, const std::vector<int>& active, Fn fn) {
+  std::vector<char> ok(active.size(), 0);
+  NCMultiThreading::RunTasks(static_cast<int>(active.size()), [&](int l) {
+    ok[static_cast<std::size_t>(l)] = fn(l, rounds[static_cast<std::size_t>(active[static_cast<std::size_t>(l)])]);
+  });
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
+// The vectors of the active rounds side by side: out[i * W + l] = vector l
+// at i, for i < n, lanes past the rounds 0.
+template <typename Of>
+std::unique_ptr<double[]> SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int n, int W,
+                                     Of of) {
+  std::unique_ptr<double[]> out(new double[static_cast<std::size_t>(n) * W]);
+  double* o = out.get();
+  const int used = static_cast<int>(active.size());
+  NCMultiThreading::RunTasks((n + kPackBlock - 1) / kPackBlock, [&](int b) {
+    const int i1 = std::min(n, (b + 1) * kPackBlock);
+    for (int l = 0; l < W; ++l) {
+      if (l < used) {
+        const std::vector<float>& v = of(rounds[static_cast<std::size_t>(active[static_cast<std::size_t>(l)])]);
+        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = v[static_cast<std::size_t>(i)];
+      } else {
+        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = 0.0;
+      }
+    }
+  });
+  return out;
+}
+
 // The next loadings of the rounds from E' T: the regression of every column
 // that takes part on the round's scores. False when one cannot be formed.
 bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active) {
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  std::vector<double> U(static_cast<std::size_t>(N) * W, 0.0);
-  for (std::size_t l = 0; l < active.size(); ++l) {
-    const Round& round = rounds[static_cast<std::size_t>(active[l])];
-    for (int i = 0; i < N; ++i) U[static_cast<std::size_t>(i) * W + l] = round.t[static_cast<std::size_t>(i)];
-  }
-  std::vector<double> Q(static_cast<std::size_t>(K) * W);
-  NCSkinnyTransposeTimes(E, U.data(), W, Q.data());
-  for (std::size_t l = 0; l < active.size(); ++l) {
-    Round& round = rounds[static_cast<std::size_t>(active[l])];
+  const std::unique_ptr<double[]> U =
+      SideBySide(rounds, active, N, W, [](const Round& round) -> const std::vector<float>& { return round.t; });
+  std::unique_ptr<double[]> Q(new double[static_cast<std::size_t>(K) * W]);
+  NCSkinnyTransposeTimes(E, U.get(), W, Q.get());
+  const double* q = Q.get();
+  return EachRound(rounds, active, [&](int l, Round& round) {
     double ss = 0.0;
     for (float v : round.t) ss += static_cast<double>(v) * v;
     if (!(std::fabs(ss) > NCTinyDenominator)) return false;
     for (int j = 0; j < K; ++j) {
       float value = 0.0f;
       if (round.columnIn[static_cast<std::size_t>(j)]) {
-        value = NCFiniteOrMisVal<float>(Q[static_cast<std::size_t>(j) * W + l] / ss);
+        value = NCFiniteOrMisVal<float>(q[static_cast<std::size_t>(j) * W + static_cast<std::size_t>(l)] / ss);
         if (value == NCMisVal<float>) return false;
       }
       round.pNext[static_cast<std::size_t>(j)] = value;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 // p = pNext scaled to unit length; false when it has none.
@@ -87,25 +125,22 @@ bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const 
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  std::vector<double> V(static_cast<std::size_t>(K) * W, 0.0);
-  for (std::size_t l = 0; l < active.size(); ++l) {
-    const Round& round = rounds[static_cast<std::size_t>(active[l])];
-    for (int j = 0; j < K; ++j) V[static_cast<std::size_t>(j) * W + l] = round.p[static_cast<std::size_t>(j)];
-  }
-  std::vector<double> T(static_cast<std::size_t>(N) * W);
-  NCSkinnyTimes(E, V.data(), W, T.data());
-  for (std::size_t l = 0; l < active.size(); ++l) {
-    Round& round = rounds[static_cast<std::size_t>(active[l])];
+  const std::unique_ptr<double[]> V =
+      SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; });
+  std::unique_ptr<double[]> T(new double[static_cast<std::size_t>(N) * W]);
+  NCSkinnyTimes(E, V.get(), W, T.get());
+  const double* t = T.get();
+  return EachRound(rounds, active, [&](int l, Round& round) {
     for (int i = 0; i < N; ++i) {
       float value = 0.0f;
       if (round.rowIn[static_cast<std::size_t>(i)]) {
-        value = NCFiniteOrMisVal<float>(T[static_cast<std::size_t>(i) * W + l] / round.pp);
+        value = NCFiniteOrMisVal<float>(t[static_cast<std::size_t>(i) * W + static_cast<std::size_t>(l)] / round.pp);
         if (value == NCMisVal<float>) return false;
       }
       round.t[static_cast<std::size_t>(i)] = value;
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 // The relative change of the scores, as NCDataVector::Difference gives it
@@ -184,8 +219,9 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
   for (int first = 0; first < 2 * G; first += kMostRounds) {
     const int count = std::min(kMostRounds, 2 * G - first);
     std::vector<Round> rounds(static_cast<std::size_t>(count));
-    for (int b = 0; b < count; ++b) {
-      Round& round = rounds[static_cast<std::size_t>(b)];
+    std::vector<int> active(static_cast<std::size_t>(count));
+    for (int b = 0; b < count; ++b) active[static_cast<std::size_t>(b)] = b;
+    EachRound(rounds, active, [&](int b, Round& round) {
       const int g = (first + b) / 2;
       const bool rows = (first + b) % 2 == 0;
       round.rowIn.assign(static_cast<std::size_t>(N), 1);
@@ -204,25 +240,26 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
       }
       if (!rows)
         for (int j = 1; j <= K; ++j) round.columnIn[static_cast<std::size_t>(j - 1)] = m_variableGroups[j] != g;
-    }
+      return true;
+    });
 
-    std::vector<int> active(static_cast<std::size_t>(count));
-    for (int b = 0; b < count; ++b) active[static_cast<std::size_t>(b)] = b;
     if (!NextLoadings(m_E, rounds, active)) return false;
     for (int iteration = 1; !active.empty(); ++iteration) {
-      for (int b : active) {
-        Round& round = rounds[static_cast<std::size_t>(b)];
+      const bool normalised = EachRound(rounds, active, [](int, Round& round) {
         round.tOld = round.t;
-        if (!Normalised(round)) return false;
-      }
-      if (!NextScores(m_E, rounds, active)) return false;
+        return Normalised(round);
+      });
+      if (!normalised || !NextScores(m_E, rounds, active)) return false;
+      std::vector<double> change(active.size(), 0.0);
+      if (!EachRound(rounds, active,
+                     [&](int l, Round& round) { return Change(round, change[static_cast<std::size_t>(l)]); }))
+        return false;
       std::vector<int> going;
-      for (int b : active) {
-        double d = 0.0;
-        if (!Change(rounds[static_cast<std::size_t>(b)], d)) return false;
+      for (std::size_t l = 0; l < active.size(); ++l) {
+        const double d = change[l];
         const double h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
         if (h > 0.0 && iteration < m_limit)
-          going.push_back(b);
+          going.push_back(active[l]);
         else
           ++ended;
       }
