@@ -194,7 +194,8 @@ void NCSkinnyTimes(const NCDataMatrix<float>& E, const double* V, int W, double*
   });
 }
 
-void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W, double* out) {
+void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W, double* out,
+                            std::vector<double>* scratch) {
   CheckWidth(W);
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
@@ -209,7 +210,11 @@ void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W
   blocks = (N + rowsPerBlock - 1) / rowsPerBlock;
   // Block 0 sums straight into out; the others into sums of their own,
   // added afterwards in block order.
-  std::vector<double> partial(static_cast<std::size_t>(blocks - 1) * size, 0.0);
+  std::vector<double> own;
+  std::vector<double>& partial = scratch != nullptr ? *scratch : own;
+  const std::size_t partialSize = static_cast<std::size_t>(blocks - 1) * size;
+  if (partial.size() < partialSize) partial.resize(partialSize);
+  std::fill(partial.begin(), partial.begin() + static_cast<std::ptrdiff_t>(partialSize), 0.0);
   const int chunks = W / L;
   NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
     const int b = task / tiles;

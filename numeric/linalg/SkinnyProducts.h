@@ -10,6 +10,8 @@
 // number of threads. Each column of the result depends only on its own
 // column of V (U), never on which other columns go along. The matrix must
 // be complete (no missing cells); the callers check that.
+#include <vector>
+
 #include "numeric/containers/NCDataMatrix.h"
 
 // The vectors go through the kernels in groups of this many.
@@ -20,5 +22,8 @@ inline constexpr int kNCSkinnyLanes = 8;
 void NCSkinnyTimes(const NCDataMatrix<float>& E, const double* V, int W, double* out);
 
 // out[j * W + l] = sum over i of E(i + 1, j + 1) * U[i * W + l], for
-// j < K and l < W: U is N x W row by row, out is K x W row by row.
-void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W, double* out);
+// j < K and l < W: U is N x W row by row, out is K x W row by row. scratch,
+// when given, holds the partial sums of the row blocks: a caller that
+// repeats the product keeps its memory from one call to the next.
+void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W, double* out,
+                            std::vector<double>* scratch = nullptr);

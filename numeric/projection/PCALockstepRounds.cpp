@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
@@ -39,6 +38,12 @@ int Lanes(std::size_t rounds) {
 // Rows (columns) per task where the rounds' vectors are laid side by side.
 constexpr int kPackBlock = 4096;
 
+// Buffers of the shared products, kept from one pass to the next: fresh
+// ones of this size would come from the system each time, page by page.
+struct Workspace {
+  std::vector<double> U, V, T, Q, partial;
+};
+
 // fn(l, round) for every active round, one task each (each round's sums in
 // its own order, so the same whatever the number of threads); whether every
 // call returned true. The rounds' vectors are as long as the matrix is
@@ -56,10 +61,10 @@ bool EachRound(std::vector<Round>& rounds, const std::vector<int>& active, Fn fn
 // The vectors of the active rounds side by side: out[i * W + l] = vector l
 // at i, for i < n, lanes past the rounds 0.
 template <typename Of>
-std::unique_ptr<double[]> SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int n, int W,
-                                     Of of) {
-  std::unique_ptr<double[]> out(new double[static_cast<std::size_t>(n) * W]);
-  double* o = out.get();
+void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int n, int W, Of of,
+                std::vector<double>& out) {
+  if (out.size() < static_cast<std::size_t>(n) * W) out.resize(static_cast<std::size_t>(n) * W);
+  double* o = out.data();
   const int used = static_cast<int>(active.size());
   NCMultiThreading::RunTasks((n + kPackBlock - 1) / kPackBlock, [&](int b) {
     const int i1 = std::min(n, (b + 1) * kPackBlock);
@@ -72,20 +77,19 @@ std::unique_ptr<double[]> SideBySide(std::vector<Round>& rounds, const std::vect
       }
     }
   });
-  return out;
 }
 
 // The next loadings of the rounds from E' T: the regression of every column
 // that takes part on the round's scores. False when one cannot be formed.
-bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active) {
+bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active,
+                  Workspace& work) {
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  const std::unique_ptr<double[]> U =
-      SideBySide(rounds, active, N, W, [](const Round& round) -> const std::vector<float>& { return round.t; });
-  std::unique_ptr<double[]> Q(new double[static_cast<std::size_t>(K) * W]);
-  NCSkinnyTransposeTimes(E, U.get(), W, Q.get());
-  const double* q = Q.get();
+  SideBySide(rounds, active, N, W, [](const Round& round) -> const std::vector<float>& { return round.t; }, work.U);
+  if (work.Q.size() < static_cast<std::size_t>(K) * W) work.Q.resize(static_cast<std::size_t>(K) * W);
+  NCSkinnyTransposeTimes(E, work.U.data(), W, work.Q.data(), &work.partial);
+  const double* q = work.Q.data();
   return EachRound(rounds, active, [&](int l, Round& round) {
     double ss = 0.0;
     for (float v : round.t) ss += static_cast<double>(v) * v;
@@ -121,15 +125,15 @@ bool Normalised(Round& round) {
 
 // The scores of the rounds from E P: the regression of every row that takes
 // part on the round's loadings. False when one cannot be formed.
-bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active) {
+bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active,
+                Workspace& work) {
   const int N = E.SizeRows();
   const int K = E.SizeColumns();
   const int W = Lanes(active.size());
-  const std::unique_ptr<double[]> V =
-      SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; });
-  std::unique_ptr<double[]> T(new double[static_cast<std::size_t>(N) * W]);
-  NCSkinnyTimes(E, V.get(), W, T.get());
-  const double* t = T.get();
+  SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; }, work.V);
+  if (work.T.size() < static_cast<std::size_t>(N) * W) work.T.resize(static_cast<std::size_t>(N) * W);
+  NCSkinnyTimes(E, work.V.data(), W, work.T.data());
+  const double* t = work.T.data();
   return EachRound(rounds, active, [&](int l, Round& round) {
     for (int i = 0; i < N; ++i) {
       float value = 0.0f;
@@ -216,6 +220,7 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
   // go side by side in batches, so that many groups (one observation
   // each, say) do not need vectors of every round at once.
   int ended = 0;
+  Workspace work;
   for (int first = 0; first < 2 * G; first += kMostRounds) {
     const int count = std::min(kMostRounds, 2 * G - first);
     std::vector<Round> rounds(static_cast<std::size_t>(count));
@@ -243,13 +248,13 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
       return true;
     });
 
-    if (!NextLoadings(m_E, rounds, active)) return false;
+    if (!NextLoadings(m_E, rounds, active, work)) return false;
     for (int iteration = 1; !active.empty(); ++iteration) {
       const bool normalised = EachRound(rounds, active, [](int, Round& round) {
         round.tOld = round.t;
         return Normalised(round);
       });
-      if (!normalised || !NextScores(m_E, rounds, active)) return false;
+      if (!normalised || !NextScores(m_E, rounds, active, work)) return false;
       std::vector<double> change(active.size(), 0.0);
       if (!EachRound(rounds, active,
                      [&](int l, Round& round) { return Change(round, change[static_cast<std::size_t>(l)]); }))
@@ -266,7 +271,7 @@ bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& 
       if (NCProgress::IsBreakRequested())
         throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
       if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(ended));
-      if (!going.empty() && !NextLoadings(m_E, rounds, going)) return false;
+      if (!going.empty() && !NextLoadings(m_E, rounds, going, work)) return false;
       active.swap(going);
     }
 
