@@ -12,6 +12,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/projection/NCPCA.h"
+#include "numeric/projection/PCALockstepRounds.h"
 #include "numeric/projection/ProjectionKernels.h"
 #include "numeric/projection/ProjectionStrings.h"
 #include "platform/ncutil/NCError.h"
@@ -28,6 +29,8 @@ typedef NCIntegralVector<int, -99> Groups;
 // Rows per block of the prediction pass. Fixed, so that the sums are formed
 // in the same order whatever the number of threads.
 constexpr int kRowBlock = 256;
+
+std::atomic<PCACrossValidation::RoundPath> roundPath{PCACrossValidation::RoundPath::Automatic};
 
 // The given group vector, or the default one; refused when it does not give
 // each of n elements a group from 0 to G - 1, or when one group holds all.
@@ -71,13 +74,14 @@ PCACrossValidation::PCACrossValidation(NCPCA* model, int groups, const Groups* o
   m_groupCount = std::min({groups, N, K});
   if (m_groupCount < 1)
     throw NCError(CString("PCA cross-validation needs at least one group, one observation and one variable."));
+  m_rows = N;
+  m_columns = K;
   m_observationGroups = CheckedGroups(observationGroups, N, m_groupCount, "observation");
   m_variableGroups = CheckedGroups(variableGroups, K, m_groupCount, "variable");
   m_PSet = ProjectionKernels::EmptyRows(K, m_groupCount);
   m_TSet = ProjectionKernels::EmptyRows(N, m_groupCount);
   m_Q2XVar = Vector(K);
   m_Q2XVarCum = Vector(K, 0.0f);
-  m_XPredResiduals = Matrix(N, K, NCMisVal<float>);
 }
 
 PCACrossValidation::PCACrossValidation(NCPCA* model, float previousQ2TotCum, const Vector& previousQ2XVarCum,
@@ -88,6 +92,16 @@ PCACrossValidation::PCACrossValidation(NCPCA* model, float previousQ2TotCum, con
   m_Q2TotCum = previousQ2TotCum;
   m_Q2XVarCum = previousQ2XVarCum;
 }
+
+const PCACrossValidation::Matrix& PCACrossValidation::GetXPredResiduals() const {
+  if (m_XPredResiduals.SizeRows() != m_rows || m_XPredResiduals.SizeColumns() != m_columns)
+    m_XPredResiduals = Matrix(m_rows, m_columns, NCMisVal<float>);
+  return m_XPredResiduals;
+}
+
+void PCACrossValidation::SetRoundPath(RoundPath path) { roundPath.store(path); }
+
+PCACrossValidation::RoundPath PCACrossValidation::GetRoundPath() { return roundPath.load(); }
 
 float PCACrossValidation::GetQ2Lim(int a, bool flag) const {
   if (a < 1) return NCMisVal<float>;
@@ -123,10 +137,13 @@ void PCACrossValidation::NextComponent(const Vector& reference, NCProgress* prog
   ProjectionKernels::ClearRows(m_PSet);
   ProjectionKernels::ClearRows(m_TSet);
 
-  if (ThreadingControl::TeamSize() > 1 && G > 1)
-    RoundsInParallel(pFull, tFull, limit, shown);
-  else
-    RoundsInOrder(pFull, tFull, limit, shown);
+  m_sharedPasses = RoundsInLockstep(pFull, tFull, limit, shown);
+  if (!m_sharedPasses) {
+    if (ThreadingControl::TeamSize() > 1 && G > 1)
+      RoundsInParallel(pFull, tFull, limit, shown);
+    else
+      RoundsInOrder(pFull, tFull, limit, shown);
+  }
 
   std::vector<double> ss, press;
   Predict(ss, press);
@@ -175,6 +192,33 @@ NCDataVector<float> OwnCopy(const NCDataVector<float>& v) {
 }
 
 }  // namespace
+
+bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown) {
+  if (roundPath.load() == RoundPath::PerRound) return false;
+  const Matrix& E = *m_model->GetResiduals();
+  const int K = E.SizeColumns();
+  const int G = m_groupCount;
+  const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit);
+  if (!rounds.Applies()) return false;
+  shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
+  std::vector<Vector> loadings, scores;
+  if (!rounds.Run(loadings, scores, shown)) return false;
+  for (int g = 0; g < G; ++g) {
+    Vector& loading = loadings[static_cast<std::size_t>(g)];
+    if (ProjectionKernels::DotPresent(loading, pFull) < 0.0) loading *= -1.0;
+    ProjectionKernels::AppendRow(m_PSet, loading);
+  }
+  for (int g = 0; g < G; ++g) {
+    Vector& score = scores[static_cast<std::size_t>(g)];
+    float scale = ColumnRoundScale(m_variableGroups, K, g);
+    if (ProjectionKernels::DotPresent(score, tFull) < 0.0) scale = -scale;
+    score *= scale;
+    ProjectionKernels::AppendRow(m_TSet, score);
+  }
+  shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, G, G).GetString());
+  shown->SetValue(static_cast<float>(G));
+  return true;
+}
 
 void PCACrossValidation::RoundsInOrder(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown) {
   const Matrix& E = *m_model->GetResiduals();
@@ -292,7 +336,19 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   const int blocks = (N + kRowBlock - 1) / kRowBlock;
   const std::size_t width = static_cast<std::size_t>(K) + 1;
   std::vector<double> sums(static_cast<std::size_t>(blocks) * 2 * width, 0.0);
-  std::vector<Vector> rows(static_cast<std::size_t>(N) + 1);
+  // The residuals go into the rows of the matrix there is where it has the
+  // shape (the previous component's, or one asked for before): writing over
+  // them costs no allocation per row. Otherwise the rows are made by the
+  // tasks, so that their pages are first touched by many threads. A row
+  // shared with a copy the caller kept is copied first, so that copy stays
+  // as it was.
+  Matrix previous;
+  previous.swap(m_XPredResiduals);
+  const bool reuse = previous.SizeRows() == N && previous.SizeColumns() == K;
+  std::vector<Vector*> target(static_cast<std::size_t>(N) + 1, nullptr);
+  if (reuse)
+    for (int j = 1; j <= N; ++j) target[static_cast<std::size_t>(j)] = &previous(j);
+  std::vector<Vector> rows(reuse ? 0 : static_cast<std::size_t>(N) + 1);
   const int* observationGroup = m_observationGroups.GetPtr();
   const int* variableGroup = m_variableGroups.GetPtr();
   const Matrix& PSet = m_PSet;
@@ -328,9 +384,13 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
       }
       // The row at once: one count of its missing cells instead of one
       // update per cell.
-      Vector residual(K, 0.0f);
-      residual.CopyZeroBasedVector(values.data(), K);
-      rows[static_cast<std::size_t>(j)] = residual;
+      if (reuse) {
+        target[static_cast<std::size_t>(j)]->CopyZeroBasedVector(values.data(), K);
+      } else {
+        Vector residual(K, 0.0f);
+        residual.CopyZeroBasedVector(values.data(), K);
+        rows[static_cast<std::size_t>(j)] = residual;
+      }
     }
   });
 
@@ -345,6 +405,6 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
     }
   }
   Matrix predicted = ProjectionKernels::EmptyRows(K, N);
-  for (int j = 1; j <= N; ++j) predicted.push_back(rows[static_cast<std::size_t>(j)]);
+  for (int j = 1; j <= N; ++j) predicted.push_back(reuse ? previous[j] : rows[static_cast<std::size_t>(j)]);
   m_XPredResiduals = predicted;
 }

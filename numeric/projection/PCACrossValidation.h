@@ -37,6 +37,16 @@ class PCACrossValidation {
   // left to predict.
   void NextComponent(const Vector& reference, NCProgress* progress);
 
+  // How the rounds of a complete residual matrix are run: side by side,
+  // sharing each read of the matrix among them (PCALockstepRounds), or one
+  // fit per round as for tables with missing cells. The numbers agree to
+  // rounding; PerRound is there for comparison. Process-wide.
+  enum class RoundPath { Automatic, PerRound };
+  static void SetRoundPath(RoundPath path);
+  static RoundPath GetRoundPath();
+  // Whether the newest component's rounds ran side by side.
+  bool UsedSharedPasses() const { return m_sharedPasses; }
+
   // The significance limit of component a; N and K are those of the
   // model's residuals now.
   float GetQ2Lim(int a, bool flag) const;
@@ -45,7 +55,8 @@ class PCACrossValidation {
   const Matrix& GetTSet() const { return m_TSet; }
   const Vector& GetQ2XVar() const { return m_Q2XVar; }
   const Vector& GetQ2XVarCum() const { return m_Q2XVarCum; }
-  const Matrix& GetXPredResiduals() const { return m_XPredResiduals; }
+  // N x K; every cell missing until a component has been cross-validated.
+  const Matrix& GetXPredResiduals() const;
   NCPCA* GetModel() const { return m_model; }
   int GetGroups() const { return m_groupCount; }
   float GetQ2Tot() const { return m_Q2Tot; }
@@ -58,6 +69,9 @@ class PCACrossValidation {
   // PSet, scores without its variables into TSet.
   void RoundsInOrder(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown);
   void RoundsInParallel(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown);
+  // The same rounds side by side on a complete matrix; false, with nothing
+  // stored, where they do not apply.
+  bool RoundsInLockstep(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown);
   // Sums of squares and PRESS of every variable over the cells with both
   // estimates, and the prediction residuals.
   void Predict(std::vector<double>& ss, std::vector<double>& press);
@@ -66,11 +80,16 @@ class PCACrossValidation {
   Matrix m_TSet;
   Vector m_Q2XVar;
   Vector m_Q2XVarCum;
-  Matrix m_XPredResiduals;
+  // Formed by Predict; before that, on the first request (so that a
+  // cross-validation made and used for one component allocates it once).
+  mutable Matrix m_XPredResiduals;
   NCPCA* m_model;
   int m_groupCount = 0;
+  int m_rows = 0;     // N and K of the residuals when made
+  int m_columns = 0;
   float m_Q2Tot = 0.0f;
   float m_Q2TotCum = 0.0f;
+  bool m_sharedPasses = false;
   Groups m_observationGroups;
   Groups m_variableGroups;
 };

@@ -1,0 +1,29 @@
+#pragma once
+// Products of a float data matrix with a few vectors at once: E V and E' U,
+// V and U holding W columns (a multiple of kNCSkinnyLanes). One read of the
+// matrix serves every vector, with W multiply-adds per element read, so the
+// pass is bound by arithmetic rather than by memory and gains from every
+// thread.
+//
+// Sums are in double precision, split into blocks and tiles that depend on
+// the shape alone and added in a fixed order: the same bits whatever the
+// number of threads. Each column of the result depends only on its own
+// column of V (U), never on which other columns go along. The matrix must
+// be complete (no missing cells); the callers check that.
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+
+// The vectors go through the kernels in groups of this many.
+inline constexpr int kNCSkinnyLanes = 8;
+
+// out[i * W + l] = sum over j of E(i + 1, j + 1) * V[j * W + l], for
+// i < N and l < W: V is K x W row by row, out is N x W row by row.
+void NCSkinnyTimes(const NCDataMatrix<float>& E, const double* V, int W, double* out);
+
+// out[j * W + l] = sum over i of E(i + 1, j + 1) * U[i * W + l], for
+// j < K and l < W: U is N x W row by row, out is K x W row by row. scratch,
+// when given, holds the partial sums of the row blocks: a caller that
+// repeats the product keeps its memory from one call to the next.
+void NCSkinnyTransposeTimes(const NCDataMatrix<float>& E, const double* U, int W, double* out,
+                            std::vector<double>* scratch = nullptr);

@@ -1,0 +1,288 @@
+#include "numeric/projection/PCALockstepRounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
+#include "numeric/linalg/SkinnyProducts.h"
+#include "numeric/projection/ProjectionStrings.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/ncutil/NCProgress.h"
+
+namespace {
+
+typedef NCDataVector<float> Vector;
+
+// The most rounds that iterate side by side: enough for seven groups and
+// more, few enough that their vectors stay small beside the matrix.
+constexpr int kMostRounds = 32;
+
+// One round's iteration: its vectors hold 0 where it leaves a row or a
+// column out, so that the shared products give its sums over the rest.
+struct Round {
+  std::vector<char> rowIn;     // N: the row takes part
+  std::vector<char> columnIn;  // K: the column takes part
+  std::vector<float> t, tOld;  // N
+  std::vector<float> p, pNext; // K
+  double pp = 0.0;             // p'p over the columns that take part
+};
+
+int Lanes(std::size_t rounds) {
+  const int n = static_cast<int>(rounds);
+  return (n + kNCSkinnyLanes - 1) / kNCSkinnyLanes * kNCSkinnyLanes;
+}
+
+// Rows (columns) per task where the rounds' vectors are laid side by side.
+constexpr int kPackBlock = 4096;
+
+// Buffers of the shared products, kept from one pass to the next: fresh
+// ones of this size would come from the system each time, page by page.
+struct Workspace {
+  std::vector<double> U, V, T, Q, partial;
+};
+
+// fn(l, round) for every active round, one task each (each round's sums in
+// its own order, so the same whatever the number of threads); whether every
+// call returned true. The rounds' vectors are as long as the matrix is
+// tall or wide: with many observations this work would otherwise hold up
+// every thread.
+template <typename Fn>
+bool EachRound(std::vector<Round>& rounds, const std::vector<int>& active, Fn fn) {
+  std::vector<char> ok(active.size(), 0);
+  NCMultiThreading::RunTasks(static_cast<int>(active.size()), [&](int l) {
+    ok[static_cast<std::size_t>(l)] = fn(l, rounds[static_cast<std::size_t>(active[static_cast<std::size_t>(l)])]);
+  });
+  return std::all_of(ok.begin(), ok.end(), [](char c) { return c != 0; });
+}
+
+// The vectors of the active rounds side by side: out[i * W + l] = vector l
+// at i, for i < n, lanes past the rounds 0.
+template <typename Of>
+void SideBySide(std::vector<Round>& rounds, const std::vector<int>& active, int n, int W, Of of,
+                std::vector<double>& out) {
+  if (out.size() < static_cast<std::size_t>(n) * W) out.resize(static_cast<std::size_t>(n) * W);
+  double* o = out.data();
+  const int used = static_cast<int>(active.size());
+  NCMultiThreading::RunTasks((n + kPackBlock - 1) / kPackBlock, [&](int b) {
+    const int i1 = std::min(n, (b + 1) * kPackBlock);
+    for (int l = 0; l < W; ++l) {
+      if (l < used) {
+        const std::vector<float>& v = of(rounds[static_cast<std::size_t>(active[static_cast<std::size_t>(l)])]);
+        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = v[static_cast<std::size_t>(i)];
+      } else {
+        for (int i = b * kPackBlock; i < i1; ++i) o[static_cast<std::size_t>(i) * W + l] = 0.0;
+      }
+    }
+  });
+}
+
+// The next loadings of the rounds from E' T: the regression of every column
+// that takes part on the round's scores. False when one cannot be formed.
+bool NextLoadings(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active,
+                  Workspace& work) {
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int W = Lanes(active.size());
+  SideBySide(rounds, active, N, W, [](const Round& round) -> const std::vector<float>& { return round.t; }, work.U);
+  if (work.Q.size() < static_cast<std::size_t>(K) * W) work.Q.resize(static_cast<std::size_t>(K) * W);
+  NCSkinnyTransposeTimes(E, work.U.data(), W, work.Q.data(), &work.partial);
+  const double* q = work.Q.data();
+  return EachRound(rounds, active, [&](int l, Round& round) {
+    double ss = 0.0;
+    for (float v : round.t) ss += static_cast<double>(v) * v;
+    if (!(std::fabs(ss) > NCTinyDenominator)) return false;
+    for (int j = 0; j < K; ++j) {
+      float value = 0.0f;
+      if (round.columnIn[static_cast<std::size_t>(j)]) {
+        value = NCFiniteOrMisVal<float>(q[static_cast<std::size_t>(j) * W + static_cast<std::size_t>(l)] / ss);
+        if (value == NCMisVal<float>) return false;
+      }
+      round.pNext[static_cast<std::size_t>(j)] = value;
+    }
+    return true;
+  });
+}
+
+// p = pNext scaled to unit length; false when it has none.
+bool Normalised(Round& round) {
+  double ss = 0.0;
+  for (float v : round.pNext) ss += static_cast<double>(v) * v;
+  const double root = std::sqrt(ss);
+  if (!(root > 0.0) || !std::isfinite(root)) return false;
+  double pp = 0.0;
+  for (std::size_t j = 0; j < round.p.size(); ++j) {
+    const float value = NCFiniteOrMisVal<float>(round.pNext[j] / root);
+    if (value == NCMisVal<float>) return false;
+    round.p[j] = value;
+    pp += static_cast<double>(value) * value;
+  }
+  round.pp = pp;
+  return pp >= NCTinyDenominator;
+}
+
+// The scores of the rounds from E P: the regression of every row that takes
+// part on the round's loadings. False when one cannot be formed.
+bool NextScores(const NCDataMatrix<float>& E, std::vector<Round>& rounds, const std::vector<int>& active,
+                Workspace& work) {
+  const int N = E.SizeRows();
+  const int K = E.SizeColumns();
+  const int W = Lanes(active.size());
+  SideBySide(rounds, active, K, W, [](const Round& round) -> const std::vector<float>& { return round.p; }, work.V);
+  if (work.T.size() < static_cast<std::size_t>(N) * W) work.T.resize(static_cast<std::size_t>(N) * W);
+  NCSkinnyTimes(E, work.V.data(), W, work.T.data());
+  const double* t = work.T.data();
+  return EachRound(rounds, active, [&](int l, Round& round) {
+    for (int i = 0; i < N; ++i) {
+      float value = 0.0f;
+      if (round.rowIn[static_cast<std::size_t>(i)]) {
+        value = NCFiniteOrMisVal<float>(t[static_cast<std::size_t>(i) * W + static_cast<std::size_t>(l)] / round.pp);
+        if (value == NCMisVal<float>) return false;
+      }
+      round.t[static_cast<std::size_t>(i)] = value;
+    }
+    return true;
+  });
+}
+
+// The relative change of the scores, as NCDataVector::Difference gives it
+// over the rows that take part; false where that gives no number.
+bool Change(const Round& round, double& d) {
+  double a = 0.0, b = 0.0;
+  for (std::size_t i = 0; i < round.t.size(); ++i) {
+    const double x = round.t[i];
+    const double diff = x - round.tOld[i];
+    a += x * x;
+    b += diff * diff;
+  }
+  if (a < 1e-30) {
+    d = 1e30;
+    return true;
+  }
+  const auto unusable = [](double z) { return !std::isfinite(z) || std::fpclassify(z) == FP_SUBNORMAL; };
+  if (unusable(a) || unusable(b)) return false;
+  d = b / a;
+  return true;
+}
+
+Vector ToVector(const std::vector<float>& values) {
+  Vector v(static_cast<int>(values.size()), 0.0f);
+  v.CopyZeroBasedVector(values.data(), static_cast<int>(values.size()));
+  return v;
+}
+
+}  // namespace
+
+PCALockstepRounds::PCALockstepRounds(const Matrix& E, const Groups& observationGroups, const Groups& variableGroups,
+                                     int G, const Vector& pFull, const Vector& tFull, int limit)
+    : m_E(E),
+      m_observationGroups(observationGroups),
+      m_variableGroups(variableGroups),
+      m_G(G),
+      m_pFull(pFull),
+      m_tFull(tFull),
+      m_limit(limit) {}
+
+bool PCALockstepRounds::Applies() const {
+  const int N = m_E.SizeRows();
+  const int K = m_E.SizeColumns();
+  if (N < 2 || K < 1 || m_G < 1 || m_E.GetNumMisVal() != 0) return false;
+  if (m_pFull.size() != K || m_tFull.size() != N || m_pFull.GetNumMisVal() != 0 || m_tFull.GetNumMisVal() != 0)
+    return false;
+  if (m_observationGroups.size() < N || m_variableGroups.size() < K) return false;
+  std::vector<int> left(static_cast<std::size_t>(m_G), 0);
+  for (int i = 1; i <= N; ++i) {
+    const int g = m_observationGroups[i];
+    if (g < 0 || g >= m_G) return false;
+    ++left[static_cast<std::size_t>(g)];
+  }
+  // A fit on one observation takes a path of its own.
+  for (int n : left)
+    if (N - n < 2) return false;
+  return true;
+}
+
+bool PCALockstepRounds::Run(std::vector<Vector>& loadings, std::vector<Vector>& scores, NCProgress* shown) const {
+  if (!Applies()) return false;
+  const int N = m_E.SizeRows();
+  const int K = m_E.SizeColumns();
+  const int G = m_G;
+  // The rows rounds start from the scores of the full loadings on their
+  // observations: each row's regression alone, so on the whole matrix.
+  const Vector t0 = m_E.SpecialNipalsRegressRowsFix(m_pFull);
+  if (t0.GetNumMisVal() != 0) return false;
+
+  loadings.assign(static_cast<std::size_t>(G), Vector());
+  scores.assign(static_cast<std::size_t>(G), Vector());
+  // Round 2g is the rows round of group g, 2g + 1 its columns round. They
+  // go side by side in batches, so that many groups (one observation
+  // each, say) do not need vectors of every round at once.
+  int ended = 0;
+  Workspace work;
+  for (int first = 0; first < 2 * G; first += kMostRounds) {
+    const int count = std::min(kMostRounds, 2 * G - first);
+    std::vector<Round> rounds(static_cast<std::size_t>(count));
+    std::vector<int> active(static_cast<std::size_t>(count));
+    for (int b = 0; b < count; ++b) active[static_cast<std::size_t>(b)] = b;
+    EachRound(rounds, active, [&](int b, Round& round) {
+      const int g = (first + b) / 2;
+      const bool rows = (first + b) % 2 == 0;
+      round.rowIn.assign(static_cast<std::size_t>(N), 1);
+      round.columnIn.assign(static_cast<std::size_t>(K), 1);
+      round.t.assign(static_cast<std::size_t>(N), 0.0f);
+      round.p.assign(static_cast<std::size_t>(K), 0.0f);
+      round.pNext.assign(static_cast<std::size_t>(K), 0.0f);
+      for (int i = 1; i <= N; ++i) {
+        const std::size_t at = static_cast<std::size_t>(i - 1);
+        if (rows) {
+          round.rowIn[at] = m_observationGroups[i] != g;
+          round.t[at] = round.rowIn[at] ? t0[i] : 0.0f;
+        } else {
+          round.t[at] = m_tFull[i];
+        }
+      }
+      if (!rows)
+        for (int j = 1; j <= K; ++j) round.columnIn[static_cast<std::size_t>(j - 1)] = m_variableGroups[j] != g;
+      return true;
+    });
+
+    if (!NextLoadings(m_E, rounds, active, work)) return false;
+    for (int iteration = 1; !active.empty(); ++iteration) {
+      const bool normalised = EachRound(rounds, active, [](int, Round& round) {
+        round.tOld = round.t;
+        return Normalised(round);
+      });
+      if (!normalised || !NextScores(m_E, rounds, active, work)) return false;
+      std::vector<double> change(active.size(), 0.0);
+      if (!EachRound(rounds, active,
+                     [&](int l, Round& round) { return Change(round, change[static_cast<std::size_t>(l)]); }))
+        return false;
+      std::vector<int> going;
+      for (std::size_t l = 0; l < active.size(); ++l) {
+        const double d = change[l];
+        const double h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
+        if (h > 0.0 && iteration < m_limit)
+          going.push_back(active[l]);
+        else
+          ++ended;
+      }
+      if (NCProgress::IsBreakRequested())
+        throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)));
+      if (shown != nullptr) shown->SetValue(0.5f * static_cast<float>(ended));
+      if (!going.empty() && !NextLoadings(m_E, rounds, going, work)) return false;
+      active.swap(going);
+    }
+
+    for (int b = 0; b < count; ++b) {
+      const int r = first + b;
+      const Round& round = rounds[static_cast<std::size_t>(b)];
+      if (r % 2 == 0)
+        loadings[static_cast<std::size_t>(r / 2)] = ToVector(round.p);
+      else
+        scores[static_cast<std::size_t>(r / 2)] = ToVector(round.t);
+    }
+  }
+  return true;
+}
