@@ -14,6 +14,7 @@
 // beside the classes that look them up by index.
 #include <typeinfo>
 
+#include "numeric/containers/AllocatorPolicy.h"
 #include "numeric/containers/IntPool.h"
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/containers/ThreadingControl.h"
@@ -25,6 +26,8 @@ UStreamBase* CreateNCStringVector() { return new NCStringVector; }
 
 const struct NumericLibraryStartUp {
   NumericLibraryStartUp() {
+    // Before the first large table: freed tables stay in the process.
+    NCMemoryPolicy::KeepFreedMemoryInProcess();
     // The pool of use-count cells first, so that it outlives every data
     // vector that a later static object of this library holds.
     IntPool::Prepare();
