@@ -390,20 +390,13 @@ __attribute__((target("avx2"))) bool AddInPlaceAvx2(float* x, float factor, cons
   return (_mm256_movemask_ps(odd) != 0) | AddInPlaceTail(x, factor, v, j, n);
 }
 
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
-  }();
-  return has;
-}
 #endif
 
 }  // namespace
 
 double NCDotCompleteFloat(const float* a, const float* b, int n) {
 #if defined(__x86_64__)
-  return HasAvx2() ? DotAvx2(a, b, n) : DotSse2(a, b, n);
+  return NCCpuHasAvx2Fma() ? DotAvx2(a, b, n) : DotSse2(a, b, n);
 #else
   double pairs[8][2] = {};
   int i = 1;
@@ -417,7 +410,7 @@ double NCDotCompleteFloat(const float* a, const float* b, int n) {
 
 void NCAddScaledFloat(double* sums, const float* x, double factor, int n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     AddScaledAvx2(sums, x, factor, n);
     return;
   }
@@ -443,7 +436,7 @@ double DotPortable(const A* a, const float* b, int n) {
 
 void NCDotCompleteFloat2(const double* a, const float* const b[2], int n, double out[2], const float* const next[2]) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     Dot2Avx2(a, b, n, out, next);
     return;
   }
@@ -458,7 +451,7 @@ template <typename A>
 void DotMasked2(const A* a, const std::uint32_t* mask, const float* const b[2], int n, double out[2],
                 const float* const next[2]) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     DotMasked2Avx2(a, mask, b, n, out, next);
     return;
   }
@@ -475,7 +468,7 @@ void NCDotMaskedFloat2(const double* a, const std::uint32_t* mask, const float* 
 
 void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double out[2], const float* const next[2]) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     Dot2Avx2(a, b, n, out, next);
     return;
   }
@@ -487,7 +480,7 @@ void NCDotCompleteFloat2(const float* a, const float* const b[2], int n, double 
 
 void NCAddSquaresFloat(double* sums, const float* x, int n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     AddSquaresAvx2(sums, x, n);
     return;
   }
@@ -497,7 +490,7 @@ void NCAddSquaresFloat(double* sums, const float* x, int n) {
 
 void NCAddScaledFloat4(double* sums, const float* const x[4], const double factors[4], int n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     AddScaled4Avx2(sums, x, factors, n);
     return;
   }
@@ -507,14 +500,14 @@ void NCAddScaledFloat4(double* sums, const float* const x[4], const double facto
 
 bool NCAddScaledFloatInPlace(float* x, float factor, const float* v, int n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) return AddInPlaceAvx2(x, factor, v, n);
+  if (NCCpuHasAvx2Fma()) return AddInPlaceAvx2(x, factor, v, n);
 #endif
   return AddInPlaceTail(x, factor, v, 0, n);
 }
 
 double NCDotMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n) {
 #if defined(__x86_64__)
-  if (HasAvx2()) return DotMaskedAvx2(a, mask, b, n);
+  if (NCCpuHasAvx2Fma()) return DotMaskedAvx2(a, mask, b, n);
 #endif
   return DotMaskedPortable(a, mask, b, n);
 }
@@ -527,7 +520,7 @@ void NCDotMaskedFloat2(const float* a, const std::uint32_t* mask, const float* c
 void NCPairSumsMaskedFloat(const float* a, const std::uint32_t* mask, const float* b, int n, double& cross,
                            double& pairs) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     PairSumsMaskedAvx2(a, mask, b, n, cross, pairs);
     return;
   }
@@ -538,7 +531,7 @@ void NCPairSumsMaskedFloat(const float* a, const std::uint32_t* mask, const floa
 void NCDotCompleteFloat2AndAdd(const double* a, const float* const b[2], int n, double out[2],
                                const float* const next[2], const NCRowsToAdd& add) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     Dot2AndAddAvx2<false>(a, nullptr, b, n, out, next, add);
     return;
   }
@@ -550,11 +543,23 @@ void NCDotCompleteFloat2AndAdd(const double* a, const float* const b[2], int n, 
 void NCDotMaskedFloat2AndAdd(const double* a, const std::uint32_t* mask, const float* const b[2], int n,
                              double out[2], const float* const next[2], const NCRowsToAdd& add) {
 #if defined(__x86_64__)
-  if (HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     Dot2AndAddAvx2<true>(a, mask, b, n, out, next, add);
     return;
   }
 #endif
   NCDotMaskedFloat2(a, mask, b, n, out, next);
   for (int r = 0; r < 2; ++r) NCAddScaledFloat(add.sums, add.rows[r] + 1, add.factors[r], n);
+}
+
+bool NCCpuHasAvx2Fma() {
+#if defined(__x86_64__)
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
+  }();
+  return has;
+#else
+  return false;
+#endif
 }

@@ -85,6 +85,10 @@ inline double NCDotComplete(const T* a, const T* b, int n) {
 // partial sums (eight pairs: pair l holds the products at offsets 2l and
 // 2l + 1 of each run of sixteen), so that the additions do not wait on one
 // another.
+// Whether the processor has AVX2 and FMA; the kernels of the library pick
+// their vector code by it, once per process.
+bool NCCpuHasAvx2Fma();
+
 double NCDotCompleteFloat(const float* a, const float* b, int n);
 // sums[j] += factor * x[j] for j = 0 .. n - 1.
 void NCAddScaledFloat(double* sums, const float* x, double factor, int n);

@@ -1,5 +1,7 @@
 #include "numeric/linalg/ManyVectorKernels.h"
 
+#include "numeric/linalg/KernelSupport.h"
+
 #include <cmath>
 
 #if defined(__x86_64__)
@@ -150,13 +152,6 @@ __attribute__((target("avx2,fma"))) void AddRowsAvx2(double* sums, std::size_t s
   if (g < count) AddRowsAvx2Vectors<1>(sums + static_cast<std::size_t>(g) * stride, stride, c, factors + g, x, rows, n);
 }
 
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
-  }();
-  return has;
-}
 #endif
 
 }  // namespace manyvector
@@ -165,7 +160,7 @@ bool HasAvx2() {
 void NCDotsWithManyVectors(const double* w, std::size_t stride, int count, const float* const* x, int rows, int n,
                            double* out) {
 #if defined(__x86_64__)
-  if (manyvector::HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     manyvector::DotsAvx2(w, stride, count, x, rows, n, out);
     return;
   }
@@ -176,7 +171,7 @@ void NCDotsWithManyVectors(const double* w, std::size_t stride, int count, const
 void NCAddRowsToManySums(double* sums, std::size_t stride, int count, const double* factors, const float* const* x,
                          int rows, int n) {
 #if defined(__x86_64__)
-  if (manyvector::HasAvx2()) {
+  if (NCCpuHasAvx2Fma()) {
     manyvector::AddRowsAvx2(sums, stride, count, factors, x, rows, n);
     return;
   }

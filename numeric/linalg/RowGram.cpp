@@ -13,6 +13,7 @@
 #endif
 
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
 
 namespace {
 
@@ -110,13 +111,6 @@ __attribute__((target("avx2,fma"))) void GramMicroAvx2(const double* a, const do
 #undef OZ_GRAM_LOAD
 #undef OZ_GRAM_STORE
 
-bool RowGramHasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
-  }();
-  return has;
-}
 #endif
 
 using GramMicro = void (*)(const double*, const double*, int, double*, std::size_t);
@@ -207,7 +201,7 @@ void RowGramWith(const float* const* rows, int n, int k, double* g, bool vector)
 
 void NCRowGram(const float* const* rows, int n, int k, double* g) {
 #if defined(__x86_64__)
-  RowGramWith(rows, n, k, g, RowGramHasAvx2());
+  RowGramWith(rows, n, k, g, NCCpuHasAvx2Fma());
 #else
   RowGramWith(rows, n, k, g, false);
 #endif

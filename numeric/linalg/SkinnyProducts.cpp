@@ -133,25 +133,18 @@ __attribute__((target("avx2,fma"))) void AddRowsAvx2(double* Q, int W, const flo
   }
 }
 
-bool UseAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
-  }();
-  return has;
-}
 #endif
 
 void RowsTile(const float* const* x, int rows, const double* V, int W, int c0, int c1, double acc[4][L]) {
 #if defined(__x86_64__)
-  if (UseAvx2()) return RowsTileAvx2(x, rows, V, W, c0, c1, acc);
+  if (NCCpuHasAvx2Fma()) return RowsTileAvx2(x, rows, V, W, c0, c1, acc);
 #endif
   RowsTileScalar(x, rows, V, W, c0, c1, acc);
 }
 
 void AddRows(double* Q, int W, const float* const* x, const double* const* t, int rows, int c0, int c1) {
 #if defined(__x86_64__)
-  if (UseAvx2()) return AddRowsAvx2(Q, W, x, t, rows, c0, c1);
+  if (NCCpuHasAvx2Fma()) return AddRowsAvx2(Q, W, x, t, rows, c0, c1);
 #endif
   AddRowsScalar(Q, W, x, t, rows, c0, c1);
 }

@@ -26,6 +26,7 @@ using NCMultiThreading::ThreadingControl;
 using projectiontest::M;
 using projectiontest::Matrix;
 using projectiontest::Noise;
+using projectiontest::UseThreadCount;
 using projectiontest::Vector;
 using projectiontest::WithMissing;
 
@@ -40,11 +41,6 @@ struct PCALockstepRoundsTest : ::testing::Test {
     PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::Automatic);
   }
 };
-
-void UseThreadCount(int n) {
-  ThreadingControl::SetNumberOfProcessors(n);
-  ThreadingControl::SetThreadingIsOn(n > 1);
-}
 
 // Latent structure of the given strength over noise: strong structure
 // converges within the rounds' limit, weak structure does not.

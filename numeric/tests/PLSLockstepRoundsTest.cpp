@@ -19,6 +19,7 @@ using NCMultiThreading::ThreadingControl;
 using projectiontest::M;
 using projectiontest::Matrix;
 using projectiontest::Noise;
+using projectiontest::UseThreadCount;
 using projectiontest::Vector;
 using projectiontest::WithMissing;
 
@@ -29,11 +30,6 @@ typedef NCIntegralVector<int, -99> Groups;
 struct PLSLockstepRoundsTest : ::testing::Test {
   void TearDown() override { ThreadingControl::Reset(); }
 };
-
-void UseThreadCount(int n) {
-  ThreadingControl::SetNumberOfProcessors(n);
-  ThreadingControl::SetThreadingIsOn(n > 1);
-}
 
 // Two latent directions plus noise; the responses follow them.
 Matrix Latent(int rows, int columns, unsigned seed) {
@@ -127,7 +123,7 @@ void ExpectClose(const CVNumbers& actual, const CVNumbers& expected, double tole
   }
 }
 
-struct Case {
+struct RoundsCase {
   const char* name;
   Matrix x;
   Matrix y;
@@ -136,7 +132,7 @@ struct Case {
   bool complete;                 // false: the rounds must go one by one
 };
 
-std::vector<Case> Cases() {
+std::vector<RoundsCase> RoundsCases() {
   const Matrix tall = Latent(700, 60, 3);
   const Matrix wide = Latent(40, 2600, 5);
   const Matrix narrow = Latent(23, 3, 9);
@@ -170,7 +166,7 @@ Groups ToGroups(const std::vector<int>& v) {
 TEST_F(PLSLockstepRoundsTest, SharedPassesGiveTheNumbersOfRoundsFittedOneByOne) {
   for (int threads : {1, 4}) {
     UseThreadCount(threads);
-    for (const Case& c : Cases()) {
+    for (const RoundsCase& c : RoundsCases()) {
       const Groups groups = ToGroups(c.groupVector);
       const Groups* g = c.groupVector.empty() ? nullptr : &groups;
       const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
@@ -184,7 +180,7 @@ TEST_F(PLSLockstepRoundsTest, SharedPassesGiveTheNumbersOfRoundsFittedOneByOne) 
 
 TEST_F(PLSLockstepRoundsTest, SharedPassesGiveTheSameBitsOnAnyNumberOfThreads) {
   const int most = std::max(ThreadingControl::GetNumberOfProcessors(), 4);
-  for (const Case& c : Cases()) {
+  for (const RoundsCase& c : RoundsCases()) {
     if (!c.complete) continue;
     const Groups groups = ToGroups(c.groupVector);
     const Groups* g = c.groupVector.empty() ? nullptr : &groups;

@@ -28,6 +28,7 @@ using NCMultiThreading::ThreadingControl;
 using projectiontest::M;
 using projectiontest::Matrix;
 using projectiontest::Noise;
+using projectiontest::UseThreadCount;
 using projectiontest::Vector;
 using projectiontest::WithMissing;
 
@@ -37,11 +38,6 @@ namespace {
 struct ParallelNipalsTest : ::testing::Test {
   void TearDown() override { ThreadingControl::Reset(); }
 };
-
-void UseThreadCount(int n) {
-  ThreadingControl::SetNumberOfProcessors(n);
-  ThreadingControl::SetThreadingIsOn(n > 1);
-}
 
 // Two strong latent directions and some noise, so that the fits converge
 // in few iterations whatever the shape.

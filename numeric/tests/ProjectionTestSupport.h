@@ -94,6 +94,13 @@ inline Matrix WithMissing(const Matrix& x, int every) {
   return m;
 }
 
+// Fits on n threads from now on (1: serial); tests restore the load-time
+// state with ThreadingControl::Reset() in their TearDown.
+inline void UseThreadCount(int n) {
+  NCMultiThreading::ThreadingControl::SetNumberOfProcessors(n);
+  NCMultiThreading::ThreadingControl::SetThreadingIsOn(n > 1);
+}
+
 // Restores the threading switch when the test ends.
 class ThreadingGuard {
  public:
