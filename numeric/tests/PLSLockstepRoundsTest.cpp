@@ -33,14 +33,7 @@ struct PLSLockstepRoundsTest : ::testing::Test {
 
 // Two latent directions plus noise; the responses follow them.
 Matrix Latent(int rows, int columns, unsigned seed) {
-  const Matrix scores = Noise(rows, 2, seed);
-  const Matrix loadings = Noise(2, columns, seed + 1);
-  const Matrix noise = Noise(rows, columns, seed + 2);
-  Matrix x(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i)
-    for (int j = 1; j <= columns; ++j)
-      x(i, j, 6.0f * scores[i][1] * loadings[1][j] + 2.0f * scores[i][2] * loadings[2][j] + 0.3f * noise[i][j]);
-  return x;
+  return projectiontest::LatentTable(rows, columns, seed, 6.0f, 2.0f, 0.3f);
 }
 
 Matrix Responses(const Matrix& x, int count, unsigned seed) {

@@ -39,20 +39,9 @@ struct ParallelNipalsTest : ::testing::Test {
   void TearDown() override { ThreadingControl::Reset(); }
 };
 
-// Two strong latent directions and some noise, so that the fits converge
-// in few iterations whatever the shape.
+// Two strong latent directions and some noise.
 Matrix LatentTable(int rows, int columns, unsigned seed) {
-  const Matrix scores = Noise(rows, 2, seed);
-  const Matrix loadings = Noise(2, columns, seed + 1);
-  const Matrix noise = Noise(rows, columns, seed + 2);
-  Matrix x(rows, columns, 0.0f);
-  for (int i = 1; i <= rows; ++i) {
-    Vector row(columns, 0.0f);
-    for (int j = 1; j <= columns; ++j)
-      row(j, 8.0f * scores[i][1] * loadings[1][j] + 3.0f * scores[i][2] * loadings[2][j] + 0.2f * noise[i][j]);
-    x.SetRow(i, row);
-  }
-  return x;
+  return projectiontest::LatentTable(rows, columns, seed, 8.0f, 3.0f, 0.2f);
 }
 
 Matrix LatentResponses(const Matrix& x, int count) {

@@ -84,6 +84,20 @@ inline Matrix Noise(int rows, int columns, unsigned seed) {
   return m;
 }
 
+// Two latent directions of the given weights over noise of the given
+// weight, so that the fits converge in few iterations whatever the shape.
+inline Matrix LatentTable(int rows, int columns, unsigned seed, float first, float second, float noiseWeight) {
+  const Matrix scores = Noise(rows, 2, seed);
+  const Matrix loadings = Noise(2, columns, seed + 1);
+  const Matrix noise = Noise(rows, columns, seed + 2);
+  Matrix x(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j)
+      x(i, j, first * scores[i][1] * loadings[1][j] + second * scores[i][2] * loadings[2][j] +
+                  noiseWeight * noise[i][j]);
+  return x;
+}
+
 // Every fifth cell of a pattern that walks the table, about 5 % in all.
 inline Matrix WithMissing(const Matrix& x, int every) {
   Matrix m(x);
