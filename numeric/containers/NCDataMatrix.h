@@ -211,6 +211,15 @@ public:
   void MultiplyColumn(int a, double x, int b);
   void MultiplyColumns(int c1, int c2, int d);
   NCDataMatrix& AddVprimV(const NCDataVector<T>& u, const NCDataVector<T>& v, float f);  // += f u v'
+  // AddVprimV(u, v, f), then what GetSS() and SpecialNipalsRegressColumnsFix(t)
+  // give on the result, with their bits, from the same read of each row
+  // while it is in the cache: a NIPALS deflation and the next component's
+  // first regression in one pass instead of three. The update is always
+  // made; the sums only for complete float data (this, u, v and t without
+  // missing values, none arising): otherwise false, and ss and regression
+  // are left as they were.
+  bool AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, const NCDataVector<T>& t,
+                         double& ss, NCDataVector<T>& regression);
   NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix SNV() const;

@@ -710,6 +710,100 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   return result;
 }
 
+template <typename T>
+bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f,
+                                        const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression) {
+  if (u.size() != rows || v.size() != columns) NCThrowDimensionMismatch("AddVprimV");
+  if constexpr (!std::is_same_v<T, float>) {
+    AddVprimV(u, v, f);
+    return false;
+  } else {
+    const int n = rows, k = columns;
+    if (n == 0 || k == 0 || numMisVal != 0 || u.GetNumMisVal() != 0 || v.GetNumMisVal() != 0 || t.size() != n ||
+        t.GetNumMisVal() != 0) {
+      AddVprimV(u, v, f);
+      return false;
+    }
+    // Held before un-sharing: any of them may share a buffer with a row.
+    const NCDataVector<T> uu(u), vv(v), tt(t);
+    ForceUnlink();
+    int* counts = ColumnCounts();
+    const T* uv = uu.data;
+    const T* vvals = vv.data;
+    const T* tv = tt.data;
+    const T ff = static_cast<T>(f);
+    // The row blocks of the column regression (RegressColumnsBody), each
+    // summed in row order four rows at a time from its first, as
+    // ColumnBlockSums does; each row's sum of squares is kept and added up
+    // afterwards in the blocks of GetSS.
+    const int tile = std::min(k, kColumnTile);
+    const int blockRows = NCRowsPerTask(tile, n);
+    const int blocks = (n + blockRows - 1) / blockRows;
+    const std::size_t width = static_cast<std::size_t>(k);
+    std::vector<double> sums(static_cast<std::size_t>(blocks) * width, 0.0);
+    std::vector<double> rowSS(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<int> addedBy(static_cast<std::size_t>(blocks), 0);
+    NCDataVector<T>* rowArray = rowData;
+    NCMultiThreading::RunTasks(blocks, [&](int block) {
+      int added = 0;
+      double* num = sums.data() + static_cast<std::size_t>(block) * width;
+      const int r0 = 1 + block * blockRows;
+      const int r1 = std::min(n, (block + 1) * blockRows);
+      for (int i = r0; i <= r1; i += 4) {
+        const int last = std::min(r1, i + 3);
+        for (int r = i; r <= last; ++r) {
+          AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
+          const NCDataVector<T>& row = rowArray[r];
+          if (row.numMisVal == 0) rowSS[static_cast<std::size_t>(r)] = NCDotCompleteFloat(row.data, row.data, k);
+        }
+        // A cell turned missing: the update goes on, the sums are not used.
+        if (added != 0) continue;
+        if (last - i == 3) {
+          const float* x[4];
+          double factors[4];
+          for (int r = 0; r < 4; ++r) {
+            x[r] = rowArray[i + r].data + 1;
+            factors[r] = tv[i + r];
+          }
+          NCAddScaledFloat4(num, x, factors, k);
+        } else {
+          for (int r = i; r <= last; ++r) NCAddScaledFloat(num, rowArray[r].data + 1, tv[r], k);
+        }
+      }
+      addedBy[static_cast<std::size_t>(block)] = added;
+    });
+    bool complete = true;
+    for (int added : addedBy) {
+      numMisVal += added;
+      if (added != 0) complete = false;
+    }
+    if (!complete) return false;
+
+    const int ssRows = NCRowsPerTask(k, n);
+    double total = 0.0;
+    for (int r0 = 1; r0 <= n; r0 += ssRows) {
+      double block = 0.0;
+      const int r1 = std::min(n, r0 + ssRows - 1);
+      for (int i = r0; i <= r1; ++i) block += rowSS[static_cast<std::size_t>(i)];
+      total += block;
+    }
+
+    NCDataVector<T> result(k, NCMisVal<T>);
+    result.ForceUnlink();
+    const double tSS = tt.GetSS();
+    int written = 0;
+    for (int j = 1; j <= k; ++j) {
+      double num = 0.0;
+      for (int b = 0; b < blocks; ++b) num += sums[static_cast<std::size_t>(b) * width + static_cast<std::size_t>(j - 1)];
+      if (StoreCoefficient(result.data, j, num, 0.0, tSS, 0, true, 0, n)) ++written;
+    }
+    result.numMisVal = k - written;
+    ss = total;
+    regression = result;
+    return true;
+  }
+}
+
 #define NC_INSTANTIATE_MATRIX_REGRESSION(T)                                                                         \
   template void NCDataMatrix<T>::TakeReturnVector(VectorDestroyer<T>&, int) const;                                 \
   template void NCDataMatrix<T>::TakeReturnMatrix(MatrixDestroyer<T>&, int, int) const;                            \
@@ -735,7 +829,9 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
   template bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>&, const IndexVector*, int,         \
                                                          NCDataVector<T>&, NCDataVector<T>&) const;                \
   template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
-      const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&) const;
+      const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&) const;                \
+  template bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>&, const NCDataVector<T>&, float,          \
+                                                   const NCDataVector<T>&, double&, NCDataVector<T>&);
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)

@@ -4,6 +4,7 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
@@ -132,6 +133,7 @@ NCPLS& NCPLS::operator=(const NCPLS& other) {
   m_components = other.m_components;
   m_iterationLimit = other.m_iterationLimit;
   m_iterations = other.m_iterations;
+  m_next = NextStart();
   return *this;
 }
 
@@ -144,11 +146,18 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
   const int M = F.SizeColumns();
   if (F.SizeRows() != E.SizeRows()) ThrowPLSShape("X and Y rows");
 
+  // The deflation may already have read what the first pass needs.
+  NextStart next;
+  std::swap(next, m_next);
+  const bool prepared = next.valid && M == 1 && next.u.size() == E.SizeRows() && next.w.size() == K;
+
   // Only the covariance test needs the size of X.
-  const double sE = strict ? std::sqrt(E.GetSS()) : 0.0;
+  const double sE = strict ? std::sqrt(prepared ? next.ssE : E.GetSS()) : 0.0;
 
   Vector u;
-  if (start != nullptr && M != 1) {
+  if (prepared) {
+    u = next.u;
+  } else if (start != nullptr && M != 1) {
     if (start->size() != K) ThrowPLSShape("start vector");
     const Vector t0 = E.SpecialNipalsRegressRowsFix(*start);
     const Vector c0 = F.SpecialNipalsRegressColumnsFix(t0);
@@ -165,7 +174,7 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
   double h = 0.0;
   do {
     const Vector uOld(u);
-    w = E.SpecialNipalsRegressColumnsFix(u);
+    w = prepared && r == 0 ? next.w : E.SpecialNipalsRegressColumnsFix(u);
     if (strict) {
       const double ssw = w.GetSS();
       const double ssu = u.GetSS();
@@ -224,8 +233,20 @@ void NCPLS::CalculateResiduals() {
   const int a = m_components;
   if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PLS: there is no component to remove."));
   const Vector& t = (*m_Tprim)[a];
-  m_E->AddVprimV(t, (*m_Pprim)[a], -1.0f);
+  m_next = NextStart();
   m_F->AddVprimV(t, (*m_Cprim)[a], -1.0f);
+  if (m_F->SizeColumns() != 1) {
+    m_E->AddVprimV(t, (*m_Pprim)[a], -1.0f);
+    return;
+  }
+  // With a single response the next component starts from F itself, so
+  // its first regression on E can be formed while E is deflated.
+  NextStart next;
+  next.u = m_F->GetNIPALSStartColumn();
+  if (m_E->AddVprimVThenSums(t, (*m_Pprim)[a], -1.0f, next.u, next.ssE, next.w)) {
+    next.valid = true;
+    m_next = std::move(next);
+  }
 }
 
 void NCPLS::FlipComponent(int a) {
@@ -254,6 +275,7 @@ void NCPLS::ShuffleYResiduals(const int* order) {
   shuffled.ReserveRows(n);
   for (int k = 1; k <= n; ++k) shuffled.push_back(F[order[k]]);
   *m_F = shuffled;
+  m_next = NextStart();
 }
 
 Matrix NCPLS::GetWStarPrim(const Matrix& Wprim, const Matrix& Pprim) {
@@ -345,6 +367,7 @@ void NCPLS::Adopt(State& state) {
   m_iterationLimit = state.limit;
   m_iterations = state.iterations;
   m_components = m_Pprim->SizeRows();
+  m_next = NextStart();
 }
 
 bool NCPLS::ReadStreamDirectory(std::istream& s) {

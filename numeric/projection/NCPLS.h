@@ -85,6 +85,14 @@ class NCPLS : public virtual UStreamBase {
   struct State;
   void Adopt(State& state);
   bool ReadVersion1(std::istream& s);
+  // What the next component's first pass over E would give, formed by the
+  // deflation's own read of E; valid until E or F changes otherwise.
+  struct NextStart {
+    bool valid = false;
+    double ssE = 0.0;  // E's sum of squares
+    Vector u;          // the Y scores the component starts from
+    Vector w;          // E's columns regressed on u
+  };
 
   bool m_written = false;
   std::unique_ptr<Matrix> m_Cprim;
@@ -97,6 +105,7 @@ class NCPLS : public virtual UStreamBase {
   int m_components = 0;
   int m_iterationLimit = 0;
   int m_iterations = 0;
+  NextStart m_next;
 };
 
 // Removes fitted PLS components from new X values, in place on the

@@ -266,6 +266,92 @@ TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
   }
 }
 
+TEST_F(ParallelNipalsTest, ADeflationGivesTheNextRegressionWithTheBitsOfSeparatePasses) {
+  struct Case {
+    const char* name;
+    Matrix x;
+    bool sums;      // whether the sums can come with the update
+    bool overflow;  // the update takes some cells beyond the float range
+  };
+  const std::vector<Case> cases = {
+      {"complete, several row blocks", LatentTable(700, 450, 31), true, false},
+      // The sum of squares and the regression split the rows differently.
+      {"complete, several column tiles and row blocks", LatentTable(300, 3000, 37), true, false},
+      {"complete, wide, ragged row tail", LatentTable(31, 5003, 43), true, false},
+      {"complete, narrow", LatentTable(9, 3, 47), true, false},
+      {"missing cells", WithMissing(LatentTable(200, 60, 53), 11), false, false},
+      // Cells turn missing as AddVprimV turns them.
+      {"cells overflow", LatentTable(90, 40, 61), false, true},
+  };
+  for (int threads : {1, 4}) {
+    UseThreadCount(threads);
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
+      Vector p = c.x.SpecialNipalsRegressColumnsFix(c.x.GetNIPALSStartColumn());
+      p.Normalise();
+      const Vector t = c.x.SpecialNipalsRegressRowsFix(p);
+      const Vector loadings = c.overflow ? Vector(c.x.SizeColumns(), 1.0e38f) : c.x.SpecialNipalsRegressColumnsFix(t);
+      const Vector next = Noise(c.x.SizeRows(), 1, 71).GetColumn(1);
+
+      Matrix separate(c.x);
+      separate.AddVprimV(t, loadings, -1.0f);
+      Matrix fused(c.x);
+      double ss = -1.0;
+      Vector regression;
+      const bool formed = fused.AddVprimVThenSums(t, loadings, -1.0f, next, ss, regression);
+      EXPECT_EQ(formed, c.sums) << what;
+      FitNumbers expected, actual;
+      expected.Add(separate);
+      expected.Add(static_cast<float>(separate.GetNumMisVal()));
+      actual.Add(fused);
+      actual.Add(static_cast<float>(fused.GetNumMisVal()));
+      for (int j = 1; j <= separate.SizeColumns(); ++j) {
+        expected.Add(static_cast<float>(separate.GetColumnMisVal(j)));
+        actual.Add(static_cast<float>(fused.GetColumnMisVal(j)));
+      }
+      if (formed) {
+        const double separateSS = separate.GetSS();
+        EXPECT_EQ(std::memcmp(&ss, &separateSS, sizeof ss), 0) << what << ": " << ss << " against " << separateSS;
+        expected.Add(separate.SpecialNipalsRegressColumnsFix(next));
+        actual.Add(regression);
+      } else {
+        EXPECT_EQ(ss, -1.0) << what;
+        EXPECT_EQ(regression.size(), 0) << what;
+      }
+      ExpectSameBitsAs(actual, expected, what);
+    }
+  }
+}
+
+TEST_F(ParallelNipalsTest, APlsFitGivesTheSameBitsWhetherOrNotTheDeflationPreparedTheNextComponent) {
+  // A copy of the model starts each component afresh: it holds nothing a
+  // deflation prepared.
+  const Matrix x = LatentTable(500, 300, 81);
+  const Matrix y = LatentResponses(x, 1);
+  UseThreadCount(4);
+  NCPLS prepared(&x, &y, 200);
+  NCPLS afresh(&x, &y, 200);
+  for (int a = 1; a <= 3; ++a) {
+    prepared.NextComponent(nullptr, nullptr, true, true);
+    afresh.NextComponent(nullptr, nullptr, true, true);
+    prepared.CalculateResiduals();
+    afresh.CalculateResiduals();
+    afresh = NCPLS(afresh);
+  }
+  FitNumbers expected, actual;
+  for (const NCPLS* fit : {&afresh, &prepared}) {
+    FitNumbers& out = fit == &afresh ? expected : actual;
+    out.Add(*fit->GetWprim());
+    out.Add(*fit->GetPprim());
+    out.Add(*fit->GetCprim());
+    out.Add(*fit->GetTprim());
+    out.Add(*fit->GetUprim());
+    out.Add(*fit->GetXResiduals());
+    out.Add(*fit->GetYResiduals());
+  }
+  ExpectSameBitsAs(actual, expected, "three components");
+}
+
 TEST_F(ParallelNipalsTest, ABreakStopsTheRoundsRunningOnHelpers) {
   const Matrix x = LatentTable(300, 40, 51);
   UseThreadCount(4);
