@@ -308,9 +308,19 @@ void NCDataMatrix<T>::ForceUnlink() {
     return;
   }
   // The row array is this matrix's own: copies of the rows whose buffer is
-  // shared, each with a count cell of its own. Mostly no row is shared.
-  int firstShared = 1;
-  while (firstShared <= rows && *rowData[firstShared].useCount == 1) ++firstShared;
+  // shared, each with a count cell of its own. Mostly no row is shared
+  // (the matrix was un-shared before); the blocks look for one at once.
+  const int blocks = (rows + blockRows - 1) / blockRows;
+  std::vector<int> sharedFrom(static_cast<std::size_t>(blocks), rows + 1);
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    const int last = std::min(rows, (block + 1) * blockRows);
+    for (int i = 1 + block * blockRows; i <= last; ++i)
+      if (*rowData[i].useCount > 1) {
+        sharedFrom[static_cast<std::size_t>(block)] = i;
+        return;
+      }
+  });
+  const int firstShared = *std::min_element(sharedFrom.begin(), sharedFrom.end());
   if (firstShared > rows) {
     columnMisVal->ForceUnlink();
     return;
@@ -329,11 +339,10 @@ void NCDataMatrix<T>::ForceUnlink() {
       if (c.cell != nullptr) IntPool::ReleaseInt(c.cell);
     }
   };
-  const int blocks = (rows + blockRows - 1) / blockRows;
   try {
     NCMultiThreading::RunTasks(blocks, [&](int block) {
       const int last = std::min(rows, (block + 1) * blockRows);
-      for (int i = std::max(firstShared, 1 + block * blockRows); i <= last; ++i) {
+      for (int i = std::max(sharedFrom[static_cast<std::size_t>(block)], 1 + block * blockRows); i <= last; ++i) {
         const NCDataVector<T>& from = rowData[i];
         if (*from.useCount == 1) continue;
         Copy& c = copies[static_cast<std::size_t>(i)];
@@ -668,15 +677,49 @@ void NCDataMatrix<T>::SetColumn(int j, const T* values) {
   if (rows == 0) return;
   // The counted setter's work once per column instead of once per cell.
   Unlink();
-  int change = 0;
-  for (int i = 1; i <= rows; ++i) {
-    NCDataVector<T>& row = rowData[i];
-    row.Unlink();
+  NCDataVector<T>* rowArray = rowData;
+  const auto set = [rowArray, j, values](int i) {
+    NCDataVector<T>& row = rowArray[i];
     T& cell = row.data[j];
     const int d = (values[i] == NCMisVal<T> ? 1 : 0) - (cell == NCMisVal<T> ? 1 : 0);
     cell = values[i];
     row.numMisVal += d;
-    change += d;
+    return d;
+  };
+  int change = 0;
+  constexpr int kBlockRows = 8192;
+  if (rows < 2 * kBlockRows) {
+    for (int i = 1; i <= rows; ++i) {
+      rowData[i].Unlink();
+      change += set(i);
+    }
+  } else {
+    // Blocks of rows in parallel, each setting the rows that are their
+    // buffer's sole holder; use counts are only read there. The shared
+    // rows are copied and set afterwards on this thread.
+    // (Which rows were left is noted there: un-sharing one of two rows
+    // that share a buffer leaves the other its sole holder.)
+    const int blocks = (rows + kBlockRows - 1) / kBlockRows;
+    std::vector<int> changeBy(static_cast<std::size_t>(blocks), 0);
+    std::vector<std::vector<int>> left(static_cast<std::size_t>(blocks));
+    NCMultiThreading::RunTasks(blocks, [&](int block) {
+      const int last = std::min(rows, (block + 1) * kBlockRows);
+      int d = 0;
+      for (int i = 1 + block * kBlockRows; i <= last; ++i) {
+        if (*rowArray[i].useCount > 1)
+          left[static_cast<std::size_t>(block)].push_back(i);
+        else
+          d += set(i);
+      }
+      changeBy[static_cast<std::size_t>(block)] = d;
+    });
+    for (int block = 0; block < blocks; ++block) {
+      change += changeBy[static_cast<std::size_t>(block)];
+      for (int i : left[static_cast<std::size_t>(block)]) {
+        rowData[i].Unlink();
+        change += set(i);
+      }
+    }
   }
   if (change != 0) {
     ColumnCounts()[j] += change;

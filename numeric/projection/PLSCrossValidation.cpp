@@ -23,6 +23,37 @@ namespace {
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
+// The cells of a matrix by column, column j at (j - 1) * (rows + 1) + i.
+std::vector<float> GatherColumns(const Matrix& m) {
+  const int n = m.SizeRows();
+  const int k = m.SizeColumns();
+  const std::size_t column = static_cast<std::size_t>(n) + 1;
+  std::vector<float> cells(column * static_cast<std::size_t>(k), NCMisVal<float>);
+  constexpr int kRowsPerTask = 16384;
+  NCMultiThreading::RunTasks((n + kRowsPerTask - 1) / kRowsPerTask, [&](int block) {
+    const int last = std::min(n, (block + 1) * kRowsPerTask);
+    for (int i = 1 + block * kRowsPerTask; i <= last; ++i) {
+      const float* x = m[i].GetVector();
+      for (int j = 1; j <= k; ++j) cells[column * static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(i)] = x[j];
+    }
+  });
+  return cells;
+}
+
+// The sum of squares of x[1..n] as NCDataMatrix::GetColumnSS(j, 0.0) forms
+// that of a column: the present values in order; -99 when none is.
+double PresentSumOfSquares(const float* x, int n) {
+  double ss = 0.0;
+  bool any = false;
+  for (int i = 1; i <= n; ++i) {
+    if (x[i] == NCMisVal<float>) continue;
+    const double d = x[i] - 0.0;
+    ss += d * d;
+    any = true;
+  }
+  return any ? ss : -99.0;
+}
+
 }  // namespace
 
 PLSCrossValidation::PLSCrossValidation(NCPLS* model, int groups, const Groups* observationGroups) : m_model(model) {
@@ -181,22 +212,15 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   for (int m = 1; m <= M; ++m)
     m_YPredResiduals.SetColumn(m, residuals.data() + column * static_cast<std::size_t>(m - 1));
 
-  // Each column's sum of squares in row order, as the matrices form them;
-  // the prediction residuals' from the contiguous copy at hand.
-  const std::vector<double> ssF = F.GetColumnsSS(0.0);
+  // Each column's sum of squares is a chain of additions in row order (as
+  // the matrices form it); it runs over contiguous copies, the residuals'
+  // at hand and the responses' gathered by blocks of rows in parallel,
+  // rather than from row to row.
+  const std::vector<float> responses = GatherColumns(F);
   double press = 0.0;
   for (int m = 1; m <= M; ++m) {
-    const float* r = residuals.data() + column * static_cast<std::size_t>(m - 1);
-    double pressM = 0.0;
-    int present = 0;
-    for (int i = 1; i <= N; ++i) {
-      if (r[i] == NCMisVal<float>) continue;
-      const double d = r[i] - 0.0;
-      pressM += d * d;
-      ++present;
-    }
-    if (present == 0) pressM = -99.0;
-    const double ssM = ssF[static_cast<std::size_t>(m)];
+    const double pressM = PresentSumOfSquares(residuals.data() + column * static_cast<std::size_t>(m - 1), N);
+    const double ssM = PresentSumOfSquares(responses.data() + column * static_cast<std::size_t>(m - 1), N);
     if (pressM != -99.0) press += pressM;
     if (ssM >= ProjectionKernels::kTinySS) {
       if (pressM == -99.0) {

@@ -159,22 +159,48 @@ TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
   ExpectCountsExact(m);
 }
 
-// A whole column set at once on a matrix that shares its row array and
-// rows: only this matrix changes, counts follow cells that become and
-// stop being missing.
+// A whole column set at once on a matrix that shares its row array (and
+// so every row) with another, and on one whose rows share buffers with
+// each other only: only the matrix set changes, every row is set, and the
+// counts follow cells that become and stop being missing. Tall and short.
 TEST_P(ParallelCopyTest, ColumnSetAtOnceOnSharedStorage) {
-  const Matrix original = Source();
-  Matrix m(original);
-  std::vector<float> values(kRows + 1, 0.0f);
-  for (int i = 1; i <= kRows; ++i) values[static_cast<std::size_t>(i)] = i % 5 == 0 ? M : -static_cast<float>(i);
-  m.SetColumn(2, values.data());
-  for (int i = 1; i <= kRows; ++i) {
-    ASSERT_EQ(m[i][2], values[static_cast<std::size_t>(i)]) << i;
-    ASSERT_EQ(m[i][1], Cell(i, 1)) << i;
-    ASSERT_EQ(original[i][2], Cell(i, 2)) << i;
+  for (int rows : {kRows, 20000}) {
+    Matrix original;
+    for (int i = 1; i <= rows; ++i) {
+      Vector row;
+      for (int j = 1; j <= kColumns; ++j) row.push_back(Cell(i, j));
+      original.push_back(row);
+    }
+    std::vector<float> values(static_cast<std::size_t>(rows) + 1, 0.0f);
+    for (int i = 1; i <= rows; ++i) values[static_cast<std::size_t>(i)] = i % 5 == 0 ? M : -static_cast<float>(i);
+
+    Matrix m(original);
+    m.SetColumn(2, values.data());
+    for (int i = 1; i <= rows; ++i) {
+      ASSERT_EQ(m[i][2], values[static_cast<std::size_t>(i)]) << i;
+      ASSERT_EQ(m[i][1], Cell(i, 1)) << i;
+      ASSERT_EQ(original[i][2], Cell(i, 2)) << i;
+    }
+    ExpectCountsExact(m);
+    ExpectCountsExact(original);
+
+    // The last two rows hold one buffer that nothing else holds.
+    Matrix own;
+    for (int i = 1; i <= rows - 2; ++i) own.push_back(Vector(kColumns, 1.0f));
+    {
+      Vector twice;
+      for (int j = 1; j <= kColumns; ++j) twice.push_back(Cell(3, j));
+      own.push_back(twice);
+      own.push_back(twice);
+    }
+    own.SetColumn(3, values.data());
+    for (int i = 1; i <= rows; ++i) ASSERT_EQ(own[i][3], values[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(own[rows - 1][1], Cell(3, 1));
+    own(rows, 1, 7.0f);
+    EXPECT_EQ(own[rows - 1][1], Cell(3, 1));
+    EXPECT_EQ(original[3][3], Cell(3, 3));
+    ExpectCountsExact(own);
   }
-  ExpectCountsExact(m);
-  ExpectCountsExact(original);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ParallelCopyTest, ::testing::Values(1, 4));
