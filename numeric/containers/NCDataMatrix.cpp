@@ -695,10 +695,10 @@ void NCDataMatrix<T>::SetColumn(int j, const T* values) {
     }
   } else {
     // Blocks of rows in parallel, each setting the rows that are their
-    // buffer's sole holder; use counts are only read there. The shared
-    // rows are copied and set afterwards on this thread.
-    // (Which rows were left is noted there: un-sharing one of two rows
-    // that share a buffer leaves the other its sole holder.)
+    // buffer's sole holder; use counts are only read there. The rows it
+    // leaves are copied and set afterwards on this thread, by the list:
+    // un-sharing one of two rows that share a buffer makes the other its
+    // sole holder, though it was left.
     const int blocks = (rows + kBlockRows - 1) / kBlockRows;
     std::vector<int> changeBy(static_cast<std::size_t>(blocks), 0);
     std::vector<std::vector<int>> left(static_cast<std::size_t>(blocks));

@@ -27,18 +27,18 @@ typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
 // Tall enough for several blocks of rows at this width.
-constexpr int kRows = 5000;
-constexpr int kColumns = 3;
+constexpr int kTallRows = 5000;
+constexpr int kWidth = 3;
 
 // Cell (i, j) of the source table; every seventh cell missing.
-float Cell(int i, int j) {
-  return (i * kColumns + j) % 7 == 0 ? M : static_cast<float>(i) + 0.25f * static_cast<float>(j);
+float SourceCell(int i, int j) {
+  return (i * kWidth + j) % 7 == 0 ? M : static_cast<float>(i) + 0.25f * static_cast<float>(j);
 }
 
-Matrix Source() {
-  Matrix m(kRows, kColumns, 0.0f);
-  for (int i = 1; i <= kRows; ++i)
-    for (int j = 1; j <= kColumns; ++j) m(i, j, Cell(i, j));
+Matrix TallSource() {
+  Matrix m(kTallRows, kWidth, 0.0f);
+  for (int i = 1; i <= kTallRows; ++i)
+    for (int j = 1; j <= kWidth; ++j) m(i, j, SourceCell(i, j));
   return m;
 }
 
@@ -52,12 +52,12 @@ class ParallelCopyTest : public ::testing::TestWithParam<int> {
 // another matrix, one with a vector held aside, and one row three times
 // (it was pushed twice more at the end).
 TEST_P(ParallelCopyTest, UnlinkedRowsSharedWithAnotherMatrixAndEachOther) {
-  Matrix source = Source();
+  Matrix source = TallSource();
   Matrix m;
-  for (int i = 1; i <= kRows; ++i) m.push_back(source[i]);
+  for (int i = 1; i <= kTallRows; ++i) m.push_back(source[i]);
   m.push_back(source[7]);
   m.push_back(source[7]);
-  const Vector held = m[kRows / 2];
+  const Vector held = m[kTallRows / 2];
   const std::vector<std::vector<float>> before = Table(m);
 
   m.ForceUnlink();
@@ -66,23 +66,23 @@ TEST_P(ParallelCopyTest, UnlinkedRowsSharedWithAnotherMatrixAndEachOther) {
   ExpectCountsExact(m);
   // Each of the three copies of row 7 changes alone.
   m(7, 2, 1000.0f);
-  m(kRows + 1, 2, M);
-  m(kRows + 2, 1, 2000.0f);
-  m(kRows / 2, 3, 3000.0f);
+  m(kTallRows + 1, 2, M);
+  m(kTallRows + 2, 1, 2000.0f);
+  m(kTallRows / 2, 3, 3000.0f);
   EXPECT_EQ(m[7][2], 1000.0f);
-  EXPECT_EQ(m[kRows + 1][2], M);
-  EXPECT_EQ(m[kRows + 1][1], Cell(7, 1));
-  EXPECT_EQ(m[kRows + 2][1], 2000.0f);
-  EXPECT_EQ(m[kRows + 2][2], Cell(7, 2));
+  EXPECT_EQ(m[kTallRows + 1][2], M);
+  EXPECT_EQ(m[kTallRows + 1][1], SourceCell(7, 1));
+  EXPECT_EQ(m[kTallRows + 2][1], 2000.0f);
+  EXPECT_EQ(m[kTallRows + 2][2], SourceCell(7, 2));
   // Nothing the rows shared with changed.
-  for (int i = 1; i <= kRows; ++i)
-    for (int j = 1; j <= kColumns; ++j) ASSERT_EQ(source[i][j], Cell(i, j)) << i << ", " << j;
-  EXPECT_EQ(held[3], Cell(kRows / 2, 3));
+  for (int i = 1; i <= kTallRows; ++i)
+    for (int j = 1; j <= kWidth; ++j) ASSERT_EQ(source[i][j], SourceCell(i, j)) << i << ", " << j;
+  EXPECT_EQ(held[3], SourceCell(kTallRows / 2, 3));
   ExpectCountsExact(m);
   ExpectCountsExact(source);
   // And the source's own writes stay its own.
   source(8, 1, M);
-  EXPECT_EQ(m[8][1], Cell(8, 1));
+  EXPECT_EQ(m[8][1], SourceCell(8, 1));
   ExpectCountsExact(source);
 }
 
@@ -92,17 +92,17 @@ TEST_P(ParallelCopyTest, UnlinkedRowsThatOnlyShareWithEachOther) {
   Matrix m;
   {
     Vector twice;
-    for (int j = 1; j <= kColumns; ++j) twice.push_back(static_cast<float>(j));
+    for (int j = 1; j <= kWidth; ++j) twice.push_back(static_cast<float>(j));
     m.push_back(twice);
     m.push_back(twice);
   }
-  for (int i = 3; i <= kRows; ++i) m.push_back(Vector(kColumns, static_cast<float>(i)));
+  for (int i = 3; i <= kTallRows; ++i) m.push_back(Vector(kWidth, static_cast<float>(i)));
   m.ForceUnlink();
   m(1, 1, M);
   EXPECT_EQ(m[2][1], 1.0f);
   m(2, 3, 30.0f);
   EXPECT_EQ(m[1][3], 3.0f);
-  EXPECT_EQ(m[kRows][2], static_cast<float>(kRows));
+  EXPECT_EQ(m[kTallRows][2], static_cast<float>(kTallRows));
   ExpectCountsExact(m);
 }
 
@@ -110,7 +110,7 @@ TEST_P(ParallelCopyTest, UnlinkedRowsThatOnlyShareWithEachOther) {
 // equal to the old, written without touching the other matrix, whose rows
 // some of its own rows also share.
 TEST_P(ParallelCopyTest, UnlinkedCopyOfAWholeMatrix) {
-  Matrix original = Source();
+  Matrix original = TallSource();
   original.push_back(original[5]);
   const std::vector<std::vector<float>> before = Table(original);
   Matrix copy(original);
@@ -120,14 +120,14 @@ TEST_P(ParallelCopyTest, UnlinkedCopyOfAWholeMatrix) {
   EXPECT_EQ(Table(copy), before);
   ExpectCountsExact(copy);
   for (int i = 1; i <= copy.SizeRows(); i += 97) copy(i, 1, -1.0f);
-  copy(kRows + 1, 2, M);
+  copy(kTallRows + 1, 2, M);
   EXPECT_EQ(Table(original), before);
   EXPECT_EQ(copy[5][2], before[4][1]);
   ExpectCountsExact(copy);
   ExpectCountsExact(original);
   // The row the original holds twice is still shared copy-on-write there.
   original(5, 3, 55.0f);
-  EXPECT_EQ(original[kRows + 1][3], before[kRows][2]);
+  EXPECT_EQ(original[kTallRows + 1][3], before[kTallRows][2]);
   ExpectCountsExact(original);
 }
 
@@ -135,27 +135,27 @@ TEST_P(ParallelCopyTest, UnlinkedCopyOfAWholeMatrix) {
 // counts, capacity and the alignment of element 1).
 TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
   for (float fill : {M, 0.0f, 2.5f}) {
-    const Matrix m(kRows, kColumns, fill);
-    const Vector one(kColumns, fill);
-    ASSERT_EQ(m.SizeRows(), kRows);
-    ASSERT_EQ(m.SizeColumns(), kColumns);
-    for (int i = 1; i <= kRows; ++i) {
+    const Matrix m(kTallRows, kWidth, fill);
+    const Vector one(kWidth, fill);
+    ASSERT_EQ(m.SizeRows(), kTallRows);
+    ASSERT_EQ(m.SizeColumns(), kWidth);
+    for (int i = 1; i <= kTallRows; ++i) {
       const Vector& row = m[i];
-      ASSERT_EQ(row.size(), kColumns) << i;
+      ASSERT_EQ(row.size(), kWidth) << i;
       ASSERT_EQ(row.GetCapacity(), one.GetCapacity()) << i;
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(row.begin()) % 16, 0u) << i;
-      for (int j = 1; j <= kColumns; ++j) ASSERT_EQ(row[j], fill) << i << ", " << j;
+      for (int j = 1; j <= kWidth; ++j) ASSERT_EQ(row[j], fill) << i << ", " << j;
     }
     ExpectCountsExact(m);
   }
-  const NCDataMatrix<double> wide(kRows, 1, 4.0);
-  EXPECT_EQ(wide[kRows][1], 4.0);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide[kRows].begin()) % 16, 0u);
+  const NCDataMatrix<double> wide(kTallRows, 1, 4.0);
+  EXPECT_EQ(wide[kTallRows][1], 4.0);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide[kTallRows].begin()) % 16, 0u);
   ExpectCountsExact(wide);
   // Rows of a fresh table are its own.
-  Matrix m(kRows, kColumns, 1.0f);
-  m(kRows, 1, M);
-  EXPECT_EQ(m[kRows - 1][1], 1.0f);
+  Matrix m(kTallRows, kWidth, 1.0f);
+  m(kTallRows, 1, M);
+  EXPECT_EQ(m[kTallRows - 1][1], 1.0f);
   ExpectCountsExact(m);
 }
 
@@ -164,11 +164,11 @@ TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
 // each other only: only the matrix set changes, every row is set, and the
 // counts follow cells that become and stop being missing. Tall and short.
 TEST_P(ParallelCopyTest, ColumnSetAtOnceOnSharedStorage) {
-  for (int rows : {kRows, 20000}) {
+  for (int rows : {kTallRows, 20000}) {
     Matrix original;
     for (int i = 1; i <= rows; ++i) {
       Vector row;
-      for (int j = 1; j <= kColumns; ++j) row.push_back(Cell(i, j));
+      for (int j = 1; j <= kWidth; ++j) row.push_back(SourceCell(i, j));
       original.push_back(row);
     }
     std::vector<float> values(static_cast<std::size_t>(rows) + 1, 0.0f);
@@ -178,27 +178,27 @@ TEST_P(ParallelCopyTest, ColumnSetAtOnceOnSharedStorage) {
     m.SetColumn(2, values.data());
     for (int i = 1; i <= rows; ++i) {
       ASSERT_EQ(m[i][2], values[static_cast<std::size_t>(i)]) << i;
-      ASSERT_EQ(m[i][1], Cell(i, 1)) << i;
-      ASSERT_EQ(original[i][2], Cell(i, 2)) << i;
+      ASSERT_EQ(m[i][1], SourceCell(i, 1)) << i;
+      ASSERT_EQ(original[i][2], SourceCell(i, 2)) << i;
     }
     ExpectCountsExact(m);
     ExpectCountsExact(original);
 
     // The last two rows hold one buffer that nothing else holds.
     Matrix own;
-    for (int i = 1; i <= rows - 2; ++i) own.push_back(Vector(kColumns, 1.0f));
+    for (int i = 1; i <= rows - 2; ++i) own.push_back(Vector(kWidth, 1.0f));
     {
       Vector twice;
-      for (int j = 1; j <= kColumns; ++j) twice.push_back(Cell(3, j));
+      for (int j = 1; j <= kWidth; ++j) twice.push_back(SourceCell(3, j));
       own.push_back(twice);
       own.push_back(twice);
     }
     own.SetColumn(3, values.data());
     for (int i = 1; i <= rows; ++i) ASSERT_EQ(own[i][3], values[static_cast<std::size_t>(i)]) << i;
-    EXPECT_EQ(own[rows - 1][1], Cell(3, 1));
+    EXPECT_EQ(own[rows - 1][1], SourceCell(3, 1));
     own(rows, 1, 7.0f);
-    EXPECT_EQ(own[rows - 1][1], Cell(3, 1));
-    EXPECT_EQ(original[3][3], Cell(3, 3));
+    EXPECT_EQ(own[rows - 1][1], SourceCell(3, 1));
+    EXPECT_EQ(original[3][3], SourceCell(3, 3));
     ExpectCountsExact(own);
   }
 }
