@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <new>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <utility>
 
 #include "numeric/containers/GetNewCapacity.h"
+#include "numeric/containers/IntPool.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "numeric/containers/TaskTeam.h"
@@ -62,6 +64,57 @@ NCDataVector<T>* NewRows(int capacity) {
   return rows;
 }
 
+// Rows per task when the rows of a tall matrix are made in parallel: a row
+// costs an allocation besides its cells. The blocks only divide the work
+// (every row is made the same way whichever task makes it); a matrix of one
+// block is made on the calling thread.
+int RowsPerMakeTask(int columns) {
+  return std::max(64, (1 << 16) / (std::max(columns, 0) + 32));
+}
+
+// A row array whose rows 1..count are made by make(slot, i), which
+// constructs row i in the raw slot or throws and leaves it raw. Blocks of
+// rows run as tasks (TaskTeam.h). make must not change a use count it
+// shares with another row. On a failure every row made is destroyed again.
+template <typename T, typename Make>
+NCDataVector<T>* MakeRowsInParallel(int count, int blockRows, const Make& make) {
+  NCDataVector<T>* rows = RawRows<T>(static_cast<std::size_t>(count) + 1);
+  try {
+    new (rows) NCDataVector<T>();
+  } catch (...) {
+    FreeRows(rows);
+    throw;
+  }
+  ConstructedRows(rows) = 1;
+  const int blocks = (count + blockRows - 1) / blockRows;
+  std::vector<char> done(static_cast<std::size_t>(blocks), 0);
+  const auto destroy = [rows](int first, int end) {
+    for (int i = first; i < end; ++i) rows[i].~NCDataVector<T>();
+  };
+  try {
+    NCMultiThreading::RunTasks(blocks, [&](int block) {
+      const int first = 1 + block * blockRows;
+      const int last = std::min(count, first + blockRows - 1);
+      int i = first;
+      try {
+        for (; i <= last; ++i) make(rows + i, i);
+      } catch (...) {
+        destroy(first, i);
+        throw;
+      }
+      done[static_cast<std::size_t>(block)] = 1;
+    });
+  } catch (...) {
+    for (int block = 0; block < blocks; ++block)
+      if (done[static_cast<std::size_t>(block)])
+        destroy(1 + block * blockRows, std::min(count, (block + 1) * blockRows) + 1);
+    FreeRows(rows);
+    throw;
+  }
+  ConstructedRows(rows) = static_cast<std::size_t>(count) + 1;
+  return rows;
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -76,11 +129,30 @@ template <typename T>
 NCDataMatrix<T>::NCDataMatrix(int nRows, int nColumns, T fill) {
   nRows = std::max(nRows, 0);
   nColumns = std::max(nColumns, 0);
-  useCount = new int(1);
-  rowData = NewRows<T>(nRows);
-  for (int i = 1; i <= nRows; ++i) rowData[i] = NCDataVector<T>(nColumns, fill);
+  // A tall table's rows are made by blocks in parallel: one allocation per
+  // row adds up to much more than the filling.
+  const int blockRows = RowsPerMakeTask(nColumns);
+  if (nRows > blockRows) {
+    rowData = MakeRowsInParallel<T>(nRows, blockRows,
+                                    [&](NCDataVector<T>* slot, int) { new (slot) NCDataVector<T>(nColumns, fill); });
+  } else {
+    rowData = NewRows<T>(nRows);
+    try {
+      for (int i = 1; i <= nRows; ++i) rowData[i] = NCDataVector<T>(nColumns, fill);
+    } catch (...) {
+      FreeRows(rowData);
+      throw;
+    }
+  }
   const bool missing = fill == NCMisVal<T>;
-  columnMisVal = new IndexVector(nColumns, missing ? nRows : 0);
+  try {
+    columnMisVal = new IndexVector(nColumns, missing ? nRows : 0);
+    useCount = new int(1);
+  } catch (...) {
+    FreeRows(rowData);
+    delete columnMisVal;
+    throw;
+  }
   rows = nRows;
   columns = nColumns;
   rowCapacity = nRows;
@@ -184,9 +256,120 @@ void NCDataMatrix<T>::UnlinkMe() {
 
 template <typename T>
 void NCDataMatrix<T>::ForceUnlink() {
-  UnlinkMe();
-  for (int i = 1; i <= rows; ++i) rowData[i].ForceUnlink();
-  columnMisVal->ForceUnlink();
+  const int blockRows = RowsPerMakeTask(columns);
+  if (rows <= blockRows) {
+    UnlinkMe();
+    for (int i = 1; i <= rows; ++i) rowData[i].ForceUnlink();
+    columnMisVal->ForceUnlink();
+    return;
+  }
+  // A tall matrix copies its rows' elements by blocks of rows in parallel:
+  // an allocation, its page faults and a copy per row. Use counts are plain
+  // integers and two rows may share one buffer, so the parallel part only
+  // reads the counts; every count changes afterwards on this thread.
+  if (*useCount > 1) {
+    // The row array is shared: fresh rows with fresh buffers, leaving every
+    // count of the old rows as it is.
+    const NCDataVector<T>* old = rowData;
+    NCDataVector<T>* fresh = MakeRowsInParallel<T>(rows, blockRows, [old](NCDataVector<T>* slot, int i) {
+      NCDataVector<T>* row = new (slot) NCDataVector<T>();
+      const NCDataVector<T>& from = old[i];
+      if (from.vecSize <= 0) return;
+      try {
+        int offset = 0;
+        T* copy = NCDataVector<T>::NewVec(from.vecSize, offset);
+        std::memcpy(copy + 1, from.data + 1, sizeof(T) * static_cast<std::size_t>(from.vecSize));
+        row->data = copy;
+        row->alignOffset = offset;
+        row->vecSize = from.vecSize;
+        row->capacity = from.vecSize;
+        row->numMisVal = from.numMisVal;
+      } catch (...) {
+        row->~NCDataVector<T>();
+        throw;
+      }
+    });
+    IndexVector* counts = nullptr;
+    int* cell = nullptr;
+    try {
+      counts = new IndexVector(*columnMisVal);
+      counts->ForceUnlink();
+      cell = new int(1);
+    } catch (...) {
+      FreeRows(fresh);
+      delete counts;
+      throw;
+    }
+    --*useCount;
+    rowData = fresh;
+    rowCapacity = rows;
+    columnMisVal = counts;
+    useCount = cell;
+    return;
+  }
+  // The row array is this matrix's own: copies of the rows whose buffer is
+  // shared, each with a count cell of its own. Mostly no row is shared
+  // (the matrix was un-shared before); the blocks look for one at once.
+  const int blocks = (rows + blockRows - 1) / blockRows;
+  std::vector<int> sharedFrom(static_cast<std::size_t>(blocks), rows + 1);
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    const int last = std::min(rows, (block + 1) * blockRows);
+    for (int i = 1 + block * blockRows; i <= last; ++i)
+      if (*rowData[i].useCount > 1) {
+        sharedFrom[static_cast<std::size_t>(block)] = i;
+        return;
+      }
+  });
+  const int firstShared = *std::min_element(sharedFrom.begin(), sharedFrom.end());
+  if (firstShared > rows) {
+    columnMisVal->ForceUnlink();
+    return;
+  }
+  struct Copy {
+    T* data = nullptr;
+    int offset = 0;
+    int* cell = nullptr;
+  };
+  std::vector<Copy> copies(static_cast<std::size_t>(rows) + 1);
+  const auto drop = [&]() {
+    for (int i = firstShared; i <= rows; ++i) {
+      Copy& c = copies[static_cast<std::size_t>(i)];
+      // Frees the copy only: the row holds another array.
+      if (c.data != nullptr) rowData[i].DeleteVec(c.data, c.offset);
+      if (c.cell != nullptr) IntPool::ReleaseInt(c.cell);
+    }
+  };
+  try {
+    NCMultiThreading::RunTasks(blocks, [&](int block) {
+      const int last = std::min(rows, (block + 1) * blockRows);
+      for (int i = std::max(sharedFrom[static_cast<std::size_t>(block)], 1 + block * blockRows); i <= last; ++i) {
+        const NCDataVector<T>& from = rowData[i];
+        if (*from.useCount == 1) continue;
+        Copy& c = copies[static_cast<std::size_t>(i)];
+        c.cell = IntPool::GetInt();
+        *c.cell = 1;
+        if (from.vecSize <= 0) continue;
+        c.data = NCDataVector<T>::NewVec(from.vecSize, c.offset);
+        std::memcpy(c.data + 1, from.data + 1, sizeof(T) * static_cast<std::size_t>(from.vecSize));
+      }
+    });
+    columnMisVal->ForceUnlink();
+  } catch (...) {
+    drop();
+    throw;
+  }
+  for (int i = firstShared; i <= rows; ++i) {
+    const Copy& c = copies[static_cast<std::size_t>(i)];
+    if (c.cell == nullptr) continue;
+    NCDataVector<T>& row = rowData[i];
+    // Frees the old buffer when another row of this matrix let go of it
+    // before.
+    row.Release();
+    row.data = c.data;
+    row.alignOffset = c.offset;
+    row.capacity = c.data != nullptr ? row.vecSize : 0;
+    row.useCount = c.cell;
+  }
 }
 
 template <typename T>
@@ -491,7 +674,57 @@ void NCDataMatrix<T>::SetColumn(int j, T value) {
 
 template <typename T>
 void NCDataMatrix<T>::SetColumn(int j, const T* values) {
-  for (int i = 1; i <= rows; ++i) (*this)(i, j, values[i]);
+  if (rows == 0) return;
+  // The counted setter's work once per column instead of once per cell.
+  Unlink();
+  NCDataVector<T>* rowArray = rowData;
+  const auto set = [rowArray, j, values](int i) {
+    NCDataVector<T>& row = rowArray[i];
+    T& cell = row.data[j];
+    const int d = (values[i] == NCMisVal<T> ? 1 : 0) - (cell == NCMisVal<T> ? 1 : 0);
+    cell = values[i];
+    row.numMisVal += d;
+    return d;
+  };
+  int change = 0;
+  constexpr int kBlockRows = 8192;
+  if (rows < 2 * kBlockRows) {
+    for (int i = 1; i <= rows; ++i) {
+      rowData[i].Unlink();
+      change += set(i);
+    }
+  } else {
+    // Blocks of rows in parallel, each setting the rows that are their
+    // buffer's sole holder; use counts are only read there. The rows it
+    // leaves are copied and set afterwards on this thread, by the list:
+    // un-sharing one of two rows that share a buffer makes the other its
+    // sole holder, though it was left.
+    const int blocks = (rows + kBlockRows - 1) / kBlockRows;
+    std::vector<int> changeBy(static_cast<std::size_t>(blocks), 0);
+    std::vector<std::vector<int>> left(static_cast<std::size_t>(blocks));
+    NCMultiThreading::RunTasks(blocks, [&](int block) {
+      const int last = std::min(rows, (block + 1) * kBlockRows);
+      int d = 0;
+      for (int i = 1 + block * kBlockRows; i <= last; ++i) {
+        if (*rowArray[i].useCount > 1)
+          left[static_cast<std::size_t>(block)].push_back(i);
+        else
+          d += set(i);
+      }
+      changeBy[static_cast<std::size_t>(block)] = d;
+    });
+    for (int block = 0; block < blocks; ++block) {
+      change += changeBy[static_cast<std::size_t>(block)];
+      for (int i : left[static_cast<std::size_t>(block)]) {
+        rowData[i].Unlink();
+        change += set(i);
+      }
+    }
+  }
+  if (change != 0) {
+    ColumnCounts()[j] += change;
+    numMisVal += change;
+  }
 }
 
 template <typename T>

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
@@ -21,6 +22,37 @@ namespace {
 
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
+
+// The cells of a matrix by column, column j at (j - 1) * (rows + 1) + i.
+std::vector<float> GatherColumns(const Matrix& m) {
+  const int n = m.SizeRows();
+  const int k = m.SizeColumns();
+  const std::size_t column = static_cast<std::size_t>(n) + 1;
+  std::vector<float> cells(column * static_cast<std::size_t>(k), NCMisVal<float>);
+  constexpr int kRowsPerTask = 16384;
+  NCMultiThreading::RunTasks((n + kRowsPerTask - 1) / kRowsPerTask, [&](int block) {
+    const int last = std::min(n, (block + 1) * kRowsPerTask);
+    for (int i = 1 + block * kRowsPerTask; i <= last; ++i) {
+      const float* x = m[i].GetVector();
+      for (int j = 1; j <= k; ++j) cells[column * static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(i)] = x[j];
+    }
+  });
+  return cells;
+}
+
+// The sum of squares of x[1..n] as NCDataMatrix::GetColumnSS(j, 0.0) forms
+// that of a column: the present values in order; -99 when none is.
+double PresentSumOfSquares(const float* x, int n) {
+  double ss = 0.0;
+  bool any = false;
+  for (int i = 1; i <= n; ++i) {
+    if (x[i] == NCMisVal<float>) continue;
+    const double d = x[i] - 0.0;
+    ss += d * d;
+    any = true;
+  }
+  return any ? ss : -99.0;
+}
 
 }  // namespace
 
@@ -94,6 +126,15 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   ProjectionKernels::ClearRows(m_PSet);
   ProjectionKernels::ClearRows(m_TSet);
   m_SSYOriginal = m_SSY;
+  // The predicted scores and the prediction residuals are gathered in plain
+  // arrays and stored at the end, each column at once: cell by cell, every
+  // store would check for shared storage and update three counts.
+  // An observation outside every group is predicted by no round and keeps
+  // the missing value it was made with.
+  const std::size_t column = static_cast<std::size_t>(N) + 1;
+  std::vector<float> tPred(column, NCMisVal<float>);
+  std::copy(m_TPred.begin(), m_TPred.end(), tPred.begin() + 1);
+  std::vector<float> residuals(column * static_cast<std::size_t>(M), NCMisVal<float>);
 
   std::vector<PLSRoundData> together;
   if (m_sharedPasses && G > 1 && PLSLockstepRounds::Applies(E, F, *w) &&
@@ -101,8 +142,11 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     for (int g = 0; g < G; ++g) {
       if (shown != nullptr)
         shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
-      MergeRound(g, together[static_cast<std::size_t>(g)], *w, a == 1);
+      MergeRound(g, together[static_cast<std::size_t>(g)], *w, a == 1, tPred);
     }
+    std::vector<const PLSRoundData*> all;
+    for (const PLSRoundData& round : together) all.push_back(&round);
+    PredictionResiduals(all, residuals);
   } else if (NCMultiThreading::ThreadingControl::TeamSize() > 1 && G > 1) {
     // One task per group, each serial inside, so the numbers are those of
     // the rounds in order. A task only reads what it is given and copies
@@ -143,7 +187,12 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
       FitRound(rounds[g], trainX[g], trainY[g], testX[g], &start[g], iterationLimit, nullptr, true);
     });
     if (lastShown.load() != G - 1) showRound(G - 1);
-    for (int g = 0; g < G; ++g) MergeRound(g, rounds[static_cast<std::size_t>(g)], *w, a == 1);
+    std::vector<const PLSRoundData*> all;
+    for (int g = 0; g < G; ++g) {
+      MergeRound(g, rounds[static_cast<std::size_t>(g)], *w, a == 1, tPred);
+      all.push_back(&rounds[static_cast<std::size_t>(g)]);
+    }
+    PredictionResiduals(all, residuals);
     E.ReleaseRowsByGroup(groupOf, G, &testX, &trainX);
     F.ReleaseRowsByGroup(groupOf, G, nullptr, &trainY);
   } else {
@@ -155,14 +204,23 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
       const Matrix trainX = ProjectionKernels::SelectRows(E, m_observationGroups, g, false, &round.trainRows);
       const Matrix trainY = ProjectionKernels::SelectRows(F, m_observationGroups, g, false);
       FitRound(round, trainX, trainY, testX, w, iterationLimit, shown, silent);
-      MergeRound(g, round, *w, a == 1);
+      MergeRound(g, round, *w, a == 1, tPred);
+      PredictionResiduals({&round}, residuals);
     }
   }
+  m_TPred.SetRange(1, tPred.data() + 1, N);
+  for (int m = 1; m <= M; ++m)
+    m_YPredResiduals.SetColumn(m, residuals.data() + column * static_cast<std::size_t>(m - 1));
 
+  // Each column's sum of squares is a chain of additions in row order (as
+  // the matrices form it); it runs over contiguous copies, the residuals'
+  // at hand and the responses' gathered by blocks of rows in parallel,
+  // rather than from row to row.
+  const std::vector<float> responses = GatherColumns(F);
   double press = 0.0;
   for (int m = 1; m <= M; ++m) {
-    const double pressM = m_YPredResiduals.GetColumnSS(m, 0.0);
-    const double ssM = F.GetColumnSS(m, 0.0);
+    const double pressM = PresentSumOfSquares(residuals.data() + column * static_cast<std::size_t>(m - 1), N);
+    const double ssM = PresentSumOfSquares(responses.data() + column * static_cast<std::size_t>(m - 1), N);
     if (pressM != -99.0) press += pressM;
     if (ssM >= ProjectionKernels::kTinySS) {
       if (pressM == -99.0) {
@@ -212,31 +270,14 @@ void PLSCrossValidation::FitRound(PLSRoundData& round, const Matrix& trainX, con
     round.scores(round.testRows[r], round.testT[static_cast<int>(r) + 1]);
 }
 
-void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent) {
-  const Matrix& F = *m_model->GetYResiduals();
-  const int N = F.SizeRows();
-  const int M = F.SizeColumns();
+void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent,
+                                    std::vector<float>& tPred) {
+  const int N = m_model->GetYResiduals()->SizeRows();
   if (firstComponent) m_SSYOriginal(g + 1, static_cast<float>(round.ssyOriginal));
   m_SSY(g + 1, static_cast<float>(round.ssy));
   if (round.scores.size() != N) throw NCError(CString("PLS cross-validation: a round lost its scores."));
-  for (std::size_t r = 0; r < round.testRows.size(); ++r) {
-    const int i = round.testRows[r];
-    const int row = static_cast<int>(r) + 1;
-    m_TPred(i, round.testT[row]);
-    for (int m = 1; m <= M; ++m) {
-      const float f = F[i][m];
-      const float predicted = round.yHat[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(M) +
-                                         static_cast<std::size_t>(m - 1)];
-      float residual;
-      if (f == NCMisVal<float>)
-        residual = NCMisVal<float>;
-      else if (predicted == NCMisVal<float>)
-        residual = f;
-      else
-        residual = NCFiniteOrMisVal<float>(static_cast<double>(f) - predicted);
-      m_YPredResiduals(i, m, residual);
-    }
-  }
+  for (std::size_t r = 0; r < round.testRows.size(); ++r)
+    tPred[static_cast<std::size_t>(round.testRows[r])] = round.testT[static_cast<int>(r) + 1];
 
   ProjectionKernels::AppendRow(m_WSet, round.w);
   ProjectionKernels::AppendRow(m_CSet, round.c);
@@ -247,7 +288,44 @@ void PLSCrossValidation::MergeRound(int g, const PLSRoundData& round, const Vect
     ProjectionKernels::NegateLastRow(m_PSet);
     ProjectionKernels::NegateLastRow(m_TSet);
     ProjectionKernels::NegateLastRow(m_CSet);
-    for (int i : round.testRows)
-      if (m_TPred[i] != NCMisVal<float>) m_TPred(i, -m_TPred[i]);
+    for (int i : round.testRows) {
+      float& t = tPred[static_cast<std::size_t>(i)];
+      if (t != NCMisVal<float>) t = -t;
+    }
   }
+}
+
+void PLSCrossValidation::PredictionResiduals(const std::vector<const PLSRoundData*>& rounds,
+                                             std::vector<float>& residuals) const {
+  const Matrix& F = *m_model->GetYResiduals();
+  const std::size_t column = static_cast<std::size_t>(F.SizeRows()) + 1;
+  const int M = F.SizeColumns();
+  // Tasks of up to a fixed number of one round's observations; each writes
+  // only the entries of its own observations.
+  constexpr int kRowsPerTask = 4096;
+  std::vector<std::pair<const PLSRoundData*, int>> tasks;
+  for (const PLSRoundData* round : rounds)
+    for (std::size_t first = 0; first < round->testRows.size(); first += kRowsPerTask)
+      tasks.emplace_back(round, static_cast<int>(first));
+  NCMultiThreading::RunTasks(static_cast<int>(tasks.size()), [&](int task) {
+    const PLSRoundData& round = *tasks[static_cast<std::size_t>(task)].first;
+    const int first = tasks[static_cast<std::size_t>(task)].second;
+    const int end = std::min(static_cast<int>(round.testRows.size()), first + kRowsPerTask);
+    for (int r = first; r < end; ++r) {
+      const int i = round.testRows[static_cast<std::size_t>(r)];
+      const float* f = F[i].GetVector();
+      const float* predicted = round.yHat.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(M);
+      for (int m = 1; m <= M; ++m) {
+        const float p = predicted[m - 1];
+        float residual;
+        if (f[m] == NCMisVal<float>)
+          residual = NCMisVal<float>;
+        else if (p == NCMisVal<float>)
+          residual = f[m];
+        else
+          residual = NCFiniteOrMisVal<float>(static_cast<double>(f[m]) - p);
+        residuals[column * static_cast<std::size_t>(m - 1) + static_cast<std::size_t>(i)] = residual;
+      }
+    }
+  });
 }

@@ -80,8 +80,13 @@ class PLSCrossValidation : public virtual UStreamBase {
   // running at the same time.
   static void FitRound(PLSRoundData& round, const Matrix& trainX, const Matrix& trainY, const Matrix& testX,
                        const Vector* w, int iterationLimit, NCProgress* shown, bool silent);
-  // Takes a round's results into the sets, in group order.
-  void MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent);
+  // Takes a round's results into the sets, in group order. The round's
+  // scores of its own observations go into tPred (index = observation).
+  void MergeRound(int g, const PLSRoundData& round, const Vector& w, bool firstComponent, std::vector<float>& tPred);
+  // Every round's prediction residuals of its own observations, response m
+  // of observation i at (m - 1) * (N + 1) + i; the other entries stay as
+  // they are. Blocks of observations run as tasks.
+  void PredictionResiduals(const std::vector<const PLSRoundData*>& rounds, std::vector<float>& residuals) const;
 
   Matrix m_YPredResiduals;
   Matrix m_WSet;

@@ -1,0 +1,266 @@
+// Tall matrices whose rows are made, un-shared or written by blocks in
+// parallel: the copies of shared rows (rows shared with another matrix, with
+// a vector held aside and with each other), tables made with a fill value,
+// whole columns set at once, and the cross-validation's prediction
+// residuals and scores gathered and stored at the end. Every case runs on
+// one thread and on several: the results must not depend on it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/ThreadingControl.h"
+#include "numeric/projection/NCPLS.h"
+#include "numeric/projection/PLSCrossValidation.h"
+#include "numeric/tests/DataMatrixTestSupport.h"
+#include "numeric/tests/ProjectionTestSupport.h"
+
+using matrixtest::ExpectCountsExact;
+using matrixtest::M;
+using matrixtest::Table;
+using NCMultiThreading::ThreadingControl;
+
+namespace {
+
+typedef NCDataMatrix<float> Matrix;
+typedef NCDataVector<float> Vector;
+
+// Tall enough for several blocks of rows at this width.
+constexpr int kTallRows = 5000;
+constexpr int kWidth = 3;
+
+// Cell (i, j) of the source table; every seventh cell missing.
+float SourceCell(int i, int j) {
+  return (i * kWidth + j) % 7 == 0 ? M : static_cast<float>(i) + 0.25f * static_cast<float>(j);
+}
+
+Matrix TallSource() {
+  Matrix m(kTallRows, kWidth, 0.0f);
+  for (int i = 1; i <= kTallRows; ++i)
+    for (int j = 1; j <= kWidth; ++j) m(i, j, SourceCell(i, j));
+  return m;
+}
+
+class ParallelCopyTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { projectiontest::UseThreadCount(GetParam()); }
+  void TearDown() override { ThreadingControl::Reset(); }
+};
+
+// A matrix of its own row array whose rows share their buffers with
+// another matrix, one with a vector held aside, and one row three times
+// (it was pushed twice more at the end).
+TEST_P(ParallelCopyTest, UnlinkedRowsSharedWithAnotherMatrixAndEachOther) {
+  Matrix source = TallSource();
+  Matrix m;
+  for (int i = 1; i <= kTallRows; ++i) m.push_back(source[i]);
+  m.push_back(source[7]);
+  m.push_back(source[7]);
+  const Vector held = m[kTallRows / 2];
+  const std::vector<std::vector<float>> before = Table(m);
+
+  m.ForceUnlink();
+
+  EXPECT_EQ(Table(m), before);
+  ExpectCountsExact(m);
+  // Each of the three copies of row 7 changes alone.
+  m(7, 2, 1000.0f);
+  m(kTallRows + 1, 2, M);
+  m(kTallRows + 2, 1, 2000.0f);
+  m(kTallRows / 2, 3, 3000.0f);
+  EXPECT_EQ(m[7][2], 1000.0f);
+  EXPECT_EQ(m[kTallRows + 1][2], M);
+  EXPECT_EQ(m[kTallRows + 1][1], SourceCell(7, 1));
+  EXPECT_EQ(m[kTallRows + 2][1], 2000.0f);
+  EXPECT_EQ(m[kTallRows + 2][2], SourceCell(7, 2));
+  // Nothing the rows shared with changed.
+  for (int i = 1; i <= kTallRows; ++i)
+    for (int j = 1; j <= kWidth; ++j) ASSERT_EQ(source[i][j], SourceCell(i, j)) << i << ", " << j;
+  EXPECT_EQ(held[3], SourceCell(kTallRows / 2, 3));
+  ExpectCountsExact(m);
+  ExpectCountsExact(source);
+  // And the source's own writes stay its own.
+  source(8, 1, M);
+  EXPECT_EQ(m[8][1], SourceCell(8, 1));
+  ExpectCountsExact(source);
+}
+
+// Two rows holding one buffer that nothing else holds: after the copies,
+// the old buffer is let go of once (a second release would fail).
+TEST_P(ParallelCopyTest, UnlinkedRowsThatOnlyShareWithEachOther) {
+  Matrix m;
+  {
+    Vector twice;
+    for (int j = 1; j <= kWidth; ++j) twice.push_back(static_cast<float>(j));
+    m.push_back(twice);
+    m.push_back(twice);
+  }
+  for (int i = 3; i <= kTallRows; ++i) m.push_back(Vector(kWidth, static_cast<float>(i)));
+  m.ForceUnlink();
+  m(1, 1, M);
+  EXPECT_EQ(m[2][1], 1.0f);
+  m(2, 3, 30.0f);
+  EXPECT_EQ(m[1][3], 3.0f);
+  EXPECT_EQ(m[kTallRows][2], static_cast<float>(kTallRows));
+  ExpectCountsExact(m);
+}
+
+// A copy of the whole matrix (shared row array) un-shared: fresh rows
+// equal to the old, written without touching the other matrix, whose rows
+// some of its own rows also share.
+TEST_P(ParallelCopyTest, UnlinkedCopyOfAWholeMatrix) {
+  Matrix original = TallSource();
+  original.push_back(original[5]);
+  const std::vector<std::vector<float>> before = Table(original);
+  Matrix copy(original);
+
+  copy.ForceUnlink();
+
+  EXPECT_EQ(Table(copy), before);
+  ExpectCountsExact(copy);
+  for (int i = 1; i <= copy.SizeRows(); i += 97) copy(i, 1, -1.0f);
+  copy(kTallRows + 1, 2, M);
+  EXPECT_EQ(Table(original), before);
+  EXPECT_EQ(copy[5][2], before[4][1]);
+  ExpectCountsExact(copy);
+  ExpectCountsExact(original);
+  // The row the original holds twice is still shared copy-on-write there.
+  original(5, 3, 55.0f);
+  EXPECT_EQ(original[kTallRows + 1][3], before[kTallRows][2]);
+  ExpectCountsExact(original);
+}
+
+// Made with a fill value: the same rows as made one by one (values,
+// counts, capacity and the alignment of element 1).
+TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
+  for (float fill : {M, 0.0f, 2.5f}) {
+    const Matrix m(kTallRows, kWidth, fill);
+    const Vector one(kWidth, fill);
+    ASSERT_EQ(m.SizeRows(), kTallRows);
+    ASSERT_EQ(m.SizeColumns(), kWidth);
+    for (int i = 1; i <= kTallRows; ++i) {
+      const Vector& row = m[i];
+      ASSERT_EQ(row.size(), kWidth) << i;
+      ASSERT_EQ(row.GetCapacity(), one.GetCapacity()) << i;
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(row.begin()) % 16, 0u) << i;
+      for (int j = 1; j <= kWidth; ++j) ASSERT_EQ(row[j], fill) << i << ", " << j;
+    }
+    ExpectCountsExact(m);
+  }
+  const NCDataMatrix<double> wide(kTallRows, 1, 4.0);
+  EXPECT_EQ(wide[kTallRows][1], 4.0);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide[kTallRows].begin()) % 16, 0u);
+  ExpectCountsExact(wide);
+  // Rows of a fresh table are its own.
+  Matrix m(kTallRows, kWidth, 1.0f);
+  m(kTallRows, 1, M);
+  EXPECT_EQ(m[kTallRows - 1][1], 1.0f);
+  ExpectCountsExact(m);
+}
+
+// A whole column set at once on a matrix that shares its row array (and
+// so every row) with another, and on one whose rows share buffers with
+// each other only: only the matrix set changes, every row is set, and the
+// counts follow cells that become and stop being missing. Tall and short.
+TEST_P(ParallelCopyTest, ColumnSetAtOnceOnSharedStorage) {
+  for (int rows : {kTallRows, 20000}) {
+    Matrix original;
+    for (int i = 1; i <= rows; ++i) {
+      Vector row;
+      for (int j = 1; j <= kWidth; ++j) row.push_back(SourceCell(i, j));
+      original.push_back(row);
+    }
+    std::vector<float> values(static_cast<std::size_t>(rows) + 1, 0.0f);
+    for (int i = 1; i <= rows; ++i) values[static_cast<std::size_t>(i)] = i % 5 == 0 ? M : -static_cast<float>(i);
+
+    Matrix m(original);
+    m.SetColumn(2, values.data());
+    for (int i = 1; i <= rows; ++i) {
+      ASSERT_EQ(m[i][2], values[static_cast<std::size_t>(i)]) << i;
+      ASSERT_EQ(m[i][1], SourceCell(i, 1)) << i;
+      ASSERT_EQ(original[i][2], SourceCell(i, 2)) << i;
+    }
+    ExpectCountsExact(m);
+    ExpectCountsExact(original);
+
+    // The last two rows hold one buffer that nothing else holds.
+    Matrix own;
+    for (int i = 1; i <= rows - 2; ++i) own.push_back(Vector(kWidth, 1.0f));
+    {
+      Vector twice;
+      for (int j = 1; j <= kWidth; ++j) twice.push_back(SourceCell(3, j));
+      own.push_back(twice);
+      own.push_back(twice);
+    }
+    own.SetColumn(3, values.data());
+    for (int i = 1; i <= rows; ++i) ASSERT_EQ(own[i][3], values[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(own[rows - 1][1], SourceCell(3, 1));
+    own(rows, 1, 7.0f);
+    EXPECT_EQ(own[rows - 1][1], SourceCell(3, 1));
+    EXPECT_EQ(original[3][3], SourceCell(3, 3));
+    ExpectCountsExact(own);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, ParallelCopyTest, ::testing::Values(1, 4));
+
+// The cross-validation's predicted scores and prediction residuals, on the
+// shared passes (complete data) and round by round (missing responses),
+// with one observation left out of every group: residuals missing exactly
+// where the response is, the scores those of each observation's own round
+// in the score sets, and Q2 per response from the residuals' own sums.
+class PlsPredictionResidualsTest : public ::testing::TestWithParam<int> {
+ protected:
+  void TearDown() override { ThreadingControl::Reset(); }
+};
+
+TEST_P(PlsPredictionResidualsTest, ResidualsScoresAndQ2AgreeWithTheSets) {
+  projectiontest::UseThreadCount(GetParam());
+  const int N = 300, K = 12, G = 7;
+  const Matrix x = projectiontest::LatentTable(N, K, 11u, 3.0f, 1.0f, 0.1f);
+  Matrix complete(N, 2, 0.0f);
+  for (int i = 1; i <= N; ++i) {
+    complete(i, 1, x[i][1] - 0.5f * x[i][2]);
+    complete(i, 2, x[i][3] + 0.25f * x[i][4]);
+  }
+  Matrix gappy(complete);
+  for (int i = 3; i <= N; i += 11) gappy(i, 1 + i % 2, M);
+  NCIntegralVector<int, -99> groups(N, 0);
+  for (int i = 1; i <= N; ++i) groups(i) = i % G;
+  groups(17) = G;  // in no group
+
+  for (const Matrix* y : {&complete, &gappy}) {
+    NCPLS pls(&x, y, 500);
+    pls.NextComponent(nullptr, nullptr, true, true);
+    const Vector w = (*pls.GetWprim())[1];
+    PLSCrossValidation cv(&pls, G, &groups);
+    cv.NextComponent(&w, 100, Vector(2, 1.0f), nullptr, true);
+    const Matrix& F = *pls.GetYResiduals();
+    const Matrix& residuals = cv.GetYPredResiduals();
+    ASSERT_EQ(residuals.SizeRows(), N);
+    ASSERT_EQ(residuals.SizeColumns(), 2);
+    ExpectCountsExact(residuals);
+    const Vector& tPred = cv.GetTPred();
+    const Matrix& tSet = cv.GetTSet();
+    for (int i = 1; i <= N; ++i) {
+      if (i == 17) {
+        EXPECT_EQ(tPred[i], M);
+        EXPECT_EQ(residuals[i][1], M);
+        EXPECT_EQ(residuals[i][2], M);
+        continue;
+      }
+      EXPECT_EQ(tPred[i], tSet[groups[i] + 1][i]) << i;
+      for (int m = 1; m <= 2; ++m) EXPECT_EQ(residuals[i][m] == M, F[i][m] == M) << i << ", " << m;
+    }
+    for (int m = 1; m <= 2; ++m) {
+      const double ss = F.GetColumnSS(m, 0.0);
+      const double press = residuals.GetColumnSS(m, 0.0);
+      EXPECT_EQ(cv.GetQ2YVar()[m], NCFiniteOrMisVal<float>((ss - press) / ss)) << m;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, PlsPredictionResidualsTest, ::testing::Values(1, 4));
+
+}  // namespace
