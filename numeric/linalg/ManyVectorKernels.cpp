@@ -131,8 +131,11 @@ template <int V>
 __attribute__((target("avx2,fma"))) void AddRowsAvx2Vectors(double* sums, std::size_t stride, std::size_t count,
                                                             const double* factors, const float* const* x, int rows,
                                                             int n) {
+  // Two vectors or fewer: four runs of columns per sweep; more: two, so
+  // that each converted run serves more sums.
+  constexpr int C = V <= 2 ? 4 : 2;
   int j = 0;
-  for (; j + 15 < n; j += 16) AddRowsAvx2Tile<4, V>(sums, stride, count, factors, x, rows, j);
+  for (; j + 4 * C - 1 < n; j += 4 * C) AddRowsAvx2Tile<C, V>(sums, stride, count, factors, x, rows, j);
   for (; j + 3 < n; j += 4) AddRowsAvx2Tile<1, V>(sums, stride, count, factors, x, rows, j);
   for (; j < n; ++j)
     for (int v = 0; v < V; ++v) {
@@ -147,9 +150,14 @@ __attribute__((target("avx2,fma"))) void AddRowsAvx2(double* sums, std::size_t s
                                                      const double* factors, const float* const* x, int rows, int n) {
   const std::size_t c = static_cast<std::size_t>(count);
   int g = 0;
-  for (; g + 1 < count; g += 2)
+  for (; g + 3 < count; g += 4)
+    AddRowsAvx2Vectors<4>(sums + static_cast<std::size_t>(g) * stride, stride, c, factors + g, x, rows, n);
+  if (count - g == 3)
+    AddRowsAvx2Vectors<3>(sums + static_cast<std::size_t>(g) * stride, stride, c, factors + g, x, rows, n);
+  else if (count - g == 2)
     AddRowsAvx2Vectors<2>(sums + static_cast<std::size_t>(g) * stride, stride, c, factors + g, x, rows, n);
-  if (g < count) AddRowsAvx2Vectors<1>(sums + static_cast<std::size_t>(g) * stride, stride, c, factors + g, x, rows, n);
+  else if (count - g == 1)
+    AddRowsAvx2Vectors<1>(sums + static_cast<std::size_t>(g) * stride, stride, c, factors + g, x, rows, n);
 }
 
 #endif

@@ -33,6 +33,18 @@ std::size_t At(int i, int columns, int j) {
   return static_cast<std::size_t>(i) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(j);
 }
 
+// body(r0, r1) for blocks of rows side by side, for the loops that list
+// the rows: with many rows, one thread reading every row's header would be
+// a serial pass of its own.
+template <typename Body>
+void ForRowBlocks(int N, const Body& body) {
+  const int blockRows = NCRowsPerTask(16, N);
+  NCMultiThreading::RunTasks((N + blockRows - 1) / blockRows, [&](int b) {
+    const int r0 = b * blockRows;
+    body(r0, std::min(N, r0 + blockRows));
+  });
+}
+
 // The work arrays of the passes. They are kept by the thread that runs the
 // fits from one component to the next: fresh arrays of this size would be
 // new pages, each faulted in and cleared, every component.
@@ -40,13 +52,15 @@ struct Workspace {
   std::vector<const float*> rows;
   std::vector<int> own;
   std::vector<const float*> yRows;
-  std::vector<double> factors, blockSums, dots, U, T, W, ww, sums, loadings, ySums, partial;
+  std::vector<double> factors, blockSums, U, T, W, ww, sums, loadings, ySums, partial, response, groupSums,
+      squares;
+  std::vector<float> columns;
   std::vector<char> failed;
 
   // Lets go of arrays far larger than a usual table needs.
   void Trim() {
-    std::size_t bytes = 0;
-    for (const std::vector<double>* v : {&factors, &blockSums, &dots, &U, &T, &W, &sums, &loadings})
+    std::size_t bytes = columns.capacity() * sizeof(float);
+    for (const std::vector<double>* v : {&factors, &blockSums, &U, &T, &W, &sums, &loadings, &response})
       bytes += v->capacity() * sizeof(double);
     if (bytes > (std::size_t(64) << 20)) *this = Workspace();
   }
@@ -59,31 +73,34 @@ struct Passes {
   int N, K, G;
   std::vector<const float*>& rows;  // row i + 1 of E, counted from 0
   std::vector<int>& own;            // the round that leaves row i + 1 out, or -1
-  std::vector<double>&factors, &blockSums, &dots;
+  std::vector<double>&factors, &blockSums, &groupSums;
   std::vector<char>& failed;
 
   Passes(const Matrix& E, const int* groupOf, int groups, Workspace& work)
       : N(E.SizeRows()), K(E.SizeColumns()), G(groups), rows(work.rows), own(work.own), factors(work.factors),
-        blockSums(work.blockSums), dots(work.dots), failed(work.failed) {
+        blockSums(work.blockSums), groupSums(work.groupSums), failed(work.failed) {
     rows.resize(static_cast<std::size_t>(N));
     own.resize(static_cast<std::size_t>(N));
-    for (int i = 1; i <= N; ++i) {
-      rows[static_cast<std::size_t>(i - 1)] = E[i].GetVector() + 1;
-      const int g = groupOf[i];
-      own[static_cast<std::size_t>(i - 1)] = g >= 0 && g < G ? g : -1;
-    }
+    ForRowBlocks(N, [&](int r0, int r1) {
+      for (int i = r0 + 1; i <= r1; ++i) {
+        rows[static_cast<std::size_t>(i - 1)] = E[i].GetVector() + 1;
+        const int g = groupOf[i];
+        own[static_cast<std::size_t>(i - 1)] = g >= 0 && g < G ? g : -1;
+      }
+    });
   }
 
-  // Rows [r0, r1) times their factors added into the sums of columns
-  // [c0, c1): a few rows at a time, read whole while they sit in the cache,
-  // tile by tile of the sums. Every sum still takes the rows in order.
-  void AddChunks(double* sums, int A, int r0, int r1, int c0, int c1, int tile) const {
+  // Rows [r0, r1) times their factors (row r0's A first) added into the
+  // sums of columns [c0, c1): a few rows at a time, read whole while they
+  // sit in the cache, tile by tile of the sums. Every sum still takes the
+  // rows in order.
+  void AddChunks(double* sums, int A, const double* rowFactors, int r0, int r1, int c0, int c1, int tile) const {
     const float* from[kRowsPerChunk];
     for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
       const int i1 = std::min(r1, i0 + kRowsPerChunk);
       for (int t0 = c0; t0 < c1; t0 += tile) {
         for (int i = i0; i < i1; ++i) from[i - i0] = rows[static_cast<std::size_t>(i)] + t0;
-        NCAddRowsToManySums(sums + t0, static_cast<std::size_t>(K), A, factors.data() + At(i0, A, 0), from, i1 - i0,
+        NCAddRowsToManySums(sums + t0, static_cast<std::size_t>(K), A, rowFactors + At(i0 - r0, A, 0), from, i1 - i0,
                             std::min(tile, c1 - t0));
       }
     }
@@ -120,9 +137,82 @@ struct Passes {
       double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
       if (tiles == 1) takeFactors(r0, r1);
       for (int a = 0; a < A; ++a) std::fill(sums + At(a, K, c0), sums + At(a, K, c1), 0.0);
-      AddChunks(sums, A, r0, r1, c0, c1, tile);
+      AddChunks(sums, A, factors.data() + At(r0, A, 0), r0, r1, c0, c1, tile);
     });
     AddBlocks(blocks, perBlock, out);
+  }
+
+  // What ColumnSums(active, perRow, out) gives up to rounding when every
+  // round takes the same factor[i] for row i: each row goes, once, into
+  // the sum of its own group (or of the rows in no group, which every
+  // round trains on), and round g adds up the sums of the groups other
+  // than g. One multiply-add per cell rather than one per round. A
+  // round's sum is formed from the groups' sums, never as the total less
+  // its own group's sum, which would lose the digits the two share.
+  void SharedFactorSums(const std::vector<int>& active, const std::vector<double>& factor, std::vector<double>& out) {
+    const int S = G + 1;  // slot G: the rows in no group
+    const int taskTile = std::min(K, kColumnTile);
+    const int tiles = (K + taskTile - 1) / taskTile;
+    const int tile = SumsTile(S);
+    const int blockRows = BlockRows();
+    const int blocks = (N + blockRows - 1) / blockRows;
+    const std::size_t perBlock = At(S, K, 0);
+    blockSums.resize(perBlock * static_cast<std::size_t>(blocks));
+    NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
+      const int b = task / tiles;
+      const int c0 = (task % tiles) * taskTile;
+      const int c1 = std::min(K, c0 + taskTile);
+      const int r0 = b * blockRows;
+      const int r1 = std::min(N, r0 + blockRows);
+      double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
+      for (int h = 0; h < S; ++h) std::fill(sums + At(h, K, c0), sums + At(h, K, c1), 0.0);
+      // A chunk's rows sorted by group, each group's rows kept in order,
+      // so that every group's sum takes its rows in order; then each
+      // group's run of rows at once.
+      int slot[kRowsPerChunk];
+      const float* from[kRowsPerChunk];
+      double f[kRowsPerChunk];
+      for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
+        const int n = std::min(r1, i0 + kRowsPerChunk) - i0;
+        for (int r = 0; r < n; ++r) {
+          const int i = i0 + r;
+          const int g = own[static_cast<std::size_t>(i)];
+          int at = r;
+          for (; at > 0 && slot[at - 1] > (g < 0 ? G : g); --at) {
+            slot[at] = slot[at - 1];
+            from[at] = from[at - 1];
+            f[at] = f[at - 1];
+          }
+          slot[at] = g < 0 ? G : g;
+          from[at] = rows[static_cast<std::size_t>(i)] + c0;
+          f[at] = factor[static_cast<std::size_t>(i)];
+        }
+        for (int t0 = c0; t0 < c1; t0 += tile) {
+          for (int r = 0, end; r < n; r = end) {
+            for (end = r + 1; end < n && slot[end] == slot[r];) ++end;
+            NCAddRowsToManySums(sums + At(slot[r], K, t0), static_cast<std::size_t>(K), 1, f + r, from + r, end - r,
+                                std::min(tile, c1 - t0));
+          }
+          if (t0 + tile < c1)
+            for (int r = 0; r < n; ++r) from[r] += tile;
+        }
+      }
+    });
+    std::vector<double>& slots = groupSums;
+    AddBlocks(blocks, perBlock, slots);
+    const int A = static_cast<int>(active.size());
+    out.resize(At(A, K, 0));
+    for (int a = 0; a < A; ++a) {
+      const int g = active[static_cast<std::size_t>(a)];
+      double* o = out.data() + At(a, K, 0);
+      std::copy(slots.begin() + static_cast<std::ptrdiff_t>(At(G, K, 0)),
+                slots.begin() + static_cast<std::ptrdiff_t>(At(S, K, 0)), o);
+      for (int h = 0; h < G; ++h) {
+        if (h == g) continue;
+        const double* p = slots.data() + At(h, K, 0);
+        for (int j = 0; j < K; ++j) o[j] += p[j];
+      }
+    }
   }
 
   // out = the blocks' sums added in block order.
@@ -163,8 +253,6 @@ struct Passes {
     const int blocks = (N + blockRows - 1) / blockRows;
     const int tile = SumsTile(A);
     const std::size_t perBlock = At(A, K, 0);
-    dots.resize(At(N, A, 0));
-    factors.resize(At(N, A, 0));
     if (loadings != nullptr) blockSums.resize(perBlock * static_cast<std::size_t>(blocks));
     failed.assign(static_cast<std::size_t>(blocks), 0);
     NCMultiThreading::RunTasks(blocks, [&](int b) {
@@ -172,22 +260,23 @@ struct Passes {
       const int r1 = std::min(N, r0 + blockRows);
       double* sums = loadings != nullptr ? blockSums.data() + perBlock * static_cast<std::size_t>(b) : nullptr;
       if (sums != nullptr) std::fill(sums, sums + perBlock, 0.0);
+      // A chunk's products and factors live only while its rows do.
+      std::vector<double> chunkDots(At(kRowsPerChunk, A, 0)), chunkFactors(At(kRowsPerChunk, A, 0));
       for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
         const int i1 = std::min(r1, i0 + kRowsPerChunk);
-        NCDotsWithManyVectors(w.data(), static_cast<std::size_t>(K), A, rows.data() + i0, i1 - i0, K,
-                              dots.data() + At(i0, A, 0));
+        NCDotsWithManyVectors(w.data(), static_cast<std::size_t>(K), A, rows.data() + i0, i1 - i0, K, chunkDots.data());
         for (int i = i0; i < i1; ++i) {
-          const double* out = dots.data() + At(i, A, 0);
+          const double* out = chunkDots.data() + At(i - i0, A, 0);
           for (int a = 0; a < A; ++a) {
             const int g = active[static_cast<std::size_t>(a)];
             float t;
             if (!Quotient(out[a], ww[static_cast<std::size_t>(a)], t)) failed[static_cast<std::size_t>(b)] = 1;
             scores[At(i, G, g)] = t;
-            factors[At(i, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : static_cast<double>(t);
+            chunkFactors[At(i - i0, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : static_cast<double>(t);
           }
         }
         // The chunk's rows, still in the cache, go into the sums.
-        if (sums != nullptr) AddChunks(sums, A, i0, i1, 0, K, tile);
+        if (sums != nullptr) AddChunks(sums, A, chunkFactors.data(), i0, i1, 0, K, tile);
       }
     });
     if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
@@ -225,7 +314,9 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
   const std::vector<int>& own = passes.own;
   std::vector<const float*>& yRows = work.yRows;
   yRows.resize(static_cast<std::size_t>(N));
-  for (int i = 1; i <= N; ++i) yRows[static_cast<std::size_t>(i - 1)] = F[i].GetVector() + 1;
+  ForRowBlocks(N, [&](int r0, int r1) {
+    for (int i = r0; i < r1; ++i) yRows[static_cast<std::size_t>(i)] = F[i + 1].GetVector() + 1;
+  });
 
   // Only the test rows are listed: the per-round path's training lists
   // are not needed to merge a round.
@@ -246,28 +337,33 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
   const int yBlockRows = NCRowsPerTask(G * (M + 2), N);
   const int yBlocks = (N + yBlockRows - 1) / yBlockRows;
   std::vector<double>& partial = work.partial;
+  // A block's sums lie a cache line or more away from the next block's:
+  // blocks that shared a line would take it from each other at every
+  // addition.
   const auto rowBlockSums = [&](std::size_t width, const auto& body, std::vector<double>& out) {
-    partial.assign(width * static_cast<std::size_t>(yBlocks), 0.0);
+    const std::size_t stride = (width + 7) / 8 * 8 + 8;
+    partial.assign(stride * static_cast<std::size_t>(yBlocks), 0.0);
     passes.failed.assign(static_cast<std::size_t>(yBlocks), 0);
     NCMultiThreading::RunTasks(yBlocks, [&](int b) {
       const int r0 = b * yBlockRows;
-      if (!body(r0, std::min(N, r0 + yBlockRows), partial.data() + width * static_cast<std::size_t>(b)))
+      if (!body(r0, std::min(N, r0 + yBlockRows), partial.data() + stride * static_cast<std::size_t>(b)))
         passes.failed[static_cast<std::size_t>(b)] = 1;
     });
     if (std::find(passes.failed.begin(), passes.failed.end(), 1) != passes.failed.end()) return false;
     out.assign(width, 0.0);
     for (int b = 0; b < yBlocks; ++b)
-      for (std::size_t x = 0; x < width; ++x) out[x] += partial[width * static_cast<std::size_t>(b) + x];
+      for (std::size_t x = 0; x < width; ++x) out[x] += partial[stride * static_cast<std::size_t>(b) + x];
     return true;
   };
 
   // Round g's Y and X scores of row i at [i * G + g].
   std::vector<double>& U = work.U;
   std::vector<double>& T = work.T;
-  U.resize(At(N, G, 0));
+  if (M >= 2) U.resize(At(N, G, 0));
   T.resize(At(N, G, 0));
   std::vector<RoundState> state(ug);
-  std::vector<double>&sums = work.sums, &W = work.W, &ww = work.ww, &loadings = work.loadings, &ySums = work.ySums;
+  std::vector<double>&sums = work.sums, &W = work.W, &ww = work.ww, &loadings = work.loadings, &ySums = work.ySums,
+                      &response = work.response;
 
   // For every listed round: its training scores' sum of squares and the
   // Y weights regressed on them (tt, then M numerators), from column g of
@@ -355,13 +451,15 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
     if (!yWeightSums(active, T) || !takeYWeights(active) || !yScores(active)) return false;
     for (int g = 0; g < G; ++g) uu[static_cast<std::size_t>(g)] = change[2 * static_cast<std::size_t>(g)];
   } else {
+    // Every round starts from the same Y scores, kept once.
+    response.resize(static_cast<std::size_t>(N));
     if (!rowBlockSums(
             ug,
             [&](int r0, int r1, double* out) {
               for (int i = r0; i < r1; ++i) {
                 const double y = yRows[static_cast<std::size_t>(i)][0];
+                response[static_cast<std::size_t>(i)] = y;
                 for (int g = 0; g < G; ++g) {
-                  U[At(i, G, g)] = y;
                   if (own[static_cast<std::size_t>(i)] != g) out[g] += y * y;
                 }
               }
@@ -374,7 +472,12 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
   bool loadingsDone = false;
   while (!active.empty()) {
     const int A = static_cast<int>(active.size());
-    passes.ColumnSums(active, U, sums);
+    // A single response ends the rounds after this pass, whose Y scores
+    // are the response for all of them.
+    if (M < 2)
+      passes.SharedFactorSums(active, response, sums);
+    else
+      passes.ColumnSums(active, U, sums);
     W.resize(At(A, K, 0));
     ww.assign(static_cast<std::size_t>(A), 0.0);
     for (int a = 0; a < A; ++a) {
@@ -441,13 +544,48 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
   else
     passes.ColumnSums(all, T, sums);
 
+  // The scores in float, as the rounds keep them, a round's beside each
+  // other, and the training Y's sums of squares before and after the
+  // component as the per-round fit removes it (in float): one read of the
+  // scores by blocks of rows, whose sums are added in block order.
+  std::vector<float>& columns = work.columns;
+  columns.resize(At(G, N, 0));
+  std::vector<double>& squares = work.squares;
+  const bool usable = rowBlockSums(
+      2 * ug,
+      [&](int r0, int r1, double* out) {
+        bool ok = true;
+        for (int i = r0; i < r1; ++i) {
+          const float* y = yRows[static_cast<std::size_t>(i)];
+          const int mine = own[static_cast<std::size_t>(i)];
+          for (int g = 0; g < G; ++g) {
+            const float t = static_cast<float>(T[At(i, G, g)]);
+            columns[At(g, N, i)] = t;
+            if (mine == g) continue;
+            const std::vector<float>& c = state[static_cast<std::size_t>(g)].c;
+            const float factor = -1.0f * t;
+            for (std::size_t m = 0; m < um; ++m) {
+              out[2 * g] += static_cast<double>(y[m]) * y[m];
+              const float r = y[m] + factor * c[m];
+              if (!std::isfinite(r) || r == NCMisVal<float>) ok = false;
+              out[2 * g + 1] += static_cast<double>(r) * r;
+            }
+          }
+        }
+        return ok;
+      },
+      squares);
+  if (!usable) return false;
+
   // Each round's results, the rounds side by side: every one reads only
-  // its own column of the scores and writes only its own results.
+  // its own scores and writes only its own results.
   std::vector<char> bad(ug, 0);
   NCMultiThreading::RunTasks(G, [&](int g) {
     PLSRoundData& round = rounds[static_cast<std::size_t>(g)];
     const RoundState& s = state[static_cast<std::size_t>(g)];
-    std::vector<float> values(static_cast<std::size_t>(std::max(K, N)));
+    const float* t = columns.data() + At(g, N, 0);
+    const int tests = static_cast<int>(round.testRows.size());
+    std::vector<float> values(static_cast<std::size_t>(std::max(K, tests)));
     for (int j = 0; j < K; ++j)
       if (!Quotient(sums[At(g, K, j)], s.tt, values[static_cast<std::size_t>(j)])) {
         bad[static_cast<std::size_t>(g)] = 1;
@@ -459,35 +597,19 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
     round.w.CopyZeroBasedVector(s.w.data(), K);
     round.c = Vector(M);
     round.c.CopyZeroBasedVector(s.c.data(), M);
-    for (std::size_t r = 0; r < round.testRows.size(); ++r)
-      values[r] = static_cast<float>(T[At(round.testRows[r] - 1, G, g)]);
-    round.testT = Vector(static_cast<int>(round.testRows.size()));
-    round.testT.CopyZeroBasedVector(values.data(), static_cast<int>(round.testRows.size()));
-    for (int i = 0; i < N; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(T[At(i, G, g)]);
+    for (int r = 0; r < tests; ++r)
+      values[static_cast<std::size_t>(r)] = t[round.testRows[static_cast<std::size_t>(r)] - 1];
+    round.testT = Vector(tests);
+    round.testT.CopyZeroBasedVector(values.data(), tests);
     round.scores = Vector(N);
-    round.scores.CopyZeroBasedVector(values.data(), N);
-
-    // The training Y before and after the component, in float as the
-    // per-round fit removes it.
-    double before = 0.0, after = 0.0;
-    for (int i = 0; i < N; ++i) {
-      if (own[static_cast<std::size_t>(i)] == g) continue;
-      const float* y = yRows[static_cast<std::size_t>(i)];
-      const float factor = -1.0f * values[static_cast<std::size_t>(i)];
-      for (std::size_t m = 0; m < um; ++m) {
-        before += static_cast<double>(y[m]) * y[m];
-        const float r = y[m] + factor * s.c[m];
-        if (!std::isfinite(r) || r == NCMisVal<float>) bad[static_cast<std::size_t>(g)] = 1;
-        after += static_cast<double>(r) * r;
-      }
-    }
-    round.ssyOriginal = before;
-    round.ssy = after;
+    round.scores.CopyZeroBasedVector(t, N);
+    round.ssyOriginal = squares[2 * static_cast<std::size_t>(g)];
+    round.ssy = squares[2 * static_cast<std::size_t>(g) + 1];
     round.yHat.resize(round.testRows.size() * um);
     for (std::size_t r = 0; r < round.testRows.size(); ++r) {
-      const float t = values[static_cast<std::size_t>(round.testRows[r] - 1)];
+      const float x = t[round.testRows[r] - 1];
       for (std::size_t m = 0; m < um; ++m) {
-        const float y = t * s.c[m];
+        const float y = x * s.c[m];
         if (!std::isfinite(y) || y == NCMisVal<float>) bad[static_cast<std::size_t>(g)] = 1;
         round.yHat[r * um + m] = y;
       }

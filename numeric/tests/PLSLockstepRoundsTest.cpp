@@ -139,6 +139,7 @@ std::vector<RoundsCase> RoundsCases() {
       {"tall, one response", tall, Responses(tall, 1, 11), 7, {}, true},
       {"tall, three responses", tall, Responses(tall, 3, 12), 7, {}, true},
       {"tall, uneven groups", tall, Responses(tall, 2, 14), 3, uneven, true},
+      {"tall, uneven groups, one response", tall, Responses(tall, 1, 18), 3, uneven, true},
       {"wide, several column tiles, one response", wide, Responses(wide, 1, 15), 7, {}, true},
       {"wide, two responses", wide, Responses(wide, 2, 16), 5, {}, true},
       {"narrow, two groups", narrow, Responses(narrow, 2, 17), 2, {}, true},
