@@ -1,8 +1,13 @@
 #pragma once
 // Parallel jobs of the numeric core that need not wait busily: a job is a
 // number of independent tasks, run by the calling thread together with
-// helper threads that sleep (block) between jobs instead of spinning, so
-// that a busy machine loses no processor time to idle helpers.
+// helper threads that never spin between jobs. A helper gives its
+// processor away (yields) for a fraction of a millisecond, so that the next
+// job of a fit finds it at once, and then sleeps (blocks); on a busy
+// machine, where a yield lets other programs run, it sleeps at once. A
+// machine whose processors other programs keep busy gets a smaller team
+// (the system's runnable threads, sampled now and then), so that no job
+// waits at its end for a helper the machine does not run.
 //
 // Tasks are handed out one at a time in increasing order as threads become
 // free, so a helper the machine does not run for a while leaves its share

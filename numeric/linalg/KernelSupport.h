@@ -31,6 +31,12 @@ inline int NCRowsPerTask(int width, int rows) {
   return perTask < most ? static_cast<int>(perTask) : most;
 }
 
+// The same for a job whose rows are independent of one another (no sum
+// runs across rows, so the blocks are free to take any size): a row costs
+// at least as much as 64 cells, since reaching its own storage is a memory
+// access of its own. Tall narrow matrices then spread over the threads too.
+inline int NCRowsPerIndependentTask(int width, int rows) { return NCRowsPerTask(width > 64 ? width : 64, rows); }
+
 // A regression whose denominator, a sum of squares, is below this gives no
 // coefficient.
 inline constexpr double NCTinyDenominator = 1e-30;

@@ -353,9 +353,9 @@ NCDataMatrix<T>& NCDataMatrix<T>::AddVprimV(const NCDataVector<T>& u, const NCDa
   const T ff = static_cast<T>(f);
   const int n = rows, k = columns;
   NCDataVector<T>* rowArray = rowData;
-  // Blocks of rows as tasks whose helpers sleep rather than spin while they
+  // Blocks of rows as tasks whose helpers never spin while they
   // wait (TaskTeam.h); each row is changed by one task.
-  const int blockRows = NCRowsPerTask(k, n);
+  const int blockRows = NCRowsPerIndependentTask(k, n);
   const int blocks = (n + blockRows - 1) / blockRows;
   std::vector<int> addedBy(static_cast<std::size_t>(blocks), 0);
   NCMultiThreading::RunTasks(blocks, [&](int block) {

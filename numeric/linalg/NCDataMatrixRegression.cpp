@@ -364,7 +364,7 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
   const int n = rows;
   const RowOnLoading<T> regress(p, mode, mode == 2 ? groupVector->GetPtr() : nullptr, group, groups);
   const NCDataVector<T>* rowArray = rowData;
-  const int blockRows = NCRowsPerTask(columns, n);
+  const int blockRows = NCRowsPerIndependentTask(columns, n);
   const int blocks = (n + blockRows - 1) / blockRows;
   std::vector<int> missingOf(static_cast<std::size_t>(std::max(blocks, 0)), 0);
   NCMultiThreading::RunTasks(blocks, [&](int block) {

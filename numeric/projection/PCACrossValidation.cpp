@@ -354,7 +354,7 @@ void PCACrossValidation::Predict(std::vector<double>& ss, std::vector<double>& p
   const Matrix& PSet = m_PSet;
   const Matrix& TSet = m_TSet;
 
-  // Blocks of rows as tasks whose helpers sleep rather than spin while
+  // Blocks of rows as tasks whose helpers never spin while
   // they wait (TaskTeam.h).
   NCMultiThreading::RunTasks(blocks, [&](int b) {
     double* blockSS = sums.data() + static_cast<std::size_t>(b) * 2 * width;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -173,6 +174,23 @@ TEST_F(ParallelNipalsTest, EveryTaskRunsOnceAndSeriallyInside) {
     EXPECT_EQ(parallelInside.load(), 0);
   }
   EXPECT_EQ(ThreadingControl::TeamSize(), 4) << "the calling thread's team is back";
+}
+
+TEST_F(ParallelNipalsTest, JobsInQuickSuccessionAndAfterAPauseRunEveryTaskOnce) {
+  // Back to back the helpers are still looking for the next job; after a
+  // pause they have gone to sleep and must be woken. Either way every task
+  // runs once and the job ends.
+  UseThreadCount(4);
+  for (int pauseEvery : {0, 7}) {
+    long long total = 0;
+    for (int job = 0; job < 300; ++job) {
+      if (pauseEvery != 0 && job % pauseEvery == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      std::vector<int> runs(9, 0);
+      RunTasks(9, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
+      for (int r : runs) total += r;
+    }
+    EXPECT_EQ(total, 300 * 9) << (pauseEvery != 0 ? "with pauses" : "back to back");
+  }
 }
 
 TEST_F(ParallelNipalsTest, TheFirstFailingTaskGivesTheError) {
