@@ -23,6 +23,11 @@
 // :; done) & done`, and note `uptime` beside the figures. With OpenMP's
 // own waiting, set OMP_WAIT_POLICY=passive in the environment.
 //
+// Every case first runs untimed for half a second: the first run after a
+// larger table's would otherwise also pay for the process taking its
+// memory from the system, which made one-thread figures of the first case
+// of a table up to three times too slow.
+//
 // OZ_PCA_KERNEL_MATRIX=never (or always) in the environment keeps PCA off
 // (or on) the observations' kernel matrix for every table; unset, the
 // fitter chooses. On that path an iteration reads no table: "passes" then
@@ -72,6 +77,7 @@ constexpr int kLatent = 6;
 constexpr int kComponents = 5;
 constexpr int kGroups = 7;
 constexpr int kIterationLimit = 200;
+constexpr double kWarmUpSeconds = 0.5;
 
 struct Shape {
   int rows;
@@ -301,6 +307,7 @@ int main(int argc, char** argv) {
                                        cc.run(state, t, threads, cc.crossValidate);
                                      })
             ->Unit(benchmark::kMillisecond)
+            ->MinWarmUpTime(kWarmUpSeconds)
             ->UseRealTime();
       }
   for (int threads : {1, 0}) {
