@@ -118,26 +118,37 @@ struct Passes {
           factors[At(i, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : perRow[At(i, G, g)];
         }
     };
-    const int taskTile = std::min(K, kColumnTile);
-    const int tiles = (K + taskTile - 1) / taskTile;
     // With one task per block of rows, each task takes its own rows'
     // factors; with several, they are taken before.
-    if (tiles > 1) takeFactors(0, N);
+    const bool tiled = K > kColumnTile;
+    if (tiled) takeFactors(0, N);
     const int tile = SumsTile(A);
+    ForBlockTiles(A, out, [&](int r0, int r1, int c0, int c1, double* sums) {
+      if (!tiled) takeFactors(r0, r1);
+      AddChunks(sums, A, factors.data() + At(r0, A, 0), r0, r1, c0, c1, tile);
+    });
+  }
+
+  // body(r0, r1, c0, c1, sums) for every block of rows [r0, r1) and tile of
+  // columns [c0, c1) as tasks, sums being the block's count sums of K
+  // values, zero over the tile at the start; then out = the blocks' sums
+  // added in block order.
+  template <typename Body>
+  void ForBlockTiles(int count, std::vector<double>& out, const Body& body) {
+    const int taskTile = std::min(K, kColumnTile);
+    const int tiles = (K + taskTile - 1) / taskTile;
     const int blockRows = BlockRows();
     const int blocks = (N + blockRows - 1) / blockRows;
-    const std::size_t perBlock = At(A, K, 0);
+    const std::size_t perBlock = At(count, K, 0);
     blockSums.resize(perBlock * static_cast<std::size_t>(blocks));
     NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
       const int b = task / tiles;
       const int c0 = (task % tiles) * taskTile;
       const int c1 = std::min(K, c0 + taskTile);
       const int r0 = b * blockRows;
-      const int r1 = std::min(N, r0 + blockRows);
       double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
-      if (tiles == 1) takeFactors(r0, r1);
-      for (int a = 0; a < A; ++a) std::fill(sums + At(a, K, c0), sums + At(a, K, c1), 0.0);
-      AddChunks(sums, A, factors.data() + At(r0, A, 0), r0, r1, c0, c1, tile);
+      for (int a = 0; a < count; ++a) std::fill(sums + At(a, K, c0), sums + At(a, K, c1), 0.0);
+      body(r0, std::min(N, r0 + blockRows), c0, c1, sums);
     });
     AddBlocks(blocks, perBlock, out);
   }
@@ -151,21 +162,8 @@ struct Passes {
   // its own group's sum, which would lose the digits the two share.
   void SharedFactorSums(const std::vector<int>& active, const std::vector<double>& factor, std::vector<double>& out) {
     const int S = G + 1;  // slot G: the rows in no group
-    const int taskTile = std::min(K, kColumnTile);
-    const int tiles = (K + taskTile - 1) / taskTile;
     const int tile = SumsTile(S);
-    const int blockRows = BlockRows();
-    const int blocks = (N + blockRows - 1) / blockRows;
-    const std::size_t perBlock = At(S, K, 0);
-    blockSums.resize(perBlock * static_cast<std::size_t>(blocks));
-    NCMultiThreading::RunTasks(blocks * tiles, [&](int task) {
-      const int b = task / tiles;
-      const int c0 = (task % tiles) * taskTile;
-      const int c1 = std::min(K, c0 + taskTile);
-      const int r0 = b * blockRows;
-      const int r1 = std::min(N, r0 + blockRows);
-      double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
-      for (int h = 0; h < S; ++h) std::fill(sums + At(h, K, c0), sums + At(h, K, c1), 0.0);
+    ForBlockTiles(S, groupSums, [&](int r0, int r1, int c0, int c1, double* sums) {
       // A chunk's rows sorted by group, each group's rows kept in order,
       // so that every group's sum takes its rows in order; then each
       // group's run of rows at once.
@@ -198,8 +196,7 @@ struct Passes {
         }
       }
     });
-    std::vector<double>& slots = groupSums;
-    AddBlocks(blocks, perBlock, slots);
+    const std::vector<double>& slots = groupSums;
     const int A = static_cast<int>(active.size());
     out.resize(At(A, K, 0));
     for (int a = 0; a < A; ++a) {
