@@ -62,8 +62,9 @@ bool YieldUntil(const Done& done) {
   return true;
 }
 
-// Helpers of this process yielding right now: runnable, but not working.
-std::atomic<int> yieldingHelpers{0};
+// Helpers of this process not sleeping right now: working, or yielding
+// while they look for the next job.
+std::atomic<int> wakingHelpers{0};
 
 // The runnable threads of the whole system (procs_running in /proc/stat),
 // or -1 where that is not known.
@@ -76,7 +77,7 @@ int RunnableThreads() {
 }
 
 // The processors other programs keep busy: the system's runnable threads
-// less the calling thread and this process's yielding helpers, sampled at
+// less the calling thread and this process's helpers that are awake, sampled at
 // most every 50 ms (a read of /proc/stat costs tens of microseconds). A
 // team larger than what is left waits at every job's end for a helper the
 // machine did not run, so the team is cut to fit.
@@ -89,7 +90,7 @@ int ProcessorsTakenByOthers() {
   long long last = sampledAt.load();
   if (now - last < 50 || !sampledAt.compare_exchange_strong(last, now)) return taken.load();
   const int running = RunnableThreads();
-  const int others = running < 0 ? 0 : running - 1 - yieldingHelpers.load();
+  const int others = running < 0 ? 0 : running - 1 - wakingHelpers.load();
   taken.store(std::max(others, 0));
   return taken.load();
 }
@@ -155,6 +156,7 @@ class TaskHelpers {
 
  private:
   void Work() {
+    ++wakingHelpers;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
       const auto ready = [this] { return m_stop || (m_wanted > 0 && m_job != nullptr); };
@@ -162,13 +164,18 @@ class TaskHelpers {
         // The next job is looked for a little while before sleeping.
         const std::uint64_t seen = m_offers.load(std::memory_order_acquire);
         lock.unlock();
-        ++yieldingHelpers;
         YieldUntil([&] { return m_offers.load(std::memory_order_acquire) != seen; });
-        --yieldingHelpers;
         lock.lock();
       }
-      m_wake.wait(lock, ready);
-      if (m_stop) return;
+      if (!ready()) {
+        --wakingHelpers;
+        m_wake.wait(lock, ready);
+        ++wakingHelpers;
+      }
+      if (m_stop) {
+        --wakingHelpers;
+        return;
+      }
       --m_wanted;
       std::shared_ptr<TaskJob> job = m_job;
       lock.unlock();
