@@ -15,6 +15,7 @@
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -687,8 +688,8 @@ void NCDataMatrix<T>::SetColumn(int j, const T* values) {
     return d;
   };
   int change = 0;
-  constexpr int kBlockRows = 8192;
-  if (rows < 2 * kBlockRows) {
+  const int blockRows = NCRowsPerIndependentTask(1, rows);
+  if (rows < 2 * blockRows) {
     for (int i = 1; i <= rows; ++i) {
       rowData[i].Unlink();
       change += set(i);
@@ -699,13 +700,13 @@ void NCDataMatrix<T>::SetColumn(int j, const T* values) {
     // leaves are copied and set afterwards on this thread, by the list:
     // un-sharing one of two rows that share a buffer makes the other its
     // sole holder, though it was left.
-    const int blocks = (rows + kBlockRows - 1) / kBlockRows;
+    const int blocks = (rows + blockRows - 1) / blockRows;
     std::vector<int> changeBy(static_cast<std::size_t>(blocks), 0);
     std::vector<std::vector<int>> left(static_cast<std::size_t>(blocks));
     NCMultiThreading::RunTasks(blocks, [&](int block) {
-      const int last = std::min(rows, (block + 1) * kBlockRows);
+      const int last = std::min(rows, (block + 1) * blockRows);
       int d = 0;
-      for (int i = 1 + block * kBlockRows; i <= last; ++i) {
+      for (int i = 1 + block * blockRows; i <= last; ++i) {
         if (*rowArray[i].useCount > 1)
           left[static_cast<std::size_t>(block)].push_back(i);
         else

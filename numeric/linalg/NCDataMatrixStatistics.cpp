@@ -135,6 +135,31 @@ template <typename T>
 std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
   std::vector<double> ss(static_cast<std::size_t>(columns) + 1, 0.0);
   double* sums = ss.data();
+  const int blockRows = NCRowsPerIndependentTask(columns, rows);
+  if (columns > 0 && columns <= 16 && rows >= 2 * blockRows) {
+    // A tall narrow table: reaching each row's own storage costs far more
+    // than its few cells, so the columns are gathered by blocks of rows on
+    // every thread first; each column is then summed in row order as below.
+    const std::size_t n = static_cast<std::size_t>(rows);
+    std::vector<T> cells(n * static_cast<std::size_t>(columns));
+    NCMultiThreading::RunTasks((rows + blockRows - 1) / blockRows, [&](int block) {
+      const int last = std::min(rows, (block + 1) * blockRows);
+      for (int i = 1 + block * blockRows; i <= last; ++i) {
+        const T* x = rowData[i].GetVector();
+        for (int j = 1; j <= columns; ++j) cells[static_cast<std::size_t>(j - 1) * n + static_cast<std::size_t>(i - 1)] = x[j];
+      }
+    });
+    for (int j = 1; j <= columns; ++j) {
+      const T* x = cells.data() + static_cast<std::size_t>(j - 1) * n;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (x[i] == NCMisVal<T>) continue;
+        const double d = x[i] - centre;
+        sums[j] += d * d;
+      }
+      if ((*columnMisVal)[j] >= rows) sums[j] = NCMisVal<double>;
+    }
+    return ss;
+  }
   for (int i = 1; i <= rows; ++i) {
     const T* x = rowData[i].GetVector();
     if (numMisVal == 0) {

@@ -11,6 +11,7 @@
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PLSLockstepRounds.h"
 #include "numeric/projection/ProjectionKernels.h"
@@ -22,37 +23,6 @@ namespace {
 
 typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
-
-// The cells of a matrix by column, column j at (j - 1) * (rows + 1) + i.
-std::vector<float> GatherColumns(const Matrix& m) {
-  const int n = m.SizeRows();
-  const int k = m.SizeColumns();
-  const std::size_t column = static_cast<std::size_t>(n) + 1;
-  std::vector<float> cells(column * static_cast<std::size_t>(k), NCMisVal<float>);
-  constexpr int kRowsPerTask = 16384;
-  NCMultiThreading::RunTasks((n + kRowsPerTask - 1) / kRowsPerTask, [&](int block) {
-    const int last = std::min(n, (block + 1) * kRowsPerTask);
-    for (int i = 1 + block * kRowsPerTask; i <= last; ++i) {
-      const float* x = m[i].GetVector();
-      for (int j = 1; j <= k; ++j) cells[column * static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(i)] = x[j];
-    }
-  });
-  return cells;
-}
-
-// The sum of squares of x[1..n] as NCDataMatrix::GetColumnSS(j, 0.0) forms
-// that of a column: the present values in order; -99 when none is.
-double PresentSumOfSquares(const float* x, int n) {
-  double ss = 0.0;
-  bool any = false;
-  for (int i = 1; i <= n; ++i) {
-    if (x[i] == NCMisVal<float>) continue;
-    const double d = x[i] - 0.0;
-    ss += d * d;
-    any = true;
-  }
-  return any ? ss : -99.0;
-}
 
 }  // namespace
 
@@ -212,15 +182,12 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   for (int m = 1; m <= M; ++m)
     m_YPredResiduals.SetColumn(m, residuals.data() + column * static_cast<std::size_t>(m - 1));
 
-  // Each column's sum of squares is a chain of additions in row order (as
-  // the matrices form it); it runs over contiguous copies, the residuals'
-  // at hand and the responses' gathered by blocks of rows in parallel,
-  // rather than from row to row.
-  const std::vector<float> responses = GatherColumns(F);
+  const std::vector<double> pressOf = m_YPredResiduals.GetColumnsSS(0.0);
+  const std::vector<double> ssOf = F.GetColumnsSS(0.0);
   double press = 0.0;
   for (int m = 1; m <= M; ++m) {
-    const double pressM = PresentSumOfSquares(residuals.data() + column * static_cast<std::size_t>(m - 1), N);
-    const double ssM = PresentSumOfSquares(responses.data() + column * static_cast<std::size_t>(m - 1), N);
+    const double pressM = pressOf[static_cast<std::size_t>(m)];
+    const double ssM = ssOf[static_cast<std::size_t>(m)];
     if (pressM != -99.0) press += pressM;
     if (ssM >= ProjectionKernels::kTinySS) {
       if (pressM == -99.0) {
@@ -300,17 +267,17 @@ void PLSCrossValidation::PredictionResiduals(const std::vector<const PLSRoundDat
   const Matrix& F = *m_model->GetYResiduals();
   const std::size_t column = static_cast<std::size_t>(F.SizeRows()) + 1;
   const int M = F.SizeColumns();
-  // Tasks of up to a fixed number of one round's observations; each writes
+  // Tasks of a block of one round's observations; each writes
   // only the entries of its own observations.
-  constexpr int kRowsPerTask = 4096;
+  const int rowsPerTask = NCRowsPerIndependentTask(M, F.SizeRows());
   std::vector<std::pair<const PLSRoundData*, int>> tasks;
   for (const PLSRoundData* round : rounds)
-    for (std::size_t first = 0; first < round->testRows.size(); first += kRowsPerTask)
+    for (std::size_t first = 0; first < round->testRows.size(); first += rowsPerTask)
       tasks.emplace_back(round, static_cast<int>(first));
   NCMultiThreading::RunTasks(static_cast<int>(tasks.size()), [&](int task) {
     const PLSRoundData& round = *tasks[static_cast<std::size_t>(task)].first;
     const int first = tasks[static_cast<std::size_t>(task)].second;
-    const int end = std::min(static_cast<int>(round.testRows.size()), first + kRowsPerTask);
+    const int end = std::min(static_cast<int>(round.testRows.size()), first + rowsPerTask);
     for (int r = first; r < end; ++r) {
       const int i = round.testRows[static_cast<std::size_t>(r)];
       const float* f = F[i].GetVector();

@@ -38,7 +38,7 @@ std::size_t At(int i, int columns, int j) {
 // a serial pass of its own.
 template <typename Body>
 void ForRowBlocks(int N, const Body& body) {
-  const int blockRows = NCRowsPerTask(16, N);
+  const int blockRows = NCRowsPerIndependentTask(1, N);
   NCMultiThreading::RunTasks((N + blockRows - 1) / blockRows, [&](int b) {
     const int r0 = b * blockRows;
     body(r0, std::min(N, r0 + blockRows));

@@ -6,7 +6,9 @@
 // one thread and on several: the results must not depend on it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -200,6 +202,25 @@ TEST_P(ParallelCopyTest, ColumnSetAtOnceOnSharedStorage) {
     EXPECT_EQ(own[rows - 1][1], SourceCell(3, 1));
     EXPECT_EQ(original[3][3], SourceCell(3, 3));
     ExpectCountsExact(own);
+  }
+}
+
+// A tall narrow table's columns are gathered on every thread before they
+// are summed: the sums must keep the bits of one column at a time.
+TEST_P(ParallelCopyTest, ColumnSumsOfSquaresOfATallNarrowTable) {
+  // Cells whose squares round, so that the order of the additions shows.
+  const auto cell = [](int i, int j) { return static_cast<float>(1000.0 * std::sin(0.37 * i + j)); };
+  Matrix m(20000, 3, 0.0f);
+  for (int i = 1; i <= m.SizeRows(); ++i) {
+    m(i, 1, cell(i, 1));
+    m(i, 2, i % 11 == 0 ? M : cell(i, 2));
+    m(i, 3, M);
+  }
+  const std::vector<double> all = m.GetColumnsSS(0.25);
+  for (int j = 1; j <= 3; ++j) {
+    const double one = m.GetColumnSS(j, 0.25);
+    EXPECT_EQ(std::memcmp(&all[static_cast<std::size_t>(j)], &one, sizeof one), 0)
+        << "column " << j << ": " << all[static_cast<std::size_t>(j)] << " against " << one;
   }
 }
 
