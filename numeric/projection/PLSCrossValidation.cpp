@@ -40,7 +40,8 @@ PLSCrossValidation::PLSCrossValidation(NCPLS* model, int groups, const Groups* o
   } else {
     m_observationGroups = GetDeafultCVGroupsVector(N, m_groupCount);
   }
-  m_YPredResiduals = Matrix(N, M, NCMisVal<float>);
+  m_rows = N;
+  m_responses = M;
   m_WSet = ProjectionKernels::EmptyRows(K, m_groupCount);
   m_CSet = ProjectionKernels::EmptyRows(M, m_groupCount);
   m_PSet = ProjectionKernels::EmptyRows(K, m_groupCount);
@@ -73,7 +74,7 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   const int a = m_model->GetComponents();
   if (w == nullptr || w->size() != K)
     throw NCError(CString("PLS cross-validation needs the weight vector of the component."));
-  if (N != m_YPredResiduals.SizeRows() || M != m_YPredResiduals.SizeColumns())
+  if (N != m_rows || M != m_responses)
     throw NCError(CString("PLS cross-validation: the model's residuals changed shape."));
   if (reference.size() < M)
     throw NCError(CString("PLS cross-validation: the reference does not have one value per response."));
@@ -179,10 +180,23 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     }
   }
   m_TPred.SetRange(1, tPred.data() + 1, N);
-  for (int m = 1; m <= M; ++m)
-    m_YPredResiduals.SetColumn(m, residuals.data() + column * static_cast<std::size_t>(m - 1));
+  m_predictionResiduals.swap(residuals);
 
-  const std::vector<double> pressOf = m_YPredResiduals.GetColumnsSS(0.0);
+  // Each response's PRESS in observation order, as the matrix's column
+  // sums of squares would give it; missing when nothing was predicted.
+  std::vector<double> pressOf(static_cast<std::size_t>(M) + 1, 0.0);
+  for (int m = 1; m <= M; ++m) {
+    const float* r = m_predictionResiduals.data() + column * static_cast<std::size_t>(m - 1);
+    double sum = 0.0;
+    bool any = false;
+    for (int i = 1; i <= N; ++i) {
+      if (r[i] == NCMisVal<float>) continue;
+      const double d = r[i];
+      sum += d * d;
+      any = true;
+    }
+    pressOf[static_cast<std::size_t>(m)] = any ? sum : NCMisVal<double>;
+  }
   const std::vector<double> ssOf = F.GetColumnsSS(0.0);
   double press = 0.0;
   for (int m = 1; m <= M; ++m) {
@@ -212,6 +226,15 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     m_Q2Tot = NCFiniteOrMisVal<float>((ss - press) / ss);
     m_Q2TotCum = NCFiniteOrMisVal<float>(1.0 - (1.0 - m_Q2TotCum) * std::min(press / ss, 1.1));
   }
+}
+
+PLSCrossValidation::Matrix PLSCrossValidation::GetYPredResiduals() const {
+  Matrix residuals(m_rows, m_responses, NCMisVal<float>);
+  if (m_predictionResiduals.empty()) return residuals;
+  const std::size_t column = static_cast<std::size_t>(m_rows) + 1;
+  for (int m = 1; m <= m_responses; ++m)
+    residuals.SetColumn(m, m_predictionResiduals.data() + column * static_cast<std::size_t>(m - 1));
+  return residuals;
 }
 
 void PLSCrossValidation::FitRound(PLSRoundData& round, const Matrix& trainX, const Matrix& trainY,

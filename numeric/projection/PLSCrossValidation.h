@@ -58,7 +58,10 @@ class PLSCrossValidation : public virtual UStreamBase {
   // 0.05 up to 100 observations, else 0.
   float GetQ2Lim() const;
 
-  const Matrix& GetYPredResiduals() const { return m_YPredResiduals; }
+  // Made on each call from the residuals kept as columns: the fit itself
+  // needs only their sums of squares, and a tall matrix costs an
+  // allocation per row. All missing before NextComponent.
+  Matrix GetYPredResiduals() const;
   const Matrix& GetWSet() const { return m_WSet; }
   const Matrix& GetCSet() const { return m_CSet; }
   const Matrix& GetPSet() const { return m_PSet; }
@@ -88,7 +91,11 @@ class PLSCrossValidation : public virtual UStreamBase {
   // they are. Blocks of observations run as tasks.
   void PredictionResiduals(const std::vector<const PLSRoundData*>& rounds, std::vector<float>& residuals) const;
 
-  Matrix m_YPredResiduals;
+  // Response m of observation i at (m - 1) * (N + 1) + i; empty before
+  // NextComponent.
+  std::vector<float> m_predictionResiduals;
+  int m_rows = 0;
+  int m_responses = 0;
   Matrix m_WSet;
   Matrix m_CSet;
   Matrix m_PSet;
