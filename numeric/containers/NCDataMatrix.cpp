@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "numeric/containers/GetNewCapacity.h"
 #include "numeric/containers/IntPool.h"
@@ -41,12 +42,51 @@ std::size_t& ConstructedRows(NCDataVector<T>* rows) {
   return *reinterpret_cast<std::size_t*>(reinterpret_cast<char*>(rows) - kRowArrayHead);
 }
 
-// Destroys the constructed slots and frees the array.
+int RowsPerMakeTask(int columns);
+
+// Destroys the constructed slots and frees the array. A tall table's rows
+// that are their buffer's sole holder go by blocks in parallel: a table
+// made or copied in parallel has its rows spread over every thread's heap,
+// and a single thread giving them all back waits on each of those heaps.
+// Use counts are plain integers, so a row sharing its buffer goes
+// afterwards, on this thread.
 template <typename T>
 void FreeRows(NCDataVector<T>* rows) {
   if (rows == nullptr) return;
   const std::size_t made = ConstructedRows(rows);
-  for (std::size_t i = 0; i < made; ++i) rows[i].~NCDataVector<T>();
+  std::size_t from = 0;
+  if (made > 1) {
+    const int count = static_cast<int>(made - 1);
+    const int blockRows = RowsPerMakeTask(rows[1].size());
+    if (count > blockRows) {
+      // A job that could not start ran no task: the rows then go one by
+      // one below.
+      std::vector<char> left;
+      bool ran = false;
+      try {
+        left.assign(made, 0);
+        NCMultiThreading::RunTasks((count + blockRows - 1) / blockRows, [&](int block) {
+          const std::size_t first = 1 + static_cast<std::size_t>(block) * static_cast<std::size_t>(blockRows);
+          const std::size_t end = std::min(made, first + static_cast<std::size_t>(blockRows));
+          for (std::size_t i = first; i < end; ++i) {
+            if (rows[i].SharesBuffer())
+              left[i] = 1;
+            else
+              rows[i].~NCDataVector<T>();
+          }
+        });
+        ran = true;
+      } catch (...) {
+      }
+      if (ran) {
+        rows[0].~NCDataVector<T>();
+        for (std::size_t i = 1; i < made; ++i)
+          if (left[i]) rows[i].~NCDataVector<T>();
+        from = made;
+      }
+    }
+  }
+  for (std::size_t i = from; i < made; ++i) rows[i].~NCDataVector<T>();
   ::operator delete(reinterpret_cast<char*>(rows) - kRowArrayHead);
 }
 

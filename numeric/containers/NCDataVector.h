@@ -52,6 +52,8 @@ public:
 
   // Sharing control.
   void ForceUnlink();
+  // Whether another vector holds the same buffer.
+  bool SharesBuffer() const { return useCount != nullptr && *useCount > 1; }
   const NCDataVector& Result(NCDataVector* target) const;
   NCDataVector& Result(NCDataVector* target);
 

@@ -88,6 +88,30 @@ TEST_P(ParallelCopyTest, UnlinkedRowsSharedWithAnotherMatrixAndEachOther) {
   ExpectCountsExact(source);
 }
 
+// A tall table dropped while some of its rows share their buffers with
+// another table, with a vector held aside and with each other: only its
+// own buffers go, and every holder left is again the sole one of its own.
+TEST_P(ParallelCopyTest, DroppedTallTableLeavesWhatItsRowsShared) {
+  Matrix source = TallSource();
+  Vector held;
+  {
+    Matrix m = TallSource();
+    for (int i = 1; i <= kTallRows; i += 3) m.SetRow(i, source[i]);
+    m.push_back(m[5]);
+    m.push_back(m[5]);
+    held = m[kTallRows / 2];
+  }
+  for (int i = 1; i <= kTallRows; ++i)
+    for (int j = 1; j <= kWidth; ++j) ASSERT_EQ(source[i][j], SourceCell(i, j)) << i << ", " << j;
+  EXPECT_EQ(held[2], SourceCell(kTallRows / 2, 2));
+  // Writing no longer copies: the counts were let go of exactly once.
+  source(4, 1, 100.0f);
+  held(1, 200.0f);
+  EXPECT_EQ(source[4][1], 100.0f);
+  EXPECT_EQ(held[1], 200.0f);
+  ExpectCountsExact(source);
+}
+
 // Two rows holding one buffer that nothing else holds: after the copies,
 // the old buffer is let go of once (a second release would fail).
 TEST_P(ParallelCopyTest, UnlinkedRowsThatOnlyShareWithEachOther) {
