@@ -351,11 +351,14 @@ void NCDataMatrix<T>::ForceUnlink() {
   // The row array is this matrix's own: copies of the rows whose buffer is
   // shared, each with a count cell of its own. Mostly no row is shared
   // (the matrix was un-shared before); the blocks look for one at once.
-  const int blocks = (rows + blockRows - 1) / blockRows;
+  // The look reaches only each row's count: blocks as large as for any
+  // job over rows that reads one value of each.
+  const int lookRows = NCRowsPerIndependentTask(1, rows);
+  const int blocks = (rows + lookRows - 1) / lookRows;
   std::vector<int> sharedFrom(static_cast<std::size_t>(blocks), rows + 1);
   NCMultiThreading::RunTasks(blocks, [&](int block) {
-    const int last = std::min(rows, (block + 1) * blockRows);
-    for (int i = 1 + block * blockRows; i <= last; ++i)
+    const int last = std::min(rows, (block + 1) * lookRows);
+    for (int i = 1 + block * lookRows; i <= last; ++i)
       if (*rowData[i].useCount > 1) {
         sharedFrom[static_cast<std::size_t>(block)] = i;
         return;
@@ -381,9 +384,11 @@ void NCDataMatrix<T>::ForceUnlink() {
     }
   };
   try {
-    NCMultiThreading::RunTasks(blocks, [&](int block) {
-      const int last = std::min(rows, (block + 1) * blockRows);
-      for (int i = std::max(sharedFrom[static_cast<std::size_t>(block)], 1 + block * blockRows); i <= last; ++i) {
+    const int copyBlocks = (rows - firstShared + blockRows) / blockRows;
+    NCMultiThreading::RunTasks(copyBlocks, [&](int block) {
+      const int first = firstShared + block * blockRows;
+      const int last = std::min(rows, first + blockRows - 1);
+      for (int i = first; i <= last; ++i) {
         const NCDataVector<T>& from = rowData[i];
         if (*from.useCount == 1) continue;
         Copy& c = copies[static_cast<std::size_t>(i)];

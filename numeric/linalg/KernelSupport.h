@@ -33,9 +33,12 @@ inline int NCRowsPerTask(int width, int rows) {
 
 // The same for a job whose rows are independent of one another (no sum
 // runs across rows, so the blocks are free to take any size): a row costs
-// at least as much as 64 cells, since reaching its own storage is a memory
-// access of its own. Tall narrow matrices then spread over the threads too.
-inline int NCRowsPerIndependentTask(int width, int rows) { return NCRowsPerTask(width > 64 ? width : 64, rows); }
+// at least as much as 16 cells, since reaching its own storage is a memory
+// access of its own. A narrow table is spread over the threads only when
+// it is very tall: its rows were mostly written last on other threads, and
+// a job over a few thousand of them costs more in fetching them across the
+// processors' caches and in waking the team than it saves.
+inline int NCRowsPerIndependentTask(int width, int rows) { return NCRowsPerTask(width > 16 ? width : 16, rows); }
 
 // A regression whose denominator, a sum of squares, is below this gives no
 // coefficient.

@@ -20,6 +20,7 @@ typedef NCDataVector<float> Vector;
 constexpr int kColumnTile = 2048;
 constexpr int kSumsTileBytes = 16384;
 constexpr int kRowsPerChunk = 16;  // rows read together, while they sit in the cache
+constexpr int kSmallSumsBlockCells = 16384;  // per block of the passes over the scores and Y
 
 // A quotient rounded to float, or false where it is no usable value (the
 // per-round fit would turn it missing and go its own way from there).
@@ -331,7 +332,10 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
   // Sums over the training rows of each listed round, by blocks of rows
   // fixed by the shape and added in block order. body(r0, r1, out) sums
   // rows [r0, r1) into out (width values, zero at the start); false fails.
-  const int yBlockRows = NCRowsPerTask(G * (M + 2), N);
+  // The blocks are small: the scores these passes read were just written
+  // on every thread, and one thread fetching them all from the others'
+  // caches would be a serial pass of its own.
+  const int yBlockRows = std::clamp(kSmallSumsBlockCells / (G * (M + 2)), 64, std::max(N, 64));
   const int yBlocks = (N + yBlockRows - 1) / yBlockRows;
   std::vector<double>& partial = work.partial;
   // A block's sums lie a cache line or more away from the next block's:

@@ -190,7 +190,7 @@ TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
 // each other only: only the matrix set changes, every row is set, and the
 // counts follow cells that become and stop being missing. Tall and short.
 TEST_P(ParallelCopyTest, ColumnSetAtOnceOnSharedStorage) {
-  for (int rows : {kTallRows, 20000}) {
+  for (int rows : {kTallRows, 40000}) {
     Matrix original;
     for (int i = 1; i <= rows; ++i) {
       Vector row;
@@ -234,7 +234,7 @@ TEST_P(ParallelCopyTest, ColumnSetAtOnceOnSharedStorage) {
 TEST_P(ParallelCopyTest, ColumnSumsOfSquaresOfATallNarrowTable) {
   // Cells whose squares round, so that the order of the additions shows.
   const auto cell = [](int i, int j) { return static_cast<float>(1000.0 * std::sin(0.37 * i + j)); };
-  Matrix m(20000, 3, 0.0f);
+  Matrix m(40000, 3, 0.0f);
   for (int i = 1; i <= m.SizeRows(); ++i) {
     m(i, 1, cell(i, 1));
     m(i, 2, i % 11 == 0 ? M : cell(i, 2));
