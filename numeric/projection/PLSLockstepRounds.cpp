@@ -20,6 +20,10 @@ typedef NCDataVector<float> Vector;
 constexpr int kColumnTile = 2048;
 constexpr int kSumsTileBytes = 16384;
 constexpr int kRowsPerChunk = 16;  // rows read together, while they sit in the cache
+// Rows sorted together by group for the groups' sums: with few groups the
+// rows of one group in a chunk go into its sums at once, and the more
+// there are, the fewer times the sums are read and written.
+constexpr int kRowsPerGroupChunk = 64;
 constexpr int kSmallSumsBlockCells = 16384;  // per block of the passes over the scores and Y
 
 // A quotient rounded to float, or false where it is no usable value (the
@@ -168,23 +172,37 @@ struct Passes {
       // A chunk's rows sorted by group, each group's rows kept in order,
       // so that every group's sum takes its rows in order; then each
       // group's run of rows at once.
-      int slot[kRowsPerChunk];
-      const float* from[kRowsPerChunk];
-      double f[kRowsPerChunk];
-      for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
-        const int n = std::min(r1, i0 + kRowsPerChunk) - i0;
-        for (int r = 0; r < n; ++r) {
-          const int i = i0 + r;
+      int slot[kRowsPerGroupChunk];
+      const float* from[kRowsPerGroupChunk];
+      double f[kRowsPerGroupChunk];
+      for (int i0 = r0; i0 < r1; i0 += kRowsPerGroupChunk) {
+        const int n = std::min(r1, i0 + kRowsPerGroupChunk) - i0;
+        const auto slotOf = [&](int i) {
           const int g = own[static_cast<std::size_t>(i)];
-          int at = r;
-          for (; at > 0 && slot[at - 1] > (g < 0 ? G : g); --at) {
-            slot[at] = slot[at - 1];
-            from[at] = from[at - 1];
-            f[at] = f[at - 1];
-          }
-          slot[at] = g < 0 ? G : g;
+          return g < 0 ? G : g;
+        };
+        const auto place = [&](int at, int i) {
+          slot[at] = slotOf(i);
           from[at] = rows[static_cast<std::size_t>(i)] + c0;
           f[at] = factor[static_cast<std::size_t>(i)];
+        };
+        if (S <= kRowsPerGroupChunk) {
+          // Counted into place: the sort costs the same whatever the width.
+          int next[kRowsPerGroupChunk + 1] = {};
+          for (int r = 0; r < n; ++r) ++next[slotOf(i0 + r) + 1];
+          for (int k = 1; k <= S; ++k) next[k] += next[k - 1];
+          for (int r = 0; r < n; ++r) place(next[slotOf(i0 + r)]++, i0 + r);
+        } else {
+          for (int r = 0; r < n; ++r) {
+            const int i = i0 + r;
+            int at = r;
+            for (; at > 0 && slot[at - 1] > slotOf(i); --at) {
+              slot[at] = slot[at - 1];
+              from[at] = from[at - 1];
+              f[at] = f[at - 1];
+            }
+            place(at, i);
+          }
         }
         for (int t0 = c0; t0 < c1; t0 += tile) {
           for (int r = 0, end; r < n; r = end) {
