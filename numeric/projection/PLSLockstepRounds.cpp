@@ -353,7 +353,7 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
   // The blocks are small: the scores these passes read were just written
   // on every thread, and one thread fetching them all from the others'
   // caches would be a serial pass of its own.
-  const int yBlockRows = std::clamp(kSmallSumsBlockCells / (G * (M + 2)), 64, std::max(N, 64));
+  const int yBlockRows = std::clamp(kSmallSumsBlockCells / (G * (M + 2)), 256, std::max(N, 256));
   const int yBlocks = (N + yBlockRows - 1) / yBlockRows;
   std::vector<double>& partial = work.partial;
   // A block's sums lie a cache line or more away from the next block's:
