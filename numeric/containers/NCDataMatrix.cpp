@@ -58,7 +58,9 @@ void FreeRows(NCDataVector<T>* rows) {
   if (made > 1) {
     const int count = static_cast<int>(made - 1);
     const int blockRows = RowsPerMakeTask(rows[1].size());
-    if (count > blockRows) {
+    // A table whose end rows share their buffers is mostly a selection of
+    // another's rows: nothing of it would be freed in parallel.
+    if (count > blockRows && !rows[1].SharesBuffer() && !rows[made - 1].SharesBuffer()) {
       // A job that could not start ran no task: the rows then go one by
       // one below.
       std::vector<char> left;

@@ -91,14 +91,16 @@ TEST_P(ParallelCopyTest, UnlinkedRowsSharedWithAnotherMatrixAndEachOther) {
 // A tall table dropped while some of its rows share their buffers with
 // another table, with a vector held aside and with each other: only its
 // own buffers go, and every holder left is again the sole one of its own.
+// Its first and last rows are its own, so that it is freed by blocks.
 TEST_P(ParallelCopyTest, DroppedTallTableLeavesWhatItsRowsShared) {
   Matrix source = TallSource();
   Vector held;
   {
     Matrix m = TallSource();
-    for (int i = 1; i <= kTallRows; i += 3) m.SetRow(i, source[i]);
+    for (int i = 2; i <= kTallRows; i += 3) m.SetRow(i, source[i]);
     m.push_back(m[5]);
     m.push_back(m[5]);
+    m.push_back(Vector(kWidth, 1.0f));
     held = m[kTallRows / 2];
   }
   for (int i = 1; i <= kTallRows; ++i)
