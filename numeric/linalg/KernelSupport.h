@@ -8,6 +8,7 @@
 // double data, sixteen for float data); a sum is always formed in the same
 // order for the same data, whatever the team size, so a kernel gives the
 // same bits with one thread as with many.
+#include <cstddef>
 #include <cstdint>
 
 #include "numeric/containers/MissingValue.h"
@@ -39,6 +40,22 @@ inline int NCRowsPerTask(int width, int rows) {
 // a job over a few thousand of them costs more in fetching them across the
 // processors' caches and in waking the team than it saves.
 inline int NCRowsPerIndependentTask(int width, int rows) { return NCRowsPerTask(width > 16 ? width : 16, rows); }
+
+// The sum of (x[i] - centre)^2 over the present values of x[0..n-1], in
+// order, as a matrix column's sum of squares is formed; present gets how
+// many there were.
+template <typename T>
+double NCPresentSumOfSquares(const T* x, std::size_t n, double centre, std::size_t& present) {
+  double sum = 0.0;
+  present = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (x[i] == NCMisVal<T>) continue;
+    const double d = x[i] - centre;
+    sum += d * d;
+    ++present;
+  }
+  return sum;
+}
 
 // A regression whose denominator, a sum of squares, is below this gives no
 // coefficient.

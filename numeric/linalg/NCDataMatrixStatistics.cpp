@@ -150,12 +150,8 @@ std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
       }
     });
     for (int j = 1; j <= columns; ++j) {
-      const T* x = cells.data() + static_cast<std::size_t>(j - 1) * n;
-      for (std::size_t i = 0; i < n; ++i) {
-        if (x[i] == NCMisVal<T>) continue;
-        const double d = x[i] - centre;
-        sums[j] += d * d;
-      }
+      std::size_t present = 0;
+      sums[j] = NCPresentSumOfSquares(cells.data() + static_cast<std::size_t>(j - 1) * n, n, centre, present);
       if ((*columnMisVal)[j] >= rows) sums[j] = NCMisVal<double>;
     }
     return ss;

@@ -187,15 +187,9 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   std::vector<double> pressOf(static_cast<std::size_t>(M) + 1, 0.0);
   for (int m = 1; m <= M; ++m) {
     const float* r = m_predictionResiduals.data() + column * static_cast<std::size_t>(m - 1);
-    double sum = 0.0;
-    bool any = false;
-    for (int i = 1; i <= N; ++i) {
-      if (r[i] == NCMisVal<float>) continue;
-      const double d = r[i];
-      sum += d * d;
-      any = true;
-    }
-    pressOf[static_cast<std::size_t>(m)] = any ? sum : NCMisVal<double>;
+    std::size_t present = 0;
+    const double sum = NCPresentSumOfSquares(r + 1, static_cast<std::size_t>(N), 0.0, present);
+    pressOf[static_cast<std::size_t>(m)] = present != 0 ? sum : NCMisVal<double>;
   }
   const std::vector<double> ssOf = F.GetColumnsSS(0.0);
   double press = 0.0;
