@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numeric/containers/GetNewCapacity.h"
+#include "numeric/containers/BufferBlock.h"
 #include "numeric/containers/IntPool.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
@@ -115,12 +116,15 @@ int RowsPerMakeTask(int columns) {
   return std::max(64, (1 << 16) / (std::max(columns, 0) + 32));
 }
 
-// A row array whose rows 1..count are made by make(slot, i), which
+// A row array whose rows 1..count are made by make(slot, i, block), which
 // constructs row i in the raw slot or throws and leaves it raw. Blocks of
-// rows run as tasks (TaskTeam.h). make must not change a use count it
-// shares with another row. On a failure every row made is destroyed again.
-template <typename T, typename Make>
-NCDataVector<T>* MakeRowsInParallel(int count, int blockRows, const Make& make) {
+// rows run as tasks (TaskTeam.h), each with one buffer block (BufferBlock.h)
+// with room for buffers of size(i) elements for its rows i (none where
+// size(i) < 1), from which make takes row i's buffer. make must not change a
+// use count it shares with another row. On a failure every row made is
+// destroyed again.
+template <typename T, typename Size, typename Make>
+NCDataVector<T>* MakeRowsInParallel(int count, int blockRows, const Size& size, const Make& make) {
   NCDataVector<T>* rows = RawRows<T>(static_cast<std::size_t>(count) + 1);
   try {
     new (rows) NCDataVector<T>();
@@ -138,9 +142,13 @@ NCDataVector<T>* MakeRowsInParallel(int count, int blockRows, const Make& make) 
     NCMultiThreading::RunTasks(blocks, [&](int block) {
       const int first = 1 + block * blockRows;
       const int last = std::min(count, first + blockRows - 1);
+      std::size_t room = 0;
+      for (int r = first; r <= last; ++r)
+        if (size(r) > 0) room += NCBufferBlock::Room(size(r), sizeof(T));
+      NCBufferBlock buffers(room);
       int i = first;
       try {
-        for (; i <= last; ++i) make(rows + i, i);
+        for (; i <= last; ++i) make(rows + i, i, buffers);
       } catch (...) {
         destroy(first, i);
         throw;
@@ -176,8 +184,18 @@ NCDataMatrix<T>::NCDataMatrix(int nRows, int nColumns, T fill) {
   // row adds up to much more than the filling.
   const int blockRows = RowsPerMakeTask(nColumns);
   if (nRows > blockRows) {
-    rowData = MakeRowsInParallel<T>(nRows, blockRows,
-                                    [&](NCDataVector<T>* slot, int) { new (slot) NCDataVector<T>(nColumns, fill); });
+    // Each row with the room a row made on its own would have.
+    const bool missing = fill == NCMisVal<T>;
+    const int room = nColumns > 0 ? GetNewCapacity(0, nColumns) : 0;
+    rowData = MakeRowsInParallel<T>(
+        nRows, blockRows, [room](int) { return room; },
+        [&](NCDataVector<T>* slot, int, NCBufferBlock& buffers) {
+          NCDataVector<T>* row = new (slot) NCDataVector<T>();
+          if (nColumns < 1) return;
+          row->TakeBlockBuffer(buffers, nColumns, room);
+          std::fill(row->data + 1, row->data + nColumns + 1, fill);
+          row->numMisVal = missing ? nColumns : 0;
+        });
   } else {
     rowData = NewRows<T>(nRows);
     try {
@@ -314,24 +332,16 @@ void NCDataMatrix<T>::ForceUnlink() {
     // The row array is shared: fresh rows with fresh buffers, leaving every
     // count of the old rows as it is.
     const NCDataVector<T>* old = rowData;
-    NCDataVector<T>* fresh = MakeRowsInParallel<T>(rows, blockRows, [old](NCDataVector<T>* slot, int i) {
-      NCDataVector<T>* row = new (slot) NCDataVector<T>();
-      const NCDataVector<T>& from = old[i];
-      if (from.vecSize <= 0) return;
-      try {
-        int offset = 0;
-        T* copy = NCDataVector<T>::NewVec(from.vecSize, offset);
-        std::memcpy(copy + 1, from.data + 1, sizeof(T) * static_cast<std::size_t>(from.vecSize));
-        row->data = copy;
-        row->alignOffset = offset;
-        row->vecSize = from.vecSize;
-        row->capacity = from.vecSize;
-        row->numMisVal = from.numMisVal;
-      } catch (...) {
-        row->~NCDataVector<T>();
-        throw;
-      }
-    });
+    NCDataVector<T>* fresh = MakeRowsInParallel<T>(
+        rows, blockRows, [old](int i) { return old[i].vecSize; },
+        [old](NCDataVector<T>* slot, int i, NCBufferBlock& buffers) {
+          NCDataVector<T>* row = new (slot) NCDataVector<T>();
+          const NCDataVector<T>& from = old[i];
+          if (from.vecSize <= 0) return;
+          row->TakeBlockBuffer(buffers, from.vecSize, from.vecSize);
+          std::memcpy(row->data + 1, from.data + 1, sizeof(T) * static_cast<std::size_t>(from.vecSize));
+          row->numMisVal = from.numMisVal;
+        });
     IndexVector* counts = nullptr;
     int* cell = nullptr;
     try {
@@ -390,6 +400,12 @@ void NCDataMatrix<T>::ForceUnlink() {
     NCMultiThreading::RunTasks(copyBlocks, [&](int block) {
       const int first = firstShared + block * blockRows;
       const int last = std::min(rows, first + blockRows - 1);
+      std::size_t room = 0;
+      for (int i = first; i <= last; ++i) {
+        const NCDataVector<T>& from = rowData[i];
+        if (*from.useCount > 1 && from.vecSize > 0) room += NCBufferBlock::Room(from.vecSize, sizeof(T));
+      }
+      NCBufferBlock buffers(room);
       for (int i = first; i <= last; ++i) {
         const NCDataVector<T>& from = rowData[i];
         if (*from.useCount == 1) continue;
@@ -397,7 +413,8 @@ void NCDataMatrix<T>::ForceUnlink() {
         c.cell = IntPool::GetInt();
         *c.cell = 1;
         if (from.vecSize <= 0) continue;
-        c.data = NCDataVector<T>::NewVec(from.vecSize, c.offset);
+        c.data = buffers.Carve<T>(from.vecSize);
+        c.offset = NCBufferBlock::kOffset;
         std::memcpy(c.data + 1, from.data + 1, sizeof(T) * static_cast<std::size_t>(from.vecSize));
       }
     });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numeric/containers/BoundedRead.h"
+#include "numeric/containers/BufferBlock.h"
 #include "numeric/containers/IntPool.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "streams/persist/StreamDirectory.h"
@@ -43,8 +44,21 @@ T* NCDataVector<T>::NewVec(int n, int& offset) {
 template <typename T>
 void NCDataVector<T>::DeleteVec(T* array, int offset) {
   if (array == nullptr) return;
-  std::free(reinterpret_cast<char*>(array) - offset);
+  if (offset == NCBufferBlock::kOffset)
+    NCBufferBlock::Release(array, sizeof(T));
+  else
+    std::free(reinterpret_cast<char*>(array) - offset);
   if (data == array) data = nullptr;
+}
+
+template <typename T>
+void NCDataVector<T>::TakeBlockBuffer(NCBufferBlock& block, int n, int room) {
+  data = block.Carve<T>(room);
+  data[0] = T();
+  alignOffset = NCBufferBlock::kOffset;
+  vecSize = n;
+  capacity = room;
+  numMisVal = 0;
 }
 
 template <typename T>

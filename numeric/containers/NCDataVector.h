@@ -18,6 +18,7 @@ template <typename T>
 class NCDataMatrix;
 template <typename T, T Missing>
 class NCIntegralVector;
+class NCBufferBlock;
 
 // Holder of the vector an operation writes its result into, and whether the
 // holder owns (and so deletes) it.
@@ -195,6 +196,9 @@ private:
   friend class NCDataMatrix;
 
   void UnInitialisedInsert(int pos, int n);
+  // An empty vector takes a buffer for capacity >= n > 0 elements from
+  // block as its storage, and the size n; the elements are not set.
+  void TakeBlockBuffer(NCBufferBlock& block, int n, int capacity);
   // Lets go of the buffer: frees it when this vector was its last holder.
   void Release();
   // Recounts the missing elements among 1..size.

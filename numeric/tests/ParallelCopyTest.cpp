@@ -6,9 +6,11 @@
 // one thread and on several: the results must not depend on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -112,6 +114,36 @@ TEST_P(ParallelCopyTest, DroppedTallTableLeavesWhatItsRowsShared) {
   EXPECT_EQ(source[4][1], 100.0f);
   EXPECT_EQ(held[1], 200.0f);
   ExpectCountsExact(source);
+}
+
+// A tall table's rows share one allocation per block of rows: rows taken
+// from a made and from a copied table outlive both tables intact, those
+// that grow move out, and the rest are let go of on several threads at
+// once, each allocation exactly once.
+TEST_P(ParallelCopyTest, RowsOutliveTheAllocationsOfTheirTable) {
+  std::vector<Vector> kept;
+  {
+    const Matrix made = TallSource();
+    Matrix copied(made);
+    copied.ForceUnlink();
+    for (int i = 1; i <= kTallRows; i += 7) {
+      kept.push_back(made[i]);
+      kept.push_back(copied[i]);
+    }
+  }
+  for (std::size_t k = 0; k < kept.size(); k += 2) kept[k].push_back(-1.0f);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const int i = 1 + static_cast<int>(k / 2) * 7;
+    for (int j = 1; j <= kWidth; ++j) ASSERT_EQ(kept[k][j], SourceCell(i, j)) << i << ", " << j;
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(kept[k].begin()) % 16, 0u) << k;
+  }
+  std::vector<std::thread> threads;
+  const std::size_t share = kept.size() / 4 + 1;
+  for (std::size_t from = 0; from < kept.size(); from += share)
+    threads.emplace_back([&kept, from, share] {
+      for (std::size_t k = from; k < std::min(kept.size(), from + share); ++k) kept[k] = Vector();
+    });
+  for (std::thread& t : threads) t.join();
 }
 
 // Two rows holding one buffer that nothing else holds: after the copies,
