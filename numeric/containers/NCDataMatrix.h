@@ -211,15 +211,25 @@ public:
   void MultiplyColumn(int a, double x, int b);
   void MultiplyColumns(int c1, int c2, int d);
   NCDataMatrix& AddVprimV(const NCDataVector<T>& u, const NCDataVector<T>& v, float f);  // += f u v'
+  // Rows sorted into slots (row i into slot[i - 1], 0 <= slot < slots) for
+  // AddVprimVThenSums, which sets sums[s * columns + j - 1] to the sum over
+  // the rows i of slot s of t(i) * (i, j).
+  struct SlotSums {
+    const int* slot = nullptr;
+    int slots = 0;
+    std::vector<double> sums;
+  };
   // AddVprimV(u, v, f), then what GetSS() and SpecialNipalsRegressColumnsFix(t)
   // give on the result, with their bits, from the same read of each row
   // while it is in the cache: a NIPALS deflation and the next component's
   // first regression in one pass instead of three. The update is always
   // made; the sums only for complete float data (this, u, v and t without
-  // missing values, none arising): otherwise false, and ss and regression
-  // are left as they were.
+  // missing values, none arising): otherwise false, and ss, regression and
+  // bySlot's sums are left as they were. bySlot's sums (when given) are
+  // formed by blocks of rows fixed by the shape, added in block order; a
+  // slot out of range leaves them empty.
   bool AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, const NCDataVector<T>& t,
-                         double& ss, NCDataVector<T>& regression);
+                         double& ss, NCDataVector<T>& regression, SlotSums* bySlot = nullptr);
   NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix SNV() const;

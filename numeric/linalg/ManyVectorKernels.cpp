@@ -2,6 +2,7 @@
 
 #include "numeric/linalg/KernelSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #if defined(__x86_64__)
@@ -185,4 +186,48 @@ void NCAddRowsToManySums(double* sums, std::size_t stride, int count, const doub
   }
 #endif
   manyvector::AddRowsPortable(sums, stride, count, factors, x, rows, n);
+}
+
+int NCSumsTile(int count, int width) {
+  constexpr int kTileBytes = 16384;
+  const int columns = (kTileBytes / (8 * std::max(count, 1))) / 8 * 8;
+  return std::min(width, std::clamp(columns, 8, 2048));
+}
+
+void NCAddRowsToSlotSums(double* sums, std::size_t stride, int slots, const int* slot, const double* factor,
+                         const float* const* x, int rows, int n, int tile) {
+  int sorted[kNCSlotSumsRows];
+  const float* from[kNCSlotSumsRows];
+  double f[kNCSlotSumsRows];
+  const auto place = [&](int at, int r) {
+    sorted[at] = slot[r];
+    from[at] = x[r];
+    f[at] = factor[r];
+  };
+  if (slots <= kNCSlotSumsRows) {
+    // Counted into place: the sort costs the same whatever the width.
+    int next[kNCSlotSumsRows + 1] = {};
+    for (int r = 0; r < rows; ++r) ++next[slot[r] + 1];
+    for (int s = 1; s <= slots; ++s) next[s] += next[s - 1];
+    for (int r = 0; r < rows; ++r) place(next[slot[r]]++, r);
+  } else {
+    for (int r = 0; r < rows; ++r) {
+      int at = r;
+      for (; at > 0 && sorted[at - 1] > slot[r]; --at) {
+        sorted[at] = sorted[at - 1];
+        from[at] = from[at - 1];
+        f[at] = f[at - 1];
+      }
+      place(at, r);
+    }
+  }
+  for (int t0 = 0; t0 < n; t0 += tile) {
+    for (int r = 0, end; r < rows; r = end) {
+      for (end = r + 1; end < rows && sorted[end] == sorted[r];) ++end;
+      NCAddRowsToManySums(sums + static_cast<std::size_t>(sorted[r]) * stride + static_cast<std::size_t>(t0), stride,
+                          1, f + r, from + r, end - r, std::min(tile, n - t0));
+    }
+    if (t0 + tile < n)
+      for (int r = 0; r < rows; ++r) from[r] += tile;
+  }
 }

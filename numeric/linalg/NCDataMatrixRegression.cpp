@@ -19,6 +19,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
+#include "numeric/linalg/ManyVectorKernels.h"
 
 namespace {
 
@@ -712,7 +713,8 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
 
 template <typename T>
 bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f,
-                                        const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression) {
+                                        const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression,
+                                        SlotSums* bySlot) {
   if (u.size() != rows || v.size() != columns) NCThrowDimensionMismatch("AddVprimV");
   if constexpr (!std::is_same_v<T, float>) {
     AddVprimV(u, v, f);
@@ -743,32 +745,59 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
     std::vector<double> sums(static_cast<std::size_t>(blocks) * width, 0.0);
     std::vector<double> rowSS(static_cast<std::size_t>(n) + 1, 0.0);
     std::vector<int> addedBy(static_cast<std::size_t>(blocks), 0);
+    // The slots' sums of each block, from the chunks of its rows just
+    // updated, while they are in the cache.
+    int slots = bySlot != nullptr && bySlot->slot != nullptr ? std::max(bySlot->slots, 0) : 0;
+    for (int i = 0; i < n && slots > 0; ++i)
+      if (bySlot->slot[i] < 0 || bySlot->slot[i] >= slots) {
+        bySlot->sums.clear();
+        slots = 0;
+      }
+    const std::size_t perBlock = static_cast<std::size_t>(slots) * width;
+    std::vector<double> slotSums(perBlock * static_cast<std::size_t>(blocks), 0.0);
+    const int slotTile = NCSumsTile(slots, k);
     NCDataVector<T>* rowArray = rowData;
     NCMultiThreading::RunTasks(blocks, [&](int block) {
       int added = 0;
       double* num = sums.data() + static_cast<std::size_t>(block) * width;
       const int r0 = 1 + block * blockRows;
       const int r1 = std::min(n, (block + 1) * blockRows);
-      for (int i = r0; i <= r1; i += 4) {
-        const int last = std::min(r1, i + 3);
-        for (int r = i; r <= last; ++r) {
-          AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
-          const NCDataVector<T>& row = rowArray[r];
-          if (row.numMisVal == 0) rowSS[static_cast<std::size_t>(r)] = NCDotCompleteFloat(row.data, row.data, k);
-        }
-        // A cell turned missing: the update goes on, the sums are not used.
-        if (added != 0) continue;
-        if (last - i == 3) {
-          const float* x[4];
-          double factors[4];
-          for (int r = 0; r < 4; ++r) {
-            x[r] = rowArray[i + r].data + 1;
-            factors[r] = tv[i + r];
+      // Chunks start every kNCSlotSumsRows rows from the block's first, so
+      // the four-row groups of the regression stay where they were.
+      for (int c0 = r0; c0 <= r1; c0 += kNCSlotSumsRows) {
+        const int c1 = std::min(r1, c0 + kNCSlotSumsRows - 1);
+        for (int i = c0; i <= c1; i += 4) {
+          const int last = std::min(c1, i + 3);
+          for (int r = i; r <= last; ++r) {
+            AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
+            const NCDataVector<T>& row = rowArray[r];
+            if (row.numMisVal == 0) rowSS[static_cast<std::size_t>(r)] = NCDotCompleteFloat(row.data, row.data, k);
           }
-          NCAddScaledFloat4(num, x, factors, k);
-        } else {
-          for (int r = i; r <= last; ++r) NCAddScaledFloat(num, rowArray[r].data + 1, tv[r], k);
+          // A cell turned missing: the update goes on, the sums are not used.
+          if (added != 0) continue;
+          if (last - i == 3) {
+            const float* x[4];
+            double factors[4];
+            for (int r = 0; r < 4; ++r) {
+              x[r] = rowArray[i + r].data + 1;
+              factors[r] = tv[i + r];
+            }
+            NCAddScaledFloat4(num, x, factors, k);
+          } else {
+            for (int r = i; r <= last; ++r) NCAddScaledFloat(num, rowArray[r].data + 1, tv[r], k);
+          }
         }
+        if (added != 0 || slots == 0) continue;
+        int slot[kNCSlotSumsRows];
+        const float* x[kNCSlotSumsRows];
+        double factor[kNCSlotSumsRows];
+        for (int r = c0; r <= c1; ++r) {
+          slot[r - c0] = bySlot->slot[r - 1];
+          x[r - c0] = rowArray[r].data + 1;
+          factor[r - c0] = tv[r];
+        }
+        NCAddRowsToSlotSums(slotSums.data() + perBlock * static_cast<std::size_t>(block), width, slots, slot, factor, x,
+                            c1 - c0 + 1, k, slotTile);
       }
       addedBy[static_cast<std::size_t>(block)] = added;
     });
@@ -798,6 +827,16 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
       if (StoreCoefficient(result.data, j, num, 0.0, tSS, 0, true, 0, n)) ++written;
     }
     result.numMisVal = k - written;
+    if (slots > 0) {
+      bySlot->sums.assign(perBlock, 0.0);
+      NCMultiThreading::RunTasks(slots, [&](int slot) {
+        double* out = bySlot->sums.data() + static_cast<std::size_t>(slot) * width;
+        for (int b = 0; b < blocks; ++b) {
+          const double* from = slotSums.data() + perBlock * static_cast<std::size_t>(b) + static_cast<std::size_t>(slot) * width;
+          for (std::size_t j = 0; j < width; ++j) out[j] += from[j];
+        }
+      });
+    }
     ss = total;
     regression = result;
     return true;
@@ -831,7 +870,7 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
   template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
       const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&) const;                \
   template bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>&, const NCDataVector<T>&, float,          \
-                                                   const NCDataVector<T>&, double&, NCDataVector<T>&);
+                                                   const NCDataVector<T>&, double&, NCDataVector<T>&, SlotSums*);
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)

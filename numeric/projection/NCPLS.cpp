@@ -133,7 +133,7 @@ NCPLS& NCPLS::operator=(const NCPLS& other) {
   m_components = other.m_components;
   m_iterationLimit = other.m_iterationLimit;
   m_iterations = other.m_iterations;
-  m_next = NextStart();
+  DropNextStart();
   return *this;
 }
 
@@ -233,20 +233,66 @@ void NCPLS::CalculateResiduals() {
   const int a = m_components;
   if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PLS: there is no component to remove."));
   const Vector& t = (*m_Tprim)[a];
-  m_next = NextStart();
+  DropNextStart();
   m_F->AddVprimV(t, (*m_Cprim)[a], -1.0f);
   if (m_F->SizeColumns() != 1) {
     m_E->AddVprimV(t, (*m_Pprim)[a], -1.0f);
     return;
   }
   // With a single response the next component starts from F itself, so
-  // its first regression on E can be formed while E is deflated.
+  // its first regression on E can be formed while E is deflated, and so can
+  // the cross-validation groups' sums.
   NextStart next;
   next.u = m_F->GetNIPALSStartColumn();
-  if (m_E->AddVprimVThenSums(t, (*m_Pprim)[a], -1.0f, next.u, next.ssE, next.w)) {
+  Matrix::SlotSums bySlot;
+  const bool grouped = m_groups > 0 && static_cast<int>(m_groupSlots.size()) == m_E->SizeRows();
+  if (grouped) {
+    bySlot.slot = m_groupSlots.data();
+    bySlot.slots = m_groups + 1;
+  }
+  if (m_E->AddVprimVThenSums(t, (*m_Pprim)[a], -1.0f, next.u, next.ssE, next.w, grouped ? &bySlot : nullptr)) {
     next.valid = true;
     m_next = std::move(next);
+    if (grouped) m_groupSums.swap(bySlot.sums);
   }
+}
+
+void NCPLS::DropNextStart() {
+  m_next = NextStart();
+  m_groupSums.clear();
+}
+
+namespace {
+
+// The slot of row i (1-based) for the groups' sums.
+int GroupSlot(const int* groupOf, int groups, int i) {
+  const int g = groupOf[i];
+  return g >= 0 && g < groups ? g : groups;
+}
+
+}  // namespace
+
+void NCPLS::SetCrossValidationGroups(const int* groupOf, int groups) {
+  const int n = m_E->SizeRows();
+  if (groupOf == nullptr || groups < 1) {
+    m_groupSlots.clear();
+    m_groups = 0;
+    return;
+  }
+  m_groupSlots.resize(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) m_groupSlots[static_cast<std::size_t>(i - 1)] = GroupSlot(groupOf, groups, i);
+  m_groups = groups;
+}
+
+const std::vector<double>* NCPLS::GetStartGroupSums(const int* groupOf, int groups) const {
+  const int n = m_E->SizeRows();
+  if (groupOf == nullptr || groups != m_groups || m_groupSums.empty() ||
+      static_cast<int>(m_groupSlots.size()) != n ||
+      m_groupSums.size() != static_cast<std::size_t>(groups + 1) * static_cast<std::size_t>(m_E->SizeColumns()))
+    return nullptr;
+  for (int i = 1; i <= n; ++i)
+    if (m_groupSlots[static_cast<std::size_t>(i - 1)] != GroupSlot(groupOf, groups, i)) return nullptr;
+  return &m_groupSums;
 }
 
 void NCPLS::FlipComponent(int a) {
@@ -275,7 +321,7 @@ void NCPLS::ShuffleYResiduals(const int* order) {
   shuffled.ReserveRows(n);
   for (int k = 1; k <= n; ++k) shuffled.push_back(F[order[k]]);
   *m_F = shuffled;
-  m_next = NextStart();
+  DropNextStart();
 }
 
 Matrix NCPLS::GetWStarPrim(const Matrix& Wprim, const Matrix& Pprim) {
@@ -367,7 +413,7 @@ void NCPLS::Adopt(State& state) {
   m_iterationLimit = state.limit;
   m_iterations = state.iterations;
   m_components = m_Pprim->SizeRows();
-  m_next = NextStart();
+  DropNextStart();
 }
 
 bool NCPLS::ReadStreamDirectory(std::istream& s) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
 
@@ -48,6 +49,16 @@ class NCPLS : public virtual UStreamBase {
   void CalculateResiduals();
   // Changes the sign of component a in C', P', W', U' and T'.
   void FlipComponent(int a);
+  // The cross-validation groups of the rows (groupOf[i] for row i = 1..N;
+  // a value outside 0..groups - 1 is no group). With a single response the
+  // next deflation of E then also forms, per group, the sums over its rows
+  // of F times E that the cross-validation rounds start from, from the same
+  // read of E.
+  void SetCrossValidationGroups(const int* groupOf, int groups);
+  // Those sums (groups + 1 slots of K values, the last for the rows in no
+  // group; the slot of each row as PLSLockstepRounds takes them), when E's
+  // last deflation formed them for exactly these groups; null otherwise.
+  const std::vector<double>* GetStartGroupSums(const int* groupOf, int groups) const;
   // Reorders the rows of F before the first component: row k becomes the
   // old row order[k] (order has N + 1 entries, entry 0 unused, and must be
   // a permutation of 1..N).
@@ -106,6 +117,14 @@ class NCPLS : public virtual UStreamBase {
   int m_iterationLimit = 0;
   int m_iterations = 0;
   NextStart m_next;
+  // The rows' slots for the groups' sums: the group, or groups for none.
+  std::vector<int> m_groupSlots;
+  int m_groups = 0;
+  // The groups' sums on E as it is (empty when not formed); unlike m_next
+  // they outlast NextComponent, which leaves E as it was.
+  std::vector<double> m_groupSums;
+  // Drops what was formed on E and F as they were.
+  void DropNextStart();
 };
 
 // Removes fitted PLS components from new X values, in place on the

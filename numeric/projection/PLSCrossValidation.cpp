@@ -108,8 +108,13 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   std::vector<float> residuals(column * static_cast<std::size_t>(M), NCMisVal<float>);
 
   std::vector<PLSRoundData> together;
+  const int* groupOf = m_observationGroups.GetPtr();
+  // The model's next deflation forms the groups' sums the next component's
+  // rounds start from, while it reads E anyway.
+  if (m_sharedPasses && G > 1 && M == 1) m_model->SetCrossValidationGroups(groupOf, G);
   if (m_sharedPasses && G > 1 && PLSLockstepRounds::Applies(E, F, *w) &&
-      PLSLockstepRounds::Fit(E, F, m_observationGroups.GetPtr(), G, *w, iterationLimit, together)) {
+      PLSLockstepRounds::Fit(E, F, groupOf, G, *w, iterationLimit, together,
+                             M == 1 ? m_model->GetStartGroupSums(groupOf, G) : nullptr)) {
     for (int g = 0; g < G; ++g) {
       if (shown != nullptr)
         shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
@@ -128,7 +133,6 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     const std::size_t groups = static_cast<std::size_t>(G);
     std::vector<PLSRoundData> rounds(groups);
     std::vector<Matrix> trainX, trainY, testX;
-    const int* groupOf = m_observationGroups.GetPtr();
     E.SplitRowsByGroup(groupOf, G, &testX, &trainX);
     F.SplitRowsByGroup(groupOf, G, nullptr, &trainY);
     std::vector<Vector> start(groups);

@@ -18,12 +18,7 @@ typedef NCDataMatrix<float> Matrix;
 typedef NCDataVector<float> Vector;
 
 constexpr int kColumnTile = 2048;
-constexpr int kSumsTileBytes = 16384;
 constexpr int kRowsPerChunk = 16;  // rows read together, while they sit in the cache
-// Rows sorted together by group for the groups' sums: with few groups the
-// rows of one group in a chunk go into its sums at once, and the more
-// there are, the fewer times the sums are read and written.
-constexpr int kRowsPerGroupChunk = 64;
 constexpr int kSmallSumsBlockCells = 16384;  // per block of the passes over the scores and Y
 
 // A quotient rounded to float, or false where it is no usable value (the
@@ -165,57 +160,32 @@ struct Passes {
   // than g. One multiply-add per cell rather than one per round. A
   // round's sum is formed from the groups' sums, never as the total less
   // its own group's sum, which would lose the digits the two share.
-  void SharedFactorSums(const std::vector<int>& active, const std::vector<double>& factor, std::vector<double>& out) {
+  // given, when not null, holds the groups' sums already, formed with the
+  // same bits (NCDataMatrix::AddVprimVThenSums).
+  void SharedFactorSums(const std::vector<int>& active, const std::vector<double>& factor,
+                        const std::vector<double>* given, std::vector<double>& out) {
     const int S = G + 1;  // slot G: the rows in no group
     const int tile = SumsTile(S);
-    ForBlockTiles(S, groupSums, [&](int r0, int r1, int c0, int c1, double* sums) {
-      // A chunk's rows sorted by group, each group's rows kept in order,
-      // so that every group's sum takes its rows in order; then each
-      // group's run of rows at once.
-      int slot[kRowsPerGroupChunk];
-      const float* from[kRowsPerGroupChunk];
-      double f[kRowsPerGroupChunk];
-      for (int i0 = r0; i0 < r1; i0 += kRowsPerGroupChunk) {
-        const int n = std::min(r1, i0 + kRowsPerGroupChunk) - i0;
-        const auto slotOf = [&](int i) {
-          const int g = own[static_cast<std::size_t>(i)];
-          return g < 0 ? G : g;
-        };
-        const auto place = [&](int at, int i) {
-          slot[at] = slotOf(i);
-          from[at] = rows[static_cast<std::size_t>(i)] + c0;
-          f[at] = factor[static_cast<std::size_t>(i)];
-        };
-        if (S <= kRowsPerGroupChunk) {
-          // Counted into place: the sort costs the same whatever the width.
-          int next[kRowsPerGroupChunk + 1] = {};
-          for (int r = 0; r < n; ++r) ++next[slotOf(i0 + r) + 1];
-          for (int k = 1; k <= S; ++k) next[k] += next[k - 1];
-          for (int r = 0; r < n; ++r) place(next[slotOf(i0 + r)]++, i0 + r);
-        } else {
+    const bool formed = given != nullptr && given->size() == At(S, K, 0);
+    if (!formed) {
+      ForBlockTiles(S, groupSums, [&](int r0, int r1, int c0, int c1, double* sums) {
+        int slot[kNCSlotSumsRows];
+        const float* from[kNCSlotSumsRows];
+        double f[kNCSlotSumsRows];
+        for (int i0 = r0; i0 < r1; i0 += kNCSlotSumsRows) {
+          const int n = std::min(r1, i0 + kNCSlotSumsRows) - i0;
           for (int r = 0; r < n; ++r) {
             const int i = i0 + r;
-            int at = r;
-            for (; at > 0 && slot[at - 1] > slotOf(i); --at) {
-              slot[at] = slot[at - 1];
-              from[at] = from[at - 1];
-              f[at] = f[at - 1];
-            }
-            place(at, i);
+            const int g = own[static_cast<std::size_t>(i)];
+            slot[r] = g < 0 ? G : g;
+            from[r] = rows[static_cast<std::size_t>(i)] + c0;
+            f[r] = factor[static_cast<std::size_t>(i)];
           }
+          NCAddRowsToSlotSums(sums + c0, static_cast<std::size_t>(K), S, slot, f, from, n, c1 - c0, tile);
         }
-        for (int t0 = c0; t0 < c1; t0 += tile) {
-          for (int r = 0, end; r < n; r = end) {
-            for (end = r + 1; end < n && slot[end] == slot[r];) ++end;
-            NCAddRowsToManySums(sums + At(slot[r], K, t0), static_cast<std::size_t>(K), 1, f + r, from + r, end - r,
-                                std::min(tile, c1 - t0));
-          }
-          if (t0 + tile < c1)
-            for (int r = 0; r < n; ++r) from[r] += tile;
-        }
-      }
-    });
-    const std::vector<double>& slots = groupSums;
+      });
+    }
+    const std::vector<double>& slots = formed ? *given : groupSums;
     const int A = static_cast<int>(active.size());
     out.resize(At(A, K, 0));
     for (int a = 0; a < A; ++a) {
@@ -252,10 +222,7 @@ struct Passes {
   // The columns of one sweep of the sums, so that the sums of all rounds
   // for them stay in the first-level cache. The sums' order does not
   // depend on it.
-  int SumsTile(int count) const {
-    const int columns = (kSumsTileBytes / (8 * std::max(count, 1))) / 8 * 8;
-    return std::min(K, std::clamp(columns, 8, kColumnTile));
-  }
+  int SumsTile(int count) const { return NCSumsTile(count, K); }
 
   // scores[i * G + active[a]] = E(i, .) w_a / ww[a] for every row, w_a at
   // w + a * K in double precision. With loadings (CanFuse() only), also
@@ -316,7 +283,7 @@ bool Applies(const Matrix& E, const Matrix& F, const Vector& start) {
 }
 
 bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
-               int iterationLimit, std::vector<PLSRoundData>& rounds) {
+               int iterationLimit, const std::vector<double>* groupSums, std::vector<PLSRoundData>& rounds) {
   if (!Applies(E, F, start) || groups < 1 || F.SizeRows() != E.SizeRows()) return false;
   Workspace& work = tWorkspace;
   work.Trim();
@@ -494,7 +461,7 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
     // A single response ends the rounds after this pass, whose Y scores
     // are the response for all of them.
     if (M < 2)
-      passes.SharedFactorSums(active, response, sums);
+      passes.SharedFactorSums(active, response, groupSums, sums);
     else
       passes.ColumnSums(active, U, sums);
     W.resize(At(A, K, 0));
@@ -645,6 +612,7 @@ bool PLSLockstepRounds::Applies(const Matrix& E, const Matrix& F, const Vector& 
 }
 
 bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
-                            int iterationLimit, std::vector<PLSRoundData>& rounds) {
-  return lockstep::FitRounds(E, F, groupOf, groups, start, iterationLimit, rounds);
+                            int iterationLimit, std::vector<PLSRoundData>& rounds,
+                            const std::vector<double>* groupSums) {
+  return lockstep::FitRounds(E, F, groupOf, groups, start, iterationLimit, groupSums, rounds);
 }

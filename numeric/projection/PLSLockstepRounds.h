@@ -30,7 +30,10 @@ class PLSLockstepRounds {
   // from g and predicts those where it equals g. rounds gets groups
   // entries. False, with rounds left unusable, when a value the fits form
   // is not finite or a sum of squares vanishes: the caller then fits the
-  // rounds one by one, which handles those cases.
+  // rounds one by one, which handles those cases. groupSums, with a single
+  // response, may hold the groups' sums of F times E already
+  // (NCPLS::GetStartGroupSums), which saves a pass over E.
   static bool Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
-                  int iterationLimit, std::vector<PLSRoundData>& rounds);
+                  int iterationLimit, std::vector<PLSRoundData>& rounds,
+                  const std::vector<double>* groupSums = nullptr);
 };

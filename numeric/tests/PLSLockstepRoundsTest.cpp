@@ -58,7 +58,10 @@ struct CVNumbers {
   void Add(const std::string& name, float f) { Add(name, Vector(1, f)); }
 };
 
-CVNumbers CrossValidate(const Matrix& x, const Matrix& y, int groups, const Groups* groupVector, bool shared, int components) {
+// keepGroupSums false: the rounds form the groups' sums themselves instead
+// of taking those the model's deflation formed (a copy of a model has none).
+CVNumbers CrossValidate(const Matrix& x, const Matrix& y, int groups, const Groups* groupVector, bool shared,
+                        int components, bool keepGroupSums = true) {
   CVNumbers out;
   NCPLS pls(&x, &y, 200);
   const Vector reference(y.SizeColumns(), 1.0f);
@@ -66,6 +69,7 @@ CVNumbers CrossValidate(const Matrix& x, const Matrix& y, int groups, const Grou
   Vector cumVar(y.SizeColumns(), 0.0f);
   for (int a = 1; a <= components; ++a) {
     pls.NextComponent(nullptr, nullptr, true, false);
+    if (!keepGroupSums) pls = NCPLS(pls);
     PLSCrossValidation cv(&pls, cum, cumVar, groups, groupVector);
     cv.SetSharedPasses(shared);
     const Vector w = (*pls.GetWprim())[a];
@@ -186,4 +190,44 @@ TEST_F(PLSLockstepRoundsTest, SharedPassesGiveTheSameBitsOnAnyNumberOfThreads) {
                   std::string(c.name) + ", " + std::to_string(threads) + " threads");
     }
   }
+}
+
+// With a single response the model's deflation forms the groups' sums the
+// next rounds start from; the rounds give the very bits they give when they
+// form those sums themselves. The sums are offered for the groups they were
+// formed for only.
+TEST_F(PLSLockstepRoundsTest, GroupSumsFromTheDeflationKeepTheBitsOfTheRounds) {
+  for (int threads : {1, 4}) {
+    UseThreadCount(threads);
+    for (const RoundsCase& c : RoundsCases()) {
+      if (!c.complete || c.y.SizeColumns() != 1) continue;
+      const Groups groups = ToGroups(c.groupVector);
+      const Groups* g = c.groupVector.empty() ? nullptr : &groups;
+      const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
+      ExpectClose(CrossValidate(c.x, c.y, c.groups, g, true, 3),
+                  CrossValidate(c.x, c.y, c.groups, g, true, 3, false), 0.0, what);
+    }
+  }
+  const Matrix x = Latent(300, 20, 21);
+  const Matrix y = Responses(x, 1, 22);
+  NCPLS pls(&x, &y, 200);
+  std::vector<int> groupOf(301, 0);
+  for (int i = 1; i <= 300; ++i) groupOf[static_cast<std::size_t>(i)] = i % 5;
+  pls.NextComponent(nullptr, nullptr, true, false);
+  pls.SetCrossValidationGroups(groupOf.data(), 5);
+  EXPECT_EQ(pls.GetStartGroupSums(groupOf.data(), 5), nullptr);
+  pls.CalculateResiduals();
+  const std::vector<double>* sums = pls.GetStartGroupSums(groupOf.data(), 5);
+  ASSERT_NE(sums, nullptr);
+  EXPECT_EQ(sums->size(), 6u * 20u);
+  EXPECT_EQ(pls.GetStartGroupSums(groupOf.data(), 4), nullptr);
+  std::vector<int> moved(groupOf);
+  moved[7] = 3;
+  EXPECT_EQ(pls.GetStartGroupSums(moved.data(), 5), nullptr);
+  // They stay while E does, and go when it changes.
+  pls.NextComponent(nullptr, nullptr, true, false);
+  EXPECT_NE(pls.GetStartGroupSums(groupOf.data(), 5), nullptr);
+  pls.SetCrossValidationGroups(nullptr, 0);
+  pls.CalculateResiduals();
+  EXPECT_EQ(pls.GetStartGroupSums(groupOf.data(), 5), nullptr);
 }

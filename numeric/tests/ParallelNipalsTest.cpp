@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -337,6 +338,46 @@ TEST_F(ParallelNipalsTest, ADeflationGivesTheNextRegressionWithTheBitsOfSeparate
         EXPECT_EQ(regression.size(), 0) << what;
       }
       ExpectSameBitsAs(actual, expected, what);
+
+      // The rows' sums by slot come from the same pass and change nothing
+      // else; a slot out of range gives none.
+      const int n = c.x.SizeRows(), k = c.x.SizeColumns(), slots = 4;
+      std::vector<int> slot(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) slot[static_cast<std::size_t>(i)] = i % 7 < 3 ? i % 7 : 3;
+      Matrix bySlotMatrix(c.x);
+      Matrix::SlotSums bySlot;
+      bySlot.slot = slot.data();
+      bySlot.slots = slots;
+      double bySlotSS = -1.0;
+      Vector bySlotRegression;
+      EXPECT_EQ(bySlotMatrix.AddVprimVThenSums(t, loadings, -1.0f, next, bySlotSS, bySlotRegression, &bySlot), c.sums)
+          << what;
+      FitNumbers withSlots;
+      withSlots.Add(bySlotMatrix);
+      withSlots.Add(static_cast<float>(bySlotMatrix.GetNumMisVal()));
+      for (int j = 1; j <= k; ++j) withSlots.Add(static_cast<float>(bySlotMatrix.GetColumnMisVal(j)));
+      if (formed) withSlots.Add(bySlotRegression);
+      ExpectSameBitsAs(withSlots, actual, what + ", with slots");
+      if (!formed) {
+        EXPECT_TRUE(bySlot.sums.empty()) << what;
+        continue;
+      }
+      ASSERT_EQ(bySlot.sums.size(), static_cast<std::size_t>(slots * k)) << what;
+      for (int s = 0; s < slots; ++s)
+        for (int j = 1; j <= k; ++j) {
+          double sum = 0.0, scale = 0.0;
+          for (int i = 1; i <= n; ++i)
+            if (slot[static_cast<std::size_t>(i - 1)] == s) {
+              sum += static_cast<double>(next[i]) * separate[i][j];
+              scale += std::fabs(static_cast<double>(next[i]) * separate[i][j]);
+            }
+          ASSERT_NEAR(bySlot.sums[static_cast<std::size_t>(s * k + j - 1)], sum, 1e-12 * scale + 1e-300)
+              << what << ", slot " << s << ", column " << j;
+        }
+      slot.back() = slots;
+      Matrix outOfRange(c.x);
+      EXPECT_TRUE(outOfRange.AddVprimVThenSums(t, loadings, -1.0f, next, bySlotSS, bySlotRegression, &bySlot)) << what;
+      EXPECT_TRUE(bySlot.sums.empty()) << what;
     }
   }
 }
