@@ -176,15 +176,29 @@ public:
   NCDataVector<T> RegressRows(const NCDataVector<T>& p) const;
   NCDataVector<T> SpecialNipalsRegressRowsFix(const NCDataVector<T>& p, const IndexVector* groupVector = nullptr,
                                               int excludedGroup = -1) const;
+  // Shown the rows of a pass while they are in the cache: Visit(block,
+  // first, last) for rows first..last of the pass's block of rows block
+  // (the blocks of NCRowsPerTask(min(columns, 2048), rows)), each block's
+  // rows in order and by one thread, blocks on any threads at once.
+  class RowVisitor {
+  public:
+    virtual void Visit(int block, int first, int last) = 0;
+
+  protected:
+    ~RowVisitor() = default;
+  };
   // Both regressions of one NIPALS iteration in a single read of the
   // matrix: t = SpecialNipalsRegressRowsFix(p, groupVector, excludedGroup)
   // and next = SpecialNipalsRegressColumnsFix(t, groupVector,
-  // excludedGroup), with the same bits as the two calls.
+  // excludedGroup), with the same bits as the two calls. A visitor is shown
+  // every row once when the fast form for complete float data runs, and
+  // none or some of them otherwise.
   void SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& p, const IndexVector* groupVector,
-                                              int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next) const;
+                                              int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next,
+                                              RowVisitor* visitor = nullptr) const;
   // Its fast form for complete data; false when it does not apply.
   bool CompleteRowsThenColumns(const NCDataVector<T>& p, const IndexVector* groupVector, int excludedGroup,
-                               NCDataVector<T>& t, NCDataVector<T>& next) const;
+                               NCDataVector<T>& t, NCDataVector<T>& next, RowVisitor* visitor = nullptr) const;
   NCDataVector<T> SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>& p, int group, int groups) const;
   NCDataVector<T> GetNIPALSStartColumn() const;
 

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kColumnTile = 2048;
+constexpr int kVisitRows = 16;  // rows a visitor is shown at once, at least
 
 // num[j] += td * x[j] for j = 0 .. n - 1: the vector kernel for float rows.
 inline void NipalsAddScaledRow(double* num, const float* x, double td, int n) { NCAddScaledFloat(num, x, td, n); }
@@ -394,9 +395,10 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
 // handles the rows without one.
 template <typename T>
 bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const IndexVector* groupVector,
-                                              int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next) const {
+                                              int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next,
+                                              RowVisitor* visitor) const {
   if constexpr (!std::is_same_v<T, float>) {
-    (void)p, (void)groupVector, (void)excludedGroup, (void)t, (void)next;
+    (void)p, (void)groupVector, (void)excludedGroup, (void)t, (void)next, (void)visitor;
     return false;
   } else {
     const int n = rows;
@@ -455,7 +457,13 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
       // once more on its own.
       bool pending = false;
       NCRowsToAdd previous[2] = {};
+      // The visitor sees the rows by chunks just read, still in the cache.
+      int unvisited = r0;
       for (; i + 3 <= r1; i += 4) {
+        if (visitor != nullptr && i - unvisited >= kVisitRows) {
+          visitor->Visit(block, unvisited, i - 1);
+          unvisited = i;
+        }
         const float* x[6];
         double cross[4];
         const bool more = i + 5 <= r1;
@@ -498,6 +506,7 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
         missing += value == NCMisVal<T> ? 1 : 0;
         if (missing == 0) NipalsAddScaledRow(num, x + 1, static_cast<double>(value), k);
       }
+      if (visitor != nullptr) visitor->Visit(block, unvisited, r1);
       missingOf[static_cast<std::size_t>(block)] = missing;
     });
     for (int m : missingOf)
@@ -525,7 +534,8 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
 template <typename T>
 void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& regressor,
                                                              const IndexVector* groupVector, int excludedGroup,
-                                                             NCDataVector<T>& t, NCDataVector<T>& next) const {
+                                                             NCDataVector<T>& t, NCDataVector<T>& next,
+                                                             RowVisitor* visitor) const {
   const int n = rows;
   const int k = columns;
   if (n == 0 || k == 0) {
@@ -538,7 +548,7 @@ void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<
   if (groupVector != nullptr && groupVector->size() < k) NCThrowDimensionMismatch("RegressRows");
   const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
   if constexpr (std::is_same_v<T, float>) {
-    if (numMisVal == 0 && CompleteRowsThenColumns(p, groupVector, excludedGroup, t, next)) return;
+    if (numMisVal == 0 && CompleteRowsThenColumns(p, groupVector, excludedGroup, t, next, visitor)) return;
   }
   const RowOnLoading<T> regress(p, groupVector != nullptr ? 2 : 1, groupOf, excludedGroup, 1);
   NCDataVector<T> scores(n, T(0));
@@ -866,9 +876,9 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
                                                                                    int) const;                     \
   template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const;                                          \
   template bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>&, const IndexVector*, int,         \
-                                                         NCDataVector<T>&, NCDataVector<T>&) const;                \
+                                                         NCDataVector<T>&, NCDataVector<T>&, RowVisitor*) const;   \
   template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
-      const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&) const;                \
+      const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&, RowVisitor*) const;   \
   template bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>&, const NCDataVector<T>&, float,          \
                                                    const NCDataVector<T>&, double&, NCDataVector<T>&, SlotSums*);
 

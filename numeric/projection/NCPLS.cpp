@@ -186,8 +186,12 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
     w.Normalise();
     if (M < 2) {
       // The only iteration: the loadings come from the same read of E as
-      // the scores.
-      E.SpecialNipalsRegressRowsThenColumnsFix(w, nullptr, -1, t, pOfT);
+      // the scores, and so do the cross-validation rounds' first scores
+      // and loadings when the last deflation formed their groups' sums.
+      m_firstPass.reset();
+      if (prepared && !m_groupSums.empty())
+        m_firstPass = PLSLockstepRounds::PrepareFirstPass(E, F, m_groupOf.data(), m_groups, w, m_groupSums);
+      E.SpecialNipalsRegressRowsThenColumnsFix(w, nullptr, -1, t, pOfT, PLSLockstepRounds::Visitor(m_firstPass.get()));
     } else {
       t = E.SpecialNipalsRegressRowsFix(w);
     }
@@ -245,9 +249,9 @@ void NCPLS::CalculateResiduals() {
   NextStart next;
   next.u = m_F->GetNIPALSStartColumn();
   Matrix::SlotSums bySlot;
-  const bool grouped = m_groups > 0 && static_cast<int>(m_groupSlots.size()) == m_E->SizeRows();
+  const bool grouped = m_groups > 0 && static_cast<int>(m_groupOf.size()) == m_E->SizeRows() + 1;
   if (grouped) {
-    bySlot.slot = m_groupSlots.data();
+    bySlot.slot = m_groupOf.data() + 1;
     bySlot.slots = m_groups + 1;
   }
   if (m_E->AddVprimVThenSums(t, (*m_Pprim)[a], -1.0f, next.u, next.ssE, next.w, grouped ? &bySlot : nullptr)) {
@@ -260,39 +264,49 @@ void NCPLS::CalculateResiduals() {
 void NCPLS::DropNextStart() {
   m_next = NextStart();
   m_groupSums.clear();
+  m_firstPass.reset();
 }
-
-namespace {
-
-// The slot of row i (1-based) for the groups' sums.
-int GroupSlot(const int* groupOf, int groups, int i) {
-  const int g = groupOf[i];
-  return g >= 0 && g < groups ? g : groups;
-}
-
-}  // namespace
 
 void NCPLS::SetCrossValidationGroups(const int* groupOf, int groups) {
   const int n = m_E->SizeRows();
+  if (SameGroups(groupOf, groups)) return;
+  // What was formed for other groups is of no use to these.
+  m_groupSums.clear();
+  m_firstPass.reset();
   if (groupOf == nullptr || groups < 1) {
-    m_groupSlots.clear();
+    m_groupOf.clear();
     m_groups = 0;
     return;
   }
-  m_groupSlots.resize(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) m_groupSlots[static_cast<std::size_t>(i - 1)] = GroupSlot(groupOf, groups, i);
+  // The rows in no group share the slot after the last group's.
+  m_groupOf.assign(static_cast<std::size_t>(n) + 1, groups);
+  for (int i = 1; i <= n; ++i) {
+    const int g = groupOf[i];
+    if (g >= 0 && g < groups) m_groupOf[static_cast<std::size_t>(i)] = g;
+  }
   m_groups = groups;
 }
 
-const std::vector<double>* NCPLS::GetStartGroupSums(const int* groupOf, int groups) const {
+bool NCPLS::SameGroups(const int* groupOf, int groups) const {
   const int n = m_E->SizeRows();
-  if (groupOf == nullptr || groups != m_groups || m_groupSums.empty() ||
-      static_cast<int>(m_groupSlots.size()) != n ||
-      m_groupSums.size() != static_cast<std::size_t>(groups + 1) * static_cast<std::size_t>(m_E->SizeColumns()))
+  if (groupOf == nullptr || groups < 1 || groups != m_groups || static_cast<int>(m_groupOf.size()) != n + 1)
+    return false;
+  for (int i = 1; i <= n; ++i) {
+    const int g = groupOf[i];
+    if (m_groupOf[static_cast<std::size_t>(i)] != (g >= 0 && g < groups ? g : groups)) return false;
+  }
+  return true;
+}
+
+const std::vector<double>* NCPLS::GetStartGroupSums(const int* groupOf, int groups) const {
+  if (m_groupSums.size() != static_cast<std::size_t>(groups + 1) * static_cast<std::size_t>(m_E->SizeColumns()) ||
+      !SameGroups(groupOf, groups))
     return nullptr;
-  for (int i = 1; i <= n; ++i)
-    if (m_groupSlots[static_cast<std::size_t>(i - 1)] != GroupSlot(groupOf, groups, i)) return nullptr;
   return &m_groupSums;
+}
+
+PLSLockstepRounds::FirstPass* NCPLS::GetRoundsFirstPass(const int* groupOf, int groups) const {
+  return m_firstPass && SameGroups(groupOf, groups) ? m_firstPass.get() : nullptr;
 }
 
 void NCPLS::FlipComponent(int a) {

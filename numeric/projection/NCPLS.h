@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/projection/PLSLockstepRounds.h"
 
 class NCProgress;
 
@@ -59,6 +60,9 @@ class NCPLS : public virtual UStreamBase {
   // group; the slot of each row as PLSLockstepRounds takes them), when E's
   // last deflation formed them for exactly these groups; null otherwise.
   const std::vector<double>* GetStartGroupSums(const int* groupOf, int groups) const;
+  // The rounds' first pass that the newest component's own read of E also
+  // made (from those sums), for exactly these groups; null otherwise.
+  PLSLockstepRounds::FirstPass* GetRoundsFirstPass(const int* groupOf, int groups) const;
   // Reorders the rows of F before the first component: row k becomes the
   // old row order[k] (order has N + 1 entries, entry 0 unused, and must be
   // a permutation of 1..N).
@@ -117,12 +121,16 @@ class NCPLS : public virtual UStreamBase {
   int m_iterationLimit = 0;
   int m_iterations = 0;
   NextStart m_next;
-  // The rows' slots for the groups' sums: the group, or groups for none.
-  std::vector<int> m_groupSlots;
+  // The rows' slots for the groups' sums (row i at i, 0 unused): the
+  // group, or m_groups for none.
+  std::vector<int> m_groupOf;
   int m_groups = 0;
-  // The groups' sums on E as it is (empty when not formed); unlike m_next
-  // they outlast NextComponent, which leaves E as it was.
+  // The groups' sums on E as it is (empty when not formed), and the
+  // rounds' first pass made with them; unlike m_next they outlast
+  // NextComponent, which leaves E as it was.
   std::vector<double> m_groupSums;
+  PLSLockstepRounds::FirstPassPtr m_firstPass;
+  bool SameGroups(const int* groupOf, int groups) const;
   // Drops what was formed on E and F as they were.
   void DropNextStart();
 };

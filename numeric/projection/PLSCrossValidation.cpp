@@ -110,11 +110,13 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   std::vector<PLSRoundData> together;
   const int* groupOf = m_observationGroups.GetPtr();
   // The model's next deflation forms the groups' sums the next component's
-  // rounds start from, while it reads E anyway.
+  // rounds start from, and its next component's read of E their first
+  // pass, while they read E anyway.
   if (m_sharedPasses && G > 1 && M == 1) m_model->SetCrossValidationGroups(groupOf, G);
   if (m_sharedPasses && G > 1 && PLSLockstepRounds::Applies(E, F, *w) &&
       PLSLockstepRounds::Fit(E, F, groupOf, G, *w, iterationLimit, together,
-                             M == 1 ? m_model->GetStartGroupSums(groupOf, G) : nullptr)) {
+                             M == 1 ? m_model->GetStartGroupSums(groupOf, G) : nullptr,
+                             M == 1 ? m_model->GetRoundsFirstPass(groupOf, G) : nullptr)) {
     for (int g = 0; g < G; ++g) {
       if (shown != nullptr)
         shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());

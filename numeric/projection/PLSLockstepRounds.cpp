@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "numeric/containers/MissingValue.h"
@@ -240,33 +241,40 @@ struct Passes {
     failed.assign(static_cast<std::size_t>(blocks), 0);
     NCMultiThreading::RunTasks(blocks, [&](int b) {
       const int r0 = b * blockRows;
-      const int r1 = std::min(N, r0 + blockRows);
       double* sums = loadings != nullptr ? blockSums.data() + perBlock * static_cast<std::size_t>(b) : nullptr;
       if (sums != nullptr) std::fill(sums, sums + perBlock, 0.0);
-      // A chunk's products and factors live only while its rows do.
-      std::vector<double> chunkDots(At(kRowsPerChunk, A, 0)), chunkFactors(At(kRowsPerChunk, A, 0));
-      for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
-        const int i1 = std::min(r1, i0 + kRowsPerChunk);
-        NCDotsWithManyVectors(w.data(), static_cast<std::size_t>(K), A, rows.data() + i0, i1 - i0, K, chunkDots.data());
-        for (int i = i0; i < i1; ++i) {
-          const double* out = chunkDots.data() + At(i - i0, A, 0);
-          for (int a = 0; a < A; ++a) {
-            const int g = active[static_cast<std::size_t>(a)];
-            float t;
-            if (!Quotient(out[a], ww[static_cast<std::size_t>(a)], t)) failed[static_cast<std::size_t>(b)] = 1;
-            scores[At(i, G, g)] = t;
-            chunkFactors[At(i - i0, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : static_cast<double>(t);
-          }
-        }
-        // The chunk's rows, still in the cache, go into the sums.
-        if (sums != nullptr) AddChunks(sums, A, chunkFactors.data(), i0, i1, 0, K, tile);
-      }
+      ScoreRows(b, r0, std::min(N, r0 + blockRows), active, w, ww, tile, scores, sums);
     });
     if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
     if (loadings != nullptr) {
       AddBlocks(blocks, perBlock, *loadings);
     }
     return true;
+  }
+
+  // RowScores' work on rows [r0, r1) of block b, in order: their scores,
+  // and with sums their part of the block's loadings' sums.
+  void ScoreRows(int b, int r0, int r1, const std::vector<int>& active, const std::vector<double>& w,
+                 const std::vector<double>& ww, int tile, std::vector<double>& scores, double* sums) {
+    const int A = static_cast<int>(active.size());
+    // A chunk's products and factors live only while its rows do.
+    std::vector<double> chunkDots(At(kRowsPerChunk, A, 0)), chunkFactors(At(kRowsPerChunk, A, 0));
+    for (int i0 = r0; i0 < r1; i0 += kRowsPerChunk) {
+      const int i1 = std::min(r1, i0 + kRowsPerChunk);
+      NCDotsWithManyVectors(w.data(), static_cast<std::size_t>(K), A, rows.data() + i0, i1 - i0, K, chunkDots.data());
+      for (int i = i0; i < i1; ++i) {
+        const double* out = chunkDots.data() + At(i - i0, A, 0);
+        for (int a = 0; a < A; ++a) {
+          const int g = active[static_cast<std::size_t>(a)];
+          float t;
+          if (!Quotient(out[a], ww[static_cast<std::size_t>(a)], t)) failed[static_cast<std::size_t>(b)] = 1;
+          scores[At(i, G, g)] = t;
+          chunkFactors[At(i - i0, A, a)] = own[static_cast<std::size_t>(i)] == g ? 0.0 : static_cast<double>(t);
+        }
+      }
+      // The chunk's rows, still in the cache, go into the sums.
+      if (sums != nullptr) AddChunks(sums, A, chunkFactors.data(), i0, i1, 0, K, tile);
+    }
   }
 };
 
@@ -282,8 +290,74 @@ bool Applies(const Matrix& E, const Matrix& F, const Vector& start) {
          E.SizeColumns() > 0 && F.SizeColumns() > 0 && start.size() == E.SizeColumns();
 }
 
+}  // namespace lockstep
+}  // namespace
+
+// The first pass of single-response rounds (all rounds at once, with their
+// loadings) made on rows another pass reads: the rounds' first weights are
+// formed before, the scores and the loadings' block sums as the rows are
+// shown, block by block, with the bits RowScores gives.
+class PLSLockstepRounds::FirstPass : public NCDataMatrix<float>::RowVisitor {
+public:
+  FirstPass(const Matrix& E, const int* groupOf, int groups) : passes(E, groupOf, groups, work) {}
+
+  // Ready for the rows, with the rounds' first weights.
+  void Start(const std::vector<int>& active, const std::vector<double>& w, const std::vector<double>& sq) {
+    all = active;
+    W = w;
+    ww = sq;
+    blockRows = passes.BlockRows();
+    blocks = (passes.N + blockRows - 1) / blockRows;
+    tile = passes.SumsTile(static_cast<int>(all.size()));
+    perBlock = lockstep::At(static_cast<int>(all.size()), passes.K, 0);
+    work.blockSums.assign(perBlock * static_cast<std::size_t>(blocks), 0.0);
+    work.failed.assign(static_cast<std::size_t>(blocks), 0);
+    seen.assign(static_cast<std::size_t>(blocks), 0);
+    T.assign(lockstep::At(passes.N, passes.G, 0), 0.0);
+  }
+
+  void Visit(int block, int first, int last) override {
+    if (block < 0 || block >= blocks) return;
+    // Rows of another block than this pass's would be summed out of order.
+    if (first <= block * blockRows || last > std::min(passes.N, (block + 1) * blockRows)) {
+      seen[static_cast<std::size_t>(block)] = -passes.N - 1;
+      return;
+    }
+    passes.ScoreRows(block, first - 1, last, all, W, ww, tile, T,
+                     work.blockSums.data() + perBlock * static_cast<std::size_t>(block));
+    seen[static_cast<std::size_t>(block)] += last - first + 1;
+  }
+
+  // Whether every row was shown once, for these very weights.
+  bool Gives(const std::vector<double>& w, const std::vector<double>& sq) const {
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+      return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+    };
+    if (blocks == 0 || !same(w, W) || !same(sq, ww)) return false;
+    for (int b = 0; b < blocks; ++b)
+      if (seen[static_cast<std::size_t>(b)] != std::min(passes.N, (b + 1) * blockRows) - b * blockRows) return false;
+    return true;
+  }
+
+  lockstep::Workspace work;
+  lockstep::Passes passes;
+  std::vector<int> all;
+  std::vector<double> W, ww, T;
+  std::vector<int> seen;
+  std::size_t perBlock = 0;
+  int blockRows = 0, blocks = 0, tile = 0;
+};
+
+namespace {
+namespace lockstep {
+
+// With first and prepareOnly: only the first weights of single-response
+// rounds, into first (false where the shared first pass does not apply).
+// With first alone: its scores and loadings where they are the ones this
+// fit's first pass would form.
 bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
-               int iterationLimit, const std::vector<double>* groupSums, std::vector<PLSRoundData>& rounds) {
+               int iterationLimit, const std::vector<double>* groupSums, std::vector<PLSRoundData>& rounds,
+               PLSLockstepRounds::FirstPass* first = nullptr, bool prepareOnly = false) {
   if (!Applies(E, F, start) || groups < 1 || F.SizeRows() != E.SizeRows()) return false;
   Workspace& work = tWorkspace;
   work.Trim();
@@ -490,7 +564,19 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
     // A single response is found in one iteration, which every round
     // ends together: its read for the scores also gives the loadings.
     const bool fuse = M < 2 && passes.CanFuse() && A == G;
-    if (!passes.RowScores(active, W, ww, T, fuse ? &loadings : nullptr)) return false;
+    if (prepareOnly) {
+      if (!fuse || first == nullptr) return false;
+      first->Start(active, W, ww);
+      return true;
+    }
+    if (fuse && first != nullptr && first->Gives(W, ww)) {
+      const std::vector<char>& failed = first->work.failed;
+      if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
+      T.swap(first->T);
+      first->passes.AddBlocks(first->blocks, first->perBlock, loadings);
+    } else if (!passes.RowScores(active, W, ww, T, fuse ? &loadings : nullptr)) {
+      return false;
+    }
     loadingsDone = fuse;
     if (!yWeightSums(active, T) || !takeYWeights(active)) return false;
     // With a single response the rounds end here, and their Y scores are
@@ -613,6 +699,21 @@ bool PLSLockstepRounds::Applies(const Matrix& E, const Matrix& F, const Vector& 
 
 bool PLSLockstepRounds::Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
                             int iterationLimit, std::vector<PLSRoundData>& rounds,
-                            const std::vector<double>* groupSums) {
-  return lockstep::FitRounds(E, F, groupOf, groups, start, iterationLimit, groupSums, rounds);
+                            const std::vector<double>* groupSums, FirstPass* first) {
+  return lockstep::FitRounds(E, F, groupOf, groups, start, iterationLimit, groupSums, rounds, first);
 }
+
+void PLSLockstepRounds::FirstPassDeleter::operator()(FirstPass* pass) const { delete pass; }
+
+PLSLockstepRounds::FirstPassPtr PLSLockstepRounds::PrepareFirstPass(const Matrix& E, const Matrix& F,
+                                                                    const int* groupOf, int groups,
+                                                                    const Vector& start,
+                                                                    const std::vector<double>& groupSums) {
+  if (F.SizeColumns() != 1 || groups < 2 || !lockstep::Applies(E, F, start)) return nullptr;
+  FirstPassPtr pass(new FirstPass(E, groupOf, groups));
+  std::vector<PLSRoundData> unused;
+  if (!lockstep::FitRounds(E, F, groupOf, groups, start, 1, &groupSums, unused, pass.get(), true)) return nullptr;
+  return pass;
+}
+
+NCDataMatrix<float>::RowVisitor* PLSLockstepRounds::Visitor(FirstPass* pass) { return pass; }

@@ -12,6 +12,7 @@
 // up to rounding. Sums are formed by blocks of rows fixed by the table's
 // shape and added in block order, so any number of threads gives the same
 // bits.
+#include <memory>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -33,7 +34,23 @@ class PLSLockstepRounds {
   // rounds one by one, which handles those cases. groupSums, with a single
   // response, may hold the groups' sums of F times E already
   // (NCPLS::GetStartGroupSums), which saves a pass over E.
+  // The first pass of single-response rounds made on the rows another
+  // pass over E reads (NCPLS::NextComponent's), so that the rounds need no
+  // read of E of their own: PrepareFirstPass forms the rounds' first
+  // weights (from the groups' sums) and gives what is to be shown E's rows
+  // (Visitor); null where the rounds cannot take this way. Fit takes its
+  // scores and loadings where every row was shown and they are what Fit
+  // would form itself, bit for bit, and makes its own pass otherwise.
+  class FirstPass;
+  struct FirstPassDeleter {
+    void operator()(FirstPass* pass) const;
+  };
+  typedef std::unique_ptr<FirstPass, FirstPassDeleter> FirstPassPtr;
+  static FirstPassPtr PrepareFirstPass(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
+                                       const Vector& start, const std::vector<double>& groupSums);
+  static Matrix::RowVisitor* Visitor(FirstPass* pass);
+
   static bool Fit(const Matrix& E, const Matrix& F, const int* groupOf, int groups, const Vector& start,
                   int iterationLimit, std::vector<PLSRoundData>& rounds,
-                  const std::vector<double>* groupSums = nullptr);
+                  const std::vector<double>* groupSums = nullptr, FirstPass* first = nullptr);
 };

@@ -193,9 +193,9 @@ TEST_F(PLSLockstepRoundsTest, SharedPassesGiveTheSameBitsOnAnyNumberOfThreads) {
 }
 
 // With a single response the model's deflation forms the groups' sums the
-// next rounds start from; the rounds give the very bits they give when they
-// form those sums themselves. The sums are offered for the groups they were
-// formed for only.
+// next rounds start from, and the model's next read of E the rounds' first
+// pass; the rounds give the very bits they give when they form both
+// themselves. Both are offered for the groups they were formed for only.
 TEST_F(PLSLockstepRoundsTest, GroupSumsFromTheDeflationKeepTheBitsOfTheRounds) {
   for (int threads : {1, 4}) {
     UseThreadCount(threads);
@@ -224,10 +224,18 @@ TEST_F(PLSLockstepRoundsTest, GroupSumsFromTheDeflationKeepTheBitsOfTheRounds) {
   std::vector<int> moved(groupOf);
   moved[7] = 3;
   EXPECT_EQ(pls.GetStartGroupSums(moved.data(), 5), nullptr);
-  // They stay while E does, and go when it changes.
+  // They stay while E does, and go when it changes; the next component's
+  // read of E also made the rounds' first pass with them.
   pls.NextComponent(nullptr, nullptr, true, false);
   EXPECT_NE(pls.GetStartGroupSums(groupOf.data(), 5), nullptr);
+  EXPECT_NE(pls.GetRoundsFirstPass(groupOf.data(), 5), nullptr);
+  EXPECT_EQ(pls.GetRoundsFirstPass(moved.data(), 5), nullptr);
+  // Other groups set meanwhile make both useless.
+  pls.SetCrossValidationGroups(moved.data(), 5);
+  EXPECT_EQ(pls.GetStartGroupSums(moved.data(), 5), nullptr);
+  EXPECT_EQ(pls.GetRoundsFirstPass(moved.data(), 5), nullptr);
   pls.SetCrossValidationGroups(nullptr, 0);
   pls.CalculateResiduals();
   EXPECT_EQ(pls.GetStartGroupSums(groupOf.data(), 5), nullptr);
+  EXPECT_EQ(pls.GetRoundsFirstPass(groupOf.data(), 5), nullptr);
 }
