@@ -328,7 +328,8 @@ public:
     seen[static_cast<std::size_t>(block)] += last - first + 1;
   }
 
-  // Whether every row was shown once, for these very weights.
+  // Whether every row was shown once, for these very weights, and the
+  // scores are still here.
   bool Gives(const std::vector<double>& w, const std::vector<double>& sq) const {
     const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
       return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
@@ -569,11 +570,12 @@ bool FitRounds(const Matrix& E, const Matrix& F, const int* groupOf, int groups,
       first->Start(active, W, ww);
       return true;
     }
-    if (fuse && first != nullptr && first->Gives(W, ww)) {
+    if (fuse && first != nullptr && first->passes.rows == passes.rows && first->Gives(W, ww)) {
       const std::vector<char>& failed = first->work.failed;
       if (std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
-      T.swap(first->T);
       first->passes.AddBlocks(first->blocks, first->perBlock, loadings);
+      T.swap(first->T);
+      first->blocks = 0;  // its scores are taken
     } else if (!passes.RowScores(active, W, ww, T, fuse ? &loadings : nullptr)) {
       return false;
     }

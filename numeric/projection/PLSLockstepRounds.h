@@ -39,8 +39,9 @@ class PLSLockstepRounds {
   // read of E of their own: PrepareFirstPass forms the rounds' first
   // weights (from the groups' sums) and gives what is to be shown E's rows
   // (Visitor); null where the rounds cannot take this way. Fit takes its
-  // scores and loadings where every row was shown and they are what Fit
-  // would form itself, bit for bit, and makes its own pass otherwise.
+  // scores and loadings, once, where every row of the same E, unchanged,
+  // was shown and they are what Fit would form itself, bit for bit, and
+  // makes its own pass otherwise.
   class FirstPass;
   struct FirstPassDeleter {
     void operator()(FirstPass* pass) const;

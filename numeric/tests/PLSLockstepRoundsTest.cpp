@@ -230,6 +230,22 @@ TEST_F(PLSLockstepRoundsTest, GroupSumsFromTheDeflationKeepTheBitsOfTheRounds) {
   EXPECT_NE(pls.GetStartGroupSums(groupOf.data(), 5), nullptr);
   EXPECT_NE(pls.GetRoundsFirstPass(groupOf.data(), 5), nullptr);
   EXPECT_EQ(pls.GetRoundsFirstPass(moved.data(), 5), nullptr);
+  // The pass serves one cross-validation; a second one on the same
+  // component makes its own, with the same numbers.
+  {
+    Groups byRow(300, 0);
+    for (int i = 1; i <= 300; ++i) byRow(i) = groupOf[static_cast<std::size_t>(i)];
+    const Vector w = (*pls.GetWprim())[2];
+    const Vector reference(1, 1.0f);
+    Matrix tSets[2];
+    for (Matrix& tSet : tSets) {
+      PLSCrossValidation cv(&pls, 0.0f, Vector(1, 0.0f), 5, &byRow);
+      cv.NextComponent(&w, 200, reference, nullptr, true);
+      tSet = cv.GetTSet();
+    }
+    EXPECT_EQ(tSets[0], tSets[1]);
+    EXPECT_GT(tSets[0].SizeRows(), 0);
+  }
   // Other groups set meanwhile make both useless.
   pls.SetCrossValidationGroups(moved.data(), 5);
   EXPECT_EQ(pls.GetStartGroupSums(moved.data(), 5), nullptr);
