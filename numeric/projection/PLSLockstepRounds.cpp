@@ -297,7 +297,7 @@ bool Applies(const Matrix& E, const Matrix& F, const Vector& start) {
 // loadings) made on rows another pass reads: the rounds' first weights are
 // formed before, the scores and the loadings' block sums as the rows are
 // shown, block by block, with the bits RowScores gives.
-class PLSLockstepRounds::FirstPass : public NCDataMatrix<float>::RowVisitor {
+class PLSLockstepRounds::FirstPass final : public NCDataMatrix<float>::RowVisitor {
 public:
   FirstPass(const Matrix& E, const int* groupOf, int groups) : passes(E, groupOf, groups, work) {}
 

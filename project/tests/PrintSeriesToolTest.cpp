@@ -184,7 +184,9 @@ TEST_F(PrintSeriesToolTest, PrintsTheMainSeriesOfAPLSModelAsTheAccessorsComputeT
     const ToolRun run = RunPrintSeries({path, c.series, std::to_string(plsNumber), c.components});
     ASSERT_EQ(run.status, 0) << run.output;
     const PrintedSeries printed = ParsePrinted(run.output);
-    if (!c.labels.empty()) EXPECT_EQ(printed.labels, c.labels);
+    if (!c.labels.empty()) {
+      EXPECT_EQ(printed.labels, c.labels);
+    }
     projecttest::ExpectMatrixNear(printed.values, *accessor.at(c.series), 1e-6, false, "as the accessor");
     // The reference's components may point the other way.
     for (int i = 1; i <= printed.values.SizeRows(); ++i) {
