@@ -46,11 +46,11 @@ std::size_t& ConstructedRows(NCDataVector<T>* rows) {
 int RowsPerMakeTask(int columns);
 
 // Destroys the constructed slots and frees the array. A tall table's rows
-// that are their buffer's sole holder go by blocks in parallel: a table
-// made or copied in parallel has its rows spread over every thread's heap,
-// and a single thread giving them all back waits on each of those heaps.
-// Use counts are plain integers, so a row sharing its buffer goes
-// afterwards, on this thread.
+// that are their buffer's sole holder go by blocks in parallel: each lets
+// go of a count cell and of a buffer (mostly its share of a block of
+// buffers, BufferBlock.h), reads from memory that many threads wait on
+// together sooner than one does alone. Use counts are plain integers, so a
+// row sharing its buffer goes afterwards, on this thread.
 template <typename T>
 void FreeRows(NCDataVector<T>* rows) {
   if (rows == nullptr) return;
@@ -109,7 +109,8 @@ NCDataVector<T>* NewRows(int capacity) {
 }
 
 // Rows per task when the rows of a tall matrix are made in parallel: a row
-// costs an allocation besides its cells. The blocks only divide the work
+// costs a count cell and its share of the block's allocation besides its
+// cells. The blocks only divide the work
 // (every row is made the same way whichever task makes it); a matrix of one
 // block is made on the calling thread.
 int RowsPerMakeTask(int columns) {
