@@ -110,9 +110,9 @@ NCDataVector<T>* NewRows(int capacity) {
 
 // Rows per task when the rows of a tall matrix are made in parallel: a row
 // costs a count cell and its share of the block's allocation besides its
-// cells. The blocks only divide the work
-// (every row is made the same way whichever task makes it); a matrix of one
-// block is made on the calling thread.
+// cells. The blocks only divide the work (every row is made the same way
+// whichever task makes it); a matrix of one block is made on the calling
+// thread.
 int RowsPerMakeTask(int columns) {
   return std::max(64, (1 << 16) / (std::max(columns, 0) + 32));
 }
