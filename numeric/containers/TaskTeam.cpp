@@ -22,20 +22,6 @@ namespace NCMultiThreading {
 
 namespace {
 
-// One job: the tasks are claimed through next; done counts the ended ones.
-// Helpers hold the job by shared pointer, so one that wakes after the job
-// has ended finds nothing left to claim and touches nothing of the caller.
-struct TaskJob {
-  const std::function<void(int)>* task = nullptr;
-  int count = 0;
-  std::atomic<int> next{0};
-  std::atomic<int> done{0};
-  std::atomic<int> firstFailed{std::numeric_limits<int>::max()};
-  std::mutex mutex;
-  std::condition_variable ended;
-  std::exception_ptr error;  // of task firstFailed, under mutex
-};
-
 // How long a thread that waits keeps giving its processor away
 // (sched_yield) before it sleeps. The jobs of a fit follow one another
 // within microseconds to a millisecond: a helper still around when the next
@@ -43,9 +29,11 @@ struct TaskJob {
 // kernel and the scheduler, tens of microseconds later, every job. A yield
 // that took long means another thread had the processor meanwhile: on a
 // busy machine a sleeper is let back sooner than a thread that keeps
-// yielding, so the waiter then sleeps at once.
-constexpr std::chrono::microseconds kYieldingAtMost{200};
-constexpr std::chrono::microseconds kBusyYield{20};
+// yielding, so the waiter then sleeps at once. On a virtual machine a
+// single yield of an idle processor now and then takes tens of
+// microseconds, so only a longer one is taken as a sign of others.
+constexpr std::chrono::microseconds kYieldingAtMost{1000};
+constexpr std::chrono::microseconds kBusyYield{100};
 
 // Yields until done() holds or yielding stops paying; whether it holds.
 template <typename Done>
@@ -95,104 +83,161 @@ int ProcessorsTakenByOthers() {
   return taken.load();
 }
 
-void RunClaimedTasks(TaskJob& job) {
-  ThreadingControl::SerialScope serial;
-  for (;;) {
-    const int i = job.next.fetch_add(1);
-    if (i >= job.count) return;
-    // A task after one that failed is not started; one before it still is,
-    // so the error reported is the one a serial run would have met first.
-    if (i < job.firstFailed.load()) {
-      try {
-        (*job.task)(i);
-      } catch (...) {
-        std::lock_guard<std::mutex> lock(job.mutex);
-        if (i < job.firstFailed.load()) {
-          job.firstFailed.store(i);
-          job.error = std::current_exception();
-        }
-      }
-    }
-    if (job.done.fetch_add(1) + 1 == job.count) {
-      std::lock_guard<std::mutex> lock(job.mutex);
-      job.ended.notify_all();
-    }
-  }
-}
-
+// The helper threads and the one job they serve at a time.
+//
+// A job is known by its number, odd while it is open. Its tasks are claimed
+// from one word holding the number in its upper half and the next task in
+// its lower half, by compare-and-swap: a claim made for a job that has since
+// ended fails, so a thread never runs a task of a job other than the one it
+// read, and reads a job's task and count only while the job's caller waits
+// for the claimed task. Joining needs no lock: a helper that finished a job
+// sees the next one's number within a yield, so the jobs of a fit do not
+// queue their helpers on a mutex one after another. The seats word, number
+// and free seats alike, lets at most the team asked for join.
 class TaskHelpers {
  public:
   ~TaskHelpers() {
+    m_stop.store(true);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_stop = true;
+      m_wake.notify_all();
     }
-    m_wake.notify_all();
     for (std::thread& t : m_threads) t.join();
   }
 
   // One job at a time holds the helpers.
   std::mutex& JobLock() { return m_jobLock; }
 
-  // Offers the job to helpers helpers, starting threads as needed.
-  void Offer(const std::shared_ptr<TaskJob>& job, int helpers) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+  // Runs the job with at most helpers helpers besides the calling thread,
+  // which holds JobLock().
+  void Run(int count, const std::function<void(int)>& task, int helpers) {
+    StartThreads(helpers);
+    const std::uint32_t job = m_lastJob += 2;  // odd: open
+    m_task.store(&task, std::memory_order_relaxed);
+    m_count.store(count, std::memory_order_relaxed);
+    m_done.store(0, std::memory_order_relaxed);
+    m_firstFailed.store(std::numeric_limits<int>::max(), std::memory_order_relaxed);
+    m_error = nullptr;
+    m_seats.store(Word(job, static_cast<std::uint32_t>(helpers)));
+    m_claim.store(Word(job, 0));
+    // Paired with a sleeper's count before its last look: either it sees the
+    // job or it is counted here and woken.
+    if (m_sleepers.load() > 0) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_wake.notify_all();
+    }
+    RunClaimed(job);
+    // The helpers' last tasks mostly end within moments of the caller's.
+    const auto ended = [&] { return m_done.load(std::memory_order_acquire) == count; };
+    if (!YieldUntil(ended)) {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_ended.wait(lock, ended);
+    }
+    m_claim.store(Word(job + 1, 0));  // closed: claims for it fail
+    if (m_error) std::rethrow_exception(m_error);
+  }
+
+ private:
+  static std::uint64_t Word(std::uint32_t job, std::uint32_t low) {
+    return (static_cast<std::uint64_t>(job) << 32) | low;
+  }
+  static std::uint32_t JobOf(std::uint64_t word) { return static_cast<std::uint32_t>(word >> 32); }
+
+  // Only the holder of JobLock() starts threads.
+  void StartThreads(int helpers) {
     try {
       while (static_cast<int>(m_threads.size()) < helpers) m_threads.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
       // Fewer helpers: the job still ends, the calling thread does more.
     }
-    m_job = job;
-    m_wanted = std::min(helpers, static_cast<int>(m_threads.size()));
-    m_offers.fetch_add(1, std::memory_order_release);
-    m_wake.notify_all();
   }
 
-  void Withdraw() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_job.reset();
-    m_wanted = 0;
-  }
-
- private:
-  void Work() {
-    ++wakingHelpers;
-    std::unique_lock<std::mutex> lock(m_mutex);
+  // The next task of job, or -1 when it has none left or has ended.
+  int Claim(std::uint32_t job) {
+    std::uint64_t word = m_claim.load(std::memory_order_acquire);
     for (;;) {
-      const auto ready = [this] { return m_stop || (m_wanted > 0 && m_job != nullptr); };
-      if (!ready()) {
-        // The next job is looked for a little while before sleeping.
-        const std::uint64_t seen = m_offers.load(std::memory_order_acquire);
-        lock.unlock();
-        YieldUntil([&] { return m_offers.load(std::memory_order_acquire) != seen; });
-        lock.lock();
-      }
-      if (!ready()) {
-        --wakingHelpers;
-        m_wake.wait(lock, ready);
-        ++wakingHelpers;
-      }
-      if (m_stop) {
-        --wakingHelpers;
-        return;
-      }
-      --m_wanted;
-      std::shared_ptr<TaskJob> job = m_job;
-      lock.unlock();
-      RunClaimedTasks(*job);
-      job.reset();
-      lock.lock();
+      if (JobOf(word) != job) return -1;
+      const std::uint32_t next = static_cast<std::uint32_t>(word);
+      if (next >= static_cast<std::uint32_t>(m_count.load(std::memory_order_relaxed))) return -1;
+      if (m_claim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel)) return static_cast<int>(next);
     }
   }
 
+  // A seat at job, if one is left.
+  bool TakeSeat(std::uint32_t job) {
+    std::uint64_t word = m_seats.load();
+    while (JobOf(word) == job && static_cast<std::uint32_t>(word) > 0)
+      if (m_seats.compare_exchange_weak(word, word - 1)) return true;
+    return false;
+  }
+
+  void RunClaimed(std::uint32_t job) {
+    ThreadingControl::SerialScope serial;
+    for (;;) {
+      const int i = Claim(job);
+      if (i < 0) return;
+      // The claim holds the job open until this task is counted done, so its
+      // task and count are the ones the claim was made for.
+      const int count = m_count.load(std::memory_order_relaxed);
+      // A task after one that failed is not started; one before it still is,
+      // so the error reported is the one a serial run would have met first.
+      if (i < m_firstFailed.load()) {
+        try {
+          (*m_task.load(std::memory_order_relaxed))(i);
+        } catch (...) {
+          std::lock_guard<std::mutex> lock(m_mutex);
+          if (i < m_firstFailed.load()) {
+            m_firstFailed.store(i);
+            m_error = std::current_exception();
+          }
+        }
+      }
+      if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended.notify_all();
+      }
+    }
+  }
+
+  void Work() {
+    ++wakingHelpers;
+    std::uint32_t seen = 0;  // the last job looked at
+    std::uint32_t job = 0;
+    const auto opened = [&] {
+      job = JobOf(m_claim.load());
+      return m_stop.load() || ((job & 1u) != 0 && job != seen);
+    };
+    for (;;) {
+      if (!YieldUntil(opened)) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_sleepers;
+        --wakingHelpers;
+        m_wake.wait(lock, opened);
+        ++wakingHelpers;
+        --m_sleepers;
+      }
+      if (m_stop.load()) break;
+      seen = job;
+      if (TakeSeat(job)) RunClaimed(job);
+    }
+    --wakingHelpers;
+  }
+
   std::mutex m_jobLock;
-  std::mutex m_mutex;
+  std::mutex m_mutex;  // the threads, sleeping and waking, the error
   std::condition_variable m_wake;
+  std::condition_variable m_ended;
   std::vector<std::thread> m_threads;
-  std::shared_ptr<TaskJob> m_job;
-  int m_wanted = 0;
-  bool m_stop = false;
-  std::atomic<std::uint64_t> m_offers{0};  // jobs offered so far
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_sleepers{0};
+  std::uint32_t m_lastJob = 1;  // under m_jobLock; jobs are odd
+  std::atomic<std::uint64_t> m_claim{0};
+  std::atomic<std::uint64_t> m_seats{0};
+  std::atomic<const std::function<void(int)>*> m_task{nullptr};
+  std::atomic<int> m_count{0};
+  std::atomic<int> m_done{0};
+  std::atomic<int> m_firstFailed{std::numeric_limits<int>::max()};
+  std::exception_ptr m_error;  // of task m_firstFailed
 };
 
 TaskHelpers& Helpers() {
@@ -224,18 +269,7 @@ void RunTasks(int count, const std::function<void(int)>& task) {
     RunTasksInOrder(count, task);
     return;
   }
-  auto job = std::make_shared<TaskJob>();
-  job->task = &task;
-  job->count = count;
-  helpers.Offer(job, team - 1);
-  RunClaimedTasks(*job);
-  // The helpers' last tasks mostly end within moments of the caller's.
-  if (!YieldUntil([&] { return job->done.load() == count; })) {
-    std::unique_lock<std::mutex> lock(job->mutex);
-    job->ended.wait(lock, [&] { return job->done.load() == count; });
-  }
-  helpers.Withdraw();
-  if (job->error) std::rethrow_exception(job->error);
+  helpers.Run(count, task, team - 1);
 }
 
 }  // namespace NCMultiThreading

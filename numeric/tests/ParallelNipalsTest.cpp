@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -191,6 +193,24 @@ TEST_F(ParallelNipalsTest, JobsInQuickSuccessionAndAfterAPauseRunEveryTaskOnce) 
       for (int r : runs) total += r;
     }
     EXPECT_EQ(total, 300 * 9) << (pauseEvery != 0 ? "with pauses" : "back to back");
+  }
+}
+
+TEST_F(ParallelNipalsTest, ASmallerTeamKeepsTheHelpersOfALargerOneOut) {
+  // Helpers started for a team of eight stay around; a job asked of two
+  // threads afterwards still runs on two at most.
+  UseThreadCount(8);
+  RunTasks(64, [](int) { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+  UseThreadCount(2);
+  for (int job = 0; job < 50; ++job) {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    RunTasks(16, [&](int) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      std::lock_guard<std::mutex> lock(mutex);
+      threads.insert(std::this_thread::get_id());
+    });
+    ASSERT_LE(threads.size(), 2u) << "job " << job;
   }
 }
 
