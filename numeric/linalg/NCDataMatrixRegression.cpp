@@ -20,6 +20,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/ManyVectorKernels.h"
+#include "numeric/linalg/UnsetVector.h"
 
 namespace {
 
@@ -425,13 +426,14 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
     const int blockRows = NCRowsPerTask(tile, n);
     const int blocks = (n + blockRows - 1) / blockRows;
     const std::size_t width = static_cast<std::size_t>(k);
-    std::vector<double> sums(static_cast<std::size_t>(blocks) * width, 0.0);
+    NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
     std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
     const NCDataVector<T>* rowArray = rowData;
     NCMultiThreading::RunTasks(blocks, [&](int block) {
       const int r0 = 1 + block * blockRows;
       const int r1 = std::min(n, (block + 1) * blockRows);
       double* num = sums.data() + static_cast<std::size_t>(block) * width;
+      std::fill(num, num + width, 0.0);
       int missing = 0;
       int i = r0;
       // The scores of a pair of rows, fetching the start of the two rows
@@ -752,8 +754,9 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
     const int blockRows = NCRowsPerTask(tile, n);
     const int blocks = (n + blockRows - 1) / blockRows;
     const std::size_t width = static_cast<std::size_t>(k);
-    std::vector<double> sums(static_cast<std::size_t>(blocks) * width, 0.0);
-    std::vector<double> rowSS(static_cast<std::size_t>(n) + 1, 0.0);
+    // Each task clears its own parts of these.
+    NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
+    NCUnsetVector<double> rowSS(static_cast<std::size_t>(n) + 1);
     std::vector<int> addedBy(static_cast<std::size_t>(blocks), 0);
     // The slots' sums of each block, from the chunks of its rows just
     // updated, while they are in the cache.
@@ -764,12 +767,15 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
         slots = 0;
       }
     const std::size_t perBlock = static_cast<std::size_t>(slots) * width;
-    std::vector<double> slotSums(perBlock * static_cast<std::size_t>(blocks), 0.0);
+    NCUnsetVector<double> slotSums(perBlock * static_cast<std::size_t>(blocks));
     const int slotTile = NCSumsTile(slots, k);
     NCDataVector<T>* rowArray = rowData;
     NCMultiThreading::RunTasks(blocks, [&](int block) {
       int added = 0;
       double* num = sums.data() + static_cast<std::size_t>(block) * width;
+      std::fill(num, num + width, 0.0);
+      double* blockSlotSums = slotSums.data() + perBlock * static_cast<std::size_t>(block);
+      std::fill(blockSlotSums, blockSlotSums + perBlock, 0.0);
       const int r0 = 1 + block * blockRows;
       const int r1 = std::min(n, (block + 1) * blockRows);
       // Chunks start every kNCSlotSumsRows rows from the block's first, so
@@ -781,7 +787,7 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
           for (int r = i; r <= last; ++r) {
             AddFV(*this, static_cast<T>(ff * uv[r]), vvals, 0, r, added, counts);
             const NCDataVector<T>& row = rowArray[r];
-            if (row.numMisVal == 0) rowSS[static_cast<std::size_t>(r)] = NCDotCompleteFloat(row.data, row.data, k);
+            rowSS[static_cast<std::size_t>(r)] = row.numMisVal == 0 ? NCDotCompleteFloat(row.data, row.data, k) : 0.0;
           }
           // A cell turned missing: the update goes on, the sums are not used.
           if (added != 0) continue;
@@ -806,8 +812,7 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
           x[r - c0] = rowArray[r].data + 1;
           factor[r - c0] = tv[r];
         }
-        NCAddRowsToSlotSums(slotSums.data() + perBlock * static_cast<std::size_t>(block), width, slots, slot, factor, x,
-                            c1 - c0 + 1, k, slotTile);
+        NCAddRowsToSlotSums(blockSlotSums, width, slots, slot, factor, x, c1 - c0 + 1, k, slotTile);
       }
       addedBy[static_cast<std::size_t>(block)] = added;
     });

@@ -10,6 +10,7 @@
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/ManyVectorKernels.h"
+#include "numeric/linalg/UnsetVector.h"
 #include "numeric/projection/PLSCrossValidation.h"
 
 namespace {
@@ -53,15 +54,15 @@ struct Workspace {
   std::vector<const float*> rows;
   std::vector<int> own;
   std::vector<const float*> yRows;
-  std::vector<double> factors, blockSums, U, T, W, ww, sums, loadings, ySums, partial, response, groupSums,
-      squares;
+  std::vector<double> factors, U, T, W, ww, sums, loadings, ySums, partial, response, groupSums, squares;
+  NCUnsetVector<double> blockSums;  // every task clears its own block's part
   std::vector<float> columns;
   std::vector<char> failed;
 
   // Lets go of arrays far larger than a usual table needs.
   void Trim() {
-    std::size_t bytes = columns.capacity() * sizeof(float);
-    for (const std::vector<double>* v : {&factors, &blockSums, &U, &T, &W, &sums, &loadings, &response})
+    std::size_t bytes = columns.capacity() * sizeof(float) + blockSums.capacity() * sizeof(double);
+    for (const std::vector<double>* v : {&factors, &U, &T, &W, &sums, &loadings, &response})
       bytes += v->capacity() * sizeof(double);
     if (bytes > (std::size_t(64) << 20)) *this = Workspace();
   }
@@ -74,7 +75,9 @@ struct Passes {
   int N, K, G;
   std::vector<const float*>& rows;  // row i + 1 of E, counted from 0
   std::vector<int>& own;            // the round that leaves row i + 1 out, or -1
-  std::vector<double>&factors, &blockSums, &groupSums;
+  std::vector<double>& factors;
+  NCUnsetVector<double>& blockSums;
+  std::vector<double>& groupSums;
   std::vector<char>& failed;
 
   Passes(const Matrix& E, const int* groupOf, int groups, Workspace& work)
@@ -310,7 +313,8 @@ public:
     blocks = (passes.N + blockRows - 1) / blockRows;
     tile = passes.SumsTile(static_cast<int>(all.size()));
     perBlock = lockstep::At(static_cast<int>(all.size()), passes.K, 0);
-    work.blockSums.assign(perBlock * static_cast<std::size_t>(blocks), 0.0);
+    // A block's sums are cleared when its first rows are shown.
+    work.blockSums.resize(perBlock * static_cast<std::size_t>(blocks));
     work.failed.assign(static_cast<std::size_t>(blocks), 0);
     seen.assign(static_cast<std::size_t>(blocks), 0);
     T.assign(lockstep::At(passes.N, passes.G, 0), 0.0);
@@ -323,8 +327,9 @@ public:
       seen[static_cast<std::size_t>(block)] = -passes.N - 1;
       return;
     }
-    passes.ScoreRows(block, first - 1, last, all, W, ww, tile, T,
-                     work.blockSums.data() + perBlock * static_cast<std::size_t>(block));
+    double* sums = work.blockSums.data() + perBlock * static_cast<std::size_t>(block);
+    if (seen[static_cast<std::size_t>(block)] == 0) std::fill(sums, sums + perBlock, 0.0);
+    passes.ScoreRows(block, first - 1, last, all, W, ww, tile, T, sums);
     seen[static_cast<std::size_t>(block)] += last - first + 1;
   }
 
