@@ -290,21 +290,26 @@ void PLSCrossValidation::PredictionResiduals(const std::vector<const PLSRoundDat
   const Matrix& F = *m_model->GetYResiduals();
   const std::size_t column = static_cast<std::size_t>(F.SizeRows()) + 1;
   const int M = F.SizeColumns();
-  // Tasks of a block of one round's observations; each writes
-  // only the entries of its own observations.
+  // The rounds' observations one after another, in tasks of as many as a
+  // job over independent rows takes: a task per round would wake the team
+  // for a few microseconds of work each. Each task writes only the entries
+  // of its own observations.
   const int rowsPerTask = NCRowsPerIndependentTask(M, F.SizeRows());
-  std::vector<std::pair<const PLSRoundData*, int>> tasks;
-  for (const PLSRoundData* round : rounds)
-    for (std::size_t first = 0; first < round->testRows.size(); first += rowsPerTask)
-      tasks.emplace_back(round, static_cast<int>(first));
-  NCMultiThreading::RunTasks(static_cast<int>(tasks.size()), [&](int task) {
-    const PLSRoundData& round = *tasks[static_cast<std::size_t>(task)].first;
-    const int first = tasks[static_cast<std::size_t>(task)].second;
-    const int end = std::min(static_cast<int>(round.testRows.size()), first + rowsPerTask);
-    for (int r = first; r < end; ++r) {
-      const int i = round.testRows[static_cast<std::size_t>(r)];
+  std::vector<std::size_t> before(rounds.size() + 1, 0);  // observations of the rounds before
+  for (std::size_t g = 0; g < rounds.size(); ++g) before[g + 1] = before[g] + rounds[g]->testRows.size();
+  const std::size_t total = before.back();
+  const std::size_t perTask = static_cast<std::size_t>(rowsPerTask);
+  NCMultiThreading::RunTasks(static_cast<int>((total + perTask - 1) / perTask), [&](int task) {
+    const std::size_t from = static_cast<std::size_t>(task) * perTask;
+    const std::size_t to = std::min(total, from + perTask);
+    std::size_t g = static_cast<std::size_t>(std::upper_bound(before.begin(), before.end(), from) - before.begin()) - 1;
+    for (std::size_t at = from; at < to; ++at) {
+      while (at >= before[g + 1]) ++g;
+      const PLSRoundData& round = *rounds[g];
+      const std::size_t r = at - before[g];
+      const int i = round.testRows[r];
       const float* f = F[i].GetVector();
-      const float* predicted = round.yHat.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(M);
+      const float* predicted = round.yHat.data() + r * static_cast<std::size_t>(M);
       for (int m = 1; m <= M; ++m) {
         const float p = predicted[m - 1];
         float residual;
