@@ -205,14 +205,21 @@ struct Passes {
     }
   }
 
-  // out = the blocks' sums added in block order.
+  // out = the blocks' sums added in block order; by ranges of the sums as
+  // tasks, since all rounds' sums over many blocks are a pass of their own.
   void AddBlocks(int blocks, std::size_t perBlock, std::vector<double>& out) const {
     out.resize(perBlock);
-    std::copy(blockSums.begin(), blockSums.begin() + static_cast<std::ptrdiff_t>(perBlock), out.begin());
-    for (int b = 1; b < blocks; ++b) {
-      const double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
-      for (std::size_t x = 0; x < perBlock; ++x) out[x] += sums[x];
-    }
+    const std::size_t range = 2048;
+    NCMultiThreading::RunTasks(static_cast<int>((perBlock + range - 1) / range), [&](int task) {
+      const std::size_t x0 = static_cast<std::size_t>(task) * range;
+      const std::size_t x1 = std::min(perBlock, x0 + range);
+      std::copy(blockSums.begin() + static_cast<std::ptrdiff_t>(x0), blockSums.begin() + static_cast<std::ptrdiff_t>(x1),
+                out.begin() + static_cast<std::ptrdiff_t>(x0));
+      for (int b = 1; b < blocks; ++b) {
+        const double* sums = blockSums.data() + perBlock * static_cast<std::size_t>(b);
+        for (std::size_t x = x0; x < x1; ++x) out[x] += sums[x];
+      }
+    });
   }
 
   // Whether RowScores can also form the column sums of the scores: when a
