@@ -13,7 +13,7 @@ packages=(
   libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev
   tzdata
   flex byacc libffi-dev
-  libxml2-dev libxml2-utils
+  libxml2-dev libxml2-utils libgmime-3.0-dev python3
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
