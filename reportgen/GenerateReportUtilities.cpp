@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace ReportPaths;
+
 
 std::string PercentEncodedPath(const std::string& path) {
   static const char* hex = "0123456789ABCDEF";
@@ -201,9 +201,9 @@ CString GetAppDataDir() {
     throw std::runtime_error("Could not get application path.");
   }
   const ReportProfile& profile = ReportProfile::Get();
-  const CString folder = CombinePath(
-      CombinePath(CombinePath(base.c_str(), profile.RegistryKey()), profile.ProfileName()), "Report generator");
-  CreateFolderPath(folder);
+  const CString folder = ReportPaths::CombinePath(
+      ReportPaths::CombinePath(ReportPaths::CombinePath(base.c_str(), profile.RegistryKey()), profile.ProfileName()), "Report generator");
+  ReportPaths::CreateFolderPath(folder);
   return CString(FolderWithSlash(folder).c_str());
 }
 
@@ -211,7 +211,7 @@ CString GetTempFilesFolder() {
   const ReportProfile& profile = ReportProfile::Get();
   std::string folder = OvGetTempFolder().GetString();
   for (const CString& part : {profile.RegistryKey(), profile.ProfileName(), CString("Report generator")}) {
-    folder = CombinePath(folder.c_str(), part).GetString();
+    folder = ReportPaths::CombinePath(folder.c_str(), part).GetString();
     if (!MakePrivateFolder(folder)) throw std::runtime_error("Could not get system temp path.");
   }
   return CString(FolderWithSlash(CString(folder.c_str())).c_str());
@@ -220,7 +220,7 @@ CString GetTempFilesFolder() {
 CString GetCustomCssFilePath() { return GetAppDataDir() + CString("default.css"); }
 
 CString ReadDefault(unsigned int resourceId, const char* path) {
-  if (path && *path && FileExists(path)) {
+  if (path && *path && ReportPaths::FileExists(path)) {
     CTextFileRead file(path);
     CString text;
     if (file.IsOpen() && file.Read(text, "\r\n")) return text;
@@ -273,14 +273,14 @@ bool SaveDocumentHTML(HtmlDocument* document, const char* path) {
   if (!file.IsOpen()) {
     CString text;
     text.Format("Could not open file %s for writing.", path ? path : "");
-    ReportMessageBox(text, MB_OK);
+    ReportPaths::ReportMessageBox(text, MB_OK);
     return false;
   }
   file.Write(html);
   if (!file.Close()) {
     CString text;
     text.Format("Could not open file %s for writing.", path ? path : "");
-    ReportMessageBox(text, MB_OK);
+    ReportPaths::ReportMessageBox(text, MB_OK);
     return false;
   }
   return true;
@@ -294,7 +294,7 @@ CString UpdateTemplate(const char* source, GenerateReportHelper* helper) {
     FillHiddenDocument(browser->Document(), helper);
     return CString(HtmlUtf8FromWide(GetDocumentHTML(browser->Document())).c_str());
   } catch (const Exception& e) {
-    ReportMessageBox(e.Why(), MB_OK | MB_ICONERROR);
+    ReportPaths::ReportMessageBox(e.Why(), MB_OK | MB_ICONERROR);
     return CString();
   }
 }
@@ -346,45 +346,45 @@ long ExportReportImages(HtmlDocument* document, const char* path, const char* fi
   if (!document) return HtmlResult::Fail;
   const std::vector<HtmlElementPtr> images = ImagesOf(document);
   if (images.empty()) return HtmlResult::Ok;
-  const CString title = GetFileTitlePart(path);
-  const CString imagesFolder = CombinePath(GetParentFolder(path), title + CString("_files"));
-  if (!CreateFolderPath(imagesFolder)) {
-    ReportMessageBox("Folder for images could not be created.", MB_OK);
+  const CString title = ReportPaths::GetFileTitlePart(path);
+  const CString imagesFolder = ReportPaths::CombinePath(ReportPaths::GetParentFolder(path), title + CString("_files"));
+  if (!ReportPaths::CreateFolderPath(imagesFolder)) {
+    ReportPaths::ReportMessageBox("Folder for images could not be created.", MB_OK);
     return HtmlResult::Fail;
   }
-  const std::string escapedTitle = EscapeURLPath(title).GetString();
+  const std::string escapedTitle = ReportPaths::EscapeURLPath(title).GetString();
   const std::string base = documentUrl ? documentUrl : "";
   for (const HtmlElementPtr& image : images) {
     const std::string src = AttributeText(image, L"src");
     std::string address = AbsoluteImageAddress(src, base);
     if (address.empty()) address = src;
     const CString local = LocalImagePath(address);
-    const CString localFolder = GetParentFolder(local);
+    const CString localFolder = ReportPaths::GetParentFolder(local);
     std::string newAddress;
     auto missing = [&] {
       CString text;
       text.Format("The image %s could not be copied. ", local.GetString());
-      ReportMessageBox(text, MB_OK);
+      ReportPaths::ReportMessageBox(text, MB_OK);
       newAddress = src;
     };
-    if (filesFolder && *filesFolder && IsSameFolder(localFolder, filesFolder)) {
-      const CString name = GetFileNamePart(local);
-      if (FileExists(local) && OvCopyFile(local, CombinePath(imagesFolder, name), false)) {
-        newAddress = escapedTitle + "_files/" + EscapeURLPath(name).GetString();
+    if (filesFolder && *filesFolder && ReportPaths::IsSameFolder(localFolder, filesFolder)) {
+      const CString name = ReportPaths::GetFileNamePart(local);
+      if (ReportPaths::FileExists(local) && OvCopyFile(local, ReportPaths::CombinePath(imagesFolder, name), false)) {
+        newAddress = escapedTitle + "_files/" + ReportPaths::EscapeURLPath(name).GetString();
       } else {
         missing();
       }
     } else if (address.rfind("file:///", 0) == 0) {
-      if (IsSameFolder(localFolder, imagesFolder)) {
-        newAddress = escapedTitle + "_files/" + EscapeURLPath(GetFileNamePart(local)).GetString();
-      } else if (!FileExists(local)) {
+      if (ReportPaths::IsSameFolder(localFolder, imagesFolder)) {
+        newAddress = escapedTitle + "_files/" + ReportPaths::EscapeURLPath(ReportPaths::GetFileNamePart(local)).GetString();
+      } else if (!ReportPaths::FileExists(local)) {
         missing();
       } else {
-        const CString target = MakeUniqueFileName(CombinePath(imagesFolder, GetFileNamePart(local)));
+        const CString target = ReportPaths::MakeUniqueFileName(ReportPaths::CombinePath(imagesFolder, ReportPaths::GetFileNamePart(local)));
         if (target.IsEmpty() || !OvCopyFile(local, target, false)) {
           missing();
         } else {
-          newAddress = escapedTitle + "_files/" + EscapeURLPath(GetFileNamePart(target)).GetString();
+          newAddress = escapedTitle + "_files/" + ReportPaths::EscapeURLPath(ReportPaths::GetFileNamePart(target)).GetString();
         }
       }
     } else {
@@ -400,7 +400,7 @@ void RestoreImageSources(HtmlDocument* document) {
   for (const HtmlElementPtr& image : ImagesOf(document)) {
     std::wstring original;
     if (!image->GetAttribute(L"orig_src", original)) continue;
-    if (FileExists(LocalImagePath(HtmlUtf8FromWide(original)))) image->SetAttribute(L"src", original);
+    if (ReportPaths::FileExists(LocalImagePath(HtmlUtf8FromWide(original)))) image->SetAttribute(L"src", original);
     image->RemoveAttribute(L"orig_src");
   }
 }
