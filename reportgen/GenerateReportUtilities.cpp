@@ -1,0 +1,416 @@
+#include "reportgen/GenerateReportUtilities.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/LibxmlHtmlDocument.h"
+#include "platform/win/HtmlResources.h"
+#include "platform/win/MessageBox.h"
+#include "reportgen/GenerateReportHelper.h"
+#include "reportgen/HtmlHelpers.h"
+#include "reportgen/PlaceholderUtilities.h"
+#include "reportgen/ReportPaths.h"
+#include "reportgen/ReportProfile.h"
+#include "reportgen/TextFile.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvPath.h"
+
+namespace {
+
+
+
+std::string PercentEncodedPath(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c >= 0x80 || std::strchr("-._~/!$&'()*+,;=:@", c)) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool HasAddressScheme(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (std::isalnum((unsigned char)text[i]) || text[i] == '+' || text[i] == '-' || text[i] == '.'))
+    ++i;
+  return i >= 2 && i < text.size() && text[i] == ':' && std::isalpha((unsigned char)text[0]);
+}
+
+std::string WithoutDotSegments(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (parts.size() > 1) parts.pop_back();
+    } else if (part != "." && !(part.empty() && !parts.empty() && end != path.size())) {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+  return out;
+}
+
+// The absolute address of a picture: its "src" resolved against the page's
+// address; empty when it cannot be resolved.
+std::string AbsoluteImageAddress(const std::string& src, const std::string& documentUrl) {
+  if (src.empty()) return "";
+  if (HasAddressScheme(src)) return src;
+  if (src[0] == '/') return "file://" + PercentEncodedPath(WithoutDotSegments(src));
+  if (documentUrl.rfind("file://", 0) != 0) return "";
+  const std::string base = documentUrl.substr(7);
+  const std::size_t slash = base.rfind('/');
+  return "file://" + WithoutDotSegments(base.substr(0, slash + 1) + src);
+}
+
+CString LocalImagePath(const std::string& address) { return HtmlHelpers::FileURLToPath(address.c_str()); }
+
+std::vector<HtmlElementPtr> ImagesOf(HtmlDocument* document) {
+  std::vector<HtmlElementPtr> images;
+  const auto collection = document ? document->Images() : nullptr;
+  for (long i = 0, n = collection ? collection->Length() : 0; i < n; ++i)
+    if (HtmlElementPtr image = collection->Item(i)) images.push_back(image);
+  return images;
+}
+
+std::string AttributeText(const HtmlElementPtr& element, const wchar_t* name) {
+  std::wstring value;
+  return element->GetAttribute(name, value) ? HtmlUtf8FromWide(value) : std::string();
+}
+
+// A folder made private to the user: created with mode 0700, and refused
+// when what stands there is a link or belongs to someone else.
+bool MakePrivateFolder(const std::string& path) {
+  ::mkdir(path.c_str(), 0700);
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+std::string FolderWithSlash(const CString& folder) {
+  std::string text = folder.GetString();
+  if (text.empty() || text.back() != '/') text += '/';
+  return text;
+}
+
+// Loads source into a browser of its own and gives its document; throws the
+// loading errors.
+std::unique_ptr<ReportBrowser> LoadIntoHiddenBrowser(const char* source) {
+  std::unique_ptr<ReportBrowser> browser = GenerateReportUtilities::GetBrowser();
+  if (!browser) throw Exception(CString("Could not create a web browser instance."));
+  if (!browser->Navigate(GenerateReportUtilities::MakeDocumentURL(source)))
+    throw Exception(CString("Could not load the file."));
+  GenerateReportUtilities::WaitWhileLoadingDocument(browser.get());
+  HtmlDocument* document = nullptr;
+  if (GenerateReportUtilities::GetDocument(browser.get(), &document) < 0)
+    throw Exception(CString("Could not get document."));
+  return browser;
+}
+
+void FillHiddenDocument(HtmlDocument* document, GenerateReportHelper* helper) {
+  if (helper && helper->OnStartUpdate()) {
+    PlaceholderUtilities::UpdateAllPlaceholders(document, helper, true, false);
+    helper->OnEndUpdate();
+    return;
+  }
+  // The host declined: only the built-in placeholders get contents.
+  GenerateReportHelper plain;
+  PlaceholderUtilities::UpdateAllPlaceholders(document, &plain, true, false);
+}
+
+CString FilesDirOf(GenerateReportHelper* helper) {
+  if (helper) return helper->GetFilesDir();
+  return CString();
+}
+
+}  // namespace
+
+// ---- ReportBrowser ------------------------------------------------------------
+
+ReportBrowser::ReportBrowser() = default;
+ReportBrowser::~ReportBrowser() = default;
+
+bool ReportBrowser::Navigate(const CString& url) {
+  const std::string address = url.GetString();
+  std::string error;
+  std::unique_ptr<HtmlDocument> document;
+  std::string location;
+  if (address == "about:blank") {
+    document = CreateBlankHtmlDocument();
+    location = address;
+  } else if (address.rfind("res:", 0) == 0) {
+    // "res://module/id" or "res:id": the number at the end names the resource.
+    const std::size_t slash = address.find_last_of("/:");
+    const unsigned id = unsigned(std::strtoul(address.c_str() + slash + 1, nullptr, 10));
+    const void* data = nullptr;
+    std::size_t size = 0;
+    if (id == 0 || !OvFindHtmlResource(id, data, size)) return false;
+    document = ParseHtmlDocument(std::string(static_cast<const char*>(data), size), &error);
+    location = address;
+  } else {
+    std::string path;
+    if (address.rfind("file:", 0) == 0) {
+      path = HtmlHelpers::FileURLToPath(address.c_str()).GetString();
+    } else if (!HasAddressScheme(address)) {
+      path = address;
+      for (char& c : path)
+        if (c == '\\') c = '/';
+    } else {
+      return false;  // nothing is fetched from anywhere else
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    document = ParseHtmlDocument(bytes, &error);
+    const CString absolute = OvGetCanonicalPath(path.c_str());
+    location = "file://" + PercentEncodedPath(absolute.IsEmpty() ? path : std::string(absolute.GetString()));
+  }
+  if (!document) return false;
+  m_document = std::move(document);
+  m_url = location.c_str();
+  return true;
+}
+
+// ---- folders and defaults -------------------------------------------------
+
+namespace GenerateReportUtilities {
+
+CString GetAppDataDir() {
+  std::string base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::string(home) + "/.local/share";
+  } else {
+    throw std::runtime_error("Could not get application path.");
+  }
+  const ReportProfile& profile = ReportProfile::Get();
+  const CString folder = ReportPaths::CombinePath(
+      ReportPaths::CombinePath(ReportPaths::CombinePath(base.c_str(), profile.RegistryKey()), profile.ProfileName()), "Report generator");
+  ReportPaths::CreateFolderPath(folder);
+  return CString(FolderWithSlash(folder).c_str());
+}
+
+CString GetTempFilesFolder() {
+  const ReportProfile& profile = ReportProfile::Get();
+  std::string folder = OvGetTempFolder().GetString();
+  for (const CString& part : {profile.RegistryKey(), profile.ProfileName(), CString("Report generator")}) {
+    folder = ReportPaths::CombinePath(folder.c_str(), part).GetString();
+    if (!MakePrivateFolder(folder)) throw std::runtime_error("Could not get system temp path.");
+  }
+  return CString(FolderWithSlash(CString(folder.c_str())).c_str());
+}
+
+CString GetCustomCssFilePath() { return GetAppDataDir() + CString("default.css"); }
+
+CString ReadDefault(unsigned int resourceId, const char* path) {
+  if (path && *path && ReportPaths::FileExists(path)) {
+    CTextFileRead file(path);
+    CString text;
+    if (file.IsOpen() && file.Read(text, "\r\n")) return text;
+  }
+  const void* data = nullptr;
+  std::size_t size = 0;
+  if (!OvFindHtmlResource(resourceId, data, size)) return CString();
+  return CString(std::string(static_cast<const char*>(data), size).c_str());
+}
+
+CString GetResourceModulePath() {
+  char buffer[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return CString();
+  buffer[n] = 0;
+  return CString(buffer);
+}
+
+// ---- the hidden browser ---------------------------------------------------
+
+std::unique_ptr<ReportBrowser> GetBrowser() {
+  auto browser = std::make_unique<ReportBrowser>();
+  browser->Navigate("about:blank");
+  return browser;
+}
+
+bool WaitWhileLoadingDocument(ReportBrowser* browser) { return browser && browser->Document(); }
+
+long GetDocument(ReportBrowser* browser, HtmlDocument** document) {
+  if (!browser || !browser->Document() || !document) return HtmlResult::Fail;
+  *document = browser->Document();
+  return HtmlResult::Ok;
+}
+
+std::wstring GetDocumentHTML(HtmlDocument* document) { return document ? document->DocumentHTML() : std::wstring(); }
+
+bool SaveDocumentHTML(HtmlDocument* document, const char* path) {
+  if (!document) return false;
+  // The editor's editable state must not end up in the file.
+  const HtmlElementPtr body = document->Body();
+  std::wstring editable;
+  const bool hadEditable = body && body->GetAttribute(L"contentEditable", editable);
+  if (body) body->SetAttribute(L"contentEditable", L"false");
+  const std::wstring html = GetDocumentHTML(document);
+  if (body) {
+    if (hadEditable) body->SetAttribute(L"contentEditable", editable);
+    else body->RemoveAttribute(L"contentEditable");
+  }
+  CTextFileWrite file(path, CTextFileBase::TE_UTF8);
+  if (!file.IsOpen()) {
+    CString text;
+    text.Format("Could not open file %s for writing.", path ? path : "");
+    ReportPaths::ReportMessageBox(text, MB_OK);
+    return false;
+  }
+  file.Write(html);
+  if (!file.Close()) {
+    CString text;
+    text.Format("Could not open file %s for writing.", path ? path : "");
+    ReportPaths::ReportMessageBox(text, MB_OK);
+    return false;
+  }
+  return true;
+}
+
+// ---- reports and templates --------------------------------------------------
+
+CString UpdateTemplate(const char* source, GenerateReportHelper* helper) {
+  try {
+    std::unique_ptr<ReportBrowser> browser = LoadIntoHiddenBrowser(source);
+    FillHiddenDocument(browser->Document(), helper);
+    return CString(HtmlUtf8FromWide(GetDocumentHTML(browser->Document())).c_str());
+  } catch (const Exception& e) {
+    ReportPaths::ReportMessageBox(e.Why(), MB_OK | MB_ICONERROR);
+    return CString();
+  }
+}
+
+bool SaveReport(const char* source, GenerateReportHelper* helper, const char* path) {
+  std::unique_ptr<ReportBrowser> browser = LoadIntoHiddenBrowser(source);
+  HtmlDocument* document = browser->Document();
+  FillHiddenDocument(document, helper);
+  ExportReportImages(document, path, FilesDirOf(helper), browser->LocationURL());
+  return SaveDocumentHTML(document, path);
+}
+
+bool UpdateAndSaveTemplateAs(const char* source, GenerateReportHelper* helper, const char* path) {
+  return SaveReport(source, helper, path);
+}
+
+bool SaveTemplate(const char* source, GenerateReportHelper* helper, const char* path) {
+  std::unique_ptr<ReportBrowser> browser = LoadIntoHiddenBrowser(source);
+  HtmlDocument* document = browser->Document();
+  GenerateReportHelper plain;
+  PlaceholderUtilities::UpdateAllPlaceholders(document, helper ? helper : &plain, false, false);
+  ExportReportImages(document, path, FilesDirOf(helper), browser->LocationURL());
+  return SaveDocumentHTML(document, path);
+}
+
+bool SaveTemplate(HtmlDocument* document, GenerateReportHelper* helper, const char* path) {
+  if (!SaveDocumentHTML(document, path)) return false;
+  return SaveTemplate(path, helper, path);
+}
+
+CString MakeDocumentURL(const char* source) {
+  const std::string text = source ? source : "";
+  const long number = std::strtol(text.c_str(), nullptr, 10);
+  if (number == 0) return CString(text.c_str());
+  if (number < 0) return CString("about:blank");
+  const CString module = GetResourceModulePath();
+  if (module.IsEmpty()) return CString(text.c_str());
+  return CString(("res://" + std::string(module.GetString()) + "/" + std::to_string(number)).c_str());
+}
+
+bool SaveReportDocument(HtmlDocument* document, const char* path, const char* filesFolder, const char* documentUrl) {
+  ExportReportImages(document, path, filesFolder, documentUrl);
+  const bool saved = SaveDocumentHTML(document, path);
+  RestoreImageSources(document);
+  return saved;
+}
+
+long ExportReportImages(HtmlDocument* document, const char* path, const char* filesFolder, const char* documentUrl) {
+  if (!document) return HtmlResult::Fail;
+  const std::vector<HtmlElementPtr> images = ImagesOf(document);
+  if (images.empty()) return HtmlResult::Ok;
+  const CString title = ReportPaths::GetFileTitlePart(path);
+  const CString imagesFolder = ReportPaths::CombinePath(ReportPaths::GetParentFolder(path), title + CString("_files"));
+  if (!ReportPaths::CreateFolderPath(imagesFolder)) {
+    ReportPaths::ReportMessageBox("Folder for images could not be created.", MB_OK);
+    return HtmlResult::Fail;
+  }
+  const std::string escapedTitle = ReportPaths::EscapeURLPath(title).GetString();
+  const std::string base = documentUrl ? documentUrl : "";
+  for (const HtmlElementPtr& image : images) {
+    const std::string src = AttributeText(image, L"src");
+    std::string address = AbsoluteImageAddress(src, base);
+    if (address.empty()) address = src;
+    const CString local = LocalImagePath(address);
+    const CString localFolder = ReportPaths::GetParentFolder(local);
+    std::string newAddress;
+    auto missing = [&] {
+      CString text;
+      text.Format("The image %s could not be copied. ", local.GetString());
+      ReportPaths::ReportMessageBox(text, MB_OK);
+      newAddress = src;
+    };
+    if (filesFolder && *filesFolder && ReportPaths::IsSameFolder(localFolder, filesFolder)) {
+      const CString name = ReportPaths::GetFileNamePart(local);
+      if (ReportPaths::FileExists(local) && OvCopyFile(local, ReportPaths::CombinePath(imagesFolder, name), false)) {
+        newAddress = escapedTitle + "_files/" + ReportPaths::EscapeURLPath(name).GetString();
+      } else {
+        missing();
+      }
+    } else if (address.rfind("file:///", 0) == 0) {
+      if (ReportPaths::IsSameFolder(localFolder, imagesFolder)) {
+        newAddress = escapedTitle + "_files/" + ReportPaths::EscapeURLPath(ReportPaths::GetFileNamePart(local)).GetString();
+      } else if (!ReportPaths::FileExists(local)) {
+        missing();
+      } else {
+        const CString target = ReportPaths::MakeUniqueFileName(ReportPaths::CombinePath(imagesFolder, ReportPaths::GetFileNamePart(local)));
+        if (target.IsEmpty() || !OvCopyFile(local, target, false)) {
+          missing();
+        } else {
+          newAddress = escapedTitle + "_files/" + ReportPaths::EscapeURLPath(ReportPaths::GetFileNamePart(target)).GetString();
+        }
+      }
+    } else {
+      newAddress = local.GetString();
+    }
+    image->SetAttribute(L"src", HtmlWideFromUtf8(newAddress));
+    image->SetAttribute(L"orig_src", HtmlWideFromUtf8(address));
+  }
+  return HtmlResult::Ok;
+}
+
+void RestoreImageSources(HtmlDocument* document) {
+  for (const HtmlElementPtr& image : ImagesOf(document)) {
+    std::wstring original;
+    if (!image->GetAttribute(L"orig_src", original)) continue;
+    if (ReportPaths::FileExists(LocalImagePath(HtmlUtf8FromWide(original)))) image->SetAttribute(L"src", original);
+    image->RemoveAttribute(L"orig_src");
+  }
+}
+
+void ResolveImageSources(HtmlDocument* document, const char* documentUrl) {
+  const std::string base = documentUrl ? documentUrl : "";
+  for (const HtmlElementPtr& image : ImagesOf(document)) {
+    const std::string address = AbsoluteImageAddress(AttributeText(image, L"src"), base);
+    if (!address.empty()) image->SetAttribute(L"src", HtmlWideFromUtf8(LocalImagePath(address).GetString()));
+  }
+}
+
+}  // namespace GenerateReportUtilities

@@ -1,0 +1,293 @@
+#include "reportgen/PlaceholderUtilities.h"
+
+#include <memory>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/win/MessageBox.h"
+#include "reportgen/GenerateReportHelper.h"
+#include "reportgen/HtmlHelpers.h"
+#include "reportgen/ReportPaths.h"
+#include "utilities/config/XMLSection.h"
+
+namespace {
+
+std::wstring WideOf(const CString& text) { return HtmlWideFromUtf8(text.GetString()); }
+CString NarrowOf(const std::wstring& text) { return CString(HtmlUtf8FromWide(text).c_str()); }
+
+// A value inside quote: "&", the quote itself and "<" as references.
+std::wstring EscapedAttribute(const std::wstring& value, wchar_t quote) {
+  std::wstring out;
+  for (wchar_t c : value) {
+    if (c == L'&') out += L"&amp;";
+    else if (c == L'<') out += L"&lt;";
+    else if (c == quote) out += quote == L'"' ? L"&quot;" : L"&#39;";
+    else out += c;
+  }
+  return out;
+}
+
+std::shared_ptr<HtmlElementCollection> SpanElements(HtmlDocument* document) {
+  if (!document) return nullptr;
+  const auto all = document->All();
+  return all ? all->Tags(L"SPAN") : nullptr;
+}
+
+bool ReadStringAttribute(const HtmlElement* element, const wchar_t* name, CString& value) {
+  std::wstring text;
+  if (!element->GetAttribute(name, text)) return false;
+  value = NarrowOf(text);
+  return true;
+}
+
+}  // namespace
+
+namespace PlaceholderUtilities {
+
+std::wstring GetClassNameA(const PlaceholderItem& item, bool updated) {
+  if (item.GetType() == Comment) return L"OvComment";
+  return updated ? L"OvUpdatedPlaceholder" : L"OvPlaceholder";
+}
+
+std::wstring ToHTML(const PlaceholderItem& item, const wchar_t* contents, bool updated) {
+  if (item.GetType() == TextHtml) return WideOf(item.GetData());
+  std::wstring html = L"<SPAN class='" + GetClassNameA(item, updated) + L"'";
+  if (!item.GetName().IsEmpty()) html += L" name='" + EscapedAttribute(WideOf(item.GetName()), L'\'') + L"'";
+  if (!item.GetPlaceholderID().IsEmpty())
+    html += L" placeholderid='" + EscapedAttribute(WideOf(item.GetPlaceholderID()), L'\'') + L"'";
+  if (!item.GetData().IsEmpty()) html += L" data=\"" + EscapedAttribute(WideOf(item.GetData()), L'"') + L"\"";
+  if (!item.GetPropertiesString().IsEmpty())
+    html += L" properties=\"" + EscapedAttribute(WideOf(item.GetPropertiesString()), L'"') + L"\"";
+  html += L" ATOMICSELECTION='true'>";
+  html += contents ? contents : L"";
+  html += L"</SPAN>";
+  return html;
+}
+
+bool IsPlaceholder(const HtmlElement* element) {
+  if (!element || !element->IsAttached() || element->TagName() != L"SPAN") return false;
+  std::wstring c;
+  if (!element->GetAttribute(L"class", c)) return false;
+  return c == L"OvPlaceholder" || c == L"OvUpdatedPlaceholder" || c == L"OvComment";
+}
+
+bool IsUpdated(const HtmlElement* element) {
+  if (!element || !element->IsAttached() || element->TagName() != L"SPAN") return false;
+  std::wstring c;
+  if (!element->GetAttribute(L"class", c)) return false;
+  return c == L"OvUpdatedPlaceholder" || c == L"_placeholder" || c == L"OvComment";
+}
+
+bool GetPlaceholderFromElement(GenerateReportHelper* helper, const HtmlElement* element, PlaceholderItem& item) {
+  if (!IsPlaceholder(element)) return false;
+  item.SetPlaceholderID("");
+  item.SetData("");
+  std::wstring c;
+  element->GetAttribute(L"class", c);
+  if (c == L"OvComment") item.SetType(Comment);
+  CString value;
+  if (ReadStringAttribute(element, L"placeholderid", value)) {
+    item.SetPlaceholderID(value);
+    if (helper) {
+      for (PlaceholderContainer* container : helper->GetPlaceholderContainerVector()) {
+        if (const PlaceholderItem* found = container->GetPlaceholderItem(value)) {
+          item = *found;
+          break;
+        }
+      }
+    }
+  }
+  if (ReadStringAttribute(element, L"type", value)) {
+    if (value == "Template") {
+      item.SetType(Template);
+    } else if (value == "Conditional") {
+      item.SetType(Conditional);
+      item.SetContents(NarrowOf(element->InnerHTML()));
+    }
+  }
+  if (ReadStringAttribute(element, L"data", value)) {
+    item.SetData(value);
+    if (item.GetPlaceholderID().IsEmpty() && !value.IsEmpty() && item.GetType() != Conditional)
+      item.SetPlaceholderID("OvFavourite");
+  }
+  if (ReadStringAttribute(element, L"properties", value)) item.SetProperties(value);
+  if (ReadStringAttribute(element, L"name", value)) item.SetName(value);
+  return true;
+}
+
+void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element, bool& moved) {
+  moved = false;
+  if (!helper || !element) return;
+  PlaceholderItem item;
+  if (!GetPlaceholderFromElement(helper, element, item)) return;
+  const CString html = helper->OnUpdatePlaceholder(item);
+  const HtmlElementPtr parent = element->ParentElement();
+  if (!parent) {
+    ReportPaths::ReportMessageBox("The item could not be inserted at this location.", MB_OK);
+    return;
+  }
+  std::wstring parentTag = parent->TagName();
+  if (HtmlHelpers::IsBlockTag(NarrowOf(parentTag)) && ReportPaths::ContainsBlockElement(html)) {
+    // Block contents cannot stand inside a paragraph: the placeholder moves
+    // out first and a later pass fills it at its new place.
+    const std::wstring own = element->OuterHTML();
+    std::wstring rest = parent->InnerHTML();
+    const std::size_t at = rest.find(own);
+    if (at != std::wstring::npos) rest.erase(at, own.size());
+    for (std::size_t n; (n = rest.find(L"&nbsp;")) != std::wstring::npos;) rest.erase(n, 6);
+    const bool alone = rest.find_first_not_of(L" \t\r\n\u00a0") == std::wstring::npos;
+    if (alone) {
+      parent->SetOuterHTML(own);
+    } else {
+      element->Remove();
+      parent->InsertAdjacentHTML(L"afterEnd", own);
+    }
+    moved = true;
+    return;
+  }
+  if (item.GetType() == Template) {
+    element->SetOuterHTML(WideOf(html));
+    return;
+  }
+  element->SetInnerHTML(WideOf(html));
+  element->SetClassName(GetClassNameA(item, true));
+  element->SetAttribute(L"ATOMICSELECTION", L"true");
+}
+
+void ResetPlaceholderElement(GenerateReportHelper* helper, HtmlElement* element) {
+  if (!helper || !element) return;
+  PlaceholderItem item;
+  if (!GetPlaceholderFromElement(helper, element, item)) return;
+  element->SetInnerHTML(WideOf(helper->OnResetPlaceholder(item)));
+  element->SetClassName(GetClassNameA(item, false));
+  element->SetAttribute(L"ATOMICSELECTION", L"true");
+}
+
+void ReplacePlaceholder(GenerateReportHelper* helper, HtmlElement* element, PlaceholderItem& item, bool update,
+                        const char* html) {
+  if (!element) return;
+  CString contents;
+  bool updated = false;
+  if (html) {
+    contents = html;
+    updated = true;
+  } else if (!helper) {
+    return;
+  } else if (update) {
+    helper->OnStartUpdate();
+    contents = helper->OnUpdatePlaceholder(item);
+    helper->OnEndUpdate();
+    updated = true;
+  } else {
+    contents = helper->OnResetPlaceholder(item);
+  }
+  element->SetOuterHTML(ToHTML(item, WideOf(contents).c_str(), updated));
+}
+
+namespace {
+
+// One pass over the SPAN elements as they were at its start; the number of
+// elements it changed.
+int PlaceholderPass(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated,
+                    bool& failed) {
+  const auto spans = SpanElements(document);
+  if (!spans) {
+    failed = true;
+    return 0;
+  }
+  int changed = 0;
+  const long n = spans->Length();
+  for (long i = 0; i < n; ++i) {
+    const HtmlElementPtr element = spans->Item(i);
+    if (!element || !IsPlaceholder(element.get())) continue;
+    if (update) {
+      if (onlyNotUpdated && IsUpdated(element.get())) continue;
+      bool moved = false;
+      const std::wstring before = element->IsAttached() ? element->OuterHTML() : std::wstring();
+      UpdatePlaceholderElement(helper, element.get(), moved);
+      if (moved || !element->IsAttached() || element->OuterHTML() != before) ++changed;
+    } else {
+      ResetPlaceholderElement(helper, element.get());
+      ++changed;
+    }
+  }
+  return changed;
+}
+
+}  // namespace
+
+long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated) {
+  bool failed = false;
+  int changed = PlaceholderPass(document, helper, update, onlyNotUpdated, failed);
+  if (failed) return HtmlResult::Fail;
+  if (!update) return HtmlResult::Ok;
+  for (int pass = 1;; ++pass) {
+    int notUpdated = 0;
+    if (CountPlaceholders(document, notUpdated) == 0 || notUpdated == 0) break;
+    // A pass that changes nothing will not change anything the next time
+    // either (an element without parent, a helper that gives nothing).
+    if (changed == 0) break;
+    if (pass >= kMaxUpdatePasses) {
+      ReportPaths::ReportMessageBox(
+          "The report could not be filled completely: a sub-template includes itself, or sub-templates are nested "
+          "too deeply.",
+          MB_OK);
+      break;
+    }
+    changed = PlaceholderPass(document, helper, true, true, failed);
+    if (failed) return HtmlResult::Fail;
+  }
+  return HtmlResult::Ok;
+}
+
+int CountPlaceholders(HtmlDocument* document, int& notUpdated) {
+  notUpdated = 0;
+  const auto spans = SpanElements(document);
+  if (!spans) return 0;
+  int count = 0, updated = 0;
+  for (long i = 0, n = spans->Length(); i < n; ++i) {
+    const HtmlElementPtr element = spans->Item(i);
+    if (!IsPlaceholder(element.get())) continue;
+    ++count;
+    if (IsUpdated(element.get())) ++updated;
+  }
+  notUpdated = count - updated;
+  return count;
+}
+
+bool HasPlaceholders(HtmlDocument* document) {
+  const auto spans = SpanElements(document);
+  if (!spans) return false;
+  for (long i = 0, n = spans->Length(); i < n; ++i)
+    if (IsPlaceholder(spans->Item(i).get())) return true;
+  return false;
+}
+
+long SetPlaceholderXMLValue(HtmlDocument* document, const std::vector<CString>& path, const char* value) {
+  if (path.empty()) return HtmlResult::False;
+  const auto spans = SpanElements(document);
+  if (!spans) return HtmlResult::Fail;
+  for (long i = 0, n = spans->Length(); i < n; ++i) {
+    const HtmlElementPtr element = spans->Item(i);
+    PlaceholderItem item;
+    if (!GetPlaceholderFromElement(nullptr, element.get(), item)) continue;
+    CString data = item.GetData();
+    data.Trim();
+    if (data.IsEmpty() || data[0] != '<') continue;
+    std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(data));
+    if (!xml) continue;
+    std::unique_ptr<ConfigurationSection> section(xml->Copy());
+    bool found = true;
+    // The root element first, then the path's sub-elements.
+    for (std::size_t k = 0; k + 1 < path.size() && found; ++k) found = section->ChangeSubSection(path[k]);
+    if (!found) continue;
+    CString current;
+    if (section->ReadKey(path.back(), current) && current == (value ? value : "")) continue;
+    section->WriteKey(path.back(), value ? value : "");
+    CString text;
+    if (!xml->Flush(text, false, false)) continue;
+    element->SetAttribute(L"data", WideOf(text));
+  }
+  return HtmlResult::Ok;
+}
+
+}  // namespace PlaceholderUtilities

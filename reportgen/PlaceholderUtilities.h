@@ -1,0 +1,52 @@
+#pragma once
+// Placeholders in an HTML document. A placeholder stands in a report or
+// template as a SPAN element of a fixed form:
+//   <SPAN class='OvPlaceholder' name='..' placeholderid='..' data=".."
+//         properties=".." ATOMICSELECTION='true'>contents</SPAN>
+// (class "OvUpdatedPlaceholder" once filled, "OvComment" for a comment; a
+// "type" attribute written by templates marks "Template" and "Conditional"
+// placeholders). These functions build, recognise, read, update, reset and
+// replace such elements, one by one or over a whole document.
+#include <string>
+#include <vector>
+
+#include "platform/classlib/CString.h"
+#include "reportgen/PlaceholderItem.h"
+
+class GenerateReportHelper;
+class HtmlDocument;
+class HtmlElement;
+
+namespace PlaceholderUtilities {
+
+std::wstring GetClassNameA(const PlaceholderItem& item, bool updated);
+// The element's outer HTML; for a TextHtml item its data unchanged.
+// Quotes and ampersands inside values are written as character references,
+// so that every value reads back as it was.
+std::wstring ToHTML(const PlaceholderItem& item, const wchar_t* contents, bool updated);
+bool IsPlaceholder(const HtmlElement* element);
+bool IsUpdated(const HtmlElement* element);
+// False when the element is no placeholder. helper may be null (then no
+// catalogue look-up).
+bool GetPlaceholderFromElement(GenerateReportHelper* helper, const HtmlElement* element, PlaceholderItem& item);
+void UpdatePlaceholderElement(GenerateReportHelper* helper, HtmlElement* element, bool& moved);
+void ResetPlaceholderElement(GenerateReportHelper* helper, HtmlElement* element);
+// With html given the helper is not asked and may be null.
+void ReplacePlaceholder(GenerateReportHelper* helper, HtmlElement* element, PlaceholderItem& item, bool update,
+                        const char* html);
+
+// Every placeholder updated (only those not updated yet when
+// onlyNotUpdated) or reset. Updating repeats its pass while placeholders
+// are left unfilled (moved out of a paragraph, brought in by a
+// sub-template) and the pass changed something, at most kMaxUpdatePasses
+// times: a template that includes itself ends with a message.
+long UpdateAllPlaceholders(HtmlDocument* document, GenerateReportHelper* helper, bool update, bool onlyNotUpdated);
+constexpr int kMaxUpdatePasses = 32;
+// The number of placeholders; notUpdated receives how many are not filled.
+int CountPlaceholders(HtmlDocument* document, int& notUpdated);
+bool HasPlaceholders(HtmlDocument* document);
+// Writes value at path (sub-element names, then a key) into the XML data of
+// every placeholder that holds XML data. 1 for an empty path.
+long SetPlaceholderXMLValue(HtmlDocument* document, const std::vector<CString>& path, const char* value);
+
+}  // namespace PlaceholderUtilities

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/LibxmlHtmlDocument.h"
+#include "platform/win/HtmlResources.h"
+#include "reportgen/GenerateReportHelper.h"
+#include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/PlaceholderContainer.h"
+#include "reportgen/PlaceholderItem.h"
+#include "reportgen/PlaceholderUtilities.h"
+#include "reportgen/ReportProfile.h"
+#include "reportgen/tests/ReportTestSupport.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+
+namespace {
+
+using reporttest::TempFolder;
+
+const char kTestCatalogue[] =
+    "<GenerateReportPlaceholders name=\"Test\" description=\"For tests\">"
+    "<PlaceholderCategory name=\"First\">"
+    "<PlaceholderItem name=\"One\" placeholderid=\"Twice\" data=\"first\" hasproperties=\"0\"/>"
+    "<PlaceholderItem name=\"Flagged\" placeholderid=\"Flagged\" hasproperties=\"1\"/>"
+    "<PlaceholderItem name=\"Plain\" placeholderid=\"Plain\"/>"
+    "<PlaceholderItem name=\"Lower\" placeholderid=\"Lower\" type=\"text/html\"/>"
+    "<PlaceholderItem name=\"Sub\" placeholderid=\"Sub\" type=\"Template\"/>"
+    "</PlaceholderCategory>"
+    "<PlaceholderCategory name=\"Second\">"
+    "<PlaceholderItem name=\"Two\" placeholderid=\"Twice\" data=\"second\"/>"
+    "</PlaceholderCategory></GenerateReportPlaceholders>";
+const OvHtmlResource kTestResources[] = {{39001, kTestCatalogue, sizeof kTestCatalogue - 1}};
+const OvHtmlResourceRegistrar kTestResourcesRegistrar(kTestResources, 1);
+
+// The folders of the report generator in a private place.
+class PlaceholderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
+    setenv("TMPDIR", temp.path.c_str(), 1);
+    previous = UserComm::SetUserComm(&comm);
+  }
+  void TearDown() override { UserComm::SetUserComm(previous); }
+
+  std::unique_ptr<HtmlDocument> Page(const std::string& body) {
+    std::string error;
+    auto page = ParseHtmlDocument("<html><head></head><body>" + body + "</body></html>", &error);
+    EXPECT_TRUE(page) << error;
+    return page;
+  }
+  HtmlElementPtr FirstSpan(HtmlDocument& page) { return page.All()->Tags(L"SPAN")->Item(0); }
+  size_t Messages() const { return comm.GetEntries().size(); }
+
+  TempFolder temp;
+  ScriptedUserComm comm;
+  UserComm* previous = nullptr;
+};
+
+TEST_F(PlaceholderTest, ItemsCopyAndClearOnlyTheirIdAndData) {
+  PlaceholderItem item("Name", "Description", "Id", "Data");
+  item.SetType(Comment);
+  item.SetProperties("<GenerateReport/>");
+  item.SetContents("<b>x</b>");
+  item.HasProperties(true);
+  PlaceholderItem copy;
+  copy = item;
+  copy = copy;
+  item.Clear();
+  EXPECT_EQ(item.GetPlaceholderID(), "");
+  EXPECT_EQ(item.GetData(), "");
+  EXPECT_EQ(item.GetName(), "Name");
+  EXPECT_EQ(item.GetType(), Comment);
+  EXPECT_EQ(item.GetPropertiesString(), "<GenerateReport/>");
+  EXPECT_EQ(item.GetContents(), "<b>x</b>");
+  EXPECT_EQ(copy.GetPlaceholderID(), "Id");
+  EXPECT_TRUE(copy.HasProperties());
+  EXPECT_EQ(HtmlPlaceholderItem("<HR />").GetType(), TextHtml);
+  EXPECT_EQ(HtmlPlaceholderItem("<HR />").GetData(), "<HR />");
+}
+
+TEST_F(PlaceholderTest, FavouritesLoseTheirDeclaration) {
+  struct Case {
+    const char* xml;
+    const char* data;
+  } cases[] = {
+      {"  <?xml version=\"1.0\"?>  <Fav a=\"1\"/> ", "<Fav a='1'/>"},
+      {"<Fav a=\"1\"/>", "<Fav a=\"1\"/>"},
+      // An apostrophe in the text: the swap would make it ill-formed.
+      {"<?xml version=\"1.0\"?><Fav a=\"it's\"/>", "<Fav a=\"it's\"/>"},
+  };
+  for (const Case& c : cases) {
+    XMLPlaceholderItem item("n", "d", c.xml);
+    EXPECT_EQ(item.GetPlaceholderID(), "OvFavourite");
+    EXPECT_EQ(item.GetData(), c.data) << c.xml;
+  }
+}
+
+TEST_F(PlaceholderTest, CataloguesLoadFromResourcesAndAreSearchedInOrder) {
+  PlaceholderContainer container;
+  container.LoadFromXMLResource(39001);
+  EXPECT_EQ(container.GetName(), "Test");
+  EXPECT_EQ(container.GetDescription(), "For tests");
+  ASSERT_EQ(container.GetCategories().size(), 2u);
+  EXPECT_EQ(container.GetPlaceholderItem("Twice")->GetData(), "first");
+  EXPECT_FALSE(container.GetPlaceholderItem("Twice")->HasProperties());
+  EXPECT_TRUE(container.GetPlaceholderItem("Flagged")->HasProperties());
+  EXPECT_FALSE(container.GetPlaceholderItem("Plain")->HasProperties());
+  EXPECT_EQ(container.GetPlaceholderItem("Lower")->GetType(), Standard);
+  EXPECT_EQ(container.GetPlaceholderItem("Sub")->GetType(), Template);
+  EXPECT_EQ(container.GetPlaceholderItem(nullptr), nullptr);
+  EXPECT_EQ(container.GetPlaceholderItem("None"), nullptr);
+  container.LoadFromXMLResource(39999);  // missing: nothing added
+  EXPECT_EQ(container.GetCategories().size(), 2u);
+  container.Clear();
+  EXPECT_TRUE(container.GetCategories().empty());
+  EXPECT_EQ(container.GetName(), "Test");
+}
+
+TEST_F(PlaceholderTest, TheBuiltInCatalogueOffersTheGeneralPlaceholders) {
+  GenerateReportHelper helper;
+  ASSERT_FALSE(helper.GetPlaceholderContainerVector().empty());
+  const PlaceholderContainer* builtIn = helper.GetPlaceholderContainerVector().front();
+  EXPECT_EQ(builtIn->GetName(), "General");
+  ASSERT_EQ(builtIn->GetCategories().size(), 2u);
+  EXPECT_EQ(builtIn->GetCategories()[0]->GetName(), "General HTML");
+  EXPECT_EQ(builtIn->GetPlaceholderItem("HR")->GetType(), TextHtml);
+  EXPECT_EQ(builtIn->GetPlaceholderItem("HR")->GetData(), "<HR />");
+  const PlaceholderItem* date = builtIn->GetPlaceholderItem("CurrentDate");
+  ASSERT_TRUE(date);
+  EXPECT_EQ(date->GetData(), "%A, %B %d, %Y");
+  EXPECT_TRUE(date->HasProperties());
+  EXPECT_EQ(date->GetDataDescription().Left(21), "Specifies the format:");
+  for (const char* id : {"AppName", "AppVersion", "UserName", "ComputerName", "CurrentTime", "ProjectTitle",
+                         "ProjectFileName", "ProjectPath", "BR"})
+    EXPECT_TRUE(builtIn->GetPlaceholderItem(id)) << id;
+}
+
+TEST_F(PlaceholderTest, PlotPropertiesComeFromTheItemOrTheProfile) {
+  auto read = [](const PlaceholderItem& item, const char* key) {
+    std::unique_ptr<ConfigurationSection> section(item.GetProperties());
+    CString value;
+    if (section) section->ReadKey(key, value);
+    return std::string(value.GetString());
+  };
+  PlaceholderItem item;
+  EXPECT_EQ(read(item, "PlotWidth"), "600");
+  EXPECT_EQ(read(item, "PlotHeight"), "480");
+  EXPECT_EQ(read(item, "PlotExtension"), "png");
+  EXPECT_EQ(read(item, "NumSubPlots"), "1");
+  EXPECT_EQ(read(item, "AllResponses"), "0");
+  ReportProfile profile;
+  profile.readInt = [](const char*, const char* key, int def) { return std::string(key) == "PlotWidth" ? 800 : def; };
+  const ReportProfile old = ReportProfile::Set(profile);
+  EXPECT_EQ(read(item, "PlotWidth"), "800");
+  ReportProfile::Set(old);
+  item.SetProperties("<GenerateReport PlotWidth=\"320\" PlotExtension=\"svg\"/>");
+  EXPECT_EQ(read(item, "PlotWidth"), "320");
+  EXPECT_EQ(read(item, "PlotExtension"), "svg");
+  item.SetProperties("<GenerateReport");
+  EXPECT_EQ(std::unique_ptr<ConfigurationSection>(item.GetProperties()), nullptr);
+}
+
+TEST_F(PlaceholderTest, TheDefaultHelperAnswersTheBuiltInPlaceholders) {
+  GenerateReportHelper helper;
+  char year[8];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(year, sizeof year, "%Y", std::localtime(&now));
+  struct Case {
+    EPlaceholderType type;
+    const char* id;
+    const char* data;
+    const char* name;
+    std::string updated, reset;
+  } cases[] = {
+      {Standard, "CurrentDate", "%Y", "Current date", year, "Current date"},
+      {Standard, "Lingo:Project", "", "", "project", "Lingo:Project"},
+      {Standard, "Unknown", "", "Shown", "", "Shown"},
+      {Comment, "", "A remark", "", "A remark", "A remark"},
+      {TextHtml, "HR", "<HR />", "", "", "HR"},
+      {Template, "/x.htm", "/x.htm", "x.htm", "", "x.htm"},
+  };
+  for (const Case& c : cases) {
+    PlaceholderItem item(c.name, "", c.id, c.data);
+    item.SetType(c.type);
+    EXPECT_EQ(std::string(helper.OnUpdatePlaceholder(item).GetString()), c.updated) << c.id;
+    EXPECT_EQ(std::string(helper.OnResetPlaceholder(item).GetString()), c.reset) << c.id;
+  }
+  PlaceholderItem longDate("", "", "CurrentDate", "");
+  EXPECT_NE(std::string(helper.OnUpdatePlaceholder(longDate).GetString()).find(year), std::string::npos);
+  // Longer than the 127 characters of a formatted time: empty.
+  PlaceholderItem tooLong("", "", "CurrentTime", std::string(200, 'x').c_str());
+  EXPECT_EQ(helper.OnUpdatePlaceholder(tooLong), "");
+}
+
+TEST_F(PlaceholderTest, DefaultTemplatesAreTheUsersCopyOrTheBuiltInOne) {
+  GenerateReportHelper helper;
+  EXPECT_EQ(helper.GetDefaultTemplateFileName(), "DefaultTemplate.htm");
+  EXPECT_EQ(helper.GetDefaultTemplate(), "about:blank");
+  helper.AddDefaultTemplate(29400, "PLS", "pls.htm");
+  EXPECT_EQ(helper.GetDefaultTemplateFileName(), "pls.htm");
+  EXPECT_EQ(helper.GetDefaultTemplate(), "29400");
+  EXPECT_EQ(helper.GetDefaultTemplate(29401), "");
+  const std::string builtIn = helper.GetDefaultTemplate(29400).GetString();
+  EXPECT_EQ(builtIn.rfind("res://", 0), 0u);
+  EXPECT_EQ(builtIn.substr(builtIn.size() - 6), "/29400");
+  const std::string userCopy = std::string(helper.GetDefaultTemplateDir().GetString()) + "/pls.htm";
+  reporttest::WriteBytes(userCopy, "<html></html>");
+  EXPECT_EQ(helper.GetDefaultTemplate(29400), userCopy.c_str());
+  EXPECT_EQ(helper.GetDefaultTemplate(), userCopy.c_str());
+  EXPECT_NE(std::string(helper.GetDefaultTemplateDir().GetString()).find("Report generator/Default templates"),
+            std::string::npos);
+}
+
+TEST_F(PlaceholderTest, TheReportFilesFolderIsFreshAndPrivateAndGoesWithTheHelper) {
+  std::filesystem::create_directory(temp / "ReportTmpFiles");
+  std::filesystem::create_symlink(temp / "elsewhere", temp / "ReportTmpFiles2");  // a dangling link is taken too
+  const std::string outside = temp / "outside.txt";
+  reporttest::WriteBytes(outside, "keep");
+  std::string folder;
+  {
+    GenerateReportHelper helper;
+    folder = helper.GetFilesDir().GetString();
+    EXPECT_EQ(folder, temp / "ReportTmpFiles3");
+    EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(helper.GetFilesDir(), folder.c_str());
+    std::filesystem::create_symlink(outside, folder + "/link.txt");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_EQ(reporttest::ReadBytes(outside), "keep");
+}
+
+TEST_F(PlaceholderTest, CustomTemplatesBecomeTemplatePlaceholders) {
+  GenerateReportHelper helper;
+  const std::string folder = helper.GetCustomTemplateDir().GetString();
+  reporttest::WriteBytes(folder + "/a.htm", "<p>a</p>");
+  std::filesystem::create_directory(folder + "/sub");
+  helper.AddTemplatePlaceholderContainer(0);
+  helper.AddTemplatePlaceholderContainer(0);
+  ASSERT_EQ(helper.GetPlaceholderContainerVector().size(), 3u);
+  const PlaceholderContainer* templates = helper.GetPlaceholderContainerVector()[1];
+  EXPECT_EQ(templates->GetName(), "Custom Templates");
+  const PlaceholderItem* item = templates->GetPlaceholderItem((folder + "/a.htm").c_str());
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->GetType(), Template);
+  EXPECT_EQ(item->GetName(), "a.htm");
+  EXPECT_EQ(templates->GetCategories().front()->GetItems().size(), 1u);  // the folder is no template
+}
+
+TEST_F(PlaceholderTest, ElementsAreWrittenInTheirFixedFormAndReadBack) {
+  struct Case {
+    const char* name;
+    const char* id;
+    const char* data;
+    const char* properties;
+    EPlaceholderType type;
+    bool updated;
+    std::wstring html;
+  } cases[] = {
+      {"", "", "", "", Standard, false, L"<SPAN class='OvPlaceholder' ATOMICSELECTION='true'>c</SPAN>"},
+      {"Date", "CurrentDate", "%Y", "", Standard, true,
+       L"<SPAN class='OvUpdatedPlaceholder' name='Date' placeholderid='CurrentDate' data=\"%Y\" "
+       L"ATOMICSELECTION='true'>c</SPAN>"},
+      {"Bob's plot", "Bob's", "", "", Standard, false,
+       L"<SPAN class='OvPlaceholder' name='Bob&#39;s plot' placeholderid='Bob&#39;s' ATOMICSELECTION='true'>c</SPAN>"},
+      {"", "OvFavourite", "<Fav a=\"1&amp;2\" b='x'/>", "<GenerateReport PlotWidth=\"300\"/>", Standard, false,
+       L"<SPAN class='OvPlaceholder' placeholderid='OvFavourite' data=\"&lt;Fav a=&quot;1&amp;amp;2&quot; b='x'/>\" "
+       L"properties=\"&lt;GenerateReport PlotWidth=&quot;300&quot;/>\" ATOMICSELECTION='true'>c</SPAN>"},
+      {"", "", "note", "", Comment, true, L"<SPAN class='OvComment' data=\"note\" ATOMICSELECTION='true'>c</SPAN>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlaceholderItem item(c.name, "", c.id, c.data);
+    item.SetProperties(c.properties);
+    item.SetType(c.type);
+    const std::wstring html = PlaceholderUtilities::ToHTML(item, L"c", c.updated);
+    EXPECT_EQ(html, c.html);
+    auto page = Page(HtmlUtf8FromWide(html));
+    const HtmlElementPtr span = FirstSpan(*page);
+    PlaceholderItem back;
+    ASSERT_TRUE(PlaceholderUtilities::GetPlaceholderFromElement(nullptr, span.get(), back));
+    EXPECT_EQ(back.GetName(), c.name);
+    EXPECT_EQ(back.GetPlaceholderID(), std::string(c.data).empty() || *c.id ? c.id : "OvFavourite");
+    EXPECT_EQ(back.GetData(), c.data);
+    EXPECT_EQ(back.GetPropertiesString(), c.properties);
+    EXPECT_EQ(back.GetType(), c.type);
+    EXPECT_EQ(PlaceholderUtilities::IsUpdated(span.get()), c.updated);
+  }
+  PlaceholderItem html("", "", "HR", "<HR />");
+  html.SetType(TextHtml);
+  EXPECT_EQ(PlaceholderUtilities::ToHTML(html, L"ignored", true), L"<HR />");
+}
+
+TEST_F(PlaceholderTest, ElementsReadWithWhatTheCatalogueAdds) {
+  GenerateReportHelper helper;
+  struct Case {
+    const char* html;
+    bool placeholder;
+    EPlaceholderType type;
+    const char* id;
+    const char* data;
+  } cases[] = {
+      {"<span class=\"OvPlaceholder extra\">x</span>", false, Standard, "", ""},
+      {"<span class=\"ovplaceholder\">x</span>", false, Standard, "", ""},
+      {"<div class=\"OvPlaceholder\">x</div>", false, Standard, "", ""},
+      {"<span class=\"OvComment\">x</span>", true, Comment, "", ""},
+      {"<span class=\"OvPlaceholder\" data=\"&lt;Fav/&gt;\">x</span>", true, Standard, "OvFavourite", "<Fav/>"},
+      {"<span class=\"OvPlaceholder\" type=\"Conditional\" data=\"[A]>1\">x</span>", true, Conditional, "", "[A]>1"},
+      {"<span class=\"OvPlaceholder\" placeholderid=\"HR\">x</span>", true, TextHtml, "HR", "<HR />"},
+      {"<span class=\"OvPlaceholder\" placeholderid=\"HR\" data=\"own\">x</span>", true, TextHtml, "HR", "own"},
+      {"<span class=\"OvPlaceholder\" type=\"Template\" placeholderid=\"/t.htm\">x</span>", true, Template, "/t.htm",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    auto page = Page(c.html);
+    const HtmlElementPtr element = page->Body()->Children().front();
+    PlaceholderItem item;
+    EXPECT_EQ(PlaceholderUtilities::GetPlaceholderFromElement(&helper, element.get(), item), c.placeholder);
+    if (!c.placeholder) continue;
+    EXPECT_EQ(item.GetType(), c.type);
+    EXPECT_EQ(item.GetPlaceholderID(), c.id);
+    EXPECT_EQ(item.GetData(), c.data);
+  }
+  auto conditional = Page("<span class=\"OvPlaceholder\" type=\"Conditional\"><b>shown</b></span>");
+  PlaceholderItem item;
+  PlaceholderUtilities::GetPlaceholderFromElement(&helper, FirstSpan(*conditional).get(), item);
+  EXPECT_EQ(item.GetContents(), "<b>shown</b>");
+}
+
+// A host that answers its own placeholders.
+class TableHelper : public GenerateReportHelper {
+public:
+  CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+    if (item.GetPlaceholderID() == "Table") return "<table><tr><td>R2X</td></tr></table>";
+    if (item.GetPlaceholderID() == "Self") return "<div><span class='OvPlaceholder' type='Template' placeholderid='Self'>x</span></div>";
+    return GenerateReportHelper::OnUpdatePlaceholder(item);
+  }
+};
+
+TEST_F(PlaceholderTest, BlockContentsLeaveTheirParagraphAndAreFilledThere) {
+  TableHelper helper;
+  auto alone = Page("<p><span class=\"OvPlaceholder\" placeholderid=\"Table\">x</span></p>");
+  ASSERT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(alone.get(), &helper, true, false), 0);
+  EXPECT_EQ(alone->Body()->InnerHTML().find(L"<p>"), std::wstring::npos);
+  EXPECT_NE(alone->Body()->InnerHTML().find(L"R2X"), std::wstring::npos);
+  auto withText = Page("<p>Before <span class=\"OvPlaceholder\" placeholderid=\"Table\">x</span></p>");
+  ASSERT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(withText.get(), &helper, true, false), 0);
+  const std::wstring body = withText->Body()->InnerHTML();
+  EXPECT_NE(body.find(L"<p>Before </p>"), std::wstring::npos) << HtmlUtf8FromWide(body);
+  EXPECT_GT(body.find(L"R2X"), body.find(L"</p>"));
+  int notUpdated = -1;
+  EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(withText.get(), notUpdated), 1);
+  EXPECT_EQ(notUpdated, 0);
+  // Resetting puts the name (or id) back and the class of a placeholder not filled.
+  PlaceholderUtilities::UpdateAllPlaceholders(withText.get(), &helper, false, false);
+  EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(withText.get(), notUpdated), 1);
+  EXPECT_EQ(notUpdated, 1);
+  EXPECT_EQ(FirstSpan(*withText)->InnerHTML(), L"Table");
+  EXPECT_EQ(Messages(), 0u);
+}
+
+TEST_F(PlaceholderTest, ATemplateThatIncludesItselfEndsWithAMessage) {
+  TableHelper helper;
+  auto page = Page("<span class=\"OvPlaceholder\" type=\"Template\" placeholderid=\"Self\">x</span>");
+  EXPECT_EQ(PlaceholderUtilities::UpdateAllPlaceholders(page.get(), &helper, true, false), 0);
+  ASSERT_EQ(Messages(), 1u);
+  EXPECT_EQ(comm.GetEntries()[0].caption, "Generate Report");
+}
+
+TEST_F(PlaceholderTest, AnXmlSettingIsWrittenIntoEveryXmlPlaceholder) {
+  auto page = Page(
+      "<span class=\"OvPlaceholder\" data=\"&lt;Fav&gt;&lt;Plot Width='1'/&gt;&lt;/Fav&gt;\">a</span>"
+      "<span class=\"OvPlaceholder\" placeholderid=\"AppName\">b</span>");
+  EXPECT_EQ(PlaceholderUtilities::SetPlaceholderXMLValue(page.get(), {}, "2"), 1);
+  EXPECT_EQ(PlaceholderUtilities::SetPlaceholderXMLValue(page.get(), {"Fav", "Plot", "Width"}, "2"), 0);
+  PlaceholderItem item;
+  PlaceholderUtilities::GetPlaceholderFromElement(nullptr, FirstSpan(*page).get(), item);
+  EXPECT_NE(std::string(item.GetData().GetString()).find("Width=\"2\""), std::string::npos) << item.GetData();
+  EXPECT_TRUE(PlaceholderUtilities::HasPlaceholders(page.get()));
+}
+
+}  // namespace

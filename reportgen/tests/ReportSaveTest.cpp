@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/LibxmlHtmlDocument.h"
+#include "reportgen/ConditionalCalculator.h"
+#include "reportgen/GenerateReportHelper.h"
+#include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/HtmlHelpers.h"
+#include "reportgen/PlaceholderUtilities.h"
+#include "reportgen/ReportPaths.h"
+#include "reportgen/tests/ReportTestSupport.h"
+#include "utilities/Exception.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reporttest::ReadBytes;
+using reporttest::TempFolder;
+using reporttest::WriteBytes;
+
+const std::string kTemplate = std::string(OZ_TEST_DATA_DIR) + "/report_template.htm";
+const std::string kSubTemplate = std::string(OZ_TEST_DATA_DIR) + "/sub_template.htm";
+
+// A host with a conditional section, a sub-template and a plot that it
+// writes as a picture into the report's files folder.
+class ModelReportHelper : public GenerateReportHelper {
+public:
+  CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+    if (item.GetType() == Conditional) {
+      ConditionalCalculator calculator;
+      if (!calculator.Convert_From_Infix_To_Postfix(item.GetData().GetString())) return CString();
+      for (PolishGroup& term : calculator.postfix)
+        if (term.type == stTerm && term.text == "NumComp") term.value = 2;
+      return calculator.Evaluate() ? item.GetContents() : CString();
+    }
+    if (item.GetPlaceholderID() == "SUB")
+      return utils::html::GetBodyTagContents(ReadBytes(kSubTemplate).c_str());
+    if (item.GetPlaceholderID() == "ScorePlot") {
+      const std::string picture = std::string(GetFilesDir().GetString()) + "/plot.png";
+      WriteBytes(picture, reporttest::FromHex("89504e470d0a1a0a"));
+      return CString(("<img id=\"plot\" src=\"" + picture + "\">").c_str());
+    }
+    return GenerateReportHelper::OnUpdatePlaceholder(item);
+  }
+};
+
+class ReportSaveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    unsetenv("DISPLAY");
+    setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
+    setenv("TMPDIR", temp.path.c_str(), 1);
+    previous = UserComm::SetUserComm(&comm);
+  }
+  void TearDown() override { UserComm::SetUserComm(previous); }
+
+  std::unique_ptr<HtmlDocument> Read(const std::string& path) {
+    std::string error;
+    auto page = ParseHtmlDocument(ReadBytes(path), &error);
+    EXPECT_TRUE(page) << error;
+    return page;
+  }
+  std::set<std::string> ClassesOf(HtmlDocument& page) {
+    std::set<std::string> classes;
+    const auto all = page.All();
+    for (long i = 0; i < all->Length(); ++i) {
+      std::wstring c;
+      if (all->Item(i)->GetAttribute(L"class", c)) classes.insert(HtmlUtf8FromWide(c));
+    }
+    return classes;
+  }
+
+  TempFolder temp;
+  ScriptedUserComm comm;
+  UserComm* previous = nullptr;
+};
+
+TEST_F(ReportSaveTest, AReportIsFilledAndSavedWithItsPictureBesideIt) {
+  ModelReportHelper helper;
+  const std::string path = temp / "my report.html";
+  ASSERT_TRUE(GenerateReportUtilities::SaveReport(kTemplate.c_str(), &helper, path.c_str()));
+  const std::string bytes = ReadBytes(path);
+  EXPECT_EQ(bytes.substr(0, 3), "\xef\xbb\xbf");
+#ifdef OZ_XMLLINT
+  EXPECT_EQ(std::system((std::string(OZ_XMLLINT) + " --html --noout '" + path + "'").c_str()), 0);
+#endif
+  auto page = Read(path);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(ClassesOf(*page).count("OvPlaceholder"), 0u);
+  char year[8];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(year, sizeof year, "%Y", std::localtime(&now));
+  const std::string text = HtmlUtf8FromWide(page->Body()->InnerText());
+  EXPECT_NE(text.find(std::string("Year: ") + year), std::string::npos) << text;
+  EXPECT_NE(text.find("More than one component."), std::string::npos);
+  EXPECT_EQ(text.find("Hidden section."), std::string::npos);
+  EXPECT_NE(text.find("From the sub-template: "), std::string::npos);
+  EXPECT_NE(text.find("Edit this report as you like"), std::string::npos);
+  const auto images = page->Images();
+  ASSERT_EQ(images->Length(), 1);
+  std::wstring src;
+  images->Item(0)->GetAttribute(L"src", src);
+  EXPECT_EQ(src, L"my%20report_files/plot.png");
+  EXPECT_TRUE(fs::exists(temp / "my report_files/plot.png"));
+  EXPECT_EQ(comm.GetEntries().size(), 0u);
+
+  // The same report through the template path gives the same document.
+  ASSERT_TRUE(GenerateReportUtilities::UpdateAndSaveTemplateAs(kTemplate.c_str(), &helper, path.c_str()));
+  EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+TEST_F(ReportSaveTest, ASavedTemplateHasEveryPlaceholderReset) {
+  ModelReportHelper helper;
+  const std::string report = temp / "report.html";
+  ASSERT_TRUE(GenerateReportUtilities::SaveReport(kTemplate.c_str(), &helper, report.c_str()));
+  const std::string path = temp / "template.htm";
+  ASSERT_TRUE(GenerateReportUtilities::SaveTemplate(kTemplate.c_str(), &helper, path.c_str()));
+  auto page = Read(path);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(ClassesOf(*page).count("OvUpdatedPlaceholder"), 0u);
+  int notUpdated = 0;
+  EXPECT_EQ(PlaceholderUtilities::CountPlaceholders(page.get(), notUpdated), 7);
+  EXPECT_EQ(notUpdated, 6);  // the comment counts as filled
+  EXPECT_NE(HtmlUtf8FromWide(page->Body()->InnerText()).find("Application name report"), std::string::npos);
+  // A live document saved as a template is written, read back, reset and written again.
+  auto filled = Read(report);
+  const std::string again = temp / "again.htm";
+  ASSERT_TRUE(GenerateReportUtilities::SaveTemplate(filled.get(), &helper, again.c_str()));
+  auto reread = Read(again);
+  EXPECT_EQ(ClassesOf(*reread).count("OvUpdatedPlaceholder"), 0u);
+}
+
+TEST_F(ReportSaveTest, PicturesAreCopiedBesideTheReportOnceEach) {
+  fs::create_directories(temp.path / "a");
+  fs::create_directories(temp.path / "b");
+  fs::create_directories(temp.path / "out/r_files");
+  WriteBytes(temp / "a/p.png", "A");
+  WriteBytes(temp / "b/p.png", "B");
+  WriteBytes(temp / "out/r_files/q.png", "Q");
+  const std::string html = "<html><body><img id='1' src='file://" + (temp / "a/p.png") + "'><img id='2' src='file://" +
+                           (temp / "b/p.png") + "'><img id='3' src='r_files/q.png'><img id='4' src='file://" +
+                           (temp / "a/missing.png") + "'><img id='5' src='http://example.invalid/x.png'></body></html>";
+  auto page = ParseHtmlDocument(html);
+  ASSERT_TRUE(page);
+  const std::string path = temp / "out/r.html";
+  const std::string url = "file://" + (temp / "out/r.html");
+  ASSERT_EQ(GenerateReportUtilities::ExportReportImages(page.get(), path.c_str(), "", url.c_str()), 0);
+  auto src = [&](long i) {
+    std::wstring value;
+    page->Images()->Item(i)->GetAttribute(L"src", value);
+    return HtmlUtf8FromWide(value);
+  };
+  EXPECT_EQ(src(0), "r_files/p.png");
+  EXPECT_EQ(src(1), "r_files/p2.png");
+  EXPECT_EQ(src(2), "r_files/q.png");
+  EXPECT_EQ(src(3), "file://" + (temp / "a/missing.png"));  // kept, and reported
+  EXPECT_EQ(src(4), "http://example.invalid/x.png");
+  EXPECT_EQ(ReadBytes(temp / "out/r_files/p.png"), "A");
+  EXPECT_EQ(ReadBytes(temp / "out/r_files/p2.png"), "B");
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path / "out/r_files"), fs::directory_iterator()), 3);
+  ASSERT_EQ(comm.GetEntries().size(), 1u);
+  EXPECT_NE(std::string(comm.GetEntries()[0].text.GetString()).find("missing.png"), std::string::npos);
+  // After the save the pictures show their earlier addresses again.
+  GenerateReportUtilities::RestoreImageSources(page.get());
+  EXPECT_EQ(src(0), "file://" + (temp / "a/p.png"));
+  std::wstring orig;
+  EXPECT_FALSE(page->Images()->Item(0)->GetAttribute(L"orig_src", orig));
+  // A page without pictures makes no folder.
+  auto plain = ParseHtmlDocument("<html><body><p>x</p></body></html>");
+  const std::string plainPath = temp / "plain.html";
+  EXPECT_EQ(GenerateReportUtilities::ExportReportImages(plain.get(), plainPath.c_str(), "", nullptr), 0);
+  EXPECT_FALSE(fs::exists(temp / "plain_files"));
+}
+
+TEST_F(ReportSaveTest, SourcesThatCannotBeLoadedSayWhy) {
+  GenerateReportHelper helper;
+  const std::string path = temp / "r.html";
+  for (const std::string& source : {std::string("http://example.invalid/t.htm"), temp / "absent.htm"}) {
+    try {
+      GenerateReportUtilities::SaveReport(source.c_str(), &helper, path.c_str());
+      ADD_FAILURE() << source << " loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Why(), "Could not load the file.");
+    }
+  }
+  EXPECT_EQ(GenerateReportUtilities::UpdateTemplate((temp / "absent.htm").c_str(), &helper), "");
+  ASSERT_EQ(comm.GetEntries().size(), 1u);
+  EXPECT_EQ(comm.GetEntries()[0].text, "Could not load the file.");
+  EXPECT_FALSE(fs::exists(path));
+  // The built-in style sheet is a resource the hidden browser can load.
+  EXPECT_NE(GenerateReportUtilities::UpdateTemplate("res:29403", &helper), "");
+  EXPECT_NE(std::string(helper.GetDefaultStyleSheet().GetString()).find("body"), std::string::npos);
+}
+
+TEST(ReportAddressTest, SourcesBecomeAddresses) {
+  const std::string module = GenerateReportUtilities::GetResourceModulePath().GetString();
+  struct Case {
+    const char* source;
+    std::string url;
+  } cases[] = {
+      {"29400", "res://" + module + "/29400"},
+      {"12abc.htm", "res://" + module + "/12"},
+      {"-3", "about:blank"},
+      {"/home/u/t.htm", "/home/u/t.htm"},
+      {"t.htm", "t.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(GenerateReportUtilities::MakeDocumentURL(c.source).GetString()), c.url);
+}
+
+TEST(ReportAddressTest, PathPiecesFollowTheLinuxForms) {
+  using namespace ReportPaths;
+  struct Case {
+    CString got;
+    const char* expected;
+  } cases[] = {
+      {GetParentFolder("/x"), "/"},
+      {GetParentFolder("/a/b"), "/a"},
+      {GetParentFolder("x"), ""},
+      {GetParentFolder("C:\\a\\b"), "C:/a"},
+      {CombinePath("/tmp/", "a.txt"), "/tmp/a.txt"},
+      {CombinePath("/tmp", "/a.txt"), "/tmp/a.txt"},
+      {CombinePath("", "a.txt"), "a.txt"},
+      {GetFileTitlePart("/r/Report.HTM", "htm"), "Report"},
+      {GetFileTitlePart("/r/Report.HTM", "txt"), "Report.HTM"},
+      {GetFileExtension("/a.b/c"), ""},
+      {EscapeURLPath("/My Report/a-1.htm"), "/My%20Report/a%2d1.htm"},
+      {EscapeURLPath("\u00e9t\u00e9"), "\u00e9t\u00e9"},
+      {HtmlHelpers::FileURLToPath("file:///home/u/my%20report.htm"), "/home/u/my report.htm"},
+      {HtmlHelpers::FileURLToPath("file:///a%2541"), "/a%41"},
+      {HtmlHelpers::FileURLToPath("/a%zzb"), "/ab"},
+      {utils::html::GetBodyTagContents("<HTML><BODY>in</BODY></HTML>"), "in"},
+      {utils::html::GetBodyTagContents("plain"), "plain"},
+      {NumberToText(unsigned(-99), nullptr, "missing"), "missing"},
+      {NumberToText(7, "%03u", "missing"), "007"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::string(c.got.GetString()), c.expected);
+  EXPECT_TRUE(ContainsBlockElement("a<TABLE>b"));
+  EXPECT_FALSE(ContainsBlockElement("<div>x</div>"));
+  EXPECT_FALSE(ContainsBlockElement("<p class='x'>y</p>"));
+  EXPECT_TRUE(HtmlHelpers::IsBlockTag("DIV"));
+  EXPECT_TRUE(HtmlHelpers::IsBlockTag("<table border=1>"));
+  EXPECT_FALSE(HtmlHelpers::IsBlockTag("span"));
+  EXPECT_FALSE(HtmlHelpers::IsBlockTag("<table"));
+}
+
+TEST(ReportAddressTest, StyleRulesMergeOnlyWhereTheSheetHasNone) {
+  std::wstring sheet = L"H1 { color: red }\n";
+  HtmlHelpers::MergeStyleSheetText("h1{color:blue} p {margin:0} p {margin:1px} @media print { x }", sheet);
+  std::wstring style;
+  EXPECT_EQ(HtmlHelpers::FindStyleRule(sheet, "h1", style), 0);
+  EXPECT_EQ(style, L"color: red");
+  EXPECT_EQ(HtmlHelpers::FindStyleRule(sheet, "P", style), 0);
+  EXPECT_EQ(style, L"margin:1px");
+  EXPECT_EQ(sheet.find(L"@media"), std::wstring::npos);
+  EXPECT_NE(HtmlHelpers::FindStyleRule(sheet, "td", style), 0);
+}
+
+}  // namespace
