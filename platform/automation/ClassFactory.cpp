@@ -1,0 +1,104 @@
+#include "platform/automation/ClassFactory.h"
+
+#include <strings.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct AutomationClass {
+  GUID clsid;
+  std::string progId;
+  std::function<IDispatch*()> create;
+};
+
+std::mutex& ClassesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<AutomationClass>& Classes() {
+  static std::vector<AutomationClass> classes;
+  return classes;
+}
+
+std::atomic<long>& ModuleLocks() {
+  static std::atomic<long> locks{0};
+  return locks;
+}
+
+std::function<void()>& LastRelease() {
+  static std::function<void()> callback;
+  return callback;
+}
+
+HRESULT CreateFrom(const std::function<IDispatch*()>& create, IDispatch** object) {
+  if (!object) return E_POINTER;
+  *object = create ? create() : nullptr;
+  return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+void EraseAutomationClass(const GUID& clsid) {
+  auto& classes = Classes();
+  for (auto it = classes.begin(); it != classes.end(); ++it) {
+    if (OvUuidCompare(&it->clsid, &clsid) == 0) {
+      classes.erase(it);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+namespace AutomationClasses {
+
+void Register(const GUID& clsid, const char* progId, std::function<IDispatch*()> create) {
+  std::lock_guard<std::mutex> lock(ClassesMutex());
+  EraseAutomationClass(clsid);
+  Classes().push_back({clsid, progId ? progId : "", std::move(create)});
+}
+
+void Unregister(const GUID& clsid) {
+  std::lock_guard<std::mutex> lock(ClassesMutex());
+  EraseAutomationClass(clsid);
+}
+
+HRESULT CreateInstance(const GUID& clsid, IDispatch** object) {
+  std::function<IDispatch*()> create;
+  {
+    std::lock_guard<std::mutex> lock(ClassesMutex());
+    for (const AutomationClass& c : Classes())
+      if (OvUuidCompare(&c.clsid, &clsid) == 0) create = c.create;
+  }
+  if (!create) return CLASS_E_CLASSNOTAVAILABLE;
+  return CreateFrom(create, object);
+}
+
+HRESULT CreateInstance(const char* progId, IDispatch** object) {
+  std::function<IDispatch*()> create;
+  {
+    std::lock_guard<std::mutex> lock(ClassesMutex());
+    for (const AutomationClass& c : Classes())
+      if (progId && strcasecmp(c.progId.c_str(), progId) == 0) create = c.create;
+  }
+  if (!create) return CLASS_E_CLASSNOTAVAILABLE;
+  return CreateFrom(create, object);
+}
+
+}  // namespace AutomationClasses
+
+namespace AutomationModule {
+
+void Lock() { ++ModuleLocks(); }
+
+void Unlock() {
+  if (--ModuleLocks() == 0 && LastRelease()) LastRelease()();
+}
+
+long LockCount() { return ModuleLocks().load(); }
+
+void SetOnLastRelease(std::function<void()> callback) { LastRelease() = std::move(callback); }
+
+}  // namespace AutomationModule
