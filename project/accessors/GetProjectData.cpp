@@ -161,6 +161,24 @@ GetProjectData::Table GetProjectData::ComponentTable(const List* list, int count
   return NamedTable(names, columns, values);
 }
 
+GetProjectData::Table GetProjectData::OrthogonalTable(const List* list, int count, const char* format, int n,
+                                                      const ColumnIDs& columns,
+                                                      const NCDataMatrix<float>& values) const {
+  // A model without orthogonal components of the kind keeps an empty
+  // matrix for them, without columns either.
+  if (values.SizeRows() == 0 && values.SizeColumns() == 0 && columns.Size() > 0)
+    return ComponentTable(list, count, format, n, -1, columns, NCDataMatrix<float>(0, columns.Size(), -99.0f));
+  return ComponentTable(list, count, format, n, -1, columns, values);
+}
+
+GetProjectData::Table GetProjectData::StandardErrorTable(const CString& name, const char* absent, int n,
+                                                         const ColumnIDs& columns,
+                                                         const NCDataMatrix<float>& values) const {
+  // Without cross-validation sets the model gives an empty vector.
+  if (values.SizeColumns() == 0 && columns.Size() > 0) throw NCError(FormatLabel(absent, {n}));
+  return SingleRowTable(name, columns, values);
+}
+
 GetProjectData::Table GetProjectData::RoundTable(const List* rounds, int a, const char* format, int n, int predictive,
                                                  const ColumnIDs& columns, const NCDataMatrix<float>& values) const {
   const int count = rounds != nullptr ? static_cast<int>(rounds->size()) : matrices->GetCVNumVectors(n);

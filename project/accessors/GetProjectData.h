@@ -395,8 +395,9 @@ class GetProjectData {
 
   // ---- distance, leverage and risk series (GetProjectDataDistanceSeries.cpp)
   // Without a list the rows run over components 0..A (1..A for T2, MPow and
-  // the outlier risks). "(Norm)"/"(Abs)" and ", Weighted residuals" follow
-  // the model's options whatever normalised and weighted ask of the values.
+  // the outlier risks). "(Norm)"/"(Abs)" and ", Weighted residuals" say
+  // what normalised and weighted asked of the values (the model's options
+  // where they ask for its setting).
   Table GetDModX(int n, const List* comps, TriState::State normalised, TriState::State weighted, int batch);
   // Rows shown with four decimals; an empty list gives a table of no rows.
   Table GetPModX(int n, const List* comps);
@@ -625,6 +626,11 @@ class GetProjectData {
   // Component rows: FillRows over list (1..count without one).
   Table ComponentTable(const List* list, int count, const char* format, int n, int predictive, const ColumnIDs& columns,
                        const NCDataMatrix<float>& values) const;
+  // Component rows of an O2PLS model's orthogonal vectors: a model without
+  // components of that kind gives a table of no rows over the columns
+  // (listed components are rows of missing values).
+  Table OrthogonalTable(const List* list, int count, const char* format, int n, const ColumnIDs& columns,
+                        const NCDataMatrix<float>& values) const;
   // Rows of component a over the listed (or all) cross-validation rounds.
   Table RoundTable(const List* rounds, int a, const char* format, int n, int predictive, const ColumnIDs& columns,
                    const NCDataMatrix<float>& values) const;
@@ -632,6 +638,11 @@ class GetProjectData {
   Table TermTable(const ColumnTerms& terms, const char* format, int n, const ColumnIDs& columns,
                   const NCDataMatrix<float>& values) const;
   Table SingleRowTable(const CString& name, const ColumnIDs& columns, const NCDataMatrix<float>& values) const;
+  // The one row of jack-knife standard errors; NCError with absent (its
+  // "%i" the model number) when the model keeps no cross-validation set
+  // for them.
+  Table StandardErrorTable(const CString& name, const char* absent, int n, const ColumnIDs& columns,
+                           const NCDataMatrix<float>& values) const;
   // Observation columns of the numbers, only those of one batch and/or
   // phase when either is not 0.
   ColumnIDs ObservationColumns(ColumnIDs::Numbers observations, int batch, int phase) const;

@@ -37,6 +37,16 @@ bool WeightsResiduals(const NCModelOptions* options) {
   return options != nullptr && options->IsDModXWeightedByModelingPower();
 }
 
+// The label names what the values hold: the distances asked for, which
+// follow the model's options only where the caller leaves it to them.
+const char* DistanceScale(TriState::State normalised, const NCModelOptions* options) {
+  return TriState::Resolve(normalised, options == nullptr || options->IsNormalizedDModX()) ? "(Norm)" : "(Abs)";
+}
+
+bool WeightsResiduals(TriState::State weighted, const NCModelOptions* options) {
+  return TriState::Resolve(weighted, WeightsResiduals(options));
+}
+
 const NCModelOptions* OptionsOf(const ProjectionModel* model) {
   return model != nullptr ? model->GetModelOptions() : nullptr;
 }
@@ -64,9 +74,9 @@ GetProjectData::Table GetProjectData::GetDModX(int n, const List* comps, TriStat
   DropColumnsWithoutRows(values);
 
   const NCModelOptions* options = OptionsOf(model.Get());
-  const std::string scale = DistanceScale(options);
+  const std::string scale = DistanceScale(normalised, options);
   const std::string tail = std::string(batchSuffix.GetString()) +
-                           (WeightsResiduals(options) ? ", Weighted residuals" : "");
+                           (WeightsResiduals(weighted, options) ? ", Weighted residuals" : "");
   // The full O2PLS model also names its orthogonal components.
   const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(model.Get());
   bool yOrthogonalShown = false;
@@ -188,10 +198,10 @@ GetProjectData::Table GetProjectData::GetDModXPS(int n, const List* comps, TriSt
   ColumnIDs columns = GetDModXPSColumnIDs(n, -1);
   auto values = matrices->GetDModXPSMatrix(n, list.get(), normalised, weighted, predictions.Get());
   const NCModelOptions* options = OptionsOf(predictions->GetModel());
-  CString format((std::string("M%i.DModXPS[%i]") + DistanceScale(options)).c_str());
+  CString format((std::string("M%i.DModXPS[%i]") + DistanceScale(normalised, options)).c_str());
   if (batch != -1) RestrictColumnsToBatch(columns, values.get(), batch, &format);
   DropColumnsWithoutRows(values);
-  if (WeightsResiduals(options)) format += ", Weighted residuals";
+  if (WeightsResiduals(weighted, options)) format += ", Weighted residuals";
   return ComponentTable(list.get(), 0, format, n, -1, columns, *values);
 }
 
@@ -203,8 +213,8 @@ GetProjectData::Table GetProjectData::GetDModXPSCombined(int n, const List* comp
   auto values = matrices->GetDModXPSCombinedMatrix(n, list.get(), normalised, weighted, predictions.Get());
   DropColumnsWithoutRows(values);
   const NCModelOptions* options = OptionsOf(predictions->GetModel());
-  CString format((std::string("M%i.DModXPS+[%i]") + DistanceScale(options)).c_str());
-  if (WeightsResiduals(options)) format += ", Weighted residuals";
+  CString format((std::string("M%i.DModXPS+[%i]") + DistanceScale(normalised, options)).c_str());
+  if (WeightsResiduals(weighted, options)) format += ", Weighted residuals";
   return ComponentTable(list.get(), 0, format, n, -1, columns, *values);
 }
 

@@ -31,7 +31,7 @@ GetProjectData::Table GetProjectData::GetPo(int n, const List* list, TriState::S
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetPoColumnIDs(n, tri);
   const auto values = matrices->GetPoMatrix(n, list, tri, model.Get());
-  return ComponentTable(list, XOrthogonal(*model), "M%i.po[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, XOrthogonal(*model), "M%i.po[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetPCorr(int n, const List* list) {
@@ -46,7 +46,7 @@ GetProjectData::Table GetProjectData::GetPoCorr(int n, const List* list) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetPoCorrColumnIDs(n);
   const auto values = matrices->GetPoCorrMatrix(n, list, model.Get());
-  return ComponentTable(list, XOrthogonal(*model), "M%i.po(corr)[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, XOrthogonal(*model), "M%i.po(corr)[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetW(int n, const List* list, TriState::State tri) {
@@ -61,7 +61,7 @@ GetProjectData::Table GetProjectData::GetWo(int n, const List* list, TriState::S
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetPoColumnIDs(n, tri);
   const auto values = matrices->GetWoMatrix(n, list, tri, model.Get());
-  return ComponentTable(list, XOrthogonal(*model), "M%i.wo[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, XOrthogonal(*model), "M%i.wo[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetWCorr(int n, const List* list) {
@@ -92,7 +92,7 @@ GetProjectData::Table GetProjectData::GetR(int n, const List* list) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetRColumnIDs(n);
   const auto values = matrices->GetRMatrix(n, list, model.Get());
-  return ComponentTable(list, YOrthogonal(*model), "M%i.r[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, YOrthogonal(*model), "M%i.r[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetC(int n, const List* list) {
@@ -115,7 +115,7 @@ GetProjectData::Table GetProjectData::GetCo(int n, const List* list) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetCoColumnIDs(n);
   const auto values = matrices->GetCoMatrix(n, list, model.Get());
-  return ComponentTable(list, YOrthogonal(*model), "M%i.co[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, YOrthogonal(*model), "M%i.co[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetQ(int n, const List* list) {
@@ -129,14 +129,14 @@ GetProjectData::Table GetProjectData::GetQo(int n, const List* list) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetQoColumnIDs(n);
   const auto values = matrices->GetQoMatrix(n, list, model.Get());
-  return ComponentTable(list, YOrthogonal(*model), "M%i.qo[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, YOrthogonal(*model), "M%i.qo[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetS(int n, const List* list) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetSColumnIDs(n);
   const auto values = matrices->GetSMatrix(n, list, model.Get());
-  return ComponentTable(list, XOrthogonal(*model), "M%i.s[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, XOrthogonal(*model), "M%i.s[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetPC(int n, const List* list, TriState::State tri) {
@@ -166,7 +166,7 @@ GetProjectData::Table GetProjectData::GetPoS(int n, const List* list, TriState::
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetPoSColumnIDs(n, tri);
   const auto values = matrices->GetPoSMatrix(n, list, tri, model.Get());
-  return ComponentTable(list, XOrthogonal(*model), "M%i.pos[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, XOrthogonal(*model), "M%i.pos[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetPCCorr(int n, const List* list) {
@@ -207,7 +207,7 @@ GetProjectData::Table GetProjectData::GetUo(int n, const List* list) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetUoColumnIDs(n);
   const auto values = matrices->GetUoMatrix(n, list, model.Get());
-  return ComponentTable(list, YOrthogonal(*model), "M%i.uo[%i]", n, -1, columns, *values);
+  return OrthogonalTable(list, YOrthogonal(*model), "M%i.uo[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetTPS(int n, const List* list, int batch) {
@@ -297,84 +297,96 @@ GetProjectData::Table GetProjectData::GetPcvSE(int n, int a, TriState::State tri
   const auto model = matrices->GetProjectionModel(n);
   const ColumnIDs columns = GetPcvSEColumnIDs(n, tri);
   const auto values = matrices->GetPcvSEMatrix(n, a, tri, model.Get());
-  return SingleRowTable(FormatLabel("M%i.p[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.p[%i]cvSE", {n, a}),
+                            "No set of crossvalidated P's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetPocvSE(int n, int a, TriState::State tri) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetPocvSEColumnIDs(n, tri);
   const auto values = matrices->GetPocvSEMatrix(n, a, tri, model.Get());
-  return SingleRowTable(FormatLabel("M%i.po[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.po[%i]cvSE", {n, a}),
+                            "No set of crossvalidated Po's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetWcvSE(int n, int a, TriState::State tri) {
   const auto model = matrices->GetPredictiveModel(n);
   const ColumnIDs columns = GetWcvColumnIDs(n, tri);
   const auto values = matrices->GetWcvSEMatrix(n, a, tri, model.model);
-  return SingleRowTable(FormatLabel("M%i.w[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.w[%i]cvSE", {n, a}),
+                            "No set of crossvalidated W's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetWocvSE(int n, int a, TriState::State tri) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetWocvSEColumnIDs(n, tri);
   const auto values = matrices->GetWocvSEMatrix(n, a, tri, model.Get());
-  return SingleRowTable(FormatLabel("M%i.wo[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.wo[%i]cvSE", {n, a}),
+                            "No set of crossvalidated Wo's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetWStarcvSE(int n, int a, TriState::State tri) {
   const auto model = matrices->GetPredictiveModel(n);
   const ColumnIDs columns = GetWStarcvColumnIDs(n, tri);
   const auto values = matrices->GetWStarcvSEMatrix(n, a, tri, model.model);
-  return SingleRowTable(FormatLabel("M%i.w*[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.w*[%i]cvSE", {n, a}),
+                            "No set of crossvalidated W*'s are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetCcvSE(int n, int a) {
   const auto model = matrices->GetPredictiveModel(n);
   const ColumnIDs columns = GetCcvSEColumnIDs(n);
   const auto values = matrices->GetCcvSEMatrix(n, a, model.model);
-  return SingleRowTable(FormatLabel("M%i.c[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.c[%i]cvSE", {n, a}),
+                            "No set of crossvalidated C's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetCocvSE(int n, int a) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetCocvSEColumnIDs(n);
   const auto values = matrices->GetCocvSEMatrix(n, a, model.Get());
-  return SingleRowTable(FormatLabel("M%i.co[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.co[%i]cvSE", {n, a}),
+                            "No set of crossvalidated Co's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetQcvSE(int n, int a) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetQcvSEColumnIDs(n);
   const auto values = matrices->GetQcvSEMatrix(n, a, model.Get());
-  return SingleRowTable(FormatLabel("M%i.q[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.q[%i]cvSE", {n, a}),
+                            "No set of crossvalidated Q's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetQocvSE(int n, int a) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetQcvSEColumnIDs(n);
   const auto values = matrices->GetQocvSEMatrix(n, a, model.Get());
-  return SingleRowTable(FormatLabel("M%i.qo[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.qo[%i]cvSE", {n, a}),
+                            "No set of crossvalidated Qo's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetPCcvSE(int n, int a, TriState::State tri) {
   const auto model = matrices->GetPredictiveModel(n);
   const ColumnIDs columns = GetPCcvSEColumnIDs(n, tri);
   const auto values = matrices->GetPCcvSEMatrix(n, a, tri, model.model);
-  return SingleRowTable(FormatLabel("M%i.pc[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.pc[%i]cvSE", {n, a}),
+                            "No set of crossvalidated P's and C's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetPQcvSE(int n, int a, TriState::State tri) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetPQcvSEColumnIDs(n, tri);
   const auto values = matrices->GetPQcvSEMatrix(n, a, tri, model.Get());
-  return SingleRowTable(FormatLabel("M%i.pq[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.pq[%i]cvSE", {n, a}),
+                            "No set of crossvalidated P's and Q's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetWStarCcvSE(int n, int a, TriState::State tri) {
   const auto model = matrices->GetPredictiveModel(n);
   const ColumnIDs columns = GetWStarCcvSEColumnIDs(n, tri);
   const auto values = matrices->GetWStarCcvSEMatrix(n, a, tri, model.model);
-  return SingleRowTable(FormatLabel("M%i.w*c[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.w*c[%i]cvSE", {n, a}),
+                            "No set of crossvalidated W*'s and C's are available for model %i", n, columns, *values);
 }
 
 // ------------------------------------------------------------------ centring and scaling

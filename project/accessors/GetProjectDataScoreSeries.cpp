@@ -44,7 +44,7 @@ GetProjectData::Table GetProjectData::GetTo(int n, const List* comps) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetToColumnIDs(n);
   const auto values = matrices->GetToMatrix(n, comps, model.Get());
-  return ComponentTable(comps, ScoreXOrthogonal(*model), "M%i.to[%i]", n, -1, columns, *values);
+  return OrthogonalTable(comps, ScoreXOrthogonal(*model), "M%i.to[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetToPS(int n, const List* comps) {
@@ -53,7 +53,7 @@ GetProjectData::Table GetProjectData::GetToPS(int n, const List* comps) {
   const int all = model != nullptr ? ScoreXOrthogonal(*model) : 0;
   const ColumnIDs columns = GetToPSColumnIDs(n);
   const auto values = matrices->GetToPSMatrix(n, comps, predictions.Get());
-  return ComponentTable(comps, all, "M%i.toPS[%i]", n, -1, columns, *values);
+  return OrthogonalTable(comps, all, "M%i.toPS[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetTcvExcluded(int n, const List* comps, int batch) {
@@ -70,7 +70,7 @@ GetProjectData::Table GetProjectData::GetTocvExcluded(int n, const List* comps) 
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetTocvExcludedColumnIDs(n);
   const auto values = matrices->GetTocvExcludedmatrix(n, comps, model.Get());
-  return ComponentTable(comps, ScoreXOrthogonal(*model), "M%i.tocv[%i]", n, -1, columns, *values);
+  return OrthogonalTable(comps, ScoreXOrthogonal(*model), "M%i.tocv[%i]", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetTcv(int n, int a, const List* rounds) {
@@ -91,21 +91,24 @@ GetProjectData::Table GetProjectData::GetTcvSE(int n, int a) {
   const auto model = matrices->GetProjectionModel(n);
   const ColumnIDs columns = GetTcvSEColumnIDs(n);
   const auto values = matrices->GetTcvSEMatrix(n, a, model.Get());
-  return SingleRowTable(FormatLabel("M%i.t[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.t[%i]cvSE", {n, a}),
+                            "No set of crossvalidated T's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetTcvSEPS(int n, int a) {
   const auto predictions = matrices->GetPredictions(n, true);
   const ColumnIDs columns = GetTcvSEPSColumnIDs(n);
   const auto values = matrices->GetTcvSEPSMatrix(n, a, predictions.Get());
-  return SingleRowTable(FormatLabel("M%i.tPS[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.tPS[%i]cvSE", {n, a}),
+                            "No set of crossvalidated T's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetTocvSE(int n, int a) {
   const auto model = matrices->GetO2PLSModel(n);
   const ColumnIDs columns = GetTocvSEColumnIDs(n);
   const auto values = matrices->GetTocvSEMatrix(n, a, model.Get());
-  return SingleRowTable(FormatLabel("M%i.to[%i]cvSE", {n, a}), columns, *values);
+  return StandardErrorTable(FormatLabel("M%i.to[%i]cvSE", {n, a}),
+                            "No set of crossvalidated To's are available for model %i", n, columns, *values);
 }
 
 GetProjectData::Table GetProjectData::GetTCorrExt(int n, const List& comps, const std::vector<bool>& predictive) {

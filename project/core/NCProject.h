@@ -292,7 +292,8 @@ public:
   void TrimPredictionData(int model, bool trimToPhase, NCIntegralVector<unsigned long, 0>& observationIDs,
                           NCIntegralVector<unsigned long, 0>& variableIDs, NCDataMatrix<float>& data) const;
   // The project's prediction set, read or built from dataset 1 on first
-  // use; one use for the caller.
+  // use; one use for the caller. A stored set that shares no variable with
+  // dataset 1 is rebuilt from it (the user is told; the stored set stays).
   NCPredSet* GetPredSet();
   const NCPredSet* GetPredSet() const;
   // A new editor (owned by the caller) on the set or, with ownCopy, on a

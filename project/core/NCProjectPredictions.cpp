@@ -22,6 +22,7 @@
 #include "project/predset/PredSetManipulator.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/strings/LanguageString.h"
+#include "utilities/usercomm/UserComm.h"
 #include "workset/pipes/BlockData.h"
 #include "workset/pipes/PSData.h"
 #include "workset/pipes/PSPipe.h"
@@ -29,6 +30,15 @@
 #include "workset/spec/ColumnTerms.h"
 
 namespace {
+
+// A stored set is of use to the models of the dataset while one of its
+// columns is one of the dataset's variables.
+bool SharesAVariable(const NCPredSet& set, const NCIntegralVector<unsigned long, 0>& variables) {
+  const std::set<unsigned long> known(variables.begin(), variables.end());
+  for (unsigned long id : *set.GetVarIDs())
+    if (known.count(id) != 0) return true;
+  return false;
+}
 
 CString NoPredictionObservationsText(const ModelInfo* info) {
   CString text;
@@ -305,6 +315,7 @@ NCPredSet* NCProject::GetPredSet() {
     ~ReleaseDataSet() { dataSet->DecrementUseCount(); }
   } releasePrimary{primary};
   NCPredSet* set = nullptr;
+  CString unmatchedTitle;
   const CString stream = GetStreamName(PredictionSetStream, 0);
   if (dataSource != nullptr && dataSource->StreamExists(stream.GetString())) {
     set = new NCPredSet(this, nullptr);
@@ -315,7 +326,13 @@ NCPredSet* NCProject::GetPredSet() {
       set->DecrementUseCount();
       throw NCError(CString(LanguageString::Get(10278)));
     }
-    if (set->SizeVariables() != primary->GetVariableIDs(-1).Size()) {
+    // New samples often come without the responses, or with a column more
+    // or less than dataset 1: the set's columns name their variables by
+    // ID, and a variable of the model the set lacks is predicted as
+    // missing. Only a set that shares no variable with dataset 1 is of no
+    // use to its models; the stored set stays on disk as it is.
+    if (!SharesAVariable(*set, primary->GetVariableIDs(-1))) {
+      unmatchedTitle = set->GetTitle();
       set->DecrementUseCount();
       set = nullptr;
     }
@@ -326,6 +343,12 @@ NCPredSet* NCProject::GetPredSet() {
   }
   predSet = set;
   set->IncrementUseCount();
+  if (!unmatchedTitle.IsEmpty()) {
+    CString text;
+    text.Format("The prediction set %s could not be matched to the dataset and was rebuilt from it.",
+                unmatchedTitle.GetString());
+    UserComm::GetUserComm()->InformUser(text.GetString(), "Prediction set", 0);
+  }
   return set;
 }
 

@@ -1,6 +1,7 @@
 #include "project/predset/PredSetManipulator.h"
 
 #include <climits>
+#include <map>
 
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
@@ -10,6 +11,31 @@
 #include "platform/ncutil/NCError.h"
 #include "project/core/NCProject.h"
 #include "project/predset/NCPredSet.h"
+
+namespace {
+
+bool SameIDs(const NCIntegralVector<unsigned long, 0>& a, const NCIntegralVector<unsigned long, 0>& b) {
+  if (a.Size() != b.Size()) return false;
+  for (int j = 1; j <= a.Size(); ++j)
+    if (a[j] != b[j]) return false;
+  return true;
+}
+
+// Element j: the column of from that holds variable columns(j), 0 when from
+// lacks it.
+NCIntegralVector<int, -99> ColumnsOfVariables(const NCIntegralVector<unsigned long, 0>& columns,
+                                              const NCIntegralVector<unsigned long, 0>& from) {
+  std::map<unsigned long, int> columnOf;
+  for (int c = from.Size(); c >= 1; --c) columnOf[from[c]] = c;
+  NCIntegralVector<int, -99> map(columns.Size(), 0);
+  for (int j = 1; j <= columns.Size(); ++j) {
+    auto found = columnOf.find(columns[j]);
+    if (found != columnOf.end()) map(j) = found->second;
+  }
+  return map;
+}
+
+}  // namespace
 
 PredSetManipulator::PredSetManipulator(NCProject* owner, const NCIntegralVector<unsigned long, 0>* varIDs)
     : dsDataCache(new DSDataMap), project(owner), editedSet(new NCPredSet(owner, varIDs)) {}
@@ -194,7 +220,17 @@ void PredSetManipulator::InsertObservation(int n, unsigned long id) {
   }
   const int position = preceding != 0 ? preceding + 1 : (following != 0 ? following : rows.Size() + 1);
   const NCDataVector<float> row = r <= values.SizeRows() ? values[r] : NCDataVector<float>();
-  editedSet->AddObservation(position, id, &row, lookups->columnMap, n);
+  // The lookups map onto dataset 1's columns. A set imported with other
+  // columns (new samples without their responses, with a column more or
+  // less) takes each value by its variable instead.
+  const NCIntegralVector<unsigned long, 0> primary = NCDataSet::GetVariableIDs(project, 1);
+  if (SameIDs(*editedSet->GetVarIDs(), primary)) {
+    editedSet->AddObservation(position, id, &row, lookups->columnMap, n);
+  } else {
+    const NCIntegralVector<int, -99> byVariable =
+        ColumnsOfVariables(*editedSet->GetVarIDs(), lookups->dataSet->GetVariableIDs(-1));
+    editedSet->AddObservation(position, id, &row, &byVariable, n);
+  }
   isDirty = true;
 }
 

@@ -66,7 +66,8 @@ public:
   // The same for an observation already in the project.
   void AppendObservation(const ObservationInfo* info, const NCDataVector<float>* values, bool);
   // An observation of dataset n placed where it keeps the dataset's order;
-  // nothing when it is already in the set.
+  // nothing when it is already in the set. Each column takes the dataset's
+  // value of its variable, -99 where the dataset lacks it.
   void InsertObservation(int dataSetNumber, unsigned long observationID);
   void CreateFromDataset(int dataSetNumber);
   // Hands the set to the project; NCError for a set without observations.

@@ -231,13 +231,16 @@ TEST_F(GetProjectDataScoreSeriesTest, EmptyListsAndModelOptionsInTheLabels) {
   EXPECT_EQ(Message([&] { series.GetT2(bare, nullptr, -1); }), "Internal error in ProjectData::ProjectData.");
   EXPECT_EQ(projecttest::TableRowLabels(*series.GetPModX(bare, nullptr)), (std::vector<std::string>{M(bare) + ".PModX[0]"}));
 
-  // The labels follow the model's own options, whatever the values ask.
+  // The labels say what the values hold: what was asked, the model's own
+  // options where the model's setting was asked for.
   NCModelOptions options = *held[1]->GetModelOptions();
   options.normalizedDModX = false;
   options.dmodXWeightedByModelingPower = true;
   held[1]->SetModelOptions(&options);
   const std::list<int> zero{0};
   EXPECT_EQ(projecttest::TableRowLabels(*series.GetDModX(pls, &zero, TriState::Yes, TriState::No, -1)),
+            (std::vector<std::string>{M(pls) + ".DModX[0](Norm)"}));
+  EXPECT_EQ(projecttest::TableRowLabels(*series.GetDModX(pls, &zero, as, as, -1)),
             (std::vector<std::string>{M(pls) + ".DModX[0](Abs), Weighted residuals"}));
   EXPECT_EQ(projecttest::TableRowLabels(*series.GetDModY(pls, &zero)), (std::vector<std::string>{M(pls) + ".DModY[0](Abs)"}));
 }

@@ -6,10 +6,6 @@
 // observations with their classes.
 #include <gtest/gtest.h>
 
-#include <stdio.h>
-#include <sys/wait.h>
-
-#include <array>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -20,6 +16,7 @@
 #include "model/projection/OnionModel.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/OliveOilTableSupport.h"
+#include "project/tests/PrintSeriesToolSupport.h"
 #include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ReferenceData.h"
 #include "workset/spec/WorksetSpec.h"
@@ -28,90 +25,10 @@ namespace {
 
 using Matrix = NCDataMatrix<float>;
 
-// What the tool printed and how it ended.
-struct ToolRun {
-  std::string output;
-  int status = -1;
-};
-
-ToolRun RunPrintSeries(const std::vector<std::string>& arguments) {
-  std::string command = "'" OZ_PRINT_SERIES_TOOL "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " 2>&1";
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer{};
-  size_t read = 0;
-  while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), read);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-// Splits one CSV line whose fields may be quoted.
-std::vector<std::string> CsvFields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        fields.back() += c;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The tool's CSV read back: column names, classes, row labels, values.
-struct PrintedSeries {
-  std::vector<std::string> columns;
-  std::vector<std::string> classes;
-  std::vector<std::string> labels;
-  Matrix values{0, 0, -99.0f};
-};
-
-PrintedSeries ParsePrinted(const std::string& csv) {
-  PrintedSeries printed;
-  std::stringstream lines(csv);
-  std::string line;
-  std::vector<std::vector<float>> rows;
-  bool header = true;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> fields = CsvFields(line);
-    if (header) {
-      printed.columns.assign(fields.begin() + 1, fields.end());
-      header = false;
-      continue;
-    }
-    if (fields.front() == "Class") {
-      printed.classes.assign(fields.begin() + 1, fields.end());
-      continue;
-    }
-    printed.labels.push_back(fields.front());
-    std::vector<float> row;
-    for (size_t j = 1; j < fields.size(); ++j) row.push_back(fields[j].empty() ? -99.0f : std::stof(fields[j]));
-    rows.push_back(row);
-  }
-  const int columns = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-  printed.values = Matrix(static_cast<int>(rows.size()), columns, -99.0f);
-  for (size_t i = 0; i < rows.size(); ++i)
-    for (int j = 1; j <= columns && j <= static_cast<int>(rows[i].size()); ++j)
-      printed.values(static_cast<int>(i) + 1, j, rows[i][static_cast<size_t>(j - 1)]);
-  return printed;
-}
+using projecttest::ParsePrinted;
+using projecttest::PrintedSeries;
+using projecttest::RunPrintSeries;
+using projecttest::ToolRun;
 
 class PrintSeriesToolTest : public projecttest::ProjectInFileTest {
  protected:
@@ -221,7 +138,7 @@ TEST_F(PrintSeriesToolTest, RefusesUnknownSeriesModelsAndFilesWithAMessage) {
   for (const Case& c : cases) {
     const ToolRun run = RunPrintSeries(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments[1];
-    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
   }
 }
 

@@ -9,7 +9,8 @@
 // COMPONENTS is a comma-separated list ("1,2") for the series over
 // components; for the series of one component (YPred, XVarRes, ...) it is
 // that component, the model's last one when left out. "ozprintseries
-// --list" names the series it knows.
+// --list" names the series it knows. What the project tells the user while
+// it computes is written to stderr, one line per message.
 #include <stdlib.h>
 
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/Exception.h"
+#include "utilities/usercomm/UserComm.h"
 
 namespace {
 
@@ -73,6 +75,10 @@ const std::vector<NamedSeries>& KnownSeries() {
        [](const SeriesArguments& a) {
          return a.series.GetDModXPS(a.model, a.components, T::FollowOptions, T::FollowOptions, -1);
        }},
+      {"DModXPSAbs", false,
+       [](const SeriesArguments& a) { return a.series.GetDModXPS(a.model, a.components, T::No, T::No, -1); }},
+      {"DModXPSNorm", false,
+       [](const SeriesArguments& a) { return a.series.GetDModXPS(a.model, a.components, T::Yes, T::No, -1); }},
       {"PModX", false, [](const SeriesArguments& a) { return a.series.GetPModX(a.model, a.components); }},
       {"DModY", false, [](const SeriesArguments& a) { return a.series.GetDModY(a.model, a.components); }},
       {"T2", false, [](const SeriesArguments& a) { return a.series.GetT2(a.model, a.components, -1); }},
@@ -163,6 +169,20 @@ void WriteCsv(const ProjectData& table, std::ostream& out) {
   }
 }
 
+// What the project tells the user goes to stderr; questions get their
+// default answer.
+class ErrorStreamUserComm : public MuteUserComm {
+public:
+  void FatalError(const char* text, const char* caption) override { Tell(text, caption); }
+  void InformUser(const char* text, const char* caption, ULONG) override { Tell(text, caption); }
+
+private:
+  static void Tell(const char* text, const char* caption) {
+    std::cerr << "ozprintseries: " << (caption != nullptr && *caption ? caption : "message") << ": "
+              << (text != nullptr ? text : "") << '\n';
+  }
+};
+
 // A private folder for the project's temporary files, removed on every path.
 class TemporaryFolder {
 public:
@@ -227,6 +247,7 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
+  delete UserComm::SetUserComm(new ErrorStreamUserComm);
   TemporaryFolder temporary;
   if (temporary.path.empty()) {
     std::cerr << "ozprintseries: cannot make a temporary folder\n";
