@@ -31,6 +31,7 @@
 #include "fileimport/MemorySpreadsheetData.h"
 #include "importspec/ImportSpec.h"
 #include "model/batch/NCBatchModel.h"
+#include "platform/ncutil/NCError.h"
 #include "model/info/ModelInfo.h"
 #include "model/pls/NCPLSPredictions.h"
 #include "project/core/NCProject.h"
@@ -147,6 +148,12 @@ void Report(const NCProject& project, const std::string& phase, int n, std::ostr
   ASSERT_NE(model->GetBatchAligner(), nullptr);
   WriteRecord(out, "grid", phase, ValuesOf(*model->GetBatchAligner()->GetTimeMaturityVector()));
   WriteRecord(out, "components", phase, {static_cast<double>(model->GetComponents())});
+  Values indexes, limits;
+  for (int index : model->GetBatchIndexes()) indexes.push_back(index);
+  WriteRecord(out, "batchIndexes", phase, indexes);
+  WriteRecord(out, "batchNamed", phase, {static_cast<double>(model->GetBatchIndex("b05"))});
+  for (int a = 1; a <= model->GetComponents(); ++a) limits.push_back(model->GetT2Crit(a, 0.05f));
+  WriteRecord(out, "t2crit", phase, limits);
 
   // Batch 1, the average and the standard deviation, as the plots ask for them.
   GetProjectDataMatrix matrices(&project, nullptr, false);
