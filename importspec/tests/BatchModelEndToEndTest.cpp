@@ -24,14 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "dataset/batch/BatchImportSettings.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/lists/NCObservations.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
 #include "fileimport/CsvFile.h"
 #include "fileimport/MemorySpreadsheetData.h"
 #include "importspec/ImportSpec.h"
 #include "model/batch/NCBatchModel.h"
-#include "platform/ncutil/NCError.h"
 #include "model/info/ModelInfo.h"
 #include "model/pls/NCPLSPredictions.h"
 #include "project/core/NCProject.h"
@@ -40,8 +41,8 @@
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/utilities/BatchConversion.h"
-#include "workset/pipes/BatchYVarTreatment.h"
 #include "streams/source/CompoundFileStreamSource.h"
+#include "workset/pipes/BatchYVarTreatment.h"
 
 namespace {
 
