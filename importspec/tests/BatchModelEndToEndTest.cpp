@@ -171,7 +171,13 @@ void Report(const NCProject& project, const std::string& phase, int n, std::ostr
   WriteRecord(out, "average", phase, average);
   WriteRecord(out, "upper", phase, upper);
   WriteRecord(out, "lower", phase, lower);
-  // The model's own trajectories say the same.
+  // The limits the control charts take, and the model's own trajectories,
+  // say the same.
+  NCDataMatrix<float> chartLimits(0, static_cast<int>(average.size()), -99.0f);
+  ASSERT_TRUE(matrices.GetLLLimits(GetProjectDataMatrix::LimitT, n, 1, 1, true, true, chartLimits));
+  ASSERT_EQ(chartLimits.SizeRows(), 2);
+  ExpectNear(RowOf(chartLimits, 1), average, 1e-6, phase + " limit average");
+  ExpectNear(RowOf(chartLimits, 2), sd, 1e-6, phase + " limit SD");
   ExpectNear(ValuesOf(*model->GetAlignedTAverage(1)), average, 1e-6, phase + " model average");
   ExpectNear(ValuesOf(*model->GetAlignedTStdDev(1)), sd, 1e-6, phase + " model SD");
   EXPECT_EQ(model->GetAlignedT(1)->SizeRows(), kBatchProcessBatches) << phase;
@@ -252,7 +258,23 @@ protected:
     editor->Save();
   }
 
-  // Runs this program once more, only the reading test, on the saved file.
+  // The second run: opens the file the first run saved and writes what it
+  // reads.
+  void ReadAsTheSecondRun(const char* file, const char* base, const char* report) {
+    ASSERT_EQ(::mkdir(base, 0700), 0);
+    CompoundFileStreamSource second(file, CompoundFileStreamSource::GetTempFolderName(base, file));
+    ASSERT_EQ(second.Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
+    {
+      ProjectHold reopened = projecttest::OpenedProject(second);
+      ASSERT_NE(reopened.Get(), nullptr);
+      std::ofstream out(report);
+      ASSERT_NO_FATAL_FAILURE(ReportAll(*reopened, out));
+    }
+    second.Close(CompoundFileStreamSource::DiscardChanges, false);
+  }
+
+  // Runs this program once more, only this test, as the second run on the
+  // saved file.
   Records ReadInANewProcess() {
     const std::string report = folder + "/report.txt";
     std::fflush(stdout);
@@ -262,8 +284,9 @@ protected:
       ::setenv(kProjectVariable, path.c_str(), 1);
       ::setenv(kBaseVariable, (folder + "/second").c_str(), 1);
       ::setenv(kReportVariable, report.c_str(), 1);
-      ::execl("/proc/self/exe", "importspec_tests", "--gtest_filter=BatchModelEndToEnd.DISABLED_SecondRunReads",
-              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+      ::execl("/proc/self/exe", "importspec_tests",
+              "--gtest_filter=BatchModelEndToEnd.PhaseModelsFitSaveAndReadBackInANewProcess",
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     EXPECT_GT(pid, 0);
@@ -278,6 +301,13 @@ protected:
 };
 
 TEST_F(BatchModelEndToEnd, PhaseModelsFitSaveAndReadBackInANewProcess) {
+  const char* file = std::getenv(kProjectVariable);
+  const char* base = std::getenv(kBaseVariable);
+  const char* report = std::getenv(kReportVariable);
+  if (file != nullptr && base != nullptr && report != nullptr) {
+    ReadAsTheSecondRun(file, base, report);
+    return;
+  }
   ASSERT_NO_FATAL_FAILURE(Build());
   std::ostringstream before;
   ASSERT_NO_FATAL_FAILURE(ReportAll(*project, before));
@@ -395,25 +425,6 @@ TEST_F(BatchModelEndToEnd, PhaseModelsReadTheirMaturityAndBatchesFromTheImport) 
     ExpectNear(ValuesOf(predicted.GetBatchYVarTreated()), expected.at("predictedMaturity").at(phase), 1e-4,
                "predicted maturity");
   }
-}
-
-// The second run: opens the file the first run saved and writes what it
-// reads. It runs only when the first run starts it.
-TEST_F(BatchModelEndToEnd, DISABLED_SecondRunReads) {
-  const char* file = std::getenv(kProjectVariable);
-  const char* base = std::getenv(kBaseVariable);
-  const char* report = std::getenv(kReportVariable);
-  if (file == nullptr || base == nullptr || report == nullptr) GTEST_SKIP() << "started by the first run only";
-  ASSERT_EQ(::mkdir(base, 0700), 0);
-  CompoundFileStreamSource second(file, CompoundFileStreamSource::GetTempFolderName(base, file));
-  ASSERT_EQ(second.Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
-  {
-    ProjectHold reopened = projecttest::OpenedProject(second);
-    ASSERT_NE(reopened.Get(), nullptr);
-    std::ofstream out(report);
-    ASSERT_NO_FATAL_FAILURE(ReportAll(*reopened, out));
-  }
-  second.Close(CompoundFileStreamSource::DiscardChanges, false);
 }
 
 }  // namespace
