@@ -37,12 +37,14 @@
 #include "model/pls/NCPLSPredictions.h"
 #include "project/core/NCProject.h"
 #include "project/models/ModelGroupUtilities.h"
+#include "project/models/WorksetCreator.h"
 #include "project/predset/PredSetManipulator.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "project/utilities/BatchConversion.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "workset/pipes/BatchYVarTreatment.h"
+#include "workset/spec/WorksetSpec.h"
 
 namespace {
 
@@ -425,6 +427,65 @@ TEST_F(BatchModelEndToEnd, PhaseModelsReadTheirMaturityAndBatchesFromTheImport) 
     ExpectNear(ValuesOf(predicted.GetBatchYVarTreated()), expected.at("predictedMaturity").at(phase), 1e-4,
                "predicted maturity");
   }
+}
+
+// A batch left out of the Heat workset: the model's batches, their names
+// and positions, its T2 limit and its trajectories count the eleven it has.
+TEST_F(BatchModelEndToEnd, ABatchLeftOutOfThePhaseWorkset) {
+  ASSERT_NO_FATAL_FAILURE(Build());
+  const int heat = models.at("Heat");
+  const WorksetSpec* own = project->GetWSSpec(heat);
+  ASSERT_NE(own, nullptr);
+  WorksetCreator::ConstWorksetHold ownHold(own);
+  WorksetCreator::WorksetHold copy(new WorksetSpec(*own));
+  ASSERT_TRUE(copy->ExcludeBatch(3));
+  WorksetCreator creator(copy, ownHold, *project, WorksetCreator::CopyWorkset, 1, ModelTypeE::InvalidType);
+  ASSERT_TRUE(creator.Execute());
+  const int n = copy->GetModelNumber();
+  ASSERT_GT(n, 0);
+  ASSERT_NE(n, heat);
+  ProjectionModel* loaded = project->GetModel(n);
+  ASSERT_NE(loaded, nullptr);
+  OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>> held(loaded);
+  auto* model = dynamic_cast<NCBatchModel*>(loaded);
+  ASSERT_NE(model, nullptr);
+  model->AutoFit(nullptr);
+  ASSERT_GE(model->GetComponents(), 1);
+
+  constexpr int kept = kBatchProcessBatches - 1;
+  const NCIntegralVector<int, -99> indexes = model->GetBatchIndexes();
+  ASSERT_EQ(indexes.Size(), kept);
+  for (int k = 1; k <= kept; ++k) {
+    const int b = k < 3 ? k : k + 1;
+    char name[8];
+    std::snprintf(name, sizeof name, "B%02d", b);
+    EXPECT_EQ(model->GetBatchName(k).str(), name) << k;
+    EXPECT_EQ(model->GetBatchIndex(name), k) << name;
+    EXPECT_EQ(indexes[k], b) << "its place in the project's batch names";
+  }
+  EXPECT_EQ(model->GetBatchIndex("B03"), -1);
+  EXPECT_FLOAT_EQ(model->GetT2Crit(1, 0.05f), NCBatchModel::BatchT2Crit(1, kept, 0.05f));
+  EXPECT_EQ(model->GetAlignedT(1)->SizeRows(), kept);
+  EXPECT_EQ(model->GetBatchYVarDS().Size(), model->SizeObservations());
+  // The raw maturity of each kept observation is its own.
+  const Records expected = ReadRecords(std::string(OZ_TEST_DATA_DIR) + "/batch_process_expected.txt");
+  const Values& all = expected.at("raw").at("Heat");
+  Values keptRaw;
+  std::unique_ptr<NCIntegralVector<int, -99>> beginnings(project->GetBatchImportSettings()->GetBatchBeginnings(
+      project->GetObservations(), model->GetObsIDs()));
+  ASSERT_NE(beginnings, nullptr);
+  ASSERT_EQ(beginnings->Size(), kept);
+  {
+    ProjectionModel* whole = project->GetModel(heat);
+    ASSERT_NE(whole, nullptr);
+    OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>> wholeHeld(whole);
+    std::unique_ptr<NCIntegralVector<int, -99>> wholeStarts(project->GetBatchImportSettings()->GetBatchBeginnings(
+        project->GetObservations(), whole->GetObsIDs()));
+    ASSERT_NE(wholeStarts, nullptr);
+    for (int i = 1; i <= static_cast<int>(all.size()); ++i)
+      if (i < (*wholeStarts)[3] || i >= (*wholeStarts)[4]) keptRaw.push_back(all[static_cast<std::size_t>(i - 1)]);
+  }
+  ExpectNear(ValuesOf(model->GetBatchYVarDS()), keptRaw, 1e-5, "raw maturity without B03");
 }
 
 }  // namespace
