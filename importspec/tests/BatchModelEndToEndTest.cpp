@@ -219,6 +219,13 @@ protected:
 
   DataSetHold Import(const char* file, const char* name) {
     auto sheet = ReadBatchProcessTable(file);
+    // A falling maturity: the time left instead of the time passed.
+    if (falling)
+      for (int row = 2; row <= sheet->GetNumberOfRows(); ++row) {
+        char left[32];
+        std::snprintf(left, sizeof left, "%.4f", 100.0 - std::stod(sheet->GetStringData(4, row)));
+        sheet->Set(4, row, left);
+      }
     std::unique_ptr<DatasetComponents> components =
         BatchProcessComponents(*sheet, project->GetDataSet(1) != nullptr ? project.Get() : nullptr);
     if (!components) return DataSetHold();
@@ -300,6 +307,7 @@ protected:
 
   ProjectHold project;
   std::map<std::string, int> models;
+  bool falling = false;
 };
 
 TEST_F(BatchModelEndToEnd, PhaseModelsFitSaveAndReadBackInANewProcess) {
@@ -486,6 +494,42 @@ TEST_F(BatchModelEndToEnd, ABatchLeftOutOfThePhaseWorkset) {
       if (i < (*wholeStarts)[3] || i >= (*wholeStarts)[4]) keptRaw.push_back(all[static_cast<std::size_t>(i - 1)]);
   }
   ExpectNear(ValuesOf(model->GetBatchYVarDS()), keptRaw, 1e-5, "raw maturity without B03");
+}
+
+// The same process with a falling maturity (100 less the time): the grids
+// run downwards, and shifting, normalising, fitting and aligning give the
+// mirror image of the rising case that numpy computed, the predictions
+// included; the grid points the new batch falls on are still listed from
+// the smallest.
+TEST_F(BatchModelEndToEnd, AFallingMaturityGivesTheMirrorImage) {
+  falling = true;
+  ASSERT_NO_FATAL_FAILURE(Build());
+  std::ostringstream report;
+  ASSERT_NO_FATAL_FAILURE(ReportAll(*project, report));
+  const std::string file = folder + "/falling.txt";
+  std::ofstream(file) << report.str();
+  const Records read = ReadRecords(file);
+  const Records expected = ReadRecords(std::string(OZ_TEST_DATA_DIR) + "/batch_process_expected.txt");
+  for (const char* phase : kPhases) {
+    ProjectionModel* loaded = project->GetModel(models.at(phase));
+    ASSERT_NE(loaded, nullptr);
+    OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>> held(loaded);
+    EXPECT_FALSE(loaded->GetBatchAligner()->IsAscending()) << phase;
+    // upper and lower change places in the mirror.
+    const std::map<std::string, std::string> mirrored = {
+        {"grid", "grid"},           {"batch1", "batch1"},
+        {"average", "average"},     {"upper", "lower"},
+        {"lower", "upper"},         {"predicted", "predicted"},
+        {"predictedMaturity", "predictedMaturity"}, {"alignedPredicted", "alignedPredicted"}};
+    for (const auto& [kind, from] : mirrored) {
+      Values negated;
+      for (double v : expected.at(from).at(phase)) negated.push_back(-v);
+      ExpectNear(read.at(kind).at(phase), negated, 1e-4, kind + " " + phase + " falling");
+    }
+    Values points;
+    for (double v : expected.at("alignedMaturity").at(phase)) points.insert(points.begin(), -v);
+    ExpectNear(read.at("alignedMaturity").at(phase), points, 1e-4, std::string("alignedMaturity ") + phase);
+  }
 }
 
 }  // namespace
