@@ -516,11 +516,14 @@ TEST_F(BatchModelEndToEnd, AFallingMaturityGivesTheMirrorImage) {
     OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>> held(loaded);
     EXPECT_FALSE(loaded->GetBatchAligner()->IsAscending()) << phase;
     // upper and lower change places in the mirror.
-    const std::map<std::string, std::string> mirrored = {
-        {"grid", "grid"},           {"batch1", "batch1"},
-        {"average", "average"},     {"upper", "lower"},
-        {"lower", "upper"},         {"predicted", "predicted"},
-        {"predictedMaturity", "predictedMaturity"}, {"alignedPredicted", "alignedPredicted"}};
+    const std::map<std::string, std::string> mirrored = {{"grid", "grid"},
+                                                         {"batch1", "batch1"},
+                                                         {"average", "average"},
+                                                         {"upper", "lower"},
+                                                         {"lower", "upper"},
+                                                         {"predicted", "predicted"},
+                                                         {"predictedMaturity", "predictedMaturity"},
+                                                         {"alignedPredicted", "alignedPredicted"}};
     for (const auto& [kind, from] : mirrored) {
       Values negated;
       for (double v : expected.at(from).at(phase)) negated.push_back(-v);
