@@ -226,8 +226,10 @@ protected:
         std::snprintf(left, sizeof left, "%.4f", 100.0 - std::stod(sheet->GetStringData(4, row)));
         sheet->Set(4, row, left);
       }
+    // The checks against the project's identifiers need its primary dataset.
+    const DataSetHold primary(project->GetDataSet(1));
     std::unique_ptr<DatasetComponents> components =
-        BatchProcessComponents(*sheet, project->GetDataSet(1) != nullptr ? project.Get() : nullptr);
+        BatchProcessComponents(*sheet, primary.Get() != nullptr ? project.Get() : nullptr);
     if (!components) return DataSetHold();
     components->name = name;
     DataSetHold dataSet(project->CreateDataset(components.get(), false));
