@@ -37,6 +37,7 @@ public:
   // The batch Y variable after the workset's batch pre-processing, in model
   // order.
   NCDataVector<float> GetBatchYVarTreatedValues() const;
+  NCDataVector<float> GetBatchYVarTreated() const override { return GetBatchYVarTreatedValues(); }
   // The batch Y variable as the primary dataset holds it, in model order.
   NCDataVector<float> GetBatchYVarDS() const;
   const BatchYVarTreatment& GetYVarTreatment() const;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "model/batch/NCBatchModel.h"
 #include "model/pls/NCPLSModel.h"
 #include "model/project/ModelProject.h"
 #include "numeric/containers/MissingValue.h"
@@ -106,6 +107,27 @@ void NCPLSPredictions::Predict() {
     yPredictions = *kernel.GetYPred();
     progress.SetValue(++step);
   }
+
+  // The maturity of the new observations as the batch model treats it,
+  // which the batch pipe segment has already applied to the observed Y: what
+  // the predictions are aligned on.
+  batchY = NCDataVector<float>();
+  if (dynamic_cast<const NCBatchModel*>(plsModel) != nullptr) {
+    batchY = NCDataVector<float>(N, NCMisVal<float>);
+    // Without the pipe to take the scaling off, the scores stand and the
+    // maturity stays missing: nothing can be aligned, which the alignment
+    // says when asked.
+    try {
+      const NCDataMatrix<float> Y = PredictivePredictions::GetYVariables(true, true);
+      if (Y.SizeColumns() >= 1 && Y.SizeRows() == N) batchY = Y.GetColumn(1);
+    } catch (const NCError&) {
+    }
+  }
+}
+
+const BatchAligner* NCPLSPredictions::GetBatchAligner() const {
+  const auto* batch = dynamic_cast<const NCBatchModel*>(plsModel);
+  return batch != nullptr ? batch->GetBatchAligner() : nullptr;
 }
 
 NCDataMatrix<float> NCPLSPredictions::GetRawXResiduals(int a) const {

@@ -22,8 +22,13 @@ public:
   const NCPLSModel* GetModel() const { return plsModel; }
   NCDataMatrix<float> GetYPredCV(int a, int y, TriState::State unscaled,
                                  TriState::State untransformed) const override;
-  // Batch models only; empty for a plain PLS model.
+  // Batch models only: the treated maturity of every predicted
+  // observation; empty for a plain PLS model.
   NCDataVector<float> GetBatchYValues() const { return batchY; }
+  NCDataVector<float> GetBatchYVarTreated() const override { return batchY; }
+  // The grid of the batch model the predictions were made with; null for a
+  // plain PLS model.
+  const BatchAligner* GetBatchAligner() const override;
 
 protected:
   NCDataMatrix<float> GetRawXResiduals(int a) const override;

@@ -1,13 +1,11 @@
 #pragma once
 // What models and the predictions made with them share: the observations,
 // the components, the X terms and scores, and the Y side where there is one.
-#include <vector>
-
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/NCIntegralVector.h"
 
 class BatchAligner;
-class BatchYVarTreatment;
 class ColumnTerms;
 class ModelProject;
 
@@ -29,6 +27,9 @@ public:
   virtual NCDataMatrix<float> GetT() const = 0;
   virtual const ColumnTerms* GetYTerms() const { return nullptr; }
   virtual NCDataMatrix<float> GetYVariables(bool, bool) const { return NCDataMatrix<float>(); }
+  // Batch models and their predictions: the common maturity grid, and the
+  // maturity of every observation as the batch model treats it (one value
+  // per observation); no grid and no values elsewhere.
   virtual const BatchAligner* GetBatchAligner() const { return nullptr; }
-  virtual std::vector<const BatchYVarTreatment*> GetBatchYVarTreated() const { return {}; }
+  virtual NCDataVector<float> GetBatchYVarTreated() const { return NCDataVector<float>(); }
 };

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "dataset/batch/BatchAlignment.h"
 #include "model/batch/NCBatchModel.h"
+#include "model/pls/NCPLSModel.h"
+#include "model/tests/PLSModelTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
 #include "numeric/containers/MissingValue.h"
 
@@ -106,6 +109,42 @@ TEST(BatchModelRecord, WritesTheAlignerAfterThePLSRecordAndRefusesAnUnknownVersi
   std::memcpy(newer.data() + 12, &three, 2);
   NCBatchModel refused(3, nullptr, nullptr);
   EXPECT_FALSE(modelrecordtest::Read(newer, refused));
+}
+
+class BatchModelRecordFile : public plstest::PLSProjectFixture {};
+
+TEST_F(BatchModelRecordFile, ReadsTheAlignerOfAVersionOneRecord) {
+  // Version 1 kept the PLS record, a flag byte, the flag's matrix when it
+  // was set, and then the aligner without a directory around it.
+  plstest::PLSHold fitted = TableModel(plstest::LatentTable(15, 4, 1, 7), 1, false);
+  ASSERT_TRUE(fitted);
+  fitted->AutoFit(nullptr);
+  NCDataVector<float> maturity;
+  NCIntegralVector<int, -99> beginnings;
+  for (int b = 0; b < 3; ++b) {
+    beginnings.push_back(b * 5 + 1);
+    for (int i = 0; i < 5; ++i) maturity.push_back(static_cast<float>(i) * (1.0f + 0.1f * b));
+  }
+  BatchAligner stored;
+  stored.Init(&maturity, &beginnings, false);
+  ASSERT_GE(stored.GetTimeMaturityVector()->Size(), 2);
+  const NCDataMatrix<float> dropped(2, 3, 1.5f);
+  for (const bool withMatrix : {false, true}) {
+    SCOPED_TRACE(withMatrix ? "with the matrix" : "without the matrix");
+    std::ostringstream record(std::ios::binary);
+    modelrecordtest::WriteTag(record, "BATCHMODEL", 1);
+    // Written in place: the directories inside hold positions in the stream.
+    record << static_cast<const UStreamBase&>(*fitted);
+    record.put(withMatrix ? 1 : 0);
+    if (withMatrix) record << dropped;
+    record << static_cast<const UStreamBase&>(stored);
+    NCBatchModel model(1, nullptr, nullptr);
+    ASSERT_TRUE(modelrecordtest::Read(record.str(), model));
+    EXPECT_EQ(model.GetComponents(), fitted->GetComponents());
+    ASSERT_NE(model.GetBatchAligner()->GetTimeMaturityVector(), nullptr);
+    EXPECT_TRUE(*model.GetBatchAligner()->GetTimeMaturityVector() == *stored.GetTimeMaturityVector());
+    EXPECT_EQ(model.GetBatchAligner()->IsAscending(), stored.IsAscending());
+  }
 }
 
 }  // namespace
