@@ -181,10 +181,7 @@ Status BlockFile::RewriteStreams(const BlowFish::Context* newKey, const char* pa
       // The file may itself be a temporary of a save under way (the new
       // file of a Save As being enciphered): its record learns the copy
       // before the copy takes its place.
-      struct stat converted {};
-      if (ok && ::stat(tempPath.c_str(), &converted) == 0)
-        SaveTemporary::NoteReplacement(m_path, static_cast<std::uint64_t>(converted.st_dev),
-                                       static_cast<std::uint64_t>(converted.st_ino));
+      if (ok) SaveTemporary::NoteReplacement(m_path, tempPath);
       ok = ok && ::rename(tempPath.c_str(), m_path.c_str()) == 0;
     }
     if (!ok) m_stream.swap(copy);  // back to the untouched original

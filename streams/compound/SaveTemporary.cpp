@@ -134,7 +134,7 @@ struct Record {
   bool complete = false;
   std::string temp;
   std::vector<std::string> owners;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> identities;
+  std::vector<SaveTemporary::Identity> identities;
 };
 
 // Reads what the record says; a record cut short by a kill is incomplete,
@@ -170,10 +170,21 @@ Record ParseRecord(const std::string& text) {
   while (at < text.size()) {
     const std::size_t end = text.find('\n', at);
     if (end == std::string::npos) break;
-    unsigned long long device = 0, inode = 0;
+    unsigned long long device = 0, inode = 0, nanoseconds = 0;
+    long long seconds = 0;
+    int born = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str() + at, "identity %llu %llu%c", &device, &inode, &tail) == 3 && tail == '\n')
-      record.identities.emplace_back(device, inode);
+    if (std::sscanf(text.c_str() + at, "identity %llu %llu %d %lld %llu%c", &device, &inode, &born, &seconds,
+                    &nanoseconds, &tail) == 6 &&
+        tail == '\n') {
+      SaveTemporary::Identity identity;
+      identity.device = device;
+      identity.inode = inode;
+      identity.born = born != 0;
+      identity.bornSeconds = seconds;
+      identity.bornNanoseconds = static_cast<std::uint32_t>(nanoseconds);
+      record.identities.push_back(identity);
+    }
     at = end + 1;
   }
   return record;
@@ -213,9 +224,10 @@ void RemoveRecordedTemporary(const Record& record) {
   bool named = false;
   for (const std::string& owner : record.owners) named = named || IsTemporaryNameFor(record.temp, owner);
   if (!named) return;
+  SaveTemporary::Identity now;
+  if (!SaveTemporary::IdentityOf(-1, record.temp.c_str(), now)) return;
   bool same = false;
-  for (const auto& [device, inode] : record.identities)
-    same = same || (static_cast<std::uint64_t>(st.st_dev) == device && static_cast<std::uint64_t>(st.st_ino) == inode);
+  for (const SaveTemporary::Identity& identity : record.identities) same = same || identity.Matches(now);
   // Killed between making the file and noting it: nothing was written yet.
   if (record.identities.empty()) same = st.st_size == 0;
   if (!same) return;
@@ -238,11 +250,35 @@ std::vector<SaveTemporary*>& Live() {
 
 }  // namespace
 
-void SaveTemporary::NoteReplacement(const std::string& path, std::uint64_t device, std::uint64_t inode) {
+void SaveTemporary::NoteReplacement(const std::string& path, const std::string& replacement) {
+  Identity identity;
+  if (!IdentityOf(-1, replacement.c_str(), identity)) return;
   const std::string canonical = CanonicalName(path);
   std::lock_guard<std::mutex> hold(LiveMutex());
   for (SaveTemporary* temporary : Live())
-    if (temporary->m_path == canonical) temporary->AddIdentity(device, inode);
+    if (temporary->m_path == canonical) temporary->AddIdentity(identity);
+}
+
+bool SaveTemporary::Identity::Matches(const Identity& other) const {
+  if (device != other.device || inode != other.inode) return false;
+  return !born || !other.born || (bornSeconds == other.bornSeconds && bornNanoseconds == other.bornNanoseconds);
+}
+
+bool SaveTemporary::IdentityOf(int fd, const char* path, Identity& identity) {
+  struct stat st {};
+  if (fd >= 0 ? ::fstat(fd, &st) != 0 : ::lstat(path, &st) != 0) return false;
+  identity = Identity();
+  identity.device = static_cast<std::uint64_t>(st.st_dev);
+  identity.inode = static_cast<std::uint64_t>(st.st_ino);
+  struct statx sx {};
+  const int got = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx)
+                          : ::statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx);
+  if (got == 0 && (sx.stx_mask & STATX_BTIME) != 0) {
+    identity.born = true;
+    identity.bornSeconds = sx.stx_btime.tv_sec;
+    identity.bornNanoseconds = sx.stx_btime.tv_nsec;
+  }
+  return true;
 }
 
 std::string SaveTemporary::CanonicalName(const std::string& path) {
@@ -316,8 +352,8 @@ int SaveTemporary::Create(const std::string& folder, const std::string& fixedNam
       errno = error;
       return -1;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) AddIdentity(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+    Identity identity;
+    if (IdentityOf(fd, nullptr, identity)) AddIdentity(identity);
     std::lock_guard<std::mutex> hold(LiveMutex());
     Live().push_back(this);
     return fd;
@@ -336,12 +372,14 @@ bool SaveTemporary::WriteRecord() {
   return filesync::SyncPath(filesync::DirectoryOf(m_recordPath), true);
 }
 
-void SaveTemporary::AddIdentity(std::uint64_t device, std::uint64_t inode) {
-  m_identities.emplace_back(device, inode);
+void SaveTemporary::AddIdentity(const Identity& identity) {
+  m_identities.push_back(identity);
   if (m_record < 0) return;
   struct stat st {};
   if (::fstat(m_record, &st) != 0) return;
-  const std::string line = "identity " + std::to_string(device) + " " + std::to_string(inode) + "\n";
+  const std::string line = "identity " + std::to_string(identity.device) + " " + std::to_string(identity.inode) +
+                           " " + (identity.born ? "1" : "0") + " " + std::to_string(identity.bornSeconds) + " " +
+                           std::to_string(identity.bornNanoseconds) + "\n";
   if (WriteAllAt(m_record, line, st.st_size)) ::fsync(m_record);
 }
 
@@ -361,9 +399,10 @@ void SaveTemporary::Finish() {
   }
   if (!m_path.empty()) {
     struct stat st {};
-    if (::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      for (const auto& [device, inode] : m_identities)
-        if (static_cast<std::uint64_t>(st.st_dev) == device && static_cast<std::uint64_t>(st.st_ino) == inode) {
+    Identity now;
+    if (::lstat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IdentityOf(-1, m_path.c_str(), now)) {
+      for (const Identity& identity : m_identities)
+        if (identity.Matches(now)) {
           ::unlink(m_path.c_str());
           break;
         }

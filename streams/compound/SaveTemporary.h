@@ -38,17 +38,25 @@ public:
   // The same for exactly path; -1 with EEXIST when something is there.
   int CreateAt(const std::string& path, const std::vector<std::string>& owners);
 
-  // Another file that may come to stand at the temporary's path (a copy
-  // renamed onto it): it too is removed after a kill.
-  void AddIdentity(std::uint64_t device, std::uint64_t inode);
-
   const std::string& Path() const { return m_path; }
 
-  // A file of this process (device, inode) is about to be renamed onto
-  // path: when path is a temporary under way here (a compaction's claimed
-  // name, a copy being enciphered), its record learns the file first, so
-  // that a kill after the rename still finds it.
-  static void NoteReplacement(const std::string& path, std::uint64_t device, std::uint64_t inode);
+  // The file at replacement is about to be renamed onto path: when path is
+  // a temporary under way in this process (a compaction's claimed name, a
+  // copy being enciphered), its record learns that file first, so that a
+  // kill after the rename still finds it.
+  static void NoteReplacement(const std::string& path, const std::string& replacement);
+
+  // What tells one file from another that later takes its name: device and
+  // inode, and the time the file was made where the file system keeps it
+  // (an inode number is reused as soon as it is free).
+  struct Identity {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t bornSeconds = 0;
+    std::uint32_t bornNanoseconds = 0;
+    bool born = false;
+    bool Matches(const Identity& other) const;
+  };
+  static bool IdentityOf(int fd, const char* path, Identity& identity);
 
   // The save is over: the temporary, when it is still at its path as this
   // object made it, is removed; the record goes. Call after renaming the
@@ -68,11 +76,12 @@ private:
   int Create(const std::string& folder, const std::string& fixedName, const std::string& name,
              const std::vector<std::string>& owners);
   bool WriteRecord();
+  void AddIdentity(const Identity& identity);
   void DropRecord();
 
   int m_record = -1;
   std::string m_recordPath;
   std::string m_path;
   std::vector<std::string> m_owners;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> m_identities;
+  std::vector<Identity> m_identities;
 };

@@ -642,7 +642,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
     m_lastWrittenInode = static_cast<std::uint64_t>(written.st_ino);
     // A target that is itself a temporary of ours (a compaction's name)
     // keeps its record true once this file stands there.
-    SaveTemporary::NoteReplacement(target, m_lastWrittenDevice, m_lastWrittenInode);
+    SaveTemporary::NoteReplacement(target, temp);
   }
 
   // The open file is let go only now, with its replacement complete on disk.
