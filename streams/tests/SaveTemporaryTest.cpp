@@ -141,7 +141,9 @@ TEST(SaveTemporary, TheNextOpenRemovesWhatAStoppedSaveMadeForTheFileAndNothingEl
     EXPECT_EQ(FilesOf(dir.Path()), expected);
     if (c.meanwhile) {
       for (const std::string& name : FilesOf(dir.Path())) {
-        if (name != "project.otp") EXPECT_EQ(ReadAll(dir.File(name)), "the user's own");
+        if (name != "project.otp") {
+          EXPECT_EQ(ReadAll(dir.File(name)), "the user's own");
+        }
       }
     }
   }
