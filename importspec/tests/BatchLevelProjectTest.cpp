@@ -24,6 +24,8 @@
 #include "numeric/containers/NCStringVector.h"
 #include "project/accessors/GetProjectData.h"
 #include "project/seriestables/ProjectData.h"
+#include "streams/source/PureCompoundFileStreamSource.h"
+#include "streams/testing/ForgedFreeList.h"
 
 namespace {
 
@@ -166,6 +168,35 @@ TEST_F(BatchLevelProjectTest, OneRowPerBatchWithConditionDurationEndPointAndScor
   ASSERT_EQ(settings->GetBLPhaseNames()->Size(), 2);
   EXPECT_EQ(std::string((*settings->GetBLPhaseNames())[1].GetString()), "Heat");
   EXPECT_EQ(std::string((*settings->GetBLPhaseNames())[2].GetString()), "Cool");
+}
+
+TEST_F(BatchLevelProjectTest, ADirectTargetWhoseFreeListLiesKeepsItsStreams) {
+  // The new project is written in place into a file whose stored free list
+  // marks the blocks of its two streams free.
+  const std::string file = target.folder + "/Forged.otp";
+  ASSERT_TRUE(forgedfreelist::CopyFixtureTo(file));
+  {
+    PureCompoundFileStreamSource direct;
+    ASSERT_TRUE(direct.Open(file.c_str(), false));
+    CreateBatchLevelComponents components;
+    SelectModels(components, &direct);
+    components.InitialiseFromModels(true);
+    CreateBatchLevel builder(project.Get(), &components);
+    level = ProjectHold(builder.Execute(nullptr));
+    ASSERT_NE(level.Get(), nullptr);
+    DataSetHold data(level->GetDataSet(1));
+    ASSERT_NE(data.Get(), nullptr);
+    EXPECT_EQ(data->GetData()->SizeRows(), kBatches);
+    data = DataSetHold();
+    level = ProjectHold();
+  }
+  EXPECT_EQ(forgedfreelist::ReadStreamOf(file, "alpha"), forgedfreelist::Alpha());
+  EXPECT_EQ(forgedfreelist::ReadStreamOf(file, "beta"), forgedfreelist::Beta());
+  PureCompoundFileStreamSource reread;
+  ASSERT_TRUE(reread.Open(file.c_str(), true));
+  int streams = 0;
+  for (const char* name = reread.GetFirstStreamName(); name != nullptr; name = reread.GetNextStreamName()) ++streams;
+  EXPECT_GT(streams, 3) << "the new project's streams are in the file beside alpha, beta and the free list";
 }
 
 TEST_F(BatchLevelProjectTest, TheImportLogNamesTheSourceAndEachPhaseRecipe) {

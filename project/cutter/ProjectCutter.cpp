@@ -29,6 +29,7 @@
 #include "streams/compound/CompoundFile.h"
 #include "streams/compound/CompoundFileServer.h"
 #include "streams/compound/FileSync.h"
+#include "streams/compound/SaveTemporary.h"
 #include "streams/persist/UStreamBase.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "streams/source/PureCompoundFileStreamSource.h"
@@ -82,36 +83,36 @@ bool IsCutterFileEnciphered(const std::string& projectFile) {
 // the copy is abandoned.
 class CutterOutputFile : public PureCompoundFileStreamSource {
 public:
-  explicit CutterOutputFile(std::string target) : target(std::move(target)) {}
+  CutterOutputFile(std::string target, std::string projectFile)
+      : target(std::move(target)), projectFile(std::move(projectFile)) {}
   CutterOutputFile(const CutterOutputFile&) = delete;
   CutterOutputFile& operator=(const CutterOutputFile&) = delete;
   ~CutterOutputFile() override {
-    if (!temp.empty()) {
-      m_compoundFile.Close();
-      ::unlink(temp.c_str());
-    }
+    m_compoundFile.Close();
+    temp.Finish();
   }
 
-  // A leading "." and a random suffix: the name that the project source
-  // clears away, when it opens the target, should a stopped copy leave it.
+  // A leading "." and a random suffix beside the target, recorded for the
+  // project and the target: the next open of either removes it should a
+  // stopped copy leave it.
   bool Create() {
-    std::string pattern = filesync::DirectoryOf(target) + "/." + FileName() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    std::vector<std::string> owners{target};
+    if (!projectFile.empty()) owners.push_back(projectFile);
+    const int fd = temp.CreateBeside(filesync::DirectoryOf(target), FileName(), owners);
     if (fd < 0) return false;
-    temp = pattern;
     struct stat existing {};
     ::fchmod(fd, ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~CutterUmask()));
     ::close(fd);
-    return Open(temp.c_str(), false);
+    return Open(temp.Path().c_str(), false);
   }
 
   // Completes the new file, makes it durable and renames it over the target.
   bool Commit() {
     if (m_compoundFile.Close() != OvStreamE::Ok) return false;
-    if (!filesync::SyncPath(temp, false)) return false;
-    if (::rename(temp.c_str(), target.c_str()) != 0) return false;
-    temp.clear();
+    if (!filesync::SyncPath(temp.Path(), false)) return false;
+    if (::rename(temp.Path().c_str(), target.c_str()) != 0) return false;
     filesync::SyncPath(filesync::DirectoryOf(target), true);
+    temp.Finish();
     return true;
   }
 
@@ -122,7 +123,8 @@ private:
   }
 
   std::string target;
-  std::string temp;
+  std::string projectFile;
+  SaveTemporary temp;
 };
 
 // The X-residual averages of one model, kept for the copy.
@@ -243,7 +245,7 @@ void CutToNewFile(NCProject& project, const char* outputPath, bool removePredict
   if (removePrimaryDataset) PlanPrimaryDatasetRemoval(project, plan);
   if (removeModelResiduals) PlanResidualRemoval(project, plan);
 
-  CutterOutputFile out(target);
+  CutterOutputFile out(target, projectFile);
   if (!out.Create()) CutterFail("The output file could not be opened.");
 
   // The names first: reading a stream may change what the source lists.

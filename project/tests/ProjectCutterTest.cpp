@@ -39,6 +39,7 @@
 #include "streams/compound/CompoundFile.h"
 #include "streams/persist/UStreamBase.h"
 #include "streams/source/PureCompoundFileStreamSource.h"
+#include "streams/testing/ForgedFreeList.h"
 #include "utilities/Exception.h"
 #include "utilities/OvPointer.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
@@ -559,6 +560,39 @@ TEST_F(ProjectCutterTest, InPlaceLeavesTheFileIntactWhenTheCompactionFails) {
   other.Close();
   EXPECT_EQ(RawFileBytes(path), fileBytes);
   EXPECT_EQ(StreamsOfFile(path), before);
+}
+
+TEST_F(ProjectCutterTest, InPlaceReductionOnAFileWhoseFreeListLiesKeepsEveryStream) {
+  // The project starts on the forged file: two streams whose blocks its
+  // stored free list marks free.
+  CloseProject();
+  RemoveProjectFile();
+  ASSERT_TRUE(CreateProjectFile("oz-project-cutter-forged", "Cut.otp"));
+  ASSERT_TRUE(forgedfreelist::CopyFixtureTo(path));
+  ASSERT_TRUE(OpenSource());
+  // A second user of the file keeps every save in place: the project's
+  // saves and the reduction write into the forged file itself.
+  CompoundFile other;
+  ASSERT_EQ(other.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+  project = projecttest::CreatedProject(*source);
+  ASSERT_NE(project.Get(), nullptr);
+  BuildProject();
+  WriteExtraStreams();
+  ASSERT_TRUE(project->Save());
+  ASSERT_EQ(source->CopyToBlockFile(false), CompoundFileStreamSource::NoError);
+
+  EXPECT_EQ(ThrownText([&] { ProjectCutter::CutProject(*project, nullptr, true, true, false, false, true, false); }),
+            "The file could not be compacted.");
+  ASSERT_EQ(source->CopyToBlockFile(false), CompoundFileStreamSource::NoError);
+  const StreamBytesMap after = StreamsOfFile(path);
+  ASSERT_EQ(after.count("alpha"), 1u);
+  ASSERT_EQ(after.count("beta"), 1u);
+  EXPECT_EQ(after.at("alpha"), forgedfreelist::Alpha());
+  EXPECT_EQ(after.at("beta"), forgedfreelist::Beta());
+  EXPECT_EQ(after.count("ncpredset0"), 0u) << "the reduction was saved in place";
+  EXPECT_EQ(after.at("Long"), CutterPattern(3 * 10240 + 17, 2));
+  EXPECT_EQ(after.count(Name(NCProjectBase::WorksetDataStream, model)), 1u);
+  other.Close();
 }
 
 TEST_F(ProjectCutterTest, AnEncipheredProjectIsNotCopiedInPlain) {

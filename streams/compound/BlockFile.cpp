@@ -76,6 +76,7 @@ void BlockFile::SetMapEntry(std::uint32_t number, std::uint8_t value) {
 
 std::uint32_t BlockFile::AllocateBlock() {
   if (m_readOnly || !IsOpen()) return 0;
+  if (!CheckMapBeforeWriting()) return 0;
   if (m_hint == 0) m_hint = 1;
   std::uint32_t number = m_hint;
   if (number > MaxBlockNumber) return 0;

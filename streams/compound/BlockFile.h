@@ -163,7 +163,16 @@ private:
   std::uint32_t BlocksInFile() const;
 
   bool BuildUsedBlockMap();
+  // Sets every block's entry from its header; with lenient, a block whose
+  // header cannot be read or does not say where it lies counts as used
+  // instead of failing the scan.
+  bool ScanBlockHeaders(bool lenient);
   bool ReadFreeList();
+  // Before the map is used to allocate or free a block: a map read from the
+  // free-list stream must mark every block of every chain used, and chains
+  // must not share blocks. A map that disagrees is dropped and rebuilt from
+  // the block headers and the chains. False only when the status is not Ok.
+  bool CheckMapBeforeWriting();
   void WriteFreeList();
   bool FreeChain(DirEntry* entry, bool keepEntryOnFault);
   void CountOwners();
@@ -197,6 +206,9 @@ private:
   // of the file are those this code wrote. Otherwise chains may share
   // blocks, and a block is freed only when no other chain holds it.
   bool m_freeListTrusted = false;
+  // The map has been held against the chains (or was rebuilt from them), so
+  // no live block is marked free in it.
+  bool m_mapChecked = false;
   bool m_ownersCounted = false;
   std::vector<std::uint8_t> m_owners;  // chains holding each block, at most 2
 };

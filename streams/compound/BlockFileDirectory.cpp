@@ -16,6 +16,7 @@
 #include "utilities/datetime/OvTime.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/files/ShFStream.h"
+#include "utilities/log/Log.h"
 
 using OvStreamE::Status;
 
@@ -156,6 +157,7 @@ void BlockFile::Release() {
   m_writtenSinceOpen = false;
   m_readOnly = true;
   m_freeListTrusted = false;
+  m_mapChecked = false;
   m_ownersCounted = false;
   m_owners.clear();
   m_status = OvStreamE::NotOpen;
@@ -201,6 +203,10 @@ void BlockFile::Flush() {
 
 bool BlockFile::BuildUsedBlockMap() {
   if (ReadFreeList()) return true;
+  return ScanBlockHeaders(false);
+}
+
+bool BlockFile::ScanBlockHeaders(bool lenient) {
   ClearMap();
   m_status = OvStreamE::Ok;
   const std::uint32_t blocks = BlocksInFile();
@@ -212,21 +218,56 @@ bool BlockFile::BuildUsedBlockMap() {
     if (!ReadFourBytes(&header.number, 1, *m_stream) || !ReadBytes(&header.used, 1, *m_stream) ||
         !ReadBytes(header.tag, sizeof(header.tag), *m_stream) || header.number != n ||
         std::memcmp(header.tag, "BlockFile", sizeof(header.tag)) != 0) {
+      if (lenient) {
+        // A block nobody can vouch for is never handed to a new stream.
+        SetMapEntry(n, 1);
+        continue;
+      }
       m_status = OvStreamE::Failed;
       return false;
     }
     SetMapEntry(n, header.used);
   }
+  m_stream->clear();
   // Directory blocks are in use whatever their header says, and so is every
   // block a stream's chain holds: a damaged header must not let a new
   // stream take it.
   for (const auto& block : m_dirChain) SetMapEntry(block->number, 1);
+  m_freeListTrusted = false;
+  m_ownersCounted = false;
   CountOwners();
   for (std::uint32_t n = 1; n < m_owners.size(); ++n)
     if (m_owners[n] != 0) SetMapEntry(n, 1);
   m_stream->clear();
   m_stream->seekg(0);
+  m_mapChecked = true;
   return true;
+}
+
+bool BlockFile::CheckMapBeforeWriting() {
+  if (m_mapChecked) return true;
+  if (m_status != OvStreamE::Ok || !m_stream) return false;
+  // A digest over the directory shows only that the list belongs to this
+  // directory, not that its map tells the truth: anyone can compute it.
+  // Every chain is walked once, as the scan would, and every block it holds
+  // must be marked used, each by one chain only.
+  CountOwners();
+  bool agrees = true;
+  for (std::uint32_t n = 1; n < m_owners.size() && agrees; ++n) {
+    if (m_owners[n] == 0) continue;
+    if (n > m_mapHighest || n >= m_map.size() || m_map[n] == 0) agrees = false;
+    if (m_owners[n] > 1 && !IsDirBlockNumber(n)) agrees = false;
+  }
+  if (agrees) {
+    m_mapChecked = true;
+    return true;
+  }
+  Log::WriteMessage("BlockFile", "CheckMapBeforeWriting",
+                    ("The list of free blocks stored in " + m_path +
+                     " marks blocks of its streams as free; it was rebuilt from the blocks themselves.")
+                        .c_str(),
+                    Log::Warning);
+  return ScanBlockHeaders(true);
 }
 
 DirEntry* BlockFile::FindExact(const char* name) {
@@ -285,6 +326,7 @@ bool BlockFile::ReadFreeList() {
   m_hint = 1;
   while (m_hint <= m_mapHighest && m_map[m_hint] != 0) ++m_hint;
   m_freeListTrusted = true;
+  m_mapChecked = false;  // held against the chains before the first write
   return true;
 }
 
@@ -508,6 +550,7 @@ void BlockFile::NoteOwnedBlock(std::uint32_t number) {
 // block that another chain also holds stays in use: on a file whose free
 // list did not match its directory, chains are not known to be apart.
 bool BlockFile::FreeChain(DirEntry* entry, bool keepEntryOnFault) {
+  if (!CheckMapBeforeWriting()) return false;
   std::vector<std::uint32_t> blocks;
   const bool sound = WalkChain(entry->firstBlock, &blocks);
   if (!sound && keepEntryOnFault) return false;

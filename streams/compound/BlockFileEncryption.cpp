@@ -16,6 +16,7 @@
 
 #include "streams/compound/BlockFile.h"
 #include "streams/compound/FileSync.h"
+#include "streams/compound/SaveTemporary.h"
 #include "utilities/crypto/BlowFish.h"
 #include "utilities/crypto/MD5.h"
 #include "utilities/files/ShFStream.h"
@@ -126,17 +127,15 @@ Status BlockFile::RewriteStreams(const BlowFish::Context* newKey, const char* pa
   std::memcpy(oldDigest, first.passwordDigest, sizeof(oldDigest));
 
   // The copy beside the file, in the same folder so that the rename is
-  // atomic, with the original's permissions.
-  std::string tempPath = DirectoryOf(m_path) + "/." +
-                         m_path.substr(m_path.find_last_of('/') + 1) + ".XXXXXX";
-  std::vector<char> templ(tempPath.begin(), tempPath.end());
-  templ.push_back(0);
-  int fd = ::mkstemp(templ.data());
+  // atomic, with the original's permissions; recorded for the file, so that
+  // its next open removes the copy should this process be stopped.
+  SaveTemporary made;
+  int fd = made.CreateBeside(DirectoryOf(m_path), m_path.substr(m_path.find_last_of('/') + 1), {m_path});
   if (fd < 0) {
     m_status = OvStreamE::Failed;
     return m_status;
   }
-  tempPath = templ.data();
+  const std::string tempPath = made.Path();
   struct stat st {};
   if (::stat(m_path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   ::close(fd);
@@ -178,15 +177,19 @@ Status BlockFile::RewriteStreams(const BlowFish::Context* newKey, const char* pa
     }
     if (ok) {
       m_stream->flush();
-      ok = !m_stream->fail() && SyncPath(tempPath, false) &&
-           ::rename(tempPath.c_str(), m_path.c_str()) == 0;
+      ok = !m_stream->fail() && SyncPath(tempPath, false);
+      // The file may itself be a temporary of a save under way (the new
+      // file of a Save As being enciphered): its record learns the copy
+      // before the copy takes its place.
+      if (ok) SaveTemporary::NoteReplacement(m_path, tempPath);
+      ok = ok && ::rename(tempPath.c_str(), m_path.c_str()) == 0;
     }
     if (!ok) m_stream.swap(copy);  // back to the untouched original
   }
 
   if (!ok) {
     copy->close();
-    ::unlink(tempPath.c_str());
+    made.Finish();
     first.flags = oldFlags;
     std::memcpy(first.passwordDigest, oldDigest, sizeof(oldDigest));
     m_status = OvStreamE::Failed;
@@ -195,6 +198,7 @@ Status BlockFile::RewriteStreams(const BlowFish::Context* newKey, const char* pa
 
   // The renamed copy is the file now; the old stream holds the replaced one.
   SyncPath(DirectoryOf(m_path), true);
+  made.Finish();
   copy->close();
   struct stat now {};
   if (::stat(m_path.c_str(), &now) == 0) {

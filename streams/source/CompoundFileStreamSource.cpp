@@ -19,13 +19,13 @@
 #include "streams/compound/BlockFile.h"
 #include "streams/compound/CompoundFileServer.h"
 #include "streams/compound/FileSync.h"
+#include "streams/compound/SaveTemporary.h"
 #include "streams/source/NoFollowFileStream.h"
 #include "utilities/Exception.h"
 #include "utilities/crypto/MD5.h"
 #include "utilities/files/NativePath.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/log/Log.h"
-#include "platform/win/ShareLock.h"
 
 namespace {
 
@@ -134,53 +134,12 @@ const DirEntry* FindDirEntry(const CompoundFile& file, const char* name) {
   return nullptr;
 }
 
-// The six characters mkstemp puts in place of "XXXXXX".
-bool IsTempSuffix(const std::string& text) {
-  if (text.size() != 6) return false;
-  for (char c : text)
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-bool IsCompactionName(const std::string& name) {
-  return name.size() == 14 && name.compare(0, 9, "tarvoptmp") == 0 && name[9] >= 'A' && name[9] <= 'Y' &&
-         name.compare(10, 4, ".otp") == 0;
-}
-
-// Names this code gives the files of a save, a Save As or a compaction in
-// the folder of the project named projectName.
-bool IsSaveLeftoverName(const std::string& name, const std::string& projectName) {
-  if (IsCompactionName(name)) return true;
-  if (name.size() < 9 || name[0] != '.') return false;
-  const std::string stem = name.substr(1, name.size() - 8);
-  if (name[name.size() - 7] != '.' || !IsTempSuffix(name.substr(name.size() - 6))) return false;
-  return stem == projectName || IsCompactionName(stem);
-}
-
-// Removes the files that interrupted saves and compactions left in the
-// folder: plain files of ours with those names that no writer holds (a
-// file being written is held through its share lock until it is renamed).
+// Removes the files that interrupted saves, Save As, compactions and
+// enciphering steps made for this project and left behind: only files the
+// program recorded as its own before it made them, never a user's file
+// with a name like theirs (see SaveTemporary).
 void RemoveSaveLeftovers(const std::string& folder, const std::string& projectName) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  DIR* dir = ::fdopendir(fd);
-  if (dir == nullptr) {
-    ::close(fd);
-    return;
-  }
-  std::vector<std::string> names;
-  while (struct dirent* entry = ::readdir(dir))
-    if (IsSaveLeftoverName(entry->d_name, projectName)) names.emplace_back(entry->d_name);
-  for (const std::string& name : names) {
-    struct stat st {};
-    if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid())
-      continue;
-    OvShareLock lock;
-    if (!lock.Acquire(folder + "/" + name, true, true, true, true)) continue;
-    ::unlinkat(fd, name.c_str(), 0);
-  }
-  ::closedir(dir);
+  SaveTemporary::RemoveLeftoversOf(folder + "/" + projectName);
 }
 
 void Report(const char* function, const std::string& text) {
@@ -610,13 +569,15 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   const std::string folder = DirectoryOf(target);
 
   // The new file is made beside its target, so that renaming it over the
-  // target is one step of the file system.
-  std::string temp = folder + "/." + FileNameOf(target) + ".XXXXXX";
-  std::vector<char> pattern(temp.begin(), temp.end());
-  pattern.push_back(0);
-  const int fd = ::mkstemp(pattern.data());
+  // target is one step of the file system. It is recorded for both the
+  // project and the target, so that the next open of either removes it
+  // should this process be stopped before it is renamed.
+  std::vector<std::string> owners{target};
+  if (m_compoundFile.GetCompoundFileName() != nullptr) owners.emplace_back(m_compoundFile.GetCompoundFileName());
+  SaveTemporary made;
+  const int fd = made.CreateBeside(folder, FileNameOf(target), owners);
   if (fd < 0) return Fail(FileSystemError, "No new file could be created in the folder " + folder + ".");
-  temp = pattern.data();
+  const std::string temp = made.Path();
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0)
     ::fchmod(fd, st.st_mode & 07777);
@@ -627,7 +588,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   CompoundFile out;
   auto abandon = [&](Error error, const std::string& text) {
     out.Close();
-    ::unlink(temp.c_str());
+    made.Finish();
     return Fail(error, text);
   };
   if (out.Open(temp.c_str(), OvStreamE::ReadWrite) != OvStreamE::Ok)
@@ -667,11 +628,11 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   }
 
   if (out.Close() != OvStreamE::Ok) {
-    ::unlink(temp.c_str());
+    made.Finish();
     return Fail(CompoundFileWriteFailed, "The new file " + temp + " could not be completed.");
   }
   if (!SyncPath(temp, false)) {
-    ::unlink(temp.c_str());
+    made.Finish();
     return Fail(FileSystemError, "The new file " + temp + " could not be written to the disk.");
   }
 
@@ -679,6 +640,9 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   if (::stat(temp.c_str(), &written) == 0) {
     m_lastWrittenDevice = static_cast<std::uint64_t>(written.st_dev);
     m_lastWrittenInode = static_cast<std::uint64_t>(written.st_ino);
+    // A target that is itself a temporary of ours (a compaction's name)
+    // keeps its record true once this file stands there.
+    SaveTemporary::NoteReplacement(target, temp);
   }
 
   // The open file is let go only now, with its replacement complete on disk.
@@ -691,11 +655,12 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::WriteNewFile(const std
   };
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const std::string reason = std::strerror(errno);
-    ::unlink(temp.c_str());
+    made.Finish();
     reopen();
     return Fail(FileSystemError, "The file " + target + " could not be replaced: " + reason + ".");
   }
   SyncPath(folder, true);
+  made.Finish();
   if (!reopen()) return Fail(CompoundFileUnavailable, "The saved file " + target + " could not be opened again.");
   return NoError;
 }
@@ -770,6 +735,10 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::SaveAs(const char* pat
   m_lastErrorText.Empty();
   const std::string target = Native(path);
   if (target.empty()) return Fail(FileSystemError, "No file name was given to save the project as.");
+  return SaveAsChecked(target);
+}
+
+CompoundFileStreamSource::Error CompoundFileStreamSource::SaveAsChecked(const std::string& target) {
   if (m_compoundFile.GetStatus() != OvStreamE::Ok)
     return Fail(CompoundFileUnavailable, "The project file " + m_compoundFileName + " cannot be read.");
 
@@ -798,56 +767,49 @@ void CompoundFileStreamSource::CompactCompoundFile() {
   const std::string project = m_compoundFile.GetCompoundFileName();
   const std::string folder = DirectoryOf(project);
 
-  // A name is taken by holding the file's share lock for the whole
-  // compaction, so that two compactions never share it and the cleaning at
-  // open leaves it alone; a file of ours with the name that nobody holds is
-  // what a killed compaction left, and is replaced.
+  // The name is taken by making the file, recorded as this program's for
+  // the project: a name that exists (another compaction's, a user's file)
+  // is passed over, and what a killed compaction left is removed by the
+  // next open of the project.
   struct stat projectStat {};
   const mode_t mode = ::stat(project.c_str(), &projectStat) == 0 ? (projectStat.st_mode & 07777) : 0600;
   std::string temp;
-  OvShareLock claim;
+  SaveTemporary claim;
   for (char letter = 'A'; letter <= 'Y' && temp.empty(); ++letter) {
     const std::string candidate = folder + "/tarvoptmp" + letter + ".otp";
     struct stat st {};
-    if (::lstat(candidate.c_str(), &st) == 0) {
-      if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-      OvShareLock stale;
-      if (!stale.Acquire(candidate, true, true, true, true)) continue;  // another compaction's
-      ::unlink(candidate.c_str());
-    }
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (::lstat(candidate.c_str(), &st) == 0) continue;
+    const int fd = claim.CreateAt(candidate, {project});
     if (fd < 0) continue;
     // The copy takes this file's permissions and becomes the project.
     ::fchmod(fd, mode);
     ::close(fd);
-    if (!claim.Acquire(candidate, true, true, true, true)) continue;
     temp = candidate;
   }
   if (temp.empty()) throw Exception(CString("Temporary file name could not be generated."));
 
-  if (SaveAs(temp.c_str()) != NoError) {
-    ::unlink(temp.c_str());
+  m_lastErrorText.Empty();
+  if (SaveAsChecked(temp) != NoError) {
+    claim.Finish();
     throw Exception(CString("The file could not be copied"));
   }
-  // The copy was renamed to the name: the lock moves to it, and only the
-  // very file this compaction wrote may replace the project.
+  // Only the very file this compaction wrote may replace the project.
   struct stat copyStat {};
-  if (!claim.Acquire(temp, true, true, true, true) || ::lstat(temp.c_str(), &copyStat) != 0 ||
+  if (::lstat(temp.c_str(), &copyStat) != 0 ||
       static_cast<std::uint64_t>(copyStat.st_dev) != m_lastWrittenDevice ||
       static_cast<std::uint64_t>(copyStat.st_ino) != m_lastWrittenInode)
     throw Exception(CString("The file could not be compacted."));
   if (Close(DiscardChanges, false) != NoError) throw Exception(CString("The old file could not be closed"));
 
   // The compacted copy replaces the project in one step; when that fails the
-  // project is as it was and is opened again, and the copy stays beside it.
+  // project is as it was and is opened again, and the copy is removed.
   const bool renamed = ::rename(temp.c_str(), project.c_str()) == 0;
-  // The lock would now stand on the project itself and keep it from opening.
-  claim.Release();
+  if (renamed) SyncPath(folder, true);
+  claim.Finish();
   if (!renamed) {
     Open(NewFolder, false);
     throw Exception(CString("The file could not be compacted."));
   }
-  SyncPath(folder, true);
   if (Open(NewFolder, false) != NoError) throw Exception(CString("The compacted file could not be opened"));
   if (m_passwordKnown) m_compoundFile.SetPassword(m_password.c_str());
 }

@@ -139,6 +139,8 @@ private:
   bool CanReplaceFile() const;
   std::vector<PlannedStream> PlanStreams(bool applyDeleted, bool skipUnchangedAndScratch) const;
   Error WriteNewFile(const std::string& target, const std::vector<PlannedStream>& plan);
+  // SaveAs after the name was given.
+  Error SaveAsChecked(const std::string& target);
   Error CopyToBlockFileInPlace(bool allFiles);
   Error Fail(Error error, const std::string& text);
 

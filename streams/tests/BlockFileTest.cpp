@@ -229,13 +229,19 @@ TEST(BlockFileLayout, StaleFreeListIsIgnoredAndTheMapRebuiltByScanning) {
   // The map claims the first block of "keep" is free.
   std::string lying = raw;
   lying[listPayload + 20 + keepFirst] = 0;
+  int usedBlocks = 0;
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    usedBlocks = file.GetNumUsedBlocks();
+  }
 
   struct Case {
     const char* what;
     bool changeDirectory;
-    bool listTrusted;
+    bool listRead;
   };
-  for (const Case& c : {Case{"digest matches: the list is taken", false, true},
+  for (const Case& c : {Case{"digest matches: the list is read, then held against the chains", false, true},
                         Case{"a time text changed: the blocks are scanned", true, false}}) {
     SCOPED_TRACE(c.what);
     std::string bytes = lying;
@@ -243,17 +249,12 @@ TEST(BlockFileLayout, StaleFreeListIsIgnoredAndTheMapRebuiltByScanning) {
     WriteAll(path, bytes);
     CompoundFile file;
     ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    EXPECT_EQ(file.GetNumUsedBlocks(), c.listRead ? usedBlocks - 1 : usedBlocks);
+    // Whether read or scanned, the map the write uses knows the block is
+    // in use: the chain of "keep" stays whole.
     ASSERT_TRUE(WriteStream(file, "new", "x"));
-    const std::string seen = ReadStream(file, "keep");
-    const OvStreamE::Status closed = file.Close();
-    // A trusted list hands the block out again, which cuts the chain of
-    // "keep"; a scan knows the block is in use.
-    if (c.listTrusted) {
-      EXPECT_NE(seen, Pattern(2500, 7));
-    } else {
-      EXPECT_EQ(seen, Pattern(2500, 7));
-      EXPECT_EQ(closed, OvStreamE::Ok);
-    }
+    EXPECT_EQ(ReadStream(file, "keep"), Pattern(2500, 7));
+    EXPECT_EQ(file.Close(), OvStreamE::Ok);
   }
 }
 

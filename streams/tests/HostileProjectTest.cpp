@@ -158,20 +158,19 @@ int CompactUntilKilled(const std::string& path, const std::string& base) {
 }
 
 TEST_F(HostileProject, InterruptedCompactionsLeaveNothingTheNextOpenDoesNotClear) {
+  unpackingtest::RecordFolderOf records(dir.File("state"));
   Streams streams;
   for (int i = 0; i < 8; ++i) streams["s" + std::to_string(i)] = Pattern(5000, i);
   MakeProject(path, streams);
-  // Every name a compaction may take is already there, as 25 killed ones
-  // before these would have left them, and so is a killed save's copy.
-  for (char c = 'A'; c <= 'Y'; ++c) WriteAll(dir.File(std::string("tarvoptmp") + c + ".otp"), "");
-  WriteAll(dir.File(".project.otp.Ab12Cd"), Pattern(3000, 9));
-  // Names like these that are not ours stay.
-  WriteAll(dir.File("tarvoptmpZ.otp"), "not a name compaction takes");
-  WriteAll(dir.File(".project.otp.keep"), "not a name a save makes");
+  // A user's files with names like those compactions and saves make: they
+  // stay, whatever the program does, and a compaction passes the names by.
+  const std::vector<std::string> users{".project.otp.Ab12Cd", ".project.otp.keep", "tarvoptmpA.otp",
+                                       "tarvoptmpC.otp", "tarvoptmpZ.otp"};
+  for (const std::string& name : users) WriteAll(dir.File(name), "a user's file " + name);
 
   for (int round = 0; round < 25; ++round)
     ASSERT_EQ(CompactUntilKilled(path, base), SIGXFSZ) << "round " << round;
-  EXPECT_GT(Leftovers().size(), 2u) << "the killed compactions left their files";
+  EXPECT_GT(Leftovers().size(), users.size()) << "the killed compaction left its files";
 
   {
     // The folder of the killed session goes first, as the program does.
@@ -181,11 +180,14 @@ TEST_F(HostileProject, InterruptedCompactionsLeaveNothingTheNextOpenDoesNotClear
   auto source = OpenSource(path);
   std::vector<std::string> left = Leftovers();
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".project.otp.keep", "tarvoptmpZ.otp"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".project.otp.Ab12Cd", ".project.otp.keep", "state", "tarvoptmpA.otp",
+                                            "tarvoptmpC.otp", "tarvoptmpZ.otp"}));
   source->CompactCompoundFile();
   left = Leftovers();
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".project.otp.keep", "tarvoptmpZ.otp"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".project.otp.Ab12Cd", ".project.otp.keep", "state", "tarvoptmpA.otp",
+                                            "tarvoptmpC.otp", "tarvoptmpZ.otp"}));
+  for (const std::string& name : users) EXPECT_EQ(ReadAll(dir.File(name)), "a user's file " + name);
   EXPECT_EQ(source->Close(Source::KeepChanges, false), Source::NoError);
   EXPECT_EQ(ReadProject(path), streams);
 }

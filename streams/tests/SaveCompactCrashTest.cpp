@@ -19,8 +19,11 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "UnpackingSourceSupport.h"
 #include "platform/testing/TestRounds.h"
@@ -121,7 +124,7 @@ struct RoundResult {
 // (stop 0 is the one before the save, every entry to and return from a
 // system call is one more) or at the stop where it reports the save
 // finished, whichever comes first.
-RoundResult KillOneSave(const std::string& path, const std::string& base, bool compact, int target) {
+RoundResult KillOneSave(const std::function<void(int report)>& saveInChild, int target) {
   RoundResult result;
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) {
@@ -132,7 +135,8 @@ RoundResult KillOneSave(const std::string& path, const std::string& base, bool c
   child.pid = ::fork();
   if (child.pid == 0) {
     ::close(pipeFds[0]);
-    SaveNextRound(path, base, compact, pipeFds[1]);
+    saveInChild(pipeFds[1]);
+    _exit(0);
   }
   ::close(pipeFds[1]);
   const int report = pipeFds[0];
@@ -231,7 +235,8 @@ void RunKilledRounds(bool compact) {
       const double at = (kill - 2 + within(random)) / (kills - 2);
       target = 1 + static_cast<int>(at * (saveStops - 1));
     }
-    const RoundResult result = KillOneSave(path, base, compact, target);
+    const RoundResult result =
+        KillOneSave([&](int report) { SaveNextRound(path, base, compact, report); }, target);
     if (!result.traced) GTEST_SKIP() << result.problem;
     ASSERT_EQ(result.problem, "") << "stop " << result.stops;
     if (kill == 0) {
@@ -276,3 +281,134 @@ void RunKilledRounds(bool compact) {
 TEST(SaveCompactCrash, KilledSavesLeaveOldOrNewStreams) { RunKilledRounds(false); }
 
 TEST(SaveCompactCrash, KilledCompactionsLeaveOldOrNewStreams) { RunKilledRounds(true); }
+
+namespace {
+
+std::vector<std::string> SortedNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& item : std::filesystem::directory_iterator(folder, ignored))
+    names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The child of a Save As round: opens the project read-only (so that it
+// clears nothing itself), reports 'B', stops under the parent's trace,
+// saves the project as copy and reports 'F'.
+[[noreturn]] void SaveAsOnce(const std::string& path, const std::string& base, const std::string& copy,
+                             const char* password, int report) {
+  const std::string folder = Source::GetTempFolderName(base.c_str(), path.c_str()).str();
+  {
+    Source leftover(path.c_str(), folder.c_str());
+    leftover.DeleteDirectory();
+  }
+  Source source(path.c_str(), folder.c_str());
+  if (source.Open(Source::NewFolder, true) != Source::NoError) _exit(2);
+  if (password != nullptr && !source.SetPassword(password)) _exit(3);
+  if (!Report(report, 'B')) _exit(6);
+  if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotBeTraced);
+  ::raise(SIGSTOP);
+  if (source.SaveAs(copy.c_str()) != Source::NoError) _exit(4);
+  source.Close(Source::DiscardChanges, false);
+  Report(report, 'F');
+  _exit(0);
+}
+
+// Save As killed at random moments, its target in a folder of its own;
+// then one read-write open of the target and one of the project (in the
+// order given) must leave none of the files the saves made, and a user's
+// files with names like theirs as they were.
+void RunKilledSaveAsRounds(const char* password, bool targetFirst) {
+  TempDir dir;
+  unpackingtest::RecordFolderOf records(dir.File("state"));
+  const std::string path = dir.File("project.otp");
+  const std::string base = dir.File("base");
+  const std::string out = dir.File("out");
+  const std::string copy = out + "/copy.otp";
+  ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(out.c_str(), 0700), 0);
+  const Streams streams = Expected(3);
+  MakeProject(path, streams);
+  if (password != nullptr) {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_EQ(file.Encrypt(password), OvStreamE::Ok);
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  // A user's files named like those a save makes, beside the target and
+  // beside the project.
+  const std::map<std::string, std::string> decoys{
+      {out + "/.copy.otp.Ab12Cd", "a user's file"},
+      {out + "/..copy.otp.Ab12Cd.Ef34Gh", ""},
+      {out + "/tarvoptmpA.otp", "a user's file"},
+      {dir.File(".project.otp.Zx98Cv"), "a user's file"},
+      {dir.File(".copy.otp.Qw56Er"), ""},
+  };
+  for (const auto& [file, bytes] : decoys) WriteAll(file, bytes);
+
+  std::mt19937 random(password != nullptr ? 11u : 5u);
+  std::uniform_real_distribution<double> within(0.0, 1.0);
+  const int kills = TestRounds(30, 300);
+  int saveStops = 0;
+  for (int kill = 0; kill <= kills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    int target = kAtFinish;
+    if (kill > 0 && kill < kills) {
+      const double at = (kill - 1 + within(random)) / (kills - 1);
+      target = 1 + static_cast<int>(at * (saveStops - 1));
+    }
+    const RoundResult result =
+        KillOneSave([&](int report) { SaveAsOnce(path, base, copy, password, report); }, target);
+    if (!result.traced) GTEST_SKIP() << result.problem;
+    ASSERT_EQ(result.problem, "") << "stop " << result.stops;
+    if (kill == 0) {
+      ASSERT_TRUE(result.finished) << "a Save As runs to its end";
+      saveStops = result.stops;
+      ASSERT_GT(saveStops, 2);
+    }
+    ASSERT_EQ(ReadProject(copy, password), streams) << "killed at stop " << result.stops;
+  }
+  std::vector<std::string> left;
+  for (const std::string& name : SortedNamesIn(out))
+    if (name != "copy.otp" && decoys.count(out + "/" + name) == 0) left.push_back(name);
+  ::testing::Test::RecordProperty("stops_per_save_as", saveStops);
+  ::testing::Test::RecordProperty("files_left_by_the_killed_rounds", static_cast<int>(left.size()));
+  EXPECT_FALSE(left.empty()) << "the killed rounds left files for the opens to clear";
+
+  {
+    Source leftover(path.c_str(), Source::GetTempFolderName(base.c_str(), path.c_str()));
+    ASSERT_TRUE(leftover.DeleteDirectory());
+  }
+  auto openReadWrite = [&](const std::string& file) {
+    Source source(file.c_str(), Source::GetTempFolderName(base.c_str(), file.c_str()));
+    ASSERT_EQ(source.Open(Source::NewFolder, false), Source::NoError) << file;
+    EXPECT_EQ(source.Close(Source::DiscardChanges, false), Source::NoError);
+  };
+  const std::vector<std::string> opens = targetFirst ? std::vector<std::string>{copy, path}
+                                                     : std::vector<std::string>{path, copy};
+  openReadWrite(opens[0]);
+  // The first open alone finds them all: each is recorded for both files.
+  EXPECT_EQ(SortedNamesIn(out), (std::vector<std::string>{"..copy.otp.Ab12Cd.Ef34Gh", ".copy.otp.Ab12Cd", "copy.otp",
+                                                      "tarvoptmpA.otp"}));
+  openReadWrite(opens[1]);
+  EXPECT_EQ(SortedNamesIn(out), (std::vector<std::string>{"..copy.otp.Ab12Cd.Ef34Gh", ".copy.otp.Ab12Cd", "copy.otp",
+                                                      "tarvoptmpA.otp"}));
+  EXPECT_EQ(SortedNamesIn(dir.Path()), (std::vector<std::string>{".copy.otp.Qw56Er", ".project.otp.Zx98Cv", "base", "out",
+                                                            "project.otp", "state"}));
+  for (const auto& [file, bytes] : decoys) EXPECT_EQ(ReadAll(file), bytes) << file;
+  EXPECT_EQ(SortedNamesIn(dir.File("state/ozmira/save-temporaries")), std::vector<std::string>{})
+      << "no record is left";
+  EXPECT_EQ(ReadProject(path, password), streams);
+  EXPECT_EQ(ReadProject(copy, password), streams);
+}
+
+}  // namespace
+
+TEST(SaveCompactCrash, KilledSaveAsLeavesNothingTheNextOpenOfTheTargetDoesNotClear) {
+  RunKilledSaveAsRounds(nullptr, true);
+}
+
+TEST(SaveCompactCrash, KilledEncipheredSaveAsLeavesNothingTheNextOpenOfTheProjectDoesNotClear) {
+  RunKilledSaveAsRounds("secret", false);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,30 @@ inline bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
+
+// Points the per-user record of save temporaries (XDG_STATE_HOME) at a
+// folder of the test, and back when done.
+class RecordFolderOf {
+public:
+  explicit RecordFolderOf(const std::string& folder) {
+    const char* before = std::getenv("XDG_STATE_HOME");
+    had = before != nullptr;
+    if (had) previous = before;
+    ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+  }
+  ~RecordFolderOf() {
+    if (had)
+      ::setenv("XDG_STATE_HOME", previous.c_str(), 1);
+    else
+      ::unsetenv("XDG_STATE_HOME");
+  }
+  RecordFolderOf(const RecordFolderOf&) = delete;
+  RecordFolderOf& operator=(const RecordFolderOf&) = delete;
+
+private:
+  bool had = false;
+  std::string previous;
+};
 
 // A project file in a folder of its own, with the base folder of the
 // temporary folders beside it.
