@@ -180,6 +180,12 @@ protected:
   bool UStreamableWriteBases(std::ostream& s);
   bool UStreamableReadBases(std::istream& s);
 
+  // W* of the weights and loadings of a model, one row per component: the
+  // weights that give the scores from the scaled X block. The PLS
+  // recursion here; a model whose rows are not in the order they were
+  // fitted in computes it otherwise.
+  virtual NCDataMatrix<float> ComputeWStar(const NCDataMatrix<float>& W, const NCDataMatrix<float>& P) const;
+
   // Language string id, whose one "%i" takes number.
   static CString LanguageTextWithNumber(unsigned int id, int number);
   // Rows 1..count: row `round` of elements 0..count-1 of sets.

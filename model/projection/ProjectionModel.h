@@ -103,6 +103,11 @@ public:
   virtual int SizeYTerms() const { return 0; }
   // Degrees of freedom the first a components use.
   virtual int GetDFDueToComp(int a) const { return a; }
+  // The residual variance that scales the distances to the model of a
+  // components (DModX and its limit): that of the model's own sums of
+  // squares here; a model whose smaller counts are other models answers
+  // with theirs.
+  virtual float GetDModXResidualVariance(int a) const { return GetXResidualVariance(a); }
 
 protected:
   // Takes the sizes, terms, observations and sums of squares of the

@@ -237,7 +237,7 @@ float ProjectionModel::GetDModXCrit(int a, float level, TriState::State normaliz
   double F = Sta::FFTest(df1, DFm, 1.0f - level);
   if (F < 0) return kStatMissing;
   if (!normalized) {
-    const float variance = GetXResidualVariance(a);
+    const float variance = GetDModXResidualVariance(a);
     if (IsNCMisVal(variance)) return kStatMissing;
     F *= variance;
   }
