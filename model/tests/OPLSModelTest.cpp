@@ -121,6 +121,8 @@ TEST_F(OPLSModelTest, DistancesAndWStarOfEveryComponentCountMatchNumpy) {
 
   const reftable::Table& absolute = reftable::Find(tables, "DMODX");
   const reftable::Table& normalised = reftable::Find(tables, "DMODXN");
+  const reftable::Table& weighted = reftable::Find(tables, "DMODXW");
+  const reftable::Table& weightedNormalised = reftable::Find(tables, "DMODXWN");
   for (const bool cutBack : {false, true}) {
     // The rows do not depend on how many components are in use.
     if (cutBack) model->SetNumberOfComponents(1);
@@ -133,6 +135,17 @@ TEST_F(OPLSModelTest, DistancesAndWStarOfEveryComponentCountMatchNumpy) {
       for (int i = 1; i <= 60; ++i) {
         EXPECT_NEAR(d[i], absolute(a + 1, i), 1e-4 * absolute(a + 1, i)) << i;
         EXPECT_NEAR(dn[i], normalised(a + 1, i), 1e-4 * normalised(a + 1, i)) << i;
+      }
+      // The limit in absolute units scales by the same model's spread.
+      const float limit = model->GetDModXCrit(a, 0.95f, TriState::No);
+      const float normalisedLimit = model->GetDModXCrit(a, 0.95f, TriState::Yes);
+      EXPECT_NEAR(limit / normalisedLimit, absolute(a + 1, 1) / normalised(a + 1, 1), 1e-4);
+      if (a == 0) continue;
+      const NCDataVector<float> w = model->GetDModX(a, TriState::Yes, TriState::No);
+      const NCDataVector<float> wn = model->GetDModX(a, TriState::Yes, TriState::Yes);
+      for (int i = 1; i <= 60; ++i) {
+        EXPECT_NEAR(w[i], weighted(a, i), 1e-4 * weighted(a, i)) << i;
+        EXPECT_NEAR(wn[i], weightedNormalised(a, i), 1e-4 * weightedNormalised(a, i)) << i;
       }
     }
   }

@@ -105,6 +105,20 @@ TEST_F(PLSModelTest, ComponentsOfAPublicNIRTableMatchAnIndependentNIPALS) {
   const reftable::Table& refVIP = reftable::Find(tables, "VIP");
   ASSERT_EQ(vip.Size(), 401);
   for (int k = 1; k <= 401; ++k) ASSERT_NEAR(vip[k], refVIP(1, k), 1e-4) << k;
+
+  // DModX weighted by the modelling power of each component count.
+  const reftable::Table& weighted = reftable::Find(tables, "DMODXW");
+  const reftable::Table& weightedNormalised = reftable::Find(tables, "DMODXWN");
+  for (int a = 1; a <= 3; ++a) {
+    const NCDataVector<float> d = model->GetDModX(a, TriState::Yes, TriState::No);
+    const NCDataVector<float> dn = model->GetDModX(a, TriState::Yes, TriState::Yes);
+    ASSERT_EQ(d.Size(), 60);
+    ASSERT_EQ(dn.Size(), 60);
+    for (int i = 1; i <= 60; ++i) {
+      EXPECT_NEAR(d[i], weighted(a, i), 1e-4 * weighted(a, i)) << a << ", " << i;
+      EXPECT_NEAR(dn[i], weightedNormalised(a, i), 1e-4 * weightedNormalised(a, i)) << a << ", " << i;
+    }
+  }
 }
 
 TEST_F(PLSModelTest, AutoFitWithoutCrossValidationKeepsOneComponentAndSavesOnce) {

@@ -17,6 +17,11 @@ and those k) leaves E_a = X - T_a P_a'. For each a:
   DModX_a[i] = sqrt(sum_k E_a[i,k]^2 / ((K - a) (N - a - 1) / N)),
   s0_a = sqrt(sum E_a^2 / ((N - a - 1) (K - a))), normalised DModX_a / s0_a;
   row 1 (a = 0) uses E_0 = X.
+Weighted by the modelling power of the a-component model (a = 1 to 3):
+  mpow_k = max(0, 1 - sqrt((sum_i E_a[i,k]^2 / (N - a - 1)) /
+                           (sum_i X[i,k]^2 / (N - 1)))),
+  every residual multiplied by mpow_k sqrt(K / sum_k mpow_k^2), then the
+  distance and s0 as above.
 W* of the 3-component model is W (P'W)^-1 with W and P its weights and
 loadings in the model's row order (predictive first), checked here to give
 T = X W*.
@@ -24,6 +29,8 @@ Writes model/tests/data/opls_gasoline.txt, one table a line ("name rows
 columns" and the values row by row):
   - DMODX (4 x 60): absolute DModX for a = 0 to 3;
   - DMODXN (4 x 60): the same divided by s0_a;
+  - DMODXW, DMODXWN (3 x 60): weighted DModX for a = 1 to 3, absolute and
+    normalised;
   - W, P (3 x 401), T (3 x 60): the 3-component model, predictive first;
   - WSTAR (3 x 401): W (P'W)^-1, one row per component.
 """
@@ -71,6 +78,15 @@ for a in range(4):
     DMODX.append(d)
     DMODXN.append(d / s0)
 
+DMODXW, DMODXWN = [], []
+for a in range(1, 4):
+    R = X - models[a][1].T @ models[a][2]
+    mpow = np.maximum(0.0, 1 - np.sqrt(((R ** 2).sum(axis=0) / (N - a - 1)) / ((X ** 2).sum(axis=0) / (N - 1))))
+    Rw = R * mpow * np.sqrt(K / (mpow ** 2).sum())
+    d = np.sqrt((Rw ** 2).sum(axis=1) / ((K - a) * (N - a - 1) / N))
+    DMODXW.append(d)
+    DMODXWN.append(d / np.sqrt((Rw ** 2).sum() / ((N - a - 1) * (K - a))))
+
 W, T, P = models[3]
 WSTAR = (W.T @ np.linalg.inv(P @ W.T)).T
 assert np.allclose(X @ WSTAR.T, T.T, atol=1e-8)
@@ -82,5 +98,6 @@ def line(name, m):
 
 
 with open(os.path.join(here, "..", "data", "opls_gasoline.txt"), "w") as out:
-    for name, m in (("DMODX", DMODX), ("DMODXN", DMODXN), ("W", W), ("P", P), ("T", T), ("WSTAR", WSTAR)):
+    for name, m in (("DMODX", DMODX), ("DMODXN", DMODXN), ("DMODXW", DMODXW), ("DMODXWN", DMODXWN),
+                    ("W", W), ("P", P), ("T", T), ("WSTAR", WSTAR)):
         out.write(line(name, np.array(m)))

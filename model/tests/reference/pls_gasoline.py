@@ -17,7 +17,14 @@ columns" and the values row by row):
     first: b_k sy / sx_k and ybar - sum of b_k sy / sx_k xbar_k;
   - YHAT (60 x 1): the fitted octane in its own units;
   - VIP (1 x 401): sqrt(K sum_a SSY_a w_ak^2 / sum_a SSY_a) over 3
-    components, SSY_a the Y sum of squares component a explains.
+    components, SSY_a the Y sum of squares component a explains;
+  - DMODXW, DMODXWN (3 x 60): DModX weighted by the modelling power of
+    a = 1 to 3 components, E_a the X residuals after a components:
+      mpow_k = max(0, 1 - sqrt((sum_i E_a[i,k]^2 / (N - a - 1)) /
+                               (sum_i X[i,k]^2 / (N - 1)))),
+      every residual times mpow_k sqrt(K / sum_k mpow_k^2), then
+      DModX_i = sqrt(sum_k e_ik^2 / ((K - a) (N - a - 1) / N)), and
+      normalised by s0 = sqrt(sum e^2 / ((N - a - 1) (K - a))).
 """
 import os
 
@@ -35,6 +42,7 @@ y = (y0 - ybar) / sy
 A = 3
 ssx0, ssy0 = (X ** 2).sum(), (y ** 2).sum()
 T, U, W, P, C, R2X, R2Y, SSY = [], [], [], [], [], [], [], []
+RESIDUALS = []
 E, F = X.copy(), y.copy()
 for a in range(A):
     w = E.T @ F[:, 0]
@@ -46,6 +54,7 @@ for a in range(A):
     before_x, before_y = (E ** 2).sum(), (F ** 2).sum()
     E = E - np.outer(t, p)
     F = F - np.outer(t, [c])
+    RESIDUALS.append(E.copy())
     R2X.append((before_x - (E ** 2).sum()) / ssx0)
     R2Y.append((before_y - (F ** 2).sum()) / ssy0)
     SSY.append(before_y - (F ** 2).sum())
@@ -58,6 +67,15 @@ B0 = np.concatenate([[constant], b0])[:, None]
 YHAT = constant + X0 @ b0
 K = X.shape[1]
 VIP = np.sqrt(K * (np.array(SSY)[:, None] * W ** 2).sum(axis=0) / sum(SSY))
+N = X.shape[0]
+DMODXW, DMODXWN = [], []
+for a in range(1, A + 1):
+    R = RESIDUALS[a - 1]
+    mpow = np.maximum(0.0, 1 - np.sqrt(((R ** 2).sum(axis=0) / (N - a - 1)) / ((X ** 2).sum(axis=0) / (N - 1))))
+    Rw = R * mpow * np.sqrt(K / (mpow ** 2).sum())
+    d = np.sqrt((Rw ** 2).sum(axis=1) / ((K - a) * (N - a - 1) / N))
+    DMODXW.append(d)
+    DMODXWN.append(d / np.sqrt((Rw ** 2).sum() / ((N - a - 1) * (K - a))))
 
 
 def line(name, m):
@@ -67,5 +85,6 @@ def line(name, m):
 
 with open(os.path.join(here, "..", "data", "pls_gasoline.txt"), "w") as out:
     for name, m in (("T", T), ("U", U), ("W", W), ("P", P), ("C", C), ("R2X", [R2X]), ("R2Y", [R2Y]), ("B", B),
-                    ("B0", B0), ("YHAT", YHAT[:, None]), ("VIP", VIP[None, :])):
+                    ("B0", B0), ("YHAT", YHAT[:, None]), ("VIP", VIP[None, :]),
+                    ("DMODXW", np.array(DMODXW)), ("DMODXWN", np.array(DMODXWN))):
         out.write(line(name, m))
