@@ -195,10 +195,10 @@ NCDataVector<float> ProjectionModel::GetT2Range(int a, int b) const {
   return result;
 }
 
-float ProjectionModel::GetT2Crit(int a, float p) const {
+float ProjectionModel::GetT2Crit(int a, float alpha) const {
   const int N = SizeObservations();
   if (a < 1 || N - a < 1) return kStatMissing;
-  const float F = Sta::FFTest(static_cast<float>(a), static_cast<float>(N - a), p);
+  const float F = Sta::FFTest(static_cast<float>(a), static_cast<float>(N - a), alpha);
   if (F < 0.0f) return kStatMissing;
   return NCFiniteOrMisVal<float>(static_cast<double>(F) * a * (N - 1) / (N - a));
 }
