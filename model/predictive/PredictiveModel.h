@@ -106,6 +106,9 @@ public:
   NCDataMatrix<float> GetWCVSet(int a, TriState::State reconstruct) const;
   NCDataVector<float> GetWCVStdDev(int a, TriState::State reconstruct) const;
   NCDataMatrix<float> GetWStarCVSet(int a, TriState::State reconstruct) const;
+  // The Y sums of squares of the cross-validation rounds, row k+1 after k
+  // components, one column per round; null without cross-validation.
+  const NCDataMatrix<float>* GetCVSSY() const { return cvSSY.get(); }
   NCDataVector<float> GetWStarCVStdDev(int a, TriState::State reconstruct) const;
   NCDataMatrix<float> GetTcvExcluded() const;
 
