@@ -4,6 +4,7 @@
 // workset that reproduce the model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -264,6 +265,15 @@ TEST_F(O2PLSModelTest, PredictionErrorsByCrossValidationGroupAreKept) {
   }
   const double ssy = reftable::Find(tables, "SSY")(1, 1);
   EXPECT_NEAR(1.0 - press / ssy, model->GetQ2Cum(1), 1e-4);
+  // The cross-validated errors taken back to octane: the scaled ones times
+  // the standard deviation of octane (numpy, reference/pls_gasoline.py).
+  const double sy = reftable::Find(reftable::ReadTables("pls_gasoline.txt"), "SY")(1, 1);
+  const NCDataMatrix<float> scaled = model->GetCVPredictionErrors(1, TriState::No, TriState::No);
+  const NCDataMatrix<float> octane = model->GetCVPredictionErrors(1, TriState::Yes, TriState::Yes);
+  ASSERT_EQ(scaled.SizeRows(), 60);
+  ASSERT_EQ(octane.SizeRows(), 60);
+  for (int i = 1; i <= 60; ++i)
+    EXPECT_NEAR(octane[i][1], scaled[i][1] * sy, 1e-4 + 1e-4 * std::fabs(scaled[i][1] * sy)) << i;
   // The rounds' VIP now has values to show.
   const NCDataMatrix<float> vip = model->GetVIPCVSet(1, TriState::No);
   ASSERT_EQ(vip.SizeRows(), 7);

@@ -121,6 +121,48 @@ TEST_F(PLSModelTest, ComponentsOfAPublicNIRTableMatchAnIndependentNIPALS) {
   }
 }
 
+// What the Y side shows in the units of the data: the standard errors of
+// the fitted octane (numpy, reference/pls_gasoline.py) and the
+// cross-validated prediction errors taken back through the pipe, which for
+// an autoscaled response are the scaled ones times its standard deviation.
+TEST_F(PLSModelTest, StandardErrorsAndCrossValidatedErrorsInTheUnitsOfTheData) {
+  PLSHold model = TableModel(plstest::GasolineTable(), 1, true);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false)) << a;
+  ASSERT_EQ(model->GetComponents(), 3);
+  const auto tables = reftable::ReadTables("pls_gasoline.txt");
+  const reftable::Table& se = reftable::Find(tables, "SE");
+  const double sy = reftable::Find(tables, "SY")(1, 1);
+
+  const NCDataVector<float> lower = model->GetSerrL(3, 1, TriState::No, TriState::No);
+  const NCDataVector<float> upper = model->GetSerrU(3, 1, TriState::No, TriState::No);
+  ASSERT_EQ(lower.Size(), 60);
+  ASSERT_EQ(upper.Size(), 60);
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_NEAR(lower[i], se(1, i), 1e-4 * se(1, i)) << i;
+    EXPECT_NEAR(upper[i], se(1, i), 1e-4 * se(1, i)) << i;
+  }
+  // The cache keeps the first units asked for; a cleared one gives octane.
+  model->ClearCache();
+  const NCDataVector<float> lowerOctane = model->GetSerrL(3, 1, TriState::Yes, TriState::Yes);
+  const NCDataVector<float> upperOctane = model->GetSerrU(3, 1, TriState::Yes, TriState::Yes);
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_NEAR(lowerOctane[i], -se(1, i) * sy, 2e-4 * se(1, i) * sy) << i;
+    EXPECT_NEAR(upperOctane[i], se(1, i) * sy, 2e-4 * se(1, i) * sy) << i;
+  }
+
+  const NCDataMatrix<float> scaled = model->GetCVPredictionErrors(3, TriState::No, TriState::No);
+  const NCDataMatrix<float> octane = model->GetCVPredictionErrors(3, TriState::Yes, TriState::Yes);
+  ASSERT_EQ(scaled.SizeRows(), 60);
+  ASSERT_EQ(octane.SizeRows(), 60);
+  double ss = 0;
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_NEAR(octane[i][1], scaled[i][1] * sy, 1e-4 + 1e-4 * std::fabs(scaled[i][1] * sy)) << i;
+    ss += static_cast<double>(octane[i][1]) * octane[i][1];
+  }
+  EXPECT_NEAR(model->GetRMSEcv(3)[1], std::sqrt(ss / 60), 1e-5);
+}
+
 TEST_F(PLSModelTest, AutoFitWithoutCrossValidationKeepsOneComponentAndSavesOnce) {
   PLSHold model = TableModel(plstest::LatentTable(30, 8, 1, 5), 1, false);
   ASSERT_TRUE(model);

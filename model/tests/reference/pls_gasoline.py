@@ -24,7 +24,12 @@ columns" and the values row by row):
                                (sum_i X[i,k]^2 / (N - 1)))),
       every residual times mpow_k sqrt(K / sum_k mpow_k^2), then
       DModX_i = sqrt(sum_k e_ik^2 / ((K - a) (N - a - 1) / N)), and
-      normalised by s0 = sqrt(sum e^2 / ((N - a - 1) (K - a))).
+      normalised by s0 = sqrt(sum e^2 / ((N - a - 1) (K - a)));
+  - SE (1 x 60): the standard error of the fitted scaled octane with 3
+    components, sqrt((h_i + 1) s2 / N), h_i = sum_a (t_ai - mean t_a)^2 /
+    var t_a (variance with N - 1), s2 = SS(y residual) / (N - 1 - 3);
+  - SY (1 x 1): the standard deviation of octane, the factor that takes
+    scaled values and errors to octane units.
 """
 import os
 
@@ -83,8 +88,14 @@ def line(name, m):
     return "%s %d %d %s\n" % (name, m.shape[0], m.shape[1], " ".join("%.10g" % v for v in m.ravel()))
 
 
+tc = T - T.mean(axis=1, keepdims=True)
+h = ((tc ** 2) / ((tc ** 2).sum(axis=1, keepdims=True) / (N - 1))).sum(axis=0)
+s2 = (F ** 2).sum() / (N - 1 - A)
+SE = np.sqrt((h + 1) * s2 / N)
+
 with open(os.path.join(here, "..", "data", "pls_gasoline.txt"), "w") as out:
     for name, m in (("T", T), ("U", U), ("W", W), ("P", P), ("C", C), ("R2X", [R2X]), ("R2Y", [R2Y]), ("B", B),
                     ("B0", B0), ("YHAT", YHAT[:, None]), ("VIP", VIP[None, :]),
-                    ("DMODXW", np.array(DMODXW)), ("DMODXWN", np.array(DMODXWN))):
+                    ("DMODXW", np.array(DMODXW)), ("DMODXWN", np.array(DMODXWN)), ("SE", SE[None, :]),
+                    ("SY", np.array([[sy[0]]]))):
         out.write(line(name, m))
