@@ -29,11 +29,14 @@ columns" and the values row by row):
     components, sqrt((h_i + 1) s2 / N), h_i = sum_a (t_ai - mean t_a)^2 /
     var t_a (variance with N - 1), s2 = SS(y residual) / (N - 1 - 3);
   - SY (1 x 1): the standard deviation of octane, the factor that takes
-    scaled values and errors to octane units.
+    scaled values and errors to octane units;
+  - T95_DF7 (1 x 1): scipy's t.ppf(0.95, 7), the t of the 95 % limits of
+    predictions spread over seven cross-validation rounds.
 """
 import os
 
 import numpy as np
+from scipy import stats
 
 here = os.path.dirname(os.path.abspath(__file__))
 data = np.loadtxt(os.path.join(here, "..", "data", "gasoline.csv"), delimiter=",", skiprows=1)
@@ -97,5 +100,5 @@ with open(os.path.join(here, "..", "data", "pls_gasoline.txt"), "w") as out:
     for name, m in (("T", T), ("U", U), ("W", W), ("P", P), ("C", C), ("R2X", [R2X]), ("R2Y", [R2Y]), ("B", B),
                     ("B0", B0), ("YHAT", YHAT[:, None]), ("VIP", VIP[None, :]),
                     ("DMODXW", np.array(DMODXW)), ("DMODXWN", np.array(DMODXWN)), ("SE", SE[None, :]),
-                    ("SY", np.array([[sy[0]]]))):
+                    ("SY", np.array([[sy[0]]])), ("T95_DF7", np.array([[stats.t.ppf(0.95, 7)]]))):
         out.write(line(name, m))
