@@ -13,6 +13,7 @@
 
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/testing/UserCommScope.h"
+#include "model/reconstruction/WaveletReconstructor.h"
 #include "model/tests/PLSModelTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
@@ -20,6 +21,8 @@
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
+#include "spectral/WCSModel.h"
+#include "spectral/WaveletOptions.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/pipes/BlockData.h"
 #include "workset/spec/ColumnTerm.h"
@@ -161,6 +164,45 @@ TEST_F(PLSModelTest, StandardErrorsAndCrossValidatedErrorsInTheUnitsOfTheData) {
     ss += static_cast<double>(octane[i][1]) * octane[i][1];
   }
   EXPECT_NEAR(model->GetRMSEcv(3)[1], std::sqrt(ss / 60), 1e-5);
+}
+
+// VIP over the original variables of a model whose first 16 X variables are
+// the kept coefficients of a wavelet compression of 64 spectral values: the
+// weights of each component are taken back to the spectrum and weighed by
+// the Y variation the component explains (numpy, reference/vip_wavelet.py).
+TEST_F(PLSModelTest, VIPOverTheSpectrumOfWaveletCoefficients) {
+  PLSHold model = TableModel(plstest::GasolineTable(), 1, false);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false)) << a;
+  const ColumnTerms& terms = *model->GetXTerms();
+  ASSERT_EQ(terms.Size(), 401);
+  WaveletReconstructor::IDVector ids, coefficients;
+  for (int k = 1; k <= 401; ++k) ids.push_back(terms[k].GetMotherVariable(1));
+  for (int k = 1; k <= 16; ++k) coefficients.push_back(ids[k]);
+  WaveletOptions wavelet;
+  wavelet.SetWaveletFunction(Wavelet::Daubechies);
+  wavelet.SetWaveletOrder(1);
+  wavelet.SetDetrend(Wavelet::DetrendNone);
+  NCIntegralVector<int, -99> kept;
+  for (int p = 1; p <= 16; ++p) kept.push_back(p);
+  WCSModel* wcs = new WCSModel(64, &kept, nullptr, &wavelet, nullptr, nullptr, -99.0);
+  wcs->SetTransformedIDs(new WaveletReconstructor::IDVector(coefficients));
+
+  const auto tables = reftable::ReadTables("vip_wavelet.txt");
+  const NCDataVector<float> weights = reftable::ToMatrix<float>(reftable::Find(tables, "WEIGHTS"))[1];
+  const reftable::Table& expected = reftable::Find(tables, "VIP");
+  const NCDataVector<float> unused(401, 0.0f);
+  std::unique_ptr<NCDataVector<float>> vip(
+      WaveletReconstructor::ReconstructVector(wcs, WaveletReconstructor::VIP, &unused, &ids, model.get(), &weights));
+  wcs->DecrementUseCount();
+  ASSERT_NE(vip, nullptr);
+  ASSERT_EQ(vip->Size(), 449);
+  double squares = 0;
+  for (int k = 1; k <= 449; ++k) {
+    EXPECT_NEAR((*vip)[k], expected(1, k), 2e-4 + 2e-4 * expected(1, k)) << k;
+    squares += static_cast<double>((*vip)[k]) * (*vip)[k];
+  }
+  EXPECT_NEAR(squares, 449.0, 1e-2) << "the squared VIP add up to the number of variables";
 }
 
 TEST_F(PLSModelTest, AutoFitWithoutCrossValidationKeepsOneComponentAndSavesOnce) {
