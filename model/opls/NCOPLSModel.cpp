@@ -587,6 +587,9 @@ NCDataVector<float> NCOPLSModel::GetDModX(int a, TriState::State weighted, TriSt
   const bool normalise = TriState::Resolve(normalized, options.IsNormalizedDModX());
   const int N = SizeObservations();
   if (a < 0 || a > componentsCalculated) return NCDataVector<float>(N, NCMisVal<float>);
+  // Before any component and for the model in use, the stored row and the
+  // model's own sums of squares are those of that model.
+  if (!weigh && (a == 0 || a == components)) return OnionModel::GetDModX(a, weighted, normalized);
   const NCDataMatrix<float> E = ResidualsOfModelAt(a);
   NCDataVector<float> mpow;
   if (weigh) mpow = ModelingPowerOf(E, a);

@@ -71,6 +71,11 @@ TEST_F(PLSModelTest, ComponentsOfAPublicNIRTableMatchAnIndependentNIPALS) {
   projectiontest::ExpectMatrixNear(P, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "P")), P), 1e-4, "P");
   const NCDataMatrix<float> C = model->GetC();
   projectiontest::ExpectMatrixNear(C, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "C")), C), 1e-4, "C");
+  // The PLS recursion for W* is W (P'W)^-1 when the rows are in the order
+  // they were fitted in.
+  const NCDataMatrix<float> wStar = model->GetWStar(TriState::No);
+  projectiontest::ExpectMatrixNear(
+      wStar, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "WSTAR")), wStar), 1e-4, "W*");
 
   const reftable::Table& r2x = reftable::Find(tables, "R2X");
   const reftable::Table& r2y = reftable::Find(tables, "R2Y");

@@ -30,6 +30,7 @@ columns" and the values row by row):
     var t_a (variance with N - 1), s2 = SS(y residual) / (N - 1 - 3);
   - SY (1 x 1): the standard deviation of octane, the factor that takes
     scaled values and errors to octane units;
+  - WSTAR (3 x 401): W (P'W)^-1, one row per component;
   - T95_DF7 (1 x 1): scipy's t.ppf(0.95, 7), the t of the 95 % limits of
     predictions spread over seven cross-validation rounds.
 """
@@ -91,6 +92,7 @@ def line(name, m):
     return "%s %d %d %s\n" % (name, m.shape[0], m.shape[1], " ".join("%.10g" % v for v in m.ravel()))
 
 
+WSTAR = (W.T @ np.linalg.inv(P @ W.T)).T
 tc = T - T.mean(axis=1, keepdims=True)
 h = ((tc ** 2) / ((tc ** 2).sum(axis=1, keepdims=True) / (N - 1))).sum(axis=0)
 s2 = (F ** 2).sum() / (N - 1 - A)
@@ -100,5 +102,6 @@ with open(os.path.join(here, "..", "data", "pls_gasoline.txt"), "w") as out:
     for name, m in (("T", T), ("U", U), ("W", W), ("P", P), ("C", C), ("R2X", [R2X]), ("R2Y", [R2Y]), ("B", B),
                     ("B0", B0), ("YHAT", YHAT[:, None]), ("VIP", VIP[None, :]),
                     ("DMODXW", np.array(DMODXW)), ("DMODXWN", np.array(DMODXWN)), ("SE", SE[None, :]),
-                    ("SY", np.array([[sy[0]]])), ("T95_DF7", np.array([[stats.t.ppf(0.95, 7)]]))):
+                    ("SY", np.array([[sy[0]]])), ("WSTAR", WSTAR),
+                    ("T95_DF7", np.array([[stats.t.ppf(0.95, 7)]]))):
         out.write(line(name, m))
