@@ -104,18 +104,18 @@ SignificanceE::Significance NCBatchModel::GetSignificance() const {
                            GetR2X(A));
 }
 
-float NCBatchModel::BatchT2Crit(int A, int B, float level) {
+float NCBatchModel::BatchT2Crit(int A, int B, float alpha) {
   if (A < 1 || B <= A + 1) return NCMisVal<float>;
-  const float F = Sta::FFTest(static_cast<float>(A), static_cast<float>(B - A), level);
+  const float F = Sta::FFTest(static_cast<float>(A), static_cast<float>(B - A), alpha);
   if (F < 0.0f) return NCMisVal<float>;
   const int scale = A * (B - 1);
   return NCFiniteOrMisVal<float>(static_cast<double>(F) * scale / (B - A));
 }
 
-float NCBatchModel::GetT2Crit(int a, float level) const {
+float NCBatchModel::GetT2Crit(int a, float alpha) const {
   std::unique_ptr<NCIntegralVector<int, -99>> lengths(
       project != nullptr ? BatchUtilities::GetBatchLength(project, &obsIDs) : nullptr);
-  return BatchT2Crit(a, lengths ? lengths->Size() : 0, level);
+  return BatchT2Crit(a, lengths ? lengths->Size() : 0, alpha);
 }
 
 NCDataMatrix<float> NCBatchModel::GetYVariables(bool unscaled, bool untransformed) const {

@@ -31,7 +31,8 @@ public:
 
   void Clear() override;
   void ClearCache() override;
-  float GetT2Crit(int a, float level) const override;
+  // alpha: the tail probability, as for every model.
+  float GetT2Crit(int a, float alpha) const override;
   const BatchAligner* GetBatchAligner() const override { return &aligner; }
   NCDataMatrix<float> GetYVariables(bool unscaled, bool untransformed) const override;
   // The batch Y variable after the workset's batch pre-processing, in model
@@ -69,8 +70,8 @@ public:
   // The significance of component A by the explained X variation:
   // r2xCum1 = R2XCum(A-1), r2xCum2 = R2XCum(A-2), r2x = R2X(A).
   static SignificanceE::Significance BatchSignificance(int A, int K, int N, float r2xCum1, float r2xCum2, float r2x);
-  // F(A, B-A; level) A(B-1) / (B-A) for B batches; -99 unless B > A + 1.
-  static float BatchT2Crit(int A, int B, float level);
+  // F(A, B-A; alpha) A(B-1) / (B-A) for B batches; -99 unless B > A + 1.
+  static float BatchT2Crit(int A, int B, float alpha);
   // One row per batch (beginnings ascending, from 1) aligned on the grid.
   static NCDataMatrix<float> AlignBatches(const BatchAligner& aligner, const NCDataVector<float>& values,
                                           const NCDataVector<float>& maturity,

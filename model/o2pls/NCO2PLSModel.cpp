@@ -439,6 +439,10 @@ void NCO2PLSModel::Fit(NCProgress* given, int A, int Ax, int Ay) {
         xLambdaPerRound = O2PLSSets(results->XLambdacv);
         wCVSets = O2PLSSets(results->Wcv);
         cCVSets = O2PLSSets(results->Ccv);
+        // The Y sums of squares of each group, before any component and
+        // left after each number of predictive components: what the VIP of
+        // the rounds weighs the components by.
+        cvSSY = std::make_unique<NCDataMatrix<float>>(results->PressByGroup);
       }
       progress->SetValue(5.0f);
       NCDataMatrix<float> T = kernel.GetT(), U = kernel.GetU();

@@ -1,6 +1,7 @@
 #include "model/opls/NCOPLSModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -13,6 +14,7 @@
 #include "numeric/projection/NCOPLS.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/OPLSCrossValidation.h"
+#include "numeric/stats/Sta.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 #include "streams/persist/StreamDirectory.h"
@@ -30,6 +32,37 @@ constexpr int kOPLSRebuildIterations = 200;
 
 void AppendOPLSRows(NCDataMatrix<float>& target, const NCDataMatrix<float>& rows, int count) {
   for (int i = 1; i <= count && i <= rows.SizeRows(); ++i) target.push_back(rows[i]);
+}
+
+// The inverse of a small square matrix in place, by Gauss-Jordan with
+// partial pivoting; false when it is singular.
+bool InvertSmall(std::vector<std::vector<double>>& m) {
+  const std::size_t n = m.size();
+  std::vector<std::vector<double>> inverse(n, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i) inverse[i][i] = 1.0;
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t pivot = c;
+    for (std::size_t r = c + 1; r < n; ++r)
+      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+    if (!(std::fabs(m[pivot][c]) > 0.0) || !std::isfinite(m[pivot][c])) return false;
+    std::swap(m[pivot], m[c]);
+    std::swap(inverse[pivot], inverse[c]);
+    const double d = m[c][c];
+    for (std::size_t k = 0; k < n; ++k) {
+      m[c][k] /= d;
+      inverse[c][k] /= d;
+    }
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == c || m[r][c] == 0.0) continue;
+      const double f = m[r][c];
+      for (std::size_t k = 0; k < n; ++k) {
+        m[r][k] -= f * m[c][k];
+        inverse[r][k] -= f * inverse[c][k];
+      }
+    }
+  }
+  m = std::move(inverse);
+  return true;
 }
 
 void ShowOPLSStepError(const NCError& error) {
@@ -495,6 +528,125 @@ NCDataMatrix<float> NCOPLSModel::Deflated(const NCDataMatrix<float>& block, int 
   NCDataMatrix<float> E = block;
   for (int i = 1; i <= n && i <= T.SizeRows() && i <= L.SizeRows(); ++i) E.AddVprimV(T[i], L[i], -1.0f);
   return E;
+}
+
+// ------------------------------------------------- distances of each count
+
+NCDataMatrix<float> NCOPLSModel::ResidualsOfModelAt(int a) const {
+  LoadWorksetBlocks();
+  if (a == 0) return worksetX;
+  return Deflated(worksetX, a, false);
+}
+
+float NCOPLSModel::ResidualVarianceOf(const NCDataMatrix<float>& E, int a, const NCDataVector<float>* mpow) const {
+  const int N = SizeObservations(), K = SizeXTerms(), d = GetDFDueToComp(a), c = IsXCentered() ? 1 : 0;
+  double D = static_cast<double>(N - d - c) * (K - d) + GetNonMissingXValues() - static_cast<double>(K) * N;
+  if (D < 1) D = 1;
+  double sum = 0;
+  double mpowSS = 0;
+  if (mpow != nullptr)
+    for (int k = 1; k <= mpow->Size(); ++k)
+      if (!IsNCMisVal((*mpow)[k])) mpowSS += static_cast<double>((*mpow)[k]) * (*mpow)[k];
+  for (int i = 1; i <= E.SizeRows(); ++i) {
+    const NCDataVector<float>& row = E[i];
+    if (mpow == nullptr) {
+      for (int k = 1; k <= row.Size(); ++k)
+        if (!IsNCMisVal(row[k])) sum += static_cast<double>(row[k]) * row[k];
+      continue;
+    }
+    const float w = GetMPowNormalisationWeight(mpowSS, *mpow, row);
+    if (IsNCMisVal(w)) continue;
+    for (int k = 1; k <= row.Size() && k <= mpow->Size(); ++k) {
+      if (IsNCMisVal(row[k]) || IsNCMisVal((*mpow)[k])) continue;
+      const double v = static_cast<double>(w) * row[k] * (*mpow)[k];
+      sum += v * v;
+    }
+  }
+  return NCFiniteOrMisVal<float>(sum / D);
+}
+
+NCDataVector<float> NCOPLSModel::ModelingPowerOf(const NCDataMatrix<float>& E, int a) const {
+  LoadWorksetBlocks();
+  const NCDataMatrix<float>& E0 = worksetX;
+  const int c = IsXCentered() ? 1 : 0, d = GetDFDueToComp(a);
+  const std::vector<double> ss0 = E0.GetColumnsSS(0), ssA = E.GetColumnsSS(0);
+  NCDataVector<float> power(E.SizeColumns(), NCMisVal<float>);
+  for (int k = 1; k <= E.SizeColumns() && k <= E0.SizeColumns(); ++k) {
+    const int missing = E0.GetColumnMisVal(k);
+    const int D0 = E0.SizeRows() - c - missing, DA = E0.SizeRows() - d - c - missing;
+    if (D0 <= 0 || DA <= 0) continue;
+    const double s0 = ss0[static_cast<std::size_t>(k)] / D0, sA = ssA[static_cast<std::size_t>(k)] / DA;
+    const float value = NCFiniteOrMisVal<float>(1.0 - std::sqrt(sA / s0));
+    if (!IsNCMisVal(value)) power(k, value > 0.0f ? value : 0.0f);
+  }
+  return power;
+}
+
+NCDataVector<float> NCOPLSModel::GetDModX(int a, TriState::State weighted, TriState::State normalized) const {
+  const bool weigh = TriState::Resolve(weighted, options.IsDModXWeightedByModelingPower());
+  const bool normalise = TriState::Resolve(normalized, options.IsNormalizedDModX());
+  const int N = SizeObservations();
+  if (a < 0 || a > componentsCalculated) return NCDataVector<float>(N, NCMisVal<float>);
+  // Before any component and for the model in use, the stored row and the
+  // model's own sums of squares are those of that model.
+  if (!weigh && (a == 0 || a == components)) return OnionModel::GetDModX(a, weighted, normalized);
+  const NCDataMatrix<float> E = ResidualsOfModelAt(a);
+  NCDataVector<float> mpow;
+  if (weigh) mpow = ModelingPowerOf(E, a);
+  NCDataVector<float> d = CalculateDMod(E, a, IsXCentered(), N, nullptr, weigh ? &mpow : nullptr);
+  if (!normalise) return d;
+  const float variance = ResidualVarianceOf(E, a, weigh ? &mpow : nullptr);
+  const bool usable = !IsNCMisVal(variance) && variance > 0.0f;
+  const double root = usable ? std::sqrt(static_cast<double>(variance)) : 0.0;
+  for (int i = 1; i <= d.Size(); ++i)
+    d(i, !usable || IsNCMisVal(d[i]) ? NCMisVal<float> : NCFiniteOrMisVal<float>(d[i] / root));
+  return d;
+}
+
+float NCOPLSModel::GetDModXResidualVariance(int a) const {
+  if (a < 0 || a > componentsCalculated) return NCMisVal<float>;
+  if (a == components) return GetXResidualVariance(a);
+  return ResidualVarianceOf(ResidualsOfModelAt(a), a, nullptr);
+}
+
+NCDataVector<float> NCOPLSModel::GetPModX(int a) const {
+  const int N = SizeObservations();
+  NCDataVector<float> p(N, NCMisVal<float>);
+  if (a < 0 || a > componentsCalculated) return p;
+  const NCDataMatrix<float> E = ResidualsOfModelAt(a);
+  const float DF = GetDModModelDF(a);
+  const float s0 = ResidualVarianceOf(E, a, nullptr);
+  if (IsNCMisVal(s0) || !(DF > 0)) return p;
+  const NCDataVector<float> d = CalculateDMod(E, a, IsXCentered(), N, nullptr, nullptr);
+  for (int i = 1; i <= N && i <= d.Size() && i <= E.SizeRows(); ++i) {
+    const int k = E.SizeColumns() - E[i].GetNumMisVal();
+    const float dfi = GetDModDF_F(a, k, true, N, IsXCentered(), DF);
+    if (!IsNCMisVal(d[i]) && dfi > 0) p(i, NCFiniteOrMisVal<float>(Sta::PFTest(d[i] * d[i], dfi, s0, DF)));
+  }
+  return p;
+}
+
+NCDataMatrix<float> NCOPLSModel::ComputeWStar(const NCDataMatrix<float>& W, const NCDataMatrix<float>& P) const {
+  const int A = std::min(W.SizeRows(), P.SizeRows()), K = W.SizeColumns();
+  if (A == 0) return NCDataMatrix<float>(0, K, 0.0f);
+  // M(i, j) = p_i . w_j; the rows of W* are those of M^-T W.
+  std::vector<std::vector<double>> M(static_cast<std::size_t>(A), std::vector<double>(static_cast<std::size_t>(A)));
+  for (int i = 1; i <= A; ++i)
+    for (int j = 1; j <= A; ++j) {
+      double dot = 0;
+      for (int k = 1; k <= K && k <= P.SizeColumns(); ++k) dot += static_cast<double>(P[i][k]) * W[j][k];
+      M[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = dot;
+    }
+  if (!InvertSmall(M)) return NCDataMatrix<float>(A, K, NCMisVal<float>);
+  NCDataMatrix<float> result(A, K, 0.0f);
+  for (int i = 1; i <= A; ++i)
+    for (int k = 1; k <= K; ++k) {
+      double value = 0;
+      for (int j = 1; j <= A; ++j)
+        value += M[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(i - 1)] * W[j][k];
+      result(i, k, NCFiniteOrMisVal<float>(value));
+    }
+  return result;
 }
 
 NCDataMatrix<float> NCOPLSModel::GetRawXResiduals(int n) const {

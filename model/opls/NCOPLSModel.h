@@ -73,6 +73,15 @@ public:
   SignificanceE::Significance EvaluateSignificance(int component) const;
 
   NCDataMatrix<float> GetYPred(int a, TriState::State unscaled, TriState::State untransformed) const override;
+
+  // The distances of every observation to the model of a components, for
+  // any a up to the components calculated: the predictive rows fitted
+  // after a - P orthogonal components and those orthogonal components.
+  // Normalised by that model's own residual spread, and weighted by its
+  // own modelling power, so that a row never mixes two models.
+  NCDataVector<float> GetDModX(int a, TriState::State weighted, TriState::State normalized) const override;
+  NCDataVector<float> GetPModX(int a) const override;
+  float GetDModXResidualVariance(int a) const override;
   NCDataMatrix<float> GetRawYResiduals(int a) const override;
   NCDataMatrix<float> GetRawCoefficients(int a) const override;
   NCDataMatrix<float> GetRawCVPredictionErrors(int a) const override;
@@ -82,6 +91,10 @@ protected:
   NCDataMatrix<float> GetRawXResiduals(int a) const override;
   void PrivateSetNumberOfComponents(int a, bool suppressSave) override;
   void ModelObjectZeroComponentInit(const NCDataMatrix<float>& X, const NCDataMatrix<float>& Y) override;
+  // W (P'W)^-1: the predictive rows come first but were fitted last, on X
+  // with the orthogonal parts removed, so the PLS recursion over the rows
+  // in their order would not give the weights of the scores.
+  NCDataMatrix<float> ComputeWStar(const NCDataMatrix<float>& W, const NCDataMatrix<float>& P) const override;
 
   bool UStreamableStartWrite(std::ostream& s) override;
   bool UStreamableStartRead(std::istream& s) override;
@@ -108,6 +121,13 @@ private:
   static void CalcSS(const NCDataMatrix<float>& block, const NCDataMatrix<float>& T, const NCDataMatrix<float>& L,
                      int n, NCDataVector<float>& ss, NCDataMatrix<float>& ssVar);
   bool ReadDirectory(std::istream& s);
+  // The X residuals of the a-component model (the workset X for 0).
+  NCDataMatrix<float> ResidualsOfModelAt(int a) const;
+  // Residual variance of a-component residuals E, the squares weighted by
+  // the modelling power when mpow is given; -99 when it cannot be formed.
+  float ResidualVarianceOf(const NCDataMatrix<float>& E, int a, const NCDataVector<float>* mpow) const;
+  // Modelling power of the variables in the a-component residuals E.
+  NCDataVector<float> ModelingPowerOf(const NCDataMatrix<float>& E, int a) const;
 
   MatrixSeries wMatrices, pMatrices, cMatrices;
   MatrixSeries predictiveScoreSets, predictiveYScoreSets;

@@ -394,6 +394,12 @@ bool NCPCModel::UStreamableRead(std::istream& s) {
   } else {
     ok = ReadStreamDirectory(s, version);
   }
+  // A record before the "OnMo" layer whose "PModel" part no longer carries
+  // the computed count and the distances (its version 3): the stored scores
+  // are the components computed. The distances of such a record are not
+  // stored, and stay missing.
+  if (ok && version < 4 && componentsCalculated == 0 && dModX.SizeRows() == 0)
+    componentsCalculated = std::min(xScores.SizeRows(), xLoadings.SizeRows());
   return ok && StoredSizesAgree() && s.good();
 }
 

@@ -546,6 +546,8 @@ NCDataMatrix<float> NCPLSModel::CalcCVPredictionErrorsFor(int A) const {
 
 NCDataVector<float> NCPLSModel::GetImpulseResponse(int a, const ColumnTerm& term, int y, int fromLag,
                                                    int toLag) const {
+  // In the model's units: the lagged copies share the scaling of their
+  // variable, so the curve's shape is that of the data's response.
   const NCDataMatrix<float> B = GetRegressionCoefficients(a, CenteredScaled, TriState::No, TriState::No);
   std::vector<int> lags;
   std::vector<double> values;

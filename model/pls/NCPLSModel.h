@@ -63,7 +63,8 @@ public:
   NCDataMatrix<float> GetRawCVPredictionErrors(int a) const override;
   int GetDModYDFDueToComp(int a) const override { return a; }
 
-  // The accumulated trapezoidal area of the unscaled coefficients of a
+  // The accumulated trapezoidal area of the centred and scaled coefficients
+  // (the model's own units, as the coefficients of its lag plots) of a
   // lagged input over its lags, from fromLag up to each lag until toLag.
   NCDataVector<float> GetImpulseResponse(int a, const ColumnTerm& term, int y, int fromLag, int toLag) const;
 

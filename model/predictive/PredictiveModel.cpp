@@ -179,7 +179,7 @@ NCDataMatrix<float> PredictiveModel::GetWStar(TriState::State reconstruct) const
   } else {
     const NCDataMatrix<float> W = GetW(TriState::No);
     if (A <= 0) return W;
-    Wstar = NCPLS::GetWStarPrim(W, owner->GetP(TriState::No));
+    Wstar = ComputeWStar(W, owner->GetP(TriState::No));
     cache.CacheMatrix(id, &Wstar);
   }
   if (owner->ReconstructWavelets(reconstruct)) return owner->ReconstructMatrix(Wstar, 2, false, false);
@@ -275,6 +275,10 @@ NCDataMatrix<float> PredictiveModel::GetCVMatrixPerCVGroup(int round, int count,
   return result;
 }
 
+NCDataMatrix<float> PredictiveModel::ComputeWStar(const NCDataMatrix<float>& W, const NCDataMatrix<float>& P) const {
+  return NCPLS::GetWStarPrim(W, P);
+}
+
 NCDataMatrix<float> PredictiveModel::GetWStarCVSet(int a, TriState::State reconstruct) const {
   if (!wCVSets || a < 1 || static_cast<int>(wCVSets->size()) < a) return NCDataMatrix<float>();
   const int R = owner->GetModelOptions()->GetCVRounds();
@@ -288,7 +292,7 @@ NCDataMatrix<float> PredictiveModel::GetWStarCVSet(int a, TriState::State recons
       Wr.push_back(w[r]);
       Pr.push_back(p[r]);
     }
-    const NCDataMatrix<float> Wstar = NCPLS::GetWStarPrim(Wr, Pr);
+    const NCDataMatrix<float> Wstar = ComputeWStar(Wr, Pr);
     result.push_back(Wstar[a]);
   }
   if (owner->ReconstructWavelets(reconstruct)) return owner->ReconstructMatrix(result, 2, false, false);

@@ -106,6 +106,9 @@ public:
   NCDataMatrix<float> GetWCVSet(int a, TriState::State reconstruct) const;
   NCDataVector<float> GetWCVStdDev(int a, TriState::State reconstruct) const;
   NCDataMatrix<float> GetWStarCVSet(int a, TriState::State reconstruct) const;
+  // The Y sums of squares of the cross-validation rounds, row k+1 after k
+  // components, one column per round; null without cross-validation.
+  const NCDataMatrix<float>* GetCVSSY() const { return cvSSY.get(); }
   NCDataVector<float> GetWStarCVStdDev(int a, TriState::State reconstruct) const;
   NCDataMatrix<float> GetTcvExcluded() const;
 
@@ -179,6 +182,12 @@ protected:
   bool UStreamableRead(std::istream& s);
   bool UStreamableWriteBases(std::ostream& s);
   bool UStreamableReadBases(std::istream& s);
+
+  // W* of the weights and loadings of a model, one row per component: the
+  // weights that give the scores from the scaled X block. The PLS
+  // recursion here; a model whose rows are not in the order they were
+  // fitted in computes it otherwise.
+  virtual NCDataMatrix<float> ComputeWStar(const NCDataMatrix<float>& W, const NCDataMatrix<float>& P) const;
 
   // Language string id, whose one "%i" takes number.
   static CString LanguageTextWithNumber(unsigned int id, int number);

@@ -95,7 +95,10 @@ public:
   virtual NCDataMatrix<float> GetXResiduals(int a, bool unscale, bool untransform, TriState::State standardize,
                                             TriState::State reconstruct) const;
   virtual NCDataMatrix<float> GetTCorr(const std::list<int>* components, const std::vector<bool>* selection) const;
-  virtual float GetT2Crit(int a, float p) const;
+  // Hotelling's T2 limit of a components at the tail probability alpha
+  // (0.05 for the 95 % line): 1 - the options' probability level, not
+  // the level itself.
+  virtual float GetT2Crit(int a, float alpha) const;
   // The predictions of new observations; the caller owns them.
   virtual NCPredictions* Predict(PSData* data, const char* title) const = 0;
   // Takes the options, announces the changed record and stores the model.
@@ -103,6 +106,11 @@ public:
   virtual int SizeYTerms() const { return 0; }
   // Degrees of freedom the first a components use.
   virtual int GetDFDueToComp(int a) const { return a; }
+  // The residual variance that scales the distances to the model of a
+  // components (DModX and its limit): that of the model's own sums of
+  // squares here; a model whose smaller counts are other models answers
+  // with theirs.
+  virtual float GetDModXResidualVariance(int a) const { return GetXResidualVariance(a); }
 
 protected:
   // Takes the sizes, terms, observations and sums of squares of the

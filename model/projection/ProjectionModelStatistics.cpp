@@ -195,10 +195,10 @@ NCDataVector<float> ProjectionModel::GetT2Range(int a, int b) const {
   return result;
 }
 
-float ProjectionModel::GetT2Crit(int a, float p) const {
+float ProjectionModel::GetT2Crit(int a, float alpha) const {
   const int N = SizeObservations();
   if (a < 1 || N - a < 1) return kStatMissing;
-  const float F = Sta::FFTest(static_cast<float>(a), static_cast<float>(N - a), p);
+  const float F = Sta::FFTest(static_cast<float>(a), static_cast<float>(N - a), alpha);
   if (F < 0.0f) return kStatMissing;
   return NCFiniteOrMisVal<float>(static_cast<double>(F) * a * (N - 1) / (N - a));
 }
@@ -237,7 +237,7 @@ float ProjectionModel::GetDModXCrit(int a, float level, TriState::State normaliz
   double F = Sta::FFTest(df1, DFm, 1.0f - level);
   if (F < 0) return kStatMissing;
   if (!normalized) {
-    const float variance = GetXResidualVariance(a);
+    const float variance = GetDModXResidualVariance(a);
     if (IsNCMisVal(variance)) return kStatMissing;
     F *= variance;
   }

@@ -78,6 +78,9 @@ TEST_F(ModelStatisticsTest, SumsOfSquaresR2AndEigenvaluesEqualNumpy) {
 TEST_F(ModelStatisticsTest, HotellingT2AndItsLimitEqualScipy) {
   ExpectRow(Ref("T2"), model->GetT2(2), "T2");
   ExpectRelative(Ref("T2Crit")(1, 1), model->GetT2Crit(2, 0.05f), "T2Crit", 1);
+  // The second argument is the tail probability: 0.01 gives the wider 99 %
+  // line, not a level of 1 %.
+  ExpectRelative(Ref("T2Crit99")(1, 1), model->GetT2Crit(2, 0.01f), "T2Crit at 0.01", 1);
   // The limit is F(2, 8; 0.05) x 2 x 9 / 8.
   EXPECT_NEAR(model->GetT2Crit(2, 0.05f), Sta::FFTest(2, 8, 0.05f) * 2.0 * 9.0 / 8.0, 1e-4);
   // T2 over components 2..2 is T2(2) minus T2(1).

@@ -4,6 +4,7 @@
 // workset that reproduce the model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <list>
@@ -19,6 +20,7 @@
 #include "model/tests/PLSModelTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
+#include "numeric/tests/ReferenceTableSupport.h"
 #include "numeric/projection/NCO2PLSPred.h"
 #include "platform/ncutil/NCError.h"
 
@@ -237,6 +239,54 @@ TEST_F(O2PLSModelTest, TheRecordRoundTripsWithItsKeysAndRefusesVersionTwo) {
   EXPECT_EQ(text, "(1000 2 3)");
   ASSERT_TRUE(parsed);
   EXPECT_EQ(key, NCO2PLSModel::ComponentKey(1000, 2, 3));
+}
+
+// The table of Y sums of squares by cross-validation group: row 1 the
+// groups' own sums of squares (numpy, reference/o2pls_press_groups.py), the
+// next row their prediction error sums of squares, which add up to what the
+// cumulative Q2 leaves; it is stored, and the VIP of the rounds uses it.
+TEST_F(O2PLSModelTest, PredictionErrorsByCrossValidationGroupAreKept) {
+  O2PLSHold model = TableO2PLS(plstest::GasolineTable(), 1, true);
+  ASSERT_TRUE(model);
+  model->Fit(nullptr, 1, 1, 0);
+  ASSERT_EQ(model->GetComponents(), 1);
+  ASSERT_EQ(model->GetModelOptions()->GetCVRounds(), 7);
+  const NCDataMatrix<float>* table = model->GetCVSSY();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->SizeRows(), 2);
+  ASSERT_EQ(table->SizeColumns(), 7);
+  const auto tables = reftable::ReadTables("o2pls_press_groups.txt");
+  const reftable::Table& groups = reftable::Find(tables, "SSGROUP");
+  double press = 0;
+  for (int g = 1; g <= 7; ++g) {
+    EXPECT_NEAR((*table)[1][g], groups(1, g), 1e-4 * groups(1, g)) << g;
+    EXPECT_GT((*table)[2][g], 0.0f) << g;
+    press += (*table)[2][g];
+  }
+  const double ssy = reftable::Find(tables, "SSY")(1, 1);
+  EXPECT_NEAR(1.0 - press / ssy, model->GetQ2Cum(1), 1e-4);
+  // The cross-validated errors taken back to octane: the scaled ones times
+  // the standard deviation of octane (numpy, reference/pls_gasoline.py).
+  const double sy = reftable::Find(reftable::ReadTables("pls_gasoline.txt"), "SY")(1, 1);
+  const NCDataMatrix<float> scaled = model->GetCVPredictionErrors(1, TriState::No, TriState::No);
+  const NCDataMatrix<float> octane = model->GetCVPredictionErrors(1, TriState::Yes, TriState::Yes);
+  ASSERT_EQ(scaled.SizeRows(), 60);
+  ASSERT_EQ(octane.SizeRows(), 60);
+  for (int i = 1; i <= 60; ++i)
+    EXPECT_NEAR(octane[i][1], scaled[i][1] * sy, 1e-4 + 1e-4 * std::fabs(scaled[i][1] * sy)) << i;
+  // The rounds' VIP now has values to show.
+  const NCDataMatrix<float> vip = model->GetVIPCVSet(1, TriState::No);
+  ASSERT_EQ(vip.SizeRows(), 7);
+  EXPECT_EQ(vip.GetNumMisVal(), 0);
+  EXPECT_EQ(model->GetVIPCVSetStdDev(1, TriState::No).Size(), 401);
+
+  const NCDataMatrix<float> kept = *table;
+  model.reset();
+  Reopen();
+  O2PLSHold read = O2PLSModel(1);
+  ASSERT_TRUE(read);
+  ASSERT_NE(read->GetCVSSY(), nullptr);
+  EXPECT_EQ(*read->GetCVSSY(), kept);
 }
 
 TEST_F(O2PLSModelTest, PredictionsOfTheWorksetReproduceTheModel) {

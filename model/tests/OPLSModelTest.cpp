@@ -17,6 +17,7 @@
 #include "model/tests/PLSModelTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
+#include "numeric/tests/ReferenceTableSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
 namespace {
@@ -76,6 +77,78 @@ TEST_F(OPLSModelTest, SingleResponseGivesThePLSFitOfOneMoreComponent) {
   EXPECT_EQ(opls->GetSSYAfterComp(0), opls->GetSSY(0));
   EXPECT_EQ(opls->GetSSYAfterComp(5), -99.0f);
   EXPECT_NEAR(opls->GetSSYAfterComp(4), opls->GetSSY(4), 1e-3);
+}
+
+// The reference's rows with the model's sign: a component's sign is free,
+// and the row of W* follows the sign of the rows of W and P.
+NCDataMatrix<float> SignedLike(const NCDataMatrix<float>& reference, const NCDataMatrix<float>& signs,
+                               const NCDataMatrix<float>& model) {
+  NCDataMatrix<float> result = reference;
+  for (int a = 1; a <= reference.SizeRows() && a <= signs.SizeRows() && a <= model.SizeRows(); ++a) {
+    double dot = 0;
+    for (int k = 1; k <= signs.SizeColumns() && k <= model.SizeColumns(); ++k)
+      dot += static_cast<double>(signs[a][k]) * model[a][k];
+    if (dot < 0)
+      for (int k = 1; k <= reference.SizeColumns(); ++k) result(a, k, -reference[a][k]);
+  }
+  return result;
+}
+
+// A 1 + 2 model of the NIR table against numpy (reference/opls_gasoline.py):
+// the DModX of every component count is the distance to the model of that
+// many components, normalised by that model's own residual spread, and W*
+// maps the scaled X onto the scores, W (P'W)^-1.
+TEST_F(OPLSModelTest, DistancesAndWStarOfEveryComponentCountMatchNumpy) {
+  OPLSHold model = TableOPLS(plstest::GasolineTable(), 1, false);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false)) << a;
+  ASSERT_EQ(model->GetComponents(), 3);
+  ASSERT_EQ(model->SizeOrthogonalComponents(), 2);
+  const auto tables = reftable::ReadTables("opls_gasoline.txt");
+
+  const NCDataMatrix<float> W = model->GetW(TriState::No);
+  const NCDataMatrix<float> refW = reftable::ToMatrix<float>(reftable::Find(tables, "W"));
+  projectiontest::ExpectMatrixNear(W, SignedLike(refW, refW, W), 1e-4, "W");
+  projectiontest::ExpectMatrixNear(model->GetP(TriState::No),
+                                   SignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "P")), refW, W), 1e-4,
+                                   "P");
+  projectiontest::ExpectMatrixNear(model->GetT(),
+                                   SignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "T")), refW, W), 1e-3,
+                                   "T");
+  projectiontest::ExpectMatrixNear(model->GetWStar(TriState::No),
+                                   SignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "WSTAR")), refW, W),
+                                   1e-4, "W*");
+
+  const reftable::Table& absolute = reftable::Find(tables, "DMODX");
+  const reftable::Table& normalised = reftable::Find(tables, "DMODXN");
+  const reftable::Table& weighted = reftable::Find(tables, "DMODXW");
+  const reftable::Table& weightedNormalised = reftable::Find(tables, "DMODXWN");
+  for (const bool cutBack : {false, true}) {
+    // The rows do not depend on how many components are in use.
+    if (cutBack) model->SetNumberOfComponents(1);
+    for (int a = 0; a <= 3; ++a) {
+      SCOPED_TRACE("a = " + std::to_string(a) + (cutBack ? ", 1 in use" : ""));
+      const NCDataVector<float> d = model->GetDModX(a, TriState::No, TriState::No);
+      const NCDataVector<float> dn = model->GetDModX(a, TriState::No, TriState::Yes);
+      ASSERT_EQ(d.Size(), 60);
+      ASSERT_EQ(dn.Size(), 60);
+      for (int i = 1; i <= 60; ++i) {
+        EXPECT_NEAR(d[i], absolute(a + 1, i), 1e-4 * absolute(a + 1, i)) << i;
+        EXPECT_NEAR(dn[i], normalised(a + 1, i), 1e-4 * normalised(a + 1, i)) << i;
+      }
+      // The limit in absolute units scales by the same model's spread.
+      const float limit = model->GetDModXCrit(a, 0.95f, TriState::No);
+      const float normalisedLimit = model->GetDModXCrit(a, 0.95f, TriState::Yes);
+      EXPECT_NEAR(limit / normalisedLimit, absolute(a + 1, 1) / normalised(a + 1, 1), 1e-4);
+      if (a == 0) continue;
+      const NCDataVector<float> w = model->GetDModX(a, TriState::Yes, TriState::No);
+      const NCDataVector<float> wn = model->GetDModX(a, TriState::Yes, TriState::Yes);
+      for (int i = 1; i <= 60; ++i) {
+        EXPECT_NEAR(w[i], weighted(a, i), 1e-4 * weighted(a, i)) << i;
+        EXPECT_NEAR(wn[i], weightedNormalised(a, i), 1e-4 * weightedNormalised(a, i)) << i;
+      }
+    }
+  }
 }
 
 TEST(OPLSComponentRequests, ThePredictiveBlockIsNeverShownInPart) {

@@ -377,9 +377,9 @@ namespace {
 // model: the "PModel" record of version 2 with the computed components and
 // the distances to the model inside it, then P and T as plain matrices and
 // the two Q2VX stores absent.
-std::string VersionTwoRecord(const NCPCModel& source, const NCDataMatrix<float>& dmod, int storedRows) {
+std::string OldRecord(const NCPCModel& source, const NCDataMatrix<float>& dmod, int storedRows, int version) {
   std::ostringstream out(std::ios::binary);
-  modelrecordtest::WriteTag(out, "PCA", 2);
+  modelrecordtest::WriteTag(out, "PCA", static_cast<std::uint16_t>(version));
   modelrecordtest::WriteTag(out, "PModel", 2);
   modelrecordtest::WriteTag(out, "USB", 1);
   const int A = source.GetComponents();
@@ -414,11 +414,25 @@ std::string VersionTwoRecord(const NCPCModel& source, const NCDataMatrix<float>&
     WriteBytes(&zero, 1, dir.GetOutput(25));
     dir.Close();
   }
+  if (version == 3) {
+    // Version 3: P and T in entries 0 and 1 of the model's own directory,
+    // the Q2VX stores absent, the variable groups in entry 4.
+    OutputStreamDirectory dir(out, 5);
+    dir.GetOutput(0) << source.GetP(TriState::No).GetRowSubMatrix(1, storedRows);
+    dir.GetOutput(1) << source.GetT().GetRowSubMatrix(1, storedRows);
+    dir.GetOutput(4) << NCIntegralVector<int, -99>(source.SizeXTerms(), 1);
+    dir.Close();
+    return out.str();
+  }
   out << source.GetP(TriState::No).GetRowSubMatrix(1, storedRows) << source.GetT().GetRowSubMatrix(1, storedRows);
   const std::uint8_t absent = 0;
   WriteBytes(&absent, 1, out);
   WriteBytes(&absent, 1, out);
   return out.str();
+}
+
+std::string VersionTwoRecord(const NCPCModel& source, const NCDataMatrix<float>& dmod, int storedRows) {
+  return OldRecord(source, dmod, storedRows, 2);
 }
 
 TEST_F(PCAModelTest, AVersionTwoRecordReadsAsAModelWithoutQ2VX) {
@@ -443,6 +457,84 @@ TEST_F(PCAModelTest, AVersionTwoRecordReadsAsAModelWithoutQ2VX) {
   // Components beyond the stored scores are refused.
   NCPCModel broken(1, nullptr, nullptr);
   EXPECT_FALSE(modelrecordtest::Read(VersionTwoRecord(*model, dmod, 1), broken));
+}
+
+// Older files hold "PCA" records of version 3: the "PModel" record without
+// the "OnMo" layer, then P and T in the model's own directory.
+TEST_F(PCAModelTest, AVersionThreeRecordReadsWithItsComponents) {
+  PCAHold model = USArrestsModel(false);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 2; ++a) ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  NCDataMatrix<float> dmod(0, 50, 0.0f);
+  for (int a = 0; a <= 2; ++a) dmod.push_back(model->GetDModX(a, TriState::No, TriState::No));
+
+  NCPCModel read(1, nullptr, nullptr);
+  ASSERT_TRUE(modelrecordtest::Read(OldRecord(*model, dmod, 2, 3), read));
+  EXPECT_EQ(read.GetComponents(), 2);
+  EXPECT_EQ(read.GetComponentsCalculated(), 2);
+  EXPECT_EQ(read.GetT(), model->GetT());
+  EXPECT_EQ(read.GetP(TriState::No), model->GetP(TriState::No));
+  EXPECT_EQ(read.GetQ2VX().SizeRows(), 0);
+  EXPECT_EQ(read.GetDModX(2, TriState::No, TriState::No), model->GetDModX(2, TriState::No, TriState::No));
+  const std::string current = modelrecordtest::Bytes(read);
+  EXPECT_EQ(current.substr(0, 7), std::string("\x03\x00PCA\x04\x00", 7));
+
+  NCPCModel broken(1, nullptr, nullptr);
+  EXPECT_FALSE(modelrecordtest::Read(OldRecord(*model, dmod, 1, 3), broken));
+}
+
+// The "PModel" part as today's writer makes it, for records that carry it
+// inside an older "PCA" record.
+class PModelWriter : public NCPCModel {
+public:
+  PModelWriter() : NCPCModel(1, nullptr, nullptr) {}
+  // Into the record's own stream: a directory keeps positions in it.
+  bool WriteProjectionPart(std::ostream& out) {
+    UStreamableReset();
+    return ProjectionModel::UStreamableStartWrite(out);
+  }
+};
+
+// A version-3 record whose "PModel" part is of version 3 (the computed
+// count and the distances are no longer in it): the stored scores give the
+// components computed.
+TEST_F(PCAModelTest, AVersionThreeRecordWithTodaysBasePartReadsItsComponents) {
+  PCAHold model = USArrestsModel(false);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 2; ++a) ASSERT_TRUE(model->NextComponent(nullptr, false, false));
+  PModelWriter writer;
+  ASSERT_TRUE(modelrecordtest::Read(modelrecordtest::Bytes(*model), writer));
+  std::ostringstream out(std::ios::binary);
+  modelrecordtest::WriteTag(out, "PCA", 3);
+  ASSERT_TRUE(writer.WriteProjectionPart(out));
+  {
+    OutputStreamDirectory dir(out, 5);
+    dir.GetOutput(0) << model->GetP(TriState::No);
+    dir.GetOutput(1) << model->GetT();
+    dir.Close();
+  }
+  NCPCModel read(1, nullptr, nullptr);
+  ASSERT_TRUE(modelrecordtest::Read(out.str(), read));
+  EXPECT_EQ(read.GetComponents(), 2);
+  EXPECT_EQ(read.GetComponentsCalculated(), 2);
+  EXPECT_EQ(read.GetT(), model->GetT());
+  EXPECT_EQ(read.GetP(TriState::No), model->GetP(TriState::No));
+  // The distances were not stored: missing, not numbers of another model.
+  const NCDataVector<float> d = read.GetDModX(2, TriState::No, TriState::No);
+  ASSERT_EQ(d.Size(), 50);
+  EXPECT_EQ(d[1], -99.0f);
+  // Scores beyond the stored loadings are refused.
+  std::ostringstream shorter(std::ios::binary);
+  modelrecordtest::WriteTag(shorter, "PCA", 3);
+  ASSERT_TRUE(writer.WriteProjectionPart(shorter));
+  {
+    OutputStreamDirectory dir(shorter, 5);
+    dir.GetOutput(0) << model->GetP(TriState::No).GetRowSubMatrix(1, 1);
+    dir.GetOutput(1) << model->GetT().GetRowSubMatrix(1, 1);
+    dir.Close();
+  }
+  NCPCModel broken(1, nullptr, nullptr);
+  EXPECT_FALSE(modelrecordtest::Read(shorter.str(), broken));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/testing/UserCommScope.h"
+#include "model/reconstruction/WaveletReconstructor.h"
 #include "model/tests/PLSModelTestSupport.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "model/tests/RecordTestSupport.h"
@@ -20,6 +21,8 @@
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
+#include "spectral/WCSModel.h"
+#include "spectral/WaveletOptions.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/pipes/BlockData.h"
 #include "workset/spec/ColumnTerm.h"
@@ -68,6 +71,11 @@ TEST_F(PLSModelTest, ComponentsOfAPublicNIRTableMatchAnIndependentNIPALS) {
   projectiontest::ExpectMatrixNear(P, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "P")), P), 1e-4, "P");
   const NCDataMatrix<float> C = model->GetC();
   projectiontest::ExpectMatrixNear(C, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "C")), C), 1e-4, "C");
+  // The PLS recursion for W* is W (P'W)^-1 when the rows are in the order
+  // they were fitted in.
+  const NCDataMatrix<float> wStar = model->GetWStar(TriState::No);
+  projectiontest::ExpectMatrixNear(
+      wStar, PLSSignedLike(reftable::ToMatrix<float>(reftable::Find(tables, "WSTAR")), wStar), 1e-4, "W*");
 
   const reftable::Table& r2x = reftable::Find(tables, "R2X");
   const reftable::Table& r2y = reftable::Find(tables, "R2Y");
@@ -105,6 +113,101 @@ TEST_F(PLSModelTest, ComponentsOfAPublicNIRTableMatchAnIndependentNIPALS) {
   const reftable::Table& refVIP = reftable::Find(tables, "VIP");
   ASSERT_EQ(vip.Size(), 401);
   for (int k = 1; k <= 401; ++k) ASSERT_NEAR(vip[k], refVIP(1, k), 1e-4) << k;
+
+  // DModX weighted by the modelling power of each component count.
+  const reftable::Table& weighted = reftable::Find(tables, "DMODXW");
+  const reftable::Table& weightedNormalised = reftable::Find(tables, "DMODXWN");
+  for (int a = 1; a <= 3; ++a) {
+    const NCDataVector<float> d = model->GetDModX(a, TriState::Yes, TriState::No);
+    const NCDataVector<float> dn = model->GetDModX(a, TriState::Yes, TriState::Yes);
+    ASSERT_EQ(d.Size(), 60);
+    ASSERT_EQ(dn.Size(), 60);
+    for (int i = 1; i <= 60; ++i) {
+      EXPECT_NEAR(d[i], weighted(a, i), 1e-4 * weighted(a, i)) << a << ", " << i;
+      EXPECT_NEAR(dn[i], weightedNormalised(a, i), 1e-4 * weightedNormalised(a, i)) << a << ", " << i;
+    }
+  }
+}
+
+// What the Y side shows in the units of the data: the standard errors of
+// the fitted octane (numpy, reference/pls_gasoline.py) and the
+// cross-validated prediction errors taken back through the pipe, which for
+// an autoscaled response are the scaled ones times its standard deviation.
+TEST_F(PLSModelTest, StandardErrorsAndCrossValidatedErrorsInTheUnitsOfTheData) {
+  PLSHold model = TableModel(plstest::GasolineTable(), 1, true);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false)) << a;
+  ASSERT_EQ(model->GetComponents(), 3);
+  const auto tables = reftable::ReadTables("pls_gasoline.txt");
+  const reftable::Table& se = reftable::Find(tables, "SE");
+  const double sy = reftable::Find(tables, "SY")(1, 1);
+
+  const NCDataVector<float> lower = model->GetSerrL(3, 1, TriState::No, TriState::No);
+  const NCDataVector<float> upper = model->GetSerrU(3, 1, TriState::No, TriState::No);
+  ASSERT_EQ(lower.Size(), 60);
+  ASSERT_EQ(upper.Size(), 60);
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_NEAR(lower[i], se(1, i), 1e-4 * se(1, i)) << i;
+    EXPECT_NEAR(upper[i], se(1, i), 1e-4 * se(1, i)) << i;
+  }
+  // The cache keeps the first units asked for; a cleared one gives octane.
+  model->ClearCache();
+  const NCDataVector<float> lowerOctane = model->GetSerrL(3, 1, TriState::Yes, TriState::Yes);
+  const NCDataVector<float> upperOctane = model->GetSerrU(3, 1, TriState::Yes, TriState::Yes);
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_NEAR(lowerOctane[i], -se(1, i) * sy, 2e-4 * se(1, i) * sy) << i;
+    EXPECT_NEAR(upperOctane[i], se(1, i) * sy, 2e-4 * se(1, i) * sy) << i;
+  }
+
+  const NCDataMatrix<float> scaled = model->GetCVPredictionErrors(3, TriState::No, TriState::No);
+  const NCDataMatrix<float> octane = model->GetCVPredictionErrors(3, TriState::Yes, TriState::Yes);
+  ASSERT_EQ(scaled.SizeRows(), 60);
+  ASSERT_EQ(octane.SizeRows(), 60);
+  double ss = 0;
+  for (int i = 1; i <= 60; ++i) {
+    EXPECT_NEAR(octane[i][1], scaled[i][1] * sy, 1e-4 + 1e-4 * std::fabs(scaled[i][1] * sy)) << i;
+    ss += static_cast<double>(octane[i][1]) * octane[i][1];
+  }
+  EXPECT_NEAR(model->GetRMSEcv(3)[1], std::sqrt(ss / 60), 1e-5);
+}
+
+// VIP over the original variables of a model whose first 16 X variables are
+// the kept coefficients of a wavelet compression of 64 spectral values: the
+// weights of each component are taken back to the spectrum and weighed by
+// the Y variation the component explains (numpy, reference/vip_wavelet.py).
+TEST_F(PLSModelTest, VIPOverTheSpectrumOfWaveletCoefficients) {
+  PLSHold model = TableModel(plstest::GasolineTable(), 1, false);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false)) << a;
+  const ColumnTerms& terms = *model->GetXTerms();
+  ASSERT_EQ(terms.Size(), 401);
+  WaveletReconstructor::IDVector ids, coefficients;
+  for (int k = 1; k <= 401; ++k) ids.push_back(terms[k].GetMotherVariable(1));
+  for (int k = 1; k <= 16; ++k) coefficients.push_back(ids[k]);
+  WaveletOptions wavelet;
+  wavelet.SetWaveletFunction(Wavelet::Daubechies);
+  wavelet.SetWaveletOrder(1);
+  wavelet.SetDetrend(Wavelet::DetrendNone);
+  NCIntegralVector<int, -99> kept;
+  for (int p = 1; p <= 16; ++p) kept.push_back(p);
+  WCSModel* wcs = new WCSModel(64, &kept, nullptr, &wavelet, nullptr, nullptr, -99.0);
+  wcs->SetTransformedIDs(new WaveletReconstructor::IDVector(coefficients));
+
+  const auto tables = reftable::ReadTables("vip_wavelet.txt");
+  const NCDataVector<float> weights = reftable::ToMatrix<float>(reftable::Find(tables, "WEIGHTS"))[1];
+  const reftable::Table& expected = reftable::Find(tables, "VIP");
+  const NCDataVector<float> unused(401, 0.0f);
+  std::unique_ptr<NCDataVector<float>> vip(
+      WaveletReconstructor::ReconstructVector(wcs, WaveletReconstructor::VIP, &unused, &ids, model.get(), &weights));
+  wcs->DecrementUseCount();
+  ASSERT_NE(vip, nullptr);
+  ASSERT_EQ(vip->Size(), 449);
+  double squares = 0;
+  for (int k = 1; k <= 449; ++k) {
+    EXPECT_NEAR((*vip)[k], expected(1, k), 2e-4 + 2e-4 * expected(1, k)) << k;
+    squares += static_cast<double>((*vip)[k]) * (*vip)[k];
+  }
+  EXPECT_NEAR(squares, 449.0, 1e-2) << "the squared VIP add up to the number of variables";
 }
 
 TEST_F(PLSModelTest, AutoFitWithoutCrossValidationKeepsOneComponentAndSavesOnce) {

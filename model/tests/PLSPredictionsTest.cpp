@@ -10,6 +10,7 @@
 #include "dataset/testing/UserCommScope.h"
 #include "model/pls/NCPLSPredictions.h"
 #include "model/tests/PLSModelTestSupport.h"
+#include "numeric/tests/ReferenceTableSupport.h"
 #include "numeric/containers/MissingValue.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 #include "workset/pipes/BlockData.h"
@@ -157,6 +158,36 @@ TEST_F(PLSPredictionsTest, CrossValidatedPredictionsExistOutsideTheWorksetOnly) 
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].kind, ScriptedUserComm::Entry::Inform);
   EXPECT_EQ(entries[0].messageId, 84587u);
+}
+
+// The confidence interval of the rounds' predictions of new rows: t of the
+// 95 % limits over seven rounds (scipy) times their spread, and in octane
+// units that times the standard deviation of octane (numpy, both in
+// reference/pls_gasoline.py); symmetric around the prediction because the
+// response is only autoscaled.
+TEST_F(PLSPredictionsTest, TheRoundsConfidenceIntervalInTheUnitsOfTheData) {
+  model = TableModel(plstest::GasolineTable(), 1, true);
+  ASSERT_TRUE(model);
+  for (int a = 1; a <= 3; ++a) ASSERT_TRUE(model->NextComponent(nullptr, true, false)) << a;
+  ASSERT_EQ(model->GetCVRounds(), 7);
+  const auto tables = reftable::ReadTables("pls_gasoline.txt");
+  const double sy = reftable::Find(tables, "SY")(1, 1), t = reftable::Find(tables, "T95_DF7")(1, 1);
+  auto data = Renamed(41);
+  PLSPredictionsHold predictions = Predict(*data);
+  const NCDataVector<float> sd = predictions->GetYPredCVStdDev(3, 1, TriState::No, TriState::No);
+  const NCDataMatrix<float> scaled = predictions->GetYPredCVStdDevConfInt(3, 1, TriState::No, TriState::No);
+  const NCDataMatrix<float> octane = predictions->GetYPredCVStdDevConfInt(3, 1, TriState::Yes, TriState::Yes);
+  ASSERT_EQ(scaled.SizeColumns(), 60);
+  ASSERT_EQ(octane.SizeColumns(), 60);
+  for (int i = 1; i <= 40; ++i) EXPECT_TRUE(IsNCMisVal(octane[1][i])) << "a workset row: " << i;
+  for (int i = 41; i <= 60; ++i) {
+    ASSERT_FALSE(IsNCMisVal(sd[i])) << i;
+    const double half = t * sd[i];
+    EXPECT_NEAR(scaled[1][i], -half, 1e-5 + 1e-4 * half) << i;
+    EXPECT_NEAR(scaled[2][i], half, 1e-5 + 1e-4 * half) << i;
+    EXPECT_NEAR(octane[1][i], -half * sy, 1e-4 + 2e-4 * half * sy) << i;
+    EXPECT_NEAR(octane[2][i], half * sy, 1e-4 + 2e-4 * half * sy) << i;
+  }
 }
 
 }  // namespace

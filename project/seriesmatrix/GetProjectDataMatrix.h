@@ -577,8 +577,8 @@ public:
   MatrixPtr GetCoeffCScvSELagMatrix(int n, int a, const ColumnTerm& x, const ColumnTerm& yTerm,
                                     TriState::State reconstruct, const PredictiveModel* model = nullptr) const;
   // One row per listed Y position (all without a list): the area under the
-  // coefficients of x over its lags from startLag, accumulated lag by lag
-  // up to endLag.
+  // centred and scaled coefficients of x over its lags from startLag,
+  // accumulated lag by lag up to endLag.
   MatrixPtr GetImpulseResponseMatrix(int n, int a, const ColumnTerm& x, int startLag, int endLag,
                                      const List* yIndexes, const NCPLSModel* model = nullptr) const;
 

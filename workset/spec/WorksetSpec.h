@@ -266,6 +266,16 @@ private:
                                 NCIntegralVector<int, -99>& selection, int samplingRate) const;
   void TrimValuesInPhaseInBatchByValue(int phase, int batch, int op, float limit1, float limit2,
                                        unsigned long variable, NCIntegralVector<int, -99>& selection) const;
+  // The same, within the dataset rows rangeFirst..rangeLast (a batch, or a
+  // run of the phase in a project without batches).
+  void TrimValuesInPhaseInRange(int phase, int rangeFirst, int rangeLast, bool wholePhase, int firstCount,
+                                int lastCount, NCIntegralVector<int, -99>& selection, int samplingRate) const;
+  void TrimValuesInPhaseInRangeByValue(int phase, int rangeFirst, int rangeLast, int op, float limit1,
+                                       float limit2, unsigned long variable,
+                                       NCIntegralVector<int, -99>& selection) const;
+  // A project without batches whose observations carry a phase: its phase
+  // operations work on every run of the phase in the whole table.
+  bool HasPhasesWithoutBatches() const;
   void PrivateRemoveTerm(int n);
   void SetPhaseSpecificScaling(int classNumber) const;
   void RemovePhaseSpecificScaling(unsigned long variableID);

@@ -4,6 +4,7 @@
 
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/project/NCProjectBase.h"
 #include "workset/spec/TrimPhasSpecs.h"
@@ -12,7 +13,21 @@
 void WorksetSpec::InitBatchData() const {
   const NCProjectBase* project = GetProject();
   const NCDataSet* dataSet = GetDataSet();
-  if (project == nullptr || dataSet == nullptr || !project->IsBatchProject()) return;
+  if (project == nullptr || dataSet == nullptr) return;
+  if (!project->IsBatchProject()) {
+    // Phases without batches: the phase of each row is its observation's
+    // default class, as in a batch project; there are no batch starts.
+    const NCObservations* observations = project->GetObservations();
+    const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetObsIDs();
+    if (m_observationPhases.Get() != nullptr || !HasPhasesWithoutBatches() || ids == nullptr) return;
+    auto* phases = new NCIntegralVector<int, -99>(ids->Size(), 0);
+    for (int i = 1; i <= ids->Size(); ++i) {
+      const auto* info = (*observations)[(*ids)[i]];
+      (*phases)(i) = info != nullptr ? info->GetDefaultClass() : 0;
+    }
+    m_observationPhases.Reset(phases);
+    return;
+  }
   const BatchImportSettings* settings = project->GetBatchImportSettings();
   const NCObservations* observations = project->GetObservations();
   const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetObsIDs();

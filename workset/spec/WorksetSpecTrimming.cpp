@@ -41,10 +41,23 @@ void WorksetSpec::ExcludeValuesBetween(NCIntegralVector<int, -99>* list, int fir
   if (kept.Size() != list->Size()) *list = kept;
 }
 
+bool WorksetSpec::HasPhasesWithoutBatches() const {
+  const NCProjectBase* project = GetProject();
+  const NCObservations* observations = project != nullptr ? project->GetObservations() : nullptr;
+  return project != nullptr && !project->IsBatchProject() && observations != nullptr &&
+         observations->GetPhaseID() >= 1 && GetDataSet() != nullptr;
+}
+
 void WorksetSpec::TrimValuesInPhaseInBatch(int phase, int batch, bool wholePhase, int firstCount, int lastCount,
                                            NCIntegralVector<int, -99>& selection, int samplingRate) const {
   int batchFirst = 0, batchLast = 0;
   if (!GetBatchRange(batch, batchFirst, batchLast)) return;
+  TrimValuesInPhaseInRange(phase, batchFirst, batchLast, wholePhase, firstCount, lastCount, selection, samplingRate);
+}
+
+void WorksetSpec::TrimValuesInPhaseInRange(int phase, int batchFirst, int batchLast, bool wholePhase,
+                                           int firstCount, int lastCount, NCIntegralVector<int, -99>& selection,
+                                           int samplingRate) const {
   const int first = FindNextPhase(phase, batchFirst);
   if (first < 1) return;
   const int last = phase <= 0 ? batchLast : FindLastInPhase(phase, first);
@@ -75,9 +88,16 @@ void WorksetSpec::TrimValuesInPhaseInBatch(int phase, int batch, bool wholePhase
 void WorksetSpec::TrimValuesInPhaseInBatchByValue(int phase, int batch, int op, float limit1, float limit2,
                                                   unsigned long variable,
                                                   NCIntegralVector<int, -99>& selection) const {
-  const NCDataSet* dataSet = GetDataSet();
   int batchFirst = 0, batchLast = 0;
-  if (dataSet == nullptr || !GetBatchRange(batch, batchFirst, batchLast)) return;
+  if (!GetBatchRange(batch, batchFirst, batchLast)) return;
+  TrimValuesInPhaseInRangeByValue(phase, batchFirst, batchLast, op, limit1, limit2, variable, selection);
+}
+
+void WorksetSpec::TrimValuesInPhaseInRangeByValue(int phase, int batchFirst, int batchLast, int op, float limit1,
+                                                  float limit2, unsigned long variable,
+                                                  NCIntegralVector<int, -99>& selection) const {
+  const NCDataSet* dataSet = GetDataSet();
+  if (dataSet == nullptr) return;
   const int first = FindNextPhase(phase, batchFirst);
   if (first < 1) return;
   const NCIntegralVector<unsigned long, 0> ids = dataSet->GetVariableIDs(-1);
@@ -116,6 +136,22 @@ bool WorksetSpec::TrimPhase(int phase, const TrimPhasSpecs* spec, bool wholePhas
     if (m_trimPhaseSpecs == nullptr) m_trimPhaseSpecs = new TrimPhaseSpecsVector;
     m_trimPhaseSpecs->Add(&trim, q);
   }
+  if (HasPhasesWithoutBatches()) {
+    // No batches: each run of the phase in the table is trimmed as the
+    // phase of a batch would be, and an excluded phase leaves no row.
+    for (int first = FindNextPhase(q, 1); first >= 1;) {
+      const int last = FindLastInPhase(q, first);
+      if (last < first) break;
+      TrimValuesInPhaseInRange(q, first, last, wholePhase, trim.GetNumInBeg(), trim.GetNumInEnd(), selection,
+                               trim.GetSamplingRate());
+      if ((trim.GetType() & TrimPhasSpecs::TrimByValue) != 0 && !wholePhase)
+        TrimValuesInPhaseInRangeByValue(q, first, last, trim.GetOperator(), trim.GetLimit1(), trim.GetLimit2(),
+                                        trim.GetVar(), selection);
+      first = FindNextPhase(q, last + 1);
+    }
+    SetObservations(&selection);
+    return true;
+  }
   const int batches = m_batchBeginnings.Get() != nullptr ? m_batchBeginnings->Size() : 0;
   for (int b = 1; b <= batches; ++b)
     TrimValuesInPhaseInBatch(q, b, wholePhase, trim.GetNumInBeg(), trim.GetNumInEnd(), selection,
@@ -130,7 +166,7 @@ bool WorksetSpec::TrimPhase(int phase, const TrimPhasSpecs* spec, bool wholePhas
 
 bool WorksetSpec::ExcludePhase(int phase) {
   const NCProjectBase* project = GetProject();
-  if (project == nullptr || !project->IsBatchProject()) return true;
+  if (project == nullptr || (!project->IsBatchProject() && !HasPhasesWithoutBatches())) return true;
   const TrimPhasSpecs whole;
   return TrimPhase(phase, &whole, true);
 }
@@ -138,7 +174,8 @@ bool WorksetSpec::ExcludePhase(int phase) {
 bool WorksetSpec::IncludePhase(int phase) {
   const NCProjectBase* project = GetProject();
   const NCDataSet* dataSet = GetDataSet();
-  if (project == nullptr || dataSet == nullptr || !project->IsBatchProject()) return true;
+  if (project == nullptr || dataSet == nullptr || (!project->IsBatchProject() && !HasPhasesWithoutBatches()))
+    return true;
   InitBatchData();
   const auto dropExcludedPhase = [this](int p) {
     NCIntegralVector<int, -99> remaining;

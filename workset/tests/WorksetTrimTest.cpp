@@ -362,7 +362,8 @@ TEST(WorksetTrimTest, BatchProjectWithoutPhases) {
   EXPECT_EQ(*w->GetObservations(), RowsFromTo(1, 7));
   EXPECT_EQ(w->GetExcludedPhases()->Size(), 0);
 
-  // In a project without batches the phase operations change nothing.
+  // In a project without batches or phases the phase operations change
+  // nothing: there is no phase to exclude.
   MemoryProject plain;
   NCIntegralVector<unsigned long, 0> variables, observations;
   variables.push_back(datasettest::AddVariable(plain, "V"));
@@ -378,6 +379,60 @@ TEST(WorksetTrimTest, BatchProjectWithoutPhases) {
   q->TrimPhase(1, &trim, false);
   EXPECT_EQ(q->SizeObservations(), 2);
   EXPECT_EQ(q->GetExcludedPhases()->Size(), 0);
+}
+
+// A project without batches whose observations carry a phase: the phase of
+// each row is its class, and a phase excluded or trimmed is so in every run
+// of it in the table, not kept as if nothing had been asked.
+TEST(WorksetTrimTest, PhasesOfAProjectWithoutBatches) {
+  const std::vector<int> phases{1, 1, 2, 2, 2, 1, 1, 3};
+  MemoryProject project;
+  BatchImportSettings settings;
+  NCIntegralVector<unsigned long, 0> variables, observations;
+  for (std::size_t r = 0; r < phases.size(); ++r) {
+    std::vector<CString> ids{CString(("r" + std::to_string(r + 1)).c_str()),
+                             CString(("P" + std::to_string(phases[r])).c_str())};
+    auto* info = new ObservationInfo(ids);
+    info->SetDefaultClass(phases[r]);
+    project.observations.Add(info, nullptr);
+    observations.push_back(info->GetUniqueID());
+  }
+  project.observations.SetPhaseID(2);
+  project.batchImportSettings = &settings;
+  ASSERT_FALSE(project.IsBatchProject());
+  variables.push_back(datasettest::AddVariable(project, "V"));
+  NCDataMatrix<float> table(static_cast<int>(phases.size()), 1, 0.0f);
+  for (int r = 1; r <= table.SizeRows(); ++r) table(r, 1, static_cast<float>(r));
+  datasettest::DataSetHolder set(
+      new NCDataSet(&project, "Data", 1, &table, &observations, &variables, "", nullptr, nullptr, false));
+  auto workset = [&] {
+    TrimWorksetHolder w(new WorksetSpec(set.get(), nullptr));
+    w->MakeDefaultWorkset(false);
+    return w;
+  };
+
+  TrimWorksetHolder w = workset();
+  EXPECT_TRUE(w->ExcludePhase(2));
+  EXPECT_EQ(*w->GetExcludedPhases(), Ints({2}));
+  EXPECT_EQ(*w->GetObservations(), Ints({1, 2, 6, 7, 8}));
+  // Both runs of phase 1 go.
+  EXPECT_TRUE(w->ExcludePhase(1));
+  EXPECT_EQ(*w->GetObservations(), Ints({8}));
+  EXPECT_TRUE(w->IncludePhase(2));
+  EXPECT_EQ(*w->GetObservations(), Ints({3, 4, 5, 8}));
+  EXPECT_EQ(*w->GetExcludedPhases(), Ints({1}));
+  EXPECT_TRUE(w->IncludePhase(1));
+  EXPECT_EQ(*w->GetObservations(), RowsFromTo(1, 8));
+  EXPECT_EQ(w->GetExcludedPhases()->Size(), 0);
+
+  // A trim of the first observation of phase 1 drops it from each run.
+  TrimWorksetHolder trimmed = workset();
+  const TrimPhasSpecs first(1, 1, 0, 0, -99, -99, 0, 1);
+  EXPECT_TRUE(trimmed->TrimPhase(1, &first, false));
+  EXPECT_EQ(*trimmed->GetObservations(), Ints({2, 3, 4, 5, 7, 8}));
+  // The whole table is no batch: excluding "batch 1" changes nothing.
+  EXPECT_TRUE(trimmed->ExcludeBatch(1));
+  EXPECT_EQ(trimmed->SizeObservations(), 6);
 }
 
 TEST(WorksetTrimTest, ObservationNamesOfTheSelection) {

@@ -7,7 +7,8 @@ and scipy in double precision:
   - the PCA scores T (one row per component) and loadings P from a LAPACK SVD;
   - the residual sums of squares, R2X, R2Xcum and eigenvalues per component;
   - Hotelling's T2 of every observation with 2 components and its critical
-    value F(2, 8; 0.05) x 2 x 9 / 8;
+    value F(2, 8; 0.05) x 2 x 9 / 8, and at the tail probability 0.01
+    (the 99 % line) F(2, 8; 0.01) x 2 x 9 / 8;
   - the absolute and normalised distance to the model (DModX) with 2
     components, with the degrees-of-freedom correction for the observations
     of the model, the model's degrees of freedom, and PModX, the p-value of
@@ -52,6 +53,7 @@ t_mean = T.mean(axis=1)
 t_ss = np.sum((T - t_mean[:, None]) ** 2, axis=1)
 t2 = np.sum((T - t_mean[:, None]) ** 2 / (t_ss[:, None] / (N - 1)), axis=0)
 t2crit = stats.f.isf(0.05, A, N - A) * A * (N - 1) / (N - A)
+t2crit99 = stats.f.isf(0.01, A, N - A) * A * (N - 1) / (N - A)
 
 E = residuals(A)
 n = N - A - 1
@@ -79,7 +81,7 @@ dcrit = np.sqrt(stats.f.isf(0.05, df1, df_model))
 tables = {
     "X": X, "T": T, "P": P,
     "SSX": ss[None, :], "R2X": r2x[None, :], "R2Xcum": r2xcum[None, :], "Eigenvalues": eig[None, :],
-    "T2": t2[None, :], "T2Crit": np.array([[t2crit]]),
+    "T2": t2[None, :], "T2Crit": np.array([[t2crit]]), "T2Crit99": np.array([[t2crit99]]),
     "DModX": dmodx[None, :], "DModXNorm": dmodx_norm[None, :], "PModX": pmodx[None, :],
     "ModelDF": np.array([[df_model]]), "DModXCrit": np.array([[dcrit]]),
 }

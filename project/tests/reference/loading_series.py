@@ -21,8 +21,9 @@ and the Y weights shown rotated by the regression of T on U:
 c_rot = ((U'U)^-1 U'T)' c.
 
 w* row by row: w*_1 = w_1, w*_a = w_a - sum over j < a of (p_j'w_a) w*_j.
-For PLS this is W (P'W)^-1; for the OPLS rows, where P'W is not triangular,
-it is not, and the rows keep the recursion.
+For PLS this is W (P'W)^-1. The OPLS rows are not in the order they were
+fitted in (the predictive one comes first but was fitted last), so there
+w* is W (P'W)^-1 itself, the weights that give the scores from X: T = X W*.
 
 Writes project/tests/data/loading_series.txt: OPLS_P, OPLS_WSTAR, OPLS_C
 (rows: predictive, orthogonal 1, orthogonal 2), O2PLS_P, O2PLS_WSTAR, O2PLS_C.
@@ -47,7 +48,7 @@ def opls(x, y, orthogonal):
     e = x.copy()
     w = x.T @ y
     w /= np.linalg.norm(w)
-    wos, pos, cos = [], [], []
+    wos, pos, cos, tos = [], [], [], []
     for _ in range(orthogonal):
         t = e @ w
         p = e.T @ t / (t @ t)
@@ -56,6 +57,7 @@ def opls(x, y, orthogonal):
         to = e @ wo
         po = e.T @ to / (to @ to)
         cos.append(y @ to / (to @ to))
+        tos.append(to)
         e = e - np.outer(to, po)
         wos.append(wo)
         pos.append(po)
@@ -67,7 +69,10 @@ def opls(x, y, orthogonal):
     W = np.array([w] + wos)
     P = np.array([p] + pos)
     C = np.array([[c]] + [[v] for v in cos])
-    return P, wstar(W, P), C
+    wstar_rows = (W.T @ np.linalg.inv(P @ W.T)).T
+    t_all = np.array([t] + [x_to for x_to in tos])
+    assert np.allclose(x @ wstar_rows.T, t_all.T)
+    return P, wstar_rows, C
 
 
 def o2pls(x, y):
