@@ -190,12 +190,14 @@ bool NCOPLSModel::PrivateNextComponent(NCProgress* given, bool quiet) {
   std::unique_ptr<NCProgress> own;
   NCProgress* progress = given;
   std::unique_ptr<OPLSCrossValidation> cv;
+  const int roundsBefore = options.cvRounds;
   try {
     GetOPLSObject();
     if (progress == nullptr && !quiet) {
       own = std::make_unique<NCProgress>("", 0.0f, 1.0f, false, true, true, nullptr);
       progress = own.get();
     }
+    if (IsBreak(progress)) ThrowCancel();
     const bool runsAlgorithm = componentsCalculated >= AlgorithmPredictiveCount();
     const bool crossValidate = options.GetCVRounds() > 0 && options.IsCVWhenFitting();
     float steps = 1.0f;
@@ -266,11 +268,18 @@ bool NCOPLSModel::PrivateNextComponent(NCProgress* given, bool quiet) {
     return true;
   } catch (const NCError& error) {
     // The algorithm object may hold half a step: it goes back to what is
-    // stored in the model.
+    // stored in the model. The model's own members change only once the
+    // step has succeeded.
+    const bool cancelled = IsBreak(progress);
     try {
       RecreateOPLSObject();
     } catch (const NCError&) {
       opls.reset();
+    }
+    if (cancelled) {
+      // A break is the user's wish, not a failure, and is not shown.
+      options.cvRounds = roundsBefore;
+      RethrowAsCancel();
     }
     if (progress != nullptr) NCProgress::Hide();
     ShowOPLSStepError(error);

@@ -207,6 +207,7 @@ bool NCPCModel::NextComponent(NCProgress* given, bool suppressAnnouncement, bool
     if (N - c - A < 1) throw NCError(CString(LanguageString::Get(10166)), 0);
     if (K - A < 1) throw NCError(CString(LanguageString::Get(10167)));
     try {
+      if (IsBreak(progress)) ThrowCancel();
       GetPCAObject();
       ClearCache();
       if (A == componentsCalculated)
@@ -215,7 +216,11 @@ bool NCPCModel::NextComponent(NCProgress* given, bool suppressAnnouncement, bool
         components = A + 1;
       if (!IsSaveDeferred()) PostFitSave(suppressAnnouncement);
     } catch (...) {
+      // The kernels report a break as their error; it is the user's
+      // wish, not a failure, and is not shown.
+      const bool cancelled = IsBreak(progress);
       if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10170)));
+      if (cancelled) RethrowAsCancel();
       throw;
     }
   } catch (const NCError& error) {

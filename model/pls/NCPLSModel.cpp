@@ -185,6 +185,7 @@ bool NCPLSModel::NextComponent(NCProgress* given, bool quiet, bool skipQuestion)
   bool result = false;
   try {
     try {
+      if (IsBreak(progress)) ThrowCancel();
       if (!kernel) GetPLSObject();
       DeletePermutationMatrices();
       ClearCache();
@@ -207,11 +208,12 @@ bool NCPLSModel::NextComponent(NCProgress* given, bool quiet, bool skipQuestion)
         result = ComputeNewComponent(progress, quiet);
       }
       if (result && !IsSaveDeferred()) PostFitSave(quiet);
-    } catch (const NCError&) {
-      if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10176)));
-      throw;
     } catch (...) {
+      // The kernels report a break as their error; it is the user's
+      // wish, not a failure, and is not shown.
+      const bool cancelled = IsBreak(progress);
       if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10176)));
+      if (cancelled) RethrowAsCancel();
       throw;
     }
   } catch (const NCError& error) {
@@ -248,10 +250,12 @@ bool NCPLSModel::ComputeNewComponent(NCProgress* progress, bool quiet) {
       }
     }
   } catch (const NCError& error) {
-    if (progress != nullptr) NCProgress::Hide();
     kernel.reset();
     --components;
     --componentsCalculated;
+    // Broken off by the user: NextComponent goes back and cancels.
+    if (IsBreak(progress)) throw;
+    if (progress != nullptr) NCProgress::Hide();
     // A kernel failure below level 3 (a break, a vanishing covariance) is
     // no fault of the program.
     ReportPLSComponentError(error, 2);

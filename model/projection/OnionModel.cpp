@@ -5,6 +5,8 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "model/project/ModelProject.h"
 #include "model/tags/ModelStreamTags.h"
@@ -15,6 +17,7 @@
 #include "platform/ncutil/NCProgress.h"
 #include "platform/win/Resources.h"
 #include "streams/persist/StreamDirectory.h"
+#include "utilities/Exception.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/usercomm/UserComm.h"
@@ -75,16 +78,25 @@ void OnionModel::AutoFit(NCProgress* given) {
   struct RestoreDefer {
     OnionModel& model;
     bool value;
-    ~RestoreDefer() { model.deferSave = value; }
+    ~RestoreDefer() {
+      model.deferSave = value;
+      model.restorePoint.reset();
+    }
   } restore{*this, previousDefer};
   try {
+    // The stream is written once, at the end: a component broken off goes
+    // back to the last finished one, kept in memory.
+    KeepRestorePoint();
     for (;;) {
+      if (IsBreak(progress)) ThrowCancel();
       // The number kept is written once, by the save that ends the fit.
       if (!NextComponent(progress, false, false)) {
         PrivateSetNumberOfComponents(GetComponents(), true);
         break;
       }
-      if (progress->IsBreakPressed()) return;
+      // A break that came after the component's last poll: the component
+      // is finished and stays.
+      if (IsBreak(progress)) ThrowCancel();
       const int A = GetComponents();
       int stop = 0;
       for (int i = 1; i <= A && stop == 0; ++i) {
@@ -93,11 +105,28 @@ void OnionModel::AutoFit(NCProgress* given) {
             code == SignificanceE::NB1 || code == SignificanceE::NA)
           stop = i;
       }
-      if (stop == 0) continue;
+      if (stop == 0) {
+        KeepRestorePoint();
+        continue;
+      }
       PrivateSetNumberOfComponents(GetSignificance(A) == SignificanceE::NA ? A : stop - 1, true);
       break;
     }
     PostFitSave(false);
+  } catch (const CancelException&) {
+    // NextComponent left the model at the components finished before the
+    // break; they are saved, so that the file and memory agree. A failed
+    // save is an error of its own and passes on instead.
+    try {
+      PostFitSave(false);
+    } catch (const NCError&) {
+      try {
+        if (project != nullptr) project->ComponentsChanged(modelNumber);
+      } catch (const NCError&) {
+      }
+      throw;
+    }
+    throw;
   } catch (const NCError&) {
     // The project hears of what is in use now; the fit's own error is the
     // one that passes on.
@@ -106,6 +135,36 @@ void OnionModel::AutoFit(NCProgress* given) {
     } catch (const NCError&) {
     }
     throw;
+  }
+}
+
+void OnionModel::KeepRestorePoint() {
+  std::ostringstream out;
+  out << static_cast<const UStreamBase&>(*this);
+  // A state that cannot be written cannot be gone back to: the stream is
+  // then what a failed step returns to, as without AutoFit.
+  if (out.good())
+    restorePoint = std::make_unique<std::string>(std::move(out).str());
+  else
+    restorePoint.reset();
+}
+
+bool OnionModel::IsBreak(const NCProgress* progress) {
+  return progress != nullptr ? progress->IsBreakPressed() : NCProgress::IsBreakRequested();
+}
+
+void OnionModel::ThrowCancel() {
+  // Not shown: a cancel is what the user asked for.
+  throw CancelException(CString("The fit was broken off."));
+}
+
+void OnionModel::RethrowAsCancel() {
+  try {
+    throw;
+  } catch (const CancelException&) {
+    throw;
+  } catch (const Exception& error) {
+    throw CancelException(error.Why());
   }
 }
 
@@ -145,6 +204,11 @@ void OnionModel::PostFitSave(bool suppressAnnouncement) {
 }
 
 bool OnionModel::RestoreSavedState() {
+  if (restorePoint) {
+    std::istringstream kept(*restorePoint);
+    kept >> static_cast<UStreamBase&>(*this);
+    return !kept.fail();
+  }
   std::unique_ptr<std::istream> in;
   if (project != nullptr) {
     const CString name = project->GetStreamName(NCProjectBase::ModelStream, modelNumber);
