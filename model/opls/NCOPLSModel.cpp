@@ -203,7 +203,7 @@ bool NCOPLSModel::PrivateNextComponent(NCProgress* given, bool quiet) {
     float steps = 1.0f;
     if (runsAlgorithm) steps = crossValidate ? static_cast<float>(options.GetCVRounds() + 2) : 2.0f;
     if (progress != nullptr) {
-      progress->SetText(OvString::lsformat("OPLS Component %i", componentsCalculated + 1));
+      progress->SetText(OvString::lsformat("OPLS Component %i1%", componentsCalculated + 1));
       progress->SetRange(0.0f, steps);
     }
     if (components == componentsCalculated) {
