@@ -183,11 +183,20 @@ bool NCPLSModel::NextComponent(NCProgress* given, bool quiet, bool skipQuestion)
     progress = own.get();
   }
   bool result = false;
+  // What a component changes before PostComponent records it (copies
+  // share their storage): a break puts it back. No break is polled once
+  // the cross-validation has ended.
+  const int roundsBefore = options.cvRounds, computedBefore = componentsCalculated, inUseBefore = components;
+  const NCDataMatrix<float> matricesBefore[] = {xLoadings, xScores, xWeights, yWeights, yScores};
+  std::unique_ptr<NCDataMatrix<float>> permutationsBefore[3];
   try {
     try {
       if (IsBreak(progress)) ThrowCancel();
       if (!kernel) GetPLSObject();
-      DeletePermutationMatrices();
+      // The permutation results no longer hold once the model changes.
+      permutationsBefore[0] = std::move(permutationCorrelations);
+      permutationsBefore[1] = std::move(permutationR2);
+      permutationsBefore[2] = std::move(permutationQ2);
       ClearCache();
       if (components < componentsCalculated) {
         ++components;
@@ -210,8 +219,21 @@ bool NCPLSModel::NextComponent(NCProgress* given, bool quiet, bool skipQuestion)
       if (result && !IsSaveDeferred()) PostFitSave(quiet);
     } catch (...) {
       // The kernels report a break as their error; it is the user's
-      // wish, not a failure, and is not shown.
+      // wish, not a failure, and is not shown. While the save is deferred
+      // the stream is older than the model: the component is taken out.
       const bool cancelled = IsBreak(progress);
+      if (cancelled && IsSaveDeferred()) {
+        kernel.reset();
+        options.cvRounds = roundsBefore;
+        componentsCalculated = computedBefore;
+        components = inUseBefore;
+        NCDataMatrix<float>* matrices[] = {&xLoadings, &xScores, &xWeights, &yWeights, &yScores};
+        for (int m = 0; m < 5; ++m) *matrices[m] = matricesBefore[m];
+        permutationCorrelations = std::move(permutationsBefore[0]);
+        permutationR2 = std::move(permutationsBefore[1]);
+        permutationQ2 = std::move(permutationsBefore[2]);
+        RethrowAsCancel();
+      }
       if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10176)));
       if (cancelled) RethrowAsCancel();
       throw;

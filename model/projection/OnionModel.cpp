@@ -5,8 +5,6 @@
 #include <istream>
 #include <memory>
 #include <ostream>
-#include <sstream>
-#include <string>
 
 #include "model/project/ModelProject.h"
 #include "model/tags/ModelStreamTags.h"
@@ -78,15 +76,9 @@ void OnionModel::AutoFit(NCProgress* given) {
   struct RestoreDefer {
     OnionModel& model;
     bool value;
-    ~RestoreDefer() {
-      model.deferSave = value;
-      model.restorePoint.reset();
-    }
+    ~RestoreDefer() { model.deferSave = value; }
   } restore{*this, previousDefer};
   try {
-    // The stream is written once, at the end: a component broken off goes
-    // back to the last finished one, kept in memory.
-    KeepRestorePoint();
     for (;;) {
       if (IsBreak(progress)) ThrowCancel();
       // The number kept is written once, by the save that ends the fit.
@@ -105,18 +97,16 @@ void OnionModel::AutoFit(NCProgress* given) {
             code == SignificanceE::NB1 || code == SignificanceE::NA)
           stop = i;
       }
-      if (stop == 0) {
-        KeepRestorePoint();
-        continue;
-      }
+      if (stop == 0) continue;
       PrivateSetNumberOfComponents(GetSignificance(A) == SignificanceE::NA ? A : stop - 1, true);
       break;
     }
     PostFitSave(false);
   } catch (const CancelException&) {
-    // NextComponent left the model at the components finished before the
-    // break; they are saved, so that the file and memory agree. A failed
-    // save is an error of its own and passes on instead.
+    // NextComponent took out the component it was computing, so the model
+    // holds the components finished before the break; they are saved, so
+    // that the file and memory agree. A failed save is an error of its own
+    // and passes on instead.
     try {
       PostFitSave(false);
     } catch (const NCError&) {
@@ -136,17 +126,6 @@ void OnionModel::AutoFit(NCProgress* given) {
     }
     throw;
   }
-}
-
-void OnionModel::KeepRestorePoint() {
-  std::ostringstream out;
-  out << static_cast<const UStreamBase&>(*this);
-  // A state that cannot be written cannot be gone back to: the stream is
-  // then what a failed step returns to, as without AutoFit.
-  if (out.good())
-    restorePoint = std::make_unique<std::string>(std::move(out).str());
-  else
-    restorePoint.reset();
 }
 
 bool OnionModel::IsBreak(const NCProgress* progress) {
@@ -204,11 +183,6 @@ void OnionModel::PostFitSave(bool suppressAnnouncement) {
 }
 
 bool OnionModel::RestoreSavedState() {
-  if (restorePoint) {
-    std::istringstream kept(*restorePoint);
-    kept >> static_cast<UStreamBase&>(*this);
-    return !kept.fail();
-  }
   std::unique_ptr<std::istream> in;
   if (project != nullptr) {
     const CString name = project->GetStreamName(NCProjectBase::ModelStream, modelNumber);

@@ -7,9 +7,6 @@
 // saving the model to its project stream, the distance to the model (DModX)
 // of every observation after each number of components, and the "OnMo"
 // part of the stream record.
-#include <memory>
-#include <string>
-
 #include "model/projection/ProjectionModel.h"
 
 class NCError;
@@ -42,7 +39,10 @@ public:
   // One more component: a new one, or the next computed one when fewer are
   // in use. False when it failed; the failure has been shown to the user.
   // CancelException when the user asked to stop: nothing is shown and the
-  // model is as it was before the call.
+  // model is as it was before the call. While the save is deferred (an
+  // automatic fit) the stream is not the model's last state, so a model
+  // takes out what the broken-off component changed instead of reading its
+  // stream back.
   // suppressAnnouncement keeps the project from hearing of the change.
   virtual bool NextComponent(NCProgress* progress, bool suppressAnnouncement, bool second) = 0;
   virtual void SetNumberOfComponents(int a);
@@ -67,8 +67,6 @@ protected:
   // After a failed step: the model read back from its project stream, or,
   // when it has none, cleared and loaded from its workset data. False when
   // the stream exists but cannot be read.
-  // While AutoFit defers the save, what it finished last is read back
-  // instead of the stream, which still holds the model before the fit.
   bool RestoreSavedState();
   // Whether the user asked to stop: through the progress object given, or,
   // without one, the process-wide request that the kernels poll as well.
@@ -97,10 +95,6 @@ protected:
   NCDataMatrix<float> dModX;
 
 private:
-  // AutoFit's last finished state; kept while AutoFit runs.
-  void KeepRestorePoint();
-
   bool onionStreamStarted = false;
   bool deferSave;
-  std::unique_ptr<std::string> restorePoint;
 };

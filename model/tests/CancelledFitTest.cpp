@@ -98,6 +98,14 @@ void ExpectSameTwoComponents(const ModelT& cancelled, const ModelT& reference) {
     EXPECT_EQ(cancelled.GetSignificance(a), reference.GetSignificance(a));
   }
   EXPECT_EQ(cancelled.GetDModX(2, TriState::No, TriState::No), reference.GetDModX(2, TriState::No, TriState::No));
+  for (int a = 1; a <= 2; ++a) {
+    ASSERT_NE(cancelled.GetTCVSet(a), nullptr);
+    ASSERT_NE(reference.GetTCVSet(a), nullptr);
+    EXPECT_EQ(*cancelled.GetTCVSet(a), *reference.GetTCVSet(a));
+  }
+  // A row of a half-added component anywhere in the record would make it
+  // longer than the reference's, whose stores hold two components.
+  EXPECT_EQ(modelrecordtest::Bytes(cancelled).size(), modelrecordtest::Bytes(reference).size());
 }
 
 // The two cancel rounds over a fixture of the project file; `fresh` makes
