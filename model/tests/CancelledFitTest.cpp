@@ -56,11 +56,13 @@ NCDataMatrix<float> FiveFactorTable() {
   return values;
 }
 
-// Asks for a break at the first cross-validation round text after the
-// component text `component`, and clears the request when it goes.
+// Asks for a break at the first text that begins with `at` once the text
+// `armAt` was shown (the first cross-validation round after a component's
+// own text), and clears the request when it goes.
 class BreakAtCrossValidation : public NCProgressObserver {
 public:
-  explicit BreakAtCrossValidation(std::string component) : component(std::move(component)) {
+  explicit BreakAtCrossValidation(std::string armAt, std::string at = "CV round 1 ")
+      : component(std::move(armAt)), at(std::move(at)) {
     previous = NCProgress::SetObserver(this);
   }
   ~BreakAtCrossValidation() override {
@@ -70,7 +72,7 @@ public:
   void TextChanged(const NCProgress&, const char* text) override {
     const std::string shown(text);
     if (shown == component) armed = true;
-    if (armed && !fired && shown.rfind("CV round 1 ", 0) == 0) {
+    if (armed && !fired && shown.rfind(at, 0) == 0) {
       fired = true;
       NCProgress::RequestBreak();
     }
@@ -78,7 +80,7 @@ public:
   bool fired = false;
 
 private:
-  std::string component;
+  std::string component, at;
   bool armed = false;
   NCProgressObserver* previous;
 };
@@ -251,5 +253,37 @@ TEST_F(PLSCancelledFit, FiveComponentsOneByOneBrokenOffAtTheThird) { OneByOne();
 TEST_F(PLSCancelledFit, AnAutomaticFitBrokenOffKeepsTheComponentsFinished) { Automatic(); }
 TEST_F(OPLSCancelledFit, FiveComponentsOneByOneBrokenOffAtTheThird) { OneByOne(); }
 TEST_F(OPLSCancelledFit, AnAutomaticFitBrokenOffKeepsTheComponentsFinished) { Automatic(); }
+
+// The O2PLS fit goes another way: the whole model at once, its numbers of
+// components found by one cross-validation. A fit broken off in it leaves
+// the model fitted before, and its stream, as they were.
+class O2PLSCancelledFit : public plstest::PLSProjectFixture {};
+
+TEST_F(O2PLSCancelledFit, AFitBrokenOffInItsCrossValidationLeavesTheFittedModel) {
+  auto model = TableModelAs<NCO2PLSModel>(FiveFactorTable(), 1, true, ModelTypeE::O2PLSModel);
+  ASSERT_TRUE(model);
+  model->AutoFit(nullptr);
+  const int components = model->GetComponents();
+  ASSERT_GE(components, 1);
+  const std::string bytes = modelrecordtest::Bytes(*model);
+  const std::string stored = StreamBytes("ncmodel1");
+  NCProgress progress("", 0.0f, 1.0f);
+  {
+    BreakAtCrossValidation observer("Cross validating model", "Cross validating model");
+    datasettest::UserCommScope user{new ScriptedUserComm()};
+    EXPECT_THROW(model->AutoFit(&progress), CancelException);
+    EXPECT_TRUE(observer.fired);
+    EXPECT_TRUE(static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries().empty())
+        << "a cancel is not an error";
+  }
+  EXPECT_EQ(model->GetComponents(), components);
+  EXPECT_EQ(modelrecordtest::Bytes(*model), bytes) << "the model as before the fit";
+  EXPECT_EQ(StreamBytes("ncmodel1"), stored) << "its stream as before the fit";
+  model.reset();
+  Reopen();
+  auto reopened = ModelAs<NCO2PLSModel>(1);
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->GetComponents(), components);
+}
 
 }  // namespace
