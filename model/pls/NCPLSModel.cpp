@@ -229,9 +229,11 @@ bool NCPLSModel::NextComponent(NCProgress* given, bool quiet, bool skipQuestion)
         components = inUseBefore;
         NCDataMatrix<float>* matrices[] = {&xLoadings, &xScores, &xWeights, &yWeights, &yScores};
         for (int m = 0; m < 5; ++m) *matrices[m] = matricesBefore[m];
-        permutationCorrelations = std::move(permutationsBefore[0]);
-        permutationR2 = std::move(permutationsBefore[1]);
-        permutationQ2 = std::move(permutationsBefore[2]);
+        // (A break seen before they were taken leaves them where they are.)
+        std::unique_ptr<NCDataMatrix<float>>* permutations[] = {&permutationCorrelations, &permutationR2,
+                                                                &permutationQ2};
+        for (int m = 0; m < 3; ++m)
+          if (permutationsBefore[m]) *permutations[m] = std::move(permutationsBefore[m]);
         RethrowAsCancel();
       }
       if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10176)));
