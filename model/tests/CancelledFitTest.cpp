@@ -2,8 +2,10 @@
 // with a Break that comes when the third component's cross-validation
 // starts. The model goes back to the two components finished before it, the
 // file holds exactly those, nothing is shown to the user as an error, and
-// the caller gets CancelException. The break is asked for by a progress
-// observer on the fitting thread itself, at that very moment: no timing.
+// the caller gets CancelException. An O2PLS fit broken off in its
+// cross-validation leaves the model fitted before. The break is asked for
+// by a progress observer on the fitting thread itself, at that very moment:
+// no timing.
 #include <gtest/gtest.h>
 
 #include <cmath>
