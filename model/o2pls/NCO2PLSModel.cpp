@@ -364,6 +364,10 @@ void NCO2PLSModel::Fit(NCProgress* given, int A, int Ax, int Ay) {
     own = std::make_unique<NCProgress>("", 0.0f, 1.0f, false, true, true, nullptr);
     progress = own.get();
   }
+  // The fit begins by storing the model without components; a break gives
+  // the model back as it was, from its record kept here (one write per fit).
+  std::ostringstream before(std::ios::binary);
+  before << static_cast<const UStreamBase&>(*this);
   try {
     if (GetComponents() > 0 || xOrthogonal > 0 || yOrthogonal > 0) SetZeroComponentModel();
     const bool automatic = A == -1;
@@ -501,6 +505,24 @@ void NCO2PLSModel::Fit(NCProgress* given, int A, int Ax, int Ay) {
     ClearCache();
     if (project != nullptr) project->ComponentsChanged(modelNumber);
   } catch (...) {
+    // A break (the cross-validation's error) is the user's wish, not a
+    // failure: the model and its stream are put back and CancelException
+    // says so.
+    if (progress->IsBreakPressed() && before.good()) {
+      std::istringstream kept(before.str(), std::ios::binary);
+      Clear();
+      kept >> static_cast<UStreamBase&>(*this);
+      if (!kept.fail()) {
+        ClearCache();
+        SaveModel();
+        if (project != nullptr) project->ComponentsChanged(modelNumber);
+        try {
+          throw;
+        } catch (const Exception& error) {
+          throw CancelException(error.Why());
+        }
+      }
+    }
     try {
       SetZeroComponentModel();
     } catch (...) {

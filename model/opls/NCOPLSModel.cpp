@@ -223,18 +223,20 @@ bool NCOPLSModel::PrivateNextComponent(NCProgress* given, bool quiet) {
   std::unique_ptr<NCProgress> own;
   NCProgress* progress = given;
   std::unique_ptr<OPLSCrossValidation> cv;
+  const int roundsBefore = options.cvRounds;
   try {
     GetOPLSObject();
     if (progress == nullptr && !quiet) {
       own = std::make_unique<NCProgress>("", 0.0f, 1.0f, false, true, true, nullptr);
       progress = own.get();
     }
+    if (IsBreak(progress)) ThrowCancel();
     const bool runsAlgorithm = componentsCalculated >= AlgorithmPredictiveCount();
     const bool crossValidate = options.GetCVRounds() > 0 && options.IsCVWhenFitting();
     float steps = 1.0f;
     if (runsAlgorithm) steps = crossValidate ? static_cast<float>(options.GetCVRounds() + 2) : 2.0f;
     if (progress != nullptr) {
-      progress->SetText(OvString::lsformat("OPLS Component %i", componentsCalculated + 1));
+      progress->SetText(OvString::lsformat("OPLS Component %i1%", componentsCalculated + 1));
       progress->SetRange(0.0f, steps);
     }
     if (components == componentsCalculated) {
@@ -299,11 +301,18 @@ bool NCOPLSModel::PrivateNextComponent(NCProgress* given, bool quiet) {
     return true;
   } catch (const NCError& error) {
     // The algorithm object may hold half a step: it goes back to what is
-    // stored in the model.
+    // stored in the model. The model's own members change only once the
+    // step has succeeded.
+    const bool cancelled = IsBreak(progress);
     try {
       RecreateOPLSObject();
     } catch (const NCError&) {
       opls.reset();
+    }
+    if (cancelled) {
+      // A break is the user's wish, not a failure, and is not shown.
+      options.cvRounds = roundsBefore;
+      RethrowAsCancel();
     }
     if (progress != nullptr) NCProgress::Hide();
     ShowOPLSStepError(error);

@@ -190,6 +190,13 @@ bool NCPCModel::NextComponent(NCProgress* given, bool suppressAnnouncement, bool
     progress = own.get();
   }
   progress->SetRange(0.0f, 1.0f);
+  // What a component changes before PostComponent records it (copies
+  // share their storage): a break puts it back. No break is polled once
+  // the cross-validation has ended.
+  const NCIntegralVector<int, -99> groupsBefore = variableGroups;
+  const bool hadObservationGroups = observationCVGroups != nullptr;
+  const int roundsBefore = options.cvRounds, computedBefore = componentsCalculated, inUseBefore = components;
+  const NCDataMatrix<float> scoresBefore = xScores, loadingsBefore = xLoadings;
   try {
     if (options.IsCVWhenFitting() && options.GetCVRounds() > 0 && (variableGroups.Size() == 0 || !observationCVGroups)) {
       int rounds = options.GetCVRounds();
@@ -207,6 +214,7 @@ bool NCPCModel::NextComponent(NCProgress* given, bool suppressAnnouncement, bool
     if (N - c - A < 1) throw NCError(CString(LanguageString::Get(10166)), 0);
     if (K - A < 1) throw NCError(CString(LanguageString::Get(10167)));
     try {
+      if (IsBreak(progress)) ThrowCancel();
       GetPCAObject();
       ClearCache();
       if (A == componentsCalculated)
@@ -215,7 +223,23 @@ bool NCPCModel::NextComponent(NCProgress* given, bool suppressAnnouncement, bool
         components = A + 1;
       if (!IsSaveDeferred()) PostFitSave(suppressAnnouncement);
     } catch (...) {
+      // The kernels report a break as their error; it is the user's
+      // wish, not a failure, and is not shown. While the save is deferred
+      // the stream is older than the model: the component is taken out.
+      const bool cancelled = IsBreak(progress);
+      if (cancelled && IsSaveDeferred()) {
+        kernel.reset();
+        variableGroups = groupsBefore;
+        if (!hadObservationGroups) observationCVGroups.reset();
+        options.cvRounds = roundsBefore;
+        componentsCalculated = computedBefore;
+        components = inUseBefore;
+        xScores = scoresBefore;
+        xLoadings = loadingsBefore;
+        RethrowAsCancel();
+      }
       if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10170)));
+      if (cancelled) RethrowAsCancel();
       throw;
     }
   } catch (const NCError& error) {

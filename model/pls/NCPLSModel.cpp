@@ -183,10 +183,20 @@ bool NCPLSModel::NextComponent(NCProgress* given, bool quiet, bool skipQuestion)
     progress = own.get();
   }
   bool result = false;
+  // What a component changes before PostComponent records it (copies
+  // share their storage): a break puts it back. No break is polled once
+  // the cross-validation has ended.
+  const int roundsBefore = options.cvRounds, computedBefore = componentsCalculated, inUseBefore = components;
+  const NCDataMatrix<float> matricesBefore[] = {xLoadings, xScores, xWeights, yWeights, yScores};
+  std::unique_ptr<NCDataMatrix<float>> permutationsBefore[3];
   try {
     try {
+      if (IsBreak(progress)) ThrowCancel();
       if (!kernel) GetPLSObject();
-      DeletePermutationMatrices();
+      // The permutation results no longer hold once the model changes.
+      permutationsBefore[0] = std::move(permutationCorrelations);
+      permutationsBefore[1] = std::move(permutationR2);
+      permutationsBefore[2] = std::move(permutationQ2);
       ClearCache();
       if (components < componentsCalculated) {
         ++components;
@@ -207,11 +217,27 @@ bool NCPLSModel::NextComponent(NCProgress* given, bool quiet, bool skipQuestion)
         result = ComputeNewComponent(progress, quiet);
       }
       if (result && !IsSaveDeferred()) PostFitSave(quiet);
-    } catch (const NCError&) {
-      if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10176)));
-      throw;
     } catch (...) {
+      // The kernels report a break as their error; it is the user's
+      // wish, not a failure, and is not shown. While the save is deferred
+      // the stream is older than the model: the component is taken out.
+      const bool cancelled = IsBreak(progress);
+      if (cancelled && IsSaveDeferred()) {
+        kernel.reset();
+        options.cvRounds = roundsBefore;
+        componentsCalculated = computedBefore;
+        components = inUseBefore;
+        NCDataMatrix<float>* matrices[] = {&xLoadings, &xScores, &xWeights, &yWeights, &yScores};
+        for (int m = 0; m < 5; ++m) *matrices[m] = matricesBefore[m];
+        // (A break seen before they were taken leaves them where they are.)
+        std::unique_ptr<NCDataMatrix<float>>* permutations[] = {&permutationCorrelations, &permutationR2,
+                                                                &permutationQ2};
+        for (int m = 0; m < 3; ++m)
+          if (permutationsBefore[m]) *permutations[m] = std::move(permutationsBefore[m]);
+        RethrowAsCancel();
+      }
       if (!RestoreSavedState()) throw NCError(CString(LanguageString::Get(10176)));
+      if (cancelled) RethrowAsCancel();
       throw;
     }
   } catch (const NCError& error) {
@@ -248,10 +274,12 @@ bool NCPLSModel::ComputeNewComponent(NCProgress* progress, bool quiet) {
       }
     }
   } catch (const NCError& error) {
-    if (progress != nullptr) NCProgress::Hide();
     kernel.reset();
     --components;
     --componentsCalculated;
+    // Broken off by the user: NextComponent goes back and cancels.
+    if (IsBreak(progress)) throw;
+    if (progress != nullptr) NCProgress::Hide();
     // A kernel failure below level 3 (a break, a vanishing covariance) is
     // no fault of the program.
     ReportPLSComponentError(error, 2);

@@ -109,7 +109,13 @@ bool NCPLSModel::ComputePermutationMatrices(int permutations, NCProgress& progre
     for (int k = 1; k <= A; ++k) {
       const float from = static_cast<float>((i - 2) * A + k - 1);
       progress.PushSubRange(from, from + 1.0f);
-      const bool added = temporary->NextComponent(&progress, true, true);
+      bool added = false;
+      try {
+        added = temporary->NextComponent(&progress, true, true);
+      } catch (const CancelException&) {
+        // A break inside the component: the validation stops as it does
+        // for one between components.
+      }
       progress.PopSubRange();
       if (progress.IsBreakPressed()) return false;
       if (!added) break;

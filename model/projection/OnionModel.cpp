@@ -15,6 +15,7 @@
 #include "platform/ncutil/NCProgress.h"
 #include "platform/win/Resources.h"
 #include "streams/persist/StreamDirectory.h"
+#include "utilities/Exception.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/usercomm/UserComm.h"
@@ -79,12 +80,15 @@ void OnionModel::AutoFit(NCProgress* given) {
   } restore{*this, previousDefer};
   try {
     for (;;) {
+      if (IsBreak(progress)) ThrowCancel();
       // The number kept is written once, by the save that ends the fit.
       if (!NextComponent(progress, false, false)) {
         PrivateSetNumberOfComponents(GetComponents(), true);
         break;
       }
-      if (progress->IsBreakPressed()) return;
+      // A break that came after the component's last poll: the component
+      // is finished and stays.
+      if (IsBreak(progress)) ThrowCancel();
       const int A = GetComponents();
       int stop = 0;
       for (int i = 1; i <= A && stop == 0; ++i) {
@@ -98,6 +102,21 @@ void OnionModel::AutoFit(NCProgress* given) {
       break;
     }
     PostFitSave(false);
+  } catch (const CancelException&) {
+    // NextComponent took out the component it was computing, so the model
+    // holds the components finished before the break; they are saved, so
+    // that the file and memory agree. A failed save is an error of its own
+    // and passes on instead.
+    try {
+      PostFitSave(false);
+    } catch (const NCError&) {
+      try {
+        if (project != nullptr) project->ComponentsChanged(modelNumber);
+      } catch (const NCError&) {
+      }
+      throw;
+    }
+    throw;
   } catch (const NCError&) {
     // The project hears of what is in use now; the fit's own error is the
     // one that passes on.
@@ -106,6 +125,25 @@ void OnionModel::AutoFit(NCProgress* given) {
     } catch (const NCError&) {
     }
     throw;
+  }
+}
+
+bool OnionModel::IsBreak(const NCProgress* progress) {
+  return progress != nullptr ? progress->IsBreakPressed() : NCProgress::IsBreakRequested();
+}
+
+void OnionModel::ThrowCancel() {
+  // Not shown: a cancel is what the user asked for.
+  throw CancelException(CString("The fit was broken off."));
+}
+
+void OnionModel::RethrowAsCancel() {
+  try {
+    throw;
+  } catch (const CancelException&) {
+    throw;
+  } catch (const Exception& error) {
+    throw CancelException(error.Why());
   }
 }
 

@@ -25,7 +25,9 @@ public:
   bool IsSaveDeferred() const { return deferSave; }
 
   // Adds components until the significance rules say stop, then keeps the
-  // significant ones and saves the model once.
+  // significant ones and saves the model once. A break request ends it
+  // with CancelException: the components finished before it stay in use
+  // and are saved, the one broken off is dropped.
   void AutoFit(NCProgress* progress) override;
   void SetZeroComponentModel() override;
   void Clear() override;
@@ -36,6 +38,11 @@ public:
 
   // One more component: a new one, or the next computed one when fewer are
   // in use. False when it failed; the failure has been shown to the user.
+  // CancelException when the user asked to stop: nothing is shown and the
+  // model is as it was before the call. While the save is deferred (an
+  // automatic fit) the stream is not the model's last state, so a model
+  // takes out what the broken-off component changed instead of reading its
+  // stream back.
   // suppressAnnouncement keeps the project from hearing of the change.
   virtual bool NextComponent(NCProgress* progress, bool suppressAnnouncement, bool second) = 0;
   virtual void SetNumberOfComponents(int a);
@@ -61,6 +68,15 @@ protected:
   // when it has none, cleared and loaded from its workset data. False when
   // the stream exists but cannot be read.
   bool RestoreSavedState();
+  // Whether the user asked to stop: through the progress object given, or,
+  // without one, the process-wide request that the kernels poll as well.
+  static bool IsBreak(const NCProgress* progress);
+  // Inside a handler: the exception being handled passed on as the
+  // CancelException of a break (an Exception keeps its message; anything
+  // else passes on unchanged).
+  [[noreturn]] static void RethrowAsCancel();
+  // The CancelException of a break seen by the model itself.
+  [[noreturn]] static void ThrowCancel();
   // An error of a fitting step shown to the user under "Calculating next
   // component": level 0 as information, any other as a fatal error.
   static void ReportComponentError(const NCError& error);

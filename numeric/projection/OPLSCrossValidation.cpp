@@ -7,6 +7,7 @@
 #include "numeric/projection/NCOPLS.h"
 #include "numeric/projection/NCOPLSPred.h"
 #include "numeric/projection/ProjectionKernels.h"
+#include "numeric/projection/ProjectionStrings.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
 
@@ -118,6 +119,10 @@ void OPLSCrossValidation::RunRounds(NCProgress* progress, bool first) {
   Matrix trainX, trainY, leftOutX;
   std::vector<int> leftOut, training;
   for (int r = 0; r < cvRounds; ++r) {
+    // The round is named as the PLS rounds name theirs; the sub-range polls
+    // the break request before the round's fit.
+    if (progress != nullptr)
+      progress->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, r + 1, cvRounds).GetString());
     if (progress != nullptr &&
         !progress->PushSubRange(static_cast<float>(r), static_cast<float>(r) + 0.95f))
       ThrowCrossValidationAborted();

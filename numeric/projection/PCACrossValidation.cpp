@@ -191,6 +191,13 @@ NCDataVector<float> OwnCopy(const NCDataVector<float>& v) {
   return copy;
 }
 
+// A break request seen between rounds: the rounds stop there, and the
+// caller discards what they made.
+void PollBreak(const NCProgress* shown) {
+  if (shown != nullptr ? shown->IsBreakPressed() : NCProgress::IsBreakRequested())
+    throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PCComponentAborted)), 2);
+}
+
 }  // namespace
 
 bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFull, int limit, NCProgress* shown) {
@@ -201,6 +208,7 @@ bool PCACrossValidation::RoundsInLockstep(const Vector& pFull, const Vector& tFu
   const PCALockstepRounds rounds(E, m_observationGroups, m_variableGroups, G, pFull, tFull, limit);
   if (!rounds.Applies()) return false;
   shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, 1, G).GetString());
+  PollBreak(shown);
   std::vector<Vector> loadings, scores;
   if (!rounds.Run(loadings, scores, shown)) return false;
   for (int g = 0; g < G; ++g) {
@@ -226,6 +234,7 @@ void PCACrossValidation::RoundsInOrder(const Vector& pFull, const Vector& tFull,
   const int G = m_groupCount;
   for (int g = 0; g < G; ++g) {
     shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundRows, g + 1, G).GetString());
+    PollBreak(shown);
     {
       const Matrix training = ProjectionKernels::SelectRows(E, m_observationGroups, g, false);
       const Vector start = training.SpecialNipalsRegressRowsFix(pFull);
@@ -240,6 +249,7 @@ void PCACrossValidation::RoundsInOrder(const Vector& pFull, const Vector& tFull,
     }
 
     shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRoundColumns, g + 1, G).GetString());
+    PollBreak(shown);
     {
       NCPCA fit(&E, limit);
       {
@@ -289,12 +299,16 @@ void PCACrossValidation::RoundsInParallel(const Vector& pFull, const Vector& tFu
   std::atomic<int> ended{0};
   std::atomic<int> lastShown{0};
   showRound(0);
+  PollBreak(shown);
   NCMultiThreading::RunTasks(2 * G, [&](int task) {
     const bool onCaller = std::this_thread::get_id() == caller;
     if (onCaller && task != lastShown.load()) {
       showRound(task);
       lastShown.store(task);
     }
+    // Every task polls: the break flag is process-wide and may be read on
+    // any thread.
+    PollBreak(nullptr);
     const int g = task / 2;
     const std::size_t slot = static_cast<std::size_t>(g);
     if (task % 2 == 0) {

@@ -34,7 +34,9 @@ class PCACrossValidation {
 
   // Cross-validates the model's newest component. reference holds one value
   // per variable: it decides the cumulative Q2 of a variable with nothing
-  // left to predict.
+  // left to predict. A break request, polled before every round and by
+  // the rounds' fits, gives NCError "PC component aborted."; the object is
+  // then incomplete.
   void NextComponent(const Vector& reference, NCProgress* progress);
 
   // How the rounds of a complete residual matrix are run: side by side,

@@ -91,6 +91,17 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   std::unique_ptr<NCProgress> own;
   if (progress == nullptr && !silent) own = std::make_unique<NCProgress>("", 0.0f, 1.0f, false, false, true, nullptr);
   NCProgress* shown = progress != nullptr ? progress : own.get();
+  // The group fits poll nothing themselves: a break request is seen
+  // between the rounds, and the caller discards what they made. Silent
+  // rounds without a progress object poll nothing.
+  const auto pollBreak = [shown] {
+    if (shown != nullptr && shown->IsBreakPressed())
+      throw NCError(CString(ProjectionStrings::Get(ProjectionStrings::PLSComponentAborted)), 2);
+  };
+  const auto showRound = [&](int g) {
+    if (shown != nullptr)
+      shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
+  };
 
   ProjectionKernels::ClearRows(m_WSet);
   ProjectionKernels::ClearRows(m_CSet);
@@ -113,13 +124,16 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
   // rounds start from, and its next component's read of E their first
   // pass, while they read E anyway.
   if (m_sharedPasses && G > 1 && M == 1) m_model->SetCrossValidationGroups(groupOf, G);
+  // The rounds that run together are shown as the first until they end.
+  showRound(0);
+  pollBreak();
   if (m_sharedPasses && G > 1 && PLSLockstepRounds::Applies(E, F, *w) &&
       PLSLockstepRounds::Fit(E, F, groupOf, G, *w, iterationLimit, together,
                              M == 1 ? m_model->GetStartGroupSums(groupOf, G) : nullptr,
                              M == 1 ? m_model->GetRoundsFirstPass(groupOf, G) : nullptr)) {
+    pollBreak();
     for (int g = 0; g < G; ++g) {
-      if (shown != nullptr)
-        shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
+      if (g > 0) showRound(g);
       MergeRound(g, together[static_cast<std::size_t>(g)], *w, a == 1, tPred);
     }
     std::vector<const PLSRoundData*> all;
@@ -148,18 +162,15 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
       for (std::size_t g = 0; g < groups; ++g)
         (groupOf[i] == static_cast<int>(g) ? rounds[g].testRows : rounds[g].trainRows).push_back(i);
     // The text names the round the calling thread works on.
-    const auto showRound = [&](int g) {
-      if (shown != nullptr)
-        shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
-    };
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> lastShown{0};
-    showRound(0);
     NCMultiThreading::RunTasks(G, [&](int task) {
       if (std::this_thread::get_id() == caller && task != lastShown.load()) {
         showRound(task);
         lastShown.store(task);
       }
+      // The break flag is process-wide: any thread may read it.
+      pollBreak();
       const std::size_t g = static_cast<std::size_t>(task);
       FitRound(rounds[g], trainX[g], trainY[g], testX[g], &start[g], iterationLimit, nullptr, true);
     });
@@ -174,8 +185,10 @@ void PLSCrossValidation::NextComponent(const Vector* w, int iterationLimit, cons
     F.ReleaseRowsByGroup(groupOf, G, nullptr, &trainY);
   } else {
     for (int g = 0; g < G; ++g) {
-      if (shown != nullptr)
-        shown->SetText(ProjectionStrings::FormatRoundText(ProjectionStrings::CVRound, g + 1, G).GetString());
+      if (g > 0) {
+        showRound(g);
+        pollBreak();
+      }
       PLSRoundData round;
       const Matrix testX = ProjectionKernels::SelectRows(E, m_observationGroups, g, true, &round.testRows);
       const Matrix trainX = ProjectionKernels::SelectRows(E, m_observationGroups, g, false, &round.trainRows);

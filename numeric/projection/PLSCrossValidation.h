@@ -46,7 +46,9 @@ class PLSCrossValidation : public virtual UStreamBase {
   // it starts every group's fit and gives the sign of its results.
   // reference holds one value per Y variable: it decides the cumulative Q2
   // of a variable with nothing left to predict. A group whose other
-  // observations are none cannot be fitted: NCError.
+  // observations are none cannot be fitted: NCError. A break request is
+  // polled between the rounds (not inside a group's fit) and gives NCError
+  // "PLS component aborted." of level 2; the object is then incomplete.
   void NextComponent(const Vector* w, int iterationLimit, const Vector& reference, NCProgress* progress, bool silent);
 
   // On (the default), a table without missing cells has all its rounds

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "numeric/containers/NCDataVectorUtilities.h"
@@ -421,4 +422,94 @@ TEST(CrossValidationTest, OneThreadAndAllThreadsGiveTheSameResults) {
   ExpectMatrixNear(pls1.wset, plsN.wset, 1e-5, "PLS weights set");
   ExpectMatrixNear(pls1.tset, plsN.tset, 1e-5, "PLS scores set");
   ExpectMatrixNear(pls1.residuals, plsN.residuals, 1e-5, "PLS prediction residuals");
+}
+
+namespace {
+
+// Asks for a break when the progress text becomes `at`, and records every
+// text, on the fitting thread itself: the break comes at that very moment,
+// however fast or slow the machine.
+class BreakAtText : public NCProgressObserver {
+ public:
+  explicit BreakAtText(std::string at) : m_at(std::move(at)) { m_previous = NCProgress::SetObserver(this); }
+  ~BreakAtText() override {
+    NCProgress::SetObserver(m_previous);
+    NCProgress::ClearBreak();
+  }
+  void TextChanged(const NCProgress&, const char* text) override {
+    texts.emplace_back(text);
+    if (m_at == text) NCProgress::RequestBreak();
+  }
+  bool Saw(const std::string& text) const { return std::find(texts.begin(), texts.end(), text) != texts.end(); }
+  std::vector<std::string> texts;
+
+ private:
+  std::string m_at;
+  NCProgressObserver* m_previous;
+};
+
+struct BreakCase {
+  const char* name;
+  bool pls;
+  bool shared;   // PLS: the rounds in lockstep; PCA: the automatic path (lockstep where it applies)
+  bool threads;  // a team of four, else one thread
+  const char* breakAt;
+  const char* neverShown;  // a round that must not start after the break; empty: none to check
+};
+
+}  // namespace
+
+// A break request is polled between the rounds on every path the rounds can
+// take: the cross-validation stops with the break error of level 2 and
+// starts no later round.
+TEST(CrossValidationTest, ABreakRequestStopsTheRoundsOnEveryPath) {
+  const BreakCase cases[] = {
+      {"PCA per round, one thread", false, false, false, "CV round 2 of 7 (rows)", "CV round 3 of 7 (rows)"},
+      {"PCA per round, at the columns round", false, false, false, "CV round 2 of 7 (columns)",
+       "CV round 3 of 7 (rows)"},
+      {"PCA per round, four threads", false, false, true, "CV round 1 of 7 (rows)", ""},
+      {"PCA automatic, one thread", false, true, false, "CV round 1 of 7 (rows)", ""},
+      {"PLS per round, one thread", true, false, false, "CV round 2 (of 7)", "CV round 3 (of 7)"},
+      {"PLS per round, four threads", true, false, true, "CV round 1 (of 7)", ""},
+      {"PLS in lockstep", true, true, false, "CV round 1 (of 7)", "CV round 2 (of 7)"},
+  };
+  const Matrix x = Load("x");
+  const Matrix y = FirstColumn(Load("y"));
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    projectiontest::ThreadingGuard guard;
+    if (c.threads) {
+      ThreadingControl::SetNumberOfProcessors(4);
+      ThreadingControl::SetThreadingIsOn(true);
+    } else {
+      ThreadingControl::SetThreadingIsOn(false);
+    }
+    PCACrossValidation::SetRoundPath(c.shared ? PCACrossValidation::RoundPath::Automatic
+                                              : PCACrossValidation::RoundPath::PerRound);
+    NCProgress progress("cv", 0.0f, 1.0f);
+    BreakAtText observer(c.breakAt);
+    int level = -1;
+    try {
+      if (c.pls) {
+        NCPLS pls(&x, &y, 500);
+        pls.NextComponent(nullptr, nullptr, true, true);
+        PLSCrossValidation cv(&pls, 7, nullptr);
+        cv.SetSharedPasses(c.shared);
+        const Vector w = (*pls.GetWprim())[1];
+        cv.NextComponent(&w, 100, ColumnSS(y), &progress, false);
+      } else {
+        NCPCA pca(&x, 500);
+        pca.NextComponent(nullptr, nullptr, 0, nullptr);
+        PCACrossValidation cv(&pca, 7, nullptr, nullptr);
+        cv.NextComponent(ColumnSS(x), &progress);
+      }
+    } catch (const NCError& error) {
+      level = error.GetLevel();
+    }
+    PCACrossValidation::SetRoundPath(PCACrossValidation::RoundPath::Automatic);
+    ThreadingControl::Reset();
+    EXPECT_TRUE(observer.Saw(c.breakAt));
+    EXPECT_EQ(level, 2) << "the break error, of level 2";
+    if (*c.neverShown != '\0') EXPECT_FALSE(observer.Saw(c.neverShown));
+  }
 }

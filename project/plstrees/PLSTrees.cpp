@@ -389,6 +389,9 @@ int PLSTrees::CreateWorkset(std::vector<int> positions, ProjectionModel& parent,
     }
   } catch (const NCError&) {
     // A child that cannot be fitted stays as a leaf.
+  } catch (const CancelException&) {
+    // So does one broken off: it keeps the components it finished, and
+    // the tree stops at the break check of the next model.
   }
 
   std::unique_ptr<ModelInfo> fresh(project->GetModelInfo(number));

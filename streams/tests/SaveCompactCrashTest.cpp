@@ -3,16 +3,16 @@
 // after the save, never a mix.
 //
 // The moments are chosen, not guessed with a clock: the child reports on a
-// pipe when its save begins, stops, and from then on runs one system call at
-// a time under the parent's trace (the file system changes only in system
-// calls, so these are all the moments that can differ). The parent kills it
-// at a random one of them, at the latest where the child reports the save
-// finished. Every round therefore interrupts a save, however slow the disk
-// and however busy the machine.
-#include <fcntl.h>
+// pipe when its save is about to begin and then before every call that
+// changes the file system (KillPoints.h: the file system changes only in
+// those calls, so these are all the moments that can differ), and waits for
+// the parent's go-ahead on a second pipe each time. The parent kills it at a
+// random one of them while it waits, at the latest where the child reports
+// the save finished. Every round therefore interrupts a save, however slow
+// the disk and however busy the machine, and nothing is needed that a
+// system may refuse (no tracing): the rounds run everywhere.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "KillPoints.h"
 #include "UnpackingSourceSupport.h"
 #include "platform/testing/TestRounds.h"
 
@@ -34,7 +35,6 @@ using Source = CompoundFileStreamSource;
 
 namespace {
 
-constexpr int kCannotBeTraced = 7;
 constexpr int kAtFinish = INT_MAX;
 
 // The bytes of a stream in round r: the round's number first, then a length
@@ -63,13 +63,10 @@ int RoundOf(const Streams& streams) {
 
 bool Report(int fd, char what) { return ::write(fd, &what, 1) == 1; }
 
-// A number in the data argument of ptrace.
-void* AsData(long value) { return reinterpret_cast<void*>(value); }
-
-// The child: prepares the next round in the source's folder, reports 'B',
-// has itself traced and stops; then saves (or compacts and closes) and
-// reports 'F'.
-[[noreturn]] void SaveNextRound(const std::string& path, const std::string& base, bool compact, int report) {
+// The child: prepares the next round in the source's folder, reports 'B'
+// and waits for the go-ahead; then saves (or compacts and closes), stopping
+// before every file-system change, and reports 'F'.
+[[noreturn]] void SaveNextRound(const std::string& path, const std::string& base, bool compact, int report, int go) {
   const std::string folder = Source::GetTempFolderName(base.c_str(), path.c_str()).str();
   {
     // A folder left by a killed run is removed first, as the program does.
@@ -88,8 +85,9 @@ void* AsData(long value) { return reinterpret_cast<void*>(value); }
   if (next.count("d") == 0) source.DeleteSource("d");
 
   if (!Report(report, 'B')) _exit(6);
-  if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotBeTraced);
-  ::raise(SIGSTOP);
+  char begin = 0;
+  if (::read(go, &begin, 1) != 1 || begin != 'G') _exit(7);
+  killpoints::Arm(report, go);
   if (compact) {
     try {
       source.CompactCompoundFile();
@@ -98,7 +96,12 @@ void* AsData(long value) { return reinterpret_cast<void*>(value); }
     }
   }
   if (source.Close(Source::KeepChanges, false) != Source::NoError) _exit(5);
+  killpoints::Disarm();
   Report(report, 'F');
+  // The parent kills it here too, while it waits: a kill after the save
+  // must find the child as one before it would.
+  char after = 0;
+  [[maybe_unused]] const ssize_t ended = ::read(go, &after, 1);
   _exit(0);
 }
 
@@ -114,95 +117,81 @@ struct Child {
 };
 
 struct RoundResult {
-  bool traced = false;  // false: the child could not be traced (reason in `problem`)
   std::string problem;  // empty when the round ran as planned
   int stops = 0;        // the stop the child was killed at
   bool finished = false;  // the child had reported the save finished
 };
 
 // One child saves the next round; it is killed at stop `target` of its save
-// (stop 0 is the one before the save, every entry to and return from a
-// system call is one more) or at the stop where it reports the save
-// finished, whichever comes first.
-RoundResult KillOneSave(const std::function<void(int report)>& saveInChild, int target) {
+// (stop 0 is the one before the save, every file-system change is one more)
+// or at the stop where it reports the save finished, whichever comes first.
+// At every stop the child waits for the parent, so the kill finds it there.
+// saveInChild runs in the child with the report and go-ahead pipes.
+RoundResult KillOneSave(const std::function<void(int report, int go)>& saveInChild, int target) {
   RoundResult result;
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) {
+  int reportFds[2], goFds[2];
+  if (::pipe(reportFds) != 0) {
+    result.problem = "no pipe";
+    return result;
+  }
+  if (::pipe(goFds) != 0) {
+    ::close(reportFds[0]);
+    ::close(reportFds[1]);
     result.problem = "no pipe";
     return result;
   }
   Child child;
   child.pid = ::fork();
   if (child.pid == 0) {
-    ::close(pipeFds[0]);
-    saveInChild(pipeFds[1]);
+    ::close(reportFds[0]);
+    ::close(goFds[1]);
+    saveInChild(reportFds[1], goFds[0]);
     _exit(0);
   }
-  ::close(pipeFds[1]);
-  const int report = pipeFds[0];
+  ::close(reportFds[1]);
+  ::close(goFds[0]);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
-  } closeReport{report};
+  } closeReport{reportFds[0]}, closeGo{goFds[1]};
+  const int report = reportFds[0];
+  const int go = goFds[1];
   if (child.pid < 0) {
     result.problem = "no child";
     return result;
   }
 
-  char begun = 0;
-  const bool reportedBegin = ::read(report, &begun, 1) == 1 && begun == 'B';
-  int status = 0;
-  if (::waitpid(child.pid, &status, 0) != child.pid) {
-    result.problem = "waitpid failed";
+  char seen = 0;
+  if (::read(report, &seen, 1) != 1 || seen != 'B') {
+    result.problem = "the child did not report its save about to begin";
     return result;
   }
-  if (WIFEXITED(status)) {
-    child.pid = -1;
-    if (WEXITSTATUS(status) == kCannotBeTraced) {
-      result.problem = "this system does not let a test trace its child";
-      return result;
-    }
-    result.traced = true;
-    result.problem = "the child ended by itself with " + std::to_string(WEXITSTATUS(status));
-    return result;
-  }
-  result.traced = true;
-  if (!reportedBegin || !WIFSTOPPED(status) || WSTOPSIG(status) != SIGSTOP) {
-    result.problem = "the child did not stop before its save";
-    return result;
-  }
-  ::ptrace(PTRACE_SETOPTIONS, child.pid, nullptr, AsData(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
-  ::fcntl(report, F_SETFL, O_NONBLOCK);
-
-  int signal = 0;  // the stopping SIGSTOP is not passed on
+  // At stop result.stops the child waits; go on until the target.
   while (result.stops < target) {
-    if (::ptrace(PTRACE_SYSCALL, child.pid, nullptr, AsData(signal)) != 0) {
-      result.problem = "the child could not be resumed";
+    if (!Report(go, 'G')) {
+      result.problem = "the child could not be let go on";
       return result;
     }
-    signal = 0;
-    if (::waitpid(child.pid, &status, 0) != child.pid) {
-      result.problem = "waitpid failed";
-      return result;
-    }
-    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+    if (::read(report, &seen, 1) != 1) {
+      int status = 0;
+      ::waitpid(child.pid, &status, 0);
       child.pid = -1;
       result.problem = WIFEXITED(status) ? "the child ended by itself with " + std::to_string(WEXITSTATUS(status))
-                                         : "the child was killed by signal " + std::to_string(WTERMSIG(status));
+                                         : "the child ended by signal " + std::to_string(WTERMSIG(status));
       return result;
     }
-    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      signal = WSTOPSIG(status);  // a signal of the child's own, delivered when it goes on
-      continue;
-    }
-    ++result.stops;
-    char finished = 0;
-    if (::read(report, &finished, 1) == 1 && finished == 'F') {
+    if (seen == 'F') {
       result.finished = true;
       break;
     }
+    if (seen != 'S') {
+      result.problem = std::string("the child reported '") + seen + "'";
+      return result;
+    }
+    ++result.stops;
   }
   ::kill(child.pid, SIGKILL);
+  int status = 0;
   if (::waitpid(child.pid, &status, 0) != child.pid || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
     result.problem = "the child did not end by the kill";
   child.pid = -1;
@@ -236,8 +225,7 @@ void RunKilledRounds(bool compact) {
       target = 1 + static_cast<int>(at * (saveStops - 1));
     }
     const RoundResult result =
-        KillOneSave([&](int report) { SaveNextRound(path, base, compact, report); }, target);
-    if (!result.traced) GTEST_SKIP() << result.problem;
+        KillOneSave([&](int report, int go) { SaveNextRound(path, base, compact, report, go); }, target);
     ASSERT_EQ(result.problem, "") << "stop " << result.stops;
     if (kill == 0) {
       ASSERT_TRUE(result.finished) << "a save runs to its end";
@@ -294,10 +282,11 @@ std::vector<std::string> SortedNamesIn(const std::string& folder) {
 }
 
 // The child of a Save As round: opens the project read-only (so that it
-// clears nothing itself), reports 'B', stops under the parent's trace,
-// saves the project as copy and reports 'F'.
+// clears nothing itself), reports 'B' and waits for the go-ahead, saves the
+// project as copy, stopping before every file-system change, and reports
+// 'F'.
 [[noreturn]] void SaveAsOnce(const std::string& path, const std::string& base, const std::string& copy,
-                             const char* password, int report) {
+                             const char* password, int report, int go) {
   const std::string folder = Source::GetTempFolderName(base.c_str(), path.c_str()).str();
   {
     Source leftover(path.c_str(), folder.c_str());
@@ -307,11 +296,15 @@ std::vector<std::string> SortedNamesIn(const std::string& folder) {
   if (source.Open(Source::NewFolder, true) != Source::NoError) _exit(2);
   if (password != nullptr && !source.SetPassword(password)) _exit(3);
   if (!Report(report, 'B')) _exit(6);
-  if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kCannotBeTraced);
-  ::raise(SIGSTOP);
+  char begin = 0;
+  if (::read(go, &begin, 1) != 1 || begin != 'G') _exit(7);
+  killpoints::Arm(report, go);
   if (source.SaveAs(copy.c_str()) != Source::NoError) _exit(4);
   source.Close(Source::DiscardChanges, false);
+  killpoints::Disarm();
   Report(report, 'F');
+  char after = 0;
+  [[maybe_unused]] const ssize_t ended = ::read(go, &after, 1);
   _exit(0);
 }
 
@@ -359,8 +352,7 @@ void RunKilledSaveAsRounds(const char* password, bool targetFirst) {
       target = 1 + static_cast<int>(at * (saveStops - 1));
     }
     const RoundResult result =
-        KillOneSave([&](int report) { SaveAsOnce(path, base, copy, password, report); }, target);
-    if (!result.traced) GTEST_SKIP() << result.problem;
+        KillOneSave([&](int report, int go) { SaveAsOnce(path, base, copy, password, report, go); }, target);
     ASSERT_EQ(result.problem, "") << "stop " << result.stops;
     if (kill == 0) {
       ASSERT_TRUE(result.finished) << "a Save As runs to its end";

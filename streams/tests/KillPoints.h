@@ -1,0 +1,25 @@
+#pragma once
+// The moments at which a process killed while it saves can leave a
+// different file system: before each call that changes it (a write, a
+// rename, an fsync, a file made or removed ...). This test program defines
+// those C library functions itself, so that every library in it (the stream
+// library, the C++ library's file buffers) calls them here first; they pass
+// straight on to the C library unless the process has armed them.
+//
+// An armed process reports each such moment on a pipe ('S') and waits for
+// the other side's go-ahead ('G') on a second pipe before it makes the call:
+// the other side can kill it at exactly that moment, without tracing it and
+// without any timing.
+namespace killpoints {
+
+// From now on (in this process) every file-system change first reports 'S'
+// on `report` and waits for 'G' on `go`. The process ends with status 91
+// when the go pipe closes or brings anything else.
+void Arm(int report, int go);
+void Disarm();
+
+// A moment of the caller's own (the start of a save, say): reported and
+// waited for like the others; nothing when unarmed.
+void Stop();
+
+}  // namespace killpoints
