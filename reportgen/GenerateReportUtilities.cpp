@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
@@ -27,57 +28,16 @@ namespace {
 
 
 
-std::string PercentEncodedPath(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c >= 0x80 || std::strchr("-._~/!$&'()*+,;=:@", c)) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-bool HasAddressScheme(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (std::isalnum((unsigned char)text[i]) || text[i] == '+' || text[i] == '-' || text[i] == '.'))
-    ++i;
-  return i >= 2 && i < text.size() && text[i] == ':' && std::isalpha((unsigned char)text[0]);
-}
-
-std::string WithoutDotSegments(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (part == "..") {
-      if (parts.size() > 1) parts.pop_back();
-    } else if (part != "." && !(part.empty() && !parts.empty() && end != path.size())) {
-      parts.push_back(part);
-    }
-    start = end + 1;
-  }
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
-  return out;
-}
-
 // The absolute address of a picture: its "src" resolved against the page's
 // address; empty when it cannot be resolved.
 std::string AbsoluteImageAddress(const std::string& src, const std::string& documentUrl) {
   if (src.empty()) return "";
-  if (HasAddressScheme(src)) return src;
-  if (src[0] == '/') return "file://" + PercentEncodedPath(WithoutDotSegments(src));
+  if (!HtmlAddressScheme(src).empty()) return src;
+  if (src[0] == '/') return "file://" + HtmlPercentEncodePath(HtmlRemoveDotSegments(src));
   if (documentUrl.rfind("file://", 0) != 0) return "";
   const std::string base = documentUrl.substr(7);
   const std::size_t slash = base.rfind('/');
-  return "file://" + WithoutDotSegments(base.substr(0, slash + 1) + src);
+  return "file://" + HtmlRemoveDotSegments(base.substr(0, slash + 1) + src);
 }
 
 CString LocalImagePath(const std::string& address) { return HtmlHelpers::FileURLToPath(address.c_str()); }
@@ -167,7 +127,7 @@ bool ReportBrowser::Navigate(const CString& url) {
     std::string path;
     if (address.rfind("file:", 0) == 0) {
       path = HtmlHelpers::FileURLToPath(address.c_str()).GetString();
-    } else if (!HasAddressScheme(address)) {
+    } else if (HtmlAddressScheme(address).empty()) {
       path = address;
       for (char& c : path)
         if (c == '\\') c = '/';
@@ -179,7 +139,7 @@ bool ReportBrowser::Navigate(const CString& url) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     document = ParseHtmlDocument(bytes, &error);
     const CString absolute = OvGetCanonicalPath(path.c_str());
-    location = "file://" + PercentEncodedPath(absolute.IsEmpty() ? path : std::string(absolute.GetString()));
+    location = "file://" + HtmlPercentEncodePath(absolute.IsEmpty() ? path : std::string(absolute.GetString()));
   }
   if (!document) return false;
   m_document = std::move(document);

@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 
@@ -47,123 +48,14 @@ struct GObjectRef {
 
 // ---- addresses -------------------------------------------------------------
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecode(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size()) {
-      const int hi = HexDigitValue(s[i + 1]), lo = HexDigitValue(s[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += char(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
-// Escapes what may not stand in the path of an address; "/" stays.
-std::string PercentEncodePath(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (std::isalnum(c) || std::strchr("-._~/!$&'()*+,;=:@", c)) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-// The scheme of an absolute address in lower case, or "" for a relative
-// one. A single letter before the colon is a Windows drive ("C:\x"), which
-// names nothing on this system; it counts as a scheme nobody reads.
-std::string AddressScheme(const std::string& ref) {
-  std::size_t i = 0;
-  while (i < ref.size() && (std::isalnum((unsigned char)ref[i]) || ref[i] == '+' || ref[i] == '-' || ref[i] == '.')) ++i;
-  if (i == 0 || i >= ref.size() || ref[i] != ':' || !std::isalpha((unsigned char)ref[0])) return "";
-  std::string scheme = ref.substr(0, i);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  return scheme;
-}
-
-std::string WithoutFragmentAndQuery(const std::string& ref) {
-  const std::size_t cut = ref.find_first_of("#?");
-  return cut == std::string::npos ? ref : ref.substr(0, cut);
-}
-
-// "a/./b/../c" -> "a/c", keeping a leading "/" and a trailing one.
-std::string RemoveDotSegments(const std::string& path) {
-  std::vector<std::string> segments;
-  std::size_t start = 0;
-  const bool absolute = !path.empty() && path[0] == '/';
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string segment = path.substr(start, end - start);
-    if (segment == "..") {
-      if (!segments.empty()) segments.pop_back();
-    } else if (segment != "." && !(segment.empty() && end != path.size())) {
-      segments.push_back(segment);
-    } else if (end == path.size()) {
-      segments.push_back("");  // a trailing "/" or "/." stays a folder
-    }
-    start = end + 1;
-  }
-  std::string out = absolute ? "/" : "";
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    if (i) out += '/';
-    out += segments[i];
-  }
-  return out;
-}
-
-// An address resolved against a base address, as browsers resolve the
-// references of a page against its location (enough of RFC 3986 for the
-// "file:" and web addresses archives use).
-std::string ResolveAddress(const std::string& base, const std::string& ref) {
-  if (!AddressScheme(ref).empty() || base.empty()) return AddressScheme(ref).empty() ? RemoveDotSegments(ref) : ref;
-  const std::string scheme = AddressScheme(base);
-  if (scheme.empty()) {
-    // A relative root location: resolve as paths.
-    const std::size_t slash = base.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : base.substr(0, slash + 1);
-    return RemoveDotSegments(ref[0] == '/' ? ref : folder + ref);
-  }
-  std::size_t pathStart = scheme.size() + 1;
-  if (base.compare(pathStart, 2, "//") == 0) {
-    const std::size_t authorityEnd = base.find('/', pathStart + 2);
-    pathStart = authorityEnd == std::string::npos ? base.size() : authorityEnd;
-  }
-  const std::string prefix = base.substr(0, pathStart);
-  if (ref.rfind("//", 0) == 0) return scheme + ":" + ref;
-  if (ref[0] == '/') return prefix + RemoveDotSegments(ref);
-  const std::string basePath = WithoutFragmentAndQuery(base.substr(pathStart));
-  const std::size_t slash = basePath.rfind('/');
-  const std::string folder = slash == std::string::npos ? "/" : basePath.substr(0, slash + 1);
-  return prefix + RemoveDotSegments(folder + ref);
-}
-
 // The local path a page's reference names, or "" when it names none (a web
 // address, "data:", "cid:", an anchor, a Windows drive).
 std::string LocalPathOfReference(const std::string& reference, const std::string& baseFolder) {
   std::string ref = reference;
   std::replace(ref.begin(), ref.end(), '\\', '/');  // pages written on Windows
-  ref = WithoutFragmentAndQuery(ref);
+  ref = HtmlWithoutFragmentAndQuery(ref);
   if (ref.empty()) return "";
-  const std::string scheme = AddressScheme(ref);
+  const std::string scheme = HtmlAddressScheme(ref);
   if (scheme == "file") {
     std::string rest = ref.substr(5);
     if (rest.rfind("//", 0) == 0) {
@@ -172,11 +64,11 @@ std::string LocalPathOfReference(const std::string& reference, const std::string
       if (!host.empty() && host != "localhost") return "";
       rest = slash == std::string::npos ? "/" : rest.substr(slash);
     }
-    return RemoveDotSegments(PercentDecode(rest));
+    return HtmlRemoveDotSegments(HtmlPercentDecode(rest));
   }
   if (!scheme.empty()) return "";
-  const std::string path = PercentDecode(ref);
-  return RemoveDotSegments(path[0] == '/' ? path : baseFolder + "/" + path);
+  const std::string path = HtmlPercentDecode(ref);
+  return HtmlRemoveDotSegments(path[0] == '/' ? path : baseFolder + "/" + path);
 }
 
 // The root's location in archives this module writes. Browsers do not take
@@ -187,7 +79,7 @@ std::string LocalPathOfReference(const std::string& reference, const std::string
 std::string ArchiveRootLocation(const std::string& folder) {
   std::string absolute = fs::absolute(folder.empty() ? "." : folder).lexically_normal().string();
   if (absolute.empty() || absolute.back() != '/') absolute += '/';
-  return "http://archive.invalid" + PercentEncodePath(absolute) + "index.htm";
+  return "http://archive.invalid" + HtmlPercentEncodePath(absolute) + "index.htm";
 }
 
 std::string LowerCase(std::string s) {
@@ -287,7 +179,7 @@ bool OpenFolder(const std::string& path, FolderFd& folder) {
 // element with every character outside [A-Za-z0-9._-] dropped; "" when
 // nothing usable is left.
 std::string PlainPartName(const std::string& address) {
-  std::string text = PercentDecode(WithoutFragmentAndQuery(address));
+  std::string text = HtmlPercentDecode(HtmlWithoutFragmentAndQuery(address));
   std::replace(text.begin(), text.end(), '\\', '/');
   const std::size_t slash = text.rfind('/');
   if (slash != std::string::npos) text = text.substr(slash + 1);
@@ -445,24 +337,24 @@ bool UnpackArchive(const std::string& archive, const std::string& targetFolder, 
     if (wanted.empty()) wanted = "part";
     part.fileName = UniquePartName(wanted, taken);
     if (!part.location.empty()) {
-      byAddress.emplace(WithoutFragmentAndQuery(ResolveAddress(rootLocation, part.location)), &part);
+      byAddress.emplace(HtmlWithoutFragmentAndQuery(HtmlResolveAddress(rootLocation, part.location)), &part);
       byAddress.emplace(part.location, &part);
     }
     if (!part.contentId.empty()) byAddress.emplace("cid:" + part.contentId, &part);
   }
-  const std::string partsReference = PercentEncodePath(partsFolderName) + "/";
+  const std::string partsReference = HtmlPercentEncodePath(partsFolderName) + "/";
   ForEachPartReference(*page, [&](HtmlElement& element, const wchar_t* name, const std::string& reference) {
     const ArchivePart* part = nullptr;
-    const std::string scheme = AddressScheme(reference);
+    const std::string scheme = HtmlAddressScheme(reference);
     if (scheme == "cid") {
       const auto found = byAddress.find("cid:" + reference.substr(4));
       if (found != byAddress.end()) part = found->second;
     } else {
-      auto found = byAddress.find(WithoutFragmentAndQuery(ResolveAddress(rootLocation, reference)));
+      auto found = byAddress.find(HtmlWithoutFragmentAndQuery(HtmlResolveAddress(rootLocation, reference)));
       if (found == byAddress.end()) found = byAddress.find(reference);
       if (found != byAddress.end()) part = found->second;
     }
-    if (part) element.SetAttribute(name, HtmlWideFromUtf8(partsReference + PercentEncodePath(part->fileName)));
+    if (part) element.SetAttribute(name, HtmlWideFromUtf8(partsReference + HtmlPercentEncodePath(part->fileName)));
   });
   const std::string pageBytes = page->Serialize();
 
@@ -531,7 +423,7 @@ bool HtmlToMht(const std::string& html, const std::string& baseFolder, std::stri
     if (path.empty()) return;
     std::string location = reference;
     std::replace(location.begin(), location.end(), '\\', '/');
-    location = WithoutFragmentAndQuery(ResolveAddress(rootLocation, location));
+    location = HtmlWithoutFragmentAndQuery(HtmlResolveAddress(rootLocation, location));
     if (seen.insert(location).second) embedded.push_back({location, path});
   });
 
