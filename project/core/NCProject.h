@@ -191,6 +191,11 @@ public:
   // by the project yet: while there are any, NCError refuses the change.
   void TransposePrimaryDataSet();
 
+  // Why GetModel gave no model: "Model %i does not exist." for a number the
+  // project does not list, "Model %i could not be read. The project file
+  // seems to be corrupt." for a listed model that did not load.
+  CString GetModelUnavailableText(int number) const;
+
   // ---- deleting models
   // Deletes model number, with the models that use its results, once the
   // listeners and the user agreed; a negative number deletes the class
@@ -376,7 +381,7 @@ private:
   void Send(std::uint32_t message, std::int32_t value, const void* what, SyncClass* sync) const;
   void InitDatasets();
   // One object from or to a named stream; the bool false is thrown on
-  // failure.
+  // failure, and a read that fails leaves its reason in readFailure.
   void TryToRead(UStreamBase& object, const char* streamName) const;
   void TryToWrite(const UStreamBase& object, const char* streamName) const;
   bool ReadOldLayout(std::istream& is, int version);
@@ -452,6 +457,9 @@ private:
   std::unique_ptr<NCObservations> observations;
   OvStreamSource* dataSource = nullptr;
   mutable CString name;
+  // Why the last TryToRead failed, and why the last Init failed.
+  mutable CString readFailure;
+  CString initFailure;
   mutable int numDataSets = -1;
   int transformState = 0;
   std::vector<CString> dataSetNames;

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "project/tests/OliveOilTableSupport.h"
 #include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ReferenceData.h"
+#include "streams/compound/CompoundFile.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace {
@@ -111,6 +114,16 @@ PrintedSeries ParsePrinted(const std::string& csv) {
     for (int j = 1; j <= columns && j <= static_cast<int>(rows[i].size()); ++j)
       printed.values(static_cast<int>(i) + 1, j, rows[i][static_cast<size_t>(j - 1)]);
   return printed;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class PrintSeriesToolTest : public projecttest::ProjectInFileTest {
@@ -222,6 +235,58 @@ TEST_F(PrintSeriesToolTest, RefusesUnknownSeriesModelsAndFilesWithAMessage) {
     const ToolRun run = RunPrintSeries(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments[1];
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+// A model whose stored record is damaged is reported as a model that could
+// not be read, not as one that does not exist; the file is not changed.
+TEST_F(PrintSeriesToolTest, ModelWhoseStreamCannotBeReadIsReportedSo) {
+  const std::string stream = project->GetStreamName(NCProjectBase::ModelStream, plsNumber).GetString();
+  ASSERT_NO_FATAL_FAILURE(CloseForTool());
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_TRUE(file.Exists(stream.c_str())) << stream;
+    std::unique_ptr<std::iostream> out(file.GetIOStream(stream.c_str(), "wb"));
+    ASSERT_NE(out, nullptr);
+    *out << std::string(700, '\x7f');
+    out.reset();
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  const std::string before = ReadFileBytes(path);
+  const ToolRun run = RunPrintSeries({path, "T", std::to_string(plsNumber)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("could not be read"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("does not exist"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+// A damaged or foreign file is refused with the reason, whether the file
+// does not open as a compound file or opens but holds no readable project.
+TEST_F(PrintSeriesToolTest, DamagedProjectFilesAreRefusedWithTheirReason) {
+  ASSERT_NO_FATAL_FAILURE(CloseForTool());
+  const std::string whole = ReadFileBytes(path);
+  ASSERT_GT(whole.size(), 8192u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> reasons;  // one of them appears
+  };
+  const std::vector<Case> cases{
+      {"empty.otp", "", {"holds no project"}},
+      {"truncated.otp", whole.substr(0, whole.size() / 2 + 100), {"cut short"}},
+      {"zeros.otp", std::string(whole.size(), '\0'), {"not a project file"}},
+      {"blocks.otp", whole.substr(0, 4096), {"holds no project", "corrupt", "damaged"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = folder + "/" + c.name;
+    WriteFileBytes(file, c.bytes);
+    const ToolRun run = RunPrintSeries({file, "T", "1"});
+    EXPECT_EQ(run.status, 1) << c.name;
+    bool found = false;
+    for (const std::string& reason : c.reasons) found = found || run.output.find(reason) != std::string::npos;
+    EXPECT_TRUE(found) << c.name << ": " << run.output;
+    EXPECT_EQ(run.output.find(": \n"), std::string::npos) << "a reason follows every colon: " << run.output;
   }
 }
 
