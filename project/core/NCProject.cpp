@@ -261,7 +261,7 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
     if (!create) {
       TryToRead(*variables, GetStreamName(VariablesStream, 0).GetString());
       TryToRead(*observations, GetStreamName(ObservationsStream, 0).GetString());
-      ReadState();
+      ReadProjectStream();
       if (!title.IsEmpty()) name = title;
       std::unique_ptr<ProjectVersion> version(ProjectVersion::GetProjectVersion(source));
       if (version) creatorProjectVersion = version->GetCreatorProjectVersion();
@@ -269,7 +269,7 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
       if (!title.IsEmpty()) name = title;
       TryToWrite(*variables, GetStreamName(VariablesStream, 0).GetString());
       TryToWrite(*observations, GetStreamName(ObservationsStream, 0).GetString());
-      SaveState();
+      WriteProjectStream();
       ProjectVersion version;
       TryToWrite(version, ProjectVersion::GetVersionInfoStreamName());
       creatorProjectVersion = version.GetCreatorProjectVersion();
@@ -299,7 +299,7 @@ bool NCProject::ReadHeadersAndVersion(OvStreamSource* source) {
     dataSource = source;
     if (source == nullptr) return false;
     const CString title = OvGetFileTitle(source->GetStreamFileName());
-    ReadState();
+    ReadProjectStream();
     if (!title.IsEmpty()) name = title;
     std::unique_ptr<ProjectVersion> version(ProjectVersion::GetProjectVersion(source));
     if (version) creatorProjectVersion = version->GetCreatorProjectVersion();
@@ -538,9 +538,24 @@ void NCProject::TryToWrite(const UStreamBase& object, const char* streamName) co
   if (!out->good()) throw false;
 }
 
-void NCProject::ReadState() { TryToRead(*this, GetStreamName(ProjectStream, 0).GetString()); }
+// The public members give the system's exception: the bool the stream
+// helpers throw stays inside the project.
+void NCProject::ReadState() {
+  readFailure = CString();
+  try {
+    ReadProjectStream();
+  } catch (bool) {
+    throw NCError(readFailure.IsEmpty() ? CString("The project stream could not be read.") : readFailure);
+  }
+}
 
-void NCProject::SaveState() const { TryToWrite(*this, GetStreamName(ProjectStream, 0).GetString()); }
+void NCProject::SaveState() const {
+  try {
+    WriteProjectStream();
+  } catch (bool) {
+    throw NCError(CString("The project stream could not be written to the project file."));
+  }
+}
 
 NCIntegralVector<int, -99> NCProject::FinalModelsToWrite() const {
   // The model list starts without final models after opening; what was
@@ -765,9 +780,9 @@ bool NCProject::Save() const {
     for (NCDataSet* dataSet : changed) {
       TryToWrite(*dataSet, GetDataSetStreamName(dataSet).GetString());
       const NCDataSetInfo info(dataSet);
-      SaveDataSetInfo(&info);
+      WriteDataSetInfo(&info);
     }
-    SaveState();
+    WriteProjectStream();
     const char* versionStream = ProjectVersion::GetVersionInfoStreamName();
     std::unique_ptr<ProjectVersion> version(ProjectVersion::GetProjectVersion(dataSource));
     if (version || !dataSource->StreamExists(versionStream)) {

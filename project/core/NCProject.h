@@ -183,7 +183,7 @@ public:
   CString GetDataSetStreamName(const NCDataSet* dataSet) const;
   // The summary of dataset number, owned by the caller; null for none.
   NCDataSetInfo* GetDataSetInfo(int number) const;
-  // Throws the bool false when the summary cannot be written.
+  // Throws NCError when the summary cannot be written.
   void SaveDataSetInfo(const NCDataSetInfo* info) const;
   CString GetFirstFreeDataSetStreamName() const;
   // Swaps the roles of the primary dataset's variables and observations;
@@ -335,6 +335,8 @@ public:
   void ReleaseLockedModelsAndDatasets() const;
 
   // ---- the project stream
+  // Both throw NCError with the reason when the stream cannot be read or
+  // written.
   virtual void ReadState();
   virtual void SaveState() const;
 
@@ -384,6 +386,11 @@ private:
   // failure, and a read that fails leaves its reason in readFailure.
   void TryToRead(UStreamBase& object, const char* streamName) const;
   void TryToWrite(const UStreamBase& object, const char* streamName) const;
+  // The project stream and a dataset summary as the members above them
+  // read and write them: the bool false is thrown on failure.
+  void ReadProjectStream() { TryToRead(*this, GetStreamName(ProjectStream, 0).GetString()); }
+  void WriteProjectStream() const { TryToWrite(*this, GetStreamName(ProjectStream, 0).GetString()); }
+  void WriteDataSetInfo(const NCDataSetInfo* info) const;
   bool ReadOldLayout(std::istream& is, int version);
   std::vector<int> StoredDataSetNumbers() const;
   std::vector<int> TemporaryDataSetNumbers() const;
