@@ -437,3 +437,27 @@ TEST_F(ImportSpecEndToEnd, FirstDatasetOfANewProjectSetsTheSecondaryIdentifierCo
     EXPECT_EQ(error.Why().str(), "The number of secondary observation identifiers differs from the primary dataset.");
   }
 }
+
+// The same with a row of secondary variable identifiers (units) as well:
+// the empty project compares neither count.
+TEST_F(ImportSpecEndToEnd, FirstDatasetWithSecondaryVariableIdentifiersIsTaken) {
+  project = CreatedProject(*source);
+  ASSERT_NE(project.Get(), nullptr);
+  const importspectest::Cells cells = {
+      {"Obs", "Site", "X", "Y"}, {"", "", "kg", "m"}, {"o1", "north", "1", "2"}, {"o2", "east", "2", "3"}};
+  auto sheet = importspectest::MakeSheet(cells);
+  S spec = importspectest::MakeSpec(*sheet, {S::SecondaryObsID, S::Data, S::Data});
+  spec.SetRow(2, S::SecondaryVarID, false);
+  std::unique_ptr<DatasetComponents> components;
+  try {
+    components.reset(spec.GetDatasetComponents(*sheet, false, project.Get(), "NA", nullptr));
+  } catch (const ImportSpecException& error) {
+    FAIL() << error.Why().GetString();
+  }
+  ASSERT_NE(components, nullptr);
+  DataSetHold dataSet = Create(*components);
+  ASSERT_NE(dataSet.Get(), nullptr);
+  EXPECT_EQ(project->GetObservations()->GetNumVarObsIDs(), 2);
+  EXPECT_EQ(project->GetVariables()->GetNumVarObsIDs(), 2);
+  EXPECT_EQ(std::string(dataSet->GetObservationID(2, 2)), "east");
+}
