@@ -1,6 +1,6 @@
 // Reading the far-cell files of the file-import tests (an xlsx whose one
 // cell is its sheet's last, xlsb, xls and Lotus extents claiming most of a
-// sheet, a small text file spanning 16384 by 16384) as the import reads
+// sheet, a text file of 49 kB spanning 16384 by 16384) as the import reads
 // them: size, table, cells. The time of one read is what a user waits
 // before the table shows or is refused. Run from the repository's root or
 // name the files' folder in OZ_FAR_CELL_DIR.
@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ double PeakResidentMegabytes() {
 }
 
 void ReadFar(benchmark::State& state, const char* file, const std::function<SpreadsheetFile*()>& make, bool text) {
-  const std::string path = FarFile(file);
+  const std::string path = file[0] == '/' ? std::string(file) : FarFile(file);
   double claimed = 0.0, stored = 0.0;
   for (auto _ : state) {
     std::unique_ptr<SpreadsheetFile> reader(make());
@@ -80,8 +81,14 @@ void BM_FarXls(benchmark::State& state) {
 void BM_FarLotus(benchmark::State& state) {
   ReadFar(state, "far_range.wk1", [] { return new LotusFile; }, false);
 }
+// 49 kB of tabs and line breaks spanning 16384 by 16384, written to the
+// temporary folder for the run.
 void BM_FarText(benchmark::State& state) {
-  ReadFar(state, "far_columns.txt", [] { return new TextFile; }, true);
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "oz_far_columns_bench.txt";
+  std::ofstream(path, std::ios::binary) << std::string(16383, '\t') << "8\n"
+                                        << std::string(16382, '\n') << std::string(16383, '\t') << "9\n";
+  ReadFar(state, path.c_str(), [] { return new TextFile; }, true);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Files whose stated extent is far larger than the cells they hold: an xlsx
 // whose one cell is at the sheet's last column and row, xlsb and xls
 // dimension records and a Lotus range that claim the whole sheet, a DIF
-// header that claims 16384 by 1048576, a text file of a few kilobytes that
-// spans 16384 by 16384. Each is read as the import reads it (size, then
+// header that claims 16384 by 1048576, a text file of 49 kB (written here)
+// that spans 16384 by 16384. Each is read as the import reads it (size, then
 // cells) in a child process whose address space may grow by no more than
 // 100 MB: an allocation of the claimed rectangle fails there, whatever the
-// machine's speed. The files are made by reference/make_far_cell_fixtures.py.
+// machine's speed. The other files are made by
+// reference/make_far_cell_fixtures.py.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -60,7 +61,8 @@ std::string ReadFar(const FarCase& c) {
   exceltest::StoredOptions excelOptions;
   OvImportOpenOptions* textOptions = c.textOptions ? TextFile::GetImportOptions("\t", false) : nullptr;
   OvImportOpenOptions* options = textOptions != nullptr ? textOptions : excelOptions.Get();
-  const int opened = reader->Open(true, DataPath(std::string("far/") + c.file).c_str(), options);
+  const std::string file(c.file);
+  const int opened = reader->Open(true, (file.front() == '/' ? file : DataPath("far/" + file)).c_str(), options);
   if (textOptions != nullptr) SpreadsheetOpenOptions::DeleteOpenOptions(textOptions);
   if (opened != 0) return "open " + std::to_string(opened);
   const int rows = reader->GetNumRows();
@@ -116,8 +118,16 @@ std::string Expected(const FarCase& c) {
   return std::to_string(c.columns) + "x" + std::to_string(c.rows) + " " + c.text + " in " + std::to_string(c.stored);
 }
 
+// 49 kB of tabs and line breaks that span 16384 columns and 16384 rows: 8
+// in the last column of the first line, 9 in the last column of the last.
+std::string FarText() {
+  return std::string(16383, '\t') + "8\n" + std::string(16382, '\n') + std::string(16383, '\t') + "9\n";
+}
+
 TEST(FarCell, FilesClaimingAHugeExtentAreReadWithinAHundredMegabytes) {
   exceltest::SheetDialogUi ui;
+  const importtest::TempFolder folder;
+  const std::string text = folder.Write("far_columns.txt", FarText());
   const auto xlsx = [] { return std::unique_ptr<SpreadsheetFile>(new Excel2007File); };
   const FarCase cases[] = {
       {"far_cell.xlsx", xlsx, false, 16384, 1048576, 16384, 1048576, "42.5", 1},
@@ -128,7 +138,7 @@ TEST(FarCell, FilesClaimingAHugeExtentAreReadWithinAHundredMegabytes) {
        "1.25", 1},
       // The header's counts are not the table's: the records are.
       {"far_header.dif", [] { return std::unique_ptr<SpreadsheetFile>(new DIFFile); }, false, 1, 1, 1, 1, "5", 1},
-      {"far_columns.txt", [] { return std::unique_ptr<SpreadsheetFile>(new TextFile); }, true, 16384, 16384, 16384,
+      {text.c_str(), [] { return std::unique_ptr<SpreadsheetFile>(new TextFile); }, true, 16384, 16384, 16384,
        16384, "9", 2},
   };
   for (const FarCase& c : cases) {

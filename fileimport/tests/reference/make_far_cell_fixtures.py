@@ -18,9 +18,7 @@ Writes into ../data/far:
   column and row a word holds, one cell (1.25) at A1.
 - far_header.dif: a DIF file whose header claims 16384 vectors and
   1048576 tuples, holding one tuple of one number (5).
-- far_columns.txt: 49 kB of tabs and line breaks that span 16384 columns
-  and 16384 rows: 8 in the last column of the first line, 9 in the last
-  column of the last line, every other cell empty.
+(The text file of the same kind is written by the test itself.)
 """
 import os
 import struct
@@ -82,11 +80,6 @@ def far_dif():
         target.write(text)
 
 
-def far_text():
-    with open(os.path.join(OUT, "far_columns.txt"), "w", newline="") as target:
-        target.write("\t" * 16383 + "8\n" + "\n" * 16382 + "\t" * 16383 + "9\n")
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     far_xlsx()
@@ -94,7 +87,6 @@ def main():
     far_xls()
     far_wk1()
     far_dif()
-    far_text()
 
 
 if __name__ == "__main__":
