@@ -84,15 +84,20 @@ protected:
     const ProjectDataUtilities::CreateProjectData factory(project.Get());
     Guarded(text + " item table", [&] { factory.GetProjectData(text, vectorType); });
     Guarded(text + " item columns", [&] { factory.GetColumnIDs(text, vectorType); });
+    const std::vector<std::string> alone{text};
+    Guarded(text + " list table", [&] { factory.GetProjectData(alone, vectorType); });
+    Guarded(text + " list columns", [&] { factory.GetColumnIDs(alone, vectorType); });
+    Guarded(text + " numbering", [&] { factory.CreateNumProjectData(alone, vectorType); });
 
     // The selection of this one series, built as a plot builds it: alone,
-    // and as the X axis of a plot of itself.
-    for (const auto mode : {SelectDataSeriesData::Normal, SelectDataSeriesData::AxisX}) {
-      const std::string where = text + (mode == SelectDataSeriesData::Normal ? " selection" : " X-axis selection");
+    // as the X axis of a plot of itself, and as both axes.
+    for (const auto mode : {SelectDataSeriesData::Normal, SelectDataSeriesData::AxisX, SelectDataSeriesData::AxisXY}) {
+      const std::string where = text + " selection of mode " + std::to_string(static_cast<int>(mode));
       Guarded(where, [&] {
         SelectDataSeriesData selection(project.Get(), mode, vectorType, -1,
                                        static_cast<ProjectVector::ObsOrPredType>(type.GetObsPredType()));
-        if (mode == SelectDataSeriesData::AxisX) selection.SetXAxis(data);
+        if ((mode & SelectDataSeriesData::AxisX) != 0) selection.SetXAxis(data);
+        if ((mode & SelectDataSeriesData::AxisY) != 0) selection.SetYAxis(data);
         if (!selection.AddSeries(data, true)) return;
         Guarded(where + " columns cache", [&] {
           selection.GetColumnIDs();
