@@ -1,6 +1,8 @@
 #include "fileimport/MemorySpreadsheetData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 
 #include "fileimport/ImportProgress.h"
@@ -15,13 +17,47 @@ const std::string& EmptyMemoryCellText() {
 
 }  // namespace
 
-MemorySpreadsheetData::Cell* MemorySpreadsheetData::At(int col, int row) {
-  if (col < 1 || row < 1 || col > m_columns || row > static_cast<int>(m_cells.size())) return nullptr;
-  return &m_cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+namespace {
+
+template <class Cells>
+auto ColumnPosition(Cells& cells, int col) {
+  return std::lower_bound(cells.begin(), cells.end(), col,
+                          [](const auto& entry, int column) { return entry.first < column; });
 }
 
-const MemorySpreadsheetData::Cell* MemorySpreadsheetData::At(int col, int row) const {
-  return const_cast<MemorySpreadsheetData*>(this)->At(col, row);
+}  // namespace
+
+const MemorySpreadsheetData::Cell* MemorySpreadsheetData::Find(int col, int row) const {
+  if (!Inside(col, row)) return nullptr;
+  const auto line = m_rows.find(row);
+  if (line == m_rows.end()) return nullptr;
+  const auto at = ColumnPosition(line->second, col);
+  return at != line->second.end() && at->first == col ? &at->second : nullptr;
+}
+
+MemorySpreadsheetData::Cell* MemorySpreadsheetData::Make(int col, int row) {
+  if (!Inside(col, row)) return nullptr;
+  RowCells& cells = m_rows[row];
+  // Readers deliver a row from left to right: the new cell usually goes last.
+  if (cells.empty() || cells.back().first < col) {
+    cells.emplace_back(col, Cell());
+    ++m_storedCells;
+    return &cells.back().second;
+  }
+  const auto at = ColumnPosition(cells, col);
+  if (at != cells.end() && at->first == col) return &at->second;
+  ++m_storedCells;
+  return &cells.insert(at, {col, Cell()})->second;
+}
+
+void MemorySpreadsheetData::Erase(int col, int row) {
+  const auto line = m_rows.find(row);
+  if (line == m_rows.end()) return;
+  const auto at = ColumnPosition(line->second, col);
+  if (at == line->second.end() || at->first != col) return;
+  line->second.erase(at);
+  --m_storedCells;
+  if (line->second.empty()) m_rows.erase(line);
 }
 
 void MemorySpreadsheetData::Advance(int row) {
@@ -32,11 +68,16 @@ void MemorySpreadsheetData::Advance(int row) {
 
 void MemorySpreadsheetData::Set(int col, int row, const char* text) {
   Advance(row);
-  Cell* cell = At(col, row);
+  // An empty text is an empty cell: it clears what the cell held, and an
+  // empty cell takes no memory.
+  if (text == nullptr || *text == 0) {
+    Erase(col, row);
+    return;
+  }
+  Cell* cell = Make(col, row);
   if (!cell) return;
-  cell->text = text ? text : "";
-  // An empty text is an empty cell: it clears what the cell held.
-  cell->set = !cell->text.empty();
+  cell->text = text;
+  cell->set = true;
   double value = 0.0;
   cell->hasNumber = OvString::ToDouble(cell->text.c_str(), value) && std::isfinite(value) &&
                     std::fabs(value) <= 3.4028234663852886e38;
@@ -45,7 +86,7 @@ void MemorySpreadsheetData::Set(int col, int row, const char* text) {
 
 void MemorySpreadsheetData::Set(int col, int row, float value) {
   Advance(row);
-  Cell* cell = At(col, row);
+  Cell* cell = Make(col, row);
   if (!cell) return;
   cell->set = true;
   if (!std::isfinite(value)) value = -99.0f;
@@ -61,13 +102,26 @@ int MemorySpreadsheetData::GetNextRow(int row) { return m_bCancelled ? -1 : row 
 void MemorySpreadsheetData::SetDataSize(int columns, int rows) {
   if (columns < 0) columns = 0;
   if (rows < 0) rows = 0;
-  m_cells.resize(static_cast<std::size_t>(rows));
-  for (auto& line : m_cells) line.resize(static_cast<std::size_t>(columns));
+  // Cells outside the new extent go, as they would with a resized rectangle.
+  for (auto line = m_rows.upper_bound(rows); line != m_rows.end();) {
+    m_storedCells -= line->second.size();
+    line = m_rows.erase(line);
+  }
+  if (columns < m_columns) {
+    for (auto line = m_rows.begin(); line != m_rows.end();) {
+      RowCells& cells = line->second;
+      const auto beyond = ColumnPosition(cells, columns + 1);
+      m_storedCells -= static_cast<std::size_t>(cells.end() - beyond);
+      cells.erase(beyond, cells.end());
+      line = cells.empty() ? m_rows.erase(line) : std::next(line);
+    }
+  }
   m_columns = columns;
+  m_rowCount = rows;
 }
 
 float MemorySpreadsheetData::GetFloatData(int col, int row) {
-  const Cell* cell = At(col, row);
+  const Cell* cell = Find(col, row);
   return cell && cell->hasNumber ? cell->number : -99.0f;
 }
 
@@ -76,27 +130,27 @@ const char* MemorySpreadsheetData::GetStringData(int col, int row) { return Text
 bool MemorySpreadsheetData::GetFirstDataCell(int* col, int* row) const {
   if (col) *col = 1;
   if (row) *row = 1;
-  return m_columns > 0 && !m_cells.empty();
+  return m_columns > 0 && m_rowCount > 0;
 }
 
 bool MemorySpreadsheetData::IsFloat(int col, int row) {
-  const Cell* cell = At(col, row);
+  const Cell* cell = Find(col, row);
   return cell && cell->hasNumber && cell->number != -99.0f;
 }
 
 bool MemorySpreadsheetData::IsMisVal(int col, int row) { return GetFloatData(col, row) == -99.0f; }
 
 bool MemorySpreadsheetData::IsString(int col, int row) {
-  const Cell* cell = At(col, row);
+  const Cell* cell = Find(col, row);
   return cell && !cell->hasNumber && !cell->text.empty();
 }
 
 const std::string& MemorySpreadsheetData::Text(int col, int row) const {
-  const Cell* cell = At(col, row);
+  const Cell* cell = Find(col, row);
   return cell ? cell->text : EmptyMemoryCellText();
 }
 
 bool MemorySpreadsheetData::IsSet(int col, int row) const {
-  const Cell* cell = At(col, row);
+  const Cell* cell = Find(col, row);
   return cell && cell->set;
 }

@@ -1,6 +1,7 @@
 // The data step: numbers, missing values and encoded qualitative and
 // date/time cells.
 #include <algorithm>
+#include <new>
 
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/descriptors/DescriptorConstants.h"
@@ -71,7 +72,14 @@ void ImportSpec::GetDataMatrix(DatasetComponents* components, WriteSpreadSheetDa
   const int variableCount = components->variables != nullptr ? static_cast<int>(components->variables->size()) : 0;
   delete components->data;
   components->data = nullptr;
-  components->data = new NCDataMatrix<float>(observations, variableCount, kMissing);
+  try {
+    components->data = new NCDataMatrix<float>(observations, variableCount, kMissing);
+  } catch (const std::bad_alloc&) {
+    // A dataset is one dense table: one that does not fit is refused with
+    // its size, not with the allocator's exception.
+    throw Exception(importspectexts::Fill("The data of %s observations and %s variables are too large to be held in memory.",
+                         {importspectexts::Number(observations), importspectexts::Number(variableCount)}));
+  }
   NCDataMatrix<float>& matrix = *components->data;
 
   std::vector<std::vector<CString>> dateTimeErrors, qualitativeErrors;

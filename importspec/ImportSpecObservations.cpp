@@ -62,8 +62,11 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
   const int phaseGap =
       projectObservations != nullptr && projectObservations->GetPhaseID() >= 1 && phaseCol < 1 ? 1 : 0;
   const int tableCount = SizeCols(SecondaryObsID) + (batchCol > 0 ? 1 : 0) + (phaseCol > 0 ? 1 : 0) + phaseGap;
-  const int expected = projectObservations != nullptr ? projectObservations->GetNumVarObsIDs() : tableCount + 1;
-  if (projectObservations != nullptr && tableCount != expected - 1) {
+  // The count is the primary dataset's: a project without observations has
+  // no dataset yet, and its first dataset sets the count.
+  const bool hasPrimary = projectObservations != nullptr && projectObservations->GetNumberOfVarObs() > 0;
+  const int expected = hasPrimary ? projectObservations->GetNumVarObsIDs() : tableCount + 1;
+  if (hasPrimary && tableCount != expected - 1) {
     const Handler::RetEnum answer =
         handler->SecondaryObservationIDCountDiffers(*this, sheet, expected - 1 - phaseGap, tableCount - phaseGap);
     if (answer == Handler::Abort)

@@ -129,7 +129,13 @@ bool ImportSpec::GetVariableIDs(DatasetComponents* components, WriteSpreadSheetD
   const int primaryRow = GetFirstRow(PrimaryVarID);
   const int secondaryCount = SizeRows(SecondaryVarID);
   const NCVariables* projectVariables = project != nullptr ? project->GetVariables() : nullptr;
-  if (projectVariables != nullptr && projectVariables->GetNumVarObsIDs() != secondaryCount + 1) {
+  // Only a dataset that exists sets the count: a project whose only
+  // variable is the constant every project has has none yet.
+  const unsigned long ownVariables =
+      projectVariables == nullptr ? 0
+                                  : projectVariables->GetNumberOfVarObs() -
+                                        ((*projectVariables)[projectVariables->GetConstantInfoID()] != nullptr ? 1 : 0);
+  if (ownVariables > 0 && projectVariables->GetNumVarObsIDs() != secondaryCount + 1) {
     if (!handler->SecondaryVariableIDCountDiffers(*this, sheet, projectVariables->GetNumVarObsIDs() - 1,
                                                   secondaryCount))
       throw ImportSpecException("The number of secondary variable identifiers differs from the primary dataset.", 6);

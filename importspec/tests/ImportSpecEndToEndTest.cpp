@@ -392,3 +392,72 @@ TEST_F(ImportSpecEndToEnd, SameFileAsASecondDatasetOfTheProject) {
   ASSERT_NE(primary.Get(), nullptr);
   ExpectDataSet(*project, *primary, expected, "");
 }
+
+// The first dataset of a new, empty project sets the identifier counts:
+// a column guessed as a secondary observation identifier is taken, not
+// compared with a primary dataset that is not there. The second dataset is compared with it.
+TEST_F(ImportSpecEndToEnd, FirstDatasetOfANewProjectSetsTheSecondaryIdentifierCounts) {
+  project = CreatedProject(*source);
+  ASSERT_NE(project.Get(), nullptr);
+  const importspectest::Cells cells = {{"Obs", "Site", "X", "Y"},
+                                       {"o1", "north", "1", "2"},
+                                       {"o2", "east", "2", "3"},
+                                       {"o3", "south", "3", "5"},
+                                       {"o4", "west", "4", "4"}};
+  auto sheet = importspectest::MakeSheet(cells);
+  S spec;
+  spec.AutoFormat(*sheet, true, nullptr, 1, 1);
+  ASSERT_EQ(spec.GetColType(1), S::PrimaryObsID);
+  ASSERT_EQ(spec.GetColType(2), S::SecondaryObsID) << "the guess this test is about";
+  std::unique_ptr<DatasetComponents> components;
+  try {
+    components.reset(spec.GetDatasetComponents(*sheet, false, project.Get(), "NA", nullptr));
+  } catch (const ImportSpecException& error) {
+    FAIL() << error.Why().GetString();
+  }
+  ASSERT_NE(components, nullptr);
+  {
+    DataSetHold dataSet = Create(*components);
+    ASSERT_NE(dataSet.Get(), nullptr);
+    EXPECT_EQ(dataSet->GetObservationNumIDs(), 2);
+    EXPECT_EQ(std::string(dataSet->GetObservationID(3, 2)), "south");
+  }
+  EXPECT_EQ(project->GetObservations()->GetNumVarObsIDs(), 2);
+
+  // Now there is a primary dataset: a table without the secondary column
+  // is compared with it and refused.
+  const importspectest::Cells plain = {{"Obs", "X", "Y"}, {"p1", "1", "2"}, {"p2", "2", "1"}};
+  auto second = importspectest::MakeSheet(plain);
+  S secondSpec = importspectest::MakeSpec(*second, {S::Data, S::Data});
+  try {
+    std::unique_ptr<DatasetComponents> refused(
+        secondSpec.GetDatasetComponents(*second, false, project.Get(), "NA", nullptr));
+    ADD_FAILURE() << "a count that differs from the primary dataset's is refused";
+  } catch (const ImportSpecException& error) {
+    EXPECT_EQ(error.Why().str(), "The number of secondary observation identifiers differs from the primary dataset.");
+  }
+}
+
+// The same with a row of secondary variable identifiers (units) as well:
+// the empty project compares neither count.
+TEST_F(ImportSpecEndToEnd, FirstDatasetWithSecondaryVariableIdentifiersIsTaken) {
+  project = CreatedProject(*source);
+  ASSERT_NE(project.Get(), nullptr);
+  const importspectest::Cells cells = {
+      {"Obs", "Site", "X", "Y"}, {"", "", "kg", "m"}, {"o1", "north", "1", "2"}, {"o2", "east", "2", "3"}};
+  auto sheet = importspectest::MakeSheet(cells);
+  S spec = importspectest::MakeSpec(*sheet, {S::SecondaryObsID, S::Data, S::Data});
+  spec.SetRow(2, S::SecondaryVarID, false);
+  std::unique_ptr<DatasetComponents> components;
+  try {
+    components.reset(spec.GetDatasetComponents(*sheet, false, project.Get(), "NA", nullptr));
+  } catch (const ImportSpecException& error) {
+    FAIL() << error.Why().GetString();
+  }
+  ASSERT_NE(components, nullptr);
+  DataSetHold dataSet = Create(*components);
+  ASSERT_NE(dataSet.Get(), nullptr);
+  EXPECT_EQ(project->GetObservations()->GetNumVarObsIDs(), 2);
+  EXPECT_EQ(project->GetVariables()->GetNumVarObsIDs(), 2);
+  EXPECT_EQ(std::string(dataSet->GetObservationID(2, 2)), "east");
+}

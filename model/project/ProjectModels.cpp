@@ -402,8 +402,19 @@ ProjectionModel* ProjectModels::LoadModel(int number) {
   OvStreamSource* source = GetDataSource();
   if (StreamOfModelExists(ModelStream, number)) {
     std::unique_ptr<std::istream> in(source->GetIStream(StreamOf(ModelStream, number)));
-    if (in) *in >> *static_cast<UStreamBase*>(model);
-    if (!in || !in->good()) {
+    bool read = false;
+    if (in) {
+      // A damaged record may also end its read by throwing (a size too
+      // large to hold, a tag it does not know): that too is a model that
+      // could not be read, not an error of the caller's.
+      try {
+        *in >> *static_cast<UStreamBase*>(model);
+        read = in->good();
+      } catch (...) {
+        read = false;
+      }
+    }
+    if (!read) {
       // The model stays in the project as stored: nothing is deleted
       // because it could not be read.
       model->DecrementUseCount();

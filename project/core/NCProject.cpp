@@ -171,8 +171,11 @@ NCProject* NCProject::GetProject(OvStreamSource* source, bool announce) {
   project->IAmCreated();
   if (source == nullptr || !project->Init(source, false)) {
     if (source != nullptr) source->CleanUp();
+    // The user is told why, not only that the project did not open.
+    CString text("The project could not be initialized.");
+    if (!project->initFailure.IsEmpty()) text += CString("\n") + project->initFailure;
     project->DecrementUseCount();
-    throw NCError(CString("The project could not be initialized."));
+    throw NCError(text);
   }
   project->AddProject();
   if (announce) project->Send(ProjectOpened, 0, nullptr, nullptr);
@@ -249,6 +252,8 @@ NCProject* NCProject::GetProject(const char* path, unsigned long id, bool, bool 
 }
 
 bool NCProject::Init(OvStreamSource* source, bool create) {
+  initFailure = CString();
+  readFailure = CString();
   try {
     dataSource = source;
     if (source == nullptr) return false;
@@ -256,7 +261,7 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
     if (!create) {
       TryToRead(*variables, GetStreamName(VariablesStream, 0).GetString());
       TryToRead(*observations, GetStreamName(ObservationsStream, 0).GetString());
-      ReadState();
+      ReadProjectStream();
       if (!title.IsEmpty()) name = title;
       std::unique_ptr<ProjectVersion> version(ProjectVersion::GetProjectVersion(source));
       if (version) creatorProjectVersion = version->GetCreatorProjectVersion();
@@ -264,7 +269,7 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
       if (!title.IsEmpty()) name = title;
       TryToWrite(*variables, GetStreamName(VariablesStream, 0).GetString());
       TryToWrite(*observations, GetStreamName(ObservationsStream, 0).GetString());
-      SaveState();
+      WriteProjectStream();
       ProjectVersion version;
       TryToWrite(version, ProjectVersion::GetVersionInfoStreamName());
       creatorProjectVersion = version.GetCreatorProjectVersion();
@@ -280,9 +285,11 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
     checkPredictionsetMissing = !IsBatchProject();
     return true;
   } catch (const Exception& error) {
+    initFailure = error.Why();
     UserComm::GetUserComm()->FatalError(error.Why().GetString(), kInitCaption);
     return false;
   } catch (bool) {
+    initFailure = readFailure.IsEmpty() ? CString("The project file could not be read.") : readFailure;
     return false;
   }
 }
@@ -292,7 +299,7 @@ bool NCProject::ReadHeadersAndVersion(OvStreamSource* source) {
     dataSource = source;
     if (source == nullptr) return false;
     const CString title = OvGetFileTitle(source->GetStreamFileName());
-    ReadState();
+    ReadProjectStream();
     if (!title.IsEmpty()) name = title;
     std::unique_ptr<ProjectVersion> version(ProjectVersion::GetProjectVersion(source));
     if (version) creatorProjectVersion = version->GetCreatorProjectVersion();
@@ -485,14 +492,40 @@ void NCProject::AddSecondaryVariableID(const char* label) {
   isDirty = true;
 }
 
+CString NCProject::GetModelUnavailableText(int number) const {
+  CString text;
+  if (GetModelIndex(number) < 0)
+    text.Format("Model %i does not exist.", number);
+  else
+    text.Format("Model %i could not be read. The project file seems to be corrupt.", number);
+  return text;
+}
+
 // ------------------------------------------------------------- streams
 
 void NCProject::TryToRead(UStreamBase& object, const char* streamName) const {
   if (dataSource == nullptr) throw false;
+  const char* file = dataSource->GetStreamFileName();
+  const std::string fileName = file != nullptr ? file : "";
   std::unique_ptr<std::istream> in(dataSource->GetIStream(streamName));
-  if (!in) throw false;
+  if (!in) {
+    // A file without the project's own streams (an empty file is one) is no
+    // project; a stream that is there but does not open is damaged.
+    readFailure = CString((dataSource->StreamExists(streamName)
+                               ? "The stream \"" + std::string(streamName) + "\" of " + fileName +
+                                     " could not be opened. The project file seems to be corrupt."
+                               : "The file " + fileName + " holds no project: it has no stream \"" +
+                                     std::string(streamName) + "\".")
+                              .c_str());
+    throw false;
+  }
   *in >> object;
-  if (!in->good()) throw false;
+  if (!in->good()) {
+    readFailure = CString(("The stream \"" + std::string(streamName) + "\" of " + fileName +
+                           " could not be read. The project file seems to be corrupt.")
+                              .c_str());
+    throw false;
+  }
 }
 
 void NCProject::TryToWrite(const UStreamBase& object, const char* streamName) const {
@@ -505,9 +538,24 @@ void NCProject::TryToWrite(const UStreamBase& object, const char* streamName) co
   if (!out->good()) throw false;
 }
 
-void NCProject::ReadState() { TryToRead(*this, GetStreamName(ProjectStream, 0).GetString()); }
+// The public members give the system's exception: the bool the stream
+// helpers throw stays inside the project.
+void NCProject::ReadState() {
+  readFailure = CString();
+  try {
+    ReadProjectStream();
+  } catch (bool) {
+    throw NCError(readFailure.IsEmpty() ? CString("The project stream could not be read.") : readFailure);
+  }
+}
 
-void NCProject::SaveState() const { TryToWrite(*this, GetStreamName(ProjectStream, 0).GetString()); }
+void NCProject::SaveState() const {
+  try {
+    WriteProjectStream();
+  } catch (bool) {
+    throw NCError(CString("The project stream could not be written to the project file."));
+  }
+}
 
 NCIntegralVector<int, -99> NCProject::FinalModelsToWrite() const {
   // The model list starts without final models after opening; what was
@@ -732,9 +780,9 @@ bool NCProject::Save() const {
     for (NCDataSet* dataSet : changed) {
       TryToWrite(*dataSet, GetDataSetStreamName(dataSet).GetString());
       const NCDataSetInfo info(dataSet);
-      SaveDataSetInfo(&info);
+      WriteDataSetInfo(&info);
     }
-    SaveState();
+    WriteProjectStream();
     const char* versionStream = ProjectVersion::GetVersionInfoStreamName();
     std::unique_ptr<ProjectVersion> version(ProjectVersion::GetProjectVersion(dataSource));
     if (version || !dataSource->StreamExists(versionStream)) {

@@ -183,13 +183,18 @@ public:
   CString GetDataSetStreamName(const NCDataSet* dataSet) const;
   // The summary of dataset number, owned by the caller; null for none.
   NCDataSetInfo* GetDataSetInfo(int number) const;
-  // Throws the bool false when the summary cannot be written.
+  // Throws NCError when the summary cannot be written.
   void SaveDataSetInfo(const NCDataSetInfo* info) const;
   CString GetFirstFreeDataSetStreamName() const;
   // Swaps the roles of the primary dataset's variables and observations;
   // the other datasets go. Models and the prediction set cannot be removed
   // by the project yet: while there are any, NCError refuses the change.
   void TransposePrimaryDataSet();
+
+  // Why GetModel gave no model: "Model %i does not exist." for a number the
+  // project does not list, "Model %i could not be read. The project file
+  // seems to be corrupt." for a listed model that did not load.
+  CString GetModelUnavailableText(int number) const;
 
   // ---- deleting models
   // Deletes model number, with the models that use its results, once the
@@ -331,6 +336,8 @@ public:
   void ReleaseLockedModelsAndDatasets() const;
 
   // ---- the project stream
+  // Both throw NCError with the reason when the stream cannot be read or
+  // written.
   virtual void ReadState();
   virtual void SaveState() const;
 
@@ -377,9 +384,14 @@ private:
   void Send(std::uint32_t message, std::int32_t value, const void* what, SyncClass* sync) const;
   void InitDatasets();
   // One object from or to a named stream; the bool false is thrown on
-  // failure.
+  // failure, and a read that fails leaves its reason in readFailure.
   void TryToRead(UStreamBase& object, const char* streamName) const;
   void TryToWrite(const UStreamBase& object, const char* streamName) const;
+  // The project stream and a dataset summary as the members above them
+  // read and write them: the bool false is thrown on failure.
+  void ReadProjectStream() { TryToRead(*this, GetStreamName(ProjectStream, 0).GetString()); }
+  void WriteProjectStream() const { TryToWrite(*this, GetStreamName(ProjectStream, 0).GetString()); }
+  void WriteDataSetInfo(const NCDataSetInfo* info) const;
   bool ReadOldLayout(std::istream& is, int version);
   std::vector<int> StoredDataSetNumbers() const;
   std::vector<int> TemporaryDataSetNumbers() const;
@@ -453,6 +465,9 @@ private:
   std::unique_ptr<NCObservations> observations;
   OvStreamSource* dataSource = nullptr;
   mutable CString name;
+  // Why the last TryToRead failed, and why the last Init failed.
+  mutable CString readFailure;
+  CString initFailure;
   mutable int numDataSets = -1;
   int transformState = 0;
   std::vector<CString> dataSetNames;

@@ -193,6 +193,16 @@ NCDataSetInfo* NCProject::GetDataSetInfo(int number) const {
 }
 
 void NCProject::SaveDataSetInfo(const NCDataSetInfo* info) const {
+  try {
+    WriteDataSetInfo(info);
+  } catch (bool) {
+    CString text;
+    text.Format("The summary of dataset %i could not be written to the project file.", info->number);
+    throw NCError(text);
+  }
+}
+
+void NCProject::WriteDataSetInfo(const NCDataSetInfo* info) const {
   if (info == nullptr) return;
   TryToWrite(*info, GetStreamName(DataSetInfoStream, info->number).GetString());
   if (info->number == 1 && info != primaryDataSetInfo.get())
@@ -205,7 +215,7 @@ bool NCProject::SaveDataSet(const NCDataSet* dataSet) const {
   try {
     TryToWrite(*dataSet, GetDataSetStreamName(dataSet).GetString());
     const NCDataSetInfo info(dataSet);
-    SaveDataSetInfo(&info);
+    WriteDataSetInfo(&info);
   } catch (bool) {
     return false;
   }

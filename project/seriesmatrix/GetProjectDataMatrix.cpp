@@ -60,7 +60,7 @@ GetProjectDataMatrix::~GetProjectDataMatrix() {
 
 GetProjectDataMatrix::Held<ProjectionModel> GetProjectDataMatrix::GetProjectionModel(int n) const {
   const ProjectionModel* model = project->GetModel(n);
-  if (model == nullptr) ThrowNamingModel(kModelMissing, n);
+  if (model == nullptr) throw NCError(project->GetModelUnavailableText(n));
   return Held<ProjectionModel>(model);
 }
 

@@ -264,7 +264,7 @@ protected:
 
   std::unique_ptr<ColumnTerms> TermAt(const NCProject& project, int n, Number number) const override {
     const StatisticsModelHold model(project.GetModel(n));
-    if (model.Get() == nullptr) throw NCError(GetProjectData::FormatLabel("Model %i does not exist.", {n}));
+    if (model.Get() == nullptr) throw NCError(project.GetModelUnavailableText(n));
     return OneTermOf(model->GetXTerms(), number);
   }
 };
@@ -291,7 +291,7 @@ protected:
 
   std::unique_ptr<ColumnTerms> TermAt(const NCProject& project, int n, Number number) const override {
     const StatisticsModelHold model(project.GetModel(n));
-    if (model.Get() == nullptr) throw NCError(GetProjectData::FormatLabel("Model %i does not exist.", {n}));
+    if (model.Get() == nullptr) throw NCError(project.GetModelUnavailableText(n));
     const PredictiveModel* predictive = model->GetPredictiveModel();
     if (predictive == nullptr) return nullptr;
     return OneTermOf(predictive->GetYTerms(), number);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/dataset/NCDataSetInfo.h"
 #include "dataset/testing/MemoryProject.h"
 #include "dataset/testing/ProjectFileOnDisk.h"
 #include "dataset/testing/UserCommScope.h"
@@ -159,6 +160,32 @@ TEST(NCProject, SaveKeepsTheCreatorAndRenewsTheModifier) {
 
   source.SetReadOnly(true);
   EXPECT_FALSE(project->Save());
+}
+
+// The public stream members give the system's exception with the reason,
+// never the bool the stream helpers use inside the project.
+TEST(NCProject, ProjectStreamFailuresAreErrorsOfTheSystem) {
+  MemoryStreamSource source;
+  ProjectHold project = CreatedProject(source);
+  ASSERT_NE(project.Get(), nullptr);
+  const std::string stream = project->GetStreamName(NCProjectBase::ProjectStream, 0).GetString();
+  source.Streams().erase(stream);
+  try {
+    project->ReadState();
+    ADD_FAILURE() << "a missing project stream is not read";
+  } catch (const NCError& error) {
+    EXPECT_NE(std::string(error.Why().GetString()).find(stream), std::string::npos) << error.Why().GetString();
+  }
+  source.Streams()[stream] = std::string("\x03\x00zz", 4);
+  EXPECT_THROW(project->ReadState(), NCError);
+
+  source.SetReadOnly(true);
+  EXPECT_THROW(project->SaveState(), NCError);
+  const NCDataSetInfo info;
+  EXPECT_THROW(project->SaveDataSetInfo(&info), NCError);
+  source.SetReadOnly(false);
+  EXPECT_NO_THROW(project->SaveState());
+  EXPECT_NO_THROW(project->ReadState());
 }
 
 TEST(NCProject, StreamNamesFollowTheCreatorsVersion) {

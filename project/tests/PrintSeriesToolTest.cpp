@@ -6,6 +6,8 @@
 // observations with their classes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -19,6 +21,7 @@
 #include "project/tests/PrintSeriesToolSupport.h"
 #include "project/tests/ProjectFileFixture.h"
 #include "project/tests/ReferenceData.h"
+#include "streams/compound/CompoundFile.h"
 #include "workset/spec/WorksetSpec.h"
 
 namespace {
@@ -29,6 +32,16 @@ using projecttest::ParsePrinted;
 using projecttest::PrintedSeries;
 using projecttest::RunPrintSeries;
 using projecttest::ToolRun;
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 class PrintSeriesToolTest : public projecttest::ProjectInFileTest {
  protected:
@@ -139,6 +152,58 @@ TEST_F(PrintSeriesToolTest, RefusesUnknownSeriesModelsAndFilesWithAMessage) {
     const ToolRun run = RunPrintSeries(c.arguments);
     EXPECT_EQ(run.status, c.status) << c.arguments[1];
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+  }
+}
+
+// A model whose stored record is damaged is reported as a model that could
+// not be read, not as one that does not exist; the file is not changed.
+TEST_F(PrintSeriesToolTest, ModelWhoseStreamCannotBeReadIsReportedSo) {
+  const std::string stream = project->GetStreamName(NCProjectBase::ModelStream, plsNumber).GetString();
+  ASSERT_NO_FATAL_FAILURE(CloseForTool());
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_TRUE(file.Exists(stream.c_str())) << stream;
+    std::unique_ptr<std::iostream> out(file.GetIOStream(stream.c_str(), "wb"));
+    ASSERT_NE(out, nullptr);
+    *out << std::string(700, '\x7f');
+    out.reset();
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  const std::string before = ReadFileBytes(path);
+  const ToolRun run = RunPrintSeries({path, "T", std::to_string(plsNumber)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("could not be read"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("does not exist"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+// A damaged or foreign file is refused with the reason, whether the file
+// does not open as a compound file or opens but holds no readable project.
+TEST_F(PrintSeriesToolTest, DamagedProjectFilesAreRefusedWithTheirReason) {
+  ASSERT_NO_FATAL_FAILURE(CloseForTool());
+  const std::string whole = ReadFileBytes(path);
+  ASSERT_GT(whole.size(), 8192u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> reasons;  // one of them appears
+  };
+  const std::vector<Case> cases{
+      {"empty.otp", "", {"holds no project"}},
+      {"truncated.otp", whole.substr(0, whole.size() / 2 + 100), {"cut short"}},
+      {"zeros.otp", std::string(whole.size(), '\0'), {"not a project file"}},
+      {"blocks.otp", whole.substr(0, 4096), {"holds no project", "corrupt", "damaged"}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = folder + "/" + c.name;
+    WriteFileBytes(file, c.bytes);
+    const ToolRun run = RunPrintSeries({file, "T", "1"});
+    EXPECT_EQ(run.status, 1) << c.name;
+    bool found = false;
+    for (const std::string& reason : c.reasons) found = found || run.output.find(reason) != std::string::npos;
+    EXPECT_TRUE(found) << c.name << ": " << run.output;
+    EXPECT_EQ(run.output.find(": \n"), std::string::npos) << "a reason follows every colon: " << run.output;
   }
 }
 

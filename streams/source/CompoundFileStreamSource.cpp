@@ -26,6 +26,7 @@
 #include "utilities/files/NativePath.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/log/Log.h"
+#include "platform/win/ShareLock.h"
 
 namespace {
 
@@ -146,6 +147,32 @@ void Report(const char* function, const std::string& text) {
   Log::WriteMessage("CompoundFileStreamSource", function, text.c_str(), Log::Error);
 }
 
+// Why the compound file at path did not open, for the user: the layer
+// below answers only that it did not, so the file is looked at again here.
+std::string WhyNotOpened(const std::string& path, bool readOnly) {
+  const std::string file = "The project file " + path;
+  if (path.empty()) return "No project file was named.";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return file + " cannot be opened: " + std::strerror(errno) + ".";
+  if (!S_ISREG(st.st_mode)) return file + " is not a regular file.";
+  const int fd = ::open(path.c_str(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (fd < 0) return file + " cannot be opened: " + std::strerror(errno) + ".";
+  char header[15] = {};
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  {
+    OvShareLock lock;
+    if (!lock.Acquire(path, true, !readOnly, true, true)) return file + " is in use by another program.";
+  }
+  const auto size = static_cast<std::int64_t>(st.st_size);
+  if (size % kBlockSize != 0)
+    return file + " is damaged: its size, " + std::to_string(size) + " bytes, is not a whole number of blocks of " +
+           std::to_string(kBlockSize) + " bytes (the file may have been cut short).";
+  if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header + 5, "BlockFile", 10) != 0)
+    return file + " is not a project file: it does not begin with the header of one.";
+  return file + " is damaged: its directory of streams cannot be read.";
+}
+
 }  // namespace
 
 bool CompoundFileStreamSource::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
@@ -259,6 +286,8 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
   Error result = NoError;
   const std::string folder = FolderPath();
   const OvStreamE::OpenMode fileMode = readOnly ? OvStreamE::ReadOnly : OvStreamE::ReadWrite;
+  m_lastErrorText = CString();
+  bool folderMade = false;
   if (mode == NewFolder) {
     struct stat st {};
     if (folder.empty()) {
@@ -269,14 +298,36 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
       result = FileSystemError;
     } else if (::mkdir(folder.c_str(), 0700) != 0) {
       result = errno == EEXIST ? TempFolderExists : FileSystemError;
-    } else if (m_compoundFile.Open(m_compoundFileName.c_str(), fileMode) != OvStreamE::Ok) {
-      result = CompoundFileUnavailable;
+    } else {
+      folderMade = true;
+      if (m_compoundFile.Open(m_compoundFileName.c_str(), fileMode) != OvStreamE::Ok) result = CompoundFileUnavailable;
     }
   } else {
     if (m_compoundFile.Open(m_compoundFileName.c_str(), fileMode) != OvStreamE::Ok)
       result = CompoundFileUnavailable;
     else if (!IsRealFolder(folder))
       result = TempFolderMissing;
+  }
+
+  switch (result) {
+    case NoError:
+      break;
+    case CompoundFileUnavailable:
+      m_lastErrorText = CString(WhyNotOpened(m_compoundFileName, readOnly));
+      // The folder made for this open is empty still: left behind, it would
+      // refuse the next attempt as a folder that exists.
+      if (folderMade) ::rmdir(folder.c_str());
+      break;
+    case TempFolderExists:
+      m_lastErrorText = CString("The temporary folder " + folder + " of the project exists already.");
+      break;
+    case TempFolderMissing:
+      m_lastErrorText = CString("The temporary folder " + folder + " of the project is missing.");
+      break;
+    default:
+      m_lastErrorText = CString(folder.empty() ? std::string("No temporary folder was named for the project.")
+                                               : "The temporary folder " + folder + " could not be made.");
+      break;
   }
 
   if (result == NoError) {

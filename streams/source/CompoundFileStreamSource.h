@@ -92,7 +92,8 @@ public:
   void CompactCompoundFile();
   std::uint32_t GetUnUsedFileSpace() const;
 
-  // The reason of the last failed save, Save As or copy-back, for the user.
+  // The reason of the last failed open, save, Save As or copy-back, for the
+  // user; a successful Open clears it.
   const CString& GetLastErrorText() const { return m_lastErrorText; }
 
   // OvStreamSource

@@ -151,6 +151,52 @@ TEST_F(UnpackingSource, OpenReportsEachFailureAndKeepsReadOnlyFlag) {
   }
 }
 
+// A file that does not open says why, in either mode, and the folder the
+// failed open made is gone so that the next attempt is not refused for it.
+TEST_F(UnpackingSource, FileThatDoesNotOpenGivesItsReason) {
+  MakeProject(path, {{"a", Pattern(3000, 1)}});
+  const std::string whole = ReadAll(path);
+  ASSERT_GT(whole.size(), 2048u);
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty with missing: no file at all
+    bool missing;
+    const char* reason;  // a part of the text
+  };
+  const Case cases[] = {
+      {"truncated.otp", whole.substr(0, 1500), false, "cut short"},
+      {"halfblock.otp", whole.substr(0, 1000), false, "cut short"},
+      {"zeros.otp", std::string(8192, '\0'), false, "not a project file"},
+      {"text.otp", std::string(2048, 'x'), false, "not a project file"},
+      {"missing/none.otp", "", true, "No such file"},
+  };
+  for (const Case& c : cases) {
+    for (const bool readOnly : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (readOnly ? " read-only" : " read-write"));
+      const std::string file = dir.File(c.name);
+      if (!c.missing) WriteAll(file, c.bytes);
+      Source source(file.c_str(), TempFolderOf(file).c_str());
+      EXPECT_EQ(source.Open(Source::NewFolder, readOnly), Source::CompoundFileUnavailable);
+      const std::string text = source.GetLastErrorText().GetString();
+      EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+      EXPECT_NE(text.find(file), std::string::npos) << text;
+      EXPECT_FALSE(Exists(TempFolderOf(file)));
+      if (!c.missing) {
+        EXPECT_EQ(ReadAll(file), c.bytes) << "the file is left as it was";
+      }
+    }
+  }
+
+  // A good open clears the reason of the one before.
+  Source source(path.c_str(), TempFolderOf(path).c_str());
+  ASSERT_EQ(source.Open(Source::ExistingFolder, true), Source::TempFolderMissing);
+  EXPECT_NE(std::string(source.GetLastErrorText().GetString()).find("missing"), std::string::npos);
+  ASSERT_EQ(source.Open(Source::NewFolder, true), Source::NoError);
+  EXPECT_TRUE(source.GetLastErrorText().IsEmpty());
+  EXPECT_EQ(source.Close(Source::DiscardChanges, false), Source::NoError);
+  EXPECT_TRUE(source.DeleteDirectory());
+}
+
 TEST_F(UnpackingSource, StreamIsExtractedOnceOnFirstReadIntoTheDigestFolder) {
   MakeProject(path, {{"model", Pattern(2500, 3)}, {"data", "d"}});
   auto source = OpenSource(path);

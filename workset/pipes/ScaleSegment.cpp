@@ -176,7 +176,9 @@ bool ScaleSegment::Back(NCDataMatrix<float>* values, const ColumnTerms* terms, N
     ++k;
     if (progress != nullptr && k % 10 == 0) progress->NextSpin();
     const int c = entry->term ? (*terms)[*entry->term] : 0;
-    if (c == 0) continue;
+    // A table narrower than the terms (the empty predictions of a model
+    // without components) has no such column to scale back.
+    if (c <= 0 || c > values->SizeColumns()) continue;
     if (entry->weight == 0.0f) {
       values->SetColumn(c, -99.0f);
       continue;
