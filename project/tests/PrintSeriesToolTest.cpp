@@ -173,8 +173,8 @@ TEST_F(PrintSeriesToolTest, ModelWhoseStreamCannotBeReadIsReportedSo) {
   const std::string before = ReadFileBytes(path);
   const ToolRun run = RunPrintSeries({path, "T", std::to_string(plsNumber)});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("could not be read"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("does not exist"), std::string::npos) << run.output;
+  EXPECT_NE(run.errors.find("could not be read"), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find("does not exist"), std::string::npos) << run.errors;
   EXPECT_EQ(ReadFileBytes(path), before);
 }
 
@@ -201,9 +201,9 @@ TEST_F(PrintSeriesToolTest, DamagedProjectFilesAreRefusedWithTheirReason) {
     const ToolRun run = RunPrintSeries({file, "T", "1"});
     EXPECT_EQ(run.status, 1) << c.name;
     bool found = false;
-    for (const std::string& reason : c.reasons) found = found || run.output.find(reason) != std::string::npos;
-    EXPECT_TRUE(found) << c.name << ": " << run.output;
-    EXPECT_EQ(run.output.find(": \n"), std::string::npos) << "a reason follows every colon: " << run.output;
+    for (const std::string& reason : c.reasons) found = found || run.errors.find(reason) != std::string::npos;
+    EXPECT_TRUE(found) << c.name << ": " << run.errors;
+    EXPECT_EQ(run.errors.find(": \n"), std::string::npos) << "a reason follows every colon: " << run.errors;
   }
 }
 
