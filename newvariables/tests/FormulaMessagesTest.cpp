@@ -110,12 +110,21 @@ TEST(FormulaMessagesTest, ScannerAndParserLimitsEndTheFormulaOnly) {
   EXPECT_EQ(genvartest::Column(m.get(), 1), (std::vector<float>{1, 2, 3, 4}));
 }
 
-TEST(FormulaMessagesTest, NumberOutOfRangeIsTheMissingValue) {
+TEST(FormulaMessagesTest, NumberOutOfRangeIsRefusedByName) {
+  // Taken as -99 it would make v1*1e400 a column of v1 * -99.
   FormulaProject p = PlainProject();
-  genvartest::MatrixHolder m = p.Evaluate("v1*1e400");
+  EXPECT_EQ(p.Evaluate("v1*1e400"), nullptr);
+  EXPECT_EQ(p.Evaluate("1.5e999 + v1"), nullptr);
+  EXPECT_EQ(p.Shown(), (std::vector<std::string>{"The number '1e400' is too large.", "The number '1.5e999' is too large."}));
+  // Beyond a float but within a double the number is held (as infinity) and
+  // the cells it makes overflow; a number too small to hold is 0.
+  genvartest::MatrixHolder m = p.Evaluate("v1*1e-400 + 1");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(GetGenVarColumnName(m.get(), 1), "v1*-99");
-  EXPECT_EQ(genvartest::Column(m.get(), 1), (std::vector<float>{-99, -198, -297, -396}));
+  EXPECT_EQ(genvartest::Column(m.get(), 1), (std::vector<float>{1, 1, 1, 1}));
+  MakeNewVar::SetQuiet(true);
+  EXPECT_EQ(p.Evaluate("v1 - 9e9999"), nullptr);
+  MakeNewVar::SetQuiet(false);
+  EXPECT_EQ(p.Shown().size(), 2u);
 }
 
 TEST(FormulaMessagesTest, IndexListsAreWrittenAsTheirSingleNumberOrBracketed) {
