@@ -123,6 +123,28 @@ TEST(FormulaValuesTest, BinsAsksAboutSparseBinsAndNoEndsTheFormulaSilently) {
   EXPECT_TRUE(p.Shown().empty());
 }
 
+TEST(FormulaValuesTest, BinsAsksOnceForAllItsSmallBins) {
+  std::vector<float> values(40);
+  for (int r = 0; r < 40; ++r) values[r] = 2.5f + 0.5f * r;
+  FormulaProject p({values}, false);
+  p.comm->AddAnswer(IDYES);
+  genvartest::MatrixHolder m = p.Evaluate("Bins(v1, 100000)");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->columnCount, 100000);
+  EXPECT_EQ(p.comm->QuestionsAsked(), 1u);
+  ASSERT_EQ(p.comm->GetEntries().size(), 1u);
+  EXPECT_STREQ(p.comm->GetEntries()[0].text.GetString(),
+               "Fewer than 5 values fell in 100000 of the 100000 bins (the first: 1 values in bin 1 for variable "
+               "'v1'). Do you want to continue?");
+  // Each value lies in its own bin, the last one in the last.
+  int ones = 0;
+  for (int c = 1; c <= m->columnCount; ++c)
+    for (int r = 1; r <= 40; ++r) ones += m->columns[c][r] == 1.0f;
+  EXPECT_EQ(ones, 40);
+  EXPECT_EQ(m->columns[100000][40], 1.0f);
+  EXPECT_TRUE(p.Shown().empty());
+}
+
 TEST(FormulaValuesTest, PhaseSelectionNarrowsTheFollowingBuiltins) {
   FormulaProject p(genvartest::ReferenceColumns(), true);
   // Log10 keeps the selection; Avg then works on phase 2 only.
