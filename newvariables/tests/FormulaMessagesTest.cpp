@@ -116,7 +116,8 @@ TEST(FormulaMessagesTest, NumberOutOfRangeIsRefusedByName) {
   FormulaProject p = PlainProject();
   EXPECT_EQ(p.Evaluate("v1*1e400"), nullptr);
   EXPECT_EQ(p.Evaluate("1.5e999 + v1"), nullptr);
-  EXPECT_EQ(p.Shown(), (std::vector<std::string>{"The number '1e400' is too large.", "The number '1.5e999' is too large."}));
+  EXPECT_EQ(p.Shown(),
+            (std::vector<std::string>{"The number '1e400' is too large.", "The number '1.5e999' is too large."}));
   // Beyond a float but within a double the number is held (as infinity) and
   // the cells it makes overflow; a number too small to hold is 0.
   genvartest::MatrixHolder m = p.Evaluate("v1*1e-400 + 1");

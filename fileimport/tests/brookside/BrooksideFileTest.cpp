@@ -235,9 +235,9 @@ TEST(BrooksideFile, SymbolicLinksOutOfTheTrendsFolderAreSkippedAndNamed) {
   std::filesystem::create_symlink(folder.Path() / "elsewhere", folder.Path() / "trend" / "sub");
   // A link that stays inside the folder reads its file.
   std::filesystem::create_symlink("own.txt", folder.Path() / "trend" / "alias.txt");
-  const std::string trn =
-      folder.Write("trend/t.trn", kTrendHeader + TrendLine("link.txt", 1, 1, 2, 2, "W1") +
-                                      TrendLine("sub/y.txt", 1, 1, 2, 2, "W2") + TrendLine("alias.txt", 1, 1, 2, 2, "W3"));
+  const std::string trend = kTrendHeader + TrendLine("link.txt", 1, 1, 2, 2, "W1") +
+                            TrendLine("sub/y.txt", 1, 1, 2, 2, "W2") + TrendLine("alias.txt", 1, 1, 2, 2, "W3");
+  const std::string trn = folder.Write("trend/t.trn", trend);
   BrooksideResult result;
   ReadBrooksidePath(trn, result);
   ASSERT_EQ(result.status, 0) << result.error;
