@@ -56,10 +56,10 @@ GenVarMatrixStruct* GVVariableReference(GenVarIndexList* list, int dataSetNumber
 
 namespace {
 
-// A list reaches no further than a dataset could (variables, lags, phases):
-// the later checks refuse such an index anyway, so a longer list only costs
-// memory and time.
-constexpr std::size_t kIndexListLimit = 1u << 20;
+// A list reaches no further than a dataset of this system does (variables,
+// lags, phases, components): a longer one is refused by the later checks
+// anyway and would only cost memory and time to build.
+constexpr std::size_t kIndexListLimit = 1u << 17;
 
 }  // namespace
 
@@ -73,7 +73,7 @@ GenVarIndexList* GVRange(int first, int last) {
     return nullptr;
   }
   auto* list = new GenVarIndexList();
-  for (long long i = first; i <= last; ++i) list->insert(static_cast<int>(i));
+  for (long long i = first; i <= last; ++i) list->insert(list->end(), static_cast<int>(i));
   return list;
 }
 

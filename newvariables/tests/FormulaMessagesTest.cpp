@@ -155,7 +155,8 @@ TEST(FormulaMessagesTest, FormulasThatAskForMoreThanTheDataAllowAreRefusedBefore
       // The budget is the formula's, not one built-in's.
       {"Lag(v1, 1:1500) & Lag(v2, 1:1500)", cellCap},
       {"Bins(v1, 2500)", cellCap},
-      {"Lag(v1, 1:1000000, 2000000:2900000)", "The range is too large."},
+      {"Lag(v1, 1:1000000)", "The range is too large."},
+      {"Lag(v1, 1:100000, 200000:290000)", "The range is too large."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);
