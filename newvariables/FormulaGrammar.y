@@ -19,6 +19,9 @@
 static void gverror(void* scanner, const char* message);
 #define gvlex(value, scanner) NextFormulaToken(value, scanner)
 
+// Every matrix an operation returns has its non-finite cells turned into
+// the missing value at once (GVReplaceNonFinite), so an overflow is never
+// carried into the operations that follow.
 // Hands the message buffer to the reporter and abandons the parse.
 #define GV_FAIL_WITH_BUFFER() do { ReportFormulaError(GetFormulaMessage().c_str()); ++GetFormulaParseState().errorCount; YYABORT; } while (0)
 #define GV_FAIL_SILENTLY() do { ++GetFormulaParseState().errorCount; YYABORT; } while (0)
@@ -70,100 +73,100 @@ formula
 
 matrixExpr
   : VLETTER INTEGER
-      { $$ = GVVariableReference(new std::set<int>{$2}, -1); if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVVariableReference(new std::set<int>{$2}, -1); if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | VLETTER bracketList
-      { $$ = GVVariableReference($2, -1); $2 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVVariableReference($2, -1); $2 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | DLETTER INTEGER ':' VLETTER INTEGER
-      { $$ = GVVariableReference(new std::set<int>{$5}, $2); if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVVariableReference(new std::set<int>{$5}, $2); if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | DLETTER INTEGER ':' VLETTER bracketList
-      { $$ = GVVariableReference($5, $2); $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVVariableReference($5, $2); $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | matrixExpr '&' matrixExpr
       { $$ = GVConcatenate($1, $3); $1 = nullptr; $3 = nullptr; }
   | MLETTER INTEGER ':' MVECMODEL INTEGER
-      { $$ = GVModelVector($2, 0, $4, new std::set<int>{$5}); if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVModelVector($2, 0, $4, new std::set<int>{$5}); if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | MLETTER INTEGER ':' MVECMODEL bracketList
-      { $$ = GVModelVector($2, 0, $4, $5); $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVModelVector($2, 0, $4, $5); $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | MLETTER INTEGER ':' CLETTER INTEGER ':' MVECCOMP INTEGER
-      { $$ = GVModelVector($2, $5, $7, new std::set<int>{$8}); if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVModelVector($2, $5, $7, new std::set<int>{$8}); if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | MLETTER INTEGER ':' CLETTER INTEGER ':' MVECCOMP bracketList
-      { $$ = GVModelVector($2, $5, $7, $8); $8 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVModelVector($2, $5, $7, $8); $8 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | MLETTER INTEGER ':' T2RANGE '(' INTEGER ',' INTEGER ')'
-      { $$ = GVModelVector($2, 0, $4, new std::set<int>{$6, $8}); if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVModelVector($2, 0, $4, new std::set<int>{$6, $8}); if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | MLETTER INTEGER ':' MVECPS
-      { $$ = GVModelVector($2, 0, $4, nullptr); if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '+' scalarExpr { $$ = GVAddScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | scalarExpr '+' matrixExpr { $$ = GVAddScalar($3, $1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '-' scalarExpr { $$ = GVAddScalar($1, -$3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | scalarExpr '-' matrixExpr { $$ = GVScalarMinus($1, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '*' scalarExpr { $$ = GVMultiplyScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | scalarExpr '*' matrixExpr { $$ = GVMultiplyScalar($3, $1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
+      { $$ = GVModelVector($2, 0, $4, nullptr); if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '+' scalarExpr { $$ = GVAddScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | scalarExpr '+' matrixExpr { $$ = GVAddScalar($3, $1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '-' scalarExpr { $$ = GVAddScalar($1, -$3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | scalarExpr '-' matrixExpr { $$ = GVScalarMinus($1, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '*' scalarExpr { $$ = GVMultiplyScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | scalarExpr '*' matrixExpr { $$ = GVMultiplyScalar($3, $1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | matrixExpr '/' scalarExpr
       {
         if ($3 == 0.0f) { SetFormulaMessage("Division by zero!"); GV_FAIL_WITH_BUFFER(); }
-        $$ = GVDivideScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER();
+        $$ = GVDivideScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$);
       }
-  | scalarExpr '/' matrixExpr { $$ = GVScalarDivide($1, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '^' scalarExpr { $$ = GVPowerScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | scalarExpr '^' matrixExpr { $$ = GVScalarPower($1, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '+' matrixExpr { $$ = GVBinary('+', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '-' matrixExpr { $$ = GVBinary('-', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '*' matrixExpr { $$ = GVBinary('*', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '/' matrixExpr { $$ = GVBinary('/', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | matrixExpr '^' matrixExpr { $$ = GVBinary('^', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | '-' matrixExpr %prec UMINUS { $$ = GVNegate($2); $2 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
+  | scalarExpr '/' matrixExpr { $$ = GVScalarDivide($1, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '^' scalarExpr { $$ = GVPowerScalar($1, $3); $1 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | scalarExpr '^' matrixExpr { $$ = GVScalarPower($1, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '+' matrixExpr { $$ = GVBinary('+', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '-' matrixExpr { $$ = GVBinary('-', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '*' matrixExpr { $$ = GVBinary('*', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '/' matrixExpr { $$ = GVBinary('/', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | matrixExpr '^' matrixExpr { $$ = GVBinary('^', $1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | '-' matrixExpr %prec UMINUS { $$ = GVNegate($2); $2 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
   | '(' matrixExpr ')' { $$ = GVParenthesise($2); $2 = nullptr; }
-  | ONES '(' ')' { $$ = GVOnes(1.0f); if (!$$) GV_FAIL_SILENTLY(); }
-  | ONES '(' scalarExpr ')' { $$ = GVOnes($3); if (!$$) GV_FAIL_SILENTLY(); }
-  | INDEX '(' ')' { $$ = GVIndex(1.0f); if (!$$) GV_FAIL_SILENTLY(); }
-  | INDEX '(' scalarExpr ')' { $$ = GVIndex($3); if (!$$) GV_FAIL_SILENTLY(); }
-  | INDEXBYPHASE '(' ')' { $$ = GVIndexByPhase(1.0f); if (!$$) GV_FAIL_SILENTLY(); }
-  | INDEXBYPHASE '(' scalarExpr ')' { $$ = GVIndexByPhase($3); if (!$$) GV_FAIL_SILENTLY(); }
-  | INDEXBYBATCH '(' ')' { $$ = GVIndexByBatch(1.0f); if (!$$) GV_FAIL_SILENTLY(); }
-  | INDEXBYBATCH '(' scalarExpr ')' { $$ = GVIndexByBatch($3); if (!$$) GV_FAIL_SILENTLY(); }
-  | AVG '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Avg, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | MEDIAN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Median, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | MINFN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Min, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | MAXFN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Max, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | STDEV '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Stdev, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | SUMFN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Sum, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | LOG10 '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Log10, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | LN '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Ln, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | '^' '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Exp, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | ABSFN '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Abs, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | SQRTFN '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Sqrt, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | SHIFT '(' matrixExpr ')' { $$ = GVShift($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | NORM '(' matrixExpr ')' { $$ = GVNorm($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | CUSUM '(' matrixExpr ')' { $$ = GVCuSum($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
+  | ONES '(' ')' { $$ = GVOnes(1.0f); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | ONES '(' scalarExpr ')' { $$ = GVOnes($3); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | INDEX '(' ')' { $$ = GVIndex(1.0f); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | INDEX '(' scalarExpr ')' { $$ = GVIndex($3); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | INDEXBYPHASE '(' ')' { $$ = GVIndexByPhase(1.0f); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | INDEXBYPHASE '(' scalarExpr ')' { $$ = GVIndexByPhase($3); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | INDEXBYBATCH '(' ')' { $$ = GVIndexByBatch(1.0f); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | INDEXBYBATCH '(' scalarExpr ')' { $$ = GVIndexByBatch($3); if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
+  | AVG '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Avg, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | MEDIAN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Median, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | MINFN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Min, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | MAXFN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Max, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | STDEV '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Stdev, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | SUMFN '(' matrixExpr ')' { $$ = GVRowStatistics(GVRowStatistic::Sum, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | LOG10 '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Log10, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); }
+  | LN '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Ln, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | '^' '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Exp, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | ABSFN '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Abs, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | SQRTFN '(' matrixExpr ')' { $$ = GVElementTransform(GVTransform::Sqrt, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | SHIFT '(' matrixExpr ')' { $$ = GVShift($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | NORM '(' matrixExpr ')' { $$ = GVNorm($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | CUSUM '(' matrixExpr ')' { $$ = GVCuSum($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
   | LAG '(' matrixExpr ',' indexList ')'
-      { $$ = GVLag($3, $5); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
+      { $$ = GVLag($3, $5); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
   | DELTA '(' matrixExpr ',' indexList ')'
-      { $$ = GVDelta($3, $5, false); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
+      { $$ = GVDelta($3, $5, false); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
   | DIFF1 '(' matrixExpr ')'
-      { $$ = GVDelta($3, new std::set<int>{1}, true); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | DIFF2 '(' matrixExpr ')' { $$ = GVDiff2($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | EWMA '(' matrixExpr ')' { $$ = GVEwma($3, 0.2f, 1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | EWMA '(' matrixExpr ',' scalarExpr ')' { $$ = GVEwma($3, $5, 1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | EWMA '(' matrixExpr ',' scalarExpr ',' INTEGER ')' { $$ = GVEwma($3, $5, $7); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | BINS '(' matrixExpr ',' INTEGER ')' { $$ = GVBins($3, $5); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
-  | BIN '(' matrixExpr ',' INTEGER ',' INTEGER ')' { $$ = GVBin($3, $5, $7); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
+      { $$ = GVDelta($3, new std::set<int>{1}, true); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | DIFF2 '(' matrixExpr ')' { $$ = GVDiff2($3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | EWMA '(' matrixExpr ')' { $$ = GVEwma($3, 0.2f, 1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | EWMA '(' matrixExpr ',' scalarExpr ')' { $$ = GVEwma($3, $5, 1); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | EWMA '(' matrixExpr ',' scalarExpr ',' INTEGER ')' { $$ = GVEwma($3, $5, $7); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | BINS '(' matrixExpr ',' INTEGER ')' { $$ = GVBins($3, $5); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
+  | BIN '(' matrixExpr ',' INTEGER ',' INTEGER ')' { $$ = GVBin($3, $5, $7); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
   | USERFUNC '(' numberList ')'
-      { $$ = GVCallUserFunction(nullptr, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
+      { $$ = GVCallUserFunction(nullptr, $3); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
   | USERFUNC '(' matrixExpr ')'
-      { $$ = GVCallUserFunction($3, nullptr); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
+      { $$ = GVCallUserFunction($3, nullptr); $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
   | USERFUNC '(' matrixExpr ',' numberList ')'
-      { $$ = GVCallUserFunction($3, $5); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); SelectAllGenVarObservations(); }
+      { $$ = GVCallUserFunction($3, $5); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); GVReplaceNonFinite($$); SelectAllGenVarObservations(); }
   | PHASE '(' matrixExpr ',' intExpr ')'
-      { $$ = GVPhase($3, new std::set<int>{$5}, nullptr, false); $3 = nullptr; if (!$$) GV_FAIL_SILENTLY(); }
+      { $$ = GVPhase($3, new std::set<int>{$5}, nullptr, false); $3 = nullptr; if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
   | PHASE '(' matrixExpr ',' bracketList ')'
-      { $$ = GVPhase($3, $5, nullptr, false); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_SILENTLY(); }
+      { $$ = GVPhase($3, $5, nullptr, false); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
   | PHASE '(' matrixExpr ',' intExpr ',' scalarExpr ')'
-      { float fill = $7; $$ = GVPhase($3, new std::set<int>{$5}, &fill, false); $3 = nullptr; if (!$$) GV_FAIL_SILENTLY(); }
+      { float fill = $7; $$ = GVPhase($3, new std::set<int>{$5}, &fill, false); $3 = nullptr; if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
   | PHASE '(' matrixExpr ',' bracketList ',' scalarExpr ')'
-      { float fill = $7; $$ = GVPhase($3, $5, &fill, false); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_SILENTLY(); }
+      { float fill = $7; $$ = GVPhase($3, $5, &fill, false); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
   | PHASE '(' matrixExpr ',' intExpr ',' MISVAL ')'
-      { float fill = kGenVarMissing; $$ = GVPhase($3, new std::set<int>{$5}, &fill, true); $3 = nullptr; if (!$$) GV_FAIL_SILENTLY(); }
+      { float fill = kGenVarMissing; $$ = GVPhase($3, new std::set<int>{$5}, &fill, true); $3 = nullptr; if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
   | PHASE '(' matrixExpr ',' bracketList ',' MISVAL ')'
-      { float fill = kGenVarMissing; $$ = GVPhase($3, $5, &fill, true); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_SILENTLY(); }
+      { float fill = kGenVarMissing; $$ = GVPhase($3, $5, &fill, true); $3 = nullptr; $5 = nullptr; if (!$$) GV_FAIL_SILENTLY(); GVReplaceNonFinite($$); }
   ;
 
 scalarExpr
@@ -199,7 +202,7 @@ intExpr
 indexList
   : intExpr { $$ = new std::set<int>{$1}; }
   | intExpr ':' intExpr { $$ = GVRange($1, $3); if (!$$) GV_FAIL_WITH_BUFFER(); }
-  | indexList ',' indexList { $$ = GVUnion($1, $3); $1 = nullptr; $3 = nullptr; }
+  | indexList ',' indexList { $$ = GVUnion($1, $3); $1 = nullptr; $3 = nullptr; if (!$$) GV_FAIL_WITH_BUFFER(); }
   ;
 
 bracketList

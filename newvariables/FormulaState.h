@@ -13,6 +13,10 @@ struct FormulaParseState {
   int errorCount = 0;
   bool quiet = false;
   bool reported = false;
+  // Cells the formula's built-ins have created so far (held against
+  // MakeNewVar::MaxNewCells) and result cells that were not finite.
+  long long newCells = 0;
+  long long nonFiniteCells = 0;
   std::vector<std::string> userFunctionNames;
 };
 

@@ -13,6 +13,10 @@ GenVarMatrixStruct* GVIndexByBatch(float x) {
     ReportFormulaError("The dataset has no batches/phases. The 'IndexByBatch' function cannot be used.");
     return nullptr;
   }
+  if (!GVReserveNewCells(GVCellCount(info.SizeObservations(), 1))) {
+    ReportFormulaError(GetFormulaMessage().c_str());
+    return nullptr;
+  }
   const int a = static_cast<int>(x);
   std::unique_ptr<NCIntegralVector<int, -99>> beginnings(info.GetBatchBeginnings());
   GenVarMatrixStruct* m = NewGenVarMatrix(info.SizeObservations(), 1);
@@ -36,6 +40,10 @@ GenVarMatrixStruct* GVIndexByPhase(float x) {
     return nullptr;
   }
   if (!info.HasPhases()) return GVIndexByBatch(x);
+  if (!GVReserveNewCells(GVCellCount(info.SizeObservations(), 1))) {
+    ReportFormulaError(GetFormulaMessage().c_str());
+    return nullptr;
+  }
   const int a = static_cast<int>(x);
   GenVarMatrixStruct* m = NewGenVarMatrix(info.SizeObservations(), 1);
   SetGenVarColumnName(m, 1, a == 0 ? "IndexByPhase()" : "IndexByPhase(" + std::to_string(a) + ")");

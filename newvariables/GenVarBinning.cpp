@@ -1,5 +1,6 @@
 // Bins and Bin: indicator columns over equal-width bins of a column's range.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "newvariables/FormulaReporting.h"
@@ -20,10 +21,12 @@ GenVarMatrixStruct* FailBinning(GenVarMatrixStruct* m, GenVarMatrixStruct* resul
 
 // The range of column c; false when it has too little variance.
 bool GenVarBinRange(const GenVarMatrixStruct* m, int c, double& lo, double& widenedHi) {
-  double minimum = 2147483648.0, maximum = -2147483648.0;
+  // The range is the values' own: starting from fixed bounds would bin data
+  // lying beyond them against the bound instead of its own extreme.
+  double minimum = std::numeric_limits<double>::infinity(), maximum = -minimum;
   for (int r = 1; r <= m->rowCount; ++r) {
     const float x = m->columns[c][r];
-    if (x == kGenVarMissing) continue;
+    if (x == kGenVarMissing || !std::isfinite(x)) continue;
     if (x < minimum) minimum = x;
     if (x > maximum) maximum = x;
   }
@@ -50,6 +53,8 @@ GenVarMatrixStruct* GVBins(GenVarMatrixStruct* m, int n) {
   if (n < 1) return FailBinning(m, nullptr, "The number of bins in Bins must be at least 1.");
   if (static_cast<long long>(n) * m->columnCount > 100000)
     return FailBinning(m, nullptr, "The number of bins in Bins is too large.");
+  if (!GVReserveNewCells(GVCellCount(m->rowCount, static_cast<long long>(n) * m->columnCount)))
+    return FailBinning(m, nullptr, GetFormulaMessage());
   GenVarMatrixStruct* result = NewGenVarMatrix(m->rowCount, n * m->columnCount);
   for (int c = 1; c <= m->columnCount; ++c) {
     const std::string name = GetGenVarColumnName(m, c);
@@ -69,15 +74,31 @@ GenVarMatrixStruct* GVBins(GenVarMatrixStruct* m, int n) {
       }
     }
   }
+  // The bins with fewer than 5 values are gathered and asked about once: a
+  // question per bin would be a hundred thousand boxes for Bins(v, 100000).
+  int smallBins = 0, firstColumn = 0, firstCount = 0;
   for (int column = 1; column <= result->columnCount; ++column) {
     int count = 0;
     for (int r = 1; r <= result->rowCount; ++r)
       if (result->columns[column][r] == 1) ++count;
     if (count >= 5 && result->rowCount > 0) continue;
-    const std::string variable = GetGenVarColumnName(m, (column - 1) / n + 1);
-    const int bin = (column - 1) % n + 1;
-    const std::string question = "Only " + std::to_string(count) + " values fell in bin " + std::to_string(bin) +
-                                 " for variable '" + variable + "'. Do you want to continue?";
+    if (smallBins++ == 0) {
+      firstColumn = column;
+      firstCount = count;
+    }
+  }
+  if (smallBins > 0) {
+    const std::string variable = GetGenVarColumnName(m, (firstColumn - 1) / n + 1);
+    const int bin = (firstColumn - 1) % n + 1;
+    std::string question;
+    if (smallBins == 1)
+      question = "Only " + std::to_string(firstCount) + " values fell in bin " + std::to_string(bin) +
+                 " for variable '" + variable + "'. Do you want to continue?";
+    else
+      question = "Fewer than 5 values fell in " + std::to_string(smallBins) + " of the " +
+                 std::to_string(result->columnCount) + " bins (the first: " + std::to_string(firstCount) +
+                 " values in bin " + std::to_string(bin) + " for variable '" + variable +
+                 "'). Do you want to continue?";
     UserComm* comm = UserComm::GetUserComm();
     const int answer = comm != nullptr ? comm->AskUserYesNo(question.c_str(), "Generate Variables", IDYES) : IDYES;
     if (answer == IDNO) {
@@ -95,6 +116,11 @@ GenVarMatrixStruct* GVBin(GenVarMatrixStruct* m, int a, int n) {
   if (GenVarPerPhaseRefused()) return FailBinning(m, nullptr, "The function Bin cannot be applied per phase.");
   if (m->columnCount != 1) return FailBinning(m, nullptr, "The function Bin takes a single variable.");
   if (n < 1) return FailBinning(m, nullptr, "The number of bins in Bin must be at least 1.");
+  // A bin that does not exist would give a column of zeros without a word.
+  if (a < 1 || a > n)
+    return FailBinning(m, nullptr,
+                       "The bin number in Bin must be between 1 and the number of bins (" + std::to_string(n) + ").");
+  if (!GVReserveNewCells(GVCellCount(m->rowCount, 1))) return FailBinning(m, nullptr, GetFormulaMessage());
   GenVarMatrixStruct* result = NewGenVarMatrix(m->rowCount, 1);
   const std::string name = GetGenVarColumnName(m, 1);
   double lo = 0, hi = 0;

@@ -11,9 +11,19 @@ struct GenVarMatrixStruct;
 typedef std::set<int> GenVarIndexList;
 typedef std::vector<float> GenVarNumberList;
 
+// The budget of new cells of one formula (MakeNewVar::MaxNewCells): false,
+// with the message in the buffer, when cells more would exceed it.
+bool GVReserveNewCells(long long cells);
+// Cells for a value of rows x columns; a column counts at least one row.
+long long GVCellCount(long long rows, long long columns);
+// Replaces every cell that is not finite by -99 and counts it for the
+// formula's overflow note; null does nothing.
+void GVReplaceNonFinite(GenVarMatrixStruct* m);
+
 // Operands and operators.
 GenVarMatrixStruct* GVVariableReference(GenVarIndexList* list, int dataSetNumber);
 GenVarIndexList* GVRange(int first, int last);
+// Null (both freed) when the union would hold more entries than a range may.
 GenVarIndexList* GVUnion(GenVarIndexList* left, GenVarIndexList* right);
 GenVarMatrixStruct* GVConcatenate(GenVarMatrixStruct* left, GenVarMatrixStruct* right);
 GenVarMatrixStruct* GVOnes(float value);

@@ -205,6 +205,9 @@ GenVarMatrixStruct* ComponentModelVector(const ModelVectorKeyword& entry, int n,
   }
   if (components.empty())
     return FailModelVector("Could not obtain " + std::string(entry.name) + " for model " + std::to_string(n) + ".");
+  // The columns are made before the first component is looked up: a list as
+  // long as a range may be is held to the formula's budget first.
+  if (!GVReserveNewCells(GVCellCount(TargetRows(), static_cast<long long>(components.size())))) return nullptr;
   std::unique_ptr<GenVarMatrixStruct, void (*)(GenVarMatrixStruct*)> result(
       NewGenVarMatrix(TargetRows(), static_cast<int>(components.size())), DeleteGenVarMatrix);
   int c = 1;
@@ -260,6 +263,7 @@ GenVarMatrixStruct* YModelVector(const ModelVectorKeyword& entry, int n, const G
   }
   if (numbers.empty())
     return FailModelVector("Could not obtain " + name + " for model " + std::to_string(n) + ".");
+  if (!GVReserveNewCells(GVCellCount(TargetRows(), static_cast<long long>(numbers.size())))) return nullptr;
   std::unique_ptr<GenVarMatrixStruct, void (*)(GenVarMatrixStruct*)> result(
       NewGenVarMatrix(TargetRows(), static_cast<int>(numbers.size())), DeleteGenVarMatrix);
   int c = 1;

@@ -54,24 +54,37 @@ GenVarMatrixStruct* GVVariableReference(GenVarIndexList* list, int dataSetNumber
   return m;
 }
 
+namespace {
+
+// A list reaches no further than a dataset of this system does (variables,
+// lags, phases, components): a longer one is refused by the later checks
+// anyway and would only cost memory and time to build.
+constexpr std::size_t kIndexListLimit = 1u << 17;
+
+}  // namespace
+
 GenVarIndexList* GVRange(int first, int last) {
   if (last < first) {
     SetFormulaMessage("The first value in a range must be less than the second value.");
     return nullptr;
   }
-  // A range reaches no further than a dataset could: the later checks
-  // refuse such an index anyway.
-  constexpr long long kRangeLimit = 1 << 20;
-  if (static_cast<long long>(last) - first >= kRangeLimit) {
+  if (static_cast<long long>(last) - first >= static_cast<long long>(kIndexListLimit)) {
     SetFormulaMessage("The range is too large.");
     return nullptr;
   }
   auto* list = new GenVarIndexList();
-  for (long long i = first; i <= last; ++i) list->insert(static_cast<int>(i));
+  for (long long i = first; i <= last; ++i) list->insert(list->end(), static_cast<int>(i));
   return list;
 }
 
 GenVarIndexList* GVUnion(GenVarIndexList* left, GenVarIndexList* right) {
+  // Many ranges joined are held to the limit of one.
+  if (left->size() + right->size() > kIndexListLimit) {
+    delete left;
+    delete right;
+    SetFormulaMessage("The range is too large.");
+    return nullptr;
+  }
   left->insert(right->begin(), right->end());
   delete right;
   return left;
@@ -82,7 +95,15 @@ GenVarMatrixStruct* GVConcatenate(GenVarMatrixStruct* left, GenVarMatrixStruct* 
   return left;
 }
 
+// Ones and Index show their own messages (the parser passes none on).
+static bool ReserveConstantColumn() {
+  if (GVReserveNewCells(GVCellCount(GenVarTargetRows(), 1))) return true;
+  ReportFormulaError(GetFormulaMessage().c_str());
+  return false;
+}
+
 GenVarMatrixStruct* GVOnes(float value) {
+  if (!ReserveConstantColumn()) return nullptr;
   GenVarMatrixStruct* m = NewGenVarMatrix(GenVarTargetRows(), 1);
   SetGenVarColumnName(m, 1, "Ones()");
   for (int r = 1; r <= m->rowCount; ++r) m->columns[1][r] = value;
@@ -90,6 +111,7 @@ GenVarMatrixStruct* GVOnes(float value) {
 }
 
 GenVarMatrixStruct* GVIndex(float start) {
+  if (!ReserveConstantColumn()) return nullptr;
   GenVarMatrixStruct* m = NewGenVarMatrix(GenVarTargetRows(), 1);
   SetGenVarColumnName(m, 1, "Index()");
   for (int r = 1; r <= m->rowCount; ++r) m->columns[1][r] = start + static_cast<float>(r) - 1.0f;

@@ -58,6 +58,10 @@ GenVarMatrixStruct* GVRowStatistics(GVRowStatistic kind, GenVarMatrixStruct* m) 
     SetFormulaMessage("The stdev function requires a matrix with at least two columns.");
     return nullptr;
   }
+  if (!GVReserveNewCells(GVCellCount(m->rowCount, 1))) {
+    DeleteGenVarMatrix(m);
+    return nullptr;
+  }
   const GenVarPhaseInfo& info = CurrentGenVarPhaseInfo();
   GenVarMatrixStruct* result = NewGenVarMatrix(m->rowCount, 1);
   std::string name = std::string(RowStatisticName(kind)) + "(";

@@ -1,5 +1,6 @@
 // Lag, Delta, Diff1, Diff2, CuSum and EWMA, inside each batch-and-phase
 // segment so that no value crosses from one batch or phase into the next.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -79,10 +80,28 @@ GenVarMatrixStruct* ExpandAndApply(GenVarMatrixStruct* m, GenVarIndexList* list,
                                      : "Internal Error in Lag(): getting phase start and length failed.";
   if (delta && list->count(0) != 0)
     return FailTimeSeries(m, "The value of the integer argument(s) to the Delta function cannot be zero.");
+  const char* boundMessage = delta ? "The absolute value of the integer argument(s) to the Delta function must "
+                                     "be less than the number of rows in the matrix."
+                                   : "The absolute value of the integer arguments to the Lag function must be "
+                                     "less than the number of rows in the matrix.";
   std::vector<std::pair<int, int>> segments;
   if (!SelectedGenVarSegments(m, segments)) return FailTimeSeries(m, segmentMessage);
   const int k = static_cast<int>(list->size());
   const int originalColumns = m->columnCount;
+  // Every bound is checked before the columns are repeated: a long list of
+  // lags would otherwise cost its memory only to fail on the first segment.
+  if (originalColumns > 0 && !segments.empty()) {
+    long long largest = 0;
+    for (int l : *list) largest = std::max(largest, std::abs(static_cast<long long>(l)));
+    int shortest = segments.front().second;
+    for (const auto& segment : segments) shortest = std::min(shortest, segment.second);
+    // A lag of 0 leaves its cells as they are and meets no bound.
+    if (largest != 0 && largest >= shortest) return FailTimeSeries(m, boundMessage);
+  }
+  if (!GVReserveNewCells(GVCellCount(m->rowCount, static_cast<long long>(originalColumns) * (k - 1)))) {
+    DeleteGenVarMatrix(m);
+    return nullptr;
+  }
   RepeatColumns(m, k - 1);
   for (int c = 0; c < originalColumns; ++c) {
     int t = 1;
@@ -96,11 +115,7 @@ GenVarMatrixStruct* ExpandAndApply(GenVarMatrixStruct* m, GenVarIndexList* list,
       for (const auto& [first, n] : segments) {
         float* cells = m->columns[column] + first;
         const bool ok = delta ? DeltaGenVarSegment(cells, n, l) : LagGenVarSegment(cells, n, l);
-        if (!ok)
-          return FailTimeSeries(m, delta ? "The absolute value of the integer argument(s) to the Delta function must "
-                                           "be less than the number of rows in the matrix."
-                                         : "The absolute value of the integer arguments to the Lag function must be "
-                                           "less than the number of rows in the matrix.");
+        if (!ok) return FailTimeSeries(m, boundMessage);
       }
     }
   }

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "newvariables/FormulaReporting.h"
 #include "newvariables/FormulaState.h"
+#include "newvariables/GenVarBuiltins.h"
 #include "newvariables/GenVarMatrix.h"
 #include "newvariables/GenVarPhaseInfo.h"
 #include "newvariables/UserFuncLoader.h"
@@ -76,6 +78,36 @@ void InformGenerateVariables(const std::string& text) {
   if (comm != nullptr) comm->InformUser(text.c_str(), kGenVarCaption, 0);
 }
 
+long long GVCellCount(long long rows, long long columns) {
+  return (rows < 1 ? 1 : rows) * (columns < 0 ? 0 : columns);
+}
+
+bool GVReserveNewCells(long long cells) {
+  FormulaParseState& state = GetFormulaParseState();
+  if (cells < 0 || cells > MakeNewVar::MaxNewCells - state.newCells) {
+    SetFormulaMessage("The formula asks for more than " + std::to_string(MakeNewVar::MaxNewCells) +
+                      " new cells (rows times columns), the most one formula may create.");
+    return false;
+  }
+  state.newCells += cells;
+  return true;
+}
+
+void GVReplaceNonFinite(GenVarMatrixStruct* m) {
+  if (m == nullptr || m->columns == nullptr) return;
+  long long replaced = 0;
+  for (int c = 1; c <= m->columnCount; ++c) {
+    float* cells = m->columns[c];
+    if (cells == nullptr) continue;
+    for (int r = 1; r <= m->rowCount; ++r)
+      if (!std::isfinite(cells[r])) {
+        cells[r] = kGenVarMissing;
+        ++replaced;
+      }
+  }
+  GetFormulaParseState().nonFiniteCells += replaced;
+}
+
 std::string FormatIndexList(const std::set<int>& indices) {
   if (indices.size() == 1) return std::to_string(*indices.begin());
   std::string text = "[";
@@ -98,6 +130,8 @@ GenVarMatrixStruct* MakeNewVar::GetNewVar(const char* recipe) {
   ClearFormulaMessage();
   state.position = 0;
   state.errorCount = 0;
+  state.newCells = 0;
+  state.nonFiniteCells = 0;
   state.userFunctionNames.clear();
   UserFuncLoader& loader = UserFuncLoader::Instance();
   if (!loader.IsLoaded()) loader.Load();
@@ -124,11 +158,17 @@ GenVarMatrixStruct* MakeNewVar::GetNewVar(const char* recipe) {
   DeleteGenVarMatrix(state.result);
   state.result = nullptr;
   state.text.clear();
+  // One note for the whole formula, however many operations overflowed.
+  if (result != nullptr && state.nonFiniteCells > 0 && !state.quiet)
+    InformGenerateVariables(std::to_string(state.nonFiniteCells) +
+                            " value(s) of the formula overflowed or had no real value (such as a negative number "
+                            "to a fractional power); they were set to the missing value -99.");
   return result;
 }
 
 void MakeNewVar::SetQuiet(bool quiet) { GetFormulaParseState().quiet = quiet; }
 bool MakeNewVar::IsQuiet() { return GetFormulaParseState().quiet; }
+long long MakeNewVar::GetLastNonFiniteCells() { return GetFormulaParseState().nonFiniteCells; }
 
 void MakeNewVar::Unload() {
   GetFormulaParseState().userFunctionNames.clear();

@@ -18,6 +18,10 @@ public:
   // The observation, or a placeholder; never null.
   ObservationInfo* operator[](unsigned long uniqueID);
   const ObservationInfo* operator[](unsigned long uniqueID) const;
+  // Whether the list holds a descriptor with that ID (placeholders do not
+  // count): an ID read from a stored list that the list lacks is damage,
+  // not an observation to make up a name for.
+  bool Holds(unsigned long uniqueID) const { return VarObs::operator[](uniqueID) != nullptr; }
   boost::shared_ptr<InfosByUserID> GetInfosByUserID(int column) const { return VarObs::GetInfosByUserID(column); }
   using VarObs::AddUserID;
 

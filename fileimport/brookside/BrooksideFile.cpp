@@ -469,12 +469,20 @@ void BrooksideFile::ReadRawData(ReadSpreadSheetData* sink, std::vector<PhaseEntr
     std::size_t end = i + 1;
     while (end < entries.size() && BrooksideCompareNoCase(entries[end].dataFile, entries[i].dataFile) == 0) ++end;
     const CString& dataFile = entries[i].dataFile;
-    std::unique_ptr<std::istream> raw = m_source->OpenEntry(dataFile.GetString());
+    bool outsideFolder = false;
+    std::unique_ptr<std::istream> raw = m_source->OpenEntry(dataFile.GetString(), &outsideFolder);
     if (!raw || !*raw) {
-      m_warnings += OvString::Format(
-                        "Opening the data file %s failed.\nData could not be read for the following wafers.\n",
-                        dataFile.GetString())
-                        .GetString();
+      if (outsideFolder)
+        m_warnings += OvString::Format("The data file %s lies outside the folder of the trend (by its name or "
+                                       "through a symbolic link) and was skipped.\nData could not be read for the "
+                                       "following wafers.\n",
+                                       dataFile.GetString())
+                          .GetString();
+      else
+        m_warnings += OvString::Format(
+                          "Opening the data file %s failed.\nData could not be read for the following wafers.\n",
+                          dataFile.GetString())
+                          .GetString();
       for (std::size_t j = i; j < end; ++j) {
         const PhaseEntry& entry = entries[j];
         m_warnings += OvString::Format("%s phase %i\n", entry.waferId.GetString(), entry.phase).GetString();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -167,18 +168,37 @@ void BrooksideFileSource::ReadCenterPackage() {
   Register(m_mainName, lineFeed + 1, close - lineFeed - 1);
 }
 
-std::unique_ptr<std::istream> BrooksideFileSource::OpenEntry(const char* name) const {
+std::unique_ptr<std::istream> BrooksideFileSource::OpenEntry(const char* name, bool* outsideFolder) const {
   const std::string entry(name ? name : "");
+  if (outsideFolder != nullptr) *outsideFolder = false;
   if (m_bFilesOnDisk) {
     std::string path;
     if (strcasecmp(entry.c_str(), m_mainName.c_str()) == 0) {
+      // The trend itself is the file the user chose, wherever it lies.
       path = m_mainName;
     } else {
-      if (!BrooksideNameStaysInFolder(entry)) return nullptr;
+      if (!BrooksideNameStaysInFolder(entry)) {
+        if (outsideFolder != nullptr) *outsideFolder = true;
+        return nullptr;
+      }
       std::string relative = entry;
       for (char& c : relative)
         if (c == '\\') c = '/';
-      path = m_folder + relative;
+      // A symbolic link in the folder (the file or a folder on the way) may
+      // point anywhere: the file read is the one the links resolve to, and
+      // it must lie inside the trend's own folder.
+      std::error_code error;
+      const std::filesystem::path folder =
+          std::filesystem::canonical(m_folder.empty() ? std::string(".") : m_folder, error);
+      if (error) return nullptr;
+      const std::filesystem::path target = std::filesystem::canonical(m_folder + relative, error);
+      if (error) return nullptr;
+      const auto mismatch = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+      if (mismatch.first != folder.end()) {
+        if (outsideFolder != nullptr) *outsideFolder = true;
+        return nullptr;
+      }
+      path = target.string();
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;

@@ -24,8 +24,9 @@ public:
 
   // A new stream over the entry; null, or a stream in the failed state, when
   // there is no such entry. On disk, a name that is absolute or leaves the
-  // trend's folder has no entry.
-  std::unique_ptr<std::istream> OpenEntry(const char* name) const;
+  // trend's folder, also through a symbolic link on its way, has no entry;
+  // outsideFolder (when given) then becomes true.
+  std::unique_ptr<std::istream> OpenEntry(const char* name, bool* outsideFolder = nullptr) const;
 
   const std::string& GetMainName() const { return m_mainName; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "newvariables/FormulaReporting.h"
 #include "newvariables/tests/GenVarTestSupport.h"
@@ -110,12 +111,79 @@ TEST(FormulaMessagesTest, ScannerAndParserLimitsEndTheFormulaOnly) {
   EXPECT_EQ(genvartest::Column(m.get(), 1), (std::vector<float>{1, 2, 3, 4}));
 }
 
-TEST(FormulaMessagesTest, NumberOutOfRangeIsTheMissingValue) {
+TEST(FormulaMessagesTest, NumberOutOfRangeIsRefusedByName) {
+  // Taken as -99 it would make v1*1e400 a column of v1 * -99.
   FormulaProject p = PlainProject();
-  genvartest::MatrixHolder m = p.Evaluate("v1*1e400");
+  EXPECT_EQ(p.Evaluate("v1*1e400"), nullptr);
+  EXPECT_EQ(p.Evaluate("1.5e999 + v1"), nullptr);
+  EXPECT_EQ(p.Shown(),
+            (std::vector<std::string>{"The number '1e400' is too large.", "The number '1.5e999' is too large."}));
+  // Beyond a float but within a double the number is held (as infinity) and
+  // the cells it makes overflow; a number too small to hold is 0.
+  genvartest::MatrixHolder m = p.Evaluate("v1*1e-400 + 1");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(GetGenVarColumnName(m.get(), 1), "v1*-99");
-  EXPECT_EQ(genvartest::Column(m.get(), 1), (std::vector<float>{-99, -198, -297, -396}));
+  EXPECT_EQ(genvartest::Column(m.get(), 1), (std::vector<float>{1, 1, 1, 1}));
+  MakeNewVar::SetQuiet(true);
+  EXPECT_EQ(p.Evaluate("v1 - 9e9999"), nullptr);
+  MakeNewVar::SetQuiet(false);
+  EXPECT_EQ(p.Shown().size(), 2u);
+}
+
+TEST(FormulaMessagesTest, FormulasThatAskForMoreThanTheDataAllowAreRefusedBeforeTheyExpand) {
+  std::vector<std::vector<float>> columns(2, std::vector<float>(10000));
+  for (int r = 0; r < 10000; ++r) columns[0][r] = columns[1][r] = static_cast<float>(r);
+  FormulaProject p(columns, false);
+  const std::string lagBound =
+      "The absolute value of the integer arguments to the Lag function must be less than the number of rows in the "
+      "matrix.";
+  const std::string cellCap = "The formula asks for more than " + std::to_string(MakeNewVar::MaxNewCells) +
+                              " new cells (rows times columns), the most one formula may create.";
+  struct Case {
+    const char* formula;
+    std::string shown;
+  };
+  const Case cases[] = {
+      // 100,000 lags of 10,000 rows would be 4 GB of columns, every one but
+      // the first 9,999 refused afterwards.
+      {"Lag(v2, 1:100000)", lagBound},
+      {"Lag(v2, -10000, 0)", lagBound},
+      {"Delta(v1&v2, 1:10000)",
+       "The absolute value of the integer argument(s) to the Delta function must be less than the number of rows in "
+       "the matrix."},
+      // Within the rows, but 2 x 4,999 x 10,000 new cells.
+      {"Lag(v[1:2], 1:5000)", cellCap},
+      // The budget is the formula's, not one built-in's.
+      {"Lag(v1, 1:1500) & Lag(v2, 1:1500)", cellCap},
+      {"Bins(v1, 2500)", cellCap},
+      {"Lag(v1, 1:1000000)", "The range is too large."},
+      {"Lag(v1, 1:100000, 200000:290000)", "The range is too large."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.formula);
+    const std::size_t before = p.Shown().size();
+    EXPECT_EQ(p.Evaluate(c.formula), nullptr);
+    ASSERT_EQ(p.Shown().size(), before + 1);
+    EXPECT_EQ(p.Shown().back(), c.shown);
+  }
+  // Up to the cap a formula works, and the next formula has its own budget.
+  genvartest::MatrixHolder m = p.Evaluate("Lag(v1, 1:1500)");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->columnCount, 1500);
+  EXPECT_EQ(m->columns[1500][1501], 0.0f);
+  EXPECT_EQ(m->columns[1500][1500], -99.0f);
+  m = p.Evaluate("Lag(v2, 1:1500)");
+  EXPECT_NE(m, nullptr);
+}
+
+TEST(FormulaMessagesTest, LagBoundsHoldInEveryBatchSegment) {
+  // Segments of 2, 3, 3 and 2 rows: a lag of 2 fails in the first before
+  // any column is repeated; inside Phase(..., 2) the segments of 3 and 2.
+  FormulaProject p(genvartest::ReferenceColumns(), true);
+  EXPECT_EQ(p.Evaluate("Lag(v1, 0:2)"), nullptr);
+  EXPECT_NE(genvartest::MatrixHolder(p.Evaluate("Lag(v1, -1:1)")), nullptr);
+  EXPECT_EQ(p.Evaluate("Lag(Phase(v1, 2), 2)"), nullptr);
+  EXPECT_NE(genvartest::MatrixHolder(p.Evaluate("Lag(Phase(v1, 1), 1)")), nullptr);
+  ASSERT_EQ(p.Shown().size(), 2u);
 }
 
 TEST(FormulaMessagesTest, IndexListsAreWrittenAsTheirSingleNumberOrBracketed) {

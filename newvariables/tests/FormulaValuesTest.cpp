@@ -46,7 +46,6 @@ void ExpectFormulaValues(FormulaProject& p, const ValueCase& c) {
 TEST(FormulaValuesTest, OperatorsAndBuiltinsOnAPlainTable) {
   // v1 = 1..4, v2 = 1, 4, 9, 16, v3 = 1, -99, 2, 3, v4 = 4, 1, 3, 2
   FormulaProject p({{1, 2, 3, 4}, {1, 4, 9, 16}, {1, -99, 2, 3}, {4, 1, 3, 2}, {2, 4, 0, 0}}, false);
-  const float nan = std::nanf("");
   const ValueCase cases[] = {
       {"v1 - -2", {"v1+2"}, {{3, 4, 5, 6}}},
       {"v1--v2", {"v1--v2"}, {{2, 6, 12, 20}}},
@@ -64,7 +63,8 @@ TEST(FormulaValuesTest, OperatorsAndBuiltinsOnAPlainTable) {
       {"v1 / v5", {"v1/v5"}, {{0.5f, 0.5f, -99, -99}}},
       {"(v1&v2&v4) + v3", {"(v1)+v3", "(v2)+v3", "(v4)+v3"}, {{2, -99, 5, 7}, {2, -99, 11, 19}, {5, -99, 5, 5}}},
       {"(v1)", {"(v1)"}, {{1, 2, 3, 4}}},
-      {"(v1 - 3) ^ 0.5", {"(v1-3)^0.5"}, {{nan, nan, 0, 1}}},
+      // Negative cells have no real root: missing, with one note at the end.
+      {"(v1 - 3) ^ 0.5", {"(v1-3)^0.5"}, {{-99, -99, 0, 1}}},
       {"Index(0)", {"Index()"}, {{0, 1, 2, 3}}},
       {"Ones(2.5)", {"Ones()"}, {{2.5f, 2.5f, 2.5f, 2.5f}}},
       {"Ones(CAvg(v3))", {"Ones()"}, {{2, 2, 2, 2}}},
@@ -95,7 +95,9 @@ TEST(FormulaValuesTest, OperatorsAndBuiltinsOnAPlainTable) {
       {"Norm(Ones(3))", {"Norm(Ones())"}, {{0, 0, 0, 0}}},
   };
   for (const ValueCase& c : cases) ExpectFormulaValues(p, c);
-  EXPECT_TRUE(p.Shown().empty());
+  EXPECT_EQ(p.Shown(), (std::vector<std::string>{
+                           "2 value(s) of the formula overflowed or had no real value (such as a negative number to a "
+                           "fractional power); they were set to the missing value -99."}));
 }
 
 TEST(FormulaValuesTest, BinsAsksAboutSparseBinsAndNoEndsTheFormulaSilently) {
@@ -108,8 +110,38 @@ TEST(FormulaValuesTest, BinsAsksAboutSparseBinsAndNoEndsTheFormulaSilently) {
   p.comm->AddAnswer(IDNO);
   EXPECT_EQ(p.Evaluate("Bins(v1, 3)"), nullptr);
   ASSERT_EQ(p.comm->GetEntries().size(), 1u);
+  // Every bin is small: one question names how many, and the first.
   EXPECT_STREQ(p.comm->GetEntries()[0].text.GetString(),
-               "Only 4 values fell in bin 1 for variable 'v1'. Do you want to continue?");
+               "Fewer than 5 values fell in 3 of the 3 bins (the first: 4 values in bin 1 for variable 'v1'). Do you "
+               "want to continue?");
+  // One small bin is asked about as before.
+  p.comm->AddAnswer(IDNO);
+  EXPECT_EQ(p.Evaluate("Bins(v1*v1, 2)"), nullptr);
+  ASSERT_EQ(p.comm->GetEntries().size(), 2u);
+  EXPECT_STREQ(p.comm->GetEntries()[1].text.GetString(),
+               "Only 3 values fell in bin 2 for variable 'v1*v1'. Do you want to continue?");
+  EXPECT_TRUE(p.Shown().empty());
+}
+
+TEST(FormulaValuesTest, BinsAsksOnceForAllItsSmallBins) {
+  std::vector<float> values(40);
+  for (int r = 0; r < 40; ++r) values[r] = 2.5f + 0.5f * r;
+  FormulaProject p({values}, false);
+  p.comm->AddAnswer(IDYES);
+  genvartest::MatrixHolder m = p.Evaluate("Bins(v1, 100000)");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->columnCount, 100000);
+  EXPECT_EQ(p.comm->QuestionsAsked(), 1u);
+  ASSERT_EQ(p.comm->GetEntries().size(), 1u);
+  EXPECT_STREQ(p.comm->GetEntries()[0].text.GetString(),
+               "Fewer than 5 values fell in 100000 of the 100000 bins (the first: 1 values in bin 1 for variable "
+               "'v1'). Do you want to continue?");
+  // Each value lies in its own bin, the last one in the last.
+  int ones = 0;
+  for (int c = 1; c <= m->columnCount; ++c)
+    for (int r = 1; r <= 40; ++r) ones += m->columns[c][r] == 1.0f;
+  EXPECT_EQ(ones, 40);
+  EXPECT_EQ(m->columns[100000][40], 1.0f);
   EXPECT_TRUE(p.Shown().empty());
 }
 

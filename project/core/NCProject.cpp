@@ -280,7 +280,20 @@ bool NCProject::Init(OvStreamSource* source, bool create) {
     finalModelsAtRead = GetFinalModels();
     numDataSets = SearchNumDataSets();
     isWSCProject = false;
-    projectSettings = OvPointer<ConfigurationSection>(ProjectSettings::Load(*source));
+    // Settings that cannot be read must not lock the user out of intact
+    // data and models: the project opens with default settings, says so
+    // once, and the stored stream stays as it is until the project is saved.
+    CString settingsProblem;
+    projectSettings = OvPointer<ConfigurationSection>(ProjectSettings::LoadOrDefaults(*source, settingsProblem));
+    if (!settingsProblem.IsEmpty())
+      UserComm::GetUserComm()->InformUser(
+          (CString("The settings of the project (stream \"ProjectSettings\") could not be read and were reset to "
+                   "their defaults: the import description, the default selections of variables, terms, "
+                   "observations and batches, the audit-trail settings and the program's other project settings. "
+                   "The stored settings are replaced only when the project is saved.\n\n") +
+           settingsProblem)
+              .GetString(),
+          kInitCaption, 0);
     Send(ProjectInitialized, 0, nullptr, nullptr);
     checkPredictionsetMissing = !IsBatchProject();
     return true;

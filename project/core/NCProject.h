@@ -490,6 +490,9 @@ private:
   std::list<DataSetHold> temporaryDataSets;
   bool isWSCProject = false;
   mutable std::set<NCDataSet*> lockedDataSets;
+  // Datasets whose stored observation list names observations the project
+  // does not hold: reported once, then refused quietly.
+  mutable std::set<int> damagedDataSetsReported;
   mutable int lockCount = 0;
 
   // The model list is rebuilt after the project stream is read, so the

@@ -79,7 +79,27 @@ NCDataSet* NCProject::GetDataSet(int number) {
   NCDataSet* dataSet = new NCDataSet(this, number);
   dataSet->IAmCreated();
   *in >> *dataSet;
-  if (!in->good()) {
+  bool readable = in->good();
+  if (readable) {
+    // Every row must be an observation of the project: a stored ID the list
+    // lacks is a damaged file, which would otherwise read on with made-up
+    // "Unknown obs." names.
+    const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetObservationIDs();
+    for (int i = 1; readable && ids != nullptr && i <= ids->Size(); ++i) {
+      if (observations->Holds((*ids)[i])) continue;
+      readable = false;
+      if (damagedDataSetsReported.insert(number).second) {
+        CString text;
+        text.Format("The dataset '%s' (stream \"%s\") is damaged: its observation list refers to observation %lu "
+                    "(row %i), which the project's observation list (stream \"%s\") does not hold. The dataset "
+                    "was not read.",
+                    dataSet->GetName().GetString(), GetStreamName(DataSetStream, number).GetString(), (*ids)[i], i,
+                    GetStreamName(ObservationsStream, 0).GetString());
+        UserComm::GetUserComm()->FatalError(text.GetString(), "Reading dataset");
+      }
+    }
+  }
+  if (!readable) {
     // Detached first: a dataset that could not be read is never written
     // back over its stream.
     dataSet->ProjectDestroyed();

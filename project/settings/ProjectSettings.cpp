@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 
+#include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/streamsource/OvStreamSource.h"
 
@@ -28,6 +29,17 @@ ConfigurationSection* ProjectSettings::Load(const OvStreamSource& source) {
     copied->WriteToSection(importInfo.get());
   }
   return document->CreateSubSection(StreamName());
+}
+
+ConfigurationSection* ProjectSettings::LoadOrDefaults(const OvStreamSource& source, CString& problem) {
+  problem.Empty();
+  try {
+    return Load(source);
+  } catch (const Exception& error) {
+    problem = error.Why();
+  }
+  XMLSection defaults;
+  return defaults.CreateSubSection(StreamName());
 }
 
 bool ProjectSettings::Save(const ConfigurationSection& section, const OvStreamSource& source) {

@@ -4,6 +4,8 @@
 // element per section (the import description, default selections, the
 // audit trail, ...). The project loads the document once and writes it back
 // whole on every save; it reads no key of it itself.
+#include "platform/classlib/CString.h"
+
 class ConfigurationSection;
 class OvStreamSource;
 
@@ -17,6 +19,11 @@ public:
   // description "ImportInfo", is moved under a new root. A parse error
   // throws the XML layer's exception.
   static ConfigurationSection* Load(const OvStreamSource& source);
+  // As Load, but a document that cannot be read (damaged, or refused as
+  // hostile: entities, an expansion bomb, deep nesting) gives the empty
+  // document with the root "ProjectSettings", and problem receives the
+  // reason; problem is emptied otherwise. The stream is left as it is.
+  static ConfigurationSection* LoadOrDefaults(const OvStreamSource& source, CString& problem);
 
   // Writes the whole document of section (an XML section) into the stream;
   // false when the stream cannot be written or section is not XML.

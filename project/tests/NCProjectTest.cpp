@@ -476,7 +476,7 @@ TEST(NCProject, OptionsChangeIsAnnouncedEvenWhenEqual) {
   EXPECT_TRUE(project->IsDirty());
 }
 
-TEST(NCProject, InitReportsAnUnreadableSettingsDocument) {
+TEST(NCProject, InitReportsAnUnreadableSettingsDocumentAndOpensWithDefaults) {
   MemoryStreamSource source;
   {
     ProjectHold created = CreatedProject(source);
@@ -485,9 +485,10 @@ TEST(NCProject, InitReportsAnUnreadableSettingsDocument) {
   source.Streams()["ProjectSettings"] = "<ProjectSettings><unclosed></ProjectSettings>";
   auto* user = new ScriptedUserComm;
   datasettest::UserCommScope scope(user);
-  EXPECT_EQ(OpenedProject(source).Get(), nullptr);
+  EXPECT_NE(OpenedProject(source).Get(), nullptr);
   ASSERT_EQ(user->GetEntries().size(), 1u);
   EXPECT_EQ(user->GetEntries()[0].caption, CString("Initializing Project"));
+  EXPECT_EQ(source.Streams()["ProjectSettings"], "<ProjectSettings><unclosed></ProjectSettings>");
 }
 
 TEST(NCProject, ProjectSettingsSectionsShareTheDocumentAndAreSaved) {

@@ -2,6 +2,7 @@
 // buffers and center files, made by the tests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,11 +206,12 @@ TEST(BrooksideFile, MissingAndEscapingDataFilesAreNeverRead) {
   MemorySpreadsheetData& table = result.table;
   ASSERT_EQ(table.GetNumberOfRows(), 10);
   EXPECT_EQ(table.GetNumberOfColumns(), 2) << "no raw-data header was read";
-  EXPECT_NE(result.warnings.find("Opening the data file ../x.txt failed.\nData could not be read for the following "
+  EXPECT_NE(result.warnings.find("The data file ../x.txt lies outside the folder of the trend (by its name or through "
+                                 "a symbolic link) and was skipped.\nData could not be read for the following "
                                  "wafers.\nW1 phase 1\nW1 phase 2\n"),
             std::string::npos)
       << result.warnings;
-  EXPECT_NE(result.warnings.find("Opening the data file /etc/passwd failed."), std::string::npos);
+  EXPECT_NE(result.warnings.find("The data file /etc/passwd lies outside the folder of the trend"), std::string::npos);
   EXPECT_NE(result.warnings.find("Opening the data file gone.txt failed.\nData could not be read for the following "
                                  "wafers.\nW4 phase 1\nW4 phase 2\n"),
             std::string::npos);
@@ -219,6 +221,45 @@ TEST(BrooksideFile, MissingAndEscapingDataFilesAreNeverRead) {
     if (table.Text(1, row) == "W4") ++w4Rows;
   }
   EXPECT_EQ(w4Rows, 3);
+}
+
+TEST(BrooksideFile, SymbolicLinksOutOfTheTrendsFolderAreSkippedAndNamed) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "trend");
+  std::filesystem::create_directories(folder.Path() / "elsewhere");
+  // Outside the trend's folder: rows whose Time would be 10, 20, ...
+  folder.Write("x.txt", RawData(2));
+  folder.Write("elsewhere/y.txt", RawData(2));
+  folder.Write("trend/own.txt", RawData(2, "Time\tA_Own"));
+  std::filesystem::create_symlink("../x.txt", folder.Path() / "trend" / "link.txt");
+  std::filesystem::create_symlink(folder.Path() / "elsewhere", folder.Path() / "trend" / "sub");
+  // A link that stays inside the folder reads its file.
+  std::filesystem::create_symlink("own.txt", folder.Path() / "trend" / "alias.txt");
+  const std::string trend = kTrendHeader + TrendLine("link.txt", 1, 1, 2, 2, "W1") +
+                            TrendLine("sub/y.txt", 1, 1, 2, 2, "W2") + TrendLine("alias.txt", 1, 1, 2, 2, "W3");
+  const std::string trn = folder.Write("trend/t.trn", trend);
+  BrooksideResult result;
+  ReadBrooksidePath(trn, result);
+  ASSERT_EQ(result.status, 0) << result.error;
+  for (const char* skipped : {"link.txt", "sub/y.txt"})
+    EXPECT_NE(result.warnings.find(std::string("The data file ") + skipped +
+                                   " lies outside the folder of the trend (by its name or through a symbolic link) and "
+                                   "was skipped.\nData could not be read for the following wafers.\n"),
+              std::string::npos)
+        << result.warnings;
+  EXPECT_EQ(result.warnings.find("alias.txt"), std::string::npos) << result.warnings;
+  MemorySpreadsheetData& table = result.table;
+  ASSERT_EQ(table.GetNumberOfRows(), 7);
+  ASSERT_EQ(table.GetNumberOfColumns(), 4);
+  EXPECT_EQ(Row(table, 1), (Cells{"Wafer (Batch)", "Interval (Phase)", "Time", "A_Own"}));
+  // Rows in the order of the data files' names: alias.txt, link.txt, sub/y.txt.
+  EXPECT_EQ(Row(table, 2), (Cells{"W3", "1", "10", "1.5"}));
+  EXPECT_EQ(Row(table, 3), (Cells{"W3", "2", "20", "2.5"}));
+  // The linked rows are not imported: only wafer and phase in their rows.
+  EXPECT_EQ(Row(table, 4), (Cells{"W1", "1", "", ""}));
+  EXPECT_EQ(Row(table, 5), (Cells{"W1", "2", "", ""}));
+  EXPECT_EQ(Row(table, 6), (Cells{"W2", "1", "", ""}));
+  EXPECT_EQ(Row(table, 7), (Cells{"W2", "2", "", ""}));
 }
 
 TEST(BrooksideFile, LongAndEmptyLinesAndHeaderEdges) {
