@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 #include "dataset/batch/BatchAlignment.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
@@ -13,6 +14,8 @@
 #include "numeric/containers/BoolVector.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/usercomm/UserComm.h"
@@ -99,38 +102,56 @@ NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatri
                                                                const NCDataVector<float>* mpow) {
   const int rows = E.SizeRows();
   NCDataVector<float> result(rows, kPredCalcMissing);
+  if (rows == 0) return result;
   double mpowSS = 0;
   if (mpow != nullptr)
     for (int k = 1; k <= mpow->Size(); ++k)
       if (!IsNCMisVal((*mpow)[k])) mpowSS += static_cast<double>((*mpow)[k]) * (*mpow)[k];
-  for (int i = 1; i <= rows; ++i) {
+  // The degrees of freedom of row i, or a value that is not above zero when
+  // the row gets no distance.
+  const auto freedom = [&](int i) {
     const NCDataVector<float>& row = E[i];
     const int present = row.Size() - row.GetNumMisVal();
     const bool fitted = inModel == nullptr || (i <= inModel->Size() && (*inModel)[i]);
-    float D = 0.0f;
-    if (fitted) {
-      const int n = N - A - (centred ? 1 : 0);
-      if (n < 1) continue;
-      D = static_cast<float>(present - A) / (static_cast<float>(N) / static_cast<float>(n));
-    } else {
-      D = static_cast<float>(present - A);
-    }
-    if (!(D > 0.0f)) continue;
-    double ss = 0;
+    if (!fitted) return static_cast<float>(present - A);
+    const int n = N - A - (centred ? 1 : 0);
+    if (n < 1) return 0.0f;
+    return static_cast<float>(present - A) / (static_cast<float>(N) / static_cast<float>(n));
+  };
+  const auto rowSS = [&](const NCDataVector<float>& row, double& ss) {
+    ss = 0;
     if (mpow == nullptr) {
+      const float* x = row.GetVector();
       for (int k = 1; k <= row.Size(); ++k)
-        if (!IsNCMisVal(row[k])) ss += static_cast<double>(row[k]) * row[k];
-    } else {
-      const float w = GetMPowNormalisationWeight(mpowSS, *mpow, row);
-      if (IsNCMisVal(w)) continue;
-      for (int k = 1; k <= row.Size() && k <= mpow->Size(); ++k) {
-        if (IsNCMisVal(row[k]) || IsNCMisVal((*mpow)[k])) continue;
-        const double v = static_cast<double>(w) * row[k] * (*mpow)[k];
-        ss += v * v;
-      }
+        if (!IsNCMisVal(x[k])) ss += static_cast<double>(x[k]) * x[k];
+      return true;
     }
-    result(i, NCFiniteOrMisVal<float>(std::sqrt(ss / D)));
-  }
+    const float w = GetMPowNormalisationWeight(mpowSS, *mpow, row);
+    if (IsNCMisVal(w)) return false;
+    for (int k = 1; k <= row.Size() && k <= mpow->Size(); ++k) {
+      if (IsNCMisVal(row[k]) || IsNCMisVal((*mpow)[k])) continue;
+      const double v = static_cast<double>(w) * row[k] * (*mpow)[k];
+      ss += v * v;
+    }
+    return true;
+  };
+  // The rows are independent, so they are shared out as tasks; the cells a
+  // task writes are its own, and each row is summed in column order as on
+  // one thread.
+  std::vector<float> out(static_cast<std::size_t>(rows) + 1, kPredCalcMissing);
+  const int perTask = NCRowsPerIndependentTask(E.SizeColumns(), rows);
+  NCMultiThreading::RunTasks((rows + perTask - 1) / perTask, [&](int task) {
+    const int first = 1 + task * perTask;
+    const int last = std::min(rows, first + perTask - 1);
+    for (int i = first; i <= last; ++i) {
+      const float D = freedom(i);
+      if (!(D > 0.0f)) continue;
+      double ss = 0;
+      if (rowSS(E[i], ss)) out[static_cast<std::size_t>(i)] = NCFiniteOrMisVal<float>(std::sqrt(ss / D));
+    }
+  });
+  for (int i = 1; i <= rows; ++i)
+    if (!IsNCMisVal(out[static_cast<std::size_t>(i)])) result(i, out[static_cast<std::size_t>(i)]);
   return result;
 }
 
