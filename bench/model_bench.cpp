@@ -22,11 +22,24 @@
 // same load: counter "vsBare" is the case's time over the bare fitter's in
 // the same run, "bare_ms" the bare fitter's mean. Counter "Q2cum" shows
 // that the cases fit the same model; "threads" the team asked for.
-// ModelLayer/fit prints a digest of the model it saved on stderr: the same
-// digest from two builds shows that they saved the same bytes (scores,
-// loadings, statistics and all).
+// ModelLayer/fit prints on stderr a digest of the results of the model it
+// saved, as the project reads them back (scores, loadings, weights, DModX
+// and the statistics of every component): the same digest from two builds
+// shows the same bits.
+//
+// Under callgrind, where wall time on a shared machine tells little, the
+// bare fitter and the model layer's fit are collected apart: run
+//
+//   valgrind --tool=callgrind --collect-atstart=no build-rel/bin/model_bench \
+//       --benchmark_filter='ModelLayer/fit/10000x1000/threads:1' --benchmark_min_time=0.001
+//
+// and each run of either leaves a dump marked "bare" or "model layer"
+// whose instruction count (its "totals:" line) is that part's alone.
 #include <benchmark/benchmark.h>
 #include <omp.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -95,6 +108,28 @@ const Matrix& GetRawTable() {
   return *table;
 }
 
+// Collects a part of a case under callgrind and dumps it under its name;
+// nothing outside valgrind (or without its header).
+class CollectedPart {
+ public:
+  explicit CollectedPart(const char* name) : name(name) {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+  }
+  ~CollectedPart() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(name);
+#endif
+  }
+  CollectedPart(const CollectedPart&) = delete;
+  CollectedPart& operator=(const CollectedPart&) = delete;
+
+ private:
+  [[maybe_unused]] const char* name;
+};
+
 using ProjectHold = OvPointer<NCProject, MemberFuncDeleter<NCProject>>;
 using DataSetHold = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
 
@@ -152,6 +187,7 @@ struct ProjectWithWorkset {
 
   // Five components through the project's model, each saved; Q2cum.
   float Fit(benchmark::State& state) {
+    const CollectedPart collected("model layer");
     ProjectionModel* model = project->GetModel(this->model);
     auto* pls = dynamic_cast<NCPLSModel*>(model);
     if (pls == nullptr) {
@@ -264,6 +300,7 @@ const ScaledTable& GetScaledTable() {
 
 // Five components with cross-validation on the bare fitter; Q2cum.
 float FitBare() {
+  const CollectedPart collected("bare");
   const ScaledTable& table = GetScaledTable();
   NCPLS pls(&table.x, &table.y, kIterationLimit);
   const Vector reference(1, static_cast<float>(kRows - 1));
