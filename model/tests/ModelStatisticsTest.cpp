@@ -386,9 +386,10 @@ TEST(PredictionCalculationsTest, BatchT2PerObservationFollowsItsMaturity) {
   for (int j = 1; j <= 3; ++j) EXPECT_EQ(none[1][j], missing);
 }
 
-// DModX of a table whose rows are shared out as tasks: every row's distance
-// is the square root of its sum of squares, formed in column order, over
-// its degrees of freedom, with the same bits on one thread as on many.
+// DModX of a table whose rows are shared out as tasks and taken four at a
+// time while complete: every row's distance is the square root of its sum
+// of squares, formed in column order, over its degrees of freedom, with the
+// same bits on one thread as on many, whatever rows near it miss values.
 TEST(PredictionCalculationsTest, DistancesOfManyRowsKeepTheirBits) {
   const int N = 2051, K = 37;
   NCDataMatrix<float> E(N, K, 0.0f);
