@@ -4,9 +4,7 @@
 // as a model), then five PLS components are fitted through the project's
 // model, each cross-validated with seven groups and saved to the project
 // after it is added. Beside it, the bare fitter on the same table, scaled
-// the same way, so that the overhead of the model layer shows (the
-// numbers of nipals_bench's "PLS+CV/10000x1000" case are the bare fitter's
-// on a table of the same shape).
+// the same way, so that the overhead of the model layer shows.
 //
 // Run from a Release build:
 //
@@ -14,15 +12,41 @@
 //   cmake --build build-rel --target model_bench
 //   build-rel/bin/model_bench
 //
-// Cases: "ModelLayer/fit" times the five components through the model
-// (workset made once, outside the timing); "ModelLayer/workset+fit" times
+// Cases, each on one thread and on every processor this process may use:
+// "ModelLayer/fit" times the five components through the model (workset
+// made once, outside the timing); "ModelLayer/workset+fit" times
 // everything from the new project to the saved model; "BareFitter" the
-// fitter and its cross-validation alone. Counter "Q2cum" shows that the
-// cases fit the same model.
+// fitter and its cross-validation alone. The two model-layer cases also run
+// the bare fitter in every iteration, alternating with their own work and
+// outside their timing, so that on a machine others share both see the
+// same load: counter "vsBare" is the case's time over the bare fitter's in
+// the same run, "bare_ms" the bare fitter's mean. Counter "Q2cum" shows
+// that the cases fit the same model; "threads" the team asked for.
+// ModelLayer/fit prints on stderr a digest of the results of the model it
+// saved, as the project reads them back (scores, loadings, weights, DModX
+// and the statistics of every component): the same digest from two builds
+// shows the same bits.
+//
+// Under callgrind, where wall time on a shared machine tells little, the
+// bare fitter and the model layer's fit are collected apart: run
+//
+//   valgrind --tool=callgrind --collect-atstart=no build-rel/bin/model_bench \
+//       --benchmark_filter='ModelLayer/fit/10000x1000/threads:1' --benchmark_min_time=0.001
+//
+// and each run of either leaves a dump marked "bare" or "model layer"
+// whose instruction count (its "totals:" line) is that part's alone.
 #include <benchmark/benchmark.h>
 #include <omp.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
+#include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <istream>
 #include <memory>
 #include <random>
 #include <string>
@@ -84,6 +108,28 @@ const Matrix& GetRawTable() {
   return *table;
 }
 
+// Collects a part of a case under callgrind and dumps it under its name;
+// nothing outside valgrind (or without its header).
+class CollectedPart {
+ public:
+  explicit CollectedPart(const char* name) : name(name) {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+#endif
+  }
+  ~CollectedPart() {
+#ifdef CALLGRIND_TOGGLE_COLLECT
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(name);
+#endif
+  }
+  CollectedPart(const CollectedPart&) = delete;
+  CollectedPart& operator=(const CollectedPart&) = delete;
+
+ private:
+  [[maybe_unused]] const char* name;
+};
+
 using ProjectHold = OvPointer<NCProject, MemberFuncDeleter<NCProject>>;
 using DataSetHold = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
 
@@ -141,6 +187,7 @@ struct ProjectWithWorkset {
 
   // Five components through the project's model, each saved; Q2cum.
   float Fit(benchmark::State& state) {
+    const CollectedPart collected("model layer");
     ProjectionModel* model = project->GetModel(this->model);
     auto* pls = dynamic_cast<NCPLSModel*>(model);
     if (pls == nullptr) {
@@ -156,6 +203,42 @@ struct ProjectWithWorkset {
     const float q2 = pls->GetQ2Cum(pls->GetComponents());
     model->DecrementUseCount();
     return q2;
+  }
+
+  // A 32-bit FNV-1a digest of the fitted model's results, read back from
+  // the model the project loads from its saved stream: scores, loadings,
+  // weights, Y weights and scores, DModX and the fit statistics of every
+  // component. The same digest from two builds shows the same bits (the
+  // stream itself also holds the time of the save).
+  std::uint32_t SavedModelDigest() const {
+    std::uint32_t hash = 2166136261u;
+    const auto add = [&hash](float v) {
+      unsigned char bytes[sizeof v];
+      std::memcpy(bytes, &v, sizeof v);
+      for (unsigned char c : bytes) hash = (hash ^ c) * 16777619u;
+    };
+    const auto addMatrix = [&add](const Matrix& m) {
+      for (int i = 1; i <= m.SizeRows(); ++i)
+        for (int j = 1; j <= m.SizeColumns(); ++j) add(m[i][j]);
+    };
+    ProjectionModel* loaded = project->GetModel(model);
+    auto* pls = dynamic_cast<NCPLSModel*>(loaded);
+    if (pls != nullptr) {
+      addMatrix(pls->GetT());
+      addMatrix(pls->GetP(TriState::No));
+      addMatrix(pls->GetW(TriState::No));
+      addMatrix(pls->GetC());
+      addMatrix(pls->GetU());
+      for (int a = 1; a <= pls->GetComponents(); ++a) {
+        const Vector d = pls->GetDModX(a, TriState::No, TriState::No);
+        for (int i = 1; i <= d.Size(); ++i) add(d[i]);
+        for (float v : {pls->GetQ2(a), pls->GetQ2Cum(a), pls->GetQ2Lim(a), pls->GetR2X(a), pls->GetR2Y(a),
+                        pls->GetSSX(a), pls->GetEigenValue(a)})
+          add(v);
+      }
+    }
+    if (loaded != nullptr) loaded->DecrementUseCount();
+    return hash;
   }
 };
 
@@ -191,57 +274,186 @@ void ModelLayerWorksetAndFit(benchmark::State& state) {
   state.counters["Q2cum"] = q2;
 }
 
-void BareFitter(benchmark::State& state) {
-  // Scaled as the default workset scales: centred, unit variance with N - 1.
-  const Matrix& table = GetRawTable();
-  Matrix x(kRows, kColumns, 0.0f), y(kRows, 1, 0.0f);
-  for (int j = 1; j <= kColumns + 1; ++j) {
-    const double mean = table.GetColumnMean(j), sd = table.GetColumnStdDev(j, -1.0f);
-    for (int i = 1; i <= kRows; ++i) {
-      const float v = static_cast<float>((table[i][j] - mean) / sd);
-      if (j == 1)
-        y(i, 1, v);
-      else
-        x(i, j - 1, v);
+// The table scaled as the default workset scales it: centred, unit
+// variance with N - 1.
+struct ScaledTable {
+  Matrix x, y;
+  ScaledTable() : x(kRows, kColumns, 0.0f), y(kRows, 1, 0.0f) {
+    const Matrix& table = GetRawTable();
+    for (int j = 1; j <= kColumns + 1; ++j) {
+      const double mean = table.GetColumnMean(j), sd = table.GetColumnStdDev(j, -1.0f);
+      for (int i = 1; i <= kRows; ++i) {
+        const float v = static_cast<float>((table[i][j] - mean) / sd);
+        if (j == 1)
+          y(i, 1, v);
+        else
+          x(i, j - 1, v);
+      }
     }
   }
+};
+
+const ScaledTable& GetScaledTable() {
+  static const ScaledTable scaled;
+  return scaled;
+}
+
+// Five components with cross-validation on the bare fitter; Q2cum.
+float FitBare() {
+  const CollectedPart collected("bare");
+  const ScaledTable& table = GetScaledTable();
+  NCPLS pls(&table.x, &table.y, kIterationLimit);
+  const Vector reference(1, static_cast<float>(kRows - 1));
+  float cum = 0.0f;
+  Vector cumVar(1, 0.0f);
+  for (int a = 1; a <= kComponents; ++a) {
+    pls.NextComponent(nullptr, nullptr, true, true);
+    std::unique_ptr<PLSCrossValidation> cv;
+    if (a == 1)
+      cv = std::make_unique<PLSCrossValidation>(&pls, kGroups, nullptr);
+    else
+      cv = std::make_unique<PLSCrossValidation>(&pls, cum, cumVar, kGroups, nullptr);
+    const Vector w = (*pls.GetWprim())[a];
+    cv->NextComponent(&w, kIterationLimit, reference, nullptr, true);
+    cum = cv->GetQ2TotCum();
+    cumVar = cv->GetQ2YVarCum();
+    pls.CalculateResiduals();
+  }
+  return cum;
+}
+
+// threads: 1 switches threading off, 0 takes every processor the process
+// may use (the threading control's own count).
+void SetThreads(int threads) {
+  using NCMultiThreading::ThreadingControl;
+  ThreadingControl::Reset();
+  if (threads == 1) ThreadingControl::SetThreadingIsOn(false);
+  omp_set_dynamic(0);
+}
+
+void Restore() { NCMultiThreading::ThreadingControl::Reset(); }
+
+void ReportThreads(benchmark::State& state) {
+  using NCMultiThreading::ThreadingControl;
+  state.counters["threads"] = ThreadingControl::IsThreadingOn() ? ThreadingControl::GetNumberOfProcessors() : 1;
+}
+
+// The bare fitter's time for the model-layer cases, measured in their own
+// iterations, outside their timing.
+struct BareClock {
+  double seconds = 0.0;
+  int runs = 0;
+  void Run(benchmark::State& state) {
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(FitBare());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++runs;
+    state.ResumeTiming();
+  }
+  void Report(benchmark::State& state, double caseSeconds) const {
+    if (runs == 0 || seconds <= 0.0) return;
+    state.counters["bare_ms"] = 1000.0 * seconds / runs;
+    state.counters["vsBare"] = caseSeconds / seconds;
+  }
+};
+
+// The wall time of the timed parts of a case, for the ratio.
+struct CaseClock {
+  std::chrono::steady_clock::time_point since;
+  double seconds = 0.0;
+  void Start() { since = std::chrono::steady_clock::now(); }
+  void Stop() { seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); }
+};
+
+void ModelLayerFit(benchmark::State& state, int threads) {
+  GetScaledTable();
+  SetThreads(threads);
+  double q2 = 0;
+  std::uint32_t digest = 0;
+  BareClock bare;
+  CaseClock own;
+  for (auto _ : state) {
+    bare.Run(state);
+    state.PauseTiming();
+    auto fixture = std::make_unique<ProjectWithWorkset>();
+    if (fixture->model == 0) {
+      state.SkipWithError("the workset could not be stored");
+      break;
+    }
+    state.ResumeTiming();
+    own.Start();
+    q2 = fixture->Fit(state);
+    own.Stop();
+    state.PauseTiming();
+    digest = fixture->SavedModelDigest();
+    fixture.reset();
+    state.ResumeTiming();
+  }
+  state.counters["Q2cum"] = q2;
+  std::fprintf(stderr, "ModelLayer/fit/threads:%s: saved model digest %08x\n", threads == 1 ? "1" : "all",
+               static_cast<unsigned>(digest));
+  bare.Report(state, own.seconds);
+  ReportThreads(state);
+  Restore();
+}
+
+void ModelLayerWorksetAndFit(benchmark::State& state, int threads) {
+  GetScaledTable();
+  SetThreads(threads);
+  double q2 = 0;
+  BareClock bare;
+  CaseClock own;
+  for (auto _ : state) {
+    bare.Run(state);
+    own.Start();
+    {
+      ProjectWithWorkset fixture;
+      if (fixture.model == 0) {
+        state.SkipWithError("the workset could not be stored");
+        break;
+      }
+      q2 = fixture.Fit(state);
+    }
+    own.Stop();
+  }
+  state.counters["Q2cum"] = q2;
+  bare.Report(state, own.seconds);
+  ReportThreads(state);
+  Restore();
+}
+
+void BareFitter(benchmark::State& state, int threads) {
+  GetScaledTable();
+  SetThreads(threads);
   float cum = 0.0f;
   for (auto _ : state) {
-    NCPLS pls(&x, &y, kIterationLimit);
-    const Vector reference(1, static_cast<float>(kRows - 1));
-    cum = 0.0f;
-    Vector cumVar(1, 0.0f);
-    for (int a = 1; a <= kComponents; ++a) {
-      pls.NextComponent(nullptr, nullptr, true, true);
-      std::unique_ptr<PLSCrossValidation> cv;
-      if (a == 1)
-        cv = std::make_unique<PLSCrossValidation>(&pls, kGroups, nullptr);
-      else
-        cv = std::make_unique<PLSCrossValidation>(&pls, cum, cumVar, kGroups, nullptr);
-      const Vector w = (*pls.GetWprim())[a];
-      cv->NextComponent(&w, kIterationLimit, reference, nullptr, true);
-      cum = cv->GetQ2TotCum();
-      cumVar = cv->GetQ2YVarCum();
-      pls.CalculateResiduals();
-    }
+    cum = FitBare();
     benchmark::DoNotOptimize(cum);
   }
   state.counters["Q2cum"] = cum;
+  ReportThreads(state);
+  Restore();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The threading control's own set-up: every processor unless it says
-  // otherwise, as the program runs.
-  omp_set_dynamic(0);
-  benchmark::RegisterBenchmark("ModelLayer/fit/10000x1000", &ModelLayerFit)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("ModelLayer/workset+fit/10000x1000", &ModelLayerWorksetAndFit)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
-  benchmark::RegisterBenchmark("BareFitter/10000x1000", &BareFitter)->Unit(benchmark::kMillisecond)->UseRealTime();
+  struct Case {
+    const char* name;
+    void (*run)(benchmark::State&, int);
+  };
+  const Case cases[] = {{"ModelLayer/fit/10000x1000", &ModelLayerFit},
+                        {"ModelLayer/workset+fit/10000x1000", &ModelLayerWorksetAndFit},
+                        {"BareFitter/10000x1000", &BareFitter}};
+  for (int threads : {1, 0})
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + "/threads:" + (threads == 1 ? "1" : "all");
+      const Case cc = c;
+      benchmark::RegisterBenchmark(name.c_str(), [cc, threads](benchmark::State& state) { cc.run(state, threads); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -42,14 +42,25 @@
 //
 // Counters: "threads" the team asked for; "passes" the whole-table reads of
 // the main fit per run (the kernels' reads of E, counted from its
-// iterations: PCA 2 per iteration, 1 for the start column and 2 for the
-// deflation; PLS 1 for the covariance check, 2 per iteration, 1 for the
-// loadings and 2 for the deflation); "GB/s" those reads over the run's
-// time. With cross-validation the rounds' reads are not counted, so there
-// it is a lower bound.
+// iterations: PCA 1 per iteration, as the scores of an iteration and the
+// loadings of the next come from one read of each row, 1 for the start
+// column, 1 for the first loadings and 2 for the deflation; PLS 1 for the
+// covariance check, 2 per iteration, 1 for the loadings and 2 for the
+// deflation); "reads/iter" the reads of E per PCA iteration; "GB/s" those
+// reads over the run's time. With cross-validation the rounds' reads are
+// not counted, so there it is a lower bound.
+//
+// "PCA-2pass" runs the same PCA on the iteration that reads E twice, first
+// for the loadings and then for the scores (the kernels the fitter used
+// before its iterations shared one read), with the same convergence test,
+// for a before/after comparison in one run: "vsFused" is its time over the
+// fused fitter's, measured alternately in the same iterations, and
+// "max|dP|" and "max|dR2|" how far its loadings and the explained sums of
+// squares (R2X per component) are from the fitter's.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -204,7 +215,7 @@ void Pca(benchmark::State& state, int tableIndex, int threads, bool crossValidat
     Vector cumVar(K, 0.0f);
     for (int a = 1; a <= kComponents; ++a) {
       pca.NextComponent(nullptr, nullptr, 0, nullptr);
-      passes += pca.UsedKernelMatrix() ? 6.0 : 2.0 * pca.GetIterations() + 3.0;
+      passes += pca.UsedKernelMatrix() ? 6.0 : pca.GetIterations() + 4.0;
       if (crossValidate) {
         clock.Switch(clock.fit);
         PCACrossValidation cv(&pca, cum, cumVar, kGroups, nullptr, nullptr);
@@ -220,7 +231,90 @@ void Pca(benchmark::State& state, int tableIndex, int threads, bool crossValidat
     if (crossValidate) state.counters["Q2cum"] = cum;
   }
   Report(state, table, passes);
+  if (!crossValidate) state.counters["reads/iter"] = 1.0;
   clock.Report(state, crossValidate);
+  Restore();
+}
+
+// One PCA component by the two-read iteration: loadings from the scores,
+// then scores from the loadings, each a pass over E.
+struct TwoPassComponent {
+  Vector t, p;
+  int iterations = 0;
+  TwoPassComponent(const Matrix& E, int limit) {
+    t = E.GetNIPALSStartColumn();
+    double h = 0.0;
+    do {
+      const Vector tOld = t;
+      p = E.SpecialNipalsRegressColumnsFix(tOld, nullptr, -1);
+      p.Normalise();
+      t = E.SpecialNipalsRegressRowsFix(p, nullptr, -1);
+      const double d = t.Difference(tOld);
+      h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
+      ++iterations;
+    } while (h > 0.0 && iterations < limit);
+  }
+};
+
+// Five components and what they explain (R2X per component), by the fused
+// fitter or by the two-read iteration; the loadings in P.
+double FitPcaOnce(const Matrix& x, bool twoPass, Matrix& P, std::vector<double>& r2, double& iterations) {
+  const auto start = std::chrono::steady_clock::now();
+  const double total = x.GetSS();
+  r2.clear();
+  if (twoPass) {
+    Matrix E(x);
+    P = Matrix(0, x.SizeColumns(), 0.0f);
+    double before = total;
+    for (int a = 1; a <= kComponents; ++a) {
+      TwoPassComponent c(E, kIterationLimit);
+      iterations += c.iterations;
+      P.push_back(c.p);
+      E.AddVprimV(c.t, c.p, -1.0f);
+      const double after = E.GetSS();
+      r2.push_back((before - after) / total);
+      before = after;
+    }
+  } else {
+    NCPCA pca(&x, kIterationLimit);
+    double before = total;
+    for (int a = 1; a <= kComponents; ++a) {
+      pca.NextComponent(nullptr, nullptr, 0, nullptr);
+      iterations += pca.GetIterations();
+      pca.CalculateResiduals();
+      const double after = pca.GetResiduals()->GetSS();
+      r2.push_back((before - after) / total);
+      before = after;
+    }
+    P = *pca.GetPprim();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PcaTwoPass(benchmark::State& state, int tableIndex, int threads, bool) {
+  const Table& table = GetTable(tableIndex);
+  SetThreads(threads);
+  double fused = 0.0, twoPass = 0.0, iterations = 0.0, passes = 0.0;
+  double maxP = 0.0, maxR2 = 0.0;
+  Matrix Pf, Pt;
+  std::vector<double> r2f, r2t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    double unused = 0.0;
+    fused += FitPcaOnce(table.x, false, Pf, r2f, unused);
+    state.ResumeTiming();
+    const double before = iterations;
+    twoPass += FitPcaOnce(table.x, true, Pt, r2t, iterations);
+    passes += 2.0 * (iterations - before) + kComponents * 4.0;
+  }
+  for (int a = 1; a <= Pf.SizeRows() && a <= Pt.SizeRows(); ++a)
+    for (int k = 1; k <= Pf.SizeColumns(); ++k) maxP = std::max(maxP, std::abs(double(Pf[a][k]) - Pt[a][k]));
+  for (std::size_t a = 0; a < r2f.size() && a < r2t.size(); ++a) maxR2 = std::max(maxR2, std::abs(r2f[a] - r2t[a]));
+  Report(state, table, passes);
+  state.counters["reads/iter"] = 2.0;
+  if (fused > 0.0) state.counters["vsFused"] = twoPass / fused;
+  state.counters["max|dP|"] = maxP;
+  state.counters["max|dR2|"] = maxR2;
   Restore();
 }
 
@@ -310,6 +404,16 @@ int main(int argc, char** argv) {
             ->MinWarmUpTime(kWarmUpSeconds)
             ->UseRealTime();
       }
+  for (int t = 0; t < 2; ++t)
+    for (int threads : {1, 0}) {
+      const std::string name = "PCA-2pass/" + std::to_string(kShapes[t].rows) + "x" +
+                               std::to_string(kShapes[t].columns) + "/threads:" + (threads == 1 ? "1" : "all");
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [t, threads](benchmark::State& state) { PcaTwoPass(state, t, threads, false); })
+          ->Unit(benchmark::kMillisecond)
+          ->MinWarmUpTime(kWarmUpSeconds)
+          ->UseRealTime();
+    }
   for (int threads : {1, 0}) {
     const int wide = 2;
     const std::string name = "Gram/" + std::to_string(kShapes[wide].rows) + "x" +

@@ -115,6 +115,7 @@ bool ProjectModels::WriteDefaultCVGroups(int number) {
 }
 
 void ProjectModels::DeleteStreamsOf(int number) {
+  DropHandedData();
   OvStreamSource* source = GetDataSource();
   if (source == nullptr) return;
   for (StreamTypes type : kModelStreamKinds) {
@@ -610,9 +611,21 @@ bool ProjectModels::CanSetModelType(int number, ModelTypeE::CombinedType type, i
 
 // ------------------------------------------------- worksets, pipes, data
 
+void ProjectModels::DropHandedData() const {
+  handedData.reset();
+  handedDataStream.Empty();
+}
+
 PSData* ProjectModels::GetPSData(int number) const {
   OvStreamSource* source = const_cast<ProjectModels*>(this)->GetDataSource();
   if (source == nullptr) return nullptr;
+  if (handedData) {
+    const CString name = StreamOf(WorksetDataStream, number);
+    if (name == handedDataStream && source->StreamExists(name)) {
+      handedDataStream.Empty();
+      return handedData.release();
+    }
+  }
   std::unique_ptr<std::istream> in(source->GetIStream(StreamOf(WorksetDataStream, number)));
   if (!in) return nullptr;
   auto data = std::make_unique<PSData>();
@@ -789,6 +802,7 @@ bool ProjectModels::SaveWorkSet(WorksetSpec* spec, const PSPipe* pipe, const PSD
                                 const char* name, const char* description, ModelTypeE::CombinedType type,
                                 bool batch, int plsTreeParent) {
   if (spec == nullptr) return false;
+  DropHandedData();
   if (IsDirty()) Save();
   // Data without Y make a PCA of what was asked as a regression.
   if (data != nullptr && data->GetYData() == nullptr && type != ModelTypeE::InvalidType && (type & 0xE) != 0) {
@@ -855,6 +869,9 @@ bool ProjectModels::SaveWorkSet(WorksetSpec* spec, const PSPipe* pipe, const PSD
   }
   if (partialModels > 0 && !spec->GetIsMotherWorkset()) {
     SavePartialModels(*spec, partialNumbers, type, batch);
+  } else if (data != nullptr && !spec->GetIsMotherWorkset()) {
+    handedData = data->SharingCopy();
+    handedDataStream = StreamOf(WorksetDataStream, spec->GetModelNumber());
   }
   if (reactivate != 0) SetActiveModel(reactivate, false);
   return true;
@@ -924,6 +941,7 @@ bool ProjectModels::SaveWorkSetStreams(WorksetSpec* spec, const PSPipe* pipe, co
 }
 
 void ProjectModels::ForgetDeletedModel(int number) {
+  DropHandedData();
   modelInfos.erase(number);
   if (number > 0 && std::find(finalModels.begin(), finalModels.end(), number) != finalModels.end())
     finalModels.Clear();

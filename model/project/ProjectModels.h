@@ -228,4 +228,12 @@ private:
   NCIntegralVector<int, -99> finalModels;
   std::vector<const PSPipe*> pendingPipes;
   NCModelOptions projectModelOptions;
+  // The piped data of the workset stored last, sharing its values with the
+  // caller's, for the first GetPSData of that model: the fit that mostly
+  // follows takes it instead of reading back what was just written, tens of
+  // milliseconds and a fresh copy of the table for a large workset. Taken by
+  // that call, and dropped by the next save and when the model's streams go.
+  mutable std::unique_ptr<PSData> handedData;
+  mutable CString handedDataStream;
+  void DropHandedData() const;
 };

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <typeinfo>
+#include <vector>
 
 #include "dataset/batch/BatchAlignment.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
@@ -13,6 +14,8 @@
 #include "numeric/containers/BoolVector.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/KernelSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/usercomm/UserComm.h"
@@ -99,38 +102,85 @@ NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatri
                                                                const NCDataVector<float>* mpow) {
   const int rows = E.SizeRows();
   NCDataVector<float> result(rows, kPredCalcMissing);
+  if (rows == 0) return result;
   double mpowSS = 0;
   if (mpow != nullptr)
     for (int k = 1; k <= mpow->Size(); ++k)
       if (!IsNCMisVal((*mpow)[k])) mpowSS += static_cast<double>((*mpow)[k]) * (*mpow)[k];
-  for (int i = 1; i <= rows; ++i) {
+  // The degrees of freedom of row i, or a value that is not above zero when
+  // the row gets no distance.
+  const auto freedom = [&](int i) {
     const NCDataVector<float>& row = E[i];
     const int present = row.Size() - row.GetNumMisVal();
     const bool fitted = inModel == nullptr || (i <= inModel->Size() && (*inModel)[i]);
-    float D = 0.0f;
-    if (fitted) {
-      const int n = N - A - (centred ? 1 : 0);
-      if (n < 1) continue;
-      D = static_cast<float>(present - A) / (static_cast<float>(N) / static_cast<float>(n));
-    } else {
-      D = static_cast<float>(present - A);
-    }
-    if (!(D > 0.0f)) continue;
-    double ss = 0;
+    if (!fitted) return static_cast<float>(present - A);
+    const int n = N - A - (centred ? 1 : 0);
+    if (n < 1) return 0.0f;
+    return static_cast<float>(present - A) / (static_cast<float>(N) / static_cast<float>(n));
+  };
+  const auto rowSS = [&](const NCDataVector<float>& row, double& ss) {
+    ss = 0;
     if (mpow == nullptr) {
+      const float* x = row.GetVector();
       for (int k = 1; k <= row.Size(); ++k)
-        if (!IsNCMisVal(row[k])) ss += static_cast<double>(row[k]) * row[k];
-    } else {
-      const float w = GetMPowNormalisationWeight(mpowSS, *mpow, row);
-      if (IsNCMisVal(w)) continue;
-      for (int k = 1; k <= row.Size() && k <= mpow->Size(); ++k) {
-        if (IsNCMisVal(row[k]) || IsNCMisVal((*mpow)[k])) continue;
-        const double v = static_cast<double>(w) * row[k] * (*mpow)[k];
-        ss += v * v;
+        if (!IsNCMisVal(x[k])) ss += static_cast<double>(x[k]) * x[k];
+      return true;
+    }
+    const float w = GetMPowNormalisationWeight(mpowSS, *mpow, row);
+    if (IsNCMisVal(w)) return false;
+    for (int k = 1; k <= row.Size() && k <= mpow->Size(); ++k) {
+      if (IsNCMisVal(row[k]) || IsNCMisVal((*mpow)[k])) continue;
+      const double v = static_cast<double>(w) * row[k] * (*mpow)[k];
+      ss += v * v;
+    }
+    return true;
+  };
+  // The rows are independent, so they are shared out as tasks; the cells a
+  // task writes are its own. Each row is summed in column order as on one
+  // thread; complete rows go four at a time through one sweep, each with
+  // its own sum, so that the additions of four rows overlap instead of each
+  // waiting on the one before: the same bits, at a fraction of the time.
+  std::vector<float> out(static_cast<std::size_t>(rows) + 1, kPredCalcMissing);
+  const int width = E.SizeColumns();
+  const int perTask = NCRowsPerIndependentTask(width, rows);
+  NCMultiThreading::RunTasks((rows + perTask - 1) / perTask, [&](int task) {
+    const int first = 1 + task * perTask;
+    const int last = std::min(rows, first + perTask - 1);
+    int i = first;
+    for (; mpow == nullptr && i + 3 <= last; i += 4) {
+      const NCDataVector<float>& r0 = E[i];
+      const NCDataVector<float>& r1 = E[i + 1];
+      const NCDataVector<float>& r2 = E[i + 2];
+      const NCDataVector<float>& r3 = E[i + 3];
+      if (r0.GetNumMisVal() != 0 || r1.GetNumMisVal() != 0 || r2.GetNumMisVal() != 0 || r3.GetNumMisVal() != 0 ||
+          r0.Size() != width || r1.Size() != width || r2.Size() != width || r3.Size() != width)
+        break;  // the rest of the task one row at a time
+      const float* x0 = r0.GetVector();
+      const float* x1 = r1.GetVector();
+      const float* x2 = r2.GetVector();
+      const float* x3 = r3.GetVector();
+      double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      for (int k = 1; k <= width; ++k) {
+        s0 += static_cast<double>(x0[k]) * x0[k];
+        s1 += static_cast<double>(x1[k]) * x1[k];
+        s2 += static_cast<double>(x2[k]) * x2[k];
+        s3 += static_cast<double>(x3[k]) * x3[k];
+      }
+      const double sums[4] = {s0, s1, s2, s3};
+      for (int r = 0; r < 4; ++r) {
+        const float D = freedom(i + r);
+        if (D > 0.0f) out[static_cast<std::size_t>(i + r)] = NCFiniteOrMisVal<float>(std::sqrt(sums[r] / D));
       }
     }
-    result(i, NCFiniteOrMisVal<float>(std::sqrt(ss / D)));
-  }
+    for (; i <= last; ++i) {
+      const float D = freedom(i);
+      if (!(D > 0.0f)) continue;
+      double ss = 0;
+      if (rowSS(E[i], ss)) out[static_cast<std::size_t>(i)] = NCFiniteOrMisVal<float>(std::sqrt(ss / D));
+    }
+  });
+  for (int i = 1; i <= rows; ++i)
+    if (!IsNCMisVal(out[static_cast<std::size_t>(i)])) result(i, out[static_cast<std::size_t>(i)]);
   return result;
 }
 

@@ -9,6 +9,8 @@
 
 #include "model/tests/ReferenceModelSupport.h"
 #include "numeric/containers/BoolVector.h"
+#include "numeric/containers/MissingValue.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/stats/Sta.h"
 #include "numeric/tests/ReferenceTableSupport.h"
 #include "platform/ncutil/NCError.h"
@@ -385,4 +387,50 @@ TEST(PredictionCalculationsTest, BatchT2PerObservationFollowsItsMaturity) {
   const NCDataMatrix<float> none = calculations.GetBT2(&descending, 1, reference, reference, false, nullptr);
   ASSERT_EQ(none.SizeColumns(), 3);
   for (int j = 1; j <= 3; ++j) EXPECT_EQ(none[1][j], missing);
+}
+
+// DModX of a table whose rows are shared out as tasks and taken four at a
+// time while complete: every row's distance is the square root of its sum
+// of squares, formed in column order, over its degrees of freedom, with the
+// same bits on one thread as on many, whatever rows near it miss values.
+TEST(PredictionCalculationsTest, DistancesOfManyRowsKeepTheirBits) {
+  const int N = 2051, K = 37;
+  NCDataMatrix<float> E(N, K, 0.0f);
+  unsigned int seed = 11;
+  for (int i = 1; i <= N; ++i)
+    for (int k = 1; k <= K; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      E(i, k, static_cast<float>((seed >> 8) % 2001) / 1000.0f - 1.0f);
+    }
+  for (int i : {3, 8, 9, 10, 11, 1000, N}) E(i, 1 + i % K, -99.0f);
+  for (int k = 1; k <= K; ++k) E(17, k, -99.0f);
+  const auto expected = [&](int i, int A, int n) -> float {
+    const NCDataVector<float>& row = E[i];
+    const int present = K - row.GetNumMisVal();
+    const int dof = n - A - 1;
+    const float D = static_cast<float>(present - A) / (static_cast<float>(n) / static_cast<float>(dof));
+    if (!(D > 0.0f)) return -99.0f;
+    double ss = 0;
+    for (int k = 1; k <= K; ++k)
+      if (row[k] != -99.0f) ss += static_cast<double>(row[k]) * row[k];
+    return NCFiniteOrMisVal<float>(std::sqrt(ss / D));
+  };
+  struct Threads {
+    ~Threads() { NCMultiThreading::ThreadingControl::Reset(); }
+  } restore;
+  for (bool many : {false, true}) {
+    NCMultiThreading::ThreadingControl::SetNumberOfProcessors(4);
+    NCMultiThreading::ThreadingControl::SetThreadingIsOn(many);
+    for (int A : {0, 2}) {
+      const NCDataVector<float> d = PredictionModelCalculations::CalculateDMod(E, A, true, N, nullptr, nullptr);
+      ASSERT_EQ(d.Size(), N);
+      int missing = 0;
+      for (int i = 1; i <= N; ++i) {
+        EXPECT_EQ(d[i], expected(i, A, N)) << "row " << i << ", " << A << " components, many threads " << many;
+        missing += d[i] == -99.0f ? 1 : 0;
+      }
+      EXPECT_EQ(d.GetNumMisVal(), missing);
+      EXPECT_EQ(d[17], -99.0f);
+    }
+  }
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -947,4 +948,36 @@ TEST_F(ProjectModelsTest, AClassGroupOfABatchProjectIsAllBatchModelsOrNone) {
   project->UpdateBatchGroupRecords(1);
   EXPECT_EQ(record(-1), std::make_pair(std::string("BM1"), true));
   EXPECT_EQ(record(1), std::make_pair(std::string("M1"), true));
+}
+
+// The piped data just stored are handed to the first load of the model
+// instead of being read back: they must be what the stream holds, and a
+// load after that, or after the stream went, reads the stream as before.
+TEST_F(ProjectModelsTest, TheFirstLoadTakesThePipedDataJustStoredWithTheirBits) {
+  MakeDataSet(3, 9, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  const auto bytesOf = [](const PSData& data) {
+    std::ostringstream out;
+    out << static_cast<const UStreamBase&>(data);
+    return out.str();
+  };
+  std::unique_ptr<PSData> handed(project->GetPSData(1));
+  std::unique_ptr<PSData> read(project->GetPSData(1));
+  ASSERT_TRUE(handed);
+  ASSERT_TRUE(read);
+  EXPECT_NE(handed.get(), read.get());
+  EXPECT_EQ(bytesOf(*handed), bytesOf(*read));
+  ExpectSameMatrix(handed->GetXData()->values, lastData->GetXData()->values);
+  EXPECT_EQ(handed->GetXData()->values.GetNumMisVal(), read->GetXData()->values.GetNumMisVal());
+  EXPECT_EQ(handed->GetXData()->centered, read->GetXData()->centered);
+  EXPECT_EQ(handed->IsReconstructable(), read->IsReconstructable());
+
+  // The next save hands over its own data only.
+  ASSERT_TRUE(SaveWorkset(-1));
+  EXPECT_EQ(lastNumber, 2);
+  source->DeleteSource("ncwsdata2");
+  EXPECT_EQ(project->GetPSData(2), nullptr) << "a stream that went is not handed out";
+  std::unique_ptr<PSData> first(project->GetPSData(1));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(bytesOf(*first), bytesOf(*read));
 }

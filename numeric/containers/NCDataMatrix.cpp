@@ -726,6 +726,23 @@ void NCDataMatrix<T>::SetRow(int i, const NCDataVector<T>& v) {
 }
 
 template <typename T>
+void NCDataMatrix<T>::SetRowValues(int i, const T* values) {
+  if (columns == 0) return;
+  Unlink();
+  int* counts = ColumnCounts();
+  const NCDataVector<T>& old = rowData[i];
+  const T* cells = old.GetVector();
+  int change = 0;
+  for (int j = 1; j <= columns; ++j) {
+    const int d = (values[j] == NCMisVal<T> ? 1 : 0) - (cells[j] == NCMisVal<T> ? 1 : 0);
+    counts[j] += d;
+    change += d;
+  }
+  numMisVal += change;
+  rowData[i](1, values + 1, columns);
+}
+
+template <typename T>
 void NCDataMatrix<T>::SetRow(int i, T value) {
   if (columns == 0) return;
   if (value == NCMisVal<T> && rowData[i].GetNumMisVal() == columns) return;

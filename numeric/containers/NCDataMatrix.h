@@ -95,6 +95,10 @@ public:
   NCDataVector<T> GetColumn(int j) const;
   void SetRow(int i, const NCDataVector<T>& v);
   void SetRow(int i, T value);
+  // Row i's cells from values[1..SizeColumns()], in place, with the missing
+  // counts kept: what the counted element setter gives cell by cell, in one
+  // sweep of the row.
+  void SetRowValues(int i, const T* values);
   void SetColumn(int j, T value);
   void SetColumn(int j, const T* values);  // values[1..rows]
   void SetColumn(int j, const NCDataVector<T>& v);

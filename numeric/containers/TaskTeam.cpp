@@ -256,8 +256,15 @@ void RunTasks(int count, const std::function<void(int)>& task) {
   if (count <= 0) return;
   int team = std::min(ThreadingControl::TeamSize(), count);
   if (team > 1) {
-    static const int processors = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    team = std::min(team, std::max(1, processors - ProcessorsTakenByOthers()));
+    // Never more threads than the processors this process may run on (its
+    // affinity and cgroup quota), and fewer when others keep them busy: the
+    // others' runnable threads are of the whole machine, so the share on
+    // this process's processors is taken in proportion.
+    static const int machine = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const int mine = std::max(1, ThreadingControl::ProcessorsAtReset());
+    const long long others = ProcessorsTakenByOthers();
+    const int taken = static_cast<int>(mine >= machine ? others : (others * mine + machine - 1) / machine);
+    team = std::min({team, mine, std::max(1, mine - taken)});
   }
   if (team <= 1) {
     RunTasksInOrder(count, task);

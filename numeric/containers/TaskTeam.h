@@ -17,7 +17,9 @@
 // number of threads: a job whose tasks write disjoint results gives the
 // same bits with one thread as with many.
 //
-// The job uses ThreadingControl::TeamSize() threads at most. It runs on the
+// The job uses ThreadingControl::TeamSize() threads at most, and never more
+// than the processors the process may run on as the last
+// ThreadingControl::Reset found them (affinity mask, cgroup quota). It runs on the
 // calling thread alone, in task order, when that is one, inside a task of
 // another job, or while another thread's job holds the helpers.
 #include <functional>

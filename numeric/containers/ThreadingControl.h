@@ -12,6 +12,7 @@
 // computation that is already running keeps the team it started with.
 
 #include <atomic>
+#include <string>
 
 namespace NCMultiThreading {
 
@@ -22,9 +23,25 @@ public:
   static void SetNumberOfProcessors(int n);
   static bool IsThreadingOn();
   static void SetThreadingIsOn(bool on);
-  // The load-time set-up: dynamic teams, one thread per processor, threading
-  // on when the machine has more than one.
+  // The load-time set-up: dynamic teams, one thread per processor this
+  // process may use (AvailableProcessors), threading on when that is more
+  // than one.
   static void Reset();
+
+  // The processors this process may run on: those of its affinity mask
+  // (sched_getaffinity, as taskset or a container's cpuset leave it), fewer
+  // where a cgroup CPU quota allows less time than that (cgroup v2
+  // "cpu.max", v1 "cpu.cfs_quota_us" over "cpu.cfs_period_us", of the
+  // process's group and the groups above it; a fraction counts as a whole
+  // processor). Never below one. Read afresh on every call.
+  static int AvailableProcessors();
+  // The processors a cgroup CPU quota allows, for the groups listed in
+  // procCgroup (the text of /proc/self/cgroup) under the cgroup file system
+  // mounted at root; 0 when no quota applies.
+  static int CgroupQuotaProcessors(const std::string& procCgroup, const std::string& root);
+  // AvailableProcessors as the last Reset found it: a job of the task team
+  // never takes more threads than that, whatever count it was set to.
+  static int ProcessorsAtReset();
 
   // The number of threads a parallel region of the numeric core asks for:
   // the processor count while threading is on, otherwise one. Never below
@@ -49,6 +66,7 @@ private:
   static std::atomic<int> numberOfProcessors;
   static std::atomic<bool> threadingOn;
   static std::atomic<int> teamSize;
+  static std::atomic<int> availableProcessors;
 };
 
 }  // namespace NCMultiThreading

@@ -124,6 +124,13 @@ double DotSse2(const float* a, const float* b, int n) {
 
 constexpr int kDotPrefetchAhead = 512;  // elements
 
+// A kernel that used the 256-bit registers clears their upper halves
+// (_mm256_zeroupper) before its scalar tail: the compiler leaves that out
+// of kernels ending in plain code, and while the upper halves stay in use
+// every later SSE instruction of the thread waits on them, which made the
+// scalar double-precision loops of the whole program (sums of squares,
+// distances, statistics) run at a third of their speed.
+
 // Register q holds pairs 2q and 2q + 1.
 __attribute__((target("avx2,fma"))) double DotAvx2(const float* a, const float* b, int n) {
   __m256d s[4];
@@ -139,6 +146,7 @@ __attribute__((target("avx2,fma"))) double DotAvx2(const float* a, const float* 
   }
   double pairs[8][2];
   for (int q = 0; q < 4; ++q) _mm256_storeu_pd(pairs[2 * q], s[q]);
+  _mm256_zeroupper();
   return FinishDot(pairs, a, b, i, n);
 }
 
@@ -194,6 +202,7 @@ __attribute__((target("avx2,fma"))) void Dot2Avx2(const A* a, const float* const
     _mm256_storeu_pd(pairs0[2 * q], s0[q]);
     _mm256_storeu_pd(pairs1[2 * q], s1[q]);
   }
+  _mm256_zeroupper();
   out[0] = FinishDot(pairs0, a, b0, i, n);
   out[1] = FinishDot(pairs1, a, b1, i, n);
 }
@@ -250,6 +259,7 @@ __attribute__((target("avx2,fma"))) double DotMaskedAvx2(const float* a, const s
   }
   double pairs[8][2];
   for (int q = 0; q < 4; ++q) _mm256_storeu_pd(pairs[2 * q], s[q]);
+  _mm256_zeroupper();
   return FinishMaskedDot(pairs, a, mask, b, i, n);
 }
 
@@ -278,6 +288,7 @@ __attribute__((target("avx2,fma"))) void DotMasked2Avx2(const A* a, const std::u
     _mm256_storeu_pd(pairs0[2 * q], s0[q]);
     _mm256_storeu_pd(pairs1[2 * q], s1[q]);
   }
+  _mm256_zeroupper();
   out[0] = FinishMaskedDot(pairs0, a, mask, b0, i, n);
   out[1] = FinishMaskedDot(pairs1, a, mask, b1, i, n);
 }
@@ -304,6 +315,7 @@ __attribute__((target("avx2"))) void PairSumsMaskedAvx2(const float* a, const st
     _mm256_storeu_pd(cl[2 * q], c[q]);
     _mm256_storeu_pd(ql[2 * q], q2[q]);
   }
+  _mm256_zeroupper();
   FinishMaskedPairs(cl, ql, a, mask, b, i, n, cross, pairs);
 }
 
@@ -355,6 +367,7 @@ __attribute__((target("avx2,fma"))) void Dot2AndAddAvx2(const double* a, const s
     _mm256_storeu_pd(pairs0[2 * q], s0[q]);
     _mm256_storeu_pd(pairs1[2 * q], s1[q]);
   }
+  _mm256_zeroupper();
   if constexpr (Masked) {
     out[0] = FinishMaskedDot(pairs0, a, mask, b0, i, n);
     out[1] = FinishMaskedDot(pairs1, a, mask, b1, i, n);

@@ -3,21 +3,46 @@
 // A product cell sums the pairs whose two factors are both present; it is
 // missing only when no pair is. Sums are accumulated in double precision.
 //
-// Each result row (or column) is summed by one thread in a fixed order, so
-// the results do not depend on the team size.
-#include <omp.h>
-
+// Each result row (or column) is summed by one task in a fixed order, so
+// the results do not depend on the team size. The products run as jobs of
+// the task team (TaskTeam.h), whose helpers sleep between jobs, and not in
+// OpenMP regions, whose threads spin after each one beside the team's: a
+// fit that forms a few small products between its passes kept that many
+// more processors busy for nothing. A product too small to share runs on
+// the calling thread.
 #include <algorithm>
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
 
-// Every parallel region asks for the team the process-wide switch allows.
-using NCMultiThreading::ThreadingControl;
-
 namespace {
+
+// The tasks of a job over count independent items (rows or columns of a
+// result) that cost about width cells each: one range of items per task.
+// By the shape alone for rows; columns, whose tasks each walk every row of
+// an operand, are split into one range per thread of the team (at least 16
+// columns each), which changes no sum: each column is still summed over the
+// rows in order.
+struct ProductTasks {
+  int count;
+  int perTask;
+  ProductTasks(int count, int width) : count(count), perTask(NCRowsPerIndependentTask(width, count)) {}
+  static ProductTasks OfColumns(int count) {
+    ProductTasks tasks(count, 1);
+    const int team = std::max(1, NCMultiThreading::ThreadingControl::TeamSize());
+    tasks.perTask = std::max(16, (count + team - 1) / team);
+    return tasks;
+  }
+  int Tasks() const { return count > 0 ? (count + perTask - 1) / perTask : 0; }
+  // The items [first, end) of task, counted from 1.
+  void Range(int task, int& first, int& end) const {
+    first = 1 + task * perTask;
+    end = std::min(count, (task + 1) * perTask) + 1;
+  }
+};
 
 // Stores a sum in a result cell: a value that is not finite in T, or that
 // equals the marker, leaves the cell missing. Returns 1 for a missing cell.
@@ -50,15 +75,14 @@ NCDataMatrix<T> NCDataMatrix<T>::operator*(const NCDataMatrix& b) const {
   const NCDataVector<T>* aRows = a.rowData;
   const NCDataVector<T>* bRows = other.rowData;
   NCDataVector<T>* rRows = product.rowData;
-  const int maxThreads = ThreadingControl::TeamSize();
-  std::vector<double> work(static_cast<std::size_t>(maxThreads) * static_cast<std::size_t>(p) * 2 + 1);
-#pragma omp parallel num_threads(maxThreads)
-  {
-    const int me = omp_get_thread_num();
-    double* acc = work.data() + static_cast<std::size_t>(me) * static_cast<std::size_t>(p) * 2;
+  const ProductTasks tasks(n, m * (p > 0 ? p : 1));
+  NCMultiThreading::RunTasks(tasks.Tasks(), [&](int task) {
+    std::vector<double> work(static_cast<std::size_t>(p) * 2 + 1);
+    double* acc = work.data();
     double* used = acc + p;
-#pragma omp for schedule(static)
-    for (int i = 1; i <= n; ++i) {
+    int first = 0, end = 0;
+    tasks.Range(task, first, end);
+    for (int i = first; i < end; ++i) {
       std::fill(acc, acc + p, 0.0);
       std::fill(used, used + p, 0.0);
       const T* x = aRows[i].GetVector();
@@ -84,7 +108,7 @@ NCDataMatrix<T> NCDataMatrix<T>::operator*(const NCDataMatrix& b) const {
       for (int j = 0; j < p; ++j) rowMissing += StoreSum(out + j + 1, acc[j], !missing || used[j] != 0.0);
       rRows[i].numMisVal = rowMissing;
     }
-  }
+  });
   product.RecountColumnMisVal();
   return DeliverResult(product);
 }
@@ -97,7 +121,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MatrixMultiply(const NCDataMatrix& b, bool tran
   return *this * b;
 }
 
-// A'B: cell (i, k) sums A(l, i) B(l, k) over the rows l. Each thread owns a
+// A'B: cell (i, k) sums A(l, i) B(l, k) over the rows l. Each task owns a
 // block of result rows (columns of A) and walks the rows of both operands.
 template <typename T>
 NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeThis(const NCDataMatrix& b) const {
@@ -112,12 +136,10 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeThis(const NCDataMatrix& b) co
   // One accumulator row (and pair flags) per result row.
   std::vector<double> acc(static_cast<std::size_t>(m) * static_cast<std::size_t>(p) + 1, 0.0);
   std::vector<unsigned char> used(missing ? static_cast<std::size_t>(m) * static_cast<std::size_t>(p) + 1 : 1, 0);
-#pragma omp parallel num_threads(ThreadingControl::TeamSize())
-  {
-    const int team = omp_get_num_threads();
-    const int me = omp_get_thread_num();
+  const ProductTasks tasks = ProductTasks::OfColumns(m);
+  NCMultiThreading::RunTasks(tasks.Tasks(), [&](int task) {
     int first = 0, end = 0;
-    NCSplitRange(1, m + 1, team, me, first, end);
+    tasks.Range(task, first, end);
     for (int l = 1; l <= n && first < end; ++l) {
       const T* x = aRows[l].GetVector();
       const NCDataVector<T>& bRow = bRows[l];
@@ -151,7 +173,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeThis(const NCDataMatrix& b) co
       }
       rRows[i].numMisVal = rowMissing;
     }
-  }
+  });
   product.RecountColumnMisVal();
   return DeliverResult(product);
 }
@@ -166,8 +188,11 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeOther(const NCDataMatrix& b) c
   const NCDataVector<T>* aRows = a.rowData;
   const NCDataVector<T>* bRows = other.rowData;
   NCDataVector<T>* rRows = product.rowData;
-#pragma omp parallel for schedule(static) num_threads(ThreadingControl::TeamSize())
-  for (int i = 1; i <= n; ++i) {
+  const ProductTasks tasks(n, m * (p > 0 ? p : 1));
+  NCMultiThreading::RunTasks(tasks.Tasks(), [&](int task) {
+   int first = 0, end = 0;
+   tasks.Range(task, first, end);
+   for (int i = first; i < end; ++i) {
     const NCDataVector<T>& aRow = aRows[i];
     T* out = rRows[i].data;
     int rowMissing = 0;
@@ -180,7 +205,8 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeOther(const NCDataMatrix& b) c
       rowMissing += StoreSum(out + j, cross, anyPair || (aRow.GetNumMisVal() == 0 && bRow.GetNumMisVal() == 0));
     }
     rRows[i].numMisVal = rowMissing;
-  }
+   }
+  });
   product.RecountColumnMisVal();
   return DeliverResult(product);
 }
@@ -198,15 +224,14 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeBoth(const NCDataMatrix& b) co
   const NCDataVector<T>* aRows = a.rowData;
   const NCDataVector<T>* bRows = other.rowData;
   NCDataVector<T>* rRows = turned.rowData;
-  const int maxThreads = ThreadingControl::TeamSize();
-  std::vector<double> work(static_cast<std::size_t>(maxThreads) * static_cast<std::size_t>(m) * 2 + 1);
-#pragma omp parallel num_threads(maxThreads)
-  {
-    const int me = omp_get_thread_num();
-    double* acc = work.data() + static_cast<std::size_t>(me) * static_cast<std::size_t>(m) * 2;
+  const ProductTasks tasks(p, n * (m > 0 ? m : 1));
+  NCMultiThreading::RunTasks(tasks.Tasks(), [&](int task) {
+    std::vector<double> work(static_cast<std::size_t>(m) * 2 + 1);
+    double* acc = work.data();
     double* used = acc + m;
-#pragma omp for schedule(static)
-    for (int j = 1; j <= p; ++j) {
+    int first = 0, end = 0;
+    tasks.Range(task, first, end);
+    for (int j = first; j < end; ++j) {
       std::fill(acc, acc + m, 0.0);
       std::fill(used, used + m, 0.0);
       const T* y = bRows[j].GetVector();
@@ -232,7 +257,7 @@ NCDataMatrix<T> NCDataMatrix<T>::MultiplyTransposeBoth(const NCDataMatrix& b) co
       for (int i = 0; i < m; ++i) rowMissing += StoreSum(out + i + 1, acc[i], !missing || used[i] != 0.0);
       rRows[j].numMisVal = rowMissing;
     }
-  }
+  });
   turned.RecountColumnMisVal();
   turned.Transpose();
   return DeliverResult(turned);
@@ -250,14 +275,22 @@ NCDataVector<T> NCDataMatrix<T>::operator*(const NCDataVector<T>& vector) const 
   T* out = result.data;
   const NCDataVector<T>* rowArray = rowData;
   const int n = rows;
+  const ProductTasks tasks(n, columns);
+  std::vector<int> missingOf(static_cast<std::size_t>(tasks.Tasks()), 0);
+  NCMultiThreading::RunTasks(tasks.Tasks(), [&](int task) {
+    int first = 0, end = 0;
+    tasks.Range(task, first, end);
+    int missing = 0;
+    for (int i = first; i < end; ++i) {
+      const double dot = rowArray[i] * v;
+      const T value = NCFiniteOrMisVal<T>(dot);
+      out[i] = value;
+      missing += value == NCMisVal<T> ? 1 : 0;
+    }
+    missingOf[static_cast<std::size_t>(task)] = missing;
+  });
   int missing = 0;
-#pragma omp parallel for schedule(static) reduction(+ : missing) num_threads(ThreadingControl::TeamSize())
-  for (int i = 1; i <= n; ++i) {
-    const double dot = rowArray[i] * v;
-    const T value = NCFiniteOrMisVal<T>(dot);
-    out[i] = value;
-    missing += value == NCMisVal<T> ? 1 : 0;
-  }
+  for (int m : missingOf) missing += m;
   result.numMisVal = missing;
   return result;
 }
@@ -283,17 +316,17 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyNonMisVal(const NCDataVector<T>& vec
   std::vector<double> acc(static_cast<std::size_t>(m) + 1, 0.0);
   const T* vv = v.GetVector();
   const NCDataVector<T>* rowArray = rowData;
-#pragma omp parallel num_threads(ThreadingControl::TeamSize())
-  {
+  const ProductTasks tasks = ProductTasks::OfColumns(m);
+  NCMultiThreading::RunTasks(tasks.Tasks(), [&](int task) {
     int first = 0, end = 0;
-    NCSplitRange(1, m + 1, omp_get_num_threads(), omp_get_thread_num(), first, end);
+    tasks.Range(task, first, end);
     double* a = acc.data();
     for (int k = 1; k <= n && first < end; ++k) {
       const double f = vv[k];
       const T* x = rowArray[k].GetVector();
       for (int j = first; j < end; ++j) a[j] += f * x[j];
     }
-  }
+  });
   T* out = result.data;
   int missing = 0;
   for (int j = 1; j <= m; ++j) missing += StoreSum(out + j, acc[static_cast<std::size_t>(j)], true);
@@ -317,10 +350,10 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyMisVal(const NCDataVector<T>& vector
   const T* vv = v.GetVector();
   const bool vMissing = v.GetNumMisVal() > 0;
   const NCDataVector<T>* rowArray = rowData;
-#pragma omp parallel num_threads(ThreadingControl::TeamSize())
-  {
+  const ProductTasks tasks = ProductTasks::OfColumns(m);
+  NCMultiThreading::RunTasks(tasks.Tasks(), [&](int task) {
     int first = 0, end = 0;
-    NCSplitRange(1, m + 1, omp_get_num_threads(), omp_get_thread_num(), first, end);
+    tasks.Range(task, first, end);
     double* a = acc.data();
     unsigned char* u = used.data();
     for (int k = 1; k <= n && first < end; ++k) {
@@ -342,7 +375,7 @@ NCDataVector<T> NCDataMatrix<T>::PreMultiplyMisVal(const NCDataVector<T>& vector
         }
       }
     }
-  }
+  });
   T* out = result.data;
   int missing = 0;
   for (int j = 1; j <= m; ++j)

@@ -37,6 +37,19 @@ TEST(DataMatrixRowColumn, OperationCases) {
       {"SetRow missing on partly missing row", {{1, M, 3}}, [](FM& m) { m.SetRow(1, M); }, {{M, M, M}}},
       {"SetRow value", abc, [](FM& m) { m.SetRow(2, 0.0f); }, {{1, 2, 3}, {0, 0, 0}}},
       {"SetRow vector", abc, [](FM& m) { m.SetRow(1, Vec<float>({M, 8, M})); }, {{M, 8, M}, {4, M, 6}}},
+      {"SetRowValues", abc, [](FM& m) {
+         const float cells[] = {0, M, 7, M};  // cells[0] unused
+         m.SetRowValues(2, cells);
+       },
+       {{1, 2, 3}, {M, 7, M}}},
+      {"SetRowValues on a shared matrix", abc, [](FM& m) {
+         const FM before(m);
+         const float cells[] = {0, 9, M, 5};
+         m.SetRowValues(1, cells);
+         EXPECT_EQ(before, Make<float>({{1, 2, 3}, {4, M, 6}})) << "the copy keeps its cells";
+         EXPECT_EQ(before.GetNumMisVal(), 1);
+       },
+       {{9, M, 5}, {4, M, 6}}},
       {"SetColumn missing on full column", {{M}, {M}}, [](FM& m) { m.SetColumn(1, M); }, {{M}, {M}}},
       {"SetColumn missing", abc, [](FM& m) { m.SetColumn(2, M); }, {{1, M, 3}, {4, M, 6}}},
       {"SetColumn vector", abc, [](FM& m) { m.SetColumn(3, Vec<float>({M, 9})); }, {{1, 2, M}, {4, M, 9}}},

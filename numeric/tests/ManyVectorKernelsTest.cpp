@@ -8,12 +8,19 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/ManyVectorKernels.h"
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 namespace {
 namespace manyvectortest {
@@ -114,3 +121,74 @@ TEST(ManyVectorKernelsTest, SumsServedTogetherHaveTheBitsOfRowsAddedOneByOne) {
       }
   }
 }
+
+#if defined(__x86_64__)
+namespace {
+
+// Whether the processor tells which register states are in use (XGETBV
+// with ECX = 1), and the bits among them of the upper halves of the first
+// sixteen vector registers (AVX, and the upper part of their AVX-512
+// width), the ones the SSE instructions share. Registers 16 to 31, which
+// the C library's copies use, cost SSE code nothing.
+bool VectorStateInUseIsKnown() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & (1u << 27)) == 0) return false;  // OSXSAVE
+  if (__get_cpuid_count(0xD, 1, &a, &b, &c, &d) == 0) return false;
+  return (a & (1u << 2)) != 0;
+}
+
+unsigned UpperVectorStateInUse() {
+  unsigned low = 0, high = 0;
+  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+  return low & ((1u << 2) | (1u << 6));
+}
+
+}  // namespace
+
+// The vector kernels leave the upper halves of the vector registers clear:
+// while they stay in use, every later SSE instruction of the thread waits
+// on them (scalar loops in the rest of the program ran three times slower).
+TEST(ManyVectorKernelsTest, KernelsLeaveTheUpperVectorStateClear) {
+  if (!NCCpuHasAvx2Fma() || !VectorStateInUseIsKnown()) GTEST_SKIP() << "no AVX2 kernels or no XINUSE report";
+  const int n = 203;
+  std::vector<float> a(n + 1), b0(n + 1), b1(n + 1), x(n + 1);
+  for (int i = 0; i <= n; ++i) {
+    a[i] = 0.5f + 0.01f * i;
+    b0[i] = 1.0f - 0.003f * i;
+    b1[i] = 0.25f * static_cast<float>(i % 7);
+    x[i] = -0.125f * static_cast<float>(i % 5);
+  }
+  const std::vector<double> aWide(a.begin(), a.end());
+  std::vector<std::uint32_t> mask(n + 1, NCMaskAll);
+  mask[3] = 0;
+  std::vector<double> sums(n + 1, 0.0);
+  const float* b[2] = {b0.data(), b1.data()};
+  const float* four[4] = {b0.data(), b1.data(), x.data(), a.data()};
+  const double factors[4] = {0.5, -1.0, 2.0, 0.25};
+  double out[2] = {0.0, 0.0}, cross = 0.0, pairs = 0.0;
+  const NCRowsToAdd add{sums.data(), {b0.data(), b1.data()}, {0.5, 2.0}};
+  struct Kernel {
+    const char* name;
+    std::function<void()> run;
+  };
+  const std::vector<Kernel> kernels = {
+      {"dot", [&] { out[0] = NCDotCompleteFloat(a.data(), b0.data(), n); }},
+      {"masked dot", [&] { out[0] = NCDotMaskedFloat(a.data(), mask.data(), b0.data(), n); }},
+      {"two dots", [&] { NCDotCompleteFloat2(a.data(), b, n, out); }},
+      {"two dots, double loadings", [&] { NCDotCompleteFloat2(aWide.data(), b, n, out); }},
+      {"two masked dots", [&] { NCDotMaskedFloat2(a.data(), mask.data(), b, n, out); }},
+      {"two masked dots, double loadings", [&] { NCDotMaskedFloat2(aWide.data(), mask.data(), b, n, out); }},
+      {"two dots and add", [&] { NCDotCompleteFloat2AndAdd(aWide.data(), b, n, out, nullptr, add); }},
+      {"two masked dots and add", [&] { NCDotMaskedFloat2AndAdd(aWide.data(), mask.data(), b, n, out, nullptr, add); }},
+      {"pair sums", [&] { NCPairSumsMaskedFloat(a.data(), mask.data(), b0.data(), n, cross, pairs); }},
+      {"scaled add", [&] { NCAddScaledFloat(sums.data(), x.data(), 0.5, n); }},
+      {"four scaled adds", [&] { NCAddScaledFloat4(sums.data(), four, factors, n); }},
+      {"squares", [&] { NCAddSquaresFloat(sums.data(), x.data(), n); }},
+      {"in-place add", [&] { NCAddScaledFloatInPlace(x.data(), 0.5f, b1.data(), n); }},
+  };
+  for (const Kernel& kernel : kernels) {
+    kernel.run();
+    EXPECT_EQ(UpperVectorStateInUse(), 0u) << kernel.name;
+  }
+}
+#endif

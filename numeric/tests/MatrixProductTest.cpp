@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/tests/DataMatrixTestSupport.h"
 #include "numeric/tests/MatrixKernelTestSupport.h"
@@ -192,12 +194,14 @@ TYPED_TEST(MatrixProductTest, TargetsAndShapes) {
 TYPED_TEST(MatrixProductTest, SameResultsWithOneThreadAndMany) {
   using T = TypeParam;
   ThreadingGuard guard;
-  for (double share : {0.0, 0.05}) {
-    const NCDataMatrix<T> a = RandomMatrix<T>(123, 67, share, 21);
+  // The tall case splits its rows over several tasks of the team.
+  for (const auto& [rows, share] : {std::pair{123, 0.0}, std::pair{123, 0.05}, std::pair{9000, 0.0},
+                                    std::pair{9000, 0.05}}) {
+    const NCDataMatrix<T> a = RandomMatrix<T>(rows, 67, share, 21);
     const NCDataMatrix<T> b = RandomMatrix<T>(67, 45, share, 22);
-    const NCDataMatrix<T> c = RandomMatrix<T>(123, 31, share, 23);
-    const NCDataMatrix<T> d = RandomMatrix<T>(45, 123, share, 26);
-    const NCDataVector<T> u = RandomVector<T>(123, share, 24);
+    const NCDataMatrix<T> c = RandomMatrix<T>(rows, 31, share, 23);
+    const NCDataMatrix<T> d = RandomMatrix<T>(45, rows, share, 26);
+    const NCDataVector<T> u = RandomVector<T>(rows, share, 24);
     const NCDataVector<T> v = RandomVector<T>(67, share, 25);
     auto all = [&] {
       NCDataMatrix<T> cross = a;

@@ -20,6 +20,7 @@
 #include "project/core/NCProject.h"
 #include "streams/persist/StreamDirectory.h"
 #include "streams/persist/UStreamLight.h"
+#include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/usercomm/UserComm.h"
 #include "workset/spec/WorksetSpec.h"
@@ -63,6 +64,17 @@ CString FormatCVText(const char* format, int a, int b) {
   CString text;
   text.Format(format, a, b);
   return text;
+}
+
+// Whether the streams a model's workset is read from are there: the workset
+// itself and the dataset it was made from. A regression model's bound needs
+// nothing else from the workset, and reading the workset reads the whole
+// dataset, tens of milliseconds on every load of a large unfitted model.
+bool CVGroupsWorksetIsStored(const NCProject& project, int model, const ModelInfo& info) {
+  const OvStreamSource* source = project.GetDataSource();
+  return source != nullptr &&
+         source->StreamExists(project.GetStreamName(NCProjectBase::WorksetSpecStream, model).GetString()) &&
+         source->StreamExists(project.GetStreamName(NCProjectBase::DataSetStream, info.dataSetNumber).GetString());
 }
 
 }  // namespace
@@ -293,6 +305,21 @@ NCIntegralVector<int, -99> CVGroups::PrivateGetCVGroupVector(
 int CVGroups::PrivateGetMaxCVGroups(const NCProject& project, int model, int limit) {
   std::unique_ptr<ModelInfo> info(project.GetModelInfo(model));
   if (!info) return 0;
+  switch (info->modelType) {
+    case ModelTypeE::PLSModel:
+    case ModelTypeE::OPLSModel:
+    case ModelTypeE::O2PLSModel:
+    case ModelTypeE::PLS_Class:
+    case ModelTypeE::OPLS_Class:
+    case ModelTypeE::O2PLS_Class:
+    case ModelTypeE::PLS_DA:
+    case ModelTypeE::O2PLS_DA:
+      // Otherwise the workset is read, as for every other type, to tell.
+      if (CVGroupsWorksetIsStored(project, model, *info)) return limit;
+      break;
+    default:
+      break;
+  }
   const WorksetSpec* spec = project.GetWSSpec(model);
   if (spec == nullptr) return 0;
   CVGroupsUse<WorksetSpec> use(spec);

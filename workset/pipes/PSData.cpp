@@ -56,6 +56,25 @@ PSData::PSData(const PSData& other)
       m_reconstructable(other.m_reconstructable),
       m_sourceModels(CopyOwned(other.m_sourceModels.get())) {}
 
+std::unique_ptr<PSData> PSData::SharingCopy() const {
+  const auto share = [](const BlockData* block) -> std::unique_ptr<BlockData> {
+    if (block == nullptr) return nullptr;
+    auto copy = std::make_unique<BlockData>();
+    copy->values = block->values;
+    copy->terms = block->terms;
+    copy->centered = block->centered;
+    return copy;
+  };
+  auto copy = std::make_unique<PSData>();
+  copy->m_x = share(m_x.get());
+  copy->m_y = share(m_y.get());
+  copy->m_observationIDs = CopyOwned(m_observationIDs.get());
+  copy->m_classes = CopyOwned(m_classes.get());
+  copy->m_reconstructable = m_reconstructable;
+  copy->m_sourceModels = CopyOwned(m_sourceModels.get());
+  return copy;
+}
+
 PSData& PSData::operator=(const PSData& other) {
   if (this != &other) {
     PSData copy(other);

@@ -22,6 +22,11 @@ public:
          const NCIntegralVector<int, -99>* classes, const NCVariables* variables);
   PSData(const PSData& other);
   PSData& operator=(const PSData& other);
+  // A copy whose blocks share their values with this one's until either
+  // side changes them (copy-on-write), where the copy constructor
+  // duplicates them. Both stay on one thread: the shared use counts are
+  // not atomic.
+  std::unique_ptr<PSData> SharingCopy() const;
   ~PSData() override;
 
   const BlockData* GetXData() const { return m_x.get(); }

@@ -137,25 +137,31 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   long long spun = 0;
   for (; rows == 0 && spun < spins; ++spun)
     if (progress != nullptr && !progress->NextSpin()) return nullptr;
+  // A row's cells are gathered first and stored in one sweep: setting them
+  // one at a time checked the storage and the counts for every cell.
+  std::vector<float> cells(static_cast<std::size_t>(columns) + 1, -99.0f);
   for (int i = 1; i <= rows; ++i) {
     for (const long long due = spins * i / rows; spun < due; ++spun)
       if (progress != nullptr && !progress->NextSpin()) return nullptr;
     const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
     for (int t = 1; t <= columns; ++t) {
       const ColumnSource& source = sources[static_cast<std::size_t>(t)];
+      float& cell = cells[static_cast<std::size_t>(t)];
       if (source.fixedPosition >= 1) {
-        block->values(i, t, fixedData->Get(i, source.fixedPosition));
+        cell = fixedData->Get(i, source.fixedPosition);
         continue;
       }
+      cell = -99.0f;  // a column without data keeps the missing start
       if (source.dataColumn == 0) continue;
       const int from = r - source.lag;
       float value = -99.0f;
       if (from >= 1 && from <= dataRows && r >= 1 && r <= dataRows &&
-          !CrossesPhaseBoundary(from, r, observationIDs, project, phaseBeginnings))
+          (from == r || !CrossesPhaseBoundary(from, r, observationIDs, project, phaseBeginnings)))
         value = (*data)[from][source.dataColumn];
       if (source.qualitative) value = QualitativeVariableInfo::Expand(value, source.setting);
-      block->values(i, t, value);
+      cell = value;
     }
+    block->values.SetRowValues(i, cells.data());
   }
 
   if (exclusions != nullptr) {
