@@ -8,7 +8,7 @@ namespace {
   "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n" \
   "<!--NOCRYPT\r\n" CONFIGURATION "-->\r\n</head>\r\n<body>\r\n</body>\r\n</html>\r\n"
 
-#define OZ_PLAIN_CONFIGURATION "<Configuration>\r\n</Configuration>\r\n"
+#define OZ_PLAIN_CONFIGURATION "<Configuration>\r\n  <ProjectSettings UseOPLS=\"0\"/>\r\n</Configuration>\r\n"
 #define OZ_OPLS_CONFIGURATION "<Configuration>\r\n  <ProjectSettings UseOPLS=\"1\"/>\r\n</Configuration>\r\n"
 
 const char kPcaPage[] = OZ_BUILTIN_PAGE(OZ_PLAIN_CONFIGURATION);

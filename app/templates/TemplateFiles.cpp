@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
@@ -185,9 +186,20 @@ bool ReplaceTemplateConfigurationSection(const char* path, const char* sectionTe
       OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
       return false;
     }
+    // The page's lines; the empty text after a final line end is no line
+    // of its own, so rewriting never makes the page grow.
+    std::vector<std::string> lines;
+    for (std::string line; reader.ReadLine(line);) lines.push_back(line);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
     bool handled = false;
     std::string line;
-    while (reader.ReadLine(line)) {
+    std::size_t next = 0;
+    const auto readLine = [&](std::string& out) {
+      if (next >= lines.size()) return false;
+      out = lines[next++];
+      return true;
+    };
+    while (readLine(line)) {
       if (handled) {
         writer.Write(line);
         writer.WriteEndl();
@@ -200,7 +212,7 @@ bool ReplaceTemplateConfigurationSection(const char* path, const char* sectionTe
       if (FindTemplateSectionMarker(line.c_str(), position, marker, enciphered)) {
         writer.Write(line.substr(0, static_cast<std::size_t>(position)));
         std::size_t close = line.find("-->", static_cast<std::size_t>(position));
-        while (close == std::string::npos && reader.ReadLine(line)) close = line.find("-->");
+        while (close == std::string::npos && readLine(line)) close = line.find("-->");
         if (!newSection.IsEmpty()) {
           writer.Write(newSection.GetString());
           writer.WriteEndl();
