@@ -349,7 +349,9 @@ TEST(TemplateSettingsTest, LegacyFilterFormsAndSteps) {
       EXPECT_EQ(f.filters[0].polynomialOrder, 3);
       EXPECT_EQ(f.filters[1].type, kFilterNone);
     }
-    if (c.steps == 3) EXPECT_TRUE(f.xIncluded);
+    if (c.steps == 3) {
+      EXPECT_TRUE(f.xIncluded);
+    }
   }
 }
 

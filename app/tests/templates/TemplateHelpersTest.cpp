@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/templates/TemplateHelpers.h"
+#include "streams/persist/StreamDirectory.h"
+#include "utilities/bytestream/ByteStream.h"
+#include "utilities/streamsource/OvStreamError.h"
 
 namespace {
 
@@ -38,7 +41,9 @@ TEST(TemplateNameValidatorTest, TitlesAndMessages) {
     SCOPED_TRACE(c.title.substr(0, 40));
     TemplateNameValidator validator;
     EXPECT_EQ(validator.IsValid(c.title.c_str()), c.valid);
-    if (c.message) EXPECT_STREQ(validator.GetErrorMessage(), c.message);
+    if (c.message) {
+      EXPECT_STREQ(validator.GetErrorMessage(), c.message);
+    }
   }
   // The phrase message does not stick to a later base failure.
   TemplateNameValidator validator;
@@ -61,6 +66,34 @@ TEST(CompareWithToleranceTest, AgreesWithPythonIsclose) {
     ++rows;
   }
   EXPECT_GT(rows, 0);
+}
+
+
+
+TEST(StreamDirectoryTextTest, EntryOneHoldsTheTextAndFailuresThrow) {
+  std::stringstream bytes;
+  {
+    OutputStreamDirectory directory(bytes, 2);
+    WriteBinaryString("<Configuration/>", directory.GetOutput(1));
+    directory.Close();
+  }
+  bytes.seekg(0);
+  InputStreamDirectory directory(bytes);
+  CString text;
+  EXPECT_TRUE(ReadStringFromStreamDirectory(directory, text));
+  EXPECT_EQ(text, "<Configuration/>");
+
+  std::stringstream other;
+  {
+    OutputStreamDirectory without(other, 2);
+    WriteBinaryString("x", without.GetOutput(2));
+    without.Close();
+  }
+  other.seekg(0);
+  InputStreamDirectory missing(other);
+  EXPECT_THROW(ReadStringFromStreamDirectory(missing, text), OvStreamError);
+  std::istringstream cut(std::string("\x10\x00ab", 4));
+  EXPECT_THROW(ReadStringFromStream(cut, text), OvStreamError);
 }
 
 }  // namespace
