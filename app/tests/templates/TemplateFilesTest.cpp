@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "app/templates/TemplateConfiguration.h"
@@ -117,7 +118,11 @@ TEST_F(TemplateFilesTest, EncipheredCommentReadsAsNoConfigurationUntilTheCipherC
 TEST_F(TemplateFilesTest, ChromiumWebArchiveYieldsTheSameXmlAndLeavesNoTemporaryFile) {
   const auto fixture = std::filesystem::path(OZ_TEST_DATA_DIR) / "chromium_template.oztemplate";
   ASSERT_TRUE(IsMhtFile(fixture.c_str()));
+  // A temporary folder of this test's own, so that other programs' files
+  // cannot come and go in it.
+  setenv("TMPDIR", root.c_str(), 1);
   const auto temporary = std::filesystem::path(GetTempFolder().GetString());
+  ASSERT_EQ(temporary, root / "Ozmira");
   std::set<std::string> before;
   for (const auto& entry : std::filesystem::directory_iterator(temporary)) before.insert(entry.path().string());
   const CString xml = ReadTemplateConfigurationText(fixture.c_str());
@@ -128,6 +133,7 @@ TEST_F(TemplateFilesTest, ChromiumWebArchiveYieldsTheSameXmlAndLeavesNoTemporary
             "</Configuration>");
   for (const auto& entry : std::filesystem::directory_iterator(temporary))
     EXPECT_TRUE(before.count(entry.path().string())) << entry.path();
+  unsetenv("TMPDIR");
   TemplateConfiguration read;
   bool found = false;
   ASSERT_TRUE(read.LoadFromFile(fixture.c_str(), false, found));
