@@ -1,0 +1,341 @@
+#include "app/templates/TemplateFiles.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
+#include "app/templates/TemplatesFolder.h"
+#include "platform/mht/WebArchive.h"
+#include "platform/win/HtmlResources.h"
+#include "platform/win/MessageBox.h"
+#include "reportgen/TextFile.h"
+#include "utilities/config/XMLSection.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
+
+namespace {
+
+const char kCryptMarker[] = "<!--CRYPT";
+const char kOldMarker[] = "<!--DO NOT EDIT THIS SECTION!";
+const char kPlainMarker[] = "<!--NOCRYPT";
+
+CString FindBodyTag(const CString& line, int& position) {
+  CString lower = line;
+  lower.MakeLower();
+  position = lower.Find("<body");
+  return lower;
+}
+
+// Deciphers an enciphered section; without the cipher there is none.
+CString DecipherSection(const CString& text) {
+  const auto& decipher = GetTemplateCipher().decipher;
+  return decipher ? decipher(text) : CString();
+}
+
+// The comment text of a serialised "Configuration", marker and "-->"
+// included; empty when a locked template cannot be enciphered.
+bool MakeSectionComment(CString xml, bool encipher, const char* format, CString& comment) {
+  const char* marker = kPlainMarker;
+  if (encipher) {
+    const auto& cipher = GetTemplateCipher().encipher;
+    if (!cipher) return false;
+    xml = cipher(xml);
+    marker = kCryptMarker;
+  }
+  comment.Format(format, marker, xml.GetString(), "-->");
+  return true;
+}
+
+}  // namespace
+
+TemplateCipher& GetTemplateCipher() {
+  static TemplateCipher cipher;
+  return cipher;
+}
+
+bool FindTemplateSectionMarker(const char* line, int& position, CString& marker, bool& enciphered) {
+  const CString text(line);
+  for (const char* candidate : {kCryptMarker, kOldMarker, kPlainMarker}) {
+    const int at = text.Find(candidate);
+    if (at >= 0) {
+      position = at;
+      marker = candidate;
+      enciphered = candidate == kCryptMarker;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GetFileModificationTime(const char* path, std::int64_t& seconds) {
+  struct stat status;
+  if (::stat(path, &status) != 0) return false;
+  seconds = static_cast<std::int64_t>(status.st_mtime);
+  return true;
+}
+
+bool IsMhtFile(const char* path) {
+  CTextFileRead file(path);
+  if (!file.IsOpen()) return false;
+  std::string line;
+  if (!file.ReadLine(line)) return false;
+  return line.rfind("From:", 0) == 0 || line.rfind("MIME-Version: 1.0", 0) == 0 ||
+         line.rfind("Content-Type: multipart/related;", 0) == 0;
+}
+
+bool UnpackMhtFile(const char* archivePath, const char* htmlPath, CString* partsFolder) {
+  const CString folder = OvGetDirectory(htmlPath);
+  const CString parts = OvGetFileTitle(htmlPath) + "_files";
+  if (partsFolder) *partsFolder = OvPathAppend(folder, parts);
+  return ::UnpackMhtFile(archivePath, folder.str(), OvGetFileName(htmlPath).str(), parts.str());
+}
+
+bool UnpackMhtText(const std::string& archiveText, const char* htmlPath) {
+  const CString folder = OvGetDirectory(htmlPath);
+  return ::UnpackMhtText(archiveText, folder.str(), OvGetFileName(htmlPath).str(),
+                         (OvGetFileTitle(htmlPath) + "_files").str());
+}
+
+CString ReadTemplateConfigurationText(const char* path) {
+  CString page = path;
+  CString partsFolder;
+  const bool archive = IsMhtFile(path);
+  if (archive) {
+    page = OvGetTempFileName(GetTempFolder(), "oztmp", "htm");
+    if (page.IsEmpty()) return CString();
+    if (!UnpackMhtFile(path, page, &partsFolder)) {
+      OvFile::Remove(page);
+      OvRemoveDirectory(partsFolder);
+      return CString();
+    }
+  }
+  CString section;
+  {
+    CTextFileRead file(page);
+    std::string line;
+    while (file.IsOpen() && file.ReadLine(line)) {
+      int position = 0;
+      CString marker;
+      bool enciphered = false;
+      if (!FindTemplateSectionMarker(line.c_str(), position, marker, enciphered)) continue;
+      CString text;
+      const std::size_t end = line.find("-->", static_cast<std::size_t>(position));
+      if (end != std::string::npos) {
+        text = line.substr(static_cast<std::size_t>(position), end - static_cast<std::size_t>(position));
+      } else {
+        text = marker;
+        while (file.ReadLine(line)) {
+          text += line.c_str();
+          if (line.find("-->") != std::string::npos) break;
+        }
+      }
+      text.Replace(marker, "");
+      if (const int close = text.Find("-->"); close >= 0) text = text.Left(close);
+      section = enciphered ? DecipherSection(text) : text;
+    }
+  }
+  if (archive) {
+    OvFile::Remove(page);
+    if (FileExist(partsFolder) == 1) OvRemoveDirectory(partsFolder);
+  }
+  return section;
+}
+
+CString ReadConfigurationTextFromString(const std::string& pageText) {
+  int position = -1;
+  const char* marker = nullptr;
+  for (const char* candidate : {kCryptMarker, kOldMarker, kPlainMarker}) {
+    const std::size_t at = pageText.find(candidate);
+    if (at != std::string::npos) {
+      position = static_cast<int>(at);
+      marker = candidate;
+      break;
+    }
+  }
+  if (!marker) return CString();
+  const std::size_t end = pageText.find("-->", static_cast<std::size_t>(position));
+  if (end == std::string::npos) return CString();
+  // Only the blanks and line ends before "-->" are dropped: pages written
+  // with "-->" straight after the XML keep their last character.
+  std::size_t stop = end;
+  while (stop > static_cast<std::size_t>(position) &&
+         (pageText[stop - 1] == '\r' || pageText[stop - 1] == '\n' || pageText[stop - 1] == ' ' ||
+          pageText[stop - 1] == '\t'))
+    --stop;
+  CString text = pageText.substr(static_cast<std::size_t>(position), stop - static_cast<std::size_t>(position));
+  text.Replace(marker, "");
+  return marker == kCryptMarker ? DecipherSection(text) : text;
+}
+
+bool ReplaceTemplateConfigurationSection(const char* path, const char* sectionText) {
+  if (!OvFile::FileExists(path)) return false;
+  const CString temporary = CString(path) + ".tmp";
+  const CString newSection(sectionText);
+  {
+    CTextFileRead reader(path);
+    if (!reader.IsOpen()) {
+      OvMessageBox(nullptr, "Could not open template file.", "Ozmira", MB_OK | MB_ICONERROR);
+      return false;
+    }
+    CTextFileWrite writer(temporary, CTextFileBase::TE_UTF8);
+    if (!writer.IsOpen()) {
+      OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
+      return false;
+    }
+    // The page's lines; the empty text after a final line end is no line
+    // of its own, so rewriting never makes the page grow.
+    std::vector<std::string> lines;
+    for (std::string line; reader.ReadLine(line);) lines.push_back(line);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    bool handled = false;
+    std::string line;
+    std::size_t next = 0;
+    const auto readLine = [&](std::string& out) {
+      if (next >= lines.size()) return false;
+      out = lines[next++];
+      return true;
+    };
+    while (readLine(line)) {
+      if (handled) {
+        writer.Write(line);
+        writer.WriteEndl();
+        continue;
+      }
+      int position = 0;
+      CString marker;
+      bool enciphered = false;
+      int body = -1;
+      if (FindTemplateSectionMarker(line.c_str(), position, marker, enciphered)) {
+        writer.Write(line.substr(0, static_cast<std::size_t>(position)));
+        std::size_t close = line.find("-->", static_cast<std::size_t>(position));
+        while (close == std::string::npos && readLine(line)) close = line.find("-->");
+        if (!newSection.IsEmpty()) {
+          writer.Write(newSection.GetString());
+          writer.WriteEndl();
+        }
+        if (close != std::string::npos) writer.Write(line.substr(close + 3));
+        writer.WriteEndl();
+        handled = true;
+      } else if (!newSection.IsEmpty() && (FindBodyTag(line.c_str(), body), body >= 0)) {
+        writer.Write(line.substr(0, static_cast<std::size_t>(body)));
+        writer.WriteEndl();
+        writer.Write(newSection.GetString());
+        writer.WriteEndl();
+        writer.Write(line.substr(static_cast<std::size_t>(body)));
+        writer.WriteEndl();
+        handled = true;
+      } else {
+        writer.Write(line);
+        writer.WriteEndl();
+      }
+    }
+    reader.Close();
+    if (!writer.Close()) {
+      OvFile::Remove(temporary);
+      OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
+      return false;
+    }
+  }
+  // The new page replaces the old one in one step: a failure keeps the old
+  // template whole.
+  if (std::rename(temporary, path) != 0) {
+    OvFile::Remove(temporary);
+    OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+bool WriteTemplateConfiguration(const TemplateConfiguration& configuration, bool generic, const char* path) {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Configuration"));
+  configuration.Write(section.get(), generic);
+  CString xml;
+  if (!document.Flush(xml, false, true)) return false;
+  if (const int at = xml.Find("?>"); at >= 1) xml = xml.Mid(at + 2);
+  CString comment;
+  if (!MakeSectionComment(xml, !configuration.password.IsEmpty(), "%s\n%s%s\n", comment)) return false;
+  return ReplaceTemplateConfigurationSection(path, comment);
+}
+
+bool WriteConfigurationSection(const XMLSection& section, const char* path, bool encipher) {
+  CString xml;
+  if (!section.Flush(xml, true, false)) return false;
+  CString comment;
+  if (!MakeSectionComment(xml, encipher, "%s%s%s\n", comment)) return false;
+  return ReplaceTemplateConfigurationSection(path, comment);
+}
+
+XMLSection* BuildGenericConfigurationSection(const TemplateConfiguration& configuration) {
+  TemplateConfiguration copy = configuration;
+  copy.ClearDataSpecificSettings();
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Configuration"));
+  copy.Write(section.get(), true);
+  return static_cast<XMLSection*>(section.release());
+}
+
+CString ResolveConfigurationPath(const TemplateConfiguration& configuration) {
+  if (!configuration.path.IsEmpty() && OvFile::FileExists(configuration.path)) return configuration.path;
+  CString folder = GetTemplatesFolder();
+  if (!configuration.application.IsEmpty()) {
+    const CString sub = OvPathAppend(folder, configuration.application);
+    if (FileExist(sub) == 1) folder = sub;
+  }
+  CString path = OvPathAppend(folder, configuration.name);
+  if (path.GetLength() < 11 || path.Mid(path.GetLength() - 11).CompareNoCase(".oztemplate") != 0)
+    path += ".oztemplate";
+  return OvFile::FileExists(path) ? path : CString();
+}
+
+bool TemplateConfiguration::LoadFromFile(const char* file, bool keepCurrent, bool& found) {
+  if (!keepCurrent) Reset();
+  found = false;
+  if (!OvFile::FileExists(file) || OvFile::GetEncoding(file, true) == OvFile::EncodingUnknown) return false;
+  const CString text = ReadTemplateConfigurationText(file);
+  name = OvGetFileTitle(file);
+  if (!text.IsEmpty()) {
+    std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text));
+    if (xml) {
+      if (xml->ChangeSubSection("Configuration")) {
+        Read(xml.get());
+        found = true;
+      }
+    }
+  }
+  std::int64_t seconds = 0;
+  fileTime = GetFileModificationTime(file, seconds) ? seconds : 0;
+  const CString folder = OvGetDirectory(file);
+  const CString templates = GetTemplatesFolder();
+  if (!OvComparePaths(folder, templates) && OvFile::FileExists(folder + ".ozapplication"))
+    application = OvGetFileName(folder);
+  path = file;
+  return true;
+}
+
+void TemplateConfiguration::LoadBuiltIn(int resourceId, bool keepCurrent) {
+  if (!keepCurrent) Reset();
+  const void* data = nullptr;
+  std::size_t size = 0;
+  if (!OvFindHtmlResource(static_cast<unsigned>(resourceId), data, size)) return;
+  ReadFromString(std::string(static_cast<const char*>(data), size));
+  name = GetDefaultTemplateObjective(resourceId);
+}
+
+void TemplateConfiguration::ReadFromString(const std::string& page) {
+  const CString text = ReadConfigurationTextFromString(page);
+  if (!text.IsEmpty()) {
+    std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text));
+    if (xml) {
+      name.Empty();
+      if (xml->ChangeSubSection("Configuration")) Read(xml.get());
+    }
+  }
+  std::wstring wide;
+  CTextFileBase::ConvertCharToWstring(page.c_str(), wide);
+  pageText = wide;
+}

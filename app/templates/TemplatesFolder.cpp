@@ -1,0 +1,41 @@
+#include "app/templates/TemplatesFolder.h"
+
+#include <cstdlib>
+
+#include "platform/win/MessageBox.h"
+#include "utilities/files/OvPath.h"
+
+namespace {
+
+CString& TemplatesFolderOverride() {
+  static CString folder;
+  return folder;
+}
+
+CString DefaultTemplatesFolder() {
+  CString data;
+  if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home)
+    data = home;
+  else if (const char* user = std::getenv("HOME"); user && *user)
+    data = OvPathAppend(user, ".local/share");
+  else
+    data = OvGetTempFolder();
+  return OvPathAppend(OvPathAppend(data, "Ozmira"), "Templates");
+}
+
+}  // namespace
+
+CString GetTemplatesFolder() {
+  const CString folder = TemplatesFolderOverride().IsEmpty() ? DefaultTemplatesFolder() : TemplatesFolderOverride();
+  if (FileExist(folder) == 1 || CreateFolder(folder)) return folder;
+  OvMessageBox(nullptr, "Internal Error: Unable to create the templates folder.", "Ozmira", MB_OK | MB_ICONERROR);
+  return CString();
+}
+
+void SetTemplatesFolder(const char* folder) { TemplatesFolderOverride() = folder ? folder : ""; }
+
+CString GetTempFolder() {
+  const CString folder = OvPathAppend(OvGetTempFolder(), "Ozmira");
+  CreateFolder(folder);
+  return folder;
+}

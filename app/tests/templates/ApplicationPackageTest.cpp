@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "app/templates/ApplicationPackage.h"
+#include "TemplateTestSupport.h"
+
+namespace {
+
+const std::filesystem::path kData(OZ_TEST_DATA_DIR);
+
+class ApplicationPackageTest : public TemplateFolderTest {
+protected:
+  void SetUp() override {
+    TemplateFolderTest::SetUp();
+    SetApplicationProfileStore(&profile);
+  }
+  void TearDown() override {
+    SetApplicationProfileStore(nullptr);
+    TemplateFolderTest::TearDown();
+  }
+  InMemoryProfileStore profile;
+};
+
+TEST_F(ApplicationPackageTest, RegistryNumbersPackagesAndTemplatesAndSkipsBrokenOnes) {
+  ApplicationRegistry registry;
+  registry.folder = (kData / "packages").c_str();
+  ASSERT_TRUE(registry.Reload());
+  // The text file with the package extension and the package whose
+  // settings are no XML are left out; the others load.
+  ASSERT_EQ(registry.packages.size(), 2u);
+  const ApplicationPackage& listed = registry.packages[0];
+  EXPECT_EQ(listed.GetName(), "Tablet Lab");
+  EXPECT_EQ(listed.GetDescription(), "Hardness and yield");
+  EXPECT_EQ(listed.settings.createProjectPage, "321");
+  EXPECT_EQ(listed.id, 1);
+  ASSERT_EQ(listed.templates.size(), 2u);  // the "Template" without "File" is ignored
+  EXPECT_EQ(listed.templates[0].file, "pages/Hardness_pls_.oztemplate");
+  EXPECT_EQ(listed.templates[0].commandId, 2);
+  EXPECT_EQ(listed.templates[1].commandId, 3);
+  EXPECT_EQ(listed.templates[0].name, "Hardness_pls_");
+  EXPECT_EQ(listed.templates[0].application, "A_listed");
+  EXPECT_EQ(listed.templates[0].toolTip, "Hardness");
+  EXPECT_TRUE(listed.templates[0].IsYVariable("hardness"));
+  EXPECT_EQ(listed.templates[0].GetObjective(), "PLS/OPLS");
+  EXPECT_TRUE(listed.templates[0].FitsModelType(8));
+  const ApplicationPackage& found = registry.packages[1];
+  EXPECT_EQ(found.GetName(), "B_found");  // no settings: the file title
+  EXPECT_EQ(found.id, 4);
+  ASSERT_EQ(found.templates.size(), 1u);
+  EXPECT_EQ(found.templates[0].commandId, 5);
+  EXPECT_EQ(found.templates[0].GetModelType(), 88);
+
+  // Pictures: the package's own (4 x 3, orange), the first template's, and
+  // the default for a missing entry.
+  const PackagePicture* app = registry.imageManager.GetIcon(1);
+  ASSERT_TRUE(app);
+  EXPECT_FALSE(app->isDefault);
+  EXPECT_EQ(app->width, 4);
+  EXPECT_EQ(app->height, 3);
+  EXPECT_EQ(app->rgba[0], 255);
+  EXPECT_EQ(app->rgba[1], 128);
+  EXPECT_EQ(app->rgba[2], 0);
+  ASSERT_TRUE(registry.imageManager.GetIcon(2));
+  EXPECT_EQ(registry.imageManager.GetIcon(2)->width, 2);
+  EXPECT_EQ(registry.imageManager.GetIcon(2)->rgba[2], 255);
+  ASSERT_TRUE(registry.imageManager.GetIcon(3));
+  EXPECT_TRUE(registry.imageManager.GetIcon(3)->isDefault);
+  EXPECT_TRUE(registry.imageManager.GetIcon(4)->isDefault);
+  EXPECT_EQ(registry.imageManager.GetCount(), 5u);
+  std::unique_ptr<PackageImageManager> copy(registry.CreateImageManagerCopy());
+  EXPECT_EQ(copy->GetCount(), 5u);
+
+  EXPECT_EQ(registry.FindById(4), &registry.packages[1]);
+  EXPECT_EQ(registry.FindByName("tablet lab"), &registry.packages[0]);
+  EXPECT_EQ(registry.FindByName("b_found"), &registry.packages[1]);
+  EXPECT_EQ(registry.FindByTemplateId(3), &registry.packages[0]);
+  EXPECT_EQ(registry.FindByTemplateId(4), nullptr);
+  EXPECT_EQ(registry.FindDefault(), nullptr);
+}
+
+TEST_F(ApplicationPackageTest, DiscoveredPagesPutPcaFirstAndIgnoreOtherEntries) {
+  ApplicationPackage package((kData / "discovery" / "Default.ozapplication").c_str());
+  ASSERT_TRUE(package.IsOpen());
+  ASSERT_EQ(package.templates.size(), 4u);
+  EXPECT_EQ(package.templates[0].file, "y_pca_.htm");
+  EXPECT_EQ(package.templates[1].file, "x_pls_.htm");
+  std::vector<CString> rest = {package.templates[2].file, package.templates[3].file};
+  EXPECT_EQ(rest, (std::vector<CString>{"a.mhtml", "b.HTM"}));
+  ApplicationRegistry registry;
+  registry.folder = (kData / "discovery").c_str();
+  ASSERT_TRUE(registry.Reload());
+  EXPECT_EQ(registry.FindDefault(), &registry.packages[0]);
+}
+
+TEST(ApplicationTemplateTest, TemplatesForModelTypes) {
+  ApplicationTemplate pls, opls, plsda, oplsda;
+  pls.file = "a_pls_.htm";
+  pls.useOPLS = false;
+  opls.file = "b_opls_.htm";
+  plsda.file = "c_plsda_.htm";
+  plsda.useOPLS = false;
+  oplsda.file = "d_oplsda_.htm";
+  ApplicationPackage package("/no/such/package.ozapplication");
+  EXPECT_FALSE(package.IsOpen());
+  package.templates = {pls, opls};
+  ASSERT_EQ(package.GetTemplatesForModelType(8).size(), 1u);
+  EXPECT_EQ(package.GetTemplatesForModelType(8)[0].file, "b_opls_.htm");
+  ASSERT_EQ(package.GetTemplatesForModelType(2).size(), 1u);
+  EXPECT_EQ(package.GetTemplatesForModelType(2)[0].file, "a_pls_.htm");
+  package.templates = {plsda, oplsda};
+  ASSERT_EQ(package.GetTemplatesForModelType(82).size(), 1u);
+  EXPECT_EQ(package.GetTemplatesForModelType(82)[0].file, "c_plsda_.htm");
+  EXPECT_TRUE(package.GetTemplatesForModelType(17).empty());
+  ApplicationTemplate mht;
+  mht.file = "x_pls_.mht";
+  EXPECT_EQ(mht.GetObjective(), "PLS/OPLS");
+  EXPECT_TRUE(mht.FitsModelType(8));
+  EXPECT_TRUE(mht.FitsModelType(255));
+  EXPECT_FALSE(mht.FitsModelType(17));
+}
+
+TEST_F(ApplicationPackageTest, CopyApplicationsOncePerProgramBuild) {
+  const auto program = root / "bin" / "ozmira";
+  WriteFile(program, "program");
+  std::filesystem::create_directories(root / "bin" / "Applications");
+  std::filesystem::copy_file(kData / "packages" / "A_listed.ozapplication",
+                             root / "bin" / "Applications" / "A_listed.ozapplication");
+  WriteFile(root / "bin" / "Applications" / "notes.txt", "not copied");
+  ApplicationRegistry registry;
+  CopyApplications(registry, templates.c_str(), program.c_str());
+  EXPECT_TRUE(std::filesystem::exists(templates / "A_listed.ozapplication"));
+  EXPECT_FALSE(std::filesystem::exists(templates / "notes.txt"));
+  ASSERT_EQ(registry.packages.size(), 1u);
+  std::vector<std::uint8_t> stored;
+  ASSERT_TRUE(profile.GetProfileBinary("Settings", "CopyApplications", stored));
+  ASSERT_EQ(stored.size(), 8u);
+  std::int64_t programTime = 0;
+  ASSERT_TRUE(GetFileTime64(program.c_str(), programTime));
+  std::int64_t storedTime = 0;
+  for (int n = 7; n >= 0; --n) storedTime = (storedTime << 8) | stored[static_cast<std::size_t>(n)];
+  EXPECT_EQ(storedTime, programTime);
+  // A FILETIME: 100 ns steps since 1601.
+  EXPECT_GT(storedTime, 116444736000000000LL);
+
+  // A second start with the same program copies nothing, even when the user
+  // deleted the copy.
+  std::filesystem::remove(templates / "A_listed.ozapplication");
+  CopyApplications(registry, templates.c_str(), program.c_str());
+  EXPECT_FALSE(std::filesystem::exists(templates / "A_listed.ozapplication"));
+  EXPECT_TRUE(registry.packages.empty());
+
+  // A newer program copies again; a user's copy newer than the shipped one
+  // is kept.
+  std::filesystem::last_write_time(program, std::filesystem::last_write_time(program) + std::chrono::hours(1));
+  WriteFile(templates / "A_listed.ozapplication", "the user's own");
+  std::filesystem::last_write_time(templates / "A_listed.ozapplication",
+                                   std::filesystem::last_write_time(program) + std::chrono::hours(1));
+  CopyApplications(registry, templates.c_str(), program.c_str());
+  EXPECT_EQ(ReadFile(templates / "A_listed.ozapplication"), "the user's own");
+  std::filesystem::last_write_time(templates / "A_listed.ozapplication",
+                                   std::filesystem::last_write_time(program) - std::chrono::hours(100));
+  std::filesystem::last_write_time(program, std::filesystem::last_write_time(program) + std::chrono::hours(1));
+  CopyApplications(registry, templates.c_str(), program.c_str());
+  EXPECT_EQ(ReadFile(templates / "A_listed.ozapplication"),
+            ReadFile(kData / "packages" / "A_listed.ozapplication"));
+}
+
+TEST(ApplicationPackageHelpersTest, BlankTexts) {
+  EXPECT_TRUE(IsBlankText(""));
+  EXPECT_TRUE(IsBlankText(" \t\r\n"));
+  EXPECT_FALSE(IsBlankText(" x "));
+}
+
+}  // namespace

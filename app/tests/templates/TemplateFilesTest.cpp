@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateFiles.h"
+#include "platform/win/MessageBox.h"
+#include "TemplateTestSupport.h"
+#include "utilities/config/XMLSection.h"
+
+namespace {
+
+int QuietMessageBox(CWnd*, const char*, const char*, UINT) { return IDOK; }
+
+class TemplateFilesTest : public TemplateFolderTest {
+protected:
+  void SetUp() override {
+    TemplateFolderTest::SetUp();
+    previous = OvSetMessageBoxHandler(QuietMessageBox);
+  }
+  void TearDown() override {
+    OvSetMessageBoxHandler(previous);
+    TemplateFolderTest::TearDown();
+  }
+  OvMessageBoxHandler previous = nullptr;
+};
+
+TemplateConfiguration SmallConfiguration() {
+  TemplateConfiguration c;
+  c.description = "Hardness";
+  c.useOPLS = false;
+  c.SetYVariables({"Yield"});
+  c.SetIdVariables({"Lot"});
+  c.filterSettings.filters = {SpectralFilter(kFilterSNV)};
+  return c;
+}
+
+TEST_F(TemplateFilesTest, ConfigurationLandsBeforeTheBodyAndReadsBackEqual) {
+  const auto path = templates / "Hardness_pls_.oztemplate";
+  WriteFile(path, "<html>\n<head><title>T</title></head>\n<BODY class=\"x\">\n<p>text</p>\n</body>\n</html>\n");
+  const TemplateConfiguration written = SmallConfiguration();
+  ASSERT_TRUE(WriteTemplateConfiguration(written, false, path.c_str()));
+  const std::string page = ReadFile(path);
+  ASSERT_GE(page.size(), 3u);
+  EXPECT_EQ(page.substr(0, 3), "\xEF\xBB\xBF");
+  const std::size_t comment = page.find("<!--NOCRYPT\n");
+  ASSERT_NE(comment, std::string::npos);
+  EXPECT_LT(comment, page.find("<BODY"));
+  EXPECT_EQ(page.find("<?xml"), std::string::npos);
+  EXPECT_NE(page.find("<p>text</p>"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+  TemplateConfiguration read;
+  bool found = false;
+  ASSERT_TRUE(read.LoadFromFile(path.c_str(), false, found));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(read.name, "Hardness_pls_");
+  EXPECT_EQ(read.path, path.c_str());
+  EXPECT_NE(read.fileTime, 0);
+  TemplateConfiguration expected = written;
+  expected.name = read.name;
+  expected.path = read.path;
+  expected.fileTime = read.fileTime;
+  expected.lingo = read.lingo;
+  EXPECT_TRUE(read == expected);
+
+  // Writing again replaces the comment, it does not add one.
+  ASSERT_TRUE(WriteTemplateConfiguration(written, false, path.c_str()));
+  const std::string again = ReadFile(path);
+  EXPECT_EQ(again.find("<!--NOCRYPT"), again.rfind("<!--NOCRYPT"));
+}
+
+TEST_F(TemplateFilesTest, CommentLayoutsAndMarkers) {
+  const struct {
+    const char* page;
+    const char* xml;
+  } cases[] = {
+      {"<html><head>\n<!--NOCRYPT<Configuration Version=\"1\"/>-->\n</head></html>", "<Configuration Version=\"1\"/>"},
+      {"<html>\n<!--NOCRYPT ignored\n<Configuration\n Version=\"1\"/>\n-->\n</html>", "<Configuration Version=\"1\"/>"},
+      {"<!--DO NOT EDIT THIS SECTION!<Configuration/>-->", "<Configuration/>"},
+      {"<!--CRYPT abc <!--NOCRYPT<Configuration/>-->", ""},
+      {"<html>no comment</html>", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    const auto path = templates / "case.oztemplate";
+    WriteFile(path, c.page);
+    EXPECT_EQ(ReadTemplateConfigurationText(path.c_str()), c.xml);
+  }
+  // A page held in memory keeps the last character of XML written straight
+  // before "-->", and drops the line end of the built-in layout.
+  EXPECT_EQ(ReadConfigurationTextFromString("<!--NOCRYPT<Configuration/>-->"), "<Configuration/>");
+  EXPECT_EQ(ReadConfigurationTextFromString("<!--NOCRYPT\r\n<Configuration/>\r\n-->"), "\r\n<Configuration/>");
+  EXPECT_EQ(ReadConfigurationTextFromString("<!--NOCRYPT<Configuration/>"), "");
+}
+
+TEST_F(TemplateFilesTest, EncipheredCommentReadsAsNoConfigurationUntilTheCipherComes) {
+  const auto path = templates / "Locked.oztemplate";
+  WriteFile(path, "<html><head>\n<!--CRYPTq9x0c2Zz-->\n</head><body></body></html>\n");
+  TemplateConfiguration read;
+  read.description = "kept away";
+  bool found = true;
+  EXPECT_TRUE(read.LoadFromFile(path.c_str(), false, found));
+  EXPECT_FALSE(found);
+  EXPECT_EQ(read.description, "");
+  EXPECT_EQ(read.name, "Locked");
+  // A locked template is not written in plain text.
+  TemplateConfiguration locked = SmallConfiguration();
+  locked.password = "secret";
+  const std::string before = ReadFile(path);
+  EXPECT_FALSE(WriteTemplateConfiguration(locked, false, path.c_str()));
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(TemplateFilesTest, ChromiumWebArchiveYieldsTheSameXmlAndLeavesNoTemporaryFile) {
+  const auto fixture = std::filesystem::path(OZ_TEST_DATA_DIR) / "chromium_template.oztemplate";
+  ASSERT_TRUE(IsMhtFile(fixture.c_str()));
+  // A temporary folder of this test's own, so that other programs' files
+  // cannot come and go in it.
+  setenv("TMPDIR", root.c_str(), 1);
+  const auto temporary = std::filesystem::path(GetTempFolder().GetString());
+  ASSERT_EQ(temporary, root / "Ozmira");
+  std::set<std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator(temporary)) before.insert(entry.path().string());
+  const CString xml = ReadTemplateConfigurationText(fixture.c_str());
+  EXPECT_EQ(xml,
+            "<Configuration Version=\"1\"><TemplateSettings Description=\"Made in Chromium\" Application=\"\" "
+            "IsGeneric=\"0\"/><ProjectSettings><ModelSettings UseOPLS=\"0\" AutoFitMaxNumComponents=\"3\"><Variables "
+            "Qualitative=\"\" ID=\"\" YVariables=\"Yield\" Excluded=\"\"/></ModelSettings></ProjectSettings>"
+            "</Configuration>");
+  for (const auto& entry : std::filesystem::directory_iterator(temporary))
+    EXPECT_TRUE(before.count(entry.path().string())) << entry.path();
+  unsetenv("TMPDIR");
+  TemplateConfiguration read;
+  bool found = false;
+  ASSERT_TRUE(read.LoadFromFile(fixture.c_str(), false, found));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(read.description, "Made in Chromium");
+  EXPECT_EQ(read.autoFitMaxNumComponents, 3);
+  EXPECT_TRUE(read.IsYVariable("yield"));
+}
+
+TEST_F(TemplateFilesTest, WriteIntoReadOnlyFolderKeepsTheOldTemplate) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
+  const auto folder = root / "readonly";
+  const auto path = folder / "Old.oztemplate";
+  WriteFile(path, "<html><head>\n<!--NOCRYPT<Configuration Version=\"1\"/>-->\n</head><body></body></html>\n");
+  const std::string before = ReadFile(path);
+  chmod(folder.c_str(), 0555);
+  EXPECT_FALSE(WriteTemplateConfiguration(SmallConfiguration(), false, path.c_str()));
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(TemplateFilesTest, RewriteFailureKeepsTheOldTemplate) {
+  // The temporary file's place is taken by a folder: the new page cannot be
+  // written, and the template stays as it was.
+  const auto path = templates / "Old.oztemplate";
+  WriteFile(path, "<html><head>\n<!--NOCRYPT<Configuration Version=\"1\"/>-->\n</head><body></body></html>\n");
+  std::filesystem::create_directories(path.string() + ".tmp");
+  const std::string before = ReadFile(path);
+  EXPECT_FALSE(WriteTemplateConfiguration(SmallConfiguration(), false, path.c_str()));
+  EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST_F(TemplateFilesTest, EmptySectionRemovesTheCommentAndSingleLineLayout) {
+  const auto path = templates / "T.oztemplate";
+  WriteFile(path, "<html><head>before<!--DO NOT EDIT THIS SECTION!<Configuration/>-->after\n</head><body></body></html>\n");
+  ASSERT_TRUE(ReplaceTemplateConfigurationSection(path.c_str(), ""));
+  EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF<html><head>beforeafter\r\n</head><body></body></html>\r\n");
+  std::unique_ptr<XMLSection> generic(BuildGenericConfigurationSection(SmallConfiguration()));
+  ASSERT_TRUE(WriteConfigurationSection(*generic, path.c_str(), false));
+  const std::string page = ReadFile(path);
+  const std::size_t marker = page.find("<!--NOCRYPT<Configuration");
+  ASSERT_NE(marker, std::string::npos);
+  EXPECT_EQ(page.find('\n', marker), page.find("-->", marker) + 3);
+  TemplateConfiguration read;
+  bool found = false;
+  ASSERT_TRUE(read.LoadFromFile(path.c_str(), false, found));
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(read.generic);
+  EXPECT_TRUE(read.GetYVariables().empty());
+}
+
+TEST_F(TemplateFilesTest, BuiltInTemplatesCarryTheirConfiguration) {
+  const struct {
+    int id;
+    const char* name;
+    bool useOPLS;
+  } cases[] = {{145, "OPLS", true}, {146, "OPLS-DA", true}, {147, "PCA", false}, {148, "PLS", true},
+               {150, "PLS-DA", true}, {149, "Batch PLS", false}};
+  for (const auto& c : cases) {
+    TemplateConfiguration t;
+    t.LoadBuiltIn(c.id, false);
+    EXPECT_EQ(t.name, c.name) << c.id;
+    EXPECT_EQ(t.useOPLS, c.useOPLS) << c.id;
+    EXPECT_FALSE(t.pageText.empty()) << c.id;
+  }
+}
+
+TEST_F(TemplateFilesTest, MissingShortAndBinaryFilesAreNotTemplates) {
+  TemplateConfiguration c;
+  bool found = true;
+  EXPECT_FALSE(c.LoadFromFile((templates / "none.oztemplate").c_str(), false, found));
+  EXPECT_FALSE(found);
+  WriteFile(templates / "short.oztemplate", "x");
+  EXPECT_FALSE(c.LoadFromFile((templates / "short.oztemplate").c_str(), false, found));
+  WriteFile(templates / "binary.oztemplate", std::string("ab\0cd", 5));
+  EXPECT_FALSE(c.LoadFromFile((templates / "binary.oztemplate").c_str(), false, found));
+  WriteFile(templates / "broken.oztemplate", "<!--NOCRYPT<Configuration><Open>-->");
+  EXPECT_TRUE(c.LoadFromFile((templates / "broken.oztemplate").c_str(), false, found));
+  EXPECT_FALSE(found);
+}
+
+TEST_F(TemplateFilesTest, TemplateBesideAPackageBelongsToItsApplication) {
+  const auto path = templates / "Tablets" / "Hard_pls_.oztemplate";
+  WriteFile(path, "<html><body></body></html>");
+  TemplateConfiguration c;
+  bool found = false;
+  ASSERT_TRUE(c.LoadFromFile(path.c_str(), false, found));
+  EXPECT_EQ(c.application, "");
+  WriteFile(templates / "Tablets.ozapplication", "zip");
+  ASSERT_TRUE(c.LoadFromFile(path.c_str(), false, found));
+  EXPECT_EQ(c.application, "Tablets");
+  EXPECT_EQ(ResolveConfigurationPath(c), path.c_str());
+  c.path.Empty();
+  EXPECT_EQ(ResolveConfigurationPath(c), path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/templates/TemplateHelpers.h"
+#include "streams/persist/StreamDirectory.h"
+#include "utilities/bytestream/ByteStream.h"
+#include "utilities/streamsource/OvStreamError.h"
+
+namespace {
+
+const char kPhraseMessage[] =
+    "The template title can not contain any of the following phrases:\n_pca, _pls, _plsda, _opls, _oplsda";
+const char kCharsMessage[] = "A template name cannot contain any of the following characters:\n~*?\\=[]$";
+
+TEST(TemplateNameValidatorTest, TitlesAndMessages) {
+  const std::string longOrdinary(1024, 'a');
+  const std::string longWithDollar = std::string(1023, 'b') + "$";
+  const std::string longWithPhrase = std::string(1019, 'c') + "_OPLS";
+  const struct {
+    std::string title;
+    bool valid;
+    const char* message;
+  } cases[] = {
+      {"Batch_PLS", false, kPhraseMessage},
+      {"x_plsda", false, kPhraseMessage},
+      {"my_pca_run", false, kPhraseMessage},
+      {"PLS batch", true, nullptr},
+      {"Tablets 2024", true, nullptr},
+      {"", false, "A template name can not be blank"},
+      {"a*b", false, kCharsMessage},
+      {"cost$", false, kCharsMessage},
+      {"[x]", false, kCharsMessage},
+      {longOrdinary, true, nullptr},
+      {longWithDollar, false, kCharsMessage},
+      {longWithPhrase, false, kPhraseMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title.substr(0, 40));
+    TemplateNameValidator validator;
+    EXPECT_EQ(validator.IsValid(c.title.c_str()), c.valid);
+    if (c.message) {
+      EXPECT_STREQ(validator.GetErrorMessage(), c.message);
+    }
+  }
+  // The phrase message does not stick to a later base failure.
+  TemplateNameValidator validator;
+  EXPECT_FALSE(validator.IsValid("a_pls"));
+  EXPECT_FALSE(validator.IsValid("a*"));
+  EXPECT_STREQ(validator.GetErrorMessage(), kCharsMessage);
+}
+
+TEST(CompareWithToleranceTest, AgreesWithPythonIsclose) {
+  std::ifstream table(std::string(OZ_TEST_DATA_DIR) + "/tolerance_pairs.txt");
+  ASSERT_TRUE(table);
+  int rows = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    double a = 0, b = 0, epsilon = 0;
+    int expected = 0;
+    ASSERT_TRUE(fields >> a >> b >> epsilon >> expected) << line;
+    EXPECT_EQ(CompareWithTolerance(a, b, epsilon), expected) << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
+
+
+
+TEST(StreamDirectoryTextTest, EntryOneHoldsTheTextAndFailuresThrow) {
+  std::stringstream bytes;
+  {
+    OutputStreamDirectory directory(bytes, 2);
+    WriteBinaryString("<Configuration/>", directory.GetOutput(1));
+    directory.Close();
+  }
+  bytes.seekg(0);
+  InputStreamDirectory directory(bytes);
+  CString text;
+  EXPECT_TRUE(ReadStringFromStreamDirectory(directory, text));
+  EXPECT_EQ(text, "<Configuration/>");
+
+  std::stringstream other;
+  {
+    OutputStreamDirectory without(other, 2);
+    WriteBinaryString("x", without.GetOutput(2));
+    without.Close();
+  }
+  other.seekg(0);
+  InputStreamDirectory missing(other);
+  EXPECT_THROW(ReadStringFromStreamDirectory(missing, text), OvStreamError);
+  std::istringstream cut(std::string("\x10\x00ab", 4));
+  EXPECT_THROW(ReadStringFromStream(cut, text), OvStreamError);
+}
+
+}  // namespace
