@@ -22,7 +22,7 @@ public:
 
   std::vector<std::string> GetEntryNames() const override {
     std::vector<std::string> names;
-    for (const zipios::ConstEntryPointer& entry : zip.entries())
+    for (const zipios::EntryPointer& entry : zip.entries())
       if (entry && !entry->isDirectory()) names.push_back(entry->getName());
     return names;
   }
