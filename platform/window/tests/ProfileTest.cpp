@@ -415,3 +415,70 @@ TEST_F(ProfileTest, AFileNamedOnTheCommandLineOpensOnceThroughItsTemplate) {
 }
 
 }  // namespace
+
+#include "platform/window/Accelerators.h"
+#include "platform/window/SystemServices.h"
+
+namespace {
+
+constexpr UINT kIdSaveCommand = 32818;
+constexpr UINT kIdFind = 32900;
+
+class CommandWindow : public CWnd {
+public:
+  std::vector<UINT> commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM) override {
+    commands.push_back(LOWORD(wParam));
+    EXPECT_EQ(HIWORD(wParam), 1u);
+    return TRUE;
+  }
+};
+
+TEST(AcceleratorTest, KeysWithTheirModifiersBecomeCommands) {
+  ui::test::Driver driver;
+  static const ACCEL table[] = {
+      {FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(kIdSaveCommand)},
+      {FVIRTKEY | FCONTROL | FSHIFT, 'F', static_cast<WORD>(kIdFind)},
+      {0, 'x', static_cast<WORD>(kIdFind)},
+  };
+  static const OvResource resources[] = {{RT_ACCELERATOR, 22050, nullptr, table, sizeof table}};
+  HINSTANCE module = OvModuleNamed("Ozmiralist");
+  OvRegisterResources(module, resources, 1);
+  EXPECT_EQ(LoadAccelerators(nullptr, MAKEINTRESOURCE(22050)), nullptr);  // not in the program's module
+  HACCEL accelerators = nullptr;
+  {
+    OvResourceModuleScope scope(module);
+    accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(22050));
+  }
+  ASSERT_NE(accelerators, nullptr);
+  EXPECT_EQ(CopyAcceleratorTable(accelerators, nullptr, 0), 3);
+
+  CommandWindow window;
+  ASSERT_TRUE(window.Create(nullptr, "sheet", WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+  auto key = [&](UINT message, UINT code) {
+    MSG msg;
+    msg.hwnd = window.m_hWnd;
+    msg.message = message;
+    msg.wParam = code;
+    return TranslateAccelerator(window.m_hWnd, accelerators, &msg);
+  };
+  EXPECT_EQ(key(WM_KEYDOWN, 'S'), 0);  // no Ctrl
+  ui::SetKeyDown(VK_CONTROL, true);
+  EXPECT_EQ(key(WM_KEYDOWN, 'S'), 1);
+  EXPECT_EQ(key(WM_KEYUP, 'S'), 0);
+  EXPECT_EQ(key(WM_KEYDOWN, 'F'), 0);  // Shift missing
+  ui::SetKeyDown(VK_SHIFT, true);
+  EXPECT_EQ(key(WM_KEYDOWN, 'F'), 1);
+  EXPECT_EQ(key(WM_KEYDOWN, 'S'), 0);  // Shift too many
+  ui::SetKeyDown(VK_SHIFT, false);
+  ui::SetKeyDown(VK_CONTROL, false);
+  EXPECT_EQ(key(WM_CHAR, 'x'), 1);
+  EXPECT_EQ(window.commands, (std::vector<UINT>{kIdSaveCommand, kIdFind, kIdFind}));
+
+  EXPECT_TRUE(DestroyAcceleratorTable(accelerators));
+  EXPECT_FALSE(DestroyAcceleratorTable(accelerators));
+  EXPECT_EQ(key(WM_CHAR, 'x'), 0);  // a destroyed table is not followed
+  window.DestroyWindow();
+}
+
+}  // namespace
