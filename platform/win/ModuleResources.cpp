@@ -165,3 +165,21 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 }
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+bool OvLoadToolBarResource(LPCTSTR name, OvToolBarLayout& layout, HINSTANCE* module) {
+  layout = OvToolBarLayout();
+  HINSTANCE from = AfxFindResourceHandle(name, RT_TOOLBAR);
+  HRSRC resource = from != nullptr ? FindResource(from, name, RT_TOOLBAR) : nullptr;
+  if (resource == nullptr) return false;
+  const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(from, resource)));
+  const std::size_t size = SizeofResource(from, resource);
+  auto word = [&](std::size_t index) { return static_cast<WORD>(bytes[2 * index] | (bytes[2 * index + 1] << 8)); };
+  if (bytes == nullptr || size < 8 || word(0) != 1) return false;
+  const std::size_t count = word(3);
+  if (size < 8 + 2 * count) return false;
+  layout.buttonWidth = word(1);
+  layout.buttonHeight = word(2);
+  for (std::size_t i = 0; i < count; ++i) layout.commands.push_back(word(4 + i));
+  if (module != nullptr) *module = from;
+  return true;
+}

@@ -12,6 +12,7 @@
 // that finds nothing here ends in the HTML table.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/classlib/WinTypes.h"
 #include "platform/win/Module.h"
@@ -75,6 +76,17 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 const void* LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL data);
+
+// A toolbar resource (RT_TOOLBAR): WORDs version (1), button width, button
+// height, item count, then one command id per item (0: a separator). The
+// bitmap of its buttons is the RT_BITMAP of the same number. False when
+// the first module that has it holds no well-formed toolbar.
+struct OvToolBarLayout {
+  int buttonWidth = 0;
+  int buttonHeight = 0;
+  std::vector<UINT> commands;
+};
+bool OvLoadToolBarResource(LPCTSTR name, OvToolBarLayout& layout, HINSTANCE* module = nullptr);
 
 // Switches the current resource module for the life of the object and
 // restores the previous one on every way out of the scope.

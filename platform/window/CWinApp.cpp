@@ -340,6 +340,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
   }
 }
 
+HICON CWinApp::LoadIcon(UINT id) const { return ::LoadIcon(nullptr, MAKEINTRESOURCE(id)); }
+HICON CWinApp::LoadIcon(LPCTSTR name) const { return ::LoadIcon(nullptr, name); }
+HCURSOR CWinApp::LoadCursor(UINT id) const { return ::LoadCursor(nullptr, MAKEINTRESOURCE(id)); }
+
 CWinApp* AfxGetApp() { return g_currentApp; }
 
 CWnd* AfxGetMainWnd() { return g_currentApp ? g_currentApp->m_pMainWnd : nullptr; }

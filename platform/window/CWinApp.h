@@ -17,6 +17,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/win/Registry.h"
 #include "platform/window/CCmdTarget.h"
+#include "platform/window/ImageResources.h"
 
 class CCommandLineInfo;
 class CDocManager;
@@ -93,6 +94,11 @@ public:
   BOOL ProcessShellCommand(CCommandLineInfo& info);
 
   int m_nCmdShow = 1;  // SW_SHOWNORMAL
+
+  // Resources of the first module that has them (platform/window/ImageResources.h).
+  HICON LoadIcon(UINT id) const;
+  HICON LoadIcon(LPCTSTR name) const;
+  HCURSOR LoadCursor(UINT id) const;
 
 private:
   CString ProfileFile() const;
