@@ -1,6 +1,9 @@
 #include "platform/classlib/CMenu.h"
 
 #include <atomic>
+#include <cstddef>
+
+#include "platform/win/ModuleResources.h"
 #include <utility>
 
 namespace {
@@ -53,6 +56,47 @@ CMenu::Item CMenu::MakeItem(UINT flags, UINT_PTR id, LPCTSTR text) {
   }
   if (text != nullptr && !(flags & MF_SEPARATOR)) item.text = text;
   return item;
+}
+
+namespace {
+// Reads one level from items[at]; returns false on a template that ends in
+// the middle of a level. Nesting is bounded by the item count.
+bool ReadLevel(CMenu& menu, const OvMenuTemplateItem* items, std::size_t count, std::size_t& at, int depth) {
+  if (depth > 64) return false;
+  while (at < count) {
+    const OvMenuTemplateItem& item = items[at++];
+    const UINT flags = item.flags & ~MF_END;
+    if (flags & MF_POPUP) {
+      CMenu popup;
+      popup.CreatePopupMenu();
+      if (!ReadLevel(popup, items, count, at, depth + 1)) return false;
+      menu.AppendMenu(flags, reinterpret_cast<UINT_PTR>(&popup), item.text);
+    } else {
+      menu.AppendMenu(flags, (flags & MF_SEPARATOR) ? 0 : item.id, item.text);
+    }
+    if (item.flags & MF_END) return true;
+  }
+  return depth == 0;
+}
+}  // namespace
+
+BOOL CMenu::LoadMenu(UINT id) { return LoadMenu(MAKEINTRESOURCE(id)); }
+
+BOOL CMenu::LoadMenu(LPCTSTR name) {
+  if (m_created) return FALSE;
+  HINSTANCE module = AfxFindResourceHandle(name, RT_MENU);
+  HRSRC resource = module != nullptr ? FindResource(module, name, RT_MENU) : nullptr;
+  if (resource == nullptr) return FALSE;
+  const auto* items = static_cast<const OvMenuTemplateItem*>(LockResource(LoadResource(module, resource)));
+  const std::size_t count = SizeofResource(module, resource) / sizeof(OvMenuTemplateItem);
+  if (items == nullptr || count == 0) return FALSE;
+  std::size_t at = 0;
+  CreatePopupMenu();
+  if (!ReadLevel(*this, items, count, at, 0)) {
+    DestroyMenu();
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) {

@@ -23,6 +23,17 @@ constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
+// In a menu resource: the last item of its level.
+constexpr UINT MF_END = 0x0080;
+
+// A menu resource (RT_MENU) is an array of these, level by level as in a
+// menu template: a popup item is followed by its own items, whose last one
+// carries MF_END; the top level's last item carries it too.
+struct OvMenuTemplateItem {
+  UINT flags;
+  UINT id;
+  const char* text;
+};
 
 // TrackPopupMenu flags.
 constexpr UINT TPM_LEFTALIGN = 0x0000;
@@ -51,6 +62,10 @@ public:
   // Removes every item and forgets the menu.
   BOOL DestroyMenu();
   bool IsCreated() const { return m_created; }
+  // Builds the menu from the RT_MENU resource of the first module that has
+  // it (AfxFindResourceHandle); false when none has or the menu exists.
+  BOOL LoadMenu(UINT id);
+  BOOL LoadMenu(LPCTSTR name);
 
   // Appends an item; with MF_POPUP the id is taken as a CMenu* whose items
   // are moved into a sub-menu owned by this menu.

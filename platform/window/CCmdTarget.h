@@ -43,10 +43,33 @@ struct AFX_CMDHANDLERINFO {
   CCmdTarget* pTarget = nullptr;
 };
 
+// The class of an object as the class library describes it at run time: its
+// name, its base and, for classes declared DECLARE_DYNCREATE, a factory.
+// Document templates make their documents, frames and views through it.
+struct CRuntimeClass {
+  LPCSTR m_lpszClassName;
+  CCmdTarget* (*m_pfnCreateObject)();
+  CRuntimeClass* m_pBaseClass;
+
+  // A new object of the class, or null when it has no factory.
+  CCmdTarget* CreateObject() const { return m_pfnCreateObject != nullptr ? m_pfnCreateObject() : nullptr; }
+  BOOL IsDerivedFrom(const CRuntimeClass* base) const {
+    for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass)
+      if (c == base) return TRUE;
+    return FALSE;
+  }
+};
+
+#define RUNTIME_CLASS(theClass) (&theClass::class##theClass)
+
 class CCmdTarget {
 public:
   CCmdTarget();
   virtual ~CCmdTarget();
+
+  static CRuntimeClass classCCmdTarget;
+  virtual CRuntimeClass* GetRuntimeClass() const { return &classCCmdTarget; }
+  BOOL IsKindOf(const CRuntimeClass* runtimeClass) const { return GetRuntimeClass()->IsDerivedFrom(runtimeClass); }
   CCmdTarget(const CCmdTarget&) = delete;
   CCmdTarget& operator=(const CCmdTarget&) = delete;
 
@@ -66,6 +89,28 @@ public:
 protected:
   static const AFX_MSGMAP* GetThisMessageMap();
 };
+
+// Run-time class information: DECLARE_DYNAMIC in the class, IMPLEMENT_DYNAMIC
+// in one source file; the DYNCREATE pair adds the factory (the class needs a
+// constructor without arguments).
+#define DECLARE_DYNAMIC(theClass)             \
+public:                                       \
+  static CRuntimeClass class##theClass;       \
+  CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(theClass) \
+  DECLARE_DYNAMIC(theClass)         \
+  static CCmdTarget* CreateObject();
+
+#define IMPLEMENT_RUNTIMECLASS_OZ(theClass, baseClass, factory)                                   \
+  CRuntimeClass theClass::class##theClass = {#theClass, factory, RUNTIME_CLASS(baseClass)};       \
+  CRuntimeClass* theClass::GetRuntimeClass() const { return RUNTIME_CLASS(theClass); }
+
+#define IMPLEMENT_DYNAMIC(theClass, baseClass) IMPLEMENT_RUNTIMECLASS_OZ(theClass, baseClass, nullptr)
+
+#define IMPLEMENT_DYNCREATE(theClass, baseClass)                     \
+  CCmdTarget* theClass::CreateObject() { return new theClass; }      \
+  IMPLEMENT_RUNTIMECLASS_OZ(theClass, baseClass, &theClass::CreateObject)
 
 // Declares the class's map; the table comes from BEGIN_MESSAGE_MAP.
 #define DECLARE_MESSAGE_MAP()                        \

@@ -8,10 +8,13 @@
 #include "platform/window/CWnd.h"
 
 class CDC;
+class CDocTemplate;
 class CObject;
 class CView;
 
 class CDocument : public CCmdTarget {
+  DECLARE_DYNAMIC(CDocument)
+
 public:
   CDocument();
   ~CDocument() override;
@@ -25,6 +28,21 @@ public:
   virtual BOOL IsModified() { return m_bModified; }
   virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
 
+  // Opening and saving through the document template: the base clears the
+  // contents (open) or the modified flag (save) and succeeds.
+  virtual BOOL OnOpenDocument(LPCTSTR path);
+  virtual BOOL OnSaveDocument(LPCTSTR path);
+  // Closes the document's frames, clears its contents and, for a document
+  // its template made, deletes it.
+  virtual void OnCloseDocument();
+  // Asks whether to save a modified document ("Save changes to …?"): Yes
+  // saves it under its path, No goes on without saving, Cancel stops.
+  virtual BOOL SaveModified();
+  // Called when a view was added or removed; the last view of a document
+  // that deletes itself closes it.
+  virtual void OnChangedViewList();
+  CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
   void AddView(CView* view);
   void RemoveView(CView* view);
   POSITION GetFirstViewPosition() const;
@@ -36,11 +54,20 @@ protected:
   CString m_strPathName;
   BOOL m_bModified = FALSE;
 
+public:
+  // Set by the template that made the document: the document goes when its
+  // last view goes.
+  BOOL m_bAutoDelete = FALSE;
+  BOOL m_bEmbedded = FALSE;
+  CDocTemplate* m_pDocTemplate = nullptr;
+
 private:
   std::vector<CView*> m_views;
 };
 
 class CView : public CWnd {
+  DECLARE_DYNAMIC(CView)
+
 public:
   CView();
   ~CView() override;

@@ -1,11 +1,18 @@
 #include "platform/window/CFrameWnd.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/win/Resources.h"
+#include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
@@ -34,6 +41,78 @@ LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CFrameWnd::SetActiveView(CView* view, BOOL) { m_activeView = view; }
 
+namespace {
+CString FirstField(UINT id) {
+  const char* text = OvFindStringResource(id);
+  if (text == nullptr) return CString();
+  const char* end = std::strchr(text, '\n');
+  return end != nullptr ? CString(std::string(text, end).c_str()) : CString(text);
+}
+}  // namespace
+
+BOOL CFrameWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
+  m_strTitle = FirstField(idResource);
+  if (!Create(nullptr, m_strTitle, style, CRect(0, 0, 800, 600), parent)) return FALSE;
+  if (context != nullptr && context->m_pNewViewClass != nullptr && CreateView(context) == nullptr) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
+  if (context == nullptr || context->m_pNewViewClass == nullptr) return nullptr;
+  CCmdTarget* made = context->m_pNewViewClass->CreateObject();
+  CWnd* view = dynamic_cast<CWnd*>(made);
+  if (view == nullptr) {
+    delete made;
+    return nullptr;
+  }
+  view->m_autoDelete = true;
+  CRect client;
+  GetClientRect(&client);
+  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, id, context)) {
+    if (view->m_hWnd == nullptr) delete view;  // a window that failed in WM_CREATE deleted itself
+    return nullptr;
+  }
+  if (auto* asView = dynamic_cast<CView*>(view); asView != nullptr && context->m_pCurrentDoc != nullptr)
+    context->m_pCurrentDoc->AddView(asView);
+  return view;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* document, BOOL makeVisible) {
+  if (GetActiveView() == nullptr)
+    if (auto* pane = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST))) SetActiveView(pane, FALSE);
+  if (makeVisible) {
+    for (HWND child : std::vector<HWND>(m_children))
+      if (auto* view = dynamic_cast<CView*>(FromHandle(child))) view->OnInitialUpdate();
+    ActivateFrame(IsWindowVisible() ? -1 : SW_SHOWNORMAL);
+  }
+  (void)document;
+  OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::ActivateFrame(int showCommand) {
+  if (showCommand != -1) ShowWindow(showCommand);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() {
+  CView* view = GetActiveView();
+  return view != nullptr ? view->GetDocument() : nullptr;
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+  if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
+  CDocument* document = GetActiveDocument();
+  if (addToTitle && document != nullptr && !document->GetTitle().IsEmpty()) {
+    CString text = document->GetTitle();
+    if (!m_strTitle.IsEmpty()) text = text + " - " + m_strTitle;
+    SetWindowText(text);
+  } else if (!m_strTitle.IsEmpty()) {
+    SetWindowText(m_strTitle);
+  }
+}
+
 void CFrameWnd::UpdateMenuCmdUI(CMenu* popup) {
   if (popup == nullptr) return;
   CFrameWnd* target = GetActiveFrame();
@@ -52,6 +131,30 @@ void CFrameWnd::UpdateMenuCmdUI(CMenu* popup) {
     AFX_CMDHANDLERINFO info;
     state.Enable(target->OnCmdMsg(id, static_cast<int>(CN_COMMAND), &state, &info));
   }
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
+  m_strTitle = FirstField(idResource);
+  auto* frame = dynamic_cast<CFrameWnd*>(parent != nullptr ? parent : AfxGetMainWnd());
+  if (frame == nullptr) return FALSE;
+  if (!Create(nullptr, m_strTitle, style, CRect(0, 0, 600, 400), frame)) return FALSE;
+  if (context != nullptr && context->m_pNewViewClass != nullptr && CreateView(context) == nullptr) {
+    DestroyWindow();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CMDIChildWnd::ActivateFrame(int showCommand) {
+  CFrameWnd::ActivateFrame(showCommand);
+  MDIActivate();
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+  // A child frame shows its document's title alone.
+  if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
+  CDocument* document = GetActiveDocument();
+  if (addToTitle && document != nullptr && !document->GetTitle().IsEmpty()) SetWindowText(document->GetTitle());
 }
 
 BOOL CMDIChildWnd::Create(LPCTSTR className, LPCTSTR title, DWORD style, const RECT& rect, CFrameWnd* parent) {

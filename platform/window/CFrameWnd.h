@@ -9,10 +9,14 @@
 
 #include "platform/window/CWnd.h"
 
+class CDocument;
 class CMenu;
 class CView;
+struct CCreateContext;
 
 class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+
 public:
   CFrameWnd();
   ~CFrameWnd() override;
@@ -23,6 +27,21 @@ public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // WM_INITMENUPOPUP (wParam the CMenu*) runs the menu update pass.
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Creates the frame with the title of string resource idResource (its
+  // first "\n" field) and, with a context naming a view class, the view in
+  // the first pane showing the context's document.
+  virtual BOOL LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                         CCreateContext* context = nullptr);
+  CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+  // Makes the first pane the active view; with makeVisible the frame's
+  // views get their initial update and the frame is shown. The title is
+  // updated from the document either way.
+  virtual void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
+  virtual void ActivateFrame(int showCommand = -1);
+  virtual void OnUpdateFrameTitle(BOOL addToTitle);
+  virtual CDocument* GetActiveDocument();
+  CString m_strTitle;
 
   CView* GetActiveView() const { return m_activeView; }
   void SetActiveView(CView* view, BOOL notify = TRUE);
@@ -42,7 +61,14 @@ private:
 };
 
 class CMDIChildWnd : public CFrameWnd {
+  DECLARE_DYNCREATE(CMDIChildWnd)
+
 public:
+  // Without a parent the child goes into the application's main MDI frame.
+  BOOL LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                 CCreateContext* context = nullptr) override;
+  void ActivateFrame(int showCommand = -1) override;
+  void OnUpdateFrameTitle(BOOL addToTitle) override;
   BOOL Create(LPCTSTR className, LPCTSTR title, DWORD style, const RECT& rect, CFrameWnd* parent);
   void MDIActivate();
   void MDIDestroy();
@@ -53,6 +79,8 @@ private:
 };
 
 class CMDIFrameWnd : public CFrameWnd {
+  DECLARE_DYNAMIC(CMDIFrameWnd)
+
 public:
   CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
   void MDIActivate(CWnd* child);

@@ -15,6 +15,8 @@ namespace {
 ui::Context& Ctx() { return ui::Context::Get(); }
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {

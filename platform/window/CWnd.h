@@ -38,6 +38,8 @@ constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;
 
 class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+
 public:
   CWnd();
   ~CWnd() override;
@@ -235,6 +237,8 @@ protected:
 
 private:
   friend class CDialog;
+  friend class CFrameWnd;
+  friend class CDocTemplate;
   friend class CPropertySheet;
   void ApplyAnchors(CSize oldSize, CSize newSize);
   void RemoveChild(HWND child);

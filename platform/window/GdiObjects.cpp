@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/win/ModuleResources.h"
 #include "platform/window/UiContext.h"
 
 namespace {
@@ -193,6 +194,60 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT, UINT, const void* bits) 
   cairo_surface_mark_dirty(m_surface);
   Attach(Kind::Bitmap);
   return TRUE;
+}
+
+namespace {
+struct PngSource {
+  const unsigned char* data;
+  std::size_t size;
+  std::size_t at;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
+  auto* source = static_cast<PngSource*>(closure);
+  if (length > source->size - source->at) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, source->data + source->at, length);
+  source->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+cairo_surface_t* OvDecodePng(const void* data, std::size_t size) {
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (data == nullptr || size < 8 || std::memcmp(data, signature, 8) != 0) return nullptr;
+  PngSource source{static_cast<const unsigned char*>(data), size, 0};
+  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(&ReadPng, &source);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+BOOL CBitmap::LoadPng(const void* data, std::size_t size) {
+  cairo_surface_t* picture = OvDecodePng(data, size);
+  if (picture == nullptr) return FALSE;
+  const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+  if (!CreateBitmap(width, height, 1, 32, nullptr)) {
+    cairo_surface_destroy(picture);
+    return FALSE;
+  }
+  cairo_t* cr = cairo_create(m_surface);
+  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(picture);
+  cairo_surface_flush(m_surface);
+  return TRUE;
+}
+
+BOOL CBitmap::LoadBitmap(UINT id) { return LoadBitmap(MAKEINTRESOURCE(id)); }
+
+BOOL CBitmap::LoadBitmap(LPCTSTR name) {
+  HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
+  HRSRC resource = module != nullptr ? FindResource(module, name, RT_BITMAP) : nullptr;
+  if (resource == nullptr) return FALSE;
+  return LoadPng(LockResource(LoadResource(module, resource)), SizeofResource(module, resource));
 }
 
 int CBitmap::GetBitmap(BITMAP* info) const {

@@ -3,6 +3,8 @@
 // process's handle table. A bitmap owns a Cairo image surface; fonts name a
 // face that Pango resolves (the common dialog faces map onto the Liberation
 // fonts so that text renders the same on every machine).
+#include <cstddef>
+
 #include "platform/classlib/CString.h"
 #include "platform/window/WinDefs.h"
 
@@ -56,6 +58,10 @@ struct BITMAP {
 };
 
 class CDC;
+
+// A Cairo image surface (ARGB32) decoded from PNG bytes, or null; the
+// caller destroys it.
+cairo_surface_t* OvDecodePng(const void* data, std::size_t size);
 
 class CGdiObject {
 public:
@@ -129,6 +135,12 @@ public:
   BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
   // bits, when given, are 32-bit pixels 0x00RRGGBB, rows top down.
   BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+  // From the RT_BITMAP resource (PNG bytes) of the first module that has it
+  // (the current resource module first); false when none has or it does not
+  // decode. Transparent pixels come out black, as in a 24-bit bitmap.
+  BOOL LoadBitmap(UINT id);
+  BOOL LoadBitmap(LPCTSTR name);
+  BOOL LoadPng(const void* data, std::size_t size);
   int GetBitmap(BITMAP* info) const;
   CSize GetBitmapDimension() const { return CSize(m_width, m_height); }
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }

@@ -84,7 +84,11 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return InputState().cursor; }
 
-int CursorId(HCURSOR cursor) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(cursor)); }
+int CursorId(HCURSOR cursor) {
+  // Resource cursors are pictures, not standard ids.
+  const auto value = reinterpret_cast<std::uintptr_t>(cursor);
+  return value <= 0xFFFF ? static_cast<int>(value) : 0;
+}
 
 short GetKeyState(int key) { return InputState().keysDown.count(key) ? static_cast<short>(0x8000) : 0; }
 

@@ -1,0 +1,54 @@
+#pragma once
+// Icons, cursors and pictures loaded from resources by number or name. The
+// resource bytes are PNG: RT_GROUP_ICON (or RT_ICON) for icons, RT_CURSOR
+// for cursors with their hot spot first (two little-endian WORDs, x then
+// y), RT_BITMAP for bitmaps. Handles are checked against a table: a
+// destroyed or made-up handle is refused, never followed.
+#include <cstddef>
+
+#include "platform/win/ModuleResources.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/WinDefs.h"
+
+struct HICON__;
+typedef HICON__* HICON;
+typedef void* HANDLE;
+
+constexpr UINT IMAGE_BITMAP = 0;
+constexpr UINT IMAGE_ICON = 1;
+constexpr UINT IMAGE_CURSOR = 2;
+constexpr UINT LR_DEFAULTCOLOR = 0x0000;
+constexpr UINT LR_DEFAULTSIZE = 0x0040;
+constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+constexpr UINT LR_SHARED = 0x8000;
+constexpr UINT DI_NORMAL = 0x0003;
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+constexpr UINT WM_SETICON = 0x0080;
+
+// A module's icon (null module: the first module that has it, the current
+// resource module first). Icons of the same module and name are loaded
+// once and shared; DestroyIcon leaves a shared icon alone.
+HICON LoadIcon(HINSTANCE module, LPCTSTR name);
+HICON CreateIconFromPng(const void* data, std::size_t size);
+BOOL DestroyIcon(HICON icon);
+// Width and height of the icon's picture; false for a bad handle.
+BOOL OvGetIconSize(HICON icon, SIZE* size);
+// Draws the icon at (x, y), scaled to cx × cy (0: its own size).
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH background, UINT flags);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+
+// A module's cursor; a null module gives the standard cursor of that id
+// (IDC_ARROW …). Resource cursors are shared like icons.
+HCURSOR LoadCursor(HINSTANCE module, LPCTSTR name);
+// The hot spot and picture size of a resource cursor; false for standard
+// cursors and bad handles.
+BOOL OvGetCursorImage(HCURSOR cursor, POINT* hotSpot, SIZE* size);
+
+// IMAGE_BITMAP: a new bitmap (free it with DeleteObject); IMAGE_ICON: as
+// LoadIcon, and IMAGE_CURSOR as LoadCursor. Null when the resource is
+// missing or does not decode.
+HANDLE LoadImage(HINSTANCE module, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
+// Deletes a bitmap LoadImage made (and any other GDI object's handle it is
+// given, as CGdiObject::DeleteObject does).
+BOOL DeleteObject(HGDIOBJ object);
