@@ -87,6 +87,13 @@ HRESULT CreateInstance(const char* progId, IDispatch** object) {
   return CreateFrom(create, object);
 }
 
+std::vector<ClassName> List() {
+  std::lock_guard<std::mutex> lock(ClassesMutex());
+  std::vector<ClassName> names;
+  for (const AutomationClass& c : Classes()) names.push_back({c.clsid, c.progId});
+  return names;
+}
+
 }  // namespace AutomationClasses
 
 namespace AutomationModule {

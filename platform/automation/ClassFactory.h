@@ -4,6 +4,7 @@
 // program that it may exit (a server started for automation only).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/automation/ComTypes.h"
 
@@ -16,6 +17,13 @@ void Register(const GUID& clsid, const char* progId, std::function<IDispatch*()>
 void Unregister(const GUID& clsid);
 HRESULT CreateInstance(const GUID& clsid, IDispatch** object);
 HRESULT CreateInstance(const char* progId, IDispatch** object);
+
+struct ClassName {
+  GUID clsid;
+  std::string progId;
+};
+// The classes registered, in the order they were registered.
+std::vector<ClassName> List();
 
 }  // namespace AutomationClasses
 

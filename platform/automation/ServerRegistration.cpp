@@ -2,13 +2,16 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/automation/ClassFactory.h"
 #include "platform/automation/TypeExport.h"
+#include "platform/win/Registry.h"
 
 namespace {
 
@@ -24,9 +27,25 @@ std::string QuotedForExec(const std::string& text) {
   return out + "\"";
 }
 
+bool SetClassesRootText(const std::string& key, const std::string& value, std::string* error) {
+  const LSTATUS status =
+      RegSetValue(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
+  if (status == ERROR_SUCCESS) return true;
+  if (error) *error = "cannot write the registry key " + key + " (" + std::to_string(status) + ")";
+  return false;
+}
+
 }  // namespace
 
 namespace AutomationRegistration {
+
+std::string ClassIdText(const GUID& clsid) {
+  char text[37];
+  OvUuidToString(&clsid, text);
+  std::string upper = "{";
+  for (const char* p = text; *p; ++p) upper += char(std::toupper(static_cast<unsigned char>(*p)));
+  return upper + "}";
+}
 
 std::string ServiceFilePath() {
   std::string data;
@@ -57,10 +76,22 @@ bool RegisterServer(const std::string& executable, std::string* error) {
     fs::remove(temporary, ec);
     return false;
   }
+  const std::string command = QuotedForExec(executable) + " -Embedding";
+  for (const AutomationClasses::ClassName& c : AutomationClasses::List()) {
+    const std::string id = ClassIdText(c.clsid);
+    if (!SetClassesRootText(c.progId + "\\CLSID", id, error) ||
+        !SetClassesRootText("CLSID\\" + id + "\\ProgID", c.progId, error) ||
+        !SetClassesRootText("CLSID\\" + id + "\\LocalServer32", command, error))
+      return false;
+  }
   return true;
 }
 
 bool UnregisterServer(std::string* error) {
+  for (const AutomationClasses::ClassName& c : AutomationClasses::List()) {
+    RegDeleteTree(HKEY_CLASSES_ROOT, ("CLSID\\" + ClassIdText(c.clsid)).c_str());
+    RegDeleteTree(HKEY_CLASSES_ROOT, c.progId.c_str());
+  }
   std::error_code ec;
   fs::remove(ServiceFilePath(), ec);
   if (ec) {

@@ -9,9 +9,15 @@ namespace AutomationRegistration {
 // "$XDG_DATA_HOME/dbus-1/services/org.ozmira.Automation.service"
 // (XDG_DATA_HOME defaults to ~/.local/share).
 std::string ServiceFilePath();
-// Writes the service file (atomically) naming executable; false with the reason.
+// Writes the service file (atomically) naming executable, and each class of
+// AutomationClasses under the registry's classes root, as programs that look
+// a class up expect: "<ProgID>\CLSID" = "{clsid}", "CLSID\{clsid}\ProgID" =
+// ProgID and "CLSID\{clsid}\LocalServer32" = the command. False with the
+// reason.
 bool RegisterServer(const std::string& executable, std::string* error = nullptr);
-// Removes the service file, and only it.
+// Removes the service file and those keys, and nothing else.
 bool UnregisterServer(std::string* error = nullptr);
+// "{6A0B3C12-2F4E-4D51-9A10-3E55217C8802}"
+std::string ClassIdText(const GUID& clsid);
 
 }  // namespace AutomationRegistration

@@ -18,6 +18,7 @@
 #include "platform/automation/ServerRegistration.h"
 #include "platform/automation/TypeExport.h"
 #include "platform/automation/tests/TestCounter.h"
+#include "platform/win/Registry.h"
 
 namespace {
 
@@ -286,8 +287,22 @@ class AutomationActivationTest : public PrivateBusTest {};
 TEST_F(AutomationActivationTest, TheBusStartsTheRegisteredServer) {
   const fs::path services = folder / "data/dbus-1/services";
   std::ofstream(services / "other.service") << "[D-BUS Service]\nName=org.example.Other\nExec=/bin/false\n";
+  OvRegistryStore::SetFolder((folder / "registry").string());
   std::string error;
+  RegisterTestCounter();
   ASSERT_TRUE(AutomationRegistration::RegisterServer(OZ_AUTOMATION_TEST_SERVER, &error)) << error;
+  // The class is found by its ProgID and its class id in the registry.
+  const std::string id = AutomationRegistration::ClassIdText(kCounterClsid);
+  EXPECT_EQ(id, "{6A0B3C12-2F4E-4D51-9A10-3E55217C8802}");
+  auto read = [](const std::string& key) {
+    char value[512] = {};
+    LONG size = sizeof value;
+    return RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), value, &size) == ERROR_SUCCESS ? std::string(value)
+                                                                                         : std::string("<none>");
+  };
+  EXPECT_EQ(read(std::string(kCounterProgId) + "\\CLSID"), id);
+  EXPECT_EQ(read("CLSID\\" + id + "\\ProgID"), kCounterProgId);
+  EXPECT_NE(read("CLSID\\" + id + "\\LocalServer32").find(" -Embedding"), std::string::npos);
   EXPECT_EQ(AutomationRegistration::ServiceFilePath(), (services / "org.ozmira.Automation.service").string());
   EXPECT_NE(ReadFile(services / "org.ozmira.Automation.service").find(" -Embedding"), std::string::npos);
   const int pid = StartClient("activate");
@@ -297,6 +312,8 @@ TEST_F(AutomationActivationTest, TheBusStartsTheRegisteredServer) {
   ASSERT_TRUE(AutomationRegistration::UnregisterServer(&error)) << error;
   EXPECT_FALSE(fs::exists(services / "org.ozmira.Automation.service"));
   EXPECT_TRUE(fs::exists(services / "other.service"));
+  EXPECT_EQ(read(std::string(kCounterProgId) + "\\CLSID"), "<none>");
+  OvRegistryStore::SetFolder("");
 }
 
 }  // namespace
