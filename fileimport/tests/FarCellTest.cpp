@@ -29,6 +29,7 @@
 #include "fileimport/lotus/LotusFile.h"
 #include "fileimport/tests/ExcelTestSupport.h"
 #include "fileimport/tests/ImportTestSupport.h"
+#include "platform/testing/BoundedChild.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ using importtest::DataPath;
 
 constexpr long kHeadroom = 100L << 20;
 
-// The address space the process has mapped now.
-long MappedBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  statm >> pages;
-  return pages * ::sysconf(_SC_PAGESIZE);
-}
 
 struct FarCase {
   const char* file;
@@ -79,39 +73,7 @@ std::string ReadFar(const FarCase& c) {
 
 // Runs ReadFar in a child limited to the headroom above what it has mapped.
 std::string ReadFarInBoundedChild(const FarCase& c) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return "no pipe";
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) return "no fork";
-  if (pid == 0) {
-    ::close(pipeEnds[0]);
-    const rlimit limit{static_cast<rlim_t>(MappedBytes() + kHeadroom), static_cast<rlim_t>(MappedBytes() + kHeadroom)};
-    std::string outcome;
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
-      outcome = "no limit";
-    } else {
-      try {
-        outcome = ReadFar(c);
-      } catch (const std::bad_alloc&) {
-        outcome = "out of memory";
-      } catch (...) {
-        outcome = "exception";
-      }
-    }
-    const ssize_t written = ::write(pipeEnds[1], outcome.data(), outcome.size());
-    ::_exit(written == static_cast<ssize_t>(outcome.size()) ? 0 : 1);
-  }
-  ::close(pipeEnds[1]);
-  std::string outcome;
-  char buffer[256];
-  ssize_t got = 0;
-  while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) outcome.append(buffer, static_cast<std::size_t>(got));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status)) return "child ended by signal " + std::to_string(WTERMSIG(status)) + " after: " + outcome;
-  return outcome;
+  return boundedchild::RunWithinHeadroom(kHeadroom, [&] { return ReadFar(c); });
 }
 
 std::string Expected(const FarCase& c) {
@@ -150,33 +112,12 @@ TEST(FarCell, FilesClaimingAHugeExtentAreReadWithinAHundredMegabytes) {
 // The bound holds what it should: a table of the claimed rectangle, as the
 // table was kept before, does not fit in the child.
 TEST(FarCell, TheBoundRefusesADenseRectangleOfTheClaimedExtent) {
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::close(pipeEnds[0]);
-    const rlimit limit{static_cast<rlim_t>(MappedBytes() + kHeadroom), static_cast<rlim_t>(MappedBytes() + kHeadroom)};
-    char answer = 'n';
-    if (::setrlimit(RLIMIT_AS, &limit) == 0) {
-      try {
-        // One row of the sheet's width for each of a thousandth of its rows.
-        std::vector<std::vector<std::string>> rows(1048576 / 1000, std::vector<std::string>(16384));
-        answer = rows.empty() ? 'n' : 'y';
-      } catch (const std::bad_alloc&) {
-        answer = 'r';
-      }
-    }
-    ::_exit(::write(pipeEnds[1], &answer, 1) == 1 ? 0 : 1);
-  }
-  ::close(pipeEnds[1]);
-  char answer = 0;
-  EXPECT_EQ(::read(pipeEnds[0], &answer, 1), 1);
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_EQ(answer, 'r') << "a thousandth of the rectangle already exceeds the bound";
+  const std::string answer = boundedchild::RunWithinHeadroom(kHeadroom, [] {
+    // One row of the sheet's width for each of a thousandth of its rows.
+    std::vector<std::vector<std::string>> rows(1048576 / 1000, std::vector<std::string>(16384));
+    return std::string(rows.empty() ? "empty" : "held");
+  });
+  EXPECT_EQ(answer, "out of memory") << "a thousandth of the rectangle already exceeds the bound";
 }
 
 }  // namespace
