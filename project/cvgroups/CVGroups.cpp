@@ -66,6 +66,23 @@ CString FormatCVText(const char* format, int a, int b) {
   return text;
 }
 
+// The model types whose cross-validation bound is the limit itself.
+bool IsRegressionModelForCVGroups(int type) {
+  switch (type) {
+    case ModelTypeE::PLSModel:
+    case ModelTypeE::OPLSModel:
+    case ModelTypeE::O2PLSModel:
+    case ModelTypeE::PLS_Class:
+    case ModelTypeE::OPLS_Class:
+    case ModelTypeE::O2PLS_Class:
+    case ModelTypeE::PLS_DA:
+    case ModelTypeE::O2PLS_DA:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Whether the streams a model's workset is read from are there: the workset
 // itself and the dataset it was made from. A regression model's bound needs
 // nothing else from the workset, and reading the workset reads the whole
@@ -305,36 +322,16 @@ NCIntegralVector<int, -99> CVGroups::PrivateGetCVGroupVector(
 int CVGroups::PrivateGetMaxCVGroups(const NCProject& project, int model, int limit) {
   std::unique_ptr<ModelInfo> info(project.GetModelInfo(model));
   if (!info) return 0;
-  switch (info->modelType) {
-    case ModelTypeE::PLSModel:
-    case ModelTypeE::OPLSModel:
-    case ModelTypeE::O2PLSModel:
-    case ModelTypeE::PLS_Class:
-    case ModelTypeE::OPLS_Class:
-    case ModelTypeE::O2PLS_Class:
-    case ModelTypeE::PLS_DA:
-    case ModelTypeE::O2PLS_DA:
-      // Otherwise the workset is read, as for every other type, to tell.
-      if (CVGroupsWorksetIsStored(project, model, *info)) return limit;
-      break;
-    default:
-      break;
-  }
+  // A regression model's bound does not depend on its workset; unless the
+  // workset's streams are missing, it is not read (that reads the dataset).
+  if (IsRegressionModelForCVGroups(info->modelType) && CVGroupsWorksetIsStored(project, model, *info)) return limit;
   const WorksetSpec* spec = project.GetWSSpec(model);
   if (spec == nullptr) return 0;
   CVGroupsUse<WorksetSpec> use(spec);
   const int x = spec->SizeModelTerms(BlockE::XBlock, info->classOrPhase);
   const int y = spec->SizeModelTerms(BlockE::YBlock, info->classOrPhase);
+  if (IsRegressionModelForCVGroups(info->modelType)) return limit;
   switch (info->modelType) {
-    case ModelTypeE::PLSModel:
-    case ModelTypeE::OPLSModel:
-    case ModelTypeE::O2PLSModel:
-    case ModelTypeE::PLS_Class:
-    case ModelTypeE::OPLS_Class:
-    case ModelTypeE::O2PLS_Class:
-    case ModelTypeE::PLS_DA:
-    case ModelTypeE::O2PLS_DA:
-      return limit;
     case ModelTypeE::PCA_X:
     case ModelTypeE::PCA_Class:
       return std::min(x, limit);
