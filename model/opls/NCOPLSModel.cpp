@@ -552,23 +552,13 @@ float NCOPLSModel::ResidualVarianceOf(const NCDataMatrix<float>& E, int a, const
   double D = static_cast<double>(N - d - c) * (K - d) + GetNonMissingXValues() - static_cast<double>(K) * N;
   if (D < 1) D = 1;
   double sum = 0;
-  double mpowSS = 0;
-  if (mpow != nullptr)
-    for (int k = 1; k <= mpow->Size(); ++k)
-      if (!IsNCMisVal((*mpow)[k])) mpowSS += static_cast<double>((*mpow)[k]) * (*mpow)[k];
-  for (int i = 1; i <= E.SizeRows(); ++i) {
-    const NCDataVector<float>& row = E[i];
-    if (mpow == nullptr) {
+  if (mpow != nullptr) {
+    sum = GetMPowWeightedSumOfSquares(E, *mpow);
+  } else {
+    for (int i = 1; i <= E.SizeRows(); ++i) {
+      const NCDataVector<float>& row = E[i];
       for (int k = 1; k <= row.Size(); ++k)
         if (!IsNCMisVal(row[k])) sum += static_cast<double>(row[k]) * row[k];
-      continue;
-    }
-    const float w = GetMPowNormalisationWeight(mpowSS, *mpow, row);
-    if (IsNCMisVal(w)) continue;
-    for (int k = 1; k <= row.Size() && k <= mpow->Size(); ++k) {
-      if (IsNCMisVal(row[k]) || IsNCMisVal((*mpow)[k])) continue;
-      const double v = static_cast<double>(w) * row[k] * (*mpow)[k];
-      sum += v * v;
     }
   }
   return NCFiniteOrMisVal<float>(sum / D);

@@ -137,20 +137,7 @@ float ProjectionModel::GetMpowWeightedXResidualVariance(int a, const NCDataVecto
     ownResiduals = GetXResiduals(a, false, false, TriState::No, TriState::No);
     residuals = &ownResiduals;
   }
-  double mpowSS = 0;
-  for (int k = 1; k <= mpow->Size(); ++k)
-    if (!IsNCMisVal((*mpow)[k])) mpowSS += static_cast<double>((*mpow)[k]) * (*mpow)[k];
-  double sum = 0;
-  for (int i = 1; i <= residuals->SizeRows(); ++i) {
-    const NCDataVector<float>& row = (*residuals)[i];
-    const float w = GetMPowNormalisationWeight(mpowSS, *mpow, row);
-    if (IsNCMisVal(w)) continue;
-    for (int k = 1; k <= row.Size() && k <= mpow->Size(); ++k) {
-      if (IsNCMisVal(row[k]) || IsNCMisVal((*mpow)[k])) continue;
-      const double v = static_cast<double>(w) * row[k] * (*mpow)[k];
-      sum += v * v;
-    }
-  }
+  const double sum = GetMPowWeightedSumOfSquares(*residuals, *mpow);
   float D = 1.0f;
   GetXResidualVariance(a, &D);
   return NCFiniteOrMisVal<float>(sum / D);

@@ -447,3 +447,27 @@ NCDataMatrix<float> PredictionModelCalculations::GetBT2Range(const ModelPredicti
   if (a > 1) result -= GetBT2(source, a - 1, scores, reference, batchWise, batches);
   return result;
 }
+
+double PredictionModelCalculations::GetMPowSumOfSquares(const NCDataVector<float>& mpow) {
+  double mpowSS = 0;
+  for (int k = 1; k <= mpow.Size(); ++k)
+    if (!IsNCMisVal(mpow[k])) mpowSS += static_cast<double>(mpow[k]) * mpow[k];
+  return mpowSS;
+}
+
+double PredictionModelCalculations::GetMPowWeightedSumOfSquares(const NCDataMatrix<float>& residuals,
+                                                                const NCDataVector<float>& mpow) {
+  const double mpowSS = GetMPowSumOfSquares(mpow);
+  double sum = 0;
+  for (int i = 1; i <= residuals.SizeRows(); ++i) {
+    const NCDataVector<float>& row = residuals[i];
+    const float w = GetMPowNormalisationWeight(mpowSS, mpow, row);
+    if (IsNCMisVal(w)) continue;
+    for (int k = 1; k <= row.Size() && k <= mpow.Size(); ++k) {
+      if (IsNCMisVal(row[k]) || IsNCMisVal(mpow[k])) continue;
+      const double v = static_cast<double>(w) * row[k] * mpow[k];
+      sum += v * v;
+    }
+  }
+  return sum;
+}

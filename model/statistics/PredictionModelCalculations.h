@@ -91,4 +91,10 @@ protected:
   // cannot be formed.
   static float GetMPowNormalisationWeight(double mpowSS, const NCDataVector<float>& mpow,
                                           const NCDataVector<float>& row);
+  // The sum of squares of the present modelling powers.
+  static double GetMPowSumOfSquares(const NCDataVector<float>& mpow);
+  // The sum over the rows of residuals of their weighted residuals squared,
+  // each row weighted as GetMPowNormalisationWeight says (rows without a
+  // weight left out), rows and columns in order.
+  static double GetMPowWeightedSumOfSquares(const NCDataMatrix<float>& residuals, const NCDataVector<float>& mpow);
 };
