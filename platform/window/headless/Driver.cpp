@@ -1,5 +1,6 @@
 #include "platform/window/headless/Driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/classlib/CMenu.h"
@@ -180,6 +181,17 @@ void Driver::KeyDown(CWnd& window, UINT key) {
 
 void Driver::Close(CWnd& window) {
   window.SendMessage(WM_CLOSE);
+  Idle();
+}
+
+void Driver::Resize(CWnd& window, int cx, int cy) {
+  MINMAXINFO info{};
+  info.ptMinTrackSize = POINT{0, 0};
+  info.ptMaxTrackSize = POINT{1 << 15, 1 << 15};
+  window.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  cx = std::clamp<int>(cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+  cy = std::clamp<int>(cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+  window.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
   Idle();
 }
 

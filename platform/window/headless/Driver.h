@@ -85,6 +85,9 @@ public:
   void ClickHeader(CListCtrl& list, int column);
   void KeyDown(CWnd& window, UINT key);
   void Close(CWnd& window);
+  // What dragging the window's frame to cx x cy does: the size is kept
+  // within the tracking limits the window gives for WM_GETMINMAXINFO.
+  void Resize(CWnd& window, int cx, int cy);
 
   // Modal dialogs of templateId (0: any) run script, once each, in order.
   // A modal without a script is cancelled and listed in UnscriptedModals.
