@@ -14,6 +14,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CRichEditCtrl.h"
+#include "platform/window/PickerControls.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/UiContext.h"
@@ -59,6 +60,8 @@ CWnd* MakeTemplateControl(ui::WidgetKind kind) {
     case ui::WidgetKind::HeaderCtrl: return new CHeaderCtrl;
     case ui::WidgetKind::TreeCtrl: return new CTreeCtrl;
     case ui::WidgetKind::RichEdit: return new CRichEditCtrl;
+    case ui::WidgetKind::DateTimePicker: return new CDateTimeCtrl;
+    case ui::WidgetKind::SpinButton: return new CSpinButtonCtrl;
     default: return new CWnd;
   }
 }

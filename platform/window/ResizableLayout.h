@@ -14,6 +14,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CScrollView.h"
+#include "platform/window/GdiObjects.h"
 
 inline const CSize NOANCHOR(-1, -1);
 inline const CSize TOP_LEFT(0, 0);

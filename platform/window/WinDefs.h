@@ -65,6 +65,16 @@ typedef const RECT* LPCRECT;
 typedef POINT* LPPOINT;
 typedef int* LPINT;
 
+// A message as a message loop takes it from the queue.
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+};
+
 // WM_GETMINMAXINFO's record: what a window allows for its size when the
 // user drags its frame or maximises it.
 struct MINMAXINFO {

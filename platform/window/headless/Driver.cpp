@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/classlib/CMenu.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/SystemServices.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
@@ -181,6 +183,20 @@ void Driver::KeyDown(CWnd& window, UINT key) {
 
 void Driver::Close(CWnd& window) {
   window.SendMessage(WM_CLOSE);
+  Idle();
+}
+
+void Driver::MoveMouse(CWnd& window, CPoint point) {
+  CPoint screen = point;
+  window.ClientToScreen(&screen);
+  ui::SetCursorPosition(screen);
+  MSG msg{};
+  msg.hwnd = window.GetSafeHwnd();
+  msg.message = WM_MOUSEMOVE;
+  msg.lParam = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+  msg.pt = screen;
+  OvFilterToolTipMessage(msg);
+  window.SendMessage(WM_MOUSEMOVE, 0, msg.lParam);
   Idle();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/ResizableLayout.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
