@@ -168,9 +168,9 @@ long CRichEditCtrl::ReplaceSelection(const ui::RichDocument& doc, bool takeAlign
   // The paragraph the text goes into keeps its alignment for plain text;
   // rich text brings its own.
   const ui::RichAlign current = m_para[static_cast<std::size_t>(firstPara)];
-  for (std::size_t i = 0; i < breaks; ++i)
-    m_para.insert(m_para.begin() + firstPara + 1 + static_cast<long>(i),
-                  takeAlignment && i + 1 < aligns.size() ? aligns[i + 1] : current);
+  std::vector<ui::RichAlign> added(breaks, current);
+  for (std::size_t i = 0; takeAlignment && i < breaks && i + 1 < aligns.size(); ++i) added[i] = aligns[i + 1];
+  m_para.insert(m_para.begin() + firstPara + 1, added.begin(), added.end());
   if (takeAlignment && !aligns.empty()) m_para[static_cast<std::size_t>(firstPara)] = aligns[0];
   m_selStart = m_selEnd = r.start + static_cast<long>(chars.size());
   m_hasInsertFormat = false;
@@ -267,7 +267,9 @@ BOOL CRichEditCtrl::SetParaFormat(PARAFORMAT& format) {
                               : format.wAlignment == PFA_RIGHT ? ui::RichAlign::Right
                                                                : ui::RichAlign::Left;
   const Range r = Selection();
-  for (int p = ParaIndex(r.start); p <= ParaIndex(r.end); ++p) m_para[static_cast<std::size_t>(p)] = align;
+  const int first = ParaIndex(r.start);
+  const int last = first + static_cast<int>(std::count(m_chars.begin() + r.start, m_chars.begin() + r.end, U'\r'));
+  for (int p = first; p <= last; ++p) m_para[static_cast<std::size_t>(p)] = align;
   Changed();
   return TRUE;
 }
@@ -277,7 +279,9 @@ DWORD CRichEditCtrl::GetParaFormat(PARAFORMAT& format) const {
   const ui::RichAlign a = m_para[static_cast<std::size_t>(ParaIndex(r.start))];
   format.wAlignment = a == ui::RichAlign::Center ? PFA_CENTER : a == ui::RichAlign::Right ? PFA_RIGHT : PFA_LEFT;
   format.dwMask = PFM_ALIGNMENT;
-  for (int p = ParaIndex(r.start) + 1; p <= ParaIndex(r.end); ++p)
+  const int first = ParaIndex(r.start);
+  const int last = first + static_cast<int>(std::count(m_chars.begin() + r.start, m_chars.begin() + r.end, U'\r'));
+  for (int p = first + 1; p <= last; ++p)
     if (m_para[static_cast<std::size_t>(p)] != a) format.dwMask = 0;
   return format.dwMask;
 }

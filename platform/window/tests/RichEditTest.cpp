@@ -154,6 +154,27 @@ TEST_F(RichEditTest, PlainTextStreamsSplitParagraphsAndKeepTheLimit) {
   EXPECT_EQ(edit.GetText(), "no he");
 }
 
+TEST_F(RichEditTest, ALargeStreamKeepsTheFirstCharactersUpToTheLimit) {
+  edit.SendMessage(EM_EXLIMITTEXT, 0, 1048576);
+  std::string line(98, 'a');
+  line += "\r\n";
+  std::string plain;
+  while (plain.size() < (3u << 20)) plain += line;
+  In(edit, plain, SF_TEXT);
+  EXPECT_EQ(edit.GetTextLength(), 1048576);
+  std::string rtf = "{\\rtf1 ";
+  while (rtf.size() < (3u << 20)) rtf += "\\b bold\\b0  plain\\par\n";
+  rtf += "}";
+  DWORD error = 1;
+  In(edit, rtf, SF_RTF, &error);
+  EXPECT_EQ(error, 0u);
+  EXPECT_EQ(edit.GetTextLength(), 1048576);
+  edit.SetSel(0, 4);
+  CHARFORMAT cf;
+  edit.GetSelectionCharFormat(cf);
+  EXPECT_TRUE((cf.dwMask & CFM_BOLD) && (cf.dwEffects & CFE_BOLD));
+}
+
 // The writer's output is committed (reference/sample.rtf); the committed
 // script make_unrtf_reference.sh runs unrtf on it.
 TEST_F(RichEditTest, WritesTheCommittedRichTextFile) {
