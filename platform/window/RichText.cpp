@@ -266,7 +266,8 @@ private:
     m_skipFallback = 0;
     switch (m_state.dest) {
       case Dest::Text:
-        Flush32(c);
+        // Control characters other than tab and line break carry no text.
+        if (c >= 0x20 || c == '\t' || c == '\v') Flush32(c);
         break;
       case Dest::FontTable:
       case Dest::FontEntry:
