@@ -13,6 +13,8 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CRichEditCtrl.h"
+#include "platform/window/PickerControls.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/UiContext.h"
@@ -57,6 +59,9 @@ CWnd* MakeTemplateControl(ui::WidgetKind kind) {
     case ui::WidgetKind::ListCtrl: return new CListCtrl;
     case ui::WidgetKind::HeaderCtrl: return new CHeaderCtrl;
     case ui::WidgetKind::TreeCtrl: return new CTreeCtrl;
+    case ui::WidgetKind::RichEdit: return new CRichEditCtrl;
+    case ui::WidgetKind::DateTimePicker: return new CDateTimeCtrl;
+    case ui::WidgetKind::SpinButton: return new CSpinButtonCtrl;
     default: return new CWnd;
   }
 }
@@ -97,17 +102,21 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool asChild, CPoint origin) {
                    0))
     return FALSE;
   if (!asChild) SetOwner(parent);
-  for (const ui::ControlTemplate& c : t->controls) {
+  CreateTemplateControls(*this, *t);
+  return TRUE;
+}
+
+void CDialog::CreateTemplateControls(CWnd& host, const ui::DialogTemplate& t) {
+  for (const ui::ControlTemplate& c : t.controls) {
     CWnd* control = MakeTemplateControl(c.kind);
     control->m_autoDelete = true;
     const CRect r = ui::DialogUnitsToPixels(c.rect);
-    if (!control->CreateModel(0, c.text, c.style | WS_CHILD, r, this, c.id)) {
+    if (!control->CreateModel(0, c.text, c.style | WS_CHILD, r, &host, c.id)) {
       delete control;
       continue;
     }
     control->SetAnchor(c.anchor);
   }
-  return TRUE;
 }
 
 INT_PTR CDialog::DoModal() {

@@ -8,6 +8,9 @@
 #include "platform/window/CWnd.h"
 
 class CDataExchange;
+namespace ui {
+struct DialogTemplate;
+}
 
 class CDialog : public CWnd {
 public:
@@ -32,6 +35,9 @@ public:
   void NextDlgCtrl();
   void PrevDlgCtrl();
   void SetDefID(UINT id) { m_defId = id; }
+  // Makes the template's controls children of host, each with the model of
+  // its kind (also for the form views, which are no dialogs).
+  static void CreateTemplateControls(CWnd& host, const ui::DialogTemplate& dialogTemplate);
   DWORD GetDefID() const { return m_defId; }
 
 protected:

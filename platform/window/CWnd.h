@@ -16,6 +16,7 @@ class CDataExchange;
 class CFont;
 class CMenu;
 class CDC;
+struct TOOLINFO;
 
 namespace ui {
 // How a child follows its parent's size: a side anchored on the right or
@@ -177,6 +178,13 @@ public:
 
   int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);
 
+  // Tool tips for this window (CToolTipCtrl.h): while enabled, the tip
+  // asks OnToolHitTest which tool the mouse is over; the default names
+  // the visible child control under the point, its text asked for.
+  BOOL EnableToolTips(BOOL enable = TRUE);
+  bool AreToolTipsEnabled() const { return m_toolTips; }
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const;
+
   // The peer that shows this window; null while the window does not exist.
   ui::Peer* GetPeer() const { return m_peer.get(); }
 
@@ -256,6 +264,7 @@ private:
   HFONT m_font = nullptr;
   CMenu* m_menu = nullptr;
   bool m_redraw = true;
+  bool m_toolTips = false;
   bool m_invalid = false;
   std::unique_ptr<ui::Peer> m_peer;
   ui::MsgArgs* m_current = nullptr;

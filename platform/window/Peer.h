@@ -27,6 +27,11 @@ enum class WidgetKind {
   StatusBar,
   TabCtrl,
   HtmlView,  // a browser control (platform/html/HtmlView.h)
+  RichEdit,
+  ToolTip,
+  DateTimePicker,
+  SpinButton,
+  Splitter,
 };
 
 const char* WidgetKindName(WidgetKind kind);

@@ -34,6 +34,11 @@ const char* WidgetKindName(WidgetKind kind) {
     case WidgetKind::StatusBar: return "StatusBar";
     case WidgetKind::TabCtrl: return "TabCtrl";
     case WidgetKind::HtmlView: return "HtmlView";
+    case WidgetKind::RichEdit: return "RichEdit";
+    case WidgetKind::ToolTip: return "ToolTip";
+    case WidgetKind::DateTimePicker: return "DateTimePicker";
+    case WidgetKind::SpinButton: return "SpinButton";
+    case WidgetKind::Splitter: return "Splitter";
   }
   return "?";
 }

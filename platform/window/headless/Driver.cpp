@@ -1,8 +1,11 @@
 #include "platform/window/headless/Driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/classlib/CMenu.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/SystemServices.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
@@ -180,6 +183,31 @@ void Driver::KeyDown(CWnd& window, UINT key) {
 
 void Driver::Close(CWnd& window) {
   window.SendMessage(WM_CLOSE);
+  Idle();
+}
+
+void Driver::MoveMouse(CWnd& window, CPoint point) {
+  CPoint screen = point;
+  window.ClientToScreen(&screen);
+  ui::SetCursorPosition(screen);
+  MSG msg{};
+  msg.hwnd = window.GetSafeHwnd();
+  msg.message = WM_MOUSEMOVE;
+  msg.lParam = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+  msg.pt = screen;
+  OvFilterToolTipMessage(msg);
+  window.SendMessage(WM_MOUSEMOVE, 0, msg.lParam);
+  Idle();
+}
+
+void Driver::Resize(CWnd& window, int cx, int cy) {
+  MINMAXINFO info{};
+  info.ptMinTrackSize = POINT{0, 0};
+  info.ptMaxTrackSize = POINT{1 << 15, 1 << 15};
+  window.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  cx = std::clamp<int>(cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+  cy = std::clamp<int>(cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+  window.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
   Idle();
 }
 

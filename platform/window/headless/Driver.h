@@ -85,6 +85,12 @@ public:
   void ClickHeader(CListCtrl& list, int column);
   void KeyDown(CWnd& window, UINT key);
   void Close(CWnd& window);
+  // What dragging the window's frame to cx x cy does: the size is kept
+  // within the tracking limits the window gives for WM_GETMINMAXINFO.
+  void Resize(CWnd& window, int cx, int cy);
+  // The mouse moves to point (client coordinates of window): tool tips see
+  // the move first, as the message loop hands it to them, then the window.
+  void MoveMouse(CWnd& window, CPoint point);
 
   // Modal dialogs of templateId (0: any) run script, once each, in order.
   // A modal without a script is cancelled and listed in UnscriptedModals.

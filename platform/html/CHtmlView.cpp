@@ -1,0 +1,84 @@
+#include "platform/html/CHtmlView.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/window/UiContext.h"
+
+namespace {
+CHtmlView::PrintHandler g_print = nullptr;
+
+std::string ToUtf8(const std::wstring& text) {
+  std::string out;
+  for (wchar_t w : text) {
+    const auto c = static_cast<char32_t>(w);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void CHtmlView::Navigate(LPCTSTR url, DWORD, LPCTSTR, LPCTSTR, void*, DWORD) {
+  HtmlView::Navigate(CString(url ? url : ""));
+}
+
+void CHtmlView::Navigate2(LPCTSTR url, DWORD flags, LPCTSTR targetFrame, LPCTSTR headers, void* postData,
+                          DWORD postDataLength) {
+  // A navigation the program starts goes through the same veto as a link.
+  const std::string address = url ? url : "";
+  if (!BeforeNavigate(address)) return;
+  Navigate(url, flags, targetFrame, headers, postData, postDataLength);
+}
+
+BOOL CHtmlView::LoadFromResource(LPCTSTR resource) {
+  if (resource == nullptr) return FALSE;
+  if (resource[0] == '#') return LoadFromResource(static_cast<UINT>(std::atoi(resource + 1)));
+  return HtmlView::Navigate(CString("res:") + resource) ? TRUE : FALSE;
+}
+
+void CHtmlView::OnEditCopy() {
+  HtmlDocument* doc = GetHtmlDocument();
+  if (doc == nullptr) return;
+  const auto range = doc->CreateRange();
+  if (range == nullptr) return;
+  const std::string text = ToUtf8(range->Text());
+  if (text.empty()) return;
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.Clear();
+  clipboard.SetData("Text", text);
+}
+
+void CHtmlView::SetPrintHandler(PrintHandler handler) { g_print = handler; }
+
+void CHtmlView::OnFilePrint() {
+  if (g_print != nullptr) g_print(*this);
+}
+
+void CHtmlView::OnBeforeNavigate2(LPCTSTR, DWORD, LPCTSTR, CByteArray&, LPCTSTR, BOOL*) {}
+void CHtmlView::OnDocumentComplete(LPCTSTR) {}
+void CHtmlView::OnNavigateComplete2(LPCTSTR) {}
+
+void CHtmlView::OnBeforeNavigate2(const CString& url, bool& cancel) {
+  CByteArray post;
+  BOOL veto = cancel ? TRUE : FALSE;
+  OnBeforeNavigate2(url.GetString(), 0, nullptr, post, nullptr, &veto);
+  cancel = veto != FALSE;
+}
+
+void CHtmlView::OnDocumentComplete(const CString& url) { OnDocumentComplete(url.GetString()); }
+void CHtmlView::OnNavigateComplete2(const CString& url) { OnNavigateComplete2(url.GetString()); }

@@ -1,0 +1,369 @@
+// Tool tips on the test clock, the date-and-time picker and the spin button.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/PickerControls.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+// Answers tool-tip text requests and logs the notifications it gets.
+class Owner : public CWnd {
+public:
+  std::vector<std::string> log;
+  std::string answer = "from the owner";
+  int refuseSpin = 0;
+
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    // The base hands the notification back to its control first.
+    if (CWnd::OnNotify(wParam, lParam, result)) return TRUE;
+    auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+    if (hdr->code == TTN_NEEDTEXT) {
+      auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+      std::strncpy(info->szText, answer.c_str(), sizeof info->szText - 1);
+      log.push_back("needtext " + std::to_string(hdr->idFrom == reinterpret_cast<UINT_PTR>(tool) ? 1 : 0));
+    } else if (hdr->code == TTN_SHOW) {
+      log.push_back("show");
+    } else if (hdr->code == TTN_POP) {
+      log.push_back("pop");
+    } else if (hdr->code == DTN_DATETIMECHANGE) {
+      auto* nm = reinterpret_cast<NMDATETIMECHANGE*>(lParam);
+      log.push_back("changed " + std::to_string(nm->st.wHour) + ":" + std::to_string(nm->st.wMinute));
+    } else if (hdr->code == UDN_DELTAPOS) {
+      auto* nm = reinterpret_cast<NMUPDOWN*>(lParam);
+      log.push_back("delta " + std::to_string(nm->iPos) + " " + std::to_string(nm->iDelta));
+      *result = refuseSpin;
+    }
+    return TRUE;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_VSCROLL) log.push_back("vscroll " + std::to_string(HIWORD(wParam)));
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  HWND tool = nullptr;
+};
+
+MSG Move(CWnd& window, int x, int y) {
+  MSG msg{};
+  msg.hwnd = window.GetSafeHwnd();
+  msg.message = WM_MOUSEMOVE;
+  msg.lParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+  return msg;
+}
+
+class ToolTipTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(owner.Create(nullptr, "owner", WS_VISIBLE, CRect(100, 100, 500, 400), nullptr, 0));
+    ASSERT_TRUE(button.Create("B", WS_CHILD | WS_VISIBLE, CRect(200, 200, 260, 230), &owner, 42));
+    owner.tool = button.GetSafeHwnd();
+    ASSERT_TRUE(tip.Create(&owner));
+  }
+  ui::test::Driver driver;
+  Owner owner;
+  CButton button;
+  CToolTipCtrl tip;
+};
+
+TEST_F(ToolTipTest, ARectangleToolShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
+  const CRect area(10, 10, 50, 50);
+  ASSERT_TRUE(tip.AddTool(&owner, "Hello", &area, 7));
+  EXPECT_EQ(tip.GetToolCount(), 1);
+  MSG outside = Move(owner, 60, 60);
+  tip.RelayEvent(&outside);
+  driver.AdvanceClock(1000);
+  EXPECT_FALSE(tip.IsTipShown());
+  MSG inside = Move(owner, 20, 20);
+  tip.RelayEvent(&inside);
+  driver.AdvanceClock(499);
+  EXPECT_FALSE(tip.IsTipShown());
+  driver.AdvanceClock(1);
+  ASSERT_TRUE(tip.IsTipShown());
+  EXPECT_EQ(tip.GetShownText(), "Hello");
+  EXPECT_TRUE(tip.IsWindowVisible());
+  // Below the pointer, in screen coordinates.
+  CRect r;
+  tip.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), CPoint(120, 140));
+  driver.AdvanceClock(4999);
+  EXPECT_TRUE(tip.IsTipShown());
+  driver.AdvanceClock(1);
+  EXPECT_FALSE(tip.IsTipShown());
+  EXPECT_EQ(owner.log, (std::vector<std::string>{"show", "pop"}));
+  // New text for the tool.
+  tip.UpdateTipText("Changed", &owner, 7);
+  CString text;
+  tip.GetText(text, &owner, 7);
+  EXPECT_EQ(text, "Changed");
+}
+
+TEST_F(ToolTipTest, AWindowToolAsksItsParentForTheTextAndAClickHidesIt) {
+  ASSERT_TRUE(tip.AddTool(&button));
+  MSG move = Move(button, 5, 5);
+  tip.RelayEvent(&move);
+  driver.AdvanceClock(500);
+  ASSERT_TRUE(tip.IsTipShown());
+  EXPECT_EQ(tip.GetShownText(), "from the owner");
+  EXPECT_EQ(owner.log.front(), "needtext 1");
+  MSG click = move;
+  click.message = WM_LBUTTONDOWN;
+  tip.RelayEvent(&click);
+  EXPECT_FALSE(tip.IsTipShown());
+  // An empty answer shows no tip.
+  owner.answer.clear();
+  MSG away = Move(owner, 1, 1);
+  tip.RelayEvent(&away);
+  tip.RelayEvent(&move);
+  driver.AdvanceClock(500);
+  EXPECT_FALSE(tip.IsTipShown());
+  tip.DelTool(&button);
+  EXPECT_EQ(tip.GetToolCount(), 0);
+}
+
+TEST_F(ToolTipTest, DelaysWidthAndTitle) {
+  tip.SetDelayTime(1000);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_INITIAL), 1000);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_AUTOPOP), 10000);
+  EXPECT_EQ(tip.GetDelayTime(TTDT_RESHOW), 200);
+  tip.SetDelayTime(TTDT_INITIAL, 100);
+  tip.SendMessage(TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(300, 0));
+  EXPECT_EQ(tip.GetDelayTime(TTDT_AUTOPOP), 300);
+  EXPECT_EQ(tip.SetMaxTipWidth(60), -1);
+  EXPECT_TRUE(tip.SetTitle(TTI_WARNING, "Careful"));
+  EXPECT_FALSE(tip.SetTitle(9, "no such icon"));
+  const CRect area(0, 0, 400, 300);
+  tip.AddTool(&owner, "one two three four five six seven", &area, 1);
+  MSG move = Move(owner, 5, 5);
+  tip.RelayEvent(&move);
+  driver.AdvanceClock(100);
+  ASSERT_TRUE(tip.IsTipShown());
+  EXPECT_GT(tip.GetShownLines().size(), 1u);
+  std::string joined;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  for (const CString& line : tip.GetShownLines()) {
+    EXPECT_LE(dc.GetTextExtent(line).cx, 60) << line.GetString();
+    joined += (joined.empty() ? "" : " ") + std::string(line.GetString());
+  }
+  EXPECT_EQ(joined, "one two three four five six seven");
+  EXPECT_EQ(tip.GetTitle(), "Careful");
+  EXPECT_EQ(tip.GetTitleIcon(), TTI_WARNING);
+  driver.AdvanceClock(300);
+  EXPECT_FALSE(tip.IsTipShown());
+}
+
+TEST_F(ToolTipTest, ATrackingTipShowsAtOnceWhereItIsToldAndStays) {
+  TOOLINFO info;
+  info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  info.hwnd = owner.GetSafeHwnd();
+  info.uId = 3;
+  info.lpszText = const_cast<LPSTR>("tracking");
+  ASSERT_TRUE(tip.AddTool(info));
+  tip.SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+  EXPECT_TRUE(tip.IsTipShown());
+  EXPECT_EQ(tip.GetShownText(), "tracking");
+  tip.SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(200, 150));
+  CRect r;
+  tip.GetWindowRect(&r);
+  EXPECT_EQ(r.TopLeft(), CPoint(200, 150));
+  driver.AdvanceClock(60000);
+  EXPECT_TRUE(tip.IsTipShown());
+  // Mouse moves do not touch it.
+  MSG move = Move(owner, 5, 5);
+  tip.RelayEvent(&move);
+  EXPECT_TRUE(tip.IsTipShown());
+  tip.SendMessage(TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+  EXPECT_FALSE(tip.IsTipShown());
+}
+
+// A view that names a tool of 9 x 9 pixels around each point, with its own
+// text, as the plot views do.
+class PointTips : public Owner {
+public:
+  INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override {
+    if (point.x > 100) return -1;
+    const std::string text = "value at " + std::to_string(point.x) + "," + std::to_string(point.y);
+    info->hwnd = GetSafeHwnd();
+    info->uId = 1;
+    info->rect = CRect(point.x - 4, point.y - 4, point.x + 5, point.y + 5);
+    info->lpszText = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(info->lpszText, text.c_str(), text.size() + 1);
+    return 1;
+  }
+};
+
+TEST(EnableToolTips, TheWindowNamesTheToolUnderTheMouse) {
+  ui::test::Driver driver;
+  PointTips view;
+  ASSERT_TRUE(view.Create(nullptr, "view", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  view.EnableToolTips(TRUE);
+  ASSERT_NE(OvGetThreadToolTip(), nullptr);
+  driver.MoveMouse(view, CPoint(30, 40));
+  driver.AdvanceClock(500);
+  EXPECT_EQ(OvGetThreadToolTip()->GetShownText(), "value at 30,40");
+  // Within the same tool nothing changes; outside any tool the tip goes.
+  driver.MoveMouse(view, CPoint(32, 41));
+  EXPECT_EQ(OvGetThreadToolTip()->GetShownText(), "value at 30,40");
+  driver.MoveMouse(view, CPoint(150, 40));
+  EXPECT_FALSE(OvGetThreadToolTip()->IsTipShown());
+  // The default hit test names the child control under the point.
+  Owner plain;
+  ASSERT_TRUE(plain.Create(nullptr, "plain", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CButton child;
+  ASSERT_TRUE(child.Create("C", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 40), &plain, 77));
+  plain.tool = child.GetSafeHwnd();
+  TOOLINFO info;
+  EXPECT_EQ(plain.OnToolHitTest(CPoint(20, 20), &info), 77);
+  EXPECT_TRUE(info.uFlags & TTF_IDISHWND);
+  EXPECT_EQ(info.uId, reinterpret_cast<UINT_PTR>(child.GetSafeHwnd()));
+  EXPECT_EQ(plain.OnToolHitTest(CPoint(100, 100), &info), -1);
+  plain.EnableToolTips();
+  driver.MoveMouse(child, CPoint(5, 5));
+  driver.AdvanceClock(500);
+  EXPECT_EQ(OvGetThreadToolTip()->GetShownText(), "from the owner");
+  EXPECT_EQ(plain.log.front(), "needtext 1");
+}
+
+// ---- date and time ----
+
+SYSTEMTIME Time(WORD y, WORD mo, WORD d, WORD h, WORD mi, WORD s) { return SYSTEMTIME{y, mo, 0, d, h, mi, s, 0}; }
+
+// Moves every change by the user onto a five-minute grid, then lets the
+// parent see the notification.
+class GridPicker : public CDateTimeCtrl {
+public:
+  BOOL OnChange(NMHDR*, LRESULT* result) {
+    SYSTEMTIME t;
+    GetTime(&t);
+    t.wMinute = static_cast<WORD>((t.wMinute + 4) / 5 * 5 % 60);
+    t.wSecond = 0;
+    SetTime(&t);
+    *result = 0;
+    return FALSE;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(GridPicker, CDateTimeCtrl)
+  ON_NOTIFY_REFLECT_EX(DTN_DATETIMECHANGE, &GridPicker::OnChange)
+END_MESSAGE_MAP()
+
+TEST(DateTimeCtrl, ValuesFormatsRangesAndTheChangeNotification) {
+  ui::test::Driver driver;
+  Owner owner;
+  ASSERT_TRUE(owner.Create(nullptr, "owner", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  GridPicker picker;
+  ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | DTS_TIMEFORMAT, CRect(0, 0, 100, 20), &owner, 12));
+  SYSTEMTIME t = Time(2024, 2, 29, 10, 2, 0);
+  ASSERT_TRUE(picker.SetTime(&t));
+  CString text;
+  picker.GetWindowText(text);
+  EXPECT_EQ(text, "10:02:00");
+  SYSTEMTIME back{};
+  EXPECT_EQ(picker.GetTime(&back), GDT_VALID);
+  EXPECT_EQ(back.wDay, 29);
+  EXPECT_EQ(back.wDayOfWeek, 4);  // a Thursday
+  // Fields out of their ranges are refused; the value stays.
+  SYSTEMTIME bad = Time(2023, 2, 29, 10, 0, 0);
+  EXPECT_FALSE(picker.SetTime(&bad));
+  bad = Time(2024, 1, 1, 24, 0, 0);
+  EXPECT_FALSE(picker.SetTime(&bad));
+  // No value only with the none box.
+  EXPECT_FALSE(picker.SetTime(nullptr));
+  // A user change is corrected by the control's own handler first, then
+  // reaches the parent with the value the user chose.
+  SYSTEMTIME user = Time(2024, 2, 29, 10, 1, 0);
+  picker.ChangeByUser(&user);
+  picker.GetTime(&back);
+  EXPECT_EQ(back.wMinute, 5);
+  EXPECT_EQ(owner.log, (std::vector<std::string>{"changed 10:1"}));
+  EXPECT_TRUE(picker.SetFormat("d MMM yy h:mm tt"));
+  picker.GetWindowText(text);
+  EXPECT_EQ(text, "29 Feb 24 10:05 AM");
+  // A range keeps values inside it.
+  const SYSTEMTIME range[2] = {Time(2024, 1, 1, 0, 0, 0), Time(2024, 12, 31, 23, 59, 59)};
+  EXPECT_TRUE(picker.SendMessage(DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range)));
+  SYSTEMTIME late = Time(2025, 1, 1, 0, 0, 0);
+  EXPECT_FALSE(picker.SetTime(&late));
+  SYSTEMTIME got[2];
+  EXPECT_EQ(picker.GetRange(&got[0], &got[1]), GDTR_MIN | GDTR_MAX);
+  EXPECT_EQ(got[1].wMonth, 12);
+
+  CDateTimeCtrl optional;
+  ASSERT_TRUE(optional.Create(WS_CHILD | DTS_SHOWNONE, CRect(0, 30, 100, 50), &owner, 13));
+  EXPECT_TRUE(optional.SetTime(nullptr));
+  EXPECT_EQ(optional.GetTime(&back), GDT_NONE);
+  EXPECT_EQ(optional.SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&back)), static_cast<LRESULT>(GDT_NONE));
+}
+
+TEST(DateTimeFormat, Patterns) {
+  const SYSTEMTIME t = Time(2009, 7, 4, 15, 6, 9);
+  const struct {
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"yyyy-MM-dd HH:mm:ss", "2009-07-04 15:06:09"},
+      {"d.M.yy H:m:s", "4.7.09 15:6:9"},
+      {"hh:mm tt", "03:06 PM"},
+      {"dddd, MMMM d", "Saturday, July 4"},
+      {"'Day' d 'o''clock'", "Day 4 o'clock"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OvFormatDateTime(t, c.format), c.text) << c.format;
+}
+
+// ---- spin button ----
+
+TEST(SpinButtonCtrl, ArrowsStepThePositionAndTheBuddyShowsIt) {
+  ui::test::Driver driver;
+  Owner owner;
+  ASSERT_TRUE(owner.Create(nullptr, "owner", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &owner, 12124));
+  CSpinButtonCtrl spin;
+  ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, CRect(50, 0, 66, 20), &owner, 12152));
+  EXPECT_EQ(spin.GetBuddy(), &edit);
+  int lo = 0, hi = 0;
+  spin.GetRange32(lo, hi);
+  EXPECT_EQ(lo, 100);
+  EXPECT_EQ(hi, 0);
+  spin.SetRange(0, 10);
+  spin.SetPos(3);
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, "3");
+  spin.ClickArrow(true);
+  EXPECT_EQ(spin.GetPos(), 4);
+  EXPECT_EQ(owner.log, (std::vector<std::string>{"delta 3 1", "vscroll 4"}));
+  // The parent may refuse a step.
+  owner.refuseSpin = 1;
+  spin.ClickArrow(true);
+  EXPECT_EQ(spin.GetPos(), 4);
+  owner.refuseSpin = 0;
+  // What the user typed into the buddy counts.
+  edit.SetWindowText("10");
+  EXPECT_EQ(spin.GetPos(), 10);
+  spin.ClickArrow(true);
+  EXPECT_EQ(spin.GetPos(), 10);  // no wrap: stays at the end
+  spin.ModifyStyle(0, UDS_WRAP);
+  spin.ClickArrow(true);
+  EXPECT_EQ(spin.GetPos(), 0);
+  BOOL error = FALSE;
+  edit.SetWindowText("x");
+  spin.GetPos32(&error);
+  EXPECT_TRUE(error);
+  // Large values get thousands separators unless the style says otherwise.
+  spin.SetRange32(0, 100000);
+  spin.SetPos32(12345);
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, "12,345");
+  EXPECT_EQ(spin.GetPos32(), 12345);
+}
+
+}  // namespace
