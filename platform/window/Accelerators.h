@@ -24,15 +24,6 @@ struct ACCEL {
 };
 
 // A message as the message loop sees it.
-struct MSG {
-  HWND hwnd = nullptr;
-  UINT message = 0;
-  WPARAM wParam = 0;
-  LPARAM lParam = 0;
-  DWORD time = 0;
-  POINT pt{0, 0};
-};
-typedef MSG* LPMSG;
 
 HACCEL CreateAcceleratorTable(const ACCEL* entries, int count);
 BOOL DestroyAcceleratorTable(HACCEL table);

@@ -13,7 +13,6 @@
 
 class CDocument;
 
-constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 constexpr UINT AFX_IDW_PANE_LAST = 0xE9FF;
 
 struct CRowColInfo {

@@ -67,13 +67,14 @@ typedef int* LPINT;
 
 // A message as a message loop takes it from the queue.
 struct MSG {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  DWORD time;
-  POINT pt;
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  DWORD time = 0;
+  POINT pt{0, 0};
 };
+typedef MSG* LPMSG;
 
 // WM_GETMINMAXINFO's record: what a window allows for its size when the
 // user drags its frame or maximises it.
