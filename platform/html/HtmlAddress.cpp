@@ -1,5 +1,6 @@
 #include "platform/html/HtmlAddress.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
