@@ -1259,12 +1259,17 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
   const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   if (h.biSizeImage == 0 && h.biCompression == BI_RGB)
     h.biSizeImage = DibRowBytes(h.biWidth, h.biBitCount) * static_cast<DWORD>(height);
-  // An indexed format takes the context's palette, else the default table.
+  // An indexed format takes a DIB section's own table of that depth, else
+  // the context's palette, else the default table.
   std::vector<RGBQUAD> table;
   if (h.biBitCount <= 8) {
     CDC* d = CDC::FromHandle(dc);
     CPalette* palette = d ? d->GetCurrentPalette() : nullptr;
-    if (palette != nullptr) {
+    const BITMAPINFO* own = b->GetDibInfo();
+    if (own != nullptr && own->bmiHeader.biBitCount == h.biBitCount) {
+      table = DibColorTable(own);
+      table.resize(std::size_t{1} << h.biBitCount, RGBQUAD{0, 0, 0, 0});
+    } else if (palette != nullptr) {
       for (const PALETTEENTRY& e : palette->m_entries) table.push_back({e.peBlue, e.peGreen, e.peRed, 0});
       table.resize(std::size_t{1} << h.biBitCount, RGBQUAD{0, 0, 0, 0});
     } else {
