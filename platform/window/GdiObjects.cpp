@@ -498,6 +498,11 @@ void CBitmap::PullDibBits() {
   const std::vector<RGBQUAD> colors = DibColorTable(info);
   DibEncodeRows(m_surface, info, colors.empty() ? nullptr : colors.data(), m_dibBits.data(), 0,
                 static_cast<UINT>(m_height));
+  // The picture shows what the bits hold: colours the format cannot keep
+  // become the ones it stores (the nearest palette entry, 5 bits a
+  // component), as reading the pixels back would give them.
+  DibDecodeRows(info, colors.empty() ? nullptr : colors.data(), m_dibBits.data(), 0, static_cast<UINT>(m_height),
+                m_surface);
 }
 
 // ---- regions ----

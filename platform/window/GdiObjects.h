@@ -243,7 +243,7 @@ public:
   const BITMAPINFO* GetDibInfo() const;
   void* GetDibBits() { return m_dibBits.empty() ? nullptr : m_dibBits.data(); }
   void PushDibBits();  // bits to picture
-  void PullDibBits();  // picture to bits
+  void PullDibBits();  // picture to bits, and the picture to what they hold
 
 protected:
   void Release() override;
