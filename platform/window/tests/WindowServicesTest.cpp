@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/CImageList.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
@@ -302,6 +304,42 @@ TEST_F(WindowServicesTest, CursorClipAndRegisteredMessages) {
   EXPECT_EQ(RegisterWindowMessage("ozmira.refresh"), a);
   EXPECT_NE(RegisterWindowMessage("Ozmira.Other"), a);
   EXPECT_EQ(RegisterWindowMessage(""), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowServicesTest, ImageListDragImageFollowsTheMouse) {
+  CImageList images;
+  ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 1));
+  CBitmap strip;
+  strip.CreateBitmap(32, 16, 1, 32, nullptr);
+  ASSERT_EQ(images.Add(&strip, RGB(0, 255, 0)), 0);
+  EXPECT_FALSE(images.BeginDrag(2, CPoint(0, 0))) << "no such image";
+  EXPECT_FALSE(CImageList::DragMove(CPoint(1, 1))) << "no drag";
+  ASSERT_TRUE(images.BeginDrag(1, CPoint(4, 6)));
+  EXPECT_FALSE(images.BeginDrag(0, CPoint(0, 0))) << "one drag at a time";
+  ASSERT_TRUE(CImageList::DragEnter(nullptr, CPoint(100, 50)));
+  CImageList::DragState d = CImageList::GetDragState();
+  EXPECT_EQ(d.list, &images);
+  EXPECT_EQ(d.image, 1);
+  EXPECT_TRUE(d.visible);
+  EXPECT_EQ(d.ImageAt(), CPoint(96, 44));
+  CImageList::DragMove(CPoint(120, 70));
+  CImageList::DragShowNolock(FALSE);
+  d = CImageList::GetDragState();
+  EXPECT_EQ(d.ImageAt(), CPoint(116, 64));
+  EXPECT_FALSE(d.visible);
+  CImageList::DragShowNolock(TRUE);
+  CImageList::DragLeave(nullptr);
+  EXPECT_FALSE(CImageList::GetDragState().visible);
+  CImageList::EndDrag();
+  EXPECT_EQ(CImageList::GetDragState().list, nullptr);
+  // A list deleted in the middle of its drag ends it.
+  ASSERT_TRUE(images.BeginDrag(0, CPoint(0, 0)));
+  images.DeleteImageList();
+  EXPECT_EQ(CImageList::GetDragState().list, nullptr);
 }
 
 }  // namespace
