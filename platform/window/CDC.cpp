@@ -1096,6 +1096,7 @@ BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT flags) {
   Record("DrawEdge " + DcRectText(rect->left, rect->top, rect->right, rect->bottom) + " " + std::to_string(edge) +
          " " + std::to_string(flags));
   CRect r(*rect);
+  const COLORREF saveBk = m_bkColor;
   // One ring per border kind, outer first: (top-left colour, bottom-right colour).
   struct Ring {
     COLORREF topLeft, bottomRight;
@@ -1134,6 +1135,7 @@ BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT flags) {
   }
   if ((flags & BF_MIDDLE) && !r.IsRectEmpty()) FillSolidRect(&r, GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE));
   if (flags & BF_ADJUST) *rect = r;
+  m_bkColor = saveBk;
   return TRUE;
 }
 

@@ -307,6 +307,9 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     bytes = BitmapAsDib(static_cast<HBITMAP>(data));
     if (bytes.empty()) return nullptr;
     ui::Context::Get().GetClipboard().SetData(name, bytes);
+    // A detached bitmap is the clipboard's now; its picture is kept as the
+    // DIB, so the bitmap itself goes.
+    ::DeleteObject(data);
     return data;
   }
   const std::size_t size = GlobalSize(data);

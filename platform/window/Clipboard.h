@@ -46,7 +46,8 @@ BOOL EmptyClipboard();
 // Only while open. The clipboard owns data from then on (the block is
 // freed at the next EmptyClipboard); returns data, null on failure (then
 // the caller still owns it). CF_BITMAP takes an HBITMAP and puts its
-// picture on as CF_DIB (24 bits, bottom up); the bitmap stays the caller's.
+// picture on as CF_DIB (24 bits, bottom up); a detached bitmap
+// (CBitmap::Detach) is deleted then, one a CBitmap still owns stays its.
 HANDLE SetClipboardData(UINT format, HANDLE data);
 // Only while open; the block belongs to the clipboard (do not free it).
 HANDLE GetClipboardData(UINT format);

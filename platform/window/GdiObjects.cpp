@@ -677,3 +677,33 @@ CPalette* CPalette::FromHandle(HPALETTE handle) {
   CGdiObject* o = CGdiObject::FromHandle(handle);
   return o && o->GetKind() == Kind::Palette ? static_cast<CPalette*>(o) : nullptr;
 }
+
+HBITMAP CBitmap::Detach() {
+  if (m_hObject == nullptr) return nullptr;
+  // The picture and its handle move to an object of their own.
+  auto* owner = new CBitmap;
+  owner->m_hObject = m_hObject;
+  owner->m_kind = Kind::Bitmap;
+  owner->m_surface = m_surface;
+  owner->m_width = m_width;
+  owner->m_height = m_height;
+  owner->m_dibInfo = std::move(m_dibInfo);
+  owner->m_dibBits = std::move(m_dibBits);
+  owner->m_detached = true;
+  GdiHandleTable()[m_hObject] = owner;
+  const HBITMAP handle = static_cast<HBITMAP>(m_hObject);
+  m_hObject = nullptr;
+  m_kind = Kind::None;
+  m_surface = nullptr;
+  m_width = m_height = 0;
+  m_dibInfo.clear();
+  m_dibBits.clear();
+  return handle;
+}
+
+BOOL DeleteObject(HGDIOBJ handle) {
+  CBitmap* b = CBitmap::FromHandle(static_cast<HBITMAP>(handle));
+  if (b == nullptr || !b->IsDetached()) return FALSE;
+  delete b;
+  return TRUE;
+}

@@ -242,6 +242,10 @@ public:
   bool IsDibSection() const { return !m_dibInfo.empty(); }
   const BITMAPINFO* GetDibInfo() const;
   void* GetDibBits() { return m_dibBits.empty() ? nullptr : m_dibBits.data(); }
+  // Gives up the bitmap: the handle stays valid, owned by whoever takes it
+  // (the clipboard for CF_BITMAP, or ::DeleteObject); this object is empty.
+  HBITMAP Detach();
+  bool IsDetached() const { return m_detached; }
   void PushDibBits();  // bits to picture
   void PullDibBits();  // picture to bits, and the picture to what they hold
 
@@ -254,7 +258,12 @@ private:
   int m_height = 0;
   std::vector<BYTE> m_dibInfo;  // header, masks and colour table
   std::vector<BYTE> m_dibBits;
+  bool m_detached = false;
 };
+
+// Deletes an object whose owner let it go (CBitmap::Detach); FALSE for a
+// handle some object still owns or no object has.
+BOOL DeleteObject(HGDIOBJ handle);
 
 // A region: a set of pixels made of rectangles, in device units.
 class CRgn : public CGdiObject {

@@ -288,6 +288,22 @@ TEST_F(ClipboardTest, BitmapGoesOnAsDib) {
   // The second row starts after 9 bytes and 3 of padding: red as 00 00 FF.
   EXPECT_EQ(bytes[52], 0x00);
   EXPECT_EQ(bytes[54], 0xFF);
+  EXPECT_TRUE(bitmap.GetSafeHandle() != nullptr) << "an owned bitmap stays its owner's";
+
+  // A detached bitmap belongs to the clipboard: it is gone afterwards.
+  CBitmap given;
+  given.CreateBitmap(2, 2, 1, 32, pixels);
+  const HBITMAP handle = given.Detach();
+  EXPECT_EQ(given.GetSafeHandle(), nullptr);
+  ASSERT_NE(CBitmap::FromHandle(handle), nullptr);
+  EXPECT_EQ(SetClipboardData(CF_BITMAP, handle), handle);
+  EXPECT_EQ(CBitmap::FromHandle(handle), nullptr);
+  EXPECT_FALSE(::DeleteObject(handle));
+  HANDLE dib2 = GetClipboardData(CF_DIB);
+  BITMAPINFOHEADER h2;
+  std::memcpy(&h2, GlobalLock(dib2), sizeof h2);
+  GlobalUnlock(dib2);
+  EXPECT_EQ(h2.biWidth, 2);
   CloseClipboard();
 }
 

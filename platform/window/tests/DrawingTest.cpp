@@ -309,6 +309,7 @@ TEST_F(DrawingTest, DrawEdgeRingsInTheSystemColours) {
   EXPECT_EQ(canvas.At(9, 9), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(canvas.At(5, 5), RGB(1, 1, 1)) << "no BF_MIDDLE";
   EXPECT_EQ(canvas.At(0, 0), RGB(1, 1, 1));
+  EXPECT_EQ(canvas.dc.GetBkColor(), RGB(1, 1, 1)) << "the background colour is the caller's";
 
   Canvas sunken(6, 6, RGB(1, 1, 1));
   CRect s(0, 0, 6, 6);
