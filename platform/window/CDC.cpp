@@ -1319,6 +1319,10 @@ cairo_surface_t* DibPicture(const void* bits, const BITMAPINFO* info) {
   const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   if (h.biWidth <= 0 || height <= 0 || h.biWidth > 32767 || height > 32767) return nullptr;
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, h.biWidth, height);
+  if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(picture);
+    return nullptr;
+  }
   const std::vector<RGBQUAD> colors = DibColorTable(info);
   if (!DibDecodeRows(info, colors.empty() ? nullptr : colors.data(), bits, 0, static_cast<UINT>(height), picture)) {
     cairo_surface_destroy(picture);

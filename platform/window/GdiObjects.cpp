@@ -366,6 +366,9 @@ bool DibDecodeRows(const BITMAPINFO* info, const RGBQUAD* colors, const void* bi
   const DWORD ncolors = h.biBitCount <= 8 ? DibColorCount(h) : 0;
   if (h.biBitCount <= 8 && colors == nullptr) return false;
   const DibMasks masks = DibMasksOf(info);
+  if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_format(picture) != CAIRO_FORMAT_RGB24)
+    return false;
   cairo_surface_flush(picture);
   unsigned char* data = cairo_image_surface_get_data(picture);
   const int stride = cairo_image_surface_get_stride(picture);
@@ -414,6 +417,9 @@ bool DibEncodeRows(cairo_surface_t* picture, const BITMAPINFO* info, const RGBQU
   const DWORD ncolors = h.biBitCount <= 8 ? DibColorCount(h) : 0;
   if (h.biBitCount <= 8 && (colors == nullptr || ncolors == 0)) return false;
   const DibMasks masks = DibMasksOf(info);
+  if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS ||
+      cairo_image_surface_get_format(picture) != CAIRO_FORMAT_RGB24)
+    return false;
   cairo_surface_flush(picture);
   const unsigned char* data = cairo_image_surface_get_data(picture);
   const int stride = cairo_image_surface_get_stride(picture);
@@ -537,6 +543,10 @@ BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   m_region = cairo_region_create();
   LONG top = points[0].y, bottom = points[0].y;
   for (int i = 1; i < count; ++i) top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+  // Coordinates of the 16-bit range, as pictures have: a wild point costs
+  // rows of that range only.
+  top = std::clamp<LONG>(top, -32768, 32768);
+  bottom = std::clamp<LONG>(bottom, -32768, 32768);
   // Scan each pixel row at its centre: spans between crossings of the edges
   // (even-odd or non-zero winding), a pixel in when its centre is.
   for (LONG y = top; y < bottom; ++y) {
@@ -548,7 +558,8 @@ BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
       const bool down = a.y < b.y;
       const double ylo = down ? a.y : b.y, yhi = down ? b.y : a.y;
       if (cy < ylo || cy >= yhi) continue;
-      const double x = a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+      // In doubles: the differences of far points overflow 32 bits.
+      const double x = a.x + (cy - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
       crossings.emplace_back(x, down ? 1 : -1);
     }
     std::sort(crossings.begin(), crossings.end());

@@ -658,3 +658,15 @@ TEST_F(DrawingTest, GetDIBitsHeaderOnlyAndBadLayouts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingTest, WildPolygonIsBounded) {
+  // A polygon reaching far outside costs rows of the 16-bit range only.
+  CRgn wild;
+  const POINT corners[3] = {{0, -2000000000}, {10, 2000000000}, {-10, 0}};
+  ASSERT_TRUE(wild.CreatePolygonRgn(corners, 3, ALTERNATE));
+  EXPECT_TRUE(wild.PtInRegion(0, 0));
+}
+
+}  // namespace
