@@ -1,6 +1,7 @@
 #include "platform/ui-wx/WxBackend.h"
 
 #include <gdk/gdk.h>
+#include <wx/display.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,11 +14,24 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/Monitor.h"
 #include "platform/window/UiContext.h"
 
 namespace ui::wx {
 
 namespace {
+
+// The screen's displays as the window layer's monitor list.
+std::vector<MonitorDesc> DisplayMonitors() {
+  std::vector<MonitorDesc> list;
+  for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+    const wxDisplay display(i);
+    const wxRect all = display.GetGeometry(), work = display.GetClientArea();
+    list.push_back({CRect(all.x, all.y, all.x + all.width, all.y + all.height),
+                    CRect(work.x, work.y, work.x + work.width, work.y + work.height), display.IsPrimary()});
+  }
+  return list;
+}
 
 class SteadyUiClock : public Clock {
 public:
@@ -169,6 +183,7 @@ bool InstallBackend(std::string& error) {
   ctx.SetPeerFactory([](CWnd& window, WidgetKind kind) { return MakeWxPeer(window, kind); });
   ctx.SetModalRunner([](CWnd& modal) { RunNestedModalLoop(modal); });
   ctx.SetClipboard(std::make_shared<WxClipboard>());
+  SetMonitors(DisplayMonitors());
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   InstallHtmlBackend();
   g_installed = true;
@@ -185,6 +200,7 @@ void UninstallBackend() {
   ctx.SetPeerFactory(nullptr);
   ctx.SetClock(nullptr);
   ctx.SetClipboard(nullptr);
+  SetMonitors({});
   OvSetMessageBoxHandler(g_previousBoxHandler);
   if (wxTheClipboard != nullptr) wxTheClipboard->Flush();
   g_installed = false;

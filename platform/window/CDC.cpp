@@ -4,11 +4,14 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
 namespace {
@@ -40,7 +43,7 @@ void ApplyFixedFontOptions(cairo_t* cr) {
   cairo_font_options_destroy(options);
 }
 
-PangoLayout* MakeDcLayout(cairo_t* cr, const CFont* font, const CString& text) {
+PangoLayout* MakeDcLayout(cairo_t* cr, const CFont* font, const CString& text, double scale = 1.0) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   LOGFONT lf{};
   CString face = "Liberation Sans";
@@ -55,7 +58,7 @@ PangoLayout* MakeDcLayout(cairo_t* cr, const CFont* font, const CString& text) {
   pango_font_description_set_family(desc, face);
   int px = lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight * 4 + 2) / 5;
   if (px == 0) px = 11;
-  pango_font_description_set_absolute_size(desc, static_cast<double>(px) * PANGO_SCALE);
+  pango_font_description_set_absolute_size(desc, static_cast<double>(px) * scale * PANGO_SCALE);
   pango_font_description_set_weight(desc, static_cast<PangoWeight>(std::clamp<LONG>(lf.lfWeight ? lf.lfWeight : 400, 100, 900)));
   pango_font_description_set_style(desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   pango_layout_set_font_description(layout, desc);
@@ -87,6 +90,12 @@ void CDC::MakeContext(cairo_surface_t* surface) {
     DcHandleTable()[m_hDC] = this;
   }
   m_origin = CPoint();
+  m_mapMode = MM_TEXT;
+  m_windowOrg = CPoint();
+  m_windowExt = m_viewportExt = CSize(1, 1);
+  m_applied[0] = m_applied[1] = 1;
+  m_applied[2] = m_applied[3] = 0;
+  m_clipLevel = -1;
 }
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
@@ -105,6 +114,8 @@ BOOL CDC::AttachSurface(cairo_surface_t* surface) {
 
 BOOL CDC::DeleteDC() {
   if (m_hDC == nullptr && m_cr == nullptr) return FALSE;
+  if (CBitmap* b = GetCurrentBitmap(); b != nullptr && b->IsDibSection()) b->PullDibBits();
+  m_bitmap = nullptr;
   if (m_cr != nullptr) cairo_destroy(m_cr);
   m_cr = nullptr;
   if (m_hDC != nullptr) DcHandleTable().erase(m_hDC);
@@ -151,6 +162,10 @@ CFont* CDC::SelectObject(CFont* font) {
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
   CBitmap* old = GetCurrentBitmap();
   if (bitmap == nullptr || bitmap->GetSurface() == nullptr) return nullptr;
+  // A DIB section's bits are what it shows while selected; what was drawn
+  // reaches the bits when it leaves.
+  if (old != nullptr && old != bitmap && old->IsDibSection()) old->PullDibBits();
+  if (bitmap->IsDibSection()) bitmap->PushDibBits();
   m_bitmap = bitmap->GetSafeHandle();
   const CPoint origin = m_origin;
   MakeContext(bitmap->GetSurface());
@@ -199,7 +214,10 @@ int CDC::SetBkMode(int mode) {
 
 int CDC::SaveDC() {
   if (m_cr) cairo_save(m_cr);
-  m_saved.push_back({m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_origin, m_position});
+  Saved s{m_pen, m_brush, m_font, m_textColor, m_bkColor, m_bkMode, m_origin, m_position, m_mapMode,
+          m_windowOrg, m_windowExt, m_viewportExt, {}, m_textAlign, m_rop2, m_clipLevel};
+  std::copy(m_applied, m_applied + 4, s.applied);
+  m_saved.push_back(s);
   return static_cast<int>(m_saved.size());
 }
 
@@ -207,12 +225,16 @@ BOOL CDC::RestoreDC(int saved) {
   if (saved < 0) saved = static_cast<int>(m_saved.size()) + saved + 1;
   if (saved <= 0 || saved > static_cast<int>(m_saved.size())) return FALSE;
   while (static_cast<int>(m_saved.size()) >= saved) {
+    DropClipLevel();
     const Saved s = m_saved.back();
     m_saved.pop_back();
     if (m_cr) cairo_restore(m_cr);
     m_pen = s.pen, m_brush = s.brush, m_font = s.font;
     m_textColor = s.textColor, m_bkColor = s.bkColor, m_bkMode = s.bkMode;
     m_origin = s.origin, m_position = s.position;
+    m_mapMode = s.mapMode, m_windowOrg = s.windowOrg, m_windowExt = s.windowExt, m_viewportExt = s.viewportExt;
+    std::copy(s.applied, s.applied + 4, m_applied);
+    m_textAlign = s.textAlign, m_rop2 = s.rop2, m_clipLevel = s.clipLevel;
   }
   return TRUE;
 }
@@ -222,8 +244,171 @@ CPoint CDC::SetViewportOrg(int x, int y) { return OffsetViewportOrg(x - m_origin
 CPoint CDC::OffsetViewportOrg(int dx, int dy) {
   const CPoint old = m_origin;
   m_origin.Offset(dx, dy);
-  if (m_cr) cairo_translate(m_cr, dx, dy);
+  ApplyMapping();
   return old;
+}
+
+CPoint CDC::SetWindowOrg(int x, int y) { return OffsetWindowOrg(x - m_windowOrg.x, y - m_windowOrg.y); }
+
+CPoint CDC::OffsetWindowOrg(int dx, int dy) {
+  const CPoint old = m_windowOrg;
+  m_windowOrg.Offset(dx, dy);
+  ApplyMapping();
+  return old;
+}
+
+int CDC::SetMapMode(int mode) {
+  const int old = m_mapMode;
+  // Logical units per inch of the fixed modes; y grows upwards in them.
+  int perInch = 0;
+  switch (mode) {
+    case MM_TEXT: break;
+    case MM_LOMETRIC: perInch = 254; break;
+    case MM_HIMETRIC: perInch = 2540; break;
+    case MM_LOENGLISH: perInch = 100; break;
+    case MM_HIENGLISH: perInch = 1000; break;
+    case MM_TWIPS: perInch = 1440; break;
+    case MM_ISOTROPIC:
+    case MM_ANISOTROPIC: break;
+    default: return 0;
+  }
+  m_mapMode = mode;
+  if (mode == MM_TEXT) {
+    m_windowExt = m_viewportExt = CSize(1, 1);
+  } else if (perInch != 0) {
+    m_windowExt = CSize(perInch, perInch);
+    m_viewportExt = CSize(96, -96);
+  }
+  // The two free modes keep the extents of the mode before them.
+  Record("SetMapMode " + std::to_string(mode));
+  ApplyMapping();
+  return old;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy) {
+  const CSize old = m_windowExt;
+  if ((m_mapMode == MM_ANISOTROPIC || m_mapMode == MM_ISOTROPIC) && cx != 0 && cy != 0) {
+    m_windowExt = CSize(cx, cy);
+    ApplyMapping();
+  }
+  return old;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy) {
+  const CSize old = m_viewportExt;
+  if ((m_mapMode == MM_ANISOTROPIC || m_mapMode == MM_ISOTROPIC) && cx != 0 && cy != 0) {
+    m_viewportExt = CSize(cx, cy);
+    ApplyMapping();
+  }
+  return old;
+}
+
+void CDC::MapMatrix(double& sx, double& sy, double& tx, double& ty) const {
+  sx = static_cast<double>(m_viewportExt.cx) / m_windowExt.cx;
+  sy = static_cast<double>(m_viewportExt.cy) / m_windowExt.cy;
+  tx = m_origin.x - m_windowOrg.x * sx;
+  ty = m_origin.y - m_windowOrg.y * sy;
+}
+
+void CDC::ApplyMapping() {
+  double sx, sy, tx, ty;
+  MapMatrix(sx, sy, tx, ty);
+  if (m_cr != nullptr) {
+    // The cairo matrix is the mapping before the base transform of the
+    // surface (a child's place in its window): take the old mapping off,
+    // put the new one on.
+    cairo_matrix_t undo, now, base, next;
+    cairo_matrix_init(&undo, 1 / m_applied[0], 0, 0, 1 / m_applied[1], -m_applied[2] / m_applied[0],
+                      -m_applied[3] / m_applied[1]);
+    cairo_get_matrix(m_cr, &now);
+    cairo_matrix_multiply(&base, &undo, &now);
+    cairo_matrix_init(&next, sx, 0, 0, sy, tx, ty);
+    cairo_matrix_multiply(&now, &next, &base);
+    cairo_set_matrix(m_cr, &now);
+  }
+  m_applied[0] = sx, m_applied[1] = sy, m_applied[2] = tx, m_applied[3] = ty;
+}
+
+namespace {
+LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(v)); }
+}  // namespace
+
+void CDC::LPtoDP(LPPOINT points, int count) const {
+  if (points == nullptr) return;
+  double sx, sy, tx, ty;
+  MapMatrix(sx, sy, tx, ty);
+  for (int i = 0; i < count; ++i)
+    points[i].x = RoundToLong(points[i].x * sx + tx), points[i].y = RoundToLong(points[i].y * sy + ty);
+}
+
+void CDC::LPtoDP(LPRECT rect) const { LPtoDP(reinterpret_cast<LPPOINT>(rect), 2); }
+
+void CDC::LPtoDP(SIZE* size) const {
+  if (size == nullptr) return;
+  double sx, sy, tx, ty;
+  MapMatrix(sx, sy, tx, ty);
+  // Sizes are lengths: no origin, no sign of the axes.
+  size->cx = RoundToLong(std::fabs(size->cx * sx));
+  size->cy = RoundToLong(std::fabs(size->cy * sy));
+}
+
+void CDC::DPtoLP(LPPOINT points, int count) const {
+  if (points == nullptr) return;
+  double sx, sy, tx, ty;
+  MapMatrix(sx, sy, tx, ty);
+  for (int i = 0; i < count; ++i)
+    points[i].x = RoundToLong((points[i].x - tx) / sx), points[i].y = RoundToLong((points[i].y - ty) / sy);
+}
+
+void CDC::DPtoLP(LPRECT rect) const { DPtoLP(reinterpret_cast<LPPOINT>(rect), 2); }
+
+void CDC::DPtoLP(SIZE* size) const {
+  if (size == nullptr) return;
+  double sx, sy, tx, ty;
+  MapMatrix(sx, sy, tx, ty);
+  size->cx = RoundToLong(std::fabs(size->cx / sx));
+  size->cy = RoundToLong(std::fabs(size->cy / sy));
+}
+
+void CDC::DropClipLevel() {
+  if (m_cr == nullptr || m_clipLevel < 0 || m_clipLevel != static_cast<int>(m_saved.size())) return;
+  cairo_matrix_t now;
+  cairo_get_matrix(m_cr, &now);
+  cairo_restore(m_cr);
+  cairo_set_matrix(m_cr, &now);
+  m_clipLevel = -1;
+}
+
+int CDC::SelectClipRgn(CRgn* region, int mode) {
+  if (m_cr == nullptr) return RGN_ERROR;
+  if (mode != RGN_COPY && mode != RGN_AND) return RGN_ERROR;
+  if (mode == RGN_AND && region == nullptr) return RGN_ERROR;
+  if (mode == RGN_COPY) DropClipLevel();
+  if (region == nullptr || region->GetCairoRegion() == nullptr) return region == nullptr ? SIMPLEREGION : RGN_ERROR;
+  if (m_clipLevel < 0) {
+    cairo_save(m_cr);
+    m_clipLevel = static_cast<int>(m_saved.size());
+  }
+  // Region rectangles are device units of this context: clip without the
+  // mapping.
+  cairo_matrix_t now, undo, base;
+  cairo_get_matrix(m_cr, &now);
+  cairo_matrix_init(&undo, 1 / m_applied[0], 0, 0, 1 / m_applied[1], -m_applied[2] / m_applied[0],
+                    -m_applied[3] / m_applied[1]);
+  cairo_matrix_multiply(&base, &undo, &now);
+  cairo_set_matrix(m_cr, &base);
+  cairo_new_path(m_cr);
+  for (const CRect& r : region->GetRects()) cairo_rectangle(m_cr, r.left, r.top, r.Width(), r.Height());
+  cairo_clip(m_cr);
+  cairo_set_matrix(m_cr, &now);
+  Record("SelectClipRgn " + std::to_string(region->GetRects().size()));
+  const auto n = region->GetRects().size();
+  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL CDC::PtVisible(int x, int y) const {
+  if (m_cr == nullptr) return FALSE;
+  return cairo_in_clip(m_cr, x + 0.5, y + 0.5) ? TRUE : FALSE;
 }
 
 int CDC::IntersectClipRect(LPCRECT rect) {
@@ -267,13 +452,25 @@ bool CDC::PenDraws() const {
 void CDC::StrokeAndFill(bool fill) {
   if (m_cr == nullptr) return;
   const CBrush* brush = GetCurrentBrush();
+  // The mixing mode: under R2_NOT what the pen and brush cover together is
+  // inverted once (a difference with white), so drawing twice restores.
+  const cairo_operator_t op = cairo_get_operator(m_cr);
+  const bool invert = m_rop2 == R2_NOT;
+  if (invert) cairo_push_group_with_content(m_cr, CAIRO_CONTENT_COLOR_ALPHA);
+  auto mixColor = [&](COLORREF c) {
+    if (invert || m_rop2 == R2_WHITE)
+      c = RGB(255, 255, 255);
+    else if (m_rop2 == R2_BLACK)
+      c = 0;
+    SetSourceColor(c);
+  };
   if (fill && !brush->m_null) {
-    SetSourceColor(brush->m_color);
+    mixColor(brush->m_color);
     cairo_fill_preserve(m_cr);
   }
   if (PenDraws()) {
     const CPen* pen = GetCurrentPen();
-    SetSourceColor(pen->m_color);
+    mixColor(pen->m_color);
     cairo_set_line_width(m_cr, std::max(pen->m_width, 1));
     const double dash[] = {4.0, 2.0};
     const double dot[] = {1.0, 1.0};
@@ -287,6 +484,12 @@ void CDC::StrokeAndFill(bool fill) {
   } else {
     cairo_new_path(m_cr);
   }
+  if (invert) {
+    cairo_pop_group_to_source(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_paint(m_cr);
+  }
+  cairo_set_operator(m_cr, op);
 }
 
 CPoint CDC::MoveTo(int x, int y) {
@@ -463,20 +666,7 @@ CSize CDC::GetTextExtent(const CString& text) const {
 
 BOOL CDC::TextOut(int x, int y, const CString& text) {
   Record("TextOut " + std::to_string(x) + "," + std::to_string(y) + " \"" + text.str() + "\"");
-  if (m_cr == nullptr) return TRUE;
-  PangoLayout* layout = MakeDcLayout(m_cr, GetCurrentFont(), text);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  if (m_bkMode == OPAQUE) {
-    SetSourceColor(m_bkColor);
-    cairo_rectangle(m_cr, x, y, w, h);
-    cairo_fill(m_cr);
-  }
-  SetSourceColor(m_textColor);
-  cairo_move_to(m_cr, x, y);
-  pango_cairo_show_layout(m_cr, layout);
-  g_object_unref(layout);
-  return TRUE;
+  return DrawTextRun(x, y, 0, nullptr, text);
 }
 
 int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
@@ -562,6 +752,616 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int
   return TRUE;
 }
 
+// ---- text runs ----
+
+UINT CDC::SetTextAlign(UINT flags) {
+  const UINT old = m_textAlign;
+  m_textAlign = flags;
+  return old;
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, LPINT) {
+  std::string call = "ExtTextOut " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(options);
+  if (rect != nullptr) call += " " + DcRectText(rect->left, rect->top, rect->right, rect->bottom);
+  Record(call + " \"" + text.str() + "\"");
+  return DrawTextRun(x, y, options, rect, text);
+}
+
+BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, LPINT dx) {
+  return ExtTextOut(x, y, options, rect, text == nullptr ? CString() : CString(text, static_cast<int>(count)), dx);
+}
+
+BOOL CDC::DrawTextRun(int x, int y, UINT options, LPCRECT rect, const CString& text) {
+  if (m_cr == nullptr) return TRUE;
+  // Text stands upright in device space whatever the mapping: place the
+  // run at the device point of (x, y) with a font scaled as the y axis.
+  CPoint at(x, y);
+  LPtoDP(&at);
+  CRect box;
+  if (rect != nullptr) {
+    box = *rect;
+    LPtoDP(&box);
+    box.NormalizeRect();
+  }
+  cairo_save(m_cr);
+  cairo_matrix_t now, undo, base;
+  cairo_get_matrix(m_cr, &now);
+  cairo_matrix_init(&undo, 1 / m_applied[0], 0, 0, 1 / m_applied[1], -m_applied[2] / m_applied[0],
+                    -m_applied[3] / m_applied[1]);
+  cairo_matrix_multiply(&base, &undo, &now);
+  cairo_set_matrix(m_cr, &base);
+  if (rect != nullptr && (options & ETO_OPAQUE)) {
+    SetSourceColor(m_bkColor);
+    cairo_rectangle(m_cr, box.left, box.top, box.Width(), box.Height());
+    cairo_fill(m_cr);
+  }
+  if (rect != nullptr && (options & ETO_CLIPPED)) {
+    cairo_rectangle(m_cr, box.left, box.top, box.Width(), box.Height());
+    cairo_clip(m_cr);
+  }
+  PangoLayout* layout = MakeDcLayout(m_cr, GetCurrentFont(), text, std::fabs(m_applied[1]));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+  int left = at.x, top = at.y;
+  if ((m_textAlign & TA_CENTER) == TA_CENTER)
+    left -= w / 2;
+  else if (m_textAlign & TA_RIGHT)
+    left -= w;
+  if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
+    top -= baseline;
+  else if (m_textAlign & TA_BOTTOM)
+    top -= h;
+  if (m_bkMode == OPAQUE) {
+    SetSourceColor(m_bkColor);
+    cairo_rectangle(m_cr, left, top, w, h);
+    cairo_fill(m_cr);
+  }
+  SetSourceColor(m_textColor);
+  cairo_move_to(m_cr, left, top);
+  pango_cairo_show_layout(m_cr, layout);
+  g_object_unref(layout);
+  cairo_restore(m_cr);
+  return TRUE;
+}
+
+BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const {
+  if (metrics == nullptr) return FALSE;
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  ApplyFixedFontOptions(cr);
+  const CFont* font = GetCurrentFont();
+  PangoLayout* layout = MakeDcLayout(cr, font, "x");
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  const int ascent = pango_layout_get_baseline(layout) / PANGO_SCALE;
+  int widest = w;
+  for (char c = ' '; c < 127; ++c) {
+    pango_layout_set_text(layout, &c, 1);
+    int cw = 0, ch = 0;
+    pango_layout_get_pixel_size(layout, &cw, &ch);
+    widest = std::max(widest, cw);
+  }
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+  LOGFONT lf{};
+  if (font != nullptr) font->GetLogFont(&lf);
+  const int em = lf.lfHeight < 0 ? -lf.lfHeight : 0;
+  *metrics = TEXTMETRIC{};
+  metrics->tmHeight = h;
+  metrics->tmAscent = ascent;
+  metrics->tmDescent = h - ascent;
+  metrics->tmInternalLeading = em > 0 ? std::max(0, h - em) : 0;
+  metrics->tmAveCharWidth = w;
+  metrics->tmMaxCharWidth = widest;
+  metrics->tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+  metrics->tmDigitizedAspectX = metrics->tmDigitizedAspectY = 96;
+  metrics->tmFirstChar = ' ';
+  metrics->tmLastChar = '~';
+  metrics->tmDefaultChar = '?';
+  metrics->tmBreakChar = ' ';
+  metrics->tmItalic = lf.lfItalic;
+  metrics->tmUnderlined = lf.lfUnderline;
+  metrics->tmStruckOut = lf.lfStrikeOut;
+  metrics->tmPitchAndFamily = lf.lfPitchAndFamily;
+  metrics->tmCharSet = lf.lfCharSet;
+  return TRUE;
+}
+
+BOOL CDC::GetCharWidth(UINT first, UINT last, LPINT widths) const {
+  if (widths == nullptr || last < first || last > 0x10FFFF) return FALSE;
+  for (UINT c = first; c <= last; ++c) {
+    char utf8[5] = {};
+    if (c < 0x80) {
+      utf8[0] = static_cast<char>(c);
+    } else if (c < 0x800) {
+      utf8[0] = static_cast<char>(0xC0 | (c >> 6)), utf8[1] = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      utf8[0] = static_cast<char>(0xE0 | (c >> 12)), utf8[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      utf8[2] = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      utf8[0] = static_cast<char>(0xF0 | (c >> 18)), utf8[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      utf8[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F)), utf8[3] = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    widths[c - first] = GetTextExtent(CString(utf8)).cx;
+  }
+  return TRUE;
+}
+
+// ---- raster operations ----
+
+template <class F>
+void CDC::ComputePixels(const CRect& logical, F f) {
+  if (m_cr == nullptr) return;
+  cairo_surface_t* target = cairo_get_target(m_cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+  // The device rectangle (the whole cairo transform), inside the surface
+  // and the clip's extents.
+  double x1 = logical.left, y1 = logical.top, x2 = logical.right, y2 = logical.bottom;
+  cairo_user_to_device(m_cr, &x1, &y1);
+  cairo_user_to_device(m_cr, &x2, &y2);
+  CRect dev(static_cast<int>(std::lround(std::min(x1, x2))), static_cast<int>(std::lround(std::min(y1, y2))),
+            static_cast<int>(std::lround(std::max(x1, x2))), static_cast<int>(std::lround(std::max(y1, y2))));
+  const CRect bounds(0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+  CRect area;
+  if (!area.IntersectRect(&dev, &bounds)) return;
+  cairo_surface_flush(target);
+  const unsigned char* data = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  cairo_surface_t* computed = cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.Width(), area.Height());
+  unsigned char* out = cairo_image_surface_get_data(computed);
+  const int outStride = cairo_image_surface_get_stride(computed);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::size_t>(y - area.top) * outStride);
+    for (int x = area.left; x < area.right; ++x) row[x - area.left] = f(x - dev.left, y - dev.top, in[x]) & 0xFFFFFF;
+  }
+  cairo_surface_mark_dirty(computed);
+  // Paste in device space, so the clip (kept in device space) decides.
+  cairo_save(m_cr);
+  cairo_identity_matrix(m_cr);
+  cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(m_cr, computed, area.left, area.top);
+  cairo_rectangle(m_cr, area.left, area.top, area.Width(), area.Height());
+  cairo_fill(m_cr);
+  cairo_restore(m_cr);
+  cairo_surface_destroy(computed);
+}
+
+namespace {
+
+// 0x00RRGGBB of a colour reference, the layout of the pictures.
+std::uint32_t PixelOf(COLORREF c) {
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) |
+         static_cast<std::uint32_t>(GetBValue(c));
+}
+
+// The source pixel a destination pixel's centre falls on: floor((d + 0.5)
+// * source / destination), for one axis of a possibly mirrored stretch.
+int NearestSource(int d, int destSize, int srcSize) {
+  const double t = (d + 0.5) * static_cast<double>(srcSize) / destSize;
+  return static_cast<int>(std::floor(t));
+}
+
+}  // namespace
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop) {
+  if (source == nullptr || source->m_cr == nullptr || width == 0 || height == 0 || srcWidth == 0 ||
+      srcHeight == 0)
+    return FALSE;
+  Record("StretchBlt " + DcRectText(x, y, x + width, y + height) + " from " +
+         DcRectText(xSrc, ySrc, xSrc + srcWidth, ySrc + srcHeight));
+  if (m_cr == nullptr) return TRUE;
+  cairo_surface_t* s = cairo_get_target(source->m_cr);
+  if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return FALSE;
+  cairo_surface_flush(s);
+  const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  // A mirrored side counts from its far edge.
+  const bool flipX = (width < 0) != (srcWidth < 0), flipY = (height < 0) != (srcHeight < 0);
+  const int dw = std::abs(width), dh = std::abs(height), aw = std::abs(srcWidth), ah = std::abs(srcHeight);
+  const int sx0 = srcWidth < 0 ? xSrc + srcWidth : xSrc, sy0 = srcHeight < 0 ? ySrc + srcHeight : ySrc;
+  const CRect dest(std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height));
+  const std::uint32_t black = 0;
+  ComputePixels(dest, [&](int dx, int dy, std::uint32_t old) -> std::uint32_t {
+    if (dx < 0 || dy < 0 || dx >= dw || dy >= dh) return old;
+    int sx = NearestSource(flipX ? dw - 1 - dx : dx, dw, aw) + sx0;
+    int sy = NearestSource(flipY ? dh - 1 - dy : dy, dh, ah) + sy0;
+    if (sx < 0 || sy < 0 || sx >= sw || sy >= sh) return old;
+    const std::uint32_t v =
+        *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(sy) * stride + sx * 4u);
+    switch (rop) {
+      case SRCCOPY: return v;
+      case 0x008800C6: return v & old;  // SRCAND
+      case 0x00EE0086: return v | old;  // SRCPAINT
+      case 0x00660046: return v ^ old;  // SRCINVERT
+      case 0x00330008: return ~v;       // NOTSRCCOPY
+      case BLACKNESS: return black;
+      case WHITENESS: return 0xFFFFFF;
+      default: return v;
+    }
+  });
+  return TRUE;
+}
+
+int CDC::SetStretchBltMode(int mode) {
+  const int old = m_stretchMode;
+  m_stretchMode = mode;
+  return old;
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+  Record("PatBlt " + DcRectText(x, y, x + width, y + height) + " " + std::to_string(rop));
+  const CBrush* brush = GetCurrentBrush();
+  const std::uint32_t pattern = brush->m_null ? 0 : PixelOf(brush->m_color);
+  const CRect r(std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height));
+  switch (rop) {
+    case PATCOPY:
+      if (brush->m_null) return TRUE;
+      ComputePixels(r, [&](int, int, std::uint32_t) { return pattern; });
+      return TRUE;
+    case PATINVERT:
+      if (brush->m_null) return TRUE;
+      ComputePixels(r, [&](int, int, std::uint32_t old) { return old ^ pattern; });
+      return TRUE;
+    case DSTINVERT: ComputePixels(r, [](int, int, std::uint32_t old) { return ~old; }); return TRUE;
+    case BLACKNESS: ComputePixels(r, [](int, int, std::uint32_t) { return 0u; }); return TRUE;
+    case WHITENESS: ComputePixels(r, [](int, int, std::uint32_t) { return 0xFFFFFFu; }); return TRUE;
+    default: return FALSE;
+  }
+}
+
+int CDC::SetROP2(int mode) {
+  const int old = m_rop2;
+  m_rop2 = mode;
+  Record("SetROP2 " + std::to_string(mode));
+  return old;
+}
+
+void CDC::InvertRect(LPCRECT rect) {
+  if (rect == nullptr) return;
+  Record("InvertRect " + DcRectText(rect->left, rect->top, rect->right, rect->bottom));
+  CRect r(*rect);
+  r.NormalizeRect();
+  ComputePixels(r, [](int, int, std::uint32_t old) { return ~old; });
+}
+
+BOOL CDC::FillRgn(CRgn* region, CBrush* brush) {
+  if (region == nullptr || brush == nullptr || region->GetCairoRegion() == nullptr) return FALSE;
+  if (brush->m_null) return TRUE;
+  // Device units, as for the clip.
+  SaveDC();
+  SetMapMode(MM_TEXT);
+  SetViewportOrg(0, 0);
+  for (const CRect& r : region->GetRects()) FillRect(&r, brush);
+  RestoreDC(-1);
+  return TRUE;
+}
+
+BOOL CDC::InvertRgn(CRgn* region) {
+  if (region == nullptr || region->GetCairoRegion() == nullptr) return FALSE;
+  SaveDC();
+  SetMapMode(MM_TEXT);
+  SetViewportOrg(0, 0);
+  for (const CRect& r : region->GetRects()) InvertRect(&r);
+  RestoreDC(-1);
+  return TRUE;
+}
+
+BOOL CDC::AlphaBlend(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, BLENDFUNCTION blend) {
+  if (source == nullptr || source->m_cr == nullptr || width <= 0 || height <= 0 || srcWidth <= 0 ||
+      srcHeight <= 0 || blend.BlendOp != AC_SRC_OVER)
+    return FALSE;
+  Record("AlphaBlend " + DcRectText(x, y, x + width, y + height) + " " + std::to_string(blend.SourceConstantAlpha));
+  if (m_cr == nullptr) return TRUE;
+  cairo_surface_t* s = cairo_get_target(source->m_cr);
+  if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return FALSE;
+  cairo_surface_flush(s);
+  const int sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
+  if (xSrc < 0 || ySrc < 0 || xSrc + srcWidth > sw || ySrc + srcHeight > sh) return FALSE;
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  const unsigned a = blend.SourceConstantAlpha;
+  ComputePixels(CRect(x, y, x + width, y + height), [&](int dx, int dy, std::uint32_t old) -> std::uint32_t {
+    if (dx < 0 || dy < 0 || dx >= width || dy >= height) return old;
+    const int sx = NearestSource(dx, width, srcWidth) + xSrc, sy = NearestSource(dy, height, srcHeight) + ySrc;
+    const std::uint32_t v =
+        *reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(sy) * stride + sx * 4u);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const unsigned sc = (v >> shift) & 0xFF, dc = (old >> shift) & 0xFF;
+      out |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+  });
+  return TRUE;
+}
+
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, int srcWidth,
+                int srcHeight, BLENDFUNCTION blend) {
+  CDC* d = CDC::FromHandle(dest);
+  CDC* s = CDC::FromHandle(source);
+  if (d == nullptr || s == nullptr) return FALSE;
+  return d->AlphaBlend(x, y, width, height, s, xSrc, ySrc, srcWidth, srcHeight, blend);
+}
+
+// ---- edges and frame controls ----
+
+BOOL CDC::DrawEdge(LPRECT rect, UINT edge, UINT flags) {
+  if (rect == nullptr) return FALSE;
+  Record("DrawEdge " + DcRectText(rect->left, rect->top, rect->right, rect->bottom) + " " + std::to_string(edge) +
+         " " + std::to_string(flags));
+  CRect r(*rect);
+  const COLORREF saveBk = m_bkColor;
+  // One ring per border kind, outer first: (top-left colour, bottom-right colour).
+  struct Ring {
+    COLORREF topLeft, bottomRight;
+  };
+  std::vector<Ring> rings;
+  const bool mono = (flags & BF_MONO) != 0, flat = (flags & BF_FLAT) != 0;
+  if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
+    if (mono)
+      rings.push_back({GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME)});
+    else if (flat)
+      rings.push_back({GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW)});
+    else if (edge & BDR_RAISEDOUTER)
+      rings.push_back({GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW)});
+    else
+      rings.push_back({GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)});
+  }
+  if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
+    if (mono || flat)
+      rings.push_back({GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE)});
+    else if (edge & BDR_RAISEDINNER)
+      rings.push_back({GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)});
+    else
+      rings.push_back({GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT)});
+  }
+  for (const Ring& ring : rings) {
+    if (r.IsRectEmpty()) break;
+    // Top and left lines stop short of the corner the bottom-right colour owns.
+    if (flags & BF_TOP) FillSolidRect(r.left, r.top, r.Width() - ((flags & BF_RIGHT) ? 1 : 0), 1, ring.topLeft);
+    if (flags & BF_LEFT) FillSolidRect(r.left, r.top, 1, r.Height() - ((flags & BF_BOTTOM) ? 1 : 0), ring.topLeft);
+    if (flags & BF_RIGHT) FillSolidRect(r.right - 1, r.top, 1, r.Height(), ring.bottomRight);
+    if (flags & BF_BOTTOM) FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, ring.bottomRight);
+    if (flags & BF_LEFT) ++r.left;
+    if (flags & BF_TOP) ++r.top;
+    if (flags & BF_RIGHT) --r.right;
+    if (flags & BF_BOTTOM) --r.bottom;
+  }
+  if ((flags & BF_MIDDLE) && !r.IsRectEmpty()) FillSolidRect(&r, GetSysColor(mono ? COLOR_WINDOW : COLOR_BTNFACE));
+  if (flags & BF_ADJUST) *rect = r;
+  m_bkColor = saveBk;
+  return TRUE;
+}
+
+namespace {
+
+// A filled arrow in box: rows of pixels, each one narrower by two, the
+// tip pointing the way of kind; n rows for a box of the smaller side s,
+// n = max(1, (s + 2) / 4).
+void DrawArrowPixels(CDC& dc, const CRect& box, UINT kind, COLORREF color) {
+  const int side = std::min(box.Width(), box.Height());
+  const int n = std::max(1, (side + 2) / 4);
+  const CPoint c = box.CenterPoint();
+  for (int i = 0; i < n; ++i) {
+    const int half = n - 1 - i;  // half the width of row i, counted from the base
+    switch (kind) {
+      case DFCS_SCROLLUP: dc.FillSolidRect(c.x - half, c.y + n / 2 - i, 2 * half + 1, 1, color); break;
+      case DFCS_SCROLLDOWN:
+      case DFCS_SCROLLCOMBOBOX: dc.FillSolidRect(c.x - half, c.y - n / 2 + i, 2 * half + 1, 1, color); break;
+      case DFCS_SCROLLLEFT: dc.FillSolidRect(c.x + n / 2 - i, c.y - half, 1, 2 * half + 1, color); break;
+      case DFCS_SCROLLRIGHT: dc.FillSolidRect(c.x - n / 2 + i, c.y - half, 1, 2 * half + 1, color); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT state) {
+  if (rect == nullptr) return FALSE;
+  Record("DrawFrameControl " + DcRectText(rect->left, rect->top, rect->right, rect->bottom) + " " +
+         std::to_string(type) + " " + std::to_string(state));
+  const COLORREF saveBk = m_bkColor;
+  CRect r(*rect);
+  const bool flat = (state & DFCS_FLAT) != 0, pushed = (state & DFCS_PUSHED) != 0;
+  const bool inactive = (state & DFCS_INACTIVE) != 0;
+  auto face = [&](CRect& box) {
+    if (flat) {
+      Draw3dRect(&box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+      box.DeflateRect(1, 1);
+      FillSolidRect(&box, GetSysColor(COLOR_BTNFACE));
+    } else {
+      DrawEdge(&box, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    }
+  };
+  if (type == DFC_BUTTON && (state & 0x1F) == DFCS_BUTTONPUSH) {
+    face(r);
+  } else if (type == DFC_BUTTON) {
+    // Check box (and radio button drawn square): a sunken well, white when
+    // active, with a tick of pixels when checked.
+    const int side = std::min(r.Width(), r.Height());
+    CRect box(r.left, r.top + (r.Height() - side) / 2, r.left + side, r.top + (r.Height() - side) / 2 + side);
+    if (flat) {
+      Draw3dRect(&box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+      box.DeflateRect(1, 1);
+    } else {
+      DrawEdge(&box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    }
+    FillSolidRect(&box, inactive || pushed ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
+    if (state & DFCS_CHECKED) {
+      const COLORREF ink = inactive ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_WINDOWTEXT);
+      // A tick: down from the left third to the bottom third, then up to the right.
+      const int w = box.Width(), h = box.Height();
+      const int x0 = box.left + w / 5, x1 = box.left + w * 2 / 5, x2 = box.right - w / 5;
+      const int yMid = box.top + h / 2, yLow = box.top + h * 3 / 4;
+      for (int x = x0; x <= x1; ++x) FillSolidRect(x, yMid + (x - x0) * (yLow - yMid) / std::max(1, x1 - x0), 1, 2, ink);
+      for (int x = x1; x <= x2; ++x)
+        FillSolidRect(x, yLow - (x - x1) * (yLow - box.top - h / 4) / std::max(1, x2 - x1), 1, 2, ink);
+    }
+  } else if (type == DFC_SCROLL) {
+    face(r);
+    CRect arrowBox = r;
+    if (pushed && !flat) arrowBox.OffsetRect(1, 1);
+    DrawArrowPixels(*this, arrowBox, state & 0x1F, inactive ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT));
+  } else {
+    return FALSE;
+  }
+  m_bkColor = saveBk;
+  return TRUE;
+}
+
+// ---- palettes ----
+
+CPalette* CDC::SelectPalette(CPalette* palette, BOOL) {
+  CPalette* old = GetCurrentPalette();
+  if (palette != nullptr) m_palette = palette->GetSafeHandle();
+  return old;
+}
+
+UINT CDC::RealizePalette() {
+  CPalette* p = GetCurrentPalette();
+  return p ? static_cast<UINT>(p->GetEntryCount()) : 0;
+}
+
+CPalette* CDC::GetCurrentPalette() const { return CPalette::FromHandle(static_cast<HPALETTE>(m_palette)); }
+
+// ---- device-independent bitmaps ----
+
+void GdiFlush() {
+  for (auto& entry : DcHandleTable()) {
+    CBitmap* b = entry.second->GetCurrentBitmap();
+    if (b != nullptr && b->IsDibSection()) b->PullDibBits();
+  }
+}
+
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage) {
+  CBitmap* b = CBitmap::FromHandle(bitmap);
+  if (b == nullptr || info == nullptr || usage != DIB_RGB_COLORS) return 0;
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  const CSize size = b->GetBitmapDimension();
+  if (h.biBitCount == 0) {
+    // Only the header is asked for: the bitmap's own layout.
+    h.biWidth = size.cx;
+    h.biHeight = size.cy;
+    h.biPlanes = 1;
+    h.biBitCount = 32;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = DibRowBytes(size.cx, 32) * static_cast<DWORD>(size.cy);
+    return 1;
+  }
+  if (h.biWidth <= 0) h.biWidth = size.cx;
+  if (h.biHeight == 0) h.biHeight = size.cy;
+  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (h.biSizeImage == 0 && h.biCompression == BI_RGB)
+    h.biSizeImage = DibRowBytes(h.biWidth, h.biBitCount) * static_cast<DWORD>(height);
+  // An indexed format takes a DIB section's own table of that depth, else
+  // the context's palette, else the default table.
+  std::vector<RGBQUAD> table;
+  if (h.biBitCount <= 8) {
+    CDC* d = CDC::FromHandle(dc);
+    CPalette* palette = d ? d->GetCurrentPalette() : nullptr;
+    const BITMAPINFO* own = b->GetDibInfo();
+    if (own != nullptr && own->bmiHeader.biBitCount == h.biBitCount) {
+      table = DibColorTable(own);
+      table.resize(std::size_t{1} << h.biBitCount, RGBQUAD{0, 0, 0, 0});
+    } else if (palette != nullptr) {
+      for (const PALETTEENTRY& e : palette->m_entries) table.push_back({e.peBlue, e.peGreen, e.peRed, 0});
+      table.resize(std::size_t{1} << h.biBitCount, RGBQUAD{0, 0, 0, 0});
+    } else {
+      table = DibDefaultColorTable(h.biBitCount);
+    }
+    if (h.biClrUsed != 0 && h.biClrUsed < table.size()) table.resize(h.biClrUsed);
+    std::memcpy(reinterpret_cast<BYTE*>(info) + h.biSize, table.data(), table.size() * sizeof(RGBQUAD));
+  } else if (h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER)) {
+    // The caller's masks stay; none given means the standard ones.
+    DWORD* masks = reinterpret_cast<DWORD*>(reinterpret_cast<BYTE*>(info) + sizeof(BITMAPINFOHEADER));
+    if ((masks[0] | masks[1] | masks[2]) == 0) {
+      if (h.biBitCount == 16)
+        masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+      else
+        masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
+    }
+  }
+  if (bits == nullptr) return static_cast<int>(height);
+  if (b->IsDibSection()) GdiFlush();
+  if (static_cast<int>(start) >= height) return 0;
+  const UINT n = std::min<UINT>(lines, static_cast<UINT>(height) - start);
+  if (!DibEncodeRows(b->GetSurface(), info, table.empty() ? nullptr : table.data(), bits, start, n)) return 0;
+  return static_cast<int>(n);
+}
+
+int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+  CBitmap* b = CBitmap::FromHandle(bitmap);
+  if (b == nullptr || info == nullptr || bits == nullptr || usage != DIB_RGB_COLORS) return 0;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (static_cast<int>(start) >= height) return 0;
+  const UINT n = std::min<UINT>(lines, static_cast<UINT>(height) - start);
+  const std::vector<RGBQUAD> colors = DibColorTable(info);
+  if (!DibDecodeRows(info, colors.empty() ? nullptr : colors.data(), bits, start, n, b->GetSurface())) return 0;
+  if (b->IsDibSection()) b->PullDibBits();
+  return static_cast<int>(n);
+}
+
+namespace {
+
+// The DIB as a picture with the rows in image order, for drawing from it.
+cairo_surface_t* DibPicture(const void* bits, const BITMAPINFO* info) {
+  if (bits == nullptr || info == nullptr) return nullptr;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (h.biWidth <= 0 || height <= 0 || h.biWidth > 32767 || height > 32767) return nullptr;
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, h.biWidth, height);
+  if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(picture);
+    return nullptr;
+  }
+  const std::vector<RGBQUAD> colors = DibColorTable(info);
+  if (!DibDecodeRows(info, colors.empty() ? nullptr : colors.data(), bits, 0, static_cast<UINT>(height), picture)) {
+    cairo_surface_destroy(picture);
+    return nullptr;
+  }
+  return picture;
+}
+
+}  // namespace
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  CDC* d = CDC::FromHandle(dc);
+  if (d == nullptr || usage != DIB_RGB_COLORS) return 0;
+  cairo_surface_t* picture = DibPicture(bits, info);
+  if (picture == nullptr) return 0;
+  const int height = cairo_image_surface_get_height(picture);
+  // Source coordinates of a bottom-up DIB count from its bottom row.
+  const int top = info->bmiHeader.biHeight > 0 ? height - ySrc - srcHeight : ySrc;
+  CDC source;
+  source.AttachSurface(picture);
+  const BOOL ok = d->StretchBlt(xDest, yDest, destWidth, destHeight, &source, xSrc, top, srcWidth, srcHeight, rop);
+  source.DeleteDC();
+  cairo_surface_destroy(picture);
+  return ok ? height : 0;
+}
+
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+  CDC* d = CDC::FromHandle(dc);
+  if (d == nullptr || info == nullptr || usage != DIB_RGB_COLORS || startScan != 0) return 0;
+  const int total = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
+  if (static_cast<int>(lines) < total) return 0;
+  if (StretchDIBits(dc, xDest, yDest, static_cast<int>(width), static_cast<int>(height), xSrc, ySrc,
+                    static_cast<int>(width), static_cast<int>(height), bits, info, usage, SRCCOPY) == 0)
+    return 0;
+  return static_cast<int>(lines);
+}
+
 // ---- paint and client contexts ----
 
 CPaintDC::CPaintDC(CWnd* window) {
@@ -574,6 +1374,9 @@ CPaintDC::CPaintDC(CWnd* window) {
     m_recording = m_target->m_recording;
     m_pen = m_target->m_pen, m_brush = m_target->m_brush, m_font = m_target->m_font;
     m_origin = m_target->m_origin;
+    m_mapMode = m_target->m_mapMode, m_windowOrg = m_target->m_windowOrg;
+    m_windowExt = m_target->m_windowExt, m_viewportExt = m_target->m_viewportExt;
+    std::copy(m_target->m_applied, m_target->m_applied + 4, m_applied);
     static std::uintptr_t nextPaintHandle = 0x300000;
     m_hDC = reinterpret_cast<HDC>(nextPaintHandle);
     nextPaintHandle += 0x10;
@@ -587,6 +1390,7 @@ CPaintDC::CPaintDC(CWnd* window) {
 CPaintDC::~CPaintDC() {
   if (m_shared && m_cr != nullptr) {
     while (!m_saved.empty()) RestoreDC(static_cast<int>(m_saved.size()));
+    DropClipLevel();
     cairo_restore(m_cr);
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/classlib/CString.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/WinDefs.h"
 
 typedef struct _cairo cairo_t;
@@ -16,8 +17,11 @@ class CBitmap;
 class CBrush;
 class CFont;
 class CGdiObject;
+class CPalette;
 class CPen;
+class CRgn;
 class CWnd;
+struct BITMAPINFO;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;
@@ -35,8 +39,112 @@ constexpr UINT DT_NOCLIP = 0x100;
 constexpr UINT DT_CALCRECT = 0x400;
 constexpr UINT DT_NOPREFIX = 0x800;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
-// Raster operations of BitBlt.
+// Raster operations of BitBlt, StretchBlt and PatBlt.
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+// Mixing modes of pens and brushes (SetROP2).
+constexpr int R2_BLACK = 1;
+constexpr int R2_NOT = 6;
+constexpr int R2_COPYPEN = 13;
+constexpr int R2_WHITE = 16;
+// Stretch modes; every mode samples the nearest source pixel.
+constexpr int BLACKONWHITE = 1;
+constexpr int WHITEONBLACK = 2;
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
+// Mapping modes.
+constexpr int MM_TEXT = 1;
+constexpr int MM_LOMETRIC = 2;
+constexpr int MM_HIMETRIC = 3;
+constexpr int MM_LOENGLISH = 4;
+constexpr int MM_HIENGLISH = 5;
+constexpr int MM_TWIPS = 6;
+constexpr int MM_ISOTROPIC = 7;
+constexpr int MM_ANISOTROPIC = 8;
+// ExtTextOut options.
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+// Text alignment (SetTextAlign).
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+// DrawEdge edges and borders.
+constexpr UINT BDR_RAISEDOUTER = 0x0001;
+constexpr UINT BDR_SUNKENOUTER = 0x0002;
+constexpr UINT BDR_RAISEDINNER = 0x0004;
+constexpr UINT BDR_SUNKENINNER = 0x0008;
+constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+constexpr UINT EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+constexpr UINT BF_LEFT = 0x0001;
+constexpr UINT BF_TOP = 0x0002;
+constexpr UINT BF_RIGHT = 0x0004;
+constexpr UINT BF_BOTTOM = 0x0008;
+constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
+constexpr UINT BF_MIDDLE = 0x0800;
+constexpr UINT BF_SOFT = 0x1000;
+constexpr UINT BF_ADJUST = 0x2000;
+constexpr UINT BF_FLAT = 0x4000;
+constexpr UINT BF_MONO = 0x8000;
+// DrawFrameControl kinds and states.
+constexpr UINT DFC_CAPTION = 1;
+constexpr UINT DFC_MENU = 2;
+constexpr UINT DFC_SCROLL = 3;
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_SCROLLUP = 0x0000;
+constexpr UINT DFCS_SCROLLDOWN = 0x0001;
+constexpr UINT DFCS_SCROLLLEFT = 0x0002;
+constexpr UINT DFCS_SCROLLRIGHT = 0x0003;
+constexpr UINT DFCS_SCROLLCOMBOBOX = 0x0005;
+constexpr UINT DFCS_INACTIVE = 0x0100;
+constexpr UINT DFCS_PUSHED = 0x0200;
+constexpr UINT DFCS_CHECKED = 0x0400;
+constexpr UINT DFCS_FLAT = 0x4000;
+constexpr UINT DFCS_MONO = 0x8000;
+// AlphaBlend.
+constexpr BYTE AC_SRC_OVER = 0x00;
+constexpr BYTE AC_SRC_ALPHA = 0x01;
+struct BLENDFUNCTION {
+  BYTE BlendOp;
+  BYTE BlendFlags;
+  BYTE SourceConstantAlpha;
+  BYTE AlphaFormat;
+};
+
+struct TEXTMETRIC {
+  LONG tmHeight;
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  char tmFirstChar;
+  char tmLastChar;
+  char tmDefaultChar;
+  char tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+};
+typedef TEXTMETRIC* LPTEXTMETRIC;
 // GetDeviceCaps indexes.
 constexpr int HORZRES = 8;
 constexpr int VERTRES = 10;
@@ -94,10 +202,43 @@ public:
 
   int SaveDC();
   BOOL RestoreDC(int saved);
+
+  // Logical to device: device = (logical - window origin) * viewport
+  // extent / window extent + viewport origin. The metric and English modes
+  // fix the extents at 96 pixels per inch with y growing upwards; extents
+  // can be set only in MM_ANISOTROPIC (and MM_ISOTROPIC, kept unadjusted).
+  int SetMapMode(int mode);
+  int GetMapMode() const { return m_mapMode; }
   CPoint SetViewportOrg(int x, int y);
+  CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
   CPoint OffsetViewportOrg(int dx, int dy);
   CPoint GetViewportOrg() const { return m_origin; }
+  CPoint SetWindowOrg(int x, int y);
+  CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
+  CPoint OffsetWindowOrg(int dx, int dy);
+  CPoint GetWindowOrg() const { return m_windowOrg; }
+  CSize SetWindowExt(int cx, int cy);
+  CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
+  CSize GetWindowExt() const { return m_windowExt; }
+  CSize SetViewportExt(int cx, int cy);
+  CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
+  CSize GetViewportExt() const { return m_viewportExt; }
+  void LPtoDP(LPPOINT points, int count = 1) const;
+  void LPtoDP(LPRECT rect) const;
+  void LPtoDP(SIZE* size) const;
+  void DPtoLP(LPPOINT points, int count = 1) const;
+  void DPtoLP(LPRECT rect) const;
+  void DPtoLP(SIZE* size) const;
+
   int IntersectClipRect(LPCRECT rect);
+  int IntersectClipRect(int x1, int y1, int x2, int y2) {
+    const CRect r(x1, y1, x2, y2);
+    return IntersectClipRect(&r);
+  }
+  // The region (device units) becomes the clip (RGN_COPY; null removes the
+  // clip selected before) or cuts it down (RGN_AND).
+  int SelectClipRgn(CRgn* region, int mode = RGN_COPY);
+  BOOL PtVisible(int x, int y) const;
   int GetClipBox(LPRECT rect) const;
   int GetDeviceCaps(int index) const;
 
@@ -121,14 +262,61 @@ public:
   COLORREF GetPixel(int x, int y) const;
 
   BOOL TextOut(int x, int y, const CString& text);
+  // Text at (x, y) by the text alignment; ETO_OPAQUE fills rect with the
+  // background colour first, ETO_CLIPPED keeps every pixel outside rect.
+  // dx (advances) is not used: glyphs keep their own advances.
+  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, const CString& text, LPINT dx = nullptr);
+  BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, LPINT dx);
+  UINT SetTextAlign(UINT flags);
+  UINT GetTextAlign() const { return m_textAlign; }
+  BOOL GetTextMetrics(LPTEXTMETRIC metrics) const;
+  // Advance widths of the characters first..last (code points).
+  BOOL GetCharWidth(UINT first, UINT last, LPINT widths) const;
   // Returns the height of the text; DT_CALCRECT sets the rectangle instead.
   int DrawText(const CString& text, LPRECT rect, UINT format);
   CSize GetTextExtent(const CString& text) const;
 
   BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
+  // Copies the source rectangle onto the destination rectangle, each
+  // destination pixel taking the source pixel its centre falls on;
+  // negative sizes mirror.
+  BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, DWORD rop);
+  int SetStretchBltMode(int mode);
+  int GetStretchBltMode() const { return m_stretchMode; }
+  // PATCOPY, PATINVERT (brush colour xor), DSTINVERT, BLACKNESS, WHITENESS.
+  BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+  // R2_NOT inverts what pens and brushes cover, so drawing twice restores;
+  // R2_BLACK and R2_WHITE draw in that colour; anything else copies.
+  int SetROP2(int mode);
+  int GetROP2() const { return m_rop2; }
+  void InvertRect(LPCRECT rect);
+  BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags);
+  BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state);
+  BOOL FillRgn(CRgn* region, CBrush* brush);
+  BOOL InvertRgn(CRgn* region);
+  // dst = (src * alpha + dst * (255 - alpha)) / 255, rounded, for the
+  // constant alpha of AC_SRC_OVER; the source sampled as by StretchBlt.
+  BOOL AlphaBlend(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, BLENDFUNCTION blend);
+
+  CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
+  UINT RealizePalette();
+  CPalette* GetCurrentPalette() const;
 
 protected:
   void Record(const std::string& call);
+  friend int GetDIBits(HDC, HBITMAP, UINT, UINT, void*, BITMAPINFO*, UINT);
+  friend void GdiFlush();
+  void ApplyMapping();
+  void MapMatrix(double& sx, double& sy, double& tx, double& ty) const;
+  // Pops the cairo level a selected clip region sits on.
+  void DropClipLevel();
+  BOOL DrawTextRun(int x, int y, UINT options, LPCRECT rect, const CString& text);
+  // Computes every device pixel of the logical rectangle from its old value
+  // and pastes the result inside the clip.
+  template <class F>
+  void ComputePixels(const CRect& logical, F f);
   void MakeContext(cairo_surface_t* surface);
   void SetSourceColor(COLORREF color) const;
   // Strokes and fills the current path with the selected pen and brush.
@@ -146,14 +334,49 @@ protected:
   int m_bkMode = OPAQUE;
   CPoint m_origin;
   CPoint m_position;
+  int m_mapMode = MM_TEXT;
+  CPoint m_windowOrg;
+  CSize m_windowExt{1, 1};
+  CSize m_viewportExt{1, 1};
+  double m_applied[4] = {1, 1, 0, 0};  // sx, sy, tx, ty on the cairo matrix now
+  UINT m_textAlign = TA_LEFT | TA_TOP;
+  int m_rop2 = R2_COPYPEN;
+  int m_stretchMode = BLACKONWHITE;
+  HGDIOBJ m_palette = nullptr;
+  int m_clipLevel = -1;  // saved-state depth of the clip region's cairo level
   struct Saved {
     HGDIOBJ pen, brush, font;
     COLORREF textColor, bkColor;
     int bkMode;
     CPoint origin, position;
+    int mapMode;
+    CPoint windowOrg;
+    CSize windowExt, viewportExt;
+    double applied[4];
+    UINT textAlign;
+    int rop2;
+    int clipLevel;
   };
   std::vector<Saved> m_saved;
 };
+
+// Brings the bits of every DIB section selected into a context up to date
+// with what was drawn on it.
+void GdiFlush();
+// The DIB functions. Scan lines count in the DIB's own row order (from the
+// bottom for bottom-up bitmaps). GetDIBits with null bits fills the header
+// (image size, and the bit count when it is 0) and the colour table; with
+// bits, lines [start, start + lines) and the colour table of an indexed
+// format (the selected palette or the default table). They return the
+// lines done, 0 on failure.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
+                      UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int xSrc, int ySrc, int srcWidth,
+                int srcHeight, BLENDFUNCTION blend);
 
 // The context of a WM_PAINT: the one the painting pass hands the window, or
 // a scratch context when the window is painted outside a pass.

@@ -6,7 +6,16 @@
 #include <cstring>
 
 #include "platform/window/CDC.h"
+#include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
+
+namespace {
+// The one drag of the process.
+CImageList::DragState& Drag() {
+  static CImageList::DragState state;
+  return state;
+}
+}  // namespace
 
 namespace {
 
@@ -34,6 +43,7 @@ BOOL CImageList::Create(int cx, int cy, UINT, int initial, int) {
 }
 
 BOOL CImageList::DeleteImageList() {
+  if (Drag().list == this) EndDrag();
   if (m_strip == nullptr) return FALSE;
   delete m_strip;
   delete m_mask;
@@ -157,3 +167,51 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT at, UINT) {
   cairo_surface_destroy(alpha);
   return TRUE;
 }
+
+// ---- the drag image ----
+
+BOOL CImageList::BeginDrag(int image, CPoint hotSpot) {
+  if (image < 0 || image >= m_count || Drag().list != nullptr) return FALSE;
+  Drag() = DragState{};
+  Drag().list = this;
+  Drag().image = image;
+  Drag().hotSpot = hotSpot;
+  return TRUE;
+}
+
+BOOL CImageList::DragEnter(CWnd* lockWindow, CPoint point) {
+  DragState& d = Drag();
+  if (d.list == nullptr) return FALSE;
+  d.lock = lockWindow != nullptr ? lockWindow->GetSafeHwnd() : nullptr;
+  d.point = point;
+  d.entered = true;
+  d.visible = true;
+  return TRUE;
+}
+
+BOOL CImageList::DragMove(CPoint point) {
+  DragState& d = Drag();
+  if (d.list == nullptr) return FALSE;
+  d.point = point;
+  return TRUE;
+}
+
+BOOL CImageList::DragShowNolock(BOOL show) {
+  DragState& d = Drag();
+  if (d.list == nullptr || !d.entered) return FALSE;
+  d.visible = show != FALSE;
+  return TRUE;
+}
+
+BOOL CImageList::DragLeave(CWnd*) {
+  DragState& d = Drag();
+  if (d.list == nullptr) return FALSE;
+  d.entered = false;
+  d.visible = false;
+  d.lock = nullptr;
+  return TRUE;
+}
+
+void CImageList::EndDrag() { Drag() = DragState{}; }
+
+CImageList::DragState CImageList::GetDragState() { return Drag(); }

@@ -5,6 +5,7 @@
 
 class CBitmap;
 class CDC;
+class CWnd;
 
 constexpr UINT ILC_MASK = 0x0001;
 constexpr UINT ILC_COLOR24 = 0x0018;
@@ -35,6 +36,30 @@ public:
   COLORREF SetBkColor(COLORREF colour);
   COLORREF GetBkColor() const { return m_bkColour; }
   BOOL Draw(CDC* dc, int index, POINT at, UINT style);
+
+  // The drag image: one image of one list follows the mouse while a drag
+  // runs, its hot spot at the point (client points of the lock window, or
+  // screen points when the lock window is null). The backend draws it
+  // over the windows; headless tests read the state. One drag at a time;
+  // deleting the list ends its drag.
+  BOOL BeginDrag(int image, CPoint hotSpot);
+  static BOOL DragEnter(CWnd* lockWindow, CPoint point);
+  static BOOL DragMove(CPoint point);
+  static BOOL DragShowNolock(BOOL show);
+  static BOOL DragLeave(CWnd* lockWindow);
+  static void EndDrag();
+  struct DragState {
+    const CImageList* list = nullptr;  // null: no drag
+    int image = -1;
+    CPoint hotSpot;
+    CPoint point;
+    HWND lock = nullptr;
+    bool entered = false;
+    bool visible = false;
+    // The image's top-left corner.
+    CPoint ImageAt() const { return point - hotSpot; }
+  };
+  static DragState GetDragState();
 
 private:
   bool CopyInto(int index, CBitmap* bitmap, int sourceX, COLORREF maskColour);

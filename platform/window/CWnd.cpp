@@ -7,8 +7,10 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDC.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/CmdUIUpdate.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/Monitor.h"
 #include "platform/window/UiContext.h"
 
 namespace {
@@ -107,6 +109,8 @@ BOOL CWnd::SubclassWindow(HWND handle) {
   m_anchor = old->m_anchor;
   m_font = old->m_font;
   m_redraw = old->m_redraw;
+  m_wndProc = old->m_wndProc;
+  m_userData = old->m_userData;
   m_peer = std::move(old->m_peer);
   AdoptModel(*old);
   Ctx().Rebind(handle, this);
@@ -138,6 +142,15 @@ HWND CWnd::UnsubclassWindow() {
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   Ctx().AssertUiThread();
   if (m_hWnd == nullptr) return 0;
+  if (message == WM_TIMER && wParam == ui::kHoverTimerId) {
+    ui::TrackHoverElapsed(m_hWnd);
+    return 0;
+  }
+  if (message == WM_MOUSEMOVE)
+    ui::TrackMouseMoved(m_hWnd, CPoint(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                                       static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)))));
+  // A subclass chain sees the message first; it ends in WindowProc.
+  if (m_wndProc != nullptr) return m_wndProc(m_hWnd, message, wParam, lParam);
   return WindowProc(message, wParam, lParam);
 }
 
@@ -791,3 +804,69 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT dis) {
   if (CWnd* child = FromHandle(dis->hwndItem))
     child->OnChildNotify(WM_DRAWITEM, m_current ? m_current->wParam : 0, reinterpret_cast<LPARAM>(dis), &result);
 }
+
+// ---- scrolling, update lock, clipboard ----
+
+void CWnd::ScrollWindow(int dx, int dy, LPCRECT scrollRect, LPCRECT clipRect) {
+  ScrollWindowEx(dx, dy, scrollRect, clipRect, nullptr, nullptr,
+                 SW_INVALIDATE | SW_ERASE | (scrollRect == nullptr ? SW_SCROLLCHILDREN : 0));
+}
+
+int CWnd::ScrollWindowEx(int dx, int dy, LPCRECT scrollRect, LPCRECT clipRect, CRgn* updateRegion, LPRECT update,
+                         UINT flags) {
+  if (m_hWnd == nullptr) return RGN_ERROR;
+  CRect client;
+  GetClientRect(&client);
+  CRect area = scrollRect != nullptr ? CRect(*scrollRect) : client;
+  if (clipRect != nullptr) {
+    CRect clipped;
+    if (!clipped.IntersectRect(&area, clipRect)) clipped.SetRectEmpty();
+    area = clipped;
+  }
+  if (flags & SW_SCROLLCHILDREN) {
+    for (HWND child : std::vector<HWND>(m_children)) {
+      CWnd* c = FromHandle(child);
+      if (c == nullptr) continue;
+      CRect r;
+      c->GetWindowRect(&r);
+      ScreenToClient(&r);
+      // Only the children in the scrolled rectangle move when one is given.
+      CRect meet;
+      if (scrollRect != nullptr && !meet.IntersectRect(&r, scrollRect)) continue;
+      c->MoveWindow(r.left + dx, r.top + dy, r.Width(), r.Height(), TRUE);
+    }
+  }
+  // The strips the move uncovers: at the left (dx > 0) or right, at the
+  // top (dy > 0) or bottom.
+  CRgn strips;
+  strips.CreateRectRgn(0, 0, 0, 0);
+  auto addStrip = [&](const CRect& r) {
+    CRect s;
+    if (!s.IntersectRect(&r, &area)) return;
+    CRgn piece;
+    piece.CreateRectRgnIndirect(&s);
+    strips.CombineRgn(&strips, &piece, RGN_OR);
+  };
+  if (std::abs(dx) >= area.Width() || std::abs(dy) >= area.Height()) {
+    addStrip(area);
+  } else {
+    if (dx > 0) addStrip(CRect(area.left, area.top, area.left + dx, area.bottom));
+    if (dx < 0) addStrip(CRect(area.right + dx, area.top, area.right, area.bottom));
+    if (dy > 0) addStrip(CRect(area.left, area.top, area.right, area.top + dy));
+    if (dy < 0) addStrip(CRect(area.left, area.bottom + dy, area.right, area.bottom));
+  }
+  CRect box;
+  const int kind = strips.GetRgnBox(&box);
+  if (update != nullptr) *update = box;
+  if (updateRegion != nullptr) updateRegion->CopyRgn(&strips);
+  if ((flags & SW_INVALIDATE) && kind != NULLREGION) InvalidateRect(&box, (flags & SW_ERASE) ? TRUE : FALSE);
+  return kind;
+}
+
+BOOL CWnd::LockWindowUpdate() { return ::LockWindowUpdate(m_hWnd); }
+
+void CWnd::UnlockWindowUpdate() {
+  if (::GetLockedWindow() == m_hWnd) ::LockWindowUpdate(nullptr);
+}
+
+BOOL CWnd::OpenClipboard() { return ::OpenClipboard(m_hWnd); }

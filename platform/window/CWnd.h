@@ -38,6 +38,8 @@ constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
 constexpr UINT GW_CHILD = 5;
 
+class CRgn;
+
 class CWnd : public CCmdTarget {
   DECLARE_DYNAMIC(CWnd)
 
@@ -145,6 +147,17 @@ public:
   void UpdateWindow();
   void SetRedraw(BOOL redraw = TRUE);
   BOOL IsRedrawOn() const { return m_redraw; }
+  // Scrolls the client area: children move by (dx, dy) when no scroll
+  // rectangle is given (or SW_SCROLLCHILDREN), and the uncovered strips
+  // are invalidated; ScrollWindowEx reports their bounds in update.
+  void ScrollWindow(int dx, int dy, LPCRECT scrollRect = nullptr, LPCRECT clipRect = nullptr);
+  int ScrollWindowEx(int dx, int dy, LPCRECT scrollRect, LPCRECT clipRect, CRgn* updateRegion, LPRECT update,
+                     UINT flags);
+  // Locks this window's drawing (one window in the system at a time);
+  // unlocking repaints it.
+  BOOL LockWindowUpdate();
+  void UnlockWindowUpdate();
+  BOOL OpenClipboard();
   bool IsInvalid() const { return m_invalid; }
   // Paints this window and its visible children into dc, children at their
   // places: WM_ERASEBKGND and WM_PAINT each.
@@ -265,6 +278,12 @@ private:
   CMenu* m_menu = nullptr;
   bool m_redraw = true;
   bool m_toolTips = false;
+  // The subclass chain's first procedure (null: the class's) and the
+  // window's user word, by handle through Get/SetWindowLongPtr.
+  WNDPROC m_wndProc = nullptr;
+  LONG_PTR m_userData = 0;
+  friend LONG_PTR GetWindowLongPtr(HWND, int);
+  friend LONG_PTR SetWindowLongPtr(HWND, int, LONG_PTR);
   bool m_invalid = false;
   std::unique_ptr<ui::Peer> m_peer;
   ui::MsgArgs* m_current = nullptr;

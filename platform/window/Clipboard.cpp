@@ -1,0 +1,386 @@
+#include "platform/window/Clipboard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/UiContext.h"
+
+namespace {
+
+// ---- global memory ----
+
+struct GlobalBlock {
+  BYTE* data = nullptr;
+  std::size_t size = 0;
+  UINT flags = 0;
+  int locks = 0;
+};
+
+struct GlobalTable {
+  std::mutex mutex;
+  // Keyed by handle: the address of a fixed block, the token of a movable one.
+  std::map<HGLOBAL, std::unique_ptr<GlobalBlock>> blocks;
+};
+
+GlobalTable& Globals() {
+  static GlobalTable table;
+  return table;
+}
+
+BYTE* AllocateBytes(std::size_t bytes, bool zero) {
+  // One byte at least, so that every block has its own address.
+  void* p = zero ? std::calloc(std::max<std::size_t>(bytes, 1), 1) : std::malloc(std::max<std::size_t>(bytes, 1));
+  return static_cast<BYTE*>(p);
+}
+
+}  // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
+  BYTE* data = AllocateBytes(bytes, (flags & GMEM_ZEROINIT) != 0);
+  if (data == nullptr) return nullptr;
+  auto block = std::make_unique<GlobalBlock>();
+  block->data = data;
+  block->size = bytes;
+  block->flags = flags;
+  HGLOBAL handle = (flags & GMEM_MOVEABLE) ? static_cast<HGLOBAL>(block.get()) : static_cast<HGLOBAL>(data);
+  GlobalTable& t = Globals();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.blocks[handle] = std::move(block);
+  return handle;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL handle, std::size_t bytes, UINT flags) {
+  GlobalTable& t = Globals();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.blocks.find(handle);
+  if (it == t.blocks.end()) return nullptr;
+  GlobalBlock& b = *it->second;
+  BYTE* data = AllocateBytes(bytes, false);
+  if (data == nullptr) return nullptr;
+  std::memcpy(data, b.data, std::min(bytes, b.size));
+  if (bytes > b.size) std::memset(data + b.size, 0, (flags & GMEM_ZEROINIT) ? bytes - b.size : 0);
+  std::free(b.data);
+  b.data = data;
+  b.size = bytes;
+  if (b.flags & GMEM_MOVEABLE) return handle;
+  // A fixed block's handle is its address, which has changed.
+  std::unique_ptr<GlobalBlock> moved = std::move(it->second);
+  t.blocks.erase(it);
+  t.blocks[data] = std::move(moved);
+  return data;
+}
+
+void* GlobalLock(HGLOBAL handle) {
+  GlobalTable& t = Globals();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.blocks.find(handle);
+  if (it == t.blocks.end()) return nullptr;
+  ++it->second->locks;
+  return it->second->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL handle) {
+  GlobalTable& t = Globals();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.blocks.find(handle);
+  if (it == t.blocks.end() || it->second->locks == 0) return FALSE;
+  return --it->second->locks > 0 ? TRUE : FALSE;
+}
+
+HGLOBAL GlobalFree(HGLOBAL handle) {
+  if (handle == nullptr) return nullptr;
+  GlobalTable& t = Globals();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.blocks.find(handle);
+  if (it == t.blocks.end()) return handle;
+  std::free(it->second->data);
+  t.blocks.erase(it);
+  return nullptr;
+}
+
+std::size_t GlobalSize(HGLOBAL handle) {
+  GlobalTable& t = Globals();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.blocks.find(handle);
+  return it == t.blocks.end() ? 0 : it->second->size;
+}
+
+namespace {
+
+// ---- the clipboard ----
+
+constexpr UINT kFirstRegistered = 0xC000;
+
+struct ClipboardState {
+  bool open = false;
+  HWND opener = nullptr;
+  HWND owner = nullptr;
+  std::map<UINT, HGLOBAL> given;                // blocks handed over by SetClipboardData
+  std::vector<HGLOBAL> handedOut;               // blocks made for GetClipboardData
+  std::vector<std::string> registered;          // names of 0xC000, 0xC001, ...
+};
+
+ClipboardState& State() {
+  static ClipboardState state;
+  return state;
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The name a format goes by on ui::Clipboard; empty when it has none.
+std::string FormatName(UINT format) {
+  switch (format) {
+    case CF_TEXT:
+    case CF_UNICODETEXT: return "Text";
+    case CF_DIB:
+    case CF_BITMAP: return "DIB";
+    default: break;
+  }
+  const ClipboardState& s = State();
+  if (format >= kFirstRegistered && format - kFirstRegistered < s.registered.size())
+    return s.registered[format - kFirstRegistered];
+  return std::string();
+}
+
+// Text formats end at their first NUL; "HTML Format" is text too.
+bool IsTextFormat(UINT format) {
+  return format == CF_TEXT || SameNameNoCase(FormatName(format), "HTML Format");
+}
+
+std::string Utf16ToUtf8(const BYTE* data, std::size_t bytes) {
+  std::string out;
+  const std::size_t units = bytes / 2;
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint32_t c = data[2 * i] | (data[2 * i + 1] << 8);
+    if (c == 0) break;
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
+      const std::uint32_t low = data[2 * i + 2] | (data[2 * i + 3] << 8);
+      if (low >= 0xDC00 && low < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      } else {
+        c = 0xFFFD;
+      }
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12)), out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18)), out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint16_t> Utf8ToUtf16(const std::string& text) {
+  std::vector<std::uint16_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    std::uint32_t c = 0xFFFD;
+    std::size_t n = 1;
+    if (b < 0x80) {
+      c = b;
+    } else if ((b & 0xE0) == 0xC0 && i + 1 < text.size()) {
+      c = ((b & 0x1F) << 6) | (text[i + 1] & 0x3F), n = 2;
+    } else if ((b & 0xF0) == 0xE0 && i + 2 < text.size()) {
+      c = ((b & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F), n = 3;
+    } else if ((b & 0xF8) == 0xF0 && i + 3 < text.size()) {
+      c = ((b & 0x07) << 18) | ((text[i + 1] & 0x3F) << 12) | ((text[i + 2] & 0x3F) << 6) | (text[i + 3] & 0x3F);
+      n = 4;
+    }
+    i += n;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<std::uint16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<std::uint16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<std::uint16_t>(c));
+    }
+  }
+  return out;
+}
+
+// The picture of a bitmap as a packed DIB: 24 bits, bottom up.
+std::string BitmapAsDib(HBITMAP handle) {
+  CBitmap* bitmap = CBitmap::FromHandle(handle);
+  if (bitmap == nullptr || bitmap->GetSurface() == nullptr) return std::string();
+  const CSize size = bitmap->GetBitmapDimension();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = DibRowBytes(size.cx, 24) * static_cast<DWORD>(size.cy);
+  std::string dib(sizeof(BITMAPINFOHEADER) + info.bmiHeader.biSizeImage, '\0');
+  std::memcpy(dib.data(), &info.bmiHeader, sizeof(BITMAPINFOHEADER));
+  if (GetDIBits(nullptr, handle, 0, static_cast<UINT>(size.cy), dib.data() + sizeof(BITMAPINFOHEADER), &info,
+                DIB_RGB_COLORS) != size.cy)
+    return std::string();
+  return dib;
+}
+
+// A packed DIB is at least a header this layer knows and the bits it names.
+bool LooksLikeDib(const BYTE* data, std::size_t size) {
+  if (size < sizeof(BITMAPCOREHEADER)) return false;
+  DWORD headerSize = 0;
+  std::memcpy(&headerSize, data, 4);
+  if (headerSize == sizeof(BITMAPCOREHEADER)) return true;
+  if (headerSize < sizeof(BITMAPINFOHEADER) || size < sizeof(BITMAPINFOHEADER)) return false;
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, data, sizeof h);
+  const DWORD offset = DibBitsOffset(h);
+  if (offset == 0 || offset > size) return false;
+  if (h.biCompression != BI_RGB && h.biCompression != BI_BITFIELDS) return true;  // sized by biSizeImage
+  const long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+  return static_cast<long long>(size - offset) >= rows * DibRowBytes(h.biWidth, h.biBitCount);
+}
+
+HGLOBAL BlockOf(const void* data, std::size_t size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (block == nullptr) return nullptr;
+  void* p = GlobalLock(block);
+  if (size > 0) std::memcpy(p, data, size);
+  GlobalUnlock(block);
+  return block;
+}
+
+}  // namespace
+
+BOOL OpenClipboard(HWND owner) {
+  ui::Context::Get().AssertUiThread();
+  ClipboardState& s = State();
+  if (s.open) return s.opener == owner ? TRUE : FALSE;
+  s.open = true;
+  s.opener = owner;
+  return TRUE;
+}
+
+BOOL CloseClipboard() {
+  ClipboardState& s = State();
+  if (!s.open) return FALSE;
+  s.open = false;
+  s.opener = nullptr;
+  // Blocks read while open are valid only until the clipboard is closed.
+  for (HGLOBAL block : s.handedOut) GlobalFree(block);
+  s.handedOut.clear();
+  return TRUE;
+}
+
+BOOL EmptyClipboard() {
+  ClipboardState& s = State();
+  if (!s.open) return FALSE;
+  ui::Context::Get().GetClipboard().Clear();
+  for (auto& entry : s.given) GlobalFree(entry.second);
+  s.given.clear();
+  s.owner = s.opener;
+  return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data) {
+  ClipboardState& s = State();
+  const std::string name = FormatName(format);
+  if (!s.open || data == nullptr || name.empty()) return nullptr;
+  std::string bytes;
+  if (format == CF_BITMAP) {
+    bytes = BitmapAsDib(static_cast<HBITMAP>(data));
+    if (bytes.empty()) return nullptr;
+    ui::Context::Get().GetClipboard().SetData(name, bytes);
+    // A detached bitmap is the clipboard's now; its picture is kept as the
+    // DIB, so the bitmap itself goes.
+    ::DeleteObject(data);
+    return data;
+  }
+  const std::size_t size = GlobalSize(data);
+  const BYTE* p = static_cast<const BYTE*>(GlobalLock(data));
+  if (p == nullptr) return nullptr;
+  if (format == CF_UNICODETEXT) {
+    bytes = Utf16ToUtf8(p, size);
+  } else if (IsTextFormat(format)) {
+    bytes.assign(reinterpret_cast<const char*>(p), std::find(p, p + size, BYTE{0}) - p);
+  } else if (format == CF_DIB && !LooksLikeDib(p, size)) {
+    GlobalUnlock(data);
+    return nullptr;
+  } else {
+    bytes.assign(reinterpret_cast<const char*>(p), size);
+  }
+  GlobalUnlock(data);
+  ui::Context::Get().GetClipboard().SetData(name, bytes);
+  auto it = s.given.find(format);
+  if (it != s.given.end() && it->second != data) GlobalFree(it->second);
+  s.given[format] = data;
+  return data;
+}
+
+HANDLE GetClipboardData(UINT format) {
+  ClipboardState& s = State();
+  const std::string name = FormatName(format);
+  if (!s.open || name.empty() || format == CF_BITMAP) return nullptr;
+  std::string bytes;
+  if (!ui::Context::Get().GetClipboard().GetData(name, bytes)) return nullptr;
+  HGLOBAL block = nullptr;
+  if (format == CF_UNICODETEXT) {
+    std::vector<std::uint16_t> units = Utf8ToUtf16(bytes);
+    units.push_back(0);
+    std::vector<BYTE> le;
+    for (std::uint16_t u : units) le.push_back(static_cast<BYTE>(u & 0xFF)), le.push_back(static_cast<BYTE>(u >> 8));
+    block = BlockOf(le.data(), le.size());
+  } else if (IsTextFormat(format)) {
+    block = BlockOf(bytes.c_str(), bytes.size() + 1);
+  } else {
+    block = BlockOf(bytes.data(), bytes.size());
+  }
+  if (block != nullptr) s.handedOut.push_back(block);
+  return block;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+  const std::string name = FormatName(format);
+  if (name.empty() || format == CF_BITMAP) return FALSE;
+  std::string bytes;
+  return ui::Context::Get().GetClipboard().GetData(name, bytes) ? TRUE : FALSE;
+}
+
+UINT RegisterClipboardFormat(LPCTSTR name) {
+  if (name == nullptr || *name == '\0') return 0;
+  ClipboardState& s = State();
+  for (std::size_t i = 0; i < s.registered.size(); ++i)
+    if (SameNameNoCase(s.registered[i], name)) return kFirstRegistered + static_cast<UINT>(i);
+  if (s.registered.size() >= 0x3FFF) return 0;
+  s.registered.emplace_back(name);
+  return kFirstRegistered + static_cast<UINT>(s.registered.size() - 1);
+}
+
+int GetClipboardFormatName(UINT format, LPTSTR name, int size) {
+  ClipboardState& s = State();
+  if (name == nullptr || size <= 0 || format < kFirstRegistered || format - kFirstRegistered >= s.registered.size())
+    return 0;
+  const std::string& n = s.registered[format - kFirstRegistered];
+  const int copied = std::min(static_cast<int>(n.size()), size - 1);
+  std::memcpy(name, n.data(), static_cast<std::size_t>(copied));
+  name[copied] = '\0';
+  return copied;
+}
+
+HWND GetClipboardOwner() { return State().owner; }
