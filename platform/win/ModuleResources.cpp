@@ -154,7 +154,8 @@ HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type) {
   return FindLocked(r, module, name, type);
 }
 
-HGLOBAL LoadResource(HMODULE, HRSRC resource) { return resource; }
+// A resource's block is read-only: LockResource hands it out as const.
+HGLOBAL LoadResource(HMODULE, HRSRC resource) { return const_cast<void*>(static_cast<const void*>(resource)); }
 
 const void* LockResource(HGLOBAL data) {
   return data != nullptr ? static_cast<const OvResourceEntry*>(data)->data : nullptr;

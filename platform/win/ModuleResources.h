@@ -35,7 +35,7 @@
 
 struct OvResourceEntry;
 typedef const OvResourceEntry* HRSRC;
-typedef const void* HGLOBAL;
+typedef void* HGLOBAL;
 
 // One resource: its type (an RT_ value or a type name), its number (or, with
 // name set, its name) and its bytes. A table must outlive the process.

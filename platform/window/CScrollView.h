@@ -5,7 +5,6 @@
 // total size the template's.
 #include "platform/window/CDocument.h"
 
-constexpr int MM_TEXT = 1;
 inline const CSize sizeDefault(0, 0);
 
 class CScrollView : public CView {

@@ -6,10 +6,9 @@
 // One UI thread, as for windows; global memory may be used from any thread.
 #include <cstddef>
 
+#include "platform/win/ModuleResources.h"
 #include "platform/window/WinDefs.h"
 
-typedef void* HANDLE;
-typedef void* HGLOBAL;
 
 // Global memory. A fixed block's handle is its address; a movable block's
 // handle is a token that GlobalLock turns into the address.

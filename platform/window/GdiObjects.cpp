@@ -1,5 +1,7 @@
 #include "platform/window/GdiObjects.h"
 
+#include "platform/window/ImageResources.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -768,8 +770,14 @@ HBITMAP CBitmap::Detach() {
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
-  CBitmap* b = CBitmap::FromHandle(static_cast<HBITMAP>(handle));
-  if (b == nullptr || !b->IsDetached()) return FALSE;
-  delete b;
-  return TRUE;
+  // A bitmap LoadImage made, or one detached from its object (handed to the
+  // clipboard), goes with its object; any other object's handle is released
+  // as CGdiObject::DeleteObject does.
+  if (OvDeleteLoadedPicture(handle)) return TRUE;
+  if (CBitmap* b = CBitmap::FromHandle(static_cast<HBITMAP>(handle)); b != nullptr && b->IsDetached()) {
+    delete b;
+    return TRUE;
+  }
+  CGdiObject* gdi = CGdiObject::FromHandle(handle);
+  return gdi != nullptr && gdi->DeleteObject() ? TRUE : FALSE;
 }

@@ -178,16 +178,12 @@ HANDLE LoadImage(HINSTANCE module, LPCTSTR name, UINT type, int, int, UINT) {
   }
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
+bool OvDeleteLoadedPicture(HGDIOBJ object) {
   CGdiObject* gdi = CGdiObject::FromHandle(object);
-  if (gdi == nullptr) return FALSE;
-  {
-    std::lock_guard<std::mutex> guard(g_picturesMutex);
-    auto* bitmap = dynamic_cast<CBitmap*>(gdi);
-    if (bitmap != nullptr && g_loadedBitmaps.erase(bitmap) != 0) {
-      delete bitmap;
-      return TRUE;
-    }
-  }
-  return gdi->DeleteObject();
+  if (gdi == nullptr) return false;
+  std::lock_guard<std::mutex> guard(g_picturesMutex);
+  auto* bitmap = dynamic_cast<CBitmap*>(gdi);
+  if (bitmap == nullptr || g_loadedBitmaps.erase(bitmap) == 0) return false;
+  delete bitmap;
+  return true;
 }

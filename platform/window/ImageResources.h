@@ -12,7 +12,6 @@
 
 struct HICON__;
 typedef HICON__* HICON;
-typedef void* HANDLE;
 
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT IMAGE_ICON = 1;
@@ -49,6 +48,6 @@ BOOL OvGetCursorImage(HCURSOR cursor, POINT* hotSpot, SIZE* size);
 // LoadIcon, and IMAGE_CURSOR as LoadCursor. Null when the resource is
 // missing or does not decode.
 HANDLE LoadImage(HINSTANCE module, LPCTSTR name, UINT type, int cx, int cy, UINT flags);
-// Deletes a bitmap LoadImage made (and any other GDI object's handle it is
-// given, as CGdiObject::DeleteObject does).
-BOOL DeleteObject(HGDIOBJ object);
+// Deletes the bitmap behind handle when LoadImage made it; false for any
+// other handle (DeleteObject of GdiObjects.h asks this first).
+bool OvDeleteLoadedPicture(HGDIOBJ handle);

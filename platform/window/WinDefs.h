@@ -32,6 +32,7 @@ typedef HPEN__* HPEN;
 typedef HBRUSH__* HBRUSH;
 typedef HMENU__* HMENU;
 typedef void* HGDIOBJ;
+typedef void* HANDLE;
 typedef HTREEITEM__* HTREEITEM;
 
 constexpr COLORREF RGB(int r, int g, int b) {
