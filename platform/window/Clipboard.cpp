@@ -308,8 +308,10 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     if (bytes.empty()) return nullptr;
     ui::Context::Get().GetClipboard().SetData(name, bytes);
     // A detached bitmap is the clipboard's now; its picture is kept as the
-    // DIB, so the bitmap itself goes.
-    ::DeleteObject(data);
+    // DIB, so the bitmap itself goes. One its object still owns stays the
+    // owner's.
+    CBitmap* bitmap = CBitmap::FromHandle(static_cast<HBITMAP>(data));
+    if (bitmap != nullptr && bitmap->IsDetached()) ::DeleteObject(data);
     return data;
   }
   const std::size_t size = GlobalSize(data);
