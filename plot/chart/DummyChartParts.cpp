@@ -96,6 +96,8 @@ RECT* DummyLegend::GetRect(RECT* out) {
 }
 
 void DummyLegend::CopyFrom(const Legend& other) {
+  // A copy into itself would append its own texts once more.
+  if (&other == this) return;
   Legend& source = const_cast<Legend&>(other);
   m_font.CopyFrom(source.GetFont());
   SetVisible(source.IsVisible());
