@@ -67,7 +67,8 @@ int SeriesOf(const BaseChartLabel& label) {
 
 void SymbolSeriesColorFunctor::operator()(BaseChartLabel& label) {
   const int s = SeriesOf(label);
-  if (s == 0 || !label.GetImp()) return;
+  // A label of a series without a style of its own is left as it is.
+  if (s < 1 || s > m_group.GetNumChartStyles() || !label.GetImp()) return;
   label.GetImp()->GetInterior().SetForegroundColor(m_group.GetChartStyle(s).GetSymbolColor());
 }
 

@@ -3,6 +3,8 @@
 // out by Python (tests/reference/make_reference.py).
 #include <gtest/gtest.h>
 
+#include "plot/tests/PlotTestSupport.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -16,9 +18,9 @@
 #include "plot/views/CompareDoubles.h"
 #include "plot/views/NamedColors.h"
 
-namespace {
+using plottest::DataFile;
 
-std::string DataFile(const char* name) { return std::string(OZ_TEST_DATA_DIR) + "/" + name; }
+namespace {
 
 COLORREF FromRRGGBB(unsigned long rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 

@@ -8,6 +8,8 @@ Writes, under ../data/:
   compare_doubles.txt the tolerant comparison rule of the plot layer worked
                       out with math.frexp and math.ldexp: "a b epsilon result",
                       doubles in hexadecimal notation;
+  local_hours.txt     "zone hour" of the instant 3600 s after 1970 as GNU
+                      date -d @3600 +%H prints it in that zone;
   hsv_ramps.txt       colour ramps built with colorsys: "begin end count
                       colour..." as 0xRRGGBB, each channel floor(255 c).
 
@@ -17,6 +19,7 @@ import colorsys
 import math
 import os
 import random
+import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "data")
@@ -97,8 +100,18 @@ def hsv_ramps():
             out.write("%06X %06X %d %s\n" % (begin, end, count, " ".join("%06X" % c for c in ramp(begin, end, count))))
 
 
+def local_hours():
+    with open(os.path.join(DATA, "local_hours.txt"), "w") as out:
+        for zone in ("UTC", "Asia/Kolkata"):
+            env = dict(os.environ, TZ=zone, LC_ALL="C")
+            hour = subprocess.run(["date", "-d", "@3600", "+%H"], env=env, check=True,
+                                  capture_output=True, text=True).stdout.strip()
+            out.write("%s %s\n" % (zone, hour))
+
+
 if __name__ == "__main__":
     os.makedirs(DATA, exist_ok=True)
     x11_colors()
     compare_doubles()
     hsv_ramps()
+    local_hours()
