@@ -295,7 +295,7 @@ void DummyChartArea::CopyFrom(const Chart2DArea& other) {
     case 2: o.GetBarSettings(&m_barOverlap, &m_barClusterWidth); break;
     case 4:
     case 5:
-    case 6: o.GetAreaSwitches(m_switches); break;
+    case 6: CopyIfKept([&] { o.GetAreaSwitches(m_switches); }); break;
     case 7: o.GetBubbleSettings(&m_bubble); break;
     default: break;
   }

@@ -1,6 +1,6 @@
 #include "plot/chart/DummyChartParts.h"
 
-#include "plot/plots/PlotExceptions.h"
+#include "plot/chart/ChartMessages.h"
 
 void DummyBorder::CopyFrom(const Border& other) {
   SetBorderType(other.GetBorderType());
@@ -110,10 +110,13 @@ void DummyLegend::CopyFrom(const Legend& other) {
     legend3D->GetLabels(m_texts);
     m_hasTexts = legend3D->HasLabels();
     m_distribAll = legend3D->IsDistribRangeAll();
-    Labels& labels = legend3D->GetLabels();
-    StringList list;
-    for (int i = 1; i <= labels.GetNumLabels(); ++i) list.Add(labels.GetLabel(i));
-    m_labels.SetLabels(list);
+    // A configuration-backed legend keeps no text list.
+    chartlayer::CopyIfKept([&] {
+      Labels& labels = legend3D->GetLabels();
+      StringList list;
+      for (int i = 1; i <= labels.GetNumLabels(); ++i) list.Add(labels.GetLabel(i));
+      m_labels.SetLabels(list);
+    });
   }
 }
 
