@@ -284,3 +284,54 @@ TEST(DummyChart, CopyOfABarChartTakesTheBarSettings) {
   copy.GetRect(&back);
   EXPECT_EQ(back.right, 3);
 }
+
+TEST(Dummy3DContour, CopyOfDefaultOrExplicitLevels) {
+  Dummy3DContour target;
+  target.GetContourStyles().AddStyle(-1).SetColor(9);
+  Dummy3DContour defaults;
+  defaults.SetNumLevels(4);
+  target.CopyFrom(defaults);
+  EXPECT_EQ(target.GetContourStyles().GetNumStyles(), 1);  // styles untouched
+  EXPECT_EQ(target.GetNumLevels(), 0);
+  Dummy3DContour explicitLevels;
+  explicitLevels.ClearLevels();
+  explicitLevels.AddLevel(1.0);
+  explicitLevels.AddLevel(2.0);
+  explicitLevels.SetContoured(true);
+  // AddLevel leaves the default flag; the levels count as explicit once the
+  // flag is off, which only a copy from a chart control sets. Mimic it.
+  struct Explicit : Dummy3DContour {
+    bool IsDefaultLevels() const override { return false; }
+  } source;
+  source.AddLevel(1.0);
+  source.AddLevel(2.0);
+  source.GetContourStyles().AddStyle(-1).SetColor(3);
+  source.GetContourStyles().AddStyle(-1).SetColor(4);
+  target.CopyFrom(source);
+  EXPECT_EQ(target.GetNumLevels(), 2);
+  EXPECT_EQ(target.GetLevel(2), 2.0);
+  ASSERT_EQ(target.GetContourStyles().GetNumStyles(), 2);
+  EXPECT_EQ(target.GetContourStyles().GetStyle(1).GetColor(), 3u);
+}
+
+TEST(DummyChart, CopyOfA3DChartKeepsThe2DParts) {
+  // Only a copy sets a null chart's dimension; a chart that says 2 stands in
+  // for a 3D chart control.
+  struct ThreeD : DummyChart {
+    int GetDimension() const override { return 2; }
+  } source;
+  source.GetChart3DGroup().SetChartType(2);
+  source.GetChart3DGroup().SetNumChartStyles(2);
+  source.GetChart3DGroup().GetChartStyle(2).SetSymbolShape(11);
+  source.GetChart3DArea().GetPlotCube().SetCeilZoned(true);
+  source.GetChart3DArea().GetPlotCube().GetInterior().SetForegroundColor(5);
+  source.GetChart2DArea().SetBoxed(false);
+  DummyChart copy;
+  copy.CopyFrom(source, false);
+  EXPECT_EQ(copy.GetDimension(), 2);
+  ASSERT_EQ(copy.GetChart3DGroup().GetNumChartStyles(), 2);
+  EXPECT_EQ(copy.GetChart3DGroup().GetChartStyle(2).GetSymbolShape(), 11);
+  EXPECT_TRUE(copy.GetChart3DArea().GetPlotCube().IsCeilZoned());
+  EXPECT_EQ(copy.GetChart3DArea().GetPlotCube().GetInterior().GetForegroundColor(), static_cast<COLORREF>(-1));
+  EXPECT_TRUE(copy.GetChart2DArea().IsBoxed());  // the 2D area keeps its values
+}
