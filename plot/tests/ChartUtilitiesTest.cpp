@@ -5,7 +5,10 @@
 #include "plot/tests/PlotTestSupport.h"
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <tuple>
 #include <fstream>
 #include <map>
 #include <string>
