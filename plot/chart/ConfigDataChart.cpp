@@ -193,12 +193,22 @@ ConfigDataChartGroup::ConfigDataChartGroup(const ConfigurationSection& chart, in
   if (sections > 0) WriteInt("NumChartStyle", sections);
 }
 
+namespace {
+// The stored count, checked: negative reads as 0, an unbelievable one as the
+// number of style sections there are.
+int CheckedStyleCount(int stored, int sections) {
+  if (stored < 0) return 0;
+  return stored > chartlayer::kMaxStoredStyles ? sections : stored;
+}
+}  // namespace
+
 int ConfigDataChartGroup::GetNumChartStyles() const {
-  return ReadInt("NumChartStyle", Section().NumSubSections("ChartStyle"));
+  const int sections = Section().NumSubSections("ChartStyle");
+  return CheckedStyleCount(ReadInt("NumChartStyle", sections), sections);
 }
 
 void ConfigDataChartGroup::SetNumChartStyles(int n) {
-  const int stored = ReadInt("NumChartStyle", 0);
+  const int stored = CheckedStyleCount(ReadInt("NumChartStyle", 0), Section().NumSubSections("ChartStyle"));
   WriteInt("NumChartStyle", n > stored ? n : stored);
 }
 
@@ -259,7 +269,8 @@ ConfigDataChart3DGroup::~ConfigDataChart3DGroup() = default;
 
 int ConfigDataChart3DGroup::GetNumChartStyles() const {
   int value = 0;
-  return m_group1->ReadInt("NumChartStyle", value) ? value : 0;
+  return m_group1->ReadInt("NumChartStyle", value) ? CheckedStyleCount(value, Section().NumSubSections("ChartStyle"))
+                                                   : 0;
 }
 
 void ConfigDataChart3DGroup::SetNumChartStyles(int n) {

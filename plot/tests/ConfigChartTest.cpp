@@ -433,6 +433,26 @@ TEST(ConfigChart, ManyStyleSectionsWithoutACount) {
   EXPECT_EQ(group.GetNumChartStyles(), 151);
 }
 
+TEST(ConfigChart, AnUnbelievableStoredCountIsNotCopied) {
+  XMLSection doc;
+  auto root = Sub(doc, "Chart");
+  auto groupSection = SubN(*root, "Chartgroup", 1);
+  SubN(*groupSection, "ChartStyle", 1)->WriteInt("SymbolSize", 7);
+  SubN(*groupSection, "ChartStyle", 2);
+  ConfigDataChart stored(*root, 1);
+  ChartGroup& group = stored.GetChartGroup(1);  // its constructor writes the real count
+  groupSection->WriteInt("NumChartStyle", 2000000000);
+  EXPECT_EQ(group.GetNumChartStyles(), 2);
+  DummyChart copy;
+  copy.CopyFrom(stored, false);
+  EXPECT_EQ(copy.GetChartGroup(1).GetNumChartStyles(), 2);
+  EXPECT_EQ(copy.GetChartGroup(1).GetChartStyle(1).GetSymbolSize(), 7);
+  groupSection->WriteInt("NumChartStyle", -4);
+  EXPECT_EQ(group.GetNumChartStyles(), 0);
+  groupSection->WriteInt("NumChartStyle", 40);
+  EXPECT_EQ(group.GetNumChartStyles(), 40);  // a believable count stands
+}
+
 TEST(ConfigChart, KeysWrittenBySetters) {
   XMLSection doc;
   auto root = Sub(doc, "Chart");
