@@ -7,6 +7,7 @@
 
 #include "platform/classlib/CException.h"
 #include "platform/classlib/CFile.h"
+#include "platform/classlib/Utf8Append.h"
 
 namespace {
 
@@ -62,23 +63,7 @@ void DecodeTextFileUtf8(const std::string& bytes, std::wstring& out, bool& valid
   }
 }
 
-void AppendUtf8(std::string& out, unsigned long u) {
-  if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xC0 | (u >> 6));
-    out += char(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += char(0xE0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  } else {
-    out += char(0xF0 | (u >> 18));
-    out += char(0x80 | ((u >> 12) & 0x3F));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  }
-}
+void AppendUtf8(std::string& out, unsigned long u) { utf8::AppendCodePoint(out, static_cast<char32_t>(u)); }
 
 std::string CodePageName(unsigned codePage) { return "CP" + std::to_string(codePage); }
 

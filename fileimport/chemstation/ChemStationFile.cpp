@@ -10,7 +10,7 @@
 #include "fileimport/SpreadsheetData.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
-#include "utilities/strings/Utf8Append.h"
+#include "platform/classlib/Utf8Append.h"
 
 namespace {
 

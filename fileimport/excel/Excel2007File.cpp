@@ -29,7 +29,7 @@
 #include "utilities/config/SafeXMLParser.h"
 #include "utilities/config/XMLInputSource.h"
 #include "utilities/datetime/DateTimeFormat.h"
-#include "utilities/strings/Utf8Append.h"
+#include "platform/classlib/Utf8Append.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/classlib/AppModule.h"
 #include "platform/storage/StructuredStorage.h"
 #include "utilities/datetime/DateTimeFormat.h"
-#include "utilities/strings/Utf8Append.h"
+#include "platform/classlib/Utf8Append.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "fileimport/SpreadsheetData.h"
 #include "fileimport/matlab/MatFile.h"
-#include "utilities/strings/Utf8Append.h"
+#include "platform/classlib/Utf8Append.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "platform/html/HtmlDocument.h"
 
+#include "platform/classlib/Utf8Append.h"
+
 HtmlElement::~HtmlElement() = default;
 HtmlElementCollection::~HtmlElementCollection() = default;
 HtmlTextRange::~HtmlTextRange() = default;
@@ -60,21 +62,7 @@ std::string HtmlUtf8FromWide(const std::wstring& wide) {
   for (wchar_t w : wide) {
     auto cp = static_cast<char32_t>(w);
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    utf8::AppendCodePoint(out, cp);
   }
   return out;
 }

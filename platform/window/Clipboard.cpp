@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/Utf8Append.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/UiContext.h"
@@ -177,17 +178,7 @@ std::string Utf16ToUtf8(const BYTE* data, std::size_t bytes) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12)), out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18)), out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    utf8::AppendCodePoint(out, c);
   }
   return out;
 }

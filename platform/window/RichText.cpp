@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/classlib/Utf8Append.h"
+
 namespace ui {
 
 std::string RichParagraph::Text() const {
@@ -22,23 +24,7 @@ std::string RichDocument::PlainText() const {
   return text;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+void AppendUtf8(std::string& out, char32_t c) { utf8::AppendCodePoint(out, c); }
 
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;

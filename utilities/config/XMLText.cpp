@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "utilities/strings/Utf8Append.h"
+#include "platform/classlib/Utf8Append.h"
 
 namespace {
 

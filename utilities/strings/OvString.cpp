@@ -17,7 +17,7 @@
 #include "utilities/Exception.h"
 #include "utilities/strings/CharClass.h"
 #include "utilities/strings/LanguageString.h"
-#include "utilities/strings/Utf8Append.h"
+#include "platform/classlib/Utf8Append.h"
 
 namespace {
 
