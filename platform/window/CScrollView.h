@@ -3,6 +3,7 @@
 // pixels and a scroll position, shown by the window's scroll bars; the form
 // view is a scroll view holding the controls of a dialog template, its
 // total size the template's.
+#include "platform/window/CDC.h"
 #include "platform/window/CDocument.h"
 
 inline const CSize sizeDefault(0, 0);
