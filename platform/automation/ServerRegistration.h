@@ -4,6 +4,8 @@
 // "-Embedding") when a client first calls "org.ozmira.Automation".
 #include <string>
 
+#include "platform/win/Guid.h"
+
 namespace AutomationRegistration {
 
 // "$XDG_DATA_HOME/dbus-1/services/org.ozmira.Automation.service"
