@@ -90,6 +90,11 @@ void CControlBar::SetBarInfo(CControlBarInfo* info, CFrameWnd* frame) {
 
 CDockBar::CDockBar() { m_bDockBar = true; }
 
+CDockBar::~CDockBar() {
+  for (CControlBar* bar : m_arrBars)
+    if (bar != nullptr && bar->m_pDockBar == this) bar->m_pDockBar = nullptr;
+}
+
 BOOL CDockBar::Create(CFrameWnd* frame, UINT id) {
   m_dwStyle = AlignOfDockBar(id);
   m_pDockSite = frame;

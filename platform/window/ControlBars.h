@@ -140,6 +140,8 @@ class CDockBar : public CControlBar {
 
 public:
   CDockBar();
+  // Its bars outlive it as undocked bars.
+  ~CDockBar() override;
   BOOL Create(CFrameWnd* frame, UINT id);
   // Bars in rows; the last row needs no terminating null.
   std::vector<CControlBar*> m_arrBars;

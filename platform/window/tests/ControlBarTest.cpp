@@ -228,6 +228,10 @@ TEST_F(ControlBarTest, AFloatingBarSitsAtItsPointOutsideTheLayout) {
   frame.DockControlBar(&a);
   EXPECT_FALSE(a.IsFloating());
   EXPECT_EQ(Rect(a), CRect(0, 0, 102, 24));
+  // The frame's dock bars go with its window; the bar, still alive, is
+  // left undocked rather than pointing at a dock bar that is gone.
+  frame.DestroyWindow();
+  EXPECT_EQ(a.m_pDockBar, nullptr);
 }
 
 class DockStateTest : public ControlBarTest {
