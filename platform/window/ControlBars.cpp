@@ -510,6 +510,47 @@ void CDockState::SaveState(LPCTSTR profileName) {
   app->WriteProfileInt(summary, "ScreenCY", GetSystemMetrics(SM_CYSCREEN));
 }
 
+// ---- CWnd::RepositionBars ----
+
+void CWnd::RepositionBars(UINT first, UINT last, UINT idLeftOver, UINT flag, LPRECT rectParam, LPCRECT clientRect,
+                          BOOL stretch) {
+  CRect rest;
+  if (clientRect != nullptr)
+    rest = *clientRect;
+  else
+    GetClientRect(&rest);
+  const bool move = flag != reposQuery;
+  for (CWnd* child : GetChildren()) {
+    auto* bar = dynamic_cast<CControlBar*>(child);
+    const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
+    if (bar == nullptr || id < first || id > last || id == idLeftOver || !Shown(bar) || bar->IsFloating()) continue;
+    const DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+    const bool horz = HorizontalStyle(bar->GetBarStyle());
+    const CSize size = bar->CalcFixedLayout(stretch, horz);
+    CRect place;
+    if (align & CBRS_ALIGN_BOTTOM) {
+      place = CRect(rest.left, rest.bottom - size.cy, rest.left + size.cx, rest.bottom);
+      rest.bottom -= size.cy;
+    } else if (align & CBRS_ALIGN_LEFT) {
+      place = CRect(rest.left, rest.top, rest.left + size.cx, rest.top + size.cy);
+      rest.left += size.cx;
+    } else if (align & CBRS_ALIGN_RIGHT) {
+      place = CRect(rest.right - size.cx, rest.top, rest.right, rest.top + size.cy);
+      rest.right -= size.cx;
+    } else if (align & CBRS_ALIGN_TOP) {
+      place = CRect(rest.left, rest.top, rest.left + size.cx, rest.top + size.cy);
+      rest.top += size.cy;
+    } else {
+      continue;  // a bar without alignment stays where it is
+    }
+    if (move) bar->MoveWindow(&place);
+  }
+  if (rectParam != nullptr) *rectParam = rest;
+  if (move && idLeftOver != 0)
+    if (CWnd* leftOver = GetDlgItem(static_cast<int>(idLeftOver)))
+      leftOver->MoveWindow(rest.left, rest.top, std::max<int>(0, rest.Width()), std::max<int>(0, rest.Height()));
+}
+
 // ---- CFrameWnd's bars ----
 
 void CFrameWnd::EnableDocking(DWORD dockStyle) {

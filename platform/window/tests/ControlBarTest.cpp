@@ -234,6 +234,33 @@ TEST_F(ControlBarTest, AFloatingBarSitsAtItsPointOutsideTheLayout) {
   EXPECT_EQ(a.m_pDockBar, nullptr);
 }
 
+TEST_F(ControlBarTest, RepositionBarsPlacesAWindowsOwnBarsByTheirAlignment) {
+  CWnd page;
+  ASSERT_TRUE(page.Create(nullptr, "page", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CToolBar top, left;
+  top.SetBorders(1, 1, 1, 1);
+  ASSERT_TRUE(top.Create(&page, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, AFX_IDW_TOOLBAR));
+  ASSERT_TRUE(top.LoadToolBar(kBar));
+  ASSERT_TRUE(left.Create(&page, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT, 0xE802));
+  ASSERT_TRUE(left.LoadToolBar(kBar));  // no borders: upright 23 x 96
+  CWnd rest;
+  ASSERT_TRUE(rest.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &page, 100));
+
+  CRect query;
+  page.RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 100, CWnd::reposQuery, &query);
+  EXPECT_EQ(query, CRect(23, 24, 300, 200));
+  EXPECT_EQ(Rect(top), CRect(0, 0, 102, 24));  // a query moves nothing: created at 0,0 already
+  EXPECT_EQ(Rect(left).TopLeft(), CPoint(0, 0));
+
+  page.RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 100);
+  EXPECT_EQ(Rect(top), CRect(0, 0, 102, 24));
+  EXPECT_EQ(Rect(left), CRect(0, 24, 23, 120));
+  EXPECT_EQ(Rect(rest), CRect(23, 24, 300, 200));
+  // Only the ids asked for take part.
+  page.RepositionBars(AFX_IDW_TOOLBAR, AFX_IDW_TOOLBAR, 100);
+  EXPECT_EQ(Rect(rest), CRect(0, 24, 300, 200));
+}
+
 class DockStateTest : public ControlBarTest {
 protected:
   void SetUp() override {
