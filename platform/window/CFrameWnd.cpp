@@ -36,6 +36,8 @@ LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     UpdateMenuCmdUI(reinterpret_cast<CMenu*>(wParam));
     return 0;
   }
+  // The bars and the view follow the frame's size.
+  if (message == WM_SIZE) RecalcLayout();
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
 

@@ -9,6 +9,9 @@
 
 #include "platform/window/CWnd.h"
 
+class CControlBar;
+class CDockBar;
+class CDockState;
 class CDocument;
 class CMenu;
 class CView;
@@ -25,7 +28,8 @@ public:
   BOOL Create(LPCTSTR className, LPCTSTR title, DWORD style = WS_OVERLAPPED, const RECT& rect = CRect(0, 0, 800, 600),
               CWnd* parent = nullptr, LPCTSTR menuName = nullptr, DWORD exStyle = 0, void* context = nullptr);
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-  // WM_INITMENUPOPUP (wParam the CMenu*) runs the menu update pass.
+  // WM_INITMENUPOPUP (wParam the CMenu*) runs the menu update pass; WM_SIZE
+  // of a frame with dock bars lays it out again.
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // Creates the frame with the title of string resource idResource (its
@@ -55,7 +59,36 @@ public:
   void SetMessageText(LPCTSTR text) { m_messageText = text; }
   const CString& GetMessageText() const { return m_messageText; }
 
+  // Control bars (platform/window/ControlBars.h). EnableDocking makes the
+  // dock bars of the sides in dockStyle (CBRS_ALIGN_…); a later call adds
+  // sides.
+  void EnableDocking(DWORD dockStyle);
+  // Docks bar on the side of dockBarId (an AFX_IDW_DOCKBAR_… id, 0: the
+  // first side, in the order top, bottom, left, right, that both bar and
+  // frame allow), in a new row or, with rect (screen coordinates), in the
+  // row at the rectangle. Nothing happens when no such side is enabled.
+  void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const RECT* rect = nullptr);
+  void DockControlBar(CControlBar* bar, CDockBar* dockBar, const RECT* rect = nullptr);
+  // Floats bar with its top-left corner at point (screen coordinates),
+  // laid out horizontally for CBRS_ALIGN_TOP/BOTTOM, else vertically.
+  void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP_VALUE);
+  // Shows or hides bar and lays the frame out again (at once; delay is
+  // accepted for callers that batch several changes).
+  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+  CControlBar* GetControlBar(UINT id);
+  // The bars of the frame: docked, floating and the dock bars, in child order.
+  std::vector<CControlBar*> GetControlBars() const;
+  void GetDockState(CDockState& state) const;
+  void SetDockState(const CDockState& state);
+  void LoadBarState(LPCTSTR profileName);
+  void SaveBarState(LPCTSTR profileName) const;
+  // Places the dock bars, their bars, a status bar and the view in the
+  // client area (see ControlBars.h).
+  virtual void RecalcLayout(BOOL notify = TRUE);
+  void DelayRecalcLayout(BOOL notify = TRUE) { RecalcLayout(notify); }
+
 private:
+  static constexpr DWORD CBRS_ALIGN_TOP_VALUE = 0x2000;
   CView* m_activeView = nullptr;
   CString m_messageText;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/window/CDC.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/DialogTemplate.h"
 

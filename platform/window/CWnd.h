@@ -195,6 +195,15 @@ public:
   // asks OnToolHitTest which tool the mouse is over; the default names
   // the visible child control under the point, its text asked for.
   BOOL EnableToolTips(BOOL enable = TRUE);
+  // Places the visible control bars among the children with ids first to
+  // last along the edges of the client area (or of clientRect) by their
+  // alignment, each at its fixed size, in child order, and gives the rest to
+  // the child idLeftOver (0: none). With flag reposQuery nothing moves and
+  // rectParam receives the rest. (Defined with the control bars.)
+  void RepositionBars(UINT first, UINT last, UINT idLeftOver, UINT flag = 0, LPRECT rectParam = nullptr,
+                      LPCRECT clientRect = nullptr, BOOL stretch = TRUE);
+  static constexpr UINT reposDefault = 0;
+  static constexpr UINT reposQuery = 1;
   bool AreToolTipsEnabled() const { return m_toolTips; }
   virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const;
 

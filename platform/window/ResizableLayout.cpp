@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/window/CDC.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/SystemServices.h"
 
 namespace {
@@ -155,6 +156,8 @@ void CResizableMinMax::MinMaxInfo(MINMAXINFO* info) const {
 
 namespace {
 
+// Without an application object (a tool or a test that made none) the
+// placements are kept for the process only.
 std::map<std::string, std::string>& PlacementStore() {
   static std::map<std::string, std::string> store;
   return store;
@@ -170,16 +173,28 @@ std::string Lower(const CString& text) {
 
 void CResizableState::ForgetSavedPlacements() { PlacementStore().clear(); }
 
-// Section names compare without regard to case, as profile keys do.
-bool CResizableState::ReadState(const CString& key, CString& value) {
-  const auto it = PlacementStore().find(Lower(key));
+// The placement is the entry of the section in the application's profile,
+// so it outlives the process; section names compare without regard to case,
+// as profile keys do.
+bool CResizableState::ReadState(const CString& section, const CString& entry, CString& value) {
+  if (CWinApp* app = AfxGetApp()) {
+    // A default no stored text can equal tells a missing entry from an empty one.
+    static const char* const kMissing = "\x01missing";
+    const CString text = app->GetProfileString(section, entry, kMissing);
+    if (text == kMissing) return false;
+    value = text;
+    return true;
+  }
+  const auto it = PlacementStore().find(Lower(section + "\\" + entry));
   if (it == PlacementStore().end()) return false;
   value = it->second.c_str();
   return true;
 }
 
-void CResizableState::WriteState(const CString& key, const CString& value) {
-  PlacementStore()[Lower(key)] = value.GetString();
+bool CResizableState::WriteState(const CString& section, const CString& entry, const CString& value) {
+  if (CWinApp* app = AfxGetApp()) return app->WriteProfileString(section, entry, value) != FALSE;
+  PlacementStore()[Lower(section + "\\" + entry)] = value.GetString();
+  return true;
 }
 
 BOOL CResizableState::SaveWindowRect(LPCTSTR section, BOOL rectOnly) {
@@ -189,15 +204,14 @@ BOOL CResizableState::SaveWindowRect(LPCTSTR section, BOOL rectOnly) {
   char text[96];
   std::snprintf(text, sizeof text, "%d,%d,%d,%d,%d", static_cast<int>(r.left), static_cast<int>(r.top),
                 static_cast<int>(r.right), static_cast<int>(r.bottom), w->IsWindowVisible() ? 1 : 0);
-  WriteState(CString(section) + "\\WindowRect", text);
   (void)rectOnly;
-  return TRUE;
+  return WriteState(section, "WindowRect", text) ? TRUE : FALSE;
 }
 
 BOOL CResizableState::LoadWindowRect(LPCTSTR section, BOOL rectOnly) {
   CWnd* w = GetResizableWnd();
   CString text;
-  if (w == nullptr || section == nullptr || !ReadState(CString(section) + "\\WindowRect", text)) return FALSE;
+  if (w == nullptr || section == nullptr || !ReadState(section, "WindowRect", text)) return FALSE;
   int l = 0, t = 0, r = 0, b = 0, shown = 1;
   if (std::sscanf(text.GetString(), "%d,%d,%d,%d,%d", &l, &t, &r, &b, &shown) < 4) return FALSE;
   if (r <= l || b <= t) return FALSE;  // a damaged entry leaves the window as it is
@@ -295,7 +309,7 @@ void CResizableSheet::EnableSaveRestore(LPCTSTR section, BOOL rectOnly, BOOL wit
   m_saveRestore = !m_section.IsEmpty();
   CString page;
   // Called before the sheet opens, the kept page becomes the first shown.
-  if (m_saveRestore && withPage && GetSafeHwnd() == nullptr && ReadState(m_section + "\\ActivePage", page))
+  if (m_saveRestore && withPage && GetSafeHwnd() == nullptr && ReadState(m_section, "ActivePage", page))
     m_psh.nStartPage = static_cast<UINT>(std::max(0, std::atoi(page.GetString())));
   if (m_saveRestore && m_initialised) LoadWindowRect(m_section, rectOnly);
 }
@@ -338,7 +352,7 @@ void CResizableSheet::OnSize(UINT type, int cx, int cy) {
 void CResizableSheet::OnDestroy() {
   if (m_saveRestore && m_initialised) {
     SaveWindowRect(m_section, m_rectOnly);
-    if (m_withPage) WriteState(m_section + "\\ActivePage", std::to_string(GetActiveIndex()).c_str());
+    if (m_withPage) WriteState(m_section, "ActivePage", std::to_string(GetActiveIndex()).c_str());
   }
   m_initialised = false;
   RemoveAllAnchors();

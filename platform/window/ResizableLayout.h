@@ -101,9 +101,11 @@ private:
   CRect m_maxRect;
 };
 
-// Keeps the window's rectangle (and whether it was shown) under a section
-// name. The placements live in memory for the process until the per-user
-// profile store carries them.
+// Keeps the window's rectangle (and whether it was shown) as the entry
+// "WindowRect" ("l,t,r,b,shown") of a section of the application's profile,
+// so a dialog opens at its last size in the next process too. Without an
+// application object the placements are kept for the process only
+// (ForgetSavedPlacements clears those).
 class CResizableState {
 public:
   virtual ~CResizableState() = default;
@@ -113,8 +115,8 @@ protected:
   virtual CWnd* GetResizableWnd() const = 0;
   BOOL SaveWindowRect(LPCTSTR section, BOOL rectOnly);
   BOOL LoadWindowRect(LPCTSTR section, BOOL rectOnly);
-  static bool ReadState(const CString& key, CString& value);
-  static void WriteState(const CString& key, const CString& value);
+  static bool ReadState(const CString& section, const CString& entry, CString& value);
+  static bool WriteState(const CString& section, const CString& entry, const CString& value);
 };
 
 class CResizableDialog : public CDialog,

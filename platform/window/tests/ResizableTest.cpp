@@ -1,6 +1,17 @@
 // Resizable dialogs, sheets and form views resized through the driver: the
 // controls land where their anchors put them, computed here by hand.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/win/Registry.h"
+#include "platform/window/CWinApp.h"
 
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/ResizableLayout.h"
@@ -136,6 +147,85 @@ TEST_F(ResizableTest, TheSizeComesBackAtTheNextOpening) {
   again.DoModal();
   EXPECT_EQ(size, CSize(420, 260));
   EXPECT_EQ(list, CRect(8, 33, 413, 219));
+}
+
+// The placement in the application's profile: a second process (this test
+// program run again for the one disabled case below) opens the dialog at the
+// size the first left, and leaves its own for the first to read.
+constexpr const char* kFolderVariable = "OZ_RESIZABLE_PROFILE_FOLDER";
+
+void UseProfile(CWinApp& app) {
+  app.SetRegistryKey("Nordveil");
+  app.m_pszProfileName = "Ozmira\\1.0";
+}
+
+CSize OpenAndResize(ui::test::Driver& driver, int cx, int cy) {
+  AnchoredDialog dialog;
+  CSize opened;
+  driver.ScriptModal(kIdd, [&](CDialog& d) {
+    CRect w;
+    d.GetWindowRect(&w);
+    opened = w.Size();
+    driver.Resize(d, cx, cy);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  return opened;
+}
+
+// Runs this program's case name in a child with the store's folder; the
+// child's exit status is its verdict.
+int RunChild(const std::string& folder, const char* caseName) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setenv(kFolderVariable, folder.c_str(), 1);
+    const std::string filter = std::string("--gtest_filter=ResizableTest.") + caseName;
+    const char* args[] = {"platform_window_tests", filter.c_str(), "--gtest_also_run_disabled_tests", nullptr};
+    ::execv("/proc/self/exe", const_cast<char* const*>(args));
+    ::_exit(127);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(ResizableTest, DISABLED_SecondProcessOpensAtTheStoredSize) {
+  const char* folder = std::getenv(kFolderVariable);
+  ASSERT_NE(folder, nullptr);
+  OvRegistryStore::SetFolder(folder);
+  {
+    CWinApp app("Ozmira");
+    UseProfile(app);
+    EXPECT_EQ(OpenAndResize(driver, 450, 280), CSize(420, 260));
+  }
+  OvRegistryStore::SetFolder("");
+}
+
+TEST_F(ResizableTest, ThePlacementLivesInTheProfileAcrossProcesses) {
+  char pattern[] = "/tmp/ozresizableXXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  OvRegistryStore::SetFolder(folder);
+  {
+    CWinApp app("Ozmira");
+    UseProfile(app);
+    EXPECT_EQ(OpenAndResize(driver, 420, 260), CSize(300, 195));
+    // Not the process's memory: the placement is the profile's entry.
+    CResizableState::ForgetSavedPlacements();
+    const CString text = app.GetProfileString("windowpos\\ANCHORED", "WindowRect", "");
+    int l = 0, t = 0, r = 0, b = 0, shown = -1;
+    ASSERT_EQ(std::sscanf(text.GetString(), "%d,%d,%d,%d,%d", &l, &t, &r, &b, &shown), 5) << text.GetString();
+    EXPECT_EQ(CSize(r - l, b - t), CSize(420, 260));
+    EXPECT_EQ(shown, 1);
+
+    ASSERT_EQ(RunChild(folder, "DISABLED_SecondProcessOpensAtTheStoredSize"), 0);
+    // What the child wrote, read from the file again.
+    OvRegistryStore::SetFolder(folder);
+    EXPECT_EQ(OpenAndResize(driver, 430, 270), CSize(450, 280));
+  }
+  OvRegistryStore::SetFolder("");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 class AnchoredPage : public CResizablePage {
