@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/project/ProjectUtilities.h"
+#include "dataset/batch/BatchInfo.h"
+#include "dataset/batch/BatchInfoVector.h"
+#include "dataset/components/DatasetComponents.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "numeric/containers/NCDataMatrix.h"
+
+namespace {
+
+// The lines after the date line, which changes with the clock.
+std::string WithoutDate(const CString& text) {
+  const std::string all(text);
+  EXPECT_EQ('[', all[0]);
+  const auto end = all.find("]\n\n");
+  return end == std::string::npos ? all : all.substr(end + 3);
+}
+
+void FillComponents(DatasetComponents& c, int rows, int columns) {
+  c.data = new NCDataMatrix<float>(rows, columns, 1.0f);
+  c.variables = new std::vector<VariableInfo*>;
+  for (int j = 0; j < columns; ++j) c.variables->push_back(new QuantitativeVariableInfo(CString("v"), CString(), -1, -1, VariableInfo::Ordinary));
+  c.observations = new std::vector<ObservationInfo*>;
+  for (int i = 0; i < rows; ++i) c.observations->push_back(new ObservationInfo());
+}
+
+TEST(ProjectUtilitiesTest, DatasetDescriptionCountsMissingValues) {
+  DatasetComponents c;
+  FillComponents(c, 2, 3);
+  (*c.data)(1, 2, -99.0f);
+  EXPECT_EQ(
+      "This dataset was created by Ozmira\n\nNumber of variables: 3\nNumber of observations: 2\n"
+      "Missing values: 1 (17%)\n",
+      WithoutDate(GetDatasetDescription(c)));
+  (*c.data)(1, 2, 5.0f);
+  EXPECT_NE(std::string::npos, WithoutDate(GetDatasetDescription(c)).find("Missing values: 0 (0%)\n"));
+}
+
+TEST(ProjectUtilitiesTest, DatasetDescriptionOfBatchesAndOfNothing) {
+  DatasetComponents empty;
+  EXPECT_EQ(CString("Failed to import data - the dataset is empty.\n"), GetDatasetDescription(empty));
+
+  DatasetComponents c;
+  FillComponents(c, 5, 2);
+  c.batchInfo = new BatchInfoVector;
+  const char* names[] = {"B1", "B2", "B3", "B4"};
+  for (int b = 0; b < 4; ++b) {
+    auto* batch = new BatchInfo(names[b]);
+    batch->SetBatchName(names[b]);
+    batch->SetNumObs(b + 1);
+    batch->SetIncluded(b == 1);
+    c.batchInfo->push_back(batch);
+  }
+  const std::string text = WithoutDate(GetDatasetDescription(c));
+  EXPECT_NE(std::string::npos, text.find("Number of observations: 2\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("Number of batches: 1\nExcluded batches: B1, B3 and B4\n")) << text;
+}
+
+TEST(ProjectUtilitiesTest, ShortNamesAndNumbers) {
+  EXPECT_EQ(CString("DS1"), GetDataSetShortName(0));
+  EXPECT_EQ(CString("DS1"), GetDataSetShortName(1));
+  EXPECT_EQ(CString("PS2"), GetDataSetShortName(3));
+  EXPECT_EQ(CString("0.1234568"), FormatNumber7(0.123456789));
+  EXPECT_EQ(CString("1e+10"), FormatNumber7(1e10));
+}
+
+}  // namespace
