@@ -2,13 +2,93 @@
 
 #include <cstdio>
 #include <ctime>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "dataset/batch/BatchInfo.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "dataset/project/NCProjectBase.h"
+#include "utilities/config/XMLSection.h"
+#include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/strings/OvString.h"
+
+namespace {
+
+const char kConfigurationStream[] = "ozmira_project_config.xml";
+
+OvStreamSource* SourceOf(NCProjectBase* project) { return project ? project->GetDataSource() : nullptr; }
+
+// The stream's lines joined without their line breaks.
+CString ReadJoinedLines(const OvStreamSource* source, const char* name) {
+  std::unique_ptr<std::istream> stream(source ? source->GetIStream(name) : nullptr);
+  CString text;
+  if (!stream) return text;
+  std::string line;
+  while (std::getline(*stream, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line.c_str();
+  }
+  return text;
+}
+
+}  // namespace
+
+CString ReadProjectConfigurationText(NCProjectBase* project) { return ReadProjectConfigurationText(SourceOf(project)); }
+
+CString ReadProjectConfigurationText(const OvStreamSource* source) {
+  if (!source || !source->StreamExists(kConfigurationStream)) return CString();
+  return ReadJoinedLines(source, kConfigurationStream);
+}
+
+bool WriteProjectConfigurationText(NCProjectBase* project, const char* text) {
+  return WriteProjectConfigurationText(SourceOf(project), text);
+}
+
+bool WriteProjectConfigurationText(const OvStreamSource* source, const char* text) {
+  std::unique_ptr<std::ostream> stream(source ? source->GetOStream(kConfigurationStream) : nullptr);
+  if (!stream) return true;
+  *stream << (text ? text : "");
+  stream->flush();
+  return !stream->fail();
+}
+
+ConfigurationSection* GetModelDataSection(NCProjectBase* project, int model) {
+  return GetModelDataSection(SourceOf(project), model);
+}
+
+ConfigurationSection* GetModelDataSection(const OvStreamSource* source, int model) {
+  const CString text = ReadProjectConfigurationText(source);
+  if (text.IsEmpty()) return nullptr;
+  std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(text));
+  if (!xml || !xml->ChangeSubSection("ModelData")) return nullptr;
+  CString name;
+  name.Format("M%d", model);
+  return xml->CopyAndChangeSubSection(name);
+}
+
+CString GetModelReportStreamName(const OvStreamSource* source, int model) {
+  CString name;
+  name.Format("ozmira_report_M%d.mht", model);
+  if (source && !source->StreamExists(name)) {
+    CString older;
+    older.Format("ozmira_report_M%d", model);
+    if (source->StreamExists(older)) return older;
+  }
+  return name;
+}
+
+bool HasModelReport(const OvStreamSource* source, int model) {
+  return source && source->StreamExists(GetModelReportStreamName(source, model));
+}
+
+CString ReadModelReport(const OvStreamSource* source, int model) {
+  return ReadJoinedLines(source, GetModelReportStreamName(source, model));
+}
 
 CString GetDatasetDescription(const DatasetComponents& components) {
   const int variables = components.variables ? static_cast<int>(components.variables->size()) : 0;

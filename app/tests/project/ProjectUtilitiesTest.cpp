@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,8 @@
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/streamsource/OvStreamSource.h"
 
 namespace {
 
@@ -67,6 +72,73 @@ TEST(ProjectUtilitiesTest, ShortNamesAndNumbers) {
   EXPECT_EQ(CString("PS2"), GetDataSetShortName(3));
   EXPECT_EQ(CString("0.1234568"), FormatNumber7(0.123456789));
   EXPECT_EQ(CString("1e+10"), FormatNumber7(1e10));
+}
+
+// Streams kept in memory; an output stream lands when it is deleted, as the
+// compound-file sources do when their streams are flushed.
+class MemoryStreamSource : public OvStreamSource {
+public:
+  mutable std::map<std::string, std::string> streams;
+
+  void DeleteSource(const char* name) const override { streams.erase(name); }
+  bool StreamExists(const char* name) const override { return streams.count(name) > 0; }
+  std::istream* GetIStream(const char* name) const override {
+    const auto it = streams.find(name);
+    return it == streams.end() ? nullptr : new std::istringstream(it->second);
+  }
+  std::iostream* GetIOStream(const char*) const override { return nullptr; }
+  bool CleanUp() override { return false; }
+  OvStreamSource* GetStreamSource(const char*) const override { return nullptr; }
+  std::iostream* GetTempIOStream(const char*) const override { return nullptr; }
+  std::ostream* GetTempOStream(const char*) const override { return nullptr; }
+  std::ostream* GetOStream(const char* name) const override { return new Landing(streams[name]); }
+  const char* GetFirstStreamName() const override { return nullptr; }
+  const char* GetNextStreamName() const override { return nullptr; }
+  const char* GetStreamFileName() const override { return "memory.ozp"; }
+  CString GetSourceFileName() const override { return "memory.ozp"; }
+  bool IsReadOnly() const override { return false; }
+
+private:
+  struct Landing : std::ostringstream {
+    explicit Landing(std::string& target) : target(target) {}
+    ~Landing() override { target = str(); }
+    std::string& target;
+  };
+};
+
+TEST(ProjectUtilitiesTest, ConfigurationStreamAndModelSections) {
+  MemoryStreamSource source;
+  EXPECT_EQ(CString(), ReadProjectConfigurationText(&source));
+  EXPECT_EQ(nullptr, GetModelDataSection(&source, 1));
+  EXPECT_TRUE(WriteProjectConfigurationText(static_cast<const OvStreamSource*>(nullptr), "x"));
+
+  const char* text = "<ModelData ActiveModel=\"2\">\r\n<M2 Template=\"t\"/>\n</ModelData>";
+  ASSERT_TRUE(WriteProjectConfigurationText(&source, text));
+  EXPECT_EQ(CString("<ModelData ActiveModel=\"2\"><M2 Template=\"t\"/></ModelData>"),
+            ReadProjectConfigurationText(&source));
+  std::unique_ptr<ConfigurationSection> m2(GetModelDataSection(&source, 2));
+  ASSERT_TRUE(m2);
+  CString templateName;
+  EXPECT_TRUE(m2->ReadKey("Template", templateName));
+  EXPECT_EQ(CString("t"), templateName);
+  EXPECT_EQ(nullptr, GetModelDataSection(&source, 3));
+  // Writing replaces the old content.
+  ASSERT_TRUE(WriteProjectConfigurationText(&source, "<ModelData/>"));
+  EXPECT_EQ(CString("<ModelData/>"), ReadProjectConfigurationText(&source));
+}
+
+TEST(ProjectUtilitiesTest, StoredReportsUnderBothNames) {
+  MemoryStreamSource source;
+  EXPECT_FALSE(HasModelReport(&source, 1));
+  EXPECT_EQ(CString(), ReadModelReport(&source, 1));
+  EXPECT_EQ(CString("ozmira_report_M1.mht"), GetModelReportStreamName(&source, 1));
+  source.streams["ozmira_report_M1"] = "<html>\n</html>\n";
+  EXPECT_TRUE(HasModelReport(&source, 1));
+  EXPECT_EQ(CString("ozmira_report_M1"), GetModelReportStreamName(&source, 1));
+  EXPECT_EQ(CString("<html></html>"), ReadModelReport(&source, 1));
+  source.streams["ozmira_report_M1.mht"] = "MIME";
+  EXPECT_EQ(CString("MIME"), ReadModelReport(&source, 1));
+  EXPECT_FALSE(HasModelReport(&source, 2));
 }
 
 }  // namespace
