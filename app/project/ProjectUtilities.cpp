@@ -12,14 +12,19 @@
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "app/templates/TemplateHelpers.h"
 #include "dataset/project/NCProjectBase.h"
+#include "streams/persist/StreamDirectory.h"
 #include "utilities/config/XMLSection.h"
+#include "utilities/streamsource/OvStreamError.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/strings/OvString.h"
 
 namespace {
 
 const char kConfigurationStream[] = "ozmira_project_config.xml";
+// Older projects: a stream directory whose entry 1 holds the same text.
+const char kLegacyConfigurationStream[] = "TarvoMConfig_ModelData";
 
 OvStreamSource* SourceOf(NCProjectBase* project) { return project ? project->GetDataSource() : nullptr; }
 
@@ -41,8 +46,15 @@ CString ReadJoinedLines(const OvStreamSource* source, const char* name) {
 CString ReadProjectConfigurationText(NCProjectBase* project) { return ReadProjectConfigurationText(SourceOf(project)); }
 
 CString ReadProjectConfigurationText(const OvStreamSource* source) {
-  if (!source || !source->StreamExists(kConfigurationStream)) return CString();
-  return ReadJoinedLines(source, kConfigurationStream);
+  if (!source) return CString();
+  if (source->StreamExists(kConfigurationStream)) return ReadJoinedLines(source, kConfigurationStream);
+  CString text;
+  if (!source->StreamExists(kLegacyConfigurationStream)) return text;
+  std::unique_ptr<std::istream> stream(source->GetIStream(kLegacyConfigurationStream));
+  if (!stream) throw OvStreamError("ReadFromStreamDir failed");
+  InputStreamDirectory directory(*stream);
+  ReadStringFromStreamDirectory(directory, text);  // throws OvStreamError
+  return text;
 }
 
 bool WriteProjectConfigurationText(NCProjectBase* project, const char* text) {

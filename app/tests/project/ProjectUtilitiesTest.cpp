@@ -13,6 +13,9 @@
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "streams/persist/StreamDirectory.h"
+#include "utilities/bytestream/ByteStream.h"
+#include "utilities/streamsource/OvStreamError.h"
 #include "utilities/config/ConfigurationSection.h"
 #include "utilities/streamsource/OvStreamSource.h"
 
@@ -125,6 +128,29 @@ TEST(ProjectUtilitiesTest, ConfigurationStreamAndModelSections) {
   // Writing replaces the old content.
   ASSERT_TRUE(WriteProjectConfigurationText(&source, "<ModelData/>"));
   EXPECT_EQ(CString("<ModelData/>"), ReadProjectConfigurationText(&source));
+}
+
+TEST(ProjectUtilitiesTest, OlderConfigurationStreamIsRead) {
+  MemoryStreamSource source;
+  std::stringstream bytes;
+  {
+    OutputStreamDirectory directory(bytes, 2);
+    WriteBinaryString("<ModelData ActiveModel=\"1\"><M1 Template=\"old\"/></ModelData>", directory.GetOutput(1));
+    directory.Close();
+  }
+  source.streams["TarvoMConfig_ModelData"] = bytes.str();
+  std::unique_ptr<ConfigurationSection> m1(GetModelDataSection(&source, 1));
+  ASSERT_TRUE(m1);
+  CString templateName;
+  m1->ReadKey("Template", templateName);
+  EXPECT_EQ(CString("old"), templateName);
+  // The current stream wins over the older one.
+  ASSERT_TRUE(WriteProjectConfigurationText(&source, "<ModelData/>"));
+  EXPECT_EQ(CString("<ModelData/>"), ReadProjectConfigurationText(&source));
+  // A damaged older stream is an error of the stream layer.
+  MemoryStreamSource damaged;
+  damaged.streams["TarvoMConfig_ModelData"] = "xx";
+  EXPECT_THROW(ReadProjectConfigurationText(&damaged), OvStreamError);
 }
 
 TEST(ProjectUtilitiesTest, StoredReportsUnderBothNames) {
