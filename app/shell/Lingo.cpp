@@ -227,7 +227,11 @@ CString ExpandLingo(const char* input) {
       }
     }
     text = text.Left(m) + t + text.Mid(m);
-    from = m + 1;
+    // Inserted text is not scanned again: a term that holds its own
+    // placeholder (a template may name observations "$(Observation) x")
+    // would otherwise expand without end. This also keeps a placeholder
+    // right after an empty term from being skipped.
+    from = m + t.GetLength();
   }
   return text;
 }
