@@ -134,32 +134,14 @@ void ScalingSettings::Read(const ConfigurationSection* section) {
     ParseKind(legacy);
     section->ReadFloat("Percent", percent);
     if (kind == Individual) {
-      const int count = section->NumSubSections("IndividualScale");
-      for (int n = 1; n <= count; ++n) {
-        SectionPtr child = ChildSection(section, "IndividualScale", n);
-        if (!child) continue;
-        CString name;
-        child->ReadKey("Variable", name);
-        ScaleStruct scale;
-        scale.Load(child.get());
-        variables[name] = scale;
-      }
+      ReadPerVariable(section, "IndividualScale", variables, false);
     }
     return;
   }
   SectionPtr scaling = ChildSection(section, "Scaling");
   if (scaling)
     if (SectionPtr fallback = ChildSection(scaling.get(), "Default")) defaultScaling.Load(fallback.get());
-  const int count = scaling ? scaling->NumSubSections("Individual") : 0;
-  for (int n = 1; n <= count; ++n) {
-    SectionPtr child = ChildSection(scaling.get(), "Individual", n);
-    if (!child) continue;
-    CString name;
-    child->ReadKey("Variable", name);
-    ScaleStruct scale;
-    scale.Load(child.get());
-    variables.emplace(name, scale);
-  }
+  const int count = ReadPerVariable(scaling.get(), "Individual", variables, true);
   if (count > 0) {
     kind = Individual;
     return;
@@ -221,16 +203,7 @@ void TransformSettings::Read(TransformSettings& settings, const ConfigurationSec
   if (section->ReadKey("Transform", legacy)) {
     settings.ParseKind(legacy);
     if (settings.kind == Individual) {
-      const int count = section->NumSubSections("IndividualTransform");
-      for (int n = 1; n <= count; ++n) {
-        SectionPtr child = ChildSection(section, "IndividualTransform", n);
-        if (!child) continue;
-        CString name;
-        child->ReadKey("Variable", name);
-        TransformStruct variable;
-        variable.Load(child.get());
-        settings.variables[name] = variable;
-      }
+      ReadPerVariable(section, "IndividualTransform", settings.variables, false);
     }
     return;
   }
@@ -247,16 +220,7 @@ void TransformSettings::Read(TransformSettings& settings, const ConfigurationSec
     return;
   }
   if (SectionPtr fallback = ChildSection(transform.get(), "Default")) settings.defaultTransform.Load(fallback.get());
-  const int count = transform->NumSubSections("Individual");
-  for (int n = 1; n <= count; ++n) {
-    SectionPtr child = ChildSection(transform.get(), "Individual", n);
-    if (!child) continue;
-    CString name;
-    child->ReadKey("Variable", name);
-    TransformStruct variable;
-    variable.Load(child.get());
-    settings.variables[name] = variable;
-  }
+  ReadPerVariable(transform.get(), "Individual", settings.variables, false);
   if (!settings.variables.empty())
     settings.kind = Individual;
   else
