@@ -11,6 +11,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/FolderBrowseDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
@@ -235,6 +236,12 @@ void Driver::ScriptFolderDialog(CString path) {
   ScriptCommonDialog<CFolderBrowseDialog>([path](CFolderBrowseDialog& d) {
     if (path.IsEmpty() || !d.ChooseFolder(path)) d.EndDialog(IDCANCEL);
   });
+}
+
+bool Driver::DropFiles(CWnd& window, const std::vector<std::string>& paths, CPoint point) {
+  const bool taken = OvDropFiles(window, paths, point);
+  Idle();
+  return taken;
 }
 
 void Driver::ScriptSheet(std::function<void(CPropertySheet&)> script) { m_sheetScripts.push_back(std::move(script)); }

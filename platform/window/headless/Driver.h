@@ -126,6 +126,11 @@ public:
   void ChoosePopupCommand(UINT id);
   const std::vector<std::vector<std::string>>& PopupMenus() const { return m_popups; }
 
+  // Drops paths on window at point as the desktop does (OvDropFiles): to
+  // its drop target, else to the nearest window up its parents that accepts
+  // files. False when nobody took them.
+  bool DropFiles(CWnd& window, const std::vector<std::string>& paths, CPoint point = CPoint());
+
   // Moves the test clock by ms, firing each timer at its due time in order.
   void AdvanceClock(std::uint64_t ms);
   std::uint64_t Now() const { return m_clock->NowMs(); }
