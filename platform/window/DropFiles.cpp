@@ -49,11 +49,25 @@ bool ReadDropList(HDROP drop, std::vector<std::string>* paths, POINT* point) {
   return ok;
 }
 
+ui::DropTargetHook g_dropHook = nullptr;
+
+void TellDropHook(CWnd& window) {
+  if (g_dropHook) g_dropHook(window, (window.GetExStyle() & WS_EX_ACCEPTFILES) || COleDropTarget::Of(&window));
+}
+
 }  // namespace
 
+ui::DropTargetHook ui::SetDropTargetHook(DropTargetHook hook) {
+  DropTargetHook previous = g_dropHook;
+  g_dropHook = hook;
+  return previous;
+}
+
 void DragAcceptFiles(HWND window, BOOL accept) {
-  if (CWnd* w = CWnd::FromHandle(window))
+  if (CWnd* w = CWnd::FromHandle(window)) {
     w->ModifyStyleEx(accept ? 0 : WS_EX_ACCEPTFILES, accept ? WS_EX_ACCEPTFILES : 0);
+    TellDropHook(*w);
+  }
 }
 
 HDROP OvMakeDropList(const std::vector<std::string>& paths, POINT point) {
@@ -112,7 +126,9 @@ BOOL COleDropTarget::Register(CWnd* window) {
   if (COleDropTarget* other = Of(window); other != nullptr && other != this) return FALSE;
   Revoke();
   m_window = window;
+  m_handle = window->GetSafeHwnd();
   DropTargets()[window] = this;
+  TellDropHook(*window);
   return TRUE;
 }
 
@@ -120,7 +136,11 @@ void COleDropTarget::Revoke() {
   if (m_window == nullptr) return;
   auto it = DropTargets().find(m_window);
   if (it != DropTargets().end() && it->second == this) DropTargets().erase(it);
+  CWnd* window = m_window;
   m_window = nullptr;
+  // The window may be gone already: only a live one is told.
+  if (CWnd* live = CWnd::FromHandle(m_handle); live != nullptr && live == window) TellDropHook(*live);
+  m_handle = nullptr;
 }
 
 COleDropTarget* COleDropTarget::Of(const CWnd* window) {

@@ -82,7 +82,16 @@ public:
 
 private:
   CWnd* m_window = nullptr;
+  HWND m_handle = nullptr;
 };
+
+namespace ui {
+// The backend's hook, told when a window starts or stops taking drops
+// (DragAcceptFiles, a drop target registered or revoked), so that its
+// widget can accept files from the desktop.
+typedef void (*DropTargetHook)(CWnd& window, bool accepts);
+DropTargetHook SetDropTargetHook(DropTargetHook hook);
+}  // namespace ui
 
 // Drops paths on window at point (client coordinates), as the desktop
 // does: to window's drop target, else to the nearest of window and its
