@@ -93,9 +93,9 @@ void RunFont(CFontDialog& dialog) {
   dialog.EndDialog(IDCANCEL);
 }
 
-// The toolkit's print dialog chooses range, copies and "print to file";
-// the job itself is written by the printer model (a PDF), so a real
-// printer is reached through "print to file" only for now.
+// The toolkit's print dialog chooses the printer, range, copies and "print
+// to file"; the job itself is written by the printer model (a PDF), which
+// goes to the chosen system printer's queue or to the file.
 void RunPrint(CPrintDialog& dialog) {
   wxPrintDialogData data;
   const PRINTDLG& pd = dialog.m_pd;
@@ -124,6 +124,26 @@ void RunPrint(CPrintDialog& dialog) {
     if (print.GetPrintMode() == wxPRINT_MODE_FILE && !(pd.Flags & PD_HIDEPRINTTOFILE))
       choice.toFile = print.GetFilename().utf8_str().data();
     const std::string name = print.GetPrinterName().utf8_str().data();
+    if (choice.toFile.empty() && !name.empty() && ui::FindPrinter(name) == nullptr) {
+      // A system printer: the job's PDF goes to its queue.
+      ui::PrinterDescription queue = ui::Printers().empty() ? ui::PrinterDescription{} : ui::Printers().front();
+      queue.name = name;
+      queue.port.clear();
+      queue.spoolQueue = name;
+      queue.makesCopies = false;
+      queue.failEndPageAt = 0;
+      switch (print.GetPaperId()) {
+        case wxPAPER_LETTER: queue.paperWidthMm = 215.9, queue.paperHeightMm = 279.4; break;
+        case wxPAPER_LEGAL: queue.paperWidthMm = 215.9, queue.paperHeightMm = 355.6; break;
+        case wxPAPER_A3: queue.paperWidthMm = 297, queue.paperHeightMm = 420; break;
+        case wxPAPER_A5: queue.paperWidthMm = 148, queue.paperHeightMm = 210; break;
+        default: queue.paperWidthMm = 210, queue.paperHeightMm = 297; break;
+      }
+      if (print.GetOrientation() == wxLANDSCAPE) std::swap(queue.paperWidthMm, queue.paperHeightMm);
+      std::vector<ui::PrinterDescription> printers = ui::Printers();
+      printers.push_back(queue);
+      ui::SetPrinters(std::move(printers));
+    }
     if (ui::FindPrinter(name) != nullptr) choice.printer = name;
     if (dialog.Choose(choice)) return;
   }

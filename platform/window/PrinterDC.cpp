@@ -2,12 +2,19 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+extern char** environ;
 
 namespace {
 
@@ -52,6 +59,23 @@ cairo_t* PrinterContextLike(cairo_t* old, cairo_surface_t* surface) {
     cairo_set_matrix(cr, &m);
   }
   return cr;
+}
+
+// Hands file to the print queue with lp, no command interpreter between;
+// true when lp took it.
+bool PrinterSpool(const std::string& queue, const std::string& title, const std::string& file) {
+  std::vector<std::string> args = {"lp", "-d", queue};
+  if (!title.empty()) args.insert(args.end(), {"-t", title});
+  args.insert(args.end(), {"--", file});
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "lp", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -149,8 +173,25 @@ int CPrinterDC::StartDoc(const DOCINFO* info) {
     cairo_surface_set_device_offset(m_surface, marginPx * s, marginPx * s);
   } else {
     std::string output = info && info->lpszOutput && *info->lpszOutput ? info->lpszOutput : m_printer.port;
+    if (output.empty() && !m_printer.spoolQueue.empty()) {
+      // A file of its own for the queue, gone once the queue took it.
+      std::string pattern = PrinterTempFolder() + "ozmira-print-XXXXXX";
+      std::vector<char> name(pattern.begin(), pattern.end());
+      name.push_back('\0');
+      const int fd = ::mkstemp(name.data());
+      if (fd < 0) return SP_ERROR;
+      ::close(fd);
+      output = std::string(name.data()) + ".pdf";
+      std::error_code ec;
+      std::filesystem::rename(name.data(), output, ec);
+      if (ec) {
+        std::filesystem::remove(name.data(), ec);
+        return SP_ERROR;
+      }
+    }
     if (output.empty()) output = PrinterTempFolder() + PrinterFileName(info ? info->lpszDocName : nullptr);
     m_outputPath = output;
+    m_docName = info && info->lpszDocName ? info->lpszDocName : "";
     m_partPath = output + ".part";
     m_surface = cairo_pdf_surface_create(m_partPath.c_str(), widthPt, heightPt);
     const double s = 72.0 / m_printer.dpi;
@@ -248,6 +289,15 @@ int CPrinterDC::EndDoc() {
     }
     m_finishedPath = m_outputPath;
     m_partPath.clear();
+    if (!m_printer.spoolQueue.empty()) {
+      const bool spooled = PrinterSpool(m_printer.spoolQueue, m_docName, m_finishedPath);
+      std::filesystem::remove(m_finishedPath, ec);
+      if (!spooled) {
+        m_finishedPath.clear();
+        Discard();
+        return SP_ERROR;
+      }
+    }
   }
   std::vector<ui::PreviewPage> pages = std::move(m_pages);
   Discard();

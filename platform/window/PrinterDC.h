@@ -5,7 +5,8 @@
 // resolution that the same drawing fills. The descriptions are a list the
 // backend (or a test) sets; without one there is a single "PDF" printer,
 // A4 at 600 dpi, writing next to the document's name in the temporary
-// folder. A job is written to "<output>.part" and renamed at EndDoc: a job
+// folder (or handed to a print queue). A job is written to "<output>.part"
+// and renamed at EndDoc: a job
 // that failed or was aborted leaves no file (and an older file of that name
 // is kept).
 #include <memory>
@@ -61,6 +62,10 @@ struct PrinterDescription {
   // Whether the printer makes copies itself (SETCOPYCOUNT); one that
   // does not reports 1, and callers print the copies.
   bool makesCopies = false;
+  // The system print queue a finished job goes to ("lp -d <queue>", run
+  // with an argument list); the PDF is deleted once the queue took it.
+  // Empty: the PDF is the result.
+  std::string spoolQueue;
   // A printer that fails on this page's EndPage (1-based; 0: never), as a
   // printer does that runs out of paper or whose spool file cannot be
   // written.
@@ -131,6 +136,7 @@ private:
   int m_pageCount = 0;
   cairo_surface_t* m_surface = nullptr;
   std::string m_outputPath;
+  std::string m_docName;
   std::string m_partPath;
   std::string m_finishedPath;
   std::vector<ui::PreviewPage> m_pages;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -228,6 +229,59 @@ TEST_F(PrintTest, AFailingPageFailsTheJobAndLeavesNoPdf) {
   EXPECT_FALSE(fs::exists(m_folder / "aborted.pdf"));
   EXPECT_FALSE(fs::exists(m_folder / "aborted.pdf.part"));
   DeleteDC(handle);
+}
+
+TEST_F(PrintTest, AQueuePrinterHandsTheFinishedPdfToLpAndKeepsNoCopy) {
+  // A stand-in "lp" first on PATH: writes its arguments and the size of the
+  // file it was given, exits with the code in "lp-code" (0 without one).
+  const fs::path bin = m_folder / "bin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "lp") << "#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; printf '%s\\n' \"$a\"; done > \""
+                             << (m_folder / "lp-args").string() << "\"\nwc -c < \"$last\" > \""
+                             << (m_folder / "lp-size").string() << "\"\ncode=0\n[ -f \"" << (m_folder / "lp-code").string()
+                             << "\" ] && code=$(cat \"" << (m_folder / "lp-code").string() << "\")\nexit $code\n";
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  setenv("TMPDIR", m_folder.c_str(), 1);
+  ui::PrinterDescription queue;
+  queue.name = "Office";
+  queue.spoolQueue = "office-2";
+  queue.dpi = kDpi;
+  ui::SetPrinters({queue});
+  HDC handle = CreateDC(nullptr, "Office", nullptr, nullptr);
+  CDC* dc = CDC::FromHandle(handle);
+  ASSERT_GT(dc->StartDoc("-report"), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  dc->TextOut(100, 100, "x");
+  ASSERT_GT(dc->EndPage(), 0);
+  ASSERT_GT(dc->EndDoc(), 0);
+  std::ifstream argsFile(m_folder / "lp-args");
+  std::vector<std::string> args;
+  for (std::string line; std::getline(argsFile, line);) args.push_back(line);
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[0], "-d");
+  EXPECT_EQ(args[1], "office-2");
+  EXPECT_EQ(args[2], "-t");
+  EXPECT_EQ(args[3], "-report");
+  EXPECT_EQ(args[4], "--");
+  EXPECT_FALSE(fs::exists(args[5]));  // the queue has it; no copy is left
+  std::ifstream sizeFile(m_folder / "lp-size");
+  long size = 0;
+  sizeFile >> size;
+  EXPECT_GT(size, 500);
+  // A queue that refuses the job fails it.
+  std::ofstream(m_folder / "lp-code") << "1";
+  ASSERT_GT(dc->StartDoc("again"), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  ASSERT_GT(dc->EndPage(), 0);
+  EXPECT_EQ(dc->EndDoc(), SP_ERROR);
+  DeleteDC(handle);
+  setenv("PATH", oldPath.c_str(), 1);
+  int pdfs = 0;
+  for (const auto& entry : fs::directory_iterator(m_folder))
+    if (entry.path().extension() == ".pdf" || entry.path().extension() == ".part") ++pdfs;
+  EXPECT_EQ(pdfs, 0);
 }
 
 TEST_F(PrintTest, DialogChoicesAreCheckedAgainstTheRequest) {
