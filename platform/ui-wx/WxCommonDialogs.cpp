@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/help/HtmlHelpWindow.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/CDC.h"
@@ -254,9 +255,11 @@ void InstallShellPeers() {
   g_previousDropHook = ui::SetDropTargetHook(&DropHook);
   g_trayPeer = std::make_unique<WxTrayPeer>();
   g_previousTray = ui::SetTrayPeer(g_trayPeer.get());
+  OvHtmlHelpWindow::Install();
 }
 
 void UninstallShellPeers() {
+  OvHtmlHelpWindow::Uninstall();
   ui::SetDropTargetHook(g_previousDropHook);
   ui::SetTrayPeer(g_previousTray);
   g_trayPeer.reset();
