@@ -5,6 +5,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 
 #include "platform/gdiplus/GdiplusFont.h"
 #include "platform/win/ModuleResources.h"
+#include "platform/window/CDC.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 
 namespace Gdiplus {
@@ -628,30 +631,66 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) const {
   return Ok;
 }
 
-Metafile::Metafile(const WCHAR* fileName, HDC, const RectF& frame, MetafileFrameUnit unit, EmfType, const WCHAR*) {
-  m_type = ImageTypeMetafile;
-  double scale = 1;
+namespace {
+
+double MetafileUnitScale(MetafileFrameUnit unit) {
   switch (unit) {
-    case MetafileFrameUnitPoint: scale = 96.0 / 72; break;
-    case MetafileFrameUnitInch: scale = 96.0; break;
-    case MetafileFrameUnitDocument: scale = 96.0 / 300; break;
-    case MetafileFrameUnitMillimeter:
-    case MetafileFrameUnitGdi: scale = 96.0 / 25.4 / (unit == MetafileFrameUnitGdi ? 100 : 1); break;
-    default: break;
+    case MetafileFrameUnitPoint: return 96.0 / 72;
+    case MetafileFrameUnitInch: return 96.0;
+    case MetafileFrameUnitDocument: return 96.0 / 300;
+    case MetafileFrameUnitMillimeter: return 96.0 / 25.4;
+    case MetafileFrameUnitGdi: return 96.0 / 2540;  // hundredths of a millimetre
+    default: return 1;
   }
-  m_width = std::max(1.0, frame.Width * scale);
-  m_height = std::max(1.0, frame.Height * scale);
-  m_path = WidePath(fileName);
-  if (m_path.size() >= 4) {
-    std::string tail = m_path.substr(m_path.size() - 4);
+}
+
+// The reference context's size in pixels; 100 x 100 without one.
+void MetafileReferenceSize(HDC dc, double& width, double& height) {
+  width = height = 100;
+  if (CDC* target = CDC::FromHandle(dc)) {
+    width = std::max(1, target->GetDeviceCaps(HORZRES));
+    height = std::max(1, target->GetDeviceCaps(VERTRES));
+  }
+}
+
+cairo_status_t MetafileWrite(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+Metafile::Metafile(const WCHAR* fileName, HDC dc, const RectF& frame, MetafileFrameUnit unit, EmfType, const WCHAR*) {
+  double w = frame.Width * MetafileUnitScale(unit), h = frame.Height * MetafileUnitScale(unit);
+  if (!(w > 0) || !(h > 0)) MetafileReferenceSize(dc, w, h);
+  std::string path = WidePath(fileName);
+  if (path.size() >= 4) {
+    std::string tail = path.substr(path.size() - 4);
     std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (tail == ".emf") m_path = m_path.substr(0, m_path.size() - 4) + ".svg";
+    if (tail == ".emf") path = path.substr(0, path.size() - 4) + ".svg";
   }
-  if (fileName == nullptr || m_path.empty()) {
-    m_status = InvalidParameter;
-    return;
-  }
-  m_surface = cairo_svg_surface_create(m_path.c_str(), m_width, m_height);
+  Start(path, w, h);
+}
+
+Metafile::Metafile(HDC dc, EmfType, const WCHAR*) {
+  double w, h;
+  MetafileReferenceSize(dc, w, h);
+  Start(std::string(), w, h);
+}
+
+Metafile::Metafile(HDC dc, const RectF& frame, MetafileFrameUnit unit, EmfType, const WCHAR*) {
+  double w = frame.Width * MetafileUnitScale(unit), h = frame.Height * MetafileUnitScale(unit);
+  if (!(w > 0) || !(h > 0)) MetafileReferenceSize(dc, w, h);
+  Start(std::string(), w, h);
+}
+
+void Metafile::Start(const std::string& path, double width, double height) {
+  m_type = ImageTypeMetafile;
+  m_width = std::max(1.0, width);
+  m_height = std::max(1.0, height);
+  m_path = path;
+  m_surface = path.empty() ? cairo_svg_surface_create_for_stream(MetafileWrite, &m_bytes, m_width, m_height)
+                           : cairo_svg_surface_create(path.c_str(), m_width, m_height);
   // Pixels, so the picture keeps its size in every viewer.
   cairo_svg_surface_set_document_unit(m_surface, CAIRO_SVG_UNIT_PX);
   if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) m_status = Win32Error;
@@ -660,6 +699,28 @@ Metafile::Metafile(const WCHAR* fileName, HDC, const RectF& frame, MetafileFrame
 Metafile::~Metafile() {
   if (m_surface) cairo_surface_finish(m_surface);
 }
+
+HENHMETAFILE Metafile::GetHENHMETAFILE() {
+  if (!m_path.empty() || m_surface == nullptr) return nullptr;
+  cairo_surface_finish(m_surface);
+  cairo_surface_destroy(m_surface);
+  m_surface = nullptr;
+  m_status = WrongState;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, m_bytes.size());
+  if (block == nullptr) return nullptr;
+  std::memcpy(GlobalLock(block), m_bytes.data(), m_bytes.size());
+  GlobalUnlock(block);
+  return reinterpret_cast<HENHMETAFILE>(block);
+}
+
+}  // namespace Gdiplus
+
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
+  if (metafile == nullptr) return FALSE;
+  return GlobalFree(reinterpret_cast<HGLOBAL>(metafile)) == nullptr ? TRUE : FALSE;
+}
+
+namespace Gdiplus {
 
 CachedBitmap::CachedBitmap(Bitmap* bitmap, Graphics*) {
   if (bitmap == nullptr || bitmap->Surface() == nullptr) {

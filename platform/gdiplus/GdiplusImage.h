@@ -13,6 +13,12 @@
 typedef struct _cairo_surface cairo_surface_t;
 struct HPALETTE__;
 typedef HPALETTE__* HPALETTE;
+// An enhanced metafile's handle: here a global block of its SVG bytes,
+// which the clipboard takes as CF_ENHMETAFILE.
+struct HENHMETAFILE__;
+typedef HENHMETAFILE__* HENHMETAFILE;
+// Frees a handle GetHENHMETAFILE gave (not one the clipboard took).
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
 
 namespace Gdiplus {
 
@@ -142,18 +148,31 @@ enum MetafileFrameUnit {
 
 // A picture recorded as drawing commands: an SVG file of frame's size in
 // pixels (MetafileFrameUnitPixel; other units are turned into pixels at
-// 96 per inch). The file is complete when the metafile goes.
+// 96 per inch; an empty frame takes the reference context's size). The
+// file is complete when the metafile goes. Without a file name the
+// recording stays in memory, for GetHENHMETAFILE.
 class Metafile : public Image {
 public:
   Metafile(const WCHAR* fileName, HDC referenceDc, const RectF& frame, MetafileFrameUnit unit = MetafileFrameUnitGdi,
            EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr);
+  // In memory, the frame the reference context's size.
+  Metafile(HDC referenceDc, EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr);
+  Metafile(HDC referenceDc, const RectF& frame, MetafileFrameUnit unit = MetafileFrameUnitGdi,
+           EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr);
   ~Metafile() override;
+  // Ends the recording and hands out its handle (the caller frees it with
+  // DeleteEnhMetaFile or gives it to the clipboard); the metafile is
+  // spent then. Null when it holds nothing (a file metafile, or spent).
+  HENHMETAFILE GetHENHMETAFILE();
+  const std::string& Bytes() const { return m_bytes; }
   const std::string& FilePath() const { return m_path; }
   double FrameWidth() const { return m_width; }
   double FrameHeight() const { return m_height; }
 
 private:
+  void Start(const std::string& path, double width, double height);
   std::string m_path;
+  std::string m_bytes;
   double m_width = 0, m_height = 0;
 };
 

@@ -16,7 +16,6 @@
 
 constexpr UINT WM_DROPFILES = 0x0233;
 constexpr DWORD WS_EX_ACCEPTFILES = 0x00000010;
-constexpr UINT CF_HDROP = 15;
 
 struct HDROP__;
 typedef HDROP__* HDROP;

@@ -12,6 +12,7 @@
 
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/window/CDC.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 
@@ -310,6 +311,35 @@ TEST_F(GdiplusTest, MetafilesAreRecordedAsSvg) {
   EXPECT_EQ(c.GetValue(), 0xFFFF0000u);
   rendered.GetPixel(30, 15, &c);
   EXPECT_EQ(c.GetA(), 0);
+}
+
+TEST_F(GdiplusTest, MetafileInMemoryGoesOnTheClipboardAsSvg) {
+  ui::test::Driver driver;
+  Metafile metafile(nullptr, RectF(0, 0, 30, 20), MetafileFrameUnitPixel);
+  {
+    Graphics g(&metafile);
+    SolidBrush blue(Color(0, 0, 255));
+    g.FillRectangle(&blue, 0.0f, 0.0f, 10.0f, 10.0f);
+  }
+  HENHMETAFILE handle = metafile.GetHENHMETAFILE();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(metafile.GetHENHMETAFILE(), nullptr);  // spent
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(EmptyClipboard());
+  ASSERT_EQ(SetClipboardData(CF_ENHMETAFILE, handle), handle);
+  HANDLE back = GetClipboardData(CF_ENHMETAFILE);
+  ASSERT_NE(back, nullptr);
+  const std::string svg(static_cast<const char*>(GlobalLock(back)), GlobalSize(back));
+  GlobalUnlock(back);
+  CloseClipboard();
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"30px\""), std::string::npos) << svg.substr(0, 300);
+  HENHMETAFILE own = nullptr;
+  {
+    Metafile other(nullptr);
+    own = other.GetHENHMETAFILE();
+  }
+  EXPECT_TRUE(DeleteEnhMetaFile(own));
 }
 
 TEST_F(GdiplusTest, GraphicsOnADeviceContextLeavesItsStateAlone) {

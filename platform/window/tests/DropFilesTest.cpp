@@ -98,6 +98,22 @@ TEST(DropFilesTest, ListsThatAreNotWellFormedReadAsEmpty) {
   DragFinish(empty);
 }
 
+TEST(DropFilesTest, FileListsGoOnTheClipboard) {
+  ui::test::Driver driver;
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(EmptyClipboard());
+  HDROP list = OvMakeDropList({"/tmp/copypicture.png", "/tmp/b.png"});
+  ASSERT_NE(SetClipboardData(CF_HDROP, list), nullptr);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+  auto back = reinterpret_cast<HDROP>(GetClipboardData(CF_HDROP));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(DragQueryFile(back, 0xFFFFFFFF, nullptr, 0), 2u);
+  char path[64];
+  DragQueryFile(back, 1, path, sizeof path);
+  EXPECT_STREQ(path, "/tmp/b.png");
+  CloseClipboard();
+}
+
 class RecordingTarget : public COleDropTarget {
 public:
   DROPEFFECT answer = DROPEFFECT_COPY;
