@@ -312,6 +312,20 @@ TEST(WxScreen, ClipboardRoundTripsTextAndHtml) {
   EXPECT_EQ(owner.Quit(), 0);
 }
 
+TEST(WxScreen, FileListRoundTripsThroughTheDesktopClipboard) {
+  OZ_SKIP_WITHOUT_SCREEN();
+  SmokeChild owner({"clip-files", "/tmp/copypicture.png", "/tmp/a b.csv"});
+  ASSERT_TRUE(owner.Started());
+  ASSERT_EQ(owner.ReadLine(), "ready");
+  SmokeChild reader({"clip-get-files"});
+  ASSERT_TRUE(reader.Started());
+  EXPECT_EQ(reader.ReadLine(), "file:/tmp/copypicture.png");
+  EXPECT_EQ(reader.ReadLine(), "file:/tmp/a b.csv");
+  EXPECT_EQ(reader.ReadLine(), "end");
+  EXPECT_EQ(reader.Quit(), 0);
+  EXPECT_EQ(owner.Quit(), 0);
+}
+
 TEST(WxScreen, GLCanvasMatchesTheOffScreenRendering) {
   OZ_SKIP_WITHOUT_SCREEN();
   SmokeChild child({"gl"});

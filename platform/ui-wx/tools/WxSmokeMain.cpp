@@ -14,6 +14,8 @@
 //                        goes to OUTDIR/header.png
 //   clip-set TEXT HTML   puts text and HTML on the clipboard and keeps them
 //   clip-get             prints "text:..." and "html:..." from the clipboard
+//   clip-files PATH...   puts the paths on the clipboard as a file list
+//   clip-get-files       prints "file:..." for each path of the clipboard's file list
 //   gl                   a GL canvas showing the legacy scene
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gl/GLContext.h"
 #include "platform/ui-wx/WxBackend.h"
@@ -331,6 +334,38 @@ int RunClipboardGet() {
   return ui::wx::RunMainLoop();
 }
 
+// A file list in the DROPFILES layout (a 20-byte header whose first word
+// is the offset of the paths; each path ended by a zero, the list by one more).
+int RunClipboardFiles(const std::vector<std::string>& paths) {
+  std::string bytes(20, '\0');
+  bytes[0] = 20;
+  for (const std::string& p : paths) bytes += p + '\0';
+  bytes += '\0';
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.Clear();
+  clipboard.SetData("FileList", bytes);
+  ReadCommands();
+  ui::wx::CallOnUiThread([] { SayLine("ready"); });
+  return ui::wx::RunMainLoop();
+}
+
+int RunClipboardGetFiles() {
+  ui::wx::CallOnUiThread([] {
+    std::string bytes;
+    if (ui::Context::Get().GetClipboard().GetData("FileList", bytes) && bytes.size() >= 20) {
+      for (std::size_t at = static_cast<unsigned char>(bytes[0]); at < bytes.size();) {
+        const std::size_t end = bytes.find('\0', at);
+        if (end == std::string::npos || end == at) break;
+        SayLine("file:" + bytes.substr(at, end - at));
+        at = end + 1;
+      }
+    }
+    SayLine("end");
+    ui::wx::QuitMainLoop(0);
+  });
+  return ui::wx::RunMainLoop();
+}
+
 int RunGL() {
   CFrameWnd frame;
   frame.Create(nullptr, "Ozmira GL", WS_OVERLAPPED, CRect(0, 0, 320, 240));
@@ -355,8 +390,11 @@ int RunGL() {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode != "frame" && mode != "clip-set" && mode != "clip-get" && mode != "gl") {
-    std::fprintf(stderr, "usage: ozwxsmoke frame OUTDIR | clip-set TEXT HTML | clip-get | gl\n");
+  if (mode != "frame" && mode != "clip-set" && mode != "clip-get" && mode != "clip-files" &&
+      mode != "clip-get-files" && mode != "gl") {
+    std::fprintf(stderr,
+                 "usage: ozwxsmoke frame OUTDIR | clip-set TEXT HTML | clip-get | clip-files PATH... | "
+                 "clip-get-files | gl\n");
     return 2;
   }
   std::string error;
@@ -371,6 +409,10 @@ int main(int argc, char** argv) {
     code = argc > 3 ? RunClipboardSet(argv[2], argv[3]) : 2;
   else if (mode == "clip-get")
     code = RunClipboardGet();
+  else if (mode == "clip-files")
+    code = RunClipboardFiles(std::vector<std::string>(argv + 2, argv + argc));
+  else if (mode == "clip-get-files")
+    code = RunClipboardGetFiles();
   else
     code = RunGL();
   ui::wx::UninstallBackend();
