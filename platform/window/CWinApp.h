@@ -20,6 +20,8 @@
 #include "platform/window/ImageResources.h"
 
 class CCommandLineInfo;
+class CPrintDialog;
+struct PRINTDLG;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
@@ -94,6 +96,16 @@ public:
   BOOL ProcessShellCommand(CCommandLineInfo& info);
 
   int m_nCmdShow = 1;  // SW_SHOWNORMAL
+
+  // The application's printer (platform/window/PrintDialog.cpp): the print
+  // set-up command (ID_FILE_PRINT_SETUP), print dialogs that start from and
+  // keep the printer chosen last, and its settings for a dialog record
+  // (FALSE when there is no printer at all).
+  void OnFilePrintSetup();
+  INT_PTR DoPrintDialog(CPrintDialog* dialog);
+  BOOL GetPrinterDeviceDefaults(PRINTDLG* request);
+  HANDLE m_hDevMode = nullptr;
+  HANDLE m_hDevNames = nullptr;
 
   // Resources of the first module that has them (platform/window/ImageResources.h).
   HICON LoadIcon(UINT id) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/window/CWinApp.h"
 #include "platform/window/UiContext.h"
 
 namespace {
@@ -21,7 +22,7 @@ CPrintDialog::~CPrintDialog() {
 }
 
 const ui::PrinterDescription* CPrintDialog::Chosen() const {
-  if (m_pd.hDevNames != nullptr && !m_printer.empty()) return ui::FindPrinter(m_printer);
+  if (m_pd.hDevNames != nullptr) return ui::FindPrinter(ui::PrinterNameOf(m_pd.hDevNames));
   return ui::Printers().empty() ? nullptr : &ui::Printers().front();
 }
 
@@ -36,10 +37,7 @@ CString CPrintDialog::GetPortName() const {
   return p ? CString(p->port) : CString();
 }
 
-void CPrintDialog::ClearPrinter() {
-  m_pd.hDevMode = m_pd.hDevNames = nullptr;
-  m_printer.clear();
-}
+void CPrintDialog::ClearPrinter() { m_pd.hDevMode = m_pd.hDevNames = nullptr; }
 
 HDC CPrintDialog::CreatePrinterDC() {
   const ui::PrinterDescription* p = Chosen();
@@ -102,8 +100,7 @@ bool CPrintDialog::Choose(const Choice& choice) {
   }
   if (choice.range == Range::Selection && (m_pd.Flags & PD_NOSELECTION)) return false;
   if (!choice.toFile.empty() && (m_pd.Flags & PD_HIDEPRINTTOFILE)) return false;
-  m_printer = printer->name;
-  m_pd.hDevNames = m_pd.hDevMode = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(1));
+  m_pd.hDevNames = m_pd.hDevMode = ui::PrinterToken(printer->name);
   m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION | PD_COLLATE | PD_PRINTTOFILE);
   if (choice.range == Range::Pages) {
     m_pd.Flags |= PD_PAGENUMS;
@@ -132,3 +129,34 @@ UINT CPrintInfo::GetFromPage() const {
 }
 
 UINT CPrintInfo::GetToPage() const { return m_pPD->PrintRange() ? m_pPD->m_pd.nToPage : GetMaxPage(); }
+
+void CWinApp::OnFilePrintSetup() {
+  CPrintDialog dialog(TRUE);
+  DoPrintDialog(&dialog);
+}
+
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* dialog) {
+  if (dialog == nullptr) return IDCANCEL;
+  // The dialog starts at the printer chosen last (when it is still there).
+  if (m_hDevNames != nullptr && ui::FindPrinter(ui::PrinterNameOf(m_hDevNames)) != nullptr) {
+    dialog->m_pd.hDevNames = m_hDevNames;
+    dialog->m_pd.hDevMode = m_hDevMode;
+  }
+  const INT_PTR result = dialog->DoModal();
+  if (result == IDOK) {
+    m_hDevNames = dialog->m_pd.hDevNames;
+    m_hDevMode = dialog->m_pd.hDevMode;
+  }
+  return result;
+}
+
+BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLG* request) {
+  if (request == nullptr) return FALSE;
+  if (m_hDevNames == nullptr || ui::FindPrinter(ui::PrinterNameOf(m_hDevNames)) == nullptr) {
+    if (ui::Printers().empty()) return FALSE;
+    m_hDevNames = m_hDevMode = ui::PrinterToken(ui::Printers().front().name);
+  }
+  request->hDevNames = m_hDevNames;
+  request->hDevMode = m_hDevMode;
+  return TRUE;
+}

@@ -34,8 +34,8 @@ constexpr UINT ID_FILE_PRINT_PREVIEW = 0xE109;
 struct PRINTDLG {
   DWORD lStructSize = sizeof(PRINTDLG);
   HWND hwndOwner = nullptr;
-  // Non-null once a printer is chosen (a token of the printer, not
-  // memory); null: the default printer.
+  // Non-null once a printer is chosen (ui::PrinterToken of its name, not
+  // memory: copy it freely); null: the default printer.
   HANDLE hDevMode = nullptr;
   HANDLE hDevNames = nullptr;
   HDC hDC = nullptr;
@@ -105,7 +105,6 @@ private:
   void MakeDc();
 
   bool m_setupOnly;
-  std::string m_printer;
   std::string m_toFile;
 };
 

@@ -12,11 +12,17 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 extern char** environ;
 
 namespace {
+
+std::set<std::string>& PrinterNames() {
+  static std::set<std::string> names;
+  return names;
+}
 
 std::vector<ui::PrinterDescription>& PrinterList() {
   static std::vector<ui::PrinterDescription> printers{ui::PrinterDescription{}};
@@ -84,6 +90,18 @@ namespace ui {
 
 void SetPrinters(std::vector<PrinterDescription> printers) { PrinterList() = std::move(printers); }
 const std::vector<PrinterDescription>& Printers() { return PrinterList(); }
+HANDLE PrinterToken(const std::string& name) {
+  // Set nodes stay where they are: their address is the token.
+  return const_cast<std::string*>(&*PrinterNames().insert(name).first);
+}
+
+std::string PrinterNameOf(HANDLE token) {
+  // Only tokens PrinterToken gave are read.
+  for (const std::string& name : PrinterNames())
+    if (&name == token) return name;
+  return std::string();
+}
+
 const PrinterDescription* FindPrinter(const std::string& name) {
   for (const PrinterDescription& p : PrinterList())
     if (p.name == name) return &p;

@@ -77,6 +77,11 @@ void SetPrinters(std::vector<PrinterDescription> printers);
 const std::vector<PrinterDescription>& Printers();
 // The description named name; null when there is none.
 const PrinterDescription* FindPrinter(const std::string& name);
+// A printer's name as the handle print dialog records keep
+// (PRINTDLG::hDevNames), the same for the same name; and back (empty for
+// a handle no name gave).
+HANDLE PrinterToken(const std::string& name);
+std::string PrinterNameOf(HANDLE token);
 
 // One page of a preview: an RGB image the page was drawn on.
 struct PreviewPage {

@@ -14,6 +14,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/CDocument.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/PrintDialog.h"
 #include "platform/window/PrintPreview.h"
@@ -338,6 +339,36 @@ TEST_F(PrintTest, DialogChoicesAreCheckedAgainstTheRequest) {
   CPrintDialog none(FALSE);
   EXPECT_FALSE(none.GetDefaults());
   EXPECT_EQ(CommDlgExtendedError(), PDERR_NODEFAULTPRN);
+}
+
+TEST_F(PrintTest, TheApplicationKeepsThePrinterChosenLast) {
+  CWinApp app("PrintApp");
+  PRINTDLG defaults;
+  ASSERT_TRUE(app.GetPrinterDeviceDefaults(&defaults));
+  EXPECT_EQ(ui::PrinterNameOf(defaults.hDevNames), "PDF");
+  // Print set-up chooses the copier; the next print dialog starts there.
+  m_driver.ScriptCommonDialog<CPrintDialog>([](CPrintDialog& d) {
+    EXPECT_TRUE(d.IsSetupOnly());
+    CPrintDialog::Choice choice;
+    choice.printer = "Copier";
+    EXPECT_TRUE(d.Choose(choice));
+  });
+  app.OnFilePrintSetup();
+  CString seen;
+  m_driver.ScriptCommonDialog<CPrintDialog>([&](CPrintDialog& d) {
+    seen = d.GetDeviceName();
+    d.EndDialog(IDCANCEL);
+  });
+  CPrintDialog next(FALSE);
+  EXPECT_EQ(app.DoPrintDialog(&next), IDCANCEL);
+  EXPECT_EQ(seen, CString("Copier"));
+  ASSERT_TRUE(app.GetPrinterDeviceDefaults(&defaults));
+  EXPECT_EQ(ui::PrinterNameOf(defaults.hDevNames), "Copier");
+  // A printer that went away is not offered again.
+  ui::SetPrinters({ui::PrinterDescription{}});
+  ASSERT_TRUE(app.GetPrinterDeviceDefaults(&defaults));
+  EXPECT_EQ(ui::PrinterNameOf(defaults.hDevNames), "PDF");
+  EXPECT_EQ(ui::PrinterNameOf(reinterpret_cast<HANDLE>(&defaults)), "");
 }
 
 TEST_F(PrintTest, PreviewShowsThePagesAtScreenResolution) {
