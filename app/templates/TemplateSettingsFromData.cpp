@@ -198,10 +198,16 @@ void ReadGeneratedVariables(int modelNumber, NCProjectBase* project, GeneratedVa
   };
   const std::unique_ptr<const ProjectionModel, Release> model(models->GetModel(modelNumber));
   if (!model) return;
-  const NCVariables* variables = project->GetVariables();
-  const NCIntegralVector<unsigned long, 0> used = model->GetAllVariables();
-  const std::unique_ptr<std::list<DSGenVarData>> generated(NCDataSet::GetGenVarList(project, used));
+  ReadGeneratedVariablesOf(model->GetAllVariables(), project, settings);
+}
+
+void ReadGeneratedVariablesOf(const NCIntegralVector<unsigned long, 0>& usedVariables, const NCProjectBase* project,
+                              GeneratedVariablesSettings& settings) {
+  settings.Reset();
+  if (project == nullptr) return;
+  const std::unique_ptr<std::list<DSGenVarData>> generated(NCDataSet::GetGenVarList(project, usedVariables));
   if (!generated) return;
+  const NCVariables* variables = project->GetVariables();
   const NCIntegralVector<unsigned long, 0> ids = NCDataSet::GetVariableIDs(project, 1);
   const auto primaryName = [variables](unsigned long id) {
     const char* name = variables != nullptr ? variables->GetUserID(id, 1) : nullptr;

@@ -8,6 +8,8 @@
 
 #include "platform/classlib/CString.h"
 
+template <class T, T missing>
+class NCIntegralVector;
 class NCProjectBase;
 class OzmiraSpreadSheet;
 class TemplateConfiguration;
@@ -27,8 +29,12 @@ void ReadWorksetScaling(const WorksetSpec* spec, ScalingSettings& settings);
 void ReadWorksetTransforms(const WorksetSpec* spec, TransformSettings& settings);
 // The recipes (expanded to variable names), names and source variables of
 // the generated variables model modelNumber uses. Cleared first; left empty
-// when the project has no such model.
+// when the project has no such model. A recipe that refers outside dataset
+// 1 raises InvalidArgument.
 void ReadGeneratedVariables(int modelNumber, NCProjectBase* project, GeneratedVariablesSettings& settings);
+// The same for the given variables (unique IDs, in variable order).
+void ReadGeneratedVariablesOf(const NCIntegralVector<unsigned long, 0>& usedVariables, const NCProjectBase* project,
+                              GeneratedVariablesSettings& settings);
 
 // "v1+v12*2" with v1 -> A and v12 -> B reads "A + B * 2".
 CString FormatRecipeForDisplay(const std::map<CString, CString>& names, const CString& recipe);

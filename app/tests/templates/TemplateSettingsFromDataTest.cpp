@@ -226,3 +226,45 @@ TEST(TemplateSettingsFromDataTest, SmallTextHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateSettingsFromDataTest, GeneratedVariablesOfAModel) {
+  MemoryProject project;
+  NCIntegralVector<unsigned long, 0> variables, observations;
+  for (const char* name : {"X1", "X2", "Ratio", "LogRatio", "Other"})
+    variables.push_back(datasettest::AddVariable(project, name));
+  project.variables[variables[3]]->SetRecipe("v1+v2*2");
+  project.variables[variables[4]]->SetRecipe("log(v3)");
+  project.variables[variables[5]]->SetRecipe("v2-1");
+  for (const char* name : {"O1", "O2"}) observations.push_back(datasettest::AddObservation(project, name));
+  NCDataMatrix<float> values(2, 5, 1.0f);
+  NCDataSet* dataSet = new NCDataSet(&project, "Data", 1, &values, &observations, &variables, "", nullptr, nullptr, false);
+  project.dataSets[1] = dataSet;
+
+  // The model uses X1, Ratio and LogRatio, not Other.
+  NCIntegralVector<unsigned long, 0> used;
+  for (int k : {1, 3, 4}) used.push_back(variables[k]);
+  GeneratedVariablesSettings settings;
+  settings.names = {"stale"};
+  ReadGeneratedVariablesOf(used, &project, settings);
+  EXPECT_EQ((Texts{"Ratio", "LogRatio"}), settings.names);
+  ASSERT_EQ(2u, settings.recipe.size());
+  EXPECT_EQ(CString("v1+v2*2"), settings.recipe[0]);
+  EXPECT_EQ(CString("log((v1+v2*2))"), settings.recipe[1]);
+  EXPECT_EQ((std::map<CString, CString>{{"v1", "X1"}, {"v2", "X2"}}), settings.variableMap);
+  EXPECT_EQ(CString("log((X1 + X2 * 2))"), FormatRecipeForDisplay(settings.variableMap, settings.recipe[1]));
+
+  // Without generated variables, or without a project of models, nothing.
+  NCIntegralVector<unsigned long, 0> plain;
+  plain.push_back(variables[1]);
+  ReadGeneratedVariablesOf(plain, &project, settings);
+  EXPECT_TRUE(settings.names.empty() && settings.recipe.empty() && settings.variableMap.empty());
+  settings.names = {"stale"};
+  ReadGeneratedVariables(1, &project, settings);
+  EXPECT_TRUE(settings.names.empty());
+  project.dataSets.clear();
+  dataSet->DecrementUseCount();
+}
+
+}  // namespace
