@@ -62,7 +62,8 @@ private:
   // Judges row t as a possible header (first non-empty cell in column c);
   // true when row t must be scanned again.
   bool JudgeHeader(int t, int c);
-  void ClassifyImportColumn(int c);
+  // leftNumeric: some column left of c is quantitative (X or Y).
+  void ClassifyImportColumn(int c, bool leftNumeric);
   bool IsSecondaryIdName(const CString& text) const {
     return secondaryIdNames != nullptr &&
            std::find(secondaryIdNames->begin(), secondaryIdNames->end(), text) != secondaryIdNames->end();
@@ -196,7 +197,7 @@ int LayoutDetector::HeaderRole(const CString& header) const {
   return 0;
 }
 
-void LayoutDetector::ClassifyImportColumn(int c) {
+void LayoutDetector::ClassifyImportColumn(int c, bool leftNumeric) {
   if (ColumnRole(c) != NotSet) return;
   const int rows = R();
   const int step = rows > 1000 ? static_cast<int>(std::sqrt(static_cast<double>(rows))) : 1;
@@ -256,9 +257,6 @@ void LayoutDetector::ClassifyImportColumn(int c) {
     return;
   }
   if (numbers + texts <= 3) irregular = true;
-  bool leftNumeric = false;
-  for (int k = 1; k < c; ++k)
-    if (ColumnRole(k) == ContinuousX || ColumnRole(k) == ContinuousY) leftNumeric = true;
   const bool moreTexts = numbers < texts;
   if (leftNumeric)
     ColumnRole(c) = moreTexts ? CategoricalX : ContinuousX;
@@ -288,7 +286,11 @@ void LayoutDetector::DetectColumns(bool useKnownRoles) {
     ApplyKnownColumnRoles(secondaryIdNames);
     return;
   }
-  for (int c = 1; c <= K(); ++c) ClassifyImportColumn(c);
+  bool leftNumeric = false;
+  for (int c = 1; c <= K(); ++c) {
+    ClassifyImportColumn(c, leftNumeric);
+    if (ColumnRole(c) == ContinuousX || ColumnRole(c) == ContinuousY) leftNumeric = true;
+  }
   int x = 0, y = 0, group = 0;
   s.CountColumnKinds(x, y, group);
   if (x == 0 && y == 0) {

@@ -164,6 +164,19 @@ TEST(LayoutDetectionTest, TheTemplateDecidesHeaderColumns) {
             sheet.mColumnTypes);
 }
 
+TEST(LayoutDetectionTest, AnEmptyHeaderIsNoGroupingColumn) {
+  // The template names no grouping column: an empty header must not match it.
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {"Name", "A", "B", nullptr, "C"},
+      {"a", "1.5", "2.5", "0.5", "3.5"},
+      {"b", "0.5", "1.25", "0.25", "2.5"},
+      {"c", "2.25", "0.75", "1.5", "0.25"},
+  });
+  Detect(sheet);
+  EXPECT_EQ(PrimaryVarID, sheet.mRowTypes[0]);
+  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ExcludedColumn, ContinuousX}), sheet.mColumnTypes);
+}
+
 TEST(LayoutDetectionTest, KnownRoles) {
   const KnownColumnRoles known{{"Name", PrimaryObsID}, {"Mass", ContinuousY}};
   OzmiraSpreadSheet sheet = MakeSheet({{"Name", "Mass", "Other"}, {"a", "1.5", "2"}, {"b", "0.5", "3"},
@@ -312,6 +325,18 @@ TEST(LayoutDetectionTest, ValidationGeneratesMissingNames) {
     EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow}), sheet.mRowTypes);
     EXPECT_EQ((Texts{"OBSID_1", "VAR_1", "", "VAR_2"}), sheettest::Row(sheet, 1));
   }
+}
+
+TEST(LayoutDetectionTest, AReadOnlySheetGetsNoGeneratedNames) {
+  // The new row cannot be inserted: the names must not overwrite data.
+  OzmiraSpreadSheet sheet = MakeSheet({{"1.5", "2.5"}, {"0.5", "1.25"}});
+  sheet.mRowTypes = {DataRow, DataRow};
+  sheet.mColumnTypes = {ContinuousX, ContinuousX};
+  sheet.mReadOnly = true;
+  datasettest::UserCommScope scope(new ScriptedUserComm());
+  EXPECT_FALSE(ValidateSpreadsheetIDs(sheet, false));
+  EXPECT_EQ((Texts{"1.5", "2.5"}), sheettest::Row(sheet, 1));
+  EXPECT_EQ((Types{DataRow, DataRow}), sheet.mRowTypes);
 }
 
 TEST(LayoutDetectionTest, RowsAggregatedByAGroupingColumn) {

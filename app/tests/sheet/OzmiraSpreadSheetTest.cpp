@@ -162,7 +162,9 @@ TEST(OzmiraSpreadSheetTest, InsertingRowsKeepsTheirTypes) {
     sheet.InsertRows(c.position, c.count);
     EXPECT_EQ(c.types, sheet.mRowTypes);
     EXPECT_EQ(static_cast<int>(c.types.size()), sheet.RowCount());
-    if (c.newRow > 0) EXPECT_TRUE(sheet.GetCell(1, c.newRow).IsEmpty());
+    if (c.newRow > 0) {
+      EXPECT_TRUE(sheet.GetCell(1, c.newRow).IsEmpty());
+    }
   }
   // Out-of-step types stay as they are.
   OzmiraSpreadSheet sheet = MakeSheet({{"a"}, {"b"}});

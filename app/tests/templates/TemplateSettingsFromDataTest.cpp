@@ -141,7 +141,9 @@ TEST(TemplateSettingsFromDataTest, WorksetScaling) {
       ReadWorksetScaling(f.spec, settings);
       EXPECT_EQ(c.kind, settings.kind) << c.scaleType << "/" << c.centerType;
       EXPECT_TRUE(settings.variables.empty());
-      if (c.kind == ScalingSettings::PercentOfMean) EXPECT_EQ(12.5f, settings.percent);
+      if (c.kind == ScalingSettings::PercentOfMean) {
+        EXPECT_EQ(12.5f, settings.percent);
+      }
     }
   }
 }
