@@ -17,6 +17,9 @@
 #include "fileimport/SpreadsheetData.h"
 #include "platform/classlib/CString.h"
 
+// The cell of the sheet under the name the import front end gives it.
+typedef SpreadsheetCell SheetCell;
+
 enum SheetColumnTypeE : int {
   ContinuousX = 0x0001,
   ContinuousY = 0x0002,
