@@ -35,6 +35,8 @@ struct CurrentObjectHooks {
   std::function<CString()> getTempFolder;
   // The path of the linked project (other level of a batch project).
   std::function<CString(bool upperLevel)> getLinkedProjectPath;
+  // The project files connected to the open document's project.
+  std::function<std::vector<CString>()> getConnectedProjectFiles;
   // The title of the open document.
   std::function<CString()> getDocumentTitle;
   // False for Cancel; password receives the typed text.
@@ -55,6 +57,7 @@ void UpdateReport();
 CString GetTempFolder();
 CString GetLinkedProjectPath(bool upperLevel);
 CString GetDocumentTitle();
+std::vector<CString> GetConnectedProjectFiles();
 // The one prompt for a project password; without a program it answers Cancel.
 bool AskProjectPassword(const char* text, const char* caption, CString& password);
 // The one task dialog of the project code; without a program the default

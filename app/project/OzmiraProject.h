@@ -31,7 +31,6 @@ class OvStreamSource;
 class OzmiraModel;
 class OzmiraPredictions;
 class PredictionSetSource;
-class SpreadsheetData;
 class TemplateConfiguration;
 
 // A column observations can be grouped by: its kind bit and its distinct
@@ -156,7 +155,9 @@ public:
   void SetActivePredictionSets(const std::vector<int>& sets);
   PredictionSetSource* CreatePredictions(int set, int model, bool cache);
   PredictionSetSource* GetPredictions(int model, int set, bool cache);
-  bool ImportPredictionSet(SpreadsheetData* data, const char* name);
+  // The parts come from the import front end (the spreadsheet's import
+  // specification); the project takes what it needs of them.
+  bool ImportPredictionSet(DatasetComponents* components, const char* name);
   void RemovePredictionSets(const std::vector<CString>& names);
   void OnModelChanged();
 
@@ -191,6 +192,7 @@ private:
   SelectedItems markedItems;
   std::unique_ptr<PredictionSetSource> lastPredictions;
   int lastPredictionsModel = 0;
+  int lastPredictionsSet = 0;
 };
 
 // Opens (newProject false) or prepares (true) the compound file at path and
