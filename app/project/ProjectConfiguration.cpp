@@ -5,9 +5,14 @@
 #include <memory>
 #include <set>
 
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "dataset/project/NCProjectBase.h"
+#include "model/projection/ProjectionModel.h"
+#include "project/core/NCProject.h"
 #include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
 #include "utilities/config/XMLSection.h"
@@ -226,4 +231,107 @@ void NarrowClassesToModel(const std::vector<unsigned long>& datasetIDs, const st
   }
   classNames.swap(names);
   observationClasses.swap(classes);
+}
+
+namespace {
+
+std::vector<unsigned long> IdList(const NCIntegralVector<unsigned long, 0>* ids) {
+  std::vector<unsigned long> list;
+  if (ids)
+    for (int i = 1; i <= ids->Size(); ++i) list.push_back((*ids)[i]);
+  return list;
+}
+
+// The class of every primary-dataset observation from a grouping column
+// (an observation ID column or a variable), and the class names.
+void ClassesFromColumn(OzmiraProject& project, const CString& column, std::vector<CString>& names,
+                       std::vector<int>& classes) {
+  names.clear();
+  classes = project.GetObservationGroups(column, names);
+}
+
+}  // namespace
+
+bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configuration) {
+  TemplateConfiguration local;
+  TemplateConfiguration& target = configuration ? *configuration : local;
+  NCProject* ncProject = model.GetNCProject();
+  OzmiraProject* project = model.GetProject();
+  const int n = model.GetModelNumber();
+  StoredModelSettings settings;
+  if (!ncProject || !LoadProjectConfiguration(ncProject->GetDataSource(), n, settings, target)) return true;
+
+  if (settings.hasActivePredictionSets) {
+    model.activePredictionSets = settings.activePredictionSets;
+    if (project) {
+      try {
+        project->SetActivePredictionSets(settings.activePredictionSets);
+      } catch (const Exception& e) {
+        throw Exception("Unable to find all prediction sets in the otp.", e);
+      }
+    }
+  }
+  if (settings.hasColorByVariable) {
+    target.colorBy.type = ColorBySettings::ByColumn;
+    target.colorBy.value = settings.colorByVariable;
+    target.colorBy.index = 0;
+  }
+
+  // A "PLSDAVariable" of older configurations wins over the template's
+  // grouping column.
+  const CString plsda = settings.hasPlsdaVariable ? settings.plsdaVariable : CString();
+  if (settings.hasPlsdaVariable) {
+    model.groupBy.Reset();
+    model.groupBy.column = plsda;
+  } else {
+    model.groupBy = target.groupBy;
+  }
+  model.oplsdaGenerated = settings.oplsdaGenerated;
+  model.oplsdaVariable = settings.oplsdaVariable;
+  model.oplsdaVariableRead = !settings.oplsdaVariable.IsEmpty();
+  if (model.oplsdaVariableRead) model.plsdaVariable = plsda;
+
+  std::vector<CString> names;
+  std::vector<int> classes;
+  if (project && !plsda.IsEmpty()) {
+    ClassesFromColumn(*project, plsda, names, classes);
+  } else if (project && model.oplsdaVariableRead && (model.GetModelType(true) & 15) == 4) {
+    ClassesFromColumn(*project, model.oplsdaVariable, names, classes);
+    target.colorBy.type = ColorBySettings::Default;
+    target.colorBy.value = model.oplsdaVariable;
+  }
+  if (!names.empty() && !classes.empty()) {
+    model.worksetClassNames = names;
+    const NCDataSet* dataSet = static_cast<const NCProject*>(ncProject)->GetDataSet(1);
+    const ProjectionModel* fitted = model.GetModel();
+    if (dataSet && fitted)
+      NarrowClassesToModel(IdList(dataSet->GetObservationIDs()), IdList(fitted->GetObsIDs()), names, classes);
+    model.classNames = names;
+    model.observationClasses = classes;
+  }
+  return true;
+}
+
+bool SaveProjectConfiguration(OzmiraModel& model) {
+  NCProject* ncProject = model.GetNCProject();
+  if (!ncProject) return false;
+  const OvStreamSource* source = ncProject->GetDataSource();
+  const int n = model.GetModelNumber();
+  // Without a document, the template stored for the model so far.
+  StoredModelSettings stored;
+  TemplateConfiguration configuration;
+  LoadProjectConfiguration(source, n, stored, configuration);
+
+  StoredModelSettings settings;
+  settings.labels = stored.labels;
+  settings.activePredictionSets =
+      model.GetProject() ? model.GetProject()->GetActivePredictionSets() : model.activePredictionSets;
+  settings.oplsdaVariable = model.oplsdaVariable;
+  settings.plsdaVariable = model.plsdaVariable;
+  settings.oplsdaGenerated = model.oplsdaGenerated;
+  return SaveProjectConfiguration(source, n, model.GetModelType(true), settings, configuration);
+}
+
+void DeleteProjectConfiguration(NCProject* project, int model) {
+  if (project) DeleteModelData(project->GetDataSource(), model);
 }

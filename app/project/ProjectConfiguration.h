@@ -99,3 +99,21 @@ bool DeleteModelData(NCProjectBase* project, int model);
 // the model uses every dataset observation.
 void NarrowClassesToModel(const std::vector<unsigned long>& datasetIDs, const std::vector<unsigned long>& modelIDs,
                           std::vector<CString>& classNames, std::vector<int>& observationClasses);
+
+// ---- The active-model object's stored settings ----
+class NCProject;
+class OzmiraModel;
+
+// Reads the settings of the model's element into the model (class
+// variables, group-by column, stored active prediction sets, which are
+// made the project's active ones) and into configuration (template, older
+// colour-by variable); configuration may be null. A missing element reads
+// nothing. Throws "Unable to find all prediction sets in the otp." when the
+// stored prediction sets cannot be made active. Always true otherwise.
+bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configuration);
+// Writes the model's element with the project's active prediction sets and
+// the model's class variables. Without a document the template stored for
+// the model so far is written back, so a save keeps it. False when the
+// stream could not be written.
+bool SaveProjectConfiguration(OzmiraModel& model);
+void DeleteProjectConfiguration(NCProject* project, int model);
