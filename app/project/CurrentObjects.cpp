@@ -36,8 +36,8 @@ void UpdateReport() {
   if (Hooks().updateReport) Hooks().updateReport();
 }
 
-CString GetTempFolder() {
-  if (Hooks().getTempFolder) return Hooks().getTempFolder();
+CString GetProjectTempFolder() {
+  if (Hooks().getProjectTempFolder) return Hooks().getProjectTempFolder();
   return CompoundFileStreamSource::GetUserTempBaseFolder();
 }
 

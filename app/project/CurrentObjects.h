@@ -32,7 +32,7 @@ struct CurrentObjectHooks {
   std::function<void()> resetMessageBarText;
   std::function<void()> updateReport;
   // The parent folder of the projects' unpack folders.
-  std::function<CString()> getTempFolder;
+  std::function<CString()> getProjectTempFolder;
   // The path of the linked project (other level of a batch project).
   std::function<CString(bool upperLevel)> getLinkedProjectPath;
   // The project files connected to the open document's project.
@@ -54,7 +54,7 @@ void ResetMessageBarText();
 void UpdateReport();
 // Without a program: the per-user folder under TMPDIR
 // (CompoundFileStreamSource::GetUserTempBaseFolder).
-CString GetTempFolder();
+CString GetProjectTempFolder();
 CString GetLinkedProjectPath(bool upperLevel);
 CString GetDocumentTitle();
 std::vector<CString> GetConnectedProjectFiles();

@@ -29,7 +29,7 @@ const char* SuffixOf(int kind) {
 [[noreturn]] void Unsupported() {
   CString text;
   text.Format("This project has been preprocessed with a filter not supported by %s.",
-              GetApplicationName().GetString());
+              OvSystemInfo::GetApplicationName().GetString());
   throw Exception(text);
 }
 

@@ -118,7 +118,7 @@ bool OzmiraModel::SetModel(int n) {
   CString text;
   if (!ncProject || !ncProject->IsModelFitted(n)) {
     text.Format("Model %d is not fitted. Only fitted models can be opened in %s.", n,
-                GetApplicationName().GetString());
+                OvSystemInfo::GetApplicationName().GetString());
     throw Exception(text);
   }
   model = ModelPtr(ncProject->GetModel(n));
@@ -130,12 +130,12 @@ bool OzmiraModel::SetModel(int n) {
   const int stored = info->modelType;
   if ((stored & 0xF) == 8 && !IsDiscriminant(stored) && info->numYColumns > 1) {
     text.Format("OPLS models with many Y variables are not supported in this version of %s.",
-                GetApplicationName().GetString());
+                OvSystemInfo::GetApplicationName().GetString());
     throw Exception(text);
   }
   if (stored == 68) {
     text.Format("Model %d is a OPLS-Class model. OPLS-Class models are not supported in this version of %s.", n,
-                GetApplicationName().GetString());
+                OvSystemInfo::GetApplicationName().GetString());
     throw Exception(text);
   }
   TemplateConfiguration configuration;
@@ -314,7 +314,7 @@ const OzmiraModel::NameRows& OzmiraModel::GetYVariables() {
 const std::vector<CString>& OzmiraModel::GetExcludedVariables() {
   if (excludedComputed || !model.Get() || !ncProject) return excludedVariables;
   excludedComputed = true;
-  DataSetPtr dataSet = PrimaryOf(ncProject);
+  OzmiraProject::DataSetPtr dataSet = PrimaryOf(ncProject);
   if (!dataSet.Get()) return excludedVariables;
   const ColumnTerms* x = model->GetXTerms();
   const ColumnTerms* y = model->GetYTerms();
@@ -329,7 +329,7 @@ const std::vector<CString>& OzmiraModel::GetExcludedVariables() {
 
 void OzmiraModel::BuildTermVariables() {
   if (!termVariables.empty() || !model.Get() || !ncProject) return;
-  DataSetPtr dataSet = PrimaryOf(ncProject);
+  OzmiraProject::DataSetPtr dataSet = PrimaryOf(ncProject);
   if (!dataSet.Get()) return;
   const std::vector<unsigned long> ids = IDsOf(dataSet->GetVarIDs());
   auto position = [&](unsigned long id) {
@@ -406,7 +406,7 @@ int OzmiraModel::ModelToDatasetObservation(int obs, int n) {
     other.reset(ncProject->GetModel(n));
     source = other.get();
   }
-  DataSetPtr dataSet = PrimaryOf(ncProject);
+  OzmiraProject::DataSetPtr dataSet = PrimaryOf(ncProject);
   if (!source || !dataSet.Get()) return -1;
   const NCIntegralVector<unsigned long, 0>* modelIDs = source->GetObsIDs();
   const NCIntegralVector<unsigned long, 0>* dataIDs = dataSet->GetObsIDs();
@@ -419,7 +419,7 @@ int OzmiraModel::ModelToDatasetObservation(int obs, int n) {
 }
 
 int OzmiraModel::DatasetToModelObservation(int obs) {
-  DataSetPtr dataSet = PrimaryOf(ncProject);
+  OzmiraProject::DataSetPtr dataSet = PrimaryOf(ncProject);
   if (!model.Get() || !dataSet.Get()) return -1;
   const NCIntegralVector<unsigned long, 0>* modelIDs = model->GetObsIDs();
   const NCIntegralVector<unsigned long, 0>* dataIDs = dataSet->GetObsIDs();
@@ -436,7 +436,7 @@ const std::vector<int>& OzmiraModel::GetObservationClasses() {
   std::unique_ptr<ModelInfo> info = InfoOf(ncProject, GetModelNumber());
   if (!info || !IsDiscriminant(info->modelType)) return observationClasses;
   WorksetPtr workset = GetWorksetSpec();
-  DataSetPtr dataSet = PrimaryOf(ncProject);
+  OzmiraProject::DataSetPtr dataSet = PrimaryOf(ncProject);
   if (!workset.Get() || !dataSet.Get()) return observationClasses;
   const NCIntegralVector<int, -99>* classes = workset->GetObservationClasses();
   if (!classes) return observationClasses;

@@ -120,7 +120,7 @@ boost::signals2::connection OzmiraProject::ConnectPredictionSetsRemoved(
 
 CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) {
   const CString file(path ? path : "");
-  const CString temporary = GetTempFolder();
+  const CString temporary = GetProjectTempFolder();
   if (newProject) {
     if (!OvCanCreateFile(file))
       throw Exception(Formatted("The file '%s' cannot be created at specified location. Please check that you have "
@@ -197,7 +197,7 @@ CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject) 
       OvMessageBox(nullptr,
                    attempt < 3 ? "The project is encrypted and the supplied password is invalid. Enter new password."
                                : "The wrong password was entered three times in a row. The procedure will now close.",
-                   GetApplicationName(), MB_OK);
+                   OvSystemInfo::GetApplicationName(), MB_OK);
     }
     if (!unlocked) {
       source->Close(CompoundFileStreamSource::KeepChanges, false);
@@ -231,7 +231,7 @@ void OzmiraProject::LoadProject(const char* path) {
     if (!project->Init(source.get(), false)) throw Exception("Unable to initialize the project.");
     if (NCProject::IsOnlineProject(source.get()) != 0)
       throw Exception(Formatted("The project is a reduced Tarvo-K project and cannot be read by %s.",
-                                GetApplicationName()));
+                                OvSystemInfo::GetApplicationName()));
   } catch (...) {
     // Nothing of a failed opening stays: the project lets go of its source,
     // and the source's unpack folder goes with it.
@@ -259,7 +259,7 @@ bool OzmiraProject::Open(const char* path) {
       if (settings && settings->ReadInt("LogEvents", logEvents) && logEvents >= 1) {
         if (!IsReadOnly())
           OvMessageBox(nullptr, "This project is protected by Tarvo-K's Audit Trail. It will be opened as read-only.",
-                       GetApplicationName(), MB_OK);
+                       OvSystemInfo::GetApplicationName(), MB_OK);
         OpenAuditTrail(SourceOf(project.Get()));
       }
     }
@@ -304,7 +304,7 @@ void OzmiraProject::OpenAuditTrail(CompoundFileStreamSource* source) {
   else
     auditTrail->Load();
   auditTrail->BeginSession();
-  const CString name = GetApplicationName();
+  const CString name = OvSystemInfo::GetApplicationName();
   auditTrail->AddEvent(
       Formatted("Project opened in %s", name),
       Formatted("The project has been opened in %s which does not support logging to the Audit Trail. The Audit Trail "
@@ -327,7 +327,7 @@ bool OzmiraProject::CheckModelSupported(int model, CString& reason) const {
   const int type = info->modelType;
   if ((type & 0xF) == 8 && (type & 0xF0) != 80 && info->numYColumns > 1) {
     reason.Format("OPLS models with more than one Y variable are not supported and cannot be opened by %s.",
-                  GetApplicationName().GetString());
+                  OvSystemInfo::GetApplicationName().GetString());
     return false;
   }
   return true;
@@ -424,7 +424,7 @@ void CopySibling(const CString& from, const CString& to) {
   if (OvComparePaths(from, to)) return;
   if (Exists(to)) {
     TaskDialogRequest request;
-    request.caption = GetApplicationName();
+    request.caption = OvSystemInfo::GetApplicationName();
     request.mainInstruction = Formatted("The project '%s' already exists.", to);
     request.content = "Do you want to replace it with the copy of the filtered project?";
     request.buttons = {IDYES, IDNO};
@@ -496,7 +496,7 @@ bool OzmiraProject::SaveAs(const char* path) {
         source->SetDirectoryName(oldFolder);
         if (source->Open(CompoundFileStreamSource::NewFolder, false) == CompoundFileStreamSource::NoError)
           throw Exception("Could not open the new project.");
-        const CString name = GetApplicationName();
+        const CString name = OvSystemInfo::GetApplicationName();
         CString fatal;
         fatal.Format("%s has encountered an unrecoverable error while copying the project and must close. Check that "
                      "the disk is not full, that you have write permissions in the directory '%s' and remove any "

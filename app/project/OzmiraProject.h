@@ -169,6 +169,9 @@ public:
 private:
   struct Signals;
 
+  // Lets go of a project made by Create (its stream source is the caller's).
+  void ReleaseCreated();
+
   std::unique_ptr<Signals> signals;
   ProjectPtr project;
   DataSetPtr primaryDataSet;
@@ -197,7 +200,7 @@ private:
 
 // Opens (newProject false) or prepares (true) the compound file at path and
 // returns a new stream source owned by the caller, unpacked into a folder
-// under GetTempFolder(); the password of an enciphered file is asked through
+// under GetProjectTempFolder(); the password of an enciphered file is asked through
 // AskProjectPassword.
 CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject);
 // The format version of the last modification (1 without version record);

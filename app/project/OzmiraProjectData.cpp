@@ -15,6 +15,7 @@
 #include "dataset/batch/BatchUtilities.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/DateTimeVariableInfo.h"
+#include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/descriptors/QuantitativeVariableInfo.h"
 #include "dataset/lists/InfosByUserID.h"
@@ -474,7 +475,7 @@ std::vector<int> OzmiraProject::GetBatchIndexes(int model, int datasetNumber) {
     }
   }
   if (batches) {
-    const NCIntegralVector<int, -99> indexes = ::GetBatchIndexes(project.Get(), &observations, batches);
+    const NCIntegralVector<int, -99> indexes = BatchUtilities::GetBatchIndexes(project.Get(), &observations, batches);
     for (int i = 1; i <= indexes.Size(); ++i) result.push_back(indexes[i]);
   }
   batchIndexes[key] = result;

@@ -86,7 +86,7 @@ PredictionSetSource* OzmiraProject::CreatePredictions(int set, int model, bool c
     lastPredictionsSet = set;
     return lastPredictions.get();
   } catch (const NCError& error) {
-    OvMessageBox(nullptr, error.Why(), GetApplicationName(), MB_OK | MB_ICONERROR);
+    OvMessageBox(nullptr, error.Why(), OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
     return nullptr;
   }
 }

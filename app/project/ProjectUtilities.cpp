@@ -259,7 +259,7 @@ bool HasDataSetNamed(NCProject* project, const char* name) {
 
 // Renames the set in a project file that is not open; throws Exception.
 void RenameInFile(const CString& path, const char* oldName, const char* newName) {
-  CompoundFileStreamSource source(path, CompoundFileStreamSource::GetTempFolderName(GetTempFolder(), path));
+  CompoundFileStreamSource source(path, CompoundFileStreamSource::GetTempFolderName(GetProjectTempFolder(), path));
   if (source.Open(CompoundFileStreamSource::NewFolder, false) != CompoundFileStreamSource::NoError)
     throw Exception("Error while renaming datasets.");
   bool closed = false;
@@ -289,7 +289,7 @@ bool RenamePredictionSet(const char* oldName, const char* newName) {
   if (HasDataSetNamed(project, newName)) {
     CString text;
     text.Format("There's already a prediction set called %s.", newName);
-    OvMessageBox(nullptr, text, GetApplicationName(), MB_OK);
+    OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK);
     return false;
   }
   RenameDataSet(project, oldName, newName);
@@ -309,7 +309,7 @@ bool RenamePredictionSet(const char* oldName, const char* newName) {
         // Each failed file is told by name; the others are still renamed.
         CString text;
         text.Format("Error while renaming datasets.\n%s", file.GetString());
-        OvMessageBox(nullptr, text, GetApplicationName(), MB_OK);
+        OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK);
       }
     }
   }
