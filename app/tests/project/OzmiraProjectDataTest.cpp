@@ -266,3 +266,25 @@ TEST_F(OzmiraProjectAccessorsTest, NamesLabelsGroupsAndUniqueColumnNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectPredictionSetsTest, RenamingAPredictionSet) {
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  CurrentObjectHooks withDocument = hooks;
+  withDocument.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+  InstallCurrentObjectHooks(withDocument);
+  MessageBoxTexts().clear();
+  EXPECT_FALSE(RenamePredictionSet("Set2", "Set2"));
+  EXPECT_FALSE(RenamePredictionSet("Set2", "Set4"));
+  ASSERT_EQ(MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(MessageBoxTexts()[0], "There's already a prediction set called Set4.");
+  EXPECT_EQ(project.GetDataSetName(2, false), "Set2") << "nothing changed";
+  EXPECT_TRUE(RenamePredictionSet("Set2", "Fresh"));
+  EXPECT_EQ(project.GetDataSetName(2, false), "Fresh");
+  EXPECT_EQ(RenameDataSet(project.GetProject(), "Nothing", "Other"), 4) << "the number of datasets";
+  EXPECT_EQ(RenameDataSet(project.GetProject(), "Data", "Other"), 4) << "the training set is not renamed";
+  InstallCurrentObjectHooks(hooks);
+}
+
+}  // namespace
