@@ -96,6 +96,7 @@ ModelChange::ModelChange(OzmiraModel& model, const TemplateConfiguration* config
       ncProject(model.GetNCProject()),
       model(&model),
       templateSettings(std::make_unique<TemplateConfiguration>()) {
+  if (project && project->GetActiveModel().get() == &model) keptModel = project->GetActiveModel();
   modelWorkset = model.GetWorksetSpec();
   if (modelWorkset.Get()) workset = WorksetPtr(new WorksetSpec(*modelWorkset));
   modelType = model.GetModelType(false);
@@ -443,7 +444,12 @@ bool ModelChange::Apply(bool opls, int maxComponents, bool classesOnlyForDA, boo
     if (model && oldNumber > 0) {
       SetMessageBarText("Restoring previous model...");
       try {
-        model->SetModel(oldNumber);
+        // The project's active-model object, which a failure after the
+        // switch has replaced already.
+        std::shared_ptr<OzmiraModel> active = project ? project->GetActiveModel() : nullptr;
+        OzmiraModel* target = active ? active.get() : model;
+        if (ncProject && ncProject->GetActiveModel() != oldNumber) ncProject->SetActiveModel(oldNumber, false);
+        target->SetModel(oldNumber);
       } catch (const Exception&) {
         // The failure is reported already; an old model that cannot be bound
         // again leaves the object empty.
