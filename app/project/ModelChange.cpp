@@ -428,7 +428,7 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   if (modelWorkset.Get() && !keepPrevious && oldNumber > 0) {
     bool asked = true;
     if (!ncProject->DeleteModel(oldNumber, asked)) return -n;
-    DeleteModelReport(ncProject->GetDataSource(), oldNumber);
+    DeleteModelReport(oldNumber, ncProject);
   }
   return n;
 }

@@ -213,13 +213,6 @@ bool DeleteModelData(const OvStreamSource* source, int model) {
   return stored.WriteTo(source);
 }
 
-bool DeleteModelReport(const OvStreamSource* source, int model) {
-  if (!source) return true;
-  const CString name = GetModelReportStreamName(source, model);
-  if (source->StreamExists(name)) source->DeleteSource(name);
-  return DeleteModelData(source, model);
-}
-
 bool DeleteModelData(NCProjectBase* project, int model) { return DeleteModelData(ConfigurationSourceOf(project), model); }
 
 void NarrowClassesToModel(const std::vector<unsigned long>& datasetIDs, const std::vector<unsigned long>& modelIDs,

@@ -88,9 +88,6 @@ bool StoreNewModelConfiguration(const OvStreamSource* source, int model, const s
 // "ModelData"). False when the stream could not be written.
 bool DeleteModelData(const OvStreamSource* source, int model);
 bool DeleteModelData(NCProjectBase* project, int model);
-// Deletes the stored report of model (under either of its names), then its
-// element of the configuration.
-bool DeleteModelReport(const OvStreamSource* source, int model);
 
 // The class lists of the primary dataset's observations narrowed to those
 // of a model that uses only some of them: datasetIDs and modelIDs are the

@@ -173,12 +173,14 @@ TEST_F(ModelChangeFailureTest, FailureAfterTheSwitchBindsTheProjectsActiveModelA
   boost::signals2::scoped_connection failing = ApplicationSignals::Instance().ModelChanged.connect([&thrown] {
     if (thrown) return;
     thrown = true;
-    throw Exception("The view could not be updated.");
+    throw Exception("The view could not be updated.|The plot of model 2 failed.");
   });
   EXPECT_FALSE(change.Apply(false, 0, false, false, nullptr, false));
   EXPECT_TRUE(thrown);
   ASSERT_EQ(1u, dialogs.size());
+  // The text after "|" goes to the expanded area.
   EXPECT_EQ("The view could not be updated.", dialogs[0].content);
+  EXPECT_EQ("The plot of model 2 failed.", dialogs[0].expandedInformation);
   ASSERT_TRUE(Active());
   EXPECT_EQ(1, Active()->GetModelNumber());
   EXPECT_EQ(1, Project()->GetActiveModel());
@@ -230,6 +232,7 @@ TEST_F(ModelChangeFailureTest, FirstModelOfAProject) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
   TemplateConfiguration configuration;
   configuration.name = "Overview";
+  configuration.autoFitMaxNumComponents = 3;
   ModelChange change(*program, configuration);
   EXPECT_EQ("The project could not be created.", change.failureTitle);
   EXPECT_EQ(255, change.modelType);
@@ -237,6 +240,8 @@ TEST_F(ModelChangeFailureTest, FirstModelOfAProject) {
   EXPECT_EQ(0, change.GetWorkset()->SizeTerms());
   change.AddVariables(0, {1, 2, 3, 4});
   ASSERT_TRUE(change.Apply(false, 0, true, false, nullptr, true));
+  // Maximum 0: the template's auto-fit maximum.
+  EXPECT_EQ(3, OzmiraModelUtilities::GetComponents(Model(2).Get()));
   EXPECT_EQ(2, Project()->GetNumModels());
   EXPECT_EQ(2, Project()->GetActiveModel());
   EXPECT_EQ(2, ReadStoredActiveModel(Project()));
