@@ -263,7 +263,10 @@ bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configu
 
   if (settings.hasActivePredictionSets) {
     model.activePredictionSets = settings.activePredictionSets;
-    if (project) {
+    // Only the project's active model decides which sets are active: an
+    // object made to answer questions about another model must not change
+    // them.
+    if (project && project->GetActiveModel().get() == &model) {
       try {
         project->SetActivePredictionSets(settings.activePredictionSets);
       } catch (const Exception& e) {

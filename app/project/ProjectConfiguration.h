@@ -106,7 +106,8 @@ class OzmiraModel;
 
 // Reads the settings of the model's element into the model (class
 // variables, group-by column, stored active prediction sets, which are
-// made the project's active ones) and into configuration (template, older
+// made the project's active ones when the model is the project's active
+// model) and into configuration (template, older
 // colour-by variable); configuration may be null. A missing element reads
 // nothing. Throws "Unable to find all prediction sets in the otp." when the
 // stored prediction sets cannot be made active. Always true otherwise.

@@ -323,4 +323,22 @@ TEST_F(ModelSettingsInProjectTest, StoredClassVariableGivesTheModelsClasses) {
   EXPECT_EQ(2, model->observationClasses[1]);
 }
 
+TEST_F(ModelSettingsInProjectTest, OnlyTheActiveModelMakesItsPredictionSetsActive) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    b.AddModel(ModelTypeE::PCA_X);
+    b.AddModel(ModelTypeE::PCA_X);
+    ASSERT_TRUE(WriteProjectConfigurationText(
+        b.project.GetDataSource(),
+        "<ModelData ActiveModel=\"1\"><M1 ActivePredictionsets=\"0\"/><M2 ActivePredictionsets=\"1\"/></ModelData>"));
+  }));
+  ASSERT_EQ(1, Active()->GetModelNumber());
+  ASSERT_EQ(std::vector<int>{0}, program->GetActivePredictionSets());
+  // Asking about model 2 leaves the project's sets alone.
+  OzmiraModel other(program.get(), 2);
+  EXPECT_EQ(std::vector<int>{1}, other.activePredictionSets);
+  EXPECT_EQ(std::vector<int>{0}, program->GetActivePredictionSets());
+  program->SetActiveModel(2);
+  EXPECT_EQ(std::vector<int>{1}, program->GetActivePredictionSets());
+}
+
 }  // namespace
