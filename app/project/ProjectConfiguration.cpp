@@ -305,9 +305,11 @@ bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configu
   }
   if (!names.empty() && !classes.empty()) {
     model.worksetClassNames = names;
-    const NCDataSet* dataSet = static_cast<const NCProject*>(ncProject)->GetDataSet(1);
+    // The project counts a use of the dataset for the caller.
+    const OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>> dataSet(
+        static_cast<const NCProject*>(ncProject)->GetDataSet(1));
     const ProjectionModel* fitted = model.GetModel();
-    if (dataSet && fitted)
+    if (dataSet.Get() && fitted)
       NarrowClassesToModel(IdList(dataSet->GetObservationIDs()), IdList(fitted->GetObsIDs()), names, classes);
     model.classNames = names;
     model.observationClasses = classes;

@@ -187,6 +187,22 @@ TEST_F(ModelChangeFailureTest, FailureAfterTheSwitchBindsTheProjectsActiveModelA
   EXPECT_EQ(2, Project()->GetNumModels());  // the new model stays, the old is not deleted
 }
 
+TEST_F(ModelChangeFailureTest, EditsLeaveNoUseOfTheDatasetBehind) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  const OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>> dataSet(
+      static_cast<const NCProject*>(Project())->GetDataSet(1));
+  ASSERT_NE(nullptr, dataSet.Get());
+  const int uses = dataSet->GetUseCount();
+  {
+    ModelChange change(*Active());
+    ASSERT_TRUE(change.PrepareWorkset(false, false));
+    change.RemoveVariables({1, 2});
+    change.AddVariables(0, {1, 2});
+    change.IncludeObservations({-1});
+  }
+  EXPECT_EQ(uses, dataSet->GetUseCount());
+}
+
 TEST_F(ModelChangeFailureTest, WorksetEditsAndKeepingThePreviousModel) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
   ModelChange change(*Active());
