@@ -108,7 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
                     c.AddVariables(1, {5});
                   },
                   true, 8, "OPLS"},
-        ApplyCase{"NoYNoClasses", [](ModelChange&) {}, true, 17, "PCA-X"}),
+        ApplyCase{"NoYNoClasses", [](ModelChange&) {}, true, 17, "PCA-X"},
+        ApplyCase{"GroupedByVariable",
+                  [](ModelChange& c) {
+                    GroupBySettings groupBy;
+                    groupBy.column = "D";
+                    c.ApplyGroupBy(groupBy);
+                    // D's three values are the classes; D is no term any more.
+                    EXPECT_EQ((std::vector<CString>{"1", "2", "0"}), c.GetWorkset()->GetClasses());
+                    EXPECT_EQ(4, c.GetWorkset()->SizeTerms());
+                    EXPECT_EQ("D", c.GetTemplateSettings().groupBy.column);
+                  },
+                  true, 82, "PLS-DA"}),
     [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
 
 class ModelChangeFailureTest : public modeltest::ProjectFixture {};
