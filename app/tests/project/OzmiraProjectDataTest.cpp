@@ -288,3 +288,20 @@ TEST_F(OzmiraProjectPredictionSetsTest, RenamingAPredictionSet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectPredictionSetsTest, DatasetsByPredictionSetNumberInAnyOrder) {
+  NCDataSet* five = project.GetDataSet(5);
+  EXPECT_EQ(five, nullptr);
+  NCDataSet* four = project.GetDataSet(4);
+  ASSERT_NE(four, nullptr);
+  EXPECT_EQ(four->GetName(), "Set4");
+  NCDataSet* three = project.GetDataSet(3);
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->GetName(), "Set3");
+  EXPECT_EQ(project.GetDataSet(0), project.GetPrimaryDataSet());
+  EXPECT_EQ(project.GetDataSet(1), project.GetPrimaryDataSet());
+}
+
+}  // namespace
