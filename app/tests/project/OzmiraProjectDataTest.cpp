@@ -305,3 +305,33 @@ TEST_F(OzmiraProjectPredictionSetsTest, DatasetsByPredictionSetNumberInAnyOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectPredictionSetsTest, ImportedPredictionSetGetsItsNameAndDescription) {
+  auto parts = SetParts("ignored", 6);
+  ASSERT_TRUE(project.ImportPredictionSet(parts.get(), "Imported"));
+  ASSERT_EQ(project.GetProject()->GetNumDataSets(), 5);
+  NCDataSet* imported = project.GetDataSet(5);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->GetName(), "Imported");
+  EXPECT_NE(std::string(imported->GetImportLog().GetString()).find("Number of observations: 10"), std::string::npos)
+      << imported->GetImportLog().GetString();
+  PredictionSetSource* predictions = project.GetPredictions(0, 5, false);
+  ASSERT_NE(predictions, nullptr);
+  EXPECT_EQ(predictions->predictions->SizeObservations(), 10);
+}
+
+TEST_F(OzmiraProjectPredictionSetsTest, DeletingTheActiveModelActivatesAnotherAndDropsItsReport) {
+  NCProject* layer = project.GetProject();
+  ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), 1, "MIME-Version: 1.0\r\n\r\n", nullptr));
+  ASSERT_TRUE(HasModelReport(layer, 1));
+  project.DeleteModel(1);
+  EXPECT_EQ(project.GetActiveModelNumber(), 2);
+  EXPECT_FALSE(HasModelReport(layer, 1));
+  EXPECT_EQ(layer->GetNumModels(), 1);
+  EXPECT_EQ(project.GetModelsUsingColumn("A"), (std::vector<int>{2}));
+  EXPECT_TRUE(project.GetModelsUsingColumn("D").empty()) << "model 2 leaves D out";
+}
+
+}  // namespace
