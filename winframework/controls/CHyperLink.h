@@ -7,9 +7,11 @@
 // is a whole number is not opened but sent to the parent as a window
 // message with that number.
 #include "platform/classlib/CString.h"
+#include "platform/win/Module.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 
 class CHyperLink : public CStatic {
 public:

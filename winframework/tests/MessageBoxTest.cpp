@@ -3,6 +3,7 @@
 // row and custom button texts.
 #include <memory>
 
+#include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/config/XMLSection.h"

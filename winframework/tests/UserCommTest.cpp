@@ -3,6 +3,7 @@
 // collected information messages.
 #include <string>
 
+#include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/CustomMessageBoxDlg.h"
