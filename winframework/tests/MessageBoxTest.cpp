@@ -5,6 +5,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/config/XMLSection.h"
 #include "winframework/dialogs/CustomMessageBoxDlg.h"

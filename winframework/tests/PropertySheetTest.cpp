@@ -7,6 +7,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
+#include "utilities/Exception.h"
 #include "winframework/dialogs/OvPropertySheet.h"
 #include "winframework/errors/InternalErrorDialog.h"
 #include "winframework/dialogs/PropertyPageHelper.h"
