@@ -182,6 +182,15 @@ TEST_F(PropertySheetTest, CancelEndsTheSheetWithoutApplying) {
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_EQ(helper.updates, 0);
   EXPECT_EQ(a.applies, 0);
+  // The cancelled change is not counted into the next opening.
+  EXPECT_EQ(helper.Connected(), 0);
+  EXPECT_FALSE(a.IsChanged());
+  driver.ScriptSheet([&](CPropertySheet& s) {
+    driver.Type(a, kEditId, "2");
+    driver.Click(s, IDOK);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(helper.updates, 1);
 }
 
 TEST_F(PropertySheetTest, AnExceptionInAPageHandlerShowsTheScreenAndTheSheetStaysOpen) {

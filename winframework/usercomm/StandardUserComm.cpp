@@ -14,6 +14,24 @@
 
 namespace {
 
+StandardUserComm::ProgressVisibility g_progressVisibility = nullptr;
+
+// Hides the progress window for the life of the object.
+class ProgressHidden {
+public:
+  ProgressHidden() : m_hook(g_progressVisibility) {
+    if (m_hook) m_hook(false);
+  }
+  ~ProgressHidden() {
+    if (m_hook) m_hook(true);
+  }
+  ProgressHidden(const ProgressHidden&) = delete;
+  ProgressHidden& operator=(const ProgressHidden&) = delete;
+
+private:
+  StandardUserComm::ProgressVisibility m_hook;
+};
+
 constexpr int kLongQuestionLines = 30;
 constexpr int kLongMessageLines = 19;
 
@@ -30,6 +48,7 @@ int PlainMessageBox(const char* text, const char* caption, UINT type) {
                              buttons == MB_YESNO))
     type |= MB_ICONWARNING;
   const CString title = caption != nullptr && *caption != '\0' ? CString(caption) : OvSystemInfo::GetApplicationName();
+  ProgressHidden hidden;
   return OvMessageBox(Owner(), text ? text : "", title, type);
 }
 
@@ -105,6 +124,7 @@ int StandardUserComm::AskUserYesNo(const char* question, const char* details, co
                                    int defaultAnswer) {
   ++m_usage;
   YesNoDialog dialog(question, details, caption, defaultAnswer, nullptr);
+  ProgressHidden hidden;
   return dialog.DoModal() == IDOK ? 1 : 3;
 }
 
@@ -113,6 +133,7 @@ int StandardUserComm::AskWithButtons(const char* question, const char* details, 
   ++m_usage;
   YesNoCancelAll dialog(question, details, caption, DefaultButtonOf(defaultAnswer), nullptr, true, yesToAll, no,
                         noToAll, cancel);
+  ProgressHidden hidden;
   dialog.DoModal();
   return AnswerOf(dialog.GetResult());
 }
@@ -137,6 +158,7 @@ void StandardUserComm::FatalError(const char* text, const char* caption) {
   if (text == nullptr || *text == '\0') return;
   if (LineCount(text) >= kLongMessageLines) {
     FatalErrorDialog dialog(text, caption, nullptr, false);
+    ProgressHidden hidden;
     dialog.DoModal();
     return;
   }
@@ -149,17 +171,24 @@ void StandardUserComm::InformUser(const char* text, const char* caption, ULONG m
   if (messageId != 0) {
     if (IsSuppressed(messageId)) return;
     bool checked = false;
-    const int result = CheckBoxMessageBox(text, checked, MB_OK | MB_ICONINFORMATION);
+    int result = IDCANCEL;
+    {
+      ProgressHidden hidden;
+      result = CheckBoxMessageBox(text, checked, MB_OK | MB_ICONINFORMATION);
+    }
     if (checked && result != IDCANCEL) Suppress(messageId);
     return;
   }
   if (LineCount(text) >= kLongMessageLines) {
     FatalErrorDialog dialog(text, caption, nullptr, true);
+    ProgressHidden hidden;
     dialog.DoModal();
     return;
   }
   PlainMessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
 }
+
+void StandardUserComm::SetProgressVisibility(ProgressVisibility hook) { g_progressVisibility = hook; }
 
 void StandardUserComm::HourGlassOn() { SetCursor(LoadStandardCursor(IDC_WAIT)); }
 void StandardUserComm::HourGlassOff() {}
