@@ -241,6 +241,13 @@ OvSubPropertyPage::OvSubPropertyPage(UINT templateId, UINT captionId) : CResizab
   OvRegisterFrameworkTemplates();
 }
 
+BOOL OvSubPropertyPage::CreateAsChild(CWnd* container) {
+  if (container == nullptr || !CreateFromTemplate(container, true)) return FALSE;
+  SendMessage(WM_INITDIALOG, 0, 0);
+  ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
 OvPropertyPage* OvSubPropertyPage::HostPage() const {
   if (m_hWnd == nullptr) return nullptr;
   CWnd* parent = GetParent();

@@ -243,6 +243,59 @@ TEST_F(PropertySheetTest, HelpFlagsFollowTheTopicAndWizardButtonsMoveOnce) {
   EXPECT_EQ(wizard.DoModal(), IDCANCEL);
 }
 
+constexpr UINT kIddHost = 41203;
+constexpr UINT kIddSub = 41204;
+constexpr UINT kPlaceholderId = 5102;
+
+class HostPage : public OvSubHandlerPropertyPage {
+public:
+  explicit HostPage(BasePropertyPageHelper* helper) : OvSubHandlerPropertyPage(kPlaceholderId, kIddHost, 0, helper) {}
+  OvSubPropertyPage sub{kIddSub};
+
+protected:
+  BOOL OnInitDialog() override {
+    OvSubHandlerPropertyPage::OnInitDialog();
+    if (sub.CreateAsChild(GetDlgItem(kPlaceholderId))) SetCurrentSubPage(&sub);
+    UpdateCurrentPageSize();
+    return TRUE;
+  }
+};
+
+TEST_F(PropertySheetTest, ASubPagesChangesCountAsItsHostsAndItsOkEndsTheSheet) {
+  using ui::WidgetKind;
+  ui::DialogTemplate host;
+  host.id = kIddHost;
+  host.rect = CRect(0, 0, 150, 80);
+  host.style = WS_CHILD;
+  host.controls = {{WidgetKind::Static, kPlaceholderId, "", CRect(5, 5, 145, 75), WS_CHILD | WS_VISIBLE}};
+  ui::DialogTemplates::Register(host);
+  ui::DialogTemplate sub;
+  sub.id = kIddSub;
+  sub.rect = CRect(0, 0, 60, 30);
+  sub.style = WS_CHILD;
+  ui::DialogTemplates::Register(sub);
+
+  PlotSettingsHelper helper;
+  HostPage page(&helper);
+  OvPropertySheet sheet("Options");
+  sheet.AddPage(&page);
+  driver.ScriptSheet([&](CPropertySheet&) {
+    ASSERT_EQ(page.GetCurrentSubPage(), &page.sub);
+    CRect placeholder, shown;
+    page.GetDlgItem(kPlaceholderId)->GetWindowRect(&placeholder);
+    page.sub.GetWindowRect(&shown);
+    EXPECT_EQ(shown.Width(), placeholder.Width());
+    page.sub.Changed();
+    EXPECT_TRUE(page.IsChanged());
+    EXPECT_EQ(helper.Connected(), 1);
+    page.sub.Unchanged();
+    EXPECT_FALSE(page.IsChanged());
+    page.sub.Changed();
+    page.sub.OnOK();
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
 TEST(PropertyPageHelperTest, ListenersJoinOnceAreToldUnlessIgnoringAndAreLetGoByADyingHelper) {
   CountingListener first, second, third;
   {
