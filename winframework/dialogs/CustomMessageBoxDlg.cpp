@@ -10,18 +10,9 @@
 #include "utilities/strings/LanguageString.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/OvApp.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/drawing/LimitLineLength.h"
 #include "winframework/resources/FrameworkResources.h"
-
-namespace {
-
-CWnd* SafeOwner(CWnd* parent) {
-  if (parent != nullptr) return parent;
-  CWnd* main = OvGetMainWnd();
-  return main != nullptr && main->m_hWnd != nullptr ? main->GetTopLevelParent() : nullptr;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CustomMessageBoxDlg, OvDialog)
   ON_BN_CLICKED(IDYES, &CustomMessageBoxDlg::OnYes)
@@ -29,7 +20,7 @@ BEGIN_MESSAGE_MAP(CustomMessageBoxDlg, OvDialog)
 END_MESSAGE_MAP()
 
 CustomMessageBoxDlg::CustomMessageBoxDlg(unsigned int type, unsigned int helpTopicId, CWnd* parent)
-    : OvDialog(OvFrameworkIds::kCustomMessageBox, SafeOwner(parent), helpTopicId),
+    : OvDialog(OvFrameworkIds::kCustomMessageBox, OvSafeOwner(parent), helpTopicId),
       m_caption(OvSystemInfo::GetApplicationName()),
       m_checkBoxText(LanguageString::Get(OvFrameworkIds::kDontShowAgain)),
       m_style(type),

@@ -38,34 +38,34 @@ std::atomic<bool> g_inFault{false};
 std::vector<PreparedText>* g_texts = nullptr;
 std::vector<char>* g_altStack = nullptr;
 
-void Copy(char* target, std::size_t size, const char* text) {
+void CopyBounded(char* target, std::size_t size, const char* text) {
   std::size_t n = std::strlen(text);
   if (n >= size) n = size - 1;
   std::memcpy(target, text, n);
   target[n] = '\0';
 }
 
-void Prepare(int signal, int code) {
+void PrepareFaultText(int signal, int code) {
   PreparedText entry{signal, code, {}};
   const unsigned int status = OvSystemCodeOfSignal(signal, code < 0 ? 0 : code);
-  Copy(entry.text, sizeof entry.text, OvSystemExceptionMessage(status));
+  CopyBounded(entry.text, sizeof entry.text, OvSystemExceptionMessage(status));
   g_texts->push_back(entry);
 }
 
-void PrepareTexts() {
+void PrepareFaultTexts() {
   g_texts = new std::vector<PreparedText>;
   for (int code : {FPE_INTDIV, FPE_INTOVF, FPE_FLTDIV, FPE_FLTOVF, FPE_FLTUND, FPE_FLTRES, FPE_FLTSUB, FPE_FLTINV})
-    Prepare(SIGFPE, code);
-  Prepare(SIGFPE, -1);
-  Prepare(SIGSEGV, -1);
-  Prepare(SIGBUS, BUS_ADRALN);
-  Prepare(SIGBUS, -1);
-  Prepare(SIGILL, ILL_PRVOPC);
-  Prepare(SIGILL, ILL_PRVREG);
-  Prepare(SIGILL, -1);
+    PrepareFaultText(SIGFPE, code);
+  PrepareFaultText(SIGFPE, -1);
+  PrepareFaultText(SIGSEGV, -1);
+  PrepareFaultText(SIGBUS, BUS_ADRALN);
+  PrepareFaultText(SIGBUS, -1);
+  PrepareFaultText(SIGILL, ILL_PRVOPC);
+  PrepareFaultText(SIGILL, ILL_PRVREG);
+  PrepareFaultText(SIGILL, -1);
 }
 
-const char* TextOf(int signal, int code) {
+const char* FaultTextOf(int signal, int code) {
   const char* fallback = "Unknown exception.";
   for (const PreparedText& entry : *g_texts) {
     if (entry.signal != signal) continue;
@@ -76,7 +76,7 @@ const char* TextOf(int signal, int code) {
 }
 
 // Async-signal-safe writing helpers.
-void Put(int fd, const char* text) {
+void PutText(int fd, const char* text) {
   std::size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = ::write(fd, text, left);
@@ -100,10 +100,10 @@ void PutNumber(int fd, long value) {
     rest /= 10;
   } while (rest != 0 && at > 1);
   if (negative) digits[--at] = '-';
-  Put(fd, digits + at);
+  PutText(fd, digits + at);
 }
 
-void CopyFileInto(int fd, const char* path) {
+void CopyFileIntoReport(int fd, const char* path) {
   const int source = ::open(path, O_RDONLY | O_CLOEXEC);
   if (source < 0) return;
   char buffer[4096];
@@ -126,19 +126,19 @@ void OnFault(int signal, siginfo_t* info, void*) {
   if (g_reportPath[0] != '\0') {
     const int fd = ::open(g_reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      Put(fd, TextOf(signal, code));
-      Put(fd, "\nSignal: ");
+      PutText(fd, FaultTextOf(signal, code));
+      PutText(fd, "\nSignal: ");
       PutNumber(fd, signal);
-      Put(fd, " code ");
+      PutText(fd, " code ");
       PutNumber(fd, code);
-      Put(fd, "\nProcess: ");
+      PutText(fd, "\nProcess: ");
       PutNumber(fd, static_cast<long>(::getpid()));
-      Put(fd, "\n\nBacktrace:\n");
+      PutText(fd, "\n\nBacktrace:\n");
       void* frames[64];
       const int count = ::backtrace(frames, 64);
       ::backtrace_symbols_fd(frames, count, fd);
-      Put(fd, "\nMemory map:\n");
-      CopyFileInto(fd, "/proc/self/maps");
+      PutText(fd, "\nMemory map:\n");
+      CopyFileIntoReport(fd, "/proc/self/maps");
       ::close(fd);
     }
   }
@@ -162,12 +162,12 @@ void MiniDumper::Initialize(PathProvider pathProvider, WrittenCallback written, 
   g_written = std::move(written);
   g_failure = std::move(failure);
   const std::string path = g_provider ? g_provider() : std::string();
-  Copy(g_reportPath, sizeof g_reportPath, path.c_str());
-  Copy(g_executable, sizeof g_executable, OvGetExecutablePath());
+  CopyBounded(g_reportPath, sizeof g_reportPath, path.c_str());
+  CopyBounded(g_executable, sizeof g_executable, OvGetExecutablePath());
   if (g_reportPath[0] == '\0') return;  // the system's handling stays in charge
   const std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
   if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 && g_failure) g_failure(g_reportPath, errno);
-  PrepareTexts();
+  PrepareFaultTexts();
   // The first backtrace loads the unwinder; the handler must not.
   void* warm[2];
   ::backtrace(warm, 2);

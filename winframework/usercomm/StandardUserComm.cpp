@@ -8,6 +8,7 @@
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/OvApp.h"
 #include "winframework/app/SystemHelpers.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/dialogs/FatalErrorDialog.h"
 #include "winframework/dialogs/MessageBoxes.h"
 #include "winframework/dialogs/QuestionDialogs.h"
@@ -35,24 +36,19 @@ private:
 constexpr int kLongQuestionLines = 30;
 constexpr int kLongMessageLines = 19;
 
-CWnd* Owner() {
-  CWnd* main = OvGetMainWnd();
-  return main != nullptr && main->m_hWnd != nullptr ? main->GetTopLevelParent() : nullptr;
-}
-
 // A box of the operating system's kind, with the warning icon when the type
 // names none and the application's name as the default caption.
-int PlainMessageBox(const char* text, const char* caption, UINT type) {
+int PlainUserCommBox(const char* text, const char* caption, UINT type) {
   const UINT buttons = type & 0x0F;
   if ((type & 0xF0) == 0 && (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ||
                              buttons == MB_YESNO))
     type |= MB_ICONWARNING;
   const CString title = caption != nullptr && *caption != '\0' ? CString(caption) : OvSystemInfo::GetApplicationName();
   ProgressHidden hidden;
-  return OvMessageBox(Owner(), text ? text : "", title, type);
+  return OvMessageBox(OvSafeOwner(nullptr), text ? text : "", title, type);
 }
 
-YesNoCancelAll::ButtonPressed DefaultButtonOf(int answer) {
+YesNoCancelAll::ButtonPressed DefaultButtonOfAnswer(int answer) {
   switch (answer) {
     case 1: return YesNoCancelAll::Yes;
     case 2: return YesNoCancelAll::YesToAll;
@@ -63,7 +59,7 @@ YesNoCancelAll::ButtonPressed DefaultButtonOf(int answer) {
   }
 }
 
-int AnswerOf(YesNoCancelAll::ButtonPressed button) {
+int AnswerOfButton(YesNoCancelAll::ButtonPressed button) {
   switch (button) {
     case YesNoCancelAll::Yes: return 1;
     case YesNoCancelAll::No: return 3;
@@ -73,7 +69,7 @@ int AnswerOf(YesNoCancelAll::ButtonPressed button) {
   }
 }
 
-CString SuppressionKey() { return GetRegistryBaseKeyName() + "\\UserCommInformUser"; }
+CString InformUserSuppressionKey() { return GetRegistryBaseKeyName() + "\\UserCommInformUser"; }
 
 }  // namespace
 
@@ -88,7 +84,7 @@ int StandardUserComm::LineCount(const char* text) {
 
 bool StandardUserComm::IsSuppressed(ULONG messageId) {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, SuppressionKey(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, InformUserSuppressionKey(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   DWORD type = 0, value = 1, size = sizeof value;
   const std::string name = std::to_string(messageId);
   const bool read = RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) ==
@@ -101,7 +97,7 @@ bool StandardUserComm::IsSuppressed(ULONG messageId) {
 void StandardUserComm::Suppress(ULONG messageId) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, SuppressionKey(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, InformUserSuppressionKey(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                      nullptr, &key, &disposition) != ERROR_SUCCESS)
     return;
   const DWORD zero = 0;
@@ -117,7 +113,7 @@ int StandardUserComm::AskUserYesNo(const char* text, const char* caption, int de
     return AskUserYesNo("", text, caption, defaultAnswer);
   }
   const UINT defaultButton = defaultAnswer == 1 ? 0x000u : 0x100u;  // MB_DEFBUTTON2 for No
-  return PlainMessageBox(text, caption, MB_YESNO | MB_ICONWARNING | defaultButton) == IDYES ? 1 : 3;
+  return PlainUserCommBox(text, caption, MB_YESNO | MB_ICONWARNING | defaultButton) == IDYES ? 1 : 3;
 }
 
 int StandardUserComm::AskUserYesNo(const char* question, const char* details, const char* caption,
@@ -131,11 +127,11 @@ int StandardUserComm::AskUserYesNo(const char* question, const char* details, co
 int StandardUserComm::AskWithButtons(const char* question, const char* details, const char* caption,
                                      int defaultAnswer, bool yesToAll, bool no, bool noToAll, bool cancel) {
   ++m_usage;
-  YesNoCancelAll dialog(question, details, caption, DefaultButtonOf(defaultAnswer), nullptr, true, yesToAll, no,
+  YesNoCancelAll dialog(question, details, caption, DefaultButtonOfAnswer(defaultAnswer), nullptr, true, yesToAll, no,
                         noToAll, cancel);
   ProgressHidden hidden;
   dialog.DoModal();
-  return AnswerOf(dialog.GetResult());
+  return AnswerOfButton(dialog.GetResult());
 }
 
 int StandardUserComm::AskUserYesYesToAllNoNoToAllCancel(const char* question, const char* details,
@@ -162,7 +158,7 @@ void StandardUserComm::FatalError(const char* text, const char* caption) {
     dialog.DoModal();
     return;
   }
-  PlainMessageBox(text, caption, MB_OK | MB_ICONERROR);
+  PlainUserCommBox(text, caption, MB_OK | MB_ICONERROR);
 }
 
 void StandardUserComm::InformUser(const char* text, const char* caption, ULONG messageId) {
@@ -185,7 +181,7 @@ void StandardUserComm::InformUser(const char* text, const char* caption, ULONG m
     dialog.DoModal();
     return;
   }
-  PlainMessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+  PlainUserCommBox(text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
 void StandardUserComm::SetProgressVisibility(ProgressVisibility hook) { g_progressVisibility = hook; }
