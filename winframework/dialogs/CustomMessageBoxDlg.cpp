@@ -17,6 +17,7 @@
 BEGIN_MESSAGE_MAP(CustomMessageBoxDlg, OvDialog)
   ON_BN_CLICKED(IDYES, &CustomMessageBoxDlg::OnYes)
   ON_BN_CLICKED(IDNO, &CustomMessageBoxDlg::OnNo)
+  ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CustomMessageBoxDlg::CustomMessageBoxDlg(unsigned int type, unsigned int helpTopicId, CWnd* parent)
@@ -154,6 +155,22 @@ void CustomMessageBoxDlg::OnCancel() {
   if (ButtonType() == 4) return;
   OvDialog::OnCancel();
 }
+
+bool CustomMessageBoxDlg::HandleCancelKey(UINT key) {
+  constexpr UINT kCancelKey = 0x03;
+  if (key != VK_ESCAPE && key != kCancelKey) return false;
+  if (ButtonType() != 4) EndDialog(IDCANCEL);
+  return true;
+}
+
+BOOL CustomMessageBoxDlg::PreTranslateMessage(void* msg) {
+  const auto* message = static_cast<const MSG*>(msg);
+  if (message != nullptr && message->message == WM_KEYDOWN && HandleCancelKey(static_cast<UINT>(message->wParam)))
+    return TRUE;
+  return OvDialog::PreTranslateMessage(msg);
+}
+
+void CustomMessageBoxDlg::OnKeyDown(UINT key, UINT, UINT) { HandleCancelKey(key); }
 
 void CustomMessageBoxDlg::OnYes() {
   UpdateData(TRUE);
