@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/CString.h"
+#include "utilities/Exception.h"
 #include "winframework/app/SystemHelpers.h"
 #include "winframework/errors/OvSystemException.h"
 
@@ -153,6 +156,48 @@ void OnFault(int signal, siginfo_t* info, void*) {
   ::_exit(1);
 }
 
+void RestartIfWanted() {
+  if (g_restart && g_executable[0] != '\0') {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      char* const argv[] = {g_executable, nullptr};
+      ::execve(g_executable, argv, environ);
+      ::_exit(127);
+    }
+  }
+}
+
+// An exception that reached the top of a thread: reported like a fault,
+// with the exception's own text.
+[[noreturn]] void OnUnhandledException() {
+  std::string text = "Unknown exception.";
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const Exception& e) {
+      text = std::string(e.Why());
+    } catch (const std::exception& e) {
+      text = e.what();
+    } catch (...) {
+    }
+  }
+  const int fd = ::open(g_reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    PutText(fd, "An exception was not handled: ");
+    PutText(fd, text.c_str());
+    PutText(fd, "\nProcess: ");
+    PutNumber(fd, static_cast<long>(::getpid()));
+    PutText(fd, "\n\nBacktrace:\n");
+    void* frames[64];
+    ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), fd);
+    PutText(fd, "\nMemory map:\n");
+    CopyFileIntoReport(fd, "/proc/self/maps");
+    ::close(fd);
+  }
+  RestartIfWanted();
+  ::_exit(1);
+}
+
 }  // namespace
 
 void MiniDumper::Initialize(PathProvider pathProvider, WrittenCallback written, FailureCallback failure) {
@@ -182,6 +227,7 @@ void MiniDumper::Initialize(PathProvider pathProvider, WrittenCallback written, 
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int signal : kFaultSignals) ::sigaction(signal, &action, nullptr);
+  std::set_terminate(&OnUnhandledException);
 }
 
 bool MiniDumper::IsInitialized() { return g_initialized; }
