@@ -92,7 +92,7 @@ TEST(StreamDirectoryTextTest, EntryOneHoldsTheTextAndFailuresThrow) {
   other.seekg(0);
   InputStreamDirectory missing(other);
   EXPECT_THROW(ReadStringFromStreamDirectory(missing, text), OvStreamError);
-  std::istringstream cut(std::string("\x10\x00ab", 4));
+  std::istringstream cut(std::string("\x10\x00" "ab", 4));
   EXPECT_THROW(ReadStringFromStream(cut, text), OvStreamError);
 }
 
