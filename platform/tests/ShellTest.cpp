@@ -88,9 +88,12 @@ TEST_F(ShellTest, RefusedTargetsStartNothing) {
 TEST_F(ShellTest, LocalFoldersAreAbsoluteWithoutQuotesOrBackslashes) {
   fs::create_directories(m_folder / "templates" / "-x");
   const std::string quoted = "\"" + (m_folder / "templates").string() + "\"";
+  // Each handler is waited for before the next starts: they append to one file.
   EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, "explore", quoted.c_str(), nullptr, nullptr, 1)), 32);
+  OvWaitForShellChildren();
   // A relative name that looks like an option reaches the handler as a path.
   EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, nullptr, "templates\\-x", nullptr, m_folder.c_str(), 1)), 32);
+  OvWaitForShellChildren();
   EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, "open", "mailto:a@example.org", nullptr, nullptr, 1)), 32);
   EXPECT_EQ(Calls(), "1\n" + (m_folder / "templates").string() + "\n1\n" + (m_folder / "templates" / "-x").string() +
                          "\n1\nmailto:a@example.org\n");
