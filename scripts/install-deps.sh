@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config lld mold time
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-filesystem-dev
-  libboost-iostreams-dev libboost-system-dev libboost-regex-dev
+  libboost-iostreams-dev libboost-system-dev libboost-regex-dev libboost-serialization1.74-dev
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
   libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils
   libsodium-dev libsparsehash-dev
@@ -18,7 +18,7 @@ packages=(
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
-  unrtf openssl
+  unrtf openssl python3-pil python3-olefile
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
 )
 
