@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "platform/window/BasicControls.h"
+#include "platform/window/Monitor.h"
+#include "winframework/frame/CanGarbageCollect.h"
+#include "winframework/tests/ProgressTestSupport.h"
+
+namespace {
+
+using wftest::ProgressWorld;
+
+class MainFrameTest : public ProgressWorld {};
+
+struct CountingReleaser : CanGarbageCollect {
+  int calls = 0;
+  void FreeMemoryNow() override { ++calls; }
+};
+
+std::deque<double> g_shares;
+bool NextShare(double& share) {
+  if (g_shares.empty()) return false;
+  share = g_shares.front();
+  g_shares.pop_front();
+  return true;
+}
+
+TEST_F(MainFrameTest, LowMemoryWarnsOncePerLowPhaseAndFreesEveryTime) {
+  CountingReleaser releaser;
+  EXPECT_EQ(m_frame->GarbageCollectorCount(), 1u);
+  NordveMDIFrame::SetMemoryStatusFunction(&NextShare);
+  g_shares = {0.03, 0.03, 0.06, 0.03};
+  // The memory timer runs every 30 s on the window layer's clock.
+  for (int i = 0; i < 4; ++i) m_driver->AdvanceClock(30000);
+  NordveMDIFrame::SetMemoryStatusFunction(nullptr);
+  ASSERT_EQ(m_driver->MessageBoxes().size(), 2u);
+  EXPECT_NE(m_driver->MessageBoxes()[0].text.find("running low on memory"), std::string::npos);
+  EXPECT_NE(m_driver->MessageBoxes()[0].text.find(wftest::kAppName), std::string::npos);
+  EXPECT_EQ(releaser.calls, 3);
+}
+
+TEST_F(MainFrameTest, ReleaserRegisteredTwiceIsCalledOnce) {
+  CountingReleaser releaser;
+  m_frame->RegisterCanGarbageCollect(&releaser);
+  m_frame->RegisterCanGarbageCollect(&releaser);
+  m_frame->FreeMemoryNow();
+  EXPECT_EQ(releaser.calls, 1);
+  m_frame->UnregisterCanGarbageCollect(&releaser);
+  m_frame->FreeMemoryNow();
+  EXPECT_EQ(releaser.calls, 1);
+}
+
+TEST(MainFrameMemoryTest, MeminfoShareCountsSwapAndNoSwapIsNotLow) {
+  double share = 0;
+  ASSERT_TRUE(NordveMDIFrame::ParseMeminfo(
+      "MemTotal: 1000 kB\nMemFree: 10 kB\nMemAvailable: 20 kB\nSwapTotal: 1000 kB\nSwapFree: 80 kB\n", share));
+  EXPECT_DOUBLE_EQ(share, 0.05);
+  ASSERT_TRUE(NordveMDIFrame::ParseMeminfo("MemTotal: 1000 kB\nMemAvailable: 500 kB\nSwapTotal: 0 kB\n"
+                                           "SwapFree: 0 kB\n",
+                                           share));
+  EXPECT_DOUBLE_EQ(share, 0.5);
+  EXPECT_FALSE(NordveMDIFrame::ParseMeminfo("garbage", share));
+}
+
+TEST_F(MainFrameTest, PlacementOnAMonitorThatIsGoneIsFittedOntoTheNearest) {
+  ui::MonitorDesc primary;
+  primary.rect = CRect(0, 0, 1920, 1080);
+  primary.work = CRect(0, 0, 1920, 1040);
+  primary.primary = true;
+  ui::SetMonitors({primary});
+  // Saved on a second monitor to the right that is no longer attached.
+  App().WriteProfileInt("WindowPos", "Status", 3);
+  App().WriteProfileInt("WindowPos", "Left", 2000);
+  App().WriteProfileInt("WindowPos", "Top", 100);
+  App().WriteProfileInt("WindowPos", "Right", 2800);
+  App().WriteProfileInt("WindowPos", "Bottom", 700);
+  int status = 0;
+  CRect saved;
+  ASSERT_TRUE(NordveMDIFrame::ReadPlacement(status, saved));
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(NordveMDIFrame::FitToMonitors(saved), CRect(1120, 100, 1920, 700));
+  // Larger than the work area: aligned with its top-left corner.
+  EXPECT_EQ(NordveMDIFrame::FitToMonitors(CRect(-50, -50, 2950, 1950)), CRect(0, 0, 3000, 2000));
+  ui::SetMonitors({});
+}
+
+TEST_F(MainFrameTest, MissingPlacementValueIsIgnoredAndCloseSavesIt) {
+  int status = 0;
+  CRect saved;
+  App().WriteProfileInt("WindowPos", "Left", 10);
+  EXPECT_FALSE(NordveMDIFrame::ReadPlacement(status, saved));
+  m_frame->MoveWindow(30, 40, 500, 400);
+  m_frame->SendMessage(WM_CLOSE);
+  ASSERT_TRUE(NordveMDIFrame::ReadPlacement(status, saved));
+  EXPECT_EQ(saved, CRect(30, 40, 530, 440));
+}
+
+TEST_F(MainFrameTest, StartWindowGoesTwoSecondsAfterCreation) {
+  auto start = std::make_unique<CStatic>();
+  ASSERT_TRUE(start->Create("Starting", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 50), nullptr));
+  NordveMDIFrame::RegisterStartWindow(start.get());
+  m_driver->AdvanceClock(1999);
+  EXPECT_TRUE(start->IsWindow());
+  m_driver->AdvanceClock(1);
+  EXPECT_FALSE(start->IsWindow());
+}
+
+TEST_F(MainFrameTest, MainWindowIsTheRegisteredFrame) {
+  EXPECT_EQ(GetMainWindow(), m_frame.get());
+  App().m_pMainWnd = nullptr;
+  EXPECT_EQ(GetMainWindow(), m_frame.get());
+}
+
+class StatusBarTest : public ProgressWorld {};
+
+TEST_F(StatusBarTest, HostedWindowsKeepTheirPanesAndTexts) {
+  Bar().SetPaneText(0, "message", TRUE);
+  Bar().SetPaneText(1, "CAP", TRUE);
+  CStatic a, b, never;
+  ASSERT_TRUE(a.Create("", WS_CHILD, CRect(0, 0, 1, 1), &Bar(), 0xFFFF));
+  ASSERT_TRUE(b.Create("", WS_CHILD, CRect(0, 0, 1, 1), &Bar(), 0xFFFF));
+  ASSERT_TRUE(Bar().InsertWindow(&a, 60, 0));
+  EXPECT_EQ(Bar().GetCount(), 4);
+  EXPECT_EQ(Bar().GetPaneText(1), "message");
+  EXPECT_EQ(Bar().GetPaneText(2), "CAP");
+  EXPECT_EQ(Bar().GetItemID(0), 0xFFFFFFFFu);
+  EXPECT_EQ(Bar().CommandToIndex(0), 1);
+  ASSERT_TRUE(Bar().InsertWindow(&b, 40, 2));
+  EXPECT_EQ(Bar().GetWindowPane(&a), 0);
+  EXPECT_EQ(Bar().GetWindowPane(&b), 2);
+  // 1 pixel inside the pane.
+  CRect pane = Bar().GetItemRect(0);
+  EXPECT_EQ(a.GetRectInParent(), CRect(pane.left + 1, pane.top + 1, pane.right - 1, pane.bottom - 1));
+  Bar().RemoveWindow(&a);
+  EXPECT_EQ(Bar().GetWindowPane(&b), 1);
+  EXPECT_EQ(Bar().GetPaneText(0), "message");
+  EXPECT_EQ(Bar().GetPaneText(2), "CAP");
+  int count = Bar().GetCount();
+  Bar().RemoveWindow(&never);
+  EXPECT_EQ(Bar().GetCount(), count);
+  // A resize keeps the hosted window in its pane.
+  Bar().MoveWindow(0, 0, 600, 24);
+  Bar().SendMessage(WM_SIZE, 0, MAKELONG(600, 24));
+  pane = Bar().GetItemRect(1);
+  EXPECT_EQ(b.GetRectInParent(), CRect(pane.left + 1, pane.top + 1, pane.right - 1, pane.bottom - 1));
+  EXPECT_EQ(pane.Width(), 40);
+}
+
+}  // namespace
