@@ -9,7 +9,6 @@
 #include <boost/serialization/item_version_type.hpp>
 #include <boost/serialization/split_free.hpp>
 #include <boost/serialization/string.hpp>
-#include <boost/serialization/vector.hpp>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -97,22 +96,42 @@ void load(Archive& ar, ArtString& s, unsigned int) {
   if (!*t_reading) throw std::length_error("text cut short");
 }
 
-// A list in the library's standard form (count, item version, items); the
-// count is checked against the bytes left before anything is made.
+// A list in the library's standard form (its class information at first
+// use, then count, item version and items, as std::vector stores them);
+// the count is checked against the bytes left before anything is made.
+template <class T>
+struct CheckedList {
+  std::vector<T>* items;
+};
+
 template <class Archive, class T>
-void LoadCheckedList(Archive& ar, std::vector<T>& list) {
+void save(Archive& ar, const CheckedList<T>& list, unsigned int) {
+  const collection_size_type count(list.items->size());
+  ar << count;
+  const item_version_type itemVersion(version<T>::value);
+  ar << itemVersion;
+  for (const T& item : *list.items) ar << item;
+}
+
+template <class Archive, class T>
+void load(Archive& ar, CheckedList<T>& list, unsigned int) {
   collection_size_type count(0);
   item_version_type itemVersion(0);
   ar >> count;
   if (boost::archive::library_version_type(3) < ar.get_library_version()) ar >> itemVersion;
   // Every item takes at least two bytes of text.
   if (static_cast<std::int64_t>(std::size_t(count)) > BytesLeft() / 2) throw std::length_error("count beyond stream");
-  list.clear();
+  list.items->clear();
   for (std::size_t i = 0; i < std::size_t(count); ++i) {
     T item;
     ar >> item;
-    list.push_back(std::move(item));
+    list.items->push_back(std::move(item));
   }
+}
+
+template <class Archive, class T>
+void serialize(Archive& ar, CheckedList<T>& list, unsigned int version) {
+  split_free(ar, list, version);
 }
 
 template <class Archive>
@@ -133,7 +152,8 @@ void save(Archive& ar, const CollectionInfo& c, unsigned int) {
   const ArtString name{const_cast<std::string*>(&c.name)}, life{const_cast<std::string*>(&c.lifeSpan)},
       portrait{const_cast<std::string*>(&c.portraitStream)};
   ar << name << life << portrait;
-  ar << c.pictures;
+  const CheckedList<PictureInfo> pictures{const_cast<std::vector<PictureInfo>*>(&c.pictures)};
+  ar << pictures;
 }
 
 template <class Archive>
@@ -141,17 +161,20 @@ void load(Archive& ar, CollectionInfo& c, unsigned int) {
   ar >> c.paintingWidth >> c.paintingHeight >> c.portraitWidth >> c.portraitHeight;
   ArtString name{&c.name}, life{&c.lifeSpan}, portrait{&c.portraitStream};
   ar >> name >> life >> portrait;
-  LoadCheckedList(ar, c.pictures);
+  CheckedList<PictureInfo> pictures{&c.pictures};
+  ar >> pictures;
 }
 
 template <class Archive>
 void save(Archive& ar, const ArtInfo& a, unsigned int) {
-  ar << a.GetCollections();
+  const CheckedList<CollectionInfo> collections{const_cast<std::vector<CollectionInfo>*>(&a.GetCollections())};
+  ar << collections;
 }
 
 template <class Archive>
 void load(Archive& ar, ArtInfo& a, unsigned int) {
-  LoadCheckedList(ar, a.GetCollections());
+  CheckedList<CollectionInfo> collections{&a.GetCollections()};
+  ar >> collections;
 }
 
 }  // namespace boost::serialization
