@@ -213,6 +213,10 @@ std::string ArtInfo::SaveToBytes() const {
 }
 
 ArtInfo* ArtInfo::ReadFromBytes(const std::string& bytes) {
+  // The archive reads its signature as a text of the length in front of
+  // it, unchecked: only the one signature there is gets that far.
+  static const std::string kSignature = "22 serialization::archive ";
+  if (bytes.compare(0, kSignature.size(), kSignature) != 0) return nullptr;
   auto info = std::make_unique<ArtInfo>();
   std::istringstream in(bytes);
   t_reading = &in;

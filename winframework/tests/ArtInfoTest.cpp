@@ -225,6 +225,8 @@ TEST_F(ArtInfoTest, DamagedFilesReadAsNoneAndStayOnDisk) {
   longText.replace(longText.find(" 1 A "), 5, " 999999999 A ");
   EXPECT_EQ(ArtInfo::ReadFromBytes(longText), nullptr);
   EXPECT_EQ(ArtInfo::ReadFromBytes(""), nullptr);
+  // A signature claiming 22 GB (the archive would make room for it).
+  EXPECT_EQ(ArtInfo::ReadFromBytes("22236773520" + text.substr(2)), nullptr);
   EXPECT_EQ(ArtInfo::ReadFromBytes("22 serialization::archive 18 0 0 99999999999"), nullptr);
 
   std::string claimed = m_root + "/claimed.oart";
