@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "platform/window/headless/Driver.h"
+#include "utilities/Exception.h"
+#include "winframework/progress/ExecuteWithProgress.h"
+#include "winframework/progress/ProgressDialog.h"
+
+namespace {
+
+// Moves the clock until the dialog has seen its task end: the worker is
+// waited for through the dialog's own check, with no sleeping.
+void RunUntilClosed(ui::test::Driver& driver, ProgressDialog& dialog) {
+  while (!dialog.Closed()) {
+    driver.AdvanceClock(50);
+    std::this_thread::yield();
+  }
+}
+
+TEST(ExecuteWithProgressTest, ExceptionsOfTheTaskReachTheCaller) {
+  ui::test::Driver driver;
+  try {
+    ExecuteWithProgress([] { throw Exception("Task failed."); }, "Working");
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Why(), "Task failed.");
+  }
+  EXPECT_THROW(ExecuteWithProgress([] { throw 7; }, "Working"), ProgressInfo::UnknownException);
+  bool ran = false;
+  ExecuteWithProgress([&] { ran = true; }, "Working");
+  EXPECT_TRUE(ran);
+}
+
+TEST(ExecuteWithProgressTest, DialogStaysOpenWhileTheTaskRuns) {
+  ui::test::Driver driver;
+  std::promise<void> release;
+  std::shared_future<void> go = release.get_future().share();
+  bool escapeClosed = true, abortVisible = true;
+  driver.ScriptModal(ProgressDialog::kTemplateId, [&](CDialog& d) {
+    auto& dialog = dynamic_cast<ProgressDialog&>(d);
+    CString title;
+    dialog.GetWindowText(title);
+    EXPECT_EQ(title, "Copying");
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // Escape
+    dialog.SendMessage(WM_CLOSE);
+    escapeClosed = dialog.Closed();
+    abortVisible = driver.Find(dialog, ProgressDialog::kAbortId)->IsWindowVisible();
+    int step = dialog.Bar().GetStep();
+    driver.AdvanceClock(50);
+    EXPECT_EQ(dialog.Bar().GetStep(), (step + 1) % 25);
+    release.set_value();
+    RunUntilClosed(driver, dialog);
+  });
+  ExecuteWithProgress([go] { go.wait(); }, "Copying");
+  EXPECT_FALSE(escapeClosed);
+  EXPECT_FALSE(abortVisible);
+}
+
+TEST(ExecuteWithProgressTest, AbortRunsOnTheUiThread) {
+  ui::test::Driver driver;
+  std::promise<void> release;
+  std::shared_future<void> go = release.get_future().share();
+  std::thread::id abortThread;
+  driver.ScriptModal(ProgressDialog::kTemplateId, [&](CDialog& d) {
+    auto& dialog = dynamic_cast<ProgressDialog&>(d);
+    EXPECT_TRUE(driver.Find(dialog, ProgressDialog::kAbortId)->IsWindowEnabled());
+    driver.Click(dialog, ProgressDialog::kAbortId);
+    RunUntilClosed(driver, dialog);
+  });
+  ExecuteWithProgress([go] { go.wait(); },
+                      [&] {
+                        abortThread = std::this_thread::get_id();
+                        release.set_value();
+                      },
+                      "Copying");
+  EXPECT_EQ(abortThread, std::this_thread::get_id());
+}
+
+TEST(ExecuteWithProgressTest, IndeterminateShades) {
+  EXPECT_EQ(IndeterminateProgressCtrl::Shade(RGB(0, 120, 215), 153), RGB(153, 255, 255));
+  EXPECT_EQ(IndeterminateProgressCtrl::Shade(RGB(0, 120, 215), -102), RGB(0, 18, 113));
+}
+
+}  // namespace
