@@ -18,6 +18,7 @@
 #include "winframework/errors/ExceptionNet.h"
 #include "winframework/errors/InternalErrorDialog.h"
 #include "winframework/frame/CanGarbageCollect.h"
+#include "winframework/frame/OvStartWindow.h"
 #include "winframework/frame/OvStatusBar.h"
 
 namespace {
@@ -33,7 +34,6 @@ bool g_warningArmed = true;
 bool g_timerBusy = false;
 bool g_freedOnce = false;
 NordveMDIFrame::MemoryStatusFunction g_memoryStatus = nullptr;
-std::vector<CWnd*> g_startWindows;
 
 const char* Text(unsigned id, const char* fallback) {
   const char* text = OvFindStringResource(id);
@@ -269,10 +269,6 @@ void NordveMDIFrame::CheckMemory() {
   }
 }
 
-void NordveMDIFrame::RegisterStartWindow(CWnd* window) {
-  if (window != nullptr) g_startWindows.push_back(window);
-}
-
 void NordveMDIFrame::OnTimer(UINT_PTR id) {
   if (g_timerBusy) return;
   g_timerBusy = true;
@@ -281,11 +277,7 @@ void NordveMDIFrame::OnTimer(UINT_PTR id) {
       CheckMemory();
     } else if (id == kStartWindowTimer) {
       KillTimer(kStartWindowTimer);
-      if (!g_startWindows.empty()) {
-        CWnd* start = g_startWindows.front();
-        g_startWindows.erase(g_startWindows.begin());
-        if (start->IsWindow()) start->DestroyWindow();
-      }
+      delete dynamic_cast<OvStartWindow*>(FindFirstObject(OvStartWindow::GetClassID()));
       SetFocus();
     }
   } catch (...) {

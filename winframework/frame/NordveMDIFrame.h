@@ -62,9 +62,6 @@ public:
   // One check of the memory timer.
   void CheckMemory();
 
-  // Start windows that the frame takes down 2 s after its creation.
-  static void RegisterStartWindow(CWnd* window);
-
   static constexpr UINT_PTR kMemoryTimer = 1;
   static constexpr UINT_PTR kStartWindowTimer = 2;
 

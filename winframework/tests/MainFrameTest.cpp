@@ -5,6 +5,9 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/Monitor.h"
 #include "winframework/frame/CanGarbageCollect.h"
+#include "winframework/frame/OvStartWindow.h"
+#include "platform/window/CDialog.h"
+#include "winframework/resources/FrameworkResources.h"
 #include "winframework/tests/ProgressTestSupport.h"
 
 namespace {
@@ -96,14 +99,43 @@ TEST_F(MainFrameTest, MissingPlacementValueIsIgnoredAndCloseSavesIt) {
   EXPECT_EQ(saved, CRect(30, 40, 530, 440));
 }
 
-TEST_F(MainFrameTest, StartWindowGoesTwoSecondsAfterCreation) {
-  auto start = std::make_unique<CStatic>();
-  ASSERT_TRUE(start->Create("Starting", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 50), nullptr));
-  NordveMDIFrame::RegisterStartWindow(start.get());
+TEST_F(MainFrameTest, StartWindowGoesTwoSecondsAfterTheFrame) {
+  // Made by the program before its main window; the frame above was made
+  // at clock 0, so its start-window timer runs out at 2000 ms.
+  POINT origin{10, 10};
+  new OvStartWindow(nullptr, "no such picture", &origin, RGB(0, 0, 0));
+  OvSplashWindow* splash = OvStartWindow::GetSplash();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->IsWindow());
   m_driver->AdvanceClock(1999);
-  EXPECT_TRUE(start->IsWindow());
+  EXPECT_EQ(GetNumberOfObjects(OvStartWindow::GetClassID()), 1);
   m_driver->AdvanceClock(1);
-  EXPECT_FALSE(start->IsWindow());
+  EXPECT_EQ(GetNumberOfObjects(OvStartWindow::GetClassID()), 0);
+  EXPECT_EQ(OvStartWindow::GetSplash(), nullptr);
+}
+
+TEST_F(MainFrameTest, SplashClosesOnAClickAndForADialog) {
+  POINT origin{0, 0};
+  auto start = std::make_unique<OvStartWindow>(nullptr, "none", &origin, RGB(255, 255, 255));
+  OvSplashWindow* splash = OvStartWindow::GetSplash();
+  ASSERT_TRUE(splash->IsWindow());
+  splash->SendMessage(WM_LBUTTONDOWN);
+  m_driver->Idle();
+  EXPECT_FALSE(splash->IsWindow());
+  start.reset();  // safe after the click closed it
+
+  start = std::make_unique<OvStartWindow>(nullptr, "none", &origin, RGB(255, 255, 255));
+  splash = OvStartWindow::GetSplash();
+  // Focus to a plain window: the splash takes it back.
+  splash->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(m_frame->GetSafeHwnd()));
+  m_driver->Idle();
+  EXPECT_TRUE(splash->IsWindow());
+  OvRegisterFrameworkTemplates();
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(13117, nullptr));
+  splash->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(dialog.GetSafeHwnd()));
+  m_driver->Idle();
+  EXPECT_FALSE(splash->IsWindow());
 }
 
 TEST_F(MainFrameTest, MainWindowIsTheRegisteredFrame) {
