@@ -1,0 +1,50 @@
+#pragma once
+// The About box of every program on the framework: picture, product title,
+// version with the build date, the maker's legal notice and warning, the
+// acknowledgement of the libraries in use, and a button that opens the box
+// about the maker.
+#include <memory>
+#include <vector>
+
+#include "platform/window/BasicControls.h"
+#include "winframework/dialogs/OvDialog.h"
+
+class AboutDialog : public OvDialog {
+public:
+  static constexpr UINT kTemplateId = 13101;
+  // A null or empty product is the application's name; bitmap 0xFFFFFFFF
+  // is 13024.
+  AboutDialog(CWnd* parent, const char* product, unsigned int bitmap);
+  BOOL OnInitDialog() override;
+
+  const CString& GetProduct() const { return m_product; }
+  unsigned int GetBitmapId() const { return m_bitmapId; }
+  // The colour of the title text: the product's own for two product names,
+  // else the default (-1).
+  static long TitleColor(const CString& title);
+  // "Version %s, %s" with the four-part version and the build date.
+  static CString VersionLine();
+
+protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+  CString m_product;
+  unsigned int m_bitmapId;
+};
+
+class CHyperLink;
+
+class AboutNordveDialog : public CDialog {
+public:
+  static constexpr UINT kTemplateId = 13377;
+  explicit AboutNordveDialog(CWnd* parent);
+  ~AboutNordveDialog() override;
+  BOOL OnInitDialog() override;
+
+private:
+  std::vector<std::unique_ptr<CHyperLink>> m_links;
+};
+
+// Makes the application's About command show AboutDialog.
+void OvInstallAboutDialog();

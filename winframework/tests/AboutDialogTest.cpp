@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/window/headless/Driver.h"
+#include "winframework/about/AboutDialog.h"
+#include "winframework/tests/FrameworkTestSupport.h"
+
+namespace {
+
+class AboutDialogTest : public wftest::FrameworkWorld {};
+
+TEST_F(AboutDialogTest, DefaultsAreTheApplicationAndItsBitmap) {
+  ui::test::Driver driver;
+  App();
+  AboutDialog dialog(nullptr, nullptr, 0xFFFFFFFFu);
+  EXPECT_EQ(dialog.GetBitmapId(), 13024u);
+  CString caption, title, version;
+  driver.ScriptModal(AboutDialog::kTemplateId, [&](CDialog& d) {
+    d.GetWindowText(caption);
+    d.GetDlgItemText(13085, title);
+    d.GetDlgItemText(13335, version);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(title, CString(wftest::kAppName));
+  EXPECT_EQ(caption, CString("About ") + wftest::kAppName);
+  EXPECT_EQ(std::string(static_cast<const char*>(version)).rfind("Version ", 0), 0u);
+  EXPECT_NE(std::string(static_cast<const char*>(version)).find(__DATE__), std::string::npos);
+}
+
+TEST_F(AboutDialogTest, TitleColoursAndTheMakersBox) {
+  EXPECT_EQ(AboutDialog::TitleColor("Tarvo-K+"), static_cast<long>(RGB(65, 44, 104)));
+  EXPECT_EQ(AboutDialog::TitleColor("Tarvo-K"), static_cast<long>(RGB(85, 39, 101)));
+  EXPECT_EQ(AboutDialog::TitleColor("Tarvo-K "), -1);
+  ui::test::Driver driver;
+  App();
+  AboutDialog dialog(nullptr, "Product", 7);
+  bool makerShown = false;
+  driver.ScriptModal(AboutNordveDialog::kTemplateId, [&](CDialog&) { makerShown = true; });
+  driver.ScriptModal(AboutDialog::kTemplateId, [&](CDialog& d) {
+    driver.Click(d, 13000);
+    driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(makerShown);
+}
+
+}  // namespace
