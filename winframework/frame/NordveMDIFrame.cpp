@@ -13,6 +13,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Resources.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/ControlBars.h"
 #include "platform/window/Monitor.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/errors/ExceptionNet.h"
@@ -122,9 +123,16 @@ void NordveMDIFrame::FreeMemoryNow() {
 }
 
 void NordveMDIFrame::CloseAllChildWindows() {
-  while (CMDIChildWnd* child = MDIGetActive()) {
+  for (;;) {
+    CMDIChildWnd* child = MDIGetActive();
+    if (child == nullptr) {
+      // A child closed by its own WM_CLOSE leaves no active one behind.
+      std::vector<CMDIChildWnd*> children = GetMDIChildren();
+      if (children.empty()) return;
+      child = children.back();
+    }
     child->SendMessage(WM_CLOSE);
-    if (MDIGetActive() == child) break;  // it refused to close
+    if (child->IsWindow()) return;  // it stayed open
   }
 }
 
@@ -216,6 +224,20 @@ void NordveMDIFrame::SavePlacement() {
   app->WriteProfileInt("WindowPos", "Left", r.left);
   app->WriteProfileInt("WindowPos", "Bottom", r.bottom);
   app->WriteProfileInt("WindowPos", "Right", r.right);
+}
+
+BOOL NordveMDIFrame::VerifyBarState(const char* profileSection) {
+  CDockState state;
+  state.LoadState(profileSection);
+  for (const CControlBarInfo* info : state.m_arrBarInfo) {
+    for (UINT id : info->m_arrBarID) {
+      if (id == 0) continue;
+      if (id > 0xFFFF) id &= 0xFFFF;
+      if (GetControlBar(id) == nullptr) return FALSE;
+    }
+    if (!info->m_bFloating && GetControlBar(info->m_nBarID) == nullptr) return FALSE;
+  }
+  return TRUE;
 }
 
 void NordveMDIFrame::CleanupWindow() {

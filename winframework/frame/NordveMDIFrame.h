@@ -71,6 +71,10 @@ protected:
   void OnClose();
   void OnTimer(UINT_PTR id);
   void SavePlacement();
+  // Whether every bar the dock state saved in profileSection names still
+  // exists in the frame (row breaks skipped; placeholders by their low 16
+  // bits); a layout naming a missing bar must not be loaded.
+  BOOL VerifyBarState(const char* profileSection);
 
 private:
   std::set<CanGarbageCollect*> m_releasers;

@@ -2,11 +2,19 @@
 
 #include "platform/window/headless/Driver.h"
 #include "winframework/about/AboutDialog.h"
+#include "winframework/drawing/StandardFont.h"
 #include "winframework/tests/FrameworkTestSupport.h"
 
 namespace {
 
-class AboutDialogTest : public wftest::FrameworkWorld {};
+class AboutDialogTest : public wftest::FrameworkWorld {
+protected:
+  // The box's fonts go while the window layer that made them still lives.
+  void TearDown() override {
+    StandardFont::UnloadFonts();
+    FrameworkWorld::TearDown();
+  }
+};
 
 TEST_F(AboutDialogTest, DefaultsAreTheApplicationAndItsBitmap) {
   ui::test::Driver driver;

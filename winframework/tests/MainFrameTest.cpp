@@ -144,6 +144,40 @@ TEST_F(MainFrameTest, MainWindowIsTheRegisteredFrame) {
   EXPECT_EQ(GetMainWindow(), m_frame.get());
 }
 
+TEST_F(MainFrameTest, SavedBarStateNamingAMissingBarIsRefused) {
+  m_frame->EnableDocking(0xF000);  // every side
+  const UINT top = 0xE81B;         // the top dock bar
+  App().WriteProfileInt("Bars-Summary", "Bars", 1);
+  App().WriteProfileInt("Bars-Bar0", "BarID", static_cast<int>(top));
+  App().WriteProfileInt("Bars-Bar0", "Floating", 0);
+  App().WriteProfileInt("Bars-Bar0", "Bars", 2);
+  App().WriteProfileInt("Bars-Bar0", "Bar#0", 0);
+  App().WriteProfileInt("Bars-Bar0", "Bar#1", 0);
+  EXPECT_TRUE(m_frame->VerifyBarState("Bars"));
+  App().WriteProfileInt("Bars-Bar0", "Bar#1", 0x10000 | 4321);  // a placeholder of a bar that is gone
+  EXPECT_FALSE(m_frame->VerifyBarState("Bars"));
+}
+
+class StubbornChild : public CMDIChildWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CLOSE) return 0;  // "save changes?" answered Cancel
+    return CMDIChildWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(MainFrameTest, CloseAllChildWindowsStopsAtOneThatStaysOpen) {
+  CMDIChildWnd a, b;
+  StubbornChild stubborn;
+  ASSERT_TRUE(stubborn.Create(nullptr, "s", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), m_frame.get()));
+  ASSERT_TRUE(a.Create(nullptr, "a", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), m_frame.get()));
+  ASSERT_TRUE(b.Create(nullptr, "b", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), m_frame.get()));
+  m_frame->CloseAllChildWindows();
+  EXPECT_FALSE(a.IsWindow());
+  EXPECT_FALSE(b.IsWindow());
+  EXPECT_TRUE(stubborn.IsWindow());
+}
+
 class StatusBarTest : public ProgressWorld {};
 
 TEST_F(StatusBarTest, HostedWindowsKeepTheirPanesAndTexts) {

@@ -6,6 +6,7 @@
 #include "winframework/progress/BreakDialog.h"
 #include "winframework/progress/OvGauge.h"
 #include "winframework/progress/SpinWindow.h"
+#include "winframework/usercomm/StandardUserComm.h"
 #include "winframework/tests/ProgressTestSupport.h"
 
 namespace {
@@ -231,6 +232,19 @@ TEST_F(ProgressTest, HideDuringTheDelayFlashesOnceAndCancelsIt) {
   Progress::Show();
   EXPECT_TRUE(window->IsWindowVisible());
   EXPECT_EQ(Progress::GetBreakWindow(), window->GetSafeHwnd());
+}
+
+TEST_F(ProgressTest, MessageBoxesOfTheUserCommunicationHideTheBreakWindowMeanwhile) {
+  Progress p(nullptr, "x", 0, 10, false, true, true);
+  BreakDialog* window = p.GetBreakDialog();
+  ASSERT_NE(window, nullptr);
+  m_driver->AdvanceClock(100);
+  m_driver->ClearPeerLog();
+  StandardUserComm comm;
+  comm.AskUserYesNo("Go on?", "Question", IDNO);
+  // Hidden around the box, shown again after it (before its own delay).
+  EXPECT_TRUE(window->IsWindowVisible());
+  EXPECT_TRUE(window->MayShow());
 }
 
 TEST_F(ProgressTest, EndingWithinTheDelayNeverShowsTheWindow) {

@@ -14,7 +14,10 @@
 
 namespace wftest {
 
-class TestMainFrame : public NordveMDIFrame {};
+class TestMainFrame : public NordveMDIFrame {
+public:
+  using NordveMDIFrame::VerifyBarState;
+};
 
 class ProgressWorld : public FrameworkWorld {
 protected:
