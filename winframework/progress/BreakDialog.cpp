@@ -145,6 +145,8 @@ BOOL BreakDialog::OnInitDialog() {
     width = mx + paintingSize.x + mx + column + mx;
     height = my + paintingSize.y + my;
     int columnLeft = mx + paintingSize.x + mx;
+    m_paintingArea = CRect(mx, my, mx + paintingSize.x, my + paintingSize.y);
+    m_portraitArea = CRect(columnLeft, my, columnLeft + column, my + portraitSize.y);
     if (artist)
       artist->MoveWindow(columnLeft, my + portraitSize.y + my, column, artist->GetRectInParent().Height());
     if (button)
@@ -217,10 +219,8 @@ void BreakDialog::SetGaugeRange(float low, float high) { m_gauge->SetRange(low, 
 
 void BreakDialog::NextPicture() {
   if (m_pictureCount <= 0 || m_pictureOrder.empty()) return;
-  if (m_painting != nullptr || m_portrait != nullptr) {
-    ++m_pictureIndex;
-    if (m_pictureIndex >= m_pictureCount) m_pictureIndex = 0;
-  }
+  ++m_pictureIndex;
+  if (m_pictureIndex >= m_pictureCount) m_pictureIndex = 0;
   int p = ProgressArt::GetPreferedArtist();
   int k = m_pictureOrder[static_cast<std::size_t>(m_pictureIndex)];
   DeleteBitmap(m_painting);
@@ -230,6 +230,26 @@ void BreakDialog::NextPicture() {
   SetDlgItemText(kPaintingLabelId, ProgressArt::GetPaintingName(p, k).c_str());
   std::string artist = ProgressArt::GetArtistName(p, k) + "\n" + ProgressArt::GetArtistLifeSpan(p, k);
   SetDlgItemText(kArtistLabelId, artist.c_str());
+}
+
+void BreakDialog::DrawDefault(CDC& dc) {
+  CDialog::DrawDefault(dc);
+  if (!m_picturesShown) return;
+  if (m_painting == nullptr) NextPicture();
+  // Each picture centred in its area.
+  auto draw = [&dc](HBITMAP bitmap, const CRect& area) {
+    CBitmap* picture = bitmap != nullptr ? CBitmap::FromHandle(bitmap) : nullptr;
+    BITMAP info{};
+    if (picture == nullptr || picture->GetBitmap(&info) == 0) return;
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(picture);
+    dc.BitBlt(area.left + (area.Width() - info.bmWidth) / 2, area.top + (area.Height() - info.bmHeight) / 2,
+              info.bmWidth, info.bmHeight, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+  };
+  draw(m_painting, m_paintingArea);
+  draw(m_portrait, m_portraitArea);
 }
 
 void BreakDialog::OnOK() { AskStop(true); }

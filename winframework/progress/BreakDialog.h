@@ -64,6 +64,7 @@ public:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+  void DrawDefault(CDC& dc) override;
   void OnOK() override;
   void OnCancel() override;
 
@@ -84,6 +85,8 @@ private:
   int m_pictureIndex = 0;
   int m_pictureCount = 0;
   std::vector<int> m_pictureOrder;
+  CRect m_paintingArea;
+  CRect m_portraitArea;
   HBITMAP m_painting = nullptr;
   HBITMAP m_portrait = nullptr;
 };

@@ -317,3 +317,80 @@ TEST_F(ProgressArtTest, OneCollectionHasNoRandomPainter) {
 }
 
 }  // namespace
+
+#include <algorithm>
+#include <set>
+
+#include "winframework/progress/BreakDialog.h"
+#include "winframework/tests/ProgressTestSupport.h"
+
+namespace {
+
+class BreakPicturesTest : public wftest::ProgressWorld {};
+
+TEST_F(BreakPicturesTest, RandomPainterShowsAllPaintingsInOneShuffledCycle) {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  {
+    std::string source = m_root + "/s.png";
+    Gdiplus::Bitmap bitmap(30, 20);
+    UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<Gdiplus::ImageCodecInfo> codecs(count);
+    Gdiplus::GetImageEncoders(count, size, codecs.data());
+    std::wstring wide(source.begin(), source.end());
+    ASSERT_EQ(bitmap.Save(wide.c_str(), &codecs[2].Clsid), Gdiplus::Ok);
+    auto write = [&](const std::string& path, const std::string& name, int n) {
+      CollectionInfo c;
+      c.name = name;
+      c.paintingWidth = 30;
+      c.paintingHeight = 20;
+      for (int i = 0; i < n; ++i) {
+        PictureInfo p;
+        p.SetTitle(name + std::to_string(i));
+        c.pictures.push_back(p);
+      }
+      ArtInfo info;
+      info.AddCollection(c);
+      info.SaveToFile(path.c_str(), {std::vector<std::string>(n, source)}, {std::vector<int>(n, 0)}, {}, {});
+    };
+    write(m_root + "/a.oart", "Three", 3);
+    write(m_root + "/b.oart", "Two", 2);
+  }
+  ProgressArt::ResetForFolders({m_root});
+  ProgressArt::SetPreferedArtist(2);
+  BreakDialog::SetShuffleSeed(5);
+  {
+    Progress p(nullptr, "Pictures", 0, 10, false, true, true);
+    BreakDialog* window = p.GetBreakDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->PicturesShown());
+    std::vector<int> order = window->PictureOrder();
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_TRUE(std::is_permutation(order.begin(), order.end(), std::vector<int>{0, 1, 2, 3, 4}.begin()));
+    std::set<std::string> titles, artists;
+    for (int i = 0; i < 5; ++i) {
+      window->NextPicture();
+      CString title, artist;
+      window->GetDlgItemText(BreakDialog::kPaintingLabelId, title);
+      window->GetDlgItemText(BreakDialog::kArtistLabelId, artist);
+      titles.insert(static_cast<const char*>(title));
+      artists.insert(static_cast<const char*>(artist));
+    }
+    EXPECT_EQ(titles, (std::set<std::string>{"Three0", "Three1", "Three2", "Two0", "Two1"}));
+    EXPECT_EQ(artists, (std::set<std::string>{"Three\n", "Two\n"}));
+    // The painting is drawn centred in its area.
+    Progress::Show();
+    EXPECT_TRUE(m_driver->RenderPng(*window, m_root + "/break.png"));
+  }
+  {
+    Progress again(nullptr, "Pictures", 0, 10, false, true, true);
+    EXPECT_EQ(again.GetBreakDialog()->PictureOrder().size(), 5u);
+  }
+  BreakDialog::SetShuffleSeed(0);
+  ProgressArt::ResetForFolders({});
+  Gdiplus::GdiplusShutdown(token);
+}
+
+}  // namespace
