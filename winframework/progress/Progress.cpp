@@ -32,7 +32,7 @@ std::deque<Progress*> g_pending;
 // Made once, kept for the process (it is a child of the status bar).
 OvGauge* g_statusGauge = nullptr;
 bool g_showProgressDialog = true;
-Progress::PaintPump g_paintPump = nullptr;
+Progress::MessagePump g_messagePump = nullptr;
 
 bool OnUiThread() {
   try {
@@ -367,12 +367,12 @@ void Progress::MessageLoop() {
   if (AfxGetApp() == nullptr || !OnUiThread()) return;
   // Paint and window management of every window; of input only the break
   // window's (the backend hands it over), so other input waits.
-  if (g_paintPump != nullptr) g_paintPump();
-  if (g_activeProgress != nullptr && g_activeProgress->m_breakWindow != nullptr)
-    g_activeProgress->m_breakWindow->CheckDelay();
+  BreakDialog* breakWindow = g_activeProgress != nullptr ? g_activeProgress->m_breakWindow : nullptr;
+  if (g_messagePump != nullptr) g_messagePump(breakWindow != nullptr ? breakWindow->GetSafeHwnd() : nullptr);
+  if (breakWindow != nullptr && breakWindow->IsWindow()) breakWindow->CheckDelay();
 }
 
 void Progress::SetShowProgressDialog(bool show) { g_showProgressDialog = show; }
-void Progress::SetPaintPump(PaintPump pump) { g_paintPump = pump; }
+void Progress::SetMessagePump(MessagePump pump) { g_messagePump = pump; }
 Progress* Progress::GetActiveProgress() { return g_activeProgress; }
 OvGauge* Progress::GetStatusGauge() { return GaugeAlive() ? g_statusGauge : nullptr; }

@@ -93,10 +93,13 @@ public:
   BreakDialog* GetBreakDialog() const { return m_breakWindow; }
   // The status bar of the main frame, or null.
   static OvStatusBar* GetStatusBar();
-  // The platform's message pump for paint messages (the on-screen backend
-  // installs one; headless windows paint on demand).
-  using PaintPump = void (*)();
-  static void SetPaintPump(PaintPump pump);
+  // The platform's pump for a long operation (the on-screen backend
+  // installs one; headless windows paint on demand): it dispatches the
+  // paint and window-management messages of every window and the input of
+  // breakWindow (null when there is none) only, so Stop works while other
+  // input waits.
+  using MessagePump = void (*)(HWND breakWindow);
+  static void SetMessagePump(MessagePump pump);
 
 private:
   void Construct(float min, float max);

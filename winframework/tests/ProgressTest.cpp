@@ -219,6 +219,32 @@ TEST_F(ProgressTest, BreakWindowAppearsOnThePumpOfALongOperation) {
   EXPECT_TRUE(window->IsWindowVisible());
 }
 
+HWND g_pumpedFor = nullptr;
+int g_pumps = 0;
+
+TEST_F(ProgressTest, EveryCallRunsThePumpWithTheBreakWindow) {
+  Progress::SetMessagePump([](HWND breakWindow) {
+    g_pumpedFor = breakWindow;
+    ++g_pumps;
+  });
+  {
+    Progress p(nullptr, "x", 0, 10, false, true, true);
+    g_pumps = 0;
+    p.Set(1);
+    p.NextSpin();
+    EXPECT_EQ(g_pumps, 2);
+    EXPECT_EQ(g_pumpedFor, p.GetBreakDialog()->GetSafeHwnd());
+  }
+  std::thread worker([] {
+    Progress p(nullptr, "worker", 0, 10, false, false, true);
+    g_pumps = 0;
+    p.Set(1);
+  });
+  worker.join();
+  EXPECT_EQ(g_pumps, 0);  // never pumps off the UI thread
+  Progress::SetMessagePump(nullptr);
+}
+
 TEST_F(ProgressTest, HideDuringTheDelayFlashesOnceAndCancelsIt) {
   Progress p(nullptr, "x", 0, 10, false, true, true);
   BreakDialog* window = p.GetBreakDialog();
