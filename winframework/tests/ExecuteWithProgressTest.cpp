@@ -84,3 +84,35 @@ TEST(ExecuteWithProgressTest, IndeterminateShades) {
 }
 
 }  // namespace
+
+#include "winframework/progress/ProgressDlg.h"
+
+namespace {
+
+TEST(ProgressDlgTest, ModelessTopmostBar) {
+  ui::test::Driver driver;
+  ProgressDlg dialog("Copying files", nullptr);
+  ASSERT_TRUE(dialog.IsWindow());
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  EXPECT_NE(dialog.GetExStyle() & 0x8u, 0u);
+  CString title;
+  dialog.GetWindowText(title);
+  EXPECT_EQ(title, "Copying files");
+  EXPECT_EQ(dialog.DoModal(), 0);
+  dialog.SetRange(0, 30);
+  dialog.SetStep(10);
+  dialog.StepIt();
+  dialog.StepIt();
+  EXPECT_EQ(dialog.GetPos(), 20);
+  dialog.StepIt();
+  dialog.StepIt();  // past the end: from the start again
+  EXPECT_EQ(dialog.GetPos(), 0);
+  EXPECT_EQ(dialog.SetPos(99), 0);
+  EXPECT_EQ(dialog.GetPos(), 30);
+  int low = -1, high = -1;
+  dialog.GetRange(low, high);
+  EXPECT_EQ(low, 0);
+  EXPECT_EQ(high, 30);
+}
+
+}  // namespace
