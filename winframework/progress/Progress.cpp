@@ -10,6 +10,7 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/Monitor.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -98,6 +99,9 @@ void Progress::Construct(float min, float max) {
   if (m_breakCaption == "\x01") m_breakCaption = static_cast<const char*>(OvSystemInfo::GetApplicationName());
   if (AfxGetApp() == nullptr || !OnUiThread()) return;
   m_registered = true;
+  // The wait cursor for the progress' life.
+  m_savedCursor = SetCursor(LoadStandardCursor(IDC_WAIT));
+  m_waitCursor = true;
   StandardUserComm::SetProgressVisibility(&HideOrShowBreakWindow);
   if (!GaugeAlive()) InitProgress();
   if (m_parent == nullptr) m_parent = AfxGetMainWnd();
@@ -213,6 +217,7 @@ Progress::~Progress() {
   } else if (m_registered) {
     g_pending.erase(std::remove(g_pending.begin(), g_pending.end(), this), g_pending.end());
   }
+  if (m_waitCursor) SetCursor(m_savedCursor);
 }
 
 bool Progress::Pump() const {
@@ -370,6 +375,7 @@ void Progress::MessageLoop() {
   BreakDialog* breakWindow = g_activeProgress != nullptr ? g_activeProgress->m_breakWindow : nullptr;
   if (g_messagePump != nullptr) g_messagePump(breakWindow != nullptr ? breakWindow->GetSafeHwnd() : nullptr);
   if (breakWindow != nullptr && breakWindow->IsWindow()) breakWindow->CheckDelay();
+  SetCursor(LoadStandardCursor(IDC_WAIT));
 }
 
 void Progress::SetShowProgressDialog(bool show) { g_showProgressDialog = show; }

@@ -129,4 +129,6 @@ private:
   BreakDialog* m_breakWindow = nullptr;
   std::unique_ptr<BreakDialog> m_breakOwned;
   unsigned int m_breakDelay = 500;
+  bool m_waitCursor = false;
+  HCURSOR m_savedCursor = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/win/MessageBox.h"
+#include "platform/window/SystemServices.h"
 #include "winframework/progress/BreakDialog.h"
 #include "winframework/progress/OvGauge.h"
 #include "winframework/progress/SpinWindow.h"
@@ -153,6 +154,18 @@ TEST_F(ProgressTest, SpinnerGoesIntoTheStatusBarAndComesOut) {
   EXPECT_EQ(Bar().GetCount(), panes + 1);
   EXPECT_EQ(Bar().GetWindowPane(Progress::GetStatusGauge()), 0);
   EXPECT_EQ(Bar().CommandToIndex(0), 1);
+}
+
+TEST_F(ProgressTest, WaitCursorForTheProgressLife) {
+  SetCursor(LoadStandardCursor(IDC_ARROW));
+  {
+    Progress p(nullptr, "busy", 0, 1, false, false, true);
+    EXPECT_EQ(CursorId(GetCursor()), IDC_WAIT);
+    SetCursor(LoadStandardCursor(IDC_ARROW));  // a window asked for its own
+    p.Set(0.5f);
+    EXPECT_EQ(CursorId(GetCursor()), IDC_WAIT);
+  }
+  EXPECT_EQ(CursorId(GetCursor()), IDC_ARROW);
 }
 
 TEST_F(ProgressTest, InfoTextAndNullText) {
