@@ -24,6 +24,7 @@ class BreakDialog;
 class OvGauge;
 class OvStatusBar;
 class SpinWindow;
+struct HCURSOR__;
 
 class Progress {
 public:
@@ -130,5 +131,5 @@ private:
   std::unique_ptr<BreakDialog> m_breakOwned;
   unsigned int m_breakDelay = 500;
   bool m_waitCursor = false;
-  HCURSOR m_savedCursor = nullptr;
+  HCURSOR__* m_savedCursor = nullptr;
 };
