@@ -1,0 +1,62 @@
+#pragma once
+// How the project code reaches the program around it: the open document's
+// projects, the message bar, the report, the temporary folder, the password
+// prompt and task dialogs. The program installs the real answers once its
+// document and main window exist; until then (tests, a run without a
+// program around the project object) every accessor gives the empty
+// answer: no document, nothing shown, password prompts cancelled, task
+// dialogs answered with their default on standard error.
+#include <functional>
+#include <vector>
+
+#include "platform/classlib/CString.h"
+
+class OzmiraProject;
+
+// A question or message with buttons; Buttons are answer codes (IDOK,
+// IDCANCEL, IDYES, IDNO of platform/win/MessageBox.h).
+struct TaskDialogRequest {
+  CString caption;
+  CString mainInstruction;
+  CString content;
+  CString expandedInformation;
+  std::vector<int> buttons;
+  int defaultButton = 1;  // IDOK
+};
+
+struct CurrentObjectHooks {
+  // The main (secondary false) or secondary project of the document; null
+  // when there is none.
+  std::function<OzmiraProject*(bool secondary)> getCurrentProject;
+  std::function<void(const char* text)> setMessageBarText;
+  std::function<void()> resetMessageBarText;
+  std::function<void()> updateReport;
+  // The parent folder of the projects' unpack folders.
+  std::function<CString()> getTempFolder;
+  // The path of the linked project (other level of a batch project).
+  std::function<CString(bool upperLevel)> getLinkedProjectPath;
+  // The title of the open document.
+  std::function<CString()> getDocumentTitle;
+  // False for Cancel; password receives the typed text.
+  std::function<bool(const char* text, const char* caption, CString& password)> askProjectPassword;
+  // The button pressed.
+  std::function<int(const TaskDialogRequest& request)> showTaskDialog;
+};
+
+// Installs hooks (empty members keep the empty answers); returns the old set.
+CurrentObjectHooks InstallCurrentObjectHooks(const CurrentObjectHooks& hooks);
+
+OzmiraProject* GetCurrentProject(bool secondary = false);
+void SetMessageBarText(const char* text);
+void ResetMessageBarText();
+void UpdateReport();
+// Without a program: the per-user folder under TMPDIR
+// (CompoundFileStreamSource::GetUserTempBaseFolder).
+CString GetTempFolder();
+CString GetLinkedProjectPath(bool upperLevel);
+CString GetDocumentTitle();
+// The one prompt for a project password; without a program it answers Cancel.
+bool AskProjectPassword(const char* text, const char* caption, CString& password);
+// The one task dialog of the project code; without a program the default
+// button, with the texts written to standard error.
+int ShowTaskDialog(const TaskDialogRequest& request);

@@ -1,0 +1,203 @@
+#pragma once
+// The program's own project object around the project layer's NCProject:
+// opening a project file (unpacked into a temporary folder, with the password
+// of an enciphered file), refusing files the program cannot show, the active
+// model and the prediction-set state, the audit trail of projects that log
+// events, saving, saving under a new name with the sibling filtered
+// projects, closing, creation from imported data and a template, and the
+// cached data accessors that lists and plots read many times per redraw.
+// User-interface thread only. Failures are thrown as Exception.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+
+#include "app/project/SelectedItems.h"
+#include "app/templates/ProjectSettings.h"
+#include "platform/classlib/CString.h"
+#include "utilities/OvPointer.h"
+
+class AuditTrail;
+class CompoundFileStreamSource;
+class DatasetComponents;
+class NCDataSet;
+class NCProject;
+class NCProjectBase;
+class OvStreamSource;
+class OzmiraModel;
+class OzmiraPredictions;
+class PredictionSetSource;
+class SpreadsheetData;
+class TemplateConfiguration;
+
+// A column observations can be grouped by: its kind bit and its distinct
+// values with their counts, in natural number order.
+struct GroupingColumn {
+  enum Kind {
+    XQuantitative = 1,
+    YQuantitative = 2,
+    XQualitative = 4,
+    YQualitative = 8,
+    OtherQuantitative = 16,
+    OtherQualitative = 64,
+    ObservationID = 256,
+    DateTimeTerm = 4096
+  };
+  int kind = 0;
+  std::vector<std::pair<CString, int>> values;
+  bool operator==(const GroupingColumn&) const = default;
+};
+
+class OzmiraProject : public MarkedItemsOwner {
+public:
+  typedef OvPointer<NCProject, MemberFuncDeleter<NCProject>> ProjectPtr;
+  typedef OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> DataSetPtr;
+  typedef std::vector<std::vector<CString>> NameRows;
+
+  explicit OzmiraProject(bool secondary = false);
+  // Wraps a project already in memory (filtered projects); counts as secondary.
+  explicit OzmiraProject(NCProjectBase* project);
+  ~OzmiraProject() override;
+  OzmiraProject(const OzmiraProject&) = delete;
+  OzmiraProject& operator=(const OzmiraProject&) = delete;
+
+  // ---- Opening, saving, closing ----
+  bool Open(const char* path);
+  // The first half of Open: the file unpacked and the project initialised.
+  void LoadProject(const char* path);
+  void OpenAuditTrail(CompoundFileStreamSource* source);
+  bool CheckModelSupported(int model, CString& reason) const;
+  // The active model recorded in the project configuration; -1 when none.
+  int GetStoredActiveModel() const;
+  bool SetActiveModel(int model);
+  bool Close();
+  // Refuses a project that is read-only or protected by the audit trail.
+  bool Save();
+  bool SaveAs(const char* path);
+
+  bool IsReadOnly() const;
+  bool IsModified() const;
+  bool IsBatchProject() const;
+  bool HasSpectralFilter() const;
+  bool HasConnectedProject(CString* path) const;
+  CString GetName() const;
+  CString GetFilePath() const;
+  bool IsSecondary() const { return secondary; }
+  void SetSecondary(bool value);
+
+  NCProject* GetProject() const { return project.Get(); }
+  std::shared_ptr<OzmiraModel> GetActiveModel() const { return activeModel; }
+  OzmiraPredictions* GetPredictionState() const { return predictionState.get(); }
+  SelectedItems& GetMarkedItems() { return markedItems; }
+  AuditTrail* GetAuditTrail() const { return auditTrail.get(); }
+  const FilterSettings& GetFilterSettings() const { return filterSettings; }
+
+  // Emitted by Close before anything is released.
+  boost::signals2::connection ConnectClosing(const std::function<void()>& slot);
+  // Emitted by RemovePredictionSets on the main project with the removed numbers.
+  boost::signals2::connection ConnectPredictionSetsRemoved(const std::function<void(const std::vector<int>&)>& slot);
+
+  // ---- Creation ----
+  // The project file from imported parts and a template: dataset,
+  // generated variables, workset and first model, stored report page. The
+  // file is built beside the target and renamed into place at the end, so a
+  // failure leaves an existing file untouched. False when the file could not
+  // be prepared or the model could not be made; other failures are thrown.
+  static bool Create(const char* importLog, DatasetComponents* components, OzmiraProject* project,
+                     const char* path, TemplateConfiguration* configuration, bool closeAfter);
+  bool CreateWorksetAndModel(TemplateConfiguration* configuration);
+  bool GenerateTemplateVariables(const TemplateConfiguration* configuration);
+
+  // ---- Data accessors (the primary dataset) ----
+  NCDataSet* GetPrimaryDataSet();
+  int GetNumObservations();
+  int GetNumVariables();
+  int GetNumBatches();
+  const NameRows& GetObservationNames();
+  const NameRows& GetVariableNames();
+  const std::vector<CString>& GetVariableNameList();
+  const std::vector<CString>& GetObservationIDLabels();
+  const std::vector<CString>& GetVariableIDLabels();
+  int GetNumObservationIDLabels();
+  int GetNumVariableIDLabels();
+  int FindObservationIDLabel(const char* name);
+  int FindVariable(const char* name);
+  std::vector<float> GetVariableValues(int column);
+  std::vector<CString> GetObservationTexts(int row);
+  const std::vector<CString>& GetQualitativeVariableNames(std::vector<int>* positions = nullptr);
+  std::vector<CString> GetQualitativeValues(int column);
+  std::vector<CString> GetQualitativeCategories(int n, bool byColumn);
+  bool IsNumericVariableID(int row);
+  void ResetIDLabelCaches();
+  void ResetObservationCaches();
+  void ResetQualitativeCache();
+  const std::map<CString, GroupingColumn>& GetGroupingColumns();
+  std::map<CString, int> GetUsedNames();
+  CString MakeUniqueColumnName(const char* name);
+  std::vector<int> GetModelsUsingColumn(const char* name);
+  int SetObservationIDColumn(int set, const char* label, const std::vector<CString>& texts);
+  bool RemoveColumn(const char* name, const char* replacement, bool removeReplacement);
+  void DeleteModel(int model);
+  std::vector<int> GetBatchIndexes(int model, int datasetNumber);
+  void StripFilterPrefix(std::vector<CString>& names) const;
+  void StripFilterPrefix(CString& name) const;
+  // Observation group numbers from the group-by column (0: no group).
+  std::vector<int> GetObservationGroups(const char* column, std::vector<CString>& names);
+
+  // ---- Prediction sets ----
+  NCDataSet* GetDataSet(int set);
+  CString GetDataSetName(int set, bool trainingSet);
+  int GetNumPredictionSets() const;
+  std::vector<int> GetActivePredictionSets() const;
+  void SetActivePredictionSets(const std::vector<int>& sets);
+  PredictionSetSource* CreatePredictions(int set, int model, bool cache);
+  PredictionSetSource* GetPredictions(int model, int set, bool cache);
+  bool ImportPredictionSet(SpreadsheetData* data, const char* name);
+  void RemovePredictionSets(const std::vector<CString>& names);
+  void OnModelChanged();
+
+  // MarkedItemsOwner
+  int GetActiveModelNumber() const override;
+  MarkedModelData* GetActiveModelData() override;
+  std::unique_ptr<MarkedModelData> CreateModelData(int model) override;
+
+private:
+  struct Signals;
+
+  std::unique_ptr<Signals> signals;
+  ProjectPtr project;
+  DataSetPtr primaryDataSet;
+  std::vector<DataSetPtr> dataSetCache;
+  std::shared_ptr<OzmiraModel> activeModel;
+  std::shared_ptr<OzmiraPredictions> predictionState;
+  NameRows observationNames;
+  std::vector<CString> observationIDLabels;
+  NameRows variableNames;
+  std::vector<CString> variableIDLabels;
+  std::vector<CString> qualitativeNames;
+  std::vector<int> qualitativeNumbers;
+  std::map<CString, GroupingColumn> groupingColumns;
+  std::vector<int> numericIDFlags;
+  std::map<std::uint32_t, std::vector<int>> batchIndexes;
+  bool readOnly = false;
+  FilterSettings filterSettings;
+  boost::signals2::connection modelChangeConnection;
+  std::unique_ptr<AuditTrail> auditTrail;
+  bool secondary;
+  SelectedItems markedItems;
+  std::unique_ptr<PredictionSetSource> lastPredictions;
+  int lastPredictionsModel = 0;
+};
+
+// Opens (newProject false) or prepares (true) the compound file at path and
+// returns a new stream source owned by the caller, unpacked into a folder
+// under GetTempFolder(); the password of an enciphered file is asked through
+// AskProjectPassword.
+CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject);
+// The format version of the last modification (1 without version record);
+// refuses versions newer than this program writes.
+std::uint16_t CheckProjectVersion(const OvStreamSource* source);
