@@ -32,9 +32,11 @@ struct CurrentObjectHooks {
   std::function<void()> resetMessageBarText;
   std::function<void()> updateReport;
   // The parent folder of the projects' unpack folders.
-  std::function<CString()> getTempFolder;
+  std::function<CString()> getProjectTempFolder;
   // The path of the linked project (other level of a batch project).
   std::function<CString(bool upperLevel)> getLinkedProjectPath;
+  // The project files connected to the open document's project.
+  std::function<std::vector<CString>()> getConnectedProjectFiles;
   // The title of the open document.
   std::function<CString()> getDocumentTitle;
   // False for Cancel; password receives the typed text.
@@ -52,9 +54,10 @@ void ResetMessageBarText();
 void UpdateReport();
 // Without a program: the per-user folder under TMPDIR
 // (CompoundFileStreamSource::GetUserTempBaseFolder).
-CString GetTempFolder();
+CString GetProjectTempFolder();
 CString GetLinkedProjectPath(bool upperLevel);
 CString GetDocumentTitle();
+std::vector<CString> GetConnectedProjectFiles();
 // The one prompt for a project password; without a program it answers Cancel.
 bool AskProjectPassword(const char* text, const char* caption, CString& password);
 // The one task dialog of the project code; without a program the default

@@ -1,5 +1,33 @@
 #include "app/project/ModelChange.h"
 
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectConfiguration.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/shell/Lingo.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "model/info/ModelInfo.h"
+#include "model/projection/ProjectionModel.h"
+#include "numeric/containers/NCIntegralVector.h"
+#include "platform/win/MessageBox.h"
+#include "project/core/NCProject.h"
+#include "utilities/Exception.h"
+#include "utilities/streamsource/OvStreamSource.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "workset/pipes/BatchYVarTreatment.h"
+#include "workset/pipes/PSData.h"
+#include "workset/pipes/PSPipe.h"
+#include "workset/pipes/ScaleStruct.h"
+#include "workset/spec/ModelTerm.h"
+#include "workset/spec/WorksetSpec.h"
+
 namespace {
 
 bool IsDiscriminantType(int type) { return type >= 80 && type <= 95; }
@@ -19,6 +47,37 @@ int TypeFromClasses(const std::vector<int>& classes, bool opls) {
   return opls ? 88 : 82;
 }
 
+typedef OvPointer<PSPipe, MemberFuncDeleter<PSPipe>> PipePtr;
+typedef OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>> ModelPtr;
+
+const NCDataSet* PrimaryDataSet(const NCProject* project) { return project ? project->GetDataSet(1) : nullptr; }
+
+// The term made of the single dataset variable with that ID.
+std::unique_ptr<ModelTerm> SingleVariableTerm(unsigned long id, const NCProject* project) {
+  NCIntegralVector<unsigned long, 0> mothers(1, id);
+  return std::make_unique<ModelTerm>(&mothers, nullptr, project->GetVariables());
+}
+
+unsigned long VariableID(const NCProject* project, int variable) {
+  const NCDataSet* dataSet = PrimaryDataSet(project);
+  const NCIntegralVector<unsigned long, 0>* ids = dataSet ? dataSet->GetVarIDs() : nullptr;
+  if (!ids || variable < 1 || variable > ids->Size()) return 0;
+  return (*ids)[variable];
+}
+
+std::vector<int> ToVector(const NCIntegralVector<int, -99>* values) {
+  std::vector<int> list;
+  if (values)
+    for (int i = 1; i <= values->Size(); ++i) list.push_back((*values)[i]);
+  return list;
+}
+
+NCIntegralVector<int, -99> ToIntegral(const std::vector<int>& values) {
+  NCIntegralVector<int, -99> vector;
+  for (int value : values) vector.push_back(value);
+  return vector;
+}
+
 }  // namespace
 
 int ModelTypeForChange(const std::vector<int>& includedClasses, bool hasClassNames, bool classesOnlyForDA,
@@ -28,4 +87,391 @@ int ModelTypeForChange(const std::vector<int>& includedClasses, bool hasClassNam
     type = TypeFromClasses(includedClasses, opls);
   if (opls && numberOfY == 1) type = 8;
   return type;
+}
+
+// ---- Starting a change ------------------------------------------------------
+
+ModelChange::ModelChange(OzmiraModel& model, const TemplateConfiguration* configuration)
+    : project(model.GetProject()),
+      ncProject(model.GetNCProject()),
+      model(&model),
+      templateSettings(std::make_unique<TemplateConfiguration>()) {
+  modelWorkset = model.GetWorksetSpec();
+  if (modelWorkset.Get()) workset = WorksetPtr(new WorksetSpec(*modelWorkset));
+  modelType = model.GetModelType(false);
+  failureTitle = "The project could not be updated.";
+  if (configuration) {
+    *templateSettings = *configuration;
+  } else if (ncProject) {
+    // No document to hold the template: the one stored with the model.
+    StoredModelSettings stored;
+    LoadProjectConfiguration(ncProject->GetDataSource(), model.GetModelNumber(), stored, *templateSettings);
+  }
+}
+
+ModelChange::ModelChange(OzmiraProject& project, const TemplateConfiguration& configuration)
+    : project(&project),
+      ncProject(project.GetProject()),
+      model(nullptr),
+      templateSettings(std::make_unique<TemplateConfiguration>(configuration)) {
+  modelType = 255;
+  failureTitle = "The project could not be created.";
+}
+
+ModelChange::~ModelChange() = default;
+
+bool ModelChange::PrepareWorkset(bool /*keepPlotWindows*/, bool clearWorkset) {
+  // Result windows belong to the document; without one there are none to
+  // close.
+  if (!workset.Get()) {
+    const NCDataSet* dataSet = PrimaryDataSet(ncProject);
+    if (!dataSet) return false;
+    workset = WorksetPtr(new WorksetSpec(dataSet, nullptr));
+    workset->MakeDefaultWorkset(true);
+  }
+  if (!clearWorkset) return true;
+  if (ncProject->IsBatchProject()) {
+    CString text;
+    text.Format("Modifying batch model is not supported in this version of %s.",
+                OvSystemInfo::GetApplicationName().GetString());
+    throw Exception(text);
+  }
+  workset->SetClasses(nullptr);
+  workset->SetClassNames({});
+  for (int n = workset->SizeTerms(); n >= 1; --n) workset->RemoveTerm(n);
+  return true;
+}
+
+// ---- Changing the editable workset -------------------------------------------
+
+void ModelChange::AddVariables(int block, const std::vector<int>& variables) {
+  if (!workset.Get()) return;
+  const BlockE::Block target = block == 1 ? BlockE::YBlock : BlockE::XBlock;
+  const ScaleStruct unitVariance(1, 2, 1.0f, 0, 0, -99.0f);
+  for (int v : variables) {
+    const unsigned long id = VariableID(ncProject, v);
+    if (id == 0) continue;
+    const int index = workset->AddTerm(SingleVariableTerm(id, ncProject).release(), target);
+    if (index < 1) continue;
+    workset->SetScale(index, &unitVariance);
+    if (target == BlockE::YBlock && ncProject->IsBatchProject() && !workset->GetBatchYVarTreatment(id)) {
+      const BatchYVarTreatment treatment(BatchYVarTreatment::GetDefaultTreatment(id, workset->GetDataSet()));
+      workset->SetBatchYVarTreatment(id, &treatment);
+    }
+  }
+}
+
+void ModelChange::RemoveVariables(const std::vector<int>& variables) {
+  if (!workset.Get()) return;
+  std::vector<int> terms;
+  for (int v : variables) {
+    const unsigned long id = VariableID(ncProject, v);
+    if (id == 0) continue;
+    const std::unique_ptr<ModelTerm> term = SingleVariableTerm(id, ncProject);
+    const int index = workset->GetIndex(term.get());
+    if (index > 0) terms.push_back(index);
+  }
+  RemoveTerms(terms);
+}
+
+void ModelChange::RemoveTerms(std::vector<int> terms) {
+  if (!workset.Get()) return;
+  std::sort(terms.begin(), terms.end());
+  terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
+  for (auto it = terms.rbegin(); it != terms.rend(); ++it)
+    if (*it >= 1 && *it <= workset->SizeTerms()) workset->RemoveTerm(*it);
+}
+
+void ModelChange::RemoveYTerms() {
+  if (!workset.Get()) return;
+  std::vector<int> terms;
+  const auto yTerms = workset->GetModelTerms(BlockE::YBlock, -1);
+  if (yTerms)
+    for (const ModelTerm* term : *yTerms) terms.push_back(workset->GetIndex(term));
+  RemoveTerms(terms);
+}
+
+void ModelChange::IncludeObservations(std::vector<int> observations) {
+  if (!workset.Get() || observations.empty()) return;
+  std::vector<int> included;
+  if (observations.front() == -1) {
+    const NCDataSet* dataSet = PrimaryDataSet(ncProject);
+    const int count = dataSet ? dataSet->SizeObservations() : 0;
+    for (int i = 1; i <= count; ++i) included.push_back(i);
+  } else {
+    included = ToVector(workset->GetObservations());
+    std::sort(observations.begin(), observations.end());
+    for (int obs : observations) {
+      const auto at = std::lower_bound(included.begin(), included.end(), obs);
+      if (at == included.end() || *at != obs) included.insert(at, obs);
+    }
+  }
+  const NCIntegralVector<int, -99> list = ToIntegral(included);
+  workset->SetObservations(&list);
+}
+
+void ModelChange::ExcludeObservations(const std::vector<int>& observations) {
+  if (!workset.Get() || observations.empty()) return;
+  NCIntegralVector<int, -99> included(*workset->GetObservations());
+  std::set<int> positions;
+  const bool samePositions = model && model->GetNumObservations() == included.Size();
+  for (int obs : observations) {
+    if (samePositions || !model) {
+      if (obs >= 1 && obs <= included.Size()) positions.insert(obs);
+      continue;
+    }
+    const int datasetObservation = model->ModelToDatasetObservation(obs, 0);
+    for (int i = 1; i <= included.Size(); ++i)
+      if (included[i] == datasetObservation) {
+        positions.insert(i);
+        break;
+      }
+  }
+  if (positions.empty()) return;
+  included.Remove(ToIntegral(std::vector<int>(positions.begin(), positions.end())));
+  workset->SetObservations(&included);
+}
+
+void ModelChange::ApplyGroupBy(const GroupBySettings& groupBy) {
+  std::vector<CString> names;
+  std::vector<int> classes;
+  const CString& column = groupBy.column;
+  if (project && !column.IsEmpty()) {
+    if (project->FindObservationIDLabel(column) < 1) {
+      const int v = project->FindVariable(column);
+      if (v > 0) {
+        classes = project->GetObservationGroups(column, names);
+        // The grouping variable is no term of the model.
+        RemoveVariables({v});
+      }
+    } else {
+      classes = project->GetObservationGroups(column, names);
+    }
+  }
+  SetWorksetClasses(classes, names);
+  templateSettings->groupBy = groupBy;
+}
+
+void ModelChange::ApplyObservationClasses(const std::vector<CString>& classOfObservation,
+                                          const std::vector<CString>& classNames, const GroupBySettings& groupBy) {
+  if (!workset.Get()) return;
+  std::vector<int> classes;
+  for (const CString& name : classOfObservation) {
+    int c = 0;
+    if (!name.IsEmpty()) {
+      const auto at = std::find(classNames.begin(), classNames.end(), name);
+      // A name outside the list counts as no class rather than a class
+      // the workset has no name for.
+      if (at != classNames.end()) c = 1 + static_cast<int>(at - classNames.begin());
+    }
+    classes.push_back(c);
+  }
+  const NCIntegralVector<int, -99> vector = ToIntegral(classes);
+  workset->SetClasses(&vector);
+  workset->SetClassNames(classNames);
+  RemoveYTerms();
+  if (project && !groupBy.column.IsEmpty()) {
+    const int v = project->FindVariable(groupBy.column);
+    if (v > 0) RemoveVariables({v});
+  }
+  templateSettings->groupBy = groupBy;
+}
+
+void ModelChange::SetWorksetClasses(const std::vector<int>& classes, const std::vector<CString>& classNames) {
+  if (!workset.Get()) return;
+  if (classes.empty()) {
+    workset->SetClasses(nullptr);
+    workset->SetClassNames({});
+    return;
+  }
+  const NCIntegralVector<int, -99> vector = ToIntegral(classes);
+  workset->SetClasses(&vector);
+  workset->SetClassNames(classNames);
+  RemoveYTerms();
+}
+
+void ModelChange::ApplyScaling(const ScalingSettings& settings) {
+  if (workset.Get()) {
+    const int terms = workset->SizeTerms();
+    const int xTerms = workset->SizeX(-1);
+    const NCVariables* variables = ncProject ? ncProject->GetVariables() : nullptr;
+    for (int i = 1; i <= terms; ++i) {
+      ScaleStruct scale(1, 2, 1.0f, 0, 0, -99.0f);
+      if (settings.kind == ScalingSettings::Individual) {
+        const ModelTerm* term = workset->GetModelTerm(i);
+        const auto found = term ? settings.variables.find(CString(term->GetUserID(variables, 1).c_str()))
+                                : settings.variables.end();
+        scale = found != settings.variables.end() ? found->second : settings.defaultScaling;
+      } else if (i <= xTerms) {
+        switch (settings.kind) {
+          case ScalingSettings::PercentOfMean: scale = ScaleStruct(5, 2, settings.percent, 0, 0, -99.0f); break;
+          case ScalingSettings::Center: scale = ScaleStruct(0, 2, 1.0f, 0, 0, -99.0f); break;
+          case ScalingSettings::Pareto: scale = ScaleStruct(2, 2, 1.0f, 0, 0, -99.0f); break;
+          case ScalingSettings::None: scale = ScaleStruct(0, 0, 1.0f, 0, 0, -99.0f); break;
+          default: break;  // unit variance
+        }
+      }
+      // Y terms keep unit variance with mean centring whatever the kind.
+      workset->SetScale(i, &scale);
+    }
+  }
+  templateSettings->scaling = settings;
+}
+
+void ModelChange::ApplyTransforms(const TransformSettings& settings) {
+  if (workset.Get()) {
+    if (settings.kind == TransformSettings::Automatic) workset->SetAutoTransform(false, nullptr);
+    if (settings.kind == TransformSettings::AutomaticConditional) workset->SetAutoTransform(true, nullptr);
+    const NCVariables* variables = ncProject ? ncProject->GetVariables() : nullptr;
+    for (int i = 1; i <= workset->SizeTerms(); ++i) {
+      if (settings.kind == TransformSettings::Individual) {
+        const ModelTerm* term = workset->GetModelTerm(i);
+        const auto found = term ? settings.variables.find(CString(term->GetUserID(variables, 1).c_str()))
+                                : settings.variables.end();
+        const TransformStruct& transform =
+            found != settings.variables.end() ? found->second : settings.defaultTransform;
+        workset->SetTransform(i, &transform);
+      } else if (settings.kind == TransformSettings::None) {
+        workset->SetTransform(i, nullptr);
+      } else if (settings.c2 != -99.0f) {
+        if (const TransformStruct* existing = workset->GetTransform(i)) {
+          TransformStruct changed(*existing);
+          changed.SetConstant(2, settings.c2);
+          workset->SetTransform(i, &changed);
+        }
+      }
+    }
+  }
+  templateSettings->transform = settings;
+}
+
+void ModelChange::ApplyScalingAndTransforms(const TemplateConfiguration& configuration) {
+  ApplyScaling(configuration.scaling);
+  ApplyTransforms(configuration.transform);
+}
+
+// ---- Finishing --------------------------------------------------------------
+
+int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA, bool keepPrevious,
+                            const char* description, int& oldNumber) {
+  if (!ncProject || !workset.Get()) throw Exception("Internal error: the model could not be created and saved.");
+  CString text = description ? description : "";
+  workset->SetModelNumber(ncProject->GetNextFreeModelNumber());
+  if (model) {
+    oldNumber = model->GetModelNumber();
+    workset->NewUniqueID();
+    if (text.IsEmpty()) {
+      const std::unique_ptr<ModelInfo> info(ncProject->GetModelInfo(oldNumber));
+      if (info) text = info->GetDescription();
+    }
+  }
+
+  // The pipe is built from a copy, so the checks cannot change what is
+  // stored beyond what they report.
+  WorksetPtr pipeWorkset(new WorksetSpec(*workset));
+  OvPointer<PSData> data;
+  PipePtr pipe;
+  int type = 255;
+  const bool hasClassNames = !workset->GetClasses().empty();
+  if (hasClassNames && (!classesOnlyForDA || IsDiscriminantType(modelType))) {
+    std::vector<int> included;
+    const NCIntegralVector<int, -99>* classes = pipeWorkset->GetObservationClasses();
+    const NCIntegralVector<int, -99>* observations = pipeWorkset->GetObservations();
+    for (int i = 1; classes && observations && i <= observations->Size(); ++i) {
+      const int obs = (*observations)[i];
+      included.push_back(obs >= 1 && obs <= classes->Size() ? (*classes)[obs] : 0);
+    }
+    type = ModelTypeForChange(included, true, classesOnlyForDA, modelType, opls, 0);
+    WorksetSpec::CheckMisValContext context;
+    pipe = PipePtr(pipeWorkset->GetPipeAndCheckMisVal(&data, &context, 0,
+                                                      static_cast<ModelTypeE::CombinedType>(type), true, true,
+                                                      true, false, nullptr));
+  } else {
+    bool changed = false;
+    pipe = PipePtr(pipeWorkset->GetDefaultPipe(&data, &changed, 0));
+  }
+  if (!pipe.Get()) {
+    throw Exception(ExpandLingo(
+        "The model could not be created using the data."
+        " This problem can be cause by variety of issues, including:\n\n"
+        "* There are less than three included $(Observation;pl) or only one included $(XVariable;lc)\n"
+        "* There are too many missing values in your $(XVariable;pl) or $(YVariable;pl)\n"
+        "\nNote that $(Observation;pl) and variables that contain more than 50% missing values and variables "
+        "that have no variance are automatically excluded."));
+  }
+  if (opls && pipeWorkset->SizeY(-1) == 1) type = 8;
+
+  const int n = workset->GetModelNumber();
+  if (!ncProject->SaveWorkSet(workset.Get(), pipe.Get(), data.Get(), 0, nullptr, text,
+                              static_cast<ModelTypeE::CombinedType>(type), true, 0))
+    throw Exception("Internal error: the model could not be created and saved.");
+  const ModelPtr fitted(ncProject->GetModel(n));
+  if (!fitted.Get()) throw Exception("Internal error: the model could not be created and saved.");
+
+  const int maximum = maxComponents == 0 ? templateSettings->autoFitMaxNumComponents : maxComponents;
+  OzmiraModelUtilities::AutoFit(maximum, fitted.Get());
+  if (OzmiraModelUtilities::FitTwoComponents(fitted.Get()) < 2) {
+    CString message;
+    message.Format("Could not calculate two components on the data. Two components is the minimum for %s.",
+                   OvSystemInfo::GetApplicationName().GetString());
+    throw Exception(message);
+  }
+  ncProject->SetActiveModel(n, false);
+
+  const std::vector<int> activeSets = project ? project->GetActivePredictionSets() : std::vector<int>{0};
+  if (!StoreNewModelConfiguration(ncProject->GetDataSource(), n, activeSets, maximum, *templateSettings))
+    throw Exception("The settings of the new model could not be stored in the project.");
+
+  if (!model) return n;
+  if (project) project->SetActiveModel(n);
+  if (modelWorkset.Get() && !keepPrevious && oldNumber > 0) {
+    bool asked = true;
+    if (!ncProject->DeleteModel(oldNumber, asked)) return -n;
+    DeleteModelReport(ncProject->GetDataSource(), oldNumber);
+  }
+  return n;
+}
+
+bool ModelChange::Apply(bool opls, int maxComponents, bool classesOnlyForDA, bool keepPrevious,
+                        const char* description, bool propagateErrors) {
+  int oldNumber = model ? model->GetModelNumber() : 0;
+  try {
+    return ApplySteps(opls, maxComponents, classesOnlyForDA, keepPrevious, description, oldNumber) > 0;
+  } catch (const Exception& e) {
+    const CString message = e.Why();
+    if (!propagateErrors) ReportFailure(message);
+    if (model && oldNumber > 0) {
+      SetMessageBarText("Restoring previous model...");
+      try {
+        model->SetModel(oldNumber);
+      } catch (const Exception&) {
+        // The failure is reported already; an old model that cannot be bound
+        // again leaves the object empty.
+      }
+      ResetMessageBarText();
+    }
+    if (propagateErrors) throw Exception(message);
+    return false;
+  }
+}
+
+void ModelChange::ReportFailure(const CString& message) const {
+  const CString application = OvSystemInfo::GetApplicationName();
+  if (message.IsEmpty()) {
+    OvMessageBox(nullptr, failureTitle, application, MB_OK | MB_ICONERROR);
+    return;
+  }
+  const CString expanded = ExpandLingo(message);
+  TaskDialogRequest request;
+  request.caption = application;
+  request.mainInstruction = failureTitle;
+  const int bar = expanded.Find('|');
+  if (bar >= 0) {
+    request.content = expanded.Left(bar);
+    request.expandedInformation = expanded.Mid(bar + 1);
+  } else {
+    request.content = expanded;
+  }
+  request.buttons = {IDOK};
+  ShowTaskDialog(request);
 }

@@ -31,7 +31,6 @@ class OvStreamSource;
 class OzmiraModel;
 class OzmiraPredictions;
 class PredictionSetSource;
-class SpreadsheetData;
 class TemplateConfiguration;
 
 // A column observations can be grouped by: its kind bit and its distinct
@@ -156,7 +155,9 @@ public:
   void SetActivePredictionSets(const std::vector<int>& sets);
   PredictionSetSource* CreatePredictions(int set, int model, bool cache);
   PredictionSetSource* GetPredictions(int model, int set, bool cache);
-  bool ImportPredictionSet(SpreadsheetData* data, const char* name);
+  // The parts come from the import front end (the spreadsheet's import
+  // specification); the project takes what it needs of them.
+  bool ImportPredictionSet(DatasetComponents* components, const char* name);
   void RemovePredictionSets(const std::vector<CString>& names);
   void OnModelChanged();
 
@@ -167,6 +168,9 @@ public:
 
 private:
   struct Signals;
+
+  // Lets go of a project made by Create (its stream source is the caller's).
+  void ReleaseCreated();
 
   std::unique_ptr<Signals> signals;
   ProjectPtr project;
@@ -191,11 +195,12 @@ private:
   SelectedItems markedItems;
   std::unique_ptr<PredictionSetSource> lastPredictions;
   int lastPredictionsModel = 0;
+  int lastPredictionsSet = 0;
 };
 
 // Opens (newProject false) or prepares (true) the compound file at path and
 // returns a new stream source owned by the caller, unpacked into a folder
-// under GetTempFolder(); the password of an enciphered file is asked through
+// under GetProjectTempFolder(); the password of an enciphered file is asked through
 // AskProjectPassword.
 CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject);
 // The format version of the last modification (1 without version record);

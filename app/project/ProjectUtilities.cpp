@@ -1,5 +1,11 @@
 #include "app/project/ProjectUtilities.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include <cstdio>
 #include <ctime>
 #include <istream>
@@ -8,7 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/SpreadsheetLayout.h"
 #include "dataset/batch/BatchInfo.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/lists/NCVariables.h"
+#include "platform/mht/WebArchive.h"
+#include "platform/win/MessageBox.h"
+#include "project/core/NCProject.h"
+#include "streams/source/CompoundFileStreamSource.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvPath.h"
+#include "utilities/system/OvSystemInfo.h"
 #include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -165,4 +184,159 @@ CString FormatNumber7(double value) {
   CString text;
   text.Format("%.7g", value);
   return text;
+}
+
+// ------------------------------------------------------- stored reports
+
+bool HasModelReport(NCProjectBase* project, int model) { return HasModelReport(SourceOf(project), model); }
+
+CString ReadModelReport(NCProjectBase* project, int model) { return ReadModelReport(SourceOf(project), model); }
+
+void DeleteModelReport(int model, NCProject* project) {
+  const OvStreamSource* source = SourceOf(project);
+  if (source) {
+    const CString name = GetModelReportStreamName(source, model);
+    if (source->StreamExists(name)) source->DeleteSource(name);
+  }
+  OzmiraModel::DeleteModelData(project, model);
+}
+
+bool IsWebArchiveText(const std::string& text) {
+  for (const char* start : {"From:", "MIME-Version: 1.0", "Content-Type: multipart/related;"})
+    if (text.compare(0, std::strlen(start), start) == 0) return true;
+  return false;
+}
+
+bool StoreModelReport(const OvStreamSource* source, int model, const std::string& page, const char* baseFolder) {
+  if (!source || page.empty()) return false;
+  std::string archive;
+  if (IsWebArchiveText(page))
+    archive = page;
+  else if (!HtmlToMht(page, baseFolder ? baseFolder : "", archive))
+    return false;
+  CString name;
+  name.Format("ozmira_report_M%d.mht", model);
+  std::unique_ptr<std::ostream> stream(source->GetOStream(name));
+  if (!stream) return false;
+  stream->write(archive.data(), static_cast<std::streamsize>(archive.size()));
+  stream->flush();
+  return !stream->fail();
+}
+
+bool SaveModelReport(NCProjectBase* project, int model) {
+  // Only the open document's project has a report view to take the page from.
+  OzmiraProject* current = GetCurrentProject(false);
+  if (!current || !project || current->GetProject() != project) return false;
+  (void)model;
+  return false;
+}
+
+// ------------------------------------------------------------- renaming
+
+int RenameDataSet(NCProject* project, const char* oldName, const char* newName) {
+  if (!project) return 0;
+  const int count = project->GetNumDataSets();
+  for (int n = 2; n <= count; ++n) {
+    OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> dataSet(project->GetDataSet(project->GetDataSetNumber(n)));
+    if (dataSet.Get() && dataSet->GetName() == CString(oldName ? oldName : "")) {
+      dataSet->SetName(newName ? newName : "");
+      dataSet->Save();
+      return 0;
+    }
+  }
+  return count;
+}
+
+namespace {
+
+bool HasDataSetNamed(NCProject* project, const char* name) {
+  for (int n = 2; n <= project->GetNumDataSets(); ++n) {
+    OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> dataSet(project->GetDataSet(project->GetDataSetNumber(n)));
+    if (dataSet.Get() && dataSet->GetName() == CString(name)) return true;
+  }
+  return false;
+}
+
+// Renames the set in a project file that is not open; throws Exception.
+void RenameInFile(const CString& path, const char* oldName, const char* newName) {
+  CompoundFileStreamSource source(path, CompoundFileStreamSource::GetTempFolderName(GetProjectTempFolder(), path));
+  if (source.Open(CompoundFileStreamSource::NewFolder, false) != CompoundFileStreamSource::NoError)
+    throw Exception("Error while renaming datasets.");
+  bool closed = false;
+  {
+    OvPointer<NCProject, MemberFuncDeleter<NCProject>> project(new NCProject);
+    project->IAmCreated();
+    if (project->Init(&source, false) && NCProject::IsOnlineProject(&source) == 0) {
+      RenameDataSet(project.Get(), oldName, newName);
+      project->Save();
+      closed = source.Close(CompoundFileStreamSource::KeepChanges, false) == CompoundFileStreamSource::NoError;
+    }
+    project->RemoveProject();
+  }
+  if (!closed) {
+    source.Close(CompoundFileStreamSource::DiscardChanges, false);
+    throw Exception("Error while renaming datasets.");
+  }
+}
+
+}  // namespace
+
+bool RenamePredictionSet(const char* oldName, const char* newName) {
+  if (CString(oldName ? oldName : "") == CString(newName ? newName : "")) return false;
+  OzmiraProject* current = GetCurrentProject(false);
+  NCProject* project = current ? current->GetProject() : nullptr;
+  if (!project) return false;
+  if (HasDataSetNamed(project, newName)) {
+    CString text;
+    text.Format("There's already a prediction set called %s.", newName);
+    OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK);
+    return false;
+  }
+  RenameDataSet(project, oldName, newName);
+  if (!current->GetFilterSettings().filters.empty() || project->IsBatchProject() ||
+      (project->IsUpperLevel() && current->IsSecondary())) {
+    const CString linked = GetLinkedProjectPath(project->IsUpperLevel());
+    for (const CString& file : GetConnectedProjectFiles()) {
+      if (::access(file, R_OK | W_OK) != 0) continue;
+      try {
+        if (!linked.IsEmpty() && OvComparePaths(file, linked)) {
+          if (OzmiraProject* other = GetCurrentProject(true); other && other->GetProject())
+            RenameDataSet(other->GetProject(), oldName, newName);
+        } else {
+          RenameInFile(file, oldName, newName);
+        }
+      } catch (const Exception&) {
+        // Each failed file is told by name; the others are still renamed.
+        CString text;
+        text.Format("Error while renaming datasets.\n%s", file.GetString());
+        OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK);
+      }
+    }
+  }
+  return true;
+}
+
+// ------------------------------------------------------- wavelength axes
+
+int FindNumericVariableIDIndex(NCProject* project) {
+  if (!project)
+    if (OzmiraProject* current = GetCurrentProject(false)) project = current->GetProject();
+  if (!project) return -1;
+  OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> dataSet(project->GetDataSet(1));
+  if (!dataSet.Get() || !dataSet->GetVarIDs()) return -1;
+  const NCVariables* variables = project->GetVariables();
+  const int count = std::min(100, dataSet->GetVarIDs()->Size());
+  for (int i = 2; i <= variables->GetNumVarObsIDs(); ++i) {
+    std::vector<double> numbers;
+    bool numeric = count > 0;
+    for (int v = 1; v <= count && numeric; ++v) {
+      const char* text = variables->GetUserID((*dataSet->GetVarIDs())[v], i);
+      char* end = nullptr;
+      const double value = text ? std::strtod(text, &end) : 0.0;
+      numeric = text && *text && end != text && *end == '\0';
+      if (numeric) numbers.push_back(value);
+    }
+    if (numeric && IsEvenlySpaced(numbers)) return i;
+  }
+  return -1;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Small services shared by the project object, the active model and project
 // creation: dataset texts and short names.
+#include <string>
+
 #include "platform/classlib/CString.h"
 
 class ConfigurationSection;
+class NCProject;
 class DatasetComponents;
 class NCProjectBase;
 class OvStreamSource;
@@ -25,6 +28,19 @@ ConfigurationSection* GetModelDataSection(const OvStreamSource* source, int mode
 CString GetModelReportStreamName(const OvStreamSource* source, int model);
 bool HasModelReport(const OvStreamSource* source, int model);
 CString ReadModelReport(const OvStreamSource* source, int model);
+bool HasModelReport(NCProjectBase* project, int model);
+CString ReadModelReport(NCProjectBase* project, int model);
+// Deletes the stored report of the model and its configuration entry.
+void DeleteModelReport(int model, NCProject* project);
+// Stores a report page (HTML, or a web archive already) as
+// "ozmira_report_M<n>.mht"; the page's local files are looked for in
+// baseFolder. False when the archive could not be made or written.
+bool StoreModelReport(const OvStreamSource* source, int model, const std::string& page, const char* baseFolder);
+// The report of the open document's report view stored for the model; false
+// without a document or report view (that is the program's part).
+bool SaveModelReport(NCProjectBase* project, int model);
+// Whether a text is a web archive already rather than an HTML page.
+bool IsWebArchiveText(const std::string& text);
 
 // The text shown after a dataset was imported: the date, the counts of
 // variables, observations, missing values and, for batch data, batches.
@@ -33,3 +49,14 @@ CString GetDatasetDescription(const DatasetComponents& components);
 CString GetDataSetShortName(int datasetIndex);
 // The number with "%.7g".
 CString FormatNumber7(double value);
+
+// Renames the first prediction set (dataset 2 and up) named oldName; 0 when
+// renamed, else the number of datasets.
+int RenameDataSet(NCProject* project, const char* oldName, const char* newName);
+// Renames a prediction set of the open document's project and of its
+// connected project files; false when nothing was renamed.
+bool RenamePredictionSet(const char* oldName, const char* newName);
+// The first secondary variable ID row (2 and up) of the project's dataset 1
+// whose identifiers are evenly spaced numbers; -1 when none. Without a
+// project, the open document's.
+int FindNumericVariableIDIndex(NCProject* project = nullptr);

@@ -1,0 +1,323 @@
+// Creating a project file from imported data and a template: the dataset,
+// the generated variables, the workset and first model, and the report page.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/project/CurrentObjects.h"
+#include "app/project/ModelChange.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplatesFolder.h"
+#include "dataset/components/DatasetComponents.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/lists/InfosByUserID.h"
+#include "dataset/lists/NCVariables.h"
+#include "newvariables/DatasetVariableSource.h"
+#include "newvariables/GenVarMatrix.h"
+#include "newvariables/MakeNewVar.h"
+#include "newvariables/VariableSource.h"
+#include "numeric/containers/NCIntegralVector.h"
+#include "platform/win/MessageBox.h"
+#include "project/core/NCProject.h"
+#include "reportgen/TextFile.h"
+#include "streams/source/CompoundFileStreamSource.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "utilities/usercomm/UserComm.h"
+#include "utilities/validation/NordveFilterValidator.h"
+
+std::map<CString, CString> MapVariableTokens(NCProject* project, const std::map<CString, CString>& tokens);
+CString RewriteExpressionTokens(const char* expression, const std::map<CString, CString>& tokens);
+void AddGeneratedVariable(const char* name, NCProject* project, const char* expression);
+
+namespace {
+
+// 1-based position of the variable of that primary name in dataset 1's
+// variable list; one past the last when it is not there.
+int PositionOfVariable(NCProject* project, const char* name) {
+  OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> dataSet(project->GetDataSet(1));
+  const NCIntegralVector<unsigned long, 0>* ids = dataSet.Get() ? dataSet->GetVarIDs() : nullptr;
+  const int count = ids ? ids->Size() : 0;
+  auto index = project->GetVariables()->GetInfosByUserID(1);
+  const VarObsInfo* info = index ? index->GetInfo(name) : nullptr;
+  if (!info) return count + 1;
+  for (int i = 1; i <= count; ++i)
+    if ((*ids)[i] == info->GetUniqueID()) return i;
+  return count + 1;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void ReplaceAll(CString& text, const char* from, const char* to) {
+  while (text.Find(from) >= 0) text.Replace(from, to);
+}
+
+// The template's report page: its text in memory, else its file, else the
+// file of its name in its application's templates folder.
+std::string ReportPageOf(const TemplateConfiguration& configuration) {
+  if (!configuration.pageText.empty()) {
+    std::string utf8;
+    for (wchar_t c : configuration.pageText) {
+      const unsigned int u = static_cast<unsigned int>(c);
+      if (u < 0x80) {
+        utf8 += static_cast<char>(u);
+      } else if (u < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (u >> 6));
+        utf8 += static_cast<char>(0x80 | (u & 0x3F));
+      } else if (u < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (u >> 12));
+        utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (u & 0x3F));
+      } else {
+        utf8 += static_cast<char>(0xF0 | (u >> 18));
+        utf8 += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (u & 0x3F));
+      }
+    }
+    return utf8;
+  }
+  CString file;
+  if (!configuration.path.IsEmpty() && FileExist(configuration.path) == 2) {
+    file = configuration.path;
+  } else if (!configuration.name.IsEmpty()) {
+    CString folder = GetTemplatesFolder();
+    if (!configuration.application.IsEmpty()) folder = OvPathAppend(folder, configuration.application);
+    const CString candidate = OvPathAppend(folder, configuration.name + ".oztemplate");
+    if (FileExist(candidate) == 2) file = candidate;
+  }
+  std::string text;
+  if (file.IsEmpty()) return text;
+  CTextFileRead reader(file);
+  if (reader.IsOpen()) reader.Read(text, "\n");
+  return text;
+}
+
+// Removes a failed creation's work file and unpack folder.
+void Discard(std::unique_ptr<CompoundFileStreamSource>& source, const CString& workFile) {
+  if (source) {
+    source->Close(CompoundFileStreamSource::DiscardChanges, false);
+    source->DeleteDirectory();
+  }
+  source.reset();
+  std::remove(workFile);
+}
+
+}  // namespace
+
+std::map<CString, CString> MapVariableTokens(NCProject* project, const std::map<CString, CString>& tokens) {
+  std::map<CString, CString> mapped;
+  for (const auto& [token, name] : tokens) {
+    CString text;
+    text.Format("v%d", PositionOfVariable(project, name));
+    mapped[token] = text;
+  }
+  return mapped;
+}
+
+CString RewriteExpressionTokens(const char* expression, const std::map<CString, CString>& tokens) {
+  const std::string text(expression ? expression : "");
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool starts = c == 'v' && (i == 0 || !IsLetter(text[i - 1])) && i + 1 < text.size() && IsDigit(text[i + 1]);
+    if (!starts) {
+      result += c;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    CString token;
+    token.Format("v%d", std::atoi(text.substr(i + 1, end - i - 1).c_str()));
+    if (const auto found = tokens.find(token); found != tokens.end()) result += found->second.GetString();
+    i = end - 1;
+  }
+  return CString(result.c_str());
+}
+
+void AddGeneratedVariable(const char* name, NCProject* project, const char* expression) {
+  if (!project || !name) return;
+  NCVariableNameValidator validator;
+  if (!validator.IsValid(name)) return;
+  NCVariables* variables = project->GetVariables();
+  if (auto index = variables->GetInfosByUserID(1); index && index->GetInfo(name)) return;
+  OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>> dataSet(project->GetDataSet(1));
+  if (!dataSet.Get()) return;
+  DatasetVariableSource source(dataSet.Get());
+  VariableSource::SetDefaultVariableSource(&source);
+  struct ResetSource {
+    ~ResetSource() { VariableSource::SetDefaultVariableSource(nullptr); }
+  } reset;
+  CString text(expression ? expression : "");
+  text.Trim();
+  for (const auto& [from, to] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"  ", " "}, {" ,", ","}, {" :", ":"}, {": ", ":"}, {" (", "("}, {") ", ")"}, {"( ", "("}, {" )", ")"},
+           {" [", "["}, {"[ ", "["}, {"] ", "]"}, {" ]", "]"}})
+    ReplaceAll(text, from, to);
+  std::unique_ptr<GenVarMatrixStruct, void (*)(GenVarMatrixStruct*)> result(MakeNewVar::GetNewVar(text),
+                                                                             DeleteGenVarMatrix);
+  if (!result || result->columnCount < 1) return;
+  const CString columnName = result->names && result->names[1] ? result->names[1] : "";
+  auto* info = new QuantitativeVariableInfo(CString(name), columnName, -1, -1, VariableInfo::Ordinary);
+  for (int row = 3; row <= variables->GetNumVarObsIDs(); ++row) info->AddID(CString(name));
+  const VariableInfo* added = variables->Add(info, nullptr);
+  if (!added) return;
+  NCIntegralVector<unsigned long, 0> ids;
+  ids.push_back(added->GetUniqueID());
+  dataSet->AddVariables(&ids, -1, true);
+  const int column = dataSet->GetVarIDs()->Size();
+  for (int row = 1; row <= result->rowCount && row <= dataSet->SizeObservations(); ++row)
+    dataSet->SetValue(row, column, result->columns[1][row], false, false);
+}
+
+bool OzmiraProject::GenerateTemplateVariables(const TemplateConfiguration* configuration) {
+  if (!configuration || configuration->generatedVariables.names.empty() || !project.Get()) return true;
+  const GeneratedVariablesSettings& generated = configuration->generatedVariables;
+  const std::map<CString, CString> tokens = MapVariableTokens(project.Get(), generated.variableMap);
+  for (size_t i = 0; i < generated.names.size(); ++i) {
+    const CString expression = i < generated.recipe.size() ? generated.recipe[i] : CString();
+    AddGeneratedVariable(generated.names[i], project.Get(), RewriteExpressionTokens(expression, tokens));
+  }
+  primaryDataSet = DataSetPtr();
+  ResetIDLabelCaches();
+  return true;
+}
+
+bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration) {
+  if (!configuration || !project.Get()) return false;
+  GenerateTemplateVariables(configuration);
+  ModelChange change(*this, *configuration);
+  if (!change.PrepareWorkset(false, false)) return false;
+  // The template names its responses; a response the data lack makes a
+  // model the template does not describe, so nothing is made.
+  std::vector<int> yTerms;
+  for (const CString& name : configuration->GetYVariables()) {
+    const int position = FindVariable(name);
+    if (position < 1) {
+      CString text;
+      text.Format("The response '%s' of the template is not in the data.", name.GetString());
+      UserComm::GetUserComm()->InformUser(text, OvSystemInfo::GetApplicationName(), 0);
+      return false;
+    }
+    yTerms.push_back(position);
+  }
+  if (!yTerms.empty()) {
+    change.RemoveVariables(yTerms);
+    change.AddVariables(1, yTerms);
+  }
+  change.ApplyScalingAndTransforms(*configuration);
+  if (configuration->groupBy.GetNumberOfGroups() > 0 || !configuration->groupBy.column.IsEmpty())
+    change.ApplyGroupBy(configuration->groupBy);
+  std::vector<int> excluded;
+  const std::vector<CString>& names = GetVariableNameList();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (configuration->IsExcludedVariable(names[i])) excluded.push_back(static_cast<int>(i) + 1);
+  if (!excluded.empty()) change.RemoveVariables(excluded);
+  if (!change.Apply(configuration->useOPLS, configuration->autoFitMaxNumComponents, true, false, nullptr, false))
+    return false;
+  Save();
+  return true;
+}
+
+bool OzmiraProject::Create(const char* importLog, DatasetComponents* components, OzmiraProject* target,
+                           const char* path, TemplateConfiguration* configuration, bool closeAfter) {
+  if (!target || !components) return false;
+  const CString projectPath = OvFile::SetFileExtension(path ? path : "", "otp");
+  // The project is built in a work file beside the target and renamed into
+  // place at the end: a failure leaves an existing file as it was.
+  const CString workFile =
+      OvFile::GetTempFileNameA(OvPathAppend(OvGetDirectory(projectPath), "." + OvGetFileTitle(projectPath) + ".new.otp"));
+  if (workFile.IsEmpty())
+  {
+    CString text;
+    text.Format("The file '%s' cannot be created at specified location. Please check that you have enough "
+                "permissions to create and modify files where you want to save the file.",
+                projectPath.GetString());
+    throw Exception(text);
+  }
+  std::unique_ptr<CompoundFileStreamSource> source;
+  try {
+    std::remove(workFile);
+    source.reset(OpenCurrentProject(workFile, true));
+  } catch (...) {
+    Discard(source, workFile);
+    throw;
+  }
+  if (!source) {
+    std::remove(workFile);
+    return false;
+  }
+  UserComm* comm = UserComm::GetUserComm();
+  comm->HourGlassOn();
+  struct HourGlass {
+    UserComm* comm;
+    ~HourGlass() { comm->HourGlassOff(); }
+  } hourGlass{comm};
+  try {
+    components->name = OvGetFileTitle(projectPath);
+    target->project = ProjectPtr(new NCProject);
+    target->project->IAmCreated();
+    if (!target->project->Init(source.get(), true)) throw Exception("The project could not be created.");
+    target->primaryDataSet = DataSetPtr(target->project->CreateDataset(components, false));
+    target->dataSetCache.clear();
+    if (!target->primaryDataSet.Get()) throw Exception("Unable to create the dataset.");
+    if (importLog) target->primaryDataSet->SetImportLog(importLog);
+    if (target->project->IsBatchProject()) throw Exception("Batch projects cannot be created.");
+    if (!target->CreateWorksetAndModel(configuration)) {
+      target->ReleaseCreated();
+      Discard(source, workFile);
+      return false;
+    }
+    if (configuration && !(configuration->IsGenericTemplate() && configuration->pageText.empty())) {
+      const std::string page = ReportPageOf(*configuration);
+      if (!page.empty()) {
+        const CString folder = configuration->path.IsEmpty() ? CString() : OvGetDirectory(configuration->path);
+        StoreModelReport(source.get(), 1, page, folder);
+      }
+    }
+    if (source->CopyToBlockFile(false) != CompoundFileStreamSource::NoError)
+      throw Exception("The project could not be saved.");
+    if (closeAfter) {
+      target->ReleaseCreated();
+      if (source->Close(CompoundFileStreamSource::KeepChanges, false) != CompoundFileStreamSource::NoError)
+        throw Exception("The project could not be saved.");
+    }
+    if (!OvFile::Rename(workFile, projectPath)) {
+      CString text;
+      text.Format("The project could not be saved as '%s'.", projectPath.GetString());
+      throw Exception(text);
+    }
+    if (closeAfter) {
+      source.reset();
+    } else {
+      source->SetCompoundFileName(projectPath);
+      source.release();  // the project holds it now
+      const int model = target->project->GetActiveModel();
+      if (model > 0) target->SetActiveModel(model);
+    }
+  } catch (...) {
+    target->ReleaseCreated();
+    Discard(source, workFile);
+    throw;
+  }
+  return true;
+}
+
+void OzmiraProject::ReleaseCreated() {
+  activeModel.reset();
+  predictionState.reset();
+  dataSetCache.clear();
+  primaryDataSet = DataSetPtr();
+  lastPredictions.reset();
+  markedItems.OnModelChanged();
+  if (project.Get()) project->RemoveProject();
+  project = ProjectPtr();
+}

@@ -1,0 +1,175 @@
+// Prediction sets of the project object: datasets by prediction-set number,
+// predictions computed and cached, the active sets, import and removal.
+#include <algorithm>
+#include <memory>
+
+#include <boost/signals2/signal.hpp>
+
+#include "app/project/ApplicationSignals.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraPredictions.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/OzmiraProjectSignals.h"
+#include "app/project/ProjectUtilities.h"
+#include "dataset/components/DatasetComponents.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "model/predictions/NCPredictions.h"
+#include "model/projection/ProjectionModel.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "platform/ncutil/NCError.h"
+#include "platform/win/MessageBox.h"
+#include "project/core/NCProject.h"
+#include "spectral/SpectralModel.h"
+#include "utilities/system/OvSystemInfo.h"
+
+
+NCDataSet* OzmiraProject::GetDataSet(int set) {
+  if (set <= 1) return GetPrimaryDataSet();
+  if (!project.Get()) return nullptr;
+  if (static_cast<int>(dataSetCache.size()) < set) dataSetCache.resize(set);
+  DataSetPtr& entry = dataSetCache[set - 1];
+  if (!entry.Get()) {
+    const int number = project->GetDataSetNumber(set);
+    if (number >= 1) entry = DataSetPtr(project->GetDataSet(number));
+  }
+  return entry.Get();
+}
+
+CString OzmiraProject::GetDataSetName(int set, bool trainingSet) {
+  NCDataSet* dataSet = GetDataSet(set);
+  if (!dataSet) return CString();
+  if (trainingSet && set <= 1) {
+    CString text;
+    text.Format("%s - Trainingset", dataSet->GetName().GetString());
+    return text;
+  }
+  return dataSet->GetName();
+}
+
+int OzmiraProject::GetNumPredictionSets() const { return predictionState ? predictionState->GetCount() : 0; }
+
+std::vector<int> OzmiraProject::GetActivePredictionSets() const {
+  return predictionState ? predictionState->GetActive() : std::vector<int>();
+}
+
+PredictionSetSource* OzmiraProject::CreatePredictions(int set, int model, bool cache) {
+  try {
+    if (!project.Get()) return nullptr;
+    if (model == 0) model = GetActiveModelNumber();
+    const int number = project->GetDataSetNumber(set);
+    if (number < 1) return nullptr;
+    DataSetPtr dataSet(project->GetDataSet(number));
+    OzmiraModel::ModelPtr held(project->GetModel(model));
+    if (!dataSet.Get() || !held.Get() || !dataSet->GetVarIDs() || !dataSet->GetObsIDs()) return nullptr;
+    NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
+    NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
+    NCIntegralVector<unsigned long, 0> observations = *dataSet->GetObsIDs();
+    const float tolerance = held->GetModelOptions()->rowMissingTolerance;
+    const bool trimmed = held->GetModelOptions()->IsTrimmedAsWorkset();
+    project->TrimPredictionData(model, cache, observations, variables, data);
+    if (observations.Size() < 1) return nullptr;
+    const NCPredictions* predictions =
+        project->GetPredictions(model, &data, &variables, &observations, tolerance, trimmed, nullptr, nullptr,
+                                dataSet->GetName().GetString(), nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (!predictions) return nullptr;
+    auto* writable = const_cast<NCPredictions*>(predictions);
+    if (cache) {
+      if (!predictionState) {
+        writable->DecrementUseCount();
+        return nullptr;
+      }
+      return predictionState->Store(writable, project.Get(), set, model).get();
+    }
+    lastPredictions = std::make_unique<PredictionSetSource>(PredictionSetSource::PredictionsPtr(writable),
+                                                            project.Get(), number);
+    lastPredictionsModel = model;
+    lastPredictionsSet = set;
+    return lastPredictions.get();
+  } catch (const NCError& error) {
+    OvMessageBox(nullptr, error.Why(), OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+    return nullptr;
+  }
+}
+
+PredictionSetSource* OzmiraProject::GetPredictions(int model, int set, bool cache) {
+  if (model == 0) model = GetActiveModelNumber();
+  if (cache) {
+    if (!predictionState) return nullptr;
+    if (PredictionSetSource* found = predictionState->Find(set, model)) return found;
+    return CreatePredictions(set, model, true);
+  }
+  // The set counts as much as the model: the last predictions of another
+  // set are not the ones asked for.
+  if (lastPredictions && lastPredictionsModel == model && lastPredictionsSet == set) return lastPredictions.get();
+  return CreatePredictions(set, model, false);
+}
+
+void OzmiraProject::SetActivePredictionSets(const std::vector<int>& sets) {
+  for (int set : sets) {
+    if (set == 0 || !predictionState) continue;
+    if (predictionState->Find(set, 0)) continue;
+    if (!CreatePredictions(set, GetActiveModelNumber(), true)) CreatePredictions(set, 0, true);
+  }
+  if (predictionState) predictionState->SetActive(sets);
+  ApplicationSignals::Instance().PredictionSetsChanged();
+}
+
+void OzmiraProject::OnModelChanged() {
+  if (!project.Get() || project->GetNumDataSets() < 1 || !predictionState) return;
+  const std::vector<int> active = predictionState->GetActive();
+  std::vector<int> next;
+  if (!active.empty() && active.front() == 0) next.push_back(0);
+  for (int n = 1; n <= predictionState->GetCount(); ++n) {
+    PredictionSetSource* source = predictionState->Find(n, 0);
+    if (!source) continue;
+    if (source->active) next.push_back(n);
+    CreatePredictions(n, 0, true);
+  }
+  SetActivePredictionSets(next);
+}
+
+bool OzmiraProject::ImportPredictionSet(DatasetComponents* components, const char* name) {
+  if (!components || !project.Get()) return false;
+  components->name = name ? name : "";
+  DataSetPtr dataSet(project->CreateDataset(components, false));
+  if (!dataSet.Get()) return false;
+  if (!dataSet->GetBatchInfoVector() && components->batchInfo) dataSet->SetBatchInfoVector(components->batchInfo);
+  dataSet->SetImportLog(GetDatasetDescription(*components));
+  NCProjectBase::StreamTypes type = static_cast<NCProjectBase::StreamTypes>(NCProject::AnySpectralModelStream);
+  SpectralModel* spectral = project->GetSpectralModel(type);
+  if (spectral) {
+    bool transformed = true;
+    if (type != NCProjectBase::WaveletCompressionTimeSeriesStream &&
+        type != NCProjectBase::WaveletDenoisingTimeSeriesStream)
+      transformed = spectral->TransformDataSet(dataSet.Get());
+    spectral->DecrementUseCount();
+    if (!transformed) {
+      const int number = dataSet->GetNumber();
+      dataSet = DataSetPtr();
+      project->DeleteDataSet(number, false);
+      return false;
+    }
+  }
+  return true;
+}
+
+void OzmiraProject::RemovePredictionSets(const std::vector<CString>& names) {
+  std::vector<int> collected;
+  const int count = std::max(GetNumPredictionSets(), project.Get() ? project->GetNumDataSets() : 0);
+  for (const CString& name : names)
+    for (int n = 2; n <= count; ++n)
+      if (GetDataSetName(n, false) == name && std::find(collected.begin(), collected.end(), n) == collected.end())
+        collected.push_back(n);
+  // The cached datasets are let go before their sets are deleted.
+  dataSetCache.clear();
+  std::vector<int> numbers;
+  for (int n : collected) numbers.push_back(project->GetDataSetNumber(n));
+  for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) project->DeleteDataSet(*it, false);
+  if (!collected.empty()) {
+    if (predictionState) predictionState->Remove(collected);
+    if (lastPredictions) lastPredictions.reset();
+    if (!secondary) signals->predictionSetsRemoved(collected);
+  }
+  dataSetCache.clear();
+  batchIndexes.clear();
+}
