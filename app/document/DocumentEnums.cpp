@@ -4,7 +4,6 @@
 
 namespace {
 
-const char* const kPlotTypes[] = {"Scatter", "Line", "Default", "Column", "List", "Scatter3D", "Scatter2D", "NotSet"};
 const char* const kProjectTypes[] = {"Basic", "Spectra", "Batch"};
 const char* const kSortOrders[] = {"None", "Ascending", "Descending"};
 
@@ -31,9 +30,6 @@ bool ParseName(const char* const (&names)[N], const char* text, int digitsUpTo, 
 }
 
 }  // namespace
-
-CString PlotTypeToString(int value) { return NameOf(kPlotTypes, value); }
-bool StringToPlotType(const char* text, int& value) { return ParseName(kPlotTypes, text, 4, value); }
 
 CString ProjectTypeToString(int value) { return NameOf(kProjectTypes, value); }
 bool StringToProjectType(const char* text, int& value) { return ParseName(kProjectTypes, text, -1, value); }

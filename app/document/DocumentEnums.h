@@ -3,13 +3,10 @@
 // store: the view kind of a data series, the project type and the sort
 // order. Parsing is case-sensitive and refuses what it does not know,
 // leaving its output alone.
+// The view kinds (PlotTypeToString, StringToPlotType) live with the
+// template's display settings, which store them.
+#include "app/templates/DisplaySettings.h"
 #include "platform/classlib/CString.h"
-
-// 0 "Scatter", 1 "Line", 2 "Default", 3 "Column", 4 "List", 5 "Scatter3D",
-// 6 "Scatter2D", 7 "NotSet"; any other value gives "".
-CString PlotTypeToString(int value);
-// The names, and for 0 to 4 the digits as text.
-bool StringToPlotType(const char* text, int& value);
 
 // 0 "Basic", 1 "Spectra", 2 "Batch".
 CString ProjectTypeToString(int value);

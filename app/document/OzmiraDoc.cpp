@@ -27,6 +27,7 @@
 #include "project/version/ProjectVersion.h"
 #include "spectral/SpectralModel.h"
 #include "utilities/Exception.h"
+#include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/system/OvSystemInfo.h"
 
@@ -104,7 +105,7 @@ std::vector<CString> BatchLevelPaths(const OzmiraProject* project) {
   std::vector<CString> paths;
   NCProject* nc = project ? project->GetProject() : nullptr;
   if (nc == nullptr) return paths;
-  std::unique_ptr<NCStringVector> list(GetBatchLevelProjectPaths(nc, nullptr, nullptr));
+  std::unique_ptr<NCStringVector> list(ModelUtilities::GetBatchLevelProjectPaths(nc, nullptr, nullptr));
   if (!list) return paths;
   const CString base = ProjectFolder(project);
   for (const CString& stored : *list) paths.push_back(ResolveStoredProjectPath(stored, base));

@@ -9,11 +9,13 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/win/MessageBox.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/system/OvSystemInfo.h"
+#include "winframework/app/OvApp.h"
 
 namespace {
 
@@ -34,19 +36,42 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-// Names without separators, so that a key or profile cannot climb out.
-std::string SafeLevelName(const char* name) {
-  std::string level = name ? name : "";
-  for (char& c : level) {
-    if (c == '/' || c == '\\') c = '_';
+// The levels of a name written with "\\" or "/" between them, each
+// without "." or "..", so that a key or profile cannot climb out.
+std::vector<std::string> SafeLevels(const char* name) {
+  std::vector<std::string> levels;
+  std::string level;
+  auto flush = [&] {
+    if (!level.empty() && level != "." && level != "..") levels.push_back(level);
+    else if (level == "..") levels.push_back("_");
+    level.clear();
+  };
+  for (const char* p = name ? name : ""; *p != '\0'; ++p) {
+    if (*p == '/' || *p == '\\') flush();
+    else level.push_back(*p);
   }
-  if (level.empty() || level == "." || level == "..") level = "Ozmira";
-  return level;
+  flush();
+  if (levels.empty()) levels.push_back("Ozmira");
+  return levels;
+}
+
+std::string Joined(const std::vector<std::string>& levels, char separator) {
+  std::string text;
+  for (const std::string& level : levels) {
+    if (!text.empty()) text.push_back(separator);
+    text += level;
+  }
+  return text;
 }
 
 }  // namespace
 
 CString GetApplicationDataFolder() {
+  if (OvApp* app = OvGetApp()) {
+    const CString folder = app->GetAppDataDirectory();
+    CreateFolder(folder);
+    return folder;
+  }
   CString data;
   if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home)
     data = home;
@@ -71,12 +96,18 @@ CString GetProgramTemplatesFolder() {
 CString GetProgramTempFolder(const char* registryKey, const char* profileName) {
   const CString system = OvGetTempFolder();
   if (system.IsEmpty() || FileExist(system) != 1) throw Exception("Could not get system temp path.");
-  const std::string key = SafeLevelName(registryKey);
-  const std::string profile = SafeLevelName(profileName);
+  std::vector<std::string> levels = SafeLevels(registryKey);
+  const std::vector<std::string> profile = SafeLevels(profileName);
+  levels.insert(levels.end(), profile.begin(), profile.end());
   const std::string base = WithSlash(system.GetString());
-  const std::string keyFolder = base + key;
-  const std::string folder = keyFolder + "/" + profile;
-  if (MakePrivateFolderLevel(keyFolder) && MakePrivateFolderLevel(folder)) return WithSlash(folder).c_str();
+  std::string folder = base;
+  bool privateFolder = true;
+  for (std::size_t i = 0; i < levels.size() && privateFolder; ++i) {
+    folder += (i == 0 ? "" : "/") + levels[i];
+    privateFolder = MakePrivateFolderLevel(folder);
+  }
+  if (privateFolder) return WithSlash(folder).c_str();
+  folder = base + Joined(levels, '/');
 
   // Someone else holds the shared name: one fresh private folder per run.
   static std::mutex mutex;
@@ -88,7 +119,7 @@ CString GetProgramTempFolder(const char* registryKey, const char* profileName) {
     if (::lstat(found->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
       return WithSlash(found->second).c_str();
   }
-  std::string templ = base + key + "-" + profile + "-XXXXXX";
+  std::string templ = base + Joined(levels, '-') + "-XXXXXX";
   if (::mkdtemp(templ.data()) == nullptr) return base.c_str();
   fresh[folder] = templ;
   return WithSlash(templ).c_str();

@@ -14,7 +14,8 @@ CString GetApplicationDataFolder();
 CString GetProgramTemplatesFolder();
 
 // "$TMPDIR/<registry key>/<profile name>/" (else the system's temporary
-// folder), each level created with mode 0700. Other users share the
+// folder; a profile name "Ozmira\1.0" gives a level per part), each level
+// created with mode 0700. Other users share the
 // temporary folder, so a level that is a link, is not a folder or belongs
 // to another user is refused and a fresh private folder
 // "<key>-<profile>-XXXXXX/" is made instead (one per run). When not even

@@ -14,6 +14,7 @@
 #include "platform/window/CWinApp.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
+#include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/files/OvPath.h"
 
 namespace {
@@ -105,7 +106,7 @@ CString GetDocumentLinkedProjectPath(bool observationLevel) {
   }
   if (observationLevel) return project->GetFilePath();
   try {
-    std::unique_ptr<NCStringVector> paths(GetBatchLevelProjectPaths(nc, nullptr, nullptr));
+    std::unique_ptr<NCStringVector> paths(ModelUtilities::GetBatchLevelProjectPaths(nc, nullptr, nullptr));
     const int index = document->GetBatchLevelProjectIndex();
     if (!paths || index < 1 || index > paths->Size()) return CString();
     return ResolveLinkedPath((*paths)[index], base);
@@ -166,11 +167,12 @@ void InstallShellObjectHooks() {
     if (auto* frame = dynamic_cast<PlainMainFrame*>(AfxGetMainWnd())) frame->SetMessageBarText("Ready");
   };
   hooks.updateReport = [] { UpdateReport(false, nullptr); };
-  hooks.getTempFolder = []() -> CString {
+  hooks.getProjectTempFolder = []() -> CString {
     if (auto* app = dynamic_cast<OzmiraApp*>(AfxGetApp())) return app->GetTempFolder();
     return CString();
   };
   hooks.getLinkedProjectPath = [](bool observationLevel) { return GetDocumentLinkedProjectPath(observationLevel); };
+  hooks.getConnectedProjectFiles = [] { return OzmiraDoc::GetConnectedProjectPaths(GetCurrentDocument(false)); };
   hooks.getDocumentTitle = []() -> CString {
     OzmiraDoc* document = GetCurrentDocument(false);
     return document != nullptr ? document->GetTitle() : CString();

@@ -28,9 +28,7 @@
 #include "utilities/locale/Locales.h"
 #include "utilities/system/OvSystemInfo.h"
 
-IMPLEMENT_DYNAMIC(OzmiraApp, CWinApp)
-
-BEGIN_MESSAGE_MAP(OzmiraApp, CWinApp)
+BEGIN_MESSAGE_MAP(OzmiraApp, OvApp)
 ON_COMMAND(ID_APP_ABOUT, &OzmiraApp::OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
 ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &OzmiraApp::OnOpenRecentFile)
@@ -77,8 +75,7 @@ void SortMonitorSet(MonitorSet& set) {
 
 OzmiraApp* GetOzmiraApp() { return dynamic_cast<OzmiraApp*>(AfxGetApp()); }
 
-OzmiraApp::OzmiraApp() : CWinApp(nullptr) {
-  m_pszAppName = OvGetAppName();
+OzmiraApp::OzmiraApp() : OvApp("Ozmira") {
   m_openProject = &OzmiraApp::OpenProjectFromCommandLineDefault;
 }
 
@@ -145,7 +142,11 @@ BOOL OzmiraApp::InitInstance() {
     }
   }
 
-  SetRegistryKey(kOzmiraRegistryKey);
+  try {
+    SetRegistryLocation();
+  } catch (const Exception& e) {
+    return EndStartUp(ExitFailure, e.Why());
+  }
   if (!m_commandLine.m_applicationName.IsEmpty()) {
     OvSetAppName(m_commandLine.m_applicationName);
     m_pszAppName = m_commandLine.m_applicationName;
@@ -153,7 +154,8 @@ BOOL OzmiraApp::InitInstance() {
   InstallRecentFileList();
 
   UserSettings::Instance().GetPluginDirectorySetting(m_pluginDirectory);
-  UserFuncLoader::Instance().SetPluginDir(m_pluginDirectory);
+  SetPluginDirectory(m_pluginDirectory);
+  UserFuncLoader::Instance().SetPluginDir(OvApp::GetPluginDirectory());
 
   auto* docTemplate =
       new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr);
@@ -161,7 +163,6 @@ BOOL OzmiraApp::InitInstance() {
 
   if (!m_headless) {
     auto* frame = new PlainMainFrame;
-    frame->m_autoDelete = true;
     if (!frame->LoadFrame(kOzmiraDocResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
       if (frame->m_hWnd != nullptr) frame->DestroyWindow();
       else delete frame;
@@ -290,12 +291,12 @@ CDocument* OzmiraApp::OpenDocumentFile(LPCTSTR path) {
   return nullptr;
 }
 
-int OzmiraApp::DoMessageBox(LPCTSTR text, UINT type, UINT) {
+int OzmiraApp::DoMessageBox(const char* text, UINT type, UINT helpId) {
   const CString expanded = ExpandLingo(text ? text : "");
-  return OvMessageBox(nullptr, expanded, AppName(), type);
+  return OvApp::DoMessageBox(expanded, type, helpId);
 }
 
-CString OzmiraApp::GetProjectPath() {
+CString OzmiraApp::GetProjectPath() const {
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   return document != nullptr ? document->GetPathName() : CString();
 }
@@ -303,8 +304,8 @@ CString OzmiraApp::GetProjectPath() {
 CString OzmiraApp::GetTemplatesFolder() { return GetProgramTemplatesFolder(); }
 
 CString OzmiraApp::GetTempFolder() {
-  const CString profile = m_pszProfileName.IsEmpty() ? m_pszAppName : m_pszProfileName;
-  const CString key = m_pszRegistryKey.IsEmpty() ? CString(kOzmiraRegistryKey) : m_pszRegistryKey;
+  const CString profile = m_pszProfileName.IsEmpty() ? AppName() : m_pszProfileName;
+  const CString key = m_pszRegistryKey.IsEmpty() ? CString("Nordveil") : m_pszRegistryKey;
   return GetProgramTempFolder(key, profile);
 }
 

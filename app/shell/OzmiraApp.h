@@ -19,7 +19,7 @@
 #include "app/shell/OzmiraCommandLineInfo.h"
 #include "platform/automation/ComTypes.h"
 #include "platform/classlib/CString.h"
-#include "platform/window/CWinApp.h"
+#include "winframework/app/OvApp.h"
 #include "platform/window/WinDefs.h"
 
 class CDocument;
@@ -44,8 +44,7 @@ public:
   virtual bool UnregisterServer(std::string& error) = 0;
 };
 
-class OzmiraApp : public CWinApp {
-  DECLARE_DYNAMIC(OzmiraApp)
+class OzmiraApp : public OvApp {
 
 public:
   enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitBadCommandLine = 2 };
@@ -63,13 +62,14 @@ public:
   // front), any other file goes to the create-project page.
   CDocument* OpenDocumentFile(LPCTSTR path) override;
   // Every message box of the program: the text through the terminology.
-  int DoMessageBox(LPCTSTR text, UINT type, UINT helpId);
-  // The path of the open document; "" when there is none.
-  CString GetProjectPath();
+  int DoMessageBox(const char* text, UINT type, UINT helpId) override;
+  // The path of the open document (a document is made when there is
+  // none); "" when even that fails.
+  CString GetProjectPath() const override;
   CString GetTemplatesFolder();
   CString GetTempFolder();
 
-  void OnAppAbout();
+  void OnAppAbout() override;
   void OnFileOpen();
   BOOL OnOpenRecentFile(UINT commandId);
 
@@ -101,7 +101,6 @@ public:
   int GetExitStatus() const { return m_exitStatus; }
   void SetExitStatus(int status) { m_exitStatus = status; }
   OzmiraCommandLineInfo& GetCommandLine() { return m_commandLine; }
-  const CString& GetPluginDirectory() const { return m_pluginDirectory; }
 
   // The default opening of "/u": the project opened, nothing more; the
   // prediction set, template and report switches are refused until the
@@ -133,6 +132,3 @@ private:
 // The application object, or null when the program has none (tests of the
 // parts below it).
 OzmiraApp* GetOzmiraApp();
-
-// The registry key and profile name the program's settings live under.
-constexpr const char* kOzmiraRegistryKey = "Ozmira";

@@ -9,7 +9,8 @@ BEGIN_MESSAGE_MAP(PlainMainFrame, CMDIFrameWnd)
 ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-PlainMainFrame::PlainMainFrame() = default;
+// The frame goes with its window: the program keeps no other pointer to it.
+PlainMainFrame::PlainMainFrame() { m_autoDelete = true; }
 PlainMainFrame::~PlainMainFrame() = default;
 
 BOOL PlainMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {

@@ -60,9 +60,10 @@ TEST(AppFoldersTest, AFileInPlaceOfTheProfileLevelIsRefused) {
   std::ofstream(folders.Temp() + "/Key/Profile") << "not a folder";
   const std::string chosen = GetProgramTempFolder("Key", "Profile").GetString();
   EXPECT_EQ(0u, chosen.find(folders.Temp() + "/Key-Profile-")) << chosen;
-  // Separators in the names do not climb out of the temporary folder.
-  const std::string odd = GetProgramTempFolder("../x", "a/b").GetString();
-  EXPECT_EQ(folders.Temp() + "/.._x/a_b/", odd);
+  // A profile written with "\\" gives a level per part; ".." climbs nowhere.
+  EXPECT_EQ(folders.Temp() + "/Nordveil/Ozmira/1.0/",
+            std::string(GetProgramTempFolder("Nordveil", "Ozmira\\1.0").GetString()));
+  EXPECT_EQ(folders.Temp() + "/_/x/a/b/", std::string(GetProgramTempFolder("../x", "a/b").GetString()));
 }
 
 TEST(AppFoldersTest, TemplatesFolderInsideTheApplicationData) {
