@@ -30,6 +30,7 @@
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/system/OvSystemInfo.h"
+#include "winframework/dialogs/MessageBoxes.h"
 
 IMPLEMENT_DYNCREATE(OzmiraDoc, CDocument)
 
@@ -38,7 +39,6 @@ namespace {
 constexpr UINT kCommandShowGettingStarted = 33029;
 constexpr UINT kCommandAfterClose = 33030;
 constexpr unsigned kRetryWaitMs = 1000;
-constexpr UINT kDefButton1 = 0;
 
 // Waits on the window layer's clock, so that a program with a test clock
 // decides when the second has passed.
@@ -169,18 +169,10 @@ CString BuildFormatWarning(const OzmiraProject& project) {
   return warning;
 }
 
-const char kDontShowAgainSection[] = "DontShowAgainMessages";
-const char kWarnOnSaveNewFormat[] = "WarnOnSaveNewFormat";
-
-// The format warning with its don't-show-again value: -1 (absent) asks; a
-// stored answer is taken as it stands.
+// The format warning, unless it was answered with don't-show-again.
 int AskFormatWarning(const CString& warning) {
-  CWinApp* app = AfxGetApp();
-  const int stored = app ? static_cast<int>(app->GetProfileInt(kDontShowAgainSection, kWarnOnSaveNewFormat, -1)) : -1;
-  if (stored != -1) return stored;
-  CString text(warning);
-  return OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(),
-                      MB_YESNOCANCEL | MB_ICONINFORMATION | kDefButton1);
+  return OvDontShowAgainMessageBox("WarnOnSaveNewFormat", warning, MB_YESNOCANCEL | MB_ICONINFORMATION, "&Save",
+                                   "Save &As...");
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 
 #include "platform/ncutil/NCProgress.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/UiContext.h"
 #include "utilities/usercomm/UserComm.h"
+#include "winframework/dialogs/CustomMessageBoxDlg.h"
 
 namespace {
 
@@ -114,6 +119,35 @@ private:
   bool m_drawn = false;
 };
 
+// A modal dialog nobody can see: its texts as one line, then its default
+// button. File dialogs are left to end with Cancel.
+void AnswerModalByDefault(CWnd& modal) {
+  if (dynamic_cast<CFileDialog*>(&modal) != nullptr) return;
+  auto* dialog = dynamic_cast<CDialog*>(&modal);
+  if (dialog == nullptr) return;
+  if (auto* box = dynamic_cast<CustomMessageBoxDlg*>(&modal)) {
+    WriteHeadlessLine(box->m_caption, box->m_message);
+    box->EndDialog(GetDefaultMessageBoxAnswer(box->m_style));
+    return;
+  }
+  CString caption;
+  modal.GetWindowText(caption);
+  std::string texts;
+  for (CWnd* child : modal.GetChildren()) {
+    if (dynamic_cast<CStatic*>(child) == nullptr) continue;
+    CString text;
+    child->GetWindowText(text);
+    if (text.IsEmpty()) continue;
+    if (!texts.empty()) texts.push_back(' ');
+    texts += text.GetString();
+  }
+  WriteHeadlessLine(caption, texts.c_str());
+  UINT id = dialog->GetDefID();
+  if (id == 0) id = IDOK;
+  modal.SendMessage(WM_COMMAND, id, 0);
+  if (!dialog->IsEnded()) dialog->EndDialog(static_cast<int>(id));
+}
+
 TerminalProgressBar g_progressBar;
 bool g_barInstalled = false;
 NCProgressObserver* g_previousObserver = nullptr;
@@ -179,6 +213,7 @@ void InstallHeadlessAnswers() {
   g_installed = true;
   g_previousHandler = OvSetMessageBoxHandler(&HeadlessMessageBox);
   delete UserComm::SetDefaultUserCommType<HeadlessUserComm>();
+  ui::Context::Get().SetModalRunner(&AnswerModalByDefault);
   if (::isatty(STDERR_FILENO) == 1) {
     g_previousObserver = NCProgress::SetObserver(&g_progressBar);
     g_barInstalled = true;
@@ -190,6 +225,7 @@ void UninstallHeadlessAnswers() {
   g_installed = false;
   OvSetMessageBoxHandler(g_previousHandler);
   delete UserComm::SetDefaultUserCommType<MuteUserComm>();
+  ui::Context::Get().SetModalRunner(nullptr);
   if (g_barInstalled) NCProgress::SetObserver(g_previousObserver);
   g_barInstalled = false;
 }
