@@ -1,0 +1,83 @@
+// The program on a real (virtual) X server: it shows its frame titled with
+// the application name, and closing the frame the way a window manager does
+// ends it with status 0. Without a display, xdotool or the closing script's
+// interpreter the test skips; CI runs it under xvfb-run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool HasProgram(const char* name) {
+  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    ::pclose(pipe);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+TEST(OzmiraScreenTest, TheFrameShowsAndClosingItEndsWithStatusZero) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+  if (!HasProgram("xdotool") || !HasProgram("/usr/bin/python3")) GTEST_SKIP() << "xdotool or python3 is missing";
+
+  std::string pattern = (std::filesystem::temp_directory_path() / "ozscreen-XXXXXX").string();
+  ASSERT_NE(nullptr, ::mkdtemp(pattern.data()));
+  const std::string root = pattern;
+  for (const char* sub : {"/config", "/data", "/tmp"}) std::filesystem::create_directories(root + sub);
+  const std::string program = OZ_OZMIRA_PROGRAM;
+  const std::string config = "XDG_CONFIG_HOME=" + root + "/config";
+  const std::string data = "XDG_DATA_HOME=" + root + "/data";
+  const std::string tmp = "TMPDIR=" + root + "/tmp";
+  const std::string errPath = root + "/stderr.txt";
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::putenv(const_cast<char*>(config.c_str()));
+    ::putenv(const_cast<char*>(data.c_str()));
+    ::putenv(const_cast<char*>(tmp.c_str()));
+    if (FILE* err = std::freopen(errPath.c_str(), "w", stderr); err == nullptr) ::_exit(126);
+    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // xdotool waits until the window is there; the cap only ends a test whose
+  // program never showed it.
+  const std::string id = CommandOutput("timeout 120 xdotool search --sync --onlyvisible --name '^Ozmira$' | head -1");
+  int status = -1;
+  if (id.empty()) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, &status, 0);
+    std::filesystem::remove_all(root);
+    FAIL() << "no window titled Ozmira appeared";
+  }
+  EXPECT_EQ("Ozmira", CommandOutput("xdotool getwindowname " + id));
+  const std::string script = std::string(OZ_TEST_DATA_DIR) + "/../tools/close_window.py";
+  EXPECT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + id).c_str()));
+  ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+
+  // With a display the monitors of the run are recorded at exit.
+  std::ifstream store(root + "/config/ozmira/HKEY_CURRENT_USER.xml");
+  std::stringstream text;
+  text << store.rdbuf();
+  EXPECT_NE(std::string::npos, text.str().find("Monitors")) << text.str();
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
