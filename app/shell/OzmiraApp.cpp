@@ -27,6 +27,8 @@
 #include "utilities/files/OvPath.h"
 #include "utilities/locale/Locales.h"
 #include "utilities/system/OvSystemInfo.h"
+#include "utilities/usercomm/UserComm.h"
+#include "winframework/usercomm/StandardUserComm.h"
 
 BEGIN_MESSAGE_MAP(OzmiraApp, OvApp)
 ON_COMMAND(ID_APP_ABOUT, &OzmiraApp::OnAppAbout)
@@ -121,7 +123,10 @@ BOOL OzmiraApp::InitInstance() {
     m_headless = probe.m_hide || !m_screenInstaller || !m_screenInstaller(error);
   }
   SetHeadlessRun(m_headless);
-  if (m_headless) InstallHeadlessAnswers();
+  if (m_headless)
+    InstallHeadlessAnswers();
+  else
+    delete UserComm::SetDefaultUserCommType<StandardUserComm>();
   InstallShellObjectHooks();
 
   Locales::InitLibraries();
