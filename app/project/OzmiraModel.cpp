@@ -395,8 +395,6 @@ int OzmiraModel::GetXTermOfVariable(int v) {
   return -1;
 }
 
-std::vector<int> OzmiraModel::ModelObservationIDs(int) const { return {}; }
-
 int OzmiraModel::ModelToDatasetObservation(int obs, int n) {
   std::unique_ptr<ProjectionModel, void (*)(ProjectionModel*)> other(nullptr, [](ProjectionModel* m) {
     if (m) m->DecrementUseCount();

@@ -103,7 +103,6 @@ public:
 
 private:
   void BuildTermVariables();
-  std::vector<int> ModelObservationIDs(int n) const;
 
   ModelPtr model;
   OzmiraProject* project;  // not owned

@@ -8,6 +8,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/templates/TemplateConfiguration.h"

@@ -24,6 +24,7 @@
 #include "project/tests/ProjectTestSupport.h"
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
+#include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
 
 namespace projectobjecttest {

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "model/projection/ProjectionModel.h"
+#include "utilities/config/XMLSection.h"
+
+#ifndef OZ_SOURCE_DIR
+#define OZ_SOURCE_DIR "."
+#endif
+
+namespace {
+
+using namespace projectobjecttest;
+
+std::string DataFile(const char* name) {
+  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / name).string();
+}
+
+// R's mtcars as imported parts: the car as observation ID, eleven numbers.
+std::unique_ptr<DatasetComponents> MtcarsParts() {
+  std::ifstream in(DataFile("mtcars.csv"));
+  std::string line;
+  std::getline(in, line);
+  static std::vector<std::string> header;
+  header.clear();
+  {
+    std::stringstream cells(line);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    while (std::getline(cells, cell, ',')) header.push_back(cell);
+  }
+  std::vector<projecttest::Column> columns;
+  for (const std::string& name : header) columns.push_back({name.c_str(), {}});
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  while (std::getline(in, line)) {
+    std::stringstream cells(line);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    ids.push_back({CString(cell.c_str())});
+    std::vector<float> row;
+    while (std::getline(cells, cell, ',')) row.push_back(std::strtof(cell.c_str(), nullptr));
+    values.push_back(row);
+  }
+  return projecttest::Parts("mtcars", columns, ids, values);
+}
+
+struct Reference {
+  std::vector<double> r2x;
+  std::vector<std::vector<double>> scores;  // per car, |t1| |t2| |t3|
+};
+
+Reference ReadReference() {
+  Reference reference;
+  std::ifstream in(DataFile("mtcars_pca_reference.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::stringstream words(line);
+    std::string tag;
+    words >> tag;
+    double value;
+    if (tag == "R2X")
+      while (words >> value) reference.r2x.push_back(value);
+    if (tag == "T") {
+      std::vector<double> row;
+      while (words >> value) row.push_back(value);
+      reference.scores.push_back(row);
+    }
+  }
+  return reference;
+}
+
+TemplateConfiguration PcaTemplate() {
+  TemplateConfiguration configuration;
+  configuration.name = "Cars";
+  configuration.useOPLS = false;
+  configuration.autoFitMaxNumComponents = -1;
+  configuration.pageText = L"<html><head><title>Cars</title></head><body><h1>The cars \u00e5</h1></body></html>";
+  return configuration;
+}
+
+// Runs a command; its exit status and standard output.
+int RunCommand(const std::string& command, std::string* output = nullptr) {
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::string text;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  const int status = ::pclose(pipe);
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class OzmiraProjectCreateTest : public ProjectFolderTest {
+protected:
+  // The files in the private folder besides the unpack and base folders.
+  std::vector<std::string> FolderFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(OzmiraProjectCreateTest, MtcarsProjectWithAFittedPcaModelMatchesPrcomp) {
+  const std::string path = PathOf("cars.txt");
+  const std::string made = PathOf("cars.otp");
+  TemplateConfiguration configuration = PcaTemplate();
+  {
+    auto parts = MtcarsParts();
+    OzmiraProject project(false);
+    ASSERT_TRUE(OzmiraProject::Create("imported from mtcars.csv", parts.get(), &project, path.c_str(), &configuration,
+                                      true));
+    EXPECT_EQ(project.GetProject(), nullptr) << "closed after creation";
+  }
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"cars.otp"}) << "the extension is otp, no work file is left";
+  EXPECT_EQ(UnpackFolders(), 0);
+
+  const Reference reference = ReadReference();
+  ASSERT_EQ(reference.scores.size(), 32u);
+  {
+    OzmiraProject project(false);
+    ASSERT_TRUE(project.Open(made.c_str()));
+    ASSERT_EQ(project.GetActiveModelNumber(), 1);
+    EXPECT_EQ(project.GetActiveModel()->GetModelType(), 17);
+    EXPECT_EQ(project.GetNumObservations(), 32);
+    EXPECT_EQ(project.GetNumVariables(), 11);
+    EXPECT_EQ(project.GetDataSetName(1, true), "cars - Trainingset");
+    const ProjectionModel* model = project.GetActiveModel()->GetModel();
+    ASSERT_NE(model, nullptr);
+    const int components = model->GetComponents();
+    ASSERT_GE(components, 2);
+    for (int a = 1; a <= components; ++a) EXPECT_NEAR(model->GetR2X(a), reference.r2x[a - 1], 1e-4) << a;
+    // One row per component, one column per observation.
+    const NCDataMatrix<float> t = model->GetT();
+    ASSERT_EQ(t.SizeColumns(), 32);
+    ASSERT_EQ(t.SizeRows(), components);
+    for (int i = 1; i <= 32; ++i)
+      for (int a = 1; a <= std::min(components, 3); ++a)
+        EXPECT_NEAR(std::fabs(t[a][i]), reference.scores[i - 1][a - 1], 1e-4) << "car " << i << " component " << a;
+    project.Close();
+  }
+
+  // The configuration stream: well-formed XML with ModelData, ActiveModel 1 and M1.
+  const std::string config = StoredStream(made, "ozmira_project_config.xml");
+  ASSERT_FALSE(config.empty());
+  std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(config.c_str()));
+  ASSERT_NE(xml, nullptr);
+  ASSERT_TRUE(xml->ChangeSubSection("ModelData"));
+  int active = 0;
+  EXPECT_TRUE(xml->ReadInt("ActiveModel", active));
+  EXPECT_EQ(active, 1);
+  EXPECT_NE(std::unique_ptr<ConfigurationSection>(xml->CopyAndChangeSubSection("M1")), nullptr);
+#ifdef OZ_XMLLINT
+  {
+    const std::string file = PathOf("config.xml");
+    std::ofstream(file, std::ios::binary) << config;
+    EXPECT_EQ(RunCommand(std::string(OZ_XMLLINT) + " --noout '" + file + "' 2>&1"), 0);
+    std::string count;
+    EXPECT_EQ(RunCommand(std::string(OZ_XMLLINT) + " --xpath 'count(//ModelData[@ActiveModel=\"1\"]/M1)' '" + file + "'", &count), 0);
+    EXPECT_EQ(count.substr(0, 1), "1") << count;
+  }
+#endif
+
+  // The stored report: a web archive of the template's page.
+  const std::string report = StoredStream(made, "ozmira_report_M1.mht");
+  ASSERT_FALSE(report.empty());
+  const std::string archive = PathOf("report.mht");
+  std::ofstream(archive, std::ios::binary) << report;
+  if (std::filesystem::exists("/usr/bin/python3")) {
+    const std::string script =
+        "import email,sys\n"
+        "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+        "assert m.get_content_type()=='multipart/related', m.get_content_type()\n"
+        "root=m.get_payload()[0]\n"
+        "assert root.get_content_type()=='text/html', root.get_content_type()\n"
+        "html=root.get_payload(decode=True).decode(root.get_content_charset() or 'utf-8')\n"
+        "assert 'The cars \\u00e5' in html, html\n"
+        "print('ok')\n";
+    const std::string scriptFile = PathOf("check_mht.py");
+    std::ofstream(scriptFile) << script;
+    std::string output;
+    EXPECT_EQ(RunCommand("/usr/bin/python3 '" + scriptFile + "' '" + archive + "' 2>&1", &output), 0) << output;
+  }
+}
+
+TEST_F(OzmiraProjectCreateTest, FailedCreationLeavesTheExistingFileByteForByte) {
+  const std::string path = PathOf("existing.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
+  const std::string before = FileBytes(path);
+  TemplateConfiguration configuration = PcaTemplate();
+  configuration.SetYVariables({CString("price")});
+  auto parts = MtcarsParts();
+  OzmiraProject project(false);
+  EXPECT_FALSE(OzmiraProject::Create(nullptr, parts.get(), &project, path.c_str(), &configuration, true));
+  EXPECT_EQ(project.GetProject(), nullptr);
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"existing.otp"}) << "no work file left";
+  EXPECT_EQ(UnpackFolders(), 0) << "the unpack folder of the failed creation is removed";
+}
+
+TEST_F(OzmiraProjectCreateTest, ProjectStaysOpenWithoutCloseAfter) {
+  const std::string path = PathOf("open.otp");
+  TemplateConfiguration configuration = PcaTemplate();
+  configuration.pageText.clear();
+  configuration.generic = true;
+  auto parts = MtcarsParts();
+  OzmiraProject project(false);
+  ASSERT_TRUE(OzmiraProject::Create(nullptr, parts.get(), &project, path.c_str(), &configuration, false));
+  ASSERT_NE(project.GetProject(), nullptr);
+  EXPECT_EQ(project.GetActiveModelNumber(), 1);
+  EXPECT_EQ(project.GetFilePath(), CString(path.c_str()));
+  EXPECT_FALSE(HasModelReport(project.GetProject(), 1)) << "a generic template without a page stores none";
+  project.Close();
+  EXPECT_EQ(UnpackFolders(), 0);
+  OzmiraProject reopened(false);
+  EXPECT_TRUE(reopened.Open(path.c_str()));
+}
+
+}  // namespace

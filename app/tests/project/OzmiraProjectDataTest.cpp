@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+
+#include "app/project/ApplicationSignals.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraPredictions.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/QualitativeVariableInfo.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "model/predictions/NCPredictions.h"
+
+namespace {
+
+using namespace projectobjecttest;
+
+// Parts of a prediction set over the small table's variables A..D.
+std::unique_ptr<DatasetComponents> SetParts(const char* name, int seed) {
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= 4 + seed; ++i) {
+    ids.push_back({CString((std::string(name) + "-" + std::to_string(i)).c_str())});
+    values.push_back({static_cast<float>(i * seed), static_cast<float>((i + seed) % 7), static_cast<float>(i % 5),
+                      static_cast<float>((i * 3 + seed) % 4)});
+  }
+  return projecttest::Parts(name, {{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}}, ids, values);
+}
+
+class OzmiraProjectPredictionSetsTest : public ProjectFolderTest {
+protected:
+  // A fitted PCA model 1, a second fitted PCA model 2 of the first three
+  // variables and the prediction sets "Set2", "Set3", "Set4".
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    path = PathOf("sets.otp");
+    ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path, [](NCProject& p, CompoundFileStreamSource&) {
+      DataSetHold primary(p.GetDataSet(1));
+      const int second = projecttest::SavePreparedWorkset(p, primary.Get(), ModelTypeE::PCA_X,
+                                                          [](WorksetSpec& spec) { spec.RemoveTerm(spec.SizeTerms()); });
+      ASSERT_EQ(second, 2);
+      ProjectionModel* model = p.GetModel(2);
+      ASSERT_NE(model, nullptr);
+      dynamic_cast<NCPCModel&>(*model).AutoFit(nullptr);
+      p.ComponentsChanged(2);
+      model->DecrementUseCount();
+      p.SetActiveModel(1, false);
+      for (int n = 2; n <= 4; ++n) {
+        auto parts = SetParts(("Set" + std::to_string(n)).c_str(), n);
+        DataSetHold set(p.CreateDataset(parts.get(), false));
+        ASSERT_NE(set.Get(), nullptr);
+      }
+    }));
+    ASSERT_TRUE(project.Open(path.c_str()));
+    ASSERT_EQ(project.GetActiveModelNumber(), 1);
+  }
+  void TearDown() override {
+    project.Close();
+    ProjectFolderTest::TearDown();
+  }
+
+  // The project layer's own predictions of a set with a model.
+  NCDataMatrix<float> LayerScores(int set, int model) {
+    NCProject* layer = project.GetProject();
+    DataSetHold dataSet(layer->GetDataSet(layer->GetDataSetNumber(set)));
+    NCDataMatrix<float> data = dataSet->GetDataMatrix(-1);
+    NCIntegralVector<unsigned long, 0> variables = *dataSet->GetVarIDs();
+    NCIntegralVector<unsigned long, 0> observations = *dataSet->GetObsIDs();
+    const NCPredictions* predictions = layer->GetPredictions(model, &data, &variables, &observations, 0.5f, false,
+                                                             nullptr, nullptr, "reference", nullptr, nullptr, nullptr,
+                                                             nullptr, nullptr);
+    EXPECT_NE(predictions, nullptr);
+    if (!predictions) return NCDataMatrix<float>();
+    NCDataMatrix<float> scores = predictions->GetT();
+    predictions->DecrementUseCount();
+    return scores;
+  }
+
+  std::string path;
+  OzmiraProject project{false};
+};
+
+TEST_F(OzmiraProjectPredictionSetsTest, ActiveSetsRemovalAndRenumbering) {
+  EXPECT_EQ(project.GetNumPredictionSets(), 4);
+  EXPECT_EQ(project.GetDataSetName(3, false), "Set3");
+  EXPECT_EQ(project.GetDataSetName(1, true), "Data - Trainingset");
+  EXPECT_EQ(project.GetDataSetName(9, false), "");
+  int changed = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().PredictionSetsChanged.connect([&] { ++changed; });
+  project.SetActivePredictionSets({0, 2, 4});
+  EXPECT_EQ(project.GetActivePredictionSets(), (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ(changed, 1);
+
+  std::vector<int> removed;
+  boost::signals2::scoped_connection removal =
+      project.ConnectPredictionSetsRemoved([&](const std::vector<int>& sets) { removed = sets; });
+  project.RemovePredictionSets({CString("Set3"), CString("Data"), CString("nothing")});
+  EXPECT_EQ(removed, (std::vector<int>{3})) << "the training set is never removed";
+  EXPECT_EQ(project.GetNumPredictionSets(), 3);
+  EXPECT_EQ(project.GetDataSetName(3, false), "Set4") << "later sets move down";
+  EXPECT_EQ(project.GetActivePredictionSets(), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(project.GetProject()->GetNumDataSets(), 3);
+}
+
+TEST_F(OzmiraProjectPredictionSetsTest, PredictionsAfterAModelSwitchAreThoseOfTheSetAskedFor) {
+  project.SetActivePredictionSets({2, 3});
+  ASSERT_TRUE(project.SetActiveModel(2));
+  EXPECT_EQ(project.GetActivePredictionSets(), (std::vector<int>{0})) << "a new state for the new active model";
+  const NCDataMatrix<float> expected = LayerScores(2, 2);
+  const NCDataMatrix<float> other = LayerScores(3, 2);
+  ASSERT_GT(expected.SizeColumns(), 0);
+  ASSERT_NE(expected.SizeColumns(), other.SizeColumns());
+  for (bool cache : {true, false}) {
+    SCOPED_TRACE(cache ? "cached" : "not cached");
+    // Set 3 first, so that the last predictions without cache are another set's.
+    PredictionSetSource* three = project.GetPredictions(0, 3, cache);
+    ASSERT_NE(three, nullptr);
+    PredictionSetSource* two = project.GetPredictions(0, 2, cache);
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->predictions->GetModelNumber(), 2);
+    const NCDataMatrix<float> scores = two->predictions->GetT();
+    ASSERT_EQ(scores.SizeRows(), expected.SizeRows());
+    ASSERT_EQ(scores.SizeColumns(), expected.SizeColumns());
+    for (int a = 1; a <= scores.SizeRows(); ++a)
+      for (int i = 1; i <= scores.SizeColumns(); ++i) EXPECT_FLOAT_EQ(scores[a][i], expected[a][i]);
+  }
+}
+
+TEST_F(OzmiraProjectPredictionSetsTest, ModelSwitchClearsTheMarksWithOneModelChanged) {
+  SelectedItems& marks = project.GetMarkedItems();
+  int model = 1;
+  marks.AddMarkedObservation(0, 2, model);
+  marks.AddMarkedVariable(1, model);
+  marks.PrimaryMarkTag = 4;
+  marks.SecondaryMarkTag = 5;
+  ASSERT_TRUE(marks.HasAnyMarkedObservations());
+  int changes = 0;
+  boost::signals2::scoped_connection counting = ApplicationSignals::Instance().ModelChanged.connect([&] { ++changes; });
+  project.SetActiveModel(2);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(marks.HasAnyMarkedObservations());
+  EXPECT_FALSE(marks.HasMarkedVariables());
+  EXPECT_EQ(marks.PrimaryMarkTag, -1);
+  EXPECT_EQ(marks.SecondaryMarkTag, -1);
+  EXPECT_EQ(marks.GetActiveModelNumber(), 2);
+}
+
+TEST_F(OzmiraProjectPredictionSetsTest, ModelObjectsForTitlesAndTheMapping) {
+  const std::shared_ptr<OzmiraModel> active = project.GetActiveModel();
+  EXPECT_EQ(active->GetModelTitle(), "M1 (PCA-X)") << "two models: the name before the type";
+  active->SetModelDescription("all four");
+  EXPECT_EQ(active->GetModelTitle(), "M1 - all four (PCA-X)");
+  EXPECT_EQ(active->GetModelTitle(2), "M2 (PCA-X)");
+  EXPECT_EQ(active->GetXVariables().front(), (std::vector<CString>{"A", "B", "C", "D"}));
+  ASSERT_EQ(active->GetYVariables().size(), 1u);
+  EXPECT_TRUE(active->GetYVariables().front().empty()) << "a PCA model has one empty Y list";
+  OzmiraModel second(&project, 2);
+  EXPECT_EQ(second.GetXVariables().front(), (std::vector<CString>{"A", "B", "C"}));
+  EXPECT_EQ(second.GetExcludedVariables(), (std::vector<CString>{"D"}));
+  EXPECT_EQ(second.GetXTermNames(2, true), (std::vector<int>{2}));
+  EXPECT_EQ(second.FindXTerm(3), 3);
+  EXPECT_EQ(second.FindXTerm(4), -1);
+  EXPECT_EQ(second.ModelToDatasetObservation(5, 0), 5) << "every observation of the dataset";
+  EXPECT_EQ(second.DatasetToModelObservation(12), 12);
+}
+
+// ---------------------------------------------------------------- accessors
+
+// Parts with two variable ID rows (name and wavelength) and two observation
+// ID columns (name and group).
+std::unique_ptr<DatasetComponents> LabelledParts(const std::vector<const char*>& wavelengths,
+                                                 const std::vector<const char*>& groups) {
+  auto parts = std::make_unique<DatasetComponents>();
+  parts->name = "Labelled";
+  parts->variables = new std::vector<VariableInfo*>;
+  const char* names[] = {"A", "B", "C", "D"};
+  for (size_t k = 0; k < wavelengths.size(); ++k)
+    parts->variables->push_back(new QuantitativeVariableInfo(
+        std::vector<CString>{CString(names[k]), CString(wavelengths[k])}, VariableInfo::Ordinary, CString(), -1, -1, -99.0f));
+  parts->variableIDLabels = new std::vector<std::string>{"Name", "Wavelength"};
+  parts->observationIDLabels = new std::vector<std::string>{"Obs", "Group"};
+  parts->observations = new std::vector<ObservationInfo*>;
+  for (size_t i = 0; i < groups.size(); ++i)
+    parts->observations->push_back(
+        new ObservationInfo(std::vector<CString>{CString(("o" + std::to_string(i + 1)).c_str()), CString(groups[i])}));
+  const int rows = static_cast<int>(groups.size());
+  parts->data = new NCDataMatrix<float>(rows, static_cast<int>(wavelengths.size()), 0.0f);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= static_cast<int>(wavelengths.size()); ++c)
+      (*parts->data)(r, c, r == 2 && c == 3 ? -99.0f : static_cast<float>((r * 7 + c * c * 3) % 11));
+  return parts;
+}
+
+class OzmiraProjectAccessorsTest : public ProjectFolderTest {};
+
+TEST_F(OzmiraProjectAccessorsTest, NumericVariableIDRows) {
+  const struct {
+    std::vector<const char*> wavelengths;
+    bool numeric;
+  } cases[] = {
+      {{"400", "402", "404"}, true},
+      {{"400", "402", "410"}, false},
+      {{"400", "blue", "404"}, false},
+      {{"400", "", "402", "404"}, true},  // empty identifiers are skipped
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wavelengths[1]);
+    const std::string path = PathOf("ids" + std::to_string(++n) + ".otp");
+    ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path, nullptr, true, LabelledParts(c.wavelengths, {"B", "A", "B", "", "A", "B"})));
+    OzmiraProject project(false);
+    ASSERT_TRUE(project.Open(path.c_str()));
+    ASSERT_EQ(project.GetNumVariableIDLabels(), 2);
+    EXPECT_EQ(project.IsNumericVariableID(2), c.numeric);
+    EXPECT_FALSE(project.IsNumericVariableID(1));
+    EXPECT_FALSE(project.IsNumericVariableID(3));
+    // The wavelength axis of a spectral project takes no empty identifier.
+    EXPECT_EQ(FindNumericVariableIDIndex(project.GetProject()), n == 1 ? 2 : -1);
+    project.Close();
+  }
+}
+
+TEST_F(OzmiraProjectAccessorsTest, NamesLabelsGroupsAndUniqueColumnNames) {
+  const std::string path = PathOf("groups.otp");
+  ASSERT_NO_FATAL_FAILURE(
+      MakeProjectFile(path, nullptr, true, LabelledParts({"400", "402", "404"}, {"B", "A", "B", "", "10", "2"})));
+  OzmiraProject project(false);
+  ASSERT_TRUE(project.Open(path.c_str()));
+  EXPECT_EQ(project.GetObservationIDLabels()[1], "Group");
+  EXPECT_EQ(project.GetVariableNameList(), (std::vector<CString>{"A", "B", "C"}));
+  EXPECT_EQ(project.GetVariableNames()[1], (std::vector<CString>{"400", "402", "404"}));
+  EXPECT_EQ(project.FindVariable("b"), 2);
+  EXPECT_EQ(project.FindVariable("Z"), -1);
+  EXPECT_EQ(project.FindObservationIDLabel("group"), 2);
+  std::vector<CString> names;
+  EXPECT_EQ(project.GetObservationGroups("Group", names), (std::vector<int>{1, 2, 1, 0, 3, 4}));
+  EXPECT_EQ(names, (std::vector<CString>{"B", "A", "10", "2"}));
+  const auto& columns = project.GetGroupingColumns();
+  ASSERT_EQ(columns.count("Group"), 1u);
+  EXPECT_EQ(columns.at("Group").kind, GroupingColumn::ObservationID);
+  std::vector<CString> listed;
+  for (const auto& [value, count] : columns.at("Group").values) listed.push_back(value);
+  EXPECT_EQ(listed, (std::vector<CString>{"", "2", "10", "A", "B"})) << "natural number order";
+  EXPECT_EQ(columns.at("A").kind, GroupingColumn::XQuantitative);
+  EXPECT_EQ(project.MakeUniqueColumnName("Fresh"), "Fresh");
+  EXPECT_EQ(project.MakeUniqueColumnName("A"), "A_1");
+  const int index = project.SetObservationIDColumn(1, "A_1", {"x", "y", "x", "y", "x", "y"});
+  EXPECT_EQ(index, 3);
+  EXPECT_EQ(project.MakeUniqueColumnName("A"), "A_2");
+  EXPECT_EQ(project.GetObservationNames()[2][1], "y");
+  EXPECT_EQ(project.GetModelsUsingColumn("A"), (std::vector<int>{1}));
+  EXPECT_EQ(project.GetVariableValues(3)[1], -99.0f);
+  project.RemoveColumn("A", nullptr, false);
+  EXPECT_EQ(project.FindVariable("A"), 1) << "a variable a model uses stays";
+  project.RemoveColumn("A_1", nullptr, false);
+  EXPECT_EQ(project.FindObservationIDLabel("A_1"), -1);
+  EXPECT_EQ(project.GetNumObservationIDLabels(), 2);
+  project.Close();
+}
+
+}  // namespace
