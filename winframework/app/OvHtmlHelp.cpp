@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/window/CDialog.h"
+#include "platform/window/HtmlHelp.h"
 
 namespace {
 
@@ -31,6 +32,34 @@ OvHtmlHelp::~OvHtmlHelp() = default;
 
 void OvHtmlHelp::Send(OvHelpRequest request) {
   if (m_viewer) m_viewer(request);
+  switch (request.command) {
+    case OvHelpRequest::Context:
+      HtmlHelp(request.owner, request.target, HH_HELP_CONTEXT, request.topicId);
+      break;
+    case OvHelpRequest::Topic:
+      HtmlHelp(request.owner, request.target, HH_DISPLAY_TOPIC, 0);
+      break;
+    case OvHelpRequest::Contents:
+      HtmlHelp(request.owner, request.target, HH_DISPLAY_TOC, 0);
+      break;
+    case OvHelpRequest::Index:
+      HtmlHelp(request.owner, request.target, HH_DISPLAY_INDEX, 0);
+      break;
+    case OvHelpRequest::Search: {
+      HH_FTS_QUERY query;  // empty: the search pane without a query
+      HtmlHelp(request.owner, request.target, HH_DISPLAY_SEARCH, reinterpret_cast<DWORD_PTR>(&query));
+      break;
+    }
+    case OvHelpRequest::Popup: {
+      std::vector<DWORD> table;
+      for (const auto& [control, context] : request.contextIds) {
+        table.push_back(static_cast<DWORD>(control));
+        table.push_back(static_cast<DWORD>(context));
+      }
+      HtmlHelp(request.owner, request.target, HH_TP_HELP_WM_HELP, reinterpret_cast<DWORD_PTR>(table.data()));
+      break;
+    }
+  }
 }
 
 void OvHtmlHelp::DisplayTopic(int topicId, const char* windowName) {

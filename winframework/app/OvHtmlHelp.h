@@ -2,8 +2,9 @@
 // The process-wide access point to the application's help: a topic by
 // number, the contents, index and search panes, and pop-up help for a
 // dialog control from the context-help ids of the dialog's controls. The
-// requests go to the help viewer the program installs (SetViewer); without
-// one every request does nothing.
+// requests go to the platform's compiled-help service (HtmlHelp), which
+// resolves them in the help file and shows them in the viewer the program
+// installs; an observer set with SetViewer sees each request first.
 #include <functional>
 #include <utility>
 #include <vector>

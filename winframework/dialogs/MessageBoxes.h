@@ -5,6 +5,7 @@
 // section), and the box with a check box. All are the system's own box
 // (CustomMessageBoxDlg), modal and owned by the main window.
 #include "platform/classlib/WinTypes.h"
+#include "platform/win/MessageBox.h"
 
 class CWnd;
 class ConfigurationSection;

@@ -64,6 +64,8 @@ BOOL HandleExceptionPage::OnInitDialog() {
     m_message = WithAppName(text);
   }
   m_restart = TRUE;
+  if (GetDlgItem(kReportLink) != nullptr && m_reportLink.SubclassDlgItem(kReportLink, this))
+    m_reportLink.SetURL(SupportAddress());
   CPropertyPage::OnInitDialog();
   return TRUE;
 }

@@ -4,6 +4,7 @@
 // user restart the program, exit it, or ignore the error and go on.
 #include "platform/classlib/CString.h"
 #include "platform/window/CPropertySheet.h"
+#include "winframework/controls/CHyperLink.h"
 
 class HandleExceptionPage : public CPropertyPage {
 public:
@@ -19,6 +20,7 @@ public:
   // The wizard header's title and subtitle.
   CString m_headerTitle;
   CString m_headerSubtitle;
+  CHyperLink m_reportLink;
 
   // The maker's support page behind the "report" link.
   static const char* SupportAddress();

@@ -165,6 +165,8 @@ void MiniDumper::Initialize(PathProvider pathProvider, WrittenCallback written, 
   Copy(g_reportPath, sizeof g_reportPath, path.c_str());
   Copy(g_executable, sizeof g_executable, OvGetExecutablePath());
   if (g_reportPath[0] == '\0') return;  // the system's handling stays in charge
+  const std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+  if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 && g_failure) g_failure(g_reportPath, errno);
   PrepareTexts();
   // The first backtrace loads the unwinder; the handler must not.
   void* warm[2];

@@ -21,9 +21,10 @@ public:
   // The first call keeps the three callables, asks the provider for the
   // report's path and installs the fault handlers; later calls do nothing.
   // Without a provider (or with an empty path) nothing is written at a
-  // fault and the system's default handling follows. The callbacks run on
-  // the next Initialize of a later process's start-up through
-  // ReportEarlierCrash, never inside the fault handler.
+  // fault and the system's default handling follows. The callbacks never
+  // run inside the fault handler: the failure callback is told at once when
+  // the report's folder cannot be written, the written callback by
+  // ReportEarlierCrash when a later start finds a report.
   static void Initialize(PathProvider pathProvider, WrittenCallback written, FailureCallback failure);
   static bool IsInitialized();
   // Where a fault's report goes (empty when none).
