@@ -31,6 +31,7 @@
 #include "utilities/files/OvPath.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/dialogs/MessageBoxes.h"
+#include "winframework/dialogs/OvFileDialog.h"
 
 IMPLEMENT_DYNCREATE(OzmiraDoc, CDocument)
 
@@ -53,8 +54,15 @@ OzmiraDoc::RetryWait& RetryWaitFunction() {
   return wait;
 }
 
+// The save dialog; it ends with Cancel when nobody can answer it.
+CString AskSaveAsName(const char* proposedPath) {
+  OvFileDialog dialog(OvFileDialog::Project, FALSE, "otp", proposedPath,
+                      OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Tarvo-K Project Files (*.otp)|*.otp|");
+  return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+}
+
 OzmiraDoc::SaveAsNameAsker& SaveAsAsker() {
-  static OzmiraDoc::SaveAsNameAsker asker;
+  static OzmiraDoc::SaveAsNameAsker asker = &AskSaveAsName;
   return asker;
 }
 
@@ -195,7 +203,7 @@ OzmiraDoc::RetryWait OzmiraDoc::SetRetryWait(RetryWait wait) {
 
 OzmiraDoc::SaveAsNameAsker OzmiraDoc::SetSaveAsNameAsker(SaveAsNameAsker asker) {
   SaveAsNameAsker previous = SaveAsAsker();
-  SaveAsAsker() = std::move(asker);
+  SaveAsAsker() = asker ? std::move(asker) : SaveAsNameAsker(&AskSaveAsName);
   return previous;
 }
 

@@ -86,8 +86,9 @@ public:
   typedef std::function<void(unsigned milliseconds)> RetryWait;
   static RetryWait SetRetryWait(RetryWait wait);
 
-  // Who asks for a new name when the format warning is answered with
-  // "Save &As...": "" for Cancel. Without a window nobody asks (Cancel).
+  // Who asks for a new name (Save As, and the "Save &As..." answer of the
+  // format warning): "" for Cancel. The save dialog unless a test puts its
+  // own asker here (null puts the dialog back); without a window it cancels.
   typedef std::function<CString(const char* proposedPath)> SaveAsNameAsker;
   static SaveAsNameAsker SetSaveAsNameAsker(SaveAsNameAsker asker);
 

@@ -16,6 +16,7 @@
 #include "utilities/Exception.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "utilities/files/OvPath.h"
+#include "winframework/dialogs/OvInputDialog.h"
 
 namespace {
 
@@ -178,6 +179,17 @@ void InstallShellObjectHooks() {
     return document != nullptr ? document->GetTitle() : CString();
   };
   hooks.showTaskDialog = &TaskDialogOnScreenOrNot;
+  // Without a window the password question answers Cancel (the hook's
+  // empty answer); on screen the user types it.
+  if (!IsHeadlessRun()) {
+    hooks.askProjectPassword = [](const char* text, const char* caption, CString& password) {
+      CString typed;
+      OvInputDialog dialog(caption, text, "Password:", typed);
+      if (dialog.DoModal() != IDOK) return false;
+      password = typed;
+      return true;
+    };
+  }
   InstallCurrentObjectHooks(hooks);
 }
 

@@ -28,6 +28,7 @@
 #include "utilities/locale/Locales.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "utilities/usercomm/UserComm.h"
+#include "winframework/dialogs/OvFileDialog.h"
 #include "winframework/usercomm/StandardUserComm.h"
 
 BEGIN_MESSAGE_MAP(OzmiraApp, OvApp)
@@ -327,7 +328,8 @@ void OzmiraApp::OnFileOpen() {
       "Tarvo-K project files (*.otp)|*.otp|%s template files (*.oztemplate)|*.oztemplate|%s application files "
       "(*.ozapplication)|*.ozapplication|All Files|*.*||",
       name.GetString(), name.GetString());
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
+  OvFileDialog dialog(OvFileDialog::Project, TRUE, nullptr, nullptr,
+                      OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
   if (dialog.DoModal() == IDOK) OpenDocumentFile(dialog.GetPathName());
 }
 
