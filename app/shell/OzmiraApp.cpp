@@ -164,7 +164,7 @@ BOOL OzmiraApp::InitInstance() {
   UserFuncLoader::Instance().SetPluginDir(OvApp::GetPluginDirectory());
 
   auto* docTemplate =
-      new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr);
+      new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr);
   AddDocTemplate(docTemplate);
 
   if (!m_headless) {

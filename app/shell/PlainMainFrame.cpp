@@ -4,6 +4,7 @@
 #include "app/shell/CurrentDocument.h"
 
 IMPLEMENT_DYNAMIC(PlainMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(PlainChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(PlainMainFrame, CMDIFrameWnd)
 ON_WM_CLOSE()
@@ -37,3 +38,6 @@ void PlainMainFrame::OnClose() {
   if (OzmiraDoc* document = GetCurrentDocument(false); document != nullptr && !document->CanCloseFrame(this)) return;
   CMDIFrameWnd::OnClose();
 }
+
+PlainChildFrame::PlainChildFrame() { m_autoDelete = true; }
+PlainChildFrame::~PlainChildFrame() = default;

@@ -29,3 +29,13 @@ protected:
 private:
   CStatusBar m_statusBar;
 };
+
+// The child frame of the program's pages, plots and lists until their own
+// child frame lands: an MDI child holding one view.
+class PlainChildFrame : public CMDIChildWnd {
+  DECLARE_DYNCREATE(PlainChildFrame)
+
+public:
+  PlainChildFrame();
+  ~PlainChildFrame() override;
+};
