@@ -1,8 +1,336 @@
 #include "app/project/SpreadsheetLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
 
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateHelpers.h"
+#include "fileimport/ImportHelper.h"
+#include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVector.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/strings/OvString.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "utilities/usercomm/UserComm.h"
+
+namespace {
+
+// An imported cell that holds exactly -99 keeps a value next to it, so that
+// it is not read as missing.
+const float kImportedMinus99 = -99.0001f;
+// The tolerance of the whole-number test of the column classifier.
+const double kWholeNumberTolerance = 1.1920928955078125e-7;
+// Rows of role 8 in a row beyond which they are taken for data after all.
+const int kMostSecondaryRows = 5;
+
+std::function<CString()>& NotAvailableSource() {
+  static std::function<CString()> source;
+  return source;
+}
+
+// The detection's view of one sheet.
+class LayoutDetector {
+public:
+  LayoutDetector(OzmiraSpreadSheet& sheet, const TemplateConfiguration& configuration,
+                 const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames)
+      : s(sheet),
+        configuration(configuration),
+        knownRoles(knownRoles),
+        secondaryIdNames(secondaryIdNames),
+        notAvailable(GetSheetNotAvailableText()) {}
+
+  void DetectRows();
+  void DetectColumns(bool useKnownRoles);
+  void ApplyKnownColumnRoles(const std::vector<CString>* names);
+
+private:
+  int R() const { return s.RowCount(); }
+  int K() const { return s.ColumnCount(); }
+  int& RowRole(int t) { return s.mRowTypes[t - 1]; }
+  int& ColumnRole(int c) { return s.mColumnTypes[c - 1]; }
+  bool IsEmptyText(const CString& text) const { return text.IsEmpty() || (!notAvailable.IsEmpty() && text == notAvailable); }
+  bool IsEmptyCell(int t, int c) const { return IsEmptyText(s.GetCellText(t, c)); }
+  int CountRows(int role) const {
+    return static_cast<int>(std::count(s.mRowTypes.begin(), s.mRowTypes.end(), role));
+  }
+  // Scans row t; true when the row must be scanned once more from the start.
+  bool ScanRow(int t);
+  // Judges row t as a possible header (first non-empty cell in column c);
+  // true when row t must be scanned again.
+  bool JudgeHeader(int t, int c);
+  // leftNumeric: some column left of c is quantitative (X or Y).
+  void ClassifyImportColumn(int c, bool leftNumeric);
+  bool IsSecondaryIdName(const CString& text) const {
+    return secondaryIdNames != nullptr &&
+           std::find(secondaryIdNames->begin(), secondaryIdNames->end(), text) != secondaryIdNames->end();
+  }
+  int HeaderRole(const CString& header) const;
+
+  OzmiraSpreadSheet& s;
+  const TemplateConfiguration& configuration;
+  const KnownColumnRoles* knownRoles;
+  const std::vector<CString>* secondaryIdNames;
+  const CString notAvailable;
+
+public:
+  bool primaryFound = false;
+  bool candidateSeen = false;
+  bool secondaryClosed = false;
+};
+
+void LayoutDetector::DetectRows() {
+  s.mRowTypes.assign(static_cast<std::size_t>(R()), DataRow);
+  s.mColumnTypes.assign(static_cast<std::size_t>(K()), NotSet);
+  for (int t = 1; t <= R(); ++t) {
+    // A row is scanned again at most once: after the promotion of a
+    // candidate header primaryFound holds and no further rescan is asked.
+    if (ScanRow(t)) ScanRow(t);
+  }
+  if (CountRows(PrimaryVarID) == 0) {
+    s.mRowTypes.assign(static_cast<std::size_t>(R()), DataRow);
+  } else if (CountRows(PrimaryVarID) + CountRows(SecondaryVarID) >= R()) {
+    for (int& role : s.mRowTypes)
+      if (role == SecondaryVarID) role = DataRow;
+  }
+}
+
+bool LayoutDetector::ScanRow(int t) {
+  bool started = false;
+  for (int c = 1; c <= K(); ++c) {
+    const CString text = s.GetCellText(t, c);
+    if (!started) {
+      if (IsEmptyText(text)) continue;
+      started = true;
+      if (c == 1 && text.Left(1) == "/") {
+        RowRole(t) = ExcludedRow;  // a comment row
+        return false;
+      }
+      if (!primaryFound) return JudgeHeader(t, c);
+      if (IsSecondaryIdName(text)) {
+        RowRole(t) = SecondaryVarID;
+        return false;
+      }
+      if (!secondaryClosed && t > 1 && (RowRole(t - 1) == PrimaryVarID || RowRole(t - 1) == SecondaryVarID)) {
+        const int verdict = s.ClassifyRow(t);
+        if (verdict == ExcludedRow) continue;
+        const int marked = CountRows(SecondaryVarID) + (verdict == PrimaryVarID ? 1 : 0) -
+                           (RowRole(t) == SecondaryVarID ? 1 : 0);
+        RowRole(t) = SecondaryVarID;
+        if (marked > kMostSecondaryRows) {
+          for (int& role : s.mRowTypes)
+            if (role == SecondaryVarID) role = DataRow;
+          secondaryClosed = true;
+        }
+        return false;
+      }
+      if (s.HasValue(c, t)) {
+        RowRole(t) = DataRow;
+        return false;
+      }
+      RowRole(t) = ExcludedRow;  // for now: a later number makes it data
+      continue;
+    }
+    if (!IsEmptyText(text) && s.HasValue(c, t)) {
+      RowRole(t) = DataRow;
+      return false;
+    }
+  }
+  if (!started) RowRole(t) = ExcludedRow;
+  return false;
+}
+
+bool LayoutDetector::JudgeHeader(int t, int c) {
+  const int verdict = s.ClassifyRow(t);
+  if (!candidateSeen) {
+    RowRole(t) = verdict;
+    if (verdict == SecondaryVarID) {
+      candidateSeen = true;
+    } else if (verdict == ExcludedRow) {
+      const float number = s.GetCellValue(c, t);
+      if (s.HasValue(c, t) && number != std::trunc(number)) RowRole(t) = DataRow;
+    } else if (verdict == PrimaryVarID) {
+      primaryFound = true;
+      for (int k = 1; k < c; ++k) {
+        CString name;
+        name.Format("OBSID_%d", k);
+        s.SetCellText(k, t, name);
+      }
+    }
+    return false;
+  }
+  if (verdict == ExcludedRow) {
+    // The topmost candidate was the header after all (an axis of numbers).
+    for (int k = 1; k <= R(); ++k) {
+      if (RowRole(k) == SecondaryVarID) {
+        RowRole(k) = PrimaryVarID;
+        break;
+      }
+    }
+    primaryFound = true;
+    RowRole(t) = DataRow;
+    return true;
+  }
+  if (verdict == PrimaryVarID) {
+    RowRole(t) = PrimaryVarID;
+    primaryFound = true;
+  } else if (verdict == SecondaryVarID) {
+    RowRole(t) = SecondaryVarID;
+  }
+  return false;
+}
+
+int LayoutDetector::HeaderRole(const CString& header) const {
+  if (configuration.generatedVariables.Contains(header)) return ExcludedColumn;
+  if (!configuration.groupBy.column.IsEmpty() && header.CompareNoCase(configuration.groupBy.column) == 0)
+    return ObsIDGroup;
+  if (configuration.IsIdVariable(header) || header.CompareNoCase("Primary ID") == 0 ||
+      header.CompareNoCase("OBSNUM") == 0 || header.CompareNoCase("OBSNAM") == 0 || header.Left(12) == "Obs. Sec. ID")
+    return SecondaryObsID;
+  if (configuration.IsQualitativeVariable(header)) return CategoricalGroup;
+  if (configuration.IsYVariable(header)) return ContinuousY;
+  if (configuration.IsExcludedVariable(header)) return ContinuousExcluded;
+  if (IsEmptyText(header) || header.Left(1) == "/") return ExcludedColumn;
+  return 0;
+}
+
+void LayoutDetector::ClassifyImportColumn(int c, bool leftNumeric) {
+  if (ColumnRole(c) != NotSet) return;
+  const int rows = R();
+  const int step = rows > 1000 ? static_cast<int>(std::sqrt(static_cast<double>(rows))) : 1;
+  int numbers = 0, texts = 0;
+  bool anyCell = false, irregular = false, integral = true;
+  int direction = 0;
+  bool haveWhole = false;
+  double lastWhole = 0.0;
+  for (int t = 1; t <= rows; t += (numbers + texts > step ? step : 1)) {
+    const int role = RowRole(t);
+    if (role == PrimaryVarID) {
+      const CString header = s.GetCellText(t, c);
+      if (!IsEmptyText(header)) anyCell = true;
+      if (knownRoles != nullptr) {
+        const auto found = knownRoles->find(header);
+        if (found != knownRoles->end()) {
+          ColumnRole(c) = found->second;
+          return;
+        }
+        continue;
+      }
+      if (const int fromHeader = HeaderRole(header)) {
+        ColumnRole(c) = fromHeader;
+        return;
+      }
+      continue;
+    }
+    if (role != DataRow || IsEmptyCell(t, c)) continue;
+    anyCell = true;
+    if (!s.HasValue(c, t)) {
+      ++texts;
+      continue;
+    }
+    ++numbers;
+    const double value = s.GetCellValue(c, t);
+    const double whole = std::trunc(value);
+    if (CompareWithTolerance(value, whole, kWholeNumberTolerance) != 0) {
+      irregular = true;
+    } else if (haveWhole && whole != lastWhole) {
+      const int now = whole > lastWhole ? 1 : -1;
+      if (direction == 0)
+        direction = now;
+      else if (now != direction)
+        irregular = true;
+      lastWhole = whole;
+    } else if (!haveWhole) {
+      haveWhole = true;
+      lastWhole = whole;
+    }
+    if (c == 1) {
+      std::int64_t parsed = 0;
+      if (!OvString::ToInt64(s.GetStringValue(c, t), parsed)) integral = false;
+    }
+  }
+  if (!anyCell) {
+    ColumnRole(c) = ExcludedColumn;
+    return;
+  }
+  if (numbers + texts <= 3) irregular = true;
+  const bool moreTexts = numbers < texts;
+  if (leftNumeric)
+    ColumnRole(c) = moreTexts ? CategoricalX : ContinuousX;
+  else
+    ColumnRole(c) = moreTexts || !irregular ? SecondaryObsID : ContinuousX;
+
+  if ((leftNumeric && moreTexts) || (c == 1 && integral)) {
+    std::set<CString> seen;
+    bool repeats = false;
+    const auto visit = [&](int t) {
+      if (repeats || t < 1 || t > rows || RowRole(t) != DataRow) return;
+      const CString text = s.GetCellText(t, c);
+      if (!IsEmptyText(text) && !seen.insert(text).second) repeats = true;
+    };
+    int t = 1;
+    for (; t <= std::min(step, rows); ++t) visit(t);
+    const int tailStart = std::max(rows - step + 1, t);
+    for (; t < tailStart; t += step) visit(t);
+    for (t = tailStart; t <= rows; ++t) visit(t);
+    if (!repeats) ColumnRole(c) = SecondaryObsID;
+  }
+}
+
+void LayoutDetector::DetectColumns(bool useKnownRoles) {
+  s.mColumnTypes.assign(static_cast<std::size_t>(K()), NotSet);
+  if (useKnownRoles) {
+    ApplyKnownColumnRoles(secondaryIdNames);
+    return;
+  }
+  bool leftNumeric = false;
+  for (int c = 1; c <= K(); ++c) {
+    ClassifyImportColumn(c, leftNumeric);
+    if (ColumnRole(c) == ContinuousX || ColumnRole(c) == ContinuousY) leftNumeric = true;
+  }
+  int x = 0, y = 0, group = 0;
+  s.CountColumnKinds(x, y, group);
+  if (x == 0 && y == 0) {
+    for (int c = 2; c <= K(); ++c)
+      if (ColumnRole(c) == SecondaryObsID) ColumnRole(c) = CategoricalX;
+  } else if (secondaryClosed && s.FindPrimaryVariableIDRow() > 0) {
+    // Name rows that were taken for data when too many of them came in a row.
+    for (int t = 1; t <= std::min(R(), 5); ++t) {
+      for (int c = 1; c <= std::min(K(), 50); ++c) {
+        if (ColumnRole(c) != ContinuousX && ColumnRole(c) != ContinuousY) continue;
+        if (IsEmptyCell(t, c)) continue;
+        if (s.HasValue(c, t)) break;
+        if (RowRole(t) == DataRow) RowRole(t) = SecondaryVarID;
+      }
+    }
+  }
+}
+
+void LayoutDetector::ApplyKnownColumnRoles(const std::vector<CString>* names) {
+  if (static_cast<int>(s.mColumnTypes.size()) != K()) s.mColumnTypes.assign(static_cast<std::size_t>(K()), NotSet);
+  if (static_cast<int>(s.mRowTypes.size()) != R()) return;
+  for (int t = 1; t <= R(); ++t) {
+    if (RowRole(t) != PrimaryVarID) continue;
+    for (int c = 1; c <= K(); ++c) {
+      const auto found = knownRoles != nullptr ? knownRoles->find(s.GetCellText(t, c)) : KnownColumnRoles::const_iterator();
+      ColumnRole(c) = knownRoles != nullptr && found != knownRoles->end() ? found->second : ExcludedColumn;
+    }
+    if (names == nullptr) return;
+    int idColumn = 0;
+    for (int c = 1; c <= K() && idColumn == 0; ++c)
+      if (ColumnRole(c) == SecondaryObsID) idColumn = c;
+    if (idColumn == 0) continue;
+    for (int r = 1; r <= R(); ++r) {
+      const CString text = s.GetCellText(r, idColumn);
+      if (std::find(names->begin(), names->end(), text) != names->end()) RowRole(r) = SecondaryVarID;
+    }
+  }
+}
+
+}  // namespace
 
 bool IsEvenlySpaced(const std::vector<double>& numbers) {
   if (numbers.empty()) return false;
@@ -13,4 +341,232 @@ bool IsEvenlySpaced(const std::vector<double>& numbers) {
   const double mean = steps.GetMean();
   const double deviation = steps.GetStdDev();
   return mean / (deviation + mean) > static_cast<double>(0.99f);
+}
+
+void SetNotAvailableTextSource(std::function<CString()> source) { NotAvailableSource() = std::move(source); }
+
+CString GetSheetNotAvailableText() {
+  const auto& source = NotAvailableSource();
+  return source ? source() : CString("N/A");
+}
+
+std::unique_ptr<OvImportOpenOptions>& ProcessImportOpenOptions() {
+  static std::unique_ptr<OvImportOpenOptions> options;
+  return options;
+}
+
+void DetectSpreadsheetLayout(OzmiraSpreadSheet& sheet, const TemplateConfiguration& configuration,
+                             const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames,
+                             bool useKnownRoles, bool allowTranspose) {
+  {
+    LayoutDetector detector(sheet, configuration, knownRoles, secondaryIdNames);
+    detector.DetectRows();
+    detector.DetectColumns(useKnownRoles);
+  }
+  if (allowTranspose && !sheet.mTransposed && sheet.ColumnCount() <= 2 && sheet.RowCount() > 10) {
+    sheet.Transpose();
+    if (sheet.mTransposed) {
+      DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, false);
+      if (useKnownRoles) LayoutDetector(sheet, configuration, knownRoles, nullptr).ApplyKnownColumnRoles(nullptr);
+    }
+  }
+}
+
+std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString>& fileNames,
+                                                       const TemplateConfiguration& configuration,
+                                                       const KnownColumnRoles* knownRoles,
+                                                       const std::vector<CString>* secondaryIdNames,
+                                                       bool useKnownRoles, int fileType) {
+  auto sheet = std::make_unique<OzmiraSpreadSheet>();
+  std::vector<std::string> files;
+  for (const CString& name : fileNames) files.emplace_back(name.GetString());
+  if (files.empty()) return nullptr;
+  std::unique_ptr<char[]> joined(OvFile::GetFileNames(files));
+  ImportHelper helper;
+  if (fileType < 1) {
+    // The format from the file: the open dialog's "all supported files".
+    fileType = 1;
+    ImportHelper::ReadErrors error = ImportHelper::NoError;
+    if (!helper.CheckFilesBeforeRead(joined.get(), fileType, nullptr, error, true)) return nullptr;
+  }
+  // An exception of the reader passes on; the sheet goes with the pointer.
+  if (!helper.ReadSpreadsheetFile(joined.get(), fileType, sheet.get(), nullptr, ProcessImportOpenOptions().get(), true))
+    return nullptr;
+  for (auto& row : sheet->mRows)
+    for (SpreadsheetCell& cell : row)
+      if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
+  DetectSpreadsheetLayout(*sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
+  return sheet;
+}
+
+void GeneratePrimaryVariableNames(OzmiraSpreadSheet& sheet) {
+  if (sheet.mReadOnly) return;
+  if (static_cast<int>(sheet.mRowTypes.size()) != sheet.RowCount())
+    sheet.mRowTypes.assign(static_cast<std::size_t>(sheet.RowCount()), DataRow);
+  if (sheet.RowCount() == 0) {
+    sheet.SetDataSize(sheet.ColumnCount(), 1);
+    sheet.mRowTypes.assign(1, DataRow);
+  } else {
+    sheet.InsertRows(1, 1);
+  }
+  sheet.mRowTypes[0] = PrimaryVarID;
+  int ids = 0, variables = 0;
+  for (int c = 1; c <= sheet.ColumnCount(); ++c) {
+    const int role = sheet.GetColumnType(c);
+    CString name;
+    if (role == SecondaryObsID)
+      name.Format("OBSID_%d", ++ids);
+    else if (role != ExcludedColumn)
+      name.Format("VAR_%d", ++variables);
+    else
+      continue;
+    sheet.SetCellText(c, 1, name);
+  }
+}
+
+void MakeColumnNamesUnique(const std::vector<int>& columnRoles, std::vector<CString>& names) {
+  // A repeated name must not take a name that a later column holds.
+  std::multiset<CString> later(names.begin(), names.end());
+  std::set<CString> taken;
+  const auto isFree = [&](const CString& name) { return taken.count(name) == 0 && later.count(name) == 0; };
+  for (CString& name : names) {
+    if (const auto at = later.find(name); at != later.end()) later.erase(at);
+    if (name.IsEmpty()) continue;
+    if (taken.count(name) != 0) {
+      for (int n = 2;; ++n) {
+        CString candidate;
+        candidate.Format("%s_%d", name.GetString(), n);
+        if (isFree(candidate)) {
+          name = candidate;
+          break;
+        }
+      }
+    }
+    taken.insert(name);
+  }
+  int ids = 1, variables = 1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!names[i].IsEmpty()) continue;
+    const bool id = i < columnRoles.size() && columnRoles[i] == SecondaryObsID;
+    int& counter = id ? ids : variables;
+    CString candidate;
+    for (;; ++counter) {
+      candidate.Format(id ? "OBSID_%d" : "VAR_%d", counter);
+      if (taken.count(candidate) == 0) break;
+    }
+    names[i] = candidate;
+    taken.insert(candidate);
+  }
+}
+
+bool HasEmptyName(const std::vector<CString>& names) {
+  return std::any_of(names.begin(), names.end(), [](const CString& name) { return name.IsEmpty(); });
+}
+
+bool FindDuplicateNames(const std::vector<CString>& names, std::vector<CString>& duplicates) {
+  std::set<CString> seen;
+  for (const CString& name : names) {
+    if (duplicates.size() >= 11) break;
+    if (name.IsEmpty()) continue;
+    if (!seen.insert(name).second && std::find(duplicates.begin(), duplicates.end(), name) == duplicates.end())
+      duplicates.push_back(name);
+  }
+  return !duplicates.empty();
+}
+
+CString MakeUniqueName(const std::vector<CString>& names, const CString& base) {
+  const auto taken = [&names](const CString& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  if (!taken(base)) return base;
+  for (int n = 3;; ++n) {
+    CString candidate;
+    candidate.Format("%s_%d", base.GetString(), n);
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+bool ValidateSpreadsheetIDs(OzmiraSpreadSheet& sheet, bool interactive) {
+  const CString caption = OvSystemInfo::GetApplicationName();
+  int header = sheet.FindPrimaryVariableIDRow();
+  if (header < 1) {
+    if (interactive &&
+        UserComm::GetUserComm()->AskUserYesNo("No primary variable names have been identified. \nDo you want to "
+                                              "generate primary variable names automatically?",
+                                              caption, UserComm::AnswerYes) != UserComm::AnswerYes)
+      return false;
+    GeneratePrimaryVariableNames(sheet);
+    header = 1;
+    if (sheet.FindPrimaryVariableIDRow() != 1) return false;  // a read-only sheet takes no new row
+  }
+  std::vector<int> columns, roles;
+  std::vector<CString> names, duplicates;
+  std::set<CString> seen;
+  bool missing = false;
+  for (int c = 1; c <= sheet.ColumnCount(); ++c) {
+    const int role = sheet.GetColumnType(c);
+    if (role == ExcludedColumn) continue;
+    const CString name = sheet.GetStringValue(c, header);
+    columns.push_back(c);
+    roles.push_back(role);
+    names.push_back(name);
+    if (name.IsEmpty())
+      missing = true;
+    else if (!seen.insert(name).second && std::find(duplicates.begin(), duplicates.end(), name) == duplicates.end())
+      duplicates.push_back(name);
+  }
+  if (duplicates.empty() && !missing) return true;
+  CString question;
+  if (!duplicates.empty())
+    question.Format("The following column identifiers are not unique: %s\n",
+                    OvString::FormatStringVector(duplicates, ", ", ", ", 10).GetString());
+  if (missing) question += "Some columns have missing variable names.\n";
+  question += "Do you want to make them unique automatically?";
+  if (UserComm::GetUserComm()->AskUserYesNo(question, caption, UserComm::AnswerYes) != UserComm::AnswerYes)
+    return false;
+  MakeColumnNamesUnique(roles, names);
+  for (std::size_t i = 0; i < columns.size(); ++i) sheet.SetCellText(columns[i], header, names[i]);
+  return true;
+}
+
+std::shared_ptr<OzmiraSpreadSheet> AggregateSpreadsheetRows(const OzmiraSpreadSheet& sheet, const char* columnName) {
+  if (sheet.FindColumn(columnName) < 1) return nullptr;
+  const std::map<CString, std::vector<int>> groups = sheet.GroupRowsByColumn(columnName);
+  auto out = std::make_shared<OzmiraSpreadSheet>();
+  const int columns = sheet.ColumnCount();
+  for (int r = 1; r <= sheet.RowCount(); ++r) {
+    const int role = sheet.GetRowType(r);
+    if (role != PrimaryVarID && role != SecondaryVarID) continue;
+    out->mRows.push_back(sheet.mRows[r - 1]);
+    out->mRowTypes.push_back(role);
+  }
+  out->mColumnTypes = sheet.mColumnTypes;
+  int running = 0;
+  for (const auto& [text, rows] : groups) {
+    OzmiraSpreadSheet::Row row(static_cast<std::size_t>(columns));
+    ++running;
+    for (int c = 1; c <= columns; ++c) {
+      const int role = sheet.GetColumnType(c);
+      SpreadsheetCell& cell = row[c - 1];
+      if (role == PrimaryObsID) {
+        cell.SetValue(static_cast<float>(running));
+      } else if (role == ContinuousX || role == ContinuousY || role == ContinuousExcluded) {
+        NCDataVector<float> values;
+        for (int r : rows) values.push_back(sheet.GetCellValue(c, r));
+        cell.SetValue(NCFiniteOrMisVal<float>(values.GetMean()));
+      } else {
+        const CString first = sheet.GetCellText(rows.front(), c);
+        const bool same = std::all_of(rows.begin(), rows.end(), [&](int r) { return sheet.GetCellText(r, c) == first; });
+        if (same && !first.IsEmpty()) cell.SetText(first);
+      }
+    }
+    out->mRows.push_back(std::move(row));
+    out->mRowTypes.push_back(DataRow);
+  }
+  for (int c = 1; c <= columns; ++c) {
+    if (out->GetColumnType(c) != SecondaryObsID) continue;
+    bool empty = true;
+    for (int r = 1; r <= out->RowCount() && empty; ++r)
+      if (out->GetRowType(r) == DataRow && !out->GetCell(c, r).IsEmpty()) empty = false;
+    if (empty) out->mColumnTypes[c - 1] = ExcludedColumn;
+  }
+  return out;
 }

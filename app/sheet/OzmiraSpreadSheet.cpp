@@ -1,0 +1,473 @@
+#include "app/sheet/OzmiraSpreadSheet.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "app/project/SpreadsheetLayout.h"
+#include "numeric/containers/MissingValue.h"
+#include "utilities/strings/OvString.h"
+
+namespace {
+
+const SpreadsheetCell kEmptyCell;
+
+// The length of the UTF-8 white-space character at text[i..end), 0 when
+// there is none. Besides ASCII white space: NEL, no-break space, the
+// Unicode spaces and separators, and the byte-order mark that spreadsheet
+// exports put before the first cell.
+std::size_t SpaceAt(const std::string& text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char c = byte(i);
+  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+  if (c == 0xC2 && i + 1 < text.size() && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0)) return 2;
+  if (i + 2 >= text.size()) return 0;
+  const unsigned c1 = byte(i + 1), c2 = byte(i + 2);
+  if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
+  if (c == 0xE2 && c1 == 0x80 && (c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) return 3;
+  if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;  // U+205F
+  if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;  // U+3000
+  if (c == 0xEF && c1 == 0xBB && c2 == 0xBF) return 3;  // U+FEFF
+  return 0;
+}
+
+// Whether text[i..end) is the tail of a white-space character that ends at
+// end; gives its start.
+bool SpaceEndsAt(const std::string& text, std::size_t end, std::size_t& start) {
+  for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
+    if (SpaceAt(text, end - length) == length) {
+      start = end - length;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TrimUtf8(const char* raw) {
+  std::string text(raw != nullptr ? raw : "");
+  std::size_t first = 0;
+  while (first < text.size()) {
+    const std::size_t n = SpaceAt(text, first);
+    if (n == 0) break;
+    first += n;
+  }
+  std::size_t end = text.size(), start = 0;
+  while (end > first && SpaceEndsAt(text, end, start)) end = start;
+  return text.substr(first, end - first);
+}
+
+bool IsNumber(float number) { return !std::isnan(number); }
+
+}  // namespace
+
+bool NoCaseLess(const CString& a, const CString& b) { return strcasecmp(a, b) < 0; }
+
+OzmiraSpreadSheet::OzmiraSpreadSheet(const OzmiraSpreadSheet& other)
+    : SpreadSheetDataBase(other),
+      SpreadsheetData(),
+      mColumnTypes(other.mColumnTypes),
+      mRowTypes(other.mRowTypes),
+      mRows(other.mRows),
+      mGroupingCache(other.mGroupingCache),
+      mReadOnly(other.mReadOnly),
+      mTransposed(other.mTransposed) {}
+
+OzmiraSpreadSheet& OzmiraSpreadSheet::operator=(const OzmiraSpreadSheet& other) {
+  if (this == &other) return *this;
+  mColumnTypes = other.mColumnTypes;
+  mRowTypes = other.mRowTypes;
+  mRows = other.mRows;
+  mGroupingCache = other.mGroupingCache;
+  mReadOnly = other.mReadOnly;
+  mTransposed = other.mTransposed;
+  return *this;
+}
+
+OzmiraSpreadSheet::~OzmiraSpreadSheet() = default;
+
+int OzmiraSpreadSheet::ColumnCount() const {
+  return mRows.empty() ? static_cast<int>(mColumnTypes.size()) : static_cast<int>(mRows.front().size());
+}
+
+bool OzmiraSpreadSheet::Inside(int col, int row) const {
+  return row >= 1 && row <= RowCount() && col >= 1 && col <= static_cast<int>(mRows[row - 1].size());
+}
+
+SpreadsheetCell* OzmiraSpreadSheet::CellAt(int col, int row) {
+  return Inside(col, row) ? &mRows[row - 1][col - 1] : nullptr;
+}
+
+const SpreadsheetCell& OzmiraSpreadSheet::GetCell(int col, int row) const {
+  return Inside(col, row) ? mRows[row - 1][col - 1] : kEmptyCell;
+}
+
+void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
+  if (SpreadsheetCell* cell = CellAt(col, row)) cell->SetText(TrimUtf8(text).c_str());
+}
+
+void OzmiraSpreadSheet::Set(int col, int row, float value) {
+  if (SpreadsheetCell* cell = CellAt(col, row)) cell->SetValue(value);
+}
+
+void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
+  if (rows <= 0) {
+    mRows.clear();
+    return;
+  }
+  columns = std::max(columns, 0);
+  const std::size_t before = mRows.size();
+  mRows.resize(static_cast<std::size_t>(rows));
+  if (static_cast<int>(mRows.front().size()) != columns) {
+    for (Row& r : mRows) r.resize(static_cast<std::size_t>(columns));
+  } else {
+    for (std::size_t i = before; i < mRows.size(); ++i) mRows[i].resize(static_cast<std::size_t>(columns));
+  }
+}
+
+float OzmiraSpreadSheet::GetCellValue(int col, int row) const {
+  const float number = GetCell(col, row).GetNumber();
+  return IsNumber(number) ? number : NCMisVal<float>;
+}
+
+bool OzmiraSpreadSheet::HasValue(int col, int row) const {
+  const float number = GetCell(col, row).GetNumber();
+  return IsNumber(number) && !IsNCMisVal(number);
+}
+
+bool OzmiraSpreadSheet::IsMissingValue(int col, int row) const { return IsNCMisVal(GetCell(col, row).GetNumber()); }
+
+bool OzmiraSpreadSheet::IsNotNumber(int col, int row) const { return !IsNumber(GetCell(col, row).GetNumber()); }
+
+CString OzmiraSpreadSheet::GetStringValue(int col, int row) const { return FormatCellValue(GetCell(col, row), false); }
+
+const char* OzmiraSpreadSheet::GetStringData(int col, int row) {
+  mStringBuffer = GetStringValue(col, row);
+  return mStringBuffer.GetString();
+}
+
+bool OzmiraSpreadSheet::GetFirstDataCell(int* col, int* row) const {
+  const int columns = ColumnCount(), rows = RowCount();
+  int c = 1;
+  for (; c <= columns; ++c) {
+    const int type = GetColumnType(c);
+    if (type != PrimaryObsID && type != SecondaryObsID && type != ObsIDGroup && type != ExcludedColumn) break;
+  }
+  int r = 1;
+  for (; r <= rows; ++r) {
+    const int type = GetRowType(r);
+    if (type == DataRow || type == ExcludedRow) break;
+  }
+  if (col) *col = c;
+  if (row) *row = r;
+  return true;
+}
+
+int OzmiraSpreadSheet::GetColumnType(int col) const {
+  return col >= 1 && col <= static_cast<int>(mColumnTypes.size()) ? mColumnTypes[col - 1] : 0;
+}
+
+int OzmiraSpreadSheet::GetRowType(int row) const {
+  return row >= 1 && row <= static_cast<int>(mRowTypes.size()) ? mRowTypes[row - 1] : 0;
+}
+
+void OzmiraSpreadSheet::InsertRows(int position, int count) {
+  if (mReadOnly || position < 1 || count < 1) return;
+  const int rows = RowCount();
+  const bool typesInStep = static_cast<int>(mRowTypes.size()) == rows;
+  const int at = std::min(position, rows + 1) - 1;
+  const Row blank(static_cast<std::size_t>(ColumnCount()));
+  mRows.insert(mRows.begin() + at, static_cast<std::size_t>(count), blank);
+  if (typesInStep) mRowTypes.insert(mRowTypes.begin() + at, static_cast<std::size_t>(count), DataRow);
+}
+
+void OzmiraSpreadSheet::InsertColumns(int position, int count) {
+  if (mReadOnly || position < 1 || count < 1) return;
+  const bool typesInStep = static_cast<int>(mColumnTypes.size()) == ColumnCount();
+  for (Row& r : mRows) {
+    const std::size_t at = std::min(static_cast<std::size_t>(position - 1), r.size());
+    r.insert(r.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count), SpreadsheetCell());
+  }
+  if (typesInStep) {
+    const std::size_t at = std::min(static_cast<std::size_t>(position - 1), mColumnTypes.size());
+    mColumnTypes.insert(mColumnTypes.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(count),
+                        ContinuousX);
+  }
+}
+
+void OzmiraSpreadSheet::DeleteRows(int first, int count) {
+  const int rows = RowCount();
+  if (mReadOnly || first < 1 || count < 1 || first > rows) return;
+  const bool typesInStep = static_cast<int>(mRowTypes.size()) == rows;
+  const int last = std::min(first + count - 1, rows);
+  mRows.erase(mRows.begin() + (first - 1), mRows.begin() + last);
+  if (typesInStep) mRowTypes.erase(mRowTypes.begin() + (first - 1), mRowTypes.begin() + last);
+}
+
+void OzmiraSpreadSheet::DeleteColumns(int first, int count) {
+  const int columns = ColumnCount();
+  if (mReadOnly || first < 1 || count < 1 || columns < 2 || first > columns) return;
+  const bool typesInStep = static_cast<int>(mColumnTypes.size()) == columns;
+  for (Row& r : mRows) {
+    const std::size_t from = std::min(static_cast<std::size_t>(first - 1), r.size());
+    const std::size_t to = std::min(static_cast<std::size_t>(first - 1 + count), r.size());
+    r.erase(r.begin() + static_cast<std::ptrdiff_t>(from), r.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  if (typesInStep) {
+    const int last = std::min(first + count - 1, columns);
+    mColumnTypes.erase(mColumnTypes.begin() + (first - 1), mColumnTypes.begin() + last);
+  }
+}
+
+void OzmiraSpreadSheet::Transpose() {
+  mColumnTypes.clear();
+  mRowTypes.clear();
+  std::vector<Row> old;
+  old.swap(mRows);
+  const std::size_t newRows = old.empty() ? 0 : old.front().size();
+  mRows.assign(newRows, Row(old.size()));
+  for (std::size_t j = 0; j < old.size(); ++j) {
+    for (std::size_t i = 0; i < newRows && i < old[j].size(); ++i) mRows[i][j] = std::move(old[j][i]);
+  }
+  mTransposed = !mTransposed;
+}
+
+CString OzmiraSpreadSheet::GetCellText(int row, int col) const {
+  const bool reformat = (GetColumnType(col) & NumericColumnsMask) != 0 && (GetRowType(row) & DataRowsMask) != 0;
+  return FormatCellValue(GetCell(col, row), reformat);
+}
+
+int OzmiraSpreadSheet::GetPrimaryVariableRow() const {
+  for (int r = 1; r <= static_cast<int>(mRowTypes.size()); ++r)
+    if (mRowTypes[r - 1] == PrimaryVarID) return r;
+  return -1;
+}
+
+CString OzmiraSpreadSheet::GetVariableName(int col) const {
+  const int row = GetPrimaryVariableRow();
+  return row < 1 ? CString() : GetStringValue(col, row);
+}
+
+int OzmiraSpreadSheet::FindColumn(const char* name) const {
+  const int row = GetPrimaryVariableRow();
+  if (row < 1 || name == nullptr) return -1;
+  for (int c = 1; c <= ColumnCount(); ++c)
+    if (GetCellText(row, c).CompareNoCase(name) == 0) return c;
+  return -1;
+}
+
+int OzmiraSpreadSheet::FindRowByFirstCell(const CString& name) const {
+  for (int r = 1; r <= RowCount(); ++r)
+    if (GetCellText(r, 1).CompareNoCase(name) == 0) return r;
+  return -1;
+}
+
+int OzmiraSpreadSheet::FindColumnInFirstRow(const CString& name) const {
+  if (RowCount() < 1) return -1;
+  for (int c = 1; c <= ColumnCount(); ++c)
+    if (GetCellText(1, c).CompareNoCase(name) == 0) return c;
+  return -1;
+}
+
+std::vector<CString> OzmiraSpreadSheet::GetColumnNames(int mask) const {
+  std::vector<CString> names;
+  const int row = GetPrimaryVariableRow();
+  if (row < 1) return names;
+  for (int c = 1; c <= ColumnCount(); ++c)
+    if ((GetColumnType(c) & mask) != 0) names.push_back(GetCellText(row, c));
+  return names;
+}
+
+std::vector<CString> OzmiraSpreadSheet::GetColumnValues(const char* name) const {
+  std::vector<CString> values;
+  const int col = FindColumn(name);
+  if (col < 1) return values;
+  for (int r = 1; r <= RowCount(); ++r) values.push_back(GetCellText(r, col));
+  return values;
+}
+
+std::vector<CString> OzmiraSpreadSheet::GetColumnDataValues(const char* name) const {
+  std::vector<CString> values;
+  const int col = FindColumn(name);
+  if (col < 1) return values;
+  for (int r = 1; r <= RowCount(); ++r)
+    if (GetRowType(r) == DataRow) values.push_back(GetCellText(r, col));
+  return values;
+}
+
+std::vector<CString> OzmiraSpreadSheet::GetDistinctColumnDataValues(const char* name) const {
+  std::vector<CString> distinct;
+  std::set<CString> seen;
+  for (const CString& value : GetColumnDataValues(name))
+    if (seen.insert(value).second) distinct.push_back(value);
+  return distinct;
+}
+
+void OzmiraSpreadSheet::GetRowsByValue(const char* name, std::map<CString, std::vector<int>>& out) const {
+  const int col = FindColumn(name);
+  if (col < 1) return;
+  for (int r = 1; r <= RowCount(); ++r)
+    if (GetRowType(r) == DataRow) out[GetCellText(r, col)].push_back(r);
+}
+
+std::map<CString, std::vector<int>> OzmiraSpreadSheet::GroupRowsByColumn(const char* name) const {
+  std::map<CString, std::vector<int>> groups;
+  GetRowsByValue(name, groups);
+  return groups;
+}
+
+int OzmiraSpreadSheet::CountMaskedColumns() const {
+  if (mRows.empty()) return 0;
+  int n = 0;
+  for (int c = 1; c <= ColumnCount(); ++c)
+    if ((GetColumnType(c) & IdentifierColumnsMask) != 0) ++n;
+  return n;
+}
+
+int OzmiraSpreadSheet::CountRowsOfType(int mask) const {
+  if (mRows.empty()) return 0;
+  int n = 0;
+  for (int r = 1; r <= RowCount(); ++r)
+    if ((GetRowType(r) & mask) != 0) ++n;
+  return n;
+}
+
+void OzmiraSpreadSheet::CountXYColumns(int& x, int& y, int& groupColumn) const {
+  x = y = 0;
+  int lastIdGroup = -1, firstCategoricalGroup = -1;
+  for (int c = 1; c <= ColumnCount(); ++c) {
+    const int type = GetColumnType(c);
+    if ((type & XColumnsMask) != 0)
+      ++x;
+    else if ((type & YColumnsMask) != 0)
+      ++y;
+    if (type == ObsIDGroup) lastIdGroup = c;
+    if (type == CategoricalGroup && firstCategoricalGroup < 0) firstCategoricalGroup = c;
+  }
+  groupColumn = lastIdGroup > 0 ? lastIdGroup : firstCategoricalGroup;
+}
+
+void OzmiraSpreadSheet::GetGroupingColumns(std::map<CString, ColumnInfo>& out) {
+  if (!mGroupingCache.empty()) {
+    out = mGroupingCache;
+    return;
+  }
+  out.clear();
+  // Without a primary row the names come from the last row.
+  int nameRow = GetPrimaryVariableRow();
+  if (nameRow < 1) nameRow = RowCount();
+  for (int c = 1; c <= ColumnCount(); ++c) {
+    const int type = GetColumnType(c);
+    if (type == ExcludedColumn) continue;
+    const CString name = GetCellText(nameRow, c);
+    if (out.count(name) != 0) continue;
+    ColumnInfo info;
+    info.type = type;
+    if (type == CategoricalX || type == PrimaryObsID || type == SecondaryObsID || type == CategoricalGroup ||
+        type == ObsIDGroup)
+      GetColumnClasses(c, info.values);
+    out.emplace(name, std::move(info));
+  }
+  mGroupingCache = out;
+}
+
+bool OzmiraSpreadSheet::GetColumnClasses(int col, std::vector<std::pair<CString, int>>& out) const {
+  struct NumberLess {
+    bool operator()(const CString& a, const CString& b) const { return OvString::ovstrnumbercmp(a, b) < 0; }
+  };
+  std::map<CString, int, NumberLess> counts;
+  for (int r = 1; r <= RowCount(); ++r)
+    if (GetRowType(r) == DataRow) ++counts[GetStringValue(col, r)];
+  if (counts.size() < 2) return false;
+  out.assign(counts.begin(), counts.end());
+  return true;
+}
+
+bool OzmiraSpreadSheet::HasAtMostTwoClasses(int col) const {
+  std::vector<CString> texts;
+  for (int r = 1; r <= RowCount(); ++r) {
+    const int type = GetRowType(r);
+    if (type == ExcludedRow || type == PrimaryVarID || type == SecondaryVarID) continue;
+    texts.push_back(GetCellText(r, col));
+  }
+  if (texts.empty()) return false;
+  std::sort(texts.begin(), texts.end());
+  int runs = 0;
+  std::size_t i = 0;
+  while (i < texts.size()) {
+    std::size_t j = i + 1;
+    while (j < texts.size() && texts[j].CompareNoCase(texts[i]) == 0) ++j;
+    if (++runs > 2 || j - i < 2) return false;
+    i = j;
+  }
+  return true;
+}
+
+int OzmiraSpreadSheet::GuessHeaderRowType(int row) const {
+  const int limit = std::min(ColumnCount(), 50);
+  int texts = 0;
+  std::vector<double> numbers;
+  int direction = 0;  // 1 increasing, -1 decreasing, 0 not yet fixed
+  bool ordered = true;
+  bool unique = true;
+  std::set<CString> seen;
+  for (int c = 2; c <= limit; ++c) {
+    const CString text = GetCellText(row, c);
+    if (text.IsEmpty()) continue;
+    if (IsNotNumber(c, row)) {
+      ++texts;
+    } else {
+      const float number = GetCellValue(c, row);
+      if (!IsNCMisVal(number)) {
+        if (ordered && !numbers.empty()) {
+          const double previous = numbers.back();
+          if (direction == 0)
+            direction = number > previous ? 1 : -1;
+          else if ((direction > 0 && number < previous) || (direction < 0 && number > previous))
+            ordered = false;
+        }
+        numbers.push_back(number);
+      }
+    }
+    if (unique && text.Left(1) != "/" && text.Find("Primary") < 0) unique = seen.insert(text).second;
+  }
+  const int numberCount = static_cast<int>(numbers.size());
+  if (numberCount > texts) {
+    if (IsEvenlySpaced(numbers)) return SecondaryVarID;
+    if (ordered) return PrimaryVarID;
+  }
+  if (texts <= limit / 2) return ExcludedRow;
+  return unique ? PrimaryVarID : SecondaryVarID;
+}
+
+void OzmiraSpreadSheet::ReplaceColumnType(int from, int to) {
+  for (int& type : mColumnTypes)
+    if (type == from) type = to;
+}
+
+void OzmiraSpreadSheet::SetColumnTypeFromVariableType(int variableType, int index) {
+  if (index < 0 || index >= static_cast<int>(mColumnTypes.size())) return;
+  static const int kTypes[] = {ContinuousX, ContinuousY, CategoricalX, ContinuousExcluded, CategoricalExcluded};
+  mColumnTypes[index] = variableType >= 0 && variableType < 5 ? kTypes[variableType] : NotSet;
+}
+
+void OzmiraSpreadSheet::MakeColumnValuesUnique(int col) {
+  std::set<CString> seen;
+  for (int r = 1; r <= RowCount(); ++r) {
+    const int type = GetRowType(r);
+    if (type == ExcludedRow || type == PrimaryVarID || type == SecondaryVarID) continue;
+    CString text = GetStringValue(col, r);
+    const bool empty = text.IsEmpty();
+    if (empty) text = "1";
+    if (seen.insert(text).second) continue;
+    for (int n = 1;; ++n) {
+      CString candidate;
+      candidate.Format("%s_%d", text.GetString(), n);
+      if (seen.insert(candidate).second) {
+        Set(col, r, candidate.GetString());
+        break;
+      }
+    }
+  }
+}

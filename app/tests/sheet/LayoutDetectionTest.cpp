@@ -1,0 +1,402 @@
+// The proposal of row and column types for imported sheets, the reading of
+// files into a sheet, and the repair of variable names.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/project/SpreadsheetLayout.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "dataset/testing/UserCommScope.h"
+#include "SheetTestSupport.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+
+namespace {
+
+using sheettest::MakeSheet;
+using sheettest::Table;
+typedef std::vector<CString> Texts;
+typedef std::vector<int> Types;
+
+void Detect(OzmiraSpreadSheet& sheet, const TemplateConfiguration& configuration = TemplateConfiguration(),
+            bool allowTranspose = false) {
+  DetectSpreadsheetLayout(sheet, configuration, nullptr, nullptr, false, allowTranspose);
+}
+
+TEST(LayoutDetectionTest, HeaderRowAndDataRows) {
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {"Sample", "Site", "A", "B", "Grade", "Code"},
+      {"s1", "north", "1.5", "2.25", "hard", "k1"},
+      {"s2", "north", "0.5", "7.5", "soft", "k2"},
+      {"s3", "south", "3.75", "1.5", "hard", "k3"},
+      {"s4", "south", "2.5", "0.25", "soft", "k4"},
+  });
+  Detect(sheet);
+  EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow, DataRow, DataRow}), sheet.mRowTypes);
+  // Texts before the first numeric column are identifiers whether they
+  // repeat or not; after it, repeating texts are qualitative and distinct
+  // ones identifiers.
+  EXPECT_EQ((Types{SecondaryObsID, SecondaryObsID, ContinuousX, ContinuousX, CategoricalX, SecondaryObsID}),
+            sheet.mColumnTypes);
+}
+
+TEST(LayoutDetectionTest, LateHeaderNamesTheCellsBeforeIt) {
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {nullptr, nullptr, "X1", "X2", "X3"},
+      {"o1", "g1", "1.5", "2.5", "0.25"},
+      {"o2", "g2", "0.5", "1.25", "3.5"},
+      {"o3", "g3", "2.5", "0.75", "1.5"},
+      {"o4", "g4", "1.75", "3.25", "2.5"},
+  });
+  Detect(sheet);
+  EXPECT_EQ(PrimaryVarID, sheet.mRowTypes[0]);
+  EXPECT_EQ((Texts{"OBSID_1", "OBSID_2", "X1", "X2", "X3"}), sheettest::Row(sheet, 1));
+  EXPECT_EQ((Types{SecondaryObsID, SecondaryObsID, ContinuousX, ContinuousX, ContinuousX}), sheet.mColumnTypes);
+}
+
+TEST(LayoutDetectionTest, WavelengthHeaderIsPromotedAtTheFirstDataRow) {
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {"Sample", "400", "402", "404", "406"},
+      {"s1", "0.11", "0.52", "0.23", "0.94"},
+      {"s2", "0.31", "0.12", "0.83", "0.44"},
+      {"s3", "0.21", "0.72", "0.13", "0.64"},
+      {"s4", "0.61", "0.22", "0.53", "0.14"},
+  });
+  Detect(sheet);
+  EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow, DataRow, DataRow}), sheet.mRowTypes);
+  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX, ContinuousX}), sheet.mColumnTypes);
+}
+
+// A header, `undecided` rows of names under it, then ten data rows.
+OzmiraSpreadSheet NamesUnderTheHeader(int undecided, bool repeating) {
+  Table rows{{"ID", "A", "B", "C", "D"}};
+  static const char* const kIds[] = {"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8"};
+  for (int i = 0; i < undecided; ++i) {
+    if (repeating)
+      rows.push_back({kIds[i], "p", "p", "q", "q"});
+    else
+      rows.push_back({kIds[i], "p", "q", "r", "s"});
+  }
+  static const char* const kObs[] = {"o1", "o2", "o3", "o4", "o5", "o6", "o7", "o8", "o9", "o10"};
+  static const char* const kValues[][4] = {{"0.5", "1.5", "0.25", "2.5"}, {"1.25", "0.5", "3.5", "0.75"}};
+  for (int i = 0; i < 10; ++i)
+    rows.push_back({kObs[i], kValues[i % 2][0], kValues[i % 2][1], kValues[i % 2][2], kValues[i % 2][3]});
+  return MakeSheet(rows);
+}
+
+TEST(LayoutDetectionTest, TooManyNameRowsInARowAreData) {
+  // Verdict 8 (repeating names): six rows stay secondary names, the seventh
+  // turns them all into data. Verdict 1: the sixth does. Once they turned,
+  // the rows among the first five whose numeric columns hold text are
+  // names again.
+  const struct {
+    int undecided;
+    bool repeating;
+    Types firstRows;  // rows 2 to 8
+  } cases[] = {
+      {6, true, {8, 8, 8, 8, 8, 8, 2}},
+      {7, true, {8, 8, 8, 8, 2, 2, 2}},
+      {5, false, {8, 8, 8, 8, 8, 2, 2}},
+      {6, false, {8, 8, 8, 8, 2, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.undecided) + (c.repeating ? " repeating" : " distinct"));
+    OzmiraSpreadSheet sheet = NamesUnderTheHeader(c.undecided, c.repeating);
+    Detect(sheet);
+    EXPECT_EQ(PrimaryVarID, sheet.mRowTypes[0]);
+    EXPECT_EQ(c.firstRows, Types(sheet.mRowTypes.begin() + 1, sheet.mRowTypes.begin() + 8));
+    EXPECT_EQ(DataRow, sheet.mRowTypes.back());
+    EXPECT_EQ(ContinuousX, sheet.mColumnTypes[1]);
+  }
+}
+
+TEST(LayoutDetectionTest, CommentAndEmptyRowsAreExcluded) {
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {"/ exported by the balance", nullptr, nullptr},
+      {"Name", "Mass", "Length"},
+      {nullptr, nullptr, nullptr},
+      {"a", "1.5", "2.5"},
+      {"b", "N/A", "0.5"},
+      {"c", "2.75", "1.25"},
+      {"d", "0.5", "3.5"},
+  });
+  Detect(sheet);
+  EXPECT_EQ((Types{ExcludedRow, PrimaryVarID, ExcludedRow, DataRow, DataRow, DataRow, DataRow}), sheet.mRowTypes);
+  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX}), sheet.mColumnTypes);
+}
+
+TEST(LayoutDetectionTest, NoHeaderMeansAllData) {
+  OzmiraSpreadSheet sheet =
+      MakeSheet({{"1.5", "2.5", "0.5", "3.5"}, {"0.5", "1.25", "0.25", "2.5"}, {"2.25", "0.75", "1.5", "0.25"}});
+  Detect(sheet);
+  EXPECT_EQ((Types{DataRow, DataRow, DataRow}), sheet.mRowTypes);
+  // An empty sheet is detected without complaint.
+  OzmiraSpreadSheet empty;
+  Detect(empty, TemplateConfiguration(), true);
+  EXPECT_TRUE(empty.mRowTypes.empty());
+}
+
+TEST(LayoutDetectionTest, TheTemplateDecidesHeaderColumns) {
+  TemplateConfiguration configuration;
+  configuration.SetYVariables({"Yield"});
+  configuration.SetQualitativeVariables({"Plant"});
+  configuration.SetExcludedVariables({"Temp"});
+  configuration.SetIdVariables({"Lot"});
+  configuration.generatedVariables.names = {"Ratio"};
+  configuration.groupBy.column = "line";
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {"Lot", "Line", "OBSNAM", "Obs. Sec. ID:2", "Plant", "Yield", "Temp", "Ratio", "/note", "Press"},
+      {"l1", "a", "n1", "x", "p", "1.5", "20.5", "1.25", "z", "3.5"},
+      {"l2", "b", "n2", "y", "q", "2.5", "21.5", "0.75", "z", "1.25"},
+      {"l3", "a", "n3", "x", "p", "0.5", "19.25", "2.5", "z", "2.5"},
+      {"l4", "b", "n4", "y", "q", "3.25", "22.5", "1.5", "z", "0.5"},
+  });
+  Detect(sheet, configuration);
+  EXPECT_EQ((Types{SecondaryObsID, ObsIDGroup, SecondaryObsID, SecondaryObsID, CategoricalGroup, ContinuousY,
+                   ContinuousExcluded, ExcludedColumn, ExcludedColumn, ContinuousX}),
+            sheet.mColumnTypes);
+}
+
+TEST(LayoutDetectionTest, AnEmptyHeaderIsNoGroupingColumn) {
+  // The template names no grouping column: an empty header must not match it.
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {"Name", "A", "B", nullptr, "C"},
+      {"a", "1.5", "2.5", "0.5", "3.5"},
+      {"b", "0.5", "1.25", "0.25", "2.5"},
+      {"c", "2.25", "0.75", "1.5", "0.25"},
+  });
+  Detect(sheet);
+  EXPECT_EQ(PrimaryVarID, sheet.mRowTypes[0]);
+  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ExcludedColumn, ContinuousX}), sheet.mColumnTypes);
+}
+
+TEST(LayoutDetectionTest, KnownRoles) {
+  const KnownColumnRoles known{{"Name", PrimaryObsID}, {"Mass", ContinuousY}};
+  OzmiraSpreadSheet sheet = MakeSheet({{"Name", "Mass", "Other"}, {"a", "1.5", "2"}, {"b", "0.5", "3"},
+                                       {"c", "2.5", "4"}});
+  DetectSpreadsheetLayout(sheet, TemplateConfiguration(), &known, nullptr, true, false);
+  EXPECT_EQ((Types{PrimaryObsID, ContinuousY, ExcludedColumn}), sheet.mColumnTypes);
+  // With the classifier, a known header decides its column and an unknown
+  // one leaves it to the data.
+  OzmiraSpreadSheet classified = MakeSheet({{"Name", "Mass", "Other"}, {"a", "1.5", "2.5"}, {"b", "0.5", "3.25"},
+                                            {"c", "2.5", "4.75"}});
+  DetectSpreadsheetLayout(classified, TemplateConfiguration(), &known, nullptr, false, false);
+  EXPECT_EQ((Types{PrimaryObsID, ContinuousY, ContinuousX}), classified.mColumnTypes);
+}
+
+TEST(LayoutDetectionTest, SecondaryIdNamesMarkTheirRows) {
+  const std::vector<CString> names{"unit"};
+  OzmiraSpreadSheet sheet = MakeSheet({{"Name", "Mass", "Length", "Width"},
+                                       {"unit", "kg", "m", "m"},
+                                       {"a", "1.5", "2.5", "0.5"},
+                                       {"b", "0.5", "3.25", "1.5"},
+                                       {"c", "2.5", "4.75", "0.25"},
+                                       {"d", "1.5", "0.75", "3.5"}});
+  DetectSpreadsheetLayout(sheet, TemplateConfiguration(), nullptr, &names, false, false);
+  EXPECT_EQ((Types{PrimaryVarID, SecondaryVarID, DataRow, DataRow, DataRow, DataRow}), sheet.mRowTypes);
+}
+
+TEST(LayoutDetectionTest, NarrowLongSheetsAreTransposedOnce) {
+  for (const int rows : {10, 11}) {
+    SCOPED_TRACE(rows);
+    Table table;
+    static const char* const kNames[] = {"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "V10", "V11"};
+    static const char* const kValues[] = {"0.5", "1.5", "0.25", "2.5", "1.25", "3.5", "0.75", "2.25", "1.75", "0.125",
+                                          "3.25"};
+    for (int r = 0; r < rows; ++r) table.push_back({kNames[r], kValues[r]});
+    OzmiraSpreadSheet sheet = MakeSheet(table);
+    Detect(sheet, TemplateConfiguration(), true);
+    if (rows == 11) {
+      EXPECT_TRUE(sheet.mTransposed);
+      ASSERT_EQ(2, sheet.RowCount());
+      EXPECT_EQ(11, sheet.ColumnCount());
+      EXPECT_EQ((Types{PrimaryVarID, DataRow}), sheet.mRowTypes);
+      EXPECT_EQ(11u, sheet.mColumnTypes.size());
+      EXPECT_EQ(CString("V3"), sheet.GetCellText(1, 3));
+    } else {
+      EXPECT_FALSE(sheet.mTransposed);
+      EXPECT_EQ(10, sheet.RowCount());
+      EXPECT_EQ(10u, sheet.mRowTypes.size());
+    }
+  }
+}
+
+TEST(LayoutDetectionTest, ColumnNamesMadeUnique) {
+  const struct {
+    Texts names;
+    Types roles;
+    Texts unique;
+  } cases[] = {
+      {{"A", "A", "A", ""}, {1, 1, 1, 256}, {"A", "A_2", "A_3", "OBSID_1"}},
+      {{"", "", "VAR_1", "OBSID_1", ""}, {1, 1, 1, 256, 256}, {"VAR_2", "VAR_3", "VAR_1", "OBSID_1", "OBSID_2"}},
+      // A repeat does not take a name a later column holds.
+      {{"A", "A", "A_2"}, {1, 1, 1}, {"A", "A_3", "A_2"}},
+      {{}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    Texts names = c.names;
+    MakeColumnNamesUnique(c.roles, names);
+    EXPECT_EQ(c.unique, names);
+  }
+}
+
+TEST(LayoutDetectionTest, NameListHelpers) {
+  Texts twelve;
+  for (int i = 1; i <= 12; ++i) {
+    const CString name("N" + std::to_string(i));
+    twelve.push_back(name);
+    twelve.push_back(name);
+  }
+  Texts duplicates;
+  EXPECT_TRUE(FindDuplicateNames(twelve, duplicates));
+  EXPECT_EQ(11u, duplicates.size());
+  EXPECT_EQ(CString("N11"), duplicates.back());
+  duplicates.clear();
+  EXPECT_FALSE(FindDuplicateNames({"a", "b", "", ""}, duplicates));
+
+  EXPECT_TRUE(HasEmptyName({"a", ""}));
+  EXPECT_FALSE(HasEmptyName({"a"}));
+  EXPECT_FALSE(HasEmptyName({}));
+
+  EXPECT_EQ(CString("Base"), MakeUniqueName({"base", "Other"}, "Base"));
+  EXPECT_EQ(CString("Base_3"), MakeUniqueName({"Base", "Base_2"}, "Base"));
+  EXPECT_EQ(CString("Base_4"), MakeUniqueName({"Base", "Base_3"}, "Base"));
+}
+
+TEST(LayoutDetectionTest, ValidationAsksOnceAndRepairsOrLeavesAlone) {
+  const char* const question =
+      "The following column identifiers are not unique: A, B\nSome columns have missing variable names.\n"
+      "Do you want to make them unique automatically?";
+  for (const int answer : {UserComm::AnswerYes, UserComm::AnswerNo}) {
+    OzmiraSpreadSheet sheet = MakeSheet({{"A", "A", "B", "B", nullptr, "A"}, {"1", "2", "3", "4", "5", "6"}});
+    sheet.mRowTypes = {PrimaryVarID, DataRow};
+    sheet.mColumnTypes = {ContinuousX, ContinuousX, ContinuousX, ContinuousX, ContinuousX, ExcludedColumn};
+    auto* user = new ScriptedUserComm({answer});
+    datasettest::UserCommScope scope(user);
+    EXPECT_EQ(answer == UserComm::AnswerYes, ValidateSpreadsheetIDs(sheet, false));
+    ASSERT_EQ(1u, user->QuestionsAsked());
+    EXPECT_EQ(CString(question), user->GetEntries()[0].text);
+    if (answer == UserComm::AnswerYes)
+      EXPECT_EQ((Texts{"A", "A_2", "B", "B_2", "VAR_1", "A"}), sheettest::Row(sheet, 1));
+    else
+      EXPECT_EQ((Texts{"A", "A", "B", "B", "", "A"}), sheettest::Row(sheet, 1));
+  }
+  // Unique names ask nothing.
+  OzmiraSpreadSheet fine = MakeSheet({{"A", "B"}, {"1", "2"}});
+  fine.mRowTypes = {PrimaryVarID, DataRow};
+  fine.mColumnTypes = {ContinuousX, ContinuousX};
+  auto* user = new ScriptedUserComm();
+  datasettest::UserCommScope scope(user);
+  EXPECT_TRUE(ValidateSpreadsheetIDs(fine, true));
+  EXPECT_EQ(0u, user->QuestionsAsked());
+}
+
+TEST(LayoutDetectionTest, ValidationGeneratesMissingNames) {
+  const auto make = [] {
+    OzmiraSpreadSheet sheet = MakeSheet({{"o1", "1", "x", "2"}, {"o2", "3", "y", "4"}});
+    sheet.mRowTypes = {DataRow, DataRow};
+    sheet.mColumnTypes = {SecondaryObsID, ContinuousX, ExcludedColumn, ContinuousY};
+    return sheet;
+  };
+  {
+    OzmiraSpreadSheet sheet = make();
+    auto* user = new ScriptedUserComm({UserComm::AnswerNo});
+    datasettest::UserCommScope scope(user);
+    EXPECT_FALSE(ValidateSpreadsheetIDs(sheet, true));
+    EXPECT_EQ(2, sheet.RowCount());
+    ASSERT_EQ(1u, user->QuestionsAsked());
+    EXPECT_EQ(CString("No primary variable names have been identified. \nDo you want to generate primary variable "
+                      "names automatically?"),
+              user->GetEntries()[0].text);
+  }
+  for (const bool interactive : {true, false}) {
+    OzmiraSpreadSheet sheet = make();
+    auto* user = new ScriptedUserComm({UserComm::AnswerYes});
+    datasettest::UserCommScope scope(user);
+    EXPECT_TRUE(ValidateSpreadsheetIDs(sheet, interactive));
+    EXPECT_EQ(interactive ? 1u : 0u, user->QuestionsAsked());
+    EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow}), sheet.mRowTypes);
+    EXPECT_EQ((Texts{"OBSID_1", "VAR_1", "", "VAR_2"}), sheettest::Row(sheet, 1));
+  }
+}
+
+TEST(LayoutDetectionTest, AReadOnlySheetGetsNoGeneratedNames) {
+  // The new row cannot be inserted: the names must not overwrite data.
+  OzmiraSpreadSheet sheet = MakeSheet({{"1.5", "2.5"}, {"0.5", "1.25"}});
+  sheet.mRowTypes = {DataRow, DataRow};
+  sheet.mColumnTypes = {ContinuousX, ContinuousX};
+  sheet.mReadOnly = true;
+  datasettest::UserCommScope scope(new ScriptedUserComm());
+  EXPECT_FALSE(ValidateSpreadsheetIDs(sheet, false));
+  EXPECT_EQ((Texts{"1.5", "2.5"}), sheettest::Row(sheet, 1));
+  EXPECT_EQ((Types{DataRow, DataRow}), sheet.mRowTypes);
+}
+
+TEST(LayoutDetectionTest, RowsAggregatedByAGroupingColumn) {
+  OzmiraSpreadSheet sheet = MakeSheet({
+      {"Num", "Batch", "Mass", "Site", "Note"},
+      {"1", "b2", "1.5", "north", nullptr},
+      {"2", "b1", "2", "south", nullptr},
+      {"3", "b2", "2.5", "north", nullptr},
+      {"4", "b1", nullptr, "east", nullptr},
+      {"5", "b1", "4", "west", nullptr},
+  });
+  sheet.mRowTypes = {PrimaryVarID, DataRow, DataRow, DataRow, DataRow, ExcludedRow};
+  sheet.mColumnTypes = {PrimaryObsID, SecondaryObsID, ContinuousX, CategoricalX, SecondaryObsID};
+  const std::shared_ptr<OzmiraSpreadSheet> out = AggregateSpreadsheetRows(sheet, "batch");
+  ASSERT_TRUE(out);
+  EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow}), out->mRowTypes);
+  EXPECT_EQ((Texts{"Num", "Batch", "Mass", "Site", "Note"}), sheettest::Row(*out, 1));
+  EXPECT_EQ((Texts{"1", "b1", "2", "", ""}), sheettest::Row(*out, 2));  // the missing value is skipped
+  EXPECT_EQ((Texts{"2", "b2", "2", "north", ""}), sheettest::Row(*out, 3));
+  // An identifier column left without values is not imported.
+  EXPECT_EQ((Types{PrimaryObsID, SecondaryObsID, ContinuousX, CategoricalX, ExcludedColumn}), out->mColumnTypes);
+  EXPECT_FALSE(AggregateSpreadsheetRows(sheet, "none"));
+}
+
+class ReadSpreadsheetFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ozsheetXXXXXX";
+    folder = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  std::filesystem::path folder;
+};
+
+TEST_F(ReadSpreadsheetFileTest, MinusNinetyNineIsKeptAsAValue) {
+  const auto path = folder / "data.csv";
+  std::ofstream(path) << "Name,A,B,C\ns1,-99,1.5,0.5\ns2,2.5,,3.5\ns3,0.5,3.25,1.5\ns4,1.75,-99.0,0.25\n";
+  std::unique_ptr<OzmiraSpreadSheet> sheet =
+      ReadSpreadsheetFile({CString(path.c_str())}, TemplateConfiguration(), nullptr, nullptr, false, 0);
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(5, sheet->RowCount());
+  EXPECT_EQ((Types{PrimaryVarID, DataRow, DataRow, DataRow, DataRow}), sheet->mRowTypes);
+  EXPECT_EQ((Types{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX}), sheet->mColumnTypes);
+  for (const auto& [col, row] : {std::pair{2, 2}, std::pair{3, 5}}) {
+    EXPECT_EQ(-99.0001f, sheet->GetCellValue(col, row));
+    EXPECT_TRUE(sheet->HasValue(col, row));
+    EXPECT_FALSE(sheet->IsMissingValue(col, row));
+    EXPECT_FALSE(sheet->GetCell(col, row).HasText());
+  }
+  // An empty field stays empty.
+  EXPECT_TRUE(sheet->IsNotNumber(3, 3));
+  EXPECT_FLOAT_EQ(3.25f, sheet->GetCellValue(3, 4));
+}
+
+TEST_F(ReadSpreadsheetFileTest, AFileThatCannotBeReadGivesNoSheet) {
+  auto* user = new ScriptedUserComm();
+  datasettest::UserCommScope scope(user);
+  EXPECT_FALSE(ReadSpreadsheetFile({CString((folder / "missing.csv").c_str())}, TemplateConfiguration(), nullptr,
+                                   nullptr, false, 0));
+  EXPECT_FALSE(ReadSpreadsheetFile({}, TemplateConfiguration(), nullptr, nullptr, false, 0));
+}
+
+}  // namespace

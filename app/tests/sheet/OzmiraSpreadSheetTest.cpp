@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/sheet/PlotStyleItem.h"
+#include "app/sheet/SpreadsheetCell.h"
+#include "SheetTestSupport.h"
+
+namespace {
+
+using sheettest::MakeSheet;
+typedef std::vector<CString> Texts;
+
+TEST(SpreadsheetCellTest, FormatCellValue) {
+  const struct {
+    const char* text;  // null: a number cell
+    float value;
+    bool parse;
+    const char* shown;
+  } cases[] = {
+      {nullptr, -99.0f, true, ""},
+      {nullptr, -99.0f, false, ""},
+      {" 1.50 ", 0, true, "1.5"},
+      {" 1.50 ", 0, false, "1.50"},
+      {"0042", 0, true, "42"},
+      {"0042", 0, false, "0042"},
+      {"abc", 0, true, "abc"},
+      {"-99", 0, true, "-99"},  // a text of -99 is shown as the text gives it
+      {nullptr, 0.1f, false, "0.1"},
+      {nullptr, 1234567.8f, false, "1234568"},
+      {nullptr, 123456.7f, false, "123456.7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "number");
+    SpreadsheetCell cell;
+    if (c.text)
+      cell.SetText(c.text);
+    else
+      cell.SetValue(c.value);
+    EXPECT_EQ(CString(c.shown), FormatCellValue(cell, c.parse));
+  }
+  SpreadsheetCell empty;
+  EXPECT_EQ(CString(), FormatCellValue(empty, true));
+}
+
+TEST(SpreadsheetCellTest, TextAndNumberExcludeEachOtherAndCopiesOwnTheirText) {
+  SpreadsheetCell cell;
+  cell.SetValue(3.0f);
+  cell.SetText("  word\t");
+  ASSERT_TRUE(cell.text);
+  EXPECT_EQ(CString("word"), *cell.text);
+  EXPECT_TRUE(std::isnan(cell.value));
+  SpreadsheetCell copy(cell);
+  cell.SetText("changed");
+  EXPECT_EQ(CString("word"), *copy.text);
+  copy = copy;
+  EXPECT_EQ(CString("word"), *copy.text);
+  copy.SetValue(2.5f);
+  EXPECT_FALSE(copy.text);
+  EXPECT_EQ(2.5f, copy.value);
+  cell = copy;
+  EXPECT_FALSE(cell.text);
+
+  const PlotStyleItem item;
+  EXPECT_EQ(0, item.kind);
+  EXPECT_EQ(1, item.styleValue);
+  EXPECT_EQ(0.0, item.lowerBound);
+  EXPECT_EQ(0u, item.colour);
+  EXPECT_FALSE(item.flag);
+}
+
+TEST(OzmiraSpreadSheetTest, CellKindsThroughTheSourceInterface) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"1.5", "abc", nullptr, "-99"}});
+  sheet.Set(3, 1, -99.0f);
+  EXPECT_TRUE(sheet.IsFloat(1, 1));
+  EXPECT_FLOAT_EQ(1.5f, sheet.GetFloatData(1, 1));
+  EXPECT_TRUE(sheet.IsString(2, 1));
+  EXPECT_EQ(-99.0f, sheet.GetFloatData(2, 1));
+  // A stored -99 is a missing value with no text.
+  EXPECT_STREQ("", sheet.GetStringData(3, 1));
+  EXPECT_TRUE(sheet.IsMisVal(3, 1));
+  EXPECT_FALSE(sheet.IsFloat(3, 1));
+  EXPECT_FALSE(sheet.IsString(3, 1));
+  // The text -99 reads as the missing value too.
+  EXPECT_TRUE(sheet.IsMisVal(4, 1));
+  // An empty cell is a string, not a missing value, and reads as -99.
+  OzmiraSpreadSheet blank = MakeSheet({{nullptr}});
+  EXPECT_TRUE(blank.IsString(1, 1));
+  EXPECT_FALSE(blank.IsMisVal(1, 1));
+  EXPECT_EQ(-99.0f, blank.GetFloatData(1, 1));
+  // Outside the sheet: an empty cell, never written.
+  sheet.Set(9, 9, "x");
+  EXPECT_STREQ("", sheet.GetStringData(9, 9));
+  EXPECT_EQ(1, sheet.RowCount());
+}
+
+TEST(OzmiraSpreadSheetTest, StringDataBelongsToItsSheet) {
+  OzmiraSpreadSheet a = MakeSheet({{"first"}}), b = MakeSheet({{"second"}});
+  const char* fromA = a.GetStringData(1, 1);
+  b.GetStringData(1, 1);
+  EXPECT_STREQ("first", fromA);
+  EXPECT_EQ(CString("second"), b.GetStringValue(1, 1));
+}
+
+TEST(OzmiraSpreadSheetTest, TextsAreTrimmedOfUnicodeSpaceToo) {
+  const struct {
+    const char* raw;
+    const char* stored;
+  } cases[] = {
+      {"  12 ", "12"},
+      {"\xC2\xA0" "12\xC2\xA0", "12"},       // no-break spaces
+      {"\xEF\xBB\xBFName", "Name"},           // byte-order mark before the first cell
+      {"\xE3\x80\x80" "a b\xE2\x80\x83", "a b"},  // ideographic and em space
+      {"caf\xC3\xA9", "caf\xC3\xA9"},         // a letter's bytes are no space
+      {"\xE2\x80\x8B", "\xE2\x80\x8B"},       // zero-width space is kept
+  };
+  for (const auto& c : cases) {
+    OzmiraSpreadSheet sheet = MakeSheet({{c.raw}});
+    EXPECT_EQ(CString(c.stored), sheet.GetStringValue(1, 1)) << c.raw;
+  }
+}
+
+TEST(OzmiraSpreadSheetTest, SizesAndEmptySheet) {
+  OzmiraSpreadSheet sheet;
+  sheet.mColumnTypes = {ContinuousX, ContinuousY, PrimaryObsID};
+  EXPECT_EQ(3, sheet.GetNumberOfColumns());
+  EXPECT_EQ(0, sheet.CountMaskedColumns());
+  EXPECT_EQ(0, sheet.CountRowsOfType(DataRow));
+  sheet.SetDataSize(2, 3);
+  EXPECT_EQ(2, sheet.GetNumberOfColumns());
+  EXPECT_EQ(3, sheet.GetNumberOfRows());
+  sheet.Set(2, 3, "kept");
+  sheet.SetDataSize(2, 4);
+  EXPECT_EQ(CString("kept"), sheet.GetStringValue(2, 3));
+  sheet.SetDataSize(5, 4);
+  EXPECT_EQ(5, sheet.GetNumberOfColumns());
+  EXPECT_EQ(CString("kept"), sheet.GetStringValue(2, 3));
+  sheet.SetDataSize(5, 0);
+  EXPECT_EQ(0, sheet.GetNumberOfRows());
+}
+
+TEST(OzmiraSpreadSheetTest, InsertingRowsKeepsTheirTypes) {
+  const struct {
+    int position, count;
+    std::vector<int> types;  // after inserting into rows typed 1, 2, 2, 4, 2
+    int newRow;              // where the new empty row lands; 0 for none
+  } cases[] = {
+      {0, 3, {1, 2, 2, 4, 2}, 0},
+      {1, 1, {2, 1, 2, 2, 4, 2}, 1},
+      {2, 1, {1, 2, 2, 2, 4, 2}, 2},
+      {6, 1, {1, 2, 2, 4, 2, 2}, 6},
+      {9, 1, {1, 2, 2, 4, 2, 2}, 6},
+      {4, 2, {1, 2, 2, 2, 2, 4, 2}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    OzmiraSpreadSheet sheet = MakeSheet({{"h"}, {"a"}, {"b"}, {"x"}, {"c"}});
+    sheet.mRowTypes = {PrimaryVarID, DataRow, DataRow, ExcludedRow, DataRow};
+    sheet.InsertRows(c.position, c.count);
+    EXPECT_EQ(c.types, sheet.mRowTypes);
+    EXPECT_EQ(static_cast<int>(c.types.size()), sheet.RowCount());
+    if (c.newRow > 0) {
+      EXPECT_TRUE(sheet.GetCell(1, c.newRow).IsEmpty());
+    }
+  }
+  // Out-of-step types stay as they are.
+  OzmiraSpreadSheet sheet = MakeSheet({{"a"}, {"b"}});
+  sheet.InsertRows(1, 1);
+  EXPECT_TRUE(sheet.mRowTypes.empty());
+  EXPECT_EQ(3, sheet.RowCount());
+}
+
+TEST(OzmiraSpreadSheetTest, InsertingAndDeletingColumns) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"a", "b", "c"}});
+  sheet.mColumnTypes = {PrimaryObsID, ContinuousY, CategoricalX};
+  sheet.InsertColumns(2, 2);
+  EXPECT_EQ((std::vector<int>{PrimaryObsID, ContinuousX, ContinuousX, ContinuousY, CategoricalX}), sheet.mColumnTypes);
+  EXPECT_EQ((Texts{"a", "", "", "b", "c"}), sheettest::Row(sheet, 1));
+  sheet.InsertColumns(9, 1);
+  EXPECT_EQ(6, sheet.ColumnCount());
+  EXPECT_EQ(ContinuousX, sheet.mColumnTypes.back());
+  sheet.DeleteColumns(2, 2);
+  EXPECT_EQ((Texts{"a", "b", "c", ""}), sheettest::Row(sheet, 1));
+  EXPECT_EQ((std::vector<int>{PrimaryObsID, ContinuousY, CategoricalX, ContinuousX}), sheet.mColumnTypes);
+  sheet.DeleteColumns(0, 1);
+  EXPECT_EQ(4, sheet.ColumnCount());
+  sheet.DeleteRows(1, 5);  // past the end: what there is
+  EXPECT_EQ(0, sheet.RowCount());
+
+  OzmiraSpreadSheet single = MakeSheet({{"a"}, {"b"}});
+  single.DeleteColumns(1, 1);
+  EXPECT_EQ(1, single.ColumnCount());
+  single.mReadOnly = true;
+  single.InsertRows(1, 1);
+  single.InsertColumns(1, 1);
+  single.DeleteRows(1, 1);
+  EXPECT_EQ(2, single.RowCount());
+  EXPECT_EQ(1, single.ColumnCount());
+}
+
+TEST(OzmiraSpreadSheetTest, NumericTextIsReformattedOnlyInDataCellsOfNumericColumns) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"0042", "0042", "0042"}, {"0042", "0042", "0042"}, {"0042", "0042", "0042"}});
+  sheet.mColumnTypes = {ContinuousX, PrimaryObsID, DateTime};
+  sheet.mRowTypes = {PrimaryVarID, DataRow, ExcludedRow};
+  EXPECT_EQ((Texts{"0042", "0042", "0042"}), sheettest::Row(sheet, 1));
+  EXPECT_EQ((Texts{"42", "0042", "42"}), sheettest::Row(sheet, 2));
+  EXPECT_EQ((Texts{"42", "0042", "42"}), sheettest::Row(sheet, 3));
+  EXPECT_EQ(CString("0042"), sheet.GetVariableName(1));
+}
+
+TEST(OzmiraSpreadSheetTest, TransposeSwapsCellsAndEmptiesTheTypes) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"a", "b", "c"}, {"1", "2", "3"}});
+  sheet.mRowTypes = {PrimaryVarID, DataRow};
+  sheet.mColumnTypes = {PrimaryObsID, ContinuousX, ContinuousX};
+  const OzmiraSpreadSheet before = sheet;
+  sheet.Transpose();
+  EXPECT_TRUE(sheet.mTransposed);
+  EXPECT_TRUE(sheet.mRowTypes.empty());
+  EXPECT_TRUE(sheet.mColumnTypes.empty());
+  ASSERT_EQ(3, sheet.RowCount());
+  ASSERT_EQ(2, sheet.ColumnCount());
+  EXPECT_EQ((Texts{"b", "2"}), sheettest::Row(sheet, 2));
+  sheet.Transpose();
+  EXPECT_FALSE(sheet.mTransposed);
+  for (int r = 1; r <= 2; ++r) EXPECT_EQ(sheettest::Row(before, r), sheettest::Row(sheet, r));
+}
+
+TEST(OzmiraSpreadSheetTest, FindingColumnsAndRows) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"units", "kg", "m"}, {"ID", "Mass", "Length"}, {"o1", "1", "2"},
+                                       {"o2", "3", "4"}, {"o3", "3", "5"}});
+  sheet.mRowTypes = {SecondaryVarID, PrimaryVarID, DataRow, ExcludedRow, DataRow};
+  sheet.mColumnTypes = {PrimaryObsID, ContinuousX, CategoricalX};
+  EXPECT_EQ(2, sheet.GetPrimaryVariableRow());
+  EXPECT_EQ(2, sheet.FindColumn("mass"));
+  EXPECT_EQ(-1, sheet.FindColumn("kg"));
+  EXPECT_EQ(2, sheet.FindColumnInFirstRow("KG"));
+  EXPECT_EQ(4, sheet.FindRowByFirstCell("O2"));
+  EXPECT_EQ((Texts{"Length"}), sheet.GetCategoricalColumnNames());
+  EXPECT_EQ((Texts{"ID"}), sheet.GetIdentifierColumnNames());
+  EXPECT_EQ((Texts{"Mass", "Length"}), sheet.GetVariableColumnNames());
+  EXPECT_EQ((Texts{"units", "ID", "o1", "o2", "o3"}), sheet.GetColumnValues("id"));
+  EXPECT_EQ((Texts{"1", "3"}), sheet.GetColumnDataValues("Mass"));
+  EXPECT_EQ((Texts{"1", "3"}), sheet.GetDistinctColumnDataValues("Mass"));
+  const auto groups = sheet.GroupRowsByColumn("Mass");
+  ASSERT_EQ(2u, groups.size());
+  EXPECT_EQ((std::vector<int>{3}), groups.at("1"));
+  EXPECT_EQ((std::vector<int>{5}), groups.at("3"));
+  EXPECT_TRUE(sheet.GroupRowsByColumn("none").empty());
+  EXPECT_EQ(1, sheet.CountMaskedColumns());
+  EXPECT_EQ(3, sheet.CountRowsOfType(DataRowsMask));
+}
+
+TEST(OzmiraSpreadSheetTest, CountingColumnsAndTheFirstDataCell) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"ID", "a", "b", "c", "d", "e"}, {"o", "1", "2", "x", "y", "3"}});
+  sheet.mColumnTypes = {PrimaryObsID, ContinuousX, CategoricalGroup, ObsIDGroup, ContinuousY, CategoricalY};
+  sheet.mRowTypes = {PrimaryVarID, DataRow};
+  int x = 0, y = 0, group = 0;
+  sheet.CountXYColumns(x, y, group);
+  EXPECT_EQ(2, x);
+  EXPECT_EQ(2, y);
+  EXPECT_EQ(4, group);  // the ObsIDGroup column wins over the CategoricalGroup before it
+  int col = 0, row = 0;
+  EXPECT_TRUE(sheet.GetFirstDataCell(&col, &row));
+  EXPECT_EQ(2, col);
+  EXPECT_EQ(2, row);
+  sheet.ReplaceColumnType(ContinuousX, ExcludedColumn);
+  EXPECT_EQ(ExcludedColumn, sheet.mColumnTypes[1]);
+  sheet.SetColumnTypeFromVariableType(2, 0);
+  sheet.SetColumnTypeFromVariableType(7, 1);
+  sheet.SetColumnTypeFromVariableType(0, 99);  // no such column: nothing
+  EXPECT_EQ(CategoricalX, sheet.mColumnTypes[0]);
+  EXPECT_EQ(NotSet, sheet.mColumnTypes[1]);
+}
+
+TEST(OzmiraSpreadSheetTest, ColumnValuesMadeUnique) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"Name"}, {"A"}, {"A"}, {nullptr}, {nullptr}, {"skip"}, {"A_1"}});
+  sheet.mRowTypes = {PrimaryVarID, DataRow, DataRow, DataRow, DataRow, ExcludedRow, DataRow};
+  sheet.MakeColumnValuesUnique(1);
+  EXPECT_EQ((Texts{"A", "A_1", "", "1_1", "A_1_1"}), (Texts{sheet.GetCellText(2, 1), sheet.GetCellText(3, 1),
+                                                          sheet.GetCellText(4, 1), sheet.GetCellText(5, 1),
+                                                          sheet.GetCellText(7, 1)}));
+  EXPECT_EQ(CString("skip"), sheet.GetCellText(6, 1));
+  EXPECT_EQ(CString("Name"), sheet.GetCellText(1, 1));
+}
+
+TEST(OzmiraSpreadSheetTest, AtMostTwoClasses) {
+  const struct {
+    std::vector<const char*> values;
+    bool answer;
+  } cases[] = {
+      {{"a", "a", "b", "b"}, true},
+      {{"a", "b", "b"}, false},
+      {{"a", "a", "b", "b", "c", "c"}, false},
+      {{"a", "a", "b"}, false},
+      {{"a", "a"}, true},
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    sheettest::Table table{{"Class"}};
+    for (const char* v : c.values) table.push_back({v});
+    OzmiraSpreadSheet sheet = MakeSheet(table);
+    sheet.mRowTypes.assign(table.size(), DataRow);
+    sheet.mRowTypes[0] = PrimaryVarID;
+    // Excluded rows do not count.
+    sheet.InsertRows(2, 1);
+    sheet.Set(1, 2, "z");
+    sheet.mRowTypes[1] = ExcludedRow;
+    EXPECT_EQ(c.answer, sheet.HasAtMostTwoClasses(1)) << c.values.size();
+  }
+}
+
+TEST(OzmiraSpreadSheetTest, GroupingColumnsAreCountedAndKept) {
+  OzmiraSpreadSheet sheet = MakeSheet({{"ID", "Site", "Mass", "Site"},
+                                       {"o1", "s10", "1", "x"},
+                                       {"o2", "s9", "2", "y"},
+                                       {"o3", "s10", "3", "z"},
+                                       {"o4", "s2", "4", "w"}});
+  sheet.mRowTypes = {PrimaryVarID, DataRow, DataRow, DataRow, ExcludedRow};
+  sheet.mColumnTypes = {PrimaryObsID, CategoricalX, ContinuousX, CategoricalX};
+  std::map<CString, ColumnInfo> out;
+  sheet.GetGroupingColumns(out);
+  ASSERT_EQ(3u, out.size());
+  // Numbers in texts compare by value; excluded rows do not count.
+  EXPECT_EQ((std::vector<std::pair<CString, int>>{{"s9", 1}, {"s10", 2}}), out.at("Site").values);
+  EXPECT_EQ(CategoricalX, out.at("Site").type);
+  EXPECT_EQ(3u, out.at("ID").values.size());
+  EXPECT_TRUE(out.at("Mass").values.empty());
+  // The result is kept until the owner empties the cache.
+  sheet.Set(2, 2, "s9");
+  std::map<CString, ColumnInfo> again;
+  sheet.GetGroupingColumns(again);
+  EXPECT_EQ(out, again);
+  sheet.mGroupingCache.clear();
+  sheet.GetGroupingColumns(again);
+  EXPECT_EQ((std::vector<std::pair<CString, int>>{{"s9", 2}, {"s10", 1}}), again.at("Site").values);
+}
+
+TEST(OzmiraSpreadSheetTest, RowVerdicts) {
+  const struct {
+    std::vector<const char*> cells;  // column 1 first
+    int verdict;
+  } cases[] = {
+      {{"ID", "A", "B", "C", "D"}, PrimaryVarID},          // distinct names
+      {{"unit", "kg", "kg", "m", "m"}, SecondaryVarID},    // names that repeat
+      {{"x", "400", "402", "404", "406"}, SecondaryVarID},  // an even axis
+      {{"x", "1", "3", "7", "20"}, PrimaryVarID},          // rising numbers
+      {{"x", "0.3", "0.1", "0.9", "0.2"}, ExcludedRow},    // data
+      {{"x", "A", "B", nullptr, nullptr}, ExcludedRow},     // too few texts
+      {{"x", "Primary", "Primary", "/a", "/a"}, PrimaryVarID},
+  };
+  for (const auto& c : cases) {
+    OzmiraSpreadSheet sheet = MakeSheet({c.cells});
+    EXPECT_EQ(c.verdict, sheet.GuessHeaderRowType(1)) << c.cells[1];
+  }
+}
+
+}  // namespace
