@@ -14,6 +14,8 @@
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateSettingsFromData.h"
+#include "workset/spec/WorksetSpec.h"
 #include "model/utilities/ModelUtilities.h"
 #include "numeric/containers/NCStringVector.h"
 #include "platform/ncutil/NCError.h"
@@ -498,6 +500,31 @@ void SetDocumentTemplateConfiguration(const TemplateConfiguration& configuration
   if (document == nullptr) return;
   document->GetTemplateConfiguration() = configuration;
   ApplyLingo(configuration.lingo);
+}
+
+void UpdateTemplateConfigurationFromProject(TemplateConfiguration& configuration, OzmiraDoc* document) {
+  OzmiraProject* project = document ? document->GetProject() : nullptr;
+  if (project == nullptr) return;
+  std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+  if (model) {
+    configuration.groupBy = model->groupBy;
+    configuration.SetExcludedVariables(model->GetExcludedVariables());
+  }
+  configuration.SetIdVariables(project->GetObservationIDLabels());
+  configuration.SetQualitativeVariables(project->GetQualitativeVariableNames());
+  if (model) {
+    const int method = model->GetModelType(true) & 0x0F;
+    if (model->oplsdaGenerated || method == 4 || method == 8) configuration.useOPLS = true;
+    OzmiraModel::WorksetPtr spec = model->GetWorksetSpec();
+    if (spec.Get() != nullptr) {
+      ReadWorksetScaling(spec.Get(), configuration.scaling);
+      ReadWorksetTransforms(spec.Get(), configuration.transform);
+    }
+    if (NCProject* nc = project->GetProject()) {
+      ReadGeneratedVariables(model->GetModelNumber(), nc, configuration.generatedVariables);
+    }
+  }
+  configuration.filterSettings = project->GetFilterSettings();
 }
 
 void RemovePredictionSetsFromDocument(const std::vector<CString>& names, OzmiraDoc* document) {

@@ -119,6 +119,11 @@ private:
 CView* FindViewOfClass(CRuntimeClass* runtimeClass, OzmiraDoc* document);
 // Copies a template configuration into the document and applies its terms.
 void SetDocumentTemplateConfiguration(const TemplateConfiguration& configuration, OzmiraDoc* document);
+// Fills a template configuration from the open project and its active
+// model: group-by column, excluded, ID and qualitative variables, the OPLS
+// flag, the workset's scaling and transforms, the generated variables and
+// the spectral filters. Nothing without a project.
+void UpdateTemplateConfigurationFromProject(TemplateConfiguration& configuration, OzmiraDoc* document);
 // Removes the named prediction sets from the project (and the secondary
 // project when it holds them too); refreshes the report when the active
 // prediction sets changed.

@@ -12,6 +12,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "utilities/Exception.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "platform/win/ShareLock.h"
@@ -290,6 +291,33 @@ TEST(DocumentEnumsTest, TextFormsParseCaseSensitively) {
   EXPECT_EQ(CString(), ProjectTypeToString(-1));
   EXPECT_EQ(CString("NotSet"), PlotTypeToString(7));
   EXPECT_EQ(CString(), PlotTypeToString(8));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace projectobjecttest;
+
+class TemplateFromProjectTest : public DocumentTest {};
+
+TEST_F(TemplateFromProjectTest, TheOpenProjectFillsTheTemplateConfiguration) {
+  TemplateConfiguration configuration;
+  UpdateTemplateConfigurationFromProject(configuration, GetOrCreateCurrentDocument());
+  EXPECT_EQ(TemplateConfiguration(), configuration) << "nothing without a project";
+
+  const std::string path = PathOf("fitted.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
+  auto* document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(nullptr, document);
+  configuration.useOPLS = false;
+  UpdateTemplateConfigurationFromProject(configuration, document);
+  EXPECT_EQ(document->GetProject()->GetObservationIDLabels(), configuration.GetIdVariables());
+  EXPECT_TRUE(configuration.GetQualitativeVariables().empty());
+  EXPECT_TRUE(configuration.GetExcludedVariables().empty());
+  EXPECT_FALSE(configuration.useOPLS) << "a PCA model does not ask for OPLS";
+  EXPECT_TRUE(configuration.filterSettings.filters.empty());
+  EXPECT_EQ(0, configuration.scaling.kind) << "the default workset scales to unit variance";
 }
 
 }  // namespace
