@@ -2,6 +2,7 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/shell/CurrentDocument.h"
+#include "utilities/system/OvSystemInfo.h"
 
 IMPLEMENT_DYNAMIC(PlainMainFrame, CMDIFrameWnd)
 IMPLEMENT_DYNCREATE(PlainChildFrame, CMDIChildWnd)
@@ -16,6 +17,9 @@ PlainMainFrame::~PlainMainFrame() = default;
 
 BOOL PlainMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
   if (!CMDIFrameWnd::LoadFrame(idResource, style, parent, context)) return FALSE;
+  // The title is the program's name of this run ("/n" may have changed it).
+  m_strTitle = OvSystemInfo::GetApplicationName();
+  SetWindowText(m_strTitle);
   if (!m_statusBar.Create(this)) return FALSE;
   static const UINT kPanes[] = {0};
   m_statusBar.SetIndicators(kPanes, 1);

@@ -7,6 +7,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
@@ -39,6 +40,7 @@ protected:
     UninstallShellObjectHooks();
     if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
     app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
   }
   ScopedShellFolders folders;
   ui::test::Driver driver;
@@ -54,6 +56,7 @@ TEST_F(ChildFramesTest, WithoutAnMDIMainWindowNothingOpens) {
 }
 
 TEST_F(ChildFramesTest, APageOpensInAChildFrameOfTheMainWindow) {
+  OvSetAppName("Ozmira");
   auto* main = new PlainMainFrame;
   ASSERT_TRUE(main->LoadFrame(kOzmiraDocResource));
   app.m_pMainWnd = main;
