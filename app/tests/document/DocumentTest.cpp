@@ -20,6 +20,7 @@
 #include "utilities/files/OvPath.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/Registry.h"
+#include "platform/window/CRecentFileList.h"
 #include "project/version/ProjectVersion.h"
 
 namespace {
@@ -318,6 +319,33 @@ TEST_F(TemplateFromProjectTest, TheOpenProjectFillsTheTemplateConfiguration) {
   EXPECT_FALSE(configuration.useOPLS) << "a PCA model does not ask for OPLS";
   EXPECT_TRUE(configuration.filterSettings.filters.empty());
   EXPECT_EQ(0, configuration.scaling.kind) << "the default workset scales to unit variance";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace projectobjecttest;
+
+class RecentProjectTest : public DocumentTest {};
+
+TEST_F(RecentProjectTest, TheOpenProjectFromTheRecentFilesIsNotOpenedAgain) {
+  const std::string path = PathOf("fitted.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
+  app->LoadStdProfileSettings(0);
+  app->m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", 16, 30);
+  auto* document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(path.c_str()));
+  ASSERT_NE(nullptr, document);
+  // Opening added the path to the recent files.
+  ASSERT_EQ(CString(document->GetPathName()), (*app->m_pRecentFileList)[0]);
+  OzmiraProject* project = document->GetProject();
+  EXPECT_TRUE(app->OnOpenRecentFile(ID_FILE_MRU_FILE1));
+  EXPECT_EQ(project, document->GetProject());
+  EXPECT_EQ(1, UnpackFolders());
+  // Closed, the entry opens it again.
+  document->OnFileClose();
+  EXPECT_TRUE(app->OnOpenRecentFile(ID_FILE_MRU_FILE1));
+  EXPECT_NE(nullptr, document->GetProject());
 }
 
 }  // namespace
