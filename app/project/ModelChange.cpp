@@ -50,7 +50,12 @@ int TypeFromClasses(const std::vector<int>& classes, bool opls) {
 typedef OvPointer<PSPipe, MemberFuncDeleter<PSPipe>> PipePtr;
 typedef OvPointer<ProjectionModel, MemberFuncDeleter<ProjectionModel>> ModelPtr;
 
-const NCDataSet* PrimaryDataSet(const NCProject* project) { return project ? project->GetDataSet(1) : nullptr; }
+typedef OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>> DataSetHold;
+
+// The primary dataset with the use the project counts for the caller.
+DataSetHold PrimaryDataSet(const NCProject* project) {
+  return DataSetHold(project ? project->GetDataSet(1) : nullptr);
+}
 
 // The term made of the single dataset variable with that ID.
 std::unique_ptr<ModelTerm> SingleVariableTerm(unsigned long id, const NCProject* project) {
@@ -59,8 +64,8 @@ std::unique_ptr<ModelTerm> SingleVariableTerm(unsigned long id, const NCProject*
 }
 
 unsigned long VariableID(const NCProject* project, int variable) {
-  const NCDataSet* dataSet = PrimaryDataSet(project);
-  const NCIntegralVector<unsigned long, 0>* ids = dataSet ? dataSet->GetVarIDs() : nullptr;
+  const DataSetHold dataSet = PrimaryDataSet(project);
+  const NCIntegralVector<unsigned long, 0>* ids = dataSet.Get() ? dataSet->GetVarIDs() : nullptr;
   if (!ids || variable < 1 || variable > ids->Size()) return 0;
   return (*ids)[variable];
 }
@@ -96,6 +101,7 @@ ModelChange::ModelChange(OzmiraModel& model, const TemplateConfiguration* config
       ncProject(model.GetNCProject()),
       model(&model),
       templateSettings(std::make_unique<TemplateConfiguration>()) {
+  if (project && project->GetActiveModel().get() == &model) keptModel = project->GetActiveModel();
   modelWorkset = model.GetWorksetSpec();
   if (modelWorkset.Get()) workset = WorksetPtr(new WorksetSpec(*modelWorkset));
   modelType = model.GetModelType(false);
@@ -124,9 +130,9 @@ bool ModelChange::PrepareWorkset(bool /*keepPlotWindows*/, bool clearWorkset) {
   // Result windows belong to the document; without one there are none to
   // close.
   if (!workset.Get()) {
-    const NCDataSet* dataSet = PrimaryDataSet(ncProject);
-    if (!dataSet) return false;
-    workset = WorksetPtr(new WorksetSpec(dataSet, nullptr));
+    const DataSetHold dataSet = PrimaryDataSet(ncProject);
+    if (!dataSet.Get()) return false;
+    workset = WorksetPtr(new WorksetSpec(dataSet.Get(), nullptr));
     workset->MakeDefaultWorkset(true);
   }
   if (!clearWorkset) return true;
@@ -195,8 +201,8 @@ void ModelChange::IncludeObservations(std::vector<int> observations) {
   if (!workset.Get() || observations.empty()) return;
   std::vector<int> included;
   if (observations.front() == -1) {
-    const NCDataSet* dataSet = PrimaryDataSet(ncProject);
-    const int count = dataSet ? dataSet->SizeObservations() : 0;
+    const DataSetHold dataSet = PrimaryDataSet(ncProject);
+    const int count = dataSet.Get() ? dataSet->SizeObservations() : 0;
     for (int i = 1; i <= count; ++i) included.push_back(i);
   } else {
     included = ToVector(workset->GetObservations());
@@ -427,7 +433,7 @@ int ModelChange::ApplySteps(bool opls, int maxComponents, bool classesOnlyForDA,
   if (modelWorkset.Get() && !keepPrevious && oldNumber > 0) {
     bool asked = true;
     if (!ncProject->DeleteModel(oldNumber, asked)) return -n;
-    DeleteModelReport(ncProject->GetDataSource(), oldNumber);
+    DeleteModelReport(oldNumber, ncProject);
   }
   return n;
 }
@@ -443,7 +449,12 @@ bool ModelChange::Apply(bool opls, int maxComponents, bool classesOnlyForDA, boo
     if (model && oldNumber > 0) {
       SetMessageBarText("Restoring previous model...");
       try {
-        model->SetModel(oldNumber);
+        // The project's active-model object, which a failure after the
+        // switch has replaced already.
+        std::shared_ptr<OzmiraModel> active = project ? project->GetActiveModel() : nullptr;
+        OzmiraModel* target = active ? active.get() : model;
+        if (ncProject && ncProject->GetActiveModel() != oldNumber) ncProject->SetActiveModel(oldNumber, false);
+        target->SetModel(oldNumber);
       } catch (const Exception&) {
         // The failure is reported already; an old model that cannot be bound
         // again leaves the object empty.

@@ -91,6 +91,9 @@ private:
   OzmiraProject* project;  // not owned
   NCProject* ncProject;    // not owned
   OzmiraModel* model;      // not owned; null for a first model
+  // The project's active-model object while the change runs: the project
+  // replaces it when the new model becomes active.
+  std::shared_ptr<OzmiraModel> keptModel;
   WorksetPtr modelWorkset;
   WorksetPtr workset;
   std::unique_ptr<TemplateConfiguration> templateSettings;

@@ -363,8 +363,10 @@ bool OzmiraProject::Close() {
     OvStreamSource* any = project->GetDataSource();
     CompoundFileStreamSource::Error status = CompoundFileStreamSource::NoError;
     if (source) status = source->Close(CompoundFileStreamSource::DiscardChanges, false);
-    // The models and datasets let go of the project before it goes.
+    // The models and datasets let go of the project before it goes; the
+    // marks and model objects of the shared store go with the model.
     activeModel.reset();
+    markedItems.OnModelChanged();
     predictionState.reset();
     dataSetCache.clear();
     primaryDataSet = DataSetPtr();

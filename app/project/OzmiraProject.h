@@ -203,6 +203,18 @@ private:
 // under GetProjectTempFolder(); the password of an enciphered file is asked through
 // AskProjectPassword.
 CompoundFileStreamSource* OpenCurrentProject(const char* path, bool newProject);
+// Generated variables of a template: the template's map from expression
+// tokens ("v<position>") to the variables they stood for, turned into the
+// tokens of those variables' positions in this project's dataset 1 (one
+// past the last for a variable the project lacks).
+std::map<CString, CString> MapVariableTokens(NCProject* project, const std::map<CString, CString>& tokens);
+// The expression with every token replaced by its mapped text; a token the
+// map lacks is left out. A "v" after a letter starts no token.
+CString RewriteExpressionTokens(const char* expression, const std::map<CString, CString>& tokens);
+// Adds the variable computed by expression to the project's dataset 1
+// unless the name is not valid, taken, or the expression gives nothing.
+void AddGeneratedVariable(const char* name, NCProject* project, const char* expression);
+
 // The format version of the last modification (1 without version record);
 // refuses versions newer than this program writes.
 std::uint16_t CheckProjectVersion(const OvStreamSource* source);

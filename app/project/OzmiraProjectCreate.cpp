@@ -34,10 +34,6 @@
 #include "utilities/usercomm/UserComm.h"
 #include "utilities/validation/NordveFilterValidator.h"
 
-std::map<CString, CString> MapVariableTokens(NCProject* project, const std::map<CString, CString>& tokens);
-CString RewriteExpressionTokens(const char* expression, const std::map<CString, CString>& tokens);
-void AddGeneratedVariable(const char* name, NCProject* project, const char* expression);
-
 namespace {
 
 // 1-based position of the variable of that primary name in dataset 1's

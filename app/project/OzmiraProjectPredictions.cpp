@@ -11,6 +11,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/OzmiraProjectSignals.h"
 #include "app/project/ProjectUtilities.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/predictions/NCPredictions.h"
@@ -131,10 +132,15 @@ void OzmiraProject::OnModelChanged() {
 bool OzmiraProject::ImportPredictionSet(DatasetComponents* components, const char* name) {
   if (!components || !project.Get()) return false;
   components->name = name ? name : "";
+  // The project takes the parts over when it makes the dataset: what the
+  // dataset is told about them afterwards is taken from them before.
+  const CString description = GetDatasetDescription(*components);
+  const std::unique_ptr<BatchInfoVector> batches(components->batchInfo ? new BatchInfoVector(*components->batchInfo)
+                                                                       : nullptr);
   DataSetPtr dataSet(project->CreateDataset(components, false));
   if (!dataSet.Get()) return false;
-  if (!dataSet->GetBatchInfoVector() && components->batchInfo) dataSet->SetBatchInfoVector(components->batchInfo);
-  dataSet->SetImportLog(GetDatasetDescription(*components));
+  if (!dataSet->GetBatchInfoVector() && batches) dataSet->SetBatchInfoVector(batches.get());
+  dataSet->SetImportLog(description);
   NCProjectBase::StreamTypes type = static_cast<NCProjectBase::StreamTypes>(NCProject::AnySpectralModelStream);
   SpectralModel* spectral = project->GetSpectralModel(type);
   if (spectral) {

@@ -213,13 +213,6 @@ bool DeleteModelData(const OvStreamSource* source, int model) {
   return stored.WriteTo(source);
 }
 
-bool DeleteModelReport(const OvStreamSource* source, int model) {
-  if (!source) return true;
-  const CString name = GetModelReportStreamName(source, model);
-  if (source->StreamExists(name)) source->DeleteSource(name);
-  return DeleteModelData(source, model);
-}
-
 bool DeleteModelData(NCProjectBase* project, int model) { return DeleteModelData(ConfigurationSourceOf(project), model); }
 
 void NarrowClassesToModel(const std::vector<unsigned long>& datasetIDs, const std::vector<unsigned long>& modelIDs,
@@ -270,7 +263,10 @@ bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configu
 
   if (settings.hasActivePredictionSets) {
     model.activePredictionSets = settings.activePredictionSets;
-    if (project) {
+    // Only the project's active model decides which sets are active: an
+    // object made to answer questions about another model must not change
+    // them.
+    if (project && project->GetActiveModel().get() == &model) {
       try {
         project->SetActivePredictionSets(settings.activePredictionSets);
       } catch (const Exception& e) {
@@ -309,9 +305,11 @@ bool LoadProjectConfiguration(OzmiraModel& model, TemplateConfiguration* configu
   }
   if (!names.empty() && !classes.empty()) {
     model.worksetClassNames = names;
-    const NCDataSet* dataSet = static_cast<const NCProject*>(ncProject)->GetDataSet(1);
+    // The project counts a use of the dataset for the caller.
+    const OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>> dataSet(
+        static_cast<const NCProject*>(ncProject)->GetDataSet(1));
     const ProjectionModel* fitted = model.GetModel();
-    if (dataSet && fitted)
+    if (dataSet.Get() && fitted)
       NarrowClassesToModel(IdList(dataSet->GetObservationIDs()), IdList(fitted->GetObsIDs()), names, classes);
     model.classNames = names;
     model.observationClasses = classes;

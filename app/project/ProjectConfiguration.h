@@ -88,9 +88,6 @@ bool StoreNewModelConfiguration(const OvStreamSource* source, int model, const s
 // "ModelData"). False when the stream could not be written.
 bool DeleteModelData(const OvStreamSource* source, int model);
 bool DeleteModelData(NCProjectBase* project, int model);
-// Deletes the stored report of model (under either of its names), then its
-// element of the configuration.
-bool DeleteModelReport(const OvStreamSource* source, int model);
 
 // The class lists of the primary dataset's observations narrowed to those
 // of a model that uses only some of them: datasetIDs and modelIDs are the
@@ -109,7 +106,8 @@ class OzmiraModel;
 
 // Reads the settings of the model's element into the model (class
 // variables, group-by column, stored active prediction sets, which are
-// made the project's active ones) and into configuration (template, older
+// made the project's active ones when the model is the project's active
+// model) and into configuration (template, older
 // colour-by variable); configuration may be null. A missing element reads
 // nothing. Throws "Unable to find all prediction sets in the otp." when the
 // stored prediction sets cannot be made active. Always true otherwise.

@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "app/project/ApplicationSignals.h"
 #include "app/project/ModelChange.h"
+#include "app/project/ProjectConfiguration.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/project/ModelTestSupport.h"
+#include "model/info/ModelInfo.h"
+#include "utilities/Exception.h"
+#include "utilities/config/XMLSection.h"
+#include "workset/pipes/ScaleStruct.h"
+#include "workset/spec/WorksetSpec.h"
 
 namespace {
 
@@ -29,6 +42,259 @@ TEST(ModelChangeTest, TypeOfTheRebuiltModel) {
     EXPECT_EQ(c.expected, ModelTypeForChange(c.classes, c.hasClassNames, c.classesOnlyForDA, c.modelType, c.opls,
                                              c.numberOfY))
         << c.classes.size() << " classes, type " << c.modelType << ", opls " << c.opls << ", Y " << c.numberOfY;
+}
+
+// ---- Rebuilding the active model of a project file ----------------------------
+
+// One class name per observation o1..o16, cycling through names.
+std::vector<CString> Cycling(const std::vector<CString>& names) {
+  std::vector<CString> classes;
+  for (int i = 0; i < 16; ++i) classes.push_back(names[i % names.size()]);
+  return classes;
+}
+
+struct ApplyCase {
+  const char* name;
+  std::function<void(ModelChange&)> edit;
+  bool opls;
+  int type;
+  const char* typeName;
+};
+
+class ModelChangeApplyTest : public modeltest::ProjectFixture, public testing::WithParamInterface<ApplyCase> {};
+
+TEST_P(ModelChangeApplyTest, TypeOfTheNewActiveModel) {
+  const ApplyCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_EQ(1, Active()->GetModelNumber());
+  ModelChange change(*Active());
+  EXPECT_EQ("The project could not be updated.", change.failureTitle);
+  ASSERT_TRUE(change.PrepareWorkset(false, false));
+  c.edit(change);
+  ASSERT_TRUE(change.Apply(c.opls, 0, false, false, "rebuilt", true));
+
+  const std::shared_ptr<OzmiraModel> active = Active();
+  ASSERT_TRUE(active);
+  EXPECT_EQ(2, active->GetModelNumber());
+  EXPECT_EQ(c.type, active->GetModelType(false));
+  EXPECT_EQ(c.typeName, std::string(active->GetModelTypeName()));
+  EXPECT_GE(OzmiraModelUtilities::GetComponents(active->GetModel()), 2);
+  // The old model is gone with its settings; the new one's are stored.
+  EXPECT_EQ(1, Project()->GetNumModels());
+  EXPECT_EQ(2, ReadStoredActiveModel(Project()));
+  StoredModelSettings stored;
+  TemplateConfiguration configuration;
+  EXPECT_TRUE(LoadProjectConfiguration(Project(), 2, stored, configuration));
+  EXPECT_FALSE(LoadProjectConfiguration(Project(), 1, stored, configuration));
+  EXPECT_EQ("rebuilt", active->GetModelDescription());
+  EXPECT_TRUE(dialogs.empty());
+}
+
+const std::vector<CString> kTwo = {"a", "b"};
+const std::vector<CString> kThree = {"a", "b", "c"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, ModelChangeApplyTest,
+    testing::Values(
+        ApplyCase{"TwoClassesWithOpls",
+                  [](ModelChange& c) { c.ApplyObservationClasses(Cycling(kTwo), kTwo, GroupBySettings()); }, true,
+                  88, "OPLS-DA"},
+        ApplyCase{"ThreeClasses",
+                  [](ModelChange& c) { c.ApplyObservationClasses(Cycling(kThree), kThree, GroupBySettings()); },
+                  true, 82, "PLS-DA"},
+        ApplyCase{"OneYWithOpls",
+                  [](ModelChange& c) {
+                    c.RemoveVariables({5});
+                    c.AddVariables(1, {5});
+                  },
+                  true, 8, "OPLS"},
+        ApplyCase{"NoYNoClasses", [](ModelChange&) {}, true, 17, "PCA-X"},
+        ApplyCase{"GroupedByVariable",
+                  [](ModelChange& c) {
+                    GroupBySettings groupBy;
+                    groupBy.column = "D";
+                    c.ApplyGroupBy(groupBy);
+                    // D's three values are the classes; D is no term any more.
+                    EXPECT_EQ((std::vector<CString>{"1", "2", "0"}), c.GetWorkset()->GetClasses());
+                    EXPECT_EQ(4, c.GetWorkset()->SizeTerms());
+                    EXPECT_EQ("D", c.GetTemplateSettings().groupBy.column);
+                  },
+                  true, 82, "PLS-DA"}),
+    [](const testing::TestParamInfo<ApplyCase>& info) { return std::string(info.param.name); });
+
+class ModelChangeFailureTest : public modeltest::ProjectFixture {};
+
+TEST_F(ModelChangeFailureTest, FailedApplyRebindsTheOldModelAndSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ModelChange change(*Active());
+  ASSERT_TRUE(change.PrepareWorkset(false, false));
+  // Two observations left: no model can be made from them.
+  std::vector<int> all;
+  for (int i = 1; i <= 14; ++i) all.push_back(i);
+  change.ExcludeObservations(all);
+  ASSERT_EQ(2, change.GetWorkset()->SizeObservations());
+
+  EXPECT_FALSE(change.Apply(false, 0, false, false, nullptr, false));
+  ASSERT_EQ(1u, dialogs.size());
+  EXPECT_EQ("The project could not be updated.", dialogs[0].mainInstruction);
+  EXPECT_FALSE(dialogs[0].content.IsEmpty());
+  ASSERT_TRUE(Active());
+  EXPECT_EQ(1, Active()->GetModelNumber());
+  EXPECT_NE(nullptr, Active()->GetModel());
+  EXPECT_EQ(1, Project()->GetActiveModel());
+  modeltest::ModelPtr old = Model(1);
+  EXPECT_NE(nullptr, old.Get());
+
+  // Told to pass the failure on: nothing shown, the old model bound again.
+  ModelChange again(*Active());
+  ASSERT_TRUE(again.PrepareWorkset(false, false));
+  again.ExcludeObservations(all);
+  bool thrown = false;
+  try {
+    again.Apply(false, 0, false, false, nullptr, true);
+  } catch (const Exception& e) {
+    thrown = !e.Why().IsEmpty();
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_EQ(1u, dialogs.size());
+  EXPECT_EQ(1, Active()->GetModelNumber());
+}
+
+TEST_F(ModelChangeFailureTest, ModelMadeBeforeTheFailureStaysInTheProject) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ModelChange change(*Active());
+  ASSERT_TRUE(change.PrepareWorkset(false, false));
+  // One variable gives one component at most.
+  change.RemoveTerms({2, 3, 4, 5});
+  ASSERT_EQ(1, change.GetWorkset()->SizeTerms());
+  EXPECT_FALSE(change.Apply(false, 0, false, false, nullptr, false));
+  ASSERT_EQ(1u, dialogs.size());
+  EXPECT_EQ("The project could not be updated.", dialogs[0].mainInstruction);
+  EXPECT_EQ(1, Active()->GetModelNumber());
+  EXPECT_EQ(1, Project()->GetActiveModel());
+  EXPECT_EQ(2, Project()->GetNumModels()) << std::string(dialogs[0].content);
+}
+
+TEST_F(ModelChangeFailureTest, FailureAfterTheSwitchBindsTheProjectsActiveModelAgain) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ModelChange change(*Active());
+  ASSERT_TRUE(change.PrepareWorkset(false, false));
+  // A view that fails while it hears of the new model.
+  bool thrown = false;
+  boost::signals2::scoped_connection failing = ApplicationSignals::Instance().ModelChanged.connect([&thrown] {
+    if (thrown) return;
+    thrown = true;
+    throw Exception("The view could not be updated.|The plot of model 2 failed.");
+  });
+  EXPECT_FALSE(change.Apply(false, 0, false, false, nullptr, false));
+  EXPECT_TRUE(thrown);
+  ASSERT_EQ(1u, dialogs.size());
+  // The text after "|" goes to the expanded area.
+  EXPECT_EQ("The view could not be updated.", dialogs[0].content);
+  EXPECT_EQ("The plot of model 2 failed.", dialogs[0].expandedInformation);
+  ASSERT_TRUE(Active());
+  EXPECT_EQ(1, Active()->GetModelNumber());
+  EXPECT_EQ(1, Project()->GetActiveModel());
+  EXPECT_EQ(2, Project()->GetNumModels());  // the new model stays, the old is not deleted
+}
+
+TEST_F(ModelChangeFailureTest, EditsLeaveNoUseOfTheDatasetBehind) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  const OvPointer<const NCDataSet, MemberFuncDeleter<const NCDataSet>> dataSet(
+      static_cast<const NCProject*>(Project())->GetDataSet(1));
+  ASSERT_NE(nullptr, dataSet.Get());
+  const int uses = dataSet->GetUseCount();
+  {
+    ModelChange change(*Active());
+    ASSERT_TRUE(change.PrepareWorkset(false, false));
+    change.RemoveVariables({1, 2});
+    change.AddVariables(0, {1, 2});
+    change.IncludeObservations({-1});
+  }
+  EXPECT_EQ(uses, dataSet->GetUseCount());
+}
+
+TEST_F(ModelChangeFailureTest, WorksetEditsAndKeepingThePreviousModel) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ModelChange change(*Active());
+  ASSERT_TRUE(change.PrepareWorkset(false, false));
+  WorksetSpec* workset = change.GetWorkset();
+  ASSERT_NE(nullptr, workset);
+  change.ExcludeObservations({2, 3, 3});
+  EXPECT_EQ(14, workset->SizeObservations());
+  change.IncludeObservations({3, 2, 3});
+  EXPECT_EQ(16, workset->SizeObservations());
+  change.ExcludeObservations({16});
+  change.IncludeObservations({-1});
+  EXPECT_EQ(16, workset->SizeObservations());
+
+  change.RemoveTerms({4, 4, 5});  // each once, from the highest down
+  EXPECT_EQ(3, workset->SizeTerms());
+  change.AddVariables(1, {5});
+  EXPECT_EQ(1, workset->SizeY(-1));
+  ScalingSettings pareto;
+  pareto.kind = ScalingSettings::Pareto;
+  change.ApplyScaling(pareto);
+  EXPECT_EQ(2, workset->GetScale(1)->GetBaseScale());
+  EXPECT_EQ(1, workset->GetScale(4)->GetBaseScale());  // Y keeps unit variance
+  EXPECT_EQ(ScalingSettings::Pareto, change.GetTemplateSettings().scaling.kind);
+  change.RemoveYTerms();
+  EXPECT_EQ(0, workset->SizeY(-1));
+
+  ASSERT_TRUE(change.Apply(false, 3, false, true, nullptr, true));
+  EXPECT_EQ(2, Project()->GetNumModels());  // the previous model kept
+  EXPECT_EQ(2, Active()->GetModelNumber());
+  const std::unique_ptr<XMLSection> xml(XMLSection::CreateXMLSectionFromString(
+      ReadProjectConfigurationText(static_cast<NCProjectBase*>(Project()))));
+  ASSERT_TRUE(xml);
+  ASSERT_TRUE(xml->ChangeSubSection("ModelData"));
+  ASSERT_TRUE(xml->ChangeSubSection("M2"));
+  int maximum = 0;
+  EXPECT_TRUE(xml->ReadInt("AutoFitMaxNumComponents", maximum));
+  EXPECT_EQ(3, maximum);
+  EXPECT_TRUE(xml->HasSection("Template", 1));
+}
+
+TEST_F(ModelChangeFailureTest, FirstModelOfAProject) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  TemplateConfiguration configuration;
+  configuration.name = "Overview";
+  configuration.autoFitMaxNumComponents = 3;
+  ModelChange change(*program, configuration);
+  EXPECT_EQ("The project could not be created.", change.failureTitle);
+  EXPECT_EQ(255, change.modelType);
+  ASSERT_TRUE(change.PrepareWorkset(false, true));
+  EXPECT_EQ(0, change.GetWorkset()->SizeTerms());
+  change.AddVariables(0, {1, 2, 3, 4});
+  ASSERT_TRUE(change.Apply(false, 0, true, false, nullptr, true));
+  // Maximum 0: the template's auto-fit maximum.
+  EXPECT_EQ(3, OzmiraModelUtilities::GetComponents(Model(2).Get()));
+  EXPECT_EQ(2, Project()->GetNumModels());
+  EXPECT_EQ(2, Project()->GetActiveModel());
+  EXPECT_EQ(2, ReadStoredActiveModel(Project()));
+  StoredModelSettings stored;
+  TemplateConfiguration read;
+  ASSERT_TRUE(LoadProjectConfiguration(Project(), 2, stored, read));
+  EXPECT_EQ("Overview", read.GetName());
+}
+
+TEST_F(ModelChangeFailureTest, StoredOplsdaVariableMakesAnOplsModelOplsda) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    b.AddModel(ModelTypeE::PCA_X);
+    b.AddModel(ModelTypeE::OPLSModel, 2, modeltest::EAsY);
+    StoredModelSettings settings;
+    settings.oplsdaVariable = "D";
+    settings.oplsdaGenerated = true;
+    ASSERT_TRUE(SaveProjectConfiguration(b.project.GetDataSource(), 2, 4, settings, TemplateConfiguration()));
+  }));
+  program->SetActiveModel(2);
+  ASSERT_TRUE(Active());
+  EXPECT_EQ(4, Active()->GetModelType(true));
+  EXPECT_EQ(88, Active()->GetModelType(false));
+  EXPECT_EQ("OPLS-DA", std::string(Active()->GetModelTypeName()));
+  // A change from it aims at the reported type.
+  ModelChange change(*Active());
+  EXPECT_EQ(88, change.modelType);
 }
 
 }  // namespace

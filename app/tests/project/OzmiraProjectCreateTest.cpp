@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -212,7 +213,7 @@ TEST_F(OzmiraProjectCreateTest, FailedCreationLeavesTheExistingFileByteForByte) 
   OzmiraProject project(false);
   EXPECT_FALSE(OzmiraProject::Create(nullptr, parts.get(), &project, path.c_str(), &configuration, true));
   EXPECT_EQ(project.GetProject(), nullptr);
-  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_TRUE(FileBytes(path) == before);
   EXPECT_EQ(FolderFiles(), std::vector<std::string>{"existing.otp"}) << "no work file left";
   EXPECT_EQ(UnpackFolders(), 0) << "the unpack folder of the failed creation is removed";
 }
@@ -233,6 +234,43 @@ TEST_F(OzmiraProjectCreateTest, ProjectStaysOpenWithoutCloseAfter) {
   EXPECT_EQ(UnpackFolders(), 0);
   OzmiraProject reopened(false);
   EXPECT_TRUE(reopened.Open(path.c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneratedVariableExpressions, TokensAreRewrittenToTheirNewPositions) {
+  const std::map<CString, CString> map{{"v1", "v4"}, {"v2", "v7"}};
+  const struct {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"v1+v2", "v4+v7"},
+      {"log(v01) * v2", "log(v4) * v7"},
+      {"lev2 + v1", "lev2 + v4"},  // a v after a letter is part of a word
+      {"v3 + v1", " + v4"},        // a token the map lacks disappears
+      {"v + v2x", "v + v7x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RewriteExpressionTokens(c.expression, map), c.expected) << c.expression;
+}
+
+TEST_F(OzmiraProjectCreateTest, TemplateVariablesAreGeneratedBeforeTheModel) {
+  TemplateConfiguration configuration = PcaTemplate();
+  configuration.generatedVariables.names = {"power", "hp"};
+  configuration.generatedVariables.recipe = {"v1 / v2", "v1"};
+  configuration.generatedVariables.variableMap = {{"v1", "hp"}, {"v2", "wt"}};
+  auto parts = MtcarsParts();
+  OzmiraProject project(false);
+  ASSERT_TRUE(OzmiraProject::Create(nullptr, parts.get(), &project, PathOf("power").c_str(), &configuration, false));
+  EXPECT_EQ(project.GetNumVariables(), 12) << "the taken name hp is not made again";
+  const int power = project.FindVariable("power");
+  ASSERT_EQ(power, 12);
+  const std::vector<float> values = project.GetVariableValues(power);
+  ASSERT_EQ(values.size(), 32u);
+  EXPECT_NEAR(values[0], 110.0 / 2.62, 1e-3);
+  EXPECT_EQ(project.GetActiveModel()->GetXVariables().front().size(), 12u);
+  project.Close();
 }
 
 }  // namespace

@@ -266,3 +266,72 @@ TEST_F(OzmiraProjectAccessorsTest, NamesLabelsGroupsAndUniqueColumnNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectPredictionSetsTest, RenamingAPredictionSet) {
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  CurrentObjectHooks withDocument = hooks;
+  withDocument.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+  InstallCurrentObjectHooks(withDocument);
+  MessageBoxTexts().clear();
+  EXPECT_FALSE(RenamePredictionSet("Set2", "Set2"));
+  EXPECT_FALSE(RenamePredictionSet("Set2", "Set4"));
+  ASSERT_EQ(MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(MessageBoxTexts()[0], "There's already a prediction set called Set4.");
+  EXPECT_EQ(project.GetDataSetName(2, false), "Set2") << "nothing changed";
+  EXPECT_TRUE(RenamePredictionSet("Set2", "Fresh"));
+  EXPECT_EQ(project.GetDataSetName(2, false), "Fresh");
+  EXPECT_EQ(RenameDataSet(project.GetProject(), "Nothing", "Other"), 4) << "the number of datasets";
+  EXPECT_EQ(RenameDataSet(project.GetProject(), "Data", "Other"), 4) << "the training set is not renamed";
+  InstallCurrentObjectHooks(hooks);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectPredictionSetsTest, DatasetsByPredictionSetNumberInAnyOrder) {
+  NCDataSet* five = project.GetDataSet(5);
+  EXPECT_EQ(five, nullptr);
+  NCDataSet* four = project.GetDataSet(4);
+  ASSERT_NE(four, nullptr);
+  EXPECT_EQ(four->GetName(), "Set4");
+  NCDataSet* three = project.GetDataSet(3);
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(three->GetName(), "Set3");
+  EXPECT_EQ(project.GetDataSet(0), project.GetPrimaryDataSet());
+  EXPECT_EQ(project.GetDataSet(1), project.GetPrimaryDataSet());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectPredictionSetsTest, ImportedPredictionSetGetsItsNameAndDescription) {
+  auto parts = SetParts("ignored", 6);
+  ASSERT_TRUE(project.ImportPredictionSet(parts.get(), "Imported"));
+  ASSERT_EQ(project.GetProject()->GetNumDataSets(), 5);
+  NCDataSet* imported = project.GetDataSet(5);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(imported->GetName(), "Imported");
+  EXPECT_NE(std::string(imported->GetImportLog().GetString()).find("Number of observations: 10"), std::string::npos)
+      << imported->GetImportLog().GetString();
+  PredictionSetSource* predictions = project.GetPredictions(0, 5, false);
+  ASSERT_NE(predictions, nullptr);
+  EXPECT_EQ(predictions->predictions->SizeObservations(), 10);
+}
+
+TEST_F(OzmiraProjectPredictionSetsTest, DeletingTheActiveModelActivatesAnotherAndDropsItsReport) {
+  NCProject* layer = project.GetProject();
+  ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), 1, "MIME-Version: 1.0\r\n\r\n", nullptr));
+  ASSERT_TRUE(HasModelReport(layer, 1));
+  project.DeleteModel(1);
+  EXPECT_EQ(project.GetActiveModelNumber(), 2);
+  EXPECT_FALSE(HasModelReport(layer, 1));
+  EXPECT_EQ(layer->GetNumModels(), 1);
+  EXPECT_EQ(project.GetModelsUsingColumn("A"), (std::vector<int>{2}));
+  EXPECT_TRUE(project.GetModelsUsingColumn("D").empty()) << "model 2 leaves D out";
+}
+
+}  // namespace

@@ -10,7 +10,9 @@
 #include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/tests/project/ModelTestSupport.h"
 #include "dataset/testing/MemoryStreamSource.h"
+#include "workset/spec/WorksetSpec.h"
 #include "utilities/config/XMLSection.h"
 
 namespace {
@@ -257,6 +259,86 @@ TEST(ProjectConfigurationTest, ClassesNarrowedToTheModel) {
   NarrowClassesToModel({1, 2, 3}, {1, 2}, bad, badClasses);
   EXPECT_EQ((std::vector<int>{5, 1}), badClasses);  // an unknown class adds no name
   EXPECT_EQ(std::vector<CString>{"A"}, bad);
+}
+
+// ---- The active-model object's settings in a project file ----------------------
+
+class ModelSettingsInProjectTest : public modeltest::ProjectFixture {
+protected:
+  // The configuration stream of the open project, as MemoryStreamSource
+  // keeps it for XPath.
+  MemoryStreamSource Stored() const {
+    MemoryStreamSource copy;
+    copy.Streams()[kStream] = std::string(ReadProjectConfigurationText(static_cast<NCProjectBase*>(Project())));
+    return copy;
+  }
+};
+
+TEST_F(ModelSettingsInProjectTest, SavingModelThreeAfterModelFive) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    for (int i = 0; i < 5; ++i) b.AddModel(ModelTypeE::PCA_X);
+    // A template stored for model 3 before.
+    ASSERT_TRUE(StoreNewModelConfiguration(b.project.GetDataSource(), 3, {0}, 2, NamedTemplate("Kept")));
+  }));
+  program->SetActiveModel(5);
+  ASSERT_TRUE(Active()->SaveModelData());
+  program->SetActiveModel(3);
+  ASSERT_TRUE(Active()->SaveModelData());
+  const MemoryStreamSource stored = Stored();
+  EXPECT_EQ(3, ReadStoredActiveModel(&stored));
+#ifdef OZ_XMLLINT
+  EXPECT_EQ("3", XPath(stored, "string(/ModelData/@ActiveModel)"));
+  EXPECT_EQ("M3", XPath(stored, "name(/ModelData/*[last()])"));
+  EXPECT_EQ("M5", XPath(stored, "name(/ModelData/*[last()-1])"));
+  EXPECT_EQ("1", XPath(stored, "count(/ModelData/M3)"));
+  // Without a document the template stored for the model is kept.
+  EXPECT_EQ("Kept", XPath(stored, "string(/ModelData/M3/Template/@Name)"));
+#endif
+}
+
+TEST_F(ModelSettingsInProjectTest, StoredClassVariableGivesTheModelsClasses) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    b.AddModel(ModelTypeE::PCA_X);
+    // Observations 3, 6, 9, ... (D = 0) left out.
+    b.AddModel(ModelTypeE::PCA_X, 2, [](WorksetSpec& spec) {
+      NCIntegralVector<int, -99> observations;
+      for (int i = 1; i <= 16; ++i)
+        if (i % 3 != 0) observations.push_back(i);
+      spec.SetObservations(&observations);
+    });
+    // An older configuration: a PLS-DA variable alone, which saving never
+    // writes.
+    ASSERT_TRUE(WriteProjectConfigurationText(b.project.GetDataSource(),
+                                              "<ModelData ActiveModel=\"1\"><M2 PLSDAVariable=\"D\"/></ModelData>"));
+  }));
+  program->SetActiveModel(2);
+  const std::shared_ptr<OzmiraModel> model = Active();
+  ASSERT_TRUE(model);
+  EXPECT_EQ("D", model->groupBy.column);
+  EXPECT_FALSE(model->oplsdaVariableRead);
+  EXPECT_EQ((std::vector<CString>{"1", "2", "0"}), model->worksetClassNames);
+  EXPECT_EQ((std::vector<CString>{"1", "2"}), model->classNames);
+  ASSERT_EQ(11u, model->observationClasses.size());
+  EXPECT_EQ(1, model->observationClasses[0]);
+  EXPECT_EQ(2, model->observationClasses[1]);
+}
+
+TEST_F(ModelSettingsInProjectTest, OnlyTheActiveModelMakesItsPredictionSetsActive) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    b.AddModel(ModelTypeE::PCA_X);
+    b.AddModel(ModelTypeE::PCA_X);
+    ASSERT_TRUE(WriteProjectConfigurationText(
+        b.project.GetDataSource(),
+        "<ModelData ActiveModel=\"1\"><M1 ActivePredictionsets=\"0\"/><M2 ActivePredictionsets=\"1\"/></ModelData>"));
+  }));
+  ASSERT_EQ(1, Active()->GetModelNumber());
+  ASSERT_EQ(std::vector<int>{0}, program->GetActivePredictionSets());
+  // Asking about model 2 leaves the project's sets alone.
+  OzmiraModel other(program.get(), 2);
+  EXPECT_EQ(std::vector<int>{1}, other.activePredictionSets);
+  EXPECT_EQ(std::vector<int>{0}, program->GetActivePredictionSets());
+  program->SetActiveModel(2);
+  EXPECT_EQ(std::vector<int>{1}, program->GetActivePredictionSets());
 }
 
 }  // namespace
