@@ -25,7 +25,7 @@ constexpr const char* kAppSettingsSection = "AppSettings";
 
 OvApp::AboutBoxHandler g_aboutBoxHandler = nullptr;
 
-CString EnvironmentFolder(const char* variable, const char* homeDefault) {
+CString XdgFolderOrHome(const char* variable, const char* homeDefault) {
   const char* value = std::getenv(variable);
   if (value != nullptr && *value == '/') return CString(value);
   const char* home = std::getenv("HOME");
@@ -46,9 +46,9 @@ CString FirstSharedDataFolder() {
   return CString("/usr/local/share");
 }
 
-CString VersionText() { return OvSystemInfo::GetApplicationVersion(OvSystemInfo::VersionMajorMinor); }
+CString AppVersionText() { return OvSystemInfo::GetApplicationVersion(OvSystemInfo::VersionMajorMinor); }
 
-CString WithFolder(const CString& base, std::initializer_list<CString> parts) {
+CString AppFolderPath(const CString& base, std::initializer_list<CString> parts) {
   if (base.IsEmpty()) return CString();
   CString path = base;
   for (const CString& part : parts) path = OvPathAppend(path, part);
@@ -56,7 +56,7 @@ CString WithFolder(const CString& base, std::initializer_list<CString> parts) {
   return path;
 }
 
-bool Readable(const CString& path) {
+bool IsReadableFile(const CString& path) {
   if (path.IsEmpty() || FileExist(path) != 2) return false;
   std::ifstream file(static_cast<const char*>(path));
   return file.good();
@@ -76,7 +76,12 @@ OvApp::OvApp(const char* applicationName) : CWinApp(applicationName) {
 
 OvApp::~OvApp() {
   delete[] m_toolbarIds;
-  if (m_appSettings.Get() != nullptr) m_appSettings->Flush();
+  // The exit writes the user's settings; a file that cannot be written must
+  // not end the program from a destructor.
+  try {
+    if (m_appSettings.Get() != nullptr) m_appSettings->Flush();
+  } catch (const Exception&) {
+  }
   m_appSettings.Reset();
   XMLSection::Terminate();
 }
@@ -84,7 +89,7 @@ OvApp::~OvApp() {
 CString OvApp::GetProjectPath() const { return CString(); }
 
 void OvApp::SetRegistryLocation() {
-  const CString version = VersionText();
+  const CString version = AppVersionText();
   SetRegistryKey(kMakerName);
   m_pszProfileName = OvSystemInfo::GetApplicationName() + "\\" + version;
   const CString fileName = OvSystemInfo::GetApplicationName() + "." + XMLSection::NordveilXMLExtension();
@@ -105,7 +110,7 @@ ConfigurationSection* OvApp::GetAppSettings(const char* clientName, unsigned int
   if (m_appSettings.Get() == nullptr || clientName == nullptr)
     throw InvalidOperationException(CString("The application settings are not open."));
   std::unique_ptr<ConfigurationSection> common;
-  if (Readable(m_commonSettingsPath)) {
+  if (IsReadableFile(m_commonSettingsPath)) {
     try {
       common.reset(new XMLSection(m_commonSettingsPath));
     } catch (const Exception&) {
@@ -138,16 +143,16 @@ ConfigurationSection* OvApp::GetAppSettings(const char* clientName, unsigned int
 }
 
 CString OvApp::GetAppDataDirectory() const {
-  return WithFolder(EnvironmentFolder("XDG_DATA_HOME", "/.local/share"),
-                    {CString(kMakerName), OvSystemInfo::GetApplicationName(), VersionText()});
+  return AppFolderPath(XdgFolderOrHome("XDG_DATA_HOME", "/.local/share"),
+                    {CString(kMakerName), OvSystemInfo::GetApplicationName(), AppVersionText()});
 }
 
 CString OvApp::GetCommonAppDataDirectory() const {
-  return WithFolder(FirstSharedDataFolder(), {CString(kMakerName), OvSystemInfo::GetApplicationName(), VersionText()});
+  return AppFolderPath(FirstSharedDataFolder(), {CString(kMakerName), OvSystemInfo::GetApplicationName(), AppVersionText()});
 }
 
 CString OvApp::GetNordveilCommonAppDataDirectory() const {
-  return WithFolder(FirstSharedDataFolder(), {CString(kMakerName)});
+  return AppFolderPath(FirstSharedDataFolder(), {CString(kMakerName)});
 }
 
 CString OvApp::GetFilePathInExeFolder(const char* fileName) const {
@@ -185,7 +190,7 @@ int OvApp::DoMessageBox(const char* prompt, UINT type, UINT) {
 void OvApp::WriteAppInfo(ConfigurationSection* section) {
   if (section == nullptr) return;
   section->WriteKey("AppName", OvSystemInfo::GetApplicationName());
-  section->WriteKey("Version", VersionText());
+  section->WriteKey("Version", AppVersionText());
 }
 
 void OvApp::OnAppAbout() {

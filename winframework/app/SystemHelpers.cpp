@@ -20,7 +20,7 @@ namespace {
 
 // Replaces the first "%s" of a text from the string table with value; the
 // value is never read as a format.
-CString FillText(const char* format, const char* value) {
+CString FillStringTableText(const char* format, const char* value) {
   CString text(format);
   const int at = text.Find("%s");
   if (at < 0) return text;
@@ -188,18 +188,18 @@ void VerifyRegistered(const GUID& clsid, CString name) {
   const CString keyName = CString("CLSID\\{") + id + "}";
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_CLASSES_ROOT, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    throw Exception(FillText(LanguageString::Get(OvFrameworkIds::kNotRegistered), name));
+    throw Exception(FillStringTableText(LanguageString::Get(OvFrameworkIds::kNotRegistered), name));
   HKEY server = nullptr;
   const bool opened = RegOpenKeyEx(key, "InProcServer32", 0, KEY_READ, &server) == ERROR_SUCCESS;
   RegCloseKey(key);
-  if (!opened) throw Exception(FillText(LanguageString::Get(OvFrameworkIds::kServerNotFound), name));
+  if (!opened) throw Exception(FillStringTableText(LanguageString::Get(OvFrameworkIds::kServerNotFound), name));
   char file[261] = {};
   DWORD type = 0, size = sizeof file - 1;
   const bool read = RegQueryValueEx(server, nullptr, nullptr, &type, reinterpret_cast<LPBYTE>(file), &size) ==
                     ERROR_SUCCESS;
   RegCloseKey(server);
   if (read && file[0] != '\0' && FileExist(file) == 0)
-    throw Exception(FillText(LanguageString::Get(OvFrameworkIds::kServerNotFound), name));
+    throw Exception(FillStringTableText(LanguageString::Get(OvFrameworkIds::kServerNotFound), name));
 }
 
 CString GetApplicationCaption() { return OvSystemInfo::GetApplicationName(); }

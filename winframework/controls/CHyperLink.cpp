@@ -201,7 +201,8 @@ void CHyperLink::OnLButtonUp(UINT, CPoint point) {
 void CHyperLink::OnClicked() {
   int number = 0;
   if (OvString::ToInt(m_url, number)) {
-    if (CWnd* parent = GetParent()) parent->SendMessage(static_cast<UINT>(number), 0, 0);
+    // Posted, so that the command runs after the click has been handled.
+    if (CWnd* parent = GetParent()) parent->PostMessage(static_cast<UINT>(number), 0, 0);
     return;
   }
   const int result = OvShellExecuteResult(GotoURL(m_url, SW_SHOW));

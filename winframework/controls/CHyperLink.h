@@ -4,7 +4,7 @@
 // with a hand cursor and a tool tip showing the target. A click opens the
 // target through the shell (local files and the http, https, mailto and
 // file schemes only; no command line is ever built from it). A target that
-// is a whole number is not opened but sent to the parent as a window
+// is a whole number is not opened but posted to the parent as a window
 // message with that number.
 #include "platform/classlib/CString.h"
 #include "platform/win/Module.h"

@@ -10,26 +10,18 @@
 #include "utilities/strings/LanguageString.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/OvApp.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/drawing/LimitLineLength.h"
 #include "winframework/resources/FrameworkResources.h"
-
-namespace {
-
-CWnd* SafeOwner(CWnd* parent) {
-  if (parent != nullptr) return parent;
-  CWnd* main = OvGetMainWnd();
-  return main != nullptr && main->m_hWnd != nullptr ? main->GetTopLevelParent() : nullptr;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CustomMessageBoxDlg, OvDialog)
   ON_BN_CLICKED(IDYES, &CustomMessageBoxDlg::OnYes)
   ON_BN_CLICKED(IDNO, &CustomMessageBoxDlg::OnNo)
+  ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CustomMessageBoxDlg::CustomMessageBoxDlg(unsigned int type, unsigned int helpTopicId, CWnd* parent)
-    : OvDialog(OvFrameworkIds::kCustomMessageBox, SafeOwner(parent), helpTopicId),
+    : OvDialog(OvFrameworkIds::kCustomMessageBox, OvSafeOwner(parent), helpTopicId),
       m_caption(OvSystemInfo::GetApplicationName()),
       m_checkBoxText(LanguageString::Get(OvFrameworkIds::kDontShowAgain)),
       m_style(type),
@@ -163,6 +155,22 @@ void CustomMessageBoxDlg::OnCancel() {
   if (ButtonType() == 4) return;
   OvDialog::OnCancel();
 }
+
+bool CustomMessageBoxDlg::HandleCancelKey(UINT key) {
+  constexpr UINT kCancelKey = 0x03;
+  if (key != VK_ESCAPE && key != kCancelKey) return false;
+  if (ButtonType() != 4) EndDialog(IDCANCEL);
+  return true;
+}
+
+BOOL CustomMessageBoxDlg::PreTranslateMessage(void* msg) {
+  const auto* message = static_cast<const MSG*>(msg);
+  if (message != nullptr && message->message == WM_KEYDOWN && HandleCancelKey(static_cast<UINT>(message->wParam)))
+    return TRUE;
+  return OvDialog::PreTranslateMessage(msg);
+}
+
+void CustomMessageBoxDlg::OnKeyDown(UINT key, UINT, UINT) { HandleCancelKey(key); }
 
 void CustomMessageBoxDlg::OnYes() {
   UpdateData(TRUE);

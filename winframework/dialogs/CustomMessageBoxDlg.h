@@ -25,6 +25,9 @@ public:
   // IDNO). With information messages muted, a plain OK box answers IDOK
   // without being shown.
   INT_PTR DoModal() override;
+  // Escape and the Cancel key end the box with IDCANCEL, except a Yes/No
+  // box, which swallows them.
+  BOOL PreTranslateMessage(void* msg) override;
 
   CString m_message;
   int m_checkState = 0;
@@ -49,11 +52,14 @@ protected:
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnYes();
   void OnNo();
   DECLARE_MESSAGE_MAP()
 
 private:
+  // True when key was Escape or Cancel and has been dealt with.
+  bool HandleCancelKey(UINT key);
   int m_gap = -1;
   int m_marginX = -1;
   int m_marginY = -1;

@@ -8,6 +8,7 @@
 #include "utilities/strings/LanguageString.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/OvApp.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/drawing/LimitLineLength.h"
 #include "winframework/resources/FrameworkResources.h"
 
@@ -53,7 +54,7 @@ void ShowDetails(CWnd* parent, const char* message, const char* details, const c
   DetailsDialogClass dialog(parent, message, details, caption, type);
 }
 
-CString CrLfLines(const char* text) {
+CString DetailsLineEnds(const char* text) {
   std::string in = text ? text : "", out;
   for (std::size_t i = 0; i < in.size(); ++i) {
     if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') continue;  // "\r\n" -> "\n" first
@@ -61,12 +62,6 @@ CString CrLfLines(const char* text) {
     out += in[i];
   }
   return CString(out.c_str());
-}
-
-CWnd* Owner(CWnd* parent) {
-  if (parent != nullptr) return parent;
-  CWnd* main = OvGetMainWnd();
-  return main != nullptr && main->m_hWnd != nullptr ? main->GetTopLevelParent() : nullptr;
 }
 
 }  // namespace
@@ -90,7 +85,7 @@ END_MESSAGE_MAP()
 
 DetailsDialogClass::DetailsDialogClass(CWnd* parent, const char* message, const char* details, const char* caption,
                                        unsigned int type)
-    : OvDialog(OvFrameworkIds::kDetailsDialog, Owner(parent), 0xFFFFFFFFu),
+    : OvDialog(OvFrameworkIds::kDetailsDialog, OvSafeOwner(parent), 0xFFFFFFFFu),
       m_message(message ? message : ""),
       m_details(details ? details : ""),
       m_caption(caption ? caption : ""),
@@ -139,7 +134,7 @@ BOOL DetailsDialogClass::OnInitDialog() {
   }
   SetWindowText(m_caption.IsEmpty() ? OvSystemInfo::GetApplicationName() : m_caption);
   if (edit) edit->SetWindowText(m_details.IsEmpty() ? CString(LanguageString::Get(OvFrameworkIds::kNoFurtherInformation))
-                                                    : CrLfLines(m_details));
+                                                    : DetailsLineEnds(m_details));
   m_collapsed = false;
   GetWindowRect(&m_expanded);
   m_unfoldedMin = m_expanded;

@@ -2,24 +2,12 @@
 
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/OvApp.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/resources/FrameworkResources.h"
-
-namespace {
-
-CString WithCrLf(const char* text) {
-  CString result;
-  for (const char* p = text ? text : ""; *p != '\0'; ++p) {
-    if (*p == '\n') result += '\r';
-    result += *p;
-  }
-  return result;
-}
-
-}  // namespace
 
 FatalErrorDialog::FatalErrorDialog(const char* message, const char* caption, CWnd* parent, bool hideIcon)
     : OvDialog(OvFrameworkIds::kFatalErrorDialog, parent ? parent : OvGetMainWnd(), 0xFFFFFFFFu),
-      m_message(WithCrLf(message)),
+      m_message(OvWithCrLf(message)),
       m_caption(caption ? caption : ""),
       m_hideIcon(hideIcon) {}
 

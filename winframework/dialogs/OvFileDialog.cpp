@@ -18,18 +18,18 @@ constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kAppFallbackFolder = "OvDefaultApplicationOpenFileFolder";
 std::atomic<bool> g_allowDoubleSlash{false};
 
-CString WithSeparator(CString folder) {
+CString FolderWithSeparator(CString folder) {
   if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\')
     folder += "/";
   return folder;
 }
 
-CString ProfileText(const char* entry) {
+CString SettingsProfileText(const char* entry) {
   CWinApp* app = AfxGetApp();
   return app ? app->GetProfileString(kSettingsSection, entry, "") : CString();
 }
 
-void WriteProfileText(const char* entry, const char* value) {
+void WriteSettingsProfileText(const char* entry, const char* value) {
   if (CWinApp* app = AfxGetApp()) app->WriteProfileString(kSettingsSection, entry, value ? value : "");
 }
 
@@ -55,19 +55,19 @@ const char* OvFileDialog::FolderValueName(EDirectory kind) {
 }
 
 CString OvFileDialog::GetDefaultFolder(EDirectory kind) {
-  const CString remembered = ProfileText(FolderValueName(kind));
-  if (!remembered.IsEmpty() && FileExist(remembered) == 1) return WithSeparator(remembered);
-  const CString fallback = ProfileText(kAppFallbackFolder);
-  if (!fallback.IsEmpty()) return WithSeparator(fallback);
-  return WithSeparator(CString(OvShellFolderPath(CSIDL_PERSONAL).c_str()));
+  const CString remembered = SettingsProfileText(FolderValueName(kind));
+  if (!remembered.IsEmpty() && FileExist(remembered) == 1) return FolderWithSeparator(remembered);
+  const CString fallback = SettingsProfileText(kAppFallbackFolder);
+  if (!fallback.IsEmpty()) return FolderWithSeparator(fallback);
+  return FolderWithSeparator(CString(OvShellFolderPath(CSIDL_PERSONAL).c_str()));
 }
 
 void OvFileDialog::SetDefaultFolder(EDirectory kind, const char* folder) {
   if (folder == nullptr || *folder == '\0') return;
-  WriteProfileText(FolderValueName(kind), folder);
+  WriteSettingsProfileText(FolderValueName(kind), folder);
 }
 
-void OvFileDialog::SetAppDefaultFolder(const char* folder) { WriteProfileText(kAppFallbackFolder, folder); }
+void OvFileDialog::SetAppDefaultFolder(const char* folder) { WriteSettingsProfileText(kAppFallbackFolder, folder); }
 
 void OvFileDialog::SetButtonText(UINT controlId, const char* text) {
   m_buttonTexts.emplace_back(controlId, CString(text ? text : ""));
@@ -146,7 +146,7 @@ bool CSelectFolderDialog::ConfirmFolder(const CString& typed) {
       }
     }
   }
-  m_selectedPath = WithSeparator(folder);
+  m_selectedPath = FolderWithSeparator(folder);
   return true;
 }
 

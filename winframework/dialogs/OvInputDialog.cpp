@@ -10,16 +10,11 @@
 #include "utilities/system/OvSystemInfo.h"
 #include "utilities/validation/NordveFilterValidator.h"
 #include "winframework/app/OvApp.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/drawing/LimitLineLength.h"
 #include "winframework/resources/FrameworkResources.h"
 
 namespace {
-
-CWnd* InputOwner(CWnd* parent) {
-  if (parent != nullptr) return parent;
-  CWnd* main = OvGetMainWnd();
-  return main != nullptr && main->m_hWnd != nullptr ? main->GetTopLevelParent() : nullptr;
-}
 
 // The text read as a decimal integer: a character that is not a digit ends
 // it; an empty text is 0. Too many digits saturate instead of overflowing.
@@ -36,7 +31,7 @@ long long LeadingNumber(const CString& text) {
 }
 
 // The library's text of id with each "%d" replaced by the next number.
-CString Formatted(unsigned id, int first, int second = 0) {
+CString FormattedInputText(unsigned id, int first, int second = 0) {
   const std::string format = LanguageString::Get(id);
   std::string text;
   const int numbers[] = {first, second};
@@ -53,7 +48,7 @@ CString Formatted(unsigned id, int first, int second = 0) {
 OvInputDialog::OvInputDialog(CWnd* parent, const char* title, const char* message, const char* label, CString& text,
                              int maxLength, NordveFilterValidator* validator, const std::vector<CString>* options)
     : OvDialog((options && !options->empty()) ? OvFrameworkIds::kInputDialogOptions : OvFrameworkIds::kInputDialog,
-               InputOwner(parent), 0xFFFFFFFFu),
+               OvSafeOwner(parent), 0xFFFFFFFFu),
       m_title(title ? title : ""),
       m_message(message ? message : ""),
       m_label(label ? label : ""),
@@ -69,7 +64,7 @@ OvInputDialog::OvInputDialog(const char* title, const char* message, const char*
 
 OvInputDialog::OvInputDialog(const char* title, const char* message, const char* label,
                              const std::vector<CString>& options, int selected, CWnd* parent)
-    : OvDialog(OvFrameworkIds::kInputDialog, InputOwner(parent), 0xFFFFFFFFu),
+    : OvDialog(OvFrameworkIds::kInputDialog, OvSafeOwner(parent), 0xFFFFFFFFu),
       m_title(title ? title : ""),
       m_message(message ? message : ""),
       m_label(label ? label : ""),
@@ -208,11 +203,11 @@ void OvInputDialog::OnOK() {
     const long long value = LeadingNumber(text);
     CString complaint;
     if (hasMin && hasMax && (value < m_minimum || value > m_maximum))
-      complaint = Formatted(OvFrameworkIds::kNumberBetween, m_minimum, m_maximum);
+      complaint = FormattedInputText(OvFrameworkIds::kNumberBetween, m_minimum, m_maximum);
     else if (hasMax && value > m_maximum)
-      complaint = Formatted(OvFrameworkIds::kNumberLess, m_maximum);
+      complaint = FormattedInputText(OvFrameworkIds::kNumberLess, m_maximum);
     else if (hasMin && value < m_minimum)
-      complaint = Formatted(OvFrameworkIds::kNumberGreater, m_minimum);
+      complaint = FormattedInputText(OvFrameworkIds::kNumberGreater, m_minimum);
     if (!complaint.IsEmpty()) {
       OvMessageBox(this, complaint, OvSystemInfo::GetApplicationName(), MB_OK);
       refocus();

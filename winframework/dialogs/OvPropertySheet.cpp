@@ -104,7 +104,13 @@ void OvPropertySheet::OnOK() {
   if (CPropertyPage* active = GetActivePage()) active->OnSetActive();
 }
 
-void OvPropertySheet::OnCancel() { EndDialog(IDCANCEL); }
+void OvPropertySheet::OnCancel() {
+  // Every page that was shown drops its changes, so that the helper it
+  // shares does not keep counting them into the next opening.
+  for (int i = 0; i < GetPageCount(); ++i)
+    if (CPropertyPage* page = GetPage(i); page != nullptr && page->m_hWnd != nullptr) page->OnReset();
+  EndDialog(IDCANCEL);
+}
 
 void OvPropertySheet::OnApply() { ApplyAllNow(); }
 
@@ -233,6 +239,13 @@ END_MESSAGE_MAP()
 
 OvSubPropertyPage::OvSubPropertyPage(UINT templateId, UINT captionId) : CResizablePage(templateId, captionId) {
   OvRegisterFrameworkTemplates();
+}
+
+BOOL OvSubPropertyPage::CreateAsChild(CWnd* container) {
+  if (container == nullptr || !CreateFromTemplate(container, true)) return FALSE;
+  SendMessage(WM_INITDIALOG, 0, 0);
+  ShowWindow(SW_SHOW);
+  return TRUE;
 }
 
 OvPropertyPage* OvSubPropertyPage::HostPage() const {

@@ -108,6 +108,9 @@ private:
 class OvSubPropertyPage : public CResizablePage {
 public:
   OvSubPropertyPage(UINT templateId, UINT captionId = 0);
+  // Makes the page's window a child of container (the hosting page's
+  // placeholder) and initialises it.
+  BOOL CreateAsChild(CWnd* container);
   virtual void Changed();
   virtual void Unchanged();
   bool IsChanged() const { return m_changed; }

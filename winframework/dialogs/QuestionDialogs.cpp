@@ -3,24 +3,10 @@
 #include "platform/window/BasicControls.h"
 #include "utilities/strings/LanguageString.h"
 #include "winframework/app/OvApp.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/resources/FrameworkResources.h"
 
 namespace {
-
-CString WithCrLf(const char* text) {
-  CString result;
-  for (const char* p = text ? text : ""; *p != '\0'; ++p) {
-    if (*p == '\n') result += '\r';
-    result += *p;
-  }
-  return result;
-}
-
-CWnd* Owner(CWnd* parent) {
-  if (parent != nullptr) return parent;
-  CWnd* main = OvGetMainWnd();
-  return main != nullptr && main->m_hWnd != nullptr ? main->GetTopLevelParent() : nullptr;
-}
 
 constexpr UINT kButtonIds[] = {YesNoCancelAll::kYesId, YesNoCancelAll::kYesToAllId, YesNoCancelAll::kNoId,
                                YesNoCancelAll::kNoToAllId, IDCANCEL};
@@ -47,14 +33,14 @@ BEGIN_MESSAGE_MAP(YesNoCancelAll, OvDialog)
   ON_BN_CLICKED(YesNoCancelAll::kNoToAllId, &YesNoCancelAll::OnNoToAll)
 END_MESSAGE_MAP()
 
-YesNoCancelAll::YesNoCancelAll() : OvDialog(OvFrameworkIds::kYesNoCancelAll, Owner(nullptr), 0xFFFFFFFFu) {}
+YesNoCancelAll::YesNoCancelAll() : OvDialog(OvFrameworkIds::kYesNoCancelAll, OvSafeOwner(nullptr), 0xFFFFFFFFu) {}
 
 YesNoCancelAll::YesNoCancelAll(const char* question, const char* details, const char* caption,
                                ButtonPressed defaultButton, CWnd* parent, bool showYes, bool showYesToAll,
                                bool showNo, bool showNoToAll, bool showCancel)
-    : OvDialog(OvFrameworkIds::kYesNoCancelAll, Owner(parent), 0xFFFFFFFFu),
+    : OvDialog(OvFrameworkIds::kYesNoCancelAll, OvSafeOwner(parent), 0xFFFFFFFFu),
       m_question(question ? question : ""),
-      m_details(WithCrLf(details)),
+      m_details(OvWithCrLf(details)),
       m_caption(caption ? caption : ""),
       m_default(defaultButton),
       m_show{showYes, showYesToAll, showNo, showNoToAll, showCancel} {}
@@ -106,8 +92,8 @@ void YesNoCancelAll::OnCancel() {
 
 YesNoDialog::YesNoDialog(const char* question, const char* details, const char* caption, int defaultAnswer,
                          CWnd* parent)
-    : OvDialog(OvFrameworkIds::kYesNoDialog, Owner(parent), 0xFFFFFFFFu),
-      m_details(WithCrLf(details)),
+    : OvDialog(OvFrameworkIds::kYesNoDialog, OvSafeOwner(parent), 0xFFFFFFFFu),
+      m_details(OvWithCrLf(details)),
       m_question(question ? question : ""),
       m_caption(caption ? caption : ""),
       m_defaultAnswer(defaultAnswer) {}
@@ -140,7 +126,7 @@ BEGIN_MESSAGE_MAP(YesNoToAll, OvDialog)
 END_MESSAGE_MAP()
 
 YesNoToAll::YesNoToAll(CWnd* parent, bool yesMode)
-    : OvDialog(OvFrameworkIds::kYesNoToAll, Owner(parent), 0xFFFFFFFFu), m_yesMode(yesMode) {}
+    : OvDialog(OvFrameworkIds::kYesNoToAll, OvSafeOwner(parent), 0xFFFFFFFFu), m_yesMode(yesMode) {}
 
 INT_PTR YesNoToAll::NewDoModal(const char* text, const char* caption) {
   m_text = text;
@@ -167,7 +153,7 @@ BEGIN_MESSAGE_MAP(YesYesToAllCancelDialog, OvDialog)
 END_MESSAGE_MAP()
 
 YesYesToAllCancelDialog::YesYesToAllCancelDialog(CWnd* parent)
-    : OvDialog(OvFrameworkIds::kYesNoToAll, Owner(parent), 0xFFFFFFFFu) {}
+    : OvDialog(OvFrameworkIds::kYesNoToAll, OvSafeOwner(parent), 0xFFFFFFFFu) {}
 
 INT_PTR YesYesToAllCancelDialog::NewDoModal(const char* text, const char* caption, const char* specialText) {
   m_yesToAll = false;

@@ -7,6 +7,7 @@
 #include "platform/window/CDC.h"
 #include "utilities/datetime/DateTimeFormat.h"
 #include "winframework/app/OvApp.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/drawing/LimitLineLength.h"
 #include "winframework/resources/FrameworkResources.h"
 
@@ -37,15 +38,6 @@ constexpr FormatCode kFormatCodes[] = {
 };
 
 constexpr const char* kCannotParse = "The date could not be parsed automatically. Specify the format to use.";
-
-CString CrLf(const CString& text) {
-  CString result;
-  for (int i = 0; i < text.GetLength(); ++i) {
-    if (text[i] == '\n') result += '\r';
-    result += text[i];
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -106,7 +98,7 @@ BOOL SpecifyDateFormat::OnInitDialog() {
       if (CWnd* w = GetDlgItem(kDetailsId)) w->MoveWindow(details.left, details.top + d, details.Width(), details.Height());
     }
   }
-  SetDlgItemText(kDetailsId, CrLf(FormatCodeList()));
+  SetDlgItemText(kDetailsId, OvWithCrLf(FormatCodeList()));
   GetWindowRect(&m_withDetails);
   m_withoutDetails = m_withDetails;
   if (CWnd* details = GetDlgItem(kDetailsId)) {

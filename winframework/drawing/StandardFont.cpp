@@ -26,14 +26,14 @@ constexpr BYTE kFixedPitch = 0x01;
 constexpr COLORREF kStandardBlack = RGB(0, 0, 0);
 constexpr COLORREF kStandardLightGray = RGB(192, 192, 192);
 
-LOGFONT MessageFont() {
+LOGFONT SystemMessageFont() {
   NONCLIENTMETRICS metrics{};
   metrics.cbSize = kNonClientMetricsSize;
   SystemParametersInfo(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0);
   return metrics.lfMessageFont;
 }
 
-LOGFONT FixedFace(const char* face, int points, LONG weight, BYTE italic, BYTE family) {
+LOGFONT FixedFaceFont(const char* face, int points, LONG weight, BYTE italic, BYTE family) {
   LOGFONT font{};
   font.lfHeight = StandardFont::HeightOfPoints(points);
   font.lfWeight = weight;
@@ -61,7 +61,7 @@ LONG StandardFont::HeightOfPoints(int points) {
 }
 
 bool StandardFont::GetLogFont(FontType type, LOGFONT& out) {
-  LOGFONT font = MessageFont();
+  LOGFONT font = SystemMessageFont();
   switch (type) {
     case Message: break;
     case Message12: font.lfHeight = HeightOfPoints(12); break;
@@ -70,7 +70,7 @@ bool StandardFont::GetLogFont(FontType type, LOGFONT& out) {
       font.lfHeight = HeightOfPoints(12);
       font.lfWeight = FW_BOLD;
       break;
-    case TimesTitle: font = FixedFace("Times New Roman", 16, FW_BOLD, 1, kRomanFamily); break;
+    case TimesTitle: font = FixedFaceFont("Times New Roman", 16, FW_BOLD, 1, kRomanFamily); break;
     case Message22Bold:
       font.lfHeight = HeightOfPoints(22);
       font.lfWeight = FW_BOLD;
@@ -78,8 +78,8 @@ bool StandardFont::GetLogFont(FontType type, LOGFONT& out) {
     case MessageItalic: font.lfItalic = 1; break;
     case Message8: font.lfHeight = HeightOfPoints(8); break;
     case Message7: font.lfHeight = HeightOfPoints(7); break;
-    case CourierBold8: font = FixedFace("Courier New", 8, FW_BOLD, 0, kModernFamily | kFixedPitch); break;
-    case CourierLight9: font = FixedFace("Courier New", 9, kLightWeight, 0, kModernFamily | kFixedPitch); break;
+    case CourierBold8: font = FixedFaceFont("Courier New", 8, FW_BOLD, 0, kModernFamily | kFixedPitch); break;
+    case CourierLight9: font = FixedFaceFont("Courier New", 9, kLightWeight, 0, kModernFamily | kFixedPitch); break;
     case MessageUnderline: font.lfUnderline = 1; break;
     default: return false;
   }
@@ -137,7 +137,7 @@ namespace {
 
 // A copy of a font the displayer owns, so that copies of the displayer do
 // not share (and doubly delete) one font.
-HFONT CopyFont(HFONT font) {
+HFONT CopyDisplayerFont(HFONT font) {
   if (font == nullptr) return nullptr;
   CFont* source = CFont::FromHandle(font);
   if (source == nullptr) return nullptr;
@@ -148,7 +148,7 @@ HFONT CopyFont(HFONT font) {
   return static_cast<HFONT>(copy->GetSafeHandle());
 }
 
-void ReleaseFont(HFONT font) {
+void ReleaseDisplayerFont(HFONT font) {
   if (font == nullptr) return;
   CFont* object = CFont::FromHandle(font);
   DeleteObject(font);
@@ -163,7 +163,7 @@ TextDisplayer::TextDisplayer(const TextDisplayer& other)
       m_bottomMargin(other.m_bottomMargin),
       m_topMargin(other.m_topMargin),
       m_labelAdjustment(other.m_labelAdjustment),
-      m_font(CopyFont(other.m_font)),
+      m_font(CopyDisplayerFont(other.m_font)),
       m_heightAdjustment(other.m_heightAdjustment),
       m_fillBackground(other.m_fillBackground),
       m_background(other.m_background),
@@ -185,11 +185,11 @@ TextDisplayer& TextDisplayer::operator=(const TextDisplayer& other) {
   return *this;
 }
 
-TextDisplayer::~TextDisplayer() { ReleaseFont(m_font); }
+TextDisplayer::~TextDisplayer() { ReleaseDisplayerFont(m_font); }
 
 void TextDisplayer::SetFont(HFONT font) {
   if (font == m_font) return;
-  ReleaseFont(m_font);
+  ReleaseDisplayerFont(m_font);
   m_font = font;
 }
 

@@ -18,7 +18,7 @@ CString& NetMessage() {
   return *message;
 }
 
-LRESULT Report(const CString& text) {
+LRESULT ReportOnInternalErrorScreen(const CString& text) {
   NetMessage() = text;
   ShowInternalErrorDialog(NetMessage());
   return 0;
@@ -34,23 +34,23 @@ LRESULT OvRunWithExceptionNet(int mask, const std::function<LRESULT()>& handler)
     return handler();
   } catch (const Exception& e) {
     if (!(mask & OvExceptionSystem)) throw;
-    return Report(e.Why());
+    return ReportOnInternalErrorScreen(e.Why());
   } catch (const std::exception& e) {
     if (!(mask & OvExceptionStandard)) throw;
-    return Report(CString(e.what()));
+    return ReportOnInternalErrorScreen(CString(e.what()));
   } catch (std::exception* e) {
     if (!(mask & OvExceptionStandard)) throw;
-    return Report(CString(e ? e->what() : ""));
+    return ReportOnInternalErrorScreen(CString(e ? e->what() : ""));
   } catch (const CException& e) {
     if (!(mask & OvExceptionFramework)) throw;
-    return Report(e.GetErrorMessage().Left(kOvFrameworkMessageLimit));
+    return ReportOnInternalErrorScreen(e.GetErrorMessage().Left(kOvFrameworkMessageLimit));
   } catch (CException* e) {
     if (!(mask & OvExceptionFramework)) throw;
     const CString text = e ? e->GetErrorMessage().Left(kOvFrameworkMessageLimit) : CString();
     delete e;
-    return Report(text);
+    return ReportOnInternalErrorScreen(text);
   } catch (...) {
     if (!(mask & OvExceptionOther)) throw;
-    return Report(CString("An unknown exception was caught in WindowProc()."));
+    return ReportOnInternalErrorScreen(CString("An unknown exception was caught in WindowProc()."));
   }
 }

@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/CString.h"
+#include "utilities/Exception.h"
 #include "winframework/app/SystemHelpers.h"
 #include "winframework/errors/OvSystemException.h"
 
@@ -38,34 +41,34 @@ std::atomic<bool> g_inFault{false};
 std::vector<PreparedText>* g_texts = nullptr;
 std::vector<char>* g_altStack = nullptr;
 
-void Copy(char* target, std::size_t size, const char* text) {
+void CopyBounded(char* target, std::size_t size, const char* text) {
   std::size_t n = std::strlen(text);
   if (n >= size) n = size - 1;
   std::memcpy(target, text, n);
   target[n] = '\0';
 }
 
-void Prepare(int signal, int code) {
+void PrepareFaultText(int signal, int code) {
   PreparedText entry{signal, code, {}};
   const unsigned int status = OvSystemCodeOfSignal(signal, code < 0 ? 0 : code);
-  Copy(entry.text, sizeof entry.text, OvSystemExceptionMessage(status));
+  CopyBounded(entry.text, sizeof entry.text, OvSystemExceptionMessage(status));
   g_texts->push_back(entry);
 }
 
-void PrepareTexts() {
+void PrepareFaultTexts() {
   g_texts = new std::vector<PreparedText>;
   for (int code : {FPE_INTDIV, FPE_INTOVF, FPE_FLTDIV, FPE_FLTOVF, FPE_FLTUND, FPE_FLTRES, FPE_FLTSUB, FPE_FLTINV})
-    Prepare(SIGFPE, code);
-  Prepare(SIGFPE, -1);
-  Prepare(SIGSEGV, -1);
-  Prepare(SIGBUS, BUS_ADRALN);
-  Prepare(SIGBUS, -1);
-  Prepare(SIGILL, ILL_PRVOPC);
-  Prepare(SIGILL, ILL_PRVREG);
-  Prepare(SIGILL, -1);
+    PrepareFaultText(SIGFPE, code);
+  PrepareFaultText(SIGFPE, -1);
+  PrepareFaultText(SIGSEGV, -1);
+  PrepareFaultText(SIGBUS, BUS_ADRALN);
+  PrepareFaultText(SIGBUS, -1);
+  PrepareFaultText(SIGILL, ILL_PRVOPC);
+  PrepareFaultText(SIGILL, ILL_PRVREG);
+  PrepareFaultText(SIGILL, -1);
 }
 
-const char* TextOf(int signal, int code) {
+const char* FaultTextOf(int signal, int code) {
   const char* fallback = "Unknown exception.";
   for (const PreparedText& entry : *g_texts) {
     if (entry.signal != signal) continue;
@@ -76,7 +79,7 @@ const char* TextOf(int signal, int code) {
 }
 
 // Async-signal-safe writing helpers.
-void Put(int fd, const char* text) {
+void PutText(int fd, const char* text) {
   std::size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = ::write(fd, text, left);
@@ -100,10 +103,10 @@ void PutNumber(int fd, long value) {
     rest /= 10;
   } while (rest != 0 && at > 1);
   if (negative) digits[--at] = '-';
-  Put(fd, digits + at);
+  PutText(fd, digits + at);
 }
 
-void CopyFileInto(int fd, const char* path) {
+void CopyFileIntoReport(int fd, const char* path) {
   const int source = ::open(path, O_RDONLY | O_CLOEXEC);
   if (source < 0) return;
   char buffer[4096];
@@ -126,19 +129,19 @@ void OnFault(int signal, siginfo_t* info, void*) {
   if (g_reportPath[0] != '\0') {
     const int fd = ::open(g_reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) {
-      Put(fd, TextOf(signal, code));
-      Put(fd, "\nSignal: ");
+      PutText(fd, FaultTextOf(signal, code));
+      PutText(fd, "\nSignal: ");
       PutNumber(fd, signal);
-      Put(fd, " code ");
+      PutText(fd, " code ");
       PutNumber(fd, code);
-      Put(fd, "\nProcess: ");
+      PutText(fd, "\nProcess: ");
       PutNumber(fd, static_cast<long>(::getpid()));
-      Put(fd, "\n\nBacktrace:\n");
+      PutText(fd, "\n\nBacktrace:\n");
       void* frames[64];
       const int count = ::backtrace(frames, 64);
       ::backtrace_symbols_fd(frames, count, fd);
-      Put(fd, "\nMemory map:\n");
-      CopyFileInto(fd, "/proc/self/maps");
+      PutText(fd, "\nMemory map:\n");
+      CopyFileIntoReport(fd, "/proc/self/maps");
       ::close(fd);
     }
   }
@@ -153,6 +156,48 @@ void OnFault(int signal, siginfo_t* info, void*) {
   ::_exit(1);
 }
 
+void RestartIfWanted() {
+  if (g_restart && g_executable[0] != '\0') {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      char* const argv[] = {g_executable, nullptr};
+      ::execve(g_executable, argv, environ);
+      ::_exit(127);
+    }
+  }
+}
+
+// An exception that reached the top of a thread: reported like a fault,
+// with the exception's own text.
+[[noreturn]] void OnUnhandledException() {
+  std::string text = "Unknown exception.";
+  if (std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const Exception& e) {
+      text = std::string(e.Why());
+    } catch (const std::exception& e) {
+      text = e.what();
+    } catch (...) {
+    }
+  }
+  const int fd = ::open(g_reportPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    PutText(fd, "An exception was not handled: ");
+    PutText(fd, text.c_str());
+    PutText(fd, "\nProcess: ");
+    PutNumber(fd, static_cast<long>(::getpid()));
+    PutText(fd, "\n\nBacktrace:\n");
+    void* frames[64];
+    ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), fd);
+    PutText(fd, "\nMemory map:\n");
+    CopyFileIntoReport(fd, "/proc/self/maps");
+    ::close(fd);
+  }
+  RestartIfWanted();
+  ::_exit(1);
+}
+
 }  // namespace
 
 void MiniDumper::Initialize(PathProvider pathProvider, WrittenCallback written, FailureCallback failure) {
@@ -162,12 +207,12 @@ void MiniDumper::Initialize(PathProvider pathProvider, WrittenCallback written, 
   g_written = std::move(written);
   g_failure = std::move(failure);
   const std::string path = g_provider ? g_provider() : std::string();
-  Copy(g_reportPath, sizeof g_reportPath, path.c_str());
-  Copy(g_executable, sizeof g_executable, OvGetExecutablePath());
+  CopyBounded(g_reportPath, sizeof g_reportPath, path.c_str());
+  CopyBounded(g_executable, sizeof g_executable, OvGetExecutablePath());
   if (g_reportPath[0] == '\0') return;  // the system's handling stays in charge
   const std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
   if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0 && g_failure) g_failure(g_reportPath, errno);
-  PrepareTexts();
+  PrepareFaultTexts();
   // The first backtrace loads the unwinder; the handler must not.
   void* warm[2];
   ::backtrace(warm, 2);
@@ -182,6 +227,7 @@ void MiniDumper::Initialize(PathProvider pathProvider, WrittenCallback written, 
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int signal : kFaultSignals) ::sigaction(signal, &action, nullptr);
+  std::set_terminate(&OnUnhandledException);
 }
 
 bool MiniDumper::IsInitialized() { return g_initialized; }

@@ -8,7 +8,8 @@
 // file the path provider named when the dumper was installed. It then
 // starts the program again when restarting after faults is on, and ends
 // the process with status 1. Everything the handler needs is prepared at
-// installation.
+// installation. An exception that reaches the top of a thread unhandled is
+// reported the same way, with "An exception was not handled: " and its text.
 #include <functional>
 #include <string>
 

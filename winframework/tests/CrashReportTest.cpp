@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/window/BasicControls.h"
 #include "platform/window/DialogTemplate.h"
@@ -105,6 +107,25 @@ TEST_F(CrashReportTest, WithoutAReportPathTheSystemsOwnHandlingEndsTheProcess) {
   const int status = RunFaultingChild(kDivideButton, "");
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGFPE);
+}
+
+TEST_F(CrashReportTest, AnExceptionThatReachesTheTopOfAThreadIsReportedWithItsText) {
+  const std::string report = m_root + "/unhandled.txt";
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    MiniDumper::Initialize([report] { return report; }, nullptr, nullptr);
+    std::thread worker([] { throw std::runtime_error("the worker lost its data"); });
+    worker.join();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(wftest::ReadAll(report).rfind("An exception was not handled: the worker lost its data\n", 0), 0u);
 }
 
 TEST(MiniDumperTest, ASecondInitializeKeepsTheFirstCallables) {

@@ -1,6 +1,8 @@
 // Line breaking, the standard fonts and pens, the text displayer's block
 // layout, and the registry and system helpers.
+#include <cstdio>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "platform/window/CDC.h"
@@ -116,6 +118,59 @@ TEST(StandardDrawingTest, TheTextBlockMeasuresItsLinesGapsAndMargins) {
   TextDisplayer copy = displayer;
   copy.SetTextColor(RGB(1, 2, 3));
   EXPECT_EQ(displayer.GetTextColor(), 0u);
+}
+
+// The positions of the TextOut calls of one drawing.
+std::vector<CPoint> TextPositions(TextDisplayer& displayer, const char* text) {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  ui::DcRecording recording;
+  dc.SetRecording(&recording);
+  displayer.DrawText(dc, text);
+  std::vector<CPoint> points;
+  for (const std::string& call : recording.calls) {
+    int x = 0, y = 0;
+    if (std::sscanf(call.c_str(), "TextOut %d,%d", &x, &y) == 2) points.emplace_back(x, y);
+  }
+  return points;
+}
+
+TEST(StandardDrawingTest, LinesArePlacedByTheHeightAndLabelAdjustments) {
+  CDC measure;
+  measure.CreateCompatibleDC(nullptr);
+  const LONG h = measure.GetTextExtent("ab").cy;
+  const LONG wideWidth = measure.GetTextExtent("a much wider line").cx;
+  const LONG shortWidth = measure.GetTextExtent("ab").cx;
+
+  TextDisplayer bottom;
+  bottom.SetDisplayRect(CRect(0, 0, 400, 200));
+  bottom.SetHeightAdjustment(TextDisplayer::Bottom);
+  std::vector<CPoint> at = TextPositions(bottom, "ab\r\ncd");
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[0].y, 200 - 5 - h);  // one line height above the bottom margin
+  EXPECT_EQ(at[1].y, at[0].y + h + 4);
+
+  TextDisplayer top;
+  top.SetDisplayRect(CRect(10, 10, 400, 200));
+  top.SetLabelAdjustment(TextDisplayer::LeftOfBlock);
+  at = TextPositions(top, "a much wider line\r\nab");
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[0].y, 10 + 15);
+  EXPECT_EQ(at[0].x, at[1].x);  // both start at the block's left edge
+  EXPECT_EQ(at[0].x, 10 + 390 / 2 - static_cast<int>(wideWidth / 2));
+
+  TextDisplayer right = top;
+  right.SetLabelAdjustment(TextDisplayer::RightOfBlock);
+  at = TextPositions(right, "a much wider line\r\nab");
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_EQ(at[1].x + shortWidth, at[0].x + wideWidth);  // both end at the block's right edge
+
+  TextDisplayer narrow;
+  narrow.SetDisplayRect(CRect(20, 0, 30, 100));
+  narrow.SetLabelAdjustment(TextDisplayer::Centred);
+  at = TextPositions(narrow, "a much wider line");
+  ASSERT_EQ(at.size(), 1u);
+  EXPECT_EQ(at[0].x, 20);
 }
 
 TEST(SystemHelpersTest, WindowPlacementsGoToTextAndBack) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/app/OvHtmlHelp.h"
 #include "winframework/dialogs/OvFileDialog.h"
@@ -145,6 +146,38 @@ TEST(HtmlHelpRequestTest, TopicsContextsAndPopupTables) {
   EXPECT_EQ(seen[2].command, OvHelpRequest::Context);
   EXPECT_EQ(seen[2].topicId, 1u);
   EXPECT_EQ(seen[3].command, OvHelpRequest::Search);
+}
+
+TEST(HtmlHelpRequestTest, PopupHelpListsAtMost99ControlsAndLeavesOutTheStandardButtons) {
+  ui::test::Driver driver;
+  ui::DialogTemplate t;
+  t.id = 41500;
+  t.rect = CRect(0, 0, 300, 300);
+  t.controls.push_back({ui::WidgetKind::Button, IDOK, "OK", CRect(0, 0, 10, 10), WS_CHILD | WS_VISIBLE});
+  t.controls.push_back({ui::WidgetKind::Button, IDHELP, "Help", CRect(0, 0, 10, 10), WS_CHILD | WS_VISIBLE});
+  for (UINT id = 6000; id < 6120; ++id)
+    t.controls.push_back({ui::WidgetKind::Static, id, "", CRect(0, 0, 10, 10), WS_CHILD | WS_VISIBLE});
+  ui::DialogTemplates::Register(t);
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(41500, nullptr));
+  SetWindowContextHelpId(dialog.GetDlgItem(6000), 777);
+  std::vector<OvHelpRequest> seen;
+  OvHtmlHelp::Instance()->SetViewer([&](const OvHelpRequest& r) { seen.push_back(r); });
+  HELPINFO info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = 6000;
+  info.hItemHandle = dialog.GetDlgItem(6000)->GetSafeHwnd();
+  EXPECT_TRUE(OvHtmlHelp::Instance()->DisplayContextHelp(&dialog, &info, "popups.txt"));
+  OvHtmlHelp::Instance()->SetViewer(nullptr);
+  dialog.DestroyWindow();
+  ASSERT_EQ(seen.size(), 1u);
+  const auto& table = seen[0].contextIds;
+  ASSERT_EQ(table.size(), 100u);
+  EXPECT_EQ(table[0], (std::pair<unsigned long, unsigned long>(6000, 777)));
+  EXPECT_EQ(table[98].first, 6098u);
+  EXPECT_EQ(table[99], (std::pair<unsigned long, unsigned long>(0, 0)));
+  EXPECT_EQ(seen[0].target, CString("::/popups.txt"));
+  EXPECT_EQ(seen[0].owner, info.hItemHandle);
 }
 
 }  // namespace

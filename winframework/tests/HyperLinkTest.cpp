@@ -1,4 +1,4 @@
-// The hyperlink: a number sends its message to the parent, an address is
+// The hyperlink: a number posts its message to the parent, an address is
 // opened through the shell (with a stand-in desktop handler on PATH) and
 // turns the link visited, a refused target is reported with its text; the
 // hover colour, the text as the target and right-aligned auto size.
@@ -89,11 +89,13 @@ protected:
   std::string m_oldPath;
 };
 
-TEST_F(HyperLinkTest, ANumberIsSentToTheParentAndAnAddressOpenedAndVisited) {
+TEST_F(HyperLinkTest, ANumberIsPostedToTheParentAndAnAddressOpenedAndVisited) {
   LinksDialog dialog;
   driver.ScriptModal(kIddLinks, [&](CDialog&) {
     EXPECT_EQ(dialog.command.GetTooltipText(), CString("Open the options"));
     ClickLink(dialog.command);
+    EXPECT_EQ(dialog.commands, 0);  // posted: it arrives with the next messages
+    driver.Idle();
     EXPECT_EQ(dialog.commands, 1);
 
     EXPECT_EQ(dialog.address.GetURL(), CString("https://example.org/help"));

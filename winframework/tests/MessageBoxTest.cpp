@@ -5,6 +5,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/config/XMLSection.h"
 #include "winframework/dialogs/CustomMessageBoxDlg.h"
@@ -112,10 +113,14 @@ TEST_F(MessageBoxTest, AYesNoBoxCannotBeCancelled) {
   driver.ScriptModal(kBox, [&](CDialog& d) {
     driver.Close(d);
     driver.Click(d, IDCANCEL);
+    driver.KeyDown(d, VK_ESCAPE);
     EXPECT_FALSE(d.IsEnded());
     driver.Click(d, IDNO);
   });
   EXPECT_EQ(OvMessageBox("Keep?", MB_YESNO), IDNO);
+  // Any other box ends with Cancel on Escape, even one without a Cancel button.
+  driver.ScriptModal(kBox, [&](CDialog& d) { driver.KeyDown(d, VK_ESCAPE); });
+  EXPECT_EQ(OvMessageBox("Done.", MB_OK), IDCANCEL);
 }
 
 TEST_F(MessageBoxTest, MutedInformationBoxesAnswerAtOnceWhileQuestionsAreStillShown) {

@@ -7,6 +7,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
+#include "utilities/Exception.h"
 #include "winframework/dialogs/OvPropertySheet.h"
 #include "winframework/errors/InternalErrorDialog.h"
 #include "winframework/dialogs/PropertyPageHelper.h"
@@ -181,6 +182,15 @@ TEST_F(PropertySheetTest, CancelEndsTheSheetWithoutApplying) {
   EXPECT_EQ(sheet.DoModal(), IDCANCEL);
   EXPECT_EQ(helper.updates, 0);
   EXPECT_EQ(a.applies, 0);
+  // The cancelled change is not counted into the next opening.
+  EXPECT_EQ(helper.Connected(), 0);
+  EXPECT_FALSE(a.IsChanged());
+  driver.ScriptSheet([&](CPropertySheet& s) {
+    driver.Type(a, kEditId, "2");
+    driver.Click(s, IDOK);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(helper.updates, 1);
 }
 
 TEST_F(PropertySheetTest, AnExceptionInAPageHandlerShowsTheScreenAndTheSheetStaysOpen) {
@@ -231,6 +241,59 @@ TEST_F(PropertySheetTest, HelpFlagsFollowTheTopicAndWizardButtonsMoveOnce) {
     driver.Click(s, IDCANCEL);
   });
   EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+}
+
+constexpr UINT kIddHost = 41203;
+constexpr UINT kIddSub = 41204;
+constexpr UINT kPlaceholderId = 5102;
+
+class HostPage : public OvSubHandlerPropertyPage {
+public:
+  explicit HostPage(BasePropertyPageHelper* helper) : OvSubHandlerPropertyPage(kPlaceholderId, kIddHost, 0, helper) {}
+  OvSubPropertyPage sub{kIddSub};
+
+protected:
+  BOOL OnInitDialog() override {
+    OvSubHandlerPropertyPage::OnInitDialog();
+    if (sub.CreateAsChild(GetDlgItem(kPlaceholderId))) SetCurrentSubPage(&sub);
+    UpdateCurrentPageSize();
+    return TRUE;
+  }
+};
+
+TEST_F(PropertySheetTest, ASubPagesChangesCountAsItsHostsAndItsOkEndsTheSheet) {
+  using ui::WidgetKind;
+  ui::DialogTemplate host;
+  host.id = kIddHost;
+  host.rect = CRect(0, 0, 150, 80);
+  host.style = WS_CHILD;
+  host.controls = {{WidgetKind::Static, kPlaceholderId, "", CRect(5, 5, 145, 75), WS_CHILD | WS_VISIBLE}};
+  ui::DialogTemplates::Register(host);
+  ui::DialogTemplate sub;
+  sub.id = kIddSub;
+  sub.rect = CRect(0, 0, 60, 30);
+  sub.style = WS_CHILD;
+  ui::DialogTemplates::Register(sub);
+
+  PlotSettingsHelper helper;
+  HostPage page(&helper);
+  OvPropertySheet sheet("Options");
+  sheet.AddPage(&page);
+  driver.ScriptSheet([&](CPropertySheet&) {
+    ASSERT_EQ(page.GetCurrentSubPage(), &page.sub);
+    CRect placeholder, shown;
+    page.GetDlgItem(kPlaceholderId)->GetWindowRect(&placeholder);
+    page.sub.GetWindowRect(&shown);
+    EXPECT_EQ(shown.Width(), placeholder.Width());
+    page.sub.Changed();
+    EXPECT_TRUE(page.IsChanged());
+    EXPECT_EQ(helper.Connected(), 1);
+    page.sub.Unchanged();
+    EXPECT_FALSE(page.IsChanged());
+    page.sub.Changed();
+    page.sub.OnOK();
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
 }
 
 TEST(PropertyPageHelperTest, ListenersJoinOnceAreToldUnlessIgnoringAndAreLetGoByADyingHelper) {

@@ -2,6 +2,7 @@
 // codes, "to all" answers remembered by MemoryUserComm, suppressed and
 // collected information messages.
 #include <string>
+#include <vector>
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
@@ -223,6 +224,22 @@ TEST_F(UserCommTest, TheDefaultAnswerChoosesTheDefaultButton) {
     });
     comm.AskUserYesYesToAllNoNoToAllCancel("q", "", "", answer);
   }
+}
+
+std::vector<bool>* g_progressShown = nullptr;
+
+TEST_F(UserCommTest, TheProgressWindowIsHiddenWhileABoxIsShown) {
+  std::vector<bool> shown;
+  g_progressShown = &shown;
+  StandardUserComm::SetProgressVisibility([](bool show) { g_progressShown->push_back(show); });
+  StandardUserComm comm;
+  driver.AnswerMessageBox(IDYES);
+  comm.AskUserYesNo("Delete?", "", 1);
+  PressInYesNoCancelAll(IDCANCEL);
+  comm.AskUserYesCancel("Go on?", "", "", 1);
+  StandardUserComm::SetProgressVisibility(nullptr);
+  g_progressShown = nullptr;
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST_F(UserCommTest, LineCountCountsLineFeedsAfterTheFirstCharacter) {

@@ -8,32 +8,47 @@
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/app/OvApp.h"
 #include "winframework/app/SystemHelpers.h"
+#include "winframework/dialogs/DialogHelpers.h"
 #include "winframework/dialogs/FatalErrorDialog.h"
 #include "winframework/dialogs/MessageBoxes.h"
 #include "winframework/dialogs/QuestionDialogs.h"
 
 namespace {
 
+StandardUserComm::ProgressVisibility g_progressVisibility = nullptr;
+
+// Hides the progress window for the life of the object.
+class ProgressHidden {
+public:
+  ProgressHidden() : m_hook(g_progressVisibility) {
+    if (m_hook) m_hook(false);
+  }
+  ~ProgressHidden() {
+    if (m_hook) m_hook(true);
+  }
+  ProgressHidden(const ProgressHidden&) = delete;
+  ProgressHidden& operator=(const ProgressHidden&) = delete;
+
+private:
+  StandardUserComm::ProgressVisibility m_hook;
+};
+
 constexpr int kLongQuestionLines = 30;
 constexpr int kLongMessageLines = 19;
 
-CWnd* Owner() {
-  CWnd* main = OvGetMainWnd();
-  return main != nullptr && main->m_hWnd != nullptr ? main->GetTopLevelParent() : nullptr;
-}
-
 // A box of the operating system's kind, with the warning icon when the type
 // names none and the application's name as the default caption.
-int PlainMessageBox(const char* text, const char* caption, UINT type) {
+int PlainUserCommBox(const char* text, const char* caption, UINT type) {
   const UINT buttons = type & 0x0F;
   if ((type & 0xF0) == 0 && (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL ||
                              buttons == MB_YESNO))
     type |= MB_ICONWARNING;
   const CString title = caption != nullptr && *caption != '\0' ? CString(caption) : OvSystemInfo::GetApplicationName();
-  return OvMessageBox(Owner(), text ? text : "", title, type);
+  ProgressHidden hidden;
+  return OvMessageBox(OvSafeOwner(nullptr), text ? text : "", title, type);
 }
 
-YesNoCancelAll::ButtonPressed DefaultButtonOf(int answer) {
+YesNoCancelAll::ButtonPressed DefaultButtonOfAnswer(int answer) {
   switch (answer) {
     case 1: return YesNoCancelAll::Yes;
     case 2: return YesNoCancelAll::YesToAll;
@@ -44,7 +59,7 @@ YesNoCancelAll::ButtonPressed DefaultButtonOf(int answer) {
   }
 }
 
-int AnswerOf(YesNoCancelAll::ButtonPressed button) {
+int AnswerOfButton(YesNoCancelAll::ButtonPressed button) {
   switch (button) {
     case YesNoCancelAll::Yes: return 1;
     case YesNoCancelAll::No: return 3;
@@ -54,7 +69,7 @@ int AnswerOf(YesNoCancelAll::ButtonPressed button) {
   }
 }
 
-CString SuppressionKey() { return GetRegistryBaseKeyName() + "\\UserCommInformUser"; }
+CString InformUserSuppressionKey() { return GetRegistryBaseKeyName() + "\\UserCommInformUser"; }
 
 }  // namespace
 
@@ -69,7 +84,7 @@ int StandardUserComm::LineCount(const char* text) {
 
 bool StandardUserComm::IsSuppressed(ULONG messageId) {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, SuppressionKey(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, InformUserSuppressionKey(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
   DWORD type = 0, value = 1, size = sizeof value;
   const std::string name = std::to_string(messageId);
   const bool read = RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size) ==
@@ -82,7 +97,7 @@ bool StandardUserComm::IsSuppressed(ULONG messageId) {
 void StandardUserComm::Suppress(ULONG messageId) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, SuppressionKey(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, InformUserSuppressionKey(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                      nullptr, &key, &disposition) != ERROR_SUCCESS)
     return;
   const DWORD zero = 0;
@@ -98,23 +113,25 @@ int StandardUserComm::AskUserYesNo(const char* text, const char* caption, int de
     return AskUserYesNo("", text, caption, defaultAnswer);
   }
   const UINT defaultButton = defaultAnswer == 1 ? 0x000u : 0x100u;  // MB_DEFBUTTON2 for No
-  return PlainMessageBox(text, caption, MB_YESNO | MB_ICONWARNING | defaultButton) == IDYES ? 1 : 3;
+  return PlainUserCommBox(text, caption, MB_YESNO | MB_ICONWARNING | defaultButton) == IDYES ? 1 : 3;
 }
 
 int StandardUserComm::AskUserYesNo(const char* question, const char* details, const char* caption,
                                    int defaultAnswer) {
   ++m_usage;
   YesNoDialog dialog(question, details, caption, defaultAnswer, nullptr);
+  ProgressHidden hidden;
   return dialog.DoModal() == IDOK ? 1 : 3;
 }
 
 int StandardUserComm::AskWithButtons(const char* question, const char* details, const char* caption,
                                      int defaultAnswer, bool yesToAll, bool no, bool noToAll, bool cancel) {
   ++m_usage;
-  YesNoCancelAll dialog(question, details, caption, DefaultButtonOf(defaultAnswer), nullptr, true, yesToAll, no,
+  YesNoCancelAll dialog(question, details, caption, DefaultButtonOfAnswer(defaultAnswer), nullptr, true, yesToAll, no,
                         noToAll, cancel);
+  ProgressHidden hidden;
   dialog.DoModal();
-  return AnswerOf(dialog.GetResult());
+  return AnswerOfButton(dialog.GetResult());
 }
 
 int StandardUserComm::AskUserYesYesToAllNoNoToAllCancel(const char* question, const char* details,
@@ -137,10 +154,11 @@ void StandardUserComm::FatalError(const char* text, const char* caption) {
   if (text == nullptr || *text == '\0') return;
   if (LineCount(text) >= kLongMessageLines) {
     FatalErrorDialog dialog(text, caption, nullptr, false);
+    ProgressHidden hidden;
     dialog.DoModal();
     return;
   }
-  PlainMessageBox(text, caption, MB_OK | MB_ICONERROR);
+  PlainUserCommBox(text, caption, MB_OK | MB_ICONERROR);
 }
 
 void StandardUserComm::InformUser(const char* text, const char* caption, ULONG messageId) {
@@ -149,17 +167,24 @@ void StandardUserComm::InformUser(const char* text, const char* caption, ULONG m
   if (messageId != 0) {
     if (IsSuppressed(messageId)) return;
     bool checked = false;
-    const int result = CheckBoxMessageBox(text, checked, MB_OK | MB_ICONINFORMATION);
+    int result = IDCANCEL;
+    {
+      ProgressHidden hidden;
+      result = CheckBoxMessageBox(text, checked, MB_OK | MB_ICONINFORMATION);
+    }
     if (checked && result != IDCANCEL) Suppress(messageId);
     return;
   }
   if (LineCount(text) >= kLongMessageLines) {
     FatalErrorDialog dialog(text, caption, nullptr, true);
+    ProgressHidden hidden;
     dialog.DoModal();
     return;
   }
-  PlainMessageBox(text, caption, MB_OK | MB_ICONINFORMATION);
+  PlainUserCommBox(text, caption, MB_OK | MB_ICONINFORMATION);
 }
+
+void StandardUserComm::SetProgressVisibility(ProgressVisibility hook) { g_progressVisibility = hook; }
 
 void StandardUserComm::HourGlassOn() { SetCursor(LoadStandardCursor(IDC_WAIT)); }
 void StandardUserComm::HourGlassOff() {}

@@ -38,6 +38,11 @@ public:
   // suppressing it.
   static bool IsSuppressed(ULONG messageId);
   static void Suppress(ULONG messageId);
+  // The progress window is hidden while a box or dialog is on screen and
+  // shown again afterwards; the progress display installs how (null:
+  // nothing to hide).
+  using ProgressVisibility = void (*)(bool show);
+  static void SetProgressVisibility(ProgressVisibility hook);
 
 protected:
   int AskWithButtons(const char* question, const char* details, const char* caption, int defaultAnswer,
