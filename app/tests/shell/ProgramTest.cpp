@@ -140,8 +140,18 @@ TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
   EXPECT_EQ("", result.err);
   EXPECT_EQ(0, UnpackFoldersOfRuns()) << "no _SP_ folder outlives the run";
   EXPECT_EQ(before, FileBytes(path)) << "opening changes nothing";
+  // Without a display no monitor set is stored, so the next run on screen
+  // keeps its saved window layouts.
+  EXPECT_EQ(std::string::npos, ReadAll(folder + "/run-config/ozmira/HKEY_CURRENT_USER.xml").find("Monitors"));
   // The same with the file named as a plain token.
   EXPECT_EQ(0, Run({"/hide", path}).status);
+  // What the unattended opening cannot do yet is refused, not skipped.
+  for (const char* option : {"/r", "/p", "/a"}) {
+    const RunResult refused = Run({"/u", path, option, PathOf("x.html"), "/hide"});
+    EXPECT_EQ(1, refused.status) << option;
+    EXPECT_NE(std::string::npos, refused.LastErrorLine().find(std::string("The switch ") + option)) << refused.err;
+    EXPECT_EQ(0, UnpackFoldersOfRuns());
+  }
 }
 
 TEST_F(ProgramTest, ProjectsThatCannotBeOpenedEndWithStatusOneAndTheReasonLast) {
