@@ -188,21 +188,17 @@ BOOL OzmiraApp::InitInstance() {
     if (!opensFile || m_commandLine.m_hide || m_headless) return EndStartUp(ExitFailure, nullptr);
   }
 
-  bool ran = false;
   bool failed = false;
   if (!m_commandLine.m_inputFile.IsEmpty()) {
-    ran = true;
     if (!m_createProject)
       return EndStartUp(ExitFailure, "Creating projects from the command line is not available yet.");
     failed = !m_createProject(m_commandLine, this);
   } else if (!m_commandLine.m_project.IsEmpty()) {
-    ran = true;
     failed = !m_openProject || !m_openProject(m_commandLine, this);
   }
   if (failed) return EndStartUp(ExitFailure, nullptr);
   if (m_commandLine.m_hide || m_headless) {
-    // The unattended work is done; a shell open counts as the work too.
-    (void)ran;
+    // The unattended work is done (a file opened by the shell command counts).
     return EndStartUp(ExitSuccess, nullptr);
   }
 
