@@ -16,7 +16,6 @@
 #include "app/shell/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
 #include "newvariables/UserFuncLoader.h"
-#include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
 #include "platform/win/ShareLock.h"
@@ -153,10 +152,9 @@ BOOL OzmiraApp::InitInstance() {
   } catch (const Exception& e) {
     return EndStartUp(ExitFailure, e.Why());
   }
-  if (!m_commandLine.m_applicationName.IsEmpty()) {
-    OvSetAppName(m_commandLine.m_applicationName);
-    m_pszAppName = m_commandLine.m_applicationName;
-  }
+  // "/n" titles this run only: the program's folders and profile keep the
+  // application's own name.
+  if (!m_commandLine.m_applicationName.IsEmpty()) m_pszAppName = m_commandLine.m_applicationName;
   InstallRecentFileList();
 
   UserSettings::Instance().GetPluginDirectorySetting(m_pluginDirectory);
