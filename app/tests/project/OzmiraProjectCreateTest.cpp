@@ -274,3 +274,23 @@ TEST_F(OzmiraProjectCreateTest, TemplateVariablesAreGeneratedBeforeTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectCreateTest, TemplateFileThatIsAWebArchiveIsStoredAsItIs) {
+  const std::string archive =
+      "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=\"b\"\n\n--b\nContent-Type: text/html\n\n"
+      "<html><body>kept</body></html>\n--b--\n";
+  const std::string file = PathOf("Cars.oztemplate");
+  std::ofstream(file, std::ios::binary) << archive;
+  TemplateConfiguration configuration = PcaTemplate();
+  configuration.pageText.clear();
+  configuration.path = file.c_str();
+  auto parts = MtcarsParts();
+  OzmiraProject project(false);
+  ASSERT_TRUE(OzmiraProject::Create(nullptr, parts.get(), &project, PathOf("archived.otp").c_str(), &configuration,
+                                    true));
+  EXPECT_EQ(StoredStream(PathOf("archived.otp"), "ozmira_report_M1.mht"), archive);
+}
+
+}  // namespace

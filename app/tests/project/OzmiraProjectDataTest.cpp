@@ -335,3 +335,45 @@ TEST_F(OzmiraProjectPredictionSetsTest, DeletingTheActiveModelActivatesAnotherAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OzmiraProjectAccessorsTest, QualitativeVariablesTheirCategoriesAndUsedNames) {
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= 10; ++i) {
+    ids.push_back({CString(("q" + std::to_string(i)).c_str())});
+    values.push_back({static_cast<float>(i), static_cast<float>(i % 2 + 1), static_cast<float>(i * i % 7),
+                      static_cast<float>(i % 3)});
+  }
+  const std::string path = PathOf("sites.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(
+      path, nullptr, true,
+      projecttest::Parts("Sites", {{"A", {}}, {"Site", {"north", "south"}}, {"B", {}}, {"C", {}}}, ids, values)));
+  OzmiraProject project(false);
+  ASSERT_TRUE(project.Open(path.c_str()));
+  std::vector<int> positions;
+  EXPECT_EQ(project.GetQualitativeVariableNames(&positions), (std::vector<CString>{"Site"}));
+  EXPECT_EQ(positions, (std::vector<int>{2}));
+  EXPECT_EQ(project.GetQualitativeCategories(1, false), (std::vector<CString>{"north", "south"}));
+  EXPECT_EQ(project.GetQualitativeCategories(2, true), (std::vector<CString>{"north", "south"}));
+  EXPECT_TRUE(project.GetQualitativeCategories(1, true).empty()) << "A is not qualitative";
+  EXPECT_TRUE(project.GetQualitativeCategories(2, false).empty()) << "only one qualitative variable";
+  const std::vector<CString> sites = project.GetQualitativeValues(2);
+  ASSERT_EQ(sites.size(), 10u);
+  EXPECT_EQ(sites[0], "south");
+  EXPECT_EQ(sites[1], "north");
+  EXPECT_EQ(project.GetQualitativeValues(1), std::vector<CString>(10));
+  const std::map<CString, int> used = project.GetUsedNames();
+  EXPECT_EQ(used.at("Site"), 4);
+  EXPECT_EQ(used.at("A"), 1);
+  ASSERT_EQ(project.GetGroupingColumns().count("Site"), 1u);
+  EXPECT_EQ(project.GetGroupingColumns().at("Site").values,
+            (std::vector<std::pair<CString, int>>{{"north", 5}, {"south", 5}}));
+  std::vector<CString> names;
+  EXPECT_EQ(project.GetObservationGroups("Site", names), (std::vector<int>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2}));
+  EXPECT_EQ(names, (std::vector<CString>{"south", "north"}));
+  project.Close();
+}
+
+}  // namespace
