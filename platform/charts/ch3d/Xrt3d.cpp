@@ -275,6 +275,8 @@ int Xrt3dMap(int chart, int x, int y, double* values) {
   if (values) values[0] = values[1] = values[2] = 1e308;
   if (!c) return XRT3D_REGION_NONE;
   c->Record("Xrt3dMap " + std::to_string(x) + " " + std::to_string(y));
+  // The header, footer and legend bands lie over the view.
+  if (int band = c->BandAt(x, y); band != XRT3D_REGION_NONE) return band;
   int row = 0, column = 0, distance = 0;
   double xyz[3];
   if (!c->NearestNode(x, y, 6, &row, &column, xyz, &distance)) return XRT3D_REGION_NONE;
