@@ -333,17 +333,25 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
   const Interior interiors[] = {{L.window, 512, 4096, 22016}, {L.area, 514, 4099, 22017},
                                 {L.header, 516, 4100, 22018}, {L.footer, 518, 4098, 22019},
                                 {L.plot, 522, 4097, 22021}};
+  // An interior of the same colour as the one it lies in is not painted
+  // again when that one shows a picture, so the picture shows through.
+  bool pictureBelow = false;
+  int colourBelow = -1;
   for (const Interior& in : interiors) {
-    if (in.colour == 516 || in.colour == 518) {
-      if (in.box.Height() <= 0) continue;
-      // Header and footer take their colour only where it differs from the
-      // chart's, so the default white bands stay invisible over any chart
-      // background.
-      if (v.GetInt(in.colour) != 0xFFFFFF) FillBox(cr, in.box, static_cast<unsigned>(v.GetInt(in.colour)));
-    } else {
-      FillBox(cr, in.box, static_cast<unsigned>(v.GetInt(in.colour)));
+    if (in.box.Width() <= 0 || in.box.Height() <= 0) continue;
+    const int colour = v.GetInt(in.colour);
+    const bool band = in.colour == 516 || in.colour == 518;
+    // Header and footer take their colour only where it differs from the
+    // chart's, so the default white bands stay invisible over any chart
+    // background.
+    const bool same = band ? colour == 0xFFFFFF || colour == v.GetInt(512) : pictureBelow && colour == colourBelow;
+    if (!same) FillBox(cr, in.box, static_cast<unsigned>(colour));
+    const ChartImage* image = Image(in.image);
+    if (image) DrawImage(cr, *image, in.box, v.GetInt(in.layout));
+    if (!band) {
+      pictureBelow = pictureBelow && same ? true : image != nullptr;
+      colourBelow = colour;
     }
-    if (const ChartImage* image = Image(in.image)) DrawImage(cr, *image, in.box, v.GetInt(in.layout));
   }
   DrawLines(cr, v.GetLines(3332), L.header, v.GetInt(16384), static_cast<unsigned>(v.GetInt(517)),
             FontOfRecord(v.GetRecord(2049)));

@@ -256,6 +256,8 @@ void DrawImage(cairo_t* cr, const ChartImage& image, const LayoutBox& box, int l
     cairo_translate(cr, box.left, box.top);
     cairo_scale(cr, static_cast<double>(box.Width()) / image.width, static_cast<double>(box.Height()) / image.height);
     cairo_set_source_surface(cr, surface, 0, 0);
+    // The edges keep their colour instead of fading into the box.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
   } else if (layout == kImageTile) {
     cairo_set_source_surface(cr, surface, box.left, box.top);
