@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/ui-wx/WxClipboard.h"
+#include "platform/ui-wx/WxCommonDialogs.h"
 #include "platform/ui-wx/WxHtmlView.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
@@ -181,11 +182,14 @@ bool InstallBackend(std::string& error) {
   ctx.AdoptCallingThread();
   ctx.SetClock(std::make_shared<SteadyUiClock>());
   ctx.SetPeerFactory([](CWnd& window, WidgetKind kind) { return MakeWxPeer(window, kind); });
-  ctx.SetModalRunner([](CWnd& modal) { RunNestedModalLoop(modal); });
+  ctx.SetModalRunner([](CWnd& modal) {
+    if (!RunCommonDialog(modal)) RunNestedModalLoop(modal);
+  });
   ctx.SetClipboard(std::make_shared<WxClipboard>());
   SetMonitors(DisplayMonitors());
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   InstallHtmlBackend();
+  InstallShellPeers();
   g_installed = true;
   return true;
 }
@@ -195,6 +199,7 @@ bool IsBackendInstalled() { return g_installed; }
 void UninstallBackend() {
   if (!g_installed) return;
   Context& ctx = Context::Get();
+  UninstallShellPeers();
   UninstallHtmlBackend();
   ctx.SetModalRunner(nullptr);
   ctx.SetPeerFactory(nullptr);

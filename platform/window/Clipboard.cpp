@@ -148,6 +148,8 @@ std::string FormatName(UINT format) {
     case CF_UNICODETEXT: return "Text";
     case CF_DIB:
     case CF_BITMAP: return "DIB";
+    case CF_ENHMETAFILE: return "EnhMetaFile";
+    case CF_HDROP: return "FileList";
     default: break;
   }
   const ClipboardState& s = State();

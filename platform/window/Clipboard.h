@@ -37,6 +37,12 @@ constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_BITMAP = 2;
 constexpr UINT CF_DIB = 8;
 constexpr UINT CF_UNICODETEXT = 13;
+// An enhanced metafile: here the SVG bytes of a GDI+ metafile, as
+// "EnhMetaFile" (the toolkit offers it as image/svg+xml).
+constexpr UINT CF_ENHMETAFILE = 14;
+// A file list in the DROPFILES layout (platform/window/DropFiles.h), as
+// "FileList" (the toolkit offers it as the desktop's file list).
+constexpr UINT CF_HDROP = 15;
 
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();

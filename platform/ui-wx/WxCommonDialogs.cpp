@@ -1,0 +1,268 @@
+#include "platform/ui-wx/WxCommonDialogs.h"
+
+#include <wx/colordlg.h>
+#include <wx/dirdlg.h>
+#include <wx/dnd.h>
+#include <wx/fontdlg.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+#include <wx/taskbar.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/help/HtmlHelpWindow.h"
+#include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxToolkit.h"
+#include "platform/window/CDC.h"
+#include "platform/window/ColorDialog.h"
+#include "platform/window/DropFiles.h"
+#include "platform/window/FolderBrowseDialog.h"
+#include "platform/window/FontDialog.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/ImageResources.h"
+#include "platform/window/PrintDialog.h"
+#include "platform/window/TrayIcon.h"
+
+namespace ui::wx {
+
+namespace {
+
+wxWindow* OwnerWidget(CWnd* owner) {
+  WxPeer* peer = WxPeer::Of(owner);
+  return peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : nullptr;
+}
+
+wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
+
+void RunFolder(CFolderBrowseDialog& dialog) {
+  wxDirDialog native(OwnerWidget(CWnd::FromHandle(dialog.GetRequest().hwndOwner)),
+                     wxString::FromUTF8(dialog.GetTitle().GetString()),
+                     wxString::FromUTF8(dialog.GetSelection().GetString()), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+  // Asked again while the model refuses the choice (outside the root, or
+  // OK disabled by the call-back).
+  while (native.ShowModal() == wxID_OK) {
+    if (dialog.ChooseFolder(CString(native.GetPath().utf8_str().data()))) return;
+  }
+  dialog.EndDialog(IDCANCEL);
+}
+
+void RunColour(CColorDialog& dialog) {
+  wxColourData data;
+  data.SetChooseFull((dialog.m_cc.Flags & CC_FULLOPEN) != 0);
+  data.SetColour(ToWx(dialog.GetInitialColor()));
+  for (int i = 0; i < 16 && dialog.m_cc.lpCustColors; ++i) data.SetCustomColour(i, ToWx(dialog.m_cc.lpCustColors[i]));
+  wxColourDialog native(OwnerWidget(CWnd::FromHandle(dialog.m_cc.hwndOwner)), &data);
+  if (native.ShowModal() != wxID_OK) {
+    dialog.EndDialog(IDCANCEL);
+    return;
+  }
+  const wxColourData& result = native.GetColourData();
+  COLORREF custom[16];
+  for (int i = 0; i < 16; ++i) custom[i] = FromWx(result.GetCustomColour(i));
+  dialog.ChooseColorValue(FromWx(result.GetColour()), custom);
+}
+
+void RunFont(CFontDialog& dialog) {
+  wxFontData data;
+  const LOGFONT& lf = dialog.m_lf;
+  if (lf.lfFaceName[0] != '\0' || lf.lfHeight != 0) {
+    wxFontInfo info(lf.lfHeight != 0 ? std::abs(lf.lfHeight) * 72.0 / 96 : 10.0);
+    info.FaceName(wxString::FromUTF8(lf.lfFaceName)).Bold(lf.lfWeight >= 600).Italic(lf.lfItalic != 0)
+        .Underlined(lf.lfUnderline != 0).Strikethrough(lf.lfStrikeOut != 0);
+    data.SetInitialFont(wxFont(info));
+  }
+  data.EnableEffects((dialog.m_cf.Flags & CF_EFFECTS) != 0);
+  data.SetColour(ToWx(dialog.m_cf.rgbColors));
+  wxFontDialog native(OwnerWidget(CWnd::FromHandle(dialog.m_cf.hwndOwner)), data);
+  while (native.ShowModal() == wxID_OK) {
+    const wxFontData& result = native.GetFontData();
+    const wxFont font = result.GetChosenFont();
+    LOGFONT chosen{};
+    const std::string face = font.GetFaceName().utf8_str().data();
+    std::strncpy(chosen.lfFaceName, face.c_str(), sizeof chosen.lfFaceName - 1);
+    chosen.lfWeight = font.GetWeight() >= wxFONTWEIGHT_SEMIBOLD ? 700 : 400;
+    chosen.lfItalic = font.GetStyle() != wxFONTSTYLE_NORMAL;
+    chosen.lfUnderline = font.GetUnderlined();
+    chosen.lfStrikeOut = font.GetStrikethrough();
+    const int tenths = static_cast<int>(std::lround(font.GetFractionalPointSize() * 10));
+    if (dialog.ChooseFont(chosen, tenths, FromWx(result.GetColour()))) return;
+  }
+  dialog.EndDialog(IDCANCEL);
+}
+
+// The toolkit's print dialog chooses the printer, range, copies and "print
+// to file"; the job itself is written by the printer model (a PDF), which
+// goes to the chosen system printer's queue or to the file.
+void RunPrint(CPrintDialog& dialog) {
+  wxPrintDialogData data;
+  const PRINTDLG& pd = dialog.m_pd;
+  data.SetMinPage(pd.nMinPage ? pd.nMinPage : 1);
+  data.SetMaxPage(pd.nMaxPage ? pd.nMaxPage : 9999);
+  data.SetFromPage(pd.nFromPage != 0xFFFF ? pd.nFromPage : data.GetMinPage());
+  data.SetToPage(pd.nToPage != 0xFFFF ? pd.nToPage : data.GetMaxPage());
+  data.SetNoCopies(pd.nCopies ? pd.nCopies : 1);
+  data.SetCollate((pd.Flags & PD_COLLATE) != 0);
+  data.EnablePageNumbers(!(pd.Flags & PD_NOPAGENUMS));
+  data.EnableSelection(!(pd.Flags & PD_NOSELECTION));
+  data.EnablePrintToFile(!(pd.Flags & PD_HIDEPRINTTOFILE));
+  wxPrintDialog native(OwnerWidget(CWnd::FromHandle(pd.hwndOwner)), &data);
+  while (native.ShowModal() == wxID_OK) {
+    wxPrintDialogData& result = native.GetPrintDialogData();
+    CPrintDialog::Choice choice;
+    choice.copies = std::max(1, result.GetNoCopies());
+    choice.collate = result.GetCollate();
+    if (result.GetSelection()) choice.range = CPrintDialog::Range::Selection;
+    else if (!result.GetAllPages()) {
+      choice.range = CPrintDialog::Range::Pages;
+      choice.from = result.GetFromPage();
+      choice.to = result.GetToPage();
+    }
+    const wxPrintData& print = result.GetPrintData();
+    if (print.GetPrintMode() == wxPRINT_MODE_FILE && !(pd.Flags & PD_HIDEPRINTTOFILE))
+      choice.toFile = print.GetFilename().utf8_str().data();
+    const std::string name = print.GetPrinterName().utf8_str().data();
+    if (choice.toFile.empty() && !name.empty() && ui::FindPrinter(name) == nullptr) {
+      // A system printer: the job's PDF goes to its queue.
+      ui::PrinterDescription queue = ui::Printers().empty() ? ui::PrinterDescription{} : ui::Printers().front();
+      queue.name = name;
+      queue.port.clear();
+      queue.spoolQueue = name;
+      queue.makesCopies = false;
+      queue.failEndPageAt = 0;
+      switch (print.GetPaperId()) {
+        case wxPAPER_LETTER: queue.paperWidthMm = 215.9, queue.paperHeightMm = 279.4; break;
+        case wxPAPER_LEGAL: queue.paperWidthMm = 215.9, queue.paperHeightMm = 355.6; break;
+        case wxPAPER_A3: queue.paperWidthMm = 297, queue.paperHeightMm = 420; break;
+        case wxPAPER_A5: queue.paperWidthMm = 148, queue.paperHeightMm = 210; break;
+        default: queue.paperWidthMm = 210, queue.paperHeightMm = 297; break;
+      }
+      if (print.GetOrientation() == wxLANDSCAPE) std::swap(queue.paperWidthMm, queue.paperHeightMm);
+      std::vector<ui::PrinterDescription> printers = ui::Printers();
+      printers.push_back(queue);
+      ui::SetPrinters(std::move(printers));
+    }
+    if (ui::FindPrinter(name) != nullptr) choice.printer = name;
+    if (dialog.Choose(choice)) return;
+  }
+  dialog.EndDialog(IDCANCEL);
+}
+
+class FileDrop : public wxFileDropTarget {
+public:
+  explicit FileDrop(HWND window) : m_window(window) {}
+  bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override {
+    CWnd* window = CWnd::FromHandle(m_window);
+    if (window == nullptr) return false;
+    std::vector<std::string> paths;
+    for (const wxString& n : names) paths.emplace_back(n.utf8_str().data());
+    return OvDropFiles(*window, paths, CPoint(x, y));
+  }
+
+private:
+  HWND m_window;
+};
+
+void DropHook(CWnd& window, bool accepts) {
+  WxPeer* peer = WxPeer::Of(&window);
+  if (peer == nullptr || peer->Widget() == nullptr) return;
+  peer->Widget()->SetDropTarget(accepts ? new FileDrop(window.GetSafeHwnd()) : nullptr);
+}
+
+wxIcon IconOf(HICON icon) {
+  SIZE size{16, 16};
+  if (icon == nullptr || !OvGetIconSize(icon, &size) || size.cx <= 0 || size.cy <= 0) return wxIcon();
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(size.cx, size.cy, 1, 32, nullptr)) return wxIcon();
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+  DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, size.cx, size.cy, 0, nullptr, 0);
+  wxImage image(size.cx, size.cy);
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x) {
+      const COLORREF c = dc.GetPixel(x, y);
+      image.SetRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+  dc.SelectObject(old);
+  wxIcon result;
+  result.CopyFromBitmap(wxBitmap(image));
+  return result;
+}
+
+class TaskBarIcon : public wxTaskBarIcon {
+public:
+  TaskBarIcon(HWND window, UINT id) : m_window(window), m_id(id) {
+    Bind(wxEVT_TASKBAR_LEFT_DOWN, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_LBUTTONDOWN); });
+    Bind(wxEVT_TASKBAR_LEFT_UP, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_LBUTTONUP); });
+    Bind(wxEVT_TASKBAR_LEFT_DCLICK,
+         [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_LBUTTONDBLCLK); });
+    Bind(wxEVT_TASKBAR_RIGHT_DOWN, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_RBUTTONDOWN); });
+    Bind(wxEVT_TASKBAR_RIGHT_UP, [this](wxTaskBarIconEvent&) { ui::ClickTrayIcon(m_window, m_id, WM_RBUTTONUP); });
+  }
+
+private:
+  HWND m_window;
+  UINT m_id;
+};
+
+class WxTrayPeer : public ui::TrayPeer {
+public:
+  ~WxTrayPeer() override {
+    for (auto& entry : m_icons) entry.second->Destroy();
+  }
+  void Changed(DWORD message, const ui::TrayIcon& icon) override {
+    // Shown only where the desktop has a tray; the model answers anyway.
+    if (!wxTaskBarIcon::IsAvailable()) return;
+    const auto key = std::make_pair(icon.window, icon.id);
+    auto it = m_icons.find(key);
+    if (message == NIM_DELETE || icon.hidden) {
+      if (it != m_icons.end()) {
+        it->second->RemoveIcon();
+        it->second->Destroy();
+        m_icons.erase(it);
+      }
+      return;
+    }
+    if (it == m_icons.end()) it = m_icons.emplace(key, new TaskBarIcon(icon.window, icon.id)).first;
+    it->second->SetIcon(IconOf(icon.icon), wxString::FromUTF8(icon.tip.c_str()));
+  }
+
+private:
+  std::map<std::pair<HWND, UINT>, TaskBarIcon*> m_icons;
+};
+
+std::unique_ptr<WxTrayPeer> g_trayPeer;
+ui::TrayPeer* g_previousTray = nullptr;
+ui::DropTargetHook g_previousDropHook = nullptr;
+
+}  // namespace
+
+bool RunCommonDialog(CWnd& modal) {
+  if (auto* folder = dynamic_cast<CFolderBrowseDialog*>(&modal)) RunFolder(*folder);
+  else if (auto* colour = dynamic_cast<CColorDialog*>(&modal)) RunColour(*colour);
+  else if (auto* font = dynamic_cast<CFontDialog*>(&modal)) RunFont(*font);
+  else if (auto* print = dynamic_cast<CPrintDialog*>(&modal)) RunPrint(*print);
+  else return false;
+  return true;
+}
+
+void InstallShellPeers() {
+  g_previousDropHook = ui::SetDropTargetHook(&DropHook);
+  g_trayPeer = std::make_unique<WxTrayPeer>();
+  g_previousTray = ui::SetTrayPeer(g_trayPeer.get());
+  OvHtmlHelpWindow::Install();
+}
+
+void UninstallShellPeers() {
+  OvHtmlHelpWindow::Uninstall();
+  ui::SetDropTargetHook(g_previousDropHook);
+  ui::SetTrayPeer(g_previousTray);
+  g_trayPeer.reset();
+}
+
+}  // namespace ui::wx
