@@ -18,6 +18,7 @@
 
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/common/ChartPicture.h"
+#include "platform/charts/common/ChartPrint.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/UiContext.h"
@@ -289,10 +290,16 @@ void XrtForceRedraw(int chart) {
 }
 
 int XrtPrint(int chart, int a, int b, int, int, int, int) {
-  // No printing service on this platform: nothing is printed.
-  if (Chart2DControl* c = FindChart2D(chart))
-    c->Record("XrtPrint " + std::to_string(a) + " " + std::to_string(b));
-  return 0;
+  // One page on the default printer, the chart at its window size fitted
+  // to the page; 0 without a printer or when the job fails.
+  Chart2DControl* c = FindChart2D(chart);
+  if (!c) return 0;
+  c->Record("XrtPrint " + std::to_string(a) + " " + std::to_string(b));
+  const RECT r = c->Rect();
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const std::vector<std::string> header = c->Values().GetLines(3332);
+  const std::string name = header.empty() || header[0].empty() ? "Chart" : header[0];
+  return ovch::PrintChartPage(name, width, height, [&](cairo_t* cr) { c->Draw(cr, width, height); }) ? 1 : 0;
 }
 
 int XrtDrawToClipboard(int chart, int format) {

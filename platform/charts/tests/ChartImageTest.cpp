@@ -113,7 +113,9 @@ TEST(ChartImageBmp, DamagedFilesGiveNoPictureAndNoCrash) {
         Bytes damaged = bmp;
         damaged[at] = value;
         auto image = ovch::DecodeBmp(damaged.data(), damaged.size());
-        if (image) EXPECT_EQ(image->argb.size(), static_cast<size_t>(image->width) * image->height);
+        if (image) {
+          EXPECT_EQ(image->argb.size(), static_cast<size_t>(image->width) * image->height);
+        }
       }
   }
   // A header declaring a picture larger than allowed.
