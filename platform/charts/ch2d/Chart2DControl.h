@@ -39,6 +39,7 @@ struct TextArea2D {
   int handle = 0;
   int chart = 0;
   std::unique_ptr<PropertyStore> values;
+  std::shared_ptr<const ChartImage> image;  // of 4102, as last read
 };
 
 struct PointStyle2D {

@@ -557,14 +557,23 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       cairo_line_to(cr, tx, ty + blockHeight / 2.0);
       cairo_stroke(cr);
     }
-    // A bordered label gets its background and a frame around the text.
+    // A bordered label gets its background and a frame around the text; a
+    // label's picture fills the same box, under the text.
+    size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
     if (t.GetInt(17669) != 0) {
-      size_t longest = 0;
-      for (const std::string& line : lines) longest = std::max(longest, line.size());
-      const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
       cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
       SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(524)));
-      cairo_fill_preserve(cr);
+      cairo_fill(cr);
+    }
+    if (area->image) {
+      const LayoutBox box{static_cast<int>(std::lround(tx - 3)), static_cast<int>(std::lround(ty)),
+                          static_cast<int>(std::lround(tx - 3 + width)), static_cast<int>(std::lround(ty + blockHeight))};
+      DrawImage(cr, *area->image, box, t.GetInt(22022));
+    }
+    if (t.GetInt(17669) != 0) {
+      cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
       SetSourceColorRef(cr, fg);
       cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
       cairo_stroke(cr);

@@ -14,9 +14,12 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/charts/ch2d/Chart2DControl.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
 #include "platform/charts/common/ChartPrint.h"
 #include "platform/window/CDC.h"
@@ -191,8 +194,17 @@ int XrtTextAreaSetValues(int text, ...) {
   va_list args;
   va_start(args, text);
   std::string log = "XrtTextAreaSetValues " + std::to_string(text);
-  bool ok = t->values->SetList(args, nullptr, &log);
+  std::vector<int> changed;
+  bool ok = t->values->SetList(args, &changed, &log);
   va_end(args);
+  for (int id : changed) {
+    if (id != 4102) continue;
+    // As the chart's interiors: an unreadable picture fails the call and
+    // leaves the label plain.
+    const std::string path = t->values->GetText(4102);
+    t->image.reset(path.empty() ? nullptr : ovch::ReadImageFile(path).release());
+    if (!path.empty() && !t->image) ok = false;
+  }
   if (Chart2DControl* c = FindChart2D(t->chart)) {
     c->Record(log);
     c->Redraw();

@@ -228,6 +228,23 @@ TEST_F(PictureChart, CentredAndTiledLayouts) {
     }
 }
 
+TEST_F(PictureChart, TextAreaPictureFillsTheLabelBox) {
+  const std::string red = SolidPicture(dir, "label.png", ovch::PictureFormat::Png, 3, 3, 1, 0, 0);
+  const int label = XrtTextAreaCreate(chart);
+  ASSERT_NE(label, 0);
+  const char* lines[] = {"x", nullptr};
+  // Anchored at pixel (200, 150), 100 wide: one 12-pixel line is 16.8
+  // high, so the box is (197, 141.6) - (297, 158.4).
+  ASSERT_EQ(XrtTextAreaSetValues(label, 3334, lines, 2830, 200, 2831, 150, 1551, 100, 17669, 1, 4102, red.c_str(), 22022,
+                                 ovch::kImageStretch, 0),
+            1);
+  std::vector<unsigned> pixels = Render();
+  EXPECT_EQ(At(pixels, 280, 150), 0xFF0000u);
+  EXPECT_EQ(At(pixels, 280, 165), 0xFFFFFFu) << "below the box";
+  EXPECT_EQ(XrtTextAreaSetValues(label, 4102, dir.File("none.png").c_str(), 0), 0);
+  EXPECT_EQ(At(Render(), 280, 150), 0xFFFFFFu) << "an unreadable picture leaves the label plain";
+}
+
 TEST_F(PictureChart, UnreadablePicturesAnswerZeroAndTheChartStillDraws) {
   // A BMP cut short.
   const std::string whole = SolidPicture(dir, "whole.bmp", ovch::PictureFormat::Bmp, 20, 20, 1, 0, 0);
