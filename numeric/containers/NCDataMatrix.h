@@ -153,6 +153,13 @@ public:
   // Every column's GetColumnSS in one pass over the rows (index 0 unused):
   // the same sums, without a strided walk per column.
   std::vector<double> GetColumnsSS(double centre) const;
+  // GetColumnsSS(0) and each row's sum of squares (rowSS[i] for row i,
+  // index 0 unused, added in column order as a plain loop adds them) of a
+  // complete float matrix of more than 16 columns, with their bits: on one
+  // thread from a single read of each row, on more as two jobs (the columns
+  // by strips, each summed in row order, and the rows by blocks). False,
+  // with both left as they were, for any other matrix.
+  bool GetColumnsAndRowsSS(std::vector<double>& columnSS, std::vector<double>& rowSS) const;
   // Every column's GetColumnMean in one pass over the rows (index 0 unused).
   std::vector<double> GetColumnsMean() const;
   double GetColumnStdDev(int j, float degreesOfFreedom) const;  // <= 0: n - 1
