@@ -195,18 +195,35 @@ void ProjectionModel::LoadData(const PSData& data) {
 
 void ProjectionModel::SumSquaresKeepingRows(const NCDataMatrix<float>& E, std::vector<double>& columnSS) {
   ForgetSummedRows();
+  const std::size_t n = static_cast<std::size_t>(E.SizeRows()) + 1, k = static_cast<std::size_t>(E.SizeColumns()) + 1;
+  const NCDataMatrix<float>::Squares* formed = FitterResidualSquares(E);
+  if (formed != nullptr && formed->rows.size() == n) {
+    // The fitter's deflation summed them from its own read of each row.
+    summedResidualRowSS = formed->rows;
+    summedResiduals = E;
+    columnSS = formed->columns.size() == k ? formed->columns : E.GetColumnsSS(0);
+    return;
+  }
   if (E.GetColumnsAndRowsSS(columnSS, summedResidualRowSS))
     summedResiduals = E;
   else
     columnSS = E.GetColumnsSS(0);
 }
 
+const NCDataMatrix<float>::Squares* ProjectionModel::FitterResidualSquares(const NCDataMatrix<float>&) const {
+  return nullptr;
+}
+
+bool ProjectionModel::SameRowStorage(const NCDataMatrix<float>& a, const NCDataMatrix<float>& b) {
+  if (a.SizeRows() != b.SizeRows() || a.SizeColumns() != b.SizeColumns()) return false;
+  for (int i = 1; i <= a.SizeRows(); ++i)
+    if (a[i].GetVector() != b[i].GetVector()) return false;
+  return true;
+}
+
 const std::vector<double>* ProjectionModel::SummedRowsOf(const NCDataMatrix<float>& E) const {
-  if (summedResidualRowSS.size() != static_cast<std::size_t>(E.SizeRows()) + 1 ||
-      summedResiduals.SizeRows() != E.SizeRows() || summedResiduals.SizeColumns() != E.SizeColumns())
+  if (summedResidualRowSS.size() != static_cast<std::size_t>(E.SizeRows()) + 1 || !SameRowStorage(summedResiduals, E))
     return nullptr;
-  for (int i = 1; i <= E.SizeRows(); ++i)
-    if (summedResiduals[i].GetVector() != E[i].GetVector()) return nullptr;
   return &summedResidualRowSS;
 }
 

@@ -220,6 +220,12 @@ public:
   // from the same read where E allows it, by row, which are then kept for
   // the distances of E computed next (summedResiduals).
   void SumSquaresKeepingRows(const NCDataMatrix<float>& E, std::vector<double>& columnSS);
+  // The squares of E by row (and by column where formed) as the fitter's
+  // deflation formed them while it made E, when E is the fitter's residual
+  // matrix (sharing its storage); null otherwise.
+  virtual const NCDataMatrix<float>::Squares* FitterResidualSquares(const NCDataMatrix<float>& E) const;
+  // Whether a and b hold the same storage row by row.
+  static bool SameRowStorage(const NCDataMatrix<float>& a, const NCDataMatrix<float>& b);
   // The rows' sums kept by SumSquaresKeepingRows when they are E's (a copy
   // sharing its storage), else null.
   const std::vector<double>* SummedRowsOf(const NCDataMatrix<float>& E) const;

@@ -253,8 +253,16 @@ public:
   // bySlot's sums are left as they were. bySlot's sums (when given) are
   // formed by blocks of rows fixed by the shape, added in block order; a
   // slot out of range leaves them empty.
+  // The squares of the result summed by row and by column, from the same
+  // read (GetColumnsAndRowsSS's sums, with its bits): rows[i] for row i
+  // always, columns[j] only when the update ran on one thread, which keeps
+  // each column's sum in row order (else left empty); index 0 unused.
+  struct Squares {
+    std::vector<double> rows, columns;
+  };
   bool AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, const NCDataVector<T>& t,
-                         double& ss, NCDataVector<T>& regression, SlotSums* bySlot = nullptr);
+                         double& ss, NCDataVector<T>& regression, SlotSums* bySlot = nullptr,
+                         Squares* squares = nullptr);
   NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix SNV() const;

@@ -365,6 +365,39 @@ TEST_P(ParallelCopyTest, ColumnsShiftedAndMultipliedByBlocksOfRows) {
   ExpectCountsExact(original);
 }
 
+// The deflation's squares by row, and on one thread by column, are those
+// GetColumnsAndRowsSS gives on its result, with their bits; with a cell
+// turned missing they are not given.
+TEST_P(ParallelCopyTest, DeflationSquaresAreThoseOfItsResult) {
+  const int rows = 1500, columns = 203;
+  Matrix e(rows, columns, 0.0f);
+  Vector u(rows, 0.0f), t(rows, 0.0f), v(columns, 0.0f);
+  for (int i = 1; i <= rows; ++i) {
+    u(i, static_cast<float>(std::cos(0.3 * i)));
+    t(i, static_cast<float>(std::sin(0.7 * i)));
+    for (int j = 1; j <= columns; ++j) e(i, j, static_cast<float>(100.0 * std::sin(0.37 * i + 0.91 * j)));
+  }
+  for (int j = 1; j <= columns; ++j) v(j, static_cast<float>(0.01 * j));
+  double ss = 0.0;
+  Vector regression;
+  Matrix::Squares squares;
+  ASSERT_TRUE(e.AddVprimVThenSums(u, v, -1.0f, t, ss, regression, nullptr, &squares));
+  std::vector<double> columnSS, rowSS;
+  ASSERT_TRUE(e.GetColumnsAndRowsSS(columnSS, rowSS));
+  ASSERT_EQ(squares.rows.size(), rowSS.size());
+  EXPECT_EQ(std::memcmp(squares.rows.data(), rowSS.data(), rowSS.size() * sizeof(double)), 0);
+  if (GetParam() == 1) {
+    ASSERT_EQ(squares.columns.size(), columnSS.size());
+    EXPECT_EQ(std::memcmp(squares.columns.data(), columnSS.data(), columnSS.size() * sizeof(double)), 0);
+  } else {
+    EXPECT_TRUE(squares.columns.empty());
+  }
+  Matrix overflow(rows, columns, 3e38f);
+  Matrix::Squares none;
+  EXPECT_FALSE(overflow.AddVprimVThenSums(u, v, 3e38f, t, ss, regression, nullptr, &none));
+  EXPECT_TRUE(none.rows.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, ParallelCopyTest, ::testing::Values(1, 4));
 
 // The cross-validation's predicted scores and prediction residuals, on the
