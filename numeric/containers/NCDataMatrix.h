@@ -155,9 +155,8 @@ public:
   std::vector<double> GetColumnsSS(double centre) const;
   // GetColumnsSS(0) and each row's sum of squares (rowSS[i] for row i,
   // index 0 unused, added in column order as a plain loop adds them) of a
-  // complete float matrix of more than 16 columns, with their bits: on one
-  // thread from a single read of each row, on more as two jobs (the columns
-  // by strips, each summed in row order, and the rows by blocks). False,
+  // complete float matrix of more than 16 columns, with their bits, from a
+  // single read of each row (in row order, on the calling thread). False,
   // with both left as they were, for any other matrix.
   bool GetColumnsAndRowsSS(std::vector<double>& columnSS, std::vector<double>& rowSS) const;
   // Every column's GetColumnMean in one pass over the rows (index 0 unused).

@@ -9,7 +9,6 @@
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/TaskTeam.h"
-#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/NDimensionalMatrix.h"
 #include "platform/ncutil/NCError.h"
@@ -19,24 +18,6 @@ namespace {
 // The density grids hold (cells per dimension)^rows counters; beyond this
 // many the estimate is refused rather than exhausting memory.
 constexpr double kMaxDensityCells = 1e8;
-
-// Runs strip(first, last) over columns 1..columns in strips, as tasks when a
-// team of more than one thread would take them and the table is large
-// enough to repay it, else as one strip on this thread. A strip wide enough
-// for whole cache lines of every row.
-template <typename Strip>
-void ByColumnStrips(int columns, int rows, Strip strip) {
-  constexpr int kStrip = 128;
-  constexpr long long kCellsWorthSharing = 1LL << 18;
-  if (columns <= kStrip || static_cast<long long>(rows) * columns < kCellsWorthSharing ||
-      NCMultiThreading::ThreadingControl::TeamSize() <= 1) {
-    if (columns > 0) strip(1, columns);
-    return;
-  }
-  NCMultiThreading::RunTasks((columns + kStrip - 1) / kStrip, [&](int task) {
-    strip(1 + task * kStrip, std::min(columns, (task + 1) * kStrip));
-  });
-}
 
 }  // namespace
 
@@ -175,27 +156,21 @@ std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
     }
     return ss;
   }
-  // Strips of columns as tasks, each walking the rows in order: every
-  // column is summed in row order whatever the number of threads.
-  const NCDataVector<T>* rowArray = rowData;
-  const bool complete = numMisVal == 0;
-  ByColumnStrips(columns, rows, [&](int first, int last) {
-    for (int i = 1; i <= rows; ++i) {
-      const T* x = rowArray[i].GetVector();
-      if (complete) {
-        for (int j = first; j <= last; ++j) {
-          const double d = x[j] - centre;
-          sums[j] += d * d;
-        }
-      } else {
-        for (int j = first; j <= last; ++j) {
-          if (x[j] == NCMisVal<T>) continue;
-          const double d = x[j] - centre;
-          sums[j] += d * d;
-        }
+  for (int i = 1; i <= rows; ++i) {
+    const T* x = rowData[i].GetVector();
+    if (numMisVal == 0) {
+      for (int j = 1; j <= columns; ++j) {
+        const double d = x[j] - centre;
+        sums[j] += d * d;
+      }
+    } else {
+      for (int j = 1; j <= columns; ++j) {
+        if (x[j] == NCMisVal<T>) continue;
+        const double d = x[j] - centre;
+        sums[j] += d * d;
       }
     }
-  });
+  }
   for (int j = 1; j <= columns; ++j)
     if ((*columnMisVal)[j] >= rows) sums[j] = NCMisVal<double>;
   return ss;
@@ -224,21 +199,11 @@ bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>& columnSS, std::ve
         NCRowAndColumnSquaresFloat(x, count, k, byRow.data() + i, columnSums);
       }
     };
-    if (NCMultiThreading::ThreadingControl::TeamSize() <= 1) {
-      // Rows in order: every column is summed in row order, as GetColumnsSS
-      // sums it.
-      rowsFrom(1, rows, byColumn.data() + 1);
-    } else {
-      const int perTask = NCRowsPerIndependentTask(k, rows);
-      NCMultiThreading::RunTasks((rows + perTask - 1) / perTask, [&](int task) {
-        rowsFrom(1 + task * perTask, std::min(rows, (task + 1) * perTask), nullptr);
-      });
-      // The columns by strips, each walking the rows in order.
-      ByColumnStrips(k, rows, [&](int first, int last) {
-        double* sums = byColumn.data() + first;
-        for (int i = 1; i <= rows; ++i) NCAddSquaresFloat(sums, rowArray[i].data + first, last - first + 1);
-      });
-    }
+    // Rows in order on this thread: every column is summed in row order,
+    // as GetColumnsSS sums it. (Columns shared out by strips read a few
+    // cache lines of every row, each on a page of its own, and were slower
+    // on many threads than one sweep on one.)
+    rowsFrom(1, rows, byColumn.data() + 1);
     columnSS.swap(byColumn);
     rowSS.swap(byRow);
     return true;
@@ -249,18 +214,15 @@ template <typename T>
 std::vector<double> NCDataMatrix<T>::GetColumnsMean() const {
   std::vector<double> sums(static_cast<std::size_t>(columns) + 1, 0.0);
   double* sum = sums.data();
-  const NCDataVector<T>* rowArray = rowData;
-  ByColumnStrips(columns, rows, [&](int first, int last) {
-    for (int i = 1; i <= rows; ++i) {
-      const T* x = rowArray[i].GetVector();
-      if (rowArray[i].GetNumMisVal() == 0) {
-        for (int j = first; j <= last; ++j) sum[j] += x[j];
-      } else {
-        for (int j = first; j <= last; ++j)
-          if (x[j] != NCMisVal<T>) sum[j] += x[j];
-      }
+  for (int i = 1; i <= rows; ++i) {
+    const T* x = rowData[i].GetVector();
+    if (rowData[i].GetNumMisVal() == 0) {
+      for (int j = 1; j <= columns; ++j) sum[j] += x[j];
+    } else {
+      for (int j = 1; j <= columns; ++j)
+        if (x[j] != NCMisVal<T>) sum[j] += x[j];
     }
-  });
+  }
   for (int j = 1; j <= columns; ++j) {
     const int missing = (*columnMisVal)[j];
     if (rows == 0)
