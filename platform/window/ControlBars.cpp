@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/BarControls.h"
 #include "platform/window/CDC.h"
@@ -66,6 +67,23 @@ CFrameWnd* CControlBar::GetDockingFrame() const {
 }
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) { return GetRectInParent().Size(); }
+
+void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
+LRESULT CControlBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_IDLEUPDATECMDUI) {
+    // Hidden bars show nothing to update.
+    if (!IsWindowVisible()) return 0;
+    CFrameWnd* frame = m_pDockSite != nullptr ? m_pDockSite : dynamic_cast<CFrameWnd*>(GetOwner());
+    if (frame != nullptr) {
+      OnUpdateCmdUI(frame, wParam != 0 && frame->m_bAutoMenuEnable);
+    } else if (auto* toolBar = dynamic_cast<CToolBar*>(this)) {
+      if (CWnd* owner = GetOwner()) toolBar->OnUpdateCmdUI(static_cast<CCmdTarget*>(owner), static_cast<BOOL>(wParam));
+    }
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
 
 void CControlBar::GetBarInfo(CControlBarInfo* info) {
   info->m_nBarID = static_cast<UINT>(GetDlgCtrlID());
@@ -413,6 +431,68 @@ LRESULT CToolBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     default:
       return CControlBar::DefWindowProc(message, wParam, lParam);
+  }
+}
+
+namespace {
+
+// The command-update object of one tool-bar button.
+class ToolCmdUI : public CCmdUI {
+public:
+  ToolCmdUI(CToolBar& bar, int index) : m_bar(bar) {
+    m_nIndex = static_cast<UINT>(index);
+    m_nIndexMax = static_cast<UINT>(bar.GetCount());
+    m_nID = bar.GetItemID(index);
+  }
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    m_bEnableChanged = TRUE;
+    Style(on ? 0 : TBBS_DISABLED, TBBS_DISABLED);
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    Style(check == 0 ? 0 : check == 1 ? TBBS_CHECKED : TBBS_INDETERMINATE, TBBS_CHECKED | TBBS_INDETERMINATE);
+  }
+  void SetRadio(BOOL on) override { SetCheck(on ? 1 : 0); }
+  void SetText(LPCTSTR) override {}  // buttons show no text
+
+private:
+  void Style(UINT bits, UINT mask) {
+    const int index = static_cast<int>(m_nIndex);
+    const UINT old = m_bar.GetButtonStyle(index);
+    const UINT now = (old & ~mask) | bits;
+    // Set directly: the check-group rule is for presses, not for what a
+    // handler says of each button.
+    if (now != old) m_bar.SetButtonInfoStyle(index, now);
+  }
+  CToolBar& m_bar;
+};
+
+}  // namespace
+
+void CToolBar::SetButtonInfoStyle(int index, UINT style) {
+  if (index < 0 || index >= GetCount()) return;
+  m_buttons[static_cast<std::size_t>(index)].style = style;
+  Invalidate();
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  OnUpdateCmdUI(static_cast<CCmdTarget*>(target), disableIfNoHandler);
+}
+
+void CToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) {
+  if (target == nullptr) return;
+  const HWND self = GetSafeHwnd();
+  for (int i = 0; i < GetCount(); ++i) {
+    if (GetButtonStyle(i) & TBBS_SEPARATOR) continue;
+    ToolCmdUI state(*this, i);
+    if (target->OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) {
+      if (CWnd::FromHandle(self) != this) return;  // a handler destroyed the bar
+      continue;
+    }
+    if (!disableIfNoHandler || state.m_bEnableChanged) continue;
+    AFX_CMDHANDLERINFO info;
+    state.Enable(target->OnCmdMsg(state.m_nID, static_cast<int>(CN_COMMAND), &state, &info));
   }
 }
 

@@ -118,6 +118,12 @@ public:
   // The state of the bar in a dock state, and its restoring.
   virtual void GetBarInfo(CControlBarInfo* info);
   virtual void SetBarInfo(CControlBarInfo* info, CFrameWnd* frame);
+  // The idle pass's command update of the bar's items against target (the
+  // frame it docks in, else its owner); items without an update handler
+  // are enabled by whether target handles their command, when
+  // disableIfNoHandler is set. The bar runs it on WM_IDLEUPDATECMDUI.
+  virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CDockBar* m_pDockBar = nullptr;  // the dock bar holding it; null when floating or not docked
   CFrameWnd* m_pDockSite = nullptr;
@@ -203,6 +209,15 @@ public:
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Buttons take Enable (TBBS_DISABLED), SetCheck (0, 1, 2 indeterminate)
+  // and SetRadio from their update handlers.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+  // The update pass's target when the bar has no frame (a bar in a
+  // dialog): its owner.
+  void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler);
+  // Sets a button's style bits as they are, without the check-group rule
+  // of SetButtonStyle (what an update handler says of one button).
+  void SetButtonInfoStyle(int index, UINT style);
 
 protected:
   void DrawDefault(CDC& dc) override;
