@@ -317,6 +317,18 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 void CWnd::DrawDefault(CDC&) {}
 
 void CWnd::NotifyPeer(ui::Change change) {
+  switch (change) {
+    case ui::Change::Focus:
+    case ui::Change::Capture:
+    case ui::Change::Overlay:
+    case ui::Change::Created:
+      break;
+    default:
+      // The model changed: what a client context drew on the old picture
+      // is gone with it.
+      if (m_hWnd != nullptr) ui::DropShownPicture(m_hWnd, change == ui::Change::Destroyed);
+      break;
+  }
   if (m_peer) m_peer->OnChange(*this, change);
 }
 

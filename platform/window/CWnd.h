@@ -271,6 +271,7 @@ protected:
 
 private:
   friend class CDialog;
+  friend class CClientDC;
   friend class CFrameWnd;
   friend class CDocTemplate;
   friend class CPropertySheet;

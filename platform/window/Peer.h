@@ -51,6 +51,7 @@ enum class Change {
   Selection,  // selection, check or focus marks of items
   Check,      // a button's check state
   Invalidate, // needs painting again
+  Overlay,    // a client context drew on what the window shows (ui::GetShownPicture): show that, unpainted
 };
 
 const char* ChangeName(Change change);

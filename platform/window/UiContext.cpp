@@ -58,6 +58,7 @@ const char* ChangeName(Change change) {
     case Change::Selection: return "selection";
     case Change::Check: return "check";
     case Change::Invalidate: return "invalidate";
+    case Change::Overlay: return "overlay";
   }
   return "?";
 }
