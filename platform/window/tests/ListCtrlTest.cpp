@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -542,6 +543,62 @@ TEST(ListEditInPlace, TheEditorOffersItsTextOnLosingTheFocusAndDeletesItself) {
   EXPECT_TRUE(plain.DestroyWindow());
   EXPECT_EQ(plain.GetSafeHwnd(), nullptr);
   EXPECT_EQ(list.GetDlgItem(1023), nullptr);
+}
+
+// ---- the drag image on screen ----
+
+class DragLog : public ui::DragImageView {
+public:
+  std::vector<std::string> calls;
+  std::vector<std::uint32_t> lastPixels;
+  void Show(const std::vector<std::uint32_t>& argb, CSize size, CPoint at) override {
+    calls.push_back("show " + std::to_string(size.cx) + "x" + std::to_string(size.cy) + " at " +
+                    std::to_string(at.x) + "," + std::to_string(at.y));
+    lastPixels = argb;
+  }
+  void Hide() override { calls.push_back("hide"); }
+};
+
+TEST(ImageListDrag, TheViewShowsTheImageAtItsScreenPointWhileTheDragIsShown) {
+  ui::test::Driver driver;
+  CWnd window;
+  ASSERT_TRUE(window.Create(nullptr, "w", WS_VISIBLE, CRect(100, 50, 300, 250), nullptr, 0));
+  CImageList images;
+  ASSERT_TRUE(images.Create(4, 2, ILC_COLOR24 | ILC_MASK, 1, 1));
+  CBitmap strip;
+  ASSERT_TRUE(strip.CreateBitmap(4, 2, 1, 32, nullptr));
+  {
+    CDC fill;
+    fill.CreateCompatibleDC(nullptr);
+    fill.SelectObject(&strip);
+    fill.FillSolidRect(0, 0, 4, 2, RGB(255, 0, 0));
+    fill.SetPixel(0, 0, RGB(0, 255, 0));  // the mask colour: transparent
+  }
+  ASSERT_EQ(images.Add(&strip, RGB(0, 255, 0)), 0);
+  EXPECT_EQ(images.GetImagePixels(0),
+            (std::vector<std::uint32_t>{0, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u,
+                                        0xFFFF0000u, 0xFFFF0000u}));
+  EXPECT_TRUE(images.GetImagePixels(1).empty());
+
+  DragLog log;
+  ui::SetDragImageView(&log);
+  ASSERT_TRUE(images.BeginDrag(0, CPoint(1, 1)));
+  EXPECT_TRUE(log.calls.empty()) << "nothing shows before the drag enters";
+  CPoint origin(0, 0);
+  window.ClientToScreen(&origin);
+  CImageList::DragEnter(&window, CPoint(10, 20));
+  CImageList::DragMove(CPoint(30, 40));
+  CImageList::DragShowNolock(FALSE);
+  CImageList::DragShowNolock(TRUE);
+  CImageList::DragLeave(&window);
+  CImageList::DragEnter(nullptr, CPoint(500, 400));  // over the whole screen
+  CImageList::EndDrag();
+  auto at = [&](int x, int y) { return std::to_string(origin.x + x) + "," + std::to_string(origin.y + y); };
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"show 4x2 at " + at(9, 19), "show 4x2 at " + at(29, 39), "hide",
+                                                 "show 4x2 at " + at(29, 39), "hide", "show 4x2 at 499,399",
+                                                 "hide"}));
+  EXPECT_EQ(log.lastPixels, images.GetImagePixels(0));
+  ui::SetDragImageView(nullptr);
 }
 
 }  // namespace
