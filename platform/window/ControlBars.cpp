@@ -291,6 +291,7 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   }
   Refit(*this);
   Invalidate();
+  NotifyPeer(ui::Change::Items);
   return TRUE;
 }
 
@@ -335,6 +336,7 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
       if (i != index) m_buttons[static_cast<std::size_t>(i)].style &= ~TBBS_CHECKED;
   Refit(*this);
   Invalidate();
+  NotifyPeer(ui::Change::Items);
 }
 
 void CToolBar::GetButtonInfo(int index, UINT& id, UINT& style, int& image) const {
@@ -474,6 +476,7 @@ void CToolBar::SetButtonInfoStyle(int index, UINT style) {
   if (index < 0 || index >= GetCount()) return;
   m_buttons[static_cast<std::size_t>(index)].style = style;
   Invalidate();
+  NotifyPeer(ui::Change::Items);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
@@ -500,6 +503,23 @@ void CToolBar::DrawDefault(CDC& dc) {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  if (m_bitmap == nullptr) return;
+  // Each button's image in the middle of its rectangle; a checked button
+  // sunk, a disabled one without its image.
+  CDC strip;
+  strip.CreateCompatibleDC(nullptr);
+  strip.SelectObject(m_bitmap);
+  const CSize stripSize = m_bitmap->GetBitmapDimension();
+  for (int i = 0; i < GetCount(); ++i) {
+    const Button& b = m_buttons[static_cast<std::size_t>(i)];
+    if ((b.style & TBBS_SEPARATOR) || b.image < 0 || (b.image + 1) * m_imageSize.cx > stripSize.cx) continue;
+    CRect r;
+    GetItemRect(i, &r);
+    if (b.style & (TBBS_CHECKED | TBBS_INDETERMINATE)) dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), RGB(255, 255, 255));
+    if (b.style & TBBS_DISABLED) continue;
+    dc.BitBlt(r.left + (r.Width() - m_imageSize.cx) / 2, r.top + (r.Height() - m_imageSize.cy) / 2, m_imageSize.cx,
+              m_imageSize.cy, &strip, b.image * m_imageSize.cx, 0, SRCCOPY);
+  }
 }
 
 // ---- CControlBarInfo, CDockState ----

@@ -171,8 +171,9 @@ class CToolBar : public CControlBar {
 public:
   CToolBar();
   ~CToolBar() override;
-  // Drawn through CDC like any window that paints itself.
-  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Window; }
+  // A native tool bar on screen (its buttons and images from the model);
+  // headless it is drawn through CDC.
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::ToolBar; }
 
   // style: window style and bar style (CBRS_…) together.
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);

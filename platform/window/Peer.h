@@ -32,6 +32,7 @@ enum class WidgetKind {
   DateTimePicker,
   SpinButton,
   Splitter,
+  ToolBar,
 };
 
 const char* WidgetKindName(WidgetKind kind);

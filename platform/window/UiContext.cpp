@@ -39,6 +39,7 @@ const char* WidgetKindName(WidgetKind kind) {
     case WidgetKind::DateTimePicker: return "DateTimePicker";
     case WidgetKind::SpinButton: return "SpinButton";
     case WidgetKind::Splitter: return "Splitter";
+    case WidgetKind::ToolBar: return "ToolBar";
   }
   return "?";
 }
