@@ -455,6 +455,8 @@ protected:
     m_widget = bar;
     MakeToolBarCompact(bar);
     bar->Bind(wxEVT_TOOL, &ToolBarPeer::OnTool, this);
+    // Presses beside the tools reach the model, which drags the bar.
+    RouteInput(bar);
     bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
     Rebuild(window);
   }

@@ -1,6 +1,7 @@
 #include "platform/window/ControlBars.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -70,7 +71,85 @@ CSize CControlBar::CalcFixedLayout(BOOL, BOOL) { return GetRectInParent().Size()
 
 void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
 
+bool CControlBar::OvIsDragPoint(CPoint) const { return true; }
+
+bool CToolBar::OvIsDragPoint(CPoint point) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    CRect r;
+    GetItemRect(i, &r);
+    if ((GetButtonStyle(i) & TBBS_SEPARATOR) == 0 && r.PtInRect(point)) return false;
+  }
+  return true;
+}
+
+namespace {
+// A press that moves less than this is a click, not a drag.
+constexpr int kDragThreshold = 4;
+}  // namespace
+
+void CControlBar::DropDraggedBar(CPoint screenPoint) {
+  CFrameWnd* frame = GetDockingFrame();
+  if (frame == nullptr) return;
+  const CPoint moved = screenPoint - m_dragStart;
+  if (std::abs(moved.x) < kDragThreshold && std::abs(moved.y) < kDragThreshold) return;
+  const CPoint topLeft = m_dragOrigin + moved;
+  // Dropped with its top-left corner in a band along an edge of the
+  // frame's client area that the bar may dock on (as thick as the bar is
+  // along that edge), it docks there at that place; anywhere else it floats
+  // there.
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->ClientToScreen(&client);
+  const CSize horz = CalcFixedLayout(FALSE, TRUE);
+  const CSize vert = CalcFixedLayout(FALSE, FALSE);
+  struct Band {
+    DWORD align;
+    UINT dockBarId;
+    CRect zone;
+    CSize size;
+  } bands[] = {
+      {CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP, CRect(client.left, client.top, client.right, client.top + horz.cy), horz},
+      {CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM, CRect(client.left, client.bottom - horz.cy, client.right, client.bottom),
+       horz},
+      {CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT, CRect(client.left, client.top, client.left + vert.cx, client.bottom), vert},
+      {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT, CRect(client.right - vert.cx, client.top, client.right, client.bottom),
+       vert},
+  };
+  for (const Band& b : bands) {
+    if ((m_dwDockStyle & b.align) == 0 || !b.zone.PtInRect(topLeft)) continue;
+    if (frame->GetDlgItem(static_cast<int>(b.dockBarId)) == nullptr) continue;
+    const CRect at(topLeft, b.size);
+    frame->DockControlBar(this, b.dockBarId, &at);
+    return;
+  }
+  frame->FloatControlBar(this, topLeft, (m_dwStyle & CBRS_ORIENT_HORZ) ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+}
+
 LRESULT CControlBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The user drags the bar by a place that is not one of its buttons: to
+  // another side of the frame, another place in a row, or off to float.
+  if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
+    CPoint point(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                 static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    if (message == WM_LBUTTONDOWN && m_dwDockStyle != 0 && !m_bDockBar && OvIsDragPoint(point)) {
+      m_dragging = true;
+      m_dragStart = screen;
+      CRect r;
+      GetWindowRect(&r);
+      m_dragOrigin = r.TopLeft();
+      SetCapture();
+      return 0;
+    }
+    if (message == WM_LBUTTONUP && m_dragging) {
+      m_dragging = false;
+      if (GetCapture() == this) ReleaseCapture();
+      DropDraggedBar(screen);
+      return 0;
+    }
+    if (message == WM_MOUSEMOVE && m_dragging) return 0;
+  }
   if (message == WM_IDLEUPDATECMDUI) {
     // Hidden bars show nothing to update.
     if (!IsWindowVisible()) return 0;

@@ -135,9 +135,18 @@ protected:
   CRect m_borders;
   bool m_bDockBar = false;
 
+  // Whether point (client coordinates) may start dragging the bar: not on
+  // one of its buttons.
+  virtual bool OvIsDragPoint(CPoint point) const;
+
 private:
   friend class CFrameWnd;
+  // Where a bar dragged by the mouse goes when the button comes up.
+  void DropDraggedBar(CPoint screenPoint);
   CPoint m_floatPoint;  // screen coordinates of a floating bar
+  bool m_dragging = false;
+  CPoint m_dragStart;   // screen point of the press
+  CPoint m_dragOrigin;  // the bar's screen top-left at the press
 };
 
 // One side's dock bar: its rows of bars (null ends a row).
@@ -219,6 +228,7 @@ public:
   // Sets a button's style bits as they are, without the check-group rule
   // of SetButtonStyle (what an update handler says of one button).
   void SetButtonInfoStyle(int index, UINT style);
+  bool OvIsDragPoint(CPoint point) const override;
 
 protected:
   void DrawDefault(CDC& dc) override;

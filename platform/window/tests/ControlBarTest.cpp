@@ -208,6 +208,65 @@ TEST_F(ControlBarTest, TheIdlePassUpdatesTheButtonsFromTheFramesHandlers) {
   EXPECT_EQ(bar.GetButtonStyle(4) & kState, 0u);
 }
 
+TEST_F(ControlBarTest, ABarDraggedByTheMouseDocksAtAnEdgeOrFloats) {
+  MakeFrame();
+  CToolBar bar;
+  MakeBar(bar, AFX_IDW_TOOLBAR);
+  frame.EnableDocking(CBRS_ALIGN_ANY);
+  frame.DockControlBar(&bar);
+  ASSERT_EQ(Rect(bar), CRect(0, 0, 102, 24));
+  CRect sep;
+  bar.GetItemRect(2, &sep);  // the separator: a place to take the bar by
+  const CPoint grip = sep.CenterPoint();
+  CPoint client(0, 0);
+  frame.ClientToScreen(&client);
+  // A press on a button is the button's, not a drag.
+  CRect button;
+  bar.GetItemRect(0, &button);
+  EXPECT_FALSE(bar.OvIsDragPoint(button.CenterPoint()));
+  EXPECT_TRUE(bar.OvIsDragPoint(grip));
+
+  // Moved a little: a click, nothing changes.
+  driver.PressMouse(bar, grip);
+  EXPECT_EQ(CWnd::GetCapture(), &bar);
+  driver.ReleaseMouse(bar, grip + CPoint(2, 1));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_EQ(Rect(bar), CRect(0, 0, 102, 24));
+
+  // Dropped with its corner at the left edge, half way down: docked there,
+  // upright.
+  driver.PressMouse(bar, grip);
+  driver.DragMouse(bar, grip + CPoint(0, 150));
+  driver.ReleaseMouse(bar, grip + CPoint(3, 300));
+  EXPECT_EQ(bar.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
+  EXPECT_EQ(bar.m_pDockBar, frame.GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_FALSE(bar.IsFloating());
+  EXPECT_EQ(Rect(bar).left, 0);
+
+  // Dropped in the middle: it floats with its corner where it was let go.
+  bar.GetItemRect(2, &sep);
+  const CPoint upright = sep.CenterPoint();
+  CRect before;
+  bar.GetWindowRect(&before);
+  driver.PressMouse(bar, upright);
+  driver.ReleaseMouse(bar, upright + CPoint(300, 100));
+  EXPECT_TRUE(bar.IsFloating());
+  EXPECT_EQ(bar.m_pDockBar, nullptr);
+  CRect after;
+  bar.GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), before.TopLeft() + CPoint(300, 100));
+
+  // And back to the top edge.
+  bar.GetItemRect(2, &sep);
+  bar.GetWindowRect(&before);
+  const CPoint toTop = client + CPoint(200, 5) - before.TopLeft();
+  driver.PressMouse(bar, sep.CenterPoint());
+  driver.ReleaseMouse(bar, sep.CenterPoint() + toTop);
+  EXPECT_EQ(bar.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_TOP);
+  EXPECT_EQ(bar.m_pDockBar, frame.GetControlBar(AFX_IDW_DOCKBAR_TOP));
+  EXPECT_EQ(Rect(bar).top, 0);
+}
+
 TEST_F(ControlBarTest, RecalcLayoutPutsDockedBarsAroundTheView) {
   MakeFrame();
   CToolBar a, b;
