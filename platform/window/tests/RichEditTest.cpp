@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/CDC.h"
 #include "platform/window/CRichEditCtrl.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
