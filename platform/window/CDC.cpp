@@ -1455,11 +1455,23 @@ cairo_surface_t* PaintWindowPicture(CWnd& window) {
 }
 
 void KeepShownPicture(HWND window, cairo_surface_t* picture) {
-  auto it = ShownPictures().find(window);
-  if (it == ShownPictures().end()) return;
+  ShownPicture& shown = ShownPictures()[window];
   if (picture != nullptr) cairo_surface_reference(picture);
-  if (it->second.surface != nullptr) cairo_surface_destroy(it->second.surface);
-  it->second.surface = picture;
+  if (shown.surface != nullptr) cairo_surface_destroy(shown.surface);
+  shown.surface = picture;
+}
+
+void PaintWantedPictures() {
+  std::vector<HWND> wanted;
+  for (const auto& [handle, shown] : ShownPictures())
+    if (shown.surface == nullptr) wanted.push_back(handle);
+  for (HWND handle : wanted) {
+    CWnd* window = CWnd::FromHandle(handle);
+    if (window == nullptr || !window->IsWindowVisible()) continue;
+    cairo_surface_t* picture = PaintWindowPicture(*window);
+    KeepShownPicture(handle, picture);
+    cairo_surface_destroy(picture);
+  }
 }
 
 void DropShownPicture(HWND window, bool forget) {
@@ -1484,9 +1496,12 @@ CClientDC::CClientDC(CWnd* window) {
     if (shown.surface != nullptr && (cairo_image_surface_get_width(shown.surface) != std::max(r.Width(), 1) ||
                                      cairo_image_surface_get_height(shown.surface) != std::max(r.Height(), 1)))
       ui::DropShownPicture(handle);
-    if (shown.surface == nullptr) shown.surface = ui::PaintWindowPicture(*window);
-    AttachSurface(shown.surface);
-    m_window = handle;
+    if (shown.surface != nullptr) {
+      AttachSurface(shown.surface);
+      m_window = handle;
+    } else {
+      CreateCompatibleDC(nullptr);
+    }
   }
   if (window != nullptr && window->GetFont() != nullptr) m_font = window->GetFont()->GetSafeHandle();
 }

@@ -74,6 +74,8 @@ CWnd* Driver::Find(CWnd& root, int id) {
 void Driver::Idle() {
   Context::Get().PumpPosted();
   Context::Get().RunIdle();
+  // As a screen would have painted them by now.
+  ui::PaintWantedPictures();
 }
 
 void Driver::Click(CWnd& root, int id) {

@@ -694,7 +694,6 @@ TEST_F(DrawingTest, ClientContextsInvertWhatTheWindowShowsAndTwiceRestores) {
   HalfWindow w;
   ASSERT_TRUE(w.Create(nullptr, "half", WS_VISIBLE, CRect(0, 0, 80, 60), nullptr, 7));
   EXPECT_EQ(ui::GetShownPicture(w.GetSafeHwnd()), nullptr);
-  driver.ClearPeerLog();
   auto feedback = [&] {
     CClientDC dc(&w);
     const int old = dc.SetROP2(R2_NOT);
@@ -704,9 +703,17 @@ TEST_F(DrawingTest, ClientContextsInvertWhatTheWindowShowsAndTwiceRestores) {
     const CRect box(30, 20, 50, 30);
     dc.InvertRect(&box);
   };
+  // Before the window was painted nothing is shown: the context draws on
+  // a scratch picture and the model is not painted for it (it may be made
+  // inside a handler).
   feedback();
+  EXPECT_EQ(w.paints, 0);
+  EXPECT_EQ(ui::GetShownPicture(w.GetSafeHwnd()), nullptr);
+  driver.Idle();  // the screen paints it
   ASSERT_NE(ui::GetShownPicture(w.GetSafeHwnd()), nullptr);
-  EXPECT_EQ(w.paints, 1) << "the model was painted once, to start from";
+  EXPECT_EQ(w.paints, 1);
+  driver.ClearPeerLog();
+  feedback();
   const HWND h = w.GetSafeHwnd();
   const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
   EXPECT_EQ(ShownPixel(h, 20, 5), white);
@@ -729,8 +736,9 @@ TEST_F(DrawingTest, ClientContextsInvertWhatTheWindowShowsAndTwiceRestores) {
   feedback();
   w.Invalidate();
   EXPECT_EQ(ui::GetShownPicture(h), nullptr);
-  feedback();
+  driver.Idle();
   EXPECT_EQ(w.paints, 2);
+  feedback();
   EXPECT_EQ(ShownPixel(h, 20, 5), white);
   w.DestroyWindow();
   EXPECT_EQ(ui::GetShownPicture(h), nullptr);
