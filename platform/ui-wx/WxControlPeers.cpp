@@ -455,8 +455,34 @@ protected:
     m_widget = bar;
     MakeToolBarCompact(bar);
     bar->Bind(wxEVT_TOOL, &ToolBarPeer::OnTool, this);
-    // Presses beside the tools reach the model, which drags the bar.
-    RouteInput(bar);
+    // A press beside the tools drags the bar: the model does it.
+    const HWND handle = m_handle;
+    bar->Bind(wxEVT_LEFT_DOWN, [this, handle](wxMouseEvent& e) {
+      auto* model = dynamic_cast<CControlBar*>(CWnd::FromHandle(handle));
+      auto* native = dynamic_cast<wxToolBar*>(m_widget.get());
+      const wxToolBarToolBase* tool = native ? native->FindToolForPosition(e.GetX(), e.GetY()) : nullptr;
+      if (model == nullptr || native == nullptr || (tool != nullptr && !tool->IsSeparator())) {
+        e.Skip();
+        return;
+      }
+      const wxPoint at = native->ClientToScreen(e.GetPosition());
+      model->OvStartDrag(CPoint(at.x, at.y));
+    });
+    bar->Bind(wxEVT_LEFT_UP, [this, handle](wxMouseEvent& e) {
+      auto* model = dynamic_cast<CControlBar*>(CWnd::FromHandle(handle));
+      auto* native = dynamic_cast<wxToolBar*>(m_widget.get());
+      if (model == nullptr || native == nullptr || !model->OvIsDragging()) {
+        e.Skip();
+        return;
+      }
+      const wxPoint at = native->ClientToScreen(e.GetPosition());
+      CPoint local(at.x, at.y);
+      model->ScreenToClient(&local);
+      model->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)));
+    });
+    bar->Bind(wxEVT_MOUSE_CAPTURE_LOST, [handle](wxMouseCaptureLostEvent&) {
+      if (Context::Get().GetCapture() == handle) CWnd::ReleaseCapture();
+    });
     bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
     Rebuild(window);
   }

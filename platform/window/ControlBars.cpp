@@ -73,6 +73,16 @@ void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
 
 bool CControlBar::OvIsDragPoint(CPoint) const { return true; }
 
+void CControlBar::OvStartDrag(CPoint screenPoint) {
+  if (m_dwDockStyle == 0 || m_bDockBar || GetSafeHwnd() == nullptr) return;
+  m_dragging = true;
+  m_dragStart = screenPoint;
+  CRect r;
+  GetWindowRect(&r);
+  m_dragOrigin = r.TopLeft();
+  SetCapture();
+}
+
 bool CToolBar::OvIsDragPoint(CPoint point) const {
   for (int i = 0; i < GetCount(); ++i) {
     CRect r;
@@ -133,14 +143,9 @@ LRESULT CControlBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                  static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
     CPoint screen = point;
     ClientToScreen(&screen);
-    if (message == WM_LBUTTONDOWN && m_dwDockStyle != 0 && !m_bDockBar && OvIsDragPoint(point)) {
-      m_dragging = true;
-      m_dragStart = screen;
-      CRect r;
-      GetWindowRect(&r);
-      m_dragOrigin = r.TopLeft();
-      SetCapture();
-      return 0;
+    if (message == WM_LBUTTONDOWN && OvIsDragPoint(point)) {
+      OvStartDrag(screen);
+      if (m_dragging) return 0;
     }
     if (message == WM_LBUTTONUP && m_dragging) {
       m_dragging = false;

@@ -125,6 +125,15 @@ public:
   virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // Whether point (client coordinates) may start dragging the bar: not on
+  // one of its buttons.
+  virtual bool OvIsDragPoint(CPoint point) const;
+  // A native bar found no button under a press at screenPoint: the drag
+  // starts there (the button's release ends it, as for a press the bar's
+  // own hit test let through).
+  void OvStartDrag(CPoint screenPoint);
+  bool OvIsDragging() const { return m_dragging; }
+
   CDockBar* m_pDockBar = nullptr;  // the dock bar holding it; null when floating or not docked
   CFrameWnd* m_pDockSite = nullptr;
   int m_nMRUWidth = 32767;         // the width it had when last sized by the user
@@ -135,9 +144,6 @@ protected:
   CRect m_borders;
   bool m_bDockBar = false;
 
-  // Whether point (client coordinates) may start dragging the bar: not on
-  // one of its buttons.
-  virtual bool OvIsDragPoint(CPoint point) const;
 
 private:
   friend class CFrameWnd;

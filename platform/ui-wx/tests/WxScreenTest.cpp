@@ -418,6 +418,12 @@ TEST(WxScreen, NativeControlsShowTheirModelsAndInvertedFeedbackAndTheDragImageRe
   EXPECT_NE(rich.find("[Model summary #000000]"), std::string::npos) << rich;
   EXPECT_NE(rich.find("[0.93 bold #FF0000]"), std::string::npos) << rich;
   EXPECT_GT(CountNear(*shot, fields["rich"], 0xFF0000, 60), 10) << "the red run on screen";
+  // What the user types there reaches the model at the caret.
+  const auto& rr = fields["rich"];
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(rr[0] + rr[2] - 20) + " " +
+                         std::to_string(rr[1] + rr[3] - 20) + " click 1 type Z").c_str()), 0);
+  child.Send("rich-wait Z");
+  EXPECT_EQ(child.ReadLine(), "rich-model Model summary\\nR2 is 0.93Z");
 
   // Inverting through a client context shows at once, and again restores.
   const int px = fields["panel"][0], py = fields["panel"][1];

@@ -25,6 +25,8 @@
 //     drag X Y           shows an image list's drag image (magenta, 16 x 16)
 //                        over the screen at X,Y: "dragging"; drag-end ends it
 //     describe NAME      "NAME <widget>" for bar, date, rich, tip
+//     rich-wait TEXT     once the rich edit's model holds TEXT (typed by the
+//                        user): "rich-model <its text, line breaks as \n>"
 #include <unistd.h>
 
 #include <cstdio>
@@ -337,6 +339,18 @@ void HandleControlsCommand(const std::string& word, std::istringstream& in) {
     CImageList::DragLeave(nullptr);
     CImageList::EndDrag();
     WhenShown([] { return true; }, [] { SayLine("drag ended"); });
+  } else if (word == "rich-wait" && c.rich != nullptr) {
+    std::string text;
+    in >> text;
+    WhenShown([text] { return g_controls.rich != nullptr && g_controls.rich->GetText().str().find(text) != std::string::npos; },
+              [] {
+                std::string out;
+                const std::string all = g_controls.rich->GetText().str();
+                for (char ch : all)
+                  if (ch == '\n') out += "\\n";
+                  else if (ch != '\r') out += ch;
+                SayLine("rich-model " + out);
+              });
   } else if (word == "describe") {
     std::string name;
     in >> name;
