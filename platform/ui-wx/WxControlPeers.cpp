@@ -29,7 +29,6 @@ namespace ui::wx {
 
 namespace {
 
-wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // The top-level window popups hang from (GTK wants a parent for them).
 wxWindow* PopupOwner() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }

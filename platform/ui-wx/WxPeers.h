@@ -11,10 +11,15 @@
 
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/Peer.h"
+#include "platform/window/WinDefs.h"
 
 class CWnd;
 
 namespace ui::wx {
+
+// The toolkit's colour of a COLORREF, and back.
+inline wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 class WxPeer : public Peer {
 public:

@@ -607,8 +607,7 @@ int main(int argc, char** argv) {
       mode != "clip-get-files" && mode != "gl" && mode != "controls") {
     std::fprintf(stderr,
                  "usage: ozwxsmoke frame OUTDIR | clip-set TEXT HTML | clip-get | clip-files PATH... | "
-                 "clip-get-files | gl | controls
-");
+                 "clip-get-files | gl | controls\n");
     return 2;
   }
   std::string error;
