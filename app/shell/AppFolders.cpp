@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win/MessageBox.h"
+#include "platform/win/Shell.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -72,14 +73,7 @@ CString GetApplicationDataFolder() {
     CreateFolder(folder);
     return folder;
   }
-  CString data;
-  if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home)
-    data = home;
-  else if (const char* user = std::getenv("HOME"); user && *user)
-    data = OvPathAppend(user, ".local/share");
-  else
-    data = OvGetTempFolder();
-  const CString folder = OvPathAppend(data, "Ozmira");
+  const CString folder = OvPathAppend(OvShellFolderPath(CSIDL_APPDATA).c_str(), "Ozmira");
   CreateFolder(folder);
   return folder;
 }

@@ -28,26 +28,6 @@ namespace {
 
 using namespace projectobjecttest;
 
-void ClaimModifierVersion(CompoundFileStreamSource& source, std::uint16_t version) {
-  std::string bytes;
-  {
-    std::unique_ptr<std::istream> in(source.GetIStream(ProjectVersion::GetVersionInfoStreamName()));
-    ASSERT_NE(in, nullptr);
-    std::ostringstream out;
-    out << in->rdbuf();
-    bytes = out.str();
-  }
-  const size_t key = bytes.find("ModifierProjectVersion");
-  ASSERT_NE(key, std::string::npos);
-  const size_t type = bytes.find('2', key + std::strlen("ModifierProjectVersion"));
-  ASSERT_NE(type, std::string::npos);
-  bytes[type + 1] = static_cast<char>(version & 0xFF);
-  bytes[type + 2] = static_cast<char>(version >> 8);
-  std::unique_ptr<std::ostream> out(source.GetOStream(ProjectVersion::GetVersionInfoStreamName()));
-  ASSERT_NE(out, nullptr);
-  *out << bytes;
-}
-
 // The program's application object without its start-up: a private
 // profile, the document template, headless answers written to a file.
 class DocumentTest : public ProjectFolderTest {
@@ -183,10 +163,10 @@ TEST_F(DocumentTest, AFileAnotherProgramHoldsIsTriedTwiceThenRefused) {
 
 TEST_F(DocumentTest, OlderFormatWarnsOncePerSaveUntilToldNotTo) {
   const std::string v4 = PathOf("v4.otp");
-  streamEdit = [](CompoundFileStreamSource& s) { ClaimModifierVersion(s, 4); };
+  streamEdit = [](CompoundFileStreamSource& s) { ClaimFormatVersion(s, 4); };
   ASSERT_NO_FATAL_FAILURE(MakeProjectFile(v4));
   const std::string v4b = PathOf("v4b.otp");
-  streamEdit = [](CompoundFileStreamSource& s) { ClaimModifierVersion(s, 4); };
+  streamEdit = [](CompoundFileStreamSource& s) { ClaimFormatVersion(s, 4); };
   ASSERT_NO_FATAL_FAILURE(MakeProjectFile(v4b));
   const std::string v5 = PathOf("v5.otp");
   ASSERT_NO_FATAL_FAILURE(MakeProjectFile(v5));
@@ -211,7 +191,7 @@ TEST_F(DocumentTest, OlderFormatWarnsOncePerSaveUntilToldNotTo) {
 
 TEST_F(DocumentTest, SaveAsOfTheFormatWarningAsksForANameAndCancelsWithoutOne) {
   const std::string v4 = PathOf("v4.otp");
-  streamEdit = [](CompoundFileStreamSource& s) { ClaimModifierVersion(s, 4); };
+  streamEdit = [](CompoundFileStreamSource& s) { ClaimFormatVersion(s, 4); };
   ASSERT_NO_FATAL_FAILURE(MakeProjectFile(v4));
   auto* document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(v4.c_str()));
   ASSERT_NE(nullptr, document);
