@@ -186,6 +186,7 @@ bool InstallBackend(std::string& error) {
   SetMonitors(DisplayMonitors());
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   InstallHtmlBackend();
+  InstallDragImageView();
   g_installed = true;
   return true;
 }
@@ -196,6 +197,7 @@ void UninstallBackend() {
   if (!g_installed) return;
   Context& ctx = Context::Get();
   UninstallHtmlBackend();
+  UninstallDragImageView();
   ctx.SetModalRunner(nullptr);
   ctx.SetPeerFactory(nullptr);
   ctx.SetClock(nullptr);
@@ -242,6 +244,11 @@ void FlushDisplay() {
   if (!g_installed) return;
   for (wxWindow* top : wxTopLevelWindows) top->Update();
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
+}
+
+std::string DescribeWidget(const CWnd& window) {
+  WxPeer* peer = WxPeer::Of(&window);
+  return peer ? peer->Describe() : "none";
 }
 
 bool GetScreenRect(const CWnd& window, ScreenRect& rect) {
