@@ -3,6 +3,7 @@
 // (lists, trees, the worksheet) hands to the clipboard.
 #include "platform/window/WinDefs.h"
 #include "platform/classlib/CString.h"
+#include "platform/window/Clipboard.h"
 
 // The block for an HTML fragment, as text: a header with the byte offsets
 // of the document and of the fragment, then the document around the
