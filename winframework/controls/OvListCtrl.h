@@ -11,7 +11,9 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/GdiObjects.h"
 
+class CEdit;
 class CFlatHeaderCtrl;
+class CScrollBar;
 
 class OvListCtrl : public CListCtrl {
 public:
