@@ -10,6 +10,9 @@
 
 class CheckBoxListCtrl : public OvListCtrl {
 public:
+  // Owner-drawn: on screen it is painted through CDC, as headless, since a
+  // native list would not show the cells' boxes.
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Window; }
   // The cell check bit, as the cell's state word holds it.
   static constexpr UINT kCellChecked = 0x1000;
   void ShowColumnCheckBoxes(int column, bool show);
