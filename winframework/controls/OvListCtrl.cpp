@@ -289,7 +289,8 @@ char* OvListCtrl::AddPool(const char* text) {
 
 bool OvListCtrl::CopyRow(int from, int to) {
   if (from == to || from < 0 || to < 0 || from >= GetItemCount()) return false;
-  const bool checked = IsCheckBoxes() ? GetCheck(from) != FALSE : false;
+  // An item without a state image counts as checked, as everywhere here.
+  const bool checked = IsCheckBoxes() && (GetItemState(from, LVIS_STATEIMAGEMASK) >> 12) != 1;
   if (InsertItem(to, GetItemText(from, 0)) < 0) return false;
   if (from > to) ++from;
   for (int c = 1; c < GetColumnCount(); ++c) SetItemText(to, c, GetItemText(from, c));

@@ -124,6 +124,30 @@ TEST_F(ListTest, SetUpAddsTheListStylesAndPercentColumnsFillTheClientWidth) {
   EXPECT_EQ(list.GetColumnWidth(3), list.GetColumnWidth(2));
 }
 
+TEST_F(ListTest, ColumnsShareAWidthChangeInProportion) {
+  Make();
+  list.AddColumn("a", 100);
+  list.AddColumn("b", 100);
+  list.EnableColumnAutoSize(true, 10);
+  list.MoveWindow(0, 0, 305, 300);  // below the threshold: nothing moves
+  EXPECT_EQ(list.GetColumnWidth(0), 100);
+  // 40 more pixels over two equal columns: 20 each, the last takes the rest.
+  list.MoveWindow(0, 0, 340, 300);
+  EXPECT_EQ(list.GetColumnWidth(0), 120);
+  EXPECT_EQ(list.GetColumnWidth(1), 120);
+  list.MoveWindow(0, 0, 300, 300);
+  EXPECT_EQ(list.GetColumnWidth(0), 100);
+  EXPECT_EQ(list.GetColumnWidth(1), 100);
+  // Columns already wider than the window do not grow.
+  list.SetColumnWidth(0, 250);
+  list.SetColumnWidth(1, 250);
+  list.MoveWindow(0, 0, 320, 300);
+  EXPECT_EQ(list.GetColumnWidth(0), 250);
+  list.EnableColumnAutoSize(false);
+  list.MoveWindow(0, 0, 200, 300);
+  EXPECT_EQ(list.GetColumnWidth(0), 250);
+}
+
 TEST_F(ListTest, StoredWidthsApplyOnlyWhenTheirCountMatchesTheColumns) {
   App();
   AfxGetApp()->WriteProfileString("ListColumnWidths", "Widths", "3,50,60,70");
@@ -216,14 +240,16 @@ TEST_F(ListTest, SelectionHelpers) {
   const char* names[] = {"alpha", "beta", "gamma", "alps", "delta", "Alto", "x"};
   for (const char* name : names) list.AddItem(name);
   list.SelectAllItems(true);
+  list.SetItemState(5, 0, LVIS_SELECTED);
   list.SetItemState(6, 0, LVIS_SELECTED);
+  ASSERT_EQ(Selected().size(), 5u);
   int out[7] = {-1, -1, -1, -1, -1, -1, -1};
   EXPECT_EQ(list.GetSelIndexes(out, 2), 2);
   EXPECT_EQ(out[0], 0);
   EXPECT_EQ(out[1], 1);
   EXPECT_EQ(out[2], -1) << "nothing written past max";
   list.ComplementSelection();
-  EXPECT_EQ(Selected(), std::vector<int>{6});
+  EXPECT_EQ(Selected(), (std::vector<int>{5, 6}));
   const int extra[] = {0, 6};
   list.SetSelection(4, 2, extra, 2);
   EXPECT_EQ(Selected(), (std::vector<int>{0, 2, 3, 4, 6}));
