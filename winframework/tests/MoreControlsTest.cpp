@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/window/CDC.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
@@ -264,6 +266,46 @@ TEST_F(MenuButtonsTest, AButtonThatIsNoDefaultHasNoOuterFrame) {
   EXPECT_FALSE(button.IsDefaultButton());
   const ctltest::Picture plain(button);
   EXPECT_NE(plain.At(0, 15), RGB(0, 0, 0));
+}
+
+constexpr UINT kIddButtons = 41460;
+constexpr UINT kIdDropDown = 5400;
+
+// A dialog whose default button is a drop-down menu button.
+class ButtonsDialog : public CDialog {
+public:
+  ButtonsDialog() : CDialog(kIddButtons, nullptr) {}
+  OvDropDownMenuButton button;
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    SetDefID(kIdDropDown);
+    button.SubclassDlgItem(kIdDropDown, this);
+    return TRUE;
+  }
+};
+
+TEST_F(MenuButtonsTest, TheDialogsDefaultDropDownButtonHasTheExtraFrame) {
+  ui::DialogTemplate t;
+  t.id = kIddButtons;
+  t.caption = "Buttons";
+  t.rect = CRect(0, 0, 120, 60);
+  t.controls = {{ui::WidgetKind::Button, kIdDropDown, "Go", CRect(5, 5, 80, 20), WS_CHILD | WS_VISIBLE}};
+  ui::DialogTemplates::Register(t);
+  ButtonsDialog dialog;
+  bool checked = false;
+  driver.ScriptModal(kIddButtons, [&](CDialog&) {
+    EXPECT_TRUE(dialog.button.IsDefaultButton());
+    EXPECT_EQ(dialog.button.GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
+    CRect client;
+    dialog.button.GetClientRect(&client);
+    const ctltest::Picture picture(dialog.button);
+    EXPECT_EQ(picture.At(0, client.Height() / 2), RGB(0, 0, 0)) << "the black frame around the item";
+    EXPECT_EQ(picture.At(client.Width() / 2, 0), RGB(0, 0, 0));
+    checked = true;
+    dialog.EndDialog(IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(MenuButtonsTest, TwoQuickClicksOnAMenuButtonOpenItOnce) {
