@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/classlib/CException.h"
 #include "platform/win/Resources.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CImageList.h"
@@ -893,6 +894,8 @@ void OvListCtrl::AddToClipboardImpl(const Formatter& formatter) {
     }
     if (HGLOBAL html = MakeHTMLClipStringFromText(ToHtmlImpl(formatter))) SetClipboardData(htmlFormat, html);
   } catch (const std::bad_alloc&) {
+    OvMessageBox("The selection is too large.", MB_ICONERROR);
+  } catch (const CException&) {
     OvMessageBox("The selection is too large.", MB_ICONERROR);
   }
   CloseClipboard();
