@@ -8,14 +8,14 @@
 #include "plot/views/CompareDoubles.h"
 
 namespace {
-constexpr double kMissing = -99.0;
+constexpr double kRangeMissing = -99.0;
 constexpr double kNaturalEnd = 1e30;
 }  // namespace
 
 namespace OvPlot {
 
 void AdjustRange(double& min, double& max, double factor) {
-  if (min == kMissing || max == kMissing) return;
+  if (min == kRangeMissing || max == kRangeMissing) return;
   double width = max - min;
   if (CompareDoubles(max, min, 0.0001) == 0) width = std::max(std::fabs(max) * 0.01, 0.1);
   if (factor < 1) {

@@ -8,7 +8,7 @@
 #include "plot/chart/xrt2d/XrtStyles.h"
 
 namespace {
-constexpr double kHole = -99.0;
+constexpr double kDataHole = -99.0;
 constexpr int kChartTypeBubble = 7;
 }  // namespace
 
@@ -23,20 +23,20 @@ Xrt2DData::~Xrt2DData() {
 XrtDataObject* Xrt2DData::Object() {
   if (!m_data) {
     m_data = XrtDataCreate(1, 0, 0);
-    XrtDataSetHole(m_data, kHole);
+    XrtDataSetHole(m_data, kDataHole);
   }
   return m_data;
 }
 
-double Xrt2DData::GetHoleValue() const { return m_data ? XrtDataGetHole(m_data) : kHole; }
+double Xrt2DData::GetHoleValue() const { return m_data ? XrtDataGetHole(m_data) : kDataHole; }
 bool Xrt2DData::IsArrayData() const { return !m_data || XrtDataGetType(m_data) == 1; }
 int Xrt2DData::GetNumPoints(int set) const { return m_data ? XrtDataGetNPoints(m_data, set - 1) : 0; }
 int Xrt2DData::GetNumSets() const { return m_data ? XrtDataGetNSets(m_data) : 0; }
 double Xrt2DData::GetX(int set, int point) const {
-  return m_data ? XrtDataGetXElement(m_data, set - 1, point - 1) : kHole;
+  return m_data ? XrtDataGetXElement(m_data, set - 1, point - 1) : kDataHole;
 }
 double Xrt2DData::GetY(int set, int point) const {
-  return m_data ? XrtDataGetYElement(m_data, set - 1, point - 1) : kHole;
+  return m_data ? XrtDataGetYElement(m_data, set - 1, point - 1) : kDataHole;
 }
 
 void Xrt2DData::GetXData(int set, float* dest) const {
@@ -75,7 +75,7 @@ void Xrt2DData::SetHoleValue(double value) {
 void Xrt2DData::SetNumPoints(int set, int n) {
   if (!m_data) {
     m_data = XrtDataCreate(1, set, n);
-    XrtDataSetHole(m_data, kHole);
+    XrtDataSetHole(m_data, kDataHole);
   }
   XrtDataSetNPoints(m_data, set - 1, n);
   Changed();
@@ -84,7 +84,7 @@ void Xrt2DData::SetNumPoints(int set, int n) {
 void Xrt2DData::SetNumSets(int n) {
   if (!m_data) {
     m_data = XrtDataCreate(1, n, 0);
-    XrtDataSetHole(m_data, kHole);
+    XrtDataSetHole(m_data, kDataHole);
   }
   XrtDataSetNSets(m_data, n);
   const bool bubble = m_owner->GetChartType() == kChartTypeBubble;
