@@ -104,7 +104,10 @@ void SampleSpline(const float* x, const float* y, const float* y2, int n, float*
   long double a = x[0];
   int i = 0;
   for (int k = 1; k < n; ++k) {
-    const int limit = static_cast<int>((static_cast<long double>(x[k]) - x[0]) / step + 1e-6L);
+    // Every sample up to x[k] (within rounding) belongs to interval k; the
+    // count is one more than the whole steps to x[k], else the sample just
+    // before x[k] would be taken from the next interval's cubic.
+    const int limit = static_cast<int>((static_cast<long double>(x[k]) - x[0]) / step + 1e-6L) + 1;
     while (i < limit && i < m) {
       const long double h = static_cast<long double>(x[k]) - x[k - 1];
       const long double B = (a - x[k - 1]) / h, A = (x[k] - a) / h;
