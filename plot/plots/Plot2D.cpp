@@ -135,6 +135,13 @@ void Plot2D::ShowSeriesSymbols(bool show) {
   for (int n = group.GetNumChartStyles(); n >= 1; --n) group.GetChartStyle(n).SetSymbolVisible(show);
 }
 
+bool Plot2D::SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName) {
+  return m_imp2D->SetNamedSeries(series, name, apply, styleNumber, styleName);
+}
+void Plot2D::LoadNamedSeries() { m_imp2D->LoadNamedSeries(); }
+void Plot2D::ClearNamedSeries() { m_imp2D->ClearNamedSeries(); }
+void Plot2D::ResetToDefaultSeriesStyles() { m_imp2D->ResetToDefaultSeriesStyles(); }
+
 // ---- coordinates, scales, axes ----------------------------------------------------------
 
 bool Plot2D::GetPixel(const double& x, const double& y, CPoint& pixel) { return m_imp2D->GetPixel(x, y, pixel); }

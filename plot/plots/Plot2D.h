@@ -77,6 +77,12 @@ public:
   void SetSeriesSymbolStyle(int series, int shape, int size);
   void ShowSeriesLines(bool show);
   void ShowSeriesSymbols(bool show);
+  // Gives series a name whose look is kept in the plot settings; with apply
+  // the series takes the stored look of styleName (the name itself when null).
+  bool SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName);
+  void LoadNamedSeries();
+  void ClearNamedSeries();
+  void ResetToDefaultSeriesStyles();
 
   // ---- coordinates ----
   bool GetPixel(const double& x, const double& y, CPoint& pixel);

@@ -9,6 +9,12 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/ChartUtilities.h"
+#include "plot/chart/ConfigDataChart.h"
+#include "plot/plots/NamedLineStyle.h"
+#include "plot/plots/PlotSettings.h"
+#include "plot/views/NamedSeriesStyles.h"
+#include "utilities/config/ConfigurationSection.h"
 #include "plot/chart/xrt2d/XrtAxis.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
@@ -55,7 +61,8 @@ bool KeepSmallest(double result, double v) { return v > result; }
 }  // namespace
 
 Plot2DImp::Plot2DImp(CWnd* parent, const CRect& rect, unsigned int id, unsigned long style)
-    : m_xrt(new XrtChart(parent, rect, id, style)) {
+    : m_xrt(nullptr), m_named(std::make_unique<NamedSeriesStyles>()) {
+  m_xrt = new XrtChart(parent, rect, id, style);
   SetChart(m_xrt);
   for (int axis : {1, 2, 5}) AxisOf(axis).AddListener(this);
   m_xrt->GetActions().RemoveAll();
@@ -200,8 +207,59 @@ void Plot2DImp::SetValuesAsVector(PlotValueType type) {
 
 void Plot2DImp::SetNumSeries(int n) {
   if (n < 0) n = 0;
-  Group1().Data2D().SetNumSets(n * m_setsPerSeries);
+  XrtChartGroup& group = Group1();
+  const int before = group.GetNumChartStyles();
+  group.Data2D().SetNumSets(n * m_setsPerSeries);
+  m_named->SetNumSeries(n);
+  if (n <= before || !m_settings) return;
+  // New series take the stored looks of the plot's settings.
+  const bool bars = group.GetChartType() == 2;
+  ConfigDataChartGroup stored(*m_settings, 1);
+  const int e = stored.GetNumChartStyles();
+  if (m_defaultSettings) {
+    if (e == 0) return;
+    for (int g = before + 1; g <= n; ++g) group.GetChartStyle(g).CopyFrom(stored.GetChartStyle((g - 1) % e + 1), !bars);
+    return;
+  }
+  int g = before + 1;
+  for (; g <= std::min(n, e); ++g) {
+    ChartStyle& own = stored.GetChartStyle(g);
+    if (!(bars ? own.HasFillColor() : own.HasSymbolColor())) break;
+    group.GetChartStyle(g).CopyFrom(own, !bars);
+  }
+  DefaultPlot2DSettings* defaults = DefaultPlot2DSettings::Instance();
+  const int count = defaults->NumberOfSeries();
+  if (count == 0) return;
+  for (; g <= n; ++g) {
+    SeriesData data;
+    if (defaults->GetSeriesDataIndex(data, (g - 1) % count + 1))
+      ChartUtilities::SetSeriesData(group.GetChartStyle(g), data, bars ? SeriesData::WithLine : SeriesData::NoLine);
+  }
 }
+
+// ---- settings section and named styles ---------------------------------------------------
+
+void Plot2DImp::AdoptSettingsSection(const ConfigurationSection& section) {
+  m_settings.reset(section.Copy());
+  m_defaultSettings = !section.HasKey("Name");
+  m_named->SetSettingsSection(m_settings);
+}
+
+bool Plot2DImp::LookupNamedLineStyle(const char* name, Line& line) {
+  if (ReadNamedLineStyle(m_settings.get(), name, line)) return true;
+  if (m_defaultSettings) return false;
+  std::unique_ptr<ConfigurationSection> defaults(DefaultPlot2DSettings::Instance()->GetPlotConfig());
+  return ReadNamedLineStyle(defaults.get(), name, line);
+}
+
+bool Plot2DImp::SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName) {
+  return m_named->SetNamedSeries(&Group1(), series, name, apply, styleNumber, styleName);
+}
+
+void Plot2DImp::LoadNamedSeries() { m_named->LoadNamedSeries(&Group1()); }
+void Plot2DImp::ClearNamedSeries() { m_named->ClearNamedSeries(&Group1()); }
+void Plot2DImp::ResetToDefaultSeriesStyles() { m_named->ResetToDefaultSeriesStyles(&Group1()); }
+CString Plot2DImp::GetSeriesNameAt(int n) const { return m_named->GetSeriesName(n); }
 
 void Plot2DImp::SetNumRows(int series, int rows) {
   if (series < 1 || rows < 0) return;

@@ -12,6 +12,9 @@
 
 class CWnd;
 class Axis;
+class ConfigurationSection;
+class Line;
+class NamedSeriesStyles;
 class XrtChart;
 class XrtChartGroup;
 
@@ -135,6 +138,24 @@ public:
   void SetColumnClusterWidth(unsigned char percent);
   void SetColumnOutlines(bool show, COLORREF colour);
 
+  // ---- settings section and named styles ----
+  // Takes a copy of the section last saved to or loaded from; a section
+  // without "Name" is the default configuration, which is the only place
+  // looked in then.
+  void AdoptSettingsSection(const ConfigurationSection& section);
+  ConfigurationSection* SettingsSection() const { return m_settings.get(); }
+  bool IsDefaultSettings() const { return m_defaultSettings; }
+  // The named line style from the plot's section, else (for a named
+  // configuration or before any save or load) from the default plot
+  // configuration.
+  bool LookupNamedLineStyle(const char* name, Line& line);
+  NamedSeriesStyles& NamedStyles() const { return *m_named; }
+  bool SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName);
+  void LoadNamedSeries();
+  void ClearNamedSeries();
+  void ResetToDefaultSeriesStyles();
+  CString GetSeriesNameAt(int n) const;
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -169,4 +190,7 @@ private:
   double m_margin = 1.1;
   int m_setsPerSeries = 1;
   bool m_timeAxis = false;
+  std::shared_ptr<ConfigurationSection> m_settings;
+  bool m_defaultSettings = false;
+  std::unique_ptr<NamedSeriesStyles> m_named;
 };

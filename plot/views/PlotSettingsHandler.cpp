@@ -41,7 +41,7 @@ std::string ProgramFolder() {
   return error ? std::string(".") : exe.parent_path().string();
 }
 
-std::string NameOf(const ConfigurationSection& section) {
+std::string ConfigNameOf(const ConfigurationSection& section) {
   std::string name;
   if (section.HasKey(kNameKey)) section.ReadKey(kNameKey, name);
   return name;
@@ -201,7 +201,7 @@ ConfigurationSection* PlotSettingsHandler::GetOrCreateConfigSubSection(const Con
   if (!name || !*name) return root->CreateSubSection(kPlotSection, 1);
   for (int i = 1; i <= count; ++i) {
     std::unique_ptr<ConfigurationSection> plot(root->CreateSubSection(kPlotSection, i));
-    if (plot && NameOf(*plot) == name) return plot.release();
+    if (plot && ConfigNameOf(*plot) == name) return plot.release();
   }
   ConfigurationSection* added = root->CreateSubSection(kPlotSection, count + 1);
   if (added) added->WriteKey(kNameKey, name);
@@ -214,7 +214,7 @@ ConfigurationSection* PlotSettingsHandler::GetConfigSubSection(const Configurati
   const int count = root->NumSubSections(kPlotSection);
   for (int i = 1; i <= count; ++i) {
     std::unique_ptr<ConfigurationSection> plot(root->CreateSubSection(kPlotSection, i));
-    if (plot && NameOf(*plot) == name) return plot.release();
+    if (plot && ConfigNameOf(*plot) == name) return plot.release();
   }
   return nullptr;
 }
@@ -236,7 +236,7 @@ void PlotSettingsHandler::GetConfigNames(std::vector<std::string>& names) const 
   const int count = m_document->NumSubSections(kPlotSection);
   for (int i = 1; i <= count; ++i) {
     std::unique_ptr<ConfigurationSection> plot(m_document->CreateSubSection(kPlotSection, i));
-    if (plot && plot->HasKey(kNameKey)) names.push_back(NameOf(*plot));
+    if (plot && plot->HasKey(kNameKey)) names.push_back(ConfigNameOf(*plot));
   }
 }
 
