@@ -483,6 +483,30 @@ int Plot2DImp::GetIndexVector(const CPoint& pixel, int distance, std::vector<OvP
   return static_cast<int>(found.size());
 }
 
+void Plot2DImp::ShowMarker(const CPoint& pixel, MarkerType type) {
+  if (!IsLegal() || GetNSeries() == 0) return;
+  double x = kPlotMissing, y = kPlotMissing;
+  GetCoord(pixel, x, y);
+  Chart2DArea& area = m_xrt->GetChart2DArea();
+  if (type != MarkerY) {
+    Marker* marker = area.GetMarker(false);
+    marker->SetValue(x);
+    marker->SetVisible(true);
+  }
+  if (type != MarkerX) {
+    Marker* marker = area.GetMarker(true);
+    marker->SetValue(y);
+    marker->SetVisible(true);
+  }
+}
+
+void Plot2DImp::HideMarker() {
+  if (!IsLegal()) return;
+  Chart2DArea& area = m_xrt->GetChart2DArea();
+  area.GetMarker(false)->SetVisible(false);
+  area.GetMarker(true)->SetVisible(false);
+}
+
 // ---- scales --------------------------------------------------------------------------
 
 void Plot2DImp::PadBarRange(double& low, double& high) {

@@ -35,6 +35,8 @@ public:
   void SetXScale(double min, double max, double step) override;
   void TransferData() override;
   void ZoomOut() override;
+  void ShowMarker(const CPoint& pixel, MarkerType type) override;
+  void HideMarker() override;
 
   // ---- ScalingListener ----
   void ScaleUpdated(ScalingSubject* subject) override;

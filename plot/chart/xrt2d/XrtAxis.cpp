@@ -159,8 +159,13 @@ const Xrt2DAxis::Ids kAxisIds[3] = {
 const Xrt2DAxis::Ids* IdsOf(int kind) { return &kAxisIds[kind >= 0 && kind <= 2 ? kind : 0]; }
 }  // namespace
 
-Xrt2DAxis::Xrt2DAxis(int chart, int kind)
-    : m_chart(chart), m_id(kind == 1 ? 2 : kind == 2 ? 5 : 1), m_ids(IdsOf(kind)) {}
+Xrt2DAxis::Xrt2DAxis(int chart, int kind, std::shared_ptr<Font> font)
+    : m_chart(chart), m_id(kind == 1 ? 2 : kind == 2 ? 5 : 1), m_ids(IdsOf(kind)), m_font(std::move(font)) {}
+
+Font& Xrt2DAxis::GetFont(int kind) {
+  if (!m_font) return DummyAxis::GetFont(kind);
+  return *m_font;
+}
 
 Xrt2DAxis::~Xrt2DAxis() = default;
 
@@ -314,6 +319,7 @@ void Xrt2DAxis::SetTimeScale(const TimeScale& scale) {
 
 void Xrt2DAxis::CopyFrom(const Axis& other) {
   Axis& src = const_cast<Axis&>(other);
+  if (src.HasFont(2)) GetFont(2).CopyFrom(src.GetFont(2));
   SetVisible(src.IsVisible());
   SetTitleRotation(other.GetTitleRotation());
   SetTitleVisible(other.IsTitleVisible());

@@ -77,8 +77,8 @@ private:
 
 class Xrt2DAxis : public DummyAxis {
 public:
-  // kind 0 x, 1 y, 2 y2.
-  Xrt2DAxis(int chart, int kind);
+  // kind 0 x, 1 y, 2 y2; font is the axis font the three axes share.
+  Xrt2DAxis(int chart, int kind, std::shared_ptr<Font> font = nullptr);
   ~Xrt2DAxis() override;
 
   RECT* GetRect(RECT* out) override;
@@ -144,6 +144,9 @@ public:
   XrtValueLabels& Labels();
   TimeScale GetTimeScale() const override { return TimeScale(new XrtTimeScale(m_chart)); }
   void SetTimeScale(const TimeScale& scale) override;
+  bool HasFont(int kind) const override { return kind == 2; }
+  using Axis::GetFont;
+  Font& GetFont(int kind) override;
 
   // The axis's property identifiers.
   struct Ids;
@@ -160,6 +163,7 @@ private:
   std::unique_ptr<XrtValueLabels> m_valueLabels;
   CString m_title;
   bool m_titleVisible = true;
+  std::shared_ptr<Font> m_font;
   mutable int m_formatCode = 0;
   mutable std::unique_ptr<XrtValueFormat> m_format;
 };

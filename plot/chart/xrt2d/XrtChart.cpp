@@ -8,6 +8,8 @@
 #include "plot/chart/TextLists.h"
 #include "plot/chart/xrt2d/XrtAxis.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
+#include "plot/chart/xrt2d/XrtFont.h"
+#include "plot/chart/xrt2d/XrtMarker.h"
 #include "plot/chart/xrt2d/XrtProperties.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/win/Resources.h"
@@ -82,6 +84,14 @@ XrtTitle::XrtTitle(int chart, int kind) : m_chart(chart), m_kind(kind) {
   m_border = std::make_unique<Xrt2DBorder>(chart, ids.borderType, ids.borderWidth);
 }
 
+XrtTitle::~XrtTitle() = default;
+
+Font& XrtTitle::GetFont() {
+  if (m_kind == 2) return DummyTitle::GetFont();
+  if (!m_font) m_font = std::make_unique<Xrt2DFont>(m_chart, IdsOfTitle(m_kind).font);
+  return *m_font;
+}
+
 RECT* XrtTitle::GetRect(RECT* out) {
   if (!out) return out;
   *out = RECT{0, 0, 0, 0};
@@ -145,6 +155,13 @@ void XrtTitle::CopyFrom(const Title& other) {
 XrtLegend::XrtLegend(int chart)
     : m_chart(chart), m_border(chart, 17667, 1548), m_interior(chart, 520, 521, 22020, 4101) {}
 
+XrtLegend::~XrtLegend() = default;
+
+Font& XrtLegend::GetFont() {
+  if (!m_font) m_font = std::make_unique<Xrt2DFont>(m_chart, 2051);
+  return *m_font;
+}
+
 RECT* XrtLegend::GetRect(RECT* out) {
   if (!out) return out;
   const int x = xrt::GetInt(m_chart, 2822), y = xrt::GetInt(m_chart, 2823);
@@ -196,9 +213,31 @@ RECT* XrtChart2DArea::GetRect(RECT* out) {
 }
 
 Xrt2DAxis& XrtChart2DArea::Axis2D(int id) {
+  if (!m_axisFont) m_axisFont = std::make_shared<Xrt2DFont>(m_chart, 2048);
   const int kind = id == 2 ? 1 : id == 5 ? 2 : 0;
-  if (!m_axes[kind]) m_axes[kind] = std::make_unique<Xrt2DAxis>(m_chart, kind);
+  if (!m_axes[kind]) m_axes[kind] = std::make_unique<Xrt2DAxis>(m_chart, kind, m_axisFont);
   return *m_axes[kind];
+}
+
+Marker* XrtChart2DArea::GetMarker(bool which) {
+  const int n = which ? 1 : 0;
+  if (!m_markers[n]) m_markers[n] = std::make_unique<XrtMarker>(m_chart, n);
+  return m_markers[n].get();
+}
+
+bool* XrtChart2DArea::GetAreaSwitches(bool out[3]) const {
+  if (!out) return out;
+  out[0] = xrt::GetBool(m_chart, 277);
+  out[1] = xrt::GetBool(m_chart, 275);
+  out[2] = xrt::GetBool(m_chart, 276);
+  return out;
+}
+
+void XrtChart2DArea::SetAreaSwitches(const bool switches[3]) {
+  if (!switches) return;
+  xrt::SetInt(m_chart, 277, switches[0] ? 1 : 0);
+  xrt::SetInt(m_chart, 275, switches[1] ? 1 : 0);
+  xrt::SetInt(m_chart, 276, switches[2] ? 1 : 0);
 }
 
 Axis& XrtChart2DArea::GetAxis(int id) { return Axis2D(id); }

@@ -11,6 +11,8 @@
 class CWnd;
 class CRect;
 class Xrt2DAxis;
+class Xrt2DFont;
+class XrtMarker;
 class XrtChartGroup;
 
 class Xrt2DBorder : public Border {
@@ -60,6 +62,7 @@ private:
 class XrtTitle : public DummyTitle {
 public:
   XrtTitle(int chart, int kind);
+  ~XrtTitle() override;
   RECT* GetRect(RECT* out) override;
   bool IsVisible() override { return m_visible; }
   void SetVisible(bool visible) override;
@@ -70,6 +73,7 @@ public:
   Border& GetBorder() override;
   using Title::GetInterior;
   Interior& GetInterior() override;
+  Font& GetFont() override;
   CString GetText() const override { return m_text; }
   void SetText(const char* text) override;
 
@@ -82,11 +86,13 @@ private:
   CString m_text;
   std::unique_ptr<Xrt2DBorder> m_border;
   std::unique_ptr<XrtInterior> m_interior;
+  std::unique_ptr<Xrt2DFont> m_font;
 };
 
 class XrtLegend : public DummyLegend {
 public:
   explicit XrtLegend(int chart);
+  ~XrtLegend() override;
   RECT* GetRect(RECT* out) override;
   bool IsVisible() override;
   void SetVisible(bool visible) override;
@@ -98,6 +104,7 @@ public:
   using Legend::GetInterior;
   Interior& GetInterior() override { return m_interior; }
   Labels& GetLabels() override;
+  Font& GetFont() override;
   int GetOrientation() const override;
   void SetOrientation(int orientation) override;
   CString GetTitle() const override;
@@ -110,6 +117,7 @@ private:
   int m_chart;
   Xrt2DBorder m_border;
   XrtInterior m_interior;
+  std::unique_ptr<Xrt2DFont> m_font;
 };
 
 class XrtChart2DArea : public DummyChartArea {
@@ -128,6 +136,10 @@ public:
   void SetLeft(int x) override;
   void SetTop(int y) override;
   void CopyFrom(const Chart2DArea& other) override;
+  // false: the x marker, true: the y marker.
+  Marker* GetMarker(bool which) override;
+  bool* GetAreaSwitches(bool out[3]) const override;
+  void SetAreaSwitches(const bool switches[3]) override;
   void GetBubbleSettings(BubbleSettings* out) const override;
   void SetBubbleSettings(const BubbleSettings& settings) override;
   void SetBarSettings(int overlap, int clusterWidth) override;
@@ -150,6 +162,8 @@ private:
   Xrt2DBorder m_border;
   XrtInterior m_plotInterior;
   std::unique_ptr<Xrt2DAxis> m_axes[3];
+  std::unique_ptr<XrtMarker> m_markers[2];
+  std::shared_ptr<Xrt2DFont> m_axisFont;
 };
 
 class XrtActions : public Actions {
