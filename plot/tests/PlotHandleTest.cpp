@@ -1,0 +1,121 @@
+// The shared plot handle: redraw and transfer rules, header, legend,
+// background image, load-settings signal and the base implementation.
+#include <gtest/gtest.h>
+
+#include <boost/signals2/connection.hpp>
+
+#include "plot/chart/ChartModel.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/tests/Plot2DTestSupport.h"
+#include "platform/charts/ch2d/Xrt2d.h"
+#include "plot/chart/xrt2d/XrtChart.h"
+
+namespace {
+
+using plottest::PlotWindow;
+
+// A 2D implementation that counts its transfers.
+class CountingImp : public Plot2DImp {
+public:
+  using Plot2DImp::Plot2DImp;
+  void TransferData() override {
+    ++transfers;
+    Plot2DImp::TransferData();
+  }
+  int transfers = 0;
+};
+
+class CountingPlot : public Plot2D {
+public:
+  explicit CountingPlot(CountingImp* imp) : Plot2D(imp) {}
+};
+
+// A plain Plot on a bare implementation.
+class BarePlot : public Plot {
+public:
+  BarePlot() = default;
+};
+
+}  // namespace
+
+TEST_F(PlotWindow, TransferRunsOnlyWhenRedrawingComesBack) {
+  auto* imp = new CountingImp(&m_parent, CRect(0, 0, 300, 200), 9, WS_VISIBLE);
+  CountingPlot plot(imp);
+  plot.SetUpdatePlot(true, true);
+  EXPECT_EQ(imp->transfers, 0) << "redrawing was already on";
+  plot.SetUpdatePlot(false, false);
+  plot.SetUpdatePlot(true, false);
+  EXPECT_EQ(imp->transfers, 0) << "no transfer asked for";
+  EXPECT_TRUE(plot.IsUpdate());
+  plot.SetUpdatePlot(false, true);
+  plot.SetUpdatePlot(true, true);
+  EXPECT_EQ(imp->transfers, 1);
+}
+
+TEST_F(PlotWindow, HeaderLegendAndSignal) {
+  Plot2D& plot = *m_plot;
+  Title& header = plot.GetChart()->GetHeader();
+  header.GetFont().SetSize(10);
+  plot.SetHeader("Scores");
+  EXPECT_EQ(plot.GetHeader(), CString("Scores"));
+  EXPECT_EQ(header.GetFont().GetSize(), 10) << "the handle never changes the header's size";
+  plot.GetImp()->SetHeader("Bigger", 14);
+  EXPECT_EQ(header.GetFont().GetSize(), 14);
+  plot.ShowHeader(false);
+  EXPECT_FALSE(plot.IsHeaderVisible());
+  plot.SetFooter("foot");
+  EXPECT_EQ(plot.GetFooter(), CString("foot"));
+
+  EXPECT_TRUE(plot.SetLegend(LegendHidden));
+  EXPECT_FALSE(plot.IsLegendVisible());
+  plot.SetLegend(LegendShown);
+  EXPECT_TRUE(plot.IsLegendVisible());
+  plot.GetImp()->MaximizePlotArea();
+  EXPECT_EQ(plot.GetLegendVisibility(), LegendHidden) << "maximising leaves the mode at hidden";
+  EXPECT_FALSE(plot.IsFooterVisible());
+
+  int loads = 0;
+  boost::signals2::connection connection = plot.ConnectToLoadPlotSettings([&] { ++loads; });
+  EXPECT_TRUE(plot.GetImp()->PlotImp::LoadPlotSettings(nullptr));
+  EXPECT_EQ(loads, 1);
+  connection.disconnect();
+  plot.GetImp()->PlotImp::LoadPlotSettings(nullptr);
+  EXPECT_EQ(loads, 1);
+
+  plot.ShowBorder(true);
+  EXPECT_EQ(plot.GetChart()->GetBorder().GetBorderType(), 1);
+  plot.SetRotationMode(true);
+  EXPECT_TRUE(plot.InRotationMode());
+  plot.SetRotationMode(false);
+  EXPECT_FALSE(plot.InRotationMode());
+}
+
+TEST_F(PlotWindow, DefaultBackgroundImageReachesLaterPlotsOnly) {
+  const int before = static_cast<XrtChart*>(m_plot->GetChart())->Handle();
+  Plot::SetDefaultBackgroundImage("/nonexistent/backdrop.png");
+  Plot2D later(&m_parent, CRect(0, 0, 200, 200), 8, WS_VISIBLE);
+  Plot::SetDefaultBackgroundImage("");
+  const int after = static_cast<XrtChart*>(later.GetChart())->Handle();
+  const char* image = nullptr;
+  XrtGetValues(after, 4096, &image, 0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_STREQ(image, "/nonexistent/backdrop.png");
+  int layout = 0;
+  XrtGetValues(after, 22016, &layout, 0);
+  EXPECT_EQ(layout, 3) << "layout 2 of the model";
+  image = nullptr;
+  XrtGetValues(before, 4096, &image, 0);
+  EXPECT_TRUE(image == nullptr || *image == '\0') << "earlier plots keep theirs";
+}
+
+TEST(PlotBase, BareImplementationAndCopy) {
+  BarePlot plot;
+  EXPECT_EQ(plot.copy(), nullptr);
+  EXPECT_FALSE(plot.IsLegal());
+  EXPECT_FALSE(plot.IsZoomed());
+  EXPECT_TRUE(plot.RemovePixelLabel("x"));
+  EXPECT_TRUE(plot.GetHeader().IsEmpty());
+  EXPECT_EQ(plot.GetRegion(CPoint(1, 1)), 0);
+  plot.SetUpdatePlot(false, true);
+  plot.TransferData();
+}
