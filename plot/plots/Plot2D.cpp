@@ -1,8 +1,10 @@
 #include "plot/plots/Plot2D.h"
 
 #include <cstring>
+#include <memory>
 
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/ChartUtilities.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/plots/Plot2DImp.h"
@@ -133,7 +135,38 @@ void Plot2D::ShowSeriesSymbols(bool show) {
   if (IsBarChart(m_imp2D)) return;
   XrtChartGroup& group = m_imp2D->Group1();
   for (int n = group.GetNumChartStyles(); n >= 1; --n) group.GetChartStyle(n).SetSymbolVisible(show);
+  if (!show) return;
+  std::unique_ptr<ChartGroup::ChartStyleIterator> it(group.GetChartStyleIterator());
+  for (; it && !it->IsDone(); it->Next()) {
+    PointStyleEntry entry;
+    it->GetCurrent(&entry);
+    if (entry.style) entry.style->SetSymbolVisible(true);
+  }
 }
+
+void Plot2D::SetPointColor(int series, int row, COLORREF colour) {
+  ChartStyle& style = m_imp2D->Group1().GetPointStyle(m_imp2D->FirstSet(series), row);
+  if (IsBarChart(m_imp2D)) style.SetFillColor(colour);
+  else style.SetSymbolColor(colour);
+}
+
+void Plot2D::SetPointSymbolStyle(int series, int row, int shape, int size) {
+  ChartStyle& style = m_imp2D->Group1().GetPointStyle(m_imp2D->FirstSet(series), row);
+  style.SetSymbolShape(shape);
+  if (size != -1) style.SetSymbolSize(size);
+  if (shape != 0) style.SetSymbolVisible(true);
+}
+
+void Plot2D::SetPointSymbolSize(int series, int row, int size) {
+  m_imp2D->Group1().GetPointStyle(m_imp2D->FirstSet(series), row).SetSymbolSize(size);
+}
+
+void Plot2D::GetPointSymbolStyle(int series, int row, SeriesData& out) {
+  ChartUtilities::GetSeriesData(m_imp2D->Group1().GetPointStyle(m_imp2D->FirstSet(series), row), out,
+                                SeriesData::NoLine);
+}
+
+void Plot2D::ClearPointStyles() { m_imp2D->Group1().ClearPointStyles(); }
 
 bool Plot2D::SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName) {
   return m_imp2D->SetNamedSeries(series, name, apply, styleNumber, styleName);

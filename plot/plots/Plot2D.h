@@ -11,6 +11,7 @@ class Chart;
 class CWnd;
 class Plot2DImp;
 class ScalingListener;
+struct SeriesData;
 
 class Plot2D : public Plot {
 public:
@@ -77,6 +78,12 @@ public:
   void SetSeriesSymbolStyle(int series, int shape, int size);
   void ShowSeriesLines(bool show);
   void ShowSeriesSymbols(bool show);
+  // The look of one point (series, row) of chart group 1.
+  void SetPointColor(int series, int row, COLORREF colour);
+  void SetPointSymbolStyle(int series, int row, int shape, int size);
+  void SetPointSymbolSize(int series, int row, int size);
+  void GetPointSymbolStyle(int series, int row, SeriesData& out);
+  void ClearPointStyles();
   // Gives series a name whose look is kept in the plot settings; with apply
   // the series takes the stored look of styleName (the name itself when null).
   bool SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName);

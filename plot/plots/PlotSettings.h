@@ -4,6 +4,7 @@
 // and a live plot that falls back to it (Plot2DPlotSettings).
 #include <memory>
 
+#include "platform/window/GdiObjects.h"
 #include "platform/window/WinDefs.h"
 
 class ConfigDataChart;

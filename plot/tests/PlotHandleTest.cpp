@@ -5,6 +5,7 @@
 #include <boost/signals2/connection.hpp>
 
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/ChartUtilities.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "platform/charts/ch2d/Xrt2d.h"
@@ -118,4 +119,22 @@ TEST(PlotBase, BareImplementationAndCopy) {
   EXPECT_EQ(plot.GetRegion(CPoint(1, 1)), 0);
   plot.SetUpdatePlot(false, true);
   plot.TransferData();
+}
+
+TEST_F(PlotWindow, PointColoursAndSymbols) {
+  Plot2D& plot = *m_plot;
+  plot.SetNumSeries(1);
+  plot.SetNumRows(1, 3);
+  plot.SetSeriesColor(1, 0x000022);
+  plot.SetPointColor(1, 2, 0x0000EE);
+  SeriesData data;
+  plot.GetPointSymbolStyle(1, 2, data);
+  EXPECT_EQ(data.symbolColor, 0x0000EEu) << "a scatter point's symbol colour";
+  plot.SetPointSymbolStyle(1, 2, 4, -1);
+  plot.GetPointSymbolStyle(1, 2, data);
+  EXPECT_EQ(data.shape, 4);
+  plot.ClearPointStyles();
+  plot.GetPointSymbolStyle(1, 2, data);
+  EXPECT_EQ(data.symbolColor, 0x000022u) << "cleared: the point is its series again";
+  plot.ClearPointStyles();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/DummyChartParts.h"
 #include "plot/chart/xrt2d/XrtAxis.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
@@ -34,6 +35,15 @@ protected:
     float v = 0;
     XrtGetValues(H(), id, &v, 0);
     return v;
+  }
+  // The control's point style of (set, point) of group 1, 0 when none.
+  int FindLivePointStyle(int set, int point) const {
+    for (int handle : ovch::FindChart2D(H())->PointStyles()) {
+      int group = 0, s = 0, p = 0;
+      XrtPointStyleGetValues(handle, 17920, &group, 2304, &s, 2305, &p, 0);
+      if (group == 1 && s == set - 1 && p == point - 1) return handle;
+    }
+    return 0;
   }
   int LogCount(const std::string& prefix) const {
     const auto& log = ovch::FindChart2D(H())->Log();
@@ -234,4 +244,45 @@ TEST_F(XrtChartFixture, AxisPropertiesRotationsAndValueLabels) {
   x.SetTitleVisible(false);
   x.SetTitle("later");
   EXPECT_EQ(x.GetTitle(), CString("later"));
+}
+
+TEST_F(XrtChartFixture, PointStylesTemporaryAndPermanent) {
+  XrtChartGroup& group = m_chart->Group(1);
+  group.Data2D().SetNumSets(2);
+  for (int p = 1; p <= 3; ++p) group.Data2D().SetY(1, p, p);
+  group.GetChartStyle(1).SetSymbolColor(0x000011);
+
+  // A temporary style on a point without one: restoring leaves no entry.
+  DummyChartStyle marked;
+  marked.SetSymbolColor(0x0000FF);
+  marked.SetSymbolShape(9);
+  ChartStyle& live = group.SetPointStyle(1, 2, marked, 0);
+  EXPECT_EQ(live.GetSymbolColor(), 0x0000FFu);
+  EXPECT_FALSE(group.HasPointStyle(1, 2)) << "temporary, nothing saved beneath";
+  EXPECT_EQ(group.GetNumPointStyles(), 1);
+  EXPECT_EQ(static_cast<int>(ovch::FindChart2D(H())->PointStyles().size()), 1);
+  group.RestorePointStyle(1, 2);
+  EXPECT_EQ(group.GetNumPointStyles(), 0);
+  EXPECT_TRUE(ovch::FindChart2D(H())->PointStyles().empty()) << "the control's point style went with it";
+
+  // On a point with a permanent style, restoring brings that style back.
+  ChartStyle& own = group.GetPointStyle(1, 3);
+  EXPECT_EQ(own.GetSymbolColor(), 0x000011u) << "a new point style starts as its series";
+  own.SetSymbolColor(0x00AA00);
+  EXPECT_TRUE(group.HasPointStyle(1, 3));
+  group.SetPointStyle(1, 3, marked, 0);
+  EXPECT_EQ(group.GetPointStyle(1, 3).GetSymbolColor(), 0x00AA00u) << "the saved style is what the point is";
+  group.RestorePointStyle(1, 3);
+  EXPECT_EQ(group.GetPointStyle(1, 3).GetSymbolColor(), 0x00AA00u);
+  const int handle = FindLivePointStyle(1, 3);
+  ASSERT_NE(handle, 0);
+
+  // Clearing drops permanent styles and the saved styles under temporary ones.
+  group.SetPointStyle(1, 1, marked, 0);
+  group.GetPointStyle(1, 2);
+  group.ClearPointStyles();
+  EXPECT_EQ(group.GetNumPointStyles(), 1) << "the temporary style stays";
+  group.ApplyPointStyles();
+  EXPECT_EQ(group.GetNumPointStyles(), 0) << "with nothing saved beneath it, restoring removes it";
+  EXPECT_EQ(Int(273), 1) << "repaint is back on";
 }

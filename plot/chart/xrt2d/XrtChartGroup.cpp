@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "plot/chart/TextLists.h"
+#include "plot/plots/PlotExceptions.h"
 #include "plot/chart/xrt2d/XrtProperties.h"
 #include "plot/chart/xrt2d/XrtStyles.h"
 
@@ -88,7 +89,7 @@ void Xrt2DData::SetNumSets(int n) {
   }
   XrtDataSetNSets(m_data, n);
   const bool bubble = m_owner->GetChartType() == kChartTypeBubble;
-  m_owner->SetNumChartStyles(bubble ? n / 2 : n);
+  m_owner->SetStyleCount(bubble ? n / 2 : n);
   Changed();
 }
 
@@ -134,7 +135,7 @@ void Xrt2DData::Send() {
   XrtSetValues(m_chart, m_group == 2 ? 769 : 768, Object(), 0);
   int sets = XrtDataGetNSets(m_data);
   if (m_owner->GetChartType() == kChartTypeBubble) sets /= 2;
-  if (sets != m_owner->GetNumChartStyles()) m_owner->SetNumChartStyles(sets);
+  if (sets != m_owner->GetNumChartStyles()) m_owner->SetStyleCount(sets);
 }
 
 // ---- point labels -----------------------------------------------------------------
@@ -231,7 +232,9 @@ ChartStyle& XrtChartGroup::GetChartStyle(int n) {
   return *style;
 }
 
-void XrtChartGroup::SetNumChartStyles(int n) {
+void XrtChartGroup::SetNumChartStyles(int) { throw RuntimeError("XrtChartGroup::SetNumChartStyles"); }
+
+void XrtChartGroup::SetStyleCount(int n) {
   if (n < 0) n = 0;
   while (static_cast<int>(m_styles.size()) > n) {
     const int index = static_cast<int>(m_styles.size()) - 1;
@@ -376,4 +379,149 @@ void XrtChartGroup::SetUpdate(bool on) {
   m_update = on;
   if (m_pointLabels) m_pointLabels->SetUpdate(on);
   Data2D().SetAutoUpdate(on);
+}
+
+// ---- point styles ------------------------------------------------------------------
+
+namespace {
+
+class XrtPointStyleIterator : public ChartGroup::ChartStyleIterator {
+public:
+  XrtPointStyleIterator(XrtChartGroup& group, std::map<std::pair<int, int>, XrtChartGroup::PointEntry>& points)
+      : m_group(group), m_points(points), m_at(points.begin()) {}
+  bool IsDone() const override { return m_at == m_points.end(); }
+  void GetCurrent(PointStyleEntry* out) const override {
+    if (!out || IsDone()) return;
+    out->set = m_at->first.first;
+    out->point = m_at->first.second;
+    out->style = &m_group.GetPointStyle(out->set, out->point);
+  }
+  void Next() override {
+    if (!IsDone()) ++m_at;
+  }
+
+private:
+  XrtChartGroup& m_group;
+  std::map<std::pair<int, int>, XrtChartGroup::PointEntry>& m_points;
+  std::map<std::pair<int, int>, XrtChartGroup::PointEntry>::iterator m_at;
+};
+
+std::shared_ptr<ChartStyle> SymbolCopyOf(const ChartStyle& style) {
+  auto copy = std::make_shared<DummyChartStyle>();
+  copy->CopyFrom(style, true);
+  return copy;
+}
+
+}  // namespace
+
+ChartGroup::ChartStyleIterator* XrtChartGroup::GetChartStyleIterator() {
+  return new XrtPointStyleIterator(*this, m_points);
+}
+
+std::shared_ptr<XrtPointStyle> XrtChartGroup::NewPointStyle(int set, int point) {
+  const int handle = XrtPointStyleCreate(m_chart);
+  XrtPointStyleSetValues(handle, 17920, m_group, 2304, set - 1, 2305, point - 1, 0);
+  return std::make_shared<XrtPointStyle>(m_chart, handle);
+}
+
+ChartStyle& XrtChartGroup::GetPointStyle(int set, int point) {
+  auto it = m_points.find({set, point});
+  if (it == m_points.end()) {
+    PointEntry entry;
+    entry.live = NewPointStyle(set, point);
+    entry.live->CopyFrom(GetChartStyle(set), true);
+    it = m_points.emplace(std::make_pair(set, point), std::move(entry)).first;
+    return *it->second.live;
+  }
+  PointEntry& entry = it->second;
+  if (!entry.temporary) return *entry.live;
+  if (!entry.saved) entry.saved = SymbolCopyOf(GetChartStyle(set));
+  return *entry.saved;
+}
+
+bool XrtChartGroup::HasPointStyle(int set, int point) const {
+  auto it = m_points.find({set, point});
+  return it != m_points.end() && (!it->second.temporary || it->second.saved);
+}
+
+void XrtChartGroup::RemovePointStyle(int set, int point) {
+  auto it = m_points.find({set, point});
+  if (it == m_points.end()) return;
+  if (it->second.temporary) it->second.saved.reset();
+  else m_points.erase(it);
+}
+
+ChartStyle& XrtChartGroup::SetPointStyle(int set, int point, const ChartStyle& style, int part) {
+  auto it = m_points.find({set, point});
+  if (it != m_points.end()) {
+    PointEntry& entry = it->second;
+    if (!entry.temporary) {
+      entry.saved = SymbolCopyOf(*entry.live);
+      entry.temporary = true;
+    }
+    entry.live->CopyFrom(style, part != 0);
+    return *entry.live;
+  }
+  // Series s lies in data set 2s-1 of the two-set types and 4s-3 of the
+  // four-set ones.
+  int dataSet = set;
+  const int type = GetChartType();
+  if (type == 5 || type == 7) dataSet = 2 * set - 1;
+  else if (type == 4 || type == 6) dataSet = 4 * set - 3;
+  const int handle = XrtPointStyleCreate(m_chart);
+  XrtPointStyleSetValues(handle, 17920, m_group, 2304, dataSet - 1, 2305, point - 1, 1792, 0.0, 0);
+  XrtDataStyle start{};
+  const void* raw = nullptr;
+  XrtPointStyleGetValues(handle, 1024, &raw, 0);
+  if (raw) std::memcpy(&start, raw, sizeof start);
+  const XrtDataStyle record = XrtPointStyle::RecordFrom(style, part != 0, start);
+  XrtPointStyleSetValues(handle, 1024, &record, 0);
+  PointEntry entry;
+  entry.temporary = true;
+  entry.live = std::make_shared<XrtPointStyle>(m_chart, handle);
+  it = m_points.emplace(std::make_pair(set, point), std::move(entry)).first;
+  return *it->second.live;
+}
+
+bool XrtChartGroup::Restore(PointEntry& entry) {
+  if (!entry.temporary) return false;
+  if (!entry.saved) return true;
+  entry.live->CopyFrom(*entry.saved, GetChartType() != 2);
+  entry.saved.reset();
+  entry.temporary = false;
+  return false;
+}
+
+void XrtChartGroup::RestorePointStyle(int set, int point) {
+  auto it = m_points.find({set, point});
+  if (it != m_points.end() && Restore(it->second)) m_points.erase(it);
+}
+
+void XrtChartGroup::WithRepaintOff(const std::function<void()>& pass) {
+  const bool repaint = xrt::GetBool(m_chart, 273);
+  if (repaint) xrt::SetInt(m_chart, 273, 0);
+  pass();
+  if (repaint) xrt::SetInt(m_chart, 273, 1);
+}
+
+void XrtChartGroup::ApplyPointStyles() {
+  WithRepaintOff([this] {
+    std::vector<std::pair<int, int>> removed;
+    for (auto& [key, entry] : m_points)
+      if (Restore(entry)) removed.push_back(key);
+    for (const auto& key : removed) m_points.erase(key);
+  });
+}
+
+void XrtChartGroup::ClearPointStyles() {
+  WithRepaintOff([this] {
+    for (auto it = m_points.begin(); it != m_points.end();) {
+      if (it->second.temporary) {
+        it->second.saved.reset();
+        ++it;
+      } else {
+        it = m_points.erase(it);
+      }
+    }
+  });
 }

@@ -2,6 +2,7 @@
 // A chart group of the 2D control (1 or 2): its data object, series styles,
 // series names and point labels, and the conversions between pixels and
 // data values.
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 
 class XrtChartGroup;
 class XrtChartStyle;
+class XrtPointStyle;
 struct XrtDataObject;
 
 class Xrt2DData : public Data {
@@ -102,7 +104,11 @@ public:
 
   ChartStyle& GetChartStyle(int n) override;
   int GetNumChartStyles() const override { return static_cast<int>(m_styles.size()); }
+  // The style count follows the data: refused from outside.
   void SetNumChartStyles(int n) override;
+  // Grows the style list with empty places or drops (and removes from the
+  // control) the styles above n.
+  void SetStyleCount(int n);
   void CopyFrom(const ChartGroup& other, bool keepStyles) override;
   // Data value (x, y) to pixel; the model passes whole numbers, UnmapValue
   // keeps the fractions.
@@ -122,8 +128,27 @@ public:
   int FindPointsNear(int px, int py, int maxDistance, std::vector<PickResult>* out) override;
   int GetRegion(int px, int py) override;
 
+  // Point styles, keyed by (set, point) from 1. A temporary style (a marked
+  // point, say) keeps the style it covers and can be taken off again.
+  ChartStyleIterator* GetChartStyleIterator() override;
+  int GetNumPointStyles() const override { return static_cast<int>(m_points.size()); }
+  ChartStyle& GetPointStyle(int set, int point) override;
+  bool HasPointStyle(int set, int point) const override;
+  void ClearPointStyles() override;
+  void RemovePointStyle(int set, int point) override;
+  ChartStyle& SetPointStyle(int set, int point, const ChartStyle& style, int part) override;
+  void RestorePointStyle(int set, int point) override;
+  // Restores every point style (RestorePointStyle for each).
+  void ApplyPointStyles() override;
+
   void SetUpdate(bool on);
   bool HasData() const { return m_data != nullptr; }
+
+  struct PointEntry {
+    bool temporary = false;
+    std::shared_ptr<ChartStyle> saved;
+    std::shared_ptr<XrtPointStyle> live;
+  };
 
 private:
   int m_chart;
@@ -133,4 +158,10 @@ private:
   std::unique_ptr<XrtSeriesLabels> m_seriesLabels;
   std::unique_ptr<XrtLabels> m_pointLabels;
   std::unique_ptr<Xrt2DData> m_data;
+  std::map<std::pair<int, int>, PointEntry> m_points;
+
+  std::shared_ptr<XrtPointStyle> NewPointStyle(int set, int point);
+  // Restores one entry; true when it is to be removed.
+  bool Restore(PointEntry& entry);
+  void WithRepaintOff(const std::function<void()>& pass);
 };

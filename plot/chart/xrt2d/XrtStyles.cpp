@@ -149,3 +149,89 @@ void XrtChartStyle::CopyFrom(const ChartStyle& other, bool symbolPart) {
   }
   Write();
 }
+
+// ---- point styles -----------------------------------------------------------------
+
+namespace {
+XrtDataStyle ReadPointRecord(int pointStyle) {
+  XrtDataStyle record{};
+  const void* raw = nullptr;
+  XrtPointStyleGetValues(pointStyle, 1024, &raw, 0);
+  if (raw) std::memcpy(&record, raw, sizeof record);
+  return record;
+}
+}  // namespace
+
+XrtPointStyle::XrtPointStyle(int chart, int pointStyle)
+    : m_chart(chart), m_handle(pointStyle), m_record(ReadPointRecord(pointStyle)),
+      m_symbolVisible(xrt::ShapeToModel(m_record.point) != 0), m_keptShape(xrt::ShapeToModel(m_record.point)) {}
+
+XrtPointStyle::~XrtPointStyle() { XrtPointStyleDestroy(m_handle); }
+
+void XrtPointStyle::Write(int property) { XrtPointStyleSetValues(m_handle, property, &m_record, 0); }
+
+Line& XrtPointStyle::GetLine() {
+  if (!m_line) m_line = std::make_unique<XrtRecordLine>(&m_record, [this] { Write(1026); });
+  return *m_line;
+}
+
+void XrtPointStyle::SetFillColor(COLORREF color) {
+  m_record.color = color;
+  Write(1024);
+}
+void XrtPointStyle::SetFillStyle(int style) {
+  m_record.fpat = xrt::FillToControl(style);
+  Write(1025);
+}
+int XrtPointStyle::GetSymbolShape() const { return m_symbolVisible ? xrt::ShapeToModel(m_record.point) : m_keptShape; }
+void XrtPointStyle::SetSymbolShape(int shape) {
+  m_keptShape = shape;
+  if (!m_symbolVisible) return;
+  m_record.point = xrt::ShapeToControl(shape);
+  Write(1027);
+}
+void XrtPointStyle::SetSymbolSize(int size) {
+  m_record.psize = size;
+  Write(1024);
+}
+void XrtPointStyle::SetSymbolColor(COLORREF color) {
+  m_record.pcolor = color;
+  Write(1024);
+}
+void XrtPointStyle::SetSymbolVisible(bool visible) {
+  if (visible != m_symbolVisible) {
+    m_record.point = visible ? xrt::ShapeToControl(m_keptShape) : 1;
+    m_symbolVisible = visible;
+    Write(1027);
+  }
+}
+
+XrtDataStyle XrtPointStyle::RecordFrom(const ChartStyle& other, bool linePart, const XrtDataStyle& start) {
+  XrtDataStyle record = start;
+  const Line& line = other.GetLine();
+  if (linePart) {
+    record.lpat = line.IsVisible() ? xrt::LinePatternToControl(line.GetPattern()) : 1;
+    record.color = line.GetColor();
+    record.width = line.GetWidth();
+  } else {
+    record.color = other.GetFillColor();
+    record.fpat = xrt::FillToControl(other.GetFillStyle());
+  }
+  record.pcolor = other.GetSymbolColor();
+  record.psize = other.GetSymbolSize();
+  record.point = other.IsSymbolVisible() ? xrt::ShapeToControl(other.GetSymbolShape()) : 1;
+  return record;
+}
+
+void XrtPointStyle::CopyFrom(const ChartStyle& other, bool linePart) {
+  const bool lineShown = m_line ? m_line->IsVisible() : m_record.lpat != 1;
+  m_record = RecordFrom(other, linePart, m_record);
+  if (linePart) {
+    // The line takes the other's pattern; a hidden line stays hidden.
+    if (!lineShown) m_record.lpat = 1;
+    m_line = std::make_unique<XrtRecordLine>(&m_record, [this] { Write(1026); });
+  }
+  m_keptShape = other.GetSymbolShape();
+  m_symbolVisible = other.IsSymbolVisible();
+  Write(1024);
+}

@@ -59,6 +59,48 @@ public:
   XrtLine(int chart, int property);
 };
 
+// The look of one data point: a point style of the control, destroyed
+// with this object.
+class XrtPointStyle : public ChartStyle {
+public:
+  // Reads the record the control holds for the point style.
+  XrtPointStyle(int chart, int pointStyle);
+  XrtPointStyle(const XrtPointStyle&) = delete;
+  XrtPointStyle& operator=(const XrtPointStyle&) = delete;
+  ~XrtPointStyle() override;
+  // linePart: the line, else the fill; the symbol in both cases.
+  void CopyFrom(const ChartStyle& other, bool linePart) override;
+  COLORREF GetFillColor() const override { return m_record.color; }
+  int GetFillStyle() const override { return xrt::FillToModel(m_record.fpat); }
+  bool HasFillColor() const override { return true; }
+  void SetFillColor(COLORREF color) override;
+  void SetFillStyle(int style) override;
+  using ChartStyle::GetLine;
+  Line& GetLine() override;
+  int GetSymbolShape() const override;
+  void SetSymbolShape(int shape) override;
+  int GetSymbolSize() const override { return m_record.psize; }
+  void SetSymbolSize(int size) override;
+  COLORREF GetSymbolColor() const override { return m_record.pcolor; }
+  bool HasSymbolColor() const override { return true; }
+  void SetSymbolColor(COLORREF color) override;
+  bool IsSymbolVisible() const override { return m_symbolVisible; }
+  void SetSymbolVisible(bool visible) override;
+  int Handle() const { return m_handle; }
+  // The record another style gives (steps shared with a new point style).
+  static XrtDataStyle RecordFrom(const ChartStyle& other, bool linePart, const XrtDataStyle& start);
+
+private:
+  void Write(int property);
+
+  int m_chart;
+  int m_handle;
+  XrtDataStyle m_record{};
+  std::unique_ptr<XrtRecordLine> m_line;
+  bool m_symbolVisible;
+  int m_keptShape;
+};
+
 // Series index (from 0) of a chart group's styles.
 class XrtChartStyle : public ChartStyle {
 public:
