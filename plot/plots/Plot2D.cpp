@@ -5,6 +5,7 @@
 
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/ChartUtilities.h"
+#include "plot/chart/ConfigDataChart.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/plots/Plot2DImp.h"
@@ -142,6 +143,88 @@ void Plot2D::ShowSeriesSymbols(bool show) {
     it->GetCurrent(&entry);
     if (entry.style) entry.style->SetSymbolVisible(true);
   }
+}
+
+void Plot2D::GetSeriesSymbolStyle(int series, SeriesData& out, int type) {
+  XrtChartGroup& group = m_imp2D->Group1();
+  ChartStyle& style = group.GetChartStyle(series);
+  if (type == 7) {
+    ChartUtilities::GetSeriesData(style, out, ChartUtilities::GetSeriesDataType(group, series));
+    return;
+  }
+  if (type & 1) {
+    out.symbolColor = style.HasSymbolColor() ? style.GetSymbolColor() : style.GetFillColor();
+    out.shape = style.GetSymbolShape();
+    out.size = style.GetSymbolSize();
+  }
+  if (type & 2) {
+    out.lineColor = style.GetLine().GetColor();
+    out.linePattern = style.GetLine().GetPattern();
+    out.lineWidth = style.GetLine().GetWidth();
+  }
+  if (type & 4) out.fillColor = style.HasFillColor() ? style.GetFillColor() : style.GetSymbolColor();
+}
+
+bool Plot2D::SavePlotSeriesStyle(ConfigurationSection* section) {
+  if (!section) return false;
+  ConfigDataChart stored(*section, 1, m_imp2D->Group1().GetChartType());
+  for (int g = 1; g <= 2; ++g) stored.GetChartGroup(g).CopyFrom(GetChart()->GetChartGroup(g), false);
+  return true;
+}
+
+bool Plot2D::LoadPlotSeriesStyle(ConfigurationSection* section) {
+  if (!section) return false;
+  ConfigDataChart stored(*section, 1, m_imp2D->Group1().GetChartType());
+  Chart* chart = GetChart();
+  const bool repaint = chart->GetRepaint();
+  if (repaint) chart->SetRepaint(false);
+  for (int g = 1; g <= 2; ++g) chart->GetChartGroup(g).CopyFrom(stored.GetChartGroup(g), false);
+  if (repaint) chart->SetRepaint(true);
+  return true;
+}
+
+bool Plot2D::IsRegressionLineAvailable() {
+  // No error bars are drawn yet, so only the chart type decides.
+  const int type = m_imp2D->Group1().GetChartType();
+  return type == 1 || type == 7;
+}
+
+void Plot2D::ShowSeriesLines(bool show, int series) {
+  if (IsBarChart(m_imp2D) || m_imp2D->Group1().Data2D().GetNumSets() < series) return;
+  m_imp2D->Group1().GetChartStyle(series).GetLine().SetVisible(show);
+}
+
+void Plot2D::ShowSeriesSymbols(bool show, int series) {
+  XrtChartGroup& group = m_imp2D->Group1();
+  if (IsBarChart(m_imp2D) || group.Data2D().GetNumSets() < series) return;
+  group.GetChartStyle(series).SetSymbolVisible(show);
+  if (!show) return;
+  std::unique_ptr<ChartGroup::ChartStyleIterator> it(group.GetChartStyleIterator());
+  for (; it && !it->IsDone(); it->Next()) {
+    PointStyleEntry entry;
+    it->GetCurrent(&entry);
+    if (entry.set == series && entry.style) entry.style->SetSymbolVisible(true);
+  }
+}
+
+void Plot2D::SetLimitsVisible(const std::vector<int>& visible) {
+  ChartGroup& group = GetChart()->GetChartGroup(2);
+  for (size_t i = 0; i < visible.size(); ++i)
+    group.GetChartStyle(static_cast<int>(i) + 1).GetLine().SetVisible(visible[i] == 1);
+}
+
+void Plot2D::IsLimitsVisible(std::vector<int>& visible) {
+  visible.clear();
+  ChartGroup& group = GetChart()->GetChartGroup(2);
+  for (int n = 1; n <= group.GetNumChartStyles(); ++n) visible.push_back(group.GetChartStyle(n).GetLine().IsVisible() ? 1 : 0);
+}
+
+int Plot2D::GetSetValues(int group, bool x, int set, float* values) {
+  if (group != 1 && group != 2) return 0;
+  Data& data = GetChart()->GetChartGroup(group).GetData();
+  const int n = data.GetNumPoints(set);
+  for (int i = 1; values && i <= n; ++i) values[i] = static_cast<float>(x ? data.GetX(set, i) : data.GetY(set, i));
+  return values ? n : 0;
 }
 
 void Plot2D::SetPointColor(int series, int row, COLORREF colour) {

@@ -8,6 +8,7 @@
 #include "plot/plots/Plot.h"
 
 class Chart;
+class ConfigurationSection;
 class CWnd;
 class Plot2DImp;
 class ScalingListener;
@@ -78,6 +79,20 @@ public:
   void SetSeriesSymbolStyle(int series, int shape, int size);
   void ShowSeriesLines(bool show);
   void ShowSeriesSymbols(bool show);
+  // Reads series' style: type 7 the whole record, else by bits (1 symbol,
+  // 2 line, 4 fill).
+  void GetSeriesSymbolStyle(int series, SeriesData& out, int type);
+  // Writes the styles of chart groups 1 and 2 into section, or reads them back.
+  bool SavePlotSeriesStyle(ConfigurationSection* section);
+  bool LoadPlotSeriesStyle(ConfigurationSection* section);
+  bool IsRegressionLineAvailable();
+  void ShowSeriesLines(bool show, int series);
+  void ShowSeriesSymbols(bool show, int series);
+  // Entry i (from 0) shows or hides the line of chart style i + 1 of group 2.
+  void SetLimitsVisible(const std::vector<int>& visible);
+  void IsLimitsVisible(std::vector<int>& visible);
+  // Copies data set set of chart group group into values[1..]; returns the count.
+  int GetSetValues(int group, bool x, int set, float* values);
   // The look of one point (series, row) of chart group 1.
   void SetPointColor(int series, int row, COLORREF colour);
   void SetPointSymbolStyle(int series, int row, int shape, int size);

@@ -6,6 +6,8 @@
 
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/ChartUtilities.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/config/XMLSection.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "platform/charts/ch2d/Xrt2d.h"
@@ -29,6 +31,12 @@ public:
 class CountingPlot : public Plot2D {
 public:
   explicit CountingPlot(CountingImp* imp) : Plot2D(imp) {}
+};
+
+// A settings section in memory.
+struct XMLSectionHolder {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section{document.CreateSubSection("Plot")};
 };
 
 // A plain Plot on a bare implementation.
@@ -137,4 +145,44 @@ TEST_F(PlotWindow, PointColoursAndSymbols) {
   plot.GetPointSymbolStyle(1, 2, data);
   EXPECT_EQ(data.symbolColor, 0x000022u) << "cleared: the point is its series again";
   plot.ClearPointStyles();
+}
+
+TEST_F(PlotWindow, SeriesStylesPerSeriesAndStored) {
+  Plot2D& plot = *m_plot;
+  plot.SetNumSeries(1);
+  plot.SetNumRows(1, 2);
+  plot.ShowSeriesSymbols(false, 2);
+  EXPECT_TRUE(plot.GetChart()->GetChartGroup(1).GetChartStyle(1).IsSymbolVisible()) << "no data set 2: nothing";
+  plot.ShowSeriesLines(true, 1);
+  EXPECT_TRUE(plot.IsSeriesLineVisible(1));
+  plot.SetSymbolColor(1, 0x0000AB);
+  SeriesData data;
+  plot.GetSeriesSymbolStyle(1, data, 1);
+  EXPECT_EQ(data.symbolColor, 0x0000ABu);
+  EXPECT_TRUE(plot.IsRegressionLineAvailable());
+
+  XMLSectionHolder holder;
+  ASSERT_TRUE(plot.SavePlotSeriesStyle(holder.section.get()));
+  plot.SetSymbolColor(1, 0x000001);
+  ASSERT_TRUE(plot.LoadPlotSeriesStyle(holder.section.get()));
+  plot.GetSeriesSymbolStyle(1, data, 1);
+  EXPECT_EQ(data.symbolColor, 0x0000ABu) << "read back from the section";
+
+  ChartGroup& limits = plot.GetChart()->GetChartGroup(2);
+  limits.GetData().SetNumSets(3);
+  std::vector<int> shown;
+  plot.SetLimitsVisible({1, 0, 1});
+  plot.IsLimitsVisible(shown);
+  EXPECT_EQ(shown, (std::vector<int>{1, 0, 1})) << "one entry per style of group 2";
+
+  plot.SetType(Plot2DBar);
+  EXPECT_FALSE(plot.IsRegressionLineAvailable());
+  const bool before = plot.IsSeriesLineVisible(1);
+  plot.ShowSeriesLines(!before);
+  EXPECT_EQ(plot.IsSeriesLineVisible(1), before) << "bar plots keep their lines";
+
+  float values[3] = {0, 0, 0};
+  plot.SetYVal(1, 2, 7.5);
+  EXPECT_EQ(plot.GetSetValues(1, false, 1, values), 2);
+  EXPECT_EQ(values[2], 7.5f);
 }
