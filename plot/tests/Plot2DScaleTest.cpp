@@ -155,6 +155,13 @@ TEST_F(PlotWindow, FixedEndsStayAndZoomReturnsToTheFirstRanges) {
   EXPECT_TRUE(xMax);
   EXPECT_DOUBLE_EQ(plot.GetXMax(), x1);
 
+  plot.SetYScale(-5, -99, -99);
+  plot.ResetScales();
+  plot.TransferData();
+  EXPECT_DOUBLE_EQ(plot.GetYMin(), -5) << "a fixed minimum stays through a rescale";
+  plot.SetIdealYScale();
+  EXPECT_DOUBLE_EQ(plot.GetYMin(), y0);
+
   EXPECT_FALSE(plot.IsZoomed());
   plot.ZoomScale(2, 4, -99, -99);
   EXPECT_TRUE(plot.IsZoomed());

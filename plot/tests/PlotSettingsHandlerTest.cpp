@@ -13,6 +13,8 @@
 
 #include "platform/win/Registry.h"
 #include "plot/tests/Plot2DTestSupport.h"
+#include "plot/chart/ChartUtilities.h"
+#include "plot/plots/PlotSettings.h"
 #include "plot/views/PlotSettingsHandler.h"
 #include "utilities/config/ConfigurationSection.h"
 #include "utilities/config/XMLSection.h"
@@ -192,4 +194,16 @@ TEST_F(SettingsFiles, RestoringTheDefaultsCopiesTheShippedFileAgain) {
   EXPECT_EQ(header, "shipped");
   PlotSettingsHandler::SetDataFolder(m_config.File("nowhere"));
   EXPECT_FALSE(handler.RestoreDefaultSettings()) << "no shipped file";
+}
+
+TEST_F(SettingsFiles, PlotsRunOnBuiltInValuesOverADamagedDefaultFile) {
+  PlotSettingsHandler::GetSettingsFolder();
+  const std::string target = UserFile("plotsettings.oxl");
+  const std::string damaged = "<PlotSettings><Plot>";
+  WriteAll(target, damaged);
+  DefaultPlot2DSettings settings;
+  EXPECT_EQ(settings.NumberOfSeries(), 0);
+  SeriesData data;
+  EXPECT_FALSE(settings.GetNamedSeriesData(&data, "any"));
+  EXPECT_EQ(ReadAll(target), damaged) << "not written over";
 }
