@@ -488,3 +488,14 @@ TEST_F(PlotWindow, PicturesByExtension) {
     EXPECT_FALSE(plot.SaveImage((locked + "/r.emf").c_str()));
   }
 }
+
+TEST_F(PlotWindow, SymmetricScalingIgnoresAFixedEnd) {
+  Plot2D& plot = *m_plot;
+  Fill(plot, 1, 10, true);
+  plot.SetXScale(-20, -99, -99);
+  plot.ScaleXSymmetrical(true);
+  plot.ResetScales();
+  plot.TransferData();
+  EXPECT_DOUBLE_EQ(plot.GetXMin(), -20) << "the fixed end stays";
+  EXPECT_NEAR(plot.GetXMax(), 10 + 0.05 * (10 - -20), 1e-5) << "the free end is not made 99 by the -99 of the fixed one";
+}

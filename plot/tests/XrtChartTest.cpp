@@ -286,3 +286,24 @@ TEST_F(XrtChartFixture, PointStylesTemporaryAndPermanent) {
   EXPECT_EQ(group.GetNumPointStyles(), 0) << "with nothing saved beneath it, restoring removes it";
   EXPECT_EQ(Int(273), 1) << "repaint is back on";
 }
+
+TEST_F(XrtChartFixture, FindPointsListsTheLaterOfEqualDistancesFirst) {
+  XrtChartGroup& group = m_chart->Group(1);
+  Xrt2DData& data = group.Data2D();
+  data.SetDataType(2);
+  data.SetNumSets(2);
+  for (int s = 1; s <= 2; ++s) {
+    data.SetX(s, 1, 1);
+    data.SetY(s, 1, 1);
+    data.SetX(s, 2, 5);
+    data.SetY(s, 2, 5);
+  }
+  int px = 0, py = 0;
+  group.UnmapValue(1, 1, &px, &py);
+  std::vector<PickResult> found;
+  ASSERT_EQ(group.FindPointsNear(px, py, 2, &found), 2);
+  EXPECT_EQ(found[0].set, 2) << "the later of two points at one distance first";
+  EXPECT_EQ(found[1].set, 1);
+  EXPECT_EQ(found[0].distance, 0);
+  EXPECT_EQ(group.GetRegion(px, py), 9) << "on a data point";
+}
