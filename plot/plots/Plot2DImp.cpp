@@ -71,7 +71,15 @@ Plot2DImp::Plot2DImp(CWnd* parent, const CRect& rect, unsigned int id, unsigned 
 
 Plot2DImp::~Plot2DImp() {
   // The axes go with the chart; unhook from them first.
-  for (int axis : {1, 2, 5}) AxisOf(axis).RemoveListener(this);
+  if (m_xrt)
+    for (int axis : {1, 2, 5}) AxisOf(axis).RemoveListener(this);
+}
+
+void Plot2DImp::Destroy() {
+  if (m_xrt)
+    for (int axis : {1, 2, 5}) AxisOf(axis).RemoveListener(this);
+  m_xrt = nullptr;
+  PlotImp::Destroy();
 }
 
 XrtChartGroup& Plot2DImp::Group1() const { return m_xrt->Group(1); }
@@ -100,6 +108,7 @@ void Plot2DImp::SetupPlot() {
 }
 
 void Plot2DImp::SetUpdatePlot(bool on, bool transfer) {
+  if (!m_xrt) return;
   if (!on && m_xrt->GetRepaint()) {
     m_savedHold = m_hold;
     m_pending = false;
@@ -128,6 +137,7 @@ void Plot2DImp::HandleScaleChange() {
 }
 
 void Plot2DImp::ShowAutomaticLegend() {
+  if (!m_xrt) return;
   XrtSeriesLabels& labels = Group1().SeriesLabels();
   const int n = std::min(GetNSeries(), labels.GetNumLabels());
   int named = 0;
@@ -137,6 +147,7 @@ void Plot2DImp::ShowAutomaticLegend() {
 }
 
 int Plot2DImp::GetChartRegion(const CPoint& pixel) {
+  if (!m_xrt) return 0;
   RECT rect;
   m_xrt->GetRect(&rect);
   return Group1().GetRegion(pixel.x - rect.left, pixel.y - rect.top);
@@ -732,6 +743,7 @@ bool Plot2DImp::ComputeAutomaticYScale(bool resetZoom, double& low, double& high
 }
 
 void Plot2DImp::TransferData() {
+  if (!m_xrt) return;
   const bool savedHold = m_hold;
   m_hold = true;
   const bool resetZoom = IsZoomed();

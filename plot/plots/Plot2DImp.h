@@ -26,6 +26,8 @@ public:
 
   // ---- PlotImp ----
   void ClearZoom() override;
+  // Drops the chart window; the plot then answers IsLegal with false.
+  void Destroy() override;
   int GetChartRegion(const CPoint& pixel) override;
   PlotSettingsEnum::SettingsType GetRegion(const CPoint& pixel) override;
   bool IsZoomed() override { return !m_zoom.empty(); }

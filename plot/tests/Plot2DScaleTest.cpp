@@ -257,6 +257,12 @@ TEST_F(PlotWindow, ThreeCopiesDestroyTheChartOnce) {
   Plot2D other(&m_parent, CRect(0, 0, 100, 100), 2, WS_VISIBLE);
   other.Destroy();
   EXPECT_FALSE(other.IsLegal()) << "Destroy drops the chart while the handle lives";
+  other.SetUpdatePlot(false, true);
+  other.SetUpdatePlot(true, true);
+  other.TransferData();
+  other.SetLegend(LegendAutomatic);
+  EXPECT_EQ(other.GetRegion(CPoint(5, 5)), 0);
+  other.Destroy();
 }
 
 TEST_F(PlotWindow, AutomaticLegendShowsTwoToSixNames) {
