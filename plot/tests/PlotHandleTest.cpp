@@ -6,6 +6,7 @@
 
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/ChartUtilities.h"
+#include "plot/chart/ConfigDataChart.h"
 #include "utilities/config/ConfigurationSection.h"
 #include "utilities/config/XMLSection.h"
 #include "plot/plots/Plot2DImp.h"
@@ -185,4 +186,24 @@ TEST_F(PlotWindow, SeriesStylesPerSeriesAndStored) {
   plot.SetYVal(1, 2, 7.5);
   EXPECT_EQ(plot.GetSetValues(1, false, 1, values), 2);
   EXPECT_EQ(values[2], 7.5f);
+}
+
+TEST_F(PlotWindow, AppearanceRoundTripsThroughASettingsSection) {
+  Plot2D& plot = *m_plot;
+  Chart& chart = *plot.GetChart();
+  chart.GetHeader().SetTextAdjust(0);
+  chart.GetLegend().SetAnchor(3);
+  chart.GetChart2DArea().GetPlotAreaInterior().SetBackgroundColor(0x00E0F0F0);
+  chart.GetChart2DArea().SetBoxed(false);
+  XMLSectionHolder holder;
+  ASSERT_TRUE(plot.SavePlotSettings(holder.section.get(), false));
+
+  Plot2D other(&m_parent, CRect(0, 0, 300, 200), 11, WS_VISIBLE);
+  ConfigDataChart stored(*holder.section, 1, 1);
+  other.GetChart()->CopyFrom(stored, false);
+  Chart& copy = *other.GetChart();
+  EXPECT_EQ(copy.GetHeader().GetTextAdjust(), 0);
+  EXPECT_EQ(copy.GetLegend().GetAnchor(), 3);
+  EXPECT_EQ(copy.GetChart2DArea().GetPlotAreaInterior().GetBackgroundColor(), 0x00E0F0F0u);
+  EXPECT_FALSE(copy.GetChart2DArea().IsBoxed());
 }
