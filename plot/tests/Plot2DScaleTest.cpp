@@ -386,8 +386,18 @@ TEST_F(PlotWindow, NumberFormatReachesTheAxisProperty) {
 TEST_F(PlotWindow, AxisAnnotationModes) {
   Plot2D& plot = *m_plot;
   Fill(plot, 1, 3, false);
+  // The control draws what its annotation value says: 0 numbers (a new
+  // axis), 1 the rows' point labels.
+  auto controlMethod = [&] {
+    int method = -1;
+    XrtGetValues(HandleOf(plot), 17152, &method, 0);
+    return method;
+  };
+  EXPECT_TRUE(plot.IsXAxisNumeric());
+  EXPECT_EQ(controlMethod(), 0);
   plot.SetXLabel(1, "a");
   EXPECT_FALSE(plot.IsXAxisNumeric());
+  EXPECT_EQ(controlMethod(), 1);
   EXPECT_EQ(plot.GetXLabel(1), CString("a"));
   EXPECT_TRUE(plot.GetXLabel(5).IsEmpty());
   char buffer[4];
@@ -396,6 +406,7 @@ TEST_F(PlotWindow, AxisAnnotationModes) {
   EXPECT_STREQ(buffer, "lon") << "cut to the buffer";
   plot.RemoveXLabels();
   EXPECT_TRUE(plot.IsXAxisNumeric());
+  EXPECT_EQ(controlMethod(), 0);
 
   plot.SetXAxisNumbers(0, 0.25, 4);
   Xrt2DAxis& x = static_cast<XrtChart*>(plot.GetChart())->Area().Axis2D(1);

@@ -467,7 +467,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     }
     cairo_stroke(cr);
     // Annotation method (control values): 2 value labels, 3 times,
-    // 0 point labels at the points of the first set, 1 (and any other) values.
+    // 1 point labels at the points of the first set, 0 (and any other) values.
     std::vector<std::pair<double, std::string>> marks;
     const int method = v.GetInt(17152 + a.k);
     auto inRange = [&](double value) {
@@ -481,7 +481,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       const double unit = v.GetInt(20480);
       for (double t : AxisTicks(*a.scale))
         marks.emplace_back(t, FormatAxisTime(XrtValueToTime(m_handle, t), v.GetText(3076), static_cast<int>(unit)));
-    } else if (method == 0 && a.horizontal) {
+    } else if (method == 1 && a.horizontal) {
       const XrtDataObject* data = Data(1);
       const std::vector<std::string> names = v.GetLines(3330);
       for (size_t p = 0; data && !data->y.empty() && p < names.size() && p < data->y[0].size(); ++p) {
