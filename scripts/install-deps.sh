@@ -19,6 +19,7 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
   unrtf openssl
+  xdg-utils libchm-dev fp-utils
 )
 
 missing=()

@@ -22,6 +22,7 @@ class CPen;
 class CRgn;
 class CWnd;
 struct BITMAPINFO;
+struct DOCINFO;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;
@@ -240,7 +241,20 @@ public:
   int SelectClipRgn(CRgn* region, int mode = RGN_COPY);
   BOOL PtVisible(int x, int y) const;
   int GetClipBox(LPRECT rect) const;
-  int GetDeviceCaps(int index) const;
+  virtual int GetDeviceCaps(int index) const;
+
+  // Printing: a printer context (platform/window/PrinterDC.h) makes
+  // documents and pages of these; on any other context they fail
+  // (SP_ERROR) and Escape answers 0.
+  virtual int StartDoc(const DOCINFO* info);
+  int StartDoc(LPCTSTR name);
+  virtual int StartPage();
+  virtual int EndPage();
+  virtual int EndDoc();
+  virtual int AbortDoc();
+  virtual int Escape(int escape, int inputSize, LPCSTR input, void* output);
+  BOOL IsPrinting() const { return m_bPrinting; }
+  BOOL m_bPrinting = FALSE;
 
   CPoint MoveTo(int x, int y);
   CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }

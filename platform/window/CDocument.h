@@ -11,6 +11,7 @@ class CDC;
 class CDocTemplate;
 class CObject;
 class CView;
+class CPrintInfo;
 
 class CDocument : public CCmdTarget {
   DECLARE_DYNAMIC(CDocument)
@@ -77,6 +78,20 @@ public:
   virtual void OnInitialUpdate();
   // Views draw through OnDraw; WM_PAINT calls it with the painting context.
   virtual void OnDraw(CDC* dc);
+
+  // The printing cycle (platform/window/PrintView.cpp): OnFilePrint and
+  // OnFilePrintPreview (ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW in a view's
+  // message map) ask OnPreparePrinting (which calls DoPreparePrinting for
+  // the print dialog), then OnBeginPrinting, per page OnPrepareDC and
+  // OnPrint (the base draws with OnDraw), and OnEndPrinting.
+  virtual BOOL OnPreparePrinting(CPrintInfo* info);
+  BOOL DoPreparePrinting(CPrintInfo* info);
+  virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
+  virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
+  virtual void OnPrint(CDC* dc, CPrintInfo* info);
+  virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
+  void OnFilePrint();
+  void OnFilePrintPreview();
 
 protected:
   void DrawDefault(CDC& dc) override;

@@ -11,6 +11,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/FolderBrowseDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/GdiObjects.h"
@@ -224,6 +225,18 @@ void Driver::ScriptFileDialog(std::vector<CString> paths) {
   m_scripts.push_back(std::move(script));
 }
 
+void Driver::AddCommonScript(std::function<bool(CDialog&)> accepts, std::function<void(CDialog&)> run) {
+  Script script{0, std::move(run)};
+  script.accepts = std::move(accepts);
+  m_scripts.push_back(std::move(script));
+}
+
+void Driver::ScriptFolderDialog(CString path) {
+  ScriptCommonDialog<CFolderBrowseDialog>([path](CFolderBrowseDialog& d) {
+    if (path.IsEmpty() || !d.ChooseFolder(path)) d.EndDialog(IDCANCEL);
+  });
+}
+
 void Driver::ScriptSheet(std::function<void(CPropertySheet&)> script) { m_sheetScripts.push_back(std::move(script)); }
 
 void Driver::SelectPage(CPropertySheet& sheet, int index) {
@@ -247,7 +260,11 @@ void Driver::RunModal(CWnd& modal) {
   CDialog& dialog = *asDialog;
   const bool isFileDialog = dynamic_cast<CFileDialog*>(&dialog) != nullptr;
   for (auto it = m_scripts.begin(); it != m_scripts.end(); ++it) {
-    if (it->fileDialog != isFileDialog && (it->fileDialog || it->templateId != 0)) continue;
+    if (it->accepts) {
+      if (!it->accepts(dialog)) continue;
+    } else if (it->fileDialog != isFileDialog && (it->fileDialog || it->templateId != 0)) {
+      continue;
+    }
     if (it->templateId != 0 && it->templateId != dialog.GetTemplateId()) continue;
     auto run = std::move(it->run);
     m_scripts.erase(it);

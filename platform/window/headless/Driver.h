@@ -99,6 +99,17 @@ public:
   // The next common file dialog answers with paths (ChooseFiles); an empty
   // list cancels it.
   void ScriptFileDialog(std::vector<CString> paths);
+  // The next common dialog of class T (a folder browser, colour, font or
+  // print dialog) runs script; a dialog of that class without a script is
+  // cancelled.
+  template <typename T>
+  void ScriptCommonDialog(std::function<void(T&)> script) {
+    AddCommonScript([](CDialog& d) { return dynamic_cast<T*>(&d) != nullptr; },
+                    [script = std::move(script)](CDialog& d) { script(dynamic_cast<T&>(d)); });
+  }
+  // The next folder browser answers with path (ChooseFolder); an empty
+  // path, or one it refuses, cancels it.
+  void ScriptFolderDialog(CString path);
   // Modal property sheets and wizards run these scripts, in order; one
   // without a script is cancelled.
   void ScriptSheet(std::function<void(CPropertySheet&)> script);
@@ -133,13 +144,17 @@ private:
   static int OnMessageBox(CWnd* parent, const char* text, const char* caption, UINT type);
   static int OnPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner);
   void RunModal(CWnd& modal);
+  void AddCommonScript(std::function<bool(CDialog&)> accepts, std::function<void(CDialog&)> run);
 
   std::shared_ptr<TestClock> m_clock;
   std::shared_ptr<std::vector<std::string>> m_peerLog;
   struct Script {
+    Script(UINT id, std::function<void(CDialog&)> script) : templateId(id), run(std::move(script)) {}
     UINT templateId;
     std::function<void(CDialog&)> run;
     bool fileDialog = false;
+    // Set for a script of one common dialog class: only that class takes it.
+    std::function<bool(CDialog&)> accepts;
   };
   std::deque<Script> m_scripts;
   std::deque<std::function<void(CPropertySheet&)>> m_sheetScripts;

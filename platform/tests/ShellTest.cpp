@@ -1,0 +1,215 @@
+#include "platform/win/Shell.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/ShellLink.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A folder of the test's own, holding a stand-in "xdg-open" first on PATH
+// that writes its argument count and arguments, one a line, to "calls".
+class ShellTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ozshellXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    m_folder = pattern;
+    const fs::path stub = m_folder / "bin" / "xdg-open";
+    fs::create_directories(stub.parent_path());
+    std::ofstream(stub) << "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } >> \""
+                        << (m_folder / "calls").string() << "\"\n";
+    ::chmod(stub.c_str(), 0755);
+    m_oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", ((m_folder / "bin").string() + ":" + m_oldPath).c_str(), 1);
+  }
+  void TearDown() override {
+    OvWaitForShellChildren();
+    setenv("PATH", m_oldPath.c_str(), 1);
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+  }
+  std::string Calls() {
+    OvWaitForShellChildren();
+    return ReadFile(m_folder / "calls");
+  }
+  fs::path m_folder;
+  std::string m_oldPath;
+};
+
+TEST_F(ShellTest, AddressGoesToTheHandlerAsOneArgument) {
+  const int r = OvShellExecuteResult(ShellExecute(nullptr, "open", "http://example.org/a b", nullptr, nullptr, 1));
+  EXPECT_GT(r, 32);
+  EXPECT_EQ(Calls(), "1\nhttp://example.org/a b\n");
+}
+
+TEST_F(ShellTest, RefusedTargetsStartNothing) {
+  struct Case {
+    const char* verb;
+    const char* file;
+    const char* parameters;
+    int expected;
+  };
+  const Case cases[] = {
+      {"open", "javascript:x", nullptr, SE_ERR_NOASSOC},
+      {"open", "JavaScript:alert(1)", nullptr, SE_ERR_NOASSOC},
+      {nullptr, "ftp://example.org/", nullptr, SE_ERR_NOASSOC},
+      {"open", "http://example.org/\nsecond", nullptr, SE_ERR_ACCESSDENIED},
+      {"open", "/tmp/a\rb", nullptr, SE_ERR_ACCESSDENIED},
+      {"open", "http://example.org/", "--version", SE_ERR_ACCESSDENIED},
+      {"runas", "http://example.org/", nullptr, SE_ERR_NOASSOC},
+      {"open", "", nullptr, SE_ERR_FNF},
+      {"open", "/no/such/file/anywhere", nullptr, SE_ERR_FNF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(OvShellExecuteResult(ShellExecute(nullptr, c.verb, c.file, c.parameters, nullptr, 1)), c.expected);
+  }
+  EXPECT_EQ(Calls(), "");
+}
+
+TEST_F(ShellTest, LocalFoldersAreAbsoluteWithoutQuotesOrBackslashes) {
+  fs::create_directories(m_folder / "templates" / "-x");
+  const std::string quoted = "\"" + (m_folder / "templates").string() + "\"";
+  EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, "explore", quoted.c_str(), nullptr, nullptr, 1)), 32);
+  // A relative name that looks like an option reaches the handler as a path.
+  EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, nullptr, "templates\\-x", nullptr, m_folder.c_str(), 1)), 32);
+  EXPECT_GT(OvShellExecuteResult(ShellExecute(nullptr, "open", "mailto:a@example.org", nullptr, nullptr, 1)), 32);
+  EXPECT_EQ(Calls(), "1\n" + (m_folder / "templates").string() + "\n1\n" + (m_folder / "templates" / "-x").string() +
+                         "\n1\nmailto:a@example.org\n");
+}
+
+TEST_F(ShellTest, WithoutAHandlerProgramTheCallFails) {
+  setenv("PATH", (m_folder / "empty").c_str(), 1);
+  EXPECT_EQ(OvShellExecuteResult(ShellExecute(nullptr, "open", "https://example.org/", nullptr, nullptr, 1)),
+            SE_ERR_NOASSOC);
+}
+
+TEST_F(ShellTest, FoldersComeFromTheXdgLocations) {
+  setenv("HOME", m_folder.c_str(), 1);
+  setenv("XDG_DATA_HOME", (m_folder / "data").c_str(), 1);
+  setenv("XDG_DATA_DIRS", "/usr/share/ozcommon:/usr/share", 1);
+  setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+  setenv("TMPDIR", (m_folder / "tmp").c_str(), 1);
+  char path[MAX_PATH];
+  // No user-dirs.dirs: the documents are the home folder.
+  ASSERT_EQ(SHGetFolderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path), 0);
+  EXPECT_EQ(std::string(path), m_folder.string());
+  fs::create_directories(m_folder / "config");
+  std::ofstream(m_folder / "config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                        << "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n";
+  ASSERT_EQ(SHGetFolderPath(nullptr, CSIDL_PERSONAL | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path), 0);
+  EXPECT_EQ(std::string(path), (m_folder / "Docs").string());
+  EXPECT_TRUE(fs::is_directory(m_folder / "Docs"));
+
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_APPDATA, TRUE));
+  EXPECT_EQ(std::string(path), (m_folder / "data").string());
+  EXPECT_TRUE(fs::is_directory(m_folder / "data"));
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_COMMON_APPDATA, FALSE));
+  EXPECT_EQ(std::string(path), "/usr/share/ozcommon");
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PROGRAM_FILES, FALSE));
+  EXPECT_TRUE(fs::is_directory(path));
+
+  const std::vector<std::string> fonts = OvFontFolders();
+  ASSERT_FALSE(fonts.empty());
+  ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_FONTS, FALSE));
+  EXPECT_EQ(std::string(path), fonts.front());
+
+  for (int virtualFolder : {CSIDL_WINDOWS, CSIDL_NETWORK, CSIDL_PRINTERS}) {
+    EXPECT_TRUE(FAILED(SHGetFolderPath(nullptr, virtualFolder, nullptr, SHGFP_TYPE_CURRENT, path)));
+    EXPECT_STREQ(path, "");
+    LPITEMIDLIST item = reinterpret_cast<LPITEMIDLIST>(1);
+    EXPECT_TRUE(FAILED(SHGetSpecialFolderLocation(nullptr, virtualFolder, &item)));
+    EXPECT_EQ(item, nullptr);
+  }
+
+  char temp[MAX_PATH];
+  EXPECT_EQ(GetTempPath(MAX_PATH, temp), (m_folder / "tmp").string().size() + 1);
+  EXPECT_EQ(std::string(temp), (m_folder / "tmp").string() + "/");
+  EXPECT_GT(GetTempPath(3, temp), 3u);
+}
+
+TEST_F(ShellTest, ItemListsCarryPathsWithinTheLimit) {
+  LPITEMIDLIST item = OvItemFromPath("C:\\data\\x");
+  char path[MAX_PATH];
+  ASSERT_TRUE(SHGetPathFromIDList(item, path));
+  EXPECT_STREQ(path, "C:/data/x");
+  ILFree(item);
+  item = OvItemFromPath(std::string(MAX_PATH, 'a').c_str());
+  EXPECT_FALSE(SHGetPathFromIDList(item, path));
+  EXPECT_STREQ(path, "");
+  EXPECT_EQ(OvItemPath(item).size(), std::size_t(MAX_PATH));
+  CoTaskMemFree(item);
+  EXPECT_FALSE(SHGetPathFromIDList(nullptr, path));
+}
+
+TEST_F(ShellTest, LinksRoundTripAsDesktopEntries) {
+  const fs::path target = m_folder / "my data.txt";
+  std::ofstream(target) << "x";
+  IShellLink* link = nullptr;
+  ASSERT_EQ(OvCreateShellLink(&link), 0);
+  ASSERT_EQ(link->SetPath(target.c_str()), 0);
+  ASSERT_EQ(link->SetWorkingDirectory(m_folder.c_str()), 0);
+  ASSERT_EQ(link->SetDescription(" two\nlines \\ here"), 0);
+  ASSERT_EQ(link->SetArguments("--open \"x y\""), 0);
+  IPersistFile* file = nullptr;
+  ASSERT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), 0);
+  const std::string lnk = (m_folder / "Shortcut.lnk").string();
+  ASSERT_EQ(file->Save(lnk.c_str(), TRUE), 0);
+  file->Release();
+  link->Release();
+
+  const fs::path stored = m_folder / "Shortcut.desktop";
+  ASSERT_TRUE(fs::exists(stored));
+  const std::string text = ReadFile(stored);
+  EXPECT_NE(text.find("Type=Link\n"), std::string::npos);
+  EXPECT_NE(text.find("URL=file://" + m_folder.string() + "/my%20data.txt\n"), std::string::npos);
+  EXPECT_NE(text.find("Comment=\\stwo\\nlines \\\\ here\n"), std::string::npos);
+
+  ASSERT_EQ(OvCreateShellLink(&link), 0);
+  ASSERT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), 0);
+  ASSERT_EQ(file->Load(lnk.c_str(), STGM_READ), 0);
+  EXPECT_EQ(link->Resolve(nullptr, 0), 0);
+  char buffer[MAX_PATH];
+  ASSERT_EQ(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_UNCPRIORITY), 0);
+  EXPECT_EQ(std::string(buffer), target.string());
+  ASSERT_EQ(link->GetDescription(buffer, MAX_PATH), 0);
+  EXPECT_STREQ(buffer, " two\nlines \\ here");
+  ASSERT_EQ(link->GetWorkingDirectory(buffer, MAX_PATH), 0);
+  EXPECT_EQ(std::string(buffer), m_folder.string());
+  ASSERT_EQ(link->GetArguments(buffer, MAX_PATH), 0);
+  EXPECT_STREQ(buffer, "--open \"x y\"");
+  // Too small a buffer gets nothing rather than a cut path.
+  EXPECT_TRUE(FAILED(link->GetPath(buffer, 4, nullptr, 0)));
+  EXPECT_STREQ(buffer, "");
+
+  fs::remove(target);
+  EXPECT_TRUE(FAILED(link->Resolve(nullptr, 0)));
+  // A file that is no link leaves the object as it was.
+  std::ofstream(m_folder / "other.desktop") << "[Desktop Entry]\nType=Application\nExec=rm -rf /\n";
+  EXPECT_TRUE(FAILED(file->Load((m_folder / "other.desktop").c_str(), STGM_READ)));
+  EXPECT_TRUE(FAILED(file->Load((m_folder / "missing.lnk").c_str(), STGM_READ)));
+  ASSERT_EQ(link->GetPath(buffer, MAX_PATH, nullptr, 0), 0);
+  EXPECT_EQ(std::string(buffer), target.string());
+  file->Release();
+  link->Release();
+}
+
+}  // namespace
