@@ -1,0 +1,48 @@
+// Prints a short summary of the first model of a project file, read back
+// from the file: its type, its number of components and the cumulative fit
+// (R2X) and predictive ability (Q2) of its last component.
+//
+//   ozprojectsummary PROJECT
+//
+// Exit status 0, or 1 with the reason on stderr when the project or its
+// first model cannot be read.
+#include <cstdio>
+
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "model/projection/ProjectionModel.h"
+#include "utilities/Exception.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: ozprojectsummary PROJECT\n");
+    return 2;
+  }
+  try {
+    OzmiraProject project(false);
+    if (!project.Open(argv[1])) {
+      std::fprintf(stderr, "ozprojectsummary: %s could not be opened\n", argv[1]);
+      return 1;
+    }
+    OzmiraModel* model = project.GetActiveModel().get();
+    const ProjectionModel* fitted = model != nullptr ? model->GetModel() : nullptr;
+    if (fitted == nullptr) {
+      std::fprintf(stderr, "ozprojectsummary: %s holds no fitted model\n", argv[1]);
+      return 1;
+    }
+    const int components = model->GetNumComponents();
+    std::printf("project: %s\n", argv[1]);
+    std::printf("observations: %d, variables: %d\n", project.GetNumObservations(), project.GetNumVariables());
+    std::printf("model: M%d %s\n", model->GetModelNumber(), model->GetModelTypeName().GetString());
+    std::printf("components: %d\n", components);
+    if (components > 0) {
+      std::printf("R2X(cum): %.7g\n", fitted->GetR2XCum(components));
+      std::printf("Q2(cum): %.7g\n", fitted->GetQ2Cum(components));
+    }
+    project.Close();
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "ozprojectsummary: %s\n", e.Why().GetString());
+    return 1;
+  }
+}
