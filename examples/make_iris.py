@@ -5,7 +5,9 @@ below are that public table, row by row; the column sums are checked so a
 slip in the transcription cannot pass unnoticed).
 
 iris_new.csv holds six flowers to add as a prediction set: the first two of
-each species, named "new1" ... "new6".
+each species, versicolor first, named "new1" ... "new6". (A first data row
+whose numbers fall evenly, as those of the first setosa do, looks like a
+row of wavelengths to the layout detection of a short file.)
 
 Run from anywhere: /usr/bin/python3 examples/make_iris.py
 """
@@ -82,7 +84,7 @@ def main():
     rows = flowers()
     write(os.path.join(here, "iris.csv"), ["Flower"] + COLUMNS + ["Species"],
           [[str(n + 1)] + values + [species] for n, (values, species) in enumerate(rows)])
-    picks = [0, 1, 50, 51, 100, 101]
+    picks = [50, 51, 100, 101, 0, 1]
     write(os.path.join(here, "iris_new.csv"), ["Flower"] + COLUMNS + ["Species"],
           [["new%d" % (k + 1)] + rows[n][0] + [rows[n][1]] for k, n in enumerate(picks)])
 

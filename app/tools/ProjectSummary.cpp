@@ -1,6 +1,7 @@
 // Prints a short summary of the first model of a project file, read back
 // from the file: its type, its number of components and the cumulative fit
-// (R2X) and predictive ability (Q2) of its last component.
+// (R2X) and predictive ability (Q2) of its last component; then one line per
+// prediction set (its name and number of observations).
 //
 //   ozprojectsummary PROJECT
 //
@@ -10,6 +11,7 @@
 
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "model/projection/ProjectionModel.h"
 #include "utilities/Exception.h"
 
@@ -38,6 +40,12 @@ int main(int argc, char** argv) {
     if (components > 0) {
       std::printf("R2X(cum): %.7g\n", fitted->GetR2XCum(components));
       std::printf("Q2(cum): %.7g\n", fitted->GetQ2Cum(components));
+    }
+    for (int set = 2;; ++set) {
+      NCDataSet* data = project.GetDataSet(set);
+      if (data == nullptr) break;
+      std::printf("prediction set %d: %s, %d observations\n", set - 1, project.GetDataSetName(set, false).GetString(),
+                  data->SizeObservations());
     }
     project.Close();
     return 0;
