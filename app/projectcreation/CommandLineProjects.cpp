@@ -125,9 +125,13 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         // extension the command line gave.
         return app != nullptr && app->OpenDocumentFile(CanonicalOrGiven(madePath)) != nullptr;
       }
-      fallbackReason = existed && !commandLine.m_overwrite
-                           ? Formatted("The project %s already exists; add /Y to replace it.", written)
-                           : Formatted("The project %s could not be created.", written);
+      // A creation that failed has shown why; only the refusal to replace
+      // an existing file is silent.
+      if (!existed || commandLine.m_overwrite) {
+        if (IsUnattended(commandLine)) return false;
+      } else {
+        fallbackReason = Formatted("The project %s already exists; add /Y to replace it.", written);
+      }
     }
   } catch (const Exception& e) {
     ShowCreationErrorBox(e.Why());
