@@ -16,7 +16,6 @@
 #include "app/shell/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
 #include "newvariables/UserFuncLoader.h"
-#include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
 #include "platform/win/ShareLock.h"
@@ -153,10 +152,9 @@ BOOL OzmiraApp::InitInstance() {
   } catch (const Exception& e) {
     return EndStartUp(ExitFailure, e.Why());
   }
-  if (!m_commandLine.m_applicationName.IsEmpty()) {
-    OvSetAppName(m_commandLine.m_applicationName);
-    m_pszAppName = m_commandLine.m_applicationName;
-  }
+  // "/n" titles this run only: the program's folders and profile keep the
+  // application's own name.
+  if (!m_commandLine.m_applicationName.IsEmpty()) m_pszAppName = m_commandLine.m_applicationName;
   InstallRecentFileList();
 
   UserSettings::Instance().GetPluginDirectorySetting(m_pluginDirectory);
@@ -188,21 +186,17 @@ BOOL OzmiraApp::InitInstance() {
     if (!opensFile || m_commandLine.m_hide || m_headless) return EndStartUp(ExitFailure, nullptr);
   }
 
-  bool ran = false;
   bool failed = false;
   if (!m_commandLine.m_inputFile.IsEmpty()) {
-    ran = true;
     if (!m_createProject)
       return EndStartUp(ExitFailure, "Creating projects from the command line is not available yet.");
     failed = !m_createProject(m_commandLine, this);
   } else if (!m_commandLine.m_project.IsEmpty()) {
-    ran = true;
     failed = !m_openProject || !m_openProject(m_commandLine, this);
   }
   if (failed) return EndStartUp(ExitFailure, nullptr);
   if (m_commandLine.m_hide || m_headless) {
-    // The unattended work is done; a shell open counts as the work too.
-    (void)ran;
+    // The unattended work is done (a file opened by the shell command counts).
     return EndStartUp(ExitSuccess, nullptr);
   }
 

@@ -2,6 +2,7 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/shell/CurrentDocument.h"
+#include "platform/window/CWinApp.h"
 #include "utilities/system/OvSystemInfo.h"
 
 IMPLEMENT_DYNAMIC(PlainMainFrame, CMDIFrameWnd)
@@ -17,8 +18,9 @@ PlainMainFrame::~PlainMainFrame() = default;
 
 BOOL PlainMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
   if (!CMDIFrameWnd::LoadFrame(idResource, style, parent, context)) return FALSE;
-  // The title is the program's name of this run ("/n" may have changed it).
-  m_strTitle = OvSystemInfo::GetApplicationName();
+  // The title is the program's title of this run ("/n" may have set it).
+  CWinApp* app = AfxGetApp();
+  m_strTitle = app != nullptr && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName : OvSystemInfo::GetApplicationName();
   SetWindowText(m_strTitle);
   if (!m_statusBar.Create(this)) return FALSE;
   static const UINT kPanes[] = {0};

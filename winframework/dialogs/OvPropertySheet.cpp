@@ -1,5 +1,7 @@
 #include "winframework/dialogs/OvPropertySheet.h"
 
+#include "platform/classlib/CCmdUI.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/SystemServices.h"
 #include "winframework/app/OvHtmlHelp.h"
@@ -131,6 +133,7 @@ BEGIN_MESSAGE_MAP(OvPropertyPage, CResizablePage)
   ON_MESSAGE(WM_KICKIDLE, &OvPropertyPage::OnKickIdle)
   ON_MESSAGE(WM_IDLEUPDATECMDUI, &OvPropertyPage::OnKickIdle)
   ON_COMMAND(57670, &OvPropertyPage::OnHelpCommand)
+  ON_MESSAGE(WM_INITMENUPOPUP, &OvPropertyPage::OnInitMenuPopupMessage)
 END_MESSAGE_MAP()
 
 OvPropertyPage::OvPropertyPage(UINT templateId, UINT captionId, BasePropertyPageHelper* helper,
@@ -199,6 +202,44 @@ LRESULT OvPropertyPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT OvPropertyPage::OnKickIdle(WPARAM, LPARAM) {
   UpdateDialogControls(this, FALSE);
   return 0;
+}
+
+LRESULT OvPropertyPage::OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam) {
+  OnInitMenuPopup(reinterpret_cast<CMenu*>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)),
+                  HIWORD(static_cast<DWORD_PTR>(lParam)));
+  return 0;
+}
+
+void OvPropertyPage::OnInitMenuPopup(CMenu* menu, UINT, BOOL isSystemMenu) {
+  if (menu == nullptr || isSystemMenu) return;
+  constexpr UINT kFirstSystemCommand = 0xF000;
+  int count = menu->GetMenuItemCount();
+  for (int i = 0; i < count; ++i) {
+    CCmdUI state;
+    state.m_pMenu = menu;
+    state.m_nIndex = static_cast<UINT>(i);
+    state.m_nIndexMax = static_cast<UINT>(count);
+    UINT id = menu->GetMenuItemID(i);
+    if (id == 0) continue;  // a separator
+    if (id == static_cast<UINT>(-1)) {
+      // A sub-menu stands for the command of its first entry.
+      CMenu* sub = menu->GetSubMenu(i);
+      if (sub == nullptr || sub->GetMenuItemCount() == 0) continue;
+      id = sub->GetMenuItemID(0);
+      if (id == 0 || id == static_cast<UINT>(-1)) continue;
+      state.m_pSubMenu = sub;
+    }
+    state.m_nID = id;
+    if (!OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr) && m_bAutoMenuEnable &&
+        id < kFirstSystemCommand) {
+      AFX_CMDHANDLERINFO info;
+      state.Enable(OnCmdMsg(id, static_cast<int>(CN_COMMAND), &state, &info));
+    }
+    // A handler that removed items: go on at the same place.
+    const int now = menu->GetMenuItemCount();
+    if (now < count) i -= count - now;
+    count = now;
+  }
 }
 
 OvPropertySheet* OvPropertyPage::GetSheet() const { return dynamic_cast<OvPropertySheet*>(CPropertyPage::GetSheet()); }

@@ -10,6 +10,7 @@
 #include "winframework/errors/ExceptionNet.h"
 
 class BasePropertyPageHelper;
+class CMenu;
 class OvPropertyPage;
 struct HELPINFO;
 
@@ -87,11 +88,16 @@ public:
   void SetExceptionsHandled(int mask) { m_exceptionsHandled = mask; }
   int SetExceptionsHandled() const { return m_exceptionsHandled; }
   LRESULT OnKickIdle(WPARAM, LPARAM);
+  // The page's update handlers enable, check and rename the items of a
+  // popup menu the page opens; items without a handler are disabled while
+  // m_bAutoMenuEnable is set (system commands never are).
+  void OnInitMenuPopup(CMenu* menu, UINT index, BOOL isSystemMenu);
 
   bool m_bAutoMenuEnable = true;
 
 protected:
   void OnHelpCommand() { OnHelp(); }
+  LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
 private:

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/CCmdUI.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
@@ -67,6 +69,33 @@ protected:
 BEGIN_MESSAGE_MAP(SettingsPage, OvPropertyPage)
   ON_EN_CHANGE(kEditId, &SettingsPage::OnEdited)
   ON_BN_CLICKED(kThrowId, &SettingsPage::OnThrow)
+END_MESSAGE_MAP()
+
+constexpr UINT kCmdCopy = 32100;
+constexpr UINT kCmdPaste = 32101;
+constexpr UINT kCmdNoHandler = 32102;
+constexpr UINT kCmdRemoved = 32103;
+
+// A page with menu commands: Copy is handled, Paste is updated as
+// unavailable and renamed, one command removes its own item.
+class MenuPage : public OvPropertyPage {
+public:
+  MenuPage() : OvPropertyPage(kIddPageA) {}
+
+protected:
+  void OnCopy() {}
+  void OnUpdatePaste(CCmdUI* cmdUI) {
+    cmdUI->Enable(FALSE);
+    cmdUI->SetText("Paste (nothing copied)");
+  }
+  void OnUpdateRemoved(CCmdUI* cmdUI) { cmdUI->m_pMenu->DeleteMenu(cmdUI->m_nIndex, MF_BYPOSITION); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MenuPage, OvPropertyPage)
+  ON_COMMAND(kCmdCopy, &MenuPage::OnCopy)
+  ON_UPDATE_COMMAND_UI(kCmdPaste, &MenuPage::OnUpdatePaste)
+  ON_UPDATE_COMMAND_UI(kCmdRemoved, &MenuPage::OnUpdateRemoved)
 END_MESSAGE_MAP()
 
 class CountingListener : public PropertyPageListener {
@@ -294,6 +323,33 @@ TEST_F(PropertySheetTest, ASubPagesChangesCountAsItsHostsAndItsOkEndsTheSheet) {
     page.sub.OnOK();
   });
   EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
+TEST_F(PropertySheetTest, APopupMenuOfAPageIsUpdatedByThePagesHandlers) {
+  MenuPage page;
+  OvPropertySheet sheet("Menus");
+  sheet.AddPage(&page);
+  CMenu popup;
+  popup.CreatePopupMenu();
+  popup.AppendMenu(MF_STRING, kCmdRemoved, "Gone");
+  popup.AppendMenu(MF_STRING, kCmdCopy, "Copy");
+  popup.AppendMenu(MF_STRING, kCmdPaste, "Paste");
+  popup.AppendMenu(MF_STRING, kCmdNoHandler, "Other");
+  popup.AppendMenu(MF_STRING, 0xF060, "Close");
+  driver.ScriptSheet([&](CPropertySheet& s) {
+    page.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(&popup), 0);
+    driver.Click(s, IDCANCEL);
+  });
+  sheet.DoModal();
+  ASSERT_EQ(popup.GetMenuItemCount(), 4);
+  EXPECT_EQ(popup.GetMenuItemID(0), kCmdCopy);
+  EXPECT_EQ(popup.GetMenuState(kCmdCopy, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_NE(popup.GetMenuState(kCmdPaste, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  CString text;
+  popup.GetMenuString(kCmdPaste, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, CString("Paste (nothing copied)"));
+  EXPECT_NE(popup.GetMenuState(kCmdNoHandler, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(popup.GetMenuState(0xF060, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
 TEST(PropertyPageHelperTest, ListenersJoinOnceAreToldUnlessIgnoringAndAreLetGoByADyingHelper) {

@@ -3,11 +3,13 @@
 // "to all" question dialogs.
 #include <climits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/datetime/DateTimeFormat.h"
 #include "utilities/validation/NordveFilterValidator.h"
@@ -257,6 +259,50 @@ TEST_F(StockDialogTest, TheDetailsDialogOpensFoldedAndShowsEveryLineOfTheDetails
   });
   DetailsDialog("Nothing more.", "", "", MB_ICONWARNING);
   EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
+
+TEST_F(StockDialogTest, UnfoldingRestoresTheHeightTheUserLastGaveTheUnfoldedDialog) {
+  driver.ScriptModal(kDetailsDialog, [&](CDialog& d) {
+    CRect folded;
+    d.GetWindowRect(&folded);
+    driver.Click(d, DetailsDialogClass::kDetailsButtonId);
+    CRect unfolded;
+    d.GetWindowRect(&unfolded);
+    EXPECT_GT(unfolded.Height(), folded.Height());
+    driver.Resize(d, unfolded.Width() + 40, unfolded.Height() + 60);
+    CRect resized;
+    d.GetWindowRect(&resized);
+    EXPECT_EQ(resized.Height(), unfolded.Height() + 60);
+    driver.Click(d, DetailsDialogClass::kDetailsButtonId);  // fold
+    CRect foldedAgain;
+    d.GetWindowRect(&foldedAgain);
+    EXPECT_EQ(foldedAgain.Height(), folded.Height());
+    EXPECT_EQ(foldedAgain.Width(), resized.Width());
+    driver.Click(d, DetailsDialogClass::kDetailsButtonId);  // unfold
+    CRect restored;
+    d.GetWindowRect(&restored);
+    EXPECT_EQ(restored.Height(), resized.Height());
+    driver.Click(d, IDOK);
+  });
+  DetailsDialog("Message.", "Details.", MB_ICONINFORMATION);
+}
+
+TEST_F(StockDialogTest, ALongMessageMakesTheDetailsDialogTallerByWhatOverflows) {
+  std::string longMessage;
+  for (int i = 0; i < 12; ++i) longMessage += "This sentence makes the message longer than its field. ";
+  CRect shortRect, longRect, shortText, longText;
+  for (auto [message, window, text] : {std::tuple{std::string("Short."), &shortRect, &shortText},
+                                       std::tuple{longMessage, &longRect, &longText}}) {
+    driver.ScriptModal(kDetailsDialog, [&, window = window, text = text](CDialog& d) {
+      d.GetWindowRect(window);
+      d.GetDlgItem(DetailsDialogClass::kMessageId)->GetWindowRect(text);
+      driver.Click(d, IDOK);
+    });
+    DetailsDialog(message.c_str(), "", MB_ICONWARNING);
+  }
+  EXPECT_GT(longRect.Height(), shortRect.Height());
+  EXPECT_EQ(longRect.Height() - shortRect.Height(), longText.Height() - shortText.Height());
+  EXPECT_EQ(shortText.Height(), ui::DialogUnitsToPixels(CRect(34, 6, 185, 40)).Height());
 }
 
 TEST_F(StockDialogTest, AMutedDetailsDialogHandsItsTextsToTheListeners) {

@@ -22,6 +22,7 @@
 #include "platform/win/Registry.h"
 #include "platform/window/CRecentFileList.h"
 #include "project/version/ProjectVersion.h"
+#include "spectral/SNVModel.h"
 
 namespace {
 
@@ -346,6 +347,60 @@ TEST_F(RecentProjectTest, TheOpenProjectFromTheRecentFilesIsNotOpenedAgain) {
   document->OnFileClose();
   EXPECT_TRUE(app->OnOpenRecentFile(ID_FILE_MRU_FILE1));
   EXPECT_NE(nullptr, document->GetProject());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace projectobjecttest;
+
+class RawDataProjectTest : public DocumentTest {
+protected:
+  // A project file whose dataset went through an SNV filter.
+  void MakeFilteredFile(const std::string& path) {
+    MakeProjectFile(path, [](NCProject& p, CompoundFileStreamSource&) {
+      p.SetTransformState(1);
+      SNVModel snv;
+      ASSERT_TRUE(p.SaveSpectralModel(&snv, NCProjectBase::SNVModelStream));
+    });
+  }
+  OzmiraDoc* Open(const std::string& path) { return dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(path.c_str())); }
+};
+
+TEST_F(RawDataProjectTest, TheFilteredProjectFindsItsRawDataProjectBesideIt) {
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(PathOf("wheat.otp")));
+  ASSERT_NO_FATAL_FAILURE(MakeFilteredFile(PathOf("wheat_SNV.otp")));
+  OzmiraDoc* document = Open(PathOf("wheat_SNV.otp"));
+  ASSERT_NE(nullptr, document) << Written();
+  EXPECT_EQ(nullptr, document->GetSecondaryProject()) << "opened on first use only";
+  const std::vector<CString> paths = OzmiraDoc::GetConnectedProjectPaths(document);
+  ASSERT_EQ(1u, paths.size());
+  EXPECT_EQ(std::filesystem::canonical(PathOf("wheat.otp")).string(), std::string(paths[0].GetString()));
+  OzmiraProject* raw = OzmiraDoc::GetRawDataProject(document);
+  ASSERT_NE(nullptr, raw);
+  EXPECT_TRUE(raw->IsSecondary());
+  EXPECT_FALSE(raw->HasSpectralFilter());
+  EXPECT_EQ(raw, OzmiraDoc::GetRawDataProject(document)) << "kept, not opened twice";
+  EXPECT_EQ(2, UnpackFolders());
+  document->OnFileClose();
+  EXPECT_EQ(nullptr, document->GetSecondaryProject());
+  EXPECT_EQ(0, UnpackFolders()) << "both projects closed";
+}
+
+TEST_F(RawDataProjectTest, AMissingOrFilteredRawDataProjectIsRefusedAndNothingStaysOpen) {
+  ASSERT_NO_FATAL_FAILURE(MakeFilteredFile(PathOf("corn_SNV.otp")));
+  OzmiraDoc* document = Open(PathOf("corn_SNV.otp"));
+  ASSERT_NE(nullptr, document) << Written();
+  EXPECT_EQ("The raw data project does not exist.", RaisedText([&] { OzmiraDoc::GetRawDataProject(document); }));
+  EXPECT_EQ(nullptr, document->GetSecondaryProject());
+
+  // A "raw" project that carries a filter of its own.
+  ASSERT_NO_FATAL_FAILURE(MakeFilteredFile(PathOf("corn.otp")));
+  EXPECT_EQ("The raw data project is not a raw data project.",
+            RaisedText([&] { OzmiraDoc::GetRawDataProject(document); }));
+  EXPECT_EQ(nullptr, document->GetSecondaryProject());
+  EXPECT_EQ(1, UnpackFolders()) << "the refused raw project is closed again";
 }
 
 }  // namespace
