@@ -175,8 +175,14 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     if (app == nullptr || document == nullptr) throw Exception("The program has no document to open the project in.");
     const CString path = CanonicalOrGiven(commandLine.m_project);
     document->SetUpdateViewsAfterOpen(false);
-    if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr)
-      throw Exception(Formatted("The project %s could not be opened.", path));
+    if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
+      // The opening has told why, as the last thing it wrote.
+      if (passErrorsOn) throw Exception(Formatted("The project %s could not be opened.", path));
+      document->SetUpdateViewsAfterOpen(true);
+      document->SetApplyingCommandLineTemplate(false);
+      document->m_bAutoDelete = TRUE;
+      return false;
+    }
     OzmiraProject* project = document->GetProject();
 
     if (!commandLine.m_template.IsEmpty()) {
