@@ -20,6 +20,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
 #include "dataset/components/DatasetComponents.h"
+#include "project/core/NCProject.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"

@@ -8,6 +8,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/ProjectCreation.h"
+#include "fileimport/SpreadsheetOpenOptions.h"
 #include "platform/classlib/AppModule.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
@@ -392,7 +393,7 @@ void CreateProjectView::OnPageLoaded(const CString& url) {
     files.swap(m_pendingFiles);
     LoadInputFiles(files, -1, 0);
     // The options a command line installed served this read.
-    ProcessImportOpenOptions().reset();
+    SpreadsheetOpenOptions::DeleteOpenOptions(ProcessImportOpenOptions().release());
   }
 }
 
