@@ -9,6 +9,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ImportOptionsSetter.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/projectcreation/ProjectCreation.h"
@@ -47,6 +48,19 @@ CString CanonicalOrGiven(const char* path) {
 }
 
 bool IsGenericMarker(const CString& text) { return text.CompareNoCase(kGenericTemplateMarker) == 0; }
+
+// The names of the sheet's columns that are not left out, as a detached
+// create-project page sees them: what a template's roles must find.
+std::set<CString> PageColumnNames(OzmiraDoc* document, const OzmiraSpreadSheet& sheet) {
+  CreateProjectView page(document);
+  page.SetFirstSheet(sheet);
+  std::map<CString, ColumnInfo> columns;
+  page.GetColumnInfos(columns);
+  std::set<CString> names;
+  for (const auto& [name, info] : columns)
+    if (!name.IsEmpty()) names.insert(name);
+  return names;
+}
 
 // Without a window a run cannot fall back to the page: it ends here.
 bool IsUnattended(const OzmiraCommandLineInfo& commandLine) { return commandLine.m_hide || IsHeadlessRun(); }
@@ -112,7 +126,7 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         ShowCreationErrorBox(Formatted("The input file '%s' could not be read.", input));
         return false;
       }
-      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(GetSheetColumnNameSet(*sheet))) {
+      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(PageColumnNames(document, *sheet))) {
         ShowCreationErrorBox("The selected template is not valid for the input data.");
         return false;
       }
@@ -311,7 +325,7 @@ HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString t
       if (type == NotSet) type = ContinuousX;
   }
   if (!templatePath.IsEmpty() && !generic && !configuration.IsGenericTemplate() &&
-      !configuration.FitsColumns(GetSheetColumnNameSet(*sheet)))
+      !configuration.FitsColumns(PageColumnNames(document, *sheet)))
     throw Exception("The selected template is not valid for the input data.");
   if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
 

@@ -23,17 +23,6 @@
 
 const char kForbiddenFileNameCharacters[] = "*\\/?<>:\"|";
 
-std::set<CString> GetSheetColumnNameSet(const OzmiraSpreadSheet& sheet) {
-  std::set<CString> names;
-  int row = sheet.GetPrimaryVariableRow();
-  if (row < 1) row = 1;
-  for (int c = 1; c <= sheet.ColumnCount(); ++c) {
-    const CString name = sheet.GetStringValue(c, row);
-    if (!name.IsEmpty()) names.insert(name);
-  }
-  return names;
-}
-
 std::vector<CString> ListFilteredProjects(const char* projectPath) {
   std::vector<CString> found;
   const CString own = OvGetCanonicalPath(projectPath);

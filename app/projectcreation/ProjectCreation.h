@@ -3,21 +3,14 @@
 // checks of the input and the destination, the replacement of an existing
 // project (and the filtered projects made from it), and the creation
 // itself through the import specification and the project object.
-#include <set>
 #include <vector>
 
 #include "platform/classlib/CString.h"
 
-class OzmiraSpreadSheet;
 class TemplateConfiguration;
 
 // The characters a project name may not hold, as the messages list them.
 extern const char kForbiddenFileNameCharacters[];
-
-// The names of the sheet's columns in its variable-name row (row 1 when it
-// has none), empty names left out: what a template's roles are checked
-// against.
-std::set<CString> GetSheetColumnNameSet(const OzmiraSpreadSheet& sheet);
 
 // The filtered projects made from the project at path that lie beside it.
 std::vector<CString> ListFilteredProjects(const char* projectPath);
