@@ -8,6 +8,7 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "dataset/components/DatasetComponents.h"
+#include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/NCObservations.h"
 #include "dataset/project/NCProjectBase.h"
 #include "importspec/ImportSpec.h"
@@ -212,6 +213,33 @@ bool OzImportSpec::SecondaryVariableIDCountDiffers(ImportSpec& spec, WriteSpread
     const int next = spec.GetNextRow(ImportSpec::SecondaryVarID, r);
     if (++seen > primaryCount) spec.SetRow(r, ImportSpec::Excluded, false);
     r = next;
+  }
+  return true;
+}
+
+bool OzImportSpec::BatchExistsInProject(ImportSpec& spec, WriteSpreadSheetData&, const char*) {
+  const int column = spec.GetFirstCol(ImportSpec::BatchID);
+  if (column <= 0 || mProject == nullptr || mProject->GetObservations() == nullptr) return false;
+  const NCObservations* observations = mProject->GetObservations();
+  // The project's observations by batch identifier.
+  const auto index = observations->GetInfosByUserID(observations->GetBatchID());
+  auto taken = [&index](const CString& name) { return index && index->GetInfo(name) != nullptr; };
+  constexpr long kMostTries = 100000000;
+  CString previous, renamed;
+  bool first = true;
+  for (int r = spec.GetFirstRow(ImportSpec::Data); r > 0; r = spec.GetNextRow(ImportSpec::Data, r)) {
+    const CString name = mSheet->GetStringValue(column, r);
+    if (first || name.CompareNoCase(previous) != 0) {
+      long n = 2;
+      for (; n <= kMostTries; ++n) {
+        renamed = Formatted("%s_%ld", name.GetString(), n);
+        if (!taken(renamed)) break;
+      }
+      if (n > kMostTries) return false;
+    }
+    first = false;
+    previous = name;
+    mSheet->Set(column, r, renamed.GetString());
   }
   return true;
 }

@@ -60,6 +60,7 @@ public:
   // GenerateDatasetComponentsErrorHandler
   bool SecondaryVariableIDCountDiffers(ImportSpec& spec, WriteSpreadSheetData& sheet, int primaryCount,
                                        int newCount) override;
+  bool BatchExistsInProject(ImportSpec& spec, WriteSpreadSheetData& sheet, const char* batch) override;
   bool VariablesDoNotMatchPrimary(const std::vector<CString>& notInPrimary, const std::vector<CString>& notInTable,
                                   int tableVariableCount) override;
   RetEnum SecondaryObservationIDCountDiffers(ImportSpec& spec, WriteSpreadSheetData& sheet, int primaryCount,
