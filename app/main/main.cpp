@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/projectcreation/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
 #include "platform/ncutil/NCProgress.h"
 #include "platform/ui-wx/WxBackend.h"
@@ -35,6 +36,12 @@ int main(int argc, char** argv) {
   {
     OzmiraApp app;
     app.SetScreenInstaller([](std::string& error) { return ui::wx::InstallBackend(error); });
+    app.SetCreateProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
+      return CreateProjectFromCommandLine(self, commandLine);
+    });
+    app.SetOpenProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
+      return OpenProjectFromCommandLine(commandLine, self, false);
+    });
     if (app.InitInstance()) ui::wx::RunMainLoop();
     status = app.ExitInstance();
   }

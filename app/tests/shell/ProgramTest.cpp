@@ -145,12 +145,20 @@ TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
   EXPECT_EQ(std::string::npos, ReadAll(folder + "/run-config/ozmira/HKEY_CURRENT_USER.xml").find("Monitors"));
   // The same with the file named as a plain token.
   EXPECT_EQ(0, Run({"/hide", path}).status);
-  // What the unattended opening cannot do yet is refused, not skipped.
-  for (const char* option : {"/r", "/p", "/a"}) {
-    const RunResult refused = Run({"/u", path, option, PathOf("x.html"), "/hide"});
-    EXPECT_EQ(1, refused.status) << option;
-    EXPECT_NE(std::string::npos, refused.LastErrorLine().find(std::string("The switch ") + option)) << refused.err;
+  // What the unattended opening cannot do (a report, for now) or cannot
+  // find is refused, not skipped.
+  const struct {
+    const char* option;
+    const char* message;
+  } refusals[] = {{"/r", "(/r) is not available yet"},
+                  {"/p", "The predictionset could not be loaded."},
+                  {"/a", "does not exist."}};
+  for (const auto& r : refusals) {
+    const RunResult refused = Run({"/u", path, r.option, PathOf("x.html"), "/hide"});
+    EXPECT_EQ(1, refused.status) << r.option;
+    EXPECT_NE(std::string::npos, refused.LastErrorLine().find(r.message)) << refused.err;
     EXPECT_EQ(0, UnpackFoldersOfRuns());
+    EXPECT_EQ(before, FileBytes(path)) << r.option;
   }
 }
 
