@@ -48,7 +48,11 @@ void OzDataSeriesHolder::WriteXML(ConfigurationSection& section) {
   CString title;
   GetTitle(title);
   section.WriteKey("Title", ReplaceAll(static_cast<const char*>(title), "'", "&#39;"));
-  section.WriteLong("PlotUniqueID", mUniqueID != 0 ? mUniqueID : static_cast<long>(::GetUniqueID()));
+  // The identifier is kept as a 32-bit int: a new number is written as the
+  // reader will hold it, so that a view read back writes the same number
+  // and its report placeholder is found again.
+  const std::int32_t id = mUniqueID != 0 ? mUniqueID : static_cast<std::int32_t>(::GetUniqueID());
+  section.WriteLong("PlotUniqueID", id);
 }
 
 bool OzDataSeriesHolder::ReadXML(ConfigurationSection& section) {
