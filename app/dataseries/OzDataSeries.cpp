@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/document/OzmiraDoc.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -283,6 +285,70 @@ bool OzDataSeries::IsPointInSelection(int point, int source, int group, bool var
     }
   }
   return false;
+}
+
+void OzDataSeries::UpdateLabelSelections(bool variables) {
+  if (!HasSeriesOfKind(variables ? 2 : 1)) return;
+  OzmiraProject* project = GetCurrentProject(false);
+  if (project == nullptr) return;
+  const int column = GetLabelColumn(!variables);
+  SelectedItems& marks = project->GetMarkedItems();
+  const int model = GetModelNumber();
+  std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
+  const int variableCount =
+      active ? static_cast<int>(active->GetXVariables().size() + active->GetYVariables().size()) : 0;
+  LabelLists& labels = variables ? SelectedVariableLabels : SelectedObservationLabels;
+  const auto fill = [&](int source) {
+    std::list<int>& list = labels[column][source];
+    list.clear();
+    const int n = variables ? variableCount : ObservationCount(source);
+    for (int i = 1; i <= n; ++i) list.push_back(i);
+  };
+  const auto move = [&](int source, const std::set<int>& marked) {
+    for (auto& entry : labels) {
+      auto list = entry.second.find(source);
+      if (list == entry.second.end()) continue;
+      list->second.remove_if([&](int item) { return marked.count(item) > 0; });
+    }
+    std::list<int>& target = labels[column][source];
+    target.insert(target.end(), marked.begin(), marked.end());
+    target.sort();
+    target.unique();
+  };
+  bool anyObservations = false;
+  for (const auto& perModel : marks.PrimaryMarks)
+    for (const auto& perSource : perModel.second)
+      if (!perSource.second.empty()) anyObservations = true;
+  bool anyVariables = false;
+  for (const auto& perModel : marks.MarkedVariables)
+    if (!perModel.second.empty()) anyVariables = true;
+  if (!anyObservations && !anyVariables) {
+    labels.clear();
+    if (!variables && column == 0) return;
+    for (int source : Predictions) fill(source);
+    return;
+  }
+  const auto modelMarks = marks.PrimaryMarks.find(model);
+  bool modelHasObservations = false;
+  if (modelMarks != marks.PrimaryMarks.end())
+    for (const auto& perSource : modelMarks->second)
+      if (!perSource.second.empty()) modelHasObservations = true;
+  if (!variables) {
+    if (modelMarks == marks.PrimaryMarks.end()) return;
+    for (const auto& perSource : modelMarks->second)
+      if (!perSource.second.empty()) move(perSource.first, perSource.second);
+    return;
+  }
+  const auto found = marks.MarkedVariables.find(model);
+  const std::set<int> marked = found != marks.MarkedVariables.end() ? found->second : std::set<int>();
+  if (modelHasObservations) {
+    for (int source : Predictions) move(source, marked);
+  } else if (!HasSeriesOfKind(1) || anyObservations) {
+    labels.clear();
+    for (int source : Predictions) fill(source);
+  } else {
+    for (int source : Predictions) labels[column][source].sort();
+  }
 }
 
 bool OzDataSeries::IsLinePlot() const {

@@ -114,6 +114,9 @@ public:
   void SetSelection(int source, bool variables, const std::list<int>& numbers);
 
   int GetProjectIndex(int point, int source, int group, bool variables) const;
+  // Moves the marked items of the active project to the label column the
+  // user picked (the task pane's label choice).
+  void UpdateLabelSelections(bool variables);
   bool IsPointInSelection(int point, int source, int group, bool variables, int& labelColumn) const;
 
   // View-kind predicates.

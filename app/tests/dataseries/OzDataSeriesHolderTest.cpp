@@ -116,9 +116,12 @@ TEST_F(DataSeriesHolderTest, ClosingTheProjectClosesEveryHolder) {
 }
 
 TEST_F(DataSeriesHolderTest, ADestroyedHolderIsNeverCalled) {
+  const std::size_t before = ApplicationSignals::Instance().ModelChanged.num_slots();
   auto gone = std::make_unique<TestHolder>(SeriesOver({0, 2}));
   TestHolder kept(SeriesOver({0}));
+  EXPECT_EQ(ApplicationSignals::Instance().ModelChanged.num_slots(), before + 2);
   gone.reset();
+  EXPECT_EQ(ApplicationSignals::Instance().ModelChanged.num_slots(), before + 1);
   // Under AddressSanitizer a call into the destroyed holder would be reported.
   ApplicationSignals::Instance().ModelChanged();
   project.RemovePredictionSets({"Set2"});

@@ -362,3 +362,37 @@ TEST_F(DataSeriesProjectTest, OldSPlotFilterSelectsTheOuterVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataSeriesProjectTest, LabelSelectionsFollowTheMarks) {
+  OzDataSeries series(OzDataSeries::Scatter, nullptr);
+  series.AddSeries(Vector("t", 1), 0);
+  series.SetPredictions({0, 2});
+  // Nothing marked: every observation of each source is labelled from the
+  // chosen column.
+  series.ObservationLabelChoice.Column = 1;
+  series.UpdateLabelSelections(false);
+  std::list<int> all20, all5;
+  for (int i = 1; i <= 20; ++i) all20.push_back(i);
+  for (int i = 1; i <= 5; ++i) all5.push_back(i);
+  EXPECT_EQ(series.SelectedObservationLabels[1][0], all20);
+  EXPECT_EQ(series.SelectedObservationLabels[1][2], all5);
+  // Marked observations move to the chosen column.
+  series.SelectedObservationLabels.clear();
+  series.SelectedObservationLabels[2][0] = {1, 4, 9};
+  int model = 1;
+  project.GetMarkedItems().SetMarkedObservations(0, {4, 7}, model);
+  series.UpdateLabelSelections(false);
+  EXPECT_EQ(series.SelectedObservationLabels[2][0], (std::list<int>{1, 9}));
+  EXPECT_EQ(series.SelectedObservationLabels[1][0], (std::list<int>{4, 7}));
+  // Left to the program's column, a reset labels every point from it.
+  series.ObservationLabelChoice.Column = -1;
+  series.ResetLabelSelections(true);
+  const int column = series.GetLabelColumn(true);
+  EXPECT_EQ(series.SelectedObservationLabels.size(), 1u);
+  EXPECT_EQ(series.SelectedObservationLabels[column][0], all20);
+  EXPECT_EQ(series.SelectedObservationLabels[column][2], all5);
+}
+
+}  // namespace
