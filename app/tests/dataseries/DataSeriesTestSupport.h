@@ -60,3 +60,25 @@ inline OzProjectData* Vector(const char* name, int component = 0) {
 }
 
 }  // namespace dataseriestest
+
+namespace dataseriestest {
+
+// A request with the batch parameters ("Aligned", phase list in mIndexes2).
+class PhaseRequest : public OzProjectData {
+public:
+  CString GetName() const override { return "TestPhase"; }
+  OzProjectData* Clone() const override { return new PhaseRequest(*this); }
+  std::unique_ptr<ProjectData> GetData() override { return nullptr; }
+};
+
+inline bool RegisterPhase() {
+  static PhaseRequest prototype;
+  prototype.miKind = 1;
+  prototype.meVectorType = VECT_X_OBS;
+  prototype.miRequiredSettings =
+      OzProjectData::UsesIndexes1 | OzProjectData::UsesIndexes2 | OzProjectData::UsesAligned;
+  OzProjectDataRegistry::Instance().Register(&prototype);
+  return true;
+}
+
+}  // namespace dataseriestest

@@ -396,3 +396,56 @@ TEST_F(DataSeriesProjectTest, LabelSelectionsFollowTheMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataSeriesProjectTest, SeriesForAllPhasesPointToTheActiveModelWithoutPhases) {
+  static const bool registered = dataseriestest::RegisterPhase();
+  (void)registered;
+  bool answer = false;
+  std::unique_ptr<OzDataSeries> series = ReadBack(
+      "<Plot><Group><Series Name=\"TestPhase\" Indexes1=\"0\" Indexes2=\"-1;4\" Aligned=\"0\"/></Group>"
+      "<Group><Series Name=\"TestPhase\" Indexes1=\"0\" Indexes2=\"-1\"/></Group></Plot>",
+      &answer);
+  EXPECT_TRUE(answer);
+  ASSERT_EQ(series->GetGroupCount(), 2);
+  EXPECT_EQ(series->GetSeries(0, 0)->mIndexes2, (std::vector<int>{1, 4}));
+  EXPECT_EQ(series->GetSeries(1, 0)->mIndexes2, (std::vector<int>{1}));
+  EXPECT_FALSE(series->GetSeries(0, 0)->mbAligned);
+  EXPECT_TRUE(series->GetSeries(1, 0)->mbAligned);  // absent: aligned
+}
+
+TEST_F(DataSeriesProjectTest, ScoresScatterBecomesThreeDimensional) {
+  OzDataSeries series(OzDataSeries::Scatter, nullptr);
+  series.AddSeries(Vector("t", 3), 0);
+  series.SetXAxisSeries(0, Vector("t", 1));
+  ASSERT_TRUE(series.CanViewAs3DScatter());
+  EXPECT_TRUE(series.ConvertTo3DScatter());
+  ASSERT_NE(series.GetAxis3DSeries(0), nullptr);
+  // The lower component goes to the Y axis.
+  EXPECT_EQ(series.GetSeries(0, 0)->miComponent1, 2);
+  EXPECT_EQ(series.GetAxis3DSeries(0)->miComponent1, 3);
+  EXPECT_EQ(series.ViewType, OzDataSeries::Scatter);
+
+  OzDataSeries other(OzDataSeries::Scatter, nullptr);
+  other.AddSeries(Vector("t", 1), 0);
+  other.SetXAxisSeries(0, Vector("p", 2));
+  EXPECT_FALSE(other.CanViewAs3DScatter());
+  EXPECT_FALSE(other.ConvertTo3DScatter());
+}
+
+TEST_F(DataSeriesProjectTest, HistogramOfASingleVectorCountsItsValues) {
+  OzDataSeries series(OzDataSeries::Column, nullptr);
+  series.AddSeries(Vector("t", 1), 0);
+  series.CalculateHistogram = true;
+  std::shared_ptr<ProjectData> table;
+  series.GetGroupData(table, 0, 0, false, false);
+  ASSERT_TRUE(table);
+  ASSERT_GE(table->SizeRows(), 2);
+  EXPECT_LT(table->SizeColumns(), 20);
+  double counted = 0.0;
+  for (int j = 1; j <= table->SizeColumns(); ++j) counted += table->GetData(1, j);
+  EXPECT_DOUBLE_EQ(counted, 20.0);
+}
+
+}  // namespace
