@@ -449,3 +449,25 @@ TEST_F(DataSeriesProjectTest, HistogramOfASingleVectorCountsItsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A request that lowers its own index while fetching hands the lowered
+// index back to the series, so the state written after a draw names the
+// variable that was drawn.
+TEST_F(DataSeriesProjectTest, ResolvedSettingsReachTheSavedState) {
+  OzDataSeries series(OzDataSeries::Scatter, nullptr);
+  OzProjectData* ypred = Vector("YPred", 2);
+  ypred->miIndex1 = 9;
+  series.AddSeries(ypred, 0);
+  const std::string before = Written(series);
+  std::shared_ptr<ProjectData> table;
+  series.GetGroupData(table, 0, 0, false, false);
+  ASSERT_TRUE(table);
+  const std::string after = Written(series);
+  EXPECT_NE(before.find("Index1=\"9\""), std::string::npos);
+  EXPECT_NE(after.find("Index1=\"3\""), std::string::npos);
+  EXPECT_EQ(series.GetSeries(0, 0)->miIndex1, 3);
+}
+
+}  // namespace
