@@ -105,7 +105,7 @@ std::shared_ptr<ProjectData>& OzDataSeries::GetGroupData(std::shared_ptr<Project
       int offset = 0;
       if (lists == &SelectedVariables && first->meVectorType == VECT_Y_VAR) {
         std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
-        if (model) offset = static_cast<int>(model->GetXVariables().size());
+        if (model) offset = CountTerms(model->GetXVariables());
       }
       ColumnIDs::Positions kept;
       for (int entry : found->second) {

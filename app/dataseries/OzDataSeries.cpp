@@ -257,7 +257,7 @@ int OzDataSeries::GetProjectIndex(int point, int source, int group, bool variabl
   OzmiraProject* project = SeriesProject();
   std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
   if (first->meVectorType == VECT_Y_VAR) {
-    if (model) point += static_cast<int>(model->GetXVariables().size());
+    if (model) point += CountTerms(model->GetXVariables());
   } else if (first->GetName() == "VarAvg" && static_cast<int>(first->mIndexes1.size()) >= point && point >= 1) {
     point = first->mIndexes1[point - 1];
   } else if (NameIs(first, {"XObs", "XObsPS"}) && model) {
@@ -296,7 +296,7 @@ void OzDataSeries::UpdateLabelSelections(bool variables) {
   const int model = GetModelNumber();
   std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
   const int variableCount =
-      active ? static_cast<int>(active->GetXVariables().size() + active->GetYVariables().size()) : 0;
+      active ? CountTerms(active->GetXVariables()) + CountTerms(active->GetYVariables()) : 0;
   LabelLists& labels = variables ? SelectedVariableLabels : SelectedObservationLabels;
   const auto fill = [&](int source) {
     std::list<int>& list = labels[column][source];
@@ -438,7 +438,7 @@ void OzDataSeries::ResetLabelSelections(bool observations) {
     if (observations)
       n = ObservationCount(source);
     else if (model)
-      n = static_cast<int>(model->GetXVariables().size() + model->GetYVariables().size());
+      n = CountTerms(model->GetXVariables()) + CountTerms(model->GetYVariables());
     std::list<int>& list = labels[column][source];
     list.clear();
     for (int i = 1; i <= n; ++i) list.push_back(i);
@@ -554,6 +554,10 @@ bool OzDataSeries::ConvertTo3DScatter() {
   return true;
 }
 
+int CountTerms(const std::vector<std::vector<CString>>& names) {
+  return names.empty() ? 0 : static_cast<int>(names.front().size());
+}
+
 CString ApplyLabelLimit(const CString& label, const LabelChoice& limit) {
   if (limit.LimitStart == 1 && limit.LimitLength == -1) return label;
   const std::string text(static_cast<const char*>(label));
@@ -566,8 +570,8 @@ CString ApplyLabelLimit(const CString& label, const LabelChoice& limit) {
 
 CString GetYVariableName(OzmiraModel& model, int n) {
   const auto& names = model.GetYVariables();
-  if (n < 1 || n > static_cast<int>(names.size()) || names[n - 1].empty()) return CString();
-  return names[n - 1].front();
+  if (n < 1 || n > CountTerms(names)) return CString();
+  return names.front()[n - 1];
 }
 
 CString GetPredictionSetVectorName(const CString& name) {

@@ -189,6 +189,9 @@ private:
   void* Owner;
 };
 
+// The number of terms of a model's name table (one row of names per
+// identifier row, one name per term).
+int CountTerms(const std::vector<std::vector<CString>>& names);
 CString ApplyLabelLimit(const CString& label, const LabelChoice& limit);
 CString GetYVariableName(OzmiraModel& model, int n);
 CString GetPredictionSetVectorName(const CString& name);

@@ -84,7 +84,8 @@ std::unique_ptr<ProjectData> ProjectXObsVector::GetData() {
   const bool spectral = object->HasSpectralFilter();
   if (spectral) object->GetQualitativeVariableNames(&qualitative);
   ColumnIDs::Numbers kept;
-  const int terms = static_cast<int>(model->GetXVariables().size());
+  // One row of names per identifier row, one name per X term.
+  const int terms = model->GetXVariables().empty() ? 0 : static_cast<int>(model->GetXVariables().front().size());
   for (int term = 1; term <= terms; ++term) {
     const std::vector<int> sources = model->GetXTermNames(term, true);
     if (sources.empty()) continue;

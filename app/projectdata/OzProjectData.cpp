@@ -258,7 +258,7 @@ bool OzProjectData::IsAvailable(int kind) const {
   if (object == nullptr) return false;
   std::shared_ptr<OzmiraModel> model = object->GetActiveModel();
   if (!model || model->GetModel() == nullptr) return false;
-  if (mbRequiresY && model->GetYVariables().empty()) return false;
+  if (mbRequiresY && (model->GetYVariables().empty() || model->GetYVariables().front().empty())) return false;
   if (mbRequiresTwoClasses) {
     const int type = model->GetModelType(false);
     if (type < 0x50 || type > 0x5F || model->GetClasses(false).size() != 2) return false;

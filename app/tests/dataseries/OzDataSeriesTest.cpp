@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/project/OzmiraModel.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "project/seriestables/ProjectData.h"
@@ -468,6 +469,26 @@ TEST_F(DataSeriesProjectTest, ResolvedSettingsReachTheSavedState) {
   EXPECT_NE(before.find("Index1=\"9\""), std::string::npos);
   EXPECT_NE(after.find("Index1=\"3\""), std::string::npos);
   EXPECT_EQ(series.GetSeries(0, 0)->miIndex1, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataSeriesProjectTest, YVariablesCountAfterTheXVariables) {
+  OzDataSeries series(OzDataSeries::Column, nullptr);
+  series.AddSeries(Vector("c", 1), 0);  // Y weights: one value per Y variable
+  EXPECT_EQ(series.GetProjectIndex(2, 0, 0, true), 5);
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_TRUE(model);
+  EXPECT_EQ(std::string(GetYVariableName(*model, 2)), "Waist");
+  EXPECT_EQ(std::string(GetYVariableName(*model, 4)), "");
+  // A saved restriction of Y variables counts the X variables first.
+  series.SetSelection(0, true, {6, 4});
+  std::shared_ptr<ProjectData> table;
+  series.GetGroupData(table, 0, 0, false, false);
+  ASSERT_TRUE(table);
+  EXPECT_EQ(ColumnNames(*table), (std::vector<std::string>{"Pulse", "Weight"}));
 }
 
 }  // namespace

@@ -329,3 +329,67 @@ TEST_F(LinnerudProjectTest, AvailabilityFollowsTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LinnerudProjectTest, VectorChecksBeforeTheAccessors) {
+  struct Case {
+    const char* name;
+    std::function<void(OzProjectData&)> set;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"t", [](OzProjectData& r) { r.miComponent1 = 0; }, "There are not enough components to calculate the data."},
+      {"DModX", [](OzProjectData& r) { r.miComponent1 = 0; }, "(no error)"},
+      {"tPS", [](OzProjectData& r) { r.miComponent1 = 1; }, "Predictionset index is out of range."},
+      {"tPS", [](OzProjectData& r) { r.miComponent1 = 1; r.miPredictionSet = 2; }, "(no error)"},
+      {"T2Range", [](OzProjectData& r) { r.miComponent1 = 1; r.miComponent2 = 3; }, "Component2 is out of range."},
+      {"YPredPScv", [](OzProjectData& r) { r.miPredictionSet = 2; r.miComponent1 = 0; },
+       "Illegal Y variable index."},
+      {"YPredPScv", [](OzProjectData& r) { r.miIndex1 = 1; }, "The model does not contain any prediction sets."},
+      {"YPredPScvSE", [](OzProjectData& r) { r.miComponent1 = 0; },
+       "The model does not contain any prediction sets."},
+      {"R2VXCum", [](OzProjectData& r) { r.miComponent1 = 0; },
+       "There are not enough components to calculate the data."},
+      {"YPred", [](OzProjectData& r) { r.miComponent1 = 1; }, "(no error)"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<OzProjectData> request = Make(c.name);
+    c.set(*request);
+    EXPECT_EQ(RaisedText([&] { request->GetData(); }), c.error) << c.name;
+  }
+}
+
+TEST_F(LinnerudProjectTest, DatasetSlicesAndCoefficients) {
+  std::unique_ptr<OzProjectData> vars = Make("VarDS");
+  vars->mIndexes1 = {3, 1};
+  std::unique_ptr<ProjectData> table = vars->GetData();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->SizeRows(), 2);
+  const auto x = Reference().at("LINNERUD_X");
+  EXPECT_FLOAT_EQ(table->GetData(1, 10), static_cast<float>(x[9][2]));  // Jumps of man 10
+  EXPECT_FLOAT_EQ(table->GetData(2, 10), static_cast<float>(x[9][0]));  // Chins of man 10
+
+  std::unique_ptr<OzProjectData> xobs = Make("XObs"), xobsPS = Make("XObsPS");
+  xobs->mIndexes1 = xobsPS->mIndexes1 = {2, 4};
+  std::unique_ptr<ProjectData> a = xobs->GetData(), b = xobsPS->GetData();
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->SizeRows(), 2);
+  ASSERT_EQ(a->SizeColumns(), 3);  // the model's X variables only
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 3; ++j) EXPECT_FLOAT_EQ(a->GetData(i, j), b->GetData(i, j));
+  EXPECT_FLOAT_EQ(a->GetData(2, 2), static_cast<float>(x[3][1]));  // Situps of man 4
+
+  std::unique_ptr<OzProjectData> coefficients = Make("CoeffCS");
+  coefficients->miComponent1 = 2;
+  coefficients->miIndex1 = 5;
+  std::unique_ptr<ProjectData> one = coefficients->GetData();
+  ASSERT_TRUE(one);
+  EXPECT_EQ(coefficients->miIndex1, 3);
+  coefficients->miIndex1 = 0;
+  std::unique_ptr<ProjectData> all = coefficients->GetData();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->SizeRows(), 3 * one->SizeRows());
+}
+
+}  // namespace
