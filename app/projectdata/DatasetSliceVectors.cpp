@@ -32,6 +32,14 @@ OZ_SINGLE_INDEX_LIST(ProjectXObsPSVector)
 std::unique_ptr<ProjectData> ProjectVarDSVector::GetData() {
   Context context(*this, kLookup);
   const int dataset = miPredictionSet > 0 ? context.project->GetDataSetNumber(miPredictionSet) : 1;
+  // Stored lists are checked at both ends before they reach the accessor.
+  if (!mIndexes1.empty()) {
+    NCDataSet* held = dataset > 0 ? context.project->GetDataSet(dataset) : nullptr;
+    const int count = held != nullptr ? held->SizeVariables() : 0;
+    if (held != nullptr) held->DecrementUseCount();
+    for (int variable : mIndexes1)
+      if (variable < 1 || variable > count) throw Exception("Variable index is out of range.");
+  }
   const std::list<int> variables(mIndexes1.begin(), mIndexes1.end());
   return GetProjectData(context.project, nullptr)
       .GetVarDS(dataset, variables.empty() ? nullptr : &variables, 0, 0);

@@ -370,6 +370,11 @@ TEST_F(LinnerudProjectTest, DatasetSlicesAndCoefficients) {
   EXPECT_FLOAT_EQ(table->GetData(1, 10), static_cast<float>(x[9][2]));  // Jumps of man 10
   EXPECT_FLOAT_EQ(table->GetData(2, 10), static_cast<float>(x[9][0]));  // Chins of man 10
 
+  for (int bad : {0, 7}) {
+    vars->mIndexes1 = {1, bad};
+    EXPECT_EQ(RaisedText([&] { vars->GetData(); }), "Variable index is out of range.") << bad;
+  }
+
   std::unique_ptr<OzProjectData> xobs = Make("XObs"), xobsPS = Make("XObsPS");
   xobs->mIndexes1 = xobsPS->mIndexes1 = {2, 4};
   std::unique_ptr<ProjectData> a = xobs->GetData(), b = xobsPS->GetData();
