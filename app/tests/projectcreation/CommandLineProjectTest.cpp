@@ -140,7 +140,7 @@ std::map<std::string, std::vector<double>> CsvRows(const std::string& text) {
   return rows;
 }
 
-std::map<std::string, std::vector<double>> Reference() {
+std::map<std::string, std::vector<double>> IrisReference() {
   std::map<std::string, std::vector<double>> reference;
   std::istringstream lines(ReadAll(kSource + "/app/tests/projectcreation/data/iris_pca_reference.txt"));
   std::string line;
@@ -159,7 +159,7 @@ TEST_F(CommandLineProjectTest, TheExampleGivesTheScoresOfAUnitVariancePca) {
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_EQ(OutFiles(), std::vector<std::string>{"iris.otp"}) << "the extension is added, no work file is left";
 
-  const auto reference = Reference();
+  const auto reference = IrisReference();
   ASSERT_EQ(reference.at("T1").size(), 150u);
   const RunResult series = Run(OZ_PRINT_SERIES_TOOL, {"out/iris.otp", "T", "1"});
   ASSERT_EQ(series.status, 0) << series.err;
