@@ -387,3 +387,8 @@ void CheckComboBox::DrawEntry(CDC& dc, int index, CRect rect, bool selected, boo
   dc.DrawText(shown, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
   if (selected && focused) dc.DrawFocusRect(&textRect);
 }
+
+int CheckComboBox::GetItemHeight() {
+  if (!m_itemHeightSet) MeasureItems();
+  return m_itemHeight;
+}

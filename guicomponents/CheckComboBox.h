@@ -73,7 +73,8 @@ public:
   virtual void RecalcText();
   const CString& GetDisplayText() const { return m_text; }
   HWND GetListBoxHandle() const { return m_listBox; }
-  int GetItemHeight() const { return m_itemHeight; }
+  // The entries' height: the font height plus its external leading plus 2.
+  int GetItemHeight();
 
   // Draws one entry (index >= 0 with the list subclassed) or the selection
   // field (index -1) into rect.
