@@ -45,6 +45,9 @@ public:
   CRect GetBodyRect() const { return m_bodyRect; }
   const CString& GetBodyText() const { return m_body; }
   const CString& GetTitleText() const { return m_title; }
+  // The texts of the last showing (the owner's answer split, the body wrapped).
+  const CString& GetShownTitle() const { return m_shownTitle; }
+  const CString& GetShownBody() const { return m_shownBody; }
   CSize GetMargins() const { return CSize(m_marginX, m_marginY); }
   int GetLineSpace() const { return m_lineSpace; }
   bool IsPopped() const { return m_popped; }

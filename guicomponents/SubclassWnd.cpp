@@ -42,6 +42,15 @@ LRESULT OvSubclassHookProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     result = CallWindowProc(proc, window, message, wParam, lParam);
   } else {
     result = it->second->WindowProc(message, wParam, lParam);
+    // The window layer ends a window after WM_DESTROY without a
+    // WM_NCDESTROY: the hooks leave here, once every hook has seen it.
+    if (message == WM_DESTROY) {
+      while (true) {
+        auto head = HookMap().find(window);
+        if (head == HookMap().end()) break;
+        head->second->HookWindow(static_cast<HWND>(nullptr));
+      }
+    }
   }
   Current() = saved;
   return result;

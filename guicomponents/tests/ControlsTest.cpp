@@ -7,6 +7,9 @@
 #include "guicomponents/SubclassWnd.h"
 #include "platform/win/LocaleInfo.h"
 #include "platform/window/FolderBrowseDialog.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/Monitor.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
@@ -223,6 +226,129 @@ TEST(InfoTipTest, MarginsAndLineSpaceHaveFloors) {
   tip.SetLineSpace(0);
   EXPECT_EQ(tip.GetMargins(), CSize(3, 3));
   EXPECT_EQ(tip.GetLineSpace(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SubclassWndTest, DestroyingTheWindowUnhooksEveryHookAfterItSawTheDestroy) {
+  ui::test::Driver driver;
+  std::vector<int> log;
+  struct Watch : CSubclassWnd {
+    int destroys = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_DESTROY) ++destroys;
+      return CSubclassWnd::WindowProc(message, wParam, lParam);
+    }
+  } first, second;
+  CWnd window;
+  window.Create(nullptr, "w", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 1);
+  first.HookWindow(&window);
+  second.HookWindow(&window);
+  window.DestroyWindow();
+  EXPECT_EQ(first.destroys, 1);
+  EXPECT_EQ(second.destroys, 1);
+  EXPECT_FALSE(first.IsHooked());
+  EXPECT_FALSE(second.IsHooked());
+}
+
+TEST(SubclassWndTest, DefaultPassesOnTheMessageBeingHandled) {
+  ui::test::Driver driver;
+  struct Replying : CWnd {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_USER + 9) return static_cast<LRESULT>(wParam * 2);
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } window;
+  window.Create(nullptr, "w", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 1);
+  struct ViaDefault : CSubclassWnd {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_USER + 9) return Default() + 1;
+      return CSubclassWnd::WindowProc(message, wParam, lParam);
+    }
+  } hook;
+  hook.HookWindow(&window);
+  EXPECT_EQ(window.SendMessage(WM_USER + 9, 21, 0), 43);
+}
+
+TEST_F(CheckComboTest, CheckedEntryDrawsItsTickAtTheListedPixels) {
+  OpenList();
+  combo.SetCheck(0, true);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, 100, 20);
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(CRect(0, 0, 100, 20), RGB(255, 255, 255));
+  const CRect rect(0, 0, 100, 16);
+  combo.DrawEntry(dc, 0, rect, false, false);
+  // The square starts 2 pixels right, 1 below the entry's top.
+  const int x = 2, y = 1;
+  const int columns[7][2] = {{3, 5}, {4, 6}, {5, 7}, {6, 6}, {7, 5}, {8, 4}, {9, 3}};
+  int ticked = 0;
+  for (const auto& c : columns)
+    for (int row = c[1]; row <= c[1] + 2; ++row) {
+      EXPECT_EQ(dc.GetPixel(x + c[0], y + row), GetSysColor(COLOR_WINDOWTEXT)) << c[0] << "," << row;
+      ++ticked;
+    }
+  EXPECT_EQ(ticked, 21);
+  EXPECT_NE(dc.GetPixel(x + 3, y + 4), GetSysColor(COLOR_WINDOWTEXT));  // just above the tick
+  combo.SetCheck(0, false);
+  dc.FillSolidRect(CRect(0, 0, 100, 20), RGB(255, 255, 255));
+  combo.DrawEntry(dc, 0, rect, false, false);
+  EXPECT_NE(dc.GetPixel(x + 6, y + 7), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+TEST_F(CheckComboTest, SpaceTogglesTheFocusedEntryAndClicksBelowTheLastDoNothing) {
+  OpenList();
+  list.SetCurSel(2);
+  list.SendMessage(WM_CHAR, VK_SPACE, 0);
+  EXPECT_TRUE(combo.GetCheck(2));
+  EXPECT_EQ(combo.GetLastSelected(), -1);  // the keyboard leaves it
+  EXPECT_EQ(parent.selChanges, 1);
+  ClickEntry(5);
+  EXPECT_EQ(parent.selChanges, 1);
+}
+
+class Owner : public CWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+      if (info->hdr.code == TTN_NEEDTEXT) {
+        info->lpszText = const_cast<char*>(answer);
+        return 0;
+      }
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  const char* answer = "";
+};
+
+TEST(InfoTipTest, HoverTipAsksTheOwnerAndSplitsTheTitleAtTheCarriageReturn) {
+  ui::test::Driver driver;
+  Owner owner;
+  owner.Create(nullptr, "o", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0);
+  InfoTipWnd tip;
+  ASSERT_TRUE(tip.Create(&owner, true, false));
+  struct Case { const char* answer; const char* title; const char* body; };
+  for (Case c : {Case{"Point 7\rx = 1.5", "Point 7", "x = 1.5"}, Case{"\rwhole", "", "\rwhole"}}) {
+    owner.answer = c.answer;
+    ui::SetCursorPosition(CPoint(50, 50));
+    MSG move{owner.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 50)};
+    tip.RelayEvent(&move);
+    driver.AdvanceClock(500);  // the display delay
+    EXPECT_TRUE(tip.IsWindowVisible()) << c.answer;
+    EXPECT_EQ(tip.GetTipRect().top, 72);  // the cursor moved 22 down
+    EXPECT_STREQ(tip.GetShownTitle(), c.title);
+    CString body = c.body;
+    EXPECT_STREQ(tip.GetShownBody(), body.Trim());  // the body is shown trimmed
+    tip.Pop();
+  }
+  MSG click{owner.GetSafeHwnd(), WM_RBUTTONDOWN, 0, 0};
+  tip.RelayEvent(&click);
+  EXPECT_FALSE(tip.IsWindowVisible());
 }
 
 }  // namespace
