@@ -70,13 +70,20 @@ void OvComboBox::OnEditUpdate() {
   CString typed;
   GetWindowText(typed);
   const int length = typed.GetLength();
-  const int match = SelectString(-1, typed);
-  if (match < 0) {
+  const int start = m_selStart, end = m_selEnd;
+  const bool validSel = start >= 0 && end >= 0;
+  // The first entry that begins with the typed text, whatever its case.
+  if (SelectString(-1, typed) < 0) {
     SetWindowText(typed);
   } else if (CWnd* parent = GetParent()) {
     parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_SELCHANGE), reinterpret_cast<LPARAM>(m_hWnd));
   }
-  (void)length;
+  if (validSel && end < length) {
+    SetEditSel(start, end);
+  } else {
+    // The completed tail is selected, so typing replaces it.
+    SetEditSel(length, GetWindowTextLength());
+  }
 }
 
 void OvComboBox::OnDropDown() {

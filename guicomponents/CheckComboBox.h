@@ -17,6 +17,15 @@ public:
   virtual int SetCurSelEx(unsigned long data);
   virtual int SetCurSelEx2(unsigned long& data);
   virtual unsigned long GetCurItemData() const;
+  // The edit part's selection (the window layer's combo box keeps none).
+  void SetEditSel(int start, int end) {
+    m_selStart = start;
+    m_selEnd = end;
+  }
+  void GetEditSel(int& start, int& end) const {
+    start = m_selStart;
+    end = m_selEnd;
+  }
   // Height the drop-down takes: item height x (max(count, 2) + 2), cut to
   // whole items of the larger space above or below when it fits neither.
   int DropDownHeight(int itemHeight) const;
@@ -29,6 +38,8 @@ protected:
 private:
   bool m_autoComplete = false;
   bool m_recalcDropWidth = true;
+  int m_selStart = -1;
+  int m_selEnd = -1;
 };
 
 class CCJFlatComboBox : public OvComboBox {

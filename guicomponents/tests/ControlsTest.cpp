@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "guicomponents/CheckComboBox.h"
@@ -349,6 +350,42 @@ TEST(InfoTipTest, HoverTipAsksTheOwnerAndSplitsTheTitleAtTheCarriageReturn) {
   MSG click{owner.GetSafeHwnd(), WM_RBUTTONDOWN, 0, 0};
   tip.RelayEvent(&click);
   EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OvComboBoxTest, AutoCompletionSelectsTheTailAndNotifies) {
+  ui::test::Driver driver;
+  Parent parent;
+  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
+  OvComboBox combo;
+  combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 20), &parent, 2);
+  combo.EnableAutoCompletion(true);
+  for (const char* text : {"Red", "Green", "Blue"}) combo.AddString(text);
+  auto type = [&](const char* text) {
+    combo.SetWindowText(text);
+    const int n = static_cast<int>(std::strlen(text));
+    combo.SetEditSel(n, n);
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(2, 6), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  };
+  type("gr");
+  CString text;
+  combo.GetWindowText(text);
+  EXPECT_STREQ(text, "Green");
+  int start = 0, end = 0;
+  combo.GetEditSel(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 5);
+  EXPECT_EQ(parent.selChanges, 1);
+  type("xy");
+  combo.GetWindowText(text);
+  EXPECT_STREQ(text, "xy");
+  combo.GetEditSel(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 2);
+  EXPECT_EQ(parent.selChanges, 1);
 }
 
 }  // namespace
