@@ -5,6 +5,7 @@
 #include "guicomponents/CCJMenu.h"
 #include "guicomponents/GuiData.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CPropertySheet.h"
