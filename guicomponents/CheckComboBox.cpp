@@ -315,6 +315,24 @@ LRESULT CheckComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     RecalcText();
     return m_text.GetLength();
   }
+  if (message == WM_PAINT) {
+    // The closed control: the display text in the selection field, the flat
+    // border round it unless the flat look is off.
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    if (GetFont() != nullptr) dc.SelectObject(GetFont());
+    CRect field = client;
+    field.DeflateRect(2, 2);
+    field.right -= GetSystemMetrics(SM_CXVSCROLL);
+    DrawEntry(dc, -1, field, false, false);
+    if (!m_flatDisabled) {
+      SetPaintedFlag(false);
+      DrawCombo(&dc);
+      SetPaintedFlag(true);
+    }
+    return 0;
+  }
   if (message == WM_DESTROY) {
     m_listBox = nullptr;
     if (g_openCombo == this) g_openCombo = nullptr;

@@ -389,3 +389,23 @@ TEST(OvComboBoxTest, AutoCompletionSelectsTheTailAndNotifies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CheckComboTest, TheClosedFieldGreysTheNoneText) {
+  combo.SetNoSelectionString("None");
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, 200, 20);
+  dc.SelectObject(&bitmap);
+  combo.DrawEntry(dc, -1, CRect(0, 0, 200, 20), false, false);
+  EXPECT_EQ(dc.GetTextColor(), GetSysColor(COLOR_GRAYTEXT));
+  combo.SetCheck(0, true);
+  combo.DrawEntry(dc, -1, CRect(0, 0, 200, 20), false, false);
+  EXPECT_EQ(dc.GetTextColor(), GetSysColor(COLOR_WINDOWTEXT));
+  combo.DrawEntry(dc, -1, CRect(0, 0, 200, 20), true, true);
+  EXPECT_EQ(dc.GetPixel(100, 10), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+}  // namespace

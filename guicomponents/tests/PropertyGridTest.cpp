@@ -223,3 +223,42 @@ TEST_F(PropertyGridTest, DropDownListHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertyGridTest, CancelledBrowseDialogsChangeNothingAndSendNothing) {
+  PropertyInPlaceBrowseForColor* editor =
+      PropertyInPlaceBrowseForColor::CreateInPlaceControl(&list, CRect(233, 0, 400, 20));
+  ASSERT_NE(editor, nullptr);
+  editor->SetOwner(&list);
+  editor->SetData(RGB(1, 2, 3));
+  EXPECT_NE(editor->GetEdit().GetStyle() & ES_READONLY, 0u);  // colours are chosen, not typed
+  manager.changedRows.clear();
+  editor->Browse();  // the unscripted colour dialog is cancelled
+  COLORREF colour = 0;
+  editor->GetData(colour);
+  EXPECT_EQ(colour, RGB(1, 2, 3));
+  CString text;
+  editor->GetEdit().GetWindowText(text);
+  EXPECT_STREQ(text, "R: 1 G: 2 B: 3");
+  EXPECT_TRUE(manager.changedRows.empty());
+  editor->DestroyWindow();
+  delete editor;
+}
+
+TEST_F(PropertyGridTest, FolderEditorOverALongPathTakesTheChosenFolder) {
+  PropertyInPlaceBrowseForFolder* editor =
+      PropertyInPlaceBrowseForFolder::CreateInPlaceControl(&list, CRect(200, 0, 400, 20));
+  ASSERT_NE(editor, nullptr);
+  const std::string folder = ::testing::TempDir();
+  editor->SetData(CString(std::string(300, 'x')));
+  driver.ScriptFolderDialog(folder.c_str());
+  EXPECT_TRUE(editor->OnBrowse());
+  CString data;
+  editor->GetData(data);
+  EXPECT_EQ(std::string(data.GetString()).substr(0, 4), folder.substr(0, 4));
+  editor->DestroyWindow();
+  delete editor;
+}
+
+}  // namespace
