@@ -226,3 +226,69 @@ TEST_F(XMLOptionsTest, ResetWithoutSaveLeavesTheFileByteIdentical) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(XMLOptionsTest, DefaultsComeFromTheDefaultsSectionAndTwoEntryTextsFollowTheirWords) {
+  std::unique_ptr<ConfigurationSection> describe(XMLSection::CreateXMLSectionFromString(R"(<Options>
+    <PropertyCategory ShortDescription="c">
+      <PropertyItem Section="" Key="Orphan" Type="Number" Default="3"/>
+      <PropertyItem Section="View" Key="Width" Type="Number"/>
+      <PropertyItem Section="View" Key="Lower" Type="YesNo" Default="yes"/>
+      <PropertyItem Section="View" Key="Digits" Type="YesNo" Default="2abc"/>
+      <PropertyItem Section="View" Key="Pick" Type="CustomList" Default="b">
+        <CustomList><Item Value="a" Name="A"/><Item Value="b" Name="B"/></CustomList>
+      </PropertyItem>
+    </PropertyCategory></Options>)"));
+  ASSERT_TRUE(describe->ChangeSubSection("Options"));
+  std::unique_ptr<ConfigurationSection> defaults(
+      XMLSection::CreateXMLSectionFromString(R"(<Defaults><View Width="640"/></Defaults>)"));
+  ASSERT_TRUE(defaults->ChangeSubSection("Defaults"));
+  std::unique_ptr<ConfigurationSection> view(settings->CreateSubSection("View"));
+  view->WriteKey("Pick", "zzz");  // matches no value
+  view->WriteInt("Orphan", 9);
+  XMLOptionsPropertyItemManager manager(settings.get(), describe.get(), defaults.get());
+  const std::vector<PropertyItem*> items = manager.AllItems();
+  ASSERT_EQ(items.size(), 5u);
+  int orphan = 0, width = 0;
+  static_cast<PropertyItemNumber*>(items[0])->GetData(orphan);
+  static_cast<PropertyItemNumber*>(items[1])->GetData(width);
+  EXPECT_EQ(orphan, 3);  // an empty section is never loaded
+  EXPECT_EQ(width, 640);
+  bool lower = true, digits = false;
+  static_cast<PropertyItemListYesNo*>(items[2])->GetData(lower);
+  static_cast<PropertyItemListYesNo*>(items[3])->GetData(digits);
+  EXPECT_FALSE(lower);
+  EXPECT_TRUE(digits);
+  int pick = 0;
+  static_cast<XMLOptionsPropertyItemCustomList*>(items[4])->GetData(pick);
+  EXPECT_EQ(pick, -1);
+  view.reset();
+  ASSERT_TRUE(manager.SaveValues());
+  std::unique_ptr<ConfigurationSection> after(settings->CopyAndChangeSubSection("View"));
+  CString stored;
+  ASSERT_TRUE(after->ReadKey("Pick", stored));
+  EXPECT_STREQ(stored, "zzz");  // nothing saved for an unmatched list value
+  EXPECT_TRUE(after->ReadKey("Width", stored));
+  EXPECT_STREQ(stored, "640");
+}
+
+TEST_F(XMLOptionsTest, RejectedValueWithoutDefaultStaysButIsReported) {
+  std::unique_ptr<ConfigurationSection> describe(XMLSection::CreateXMLSectionFromString(R"(<Options>
+    <PropertyCategory ShortDescription="c">
+      <PropertyItem Section="Plot" Key="Free" Type="Number"><Validator Type="Number" Max="4"/></PropertyItem>
+    </PropertyCategory></Options>)"));
+  ASSERT_TRUE(describe->ChangeSubSection("Options"));
+  XMLOptionsPropertyItemManager manager(settings.get(), describe.get(), nullptr);
+  PropertyItem* item = manager.AllItems()[0];
+  static_cast<PropertyItemNumber*>(item)->SetData(8);
+  EXPECT_FALSE(manager.ValidateItem(item));
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text, "The value should be lower than 4. The value will be reset to default.");
+  int value = 0;
+  static_cast<PropertyItemNumber*>(item)->GetData(value);
+  EXPECT_EQ(value, 8);
+  EXPECT_FALSE(manager.ValidateAllItems());
+}
+
+}  // namespace
