@@ -262,3 +262,28 @@ TEST_F(PropertyGridTest, FolderEditorOverALongPathTakesTheChosenFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertyGridTest, EscapeKeepsTheTypedTextAndUpCommitsBeforeTheListMoves) {
+  list.SelectRow(2);  // "Legend"
+  list.SelectRow(1);  // "Count"
+  auto* edit = dynamic_cast<PropertyInPlaceEdit*>(list.GetInPlaceControl());
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  edit->SetWindowText("12");
+  MSG escape{edit->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(edit->PreTranslateMessage(&escape));
+  int value = 0;
+  number->GetData(value);
+  EXPECT_EQ(value, 12);  // committed as the focus went to the list
+  EXPECT_EQ(CWnd::GetFocus(), &list);
+  edit->SetFocus();
+  edit->SetWindowText("13");
+  MSG up{edit->GetSafeHwnd(), WM_KEYDOWN, VK_UP, 0};
+  EXPECT_TRUE(edit->PreTranslateMessage(&up));
+  number->GetData(value);
+  EXPECT_EQ(value, 13);
+}
+
+}  // namespace
