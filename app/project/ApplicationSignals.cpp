@@ -4,8 +4,3 @@ ApplicationSignals& ApplicationSignals::Instance() {
   static ApplicationSignals hub;
   return hub;
 }
-
-UserSettings& UserSettings::Instance() {
-  static UserSettings settings;
-  return settings;
-}

@@ -6,6 +6,7 @@
 // connection in a boost::signals2::scoped_connection member, so a destroyed
 // receiver is disconnected and never called.
 #include <boost/signals2/signal.hpp>
+#include "app/shell/UserSettings.h"
 
 class OzDataSeriesHolder;
 class CView;
@@ -42,15 +43,3 @@ private:
   ApplicationSignals() = default;
 };
 
-// The process-wide settings object. It holds no state: its accessors read and
-// write the user's profile section "Settings" on every call.
-class UserSettings {
-public:
-  static UserSettings& Instance();
-
-  UserSettings(const UserSettings&) = delete;
-  UserSettings& operator=(const UserSettings&) = delete;
-
-private:
-  UserSettings() = default;
-};

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/win/MessageBox.h"
+#include "platform/win/Shell.h"
 #include "utilities/files/OvPath.h"
 
 namespace {
@@ -13,14 +14,7 @@ CString& TemplatesFolderOverride() {
 }
 
 CString DefaultTemplatesFolder() {
-  CString data;
-  if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home)
-    data = home;
-  else if (const char* user = std::getenv("HOME"); user && *user)
-    data = OvPathAppend(user, ".local/share");
-  else
-    data = OvGetTempFolder();
-  return OvPathAppend(OvPathAppend(data, "Ozmira"), "Templates");
+  return OvPathAppend(OvPathAppend(OvShellFolderPath(CSIDL_APPDATA).c_str(), "Ozmira"), "Templates");
 }
 
 }  // namespace

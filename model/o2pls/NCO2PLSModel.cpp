@@ -205,6 +205,7 @@ void NCO2PLSModel::Clear() {
 
 void NCO2PLSModel::LoadData(const PSData& data) {
   ProjectionModel::LoadData(data);
+  ForgetSummedRows();  // no distances of X follow here
   PredictiveModel::LoadData(data);
   xBlock = data.GetXData()->values;
   const BlockData* y = data.GetYData();

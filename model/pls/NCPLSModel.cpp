@@ -136,6 +136,13 @@ void NCPLSModel::LoadData(const PSData& data) {
 
 void NCPLSModel::ModelObjectZeroComponentInit(const NCDataMatrix<float>& X, const NCDataMatrix<float>& Y) {
   kernel = std::make_unique<NCPLS>(&X, &Y, options.GetIterationLimit());
+  // The residuals' statistics of every component come from the deflation.
+  kernel->SetFormXResidualSquares(true);
+}
+
+const NCDataMatrix<float>::Squares* NCPLSModel::FitterResidualSquares(const NCDataMatrix<float>& E) const {
+  if (!kernel || kernel->GetXResiduals() == nullptr || kernel->GetXResidualSquares() == nullptr) return nullptr;
+  return SameRowStorage(*kernel->GetXResiduals(), E) ? kernel->GetXResidualSquares() : nullptr;
 }
 
 void NCPLSModel::GetPLSObject() {
@@ -155,6 +162,7 @@ void NCPLSModel::GetPLSObject() {
   const NCDataMatrix<float> U = PLSFirstRows(yScores, componentsCalculated);
   const NCDataMatrix<float> T = PLSFirstRows(xScores, componentsCalculated);
   kernel = std::make_unique<NCPLS>(&X, &Y, &C, &P, &W, &U, &T, options.GetIterationLimit());
+  kernel->SetFormXResidualSquares(true);
 }
 
 bool NCPLSModel::MayChangeComponents(const char* caption) const {

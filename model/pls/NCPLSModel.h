@@ -104,6 +104,7 @@ protected:
   NCDataMatrix<float> GetRawXResiduals(int a) const override;
   void PrivateSetNumberOfComponents(int a, bool suppressSave) override;
   virtual void ModelObjectZeroComponentInit(const NCDataMatrix<float>& X, const NCDataMatrix<float>& Y);
+  const NCDataMatrix<float>::Squares* FitterResidualSquares(const NCDataMatrix<float>& E) const override;
   // Y-hat of a components from T and C, run back through the pipe unless it
   // is to stay scaled and untransformed.
   void CalcPred(const NCDataMatrix<float>& T, const NCDataMatrix<float>& C, NCDataMatrix<float>& out, int a,

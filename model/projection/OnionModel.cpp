@@ -218,7 +218,9 @@ void OnionModel::Clear() {
 void OnionModel::LoadData(const PSData& data) {
   ProjectionModel::LoadData(data);
   const BlockData* x = data.GetXData();
-  dModX.push_back(CalculateDMod(x->values, 0, IsXCentered(), SizeObservations(), nullptr, nullptr));
+  dModX.push_back(CalculateDMod(x->values, 0, IsXCentered(), SizeObservations(), nullptr, nullptr,
+                                SummedRowsOf(x->values)));
+  ForgetSummedRows();
 }
 
 void OnionModel::PostComponent(int a, const NCDataMatrix<float>& T, const NCDataMatrix<float>* pCV,
@@ -230,7 +232,11 @@ void OnionModel::PostComponent(int a, const NCDataMatrix<float>& T, const NCData
 
 void OnionModel::CalcDModX() {
   const NCDataMatrix<float> E = GetXResiduals(componentsCalculated, false, false, TriState::No, TriState::No);
-  dModX.push_back(CalculateDMod(E, componentsCalculated, IsXCentered(), SizeObservations(), nullptr, nullptr));
+  // The rows' sums PostComponent formed from the same read, when these
+  // are its residuals.
+  dModX.push_back(CalculateDMod(E, componentsCalculated, IsXCentered(), SizeObservations(), nullptr, nullptr,
+                                SummedRowsOf(E)));
+  ForgetSummedRows();
 }
 
 void OnionModel::SetOldMembersToDerivedClass(OldMembers& old) {

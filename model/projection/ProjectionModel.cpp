@@ -182,7 +182,9 @@ void ProjectionModel::LoadData(const PSData& data) {
   xTerms = std::make_unique<ColumnTerms>(x->terms);
   obsIDs = data.GetObsIDs() != nullptr ? *data.GetObsIDs() : NCIntegralVector<unsigned long, 0>();
   xCentered = x->centered;
-  UpdateSS(X, ssVarX, ssX, -1);
+  std::vector<double> columnSS;
+  SumSquaresKeepingRows(X, columnSS);
+  UpdateSS(X, ssVarX, ssX, -1, &columnSS);
   const float total = xCentered ? ssX[1] : NCFiniteOrMisVal<float>(X.GetSSAroundColumnMeans());
   eigenSS.InsertValues(1, 1, total);
   if (data.GetClasses() != nullptr)
@@ -191,8 +193,47 @@ void ProjectionModel::LoadData(const PSData& data) {
     classes.reset();
 }
 
+void ProjectionModel::SumSquaresKeepingRows(const NCDataMatrix<float>& E, std::vector<double>& columnSS) {
+  ForgetSummedRows();
+  const std::size_t n = static_cast<std::size_t>(E.SizeRows()) + 1, k = static_cast<std::size_t>(E.SizeColumns()) + 1;
+  const NCDataMatrix<float>::Squares* formed = FitterResidualSquares(E);
+  if (formed != nullptr && formed->rows.size() == n) {
+    // The fitter's deflation summed them from its own read of each row.
+    summedResidualRowSS = formed->rows;
+    summedResiduals = E;
+    columnSS = formed->columns.size() == k ? formed->columns : E.GetColumnsSS(0);
+    return;
+  }
+  if (E.GetColumnsAndRowsSS(columnSS, summedResidualRowSS))
+    summedResiduals = E;
+  else
+    columnSS = E.GetColumnsSS(0);
+}
+
+const NCDataMatrix<float>::Squares* ProjectionModel::FitterResidualSquares(const NCDataMatrix<float>&) const {
+  return nullptr;
+}
+
+bool ProjectionModel::SameRowStorage(const NCDataMatrix<float>& a, const NCDataMatrix<float>& b) {
+  if (a.SizeRows() != b.SizeRows() || a.SizeColumns() != b.SizeColumns()) return false;
+  for (int i = 1; i <= a.SizeRows(); ++i)
+    if (a[i].GetVector() != b[i].GetVector()) return false;
+  return true;
+}
+
+const std::vector<double>* ProjectionModel::SummedRowsOf(const NCDataMatrix<float>& E) const {
+  if (summedResidualRowSS.size() != static_cast<std::size_t>(E.SizeRows()) + 1 || !SameRowStorage(summedResiduals, E))
+    return nullptr;
+  return &summedResidualRowSS;
+}
+
+void ProjectionModel::ForgetSummedRows() {
+  summedResiduals = NCDataMatrix<float>();
+  std::vector<double>().swap(summedResidualRowSS);
+}
+
 void ProjectionModel::UpdateSS(const NCDataMatrix<float>& residuals, NCDataMatrix<float>& ssVar,
-                               NCDataVector<float>& ss, int row) {
+                               NCDataVector<float>& ss, int row, const std::vector<double>* columnSS) {
   if (row < 1) {
     if (ssVar.SizeRows() == 0) {
       ssVar.SetSize(1, residuals.SizeColumns());
@@ -203,7 +244,10 @@ void ProjectionModel::UpdateSS(const NCDataMatrix<float>& residuals, NCDataMatri
     row = ssVar.SizeRows();
   }
   double total = 0;
-  const std::vector<double> sums = residuals.GetColumnsSS(0);
+  const std::vector<double> sums =
+      columnSS != nullptr && columnSS->size() == static_cast<std::size_t>(residuals.SizeColumns()) + 1
+          ? *columnSS
+          : residuals.GetColumnsSS(0);
   for (int k = 1; k <= residuals.SizeColumns(); ++k) {
     const float value = NCFiniteOrMisVal<float>(sums[static_cast<std::size_t>(k)]);
     ssVar(row, k, value);
@@ -218,7 +262,10 @@ void ProjectionModel::PostComponent(int a, const NCDataMatrix<float>& T, const N
   const NCDataMatrix<float> E = GetXResiduals(a, false, false, TriState::No, TriState::No);
   NCDataVector<float> columnSS(E.SizeColumns(), NCMisVal<float>);
   double total = 0;
-  const std::vector<double> sums = E.GetColumnsSS(0);
+  // The rows' sums of squares come from the same read for the distances
+  // that follow, instead of a read of their own.
+  std::vector<double> sums;
+  SumSquaresKeepingRows(E, sums);
   for (int k = 1; k <= E.SizeColumns(); ++k) {
     const float value = NCFiniteOrMisVal<float>(sums[static_cast<std::size_t>(k)]);
     columnSS(k, value);

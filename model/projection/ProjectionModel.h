@@ -215,7 +215,21 @@ public:
   // Residual sums of squares of the columns of residuals into row `row` of
   // ssVar and element `row` of ss; a row below 1 appends one.
   static void UpdateSS(const NCDataMatrix<float>& residuals, NCDataMatrix<float>& ssVar, NCDataVector<float>& ss,
-                       int row);
+                       int row, const std::vector<double>* columnSS = nullptr);
+  // Sums the squares of E by column (columnSS, index k for column k) and,
+  // from the same read where E allows it, by row, which are then kept for
+  // the distances of E computed next (summedResiduals).
+  void SumSquaresKeepingRows(const NCDataMatrix<float>& E, std::vector<double>& columnSS);
+  // The squares of E by row (and by column where formed) as the fitter's
+  // deflation formed them while it made E, when E is the fitter's residual
+  // matrix (sharing its storage); null otherwise.
+  virtual const NCDataMatrix<float>::Squares* FitterResidualSquares(const NCDataMatrix<float>& E) const;
+  // Whether a and b hold the same storage row by row.
+  static bool SameRowStorage(const NCDataMatrix<float>& a, const NCDataMatrix<float>& b);
+  // The rows' sums kept by SumSquaresKeepingRows when they are E's (a copy
+  // sharing its storage), else null.
+  const std::vector<double>* SummedRowsOf(const NCDataMatrix<float>& E) const;
+  void ForgetSummedRows();
   static void WriteMatrixVector(std::ostream& s, const MatrixVector* vector);
   // Null when the stream failed or holds no matrices.
   static MatrixVector* ReadMatrixVector(std::istream& s);
@@ -266,6 +280,12 @@ protected:
   NCDataVector<float> eigenSS;
   NCDataMatrix<float> xLoadings;
   NCDataMatrix<float> xScores;
+  // The residuals PostComponent summed by column (a copy sharing their
+  // storage, which keeps them as they were) and each of their rows' sums of
+  // squares from the same read, for the distances computed next; empty
+  // when there are none.
+  NCDataMatrix<float> summedResiduals;
+  std::vector<double> summedResidualRowSS;
 
 private:
   // One value per X term read from the model's pipe (weights or offsets),

@@ -99,7 +99,8 @@ float PredictionModelCalculations::GetDModDF_F(int A, int K, bool correct, int N
 
 NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatrix<float>& E, int A, bool centred,
                                                                int N, const BoolVector* inModel,
-                                                               const NCDataVector<float>* mpow) {
+                                                               const NCDataVector<float>* mpow,
+                                                               const std::vector<double>* completeRowSS) {
   const int rows = E.SizeRows();
   NCDataVector<float> result(rows, kPredCalcMissing);
   if (rows == 0) return result;
@@ -137,46 +138,43 @@ NCDataVector<float> PredictionModelCalculations::CalculateDMod(const NCDataMatri
   };
   // The rows are independent, so they are shared out as tasks; the cells a
   // task writes are its own. Each row is summed in column order as on one
-  // thread; complete rows go four at a time through one sweep, each with
-  // its own sum, so that the additions of four rows overlap instead of each
-  // waiting on the one before: the same bits, at a fraction of the time.
+  // thread; runs of complete rows go through one kernel whose rows' chains
+  // of additions overlap instead of each waiting on the one before (or come
+  // summed already, in completeRowSS): the same bits, at a fraction of the
+  // time.
   std::vector<float> out(static_cast<std::size_t>(rows) + 1, kPredCalcMissing);
   const int width = E.SizeColumns();
+  const bool given = completeRowSS != nullptr && completeRowSS->size() == static_cast<std::size_t>(rows) + 1;
   const int perTask = NCRowsPerIndependentTask(width, rows);
   NCMultiThreading::RunTasks((rows + perTask - 1) / perTask, [&](int task) {
     const int first = 1 + task * perTask;
     const int last = std::min(rows, first + perTask - 1);
-    int i = first;
-    for (; mpow == nullptr && i + 3 <= last; i += 4) {
-      const NCDataVector<float>& r0 = E[i];
-      const NCDataVector<float>& r1 = E[i + 1];
-      const NCDataVector<float>& r2 = E[i + 2];
-      const NCDataVector<float>& r3 = E[i + 3];
-      if (r0.GetNumMisVal() != 0 || r1.GetNumMisVal() != 0 || r2.GetNumMisVal() != 0 || r3.GetNumMisVal() != 0 ||
-          r0.Size() != width || r1.Size() != width || r2.Size() != width || r3.Size() != width)
-        break;  // the rest of the task one row at a time
-      const float* x0 = r0.GetVector();
-      const float* x1 = r1.GetVector();
-      const float* x2 = r2.GetVector();
-      const float* x3 = r3.GetVector();
-      double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-      for (int k = 1; k <= width; ++k) {
-        s0 += static_cast<double>(x0[k]) * x0[k];
-        s1 += static_cast<double>(x1[k]) * x1[k];
-        s2 += static_cast<double>(x2[k]) * x2[k];
-        s3 += static_cast<double>(x3[k]) * x3[k];
+    constexpr int kRun = 64;
+    for (int i = first; i <= last;) {
+      int count = 0;
+      const float* x[kRun];
+      while (mpow == nullptr && count < kRun && i + count <= last) {
+        const NCDataVector<float>& row = E[i + count];
+        if (row.GetNumMisVal() != 0 || row.Size() != width) break;
+        x[count++] = row.GetVector() + 1;
       }
-      const double sums[4] = {s0, s1, s2, s3};
-      for (int r = 0; r < 4; ++r) {
-        const float D = freedom(i + r);
-        if (D > 0.0f) out[static_cast<std::size_t>(i + r)] = NCFiniteOrMisVal<float>(std::sqrt(sums[r] / D));
+      if (count > 0) {
+        double sums[kRun];
+        if (given)
+          for (int r = 0; r < count; ++r) sums[r] = (*completeRowSS)[static_cast<std::size_t>(i + r)];
+        else
+          NCRowAndColumnSquaresFloat(x, count, width, sums, nullptr);
+        for (int r = 0; r < count; ++r) {
+          const float D = freedom(i + r);
+          if (D > 0.0f) out[static_cast<std::size_t>(i + r)] = NCFiniteOrMisVal<float>(std::sqrt(sums[r] / D));
+        }
+        i += count;
+        continue;
       }
-    }
-    for (; i <= last; ++i) {
       const float D = freedom(i);
-      if (!(D > 0.0f)) continue;
       double ss = 0;
-      if (rowSS(E[i], ss)) out[static_cast<std::size_t>(i)] = NCFiniteOrMisVal<float>(std::sqrt(ss / D));
+      if (D > 0.0f && rowSS(E[i], ss)) out[static_cast<std::size_t>(i)] = NCFiniteOrMisVal<float>(std::sqrt(ss / D));
+      ++i;
     }
   });
   for (int i = 1; i <= rows; ++i)

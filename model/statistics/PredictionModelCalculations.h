@@ -38,8 +38,12 @@ public:
   // The absolute distance to the model of every row of E. inModel marks the
   // rows that took part in fitting (null: all of them), whose degrees of
   // freedom are corrected; mpow weights the residuals by the modelling power.
+  // completeRowSS, when given (index i for row i of E), holds the sums of
+  // squares of E's complete rows as NCDataMatrix::GetColumnsAndRowsSS
+  // forms them, so that E is not read for them again.
   static NCDataVector<float> CalculateDMod(const NCDataMatrix<float>& E, int A, bool centred, int N,
-                                           const BoolVector* inModel, const NCDataVector<float>* mpow);
+                                           const BoolVector* inModel, const NCDataVector<float>* mpow,
+                                           const std::vector<double>* completeRowSS = nullptr);
   static NCDataVector<float> CalcColumnStdDev(const NCDataMatrix<float>* M, float divisor);
   static NCDataVector<float> GetSErr(int A, int N, const NCDataMatrix<float>& T, const NCDataVector<float>& spread,
                                      const NCDataVector<float>& centre, float variance);

@@ -153,6 +153,12 @@ public:
   // Every column's GetColumnSS in one pass over the rows (index 0 unused):
   // the same sums, without a strided walk per column.
   std::vector<double> GetColumnsSS(double centre) const;
+  // GetColumnsSS(0) and each row's sum of squares (rowSS[i] for row i,
+  // index 0 unused, added in column order as a plain loop adds them) of a
+  // complete float matrix of more than 16 columns, with their bits, from a
+  // single read of each row (in row order, on the calling thread). False,
+  // with both left as they were, for any other matrix.
+  bool GetColumnsAndRowsSS(std::vector<double>& columnSS, std::vector<double>& rowSS) const;
   // Every column's GetColumnMean in one pass over the rows (index 0 unused).
   std::vector<double> GetColumnsMean() const;
   double GetColumnStdDev(int j, float degreesOfFreedom) const;  // <= 0: n - 1
@@ -246,8 +252,16 @@ public:
   // bySlot's sums are left as they were. bySlot's sums (when given) are
   // formed by blocks of rows fixed by the shape, added in block order; a
   // slot out of range leaves them empty.
+  // The squares of the result summed by row and by column, from the same
+  // read (GetColumnsAndRowsSS's sums, with its bits): rows[i] for row i
+  // always, columns[j] only when the update ran on one thread, which keeps
+  // each column's sum in row order (else left empty); index 0 unused.
+  struct Squares {
+    std::vector<double> rows, columns;
+  };
   bool AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f, const NCDataVector<T>& t,
-                         double& ss, NCDataVector<T>& regression, SlotSums* bySlot = nullptr);
+                         double& ss, NCDataVector<T>& regression, SlotSums* bySlot = nullptr,
+                         Squares* squares = nullptr);
   NCDataMatrix& TransformToAdd_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix& TransformToSub_V_x_Vt(const NCDataVector<T>& u, const NCDataVector<T>& v);
   NCDataMatrix SNV() const;

@@ -240,6 +240,59 @@ __attribute__((target("avx2"))) void AddSquaresAvx2(double* sums, const float* x
   for (; j < n; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
 }
 
+// The squares of four rows at positions j..j+3, in double precision.
+__attribute__((target("avx2"))) inline void SquaresOfFour(const float* const x[4], int j, __m256d sq[4]) {
+  for (int r = 0; r < 4; ++r) {
+    const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(x[r] + j));
+    sq[r] = _mm256_mul_pd(v, v);
+  }
+}
+
+// acc (lane r: row r) += the squares of positions j, j+1, j+2, j+3 in that
+// order: the rows' squares turned so that each lane holds one row.
+__attribute__((target("avx2"))) inline __m256d AddTurned(__m256d acc, const __m256d sq[4]) {
+  const __m256d t0 = _mm256_unpacklo_pd(sq[0], sq[1]);
+  const __m256d t1 = _mm256_unpackhi_pd(sq[0], sq[1]);
+  const __m256d t2 = _mm256_unpacklo_pd(sq[2], sq[3]);
+  const __m256d t3 = _mm256_unpackhi_pd(sq[2], sq[3]);
+  acc = _mm256_add_pd(acc, _mm256_permute2f128_pd(t0, t2, 0x20));
+  acc = _mm256_add_pd(acc, _mm256_permute2f128_pd(t1, t3, 0x20));
+  acc = _mm256_add_pd(acc, _mm256_permute2f128_pd(t0, t2, 0x31));
+  return _mm256_add_pd(acc, _mm256_permute2f128_pd(t1, t3, 0x31));
+}
+
+// RowAndColumnSquares for 4 * Q rows: Q lanes of four rows each run their
+// own chain of additions, so that the rows' sums do not wait on one another.
+template <int Q>
+__attribute__((target("avx2"))) void RowAndColumnSquaresAvx2(const float* const* x, int n, double* rowSS,
+                                                            double* columnSS) {
+  __m256d acc[Q];
+  for (__m256d& a : acc) a = _mm256_setzero_pd();
+  int j = 0;
+  for (; j + 3 < n; j += 4) {
+    __m256d column = columnSS != nullptr ? _mm256_loadu_pd(columnSS + j) : _mm256_setzero_pd();
+    for (int q = 0; q < Q; ++q) {
+      __m256d sq[4];
+      SquaresOfFour(x + 4 * q, j, sq);
+      if (columnSS != nullptr)
+        for (int r = 0; r < 4; ++r) column = _mm256_add_pd(column, sq[r]);
+      acc[q] = AddTurned(acc[q], sq);
+    }
+    if (columnSS != nullptr) _mm256_storeu_pd(columnSS + j, column);
+  }
+  double sums[4 * Q];
+  for (int q = 0; q < Q; ++q) _mm256_storeu_pd(sums + 4 * q, acc[q]);
+  _mm256_zeroupper();
+  for (int r = 0; r < 4 * Q; ++r) {
+    double s = sums[r];
+    for (int k = j; k < n; ++k) s += static_cast<double>(x[r][k]) * x[r][k];
+    rowSS[r] = s;
+  }
+  if (columnSS != nullptr)
+    for (int k = j; k < n; ++k)
+      for (int r = 0; r < 4 * Q; ++r) columnSS[k] += static_cast<double>(x[r][k]) * x[r][k];
+}
+
 inline __m128 MaskAt(const std::uint32_t* mask, int i) {
   return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)));
 }
@@ -501,6 +554,23 @@ void NCAddSquaresFloat(double* sums, const float* x, int n) {
   for (int j = 0; j < n; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
 }
 
+
+void NCRowAndColumnSquaresFloat(const float* const* x, int count, int n, double* rowSS, double* columnSS) {
+  int r = 0;
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) {
+    for (; r + 15 < count; r += 16) RowAndColumnSquaresAvx2<4>(x + r, n, rowSS + r, columnSS);
+    for (; r + 3 < count; r += 4) RowAndColumnSquaresAvx2<1>(x + r, n, rowSS + r, columnSS);
+  }
+#endif
+  for (; r < count; ++r) {
+    double s = 0.0;
+    for (int k = 0; k < n; ++k) s += static_cast<double>(x[r][k]) * x[r][k];
+    rowSS[r] = s;
+    if (columnSS != nullptr)
+      for (int k = 0; k < n; ++k) columnSS[k] += static_cast<double>(x[r][k]) * x[r][k];
+  }
+}
 void NCAddScaledFloat4(double* sums, const float* const x[4], const double factors[4], int n) {
 #if defined(__x86_64__)
   if (NCCpuHasAvx2Fma()) {

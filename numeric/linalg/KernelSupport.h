@@ -121,6 +121,13 @@ void NCAddScaledFloat(double* sums, const float* x, double factor, int n);
 // sums[j] += x[j] * x[j] for j = 0 .. n - 1, a product and an addition
 // each rounded, as the plain loop does.
 void NCAddSquaresFloat(double* sums, const float* x, int n);
+// For count complete float rows x[r][0..n-1]: rowSS[r] = the sum of the
+// row's squares in double precision, added in column order as a plain loop
+// adds them; and, when columnSS is given, columnSS[k] += x[r][k]^2 for
+// r = 0..count-1 in that order. Both from one read of each row, with the
+// bits of the plain loops (several rows' chains of additions run side by
+// side instead of one after the other).
+void NCRowAndColumnSquaresFloat(const float* const* x, int count, int n, double* rowSS, double* columnSS);
 
 // The same two sums for two arrays against one: out[r] = a'b[r], each
 // formed exactly as NCDotCompleteFloat(a, b[r], n) forms it, with a read

@@ -226,23 +226,42 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
   Unlink();
   for (int j = 1; j <= columns; ++j)
     if (x[static_cast<std::size_t>(j)] == NCMisVal<double>) SetColumn(j, NCMisVal<T>);
+  // Every row its own (un-shared on this thread, as use counts are plain
+  // integers), then the rows by blocks as tasks: each cell changes on its
+  // own, so the values do not depend on the number of threads. A cell
+  // turned missing is counted by its task and added up afterwards.
+  ForceUnlink();
   const double* by = x.data();
-  for (int i = 1; i <= rows; ++i) {
-    NCDataVector<T>& row = rowData[i];
-    row.Unlink();
-    T* cells = row.data;
-    for (int j = 1; j <= columns; ++j) {
-      const T cell = cells[j];
-      if (cell == NCMisVal<T> || by[j] == NCMisVal<double>) continue;
-      const T value = change(cell, by[j]);
-      cells[j] = value;
-      if (value == NCMisVal<T>) {
-        ++row.numMisVal;
-        ++(*columnMisVal)(j);
-        ++numMisVal;
+  NCDataVector<T>* rowArray = rowData;
+  const int k = columns;
+  const int perTask = NCRowsPerIndependentTask(k, rows);
+  const int tasks = rows > 0 ? (rows + perTask - 1) / perTask : 0;
+  std::vector<std::vector<int>> turned(static_cast<std::size_t>(tasks));
+  NCMultiThreading::RunTasks(tasks, [&](int task) {
+    std::vector<int>& missing = turned[static_cast<std::size_t>(task)];
+    const int last = std::min(rows, (task + 1) * perTask);
+    for (int i = 1 + task * perTask; i <= last; ++i) {
+      NCDataVector<T>& row = rowArray[i];
+      T* cells = row.data;
+      for (int j = 1; j <= k; ++j) {
+        const T cell = cells[j];
+        if (cell == NCMisVal<T> || by[j] == NCMisVal<double>) continue;
+        const T value = change(cell, by[j]);
+        cells[j] = value;
+        if (value == NCMisVal<T>) {
+          ++row.numMisVal;
+          if (missing.empty()) missing.assign(static_cast<std::size_t>(k) + 1, 0);
+          ++missing[static_cast<std::size_t>(j)];
+        }
       }
     }
-  }
+  });
+  for (const std::vector<int>& missing : turned)
+    for (std::size_t j = 1; j < missing.size(); ++j)
+      if (missing[j] != 0) {
+        (*columnMisVal)(static_cast<int>(j)) += missing[j];
+        numMisVal += missing[j];
+      }
 }
 
 template <typename T>

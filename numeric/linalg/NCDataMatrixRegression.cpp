@@ -18,6 +18,7 @@
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/ManyVectorKernels.h"
 #include "numeric/linalg/UnsetVector.h"
@@ -726,7 +727,7 @@ NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const {
 template <typename T>
 bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVector<T>& v, float f,
                                         const NCDataVector<T>& t, double& ss, NCDataVector<T>& regression,
-                                        SlotSums* bySlot) {
+                                        SlotSums* bySlot, Squares* squares) {
   if (u.size() != rows || v.size() != columns) NCThrowDimensionMismatch("AddVprimV");
   if constexpr (!std::is_same_v<T, float>) {
     AddVprimV(u, v, f);
@@ -770,6 +771,15 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
     NCUnsetVector<double> slotSums(perBlock * static_cast<std::size_t>(blocks));
     const int slotTile = NCSumsTile(slots, k);
     NCDataVector<T>* rowArray = rowData;
+    // The squares of each chunk of rows just updated, while they are in the
+    // cache; the columns' sums only where the chunks come one after the
+    // other in row order on this thread.
+    std::vector<double> squareRows, squareColumns;
+    const bool inOrder = NCMultiThreading::ThreadingControl::TeamSize() <= 1;
+    if (squares != nullptr) {
+      squareRows.assign(static_cast<std::size_t>(n) + 1, 0.0);
+      if (inOrder) squareColumns.assign(static_cast<std::size_t>(k) + 1, 0.0);
+    }
     NCMultiThreading::RunTasks(blocks, [&](int block) {
       int added = 0;
       double* num = sums.data() + static_cast<std::size_t>(block) * width;
@@ -803,6 +813,12 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
             for (int r = i; r <= last; ++r) NCAddScaledFloat(num, rowArray[r].data + 1, tv[r], k);
           }
         }
+        if (squares != nullptr && added == 0) {
+          const float* x[kNCSlotSumsRows];
+          for (int r = c0; r <= c1; ++r) x[r - c0] = rowArray[r].data + 1;
+          NCRowAndColumnSquaresFloat(x, c1 - c0 + 1, k, squareRows.data() + c0,
+                                     inOrder ? squareColumns.data() + 1 : nullptr);
+        }
         if (added != 0 || slots == 0) continue;
         int slot[kNCSlotSumsRows];
         const float* x[kNCSlotSumsRows];
@@ -822,6 +838,10 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
       if (added != 0) complete = false;
     }
     if (!complete) return false;
+    if (squares != nullptr) {
+      squares->rows.swap(squareRows);
+      squares->columns.swap(squareColumns);
+    }
 
     const int ssRows = NCRowsPerTask(k, n);
     double total = 0.0;
@@ -885,7 +905,8 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
   template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
       const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&, RowVisitor*) const;   \
   template bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>&, const NCDataVector<T>&, float,          \
-                                                   const NCDataVector<T>&, double&, NCDataVector<T>&, SlotSums*);
+                                                   const NCDataVector<T>&, double&, NCDataVector<T>&, SlotSums*,  \
+                                                   Squares*);
 
 NC_INSTANTIATE_MATRIX_REGRESSION(float)
 NC_INSTANTIATE_MATRIX_REGRESSION(double)

@@ -177,6 +177,40 @@ std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
 }
 
 template <typename T>
+bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>& columnSS, std::vector<double>& rowSS) const {
+  if constexpr (!std::is_same_v<T, float>) {
+    return false;
+  } else {
+    // At most 16 columns GetColumnsSS gathers the columns first and sums
+    // them its own way.
+    if (numMisVal != 0 || columns <= 16 || rows == 0) return false;
+    for (int i = 1; i <= rows; ++i)
+      if (rowData[i].numMisVal != 0 || rowData[i].size() != columns) return false;
+    const int k = columns;
+    std::vector<double> byColumn(static_cast<std::size_t>(k) + 1, 0.0);
+    std::vector<double> byRow(static_cast<std::size_t>(rows) + 1, 0.0);
+    const NCDataVector<T>* rowArray = rowData;
+    constexpr int kRowsAtOnce = 64;
+    const auto rowsFrom = [&](int first, int last, double* columnSums) {
+      const float* x[kRowsAtOnce];
+      for (int i = first; i <= last; i += kRowsAtOnce) {
+        const int count = std::min(kRowsAtOnce, last - i + 1);
+        for (int r = 0; r < count; ++r) x[r] = rowArray[i + r].data + 1;
+        NCRowAndColumnSquaresFloat(x, count, k, byRow.data() + i, columnSums);
+      }
+    };
+    // Rows in order on this thread: every column is summed in row order,
+    // as GetColumnsSS sums it. (Columns shared out by strips read a few
+    // cache lines of every row, each on a page of its own, and were slower
+    // on many threads than one sweep on one.)
+    rowsFrom(1, rows, byColumn.data() + 1);
+    columnSS.swap(byColumn);
+    rowSS.swap(byRow);
+    return true;
+  }
+}
+
+template <typename T>
 std::vector<double> NCDataMatrix<T>::GetColumnsMean() const {
   std::vector<double> sums(static_cast<std::size_t>(columns) + 1, 0.0);
   double* sum = sums.data();
@@ -428,6 +462,7 @@ NCDataVector<T> NCDataMatrix<T>::GetDensity(int bins, int levels, bool shifted) 
   template double NCDataMatrix<T>::GetColumnSS(int, double) const;                             \
   template std::vector<double> NCDataMatrix<T>::GetColumnsSS(double) const;                    \
   template std::vector<double> NCDataMatrix<T>::GetColumnsMean() const;                        \
+  template bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>&, std::vector<double>&) const; \
   template double NCDataMatrix<T>::GetColumnStdDev(int, float) const;                          \
   template double NCDataMatrix<T>::GetColumnSkewness(int, int) const;                          \
   template double NCDataMatrix<T>::GetColumnSkewnessTest(int, int) const;                      \

@@ -130,6 +130,7 @@ NCPLS& NCPLS::operator=(const NCPLS& other) {
   *m_Tprim = *other.m_Tprim;
   *m_E = *other.m_E;
   *m_F = *other.m_F;
+  m_squaresValid = false;
   m_components = other.m_components;
   m_iterationLimit = other.m_iterationLimit;
   m_iterations = other.m_iterations;
@@ -238,6 +239,7 @@ void NCPLS::CalculateResiduals() {
   if (a < 1 || m_Tprim->SizeRows() < a) throw NCError(CString("PLS: there is no component to remove."));
   const Vector& t = (*m_Tprim)[a];
   DropNextStart();
+  m_squaresValid = false;
   m_F->AddVprimV(t, (*m_Cprim)[a], -1.0f);
   if (m_F->SizeColumns() != 1) {
     m_E->AddVprimV(t, (*m_Pprim)[a], -1.0f);
@@ -254,7 +256,9 @@ void NCPLS::CalculateResiduals() {
     bySlot.slot = m_groupOf.data() + 1;
     bySlot.slots = m_groups + 1;
   }
-  if (m_E->AddVprimVThenSums(t, (*m_Pprim)[a], -1.0f, next.u, next.ssE, next.w, grouped ? &bySlot : nullptr)) {
+  if (m_E->AddVprimVThenSums(t, (*m_Pprim)[a], -1.0f, next.u, next.ssE, next.w, grouped ? &bySlot : nullptr,
+                             m_formSquares ? &m_squares : nullptr)) {
+    m_squaresValid = m_formSquares;
     next.valid = true;
     m_next = std::move(next);
     if (grouped) m_groupSums.swap(bySlot.sums);
@@ -424,6 +428,7 @@ void NCPLS::Adopt(State& state) {
   m_Tprim->swap(state.Tprim);
   m_E->swap(state.E);
   m_F->swap(state.F);
+  m_squaresValid = false;
   m_iterationLimit = state.limit;
   m_iterations = state.iterations;
   m_components = m_Pprim->SizeRows();

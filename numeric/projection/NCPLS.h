@@ -82,6 +82,13 @@ class NCPLS : public virtual UStreamBase {
   const Matrix* GetUprim() const { return m_Uprim.get(); }
   const Matrix* GetTprim() const { return m_Tprim.get(); }
   const Matrix* GetXResiduals() const { return m_E.get(); }
+  // The squares of the X residuals summed by row and (when the deflation
+  // ran on one thread) by column, formed by the deflation that made them
+  // from its own read; null when they did not come from one.
+  // Only when asked for: a caller with no use for them should not pay for
+  // them (off by default).
+  const Matrix::Squares* GetXResidualSquares() const { return m_squaresValid ? &m_squares : nullptr; }
+  void SetFormXResidualSquares(bool form) { m_formSquares = form; }
   const Matrix* GetYResiduals() const { return m_F.get(); }
   int GetComponents() const { return m_components; }
   int GetIterations() const { return m_iterations; }
@@ -121,6 +128,9 @@ class NCPLS : public virtual UStreamBase {
   int m_iterationLimit = 0;
   int m_iterations = 0;
   NextStart m_next;
+  Matrix::Squares m_squares;
+  bool m_squaresValid = false;
+  bool m_formSquares = false;
   // The rows' slots for the groups' sums (row i at i, 0 unused): the
   // group, or m_groups for none.
   std::vector<int> m_groupOf;

@@ -282,6 +282,122 @@ TEST_P(ParallelCopyTest, ColumnSumsOfSquaresOfATallNarrowTable) {
   }
 }
 
+// The columns' and the rows' sums of squares from one read must keep the
+// bits of GetColumnsSS(0) and of the plain loop along each row, whatever
+// the shape (widths that leave a tail after the vector lanes, row counts
+// that leave part of a run of sixteen); a matrix with a missing cell, or of
+// 16 columns or fewer, is refused with nothing changed.
+TEST_P(ParallelCopyTest, ColumnAndRowSumsOfSquaresFromOneRead) {
+  const auto cell = [](int i, int j) { return static_cast<float>(1000.0 * std::sin(0.37 * i + 0.91 * j)); };
+  const struct {
+    int rows, columns;
+  } shapes[] = {{1, 17}, {3, 18}, {21, 33}, {70, 103}, {1203, 1001}};
+  for (const auto& shape : shapes) {
+    Matrix m(shape.rows, shape.columns, 0.0f);
+    for (int i = 1; i <= shape.rows; ++i)
+      for (int j = 1; j <= shape.columns; ++j) m(i, j, cell(i, j));
+    std::vector<double> columns, rows;
+    ASSERT_TRUE(m.GetColumnsAndRowsSS(columns, rows)) << shape.rows << " x " << shape.columns;
+    const std::vector<double> expected = m.GetColumnsSS(0);
+    ASSERT_EQ(columns.size(), expected.size());
+    for (int j = 1; j <= shape.columns; ++j)
+      ASSERT_EQ(std::memcmp(&columns[static_cast<std::size_t>(j)], &expected[static_cast<std::size_t>(j)],
+                            sizeof(double)),
+                0)
+          << shape.rows << " x " << shape.columns << ", column " << j;
+    const std::vector<double> means = m.GetColumnsMean();
+    for (int j = 1; j <= shape.columns; ++j) {
+      const double one = m.GetColumnSS(j, 0.0), mean = m.GetColumnMean(j);
+      ASSERT_EQ(std::memcmp(&expected[static_cast<std::size_t>(j)], &one, sizeof one), 0) << "column " << j;
+      ASSERT_EQ(std::memcmp(&means[static_cast<std::size_t>(j)], &mean, sizeof mean), 0) << "column " << j;
+    }
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(shape.rows) + 1);
+    for (int i = 1; i <= shape.rows; ++i) {
+      double plain = 0.0;
+      for (int j = 1; j <= shape.columns; ++j) plain += static_cast<double>(m[i][j]) * m[i][j];
+      ASSERT_EQ(std::memcmp(&rows[static_cast<std::size_t>(i)], &plain, sizeof plain), 0)
+          << shape.rows << " x " << shape.columns << ", row " << i;
+    }
+  }
+  std::vector<double> columns(1, 5.0), rows(1, 5.0);
+  Matrix gap(40, 20, 1.0f);
+  gap(7, 3, M);
+  EXPECT_FALSE(gap.GetColumnsAndRowsSS(columns, rows));
+  EXPECT_FALSE(Matrix(40, 16, 1.0f).GetColumnsAndRowsSS(columns, rows));
+  EXPECT_EQ(columns, std::vector<double>(1, 5.0));
+  EXPECT_EQ(rows, std::vector<double>(1, 5.0));
+}
+
+// Columns shifted and multiplied by blocks of rows on every thread: each
+// cell as the plain formula gives it, a column whose shift is missing turns
+// missing, a difference that lands on the marker stays a value, a product
+// that overflows turns missing, and every count follows; rows shared with
+// another matrix are left as they were.
+TEST_P(ParallelCopyTest, ColumnsShiftedAndMultipliedByBlocksOfRows) {
+  const int rows = 3000, columns = 140;
+  Matrix m(rows, columns, 0.0f);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) m(i, j, i % 13 == 0 && j % 7 == 0 ? M : SourceCell(i, j));
+  m(5, 3, -98.0f);  // less 1 lands on the marker
+  m(9, 4, 3e38f);   // times 10 overflows
+  const Matrix original = m;
+  std::vector<double> shift(static_cast<std::size_t>(columns) + 1, 0.5), factor(shift.size(), 1.5);
+  shift[3] = 1.0;
+  shift[11] = NCMisVal<double>;
+  factor[4] = 10.0;
+  m.SubtractFromColumns(shift);
+  m.MultiplyColumnsBy(factor);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) {
+      const float cell = original[i][j];
+      float want = M;
+      if (cell != M && j != 11) {
+        const double d = static_cast<double>(cell) - shift[static_cast<std::size_t>(j)];
+        const float shifted = static_cast<float>(d) == M ? -99.00000762939453f : NCFiniteOrMisVal<float>(d);
+        want = NCFiniteOrMisVal<float>(factor[static_cast<std::size_t>(j)] * shifted);
+      }
+      ASSERT_EQ(m[i][j], want) << i << ", " << j;
+    }
+  EXPECT_NE(m[5][3], M);
+  EXPECT_EQ(m[9][4], M);
+  ExpectCountsExact(m);
+  EXPECT_EQ(original[9][4], 3e38f);
+  ExpectCountsExact(original);
+}
+
+// The deflation's squares by row, and on one thread by column, are those
+// GetColumnsAndRowsSS gives on its result, with their bits; with a cell
+// turned missing they are not given.
+TEST_P(ParallelCopyTest, DeflationSquaresAreThoseOfItsResult) {
+  const int rows = 1500, columns = 203;
+  Matrix e(rows, columns, 0.0f);
+  Vector u(rows, 0.0f), t(rows, 0.0f), v(columns, 0.0f);
+  for (int i = 1; i <= rows; ++i) {
+    u(i, static_cast<float>(std::cos(0.3 * i)));
+    t(i, static_cast<float>(std::sin(0.7 * i)));
+    for (int j = 1; j <= columns; ++j) e(i, j, static_cast<float>(100.0 * std::sin(0.37 * i + 0.91 * j)));
+  }
+  for (int j = 1; j <= columns; ++j) v(j, static_cast<float>(0.01 * j));
+  double ss = 0.0;
+  Vector regression;
+  Matrix::Squares squares;
+  ASSERT_TRUE(e.AddVprimVThenSums(u, v, -1.0f, t, ss, regression, nullptr, &squares));
+  std::vector<double> columnSS, rowSS;
+  ASSERT_TRUE(e.GetColumnsAndRowsSS(columnSS, rowSS));
+  ASSERT_EQ(squares.rows.size(), rowSS.size());
+  EXPECT_EQ(std::memcmp(squares.rows.data(), rowSS.data(), rowSS.size() * sizeof(double)), 0);
+  if (GetParam() == 1) {
+    ASSERT_EQ(squares.columns.size(), columnSS.size());
+    EXPECT_EQ(std::memcmp(squares.columns.data(), columnSS.data(), columnSS.size() * sizeof(double)), 0);
+  } else {
+    EXPECT_TRUE(squares.columns.empty());
+  }
+  Matrix overflow(rows, columns, 3e38f);
+  Matrix::Squares none;
+  EXPECT_FALSE(overflow.AddVprimVThenSums(u, v, 3e38f, t, ss, regression, nullptr, &none));
+  EXPECT_TRUE(none.rows.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, ParallelCopyTest, ::testing::Values(1, 4));
 
 // The cross-validation's predicted scores and prediction residuals, on the

@@ -24,3 +24,5 @@ CString CArchiveException::GetErrorMessage() const {
   text.Format("Archive error %d", m_cause);
   return text;
 }
+
+CString CInvalidArgException::GetErrorMessage() const { return CString("Invalid argument"); }

@@ -33,3 +33,10 @@ public:
 
   int m_cause;
 };
+
+// A bad argument to a class-library call (a date field out of range, a
+// time the local clock cannot show).
+class CInvalidArgException : public CException {
+public:
+  CString GetErrorMessage() const override;
+};

@@ -190,6 +190,7 @@ bool InstallBackend(std::string& error) {
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   InstallHtmlBackend();
   InstallShellPeers();
+  InstallDragImageView();
   g_installed = true;
   return true;
 }
@@ -201,6 +202,7 @@ void UninstallBackend() {
   Context& ctx = Context::Get();
   UninstallShellPeers();
   UninstallHtmlBackend();
+  UninstallDragImageView();
   ctx.SetModalRunner(nullptr);
   ctx.SetPeerFactory(nullptr);
   ctx.SetClock(nullptr);
@@ -247,6 +249,11 @@ void FlushDisplay() {
   if (!g_installed) return;
   for (wxWindow* top : wxTopLevelWindows) top->Update();
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
+}
+
+std::string DescribeWidget(const CWnd& window) {
+  WxPeer* peer = WxPeer::Of(&window);
+  return peer ? peer->Describe() : "none";
 }
 
 bool GetScreenRect(const CWnd& window, ScreenRect& rect) {

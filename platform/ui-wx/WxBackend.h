@@ -44,6 +44,9 @@ struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 bool GetScreenRect(const CWnd& window, ScreenRect& rect);
+// The native widget's class and what it shows, in words ("none" without
+// one), for tests that check the screen against the model.
+std::string DescribeWidget(const CWnd& window);
 
 // An OpenGL canvas with a compatibility-profile context over the client
 // area of window (a plain child window), for the GL provider's window

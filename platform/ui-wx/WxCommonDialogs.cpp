@@ -35,8 +35,6 @@ wxWindow* OwnerWidget(CWnd* owner) {
   return peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : nullptr;
 }
 
-wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 void RunFolder(CFolderBrowseDialog& dialog) {
   wxDirDialog native(OwnerWidget(CWnd::FromHandle(dialog.GetRequest().hwndOwner)),

@@ -9,6 +9,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
@@ -17,30 +18,25 @@ namespace ui::wx {
 
 namespace {
 
-wxRect ModelRectToWx(const CRect& r) { return wxRect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1)); }
-
 // Draws the model of window (with its children) as the headless backend
 // does, then puts the picture on the paint event's Cairo context: the
-// picture on screen is the picture a headless test checks.
+// picture on screen is the picture a headless test checks. What client
+// contexts drew on the window since its model last changed is shown as it
+// is, without painting the model again.
 void PaintModelOnCairo(CWnd& window, cairo_t* cr) {
-  CRect r;
-  window.GetClientRect(&r);
-  CBitmap bitmap;
-  if (!bitmap.CreateBitmap(std::max(r.Width(), 1), std::max(r.Height(), 1), 1, 32, nullptr)) return;
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  dc.SelectObject(&bitmap);
-  dc.FillSolidRect(&r, RGB(255, 255, 255));
-  window.PaintTree(dc);
-  dc.DeleteDC();
-  cairo_surface_t* surface = bitmap.GetSurface();
-  if (surface == nullptr) return;
-  cairo_surface_flush(surface);
+  cairo_surface_t* surface = ui::GetShownPicture(window.GetSafeHwnd());
+  bool own = false;
+  if (surface == nullptr) {
+    surface = ui::PaintWindowPicture(window);
+    own = true;
+    ui::KeepShownPicture(window.GetSafeHwnd(), surface);
+  }
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, surface, 0, 0);
   cairo_paint(cr);
   cairo_restore(cr);
+  if (own) cairo_surface_destroy(surface);
 }
 
 // A widget whose whole look is its model's drawing.
@@ -88,7 +84,15 @@ UINT WxKeyToVirtualKey(int code) {
   return 0;
 }
 
-UINT MouseKeyFlags(const wxMouseEvent& e) {
+}  // namespace
+
+wxRect ModelRectToWx(const CRect& r) { return wxRect(r.left, r.top, std::max(r.Width(), 1), std::max(r.Height(), 1)); }
+
+wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect) {
+  return new CdcPaintedWindow(parent, handle, rect);
+}
+
+UINT WxMouseKeyFlags(const wxMouseEvent& e) {
   UINT flags = 0;
   if (e.LeftIsDown()) flags |= MK_LBUTTON;
   if (e.RightIsDown()) flags |= MK_RBUTTON;
@@ -96,6 +100,10 @@ UINT MouseKeyFlags(const wxMouseEvent& e) {
   if (e.ControlDown()) flags |= MK_CONTROL;
   return flags;
 }
+
+namespace {
+
+UINT MouseKeyFlags(const wxMouseEvent& e) { return WxMouseKeyFlags(e); }
 
 // ---- peers ----
 
@@ -142,6 +150,7 @@ protected:
       case Change::Items:
       case Change::Selection:
       case Change::Check:
+      case Change::Overlay:
         if (m_widget) m_widget->Refresh(false);
         break;
       default:
@@ -511,6 +520,11 @@ private:
 
 WxPeer::~WxPeer() { DestroyWidget(); }
 
+std::string WxPeer::Describe() const {
+  if (m_widget == nullptr) return "none";
+  return std::string(wxString(m_widget->GetClassInfo()->GetClassName()).utf8_str()) + (m_widget->IsShown() ? " shown" : " hidden");
+}
+
 WxPeer* WxPeer::Of(const CWnd* window) { return window ? dynamic_cast<WxPeer*>(window->GetPeer()) : nullptr; }
 
 wxWindow* WxPeer::ParentWidgetOf(CWnd& window) {
@@ -641,8 +655,22 @@ void WxPeer::RouteInput(wxWindow* w) {
   });
 }
 
+namespace {
+// A window with nothing to show of its own: a frame's dock bars only place
+// the bars docked in them, which are the frame's children and lie where
+// the dock bar is.
+class NoWidgetPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+
+protected:
+  void Create(CWnd&) override {}
+};
+}  // namespace
+
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
   const HWND handle = window.GetSafeHwnd();
+  if (dynamic_cast<CDockBar*>(&window) != nullptr) return std::unique_ptr<Peer>(new NoWidgetPeer(handle));
   switch (kind) {
     case WidgetKind::Frame:
     case WidgetKind::Dialog:
@@ -651,6 +679,12 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
       return std::unique_ptr<Peer>(new ListPeer(handle));
     case WidgetKind::HtmlView:
       return MakeHtmlViewPeer(window);
+    case WidgetKind::ToolTip:
+    case WidgetKind::RichEdit:
+    case WidgetKind::DateTimePicker:
+    case WidgetKind::ToolBar:
+      if (auto peer = MakeControlPeer(window, kind)) return peer;
+      return std::unique_ptr<Peer>(new PaintedPeer(handle));
     default:
       return std::unique_ptr<Peer>(new PaintedPeer(handle));
   }

@@ -7,13 +7,19 @@
 // headless. Native input becomes the model's messages. Private to the
 // backend.
 #include <memory>
+#include <string>
 
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/Peer.h"
+#include "platform/window/WinDefs.h"
 
 class CWnd;
 
 namespace ui::wx {
+
+// The toolkit's colour of a COLORREF, and back.
+inline wxColour ToWx(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromWx(const wxColour& c) { return RGB(c.Red(), c.Green(), c.Blue()); }
 
 class WxPeer : public Peer {
 public:
@@ -25,6 +31,8 @@ public:
   virtual wxWindow* ChildParent() const { return m_widget; }
   // The peer of a window made while this backend was installed.
   static WxPeer* Of(const CWnd* window);
+  // What the native widget shows, in words (for the screen tests).
+  virtual std::string Describe() const;
 
 protected:
   virtual void Create(CWnd& window) = 0;
@@ -44,5 +52,19 @@ protected:
 };
 
 std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind);
+
+// A widget whose whole look is its model's drawing (through CDC), with the
+// window's shown picture when a client context drew on it.
+wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect);
+wxRect ModelRectToWx(const CRect& r);
+UINT WxMouseKeyFlags(const wxMouseEvent& e);
+
+// The peers of the controls with native counterparts of their own (tool
+// tips, rich edit, date and time pickers, tool bars); null for other kinds.
+std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);
+
+// The drag image of image lists as a shaped popup above every window.
+void InstallDragImageView();
+void UninstallDragImageView();
 
 }  // namespace ui::wx

@@ -7,5 +7,10 @@
 #include <wx/dataobj.h>
 #include <wx/evtloop.h>
 #include <wx/glcanvas.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
 #include <wx/listctrl.h>
+#include <wx/popupwin.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/timectrl.h>
 #include <wx/timer.h>

@@ -128,3 +128,33 @@ void OvSetTwoDigitYearMax(int year) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_twoDigitYearMax = year;
 }
+
+namespace {
+bool g_listSeparatorSet = false;
+std::string g_listSeparator;
+}  // namespace
+
+std::string OvGetUserListSeparator() {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_listSeparatorSet) return g_listSeparator;
+  }
+  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return ",";
+  const char* point = nl_langinfo_l(RADIXCHAR, loc);
+  const std::string result = point != nullptr && point[0] == ',' ? ";" : ",";
+  freelocale(loc);
+  return result;
+}
+
+void OvSetUserListSeparator(const std::string& separator) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_listSeparatorSet = true;
+  g_listSeparator = separator;
+}
+
+void OvResetUserListSeparator() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_listSeparatorSet = false;
+  g_listSeparator.clear();
+}

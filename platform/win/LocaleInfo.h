@@ -22,3 +22,11 @@ void OvSetTwoDigitYearMax(int year);
 // A strftime format ("%m/%d/%y") as a picture ("MM/dd/yy"); conversions
 // without a picture letter are left out.
 std::string OvStrftimeToPicture(const std::string& format);
+
+// The user's list separator: the one set with OvSetUserListSeparator, else
+// ";" where the user's numbers use a decimal comma and "," otherwise.
+std::string OvGetUserListSeparator();
+// A separator in place of the locale's (may be empty); OvResetUserListSeparator
+// goes back to the locale's.
+void OvSetUserListSeparator(const std::string& separator);
+void OvResetUserListSeparator();

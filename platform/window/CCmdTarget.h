@@ -204,6 +204,7 @@ protected:                                           \
 #define ON_WM_CREATE() \
   {WM_CREATE, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnCreate(nullptr); return TRUE;)},
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnDestroy(); return TRUE;)},
+#define ON_WM_NCDESTROY() {WM_NCDESTROY, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnNcDestroy(); return TRUE;)},
 #define ON_WM_CLOSE() {WM_CLOSE, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnClose(); return TRUE;)},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnPaint(); return TRUE;)},
 #define ON_WM_ERASEBKGND()                                                            \

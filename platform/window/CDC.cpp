@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -456,7 +458,12 @@ void CDC::StrokeAndFill(bool fill) {
   // inverted once (a difference with white), so drawing twice restores.
   const cairo_operator_t op = cairo_get_operator(m_cr);
   const bool invert = m_rop2 == R2_NOT;
-  if (invert) cairo_push_group_with_content(m_cr, CAIRO_CONTENT_COLOR_ALPHA);
+  // Whole pixels only: a half-covered pixel inverted twice would not come back.
+  const cairo_antialias_t antialias = cairo_get_antialias(m_cr);
+  if (invert) {
+    cairo_push_group_with_content(m_cr, CAIRO_CONTENT_COLOR_ALPHA);
+    cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+  }
   auto mixColor = [&](COLORREF c) {
     if (invert || m_rop2 == R2_WHITE)
       c = RGB(255, 255, 255);
@@ -488,6 +495,7 @@ void CDC::StrokeAndFill(bool fill) {
     cairo_pop_group_to_source(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_DIFFERENCE);
     cairo_paint(m_cr);
+    cairo_set_antialias(m_cr, antialias);
   }
   cairo_set_operator(m_cr, op);
 }
@@ -502,9 +510,14 @@ CPoint CDC::MoveTo(int x, int y) {
 BOOL CDC::LineTo(int x, int y) {
   Record("LineTo " + std::to_string(x) + "," + std::to_string(y));
   if (m_cr) {
-    // Pixel centres, so one-pixel lines cover whole pixels.
-    cairo_move_to(m_cr, m_position.x + 0.5, m_position.y + 0.5);
-    cairo_line_to(m_cr, x + 0.5, y + 0.5);
+    // Pixel centres, so one-pixel lines cover whole pixels; the line holds
+    // its first point and stops short of its last, as the drawing calls
+    // count lines (so a line to right + 1 ends on right).
+    const double dx = x - m_position.x, dy = y - m_position.y;
+    const double length = std::hypot(dx, dy);
+    const double ux = length > 0 ? dx / length * 0.5 : 0, uy = length > 0 ? dy / length * 0.5 : 0;
+    cairo_move_to(m_cr, m_position.x + 0.5 - ux, m_position.y + 0.5 - uy);
+    cairo_line_to(m_cr, x + 0.5 - ux, y + 0.5 - uy);
     StrokeAndFill(false);
   }
   m_position = CPoint(x, y);
@@ -1395,7 +1408,107 @@ CPaintDC::~CPaintDC() {
   }
 }
 
+namespace {
+
+struct ShownPicture {
+  cairo_surface_t* surface = nullptr;
+};
+
+// Windows that client contexts drew on, with what they show.
+std::map<HWND, ShownPicture>& ShownPictures() {
+  static std::map<HWND, ShownPicture> pictures;
+  return pictures;
+}
+
+}  // namespace
+
+namespace ui {
+
+cairo_surface_t* GetShownPicture(HWND window) {
+  auto it = ShownPictures().find(window);
+  return it == ShownPictures().end() ? nullptr : it->second.surface;
+}
+
+COLORREF GetShownPixel(HWND window, int x, int y) {
+  cairo_surface_t* s = GetShownPicture(window);
+  if (s == nullptr || x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
+    return CLR_INVALID;
+  cairo_surface_flush(s);
+  const unsigned char* row = cairo_image_surface_get_data(s) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(s);
+  std::uint32_t p;
+  std::memcpy(&p, row + x * 4, 4);
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+cairo_surface_t* PaintWindowPicture(CWnd& window) {
+  CRect r;
+  window.GetClientRect(&r);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(r.Width(), 1), std::max(r.Height(), 1));
+  CDC dc;
+  dc.AttachSurface(surface);
+  dc.FillSolidRect(&r, RGB(255, 255, 255));
+  window.PaintTree(dc);
+  dc.DeleteDC();
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+void KeepShownPicture(HWND window, cairo_surface_t* picture) {
+  ShownPicture& shown = ShownPictures()[window];
+  if (picture != nullptr) cairo_surface_reference(picture);
+  if (shown.surface != nullptr) cairo_surface_destroy(shown.surface);
+  shown.surface = picture;
+}
+
+void PaintWantedPictures() {
+  std::vector<HWND> wanted;
+  for (const auto& [handle, shown] : ShownPictures())
+    if (shown.surface == nullptr) wanted.push_back(handle);
+  for (HWND handle : wanted) {
+    CWnd* window = CWnd::FromHandle(handle);
+    if (window == nullptr || !window->IsWindowVisible()) continue;
+    cairo_surface_t* picture = PaintWindowPicture(*window);
+    KeepShownPicture(handle, picture);
+    cairo_surface_destroy(picture);
+  }
+}
+
+void DropShownPicture(HWND window, bool forget) {
+  auto it = ShownPictures().find(window);
+  if (it == ShownPictures().end()) return;
+  if (it->second.surface != nullptr) cairo_surface_destroy(it->second.surface);
+  it->second.surface = nullptr;
+  if (forget) ShownPictures().erase(it);
+}
+
+}  // namespace ui
+
 CClientDC::CClientDC(CWnd* window) {
-  CreateCompatibleDC(nullptr);
+  const HWND handle = window != nullptr ? window->GetSafeHwnd() : nullptr;
+  if (handle == nullptr) {
+    CreateCompatibleDC(nullptr);
+  } else {
+    ShownPicture& shown = ShownPictures()[handle];
+    CRect r;
+    window->GetClientRect(&r);
+    // A picture of another size is of an older layout.
+    if (shown.surface != nullptr && (cairo_image_surface_get_width(shown.surface) != std::max(r.Width(), 1) ||
+                                     cairo_image_surface_get_height(shown.surface) != std::max(r.Height(), 1)))
+      ui::DropShownPicture(handle);
+    if (shown.surface != nullptr) {
+      AttachSurface(shown.surface);
+      m_window = handle;
+    } else {
+      CreateCompatibleDC(nullptr);
+    }
+  }
   if (window != nullptr && window->GetFont() != nullptr) m_font = window->GetFont()->GetSafeHandle();
+}
+
+CClientDC::~CClientDC() {
+  if (m_window == nullptr) return;
+  if (m_cr != nullptr) cairo_surface_flush(cairo_get_target(m_cr));
+  DeleteDC();
+  if (CWnd* window = CWnd::FromHandle(m_window)) window->NotifyPeer(ui::Change::Overlay);
 }

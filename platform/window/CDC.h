@@ -405,9 +405,41 @@ private:
   bool m_shared = false;
 };
 
-// A context for drawing on a window outside WM_PAINT; headless it draws
-// into a scratch image.
+// A context for drawing on a window outside WM_PAINT: it draws on what the
+// window shows now (ui::GetShownPicture), so inverting feedback (R2_NOT,
+// InvertRect) drawn twice puts the picture back. When the context goes,
+// the window's peer is told (Change::Overlay) and shows the picture without
+// painting the model; the next change of the model paints it afresh. The
+// model is never painted for the context itself (it may be made in the
+// middle of a handler, to measure text): while nothing is shown yet, it
+// draws into a scratch image, as on a window not on the screen yet.
 class CClientDC : public CDC {
 public:
   explicit CClientDC(CWnd* window);
+  ~CClientDC() override;
+
+private:
+  HWND m_window = nullptr;
 };
+
+namespace ui {
+// What a window shows between two paintings of its model: its model's last
+// picture (client area) with what client contexts drew on it since. Null
+// when the model changed since, or nothing was kept. The caller does not
+// own the surface.
+cairo_surface_t* GetShownPicture(HWND window);
+// One pixel of it (client coordinates); CLR_INVALID when nothing is shown
+// or the point is outside.
+COLORREF GetShownPixel(HWND window, int x, int y);
+// The window's model painted with its children into a new image of its
+// client area (white under it); the caller owns the surface.
+cairo_surface_t* PaintWindowPicture(CWnd& window);
+// A peer that painted the model keeps the picture (a reference is taken),
+// so that client contexts go on from what the screen shows.
+void KeepShownPicture(HWND window, cairo_surface_t* picture);
+// What a screen does between inputs, for the headless driver: every window
+// a client context drew on, that shows nothing now, is painted and kept.
+void PaintWantedPictures();
+// The model changed: what was shown is gone (forget: the window too).
+void DropShownPicture(HWND window, bool forget = false);
+}  // namespace ui

@@ -170,12 +170,68 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT at, UINT) {
 
 // ---- the drag image ----
 
+namespace ui {
+DragImageView::~DragImageView() = default;
+}  // namespace ui
+
+namespace {
+
+ui::DragImageView*& DragView() {
+  static ui::DragImageView* view = nullptr;
+  return view;
+}
+
+// The picture of the running drag's image, made once a drag.
+std::vector<std::uint32_t>& DragPixels() {
+  static std::vector<std::uint32_t> pixels;
+  return pixels;
+}
+
+void ShowDrag() {
+  ui::DragImageView* view = DragView();
+  if (view == nullptr) return;
+  const CImageList::DragState& d = Drag();
+  if (d.list == nullptr || !d.entered || !d.visible) {
+    view->Hide();
+    return;
+  }
+  CPoint at = d.ImageAt();
+  if (CWnd* lock = CWnd::FromHandle(d.lock)) lock->ClientToScreen(&at);
+  if (DragPixels().empty()) DragPixels() = d.list->GetImagePixels(d.image);
+  view->Show(DragPixels(), d.list->GetImageSize(), at);
+}
+
+}  // namespace
+
+namespace ui {
+void SetDragImageView(DragImageView* view) {
+  if (DragView() != nullptr && DragView() != view) DragView()->Hide();
+  DragView() = view;
+  if (Drag().list != nullptr && Drag().entered) ShowDrag();
+}
+}  // namespace ui
+
+std::vector<std::uint32_t> CImageList::GetImagePixels(int index) const {
+  std::vector<std::uint32_t> out;
+  if (m_strip == nullptr || index < 0 || index >= m_count) return out;
+  cairo_surface_flush(m_strip->GetSurface());
+  cairo_surface_flush(m_mask->GetSurface());
+  out.reserve(static_cast<std::size_t>(m_cx) * m_cy);
+  for (int y = 0; y < m_cy; ++y) {
+    const std::uint32_t* row = ImageRow(m_strip, y) + static_cast<std::size_t>(index) * m_cx;
+    const std::uint32_t* maskRow = ImageRow(m_mask, y) + static_cast<std::size_t>(index) * m_cx;
+    for (int x = 0; x < m_cx; ++x) out.push_back((maskRow[x] & 0xFF) ? (0xFF000000u | (row[x] & 0xFFFFFFu)) : 0u);
+  }
+  return out;
+}
+
 BOOL CImageList::BeginDrag(int image, CPoint hotSpot) {
   if (image < 0 || image >= m_count || Drag().list != nullptr) return FALSE;
   Drag() = DragState{};
   Drag().list = this;
   Drag().image = image;
   Drag().hotSpot = hotSpot;
+  DragPixels().clear();
   return TRUE;
 }
 
@@ -186,6 +242,7 @@ BOOL CImageList::DragEnter(CWnd* lockWindow, CPoint point) {
   d.point = point;
   d.entered = true;
   d.visible = true;
+  ShowDrag();
   return TRUE;
 }
 
@@ -193,6 +250,7 @@ BOOL CImageList::DragMove(CPoint point) {
   DragState& d = Drag();
   if (d.list == nullptr) return FALSE;
   d.point = point;
+  ShowDrag();
   return TRUE;
 }
 
@@ -200,6 +258,7 @@ BOOL CImageList::DragShowNolock(BOOL show) {
   DragState& d = Drag();
   if (d.list == nullptr || !d.entered) return FALSE;
   d.visible = show != FALSE;
+  ShowDrag();
   return TRUE;
 }
 
@@ -209,9 +268,15 @@ BOOL CImageList::DragLeave(CWnd*) {
   d.entered = false;
   d.visible = false;
   d.lock = nullptr;
+  ShowDrag();
   return TRUE;
 }
 
-void CImageList::EndDrag() { Drag() = DragState{}; }
+void CImageList::EndDrag() {
+  const bool shown = Drag().entered && Drag().visible;
+  Drag() = DragState{};
+  DragPixels().clear();
+  if (shown) ShowDrag();
+}
 
 CImageList::DragState CImageList::GetDragState() { return Drag(); }

@@ -1,6 +1,9 @@
 #pragma once
 // An image list: equally sized images kept in one bitmap strip, drawn by
 // index. Lists and trees hold one per role (normal, small, state).
+#include <cstdint>
+#include <vector>
+
 #include "platform/window/WinDefs.h"
 
 class CBitmap;
@@ -13,6 +16,22 @@ constexpr UINT ILC_COLOR32 = 0x0020;
 constexpr UINT ILD_NORMAL = 0x0000;
 constexpr UINT ILD_TRANSPARENT = 0x0001;
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
+
+namespace ui {
+// Where a backend shows the drag image of CImageList on screen, above
+// every window: Show after each move or show, Hide when it is hidden,
+// has left or the drag ended. Headless, nothing is installed and tests read
+// CImageList::GetDragState.
+class DragImageView {
+public:
+  virtual ~DragImageView();
+  // argb: the image's pixels (CImageList::GetImagePixels) of size.
+  virtual void Show(const std::vector<std::uint32_t>& argb, CSize size, CPoint screenTopLeft) = 0;
+  virtual void Hide() = 0;
+};
+// The view the drag image goes to (null: none); the caller keeps it.
+void SetDragImageView(DragImageView* view);
+}  // namespace ui
 
 class CImageList {
 public:
@@ -60,6 +79,9 @@ public:
     CPoint ImageAt() const { return point - hotSpot; }
   };
   static DragState GetDragState();
+  // The image as 0xAARRGGBB pixels, rows from the top, its mask as alpha
+  // (0 or 255); empty for a bad index.
+  std::vector<std::uint32_t> GetImagePixels(int index) const;
 
 private:
   bool CopyInto(int index, CBitmap* bitmap, int sourceX, COLORREF maskColour);

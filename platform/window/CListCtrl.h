@@ -61,6 +61,17 @@ struct LVITEM {
 };
 typedef LVITEM* LPLVITEM;
 
+// The record of the label-edit notifications: an editor over a cell tells
+// the list's parent the row, column and new text (null when the edit was
+// cancelled); a parent answering TRUE to LVN_ENDLABELEDIT takes the text.
+struct NMLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
+typedef NMLVDISPINFO LV_DISPINFO;
+constexpr UINT LVN_BEGINLABELEDITA = LVN_BEGINLABELEDIT;
+constexpr UINT LVN_ENDLABELEDITA = LVN_ENDLABELEDIT;
+
 struct LVCOLUMN {
   UINT mask;
   int fmt;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 
 CRichEditCtrl::CRichEditCtrl() { m_formats.push_back(m_default); }
 
@@ -179,6 +181,7 @@ long CRichEditCtrl::ReplaceSelection(const ui::RichDocument& doc, bool takeAlign
 }
 
 void CRichEditCtrl::Changed() {
+  m_advanceCache.clear();
   CWnd::SetWindowText(GetText());
   NotifyPeer(ui::Change::Items);
   Invalidate();
@@ -411,11 +414,173 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_EXGETSEL:
       GetSel(*reinterpret_cast<CHARRANGE*>(lParam));
       return 0;
+    case EM_FORMATRANGE:
+      return FormatRange(reinterpret_cast<FORMATRANGE*>(lParam), static_cast<BOOL>(wParam));
     case EM_SETBKGNDCOLOR:
       return SetBackgroundColor(static_cast<BOOL>(wParam), static_cast<COLORREF>(lParam));
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
   }
+}
+
+// ---- printing ----
+
+namespace {
+
+int TwipsToPixels(long twips, int dpi) { return static_cast<int>(static_cast<long long>(twips) * dpi / 1440); }
+
+CString Utf8Of(const std::u32string& chars, long from, long to) {
+  std::string out;
+  for (long i = from; i < to; ++i) ui::AppendUtf8(out, chars[static_cast<std::size_t>(i)]);
+  return CString(out.c_str(), static_cast<int>(out.size()));
+}
+
+}  // namespace
+
+long CRichEditCtrl::FormatRange(FORMATRANGE* fr, BOOL display) {
+  if (fr == nullptr) {
+    m_advanceCache.clear();
+    return 0;
+  }
+  const long n = GetTextLength();
+  const long start = std::clamp<long>(fr->chrg.cpMin, 0, n);
+  const long end = fr->chrg.cpMax < 0 ? n : std::clamp<long>(fr->chrg.cpMax, start, n);
+  CDC* dc = CDC::FromHandle(fr->hdc != nullptr ? fr->hdc : fr->hdcTarget);
+  if (start >= end || dc == nullptr) return start;
+  display = display && fr->hdc != nullptr;
+
+  // Everything below is in device pixels of the page's context, whatever
+  // mapping the caller left on it.
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(MM_TEXT);
+  dc->SetViewportOrg(0, 0);
+  dc->SetWindowOrg(0, 0);
+  dc->SetTextAlign(TA_LEFT | TA_TOP);
+  dc->SetBkMode(TRANSPARENT);
+  const int dpiX = std::max(dc->GetDeviceCaps(LOGPIXELSX), 1);
+  const int dpiY = std::max(dc->GetDeviceCaps(LOGPIXELSY), 1);
+  const CRect area(TwipsToPixels(fr->rc.left, dpiX), TwipsToPixels(fr->rc.top, dpiY),
+                   TwipsToPixels(fr->rc.right, dpiX), TwipsToPixels(fr->rc.bottom, dpiY));
+  if (display) dc->IntersectClipRect(&area);
+
+  struct Face {
+    std::unique_ptr<CFont> font;
+    int height = 0;
+    int ascent = 0;
+  };
+  std::map<int, Face> faces;
+  auto face = [&](int index) -> Face& {
+    Face& f = faces[index];
+    if (f.font == nullptr) {
+      const ui::RichCharFormat& format = m_formats[static_cast<std::size_t>(index)];
+      f.font = std::make_unique<CFont>();
+      f.font->CreateFont(-std::max(TwipsToPixels(format.heightTwips, dpiY), 1), 0, 0, 0,
+                         format.bold ? FW_BOLD : FW_NORMAL, format.italic, format.underline, format.strikeOut, 0, 0,
+                         0, 0, 0, format.face.c_str());
+      dc->SelectObject(f.font.get());
+      TEXTMETRIC tm{};
+      dc->GetTextMetrics(&tm);
+      f.height = tm.tmHeight;
+      f.ascent = tm.tmAscent;
+    }
+    return f;
+  };
+  auto formatAt = [&](long pos) {
+    if (pos < n) return static_cast<int>(m_charFormat[static_cast<std::size_t>(pos)]);
+    return pos > 0 ? static_cast<int>(m_charFormat[static_cast<std::size_t>(pos - 1)]) : FormatIndex(m_default);
+  };
+  const int tabStop = std::max(dpiX / 2, 1);  // every half inch
+  auto advance = [&](long pos, int x) {
+    const char32_t c = m_chars[static_cast<std::size_t>(pos)];
+    if (c == U'\t') return tabStop - x % tabStop;
+    const int index = formatAt(pos);
+    const auto key = std::make_tuple(index, c, dpiX);
+    auto it = m_advanceCache.find(key);
+    if (it != m_advanceCache.end()) return it->second;
+    dc->SelectObject(face(index).font.get());
+    const int w = dc->GetTextExtent(Utf8Of(m_chars, pos, pos + 1)).cx;
+    m_advanceCache.emplace(key, w);
+    return w;
+  };
+
+  int para = ParaIndex(start);
+  long pos = start;
+  int y = area.top;
+  bool placed = false;
+  while (pos < end) {
+    // One line: as many characters as fit, broken after the last blank
+    // that fits, or inside a word longer than the line.
+    long p = pos;
+    int x = 0;
+    long breakAt = -1;
+    long shown = end;  // the line's characters are [pos, shown)
+    long next = end;   // where the next line starts
+    bool paraEnds = false;
+    while (p < end) {
+      const char32_t c = m_chars[static_cast<std::size_t>(p)];
+      if (c == U'\r' || c == U'\v') {
+        shown = p;
+        next = p + 1;
+        paraEnds = c == U'\r';
+        break;
+      }
+      const int w = advance(p, x);
+      if (x + w > area.Width() && p > pos) {
+        shown = next = breakAt > pos ? breakAt : p;
+        break;
+      }
+      x += w;
+      if (c == U' ' || c == U'\t') breakAt = p + 1;
+      ++p;
+    }
+    int height = 0;
+    int ascent = 0;
+    for (long i = pos; i < std::max(shown, pos + 1); ++i) {
+      const Face& f = face(formatAt(i));
+      height = std::max(height, f.height);
+      ascent = std::max(ascent, f.ascent);
+    }
+    if (y + height > area.bottom) break;
+    if (display) {
+      long last = shown;  // blanks at the end of a line take no room
+      while (last > pos && (m_chars[static_cast<std::size_t>(last - 1)] == U' ')) --last;
+      int width = 0;
+      for (long i = pos; i < last; ++i) width += advance(i, width);
+      const ui::RichAlign align =
+          para < static_cast<int>(m_para.size()) ? m_para[static_cast<std::size_t>(para)] : ui::RichAlign::Left;
+      int left = area.left;
+      if (align == ui::RichAlign::Center) left += (area.Width() - width) / 2;
+      if (align == ui::RichAlign::Right) left += area.Width() - width;
+      int runX = 0;
+      for (long i = pos; i < last;) {
+        if (m_chars[static_cast<std::size_t>(i)] == U'\t') {
+          runX += advance(i, runX);
+          ++i;
+          continue;
+        }
+        const int index = formatAt(i);
+        long j = i;
+        int runWidth = 0;
+        while (j < last && formatAt(j) == index && m_chars[static_cast<std::size_t>(j)] != U'\t')
+          runWidth += advance(j++, runX + runWidth);
+        const ui::RichCharFormat& format = m_formats[static_cast<std::size_t>(index)];
+        const Face& f = face(index);
+        dc->SelectObject(f.font.get());
+        dc->SetTextColor(format.autoColor ? RGB(0, 0, 0) : format.color);
+        dc->TextOut(left + runX, y + ascent - f.ascent, Utf8Of(m_chars, i, j));
+        runX += runWidth;
+        i = j;
+      }
+    }
+    y += height;
+    placed = true;
+    if (paraEnds) ++para;
+    pos = next;
+  }
+  dc->RestoreDC(saved);
+  // The fonts go after the context let go of them.
+  faces.clear();
+  return placed ? pos : start;
 }
 
 void CRichEditCtrl::DrawDefault(CDC& dc) {

@@ -5,7 +5,9 @@
 // text (UTF-8, "\r\n" between paragraphs) and of rich text (RichText.h).
 // Paragraphs are separated by '\r' in the character positions, as in the
 // control.
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/window/CWnd.h"
@@ -82,10 +84,21 @@ struct CHARRANGE {
   LONG cpMax;
 };
 
+// A page to lay the text out on: rc (the text's rectangle) and rcPage in
+// twips on hdc, measured on hdcTarget (null: hdc).
+struct FORMATRANGE {
+  HDC hdc = nullptr;
+  HDC hdcTarget = nullptr;
+  RECT rc{};
+  RECT rcPage{};
+  CHARRANGE chrg{0, -1};
+};
+
 // The control's messages that callers send instead of calling members.
 constexpr UINT EM_EXGETSEL = 0x0434;
 constexpr UINT EM_EXLIMITTEXT = 0x0435;
 constexpr UINT EM_EXSETSEL = 0x0437;
+constexpr UINT EM_FORMATRANGE = 0x0439;
 constexpr UINT EM_GETCHARFORMAT = 0x043A;
 constexpr UINT EM_GETPARAFORMAT = 0x043D;
 constexpr UINT EM_SETBKGNDCOLOR = 0x0443;
@@ -140,6 +153,14 @@ public:
   long StreamIn(int format, EDITSTREAM& stream);
   long StreamOut(int format, EDITSTREAM& stream);
 
+  // Lays the range out line by line, word-wrapped, into fr->rc and draws
+  // it on fr->hdc when display is set; returns the index of the first
+  // character that did not fit (the end of the range when all did). A page
+  // on which not even one line fits returns the range's start, so a print
+  // loop ends instead of spinning. Null fr drops the measures kept between
+  // pages and returns 0.
+  long FormatRange(FORMATRANGE* fr, BOOL display = TRUE);
+
   // The content as formatted paragraphs (the selection's or all).
   ui::RichDocument GetDocument(bool selectionOnly = false) const;
 
@@ -163,6 +184,10 @@ private:
   void Changed();
   static void Apply(ui::RichCharFormat& target, const CHARFORMAT& format);
   static void Fill(CHARFORMAT& target, const ui::RichCharFormat& format);
+
+  // Advance widths in device pixels per (format, character, pixels per
+  // inch), kept between the pages of one print job.
+  std::map<std::tuple<int, char32_t, int>, int> m_advanceCache;
 
   std::u32string m_chars;
   std::vector<std::uint16_t> m_charFormat;  // index into m_formats per character

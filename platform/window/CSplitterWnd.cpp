@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/window/CDC.h"
+#include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/SystemServices.h"
 
@@ -54,6 +55,21 @@ BOOL CSplitterWnd::CreateView(int row, int column, const ui::ViewFactory& factor
     if (auto* v = dynamic_cast<CView*>(view.get())) doc->AddView(v);
   m_ownedViews.push_back(std::move(view));
   RecalcLayout();
+  return TRUE;
+}
+
+BOOL CSplitterWnd::CreateView(int row, int column, CRuntimeClass* viewClass, SIZE initialSize,
+                              CCreateContext* context) {
+  if (viewClass == nullptr) return FALSE;
+  const ui::ViewFactory factory = [viewClass]() -> CWnd* {
+    CCmdTarget* object = viewClass->CreateObject();
+    auto* window = dynamic_cast<CWnd*>(object);
+    if (window == nullptr) delete object;
+    return window;
+  };
+  CDocument* doc = context != nullptr ? context->m_pCurrentDoc : nullptr;
+  if (!CreateView(row, column, factory, initialSize, doc)) return FALSE;
+  if (context != nullptr) context->m_pLastView = dynamic_cast<CView*>(GetPane(row, column));
   return TRUE;
 }
 

@@ -11,6 +11,8 @@
 
 #include "platform/window/CWnd.h"
 
+struct CCreateContext;
+
 class CDocument;
 
 constexpr UINT AFX_IDW_PANE_LAST = 0xE9FF;
@@ -40,6 +42,10 @@ public:
   // view among its views. FALSE when the pane is taken or outside the grid.
   virtual BOOL CreateView(int row, int column, const ui::ViewFactory& factory, SIZE initialSize,
                           CDocument* doc = nullptr);
+  // The same with a view of a run-time class (DECLARE_DYNCREATE) and the
+  // frame's creation context, whose current document gets the view. FALSE
+  // also when the class makes no window.
+  virtual BOOL CreateView(int row, int column, CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context);
   virtual void DeleteView(int row, int column);
 
   int GetRowCount() const { return m_nRows; }

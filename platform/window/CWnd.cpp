@@ -81,8 +81,15 @@ BOOL CWnd::DestroyWindow() {
   Ctx().AssertUiThread();
   SendMessage(WM_DESTROY, 0, 0);
   if (m_hWnd == nullptr) return TRUE;
-  DestroyModel();
-  PostNcDestroy();
+  const HWND self = m_hWnd;
+  SendMessage(WM_NCDESTROY, 0, 0);
+  // The object may be gone now (a handler deleted it after the default
+  // processing). A window procedure that kept the message from the
+  // default processing still loses its window.
+  if (Ctx().Lookup(self) == this) {
+    DestroyModel();
+    PostNcDestroy();
+  }
   return TRUE;
 }
 
@@ -254,6 +261,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
       return TRUE;
+    case WM_NCDESTROY:
+      if (m_hWnd != nullptr) {
+        DestroyModel();
+        PostNcDestroy();
+      }
+      return 0;
     default:
       return 0;
   }
@@ -304,6 +317,18 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 void CWnd::DrawDefault(CDC&) {}
 
 void CWnd::NotifyPeer(ui::Change change) {
+  switch (change) {
+    case ui::Change::Focus:
+    case ui::Change::Capture:
+    case ui::Change::Overlay:
+    case ui::Change::Created:
+      break;
+    default:
+      // The model changed: what a client context drew on the old picture
+      // is gone with it.
+      if (m_hWnd != nullptr) ui::DropShownPicture(m_hWnd, change == ui::Change::Destroyed);
+      break;
+  }
   if (m_peer) m_peer->OnChange(*this, change);
 }
 
@@ -704,6 +729,7 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
 
 int CWnd::OnCreate(void*) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
+void CWnd::OnNcDestroy() { Default(); }
 void CWnd::OnClose() { Default(); }
 BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnSize(UINT, int, int) { Default(); }

@@ -236,6 +236,10 @@ protected:
   // Handlers the message-map macros call; each runs the default processing.
   int OnCreate(void* createStruct);
   void OnDestroy();
+  // The last message of a window, after its children went: the default
+  // processing ends the model and runs PostNcDestroy, so a handler may
+  // delete the object once it has run it.
+  void OnNcDestroy();
   void OnClose();
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
@@ -267,6 +271,7 @@ protected:
 
 private:
   friend class CDialog;
+  friend class CClientDC;
   friend class CFrameWnd;
   friend class CDocTemplate;
   friend class CPropertySheet;

@@ -1,9 +1,11 @@
 #include "platform/window/ControlBars.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/BarControls.h"
 #include "platform/window/CDC.h"
@@ -66,6 +68,106 @@ CFrameWnd* CControlBar::GetDockingFrame() const {
 }
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) { return GetRectInParent().Size(); }
+
+void CControlBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
+bool CControlBar::OvIsDragPoint(CPoint) const { return true; }
+
+void CControlBar::OvStartDrag(CPoint screenPoint) {
+  if (m_dwDockStyle == 0 || m_bDockBar || GetSafeHwnd() == nullptr) return;
+  m_dragging = true;
+  m_dragStart = screenPoint;
+  CRect r;
+  GetWindowRect(&r);
+  m_dragOrigin = r.TopLeft();
+  SetCapture();
+}
+
+bool CToolBar::OvIsDragPoint(CPoint point) const {
+  for (int i = 0; i < GetCount(); ++i) {
+    CRect r;
+    GetItemRect(i, &r);
+    if ((GetButtonStyle(i) & TBBS_SEPARATOR) == 0 && r.PtInRect(point)) return false;
+  }
+  return true;
+}
+
+namespace {
+// A press that moves less than this is a click, not a drag.
+constexpr int kDragThreshold = 4;
+}  // namespace
+
+void CControlBar::DropDraggedBar(CPoint screenPoint) {
+  CFrameWnd* frame = GetDockingFrame();
+  if (frame == nullptr) return;
+  const CPoint moved = screenPoint - m_dragStart;
+  if (std::abs(moved.x) < kDragThreshold && std::abs(moved.y) < kDragThreshold) return;
+  const CPoint topLeft = m_dragOrigin + moved;
+  // Dropped with its top-left corner in a band along an edge of the
+  // frame's client area that the bar may dock on (as thick as the bar is
+  // along that edge), it docks there at that place; anywhere else it floats
+  // there.
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->ClientToScreen(&client);
+  const CSize horz = CalcFixedLayout(FALSE, TRUE);
+  const CSize vert = CalcFixedLayout(FALSE, FALSE);
+  struct Band {
+    DWORD align;
+    UINT dockBarId;
+    CRect zone;
+    CSize size;
+  } bands[] = {
+      {CBRS_ALIGN_TOP, AFX_IDW_DOCKBAR_TOP, CRect(client.left, client.top, client.right, client.top + horz.cy), horz},
+      {CBRS_ALIGN_BOTTOM, AFX_IDW_DOCKBAR_BOTTOM, CRect(client.left, client.bottom - horz.cy, client.right, client.bottom),
+       horz},
+      {CBRS_ALIGN_LEFT, AFX_IDW_DOCKBAR_LEFT, CRect(client.left, client.top, client.left + vert.cx, client.bottom), vert},
+      {CBRS_ALIGN_RIGHT, AFX_IDW_DOCKBAR_RIGHT, CRect(client.right - vert.cx, client.top, client.right, client.bottom),
+       vert},
+  };
+  for (const Band& b : bands) {
+    if ((m_dwDockStyle & b.align) == 0 || !b.zone.PtInRect(topLeft)) continue;
+    if (frame->GetDlgItem(static_cast<int>(b.dockBarId)) == nullptr) continue;
+    const CRect at(topLeft, b.size);
+    frame->DockControlBar(this, b.dockBarId, &at);
+    return;
+  }
+  frame->FloatControlBar(this, topLeft, (m_dwStyle & CBRS_ORIENT_HORZ) ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+}
+
+LRESULT CControlBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The user drags the bar by a place that is not one of its buttons: to
+  // another side of the frame, another place in a row, or off to float.
+  if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
+    CPoint point(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                 static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    if (message == WM_LBUTTONDOWN && OvIsDragPoint(point)) {
+      OvStartDrag(screen);
+      if (m_dragging) return 0;
+    }
+    if (message == WM_LBUTTONUP && m_dragging) {
+      m_dragging = false;
+      if (GetCapture() == this) ReleaseCapture();
+      DropDraggedBar(screen);
+      return 0;
+    }
+    if (message == WM_MOUSEMOVE && m_dragging) return 0;
+  }
+  if (message == WM_IDLEUPDATECMDUI) {
+    // Hidden bars show nothing to update.
+    if (!IsWindowVisible()) return 0;
+    CFrameWnd* frame = m_pDockSite != nullptr ? m_pDockSite : dynamic_cast<CFrameWnd*>(GetOwner());
+    if (frame != nullptr) {
+      OnUpdateCmdUI(frame, wParam != 0 && frame->m_bAutoMenuEnable);
+    } else if (auto* toolBar = dynamic_cast<CToolBar*>(this)) {
+      if (CWnd* owner = GetOwner()) toolBar->OnUpdateCmdUI(static_cast<CCmdTarget*>(owner), static_cast<BOOL>(wParam));
+    }
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
 
 void CControlBar::GetBarInfo(CControlBarInfo* info) {
   info->m_nBarID = static_cast<UINT>(GetDlgCtrlID());
@@ -273,6 +375,7 @@ BOOL CToolBar::SetButtons(const UINT* ids, int count) {
   }
   Refit(*this);
   Invalidate();
+  NotifyPeer(ui::Change::Items);
   return TRUE;
 }
 
@@ -317,6 +420,7 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
       if (i != index) m_buttons[static_cast<std::size_t>(i)].style &= ~TBBS_CHECKED;
   Refit(*this);
   Invalidate();
+  NotifyPeer(ui::Change::Items);
 }
 
 void CToolBar::GetButtonInfo(int index, UINT& id, UINT& style, int& image) const {
@@ -416,10 +520,90 @@ LRESULT CToolBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+namespace {
+
+// The command-update object of one tool-bar button.
+class ToolCmdUI : public CCmdUI {
+public:
+  ToolCmdUI(CToolBar& bar, int index) : m_bar(bar) {
+    m_nIndex = static_cast<UINT>(index);
+    m_nIndexMax = static_cast<UINT>(bar.GetCount());
+    m_nID = bar.GetItemID(index);
+  }
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    m_bEnableChanged = TRUE;
+    Style(on ? 0 : TBBS_DISABLED, TBBS_DISABLED);
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    Style(check == 0 ? 0 : check == 1 ? TBBS_CHECKED : TBBS_INDETERMINATE, TBBS_CHECKED | TBBS_INDETERMINATE);
+  }
+  void SetRadio(BOOL on) override { SetCheck(on ? 1 : 0); }
+  void SetText(LPCTSTR) override {}  // buttons show no text
+
+private:
+  void Style(UINT bits, UINT mask) {
+    const int index = static_cast<int>(m_nIndex);
+    const UINT old = m_bar.GetButtonStyle(index);
+    const UINT now = (old & ~mask) | bits;
+    // Set directly: the check-group rule is for presses, not for what a
+    // handler says of each button.
+    if (now != old) m_bar.SetButtonInfoStyle(index, now);
+  }
+  CToolBar& m_bar;
+};
+
+}  // namespace
+
+void CToolBar::SetButtonInfoStyle(int index, UINT style) {
+  if (index < 0 || index >= GetCount()) return;
+  m_buttons[static_cast<std::size_t>(index)].style = style;
+  Invalidate();
+  NotifyPeer(ui::Change::Items);
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  OnUpdateCmdUI(static_cast<CCmdTarget*>(target), disableIfNoHandler);
+}
+
+void CToolBar::OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler) {
+  if (target == nullptr) return;
+  const HWND self = GetSafeHwnd();
+  for (int i = 0; i < GetCount(); ++i) {
+    if (GetButtonStyle(i) & TBBS_SEPARATOR) continue;
+    ToolCmdUI state(*this, i);
+    if (target->OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr)) {
+      if (CWnd::FromHandle(self) != this) return;  // a handler destroyed the bar
+      continue;
+    }
+    if (!disableIfNoHandler || state.m_bEnableChanged) continue;
+    AFX_CMDHANDLERINFO info;
+    state.Enable(target->OnCmdMsg(state.m_nID, static_cast<int>(CN_COMMAND), &state, &info));
+  }
+}
+
 void CToolBar::DrawDefault(CDC& dc) {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  if (m_bitmap == nullptr) return;
+  // Each button's image in the middle of its rectangle; a checked button
+  // sunk, a disabled one without its image.
+  CDC strip;
+  strip.CreateCompatibleDC(nullptr);
+  strip.SelectObject(m_bitmap);
+  const CSize stripSize = m_bitmap->GetBitmapDimension();
+  for (int i = 0; i < GetCount(); ++i) {
+    const Button& b = m_buttons[static_cast<std::size_t>(i)];
+    if ((b.style & TBBS_SEPARATOR) || b.image < 0 || (b.image + 1) * m_imageSize.cx > stripSize.cx) continue;
+    CRect r;
+    GetItemRect(i, &r);
+    if (b.style & (TBBS_CHECKED | TBBS_INDETERMINATE)) dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), RGB(255, 255, 255));
+    if (b.style & TBBS_DISABLED) continue;
+    dc.BitBlt(r.left + (r.Width() - m_imageSize.cx) / 2, r.top + (r.Height() - m_imageSize.cy) / 2, m_imageSize.cx,
+              m_imageSize.cy, &strip, b.image * m_imageSize.cx, 0, SRCCOPY);
+  }
 }
 
 // ---- CControlBarInfo, CDockState ----

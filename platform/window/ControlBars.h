@@ -118,6 +118,21 @@ public:
   // The state of the bar in a dock state, and its restoring.
   virtual void GetBarInfo(CControlBarInfo* info);
   virtual void SetBarInfo(CControlBarInfo* info, CFrameWnd* frame);
+  // The idle pass's command update of the bar's items against target (the
+  // frame it docks in, else its owner); items without an update handler
+  // are enabled by whether target handles their command, when
+  // disableIfNoHandler is set. The bar runs it on WM_IDLEUPDATECMDUI.
+  virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Whether point (client coordinates) may start dragging the bar: not on
+  // one of its buttons.
+  virtual bool OvIsDragPoint(CPoint point) const;
+  // A native bar found no button under a press at screenPoint: the drag
+  // starts there (the button's release ends it, as for a press the bar's
+  // own hit test let through).
+  void OvStartDrag(CPoint screenPoint);
+  bool OvIsDragging() const { return m_dragging; }
 
   CDockBar* m_pDockBar = nullptr;  // the dock bar holding it; null when floating or not docked
   CFrameWnd* m_pDockSite = nullptr;
@@ -129,9 +144,15 @@ protected:
   CRect m_borders;
   bool m_bDockBar = false;
 
+
 private:
   friend class CFrameWnd;
+  // Where a bar dragged by the mouse goes when the button comes up.
+  void DropDraggedBar(CPoint screenPoint);
   CPoint m_floatPoint;  // screen coordinates of a floating bar
+  bool m_dragging = false;
+  CPoint m_dragStart;   // screen point of the press
+  CPoint m_dragOrigin;  // the bar's screen top-left at the press
 };
 
 // One side's dock bar: its rows of bars (null ends a row).
@@ -165,8 +186,9 @@ class CToolBar : public CControlBar {
 public:
   CToolBar();
   ~CToolBar() override;
-  // Drawn through CDC like any window that paints itself.
-  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::Window; }
+  // A native tool bar on screen (its buttons and images from the model);
+  // headless it is drawn through CDC.
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::ToolBar; }
 
   // style: window style and bar style (CBRS_…) together.
   BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
@@ -203,6 +225,16 @@ public:
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Buttons take Enable (TBBS_DISABLED), SetCheck (0, 1, 2 indeterminate)
+  // and SetRadio from their update handlers.
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+  // The update pass's target when the bar has no frame (a bar in a
+  // dialog): its owner.
+  void OnUpdateCmdUI(CCmdTarget* target, BOOL disableIfNoHandler);
+  // Sets a button's style bits as they are, without the check-group rule
+  // of SetButtonStyle (what an update handler says of one button).
+  void SetButtonInfoStyle(int index, UINT style);
+  bool OvIsDragPoint(CPoint point) const override;
 
 protected:
   void DrawDefault(CDC& dc) override;

@@ -32,6 +32,7 @@ enum class WidgetKind {
   DateTimePicker,
   SpinButton,
   Splitter,
+  ToolBar,
 };
 
 const char* WidgetKindName(WidgetKind kind);
@@ -51,6 +52,7 @@ enum class Change {
   Selection,  // selection, check or focus marks of items
   Check,      // a button's check state
   Invalidate, // needs painting again
+  Overlay,    // a client context drew on what the window shows (ui::GetShownPicture): show that, unpainted
 };
 
 const char* ChangeName(Change change);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <tuple>
+
+#include "platform/classlib/CException.h"
 
 #include "platform/window/CDC.h"
 
@@ -154,6 +157,115 @@ BOOL CDateTimeCtrl::SetRange(const SYSTEMTIME* minTime, const SYSTEMTIME* maxTim
   if (m_hasValue && m_hasMax && Key(m_value) > Key(m_max)) m_value = m_max;
   Show();
   return TRUE;
+}
+
+// ---- through CTime and COleDateTime ----
+
+bool OvSystemTimeFromTime(const CTime& time, SYSTEMTIME& out) {
+  std::tm tm{};
+  if (!time.GetLocalTm(tm)) return false;
+  out = SYSTEMTIME{static_cast<WORD>(tm.tm_year + 1900), static_cast<WORD>(tm.tm_mon + 1),
+                   static_cast<WORD>(tm.tm_wday),        static_cast<WORD>(tm.tm_mday),
+                   static_cast<WORD>(tm.tm_hour),        static_cast<WORD>(tm.tm_min),
+                   static_cast<WORD>(std::min(tm.tm_sec, 59)), 0};
+  return OvIsValidSystemTime(out);
+}
+
+bool OvSystemTimeFromOleDate(const COleDateTime& time, SYSTEMTIME& out) {
+  if (time.GetStatus() != COleDateTime::valid || time.GetYear() < 0) return false;
+  out = SYSTEMTIME{static_cast<WORD>(time.GetYear()),          static_cast<WORD>(time.GetMonth()),
+                   static_cast<WORD>(time.GetDayOfWeek() - 1), static_cast<WORD>(time.GetDay()),
+                   static_cast<WORD>(time.GetHour()),          static_cast<WORD>(time.GetMinute()),
+                   static_cast<WORD>(time.GetSecond()),        0};
+  return OvIsValidSystemTime(out);
+}
+
+namespace {
+bool TimeFromSystemTime(const SYSTEMTIME& st, CTime& out) {
+  try {
+    out = CTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, -1);
+    return true;
+  } catch (const CInvalidArgException&) {
+    return false;
+  }
+}
+COleDateTime OleDateFromSystemTime(const SYSTEMTIME& st) {
+  return COleDateTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
+}
+}  // namespace
+
+DWORD CDateTimeCtrl::GetTime(CTime& time) const {
+  SYSTEMTIME st;
+  const DWORD result = GetTime(&st);
+  if (result != GDT_VALID) return result;
+  return TimeFromSystemTime(st, time) ? GDT_VALID : GDT_ERROR;
+}
+
+BOOL CDateTimeCtrl::GetTime(COleDateTime& time) const {
+  SYSTEMTIME st;
+  const DWORD result = GetTime(&st);
+  if (result == GDT_NONE) {
+    time = COleDateTime();
+    time.SetStatus(COleDateTime::null);
+    return TRUE;
+  }
+  time = OleDateFromSystemTime(st);
+  return time.GetStatus() == COleDateTime::valid;
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime& time) {
+  SYSTEMTIME st;
+  return OvSystemTimeFromTime(time, st) && SetTime(&st);
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime* time) {
+  return time == nullptr ? SetTime(static_cast<const SYSTEMTIME*>(nullptr)) : SetTime(*time);
+}
+
+BOOL CDateTimeCtrl::SetTime(const COleDateTime& time) {
+  if (time.GetStatus() == COleDateTime::null) return SetTime(static_cast<const SYSTEMTIME*>(nullptr));
+  SYSTEMTIME st;
+  return OvSystemTimeFromOleDate(time, st) && SetTime(&st);
+}
+
+DWORD CDateTimeCtrl::GetRange(CTime* minTime, CTime* maxTime) const {
+  SYSTEMTIME lo, hi;
+  DWORD flags = GetRange(&lo, &hi);
+  // A limit the local clock cannot show is reported as not set.
+  if ((flags & GDTR_MIN) && minTime && !TimeFromSystemTime(lo, *minTime)) flags &= ~GDTR_MIN;
+  if ((flags & GDTR_MAX) && maxTime && !TimeFromSystemTime(hi, *maxTime)) flags &= ~GDTR_MAX;
+  return flags;
+}
+
+BOOL CDateTimeCtrl::SetRange(const CTime* minTime, const CTime* maxTime) {
+  SYSTEMTIME lo, hi;
+  if ((minTime && !OvSystemTimeFromTime(*minTime, lo)) || (maxTime && !OvSystemTimeFromTime(*maxTime, hi)))
+    return FALSE;
+  return SetRange(minTime ? &lo : nullptr, maxTime ? &hi : nullptr);
+}
+
+DWORD CDateTimeCtrl::GetRange(COleDateTime* minTime, COleDateTime* maxTime) const {
+  SYSTEMTIME lo, hi;
+  const DWORD flags = GetRange(&lo, &hi);
+  if (minTime) {
+    *minTime = (flags & GDTR_MIN) ? OleDateFromSystemTime(lo) : COleDateTime();
+    if (!(flags & GDTR_MIN)) minTime->SetStatus(COleDateTime::null);
+  }
+  if (maxTime) {
+    *maxTime = (flags & GDTR_MAX) ? OleDateFromSystemTime(hi) : COleDateTime();
+    if (!(flags & GDTR_MAX)) maxTime->SetStatus(COleDateTime::null);
+  }
+  return flags;
+}
+
+BOOL CDateTimeCtrl::SetRange(const COleDateTime* minTime, const COleDateTime* maxTime) {
+  // A null-status limit means no limit on that side.
+  const bool hasMin = minTime && minTime->GetStatus() != COleDateTime::null;
+  const bool hasMax = maxTime && maxTime->GetStatus() != COleDateTime::null;
+  SYSTEMTIME lo, hi;
+  if ((hasMin && !OvSystemTimeFromOleDate(*minTime, lo)) || (hasMax && !OvSystemTimeFromOleDate(*maxTime, hi)))
+    return FALSE;
+  return SetRange(hasMin ? &lo : nullptr, hasMax ? &hi : nullptr);
 }
 
 void CDateTimeCtrl::ChangeByUser(const SYSTEMTIME* time) {

@@ -3,6 +3,10 @@
 // a change by the user goes to the parent as DTN_DATETIMECHANGE) and the
 // spin button (a position in a range, stepped by its arrows; the parent
 // may refuse a step in UDN_DELTAPOS; a buddy edit shows the position).
+#include <cstddef>
+
+#include "platform/classlib/COleDateTime.h"
+#include "platform/classlib/CTime.h"
 #include "platform/window/CWnd.h"
 
 struct SYSTEMTIME {
@@ -49,12 +53,26 @@ public:
   // Null clears the value (only with DTS_SHOWNONE). Fields out of their
   // ranges, or a time outside the picker's range, are refused.
   BOOL SetTime(const SYSTEMTIME* time);
+  // The same through the class library's times: a CTime in local fields
+  // (GDT_ERROR when the value is before 1900 or the local clock cannot
+  // show it), an OLE date (a null status for no value; an invalid date is
+  // refused). A null pointer clears the value, as above.
+  DWORD GetTime(CTime& time) const;
+  BOOL GetTime(COleDateTime& time) const;
+  BOOL SetTime(const CTime& time);
+  BOOL SetTime(const CTime* time);
+  BOOL SetTime(const COleDateTime& time);
+  BOOL SetTime(std::nullptr_t) { return SetTime(static_cast<const SYSTEMTIME*>(nullptr)); }
   // Display formats: yyyy, yy, MM, M, dd, d, HH, H, hh, h, mm, m, ss, s,
   // tt and quoted literals; null goes back to the style's format.
   BOOL SetFormat(LPCTSTR format);
   CString GetFormat() const { return m_format; }
   DWORD GetRange(SYSTEMTIME* minTime, SYSTEMTIME* maxTime) const;
   BOOL SetRange(const SYSTEMTIME* minTime, const SYSTEMTIME* maxTime);
+  DWORD GetRange(CTime* minTime, CTime* maxTime) const;
+  BOOL SetRange(const CTime* minTime, const CTime* maxTime);
+  DWORD GetRange(COleDateTime* minTime, COleDateTime* maxTime) const;
+  BOOL SetRange(const COleDateTime* minTime, const COleDateTime* maxTime);
   // What the user's change to time does (null: the none box cleared): the
   // value changes and the parent gets DTN_DATETIMECHANGE.
   void ChangeByUser(const SYSTEMTIME* time);
@@ -77,6 +95,10 @@ private:
 
 // Formats a point in time with a picker display format.
 CString OvFormatDateTime(const SYSTEMTIME& time, const char* format);
+// Conversions between the picker's fields and the class library's times;
+// false when the time has no such fields.
+bool OvSystemTimeFromTime(const CTime& time, SYSTEMTIME& out);
+bool OvSystemTimeFromOleDate(const COleDateTime& time, SYSTEMTIME& out);
 // True when the fields make a date and time of the Gregorian calendar.
 bool OvIsValidSystemTime(const SYSTEMTIME& time);
 

@@ -39,6 +39,7 @@ const char* WidgetKindName(WidgetKind kind) {
     case WidgetKind::DateTimePicker: return "DateTimePicker";
     case WidgetKind::SpinButton: return "SpinButton";
     case WidgetKind::Splitter: return "Splitter";
+    case WidgetKind::ToolBar: return "ToolBar";
   }
   return "?";
 }
@@ -58,6 +59,7 @@ const char* ChangeName(Change change) {
     case Change::Selection: return "selection";
     case Change::Check: return "check";
     case Change::Invalidate: return "invalidate";
+    case Change::Overlay: return "overlay";
   }
   return "?";
 }

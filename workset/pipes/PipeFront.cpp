@@ -140,10 +140,27 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   // A row's cells are gathered first and stored in one sweep: setting them
   // one at a time checked the storage and the counts for every cell.
   std::vector<float> cells(static_cast<std::size_t>(columns) + 1, -99.0f);
+  // Where every column is a plain copy of a data column (no lag, no
+  // expansion, no fixed values), a row's cells are those of its data row.
+  std::vector<int> plainColumn(static_cast<std::size_t>(columns) + 1, 0);
+  bool plain = true;
+  for (int t = 1; t <= columns && plain; ++t) {
+    const ColumnSource& source = sources[static_cast<std::size_t>(t)];
+    plain = source.fixedPosition < 1 && (source.dataColumn == 0 || (source.lag == 0 && !source.qualitative));
+    plainColumn[static_cast<std::size_t>(t)] = source.dataColumn;
+  }
   for (int i = 1; i <= rows; ++i) {
     for (const long long due = spins * i / rows; spun < due; ++spun)
       if (progress != nullptr && !progress->NextSpin()) return nullptr;
     const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
+    if (plain) {
+      const float* from = r >= 1 && r <= dataRows ? (*data)[r].GetVector() : nullptr;
+      const int* column = plainColumn.data();
+      float* out = cells.data();
+      for (int t = 1; t <= columns; ++t) out[t] = column[t] != 0 && from != nullptr ? from[column[t]] : -99.0f;
+      block->values.SetRowValues(i, cells.data());
+      continue;
+    }
     for (int t = 1; t <= columns; ++t) {
       const ColumnSource& source = sources[static_cast<std::size_t>(t)];
       float& cell = cells[static_cast<std::size_t>(t)];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "model/pca/NCPCModel.h"
 #include "platform/win/MessageBox.h"
 #include "project/core/NCProject.h"
+#include "project/version/ProjectVersion.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "streams/compound/CompoundFile.h"
 #include "streams/source/CompoundFileStreamSource.h"
@@ -176,6 +178,28 @@ inline std::string RaisedText(const std::function<void()>& call) {
     return static_cast<const char*>(error.Why());
   }
   return "(no error)";
+}
+
+// Rewrites the version record so that the last modification claims the
+// given project-format version.
+inline void ClaimFormatVersion(CompoundFileStreamSource& source, std::uint16_t version) {
+  std::string bytes;
+  {
+    std::unique_ptr<std::istream> in(source.GetIStream(ProjectVersion::GetVersionInfoStreamName()));
+    ASSERT_NE(in, nullptr);
+    std::ostringstream out;
+    out << in->rdbuf();
+    bytes = out.str();
+  }
+  const size_t key = bytes.find("ModifierProjectVersion");
+  ASSERT_NE(key, std::string::npos);
+  const size_t type = bytes.find('2', key + std::strlen("ModifierProjectVersion"));
+  ASSERT_NE(type, std::string::npos);
+  bytes[type + 1] = static_cast<char>(version & 0xFF);
+  bytes[type + 2] = static_cast<char>(version >> 8);
+  std::unique_ptr<std::ostream> out(source.GetOStream(ProjectVersion::GetVersionInfoStreamName()));
+  ASSERT_NE(out, nullptr);
+  *out << bytes;
 }
 
 }  // namespace projectobjecttest

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/charts/ch2d/ChartWindow2D.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/window/GdiObjects.h"
 
 namespace ovch {
@@ -115,18 +116,44 @@ CWnd* Chart2DControl::WindowObject() const { return m_window.get(); }
 bool Chart2DControl::SetValues(va_list args) {
   std::vector<int> changed;
   const bool ok = SetListLogged(args, "XrtSetValues", changed);
-  AfterSet(changed);
-  return ok;
+  const bool imagesRead = AfterSet(changed);
+  return ok && imagesRead;
 }
 
-void Chart2DControl::AfterSet(const std::vector<int>& ids) {
-  bool repaint = false;
+const ChartImage* Chart2DControl::Image(int id) const {
+  auto it = m_images.find(id);
+  return it == m_images.end() ? nullptr : it->second.get();
+}
+
+int Chart2DControl::ChartType(int group) const { return m_values.GetInt(group == 2 ? 20737 : 20736); }
+
+int Chart2DControl::SetsPerSeries(int group) const {
+  switch (ChartType(group)) {
+  case kChartCandle:
+  case kChartHiLo: return 4;
+  case kChartBubble: return 2;
+  default: return 1;
+  }
+}
+
+bool Chart2DControl::AfterSet(const std::vector<int>& ids) {
+  bool repaint = false, imagesRead = true;
   for (int id : ids) {
+    if (id >= 4096 && id <= 4101) {
+      // An empty name removes the picture; one that cannot be read leaves
+      // the interior plain and fails the call.
+      const std::string path = m_values.GetText(id);
+      std::shared_ptr<const ChartImage> image(path.empty() ? nullptr : ReadImageFile(path).release());
+      if (!path.empty() && !image) imagesRead = false;
+      if (image) m_images[id] = image;
+      else m_images.erase(id);
+    }
     if (int flag = AutoFlagOf2D(id)) m_values.SetInt(flag, 0);
     if (id >= 1811 && id <= 1816) m_fixedByCaller.insert(id);
     if (id == 273) repaint = m_values.GetInt(273) != 0;
   }
   if (repaint || (!ids.empty() && m_values.GetInt(273))) Redraw();
+  return imagesRead;
 }
 
 bool Chart2DControl::GetValues(va_list args) {
@@ -179,21 +206,38 @@ Placement PlacementOf(const PropertyStore& values, int flag, int value) {
   return Placement{values.GetInt(flag) != 0, values.GetInt(value)};
 }
 
-void DataRange(const XrtDataObject* data, bool wantX, double& lo, double& hi) {
+// The range of a group's plotted values along x or y; with two sets per
+// series (bubbles) the size sets are left out, and y values are divided by
+// the axis multiplier when scale is not 1.
+void DataRange(const XrtDataObject* data, bool wantX, double& lo, double& hi, int setsPerSeries = 1,
+               double scale = 1) {
   if (!data) return;
   for (size_t s = 0; s < data->y.size(); ++s) {
     if (s < data->display.size() && data->display[s] == 2) continue;
+    if (setsPerSeries == 2 && s % 2 == 1) continue;
     const std::vector<float>& ys = data->y[s];
     const std::vector<float>& xs = data->type == 1 ? data->x[0] : data->x[s];
     for (size_t p = 0; p < ys.size(); ++p) {
       double yv = ys[p];
       double xv = p < xs.size() ? xs[p] : static_cast<double>(p);
       if (yv == data->hole || xv == data->hole || !std::isfinite(yv) || !std::isfinite(xv)) continue;
-      double v = wantX ? xv : yv;
+      double v = wantX ? xv : yv / scale;
       lo = std::min(lo, v);
       hi = std::max(hi, v);
     }
   }
+}
+
+// The x values of the first set of a group, holes left out.
+std::vector<double> FirstSetX(const XrtDataObject* data) {
+  std::vector<double> xs;
+  if (!data || data->y.empty()) return xs;
+  const std::vector<float>& xv = data->x[0];
+  for (size_t p = 0; p < data->y[0].size(); ++p) {
+    double x = p < xv.size() ? xv[p] : static_cast<double>(p);
+    if (x != data->hole && std::isfinite(x)) xs.push_back(x);
+  }
+  return xs;
 }
 }  // namespace
 
@@ -245,13 +289,31 @@ ChartGeometry2D Chart2DControl::Geometry() {
   // y2 origin and grid spacing.
   const double inf = std::numeric_limits<double>::infinity();
   double xlo = inf, xhi = -inf, ylo = inf, yhi = -inf, y2lo = inf, y2hi = -inf;
-  DataRange(Data(1), true, xlo, xhi);
-  DataRange(Data(2), true, xlo, xhi);
-  DataRange(Data(1), false, ylo, yhi);
-  DataRange(Data(2), false, y2lo, y2hi);
-  if (!(y2lo <= y2hi)) {
-    y2lo = ylo;
-    y2hi = yhi;
+  // Group 2 is drawn against the second y axis, which is the first one
+  // times the multiplier; its values widen the y range divided by it.
+  double multiplier = m_values.GetReal(1817);
+  if (!(std::fabs(multiplier) > 1e-30) || !std::isfinite(multiplier)) multiplier = 1;
+  DataRange(Data(1), true, xlo, xhi, SetsPerSeries(1));
+  DataRange(Data(2), true, xlo, xhi, SetsPerSeries(2));
+  DataRange(Data(1), false, ylo, yhi, SetsPerSeries(1));
+  DataRange(Data(2), false, ylo, yhi, SetsPerSeries(2), multiplier);
+  // Bars and boxes stand half a point spacing inside the x range, and bars
+  // reach down (or up) to the origin.
+  for (int group = 1; group <= 2; ++group) {
+    const int type = ChartType(group);
+    if ((type != kChartBar && type != kChartCandle) || !Data(group) || !(xlo <= xhi)) continue;
+    const double half = PointSpacing(FirstSetX(Data(group))) / 2;
+    xlo = std::min(xlo, xlo - half);
+    xhi = std::max(xhi, xhi + half);
+    if (type == kChartBar && ylo <= yhi) {
+      const double origin = group == 2 ? m_values.GetReal(1819) / multiplier : m_values.GetReal(1805);
+      ylo = std::min(ylo, origin);
+      yhi = std::max(yhi, origin);
+    }
+  }
+  if (ylo <= yhi) {
+    y2lo = std::min(ylo * multiplier, yhi * multiplier);
+    y2hi = std::max(ylo * multiplier, yhi * multiplier);
   }
   double lo[3] = {xlo, ylo, y2lo}, hi[3] = {xhi, yhi, y2hi};
   AxisScale* scales[3] = {&g.x, &g.y, &g.y2};
@@ -264,6 +326,13 @@ ChartGeometry2D Chart2DControl::Geometry() {
     AxisScale s = haveData ? NiceScale(lo[k], hi[k]) : NiceScale(0, 1);
     if (m_fixedByCaller.count(1814 + k)) s.min = m_values.GetReal(1814 + k);
     if (m_fixedByCaller.count(1811 + k)) s.max = m_values.GetReal(1811 + k);
+    if (k == 2 && !m_fixedByCaller.count(1816) && !m_fixedByCaller.count(1813)) {
+      // The second axis shows the first one's range times the multiplier.
+      s.min = std::min(g.y.min * multiplier, g.y.max * multiplier);
+      s.max = std::max(g.y.min * multiplier, g.y.max * multiplier);
+      s.step = g.y.step * std::fabs(multiplier);
+      s.precision = NiceScale(s.min, s.max).precision;
+    }
     if (s.max <= s.min) s.max = s.min + 1;
     if (m_fixedByCaller.count(1814 + k) || m_fixedByCaller.count(1811 + k)) {
       AxisScale refit = NiceScale(s.min, s.max);
@@ -282,6 +351,8 @@ ChartGeometry2D Chart2DControl::Geometry() {
       m_values.SetInt(2304 + k, s.precision);
     s.logarithmic = m_values.GetInt(266 + k) != 0;
     s.reversed = m_values.GetInt(269 + k) != 0;
+    if (k == 2 && multiplier < 0 && !m_fixedByCaller.count(1816) && !m_fixedByCaller.count(1813))
+      s.reversed = !s.reversed;
     m_values.SetReal(1814 + k, s.min);
     m_values.SetReal(1811 + k, s.max);
     *scales[k] = s;
@@ -290,7 +361,7 @@ ChartGeometry2D Chart2DControl::Geometry() {
 }
 
 const AxisScale& Chart2DControl::ScaleOfGroup(const ChartGeometry2D& g, int group) const {
-  return group == 2 && m_values.GetInt(260) ? g.y2 : g.y;
+  return group == 2 ? g.y2 : g.y;
 }
 
 namespace {
@@ -332,15 +403,94 @@ int Chart2DControl::Unmap(int group, double x, double y, XrtMapResult* result) {
   return region;
 }
 
+double Chart2DControl::XOf(const XrtDataObject& data, size_t set, size_t point) const {
+  const std::vector<float>& xs = data.type == 1 ? data.x[0] : data.x[set];
+  return point < xs.size() ? xs[point] : static_cast<double>(point);
+}
+
+XrtDataStyle Chart2DControl::LookOf(int group, int set, int point) const {
+  const XrtDataStyle* own = ExistingStyle(group, set);
+  XrtDataStyle look = own ? *own : DefaultDataStyle(set);
+  for (int handle : m_pointStyles) {
+    const PointStyle2D* ps = FindPointStyle2D(handle);
+    if (!ps || ps->values->GetInt(17920) != group || ps->values->GetInt(2304) != set ||
+        ps->values->GetInt(2305) != point)
+      continue;
+    if (const unsigned char* rec = ps->values->GetRecord(1024)) std::memcpy(&look, rec, sizeof look);
+  }
+  return look;
+}
+
+BarSetup2D Chart2DControl::BarSetup(const ChartGeometry2D& g, int group) const {
+  BarSetup2D setup;
+  const XrtDataObject* data = Data(group);
+  setup.spacing = PointSpacing(FirstSetX(data));
+  const AxisScale& ys = ScaleOfGroup(g, group);
+  setup.base = BarBase(ys, m_values.GetReal(group == 2 ? 1819 : 1805));
+  setup.clusterWidth = m_values.GetInt(2311);
+  setup.overlap = BarOverlapPercent(m_values.GetInt(2310));
+  for (size_t s = 0; data && s < data->y.size(); ++s) {
+    const bool hidden = s < data->display.size() && data->display[s] == 2;
+    setup.slot.push_back(hidden ? -1 : setup.shownSets++);
+  }
+  return setup;
+}
+
+bool Chart2DControl::BarOf(const ChartGeometry2D& g, const BarSetup2D& setup, int group, int set, int point,
+                           PixelRect* rect) const {
+  const XrtDataObject* data = Data(group);
+  if (!data || set < 0 || point < 0 || set >= static_cast<int>(data->y.size()) ||
+      set >= static_cast<int>(setup.slot.size()) || setup.slot[static_cast<size_t>(set)] < 0 ||
+      point >= static_cast<int>(data->y[static_cast<size_t>(set)].size()))
+    return false;
+  const double x = XOf(*data, static_cast<size_t>(set), static_cast<size_t>(point));
+  const double y = data->y[static_cast<size_t>(set)][static_cast<size_t>(point)];
+  if (x == data->hole || y == data->hole || !std::isfinite(x) || !std::isfinite(y)) return false;
+  *rect = BarRect(g.layout, g.x, ScaleOfGroup(g, group), x, y, setup.base, setup.spacing, setup.clusterWidth,
+                  setup.overlap, setup.slot[static_cast<size_t>(set)], setup.shownSets);
+  return true;
+}
+
 int Chart2DControl::Pick(int group, int px, int py, XrtPickResult* result, int focus) {
   ChartGeometry2D g = Geometry();
+  if (ChartType(group) == kChartBar && Data(group)) {
+    // Bars are picked by their rectangles, a pixel inside one at distance 0;
+    // focus 1 measures along x only.
+    const BarSetup2D setup = BarSetup(g, group);
+    const XrtDataObject* data = Data(group);
+    int bestSet = -1, bestPoint = -1;
+    double best = std::numeric_limits<double>::infinity();
+    PixelRect bestRect;
+    for (size_t s = 0; s < data->y.size(); ++s)
+      for (size_t p = 0; p < data->y[s].size(); ++p) {
+        PixelRect r;
+        if (!BarOf(g, setup, group, static_cast<int>(s), static_cast<int>(p), &r)) continue;
+        const double d = DistanceToRect(r, px, py, focus == 1);
+        if (d < best) {
+          best = d;
+          bestSet = static_cast<int>(s);
+          bestPoint = static_cast<int>(p);
+          bestRect = r;
+        }
+      }
+    if (result) {
+      result->set = bestSet;
+      result->point = bestPoint;
+      result->distance = bestSet < 0 ? std::numeric_limits<int32_t>::max() : static_cast<int>(std::lround(best));
+      result->pix_x = bestSet < 0 ? px : static_cast<int>(std::lround((bestRect.left + bestRect.right) / 2));
+      result->pix_y = bestSet < 0 ? py : static_cast<int>(std::lround(bestRect.top));
+    }
+    return RegionAt(g.layout, px, py);
+  }
   const AxisScale& ys = ScaleOfGroup(g, group);
   const XrtDataObject* data = Data(group);
   int bestSet = -1, bestPoint = -1;
   double best = std::numeric_limits<double>::infinity();
   int bestX = 0, bestY = 0;
+  const bool sizeSets = SetsPerSeries(group) == 2;
   for (size_t s = 0; data && s < data->y.size(); ++s) {
     if (s < data->display.size() && data->display[s] == 2) continue;
+    if (sizeSets && s % 2 == 1) continue;  // bubble sizes are no points
     const std::vector<float>& xs = data->type == 1 ? data->x[0] : data->x[s];
     for (size_t p = 0; p < data->y[s].size(); ++p) {
       double yv = data->y[s][p];

@@ -27,6 +27,8 @@ struct XrtDataObject {
 
 namespace ovch {
 
+struct ChartImage;
+
 const PropertyTable& ChartTable2D();
 const PropertyTable& TextAreaTable2D();
 const PropertyTable& PointStyleTable2D();
@@ -37,6 +39,7 @@ struct TextArea2D {
   int handle = 0;
   int chart = 0;
   std::unique_ptr<PropertyStore> values;
+  std::shared_ptr<const ChartImage> image;  // of 4102, as last read
 };
 
 struct PointStyle2D {
@@ -54,6 +57,16 @@ struct Action2D {
   UINT message;
   int keyState;
   int action;
+};
+
+// What every bar of a group (chart type 2) shares: the point spacing, the
+// bar base, the cluster settings, and each set's place in the cluster (-1
+// for hidden sets).
+struct BarSetup2D {
+  double spacing = 1, base = 0, overlap = 0;
+  int clusterWidth = 80;
+  int shownSets = 0;
+  std::vector<int> slot;
 };
 
 // The axis scales and layout one drawing or mapping uses.
@@ -104,6 +117,23 @@ public:
   int Pick(int group, int px, int py, XrtPickResult* result, int focus);
   int Unpick(int group, int set, int point, XrtPickResult* result);
 
+  // The picture of an image property (4096 to 4101) as last read, or null.
+  const ChartImage* Image(int id) const;
+  // The chart type of a group (20736 / 20737).
+  int ChartType(int group) const;
+  // Sets per item of a group's chart type: 4 for candles and high-low, 2
+  // for bubbles, else 1.
+  int SetsPerSeries(int group) const;
+
+  BarSetup2D BarSetup(const ChartGeometry2D& g, int group) const;
+  // The rectangle of a bar; false for a hidden set or a hole.
+  bool BarOf(const ChartGeometry2D& g, const BarSetup2D& setup, int group, int set, int point, PixelRect* rect) const;
+  // The x of a point of a set (its index where the x array is short).
+  double XOf(const XrtDataObject& data, size_t set, size_t point) const;
+  // The style record a point is drawn with: its set's (or the default) look,
+  // replaced by a point style for that point.
+  XrtDataStyle LookOf(int group, int set, int point) const;
+
   // Draws the whole chart at width x height onto cr.
   void Draw(cairo_t* cr, int width, int height);
   // Repaints the window (when repainting is on).
@@ -111,7 +141,10 @@ public:
 
 private:
   const AxisScale& ScaleOfGroup(const ChartGeometry2D& g, int group) const;
-  void AfterSet(const std::vector<int>& ids);
+  // Reads the pictures of changed image properties; false when one cannot
+  // be read (the interior then stays plain).
+  bool AfterSet(const std::vector<int>& ids);
+  void DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group);
 
   std::set<int> m_fixedByCaller;
   std::vector<std::unique_ptr<XrtDataStyle>> m_styles[2];
@@ -120,6 +153,7 @@ private:
   std::vector<Action2D> m_actions;
   std::vector<int> m_textAreas;
   std::vector<int> m_pointStyles;
+  std::map<int, std::shared_ptr<const ChartImage>> m_images;
   std::unique_ptr<ChartWindow2D> m_window;
 };
 

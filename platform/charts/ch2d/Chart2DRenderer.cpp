@@ -10,6 +10,8 @@
 
 #include "platform/charts/ch2d/Chart2DControl.h"
 #include "platform/charts/ch2d/ChartAnnotation2D.h"
+#include "platform/charts/common/ChartFill.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
 #include "platform/window/GdiObjects.h"
 
@@ -175,7 +177,146 @@ std::vector<PointXY> SeriesPixels(const XrtDataObject& data, size_t set, const L
   return out;
 }
 
+bool IsHole(const XrtDataObject& data, double value) { return value == data.hole || !std::isfinite(value); }
+
+void OutlinePath(cairo_t* cr, unsigned colour) {
+  SetSourceColorRef(cr, colour);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
 }  // namespace
+
+void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group) {
+  const XrtDataObject* data = Data(group);
+  if (!data) return;
+  const Layout& L = g.layout;
+  const AxisScale& ys = ScaleOfGroup(g, group);
+  const bool outlines = m_values.GetInt(281) != 0;
+  const unsigned outlineColour = static_cast<unsigned>(m_values.GetInt(523));
+  auto hidden = [&](size_t s) { return s < data->display.size() && data->display[s] == 2; };
+  const size_t sets = data->y.size();
+
+  switch (ChartType(group)) {
+  case kChartBar: {
+    const BarSetup2D setup = BarSetup(g, group);
+    for (size_t s = 0; s < sets; ++s)
+      for (size_t p = 0; p < data->y[s].size(); ++p) {
+        PixelRect r;
+        if (!BarOf(g, setup, group, static_cast<int>(s), static_cast<int>(p), &r)) continue;
+        const XrtDataStyle look = LookOf(group, static_cast<int>(s), static_cast<int>(p));
+        cairo_new_path(cr);
+        cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+        FillPathPreserve(cr, look.fpat, look.color, 0, false);
+        if (outlines) OutlinePath(cr, outlineColour);
+        cairo_new_path(cr);
+      }
+    return;
+  }
+  case kChartCandle:
+  case kChartHiLo: {
+    const bool candle = ChartType(group) == kChartCandle;
+    const double spacing = candle ? BarSetup(g, group).spacing : 1;
+    for (size_t first = 0; first + 4 <= sets; first += 4) {
+      if (hidden(first)) continue;
+      for (size_t p = 0; p < data->y[first].size(); ++p) {
+        const double x = XOf(*data, first, p);
+        double values[4];
+        bool hole = IsHole(*data, x);
+        for (size_t k = 0; k < 4; ++k) {
+          values[k] = p < data->y[first + k].size() ? data->y[first + k][p] : data->hole;
+          hole = hole || IsHole(*data, values[k]);
+        }
+        if (hole) continue;
+        const XrtDataStyle look = LookOf(group, static_cast<int>(first), static_cast<int>(p));
+        SetSourceColorRef(cr, look.color);
+        cairo_set_line_width(cr, std::max(1, look.width));
+        SetDash(cr, LineDrawn(look.lpat) ? look.lpat : 2, look.width);
+        if (candle) {
+          const CandleParts c = CandleGeometry(L, g.x, ys, x, values, spacing, m_values.GetInt(2311));
+          cairo_move_to(cr, c.x, c.lineTop);
+          cairo_line_to(cr, c.x, c.lineBottom);
+          cairo_stroke(cr);
+          cairo_rectangle(cr, c.box.left, c.box.top, c.box.Width(), c.box.Height());
+          if (!FillPathPreserve(cr, look.fpat, look.color, 0, false)) {
+            // An unfilled box still hides the line behind it.
+            SetSourceColorRef(cr, static_cast<unsigned>(m_values.GetInt(522)));
+            cairo_fill_preserve(cr);
+          }
+          OutlinePath(cr, look.color);
+        } else {
+          const HiLoParts h = HiLoGeometry(L, g.x, ys, x, values);
+          cairo_move_to(cr, h.x, h.lineTop);
+          cairo_line_to(cr, h.x, h.lineBottom);
+          for (double at : {h.upperWhisker, h.lowerWhisker}) {
+            cairo_move_to(cr, h.x - kWhiskerHalfWidth, at);
+            cairo_line_to(cr, h.x + kWhiskerHalfWidth, at);
+          }
+          cairo_stroke(cr);
+        }
+      }
+    }
+    cairo_set_dash(cr, nullptr, 0, 0);
+    return;
+  }
+  case kChartBubble: {
+    double largest = 0;
+    for (size_t s = 1; s < sets; s += 2)
+      for (float size : data->y[s])
+        if (!IsHole(*data, size)) largest = std::max(largest, static_cast<double>(size));
+    const double minSize = m_values.GetReal(1826), maxSize = m_values.GetReal(1827);
+    const int bubbleType = m_values.GetInt(22272);
+    for (size_t s = 0; s + 2 <= sets; s += 2) {
+      if (hidden(s)) continue;
+      for (size_t p = 0; p < data->y[s].size(); ++p) {
+        const double x = XOf(*data, s, p), y = data->y[s][p];
+        const double size = p < data->y[s + 1].size() ? data->y[s + 1][p] : data->hole;
+        if (IsHole(*data, x) || IsHole(*data, y) || IsHole(*data, size)) continue;
+        const double d = BubbleDiameter(size, largest, minSize, maxSize, bubbleType);
+        if (d <= 0) continue;
+        const XrtDataStyle look = LookOf(group, static_cast<int>(s), static_cast<int>(p));
+        cairo_new_path(cr);
+        cairo_arc(cr, ValueToPixel(L, g.x, true, x), ValueToPixel(L, ys, false, y), d / 2, 0, 2 * M_PI);
+        FillPathPreserve(cr, look.fpat, look.color, 0, false);
+        if (outlines) OutlinePath(cr, outlineColour);
+        cairo_new_path(cr);
+      }
+    }
+    return;
+  }
+  default: break;
+  }
+
+  // Plots: lines first, symbols over them; a hole breaks the line.
+  for (size_t s = 0; s < sets; ++s) {
+    if (hidden(s)) continue;
+    const XrtDataStyle* own = ExistingStyle(group, static_cast<int>(s));
+    XrtDataStyle style = own ? *own : DefaultDataStyle(static_cast<int>(s));
+    std::vector<PointXY> pixels = SeriesPixels(*data, s, L, g.x, ys);
+    if (LineDrawn(style.lpat)) {
+      SetSourceColorRef(cr, style.color);
+      cairo_set_line_width(cr, std::max(1, style.width));
+      SetDash(cr, style.lpat, style.width);
+      bool open = false;
+      for (const PointXY& p : pixels) {
+        if (p.hole) {
+          open = false;
+          continue;
+        }
+        if (open) cairo_line_to(cr, p.x, p.y);
+        else cairo_move_to(cr, p.x, p.y);
+        open = true;
+      }
+      cairo_stroke(cr);
+    }
+    for (size_t p = 0; p < pixels.size(); ++p) {
+      if (pixels[p].hole) continue;
+      const XrtDataStyle look = LookOf(group, static_cast<int>(s), static_cast<int>(p));
+      DrawSymbol(cr, look.point, pixels[p].x, pixels[p].y, look.psize, look.pcolor);
+    }
+  }
+}
 
 void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
   if (!cr) return;
@@ -184,9 +325,34 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
   const Layout& L = g.layout;
   const PropertyStore& v = m_values;
   cairo_save(cr);
-  FillBox(cr, L.window, static_cast<unsigned>(v.GetInt(512)));
-  FillBox(cr, L.area, static_cast<unsigned>(v.GetInt(514)));
-  FillBox(cr, L.plot, static_cast<unsigned>(v.GetInt(522)));
+  // Interiors: background colour, then the picture in its layout.
+  struct Interior {
+    const LayoutBox& box;
+    int colour, image, layout;
+  };
+  const Interior interiors[] = {{L.window, 512, 4096, 22016}, {L.area, 514, 4099, 22017},
+                                {L.header, 516, 4100, 22018}, {L.footer, 518, 4098, 22019},
+                                {L.plot, 522, 4097, 22021}};
+  // An interior of the same colour as the one it lies in is not painted
+  // again when that one shows a picture, so the picture shows through.
+  bool pictureBelow = false;
+  int colourBelow = -1;
+  for (const Interior& in : interiors) {
+    if (in.box.Width() <= 0 || in.box.Height() <= 0) continue;
+    const int colour = v.GetInt(in.colour);
+    const bool band = in.colour == 516 || in.colour == 518;
+    // Header and footer take their colour only where it differs from the
+    // chart's, so the default white bands stay invisible over any chart
+    // background.
+    const bool same = band ? colour == 0xFFFFFF || colour == v.GetInt(512) : pictureBelow && colour == colourBelow;
+    if (!same) FillBox(cr, in.box, static_cast<unsigned>(colour));
+    const ChartImage* image = Image(in.image);
+    if (image) DrawImage(cr, *image, in.box, v.GetInt(in.layout));
+    if (!band) {
+      pictureBelow = pictureBelow && same ? true : image != nullptr;
+      colourBelow = colour;
+    }
+  }
   DrawLines(cr, v.GetLines(3332), L.header, v.GetInt(16384), static_cast<unsigned>(v.GetInt(517)),
             FontOfRecord(v.GetRecord(2049)));
   DrawLines(cr, v.GetLines(3333), L.footer, v.GetInt(16385), static_cast<unsigned>(v.GetInt(519)),
@@ -206,10 +372,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     double x0 = ValueToPixel(L, g.x, true, z.left), x1 = ValueToPixel(L, g.x, true, z.left + z.width);
     double y0 = ValueToPixel(L, g.y, false, z.top), y1 = ValueToPixel(L, g.y, false, z.top - z.height);
     cairo_rectangle(cr, std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
-    if (z.fill_pattern > 1) {
-      SetSourceColorRef(cr, z.fill_color);
-      cairo_fill_preserve(cr);
-    }
+    FillPathPreserve(cr, z.fill_pattern, z.fill_color, 0, false);
     SetSourceColorRef(cr, z.line_color);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
@@ -237,46 +400,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     }
     cairo_stroke(cr);
   }
-  // Series: lines first, symbols over them; a hole breaks the line.
-  for (int group = 1; group <= 2; ++group) {
-    const XrtDataObject* data = Data(group);
-    if (!data) continue;
-    const AxisScale& ys = ScaleOfGroup(g, group);
-    for (size_t s = 0; s < data->y.size(); ++s) {
-      if (s < data->display.size() && data->display[s] == 2) continue;
-      const XrtDataStyle* own = ExistingStyle(group, static_cast<int>(s));
-      XrtDataStyle style = own ? *own : DefaultDataStyle(static_cast<int>(s));
-      std::vector<PointXY> pixels = SeriesPixels(*data, s, L, g.x, ys);
-      if (LineDrawn(style.lpat)) {
-        SetSourceColorRef(cr, style.color);
-        cairo_set_line_width(cr, std::max(1, style.width));
-        SetDash(cr, style.lpat, style.width);
-        bool open = false;
-        for (const PointXY& p : pixels) {
-          if (p.hole) {
-            open = false;
-            continue;
-          }
-          if (open) cairo_line_to(cr, p.x, p.y);
-          else cairo_move_to(cr, p.x, p.y);
-          open = true;
-        }
-        cairo_stroke(cr);
-      }
-      for (size_t p = 0; p < pixels.size(); ++p) {
-        if (pixels[p].hole) continue;
-        XrtDataStyle look = style;
-        for (int handle : m_pointStyles) {
-          const PointStyle2D* ps = FindPointStyle2D(handle);
-          if (!ps || ps->values->GetInt(17920) != group || ps->values->GetInt(2304) != static_cast<int>(s) ||
-              ps->values->GetInt(2305) != static_cast<int>(p))
-            continue;
-          if (const unsigned char* rec = ps->values->GetRecord(1024)) std::memcpy(&look, rec, sizeof look);
-        }
-        DrawSymbol(cr, look.point, pixels[p].x, pixels[p].y, look.psize, look.pcolor);
-      }
-    }
-  }
+  for (int group = 1; group <= 2; ++group) DrawSeries(cr, g, group);
   cairo_restore(cr);
 
   // Markers: a vertical line at an x value or at a data point, a horizontal
@@ -343,7 +467,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     }
     cairo_stroke(cr);
     // Annotation method (control values): 2 value labels, 3 times,
-    // 0 point labels at the points of the first set, 1 (and any other) values.
+    // 1 point labels at the points of the first set, 0 (and any other) values.
     std::vector<std::pair<double, std::string>> marks;
     const int method = v.GetInt(17152 + a.k);
     auto inRange = [&](double value) {
@@ -357,7 +481,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       const double unit = v.GetInt(20480);
       for (double t : AxisTicks(*a.scale))
         marks.emplace_back(t, FormatAxisTime(XrtValueToTime(m_handle, t), v.GetText(3076), static_cast<int>(unit)));
-    } else if (method == 0 && a.horizontal) {
+    } else if (method == 1 && a.horizontal) {
       const XrtDataObject* data = Data(1);
       const std::vector<std::string> names = v.GetLines(3330);
       for (size_t p = 0; data && !data->y.empty() && p < names.size() && p < data->y[0].size(); ++p) {
@@ -433,14 +557,23 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       cairo_line_to(cr, tx, ty + blockHeight / 2.0);
       cairo_stroke(cr);
     }
-    // A bordered label gets its background and a frame around the text.
+    // A bordered label gets its background and a frame around the text; a
+    // label's picture fills the same box, under the text.
+    size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
     if (t.GetInt(17669) != 0) {
-      size_t longest = 0;
-      for (const std::string& line : lines) longest = std::max(longest, line.size());
-      const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
       cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
       SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(524)));
-      cairo_fill_preserve(cr);
+      cairo_fill(cr);
+    }
+    if (area->image) {
+      const LayoutBox box{static_cast<int>(std::lround(tx - 3)), static_cast<int>(std::lround(ty)),
+                          static_cast<int>(std::lround(tx - 3 + width)), static_cast<int>(std::lround(ty + blockHeight))};
+      DrawImage(cr, *area->image, box, t.GetInt(22022));
+    }
+    if (t.GetInt(17669) != 0) {
+      cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
       SetSourceColorRef(cr, fg);
       cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
       cairo_stroke(cr);
@@ -455,17 +588,30 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
   if (L.legend.Width() > 0) {
     SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(520)));
     cairo_rectangle(cr, L.legend.left, L.legend.top, L.legend.Width(), L.legend.Height());
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
+    if (const ChartImage* image = Image(4101)) DrawImage(cr, *image, L.legend, v.GetInt(22020));
+    cairo_rectangle(cr, L.legend.left, L.legend.top, L.legend.Width(), L.legend.Height());
     SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(521)));
+    cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     double y = L.legend.top + 4 + kLayoutLineHeight / 2.0;
     const ChartTextFont legendFont = FontOfRecord(v.GetRecord(2051));
     for (int group = 1; group <= 2; ++group) {
       const std::vector<std::string> names = SetLabels(group);
       for (size_t s = 0; s < names.size(); ++s) {
-        const XrtDataStyle* own = ExistingStyle(group, static_cast<int>(s));
-        XrtDataStyle style = own ? *own : DefaultDataStyle(static_cast<int>(s));
-        DrawSymbol(cr, style.point, L.legend.left + 10, y, std::min(style.psize, 10), style.pcolor);
+        // A series' first set gives its look; filled chart types show a
+        // swatch in the fill pattern, plots their symbol.
+        const int first = static_cast<int>(s) * SetsPerSeries(group);
+        const XrtDataStyle* own = ExistingStyle(group, first);
+        XrtDataStyle style = own ? *own : DefaultDataStyle(first);
+        if (ChartType(group) == kChartPlot || ChartType(group) == kChartHiLo) {
+          DrawSymbol(cr, style.point, L.legend.left + 10, y, std::min(style.psize, 10), style.pcolor);
+        } else {
+          cairo_rectangle(cr, L.legend.left + 5, std::round(y) - 5, 10, 10);
+          FillPathPreserve(cr, style.fpat, style.color, 0, false);
+          SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(521)));
+          cairo_stroke(cr);
+        }
         DrawChartText(cr, names[s], L.legend.left + 20, y, TextAlign::Left, static_cast<unsigned>(v.GetInt(521)),
                       legendFont);
         y += kLayoutLineHeight;

@@ -109,3 +109,88 @@ std::vector<double> TickValues(const AxisScale& scale) {
 }
 
 }  // namespace ovch
+
+namespace ovch {
+
+double BarOverlapPercent(int stored) {
+  const double overlap = stored >= 100 ? stored - 100 : stored;
+  return std::clamp(overlap, -100.0, 100.0);
+}
+
+double PointSpacing(std::vector<double> xs) {
+  std::sort(xs.begin(), xs.end());
+  double best = 0;
+  for (size_t i = 1; i < xs.size(); ++i) {
+    const double gap = xs[i] - xs[i - 1];
+    if (gap > 0 && (best == 0 || gap < best)) best = gap;
+  }
+  return best > 0 ? best : 1;
+}
+
+double BarBase(const AxisScale& ys, double origin) {
+  const double lo = std::min(ys.min, ys.max), hi = std::max(ys.min, ys.max);
+  return std::clamp(origin, lo, hi);
+}
+
+namespace {
+// Pixel width of a span of data units around x on the horizontal axis.
+double SpanPixels(const Layout& layout, const AxisScale& xs, double x, double span) {
+  return std::fabs(ValueToPixel(layout, xs, true, x + span / 2) - ValueToPixel(layout, xs, true, x - span / 2));
+}
+}  // namespace
+
+PixelRect BarRect(const Layout& layout, const AxisScale& xs, const AxisScale& ys, double x, double value,
+                  double base, double spacing, int clusterWidth, double overlapPercent, int set, int sets) {
+  PixelRect r;
+  if (sets < 1) return r;
+  const double cluster = SpanPixels(layout, xs, x, spacing) * std::clamp(clusterWidth, 0, 100) / 100.0;
+  const double f = std::clamp(overlapPercent, -100.0, 100.0) / 100.0;
+  const double bar = cluster / (sets - (sets - 1) * f);
+  const double clusterLeft = ValueToPixel(layout, xs, true, x) - cluster / 2;
+  r.left = clusterLeft + set * bar * (1 - f);
+  r.right = r.left + bar;
+  const double pv = ValueToPixel(layout, ys, false, value), pb = ValueToPixel(layout, ys, false, base);
+  r.top = std::min(pv, pb);
+  r.bottom = std::max(pv, pb);
+  return r;
+}
+
+CandleParts CandleGeometry(const Layout& layout, const AxisScale& xs, const AxisScale& ys, double x,
+                           const double values[4], double spacing, int clusterWidth) {
+  CandleParts c;
+  c.x = ValueToPixel(layout, xs, true, x);
+  const double high = ValueToPixel(layout, ys, false, values[0]), low = ValueToPixel(layout, ys, false, values[1]);
+  c.lineTop = std::min(high, low);
+  c.lineBottom = std::max(high, low);
+  const double half = SpanPixels(layout, xs, x, spacing) * std::clamp(clusterWidth, 0, 100) / 200.0;
+  const double a = ValueToPixel(layout, ys, false, values[2]), b = ValueToPixel(layout, ys, false, values[3]);
+  c.box = {c.x - half, std::min(a, b), c.x + half, std::max(a, b)};
+  return c;
+}
+
+HiLoParts HiLoGeometry(const Layout& layout, const AxisScale& xs, const AxisScale& ys, double x,
+                       const double values[4]) {
+  HiLoParts h;
+  h.x = ValueToPixel(layout, xs, true, x);
+  h.lineTop = ValueToPixel(layout, ys, false, values[0]);
+  h.lineBottom = ValueToPixel(layout, ys, false, values[1]);
+  h.upperWhisker = ValueToPixel(layout, ys, false, values[2]);
+  h.lowerWhisker = ValueToPixel(layout, ys, false, values[3]);
+  return h;
+}
+
+double BubbleDiameter(double size, double largest, double minSize, double maxSize, int bubbleType) {
+  if (!(size > 0) || !(largest > 0) || !std::isfinite(size)) return 0;
+  const double ratio = std::min(1.0, size / largest);
+  const double d = maxSize * (bubbleType == 2 ? ratio : std::sqrt(ratio));
+  return std::max(d, minSize);
+}
+
+double DistanceToRect(const PixelRect& rect, double px, double py, bool alongX) {
+  const double dx = px < rect.left ? rect.left - px : px > rect.right ? px - rect.right : 0;
+  if (alongX) return dx;
+  const double dy = py < rect.top ? rect.top - py : py > rect.bottom ? py - rect.bottom : 0;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace ovch

@@ -67,4 +67,70 @@ double PixelToValue(const Layout& layout, const AxisScale& scale, bool horizonta
 // The tick values of a scale, min to max by step.
 std::vector<double> TickValues(const AxisScale& scale);
 
+// Chart types of a chart group (control values of 20736 / 20737).
+enum ChartTypeCode { kChartPlot = 1, kChartBar = 2, kChartCandle = 4, kChartHiLo = 6, kChartBubble = 7 };
+
+// A rectangle in fractional pixels.
+struct PixelRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  double Width() const { return right - left; }
+  double Height() const { return bottom - top; }
+};
+
+// Bar overlap as stored: the wrappers write an overlap below 100 as
+// overlap + 100, so a stored value of 100 or more means value - 100; the
+// result is a percentage of the bar width, clamped to -100 .. 100.
+double BarOverlapPercent(int stored);
+
+// The x spacing of a chart's points in data units: the smallest positive
+// gap between sorted x values, 1 with fewer than two distinct values.
+double PointSpacing(std::vector<double> xs);
+
+// Clustered bars: the cluster of point x is clusterWidth percent of the
+// point spacing wide, centred on x. Its `sets` bars share it, each of width
+// b = cluster / (sets - (sets - 1) * overlap / 100); bar i starts at
+// clusterLeft + i * b * (1 - overlap / 100). A bar runs from the pixel of
+// its value to the pixel of its base (the axis origin, clamped into the
+// axis range).
+PixelRect BarRect(const Layout& layout, const AxisScale& xs, const AxisScale& ys, double x, double value,
+                  double base, double spacing, int clusterWidth, double overlapPercent, int set, int sets);
+
+// The base of bars on an axis: the origin clamped into the shown range.
+double BarBase(const AxisScale& ys, double origin);
+
+// Candle boxes (chart type 4), four sets per series: set 1 the high, set 2
+// the low end of the line through the point, sets 3 and 4 the two ends of
+// the box; the box is as wide as one bar of a one-set cluster.
+struct CandleParts {
+  double x = 0;             // pixel of the line
+  double lineTop = 0, lineBottom = 0;
+  PixelRect box;
+};
+CandleParts CandleGeometry(const Layout& layout, const AxisScale& xs, const AxisScale& ys, double x,
+                           const double values[4], double spacing, int clusterWidth);
+
+// High-low items (chart type 6), four sets per series: sets 1 and 3 the
+// upper ends, 2 and 4 the lower ends. A vertical line joins the ends of
+// sets 2 and 1; sets 3 and 4 get whiskers, horizontal strokes
+// kWhiskerHalfWidth pixels either side of the line.
+constexpr double kWhiskerHalfWidth = 4;
+struct HiLoParts {
+  double x = 0;
+  double lineTop = 0, lineBottom = 0;  // pixels of sets 1 and 2
+  double upperWhisker = 0, lowerWhisker = 0;  // pixels of sets 3 and 4
+};
+HiLoParts HiLoGeometry(const Layout& layout, const AxisScale& xs, const AxisScale& ys, double x,
+                       const double values[4]);
+
+// Bubbles (chart type 7), two sets per series: the values, then the sizes.
+// The largest size of the group is drawn maxSize pixels across; bubble type
+// 1 makes areas proportional to sizes (diameter = maxSize * sqrt(size /
+// largest)), type 2 diameters; no bubble is drawn smaller than minSize. A
+// size that is not positive gives no bubble (0).
+double BubbleDiameter(double size, double largest, double minSize, double maxSize, int bubbleType);
+
+// Distance from a pixel to a rectangle, 0 inside; along x only when
+// alongX is set.
+double DistanceToRect(const PixelRect& rect, double px, double py, bool alongX);
+
 }  // namespace ovch

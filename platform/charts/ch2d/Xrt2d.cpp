@@ -14,10 +14,14 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/charts/ch2d/Chart2DControl.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
+#include "platform/charts/common/ChartPrint.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/UiContext.h"
@@ -190,8 +194,17 @@ int XrtTextAreaSetValues(int text, ...) {
   va_list args;
   va_start(args, text);
   std::string log = "XrtTextAreaSetValues " + std::to_string(text);
-  bool ok = t->values->SetList(args, nullptr, &log);
+  std::vector<int> changed;
+  bool ok = t->values->SetList(args, &changed, &log);
   va_end(args);
+  for (int id : changed) {
+    if (id != 4102) continue;
+    // As the chart's interiors: an unreadable picture fails the call and
+    // leaves the label plain.
+    const std::string path = t->values->GetText(4102);
+    t->image.reset(path.empty() ? nullptr : ovch::ReadImageFile(path).release());
+    if (!path.empty() && !t->image) ok = false;
+  }
   if (Chart2DControl* c = FindChart2D(t->chart)) {
     c->Record(log);
     c->Redraw();
@@ -289,10 +302,16 @@ void XrtForceRedraw(int chart) {
 }
 
 int XrtPrint(int chart, int a, int b, int, int, int, int) {
-  // No printing service on this platform: nothing is printed.
-  if (Chart2DControl* c = FindChart2D(chart))
-    c->Record("XrtPrint " + std::to_string(a) + " " + std::to_string(b));
-  return 0;
+  // One page on the default printer, the chart at its window size fitted
+  // to the page; 0 without a printer or when the job fails.
+  Chart2DControl* c = FindChart2D(chart);
+  if (!c) return 0;
+  c->Record("XrtPrint " + std::to_string(a) + " " + std::to_string(b));
+  const RECT r = c->Rect();
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  const std::vector<std::string> header = c->Values().GetLines(3332);
+  const std::string name = header.empty() || header[0].empty() ? "Chart" : header[0];
+  return ovch::PrintChartPage(name, width, height, [&](cairo_t* cr) { c->Draw(cr, width, height); }) ? 1 : 0;
 }
 
 int XrtDrawToClipboard(int chart, int format) {

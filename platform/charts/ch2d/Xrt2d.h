@@ -62,12 +62,13 @@ struct XrtAlarmZone {
 
 typedef struct XrtDataObject* XrtDataHandle;
 
-// Region codes of XrtMap.
+// Region codes of XrtMap (the chart layer turns -100 .. -96 into its
+// region numbers 1 .. 4 and 0).
 enum {
   XRT_REGION_PLOT = -100,
-  XRT_REGION_HEADER = -99,
-  XRT_REGION_FOOTER = -98,
-  XRT_REGION_LEGEND = -97,
+  XRT_REGION_LEGEND = -99,
+  XRT_REGION_HEADER = -98,
+  XRT_REGION_FOOTER = -97,
   XRT_REGION_NONE = -96,
   XRT_REGION_AREA = -95,
 };

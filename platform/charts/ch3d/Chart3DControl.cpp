@@ -1,5 +1,7 @@
 #include "platform/charts/ch3d/Chart3DControl.h"
 
+#include "platform/charts/ch2d/ChartLayout2D.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -150,6 +152,21 @@ std::vector<double> Chart3DControl::Levels() const {
 
 void Chart3DControl::Redraw() {
   if (m_window && m_values.GetInt(264)) m_window->Invalidate(FALSE);
+}
+
+int Chart3DControl::BandAt(int px, int py) const {
+  LayoutInput in;
+  in.width = m_rect.right - m_rect.left;
+  in.height = m_rect.bottom - m_rect.top;
+  in.headerLines = static_cast<int>(m_values.GetLines(3841).size());
+  in.footerLines = static_cast<int>(m_values.GetLines(3840).size());
+  in.legendShown = m_values.GetInt(263) != 0;
+  in.legendEntries = static_cast<int>(m_values.GetLines(3842).size());
+  const Layout L = ComputeLayout(in);
+  if (L.header.Height() > 0 && L.header.Contains(px, py)) return XRT3D_REGION_HEADER;
+  if (L.footer.Height() > 0 && L.footer.Contains(px, py)) return XRT3D_REGION_FOOTER;
+  if (L.legend.Width() > 0 && L.legend.Contains(px, py)) return XRT3D_REGION_LEGEND;
+  return XRT3D_REGION_NONE;
 }
 
 }  // namespace ovch

@@ -66,6 +66,10 @@ public:
   Projected3D Project(double x, double y, double z) const;
   bool NearestNode(int px, int py, int maxDistance, int* row, int* column, double xyz[3], int* distance) const;
   void Redraw();
+  // The header, footer or legend band under a pixel (the bands lie as in
+  // the 2D layout: header lines on top, footer lines at the bottom, the
+  // shown legend's texts at the right), else XRT3D_REGION_NONE.
+  int BandAt(int px, int py) const;
 
 private:
   std::vector<std::unique_ptr<Xrt3dDataStyle>> m_styles;

@@ -18,6 +18,7 @@
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/charts/ch3d/ChartProjection3D.h"
 #include "platform/charts/common/ChartPicture.h"
+#include "platform/charts/common/ChartPrint.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
@@ -275,6 +276,8 @@ int Xrt3dMap(int chart, int x, int y, double* values) {
   if (values) values[0] = values[1] = values[2] = 1e308;
   if (!c) return XRT3D_REGION_NONE;
   c->Record("Xrt3dMap " + std::to_string(x) + " " + std::to_string(y));
+  // The header, footer and legend bands lie over the view.
+  if (int band = c->BandAt(x, y); band != XRT3D_REGION_NONE) return band;
   int row = 0, column = 0, distance = 0;
   double xyz[3];
   if (!c->NearestNode(x, y, 6, &row, &column, xyz, &distance)) return XRT3D_REGION_NONE;
@@ -332,9 +335,13 @@ int Xrt3dSetAction(int chart, UINT message, int modifier, int, int action) {
 }
 
 int Xrt3dPrint(int chart, int, int, int, int, int, int) {
-  // No printing service on this platform: nothing is printed.
-  if (Chart3DControl* c = FindChart3D(chart)) c->Record("Xrt3dPrint");
-  return 0;
+  // As XrtPrint: one page on the default printer, fitted.
+  Chart3DControl* c = FindChart3D(chart);
+  if (!c) return 0;
+  c->Record("Xrt3dPrint");
+  const RECT r = c->Rect();
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  return ovch::PrintChartPage("Chart", width, height, [&](cairo_t* cr) { c->Draw(cr, width, height); }) ? 1 : 0;
 }
 
 int Xrt3dDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, int height) {

@@ -81,7 +81,14 @@ struct Xrt3dPickResult {
   int32_t distance;
 };
 
-enum { XRT3D_REGION_DATA = -100, XRT3D_REGION_NONE = -96 };
+// Region codes of Xrt3dMap and Xrt3dPick, as in the 2D control.
+enum {
+  XRT3D_REGION_DATA = -100,
+  XRT3D_REGION_LEGEND = -99,
+  XRT3D_REGION_HEADER = -98,
+  XRT3D_REGION_FOOTER = -97,
+  XRT3D_REGION_NONE = -96,
+};
 // The notification a 3D chart window sends its parent after each repaint
 // (lParam: an XrtRepaintNotice of Xrt2d.h's layout).
 enum { XRT3D_NOTIFY_REPAINTED = 5025 };

@@ -76,8 +76,9 @@ TEST(ChartValueModel2D, EveryKindRoundTrips) {
   EXPECT_EQ(header[2], nullptr);
   EXPECT_FLOAT_EQ(multiplier, 2.0f);
 
-  // Image: a file name, copied.
-  ASSERT_EQ(XrtSetValues(chart.handle, 4097, "plot.png", 22021, 3, 0), 1);
+  // Image: a file name, copied; a file that cannot be read fails the call
+  // but the name and the rest of the list are still stored.
+  ASSERT_EQ(XrtSetValues(chart.handle, 4097, "plot.png", 22021, 3, 0), 0);
   const char* image = nullptr;
   int layout = 0;
   XrtGetValues(chart.handle, 4097, &image, 22021, &layout, 0);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -370,6 +371,116 @@ TEST(WxScreen, GLCanvasMatchesTheOffScreenRendering) {
   // Edges of the shaded triangle may round differently; nothing else may.
   EXPECT_LE(differing, width * height / 200) << differing << " of " << width * height << " pixels differ";
   EXPECT_LE(ChannelDistance(shot.At(cx + 4, cy + 4), 0x1A334D), 1);  // the clear colour
+
+  EXPECT_EQ(child.Quit(), 0);
+  std::filesystem::remove_all(folder);
+}
+
+// Pixels of rect (x, y, w, h) of the shot within distance of rgb, and
+// their centre.
+int CountNear(const ScreenPicture& shot, const std::vector<int>& rect, std::uint32_t rgb, int distance, int* cx = nullptr,
+              int* cy = nullptr) {
+  int n = 0;
+  long sx = 0, sy = 0;
+  for (int y = rect[1]; y < rect[1] + rect[3]; ++y)
+    for (int x = rect[0]; x < rect[0] + rect[2]; ++x)
+      if (ChannelDistance(shot.At(x, y), rgb) <= distance) {
+        ++n;
+        sx += x;
+        sy += y;
+      }
+  if (n > 0 && cx != nullptr) *cx = static_cast<int>(sx / n);
+  if (n > 0 && cy != nullptr) *cy = static_cast<int>(sy / n);
+  return n;
+}
+
+TEST(WxScreen, NativeControlsShowTheirModelsAndInvertedFeedbackAndTheDragImageReachTheScreen) {
+  OZ_SKIP_WITHOUT_SCREEN();
+  const auto folder = ScratchFolder("controls");
+  SmokeChild child({"controls"});
+  ASSERT_TRUE(child.Started());
+  const std::string ready = child.ReadLine();
+  ASSERT_EQ(ready.rfind("ready ", 0), 0u) << ready;
+  auto fields = ParseReadyLine(ready);
+  ASSERT_EQ(fields["bar"].size(), 4u);
+  ASSERT_EQ(fields["panel"].size(), 4u);
+  ASSERT_EQ(fields["rich"].size(), 4u);
+  const auto shotPath = folder / "screen.png";
+  auto shoot = [&] {
+    EXPECT_TRUE(TakeScreenshot(shotPath));
+    return std::make_unique<ScreenPicture>(shotPath.string());
+  };
+
+  // The tool bar: the model's buttons, the green one disabled by the
+  // frame's update handler, the images on screen; a real click on the red
+  // one reaches the frame's command handler.
+  child.Send("describe bar");
+  EXPECT_EQ(child.ReadLine(), "bar wxToolBar 100 101-off | 103");
+  auto shot = shoot();
+  ASSERT_TRUE(shot->Ok());
+  int redX = 0, redY = 0;
+  EXPECT_GT(CountNear(*shot, fields["bar"], 0xDC1E1E, 3, &redX, &redY), 150) << "the red button's image";
+  EXPECT_GT(CountNear(*shot, fields["bar"], 0x1E3CC8, 3), 150) << "the blue button's image";
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(redX) + " " + std::to_string(redY) + " click 1").c_str()), 0);
+  EXPECT_EQ(child.ReadLine(), "command 57600");
+
+  // The picker and the rich edit hold the model's value and runs.
+  child.Send("describe date");
+  EXPECT_EQ(child.ReadLine(), "date wxDatePickerCtrl 2024-02-29 00:00:00");
+  child.Send("describe rich");
+  const std::string rich = child.ReadLine();
+  EXPECT_NE(rich.find("[Model summary #000000]"), std::string::npos) << rich;
+  EXPECT_NE(rich.find("[0.93 bold #FF0000]"), std::string::npos) << rich;
+  EXPECT_GT(CountNear(*shot, fields["rich"], 0xFF0000, 60), 10) << "the red run on screen";
+  // What the user types there reaches the model at the caret.
+  const auto& rr = fields["rich"];
+  ASSERT_EQ(std::system(("xdotool mousemove --sync " + std::to_string(rr[0] + rr[2] - 20) + " " +
+                         std::to_string(rr[1] + rr[3] - 20) + " click 1 type Z").c_str()), 0);
+  child.Send("rich-wait Z");
+  EXPECT_EQ(child.ReadLine(), "rich-model Model summary\\nR2 is 0.93Z");
+
+  // Inverting through a client context shows at once, and again restores.
+  const int px = fields["panel"][0], py = fields["panel"][1];
+  child.Send("invert");
+  EXPECT_EQ(child.ReadLine(), "inverted");
+  shot = shoot();
+  EXPECT_EQ(shot->At(px + 30, py + 20), 0x000000u);
+  EXPECT_EQ(shot->At(px + 59, py + 39), 0x000000u);
+  EXPECT_EQ(shot->At(px + 60, py + 40), 0xFFFFFFu);
+  EXPECT_EQ(shot->At(px + 100, py + 100), 0xFFFFFFu);
+  child.Send("invert");
+  EXPECT_EQ(child.ReadLine(), "inverted");
+  shot = shoot();
+  EXPECT_EQ(shot->At(px + 30, py + 20), 0xFFFFFFu);
+
+  // A tracking tip is a popup at its place showing its text.
+  child.Send("tip");
+  const std::string tip = child.ReadLine();
+  ASSERT_EQ(tip.rfind("tip wxPopupWindow shown ", 0), 0u) << tip;
+  std::istringstream tipWords(tip.substr(std::string("tip wxPopupWindow shown ").size()));
+  std::vector<int> tipRect(4);
+  tipWords >> tipRect[0] >> tipRect[1] >> tipRect[2] >> tipRect[3];
+  EXPECT_EQ(tipRect[0], px + 40);
+  EXPECT_EQ(tipRect[1], py + 120);
+  shot = shoot();
+  int glyphs = 0;
+  for (int y = tipRect[1]; y < tipRect[1] + tipRect[3]; ++y)
+    for (int x = tipRect[0]; x < tipRect[0] + tipRect[2]; ++x)
+      if (IsDark(shot->At(x, y))) ++glyphs;
+  EXPECT_GT(glyphs, 10) << "the tip's text";
+
+  // The drag image over the screen (here over the panel, which the smoke
+  // program paints again once the image has gone), gone when the drag ends.
+  const int dx = px + 120, dy = py + 150;
+  child.Send("drag " + std::to_string(dx) + " " + std::to_string(dy));
+  EXPECT_EQ(child.ReadLine(), "dragging");
+  shot = shoot();
+  EXPECT_LE(ChannelDistance(shot->At(dx + 8, dy + 8), 0xE614E6), 2) << std::hex << shot->At(dx + 8, dy + 8);
+  EXPECT_EQ(shot->At(dx - 2, dy - 2), 0xFFFFFFu) << "the panel around it";
+  child.Send("drag-end");
+  EXPECT_EQ(child.ReadLine(), "drag ended");
+  shot = shoot();
+  EXPECT_EQ(shot->At(dx + 8, dy + 8), 0xFFFFFFu);
 
   EXPECT_EQ(child.Quit(), 0);
   std::filesystem::remove_all(folder);

@@ -17,8 +17,23 @@
 //   clip-files PATH...   puts the paths on the clipboard as a file list
 //   clip-get-files       prints "file:..." for each path of the clipboard's file list
 //   gl                   a GL canvas showing the legacy scene
+//   controls             a frame with a docked tool bar (red, green and blue
+//                        button images; the green one disabled by its update
+//                        handler), a white panel, a date picker and a rich
+//                        edit; its commands:
+//     invert             inverts (10,10)-(60,40) of the panel through a client
+//                        context: "inverted"
+//     tip                shows a tracking tip at the panel: "tip <widget>"
+//     drag X Y           shows an image list's drag image (magenta, 16 x 16)
+//                        over the screen at X,Y: "dragging"; drag-end ends it
+//     describe NAME      "NAME <widget>" for bar, date, rich, tip
+//     rich-wait TEXT     once the rich edit's model holds TEXT (typed by the
+//                        user): "rich-model <its text, line breaks as \n>"
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -26,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/gl/GLContext.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/tools/SmokeGLScene.h"
@@ -33,7 +49,13 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CImageList.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/window/CRichEditCtrl.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/ControlBars.h"
+#include "platform/window/PickerControls.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/UiContext.h"
 
@@ -162,6 +184,7 @@ SmokePanel* g_panel = nullptr;
 CListCtrl* g_list = nullptr;
 
 void WhenShown(std::function<bool()> ready, std::function<void()> done);
+void ReadCommands();
 std::string RectWords(const char* name, const CWnd& window);
 
 constexpr UINT kSmokeDialogId = 9051;
@@ -207,6 +230,194 @@ void ClickListRowThroughModel(CListCtrl& list, int row) {
   list.SendMessage(WM_LBUTTONUP, 0, at);
 }
 
+// ---- the controls mode ----
+
+constexpr UINT kSmokeBar = 9061;
+
+// PNG bytes of the bar's strip: red, green and blue images of 16 x 15.
+std::string StripPng() {
+  CBitmap bitmap;
+  bitmap.CreateBitmap(48, 15, 1, 32, nullptr);
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 15, RGB(220, 30, 30));
+    dc.FillSolidRect(16, 0, 16, 15, RGB(20, 170, 60));
+    dc.FillSolidRect(32, 0, 16, 15, RGB(30, 60, 200));
+  }
+  char path[] = "/tmp/ozsmokestripXXXXXX";
+  const int fd = mkstemp(path);
+  if (fd >= 0) close(fd);
+  bitmap.WritePng(path);
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::remove(path);
+  return bytes.str();
+}
+
+class ControlsFrame : public CFrameWnd {
+public:
+  void OnRed() { SayLine("command " + std::to_string(0xE100)); }
+  void OnUpdateGreen(CCmdUI* ui) { ui->Enable(FALSE); }
+  void OnBlue() { SayLine("command " + std::to_string(0xE103)); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ControlsFrame, CFrameWnd)
+  ON_COMMAND(0xE100, &ControlsFrame::OnRed)
+  ON_UPDATE_COMMAND_UI(0xE101, &ControlsFrame::OnUpdateGreen)
+  ON_COMMAND(0xE103, &ControlsFrame::OnBlue)
+END_MESSAGE_MAP()
+
+// A white field.
+class WhitePanel : public CWnd {
+public:
+  int paints = 0;
+
+protected:
+  void OnPaint() {
+    CPaintDC dc(this);
+    CRect r;
+    GetClientRect(&r);
+    dc.FillSolidRect(&r, RGB(255, 255, 255));
+    ++paints;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(WhitePanel, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+struct Controls {
+  CToolBar* bar = nullptr;
+  WhitePanel* panel = nullptr;
+  CDateTimeCtrl* date = nullptr;
+  CRichEditCtrl* rich = nullptr;
+  CToolTipCtrl* tip = nullptr;
+  CImageList* dragImages = nullptr;
+} g_controls;
+
+void HandleControlsCommand(const std::string& word, std::istringstream& in) {
+  Controls& c = g_controls;
+  if (word == "invert" && c.panel != nullptr) {
+    {
+      CClientDC dc(c.panel);
+      const CRect box(10, 10, 60, 40);
+      dc.InvertRect(&box);
+    }
+    WhenShown([] { return true; }, [] { SayLine("inverted"); });
+  } else if (word == "tip" && c.tip != nullptr) {
+    TOOLINFO info;
+    info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    info.hwnd = c.panel->GetSafeHwnd();
+    info.uId = 1;
+    CPoint at(40, 120);
+    c.panel->ClientToScreen(&at);
+    c.tip->SendMessage(TTM_TRACKPOSITION, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+    c.tip->SendMessage(TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+    WhenShown([] { return true; }, [] { SayLine("tip " + ui::wx::DescribeWidget(*g_controls.tip)); });
+  } else if (word == "drag") {
+    int x = 0, y = 0;
+    in >> x >> y;
+    if (c.dragImages == nullptr) {
+      c.dragImages = new CImageList;
+      c.dragImages->Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1);
+      CBitmap image;
+      image.CreateBitmap(16, 16, 1, 32, nullptr);
+      {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        dc.SelectObject(&image);
+        dc.FillSolidRect(0, 0, 16, 16, RGB(230, 20, 230));
+      }
+      c.dragImages->Add(&image, RGB(0, 255, 0));
+    }
+    c.dragImages->BeginDrag(0, CPoint(0, 0));
+    CImageList::DragEnter(nullptr, CPoint(x, y));
+    WhenShown([] { return true; }, [] { SayLine("dragging"); });
+  } else if (word == "drag-end") {
+    CImageList::DragLeave(nullptr);
+    CImageList::EndDrag();
+    WhenShown([] { return true; }, [] { SayLine("drag ended"); });
+  } else if (word == "rich-wait" && c.rich != nullptr) {
+    std::string text;
+    in >> text;
+    WhenShown([text] { return g_controls.rich != nullptr && g_controls.rich->GetText().str().find(text) != std::string::npos; },
+              [] {
+                std::string out;
+                const std::string all = g_controls.rich->GetText().str();
+                for (char ch : all)
+                  if (ch == '\n') out += "\\n";
+                  else if (ch != '\r') out += ch;
+                SayLine("rich-model " + out);
+              });
+  } else if (word == "describe") {
+    std::string name;
+    in >> name;
+    CWnd* w = name == "bar" ? static_cast<CWnd*>(c.bar) : name == "date" ? static_cast<CWnd*>(c.date)
+            : name == "rich" ? static_cast<CWnd*>(c.rich) : name == "tip" ? static_cast<CWnd*>(c.tip) : nullptr;
+    SayLine(name + " " + (w ? ui::wx::DescribeWidget(*w) : std::string("none")));
+  }
+}
+
+int RunControls() {
+  static const WORD bar[] = {1, 16, 15, 4, 0xE100, 0xE101, 0, 0xE103};
+  static const std::string strip = StripPng();
+  static const OvResource resources[] = {
+      {RT_TOOLBAR, kSmokeBar, nullptr, bar, sizeof bar},
+      {RT_BITMAP, kSmokeBar, nullptr, strip.data(), strip.size()},
+  };
+  OvRegisterResources(nullptr, resources, std::size(resources));
+
+  ControlsFrame frame;
+  frame.Create(nullptr, "Ozmira controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 420));
+  CToolBar toolBar;
+  toolBar.Create(&frame);
+  toolBar.LoadToolBar(kSmokeBar);
+  toolBar.SetButtonStyle(3, TBBS_CHECKBOX);
+  frame.EnableDocking(CBRS_ALIGN_ANY);
+  toolBar.EnableDocking(CBRS_ALIGN_ANY);
+  frame.DockControlBar(&toolBar);
+  WhitePanel panel;
+  panel.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 60, 210, 260), &frame, 300);
+  CDateTimeCtrl date;
+  date.Create(WS_CHILD | WS_VISIBLE, CRect(230, 60, 400, 90), &frame, 301);
+  const SYSTEMTIME day{2024, 2, 0, 29, 10, 2, 0, 0};
+  date.SetTime(&day);
+  CRichEditCtrl rich;
+  rich.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(230, 100, 600, 260), &frame, 302);
+  rich.SetWindowText("Model summary\r\nR2 is 0.93");
+  rich.SetSel(20, 24);
+  CHARFORMAT cf;
+  cf.dwMask = CFM_BOLD | CFM_COLOR;
+  cf.dwEffects = CFE_BOLD;
+  cf.crTextColor = RGB(255, 0, 0);
+  rich.SetSelectionCharFormat(cf);
+  rich.SetSel(0, 0);
+  CToolTipCtrl tip;
+  tip.Create(&frame);
+  tip.AddTool(&panel, "Tip text", nullptr, 1);
+  frame.RecalcLayout();
+  g_controls = Controls{&toolBar, &panel, &date, &rich, &tip, nullptr};
+  // The waits below keep the loop busy, so its idle pass may not come
+  // first: the update pass runs here once.
+  ui::Context::Get().RunIdle();
+
+  ReadCommands();
+  // Ready once painted and the update pass has disabled the green button.
+  WhenShown([&] { return panel.paints > 0 && (toolBar.GetButtonStyle(1) & TBBS_DISABLED) != 0; }, [&] {
+    SayLine("ready " + RectWords("bar", toolBar) + " " + RectWords("panel", panel) + " " + RectWords("rich", rich));
+  });
+  const int code = ui::wx::RunMainLoop();
+  delete g_controls.dragImages;
+  g_controls = Controls{};
+  if (frame.GetSafeHwnd()) frame.DestroyWindow();
+  return code;
+}
+
 void HandleCommand(const std::string& line) {
   std::istringstream in(line);
   std::string word;
@@ -227,6 +438,8 @@ void HandleCommand(const std::string& line) {
     SmokeDialog dialog(g_panel->GetTopLevelParent());
     const INT_PTR result = dialog.DoModal();
     SayLine("modal " + std::to_string(result));
+  } else if (g_controls.bar != nullptr) {
+    HandleControlsCommand(word, in);
   } else if (word == "facade-list-click" && g_list != nullptr) {
     int row = 0;
     in >> row;
@@ -391,10 +604,10 @@ int RunGL() {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode != "frame" && mode != "clip-set" && mode != "clip-get" && mode != "clip-files" &&
-      mode != "clip-get-files" && mode != "gl") {
+      mode != "clip-get-files" && mode != "gl" && mode != "controls") {
     std::fprintf(stderr,
                  "usage: ozwxsmoke frame OUTDIR | clip-set TEXT HTML | clip-get | clip-files PATH... | "
-                 "clip-get-files | gl\n");
+                 "clip-get-files | gl | controls\n");
     return 2;
   }
   std::string error;
@@ -413,6 +626,8 @@ int main(int argc, char** argv) {
     code = RunClipboardFiles(std::vector<std::string>(argv + 2, argv + argc));
   else if (mode == "clip-get-files")
     code = RunClipboardGetFiles();
+  else if (mode == "controls")
+    code = RunControls();
   else
     code = RunGL();
   ui::wx::UninstallBackend();

@@ -76,6 +76,8 @@ CWnd* Driver::Find(CWnd& root, int id) {
 void Driver::Idle() {
   Context::Get().PumpPosted();
   Context::Get().RunIdle();
+  // As a screen would have painted them by now.
+  ui::PaintWantedPictures();
 }
 
 void Driver::Click(CWnd& root, int id) {
@@ -199,6 +201,40 @@ void Driver::MoveMouse(CWnd& window, CPoint point) {
   msg.pt = screen;
   OvFilterToolTipMessage(msg);
   window.SendMessage(WM_MOUSEMOVE, 0, msg.lParam);
+  Idle();
+}
+
+void Driver::SendMouse(CWnd& window, CPoint point, UINT message, UINT flags) {
+  CPoint screen = point;
+  window.ClientToScreen(&screen);
+  ui::SetCursorPosition(screen);
+  CWnd* target = CWnd::FromHandle(ui::Context::Get().GetCapture());
+  if (target == nullptr) target = &window;
+  CPoint local = screen;
+  target->ScreenToClient(&local);
+  target->SendMessage(message, flags, MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)));
+}
+
+void Driver::PressMouse(CWnd& window, CPoint point, UINT keyFlags) {
+  m_dragKeys = keyFlags & (MK_CONTROL | MK_SHIFT);
+  ui::SetKeyDown(VK_CONTROL, (m_dragKeys & MK_CONTROL) != 0);
+  ui::SetKeyDown(VK_SHIFT, (m_dragKeys & MK_SHIFT) != 0);
+  ui::SetKeyDown(VK_LBUTTON, true);
+  SendMouse(window, point, WM_LBUTTONDOWN, MK_LBUTTON | m_dragKeys);
+  Idle();
+}
+
+void Driver::DragMouse(CWnd& window, CPoint point) {
+  SendMouse(window, point, WM_MOUSEMOVE, MK_LBUTTON | m_dragKeys);
+  Idle();
+}
+
+void Driver::ReleaseMouse(CWnd& window, CPoint point) {
+  ui::SetKeyDown(VK_LBUTTON, false);
+  SendMouse(window, point, WM_LBUTTONUP, m_dragKeys);
+  ui::SetKeyDown(VK_CONTROL, false);
+  ui::SetKeyDown(VK_SHIFT, false);
+  m_dragKeys = 0;
   Idle();
 }
 

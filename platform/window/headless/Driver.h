@@ -91,6 +91,15 @@ public:
   // The mouse moves to point (client coordinates of window): tool tips see
   // the move first, as the message loop hands it to them, then the window.
   void MoveMouse(CWnd& window, CPoint point);
+  // A drag with the left button: it goes down at point (keyFlags may hold
+  // MK_CONTROL and MK_SHIFT, kept down until the release), the mouse moves
+  // with it held, and it comes up. Points are in window's client
+  // coordinates; while a window has the capture, it gets the messages (in
+  // its own coordinates). In between, GetAsyncKeyState and GetCursorPos
+  // say what the hand does, for handlers that poll them on a timer.
+  void PressMouse(CWnd& window, CPoint point, UINT keyFlags = 0);
+  void DragMouse(CWnd& window, CPoint point);
+  void ReleaseMouse(CWnd& window, CPoint point);
 
   // Modal dialogs of templateId (0: any) run script, once each, in order.
   // A modal without a script is cancelled and listed in UnscriptedModals.
@@ -146,6 +155,10 @@ public:
 
 private:
   [[noreturn]] static void ThrowMissing(int id);
+  // Sends a mouse message for point of window to the window with the
+  // capture, or to window.
+  void SendMouse(CWnd& window, CPoint point, UINT message, UINT flags);
+  UINT m_dragKeys = 0;
   static int OnMessageBox(CWnd* parent, const char* text, const char* caption, UINT type);
   static int OnPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner);
   void RunModal(CWnd& modal);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/win/Registry.h"
 #include "platform/window/BarControls.h"
@@ -154,6 +155,116 @@ TEST_F(ControlBarTest, PressedButtonsCheckTheirGroupAndCommandTheFrame) {
   EXPECT_TRUE(bar.SendMessage(TB_CHECKBUTTON, 0xE100, TRUE));
   EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONCHECKED, 0xE100, 0));
   EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONCHECKED, 0xE101, 0));
+}
+
+// Update handlers for two of the bar's commands and a command handler for
+// a third; the fourth has neither.
+class UpdatingFrame : public CFrameWnd {
+public:
+  BOOL cutEnabled = FALSE;
+  int pasteCheck = 1;
+  std::vector<UINT> commands;
+  void OnUpdateCut(CCmdUI* ui) { ui->Enable(cutEnabled); }
+  void OnUpdatePaste(CCmdUI* ui) { ui->SetCheck(pasteCheck); }
+  void OnCopy() { commands.push_back(0xE101); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(UpdatingFrame, CFrameWnd)
+  ON_UPDATE_COMMAND_UI(0xE100, &UpdatingFrame::OnUpdateCut)
+  ON_UPDATE_COMMAND_UI(0xE103, &UpdatingFrame::OnUpdatePaste)
+  ON_COMMAND(0xE101, &UpdatingFrame::OnCopy)
+END_MESSAGE_MAP()
+
+TEST_F(ControlBarTest, TheIdlePassUpdatesTheButtonsFromTheFramesHandlers) {
+  ui::test::Driver driver;
+  UpdatingFrame updating;
+  ASSERT_TRUE(updating.Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+  CToolBar bar;
+  ASSERT_TRUE(bar.Create(&updating));
+  ASSERT_TRUE(bar.LoadToolBar(kBar));  // 0xE100, 0xE101, separator, 0xE103, 0xE104
+  updating.EnableDocking(CBRS_ALIGN_ANY);
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  updating.DockControlBar(&bar);
+  driver.Idle();
+  const UINT kState = TBBS_DISABLED | TBBS_CHECKED | TBBS_INDETERMINATE;
+  EXPECT_EQ(bar.GetButtonStyle(0) & kState, TBBS_DISABLED) << "its handler disables it";
+  EXPECT_EQ(bar.GetButtonStyle(1) & kState, 0u) << "a command handler enables it";
+  EXPECT_EQ(bar.GetButtonStyle(3) & kState, TBBS_CHECKED);
+  EXPECT_EQ(bar.GetButtonStyle(4) & kState, TBBS_DISABLED) << "no handler at all";
+  EXPECT_FALSE(bar.OvPressButton(0));
+  EXPECT_TRUE(bar.OvPressButton(1));
+  EXPECT_EQ(updating.commands, (std::vector<UINT>{0xE101}));
+  // The next pass shows what the handlers say now.
+  updating.cutEnabled = TRUE;
+  updating.pasteCheck = 2;
+  driver.Idle();
+  EXPECT_EQ(bar.GetButtonStyle(0) & kState, 0u);
+  EXPECT_EQ(bar.GetButtonStyle(3) & kState, TBBS_INDETERMINATE);
+  // Without the frame's automatic enabling, buttons without handlers stay.
+  updating.m_bAutoMenuEnable = FALSE;
+  bar.SetButtonInfoStyle(4, bar.GetButtonStyle(4) & ~TBBS_DISABLED);
+  driver.Idle();
+  EXPECT_EQ(bar.GetButtonStyle(4) & kState, 0u);
+}
+
+TEST_F(ControlBarTest, ABarDraggedByTheMouseDocksAtAnEdgeOrFloats) {
+  MakeFrame();
+  CToolBar bar;
+  MakeBar(bar, AFX_IDW_TOOLBAR);
+  frame.EnableDocking(CBRS_ALIGN_ANY);
+  frame.DockControlBar(&bar);
+  ASSERT_EQ(Rect(bar), CRect(0, 0, 102, 24));
+  CRect sep;
+  bar.GetItemRect(2, &sep);  // the separator: a place to take the bar by
+  const CPoint grip = sep.CenterPoint();
+  CPoint client(0, 0);
+  frame.ClientToScreen(&client);
+  // A press on a button is the button's, not a drag.
+  CRect button;
+  bar.GetItemRect(0, &button);
+  EXPECT_FALSE(bar.OvIsDragPoint(button.CenterPoint()));
+  EXPECT_TRUE(bar.OvIsDragPoint(grip));
+
+  // Moved a little: a click, nothing changes.
+  driver.PressMouse(bar, grip);
+  EXPECT_EQ(CWnd::GetCapture(), &bar);
+  driver.ReleaseMouse(bar, grip + CPoint(2, 1));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_EQ(Rect(bar), CRect(0, 0, 102, 24));
+
+  // Dropped with its corner at the left edge, half way down: docked there,
+  // upright.
+  driver.PressMouse(bar, grip);
+  driver.DragMouse(bar, grip + CPoint(0, 150));
+  driver.ReleaseMouse(bar, grip + CPoint(3, 300));
+  EXPECT_EQ(bar.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
+  EXPECT_EQ(bar.m_pDockBar, frame.GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_FALSE(bar.IsFloating());
+  EXPECT_EQ(Rect(bar).left, 0);
+
+  // Dropped in the middle: it floats with its corner where it was let go.
+  bar.GetItemRect(2, &sep);
+  const CPoint upright = sep.CenterPoint();
+  CRect before;
+  bar.GetWindowRect(&before);
+  driver.PressMouse(bar, upright);
+  driver.ReleaseMouse(bar, upright + CPoint(300, 100));
+  EXPECT_TRUE(bar.IsFloating());
+  EXPECT_EQ(bar.m_pDockBar, nullptr);
+  CRect after;
+  bar.GetWindowRect(&after);
+  EXPECT_EQ(after.TopLeft(), before.TopLeft() + CPoint(300, 100));
+
+  // And back to the top edge.
+  bar.GetItemRect(2, &sep);
+  bar.GetWindowRect(&before);
+  const CPoint toTop = client + CPoint(200, 5) - before.TopLeft();
+  driver.PressMouse(bar, sep.CenterPoint());
+  driver.ReleaseMouse(bar, sep.CenterPoint() + toTop);
+  EXPECT_EQ(bar.GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_TOP);
+  EXPECT_EQ(bar.m_pDockBar, frame.GetControlBar(AFX_IDW_DOCKBAR_TOP));
+  EXPECT_EQ(Rect(bar).top, 0);
 }
 
 TEST_F(ControlBarTest, RecalcLayoutPutsDockedBarsAroundTheView) {

@@ -303,6 +303,64 @@ TEST(DateTimeCtrl, ValuesFormatsRangesAndTheChangeNotification) {
   EXPECT_EQ(optional.SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&back)), static_cast<LRESULT>(GDT_NONE));
 }
 
+TEST(DateTimeCtrl, ValuesThroughTheClassLibrarysTimes) {
+  ui::test::Driver driver;
+  Owner owner;
+  ASSERT_TRUE(owner.Create(nullptr, "owner", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CDateTimeCtrl picker;
+  ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | DTS_SHOWNONE | DTS_TIMEFORMAT, CRect(0, 0, 100, 20), &owner, 12));
+  // A CTime goes in as its local fields and comes back the same second.
+  const CTime noon(2024, 2, 29, 12, 30, 15);
+  ASSERT_TRUE(picker.SetTime(noon));
+  SYSTEMTIME st{};
+  ASSERT_EQ(picker.GetTime(&st), GDT_VALID);
+  EXPECT_EQ(st.wHour, 12);
+  EXPECT_EQ(st.wMinute, 30);
+  EXPECT_EQ(st.wDayOfWeek, 4);
+  CTime back;
+  EXPECT_EQ(picker.GetTime(back), GDT_VALID);
+  EXPECT_EQ(back, noon);
+  COleDateTime ole;
+  EXPECT_TRUE(picker.GetTime(ole));
+  EXPECT_EQ(ole.GetDay(), 29);
+  EXPECT_EQ(ole.GetSecond(), 15);
+  // OLE dates: a valid one is taken, an invalid one refused, a null one
+  // clears the value.
+  EXPECT_TRUE(picker.SetTime(COleDateTime(1850, 6, 1, 8, 0, 0)));
+  EXPECT_EQ(picker.GetTime(back), GDT_ERROR) << "no CTime before 1900";
+  EXPECT_TRUE(picker.GetTime(ole));
+  EXPECT_EQ(ole.GetYear(), 1850);
+  COleDateTime invalid;
+  invalid.SetDateTime(2023, 2, 29, 0, 0, 0);
+  EXPECT_FALSE(picker.SetTime(invalid));
+  EXPECT_EQ(picker.GetTime(ole), TRUE);
+  EXPECT_EQ(ole.GetYear(), 1850);
+  COleDateTime none;
+  none.SetStatus(COleDateTime::null);
+  EXPECT_TRUE(picker.SetTime(none));
+  EXPECT_EQ(picker.GetTime(&st), GDT_NONE);
+  EXPECT_TRUE(picker.GetTime(ole));
+  EXPECT_EQ(ole.GetStatus(), COleDateTime::null);
+  EXPECT_TRUE(picker.SetTime(&noon));
+  EXPECT_TRUE(picker.SetTime(static_cast<const CTime*>(nullptr)));
+  EXPECT_EQ(picker.GetTime(back), GDT_NONE);
+  // Ranges: both kinds of limit, each reported only where it is set.
+  const CTime lo(2024, 1, 1, 0, 0, 0), hi(2024, 12, 31, 23, 59, 59);
+  ASSERT_TRUE(picker.SetRange(&lo, nullptr));
+  CTime gotLo, gotHi(12345);
+  EXPECT_EQ(picker.GetRange(&gotLo, &gotHi), GDTR_MIN);
+  EXPECT_EQ(gotLo, lo);
+  EXPECT_EQ(gotHi, CTime(12345));
+  ASSERT_TRUE(picker.SetRange(&lo, &hi));
+  EXPECT_FALSE(picker.SetTime(CTime(2025, 1, 1, 0, 0, 0)));
+  COleDateTime oleLo, oleHi;
+  EXPECT_EQ(picker.GetRange(&oleLo, &oleHi), GDTR_MIN | GDTR_MAX);
+  EXPECT_EQ(oleHi.GetMonth(), 12);
+  oleLo.SetStatus(COleDateTime::null);
+  ASSERT_TRUE(picker.SetRange(&oleLo, &oleHi));
+  EXPECT_EQ(picker.GetRange(&gotLo, &gotHi), GDTR_MAX);
+}
+
 TEST(DateTimeFormat, Patterns) {
   const SYSTEMTIME t = Time(2009, 7, 4, 15, 6, 9);
   const struct {

@@ -669,4 +669,79 @@ TEST_F(DrawingTest, WildPolygonIsBounded) {
   EXPECT_TRUE(wild.PtInRegion(0, 0));
 }
 
+// ---- inverted feedback on what a window shows ----
+
+// Paints its left half black and its right half white.
+class HalfWindow : public CWnd {
+public:
+  void OnPaint() {
+    CPaintDC dc(this);
+    dc.FillSolidRect(0, 0, 40, 60, RGB(0, 0, 0));
+    dc.FillSolidRect(40, 0, 40, 60, RGB(255, 255, 255));
+    ++paints;
+  }
+  int paints = 0;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HalfWindow, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+COLORREF ShownPixel(HWND window, int x, int y) { return ui::GetShownPixel(window, x, y); }
+
+TEST_F(DrawingTest, ClientContextsInvertWhatTheWindowShowsAndTwiceRestores) {
+  HalfWindow w;
+  ASSERT_TRUE(w.Create(nullptr, "half", WS_VISIBLE, CRect(0, 0, 80, 60), nullptr, 7));
+  EXPECT_EQ(ui::GetShownPicture(w.GetSafeHwnd()), nullptr);
+  auto feedback = [&] {
+    CClientDC dc(&w);
+    const int old = dc.SetROP2(R2_NOT);
+    dc.MoveTo(10, 5);
+    dc.LineTo(70, 5);  // across both halves
+    dc.SetROP2(old);
+    const CRect box(30, 20, 50, 30);
+    dc.InvertRect(&box);
+  };
+  // Before the window was painted nothing is shown: the context draws on
+  // a scratch picture and the model is not painted for it (it may be made
+  // inside a handler).
+  feedback();
+  EXPECT_EQ(w.paints, 0);
+  EXPECT_EQ(ui::GetShownPicture(w.GetSafeHwnd()), nullptr);
+  driver.Idle();  // the screen paints it
+  ASSERT_NE(ui::GetShownPicture(w.GetSafeHwnd()), nullptr);
+  EXPECT_EQ(w.paints, 1);
+  driver.ClearPeerLog();
+  feedback();
+  const HWND h = w.GetSafeHwnd();
+  const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+  EXPECT_EQ(ShownPixel(h, 20, 5), white);
+  EXPECT_EQ(ShownPixel(h, 60, 5), black);
+  EXPECT_EQ(ShownPixel(h, 10, 5), white) << "the line holds its first point";
+  EXPECT_EQ(ShownPixel(h, 69, 5), black);
+  EXPECT_EQ(ShownPixel(h, 70, 5), white) << "and stops short of its last";
+  EXPECT_EQ(ShownPixel(h, 35, 25), white);
+  EXPECT_EQ(ShownPixel(h, 45, 25), black);
+  EXPECT_EQ(ShownPixel(h, 20, 40), black) << "untouched";
+  EXPECT_EQ(ShownPixel(h, 60, 40), white);
+  EXPECT_EQ(driver.PeerLog(), (std::vector<std::string>{"Window 7 overlay"}));
+  // Drawn again on what is shown (not on a fresh painting): all back.
+  feedback();
+  EXPECT_EQ(w.paints, 1);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 80; ++x) ASSERT_EQ(ShownPixel(h, x, y), x < 40 ? black : white) << x << "," << y;
+  // A change of the model drops what was shown; the next context starts
+  // from a new painting.
+  feedback();
+  w.Invalidate();
+  EXPECT_EQ(ui::GetShownPicture(h), nullptr);
+  driver.Idle();
+  EXPECT_EQ(w.paints, 2);
+  feedback();
+  EXPECT_EQ(ShownPixel(h, 20, 5), white);
+  w.DestroyWindow();
+  EXPECT_EQ(ui::GetShownPicture(h), nullptr);
+}
+
 }  // namespace

@@ -2,14 +2,18 @@
 // and the notifications each change sends, as the parent logs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -290,6 +294,311 @@ TEST(ListCtrlDrawTest, CustomDrawColoursOrSkipsItemsAndImagesAreDrawn) {
   CRect row;
   list.GetItemRect(0, &row, LVIR_BOUNDS);
   EXPECT_EQ(dc.GetPixel(row.left + 8, row.top + row.Height() / 2), RGB(0, 200, 0));
+}
+
+// ---- drag selection by timer and editing in place ----
+
+// A list that selects the rows the mouse is dragged over, polling the
+// button and the cursor on a timer as the application's list does, and
+// scrolling by a row while the mouse is below the rows.
+class DragSelectList : public CListCtrl {
+public:
+  bool dragging = false;
+  int anchor = -1;
+  UINT pressFlags = 0;
+  std::vector<int> snapshot;
+
+  void OnLButtonDown(UINT flags, CPoint point) {
+    pressFlags = flags;
+    anchor = HitTest(point);
+    Default();
+  }
+  void OnMouseMove(UINT flags, CPoint point) {
+    if ((flags & MK_LBUTTON) == 0 || dragging) {
+      if (!dragging) Default();
+      return;
+    }
+    SetCapture();
+    dragging = true;
+    snapshot.clear();
+    if (pressFlags & MK_CONTROL)
+      for (int i = GetNextItem(-1, LVNI_SELECTED); i != -1; i = GetNextItem(i, LVNI_SELECTED)) snapshot.push_back(i);
+    SetTimer(1, 50, nullptr);
+    (void)point;
+  }
+  void OnTimer(UINT_PTR id) {
+    if (id != 1) {
+      Default();
+      return;
+    }
+    if (GetItemCount() == 0 || GetAsyncKeyState(VK_LBUTTON) >= 0) {
+      ReleaseCapture();
+      KillTimer(1);
+      dragging = false;
+      return;
+    }
+    CPoint p;
+    GetCursorPos(&p);
+    ScreenToClient(&p);
+    CRect client;
+    GetClientRect(&client);
+    CRect row;
+    GetItemRect(0, &row, LVIR_BOUNDS);
+    int target = HitTest(CPoint(1, p.y));
+    if (p.y >= client.bottom) {
+      Scroll(CSize(0, row.Height()));
+      target = std::min(GetTopIndex() + GetCountPerPage(), GetItemCount() - 1);
+    }
+    if (target < 0 || anchor < 0) return;
+    const int lo = std::min(anchor, target), hi = std::max(anchor, target);
+    for (int i = 0; i < GetItemCount(); ++i) {
+      const bool keep = std::find(snapshot.begin(), snapshot.end(), i) != snapshot.end();
+      SetItemState(i, (i >= lo && i <= hi) || keep ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DragSelectList, CListCtrl)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+std::vector<int> Selected(CListCtrl& list) {
+  std::vector<int> out;
+  for (int i = list.GetNextItem(-1, LVNI_SELECTED); i != -1; i = list.GetNextItem(i, LVNI_SELECTED)) out.push_back(i);
+  return out;
+}
+
+class ListDragTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 0));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(0, 0, 200, 0), &parent, kIdList));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+    for (int i = 0; i < 30; ++i) list.InsertItem(i, ("row " + std::to_string(i)).c_str());
+    CRect r;
+    list.GetItemRect(0, &r, LVIR_BOUNDS);
+    rowHeight = r.Height();
+    list.MoveWindow(0, 0, 200, 8 * rowHeight);  // eight rows a page
+  }
+  CPoint RowPoint(int row) const { return CPoint(20, (row - list.GetTopIndex()) * rowHeight + rowHeight / 2); }
+
+  ui::test::Driver driver;
+  ListParent parent;
+  DragSelectList list;
+  int rowHeight = 0;
+};
+
+TEST_F(ListDragTest, TheTimerSelectsWhatTheDragCoversUntilTheButtonIsReleased) {
+  driver.PressMouse(list, RowPoint(2));
+  driver.DragMouse(list, RowPoint(5));
+  EXPECT_TRUE(list.dragging);
+  EXPECT_EQ(CWnd::GetCapture(), &list);
+  driver.AdvanceClock(50);
+  EXPECT_EQ(Selected(list), (std::vector<int>{2, 3, 4, 5}));
+  // The mouse goes on below the rows: every tick scrolls a row further.
+  driver.DragMouse(list, CPoint(20, 8 * rowHeight + 30));
+  driver.AdvanceClock(50);
+  EXPECT_EQ(list.GetTopIndex(), 1);
+  driver.AdvanceClock(50);
+  EXPECT_EQ(list.GetTopIndex(), 2);
+  EXPECT_EQ(Selected(list).front(), 2);
+  EXPECT_EQ(Selected(list).back(), 10);
+  // The release is noticed at the next tick, which ends the drag.
+  driver.ReleaseMouse(list, CPoint(20, 8 * rowHeight + 30));
+  driver.AdvanceClock(50);
+  EXPECT_FALSE(list.dragging);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  const int top = list.GetTopIndex();
+  driver.AdvanceClock(500);
+  EXPECT_EQ(list.GetTopIndex(), top) << "the timer is gone";
+}
+
+TEST_F(ListDragTest, WithCtrlHeldAtThePressTheDragKeepsTheOldSelection) {
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  driver.PressMouse(list, RowPoint(4), MK_CONTROL);
+  driver.DragMouse(list, RowPoint(6));
+  driver.AdvanceClock(50);
+  driver.ReleaseMouse(list, RowPoint(6));
+  driver.AdvanceClock(50);
+  EXPECT_EQ(Selected(list), (std::vector<int>{0, 4, 5, 6}));
+  // Without Ctrl the old selection goes.
+  driver.PressMouse(list, RowPoint(1));
+  driver.DragMouse(list, RowPoint(2));
+  driver.AdvanceClock(50);
+  driver.ReleaseMouse(list, RowPoint(2));
+  driver.AdvanceClock(50);
+  EXPECT_EQ(Selected(list), (std::vector<int>{1, 2}));
+}
+
+// An editor over one cell, as the application's lists make them: on losing
+// the focus it offers its text to the list's parent and goes, deleting
+// itself with its window's last message.
+class CellEditor : public CEdit {
+public:
+  CellEditor(CListCtrl& list, int row, int column, int* deletions)
+      : m_list(list), m_row(row), m_column(column), m_deletions(deletions) {}
+  ~CellEditor() override { ++*m_deletions; }
+  bool escaped = false;
+
+  void OnKillFocus(CWnd* newWnd) {
+    Default();
+    CString text;
+    GetWindowText(text);
+    NMLVDISPINFO info{};
+    info.hdr.hwndFrom = m_list.GetSafeHwnd();
+    info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    info.hdr.code = LVN_ENDLABELEDITA;
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = m_row;
+    info.item.iSubItem = m_column;
+    info.item.pszText = escaped ? nullptr : const_cast<LPTSTR>(text.GetString());
+    info.item.cchTextMax = escaped ? 0 : text.GetLength();
+    if (m_list.GetParent()->SendMessage(WM_NOTIFY, static_cast<WPARAM>(m_list.GetDlgCtrlID()),
+                                        reinterpret_cast<LPARAM>(&info)) == TRUE)
+      m_list.SetItemText(m_row, m_column, text);
+    DestroyWindow();
+    (void)newWnd;
+  }
+  void OnNcDestroy() {
+    CEdit::OnNcDestroy();
+    delete this;
+  }
+  DECLARE_MESSAGE_MAP()
+
+private:
+  CListCtrl& m_list;
+  int m_row, m_column;
+  int* m_deletions;
+};
+
+BEGIN_MESSAGE_MAP(CellEditor, CEdit)
+  ON_WM_KILLFOCUS()
+  ON_WM_NCDESTROY()
+END_MESSAGE_MAP()
+
+// Takes an edited text only when told to, and logs what it was offered.
+class EditParent : public CWnd {
+public:
+  BOOL accept = TRUE;
+  std::vector<std::string> offers;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+    if (info->hdr.code != LVN_ENDLABELEDIT) return CWnd::OnNotify(wParam, lParam, result);
+    offers.push_back(std::to_string(wParam) + " " + std::to_string(info->hdr.idFrom) + " " +
+                     std::to_string(info->item.iItem) + "," + std::to_string(info->item.iSubItem) + " " +
+                     (info->item.pszText ? info->item.pszText : "(none)"));
+    *result = accept;
+    return TRUE;
+  }
+};
+
+TEST(ListEditInPlace, TheEditorOffersItsTextOnLosingTheFocusAndDeletesItself) {
+  ui::test::Driver driver;
+  EditParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 300), &parent, kIdList));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, "Value", LVCFMT_RIGHT, 100);
+  list.InsertItem(0, "a");
+  list.SetItemText(0, 1, "1");
+  int deletions = 0;
+
+  struct Case {
+    BOOL accept;
+    bool escape;
+    const char* typed;
+    const char* cell;
+    const char* offer;
+  } cases[] = {
+      {TRUE, false, "42", "42", "500 1022 0,1 42"},
+      {FALSE, false, "43", "42", "500 1022 0,1 43"},
+      {TRUE, true, "44", "44", "500 1022 0,1 (none)"},  // a parent may still take it
+      {FALSE, true, "45", "44", "500 1022 0,1 (none)"},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    parent.accept = c.accept;
+    CRect cell;
+    list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
+    auto* editor = new CellEditor(list, 0, 1, &deletions);
+    ASSERT_TRUE(editor->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_RIGHT, cell, &list, 1022));
+    editor->SetFocus();
+    driver.ReplaceText(list, 1022, c.typed);
+    editor->escaped = c.escape;
+    list.SetFocus();  // the edit ends
+    ++round;
+    EXPECT_EQ(deletions, round) << c.typed;
+    EXPECT_EQ(list.GetDlgItem(1022), nullptr);
+    EXPECT_EQ(list.GetItemText(0, 1), c.cell);
+    ASSERT_EQ(parent.offers.size(), static_cast<std::size_t>(round));
+    EXPECT_EQ(parent.offers.back(), c.offer);
+  }
+  // A framework-made window without a handler still loses its model.
+  CEdit plain;
+  ASSERT_TRUE(plain.Create(WS_CHILD, CRect(0, 0, 10, 10), &list, 1023));
+  EXPECT_TRUE(plain.DestroyWindow());
+  EXPECT_EQ(plain.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(list.GetDlgItem(1023), nullptr);
+}
+
+// ---- the drag image on screen ----
+
+class DragLog : public ui::DragImageView {
+public:
+  std::vector<std::string> calls;
+  std::vector<std::uint32_t> lastPixels;
+  void Show(const std::vector<std::uint32_t>& argb, CSize size, CPoint at) override {
+    calls.push_back("show " + std::to_string(size.cx) + "x" + std::to_string(size.cy) + " at " +
+                    std::to_string(at.x) + "," + std::to_string(at.y));
+    lastPixels = argb;
+  }
+  void Hide() override { calls.push_back("hide"); }
+};
+
+TEST(ImageListDrag, TheViewShowsTheImageAtItsScreenPointWhileTheDragIsShown) {
+  ui::test::Driver driver;
+  CWnd window;
+  ASSERT_TRUE(window.Create(nullptr, "w", WS_VISIBLE, CRect(100, 50, 300, 250), nullptr, 0));
+  CImageList images;
+  ASSERT_TRUE(images.Create(4, 2, ILC_COLOR24 | ILC_MASK, 1, 1));
+  CBitmap strip;
+  ASSERT_TRUE(strip.CreateBitmap(4, 2, 1, 32, nullptr));
+  {
+    CDC fill;
+    fill.CreateCompatibleDC(nullptr);
+    fill.SelectObject(&strip);
+    fill.FillSolidRect(0, 0, 4, 2, RGB(255, 0, 0));
+    fill.SetPixel(0, 0, RGB(0, 255, 0));  // the mask colour: transparent
+  }
+  ASSERT_EQ(images.Add(&strip, RGB(0, 255, 0)), 0);
+  EXPECT_EQ(images.GetImagePixels(0),
+            (std::vector<std::uint32_t>{0, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u,
+                                        0xFFFF0000u, 0xFFFF0000u}));
+  EXPECT_TRUE(images.GetImagePixels(1).empty());
+
+  DragLog log;
+  ui::SetDragImageView(&log);
+  ASSERT_TRUE(images.BeginDrag(0, CPoint(1, 1)));
+  EXPECT_TRUE(log.calls.empty()) << "nothing shows before the drag enters";
+  CPoint origin(0, 0);
+  window.ClientToScreen(&origin);
+  CImageList::DragEnter(&window, CPoint(10, 20));
+  CImageList::DragMove(CPoint(30, 40));
+  CImageList::DragShowNolock(FALSE);
+  CImageList::DragShowNolock(TRUE);
+  CImageList::DragLeave(&window);
+  CImageList::DragEnter(nullptr, CPoint(500, 400));  // over the whole screen
+  CImageList::EndDrag();
+  auto at = [&](int x, int y) { return std::to_string(origin.x + x) + "," + std::to_string(origin.y + y); };
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"show 4x2 at " + at(9, 19), "show 4x2 at " + at(29, 39), "hide",
+                                                 "show 4x2 at " + at(29, 39), "hide", "show 4x2 at 499,399",
+                                                 "hide"}));
+  EXPECT_EQ(log.lastPixels, images.GetImagePixels(0));
+  ui::SetDragImageView(nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/CDC.h"
 #include "platform/window/CRichEditCtrl.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -310,6 +312,150 @@ TEST_F(RichEditTest, ARefusedStreamLeavesTheControlAsItWas) {
   EXPECT_EQ(In(edit, "{\\rtf1 " + std::string(100000, '{'), SF_RTF, &error), 0);
   EXPECT_EQ(error, kRichEditStreamRefused);
   EXPECT_EQ(edit.GetText(), "kept");
+}
+
+// ---- laying out pages (FormatRange) ----
+
+class RichEditPagesTest : public RichEditTest {
+protected:
+  void SetUp() override {
+    RichEditTest::SetUp();
+    ASSERT_TRUE(page.CreateBitmap(400, 300, 1, 32, nullptr));
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&page);
+    dc.FillSolidRect(0, 0, 400, 300, RGB(255, 255, 255));
+    // The fixed-pitch face makes every advance the same, so lines can be
+    // counted by hand.
+    CFont mono;
+    mono.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
+    dc.SelectObject(&mono);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    lineHeight = tm.tmHeight;
+    advance = dc.GetTextExtent("a").cx;
+    dc.SelectStockObject(DEFAULT_GUI_FONT);
+  }
+  void SetText(const char* text) {
+    edit.SetWindowText(text);
+    edit.SetSel(0, -1);
+    CHARFORMAT cf;
+    cf.dwMask = CFM_FACE | CFM_SIZE;
+    cf.yHeight = 200;  // 10 points: 13 pixels at 96 pixels per inch
+    std::strcpy(cf.szFaceName, "Courier New");
+    edit.SetSelectionCharFormat(cf);
+    edit.SetSel(0, 0);
+  }
+  // A page rectangle in twips (15 a pixel at 96 pixels per inch) of the
+  // given size in characters and lines, with room to spare short of one
+  // more of each.
+  FORMATRANGE Range(int chars, int lines, LONG from = 0, LONG to = -1) {
+    FORMATRANGE fr;
+    fr.hdc = fr.hdcTarget = dc.GetSafeHdc();
+    fr.rc = {150, 150, 150 + (chars * advance + advance / 2) * 15, 150 + (lines * lineHeight + lineHeight / 2) * 15};
+    fr.rcPage = {0, 0, 400 * 15, 300 * 15};
+    fr.chrg = {from, to};
+    return fr;
+  }
+  std::vector<std::uint32_t> Pixels() {
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) out.push_back(dc.GetPixel(x, y));
+    return out;
+  }
+
+  CBitmap page;
+  CDC dc;
+  int lineHeight = 0;
+  int advance = 0;
+};
+
+TEST_F(RichEditPagesTest, PagesHoldWholeLinesAndEachStartsWhereTheLastEnded) {
+  // Ten paragraphs of six characters: paragraph k starts at 7k.
+  SetText("line 0\r\nline 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7\r\nline 8\r\nline 9");
+  std::vector<long> starts{0};
+  for (int guard = 0; guard < 10; ++guard) {
+    FORMATRANGE fr = Range(20, 3, starts.back());
+    const long next = edit.FormatRange(&fr, FALSE);
+    if (next <= starts.back()) break;
+    starts.push_back(next);
+  }
+  EXPECT_EQ(starts, (std::vector<long>{0, 21, 42, 63, 69}));
+  edit.FormatRange(nullptr);
+}
+
+TEST_F(RichEditPagesTest, LinesBreakAfterBlanksOrInsideWordsLongerThanTheLine) {
+  struct Case {
+    const char* text;
+    int chars, lines;
+    LONG from, to;
+    long next;
+  } cases[] = {
+      {"aaaa bbbb cccc", 10, 1, 0, -1, 10},  // "aaaa bbbb " fits, "cccc" goes on
+      {"aaaa bbbb cccc", 12, 1, 0, -1, 10},  // the break is after the last blank that fits
+      {"aaaa bbbb cccc", 10, 2, 0, -1, 14},
+      {"abcdefg", 3, 1, 0, -1, 3},           // a word longer than the line is cut
+      {"abcdefg", 3, 2, 2, -1, 7},           // from the middle: "cde", "fg"
+      {"abcdefg", 20, 1, 0, 4, 4},           // the range's end
+      {"abc\r\n\r\ndef", 20, 2, 0, -1, 5},  // an empty paragraph takes a line
+      {"abc", 20, 0, 0, -1, 0},              // not even one line fits: no progress
+      {"", 20, 5, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SetText(c.text);
+    FORMATRANGE fr = Range(c.chars, c.lines, c.from, c.to);
+    EXPECT_EQ(edit.FormatRange(&fr, FALSE), c.next) << c.text << " " << c.chars << "x" << c.lines;
+    EXPECT_EQ(edit.SendMessage(EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&fr)), c.next) << c.text;
+  }
+  EXPECT_EQ(edit.SendMessage(EM_FORMATRANGE, FALSE, 0), 0);
+}
+
+TEST_F(RichEditPagesTest, DrawsOnlyInsideTheTextRectangleAndOnlyWhenAskedTo) {
+  SetText("Left\r\nRight aligned\r\nwrapped words that run past the edge of the page");
+  edit.SetSel(6, 6);
+  PARAFORMAT pf;
+  pf.dwMask = PFM_ALIGNMENT;
+  pf.wAlignment = PFA_RIGHT;
+  edit.SetParaFormat(pf);
+  edit.SetSel(6, 11);
+  CHARFORMAT red;
+  red.dwMask = CFM_COLOR | CFM_BOLD;
+  red.dwEffects = CFE_BOLD;
+  red.crTextColor = RGB(255, 0, 0);
+  edit.SetSelectionCharFormat(red);
+
+  dc.SetMapMode(MM_ANISOTROPIC);  // the caller's mapping is no concern of the layout, and comes back
+  const std::vector<std::uint32_t> blank = Pixels();
+  FORMATRANGE fr = Range(20, 3);
+  const long measured = edit.FormatRange(&fr, FALSE);
+  EXPECT_EQ(Pixels(), blank);
+  EXPECT_EQ(edit.FormatRange(&fr, TRUE), measured);
+  EXPECT_EQ(dc.GetMapMode(), MM_ANISOTROPIC);
+
+  const CRect area(fr.rc.left / 15, fr.rc.top / 15, fr.rc.right / 15, fr.rc.bottom / 15);
+  const std::vector<std::uint32_t> drawn = Pixels();
+  int redInk = 0, rightmostRed = -1;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const COLORREF c = drawn[static_cast<std::size_t>(y * 400 + x)];
+      if (!area.PtInRect(CPoint(x, y))) {
+        ASSERT_EQ(c, RGB(255, 255, 255)) << x << "," << y;
+        continue;
+      }
+      if (GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80) {
+        ++redInk;
+        rightmostRed = std::max(rightmostRed, x);
+        EXPECT_GE(y, area.top + lineHeight) << "red is on the second line";
+        EXPECT_LT(y, area.top + 2 * lineHeight);
+      }
+    }
+  EXPECT_GT(redInk, 20);
+  // "Right" is followed by " aligned" (8 characters) on a right-aligned line.
+  EXPECT_NEAR(rightmostRed, area.right - 8 * advance, advance);
+  // The third paragraph was cut at a blank: the page ends inside it.
+  EXPECT_GT(measured, 20);
+  EXPECT_LT(measured, edit.GetTextLength());
+  edit.SetSel(measured - 1, measured);
+  EXPECT_EQ(edit.GetSelText(), " ");
 }
 
 }  // namespace

@@ -2,9 +2,20 @@
 // minimum sizes, and bars dragged with the mouse.
 #include <gtest/gtest.h>
 
+#include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CSplitterWnd.h"
 #include "platform/window/headless/Driver.h"
+
+class SplitPaneView : public CView {
+  DECLARE_DYNCREATE(SplitPaneView)
+};
+IMPLEMENT_DYNCREATE(SplitPaneView, CView)
+
+class SplitPaneNotAWindow : public CCmdTarget {
+  DECLARE_DYNCREATE(SplitPaneNotAWindow)
+};
+IMPLEMENT_DYNCREATE(SplitPaneNotAWindow, CCmdTarget)
 
 namespace {
 
@@ -119,6 +130,25 @@ TEST_F(SplitterTest, ViewsAreDeletedAndCreatedAgainInTheirPane) {
   ASSERT_TRUE(splitter.CreateView(1, 1, [] { return new CView; }, CSize(0, 0)));
   EXPECT_EQ(splitter.GetPane(1, 1)->GetDlgCtrlID(), 0xE911);
   EXPECT_EQ(splitter.GetPane(1, 1)->GetRectInParent(), CRect(157, 107, 400, 300));
+}
+
+TEST_F(SplitterTest, AViewOfARunTimeClassGoesToThePaneAndTheContextsDocument) {
+  splitter.DeleteView(0, 1);
+  CCreateContext context;
+  context.m_pCurrentDoc = &doc;
+  ASSERT_TRUE(splitter.CreateView(0, 1, RUNTIME_CLASS(SplitPaneView), CSize(0, 100), &context));
+  auto* view = dynamic_cast<SplitPaneView*>(splitter.GetPane(0, 1));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDlgCtrlID(), 0xE901);
+  EXPECT_EQ(context.m_pLastView, view);
+  EXPECT_EQ(view->GetDocument(), &doc);
+  // A class that makes no window, or none at all, is refused.
+  splitter.DeleteView(1, 0);
+  EXPECT_FALSE(splitter.CreateView(1, 0, RUNTIME_CLASS(SplitPaneNotAWindow), CSize(0, 0), &context));
+  EXPECT_FALSE(splitter.CreateView(1, 0, nullptr, CSize(0, 0), &context));
+  EXPECT_EQ(splitter.GetPane(1, 0), nullptr);
+  ASSERT_TRUE(splitter.CreateView(1, 0, RUNTIME_CLASS(SplitPaneView), CSize(150, 0), nullptr));
+  EXPECT_EQ(splitter.GetPane(1, 0)->GetDlgCtrlID(), 0xE910);
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// Opening the document's windows: every page, plot and list is a view in a
+// child frame of the main window's MDI client, made from resource 128 with
+// the document and its template in the creation context. Without an MDI
+// main window (a run without a screen) nothing opens and null is returned.
+class CFrameWnd;
+class OzDataSeries;
+class OzViewOptions;
+class OzmiraDoc;
+class OzmiraListInterface;
+class PlotInfo;
+struct CRuntimeClass;
+
+// A child frame with a view of viewClass on document, titled title; null
+// when it cannot be made. A list interface or data series goes to its list
+// or 3D plot view; those views come with the list and plot windows, so
+// until then such a request opens nothing.
+CFrameWnd* OpenChildFrame(const OzDataSeries* dataSeries, CRuntimeClass* viewClass, OzmiraDoc* document,
+                          const char* title, OzmiraListInterface* listInterface, const OzViewOptions* viewOptions);
+// The frames of data-series holders and plots: null until those views exist.
+CFrameWnd* OpenDataSeriesFrame(CRuntimeClass* viewClass, OzmiraDoc* document, const OzDataSeries* dataSeries);
+CFrameWnd* OpenPlotFrame(OzmiraDoc* document, PlotInfo* plotInfo, const char* title);

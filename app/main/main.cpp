@@ -1,0 +1,50 @@
+// The program: hands its command line to the application object, gives it
+// the toolkit backend as its way to a screen, runs the message loop when
+// start-up leaves a window open, and ends with the application's exit
+// status.
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "app/projectcreation/CommandLineProjects.h"
+#include "app/shell/OzmiraApp.h"
+#include "platform/ncutil/NCProgress.h"
+#include "platform/ui-wx/WxBackend.h"
+
+namespace {
+
+// Ctrl-C asks the running computation to stop at its next check; a second
+// one ends the program at once.
+void OnInterrupt(int) {
+  if (NCProgress::IsBreakRequested()) {
+    ::signal(SIGINT, SIG_DFL);
+    ::raise(SIGINT);
+    return;
+  }
+  NCProgress::RequestBreak();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv, argv + argc);
+  AfxSetCommandLine(arguments);
+  ::signal(SIGINT, &OnInterrupt);
+
+  int status = 0;
+  {
+    OzmiraApp app;
+    app.SetScreenInstaller([](std::string& error) { return ui::wx::InstallBackend(error); });
+    app.SetCreateProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
+      return CreateProjectFromCommandLine(self, commandLine);
+    });
+    app.SetOpenProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
+      return OpenProjectFromCommandLine(commandLine, self, false);
+    });
+    if (app.InitInstance()) ui::wx::RunMainLoop();
+    status = app.ExitInstance();
+  }
+  if (ui::wx::IsBackendInstalled()) ui::wx::UninstallBackend();
+  return status;
+}

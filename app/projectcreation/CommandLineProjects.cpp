@@ -1,0 +1,348 @@
+#include "app/projectcreation/CommandLineProjects.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/ImportOptionsSetter.h"
+#include "app/projectcreation/OzImportSpec.h"
+#include "app/projectcreation/ProjectCreation.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/HeadlessMode.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/shell/OzmiraCommandLineInfo.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
+#include "dataset/components/DatasetComponents.h"
+#include "project/core/NCProject.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
+
+const char kGenericTemplateMarker[] = "[ Generic Template ]";
+
+namespace {
+
+constexpr HRESULT kNoFile = static_cast<HRESULT>(0x80041006u);
+constexpr HRESULT kInvalidTemplate = static_cast<HRESULT>(0x80041007u);
+
+const char kReportNotAvailable[] =
+    "Writing a report from the command line (/r) is not available yet; run again without /r.";
+
+CString Formatted(const char* format, const char* value) {
+  CString text;
+  text.Format(format, value);
+  return text;
+}
+
+CString CanonicalOrGiven(const char* path) {
+  const CString canonical = OvGetCanonicalPath(path);
+  return canonical.IsEmpty() ? CString(path) : canonical;
+}
+
+bool IsGenericMarker(const CString& text) { return text.CompareNoCase(kGenericTemplateMarker) == 0; }
+
+// The names of the sheet's columns that are not left out, as a detached
+// create-project page sees them: what a template's roles must find.
+std::set<CString> PageColumnNames(OzmiraDoc* document, const OzmiraSpreadSheet& sheet) {
+  CreateProjectView page(document);
+  page.SetFirstSheet(sheet);
+  std::map<CString, ColumnInfo> columns;
+  page.GetColumnInfos(columns);
+  std::set<CString> names;
+  for (const auto& [name, info] : columns)
+    if (!name.IsEmpty()) names.insert(name);
+  return names;
+}
+
+// Without a window a run cannot fall back to the page: it ends here.
+bool IsUnattended(const OzmiraCommandLineInfo& commandLine) { return commandLine.m_hide || IsHeadlessRun(); }
+
+// The prediction set read from a data file into the open project, named
+// after the file; the project is saved with it.
+void ImportPredictionSetFile(OzmiraDoc* document, OzmiraProject* project, const CString& path) {
+  TemplateConfiguration configuration;
+  UpdateTemplateConfigurationFromProject(configuration, document);
+  std::unique_ptr<OzmiraSpreadSheet> sheet =
+      ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
+  if (!sheet) throw Exception(Formatted("The prediction set file %s could not be read.", path));
+  OzImportSpec import(sheet.get(), project->GetProject());
+  std::unique_ptr<DatasetComponents> components =
+      import.BuildDatasetComponents(document->GetNotAvailableText(), project->IsBatchProject(), true);
+  if (!components || !project->ImportPredictionSet(components.get(), OvGetFileTitle(path)))
+    throw Exception("The predictionset could not be loaded.");
+}
+
+}  // namespace
+
+bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& commandLine) {
+  if (!commandLine.m_reportFile.IsEmpty()) {
+    ShowCreationErrorBox(kReportNotAvailable);
+    return false;
+  }
+  TemplateConfiguration configuration;
+  OzmiraDoc* document = GetCurrentDocument(true);
+  std::unique_ptr<ImportOptionsSetter> setter;
+  if (commandLine.m_tabSeparated)
+    setter = std::make_unique<ImportOptionsSetter>(ImportOptionsSetter::TabSeparatedOptions());
+  const CString input = commandLine.m_inputFile;
+  CString fallbackReason;
+  try {
+    if (!OvFile::FileExists(input)) {
+      ShowCreationErrorBox(Formatted("The file %s does not exist.", input));
+      return false;
+    }
+    if (IsGenericMarker(commandLine.m_template)) {
+      ShowCreationErrorBox(
+          "The '/a [ Generic Template ]' value is not supported on the command line. The template name must be an "
+          "existing template in the template directory");
+      return false;
+    }
+    if (!commandLine.m_template.IsEmpty()) {
+      const CString resolved = ResolveTemplatePath(commandLine.m_template);
+      if (resolved.IsEmpty()) {
+        ShowCreationErrorBox(Formatted("The template %s does not exist.", commandLine.m_template));
+        return false;
+      }
+      bool found = false;
+      if (!configuration.LoadFromFile(resolved, false, found)) {
+        ShowCreationErrorBox(Formatted("The template %s could not be read.", commandLine.m_template));
+        return false;
+      }
+    }
+    if (commandLine.m_outputFile.IsEmpty() || commandLine.m_template.IsEmpty()) {
+      fallbackReason = "Creating a project without a window needs the output file (/o) and the template (/a).";
+    } else {
+      std::unique_ptr<OzmiraSpreadSheet> sheet =
+          ReadSpreadsheetFile({input}, configuration, nullptr, nullptr, false, -1);
+      if (!sheet) {
+        ShowCreationErrorBox(Formatted("The input file '%s' could not be read.", input));
+        return false;
+      }
+      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(PageColumnNames(document, *sheet))) {
+        ShowCreationErrorBox("The selected template is not valid for the input data.");
+        return false;
+      }
+      sheet.reset();
+      if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
+      const CString written = GetCreatedProjectPath(commandLine.m_outputFile);
+      const bool existed = OvFile::FileExists(written);
+      CString madePath;
+      if (CreateProjectFromFile(commandLine.m_outputFile, input, commandLine.m_overwrite, configuration, &madePath)) {
+        // The creation writes "<folder>/<title>.otp": open that, whatever
+        // extension the command line gave.
+        return app != nullptr && app->OpenDocumentFile(CanonicalOrGiven(madePath)) != nullptr;
+      }
+      // A creation that failed has shown why; only the refusal to replace
+      // an existing file is silent.
+      if (!existed || commandLine.m_overwrite) {
+        if (IsUnattended(commandLine)) return false;
+      } else {
+        fallbackReason = Formatted("The project %s already exists; add /Y to replace it.", written);
+      }
+    }
+  } catch (const Exception& e) {
+    ShowCreationErrorBox(e.Why());
+    return false;
+  }
+
+  if (IsUnattended(commandLine)) {
+    ShowCreationErrorBox(fallbackReason);
+    return false;
+  }
+  // With a window the page takes over with what is known; it reads the
+  // input later, still with the options of "/t".
+  if (ShowCreateProjectPage() == nullptr) {
+    ShowCreationErrorBox(fallbackReason);
+    return false;
+  }
+  if (setter) setter->Release();
+  return true;
+}
+
+bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* app, bool passErrorsOn) {
+  std::unique_ptr<ImportOptionsSetter> setter;
+  if (commandLine.m_tabSeparated)
+    setter = std::make_unique<ImportOptionsSetter>(ImportOptionsSetter::TabSeparatedOptions());
+  TemplateConfiguration configuration;
+  OzmiraDoc* document = GetCurrentDocument(true);
+  try {
+    if (!commandLine.m_reportFile.IsEmpty()) throw Exception(kReportNotAvailable);
+    bool templateHeldConfiguration = false;
+    if (!commandLine.m_template.IsEmpty()) {
+      if (IsGenericMarker(commandLine.m_template))
+        throw Exception(
+            "The '/a [ Generic Template ]' value is not supported on the command line. The template name must be "
+            "an existing template in Ozmira's template directory.");
+      const CString resolved = ResolveTemplatePath(commandLine.m_template);
+      if (resolved.IsEmpty()) throw Exception(Formatted("The template %s does not exist.", commandLine.m_template));
+      if (!configuration.LoadFromFile(resolved, false, templateHeldConfiguration))
+        throw Exception(Formatted("The template %s could not be read.", commandLine.m_template));
+      if (document != nullptr) document->SetApplyingCommandLineTemplate(true);
+    }
+    if (app == nullptr || document == nullptr) throw Exception("The program has no document to open the project in.");
+    const CString path = CanonicalOrGiven(commandLine.m_project);
+    document->SetUpdateViewsAfterOpen(false);
+    if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
+      // The opening has told why, as the last thing it wrote.
+      if (passErrorsOn) throw Exception(Formatted("The project %s could not be opened.", path));
+      document->SetUpdateViewsAfterOpen(true);
+      document->SetApplyingCommandLineTemplate(false);
+      document->m_bAutoDelete = TRUE;
+      return false;
+    }
+    OzmiraProject* project = document->GetProject();
+
+    if (!commandLine.m_template.IsEmpty()) {
+      std::set<CString> columns;
+      for (const auto& [name, column] : project->GetGroupingColumns()) columns.insert(name);
+      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns))
+        throw Exception("The template is not a valid template for the project.");
+      SetDocumentTemplateConfiguration(configuration, document);
+    }
+
+    if (!commandLine.m_predictionSet.IsEmpty()) {
+      const CString file = commandLine.m_predictionSet;
+      // Choosing files from a folder needs the file dialog, which only a
+      // run with a window has.
+      if (FileExist(file) == 1 || !OvFile::FileExists(file)) throw Exception("The predictionset could not be loaded.");
+      ImportPredictionSetFile(document, project, file);
+      const int number = project->GetNumPredictionSets();
+      project->SetActivePredictionSets(commandLine.m_onlyActive ? std::vector<int>{number}
+                                                                : std::vector<int>{0, number});
+      if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
+    } else if (templateHeldConfiguration) {
+      throw Exception("Applying a template's model settings to an open project is not available yet.");
+    }
+
+    document->UpdateAllViews(nullptr);
+    document->SetUpdateViewsAfterOpen(true);
+    document->SetApplyingCommandLineTemplate(false);
+    return true;
+  } catch (const Exception& e) {
+    if (document != nullptr) {
+      document->SetUpdateViewsAfterOpen(true);
+      document->SetApplyingCommandLineTemplate(false);
+    }
+    if (passErrorsOn) {
+      if (document != nullptr) document->m_bAutoDelete = FALSE;
+      throw;
+    }
+    ShowCreationErrorBox(e.Why());
+    if (document != nullptr) document->m_bAutoDelete = TRUE;
+    return false;
+  }
+}
+
+HRESULT OpenProjectForAutomation(OzmiraApp* app, CString templatePath, const char* projectPath) {
+  if (!OvFile::FileExists(projectPath)) return kNoFile;
+  OzmiraCommandLineInfo commandLine;
+  commandLine.SetQuiet(true);
+  commandLine.m_project = projectPath;
+  commandLine.m_template = IsGenericMarker(templatePath) ? CString() : templatePath;
+  OpenProjectFromCommandLine(commandLine, app, true);
+  return 0;
+}
+
+namespace {
+
+// The built-in template the automation server's settings ask for.
+int ChooseDefaultTemplate(const AutomationTemplateSettings* settings) {
+  if (settings == nullptr) return 147;
+  const bool grouped = settings->observationLabelIndex != -1 || settings->variableDataIndex != -1;
+  if (settings->modelType == 1) return 148;
+  if (settings->modelType == 2) return grouped ? 146 : 145;
+  if (grouped) return 150;
+  for (int type : settings->variableTypes)
+    if (type == 1) return 148;
+  return 147;
+}
+
+// Settings that address columns the sheet does not have are refused rather
+// than left to miss (or hit the wrong) columns.
+void CheckSettingsAgainstSheet(const AutomationTemplateSettings& settings, const OzmiraSpreadSheet& sheet) {
+  const int columns = sheet.ColumnCount();
+  if (static_cast<int>(settings.variableTypes.size()) > columns)
+    throw Exception("The variable type index is out of range.");
+  auto checkIndex = [columns](int index, const char* text) {
+    if (index == -1) return;
+    if (index < 1 || index > columns) throw Exception(text);
+  };
+  checkIndex(settings.observationLabelIndex, "The observation label index is out of range.");
+  checkIndex(settings.variableDataIndex, "The variable data index is out of range.");
+}
+
+}  // namespace
+
+HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString templatePath, OzmiraSpreadSheet* sheet,
+                              const AutomationTemplateSettings* settings) {
+  if (sheet == nullptr) throw Exception("No data source selected.");
+  OzmiraDoc* document = GetCurrentDocument(true);
+  TemplateConfiguration configuration;
+  const bool interactive = OvFile::FileExists(projectPath) || templatePath.IsEmpty();
+  const bool generic = IsGenericMarker(templatePath);
+  if (settings != nullptr) CheckSettingsAgainstSheet(*settings, *sheet);
+
+  if (generic) {
+    const int id = ChooseDefaultTemplate(settings);
+    CString userCopy;
+    bool found = false;
+    if (!GetDefaultTemplatePath(id, userCopy) || !configuration.LoadFromFile(userCopy, false, found))
+      configuration.LoadBuiltIn(id, false);
+  } else if (!templatePath.IsEmpty()) {
+    const CString resolved = ResolveTemplatePath(templatePath);
+    if (resolved.IsEmpty()) return kInvalidTemplate;
+    bool found = false;
+    if (!configuration.LoadFromFile(resolved, false, found)) return kInvalidTemplate;
+  }
+
+  if (settings != nullptr) {
+    if (settings->modelType != 0) configuration.useOPLS = settings->modelType == 2;
+    const int header = sheet->GetPrimaryVariableRow();
+    const int typeCount = static_cast<int>(settings->variableTypes.size());
+    const int columns = sheet->ColumnCount();
+    if (header > 0 && (settings->observationLabelIndex > 0 || settings->variableDataIndex > 0)) {
+      const int column = settings->observationLabelIndex > 0 ? settings->observationLabelIndex
+                                                              : settings->variableDataIndex + columns - typeCount;
+      if (column >= 1 && column <= columns) configuration.groupBy.column = sheet->GetStringValue(column, header);
+    }
+    if (static_cast<int>(sheet->mColumnTypes.size()) < columns) sheet->mColumnTypes.resize(columns, NotSet);
+    for (int i = 0; i < typeCount; ++i) {
+      const int type = settings->variableTypes[i];
+      const int index = i + columns - typeCount;
+      if (type == 5 || index < 0) continue;
+      if (type == 2 && sheet->GetColumnType(index + 1) == CategoricalGroup) continue;
+      sheet->SetColumnTypeFromVariableType(type, index);
+    }
+    for (int& type : sheet->mColumnTypes)
+      if (type == NotSet) type = ContinuousX;
+  }
+  if (!templatePath.IsEmpty() && !generic && !configuration.IsGenericTemplate() &&
+      !configuration.FitsColumns(PageColumnNames(document, *sheet)))
+    throw Exception("The selected template is not valid for the input data.");
+  if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
+
+  if (interactive) {
+    if (IsHeadlessRun() || ShowCreateProjectPage() == nullptr) throw Exception("Unable to create the project window.");
+    return 0;
+  }
+  OzImportSpec import(sheet, nullptr);
+  std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(
+      document != nullptr ? document->GetNotAvailableText() : CString("N/A"), false, false);
+  if (!components) throw Exception("Unable to create the different components for the specified data.");
+  OzmiraProject project(false);
+  if (!OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, projectPath,
+                             &configuration, true))
+    throw Exception(Formatted("Unable to create a new project (%s) from the specified data.", projectPath));
+  const CString written = CanonicalOrGiven(GetCreatedProjectPath(projectPath));
+  if (app == nullptr || app->OpenDocumentFile(written) == nullptr)
+    throw Exception(Formatted("Unable to open the newly created project (%s).", written));
+  return 0;
+}

@@ -1,0 +1,412 @@
+#include "app/projectcreation/CreateProjectView.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/ProjectCreation.h"
+#include "fileimport/SpreadsheetOpenOptions.h"
+#include "platform/classlib/AppModule.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
+#include "winframework/dialogs/OvFileDialog.h"
+
+namespace {
+
+constexpr int kPageResource = 134;
+
+// Up to max names, escaped, as "a", "a and b" or "a, b and c".
+CString JoinNames(const std::vector<CString>& names, std::size_t max) {
+  const std::size_t n = std::min(names.size(), max);
+  CString out;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) out += i + 1 == n ? " and " : ", ";
+    out += HtmlEscape(names[i]);
+  }
+  return out;
+}
+
+CString Format(const char* format, auto... values) {
+  CString text;
+  text.Format(format, values...);
+  return text;
+}
+
+CString Trimmed(CString text) {
+  text.Trim();
+  return text;
+}
+
+}  // namespace
+
+void InputSlot::Reset() {
+  files.clear();
+  sheet.reset();
+  options.reset();
+  used = false;
+}
+
+CreateProjectView::CreateProjectView(OzmiraDoc* document) {
+  m_pDocument = document;
+  m_detachDocument = true;
+  m_inputs.resize(1);
+  SetAppCommands({{"Home", CmdHome},
+                  {"TemplateSettings", CmdTemplateSettings},
+                  {"EmptySpreadsheet", CmdEditSpreadsheet},
+                  {"CreateFolder", CmdCreateFolder},
+                  {"RemoveIllegalChars", CmdRemoveIllegalChars},
+                  {"Transpose", CmdTranspose},
+                  {"SelectApplication", CmdSelectApplication}});
+  auto byId = [this](const char* id, const char* event, void (CreateProjectView::*handler)()) {
+    m_eventMap.push_back({ById, event, id, [this, handler](HtmlElement*) { (this->*handler)(); }});
+  };
+  auto onElement = [this](const char* id, const char* event, void (CreateProjectView::*handler)()) {
+    m_eventMap.push_back({OnElement, event, id, [this, handler](HtmlElement*) { (this->*handler)(); }});
+  };
+  byId("ClearInputFile", "click", &CreateProjectView::OnClearInputFile);
+  byId("InputFileEdit", "focusout", &CreateProjectView::OnInputFileChanged);
+  onElement("InputFileEdit", "change", &CreateProjectView::OnInputFileChanged);
+  onElement("ProjectNameEdit", "change", &CreateProjectView::OnProjectNameChanged);
+  onElement("ProjectNameEdit", "blur", &CreateProjectView::OnProjectNameChanged);
+  onElement("DestinationFolderEdit", "blur", &CreateProjectView::OnDestinationFolderLeft);
+}
+
+CreateProjectView::~CreateProjectView() {
+  // A detached page never joined the document's views.
+  if (m_detachDocument) m_pDocument = nullptr;
+}
+
+std::unique_ptr<CreateProjectView> CreateProjectView::CreateDetached(OzmiraDoc* document) {
+  return std::make_unique<CreateProjectView>(document);
+}
+
+const std::vector<CDHTMLView::DHtmlEventEntry>& CreateProjectView::GetDHtmlEventMap() const { return m_eventMap; }
+
+bool CreateProjectView::LoadPage() { return LoadFromResource(kPageResource); }
+
+CString CreateProjectView::MakeElementId(int slot, const char* base) {
+  return slot <= 0 ? CString(base) : Format("%s%d", base, slot + 1);
+}
+
+int CreateProjectView::ElementSlot(const char* id, const char* base) {
+  CString rest(id);
+  rest.Replace(base, "");
+  const int n = std::atoi(rest);
+  return n > 0 ? n - 1 : 0;
+}
+
+std::shared_ptr<OzmiraSpreadSheet> CreateProjectView::GetFirstLoadedSheet() const {
+  for (const InputSlot& slot : m_inputs)
+    if (slot.sheet) return slot.sheet;
+  return nullptr;
+}
+
+int CreateProjectView::CountLoadedInputs() const {
+  int n = 0;
+  for (const InputSlot& slot : m_inputs) n += slot.sheet ? 1 : 0;
+  return n;
+}
+
+void CreateProjectView::SetFirstSheet(const OzmiraSpreadSheet& sheet) {
+  if (m_inputs.empty()) m_inputs.resize(1);
+  m_inputs[0].sheet = std::make_shared<OzmiraSpreadSheet>(sheet);
+}
+
+void CreateProjectView::ResetInputs() {
+  for (InputSlot& slot : m_inputs) slot.Reset();
+  m_templateConfig = TemplateConfiguration();
+  LoadPage();
+}
+
+bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int filterIndex, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(m_inputs.size()) || files.empty()) return false;
+  const CString summary = MakeElementId(slot, "ImportSummary");
+  ClearInput(slot);
+  try {
+    std::unique_ptr<OzmiraSpreadSheet> sheet =
+        ReadSpreadsheetFile(files, m_templateConfig, nullptr, nullptr, false, filterIndex < 0 ? 0 : filterIndex);
+    if (!sheet) {
+      ShowPageMessage(HtmlEscape(Format("The file %s could not be read.", files.front().GetString())), summary, false);
+      return false;
+    }
+    m_inputs[slot].files = files;
+    m_inputs[slot].sheet = std::move(sheet);
+  } catch (const Exception& e) {
+    ShowPageMessage(HtmlEscape(e.Why()), summary, false);
+    return false;
+  }
+  SetElementValue(MakeElementId(slot, "InputFileEdit"), files.front());
+  RefreshImportSummary(slot);
+  FillDestination();
+  return true;
+}
+
+void CreateProjectView::ClearInput(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(m_inputs.size())) return;
+  m_inputs[slot].Reset();
+  SetElementHtml(MakeElementId(slot, "ImportSummary"), "");
+  if (CountLoadedInputs() == 0) FillDestination();
+}
+
+void CreateProjectView::RefreshImportSummary(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(m_inputs.size())) return;
+  ShowImportSummary(MakeElementId(slot, "ImportSummary"), m_inputs[slot].sheet.get());
+}
+
+void CreateProjectView::ShowImportSummary(const char* id, const OzmiraSpreadSheet* sheet) {
+  if (sheet == nullptr) {
+    SetElementHtml(id, "");
+    ShowElement(id, true);
+    return;
+  }
+  const int dataRows = sheet->CountRowsOfType(DataRow);
+  int x = 0, y = 0, group = 0;
+  sheet->CountXYColumns(x, y, group);
+  const int dataColumns = x + y;
+  const int nameRows = sheet->CountRowsOfType(PrimaryVarID | SecondaryVarID);
+  const std::vector<CString> identifiers = sheet->GetIdentifierColumnNames();
+  const std::vector<CString> variables = sheet->GetVariableColumnNames();
+  const std::vector<CString> categorical = sheet->GetCategoricalColumnNames();
+  bool error = false;
+
+  CString html = "Summary:<div><ul>";
+  if (nameRows == 0) {
+    html += "<span class='tooltip' title='The dataset must have at least one row with uniqe variable names'><li "
+            "style='color: red'>No primary variable names have been identified.</li></span>";
+    error = true;
+  } else if (nameRows == 1) {
+    html += Format("<li style='color: gray'>1 row with variable names (%s)</li>", JoinNames(variables, 3).GetString());
+  } else {
+    html += Format("<li style='color: gray'>1 row with variable names (%s) ", JoinNames(variables, 3).GetString());
+    html += nameRows == 2 ? CString("and 1 row with secondary variable names</li>")
+                          : Format("and %d rows with secondary variable names</li>", nameRows - 1);
+  }
+
+  if (identifiers.empty())
+    html += "<li style='color: gray'>No observation names (observation names will be automatically generated)</li>";
+  else if (identifiers.size() == 1)
+    html += Format("<li style='color: gray'>1 column with observation names (%s)</li>",
+                   JoinNames(identifiers, 10).GetString());
+  else
+    html += Format("<li style='color: gray'>%d columns with observation names (%s)</li>",
+                   static_cast<int>(identifiers.size()), JoinNames(identifiers, 10).GetString());
+
+  static const char kSizeSpan[] =
+      "<span class='tooltip' title='At least two rows and two columns need to be included. View your spreadsheet "
+      "and make sure that you have at least two rows and columns marked as data.'>";
+  auto tooFew = [](int n, const char* what) {
+    if (n == 0) return Format("<li style='color: red'>No %s containing data</li>", what);
+    if (n == 1) return Format("<li style='color: red'>Only one %s containing data</li>", what[0] == 'c' ? "column" : "row");
+    return Format("<li style='color: red'>Only %d %s containing data</li>", n, what);
+  };
+  if (dataColumns < 3 || dataRows < 3) {
+    if (dataColumns < 3) html += CString(kSizeSpan) + tooFew(dataColumns, "columns") + "</span>";
+    if (dataRows < 3) html += CString(kSizeSpan) + tooFew(dataRows, "rows") + "</span>";
+    error = true;
+  } else if (!categorical.empty()) {
+    const int n = static_cast<int>(categorical.size());
+    html += Format("<li style='color: gray'>%d rows and %d columns containing data (including %d column%s with "
+                   "categorical data (%s) </li>",
+                   dataRows, dataColumns, n, n == 1 ? "" : "s", JoinNames(categorical, 3).GetString());
+  } else {
+    html += Format("<li style='color: gray'>%d rows and %d columns containing data </li>", dataRows, dataColumns);
+  }
+
+  if (sheet->mTransposed)
+    html += "<li style='color: gray'>The dataset has been transposed (<a href='App:Transpose'>undo</a>)</li>";
+
+  if (nameRows > 0 && HasEmptyName(variables)) {
+    html += Format("<span class='tooltip' title='All columns need to have a name. View your spreadsheet and enter "
+                   "names or let %s generate names automatically when you press the View Report and Finish "
+                   "button'>",
+                   HtmlEscape(OvGetAppName()).GetString());
+    html += "<li style='color: red'>Some columns have missing variable names.</li></span>.";
+    error = true;
+  }
+  std::vector<CString> repeated;
+  std::vector<CString> named;
+  for (const CString& v : variables)
+    if (!v.IsEmpty()) named.push_back(v);
+  if (FindDuplicateNames(named, repeated)) {
+    CString list;
+    for (std::size_t i = 0; i < repeated.size() && i < 10; ++i) list += (i > 0 ? ", " : "") + HtmlEscape(repeated[i]);
+    html += "<span class='tooltip' title='Primary variable names must be unique. View your spreadsheet and make "
+            "corrections.'>";
+    html += Format("<li style='color: red'>The following column names appear more than once: %s.</li></span>",
+                   list.GetString());
+    error = true;
+  }
+  html += "</ul>";
+  html += error ? "<a href='App:EmptySpreadsheet'>View spreadsheet and make corrections</a>."
+                : "Does this seem correct? If not, <a href='App:EmptySpreadsheet'>view spreadsheet and make "
+                  "corrections</a>.";
+  html += "</div>";
+  SetElementHtml(id, html);
+  ShowElement(id, true);
+}
+
+void CreateProjectView::ShowPageMessage(const char* html, const char* id, bool plain) {
+  if (plain)
+    SetElementHtml(id, html);
+  else
+    SetElementHtml(id, Format("<SPAN style='color: red'>%s</SPAN>", html));
+  ShowElement(id, true);
+}
+
+void CreateProjectView::GetColumnInfos(std::map<CString, ColumnInfo>& columns) {
+  columns.clear();
+  if (!m_inputs.empty() && m_inputs[0].sheet) m_inputs[0].sheet->GetGroupingColumns(columns);
+}
+
+CString CreateProjectView::GetFirstInputTitle() const {
+  for (const InputSlot& slot : m_inputs)
+    if (!slot.files.empty()) return OvGetFileTitle(slot.files.front());
+  return CString();
+}
+
+void CreateProjectView::FillDestination() {
+  if (CountLoadedInputs() == 0) {
+    SetElementValue("DestinationFolderEdit", "");
+    SetElementValue("ProjectNameEdit", "");
+    return;
+  }
+  if (!m_presetProjectPath.IsEmpty()) {
+    SetElementValue("DestinationFolderEdit", OvGetDirectory(m_presetProjectPath));
+    SetElementValue("ProjectNameEdit", OvGetFileName(m_presetProjectPath));
+    m_presetProjectPath.Empty();
+  } else {
+    SetElementValue("DestinationFolderEdit", OvFileDialog::GetDefaultFolder(OvFileDialog::Export));
+    SetElementValue("ProjectNameEdit", GetFirstInputTitle());
+  }
+  ValidateDestination();
+}
+
+CString CreateProjectView::GetProjectPath() const {
+  const CString folder = Trimmed(GetElementValue("DestinationFolderEdit"));
+  const CString name = Trimmed(GetElementValue("ProjectNameEdit"));
+  if (name.IsEmpty()) return CString();
+  return OvPathAppend(folder, OvGetFileTitle(name, "otp")) + ".otp";
+}
+
+bool CreateProjectView::ValidateDestination() {
+  SetElementHtml("ProjectFolderInfo", "");
+  SetElementHtml("ProjectNameInfo", "");
+  ShowElement("ProjectFolderInfo", true);
+  ShowElement("ProjectNameInfo", true);
+  const CString folder = Trimmed(GetElementValue("DestinationFolderEdit"));
+  const bool folderMissing = folder.IsEmpty() || FileExist(folder) != 1;
+  if (!folder.IsEmpty() && FileExist(folder) != 1)
+    ShowPageMessage("The folder does not exist. <a href='App:CreateFolder'>(Create it)</a>", "ProjectFolderInfo",
+                    false);
+  const CString name = Trimmed(GetElementValue("ProjectNameEdit"));
+  if (name.IsEmpty()) return false;
+  if (!OvFile::IsValidFileName(name)) {
+    ShowPageMessage("A file name may not contain any of the following characters: *\\/?&lt;&gt;:&quot;| <a "
+                    "href='App:RemoveIllegalChars'>(Remove these characters)</a>",
+                    "ProjectNameInfo", false);
+    return false;
+  }
+  if (folderMissing) return false;
+  const CString path = GetProjectPath();
+  if (path.IsEmpty()) return false;
+  if (OvFile::FileExists(path)) {
+    ShowPageMessage("A file with the same name already exists.", "ProjectNameInfo", true);
+    return true;
+  }
+  if (!OvCanCreateFile(path)) {
+    ShowPageMessage("The project cannot be saved at this location. (<span class='tooltip' title='You might not "
+                    "have enough permissions to create and modify files here, or the folder is "
+                    "read-only.'>More</span>)",
+                    "ProjectFolderInfo", false);
+    return false;
+  }
+  return true;
+}
+
+void CreateProjectView::OnInputFileChanged() {
+  const CString path = Trimmed(GetElementValue("InputFileEdit"));
+  if (path.IsEmpty()) return;
+  for (const CString& loaded : m_inputs[0].files)
+    if (loaded == path) return;
+  if (!OvFile::FileExists(path)) {
+    ShowPageMessage(HtmlEscape(Format("The file %s does not exist.", path.GetString())), "ImportSummary", false);
+    return;
+  }
+  LoadInputFiles({path}, -1, 0);
+}
+
+void CreateProjectView::OnClearInputFile() {
+  ClearInput(0);
+  SetElementValue("InputFileEdit", "");
+}
+
+void CreateProjectView::OnProjectNameChanged() { ValidateDestination(); }
+void CreateProjectView::OnDestinationFolderLeft() { ValidateDestination(); }
+
+void CreateProjectView::OnCreateFolder() {
+  const CString folder = Trimmed(GetElementValue("DestinationFolderEdit"));
+  const bool made = !folder.IsEmpty() && CreateFolder(folder);
+  if (made)
+    ShowPageMessage("The folder was created.", "ProjectFolderInfo", true);
+  else
+    ShowPageMessage("The folder could not be created.", "ProjectFolderInfo", false);
+}
+
+void CreateProjectView::OnRemoveIllegalChars() {
+  CString name = GetElementValue("ProjectNameEdit");
+  for (const char* c = kForbiddenFileNameCharacters; *c != 0; ++c) name.Remove(*c);
+  SetElementValue("ProjectNameEdit", name);
+  ValidateDestination();
+}
+
+void CreateProjectView::RunCommand(UINT command) {
+  switch (command) {
+    case CmdCreateFolder: OnCreateFolder(); break;
+    case CmdRemoveIllegalChars: OnRemoveIllegalChars(); break;
+    default: break;
+  }
+}
+
+void CreateProjectView::OnAppCmd(const CString& command) {
+  // A detached page has no window to post to: its commands run at once.
+  if (m_detachDocument && m_hWnd == nullptr) {
+    const auto found = GetAppCommands().find(command);
+    if (found != GetAppCommands().end()) RunCommand(found->second);
+    return;
+  }
+  CDHTMLView::OnAppCmd(command);
+}
+
+void CreateProjectView::OnPageLoaded(const CString& url) {
+  if (url.CompareNoCase("about:blank") == 0) return;
+  if (m_reloadPending) {
+    m_reloadPending = false;
+    return;
+  }
+  DoDataExchange();
+  if (!m_pendingFiles.empty()) {
+    std::vector<CString> files;
+    files.swap(m_pendingFiles);
+    LoadInputFiles(files, -1, 0);
+    // The options a command line installed served this read.
+    SpreadsheetOpenOptions::DeleteOpenOptions(ProcessImportOpenOptions().release());
+  }
+}
+
+void CreateProjectView::DoDataExchange() {
+  for (std::size_t slot = 0; slot < m_inputs.size(); ++slot) {
+    const int n = static_cast<int>(slot);
+    if (!m_inputs[slot].files.empty()) SetElementValue(MakeElementId(n, "InputFileEdit"), m_inputs[slot].files.front());
+    ShowImportSummary(MakeElementId(n, "ImportSummary"), m_inputs[slot].sheet.get());
+  }
+  FillDestination();
+}
+
+bool CreateProjectView::CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
+                                              TemplateConfiguration& configuration) {
+  return ::CreateProjectFromFile(projectPath, inputPath, overwrite, configuration);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The create-project page: an HTML page (resource 134) on which the user
+// gives the data (a file or a typed spreadsheet), chooses the objective and
+// names the project file. It also serves without a window: the
+// command-line and automation creations make a detached page on a document
+// and drive its operations directly. Text from the data (column and
+// identifier names, paths, error texts) is escaped before it goes into the
+// page, so a data file cannot add markup or "app:" links to it.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/report/CDHTMLView.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "platform/classlib/CString.h"
+
+class OzmiraDoc;
+
+// One data-file field of the page.
+struct InputSlot {
+  std::vector<CString> files;
+  std::shared_ptr<OzmiraSpreadSheet> sheet;  // null: no data
+  std::shared_ptr<void> options;             // kept for the merging page
+  bool used = false;
+  void Reset();
+};
+
+class CreateProjectView : public CDHTMLView {
+public:
+  // Command ids of the page.
+  enum Command : UINT {
+    CmdCreateProject = 1025,
+    CmdCreateFolder = 1026,
+    CmdRemoveIllegalChars = 1027,
+    CmdSelectApplication = 1028,
+    CmdEditSpreadsheet = 1029,
+    CmdTemplateSettings = 1030,
+    CmdHome = 33029,
+    CmdTranspose = 32824
+  };
+
+  // A detached page on the document: it never joins the document's views.
+  explicit CreateProjectView(OzmiraDoc* document);
+  ~CreateProjectView() override;
+  static std::unique_ptr<CreateProjectView> CreateDetached(OzmiraDoc* document);
+
+  const std::vector<DHtmlEventEntry>& GetDHtmlEventMap() const override;
+
+  // Loads the page (resource 134); the data exchange fills it.
+  bool LoadPage();
+
+  static CString MakeElementId(int slot, const char* base);
+  static int ElementSlot(const char* id, const char* base);
+
+  std::shared_ptr<OzmiraSpreadSheet> GetFirstLoadedSheet() const;
+  OzmiraSpreadSheet* GetFirstLoadedSheetPtr() const { return GetFirstLoadedSheet().get(); }
+  int CountLoadedInputs() const;
+  void SetFirstSheet(const OzmiraSpreadSheet& sheet);
+  void ResetInputs();
+
+  // Reads data files into a slot (filterIndex -1: the format from the
+  // files). False, with the reason on the page, when they cannot be read.
+  virtual bool LoadInputFiles(const std::vector<CString>& files, int filterIndex, int slot);
+  virtual void ClearInput(int slot);
+  virtual void ShowImportSummary(const char* id, const OzmiraSpreadSheet* sheet);
+  void RefreshImportSummary(int slot);
+  // The text as the element's HTML (escaped by the callers that pass data
+  // text): plainly, or in red; then the element is shown.
+  void ShowPageMessage(const char* html, const char* id, bool plain);
+
+  // Name -> type of slot 0's columns that are not left out.
+  void GetColumnInfos(std::map<CString, ColumnInfo>& columns);
+  CString GetFirstInputTitle() const;
+
+  void FillDestination();
+  bool ValidateDestination();
+  CString GetProjectPath() const;
+
+  // Page events and commands.
+  void OnInputFileChanged();
+  void OnClearInputFile();
+  void OnProjectNameChanged();
+  void OnDestinationFolderLeft();
+  void OnCreateFolder();
+  void OnRemoveIllegalChars();
+  // Runs a page command at once (what a posted command does once it
+  // arrives).
+  void RunCommand(UINT command);
+
+  // The creation without a window (see ProjectCreation.h).
+  bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
+                             TemplateConfiguration& configuration);
+
+  void SetPresetProjectPath(const char* path) { m_presetProjectPath = path; }
+  void SetPendingFiles(std::vector<CString> files) { m_pendingFiles = std::move(files); }
+
+  TemplateConfiguration m_templateConfig;
+  std::vector<InputSlot> m_inputs;
+  CString m_presetProjectPath;
+  CString m_selectedObjective;
+  int m_selectedApplicationId = 0;
+  std::vector<CString> m_pendingFiles;
+  bool m_detachDocument = false;
+  bool m_reloadPending = false;
+
+protected:
+  void OnPageLoaded(const CString& url) override;
+  void OnAppCmd(const CString& command) override;
+  // Fills the page from the view's state.
+  virtual void DoDataExchange();
+
+private:
+  std::vector<DHtmlEventEntry> m_eventMap;
+};

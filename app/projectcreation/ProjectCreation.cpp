@@ -1,0 +1,110 @@
+#include "app/projectcreation/ProjectCreation.h"
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/project/FilteredProjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/OzImportSpec.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/templates/ProjectSettings.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "dataset/components/DatasetComponents.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/win/MessageBox.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
+
+const char kForbiddenFileNameCharacters[] = "*\\/?<>:\"|";
+
+std::vector<CString> ListFilteredProjects(const char* projectPath) {
+  std::vector<CString> found;
+  const CString own = OvGetCanonicalPath(projectPath);
+  for (int kind = kFilterSNV; kind < kFilterNone; ++kind) {
+    const CString path = GetFilteredProjectPath(kind, projectPath);
+    if (path.IsEmpty() || FileExist(path) != 2) continue;
+    const CString canonical = OvGetCanonicalPath(path);
+    if (canonical == own) continue;
+    bool listed = false;
+    for (const CString& other : found) listed = listed || OvGetCanonicalPath(other) == canonical;
+    if (!listed) found.push_back(path);
+  }
+  return found;
+}
+
+void ShowCreationErrorBox(const char* text) {
+  if (text == nullptr || *text == '\0') return;
+  OvMessageBox(nullptr, text, OvGetAppName(), MB_OK | MB_ICONERROR);
+}
+
+CString GetCreatedProjectPath(const char* projectPath) {
+  const CString folder = OvGetDirectory(projectPath);
+  const CString title = OvGetFileTitle(projectPath);
+  const CString joined = folder.IsEmpty() ? title : OvPathAppend(folder, title);
+  return joined + ".otp";
+}
+
+bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
+                           TemplateConfiguration& configuration, CString* writtenPath) {
+  try {
+    if (!OvFile::FileExists(inputPath)) {
+      CString text;
+      text.Format("The input file '%s' does not exist.", inputPath);
+      ShowCreationErrorBox(text);
+      return false;
+    }
+    if (!OvFile::IsValidFileName(OvGetFileTitle(projectPath))) {
+      ShowCreationErrorBox(CString("The project name may not contain any of the following characters: ") +
+                           kForbiddenFileNameCharacters);
+      return false;
+    }
+    const CString path = GetCreatedProjectPath(projectPath);
+    if (writtenPath != nullptr) *writtenPath = path;
+
+    // Read and build everything before any file is touched, so that a data
+    // file the import refuses leaves an existing project as it was.
+    std::unique_ptr<OzmiraSpreadSheet> sheet =
+        ReadSpreadsheetFile({CString(inputPath)}, configuration, nullptr, nullptr, false, -1);
+    if (!sheet) {
+      CString text;
+      text.Format("The input file '%s' could not be read.", inputPath);
+      ShowCreationErrorBox(text);
+      return false;
+    }
+
+    if (OvFile::FileExists(path)) {
+      if (!overwrite) return false;
+      // The filtered projects of the old file go with it, so that none of
+      // them is later taken for a filtered project of the new one.
+      std::vector<CString> doomed{path};
+      for (const CString& filtered : ListFilteredProjects(path)) doomed.push_back(filtered);
+      for (const CString& file : doomed) {
+        CString error;
+        if (!OvFile::Remove(file, &error)) {
+          ShowCreationErrorBox(error);
+          return false;
+        }
+      }
+    }
+
+    OzmiraDoc* document = GetOrCreateCurrentDocument();
+    const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
+    OzImportSpec import(sheet.get(), nullptr);
+    std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
+    if (!components) return false;
+    OzmiraProject project(false);
+    const CString description = GetDatasetDescription(*components);
+    return OzmiraProject::Create(description, components.get(), &project, path, &configuration, true);
+  } catch (const CancelException&) {
+    return false;
+  } catch (const Exception& e) {
+    ShowCreationErrorBox(e.Why());
+    return false;
+  }
+}

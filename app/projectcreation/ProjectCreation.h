@@ -1,0 +1,32 @@
+#pragma once
+// The creation of a project file from a data file without a window: the
+// checks of the input and the destination, the replacement of an existing
+// project (and the filtered projects made from it), and the creation
+// itself through the import specification and the project object.
+#include <vector>
+
+#include "platform/classlib/CString.h"
+
+class TemplateConfiguration;
+
+// The characters a project name may not hold, as the messages list them.
+extern const char kForbiddenFileNameCharacters[];
+
+// The filtered projects made from the project at path that lie beside it.
+std::vector<CString> ListFilteredProjects(const char* projectPath);
+
+// An error box without owner, captioned with the application name (one line
+// on standard error without a window).
+void ShowCreationErrorBox(const char* text);
+
+// Reads the input file, builds the dataset and writes the project with its
+// first model fitted. The project is written as "<folder>/<title>.otp";
+// writtenPath receives that path (the caller opens it). An existing project
+// is replaced only with overwrite, together with its filtered projects;
+// without overwrite the answer is false and nothing is said. Every other
+// failure is shown and answers false; no file is left behind.
+bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
+                           TemplateConfiguration& configuration, CString* writtenPath = nullptr);
+
+// The path the creation writes for a given project path.
+CString GetCreatedProjectPath(const char* projectPath);

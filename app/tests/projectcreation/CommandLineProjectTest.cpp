@@ -1,0 +1,276 @@
+// The program run as a child without a display on the example table: the
+// project it writes from a data file and a template, the prediction set it
+// adds to an opened project, and the command lines it refuses without
+// writing or changing a file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The repository, from this file's place in it.
+const std::string kSource = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+const std::string kIris = kSource + "/examples/iris.csv";
+const std::string kIrisNew = kSource + "/examples/iris_new.csv";
+const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+  std::string LastErrorLine() const {
+    std::string text = err;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const size_t cut = text.rfind('\n');
+    return cut == std::string::npos ? text : text.substr(cut + 1);
+  }
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A PCA template page with the given variable roles.
+std::string TemplatePage(const char* variables) {
+  return std::string("<html><head><title>t</title><!--NOCRYPT<Configuration Version=\"1\"><TemplateSettings "
+                     "Description=\"\" Application=\"\" IsGeneric=\"0\"/><ProjectSettings><ModelSettings "
+                     "UseOPLS=\"0\" AutoFitMaxNumComponents=\"-1\"><Variables ") +
+         variables + "/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
+}
+
+class CommandLineProjectTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozcreate-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    for (const char* sub : {"/config", "/data", "/tmp", "/out"}) fs::create_directories(folder + sub);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs a program without a display, in private settings folders, in the
+  // test's folder.
+  RunResult Run(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+          entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+          entry.rfind("TMPDIR=", 0) == 0)
+        continue;
+      env.push_back(entry);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
+    env.push_back("XDG_DATA_HOME=" + folder + "/data");
+    env.push_back("TMPDIR=" + folder + "/tmp");
+    std::vector<char*> args, envp;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string outPath = folder + "/stdout.txt", errPath = folder + "/stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(folder.c_str()) != 0) ::_exit(125);
+      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int in = ::open("/dev/null", O_RDONLY);
+      if (out < 0 || err < 0 || in < 0) ::_exit(126);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execve(args[0], args.data(), envp.data());
+      ::_exit(127);
+    }
+    RunResult result;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.out = ReadAll(outPath);
+    result.err = ReadAll(errPath);
+    return result;
+  }
+  RunResult Ozmira(const std::vector<std::string>& arguments) { return Run(OZ_OZMIRA_PROGRAM, arguments); }
+
+  // The files below out/, by name.
+  std::vector<std::string> OutFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder + "/out")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string folder;
+};
+
+// Rows "name,v1,v2,..." of a CSV text, by name.
+std::map<std::string, std::vector<double>> CsvRows(const std::string& text) {
+  std::map<std::string, std::vector<double>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream cells(line);
+    std::string name, cell;
+    std::getline(cells, name, ',');
+    std::vector<double> values;
+    while (std::getline(cells, cell, ',')) values.push_back(std::strtod(cell.c_str(), nullptr));
+    rows[name] = values;
+  }
+  return rows;
+}
+
+std::map<std::string, std::vector<double>> IrisReference() {
+  std::map<std::string, std::vector<double>> reference;
+  std::istringstream lines(ReadAll(kSource + "/app/tests/projectcreation/data/iris_pca_reference.txt"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string tag;
+    words >> tag;
+    double v;
+    while (words >> v) reference[tag].push_back(v);
+  }
+  return reference;
+}
+
+TEST_F(CommandLineProjectTest, TheExampleGivesTheScoresOfAUnitVariancePca) {
+  const RunResult made = Ozmira({"/i", kIris, "/o", "out/iris", "/a", kTemplate, "/hide"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"iris.otp"}) << "the extension is added, no work file is left";
+
+  const auto reference = IrisReference();
+  ASSERT_EQ(reference.at("T1").size(), 150u);
+  const RunResult series = Run(OZ_PRINT_SERIES_TOOL, {"out/iris.otp", "T", "1"});
+  ASSERT_EQ(series.status, 0) << series.err;
+  const auto rows = CsvRows(series.out);
+  int components = 0;
+  for (int a = 1; a <= 4; ++a) {
+    const auto found = rows.find("M1.t[" + std::to_string(a) + "]");
+    if (found == rows.end()) break;
+    ++components;
+    const std::vector<double>& expected = reference.at("T" + std::to_string(a));
+    ASSERT_EQ(found->second.size(), expected.size());
+    // A component's sign is arbitrary: compare after matching the first.
+    const double sign = (found->second[0] < 0) == (expected[0] < 0) ? 1.0 : -1.0;
+    for (size_t i = 0; i < expected.size(); ++i)
+      ASSERT_NEAR(found->second[i], sign * expected[i], 1e-4) << "component " << a << " flower " << i + 1;
+  }
+  EXPECT_GE(components, 1) << "the first model is fitted";
+
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  EXPECT_NE(summary.out.find("model: M1 PCA-X"), std::string::npos) << summary.out;
+  EXPECT_NE(summary.out.find("components: " + std::to_string(components)), std::string::npos) << summary.out;
+  double r2x = 0;
+  for (int a = 0; a < components; ++a) r2x += reference.at("R2X")[a];
+  const size_t at = summary.out.find("R2X(cum): ");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NEAR(std::strtod(summary.out.c_str() + at + 10, nullptr), r2x, 1e-4);
+}
+
+TEST_F(CommandLineProjectTest, OpeningWithAPredictionSetAddsIt) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  const RunResult opened = Ozmira({"/u", "out/iris.otp", "/p", kIrisNew, "/hide"});
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
+  EXPECT_NE(summary.out.find("prediction set 1: iris_new, 6 observations"), std::string::npos) << summary.out;
+  // A second set joins the first.
+  ASSERT_EQ(Ozmira({"/u", "out/iris.otp", "/po", kIrisNew, "/hide"}).status, 0);
+  const RunResult again = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
+  EXPECT_NE(again.out.find("prediction set 2: iris_new"), std::string::npos) << again.out;
+  // A missing prediction-set file is refused.
+  const RunResult missing = Ozmira({"/u", "out/iris.otp", "/p", "nothere.csv", "/hide"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.LastErrorLine().find("The predictionset could not be loaded."), std::string::npos)
+      << missing.err;
+}
+
+TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
+  WriteFile(folder + "/needs_yield.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"Yield\" Excluded=\"\""));
+  WriteFile(folder + "/out/kept.otp", "an older project, kept byte for byte");
+  const std::string kept = ReadAll(folder + "/out/kept.otp");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* lastLine;
+  } cases[] = {
+      {{"/i", "nothere.csv", "/o", "out/a.otp", "/a", kTemplate}, 1, "The file nothere.csv does not exist."},
+      {{"/i", kIris, "/o", "out/a.otp", "/a", "[ Generic Template ]"}, 1,
+       "The '/a [ Generic Template ]' value is not supported on the command line."},
+      {{"/i", kIris, "/o", "out/a.otp", "/a", "[ GENERIC template ]"}, 1,
+       "The '/a [ Generic Template ]' value is not supported on the command line."},
+      {{"/i", kIris, "/o", "out/a.otp", "/a", "nosuch"}, 1, "The template nosuch does not exist."},
+      {{"/i", kIris, "/o", "out/a.otp", "/a", "needs_yield.oztemplate"}, 1,
+       "The selected template is not valid for the input data."},
+      {{"/i", kIris, "/o", "out/kept.otp", "/a", kTemplate}, 1, "already exists; add /Y to replace it."},
+      {{"/i", kIris, "/o", "out/a:b.otp", "/a", kTemplate}, 1,
+       "The project name may not contain any of the following characters: *\\/?<>:\"|"},
+      {{"/i", kIris, "/a", kTemplate}, 2, "needs the output file (/o) and the template (/a)."},
+      {{"/i", kIris, "/o", "out/a.otp", "/a", kTemplate, "/r", "out/report.html"}, 1,
+       "Writing a report from the command line (/r) is not available yet"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("/hide");
+    const RunResult result = Ozmira(arguments);
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    EXPECT_EQ(result.status, c.status) << shown << "\n" << result.err;
+    EXPECT_NE(result.LastErrorLine().find(c.lastLine), std::string::npos) << shown << "\n" << result.err;
+    EXPECT_EQ(OutFiles(), std::vector<std::string>{"kept.otp"}) << shown;
+    EXPECT_EQ(ReadAll(folder + "/out/kept.otp"), kept) << shown;
+  }
+}
+
+TEST_F(CommandLineProjectTest, ReplacingAProjectAlsoRemovesItsFilteredProjects) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  WriteFile(folder + "/out/iris_SNV.otp", "a filtered project made from the old file");
+  WriteFile(folder + "/out/other_SNV.otp", "someone else's");
+  const RunResult replaced = Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/Y", "/hide"});
+  ASSERT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"iris.otp", "other_SNV.otp"}));
+}
+
+TEST_F(CommandLineProjectTest, TabSeparatedInputKeepsCommasInsideCells) {
+  std::string text = "Sample\tlength, cm\twidth, cm\theight, cm\n";
+  for (int r = 1; r <= 12; ++r) {
+    text += "s" + std::to_string(r) + "\t" + std::to_string(r * 1.5 + (r % 3)) + "\t" +
+            std::to_string(10.0 - r * 0.7 + (r % 4)) + "\t" + std::to_string((r * r) % 7 + 0.5) + "\n";
+  }
+  WriteFile(folder + "/table.txt", text);
+  WriteFile(folder + "/plain.oztemplate",
+            TemplatePage("Qualitative=\"\" ID=\"Sample\" YVariables=\"\" Excluded=\"\""));
+  const RunResult made =
+      Ozmira({"/i", "table.txt", "/t", "/o", "out/table.otp", "/a", "plain.oztemplate", "/hide"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/table.otp"});
+  EXPECT_NE(summary.out.find("observations: 12, variables: 3"), std::string::npos) << summary.out;
+  const RunResult loadings = Run(OZ_PRINT_SERIES_TOOL, {"out/table.otp", "P", "1"});
+  ASSERT_EQ(loadings.status, 0) << loadings.err;
+  const std::string header = loadings.out.substr(0, loadings.out.find('\n'));
+  EXPECT_NE(header.find("length, cm"), std::string::npos) << header;
+  EXPECT_NE(header.find("height, cm"), std::string::npos) << header;
+}
+
+}  // namespace

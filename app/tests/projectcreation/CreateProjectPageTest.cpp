@@ -1,0 +1,158 @@
+// The create-project page without a window: the page from the program's
+// resources on the libxml2 document, the data summary of a loaded file, the
+// destination checks and the page's own commands.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/report/CDHTMLView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CreateProjectPageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozpage-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  std::string Write(const char* name, const std::string& text) {
+    const std::string path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::string folder;
+};
+
+// Runs a command; its standard output and exit status.
+int Capture(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[512];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+TEST(CreateProjectPageIds, SlotIdsAndBack) {
+  EXPECT_EQ(CreateProjectView::MakeElementId(0, "InputFileEdit"), "InputFileEdit");
+  EXPECT_EQ(CreateProjectView::MakeElementId(1, "InputFileEdit"), "InputFileEdit2");
+  EXPECT_EQ(CreateProjectView::MakeElementId(2, "ImportSummary"), "ImportSummary3");
+  EXPECT_EQ(CreateProjectView::ElementSlot("InputFileEdit", "InputFileEdit"), 0);
+  EXPECT_EQ(CreateProjectView::ElementSlot("InputFileEdit3", "InputFileEdit"), 2);
+  EXPECT_EQ(HtmlEscape("<a href='app:x'>&\"</a>"), "&lt;a href=&#39;app:x&#39;&gt;&amp;&quot;&lt;/a&gt;");
+}
+
+TEST_F(CreateProjectPageTest, ASmallFileGetsTheRedSizeItemsAndAHeaderStaysText) {
+  // Two data columns (one headed with markup) and three data rows.
+  const std::string data = Write("two.csv", "Name,<img src=x onerror=alert(1)>,b\no1,1.5,7\no2,0.2,3\no3,4.1,5.5\n");
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_NE(page.GetElement("ImportSummary"), nullptr) << "the page is resource 134";
+  ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  ASSERT_EQ(page.CountLoadedInputs(), 1);
+
+  const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+  EXPECT_NE(summary.find("<li style=\"color: red\">Only 2 columns containing data</li>"), std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("rows containing data"), std::string::npos) << "three rows are enough: " << summary;
+  EXPECT_NE(summary.find("View spreadsheet and make corrections"), std::string::npos) << summary;
+  EXPECT_TRUE(page.IsElementShown("ImportSummary"));
+  EXPECT_EQ(page.GetElementValue("InputFileEdit"), data.c_str());
+  EXPECT_EQ(page.GetElementValue("ProjectNameEdit"), "two") << "the name proposed from the file";
+
+#ifdef OZ_XMLLINT
+  // Walk the saved page: the header is text of the summary, not an element.
+  const std::string saved = Write("page.htm", page.SavePage());
+  std::string out;
+  ASSERT_EQ(Capture(std::string(OZ_XMLLINT) + " --html --xpath 'count(//img[@onerror])' " + Quoted(saved) +
+                        " 2>/dev/null",
+                    out),
+            0);
+  EXPECT_EQ(out.substr(0, out.find_last_not_of('\n') + 1), "0");
+  ASSERT_EQ(Capture(std::string(OZ_XMLLINT) + " --html --xpath 'count(//*[@id=\"ImportSummary\"]//img)' " +
+                        Quoted(saved) + " 2>/dev/null",
+                    out),
+            0);
+  EXPECT_EQ(out.substr(0, out.find_last_not_of('\n') + 1), "0");
+  ASSERT_EQ(Capture(std::string(OZ_XMLLINT) + " --html --xpath 'string(//*[@id=\"ImportSummary\"])' " +
+                        Quoted(saved) + " 2>/dev/null",
+                    out),
+            0);
+  EXPECT_NE(out.find("<img src=x onerror=alert(1)>"), std::string::npos) << out;
+#else
+  GTEST_SKIP() << "xmllint is not installed";
+#endif
+}
+
+TEST_F(CreateProjectPageTest, ADataFileSummaryNamesItsColumns) {
+  std::string text = "Name,a,b,c,kind\n";
+  for (int r = 1; r <= 5; ++r)
+    text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r * r % 7) + "," +
+            std::to_string(10 - r) + "," + (r % 2 ? "x" : "y") + "\n";
+  const std::string data = Write("five.csv", text);
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+  EXPECT_NE(summary.find("1 row with variable names (a, b and c)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("1 column with observation names (Name)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Does this seem correct?"), std::string::npos) << summary;
+  page.OnClearInputFile();
+  EXPECT_EQ(page.CountLoadedInputs(), 0);
+  EXPECT_EQ(page.GetElementHtml("ImportSummary"), "");
+}
+
+TEST_F(CreateProjectPageTest, TheDestinationChecksAndTheirCommands) {
+  const std::string data = Write("five.csv", "a,b,c\n1,2,3\n4,5,6\n7,8,1\n2,2,2\n");
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  page.SetPresetProjectPath((folder + "/proj.otp").c_str());
+  ASSERT_TRUE(page.LoadInputFiles({CString(data.c_str())}, -1, 0));
+  EXPECT_EQ(page.GetProjectPath(), (folder + "/proj.otp").c_str()) << "the extension is not doubled";
+  EXPECT_TRUE(page.ValidateDestination());
+
+  page.SetElementValue("ProjectNameEdit", "a:b");
+  EXPECT_TRUE(page.FireElementEvent("ProjectNameEdit", "change"));
+  EXPECT_FALSE(page.ValidateDestination());
+  EXPECT_NE(std::string(page.GetElementHtml("ProjectNameInfo")).find("A file name may not contain"),
+            std::string::npos);
+  // The page's own link removes the characters.
+  page.FollowLink("app:RemoveIllegalChars");
+  EXPECT_EQ(page.GetElementValue("ProjectNameEdit"), "ab");
+  EXPECT_TRUE(page.ValidateDestination());
+
+  Write("ab.otp", "old");
+  EXPECT_TRUE(page.ValidateDestination()) << "an existing file is only noted";
+  EXPECT_EQ(page.GetElementHtml("ProjectNameInfo"), "A file with the same name already exists.");
+
+  page.SetElementValue("DestinationFolderEdit", (folder + "/new/sub").c_str());
+  EXPECT_FALSE(page.ValidateDestination());
+  EXPECT_NE(std::string(page.GetElementHtml("ProjectFolderInfo")).find("The folder does not exist."),
+            std::string::npos);
+  page.FollowLink("APP:CreateFolder");
+  EXPECT_TRUE(fs::is_directory(folder + "/new/sub"));
+  EXPECT_EQ(page.GetElementHtml("ProjectFolderInfo"), "The folder was created.");
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// A project file of the public linnerud data (X the three exercises, Y the
+// three physiological measurements) with a PLS model of 2 components
+// (model 1), an O2PLS model of 2 predictive, 1 X-side and 1 Y-side
+// orthogonal components (model 2) and two prediction sets, opened through
+// the program's project object and made the document's current project.
+// The reference values come from reference/linnerud_pls.py.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "model/projection/OnionModel.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "project/seriestables/ProjectData.h"
+
+namespace linnerudtest {
+
+typedef std::vector<std::vector<double>> Rows;
+
+// Named matrices as the reference script writes them.
+inline std::map<std::string, Rows> Reference() {
+  std::map<std::string, Rows> out;
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/linnerud_pls_reference.txt");
+  std::string name;
+  int rows = 0, columns = 0;
+  while (in >> name >> rows >> columns) {
+    Rows& m = out[name];
+    m.assign(rows, std::vector<double>(columns, 0.0));
+    for (auto& row : m)
+      for (double& v : row) in >> v;
+  }
+  return out;
+}
+
+inline std::unique_ptr<DatasetComponents> LinnerudParts(const char* name, int first, int last) {
+  const std::map<std::string, Rows> reference = Reference();
+  const Rows& x = reference.at("LINNERUD_X");
+  const Rows& y = reference.at("LINNERUD_Y");
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = first; i <= last; ++i) {
+    ids.push_back({CString(("m" + std::to_string(i)).c_str())});
+    std::vector<float> row;
+    for (double v : x[i - 1]) row.push_back(static_cast<float>(v));
+    for (double v : y[i - 1]) row.push_back(static_cast<float>(v));
+    values.push_back(row);
+  }
+  auto parts = projecttest::Parts(
+      name, {{"Chins", {}}, {"Situps", {}}, {"Jumps", {}}, {"Weight", {}}, {"Waist", {}}, {"Pulse", {}}}, ids,
+      values);
+  for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::YIncluded);
+  return parts;
+}
+
+// Equal row by row up to the sign of each row, within tolerance of the
+// row's largest size.
+inline void ExpectRowsUpToSign(const ProjectData& table, const Rows& expected, const std::string& what,
+                               double tolerance = 1e-4) {
+  ASSERT_EQ(table.SizeRows(), static_cast<int>(expected.size())) << what;
+  for (int i = 1; i <= table.SizeRows(); ++i) {
+    const std::vector<double>& row = expected[i - 1];
+    ASSERT_EQ(table.SizeColumns(), static_cast<int>(row.size())) << what;
+    double scale = 0.0, dot = 0.0;
+    for (int j = 1; j <= table.SizeColumns(); ++j) {
+      scale = std::max(scale, std::fabs(row[j - 1]));
+      dot += table.GetData(i, j) * row[j - 1];
+    }
+    const double sign = dot < 0.0 ? -1.0 : 1.0;
+    for (int j = 1; j <= table.SizeColumns(); ++j)
+      EXPECT_NEAR(sign * table.GetData(i, j), row[j - 1], tolerance * std::max(scale, 1e-12))
+          << what << " row " << i << " column " << j;
+  }
+}
+
+class LinnerudProjectTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    path = PathOf("linnerud.otp");
+    ASSERT_NO_FATAL_FAILURE(MakeLinnerudFile());
+    ASSERT_TRUE(project.Open(path.c_str()));
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : (open ? &project : nullptr); };
+    InstallCurrentObjectHooks(hooks);
+  }
+
+  void TearDown() override {
+    if (open) project.Close();
+    ProjectFolderTest::TearDown();
+  }
+
+  void MakeLinnerudFile() {
+    {
+      CompoundFile file;
+      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+      ASSERT_EQ(file.Close(), OvStreamE::Ok);
+    }
+    CompoundFileStreamSource source(
+        path.c_str(), CompoundFileStreamSource::GetTempFolderName((folder + "/base").c_str(), path.c_str()));
+    ASSERT_EQ(source.Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
+    {
+      projecttest::ProjectHold nc = projecttest::CreatedProject(source);
+      ASSERT_NE(nc.Get(), nullptr);
+      NCModelOptions options = *nc->GetProjectModelOptions();
+      options.cvWhenFitting = false;
+      nc->SetProjectModelOptions(options);
+      auto parts = LinnerudParts("Linnerud", 1, 20);
+      projecttest::DataSetHold dataSet(nc->CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(*nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(*nc, dataSet.Get(), ModelTypeE::O2PLSModel), 2);
+      {
+        ProjectionModel* model = nc->GetModel(1);
+        ASSERT_NE(model, nullptr);
+        auto* onion = dynamic_cast<OnionModel*>(model);
+        ASSERT_NE(onion, nullptr);
+        for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
+        nc->ComponentsChanged(1);
+        model->DecrementUseCount();
+      }
+      {
+        ProjectionModel* model = nc->GetModel(2);
+        ASSERT_NE(model, nullptr);
+        auto* o2pls = dynamic_cast<NCO2PLSModel*>(model);
+        ASSERT_NE(o2pls, nullptr);
+        o2pls->Fit(nullptr, 2, 1, 1);
+        nc->ComponentsChanged(2);
+        model->DecrementUseCount();
+      }
+      for (int n = 2; n <= 3; ++n) {
+        auto set = LinnerudParts(("Set" + std::to_string(n)).c_str(), 5 * n - 9, 5 * n - 5);
+        projecttest::DataSetHold created(nc->CreateDataset(set.get(), false));
+        ASSERT_NE(created.Get(), nullptr);
+      }
+      nc->SetActiveModel(1, false);
+      ASSERT_TRUE(nc->Save());
+      nc->RemoveProject();
+    }
+    ASSERT_EQ(source.Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError);
+  }
+
+  std::string path;
+  OzmiraProject project;
+  bool open = true;
+};
+
+}  // namespace linnerudtest

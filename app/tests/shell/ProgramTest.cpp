@@ -1,0 +1,256 @@
+// The program itself, run as a child without a display: what it prints,
+// which exit status it ends with, and what it leaves behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "utilities/Exception.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "platform/win/ShareLock.h"
+#include "streams/compound/CompoundFile.h"
+
+namespace {
+
+using namespace projectobjecttest;
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+  // The last line written to standard error.
+  std::string LastErrorLine() const {
+    std::string text = err;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    const size_t cut = text.rfind('\n');
+    return cut == std::string::npos ? text : text.substr(cut + 1);
+  }
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ProgramTest : public ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    for (const char* sub : {"/run-config", "/run-data", "/run-tmp"}) std::filesystem::create_directories(folder + sub);
+  }
+
+  // Runs ozmira with arguments, without a display, in private folders.
+  RunResult Run(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {OZ_OZMIRA_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+          entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+          entry.rfind("TMPDIR=", 0) == 0)
+        continue;
+      env.push_back(entry);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + folder + "/run-config");
+    env.push_back("XDG_DATA_HOME=" + folder + "/run-data");
+    env.push_back("TMPDIR=" + folder + "/run-tmp");
+    std::vector<char*> args, envp;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string outPath = folder + "/stdout.txt", errPath = folder + "/stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int in = ::open("/dev/null", O_RDONLY);
+      if (out < 0 || err < 0 || in < 0) ::_exit(126);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execve(args[0], args.data(), envp.data());
+      ::_exit(127);
+    }
+    RunResult result;
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.out = ReadAll(outPath);
+    result.err = ReadAll(errPath);
+    return result;
+  }
+
+  int UnpackFoldersOfRuns() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder + "/run-tmp"))
+      if (entry.path().filename().string().rfind("_SP_", 0) == 0) ++count;
+    return count;
+  }
+
+  std::string Canonical(const std::string& path) const { return std::filesystem::canonical(path).string(); }
+};
+
+TEST_F(ProgramTest, UsageTextOnStandardOutput) {
+  const RunResult result = Run({"/?"});
+  EXPECT_EQ(0, result.status);
+  EXPECT_EQ(ReadAll(std::string(OZ_TEST_DATA_DIR) + "/command_line_usage.txt"), result.out);
+  EXPECT_EQ("", result.err);
+}
+
+TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"/hide"}, "Nothing to do"},
+      {{}, "No display"},
+      {{"/hide", "/i", "data.csv"}, "needs the output file (/o) and the template (/a)"},
+      {{"/hide", "/u"}, "no parameter was supplied"},
+      {{"/hide", "/i", "data.csv", "/o"}, "no parameter was supplied"},
+  };
+  for (const auto& c : cases) {
+    std::string label;
+    for (const auto& a : c.arguments) label += a + " ";
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(2, result.status) << label << result.err;
+    EXPECT_EQ("", result.out) << label;
+    EXPECT_NE(std::string::npos, result.LastErrorLine().find(c.message)) << label << result.err;
+  }
+  const RunResult one = Run({"/hide", "/i", "data.csv"});
+  EXPECT_EQ(1, std::count(one.err.begin(), one.err.end(), '\n')) << one.err;
+}
+
+TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
+  const std::string path = PathOf("run.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
+  const std::string before = FileBytes(path);
+  const RunResult result = Run({"/u", path, "/hide"});
+  EXPECT_EQ(0, result.status) << result.err;
+  EXPECT_EQ("", result.out);
+  EXPECT_EQ("", result.err);
+  EXPECT_EQ(0, UnpackFoldersOfRuns()) << "no _SP_ folder outlives the run";
+  EXPECT_EQ(before, FileBytes(path)) << "opening changes nothing";
+  // Without a display no monitor set is stored, so the next run on screen
+  // keeps its saved window layouts.
+  EXPECT_EQ(std::string::npos, ReadAll(folder + "/run-config/ozmira/HKEY_CURRENT_USER.xml").find("Monitors"));
+  // The same with the file named as a plain token.
+  EXPECT_EQ(0, Run({"/hide", path}).status);
+  // What the unattended opening cannot do (a report, for now) or cannot
+  // find is refused, not skipped.
+  const struct {
+    const char* option;
+    const char* message;
+  } refusals[] = {{"/r", "(/r) is not available yet"},
+                  {"/p", "The predictionset could not be loaded."},
+                  {"/a", "does not exist."}};
+  for (const auto& r : refusals) {
+    const RunResult refused = Run({"/u", path, r.option, PathOf("x.html"), "/hide"});
+    EXPECT_EQ(1, refused.status) << r.option;
+    EXPECT_NE(std::string::npos, refused.LastErrorLine().find(r.message)) << refused.err;
+    EXPECT_EQ(0, UnpackFoldersOfRuns());
+    EXPECT_EQ(before, FileBytes(path)) << r.option;
+  }
+}
+
+TEST_F(ProgramTest, ProjectsThatCannotBeOpenedEndWithStatusOneAndTheReasonLast) {
+  const std::string damaged = PathOf("damaged.otp");
+  std::ofstream(damaged, std::ios::binary) << std::string(3000, 'x');
+  const std::string version6 = PathOf("version6.otp");
+  streamEdit = [](CompoundFileStreamSource& source) {
+    std::string bytes;
+    {
+      std::unique_ptr<std::istream> in(source.GetIStream("NCVersionInfo"));
+      std::ostringstream out;
+      out << in->rdbuf();
+      bytes = out.str();
+    }
+    const size_t key = bytes.find("ModifierProjectVersion");
+    const size_t type = bytes.find('2', key + std::strlen("ModifierProjectVersion"));
+    bytes[type + 1] = 6;
+    bytes[type + 2] = 0;
+    std::unique_ptr<std::ostream> out(source.GetOStream("NCVersionInfo"));
+    *out << bytes;
+  };
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(version6));
+  const std::string enciphered = PathOf("enciphered.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(enciphered));
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(enciphered.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_EQ(file.Encrypt("Secret"), OvStreamE::Ok);
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {damaged, "The project file '" + Canonical(damaged) + "' could not be opened."},
+      {version6, "This project has been created or modified by a version that is not compatible with this software."},
+      {enciphered, "The project is password protected."},
+      {PathOf("missing.otp"), "does not exist."},
+  };
+  for (const auto& c : cases) {
+    const RunResult result = Run({"/u", c.path, "/hide"});
+    EXPECT_EQ(1, result.status) << c.path << "\n" << result.err;
+    EXPECT_EQ("", result.out);
+    EXPECT_NE(std::string::npos, result.LastErrorLine().find("The project could not be opened.")) << result.err;
+    EXPECT_NE(std::string::npos, result.LastErrorLine().find(c.message)) << result.err;
+    EXPECT_EQ(0, UnpackFoldersOfRuns()) << c.path;
+  }
+}
+
+TEST_F(ProgramTest, AFileHeldByAnotherProcessIsRefusedAfterOneRetry) {
+  const std::string path = PathOf("held.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
+  int held[2], release[2];
+  ASSERT_EQ(0, ::pipe(held));
+  ASSERT_EQ(0, ::pipe(release));
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    ::close(held[0]);
+    ::close(release[1]);
+    OvShareLock lock;
+    const char ok = lock.Acquire(path, true, true, false, false) ? 'y' : 'n';
+    if (::write(held[1], &ok, 1) != 1) ::_exit(1);
+    char c;
+    while (::read(release[0], &c, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(held[1]);
+  ::close(release[0]);
+  char ok = 0;
+  ASSERT_EQ(1, ::read(held[0], &ok, 1));
+  ASSERT_EQ('y', ok);
+  const RunResult result = Run({"/u", path, "/hide"});
+  ::close(release[1]);
+  ::close(held[0]);
+  int status = 0;
+  ::waitpid(holder, &status, 0);
+  EXPECT_EQ(1, result.status) << result.err;
+  EXPECT_NE(std::string::npos,
+            result.LastErrorLine().find("The file '" + Canonical(path) + "' is being used by another program."))
+      << result.err;
+  // Free again: it opens.
+  EXPECT_EQ(0, Run({"/u", path, "/hide"}).status);
+}
+
+TEST_F(ProgramTest, AutomationRequestsWithoutTheServerEndWithStatusOne) {
+  for (const char* request : {"/register", "/unregister", "-Embedding"}) {
+    const RunResult result = Run({request});
+    EXPECT_EQ(1, result.status) << request;
+    EXPECT_EQ("Ozmira: Automation is not available.", result.LastErrorLine()) << request;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The program on a real (virtual) X server: it shows its frame titled with
+// the application name, and closing the frame the way a window manager does
+// ends it with status 0. Without a display, xdotool or the closing script's
+// interpreter the test skips; CI runs it under xvfb-run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool HasProgram(const char* name) {
+  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    ::pclose(pipe);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// Starts ozmira with arguments on the display, waits for its frame titled
+// title, closes it and gives the exit status; the profile file's text too.
+int RunAndClose(const std::vector<std::string>& arguments, const std::string& title, std::string& profile) {
+
+  std::string pattern = (std::filesystem::temp_directory_path() / "ozscreen-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "no temporary folder";
+    return -1;
+  }
+  const std::string root = pattern;
+  for (const char* sub : {"/config", "/data", "/tmp"}) std::filesystem::create_directories(root + sub);
+  const std::string program = OZ_OZMIRA_PROGRAM;
+  const std::string config = "XDG_CONFIG_HOME=" + root + "/config";
+  const std::string data = "XDG_DATA_HOME=" + root + "/data";
+  const std::string tmp = "TMPDIR=" + root + "/tmp";
+  const std::string errPath = root + "/stderr.txt";
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::putenv(const_cast<char*>(config.c_str()));
+    ::putenv(const_cast<char*>(data.c_str()));
+    ::putenv(const_cast<char*>(tmp.c_str()));
+    if (FILE* err = std::freopen(errPath.c_str(), "w", stderr); err == nullptr) ::_exit(126);
+    ::execv(program.c_str(), args.data());
+    ::_exit(127);
+  }
+  if (pid <= 0) return -1;
+  // xdotool waits until the window is there; the cap only ends a test whose
+  // program never showed it.
+  const std::string id =
+      CommandOutput("timeout 120 xdotool search --sync --onlyvisible --name '^" + title + "$' | head -1");
+  int status = -1;
+  if (id.empty()) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, &status, 0);
+    std::filesystem::remove_all(root);
+    ADD_FAILURE() << "no window titled " << title << " appeared";
+    return -1;
+  }
+  EXPECT_EQ(title, CommandOutput("xdotool getwindowname " + id));
+  const std::string script = std::string(OZ_TEST_DATA_DIR) + "/../tools/close_window.py";
+  EXPECT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + id).c_str()));
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  std::ifstream store(root + "/config/ozmira/HKEY_CURRENT_USER.xml");
+  std::stringstream text;
+  text << store.rdbuf();
+  profile = text.str();
+  std::filesystem::remove_all(root);
+  return WEXITSTATUS(status);
+}
+
+bool CanRunOnScreen(std::string& reason) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') reason = "no display (CI runs this under xvfb-run)";
+  else if (!HasProgram("xdotool") || !HasProgram("/usr/bin/python3")) reason = "xdotool or python3 is missing";
+  return reason.empty();
+}
+
+TEST(OzmiraScreenTest, TheFrameShowsAndClosingItEndsWithStatusZero) {
+  std::string reason;
+  if (!CanRunOnScreen(reason)) GTEST_SKIP() << reason;
+  std::string profile;
+  EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile));
+  // With a display the monitors of the run are recorded at exit.
+  EXPECT_NE(std::string::npos, profile.find("Monitors")) << profile;
+}
+
+TEST(OzmiraScreenTest, TheTitleOfTheRunComesFromTheCommandLine) {
+  std::string reason;
+  if (!CanRunOnScreen(reason)) GTEST_SKIP() << reason;
+  std::string profile;
+  EXPECT_EQ(0, RunAndClose({"/n", "Ozmira Lab"}, "Ozmira Lab", profile));
+}
+
+}  // namespace

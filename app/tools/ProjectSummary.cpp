@@ -1,0 +1,56 @@
+// Prints a short summary of the first model of a project file, read back
+// from the file: its type, its number of components and the cumulative fit
+// (R2X) and predictive ability (Q2) of its last component; then one line per
+// prediction set (its name and number of observations).
+//
+//   ozprojectsummary PROJECT
+//
+// Exit status 0, or 1 with the reason on stderr when the project or its
+// first model cannot be read.
+#include <cstdio>
+
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "model/projection/ProjectionModel.h"
+#include "utilities/Exception.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: ozprojectsummary PROJECT\n");
+    return 2;
+  }
+  try {
+    OzmiraProject project(false);
+    if (!project.Open(argv[1])) {
+      std::fprintf(stderr, "ozprojectsummary: %s could not be opened\n", argv[1]);
+      return 1;
+    }
+    OzmiraModel* model = project.GetActiveModel().get();
+    const ProjectionModel* fitted = model != nullptr ? model->GetModel() : nullptr;
+    if (fitted == nullptr) {
+      std::fprintf(stderr, "ozprojectsummary: %s holds no fitted model\n", argv[1]);
+      return 1;
+    }
+    const int components = model->GetNumComponents();
+    std::printf("project: %s\n", argv[1]);
+    std::printf("observations: %d, variables: %d\n", project.GetNumObservations(), project.GetNumVariables());
+    std::printf("model: M%d %s\n", model->GetModelNumber(), model->GetModelTypeName().GetString());
+    std::printf("components: %d\n", components);
+    if (components > 0) {
+      std::printf("R2X(cum): %.7g\n", fitted->GetR2XCum(components));
+      std::printf("Q2(cum): %.7g\n", fitted->GetQ2Cum(components));
+    }
+    for (int set = 2;; ++set) {
+      NCDataSet* data = project.GetDataSet(set);
+      if (data == nullptr) break;
+      std::printf("prediction set %d: %s, %d observations\n", set - 1, project.GetDataSetName(set, false).GetString(),
+                  data->SizeObservations());
+    }
+    project.Close();
+    return 0;
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "ozprojectsummary: %s\n", e.Why().GetString());
+    return 1;
+  }
+}

@@ -1,0 +1,277 @@
+#include "guicomponents/BrowseButtons.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "guicomponents/CCJMenu.h"
+#include "guicomponents/GuiUtilities.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/win/Shell.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/FolderBrowseDialog.h"
+#include "platform/window/Monitor.h"
+#include "platform/window/SystemServices.h"
+
+namespace {
+constexpr DWORD kBsCenter = 0x0300;
+constexpr DWORD kBsVCenter = 0x0C00;
+
+int StartAtFolder(HWND window, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED && data != 0) ::SendMessage(window, BFFM_SETSELECTION, TRUE, data);
+  return 0;
+}
+
+// The shell's folder dialog starting at path when it is a folder; the
+// chosen folder replaces path.
+bool ChooseFolder(std::string& path, CWnd* owner) {
+  char display[MAX_PATH] = {0};
+  BROWSEINFO info{};
+  info.hwndOwner = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+  info.pszDisplayName = display;
+  info.lpszTitle = "Select folder";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  std::error_code ignored;
+  const bool isFolder = !path.empty() && std::filesystem::is_directory(path, ignored);
+  info.lpfn = StartAtFolder;
+  info.lParam = isFolder ? reinterpret_cast<LPARAM>(path.c_str()) : 0;
+  LPITEMIDLIST item = SHBrowseForFolder(&info);
+  if (item == nullptr) return false;
+  char chosen[MAX_PATH] = {0};
+  const bool ok = SHGetPathFromIDList(item, chosen) != FALSE;
+  CoTaskMemFree(item);
+  if (ok) path = chosen;
+  return ok;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- browse button
+
+OvBrowseButton::OvBrowseButton() = default;
+OvBrowseButton::~OvBrowseButton() = default;
+
+UINT OvBrowseButton::GetNextID(CWnd* parent) const {
+  if (parent == nullptr) return 0;
+  for (UINT id = 32767; id >= 2; --id)
+    if (parent->GetDlgItem(static_cast<int>(id)) == nullptr) return id;
+  return 0;
+}
+
+int OvBrowseButton::Create(CWnd* buddy, BROWSE_TYPE type, unsigned menuId, unsigned subMenu) {
+  if (buddy == nullptr || buddy->GetParent() == nullptr) return 0;
+  if (type < BROWSE_FOLDER || type > BROWSE_NOTIFY) return 0;
+  m_buddy = buddy;
+  m_parent = buddy->GetParent();
+  m_type = type;
+  m_menuId = menuId;
+  m_subMenu = subMenu;
+  const CRect r = buddy->GetRectInParent();
+  const CRect mine(r.right - 18, r.top, r.right, r.bottom);
+  const char* text = type == BROWSE_MENU ? "8" : "...";
+  if (!CButton::Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kBsCenter | kBsVCenter, mine, m_parent,
+                       GetNextID(m_parent)))
+    return 0;
+  buddy->MoveWindow(r.left, r.top, r.Width() - 23, r.Height());
+  SetWindowPos(buddy, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EnableWindow(buddy->IsWindowEnabled());
+  if (type == BROWSE_MENU) {
+    LOGFONT lf{};
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Marlett");
+    m_font.CreateFontIndirect(&lf);
+    SetFont(&m_font, TRUE);
+  } else {
+    UpdateFont();
+  }
+  return 1;
+}
+
+void OvBrowseButton::UpdateFont() {
+  NONCLIENTMETRICS metrics{};
+  metrics.cbSize = kNonClientMetricsSize;
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, kNonClientMetricsSize, &metrics, 0);
+  m_font.DeleteObject();
+  m_font.CreateFontIndirect(&metrics.lfMessageFont);
+  SetFont(&m_font, TRUE);
+}
+
+BOOL OvBrowseButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    OnClicked();
+    return TRUE;
+  }
+  return CButton::OnChildNotify(message, wParam, lParam, result);
+}
+
+void OvBrowseButton::OnClicked() {
+  if (m_buddy == nullptr || m_parent == nullptr) return;
+  switch (m_type) {
+    case BROWSE_FOLDER: {
+      CString text;
+      m_buddy->GetWindowText(text);
+      std::string path = text.str().substr(0, MAX_PATH);
+      if (ChooseFolder(path, m_parent)) m_buddy->SetWindowText(path.c_str());
+      break;
+    }
+    case BROWSE_FILE: {
+      CFileDialog dialog(TRUE, nullptr, nullptr, 0, nullptr, m_parent);
+      if (dialog.DoModal() == IDOK) m_buddy->SetWindowText(dialog.GetPathName());
+      break;
+    }
+    case BROWSE_MENU: {
+      CMenu menu;
+      if (!menu.LoadMenu(m_menuId)) break;
+      CMenu* popup = menu.GetSubMenu(static_cast<int>(m_subMenu));
+      if (popup != nullptr) {
+        GUIUtilities::EnableMenu(m_parent, popup);
+        CRect r;
+        GetWindowRect(&r);
+        popup->TrackPopupMenu(TPM_LEFTALIGN, r.right, r.top, m_parent);
+      }
+      menu.DestroyMenu();
+      break;
+    }
+    case BROWSE_NOTIFY:
+      m_parent->SendMessage(WM_OV_BROWSE_NOTIFY, reinterpret_cast<WPARAM>(m_buddy->GetSafeHwnd()), 0);
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- multi button
+
+BEGIN_MESSAGE_MAP(OvMultiButton, CButton)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+OvMultiButton::OvMultiButton() = default;
+OvMultiButton::~OvMultiButton() = default;
+
+void OvMultiButton::ReleaseImages() {
+  m_owned.reset();
+  m_images = nullptr;
+  m_image = -1;
+}
+
+void OvMultiButton::Apply() {
+  if (GetSafeHwnd() == nullptr) return;
+  if (m_command != 0) SetDlgCtrlID(static_cast<int>(m_command));
+  Invalidate();
+}
+
+void OvMultiButton::TakeFromMenu() {
+  if (m_menu == nullptr || m_command == 0) return;
+  m_text.Empty();
+  ReleaseImages();
+  CString text;
+  if (m_menu->GetCommandText(m_command, text)) {
+    CImageList* list = nullptr;
+    int index = -1;
+    if (m_menu->GetCommandImage(m_command, list, index)) {
+      m_images = list;
+      m_image = index;
+    }
+    m_text = StripMnemonics(text);
+  } else {
+    m_command = 0;
+  }
+  if (GetSafeHwnd() != nullptr) Invalidate();
+}
+
+void OvMultiButton::SetMenu(CCJMenu* menu) {
+  m_menu = menu;
+  if (menu == nullptr) {
+    m_command = 0;
+    return;
+  }
+  CString text;
+  if (m_command == 0 || !menu->GetCommandText(m_command, text)) m_command = menu->FirstCommand();
+  const int commands = menu->CountCommands();
+  if (commands == 0) {
+    m_menu = nullptr;
+    m_command = 0;
+    return;
+  }
+  m_single = commands == 1;
+  TakeFromMenu();
+  Apply();
+}
+
+void OvMultiButton::SetCtrlID(unsigned long command) {
+  m_command = static_cast<unsigned>(command);
+  TakeFromMenu();
+  Apply();
+}
+
+void OvMultiButton::SetID(unsigned long command, const char* text, CBitmap* bitmap) {
+  m_command = static_cast<unsigned>(command);
+  m_text = text;
+  m_single = true;
+  ReleaseImages();
+  if (bitmap != nullptr) {
+    const CSize size = bitmap->GetBitmapDimension();
+    m_owned = std::make_unique<CImageList>();
+    m_owned->Create(size.cx, size.cy, ILC_COLOR24 | ILC_MASK, 1, 1);
+    m_owned->Add(bitmap, GetSysColor(COLOR_BTNFACE));
+    m_images = m_owned.get();
+    m_image = 0;
+  }
+  Apply();
+}
+
+void OvMultiButton::OnLButtonDown(UINT flags, CPoint point) {
+  if (m_menu == nullptr || m_single || !m_arrow.PtInRect(point)) {
+    CButton::OnLButtonDown(flags, point);
+    return;
+  }
+  SetFocus();
+  CRect r;
+  GetWindowRect(&r);
+  const UINT chosen = static_cast<UINT>(
+      m_menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, GetParent()));
+  if (chosen == 0) return;
+  SetCtrlID(chosen);
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void OvMultiButton::DrawItem(LPDRAWITEMSTRUCT dis) {
+  if (dis == nullptr) return;
+  CDC* dc = CDC::FromHandle(dis->hDC);
+  if (dc == nullptr) return;
+  CRect r(dis->rcItem);
+  const bool selected = (dis->itemState & ODS_SELECTED) != 0;
+  const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
+  dc->DrawFrameControl(&r, DFC_BUTTON, DFCS_BUTTONPUSH | (selected ? DFCS_PUSHED : 0));
+  r.DeflateRect(1, 1);
+  if (dis->itemState & ODS_FOCUS) dc->DrawFocusRect(&r);
+  r.DeflateRect(1, 1);
+  if (m_images != nullptr && m_image >= 0) {
+    const CSize size = m_images->GetImageSize();
+    m_images->Draw(dc, m_image, CPoint(r.left + 1, r.top + (r.Height() - size.cy) / 2), ILD_TRANSPARENT);
+    r.left += size.cx + 2;
+  }
+  CRect textArea = r;
+  if (!m_single) {
+    m_arrow = CRect(r.right - r.Height(), r.top, r.right, r.bottom);
+    dc->DrawFrameControl(&m_arrow, DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_FLAT | (disabled ? DFCS_INACTIVE : 0));
+    textArea.right = m_arrow.left - 1;
+  } else {
+    m_arrow = CRect();
+  }
+  const CSize extent = dc->GetTextExtent(m_text);
+  int left = r.left + (r.Width() - extent.cx) / 2;
+  if (left + extent.cx > textArea.right) left = textArea.right - extent.cx;
+  if (left < textArea.left) left = textArea.left;
+  const int top = r.top + (r.Height() - extent.cy) / 2;
+  const int saved = dc->SaveDC();
+  dc->IntersectClipRect(&textArea);
+  if (disabled) {
+    dc->SetTextColor(GetSysColor(COLOR_WINDOW));
+    dc->TextOut(left + 1, top + 1, m_text);
+    dc->SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+  }
+  dc->SetBkMode(TRANSPARENT);
+  dc->TextOut(left, top, m_text);
+  dc->RestoreDC(saved);
+}

@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "guicomponents/CheckComboBox.h"
+#include "guicomponents/InfoTipWnd.h"
+#include "guicomponents/SubclassWnd.h"
+#include "platform/win/LocaleInfo.h"
+#include "platform/window/FolderBrowseDialog.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/Monitor.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+// Counts the CBN_SELCHANGE notifications of its children.
+class Parent : public CWnd {
+public:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (HIWORD(wParam) == CBN_SELCHANGE) ++selChanges;
+    return CWnd::OnCommand(wParam, lParam);
+  }
+  int selChanges = 0;
+};
+
+class CheckComboTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
+    combo.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 200), &parent, 42);
+    for (const char* text : {"a", "b", "c"}) combo.AddString(text);
+  }
+  void TearDown() override { OvResetUserListSeparator(); }
+  CString Text() {
+    char buffer[64] = {0};
+    combo.SendMessage(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+  }
+  // The drop-down list: its first colour request subclasses it.
+  void OpenList() {
+    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 300), &parent, 43);
+    for (const char* text : {"a", "b", "c"}) list.AddString(text);
+    combo.SendMessage(0x0134, 0, reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    combo.OnChildNotifyForTest();
+  }
+  void ClickEntry(int index) {
+    const int y = index * combo.GetItemHeight() + 1;
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y));
+  }
+  ui::test::Driver driver;
+  Parent parent;
+  struct Combo : CheckComboBox {
+    void OnChildNotifyForTest() {
+      LRESULT r = 0;
+      OnChildNotify(WM_COMMAND, MAKEWPARAM(42, CBN_DROPDOWN), 0, &r);
+    }
+  } combo;
+  CListBox list;
+};
+
+TEST_F(CheckComboTest, CheckedTextsJoinWithTheListSeparator) {
+  struct Case { const char* separator; const char* expected; };
+  for (Case c : {Case{"", "a; b"}, Case{",", "a, b"}, Case{";  ", "a; b"}}) {
+    OvSetUserListSeparator(c.separator);
+    combo.SelectAll(0);
+    combo.SetCheck(0, true);
+    combo.SetCheck(1, true);
+    EXPECT_STREQ(Text(), c.expected) << "separator '" << c.separator << "'";
+  }
+}
+
+TEST_F(CheckComboTest, NoneAndAllTexts) {
+  combo.SetNoSelectionString("No batches selected");
+  combo.SetAllSelectedString("All selected");
+  EXPECT_STREQ(Text(), "No batches selected");
+  combo.SelectAll(1);
+  EXPECT_STREQ(Text(), "All selected");
+  combo.ResetContent();
+  EXPECT_STREQ(Text(), "All selected");  // zero of zero counts as all
+}
+
+TEST_F(CheckComboTest, ShortBufferGetsATruncatedTerminatedTextAndTheFullLength) {
+  OvSetUserListSeparator(",");
+  combo.SelectAll(1);
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_EQ(combo.SendMessage(WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 7);
+  EXPECT_STREQ(buffer, "a, ");
+}
+
+TEST_F(CheckComboTest, WithAllClearOffTheLastCheckedItemStaysCheckedSilently) {
+  combo.EnableAllClear(false);
+  combo.SetCheck(1, true);
+  OpenList();
+  ASSERT_EQ(combo.GetListBoxHandle(), list.GetSafeHwnd());
+  ClickEntry(1);
+  EXPECT_TRUE(combo.GetCheck(1));
+  EXPECT_EQ(parent.selChanges, 0);
+  ClickEntry(0);  // two checked now: either may go
+  EXPECT_EQ(parent.selChanges, 1);
+  EXPECT_EQ(combo.GetLastSelected(), 0);
+  ClickEntry(1);
+  EXPECT_FALSE(combo.GetCheck(1));
+  EXPECT_EQ(parent.selChanges, 2);
+}
+
+TEST_F(CheckComboTest, ItemsWithoutCheckBoxNotifyButNeverCheck) {
+  combo.SetItemsWithoutCheckbox({2});
+  EXPECT_EQ(combo.SetCheck(2, true), 2);
+  EXPECT_FALSE(combo.GetCheck(2));
+  OpenList();
+  ClickEntry(2);
+  EXPECT_FALSE(combo.GetCheck(2));
+  EXPECT_EQ(parent.selChanges, 1);
+  EXPECT_EQ(combo.GetLastSelected(), 2);
+}
+
+TEST(OvComboBoxTest, NearestItemDataWinsWithTheLowerIndexOnATie) {
+  ui::test::Driver driver;
+  CWnd parent;
+  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
+  OvComboBox combo;
+  combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 100, 20), &parent, 2);
+  for (unsigned long d : {4ul, 16ul, 7ul}) combo.AddStringEx("x", d);
+  unsigned long data = 10;
+  EXPECT_EQ(combo.SetCurSelEx2(data), 2);
+  EXPECT_EQ(data, 7u);
+  combo.ResetContent();
+  for (unsigned long d : {8ul, 12ul}) combo.AddStringEx("x", d);
+  data = 10;
+  EXPECT_EQ(combo.SetCurSelEx2(data), 0);
+  EXPECT_EQ(combo.SetCurSelEx(99), -1);
+  EXPECT_EQ(combo.GetCurSel(), -1);
+  EXPECT_EQ(combo.DropDownHeight(10), 40);  // one item drops 4 item heights
+}
+
+// ---------------------------------------------------------------- hooks
+
+struct Hook : CSubclassWnd {
+  Hook(std::vector<int>& log, int id) : log(log), id(id) {}
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 7) log.push_back(id);
+    return CSubclassWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<int>& log;
+  int id;
+};
+
+struct Target : CWnd {
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 7) log->push_back(0);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<int>* log = nullptr;
+};
+
+TEST(SubclassWndTest, HooksChainLaterFirstAndUnhookInAnyOrder) {
+  ui::test::Driver driver;
+  std::vector<int> log;
+  Target window;
+  window.log = &log;
+  window.Create(nullptr, "w", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 1);
+  const LONG_PTR own = GetWindowLongPtr(window.GetSafeHwnd(), GWLP_WNDPROC);
+  Hook first(log, 1), second(log, 2);
+  EXPECT_EQ(first.HookWindow(&window), 1);
+  second.HookWindow(&window);
+  ::SendMessage(window.GetSafeHwnd(), WM_USER + 7, 0, 0);
+  EXPECT_EQ(log, (std::vector<int>{2, 1, 0}));
+  log.clear();
+  first.HookWindow(static_cast<HWND>(nullptr));
+  ::SendMessage(window.GetSafeHwnd(), WM_USER + 7, 0, 0);
+  EXPECT_EQ(log, (std::vector<int>{2, 0}));
+  second.HookWindow(static_cast<HWND>(nullptr));
+  EXPECT_EQ(GetWindowLongPtr(window.GetSafeHwnd(), GWLP_WNDPROC), own);
+  EXPECT_EQ(first.HookWindow(static_cast<HWND>(nullptr)), 1);  // not hooked: no change
+}
+
+// ---------------------------------------------------------------- info tips
+
+TEST(InfoTipTest, TimedTipPopsAtTheFirstCheckAfterTheTimeOutOffTheTip) {
+  ui::test::Driver driver;
+  ui::SetCursorPosition(CPoint(100, 100));
+  CPoint at(100, 122);
+  InfoTipWnd::InfoTipMessageBox(nullptr, &at, "Saved", 3000, "", 0, false);
+  InfoTipWnd* tip = InfoTipWnd::CurrentMessageTip();
+  ASSERT_NE(tip, nullptr);
+  ASSERT_TRUE(tip->IsWindowVisible());
+  driver.AdvanceClock(2500);  // five checks: 2500 ms counted
+  EXPECT_TRUE(tip->IsWindowVisible());
+  driver.AdvanceClock(500);
+  EXPECT_FALSE(tip->IsWindowVisible());
+  InfoTipWnd::DestroyMessageTip();
+}
+
+TEST(InfoTipTest, TipWithoutTimeOutStaysUntilTheCursorMoves) {
+  ui::test::Driver driver;
+  ui::SetCursorPosition(CPoint(100, 100));
+  CPoint at(100, 122);
+  InfoTipWnd::InfoTipMessageBox(nullptr, &at, "Note", 0, "", 0, false);
+  InfoTipWnd* tip = InfoTipWnd::CurrentMessageTip();
+  driver.AdvanceClock(10000);
+  EXPECT_TRUE(tip->IsWindowVisible());
+  ui::SetCursorPosition(CPoint(400, 400));
+  driver.AdvanceClock(500);
+  EXPECT_FALSE(tip->IsWindowVisible());
+  InfoTipWnd::DestroyMessageTip();
+}
+
+TEST(InfoTipTest, TipPassingTheMonitorBottomSitsAboveTheCursor) {
+  ui::test::Driver driver;
+  ui::SetMonitors({{CRect(0, 0, 800, 600), CRect(0, 0, 800, 560), true}});
+  CPoint at(100, 590);
+  InfoTipWnd::InfoTipMessageBox(nullptr, &at, "Near the bottom", 0, "", 0, false);
+  const CRect r = InfoTipWnd::CurrentMessageTip()->GetTipRect();
+  EXPECT_EQ(r.top, 590 - r.Height() - 21);
+  EXPECT_LE(r.bottom, 600);
+  InfoTipWnd::DestroyMessageTip();
+  ui::SetMonitors({});
+}
+
+TEST(InfoTipTest, MarginsAndLineSpaceHaveFloors) {
+  InfoTipWnd tip;
+  tip.SetMargins(CSize(1, 1));
+  tip.SetLineSpace(0);
+  EXPECT_EQ(tip.GetMargins(), CSize(3, 3));
+  EXPECT_EQ(tip.GetLineSpace(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SubclassWndTest, DestroyingTheWindowUnhooksEveryHookAfterItSawTheDestroy) {
+  ui::test::Driver driver;
+  std::vector<int> log;
+  struct Watch : CSubclassWnd {
+    int destroys = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_DESTROY) ++destroys;
+      return CSubclassWnd::WindowProc(message, wParam, lParam);
+    }
+  } first, second;
+  CWnd window;
+  window.Create(nullptr, "w", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 1);
+  first.HookWindow(&window);
+  second.HookWindow(&window);
+  window.DestroyWindow();
+  EXPECT_EQ(first.destroys, 1);
+  EXPECT_EQ(second.destroys, 1);
+  EXPECT_FALSE(first.IsHooked());
+  EXPECT_FALSE(second.IsHooked());
+}
+
+TEST(SubclassWndTest, DefaultPassesOnTheMessageBeingHandled) {
+  ui::test::Driver driver;
+  struct Replying : CWnd {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_USER + 9) return static_cast<LRESULT>(wParam * 2);
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } window;
+  window.Create(nullptr, "w", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 1);
+  struct ViaDefault : CSubclassWnd {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_USER + 9) return Default() + 1;
+      return CSubclassWnd::WindowProc(message, wParam, lParam);
+    }
+  } hook;
+  hook.HookWindow(&window);
+  EXPECT_EQ(window.SendMessage(WM_USER + 9, 21, 0), 43);
+}
+
+TEST_F(CheckComboTest, CheckedEntryDrawsItsTickAtTheListedPixels) {
+  OpenList();
+  combo.SetCheck(0, true);
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, 100, 20);
+  dc.SelectObject(&bitmap);
+  dc.FillSolidRect(CRect(0, 0, 100, 20), RGB(255, 255, 255));
+  const CRect rect(0, 0, 100, 16);
+  combo.DrawEntry(dc, 0, rect, false, false);
+  // The square starts 2 pixels right, 1 below the entry's top.
+  const int x = 2, y = 1;
+  const int columns[7][2] = {{3, 5}, {4, 6}, {5, 7}, {6, 6}, {7, 5}, {8, 4}, {9, 3}};
+  int ticked = 0;
+  for (const auto& c : columns)
+    for (int row = c[1]; row <= c[1] + 2; ++row) {
+      EXPECT_EQ(dc.GetPixel(x + c[0], y + row), GetSysColor(COLOR_WINDOWTEXT)) << c[0] << "," << row;
+      ++ticked;
+    }
+  EXPECT_EQ(ticked, 21);
+  EXPECT_NE(dc.GetPixel(x + 3, y + 4), GetSysColor(COLOR_WINDOWTEXT));  // just above the tick
+  combo.SetCheck(0, false);
+  dc.FillSolidRect(CRect(0, 0, 100, 20), RGB(255, 255, 255));
+  combo.DrawEntry(dc, 0, rect, false, false);
+  EXPECT_NE(dc.GetPixel(x + 6, y + 7), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+TEST_F(CheckComboTest, SpaceTogglesTheFocusedEntryAndClicksBelowTheLastDoNothing) {
+  OpenList();
+  list.SetCurSel(2);
+  list.SendMessage(WM_CHAR, VK_SPACE, 0);
+  EXPECT_TRUE(combo.GetCheck(2));
+  EXPECT_EQ(combo.GetLastSelected(), -1);  // the keyboard leaves it
+  EXPECT_EQ(parent.selChanges, 1);
+  ClickEntry(5);
+  EXPECT_EQ(parent.selChanges, 1);
+}
+
+class Owner : public CWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+      if (info->hdr.code == TTN_NEEDTEXT) {
+        info->lpszText = const_cast<char*>(answer);
+        return 0;
+      }
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  const char* answer = "";
+};
+
+TEST(InfoTipTest, HoverTipAsksTheOwnerAndSplitsTheTitleAtTheCarriageReturn) {
+  ui::test::Driver driver;
+  Owner owner;
+  owner.Create(nullptr, "o", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0);
+  InfoTipWnd tip;
+  ASSERT_TRUE(tip.Create(&owner, true, false));
+  struct Case { const char* answer; const char* title; const char* body; };
+  for (Case c : {Case{"Point 7\rx = 1.5", "Point 7", "x = 1.5"}, Case{"\rwhole", "", "\rwhole"}}) {
+    owner.answer = c.answer;
+    ui::SetCursorPosition(CPoint(50, 50));
+    MSG move{owner.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 50)};
+    tip.RelayEvent(&move);
+    driver.AdvanceClock(500);  // the display delay
+    EXPECT_TRUE(tip.IsWindowVisible()) << c.answer;
+    EXPECT_EQ(tip.GetTipRect().top, 72);  // the cursor moved 22 down
+    EXPECT_STREQ(tip.GetShownTitle(), c.title);
+    CString body = c.body;
+    EXPECT_STREQ(tip.GetShownBody(), body.Trim());  // the body is shown trimmed
+    tip.Pop();
+  }
+  MSG click{owner.GetSafeHwnd(), WM_RBUTTONDOWN, 0, 0};
+  tip.RelayEvent(&click);
+  EXPECT_FALSE(tip.IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OvComboBoxTest, AutoCompletionSelectsTheTailAndNotifies) {
+  ui::test::Driver driver;
+  Parent parent;
+  parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 1);
+  OvComboBox combo;
+  combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 100, 20), &parent, 2);
+  combo.EnableAutoCompletion(true);
+  for (const char* text : {"Red", "Green", "Blue"}) combo.AddString(text);
+  auto type = [&](const char* text) {
+    combo.SetWindowText(text);
+    const int n = static_cast<int>(std::strlen(text));
+    combo.SetEditSel(n, n);
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(2, 6), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+  };
+  type("gr");
+  CString text;
+  combo.GetWindowText(text);
+  EXPECT_STREQ(text, "Green");
+  int start = 0, end = 0;
+  combo.GetEditSel(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 5);
+  EXPECT_EQ(parent.selChanges, 1);
+  type("xy");
+  combo.GetWindowText(text);
+  EXPECT_STREQ(text, "xy");
+  combo.GetEditSel(start, end);
+  EXPECT_EQ(start, 2);
+  EXPECT_EQ(end, 2);
+  EXPECT_EQ(parent.selChanges, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckComboTest, TheClosedFieldGreysTheNoneText) {
+  combo.SetNoSelectionString("None");
+  CDC dc;
+  CBitmap bitmap;
+  dc.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&dc, 200, 20);
+  dc.SelectObject(&bitmap);
+  combo.DrawEntry(dc, -1, CRect(0, 0, 200, 20), false, false);
+  EXPECT_EQ(dc.GetTextColor(), GetSysColor(COLOR_GRAYTEXT));
+  combo.SetCheck(0, true);
+  combo.DrawEntry(dc, -1, CRect(0, 0, 200, 20), false, false);
+  EXPECT_EQ(dc.GetTextColor(), GetSysColor(COLOR_WINDOWTEXT));
+  combo.DrawEntry(dc, -1, CRect(0, 0, 200, 20), true, true);
+  EXPECT_EQ(dc.GetPixel(100, 10), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The property grid's rows, values and editors; pictures are checked at the
+// positions the grid's layout rules give.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "guicomponents/InfoTipWnd.h"
+#include "guicomponents/propertygrid/PropertyInPlaceEdit.h"
+#include "guicomponents/propertygrid/PropertyItems.h"
+#include "guicomponents/propertygrid/PropertyListCtrl.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+struct Manager : PropertyItemManager {
+  void InitItems(int) override {}
+  void ExitItems(int) override {}
+  void OnDataChanged(PropertyItem*, PropertyListCtrl*, int row) override { changedRows.push_back(row); }
+  std::vector<int> changedRows;
+};
+
+class PropertyGridTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parent.Create(nullptr, "page", WS_CHILD | WS_VISIBLE, CRect(0, 0, 420, 320), nullptr, 100);
+    list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &parent, 16038);
+    PropertyItemCategory* general = manager.AddPropertyCategory("General", "All of it", true);
+    number = new PropertyItemNumber("Count", 1, "How many");
+    yesNo = new PropertyItemListYesNo("Legend", 2, "");
+    general->AddPropertyItem(number);
+    general->AddPropertyItem(yesNo);
+    PropertyItemCategory* colours = manager.AddPropertyCategory("Colours", "", false);
+    colour = new PropertyItemColorPopup("Back", 3, "");
+    colours->AddPropertyItem(colour);
+    colours->AddPropertyItem(new PropertyItemFloat("Bold", 4, ""));
+    list.SetPropertyItemManager(&manager);
+  }
+  // The grid drawn into a picture of its client size.
+  void Render(CDC& dc, CBitmap& bitmap) {
+    CClientDC screen(&list);
+    dc.CreateCompatibleDC(&screen);
+    bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight);
+    dc.SelectObject(&bitmap);
+    list.Paint(dc);
+  }
+  static constexpr int kWidth = 400;
+  static constexpr int kHeight = 300;
+  ui::test::Driver driver;
+  CWnd parent;
+  PropertyListCtrl list;
+  Manager manager;
+  PropertyItemNumber* number = nullptr;
+  PropertyItemListYesNo* yesNo = nullptr;
+  PropertyItemColorPopup* colour = nullptr;
+};
+
+TEST_F(PropertyGridTest, RowsFollowTheCategoriesAndOnlyExpandedChildren) {
+  ASSERT_EQ(list.GetCount(), 4);  // General, Count, Legend, Colours
+  EXPECT_EQ(list.GetPropertyItem(1), number);
+  EXPECT_EQ(list.GetPropertyItem(4), nullptr);
+  EXPECT_TRUE(list.SetCurSelByID(3));  // in the collapsed category: it opens
+  EXPECT_EQ(list.GetCount(), 6);
+  EXPECT_EQ(list.GetCurSel(), 4);
+  EXPECT_EQ(list.GetInPlaceControl(), nullptr);  // no notification, no editor
+  EXPECT_FALSE(list.SetCurSelByID(99));
+}
+
+TEST_F(PropertyGridTest, PictureFollowsTheLayoutRules) {
+  list.SelectRow(1);
+  CDC dc;
+  CBitmap bitmap;
+  Render(dc, bitmap);
+  const CRect category = list.GetRowRect(0);
+  const CRect row = list.GetRowRect(1);
+  const int split = row.left + 16 + (row.Width() - 16) / 2;
+  const COLORREF grid = RGB(198, 198, 198);
+  EXPECT_EQ(dc.GetPixel(16, row.top + 2), grid);
+  EXPECT_EQ(dc.GetPixel(split, row.top + 1), grid);
+  EXPECT_EQ(dc.GetPixel(kWidth - 1, row.top + 1), grid);
+  EXPECT_EQ(dc.GetPixel(30, row.bottom - 1), grid);
+  // The selected row's name column is highlighted, the gutter is not.
+  EXPECT_EQ(dc.GetPixel(18, row.top + 1), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(dc.GetPixel(8, row.top + 1), GetSysColor(COLOR_WINDOW));
+  // The category's expand box: 9 x 9 at x 3, centred, framed black, a bar only (expanded).
+  const int boxTop = category.top + (category.Height() - 9) / 2;
+  EXPECT_EQ(dc.GetPixel(3, boxTop), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(11, boxTop + 8), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(6, boxTop + 4), RGB(0, 0, 0));  // the bar through the centre (7, boxTop + 4)
+  EXPECT_EQ(dc.GetPixel(8, boxTop + 4), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetPixel(7, boxTop + 2), RGB(255, 255, 255));
+  // The details band: 64 pixels at the bottom, a button-face panel inside.
+  const int bottom = kHeight - 1 - 1;
+  EXPECT_EQ(dc.GetPixel(kWidth / 2, bottom - 64 + 2 + 10), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(list.GetRowsRect().bottom, kHeight - 64);
+}
+
+TEST_F(PropertyGridTest, SwitchingTheDetailsOffGivesTheRowsTheBand) {
+  list.ShowDetails(false);
+  EXPECT_EQ(list.GetRowsRect().bottom, kHeight);
+  CDC dc;
+  CBitmap bitmap;
+  Render(dc, bitmap);
+  EXPECT_EQ(dc.GetPixel(kWidth / 2, kHeight - 20), GetSysColor(COLOR_WINDOW));
+}
+
+TEST_F(PropertyGridTest, ColourItemDrawsItsSwatchAndText) {
+  CDC dc;
+  CBitmap bitmap;
+  CClientDC screen(&list);
+  dc.CreateCompatibleDC(&screen);
+  bitmap.CreateCompatibleBitmap(&screen, 200, 20);
+  dc.SelectObject(&bitmap);
+  colour->SetData(static_cast<unsigned long>(RGB(10, 20, 30)));
+  colour->DrawValue(&dc, CRect(0, 0, 200, 20));
+  EXPECT_EQ(dc.GetPixel(1, 1), GetSysColor(COLOR_BTNFACE));  // the frame
+  EXPECT_EQ(dc.GetPixel(15, 10), RGB(10, 20, 30));
+  EXPECT_STREQ(PropertyInPlaceBrowseForColor::FormatEditString(0xFFFFFF), "R: 255 G: 255 B: 255");
+}
+
+TEST_F(PropertyGridTest, CommitTakesTheEditorsTextIntoTheSelectedItem) {
+  list.SelectRow(1);
+  auto* edit = dynamic_cast<PropertyInPlaceEdit*>(list.GetInPlaceControl());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(edit->GetStyle() & ES_NUMBER, 0u);  // digits only
+  edit->SetFocus();
+  edit->SetWindowText("42");
+  list.SelectRow(2);  // moving on commits the old row
+  int value = 0;
+  number->GetData(value);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(manager.changedRows, std::vector<int>{1});
+}
+
+TEST_F(PropertyGridTest, LargestIntegerIsOutOfRangeAndKeepsTheValue) {
+  number->SetData(3);
+  list.SelectRow(1);
+  auto* edit = dynamic_cast<PropertyInPlaceEdit*>(list.GetInPlaceControl());
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  edit->SetWindowText("2147483647");
+  list.SetFocus();
+  int value = 0;
+  number->GetData(value);
+  EXPECT_EQ(value, 3);
+  ASSERT_NE(InfoTipWnd::CurrentMessageTip(), nullptr);
+  EXPECT_STREQ(InfoTipWnd::CurrentMessageTip()->GetBodyText(), "Value out of range");
+  InfoTipWnd::DestroyMessageTip();
+}
+
+TEST_F(PropertyGridTest, FloatEditorRestoresThePreviousTextForLetters) {
+  PropertyItemFloat item("f", 9, "");
+  item.SetData(2.5f);
+  CWnd* editor = item.CreateInPlaceControl(&list, CRect(200, 0, 400, 20));
+  ASSERT_NE(editor, nullptr);
+  editor->SetWindowText("abc");
+  list.SetFocus();
+  CString text;
+  editor->GetWindowText(text);
+  EXPECT_STREQ(text, "2.5");
+  item.SetData(editor);
+  float value = 0;
+  item.GetData(value);
+  EXPECT_FLOAT_EQ(value, 2.5f);
+  editor->DestroyWindow();
+  delete editor;
+}
+
+TEST_F(PropertyGridTest, ListValuesAndPlainRows) {
+  yesNo->SetData(true);
+  bool value = false;
+  yesNo->GetData(value);
+  EXPECT_TRUE(value);
+  EXPECT_STREQ(yesNo->GetItemData(1), "Yes");
+  yesNo->PropertyItemList::SetData(5);
+  EXPECT_STREQ(yesNo->GetItemData(5), "");
+  PropertyItem plain("Read only", 7, "");
+  EXPECT_EQ(plain.CreateInPlaceControl(&list, CRect(0, 0, 100, 20)), nullptr);
+}
+
+TEST_F(PropertyGridTest, LeftCollapsesAnExpandedCategoryAndIsConsumedAfterwards) {
+  list.SetCurSel(0);
+  MSG left{list.GetSafeHwnd(), WM_KEYDOWN, VK_LEFT, 0};
+  EXPECT_TRUE(list.PreTranslateMessage(&left));
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_TRUE(list.PreTranslateMessage(&left));
+  EXPECT_EQ(list.GetCount(), 2);
+  MSG right{list.GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 0};
+  EXPECT_TRUE(list.PreTranslateMessage(&right));
+  EXPECT_EQ(list.GetCount(), 4);
+}
+
+TEST_F(PropertyGridTest, LetterKeysFindTheNextNameAndWrap) {
+  // "Bold" is under the collapsed Colours; open it: rows General, Count, Legend, Colours, Back, Bold.
+  list.SetCurSelByID(4);
+  list.SetFocus();
+  list.SetCurSel(0);
+  MSG b{list.GetSafeHwnd(), WM_KEYDOWN, 'B', 0};
+  EXPECT_TRUE(list.PreTranslateMessage(&b));
+  EXPECT_EQ(list.GetCurSel(), 4);
+  list.SetFocus();
+  EXPECT_TRUE(list.PreTranslateMessage(&b));
+  EXPECT_EQ(list.GetCurSel(), 5);
+  list.SetFocus();
+  EXPECT_TRUE(list.PreTranslateMessage(&b));
+  EXPECT_EQ(list.GetCurSel(), 4);
+}
+
+TEST_F(PropertyGridTest, DropDownListHeights) {
+  PropertyInPlaceComboBox* combo = PropertyInPlaceComboBox::CreateInPlaceControl(&list, CRect(200, 0, 400, 20));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->ListHeight(), 100);
+  for (int i = 0; i < 20; ++i) combo->AddString("entry", 0);
+  const int eight = combo->ListHeight();
+  combo->ResetContent();
+  combo->AddString("entry", 0);
+  EXPECT_EQ(eight, 8 * (combo->ListHeight() - 2) + 2);
+  EXPECT_EQ(combo->SetCurSel(1, false), -1);
+  combo->DestroyWindow();
+  delete combo;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyGridTest, CancelledBrowseDialogsChangeNothingAndSendNothing) {
+  PropertyInPlaceBrowseForColor* editor =
+      PropertyInPlaceBrowseForColor::CreateInPlaceControl(&list, CRect(233, 0, 400, 20));
+  ASSERT_NE(editor, nullptr);
+  editor->SetOwner(&list);
+  editor->SetData(RGB(1, 2, 3));
+  EXPECT_NE(editor->GetEdit().GetStyle() & ES_READONLY, 0u);  // colours are chosen, not typed
+  manager.changedRows.clear();
+  editor->Browse();  // the unscripted colour dialog is cancelled
+  COLORREF colour = 0;
+  editor->GetData(colour);
+  EXPECT_EQ(colour, RGB(1, 2, 3));
+  CString text;
+  editor->GetEdit().GetWindowText(text);
+  EXPECT_STREQ(text, "R: 1 G: 2 B: 3");
+  EXPECT_TRUE(manager.changedRows.empty());
+  editor->DestroyWindow();
+  delete editor;
+}
+
+TEST_F(PropertyGridTest, FolderEditorOverALongPathTakesTheChosenFolder) {
+  PropertyInPlaceBrowseForFolder* editor =
+      PropertyInPlaceBrowseForFolder::CreateInPlaceControl(&list, CRect(200, 0, 400, 20));
+  ASSERT_NE(editor, nullptr);
+  const std::string folder = ::testing::TempDir();
+  editor->SetData(CString(std::string(300, 'x')));
+  driver.ScriptFolderDialog(folder.c_str());
+  EXPECT_TRUE(editor->OnBrowse());
+  CString data;
+  editor->GetData(data);
+  EXPECT_EQ(std::string(data.GetString()).substr(0, 4), folder.substr(0, 4));
+  editor->DestroyWindow();
+  delete editor;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyGridTest, EscapeKeepsTheTypedTextAndUpCommitsBeforeTheListMoves) {
+  list.SelectRow(2);  // "Legend"
+  list.SelectRow(1);  // "Count"
+  auto* edit = dynamic_cast<PropertyInPlaceEdit*>(list.GetInPlaceControl());
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  edit->SetWindowText("12");
+  MSG escape{edit->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(edit->PreTranslateMessage(&escape));
+  int value = 0;
+  number->GetData(value);
+  EXPECT_EQ(value, 12);  // committed as the focus went to the list
+  EXPECT_EQ(CWnd::GetFocus(), &list);
+  edit->SetFocus();
+  edit->SetWindowText("13");
+  MSG up{edit->GetSafeHwnd(), WM_KEYDOWN, VK_UP, 0};
+  EXPECT_TRUE(edit->PreTranslateMessage(&up));
+  number->GetData(value);
+  EXPECT_EQ(value, 13);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#pragma once
+// The handle through which the application drives a 2D plot: series
+// values and names, styles, scales and zoom, axes and time axes, pixels and
+// data coordinates. Nearly everything forwards to the shared Plot2DImp.
+#include <cstdint>
+#include <vector>
+
+#include "plot/plots/Plot.h"
+
+class Chart;
+class ConfigurationSection;
+class CWnd;
+class Plot2DImp;
+class ScalingListener;
+struct SeriesData;
+
+class Plot2D : public Plot {
+public:
+  // Creates the plot's chart window in parent at rect; throws Exception
+  // "Failed to create plot window: ..." when it cannot.
+  Plot2D(CWnd* parent, const CRect& rect, UINT id, DWORD style);
+  Plot2D(Plot2D& other);
+  Plot2D& operator=(Plot2D& other);
+  ~Plot2D() override;
+  Plot* copy() override;
+
+  void SetAvailable(bool available) { m_available = available; }
+  bool GetAvailable() const { return m_available; }
+  Chart* GetChart();
+  Plot2DImp* GetImp2D() const { return m_imp2D; }
+  // The chart's redraw flag alone: no transfer, no notification rules.
+  void UpdateOff();
+  void UpdateOn();
+
+  // ---- values ----
+  void SetType(Plot2DTypes type);
+  Plot2DTypes GetType();
+  void ResetType(Plot2DTypes type);
+  void SetValuesAsVector(PlotValueType type);
+  PlotValueType GetValueType();
+  void SetNumSeries(int n);
+  void SetNumRows(int series, int rows);
+  void SetXVal(int series, int row, double x);
+  void SetXVal(int row, double x) { SetXVal(1, row, x); }
+  void SetYVal(int series, int row, double y);
+  void SetXVector(int series, const float* values);
+  void SetYVector(int series, const float* values);
+  double GetXVal(int series, int row);
+  double GetXVal(int row) { return GetXVal(1, row); }
+  double GetYVal(int series, int row);
+  // Copies at most count values into values[1..]; returns how many.
+  virtual int GetXVector(int series, float* values, int count);
+  int GetYVector(int series, float* values, int count);
+  int GetNRows(int series);
+  int GetNSeries();
+  double GetXMin();
+  double GetXMax();
+  double GetYMin();
+  double GetYMax();
+  double GetMinXVal();
+  double GetMaxXVal();
+  double GetMinYVal();
+  double GetMaxYVal();
+  void SetSeriesName(int series, const char* label, const char* extra = nullptr);
+  CString GetSeriesName(int series, bool extra = false);
+  void SetSeriesVisible(int series, bool visible);
+  void SetSizeVector(int series, const float* sizes);
+  void SetSizeVal(int series, int row, float size);
+  float GetSizeVal(int series, int row);
+
+  // ---- styles (series n is chart style n of chart group 1) ----
+  COLORREF GetSeriesColor(int series);
+  void SetSeriesColor(int series, COLORREF colour);
+  void SetSymbolColor(int series, COLORREF colour);
+  void SetLineColor(int series, COLORREF colour);
+  void SetSeriesLineStyle(int series, int pattern, int width);
+  void SetSeriesLineVisible(int series, bool visible);
+  bool IsSeriesLineVisible(int series);
+  void SetSeriesSymbolStyle(int series, int shape, int size);
+  void ShowSeriesLines(bool show);
+  void ShowSeriesSymbols(bool show);
+  // Reads series' style: type 7 the whole record, else by bits (1 symbol,
+  // 2 line, 4 fill).
+  void GetSeriesSymbolStyle(int series, SeriesData& out, int type);
+  // Writes the styles of chart groups 1 and 2 into section, or reads them back.
+  bool SavePlotSeriesStyle(ConfigurationSection* section);
+  bool LoadPlotSeriesStyle(ConfigurationSection* section);
+  bool IsRegressionLineAvailable();
+  void ShowSeriesLines(bool show, int series);
+  void ShowSeriesSymbols(bool show, int series);
+  // Entry i (from 0) shows or hides the line of chart style i + 1 of group 2.
+  void SetLimitsVisible(const std::vector<int>& visible);
+  void IsLimitsVisible(std::vector<int>& visible);
+  // Copies data set set of chart group group into values[1..]; returns the count.
+  int GetSetValues(int group, bool x, int set, float* values);
+  // The look of one point (series, row) of chart group 1.
+  void SetPointColor(int series, int row, COLORREF colour);
+  void SetPointSymbolStyle(int series, int row, int shape, int size);
+  void SetPointSymbolSize(int series, int row, int size);
+  void GetPointSymbolStyle(int series, int row, SeriesData& out);
+  void ClearPointStyles();
+  // Gives series a name whose look is kept in the plot settings; with apply
+  // the series takes the stored look of styleName (the name itself when null).
+  bool SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName);
+  void LoadNamedSeries();
+  void ClearNamedSeries();
+  void ResetToDefaultSeriesStyles();
+
+  // ---- coordinates ----
+  bool GetPixel(const double& x, const double& y, CPoint& pixel);
+  bool GetCoord(const CPoint& pixel, double& x, double& y);
+  bool GetCoord(int x, int y, CString& xText, CString& yText);
+  bool GetIndex(const CPoint& pixel, int& series, int& row, const int& distance);
+  int GetIndexVector(const CPoint& pixel, int distance, std::vector<OvPlotIndexData>& out);
+
+  // ---- scales and zoom ----
+  void SetXScale(double min, double max, double step);
+  void SetYScale(double min, double max, double step);
+  void ZoomScale(double xLow, double xHigh, double yLow, double yHigh);
+  void GetIdealXScale(double& low, double& high);
+  void GetIdealYScale(double& low, double& high);
+  void SetIdealXScale();
+  void SetIdealYScale();
+  void SetMinimalXScale(double low, double high);
+  void SetMinimalYScale(double low, double high);
+  void SetAutoscaleMargin(double margin);
+  void SetAlwaysRecalcScale(bool on);
+  bool IsAlwaysRecalcScale();
+  void ResetScales();
+  void ScaleXSymmetrical(bool on);
+  void ScaleYSymmetrical(bool on);
+  void ScaleXYEqual(bool on);
+  void HasDefaultAxisScales(bool& xMin, bool& xMax, bool& yMin, bool& yMax, bool beforeZoom);
+  void SendScaleListenerUpdates(bool send);
+  void ConnectScaleListener(ScalingListener* listener);
+  void SetReverseXAxis(bool reversed);
+  void SetReverseYAxis(bool reversed);
+
+  // ---- axes ----
+  CString GetXAxis();
+  CString GetYAxis();
+  void ShowXAxisTitle(bool show);
+  void ShowYAxisTitle(bool show);
+  void ShowXAxis(bool show);
+  void ShowYAxis(bool show);
+  bool IsXAxisReversed();
+  bool IsYAxisReversed();
+  void SetXAxisNumbers(double start, double step, int count);
+  void SetYAxisNumbers(double start, double step, int count);
+  void SetXAxisLabel(double value, const char* text);
+  void RemoveXAxisLabels();
+  void SetXAxisNumeric();
+  bool IsXAxisNumeric();
+  bool IsXAxisTime();
+  void SetXLabel(int row, const char* text);
+  CString GetXLabel(int row);
+  // Copies the row text into buffer (size bytes with the terminating zero,
+  // cut to fit); false when buffer or size cannot take anything.
+  bool GetXLabel(int row, char* buffer, size_t size);
+  void RemoveXLabels();
+  void SetXLabelRotation(int degrees);
+  void SetYTick(double numberSpacing, double tickSpacing);
+  void SetXAxisTime(std::int64_t base, int unit, int setting);
+  void SetXAxisTimeFormat(const CString& format);
+  bool IsXAxisTimeUserDefined();
+  CString GetFormattedTime(double value);
+  // -99 when the text does not match the time format.
+  float GetValueFromTime(const CString& text);
+  double GetAxisProportions();
+  void SetAxisProportions(double ratio);
+  void SetColumnClusterWidth(unsigned char percent);
+  void SetColumnOutlines(bool show, COLORREF colour);
+
+protected:
+  explicit Plot2D(Plot2DImp* imp);
+
+private:
+  Plot2DImp* m_imp2D;
+  bool m_available = true;
+};

@@ -1,0 +1,200 @@
+#pragma once
+// The implementation behind the 2D plot handles: the series in chart group
+// 1 of a 2D chart, the data ranges, the automatic and fixed scales with the
+// zoom history, the axes and their annotation, and the scale notifications
+// to the plot's listeners.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "plot/plots/PlotImp.h"
+#include "plot/plots/ScalingSubject.h"
+
+class CWnd;
+class Axis;
+class ConfigurationSection;
+class Line;
+class NamedSeriesStyles;
+class XrtChart;
+class XrtChartGroup;
+
+class Plot2DImp : public PlotImp, public ScalingListener, public ScalingSubject {
+public:
+  // Creates the chart window in parent; throws Exception when it cannot.
+  Plot2DImp(CWnd* parent, const CRect& rect, unsigned int id, unsigned long style);
+  ~Plot2DImp() override;
+
+  // ---- PlotImp ----
+  void ClearZoom() override;
+  // Drops the chart window; the plot then answers IsLegal with false.
+  void Destroy() override;
+  int GetChartRegion(const CPoint& pixel) override;
+  PlotSettingsEnum::SettingsType GetRegion(const CPoint& pixel) override;
+  bool IsZoomed() override { return !m_zoom.empty(); }
+  void ShowAutomaticLegend() override;
+  void SetupPlot() override;
+  void SetUpdatePlot(bool on, bool transfer) override;
+  void SetXScale(double min, double max, double step) override;
+  void TransferData() override;
+  void ZoomOut() override;
+  void ShowMarker(const CPoint& pixel, MarkerType type) override;
+  void HideMarker() override;
+
+  // ---- ScalingListener ----
+  void ScaleUpdated(ScalingSubject* subject) override;
+
+  // ---- type and values ----
+  void SetType(int type);
+  int GetType();
+  void SetValuesAsVector(PlotValueType type);
+  PlotValueType GetValueType() const { return m_valueType; }
+  int SetsPerSeries() const { return m_setsPerSeries; }
+  int FirstSet(int series) const { return (series - 1) * m_setsPerSeries + 1; }
+
+  void SetNumSeries(int n);
+  void SetNumRows(int series, int rows);
+  void SetXVal(int series, int row, double x);
+  void SetYVal(int series, int row, double y);
+  void SetXVector(int series, const float* values);
+  void SetYVector(int series, const float* values);
+  double GetXVal(int series, int row);
+  double GetYVal(int series, int row);
+  int GetNRows(int series);
+  int GetNSeries();
+  int GetXVector(int series, float* values, int count);
+  int GetYVector(int series, float* values, int count);
+  double GetXMin();
+  double GetXMax();
+  double GetYMin();
+  double GetYMax();
+  double GetMinXVal();
+  double GetMaxXVal();
+  double GetMinYVal();
+  double GetMaxYVal();
+  // Walks series' y values: the first value found, replaced by each later
+  // v unless keep(result, v).
+  double GetSeriesYExtreme(int series, bool (*keep)(double result, double v));
+  void SetSeriesVisible(int series, bool visible);
+  void SetSeriesName(int series, const char* label, const char* extra);
+  CString GetSeriesName(int series, bool extra);
+  void SetSizeVector(int series, const float* sizes);
+  void SetSizeVal(int series, int row, float size);
+  float GetSizeVal(int series, int row);
+
+  // ---- coordinates ----
+  bool GetPixel(const double& x, const double& y, CPoint& pixel);
+  bool GetCoord(const CPoint& pixel, double& x, double& y);
+  bool GetCoord(int x, int y, CString& xText, CString& yText);
+  bool GetIndex(const CPoint& pixel, int& series, int& row, const int& distance);
+  int GetIndexVector(const CPoint& pixel, int distance, std::vector<OvPlotIndexData>& out);
+
+  // ---- scales and zoom ----
+  void GetIdealXScale(double& low, double& high);
+  void GetIdealYScale(double& low, double& high);
+  void SetIdealXScale();
+  void SetIdealYScale();
+  void SetYScale(double min, double max, double step);
+  void ZoomScale(double xLow, double xHigh, double yLow, double yHigh);
+  void SetReverseXAxis(bool reversed);
+  void SetReverseYAxis(bool reversed);
+  void ScaleXSymmetrical(bool on) { m_symmetricX = on; }
+  void ScaleYSymmetrical(bool on) { m_symmetricY = on; }
+  void ScaleXYEqual(bool on) { m_equalXY = on; }
+  void SetMinimalXScale(double low, double high);
+  void SetMinimalYScale(double low, double high);
+  void SetAutoscaleMargin(double margin);
+  double GetAutoscaleMargin() const { return m_margin; }
+  void SetAlwaysRecalcScale(bool on) { m_alwaysRecalc = on; }
+  bool IsAlwaysRecalcScale() const { return m_alwaysRecalc; }
+  void ResetScales() { m_resetScales = true; }
+  void SendScaleListenerUpdates(bool send) { m_hold = !send; }
+  void HasDefaultAxisScales(bool& xMin, bool& xMax, bool& yMin, bool& yMax, bool beforeZoom) const;
+  void SetAxisProportions(double ratio);
+  double GetAxisProportions();
+  void ClearDataRanges();
+
+  // ---- axes ----
+  void SetXAxisNumbers(double start, double step, int count);
+  void SetYAxisNumbers(double start, double step, int count);
+  void SetXAxisLabel(double value, const char* text);
+  void RemoveXAxisLabels();
+  void SetXAxisNumeric();
+  bool IsXAxisNumeric();
+  bool IsXAxisTime();
+  void SetXLabel(int row, const char* text);
+  CString GetXLabel(int row);
+  void RemoveXLabels();
+  void SetXLabelRotation(int degrees);
+  CString GetXAxis();
+  CString GetYAxis();
+  void ShowXAxisTitle(bool show);
+  void ShowYAxisTitle(bool show);
+  void ShowXAxis(bool show);
+  void ShowYAxis(bool show);
+  bool IsXAxisReversed();
+  bool IsYAxisReversed();
+  void SetYTick(double numberSpacing, double tickSpacing);
+  void SetXAxisTime(std::int64_t base, int unit, int setting);
+  void SetXAxisTimeFormat(const CString& format);
+  bool IsXAxisTimeUserDefined();
+  CString GetFormattedTime(double value);
+  float GetValueFromTime(const CString& text);
+  void SetColumnClusterWidth(unsigned char percent);
+  void SetColumnOutlines(bool show, COLORREF colour);
+
+  // ---- settings section and named styles ----
+  // Takes a copy of the section last saved to or loaded from; a section
+  // without "Name" is the default configuration, which is the only place
+  // looked in then.
+  void AdoptSettingsSection(const ConfigurationSection& section);
+  ConfigurationSection* SettingsSection() const { return m_settings.get(); }
+  bool IsDefaultSettings() const { return m_defaultSettings; }
+  // The named line style from the plot's section, else (for a named
+  // configuration or before any save or load) from the default plot
+  // configuration.
+  bool LookupNamedLineStyle(const char* name, Line& line);
+  NamedSeriesStyles& NamedStyles() const { return *m_named; }
+  bool SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName);
+  void LoadNamedSeries();
+  void ClearNamedSeries();
+  void ResetToDefaultSeriesStyles();
+  CString GetSeriesNameAt(int n) const;
+
+  XrtChart& Xrt() const { return *m_xrt; }
+  XrtChartGroup& Group1() const;
+  Axis& AxisOf(int id) const;
+
+private:
+  void WidenX(double x);
+  void WidenY(double y);
+  void ApplyAxisRange(int axis, double min, double max, double step);
+  void HandleScaleChange();
+  bool ComputeAutomaticXScale(bool resetZoom, double& low, double& high);
+  bool ComputeAutomaticYScale(bool resetZoom, double& low, double& high);
+  void PadBarRange(double& low, double& high);
+  void HoldDrawing(bool& was);
+  void RestoreDrawing(bool was);
+  void SetValueLabels(int axis, double start, double step, int count);
+  int PointsOfFirstSet();
+
+  XrtChart* m_xrt;
+  bool m_xGiven = false;
+  std::vector<std::array<double, 4>> m_zoom;
+  double m_unzoomed[4] = {-99, -99, -99, -99};
+  bool m_savedAuto[4] = {true, true, true, true};
+  PlotValueType m_valueType = 0;
+  bool m_auto[4] = {true, true, true, true};  // x min, x max, y min, y max
+  double m_cache[4] = {-99, -99, -99, -99};   // x min, x max, y min, y max
+  bool m_missingX = false;
+  bool m_symmetricX = false, m_symmetricY = false, m_equalXY = false;
+  bool m_hold = false, m_savedHold = false, m_pending = false;
+  bool m_resetScales = true;
+  double m_minimalY[2] = {-99, -99}, m_minimalX[2] = {-99, -99};
+  bool m_alwaysRecalc = false;
+  double m_margin = 1.1;
+  int m_setsPerSeries = 1;
+  bool m_timeAxis = false;
+  std::shared_ptr<ConfigurationSection> m_settings;
+  bool m_defaultSettings = false;
+  std::unique_ptr<NamedSeriesStyles> m_named;
+};
