@@ -43,10 +43,13 @@ LOGFONT FixedFaceFont(const char* face, int points, LONG weight, BYTE italic, BY
   return font;
 }
 
+// At exit the fonts and pens are let go of, not deleted: the window layer's
+// handle tables they would unregister from are made lazily, after this
+// library's statics, and so are destroyed before them.
 struct FontCleanup {
   ~FontCleanup() {
-    StandardFont::UnloadFonts();
-    StandardPen::UnloadPens();
+    for (auto& font : g_fonts) (void)font.release();
+    for (auto& pen : g_createdPens) (void)pen.release();
   }
 } g_fontCleanup;
 

@@ -1,6 +1,10 @@
 // Line breaking, the standard fonts and pens, the text displayer's block
 // layout, and the registry and system helpers.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -102,6 +106,22 @@ TEST(StandardDrawingTest, FontsFollowTheMessageFontAndPensTheirStyles) {
   EXPECT_NE(StandardPen::GetDashPen(), nullptr);
   StandardFont::UnloadFonts();
   EXPECT_NE(StandardFont::GetFont(StandardFont::Message7), nullptr);
+}
+
+// A program that ends with the fonts and pens still loaded ends cleanly.
+TEST(StandardDrawingTest, AProcessEndingWithTheFontsLoadedExitsCleanly) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    StandardFont::UnloadFonts();
+    StandardPen::UnloadPens();
+    const bool loaded = StandardFont::GetFont(StandardFont::Message7) != nullptr && StandardPen::GetDashPen() != nullptr;
+    std::exit(loaded ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(StandardDrawingTest, TheTextBlockMeasuresItsLinesGapsAndMargins) {
