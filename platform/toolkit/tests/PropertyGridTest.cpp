@@ -108,7 +108,9 @@ TEST_F(PropertyGridTest, EditsNotifyAndHighlightChangedItems) {
     EXPECT_EQ(grid.EditItemValue(c.item, c.text), c.accepted) << c.text;
     EXPECT_EQ(c.item->GetValue(), CString(c.after)) << c.text;
     EXPECT_EQ(host.notes.size(), c.accepted ? 1u : 0u) << c.text;
-    if (c.accepted) EXPECT_EQ(host.notes[0], std::make_pair(XTP_PGN_ITEMVALUE_CHANGED, c.item->GetID()));
+    if (c.accepted) {
+      EXPECT_EQ(host.notes[0], std::make_pair(XTP_PGN_ITEMVALUE_CHANGED, c.item->GetID()));
+    }
     EXPECT_TRUE(grid.IsDrawnChanged(c.item)) << c.text;
   }
   EXPECT_FALSE(boolItem->GetBool());

@@ -104,10 +104,11 @@ TEST_F(ReportControlTest, ThousandRecordsSortStablyByNumberAwareText) {
     CXTPReportRecord* b = report.GetRow(i)->GetRecord();
     const int c = NumberAwareCompare(a->GetItem(0)->GetCaption(nullptr).str(), b->GetItem(0)->GetCaption(nullptr).str());
     ASSERT_LE(c, 0) << i;
-    if (c == 0)
+    if (c == 0) {
       ASSERT_LT(static_cast<CXTPReportRecordItemNumber*>(a->GetItem(1))->GetValue(),
                 static_cast<CXTPReportRecordItemNumber*>(b->GetItem(1))->GetValue())
           << i;
+    }
   }
   // "obs 9" before "obs 10": numbers by value.
   EXPECT_EQ(report.GetRow(0)->GetRecord()->GetItem(0)->GetCaption(nullptr), CString("obs 1"));
