@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CDC.h"
@@ -168,6 +169,41 @@ TEST(TaskDialogTest, LayoutOrderAndRecordedTextPositions) {
             rectText(expanded.footer));
   EXPECT_FALSE(findText("Hide Information").empty());
   EXPECT_FALSE(findText("Cancel").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Radio marks and the expand control are ellipses drawn after text: the
+// picture between two marks stays the dialog's background.
+TEST(TaskDialogTest, EllipsesAfterTextDrawNoStrayLines) {
+  ui::test::Driver driver;
+  CXTPTaskDialog dialog;
+  dialog.SetMainInstruction("Main");
+  dialog.AddRadioButton("First", 1);
+  dialog.AddRadioButton("Second", 2);
+  dialog.AddButton("Go", 300);
+  CXTPTaskDialog::Layout layout;
+  std::vector<COLORREF> column;
+  driver.ScriptModal(0, [&](CDialog& d) {
+    layout = static_cast<CXTPTaskDialog&>(d).ComputeLayout();
+    CBitmap bitmap;
+    bitmap.CreateBitmap(layout.client.cx, layout.client.cy, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    d.PaintTree(dc);
+    // Left of the first mark, between the instruction and the radios: a
+    // line from the text's end to the mark would cross this column.
+    const CRect first = layout.radios[0].rect;
+    for (int y = layout.mainInstruction.bottom; y < first.top + 2; ++y) column.push_back(dc.GetPixel(first.left + 6, y));
+    dc.DeleteDC();
+    static_cast<CXTPTaskDialog&>(d).ClickButton(300);
+  });
+  dialog.DoModal();
+  ASSERT_FALSE(column.empty());
+  for (size_t i = 0; i < column.size(); ++i) EXPECT_EQ(column[i], RGB(255, 255, 255)) << i;
 }
 
 }  // namespace
