@@ -30,7 +30,9 @@ void CXTPTaskPanelGroupItem::SetControlHandle(HWND control) {
 
 COLORREF CXTPTaskPanelGroupItem::GetBackColor() const {
   if (m_ownBack) return m_backColor;
-  return m_panel && m_panel->GetPaintManager() ? m_panel->GetPaintManager()->m_groupBack : RGB(255, 255, 255);
+  if (m_panel == nullptr || m_panel->GetPaintManager() == nullptr) return RGB(255, 255, 255);
+  const BOOL special = m_group ? m_group->IsSpecialGroup() : FALSE;
+  return m_panel->GetPaintManager()->GetGroupColors(special)->clrClient.Resolved();
 }
 
 CXTPTaskPanelGroupItem* CXTPTaskPanelGroup::Add(CXTPTaskPanelGroupItem* item) {
@@ -98,8 +100,9 @@ void CXTPTaskPanelPaintManager::RefreshMetrics() {
   m_captionBack = RGB(255, 255, 255);
   m_specialCaptionBack = RGB(0, 73, 181);
   m_captionText = RGB(33, 93, 198);
-  m_groupBack = RGB(239, 243, 255);
   m_linkText = RGB(33, 93, 198);
+  m_groupNormal.clrClient.SetStandardValue(RGB(214, 223, 247), RGB(239, 243, 255));
+  m_groupSpecial.clrClient.SetStandardValue(RGB(239, 243, 255));
 }
 
 void CXTPTaskPanelShortcutBarOffice2003Theme::RefreshMetrics() {
@@ -111,8 +114,9 @@ void CXTPTaskPanelShortcutBarOffice2003Theme::RefreshMetrics() {
   m_captionBack = RGB(196, 218, 250);
   m_specialCaptionBack = m_captionBack;
   m_captionText = RGB(0, 0, 0);
-  m_groupBack = RGB(227, 239, 255);
   m_linkText = RGB(0, 0, 0);
+  m_groupNormal.clrClient.SetStandardValue(RGB(227, 239, 255));
+  m_groupSpecial.clrClient.SetStandardValue(RGB(227, 239, 255), RGB(214, 232, 255));
 }
 
 void CXTPTaskPanelShortcutBarOffice2007Theme::RefreshMetrics() {
@@ -124,8 +128,9 @@ void CXTPTaskPanelShortcutBarOffice2007Theme::RefreshMetrics() {
   m_captionBack = RGB(227, 239, 255);
   m_specialCaptionBack = m_captionBack;
   m_captionText = RGB(21, 66, 139);
-  m_groupBack = RGB(255, 255, 255);
   m_linkText = RGB(21, 66, 139);
+  m_groupNormal.clrClient.SetStandardValue(RGB(255, 255, 255));
+  m_groupSpecial.clrClient.SetStandardValue(RGB(255, 255, 255), RGB(240, 246, 253));
 }
 
 int CXTPTaskPanelPaintManager::GetCaptionGripperWidth(CXTPTaskPanelGroup* group, CRect) {
@@ -156,8 +161,8 @@ void CXTPTaskPanelPaintManager::DrawGroupCaption(CDC* dc, CXTPTaskPanelGroup* gr
   dc->SelectObject(old);
 }
 
-void CXTPTaskPanelPaintManager::FillGroupClientFace(CDC* dc, CXTPTaskPanelGroup*, CRect rect) {
-  dc->FillSolidRect(&rect, m_groupBack);
+void CXTPTaskPanelPaintManager::FillGroupClientFace(CDC* dc, CXTPTaskPanelGroup* group, CRect rect) {
+  dc->FillSolidRect(&rect, GetGroupColors(group && group->IsSpecialGroup())->clrClient.Resolved());
 }
 
 void CXTPTaskPanelPaintManager::DrawGroupItem(CDC* dc, CXTPTaskPanelGroupItem* item, CRect rect) {

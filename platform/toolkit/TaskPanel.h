@@ -74,7 +74,8 @@ public:
   // The hosted window of a control item (not owned).
   HWND GetControlHandle() const { return m_control; }
   void SetControlHandle(HWND control);
-  // The item's background: its own colour once set, else the theme's.
+  // The item's background: its own colour once set, else the client
+  // colour of its group's kind (special or normal) in the paint manager.
   COLORREF GetBackColor() const;
   void SetBackColor(COLORREF colour) { m_backColor = colour; m_ownBack = true; }
   void SetBold(BOOL bold) { m_bold = bold != FALSE; }
@@ -121,6 +122,26 @@ private:
   CRect m_captionRect;
 };
 
+// A colour pair of the paint manager; the second colour may be unset.
+struct CXTPPaintManagerColorGradient {
+  static constexpr COLORREF kUnset = static_cast<COLORREF>(-1);
+  COLORREF clrLight = kUnset;
+  COLORREF clrDark = kUnset;
+  void SetStandardValue(COLORREF light, COLORREF dark = kUnset) {
+    clrLight = light;
+    clrDark = dark;
+  }
+  // The second colour, or the first when the second is not set.
+  COLORREF Resolved() const { return clrDark != kUnset ? clrDark : clrLight; }
+};
+
+// The colours of a group's client area (normal and special groups differ).
+struct XTP_TASKPANEL_GROUPCOLORS {
+  CXTPPaintManagerColorGradient clrClient;
+  COLORREF clrClientText = RGB(0, 0, 0);
+  COLORREF clrClientLink = RGB(33, 93, 198);
+};
+
 class CXTPTaskPanelPaintManager {
 public:
   CXTPTaskPanelPaintManager();
@@ -134,6 +155,8 @@ public:
   virtual void DrawGroupCaption(CDC* dc, CXTPTaskPanelGroup* group, CRect rect);
   virtual void DrawGroupItem(CDC* dc, CXTPTaskPanelGroupItem* item, CRect rect);
   virtual void FillGroupClientFace(CDC* dc, CXTPTaskPanelGroup* group, CRect rect);
+  XTP_TASKPANEL_GROUPCOLORS* GetGroupColors(BOOL special) { return special ? &m_groupSpecial : &m_groupNormal; }
+  XTP_TASKPANEL_GROUPCOLORS m_groupNormal, m_groupSpecial;
 
   int m_captionHeight = 25;
   int m_itemHeight = 20;
@@ -144,7 +167,6 @@ public:
   COLORREF m_captionBack = RGB(255, 255, 255);
   COLORREF m_specialCaptionBack = RGB(0, 73, 181);
   COLORREF m_captionText = RGB(33, 93, 198);
-  COLORREF m_groupBack = RGB(239, 243, 255);
   COLORREF m_linkText = RGB(33, 93, 198);
   COLORREF m_text = RGB(0, 0, 0);
   COLORREF m_disabledText = RGB(160, 160, 160);

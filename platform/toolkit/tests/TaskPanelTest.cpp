@@ -122,3 +122,16 @@ TEST_F(TaskPanelTest, ThemeChangeChangesItemBackColourAndCustomGripper) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaskPanelTest, ItemBackColourIsItsGroupKindsSecondColourOrFirst) {
+  CXTPTaskPanelPaintManager* pm = panel.GetPaintManager();
+  pm->GetGroupColors(FALSE)->clrClient.SetStandardValue(RGB(10, 10, 10));
+  pm->GetGroupColors(TRUE)->clrClient.SetStandardValue(RGB(20, 20, 20), RGB(30, 30, 30));
+  EXPECT_EQ(control->GetBackColor(), RGB(10, 10, 10));  // normal group, one colour
+  CXTPTaskPanelGroupItem* link = tasks->GetAt(0);
+  EXPECT_EQ(link->GetBackColor(), RGB(30, 30, 30));  // special group, the second colour
+}
+
+}  // namespace
