@@ -562,6 +562,9 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2) {
     cairo_save(m_cr);
     cairo_translate(m_cr, (x1 + x2) / 2.0, (y1 + y2) / 2.0);
     cairo_scale(m_cr, (x2 - x1) / 2.0, (y2 - y1) / 2.0);
+    // A new sub-path: without it the arc is joined to the point the last
+    // text left, and a line runs across the picture to the ellipse.
+    cairo_new_sub_path(m_cr);
     cairo_arc(m_cr, 0, 0, 1, 0, 6.283185307179586);
     cairo_restore(m_cr);
     StrokeAndFill(true);

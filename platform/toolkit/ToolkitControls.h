@@ -1,0 +1,43 @@
+#pragma once
+// The toolkit's themed list box, list control and combo box: the window
+// layer's controls with the toolkit's look settings. The look is kept as
+// state (and drawn by the backend); behaviour is the base control's.
+#include "platform/window/BasicControls.h"
+#include "platform/window/CListCtrl.h"
+
+enum XTPListBoxStyle { xtpListBoxStandard, xtpListBoxOfficeXP, xtpListBoxOffice2007 };
+
+class CXTPListBox : public CListBox {
+public:
+  void SetListStyle(XTPListBoxStyle style) { m_style = style; }
+  XTPListBoxStyle GetListStyle() const { return m_style; }
+
+private:
+  XTPListBoxStyle m_style = xtpListBoxStandard;
+};
+
+class CXTPListCtrl : public CListCtrl {
+public:
+  // Sorting by a header click is the caller's (the base's notification);
+  // the control only shows the arrow of the column it is told.
+  void SetSortImage(int column, BOOL ascending);
+  int GetSortColumn() const { return m_sortColumn; }
+  BOOL IsSortAscending() const { return m_ascending ? TRUE : FALSE; }
+
+private:
+  int m_sortColumn = -1;
+  bool m_ascending = true;
+};
+
+class CXTPComboBox : public CComboBox {
+public:
+  void SetTheme(int theme) { m_theme = theme; }
+  int GetTheme() const { return m_theme; }
+  void SetFlatStyle(BOOL flat = TRUE) { m_flat = flat != FALSE; }
+  BOOL IsFlatStyle() const { return m_flat ? TRUE : FALSE; }
+  void SetUseVisualStyle(BOOL use = TRUE) { m_visual = use != FALSE; }
+
+private:
+  int m_theme = 0;
+  bool m_flat = false, m_visual = true;
+};

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/toolkit/Markup.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+const char* kPage =
+    "<Page Margin='10'>\n"
+    " <Grid>\n"
+    "  <Grid.ColumnDefinitions><ColumnDefinition Width='100'/><ColumnDefinition Width='Auto'/>"
+    "<ColumnDefinition Width='*'/></Grid.ColumnDefinitions>\n"
+    "  <Grid.RowDefinitions><RowDefinition Height='Auto'/><RowDefinition Height='40'/></Grid.RowDefinitions>\n"
+    "  <TextBlock Grid.Row='0' Grid.Column='0' Margin='4' Name='first'>Hello</TextBlock>\n"
+    "  <TextBlock Grid.Row='0' Grid.Column='1' Margin='2,3' Name='second'>Second cell</TextBlock>\n"
+    "  <Image Grid.Row='1' Grid.Column='1' Source='7' Name='picture'/>\n"
+    "  <TextBlock Grid.Row='1' Grid.Column='2' Margin='5' Name='third'>See <Hyperlink Tag='Open' "
+    "Name='link'>the model</Hyperlink> now</TextBlock>\n"
+    " </Grid>\n"
+    "</Page>\n";
+
+// Text extents in the Liberation Sans face the page uses (12 pixels).
+CSize Extent(const std::string& text) {
+  CBitmap bitmap;
+  bitmap.CreateBitmap(1, 1, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  CFont font;
+  font.CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, 0, 0, 0, 0, 0, 0, "Liberation Sans");
+  dc.SelectObject(&font);
+  const CSize s = dc.GetTextExtent(CString(text));
+  dc.DeleteDC();
+  return s;
+}
+
+class Context : public CXTPMarkupContext {
+public:
+  std::string clicked;
+
+protected:
+  void OnHyperlinkClick(CXTPMarkupUIElement& link) override {
+    clicked = link.GetName().str() + "/" + link.GetAttribute("Tag").str();
+  }
+};
+
+TEST(MarkupTest, GridCellsAndTextMatchHandComputedLayout) {
+  ui::test::Driver driver;
+  Context context;
+  context.SetImageManager({{7, CXTPMarkupImage{CSize(32, 32), nullptr}}});
+  auto root = context.Parse(kPage);
+  ASSERT_TRUE(root) << context.GetLastError().str();
+  context.Arrange(*root, CRect(0, 0, 400, 300));
+
+  const CSize hello = Extent("Hello"), second = Extent("Second cell");
+  const int autoWidth = std::max<int>(second.cx + 4, 32);
+  const int row0 = std::max<int>(hello.cy + 8, second.cy + 6);
+  const int col2 = 380 - 100 - autoWidth;
+  EXPECT_EQ(root->FindName("first")->GetRect(), CRect(14, 14, 106, 10 + row0 - 4));
+  EXPECT_EQ(root->FindName("second")->GetRect(), CRect(112, 13, 110 + autoWidth - 2, 10 + row0 - 3));
+  EXPECT_EQ(root->FindName("picture")->GetRect(), CRect(110, 10 + row0, 110 + autoWidth, 10 + row0 + 40));
+  const CRect third = root->FindName("third")->GetRect();
+  EXPECT_EQ(third, CRect(110 + autoWidth + 5, 10 + row0 + 5, 110 + autoWidth + col2 - 5, 10 + row0 + 35));
+  CXTPMarkupUIElement* link = root->FindName("link");
+  ASSERT_EQ(link->GetTextRects().size(), 1u);
+  const CSize see = Extent("See "), model = Extent("the model");
+  EXPECT_EQ(link->GetTextRects()[0],
+            CRect(third.left + see.cx, third.top, third.left + see.cx + model.cx, third.top + model.cy));
+
+  // A click on the link raises its event; beside it, nothing.
+  EXPECT_FALSE(context.Click(*root, CPoint(third.left + 1, third.top + 2)));
+  EXPECT_TRUE(context.Click(*root, link->GetTextRects()[0].CenterPoint()));
+  EXPECT_EQ(context.clicked, "link/Open");
+
+  // Drawn text lands at the laid-out places.
+  ui::DcRecording recording;
+  CBitmap bitmap;
+  bitmap.CreateBitmap(400, 300, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.SetRecording(&recording);
+  context.Render(dc, *root);
+  dc.DeleteDC();
+  const std::string expected = "TextOut " + std::to_string(link->GetTextRects()[0].left) + "," +
+                               std::to_string(link->GetTextRects()[0].top) + " \"the model\"";
+  EXPECT_NE(std::find(recording.calls.begin(), recording.calls.end(), expected), recording.calls.end());
+}
+
+TEST(MarkupTest, WrappingTextBlockBreaksAtTheWidth) {
+  ui::test::Driver driver;
+  CXTPMarkupContext context;
+  auto root = context.Parse("<StackPanel><TextBlock TextWrapping='Wrap' Name='t'>alpha beta gamma</TextBlock>"
+                            "<TextBlock Name='u'>x<LineBreak/>y</TextBlock></StackPanel>");
+  ASSERT_TRUE(root) << context.GetLastError().str();
+  const int width = Extent("alpha beta").cx + 2;
+  context.Arrange(*root, CRect(0, 0, width, 200));
+  const CSize line = Extent("alpha beta");
+  EXPECT_EQ(root->FindName("t")->GetRect(), CRect(0, 0, width, 2 * line.cy));
+  EXPECT_EQ(root->FindName("u")->GetRect(), CRect(0, 2 * line.cy, width, 4 * line.cy));
+}
+
+TEST(MarkupTest, ParseErrorsNameTheirLine) {
+  CXTPMarkupContext context;
+  const struct {
+    const char* markup;
+    const char* part;
+  } cases[] = {
+      {"<Page>\n<Grid>\n<TextBlock>x</Grid>\n</Page>", "(line 3)"},
+      {"<Page>\n\n<Canvas/>\n</Page>", "unknown element 'Canvas' (line 3)"},
+      {"<Page>\n<TextBlock Blink='1'>x</TextBlock></Page>", "unknown attribute 'Blink' of 'TextBlock' (line 2)"},
+      {"<Page>\n<Run>x</Run></Page>", "outside a TextBlock (line 2)"},
+      {"<!DOCTYPE Page [<!ENTITY e 'boom'>]>\n<Page><TextBlock>&e;</TextBlock></Page>", "not allowed"},
+      {"<Page Margin='a,b'/>", "bad thickness"},
+      {"<Border><TextBlock/><TextBlock/></Border>", "takes one child"},
+      {"", "empty"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(context.Parse(c.markup), nullptr) << c.markup;
+    EXPECT_NE(context.GetLastError().str().find(c.part), std::string::npos)
+        << c.markup << " -> " << context.GetLastError().str();
+  }
+}
+
+TEST(MarkupTest, DeepNestingIsRefused) {
+  CXTPMarkupContext context;
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "<StackPanel>";
+  for (int i = 0; i < 300; ++i) deep += "</StackPanel>";
+  EXPECT_EQ(context.Parse(deep.c_str()), nullptr);
+  EXPECT_NE(context.GetLastError().str().find("nested too deeply"), std::string::npos);
+}
+
+}  // namespace
