@@ -3,6 +3,7 @@
 // writer asks of it.
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "worksheet/interface/BaseWorksheetInterface.h"
 
@@ -12,6 +13,7 @@ public:
 
   CString GetData(int col, int row) override {
     ++fetches;
+    fetched.emplace_back(col, row);
     auto it = texts.find({col, row});
     return it == texts.end() ? CString() : it->second;
   }
@@ -30,6 +32,7 @@ public:
   std::map<std::pair<int, int>, CString> texts;
   std::pair<int, int> firstData{0, 0};
   int fetches = 0;
+  std::vector<std::pair<int, int>> fetched;
   int updates = 0;
   bool refuse = false;
   const FieldDef* dynamicDef = nullptr;
