@@ -11,6 +11,7 @@
 #include "utilities/identifiers/HtmlUtilities.h"
 #include "winframework/controls/HtmlClipboard.h"
 #include "worksheet/interface/BaseWorksheetInterface.h"
+#include "worksheet/window/Selections.h"
 
 namespace {
 
@@ -109,8 +110,15 @@ CString ListToHtml::SaveAsHtml(bool asTable) const {
 }
 
 HGLOBAL ListToHtml::MakeClipString(const BaseWorksheetInterface* sheet, bool selectionOnly) {
-  (void)selectionOnly;
   ListToHtml writer(sheet);
+  if (selectionOnly) {
+    if (const SelectionData* selection = sheet->GetSelection(1)) {
+      int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+      selection->GetColSelection(&firstColumn, &lastColumn);
+      selection->GetRowSelection(&firstRow, &lastRow);
+      writer.SetSelection(firstColumn, lastColumn, firstRow, lastRow);
+    }
+  }
   return MakeHTMLClipStringFromText(writer.SaveAsHtml(true));
 }
 

@@ -18,9 +18,9 @@ public:
   void SetSelection(int firstColumn, int lastColumn, int firstRow, int lastRow);
   CString SaveAsHtml(bool asTable) const;
 
-  // The whole sheet, wrapped in the clipboard header; null when the memory
-  // cannot be had. The selection form needs the window's selection and
-  // gives the whole sheet while no window is attached.
+  // The whole sheet (or the primary selection), wrapped in the clipboard
+  // header; null when the memory cannot be had. Without a window there is
+  // no selection and the whole sheet is taken.
   static HGLOBAL MakeClipString(const BaseWorksheetInterface* sheet, bool selectionOnly);
   // A complete XHTML file; false when the file cannot be opened (after a
   // message), written or closed.

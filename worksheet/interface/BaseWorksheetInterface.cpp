@@ -96,11 +96,34 @@ void BaseWorksheetInterface::RedrawCell(int col, int row) {
 }
 
 bool BaseWorksheetInterface::GetActiveCell(CPoint* cell) const {
+  if (m_window != nullptr) {
+    const CPoint active = m_window->GetActiveCell();
+    if (cell != nullptr) *cell = active;
+    return active.x >= 0 && active.y >= 0;
+  }
   if (cell != nullptr) {
     cell->x = 1;
     cell->y = 1;
   }
   return false;
+}
+
+void BaseWorksheetInterface::SetActiveCell(int col, int row) {
+  if (m_window) m_window->SetActiveCell(col, row);
+}
+
+void BaseWorksheetInterface::MakeVisible(int col, int row) {
+  if (m_window) m_window->MakeVisible(col, row);
+}
+
+const SelectionData* BaseWorksheetInterface::GetSelection(int region) const {
+  return m_window ? m_window->GetSelection(region) : nullptr;
+}
+
+int BaseWorksheetInterface::SizeSelectionRegions() const { return m_window ? m_window->SizeSelectionRegions() : 0; }
+
+void BaseWorksheetInterface::SetSelection(const CPoint* from, const CPoint* to, int region) {
+  if (m_window) m_window->SetSelection(from, to, region);
 }
 
 // ---- structure ----

@@ -29,6 +29,12 @@ public:
   virtual void ResetWorksheet() = 0;
   virtual void UpdateCell(int col, int row) = 0;
   virtual void InterfaceDestroyed() = 0;
+  virtual CPoint GetActiveCell() const = 0;
+  virtual void SetActiveCell(int col, int row) = 0;
+  virtual void MakeVisible(int col, int row) = 0;
+  virtual const SelectionData* GetSelection(int region) const = 0;
+  virtual int SizeSelectionRegions() const = 0;
+  virtual void SetSelection(const CPoint* from, const CPoint* to, int region) = 0;
 };
 
 class BaseWorksheetInterface : public VWSInterFace_VWSAccess {
@@ -49,6 +55,12 @@ public:
   void ResetOn();
   // Without a window: (1, 1) and false.
   bool GetActiveCell(CPoint* cell) const;
+  void SetActiveCell(int col, int row);
+  void MakeVisible(int col, int row);
+  // Region n from 1; null without a window.
+  const SelectionData* GetSelection(int region) const;
+  int SizeSelectionRegions() const;
+  void SetSelection(const CPoint* from, const CPoint* to, int region);
 
   // ---- structure ----
   int GetCols() const { return m_cols; }

@@ -34,7 +34,9 @@ END_MESSAGE_MAP()
 
 VirtualWorksheet::VirtualWorksheet() : VirtualWorksheet(nullptr, nullptr) {}
 
-VirtualWorksheet::VirtualWorksheet(CWnd*, BaseWorksheetInterface* sheet) : m_interface(sheet) {
+VirtualWorksheet::VirtualWorksheet(CWnd*, BaseWorksheetInterface* sheet) : m_interface(sheet), m_selections(sheet) {
+  const CPoint first(1, 1);
+  m_selections.SetSelection(&first, &first, 0);
   m_screenPens.SetPens(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNFACE), RGB(255, 255, 255));
 }
 
@@ -49,6 +51,7 @@ VirtualWorksheet::~VirtualWorksheet() {
 
 BOOL VirtualWorksheet::CreateWorksheet(CWnd* parent, BaseWorksheetInterface* sheet, const CRect& rect, UINT id) {
   m_interface = sheet;
+  m_selections.SetWorksheetInterface(sheet);
   return Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, rect, parent, id);
 }
 
@@ -190,6 +193,15 @@ void VirtualWorksheet::Reset() {
   if (m_active.y > m_interface->GetRows()) m_active.y = m_interface->GetRows();
   if (m_active.x < 0 && m_interface->GetCols() > 0) m_active.x = 1;
   if (m_active.y < 0 && m_interface->GetRows() > 0) m_active.y = 1;
+  {
+    int c0, c1, r0, r1;
+    m_selections[1].GetColSelection(&c0, &c1);
+    m_selections[1].GetRowSelection(&r0, &r1);
+    if (c1 < 0 || r1 < 0 || c1 > m_interface->GetCols() || r1 > m_interface->GetRows()) {
+      m_selections.SetSelection(&m_active, &m_active, 0);
+      m_interface->SelectionChanged(&m_selections[1]);
+    }
+  }
   CRect client;
   GetClientRect(&client);
   SetScrollBars(client.Width(), client.Height());
@@ -198,7 +210,7 @@ void VirtualWorksheet::Reset() {
   m_columnButtons->Reset(client, GetColWidth(0), 0);
   m_rowButtons->Reset(client, 0, GetRowHeight(0));
   m_cells->Reset(*m_columnButtons, *m_rowButtons);
-  DrawActive();
+  DrawSelection();
   DoUpdates();
   Invalidate(TRUE);
 }
@@ -345,7 +357,7 @@ void VirtualWorksheet::ScrollRows(int newTop) {
     m_cells->Reset(*m_columnButtons, *m_rowButtons);
   }
   DoUpdates();
-  DrawActive();
+  DrawSelection();
   InvalidateRect(&repaint, TRUE);
 }
 
@@ -395,7 +407,7 @@ void VirtualWorksheet::ScrollColumns(int newLeft) {
     m_cells->Reset(*m_columnButtons, *m_rowButtons);
   }
   DoUpdates();
-  DrawActive();
+  DrawSelection();
   InvalidateRect(&repaint, TRUE);
 }
 
@@ -448,59 +460,248 @@ void VirtualWorksheet::OnHScroll(UINT code, UINT pos, CScrollBar*) {
 void VirtualWorksheet::DrawActive() {
   if (!m_cells) return;
   // Clear the old mark, then set the new one.
-  if (m_drawnActive.x >= 1 && m_drawnActive.y >= 1 && m_drawnActive.x <= m_cells->GetNumColumns() &&
-      m_drawnActive.y <= m_cells->GetNumRows())
-    m_cells->GetCell(m_drawnActive.x, m_drawnActive.y)->SetActive(false, this);
+  for (int i = 1; i <= m_cells->GetNumColumns(); ++i)
+    for (int j = 1; j <= m_cells->GetNumRows(); ++j)
+      if (m_cells->GetCell(i, j)->IsActive()) m_cells->GetCell(i, j)->SetActive(false, this);
+  for (int i = 1; i <= m_columnButtons->GetNumButtons(); ++i) m_columnButtons->GetButton(i)->SetActive(false, this);
+  for (int j = 1; j <= m_rowButtons->GetNumButtons(); ++j) m_rowButtons->GetButton(j)->SetActive(false, this);
   m_drawnActive = CPoint(-1, -1);
   if (m_active.x < 1 || m_active.y < 1) return;
   const int c = WorksheetToCellCol(m_active.x), r = WorksheetToCellRow(m_active.y);
+  if (c >= 1 && c <= m_columnButtons->GetNumButtons()) m_columnButtons->GetButton(c)->SetActive(true, this);
+  if (r >= 1 && r <= m_rowButtons->GetNumButtons()) m_rowButtons->GetButton(r)->SetActive(true, this);
   if (c < 1 || r < 1 || c > m_cells->GetNumColumns() || r > m_cells->GetNumRows()) return;
   m_cells->GetCell(c, r)->SetActive(true, this);
   m_drawnActive = CPoint(c, r);
 }
 
+void VirtualWorksheet::DrawSelection() {
+  if (!m_cells) return;
+  // State changes only mark the fields; they are drawn once at the end.
+  VWS_UpdateControl.bDrawNow = false;
+  const int count = m_selections.SizeSelectionRegions();
+  for (int n = count; n >= 1; --n) {
+    const SelectionData& region = m_selections[n];
+    const bool first = n == count;
+    int c0, c1, r0, r1;
+    region.GetColSelection(&c0, &c1);
+    region.GetRowSelection(&r0, &r1);
+    auto apply = [&](WorksheetField& f, bool selected, int borders) {
+      if (first) f.SetState(selected, borders, this);
+      else if (selected) f.SetState(true, borders, this);
+    };
+    apply(*m_corner, region.IsAllSelected(), 0);
+    for (int i = 1; i <= m_columnButtons->GetNumButtons(); ++i) {
+      const int c = CellToWorksheetCol(i);
+      apply(*m_columnButtons->GetButton(i), region.IsAllRowsSelected() && c >= c0 && c <= c1, 0);
+    }
+    for (int j = 1; j <= m_rowButtons->GetNumButtons(); ++j) {
+      const int r = CellToWorksheetRow(j);
+      apply(*m_rowButtons->GetButton(j), region.IsAllColsSelected() && r >= r0 && r <= r1, 0);
+    }
+    for (int i = 1; i <= m_cells->GetNumColumns(); ++i) {
+      const int c = CellToWorksheetCol(i);
+      for (int j = 1; j <= m_cells->GetNumRows(); ++j) {
+        const int r = CellToWorksheetRow(j);
+        const bool inside = c >= c0 && c <= c1 && r >= r0 && r <= r1;
+        int borders = 0;
+        if (inside && n == 1) {
+          if (c == c0) borders |= 4;
+          if (c == c1) borders |= 8;
+          if (r == r0) borders |= 1;
+          if (r == r1) borders |= 2;
+        }
+        if (first) m_cells->GetCell(i, j)->SetState(inside, borders, this);
+        else if (inside) m_cells->GetCell(i, j)->SetState(true, borders, this);
+      }
+    }
+  }
+  VWS_UpdateControl.bDrawNow = true;
+  if (!VWS_UpdateControl.bNoUpdates && GetSafeHwnd()) {
+    CClientDC dc(this);
+    m_corner->DoPendingUpdates(&dc);
+    m_columnButtons->DoPendingUpdates(&dc);
+    m_rowButtons->DoPendingUpdates(&dc);
+    m_cells->DoPendingUpdates(&dc);
+  }
+  DrawActive();
+}
+
+bool VirtualWorksheet::PrivateSetActiveCell(int column, int row, bool notify, bool select) {
+  MakeVisible(column, row);
+  const bool changed = m_active != CPoint(column, row);
+  m_active = CPoint(column, row);
+  if (select) {
+    const CPoint at(column, row);
+    m_selections.SetSelection(&at, &at, 0);
+    if (changed && m_interface) {
+      m_interface->ActiveCellChanged(column, row);
+      if (notify) m_interface->SelectionChanged(&m_selections[1]);
+    }
+  } else if (changed && m_interface) {
+    m_interface->ActiveCellChanged(column, row);
+  }
+  return true;
+}
+
 void VirtualWorksheet::SetActiveCell(int column, int row) {
   if (m_interface == nullptr) return;
-  column = std::clamp(column, 1, std::max(1, m_interface->GetCols()));
-  row = std::clamp(row, 1, std::max(1, m_interface->GetRows()));
-  m_active = CPoint(column, row);
-  MakeVisible(column, row);
-  DrawActive();
-  m_interface->ActiveCellChanged(column, row);
+  PrivateSetActiveCell(column, row, true, true);
+  DrawSelection();
+}
+
+void VirtualWorksheet::SetSelection(const CPoint* from, const CPoint* to, int n) {
+  if (from == nullptr || to == nullptr) return;
+  const int region = n == 1 ? 0 : n;
+  m_selections.SetSelection(from, to, region);
+  if (m_interface) {
+    if (n == 1) m_interface->SelectionChanged(&m_selections[1]);
+    else m_interface->SelectionAdded(&m_selections[m_selections.SizeSelectionRegions()]);
+  }
+  Reset();
+}
+
+void VirtualWorksheet::OnEditSelectAll() {
+  const CPoint all(0, 0);
+  m_selections.SetSelection(&all, &all, 0);
+  if (m_interface) m_interface->SelectionChanged(&m_selections[1]);
+  Reset();
 }
 
 void VirtualWorksheet::MakeVisible(int column, int row) {
-  if (column < 0 || row < 0) throw Exception("MakeVisible: negative cell coordinate");
-  if (m_interface == nullptr || !m_cells) return;
-  const int lockedRows = m_interface->GetLockedRows(), lockedCols = m_interface->GetLockedCols();
-  if (row > lockedRows) {
-    const int shown = std::max(1, VisibleScrollableRows() - 1);  // the last row may be cut
-    if (row - lockedRows < m_topRow) ScrollVertical(row - lockedRows);
-    else if (row - lockedRows >= m_topRow + shown) ScrollVertical(row - lockedRows - shown + 1);
+  // A bad coordinate is the caller's error: reported as an exception, never
+  // by ending the program (unsaved work would be lost).
+  if (column < 0) throw Exception(WorksheetText(22021, "Internal error in VirtualWorksheet::MakeVisible()."));
+  if (row < 0) throw Exception(WorksheetText(22022, "Internal error in MakeVisible!"));
+  if (m_interface == nullptr || !m_rowButtons || m_rowButtons->GetNumButtons() == 0) return;
+  CRect client;
+  GetClientRect(&client);
+  const int lockedCols = m_interface->GetLockedCols(), lockedRows = m_interface->GetLockedRows();
+  // The first scrollable index that shows `last` as the last fully visible.
+  auto firstFor = [](int last, int locked, int space, auto size) {
+    for (int i = 0; i <= locked; ++i) space -= size(i);
+    int f = last;
+    while (f > locked && space - size(f) >= 0) space -= size(f--);
+    return f;  // f no longer fits: f + 1 is the first one shown
+  };
+  const int c = WorksheetToCellCol(column);
+  bool scrollColumn = c == -1;
+  if (c >= 1) {
+    WorksheetButton* b = m_columnButtons->GetButton(c);
+    scrollColumn = b->GetX() + b->GetWidth() > client.right && column > lockedCols;
   }
-  if (column > lockedCols) {
-    const int shown = std::max(1, VisibleScrollableColumns() - 1);
-    if (column - lockedCols < m_leftColumn) ScrollHorizontal(column - lockedCols);
-    else if (column - lockedCols >= m_leftColumn + shown) ScrollHorizontal(column - lockedCols - shown + 1);
+  if (scrollColumn) {
+    const int f = firstFor(column, lockedCols, client.Width(), [this](int i) { return m_interface->GetColWidth(i); });
+    ScrollHorizontal(f + 1 - lockedCols);
+  } else if (c == -2) {
+    ScrollHorizontal(column - lockedCols);
+  }
+  const int r = WorksheetToCellRow(row);
+  if (r == -4) {
+    ScrollVertical(row <= lockedRows ? row : row - lockedRows);
+    return;
+  }
+  bool scrollRow = r == -3;
+  if (r >= 1) {
+    WorksheetButton* b = m_rowButtons->GetButton(r);
+    scrollRow = b->GetY() + b->GetHeight() > client.bottom && row > lockedRows;
+  }
+  if (scrollRow) {
+    const int f = firstFor(row, lockedRows, client.Height(), [this](int i) { return m_interface->GetRowHeight(i); });
+    ScrollVertical(f + 1 - lockedRows);
+  }
+}
+
+int VirtualWorksheet::PageRows(bool down) const {
+  const int n = m_rowButtons->GetNumButtons(), locked = m_interface->GetLockedRows();
+  if (down && m_active.y <= locked) return std::max(1, n - m_active.y);
+  return std::max(1, n - locked - 1);
+}
+
+int VirtualWorksheet::PageColumns(bool right) const {
+  const int n = m_columnButtons->GetNumButtons(), locked = m_interface->GetLockedCols();
+  if (right && m_active.x <= locked) return std::max(1, n - m_active.x);
+  return std::max(1, n - locked - 1);
+}
+
+void VirtualWorksheet::MoveActive(int dx, int dy) {
+  const int lockedCols = m_interface->GetLockedCols(), lockedRows = m_interface->GetLockedRows();
+  int column = m_active.x + dx, row = m_active.y + dy;
+  if (column <= lockedCols) {
+    const CPoint p(lockedCols + 1, row <= lockedRows ? lockedRows + 1 : 1);
+    if (p.x <= m_interface->GetCols() && p.y <= m_interface->GetRows()) MakeVisible(p.x, p.y);
+  } else if (row <= lockedRows) {
+    if (lockedRows + 1 <= m_interface->GetRows()) MakeVisible(1, lockedRows + 1);
+  }
+  column = std::clamp(column, 1, std::max(1, m_interface->GetCols()));
+  row = std::clamp(row, 1, std::max(1, m_interface->GetRows()));
+  PrivateSetActiveCell(column, row, true, true);
+  DrawSelection();
+}
+
+void VirtualWorksheet::ExtendSelection(int dx, int dy) {
+  const SelectionData& region = m_selections[1];
+  if (region.IsAllSelected()) return;
+  const bool wholeRows = region.IsAllColsSelected(), wholeColumns = region.IsAllRowsSelected();
+  CPoint anchor = m_active;
+  if (wholeRows) {
+    anchor.x = 1;
+    dx = 0;
+  }
+  if (wholeColumns) {
+    anchor.y = 1;
+    dy = 0;
+  }
+  CPoint corner = region.GetOppositCorner(&anchor);
+  corner.x = std::clamp(static_cast<int>(corner.x) + dx, 1, std::max(1, m_interface->GetCols()));
+  corner.y = std::clamp(static_cast<int>(corner.y) + dy, 1, std::max(1, m_interface->GetRows()));
+  CPoint shown = corner;
+  if (wholeRows) shown.x = m_interface->GetLockedCols() > 0 ? 1 : m_leftColumn;
+  if (wholeColumns) shown.y = m_interface->GetLockedRows() > 0 ? 1 : m_topRow;
+  MakeVisible(shown.x, shown.y);
+  CPoint from(std::min(anchor.x, corner.x), std::min(anchor.y, corner.y));
+  CPoint to(std::max(anchor.x, corner.x), std::max(anchor.y, corner.y));
+  if (wholeRows && from.x == 1 && to.x == m_interface->GetCols()) from.x = to.x = 0;
+  if (wholeColumns && from.y == 1 && to.y == m_interface->GetRows()) from.y = to.y = 0;
+  m_selections.SetSelection(&from, &to, 0);
+  DrawSelection();
+  m_interface->SelectionChanged(&m_selections[1]);
+}
+
+bool VirtualWorksheet::CheckCursorKeys(UINT key) {
+  if (m_interface == nullptr || !m_cells) return false;
+  const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+  if (m_active.x < 1) m_active = CPoint(1, 1);
+  const int cols = m_interface->GetCols(), rows = m_interface->GetRows();
+  auto act = [&](int dx, int dy) {
+    if (shift) ExtendSelection(dx, dy);
+    else MoveActive(dx, dy);
+    return true;
+  };
+  switch (key) {
+    case VK_TAB:
+      if (control) return false;
+      MoveActive(shift ? -1 : 1, 0);
+      return true;
+    case VK_RETURN:
+      if (shift || control) return false;
+      MoveActive(0, 1);
+      return true;
+    case VK_ESCAPE: return true;
+    case kPageUpKey: return control ? act(-PageColumns(false), 0) : act(0, -PageRows(false));
+    case kPageDownKey: return control ? act(PageColumns(true), 0) : act(0, PageRows(true));
+    case VK_HOME: return control ? act(-cols, -rows) : act(-cols, 0);
+    case VK_END: return control ? act(cols, rows) : act(cols, 0);
+    case VK_LEFT: return control ? act(-PageColumns(false), 0) : act(-1, 0);
+    case VK_RIGHT: return control ? act(PageColumns(true), 0) : act(1, 0);
+    case VK_UP: return control ? act(0, -PageRows(false)) : act(0, -1);
+    case VK_DOWN: return control ? act(0, PageRows(true)) : act(0, 1);
+    default: return false;
   }
 }
 
 void VirtualWorksheet::OnKeyDown(UINT key, UINT, UINT) {
-  if (m_interface == nullptr) return;
-  CPoint at = m_active.x < 1 ? CPoint(1, 1) : m_active;
-  const int page = std::max(1, VisibleScrollableRows() - 1);
-  switch (key) {
-    case VK_LEFT: --at.x; break;
-    case VK_RIGHT: ++at.x; break;
-    case VK_UP: --at.y; break;
-    case VK_DOWN: ++at.y; break;
-    case kPageUpKey: at.y -= page; break;
-    case kPageDownKey: at.y += page; break;
-    case VK_HOME: at.x = 1; break;
-    case VK_END: at.x = m_interface->GetCols(); break;
-    default: return;
-  }
-  SetActiveCell(at.x, at.y);
+  if (!CheckCursorKeys(key)) Default();
 }
 
 // ---- painting and sizing ----
@@ -536,7 +737,9 @@ void VirtualWorksheet::Paint(CDC& dc, const CRect& update) {
     GetClientRect(&client);
     SetScrollBars(client.Width(), client.Height());
     Layout();
-    DrawActive();
+    if (m_active.x < 0 && m_interface->GetCols() > 0 && m_interface->GetRows() > 0)
+      PrivateSetActiveCell(1, 1, true, true);
+    DrawSelection();
     DoUpdates();
   }
   auto intersects = [&](const WorksheetField& f) {

@@ -9,6 +9,7 @@
 #include "platform/window/CWnd.h"
 #include "worksheet/interface/BaseWorksheetInterface.h"
 #include "worksheet/window/ButtonArray.h"
+#include "worksheet/window/Selections.h"
 #include "worksheet/window/WorksheetField.h"
 
 class CScrollBar;
@@ -47,12 +48,18 @@ public:
   bool HorizontalBarShown() const { return m_horizontalBar; }
   bool VerticalBarShown() const { return m_verticalBar; }
 
-  // ---- active cell ----
-  CPoint GetActiveCell() const { return m_active; }
-  void SetActiveCell(int column, int row);
+  // ---- active cell and selection ----
+  CPoint GetActiveCell() const override { return m_active; }
+  void SetActiveCell(int column, int row) override;
   // Scrolls so that the sheet cell (column, row) is shown; a negative
-  // coordinate is a caller error and throws.
-  void MakeVisible(int column, int row);
+  // coordinate is a caller error and throws (nothing is lost).
+  void MakeVisible(int column, int row) override;
+  const SelectionData* GetSelection(int n) const override { return &m_selections[n]; }
+  int SizeSelectionRegions() const override { return m_selections.SizeSelectionRegions(); }
+  void SetSelection(const CPoint* from, const CPoint* to, int n) override;
+  void OnEditSelectAll();
+  // The keyboard table: true when the key was handled.
+  bool CheckCursorKeys(UINT key);
 
   // The fields, for drawing checks.
   ButtonArray& ColumnButtons() { return *m_columnButtons; }
@@ -91,6 +98,12 @@ private:
   int VisibleScrollableRows() const;
   int VisibleScrollableColumns() const;
   void DrawActive();
+  void DrawSelection();
+  bool PrivateSetActiveCell(int column, int row, bool notify, bool select);
+  void MoveActive(int dx, int dy);
+  void ExtendSelection(int dx, int dy);
+  int PageRows(bool down) const;
+  int PageColumns(bool right) const;
 
   BaseWorksheetInterface* m_interface = nullptr;
   bool m_notReady = true;
@@ -109,4 +122,5 @@ private:
   int m_resetOffCount = 0;
   CPoint m_active{-1, -1};
   CPoint m_drawnActive{-1, -1};
+  Selections m_selections;
 };
