@@ -72,7 +72,7 @@ void VirtualWorksheet::InitWorksheet() {
   m_columnButtons->SetButtonDropDownMenu(menus);
   m_rowButtons->SetButtonDropDownMenu(menus);
   m_interface->AttachWindow(this);
-  m_interface->SetupWorksheet(nullptr);
+  m_interface->SetupWorksheet(this);
   ShowScrollBar(SB_HORZ, FALSE);
   ShowScrollBar(SB_VERT, FALSE);
   m_horizontalBar = m_verticalBar = false;
