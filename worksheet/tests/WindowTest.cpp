@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 #include "utilities/Exception.h"
 #include "worksheet/tests/TestSheet.h"
@@ -218,4 +220,99 @@ TEST_F(WorksheetWindowTest, KeysMoveTheActiveCellAndMakeItVisible) {
   EXPECT_GE(window.WorksheetToCellRow(100), 1);
   EXPECT_THROW(window.MakeVisible(-1, 5), Exception);
   EXPECT_THROW(window.MakeVisible(5, -1), Exception);
+}
+
+TEST_F(WorksheetWindowTest, HeaderNumbersAndANarrowSheet) {
+  Open(3, 20);
+  EXPECT_EQ(window.CornerButton().GetText(), "");
+  EXPECT_EQ(window.RowButtons().GetButton(12)->GetText(), "12");
+  EXPECT_EQ(window.ColumnButtons().GetButton(3)->GetText(), "3");
+  EXPECT_FALSE(window.HorizontalBarShown()) << "three columns fit";
+  EXPECT_TRUE(window.VerticalBarShown());
+  // Header texts never ask the interface while it numbers them.
+  for (auto& [c, r] : sheet.fetched) EXPECT_TRUE(c > 0 && r > 0);
+}
+
+TEST_F(WorksheetWindowTest, ShrinkingWhileScrolledToTheEndKeepsTheLastPageFull) {
+  Open(4, 100);
+  window.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+  const int top = window.GetTopRow();
+  ASSERT_GT(top, 50);
+  sheet.DeleteRow(51, 50);
+  EXPECT_LT(window.GetTopRow(), top);
+  EXPECT_LE(window.GetTopRow(), 50);
+  // The last row is on screen again.
+  EXPECT_GE(window.WorksheetToCellRow(50), 1);
+}
+
+TEST(WorksheetFieldTest, MarkedSelectedCellBlendsOrangeIntoTheSelectionBlend) {
+  WorksheetCell cell(1, 1, "x", 0, 0, 60, 20);
+  cell.SetVisibility(true);
+  FieldDef def;
+  def.SetMarked(true);
+  cell.SetCellProperties(&def, nullptr);
+  cell.SetState(true, 0, nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(60, 20, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  ui::DcRecording recording;
+  dc.SetRecording(&recording);
+  cell.Show(&dc);
+  const COLORREF selected = WorksheetBlend(RGB(255, 255, 255), GetSysColor(COLOR_HIGHLIGHT), 127);
+  const COLORREF expected = WorksheetBlend(selected, RGB(255, 165, 0), 127);
+  char text[32];
+  std::snprintf(text, sizeof text, "SetBkColor #%02X%02X%02X", GetRValue(expected), GetGValue(expected),
+                GetBValue(expected));
+  bool found = false;
+  for (const std::string& call : recording.calls)
+    if (call.rfind(text, 0) == 0) found = true;
+  EXPECT_TRUE(found) << text;
+  EXPECT_EQ(WorksheetBlend(RGB(255, 0, 0), RGB(0, 0, 255), 255), RGB(255, 0, 0));
+  EXPECT_EQ(WorksheetBlend(RGB(200, 100, 0), RGB(0, 100, 200), 127), RGB(99, 100, 100));
+}
+
+TEST(WorksheetFieldTest, NoUpdatesDrawsNothingAndMarksNothing) {
+  WorksheetCell cell(1, 1, "x", 0, 0, 60, 20);
+  cell.SetVisibility(true);
+  VWS_UpdateControl.bNoUpdates = true;
+  cell.SetData("y", nullptr);
+  EXPECT_FALSE(cell.IsPending());
+  VWS_UpdateControl.bNoUpdates = false;
+  VWS_UpdateControl.bDrawNow = false;
+  cell.SetData("z", nullptr);
+  EXPECT_TRUE(cell.IsPending());
+  VWS_UpdateControl.bDrawNow = true;
+}
+
+TEST(WorksheetFieldTest, MenuArrowOfANarrowButton) {
+  WorksheetButtonPens pens;
+  pens.SetPens(RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 255, 255));
+  struct Case {
+    int width;
+    int tipX;
+    bool separators;
+  };
+  for (const Case& c : {Case{14, 5, false}, Case{18, 8, false}, Case{60, 50, true}}) {
+    WorksheetButton button(1, 0, "", 0, 0, c.width, 20, &pens);
+    button.SetType(FieldDef::DropDownButtonField);
+    button.SetVisibility(true);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(80, 20, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    ui::DcRecording recording;
+    dc.SetRecording(&recording);
+    button.Show(&dc);
+    const std::string tip = "SetPixel " + std::to_string(c.tipX) + "," + std::to_string(20 / 2 + 1);
+    bool hasTip = false, hasSeparator = false;
+    for (const std::string& call : recording.calls) {
+      if (call.rfind(tip, 0) == 0) hasTip = true;
+      if (call == "MoveTo " + std::to_string(c.width - 18) + ",3") hasSeparator = true;
+    }
+    EXPECT_TRUE(hasTip) << c.width;
+    EXPECT_EQ(hasSeparator, c.separators) << c.width;
+  }
 }
