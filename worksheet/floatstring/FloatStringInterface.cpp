@@ -2,6 +2,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "utilities/strings/OvString.h"
+#include "worksheet/window/VirtualWorksheet.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ bool FloatStringInterface::UserChangedData(int col, int row, const char* text) {
     message.Format(LoadInputText(22010, "The value %g is used internally for missing values.\n"
                                    "Please use a value close to %g instead."),
                    -99.0, -99.0);
-    OvMessageBox(nullptr, message, LoadInputText(22011, "Data input"), MB_ICONERROR);
+    // Owned by the worksheet window when there is one.
+    CWnd* owner = GetWorksheet();
+    OvMessageBox(owner, message, LoadInputText(22011, "Data input"), MB_ICONERROR);
     return false;
   }
   UpdateValue(col, row, text);
