@@ -316,3 +316,22 @@ TEST(WorksheetFieldTest, MenuArrowOfANarrowButton) {
     EXPECT_EQ(hasSeparator, c.separators) << c.width;
   }
 }
+
+TEST(WorksheetFieldTest, CopiesOwnTheirTextAndAssignmentMovesContentsNotPlaces) {
+  auto* original = new WorksheetCell(2, 3, "kept", 10, 20, 60, 18);
+  WorksheetCell copy(*original);
+  delete original;
+  EXPECT_EQ(copy.GetText(), "kept");
+  EXPECT_EQ(copy.GetIDX(), 2);
+
+  WorksheetCell target(1, 1, "old", 0, 0, 30, 18);
+  FieldDef def;
+  def.SetColor(0x00FF00);
+  copy.SetCellProperties(&def, nullptr);
+  target = copy;
+  EXPECT_EQ(target.GetText(), "kept");
+  EXPECT_EQ(target.GetBackground(), 0x00FF00u);
+  EXPECT_EQ(target.GetX(), 0);
+  EXPECT_EQ(target.GetWidth(), 30);
+  EXPECT_EQ(target.GetIDX(), 1);
+}

@@ -46,7 +46,8 @@ class WorksheetField {
 public:
   WorksheetField(int column, int row, const char* text, int x, int y, int width, int height);
   virtual ~WorksheetField() = default;
-  WorksheetField(const WorksheetField&) = delete;
+  // A copy has its own text: destroying either leaves the other intact.
+  WorksheetField(const WorksheetField&) = default;
   // Takes the contents (text and look), not the place: scrolling shifts
   // contents between fields.
   WorksheetField& operator=(const WorksheetField& other);
@@ -120,6 +121,7 @@ protected:
 class WorksheetCell : public WorksheetField {
 public:
   WorksheetCell(int column, int row, const char* text, int x, int y, int width, int height);
+  WorksheetCell(const WorksheetCell&) = default;
   WorksheetCell& operator=(const WorksheetCell& other);
   void Show(CDC* dc) override;
   void SetCellProperties(const FieldDef* def, CWnd* window);
