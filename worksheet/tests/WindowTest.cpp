@@ -335,3 +335,38 @@ TEST(WorksheetFieldTest, CopiesOwnTheirTextAndAssignmentMovesContentsNotPlaces) 
   EXPECT_EQ(target.GetWidth(), 30);
   EXPECT_EQ(target.GetIDX(), 1);
 }
+
+TEST_F(WorksheetWindowTest, ScrollingRightFetchesOneColumn) {
+  Open(30, 5);
+  ASSERT_TRUE(window.HorizontalBarShown());
+  const int rows = window.Cells().GetNumRows();
+  const int columns = window.Cells().GetNumColumns();
+  window.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+  EXPECT_EQ(window.GetLeftColumn(), 2);
+  std::set<int> fetchedColumns;
+  for (auto& [c, r] : sheet.fetched) fetchedColumns.insert(c);
+  EXPECT_EQ(fetchedColumns, std::set<int>{columns + 1});
+  EXPECT_EQ(static_cast<int>(sheet.fetched.size()), rows);
+  EXPECT_EQ(window.Cells().GetCell(1, 1)->GetText(), "2001");
+  EXPECT_EQ(window.ColumnButtons().GetButton(1)->GetText(), "2");
+  sheet.fetched.clear();
+  window.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0), 0);
+  EXPECT_EQ(window.GetLeftColumn(), 1);
+  fetchedColumns.clear();
+  for (auto& [c, r] : sheet.fetched) fetchedColumns.insert(c);
+  EXPECT_EQ(fetchedColumns, std::set<int>{1});
+}
+
+TEST_F(WorksheetWindowTest, LockedRowsStayWhileTheRestScrolls) {
+  sheet.SetLockedRows(2);
+  Open(4, 100);
+  window.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(window.RowButtons().GetButton(1)->GetText(), "1");
+  EXPECT_EQ(window.RowButtons().GetButton(2)->GetText(), "2");
+  EXPECT_EQ(window.RowButtons().GetButton(3)->GetText(), "4");
+  EXPECT_EQ(window.Cells().GetCell(1, 3)->GetText(), "1004");
+  EXPECT_EQ(window.CellToWorksheetRow(3), 4);
+  EXPECT_EQ(window.WorksheetToCellRow(3), -4);  // scrolled out above
+  const int rows = window.Cells().GetNumRows();
+  EXPECT_EQ(FetchedRows(), std::set<int>{rows + 1});
+}
