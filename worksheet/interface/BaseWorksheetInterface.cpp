@@ -9,6 +9,7 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "worksheet/model/ComboSettings.h"
+#include "worksheet/window/VirtualWorksheet.h"
 
 // Carries one attribute change through the levels of definitions.
 class AttributeSetter {
@@ -78,6 +79,20 @@ BaseWorksheetInterface::~BaseWorksheetInterface() {
 }
 
 // ---- window link ----
+
+WorksheetWindowLink* BaseWorksheetInterface::ShowSpreadsheet(CWnd* parent) {
+  if (m_window != nullptr) return m_window;
+  auto window = std::make_unique<VirtualWorksheet>(parent, this);
+  CRect area(0, 0, 100, 100);
+  if (parent != nullptr && parent->GetSafeHwnd() != nullptr) parent->GetClientRect(&area);
+  if (!window->CreateWorksheet(parent, this, area, 1)) {
+    // The interface stays usable without a window.
+    m_window = nullptr;
+    return nullptr;
+  }
+  m_ownedWindow = std::move(window);
+  return m_window;
+}
 
 void BaseWorksheetInterface::ResetOff() {
   if (m_window) m_window->ResetOff();

@@ -49,6 +49,9 @@ public:
   void SetAutoDestruct(bool on) { m_autoDestruct = on; }
 
   // ---- window link ----
+  // Creates a worksheet window filling parent's client area when none is
+  // attached (the interface then owns it); the attached window otherwise.
+  virtual WorksheetWindowLink* ShowSpreadsheet(CWnd* parent);
   void AttachWindow(WorksheetWindowLink* window) { m_window = window; }
   WorksheetWindowLink* GetWindowLink() const { return m_window; }
   void ResetOff();
@@ -264,4 +267,6 @@ private:
   bool m_useEmptyColumn = false;
   bool m_zoomed = false;
   bool m_buttonDropDownMenus = false;
+  // A window made by ShowSpreadsheet.
+  std::unique_ptr<WorksheetWindowLink> m_ownedWindow;
 };

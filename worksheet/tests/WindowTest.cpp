@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -369,4 +370,29 @@ TEST_F(WorksheetWindowTest, LockedRowsStayWhileTheRestScrolls) {
   EXPECT_EQ(window.WorksheetToCellRow(3), -4);  // scrolled out above
   const int rows = window.Cells().GetNumRows();
   EXPECT_EQ(FetchedRows(), std::set<int>{rows + 1});
+}
+
+TEST(ShowSpreadsheetTest, TheInterfaceMakesAndOwnsItsWindow) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  auto sheet = std::make_unique<TestSheet>();
+  sheet->SetSize(3, 3);
+  WorksheetWindowLink* shown = sheet->ShowSpreadsheet(&parent);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(sheet->ShowSpreadsheet(&parent), shown);
+  EXPECT_TRUE(shown->IsCreated());
+  auto* window = dynamic_cast<VirtualWorksheet*>(shown);
+  ASSERT_NE(window, nullptr);
+  CBitmap bitmap;
+  bitmap.CreateBitmap(300, 200, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  window->Paint(dc, CRect(0, 0, 300, 200));
+  CPoint active;
+  EXPECT_TRUE(sheet->GetActiveCell(&active));
+  EXPECT_EQ(active, CPoint(1, 1));
+  ASSERT_NE(sheet->GetSelection(1), nullptr);
+  sheet.reset();  // takes its window with it
 }
