@@ -396,3 +396,28 @@ TEST(ShowSpreadsheetTest, TheInterfaceMakesAndOwnsItsWindow) {
   ASSERT_NE(sheet->GetSelection(1), nullptr);
   sheet.reset();  // takes its window with it
 }
+
+TEST(WorksheetFieldTest, AComboCellShowsItsDropDownMarkAndNeverTheCutMark) {
+  for (bool combo : {false, true}) {
+    WorksheetCell cell(1, 1, "a text far too long for a cell of sixty pixels", 0, 0, 60, 20);
+    cell.SetVisibility(true);
+    FieldDef def;
+    if (combo) def.AddComboSetting("a");
+    cell.SetCellProperties(&def, nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(60, 20, 1, 32, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    ui::DcRecording recording;
+    dc.SetRecording(&recording);
+    cell.Show(&dc);
+    bool cutMark = false, dropDown = false;
+    for (const std::string& call : recording.calls) {
+      if (call.rfind("SetPixel 58,0", 0) == 0) cutMark = true;
+      if (call.rfind("DrawFrameControl", 0) == 0) dropDown = true;
+    }
+    EXPECT_EQ(cutMark, !combo);
+    EXPECT_EQ(dropDown, combo);
+  }
+}
