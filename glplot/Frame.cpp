@@ -466,7 +466,12 @@ void Frame::InitFromConfig(const ConfigNode& node) {
   if (pos.IsValid() && InitVector3DFromConfig(pos, p)) SetPosition(p);
   ConfigNode ori = node.GetChild("orientation");
   Quaternion q;
-  if (ori.IsValid() && InitQuaternionFromConfig(ori, q)) SetOrientation(q.Normalized());
+  if (ori.IsValid() && InitQuaternionFromConfig(ori, q)) {
+    // Six significant digits leave a unit quaternion a few 1e-7 off unit
+    // length; renormalizing that would change the digits on the next save.
+    double norm = std::sqrt(Quaternion::Dot(q, q));
+    SetOrientation(std::fabs(norm - 1.0) > 1e-5 ? q.Normalized() : q);
+  }
 }
 
 }  // namespace OvPlot
