@@ -1,6 +1,7 @@
 #include "glplot/Camera.h"
 
 #include "glplot/ConfigObj.h"
+#include "glplot/KeyFrameInterpolator.h"
 #include "glplot/ManipulatedFrame.h"
 
 #include <GL/gl.h>
@@ -21,10 +22,12 @@ float DepthOf(const Camera& c, const Vector3D& p) { return std::fabs(c.CameraCoo
 
 Camera::Camera()
     : frame_(std::make_unique<ManipulatedCameraFrame>()),
+      interpolationKfi_(std::make_unique<KeyFrameInterpolator>(nullptr)),
       fieldOfView_(kDefaultFov),
       zClippingCoef_(kSqrt3),
       orthoCoef_(std::tan(kDefaultFov / 2.0f)),
       focusDistance_(1.0f / std::tan(kDefaultFov / 2.0f)) {
+  interpolationKfi_->SetFrame(frame_.get());
   SetSceneRadius(1.0f);
   SetSceneCenter(Vector3D());
   for (int i = 0; i < 16; ++i) {
@@ -41,7 +44,11 @@ Camera& Camera::operator=(const Camera& other) {
   return *this;
 }
 
-Camera::~Camera() = default;
+Camera::~Camera() {
+  // Interpolators first: they point at the frame.
+  paths_.clear();
+  interpolationKfi_.reset();
+}
 
 void Camera::CopyFrom(const Camera& o) {
   SetScreenWidthAndHeight(o.screenWidth_, o.screenHeight_);
@@ -61,8 +68,98 @@ void Camera::CopyFrom(const Camera& o) {
   frame_->SetPositionAndOrientation(o.Position(), o.Orientation());
   frame_->SetFlySpeed(o.frame_->FlySpeed());
   frame_->SetFlyUpVector(o.frame_->FlyUpVector());
+  interpolationKfi_->DeletePath();
+  paths_.clear();
+  for (const auto& [i, k] : o.paths_) {
+    auto copy = std::make_unique<KeyFrameInterpolator>(*k);
+    copy->SetFrame(frame_.get());
+    paths_[i] = std::move(copy);
+  }
   ComputeProjectionMatrix();
   ComputeModelViewMatrix();
+}
+
+// ---- paths -----------------------------------------------------------------
+
+KeyFrameInterpolator* Camera::GetKeyFrameInterpolator(int i) const {
+  auto it = paths_.find(i);
+  return it == paths_.end() ? nullptr : it->second.get();
+}
+
+void Camera::SetKeyFrameInterpolator(int i, std::unique_ptr<KeyFrameInterpolator> k) {
+  if (k)
+    paths_[i] = std::move(k);
+  else
+    paths_.erase(i);
+}
+
+void Camera::AddKeyFrameToPath(int i) {
+  auto& k = paths_[i];
+  if (!k) k = std::make_unique<KeyFrameInterpolator>(frame_.get());
+  k->AddKeyFrame(*frame_);
+}
+
+void Camera::PlayPath(int i) {
+  KeyFrameInterpolator* k = GetKeyFrameInterpolator(i);
+  if (!k) return;
+  if (k->InterpolationIsStarted())
+    k->StopInterpolation();
+  else
+    k->StartInterpolation();
+}
+
+void Camera::ResetPath(int i) {
+  KeyFrameInterpolator* k = GetKeyFrameInterpolator(i);
+  if (!k) return;
+  if (k->InterpolationIsStarted()) {
+    k->StopInterpolation();
+  } else {
+    k->ResetInterpolation();
+    k->InterpolateAtTime(k->InterpolationTime());
+  }
+}
+
+void Camera::DeletePath(int i) {
+  auto it = paths_.find(i);
+  if (it == paths_.end()) return;
+  it->second->StopInterpolation();
+  paths_.erase(it);
+}
+
+void Camera::DrawAllPaths() {
+  for (auto& [i, k] : paths_) k->DrawPath(3, 5, sceneRadius_);
+}
+
+void Camera::InterpolateToFitScene() {
+  if (interpolationKfi_->InterpolationIsStarted()) interpolationKfi_->StopInterpolation();
+  interpolationKfi_->DeletePath();
+  interpolationKfi_->AddKeyFrame(*frame_);
+  // Fit on a stand-in frame so that the real one moves only through the
+  // interpolator.
+  Frame start(*frame_);
+  ShowEntireScene();
+  Frame target(frame_->Position(), frame_->Orientation());
+  frame_->SetPositionAndOrientation(start.Position(), start.Orientation());
+  interpolationKfi_->AddKeyFrame(target);
+  interpolationKfi_->StartInterpolation();
+}
+
+void Camera::InterpolateToZoomOnPixel(const OvPoint& pixel) {
+  bool found = false;
+  Vector3D target = PointUnderPixel(pixel, found);
+  if (!found) return;
+  if (interpolationKfi_->InterpolationIsStarted()) interpolationKfi_->StopInterpolation();
+  interpolationKfi_->DeletePath();
+  interpolationKfi_->AddKeyFrame(*frame_);
+  const Vector3D eye = Position();
+  const Quaternion o = Orientation();
+  interpolationKfi_->AddKeyFrame(Frame(0.3f * eye + 0.7f * target, o), 0.4f);
+  frame_->SetPosition(0.9f * target + 0.1f * eye);
+  LookAt(target);
+  Frame last(frame_->Position(), frame_->Orientation());
+  frame_->SetPositionAndOrientation(eye, o);
+  interpolationKfi_->AddKeyFrame(last, 1.0f);
+  interpolationKfi_->StartInterpolation();
 }
 
 // ---- plain accessors -------------------------------------------------------
@@ -562,9 +659,15 @@ void Camera::SaveToConfig(ConfigNode& node) const {
   ConfigNode f = GetOrAddChild(node, "ManipulatedCameraFrame");
   frame_->SaveToConfig(f);
   node.RemoveChildren("KeyFrameInterpolator");
+  for (const auto& [i, k] : paths_) {
+    ConfigNode kn = node.AddChild("KeyFrameInterpolator");
+    kn.SetIntAttribute("index", i);
+    k->SaveToConfig(kn);
+  }
 }
 
 void Camera::InitFromConfig(const ConfigNode& node) {
+  paths_.clear();
   // The stored orthographic coefficient belongs to the stored eye and
   // revolve-around point: it is applied last and as read, so that switching
   // the type or moving the point on the way in does not rescale it.
@@ -598,6 +701,13 @@ void Camera::InitFromConfig(const ConfigNode& node) {
       SetRevolveAroundPoint(r);
   }
   if (haveOrthoCoef) orthoCoef_ = orthoCoef;
+  for (auto it = node.BeginNodes(); it != node.EndNodes(); ++it) {
+    int index = 0;
+    if (it->GetName() != "KeyFrameInterpolator" || !it->TryGetInt("index", index)) continue;
+    auto k = std::make_unique<KeyFrameInterpolator>(frame_.get());
+    k->InitFromConfig(*it);
+    paths_[index] = std::move(k);
+  }
 }
 
 }  // namespace OvPlot

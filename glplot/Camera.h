@@ -7,12 +7,14 @@
 #include "glplot/Quaternion.h"
 #include "glplot/Vector3D.h"
 
+#include <map>
 #include <memory>
 
 namespace OvPlot {
 
 class ConfigNode;
 class Frame;
+class KeyFrameInterpolator;
 class ManipulatedCameraFrame;
 
 class Camera {
@@ -32,6 +34,11 @@ public:
   virtual void LoadProjectionMatrixStereo(bool leftBuffer = true) const;
   virtual void LoadModelViewMatrixStereo(bool leftBuffer = true) const;
   virtual void Draw(bool drawFarPlane = true, float scale = 1.0f) const;
+  virtual void AddKeyFrameToPath(int i);
+  virtual void PlayPath(int i);
+  virtual void DeletePath(int i);
+  virtual void ResetPath(int i);
+  virtual void DrawAllPaths();
 
   float AspectRatio() const { return float(screenWidth_) / float(screenHeight_); }
   int ScreenWidth() const { return screenWidth_; }
@@ -116,6 +123,14 @@ public:
   void FitScreenRegion(const OvRect& rect);
   void SetFromProjectionMatrix(const float m[12]);
 
+  // Numbered paths. The camera owns their interpolators (a copy of the camera
+  // gets copies bound to its own frame); setting null deletes the entry.
+  KeyFrameInterpolator* GetKeyFrameInterpolator(int i) const;
+  void SetKeyFrameInterpolator(int i, std::unique_ptr<KeyFrameInterpolator> k);
+  KeyFrameInterpolator* GetInterpolationKfi() const { return interpolationKfi_.get(); }
+  void InterpolateToFitScene();
+  void InterpolateToZoomOnPixel(const OvPoint& pixel);
+
   static void DrawCamera(float scale, float aspectRatio, float fieldOfView);
 
   void SaveToConfig(ConfigNode& node) const;
@@ -124,7 +139,9 @@ public:
 private:
   void CopyFrom(const Camera& other);
 
+  std::map<int, std::unique_ptr<KeyFrameInterpolator>> paths_;
   std::unique_ptr<ManipulatedCameraFrame> frame_;
+  std::unique_ptr<KeyFrameInterpolator> interpolationKfi_;
   int screenWidth_ = 600;
   int screenHeight_ = 400;
   float fieldOfView_;
