@@ -1,7 +1,7 @@
-#include "glplot/Camera.h"
-#include "glplot/ConfigObj.h"
-#include "glplot/KeyFrameInterpolator.h"
-#include "glplot/ManipulatedFrame.h"
+#include "glplot/camera/Camera.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/camera/KeyFrameInterpolator.h"
+#include "glplot/camera/ManipulatedFrame.h"
 
 #include "platform/window/headless/Driver.h"
 

@@ -1,6 +1,6 @@
-#include "glplot/Camera.h"
-#include "glplot/ConfigObj.h"
-#include "glplot/ManipulatedFrame.h"
+#include "glplot/camera/Camera.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/camera/ManipulatedFrame.h"
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLSurface.h"

@@ -1,5 +1,5 @@
-#include "glplot/FloatCube.h"
-#include "glplot/Interval.h"
+#include "glplot/base/FloatCube.h"
+#include "glplot/base/Interval.h"
 
 #include <gtest/gtest.h>
 

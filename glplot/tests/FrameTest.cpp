@@ -1,8 +1,8 @@
-#include "glplot/ConfigObj.h"
-#include "glplot/Constraint.h"
-#include "glplot/Frame.h"
-#include "glplot/FrameSignals.h"
-#include "glplot/Quaternion.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/camera/Constraint.h"
+#include "glplot/camera/Frame.h"
+#include "glplot/camera/FrameSignals.h"
+#include "glplot/base/Quaternion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "glplot/ConfigObj.h"
-#include "glplot/Frame.h"
-#include "glplot/FrameSignals.h"
-#include "glplot/KeyFrameInterpolator.h"
-#include "glplot/KeyFrameSignals.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/camera/Frame.h"
+#include "glplot/camera/FrameSignals.h"
+#include "glplot/camera/KeyFrameInterpolator.h"
+#include "glplot/camera/KeyFrameSignals.h"
 
 #include "platform/window/headless/Driver.h"
 

@@ -1,7 +1,7 @@
-#include "glplot/OvGeometry.h"
-#include "glplot/OvRGB.h"
-#include "glplot/OvValues.h"
-#include "glplot/Vector3D.h"
+#include "glplot/base/OvGeometry.h"
+#include "glplot/base/OvRGB.h"
+#include "glplot/base/OvValues.h"
+#include "glplot/base/Vector3D.h"
 
 #include <gtest/gtest.h>
 

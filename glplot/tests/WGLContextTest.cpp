@@ -1,5 +1,5 @@
-#include "glplot/OvGeometry.h"
-#include "glplot/WGLContext.h"
+#include "glplot/base/OvGeometry.h"
+#include "glplot/context/WGLContext.h"
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLSurface.h"

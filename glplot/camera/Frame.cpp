@@ -1,8 +1,8 @@
-#include "glplot/Frame.h"
+#include "glplot/camera/Frame.h"
 
-#include "glplot/ConfigObj.h"
-#include "glplot/Constraint.h"
-#include "glplot/FrameSignals.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/camera/Constraint.h"
+#include "glplot/camera/FrameSignals.h"
 
 #include <cmath>
 

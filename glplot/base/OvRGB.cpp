@@ -1,6 +1,6 @@
-#include "glplot/OvRGB.h"
+#include "glplot/base/OvRGB.h"
 
-#include "glplot/Quaternion.h"
+#include "glplot/base/Quaternion.h"
 
 #include <cmath>
 

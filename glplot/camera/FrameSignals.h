@@ -2,7 +2,7 @@
 // The signals of a frame. Kept out of Frame.h so that only code that connects
 // to them pays for the Signals2 headers.
 
-#include "glplot/Frame.h"
+#include "glplot/camera/Frame.h"
 
 #include <boost/signals2/signal.hpp>
 

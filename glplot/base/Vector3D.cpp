@@ -1,4 +1,4 @@
-#include "glplot/Vector3D.h"
+#include "glplot/base/Vector3D.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "glplot/ManipulatedFrame.h"
+#include "glplot/camera/ManipulatedFrame.h"
 
-#include "glplot/ConfigObj.h"
+#include "glplot/settings/ConfigObj.h"
 
 namespace OvPlot {
 

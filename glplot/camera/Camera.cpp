@@ -1,8 +1,8 @@
-#include "glplot/Camera.h"
+#include "glplot/camera/Camera.h"
 
-#include "glplot/ConfigObj.h"
-#include "glplot/KeyFrameInterpolator.h"
-#include "glplot/ManipulatedFrame.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/camera/KeyFrameInterpolator.h"
+#include "glplot/camera/ManipulatedFrame.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -2,8 +2,8 @@
 // A rigid coordinate system (translation and rotation) that may be expressed
 // in a reference frame. Frames never own one another.
 
-#include "glplot/Quaternion.h"
-#include "glplot/Vector3D.h"
+#include "glplot/base/Quaternion.h"
+#include "glplot/base/Vector3D.h"
 
 #include <memory>
 
@@ -24,7 +24,7 @@ public:
   virtual void InitFromConfig(const ConfigNode& node);
   virtual void SaveToConfig(ConfigNode& node) const;
 
-  // Modified and Interpolated; include "glplot/FrameSignals.h" to connect.
+  // Modified and Interpolated; include "glplot/camera/FrameSignals.h" to connect.
   FrameSignals& Signals() const { return *signals_; }
 
   Frame Inverse() const;

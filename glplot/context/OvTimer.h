@@ -10,7 +10,7 @@
 
 namespace OvPlot {
 
-struct TimerSignal;  // "glplot/TimerSignal.h": the Tick signal
+struct TimerSignal;  // "glplot/context/TimerSignal.h": the Tick signal
 
 class OvWndTimer {
 public:

@@ -1,4 +1,4 @@
-#include "glplot/Quaternion.h"
+#include "glplot/base/Quaternion.h"
 
 #include <algorithm>
 #include <cmath>

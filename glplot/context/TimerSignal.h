@@ -1,7 +1,7 @@
 #pragma once
 // The tick signal of the plot engine's timers (see OvTimer.h).
 
-#include "glplot/OvTimer.h"
+#include "glplot/context/OvTimer.h"
 
 #include <boost/signals2/signal.hpp>
 

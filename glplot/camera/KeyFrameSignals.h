@@ -1,7 +1,7 @@
 #pragma once
 // The signals of a key-frame interpolator (see KeyFrameInterpolator.h).
 
-#include "glplot/KeyFrameInterpolator.h"
+#include "glplot/camera/KeyFrameInterpolator.h"
 
 #include <boost/signals2/signal.hpp>
 

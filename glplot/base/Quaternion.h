@@ -2,7 +2,7 @@
 // Rotation quaternion (q0, q1, q2) vector part, q3 scalar part. The product
 // a * b applies b first, then a.
 
-#include "glplot/Vector3D.h"
+#include "glplot/base/Vector3D.h"
 
 namespace OvPlot {
 

@@ -1,4 +1,4 @@
-#include "glplot/OvValues.h"
+#include "glplot/base/OvValues.h"
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "glplot/WGLContext.h"
+#include "glplot/context/WGLContext.h"
 
-#include "glplot/OvGeometry.h"
+#include "glplot/base/OvGeometry.h"
 
 #include "platform/gl/GLContext.h"
 #include "platform/gl/GLSurface.h"

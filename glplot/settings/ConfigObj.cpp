@@ -1,7 +1,7 @@
-#include "glplot/ConfigObj.h"
+#include "glplot/settings/ConfigObj.h"
 
-#include "glplot/FontInfo.h"
-#include "glplot/Quaternion.h"
+#include "glplot/settings/FontInfo.h"
+#include "glplot/base/Quaternion.h"
 
 #include <boost/shared_ptr.hpp>
 #include <tinyxml.h>

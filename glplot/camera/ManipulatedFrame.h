@@ -2,7 +2,7 @@
 // Frames the user moves with the mouse. This holds their state, sensitivities
 // and settings; the camera frame adds the revolve-around point and flying.
 
-#include "glplot/Frame.h"
+#include "glplot/camera/Frame.h"
 
 namespace OvPlot {
 

@@ -3,9 +3,9 @@
 // spline, orientations by squad. Ticks come from an OvMMTimer, so every step
 // runs on the user-interface thread.
 
-#include "glplot/Frame.h"
-#include "glplot/Quaternion.h"
-#include "glplot/Vector3D.h"
+#include "glplot/camera/Frame.h"
+#include "glplot/base/Quaternion.h"
+#include "glplot/base/Vector3D.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,7 @@ namespace OvPlot {
 
 class ConfigNode;
 class OvMMTimer;
-struct KeyFrameSignals;  // "glplot/KeyFrameSignals.h": EndReached, Interpolated
+struct KeyFrameSignals;  // "glplot/camera/KeyFrameSignals.h": EndReached, Interpolated
 
 class KeyFrameInterpolator {
 public:

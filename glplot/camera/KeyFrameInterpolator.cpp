@@ -1,10 +1,10 @@
-#include "glplot/KeyFrameInterpolator.h"
+#include "glplot/camera/KeyFrameInterpolator.h"
 
-#include "glplot/Camera.h"
-#include "glplot/ConfigObj.h"
-#include "glplot/KeyFrameSignals.h"
-#include "glplot/OvTimer.h"
-#include "glplot/TimerSignal.h"
+#include "glplot/camera/Camera.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/camera/KeyFrameSignals.h"
+#include "glplot/context/OvTimer.h"
+#include "glplot/context/TimerSignal.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
-#include "glplot/OvTimer.h"
+#include "glplot/context/OvTimer.h"
 
-#include "glplot/TimerSignal.h"
+#include "glplot/context/TimerSignal.h"
 
 #include "platform/window/CWnd.h"
 #include "platform/window/UiContext.h"

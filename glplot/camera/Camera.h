@@ -3,9 +3,9 @@
 // the clipping planes from the scene's bounding sphere, the matrices loaded
 // into OpenGL and the conversions between world points and window pixels.
 
-#include "glplot/OvGeometry.h"
-#include "glplot/Quaternion.h"
-#include "glplot/Vector3D.h"
+#include "glplot/base/OvGeometry.h"
+#include "glplot/base/Quaternion.h"
+#include "glplot/base/Vector3D.h"
 
 #include <map>
 #include <memory>

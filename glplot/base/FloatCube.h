@@ -2,7 +2,7 @@
 // An axis-aligned box, and the maps between data values and plot-cube
 // coordinates used while drawing and picking 3D plots.
 
-#include "glplot/Vector3D.h"
+#include "glplot/base/Vector3D.h"
 
 namespace OvPlot {
 
