@@ -124,7 +124,8 @@ TEST(CameraPaths, TwoPathsSurviveSaveLoadSaveInACommaLocale) {
 
   std::string path = std::string("/tmp/ovplot_camera_") + std::to_string(::getpid()) + ".xml";
   ASSERT_TRUE(doc3.SaveFile(path));
-  if (::access("/usr/bin/xmllint", X_OK) == 0)
+  if (::access("/usr/bin/xmllint", X_OK) == 0) {
     EXPECT_EQ(std::system(("/usr/bin/xmllint --noout '" + path + "'").c_str()), 0);
+  }
   std::remove(path.c_str());
 }
