@@ -1,6 +1,6 @@
 #include "glplot/settings/ConfigObj.h"
 
-#include "glplot/settings/FontInfo.h"
+#include "glplot/fonts/FontInfo.h"
 #include "glplot/base/Quaternion.h"
 
 #include <boost/shared_ptr.hpp>

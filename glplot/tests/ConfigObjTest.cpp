@@ -1,5 +1,5 @@
 #include "glplot/settings/ConfigObj.h"
-#include "glplot/settings/FontInfo.h"
+#include "glplot/fonts/FontInfo.h"
 #include "glplot/base/OvRGB.h"
 #include "glplot/base/Quaternion.h"
 

@@ -20,6 +20,14 @@ struct FontInfo {
     return name == o.name && style == o.style && type == o.type && size == o.size && billboarded == o.billboarded;
   }
   bool operator!=(const FontInfo& o) const { return !(*this == o); }
+
+  // "Regular", "Bold", "Italic", "Bold Italic"; "" for anything else.
+  static std::string FontStyleToString(int style);
+  // Exact, case-sensitive; anything else gives Regular.
+  static FontStyle StringToFontStyle(const std::string& text);
+  static std::string FTFontTypeToString(int type);
+  static FTFontType StringToFTFontType(const std::string& text);
+  static bool Is2DFont(int type) { return type == Bitmap || type == Pixmap; }
 };
 
 }  // namespace OvPlot
