@@ -1,8 +1,17 @@
 #include "glplot/camera/ManipulatedFrame.h"
 
+#include "glplot/camera/Camera.h"
 #include "glplot/settings/ConfigObj.h"
 
+#include <cmath>
+
 namespace OvPlot {
+
+void ManipulatedFrame::CheckIfGrabsMouse(int x, int y, const Camera* camera) {
+  if (!camera) return;
+  const Vector3D p = camera->ProjectedCoordinatesOf(Position());
+  SetGrabsMouse(keepsGrabbingMouse_ || (std::fabs(x - p.x) < 10.0f && std::fabs(y - p.y) < 10.0f));
+}
 
 void ManipulatedFrame::SaveToConfig(ConfigNode& node) const {
   Frame::SaveToConfig(node);

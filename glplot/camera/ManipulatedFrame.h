@@ -1,14 +1,35 @@
 #pragma once
-// Frames the user moves with the mouse. This holds their state, sensitivities
-// and settings; the camera frame adds the revolve-around point and flying.
+// Frames the user moves with the mouse. This holds their state, sensitivities,
+// mouse grabbing and settings; the camera frame adds the revolve-around point
+// and flying. The mouse actions themselves arrive with the view's events.
 
 #include "glplot/camera/Frame.h"
+#include "glplot/camera/MouseGrabber.h"
 
 namespace OvPlot {
 
-class ManipulatedFrame : public Frame {
+enum MouseAction {
+  MouseActionNone = 0,
+  MouseActionRotate = 1,
+  MouseActionZoom = 2,
+  MouseActionTranslate = 3,
+  MouseActionFlyForward = 4,
+  MouseActionTurn = 5,
+  MouseActionFlyBackward = 6,
+  MouseActionRotateInScreen = 7,
+  MouseActionRoll = 8,
+  MouseActionTranslateInScreen = 9,
+  MouseActionZoomOnRegion = 10
+};
+
+class ManipulatedFrame : public Frame, public MouseGrabber {
 public:
   ManipulatedFrame() = default;
+
+  // Grabs while it keeps grabbing, or when its projected position is less
+  // than 10 pixels away in both x and y.
+  void CheckIfGrabsMouse(int x, int y, const Camera* camera) override;
+  void SetKeepsGrabbingMouse(bool k) { keepsGrabbingMouse_ = k; }
 
   void InitFromConfig(const ConfigNode& node) override;
   void SaveToConfig(ConfigNode& node) const override;
@@ -35,11 +56,13 @@ private:
   float wheelSens_ = 1.0f;
   bool spinning_ = false;
   Quaternion spinningQuaternion_;
+  bool keepsGrabbingMouse_ = false;
 };
 
 class ManipulatedCameraFrame : public ManipulatedFrame {
 public:
-  ManipulatedCameraFrame() = default;
+  // The camera's frame never grabs the mouse.
+  ManipulatedCameraFrame() { RemoveFromMouseGrabberPool(); }
 
   void InitFromConfig(const ConfigNode& node) override;
   void SaveToConfig(ConfigNode& node) const override;
