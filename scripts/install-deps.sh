@@ -17,6 +17,7 @@ packages=(
   libxml2-dev libxml2-utils libgmime-3.0-dev python3
   libglib2.0-dev libglib2.0-bin dbus-daemon python3-gi python3-dbus python3-numpy
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
+  libftgl-dev libtinyxml-dev libfreetype-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
   unrtf openssl python3-pil python3-olefile

@@ -1,0 +1,60 @@
+#pragma once
+// The drawable bases: something that draws itself, a drawable recorded once
+// into an OpenGL display list of the current context, and an item drawn into
+// a rectangle of a context in three phases.
+
+namespace OvPlot {
+
+class GLContext;
+class OvRectF;
+
+class GLObject {
+public:
+  virtual ~GLObject() = default;
+  virtual void Draw() const = 0;
+  virtual void DrawToGLContext(GLContext& context) const = 0;
+  virtual void DrawToCache() const = 0;
+  virtual bool IsVisible() const { return visible_; }
+  virtual void SetVisible(bool v) { visible_ = v; }
+
+private:
+  bool visible_ = true;
+};
+
+class GLCachedObject : public GLObject {
+public:
+  GLCachedObject() = default;
+  // A copy never shares the list: it starts uncached.
+  GLCachedObject(const GLCachedObject& o);
+  GLCachedObject& operator=(const GLCachedObject& o);
+  ~GLCachedObject() override;
+
+  void Draw() const override { CallList(); }
+  void DrawToGLContext(GLContext&) const override { CallList(); }
+  void DrawToCache() const override { CallList(); }
+
+  // Needs the context the list belongs to current.
+  void BeginCache() const;
+  void EndCache() const;
+  void ClearCache() const;
+  void CacheObject(const GLObject& object) const;
+  bool IsCached() const { return list_ != 0; }
+  unsigned DisplayList() const { return list_; }
+
+private:
+  void CallList() const;
+  mutable unsigned list_ = 0;
+};
+
+class GLContextItem {
+public:
+  virtual ~GLContextItem() = default;
+  // PreDrawGLContext, DrawToGLContext, PostDrawGLContext, once each.
+  virtual void DrawGL(GLContext& context, const OvRectF& rect);
+  virtual void InitGLContext(GLContext& context) = 0;
+  virtual void PreDrawGLContext(GLContext& context) = 0;
+  virtual void PostDrawGLContext(GLContext& context) = 0;
+  virtual void DrawToGLContext(GLContext& context, const OvRectF& rect) = 0;
+};
+
+}  // namespace OvPlot

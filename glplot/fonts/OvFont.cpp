@@ -1,0 +1,83 @@
+#include "glplot/fonts/OvFont.h"
+
+#include "glplot/fonts/FTHandler.h"
+
+#include <FTGL/ftgl.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+
+namespace OvPlot {
+
+OvFTFont::OvFTFont(const FontInfo& info, FTFont* font, const GLContext* context, unsigned resolution)
+    : info_(info), font_(font), context_(context), resolution_(resolution) {}
+
+OvFTFont::~OvFTFont() = default;
+
+void OvFTFont::ResetGlyphs() {
+  // Setting the size again makes FTGL start a new glyph list.
+  const unsigned size = font_->FaceSize();
+  font_->FaceSize(size + 1, 72);
+  font_->FaceSize(size, 72);
+}
+
+OvFont* OvFTFont::Clone() const { return FTHandler::Instance()->GetFont(info_, context_, resolution_); }
+
+OvFont* OvFTFont::CloneWithInfo(const FontInfo& info) const {
+  return FTHandler::Instance()->GetFont(info, context_, resolution_);
+}
+
+// The size of the description, in points; FTGL holds it as pixels.
+unsigned OvFTFont::GetFaceSize() const { return unsigned(std::max(info_.size, 1)); }
+
+void OvFTFont::SaveBitmapState() {
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPushAttrib(GL_ENABLE_BIT);
+  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDisable(GL_BLEND);
+}
+
+void OvFTFont::RestoreBitmapState() {
+  glPopAttrib();
+  glPopClientAttrib();
+}
+
+void OvFTFont::BeginRender() {
+  rendering_ = true;
+  if (info_.type == Bitmap) SaveBitmapState();
+}
+
+void OvFTFont::EndRender() {
+  if (rendering_ && info_.type == Bitmap) RestoreBitmapState();
+  rendering_ = false;
+}
+
+void OvFTFont::Render(const std::string& text) {
+  if (rendering_ || info_.type != Bitmap) {
+    font_->Render(text.c_str());
+    return;
+  }
+  SaveBitmapState();
+  font_->Render(text.c_str());
+  RestoreBitmapState();
+}
+
+void OvFTFont::ExportText(const std::string&) {
+  // The vector export writes text through its own context; nothing to emit here.
+}
+
+float OvFTFont::GetTextHeight(const std::string& text) {
+  FTBBox box = font_->BBox(text.c_str());
+  return box.Upper().Yf() - box.Lower().Yf();
+}
+
+float OvFTFont::GetTextAdvance(const std::string& text) { return font_->Advance(text.c_str()); }
+
+void OvFTFont::GetTextSize(const std::string& text, float& width, float& height) {
+  FTBBox box = font_->BBox(text.c_str());
+  width = box.Upper().Xf() - box.Lower().Xf();
+  height = box.Upper().Yf() - box.Lower().Yf();
+}
+
+}  // namespace OvPlot
