@@ -1,7 +1,9 @@
 #include "winframework/images/DibImages.h"
 
+#include <cairo.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +13,7 @@
 
 #include "platform/classlib/CFile.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CWnd.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 #include "winframework/images/DibPng.h"
@@ -305,4 +308,47 @@ int SaveDIBAsPNG(HDIB dib, const char* path) {
   Locked lock(dib);
   if (!lock.data) return 0;
   return SaveDIBAsPNG(Info(lock.data), GlobalSize(dib), path);
+}
+
+HDIB CaptureWindowAsDIB(CWnd* window, int kind) {
+  if (!window || !window->GetSafeHwnd() || (kind != 1 && kind != 2)) return nullptr;
+  CRect client;
+  window->GetClientRect(&client);
+  const long width = std::max(client.Width(), 1), height = std::max(client.Height(), 1);
+  cairo_surface_t* picture = ui::PaintWindowPicture(*window);
+  if (!picture) return nullptr;
+  if (cairo_image_surface_get_width(picture) != width || cairo_image_surface_get_height(picture) != height) {
+    cairo_surface_destroy(picture);
+    return nullptr;
+  }
+  const std::size_t image = static_cast<std::size_t>(DIBRowSize(width, 24)) * height;
+  HGLOBAL block = GlobalAlloc(GPTR, sizeof(BITMAPINFOHEADER) + image);
+  if (!block) {
+    cairo_surface_destroy(picture);
+    return nullptr;
+  }
+  auto* info = static_cast<BITMAPINFO*>(GlobalLock(block));
+  info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info->bmiHeader.biWidth = width;
+  info->bmiHeader.biHeight = height;
+  info->bmiHeader.biPlanes = 1;
+  info->bmiHeader.biBitCount = 24;
+  info->bmiHeader.biSizeImage = static_cast<DWORD>(image);
+  const bool encoded = DibEncodeRows(picture, info, nullptr, reinterpret_cast<BYTE*>(info) + sizeof(BITMAPINFOHEADER),
+                                     0, static_cast<UINT>(height));
+  GlobalUnlock(block);
+  cairo_surface_destroy(picture);
+  if (!encoded) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  return block;
+}
+
+int WriteWindowToDIB(const char* path, CWnd* window) {
+  HDIB dib = CaptureWindowAsDIB(window, 1);
+  if (!dib) return 0;
+  WriteDIB(path, dib);
+  GlobalFree(dib);
+  return 1;
 }

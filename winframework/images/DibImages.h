@@ -41,3 +41,10 @@ int SaveDIBAsJPEG(HDIB dib, const char* path);
 // PNG with the sRGB mark and gamma 0.45455; 1 when the writer succeeded.
 int SaveDIBAsPNG(HDIB dib, const char* path);
 int SaveDIBAsPNG(const BITMAPINFOHEADER* dib, std::size_t size, const char* path);
+
+// The window's picture (its model painted with its children) as a 24-bit
+// DIB: kind 1 the whole window, 2 the client area (a window here has no
+// frame of its own, so both are the client area); null for other kinds.
+HDIB CaptureWindowAsDIB(CWnd* window, int kind);
+// The window's picture as a bitmap file at path; 1 when written.
+int WriteWindowToDIB(const char* path, CWnd* window);

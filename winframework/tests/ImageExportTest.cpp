@@ -20,7 +20,7 @@
 #include "winframework/images/DibImages.h"
 #include "winframework/images/DibPng.h"
 
-namespace {
+namespace imagetest {
 
 namespace fs = std::filesystem;
 
@@ -362,4 +362,4 @@ TEST_F(ImageExport, BitmapToDibRefusesBitFieldsAndReadsThePicture) {
   GlobalFree(dib);
 }
 
-}  // namespace
+}  // namespace imagetest

@@ -12,7 +12,7 @@
 #include "winframework/services/RegistrySection.h"
 #include "winframework/tests/FrameworkTestSupport.h"
 
-namespace {
+namespace registrytest {
 
 using wftest::FrameworkWorld;
 
@@ -161,4 +161,4 @@ TEST_F(RegistrySectionTest, MachineKeyIsReadOnly) {
   }
 }
 
-}  // namespace
+}  // namespace registrytest
