@@ -1,6 +1,7 @@
 #include "winframework/images/DibImages.h"
 
 #include <cairo.h>
+#include <cstdio>
 #include <jpeglib.h>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "winframework/images/OvJpeg.h"
 
+#include <cstdio>
+
 #include <jpeglib.h>
 #include <jerror.h>
 

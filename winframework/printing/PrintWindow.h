@@ -2,7 +2,7 @@
 // Printing a device-independent bitmap on a printer context (band by band
 // when the driver bands), and printing a window's picture with the footer
 // and a title on a printer the user picks.
-#include "platform/classlib/WinTypes.h"
+#include "platform/window/WinDefs.h"
 
 class CWnd;
 typedef void* HGLOBAL;
