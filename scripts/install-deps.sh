@@ -22,6 +22,7 @@ packages=(
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
   unrtf openssl python3-pil python3-olefile
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
+  pngcheck libjpeg-turbo-progs python3-pil
 )
 
 missing=()

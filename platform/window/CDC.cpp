@@ -981,6 +981,21 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
   const int dw = std::abs(width), dh = std::abs(height), aw = std::abs(srcWidth), ah = std::abs(srcHeight);
   const int sx0 = srcWidth < 0 ? xSrc + srcWidth : xSrc, sy0 = srcHeight < 0 ? ySrc + srcHeight : ySrc;
   const CRect dest(std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height));
+  // A vector target (a printer's PDF page) cannot be read back pixel by
+  // pixel: a plain copy goes down as the scaled picture itself.
+  if (cairo_surface_get_type(cairo_get_target(m_cr)) != CAIRO_SURFACE_TYPE_IMAGE) {
+    if (rop != SRCCOPY) return FALSE;
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, dest.left, dest.top, dest.Width(), dest.Height());
+    cairo_clip(m_cr);
+    cairo_translate(m_cr, x, y);
+    cairo_scale(m_cr, static_cast<double>(width) / srcWidth, static_cast<double>(height) / srcHeight);
+    cairo_set_source_surface(m_cr, s, -xSrc, -ySrc);
+    cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    return TRUE;
+  }
   const std::uint32_t black = 0;
   ComputePixels(dest, [&](int dx, int dy, std::uint32_t old) -> std::uint32_t {
     if (dx < 0 || dy < 0 || dx >= dw || dy >= dh) return old;

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/win/ModuleResources.h"
+#include "platform/window/CDC.h"
 #include "platform/window/UiContext.h"
 
 namespace {
@@ -142,10 +143,12 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
   return CreateFontIndirect(&lf);
 }
 
-BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC*) {
+BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc) {
   LOGFONT lf{};
-  // Tenths of a point at 96 pixels per inch, rounded.
-  lf.lfHeight = -((pointSize * 96 + 360) / 720);
+  // Tenths of a point at the context's pixels per inch (96 without one, or
+  // for a screen), rounded: a printer's font is as tall on paper.
+  const int dpi = dc != nullptr && dc->GetDeviceCaps(LOGPIXELSY) > 0 ? dc->GetDeviceCaps(LOGPIXELSY) : 96;
+  lf.lfHeight = -((pointSize * dpi + 360) / 720);
   lf.lfWeight = FW_NORMAL;
   CopyFaceName(lf, faceName);
   return CreateFontIndirect(&lf);
