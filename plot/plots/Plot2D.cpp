@@ -213,6 +213,12 @@ void Plot2D::SetLimitsVisible(const std::vector<int>& visible) {
     group.GetChartStyle(static_cast<int>(i) + 1).GetLine().SetVisible(visible[i] == 1);
 }
 
+void Plot2D::SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name) {
+  m_imp2D->SetEllipse(n, rx, ry, cx, cy, name);
+}
+
+void Plot2D::SetEllipseVisible(int n, bool visible) { m_imp2D->SetEllipseVisible(n, visible); }
+
 void Plot2D::IsLimitsVisible(std::vector<int>& visible) {
   visible.clear();
   ChartGroup& group = GetChart()->GetChartGroup(2);

@@ -90,6 +90,10 @@ public:
   void ShowSeriesSymbols(bool show, int series);
   // Entry i (from 0) shows or hides the line of chart style i + 1 of group 2.
   void SetLimitsVisible(const std::vector<int>& visible);
+  // Ellipse n (from 1) with radii (rx, ry) around (cx, cy); name picks its
+  // stored outline style ("NamedEllipses").
+  void SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name);
+  void SetEllipseVisible(int n, bool visible);
   void IsLimitsVisible(std::vector<int>& visible);
   // Copies data set set of chart group group into values[1..]; returns the count.
   int GetSetValues(int group, bool x, int set, float* values);

@@ -367,6 +367,7 @@ double Plot2DImp::GetMinXVal() {
     const int set = FirstSet(s);
     for (int p = 1; p <= data.GetNumPoints(set); ++p) Grow(low, high, data.GetX(set, p));
   }
+  GrowByEllipses(true, low, high);
   m_cache[kXMin] = low;
   m_cache[kXMax] = high;
   return low;
@@ -404,6 +405,10 @@ double Plot2DImp::GetMaxYVal() {
     const double v = GetSeriesYExtreme(s, KeepLargest);
     if (v != kPlotMissing && (best == kPlotMissing || v > best)) best = v;
   }
+  {
+    double low = best;
+    GrowByEllipses(false, low, best);
+  }
   m_cache[kYMax] = best;
   return best;
 }
@@ -414,6 +419,10 @@ double Plot2DImp::GetMinYVal() {
   for (int s = 1; s <= GetNSeries(); ++s) {
     const double v = GetSeriesYExtreme(s, KeepSmallest);
     if (v != kPlotMissing && (best == kPlotMissing || v < best)) best = v;
+  }
+  {
+    double high = best;
+    GrowByEllipses(false, best, high);
   }
   m_cache[kYMin] = best;
   return best;

@@ -160,6 +160,28 @@ public:
   void ResetToDefaultSeriesStyles();
   CString GetSeriesNameAt(int n) const;
 
+  // ---- chart group 2: auxiliary sets and ellipses ----
+  // Adds one series' worth of data sets (points each) to chart group 2;
+  // returns the first new set (from 1).
+  int NewGroup2DataSet(int points);
+  int Group2SetsInUse() const { return m_group2Sets; }
+  // The group-2 series that draws data set set.
+  int Group2SeriesOf(int set) const { return (set + m_setsPerSeries - 1) / m_setsPerSeries; }
+  // Ellipse n (from 1): a closed 480-point outline, clockwise from the top.
+  void SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name);
+  // Reads ellipse n back from its points; false (outputs untouched) when
+  // n is no drawn ellipse.
+  bool GetEllipse(int n, double& right, double& top, double& cx, double& cy);
+  bool HasEllipses();
+  void ApplyEllipseStyles();
+  void SetEllipseVisible(int n, bool visible);
+  int NumEllipses() const { return static_cast<int>(m_ellipses.size()); }
+  // The group-2 set of ellipse n, 0 for a placeholder or an unknown n.
+  int EllipseSet(int n) const;
+  // Forgets every group-2 set (ellipses included) and empties chart group 2.
+  void RemoveGroup2Sets();
+  static constexpr int kEllipsePoints = 480;
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -176,6 +198,10 @@ private:
   void RestoreDrawing(bool was);
   void SetValueLabels(int axis, double start, double step, int count);
   int PointsOfFirstSet();
+  bool ApplyEllipseStyle(const ConfigurationSection* section, int set, const CString& name);
+  void StyleNewEllipse(int set, const CString& name);
+  // Grows [low, high] with the outline points of every ellipse.
+  void GrowByEllipses(bool x, double& low, double& high);
 
   XrtChart* m_xrt;
   bool m_xGiven = false;
@@ -197,4 +223,10 @@ private:
   std::shared_ptr<ConfigurationSection> m_settings;
   bool m_defaultSettings = false;
   std::unique_ptr<NamedSeriesStyles> m_named;
+  int m_group2Sets = 0;
+  struct EllipseEntry {
+    int set = 0;  // 0: a placeholder
+    CString name;
+  };
+  std::vector<EllipseEntry> m_ellipses;
 };

@@ -1,0 +1,188 @@
+// Chart group 2 of a 2D plot: the data sets of the lines drawn over the
+// series (allocated one series' worth at a time) and the ellipses drawn in
+// them.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "plot/chart/ChartModel.h"
+#include "plot/chart/xrt2d/XrtChart.h"
+#include "plot/chart/xrt2d/XrtChartGroup.h"
+#include "plot/plots/NamedLineStyle.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/plots/PlotExceptions.h"
+#include "plot/plots/PlotSettings.h"
+#include "plot/views/CompareDoubles.h"
+#include "utilities/config/ConfigurationSection.h"
+
+namespace {
+
+constexpr double kMissing = -99.0;
+// Float precision: the outline is stored as floats, so closer than this is equal.
+const double kFloatTolerance = std::ldexp(1.0, -23);
+
+bool IsMissing(double v) { return static_cast<float>(v) == static_cast<float>(kMissing); }
+
+}  // namespace
+
+int Plot2DImp::NewGroup2DataSet(int points) {
+  XrtChartGroup& group2 = m_xrt->Group(2);
+  Xrt2DData& data = group2.Data2D();
+  if (m_group2Sets == 0) {
+    // Auxiliary lines have x values of their own.
+    data.SetDataType(2);
+    AxisOf(5).SetMultiplier(1.0);
+    const int type1 = Group1().GetChartType();
+    if (type1 == 7) group2.SetChartType(7);
+    else if (group2.GetChartType() == 7) group2.SetChartType(1);
+  }
+  const int first = m_group2Sets + 1;
+  m_group2Sets += m_setsPerSeries;
+  if (data.GetNumSets() < m_group2Sets) data.SetNumSets(m_group2Sets);
+  for (int set = first; set <= m_group2Sets; ++set) data.SetNumPoints(set, points < 0 ? 0 : points);
+  return first;
+}
+
+void Plot2DImp::RemoveGroup2Sets() {
+  m_group2Sets = 0;
+  m_ellipses.clear();
+  m_xrt->Group(2).Data2D().SetNumSets(0);
+}
+
+int Plot2DImp::EllipseSet(int n) const {
+  if (n < 1 || n > static_cast<int>(m_ellipses.size())) return 0;
+  return m_ellipses[n - 1].set;
+}
+
+void Plot2DImp::SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name) {
+  if (n < 1) throw OutOfRange("Plot2DImp::SetEllipse: ellipses count from 1");
+  const CString label = name ? name : "";
+  const size_t i = static_cast<size_t>(n - 1);
+  bool created = false;
+  int set = 0;
+  if (i < m_ellipses.size()) {
+    EllipseEntry& entry = m_ellipses[i];
+    if (entry.set == 0) {
+      entry.set = NewGroup2DataSet(kEllipsePoints);
+      entry.name = label;
+      m_xrt->Group(2).SeriesLabels().SetLabel(Group2SeriesOf(entry.set), label);
+      created = true;
+    }
+    set = entry.set;
+  } else {
+    m_ellipses.resize(i);
+    set = NewGroup2DataSet(kEllipsePoints);
+    m_ellipses.push_back({set, label});
+    created = true;
+  }
+
+  // One quadrant of half-heights, mirrored into the other three so that the
+  // outline is symmetric to the last bit and closes on itself.
+  std::vector<float> xs(kEllipsePoints), ys(kEllipsePoints);
+  const double step = rx / 119.0;
+  double v = 0;
+  for (int k = 0; k < 120; ++k, v += step) {
+    const double g = CompareDoubles(v, rx, kFloatTolerance) != 0 ? ry * std::sqrt(1.0 - v * v / (rx * rx)) : 0.0;
+    xs[k] = static_cast<float>(cx + v), ys[k] = static_cast<float>(cy + g);
+    xs[239 - k] = static_cast<float>(cx + v), ys[239 - k] = static_cast<float>(cy - g);
+    xs[240 + k] = static_cast<float>(cx - v), ys[240 + k] = static_cast<float>(cy - g);
+    xs[479 - k] = static_cast<float>(cx - v), ys[479 - k] = static_cast<float>(cy + g);
+  }
+  XrtChartGroup& group2 = m_xrt->Group(2);
+  group2.Data2D().SetXData(set, xs.data(), kEllipsePoints);
+  group2.Data2D().SetYData(set, ys.data(), kEllipsePoints);
+  group2.GetChartStyle(Group2SeriesOf(set)).SetSymbolShape(0);
+
+  // The scales must hold the whole outline.
+  for (double x : {cx - rx, cx + rx})
+    if (!IsMissing(x)) {
+      if (m_cache[0] == kMissing || m_cache[0] > x) m_cache[0] = x;
+      if (m_cache[1] == kMissing || m_cache[1] < x) m_cache[1] = x;
+    }
+  for (double y : {cy - ry, cy + ry})
+    if (!IsMissing(y)) {
+      if (m_cache[2] == kMissing || m_cache[2] > y) m_cache[2] = y;
+      if (m_cache[3] == kMissing || m_cache[3] < y) m_cache[3] = y;
+    }
+  if (created) StyleNewEllipse(set, label);
+}
+
+void Plot2DImp::StyleNewEllipse(int set, const CString& name) {
+  if (ApplyEllipseStyle(m_settings.get(), set, name) || m_defaultSettings) return;
+  std::unique_ptr<ConfigurationSection> defaults(DefaultPlot2DSettings::Instance()->GetPlotConfig());
+  if (defaults) ApplyEllipseStyle(defaults.get(), set, name);
+}
+
+bool Plot2DImp::ApplyEllipseStyle(const ConfigurationSection* section, int set, const CString& name) {
+  if (!section) return false;
+  // A placeholder has no set; its style is chart style 1's, as the entry's
+  // series would be once it is drawn.
+  Line& line = m_xrt->Group(2).GetChartStyle(set > 0 ? Group2SeriesOf(set) : 1).GetLine();
+  if (!name.IsEmpty()) {
+    std::unique_ptr<ConfigurationSection> named(section->CopyAndChangeSubSection("NamedEllipses"));
+    if (named) {
+      for (int k = 1; named->HasSection("Ellipse", k); ++k) {
+        std::unique_ptr<ConfigurationSection> entry(named->CopyAndChangeSubSection("Ellipse", k));
+        CString stored;
+        if (!entry || !entry->ReadKey("Name", stored) || stored != name) continue;
+        ReadNamedLineStyle(entry.get(), "", line);
+        return true;
+      }
+    }
+    ReadNamedLineStyle(section, "Ellipse", line);
+    return false;
+  }
+  return ReadNamedLineStyle(section, "Ellipse", line);
+}
+
+void Plot2DImp::ApplyEllipseStyles() {
+  if (!m_settings) return;
+  std::unique_ptr<ConfigurationSection> defaults;
+  for (const EllipseEntry& entry : m_ellipses) {
+    if (ApplyEllipseStyle(m_settings.get(), entry.set, entry.name) || m_defaultSettings) continue;
+    if (!defaults) defaults.reset(DefaultPlot2DSettings::Instance()->GetPlotConfig());
+    if (defaults) ApplyEllipseStyle(defaults.get(), entry.set, entry.name);
+  }
+}
+
+bool Plot2DImp::GetEllipse(int n, double& right, double& top, double& cx, double& cy) {
+  const int set = EllipseSet(n);
+  if (set == 0) return false;
+  std::vector<float> xs(kEllipsePoints), ys(kEllipsePoints);
+  Xrt2DData& data = m_xrt->Group(2).Data2D();
+  if (data.GetNumPoints(set) < kEllipsePoints) return false;
+  data.GetXData(set, xs.data());
+  data.GetYData(set, ys.data());
+  right = xs[119];
+  top = ys[0];
+  cx = xs[0];
+  cy = ys[119];
+  if (CompareDoubles(cx, 0, kFloatTolerance) == 0) cx = 0;
+  if (CompareDoubles(cy, 0, kFloatTolerance) == 0) cy = 0;
+  return true;
+}
+
+bool Plot2DImp::HasEllipses() {
+  Xrt2DData& data = m_xrt->Group(2).Data2D();
+  for (const EllipseEntry& entry : m_ellipses)
+    if (entry.set > 0 && data.IsSetDisplayed(entry.set)) return true;
+  return false;
+}
+
+void Plot2DImp::SetEllipseVisible(int n, bool visible) {
+  const int set = EllipseSet(n);
+  if (set > 0) m_xrt->Group(2).Data2D().SetSetDisplayed(set, visible);
+}
+
+void Plot2DImp::GrowByEllipses(bool x, double& low, double& high) {
+  Xrt2DData& data = m_xrt->Group(2).Data2D();
+  for (const EllipseEntry& entry : m_ellipses) {
+    if (entry.set == 0 || entry.set > data.GetNumSets()) continue;
+    for (int p = 1; p <= data.GetNumPoints(entry.set); ++p) {
+      const double v = x ? data.GetX(entry.set, p) : data.GetY(entry.set, p);
+      if (IsMissing(v)) continue;
+      if (low == kMissing || v < low) low = v;
+      if (high == kMissing || v > high) high = v;
+    }
+  }
+}
