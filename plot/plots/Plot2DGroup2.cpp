@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr double kMissing = -99.0;
+constexpr double kGroup2Missing = -99.0;
 // Float precision: the outline is stored as floats, so closer than this is equal.
-const double kFloatTolerance = std::ldexp(1.0, -23);
+const double kOutlineTolerance = std::ldexp(1.0, -23);
 
-bool IsMissing(double v) { return static_cast<float>(v) == static_cast<float>(kMissing); }
+bool IsGroup2Missing(double v) { return static_cast<float>(v) == static_cast<float>(kGroup2Missing); }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ void Plot2DImp::SetEllipse(int n, double rx, double ry, double cx, double cy, co
   const double step = rx / 119.0;
   double v = 0;
   for (int k = 0; k < 120; ++k, v += step) {
-    const double g = CompareDoubles(v, rx, kFloatTolerance) != 0 ? ry * std::sqrt(1.0 - v * v / (rx * rx)) : 0.0;
+    const double g = CompareDoubles(v, rx, kOutlineTolerance) != 0 ? ry * std::sqrt(1.0 - v * v / (rx * rx)) : 0.0;
     xs[k] = static_cast<float>(cx + v), ys[k] = static_cast<float>(cy + g);
     xs[239 - k] = static_cast<float>(cx + v), ys[239 - k] = static_cast<float>(cy - g);
     xs[240 + k] = static_cast<float>(cx - v), ys[240 + k] = static_cast<float>(cy - g);
@@ -95,14 +95,14 @@ void Plot2DImp::SetEllipse(int n, double rx, double ry, double cx, double cy, co
 
   // The scales must hold the whole outline.
   for (double x : {cx - rx, cx + rx})
-    if (!IsMissing(x)) {
-      if (m_cache[0] == kMissing || m_cache[0] > x) m_cache[0] = x;
-      if (m_cache[1] == kMissing || m_cache[1] < x) m_cache[1] = x;
+    if (!IsGroup2Missing(x)) {
+      if (m_cache[0] == kGroup2Missing || m_cache[0] > x) m_cache[0] = x;
+      if (m_cache[1] == kGroup2Missing || m_cache[1] < x) m_cache[1] = x;
     }
   for (double y : {cy - ry, cy + ry})
-    if (!IsMissing(y)) {
-      if (m_cache[2] == kMissing || m_cache[2] > y) m_cache[2] = y;
-      if (m_cache[3] == kMissing || m_cache[3] < y) m_cache[3] = y;
+    if (!IsGroup2Missing(y)) {
+      if (m_cache[2] == kGroup2Missing || m_cache[2] > y) m_cache[2] = y;
+      if (m_cache[3] == kGroup2Missing || m_cache[3] < y) m_cache[3] = y;
     }
   if (created) StyleNewEllipse(set, label);
 }
@@ -157,8 +157,8 @@ bool Plot2DImp::GetEllipse(int n, double& right, double& top, double& cx, double
   top = ys[0];
   cx = xs[0];
   cy = ys[119];
-  if (CompareDoubles(cx, 0, kFloatTolerance) == 0) cx = 0;
-  if (CompareDoubles(cy, 0, kFloatTolerance) == 0) cy = 0;
+  if (CompareDoubles(cx, 0, kOutlineTolerance) == 0) cx = 0;
+  if (CompareDoubles(cy, 0, kOutlineTolerance) == 0) cy = 0;
   return true;
 }
 
@@ -180,9 +180,9 @@ void Plot2DImp::GrowByEllipses(bool x, double& low, double& high) {
     if (entry.set == 0 || entry.set > data.GetNumSets()) continue;
     for (int p = 1; p <= data.GetNumPoints(entry.set); ++p) {
       const double v = x ? data.GetX(entry.set, p) : data.GetY(entry.set, p);
-      if (IsMissing(v)) continue;
-      if (low == kMissing || v < low) low = v;
-      if (high == kMissing || v > high) high = v;
+      if (IsGroup2Missing(v)) continue;
+      if (low == kGroup2Missing || v < low) low = v;
+      if (high == kGroup2Missing || v > high) high = v;
     }
   }
 }

@@ -16,7 +16,7 @@ namespace {
 
 using plottest::PlotWindow;
 
-std::vector<float> SetValues(Plot2D& plot, bool x, int set) {
+std::vector<float> EllipseSetValues(Plot2D& plot, bool x, int set) {
   std::vector<float> values(Plot2DImp::kEllipsePoints + 1);
   const int n = plot.GetSetValues(2, x, set, values.data());
   values.resize(n + 1);
@@ -51,7 +51,7 @@ TEST_F(PlotWindow, EllipseNumberThreeOnAnEmptyPlotLeavesTwoPlaceholders) {
 
 TEST_F(PlotWindow, EllipseOutlineRunsClockwiseFromTheTopAndCloses) {
   m_plot->SetEllipse(1, 2, 1, 0, 0, "");
-  const auto xs = SetValues(*m_plot, true, 1), ys = SetValues(*m_plot, false, 1);
+  const auto xs = EllipseSetValues(*m_plot, true, 1), ys = EllipseSetValues(*m_plot, false, 1);
   ASSERT_EQ(xs.size(), 481u);
   struct Case {
     int index;  // from 0
@@ -82,7 +82,7 @@ TEST_F(PlotWindow, EllipseOutlineRunsClockwiseFromTheTopAndCloses) {
 
 TEST_F(PlotWindow, EllipseOfZeroWidthSitsOnItsCentre) {
   m_plot->SetEllipse(1, 0, 3, 1.5, -2, "");
-  const auto xs = SetValues(*m_plot, true, 1), ys = SetValues(*m_plot, false, 1);
+  const auto xs = EllipseSetValues(*m_plot, true, 1), ys = EllipseSetValues(*m_plot, false, 1);
   for (size_t i = 1; i < xs.size(); ++i) {
     ASSERT_FLOAT_EQ(xs[i], 1.5f) << i;
     ASSERT_FLOAT_EQ(ys[i], -2.0f) << i;
