@@ -94,6 +94,12 @@ public:
   // stored outline style ("NamedEllipses").
   void SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name);
   void SetEllipseVisible(int n, bool visible);
+  // The data label of point (series, row); anchor 0 keeps the label's own.
+  void SetYLabel(int series, int row, const char* text, int anchor);
+  CString GetYLabel(int series, int row);
+  void RemoveYLabels();
+  // A user label at data coordinates (rotation as the chart model numbers it).
+  void AddLabel(double x, double y, const char* text, const char* name, int rotation);
   void IsLimitsVisible(std::vector<int>& visible);
   // Copies data set set of chart group group into values[1..]; returns the count.
   int GetSetValues(int group, bool x, int set, float* values);

@@ -4,7 +4,9 @@
 // zoom history, the axes and their annotation, and the scale notifications
 // to the plot's listeners.
 #include <array>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "plot/plots/PlotImp.h"
@@ -182,6 +184,24 @@ public:
   void RemoveGroup2Sets();
   static constexpr int kEllipsePoints = 480;
 
+  // ---- chart labels ----
+  // A user label at data coordinates or at a pixel: named by name (when
+  // free) or "%s %d" of the name, or of "User Defined", and a counter.
+  void AddLabel(double x, double y, const char* text, const char* name, int rotation);
+  void AddLabel(const CPoint& pixel, const char* text, const char* name, int rotation);
+  bool RemovePixelLabel(const char* name);
+  void RemoveAddedLabels();
+  void RemoveLabels(const CString& prefix);
+  // The data label "l<series>,<row>" of a point; anchor 0 keeps the one it has.
+  void SetYLabel(int series, int row, const char* text, int anchor);
+  CString GetYLabel(int series, int row);
+  void RemoveYLabel(const std::vector<std::pair<int, int>>& points);
+  void RemoveYLabels();
+  // Removes labels by position (from 1) and renumbers the point table.
+  void RemoveLabelsByPosition(std::vector<int> positions);
+  // The label position of point (series, row), 0 without a data label.
+  int LabelIdOf(int series, int row) const;
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -229,4 +249,9 @@ private:
     CString name;
   };
   std::vector<EllipseEntry> m_ellipses;
+  // Point table: the label position of each labelled point.
+  std::map<std::pair<int, int>, int> m_labelIds;
+  int m_userLabels = 0;
+  CString NextUserLabelName(const char* name);
+  void AddUserLabel(bool pixel, double x, double y, const char* text, const char* name, int rotation);
 };
