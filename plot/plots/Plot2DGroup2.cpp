@@ -45,6 +45,7 @@ int Plot2DImp::NewGroup2DataSet(int points) {
 
 void Plot2DImp::RemoveGroup2Sets() {
   m_group2Sets = 0;
+  m_zeroSetX = m_zeroSetY = 0;
   m_ellipses.clear();
   m_xrt->Group(2).Data2D().SetNumSets(0);
 }
@@ -185,4 +186,49 @@ void Plot2DImp::GrowByEllipses(bool x, double& low, double& high) {
       if (high == kGroup2Missing || v > high) high = v;
     }
   }
+}
+
+// ---- zero lines -----------------------------------------------------------------------
+
+bool Plot2DImp::SetZeroLineOf(int axis, bool show) {
+  int& set = axis == 2 ? m_zeroSetX : m_zeroSetY;
+  const bool created = set == 0;
+  if (created) set = NewGroup2DataSet(2);
+  UpdateZeroLine(axis);
+  ChartStyle& style = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set));
+  style.SetSymbolShape(0);
+  if (created) LookupNamedLineStyle("Zero", style.GetLine());
+  style.GetLine().SetVisible(show);
+  return true;
+}
+
+bool Plot2DImp::SetZeroLineX(bool show) { return SetZeroLineOf(2, show); }
+bool Plot2DImp::SetZeroLineY(bool show) { return SetZeroLineOf(1, show); }
+bool Plot2DImp::SetZeroLine(bool show) {
+  SetZeroLineX(show);
+  return SetZeroLineY(show);
+}
+
+void Plot2DImp::UpdateZeroLine(int axis) {
+  if (!m_xrt) return;
+  const int set = axis == 2 ? m_zeroSetX : axis == 1 ? m_zeroSetY : 0;
+  if (set == 0) return;
+  Xrt2DData& data = m_xrt->Group(2).Data2D();
+  const double low = axis == 2 ? GetYMin() : GetXMin();
+  const double high = axis == 2 ? GetYMax() : GetXMax();
+  const float xs[2] = {axis == 2 ? 0.0f : static_cast<float>(low), axis == 2 ? 0.0f : static_cast<float>(high)};
+  const float ys[2] = {axis == 2 ? static_cast<float>(low) : 0.0f, axis == 2 ? static_cast<float>(high) : 0.0f};
+  data.SetXData(set, xs, 2);
+  data.SetYData(set, ys, 2);
+}
+
+int Plot2DImp::GetZeroLineSeries(int axis) const {
+  const int set = axis == 1 ? m_zeroSetX : axis == 2 ? m_zeroSetY : 0;
+  return set == 0 ? 0 : Group2SeriesOf(set);
+}
+
+void Plot2DImp::SaveZeroLineStyle() {
+  const int set = m_zeroSetX ? m_zeroSetX : m_zeroSetY;
+  if (!m_settings || set == 0) return;
+  WriteNamedLineStyle(m_settings.get(), "Zero", m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine());
 }

@@ -128,6 +128,9 @@ void Plot2DImp::SetUpdatePlot(bool on, bool transfer) {
 void Plot2DImp::ScaleUpdated(ScalingSubject*) { HandleScaleChange(); }
 
 void Plot2DImp::HandleScaleChange() {
+  // The zero lines span the shown range.
+  UpdateZeroLine(1);
+  UpdateZeroLine(2);
   if (m_hold) {
     m_pending = true;
     return;
@@ -774,6 +777,8 @@ void Plot2DImp::TransferData() {
     m_resetScales = false;
   }
   ClearDataRanges();
+  UpdateZeroLine(1);
+  UpdateZeroLine(2);
   m_hold = savedHold;
   if (!m_hold && m_pending) HandleScaleChange();
   if (GetLegendVisibility() == LegendAutomatic) ShowAutomaticLegend();

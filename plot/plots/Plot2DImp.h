@@ -183,6 +183,16 @@ public:
   // Forgets every group-2 set (ellipses included) and empties chart group 2.
   void RemoveGroup2Sets();
   static constexpr int kEllipsePoints = 480;
+  // Lines at x = 0 (vertical) and y = 0 (horizontal) across the shown range.
+  bool SetZeroLineX(bool show);
+  bool SetZeroLineY(bool show);
+  bool SetZeroLine(bool show);
+  // Axis 2 re-spans the vertical line, axis 1 the horizontal one.
+  void UpdateZeroLine(int axis);
+  // Axis 1: the group-2 series of the vertical line, 2: of the horizontal
+  // one; 0 when that line does not exist.
+  int GetZeroLineSeries(int axis) const;
+  void SaveZeroLineStyle();
 
   // ---- chart labels ----
   // A user label at data coordinates or at a pixel: named by name (when
@@ -244,6 +254,8 @@ private:
   bool m_defaultSettings = false;
   std::unique_ptr<NamedSeriesStyles> m_named;
   int m_group2Sets = 0;
+  int m_zeroSetX = 0, m_zeroSetY = 0;  // the vertical and the horizontal line
+  bool SetZeroLineOf(int axis, bool show);
   struct EllipseEntry {
     int set = 0;  // 0: a placeholder
     CString name;

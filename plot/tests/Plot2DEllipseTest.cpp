@@ -152,3 +152,55 @@ TEST_F(PlotWindow, EllipseOutlineTakesItsNamedStyleElseTheEllipseKeys) {
   EXPECT_EQ(group.GetChartStyle(2).GetLine().GetPattern(), 1);
   EXPECT_EQ(group.GetChartStyle(1).GetLine().GetPattern(), 4);
 }
+
+TEST_F(PlotWindow, ZeroLinesSpanTheShownRangeAndReuseTheirSets) {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+  section->WriteInt("LimitLineZero", 3);
+  section->WriteInt("LimitColorZero", 0x123456);
+  Plot2D& plot = *m_plot;
+  Plot2DImp& imp = *plot.GetImp2D();
+  imp.AdoptSettingsSection(*section);
+  plot.SetUpdatePlot(false, false);
+  plot.SetNumSeries(1);
+  plot.SetNumRows(1, 2);
+  plot.SetXVal(1, 1, -2);
+  plot.SetYVal(1, 1, -1);
+  plot.SetXVal(1, 2, 3);
+  plot.SetYVal(1, 2, 4);
+  plot.SetUpdatePlot(true, true);
+
+  EXPECT_TRUE(imp.SetZeroLineX(false));
+  EXPECT_EQ(imp.GetZeroLineSeries(1), 1) << "the first group-2 set";
+  EXPECT_EQ(imp.GetZeroLineSeries(2), 0);
+  ChartGroup& group = plot.GetChart()->GetChartGroup(2);
+  EXPECT_FALSE(group.GetChartStyle(1).GetLine().IsVisible());
+  EXPECT_EQ(group.GetChartStyle(1).GetSymbolShape(), 0);
+  EXPECT_EQ(group.GetChartStyle(1).GetLine().GetColor(), 0x123456u) << "the stored \"Zero\" style";
+  imp.SetZeroLineX(true);
+  EXPECT_EQ(imp.Group2SetsInUse(), 1) << "shown again without another set";
+  EXPECT_TRUE(group.GetChartStyle(1).GetLine().IsVisible());
+
+  auto line = [&](int set) {
+    std::vector<float> xs(3), ys(3);
+    plot.GetSetValues(2, true, set, xs.data());
+    plot.GetSetValues(2, false, set, ys.data());
+    return std::vector<float>{xs[1], ys[1], xs[2], ys[2]};
+  };
+  EXPECT_EQ(line(1), (std::vector<float>{0, static_cast<float>(imp.GetYMin()), 0, static_cast<float>(imp.GetYMax())}));
+  plot.SetYScale(-10, 20, -99);
+  EXPECT_EQ(line(1), (std::vector<float>{0, -10, 0, 20})) << "re-spanned after the y scale changed";
+
+  imp.SetZeroLineY(true);
+  EXPECT_EQ(imp.GetZeroLineSeries(2), 2);
+  EXPECT_EQ(line(2), (std::vector<float>{static_cast<float>(imp.GetXMin()), 0, static_cast<float>(imp.GetXMax()), 0}));
+  // Zero lines never widen the automatic scales.
+  imp.ClearDataRanges();
+  EXPECT_FLOAT_EQ(imp.GetMaxYVal(), 4);
+
+  group.GetChartStyle(1).GetLine().SetWidth(4);
+  imp.SaveZeroLineStyle();
+  int width = 0;
+  ASSERT_TRUE(imp.SettingsSection()->ReadInt("LimitLineWidthZero", width));
+  EXPECT_EQ(width, 4);
+}
