@@ -12,6 +12,7 @@
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/PlotExceptions.h"
 #include "plot/plots/PlotSettings.h"
+#include "plot/plots/Regression.h"
 #include "plot/views/CompareDoubles.h"
 #include "utilities/config/ConfigurationSection.h"
 
@@ -46,6 +47,7 @@ int Plot2DImp::NewGroup2DataSet(int points) {
 void Plot2DImp::RemoveGroup2Sets() {
   m_group2Sets = 0;
   m_zeroSetX = m_zeroSetY = 0;
+  m_regressionSet = 0;
   m_ellipses.clear();
   m_xrt->Group(2).Data2D().SetNumSets(0);
 }
@@ -231,4 +233,94 @@ void Plot2DImp::SaveZeroLineStyle() {
   const int set = m_zeroSetX ? m_zeroSetX : m_zeroSetY;
   if (!m_settings || set == 0) return;
   WriteNamedLineStyle(m_settings.get(), "Zero", m_xrt->Group(2).GetChartStyle(Group2SeriesOf(set)).GetLine());
+}
+
+// ---- regression line ------------------------------------------------------------------
+
+void Plot2DImp::CollectRegressionPairs(std::vector<float>& x, std::vector<float>& y) {
+  for (int s = 1; s <= GetNSeries(); ++s) {
+    const int n = GetNRows(s);
+    std::vector<float> xs(n + 1), ys(n + 1);
+    GetXVector(s, xs.data(), n);
+    GetYVector(s, ys.data(), n);
+    x.insert(x.end(), xs.begin() + 1, xs.end());
+    y.insert(y.end(), ys.begin() + 1, ys.end());
+  }
+}
+
+CString Plot2DImp::GetRegressionLineLabel() {
+  std::vector<float> x, y;
+  CollectRegressionPairs(x, y);
+  return RegressionLabelText(FitRegressionLine(x, y));
+}
+
+void Plot2DImp::ShowRegressionLine(bool show, bool showLabel) {
+  if (!m_xrt || m_inRegression) return;
+  static const char* const kLabelName = "Regression Label";
+  m_regressionShown = show;
+  struct Guard {
+    bool& flag;
+    explicit Guard(bool& f) : flag(f) { flag = true; }
+    ~Guard() { flag = false; }
+  } guard(m_inRegression);
+  bool drawing;
+  HoldDrawing(drawing);
+  try {
+    double low = GetXMin(), high = GetXMax();
+    const double dataLow = GetMinXVal(), dataHigh = GetMaxXVal();
+    if (dataLow != kGroup2Missing && dataLow < low) low = dataLow;
+    if (dataHigh != kGroup2Missing && dataHigh > high) high = dataHigh;
+    ChartLabels& labels = m_xrt->GetChartLabels();
+    Chart2DLabel label;
+    bool hasLabel = labels.FindLabel(kLabelName, &label) > 0;
+    if (!hasLabel && showLabel) {
+      label = labels.AddLabel(kLabelName, true);
+      label.Get2DImp()->SetUniqueName(kLabelName);
+      hasLabel = true;
+    }
+    bool fitted = false;
+    if (show) {
+      AxisOf(5).SetMultiplier(1.0);
+      std::vector<float> x, y;
+      CollectRegressionPairs(x, y);
+      const RegressionFit fit = FitRegressionLine(x, y);
+      // Without a fit (no pair, or no spread of x) neither line nor label shows.
+      if (fit.valid) {
+        fitted = true;
+        if (m_regressionSet == 0) m_regressionSet = NewGroup2DataSet(2);
+        const float xs[2] = {static_cast<float>(low), static_cast<float>(high)};
+        const float ys[2] = {static_cast<float>(fit.slope * low + fit.intercept),
+                             static_cast<float>(fit.slope * high + fit.intercept)};
+        Xrt2DData& data = m_xrt->Group(2).Data2D();
+        data.SetXData(m_regressionSet, xs, 2);
+        data.SetYData(m_regressionSet, ys, 2);
+        ChartStyle& style = m_xrt->Group(2).GetChartStyle(Group2SeriesOf(m_regressionSet));
+        ReadNamedLineStyle(m_settings.get(), "Regression", style.GetLine());
+        style.SetSymbolShape(0);
+        if (showLabel && hasLabel) label.SetText(RegressionLabelText(fit));
+        if (hasLabel) {
+          // The corner the line leaves free, as the axes' directions show it.
+          const bool rx = IsXAxisReversed(), ry = IsYAxisReversed();
+          int anchor;
+          double at;
+          if (fit.slope > 0) {
+            at = GetXMin();
+            anchor = rx && ry ? 5 : rx ? 7 : ry ? 6 : 8;
+          } else {
+            at = GetXMax();
+            anchor = rx && ry ? 6 : rx ? 8 : ry ? 5 : 7;
+          }
+          label.Get2DImp()->AttachCoord(at, GetYMax());
+          label.Get2DImp()->SetAnchor(anchor);
+          label.SetVisible(true);
+        }
+      }
+    }
+    if (m_regressionSet) m_xrt->Group(2).Data2D().SetSetDisplayed(m_regressionSet, show && fitted);
+    if (showLabel && hasLabel) label.SetVisible(show && fitted);
+  } catch (...) {
+    RestoreDrawing(drawing);
+    throw;
+  }
+  RestoreDrawing(drawing);
 }

@@ -128,9 +128,10 @@ void Plot2DImp::SetUpdatePlot(bool on, bool transfer) {
 void Plot2DImp::ScaleUpdated(ScalingSubject*) { HandleScaleChange(); }
 
 void Plot2DImp::HandleScaleChange() {
-  // The zero lines span the shown range.
+  // The zero lines and the regression line span the shown range.
   UpdateZeroLine(1);
   UpdateZeroLine(2);
+  if (m_regressionShown) ShowRegressionLine(true, false);
   if (m_hold) {
     m_pending = true;
     return;
@@ -776,6 +777,7 @@ void Plot2DImp::TransferData() {
   } else {
     m_resetScales = false;
   }
+  if (m_regressionShown) ShowRegressionLine(true, true);
   ClearDataRanges();
   UpdateZeroLine(1);
   UpdateZeroLine(2);

@@ -193,6 +193,11 @@ public:
   // one; 0 when that line does not exist.
   int GetZeroLineSeries(int axis) const;
   void SaveZeroLineStyle();
+  // The least-squares line through every series' points, with the
+  // "Regression Label" giving its equation.
+  void ShowRegressionLine(bool show, bool showLabel);
+  bool IsRegressionLineVisible() const { return m_regressionShown; }
+  CString GetRegressionLineLabel();
 
   // ---- chart labels ----
   // A user label at data coordinates or at a pixel: named by name (when
@@ -256,6 +261,10 @@ private:
   int m_group2Sets = 0;
   int m_zeroSetX = 0, m_zeroSetY = 0;  // the vertical and the horizontal line
   bool SetZeroLineOf(int axis, bool show);
+  int m_regressionSet = 0;
+  bool m_regressionShown = false;
+  bool m_inRegression = false;  // its own axis changes must not refit it again
+  void CollectRegressionPairs(std::vector<float>& x, std::vector<float>& y);
   struct EllipseEntry {
     int set = 0;  // 0: a placeholder
     CString name;
