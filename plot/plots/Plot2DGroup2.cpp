@@ -216,8 +216,8 @@ void Plot2DImp::UpdateZeroLine(int axis) {
   const int set = axis == 2 ? m_zeroSetX : axis == 1 ? m_zeroSetY : 0;
   if (set == 0) return;
   Xrt2DData& data = m_xrt->Group(2).Data2D();
-  const double low = axis == 2 ? GetYMin() : GetXMin();
-  const double high = axis == 2 ? GetYMax() : GetXMax();
+  const double low = axis == 2 ? Plot2DImp::GetYMin() : GetXMin();
+  const double high = axis == 2 ? Plot2DImp::GetYMax() : GetXMax();
   const float xs[2] = {axis == 2 ? 0.0f : static_cast<float>(low), axis == 2 ? 0.0f : static_cast<float>(high)};
   const float ys[2] = {axis == 2 ? static_cast<float>(low) : 0.0f, axis == 2 ? static_cast<float>(high) : 0.0f};
   data.SetXData(set, xs, 2);
@@ -242,7 +242,7 @@ void Plot2DImp::CollectRegressionPairs(std::vector<float>& x, std::vector<float>
     const int n = GetNRows(s);
     std::vector<float> xs(n + 1), ys(n + 1);
     GetXVector(s, xs.data(), n);
-    GetYVector(s, ys.data(), n);
+    Plot2DImp::GetYVector(s, ys.data(), n);
     x.insert(x.end(), xs.begin() + 1, xs.end());
     y.insert(y.end(), ys.begin() + 1, ys.end());
   }
@@ -310,7 +310,7 @@ void Plot2DImp::ShowRegressionLine(bool show, bool showLabel) {
             at = GetXMax();
             anchor = rx && ry ? 6 : rx ? 8 : ry ? 5 : 7;
           }
-          label.Get2DImp()->AttachCoord(at, GetYMax());
+          label.Get2DImp()->AttachCoord(at, Plot2DImp::GetYMax());
           label.Get2DImp()->SetAnchor(anchor);
           label.SetVisible(true);
         }

@@ -114,7 +114,13 @@ void Plot2DImp::SetUpdatePlot(bool on, bool transfer) {
     m_pending = false;
     m_hold = true;
   }
-  PlotImp::SetUpdatePlot(on, transfer);
+  try {
+    PlotImp::SetUpdatePlot(on, transfer);
+  } catch (...) {
+    // Redrawing is back on (PlotImp); so are the scale notifications.
+    if (on) m_hold = m_savedHold;
+    throw;
+  }
   if (transfer) ClearDataRanges();
   if (on) {
     m_hold = m_savedHold;
@@ -510,7 +516,7 @@ int Plot2DImp::GetIndexVector(const CPoint& pixel, int distance, std::vector<OvP
 void Plot2DImp::ShowMarker(const CPoint& pixel, MarkerType type) {
   if (!IsLegal() || GetNSeries() == 0) return;
   double x = kPlotMissing, y = kPlotMissing;
-  GetCoord(pixel, x, y);
+  Plot2DImp::GetCoord(pixel, x, y);
   Chart2DArea& area = m_xrt->GetChart2DArea();
   if (type != MarkerY) {
     Marker* marker = area.GetMarker(false);
@@ -616,21 +622,21 @@ void Plot2DImp::SetIdealXScale() {
 void Plot2DImp::SetIdealYScale() {
   m_auto[kYMin] = m_auto[kYMax] = true;
   double low, high;
-  GetIdealYScale(low, high);
+  Plot2DImp::GetIdealYScale(low, high);
   ApplyAxisRange(2, low, high, kPlotMissing);
 }
 
 void Plot2DImp::ZoomScale(double xLow, double xHigh, double yLow, double yHigh) {
   if (xLow == kPlotMissing) xLow = GetXMin();
   if (xHigh == kPlotMissing) xHigh = GetXMax();
-  if (yLow == kPlotMissing) yLow = GetYMin();
-  if (yHigh == kPlotMissing) yHigh = GetYMax();
+  if (yLow == kPlotMissing) yLow = Plot2DImp::GetYMin();
+  if (yHigh == kPlotMissing) yHigh = Plot2DImp::GetYMax();
   if (!IsLegal()) return;
   if (m_zoom.empty()) {
     m_unzoomed[0] = GetXMin();
     m_unzoomed[1] = GetXMax();
-    m_unzoomed[2] = GetYMin();
-    m_unzoomed[3] = GetYMax();
+    m_unzoomed[2] = Plot2DImp::GetYMin();
+    m_unzoomed[3] = Plot2DImp::GetYMax();
     std::copy(std::begin(m_auto), std::end(m_auto), std::begin(m_savedAuto));
   }
   m_zoom.push_back({xLow, xHigh, yLow, yHigh});
@@ -639,7 +645,7 @@ void Plot2DImp::ZoomScale(double xLow, double xHigh, double yLow, double yHigh) 
   const bool wasHeld = m_hold;
   m_hold = true;
   SetXScale(std::min(xLow, xHigh), std::max(xLow, xHigh), kPlotMissing);
-  SetYScale(std::min(yLow, yHigh), std::max(yLow, yHigh), kPlotMissing);
+  Plot2DImp::SetYScale(std::min(yLow, yHigh), std::max(yLow, yHigh), kPlotMissing);
   if (!wasHeld) {
     m_hold = false;
     HandleScaleChange();
@@ -658,7 +664,7 @@ void Plot2DImp::ZoomOut() {
   const bool wasHeld = m_hold;
   m_hold = true;
   SetXScale(std::min(target[0], target[1]), std::max(target[0], target[1]), kPlotMissing);
-  SetYScale(std::min(target[2], target[3]), std::max(target[2], target[3]), kPlotMissing);
+  Plot2DImp::SetYScale(std::min(target[2], target[3]), std::max(target[2], target[3]), kPlotMissing);
   if (m_zoom.empty()) std::copy(std::begin(m_savedAuto), std::end(m_savedAuto), std::begin(m_auto));
   if (!wasHeld) {
     m_hold = false;
@@ -725,8 +731,8 @@ bool Plot2DImp::ComputeAutomaticXScale(bool resetZoom, double& low, double& high
 }
 
 bool Plot2DImp::ComputeAutomaticYScale(bool resetZoom, double& low, double& high) {
-  const double refLow = resetZoom ? m_unzoomed[2] : GetYMin();
-  const double refHigh = resetZoom ? m_unzoomed[3] : GetYMax();
+  const double refLow = resetZoom ? m_unzoomed[2] : Plot2DImp::GetYMin();
+  const double refHigh = resetZoom ? m_unzoomed[3] : Plot2DImp::GetYMax();
   const double dataLow = GetMinYVal(), dataHigh = GetMaxYVal();
   if (dataLow != kPlotMissing && dataHigh != kPlotMissing &&
       (m_resetScales || m_alwaysRecalc || refLow > dataLow || refHigh < dataHigh)) {
@@ -750,8 +756,8 @@ bool Plot2DImp::ComputeAutomaticYScale(bool resetZoom, double& low, double& high
     if (m_symmetricY) MakeSymmetric(low, high);
     return m_resetScales || (low != kPlotMissing && Differs(low, refLow)) || (high != kPlotMissing && Differs(high, refHigh));
   }
-  low = GetYMin();
-  high = GetYMax();
+  low = Plot2DImp::GetYMin();
+  high = Plot2DImp::GetYMax();
   return false;
 }
 

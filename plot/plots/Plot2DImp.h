@@ -53,22 +53,22 @@ public:
   int SetsPerSeries() const { return m_setsPerSeries; }
   int FirstSet(int series) const { return (series - 1) * m_setsPerSeries + 1; }
 
-  void SetNumSeries(int n);
-  void SetNumRows(int series, int rows);
-  void SetXVal(int series, int row, double x);
+  virtual void SetNumSeries(int n);
+  virtual void SetNumRows(int series, int rows);
+  virtual void SetXVal(int series, int row, double x);
   void SetYVal(int series, int row, double y);
-  void SetXVector(int series, const float* values);
+  virtual void SetXVector(int series, const float* values);
   void SetYVector(int series, const float* values);
   double GetXVal(int series, int row);
-  double GetYVal(int series, int row);
+  virtual double GetYVal(int series, int row);
   int GetNRows(int series);
   int GetNSeries();
   int GetXVector(int series, float* values, int count);
-  int GetYVector(int series, float* values, int count);
+  virtual int GetYVector(int series, float* values, int count);
   double GetXMin();
   double GetXMax();
-  double GetYMin();
-  double GetYMax();
+  virtual double GetYMin();
+  virtual double GetYMax();
   double GetMinXVal();
   double GetMaxXVal();
   double GetMinYVal();
@@ -79,23 +79,23 @@ public:
   void SetSeriesVisible(int series, bool visible);
   void SetSeriesName(int series, const char* label, const char* extra);
   CString GetSeriesName(int series, bool extra);
-  void SetSizeVector(int series, const float* sizes);
-  void SetSizeVal(int series, int row, float size);
+  virtual void SetSizeVector(int series, const float* sizes);
+  virtual void SetSizeVal(int series, int row, float size);
   float GetSizeVal(int series, int row);
 
   // ---- coordinates ----
-  bool GetPixel(const double& x, const double& y, CPoint& pixel);
-  bool GetCoord(const CPoint& pixel, double& x, double& y);
+  virtual bool GetPixel(const double& x, const double& y, CPoint& pixel);
+  virtual bool GetCoord(const CPoint& pixel, double& x, double& y);
   bool GetCoord(int x, int y, CString& xText, CString& yText);
   bool GetIndex(const CPoint& pixel, int& series, int& row, const int& distance);
   int GetIndexVector(const CPoint& pixel, int distance, std::vector<OvPlotIndexData>& out);
 
   // ---- scales and zoom ----
   void GetIdealXScale(double& low, double& high);
-  void GetIdealYScale(double& low, double& high);
+  virtual void GetIdealYScale(double& low, double& high);
   void SetIdealXScale();
   void SetIdealYScale();
-  void SetYScale(double min, double max, double step);
+  virtual void SetYScale(double min, double max, double step);
   void ZoomScale(double xLow, double xHigh, double yLow, double yHigh);
   void SetReverseXAxis(bool reversed);
   void SetReverseYAxis(bool reversed);
@@ -114,6 +114,7 @@ public:
   void SetAxisProportions(double ratio);
   double GetAxisProportions();
   void ClearDataRanges();
+  void SetXValuesGiven() { m_xGiven = true; }
 
   // ---- axes ----
   void SetXAxisNumbers(double start, double step, int count);
@@ -208,10 +209,10 @@ public:
   void RemoveAddedLabels();
   void RemoveLabels(const CString& prefix);
   // The data label "l<series>,<row>" of a point; anchor 0 keeps the one it has.
-  void SetYLabel(int series, int row, const char* text, int anchor);
+  virtual void SetYLabel(int series, int row, const char* text, int anchor);
   CString GetYLabel(int series, int row);
-  void RemoveYLabel(const std::vector<std::pair<int, int>>& points);
-  void RemoveYLabels();
+  virtual void RemoveYLabel(const std::vector<std::pair<int, int>>& points);
+  virtual void RemoveYLabels();
   // Removes labels by position (from 1) and renumbers the point table.
   void RemoveLabelsByPosition(std::vector<int> positions);
   // The label position of point (series, row), 0 without a data label.
