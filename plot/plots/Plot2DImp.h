@@ -56,7 +56,7 @@ public:
   virtual void SetNumSeries(int n);
   virtual void SetNumRows(int series, int rows);
   virtual void SetXVal(int series, int row, double x);
-  void SetYVal(int series, int row, double y);
+  virtual void SetYVal(int series, int row, double y);
   virtual void SetXVector(int series, const float* values);
   void SetYVector(int series, const float* values);
   double GetXVal(int series, int row);
@@ -115,6 +115,7 @@ public:
   double GetAxisProportions();
   void ClearDataRanges();
   void SetXValuesGiven() { m_xGiven = true; }
+  void WidenDataRangeY(double y) { WidenY(y); }
 
   // ---- axes ----
   void SetXAxisNumbers(double start, double step, int count);
