@@ -137,6 +137,7 @@ void Plot2DImp::HandleScaleChange() {
   // The zero lines and the regression line span the shown range.
   UpdateZeroLine(1);
   UpdateZeroLine(2);
+  UpdateLimitLines();
   if (m_regressionShown) ShowRegressionLine(true, false);
   if (m_hold) {
     m_pending = true;
@@ -787,6 +788,7 @@ void Plot2DImp::TransferData() {
   ClearDataRanges();
   UpdateZeroLine(1);
   UpdateZeroLine(2);
+  UpdateLimitLines();
   m_hold = savedHold;
   if (!m_hold && m_pending) HandleScaleChange();
   if (GetLegendVisibility() == LegendAutomatic) ShowAutomaticLegend();

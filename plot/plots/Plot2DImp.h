@@ -185,6 +185,24 @@ public:
   // Forgets every group-2 set (ellipses included) and empties chart group 2.
   void RemoveGroup2Sets();
   static constexpr int kEllipsePoints = 480;
+  // ---- limit lines ----
+  // Limit n (from 1, at most one past the last): a vertical line at an x
+  // value (SetXLimit) or a horizontal one at a y value (SetYLimit), styled
+  // by name from the settings, else with colour (COLORREF) and width; a label
+  // text gives it the label "Limit <series>". Throws Exception "Limit out
+  // of bounds" for any other n.
+  void SetXLimit(int n, double position, const char* labelText, const char* name, unsigned long colour, int width);
+  void SetYLimit(int n, double position, const char* labelText, const char* name, unsigned long colour, int width);
+  // Everything in chart group 2 goes: limits, ellipses, zero and regression lines.
+  void RemoveLimits();
+  int GetXLimitSeries(int n);
+  int GetYLimitSeries(int n);
+  // Re-spans the limit lines over the shown ranges widened four times and
+  // re-places their labels.
+  void UpdateLimitLines();
+  int NumXLimits() const { return static_cast<int>(m_xLimits.size()); }
+  int NumYLimits() const { return static_cast<int>(m_yLimits.size()); }
+
   // Lines at x = 0 (vertical) and y = 0 (horizontal) across the shown range.
   bool SetZeroLineX(bool show);
   bool SetZeroLineY(bool show);
@@ -272,6 +290,13 @@ private:
     CString name;
   };
   std::vector<EllipseEntry> m_ellipses;
+  std::vector<EllipseEntry> m_xLimits, m_yLimits;  // the same {set, name}
+  void SetLimit(bool vertical, int n, double position, const char* labelText, const char* name, unsigned long colour,
+                int width);
+  bool ApplyNamedLimitStyle(const ConfigurationSection* section, int set, const CString& name, const char* labelText);
+  void SetLimitLabel(int set, const char* labelText, const char* uniqueName);
+  CString LimitLabelName(int set) const;
+  int LimitSeries(bool vertical, int n);
   // Point table: the label position of each labelled point.
   std::map<std::pair<int, int>, int> m_labelIds;
   int m_userLabels = 0;
