@@ -3,6 +3,7 @@
 // fills, and the inputs that have no range.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>

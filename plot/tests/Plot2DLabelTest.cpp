@@ -11,6 +11,7 @@
 #include "plot/chart/ChartModel.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/Plot2DTestSupport.h"
+#include "utilities/Exception.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "plot/chart/ChartModel.h"
 #include "plot/plots/PlotExceptions.h"
 #include "plot/plots/PlotNormProb.h"
 #include "plot/tests/Plot2DTestSupport.h"

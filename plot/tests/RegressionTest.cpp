@@ -92,7 +92,9 @@ TEST(Regression, LabelTextsAndFitsWithoutALineOrR2) {
   for (const Case& c : cases) {
     const RegressionFit fit = FitRegressionLine(c.x, c.y);
     EXPECT_EQ(std::string(RegressionLabelText(fit)), c.text);
-    if (fit.valid) EXPECT_TRUE(std::isfinite(fit.slope) && std::isfinite(fit.intercept));
+    if (fit.valid) {
+      EXPECT_TRUE(std::isfinite(fit.slope) && std::isfinite(fit.intercept));
+    }
   }
 }
 
