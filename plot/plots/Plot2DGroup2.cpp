@@ -324,3 +324,55 @@ void Plot2DImp::ShowRegressionLine(bool show, bool showLabel) {
   }
   RestoreDrawing(drawing);
 }
+
+// ---- error bars -----------------------------------------------------------------------
+
+void Plot2DImp::SetYErr(int series, int row, float up, float down) {
+  const bool before = m_errorBars;
+  m_errorBars = true;
+  XrtChartGroup& group2 = m_xrt->Group(2);
+  Xrt2DData& data = group2.Data2D();
+  if (data.GetNumSets() != 4) {
+    data.SetDataType(2);
+    data.SetNumSets(4);
+    const int points = Group1().Data2D().GetNumPoints(1);
+    for (int set = 1; set <= 4; ++set) data.SetNumPoints(set, points);
+  }
+  if (group2.GetChartType() != 6) {
+    group2.SetChartType(6);
+    AxisOf(5).SetMultiplier(1.0);
+  }
+  if (!before) {
+    Line& line = group2.GetChartStyle(1).GetLine();
+    line.SetVisible(true);
+    LookupNamedLineStyle("ErrorBar", line);
+  }
+  const double x = GetXVal(series, row), y = Plot2DImp::GetYVal(series, row);
+  data.SetX(1, row, x);
+  if (CompareDoubles(up, 0, kOutlineTolerance) != 0 && !IsGroup2Missing(up) && !IsGroup2Missing(y)) {
+    const double high = y + up, low = y - (IsGroup2Missing(down) ? up : down);
+    data.SetY(1, row, high);
+    data.SetY(3, row, high);
+    data.SetY(2, row, low);
+    data.SetY(4, row, low);
+    WidenY(high);
+    WidenY(low);
+  } else {
+    const double hole = data.GetHoleValue();
+    for (int set = 1; set <= 4; ++set) data.SetY(set, row, hole);
+  }
+}
+
+double Plot2DImp::GetYErr(int series, int row) {
+  if (!m_errorBars || m_xrt->Group(2).GetChartType() != 6) return kGroup2Missing;
+  const double high = m_xrt->Group(2).Data2D().GetY(1, row);
+  if (IsGroup2Missing(high)) return kGroup2Missing;
+  return high - Plot2DImp::GetYVal(series, row);
+}
+
+void Plot2DImp::RemoveYErr() {
+  if (m_errorBars && m_xrt->Group(2).GetChartType() == 6) m_xrt->Group(2).Data2D().SetNumSets(1);
+  m_errorBars = false;
+}
+
+void Plot2DImp::SetYErrColor(COLORREF colour) { m_xrt->Group(2).GetChartStyle(1).SetFillColor(colour); }

@@ -185,6 +185,15 @@ public:
   // Forgets every group-2 set (ellipses included) and empties chart group 2.
   void RemoveGroup2Sets();
   static constexpr int kEllipsePoints = 480;
+  // ---- error bars (chart group 2 as high-low items, one series at a time) ----
+  // up above and down (up when -99) below y of (series, row); up 0 or -99,
+  // or a missing y, removes the row's bar.
+  void SetYErr(int series, int row, float up, float down);
+  bool HasErrorBars() const { return m_errorBars; }
+  double GetYErr(int series, int row);
+  void RemoveYErr();
+  void SetYErrColor(COLORREF colour);
+
   // ---- limit lines ----
   // Limit n (from 1, at most one past the last): a vertical line at an x
   // value (SetXLimit) or a horizontal one at a y value (SetYLimit), styled
@@ -282,6 +291,7 @@ private:
   int m_zeroSetX = 0, m_zeroSetY = 0;  // the vertical and the horizontal line
   bool SetZeroLineOf(int axis, bool show);
   int m_regressionSet = 0;
+  bool m_errorBars = false;
   bool m_regressionShown = false;
   bool m_inRegression = false;  // its own axis changes must not refit it again
   void CollectRegressionPairs(std::vector<float>& x, std::vector<float>& y);

@@ -106,3 +106,32 @@ TEST_F(LimitPlot, RemovingLimitsEmptiesChartGroupTwo) {
   Imp().SetXLimit(1, 3, "", "", 0, 1);
   EXPECT_EQ(Imp().Group2SetsInUse(), 1) << "allocation starts again at set 1";
 }
+
+TEST_F(LimitPlot, ErrorBarsHoldBothEndsOfARow) {
+  m_plot->SetNumSeries(1);
+  m_plot->SetNumRows(1, 4);
+  for (int r = 1; r <= 4; ++r) {
+    m_plot->SetXVal(1, r, r);
+    m_plot->SetYVal(1, r, 2);
+  }
+  Imp().SetYErr(1, 3, 0.5f, -99);
+  EXPECT_TRUE(Imp().HasErrorBars());
+  ChartGroup& group = m_plot->GetChart()->GetChartGroup(2);
+  EXPECT_EQ(group.GetChartType(), 6);
+  Data& data = group.GetData();
+  ASSERT_EQ(data.GetNumSets(), 4);
+  EXPECT_DOUBLE_EQ(data.GetY(1, 3), 2.5);
+  EXPECT_DOUBLE_EQ(data.GetY(3, 3), 2.5);
+  EXPECT_DOUBLE_EQ(data.GetY(2, 3), 1.5);
+  EXPECT_DOUBLE_EQ(data.GetY(4, 3), 1.5);
+  EXPECT_DOUBLE_EQ(data.GetX(1, 3), 3);
+  EXPECT_DOUBLE_EQ(Imp().GetYErr(1, 3), 0.5);
+  Imp().SetYErr(1, 2, 1, 0.25f);
+  EXPECT_DOUBLE_EQ(data.GetY(2, 2), 1.75) << "its own lower length";
+
+  Imp().SetYErr(1, 3, 0, 1);
+  EXPECT_EQ(Imp().GetYErr(1, 3), -99) << "no bar for an upper length of 0";
+  Imp().RemoveYErr();
+  EXPECT_FALSE(Imp().HasErrorBars());
+  EXPECT_EQ(Imp().GetYErr(1, 2), -99);
+}
