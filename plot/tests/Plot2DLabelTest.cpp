@@ -6,12 +6,14 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "plot/chart/ChartModel.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "utilities/Exception.h"
+#include "utilities/log/Log.h"
 
 namespace {
 
@@ -167,4 +169,12 @@ TEST_F(LabelPlot, LongTextsAreCutAtTheControlsHundredLines) {
   int lines = 1;
   for (int i = 0; i < back.GetLength(); ++i) lines += back[i] == '\n';
   EXPECT_EQ(lines, 100);
+
+  // The cut is reported in the log.
+  plottest::TempDir dir;
+  if (!Log::IsValid()) ASSERT_TRUE(Log::CreateInstance(dir.File("plot.log").c_str()));
+  label.SetText(text);
+  std::vector<char> buffer(1 << 16);
+  ASSERT_TRUE(Log::GetBuffer(buffer.data(), static_cast<std::uint32_t>(buffer.size())));
+  EXPECT_NE(std::string(buffer.data()).find("131 lines; only the first 100 are shown"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 #include "plot/chart/TextLists.h"
 #include "plot/chart/xrt2d/XrtProperties.h"
 #include "utilities/Exception.h"
+#include "utilities/log/Log.h"
 
 namespace {
 
@@ -143,6 +144,15 @@ CString XrtChart2DLabel::GetText() const {
 }
 
 void XrtChart2DLabel::SetText(const char* text) {
+  // The control shows at most 100 lines; say so when more are cut off.
+  int count = text && *text ? 1 : 0;
+  for (const char* c = text; c && *c; ++c)
+    if (*c == '\n' || (*c == '\r' && c[1] != '\n')) ++count;
+  if (count > 100) {
+    CString message;
+    message.Format("The label text has %d lines; only the first 100 are shown.", count);
+    Log::WriteMessage("XrtChart2DLabel", "SetText", message, Log::Warning, true);
+  }
   char** lines = SplitLines(text);
   XrtTextAreaSetValues(m_record->textArea, 3334, lines, 0);
   FreeLines(lines);
