@@ -172,7 +172,9 @@ TEST_F(LabelPlot, LongTextsAreCutAtTheControlsHundredLines) {
 
   // The cut is reported in the log.
   plottest::TempDir dir;
-  if (!Log::IsValid()) ASSERT_TRUE(Log::CreateInstance(dir.File("plot.log").c_str()));
+  if (!Log::IsValid()) {
+    ASSERT_TRUE(Log::CreateInstance(dir.File("plot.log").c_str()));
+  }
   label.SetText(text);
   std::vector<char> buffer(1 << 16);
   ASSERT_TRUE(Log::GetBuffer(buffer.data(), static_cast<std::uint32_t>(buffer.size())));
