@@ -145,7 +145,15 @@ void PlotImp::SetupPlot() {
 
 void PlotImp::SetUpdatePlot(bool on, bool transfer) {
   if (!m_chart) return;
-  if (!m_chart->GetRepaint() && on && transfer) TransferData();
+  if (!m_chart->GetRepaint() && on && transfer) {
+    // A transfer that throws still leaves redrawing on, as asked for.
+    try {
+      TransferData();
+    } catch (...) {
+      m_chart->SetRepaint(true);
+      throw;
+    }
+  }
   m_chart->SetRepaint(on);
 }
 

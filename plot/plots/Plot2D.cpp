@@ -213,6 +213,21 @@ void Plot2D::SetLimitsVisible(const std::vector<int>& visible) {
     group.GetChartStyle(static_cast<int>(i) + 1).GetLine().SetVisible(visible[i] == 1);
 }
 
+void Plot2D::SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name) {
+  m_imp2D->SetEllipse(n, rx, ry, cx, cy, name);
+}
+
+void Plot2D::SetEllipseVisible(int n, bool visible) { m_imp2D->SetEllipseVisible(n, visible); }
+
+void Plot2D::SetYLabel(int series, int row, const char* text, int anchor) {
+  m_imp2D->SetYLabel(series, row, text, anchor);
+}
+CString Plot2D::GetYLabel(int series, int row) { return m_imp2D->GetYLabel(series, row); }
+void Plot2D::RemoveYLabels() { m_imp2D->RemoveYLabels(); }
+void Plot2D::AddLabel(double x, double y, const char* text, const char* name, int rotation) {
+  m_imp2D->AddLabel(x, y, text, name, rotation);
+}
+
 void Plot2D::IsLimitsVisible(std::vector<int>& visible) {
   visible.clear();
   ChartGroup& group = GetChart()->GetChartGroup(2);

@@ -90,6 +90,16 @@ public:
   void ShowSeriesSymbols(bool show, int series);
   // Entry i (from 0) shows or hides the line of chart style i + 1 of group 2.
   void SetLimitsVisible(const std::vector<int>& visible);
+  // Ellipse n (from 1) with radii (rx, ry) around (cx, cy); name picks its
+  // stored outline style ("NamedEllipses").
+  void SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name);
+  void SetEllipseVisible(int n, bool visible);
+  // The data label of point (series, row); anchor 0 keeps the label's own.
+  void SetYLabel(int series, int row, const char* text, int anchor);
+  CString GetYLabel(int series, int row);
+  void RemoveYLabels();
+  // A user label at data coordinates (rotation as the chart model numbers it).
+  void AddLabel(double x, double y, const char* text, const char* name, int rotation);
   void IsLimitsVisible(std::vector<int>& visible);
   // Copies data set set of chart group group into values[1..]; returns the count.
   int GetSetValues(int group, bool x, int set, float* values);

@@ -114,7 +114,13 @@ void Plot2DImp::SetUpdatePlot(bool on, bool transfer) {
     m_pending = false;
     m_hold = true;
   }
-  PlotImp::SetUpdatePlot(on, transfer);
+  try {
+    PlotImp::SetUpdatePlot(on, transfer);
+  } catch (...) {
+    // Redrawing is back on (PlotImp); so are the scale notifications.
+    if (on) m_hold = m_savedHold;
+    throw;
+  }
   if (transfer) ClearDataRanges();
   if (on) {
     m_hold = m_savedHold;
@@ -128,6 +134,11 @@ void Plot2DImp::SetUpdatePlot(bool on, bool transfer) {
 void Plot2DImp::ScaleUpdated(ScalingSubject*) { HandleScaleChange(); }
 
 void Plot2DImp::HandleScaleChange() {
+  // The zero lines and the regression line span the shown range.
+  UpdateZeroLine(1);
+  UpdateZeroLine(2);
+  UpdateLimitLines();
+  if (m_regressionShown) ShowRegressionLine(true, false);
   if (m_hold) {
     m_pending = true;
     return;
@@ -367,6 +378,7 @@ double Plot2DImp::GetMinXVal() {
     const int set = FirstSet(s);
     for (int p = 1; p <= data.GetNumPoints(set); ++p) Grow(low, high, data.GetX(set, p));
   }
+  GrowByEllipses(true, low, high);
   m_cache[kXMin] = low;
   m_cache[kXMax] = high;
   return low;
@@ -404,6 +416,10 @@ double Plot2DImp::GetMaxYVal() {
     const double v = GetSeriesYExtreme(s, KeepLargest);
     if (v != kPlotMissing && (best == kPlotMissing || v > best)) best = v;
   }
+  {
+    double low = best;
+    GrowByEllipses(false, low, best);
+  }
   m_cache[kYMax] = best;
   return best;
 }
@@ -414,6 +430,10 @@ double Plot2DImp::GetMinYVal() {
   for (int s = 1; s <= GetNSeries(); ++s) {
     const double v = GetSeriesYExtreme(s, KeepSmallest);
     if (v != kPlotMissing && (best == kPlotMissing || v < best)) best = v;
+  }
+  {
+    double high = best;
+    GrowByEllipses(false, best, high);
   }
   m_cache[kYMin] = best;
   return best;
@@ -497,7 +517,7 @@ int Plot2DImp::GetIndexVector(const CPoint& pixel, int distance, std::vector<OvP
 void Plot2DImp::ShowMarker(const CPoint& pixel, MarkerType type) {
   if (!IsLegal() || GetNSeries() == 0) return;
   double x = kPlotMissing, y = kPlotMissing;
-  GetCoord(pixel, x, y);
+  Plot2DImp::GetCoord(pixel, x, y);
   Chart2DArea& area = m_xrt->GetChart2DArea();
   if (type != MarkerY) {
     Marker* marker = area.GetMarker(false);
@@ -603,21 +623,21 @@ void Plot2DImp::SetIdealXScale() {
 void Plot2DImp::SetIdealYScale() {
   m_auto[kYMin] = m_auto[kYMax] = true;
   double low, high;
-  GetIdealYScale(low, high);
+  Plot2DImp::GetIdealYScale(low, high);
   ApplyAxisRange(2, low, high, kPlotMissing);
 }
 
 void Plot2DImp::ZoomScale(double xLow, double xHigh, double yLow, double yHigh) {
   if (xLow == kPlotMissing) xLow = GetXMin();
   if (xHigh == kPlotMissing) xHigh = GetXMax();
-  if (yLow == kPlotMissing) yLow = GetYMin();
-  if (yHigh == kPlotMissing) yHigh = GetYMax();
+  if (yLow == kPlotMissing) yLow = Plot2DImp::GetYMin();
+  if (yHigh == kPlotMissing) yHigh = Plot2DImp::GetYMax();
   if (!IsLegal()) return;
   if (m_zoom.empty()) {
     m_unzoomed[0] = GetXMin();
     m_unzoomed[1] = GetXMax();
-    m_unzoomed[2] = GetYMin();
-    m_unzoomed[3] = GetYMax();
+    m_unzoomed[2] = Plot2DImp::GetYMin();
+    m_unzoomed[3] = Plot2DImp::GetYMax();
     std::copy(std::begin(m_auto), std::end(m_auto), std::begin(m_savedAuto));
   }
   m_zoom.push_back({xLow, xHigh, yLow, yHigh});
@@ -626,7 +646,7 @@ void Plot2DImp::ZoomScale(double xLow, double xHigh, double yLow, double yHigh) 
   const bool wasHeld = m_hold;
   m_hold = true;
   SetXScale(std::min(xLow, xHigh), std::max(xLow, xHigh), kPlotMissing);
-  SetYScale(std::min(yLow, yHigh), std::max(yLow, yHigh), kPlotMissing);
+  Plot2DImp::SetYScale(std::min(yLow, yHigh), std::max(yLow, yHigh), kPlotMissing);
   if (!wasHeld) {
     m_hold = false;
     HandleScaleChange();
@@ -645,7 +665,7 @@ void Plot2DImp::ZoomOut() {
   const bool wasHeld = m_hold;
   m_hold = true;
   SetXScale(std::min(target[0], target[1]), std::max(target[0], target[1]), kPlotMissing);
-  SetYScale(std::min(target[2], target[3]), std::max(target[2], target[3]), kPlotMissing);
+  Plot2DImp::SetYScale(std::min(target[2], target[3]), std::max(target[2], target[3]), kPlotMissing);
   if (m_zoom.empty()) std::copy(std::begin(m_savedAuto), std::end(m_savedAuto), std::begin(m_auto));
   if (!wasHeld) {
     m_hold = false;
@@ -712,8 +732,8 @@ bool Plot2DImp::ComputeAutomaticXScale(bool resetZoom, double& low, double& high
 }
 
 bool Plot2DImp::ComputeAutomaticYScale(bool resetZoom, double& low, double& high) {
-  const double refLow = resetZoom ? m_unzoomed[2] : GetYMin();
-  const double refHigh = resetZoom ? m_unzoomed[3] : GetYMax();
+  const double refLow = resetZoom ? m_unzoomed[2] : Plot2DImp::GetYMin();
+  const double refHigh = resetZoom ? m_unzoomed[3] : Plot2DImp::GetYMax();
   const double dataLow = GetMinYVal(), dataHigh = GetMaxYVal();
   if (dataLow != kPlotMissing && dataHigh != kPlotMissing &&
       (m_resetScales || m_alwaysRecalc || refLow > dataLow || refHigh < dataHigh)) {
@@ -737,8 +757,8 @@ bool Plot2DImp::ComputeAutomaticYScale(bool resetZoom, double& low, double& high
     if (m_symmetricY) MakeSymmetric(low, high);
     return m_resetScales || (low != kPlotMissing && Differs(low, refLow)) || (high != kPlotMissing && Differs(high, refHigh));
   }
-  low = GetYMin();
-  high = GetYMax();
+  low = Plot2DImp::GetYMin();
+  high = Plot2DImp::GetYMax();
   return false;
 }
 
@@ -764,7 +784,11 @@ void Plot2DImp::TransferData() {
   } else {
     m_resetScales = false;
   }
+  if (m_regressionShown) ShowRegressionLine(true, true);
   ClearDataRanges();
+  UpdateZeroLine(1);
+  UpdateZeroLine(2);
+  UpdateLimitLines();
   m_hold = savedHold;
   if (!m_hold && m_pending) HandleScaleChange();
   if (GetLegendVisibility() == LegendAutomatic) ShowAutomaticLegend();

@@ -4,7 +4,9 @@
 // zoom history, the axes and their annotation, and the scale notifications
 // to the plot's listeners.
 #include <array>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "plot/plots/PlotImp.h"
@@ -51,22 +53,22 @@ public:
   int SetsPerSeries() const { return m_setsPerSeries; }
   int FirstSet(int series) const { return (series - 1) * m_setsPerSeries + 1; }
 
-  void SetNumSeries(int n);
-  void SetNumRows(int series, int rows);
-  void SetXVal(int series, int row, double x);
-  void SetYVal(int series, int row, double y);
-  void SetXVector(int series, const float* values);
+  virtual void SetNumSeries(int n);
+  virtual void SetNumRows(int series, int rows);
+  virtual void SetXVal(int series, int row, double x);
+  virtual void SetYVal(int series, int row, double y);
+  virtual void SetXVector(int series, const float* values);
   void SetYVector(int series, const float* values);
   double GetXVal(int series, int row);
-  double GetYVal(int series, int row);
+  virtual double GetYVal(int series, int row);
   int GetNRows(int series);
   int GetNSeries();
   int GetXVector(int series, float* values, int count);
-  int GetYVector(int series, float* values, int count);
+  virtual int GetYVector(int series, float* values, int count);
   double GetXMin();
   double GetXMax();
-  double GetYMin();
-  double GetYMax();
+  virtual double GetYMin();
+  virtual double GetYMax();
   double GetMinXVal();
   double GetMaxXVal();
   double GetMinYVal();
@@ -77,23 +79,23 @@ public:
   void SetSeriesVisible(int series, bool visible);
   void SetSeriesName(int series, const char* label, const char* extra);
   CString GetSeriesName(int series, bool extra);
-  void SetSizeVector(int series, const float* sizes);
-  void SetSizeVal(int series, int row, float size);
+  virtual void SetSizeVector(int series, const float* sizes);
+  virtual void SetSizeVal(int series, int row, float size);
   float GetSizeVal(int series, int row);
 
   // ---- coordinates ----
-  bool GetPixel(const double& x, const double& y, CPoint& pixel);
-  bool GetCoord(const CPoint& pixel, double& x, double& y);
+  virtual bool GetPixel(const double& x, const double& y, CPoint& pixel);
+  virtual bool GetCoord(const CPoint& pixel, double& x, double& y);
   bool GetCoord(int x, int y, CString& xText, CString& yText);
   bool GetIndex(const CPoint& pixel, int& series, int& row, const int& distance);
   int GetIndexVector(const CPoint& pixel, int distance, std::vector<OvPlotIndexData>& out);
 
   // ---- scales and zoom ----
   void GetIdealXScale(double& low, double& high);
-  void GetIdealYScale(double& low, double& high);
+  virtual void GetIdealYScale(double& low, double& high);
   void SetIdealXScale();
   void SetIdealYScale();
-  void SetYScale(double min, double max, double step);
+  virtual void SetYScale(double min, double max, double step);
   void ZoomScale(double xLow, double xHigh, double yLow, double yHigh);
   void SetReverseXAxis(bool reversed);
   void SetReverseYAxis(bool reversed);
@@ -112,6 +114,8 @@ public:
   void SetAxisProportions(double ratio);
   double GetAxisProportions();
   void ClearDataRanges();
+  void SetXValuesGiven() { m_xGiven = true; }
+  void WidenDataRangeY(double y) { WidenY(y); }
 
   // ---- axes ----
   void SetXAxisNumbers(double start, double step, int count);
@@ -160,6 +164,88 @@ public:
   void ResetToDefaultSeriesStyles();
   CString GetSeriesNameAt(int n) const;
 
+  // ---- chart group 2: auxiliary sets and ellipses ----
+  // Adds one series' worth of data sets (points each) to chart group 2;
+  // returns the first new set (from 1).
+  int NewGroup2DataSet(int points);
+  int Group2SetsInUse() const { return m_group2Sets; }
+  // The group-2 series that draws data set set.
+  int Group2SeriesOf(int set) const { return (set + m_setsPerSeries - 1) / m_setsPerSeries; }
+  // Ellipse n (from 1): a closed 480-point outline, clockwise from the top.
+  void SetEllipse(int n, double rx, double ry, double cx, double cy, const char* name);
+  // Reads ellipse n back from its points; false (outputs untouched) when
+  // n is no drawn ellipse.
+  bool GetEllipse(int n, double& right, double& top, double& cx, double& cy);
+  bool HasEllipses();
+  void ApplyEllipseStyles();
+  void SetEllipseVisible(int n, bool visible);
+  int NumEllipses() const { return static_cast<int>(m_ellipses.size()); }
+  // The group-2 set of ellipse n, 0 for a placeholder or an unknown n.
+  int EllipseSet(int n) const;
+  // Forgets every group-2 set (ellipses included) and empties chart group 2.
+  void RemoveGroup2Sets();
+  static constexpr int kEllipsePoints = 480;
+  // ---- error bars (chart group 2 as high-low items, one series at a time) ----
+  // up above and down (up when -99) below y of (series, row); up 0 or -99,
+  // or a missing y, removes the row's bar.
+  void SetYErr(int series, int row, float up, float down);
+  bool HasErrorBars() const { return m_errorBars; }
+  double GetYErr(int series, int row);
+  void RemoveYErr();
+  void SetYErrColor(COLORREF colour);
+
+  // ---- limit lines ----
+  // Limit n (from 1, at most one past the last): a vertical line at an x
+  // value (SetXLimit) or a horizontal one at a y value (SetYLimit), styled
+  // by name from the settings, else with colour (COLORREF) and width; a label
+  // text gives it the label "Limit <series>". Throws Exception "Limit out
+  // of bounds" for any other n.
+  void SetXLimit(int n, double position, const char* labelText, const char* name, unsigned long colour, int width);
+  void SetYLimit(int n, double position, const char* labelText, const char* name, unsigned long colour, int width);
+  // Everything in chart group 2 goes: limits, ellipses, zero and regression lines.
+  void RemoveLimits();
+  int GetXLimitSeries(int n);
+  int GetYLimitSeries(int n);
+  // Re-spans the limit lines over the shown ranges widened four times and
+  // re-places their labels.
+  void UpdateLimitLines();
+  int NumXLimits() const { return static_cast<int>(m_xLimits.size()); }
+  int NumYLimits() const { return static_cast<int>(m_yLimits.size()); }
+
+  // Lines at x = 0 (vertical) and y = 0 (horizontal) across the shown range.
+  bool SetZeroLineX(bool show);
+  bool SetZeroLineY(bool show);
+  bool SetZeroLine(bool show);
+  // Axis 2 re-spans the vertical line, axis 1 the horizontal one.
+  void UpdateZeroLine(int axis);
+  // Axis 1: the group-2 series of the vertical line, 2: of the horizontal
+  // one; 0 when that line does not exist.
+  int GetZeroLineSeries(int axis) const;
+  void SaveZeroLineStyle();
+  // The least-squares line through every series' points, with the
+  // "Regression Label" giving its equation.
+  void ShowRegressionLine(bool show, bool showLabel);
+  bool IsRegressionLineVisible() const { return m_regressionShown; }
+  CString GetRegressionLineLabel();
+
+  // ---- chart labels ----
+  // A user label at data coordinates or at a pixel: named by name (when
+  // free) or "%s %d" of the name, or of "User Defined", and a counter.
+  void AddLabel(double x, double y, const char* text, const char* name, int rotation);
+  void AddLabel(const CPoint& pixel, const char* text, const char* name, int rotation);
+  bool RemovePixelLabel(const char* name);
+  void RemoveAddedLabels();
+  void RemoveLabels(const CString& prefix);
+  // The data label "l<series>,<row>" of a point; anchor 0 keeps the one it has.
+  virtual void SetYLabel(int series, int row, const char* text, int anchor);
+  CString GetYLabel(int series, int row);
+  virtual void RemoveYLabel(const std::vector<std::pair<int, int>>& points);
+  virtual void RemoveYLabels();
+  // Removes labels by position (from 1) and renumbers the point table.
+  void RemoveLabelsByPosition(std::vector<int> positions);
+  // The label position of point (series, row), 0 without a data label.
+  int LabelIdOf(int series, int row) const;
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -176,6 +262,10 @@ private:
   void RestoreDrawing(bool was);
   void SetValueLabels(int axis, double start, double step, int count);
   int PointsOfFirstSet();
+  bool ApplyEllipseStyle(const ConfigurationSection* section, int set, const CString& name);
+  void StyleNewEllipse(int set, const CString& name);
+  // Grows [low, high] with the outline points of every ellipse.
+  void GrowByEllipses(bool x, double& low, double& high);
 
   XrtChart* m_xrt;
   bool m_xGiven = false;
@@ -197,4 +287,29 @@ private:
   std::shared_ptr<ConfigurationSection> m_settings;
   bool m_defaultSettings = false;
   std::unique_ptr<NamedSeriesStyles> m_named;
+  int m_group2Sets = 0;
+  int m_zeroSetX = 0, m_zeroSetY = 0;  // the vertical and the horizontal line
+  bool SetZeroLineOf(int axis, bool show);
+  int m_regressionSet = 0;
+  bool m_errorBars = false;
+  bool m_regressionShown = false;
+  bool m_inRegression = false;  // its own axis changes must not refit it again
+  void CollectRegressionPairs(std::vector<float>& x, std::vector<float>& y);
+  struct EllipseEntry {
+    int set = 0;  // 0: a placeholder
+    CString name;
+  };
+  std::vector<EllipseEntry> m_ellipses;
+  std::vector<EllipseEntry> m_xLimits, m_yLimits;  // the same {set, name}
+  void SetLimit(bool vertical, int n, double position, const char* labelText, const char* name, unsigned long colour,
+                int width);
+  bool ApplyNamedLimitStyle(const ConfigurationSection* section, int set, const CString& name, const char* labelText);
+  void SetLimitLabel(int set, const char* labelText, const char* uniqueName);
+  CString LimitLabelName(int set) const;
+  int LimitSeries(bool vertical, int n);
+  // Point table: the label position of each labelled point.
+  std::map<std::pair<int, int>, int> m_labelIds;
+  int m_userLabels = 0;
+  CString NextUserLabelName(const char* name);
+  void AddUserLabel(bool pixel, double x, double y, const char* text, const char* name, int rotation);
 };

@@ -58,9 +58,12 @@ DefaultPlot2DSettings& DefaultPlot2DSettings::operator=(const DefaultPlot2DSetti
 DefaultPlot2DSettings::~DefaultPlot2DSettings() = default;
 
 namespace {
+// Never destroyed at exit: the XML library that backs the instance's
+// sections shuts down at exit before a static holder would release it, and
+// the sections must not outlive it.
 std::unique_ptr<DefaultPlot2DSettings>& TheInstance() {
-  static std::unique_ptr<DefaultPlot2DSettings> instance;
-  return instance;
+  static auto* instance = new std::unique_ptr<DefaultPlot2DSettings>;
+  return *instance;
 }
 }  // namespace
 

@@ -549,19 +549,34 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
     const double lineHeight = font.pixels * 1.4;
     const double blockHeight = lines.size() * lineHeight;
-    double tx = ax + offset, ty = ay - offset - blockHeight / 2.0;
+    size_t longest = 0;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
+    // Automatic anchoring (256) puts the text up and to the right of the
+    // attach point. An anchor moves the point by the offset in its
+    // direction (16 north, 32 south, 1 east, 2 west, combined; 0 centre)
+    // and puts the text on that side of it.
+    const int anchor = t.GetInt(16897);
+    double tx = ax + offset, ty = ay - offset - blockHeight / 2.0, lx = tx;
+    TextAlign align = TextAlign::Left;
+    if (anchor != 256) {
+      const int east = (anchor & 1) ? 1 : (anchor & 2) ? -1 : 0;
+      const int south = (anchor & 32) ? 1 : (anchor & 16) ? -1 : 0;
+      const double px = ax + east * offset, py = ay + south * offset;
+      align = east > 0 ? TextAlign::Left : east < 0 ? TextAlign::Right : TextAlign::Center;
+      lx = px;
+      tx = east > 0 ? px : east < 0 ? px - width + 6 : px - (width - 6) / 2.0;
+      ty = south > 0 ? py : south < 0 ? py - blockHeight : py - blockHeight / 2.0;
+    }
     const unsigned fg = static_cast<unsigned>(t.GetInt(525));
     if (t.GetInt(282) && offset != 0) {
       SetSourceColorRef(cr, fg);
       cairo_move_to(cr, ax, ay);
-      cairo_line_to(cr, tx, ty + blockHeight / 2.0);
+      cairo_line_to(cr, lx, ty + blockHeight / 2.0);
       cairo_stroke(cr);
     }
     // A bordered label gets its background and a frame around the text; a
     // label's picture fills the same box, under the text.
-    size_t longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, line.size());
-    const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
     if (t.GetInt(17669) != 0) {
       cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
       SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(524)));
@@ -579,7 +594,7 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
       cairo_stroke(cr);
     }
     for (const std::string& line : lines) {
-      DrawChartText(cr, line, tx, ty + lineHeight / 2.0, TextAlign::Left, fg, font);
+      DrawChartText(cr, line, lx, ty + lineHeight / 2.0, align, fg, font);
       ty += lineHeight;
     }
   }

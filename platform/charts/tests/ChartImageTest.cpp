@@ -245,6 +245,45 @@ TEST_F(PictureChart, TextAreaPictureFillsTheLabelBox) {
   EXPECT_EQ(At(Render(), 280, 150), 0xFFFFFFu) << "an unreadable picture leaves the label plain";
 }
 
+TEST_F(PictureChart, AnchoredLabelsSitOnTheirSideOfTheOffsetPoint) {
+  // A 100-wide bordered label of one 12-pixel line (16.8 high) attached at
+  // pixel (200, 150) with offset 10. The anchor moves the point by the
+  // offset and puts the box on that side: east from the point, west up to
+  // it (3 px frame overhang), else centred; north above, south below, else
+  // centred on it.
+  const struct {
+    int anchor;
+    double left, top;  // of the box (100 x 16.8)
+  } cases[] = {
+      {1, 207, 141.6},   // east
+      {2, 93, 141.6},    // west
+      {16, 150, 123.2},  // north
+      {32, 150, 160},    // south
+      {33, 207, 160},    // south-east
+      {18, 93, 123.2},   // north-west
+      {0, 150, 141.6},   // centre
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anchor);
+    const int label = XrtTextAreaCreate(chart);
+    const char* lines[] = {"x", nullptr};
+    ASSERT_EQ(XrtTextAreaSetValues(label, 3334, lines, 2830, 200, 2831, 150, 1551, 100, 17669, 1, 524, 0x0000FF, 2317, 10,
+                                   16897, c.anchor, 0),
+              1);
+    std::vector<unsigned> pixels = Render();
+    const bool east = (c.anchor & 1) != 0;
+    // Inside, away from the text and the frame.
+    const int insideX = static_cast<int>(east ? c.left + 90 : c.left + 10);
+    const int middleY = static_cast<int>(c.top + 8.4);
+    EXPECT_EQ(At(pixels, insideX, middleY), 0xFF0000u) << "inside the box";
+    EXPECT_EQ(At(pixels, static_cast<int>(c.left) - 3, middleY), 0xFFFFFFu) << "left of the box";
+    EXPECT_EQ(At(pixels, static_cast<int>(c.left + 100) + 3, middleY), 0xFFFFFFu) << "right of the box";
+    EXPECT_EQ(At(pixels, insideX, static_cast<int>(c.top) - 3), 0xFFFFFFu) << "above the box";
+    EXPECT_EQ(At(pixels, insideX, static_cast<int>(c.top + 16.8) + 3), 0xFFFFFFu) << "below the box";
+    XrtTextAreaDestroy(label);
+  }
+}
+
 TEST_F(PictureChart, UnreadablePicturesAnswerZeroAndTheChartStillDraws) {
   // A BMP cut short.
   const std::string whole = SolidPicture(dir, "whole.bmp", ovch::PictureFormat::Bmp, 20, 20, 1, 0, 0);

@@ -357,6 +357,7 @@ XrtChart::XrtChart(CWnd* parent, const CRect& rect, unsigned int id, unsigned lo
     throw Exception(message);
   }
   if (CWnd* window = CWnd::FromHandle(XrtGetWindow(m_handle))) window->ModifyStyle(0, static_cast<DWORD>(style));
+  m_labels = std::make_unique<XrtChartLabels>(m_handle);
 }
 
 XrtChart::~XrtChart() {
@@ -370,6 +371,7 @@ XrtChart::~XrtChart() {
   m_header.reset();
   m_interior.reset();
   m_legend.reset();
+  m_labels.reset();
   XrtDestroy(m_handle);
 }
 

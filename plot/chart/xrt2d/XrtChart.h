@@ -6,6 +6,7 @@
 
 #include "plot/chart/DummyChart2D.h"
 #include "plot/chart/DummyChartParts.h"
+#include "plot/chart/xrt2d/XrtChartLabels.h"
 #include "platform/window/WinDefs.h"
 
 class CWnd;
@@ -205,7 +206,7 @@ public:
   ChartGroup& GetChartGroup(int n) override;
   XrtChartGroup& Group(int n);
   Chart3DGroup& GetChart3DGroup() override;
-  ChartLabels& GetChartLabels() override { return m_labels; }
+  ChartLabels& GetChartLabels() override { return *m_labels; }
   Chart3DLabels& GetChart3DLabels() override;
   int GetDimension() const override { return 1; }
   Title& GetFooter() override;
@@ -246,7 +247,6 @@ private:
   std::unique_ptr<XrtTitle> m_footer, m_header;
   std::unique_ptr<XrtInterior> m_interior;
   std::unique_ptr<XrtLegend> m_legend;
-  // Chart labels over the control's text areas come with the label
-  // wrappers; until then labels are kept in memory.
-  DummyChartLabels m_labels;
+  // Chart labels, one text area of the control each.
+  std::unique_ptr<XrtChartLabels> m_labels;
 };
