@@ -8,6 +8,7 @@
 
 namespace {
 const OvStringResource kGuiStrings[] = {
+    {16130, "Favorites"},
     {16153, "No description available"},
     {16154, "No selection"},
     {16155, "Disabled"},
