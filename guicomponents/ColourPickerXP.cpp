@@ -96,7 +96,7 @@ CColourPickerXP::CColourPickerXP() : m_defaultColour(GetSysColor(COLOR_APPWORKSP
 
 CColourPickerXP::~CColourPickerXP() {
   // A popup still open must not report to a picker that is gone.
-  if (m_popup != nullptr && CWnd::FromHandle(m_popup->GetSafeHwnd()) == m_popup) m_popup->DestroyWindow();
+  if (CColourPopupXP* popup = GetPopup()) popup->DestroyWindow();
   for (auto* theme : m_themes) delete theme;
 }
 
@@ -203,11 +203,15 @@ bool CColourPickerXP::OpenPopup() {
     return false;
   }
   if (CWnd::FromHandle(self) != this) return true;
-  m_popup = popup;
+  m_popupWnd = popup->GetSafeHwnd();
   m_colourAtOpen = m_colour;
   if (m_look == 0) Invalidate();
   NotifyParent(CPN_DROPDOWN, m_colour);
   return true;
+}
+
+CColourPopupXP* CColourPickerXP::GetPopup() const {
+  return m_popupWnd != nullptr ? dynamic_cast<CColourPopupXP*>(CWnd::FromHandle(m_popupWnd)) : nullptr;
 }
 
 void CColourPickerXP::OnClicked() { OpenPopup(); }
@@ -260,7 +264,7 @@ LRESULT CColourPickerXP::OnPopupSelChange(WPARAM colour, LPARAM) {
 LRESULT CColourPickerXP::OnPopupSelEndOK(WPARAM colour, LPARAM) {
   const COLORREF chosen = static_cast<COLORREF>(colour);
   m_popupOpen = false;
-  m_popup = nullptr;
+  m_popupWnd = nullptr;
   SetColor(chosen);
   NotifyParent(CPN_CLOSEUP, chosen);
   NotifyParent(CPN_SELENDOK, chosen);
@@ -273,7 +277,7 @@ LRESULT CColourPickerXP::OnPopupSelEndOK(WPARAM colour, LPARAM) {
 LRESULT CColourPickerXP::OnPopupSelEndCancel(WPARAM colour, LPARAM) {
   const COLORREF restored = static_cast<COLORREF>(colour);
   m_popupOpen = false;
-  m_popup = nullptr;
+  m_popupWnd = nullptr;
   SetColor(restored);
   NotifyParent(CPN_CLOSEUP, restored);
   NotifyParent(CPN_SELENDCANCEL, restored);

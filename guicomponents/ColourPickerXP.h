@@ -70,7 +70,8 @@ public:
   // The text the combo look shows for the current colour.
   CString GetColourText() const;
   bool IsPopupOpen() const { return m_popupOpen; }
-  CColourPopupXP* GetPopup() const { return m_popup; }
+  // The open popup, or null.
+  CColourPopupXP* GetPopup() const;
 
   BOOL PreTranslateMessage(void* msg) override;
 
@@ -108,7 +109,9 @@ private:
   int m_look = 0;
   bool m_alwaysRgb = false;
   bool m_flatMenus = false;
-  CColourPopupXP* m_popup = nullptr;
+  // By handle: the popup deletes itself, and a handle of a gone window
+  // finds nothing.
+  HWND m_popupWnd = nullptr;
   ThemeWrapper* m_themes[3];
 };
 

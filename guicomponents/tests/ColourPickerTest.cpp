@@ -133,6 +133,16 @@ TEST_F(ColourPickerTest, EscapeRestoresTheColourOfBefore) {
   EXPECT_EQ(picker.GetColor(), before);
 }
 
+TEST_F(ColourPickerTest, PopupOutlivingItsPickerReportsToNobody) {
+  CColourPopupXP& popup = Open();
+  picker.DestroyWindow();
+  driver.MoveMouse(popup, Centre(popup.GetCellRect(16)));
+  driver.ReleaseMouse(popup, Centre(popup.GetCellRect(16)));
+  ASSERT_EQ(parent.notes.size(), 1u);
+  EXPECT_EQ(parent.notes[0].message, CPN_DROPDOWN);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
 TEST_F(ColourPickerTest, TrackSelectionFollowsTheMouse) {
   picker.SetTrackSelection(1);
   CColourPopupXP& popup = Open();
