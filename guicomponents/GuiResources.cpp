@@ -8,6 +8,11 @@
 
 namespace {
 const OvStringResource kGuiStrings[] = {
+    {16130, "Favorites"},
+    {16149, "Not all favorites could be opened."},
+    {16150, "The selected favorites could not be opened."},
+    {16151, "The selected favorite could not be opened."},
+    {16152, "'Open Favorites' was cancelled. The item number %d became invalid.\r\n"},
     {16153, "No description available"},
     {16154, "No selection"},
     {16155, "Disabled"},

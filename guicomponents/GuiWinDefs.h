@@ -7,6 +7,9 @@ namespace guiwin {
 constexpr int kColorActiveCaption = 2;
 constexpr int kColorMenu = 4;
 constexpr int kColorMenuText = 7;
+constexpr int kSmCxEdge = 45;
+constexpr UINT kWmNcActivate = 0x0086;
+constexpr UINT kVkF4 = 0x73;
 constexpr int kColorActiveBorder = 10;
 constexpr int kColorInactiveBorder = 11;
 constexpr DWORD kLbsNotify = 0x0001;

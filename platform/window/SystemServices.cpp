@@ -23,6 +23,9 @@ COLORREF GetSysColor(int index) {
   switch (index) {
     case COLOR_SCROLLBAR: return RGB(200, 200, 200);
     case COLOR_BACKGROUND: return RGB(0, 0, 0);
+    case COLOR_MENU: return RGB(240, 240, 240);
+    case COLOR_APPWORKSPACE: return RGB(171, 171, 171);
+    case COLOR_MENUHILIGHT: return RGB(0, 120, 215);
     case COLOR_WINDOW: return RGB(255, 255, 255);
     case COLOR_WINDOWFRAME: return RGB(100, 100, 100);
     case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
@@ -65,6 +68,8 @@ int GetSystemMetrics(int index) {
     case SM_CYDOUBLECLK: return 4;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
     case SM_CXDRAG:
     case SM_CYDRAG: return 4;
     default: return 0;

@@ -121,6 +121,13 @@ TEST(HeadlessBackendTest, SystemColoursMetricsKeysAndCursor) {
   ui::test::Driver driver;
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
   EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), 17);
+  // Menus are drawn in a light face with dark text, not in the black that
+  // an unknown colour index gives; edges are two pixels.
+  EXPECT_EQ(GetSysColor(COLOR_MENU), RGB(240, 240, 240));
+  EXPECT_EQ(GetSysColor(COLOR_MENUTEXT), RGB(0, 0, 0));
+  EXPECT_NE(GetSysColor(COLOR_APPWORKSPACE), GetSysColor(COLOR_MENUTEXT));
+  EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
+  EXPECT_EQ(GetSystemMetrics(SM_CYEDGE), 2);
   EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);
   ui::SetKeyDown(VK_CONTROL, true);
   EXPECT_NE(GetKeyState(VK_CONTROL) & 0x8000, 0);

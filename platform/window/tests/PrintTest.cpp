@@ -244,6 +244,8 @@ TEST_F(PrintTest, AQueuePrinterHandsTheFinishedPdfToLpAndKeepsNoCopy) {
   fs::permissions(bin / "lp", fs::perms::owner_all);
   const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  const char* oldTmp = getenv("TMPDIR");
+  const std::string savedTmp = oldTmp ? oldTmp : "";
   setenv("TMPDIR", m_folder.c_str(), 1);
   ui::PrinterDescription queue;
   queue.name = "Office";
@@ -279,6 +281,9 @@ TEST_F(PrintTest, AQueuePrinterHandsTheFinishedPdfToLpAndKeepsNoCopy) {
   EXPECT_EQ(dc->EndDoc(), SP_ERROR);
   DeleteDC(handle);
   setenv("PATH", oldPath.c_str(), 1);
+  // Later tests of the same process keep their temporary folder.
+  if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
   int pdfs = 0;
   for (const auto& entry : fs::directory_iterator(m_folder))
     if (entry.path().extension() == ".pdf" || entry.path().extension() == ".part") ++pdfs;
