@@ -17,35 +17,18 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "app/tests/shell/ProgramRunner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace programrunner;
 
 // The repository, from this file's place in it.
 const std::string kSource = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
 const std::string kIris = kSource + "/examples/iris.csv";
 const std::string kIrisNew = kSource + "/examples/iris_new.csv";
 const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";
-
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-  std::string LastErrorLine() const {
-    std::string text = err;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    const size_t cut = text.rfind('\n');
-    return cut == std::string::npos ? text : text.substr(cut + 1);
-  }
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -71,45 +54,7 @@ protected:
   // Runs a program without a display, in private settings folders, in the
   // test's folder.
   RunResult Run(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string entry = *e;
-      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-          entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-          entry.rfind("TMPDIR=", 0) == 0)
-        continue;
-      env.push_back(entry);
-    }
-    env.push_back("XDG_CONFIG_HOME=" + folder + "/config");
-    env.push_back("XDG_DATA_HOME=" + folder + "/data");
-    env.push_back("TMPDIR=" + folder + "/tmp");
-    std::vector<char*> args, envp;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string outPath = folder + "/stdout.txt", errPath = folder + "/stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(125);
-      const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int in = ::open("/dev/null", O_RDONLY);
-      if (out < 0 || err < 0 || in < 0) ::_exit(126);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      ::execve(args[0], args.data(), envp.data());
-      ::_exit(127);
-    }
-    RunResult result;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
-    return result;
+    return RunWithoutDisplay(program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder});
   }
   RunResult Ozmira(const std::vector<std::string>& arguments) { return Run(OZ_OZMIRA_PROGRAM, arguments); }
 
