@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/classlib/CFile.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
 #include "winframework/images/DibImages.h"
@@ -23,19 +24,6 @@
 namespace imagetest {
 
 namespace fs = std::filesystem;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-bool Have(const char* tool) { return Shell(std::string("command -v ") + tool).find('/') != std::string::npos; }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -123,7 +111,7 @@ void Pattern(unsigned char* row, long y, int bits, long width) {
 }
 
 TEST_F(ImageExport, PngOfEveryLayoutPassesPngcheckAndMatchesTheBmp) {
-  if (!Have("pngcheck")) GTEST_SKIP() << "pngcheck is not installed";
+  if (!OzHaveTool("pngcheck")) GTEST_SKIP() << "pngcheck is not installed";
   const long w = 5;
   auto fill = [](int bits, long width) {
     return [bits, width](unsigned char* row, long y) { Pattern(row, y, bits, width); };
@@ -158,32 +146,32 @@ TEST_F(ImageExport, PngOfEveryLayoutPassesPngcheckAndMatchesTheBmp) {
     const std::string png = Path("out.png"), bmp = Path("out.bmp");
     ASSERT_EQ(SaveDIBAsPNG(dib, png.c_str()), 1);
     ASSERT_EQ(WriteDIB(bmp.c_str(), dib), 1);
-    const std::string check = Shell("pngcheck -v " + png);
+    const std::string check = OzToolOutputAndErrors("pngcheck -v " + png);
     EXPECT_NE(check.find("No errors detected"), std::string::npos) << check;
     for (const char* chunk : c.chunks) EXPECT_NE(check.find(std::string("chunk ") + chunk), std::string::npos) << chunk;
     const std::string tolerance = c.spec.bits == 16 ? " 1" : "";
-    const std::string compared = Shell("/usr/bin/python3 reference/png_matches_bmp.py " + png + " " + bmp + tolerance);
+    const std::string compared = OzToolOutputAndErrors("/usr/bin/python3 reference/png_matches_bmp.py " + png + " " + bmp + tolerance);
     EXPECT_EQ(compared.substr(0, 4), "same") << compared;
     GlobalFree(dib);
   }
 }
 
 TEST_F(ImageExport, PngSignificantBitsAndPaletteSizes) {
-  if (!Have("pngcheck")) GTEST_SKIP() << "pngcheck is not installed";
+  if (!OzHaveTool("pngcheck")) GTEST_SKIP() << "pngcheck is not installed";
   HGLOBAL dib = MakeDib(DibSpec{2, 1, 16, BI_BITFIELDS, 0, {0xF800, 0x7E0, 0x1F}},
                         [](unsigned char* row, long) { row[0] = row[1] = 0xFF; });
   const std::string png = Path("565.png");
   ASSERT_EQ(SaveDIBAsPNG(dib, png.c_str()), 1);
-  const std::string check = Shell("pngcheck -vv " + png);
+  const std::string check = OzToolOutputAndErrors("pngcheck -vv " + png);
   EXPECT_NE(check.find("red = 5 = 0x05, green = 6 = 0x06, blue = 5 = 0x05"), std::string::npos) << check;
   // 0xFFFF is white.
-  EXPECT_NE(Shell("/usr/bin/python3 reference/image_pixels.py " + png).find("255,255,255"), std::string::npos);
+  EXPECT_NE(OzToolOutputAndErrors("/usr/bin/python3 reference/image_pixels.py " + png).find("255,255,255"), std::string::npos);
   GlobalFree(dib);
 
   dib = MakeDib(DibSpec{4, 2, 8}, [](unsigned char* row, long y) { std::memset(row, int(y), 4); });
   ASSERT_EQ(SaveDIBAsPNG(dib, png.c_str()), 1);
-  EXPECT_NE(Shell("pngcheck -v " + png).find("PLTE at offset 0x00042, length 768: 256 palette entries"), std::string::npos)
-      << Shell("pngcheck -v " + png);
+  EXPECT_NE(OzToolOutputAndErrors("pngcheck -v " + png).find("PLTE at offset 0x00042, length 768: 256 palette entries"), std::string::npos)
+      << OzToolOutputAndErrors("pngcheck -v " + png);
   GlobalFree(dib);
 }
 
@@ -268,7 +256,7 @@ TEST_F(ImageExport, BmpOfThreeByTwoIs78BytesWithItsPixels) {
   std::memcpy(&image, bytes.data() + 14 + 20, 4);
   EXPECT_EQ(offset, 54u);
   EXPECT_EQ(image, 24u);
-  EXPECT_EQ(Shell("/usr/bin/python3 reference/image_pixels.py " + path),
+  EXPECT_EQ(OzToolOutputAndErrors("/usr/bin/python3 reference/image_pixels.py " + path),
             "3 2\n255,255,255 0,0,0 128,128,128\n0,0,255 0,255,0 255,0,0\n");
   GlobalFree(dib);
 
@@ -298,7 +286,7 @@ TEST_F(ImageExport, WriteDibOffsets) {
 }
 
 TEST_F(ImageExport, JpegAtQuality80DecodesTopRowFirst) {
-  if (!Have("djpeg")) GTEST_SKIP() << "djpeg is not installed";
+  if (!OzHaveTool("djpeg")) GTEST_SKIP() << "djpeg is not installed";
   // 16 × 16: the top 8 rows red, the bottom 8 blue (blocks of 8 keep the
   // colours clean through the compression).
   DibSpec spec{16, 16, 24, BI_RGB, 0, {}, 3780};
@@ -315,7 +303,7 @@ TEST_F(ImageExport, JpegAtQuality80DecodesTopRowFirst) {
   ASSERT_GT(bytes.size(), 18u);
   EXPECT_EQ(bytes[13], 2);
   EXPECT_EQ((static_cast<unsigned char>(bytes[14]) << 8) | static_cast<unsigned char>(bytes[15]), 37);
-  const std::string ppm = Shell("djpeg -pnm " + jpg);
+  const std::string ppm = OzToolOutputAndErrors("djpeg -pnm " + jpg);
   ASSERT_EQ(ppm.substr(0, 10), "P6\n16 16\n2");
   const std::size_t data = ppm.size() - 16 * 16 * 3;
   auto pixel = [&](int x, int y, int c) { return static_cast<unsigned char>(ppm[data + (y * 16 + x) * 3 + c]); };
@@ -328,7 +316,7 @@ TEST_F(ImageExport, JpegAtQuality80DecodesTopRowFirst) {
 }
 
 TEST_F(ImageExport, JpegSixteenBitChannelsScaleBy255Over31) {
-  if (!Have("djpeg")) GTEST_SKIP() << "djpeg is not installed";
+  if (!OzHaveTool("djpeg")) GTEST_SKIP() << "djpeg is not installed";
   // Red bits 11111 and 10000 side by side in blocks of 8.
   HGLOBAL dib = MakeDib(DibSpec{16, 8, 16}, [](unsigned char* row, long) {
     for (int x = 0; x < 16; ++x) {
@@ -338,7 +326,7 @@ TEST_F(ImageExport, JpegSixteenBitChannelsScaleBy255Over31) {
     }
   });
   ASSERT_EQ(SaveDIBAsJPEG(dib, Path("16.jpg").c_str()), 1);
-  const std::string ppm = Shell("djpeg -pnm " + Path("16.jpg"));
+  const std::string ppm = OzToolOutputAndErrors("djpeg -pnm " + Path("16.jpg"));
   const std::size_t data = ppm.size() - 16 * 8 * 3;
   EXPECT_NEAR(static_cast<unsigned char>(ppm[data + (3 * 16 + 3) * 3]), 255, 3);
   EXPECT_NEAR(static_cast<unsigned char>(ppm[data + (3 * 16 + 12) * 3]), 131, 3);
@@ -357,7 +345,7 @@ TEST_F(ImageExport, BitmapToDibRefusesBitFieldsAndReadsThePicture) {
   EXPECT_EQ(header->biHeight, 2);
   GlobalUnlock(dib);
   ASSERT_EQ(WriteDIB(Path("ddb.bmp").c_str(), dib), 1);
-  EXPECT_EQ(Shell("/usr/bin/python3 reference/image_pixels.py " + Path("ddb.bmp")),
+  EXPECT_EQ(OzToolOutputAndErrors("/usr/bin/python3 reference/image_pixels.py " + Path("ddb.bmp")),
             "3 2\n255,0,0 0,255,0 0,0,255\n255,255,255 0,0,0 128,128,128\n");
   GlobalFree(dib);
 }

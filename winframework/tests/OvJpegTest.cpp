@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "platform/window/CDC.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/GdiObjects.h"
 #include "winframework/images/OvJpeg.h"
 
 namespace ovjpegtest {
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
 
 // The bitmap's pixels as 0x00RRGGBB, top row first.
 std::vector<unsigned> Pixels(HBITMAP bitmap, int width, int height) {
@@ -39,14 +29,14 @@ std::vector<unsigned> Pixels(HBITMAP bitmap, int width, int height) {
 const std::string kFile = std::string(OZ_TEST_DATA_DIR) + "/gradient.jpg";
 
 TEST(OvJpeg, DecodesToThePixelsDjpegGives) {
-  if (Output("command -v djpeg").empty()) GTEST_SKIP() << "djpeg is not installed";
+  if (OzToolOutput("command -v djpeg").empty()) GTEST_SKIP() << "djpeg is not installed";
   std::ifstream file(kFile, std::ios::binary);
   OvJpeg jpeg(file);
   EXPECT_STREQ(jpeg.GetErrorMessage(), "");
   ASSERT_NE(jpeg.GetBitMap(), nullptr);
   ASSERT_EQ(jpeg.GetWidth(), 13);
   ASSERT_EQ(jpeg.GetHeight(), 7);
-  const std::string ppm = Output("djpeg -pnm " + kFile);
+  const std::string ppm = OzToolOutput("djpeg -pnm " + kFile);
   ASSERT_EQ(ppm.substr(0, 9), "P6\n13 7\n2");
   const std::size_t data = ppm.size() - 13 * 7 * 3;
   const std::vector<unsigned> pixels = Pixels(jpeg.GetBitMap(), 13, 7);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/window/CDC.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/PrintDialog.h"
@@ -26,19 +27,6 @@
 namespace printingtest {
 
 namespace fs = std::filesystem;
-
-std::string Tool(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
-bool Have(const char* tool) { return Tool(std::string("command -v ") + tool).find('/') != std::string::npos; }
 
 std::string Prefix() {
   return std::string(static_cast<const char*>(OvSystemInfo::GetApplicationName())) + " " +
@@ -132,7 +120,7 @@ TEST_F(Printing, PrintRectangleByMode) {
 }
 
 TEST_F(Printing, WindowOnA600DpiPageWithTheFooter) {
-  if (!Have("pdfimages") || !Have("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!OzHaveTool("pdfimages") || !OzHaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
   TwoColourWindow window;
   ASSERT_TRUE(window.CreateEx(0, "", "", WS_CHILD, CRect(0, 0, 200, 100), nullptr, 1));
   HDIB captured = CaptureWindowAsDIB(&window, 1);
@@ -148,7 +136,7 @@ TEST_F(Printing, WindowOnA600DpiPageWithTheFooter) {
   ASSERT_TRUE(fs::exists(pdf));
   // 600 dpi: 6 printer dots per screen pixel, so 200 × 100 pixels print
   // 1200 × 600 dots: 2 × 1 inches.
-  const std::string list = Tool("pdfimages -list " + pdf);
+  const std::string list = OzToolOutputAndErrors("pdfimages -list " + pdf);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(list, m, std::regex(R"(\n\s*1\s+0\s+image\s+(\d+)\s+(\d+)\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))")))
       << list;
@@ -156,7 +144,7 @@ TEST_F(Printing, WindowOnA600DpiPageWithTheFooter) {
   const double inchesHigh = std::stod(m[2]) / std::stod(m[4]);
   EXPECT_NEAR(inchesWide, 2.0, 0.02) << list;
   EXPECT_NEAR(inchesHigh, 1.0, 0.02) << list;
-  const std::string text = Tool("pdftotext " + pdf + " -");
+  const std::string text = OzToolOutputAndErrors("pdftotext " + pdf + " -");
   EXPECT_TRUE(std::regex_search(text, std::regex(Prefix() + R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \(UTC[-+]?[0-9.]+\))")))
       << text;
   EXPECT_NE(text.find("Score plot"), std::string::npos);
@@ -198,12 +186,12 @@ private:
 };
 
 TEST_F(Printing, PrinterRunsPagesUntilHasPageEnds) {
-  if (!Have("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!OzHaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
   OVPrinter printer;
   TwoPages out;
   EXPECT_TRUE(printer.Print(nullptr, out, false));
   EXPECT_EQ(out.printed, (std::vector<int>{1, 2}));
-  const std::string info = Tool("pdfinfo " + m_dir + "/out.pdf");
+  const std::string info = OzToolOutputAndErrors("pdfinfo " + m_dir + "/out.pdf");
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
 }
 

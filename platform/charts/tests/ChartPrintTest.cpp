@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/charts/ch2d/Xrt2d.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/common/ChartPrint.h"
 #include "platform/charts/tests/ChartTestSupport.h"
@@ -20,16 +21,6 @@
 namespace {
 
 using charttest::ChartTempDir;
-
-std::string CommandOutput(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
 
 class ChartPrinting : public ::testing::Test {
 protected:
@@ -61,9 +52,9 @@ TEST_F(ChartPrinting, OnePageWithTheHeaderAndEveryAxisNumber) {
   ASSERT_EQ(XrtPrint(chart, 3, 4, 0, 0, 0, 0), 1);
   const std::string pdf = dir.File("chart.pdf");
   ASSERT_TRUE(std::filesystem::exists(pdf));
-  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  const std::string info = OzToolOutput("pdfinfo '" + pdf + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex("\nPages: +1\n"))) << info;
-  const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
+  const std::string text = OzToolOutput("pdftotext -layout '" + pdf + "' -");
   EXPECT_NE(text.find("Scores"), std::string::npos) << text;
   std::istringstream words(text);
   std::string word;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/GdiObjects.h"
@@ -20,21 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Gdiplus;
-
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-bool HaveTool(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
@@ -82,7 +68,7 @@ void DrawScene(Bitmap& bitmap) {
 }
 
 TEST_F(GdiplusTest, DrawingSavedAsJpegAndPngReadsBackInImageMagick) {
-  if (!HaveTool("identify") || !HaveTool("convert")) GTEST_SKIP() << "imagemagick is not installed";
+  if (!OzHaveTool("identify") || !OzHaveTool("convert")) GTEST_SKIP() << "imagemagick is not installed";
   Bitmap bitmap(120, 80, PixelFormat32bppARGB);
   ASSERT_EQ(bitmap.GetLastStatus(), Ok);
   DrawScene(bitmap);
@@ -95,7 +81,7 @@ TEST_F(GdiplusTest, DrawingSavedAsJpegAndPngReadsBackInImageMagick) {
   parameters.Parameter[0] = {EncoderQuality, 1, EncoderParameterValueTypeLong, &quality};
   const std::string jpegPath = (m_folder / "scene.jpg").string();
   ASSERT_EQ(bitmap.Save(Wide(jpegPath).c_str(), jpeg, &parameters), Ok);
-  const std::string jpegInfo = RunTool("identify -verbose '" + jpegPath + "'");
+  const std::string jpegInfo = OzToolOutput("identify -verbose '" + jpegPath + "'");
   EXPECT_NE(jpegInfo.find("Geometry: 120x80+0+0"), std::string::npos) << jpegInfo;
   EXPECT_NE(jpegInfo.find("Quality: 75"), std::string::npos) << jpegInfo;
   EXPECT_NE(jpegInfo.find("Format: JPEG"), std::string::npos);
@@ -104,12 +90,12 @@ TEST_F(GdiplusTest, DrawingSavedAsJpegAndPngReadsBackInImageMagick) {
   ASSERT_NE(png, nullptr);
   const std::string pngPath = (m_folder / "scene.png").string();
   ASSERT_EQ(bitmap.Save(Wide(pngPath).c_str(), png), Ok);
-  const std::string pngInfo = RunTool("identify -verbose '" + pngPath + "'");
+  const std::string pngInfo = OzToolOutput("identify -verbose '" + pngPath + "'");
   EXPECT_NE(pngInfo.find("Geometry: 120x80+0+0"), std::string::npos) << pngInfo;
   EXPECT_NE(pngInfo.find("Format: PNG"), std::string::npos);
 
   auto pixel = [&](int x, int y) {
-    return RunTool("convert '" + pngPath + "' -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' -crop 1x1+" +
+    return OzToolOutput("convert '" + pngPath + "' -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' -crop 1x1+" +
                    std::to_string(x) + "+" + std::to_string(y) + " info:");
   };
   // Inside and outside the rectangle.
@@ -290,7 +276,7 @@ TEST_F(GdiplusTest, StringsAreDrawnAndMeasuredAtTheTargetResolution) {
 }
 
 TEST_F(GdiplusTest, MetafilesAreRecordedAsSvg) {
-  if (!HaveTool("rsvg-convert")) GTEST_SKIP() << "librsvg2-bin is not installed";
+  if (!OzHaveTool("rsvg-convert")) GTEST_SKIP() << "librsvg2-bin is not installed";
   const std::string emf = (m_folder / "plot.emf").string();
   {
     Metafile metafile(Wide(emf).c_str(), nullptr, RectF(0, 0, 40, 30), MetafileFrameUnitPixel);

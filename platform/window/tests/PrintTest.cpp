@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/window/CDC.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
@@ -25,19 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kDpi = 300;
-
-std::string RunTool(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
-bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 
 // A view of a document of two pages: page n shows "Page<n>" at (300, 600 n)
 // device pixels in a 50-pixel font and a blue square at (600, 600)-(1200, 1200).
@@ -92,7 +80,7 @@ protected:
     });
   }
   std::string PageText(const fs::path& pdf, int page) {
-    return RunTool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() + "' -");
+    return OzToolOutput("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf.string() + "' -");
   }
   ui::test::Driver m_driver;
   fs::path m_folder;
@@ -100,17 +88,17 @@ protected:
 };
 
 TEST_F(PrintTest, TwoPagesBecomeATwoPagePdfWithTheTextWhereItWasDrawn) {
-  if (!HaveTool("pdfinfo") || !HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!OzHaveTool("pdfinfo") || !OzHaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
   ScriptPrint({});
   m_view.OnFilePrint();
   const fs::path pdf = m_folder / "out.pdf";
   ASSERT_TRUE(fs::exists(pdf));
   EXPECT_FALSE(fs::exists(m_folder / "out.pdf.part"));
-  const std::string info = RunTool("pdfinfo '" + pdf.string() + "'");
+  const std::string info = OzToolOutput("pdfinfo '" + pdf.string() + "'");
   EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
   EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +595\\.2\\d* x 841\\.8\\d* pts \\(A4\\)"))) << info;
 
-  const std::string bbox = RunTool("pdftotext -bbox '" + pdf.string() + "' -");
+  const std::string bbox = OzToolOutput("pdftotext -bbox '" + pdf.string() + "' -");
   const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(Page[12])</word>");
   int found = 0;
   for (auto it = std::sregex_iterator(bbox.begin(), bbox.end(), word); it != std::sregex_iterator(); ++it) {
@@ -179,7 +167,7 @@ TEST_F(PrintTest, CopyCountIsOneOnAPrinterWithoutCopies) {
 }
 
 TEST_F(PrintTest, CopiesThePrinterCannotMakeArePrintedByTheView) {
-  if (!HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  if (!OzHaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
   struct Case {
     bool collate;
     std::vector<UINT> order;
@@ -192,7 +180,7 @@ TEST_F(PrintTest, CopiesThePrinterCannotMakeArePrintedByTheView) {
     m_view.printed.clear();
     m_view.OnFilePrint();
     EXPECT_EQ(m_view.printed, c.order);
-    EXPECT_TRUE(std::regex_search(RunTool("pdfinfo '" + (m_folder / "out.pdf").string() + "'"), std::regex("Pages: +4\n")));
+    EXPECT_TRUE(std::regex_search(OzToolOutput("pdfinfo '" + (m_folder / "out.pdf").string() + "'"), std::regex("Pages: +4\n")));
   }
 }
 

@@ -12,24 +12,14 @@
 #include <string>
 
 #include "platform/window/CDC.h"
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/PrinterDC.h"
 
 namespace printerpicture {
 
-std::string ToolOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
 TEST(PrinterPicture, StretchedBitmapIsAnImageOnThePdfPage) {
-  if (ToolOutput("command -v pdfimages").find('/') == std::string::npos) GTEST_SKIP() << "no poppler-utils";
+  if (OzToolOutputAndErrors("command -v pdfimages").find('/') == std::string::npos) GTEST_SKIP() << "no poppler-utils";
   char pattern[] = "/tmp/ozprinterpictureXXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
@@ -61,7 +51,7 @@ TEST(PrinterPicture, StretchedBitmapIsAnImageOnThePdfPage) {
   ASSERT_GT(dc.EndPage(), 0);
   ASSERT_GT(dc.EndDoc(), 0);
   memory.SelectObject(old);
-  const std::string list = ToolOutput("pdfimages -list " + pdf.port);
+  const std::string list = OzToolOutputAndErrors("pdfimages -list " + pdf.port);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(list, m, std::regex(R"(\n\s*1\s+0\s+image\s+2\s+2\s+\S+\s+\d+\s+\d+\s+\S+\s+\S+\s+\d+\s+\d+\s+(\d+)\s+(\d+))")))
       << list;
