@@ -16,6 +16,7 @@
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
+#include "platform/charts/ch3d/ChartContours3D.h"
 #include "platform/charts/ch3d/ChartProjection3D.h"
 #include "platform/charts/common/ChartPicture.h"
 #include "platform/charts/common/ChartPrint.h"
@@ -162,12 +163,34 @@ void Xrt3dTextDestroy(int text) {
 }
 
 Xrt3dData* Xrt3dDataContours(int chart, int first, int last, int) {
-  // Contour lines are computed by the renderer still to come: one empty
-  // series per requested level.
+  // One series per level first .. last (from 0) of the level table in
+  // force: the contour segments of grid data set 1 as point pairs, pairs
+  // separated by a hole point (all three coordinates -99).
   Chart3DControl* c = FindChart3D(chart);
   if (!c || first < 0 || last < first) return Xrt3dMakePointData(0, 0, -99, 0);
   c->Record("Xrt3dDataContours " + std::to_string(first) + " " + std::to_string(last));
-  return Xrt3dMakePointData(last - first + 1, 0, -99, 0);
+  const std::vector<double> levels = c->Levels();
+  const auto* data = static_cast<const Xrt3dData*>(c->Values().GetOwned(1536));
+  const int count = std::min(last - first + 1, 100000);
+  Xrt3dData* out = Xrt3dMakePointData(count, 0, -99, 0);
+  if (!out) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    const int index = first + i;
+    if (!data || data->type != XRT3D_DATA_GRID || index >= static_cast<int>(levels.size())) continue;
+    const double level = levels[static_cast<size_t>(index)];
+    const std::vector<ovch::ContourSegment3D> segments = ovch::ContourSegments(data->grid, level);
+    if (segments.empty()) continue;
+    const int points = static_cast<int>(segments.size() * 3 - 1);
+    if (!Xrt3dMakePointDataSeries(&out->point.series[i], points)) continue;
+    Xrt3dPoint* p = out->point.series[i].points;
+    for (size_t k = 0; k < segments.size(); ++k) {
+      if (k > 0) *p++ = Xrt3dPoint{-99, -99, -99};
+      *p++ = Xrt3dPoint{segments[k].x0, segments[k].y0, level};
+      *p++ = Xrt3dPoint{segments[k].x1, segments[k].y1, level};
+    }
+    out->point.series[i].npoints = points;
+  }
+  return out;
 }
 
 Xrt3dDataStyle* Xrt3dGetNthDataStyle(int chart, int n) {
