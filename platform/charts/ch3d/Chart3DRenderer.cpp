@@ -178,23 +178,44 @@ std::string AxisNumber(double value, int precision) {
   return text;
 }
 
-// The three axes along the cube edges that meet at the corner of the
-// smallest x, y and z: ticks at the nice steps inside each range, their
-// numbers pushed outwards from the cube's centre, the title beyond them.
+// The axes on the floor's edges nearest the viewer (x and y) and on the
+// floor corner furthest left on the screen (z): ticks at the nice steps
+// inside each range, their numbers pushed outwards from the floor's centre
+// (z: to the left), the title beyond them (z: over its top).
 void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view) {
   const unsigned colour = static_cast<unsigned>(v.GetInt(516));
-  const Projected3D centre = Project3D(view, (view.xMin + view.xMax) / 2, (view.yMin + view.yMax) / 2, (view.zMin + view.zMax) / 2);
+  const Projected3D centre = Project3D(view, (view.xMin + view.xMax) / 2, (view.yMin + view.yMax) / 2, view.zMin);
   const int shownIds[3] = {269, 271, 273}, titleIds[3] = {3584, 3585, 3586};
   const double lo[3] = {view.xMin, view.yMin, view.zMin}, hi[3] = {view.xMax, view.yMax, view.zMax};
+  // The fixed coordinates of each axis's edge.
+  double base[3][3];
+  {
+    auto depthAt = [&](double x, double y) { return Project3D(view, x, y, view.zMin).depth; };
+    const double xFront = depthAt((lo[0] + hi[0]) / 2, lo[1]) >= depthAt((lo[0] + hi[0]) / 2, hi[1]) ? lo[1] : hi[1];
+    const double yFront = depthAt(lo[0], (lo[1] + hi[1]) / 2) >= depthAt(hi[0], (lo[1] + hi[1]) / 2) ? lo[0] : hi[0];
+    double zx = lo[0], zy = lo[1], best = 1e300;
+    for (double x : {lo[0], hi[0]})
+      for (double y : {lo[1], hi[1]}) {
+        const double sx = Project3D(view, x, y, view.zMin).sx;
+        if (sx < best - 1e-9) {
+          best = sx;
+          zx = x;
+          zy = y;
+        }
+      }
+    const double b[3][3] = {{0, xFront, view.zMin}, {yFront, 0, view.zMin}, {zx, zy, 0}};
+    std::copy(&b[0][0], &b[0][0] + 9, &base[0][0]);
+  }
   for (int axis = 0; axis < 3; ++axis) {
     if (!v.GetInt(shownIds[axis])) continue;
     auto point = [&](double t) {
-      double p[3] = {view.xMin, view.yMin, view.zMin};
+      double p[3] = {base[axis][0], base[axis][1], base[axis][2]};
       p[axis] = t;
       return Project3D(view, p[0], p[1], p[2]);
     };
     auto outward = [&](const Projected3D& p, double distance, double& ox, double& oy) {
       double dx = p.sx - centre.sx, dy = p.sy - centre.sy;
+      if (axis == 2) dx = -1, dy = 0;
       const double n = std::hypot(dx, dy);
       if (n < 1e-9) { dx = 0; dy = 1; } else { dx /= n; dy /= n; }
       ox = p.sx + dx * distance;
@@ -216,8 +237,14 @@ void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view) {
       cairo_move_to(cr, p.sx, p.sy);
       cairo_line_to(cr, tx, ty);
       cairo_stroke(cr);
-      outward(p, 16, nx, ny);
-      DrawText3D(cr, v, 2052, AxisNumber(t, scale.precision), nx, ny, Align3D::Center, colour);
+      outward(p, axis == 2 ? 8 : 16, nx, ny);
+      DrawText3D(cr, v, 2052, AxisNumber(t, scale.precision), nx, ny, axis == 2 ? Align3D::Right : Align3D::Center, colour);
+    }
+    // The z title stands over the top of its axis, where the numbers
+    // leave room; the others beyond the middle of theirs.
+    if (axis == 2) {
+      DrawText3D(cr, v, 2053, v.GetText(titleIds[axis]), b.sx, b.sy - 16, Align3D::Center, colour);
+      continue;
     }
     Projected3D mid = point((lo[axis] + hi[axis]) / 2);
     double ux, uy;
