@@ -253,6 +253,59 @@ void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view) {
   }
 }
 
+// A free text label: its lines stacked from its anchor (a pixel, data
+// coordinates, or a grid node / data point of set 1) moved by its offset,
+// aligned by its adjust (1 left, 2 centred, 3 right). An anchor on a node
+// or point that is missing or a hole draws nothing.
+void DrawTextArea(cairo_t* cr, const PropertyStore& t, const Xrt3dData* data, const ViewSettings3D& view, unsigned colour) {
+  const std::vector<std::string> lines = t.GetLines(3843);
+  if (lines.empty()) return;
+  double x = 0, y = 0;
+  switch (t.GetInt(17408)) {
+  case 1:
+    x = static_cast<double>(t.GetInt(3080));
+    y = static_cast<double>(t.GetInt(3081));
+    break;
+  case 2: {
+    Projected3D p = Project3D(view, t.GetReal(1795), t.GetReal(1796), t.GetReal(1797));
+    x = p.sx;
+    y = p.sy;
+    break;
+  }
+  default: {
+    if (!data) return;
+    double px = 0, py = 0, pz = 0;
+    if (data->type == XRT3D_DATA_GRID) {
+      const Xrt3dGridData& g = data->grid;
+      const int r = t.GetInt(2828), c = t.GetInt(2827);
+      if (r < 0 || c < 0 || r >= g.nrows || c >= g.ncols) return;
+      pz = g.values[r][c];
+      if (pz == g.hole || !std::isfinite(pz)) return;
+      px = g.col_origin + static_cast<double>(c) * g.col_delta;
+      py = g.row_origin + static_cast<double>(r) * g.row_delta;
+    } else {
+      const Xrt3dPointData& d = data->point;
+      const int s = t.GetInt(2820), i = t.GetInt(2819);
+      if (s < 0 || s >= d.nseries || i < 0 || i >= d.series[s].npoints) return;
+      const Xrt3dPoint& q = d.series[s].points[i];
+      if (q.x == d.hole || q.y == d.hole || q.z == d.hole) return;
+      px = q.x;
+      py = q.y;
+      pz = q.z;
+    }
+    Projected3D p = Project3D(view, px, py, pz);
+    x = p.sx;
+    y = p.sy;
+  }
+  }
+  x += static_cast<double>(t.GetInt(3082));
+  y += static_cast<double>(t.GetInt(3083));
+  const int adjust = t.GetInt(16386);
+  const Align3D align = adjust == 2 ? Align3D::Center : adjust == 3 ? Align3D::Right : Align3D::Left;
+  for (size_t i = 0; i < lines.size(); ++i)
+    DrawText3D(cr, t, 2051, lines[i], x, y + kLayoutLineHeight * (i + 0.5), align, colour);
+}
+
 void FillBox(cairo_t* cr, const LayoutBox& box, unsigned colour) {
   SetSourceColorRef(cr, colour);
   cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
@@ -518,6 +571,8 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
   }
 
   DrawAxes(cr, m_values, view);
+  for (int handle : m_texts)
+    if (const TextArea3D* text = FindText3D(handle)) DrawTextArea(cr, *text->values, data, view, foreground);
   DrawBands(cr, m_values, L, levels, LegendEntries());
   cairo_restore(cr);
 }

@@ -316,6 +316,13 @@ TEST(Chart3DBands, PdfCarriesTheTextsAndMapFindsTheBands) {
                            3584, "Temperature", 3585, "Pressure", 3586, "Yield", 262, 1, 0),
             1);
   Xrt3dDestroyData(grid, 1);
+  // Free labels: one on grid node (4, 4), one at a pixel.
+  const int peak = Xrt3dTextCreate(chart);
+  const char* peakLines[] = {"Peak", nullptr};
+  ASSERT_EQ(Xrt3dTextSetValues(peak, 3843, peakLines, 17408, 0, 2828, 4, 2827, 4, 0), 1);
+  const int note = Xrt3dTextCreate(chart);
+  const char* noteLines[] = {"Note", nullptr};
+  ASSERT_EQ(Xrt3dTextSetValues(note, 3843, noteLines, 17408, 1, 3080, 10, 3081, 60, 0), 1);
 
   // Bands of chart3d_geometry.py: header (0,0)-(500,22), footer
   // (0,378)-(500,400), legend (390,142)-(496,258).
@@ -337,12 +344,25 @@ TEST(Chart3DBands, PdfCarriesTheTextsAndMapFindsTheBands) {
   std::istringstream words(text);
   std::set<std::string> seen;
   for (std::string word; words >> word;) seen.insert(word);
-  for (const char* word : {"Response", "Footnote", "Levels", "Temperature", "Pressure", "Yield", "1", "3", "5", "7", "9"})
+  for (const char* word : {"Peak", "Note", "Response", "Footnote", "Levels", "Temperature", "Pressure", "Yield", "1", "3", "5", "7", "9"})
     EXPECT_TRUE(seen.count(word)) << word << "\n" << text;
   // Every axis number: x and y run 0 .. 4 by 0.5, z 0 .. 20 by 2 (the
   // levels are odd, so the legend texts are told apart).
   for (const char* number : {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20"})
     EXPECT_TRUE(seen.count(number)) << number << "\n" << text;
+
+  // The pixel label's text starts at its pixel: ink inside the first line
+  // below (10, 60), none left of it.
+  const std::string png = dir.File("chart.png");
+  ASSERT_EQ(Xrt3dSaveImageAsPng(chart, png.c_str(), 1), 1);
+  charttest::PngPixels pixels = charttest::ReadPng(png);
+  int inkInside = 0, inkLeft = 0;
+  for (int y = 60; y < 60 + 18; ++y) {
+    for (int x = 10; x < 40; ++x) inkInside += pixels.At(x, y) != 0xFFFFFFu;
+    for (int x = 0; x < 9; ++x) inkLeft += pixels.At(x, y) != 0xFFFFFFu;
+  }
+  EXPECT_GT(inkInside, 10);
+  EXPECT_EQ(inkLeft, 0);
   Xrt3dDestroy(chart);
 }
 
