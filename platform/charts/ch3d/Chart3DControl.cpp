@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/charts/ch3d/ChartWindow3D.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
 #include "platform/window/GdiObjects.h"
 
@@ -108,6 +109,16 @@ CWnd* Chart3DControl::WindowObject() const { return m_window.get(); }
 bool Chart3DControl::SetValues(va_list args) {
   std::vector<int> changed;
   const bool ok = SetListLogged(args, "Xrt3dSetValues", changed);
+  // Pictures are read when set. A file that cannot be read leaves the
+  // interior plain but keeps its name (callers store and read names back
+  // before the file exists); an empty name removes the picture.
+  for (int id : changed) {
+    if (id < 5376 || id > 5380) continue;
+    const std::string path = m_values.GetText(id);
+    std::shared_ptr<const ChartImage> image(path.empty() ? nullptr : ReadImageFile(path).release());
+    if (image) m_images[id] = image;
+    else m_images.erase(id);
+  }
   if (!changed.empty()) Redraw();
   return ok;
 }
@@ -153,6 +164,11 @@ std::vector<double> Chart3DControl::Levels() const {
 
 void Chart3DControl::Redraw() {
   if (m_window && m_values.GetInt(264)) m_window->Invalidate(FALSE);
+}
+
+const ChartImage* Chart3DControl::Image(int id) const {
+  auto it = m_images.find(id);
+  return it == m_images.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> Chart3DControl::LegendEntries() const {

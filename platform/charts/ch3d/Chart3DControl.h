@@ -25,6 +25,7 @@ const PropertyTable& ChartTable3D();
 const PropertyTable& TextTable3D();
 
 class ChartWindow3D;
+struct ChartImage;
 
 struct TextArea3D {
   int handle = 0;
@@ -85,6 +86,9 @@ public:
   // ends it. True when an action ran.
   bool MouseMessage(UINT message, WPARAM keys, int x, int y);
   bool Rotating() const { return m_rotating; }
+  // Interior pictures as last read (5376 chart, 5377 area, 5378 header,
+  // 5379 footer, 5380 legend), null without one.
+  const ChartImage* Image(int id) const;
 
 private:
   std::vector<std::unique_ptr<Xrt3dDataStyle>> m_styles;
@@ -93,6 +97,7 @@ private:
   std::vector<Action3D> m_actions;
   std::vector<int> m_texts;
   std::unique_ptr<ChartWindow3D> m_window;
+  std::map<int, std::shared_ptr<const ChartImage>> m_images;
   bool m_rotating = false;
   int m_lastX = 0, m_lastY = 0;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/charts/ch3d/ChartContours3D.h"
 #include "platform/charts/ch3d/ChartProjection3D.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
 
 namespace ovch {
@@ -315,19 +317,24 @@ void FillBox(cairo_t* cr, const LayoutBox& box, unsigned colour) {
 // Header and footer lines centred in their bands; the legend: its title,
 // then one row per level with the colour swatch of the band above it.
 void DrawBands(cairo_t* cr, const PropertyStore& v, const Layout& L, const std::vector<double>& levels,
-               const std::vector<std::string>& entries) {
-  auto lines = [&](const LayoutBox& box, int linesId, int fontId, int bg, int fg) {
+               const std::vector<std::string>& entries, const std::function<const ChartImage*(int)>& image) {
+  auto picture = [&](const LayoutBox& box, int id, int layoutId) {
+    if (const ChartImage* p = image(id)) DrawImage(cr, *p, box, v.GetInt(layoutId));
+  };
+  auto lines = [&](const LayoutBox& box, int linesId, int fontId, int bg, int fg, int pictureId) {
     if (box.Height() <= 0) return;
     FillBox(cr, box, static_cast<unsigned>(v.GetInt(bg)));
+    picture(box, pictureId, pictureId + 15104);
     const std::vector<std::string> texts = v.GetLines(linesId);
     for (size_t i = 0; i < texts.size(); ++i)
       DrawText3D(cr, v, fontId, texts[i], (box.left + box.right) / 2.0,
                  box.top + 2 + kLayoutLineHeight * (i + 0.5), Align3D::Center, static_cast<unsigned>(v.GetInt(fg)));
   };
-  lines(L.header, 3841, 2049, 519, 520);
-  lines(L.footer, 3840, 2048, 514, 515);
+  lines(L.header, 3841, 2049, 519, 520, 5378);
+  lines(L.footer, 3840, 2048, 514, 515, 5379);
   if (L.legend.Width() <= 0) return;
   FillBox(cr, L.legend, static_cast<unsigned>(v.GetInt(521)));
+  picture(L.legend, 5380, 20484);
   const unsigned fg = static_cast<unsigned>(v.GetInt(522));
   double y = L.legend.top + 4 + kLayoutLineHeight / 2.0;
   const std::string title = v.GetText(3595);
@@ -362,6 +369,8 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_fill(cr);
   const Layout L = BandLayout(width, height);
+  if (const ChartImage* image = Image(5376)) DrawImage(cr, *image, LayoutBox{0, 0, width, height}, m_values.GetInt(20480));
+  if (const ChartImage* image = Image(5377)) DrawImage(cr, *image, L.area, m_values.GetInt(20481));
   const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
   const ViewSettings3D view = ViewOf(m_values, data, L.area);
   const std::vector<double> levels = Levels();
@@ -573,7 +582,7 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
   DrawAxes(cr, m_values, view);
   for (int handle : m_texts)
     if (const TextArea3D* text = FindText3D(handle)) DrawTextArea(cr, *text->values, data, view, foreground);
-  DrawBands(cr, m_values, L, levels, LegendEntries());
+  DrawBands(cr, m_values, L, levels, LegendEntries(), [this](int id) { return Image(id); });
   cairo_restore(cr);
 }
 

@@ -8,11 +8,14 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <unistd.h>
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
@@ -23,6 +26,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/UiContext.h"
 
 namespace ovch {
 
@@ -383,8 +387,29 @@ int Xrt3dDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, i
 }
 
 int Xrt3dDrawToClipboard(int chart, int format) {
-  if (Chart3DControl* c = FindChart3D(chart)) c->Record("Xrt3dDrawToClipboard " + std::to_string(format));
-  return 0;
+  // As XrtDrawToClipboard: PNG, or SVG for the vector formats.
+  Chart3DControl* c = FindChart3D(chart);
+  if (!c) return 0;
+  c->Record("Xrt3dDrawToClipboard " + std::to_string(format));
+  const bool vector = format == XRT_FORMAT_WMF || format == XRT_FORMAT_EMF || format == XRT_FORMAT_SVG;
+  const ovch::PictureFormat kind = vector ? ovch::PictureFormat::Svg : ovch::PictureFormat::Png;
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/ozchart3dXXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) return 0;
+  close(fd);
+  const bool ok = ovch::DrawChart3DTo(*c, path, kind, 90);
+  std::string bytes;
+  if (ok) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  unlink(path.c_str());
+  if (!ok) return 0;
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.Clear();
+  clipboard.SetData(vector ? "image/svg+xml" : "image/png", bytes);
+  return 1;
 }
 
 int Xrt3dDrawToFile(int chart, const char* path, int format) {

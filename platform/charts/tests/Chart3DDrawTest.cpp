@@ -19,6 +19,7 @@
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/tests/ChartTestSupport.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -363,6 +364,42 @@ TEST(Chart3DBands, PdfCarriesTheTextsAndMapFindsTheBands) {
   }
   EXPECT_GT(inkInside, 10);
   EXPECT_EQ(inkLeft, 0);
+  Xrt3dDestroy(chart);
+}
+
+// Interior pictures fill their bands by their layout; a file that cannot
+// be read draws nothing; the clipboard gets the chart as PNG or SVG.
+TEST(Chart3DPictures, HeaderAndChartPicturesAndTheClipboard) {
+  charttest::ChartTempDir dir;
+  const std::string picture = dir.File("green.png");
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 0, 1, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(surface, picture.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(surface);
+
+  const int chart = Xrt3dCreateWindow("", 0, 0, 300, 200, nullptr, nullptr);
+  const char* header[] = {"", nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 3841, header, 5378, picture.c_str(), 20482, 2, 0), 1);
+  EXPECT_EQ(Xrt3dSetValues(chart, 5376, dir.File("missing.png").c_str(), 0), 1) << "the name is kept";
+  const std::string png = dir.File("chart.png");
+  ASSERT_EQ(Xrt3dSaveImageAsPng(chart, png.c_str(), 1), 1);
+  charttest::PngPixels pixels = charttest::ReadPng(png);
+  // The header band is (0, 0) - (300, 22); the chart below it keeps its
+  // background, the missing chart picture is not drawn.
+  EXPECT_EQ(pixels.At(5, 5), 0x00FF00u);
+  EXPECT_EQ(pixels.At(295, 20), 0x00FF00u);
+  EXPECT_EQ(pixels.At(5, 190), 0xFFFFFFu);
+
+  ASSERT_EQ(Xrt3dDrawToClipboard(chart, 8), 1);
+  std::string bytes;
+  ASSERT_TRUE(ui::Context::Get().GetClipboard().GetData("image/png", bytes));
+  EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
+  ASSERT_EQ(Xrt3dDrawToClipboard(chart, 4), 1);
+  ASSERT_TRUE(ui::Context::Get().GetClipboard().GetData("image/svg+xml", bytes));
+  EXPECT_NE(bytes.find("<svg"), std::string::npos);
   Xrt3dDestroy(chart);
 }
 
