@@ -511,7 +511,7 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
           cairo_move_to(cr, f.pts[0], f.pts[1]);
           for (int k = 1; k < 4; ++k) cairo_line_to(cr, f.pts[2 * k], f.pts[2 * k + 1]);
           cairo_close_path(cr);
-          SetSourceColorRef(cr, zones ? BandColour(m_values, levels, b.z) : static_cast<unsigned>(m_values.GetInt(523)));
+          SetSourceColorRef(cr, zones || !lines ? BandColour(m_values, levels, b.z) : static_cast<unsigned>(m_values.GetInt(523)));
           cairo_fill_preserve(cr);
           SetSourceColorRef(cr, foreground);
           cairo_set_line_width(cr, 0.5);
@@ -519,7 +519,8 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
         }
       }
     }
-    for (const Cell3D& cell : bars ? std::vector<Cell3D>{} : cells) {
+    if (bars) cells.clear();
+    for (const Cell3D& cell : cells) {
       cairo_move_to(cr, cell.xy[0], cell.xy[1]);
       for (int k = 1; k < 4; ++k) cairo_line_to(cr, cell.xy[2 * k], cell.xy[2 * k + 1]);
       cairo_close_path(cr);

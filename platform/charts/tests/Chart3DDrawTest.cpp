@@ -16,6 +16,7 @@
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
+#include "platform/charts/ch3d/ChartContours3D.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/tests/ChartTestSupport.h"
 #include "platform/window/CWnd.h"
@@ -211,6 +212,77 @@ TEST_F(Paraboloid, SvgContourLinesFromAboveLieOnTheCircles) {
     EXPECT_LT(off, 0.05) << v.first << "," << v.second;
     EXPECT_LT(NearestDistance(all, v.first, v.second), 0.01) << v.first << "," << v.second;
   }
+}
+
+// One saddle cell, corners (0,0) and (1,1) at 1, the others at 0, mean
+// 0.5: below the mean the high corners join through the centre (the low
+// corners are cut off), above it the low corners do. A hole corner leaves
+// its cells out.
+TEST(ChartContours3D, SaddlesFollowTheCentreMeanAndHolesLeaveCellsOut) {
+  Xrt3dData* grid = Xrt3dMakeGridData(2, 3, -99, 1, 1, 0, 0, 1);
+  grid->grid.values[0][0] = 1;
+  grid->grid.values[0][1] = 0;
+  grid->grid.values[1][1] = 1;
+  grid->grid.values[1][0] = 0;
+  grid->grid.values[0][2] = -99;  // the second cell has a hole
+  grid->grid.values[1][2] = 5;
+  struct Case {
+    double level;
+    double segments[2][4];  // x0, y0, x1, y1
+  };
+  const Case cases[] = {
+      {0.4, {{0.6, 0, 1, 0.4}, {0.4, 1, 0, 0.6}}},  // low corners (1,0) and (0,1) cut off
+      {0.6, {{0, 0.4, 0.4, 0}, {1, 0.6, 0.6, 1}}},  // high corners (0,0) and (1,1) cut off
+  };
+  for (const Case& c : cases) {
+    const std::vector<ovch::ContourSegment3D> got = ovch::ContourSegments(grid->grid, c.level);
+    ASSERT_EQ(got.size(), 2u) << c.level;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(got[k].x0, c.segments[k][0], 1e-12) << c.level << " " << k;
+      EXPECT_NEAR(got[k].y0, c.segments[k][1], 1e-12) << c.level << " " << k;
+      EXPECT_NEAR(got[k].x1, c.segments[k][2], 1e-12) << c.level << " " << k;
+      EXPECT_NEAR(got[k].y1, c.segments[k][3], 1e-12) << c.level << " " << k;
+    }
+  }
+  EXPECT_TRUE(ovch::ContourSegments(grid->grid, 3).empty()) << "only the holed cell reaches 3";
+  Xrt3dDestroyData(grid, 1);
+}
+
+// Bars from above: the top of the bar at a node is a square of the bar
+// width (1792, in cells) centred on the node's pixel. 2 x 2 nodes over
+// [0, 1]^2 in a 400 x 400 window: nodes at x, y = 90 or 310 px, half a bar
+// of width 0.5 is 0.25 x 220 = 55 px.
+TEST(Chart3DBars, TopsAreBarWideSquaresAroundTheirNodes) {
+  const int chart = Xrt3dCreateWindow("", 0, 0, 400, 400, nullptr, nullptr);
+  Xrt3dData* grid = Xrt3dMakeGridData(2, 2, -99, 1, 1, 0, 0, 1);
+  grid->grid.values[0][0] = 1;
+  grid->grid.values[0][1] = 2;
+  grid->grid.values[1][0] = 3;
+  grid->grid.values[1][1] = -99;
+  Xrt3dContourStyle style{0x00FF0000, 0, 1, 1};
+  Xrt3dContourStyle* list[] = {&style, nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 1536, grid, 768, list, 19712, 2, 1792, 0.5, 1803, 90.0, 1812, 0.0, 269, 0, 271, 0,
+                           273, 0, 260, 0, 0),
+            1);
+  Xrt3dDestroyData(grid, 1);
+  charttest::ChartTempDir dir;
+  const std::string png = dir.File("bars.png");
+  ASSERT_EQ(Xrt3dSaveImageAsPng(chart, png.c_str(), 1), 1);
+  charttest::PngPixels pixels = charttest::ReadPng(png);
+  const uint32_t blue = 0x0000FFu, white = 0xFFFFFFu;
+  struct Probe {
+    int x, y;
+    uint32_t colour;
+  };
+  const Probe probes[] = {
+      {100, 300, blue}, {140, 260, blue},   // node (0, 0): 35 .. 145, 255 .. 365
+      {300, 300, blue}, {260, 340, blue},   // node (0, 1) at x = 310
+      {100, 100, blue},                     // node (1, 0) at y = 90
+      {150, 300, white}, {200, 200, white}, // between the bars
+      {300, 100, white},                    // the hole has no bar
+  };
+  for (const Probe& p : probes) EXPECT_EQ(pixels.At(p.x, p.y), p.colour) << p.x << "," << p.y;
+  Xrt3dDestroy(chart);
 }
 
 // A 10 x 10 grid, x = column / 3, y = row / 4 - 1, z = sin x cos y + row / 10.
