@@ -184,7 +184,9 @@ std::string AxisNumber(double value, int precision) {
 // floor corner furthest left on the screen (z): ticks at the nice steps
 // inside each range, their numbers pushed outwards from the floor's centre
 // (z: to the left), the title beyond them (z: over its top).
-void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view) {
+// valueLabels: the three axes' labels by value.
+void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view,
+              const std::map<double, std::string>* valueLabels) {
   const unsigned colour = static_cast<unsigned>(v.GetInt(516));
   const Projected3D centre = Project3D(view, (view.xMin + view.xMax) / 2, (view.yMin + view.yMax) / 2, view.zMin);
   const int shownIds[3] = {269, 271, 273}, titleIds[3] = {3584, 3585, 3586};
@@ -229,8 +231,16 @@ void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view) {
     cairo_move_to(cr, a.sx, a.sy);
     cairo_line_to(cr, b.sx, b.sy);
     cairo_stroke(cr);
+    // Annotation method 3 (17152 + axis) shows the axis's value labels at
+    // their values; every other method numbers the nice steps.
     const AxisScale scale = NiceScale(lo[axis], hi[axis]);
-    for (double t : TickValues(scale)) {
+    std::vector<std::pair<double, std::string>> marks;
+    if (v.GetInt(17152 + axis) == 3) {
+      for (const auto& [value, text] : valueLabels[axis]) marks.emplace_back(value, text);
+    } else {
+      for (double t : TickValues(scale)) marks.emplace_back(t, AxisNumber(t, scale.precision));
+    }
+    for (const auto& [t, label] : marks) {
       if (t < lo[axis] - 1e-9 * (hi[axis] - lo[axis]) || t > hi[axis] + 1e-9 * (hi[axis] - lo[axis])) continue;
       Projected3D p = point(t);
       double tx, ty, nx, ny;
@@ -240,7 +250,7 @@ void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view) {
       cairo_line_to(cr, tx, ty);
       cairo_stroke(cr);
       outward(p, axis == 2 ? 8 : 16, nx, ny);
-      DrawText3D(cr, v, 2052, AxisNumber(t, scale.precision), nx, ny, axis == 2 ? Align3D::Right : Align3D::Center, colour);
+      DrawText3D(cr, v, 2052, label, nx, ny, axis == 2 ? Align3D::Right : Align3D::Center, colour);
     }
     // The z title stands over the top of its axis, where the numbers
     // leave room; the others beyond the middle of theirs.
@@ -580,7 +590,7 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
     }
   }
 
-  DrawAxes(cr, m_values, view);
+  DrawAxes(cr, m_values, view, m_valueLabels);
   for (int handle : m_texts)
     if (const TextArea3D* text = FindText3D(handle)) DrawTextArea(cr, *text->values, data, view, foreground);
   DrawBands(cr, m_values, L, levels, LegendEntries(), [this](int id) { return Image(id); });

@@ -278,6 +278,7 @@ int Xrt3dSetValueLabel(int chart, int axis, const Xrt3dValueLabel* label) {
   else c->ValueLabels(axis).erase(label->value);
   c->Record("Xrt3dSetValueLabel " + std::to_string(axis) + " " + std::to_string(label->value) + " " +
             ovch::QuotedArgument(label->text));
+  c->Redraw();
   return 1;
 }
 

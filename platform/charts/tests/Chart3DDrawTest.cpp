@@ -419,6 +419,19 @@ TEST(Chart3DBands, PdfCarriesTheTextsAndMapFindsTheBands) {
   for (std::string word; words >> word;) seen.insert(word);
   for (const char* word : {"Peak", "Note", "Response", "Footnote", "Levels", "Temperature", "Pressure", "Yield", "1", "3", "5", "7", "9"})
     EXPECT_TRUE(seen.count(word)) << word << "\n" << text;
+  // Value labels replace the numbers of an axis with annotation method 3.
+  Xrt3dValueLabel cold{1.0, "Cold"}, hot{3.0, "Hot"}, outside{9.0, "Never"};
+  ASSERT_EQ(Xrt3dSetValueLabel(chart, 0, &cold), 1);
+  ASSERT_EQ(Xrt3dSetValueLabel(chart, 0, &hot), 1);
+  ASSERT_EQ(Xrt3dSetValueLabel(chart, 0, &outside), 1);
+  Xrt3dSetValues(chart, 17152, 3, 0);
+  const std::string labelled = dir.File("labelled.pdf");
+  ASSERT_EQ(Xrt3dDrawToFile(chart, labelled.c_str(), XRT_FORMAT_PDF), 1);
+  const std::string labelText = Output("pdftotext -raw '" + labelled + "' -");
+  EXPECT_NE(labelText.find("Cold"), std::string::npos) << labelText;
+  EXPECT_NE(labelText.find("Hot"), std::string::npos) << labelText;
+  EXPECT_EQ(labelText.find("Never"), std::string::npos) << "outside the x range";
+
   // Every axis number: x and y run 0 .. 4 by 0.5, z 0 .. 20 by 2 (the
   // levels are odd, so the legend texts are told apart).
   for (const char* number : {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20"})
