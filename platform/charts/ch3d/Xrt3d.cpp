@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
@@ -369,7 +370,10 @@ int Xrt3dPrint(int chart, int, int, int, int, int, int) {
   c->Record("Xrt3dPrint");
   const RECT r = c->Rect();
   const int width = r.right - r.left, height = r.bottom - r.top;
-  return ovch::PrintChartPage("Chart", width, height, [&](cairo_t* cr) { c->Draw(cr, width, height); }) ? 1 : 0;
+  // The job is named after the first header line, as in 2D.
+  const std::vector<std::string> header = c->Values().GetLines(3841);
+  const std::string job = header.empty() || header[0].empty() ? "Chart" : header[0];
+  return ovch::PrintChartPage(job, width, height, [&](cairo_t* cr) { c->Draw(cr, width, height); }) ? 1 : 0;
 }
 
 int Xrt3dDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, int height) {

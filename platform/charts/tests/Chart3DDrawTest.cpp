@@ -20,6 +20,7 @@
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/tests/ChartTestSupport.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/PrinterDC.h"
 #include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 
@@ -436,6 +437,17 @@ TEST(Chart3DBands, PdfCarriesTheTextsAndMapFindsTheBands) {
   // levels are odd, so the legend texts are told apart).
   for (const char* number : {"0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "0", "2", "4", "6", "8", "10", "12", "14", "16", "18", "20"})
     EXPECT_TRUE(seen.count(number)) << number << "\n" << text;
+
+  // The printed page carries the same texts.
+  ui::test::Driver driver;
+  ui::PrinterDescription printer;
+  printer.port = dir.File("printed.pdf");
+  ui::SetPrinters({printer});
+  ASSERT_EQ(Xrt3dPrint(chart, 3, 4, 0, 0, 0, 0), 1);
+  ui::SetPrinters({ui::PrinterDescription{}});
+  const std::string printed = Output("pdftotext -raw '" + printer.port + "' -");
+  for (const char* word : {"Response", "Levels", "Temperature", "Yield", "Peak", "Cold"})
+    EXPECT_NE(printed.find(word), std::string::npos) << word << "\n" << printed;
 
   // The pixel label's text starts at its pixel: ink inside the first line
   // below (10, 60), none left of it.
