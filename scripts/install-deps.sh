@@ -19,7 +19,7 @@ packages=(
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
-  unrtf openssl python3-pil python3-olefile
+  unrtf openssl python3-pil python3-olefile python3-contourpy
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
 )
 

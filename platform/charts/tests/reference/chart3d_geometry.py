@@ -101,6 +101,20 @@ def contour_crossings():
         pts = sorted(pts)
         r = np.hypot(*np.array(pts).T)
         assert np.all(np.abs(r - np.sqrt(level)) < 0.05), level
+        # Cross-check with contourpy where it is installed (python3-contourpy):
+        # its line vertices and these crossings agree within 0.01 both ways.
+        try:
+            import contourpy
+        except ImportError:
+            contourpy = None
+        if contourpy is not None:
+            lines = contourpy.contour_generator(X, Y, Z, line_type="Separate").lines(level)
+            theirs = np.concatenate(lines)
+            ours = np.array(pts)
+            d1 = np.min(np.hypot(theirs[:, None, 0] - ours[None, :, 0], theirs[:, None, 1] - ours[None, :, 1]), axis=1)
+            d2 = np.min(np.hypot(ours[:, None, 0] - theirs[None, :, 0], ours[:, None, 1] - theirs[None, :, 1]), axis=1)
+            assert d1.max() < 0.01 and d2.max() < 0.01, (level, d1.max(), d2.max())
+            print("// contourpy %s agrees within %.2g" % (contourpy.__version__, max(d1.max(), d2.max())))
         print("// level %g: %d points" % (level, len(pts)))
         print("{" + " ".join("{%.4f, %.4f}," % p for p in pts) + "},")
 
