@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Expected geometry of the 3D chart fixtures of Chart3DDrawTest.cpp, from
-the view and layout rules of platform/charts/README.md.
+the view and layout rules of platform/charts/README.md; the contour
+crossings are cross-checked against contourpy when it is installed.
 
 The view as one 4 x 4 transform of homogeneous data coordinates:
   unit cube   u = S (p - centre) / range      (scales 1804, 1808, 1813 in per cent)
