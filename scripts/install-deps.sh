@@ -20,7 +20,7 @@ packages=(
   libftgl-dev libtinyxml-dev libfreetype-dev
   libwxgtk3.2-dev libgtk-3-dev xvfb xauth xdotool imagemagick
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
-  unrtf openssl python3-pil python3-olefile
+  unrtf openssl python3-pil python3-olefile python3-contourpy
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
   pngcheck libjpeg-turbo-progs python3-pil
 )

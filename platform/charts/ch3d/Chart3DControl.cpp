@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/charts/ch3d/ChartWindow3D.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
 #include "platform/window/GdiObjects.h"
 
@@ -107,6 +109,16 @@ CWnd* Chart3DControl::WindowObject() const { return m_window.get(); }
 bool Chart3DControl::SetValues(va_list args) {
   std::vector<int> changed;
   const bool ok = SetListLogged(args, "Xrt3dSetValues", changed);
+  // Pictures are read when set. A file that cannot be read leaves the
+  // interior plain but keeps its name (callers store and read names back
+  // before the file exists); an empty name removes the picture.
+  for (int id : changed) {
+    if (id < 5376 || id > 5380) continue;
+    const std::string path = m_values.GetText(id);
+    std::shared_ptr<const ChartImage> image(path.empty() ? nullptr : ReadImageFile(path).release());
+    if (image) m_images[id] = image;
+    else m_images.erase(id);
+  }
   if (!changed.empty()) Redraw();
   return ok;
 }
@@ -154,15 +166,43 @@ void Chart3DControl::Redraw() {
   if (m_window && m_values.GetInt(264)) m_window->Invalidate(FALSE);
 }
 
-int Chart3DControl::BandAt(int px, int py) const {
+const ChartImage* Chart3DControl::Image(int id) const {
+  auto it = m_images.find(id);
+  return it == m_images.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> Chart3DControl::LegendEntries() const {
+  std::vector<std::string> texts = m_values.GetLines(3842);
+  if (!texts.empty()) return texts;
+  for (double level : Levels()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", level);
+    texts.emplace_back(text);
+  }
+  return texts;
+}
+
+Layout Chart3DControl::BandLayout(int width, int height) const {
   LayoutInput in;
-  in.width = m_rect.right - m_rect.left;
-  in.height = m_rect.bottom - m_rect.top;
+  in.width = width;
+  in.height = height;
   in.headerLines = static_cast<int>(m_values.GetLines(3841).size());
   in.footerLines = static_cast<int>(m_values.GetLines(3840).size());
   in.legendShown = m_values.GetInt(263) != 0;
-  in.legendEntries = static_cast<int>(m_values.GetLines(3842).size());
-  const Layout L = ComputeLayout(in);
+  if (in.legendShown)
+    in.legendEntries = static_cast<int>(LegendEntries().size()) + (m_values.GetText(3595).empty() ? 0 : 1);
+  Layout L = ComputeLayout(in);
+  // The cube's view area: what the bands leave, as the 2D plot area would.
+  LayoutBox area{0, 0, width, height};
+  if (L.header.Height() > 0) area.top = L.header.bottom;
+  if (L.footer.Height() > 0) area.bottom = L.footer.top;
+  if (L.legend.Width() > 0) area.right = L.legend.left - 4;
+  L.area = area;
+  return L;
+}
+
+int Chart3DControl::BandAt(int px, int py) const {
+  const Layout L = BandLayout(m_rect.right - m_rect.left, m_rect.bottom - m_rect.top);
   if (L.header.Height() > 0 && L.header.Contains(px, py)) return XRT3D_REGION_HEADER;
   if (L.footer.Height() > 0 && L.footer.Contains(px, py)) return XRT3D_REGION_FOOTER;
   if (L.legend.Width() > 0 && L.legend.Contains(px, py)) return XRT3D_REGION_LEGEND;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/charts/ch2d/ChartLayout2D.h"
 #include "platform/charts/ch3d/ChartProjection3D.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/charts/common/ChartControlBase.h"
@@ -24,6 +25,7 @@ const PropertyTable& ChartTable3D();
 const PropertyTable& TextTable3D();
 
 class ChartWindow3D;
+struct ChartImage;
 
 struct TextArea3D {
   int handle = 0;
@@ -70,6 +72,23 @@ public:
   // the 2D layout: header lines on top, footer lines at the bottom, the
   // shown legend's texts at the right), else XRT3D_REGION_NONE.
   int BandAt(int px, int py) const;
+  // The view of the current settings and data for a window of this size:
+  // the cube fills what the header, footer and legend bands leave.
+  ViewSettings3D View(int width, int height) const;
+  // The header, footer and legend bands and the view area between them.
+  Layout BandLayout(int width, int height) const;
+  // The legend's entry texts, one per level: the legend texts set (3842),
+  // else the levels as numbers.
+  std::vector<std::string> LegendEntries() const;
+  // Mouse input through the bound actions: 1 starts a rotation, 4 turns
+  // the view by the motion since the last message (kDegreesPerPixel3D per
+  // pixel: right spins the Z rotation up, down raises the X rotation), 2
+  // ends it. True when an action ran.
+  bool MouseMessage(UINT message, WPARAM keys, int x, int y);
+  bool Rotating() const { return m_rotating; }
+  // Interior pictures as last read (5376 chart, 5377 area, 5378 header,
+  // 5379 footer, 5380 legend), null without one.
+  const ChartImage* Image(int id) const;
 
 private:
   std::vector<std::unique_ptr<Xrt3dDataStyle>> m_styles;
@@ -78,7 +97,14 @@ private:
   std::vector<Action3D> m_actions;
   std::vector<int> m_texts;
   std::unique_ptr<ChartWindow3D> m_window;
+  std::map<int, std::shared_ptr<const ChartImage>> m_images;
+  bool m_rotating = false;
+  int m_lastX = 0, m_lastY = 0;
 };
+
+// Action codes of Xrt3dSetAction.
+enum { kAction3DStartRotate = 1, kAction3DEndRotate = 2, kAction3DRotate = 4 };
+constexpr double kDegreesPerPixel3D = 0.5;
 
 Chart3DControl* FindChart3D(int handle);
 TextArea3D* FindText3D(int handle);

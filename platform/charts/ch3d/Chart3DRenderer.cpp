@@ -1,16 +1,28 @@
-// Drawing of a 3D chart on Cairo: the background, then the cells of grid
-// data as quadrilaterals sorted back to front (painter's order), each filled
-// with the colour of its level band and outlined when the mesh is on, and
-// the points of point data as symbols. Map and pick find the grid node
-// nearest a pixel in the same view.
+// Drawing of a 3D chart on Cairo, text through Pango: the background, the
+// cube's edges, the floor, grid data as quadrilaterals (or bars) sorted back
+// to front (painter's order), each filled with the colour of its level band
+// and outlined when the mesh is on, with its contour segments; the ceiling;
+// point data as lines and symbols; the axes with ticks, numbers and titles;
+// header, footer and legend. Map and pick find the grid node nearest a pixel
+// in the same view.
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/charts/ch3d/Chart3DControl.h"
+#include "platform/charts/ch3d/ChartContours3D.h"
 #include "platform/charts/ch3d/ChartProjection3D.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/charts/common/ChartImage.h"
 #include "platform/charts/common/ChartPicture.h"
 
 namespace ovch {
@@ -21,13 +33,17 @@ struct Cell3D {
   double xy[8];
   double depth;
   double z;
+  int row, column;
 };
 
 // The view of the chart's current settings and data.
-ViewSettings3D ViewOf(const PropertyStore& v, const Xrt3dData* data, int width, int height) {
+ViewSettings3D ViewOf(const PropertyStore& v, const Xrt3dData* data, const LayoutBox& area) {
   ViewSettings3D view;
-  view.width = width;
-  view.height = height;
+  view.left = area.left;
+  view.top = area.top;
+  view.width = std::max(0, area.Width());
+  view.height = std::max(0, area.Height());
+  view.perspective = std::clamp(v.GetReal(1794), 0.0, 100.0);
   view.xScale = v.GetReal(1804) / 100;
   view.yScale = v.GetReal(1808) / 100;
   view.zScale = v.GetReal(1813) / 100;
@@ -89,7 +105,271 @@ unsigned BandColour(const PropertyStore& v, const std::vector<double>& levels, d
   return static_cast<unsigned>(red | (green << 8) | (blue << 16));
 }
 
+unsigned LineColour(const PropertyStore& v, size_t level, unsigned fallback) {
+  const auto* styles = static_cast<Xrt3dContourStyle* const*>(v.GetOwned(768));
+  int count = 0;
+  while (styles && styles[count]) ++count;
+  if (count == 0) return fallback;
+  return styles[std::min(static_cast<int>(level) + 1, count - 1)]->line_color;
+}
+
+// Symbols of the data styles: 2 dot, 3 box, 4 triangle, 5 diamond, 6 star,
+// 7 vertical line, 8 horizontal line, 9 cross, 10 circle, 11 square (open);
+// the other codes draw as boxes.
+void DrawSymbol3D(cairo_t* cr, int shape, double x, double y, double half) {
+  switch (shape) {
+  case 2: cairo_arc(cr, x, y, std::max(1.0, half / 2), 0, 2 * M_PI); cairo_fill(cr); break;
+  case 4:
+    cairo_move_to(cr, x, y - half); cairo_line_to(cr, x + half, y + half); cairo_line_to(cr, x - half, y + half);
+    cairo_close_path(cr); cairo_fill(cr); break;
+  case 5:
+    cairo_move_to(cr, x, y - half); cairo_line_to(cr, x + half, y); cairo_line_to(cr, x, y + half); cairo_line_to(cr, x - half, y);
+    cairo_close_path(cr); cairo_fill(cr); break;
+  case 6: case 9:
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, x - half, y - half); cairo_line_to(cr, x + half, y + half);
+    cairo_move_to(cr, x - half, y + half); cairo_line_to(cr, x + half, y - half);
+    if (shape == 6) { cairo_move_to(cr, x - half, y); cairo_line_to(cr, x + half, y); }
+    cairo_stroke(cr); break;
+  case 7: cairo_set_line_width(cr, 1); cairo_move_to(cr, x, y - half); cairo_line_to(cr, x, y + half); cairo_stroke(cr); break;
+  case 8: cairo_set_line_width(cr, 1); cairo_move_to(cr, x - half, y); cairo_line_to(cr, x + half, y); cairo_stroke(cr); break;
+  case 10: cairo_set_line_width(cr, 1); cairo_arc(cr, x, y, half, 0, 2 * M_PI); cairo_stroke(cr); break;
+  case 11: cairo_set_line_width(cr, 1); cairo_rectangle(cr, x - half, y - half, 2 * half, 2 * half); cairo_stroke(cr); break;
+  default: cairo_rectangle(cr, x - half, y - half, 2 * half, 2 * half); cairo_fill(cr); break;
+  }
+}
+
+// Text in a 3D font; (x, y) is where the alignment anchors it, vertically
+// its middle. Stroke-font faces fall back to the Liberation faces at the
+// same size, as everywhere in the window layer.
+enum class Align3D { Left, Center, Right };
+void DrawText3D(cairo_t* cr, const PropertyStore& v, int fontId, const std::string& text, double x, double y, Align3D align,
+                unsigned colour) {
+  if (text.empty()) return;
+  std::string face = "Liberation Sans";
+  int pixels = 12;
+  bool bold = false, italic = false;
+  if (CFont* font = v.GetFont(fontId)) {
+    face = static_cast<const char*>(font->GetRenderFace());
+    const int h = font->m_logFont.lfHeight;
+    if (h != 0) pixels = std::clamp(h < 0 ? -h : h * 4 / 5, 4, 200);
+    bold = font->m_logFont.lfWeight >= 600;
+    italic = font->m_logFont.lfItalic != 0;
+  }
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, face.c_str());
+  pango_font_description_set_absolute_size(d, pixels * PANGO_SCALE);
+  pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(d, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout, d);
+  pango_font_description_free(d);
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  const double dx = align == Align3D::Left ? 0 : align == Align3D::Center ? -w / 2.0 : -w;
+  SetSourceColorRef(cr, colour);
+  cairo_move_to(cr, x + dx, y - h / 2.0);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+}
+
+std::string AxisNumber(double value, int precision) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(precision, 0, 12), std::fabs(value) < 1e-12 ? 0.0 : value);
+  return text;
+}
+
+// The axes on the floor's edges nearest the viewer (x and y) and on the
+// floor corner furthest left on the screen (z): ticks at the nice steps
+// inside each range, their numbers pushed outwards from the floor's centre
+// (z: to the left), the title beyond them (z: over its top).
+// valueLabels: the three axes' labels by value.
+void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view,
+              const std::map<double, std::string>* valueLabels) {
+  const unsigned colour = static_cast<unsigned>(v.GetInt(516));
+  const Projected3D centre = Project3D(view, (view.xMin + view.xMax) / 2, (view.yMin + view.yMax) / 2, view.zMin);
+  const int shownIds[3] = {269, 271, 273}, titleIds[3] = {3584, 3585, 3586};
+  const double lo[3] = {view.xMin, view.yMin, view.zMin}, hi[3] = {view.xMax, view.yMax, view.zMax};
+  // The fixed coordinates of each axis's edge.
+  double base[3][3];
+  {
+    auto depthAt = [&](double x, double y) { return Project3D(view, x, y, view.zMin).depth; };
+    const double xFront = depthAt((lo[0] + hi[0]) / 2, lo[1]) >= depthAt((lo[0] + hi[0]) / 2, hi[1]) ? lo[1] : hi[1];
+    const double yFront = depthAt(lo[0], (lo[1] + hi[1]) / 2) >= depthAt(hi[0], (lo[1] + hi[1]) / 2) ? lo[0] : hi[0];
+    double zx = lo[0], zy = lo[1], best = 1e300;
+    for (double x : {lo[0], hi[0]})
+      for (double y : {lo[1], hi[1]}) {
+        const double sx = Project3D(view, x, y, view.zMin).sx;
+        if (sx < best - 1e-9) {
+          best = sx;
+          zx = x;
+          zy = y;
+        }
+      }
+    const double b[3][3] = {{0, xFront, view.zMin}, {yFront, 0, view.zMin}, {zx, zy, 0}};
+    std::copy(&b[0][0], &b[0][0] + 9, &base[0][0]);
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!v.GetInt(shownIds[axis])) continue;
+    auto point = [&](double t) {
+      double p[3] = {base[axis][0], base[axis][1], base[axis][2]};
+      p[axis] = t;
+      return Project3D(view, p[0], p[1], p[2]);
+    };
+    auto outward = [&](const Projected3D& p, double distance, double& ox, double& oy) {
+      double dx = p.sx - centre.sx, dy = p.sy - centre.sy;
+      if (axis == 2) dx = -1, dy = 0;
+      const double n = std::hypot(dx, dy);
+      if (n < 1e-9) { dx = 0; dy = 1; } else { dx /= n; dy /= n; }
+      ox = p.sx + dx * distance;
+      oy = p.sy + dy * distance;
+    };
+    Projected3D a = point(lo[axis]), b = point(hi[axis]);
+    SetSourceColorRef(cr, colour);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, a.sx, a.sy);
+    cairo_line_to(cr, b.sx, b.sy);
+    cairo_stroke(cr);
+    // Annotation method 3 (17152 + axis) shows the axis's value labels at
+    // their values; every other method numbers the nice steps.
+    const AxisScale scale = NiceScale(lo[axis], hi[axis]);
+    std::vector<std::pair<double, std::string>> marks;
+    if (v.GetInt(17152 + axis) == 3) {
+      for (const auto& [value, text] : valueLabels[axis]) marks.emplace_back(value, text);
+    } else {
+      for (double t : TickValues(scale)) marks.emplace_back(t, AxisNumber(t, scale.precision));
+    }
+    for (const auto& [t, label] : marks) {
+      if (t < lo[axis] - 1e-9 * (hi[axis] - lo[axis]) || t > hi[axis] + 1e-9 * (hi[axis] - lo[axis])) continue;
+      Projected3D p = point(t);
+      double tx, ty, nx, ny;
+      outward(p, 5, tx, ty);
+      SetSourceColorRef(cr, colour);
+      cairo_move_to(cr, p.sx, p.sy);
+      cairo_line_to(cr, tx, ty);
+      cairo_stroke(cr);
+      outward(p, axis == 2 ? 8 : 16, nx, ny);
+      DrawText3D(cr, v, 2052, label, nx, ny, axis == 2 ? Align3D::Right : Align3D::Center, colour);
+    }
+    // The z title stands over the top of its axis, where the numbers
+    // leave room; the others beyond the middle of theirs.
+    if (axis == 2) {
+      DrawText3D(cr, v, 2053, v.GetText(titleIds[axis]), b.sx, b.sy - 16, Align3D::Center, colour);
+      continue;
+    }
+    Projected3D mid = point((lo[axis] + hi[axis]) / 2);
+    double ux, uy;
+    outward(mid, 36, ux, uy);
+    DrawText3D(cr, v, 2053, v.GetText(titleIds[axis]), ux, uy, Align3D::Center, colour);
+  }
+}
+
+// A free text label: its lines stacked from its anchor (a pixel, data
+// coordinates, or a grid node / data point of set 1) moved by its offset,
+// aligned by its adjust (1 left, 2 centred, 3 right). An anchor on a node
+// or point that is missing or a hole draws nothing.
+void DrawTextArea(cairo_t* cr, const PropertyStore& t, const Xrt3dData* data, const ViewSettings3D& view, unsigned colour) {
+  const std::vector<std::string> lines = t.GetLines(3843);
+  if (lines.empty()) return;
+  double x = 0, y = 0;
+  switch (t.GetInt(17408)) {
+  case 1:
+    x = static_cast<double>(t.GetInt(3080));
+    y = static_cast<double>(t.GetInt(3081));
+    break;
+  case 2: {
+    Projected3D p = Project3D(view, t.GetReal(1795), t.GetReal(1796), t.GetReal(1797));
+    x = p.sx;
+    y = p.sy;
+    break;
+  }
+  default: {
+    if (!data) return;
+    double px = 0, py = 0, pz = 0;
+    if (data->type == XRT3D_DATA_GRID) {
+      const Xrt3dGridData& g = data->grid;
+      const int r = t.GetInt(2828), c = t.GetInt(2827);
+      if (r < 0 || c < 0 || r >= g.nrows || c >= g.ncols) return;
+      pz = g.values[r][c];
+      if (pz == g.hole || !std::isfinite(pz)) return;
+      px = g.col_origin + static_cast<double>(c) * g.col_delta;
+      py = g.row_origin + static_cast<double>(r) * g.row_delta;
+    } else {
+      const Xrt3dPointData& d = data->point;
+      const int s = t.GetInt(2820), i = t.GetInt(2819);
+      if (s < 0 || s >= d.nseries || i < 0 || i >= d.series[s].npoints) return;
+      const Xrt3dPoint& q = d.series[s].points[i];
+      if (q.x == d.hole || q.y == d.hole || q.z == d.hole) return;
+      px = q.x;
+      py = q.y;
+      pz = q.z;
+    }
+    Projected3D p = Project3D(view, px, py, pz);
+    x = p.sx;
+    y = p.sy;
+  }
+  }
+  x += static_cast<double>(t.GetInt(3082));
+  y += static_cast<double>(t.GetInt(3083));
+  const int adjust = t.GetInt(16386);
+  const Align3D align = adjust == 2 ? Align3D::Center : adjust == 3 ? Align3D::Right : Align3D::Left;
+  for (size_t i = 0; i < lines.size(); ++i)
+    DrawText3D(cr, t, 2051, lines[i], x, y + kLayoutLineHeight * (i + 0.5), align, colour);
+}
+
+void FillBox(cairo_t* cr, const LayoutBox& box, unsigned colour) {
+  SetSourceColorRef(cr, colour);
+  cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+  cairo_fill(cr);
+}
+
+// Header and footer lines centred in their bands; the legend: its title,
+// then one row per level with the colour swatch of the band above it.
+void DrawBands(cairo_t* cr, const PropertyStore& v, const Layout& L, const std::vector<double>& levels,
+               const std::vector<std::string>& entries, const std::function<const ChartImage*(int)>& image) {
+  auto picture = [&](const LayoutBox& box, int id, int layoutId) {
+    if (const ChartImage* p = image(id)) DrawImage(cr, *p, box, v.GetInt(layoutId));
+  };
+  auto lines = [&](const LayoutBox& box, int linesId, int fontId, int bg, int fg, int pictureId) {
+    if (box.Height() <= 0) return;
+    FillBox(cr, box, static_cast<unsigned>(v.GetInt(bg)));
+    picture(box, pictureId, pictureId + 15104);
+    const std::vector<std::string> texts = v.GetLines(linesId);
+    for (size_t i = 0; i < texts.size(); ++i)
+      DrawText3D(cr, v, fontId, texts[i], (box.left + box.right) / 2.0,
+                 box.top + 2 + kLayoutLineHeight * (i + 0.5), Align3D::Center, static_cast<unsigned>(v.GetInt(fg)));
+  };
+  lines(L.header, 3841, 2049, 519, 520, 5378);
+  lines(L.footer, 3840, 2048, 514, 515, 5379);
+  if (L.legend.Width() <= 0) return;
+  FillBox(cr, L.legend, static_cast<unsigned>(v.GetInt(521)));
+  picture(L.legend, 5380, 20484);
+  const unsigned fg = static_cast<unsigned>(v.GetInt(522));
+  double y = L.legend.top + 4 + kLayoutLineHeight / 2.0;
+  const std::string title = v.GetText(3595);
+  if (!title.empty()) {
+    DrawText3D(cr, v, 2050, title, L.legend.left + 4, y, Align3D::Left, fg);
+    y += kLayoutLineHeight;
+  }
+  for (size_t i = 0; i < entries.size(); ++i, y += kLayoutLineHeight) {
+    const double z = i < levels.size() ? levels[i] : 0;
+    SetSourceColorRef(cr, BandColour(v, levels, z));
+    cairo_rectangle(cr, L.legend.left + 4, y - 6, 12, 12);
+    cairo_fill_preserve(cr);
+    SetSourceColorRef(cr, fg);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+    DrawText3D(cr, v, 2050, entries[i], L.legend.left + 22, y, Align3D::Left, fg);
+  }
+}
+
 }  // namespace
+
+ViewSettings3D Chart3DControl::View(int width, int height) const {
+  const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
+  return ViewOf(m_values, data, BandLayout(width, height).area);
+}
 
 void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
   if (!cr) return;
@@ -98,21 +378,100 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
   SetSourceColorRef(cr, static_cast<unsigned>(m_values.GetInt(512)));
   cairo_rectangle(cr, 0, 0, width, height);
   cairo_fill(cr);
+  const Layout L = BandLayout(width, height);
+  if (const ChartImage* image = Image(5376)) DrawImage(cr, *image, LayoutBox{0, 0, width, height}, m_values.GetInt(20480));
+  if (const ChartImage* image = Image(5377)) DrawImage(cr, *image, L.area, m_values.GetInt(20481));
   const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
-  const ViewSettings3D view = ViewOf(m_values, data, width, height);
+  const ViewSettings3D view = ViewOf(m_values, data, L.area);
+  const std::vector<double> levels = Levels();
+  const unsigned foreground = static_cast<unsigned>(m_values.GetInt(516));
+  auto at = [&](double x, double y, double z) { return Project3D(view, x, y, z); };
+
+  // The cube's edges behind the data.
+  {
+    const double xs[2] = {view.xMin, view.xMax}, ys[2] = {view.yMin, view.yMax}, zs[2] = {view.zMin, view.zMax};
+    cairo_set_line_width(cr, 0.5);
+    SetSourceColorRef(cr, 0x808080);
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        const double ends[3][2][3] = {{{xs[0], ys[a], zs[b]}, {xs[1], ys[a], zs[b]}},
+                                      {{xs[a], ys[0], zs[b]}, {xs[a], ys[1], zs[b]}},
+                                      {{xs[a], ys[b], zs[0]}, {xs[a], ys[b], zs[1]}}};
+        for (const auto& e : ends) {
+          Projected3D p = at(e[0][0], e[0][1], e[0][2]), q = at(e[1][0], e[1][1], e[1][2]);
+          cairo_move_to(cr, p.sx, p.sy);
+          cairo_line_to(cr, q.sx, q.sy);
+        }
+      }
+    cairo_stroke(cr);
+  }
+
   if (data && data->type == XRT3D_DATA_GRID) {
     const Xrt3dGridData& g = data->grid;
+    const bool lines = m_values.GetInt(258) != 0;
+    const bool zones = m_values.GetInt(262) != 0;
+    // Floor and ceiling (bit 0 contour lines, bit 1 zones), flat at the
+    // ends of the z range, under and over the surface.
+    auto plane = [&](int switches, double zPlane) {
+      if (switches & 2) {
+        for (int r = 0; r + 1 < g.nrows; ++r)
+          for (int c = 0; c + 1 < g.ncols; ++c) {
+            const int corners[4][2] = {{r, c}, {r, c + 1}, {r + 1, c + 1}, {r + 1, c}};
+            double mean = 0;
+            bool hole = false;
+            for (auto& k : corners) {
+              const double z = g.values[k[0]][k[1]];
+              if (z == g.hole || !std::isfinite(z)) hole = true;
+              mean += z / 4;
+            }
+            if (hole) continue;
+            for (int k = 0; k < 4; ++k) {
+              Projected3D p = at(g.col_origin + corners[k][1] * g.col_delta, g.row_origin + corners[k][0] * g.row_delta, zPlane);
+              if (k == 0) cairo_move_to(cr, p.sx, p.sy); else cairo_line_to(cr, p.sx, p.sy);
+            }
+            cairo_close_path(cr);
+            SetSourceColorRef(cr, BandColour(m_values, levels, mean));
+            cairo_fill(cr);
+          }
+      }
+      if (switches & 1) {
+        cairo_set_line_width(cr, 1);
+        for (size_t i = 0; i < levels.size(); ++i) {
+          SetSourceColorRef(cr, LineColour(m_values, i, foreground));
+          for (const ContourSegment3D& s : ContourSegments(g, levels[i])) {
+            Projected3D p = at(s.x0, s.y0, zPlane), q = at(s.x1, s.y1, zPlane);
+            cairo_move_to(cr, p.sx, p.sy);
+            cairo_line_to(cr, q.sx, q.sy);
+          }
+          cairo_stroke(cr);
+        }
+      }
+    };
+    plane(static_cast<int>(m_values.GetInt(2818)), view.zMin);
+
+    // Contour segments of the surface by cell, drawn with their cell so the
+    // painter's order hides them where the surface does.
+    std::map<std::pair<int, int>, std::vector<std::pair<ContourSegment3D, size_t>>> cellLines;
+    if (lines)
+      for (size_t i = 0; i < levels.size(); ++i)
+        for (const ContourSegment3D& s : ContourSegments(g, levels[i])) {
+          const double mx = (s.x0 + s.x1) / 2, my = (s.y0 + s.y1) / 2;
+          const int c = g.col_delta != 0 ? static_cast<int>(std::floor((mx - g.col_origin) / g.col_delta)) : 0;
+          const int r = g.row_delta != 0 ? static_cast<int>(std::floor((my - g.row_origin) / g.row_delta)) : 0;
+          cellLines[{std::clamp(r, 0, g.nrows - 2), std::clamp(c, 0, g.ncols - 2)}].push_back({s, i});
+        }
     std::vector<Cell3D> cells;
     for (int r = 0; r + 1 < g.nrows; ++r) {
       for (int c = 0; c + 1 < g.ncols; ++c) {
         const int corners[4][2] = {{r, c}, {r, c + 1}, {r + 1, c + 1}, {r + 1, c}};
         Cell3D cell{};
+        cell.row = r;
+        cell.column = c;
         bool hole = false;
         for (int k = 0; k < 4; ++k) {
           const double z = g.values[corners[k][0]][corners[k][1]];
           if (z == g.hole || !std::isfinite(z)) hole = true;
-          Projected3D p = Project3D(view, g.col_origin + corners[k][1] * g.col_delta,
-                                    g.row_origin + corners[k][0] * g.row_delta, z);
+          Projected3D p = at(g.col_origin + corners[k][1] * g.col_delta, g.row_origin + corners[k][0] * g.row_delta, z);
           cell.xy[2 * k] = p.sx;
           cell.xy[2 * k + 1] = p.sy;
           cell.depth += p.depth / 4;
@@ -122,51 +481,131 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
       }
     }
     std::stable_sort(cells.begin(), cells.end(), [](const Cell3D& a, const Cell3D& b) { return a.depth < b.depth; });
-    const std::vector<double> levels = Levels();
     const bool mesh = m_values.GetInt(260) != 0;
-    cairo_set_line_width(cr, 0.5);
+    const bool bars = m_values.GetInt(19712) == 2;
+    if (bars) {
+      // Bars: a column from the floor to each node, a bar width (1792, in
+      // cells) wide, drawn back to front as its top and two front sides.
+      struct Bar { double x, y, z, depth; };
+      std::vector<Bar> list;
+      for (int r = 0; r < g.nrows; ++r)
+        for (int c = 0; c < g.ncols; ++c) {
+          const double z = g.values[r][c];
+          if (z == g.hole || !std::isfinite(z)) continue;
+          const double x = g.col_origin + c * g.col_delta, y = g.row_origin + r * g.row_delta;
+          list.push_back({x, y, z, at(x, y, z).depth});
+        }
+      std::stable_sort(list.begin(), list.end(), [](const Bar& a, const Bar& b) { return a.depth < b.depth; });
+      const double w = std::clamp(m_values.GetReal(1792), 0.01, 1.0) / 2;
+      for (const Bar& b : list) {
+        const double hx = w * g.col_delta, hy = w * g.row_delta;
+        const double X[2] = {b.x - hx, b.x + hx}, Y[2] = {b.y - hy, b.y + hy}, Z[2] = {view.zMin, b.z};
+        // Six faces, far ones first.
+        struct Face { double pts[8]; double depth; };
+        std::vector<Face> faces;
+        const int quads[6][4][3] = {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+                                    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
+                                    {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+        for (const auto& q : quads) {
+          Face f{};
+          for (int k = 0; k < 4; ++k) {
+            Projected3D p = at(X[q[k][0]], Y[q[k][1]], Z[q[k][2]]);
+            f.pts[2 * k] = p.sx;
+            f.pts[2 * k + 1] = p.sy;
+            f.depth += p.depth / 4;
+          }
+          faces.push_back(f);
+        }
+        std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth < b.depth; });
+        for (const Face& f : faces) {
+          cairo_move_to(cr, f.pts[0], f.pts[1]);
+          for (int k = 1; k < 4; ++k) cairo_line_to(cr, f.pts[2 * k], f.pts[2 * k + 1]);
+          cairo_close_path(cr);
+          SetSourceColorRef(cr, zones || !lines ? BandColour(m_values, levels, b.z) : static_cast<unsigned>(m_values.GetInt(523)));
+          cairo_fill_preserve(cr);
+          SetSourceColorRef(cr, foreground);
+          cairo_set_line_width(cr, 0.5);
+          cairo_stroke(cr);
+        }
+      }
+    }
+    if (bars) cells.clear();
     for (const Cell3D& cell : cells) {
       cairo_move_to(cr, cell.xy[0], cell.xy[1]);
       for (int k = 1; k < 4; ++k) cairo_line_to(cr, cell.xy[2 * k], cell.xy[2 * k + 1]);
       cairo_close_path(cr);
-      SetSourceColorRef(cr, BandColour(m_values, levels, cell.z));
+      // Zones colour each cell by its level band; without them the surface
+      // takes the first elevation colour.
+      SetSourceColorRef(cr, zones || !lines ? BandColour(m_values, levels, cell.z) : static_cast<unsigned>(m_values.GetInt(523)));
+      cairo_set_line_width(cr, 0.5);
       if (mesh) {
         cairo_fill_preserve(cr);
-        SetSourceColorRef(cr, static_cast<unsigned>(m_values.GetInt(516)));
+        SetSourceColorRef(cr, foreground);
         cairo_stroke(cr);
       } else {
         cairo_fill(cr);
       }
+      auto it = cellLines.find({cell.row, cell.column});
+      if (it == cellLines.end()) continue;
+      cairo_set_line_width(cr, 1);
+      for (const auto& [s, i] : it->second) {
+        Projected3D p = at(s.x0, s.y0, levels[i]), q = at(s.x1, s.y1, levels[i]);
+        SetSourceColorRef(cr, LineColour(m_values, i, foreground));
+        cairo_move_to(cr, p.sx, p.sy);
+        cairo_line_to(cr, q.sx, q.sy);
+        cairo_stroke(cr);
+      }
     }
+    plane(static_cast<int>(m_values.GetInt(2817)), view.zMax);
   } else if (data) {
     const Xrt3dPointData& p = data->point;
     for (int s = 0; s < p.nseries; ++s) {
       Xrt3dDataStyle* style = Style(s);
-      if (!style || style->point == 1) continue;
+      if (!style) continue;
+      // The series' line joins its points (holes break it), then symbols.
+      if (style->lpat > 1) {
+        SetSourceColorRef(cr, style->lcolor);
+        cairo_set_line_width(cr, std::max(1, style->width));
+        bool pen = false;
+        for (int i = 0; i < p.series[s].npoints; ++i) {
+          const Xrt3dPoint& q = p.series[s].points[i];
+          if (q.z == p.hole || q.x == p.hole || q.y == p.hole) {
+            pen = false;
+            continue;
+          }
+          Projected3D a = at(q.x, q.y, q.z);
+          if (pen) cairo_line_to(cr, a.sx, a.sy); else cairo_move_to(cr, a.sx, a.sy);
+          pen = true;
+        }
+        cairo_stroke(cr);
+      }
+      if (style->point == 1) continue;
       SetSourceColorRef(cr, style->pcolor);
       for (int i = 0; i < p.series[s].npoints; ++i) {
         const Xrt3dPoint& q = p.series[s].points[i];
         if (q.z == p.hole || q.x == p.hole || q.y == p.hole) continue;
-        Projected3D at = Project3D(view, q.x, q.y, q.z);
-        const double half = std::max(1, style->psize) / 2.0;
-        cairo_rectangle(cr, at.sx - half, at.sy - half, 2 * half, 2 * half);
-        cairo_fill(cr);
+        Projected3D a = at(q.x, q.y, q.z);
+        DrawSymbol3D(cr, style->point, a.sx, a.sy, std::max(1, style->psize) / 2.0);
       }
     }
   }
+
+  DrawAxes(cr, m_values, view, m_valueLabels);
+  for (int handle : m_texts)
+    if (const TextArea3D* text = FindText3D(handle)) DrawTextArea(cr, *text->values, data, view, foreground);
+  DrawBands(cr, m_values, L, levels, LegendEntries(), [this](int id) { return Image(id); });
   cairo_restore(cr);
 }
 
 Projected3D Chart3DControl::Project(double x, double y, double z) const {
-  const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
-  return Project3D(ViewOf(m_values, data, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top), x, y, z);
+  return Project3D(View(m_rect.right - m_rect.left, m_rect.bottom - m_rect.top), x, y, z);
 }
 
 bool Chart3DControl::NearestNode(int px, int py, int maxDistance, int* row, int* column, double xyz[3],
                                  int* distance) const {
   const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
   if (!data || data->type != XRT3D_DATA_GRID) return false;
-  const ViewSettings3D view = ViewOf(m_values, data, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top);
+  const ViewSettings3D view = View(m_rect.right - m_rect.left, m_rect.bottom - m_rect.top);
   const Xrt3dGridData& g = data->grid;
   double best = std::numeric_limits<double>::infinity(), bestDepth = -best;
   for (int r = 0; r < g.nrows; ++r) {

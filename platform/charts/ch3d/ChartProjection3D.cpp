@@ -26,8 +26,17 @@ Projected3D Project3D(const ViewSettings3D& view, double x, double y, double z) 
   const double t = -(90 - view.elevation) * degree;
   double up = y1 * std::cos(t) - z2 * std::sin(t);
   double depth = y1 * std::sin(t) + z2 * std::cos(t);
-  const double fit = 0.55 * std::min(view.width, view.height);
-  return Projected3D{view.width / 2.0 + x2 * fit, view.height / 2.0 - up * fit, depth};
+  // Perspective: the eye sits on the depth axis at distance d; what is
+  // nearer grows by d / (d - depth). Depth never reaches the eye since the
+  // cube's half-diagonal stays below d for perspectives up to 100.
+  if (view.perspective > 0) {
+    const double d = 200 / view.perspective;
+    const double f = d / std::max(d - depth, 1e-6);
+    x2 *= f;
+    up *= f;
+  }
+  const double fit = kCubeFit3D * std::min(view.width, view.height);
+  return Projected3D{view.left + view.width / 2.0 + x2 * fit, view.top + view.height / 2.0 - up * fit, depth};
 }
 
 }  // namespace ovch

@@ -17,6 +17,11 @@ void ChartWindow3D::Detach() {
 }
 
 LRESULT ChartWindow3D::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_chart && (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP)) {
+    const auto l = static_cast<DWORD_PTR>(lParam);
+    const int x = static_cast<short>(LOWORD(l)), y = static_cast<short>(HIWORD(l));
+    if (m_chart->MouseMessage(message, wParam, x, y)) return 0;
+  }
   if (message == WM_SIZE && m_chart) m_chart->SetSize(LOWORD(static_cast<DWORD_PTR>(lParam)), HIWORD(static_cast<DWORD_PTR>(lParam)));
   return CWnd::WindowProc(message, wParam, lParam);
 }

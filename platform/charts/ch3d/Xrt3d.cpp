@@ -8,20 +8,26 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
+#include "platform/charts/ch3d/ChartContours3D.h"
 #include "platform/charts/ch3d/ChartProjection3D.h"
 #include "platform/charts/common/ChartPicture.h"
 #include "platform/charts/common/ChartPrint.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/UiContext.h"
 
 namespace ovch {
 
@@ -162,12 +168,34 @@ void Xrt3dTextDestroy(int text) {
 }
 
 Xrt3dData* Xrt3dDataContours(int chart, int first, int last, int) {
-  // Contour lines are computed by the renderer still to come: one empty
-  // series per requested level.
+  // One series per level first .. last (from 0) of the level table in
+  // force: the contour segments of grid data set 1 as point pairs, pairs
+  // separated by a hole point (all three coordinates -99).
   Chart3DControl* c = FindChart3D(chart);
   if (!c || first < 0 || last < first) return Xrt3dMakePointData(0, 0, -99, 0);
   c->Record("Xrt3dDataContours " + std::to_string(first) + " " + std::to_string(last));
-  return Xrt3dMakePointData(last - first + 1, 0, -99, 0);
+  const std::vector<double> levels = c->Levels();
+  const auto* data = static_cast<const Xrt3dData*>(c->Values().GetOwned(1536));
+  const int count = std::min(last - first + 1, 100000);
+  Xrt3dData* out = Xrt3dMakePointData(count, 0, -99, 0);
+  if (!out) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    const int index = first + i;
+    if (!data || data->type != XRT3D_DATA_GRID || index >= static_cast<int>(levels.size())) continue;
+    const double level = levels[static_cast<size_t>(index)];
+    const std::vector<ovch::ContourSegment3D> segments = ovch::ContourSegments(data->grid, level);
+    if (segments.empty()) continue;
+    const int points = static_cast<int>(segments.size() * 3 - 1);
+    if (!Xrt3dMakePointDataSeries(&out->point.series[i], points)) continue;
+    Xrt3dPoint* p = out->point.series[i].points;
+    for (size_t k = 0; k < segments.size(); ++k) {
+      if (k > 0) *p++ = Xrt3dPoint{-99, -99, -99};
+      *p++ = Xrt3dPoint{segments[k].x0, segments[k].y0, level};
+      *p++ = Xrt3dPoint{segments[k].x1, segments[k].y1, level};
+    }
+    out->point.series[i].npoints = points;
+  }
+  return out;
 }
 
 Xrt3dDataStyle* Xrt3dGetNthDataStyle(int chart, int n) {
@@ -251,6 +279,7 @@ int Xrt3dSetValueLabel(int chart, int axis, const Xrt3dValueLabel* label) {
   else c->ValueLabels(axis).erase(label->value);
   c->Record("Xrt3dSetValueLabel " + std::to_string(axis) + " " + std::to_string(label->value) + " " +
             ovch::QuotedArgument(label->text));
+  c->Redraw();
   return 1;
 }
 
@@ -341,7 +370,10 @@ int Xrt3dPrint(int chart, int, int, int, int, int, int) {
   c->Record("Xrt3dPrint");
   const RECT r = c->Rect();
   const int width = r.right - r.left, height = r.bottom - r.top;
-  return ovch::PrintChartPage("Chart", width, height, [&](cairo_t* cr) { c->Draw(cr, width, height); }) ? 1 : 0;
+  // The job is named after the first header line, as in 2D.
+  const std::vector<std::string> header = c->Values().GetLines(3841);
+  const std::string job = header.empty() || header[0].empty() ? "Chart" : header[0];
+  return ovch::PrintChartPage(job, width, height, [&](cairo_t* cr) { c->Draw(cr, width, height); }) ? 1 : 0;
 }
 
 int Xrt3dDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, int height) {
@@ -360,8 +392,29 @@ int Xrt3dDrawToDC(int chart, HDC dc, int format, int, int x, int y, int width, i
 }
 
 int Xrt3dDrawToClipboard(int chart, int format) {
-  if (Chart3DControl* c = FindChart3D(chart)) c->Record("Xrt3dDrawToClipboard " + std::to_string(format));
-  return 0;
+  // As XrtDrawToClipboard: PNG, or SVG for the vector formats.
+  Chart3DControl* c = FindChart3D(chart);
+  if (!c) return 0;
+  c->Record("Xrt3dDrawToClipboard " + std::to_string(format));
+  const bool vector = format == XRT_FORMAT_WMF || format == XRT_FORMAT_EMF || format == XRT_FORMAT_SVG;
+  const ovch::PictureFormat kind = vector ? ovch::PictureFormat::Svg : ovch::PictureFormat::Png;
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/ozchart3dXXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) return 0;
+  close(fd);
+  const bool ok = ovch::DrawChart3DTo(*c, path, kind, 90);
+  std::string bytes;
+  if (ok) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  unlink(path.c_str());
+  if (!ok) return 0;
+  ui::Clipboard& clipboard = ui::Context::Get().GetClipboard();
+  clipboard.Clear();
+  clipboard.SetData(vector ? "image/svg+xml" : "image/png", bytes);
+  return 1;
 }
 
 int Xrt3dDrawToFile(int chart, const char* path, int format) {

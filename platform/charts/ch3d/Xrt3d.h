@@ -4,7 +4,7 @@
 // text areas with their own properties (Xrt3dTextProperties.def), grid and
 // point data records the caller makes, edits in place and sets again, the
 // contour level table and contour styles. Every call is stored and logged;
-// the drawing covers the background, grid surfaces and point symbols so far.
+// the drawing is described in platform/charts/README.md.
 #include <cstdint>
 
 #include "platform/window/WinDefs.h"
