@@ -13,6 +13,8 @@
 #include "platform/classlib/CString.h"
 
 class ConfigurationSection;
+struct LimitEllipse;
+struct LimitLine;
 class OzmiraModel;
 class OzmiraProject;
 class OzProjectData;
@@ -139,6 +141,16 @@ public:
   std::unique_ptr<ProjectData> GetErrorBars(const ProjectData& groupData) const;
   bool CanViewAs3DScatter() const;
   bool ConvertTo3DScatter();
+
+  // Limits (LimitLines.cpp): the lines of group 0 for its joined data, the
+  // ellipses of a scores plot or loadings bi-plot, the limit label's text
+  // (lineText: the regression-line label of an observed-vs-predicted plot).
+  std::list<LimitLine>& GetLimitLines(std::list<LimitLine>& out, const ProjectData& groupData) const;
+  std::list<LimitEllipse>& GetEllipses(std::list<LimitEllipse>& out) const;
+  CString& GetStatisticsText(CString& out, const char* lineText) const;
+  bool HasLimits() const;
+  // Groups "TCorr" against "TCorr" and "PCorr" against "PCorr".
+  bool IsLoadingsBiPlot() const;
 
   // The table of a group for the source at position sourceIndex of
   // Predictions; empty when there is none. Throws Exception "No common
