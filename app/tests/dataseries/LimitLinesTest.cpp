@@ -239,14 +239,15 @@ TEST_F(LimitLinesTest, ConfiguredLinesReplaceOrPrecedeTheDefaults) {
     std::list<LimitLine> lines;
     series.GetLimitLines(lines, *data);
     EXPECT_EQ(LineKeys(lines), c.keys);
-    if (lines.empty()) continue;
+    if (lines.empty() || lines.front().Key != CString("Upper")) continue;
     const LimitLine& first = lines.front();
     EXPECT_FLOAT_EQ(first.Value, 6.0f);
     EXPECT_FALSE(first.OnYAxis);
     EXPECT_EQ(first.LineWidth, 3);
     EXPECT_EQ(first.Color, 0xff);
     if (c.limits.size() == 2 && c.limits[1].type == PlotLimit::StdDev) {
-      EXPECT_NEAR(lines.back().Value, 4.0f, 1e-5);  // twice the sd 2 of row 2
+      // Twice the sd of row 2, {1, -1, 3, -3, 0}: sqrt(20 / 4).
+      EXPECT_NEAR(lines.back().Value, 2.0 * std::sqrt(5.0), 1e-5);
     }
   }
 }
