@@ -186,6 +186,9 @@ TEST_F(ClassStatisticsTest, PValuesOfEachPairEqualThePooledTTest) {
   EXPECT_EQ(projectobjecttest::RaisedText([&] { Get("pValues"); }),
             "p Values are only available for models with at least two groups.");
   EXPECT_EQ(projectobjecttest::RaisedText([&] { Get("Uncert"); }), "The model is not a DA model.");
+  // The errors of estimation and prediction need a PLS or predictive model.
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { Get("RMSEE"); }), "The model is not a PLS model");
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { Get("RMSEP"); }), "The model is not a predictive model.");
   // Without classes: one row over every observation.
   std::unique_ptr<ProjectData> average = Get("VarAvg");
   ASSERT_TRUE(average);
