@@ -246,7 +246,7 @@ std::list<LimitLine>& OzDataSeries::GetLimitLines(std::list<LimitLine>& out, con
 }
 
 bool OzDataSeries::IsLoadingsBiPlot() const {
-  if (GetGroupCount() != 2) return false;
+  if (!HasSeries() || (GetGroupCount() != 2 && GetGroupCount() != 3)) return false;
   const auto named = [this](int group, const char* name) {
     const OzProjectData* y = GetSeries(group, 0);
     const OzProjectData* x = GetXAxisSeries(group);

@@ -149,8 +149,22 @@ public:
   std::list<LimitEllipse>& GetEllipses(std::list<LimitEllipse>& out) const;
   CString& GetStatisticsText(CString& out, const char* lineText) const;
   bool HasLimits() const;
-  // Groups "TCorr" against "TCorr" and "PCorr" against "PCorr".
-  bool IsLoadingsBiPlot() const;
+
+  // Titles (PlotTitles.cpp): the default header and the finishing every
+  // title passes through (histogram prefix, level note, colour-by text,
+  // data sources, the header template).
+  CString GetPlotTitle();
+  CString FinishTitle(const char* base) const;
+  // The primary identifiers of the observations of a contribution request
+  // (mIndexes1 into from, mIndexes2 into to).
+  void GetContributionNames(std::list<CString>& from, std::list<CString>& to) const;
+  // Kind tests shared by the titles, the plot views and the task pane.
+  bool IsLoadingsBiPlot() const;  // "TCorr" vs "TCorr", then "PCorr" vs "PCorr"
+  bool IsR2VQ2VPlot() const;
+  bool IsGoodnessOfFitPlot() const;
+  bool IsSPlot() const;
+  bool IsLoadings3DPlot() const;
+  void GetComponentChoices(bool& allowZero, bool& allowLast, bool& allowOrthogonal) const;
 
   // The table of a group for the source at position sourceIndex of
   // Predictions; empty when there is none. Throws Exception "No common

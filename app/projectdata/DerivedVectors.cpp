@@ -25,8 +25,8 @@ const bool registered = RegisterPrototype<ProjectNumVector>(0, VECT_NOT_SET, 5, 
                         RegisterPrototype<ProjectWaveCorrVector>(1, VECT_X_OBS, 5, kPS | kIs1 | kIs2) &&
                         RegisterPrototype<ProjectWaveCorrPSVector>(1, VECT_X_OBS, 5, kPS | kIs1 | kIs2);
 
-constexpr float kMissing = -99.0f;
-bool Present(float v) { return v != kMissing && std::isfinite(v); }
+constexpr float kNoValue = -99.0f;
+bool HasValue(float v) { return v != kNoValue && std::isfinite(v); }
 bool AllObservations(const std::vector<int>& list) { return list.empty() || (list.size() == 1 && list[0] == -1); }
 
 std::unique_ptr<OzProjectData> Request(const char* name, const OzProjectData& from) {
@@ -109,7 +109,7 @@ std::unique_ptr<ProjectData> ProjectXObsAvgVector::GetData() {
     for (int r = 1; r <= o->SizeRows(); ++r) mIndexes1.push_back(r);
   }
   CheckRows(mIndexes1, o->SizeRows());
-  NCDataMatrix<float> values(1, o->SizeColumns(), kMissing);
+  NCDataMatrix<float> values(1, o->SizeColumns(), kNoValue);
   for (int i = 1; i <= o->SizeColumns(); ++i) {
     if (mIndexes1.size() == 1) {
       values(1, i, o->GetData(mIndexes1.front(), i));
@@ -119,7 +119,7 @@ std::unique_ptr<ProjectData> ProjectXObsAvgVector::GetData() {
     int count = 0;
     for (int r : mIndexes1) {
       const float v = o->GetData(r, i);
-      if (!Present(v)) continue;
+      if (!HasValue(v)) continue;
       sum += v;
       ++count;
     }
@@ -157,16 +157,16 @@ std::unique_ptr<ProjectData> ProjectWaveCorrVector::GetData() {
   double sa = 0.0;
   for (const auto& [pk, ak] : pairs) {
     const float v = a->GetData(1, ak);
-    if (Present(v)) sa += static_cast<double>(v) * v;
+    if (HasValue(v)) sa += static_cast<double>(v) * v;
   }
-  NCDataMatrix<float> values(1, static_cast<int>(chosen.size()), kMissing);
+  NCDataMatrix<float> values(1, static_cast<int>(chosen.size()), kNoValue);
   for (std::size_t c = 0; c < chosen.size(); ++c) {
     const int r = chosen[c];
     double q = 0.0, sr = 0.0;
     for (const auto& [pk, ak] : pairs) {
       const float x = p->GetData(r, pk), y = a->GetData(1, ak);
-      if (Present(x)) sr += static_cast<double>(x) * x;
-      if (Present(x) && Present(y)) q += static_cast<double>(x) * y;
+      if (HasValue(x)) sr += static_cast<double>(x) * x;
+      if (HasValue(x) && HasValue(y)) q += static_cast<double>(x) * y;
     }
     if (sa > 0.0 && sr > 0.0) values(1, static_cast<int>(c) + 1, static_cast<float>(q / std::sqrt(sa * sr)));
   }
