@@ -138,9 +138,11 @@ void TidyTitle(CString& title) {
   bool changed = true;
   while (changed) {
     changed = false;
-    for (const char* pair : {"  ", "\n\n"}) {
-      while (title.Find(pair) >= 0) {
-        title.Replace(pair, pair[0] == ' ' ? " " : "\n");
+    // A blank left before a line break by a vanished block goes too.
+    const std::pair<const char*, const char*> pairs[] = {{"  ", " "}, {"\n\n", "\n"}, {" \n", "\n"}};
+    for (const auto& [from, to] : pairs) {
+      while (title.Find(from) >= 0) {
+        title.Replace(from, to);
         changed = true;
       }
     }

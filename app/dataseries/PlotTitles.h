@@ -21,6 +21,7 @@ bool CountsMatch(const std::list<CString>& all, const std::list<CString>& chosen
 // "$if{$(Name);text}" kept only where the placeholder has a value, then the
 // placeholders replaced and the terminology expanded.
 CString ExpandTitleTemplate(const char* format, const std::map<std::string, CString>& values);
-// Double blanks and double line breaks made single, "[]" and "()" removed,
+// Double blanks and double line breaks made single, blanks before a line
+// break dropped, "[]" and "()" removed,
 // blanks trimmed at both ends.
 void TidyTitle(CString& title);

@@ -21,14 +21,14 @@ namespace {
 using linnerudtest::LinnerudProjectTest;
 using projectobjecttest::RaisedText;
 
-std::unique_ptr<OzProjectData> Make(const char* name) {
+std::unique_ptr<OzProjectData> MakeDerived(const char* name) {
   return std::unique_ptr<OzProjectData>(OzProjectDataRegistry::Instance().Create(name));
 }
 
 class DerivedVectorsTest : public LinnerudProjectTest {};
 
 TEST_F(DerivedVectorsTest, PointNumbersAndResiduals) {
-  std::unique_ptr<OzProjectData> num = Make("Num");
+  std::unique_ptr<OzProjectData> num = MakeDerived("Num");
   ASSERT_TRUE(num);
   EXPECT_FALSE(num->GetData());
   open = false;
@@ -37,7 +37,7 @@ TEST_F(DerivedVectorsTest, PointNumbersAndResiduals) {
 }
 
 TEST_F(DerivedVectorsTest, YResidualsTakeAnExistingYTerm) {
-  std::unique_ptr<OzProjectData> residuals = Make("YVarRes");
+  std::unique_ptr<OzProjectData> residuals = MakeDerived("YVarRes");
   EXPECT_TRUE(residuals->NeedsSingleIndex());
   std::unique_ptr<ProjectData> all = residuals->GetData();
   ASSERT_TRUE(all);
@@ -52,7 +52,7 @@ TEST_F(DerivedVectorsTest, YResidualsTakeAnExistingYTerm) {
 }
 
 TEST_F(DerivedVectorsTest, ErrorsOfEstimationAreThoseOfThePLSModel) {
-  std::unique_ptr<OzProjectData> rmsee = Make("RMSEE");
+  std::unique_ptr<OzProjectData> rmsee = MakeDerived("RMSEE");
   rmsee->miComponent1 = 2;
   std::unique_ptr<ProjectData> errors = rmsee->GetData();
   ASSERT_TRUE(errors);
@@ -64,7 +64,7 @@ TEST_F(DerivedVectorsTest, AverageProfileOfListedObservations) {
   const auto reference = linnerudtest::Reference();
   const auto& x = reference.at("LINNERUD_X");
   const auto& y = reference.at("LINNERUD_Y");
-  std::unique_ptr<OzProjectData> average = Make("XObsAvg");
+  std::unique_ptr<OzProjectData> average = MakeDerived("XObsAvg");
   average->mIndexes1 = {-1};
   std::unique_ptr<ProjectData> all = average->GetData();
   ASSERT_TRUE(all);
@@ -90,7 +90,7 @@ TEST_F(DerivedVectorsTest, AverageProfileOfListedObservations) {
 }
 
 TEST_F(DerivedVectorsTest, ProfileOfAMultipleOfTheReferenceCorrelatesOne) {
-  std::unique_ptr<OzProjectData> corr = Make("WaveCorr");
+  std::unique_ptr<OzProjectData> corr = MakeDerived("WaveCorr");
   corr->mIndexes1 = {5};
   corr->mIndexes2 = {5, 6};
   std::unique_ptr<ProjectData> table = corr->GetData();
@@ -100,7 +100,7 @@ TEST_F(DerivedVectorsTest, ProfileOfAMultipleOfTheReferenceCorrelatesOne) {
   EXPECT_NEAR(table->GetData(1, 1), 1.0, 1e-6);
   EXPECT_LT(table->GetData(1, 2), 1.0f);
   EXPECT_EQ(std::string(table->GetColumnName(1, 1)), "m5");
-  std::unique_ptr<OzProjectData> ps = Make("WaveCorrPS");
+  std::unique_ptr<OzProjectData> ps = MakeDerived("WaveCorrPS");
   ps->mIndexes1 = corr->mIndexes1;
   ps->mIndexes2 = corr->mIndexes2;
   std::unique_ptr<ProjectData> same = ps->GetData();
@@ -205,7 +205,7 @@ TEST_F(ReorderedProjectTest, ProfileCorrelationPairsVariablesByIdentifier) {
   std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/profile_correlation_reference.txt");
   for (double v; in >> v;) expected.push_back(v);
   ASSERT_EQ(expected.size(), 20u);
-  std::unique_ptr<OzProjectData> corr = Make("WaveCorr");
+  std::unique_ptr<OzProjectData> corr = MakeDerived("WaveCorr");
   std::unique_ptr<ProjectData> table = corr->GetData();
   ASSERT_TRUE(table);
   ASSERT_EQ(table->SizeColumns(), 20);
