@@ -15,6 +15,8 @@
 #include "project/seriestables/ProjectData.h"
 #include "utilities/config/XMLSection.h"
 #include "utilities/Exception.h"
+#include "model/reconstruction/WeightTypeE.h"
+#include "project/accessors/GetProjectData.h"
 
 namespace {
 
@@ -212,6 +214,49 @@ TEST_F(ReorderedProjectTest, ProfileCorrelationPairsVariablesByIdentifier) {
   for (int j = 1; j <= 20; ++j) EXPECT_NEAR(table->GetData(1, j), expected[j - 1], 1e-5) << j;
   // The request keeps "all" as it was given.
   EXPECT_TRUE(corr->mIndexes2.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class ContributionVectorTest : public linnerudtest::LinnerudProjectTest {};
+
+TEST_F(ContributionVectorTest, WeightAndComponentsChooseTheAccessor) {
+  std::unique_ptr<OzProjectData> cont(OzProjectDataRegistry::Instance().Create("ContScores"));
+  ASSERT_TRUE(cont);
+  EXPECT_EQ(cont->miRequiredSettings, 0xA74u);
+  cont->mIndexes2 = {1, 2};
+  GetProjectData data(project.GetProject(), nullptr);
+  const GetProjectData::List reference, observations{1, 2}, both{1, 2};
+  struct Case {
+    const char* type;
+    std::vector<int> components;
+    GetProjectData::Table expected;
+  };
+  Case cases[] = {
+      {"w*", {1, 2},
+       data.GetContributionScoresMultiWeight(1, reference, observations, WeightTypeE::GetWeightType("w*"), &both,
+                                             TriState::No)},
+      {"None", {1, 2},
+       data.GetContributionScoresSingleWeight(1, reference, observations, WeightTypeE::GetWeightType("None"), 1, 0,
+                                              TriState::No)},
+      {"p", {-1},
+       data.GetContributionScoresSingleWeight(1, reference, observations, WeightTypeE::GetWeightType("p"), 2, 0,
+                                              TriState::No)},
+  };
+  for (Case& c : cases) {
+    ASSERT_TRUE(c.expected) << c.type;
+    cont->mType = c.type;
+    cont->mComponents = c.components;
+    std::unique_ptr<ProjectData> table = cont->GetData();
+    ASSERT_TRUE(table) << c.type;
+    ASSERT_EQ(table->SizeColumns(), c.expected->SizeColumns()) << c.type;
+    ASSERT_EQ(table->SizeRows(), c.expected->SizeRows()) << c.type;
+    for (int j = 1; j <= table->SizeColumns(); ++j) EXPECT_FLOAT_EQ(table->GetData(1, j), c.expected->GetData(1, j));
+  }
+  cont->mComponents = {5};
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { cont->GetData(); }), "No valid components");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/projectdata/FitSummaryVectors.h"
 #include "app/projectdata/LoadingVectors.h"
 #include "app/projectdata/ClassStatisticsVectors.h"
+#include "app/projectdata/ContributionVectors.h"
 #include "app/projectdata/DerivedVectors.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/projectdata/ScoreVectors.h"
@@ -119,6 +120,7 @@ const Registered kRegistered[] = {
     {"XObsAvg", Is<ProjectXObsAvgVector>(), 2, VECT_X_VAR, 5, 0x018, false},
     {"WaveCorr", Is<ProjectWaveCorrVector>(), 1, VECT_X_OBS, 5, 0x038, false},
     {"WaveCorrPS", Is<ProjectWaveCorrPSVector>(), 1, VECT_X_OBS, 5, 0x038, false},
+    {"ContScores", Is<ProjectContScoresVector>(), 2, VECT_X_VAR, 5, 0xA74, false},
 };
 
 TEST(OzProjectDataRegistryTest, EveryShortNameMakesItsClassWithItsSettings) {
