@@ -165,6 +165,10 @@ public:
   bool IsSPlot() const;
   bool IsLoadings3DPlot() const;
   void GetComponentChoices(bool& allowZero, bool& allowLast, bool& allowOrthogonal) const;
+  // Axis texts (AxisTitles.cpp) from the assembled table of each group, in
+  // group order; empty without series or tables.
+  void GetXAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const;
+  void GetYAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const;
 
   // The table of a group for the source at position sourceIndex of
   // Predictions; empty when there is none. Throws Exception "No common
