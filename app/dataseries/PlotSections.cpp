@@ -1,5 +1,6 @@
 #include "app/dataseries/PlotSections.h"
 
+#include <initializer_list>
 #include <memory>
 
 #include "app/dataseries/LimitLines.h"
