@@ -143,8 +143,6 @@ void OzDataSeries::GetValueSeriesName(CString& out, int group, int index) const 
 
 // The CUSUM rows need the trend names of the limit lines; until they are
 // known no series offers them.
-bool OzDataSeries::CanShowCUSUM() const { return false; }
-
 void OzDataSeries::AddSeries(OzProjectData* series, int group) {
   if (group < 0) return;
   if (static_cast<int>(Groups.size()) <= group) Groups.resize(group + 1);

@@ -13,6 +13,8 @@
 #include "platform/classlib/CString.h"
 
 class ConfigurationSection;
+struct LimitEllipse;
+struct LimitLine;
 class OzmiraModel;
 class OzmiraProject;
 class OzProjectData;
@@ -139,6 +141,34 @@ public:
   std::unique_ptr<ProjectData> GetErrorBars(const ProjectData& groupData) const;
   bool CanViewAs3DScatter() const;
   bool ConvertTo3DScatter();
+
+  // Limits (LimitLines.cpp): the lines of group 0 for its joined data, the
+  // ellipses of a scores plot or loadings bi-plot, the limit label's text
+  // (lineText: the regression-line label of an observed-vs-predicted plot).
+  std::list<LimitLine>& GetLimitLines(std::list<LimitLine>& out, const ProjectData& groupData) const;
+  std::list<LimitEllipse>& GetEllipses(std::list<LimitEllipse>& out) const;
+  CString& GetStatisticsText(CString& out, const char* lineText) const;
+  bool HasLimits() const;
+
+  // Titles (PlotTitles.cpp): the default header and the finishing every
+  // title passes through (histogram prefix, level note, colour-by text,
+  // data sources, the header template).
+  CString GetPlotTitle();
+  CString FinishTitle(const char* base) const;
+  // The primary identifiers of the observations of a contribution request
+  // (mIndexes1 into from, mIndexes2 into to).
+  void GetContributionNames(std::list<CString>& from, std::list<CString>& to) const;
+  // Kind tests shared by the titles, the plot views and the task pane.
+  bool IsLoadingsBiPlot() const;  // "TCorr" vs "TCorr", then "PCorr" vs "PCorr"
+  bool IsR2VQ2VPlot() const;
+  bool IsGoodnessOfFitPlot() const;
+  bool IsSPlot() const;
+  bool IsLoadings3DPlot() const;
+  void GetComponentChoices(bool& allowZero, bool& allowLast, bool& allowOrthogonal) const;
+  // Axis texts (AxisTitles.cpp) from the assembled table of each group, in
+  // group order; empty without series or tables.
+  void GetXAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const;
+  void GetYAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const;
 
   // The table of a group for the source at position sourceIndex of
   // Predictions; empty when there is none. Throws Exception "No common

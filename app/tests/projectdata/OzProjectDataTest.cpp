@@ -8,6 +8,9 @@
 #include "app/projectdata/DatasetSliceVectors.h"
 #include "app/projectdata/FitSummaryVectors.h"
 #include "app/projectdata/LoadingVectors.h"
+#include "app/projectdata/ClassStatisticsVectors.h"
+#include "app/projectdata/ContributionVectors.h"
+#include "app/projectdata/DerivedVectors.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/projectdata/ScoreVectors.h"
 #include "app/projectdata/VariableValueVectors.h"
@@ -45,6 +48,7 @@ struct Registered {
   int indexType;
   std::uint32_t required;
   bool requiresY;
+  bool requiresTwoClasses = false;
 };
 
 template <class C>
@@ -103,6 +107,20 @@ const Registered kRegistered[] = {
     {"Q2VXCum", Is<ProjectQ2VXCumVector>(), 2, VECT_X_VAR, 5, 0x001, false},
     {"R2VYCum", Is<ProjectR2VYCumVector>(), 2, VECT_Y_VAR, 5, 0x001, true},
     {"Q2VYCum", Is<ProjectQ2VYCumVector>(), 2, VECT_Y_VAR, 5, 0x001, true},
+    {"VarAvg", Is<ProjectVariableAverageVector>(), 2, VECT_X_VAR, 2, 0x020, false},
+    {"StdDev", Is<ProjectStdDevVector>(), 2, VECT_X_VAR, 2, 0x020, false},
+    {"N", Is<ProjectNVector>(), 2, VECT_X_VAR, 2, 0x020, false},
+    {"pValues", Is<ProjectpValuesVector>(), 2, VECT_X_VAR, 2, 0x020, false},
+    {"MoC", Is<ProjectMoCVector>(), 2, VECT_X_VAR, 2, 0, false, true},
+    {"Uncert", Is<ProjectUncertVector>(), 2, VECT_X_VAR, 2, 0, false, true},
+    {"Num", Is<ProjectNumVector>(), 0, VECT_NOT_SET, 5, 0, false},
+    {"YVarRes", Is<ProjectYVarResVector>(), 1, VECT_X_OBS, 1, 0x004, true},
+    {"RMSEE", Is<ProjectRMSEEVector>(), 1, VECT_X_OBS, 5, 0x009, true},
+    {"RMSEP", Is<ProjectRMSEPVector>(), 1, VECT_X_OBS, 5, 0x009, true},
+    {"XObsAvg", Is<ProjectXObsAvgVector>(), 2, VECT_X_VAR, 5, 0x018, false},
+    {"WaveCorr", Is<ProjectWaveCorrVector>(), 1, VECT_X_OBS, 5, 0x038, false},
+    {"WaveCorrPS", Is<ProjectWaveCorrPSVector>(), 1, VECT_X_OBS, 5, 0x038, false},
+    {"ContScores", Is<ProjectContScoresVector>(), 2, VECT_X_VAR, 5, 0xA74, false},
 };
 
 TEST(OzProjectDataRegistryTest, EveryShortNameMakesItsClassWithItsSettings) {
@@ -119,7 +137,7 @@ TEST(OzProjectDataRegistryTest, EveryShortNameMakesItsClassWithItsSettings) {
     EXPECT_EQ(request->miIndexType, r.indexType);
     EXPECT_EQ(request->miRequiredSettings, r.required);
     EXPECT_EQ(request->mbRequiresY, r.requiresY);
-    EXPECT_FALSE(request->mbRequiresTwoClasses);
+    EXPECT_EQ(request->mbRequiresTwoClasses, r.requiresTwoClasses);
     // The copy carries the class settings; its XML is the original's.
     request->miComponent1 = 2;
     request->miIndex1 = 3;

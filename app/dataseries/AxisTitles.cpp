@@ -1,0 +1,174 @@
+// The texts a 2D plot writes on its axes, from the assembled tables of the
+// groups of its data series.
+#include <iterator>
+#include <memory>
+
+#include "app/dataseries/LimitLines.h"
+#include "app/dataseries/OzDataSeries.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "model/o2pls/NCO2PLSModel.h"
+#include "project/seriestables/ProjectData.h"
+
+namespace {
+
+// A row name as an axis shows it: the current model's prefix dropped.
+CString ReadableName(const ProjectData& table, int row, int alias, int model) {
+  if (row < 1 || row > table.SizeRows()) return CString();
+  const CString name = table.GetRowName(row, alias);
+  CString prefix;
+  prefix.Format("M%d.", model);
+  if (name.GetLength() > prefix.GetLength() && name.Left(prefix.GetLength()) == prefix)
+    return name.Mid(prefix.GetLength());
+  return name;
+}
+
+CString WithLetter(const CString& text, int position, bool add) {
+  if (!add || position > text.GetLength()) return text;
+  return text.Left(position) + "c" + text.Mid(position);
+}
+
+CString Filled(const char* format, const CString& text) {
+  CString out;
+  out.Format(format, text.GetString());
+  return out;
+}
+
+const char* FirstName(const OzDataSeries& s, int group) {
+  const OzProjectData* r = s.GetSeries(group, 0);
+  return r != nullptr ? static_cast<const char*>(r->GetName()) : "";
+}
+
+CString IDLabel(const std::vector<CString>& labels, int column) {
+  return column >= 1 && column <= static_cast<int>(labels.size()) ? labels[column - 1] : CString();
+}
+
+}  // namespace
+
+void OzDataSeries::GetXAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const {
+  title.Empty();
+  if (!HasSeries() || tables.empty() || !tables.front()) return;
+  const OzProjectData* r = GetSeries(0, 0);
+  const OzProjectData* xr = GetXAxisSeries(0);
+  const CString y = r->GetName();
+  const CString x = xr != nullptr ? xr->GetName() : CString();
+  OzmiraProject* project = GetCurrentProject(r->mbConnectedProject);
+  std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
+  const bool o2pls = model && (model->GetModelType(true) & 0xF) == 8;
+  const int m = project != nullptr ? project->GetActiveModelNumber() : 0;
+  const int n = GetSeriesCount(0);
+  // The X-axis values follow the series' rows in a group's table.
+  const auto xRow = [&](const ProjectData& t) { return t.SizeRows() > n ? n + 1 : t.SizeRows(); };
+  const ProjectData& first = *tables.front();
+  const CString t = ReadableName(first, xRow(first), 1, m);
+
+  if (IsSPlot()) {
+    title = Filled(x == "p" ? "%s (Loadings)" : x == "CoeffCS" ? "%s (X Effects)" : "%s (Covariance)", t);
+    return;
+  }
+  if (ViewType == Column || (ViewType == Line && x.CompareNoCase("Num") == 0)) {
+    if (r->miKind == 1 || r->miKind == 2) {
+      const int column = GetLabelColumn(r->miKind == 1);
+      if (column >= 1 && project != nullptr)
+        title = IDLabel(r->miKind == 1 ? project->GetObservationIDLabels() : project->GetVariableIDLabels(), column);
+      return;
+    }
+    if (r->miKind == 3) {
+      title = "Component";
+      return;
+    }
+  }
+  if (x == "Num" && (y == "t" || y == "T2Range" || y == "DModX" || y == "DModXPS+")) return;
+  if (MakeNormalProbabilityPlot) return;
+  if (y == "p") {
+    title = WithLetter(t, 1, !o2pls && GetGroupCount() >= 2 && CString(FirstName(*this, 1)) == "c");
+    return;
+  }
+  if (x == "WStar") {
+    const OzProjectData* x1 = GetGroupCount() >= 2 ? GetXAxisSeries(1) : nullptr;
+    title = WithLetter(t, 2, !o2pls && x1 != nullptr && x1->GetName() == "c");
+    return;
+  }
+  if (x == "TCorr") {
+    if (tables.size() < 2 || !*std::next(tables.begin())) return;
+    const ProjectData& second = **std::next(tables.begin());
+    const OzProjectData* x2 = GetGroupCount() == 3 ? GetXAxisSeries(2) : nullptr;
+    const CString t1 =
+        WithLetter(ReadableName(second, xRow(second), 1, m), 1, !o2pls && x2 != nullptr && x2->GetName().CompareNoCase("CCorr") == 0);
+    title = t + ", " + t1;
+    return;
+  }
+  if (IsVariableProfilePlot() && GetLabelColumn(false) >= 1 && project != nullptr) {
+    title = IDLabel(project->GetVariableIDLabels(), GetLabelColumn(false));
+    return;
+  }
+  title = t;
+}
+
+void OzDataSeries::GetYAxisTitle(CString& title, const std::list<std::shared_ptr<ProjectData>>& tables) const {
+  title.Empty();
+  if (!HasSeries() || tables.empty() || !tables.front()) return;
+  const OzProjectData* r = GetSeries(0, 0);
+  const OzProjectData* xr = GetXAxisSeries(0);
+  const CString y = r->GetName();
+  const CString x = xr != nullptr ? xr->GetName() : CString();
+  OzmiraProject* project = GetCurrentProject(r->mbConnectedProject);
+  std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
+  const bool o2pls = model && (model->GetModelType(true) & 0xF) == 8;
+  const int m = project != nullptr ? project->GetActiveModelNumber() : 0;
+  int n = GetSeriesCount(0);
+  if (ViewType == Column && xr != nullptr && x != "Num") ++n;
+  int k = Configuration->plotSettings.defaultObservationLabel;
+  if (project != nullptr && k > project->GetNumObservationIDLabels()) k = project->GetNumObservationIDLabels();
+  if (k < 1) k = 1;
+  CString t = ReadableName(*tables.front(), 1, k, m);
+
+  if (r->miRequiredSettings & OzProjectData::UsesAligned) {
+    const int colon = t.Find(':');
+    if (colon < 0) return;
+    t = t.Left(colon);
+  } else if (n > 1 || (y == "XObs" && r->mIndexes1.size() != 1)) {
+    return;
+  }
+  if (IsSPlot()) {
+    title = Filled(y == "p" ? "%s (Loadings)" : y == "PCorr" ? "%s (Correlation)"
+                   : y == "CoeffCS" ? "%s (X Effects)" : "%s (Covariance)", t);
+    return;
+  }
+  const bool secondIsC = GetGroupCount() >= 2 && CString(FirstName(*this, 1)) == "c";
+  if (y == "p") {
+    title = WithLetter(t, 1, !o2pls && secondIsC);
+    return;
+  }
+  if (y == "WStar") {
+    title = WithLetter(t, 2, !o2pls && secondIsC);
+    return;
+  }
+  if (y == "YVarRes" && MakeNormalProbabilityPlot) {
+    title = "Probability";
+    return;
+  }
+  if (y == "VIP") {
+    const auto* o = model ? dynamic_cast<const NCO2PLSModel*>(model->GetModel()) : nullptr;
+    if (o2pls && o != nullptr) {
+      title.Format("VIP[%d", o->GetComponents());
+      if (o->GetXSideOrthogonalComponents() > 0) title.AppendFormat("+%d", o->GetXSideOrthogonalComponents());
+      if (o->GetYSideOrthogonalComponents() > 0) title.AppendFormat("+%d", o->GetYSideOrthogonalComponents());
+      title += "]";
+    } else {
+      title = t;
+    }
+    return;
+  }
+  if (IsLoadingsBiPlot()) {
+    if (tables.size() < 2 || !*std::next(tables.begin())) return;
+    const bool third = GetGroupCount() == 3 && CString(FirstName(*this, 2)) == "CCorr";
+    title = t + ", " + WithLetter(ReadableName(**std::next(tables.begin()), 1, k, m), 1, !o2pls && third);
+    return;
+  }
+  if (IsR2VQ2VPlot() || IsGoodnessOfFitPlot() || (x == "Num" && IsRawDataSeriesName(y))) return;
+  title = t;
+}

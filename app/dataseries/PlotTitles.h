@@ -1,0 +1,27 @@
+#pragma once
+// Helpers of the plot titles of a data series (PlotTitles.cpp); the titles
+// themselves are OzDataSeries::GetPlotTitle and FinishTitle.
+#include <list>
+#include <map>
+#include <string>
+
+#include "platform/classlib/CString.h"
+
+class OzmiraModel;
+
+// "" when component is the last one, " after 1 Component", or
+// " after %d Components".
+CString GetComponentSuffix(int component, int componentCount);
+// " (Class %s = -1, Class %s = 1)" / " (%s = -1, %s = 1)" for a two-class
+// discriminant model of the O2PLS family; empty otherwise.
+CString GetClassPairSuffix(OzmiraModel* model);
+// out: the distinct texts of chosen, sorted; true when chosen consists of
+// whole groups of all.
+bool CountsMatch(const std::list<CString>& all, const std::list<CString>& chosen, std::list<CString>& out);
+// "$if{$(Name);text}" kept only where the placeholder has a value, then the
+// placeholders replaced and the terminology expanded.
+CString ExpandTitleTemplate(const char* format, const std::map<std::string, CString>& values);
+// Double blanks and double line breaks made single, blanks before a line
+// break dropped, "[]" and "()" removed,
+// blanks trimmed at both ends.
+void TidyTitle(CString& title);
