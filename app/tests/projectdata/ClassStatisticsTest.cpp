@@ -59,29 +59,16 @@ protected:
   }
 
   void MakeFile() {
-    {
-      CompoundFile file;
-      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-      ASSERT_EQ(file.Close(), OvStreamE::Ok);
-    }
-    CompoundFileStreamSource source(
-        path.c_str(), CompoundFileStreamSource::GetTempFolderName((folder + "/base").c_str(), path.c_str()));
-    ASSERT_EQ(source.Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
-    {
-      projecttest::ProjectHold nc = projecttest::CreatedProject(source);
-      ASSERT_NE(nc.Get(), nullptr);
-      NCModelOptions options = *nc->GetProjectModelOptions();
-      options.cvWhenFitting = false;
-      nc->SetProjectModelOptions(options);
+    linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
       auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
       for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
-      projecttest::DataSetHold dataSet(nc->CreateDataset(parts.get(), false));
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
       ASSERT_NE(dataSet.Get(), nullptr);
       const auto classModel = [&](const std::vector<int>& perObservation, const std::vector<CString>& names,
                                   int number) {
         NCIntegralVector<int, -99> classes;
         for (int c : perObservation) classes.push_back(c);
-        return projecttest::SavePreparedWorkset(*nc, dataSet.Get(), ModelTypeE::PLS_DA, [&](WorksetSpec& spec) {
+        return projecttest::SavePreparedWorkset(nc, dataSet.Get(), ModelTypeE::PLS_DA, [&](WorksetSpec& spec) {
           spec.SetClasses(&classes);
           spec.SetClassNames(names);
         }, false, number);
@@ -93,21 +80,18 @@ protected:
       }
       ASSERT_EQ(classModel(three, {"K1", "K2", "K3"}, 1), 1);
       ASSERT_EQ(classModel(two, {"K1", "K2"}, 2), 2);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(*nc, dataSet.Get(), ModelTypeE::PCA_X, 3), 3);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X, 3), 3);
       for (int number = 1; number <= 3; ++number) {
-        ProjectionModel* model = nc->GetModel(number);
+        ProjectionModel* model = nc.GetModel(number);
         ASSERT_NE(model, nullptr);
         auto* onion = dynamic_cast<OnionModel*>(model);
         ASSERT_NE(onion, nullptr);
         for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << number << " " << a;
-        nc->ComponentsChanged(number);
+        nc.ComponentsChanged(number);
         model->DecrementUseCount();
       }
-      nc->SetActiveModel(1, false);
-      ASSERT_TRUE(nc->Save());
-      nc->RemoveProject();
-    }
-    ASSERT_EQ(source.Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError);
+      nc.SetActiveModel(1, false);
+    });
   }
 
   std::unique_ptr<ProjectData> Get(const char* name, std::vector<int> classes = {}, std::vector<int> variables = {}) {

@@ -154,20 +154,7 @@ protected:
     ProjectFolderTest::TearDown();
   }
   void MakeFile() {
-    {
-      CompoundFile file;
-      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-      ASSERT_EQ(file.Close(), OvStreamE::Ok);
-    }
-    CompoundFileStreamSource source(
-        path.c_str(), CompoundFileStreamSource::GetTempFolderName((folder + "/base").c_str(), path.c_str()));
-    ASSERT_EQ(source.Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
-    {
-      projecttest::ProjectHold nc = projecttest::CreatedProject(source);
-      ASSERT_NE(nc.Get(), nullptr);
-      NCModelOptions options = *nc->GetProjectModelOptions();
-      options.cvWhenFitting = false;
-      nc->SetProjectModelOptions(options);
+    linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
       const auto reference = linnerudtest::Reference();
       const auto& x = reference.at("LINNERUD_X");
       const auto& y = reference.at("LINNERUD_Y");
@@ -182,21 +169,18 @@ protected:
           "Reordered", {{"Weight", {}}, {"Waist", {}}, {"Chins", {}}, {"Situps", {}}, {"Jumps", {}}, {"Pulse", {}}},
           ids, values);
       for (int k : {0, 1, 5}) (*parts->variables)[k]->SetVariableBlock(VariableInfo::YIncluded);
-      projecttest::DataSetHold dataSet(nc->CreateDataset(parts.get(), false));
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
       ASSERT_NE(dataSet.Get(), nullptr);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(*nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
-      ProjectionModel* model = nc->GetModel(1);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+      ProjectionModel* model = nc.GetModel(1);
       ASSERT_NE(model, nullptr);
       auto* onion = dynamic_cast<OnionModel*>(model);
       ASSERT_NE(onion, nullptr);
       for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-      nc->ComponentsChanged(1);
+      nc.ComponentsChanged(1);
       model->DecrementUseCount();
-      nc->SetActiveModel(1, false);
-      ASSERT_TRUE(nc->Save());
-      nc->RemoveProject();
-    }
-    ASSERT_EQ(source.Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError);
+      nc.SetActiveModel(1, false);
+    });
   }
   std::string path;
   OzmiraProject project;

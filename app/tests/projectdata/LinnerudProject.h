@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +81,32 @@ inline void ExpectRowsUpToSign(const ProjectData& table, const Rows& expected, c
   }
 }
 
+// Writes a new project file through the project layer, fitting without
+// cross-validation; fill adds its datasets and models before the save.
+inline void WriteProjectFile(const std::string& path, const std::string& folder,
+                             const std::function<void(NCProject&)>& fill) {
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  CompoundFileStreamSource source(
+      path.c_str(), CompoundFileStreamSource::GetTempFolderName((folder + "/base").c_str(), path.c_str()));
+  ASSERT_EQ(source.Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
+  {
+    projecttest::ProjectHold nc = projecttest::CreatedProject(source);
+    ASSERT_NE(nc.Get(), nullptr);
+    NCModelOptions options = *nc->GetProjectModelOptions();
+    options.cvWhenFitting = false;
+    nc->SetProjectModelOptions(options);
+    fill(*nc);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(nc->Save());
+    nc->RemoveProject();
+  }
+  ASSERT_EQ(source.Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError);
+}
+
 class LinnerudProjectTest : public projectobjecttest::ProjectFolderTest {
 protected:
   void SetUp() override {
@@ -98,53 +125,37 @@ protected:
   }
 
   void MakeLinnerudFile() {
-    {
-      CompoundFile file;
-      ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
-      ASSERT_EQ(file.Close(), OvStreamE::Ok);
-    }
-    CompoundFileStreamSource source(
-        path.c_str(), CompoundFileStreamSource::GetTempFolderName((folder + "/base").c_str(), path.c_str()));
-    ASSERT_EQ(source.Open(CompoundFileStreamSource::NewFolder, false), CompoundFileStreamSource::NoError);
-    {
-      projecttest::ProjectHold nc = projecttest::CreatedProject(source);
-      ASSERT_NE(nc.Get(), nullptr);
-      NCModelOptions options = *nc->GetProjectModelOptions();
-      options.cvWhenFitting = false;
-      nc->SetProjectModelOptions(options);
+    WriteProjectFile(path, folder, [&](NCProject& nc) {
       auto parts = LinnerudParts("Linnerud", 1, 20);
-      projecttest::DataSetHold dataSet(nc->CreateDataset(parts.get(), false));
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
       ASSERT_NE(dataSet.Get(), nullptr);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(*nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(*nc, dataSet.Get(), ModelTypeE::O2PLSModel), 2);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::O2PLSModel), 2);
       {
-        ProjectionModel* model = nc->GetModel(1);
+        ProjectionModel* model = nc.GetModel(1);
         ASSERT_NE(model, nullptr);
         auto* onion = dynamic_cast<OnionModel*>(model);
         ASSERT_NE(onion, nullptr);
         for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-        nc->ComponentsChanged(1);
+        nc.ComponentsChanged(1);
         model->DecrementUseCount();
       }
       {
-        ProjectionModel* model = nc->GetModel(2);
+        ProjectionModel* model = nc.GetModel(2);
         ASSERT_NE(model, nullptr);
         auto* o2pls = dynamic_cast<NCO2PLSModel*>(model);
         ASSERT_NE(o2pls, nullptr);
         o2pls->Fit(nullptr, 2, 1, 1);
-        nc->ComponentsChanged(2);
+        nc.ComponentsChanged(2);
         model->DecrementUseCount();
       }
       for (int n = 2; n <= 3; ++n) {
         auto set = LinnerudParts(("Set" + std::to_string(n)).c_str(), 5 * n - 9, 5 * n - 5);
-        projecttest::DataSetHold created(nc->CreateDataset(set.get(), false));
+        projecttest::DataSetHold created(nc.CreateDataset(set.get(), false));
         ASSERT_NE(created.Get(), nullptr);
       }
-      nc->SetActiveModel(1, false);
-      ASSERT_TRUE(nc->Save());
-      nc->RemoveProject();
-    }
-    ASSERT_EQ(source.Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError);
+      nc.SetActiveModel(1, false);
+    });
   }
 
   std::string path;
