@@ -12,7 +12,9 @@
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/classlib/CString.h"
 
+class ColorObservationData;
 class ConfigurationSection;
+struct ColorByClasses;
 struct LimitEllipse;
 struct LimitLine;
 class OzmiraModel;
@@ -150,6 +152,14 @@ public:
   CString& GetStatisticsText(CString& out, const char* lineText) const;
   bool HasLimits() const;
 
+  // Colour classes (ColorByClasses.cpp) of group 0 for the data source at
+  // position source of Predictions; false when no class is made. A given
+  // colouring keeps one category per class; without one a temporary serves.
+  bool CalculateColorBy(int group, int source, ColorByClasses& out, ColorObservationData* coloring);
+  // The values of a quantitative colour-by variable for the columns of the
+  // group table; null for any other colour-by.
+  std::unique_ptr<ProjectData> GetColorByValues(const ProjectData& groupData) const;
+
   // Titles (PlotTitles.cpp): the default header and the finishing every
   // title passes through (histogram prefix, level note, colour-by text,
   // data sources, the header template).
@@ -182,6 +192,7 @@ public:
   bool ExpandOverPhaseModels();
 
   const TemplateConfiguration& GetConfiguration() const { return *Configuration; }
+  TemplateConfiguration& GetConfiguration() { return *Configuration; }
   void* GetOwner() const { return Owner; }
 
   std::vector<DataSeriesGroup> Groups;
@@ -214,6 +225,9 @@ private:
   std::unique_ptr<OzProjectData> RequestFor(const OzProjectData& series, int source) const;
   // The number of observations of source s (dataset s, or the workset).
   int ObservationCount(int source) const;
+  // Substring and group steps of the template's group-by settings over the
+  // classes made, then one colouring category per resulting class.
+  void ApplyGroupBy(ColorByClasses& out, ColorObservationData& coloring) const;
 
   std::unique_ptr<TemplateConfiguration> Configuration;
   void* Owner;

@@ -5,6 +5,8 @@
 
 class PlotStyleItem {
 public:
+  enum Kind { Ordinary = 0, Missing = 1, OutsideAbove = 2, OutsideBelow = 3 };
+
   PlotStyleItem() = default;
 
   int kind = 0;
@@ -13,7 +15,7 @@ public:
   double upperBound = 0.0;
   int reserved1 = 0;
   int reserved2 = 0;
-  int position = 0;  // the item's place when the colouring numbers its items
+  int position = 0;  // the item's place when the colouring numbers its items (a qualitative value's number)
   int reserved4 = 0;
   int reserved5 = 0;
   CString label;  // category text, e.g. a class name
