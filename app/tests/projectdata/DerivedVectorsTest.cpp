@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -9,7 +11,10 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
+#include "app/projectdata/ContributionVectors.h"
 #include "app/projectdata/OzProjectData.h"
+#include "dataset/batch/BatchInfo.h"
+#include "dataset/batch/BatchInfoVector.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "project/seriestables/ProjectData.h"
@@ -241,6 +246,82 @@ TEST_F(ContributionVectorTest, WeightAndComponentsChooseTheAccessor) {
   }
   cont->mComponents = {5};
   EXPECT_EQ(projectobjecttest::RaisedText([&] { cont->GetData(); }), "No valid components");
+}
+
+// The prediction set "Set2" holds observations 1..5 of the workset, so
+// its contributions are those of the same workset observations.
+TEST_F(ContributionVectorTest, PredictionSetContributionsAgreeWithTheWorksetOnes) {
+  auto make = [](const char* name) {
+    std::unique_ptr<OzProjectData> r(OzProjectDataRegistry::Instance().Create(name));
+    EXPECT_TRUE(r) << name;
+    return r;
+  };
+  auto expectSame = [](ProjectData* a, ProjectData* b, const char* what) {
+    ASSERT_TRUE(a && b) << what;
+    ASSERT_EQ(a->SizeColumns(), b->SizeColumns()) << what;
+    for (int j = 1; j <= a->SizeColumns(); ++j)
+      EXPECT_NEAR(a->GetData(1, j), b->GetData(1, j), 1e-4 * (1.0 + std::fabs(b->GetData(1, j)))) << what << j;
+  };
+  auto dmodx = make("ContDModX");
+  auto dmodxPS = make("ContDModXPS");
+  for (OzProjectData* r : {dmodx.get(), dmodxPS.get()}) {
+    r->mType = "None";
+    r->miComponent1 = -1;
+    r->mIndexes1 = {3};
+  }
+  dmodxPS->miPredictionSet = 2;
+  expectSame(dmodxPS->GetData().get(), dmodx->GetData().get(), "DModX");
+
+  auto scores = make("ContScores");
+  auto scoresPS = make("ContScoresPS");
+  for (OzProjectData* r : {scores.get(), scoresPS.get()}) {
+    r->mType = "p";
+    r->mComponents = {1};
+    r->mIndexes2 = {4};
+  }
+  scoresPS->miPredictionSet = 2;
+  expectSame(scoresPS->GetData().get(), scores->GetData().get(), "scores");
+}
+
+TEST_F(ContributionVectorTest, RangeErrorsComeBeforeAnyComputation) {
+  std::unique_ptr<OzProjectData> dmodx(OzProjectDataRegistry::Instance().Create("ContDModX"));
+  dmodx->mType = "None";
+  dmodx->mIndexes1 = {21};  // the workset has 20 observations
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { dmodx->GetData(); }), "Observation index is out of range.");
+  std::unique_ptr<OzProjectData> ps(OzProjectDataRegistry::Instance().Create("ContDModXPS"));
+  ps->mType = "None";
+  ps->mIndexes1 = {1};
+  ps->miPredictionSet = 0;
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { ps->GetData(); }), "Predictionset index is out of range.");
+  ps->mbFromBatchPlot = true;
+  ps->mIndexes2 = {1, 2, 3};
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { ps->GetData(); }), "Predictionset index is out of range.");
+  // A project without batches has no batch plot.
+  ps->miPredictionSet = 2;
+  ps->mIndexes1 = {1, 0};
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { ps->GetData(); }), "The project has no batches.");
+}
+
+TEST(BatchPointsTest, PairsNameBatchesAndCarryTheirTimes) {
+  BatchInfoVector batches;
+  for (const char* name : {"B1", "B2", "B3", "B4", "B5"}) batches.push_back(new BatchInfo(name));
+  const float t1 = 0.25f, t2 = 7.5f;
+  const std::vector<int> pairs{2, std::bit_cast<int>(t1), 5, std::bit_cast<int>(t2)};
+  contributions::BatchPoints points, reference;
+  contributions::AppendBatchPoints(batches, pairs, points, &reference);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(std::string(points[0].first), "B2");
+  EXPECT_EQ(points[0].second, t1);
+  EXPECT_EQ(std::string(points[1].first), "B5");
+  EXPECT_EQ(points[1].second, t2);
+  ASSERT_EQ(reference.size(), 2u);
+  EXPECT_TRUE(reference[0].first.IsEmpty());
+  EXPECT_EQ(reference[1].second, t2);
+  for (const std::vector<int>& bad : {std::vector<int>{6, 0}, std::vector<int>{0, 0}, std::vector<int>{1}}) {
+    contributions::BatchPoints more;
+    EXPECT_EQ(projectobjecttest::RaisedText([&] { contributions::AppendBatchPoints(batches, bad, more, nullptr); }),
+              "Batch index is out of range.");
+  }
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ const Registered kRegistered[] = {
     {"WaveCorr", Is<ProjectWaveCorrVector>(), 1, VECT_X_OBS, 5, 0x038, false},
     {"WaveCorrPS", Is<ProjectWaveCorrPSVector>(), 1, VECT_X_OBS, 5, 0x038, false},
     {"ContScores", Is<ProjectContScoresVector>(), 2, VECT_X_VAR, 5, 0xA74, false},
+    {"ContScoresPS", Is<ProjectContScoresPSVector>(), 2, VECT_X_VAR, 5, 0x27C, false},
+    {"ContDModX", Is<ProjectContDModXVector>(), 2, VECT_X_VAR, 5, 0x075, false},
+    {"ContDModXPS", Is<ProjectContDModXPSVector>(), 2, VECT_X_VAR, 5, 0x05D, false},
 };
 
 TEST(OzProjectDataRegistryTest, EveryShortNameMakesItsClassWithItsSettings) {
