@@ -160,6 +160,18 @@ public:
   // group table; null for any other colour-by.
   std::unique_ptr<ProjectData> GetColorByValues(const ProjectData& groupData) const;
 
+  // Result column names in the user's words (SeriesTexts.cpp): class
+  // placeholders ("$M1.DA2", "$M1.DA(Good)") named, the current model's
+  // prefix gone, a spectral filter's prefix gone from titles.
+  CString ExpandClassPlaceholders(CString text) const;
+  CString GetTitleText(CString text) const;
+  // The axis or legend text of a result column ("Comp[2]", the plural
+  // variable term, "Pred. Yield"), terminology expanded.
+  CString GetColumnDisplayName(CString text) const;
+  // What the points of a result column are ("X variables", "Y variables",
+  // "Observations", "BackgroundVariables"); other texts as they are.
+  CString GetColumnCategory(const char* text) const;
+
   // Titles (PlotTitles.cpp): the default header and the finishing every
   // title passes through (histogram prefix, level note, colour-by text,
   // data sources, the header template).

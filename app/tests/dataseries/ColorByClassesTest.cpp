@@ -258,6 +258,10 @@ TEST_F(ColorByProjectTest, ColourByNumbersTable) {
   EXPECT_EQ(out.PointClasses[1], 2);   // green
 }
 
+TEST_F(ColorByProjectTest, LoadingsOfAPrincipalComponentModelAreXVariables) {
+  EXPECT_EQ(std::string(Scores(0)->GetColumnCategory("M1.p(corr)[1]")), "X variables");
+}
+
 TEST_F(ColorByProjectTest, NoClassesWithoutAColourBy) {
   ColorByClasses out;
   out.ClassNames = {"stale"};
