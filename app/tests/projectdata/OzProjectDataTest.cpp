@@ -9,6 +9,7 @@
 #include "app/projectdata/FitSummaryVectors.h"
 #include "app/projectdata/LoadingVectors.h"
 #include "app/projectdata/ClassStatisticsVectors.h"
+#include "app/projectdata/BatchVectors.h"
 #include "app/projectdata/ContributionVectors.h"
 #include "app/projectdata/DerivedVectors.h"
 #include "app/projectdata/OzProjectData.h"
@@ -124,6 +125,17 @@ const Registered kRegistered[] = {
     {"ContScoresPS", Is<ProjectContScoresPSVector>(), 2, VECT_X_VAR, 5, 0x27C, false},
     {"ContDModX", Is<ProjectContDModXVector>(), 2, VECT_X_VAR, 5, 0x075, false},
     {"ContDModXPS", Is<ProjectContDModXPSVector>(), 2, VECT_X_VAR, 5, 0x05D, false},
+    {"BatchScores", Is<ProjectBatchScoresVector>(), 1, VECT_X_OBS, 5, 0x431, false},
+    {"BatchScoresPS", Is<ProjectBatchScoresPSVector>(), 1, VECT_X_OBS, 5, 0x431, false},
+    {"BatchT2Range", Is<ProjectBatchT2RangeVector>(), 1, VECT_X_OBS, 5, 0x433, false},
+    {"BatchT2RangePS", Is<ProjectBatchT2RangePSVector>(), 1, VECT_X_OBS, 5, 0x433, false},
+    {"BatchDModX", Is<ProjectBatchDModVector>(), 1, VECT_X_OBS, 5, 0x431, false},
+    {"BatchDModXPS", Is<ProjectBatchDModPSVector>(), 1, VECT_X_OBS, 5, 0x431, false},
+    {"BatchObsVSTimeMat", Is<ProjectBatchObsVSTimeMatVector>(), 1, VECT_X_OBS, 5, 0x435, true},
+    {"BatchObsVSTimeMatPS", Is<ProjectBatchObsVSTimeMatPSVector>(), 1, VECT_X_OBS, 5, 0x435, true},
+    {"BatchVariable", Is<ProjectBatchVariableVector>(), 1, VECT_X_OBS, 0, 0x434, false},
+    {"BatchVariablePS", Is<ProjectBatchVariablePSVector>(), 1, VECT_X_OBS, 0, 0x434, false},
+    {"BatchVIP", Is<ProjectBatchVIPVector>(), 2, VECT_Y_VAR, 5, 0x035, false},
 };
 
 TEST(OzProjectDataRegistryTest, EveryShortNameMakesItsClassWithItsSettings) {

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/projectdata/BatchVectors.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "model/batch/NCBatchModel.h"
+#include "project/accessors/GetProjectData.h"
+#include "project/tests/BatchProjectTestSupport.h"
+#include "project/seriestables/ProjectData.h"
+
+namespace {
+
+// Three batches of 6, 7 and 5 observations; a batch PLS model of X1..X3
+// against the maturity with two components.
+class BatchVectorsTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    path = PathOf("batches.otp");
+    linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
+      model = projecttest::SaveBatchPLSWorkset(
+          nc, {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
+      ASSERT_GT(model, 0);
+      auto* batch = dynamic_cast<NCBatchModel*>(nc.GetModel(model));
+      ASSERT_NE(batch, nullptr);
+      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(batch->NextComponent(nullptr, true, true)) << a;
+      nc.ComponentsChanged(model);
+      batch->DecrementUseCount();
+      nc.SetActiveModel(model, false);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(project.Open(path.c_str())); }), "(no error)");
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+    InstallCurrentObjectHooks(hooks);
+  }
+
+  void TearDown() override {
+    project.Close();
+    ProjectFolderTest::TearDown();
+  }
+
+  std::unique_ptr<OzProjectData> Make(const char* name, std::vector<int> batches = {}) {
+    std::unique_ptr<OzProjectData> r(OzProjectDataRegistry::Instance().Create(name));
+    EXPECT_TRUE(r) << name;
+    if (!r) return r;
+    r->miComponent1 = 1;
+    r->miComponent2 = 2;
+    r->mIndexes1 = std::move(batches);
+    return r;
+  }
+
+  static void ExpectRow(const ProjectData& table, int row, const ProjectData& expected, int expectedRow,
+                        const char* what) {
+    ASSERT_EQ(table.SizeColumns(), expected.SizeColumns()) << what;
+    for (int j = 1; j <= table.SizeColumns(); ++j)
+      EXPECT_NEAR(table.GetData(row, j), expected.GetData(expectedRow, j), 1e-5) << what << " column " << j;
+  }
+
+  std::string path;
+  OzmiraProject project;
+  int model = 0;
+};
+
+TEST_F(BatchVectorsTest, AFreshRequestShowsTheFirstBatchOnTheAlignedAxis) {
+  auto scores = Make("BatchScores");
+  EXPECT_TRUE(scores->mbAligned);
+  scores->miPhaseNumber = 99;  // replaced by the phase model
+  const std::unique_ptr<ProjectData> table = scores->GetData();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(scores->mIndexes2, std::vector<int>{model});
+  EXPECT_EQ(scores->mIndexes1, std::vector<int>{1});
+  EXPECT_EQ(scores->miPhaseNumber, model);
+  EXPECT_FALSE(scores->mbConnectedProject);
+  GetProjectData data(project.GetProject(), nullptr);
+  const std::list<int> first{1};
+  const GetProjectData::Table expected = data.GetAlignedT(model, 1, &first);
+  ExpectRow(*table, 1, *expected, 1, "aligned scores");
+
+  // As measured: every observation of the model.
+  scores->mbAligned = false;
+  const std::unique_ptr<ProjectData> measured = scores->GetData();
+  ASSERT_TRUE(measured);
+  EXPECT_EQ(measured->SizeColumns(), 18);
+
+  // Every batch, and none the model holds.
+  auto all = Make("BatchDModX", {-1});
+  ASSERT_TRUE(all->GetData());
+  EXPECT_EQ(all->mIndexes1, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Make("BatchScores", {7})->GetData(), nullptr);
+}
+
+TEST_F(BatchVectorsTest, TheLimitsFormAddsStandardDeviationRows) {
+  GetProjectData data(project.GetProject(), nullptr);
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    GetProjectData::Table limits;
+  };
+  Case cases[] = {
+      {"BatchScores", {"", "+3 Std. Dev.", "-3 Std. Dev."}, data.GetAlignedTStdDevAndAverage(model, 1, true, true)},
+      {"BatchDModX", {"", "+3 Std. Dev."}, data.GetAlignedDModXStdDevAndAverage(model, 1, true, true)},
+      {"BatchT2Range", {""}, data.GetAlignedT2RangeStdDevAndAverage(model, 1, 2, true, false)},
+  };
+  for (Case& c : cases) {
+    ASSERT_TRUE(c.limits) << c.name;
+    const std::unique_ptr<ProjectData> table = Make(c.name, {0})->GetData();
+    ASSERT_TRUE(table) << c.name;
+    ASSERT_EQ(table->SizeRows(), static_cast<int>(c.rows.size())) << c.name;
+    EXPECT_EQ(std::string(table->GetRowName(1, 2)), std::string(c.limits->GetRowName(1, 2))) << c.name;
+    for (int i = 2; i <= table->SizeRows(); ++i)
+      EXPECT_EQ(std::string(table->GetRowName(i, 1)), c.rows[i - 1]) << c.name;
+    ExpectRow(*table, 1, *c.limits, 1, c.name);
+    for (int i = 2; i <= table->SizeRows(); ++i) {
+      const float sign = i == 2 ? 3.0f : -3.0f;
+      for (int j = 1; j <= table->SizeColumns(); ++j)
+        EXPECT_NEAR(table->GetData(i, j), c.limits->GetData(1, j) + sign * c.limits->GetData(2, j), 1e-4)
+            << c.name << " row " << i << " column " << j;
+    }
+  }
+  // A prediction set shows the model's limits.
+  auto own = Make("BatchScores", {0});
+  auto ps = Make("BatchScoresPS", {0});
+  ps->miPredictionSet = 5;
+  const std::unique_ptr<ProjectData> a = own->GetData(), b = ps->GetData();
+  ASSERT_TRUE(a && b);
+  for (int i = 1; i <= a->SizeRows(); ++i) ExpectRow(*b, i, *a, i, "PS limits");
+}
+
+TEST_F(BatchVectorsTest, TheYTermIsClampedAndKept) {
+  auto time = Make("BatchObsVSTimeMat", {1});
+  time->miIndex1 = 0;
+  ASSERT_TRUE(time->GetData());
+  EXPECT_EQ(time->miIndex1, 1);
+  time->miIndex1 = 9;  // the model has one Y term
+  ASSERT_TRUE(time->GetData());
+  EXPECT_EQ(time->miIndex1, 1);
+
+  auto variable = Make("BatchVariable", {2});
+  variable->miIndex1 = 7;
+  ASSERT_TRUE(variable->GetData());
+  EXPECT_EQ(variable->miIndex1, 3);
+  variable->miIndex1 = 0;
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { variable->GetData(); }), "Variable index is out of range.");
+}
+
+class BatchVectorsOnPlainProjectTest : public linnerudtest::LinnerudProjectTest {};
+
+TEST_F(BatchVectorsOnPlainProjectTest, ScoresNeedABatchProjectTheOthersABatchModel) {
+  std::unique_ptr<OzProjectData> scores(OzProjectDataRegistry::Instance().Create("BatchScores"));
+  scores->miComponent1 = 1;
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { scores->GetData(); }), "The model is not a batch project");
+  std::unique_ptr<OzProjectData> range(OzProjectDataRegistry::Instance().Create("BatchT2Range"));
+  range->miComponent1 = 1;
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { range->GetData(); }), "Selected model is not a batch model.");
+  std::unique_ptr<OzProjectData> dmodx(OzProjectDataRegistry::Instance().Create("BatchDModXPS"));
+  EXPECT_EQ(projectobjecttest::RaisedText([&] { dmodx->GetData(); }), "Selected model is not a batch model!");
+}
+
+}  // namespace
