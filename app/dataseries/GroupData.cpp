@@ -11,7 +11,16 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/OzmiraModelUtilities.h"
 #include "app/projectdata/OzProjectData.h"
+#include "dataset/batch/BatchImportSettings.h"
+#include "dataset/batch/BatchUtilities.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "numeric/containers/NCStringVector.h"
+#include "numeric/stats/ControlChart.h"
+#include "project/core/NCProject.h"
+#include "project/seriestables/RowIDs.h"
 #include "numeric/containers/NCDataVector.h"
 #include "project/seriesselection/ProjectDataBuilder.h"
 #include "project/seriesselection/TransformationData.h"
@@ -85,8 +94,9 @@ std::shared_ptr<ProjectData>& OzDataSeries::GetGroupData(std::shared_ptr<Project
       g.Visible[i] = 2;
       continue;
     }
-    // Per-batch tables of unaligned batch vectors belong to the batch
-    // vectors; until they exist the aligned table is shown as it is.
+    // A batch vector asked for as measured is shown batch by batch.
+    if (table && (request->miRequiredSettings & OzProjectData::UsesAligned) && !request->mbAligned)
+      table = MakeBatchTable(*table, *request);
     if (!table) continue;
     const int predictionSet = g.Series[i]->miPredictionSet;
     g.Series[i]->CopySettings(*request);
@@ -201,5 +211,82 @@ void OzDataSeries::ApplyGroupTransforms(std::shared_ptr<ProjectData>& table) con
     std::unique_ptr<ProjectData> reduced = table->UseOnly(columns);
     if (reduced) table = std::shared_ptr<ProjectData>(std::move(reduced));
   }
-  // The CUSUM rows come with the control-chart limits (CanShowCUSUM).
+  if (ShowCUSUM && CanShowCUSUM() && table->SizeRows() >= 1 && table->SizeColumns() >= 1) {
+    const int columns = table->SizeColumns();
+    NCDataVector<float> first(columns);
+    for (int j = 1; j <= columns; ++j) first(j, table->GetData(1, j));
+    const ControlChart chart(ControlChart::CuSum, first, 1);
+    const NCDataVector<float>* rows[] = {chart.GetHighCuSum(), chart.GetDevFromTarget(), chart.GetLowCuSum()};
+    NCDataMatrix<float> values(3, columns, -99.0f);
+    for (int i = 0; i < 3; ++i) {
+      if (rows[i] == nullptr) continue;
+      for (int j = 1; j <= std::min(columns, rows[i]->Size()); ++j) {
+        const float v = (*rows[i])[j];
+        values(i + 1, j, i == 2 && v != -99.0f ? -v : v);
+      }
+    }
+    OzmiraProject* project = SeriesProject();
+    const NCStringVector names(std::vector<CString>{"High CUSUM", "Dev from Target", "Low CUSUM"});
+    table = std::make_shared<ProjectData>(
+        RowIDs(names, project != nullptr ? project->GetProject() : nullptr, nullptr), table->GetColumnIDs(), values);
+  }
+}
+
+std::unique_ptr<ProjectData> OzDataSeries::MakeBatchTable(const ProjectData& aligned,
+                                                          const OzProjectData& request) const {
+  OzmiraProject* object = GetCurrentProject(request.mbConnectedProject);
+  NCProject* project = object != nullptr ? object->GetProject() : nullptr;
+  if (project == nullptr || aligned.SizeRows() < 1) return nullptr;
+  const int phase = request.mIndexes2.empty() ? object->GetActiveModelNumber() : request.mIndexes2.front();
+  const int number = OzmiraModelUtilities::FindModelForPhase(phase, project, object->GetActiveModelNumber());
+  ProjectionModel* model = project->GetModel(number);
+  if (model == nullptr) return nullptr;
+  const NCIntegralVector<int, -99> modelBatches =
+      BatchUtilities::GetBatchIndexes(project, model->GetObsIDs(), nullptr);
+  model->DecrementUseCount();
+
+  // The segments of the table's columns, in the model's batch order.
+  const std::unique_ptr<ColumnIDs::Numbers> observations = aligned.GetColumnIDs().GetColumnIDs();
+  const std::unique_ptr<NCIntegralVector<int, -99>> starts(
+      observations ? project->GetBatchImportSettings()->GetBatchBeginnings(project->GetObservations(),
+                                                                          observations.get())
+                   : nullptr);
+  if (!starts || starts->Size() < 1) return nullptr;
+  NCDataSet* dataSet = project->GetDataSet(project->GetDataSetNumber(1));
+  const std::unique_ptr<NCStringVector> names(
+      dataSet != nullptr ? BatchUtilities::GetBatchNames(dataSet->GetBatchInfoVector(), false) : nullptr);
+  if (dataSet != nullptr) dataSet->DecrementUseCount();
+
+  struct Run {
+    CString name;
+    int from, to;
+  };
+  std::vector<Run> runs;
+  const int columns = aligned.SizeColumns();
+  for (int b : request.mIndexes1) {
+    const int segment = modelBatches.Find(b, Unsorted, 1, -1);
+    if (segment < 1 || segment > starts->Size()) continue;
+    const int from = (*starts)[segment];
+    const int to = segment < starts->Size() ? (*starts)[segment + 1] - 1 : columns;
+    const CString batch = names && b >= 1 && b <= names->Size() ? (*names)[b] : CString();
+    CString name;
+    name.Format("%s: %s", aligned.GetRowName(1, 1).GetString(), batch.GetString());
+    if (from >= 1 && from <= to && to <= columns) runs.push_back({name, from, to});
+  }
+  if (runs.empty()) return nullptr;
+  int longest = 0;
+  for (const Run& run : runs) longest = std::max(longest, run.to - run.from + 1);
+  NCDataMatrix<float> values(static_cast<int>(runs.size()), longest, -99.0f);
+  std::vector<CString> rowNames;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    rowNames.push_back(runs[i].name);
+    for (int j = runs[i].from; j <= runs[i].to; ++j)
+      values(static_cast<int>(i) + 1, j - runs[i].from + 1, aligned.GetData(1, j));
+  }
+  std::vector<CString> times;
+  for (int t = 0; t < longest; ++t) times.push_back(CString(std::to_string(t).c_str()));
+  return std::make_unique<ProjectData>(RowIDs(NCStringVector(rowNames), project, nullptr),
+                                       ColumnIDs(NCStringVector(times), "ColID", project, ColumnIDs::StringSource,
+                                                 number),
+                                       values);
 }

@@ -198,6 +198,10 @@ public:
   std::shared_ptr<ProjectData>& GetGroupData(std::shared_ptr<ProjectData>& out, int sourceIndex, int group,
                                              bool strict, bool visibleOnly);
   void ApplyGroupTransforms(std::shared_ptr<ProjectData>& table) const;
+  // A batch vector's values as measured, one row per batch of the request
+  // (mIndexes1) that the phase model holds, columns the time points "0",
+  // "1", ...; -99 after a batch's end. Null when no batch is left.
+  std::unique_ptr<ProjectData> MakeBatchTable(const ProjectData& aligned, const OzProjectData& request) const;
 
   // Rebuilds the series for the phase models of the project (a batch
   // vector saved for all phases); false without a mother model.

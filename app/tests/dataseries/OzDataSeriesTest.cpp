@@ -492,3 +492,34 @@ TEST_F(DataSeriesProjectTest, YVariablesCountAfterTheXVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataSeriesProjectTest, CusumRowsReplaceTheValuesOfATrend) {
+  OzDataSeries plain(OzDataSeries::Line, nullptr);
+  plain.AddSeries(Vector("t", 1), 0);
+  std::shared_ptr<ProjectData> values;
+  plain.GetGroupData(values, 0, 0, false, false);
+  ASSERT_TRUE(values);
+
+  OzDataSeries cusum(OzDataSeries::Line, nullptr);
+  cusum.AddSeries(Vector("t", 1), 0);
+  cusum.ShowCUSUM = true;
+  ASSERT_TRUE(cusum.CanShowCUSUM());
+  std::shared_ptr<ProjectData> table;
+  cusum.GetGroupData(table, 0, 0, false, false);
+  ASSERT_TRUE(table);
+  ASSERT_GE(table->SizeRows(), 3);
+  EXPECT_EQ(std::string(table->GetRowName(1, 1)), "High CUSUM");
+  EXPECT_EQ(std::string(table->GetRowName(2, 1)), "Dev from Target");
+  EXPECT_EQ(std::string(table->GetRowName(3, 1)), "Low CUSUM");
+  ASSERT_EQ(table->SizeColumns(), values->SizeColumns());
+  for (int j = 1; j <= table->SizeColumns(); ++j) {
+    EXPECT_GE(table->GetData(1, j), 0.0f) << j;
+    EXPECT_LE(table->GetData(3, j), 0.0f) << j;  // shown below the axis
+    // The deviations are the values less one target.
+    EXPECT_NEAR(table->GetData(2, j) - table->GetData(2, 1), values->GetData(1, j) - values->GetData(1, 1), 1e-4);
+  }
+}
+
+}  // namespace

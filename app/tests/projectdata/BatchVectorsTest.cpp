@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dataseries/OzDataSeries.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/BatchVectors.h"
@@ -149,6 +150,33 @@ TEST_F(BatchVectorsTest, TheYTermIsClampedAndKept) {
   EXPECT_EQ(variable->miIndex1, 3);
   variable->miIndex1 = 0;
   EXPECT_EQ(projectobjecttest::RaisedText([&] { variable->GetData(); }), "Variable index is out of range.");
+}
+
+TEST_F(BatchVectorsTest, AsMeasuredSeriesAreShownBatchByBatch) {
+  auto request = Make("BatchScores", {3, 1});
+  request->mbAligned = false;
+  auto measured = Make("BatchScores", {1});
+  measured->mbAligned = false;
+  const std::unique_ptr<ProjectData> all = measured->GetData();
+  ASSERT_TRUE(all);
+
+  OzDataSeries series(OzDataSeries::Line, nullptr);
+  series.AddSeries(request.release(), 0);
+  std::shared_ptr<ProjectData> table;
+  series.GetGroupData(table, 0, 0, false, false);
+  ASSERT_TRUE(table);
+  // Batches 3 (5 points, from observation 14) and 1 (6 points), the longest
+  // giving the columns, then the point-number row.
+  ASSERT_GE(table->SizeRows(), 2);
+  ASSERT_EQ(table->SizeColumns(), 6);
+  const std::string row = static_cast<const char*>(all->GetRowName(1, 1));
+  EXPECT_EQ(std::string(table->GetRowName(1, 1)), row + ": B3");
+  EXPECT_EQ(std::string(table->GetRowName(2, 1)), row + ": B1");
+  EXPECT_EQ(std::string(table->GetColumnName(1, 1)), "0");
+  EXPECT_EQ(std::string(table->GetColumnName(6, 1)), "5");
+  for (int t = 1; t <= 5; ++t) EXPECT_FLOAT_EQ(table->GetData(1, t), all->GetData(1, 13 + t)) << t;
+  EXPECT_EQ(table->GetData(1, 6), -99.0f);
+  for (int t = 1; t <= 6; ++t) EXPECT_FLOAT_EQ(table->GetData(2, t), all->GetData(1, t)) << t;
 }
 
 class BatchVectorsOnPlainProjectTest : public linnerudtest::LinnerudProjectTest {};
