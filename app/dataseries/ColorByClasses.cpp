@@ -16,11 +16,13 @@
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/shell/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "model/predictions/NCPredictions.h"
+#include "model/projection/ProjectionModel.h"
 #include "numeric/containers/NCDataVector.h"
 #include "project/accessors/GetProjectData.h"
 #include "project/core/NCProject.h"
@@ -441,4 +443,27 @@ std::unique_ptr<ProjectData> OzDataSeries::GetColorByValues(const ProjectData& g
   std::unique_ptr<ProjectData> values = VariableValues(context, variable, false);
   if (values == nullptr) return nullptr;
   return values->UseOnly(groupData.GetColumnIDs());
+}
+
+bool OzDataSeries::GetVariableBlockClasses(const ProjectData& groupData, IntervalClasses& out) const {
+  if (!IsLoadings3DPlot()) return false;
+  const NCProject* project = groupData.GetProject();
+  ProjectionModel* model =
+      project != nullptr ? const_cast<NCProject*>(project)->GetModel(groupData.GetModelNumber()) : nullptr;
+  const int terms = model != nullptr ? model->SizeXTerms() : 0;
+  if (model != nullptr) model->DecrementUseCount();
+  const int n = groupData.SizeColumns();
+  const int xs = std::min(terms, n);
+  out = IntervalClasses();
+  out.ClassNames = {ExpandLingo("$(XVariable;Pl)"), ExpandLingo("$(YVariable;Pl)")};
+  for (int j = 0; j < n; ++j) out.PointClasses.push_back(j < xs ? 0 : 1);
+  out.ClassCounts = {xs, n - xs};
+  // 0x00BBGGRR to 0xRRGGBB; an unset colour stays -1.
+  auto rgb = [](COLORREF c) {
+    if (c == static_cast<COLORREF>(-1) || c == 0xFF000000u) return -1;
+    return static_cast<int>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+  };
+  const ColorObservationData defaults(nullptr);
+  out.Colors = {rgb(defaults.GetBeginColor()), rgb(defaults.GetEndColor())};
+  return true;
 }

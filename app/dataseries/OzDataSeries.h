@@ -15,6 +15,7 @@
 class ColorObservationData;
 class ConfigurationSection;
 struct ColorByClasses;
+struct IntervalClasses;
 struct LimitEllipse;
 struct LimitLine;
 class OzmiraModel;
@@ -159,6 +160,10 @@ public:
   // The values of a quantitative colour-by variable for the columns of the
   // group table; null for any other colour-by.
   std::unique_ptr<ProjectData> GetColorByValues(const ProjectData& groupData) const;
+  // A 3D loadings plot's two classes: the model's X terms (the first
+  // columns) in the begin colour and the Y terms in the end colour, for the
+  // 3D style mapper; false for any other plot.
+  bool GetVariableBlockClasses(const ProjectData& groupData, IntervalClasses& out) const;
 
   // Result column names in the user's words (SeriesTexts.cpp): class
   // placeholders ("$M1.DA2", "$M1.DA(Good)") named, the current model's

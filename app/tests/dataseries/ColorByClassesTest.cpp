@@ -9,6 +9,7 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/ColorObservationData.h"
 #include "app/project/CurrentObjects.h"
+#include "model/projection/ProjectionModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
@@ -260,6 +261,28 @@ TEST_F(ColorByProjectTest, ColourByNumbersTable) {
 
 TEST_F(ColorByProjectTest, LoadingsOfAPrincipalComponentModelAreXVariables) {
   EXPECT_EQ(std::string(Scores(0)->GetColumnCategory("M1.p(corr)[1]")), "X variables");
+}
+
+TEST_F(ColorByProjectTest, ALoadingsPlotInThreeDimensionsTellsXFromYTerms) {
+  OzDataSeries loadings(OzDataSeries::Scatter3D, nullptr);
+  loadings.AddSeries(Vector("p", 1), 0);
+  ColumnIDs::Numbers numbers;
+  for (int j = 1; j <= 20; ++j) numbers.push_back(static_cast<unsigned long>(j));
+  const ProjectData table(RowIDs("p", project.GetProject()),
+                          ColumnIDs(ColumnIDs::ObsDSSource, numbers, project.GetProject(), 1),
+                          NCDataMatrix<float>(1, 20, 0.0f));
+  IntervalClasses classes;
+  ASSERT_TRUE(loadings.GetVariableBlockClasses(table, classes));
+  const ProjectionModel* model = project.GetProject()->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  const int xs = model->SizeXTerms();
+  model->DecrementUseCount();
+  ASSERT_LT(xs, 20);
+  EXPECT_EQ(classes.ClassCounts, (std::vector<int>{xs, 20 - xs}));
+  EXPECT_EQ(classes.PointClasses[xs - 1], 0);
+  EXPECT_EQ(classes.PointClasses[xs], 1);
+  EXPECT_EQ(classes.Colors, (std::vector<int>{0x00E2FF, 0xFF7100}));
+  EXPECT_FALSE(Scores(2)->GetVariableBlockClasses(table, classes));
 }
 
 TEST_F(ColorByProjectTest, NoClassesWithoutAColourBy) {
