@@ -191,6 +191,8 @@ bool InstallBackend(std::string& error) {
   InstallHtmlBackend();
   InstallShellPeers();
   InstallDragImageView();
+  // A message posted by a worker thread wakes the idle loop that pumps it.
+  Context::Get().SetWakeUpHook([] { wxWakeUpIdle(); });
   g_installed = true;
   return true;
 }

@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <condition_variable>
+#include <mutex>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -113,6 +116,11 @@ struct Context::Impl {
   std::uintptr_t nextHandle = 0x1000;
   std::map<HWND, CWnd*> windows;
   std::deque<PostedMessage> posted;
+  // Messages posted by other threads, moved to the queue by PumpPosted.
+  std::mutex crossLock;
+  std::condition_variable crossArrived;
+  std::deque<PostedMessage> crossPosted;
+  std::function<void()> wakeUp;
   std::vector<TimerEntry> timers;
   std::uint64_t timerOrder = 0;
   std::shared_ptr<Clock> clock = std::make_shared<SteadyClock>();
@@ -173,8 +181,38 @@ void Context::Post(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
   m_impl->posted.push_back({target, message, wParam, lParam});
 }
 
+void Context::PostFromAnyThread(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::function<void()> wake;
+  {
+    std::lock_guard<std::mutex> lock(m_impl->crossLock);
+    m_impl->crossPosted.push_back({target, message, wParam, lParam});
+    wake = m_impl->wakeUp;
+  }
+  m_impl->crossArrived.notify_all();
+  if (wake) wake();
+}
+
+bool Context::WaitForCrossThreadPost(int capMs) {
+  AssertUiThread();
+  std::unique_lock<std::mutex> lock(m_impl->crossLock);
+  return m_impl->crossArrived.wait_for(lock, std::chrono::milliseconds(capMs),
+                                       [this] { return !m_impl->crossPosted.empty(); });
+}
+
+void Context::SetWakeUpHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lock(m_impl->crossLock);
+  m_impl->wakeUp = std::move(hook);
+}
+
 int Context::PumpPosted() {
   AssertUiThread();
+  {
+    std::lock_guard<std::mutex> lock(m_impl->crossLock);
+    while (!m_impl->crossPosted.empty()) {
+      m_impl->posted.push_back(m_impl->crossPosted.front());
+      m_impl->crossPosted.pop_front();
+    }
+  }
   int delivered = 0;
   while (!m_impl->posted.empty()) {
     PostedMessage m = m_impl->posted.front();

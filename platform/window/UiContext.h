@@ -64,6 +64,14 @@ public:
   // Delivers the posted messages in order, including those posted while
   // pumping; returns how many were delivered.
   int PumpPosted();
+  // The one way for another thread to reach a window: the message waits
+  // under a lock until the UI thread's next PumpPosted, and the backend's
+  // wake-up hook makes a sleeping loop run it.
+  void PostFromAnyThread(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
+  // On the UI thread: blocks until another thread has posted, or capMs has
+  // passed; true when a message waits.
+  bool WaitForCrossThreadPost(int capMs);
+  void SetWakeUpHook(std::function<void()> hook);
 
   // Timers. A timer fires at its due time on the context's clock and again
   // every interval; two due at once fire in the order they were set.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/window/CImageList.h"
@@ -340,6 +341,34 @@ TEST_F(WindowServicesTest, ImageListDragImageFollowsTheMouse) {
   ASSERT_TRUE(images.BeginDrag(0, CPoint(0, 0)));
   images.DeleteImageList();
   EXPECT_EQ(CImageList::GetDragState().list, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Another thread reaches a window only through the cross-thread queue; the
+// messages arrive in the order posted, on the UI thread, at the next pump.
+TEST(CrossThreadPostTest, WorkerMessagesArriveInOrderOnTheUiThread) {
+  ui::test::Driver driver;
+  LoggingWnd window;
+  ASSERT_TRUE(window.Create(nullptr, "w", WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0));
+  int wakeUps = 0;
+  ui::Context::Get().SetWakeUpHook([&wakeUps] { ++wakeUps; });
+  const HWND target = window.GetSafeHwnd();
+  std::thread worker([target] {
+    for (UINT m = WM_APP + 1; m <= WM_APP + 3; ++m) ui::Context::Get().PostFromAnyThread(target, m, 0, 0);
+  });
+  worker.join();
+  ui::Context::Get().SetWakeUpHook(nullptr);
+  EXPECT_EQ(wakeUps, 3);
+  EXPECT_EQ(window.Count(WM_APP + 1), 0) << "nothing runs before the pump";
+  EXPECT_TRUE(ui::Context::Get().WaitForCrossThreadPost(0));
+  EXPECT_EQ(ui::Context::Get().PumpPosted(), 3);
+  const std::vector<UINT> tail(window.log.end() - 3, window.log.end());
+  EXPECT_EQ(tail, (std::vector<UINT>{WM_APP + 1, WM_APP + 2, WM_APP + 3}));
+  EXPECT_FALSE(ui::Context::Get().WaitForCrossThreadPost(0));
+  window.DestroyWindow();
 }
 
 }  // namespace
