@@ -6,6 +6,8 @@
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
+
+#include <memory>
 #include "utilities/files/OvPath.h"
 
 namespace {
@@ -136,3 +138,21 @@ OzmiraTemplateChangeHandler& GetTemplateChangeHandler() {
   static OzmiraTemplateChangeHandler handler;
   return handler;
 }
+
+namespace {
+std::unique_ptr<CDirectoryChangeWatcher>& TemplatesWatcher() {
+  static std::unique_ptr<CDirectoryChangeWatcher> watcher;
+  return watcher;
+}
+}  // namespace
+
+unsigned long WatchTemplatesFolder() {
+  const CString folder = GetTemplatesFolder();
+  if (folder.IsEmpty()) return CDirectoryChangeWatcher::kInvalidParameter;
+  std::unique_ptr<CDirectoryChangeWatcher>& watcher = TemplatesWatcher();
+  if (!watcher) watcher = std::make_unique<CDirectoryChangeWatcher>();
+  if (watcher->IsWatching(folder.GetString())) return 0;
+  return watcher->Watch(folder.GetString(), &GetTemplateChangeHandler(), "*.oztemplate", "");
+}
+
+void StopWatchingTemplatesFolder() { TemplatesWatcher().reset(); }

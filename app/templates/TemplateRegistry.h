@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/DirectoryChangeHandler.h"
+#include "app/shell/DirectoryChangeWatcher.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/classlib/CString.h"
 
@@ -51,12 +51,10 @@ private:
 class OzmiraTemplateChangeHandler : public CDirectoryChangeHandler {
 public:
   OzmiraTemplateChangeHandler() { registry.Reload(); }
-  void On_FileAdded(const char* path) override { registry.FileAdded(path); }
-  void On_FileRemoved(const char* path) override { registry.FileRemoved(path); }
-  void On_FileNameChanged(const char* oldPath, const char* newPath) override {
-    registry.FileRenamed(oldPath, newPath);
-  }
-  void On_FileModified(const char* path) override { registry.FileModified(path); }
+  void FileAdded(const char* path) override { registry.FileAdded(path); }
+  void FileRemoved(const char* path) override { registry.FileRemoved(path); }
+  void FileRenamed(const char* oldPath, const char* newPath) override { registry.FileRenamed(oldPath, newPath); }
+  void FileModified(const char* path) override { registry.FileModified(path); }
 
   TemplateRegistry registry;
 };
@@ -64,3 +62,9 @@ public:
 // The program's one handler of the templates folder, made (and the folder
 // loaded) on first use.
 OzmiraTemplateChangeHandler& GetTemplateChangeHandler();
+// Watches the templates folder for "*.oztemplate" files for that handler
+// (once; later calls do nothing while the folder is watched); the watch
+// error code, 0 on success.
+unsigned long WatchTemplatesFolder();
+// Stops the watch at program exit, before the handler goes.
+void StopWatchingTemplatesFolder();

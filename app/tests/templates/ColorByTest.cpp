@@ -110,9 +110,9 @@ TEST_F(TemplateChangeHandlerTest, NotificationsReachTheRegistryThroughTheHandler
   EXPECT_EQ(handler.registry.GetTemplates().size(), 1u);
   const auto added = templates / "Sub" / "Second_pls_.oztemplate";
   WriteFile(added, "<html><body></body></html>");
-  watcherSide.On_FileAdded(added.c_str());
+  watcherSide.FileAdded(added.c_str());
   EXPECT_TRUE(handler.registry.Contains(added.c_str()));
-  watcherSide.On_FileRemoved(added.c_str());
+  watcherSide.FileRemoved(added.c_str());
   EXPECT_FALSE(handler.registry.Contains(added.c_str()));
 }
 
