@@ -110,7 +110,9 @@ private:
 class ManipulatedCameraFrame : public ManipulatedFrame {
 public:
   // The camera's frame never grabs the mouse.
-  ManipulatedCameraFrame() { RemoveFromMouseGrabberPool(); }
+  ManipulatedCameraFrame();
+  ManipulatedCameraFrame(const ManipulatedCameraFrame& other);
+  ManipulatedCameraFrame& operator=(const ManipulatedCameraFrame& other) = default;
 
   void StartAction(int action, bool withConstraint = true) override;
   bool MouseReleaseEvent(OvMouseEvent* e, Camera* camera) override;

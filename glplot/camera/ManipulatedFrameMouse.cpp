@@ -13,8 +13,13 @@
 
 namespace OvPlot {
 
+// Window timer ids of the spinning frames: the view's animation has id 1, so
+// the spinning of an object and of the camera each tick on their own.
+constexpr unsigned kFrameSpinTimerId = 2;
+constexpr unsigned kCameraFrameSpinTimerId = 3;
+
 struct ManipulatedFrameTimers {
-  OvWndTimer spinning{nullptr, 1};
+  OvWndTimer spinning{nullptr, kFrameSpinTimerId};
   boost::signals2::scoped_connection spinConnection;
   OvMMTimer fly;
   boost::signals2::scoped_connection flyConnection;
@@ -252,6 +257,20 @@ bool ManipulatedFrame::WheelEvent(OvWheelEvent* e, Camera* camera) {
 }
 
 // ---- the camera's frame -----------------------------------------------------
+
+ManipulatedCameraFrame::ManipulatedCameraFrame() {
+  RemoveFromMouseGrabberPool();
+  timers_->spinning.SetTimerID(kCameraFrameSpinTimerId);
+}
+
+ManipulatedCameraFrame::ManipulatedCameraFrame(const ManipulatedCameraFrame& other)
+    : ManipulatedFrame(other),
+      flySpeed_(other.flySpeed_),
+      flyUpVector_(other.flyUpVector_),
+      revolveAroundPoint_(other.revolveAroundPoint_) {
+  RemoveFromMouseGrabberPool();
+  timers_->spinning.SetTimerID(kCameraFrameSpinTimerId);
+}
 
 void ManipulatedCameraFrame::StartAction(int action, bool withConstraint) {
   ManipulatedFrame::StartAction(action, withConstraint);
