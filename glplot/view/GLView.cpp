@@ -123,6 +123,7 @@ GLView::~GLView() {
 BEGIN_MESSAGE_MAP(GLView, CView)
   ON_WM_CREATE()
   ON_WM_SIZE()
+  ON_WM_PAINT()
   ON_WM_DESTROY()
   ON_WM_ERASEBKGND()
   ON_WM_TIMER()
@@ -156,6 +157,12 @@ int GLView::OnCreate(void* createStruct) {
 void GLView::OnDraw(CDC*) {
   if (!IsContextInitialized()) CreateWGLContext();
   UpdateWindowGL();
+}
+
+void GLView::OnPaint() {
+  OnDraw(GetPaintTarget());
+  // Marks the window painted, without the default drawing of the context.
+  DefWindowProc(WM_PAINT, 0, 0);
 }
 
 void GLView::CreateWGLContext() {

@@ -293,6 +293,9 @@ protected:
   // Message handlers.
   int OnCreate(void* createStruct);
   void OnSize(UINT type, int cx, int cy);
+  // Every paint draws, also one that carries no device context (the GL
+  // canvas on screen sends those): the view draws into its own surface.
+  void OnPaint();
   void OnDestroy();
   BOOL OnEraseBkgnd(CDC*) { return FALSE; }
   void OnTimer(UINT_PTR id);

@@ -18,6 +18,9 @@
 #include <GL/gl.h>
 #include <gl2ps.h>
 
+#include <zlib.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -75,6 +78,35 @@ public:
 private:
   HCURSOR previous_;
 };
+
+// Copies the scratch page into out, gzipped unless it already is.
+bool GzipInto(FILE* page, FILE* out) {
+  std::fflush(page);
+  std::rewind(page);
+  unsigned char head[2] = {0, 0};
+  const std::size_t got = std::fread(head, 1, 2, page);
+  std::rewind(page);
+  char buffer[65536];
+  if (got == 2 && head[0] == 0x1F && head[1] == 0x8B) {
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, page)) > 0)
+      if (std::fwrite(buffer, 1, n, out) != n) return false;
+    return std::fflush(out) == 0;
+  }
+  std::fflush(out);
+  const int fd = ::dup(::fileno(out));
+  if (fd < 0) return false;
+  gzFile gz = ::gzdopen(fd, "wb");
+  if (!gz) {
+    ::close(fd);
+    return false;
+  }
+  bool ok = true;
+  std::size_t n;
+  while (ok && (n = std::fread(buffer, 1, sizeof buffer, page)) > 0)
+    ok = ::gzwrite(gz, buffer, unsigned(n)) == int(n);
+  return ::gzclose(gz) == Z_OK && ok;
+}
 
 }  // namespace
 
@@ -243,19 +275,34 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
       overflowed = false;
       break;
     }
+    // gl2ps compresses only when built with zlib (Debian's is not): the
+    // page goes to a scratch file and is gzipped into the target here.
+    FILE* page = out;
+    if (type == GL2PSTypeCompressedSVG) {
+      page = std::tmpfile();
+      if (!page) {
+        std::fclose(out);
+        ShowMessage("Failed to open file");
+        break;
+      }
+    }
     const GLint bufferSize = kExportBufferSizes[pass];
     lastExportBufferSizes_.push_back(bufferSize);
     const GLint sort = (simplify || pass >= 2) ? GL2PS_SIMPLE_SORT : GL2PS_BSP_SORT;
     GLint options = GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT;
     if (type == GL2PSTypeCompressedSVG) options |= GL2PS_COMPRESS;
     GLint state = gl2psBeginPage(file.c_str(), "Nordveil GLView", nullptr, type == GL2PSTypeEPS ? GL2PS_EPS : GL2PS_SVG,
-                                 sort, options, GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, out, file.c_str());
+                                 sort, options, GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, page, file.c_str());
     if (state == GL2PS_SUCCESS) {
       InitGLContext(context);
       PreDrawGLContext(context);
       DrawToGLContext(context);
       PostDrawGLContext(context);
       state = gl2psEndPage();
+    }
+    if (page != out) {
+      if (state == GL2PS_SUCCESS && !GzipInto(page, out)) state = GL2PS_ERROR;
+      std::fclose(page);
     }
     std::fclose(out);
     if (state == GL2PS_OVERFLOW) {
