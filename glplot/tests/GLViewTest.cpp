@@ -101,6 +101,9 @@ public:
   using GLView::CreateBitmap;
   using GLView::SetPathKey;
   using GLView::SetShortcut;
+  using GLView::SetMouseBinding;
+  using GLView::SetWheelBinding;
+  using GLView::SetHandlerKeyboardModifiers;
 };
 
 std::string ReadFile(const fs::path& p) {
@@ -297,6 +300,64 @@ TEST_F(GLViewTest, DefaultBindingsTable) {
   EXPECT_EQ(view.KeyboardDescriptions().at(GLView::KeyboardActionDrawGrid), "Toggles the display of the XY grid");
   EXPECT_EQ(view.PathKeys().at(Key::F1), 1);
   EXPECT_EQ(view.PathKeys().at(Key::F1 + 11), 12);
+}
+
+TEST_F(GLViewTest, RefusedBindingsChangeNothing) {
+  SceneView view;
+  const auto mouse = view.MouseBindings();
+  const auto clicks = view.ClickBindings();
+  const auto wheel = view.WheelBindings();
+  view.SetMouseBinding(ControlModifier | OvMouseEvent::LeftButton, GLView::MouseHandlerFrame, MouseActionRoll);
+  view.SetMouseBinding(ShiftModifier, GLView::MouseHandlerCamera, MouseActionRotate);  // no button
+  view.SetMouseBinding(ShiftModifier, ClickActionSelect);
+  view.SetMouseBinding(OvMouseEvent::LeftButton, ClickActionSelect, false, OvMouseEvent::RightButton);
+  view.SetWheelBinding(NoModifier, GLView::MouseHandlerFrame, MouseActionFlyForward);
+  view.SetWheelBinding(NoModifier, GLView::MouseHandlerCamera, MouseActionRotate);
+  EXPECT_EQ(view.MouseBindings(), mouse);
+  EXPECT_EQ(view.ClickBindings(), clicks);
+  EXPECT_EQ(view.WheelBindings(), wheel);
+  // The camera may roll.
+  view.SetMouseBinding(ControlModifier | OvMouseEvent::LeftButton, GLView::MouseHandlerCamera, MouseActionRoll);
+  EXPECT_EQ(view.MouseBindings().at(ControlModifier | OvMouseEvent::LeftButton).action, MouseActionRoll);
+}
+
+TEST_F(GLViewTest, CameraModeToggledTwiceMovesTheAlignClickToThePlainLeftButton) {
+  SceneView view;
+  view.ToggleCameraMode();
+  EXPECT_EQ(view.MouseBindings().at(OvMouseEvent::MidButton).action, MouseActionTurn);
+  EXPECT_EQ(view.WheelBindings().at(NoModifier).action, MouseActionFlyForward);
+  view.ToggleCameraMode();
+  EXPECT_TRUE(view.CameraIsInRevolveMode());
+  EXPECT_EQ(view.MouseBindings().at(OvMouseEvent::LeftButton).action, MouseActionRotate);
+  GLView::ClickKey leftDouble;
+  leftDouble.button = OvMouseEvent::LeftButton;
+  leftDouble.doubleClick = true;
+  EXPECT_EQ(view.ClickBindings().at(leftDouble), ClickActionAlignCamera);
+  EXPECT_EQ(view.WheelBindings().at(NoModifier).action, MouseActionZoom);
+}
+
+TEST_F(GLViewTest, HandlerModifiersMoveTheCameraBindingsToAlt) {
+  SceneView view;
+  view.SetHandlerKeyboardModifiers(GLView::MouseHandlerCamera, AltModifier);
+  const auto& m = view.MouseBindings();
+  const int L = OvMouseEvent::LeftButton, M = OvMouseEvent::MidButton, R = OvMouseEvent::RightButton;
+  EXPECT_EQ(m.count(L), 0u);
+  EXPECT_EQ(m.at(AltModifier | L).action, MouseActionRotate);
+  EXPECT_EQ(m.at(AltModifier | M).action, MouseActionZoom);
+  EXPECT_EQ(m.at(AltModifier | R).action, MouseActionZoom);  // the moved Control+Right replaces the translation
+  EXPECT_EQ(m.at(ShiftModifier | M).action, MouseActionZoomOnRegion);
+  EXPECT_EQ(m.at(ControlModifier | L).handler, GLView::MouseHandlerFrame);
+  EXPECT_EQ(view.WheelBindings().at(AltModifier).handler, GLView::MouseHandlerCamera);
+  GLView::ClickKey key;
+  key.doubleClick = true;
+  key.button = R;
+  key.modifiers = AltModifier;
+  EXPECT_EQ(view.ClickBindings().at(key), ClickActionCenterScene);
+  key.button = L;
+  EXPECT_EQ(view.ClickBindings().at(key), ClickActionAlignCamera);
+  key.button = M;
+  key.modifiers = 0;
+  EXPECT_EQ(view.ClickBindings().at(key), ClickActionShowEntireScene);
 }
 
 TEST_F(GLViewTest, EventsAsATable) {
