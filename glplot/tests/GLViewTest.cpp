@@ -39,6 +39,7 @@ class SceneView : public GLView {
 public:
   bool heavy = false;
   bool coverAll = false;  // a backdrop over the whole viewport
+  bool dottedLine = false;  // one dotted line, 3 wide, then a solid one
   int clicks = 0;
   // Names 7, 8, 9 under the centre: 7 far, 8 and 9 at one nearer depth.
   void DrawWithNames() override {
@@ -77,6 +78,16 @@ public:
       ctx.SetColor(0x0000FF);
       ctx.DrawQuad(Vector3D(-50, -50, -0.5f), Vector3D(50, -50, -0.5f), Vector3D(50, 50, -0.5f),
                    Vector3D(-50, 50, -0.5f));
+    }
+    if (dottedLine) {
+      ctx.SetColor(0x000000);
+      ctx.SetLineWidth(3.0f);
+      ctx.SetLineStipple(LineStyleEnum::Dotted);
+      ctx.DrawLine(-0.8f, 0.8f, 0, 0.8f, 0.8f, 0);
+      ctx.SetLineStipple(LineStyleEnum::Solid);
+      ctx.SetLineWidth(1.0f);
+      ctx.DrawLine(-0.8f, -0.8f, 0, 0.8f, -0.8f, 0);
+      return;
     }
     ctx.SetColor(kRed);
     if (!heavy) {
@@ -715,4 +726,19 @@ TEST_F(GLViewTest, ControlTakesThePlaceholdersPlaceAndDrawsAtOnce) {
   EXPECT_EQ(shown->Pixel(0, 0), 0xFFFFFFu);
   control.DestroyWindow();
   dialog.DestroyWindow();
+}
+
+TEST_F(GLViewTest, ExportedLinesCarryTheirWidthAndStipple) {
+  SceneView view;
+  Open(view, 200, 200);
+  view.dottedLine = true;
+  const fs::path svg = folder_ / "lines.svg";
+  ASSERT_TRUE(view.SaveAsSVG(svg.string()));
+  const std::string text = ReadFile(svg);
+  std::smatch m;
+  // gl2ps writes each line as an SVG line element with its width, and a
+  // dash array for a stippled one.
+  EXPECT_TRUE(std::regex_search(text, std::regex("stroke-width=\"3\"[^>]*stroke-dasharray|stroke-dasharray[^>]*stroke-width=\"3\"")))
+      << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex("stroke-width=\"1\""))) << text;
 }
