@@ -1,5 +1,6 @@
 #include "glplot/camera/Camera.h"
 #include "glplot/camera/KeyFrameInterpolator.h"
+#include "glplot/draw/GLContext.h"
 #include "glplot/fonts/FTHandler.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/view/GLView.h"
