@@ -149,21 +149,18 @@ protected:
     folder_ = pattern;
   }
   void TearDown() override {
-    for (auto* v : views_) v->DestroyWindow();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
   // A view window of the size, painted once unless told otherwise.
   void Open(SceneView& view, int width, int height, bool paint = true) {
     ASSERT_TRUE(view.CreateEx(0, "", "", WS_CHILD, CRect(0, 0, width, height), nullptr, 1));
-    views_.push_back(&view);
     if (!paint) return;
     view.SendMessage(WM_PAINT);
     ASSERT_TRUE(view.IsUpdateGLOK()) << "no off-screen GL: " << OvGL::LastError();
   }
   ui::test::Driver driver_;
   fs::path folder_;
-  std::vector<SceneView*> views_;
 };
 
 }  // namespace

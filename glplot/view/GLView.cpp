@@ -110,10 +110,14 @@ void GLView::DefaultConstructor() {
 }
 
 GLView::~GLView() {
+  // The window goes while the view is whole, so that its WM_DESTROY
+  // handling still sees the view.
+  if (IsWindow()) DestroyWindow();
   connections_->cameraManipulated.disconnect();
   connections_->cameraSpun.disconnect();
   connections_.reset();
   DeleteRC();
+  nativeWindow_.reset();
   delete camera_;
   camera_ = nullptr;
 }
