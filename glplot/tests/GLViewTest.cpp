@@ -740,3 +740,39 @@ TEST_F(GLViewTest, ExportedLinesCarryTheirWidthAndStipple) {
       << text;
   EXPECT_TRUE(std::regex_search(text, std::regex("stroke-width=\"1\""))) << text;
 }
+
+TEST_F(GLViewTest, AnimationTicksOnTheWindowTimerAndResizeFollowsTheWindow) {
+  SceneView view;
+  view.StartAnimation();  // no window yet: nothing to stop later either
+  view.StopAnimation();
+  EXPECT_TRUE(view.AnimationIsStarted());
+  SceneView animated;
+  Open(animated, 200, 100);
+  int steps = 0;
+  animated.Signals().AnimateNeeded.connect([&] { ++steps; });
+  animated.SetAnimationPeriod(40);
+  animated.StartAnimation();
+  driver_.AdvanceClock(120);
+  EXPECT_EQ(steps, 3);
+  animated.StopAnimation();
+  driver_.AdvanceClock(120);
+  EXPECT_EQ(steps, 3);
+  animated.MoveWindow(0, 0, 300, 150);
+  EXPECT_EQ(animated.GetCamera()->ScreenWidth(), 300);
+  EXPECT_EQ(animated.GetCamera()->ScreenHeight(), 150);
+  animated.ResizeGL(0, 80);  // an empty size changes nothing
+  EXPECT_EQ(animated.GetCamera()->ScreenHeight(), 150);
+}
+
+TEST_F(GLViewTest, UnboundWheelAndDoubleClick) {
+  SceneView view;
+  Open(view, 200, 100);
+  const Vector3D position = view.GetCamera()->Position();
+  OvWheelEvent shifted(100, 50, 0, ShiftModifier, 120, view.m_hWnd);
+  EXPECT_TRUE(view.WheelEvent(&shifted));
+  EXPECT_EQ(view.GetCamera()->Position(), position);
+  OvMouseEvent twice(100, 50, OvMouseEvent::LeftButton, NoModifier, -1, view.m_hWnd);
+  EXPECT_FALSE(view.MouseDoubleClickEvent(&twice));
+  OvMouseEvent middle(100, 50, OvMouseEvent::MidButton, NoModifier, -1, view.m_hWnd);
+  EXPECT_TRUE(view.MouseDoubleClickEvent(&middle));  // shows the entire scene
+}
