@@ -316,7 +316,7 @@ TEST_F(GLViewTest, RefusedBindingsChangeNothing) {
   const auto mouse = view.MouseBindings();
   const auto clicks = view.ClickBindings();
   const auto wheel = view.WheelBindings();
-  view.SetMouseBinding(ControlModifier | OvMouseEvent::LeftButton, GLView::MouseHandlerFrame, MouseActionRoll);
+  view.SetMouseBinding(int(ControlModifier) | OvMouseEvent::LeftButton, GLView::MouseHandlerFrame, MouseActionRoll);
   view.SetMouseBinding(ShiftModifier, GLView::MouseHandlerCamera, MouseActionRotate);  // no button
   view.SetMouseBinding(ShiftModifier, ClickActionSelect);
   view.SetMouseBinding(OvMouseEvent::LeftButton, ClickActionSelect, false, OvMouseEvent::RightButton);
@@ -326,8 +326,8 @@ TEST_F(GLViewTest, RefusedBindingsChangeNothing) {
   EXPECT_EQ(view.ClickBindings(), clicks);
   EXPECT_EQ(view.WheelBindings(), wheel);
   // The camera may roll.
-  view.SetMouseBinding(ControlModifier | OvMouseEvent::LeftButton, GLView::MouseHandlerCamera, MouseActionRoll);
-  EXPECT_EQ(view.MouseBindings().at(ControlModifier | OvMouseEvent::LeftButton).action, MouseActionRoll);
+  view.SetMouseBinding(int(ControlModifier) | OvMouseEvent::LeftButton, GLView::MouseHandlerCamera, MouseActionRoll);
+  EXPECT_EQ(view.MouseBindings().at(int(ControlModifier) | OvMouseEvent::LeftButton).action, MouseActionRoll);
 }
 
 TEST_F(GLViewTest, CameraModeToggledTwiceMovesTheAlignClickToThePlainLeftButton) {
@@ -775,4 +775,25 @@ TEST_F(GLViewTest, UnboundWheelAndDoubleClick) {
   EXPECT_FALSE(view.MouseDoubleClickEvent(&twice));
   OvMouseEvent middle(100, 50, OvMouseEvent::MidButton, NoModifier, -1, view.m_hWnd);
   EXPECT_TRUE(view.MouseDoubleClickEvent(&middle));  // shows the entire scene
+}
+
+TEST_F(GLViewTest, OnScreenWindowsComeFromTheInstalledFactory) {
+  // A stand-in for the toolkit's GL canvas: no native context, so the
+  // provider renders off screen for it, at its own size.
+  struct Canvas : OvGLNativeWindow {
+    int ClientWidth() const override { return 64; }
+    int ClientHeight() const override { return 32; }
+  };
+  int asked = 0;
+  GLView::SetNativeWindowFactory([&](CWnd&) {
+    ++asked;
+    return std::make_unique<Canvas>();
+  });
+  SceneView view;
+  Open(view, 64, 32);
+  GLView::SetNativeWindowFactory(nullptr);
+  EXPECT_EQ(asked, 1);
+  ASSERT_NE(view.ShownPicture(), nullptr);
+  EXPECT_EQ(view.ShownPicture()->width, 64);
+  EXPECT_EQ(view.ShownPicture()->Pixel(32, 16), kRed);
 }

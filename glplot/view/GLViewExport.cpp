@@ -24,6 +24,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace OvPlot {
@@ -78,6 +79,12 @@ public:
 private:
   HCURSOR previous_;
 };
+
+std::string Joined(std::initializer_list<const char*> parts) {
+  std::string text;
+  for (const char* p : parts) text.append(p);
+  return text;
+}
 
 // Copies the scratch page into out, gzipped unless it already is.
 bool GzipInto(FILE* page, FILE* out) {
@@ -259,7 +266,7 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
   const char* kind = type == GL2PSTypeEPS ? "EPS" : "SVG";
   if (!IsContextInitialized()) CreateWGLContext();
   if (!IsContextInitialized()) {
-    ShowMessage(std::string("Failed to create the ") + kind + " picture");
+    ShowMessage(Joined({"Failed to create the ", kind, " picture"}));
     return false;
   }
   MakeCurrent();
@@ -313,7 +320,7 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
     if (state == GL2PS_SUCCESS) {
       result = true;
     } else {
-      std::string text = std::string("Failed to create the ") + kind + " picture";
+      std::string text = Joined({"Failed to create the ", kind, " picture"});
       if (state == GL2PS_NO_FEEDBACK) text += "\nNo feedback information";
       ShowMessage(text);
     }
@@ -322,8 +329,7 @@ bool GLView::SaveAsGL2PS(const std::string& file, GL2PSType type, bool simplify)
   if (overflowed) {
     // Even the largest buffer overflowed: what was written is a broken page.
     std::remove(file.c_str());
-    ShowMessage(std::string("Too many details to display plot in ") + kind +
-                ". Please use a bitmap, jpg or png format instead.");
+    ShowMessage(Joined({"Too many details to display plot in ", kind, ". Please use a bitmap, jpg or png format instead."}));
   }
   DoneCurrent();
   return result;
