@@ -401,12 +401,16 @@ TEST_F(GLViewTest, EventsAsATable) {
       OvMouseEvent move(200 + row.dx, 150 + row.dx / 2, row.button, row.modifiers, -1, view.m_hWnd);
       if (row.dx) view.MouseMoveEvent(&move);
       view.MouseReleaseEvent(&move);
-      if (row.check == Rotates) EXPECT_TRUE(manipulated) << row.name;
-      if (row.check == SelectsWithoutCameraAction) EXPECT_FALSE(manipulated) << row.name;
+      if (row.check == Rotates) {
+        EXPECT_TRUE(manipulated) << row.name;
+      }
+      if (row.check == SelectsWithoutCameraAction) {
+        EXPECT_FALSE(manipulated) << row.name;
+      }
     }
     switch (row.check) {
       case Rotates:
-        EXPECT_GT(std::fabs(Quaternion::Dot(orientation, camera->Orientation())) < 0.99999 ? 1 : 0, 0) << row.name;
+        EXPECT_LT(std::fabs(Quaternion::Dot(orientation, camera->Orientation())), 0.99999) << row.name;
         EXPECT_FALSE(camera->GetFrame()->IsManipulated()) << row.name;
         break;
       case Zooms:
