@@ -97,6 +97,8 @@ void ManipulatedFrame::StartAction(int action, bool withConstraint) {
   }
   if (action_ == MouseActionRotate || action_ == MouseActionRotateInScreen) {
     mouseSpeed_ = 0.0f;
+    // Speeds are measured from here, not from whenever the last drag ended.
+    lastSpeedTime_ = NowMs();
     StopSpinning();
   } else if (action_ == MouseActionTranslateInScreen) {
     directionFixed_ = false;

@@ -801,3 +801,29 @@ TEST_F(GLViewTest, OnScreenWindowsComeFromTheInstalledFactory) {
   EXPECT_EQ(view.ShownPicture()->width, 64);
   EXPECT_EQ(view.ShownPicture()->Pixel(32, 16), kRed);
 }
+
+TEST_F(GLViewTest, FastRotationKeepsTheCameraSpinningOnTheViewsTimer) {
+  SceneView view;
+  Open(view, 200, 200);
+  ManipulatedCameraFrame* frame = view.GetCamera()->GetFrame();
+  frame->SetSpinningSensitivity(0.0f);  // every release is fast enough
+  OvMouseEvent press(100, 100, OvMouseEvent::LeftButton, NoModifier, -1, view.m_hWnd);
+  view.MousePressEvent(&press);
+  OvMouseEvent move(120, 100, OvMouseEvent::LeftButton, NoModifier, -1, view.m_hWnd);
+  view.MouseMoveEvent(&move);
+  view.MouseReleaseEvent(&move);
+  ASSERT_TRUE(frame->IsSpinning());
+  const Quaternion released = view.GetCamera()->Orientation();
+  view.SendMessage(WM_PAINT);
+  ASSERT_FALSE(view.IsInvalid());
+  driver_.AdvanceClock(60000);  // more than any spinning interval
+  EXPECT_LT(std::fabs(Quaternion::Dot(released, view.GetCamera()->Orientation())), 0.999999);
+  EXPECT_TRUE(view.IsInvalid());  // each step redraws the view
+  frame->StopSpinning();
+  // A new rotation stops the spinning too.
+  frame->SetSpinningSensitivity(1e9f);
+  view.MousePressEvent(&press);
+  view.MouseMoveEvent(&move);
+  view.MouseReleaseEvent(&move);
+  EXPECT_FALSE(frame->IsSpinning());
+}
