@@ -1,5 +1,6 @@
 #include "glplot/camera/Camera.h"
 #include "glplot/camera/KeyFrameInterpolator.h"
+#include "glplot/camera/KeyFrameSignals.h"
 #include "glplot/draw/GLContext.h"
 #include "glplot/fonts/FTHandler.h"
 #include "glplot/settings/ConfigObj.h"
@@ -826,4 +827,24 @@ TEST_F(GLViewTest, FastRotationKeepsTheCameraSpinningOnTheViewsTimer) {
   view.MouseMoveEvent(&move);
   view.MouseReleaseEvent(&move);
   EXPECT_FALSE(frame->IsSpinning());
+}
+
+TEST_F(GLViewTest, PathsMadeFromTheKeyboardRedrawTheViewWhileTheyPlay) {
+  SceneView view;
+  Open(view, 200, 200);
+  Camera* camera = view.GetCamera();
+  camera->AddKeyFrameToPath(1);  // a path that existed before
+  OvKeyEvent altF2(AltModifier, Key::F1 + 1);
+  EXPECT_TRUE(view.KeyPressEvent(&altF2));
+  KeyFrameInterpolator* path2 = camera->GetKeyFrameInterpolator(2);
+  ASSERT_NE(path2, nullptr);
+  EXPECT_EQ(path2->NumberOfKeyFrames(), 1);
+  EXPECT_EQ(view.PreviousPathIndex(), 2);
+  // Both paths redraw the view, not only the last one connected.
+  for (int index : {1, 2}) {
+    view.SendMessage(WM_PAINT);
+    ASSERT_FALSE(view.IsInvalid());
+    camera->GetKeyFrameInterpolator(index)->Signals().Interpolated();
+    EXPECT_TRUE(view.IsInvalid()) << index;
+  }
 }
