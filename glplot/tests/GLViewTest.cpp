@@ -42,6 +42,7 @@ public:
   bool heavy = false;
   bool coverAll = false;  // a backdrop over the whole viewport
   bool dottedLine = false;  // one dotted line, 3 wide, then a solid one
+  std::string label;  // drawn at (10, 30) in window pixels
   int clicks = 0;
   // Names 7, 8, 9 under the centre: 7 far, 8 and 9 at one nearer depth.
   void DrawWithNames() override {
@@ -72,6 +73,10 @@ public:
     glVertex3f(0.5f, 0.5f, 0);
     glVertex3f(-0.5f, 0.5f, 0);
     glEnd();
+    if (!label.empty()) {
+      glColor3f(0, 0, 0);
+      DrawTextA(10, 30, label);
+    }
   }
   void DrawToGLContext(GLContext& ctx) override {
     ctx.Disable(GL_LIGHTING);
@@ -847,4 +852,28 @@ TEST_F(GLViewTest, PathsMadeFromTheKeyboardRedrawTheViewWhileTheyPlay) {
     camera->GetKeyFrameInterpolator(index)->Signals().Interpolated();
     EXPECT_TRUE(view.IsInvalid()) << index;
   }
+}
+
+TEST_F(GLViewTest, TextIsDrawnInWindowPixelsFromTheTopLeft) {
+  SceneView view;
+  Open(view, 400, 250);
+  view.label = "Hello";
+  view.UpdateWindowGL();
+  const OvGLDib* shown = view.ShownPicture();
+  ASSERT_NE(shown, nullptr);
+  int top = 1000, bottom = -1, left = 1000;
+  for (int y = 0; y < shown->height; ++y)
+    for (int x = 0; x < shown->width; ++x) {
+      const std::uint32_t c = shown->Pixel(x, shown->height - 1 - y);
+      if (((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+      }
+    }
+  ASSERT_GE(bottom, 0) << "no text drawn";
+  EXPECT_GE(left, 10);
+  EXPECT_LT(left, 14);
+  EXPECT_LE(bottom, 31);  // on the baseline at y 30
+  EXPECT_GT(top, 10);     // a 10-point line
 }

@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <vector>
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -238,4 +240,66 @@ TEST(GLHelpers, ZeroVectorNormalisesToTheXAxis) {
   NormalizeVector(w);
   EXPECT_FLOAT_EQ(w[1], 0.6f);
   EXPECT_FLOAT_EQ(w[2], 0.8f);
+}
+
+namespace {
+
+// Rows (top-down) of the picture that hold dark pixels.
+std::vector<int> DarkRows(const OvGLDib& picture) {
+  std::vector<int> rows;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if ((picture.Pixel(x, y) & 0xFF) < 128) {
+        rows.push_back(picture.height - 1 - y);
+        break;
+      }
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(OpenGLContextTest, OutlineTextIn2DReadsUprightAboveItsBaseline) {
+  OpenGLContext ctx;
+  ctx.Init2DGL();
+  glViewport(0, 0, 400, 300);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_CULL_FACE);
+  FontInfo info;
+  info.name = FTHandler::GetDefaultFontName();
+  info.type = Polygonal;
+  info.size = 40;
+  ctx.SetFont(info);
+  ASSERT_TRUE(ctx.CurrentFont());
+  ctx.StartScreenCoordinatesSystem(-1, -1, false);
+  ctx.SetColor(0x000000);
+  ctx.DrawString(50, 150, 0, "T", 0);
+  ctx.StopScreenCoordinatesSystem();
+  const std::vector<int> rows = DarkRows(gl_.Picture());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LT(rows.front(), 150);  // the glyph rises above the baseline (y down)
+  EXPECT_LE(rows.back(), 151);
+}
+
+TEST_F(OpenGLContextTest, BitmapTextIgnoresTheAngle) {
+  OpenGLContext ctx;
+  FontInfo info;
+  info.name = FTHandler::GetDefaultFontName();
+  info.type = Pixmap;
+  info.size = 20;
+  ctx.SetFont(info);
+  ASSERT_TRUE(ctx.CurrentFont());
+  auto draw = [&](float angle) {
+    glViewport(0, 0, 400, 300);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ctx.StartScreenCoordinatesSystem(-1, -1, false);
+    ctx.SetColor(0x000000);
+    ctx.DrawString(50, 150, 0, "Text", angle);
+    ctx.StopScreenCoordinatesSystem();
+    return gl_.Picture();
+  };
+  const OvGLDib flat = draw(0), turned = draw(90);
+  EXPECT_FALSE(DarkRows(flat).empty());
+  EXPECT_TRUE(flat == turned);
 }
