@@ -877,3 +877,23 @@ TEST_F(GLViewTest, TextIsDrawnInWindowPixelsFromTheTopLeft) {
   EXPECT_LE(bottom, 31);  // on the baseline at y 30
   EXPECT_GT(top, 10);     // a 10-point line
 }
+
+TEST_F(GLViewTest, GridIsDrawnAfterTheSceneAndTheAxisSwitchOnlySignals) {
+  SceneView view;
+  Open(view, 200, 200);
+  auto marked = [&] {
+    const OvGLDib* shown = view.ShownPicture();
+    int n = 0;
+    for (int y = 0; y < shown->height; ++y)
+      for (int x = 0; x < 20; ++x) n += shown->Pixel(x, y) != 0xFFFFFFu;  // a strip left of the square
+    return n;
+  };
+  EXPECT_EQ(marked(), 0);
+  int axisSignals = 0;
+  view.Signals().AxisIsDrawnChanged.connect([&](bool) { ++axisSignals; });
+  view.SetAxisIsDrawn(true);
+  EXPECT_EQ(axisSignals, 1);
+  EXPECT_EQ(marked(), 0);  // the view draws no axis of its own
+  view.SetGridIsDrawn(true);
+  EXPECT_GT(marked(), 0);
+}
