@@ -23,6 +23,7 @@ packages=(
   unrtf openssl python3-pil python3-olefile python3-contourpy
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
   pngcheck libjpeg-turbo-progs python3-pil
+  libgl2ps-dev ghostscript
 )
 
 missing=()

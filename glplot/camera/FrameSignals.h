@@ -11,6 +11,10 @@ namespace OvPlot {
 struct FrameSignals {
   boost::signals2::signal<void()> Modified;
   boost::signals2::signal<void()> Interpolated;
+  // Manipulated frames: after a mouse move or wheel step that moved the
+  // frame, and after each spinning step.
+  boost::signals2::signal<void()> Manipulated;
+  boost::signals2::signal<void()> Spun;
 };
 
 }  // namespace OvPlot

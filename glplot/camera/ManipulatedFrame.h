@@ -1,10 +1,14 @@
 #pragma once
 // Frames the user moves with the mouse. This holds their state, sensitivities,
 // mouse grabbing and settings; the camera frame adds the revolve-around point
-// and flying. The mouse actions themselves arrive with the view's events.
+// and flying. The mouse actions arrive with the view's events: the view
+// starts an action on a press or wheel step and hands on the events.
 
+#include "glplot/base/OvGeometry.h"
 #include "glplot/camera/Frame.h"
 #include "glplot/camera/MouseGrabber.h"
+
+#include <memory>
 
 namespace OvPlot {
 
@@ -22,9 +26,31 @@ enum MouseAction {
   MouseActionZoomOnRegion = 10
 };
 
+struct ManipulatedFrameTimers;  // the spinning and fly timers, private to the frames
+
 class ManipulatedFrame : public Frame, public MouseGrabber {
 public:
-  ManipulatedFrame() = default;
+  ManipulatedFrame();
+  // The copy takes the frame values and sensitivities; it is idle, not
+  // spinning, and has its own timers.
+  ManipulatedFrame(const ManipulatedFrame& other);
+  ManipulatedFrame& operator=(const ManipulatedFrame& other);
+  ~ManipulatedFrame() override;
+
+  // Mouse actions (the view's events). A constraint is put aside for the
+  // action when withConstraint is false.
+  virtual void StartAction(int action, bool withConstraint = true);
+  bool MousePressEvent(OvMouseEvent* e, Camera* camera) override;
+  bool MouseMoveEvent(OvMouseEvent* e, Camera* camera) override;
+  bool MouseReleaseEvent(OvMouseEvent* e, Camera* camera) override;
+  bool MouseDoubleClickEvent(OvMouseEvent* e, Camera* camera) override;
+  bool WheelEvent(OvWheelEvent* e, Camera* camera) override;
+  MouseAction GetAction() const { return action_; }
+  bool IsManipulated() const { return action_ != MouseActionNone; }
+  const OvPoint& GetPressPos() const { return pressPos_; }
+  const OvPoint& GetPrevPos() const { return prevPos_; }
+  // Spins every updateInterval ms through a timer of the event's window.
+  virtual void StartSpinning(OvMouseEvent* e, int updateInterval);
 
   // Grabs while it keeps grabbing, or when its projected position is less
   // than 10 pixels away in both x and y.
@@ -34,8 +60,10 @@ public:
   void InitFromConfig(const ConfigNode& node) override;
   void SaveToConfig(ConfigNode& node) const override;
 
-  virtual void StopSpinning() { spinning_ = false; }
+  virtual void StopSpinning();
   virtual void Spin() { Rotate(spinningQuaternion_); }
+  // One spinning step: Spin, then the Spun signal.
+  void SpinUpdate();
 
   float RotationSensitivity() const { return rotSens_; }
   float TranslationSensitivity() const { return transSens_; }
@@ -49,7 +77,27 @@ public:
   const Quaternion& SpinningQuaternion() const { return spinningQuaternion_; }
   void SetSpinningQuaternion(const Quaternion& q) { spinningQuaternion_ = q; }
 
+protected:
+  // The trackball rotation from the previous to the current pointer about
+  // the projected centre (cx, cy).
+  Quaternion DeformedBallQuaternion(int x, int y, float cx, float cy, const Camera* camera) const;
+  void ComputeMouseSpeed(const OvMouseEvent* e);
+  // 0 while undecided, +1 horizontal, -1 vertical (TranslateInScreen).
+  int MouseOriginalDirection(const OvMouseEvent* e);
+  // Puts back a constraint that StartAction put aside.
+  void RestoreConstraint();
+  void EmitManipulated() const;
+  MouseAction action_ = MouseActionNone;
+  OvPoint prevPos_;
+  OvPoint pressPos_;
+  std::unique_ptr<ManipulatedFrameTimers> timers_;
+
 private:
+  Constraint* previousConstraint_ = nullptr;
+  long long lastSpeedTime_ = 0;
+  float mouseSpeed_ = 0.0f;
+  int delay_ = 0;
+  bool directionFixed_ = false;
   float rotSens_ = 1.0f;
   float transSens_ = 1.0f;
   float spinSens_ = 0.3f;
@@ -62,7 +110,16 @@ private:
 class ManipulatedCameraFrame : public ManipulatedFrame {
 public:
   // The camera's frame never grabs the mouse.
-  ManipulatedCameraFrame() { RemoveFromMouseGrabberPool(); }
+  ManipulatedCameraFrame();
+  ManipulatedCameraFrame(const ManipulatedCameraFrame& other);
+  ManipulatedCameraFrame& operator=(const ManipulatedCameraFrame& other) = default;
+
+  void StartAction(int action, bool withConstraint = true) override;
+  bool MouseReleaseEvent(OvMouseEvent* e, Camera* camera) override;
+  bool MouseMoveEvent(OvMouseEvent* e, Camera* camera) override;
+  bool WheelEvent(OvWheelEvent* e, Camera* camera) override;
+  // One fly step (the fly timer's tick).
+  virtual void FlyUpdate();
 
   void InitFromConfig(const ConfigNode& node) override;
   void SaveToConfig(ConfigNode& node) const override;
@@ -78,6 +135,7 @@ public:
   void SetRevolveAroundPoint(const Vector3D& p) { revolveAroundPoint_ = p; }
 
 private:
+  Quaternion Turn(const OvMouseEvent* e, const Camera* camera) const;
   float flySpeed_ = 0.0f;
   Vector3D flyUpVector_{0, 1, 0};
   Vector3D revolveAroundPoint_;

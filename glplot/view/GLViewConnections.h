@@ -1,0 +1,20 @@
+#pragma once
+// The connections the view keeps to the signals of its camera, frames and
+// interpolators, one per source, so that each of them redraws the view.
+
+#include <boost/signals2/connection.hpp>
+
+#include <vector>
+
+namespace OvPlot {
+
+struct GLViewConnections {
+  boost::signals2::scoped_connection cameraManipulated;
+  boost::signals2::scoped_connection cameraSpun;
+  boost::signals2::scoped_connection frameManipulated;
+  boost::signals2::scoped_connection frameSpun;
+  boost::signals2::scoped_connection cameraKfi;
+  std::vector<boost::signals2::scoped_connection> paths;
+};
+
+}  // namespace OvPlot
