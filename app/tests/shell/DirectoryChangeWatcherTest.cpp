@@ -106,11 +106,11 @@ TEST_F(DirectoryChangeWatcherTest, TemplateFilesReachTheHandlerOnTheUiThreadInOr
   EXPECT_EQ(handler.startError, 0u);
   EXPECT_FALSE(handler.offThread);
 
-  // A folder made inside the tree is watched too.
+  // A folder made inside the tree is watched too; a file written into it
+  // before its watch exists is found when the watch is added.
   fs::create_directory(folder / "late");
   Write(folder / "late" / "d.oztemplate", "<html/>");
-  EXPECT_TRUE(DeliverUntil(handler, {CDirectoryChangeHandler::Modified, "d.oztemplate", ""}));
-  EXPECT_TRUE(handler.Saw({CDirectoryChangeHandler::Added, "d.oztemplate", ""}));
+  EXPECT_TRUE(DeliverUntil(handler, {CDirectoryChangeHandler::Added, "d.oztemplate", ""}));
 }
 
 TEST_F(DirectoryChangeWatcherTest, BadFoldersAndHandlersAreRefusedWithTheirCodes) {
