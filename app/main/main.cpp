@@ -9,6 +9,8 @@
 
 #include "app/projectcreation/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
+#include "glplot/view/GLView.h"
+#include "platform/gl/GLSurface.h"
 #include "platform/ncutil/NCProgress.h"
 #include "platform/ui-wx/WxBackend.h"
 
@@ -35,7 +37,12 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     OzmiraApp app;
-    app.SetScreenInstaller([](std::string& error) { return ui::wx::InstallBackend(error); });
+    app.SetScreenInstaller([](std::string& error) {
+      if (!ui::wx::InstallBackend(error)) return false;
+      // OpenGL plots draw into a window of the screen instead of off screen.
+      OvPlot::GLView::SetNativeWindowFactory(&ui::wx::CreateGLWindow);
+      return true;
+    });
     app.SetCreateProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
       return CreateProjectFromCommandLine(self, commandLine);
     });

@@ -59,6 +59,10 @@ public:
     if (GetSafeHwnd() != nullptr) DestroyWindow();
   }
 
+  // No toolkit window: a hidden top-level window would keep the program's
+  // loop running after its last frame closed.
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::MessageOnly; }
+
   void PostNotification(CDelayedDirectoryChangeHandler* handler,
                         std::unique_ptr<DirectoryChangeNotification> record) override {
     std::uint64_t id = 0;

@@ -13,6 +13,7 @@
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/Lingo.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/templates/TemplateRegistry.h"
 #include "app/shell/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
 #include "newvariables/UserFuncLoader.h"
@@ -173,6 +174,9 @@ BOOL OzmiraApp::InitInstance() {
       return EndStartUp(ExitFailure, "The main window could not be created.");
     }
     m_pMainWnd = frame;
+    // A person at the screen sees templates dropped into the folder at once;
+    // an unattended run reads the folder when it needs it.
+    WatchTemplatesFolder();
   }
 
   if (!RunAutomationRequests()) return FALSE;
@@ -248,6 +252,7 @@ bool OzmiraApp::RunAutomationRequests() {
 int OzmiraApp::ExitInstance() {
   if (m_automation != nullptr) m_automation->RevokeClassObjects();
   if (m_started && !m_headless) WriteMonitorLayout(CurrentMonitors());
+  StopWatchingTemplatesFolder();
   // Closing the project removes its unpack folder.
   if (OzmiraDoc* document = GetCurrentDocument(false)) document->DeleteContents();
   CWinApp::ExitInstance();

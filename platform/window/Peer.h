@@ -33,6 +33,7 @@ enum class WidgetKind {
   SpinButton,
   Splitter,
   ToolBar,
+  MessageOnly,  // receives messages and is never shown: no backend makes a peer for it
 };
 
 const char* WidgetKindName(WidgetKind kind);

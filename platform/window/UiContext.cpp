@@ -43,6 +43,7 @@ const char* WidgetKindName(WidgetKind kind) {
     case WidgetKind::SpinButton: return "SpinButton";
     case WidgetKind::Splitter: return "Splitter";
     case WidgetKind::ToolBar: return "ToolBar";
+    case WidgetKind::MessageOnly: return "MessageOnly";
   }
   return "?";
 }
@@ -289,7 +290,7 @@ Clock& Context::GetClock() const { return *m_impl->clock; }
 void Context::SetPeerFactory(PeerFactory factory) { m_impl->peerFactory = std::move(factory); }
 
 std::unique_ptr<Peer> Context::MakePeer(CWnd& window, WidgetKind kind) const {
-  if (!m_impl->peerFactory) return nullptr;
+  if (!m_impl->peerFactory || kind == WidgetKind::MessageOnly) return nullptr;
   return m_impl->peerFactory(window, kind);
 }
 

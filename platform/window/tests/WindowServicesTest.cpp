@@ -372,3 +372,27 @@ TEST(CrossThreadPostTest, WorkerMessagesArriveInOrderOnTheUiThread) {
 }
 
 }  // namespace
+
+namespace {
+
+class MessageOnlyWnd : public CWnd {
+public:
+  ui::WidgetKind GetWidgetKind() const override { return ui::WidgetKind::MessageOnly; }
+};
+
+// A window that only receives messages is never handed to a backend, so it
+// can neither be shown nor keep a toolkit's loop alive.
+TEST(MessageOnlyWindowTest, GetsNoPeerButItsMessages) {
+  ui::test::Driver driver;
+  MessageOnlyWnd hidden;
+  LoggingWnd shown;
+  ASSERT_TRUE(hidden.Create(nullptr, "DelayedWnd", 0, CRect(0, 0, 0, 0), nullptr, 0));
+  ASSERT_TRUE(shown.Create(nullptr, "w", WS_VISIBLE, CRect(0, 0, 10, 10), nullptr, 0));
+  EXPECT_EQ(hidden.GetPeer(), nullptr);
+  EXPECT_NE(shown.GetPeer(), nullptr);
+  EXPECT_EQ(hidden.SendMessage(WM_USER + 5, 0, 0), 0);
+  hidden.DestroyWindow();
+  shown.DestroyWindow();
+}
+
+}  // namespace
