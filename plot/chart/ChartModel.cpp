@@ -331,3 +331,7 @@ void AlarmZone::SetYMax(double value) { m_imp->SetYMax(value); }
 void AlarmZone::SetLineColor(COLORREF color) { m_imp->SetLineColor(color); }
 void AlarmZone::SetFillColor(COLORREF color) { m_imp->SetFillColor(color); }
 void AlarmZone::SetFillStyle(int style) { m_imp->SetFillStyle(style); }
+bool AlarmZone::IsMovable() const { return m_imp && m_imp->IsMovable(); }
+void AlarmZone::SetMovable(bool movable) {
+  if (m_imp) m_imp->SetMovable(movable);
+}

@@ -699,6 +699,8 @@ public:
   void SetLineColor(COLORREF color);
   void SetFillColor(COLORREF color);
   void SetFillStyle(int style);
+  bool IsMovable() const;
+  void SetMovable(bool movable);
 
 private:
   AlarmZoneImp* m_imp = nullptr;
@@ -729,6 +731,9 @@ public:
   virtual void SetFillColor(COLORREF color) = 0;
   virtual void SetFillStyle(int style) = 0;
   virtual void SetText(const char* text) = 0;
+  // Whether the user may move the zone; stored and null zones always may.
+  virtual bool IsMovable() const { return true; }
+  virtual void SetMovable(bool) {}
 
   bool IsVisibleOf() const { return const_cast<AlarmZoneImp*>(this)->IsVisible(); }
 };

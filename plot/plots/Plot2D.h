@@ -131,6 +131,22 @@ public:
   // Kept for callers of the old interface: the marking styles give the colour.
   void SetMarkedPointColor(COLORREF colour, const std::vector<std::pair<int, int>>* points);
 
+  // ---- alarm zones (numbered from 1) ----
+  int AddAlarmZone(const char* styleName);
+  void SetAlarmZoneText(int n, const char* text);
+  void SetAlarmZoneLocation(int n, double x, double width, double y, double height);
+  void GetAlarmZoneLocation(int n, double& x, double& width, double& y, double& height);
+  CString GetAlarmZoneText(int n);
+  void SetAlarmZoneFillColor(int n, COLORREF colour);
+  COLORREF GetAlarmZoneFillColor(int n);
+  int GetNumAlarmZones();
+  bool GetAlarmZone(double x, double y, int& n);
+  void SetAlarmZoneMovable(int n, bool movable);
+  void SelectAlarmZone(int n);
+  void DeselectAlarmZone();
+  void RemoveAlarmZone(int n);
+  void RemoveAlarmZones();
+
   // ---- coordinates ----
   bool GetPixel(const double& x, const double& y, CPoint& pixel);
   bool GetCoord(const CPoint& pixel, double& x, double& y);

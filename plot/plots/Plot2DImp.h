@@ -12,6 +12,9 @@
 #include "plot/plots/PlotImp.h"
 #include "plot/plots/ScalingSubject.h"
 
+class AlarmZone;
+class AlarmZones;
+class CDC;
 class CWnd;
 class Axis;
 class ConfigurationSection;
@@ -280,6 +283,32 @@ public:
   // false when it has none.
   bool GetMarkedCopy(int series, int row, int& copySeries, int& copyPoint) const;
 
+  // ---- alarm zones (zone n is "AlarmZone n", its caption the label of that name) ----
+  // A hidden zone with the default look; a style name is kept as its text
+  // and picks its stored look ("NamedAlarmZones"). Returns its number.
+  int AddAlarmZone(const char* styleName);
+  // Null or empty removes the caption.
+  void SetAlarmZoneText(int n, const char* text);
+  void ApplyAlarmZoneStyles();
+  void SaveAlarmZoneStyles();
+  // A negative width or height is turned round; the zone becomes visible.
+  void SetAlarmZoneLocation(int n, double x, double width, double y, double height);
+  void GetAlarmZoneLocation(int n, double& x, double& width, double& y, double& height);
+  CString GetAlarmZoneText(int n);
+  void SetAlarmZoneFillColor(int n, COLORREF colour);
+  COLORREF GetAlarmZoneFillColor(int n);
+  int GetNumAlarmZones();
+  void SetAlarmZoneMovable(int n, bool movable);
+  // The highest-numbered movable, visible zone holding (x, y), edges included.
+  bool GetAlarmZone(double x, double y, int& n);
+  void SelectAlarmZone(int n);
+  void DeselectAlarmZone();
+  // Removes zone n and its caption; the later zones move down one number.
+  void RemoveAlarmZone(int n);
+  void RemoveAlarmZones();
+  void Draw(HDC dc, const CRect& rect) override;
+  static CString AlarmZoneName(int n);
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -341,6 +370,10 @@ private:
   void SetLimitLabel(int set, const char* labelText, const char* uniqueName);
   CString LimitLabelName(int set) const;
   int LimitSeries(bool vertical, int n);
+  AlarmZones* m_zones = nullptr;  // the chart area's, fetched on first use
+  AlarmZones& Zones();
+  bool ApplyAlarmZoneStyle(const ConfigurationSection* section, int i);
+  void DrawZoneOutline(CDC& dc, AlarmZone& zone);
   // Point table beside the label positions: value info, marking group and
   // the copy in chart group 2, per (series, row).
   struct PointRecord {
