@@ -12,6 +12,7 @@
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/ConfigDataLabels.h"
 #include "plot/chart/xrt2d/XrtChart.h"
+#include "plot/plots/ChartDrawingHold.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/PlotSettings.h"
 #include "plot/views/NamedColors.h"
@@ -22,22 +23,6 @@ namespace {
 
 constexpr int kAnchorHome = 10;
 constexpr int kNoZonesColour = 108;
-
-class DrawingHold {
-public:
-  explicit DrawingHold(Chart& chart) : m_chart(chart), m_was(chart.GetRepaint()) {
-    if (m_was) m_chart.SetRepaint(false);
-  }
-  ~DrawingHold() {
-    if (m_was) m_chart.SetRepaint(true);
-  }
-  DrawingHold(const DrawingHold&) = delete;
-  DrawingHold& operator=(const DrawingHold&) = delete;
-
-private:
-  Chart& m_chart;
-  bool m_was;
-};
 
 // The stored entry of "NamedAlarmZones" whose "Name" is name, or null.
 std::unique_ptr<ConfigurationSection> FindStoredZone(const ConfigurationSection* section, const CString& name,
@@ -88,7 +73,7 @@ int Plot2DImp::AddAlarmZone(const char* styleName) {
 }
 
 void Plot2DImp::SetAlarmZoneText(int n, const char* text) {
-  DrawingHold hold(*m_xrt);
+  ChartDrawingHold hold(*m_xrt);
   ChartLabels& labels = m_xrt->GetChartLabels();
   const CString name = AlarmZoneName(n);
   Chart2DLabel label;
@@ -284,7 +269,7 @@ void Plot2DImp::Draw(HDC dc, const CRect&) {
 
 void Plot2DImp::RemoveAlarmZone(int n) {
   if (!m_zones) return;
-  DrawingHold hold(*m_xrt);
+  ChartDrawingHold hold(*m_xrt);
   const int count = m_zones->GetNumZones();
   m_zones->RemoveZone(AlarmZoneName(n));
   ChartLabels& labels = m_xrt->GetChartLabels();
@@ -304,7 +289,7 @@ void Plot2DImp::RemoveAlarmZone(int n) {
 
 void Plot2DImp::RemoveAlarmZones() {
   if (!m_zones) return;
-  DrawingHold hold(*m_xrt);
+  ChartDrawingHold hold(*m_xrt);
   ChartLabels& labels = m_xrt->GetChartLabels();
   std::vector<int> positions;
   for (int n = 1; n <= m_zones->GetNumZones(); ++n) {

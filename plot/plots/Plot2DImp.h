@@ -15,6 +15,7 @@
 class AlarmZone;
 class AlarmZones;
 class CDC;
+class Chart2DLabel;
 class CWnd;
 class Axis;
 class ConfigurationSection;
@@ -309,6 +310,22 @@ public:
   void Draw(HDC dc, const CRect& rect) override;
   static CString AlarmZoneName(int n);
 
+  // ---- saving and loading the appearance ----
+  // Writes the appearance into section (and keeps a copy of it as the plot's
+  // settings section); the result is that of flushing it.
+  bool SavePlotSettings(ConfigurationSection* section, bool saveTitles) override;
+  // False, with nothing changed, when section holds no saved 2D appearance.
+  bool LoadPlotSettings(ConfigurationSection* section) override;
+  // A stored chart over section (the caller deletes it), or null when the
+  // section has no "ChartArea" with an "X" axis.
+  Chart* GetConfigChart(ConfigurationSection* section) override;
+  // The named line styles (and label fonts) of the x or the y limits.
+  void ApplyLimitStyles(bool vertical);
+  // The stored look of a label's unique name ("NamedLabels"); false when none.
+  bool LoadNamedLabelStyle(const ConfigurationSection* section, Chart2DLabel& label, const char* uniqueName);
+  void ApplyNamedLabelStyles();
+  void SaveNamedLabels();
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -374,6 +391,11 @@ private:
   AlarmZones& Zones();
   bool ApplyAlarmZoneStyle(const ConfigurationSection* section, int i);
   void DrawZoneOutline(CDC& dc, AlarmZone& zone);
+  // Cluster dividers, drop lines and smoothed curves: group-2 sets, entry 0
+  // a placeholder; the special-line table's entry 1 is the regression line.
+  std::vector<int> m_specialSets{0};
+  std::vector<int> m_clusterSets, m_dropSets, m_curveSets;
+  bool m_clusterShown = false, m_dropShown = false, m_spline = false;
   // Point table beside the label positions: value info, marking group and
   // the copy in chart group 2, per (series, row).
   struct PointRecord {

@@ -70,7 +70,9 @@ void Plot2DImp::AddUserLabel(bool pixel, double x, double y, const char* text, c
     imp.SetUniqueName(named ? name : "");
     imp.SetText(text);
     imp.SetRotation(rotation);
-    if (!named) {
+    if (named) {
+      LoadNamedLabelStyle(m_settings.get(), label, name);
+    } else {
       imp.SetOffset(0);
       imp.SetAnchor(kAnchorEast);
       imp.GetInterior().SetBackgroundColor(OvPlot::GetRGB(static_cast<OvPlot::Color>(kWhite)));

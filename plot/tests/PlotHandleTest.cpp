@@ -195,7 +195,9 @@ TEST_F(PlotWindow, AppearanceRoundTripsThroughASettingsSection) {
   chart.GetLegend().SetAnchor(3);
   chart.GetChart2DArea().GetPlotAreaInterior().SetBackgroundColor(0x00E0F0F0);
   chart.GetChart2DArea().SetBoxed(false);
-  XMLSectionHolder holder;
+  // Saving ends by writing the settings file: the document needs one.
+  plottest::TempDir dir;
+  XMLSectionHolder holder{XMLSection(dir.File("plot.xml").c_str())};
   ASSERT_TRUE(plot.SavePlotSettings(holder.section.get(), false));
 
   Plot2D other(&m_parent, CRect(0, 0, 300, 200), 11, WS_VISIBLE);
