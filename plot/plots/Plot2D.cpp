@@ -388,3 +388,16 @@ void Plot2D::SelectAlarmZone(int n) { m_imp2D->SelectAlarmZone(n); }
 void Plot2D::DeselectAlarmZone() { m_imp2D->DeselectAlarmZone(); }
 void Plot2D::RemoveAlarmZone(int n) { m_imp2D->RemoveAlarmZone(n); }
 void Plot2D::RemoveAlarmZones() { m_imp2D->RemoveAlarmZones(); }
+
+// ---- label fonts ------------------------------------------------------------------------
+
+bool Plot2D::SetYLabelFont(int series, int row, const LOGFONT& font, COLORREF colour) {
+  return m_imp2D->SetYLabelFont(series, row, font, colour);
+}
+bool Plot2D::GetYLabelFont(int series, int row, LOGFONT& font, COLORREF& colour) {
+  return m_imp2D->GetYLabelFont(series, row, font, colour);
+}
+void Plot2D::SetDefaultYLabel(const LOGFONT& font) { m_imp2D->SetDefaultYLabel(font); }
+void Plot2D::SetDefaultFont(const LOGFONT& font, COLORREF colour) { m_imp2D->SetDefaultFont(font, colour); }
+bool Plot2D::GetDefaultFont(LOGFONT& font) { return m_imp2D->GetDefaultFont(font); }
+bool Plot2D::HasLabel(const CString& name) { return m_imp2D->Xrt().GetChartLabels().HasLabel(name); }

@@ -14,6 +14,7 @@ class ConfigurationSection;
 class CWnd;
 class Plot2DImp;
 class ScalingListener;
+struct LOGFONT;
 struct SeriesData;
 
 class Plot2D : public Plot {
@@ -146,6 +147,15 @@ public:
   void DeselectAlarmZone();
   void RemoveAlarmZone(int n);
   void RemoveAlarmZones();
+
+  // ---- label fonts ----
+  bool SetYLabelFont(int series, int row, const LOGFONT& font, COLORREF colour);
+  bool GetYLabelFont(int series, int row, LOGFONT& font, COLORREF& colour);
+  void SetDefaultYLabel(const LOGFONT& font);
+  void SetDefaultFont(const LOGFONT& font, COLORREF colour);
+  bool GetDefaultFont(LOGFONT& font);
+  // Whether the chart has a label of that name.
+  bool HasLabel(const CString& name);
 
   // ---- coordinates ----
   bool GetPixel(const double& x, const double& y, CPoint& pixel);

@@ -15,6 +15,7 @@
 class AlarmZone;
 class AlarmZones;
 class CDC;
+struct LOGFONT;
 class Chart2DLabel;
 class CWnd;
 class Axis;
@@ -237,7 +238,6 @@ public:
   // free) or "%s %d" of the name, or of "User Defined", and a counter.
   void AddLabel(double x, double y, const char* text, const char* name, int rotation);
   void AddLabel(const CPoint& pixel, const char* text, const char* name, int rotation);
-  bool RemovePixelLabel(const char* name);
   void RemoveAddedLabels();
   void RemoveLabels(const CString& prefix);
   // The data label "l<series>,<row>" of a point; anchor 0 keeps the one it has.
@@ -325,6 +325,20 @@ public:
   bool LoadNamedLabelStyle(const ConfigurationSection* section, Chart2DLabel& label, const char* uniqueName);
   void ApplyNamedLabelStyles();
   void SaveNamedLabels();
+
+  // ---- label fonts, the default label and the pixel label ----
+  // The font (and, unless colour is -1, the text colour) of the data label
+  // of (series, row); false when the point has none.
+  bool SetYLabelFont(int series, int row, const LOGFONT& font, COLORREF colour);
+  bool GetYLabelFont(int series, int row, LOGFONT& font, COLORREF& colour);
+  void SetDefaultYLabel(const LOGFONT& font);
+  // The default label and every label get the font and text colour.
+  void SetDefaultFont(const LOGFONT& font, COLORREF colour);
+  bool GetDefaultFont(LOGFONT& font);
+  // One label of that name at the pixel, opening towards the middle of the
+  // plot rectangle.
+  void SetPixelLabel(const char* name, const CPoint& pixel, const char* text) override;
+  bool RemovePixelLabel(const char* name) override;
 
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;

@@ -96,13 +96,6 @@ void Plot2DImp::AddLabel(const CPoint& pixel, const char* text, const char* name
   AddUserLabel(true, pixel.x, pixel.y, text, name, rotation);
 }
 
-bool Plot2DImp::RemovePixelLabel(const char* name) {
-  const int at = m_xrt->GetChartLabels().FindLabel(name, nullptr);
-  if (at == 0) return false;
-  RemoveLabelsByPosition({at});
-  return true;
-}
-
 void Plot2DImp::RemoveLabels(const CString& prefix) {
   ChartLabels& labels = m_xrt->GetChartLabels();
   std::vector<int> positions;
