@@ -401,3 +401,10 @@ void Plot2D::SetDefaultYLabel(const LOGFONT& font) { m_imp2D->SetDefaultYLabel(f
 void Plot2D::SetDefaultFont(const LOGFONT& font, COLORREF colour) { m_imp2D->SetDefaultFont(font, colour); }
 bool Plot2D::GetDefaultFont(LOGFONT& font) { return m_imp2D->GetDefaultFont(font); }
 bool Plot2D::HasLabel(const CString& name) { return m_imp2D->Xrt().GetChartLabels().HasLabel(name); }
+
+// ---- auxiliary lines --------------------------------------------------------------------
+
+void Plot2D::ShowClusterDividers(bool show) { m_imp2D->ShowClusterDividers(show); }
+void Plot2D::ShowDropLines(bool show) { m_imp2D->ShowDropLines(show); }
+bool Plot2D::SetSpline(bool on) { return m_imp2D->SetSpline(on); }
+bool Plot2D::IsSpline() { return m_imp2D->IsSpline(); }

@@ -157,6 +157,12 @@ public:
   // Whether the chart has a label of that name.
   bool HasLabel(const CString& name);
 
+  // ---- auxiliary lines ----
+  void ShowClusterDividers(bool show);
+  void ShowDropLines(bool show);
+  bool SetSpline(bool on);
+  bool IsSpline();
+
   // ---- coordinates ----
   bool GetPixel(const double& x, const double& y, CPoint& pixel);
   bool GetCoord(const CPoint& pixel, double& x, double& y);

@@ -340,6 +340,25 @@ public:
   void SetPixelLabel(const char* name, const CPoint& pixel, const char* text) override;
   bool RemovePixelLabel(const char* name) override;
 
+  // ---- cluster dividers, drop lines and smoothed curves ----
+  // Vertical lines between the clusters of a bar chart.
+  void ShowClusterDividers(bool show);
+  bool AreClusterDividersShown() const { return m_clusterShown; }
+  // A line from the bottom of the plot to each data point (not for bar charts).
+  void ShowDropLines(bool show);
+  bool AreDropLinesShown() const { return m_dropShown; }
+  // The set of special line i (1 is the regression line), made with two
+  // points on first use.
+  int GetSpecialLineSet(int i);
+  // A natural cubic spline per series in place of its straight line.
+  bool SetSpline(bool on);
+  bool IsSpline() const { return m_spline; }
+  void BuildSmoothedCurves();
+  // The group-2 sets of the dividers, drop lines and curves (entry 0 a placeholder).
+  const std::vector<int>& ClusterDividerSets() const { return m_clusterSets; }
+  const std::vector<int>& DropLineSets() const { return m_dropSets; }
+  const std::vector<int>& CurveSets() const { return m_curveSets; }
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
