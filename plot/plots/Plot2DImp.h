@@ -359,6 +359,14 @@ public:
   const std::vector<int>& DropLineSets() const { return m_dropSets; }
   const std::vector<int>& CurveSets() const { return m_curveSets; }
 
+  // ---- the plot area alone ----
+  // Hides header, footer, legend and axis titles and moves the chart area
+  // to the corner with narrow margins, saving exactly what it changes.
+  void MaximizePlotArea() override;
+  bool IsMaximizedPlotArea() override { return m_maximized != nullptr; }
+  // Brings back what the last MaximizePlotArea saved; nothing without it.
+  void RestoreMaximizePlotArea() override;
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -429,6 +437,15 @@ private:
   std::vector<int> m_specialSets{0};
   std::vector<int> m_clusterSets, m_dropSets, m_curveSets;
   bool m_clusterShown = false, m_dropShown = false, m_spline = false;
+  struct MaximizedState {
+    bool header = true, footer = true, legend = true;
+    RECT location{};
+    bool locationDefault[4] = {true, true, true, true};  // x, y, width, height
+    RECT margins{};
+    bool marginDefault[4] = {true, true, true, true};  // left, right, top, bottom
+    bool xTitle = true, yTitle = true;
+  };
+  std::unique_ptr<MaximizedState> m_maximized;
   // Point table beside the label positions: value info, marking group and
   // the copy in chart group 2, per (series, row).
   struct PointRecord {
