@@ -80,7 +80,8 @@ TEST_F(PlotWindow, HeaderLegendAndSignal) {
   EXPECT_FALSE(plot.IsLegendVisible());
   plot.SetLegend(LegendShown);
   EXPECT_TRUE(plot.IsLegendVisible());
-  plot.GetImp()->MaximizePlotArea();
+  // The shared implementation's maximising (the 2D plot saves and restores its own).
+  plot.GetImp()->PlotImp::MaximizePlotArea();
   EXPECT_EQ(plot.GetLegendVisibility(), LegendHidden) << "maximising leaves the mode at hidden";
   EXPECT_FALSE(plot.IsFooterVisible());
 
