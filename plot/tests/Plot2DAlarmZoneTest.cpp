@@ -3,7 +3,12 @@
 // with their captions, placement, hit test, outline and removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/charts/ch2d/Chart2DControl.h"
@@ -221,4 +226,61 @@ TEST_F(ZonePlot, TheSelectedZoneIsOutlinedInvertedAndClippedToTheRange) {
   EXPECT_EQ(Zones().GetSelectedZone()->GetName(), CString("AlarmZone 1"));
   m_plot->DeselectAlarmZone();
   EXPECT_FALSE(Zones().HasSelection());
+}
+
+namespace {
+
+// The corners ("M x y L ..." points) of the first path whose fill is colour.
+std::vector<std::pair<double, double>> FilledPathPoints(const std::string& svg, const std::string& fill) {
+  std::vector<std::pair<double, double>> points;
+  const size_t style = svg.find("fill:" + fill);
+  if (style == std::string::npos) return points;
+  const size_t d = svg.find(" d=\"", style);
+  if (d == std::string::npos) return points;
+  std::istringstream path(svg.substr(d + 4, svg.find('"', d + 4) - d - 4));
+  std::string word;
+  while (path >> word) {
+    if (word != "M" && word != "L") continue;
+    double x = 0, y = 0;
+    path >> x >> y;
+    points.emplace_back(x, y);
+  }
+  return points;
+}
+
+}  // namespace
+
+TEST_F(ZonePlot, TheControlDrawsTheZoneWhereTheHitTestFindsIt) {
+  Fill();
+  m_plot->AddAlarmZone(nullptr);
+  m_plot->SetAlarmZoneLocation(1, 2, 4, 8, 3);
+  m_plot->SetAlarmZoneFillColor(1, RGB(250, 200, 0));
+  m_plot->TransferData();
+  plottest::TempDir dir;
+  const std::string file = dir.File("zone.wmf");  // the SVG picture
+  ASSERT_TRUE(m_plot->SaveImage(file.c_str()));
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto corners = FilledPathPoints(text.str(), "rgb(98.039216%,78.431373%,0%)");
+  ASSERT_GE(corners.size(), 4u);
+  // The layout rule: data values map linearly onto the plot rectangle, y upwards.
+  RECT plot{};
+  m_plot->GetChart()->GetChart2DArea().GetPlotAreaRect(&plot);
+  auto px = [&](double x) { return plot.left + (plot.right - plot.left) * (x - 0) / 10.0; };
+  auto py = [&](double y) { return plot.bottom - (plot.bottom - plot.top) * (y - 0) / 10.0; };
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  for (const auto& [x, y] : corners) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  EXPECT_NEAR(minX, px(2), 0.5);
+  EXPECT_NEAR(maxX, px(6), 0.5);
+  EXPECT_NEAR(minY, py(8), 0.5);
+  EXPECT_NEAR(maxY, py(5), 0.5);
+  int n = 0;
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{{2, 8}, {6, 5}, {4, 6.5}}) {
+    EXPECT_TRUE(m_plot->GetAlarmZone(x, y, n)) << x << "," << y;
+  }
+  EXPECT_FALSE(m_plot->GetAlarmZone(6.01, 5, n));
+  EXPECT_FALSE(m_plot->GetAlarmZone(4, 8.01, n));
 }
