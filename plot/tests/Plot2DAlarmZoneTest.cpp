@@ -22,6 +22,8 @@
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/views/NamedColors.h"
 #include "utilities/Exception.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/config/XMLSection.h"
 
 namespace {
 
@@ -283,4 +285,34 @@ TEST_F(ZonePlot, TheControlDrawsTheZoneWhereTheHitTestFindsIt) {
   }
   EXPECT_FALSE(m_plot->GetAlarmZone(6.01, 5, n));
   EXPECT_FALSE(m_plot->GetAlarmZone(4, 8.01, n));
+}
+
+TEST_F(ZonePlot, StoredLooksGoByStyleName) {
+  Fill();
+  plottest::TempDir dir;
+  XMLSection document(dir.File("zones.xml").c_str());
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+  section->WriteKey("Name", "zones");
+  m_plot->AddAlarmZone("Shared");
+  m_plot->AddAlarmZone("Shared");
+  m_plot->AddAlarmZone(nullptr);
+  m_plot->SetAlarmZoneFillColor(1, RGB(10, 10, 10));
+  m_plot->SetAlarmZoneFillColor(2, RGB(20, 20, 20));
+  m_plot->SetAlarmZoneFillColor(3, RGB(30, 30, 30));
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  std::unique_ptr<ConfigurationSection> named(section->CopyAndChangeSubSection("NamedAlarmZones"));
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->NumSubSections("AlarmZone"), 1) << "one entry per style name; a zone without one is not stored";
+
+  auto other = std::make_unique<Plot2D>(&m_parent, CRect(0, 0, 600, 400), 2, WS_VISIBLE);
+  EXPECT_EQ(other->AddAlarmZone("Shared"), 1);
+  const COLORREF fresh = other->GetAlarmZoneFillColor(1);
+  EXPECT_NE(fresh, RGB(20, 20, 20)) << "no settings yet: the default look";
+  other->AddAlarmZone(nullptr);
+  other->SetAlarmZoneFillColor(2, RGB(99, 99, 99));
+  ASSERT_TRUE(other->LoadPlotSettings(section.get()));
+  EXPECT_EQ(other->GetAlarmZoneFillColor(1), RGB(20, 20, 20)) << "the last one saved wins";
+  EXPECT_NE(other->GetAlarmZoneFillColor(2), RGB(99, 99, 99)) << "a zone without a style name takes the default look";
+  EXPECT_EQ(other->AddAlarmZone("Shared"), 3);
+  EXPECT_EQ(other->GetAlarmZoneFillColor(3), RGB(20, 20, 20)) << "new zones look their style up";
 }
