@@ -316,3 +316,13 @@ TEST_F(ZonePlot, StoredLooksGoByStyleName) {
   EXPECT_EQ(other->AddAlarmZone("Shared"), 3);
   EXPECT_EQ(other->GetAlarmZoneFillColor(3), RGB(20, 20, 20)) << "new zones look their style up";
 }
+
+TEST_F(ZonePlot, AnUnknownZoneIsReportedAndDrawingComesBack) {
+  Fill();
+  ASSERT_TRUE(m_plot->GetChart()->GetRepaint());
+  EXPECT_THROW(m_plot->SetAlarmZoneText(5, "caption"), Exception);
+  EXPECT_TRUE(m_plot->GetChart()->GetRepaint()) << "the held drawing is restored";
+  EXPECT_THROW(m_plot->SetAlarmZoneLocation(2, 0, 1, 1, 1), Exception);
+  m_plot->RemoveAlarmZone(3);  // nothing to remove
+  EXPECT_TRUE(m_plot->GetChart()->GetRepaint());
+}
