@@ -3,8 +3,13 @@
 // the copies in chart group 2, the marking styles read from the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -222,4 +227,59 @@ TEST(MarkingStyleSettings, DefaultMarkedSymbolIsProcessWide) {
   Plot2D::SetDefaultMarkedSymbol(ShapeEnum::Circle);
   EXPECT_EQ(Plot2D::GetDefaultMarkedSymbol(), ShapeEnum::Circle);
   Plot2D::SetDefaultMarkedSymbol(ShapeEnum::Square);
+}
+
+TEST_F(MarkPlot, TheMarkIsDrawnOnTopAtThePointsPixel) {
+  m_plot->SetNumSeries(1);
+  m_plot->SetNumRows(1, 3);
+  for (int r = 1; r <= 3; ++r) {
+    m_plot->SetXVal(1, r, r);
+    m_plot->SetYVal(1, r, r);
+  }
+  m_plot->SetSeriesLineVisible(1, false);
+  m_plot->SetXScale(0, 4, -99);
+  m_plot->SetYScale(0, 4, -99);
+  m_plot->AddMarkedPoints(-1, {{1, 2}});
+  m_plot->TransferData();
+  plottest::TempDir dir;
+  const std::string file = dir.File("marks.wmf");  // the SVG picture
+  ASSERT_TRUE(m_plot->SaveImage(file.c_str()));
+  std::ifstream in(file);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string svg = buffer.str();
+  // The system highlight colour as the picture writes it.
+  const COLORREF h = GetSysColor(COLOR_HIGHLIGHT);
+  auto percent = [](int v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%f", v * 100 / 255.0);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+    return out + "%";
+  };
+  const std::string colour = "stroke:rgb(" + percent(GetRValue(h)) + "," + percent(GetGValue(h)) + "," +
+                             percent(GetBValue(h)) + ")";
+  // The layout rule: data values map linearly onto the plot rectangle, y upwards.
+  RECT plot{};
+  m_plot->GetChart()->GetChart2DArea().GetPlotAreaRect(&plot);
+  const double cx = plot.left + (plot.right - plot.left) * 2 / 4.0, cy = plot.bottom - (plot.bottom - plot.top) * 2 / 4.0;
+  int squares = 0;
+  for (size_t at = svg.find(colour); at != std::string::npos; at = svg.find(colour, at + 1)) {
+    const size_t d = svg.find(" d=\"", at);
+    std::istringstream path(svg.substr(d + 4, svg.find('"', d + 4) - d - 4));
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    std::string word;
+    while (path >> word) {
+      if (word != "M" && word != "L") continue;
+      double x = 0, y = 0;
+      path >> x >> y;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    EXPECT_NEAR((minX + maxX) / 2, cx, 0.5);
+    EXPECT_NEAR((minY + maxY) / 2, cy, 0.5);
+    EXPECT_NEAR(maxX - minX, 11, 1) << "a 12-pixel square";
+    ++squares;
+  }
+  EXPECT_EQ(squares, 2) << "the point's mark in chart group 1 and its copy on top in chart group 2";
 }
