@@ -79,6 +79,7 @@ void Plot2DImp::Destroy() {
   if (m_xrt)
     for (int axis : {1, 2, 5}) AxisOf(axis).RemoveListener(this);
   m_xrt = nullptr;
+  m_zones = nullptr;  // they went with the chart
   PlotImp::Destroy();
 }
 
@@ -232,6 +233,7 @@ void Plot2DImp::SetNumSeries(int n) {
   XrtChartGroup& group = Group1();
   const int before = group.GetNumChartStyles();
   group.Data2D().SetNumSets(n * m_setsPerSeries);
+  ForgetPointsBeyond(n, -1);
   m_named->SetNumSeries(n);
   if (n <= before || !m_settings) return;
   // New series take the stored looks of the plot's settings.
@@ -291,6 +293,7 @@ void Plot2DImp::SetNumRows(int series, int rows) {
   if (data.GetNumSets() < set + m_setsPerSeries - 1) data.SetNumSets(set + m_setsPerSeries - 1);
   data.SetNumPoints(set, rows);
   if (Group1().GetChartType() == 7) data.SetNumPoints(set + 1, rows);
+  ForgetPointsBeyond(series, rows);
 }
 
 void Plot2DImp::WidenX(double x) {
@@ -766,6 +769,8 @@ void Plot2DImp::TransferData() {
   if (!m_xrt) return;
   const bool savedHold = m_hold;
   m_hold = true;
+  // The curves widen the data ranges the automatic scales come from.
+  if (m_spline) BuildSmoothedCurves();
   const bool resetZoom = IsZoomed();
   double xl, xh, yl, yh;
   const bool applyX = ComputeAutomaticXScale(resetZoom, xl, xh);
