@@ -1,0 +1,70 @@
+#pragma once
+// Helpers shared by the plot windows: the settings dialog of a clicked
+// region, fonts by face name, the corner notice of printed and exported
+// plots, a lister of names in lines of limited width, and the colour shown
+// by a colour-picker button.
+#include "platform/classlib/CString.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/WinDefs.h"
+#include "plot/plots/PlotTypes.h"
+
+class CColourPickerXP;
+class CDC;
+class CWnd;
+class Chart;
+class GridLayout;
+class PlotInfo;
+
+namespace OvPlot {
+
+// The property dialogs the settings regions open. They belong to the
+// property pages, which install them; without them no dialog opens.
+class PlotSettingsDialogs {
+public:
+  virtual ~PlotSettingsDialogs() = default;
+  // axis 6 x, 7 y.
+  virtual void ShowAxisDialog(PlotInfo* info, int axis, Chart* chart, GridLayout* layout, CWnd* parent) = 0;
+  // part 0 header, 1 footer.
+  virtual void ShowLabelDialog(PlotInfo* info, Chart* chart, int part, GridLayout* layout) = 0;
+  // page 1 plot area and data, 2 legend; series -1 for none.
+  virtual void ShowPlotAreaDialog(PlotInfo* info, Chart* chart, int page, GridLayout* layout, int series) = 0;
+};
+// Not owned; null removes them.
+void SetPlotSettingsDialogs(PlotSettingsDialogs* dialogs);
+
+// Regions: 2 and 5 x axis, 6 y axis, 3 and 9 header, 10 footer, 4 plot
+// area, 11 legend, 12 the data (on the series picked at point); 13 and 14
+// the header and footer of a layout without a plot. Others open nothing.
+void ShowPlotSettingsDialog(PlotInfo* info, PlotSettingsEnum::SettingsType type, const CPoint& point,
+                            GridLayout* layout);
+
+// Times New Roman, Arial and Courier New at points for the device; any
+// other face gives the zeroed font description.
+void CreateFontA(HDC dc, const char* face, int points, LOGFONT& out);
+
+// The notice (the print footer when text is empty) in the lower right
+// corner of area; draws it when draw is set. Returns its extent.
+CSize DisplayCopyrightNotice(CDC& dc, const CRect& area, const LOGFONT& font, bool draw, bool clearBackground,
+                             CString text);
+
+// Names joined by ", " in lines of at most the column width (50).
+class StringListFormatter {
+public:
+  explicit StringListFormatter(const CString& initial);
+  void AddString(const CString& item);
+  void SetColumnWidth(unsigned width) { m_maxLength = width; }
+  const CString& GetFormattedString() const { return m_text; }
+
+private:
+  CString m_text;
+  unsigned m_maxLength = 50;
+  unsigned m_lineLength = 0;
+  bool m_first = true;
+};
+
+// Shows colour in the picker: -1 and 0xFF000000 (automatic) the default
+// text, any other its palette name (or nothing). -1 for automatic, else
+// the colour.
+unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, const char* defaultText);
+
+}  // namespace OvPlot
