@@ -350,3 +350,20 @@ double Plot2D::GetAxisProportions() { return m_imp2D->GetAxisProportions(); }
 void Plot2D::SetAxisProportions(double ratio) { m_imp2D->SetAxisProportions(ratio); }
 void Plot2D::SetColumnClusterWidth(unsigned char percent) { m_imp2D->SetColumnClusterWidth(percent); }
 void Plot2D::SetColumnOutlines(bool show, COLORREF colour) { m_imp2D->SetColumnOutlines(show, colour); }
+
+// ---- point table and marked points ------------------------------------------------------
+
+ShapeEnum::ShapeStyle Plot2D::GetDefaultMarkedSymbol() {
+  return static_cast<ShapeEnum::ShapeStyle>(Plot2DImp::GetDefaultMarkedSymbol());
+}
+void Plot2D::SetDefaultMarkedSymbol(ShapeEnum::ShapeStyle shape) { Plot2DImp::SetDefaultMarkedSymbol(shape); }
+void Plot2D::SetValueInfo(int series, int row, int info) { m_imp2D->SetValueInfo(series, row, info); }
+int Plot2D::GetValueInfo(int series, int row) { return m_imp2D->GetValueInfo(series, row); }
+int Plot2D::AddMarkedPoints(int group, const std::vector<std::pair<int, int>>& points) {
+  return m_imp2D->AddMarkedPoints(group, points);
+}
+void Plot2D::GetMarkedPoints(int group, std::vector<std::pair<int, int>>& out) { m_imp2D->GetMarkedPoints(group, out); }
+void Plot2D::ClearMarkedPoints(int group) { m_imp2D->ClearMarkedPoints(group); }
+bool Plot2D::HasMarkedPoints(int group) { return m_imp2D->HasMarkedPoints(group); }
+int Plot2D::NumberOfMarkings() { return m_imp2D->NumberOfMarkings(); }
+void Plot2D::SetMarkedPointColor(COLORREF, const std::vector<std::pair<int, int>>*) {}

@@ -3,8 +3,10 @@
 // values and names, styles, scales and zoom, axes and time axes, pixels and
 // data coordinates. Nearly everything forwards to the shared Plot2DImp.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "plot/chart/ChartEnums.h"
 #include "plot/plots/Plot.h"
 
 class Chart;
@@ -115,6 +117,19 @@ public:
   void LoadNamedSeries();
   void ClearNamedSeries();
   void ResetToDefaultSeriesStyles();
+
+  // ---- point table and marked points (groups from 0) ----
+  static ShapeEnum::ShapeStyle GetDefaultMarkedSymbol();
+  static void SetDefaultMarkedSymbol(ShapeEnum::ShapeStyle shape);
+  void SetValueInfo(int series, int row, int info);
+  int GetValueInfo(int series, int row);
+  int AddMarkedPoints(int group, const std::vector<std::pair<int, int>>& points);
+  void GetMarkedPoints(int group, std::vector<std::pair<int, int>>& out);
+  void ClearMarkedPoints(int group);
+  bool HasMarkedPoints(int group);
+  int NumberOfMarkings();
+  // Kept for callers of the old interface: the marking styles give the colour.
+  void SetMarkedPointColor(COLORREF colour, const std::vector<std::pair<int, int>>* points);
 
   // ---- coordinates ----
   bool GetPixel(const double& x, const double& y, CPoint& pixel);

@@ -49,6 +49,9 @@ void Plot2DImp::RemoveGroup2Sets() {
   m_zeroSetX = m_zeroSetY = 0;
   m_regressionSet = 0;
   m_ellipses.clear();
+  // The copies of marked points went with the group; the marks stay.
+  m_markedSets.clear();
+  for (auto& entry : m_points) entry.second.copySeries = entry.second.copyPoint = 0;
   m_xrt->Group(2).Data2D().SetNumSets(0);
 }
 

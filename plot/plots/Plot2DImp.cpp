@@ -232,6 +232,7 @@ void Plot2DImp::SetNumSeries(int n) {
   XrtChartGroup& group = Group1();
   const int before = group.GetNumChartStyles();
   group.Data2D().SetNumSets(n * m_setsPerSeries);
+  ForgetPointsBeyond(n, -1);
   m_named->SetNumSeries(n);
   if (n <= before || !m_settings) return;
   // New series take the stored looks of the plot's settings.
@@ -291,6 +292,7 @@ void Plot2DImp::SetNumRows(int series, int rows) {
   if (data.GetNumSets() < set + m_setsPerSeries - 1) data.SetNumSets(set + m_setsPerSeries - 1);
   data.SetNumPoints(set, rows);
   if (Group1().GetChartType() == 7) data.SetNumPoints(set + 1, rows);
+  ForgetPointsBeyond(series, rows);
 }
 
 void Plot2DImp::WidenX(double x) {

@@ -246,6 +246,40 @@ public:
   // The label position of point (series, row), 0 without a data label.
   int LabelIdOf(int series, int row) const;
 
+  // ---- point table and marked points ----
+  // The look of one marking group; a colour of -1 or 0xFF000000 is automatic
+  // (the system highlight colour).
+  struct MarkingStyle {
+    COLORREF symbolColor = 0xFFFFFFFFu;
+    int symbol = 10;
+    int size = 12;
+    int fillPattern = 13;
+    COLORREF fillColor = 0xFFFFFFFFu;
+  };
+  static int GetDefaultMarkedSymbol();
+  static void SetDefaultMarkedSymbol(int shape);
+  // A new style (the default marked symbol) changed by "MarkedStyle" k of
+  // section; true only when colour, fill style and symbol were all there.
+  static bool ReadMarkingStyle(const ConfigurationSection* section, int k, MarkingStyle& style);
+  static void WriteMarkingStyle(ConfigurationSection* section, int k, const MarkingStyle& style);
+  void SetValueInfo(int series, int row, int info);
+  int GetValueInfo(int series, int row) const;
+  // group -1: a new group. Returns the group used (from 0); 0 for no points.
+  int AddMarkedPoints(int group, const std::vector<std::pair<int, int>>& points);
+  // Appends the points of group (-1: of every group).
+  void GetMarkedPoints(int group, std::vector<std::pair<int, int>>& out) const;
+  void ClearMarkedPoints(int group);
+  bool HasMarkedPoints(int group) const;
+  int NumberOfMarkings() const { return m_markings; }
+  int NumMarkingStyles() const { return static_cast<int>(m_markingStyles.size()); }
+  // Style of group (from 0); OutOfRange outside the styles made so far.
+  MarkingStyle& GetMarkingStyle(int group);
+  void ApplyMarkingStyles();
+  void ApplyPointStylesToGroup2();
+  // Where the copy of a marked point lies in chart group 2 (series, point);
+  // false when it has none.
+  bool GetMarkedCopy(int series, int row, int& copySeries, int& copyPoint) const;
+
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
   Axis& AxisOf(int id) const;
@@ -307,6 +341,23 @@ private:
   void SetLimitLabel(int set, const char* labelText, const char* uniqueName);
   CString LimitLabelName(int set) const;
   int LimitSeries(bool vertical, int n);
+  // Point table beside the label positions: value info, marking group and
+  // the copy in chart group 2, per (series, row).
+  struct PointRecord {
+    int valueInfo = -1;
+    int copySeries = 0;
+    int copyPoint = 0;
+    int group = -1;
+  };
+  std::map<std::pair<int, int>, PointRecord> m_points;
+  std::vector<MarkingStyle> m_markingStyles;
+  std::vector<int> m_markedSets;  // first group-2 set of each marking group
+  int m_markings = 0;
+  bool IsBarChart() const;
+  MarkingStyle LoadMarkingStyle(int k);
+  void AllocateMarkedSet(int group, int points, int firstSeries);
+  // Drops point records of series above n, or of series' rows above rows.
+  void ForgetPointsBeyond(int series, int rows);
   // Point table: the label position of each labelled point.
   std::map<std::pair<int, int>, int> m_labelIds;
   int m_userLabels = 0;
