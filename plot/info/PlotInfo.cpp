@@ -208,7 +208,7 @@ void PlotInfo::DrawToDC(CDC& dc, const CRect& rect) const {
   OvPlot::DisplayCopyrightNotice(dc, rect, font, true, false, CustomCopyrightNotice());
 }
 
-HGLOBAL PlotInfo::CreateDIB() const {
+void* PlotInfo::CreateDIB() const {
   if (!m_plot) return nullptr;
   CWnd* window = CWnd::FromHandle(const_cast<Plot*>(m_plot)->GetPlotWnd());
   if (!window) return nullptr;

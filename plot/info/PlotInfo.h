@@ -138,7 +138,7 @@ protected:
 private:
   // A white bitmap of the plot window's client size with the plot drawn
   // in, as a packed DIB (freed with GlobalFree); null when none can be made.
-  HGLOBAL CreateDIB() const;
+  void* CreateDIB() const;
   void MakeDefaultHandler() const;
 
   struct Signals;

@@ -151,8 +151,8 @@ void BasePlotView::ShowContextMenu(CWnd*, const CPoint& point) {
   delete menu;
 }
 
-BOOL BasePlotView::PreTranslateMessage(MSG* msg) {
-  if (m_tip && m_tip->GetSafeHwnd()) m_tip->RelayEvent(msg);
+BOOL BasePlotView::PreTranslateMessage(void* msg) {
+  if (m_tip && m_tip->GetSafeHwnd()) m_tip->RelayEvent(static_cast<const MSG*>(msg));
   return CView::PreTranslateMessage(msg);
 }
 

@@ -37,7 +37,7 @@ public:
   // the resource is missing.
   virtual CMenu* LoadMenuA();
 
-  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL PreTranslateMessage(void* msg) override;
   void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
   void OnDraw(CDC*) override {}
   BOOL OnPreparePrinting(CPrintInfo* info) override;
@@ -86,5 +86,5 @@ protected:
 
 private:
   InfoTipWnd* m_tip = nullptr;
-  HICON m_warningIcon = nullptr;
+  void* m_warningIcon = nullptr;
 };

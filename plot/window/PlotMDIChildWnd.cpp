@@ -1,6 +1,12 @@
 #include "plot/window/PlotMDIChildWnd.h"
 
 #include "platform/window/CDocument.h"
+#include "platform/window/ControlBars.h"
+
+namespace {
+// Children are not painted over by the frame.
+constexpr DWORD kClipChildren = 0x02000000;
+}  // namespace
 
 IMPLEMENT_DYNCREATE(PlotMDIChildWnd, CMDIChildWnd)
 
@@ -23,7 +29,7 @@ int PlotMDIChildWnd::OnCreate(void* createStruct) {
   if (m_child) {
     CRect client;
     GetClientRect(&client);
-    if (!m_child->Create(nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, client, this, AFX_IDW_PANE_FIRST)) return -1;
+    if (!m_child->Create(nullptr, nullptr, WS_CHILD | kClipChildren, client, this, AFX_IDW_PANE_FIRST)) return -1;
   }
   if (m_title.IsEmpty()) GetWindowText(m_title);
   EnableDocking(CBRS_ALIGN_ANY);
@@ -71,7 +77,7 @@ bool PlotMDIChildWnd::ReplaceView(CWnd* window) {
     active->DestroyWindow();
   }
   m_child = window;
-  if (!window || !window->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this, id))
+  if (!window || !window->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | kClipChildren, client, this, id))
     return false;
   SetActiveView(dynamic_cast<CView*>(window), TRUE);
   return true;

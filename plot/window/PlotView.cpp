@@ -8,6 +8,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/SystemServices.h"
+#include "plot/factory/PlotFactory.h"
 #include "plot/factory/PlotTool.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/PlotExceptions.h"
