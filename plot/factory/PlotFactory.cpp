@@ -114,10 +114,12 @@ public:
     auto* view = new PlotView(info);
     auto* frame = new PlotMDIChildWnd(view);
     if (!CreateChildFrame(title, frame, icon)) {
-      delete frame;
-      delete view;
+      if (!frame->GetSafeHwnd()) delete frame;
+      if (!view->GetSafeHwnd()) delete view;
       return false;
     }
+    view->DeleteWithWindow();
+    frame->DeleteWithWindow();
     return true;
   }
 

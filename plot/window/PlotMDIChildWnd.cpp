@@ -29,7 +29,9 @@ int PlotMDIChildWnd::OnCreate(void* createStruct) {
   if (m_child) {
     CRect client;
     GetClientRect(&client);
-    if (!m_child->Create(nullptr, nullptr, WS_CHILD | kClipChildren, client, this, AFX_IDW_PANE_FIRST)) return -1;
+    // Visible from the start: a hidden child would stay hidden when the frame is shown.
+    if (!m_child->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | kClipChildren, client, this, AFX_IDW_PANE_FIRST))
+      return -1;
   }
   if (m_title.IsEmpty()) GetWindowText(m_title);
   EnableDocking(CBRS_ALIGN_ANY);

@@ -19,6 +19,8 @@ public:
   // Destroys the current view and creates window in its place; false when
   // the new window cannot be created (the old one is gone by then).
   bool ReplaceView(CWnd* window);
+  // For a frame made on the heap: it deletes itself when its window goes.
+  void DeleteWithWindow() { m_autoDelete = true; }
 
   void OnUpdateFrameTitle(BOOL addToTitle) override;
 

@@ -55,6 +55,8 @@ public:
   void ScaleUpdated(ScalingSubject* subject) override;
 
   void EnableScrollBars(bool horizontal, bool vertical);
+  // For a view made on the heap: it deletes itself when its window goes.
+  void DeleteWithWindow() { m_autoDelete = true; }
   void SetHasCopyrightNotice(bool shown);
   bool HasCopyrightNotice() const { return m_notice; }
   const PlotInfo* GetPlotInfo() const { return m_info; }
