@@ -327,13 +327,17 @@ bool PlotInfo::LoadPlotSettings(const char* name) {
     std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
     return section && m_plot && m_plot->LoadPlotSettings(section.get());
   };
-  if (!load() && named) {
+  bool loaded = load();
+  if (!loaded && named) {
     m_handler->SetDefaultPath();
-    if (!load()) {
-      Warn(LanguageString::Get(kFailedToFetch));
-      UpdateListeners();
-      return false;
-    }
+    loaded = load();
+  }
+  // Whenever the default configuration could not be loaded either, the
+  // user is told and the caller gets false (an unnamed load included).
+  if (!loaded) {
+    Warn(LanguageString::Get(kFailedToFetch));
+    UpdateListeners();
+    return false;
   }
   OnPlotSettingsChanged();
   UpdateListeners();
