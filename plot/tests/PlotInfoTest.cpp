@@ -202,10 +202,10 @@ TEST_F(PlotInfoTest, SavedPicturesAreWhatTheirExtensionsSay) {
 
 TEST_F(PlotInfoTest, APictureThatCannotBeWrittenIsReportedAsFailed) {
   plottest::TempDir dir;
-  std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::access(dir.Path().c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
-  for (const char* name : {"p.png", "p.bmp", "p.jpg"}) EXPECT_FALSE(m_info->SavePlot(dir.File(name).c_str())) << name;
-  EXPECT_FALSE(m_info->SavePlot(dir.File("p.emf").c_str()));
+  // A folder that does not exist cannot take a file, whatever the rights.
+  const std::string missing = dir.File("gone") + "/";
+  for (const char* name : {"p.png", "p.bmp", "p.jpg"}) EXPECT_FALSE(m_info->SavePlot((missing + name).c_str())) << name;
+  EXPECT_FALSE(m_info->SavePlot((missing + "p.emf").c_str()));
   ASSERT_EQ(m_driver.MessageBoxes().size(), 1u);
   EXPECT_NE(m_driver.MessageBoxes()[0].text.find("You do not have permission to save"), std::string::npos);
 }
