@@ -1,12 +1,21 @@
 #include "plot/window/PlotWindowHelpers.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "guicomponents/ColourPickerXP.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CPropertySheet.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/views/NamedColors.h"
+#include "utilities/strings/LanguageString.h"
+#include "utilities/strings/OvString.h"
+#include "winframework/dialogs/OvPropertySheet.h"
 #include "winframework/drawing/StandardFont.h"
 #include "winframework/printing/OVPrinter.h"
 
@@ -51,6 +60,55 @@ void ShowPlotSettingsDialog(PlotInfo* info, PlotSettingsEnum::SettingsType type,
     }
     default: break;
   }
+}
+
+namespace {
+
+bool FieldFails(OvPropertyPage* page, CEdit* edit, const char* caption, unsigned message) {
+  if (page)
+    if (CPropertySheet* sheet = page->GetSheet()) sheet->SetActivePage(page);
+  ::OvMessageBox(page, LanguageString::Get(message), caption, MB_OK | 0x10 /* MB_ICONERROR */);
+  edit->SetFocus();
+  edit->SetSel(0, -1);
+  return false;
+}
+
+CString FieldText(CEdit* edit) {
+  CString text;
+  edit->GetWindowText(text);
+  return text.Left(127);
+}
+
+}  // namespace
+
+bool CheckValidFloatField(OvPropertyPage* page, CEdit* edit, const char* caption) {
+  if (!edit) return true;
+  OvString::EParseResult result = OvString::ParseOk;
+  OvString::ToDouble(FieldText(edit), result);
+  if (result == OvString::ParseOk) return true;
+  return FieldFails(page, edit, caption, result == OvString::ParseOverflow ? 12483 : 12480);
+}
+
+bool CheckValidIntField(OvPropertyPage* page, CEdit* edit, const char* caption, bool positiveOnly) {
+  if (!edit) return true;
+  const CString text = FieldText(edit);
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end && *end != '\0') return FieldFails(page, edit, caption, 12484);
+  if (errno == ERANGE || value >= INT_MAX || value <= INT_MIN || (positiveOnly && value < 0))
+    return FieldFails(page, edit, caption, 12485);
+  return true;
+}
+
+bool CheckAlarmZoneFields(OvPropertyPage* page) {
+  if (!page) return true;
+  for (UINT id : {12130u, 12139u, 12140u, 12125u}) {
+    auto* edit = dynamic_cast<CEdit*>(page->GetDlgItem(id));
+    if (!edit || !edit->IsWindowEnabled() || edit->GetWindowTextLength() == 0) continue;
+    if (!CheckValidFloatField(page, edit, LanguageString::Get(12405))) return false;
+  }
+  return true;
 }
 
 void CreateFontA(HDC dc, const char* face, int points, LOGFONT& out) {

@@ -9,6 +9,8 @@
 #include "plot/plots/PlotTypes.h"
 
 class CColourPickerXP;
+class CEdit;
+class OvPropertyPage;
 class CDC;
 class CWnd;
 class Chart;
@@ -37,6 +39,19 @@ void SetPlotSettingsDialogs(PlotSettingsDialogs* dialogs);
 // the header and footer of a layout without a plot. Others open nothing.
 void ShowPlotSettingsDialog(PlotInfo* info, PlotSettingsEnum::SettingsType type, const CPoint& point,
                             GridLayout* layout);
+
+// Number fields of the property pages. A failed check makes the page the
+// active one, shows the message (caption, error icon), selects the field's
+// text and gives it the focus; the page may be null (a dialog's field).
+// Floats: 12483 for a number out of a double's range, 12480 otherwise.
+bool CheckValidFloatField(OvPropertyPage* page, CEdit* edit, const char* caption);
+// Integers: 12484 for characters after the number, 12485 for INT_MAX,
+// INT_MIN or beyond, or a negative value when only positive ones are
+// allowed. An empty field passes as 0.
+bool CheckValidIntField(OvPropertyPage* page, CEdit* edit, const char* caption, bool positiveOnly);
+// Edits 12130, 12139, 12140 and 12125 of an alarm-zone page: each that is
+// enabled and not empty must hold a float (caption 12405).
+bool CheckAlarmZoneFields(OvPropertyPage* page);
 
 // Times New Roman, Arial and Courier New at points for the device; any
 // other face gives the zeroed font description.
