@@ -53,7 +53,10 @@ TEST(ActivationSwitchTest, PressingTheActiveToolAgainReturnsToTheDefault) {
   std::vector<std::string> log;
   RecordingTool select(&log, "select"), zoom(&log, "zoom");
   ActivatePlotTool selectActivator(12653, &select), zoomActivator(12666, &zoom);
+  // The switch and the dispatcher are process-wide: put them back afterwards.
   ActivateTool* oldDefault = GetDefaultActivator();
+  ActivateTool* oldCurrent = GetCurrentActivator();
+  PlotTool* oldTool = PlotToolControl::Instance()->GetActiveTool();
   SetDefaultActivator(&selectActivator);
   SwitchActivator(&selectActivator);
   log.clear();
@@ -65,7 +68,8 @@ TEST(ActivationSwitchTest, PressingTheActiveToolAgainReturnsToTheDefault) {
   EXPECT_TRUE(selectActivator.IsActive());
   EXPECT_EQ(log, (std::vector<std::string>{"select off", "zoom on", "zoom off", "select on"}));
   SetDefaultActivator(oldDefault);
-  SwitchActivator(oldDefault);
+  SwitchActivator(oldCurrent);
+  if (!oldCurrent) PlotToolControl::Instance()->ChangeState(oldTool);
 }
 
 class FactoryToolsTest : public ::testing::Test {
