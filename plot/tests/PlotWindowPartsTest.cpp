@@ -14,7 +14,9 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "plot/factory/PlotControl.h"
+#include "plot/factory/PlotTool.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
@@ -224,6 +226,45 @@ TEST_F(PlotViewFrameTest, APlotControlPutsAViewWhereItsStaticWas) {
   dialog.ScreenToClient(&rect);
   EXPECT_EQ(rect, CRect(21, 31, 221, 131)) << "resized, top-left kept";
   dialog.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+class LongTipTool : public PlotTool {
+public:
+  bool TooltipNotify(PlotInfo* info, const CPoint&, CString& text) override {
+    if (!info) return false;
+    text = CString(std::string(2000, 'x'));
+    return true;
+  }
+};
+
+TEST_F(PlotViewFrameTest, ALongToolTipIsCutToItsFirst1024Characters) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", new plottest::ScoresInfo, 0));
+  auto* frame = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(frame, nullptr);
+  CWnd* view = frame->GetChild();
+  LongTipTool tool;
+  PlotToolControl* control = PlotToolControl::Instance();
+  PlotTool* before = control->GetActiveTool();
+  control->ChangeState(&tool);
+  NMTTDISPINFO reply{};
+  reply.hdr.hwndFrom = view->GetSafeHwnd();
+  reply.hdr.idFrom = 1;
+  reply.hdr.code = TTN_NEEDTEXT;
+  const LRESULT answer = view->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&reply));
+  control->ChangeState(before);
+  EXPECT_EQ(answer, 1);
+  ASSERT_NE(reply.lpszText, nullptr);
+  EXPECT_EQ(std::string(reply.lpszText), std::string(1024, 'x'));
+
+  NMTTDISPINFO other{};
+  other.hdr.idFrom = 2;
+  other.hdr.code = TTN_NEEDTEXT;
+  view->SendMessage(WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&other));
+  EXPECT_EQ(other.lpszText, nullptr) << "only the chart's tool id";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/SystemServices.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/PlotTool.h"
@@ -106,6 +107,7 @@ ON_WM_VSCROLL()
 ON_MESSAGE(WM_KEYUP, &PlotView::OnKeyUpMessage)
 ON_MESSAGE(WM_MOUSEWHEEL, &PlotView::OnMouseWheelMessage)
 ON_MESSAGE(WM_MOUSELEAVE, &PlotView::OnMouseLeaveMessage)
+ON_NOTIFY_EX(TTN_NEEDTEXT, 1, &PlotView::OnToolTipNeedText)
 ON_MESSAGE(kChartRepainted2D, &PlotView::OnChartRepainted)
 ON_MESSAGE(kChartRepainted3D, &PlotView::OnChartRepainted)
 ON_COMMAND(kCopy, &PlotView::OnPlotviewPopupCopy)
@@ -310,6 +312,30 @@ LRESULT PlotView::OnMouseWheelMessage(WPARAM wParam, LPARAM lParam) {
 LRESULT PlotView::OnMouseLeaveMessage(WPARAM, LPARAM) {
   PlotToolControl::Instance()->MouseLeaveEvent(m_info, nullptr);
   return 0;
+}
+
+BOOL PlotView::OnToolTipNeedText(UINT, NMHDR* header, LRESULT* result) {
+  if (!header || header->idFrom != 1) return FALSE;
+  // The reply points into a buffer that outlives the notification.
+  static char tipText[1025];
+  auto* reply = reinterpret_cast<NMTTDISPINFO*>(header);
+  reply->hinst = nullptr;
+  reply->szText[0] = '\0';
+  tipText[0] = '\0';
+  reply->lpszText = tipText;
+  CPoint point;
+  ::GetCursorPos(&point);
+  ScreenToClient(&point);
+  CString text;
+  if (!PlotToolControl::Instance()->TooltipNotify(m_info, point, text)) {
+    if (result) *result = 0;
+    return FALSE;
+  }
+  const int length = std::min(text.GetLength(), 1024);
+  std::memcpy(tipText, text.GetString(), static_cast<size_t>(length));
+  tipText[length] = '\0';
+  if (result) *result = 1;
+  return TRUE;
 }
 
 void PlotView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) { m_scroll->HScroll(code, pos, bar); }

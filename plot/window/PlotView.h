@@ -93,6 +93,8 @@ protected:
   LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnMouseLeaveMessage(WPARAM, LPARAM);
   LRESULT OnChartRepainted(WPARAM chartWindow, LPARAM record);
+  // The active tool's tip for the chart (tool id 1), at most 1024 characters.
+  BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
 
