@@ -26,9 +26,6 @@ void PlotControl::OnSize(UINT type, int cx, int cy) {
 
 IMPLEMENT_DYNCREATE(OvSubplotBar, CToolBar)
 
-BEGIN_MESSAGE_MAP(OvSubplotBar, CToolBar)
-END_MESSAGE_MAP()
-
 CSize OvSubplotBar::CalcFixedLayout(BOOL stretch, BOOL horizontal) {
   if (IsFloating()) {
     CWnd* frame = GetParent() ? GetParent()->GetParent() : nullptr;

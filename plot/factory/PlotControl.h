@@ -31,7 +31,4 @@ class OvSubplotBar : public CToolBar {
 
 public:
   CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
-
-protected:
-  DECLARE_MESSAGE_MAP()
 };

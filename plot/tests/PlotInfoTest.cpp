@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <boost/signals2/connection.hpp>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -192,9 +193,10 @@ TEST_F(PlotInfoTest, SavedPicturesAreWhatTheirExtensionsSay) {
     const bool saved = m_info->SavePlot(path.c_str());
     EXPECT_EQ(saved, *c.kind != 0) << c.name;
     EXPECT_EQ(std::filesystem::exists(path), *c.kind != 0) << c.name;
-    if (*c.kind && OzHaveTool("file"))
+    if (*c.kind && OzHaveTool("file")) {
       EXPECT_NE(OzToolOutput("file -b '" + path + "'").find(c.kind), std::string::npos)
           << c.name << ": " << OzToolOutput("file -b '" + path + "'");
+    }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 5)
       << "no temporary files are left";
