@@ -59,6 +59,12 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
+  // What a click on a list entry does: the selection and its notification.
+  static void SelectEntry(CDialog& d, int index) {
+    auto& list = ui::test::Driver::Get<CListBox>(d, 12770);
+    list.SetCurSel(index);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(12770, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+  }
   std::shared_ptr<PlotSettingsHandler> CustomHandler() {
     auto handler = std::make_shared<PlotSettingsHandler>();
     handler->SetCustomConfig("");
@@ -99,7 +105,8 @@ TEST_F(SelectorTest, SwitchOnlyKeepsTheEditAndDeleteButtonDisabled) {
   m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
     EXPECT_FALSE(d.GetDlgItem(12768)->IsWindowEnabled());
     EXPECT_FALSE(d.GetDlgItem(12765)->IsWindowEnabled());
-    m_driver.ClickListItem(reinterpret_cast<CListCtrl&>(*d.GetDlgItem(12770)), 0);
+    SelectEntry(d, 0);
+    EXPECT_FALSE(d.GetDlgItem(12765)->IsWindowEnabled()) << "still disabled after a selection";
     m_driver.Click(d, IDCANCEL);
   });
   PlotSettingsSelectorDialog dialog(nullptr, name, CustomHandler(), true);
@@ -148,6 +155,53 @@ TEST_F(SelectorTest, OnTheDefaultFileDeletionsReachTheCustomFileOnOk) {
   PlotSettingsSelectorDialog dialog(nullptr, name, handler, false);
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"beta", "gamma"}));
+}
+
+}  // namespace
+
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
+#include "plot/factory/PlotFactory.h"
+#include "plot/window/PlotMDIChildWnd.h"
+#include "plot/window/PlotView.h"
+
+namespace {
+
+TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
+  CWinApp app;
+  CMDIFrameWnd main;
+  ASSERT_TRUE(main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
+  app.m_pMainWnd = &main;
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", new plottest::ScoresInfo, 0));
+  auto* view = dynamic_cast<PlotView*>(dynamic_cast<PlotMDIChildWnd*>(main.MDIGetActive())->GetChild());
+  ASSERT_NE(view, nullptr);
+
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    m_driver.ReplaceText(d, 12768, "Report");
+    m_driver.Click(d, IDOK);
+  });
+  view->OnSaveplotsettingsOther();
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"Alpha", "Report", "beta", "gamma"}));
+  std::vector<std::string> recent;
+  PlotSettingsHandler::GetRecentConfigs(recent);
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front(), "Report");
+
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    EXPECT_FALSE(d.GetDlgItem(12768)->IsWindowEnabled()) << "switching only";
+    EXPECT_EQ(ListOf(d), (std::vector<std::string>{"Default", "Alpha", "beta", "gamma", "Report"}));
+    SelectEntry(d, 2);
+    m_driver.Click(d, IDOK);
+  });
+  view->OnPlotviewSwitchplotsettingsOther();
+  PlotSettingsHandler::GetRecentConfigs(recent);
+  ASSERT_GE(recent.size(), 2u);
+  EXPECT_EQ(recent[0], "beta");
+  EXPECT_EQ(recent[1], "Report");
+  EXPECT_TRUE(m_driver.MessageBoxes().empty());
+  for (CMDIChildWnd* child : main.GetMDIChildren()) child->DestroyWindow();
+  main.DestroyWindow();
+  app.m_pMainWnd = nullptr;
 }
 
 }  // namespace

@@ -543,6 +543,34 @@ void PlotView::SwitchPlotSettings(const std::string& name) {
   PlotSettingsHandler::AddToRecentConfig(name, 5);
 }
 
+void PlotView::OnPlotviewSwitchplotsettingsDefault() {
+  if (!m_info) return;
+  m_info->LoadDefaultPlotSettings();
+  m_info->SetConfigName("");
+}
+
+void PlotView::OnPlotviewSwitchplotsettingsOther() {
+  if (!m_info) return;
+  std::string name = m_info->GetConfigName();
+  PlotSettingsSelectorDialog dialog(this, name, m_info->GetPlotSettingsHandler(nullptr), true);
+  if (dialog.DoModal() != IDOK) return;
+  m_info->SetConfigName(name);
+  m_info->LoadPlotSettings(name.c_str());
+  PlotSettingsHandler::AddToRecentConfig(name, 5);
+}
+
+void PlotView::OnSaveplotsettingsOther() {
+  if (!m_info) return;
+  std::string name = m_info->GetConfigName();
+  auto handler = m_info->GetPlotSettingsHandler(nullptr);
+  PlotSettingsSelectorDialog dialog(this, name, handler, false);
+  if (dialog.DoModal() != IDOK) return;
+  m_info->SavePlotSettings(name.c_str(), true);
+  m_info->SetConfigName(name);
+  if (auto current = m_info->GetPlotSettingsHandler(name.c_str())) current->UpdateRecentConfigs();
+  PlotSettingsHandler::AddToRecentConfig(name, 5);
+}
+
 void PlotView::SavePlotSettings(const CString& name) {
   if (!m_info) return;
   if (name.IsEmpty())

@@ -70,6 +70,10 @@ public:
   bool Print();
   void SwitchPlotSettings(const std::string& name);
   void SavePlotSettings(const CString& name);
+  // The default configuration, or one chosen (or named) in the selector.
+  void OnPlotviewSwitchplotsettingsDefault();
+  void OnPlotviewSwitchplotsettingsOther();
+  void OnSaveplotsettingsOther();
 
   // The size and format record shared by all single-plot views.
   static CopyFormat& GetCopyFormat();
