@@ -221,3 +221,38 @@ TEST(PlotViewPageFitTest, APageRelativelyTallerThanTheViewCentresItVertically) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CopyMultiPlotDialogTest, TheSubplotChoiceAndTheSessionFlagComeBackOnOk) {
+  ui::test::Driver driver;
+  plottest::RegisterPlotWindowResources();
+  CopyFormat format;
+  format.originalWidth = 640;
+  format.originalHeight = 480;
+  int copyAll = 1;
+  unsigned char dontShow = 0;
+  driver.ScriptModal(CopyMultiPlotDialog::IDD_MULTI, [&](CDialog& d) {
+    EXPECT_TRUE(d.IsDlgButtonChecked(12143));
+    EXPECT_FALSE(d.IsDlgButtonChecked(12144));
+    driver.Click(d, 12144);
+    driver.Click(d, 12074);
+    driver.Click(d, IDOK);
+  });
+  CopyMultiPlotDialog dialog(&copyAll, &dontShow, format, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(copyAll, 0) << "only the active subplot";
+  EXPECT_EQ(dontShow, 1);
+  EXPECT_EQ(format.width, 640) << "the original size was shown and taken";
+
+  driver.ScriptModal(CopyMultiPlotDialog::IDD_MULTI, [&](CDialog& d) {
+    EXPECT_TRUE(d.IsDlgButtonChecked(12144)) << "starts from the caller's flag";
+    EXPECT_TRUE(d.IsDlgButtonChecked(12074));
+    driver.Click(d, IDCANCEL);
+  });
+  CopyMultiPlotDialog again(&copyAll, &dontShow, format, nullptr);
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(copyAll, 0);
+}
+
+}  // namespace

@@ -49,12 +49,16 @@ inline void RegisterPlotWindowResources() {
 
   using ui::WidgetKind;
   const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-  for (UINT id : {12167u, 12168u}) {
+  for (UINT id : {12166u, 12167u, 12168u}) {
     ui::DialogTemplate t;
     t.id = id;
     t.caption = "Copy to Clipboard";
     t.rect = CRect(0, 0, 200, 120);
-    if (id == 12167) t.controls.push_back({WidgetKind::ComboBox, 12090, "", CRect(70, 5, 190, 60), tab | CBS_DROPDOWNLIST});
+    if (id == 12166) {
+      t.controls.push_back({WidgetKind::Button, 12143, "&Copy all subplots", CRect(5, 5, 60, 15), tab | BS_AUTORADIOBUTTON | WS_GROUP});
+      t.controls.push_back({WidgetKind::Button, 12144, "Copy only the &active subplot", CRect(5, 17, 60, 27), tab | BS_AUTORADIOBUTTON});
+    }
+    if (id != 12168) t.controls.push_back({WidgetKind::ComboBox, 12090, "", CRect(70, 5, 190, 60), tab | CBS_DROPDOWNLIST});
     t.controls.push_back({WidgetKind::ComboBox, 12094, "", CRect(70, 22, 190, 80), tab | CBS_DROPDOWNLIST});
     t.controls.push_back({WidgetKind::Edit, 12118, "", CRect(70, 40, 120, 52), tab});
     t.controls.push_back({WidgetKind::Edit, 12119, "", CRect(70, 56, 120, 68), tab});

@@ -134,6 +134,24 @@ void CopyClipboardDialog::UpdateAspectRatio() {
   m_ratioHeight = ReadInt(kHeightEdit);
 }
 
+CopyMultiPlotDialog::CopyMultiPlotDialog(int* copyAll, unsigned char* dontShowAgain, CopyFormat& format, CWnd* parent)
+    : CopyClipboardDialog(IDD_MULTI, format, parent), m_copyAll(copyAll), m_dontShow(dontShowAgain) {}
+
+BOOL CopyMultiPlotDialog::OnInitDialog() {
+  CopyClipboardDialog::OnInitDialog();
+  if (m_dontShow) CheckDlgButton(kDontShow, *m_dontShow ? 1 : 0);
+  const bool all = !m_copyAll || *m_copyAll != 0;
+  CheckDlgButton(12143, all ? 1 : 0);
+  CheckDlgButton(12144, all ? 0 : 1);
+  return TRUE;
+}
+
+void CopyMultiPlotDialog::OnOK() {
+  if (m_dontShow) *m_dontShow = IsDlgButtonChecked(kDontShow) ? 1 : 0;
+  if (m_copyAll) *m_copyAll = IsDlgButtonChecked(12144) ? 0 : 1;
+  CopyClipboardDialog::OnOK();
+}
+
 void CopyClipboardDialog::OnOK() {
   if (CComboBox* formats = Combo(*this, kFormatBox)) {
     CString text;

@@ -52,3 +52,18 @@ private:
   int m_ratioWidth = 0;
   int m_ratioHeight = 0;
 };
+
+// The same for a view of several subplots, with the choice between all
+// subplots (radio 12143) and the active one (12144).
+class CopyMultiPlotDialog : public CopyClipboardDialog {
+public:
+  static constexpr UINT IDD_MULTI = 12166;
+  // copyAll: non-zero for all subplots; both flags are the caller's.
+  CopyMultiPlotDialog(int* copyAll, unsigned char* dontShowAgain, CopyFormat& format, CWnd* parent);
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+private:
+  int* m_copyAll;
+  unsigned char* m_dontShow;
+};
