@@ -201,6 +201,65 @@ void BaseChartLabel::SetName(const char* name) {
 void BaseChartLabel::SetText(const char* text) {
   if (m_imp) m_imp->SetText(text);
 }
+void BaseChartLabel::AttachToPixel(int x, int y) {
+  if (m_imp) m_imp->AttachPixel(x, y);
+}
+void BaseChartLabel::AttachToCoord(double x, double y) {
+  if (m_imp) m_imp->AttachCoord(x, y);
+}
+void BaseChartLabel::AttachToPoint(int set, int point, int group) {
+  if (m_imp) m_imp->AttachDataIndex(set, point, group);
+}
+int BaseChartLabel::GetAdjust() const { return m_imp ? m_imp->GetAdjust() : 0; }
+void BaseChartLabel::GetAttachPixel(int* x, int* y) const {
+  if (m_imp) m_imp->GetAttachPixel(x, y);
+}
+Border& BaseChartLabel::GetBorder() { return m_imp->GetBorder(); }
+const Border& BaseChartLabel::GetBorder() const { return m_imp->GetBorder(); }
+Font& BaseChartLabel::GetFont() { return m_imp->GetFont(); }
+const Font& BaseChartLabel::GetFont() const { return m_imp->GetFont(); }
+Interior& BaseChartLabel::GetInterior() { return m_imp->GetInterior(); }
+const Interior& BaseChartLabel::GetInterior() const { return m_imp->GetInterior(); }
+bool BaseChartLabel::IsConnected() const { return m_imp && m_imp->IsConnected(); }
+void BaseChartLabel::SetAdjust(int adjust) {
+  if (m_imp) m_imp->SetAdjust(adjust);
+}
+void BaseChartLabel::SetConnected(bool connected) {
+  if (m_imp) m_imp->SetConnected(connected);
+}
+void BaseChartLabel::SetUniqueName(const char* name) {
+  if (m_imp) m_imp->SetUniqueName(name);
+}
+
+void Chart2DLabel::CopyFrom(const Chart2DLabel& other) {
+  if (m_imp2D) m_imp2D->CopyFrom(other);
+}
+int Chart2DLabel::GetAnchor() const { return m_imp2D ? m_imp2D->GetAnchor() : 0; }
+int Chart2DLabel::GetOffset() const { return m_imp2D ? m_imp2D->GetOffset() : 0; }
+void Chart2DLabel::GetAttachCoord(float* x, float* y) const {
+  if (m_imp2D) m_imp2D->GetAttachCoord(x, y);
+}
+void Chart2DLabel::SetAnchor(int anchor) {
+  if (m_imp2D) m_imp2D->SetAnchor(anchor);
+}
+void Chart2DLabel::SetOffset(int offset) {
+  if (m_imp2D) m_imp2D->SetOffset(offset);
+}
+void Chart2DLabel::SetRotation(int rotation) {
+  if (m_imp2D) m_imp2D->SetRotation(rotation);
+}
+
+void AlarmZone::SetLeft(double x) {
+  const double width = GetWidth();
+  SetXMin(x);
+  SetXMax(x + width);
+}
+void AlarmZone::SetTop(double y) {
+  const double height = GetHeight();
+  SetYMax(y);
+  SetYMin(y - height);
+}
+
 int BaseChartLabel::GetAttachType() const { return m_imp ? m_imp->GetAttachType() : 0; }
 void BaseChartLabel::GetAttachDataIndex(int* set, int* point) const {
   if (m_imp) m_imp->GetAttachDataIndex(set, point);
@@ -331,3 +390,7 @@ void AlarmZone::SetYMax(double value) { m_imp->SetYMax(value); }
 void AlarmZone::SetLineColor(COLORREF color) { m_imp->SetLineColor(color); }
 void AlarmZone::SetFillColor(COLORREF color) { m_imp->SetFillColor(color); }
 void AlarmZone::SetFillStyle(int style) { m_imp->SetFillStyle(style); }
+bool AlarmZone::IsMovable() const { return m_imp && m_imp->IsMovable(); }
+void AlarmZone::SetMovable(bool movable) {
+  if (m_imp) m_imp->SetMovable(movable);
+}

@@ -288,6 +288,9 @@ public:
   void SetAutoFormat(bool automatic) { m_imp->SetAutoFormat(automatic); }
   void SetTimeUnit(int unit) { m_imp->SetTimeUnit(unit); }
   void SetTimeStep(int step) { m_imp->SetTimeStep(step); }
+  void SetTimeSetting(int step) { m_imp->SetTimeStep(step); }
+  std::int64_t ValueToTime(float value) const { return m_imp->ValueToTime(value); }
+  double TimeToValue(std::int64_t time) const { return m_imp->TimeToValue(time); }
 
 private:
   TimeScaleImp* m_imp = nullptr;
@@ -462,6 +465,26 @@ public:
   void SetText(const char* text);
   int GetAttachType() const;
   void GetAttachDataIndex(int* set, int* point) const;
+  // Forwarded to the implementation as they are (none without one).
+  void AttachToPixel(int x, int y);
+  void AttachToCoord(double x, double y);
+  void AttachToPoint(int set, int point, int group);
+  int GetAdjust() const;
+  void GetAttachPoint(int* set, int* point) const { GetAttachDataIndex(set, point); }
+  int GetAttachMethod() const { return GetAttachType(); }
+  void GetAttachPixel(int* x, int* y) const;
+  Border& GetBorder();
+  const Border& GetBorder() const;
+  Font& GetFont();
+  const Font& GetFont() const;
+  Interior& GetInterior();
+  const Interior& GetInterior() const;
+  bool IsConnected() const;
+  void SetAdjust(int adjust);
+  void SetConnected(bool connected);
+  void SetUniqueName(const char* name);
+  // Labels of the 2D chart have nothing to turn on or off.
+  void SetEnabled(bool) {}
 
 protected:
   // Replaces the implementation (deleting the old one); typed wrappers keep
@@ -517,6 +540,14 @@ public:
   Chart2DLabelImp* Get2DImp() const { return m_imp2D; }
   // Takes ownership of imp, deleting the current implementation.
   void SetImp(Chart2DLabelImp* imp);
+  // Forwarded to the 2D implementation (none without one).
+  void CopyFrom(const Chart2DLabel& other);
+  int GetAnchor() const;
+  int GetOffset() const;
+  void GetAttachCoord(float* x, float* y) const;
+  void SetAnchor(int anchor);
+  void SetOffset(int offset);
+  void SetRotation(int rotation);
 
 protected:
   void Reset(BaseChartLabelImp* imp) override;
@@ -699,6 +730,19 @@ public:
   void SetLineColor(COLORREF color);
   void SetFillColor(COLORREF color);
   void SetFillStyle(int style);
+  bool IsMovable() const;
+  void SetMovable(bool movable);
+  // The location as left x, width, top y and height: the zone covers x from
+  // left to left + width and y from top - height to top.
+  double GetLeft() const { return GetXMin(); }
+  double GetWidth() const { return GetXMax() - GetXMin(); }
+  double GetTop() const { return GetYMax(); }
+  double GetHeight() const { return GetYMax() - GetYMin(); }
+  void SetLeft(double x);
+  void SetWidth(double width) { SetXMax(GetXMin() + width); }
+  void SetTop(double y);
+  void SetHeight(double height) { SetYMin(GetYMax() - height); }
+  void Rename(const char* name) { SetName(name); }
 
 private:
   AlarmZoneImp* m_imp = nullptr;
@@ -729,6 +773,9 @@ public:
   virtual void SetFillColor(COLORREF color) = 0;
   virtual void SetFillStyle(int style) = 0;
   virtual void SetText(const char* text) = 0;
+  // Whether the user may move the zone; stored and null zones always may.
+  virtual bool IsMovable() const { return true; }
+  virtual void SetMovable(bool) {}
 
   bool IsVisibleOf() const { return const_cast<AlarmZoneImp*>(this)->IsVisible(); }
 };

@@ -367,3 +367,44 @@ void Plot2D::ClearMarkedPoints(int group) { m_imp2D->ClearMarkedPoints(group); }
 bool Plot2D::HasMarkedPoints(int group) { return m_imp2D->HasMarkedPoints(group); }
 int Plot2D::NumberOfMarkings() { return m_imp2D->NumberOfMarkings(); }
 void Plot2D::SetMarkedPointColor(COLORREF, const std::vector<std::pair<int, int>>*) {}
+
+// ---- alarm zones ------------------------------------------------------------------------
+
+int Plot2D::AddAlarmZone(const char* styleName) { return m_imp2D->AddAlarmZone(styleName); }
+void Plot2D::SetAlarmZoneText(int n, const char* text) { m_imp2D->SetAlarmZoneText(n, text); }
+void Plot2D::SetAlarmZoneLocation(int n, double x, double width, double y, double height) {
+  m_imp2D->SetAlarmZoneLocation(n, x, width, y, height);
+}
+void Plot2D::GetAlarmZoneLocation(int n, double& x, double& width, double& y, double& height) {
+  m_imp2D->GetAlarmZoneLocation(n, x, width, y, height);
+}
+CString Plot2D::GetAlarmZoneText(int n) { return m_imp2D->GetAlarmZoneText(n); }
+void Plot2D::SetAlarmZoneFillColor(int n, COLORREF colour) { m_imp2D->SetAlarmZoneFillColor(n, colour); }
+COLORREF Plot2D::GetAlarmZoneFillColor(int n) { return m_imp2D->GetAlarmZoneFillColor(n); }
+int Plot2D::GetNumAlarmZones() { return m_imp2D->GetNumAlarmZones(); }
+bool Plot2D::GetAlarmZone(double x, double y, int& n) { return m_imp2D->GetAlarmZone(x, y, n); }
+void Plot2D::SetAlarmZoneMovable(int n, bool movable) { m_imp2D->SetAlarmZoneMovable(n, movable); }
+void Plot2D::SelectAlarmZone(int n) { m_imp2D->SelectAlarmZone(n); }
+void Plot2D::DeselectAlarmZone() { m_imp2D->DeselectAlarmZone(); }
+void Plot2D::RemoveAlarmZone(int n) { m_imp2D->RemoveAlarmZone(n); }
+void Plot2D::RemoveAlarmZones() { m_imp2D->RemoveAlarmZones(); }
+
+// ---- label fonts ------------------------------------------------------------------------
+
+bool Plot2D::SetYLabelFont(int series, int row, const LOGFONT& font, COLORREF colour) {
+  return m_imp2D->SetYLabelFont(series, row, font, colour);
+}
+bool Plot2D::GetYLabelFont(int series, int row, LOGFONT& font, COLORREF& colour) {
+  return m_imp2D->GetYLabelFont(series, row, font, colour);
+}
+void Plot2D::SetDefaultYLabel(const LOGFONT& font) { m_imp2D->SetDefaultYLabel(font); }
+void Plot2D::SetDefaultFont(const LOGFONT& font, COLORREF colour) { m_imp2D->SetDefaultFont(font, colour); }
+bool Plot2D::GetDefaultFont(LOGFONT& font) { return m_imp2D->GetDefaultFont(font); }
+bool Plot2D::HasLabel(const CString& name) { return m_imp2D->Xrt().GetChartLabels().HasLabel(name); }
+
+// ---- auxiliary lines --------------------------------------------------------------------
+
+void Plot2D::ShowClusterDividers(bool show) { m_imp2D->ShowClusterDividers(show); }
+void Plot2D::ShowDropLines(bool show) { m_imp2D->ShowDropLines(show); }
+bool Plot2D::SetSpline(bool on) { return m_imp2D->SetSpline(on); }
+bool Plot2D::IsSpline() { return m_imp2D->IsSpline(); }

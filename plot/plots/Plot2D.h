@@ -14,6 +14,7 @@ class ConfigurationSection;
 class CWnd;
 class Plot2DImp;
 class ScalingListener;
+struct LOGFONT;
 struct SeriesData;
 
 class Plot2D : public Plot {
@@ -130,6 +131,37 @@ public:
   int NumberOfMarkings();
   // Kept for callers of the old interface: the marking styles give the colour.
   void SetMarkedPointColor(COLORREF colour, const std::vector<std::pair<int, int>>* points);
+
+  // ---- alarm zones (numbered from 1) ----
+  int AddAlarmZone(const char* styleName);
+  void SetAlarmZoneText(int n, const char* text);
+  void SetAlarmZoneLocation(int n, double x, double width, double y, double height);
+  void GetAlarmZoneLocation(int n, double& x, double& width, double& y, double& height);
+  CString GetAlarmZoneText(int n);
+  void SetAlarmZoneFillColor(int n, COLORREF colour);
+  COLORREF GetAlarmZoneFillColor(int n);
+  int GetNumAlarmZones();
+  bool GetAlarmZone(double x, double y, int& n);
+  void SetAlarmZoneMovable(int n, bool movable);
+  void SelectAlarmZone(int n);
+  void DeselectAlarmZone();
+  void RemoveAlarmZone(int n);
+  void RemoveAlarmZones();
+
+  // ---- label fonts ----
+  bool SetYLabelFont(int series, int row, const LOGFONT& font, COLORREF colour);
+  bool GetYLabelFont(int series, int row, LOGFONT& font, COLORREF& colour);
+  void SetDefaultYLabel(const LOGFONT& font);
+  void SetDefaultFont(const LOGFONT& font, COLORREF colour);
+  bool GetDefaultFont(LOGFONT& font);
+  // Whether the chart has a label of that name.
+  bool HasLabel(const CString& name);
+
+  // ---- auxiliary lines ----
+  void ShowClusterDividers(bool show);
+  void ShowDropLines(bool show);
+  bool SetSpline(bool on);
+  bool IsSpline();
 
   // ---- coordinates ----
   bool GetPixel(const double& x, const double& y, CPoint& pixel);

@@ -51,6 +51,10 @@ void Plot2DImp::RemoveGroup2Sets() {
   m_ellipses.clear();
   // The copies of marked points went with the group; the marks stay.
   m_markedSets.clear();
+  m_specialSets.assign(1, 0);
+  m_clusterSets.clear();
+  m_dropSets.clear();
+  m_curveSets.clear();
   for (auto& entry : m_points) entry.second.copySeries = entry.second.copyPoint = 0;
   m_xrt->Group(2).Data2D().SetNumSets(0);
 }

@@ -768,6 +768,8 @@ void Plot2DImp::TransferData() {
   if (!m_xrt) return;
   const bool savedHold = m_hold;
   m_hold = true;
+  // The curves widen the data ranges the automatic scales come from.
+  if (m_spline) BuildSmoothedCurves();
   const bool resetZoom = IsZoomed();
   double xl, xh, yl, yh;
   const bool applyX = ComputeAutomaticXScale(resetZoom, xl, xh);

@@ -12,6 +12,11 @@
 #include "plot/plots/PlotImp.h"
 #include "plot/plots/ScalingSubject.h"
 
+class AlarmZone;
+class AlarmZones;
+class CDC;
+struct LOGFONT;
+class Chart2DLabel;
 class CWnd;
 class Axis;
 class ConfigurationSection;
@@ -233,7 +238,6 @@ public:
   // free) or "%s %d" of the name, or of "User Defined", and a counter.
   void AddLabel(double x, double y, const char* text, const char* name, int rotation);
   void AddLabel(const CPoint& pixel, const char* text, const char* name, int rotation);
-  bool RemovePixelLabel(const char* name);
   void RemoveAddedLabels();
   void RemoveLabels(const CString& prefix);
   // The data label "l<series>,<row>" of a point; anchor 0 keeps the one it has.
@@ -279,6 +283,89 @@ public:
   // Where the copy of a marked point lies in chart group 2 (series, point);
   // false when it has none.
   bool GetMarkedCopy(int series, int row, int& copySeries, int& copyPoint) const;
+
+  // ---- alarm zones (zone n is "AlarmZone n", its caption the label of that name) ----
+  // A hidden zone with the default look; a style name is kept as its text
+  // and picks its stored look ("NamedAlarmZones"). Returns its number.
+  int AddAlarmZone(const char* styleName);
+  // Null or empty removes the caption.
+  void SetAlarmZoneText(int n, const char* text);
+  void ApplyAlarmZoneStyles();
+  void SaveAlarmZoneStyles();
+  // A negative width or height is turned round; the zone becomes visible.
+  void SetAlarmZoneLocation(int n, double x, double width, double y, double height);
+  void GetAlarmZoneLocation(int n, double& x, double& width, double& y, double& height);
+  CString GetAlarmZoneText(int n);
+  void SetAlarmZoneFillColor(int n, COLORREF colour);
+  COLORREF GetAlarmZoneFillColor(int n);
+  int GetNumAlarmZones();
+  void SetAlarmZoneMovable(int n, bool movable);
+  // The highest-numbered movable, visible zone holding (x, y), edges included.
+  bool GetAlarmZone(double x, double y, int& n);
+  void SelectAlarmZone(int n);
+  void DeselectAlarmZone();
+  // Removes zone n and its caption; the later zones move down one number.
+  void RemoveAlarmZone(int n);
+  void RemoveAlarmZones();
+  void Draw(HDC dc, const CRect& rect) override;
+  static CString AlarmZoneName(int n);
+
+  // ---- saving and loading the appearance ----
+  // Writes the appearance into section (and keeps a copy of it as the plot's
+  // settings section); the result is that of flushing it.
+  bool SavePlotSettings(ConfigurationSection* section, bool saveTitles) override;
+  // False, with nothing changed, when section holds no saved 2D appearance.
+  bool LoadPlotSettings(ConfigurationSection* section) override;
+  // A stored chart over section (the caller deletes it), or null when the
+  // section has no "ChartArea" with an "X" axis.
+  Chart* GetConfigChart(ConfigurationSection* section) override;
+  // The named line styles (and label fonts) of the x or the y limits.
+  void ApplyLimitStyles(bool vertical);
+  // The stored look of a label's unique name ("NamedLabels"); false when none.
+  bool LoadNamedLabelStyle(const ConfigurationSection* section, Chart2DLabel& label, const char* uniqueName);
+  void ApplyNamedLabelStyles();
+  void SaveNamedLabels();
+
+  // ---- label fonts, the default label and the pixel label ----
+  // The font (and, unless colour is -1, the text colour) of the data label
+  // of (series, row); false when the point has none.
+  bool SetYLabelFont(int series, int row, const LOGFONT& font, COLORREF colour);
+  bool GetYLabelFont(int series, int row, LOGFONT& font, COLORREF& colour);
+  void SetDefaultYLabel(const LOGFONT& font);
+  // The default label and every label get the font and text colour.
+  void SetDefaultFont(const LOGFONT& font, COLORREF colour);
+  bool GetDefaultFont(LOGFONT& font);
+  // One label of that name at the pixel, opening towards the middle of the
+  // plot rectangle.
+  void SetPixelLabel(const char* name, const CPoint& pixel, const char* text) override;
+  bool RemovePixelLabel(const char* name) override;
+
+  // ---- cluster dividers, drop lines and smoothed curves ----
+  // Vertical lines between the clusters of a bar chart.
+  void ShowClusterDividers(bool show);
+  bool AreClusterDividersShown() const { return m_clusterShown; }
+  // A line from the bottom of the plot to each data point (not for bar charts).
+  void ShowDropLines(bool show);
+  bool AreDropLinesShown() const { return m_dropShown; }
+  // The set of special line i (1 is the regression line), made with two
+  // points on first use.
+  int GetSpecialLineSet(int i);
+  // A natural cubic spline per series in place of its straight line.
+  bool SetSpline(bool on);
+  bool IsSpline() const { return m_spline; }
+  void BuildSmoothedCurves();
+  // The group-2 sets of the dividers, drop lines and curves (entry 0 a placeholder).
+  const std::vector<int>& ClusterDividerSets() const { return m_clusterSets; }
+  const std::vector<int>& DropLineSets() const { return m_dropSets; }
+  const std::vector<int>& CurveSets() const { return m_curveSets; }
+
+  // ---- the plot area alone ----
+  // Hides header, footer, legend and axis titles and moves the chart area
+  // to the corner with narrow margins, saving exactly what it changes.
+  void MaximizePlotArea() override;
+  bool IsMaximizedPlotArea() override { return m_maximized != nullptr; }
+  // Brings back what the last MaximizePlotArea saved; nothing without it.
+  void RestoreMaximizePlotArea() override;
 
   XrtChart& Xrt() const { return *m_xrt; }
   XrtChartGroup& Group1() const;
@@ -341,6 +428,24 @@ private:
   void SetLimitLabel(int set, const char* labelText, const char* uniqueName);
   CString LimitLabelName(int set) const;
   int LimitSeries(bool vertical, int n);
+  AlarmZones* m_zones = nullptr;  // the chart area's, fetched on first use
+  AlarmZones& Zones();
+  bool ApplyAlarmZoneStyle(const ConfigurationSection* section, int i);
+  void DrawZoneOutline(CDC& dc, AlarmZone& zone);
+  // Cluster dividers, drop lines and smoothed curves: group-2 sets, entry 0
+  // a placeholder; the special-line table's entry 1 is the regression line.
+  std::vector<int> m_specialSets{0};
+  std::vector<int> m_clusterSets, m_dropSets, m_curveSets;
+  bool m_clusterShown = false, m_dropShown = false, m_spline = false;
+  struct MaximizedState {
+    bool header = true, footer = true, legend = true;
+    RECT location{};
+    bool locationDefault[4] = {true, true, true, true};  // x, y, width, height
+    RECT margins{};
+    bool marginDefault[4] = {true, true, true, true};  // left, right, top, bottom
+    bool xTitle = true, yTitle = true;
+  };
+  std::unique_ptr<MaximizedState> m_maximized;
   // Point table beside the label positions: value info, marking group and
   // the copy in chart group 2, per (series, row).
   struct PointRecord {

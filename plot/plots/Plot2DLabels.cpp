@@ -70,7 +70,9 @@ void Plot2DImp::AddUserLabel(bool pixel, double x, double y, const char* text, c
     imp.SetUniqueName(named ? name : "");
     imp.SetText(text);
     imp.SetRotation(rotation);
-    if (!named) {
+    if (named) {
+      LoadNamedLabelStyle(m_settings.get(), label, name);
+    } else {
       imp.SetOffset(0);
       imp.SetAnchor(kAnchorEast);
       imp.GetInterior().SetBackgroundColor(OvPlot::GetRGB(static_cast<OvPlot::Color>(kWhite)));
@@ -92,13 +94,6 @@ void Plot2DImp::AddLabel(double x, double y, const char* text, const char* name,
 
 void Plot2DImp::AddLabel(const CPoint& pixel, const char* text, const char* name, int rotation) {
   AddUserLabel(true, pixel.x, pixel.y, text, name, rotation);
-}
-
-bool Plot2DImp::RemovePixelLabel(const char* name) {
-  const int at = m_xrt->GetChartLabels().FindLabel(name, nullptr);
-  if (at == 0) return false;
-  RemoveLabelsByPosition({at});
-  return true;
 }
 
 void Plot2DImp::RemoveLabels(const CString& prefix) {

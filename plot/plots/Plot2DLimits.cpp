@@ -122,7 +122,10 @@ int Plot2DImp::GetXLimitSeries(int n) { return LimitSeries(true, n); }
 int Plot2DImp::GetYLimitSeries(int n) { return LimitSeries(false, n); }
 
 void Plot2DImp::UpdateLimitLines() {
-  if (!m_xrt || (m_xLimits.empty() && m_yLimits.empty())) return;
+  if (!m_xrt) return;
+  // The cluster dividers follow the y axis too.
+  if (m_clusterShown) ShowClusterDividers(true);
+  if (m_xLimits.empty() && m_yLimits.empty()) return;
   double yLow = Plot2DImp::GetYMin(), yHigh = Plot2DImp::GetYMax();
   double xLow = GetXMin(), xHigh = GetXMax();
   // Four times as wide: the lines still cross the plot after small changes.

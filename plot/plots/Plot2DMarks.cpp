@@ -12,6 +12,7 @@
 #include "plot/chart/DummyChartParts.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
+#include "plot/plots/ChartDrawingHold.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/plots/PlotExceptions.h"
 #include "plot/plots/PlotSettings.h"
@@ -34,23 +35,6 @@ void MakePointStyle(const Plot2DImp::MarkingStyle& mark, DummyChartStyle& style)
   style.SetSymbolVisible(true);
   style.GetLine().SetVisible(false);
 }
-
-// Drawing held for the scope, restored also when an operation throws.
-class DrawingHold {
-public:
-  explicit DrawingHold(Chart& chart) : m_chart(chart), m_was(chart.GetRepaint()) {
-    if (m_was) m_chart.SetRepaint(false);
-  }
-  ~DrawingHold() {
-    if (m_was) m_chart.SetRepaint(true);
-  }
-  DrawingHold(const DrawingHold&) = delete;
-  DrawingHold& operator=(const DrawingHold&) = delete;
-
-private:
-  Chart& m_chart;
-  bool m_was;
-};
 
 }  // namespace
 
@@ -138,7 +122,7 @@ void Plot2DImp::AllocateMarkedSet(int group, int points, int firstSeries) {
 
 int Plot2DImp::AddMarkedPoints(int group, const std::vector<std::pair<int, int>>& points) {
   if (points.empty()) return 0;
-  DrawingHold hold(*m_xrt);
+  ChartDrawingHold hold(*m_xrt);
   if (group < 0) group = m_markings;
   const bool bars = IsBarChart();
   const int count = static_cast<int>(points.size());
@@ -215,7 +199,7 @@ void Plot2DImp::GetMarkedPoints(int group, std::vector<std::pair<int, int>>& out
 
 void Plot2DImp::ClearMarkedPoints(int group) {
   if (m_markings == 0) return;
-  DrawingHold hold(*m_xrt);
+  ChartDrawingHold hold(*m_xrt);
   XrtChartGroup& group2 = m_xrt->Group(2);
   Xrt2DData& data2 = group2.Data2D();
   const int type = Group1().GetChartType();
@@ -255,7 +239,7 @@ bool Plot2DImp::HasMarkedPoints(int group) const {
 }
 
 void Plot2DImp::ApplyMarkingStyles() {
-  DrawingHold hold(*m_xrt);
+  ChartDrawingHold hold(*m_xrt);
   const bool bars = IsBarChart();
   DummyChartStyle style;
   int styled = -1;
@@ -272,7 +256,7 @@ void Plot2DImp::ApplyMarkingStyles() {
 
 void Plot2DImp::ApplyPointStylesToGroup2() {
   if (m_markedSets.empty()) return;
-  DrawingHold hold(*m_xrt);
+  ChartDrawingHold hold(*m_xrt);
   XrtChartGroup& group1 = Group1();
   XrtChartGroup& group2 = m_xrt->Group(2);
   DummyChartStyle mark;

@@ -80,7 +80,8 @@ TEST_F(PlotWindow, HeaderLegendAndSignal) {
   EXPECT_FALSE(plot.IsLegendVisible());
   plot.SetLegend(LegendShown);
   EXPECT_TRUE(plot.IsLegendVisible());
-  plot.GetImp()->MaximizePlotArea();
+  // The shared implementation's maximising (the 2D plot saves and restores its own).
+  plot.GetImp()->PlotImp::MaximizePlotArea();
   EXPECT_EQ(plot.GetLegendVisibility(), LegendHidden) << "maximising leaves the mode at hidden";
   EXPECT_FALSE(plot.IsFooterVisible());
 
@@ -195,7 +196,9 @@ TEST_F(PlotWindow, AppearanceRoundTripsThroughASettingsSection) {
   chart.GetLegend().SetAnchor(3);
   chart.GetChart2DArea().GetPlotAreaInterior().SetBackgroundColor(0x00E0F0F0);
   chart.GetChart2DArea().SetBoxed(false);
-  XMLSectionHolder holder;
+  // Saving ends by writing the settings file: the document needs one.
+  plottest::TempDir dir;
+  XMLSectionHolder holder{XMLSection(dir.File("plot.xml").c_str())};
   ASSERT_TRUE(plot.SavePlotSettings(holder.section.get(), false));
 
   Plot2D other(&m_parent, CRect(0, 0, 300, 200), 11, WS_VISIBLE);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plot/chart/TextLists.h"
+#include "plot/chart/xrt2d/XrtAlarmZones.h"
 #include "plot/chart/xrt2d/XrtAxis.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/chart/xrt2d/XrtFont.h"
@@ -304,6 +305,11 @@ RECT* XrtChart2DArea::GetPlotAreaRect(RECT* out) {
   GetMargins(&m, nullptr, nullptr, nullptr, nullptr);
   *out = RECT{area.left + m.left, area.top + m.top, area.right - m.right, area.bottom - m.bottom};
   return out;
+}
+
+AlarmZones& XrtChart2DArea::GetAlarmZones() {
+  if (!m_zones) m_zones = std::make_unique<XrtAlarmZones>(m_chart);
+  return *m_zones;
 }
 
 void XrtChart2DArea::CopyFrom(const Chart2DArea& other) {

@@ -15,6 +15,7 @@ class Xrt2DAxis;
 class Xrt2DFont;
 class XrtMarker;
 class XrtChartGroup;
+class XrtAlarmZones;
 
 class Xrt2DBorder : public Border {
 public:
@@ -156,9 +157,13 @@ public:
   RECT* GetPlotAreaRect(RECT* out) override;
   using Chart2DArea::GetPlotAreaInterior;
   Interior& GetPlotAreaInterior() override { return m_plotInterior; }
+  using Chart2DArea::GetAlarmZones;
+  // The control's zones, made on first request.
+  AlarmZones& GetAlarmZones() override;
 
 private:
   int m_chart;
+  std::unique_ptr<XrtAlarmZones> m_zones;
   XrtInterior m_interior;
   Xrt2DBorder m_border;
   XrtInterior m_plotInterior;

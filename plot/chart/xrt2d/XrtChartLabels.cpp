@@ -78,9 +78,12 @@ bool XrtChart2DLabel::IsVisible() { return GetInt(283) == 1; }
 void XrtChart2DLabel::SetVisible(bool visible) { SetInt(283, visible ? 1 : 0); }
 
 XrtChart2DLabel* XrtChart2DLabel::Clone() const {
-  auto* copy = new XrtChart2DLabel(m_chart, m_record, m_useSymbolColor);
-  copy->m_font.CopyFrom(m_font);
-  return copy;
+  return new XrtChart2DLabel(m_chart, m_record, m_useSymbolColor);
+}
+
+Font& XrtChart2DLabel::GetFont() {
+  if (!m_font) m_font = std::make_unique<Xrt2DFont>(m_record->textArea, 2052, true);
+  return *m_font;
 }
 
 void XrtChart2DLabel::AttachPixel(int x, int y) {

@@ -6,6 +6,7 @@
 
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/DummyChartParts.h"
+#include "plot/chart/xrt2d/XrtFont.h"
 
 // The part of a label every clone shares.
 struct XrtLabelRecord {
@@ -68,7 +69,7 @@ public:
   using Chart2DLabelImp::GetBorder;
   Border& GetBorder() override;
   using Chart2DLabelImp::GetFont;
-  Font& GetFont() override { return m_font; }
+  Font& GetFont() override;
   using Chart2DLabelImp::GetInterior;
   Interior& GetInterior() override;
   CString GetName() const override { return m_record->name; }
@@ -107,8 +108,8 @@ private:
   bool m_useSymbolColor;
   std::unique_ptr<XrtLabelBorder> m_border;
   std::unique_ptr<XrtLabelInterior> m_interior;
-  // The control keeps a label's font; this one is what callers set and read.
-  DummyFont m_font;
+  // The text area's font, which every wrapper on the label shares.
+  std::unique_ptr<Xrt2DFont> m_font;
 };
 
 class XrtChartLabels : public ChartLabels {
