@@ -242,6 +242,8 @@ protected:
 };
 
 TEST_F(PlotSettingsFallbackTest, AMissingNamedConfigurationFallsBackToTheDefaultWithoutAMessage) {
+  m_info->SaveDefaultPlotSettings(true);  // the default configuration holds an appearance
+  m_info->SetPlotSettingsHandler(nullptr);
   EXPECT_TRUE(m_info->LoadPlotSettings("NoSuchConfiguration"));
   EXPECT_EQ(Boxes12426(), 0);
   auto handler = m_info->GetPlotSettingsHandler(nullptr);
@@ -250,6 +252,7 @@ TEST_F(PlotSettingsFallbackTest, AMissingNamedConfigurationFallsBackToTheDefault
 }
 
 TEST_F(PlotSettingsFallbackTest, AnUnreadableNamedConfigurationFallsBackAndOnlyTheDefaultFailingShowsTheMessage) {
+  m_info->SaveDefaultPlotSettings(true);
   Corrupt("customsettings.oxl");
   m_info->SetPlotSettingsHandler(std::make_shared<PlotSettingsHandler>());
   EXPECT_TRUE(m_info->LoadPlotSettings("Mine"));

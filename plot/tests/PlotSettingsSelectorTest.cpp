@@ -190,15 +190,25 @@ TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
   m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
     EXPECT_FALSE(d.GetDlgItem(12768)->IsWindowEnabled()) << "switching only";
     EXPECT_EQ(ListOf(d), (std::vector<std::string>{"Default", "Alpha", "beta", "gamma", "Report"}));
-    SelectEntry(d, 2);
+    SelectEntry(d, 4);
     m_driver.Click(d, IDOK);
   });
   view->OnPlotviewSwitchplotsettingsOther();
   PlotSettingsHandler::GetRecentConfigs(recent);
-  ASSERT_GE(recent.size(), 2u);
-  EXPECT_EQ(recent[0], "beta");
-  EXPECT_EQ(recent[1], "Report");
-  EXPECT_TRUE(m_driver.MessageBoxes().empty());
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent[0], "Report");
+  EXPECT_FALSE(view->GetPlotInfo()->GetPlotSettingsHandler("Report")->IsDefault());
+  EXPECT_TRUE(m_driver.MessageBoxes().empty()) << "the saved configuration loads";
+
+  // A configuration without a saved appearance falls back to the default,
+  // which has none either: the user is told.
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    SelectEntry(d, 2);  // beta
+    m_driver.Click(d, IDOK);
+  });
+  view->OnPlotviewSwitchplotsettingsOther();
+  ASSERT_EQ(m_driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(m_driver.MessageBoxes()[0].text, "Failed to fetch plot settings.\n");
   for (CMDIChildWnd* child : main.GetMDIChildren()) child->DestroyWindow();
   main.DestroyWindow();
   app.m_pMainWnd = nullptr;
