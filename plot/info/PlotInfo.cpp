@@ -362,9 +362,15 @@ void PlotInfo::SavePlotSettings(const char* name, bool withTitles) const {
   } else if (named) {
     m_handler->SetCustomConfig(name);
   }
-  std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
-  const bool saved = section && m_plot && const_cast<Plot*>(m_plot)->SavePlotSettings(section.get(), withTitles) &&
-                     section->Flush();
+  bool saved = false;
+  try {
+    std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
+    saved = section && m_plot && const_cast<Plot*>(m_plot)->SavePlotSettings(section.get(), withTitles) &&
+            m_handler->Save();
+  } catch (const Exception&) {
+    // A file that cannot be written is reported below; the plot is unchanged.
+    saved = false;
+  }
   if (saved)
     m_signals->settingsSaved(m_handler->GetConfig());
   else

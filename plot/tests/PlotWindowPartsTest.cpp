@@ -268,3 +268,25 @@ TEST_F(PlotViewFrameTest, ALongToolTipIsCutToItsFirst1024Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindDataLabelIndexesTest, DataLabelsAreFoundAtTheirPlaceInTheLabelList) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  plottest::ScoresInfo info;
+  auto* plot = dynamic_cast<Plot2D*>(info.CreatePlot(&parent, CRect(0, 0, 600, 400), 1));
+  ASSERT_NE(plot, nullptr);
+  plot->AddLabel(1.0, 1.0, "a note", "User", 0);
+  plot->SetYLabel(1, 2, "obs 2", 0);
+  plot->SetYLabel(1, 4, "obs 4", 0);
+  std::vector<int> out;
+  EXPECT_TRUE(FindDataLabelIndexes(plot->GetChart(), {{1, 4}, {1, 3}, {1, 2}}, out));
+  EXPECT_EQ(out, (std::vector<int>{3, -1, 2}));
+  out.clear();
+  EXPECT_FALSE(FindDataLabelIndexes(plot->GetChart(), {{2, 1}}, out));
+  EXPECT_EQ(out, (std::vector<int>{-1}));
+}
+
+}  // namespace

@@ -170,6 +170,16 @@ void StringListFormatter::AddString(const CString& item) {
   m_first = false;
 }
 
+bool FindLabelIndexes::operator()(const BaseChartLabel& label) {
+  if (label.GetAttachType() == 2) {
+    int set = 0, point = 0;
+    label.GetAttachDataIndex(&set, &point);
+    if (set == m_series && point == m_point) return true;
+  }
+  ++m_counter;
+  return false;
+}
+
 unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, const char* defaultText) {
   if (!picker) return colour;
   if (defaultText) picker->SetDefaultText(defaultText);
@@ -185,3 +195,14 @@ unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, cons
 }
 
 }  // namespace OvPlot
+
+bool FindDataLabelIndexes(Chart* chart, const std::vector<std::pair<int, int>>& points, std::vector<int>& out) {
+  bool found = false;
+  for (const auto& [series, point] : points) {
+    OvPlot::FindLabelIndexes finder(series, point);
+    const bool hit = chart && chart->GetChartLabels().FindLabel(finder, nullptr);
+    out.push_back(hit ? finder.GetCounter() : -1);
+    found = found || hit;
+  }
+  return found;
+}

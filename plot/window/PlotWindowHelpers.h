@@ -6,6 +6,10 @@
 #include "platform/classlib/CString.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/WinDefs.h"
+#include <utility>
+#include <vector>
+
+#include "plot/chart/ChartModel.h"
 #include "plot/plots/PlotTypes.h"
 
 class CColourPickerXP;
@@ -53,6 +57,20 @@ bool CheckValidIntField(OvPropertyPage* page, CEdit* edit, const char* caption, 
 // enabled and not empty must hold a float (caption 12405).
 bool CheckAlarmZoneFields(OvPropertyPage* page);
 
+// Counts the chart's labels up to the one attached to data point (series,
+// point); the counter is that label's 1-based position.
+class FindLabelIndexes : public ChartLabelFinder {
+public:
+  FindLabelIndexes(int series, int point) : m_series(series), m_point(point) {}
+  bool operator()(const BaseChartLabel& label) override;
+  int GetCounter() const { return m_counter; }
+
+private:
+  int m_series;
+  int m_point;
+  int m_counter = 1;
+};
+
 // Times New Roman, Arial and Courier New at points for the device; any
 // other face gives the zeroed font description.
 void CreateFontA(HDC dc, const char* face, int points, LOGFONT& out);
@@ -83,3 +101,7 @@ private:
 unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, const char* defaultText);
 
 }  // namespace OvPlot
+
+// The 1-based position in the chart's label list of each (series, point)'s
+// data label, or -1; true when at least one was found.
+bool FindDataLabelIndexes(Chart* chart, const std::vector<std::pair<int, int>>& points, std::vector<int>& out);
