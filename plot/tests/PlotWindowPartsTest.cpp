@@ -290,3 +290,63 @@ TEST(FindDataLabelIndexesTest, DataLabelsAreFoundAtTheirPlaceInTheLabelList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the events the view hands to the active tool.
+class EventLogTool : public PlotTool {
+public:
+  std::vector<std::string> log;
+  bool MouseDown(PlotInfo* info, short button, short modifiers, const CPoint& p, GridLayout* layout) override {
+    log.push_back("down " + std::to_string(button) + " " + std::to_string(modifiers) + " " + std::to_string(p.x) +
+                  "," + std::to_string(p.y) + (info ? "" : " noinfo") + (layout ? " layout" : ""));
+    return true;
+  }
+  void MouseUp(PlotInfo*, short button, short, const CPoint&, GridLayout*) override {
+    log.push_back("up " + std::to_string(button));
+  }
+  void KeyDown(PlotInfo*, short key, short flags, GridLayout*) override {
+    log.push_back("key " + std::to_string(key) + " " + std::to_string(flags));
+  }
+  void Resize(PlotInfo*, UINT, int cx, int cy) override {
+    log.push_back("resize " + std::to_string(cx) + "x" + std::to_string(cy));
+  }
+  void Destroy(PlotInfo* info, GridLayout*) override { log.push_back(info ? "destroy" : "destroy noinfo"); }
+};
+
+TEST_F(PlotViewFrameTest, TheViewHandsItsEventsToTheActiveToolAndCapturesWhileTheButtonIsDown) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", new plottest::ScoresInfo, 0));
+  auto* frame = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+  ASSERT_NE(frame, nullptr);
+  auto* view = dynamic_cast<PlotView*>(frame->GetChild());
+  EventLogTool tool;
+  PlotToolControl* control = PlotToolControl::Instance();
+  PlotTool* before = control->GetActiveTool();
+  control->ChangeState(&tool);
+  m_driver.PressMouse(*view, CPoint(100, 120), MK_CONTROL);
+  EXPECT_EQ(CWnd::GetCapture(), view) << "the tool asked for the mouse";
+  m_driver.ReleaseMouse(*view, CPoint(110, 130));
+  EXPECT_NE(CWnd::GetCapture(), view);
+  m_driver.KeyDown(*view, 'A');
+  view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 300));
+  view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300));
+  frame->DestroyWindow();
+  control->ChangeState(before);
+  EXPECT_EQ(tool.log, (std::vector<std::string>{"down 1 1 100,120", "up 1", "key 65 0", "resize 400x300", "destroy"}))
+      << "a size of width 0 is not passed on";
+}
+
+TEST_F(PlotViewFrameTest, MaximisingThePlotAreaHidesTheNoticeAndRestoringShowsIt) {
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", new plottest::ScoresInfo, 0));
+  auto* view = dynamic_cast<PlotView*>(dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive())->GetChild());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->HasCopyrightNotice());
+  view->SendMessage(WM_COMMAND, 12708, 0);
+  EXPECT_FALSE(view->HasCopyrightNotice());
+  EXPECT_TRUE(view->GetPlot()->IsMaximizedPlotArea());
+  view->SendMessage(WM_COMMAND, 12708, 0);
+  EXPECT_TRUE(view->HasCopyrightNotice());
+  EXPECT_FALSE(view->GetPlot()->IsMaximizedPlotArea());
+}
+
+}  // namespace
