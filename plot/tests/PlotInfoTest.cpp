@@ -283,3 +283,38 @@ TEST_F(PlotSettingsFallbackTest, SavedSettingsNameTheirConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+class NoticeInfo : public plottest::ScoresInfo {
+public:
+  CString CustomCopyrightNotice() const override { return "Made with care"; }
+};
+
+// Dark pixels in the strip along the picture's bottom edge, right half.
+int DarkInCorner(const plottest::Pixels& png) {
+  int dark = 0;
+  for (int y = png.height - 12; y < png.height; ++y)
+    for (int x = png.width / 2; x < png.width; ++x)
+      if ((png.At(x, y) & 0xFF) < 128) ++dark;
+  return dark;
+}
+
+TEST(PlotInfoNoticeTest, ExportedPicturesCarryTheNoticeInTheirLowerRightCorner) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  NoticeInfo info;
+  ASSERT_NE(info.CreatePlot(&parent, CRect(0, 0, 600, 400), 1), nullptr);
+  plottest::TempDir dir;
+  ASSERT_TRUE(info.SavePlot(dir.File("with.png").c_str()));
+  if (const char* keep = std::getenv("OZ_KEEP_PNG")) info.SavePlot(keep);
+  info.SetShowCopyrightNotice(false);
+  ASSERT_TRUE(info.SavePlot(dir.File("without.png").c_str()));
+  const int with = DarkInCorner(plottest::ReadPngPixels(dir.File("with.png")));
+  const int without = DarkInCorner(plottest::ReadPngPixels(dir.File("without.png")));
+  EXPECT_EQ(without, 0) << "nothing of the chart lies in the bottom strip";
+  EXPECT_GT(with, 20) << "the notice text is drawn there";
+}
+
+}  // namespace
