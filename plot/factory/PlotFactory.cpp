@@ -238,8 +238,10 @@ private:
 }  // namespace
 
 PlotFactory* GetPlotFactory() {
-  static OlePlotFactory factory;
-  return &factory;
+  // Made once and kept to the end of the process: deleting it at exit would
+  // delete the sub-plot bar after the window layer's handle tables are gone.
+  static OlePlotFactory* const factory = new OlePlotFactory;
+  return factory;
 }
 
 namespace OvPlot {
