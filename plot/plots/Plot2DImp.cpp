@@ -79,6 +79,7 @@ void Plot2DImp::Destroy() {
   if (m_xrt)
     for (int axis : {1, 2, 5}) AxisOf(axis).RemoveListener(this);
   m_xrt = nullptr;
+  m_zones = nullptr;  // they went with the chart
   PlotImp::Destroy();
 }
 

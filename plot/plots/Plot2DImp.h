@@ -266,7 +266,7 @@ public:
   // section; true only when colour, fill style and symbol were all there.
   static bool ReadMarkingStyle(const ConfigurationSection* section, int k, MarkingStyle& style);
   static void WriteMarkingStyle(ConfigurationSection* section, int k, const MarkingStyle& style);
-  void SetValueInfo(int series, int row, int info);
+  virtual void SetValueInfo(int series, int row, int info);
   int GetValueInfo(int series, int row) const;
   // group -1: a new group. Returns the group used (from 0); 0 for no points.
   int AddMarkedPoints(int group, const std::vector<std::pair<int, int>>& points);

@@ -74,7 +74,9 @@ void Plot2DImp::SetPixelLabel(const char* name, const CPoint& pixel, const char*
   Chart2DLabel label;
   if (labels.FindLabel(name, &label) == 0) {
     label = labels.AddLabel(name, true);
-    if (m_settings) {
+    // Only a stored "InfoLabel" is read: asking for a missing one would add
+    // it to the settings document.
+    if (m_settings && m_settings->HasSection("InfoLabel", 1)) {
       Chart2DLabel stored(new ConfigDataChartLabelImp(*m_settings, "InfoLabel"));
       label.Get2DImp()->CopyFrom(stored);
     }

@@ -21,6 +21,8 @@
 namespace {
 
 int g_defaultMarkedSymbol = 10;  // Square
+constexpr int kLastShape = 15;        // ShapeEnum::OpenInvertedTriangle
+constexpr int kLastFillPattern = 16;  // the model's fill patterns are 0..16
 
 bool IsAutomatic(COLORREF colour) { return colour == 0xFFFFFFFFu || colour == 0xFF000000u; }
 
@@ -45,14 +47,15 @@ bool Plot2DImp::ReadMarkingStyle(const ConfigurationSection* section, int k, Mar
   if (!section || k < 1) return false;
   std::unique_ptr<ConfigurationSection> entry(const_cast<ConfigurationSection*>(section)->CopyAndChangeSubSection("MarkedStyle", k));
   if (!entry) return false;
+  // Values outside their ranges count as missing: the start values stay.
   int colour = 0, fill = 0, symbol = 0, size = 0;
   const bool hasColour = entry->ReadInt("MarkedPointColor", colour);
-  const bool hasFill = entry->ReadInt("MarkedPointFillStyle", fill);
-  const bool hasSymbol = entry->ReadInt("MarkedPointSymbol", symbol);
+  const bool hasFill = entry->ReadInt("MarkedPointFillStyle", fill) && fill >= 0 && fill <= kLastFillPattern;
+  const bool hasSymbol = entry->ReadInt("MarkedPointSymbol", symbol) && symbol >= 0 && symbol <= kLastShape;
   if (hasColour) style.symbolColor = style.fillColor = static_cast<COLORREF>(colour);
   if (hasFill) style.fillPattern = fill;
   if (hasSymbol) style.symbol = symbol;
-  if (entry->ReadInt("MarkedPointSize", size)) style.size = size;
+  if (entry->ReadInt("MarkedPointSize", size) && size >= 0) style.size = size;
   return hasColour && hasFill && hasSymbol;
 }
 

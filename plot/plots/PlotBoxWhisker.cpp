@@ -1,8 +1,13 @@
 #include "plot/plots/PlotBoxWhisker.h"
 
+#include <memory>
+
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/ConfigDataChart.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
+#include "plot/plots/ChartDrawingHold.h"
+#include "utilities/config/ConfigurationSection.h"
 
 namespace {
 
@@ -78,3 +83,40 @@ PlotBoxWhisker& PlotBoxWhisker::operator=(PlotBoxWhisker& other) {
 }
 PlotBoxWhisker::~PlotBoxWhisker() = default;
 Plot* PlotBoxWhisker::copy() { return new PlotBoxWhisker(*this); }
+
+bool PlotBoxWhiskerImp::SavePlotSettings(ConfigurationSection* section, bool) {
+  if (!section) return false;
+  ConfigDataChart stored(*section, 1, 1);
+  stored.CopyFrom(Xrt(), true);
+  std::unique_ptr<ConfigurationSection> box(section->CreateSubSection("BoxWhisker"));
+  if (box) {
+    ConfigDataChart groups(*box, 1, Group1().GetChartType());
+    // Here the styles are what is stored (false: not kept from before).
+    groups.GetChartGroup(1).CopyFrom(Xrt().GetChartGroup(1), false);
+    groups.GetChartGroup(2).CopyFrom(Xrt().GetChartGroup(2), false);
+  }
+  section->Flush();
+  return true;
+}
+
+bool PlotBoxWhiskerImp::LoadPlotSettings(ConfigurationSection* section) {
+  if (!section) return false;
+  ConfigDataChart stored(*section, 1, Group1().GetChartType());
+  ChartDrawingHold hold(Xrt());
+  Xrt().CopyFrom(stored, true);
+  AxisOf(5).SetMultiplier(1.0);
+  AdoptSettingsSection(*section);
+  // Checked as the setter's callers check it: only 0 or 1 changes the option.
+  int recalc = 0;
+  if (section->ReadInt("AlwaysRecalcScale", recalc) && (recalc == 0 || recalc == 1)) SetAlwaysRecalcScale(recalc == 1);
+  if (section->HasSection("BoxWhisker", 1)) {
+    std::unique_ptr<ConfigurationSection> box(section->CopyAndChangeSubSection("BoxWhisker"));
+    if (box) {
+      ConfigDataChart groups(*box, 1, Group1().GetChartType());
+      Group1().CopyFrom(groups.GetChartGroup(1), false);
+      Xrt().Group(2).CopyFrom(groups.GetChartGroup(2), false);
+    }
+  }
+  FireLoadPlotSettings();
+  return true;
+}

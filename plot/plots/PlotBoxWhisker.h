@@ -18,6 +18,10 @@ public:
   // value 1..5 names which of the row's five values y is (see the table in
   // the .cpp); every value widens the y range, stored or not.
   void SetYVal(int value, int row, double y) override;
+  // The chart's look, with the styles of both groups in "BoxWhisker".
+  bool SavePlotSettings(ConfigurationSection* section, bool saveTitles) override;
+  // The stored look; a section without "BoxWhisker" keeps the group styles.
+  bool LoadPlotSettings(ConfigurationSection* section) override;
 };
 
 class PlotBoxWhisker : public Plot2D {

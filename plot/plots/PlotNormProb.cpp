@@ -188,7 +188,14 @@ void PlotNormProbImp::PlacePoint(int series, int position, const Entry& entry, d
       Plot2DImp::SetYLabel(series, position, label.text.c_str(), 0);
       break;
     }
+  auto info = m_valueInfos.find({entry.series, entry.row});
+  if (info != m_valueInfos.end()) {
+    Plot2DImp::SetValueInfo(series, position, info->second);
+    m_valueInfos.erase(info);
+  }
 }
+
+void PlotNormProbImp::SetValueInfo(int series, int row, int info) { m_valueInfos[{series, row}] = info; }
 
 namespace {
 template <class E>

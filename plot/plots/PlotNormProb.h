@@ -38,6 +38,8 @@ public:
   void SetYLabel(int series, int row, const char* text, int anchor) override;
   void RemoveYLabel(const std::vector<std::pair<int, int>>& points) override;
   void RemoveYLabels() override;
+  // Kept under (series, row) until the transfer puts it on the plotted point.
+  void SetValueInfo(int series, int row, int info) override;
 
   void SetTreatDataAsOneSeries(bool on) { m_oneSeries = on; }
   // The raw entries of a series (after a transfer: sorted, no missing values).
@@ -61,6 +63,7 @@ private:
 
   std::vector<std::vector<Entry>> m_raw;
   std::vector<PointLabel> m_labels;
+  std::map<std::pair<int, int>, int> m_valueInfos;
   bool m_oneSeries = false;
   bool m_transferred = false;
 };

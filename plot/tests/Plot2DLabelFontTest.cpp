@@ -9,10 +9,13 @@
 
 #include "platform/charts/ch2d/Xrt2d.h"
 #include "plot/chart/ChartModel.h"
+#include "plot/chart/ConfigDataLabels.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartLabels.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/Plot2DTestSupport.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/config/XMLSection.h"
 
 namespace {
 
@@ -118,4 +121,24 @@ TEST_F(FontPlot, PixelLabelOpensTowardsTheMiddle) {
   EXPECT_EQ(Labels().GetNumLabels(), 1) << "one label moved, never a second";
   EXPECT_TRUE(m_plot->RemovePixelLabel("DataInfo"));
   EXPECT_FALSE(m_plot->RemovePixelLabel("DataInfo"));
+}
+
+TEST_F(FontPlot, PixelLabelTakesTheStoredInfoLabelLook) {
+  Fill();
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+  m_plot->GetImp2D()->AdoptSettingsSection(*section);
+  m_plot->SetPixelLabel("first", CPoint(10, 10), "a");
+  EXPECT_FALSE(section->HasSection("InfoLabel", 1)) << "nothing is added to the settings";
+  {
+    Chart2DLabel stored(new ConfigDataChartLabelImp(*section, "InfoLabel"));
+    stored.GetInterior().SetBackgroundColor(RGB(255, 255, 200));
+    stored.GetBorder().SetBorderType(2);
+  }
+  m_plot->GetImp2D()->AdoptSettingsSection(*section);
+  m_plot->SetPixelLabel("DataInfo", CPoint(10, 10), "b");
+  Chart2DLabel label;
+  ASSERT_GT(Labels().FindLabel("DataInfo", &label), 0);
+  EXPECT_EQ(label.GetInterior().GetBackgroundColor(), RGB(255, 255, 200));
+  EXPECT_EQ(label.GetBorder().GetBorderType(), 2);
 }

@@ -202,6 +202,19 @@ TEST(MarkingStyleSettings, ColourIsWrittenOnlyWhenNotAutomatic) {
   Plot2DImp::MarkingStyle read;
   EXPECT_FALSE(Plot2DImp::ReadMarkingStyle(section.get(), 1, read)) << "no colour: not a complete entry";
   EXPECT_EQ(read.symbolColor, 0xFFFFFFFFu) << "the start value stays";
+
+  // Stored values outside their ranges are not used.
+  std::unique_ptr<ConfigurationSection> bad(section->CreateSubSection("MarkedStyle", 3));
+  bad->WriteInt("MarkedPointColor", 0x00FF00);
+  bad->WriteInt("MarkedPointSymbol", 99);
+  bad->WriteInt("MarkedPointFillStyle", -4);
+  bad->WriteInt("MarkedPointSize", -1);
+  Plot2DImp::MarkingStyle checked;
+  EXPECT_FALSE(Plot2DImp::ReadMarkingStyle(section.get(), 3, checked));
+  EXPECT_EQ(checked.symbol, 10);
+  EXPECT_EQ(checked.fillPattern, 13);
+  EXPECT_EQ(checked.size, 12);
+  EXPECT_EQ(checked.symbolColor, 0x00FF00u);
 }
 
 TEST(MarkingStyleSettings, DefaultMarkedSymbolIsProcessWide) {
