@@ -15,10 +15,22 @@ struct BorderTypeEnum {
     FrameOut = 8,
     Bevel = 9
   };
+  // Display texts (plot/window/EnumDisplayTexts.cpp): the text at a
+  // display position, of a value (null outside the table), and the value
+  // of a text (the table's default when none matches).
+  static const char* GetString(int position);
+  static const char* ToString(int value);
+  static int FromString(const char* text);
 };
 
 struct LineStyleEnum {
   enum LineStyle { Solid = 0, LongDash = 1, Dotted = 2, ShortDash = 3, LongShortDash = 4, DashDot = 5 };
+  // Display texts (plot/window/EnumDisplayTexts.cpp): the text at a
+  // display position, of a value (null outside the table), and the value
+  // of a text (the table's default when none matches).
+  static const char* GetString(int position);
+  static const char* ToString(int value);
+  static int FromString(const char* text);
 };
 
 struct ShapeEnum {
@@ -40,6 +52,12 @@ struct ShapeEnum {
     OpenDiamond = 14,
     OpenInvertedTriangle = 15
   };
+  // Display texts (plot/window/EnumDisplayTexts.cpp): the text at a
+  // display position, of a value (null outside the table), and the value
+  // of a text (the table's default when none matches).
+  static const char* GetString(int position);
+  static const char* ToString(int value);
+  static int FromString(const char* text);
 };
 
 struct FillPatternEnum {
@@ -62,6 +80,12 @@ struct FillPatternEnum {
     Horizontal = 15,
     Vertical = 16
   };
+  // Display texts (plot/window/EnumDisplayTexts.cpp): the text at a
+  // display position, of a value (null outside the table), and the value
+  // of a text (the table's default when none matches).
+  static const char* GetString(int position);
+  static const char* ToString(int value);
+  static int FromString(const char* text);
 };
 
 struct AnchorEnum {
@@ -78,10 +102,22 @@ struct AnchorEnum {
     Auto = 9,
     Home = 10
   };
+  // Display texts (plot/window/EnumDisplayTexts.cpp): the text at a
+  // display position, of a value (null outside the table), and the value
+  // of a text (the table's default when none matches).
+  static const char* GetString(int position);
+  static const char* ToString(int value);
+  static int FromString(const char* text);
 };
 
 struct TextAdjustEnum {
   enum TextAdjust { Left = 0, Right = 1, Center = 2 };
+  // Display texts (plot/window/EnumDisplayTexts.cpp): the text at a
+  // display position, of a value (null outside the table), and the value
+  // of a text (the table's default when none matches).
+  static const char* GetString(int position);
+  static const char* ToString(int value);
+  static int FromString(const char* text);
 };
 
 struct Font3DTypeEnum {
@@ -109,6 +145,8 @@ struct Font3DTypeEnum {
   static const char* ToString(int value);
   // The value whose display text equals text exactly; 0 when none does.
   static int FromString(const char* text);
+  // The text at a display position (plot/window/EnumDisplayTexts.cpp).
+  static const char* GetString(int position);
 };
 
 struct TimeUnit {

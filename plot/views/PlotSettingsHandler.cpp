@@ -194,6 +194,12 @@ bool PlotSettingsHandler::Load(bool mustExist) const {
   }
 }
 
+bool PlotSettingsHandler::Reload() {
+  Documents().erase(m_path);
+  m_document.reset();
+  return Load(false);
+}
+
 ConfigurationSection* PlotSettingsHandler::GetOrCreateConfigSubSection(const ConfigurationSection* root,
                                                                        const char* name) {
   if (!root) return nullptr;

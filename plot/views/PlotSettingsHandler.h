@@ -42,6 +42,9 @@ public:
   void SetCustomConfig(const std::string& name);
 
   bool Load(bool mustExist) const;
+  // Drops the document every handler on this file shares and reads the file
+  // again, so that unsaved edits (deleted configurations) are forgotten.
+  bool Reload();
   // A new section object on the current configuration, created when
   // missing; null when the file cannot be read.
   ConfigurationSection* GetConfigSection();

@@ -1,0 +1,405 @@
+#include "plot/info/PlotInfo.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/signals2/signal.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/classlib/CFile.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/GdiObjects.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/views/PlotSettingsHandler.h"
+#include "plot/window/PlotWindowHelpers.h"
+#include "utilities/Exception.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/strings/LanguageString.h"
+#include "winframework/images/DibImages.h"
+
+struct PlotInfo::Signals {
+  boost::signals2::signal<void(std::string)> settingsSaved;
+};
+
+namespace {
+
+constexpr unsigned kFailedToFetch = 12426;
+constexpr unsigned kCouldNotSave = 12427;
+
+void Warn(const char* text) { ::OvMessageBox(nullptr, text, nullptr, MB_OK | MB_ICONWARNING); }
+
+CString LowerExtension(const CString& path) {
+  const std::string text = path.str();
+  const auto slash = text.find_last_of("/\\");
+  const auto dot = text.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return CString();
+  CString ext(text.substr(dot + 1));
+  ext.MakeLower();
+  return ext;
+}
+
+CString TitleOr(const CString& title, const char* fallback) { return title.IsEmpty() ? CString(fallback) : title; }
+
+// A temporary file beside path with the given lower-case extension, so that
+// a picture is written whole before it replaces an older file.
+std::string SiblingTemp(const CString& path, const char* ext) {
+  return path.str() + ".part-" + std::to_string(::getpid()) + "." + ext;
+}
+
+}  // namespace
+
+// ---- PlotInfoListener ----
+
+PlotInfoListener::PlotInfoListener(const PlotInfoListener& other) { Connect(other.m_info); }
+
+PlotInfoListener& PlotInfoListener::operator=(const PlotInfoListener& other) {
+  if (this != &other) Connect(other.m_info);
+  return *this;
+}
+
+PlotInfoListener::~PlotInfoListener() { Disconnect(false); }
+
+void PlotInfoListener::Connect(PlotInfo* info) {
+  if (info == m_info) return;
+  Disconnect(false);
+  if (!info) return;
+  m_info = info;
+  info->ConnectListener(this);
+}
+
+void PlotInfoListener::Disconnect(bool infoGone) {
+  if (!infoGone && m_info) m_info->DisconnectListener(this);
+  m_info = nullptr;
+}
+
+// ---- PlotInfo ----
+
+PlotInfo::PlotInfo() : BasePropertyPageHelper(0), m_signals(std::make_unique<Signals>()) {}
+
+PlotInfo::~PlotInfo() {
+  for (PlotInfoListener* listener : m_listeners) listener->m_info = nullptr;
+  m_listeners.clear();
+  if (m_plot) {
+    m_plot->Destroy();
+    delete m_plot;
+    m_plot = nullptr;
+  }
+}
+
+bool PlotInfo::Update() {
+  try {
+    UpdatePlot();
+  } catch (const Exception& e) {
+    if (!e.Why().IsEmpty()) ::OvMessageBox(nullptr, e.Why(), nullptr, MB_OK);
+    return false;
+  }
+  return BasePropertyPageHelper::Update();
+}
+
+void PlotInfo::ConnectListener(PlotInfoListener* listener) {
+  if (!listener) return;
+  if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+    m_listeners.push_back(listener);
+}
+
+void PlotInfo::DisconnectListener(PlotInfoListener* listener) {
+  auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+  if (it != m_listeners.end()) m_listeners.erase(it);
+}
+
+void PlotInfo::UpdateInfoLabelDataListeners() {
+  const auto listeners = m_listeners;  // a listener may disconnect itself
+  for (PlotInfoListener* listener : listeners) listener->UpdateInfoLabelData(GetInfoLabelData());
+}
+
+void PlotInfo::UpdateMarkValuesListeners(const std::vector<std::pair<int, int>>& points) {
+  const auto listeners = m_listeners;
+  for (PlotInfoListener* listener : listeners) listener->OnMarkValues(points);
+}
+
+CString PlotInfo::FormatIndexVectorData(const Plot2D* plot, const std::vector<std::pair<int, int>>& points) {
+  CString text = InfoLabelFormatter::FormatIndexVectorData(plot, points);
+  UpdateInfoLabelDataListeners();
+  return text;
+}
+
+CString PlotInfo::FormatIndexVector(const Plot2D* plot, const std::vector<OvPlotIndexData>& points) {
+  CString text = InfoLabelFormatter::FormatIndexVector(plot, points);
+  UpdateInfoLabelDataListeners();
+  return text;
+}
+
+CString PlotInfo::Format(const Plot2D* plot, int series, int point) {
+  CString text = InfoLabelFormatter::Format(plot, series, point);
+  UpdateInfoLabelDataListeners();
+  return text;
+}
+
+bool PlotInfo::GetValue(const CPoint& pixel, CString* out, bool brief) const {
+  if (const auto* plot2D = dynamic_cast<const Plot2D*>(m_plot)) return Get2DValue(plot2D, pixel, out, brief);
+  if (out) out->Empty();
+  return false;
+}
+
+bool PlotInfo::Get2DValue(const Plot2D* constPlot, const CPoint& pixel, CString* out, bool brief) const {
+  Plot2D* plot = const_cast<Plot2D*>(constPlot);
+  double x = 0, y = 0;
+  if (!plot->GetCoord(pixel, x, y)) {
+    if (out) out->Empty();
+    return false;
+  }
+  if (!out) return true;
+  const CString xName = brief ? CString("x") : TitleOr(plot->GetXAxis(), "x");
+  const CString yName = brief ? CString("y") : TitleOr(plot->GetYAxis(), "y");
+  CString xText, yText;
+  if (plot->IsXAxisTime())
+    xText = plot->GetFormattedTime(x);
+  else
+    xText.Format("%g", x);
+  yText.Format("%g", y);
+  *out = xName + " = " + xText + ", " + yName + " = " + yText;
+  return true;
+}
+
+void PlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, int>>& points) {
+  auto* plot = dynamic_cast<Plot2D*>(m_plot);
+  if (!plot) return;
+  plot->SetUpdatePlot(false, false);
+  if (type == Replace) {
+    plot->ClearMarkedPoints(-1);
+    plot->AddMarkedPoints(0, points);
+    UpdateMarkValuesListeners(points);
+  } else if (type == Intersect) {
+    std::vector<std::pair<int, int>> marked;
+    plot->GetMarkedPoints(0, marked);
+    const std::set<std::pair<int, int>> already(marked.begin(), marked.end());
+    std::vector<std::pair<int, int>> kept;
+    std::copy_if(points.begin(), points.end(), std::back_inserter(kept),
+                 [&](const std::pair<int, int>& p) { return already.count(p) != 0; });
+    plot->ClearMarkedPoints(-1);
+    plot->AddMarkedPoints(0, kept);
+    UpdateMarkValuesListeners(kept);
+  } else {
+    plot->AddMarkedPoints(0, points);
+    UpdateMarkValuesListeners(points);
+  }
+  plot->SetUpdatePlot(true, false);
+}
+
+void PlotInfo::Print(HDC dc, const CRect& rect, FileFormat format) {
+  if (!m_plot) return;
+  m_plot->Print(dc, rect, format);
+  Draw(dc, rect);
+}
+
+void PlotInfo::DrawToDC(CDC& dc, const CRect& rect) const {
+  // Printing does not change the plot; the handle's operations are not const.
+  const_cast<PlotInfo*>(this)->Print(dc.GetSafeHdc(), rect, 2);
+  if (!m_showNotice) return;
+  LOGFONT font;
+  OvPlot::CreateFontA(dc.GetSafeHdc(), "Arial", 7, font);
+  OvPlot::DisplayCopyrightNotice(dc, rect, font, true, false, CustomCopyrightNotice());
+}
+
+void* PlotInfo::CreateDIB() const {
+  if (!m_plot) return nullptr;
+  CWnd* window = CWnd::FromHandle(const_cast<Plot*>(m_plot)->GetPlotWnd());
+  if (!window) return nullptr;
+  CRect client;
+  window->GetClientRect(&client);
+  if (client.Width() <= 0 || client.Height() <= 0) return nullptr;
+  CClientDC screen(window);
+  CDC memory;
+  if (!memory.CreateCompatibleDC(&screen)) return nullptr;
+  CBitmap bitmap;
+  if (!bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height())) return nullptr;
+  CBitmap* old = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(&client, RGB(255, 255, 255));
+  DrawToDC(memory, client);
+  memory.SelectObject(old);
+  return DDBToDIB(bitmap, 0 /* BI_RGB */, nullptr);
+}
+
+bool PlotInfo::SavePlot(const CString& path) const {
+  if (!m_plot) return false;
+  const CString ext = LowerExtension(path);
+  std::error_code error;
+  if (ext == "emf") {
+    // The chart writes its vector picture for a lower-case ".emf" name; it
+    // goes to a temporary name first so that a failed write keeps the old file.
+    const std::string temp = SiblingTemp(path, "emf");
+    if (!const_cast<Plot*>(m_plot)->SaveImage(temp.c_str())) {
+      std::filesystem::remove(temp, error);
+      CString text;
+      text.Format("You do not have permission to save '%s' at the current location.", path.GetString());
+      Warn(text);
+      return false;
+    }
+    std::filesystem::rename(temp, path.str(), error);
+    if (error) {
+      std::filesystem::remove(temp, error);
+      return false;
+    }
+    return true;
+  }
+  if (ext != "bmp" && ext != "jpg" && ext != "png") return false;
+  HGLOBAL dib = CreateDIB();
+  if (!dib) return false;
+  int written = 0;
+  if (ext == "bmp")
+    written = WriteDIB(path, dib);
+  else if (ext == "jpg")
+    written = SaveDIBAsJPEG(dib, path);
+  else
+    written = SaveDIBAsPNG(dib, path);
+  GlobalFree(dib);
+  return written != 0;
+}
+
+void PlotInfo::CopyToClipboard(FileFormat format) {
+  if (!m_plot || format < 0 || format > 2) return;
+  if (format != 0) {
+    m_plot->CopyToClipboard(format);
+    return;
+  }
+  HGLOBAL dib = CreateDIB();
+  if (!dib) return;
+  // The PNG form for programs that take pictures by type.
+  const std::string temp = std::filesystem::temp_directory_path().string() + "/oz-plot-copy-" +
+                           std::to_string(::getpid()) + ".png";
+  std::string png;
+  if (SaveDIBAsPNG(dib, temp.c_str())) {
+    std::ifstream in(temp, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::error_code error;
+  std::filesystem::remove(temp, error);
+  CWnd* window = CWnd::FromHandle(m_plot->GetPlotWnd());
+  if (!::OpenClipboard(window ? window->GetSafeHwnd() : nullptr)) {
+    GlobalFree(dib);
+    return;
+  }
+  ::EmptyClipboard();
+  if (!::SetClipboardData(CF_DIB, dib)) GlobalFree(dib);
+  if (!png.empty()) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, png.size());
+    if (block) {
+      std::copy(png.begin(), png.end(), static_cast<char*>(GlobalLock(block)));
+      GlobalUnlock(block);
+      if (!::SetClipboardData(RegisterClipboardFormat("PNG"), block)) GlobalFree(block);
+    }
+  }
+  ::CloseClipboard();
+}
+
+// ---- named settings ----
+
+void PlotInfo::MakeDefaultHandler() const {
+  if (!m_handler) m_handler = std::make_shared<PlotSettingsHandler>();
+}
+
+std::shared_ptr<PlotSettingsHandler> PlotInfo::GetPlotSettingsHandler(const char* name) {
+  const bool named = name && *name;
+  if (!m_handler)
+    m_handler.reset(PlotSettingsHandler::CreateCustomHandler(named ? name : ""));
+  else if (named)
+    m_handler->SetCustomConfig(name);
+  else
+    m_handler->SetDefaultPath();
+  return m_handler;
+}
+
+bool PlotInfo::LoadPlotSettings(const char* name) {
+  bool named = name && *name;
+  GetPlotSettingsHandler(name);
+  if (!m_handler) {
+    MakeDefaultHandler();
+    named = false;
+  }
+  auto load = [this]() {
+    std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
+    return section && m_plot && m_plot->LoadPlotSettings(section.get());
+  };
+  bool loaded = load();
+  if (!loaded && named) {
+    m_handler->SetDefaultPath();
+    loaded = load();
+  }
+  // Whenever the default configuration could not be loaded either, the
+  // user is told and the caller gets false (an unnamed load included).
+  if (!loaded) {
+    Warn(LanguageString::Get(kFailedToFetch));
+    UpdateListeners();
+    return false;
+  }
+  OnPlotSettingsChanged();
+  UpdateListeners();
+  return true;
+}
+
+bool PlotInfo::LoadDefaultPlotSettings() {
+  MakeDefaultHandler();
+  m_handler->SetDefaultPath();
+  return LoadPlotSettings("");
+}
+
+void PlotInfo::SavePlotSettings(const char* name, bool withTitles) const {
+  const bool named = name && *name;
+  if (!m_handler) {
+    m_handler.reset(PlotSettingsHandler::CreateCustomHandler(named ? name : ""));
+    if (!m_handler) {
+      // A new configuration: the save makes it.
+      m_handler = std::make_shared<PlotSettingsHandler>();
+      m_handler->SetCustomConfig(name);
+    }
+  } else if (named) {
+    m_handler->SetCustomConfig(name);
+  }
+  bool saved = false;
+  try {
+    std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
+    saved = section && m_plot && const_cast<Plot*>(m_plot)->SavePlotSettings(section.get(), withTitles) &&
+            m_handler->Save();
+  } catch (const Exception&) {
+    // A file that cannot be written is reported below; the plot is unchanged.
+    saved = false;
+  }
+  if (saved)
+    m_signals->settingsSaved(m_handler->GetConfig());
+  else
+    Warn(LanguageString::Get(kCouldNotSave));
+}
+
+void PlotInfo::SaveDefaultPlotSettings(bool withTitles) const {
+  MakeDefaultHandler();
+  m_handler->SetDefaultPath();
+  SavePlotSettings("", withTitles);
+}
+
+boost::signals2::connection PlotInfo::ConnectToLoadConfig(std::function<void()> callback) {
+  if (!m_plot) return boost::signals2::connection();
+  return m_plot->ConnectToLoadPlotSettings(std::move(callback));
+}
+
+boost::signals2::connection PlotInfo::ConnectToSettingsSaved(std::function<void(std::string)> callback) {
+  return m_signals->settingsSaved.connect(std::move(callback));
+}
+
+void PlotInfo::ShowPlotSettings(const CPoint& pixel) {
+  if (!m_plot) return;
+  const PlotSettingsEnum::SettingsType region = m_plot->GetRegion(pixel);
+  CRect rect;
+  m_plot->GetPlotRect(rect);
+  ShowPlotSettings(region, CPoint(pixel.x - rect.left, pixel.y - rect.top));
+}
+
+void PlotInfo::ShowPlotSettings(PlotSettingsEnum::SettingsType type, const CPoint& point) {
+  OvPlot::ShowPlotSettingsDialog(this, type, point, nullptr);
+}

@@ -1,0 +1,217 @@
+// The settings-configuration selector over a custom settings file of the
+// test's own: the list order, the chosen name, switch-only mode, deletions
+// written on OK and forgotten on Cancel.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/tests/Plot2DTestSupport.h"
+#include "plot/tests/PlotWindowTestSupport.h"
+#include "plot/views/PlotSettingsHandler.h"
+#include "plot/window/PlotSettingsSelectorDialog.h"
+#include "utilities/config/ConfigurationSection.h"
+
+namespace {
+
+class SelectorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    plottest::RegisterPlotWindowResources();
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_old = old;
+    ::setenv("XDG_CONFIG_HOME", m_dir.Path().c_str(), 1);
+    for (const char* name : {"beta", "Alpha", "gamma"}) {
+      PlotSettingsHandler maker;
+      maker.SetCustomConfig(name);
+      std::unique_ptr<ConfigurationSection> section(maker.GetConfigSection());
+      ASSERT_TRUE(section);
+      ASSERT_TRUE(maker.Save());
+    }
+  }
+  void TearDown() override {
+    if (m_old.empty())
+      ::unsetenv("XDG_CONFIG_HOME");
+    else
+      ::setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
+  }
+  static std::vector<std::string> ListOf(CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListBox>(d, 12770);
+    std::vector<std::string> out;
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString text;
+      list.GetText(i, text);
+      out.push_back(text.str());
+    }
+    return out;
+  }
+  static std::vector<std::string> NamesOnDisk() {
+    PlotSettingsHandler reader;
+    reader.SetCustomConfig("");
+    reader.Reload();
+    std::vector<std::string> names;
+    reader.GetConfigNames(names);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // What a click on a list entry does: the selection and its notification.
+  static void SelectEntry(CDialog& d, int index) {
+    auto& list = ui::test::Driver::Get<CListBox>(d, 12770);
+    list.SetCurSel(index);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(12770, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+  }
+  std::shared_ptr<PlotSettingsHandler> CustomHandler() {
+    auto handler = std::make_shared<PlotSettingsHandler>();
+    handler->SetCustomConfig("");
+    return handler;
+  }
+
+  ui::test::Driver m_driver;
+  plottest::TempDir m_dir;
+  std::string m_old;
+};
+
+TEST_F(SelectorTest, TheListStartsWithDefaultAndANewNameIsSelectedAndReturned) {
+  std::string name = "Fresh";
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    EXPECT_EQ(ListOf(d), (std::vector<std::string>{"Default", "Fresh", "Alpha", "beta", "gamma"}));
+    EXPECT_EQ(ui::test::Driver::Get<CListBox>(d, 12770).GetCurSel(), 1);
+    CString shown;
+    d.GetDlgItemText(12768, shown);
+    EXPECT_EQ(shown, CString("Fresh"));
+    m_driver.ReplaceText(d, 12768, "Typed");
+    m_driver.Click(d, IDOK);
+  });
+  PlotSettingsSelectorDialog dialog(nullptr, name, CustomHandler(), false);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(name, "Typed");
+
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    m_driver.ReplaceText(d, 12768, "Default");
+    m_driver.Click(d, IDOK);
+  });
+  PlotSettingsSelectorDialog again(nullptr, name, CustomHandler(), false);
+  EXPECT_EQ(again.DoModal(), IDOK);
+  EXPECT_EQ(name, "") << "Default is the empty name";
+}
+
+TEST_F(SelectorTest, SwitchOnlyKeepsTheEditAndDeleteButtonDisabled) {
+  std::string name = "beta";
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    EXPECT_FALSE(d.GetDlgItem(12768)->IsWindowEnabled());
+    EXPECT_FALSE(d.GetDlgItem(12765)->IsWindowEnabled());
+    SelectEntry(d, 0);
+    EXPECT_FALSE(d.GetDlgItem(12765)->IsWindowEnabled()) << "still disabled after a selection";
+    m_driver.Click(d, IDCANCEL);
+  });
+  PlotSettingsSelectorDialog dialog(nullptr, name, CustomHandler(), true);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(name, "beta");
+}
+
+TEST_F(SelectorTest, DeletionsAreWrittenOnOkAndForgottenOnCancel) {
+  auto handler = CustomHandler();
+  std::string name = "beta";
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    EXPECT_TRUE(d.GetDlgItem(12765)->IsWindowEnabled());
+    m_driver.Click(d, 12765);  // beta, the starting selection
+    EXPECT_EQ(ListOf(d), (std::vector<std::string>{"Default", "Alpha", "gamma"}));
+    CString shown;
+    d.GetDlgItemText(12768, shown);
+    EXPECT_EQ(shown, CString("Default"));
+    m_driver.Click(d, IDCANCEL);
+  });
+  PlotSettingsSelectorDialog cancelled(nullptr, name, handler, false);
+  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  // A later save through the same handler must not carry the deletion.
+  ASSERT_TRUE(handler->Save());
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+
+  name = "gamma";
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    m_driver.Click(d, 12765);
+    m_driver.Click(d, IDOK);
+  });
+  PlotSettingsSelectorDialog accepted(nullptr, name, handler, false);
+  EXPECT_EQ(accepted.DoModal(), IDOK);
+  EXPECT_EQ(name, "") << "the deleted selection fell back to Default";
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"Alpha", "beta"}));
+}
+
+TEST_F(SelectorTest, OnTheDefaultFileDeletionsReachTheCustomFileOnOk) {
+  auto handler = std::make_shared<PlotSettingsHandler>();  // on the default file
+  std::string name = "Alpha";
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    EXPECT_EQ(ListOf(d), (std::vector<std::string>{"Default", "Alpha", "beta", "gamma"}));
+    m_driver.Click(d, 12765);
+    m_driver.Click(d, IDOK);
+  });
+  PlotSettingsSelectorDialog dialog(nullptr, name, handler, false);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"beta", "gamma"}));
+}
+
+}  // namespace
+
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
+#include "plot/factory/PlotFactory.h"
+#include "plot/window/PlotMDIChildWnd.h"
+#include "plot/window/PlotView.h"
+
+namespace {
+
+TEST_F(SelectorTest, AViewSavesUnderANewNameAndSwitchesToAChosenOne) {
+  CWinApp app;
+  CMDIFrameWnd main;
+  ASSERT_TRUE(main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
+  app.m_pMainWnd = &main;
+  ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", new plottest::ScoresInfo, 0));
+  auto* view = dynamic_cast<PlotView*>(dynamic_cast<PlotMDIChildWnd*>(main.MDIGetActive())->GetChild());
+  ASSERT_NE(view, nullptr);
+
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    m_driver.ReplaceText(d, 12768, "Report");
+    m_driver.Click(d, IDOK);
+  });
+  view->OnSaveplotsettingsOther();
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"Alpha", "Report", "beta", "gamma"}));
+  std::vector<std::string> recent;
+  PlotSettingsHandler::GetRecentConfigs(recent);
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front(), "Report");
+
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    EXPECT_FALSE(d.GetDlgItem(12768)->IsWindowEnabled()) << "switching only";
+    EXPECT_EQ(ListOf(d), (std::vector<std::string>{"Default", "Alpha", "beta", "gamma", "Report"}));
+    SelectEntry(d, 4);
+    m_driver.Click(d, IDOK);
+  });
+  view->OnPlotviewSwitchplotsettingsOther();
+  PlotSettingsHandler::GetRecentConfigs(recent);
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent[0], "Report");
+  EXPECT_FALSE(view->GetPlotInfo()->GetPlotSettingsHandler("Report")->IsDefault());
+  EXPECT_TRUE(m_driver.MessageBoxes().empty()) << "the saved configuration loads";
+
+  // A configuration without a saved appearance falls back to the default,
+  // which has none either: the user is told.
+  m_driver.ScriptModal(PlotSettingsSelectorDialog::IDD, [&](CDialog& d) {
+    SelectEntry(d, 2);  // beta
+    m_driver.Click(d, IDOK);
+  });
+  view->OnPlotviewSwitchplotsettingsOther();
+  ASSERT_EQ(m_driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(m_driver.MessageBoxes()[0].text, "Failed to fetch plot settings.\n");
+  for (CMDIChildWnd* child : main.GetMDIChildren()) child->DestroyWindow();
+  main.DestroyWindow();
+  app.m_pMainWnd = nullptr;
+}
+
+}  // namespace

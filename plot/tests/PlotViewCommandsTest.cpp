@@ -1,0 +1,258 @@
+// The single-plot view's commands: copy at a chosen size (the size dialog
+// keeps the aspect ratio), save as picture through the file dialog, print
+// to a one-page PDF fitted on the page, and the settings selector.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "platform/testing/ToolOutput.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/PrintDialog.h"
+#include "platform/window/PrinterDC.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/factory/PlotFactory.h"
+#include "plot/tests/Plot2DTestSupport.h"
+#include "plot/tests/PlotWindowTestSupport.h"
+#include "plot/window/CopyClipboardDialog.h"
+#include "plot/window/PlotMDIChildWnd.h"
+#include "plot/window/PlotView.h"
+
+namespace {
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be = [&](size_t at) {
+    return static_cast<int>((static_cast<uint8_t>(bytes[at]) << 24) | (static_cast<uint8_t>(bytes[at + 1]) << 16) |
+                            (static_cast<uint8_t>(bytes[at + 2]) << 8) | static_cast<uint8_t>(bytes[at + 3]));
+  };
+  return {be(16), be(20)};
+}
+
+class PlotViewCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    plottest::RegisterPlotWindowResources();
+    BasePlotView::sbHideDialog = false;
+    PlotView::GetCopyFormat() = CopyFormat();
+    ASSERT_TRUE(m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
+    m_app.m_pMainWnd = &m_main;
+    ASSERT_TRUE(GetPlotFactory()->CreatePlotFrame("Scores", new plottest::ScoresInfo, 0));
+    m_child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+    ASSERT_NE(m_child, nullptr);
+    m_view = dynamic_cast<PlotView*>(m_child->GetChild());
+    ASSERT_NE(m_view, nullptr);
+  }
+  void TearDown() override {
+    for (CMDIChildWnd* child : m_main.GetMDIChildren()) child->DestroyWindow();
+    m_main.DestroyWindow();
+    m_app.m_pMainWnd = nullptr;
+    BasePlotView::sbHideDialog = false;
+  }
+
+  ui::test::Driver m_driver;
+  CWinApp m_app;
+  CMDIFrameWnd m_main;
+  PlotMDIChildWnd* m_child = nullptr;
+  PlotView* m_view = nullptr;
+  plottest::TempDir m_dir;
+};
+
+TEST_F(PlotViewCommandsTest, ACopyAtAChosenSizeKeepsTheAspectRatioAndPutsAPngOfThatSizeOnTheClipboard) {
+  int heightShown = 0;
+  m_driver.ScriptModal(CopyClipboardDialog::IDD, [&](CDialog& d) {
+    m_driver.ChooseComboEntry(d, 12090, 0);  // Bitmap
+    m_driver.ReplaceText(d, 12118, "800");
+    m_driver.ReplaceText(d, 12119, "600");
+    m_driver.Click(d, 12037);  // keep 4:3 from here on
+    m_driver.ReplaceText(d, 12118, "1001");
+    CString height;
+    d.GetDlgItemText(12119, height);
+    heightShown = std::atoi(height);
+    m_driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(m_view->CopyWithSize());
+  EXPECT_EQ(heightShown, 750) << "1001 x 3 / 4, truncated";
+  const CopyFormat& format = PlotView::GetCopyFormat();
+  EXPECT_EQ(format.format, 0);
+  EXPECT_EQ(format.sizeChoice, 0) << "typing a size chooses Custom";
+  EXPECT_EQ(format.width, 1001);
+  EXPECT_EQ(format.height, 750);
+
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE png = GetClipboardData(RegisterClipboardFormat("PNG"));
+  ASSERT_NE(png, nullptr);
+  const std::string bytes(static_cast<const char*>(GlobalLock(png)), GlobalSize(png));
+  GlobalUnlock(png);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+  CloseClipboard();
+  EXPECT_EQ(PngSize(bytes), std::make_pair(1001, 750));
+
+  CRect after;
+  m_view->GetWindowRect(&after);
+  EXPECT_EQ(after.Width(), 600) << "the view is back at its own size";
+
+  // With the dialog hidden for the session the last choice is used again.
+  BasePlotView::sbHideDialog = true;
+  ASSERT_TRUE(m_view->CopyWithSize());
+  EXPECT_TRUE(m_driver.UnscriptedModals().empty());
+}
+
+TEST_F(PlotViewCommandsTest, TheSizeDialogStartsFromTheRecordAndACancelCopiesNothing) {
+  CopyFormat record;
+  record.format = 7;  // out of range: the enhanced metafile entry
+  record.sizeChoice = 2;
+  m_driver.ScriptModal(CopyClipboardDialog::IDD, [&](CDialog& d) {
+    auto& formats = ui::test::Driver::Get<CComboBox>(d, 12090);
+    CString text;
+    formats.GetLBText(formats.GetCurSel(), text);
+    EXPECT_EQ(text, CString("Enhanced Metafile"));
+    CString width;
+    d.GetDlgItemText(12118, width);
+    EXPECT_EQ(width, CString("800"));
+    m_driver.ReplaceText(d, 12118, "640");  // matches a preset, still Custom
+    auto& sizes = ui::test::Driver::Get<CComboBox>(d, 12094);
+    EXPECT_EQ(sizes.GetCurSel(), 0);
+    m_driver.Click(d, IDCANCEL);
+  });
+  CopyClipboardDialog dialog(record, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(record.sizeChoice, 2) << "Cancel leaves the record alone";
+
+  m_driver.ScriptModal(CopyClipboardDialog::IDD, [&](CDialog& d) { m_driver.Click(d, IDCANCEL); });
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_FALSE(m_view->CopyWithSize());
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+  CloseClipboard();
+}
+
+TEST_F(PlotViewCommandsTest, SaveAsWritesThePictureTheChosenNameAsks) {
+  m_child->SetWindowTitle("Scores: t1/t2");
+  const std::string path = m_dir.File("scores.png");
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) {
+    CString title;
+    d.GetWindowText(title);
+    EXPECT_EQ(title, CString("Save Format"));
+    m_driver.Click(d, IDOK);  // original size
+  });
+  m_driver.ScriptFileDialog({CString(path.c_str())});
+  EXPECT_TRUE(m_view->SaveAs());
+  ASSERT_TRUE(std::filesystem::exists(path));
+  const plottest::Pixels png = plottest::ReadPngPixels(path);
+  EXPECT_EQ(png.width, 600);
+  EXPECT_EQ(png.height, 400);
+  EXPECT_EQ(plottest::BlobCentres(png, 0xC80000).size(), 5u);
+
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) { m_driver.Click(d, IDOK); });
+  m_driver.ScriptFileDialog({});
+  EXPECT_FALSE(m_view->SaveAs()) << "a cancelled file dialog saves nothing";
+}
+
+TEST_F(PlotViewCommandsTest, APrintIsOnePdfPageWithThePlotFittedInsideThePage) {
+  if (!OzHaveTool("pdfinfo") || !OzHaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
+  ui::PrinterDescription pdf;
+  pdf.name = "PDF";
+  pdf.port = m_dir.File("plot.pdf");
+  pdf.dpi = 150;
+  ui::SetPrinters({pdf});
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) {
+    m_driver.ReplaceText(d, 12118, "400");
+    m_driver.ReplaceText(d, 12119, "300");
+    m_driver.Click(d, IDOK);
+  });
+  m_driver.ScriptCommonDialog<CPrintDialog>([](CPrintDialog& d) {
+    if (!d.Choose({})) d.EndDialog(IDCANCEL);
+  });
+  m_view->GetPlotInfo();
+  EXPECT_TRUE(m_view->Print());
+  ui::SetPrinters({ui::PrinterDescription{}});
+  ASSERT_TRUE(std::filesystem::exists(pdf.port));
+  const std::string info = OzToolOutput("pdfinfo '" + pdf.port + "'");
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+
+  // The page at the printer's resolution: the plot lies inside the
+  // rectangle the view base fits a 400 x 300 client onto.
+  const std::string base = m_dir.File("page");
+  std::system(("pdftoppm -r 150 -png -singlefile '" + pdf.port + "' '" + base + "'").c_str());
+  const plottest::Pixels page = plottest::ReadPngPixels(base + ".png");
+  ASSERT_GT(page.width, 0);
+  const CRect fitted = BasePlotView::FittedPageRect(400, 300, page.width, page.height);
+  EXPECT_EQ(fitted.left, 0);
+  EXPECT_EQ(fitted.Width(), page.width);
+  EXPECT_EQ(fitted.top, (page.height - page.width * 300 / 400) / 2);
+  int left = page.width, top = page.height, right = -1, bottom = -1, symbols = 0;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      const uint32_t p = page.At(x, y);
+      if (p == 0xFFFFFF) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+      if (((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60) ++symbols;
+    }
+  ASSERT_GE(right, 0) << "something was printed";
+  EXPECT_GE(left, fitted.left);
+  EXPECT_GE(top, fitted.top - 1);
+  EXPECT_LE(right, fitted.right);
+  EXPECT_LE(bottom, fitted.bottom + 1);
+  EXPECT_GT(bottom - top, fitted.Height() / 2) << "the plot fills the fitted height, not a corner of it";
+  EXPECT_GT(symbols, 0) << "the red symbols are on the page";
+}
+
+TEST(PlotViewPageFitTest, APageRelativelyTallerThanTheViewCentresItVertically) {
+  // 400 x 300 on 4000 x 6000: scaled by 10, 1500 above and below.
+  EXPECT_EQ(BasePlotView::FittedPageRect(400, 300, 4000, 6000), CRect(0, 1500, 4000, 4500));
+  // A wide page: the height fills and the width is centred.
+  EXPECT_EQ(BasePlotView::FittedPageRect(400, 300, 8000, 3000), CRect(2000, 0, 6000, 3000));
+  EXPECT_TRUE(BasePlotView::FittedPageRect(0, 300, 8000, 3000).IsRectEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CopyMultiPlotDialogTest, TheSubplotChoiceAndTheSessionFlagComeBackOnOk) {
+  ui::test::Driver driver;
+  plottest::RegisterPlotWindowResources();
+  CopyFormat format;
+  format.originalWidth = 640;
+  format.originalHeight = 480;
+  int copyAll = 1;
+  unsigned char dontShow = 0;
+  driver.ScriptModal(CopyMultiPlotDialog::IDD_MULTI, [&](CDialog& d) {
+    EXPECT_TRUE(d.IsDlgButtonChecked(12143));
+    EXPECT_FALSE(d.IsDlgButtonChecked(12144));
+    driver.Click(d, 12144);
+    driver.Click(d, 12074);
+    driver.Click(d, IDOK);
+  });
+  CopyMultiPlotDialog dialog(&copyAll, &dontShow, format, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(copyAll, 0) << "only the active subplot";
+  EXPECT_EQ(dontShow, 1);
+  EXPECT_EQ(format.width, 640) << "the original size was shown and taken";
+
+  driver.ScriptModal(CopyMultiPlotDialog::IDD_MULTI, [&](CDialog& d) {
+    EXPECT_TRUE(d.IsDlgButtonChecked(12144)) << "starts from the caller's flag";
+    EXPECT_TRUE(d.IsDlgButtonChecked(12074));
+    driver.Click(d, IDCANCEL);
+  });
+  CopyMultiPlotDialog again(&copyAll, &dontShow, format, nullptr);
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(copyAll, 0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#pragma once
+// The document view that shows exactly one plot. It is made with a
+// PlotInfo (which it owns) that builds and fills the plot; it creates the
+// chart window as its child, passes every mouse, key, timer and repaint
+// event to the active tool, shows zoom scroll bars over a zoomed plot, and
+// copies, saves and prints the plot at a chosen pixel size.
+#include <string>
+
+#include "platform/classlib/CString.h"
+#include "plot/info/PlotInfo.h"
+#include "plot/plots/ScalingSubject.h"
+#include "plot/window/BasePlotView.h"
+#include "plot/window/CopyClipboardDialog.h"
+#include "winframework/controls/ZoomScrollBar.h"
+
+class CCmdUI;
+class Plot;
+class ZoomScrollBarViewer;
+
+// A 2D plot as the zoom scroll bars see it, through a safe reference.
+class PlotZoomable : public Zoomable {
+public:
+  PlotZoomable() = default;
+  void Connect(PlotInfo* info) { m_listener.Connect(info); }
+  void GetRange(int axis, float& min, float& max) override;
+  void GetIdealRange(int axis, float& min, float& max) override;
+  bool IsReversed(int axis) override;
+  bool IsValid() override { return m_listener.IsConnected(); }
+  void SetPlotSize(int x, int y, int width, int height) override;
+  void SetZoomRange(float xmin, float xmax, float ymin, float ymax) override;
+
+private:
+  Plot2D* Plot() const;
+  PlotInfoListener m_listener;
+};
+
+class PlotView : public BasePlotView, public ScalingListener {
+  DECLARE_DYNCREATE(PlotView)
+
+public:
+  // Takes ownership of info (null for dynamic creation; CreatePlot gives it).
+  explicit PlotView(PlotInfo* info = nullptr);
+  ~PlotView() override;
+
+  // An empty rect means the client rectangle. An Exception from the plot's
+  // creation closes the parent frame and is thrown on as PlotFailure.
+  virtual Plot* CreatePlot(PlotInfo* info, const CRect& rect);
+  virtual void OnRestoreMaximisePlotArea();
+  virtual void OnZoomOut();
+  void OnMaximisePlotArea() override;
+  void Print(HDC dc, const CRect& rect) override;
+  void OnInitialUpdate() override;
+  // Refills the plot; a failed update closes the frame and throws.
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  void ScaleUpdated(ScalingSubject* subject) override;
+
+  void EnableScrollBars(bool horizontal, bool vertical);
+  // For a view made on the heap: it deletes itself when its window goes.
+  void DeleteWithWindow() { m_autoDelete = true; }
+  void SetHasCopyrightNotice(bool shown);
+  bool HasCopyrightNotice() const { return m_notice; }
+  const PlotInfo* GetPlotInfo() const { return m_info; }
+  PlotInfo* GetPlotInfo() { return m_info; }
+  Plot* GetPlot() const { return m_plot; }
+  ZoomScrollBarViewer& GetScrollBars() { return *m_scroll; }
+
+  // The commands' work; each returns whether it went ahead.
+  bool CopyWithSize();
+  bool SaveAs();
+  bool Print();
+  void SwitchPlotSettings(const std::string& name);
+  void SavePlotSettings(const CString& name);
+  // The default configuration, or one chosen (or named) in the selector.
+  void OnPlotviewSwitchplotsettingsDefault();
+  void OnPlotviewSwitchplotsettingsOther();
+  void OnSaveplotsettingsOther();
+
+  // The size and format record shared by all single-plot views.
+  static CopyFormat& GetCopyFormat();
+
+protected:
+  void CopyToClipboard(FileFormat format);
+  int OnCreate(void* createStruct);
+  void OnSize(UINT type, int cx, int cy);
+  void OnDestroy();
+  void OnTimer(UINT_PTR id);
+  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  void OnContextMenu(CWnd* window, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  LRESULT OnKeyUpMessage(WPARAM key, LPARAM);
+  LRESULT OnMouseWheelMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMouseLeaveMessage(WPARAM, LPARAM);
+  LRESULT OnChartRepainted(WPARAM chartWindow, LPARAM record);
+  // The active tool's tip for the chart (tool id 1), at most 1024 characters.
+  BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);
+  void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+
+  void OnPlotviewPopupCopy() { CopyWithSize(); }
+  void OnFileSaveAs() { SaveAs(); }
+  void OnFilePrintCommand() { Print(); }
+  void OnPlotviewPopupPlotsettings();
+  void OnPopupPlotsettingsAxis();
+  void OnPopupPlotsettingsHeaderandfooter();
+  void OnPopupPlotsettingsPlotarea();
+  void OnPopupSaveasdefaultplotsettings();
+  void OnPlotviewPopupProperties();
+  void OnPlotviewLinearregression();
+  void OnZoomOutCommand() { OnZoomOut(); }
+  void OnUpdateCopy(CCmdUI* cmdUI);
+  void OnUpdateProperties(CCmdUI* cmdUI);
+  void OnUpdateRegression(CCmdUI* cmdUI);
+  void OnUpdateRotation(CCmdUI* cmdUI);
+  void OnUpdateAlarmZone(CCmdUI* cmdUI);
+  void OnUpdateZoomOut(CCmdUI* cmdUI);
+  void OnUpdateMaximisePlotArea(CCmdUI* cmdUI);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void CloseFrame();
+  // Asks for the size (unless the dialog is hidden for the session); false
+  // when cancelled.
+  bool AskSize(UINT templateId, const char* title, int originalWidth, int originalHeight);
+  short Modifiers(UINT flags) const;
+
+  PlotInfo* m_info;
+  Plot* m_plot = nullptr;
+  bool m_notice = true;
+  int m_capture = 0;
+  PlotZoomable* m_zoomable;
+  ZoomScrollBarViewer* m_scroll;
+};

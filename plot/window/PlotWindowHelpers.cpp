@@ -1,0 +1,208 @@
+#include "plot/window/PlotWindowHelpers.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "guicomponents/ColourPickerXP.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CPropertySheet.h"
+#include "plot/info/PlotInfo.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/views/NamedColors.h"
+#include "utilities/strings/LanguageString.h"
+#include "utilities/strings/OvString.h"
+#include "winframework/dialogs/OvPropertySheet.h"
+#include "winframework/drawing/StandardFont.h"
+#include "winframework/printing/OVPrinter.h"
+
+namespace OvPlot {
+
+namespace {
+
+PlotSettingsDialogs* gDialogs = nullptr;
+
+constexpr unsigned long kAutomatic = 0xFF000000ul;
+
+}  // namespace
+
+void SetPlotSettingsDialogs(PlotSettingsDialogs* dialogs) { gDialogs = dialogs; }
+
+void ShowPlotSettingsDialog(PlotInfo* info, PlotSettingsEnum::SettingsType type, const CPoint& point,
+                            GridLayout* layout) {
+  if (!gDialogs) return;
+  Plot* plot = info ? info->GetPlot() : nullptr;
+  if (!plot) {
+    if (layout && (type == 13 || type == 14)) gDialogs->ShowLabelDialog(nullptr, nullptr, type == 13 ? 0 : 1, layout);
+    return;
+  }
+  auto* plot2D = dynamic_cast<Plot2D*>(plot);
+  if (!plot2D) return;  // the 3D plots have dialogs of their own
+  Chart* chart = plot2D->GetChart();
+  switch (type) {
+    case 2:
+    case 5: gDialogs->ShowAxisDialog(info, 6, chart, layout, nullptr); break;
+    case 6: gDialogs->ShowAxisDialog(info, 7, chart, layout, nullptr); break;
+    case 3:
+    case 9: gDialogs->ShowLabelDialog(info, chart, 0, layout); break;
+    case 10: gDialogs->ShowLabelDialog(info, chart, 1, layout); break;
+    case 4: gDialogs->ShowPlotAreaDialog(info, chart, 1, layout, -1); break;
+    case 11: gDialogs->ShowPlotAreaDialog(info, chart, 2, layout, -1); break;
+    case 12: {
+      int series = -1, row = 0;
+      const int distance = 5;
+      if (!plot2D->GetIndex(point, series, row, distance)) series = -1;
+      gDialogs->ShowPlotAreaDialog(info, chart, 1, layout, series);
+      break;
+    }
+    default: break;
+  }
+}
+
+namespace {
+
+bool FieldFails(OvPropertyPage* page, CEdit* edit, const char* caption, unsigned message) {
+  if (page)
+    if (CPropertySheet* sheet = page->GetSheet()) sheet->SetActivePage(page);
+  ::OvMessageBox(page, LanguageString::Get(message), caption, MB_OK | 0x10 /* MB_ICONERROR */);
+  edit->SetFocus();
+  edit->SetSel(0, -1);
+  return false;
+}
+
+CString FieldText(CEdit* edit) {
+  CString text;
+  edit->GetWindowText(text);
+  return text.Left(127);
+}
+
+}  // namespace
+
+bool CheckValidFloatField(OvPropertyPage* page, CEdit* edit, const char* caption) {
+  if (!edit) return true;
+  OvString::EParseResult result = OvString::ParseOk;
+  OvString::ToDouble(FieldText(edit), result);
+  if (result == OvString::ParseOk) return true;
+  return FieldFails(page, edit, caption, result == OvString::ParseOverflow ? 12483 : 12480);
+}
+
+bool CheckValidIntField(OvPropertyPage* page, CEdit* edit, const char* caption, bool positiveOnly) {
+  if (!edit) return true;
+  const CString text = FieldText(edit);
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end && *end != '\0') return FieldFails(page, edit, caption, 12484);
+  if (errno == ERANGE || value >= INT_MAX || value <= INT_MIN || (positiveOnly && value < 0))
+    return FieldFails(page, edit, caption, 12485);
+  return true;
+}
+
+bool CheckAlarmZoneFields(OvPropertyPage* page) {
+  if (!page) return true;
+  for (UINT id : {12130u, 12139u, 12140u, 12125u}) {
+    auto* edit = dynamic_cast<CEdit*>(page->GetDlgItem(id));
+    if (!edit || !edit->IsWindowEnabled() || edit->GetWindowTextLength() == 0) continue;
+    if (!CheckValidFloatField(page, edit, LanguageString::Get(12405))) return false;
+  }
+  return true;
+}
+
+void CreateFontA(HDC dc, const char* face, int points, LOGFONT& out) {
+  std::memset(&out, 0, sizeof out);
+  if (!face) return;
+  BYTE family = 0;
+  if (std::strcmp(face, "Times New Roman") == 0)
+    family = 0x10;  // FF_ROMAN
+  else if (std::strcmp(face, "Arial") == 0)
+    family = 0x20;  // FF_SWISS
+  else if (std::strcmp(face, "Courier New") == 0)
+    family = 0x30;  // FF_MODERN
+  else
+    return;
+  CDC* device = CDC::FromHandle(dc);
+  const int dpi = device ? device->GetDeviceCaps(LOGPIXELSY) : 96;
+  out.lfHeight = -static_cast<LONG>((static_cast<long long>(points) * dpi + 36) / 72);
+  out.lfWeight = FW_NORMAL;
+  out.lfPitchAndFamily = family;
+  std::strncpy(out.lfFaceName, face, sizeof out.lfFaceName - 1);
+}
+
+CSize DisplayCopyrightNotice(CDC& dc, const CRect& area, const LOGFONT& font, bool draw, bool clearBackground,
+                             CString text) {
+  if (text.IsEmpty()) text = MakePrintFooter(nullptr);
+  CFont made;
+  made.CreateFontIndirect(&font);
+  CFont* old = dc.SelectObject(&made);
+  TextDisplayer displayer;
+  displayer.SetLabelAdjustment(TextDisplayer::RightOfBlock);
+  displayer.SetHeightAdjustment(TextDisplayer::Bottom);
+  displayer.SetTopMargin(5);
+  displayer.SetDisplayRect(area);
+  if (clearBackground) displayer.ClearBackground();
+  CSize extent;
+  displayer.GetTextExtent(dc, text, extent);
+  displayer.SetDisplayRect(CRect(area.right - extent.cx, area.bottom - extent.cy, area.right, area.bottom));
+  if (draw) displayer.DrawText(dc, text);
+  dc.SelectObject(old);
+  return extent;
+}
+
+StringListFormatter::StringListFormatter(const CString& initial) : m_text(initial) {}
+
+void StringListFormatter::AddString(const CString& item) {
+  const unsigned length = static_cast<unsigned>(item.GetLength());
+  if (m_text.IsEmpty()) {
+    m_text = item;
+    m_lineLength = length;
+  } else if (m_maxLength >= m_lineLength + length + 2) {
+    if (!m_first) m_text += ", ";
+    m_text += item;
+    m_lineLength += length + 2;
+  } else {
+    m_text += m_first ? "\r\n" : ",\r\n";
+    m_text += item;
+    m_lineLength = length;
+  }
+  m_first = false;
+}
+
+bool FindLabelIndexes::operator()(const BaseChartLabel& label) {
+  if (label.GetAttachType() == 2) {
+    int set = 0, point = 0;
+    label.GetAttachDataIndex(&set, &point);
+    if (set == m_series && point == m_point) return true;
+  }
+  ++m_counter;
+  return false;
+}
+
+unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, const char* defaultText) {
+  if (!picker) return colour;
+  if (defaultText) picker->SetDefaultText(defaultText);
+  if (colour == static_cast<unsigned long>(-1) || colour == kAutomatic || colour == 0xFFFFFFFFul) {
+    picker->SetColor(static_cast<COLORREF>(kAutomatic));
+    picker->SetWindowText(picker->GetDefaultText());
+    return static_cast<unsigned long>(-1);
+  }
+  picker->SetColor(static_cast<COLORREF>(colour));
+  const char* name = GetColorName(colour);
+  picker->SetWindowText(name ? name : "");
+  return colour;
+}
+
+}  // namespace OvPlot
+
+bool FindDataLabelIndexes(Chart* chart, const std::vector<std::pair<int, int>>& points, std::vector<int>& out) {
+  bool found = false;
+  for (const auto& [series, point] : points) {
+    OvPlot::FindLabelIndexes finder(series, point);
+    const bool hit = chart && chart->GetChartLabels().FindLabel(finder, nullptr);
+    out.push_back(hit ? finder.GetCounter() : -1);
+    found = found || hit;
+  }
+  return found;
+}
