@@ -16,6 +16,8 @@
 #include "platform/window/GdiObjects.h"
 
 class CArchive;
+struct HCURSOR__;
+typedef HCURSOR__* HCURSOR;
 
 // The colour and font one item was given; colour -1 and an empty face name
 // mean none.
