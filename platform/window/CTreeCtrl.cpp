@@ -656,6 +656,15 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CTreeCtrl::DrawNodes(CDC& dc, const std::vector<Node*>& nodes, int depth, int& y) const {
   for (const Node* node : nodes) {
     const int left = LabelLeft(node);
+    // The state image (check box) and the image stand left of the label.
+    int x = left;
+    if (m_images[TVSIL_NORMAL] != nullptr) {
+      x -= kTreeBox;
+      m_images[TVSIL_NORMAL]->Draw(&dc, node->image, CPoint(x, y), ILD_TRANSPARENT);
+    }
+    const int stateIndex = static_cast<int>((node->state & TVIS_STATEIMAGEMASK) >> 12);
+    if (m_images[TVSIL_STATE] != nullptr && stateIndex > 0)
+      m_images[TVSIL_STATE]->Draw(&dc, stateIndex, CPoint(x - kTreeBox, y), ILD_TRANSPARENT);
     CRect r(left, y, left + 400, y + kTreeRowHeight);
     const bool selected = (node->state & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0;
     if (selected) {

@@ -245,6 +245,26 @@ TEST_F(TreeFixture, ClicksOnTheBoxAndSpaceToggle) {
   (void)a;
 }
 
+TEST_F(TreeFixture, TheCheckBoxesShowTheirState) {
+  Make(TVS_CHECKBOXES);
+  HTREEITEM on = Add("on"), off = Add("off");
+  tree.SetCheck(on, OvTreeCtrl::Check);
+  ctltest::Picture picture(tree);
+  auto darkIn = [&](HTREEITEM item) {
+    CRect r;
+    tree.GetItemRect(item, &r, TRUE);
+    int n = 0;
+    for (int y = r.top; y < r.top + 16; ++y)
+      for (int x = r.left - 16; x < r.left; ++x) {
+        const COLORREF p = picture.At(x, y);
+        n += GetRValue(p) < 60 && GetGValue(p) < 60 && GetBValue(p) < 60;
+      }
+    return n;
+  };
+  EXPECT_GT(darkIn(on), 3);
+  EXPECT_EQ(darkIn(off), 0);
+}
+
 // ---- selection ----
 
 TEST_F(TreeFixture, ShiftSelectsTheVisibleRangeAndCtrlToggles) {
