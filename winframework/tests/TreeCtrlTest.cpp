@@ -374,6 +374,25 @@ TEST_F(DragFixture, WithCtrlTheBranchIsCopiedOncePerItem) {
   EXPECT_EQ(tree.copied, 3);
 }
 
+TEST_F(DragFixture, CtrlPressedOnlyAtTheReleaseCopies) {
+  tree.EnableMultiSelect(true);
+  tree.SetItemState(b, TVIS_SELECTED, TVIS_SELECTED);
+  tree.SetItemState(a2, TVIS_SELECTED, TVIS_SELECTED);
+  const CPoint start = LabelOf(c), end = LabelOf(a2);
+  driver.PressMouse(tree, start, MK_CONTROL);  // Ctrl+press adds c to the selection
+  ui::SetKeyDown(VK_CONTROL, false);
+  driver.DragMouse(tree, start + CPoint(8, 0));
+  // Starting a drag with several items selected keeps only the dragged one.
+  EXPECT_EQ(Selected(), (std::vector<std::string>{"c"}));
+  driver.DragMouse(tree, end);
+  EXPECT_EQ(GetCursor(), tree.GetMoveCursor());
+  ui::SetKeyDown(VK_CONTROL, true);
+  driver.DragMouse(tree, end + CPoint(1, 0));
+  EXPECT_EQ(GetCursor(), tree.GetCopyCursor());
+  driver.ReleaseMouse(tree, end);
+  EXPECT_EQ(Shape(), "a(a1,a2,c),b(b1),c");
+}
+
 TEST_F(DragFixture, DropsOntoItselfItsParentOrItsDescendantsAreRefused) {
   for (HTREEITEM target : {a1, a2}) {
     const CPoint start = LabelOf(a), end = LabelOf(target);

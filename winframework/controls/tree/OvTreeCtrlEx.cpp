@@ -248,7 +248,9 @@ BOOL OvTreeCtrlEx::SetItemText(HTREEITEM item, int column, const char* text) {
   if (record == nullptr) return FALSE;
   record->SetText(column, text);
   // Setting the data parameter again has the platform repaint the item.
-  return CTreeCtrl::SetItemData(item, reinterpret_cast<DWORD_PTR>(record)) ? (Invalidate(), TRUE) : FALSE;
+  if (!CTreeCtrl::SetItemData(item, reinterpret_cast<DWORD_PTR>(record))) return FALSE;
+  Invalidate();
+  return TRUE;
 }
 
 BOOL OvTreeCtrlEx::SetItemData(HTREEITEM item, DWORD data) {
