@@ -270,6 +270,10 @@ TEST_F(ExportFixture, CtrlCCopiesTheSelectedRowsAsTextAndHtml) {
   EXPECT_NE(ctltest::ClipboardBytes(html).find(
                 "<table><tbody><tr><td>1</td><td>2</td></tr><tr><td>3</td><td>4</td></tr></tbody></table>"),
             std::string::npos);
+  // The process's clipboard keeps its blocks until it is emptied.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
 }
 
 TEST_F(ExportFixture, FloatCellsShowTheMissingText) {
