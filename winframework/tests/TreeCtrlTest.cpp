@@ -3,6 +3,7 @@
 // find, deletion of the selection, the copy call-back, item colours.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include "platform/classlib/CArchive.h"
 #include "platform/classlib/CFile.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ModuleResources.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/CImageList.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
@@ -563,6 +566,56 @@ TEST_F(TreeFixture, ItemsDrawInTheirOwnColourUnlessSelected) {
   // The entry goes with the item.
   tree.DeleteItem(red);
   EXPECT_EQ(tree.GetItemColor(red), 0xFFFFFFFFu);
+}
+
+// A 10 x 10 picture, red on the left half and blue on the right, as the
+// bitmap resource "TREEBACKGROUND".
+void RegisterBackground() {
+  static std::string png;
+  if (!png.empty()) return;
+  std::vector<std::uint32_t> pixels(100);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) pixels[static_cast<std::size_t>(y * 10 + x)] = x < 5 ? 0xFF0000u : 0x0000FFu;
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(10, 10, 1, 32, pixels.data()));
+  const std::string path = testing::TempDir() + "/tree_background.png";
+  ASSERT_TRUE(bitmap.WritePng(path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  static OvResource table[] = {{RT_BITMAP, 0, "TREEBACKGROUND", nullptr, 0}};
+  table[0].data = png.data();
+  table[0].size = png.size();
+  OvRegisterResources(nullptr, table, 1);
+}
+
+TEST_F(TreeFixture, TheBackgroundPictureIsTiledAndMovesWithTheScroll) {
+  Make();
+  RegisterBackground();
+  HTREEITEM a = Add("Item");
+  ASSERT_EQ(tree.SetBkImage("TREEBACKGROUND"), 1);
+  EXPECT_EQ(tree.GetBkImageSize(), CSize(10, 10));
+  auto isRed = [](COLORREF p) { return GetRValue(p) > 200 && GetBValue(p) < 50; };
+  auto isBlue = [](COLORREF p) { return GetBValue(p) > 200 && GetRValue(p) < 50; };
+  {
+    ctltest::Picture picture(tree);
+    EXPECT_TRUE(isRed(picture.At(203, 150)));
+    EXPECT_TRUE(isBlue(picture.At(207, 150)));
+    EXPECT_TRUE(isRed(picture.At(11, 301)));  // repeated down and across
+  }
+  tree.SetScrollRange(SB_HORZ, 0, 100);
+  tree.SetScrollPos(SB_HORZ, 3);
+  {
+    ctltest::Picture picture(tree);
+    EXPECT_TRUE(isBlue(picture.At(203, 150)));
+    EXPECT_TRUE(isRed(picture.At(208, 150)));
+  }
+  // An unknown picture: none is left.
+  EXPECT_EQ(tree.SetBkImage("NO SUCH PICTURE"), 0);
+  EXPECT_FALSE(tree.HasBkImage());
+  ctltest::Picture plain(tree);
+  EXPECT_EQ(plain.At(203, 150), GetSysColor(COLOR_WINDOW));
+  (void)a;
 }
 
 }  // namespace

@@ -108,6 +108,16 @@ TEST_F(TreeListFixture, RowsByPositionCountsAndTheChildrenFlag) {
   EXPECT_EQ(list.GetItemCount(), 6);
   list.DeleteItem(copy);
   EXPECT_EQ(Tree().GetRecord(c)->hasChildren, 0);  // the last child went
+  // A branch copied by the base tree (as a drop does) gets records of its
+  // own: deleting one copy leaves the other readable.
+  HTREEITEM branch = Tree().CopyBranch(b, TVI_ROOT, TVI_LAST);
+  ASSERT_NE(branch, nullptr);
+  EXPECT_NE(Tree().GetRecord(branch), Tree().GetRecord(b));
+  EXPECT_EQ(std::string(list.GetItemText(list.GetChildItem(branch), 0).GetString()), "child");
+  list.DeleteItem(b);
+  EXPECT_EQ(std::string(list.GetItemText(branch, 0).GetString()), "b");
+  EXPECT_EQ(list.GetItemCount(), 5);
+  b = branch;
   Tree().SetItemData(b, 7);
   EXPECT_EQ(Tree().FindParentItem("b", 0, nullptr, 0), b);
   EXPECT_EQ(Tree().FindParentItem("b", 0, nullptr, 8), nullptr);
@@ -361,6 +371,52 @@ TEST_F(TreeListFixture, RowsPaintTheirColumnTexts) {
   EXPECT_GT(redIn(0, 100), 5);
   EXPECT_GT(redIn(150, 195), 5);  // right-aligned in column 1
   EXPECT_EQ(redIn(100, 140), 0);
+  // Selected, the row is filled with the highlight colour across all
+  // columns and keeps its own text colour.
+  list.SetItemState(a, TVIS_SELECTED, TVIS_SELECTED);
+  ctltest::Picture selected(Tree());
+  EXPECT_EQ(selected.At(120, row.top + 2), GetSysColor(COLOR_HIGHLIGHT));
+  int red = 0;
+  for (int y = row.top; y < row.bottom; ++y)
+    for (int x = 150; x < 195; ++x) {
+      const COLORREF p = selected.At(x, y);
+      red += GetRValue(p) > 180 && GetGValue(p) < 90 && GetBValue(p) < 90;
+    }
+  EXPECT_GT(red, 5);
+}
+
+TEST_F(TreeListFixture, TheSortMarkShowsOnlyWhileSortingAndNarrowColumnsHideText) {
+  Make(true);
+  list.InsertColumn(0, "Name", 0, 120);
+  list.InsertColumn(1, "Wide text", 0, 20);
+  CNewHeaderCtrl& header = Tree().GetHeader();
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+  CRect item, client;
+  header.GetItemRect(0, &item);
+  header.GetClientRect(&client);
+  auto count = [&](int x0, int x1, auto test) {
+    ctltest::Picture picture(header);
+    int n = 0;
+    // Inside the border.
+    for (int y = 1; y < client.bottom - 1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(picture.At(x, y));
+    return n;
+  };
+  auto isShadow = [&](COLORREF p) { return p == shadow; };
+  auto isText = [](COLORREF p) { return GetRValue(p) < 60 && GetGValue(p) < 60 && GetBValue(p) < 60; };
+  // The mark sits in the last three margins of the sort column.
+  EXPECT_GT(count(item.right - 18, item.right - 6, isShadow), 3);
+  EXPECT_GT(count(item.left, item.right - 18, isText), 3);
+  header.m_sortable = false;
+  header.Invalidate();
+  EXPECT_EQ(count(item.right - 18, item.right - 6, isShadow), 0);
+  // Sorting by a column of 20 pixels leaves no room for its text.
+  header.m_sortable = true;
+  header.SetSortImage(1, false);
+  CRect narrow;
+  header.GetItemRect(1, &narrow);
+  EXPECT_EQ(count(narrow.left + 2, narrow.right - 2, isText), 0);
+  EXPECT_GT(count(item.left, item.right - 18, isText), 3);
 }
 
 }  // namespace
