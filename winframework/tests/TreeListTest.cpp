@@ -419,4 +419,25 @@ TEST_F(TreeListFixture, TheSortMarkShowsOnlyWhileSortingAndNarrowColumnsHideText
   EXPECT_GT(count(item.left, item.right - 18, isText), 3);
 }
 
+TEST_F(TreeListFixture, AutoSizeSharesAWidthChangeOverTheColumns) {
+  Make(false);
+  list.InsertColumn(0, "A", 0, 100);
+  list.InsertColumn(1, "B", 0, 100);
+  list.InsertColumn(2, "C", 0, 60);
+  list.EnableColumnAutoSize(true);
+  auto widths = [&] {
+    return std::vector<int>{Tree().GetColumnWidth(0), Tree().GetColumnWidth(1), Tree().GetColumnWidth(2)};
+  };
+  driver.Resize(list, 305, 200);  // under 10 pixels: nothing
+  EXPECT_EQ(widths(), (std::vector<int>{100, 100, 60}));
+  // 50 pixels less: each column gives its share of what is left, the last
+  // one takes the rest.
+  driver.Resize(list, 250, 200);
+  EXPECT_EQ(widths(), (std::vector<int>{81, 81, 48}));
+  EXPECT_EQ(Tree().GetColumnsWidth(), 210);
+  list.EnableColumnAutoSize(false);
+  driver.Resize(list, 400, 200);
+  EXPECT_EQ(widths(), (std::vector<int>{81, 81, 48}));
+}
+
 }  // namespace
