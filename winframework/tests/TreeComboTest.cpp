@@ -177,4 +177,19 @@ TEST_F(ComboFixture, TheEditCannotBeTypedInOrPastedInto) {
   EXPECT_TRUE(combo.GetDroppedState());
 }
 
+TEST_F(ComboFixture, TabAcceptsAndMovesToTheNextTabStop) {
+  Make();
+  CEdit next;
+  ASSERT_TRUE(next.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 40, 100, 60), &parent, kIdCombo + 1));
+  HTREEITEM x = combo.AddString("x");
+  combo.ShowDropDown(TRUE);
+  combo.GetTree().SelectItem(x);
+  parent.codes.clear();
+  combo.GetTree().SendMessage(WM_CHAR, VK_TAB, 1);
+  EXPECT_EQ(std::string(combo.GetWindowText().GetString()), "x");
+  EXPECT_EQ(parent.codes.front(), static_cast<UINT>(CBN_SELENDOK));
+  EXPECT_EQ(CWnd::GetFocus(), &next);
+  EXPECT_FALSE(combo.GetTree().IsWindowVisible());
+}
+
 }  // namespace

@@ -447,6 +447,21 @@ TEST_F(DragFixture, Resting750MsOnACollapsedItemOpensIt) {
   EXPECT_EQ(Shape(), "a(a1,a2),b(b1),c");  // dropped right after b: c moved there
 }
 
+TEST_F(DragFixture, RestingOnALeafOrAnOpenItemChangesNothing) {
+  const CPoint start = LabelOf(c);
+  driver.PressMouse(tree, start);
+  driver.DragMouse(tree, start + CPoint(8, 0));
+  for (HTREEITEM over : {a1, a}) {
+    driver.DragMouse(tree, LabelOf(over));
+    driver.AdvanceClock(800);
+    EXPECT_TRUE(tree.GetItemState(a, TVIS_EXPANDED));
+    EXPECT_FALSE(tree.ItemHasChildren(a1));
+  }
+  tree.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+  driver.ReleaseMouse(tree, LabelOf(a));
+  EXPECT_EQ(Shape(), "a(a1,a2),b(b1),c");
+}
+
 class RefusingTree : public OvTreeCtrl {
 public:
   bool IsDropSource(HTREEITEM) override { return false; }

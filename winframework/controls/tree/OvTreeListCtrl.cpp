@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(OvTreeListCtrl, CWnd)
   ON_WM_LBUTTONDBLCLK()
   ON_WM_SETFOCUS()
   ON_WM_ERASEBKGND()
+  ON_MESSAGE(WM_MOVE, &OvTreeListCtrl::OnMoveMessage)
 END_MESSAGE_MAP()
 
 OvTreeListCtrl::OvTreeListCtrl() : m_treeStyle(kDefaultTreeStyle) {
@@ -256,6 +257,13 @@ void OvTreeListCtrl::PlaceChildren() {
   CRect tree = m_tree.GetRectInParent();
   m_bar.MoveWindow(0, tree.bottom, client.Width(), barHeight);
   m_bar.ShowWindow(SW_SHOW);
+}
+
+LRESULT OvTreeListCtrl::OnMoveMessage(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  PlaceChildren();
+  ResetVertScrollBar();
+  return result;
 }
 
 void OvTreeListCtrl::OnSize(UINT type, int cx, int cy) {

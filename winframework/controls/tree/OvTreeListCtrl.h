@@ -114,6 +114,7 @@ public:
 protected:
   void Initialize();
   void OnSize(UINT type, int cx, int cy);
+  LRESULT OnMoveMessage(WPARAM, LPARAM);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnContextMenu(CWnd* window, CPoint point);
   void OnLButtonDblClk(UINT flags, CPoint point);
