@@ -3,6 +3,7 @@
 // stores, moves bytes, and exposes its file for telling and seeking. Bytes go
 // straight to the file, so Flush only has the file flushed when storing.
 #include "platform/classlib/CFile.h"
+#include "platform/classlib/CString.h"
 #include "platform/classlib/WinTypes.h"
 
 class CArchive {
@@ -23,6 +24,12 @@ public:
   UINT Read(void* buffer, UINT count);
   // Raises CArchiveException on a loading archive.
   void Write(const void* buffer, UINT count);
+  // Text lines: WriteString writes the text as it is (no line end is
+  // added); ReadString reads up to the next "\n" and returns the line
+  // without "\n" and a "\r" before it, FALSE at the end of the file when
+  // nothing was left to read.
+  void WriteString(const char* text);
+  BOOL ReadString(CString& line);
   void Flush();
   void Close();
 

@@ -1,13 +1,19 @@
 #include "platform/window/CTreeCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/window/CDC.h"
+#include "platform/window/CImageList.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/window/SystemServices.h"
 
 namespace {
-constexpr int kTreeRowHeight = 17;
+constexpr int kTreeRowHeight = CTreeCtrl::kRowHeight;
 constexpr int kTreeIndent = 16;
+constexpr int kTreeBox = 16;
 }  // namespace
 
 CTreeCtrl::CTreeCtrl() = default;
@@ -129,6 +135,8 @@ void CTreeCtrl::DeleteNode(Node* node) {
   nm.itemOld = Describe(node);
   NotifyParent(nm.hdr, TVN_DELETEITEM);
   if (m_selected == node->handle) m_selected = nullptr;
+  if (m_pressItem == node->handle) m_pressItem = nullptr;
+  if (m_insertMark == node->handle) m_insertMark = nullptr;
   auto& siblings = SiblingsOf(node);
   siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
   m_items.erase(node->handle);
@@ -193,6 +201,177 @@ HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM item) const {
   return nullptr;
 }
 
+HTREEITEM CTreeCtrl::GetPrevVisibleItem(HTREEITEM item) const {
+  const Node* node = Lookup(item);
+  if (node == nullptr) return nullptr;
+  HTREEITEM prev = GetPrevSiblingItem(item);
+  if (prev == nullptr) return node->parent ? node->parent->handle : nullptr;
+  const Node* p = Lookup(prev);
+  while ((p->state & TVIS_EXPANDED) && !p->children.empty()) p = p->children.back();
+  return p->handle;
+}
+
+HTREEITEM CTreeCtrl::GetFirstVisibleItem() const {
+  HTREEITEM item = GetRootItem();
+  for (int skip = GetScrollPos(SB_VERT); item != nullptr && skip > 0; --skip) item = GetNextVisibleItem(item);
+  return item;
+}
+
+UINT CTreeCtrl::GetVisibleCount() const {
+  CRect client;
+  GetClientRect(&client);
+  return static_cast<UINT>(std::max(0, client.Height() / kTreeRowHeight));
+}
+
+int CTreeCtrl::DepthOf(const Node* node) const {
+  int depth = 0;
+  for (const Node* p = node->parent; p != nullptr; p = p->parent) ++depth;
+  return depth;
+}
+
+int CTreeCtrl::LabelLeft(const Node* node) const {
+  int x = DepthOf(node) * kTreeIndent;
+  if (GetStyle() & TVS_HASBUTTONS) x += kTreeBox;
+  if ((GetStyle() & TVS_CHECKBOXES) || m_images[TVSIL_STATE] != nullptr) x += kTreeBox;
+  if (m_images[TVSIL_NORMAL] != nullptr) x += kTreeBox;
+  return x;
+}
+
+int CTreeCtrl::LabelWidth(const Node* node) const {
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  if (CFont* font = GetFont()) dc.SelectObject(font);
+  return dc.GetTextExtent(node->text).cx + 4;
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
+  const Node* node = Lookup(item);
+  if (node == nullptr || rect == nullptr) return FALSE;
+  for (const Node* p = node->parent; p != nullptr; p = p->parent)
+    if (!(p->state & TVIS_EXPANDED)) return FALSE;
+  int row = 0;
+  HTREEITEM at = GetRootItem();
+  while (at != nullptr && at != item) {
+    at = GetNextVisibleItem(at);
+    ++row;
+  }
+  if (at == nullptr) return FALSE;
+  row -= GetScrollPos(SB_VERT);
+  CRect client;
+  GetClientRect(&client);
+  const int top = row * kTreeRowHeight;
+  if (textOnly) {
+    const int left = LabelLeft(node);
+    *rect = CRect(left, top, left + LabelWidth(node), top + kTreeRowHeight);
+  } else {
+    *rect = CRect(0, top, client.right, top + kTreeRowHeight);
+  }
+  return TRUE;
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const {
+  TVHITTESTINFO info{};
+  info.pt = point;
+  HTREEITEM item = HitTest(&info);
+  if (flags) *flags = info.flags;
+  return item;
+}
+
+HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* info) const {
+  if (info == nullptr) return nullptr;
+  info->hItem = nullptr;
+  CRect client;
+  GetClientRect(&client);
+  const CPoint p = info->pt;
+  info->flags = 0;
+  if (p.y < 0) info->flags |= TVHT_ABOVE;
+  if (p.y >= client.bottom) info->flags |= TVHT_BELOW;
+  if (p.x < 0) info->flags |= TVHT_TOLEFT;
+  if (p.x >= client.right) info->flags |= TVHT_TORIGHT;
+  if (info->flags != 0) return nullptr;
+  HTREEITEM item = GetFirstVisibleItem();
+  for (int row = p.y / kTreeRowHeight; item != nullptr && row > 0; --row) item = GetNextVisibleItem(item);
+  if (item == nullptr) {
+    info->flags = TVHT_NOWHERE;
+    return nullptr;
+  }
+  const Node* node = Lookup(item);
+  int x = DepthOf(node) * kTreeIndent;
+  UINT where = TVHT_ONITEMINDENT;
+  if (p.x >= x) {
+    if (GetStyle() & TVS_HASBUTTONS) {
+      if (p.x < x + kTreeBox) where = TVHT_ONITEMBUTTON;
+      x += kTreeBox;
+    }
+    if ((GetStyle() & TVS_CHECKBOXES) || m_images[TVSIL_STATE] != nullptr) {
+      if (p.x >= x && p.x < x + kTreeBox) where = TVHT_ONITEMSTATEICON;
+      x += kTreeBox;
+    }
+    if (m_images[TVSIL_NORMAL] != nullptr) {
+      if (p.x >= x && p.x < x + kTreeBox) where = TVHT_ONITEMICON;
+      x += kTreeBox;
+    }
+    if (p.x >= x) where = p.x < x + LabelWidth(node) ? TVHT_ONITEMLABEL : TVHT_ONITEMRIGHT;
+  }
+  info->flags = where;
+  info->hItem = item;
+  return item;
+}
+
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM item) {
+  if (item != nullptr && Lookup(item) == nullptr) return FALSE;
+  for (auto& [handle, node] : m_items) {
+    const bool on = handle == item;
+    node->state = on ? (node->state | TVIS_DROPHILITED) : (node->state & ~TVIS_DROPHILITED);
+  }
+  Invalidate();
+  return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetDropHilightItem() const {
+  for (const auto& [handle, node] : m_items)
+    if (node->state & TVIS_DROPHILITED) return handle;
+  return nullptr;
+}
+
+BOOL CTreeCtrl::SetInsertMark(HTREEITEM item, BOOL after) {
+  if (item != nullptr && Lookup(item) == nullptr) return FALSE;
+  m_insertMark = item;
+  m_insertAfter = after != FALSE;
+  Invalidate();
+  return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetInsertMark(BOOL* after) const {
+  if (after) *after = m_insertAfter ? TRUE : FALSE;
+  return m_insertMark;
+}
+
+CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
+  const Node* node = Lookup(item);
+  CImageList* images = m_images[TVSIL_NORMAL];
+  if (node == nullptr || images == nullptr || !images->IsCreated()) return nullptr;
+  const CSize icon = images->GetImageSize();
+  const int width = icon.cx + LabelWidth(node);
+  const int height = std::max<int>(icon.cy, kTreeRowHeight);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  if (!bitmap.CreateBitmap(width, height, 1, 32, nullptr)) return nullptr;
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+  images->Draw(&dc, node->image, CPoint(0, 0), ILD_TRANSPARENT);
+  if (CFont* font = GetFont()) dc.SelectObject(font);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(0, 0, 0));
+  dc.TextOut(icon.cx + 2, 1, node->text);
+  dc.SelectObject(old);
+  auto drag = std::make_unique<CImageList>();
+  if (!drag->Create(width, height, ILC_COLOR24 | ILC_MASK, 0, 1) || drag->Add(&bitmap, RGB(255, 255, 255)) < 0)
+    return nullptr;
+  return drag.release();
+}
+
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const {
   switch (code) {
     case TVGN_ROOT: return GetRootItem();
@@ -202,6 +381,9 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const {
     case TVGN_CHILD: return GetChildItem(item);
     case TVGN_NEXTVISIBLE: return GetNextVisibleItem(item);
     case TVGN_CARET: return m_selected;
+    case TVGN_FIRSTVISIBLE: return GetFirstVisibleItem();
+    case TVGN_PREVIOUSVISIBLE: return GetPrevVisibleItem(item);
+    case TVGN_DROPHILITE: return GetDropHilightItem();
     default: return nullptr;
   }
 }
@@ -418,7 +600,54 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     else if (wParam == VK_LEFT && node) Expand(m_selected, TVE_COLLAPSE);
     else if (wParam == VK_DOWN && node) {
       if (HTREEITEM next = GetNextVisibleItem(m_selected)) SelectByCode(next, TVC_BYKEYBOARD);
+    } else if (wParam == VK_UP && node) {
+      if (HTREEITEM prev = GetPrevVisibleItem(m_selected)) SelectByCode(prev, TVC_BYKEYBOARD);
     }
+    return 0;
+  }
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    UINT flags = 0;
+    HTREEITEM item = HitTest(point, &flags);
+    m_pressItem = nullptr;
+    if (item == nullptr) return 0;
+    const HWND self = m_hWnd;
+    SetFocus();
+    if (FromHandle(self) != this) return 0;
+    if ((flags & TVHT_ONITEMBUTTON) || message == WM_LBUTTONDBLCLK) {
+      Expand(item, TVE_TOGGLE);
+      return 0;
+    }
+    if (flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)) {
+      SelectByCode(item, TVC_BYMOUSE);
+      if (FromHandle(self) != this) return 0;
+      if (flags & TVHT_ONITEM) {
+        m_pressItem = item;
+        m_pressPoint = point;
+      }
+    }
+    return 0;
+  }
+  if (message == WM_MOUSEMOVE) {
+    // A press on an item that moves past the drag distance with the button
+    // held starts a drag: the parent (or the tree, reflected) is told once.
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    if (m_pressItem != nullptr && (wParam & MK_LBUTTON) && !(GetStyle() & TVS_DISABLEDRAGDROP) &&
+        (std::abs(point.x - m_pressPoint.x) >= GetSystemMetrics(SM_CXDRAG) ||
+         std::abs(point.y - m_pressPoint.y) >= GetSystemMetrics(SM_CYDRAG))) {
+      NMTREEVIEW nm{};
+      nm.action = 0;
+      nm.itemNew = Describe(Lookup(m_pressItem));
+      nm.ptDrag = m_pressPoint;
+      m_pressItem = nullptr;
+      NotifyParent(nm.hdr, TVN_BEGINDRAG);
+    } else if (!(wParam & MK_LBUTTON)) {
+      m_pressItem = nullptr;
+    }
+    return 0;
+  }
+  if (message == WM_LBUTTONUP) {
+    m_pressItem = nullptr;
     return 0;
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
@@ -426,8 +655,18 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CTreeCtrl::DrawNodes(CDC& dc, const std::vector<Node*>& nodes, int depth, int& y) const {
   for (const Node* node : nodes) {
-    CRect r(depth * kTreeIndent + 4, y, depth * kTreeIndent + 400, y + kTreeRowHeight);
-    const bool selected = (node->state & TVIS_SELECTED) != 0;
+    const int left = LabelLeft(node);
+    // The state image (check box) and the image stand left of the label.
+    int x = left;
+    if (m_images[TVSIL_NORMAL] != nullptr) {
+      x -= kTreeBox;
+      m_images[TVSIL_NORMAL]->Draw(&dc, node->image, CPoint(x, y), ILD_TRANSPARENT);
+    }
+    const int stateIndex = static_cast<int>((node->state & TVIS_STATEIMAGEMASK) >> 12);
+    if (m_images[TVSIL_STATE] != nullptr && stateIndex > 0)
+      m_images[TVSIL_STATE]->Draw(&dc, stateIndex, CPoint(x - kTreeBox, y), ILD_TRANSPARENT);
+    CRect r(left, y, left + 400, y + kTreeRowHeight);
+    const bool selected = (node->state & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0;
     if (selected) {
       CSize extent = dc.GetTextExtent(node->text);
       dc.FillSolidRect(r.left, r.top, extent.cx + 4, kTreeRowHeight, RGB(0, 120, 215));

@@ -41,6 +41,25 @@ constexpr UINT TVGN_CARET = 0x0009;
 constexpr UINT TVC_UNKNOWN = 0x0000;
 constexpr UINT TVC_BYMOUSE = 0x0001;
 constexpr UINT TVC_BYKEYBOARD = 0x0002;
+constexpr UINT TVGN_DROPHILITE = 0x0008;
+constexpr UINT TVGN_FIRSTVISIBLE = 0x0005;
+constexpr UINT TVGN_PREVIOUSVISIBLE = 0x0007;
+constexpr DWORD TVS_DISABLEDRAGDROP = 0x10;
+constexpr DWORD TVS_SINGLEEXPAND = 0x400;
+// Where a point lies relative to the items (HitTest).
+constexpr UINT TVHT_NOWHERE = 0x0001;
+constexpr UINT TVHT_ONITEMICON = 0x0002;
+constexpr UINT TVHT_ONITEMLABEL = 0x0004;
+constexpr UINT TVHT_ONITEMINDENT = 0x0008;
+constexpr UINT TVHT_ONITEMBUTTON = 0x0010;
+constexpr UINT TVHT_ONITEMRIGHT = 0x0020;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x0040;
+constexpr UINT TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON;
+constexpr UINT TVHT_ABOVE = 0x0100;
+constexpr UINT TVHT_BELOW = 0x0200;
+constexpr UINT TVHT_TORIGHT = 0x0400;
+constexpr UINT TVHT_TOLEFT = 0x0800;
+constexpr UINT TVN_BEGINDRAG = static_cast<UINT>(-407);
 
 struct TVITEM {
   UINT mask;
@@ -53,6 +72,12 @@ struct TVITEM {
   int iSelectedImage;
   int cChildren;
   LPARAM lParam;
+};
+
+struct TVHITTESTINFO {
+  POINT pt;
+  UINT flags;
+  HTREEITEM hItem;
 };
 
 struct TVINSERTSTRUCT {
@@ -134,6 +159,32 @@ public:
   // What a user's click on an item does: selects it (by mouse), NM_CLICK.
   void ClickItem(HTREEITEM item);
 
+  // Layout: one row of kRowHeight pixels per visible item from the top of
+  // the client area (the first visible item at the vertical scroll
+  // position); a row holds, from depth x indent on, the expand button
+  // (TVS_HASBUTTONS), the state image (check boxes or a state list), the
+  // image (a normal list) and the label, 16 pixels each but the label,
+  // which is as wide as its text + 4.
+  static constexpr int kRowHeight = 17;
+  UINT GetIndent() const { return 16; }
+  HTREEITEM GetFirstVisibleItem() const;
+  HTREEITEM GetPrevVisibleItem(HTREEITEM item) const;
+  UINT GetVisibleCount() const;
+  // textOnly: the label; otherwise the whole row. False when the item is
+  // not in an expanded branch.
+  BOOL GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const;
+  HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;
+  HTREEITEM HitTest(TVHITTESTINFO* info) const;
+  // The drop highlight (TVIS_DROPHILITED on one item, null: none) and the
+  // insertion mark shown while something is dragged over the tree.
+  BOOL SelectDropTarget(HTREEITEM item);
+  HTREEITEM GetDropHilightItem() const;
+  BOOL SetInsertMark(HTREEITEM item, BOOL after = TRUE);
+  HTREEITEM GetInsertMark(BOOL* after = nullptr) const;
+  // A drag image of the item from the normal image list (image and
+  // label), owned by the caller; null without a normal image list.
+  CImageList* CreateDragImage(HTREEITEM item);
+
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -164,5 +215,13 @@ private:
   std::vector<Node*> m_roots;
   HTREEITEM m_selected = nullptr;
   std::uintptr_t m_nextHandle = 0x10;
+  int LabelLeft(const Node* node) const;
+  int LabelWidth(const Node* node) const;
+  int DepthOf(const Node* node) const;
+  // The button press that may become a drag: the item and the point.
+  HTREEITEM m_pressItem = nullptr;
+  CPoint m_pressPoint;
+  HTREEITEM m_insertMark = nullptr;
+  bool m_insertAfter = true;
   CImageList* m_images[3] = {nullptr, nullptr, nullptr};
 };

@@ -79,3 +79,90 @@ TEST(TreeCtrlTest, StructureSelectionExpansionAndDeletion) {
 }
 
 }  // namespace
+
+namespace {
+
+class DragParent : public CWnd {
+public:
+  std::vector<HTREEITEM> begun;
+  CPoint dragPoint;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    auto* nm = reinterpret_cast<NMTREEVIEW*>(lParam);
+    if (nm->hdr.code == TVN_BEGINDRAG) {
+      begun.push_back(nm->itemNew.hItem);
+      dragPoint = nm->ptDrag;
+    }
+    return CWnd::OnNotify(wParam, lParam, result);
+  }
+};
+
+}  // namespace
+
+TEST(TreeCtrlTest, RowsHitTestingDropHighlightAndTheStartOfADrag) {
+  ui::test::Driver driver;
+  DragParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 300, 300), nullptr, 0));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_CHECKBOXES, CRect(0, 0, 200, 170), &parent,
+                          kIdTree));
+  HTREEITEM a = tree.InsertItem("a");
+  HTREEITEM a1 = tree.InsertItem("a1", a);
+  HTREEITEM b = tree.InsertItem("b");
+  // Collapsed: a1 has no row, b is the second row.
+  CRect r;
+  EXPECT_FALSE(tree.GetItemRect(a1, &r, TRUE));
+  ASSERT_TRUE(tree.GetItemRect(b, &r, TRUE));
+  EXPECT_EQ(r.top, CTreeCtrl::kRowHeight);
+  EXPECT_EQ(r.left, 32);  // button and state image
+  UINT flags = 0;
+  EXPECT_EQ(tree.HitTest(CPoint(r.left + 2, r.top + 3), &flags), b);
+  EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+  EXPECT_EQ(tree.HitTest(CPoint(20, 3), &flags), a);
+  EXPECT_EQ(flags, TVHT_ONITEMSTATEICON);
+  EXPECT_EQ(tree.HitTest(CPoint(3, 3), &flags), a);
+  EXPECT_EQ(flags, TVHT_ONITEMBUTTON);
+  EXPECT_EQ(tree.HitTest(CPoint(r.right + 5, r.top + 3), &flags), b);
+  EXPECT_EQ(flags, TVHT_ONITEMRIGHT);
+  EXPECT_EQ(tree.HitTest(CPoint(40, 100), &flags), nullptr);
+  EXPECT_EQ(flags, TVHT_NOWHERE);
+  EXPECT_EQ(tree.GetVisibleCount(), 10u);
+  tree.Expand(a, TVE_EXPAND);
+  EXPECT_EQ(tree.HitTest(CPoint(50, CTreeCtrl::kRowHeight + 3)), a1);
+  EXPECT_EQ(tree.GetPrevVisibleItem(b), a1);
+  EXPECT_EQ(tree.GetNextItem(b, TVGN_PREVIOUSVISIBLE), a1);
+
+  tree.SelectDropTarget(b);
+  EXPECT_EQ(tree.GetDropHilightItem(), b);
+  EXPECT_TRUE(tree.GetItemState(b, TVIS_DROPHILITED));
+  tree.SelectDropTarget(nullptr);
+  EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
+  tree.SetInsertMark(a1, TRUE);
+  EXPECT_EQ(tree.GetInsertMark(), a1);
+  tree.DeleteItem(a1);
+  EXPECT_EQ(tree.GetInsertMark(), nullptr);
+
+  // A press on a label selects the item; moving past the drag distance
+  // with the button held tells the parent once.
+  ASSERT_TRUE(tree.GetItemRect(b, &r, TRUE));
+  const CPoint at(r.left + 3, r.top + 3);
+  driver.PressMouse(tree, at);
+  EXPECT_EQ(tree.GetSelectedItem(), b);
+  driver.DragMouse(tree, at + CPoint(1, 0));
+  EXPECT_TRUE(parent.begun.empty());
+  driver.DragMouse(tree, at + CPoint(10, 10));
+  driver.DragMouse(tree, at + CPoint(20, 10));
+  driver.ReleaseMouse(tree, at + CPoint(20, 10));
+  ASSERT_EQ(parent.begun.size(), 1u);
+  EXPECT_EQ(parent.begun[0], b);
+  EXPECT_EQ(parent.dragPoint, at);
+  // A click on the button opens and closes the item.
+  driver.PressMouse(tree, CPoint(3, 3));
+  driver.ReleaseMouse(tree, CPoint(3, 3));
+  EXPECT_FALSE(tree.GetItemState(a, TVIS_EXPANDED));
+  // With drag and drop switched off, no drag starts.
+  tree.ModifyStyle(0, TVS_DISABLEDRAGDROP);
+  driver.PressMouse(tree, at);
+  driver.DragMouse(tree, at + CPoint(20, 10));
+  driver.ReleaseMouse(tree, at + CPoint(20, 10));
+  EXPECT_EQ(parent.begun.size(), 1u);
+}
