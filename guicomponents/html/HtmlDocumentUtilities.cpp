@@ -52,12 +52,17 @@ HRESULT IHTMLStyleSheet::WriteBack() {
 
 void IHTMLStyleSheet::Parse() {
   m_rules.clear();
-  std::string text = m_text.str();
   // Comments hold no rules.
-  for (std::size_t at; (at = text.find("/*")) != std::string::npos;) {
-    const std::size_t end = text.find("*/", at + 2);
-    text.replace(at, end == std::string::npos ? std::string::npos : end + 2 - at, " ");
-    if (end == std::string::npos) break;
+  const std::string& raw = m_text.str();
+  std::string text;
+  for (std::size_t i = 0; i < raw.size();) {
+    if (raw.compare(i, 2, "/*") == 0) {
+      const std::size_t end = raw.find("*/", i + 2);
+      text += ' ';
+      i = end == std::string::npos ? raw.size() : end + 2;
+    } else {
+      text += raw[i++];
+    }
   }
   std::size_t pos = 0;
   while (pos < text.size()) {
