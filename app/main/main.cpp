@@ -9,6 +9,7 @@
 
 #include "app/projectcreation/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
+#include "fileimport/screen/ImportScreenUserInterface.h"
 #include "platform/ncutil/NCProgress.h"
 #include "platform/ui-wx/WxBackend.h"
 
@@ -35,7 +36,12 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     OzmiraApp app;
-    app.SetScreenInstaller([](std::string& error) { return ui::wx::InstallBackend(error); });
+    app.SetScreenInstaller([](std::string& error) {
+      if (!ui::wx::InstallBackend(error)) return false;
+      // With a screen the import asks its questions in dialogs.
+      ImportScreenUserInterface::InstallOnScreen();
+      return true;
+    });
     app.SetCreateProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
       return CreateProjectFromCommandLine(self, commandLine);
     });
