@@ -183,10 +183,9 @@ void OvHtmlView::OnAppCmd(const char* command) {
 bool OvHtmlView::IsIEWindow(HWND window) {
   CWnd* wnd = CWnd::FromHandle(window);
   if (wnd == nullptr) return false;
-  // The browser's window is the view (or a child of it) whose kind is the
-  // HTML view; its class is the browser's.
-  return wnd->GetWidgetKind() == ui::WidgetKind::HtmlView &&
-         std::strcmp(BrowserWindowClass(), "Internet Explorer_Server") == 0;
+  // The window layer has no window classes: the browser's window is the
+  // one whose kind is the browser control.
+  return wnd->GetWidgetKind() == ui::WidgetKind::HtmlView;
 }
 
 bool OvHtmlView::IsBrowserMessage(const MSG& msg) const {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -208,7 +209,9 @@ TEST_F(DialogWorld, ScrollBoxButtonsAndIconsFollowTheType) {
         EXPECT_EQ(Visible(d, id), expected) << c.type << " " << id;
       }
       EXPECT_EQ(d.GetDefID(), static_cast<DWORD>(c.defId)) << c.type;
-      if (c.type == MB_YESNOCANCEL) EXPECT_EQ(RectOf(d, IDYES).left, RectOf(d, kScrollMarker).left);
+      if ((c.type & 0xF) == MB_YESNOCANCEL) {
+        EXPECT_EQ(RectOf(d, IDYES).left, RectOf(d, kScrollMarker).left);
+      }
       // Escape, as the dialog manager turns it into the Cancel command.
       d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });

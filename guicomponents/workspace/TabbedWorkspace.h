@@ -10,6 +10,7 @@
 
 #include "platform/classlib/CString.h"
 #include "platform/window/BarControls.h"
+#include "platform/window/ImageResources.h"
 
 class CMDIChildWnd;
 class CMDIFrameWnd;

@@ -15,6 +15,7 @@
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
+#include "platform/window/BasicControls.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/richedit/OvRichEdit.h"
