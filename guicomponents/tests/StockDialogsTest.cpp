@@ -329,6 +329,19 @@ TEST_F(DialogWorld, FourOptionsStackUnderTheSecondAndPushTheList) {
   EXPECT_EQ(chosen, std::vector<int>{1});
 }
 
+TEST_F(DialogWorld, EmptySingleSelectionStartsWithNoRowAndStaysEmpty) {
+  const std::vector<std::string> items = {"a", "b"};
+  std::vector<int> chosen;
+  int option = 1;
+  driver.ScriptModal(kSelectItemsOptions, [&](CDialog& d) {
+    EXPECT_EQ(ui::test::Driver::Get<CListCtrl>(d, kSelectList).GetSelectedCount(), 0u);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(OvOptionMultiSelectItemDialog("Opt", "", "", items, &chosen, {"One", "Two"}, &option, true, true), IDOK);
+  // No row chosen gives no row, not a -1 entry.
+  EXPECT_TRUE(chosen.empty());
+}
+
 TEST_F(DialogWorld, MissingOptionKeepsTheDialogOpen) {
   const std::vector<std::string> items = {"a"};
   std::vector<int> chosen = {0};
