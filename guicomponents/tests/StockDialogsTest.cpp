@@ -15,6 +15,7 @@
 #include "guicomponents/dialogs/ScrollMessageBox.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/html/HtmlDocument.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/win/Registry.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/headless/Driver.h"
@@ -184,6 +185,20 @@ TEST_F(DialogWorld, HtmlTextIsShownWithTheDialogsStyle) {
     driver.Click(d, IDCANCEL);
   });
   dialog.DoModal();
+}
+
+TEST_F(DialogWorld, RichTextComesFromItsResource) {
+  static const char kRtf[] = "{\\rtf1\\ansi Release {\\b notes}}";
+  static const OvResource kTable[] = {{RT_RCDATA, 47120, nullptr, kRtf, sizeof kRtf - 1}};
+  OvRegisterResources(nullptr, kTable, 1);
+  InfoDialog dialog("Notes", 47120, InfoDialog::RichText);
+  driver.ScriptModal(kInfoDialog, [&](CDialog& d) {
+    auto& rich = ui::test::Driver::Get<OvRichEdit>(d, kInfoPlaceholder);
+    EXPECT_EQ(std::string(rich.GetText()), "Release notes");
+    EXPECT_TRUE(rich.GetStyle() & ES_READONLY);
+    driver.Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 // The scroll message box.

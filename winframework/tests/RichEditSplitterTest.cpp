@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/testing/ToolOutput.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/BasicControls.h"
@@ -166,6 +167,22 @@ TEST_F(RichEditPrinting, SavedRichTextReadsBackAndLongFilesAreCut) {
   other.DestroyWindow();
 }
 
+TEST_F(RichEditPrinting, ResourceTextReplacesEverythingAndAMissingOneChangesNothing) {
+  // Bytes up to the size or an earlier NUL are the text.
+  static const char kRtf[] = "{\\rtf1\\ansi {\\b Bold} words}\0trailing";
+  static const OvResource kTable[] = {{RT_RCDATA, 47110, nullptr, kRtf, sizeof kRtf}};
+  OvRegisterResources(nullptr, kTable, 1);
+  edit.InsertText("old", OvRichEdit::PlainText);
+  edit.SetRichEditResource(47111);
+  EXPECT_EQ(std::string(edit.GetText()), "old");
+  edit.SetRichEditResource(47110);
+  EXPECT_EQ(std::string(edit.GetText()), "Bold words");
+  CHARFORMAT format;
+  edit.SetSel(0, 4);
+  edit.GetSelectionCharFormat(format);
+  EXPECT_TRUE(format.dwEffects & CFE_BOLD);
+}
+
 TEST_F(RichEditPrinting, TakesThePlaceOfItsPlaceholder) {
   CStatic placeholder;
   placeholder.Create("x", WS_CHILD | WS_VISIBLE, CRect(5, 6, 105, 56), &parent, 16042);
@@ -227,6 +244,73 @@ TEST_F(Splitter, HidingTheActiveColumnMovesActivation) {
   splitter.SetActivePane(0, 2);
   splitter.HideColumn(2);
   EXPECT_EQ(splitter.GetActivePane(&row, &column), panes[0]);
+}
+
+TEST(SplitterRows, HiddenRowComesBackInPlaceWithItsHeight) {
+  ui::test::Driver driver;
+  CWnd frame;
+  frame.Create(nullptr, "f", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 600), nullptr, 0);
+  OvSplitterWnd splitter;
+  ASSERT_TRUE(splitter.CreateStatic(&frame, 3, 1));
+  Pane* panes[3] = {};
+  for (int r = 0; r < 3; ++r)
+    ASSERT_TRUE(splitter.CreateView(r, 0, [&panes, r] { return panes[r] = new Pane; }, CSize(300, 100 + 40 * r)));
+  splitter.RecalcLayout();
+  auto height = [&](int row) {
+    int current = 0, minimum = 0;
+    splitter.GetRowInfo(row, current, minimum);
+    return current;
+  };
+  ASSERT_EQ(height(1), 140);
+  splitter.SetActivePane(2, 0);
+  splitter.HideRow(2);
+  EXPECT_TRUE(splitter.IsRowHidden(2));
+  EXPECT_EQ(splitter.GetActivePane(), panes[0]);
+  splitter.ShowRow();
+  splitter.HideRow(1);
+  EXPECT_EQ(splitter.GetRowCount(), 2);
+  EXPECT_EQ(splitter.GetPane(1, 0), panes[2]);
+  splitter.ShowRow();
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(splitter.GetPane(r, 0), panes[r]) << r;
+  EXPECT_EQ(height(1), 140);
+  splitter.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+class TableView : public CView {
+  DECLARE_DYNCREATE(TableView)
+};
+IMPLEMENT_DYNCREATE(TableView, CView)
+class ListView : public CView {
+  DECLARE_DYNCREATE(ListView)
+};
+IMPLEMENT_DYNCREATE(ListView, CView)
+
+TEST(SplitterViews, ReplaceViewMakesAViewOfTheClassOnTheSameDocument) {
+  ui::test::Driver driver;
+  CDocument document;
+  CCreateContext context;
+  context.m_pCurrentDoc = &document;
+  OvSplitterWnd grid;
+  CWnd host;
+  host.Create(nullptr, "h", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
+  ASSERT_TRUE(grid.CreateStatic(&host, 1, 2));
+  ASSERT_TRUE(grid.CreateView(0, 0, RUNTIME_CLASS(ListView), CSize(120, 300), &context));
+  ASSERT_TRUE(grid.CreateView(0, 1, RUNTIME_CLASS(ListView), CSize(100, 300), &context));
+  grid.RecalcLayout();
+  int width = 0, minimum = 0;
+  grid.GetColumnInfo(0, width, minimum);
+  EXPECT_TRUE(grid.ReplaceView(0, 0, RUNTIME_CLASS(TableView)));
+  auto* view = dynamic_cast<TableView*>(grid.GetPane(0, 0));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument(), &document);
+  EXPECT_EQ(view->GetDlgCtrlID(), grid.IdFromRowCol(0, 0));
+  int after = 0;
+  grid.GetColumnInfo(0, after, minimum);
+  EXPECT_EQ(after, width);
+  EXPECT_FALSE(grid.ReplaceView(0, 0, RUNTIME_CLASS(TableView)));
+  grid.DestroyWindow();
+  host.DestroyWindow();
 }
 
 TEST_F(Splitter, OnlyOneColumnHiddenAndNeverTheLast) {
