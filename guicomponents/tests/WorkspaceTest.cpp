@@ -173,9 +173,9 @@ TEST_F(Workspace, AttachRefusesASecondTimeAndLayoutMakesRoomForTheStrip) {
   const int m = static_cast<int>(client.GetTabCtrl()->GetOffset());
   const int row = OvTabbedClientWnd::kTabRowHeight;
   EXPECT_EQ(client.CalcClientRect(area), CRect(m, m + row, 400 - m, 300 - m));
-  client.SetTabCtrlStyle(TCS_BUTTONS | TCS_BOTTOM);
+  client.SetTabCtrlStyle(OvTabbedClientWnd::kTabsButtons | OvTabbedClientWnd::kTabsBottom);
   EXPECT_EQ(client.CalcClientRect(area), CRect(m, m, 400 - m, 300 - m - row));
-  client.SetTabCtrlStyle(TCS_VERTICAL);
+  client.SetTabCtrlStyle(OvTabbedClientWnd::kTabsVertical);
   EXPECT_EQ(client.CalcClientRect(area), CRect(m, m, 400 - m - row, 300 - m));
   client.GetTabCtrl()->SetOffset(200, false);
   EXPECT_EQ(client.CalcClientRect(area), CRect(0, 0, 0, 0));

@@ -13,7 +13,7 @@ int OvTabbedClientWnd::Attach(CMDIFrameWnd* frame, OvTabbedWorkspaceWindowIdenti
   m_tabs.m_identifier = identifier;
   m_tabs.m_client = this;
   m_frame = frame;
-  if (!m_tabs.Create(style | WS_CHILD | WS_VISIBLE | TCS_FOCUSNEVER, CRect(0, 0, 0, 0), frame, 1000)) {
+  if (!m_tabs.Create(style | WS_CHILD | WS_VISIBLE | kTabsFocusNever, CRect(0, 0, 0, 0), frame, 1000)) {
     Detach();
     return FALSE;
   }
@@ -79,16 +79,16 @@ CRect OvTabbedClientWnd::CalcClientRect(const CRect& given) {
     }
   };
   takeMargin(rect);
-  const bool buttons = (style & TCS_BUTTONS) != 0;
-  const bool vertical = (style & TCS_VERTICAL) != 0;
+  const bool buttons = (style & kTabsButtons) != 0;
+  const bool vertical = (style & kTabsVertical) != 0;
   if (buttons && vertical) {
-    // The tab band stands at the left edge, or at the right with TCS_RIGHT.
-    if (style & TCS_RIGHT) {
+    // The tab band stands at the left edge, or at the right with kTabsRight.
+    if (style & kTabsRight) {
       rect.right -= kTabRowHeight;
     } else {
       rect.left += kTabRowHeight;
     }
-  } else if (buttons && (style & TCS_BOTTOM)) {
+  } else if (buttons && (style & kTabsBottom)) {
     rect.bottom -= kTabRowHeight;
   } else {
     rect.top += kTabRowHeight;

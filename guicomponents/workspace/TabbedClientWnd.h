@@ -4,14 +4,16 @@
 // its tabs in step with the frame's document windows.
 #include "guicomponents/workspace/TabbedWorkspace.h"
 
-constexpr DWORD TCS_BOTTOM = 0x0002;
-constexpr DWORD TCS_RIGHT = 0x0002;
-constexpr DWORD TCS_VERTICAL = 0x0080;
-constexpr DWORD TCS_BUTTONS = 0x0100;
-constexpr DWORD TCS_FOCUSNEVER = 0x8000;
-
 class OvTabbedClientWnd : public CWnd {
 public:
+  // The tab control's style bits (TCS_BOTTOM, TCS_RIGHT, TCS_VERTICAL,
+  // TCS_BUTTONS, TCS_FOCUSNEVER).
+  static constexpr DWORD kTabsBottom = 0x0002;
+  static constexpr DWORD kTabsRight = 0x0002;
+  static constexpr DWORD kTabsVertical = 0x0080;
+  static constexpr DWORD kTabsButtons = 0x0100;
+  static constexpr DWORD kTabsFocusNever = 0x8000;
+
   OvTabbedClientWnd();
   ~OvTabbedClientWnd() override;
 
