@@ -9,6 +9,8 @@
 #include "guicomponents/workspace/TabbedClientWnd.h"
 #include "guicomponents/workspace/TabbedWorkspace.h"
 #include "guicomponents/workspace/WindowDlg.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/headless/Driver.h"
 
@@ -20,6 +22,8 @@ class MainFrame : public CMDIFrameWnd {};
 class DocWindow : public CMDIChildWnd {
 public:
   bool keep = false;
+  int closeCommands = 0;
+  void OnCloseTab() { ++closeCommands; }
   void OnClose() {
     if (!keep) CMDIChildWnd::OnClose();
   }
@@ -27,6 +31,7 @@ public:
 };
 BEGIN_MESSAGE_MAP(DocWindow, CMDIChildWnd)
   ON_WM_CLOSE()
+  ON_COMMAND(4711, &DocWindow::OnCloseTab)
 END_MESSAGE_MAP()
 
 // Groups windows by the first word of their titles; lists extra tabs.
@@ -45,6 +50,8 @@ public:
                                                     : CString();
   }
   void OnSetActiveTab(CString identifier) override { activated.push_back(identifier.str()); }
+  UINT GetMenuID() override { return menu; }
+  UINT menu = 0;
   std::vector<std::string> extra;
   std::vector<std::string> activated;
 };
@@ -181,6 +188,48 @@ TEST_F(Workspace, AttachRefusesASecondTimeAndLayoutMakesRoomForTheStrip) {
   EXPECT_EQ(client.CalcClientRect(area), CRect(0, 0, 0, 0));
   client.OnClientShown(false);
   EXPECT_EQ(client.CalcClientRect(area), area);
+}
+
+TEST_F(Workspace, RightClickChoosesTheTabAndShowsTheMenuForTheFrame) {
+  static const OvMenuTemplateItem kMenu[] = {
+      {MF_POPUP | MF_END, 0, "Tabs"},
+      {MF_STRING | MF_END, 4711, "&Close"},
+  };
+  static const OvResource kTable[] = {{RT_MENU, 47130, nullptr, kMenu, sizeof kMenu}};
+  OvRegisterResources(nullptr, kTable, 1);
+  identifier.menu = 47130;
+  ASSERT_TRUE(client.Attach(&frame, &identifier, 0));
+  DocWindow& scores = Open("Scores");
+  Open("Loadings");
+  client.GetTabCtrl()->UpdateContents();
+  ASSERT_EQ(client.GetCurrentTab(), 1);
+  OvTabbedWorkspace& tabs = *client.GetTabCtrl();
+  const CRect first = tabs.GetTabRect(0);
+  const CRect second = tabs.GetTabRect(1);
+  EXPECT_EQ(second.left, first.right);
+  EXPECT_EQ(tabs.HitTestTab(CPoint(first.left + 2, first.top + 2)), 0);
+  EXPECT_EQ(tabs.HitTestTab(CPoint(second.right + 50, second.top + 2)), -1);
+  driver.ChoosePopupCommand(4711);
+  tabs.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(first.left + 2, first.top + 2));
+  driver.Idle();
+  EXPECT_EQ(client.GetCurrentTab(), 0);
+  EXPECT_EQ(frame.MDIGetActive(), &scores);
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  // The frame's commands reach the tab's window, now the active one.
+  EXPECT_EQ(scores.closeCommands, 1);
+}
+
+TEST_F(Workspace, DraggingOverATabBringsItsWindowForwardAndDropsNothing) {
+  ASSERT_TRUE(client.Attach(&frame, &identifier, 0));
+  DocWindow& scores = Open("Scores");
+  Open("Loadings");
+  client.GetTabCtrl()->UpdateContents();
+  OvTabbedWorkspace& tabs = *client.GetTabCtrl();
+  EXPECT_EQ(COleDropTarget::Of(&tabs), &tabs.GetDropTarget());
+  const CRect first = tabs.GetTabRect(0);
+  EXPECT_EQ(tabs.GetDropTarget().OnDragOver(&tabs, nullptr, 0, CPoint(first.left + 1, first.top + 1)),
+            DROPEFFECT_NONE);
+  EXPECT_EQ(frame.MDIGetActive(), &scores);
 }
 
 // The window list.

@@ -7,6 +7,7 @@
 #include "platform/classlib/CMenu.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/SystemServices.h"
+#include "winframework/drawing/LimitLineLength.h"
 
 // The policy's defaults.
 
@@ -59,6 +60,7 @@ ON_NOTIFY_REFLECT_EX(TCN_SELCHANGE, &OvTabbedWorkspace::OnSelChange)
 ON_WM_LBUTTONDBLCLK()
 ON_WM_RBUTTONDOWN()
 ON_WM_DESTROY()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 OvTabbedWorkspace::OvTabbedWorkspace() = default;
@@ -298,7 +300,48 @@ void OvTabbedWorkspace::OnLButtonDblClk(UINT, CPoint) {
   }
 }
 
+int OvTabbedWorkspace::OnCreate(void* createStruct) {
+  const int result = CTabCtrl::OnCreate(createStruct);
+  if (result != -1) m_dropTarget.Register(this);
+  return result;
+}
+
+CRect OvTabbedWorkspace::GetTabRect(int index) const {
+  if (index < 0 || index >= GetItemCount()) return CRect();
+  constexpr int kPadding = 12;
+  int left = static_cast<int>(m_margin);
+  for (int i = 0;; ++i) {
+    const int width = static_cast<int>(LimitLineLength::GetBoundsRect(GetItemText(i), GetFont()).Width()) + kPadding;
+    if (i == index) {
+      return CRect(left, static_cast<int>(m_margin), left + width,
+                   static_cast<int>(m_margin) + OvTabbedClientWnd::kTabRowHeight);
+    }
+    left += width;
+  }
+}
+
+int OvTabbedWorkspace::HitTestTab(CPoint point) const {
+  for (int i = 0; i < GetItemCount(); ++i)
+    if (GetTabRect(i).PtInRect(point)) return i;
+  return -1;
+}
+
+void OvTabbedWorkspace::ActivateTabWindow(int index) {
+  if (index < 0 || index >= static_cast<int>(m_tabs.size())) return;
+  CMDIFrameWnd* frame = GetParentFrame();
+  if (CMDIChildWnd* first = GetFirstChild(m_tabs[static_cast<std::size_t>(index)].identifier); first && frame)
+    frame->MDIActivate(first);
+}
+
+DROPEFFECT OvTabbedWorkspaceDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint point) {
+  m_tabs.ActivateTabWindow(m_tabs.HitTestTab(point));
+  return DROPEFFECT_NONE;
+}
+
 void OvTabbedWorkspace::OnRButtonDown(UINT, CPoint point) {
+  // A click on another tab chooses it first.
+  const int hit = HitTestTab(point);
+  if (hit >= 0 && hit != GetCurSel()) ClickTab(hit);
   if (m_identifier == nullptr) return;
   const UINT menuId = m_identifier->GetMenuID();
   if (menuId == 0) return;
@@ -313,6 +356,7 @@ void OvTabbedWorkspace::OnRButtonDown(UINT, CPoint point) {
 }
 
 void OvTabbedWorkspace::OnDestroy() {
+  m_dropTarget.Revoke();
   // Windows the workspace hid come back.
   if (CMDIFrameWnd* frame = GetParentFrame(); frame != nullptr && m_identifier != nullptr)
     for (CMDIChildWnd* child : frame->GetMDIChildren())

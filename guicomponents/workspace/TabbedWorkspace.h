@@ -10,6 +10,7 @@
 
 #include "platform/classlib/CString.h"
 #include "platform/window/BarControls.h"
+#include "platform/window/DropFiles.h"
 #include "platform/window/ImageResources.h"
 
 class CMDIChildWnd;
@@ -35,6 +36,19 @@ public:
   virtual void OnSetActiveTab(CString identifier);
 };
 
+class OvTabbedWorkspace;
+
+// Hovering a dragged object over a tab brings that tab's window to the
+// front; nothing can be dropped on the strip.
+class OvTabbedWorkspaceDropTarget : public COleDropTarget {
+public:
+  explicit OvTabbedWorkspaceDropTarget(OvTabbedWorkspace& tabs) : m_tabs(tabs) {}
+  DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override;
+
+private:
+  OvTabbedWorkspace& m_tabs;
+};
+
 class OvTabbedWorkspace : public CTabCtrl {
 public:
   struct TabItem {
@@ -57,6 +71,13 @@ public:
   void ConnectTabsAdded(std::function<void()> callback) { m_tabsAdded.push_back(std::move(callback)); }
   const std::vector<TabItem>& GetTabs() const { return m_tabs; }
   void SetActiveTab(const CString& identifier);
+  // The tab under point (client coordinates), -1 for none. Tabs stand side
+  // by side from the margin, each as wide as its text plus padding.
+  int HitTestTab(CPoint point) const;
+  CRect GetTabRect(int index) const;
+  OvTabbedWorkspaceDropTarget& GetDropTarget() { return m_dropTarget; }
+  // Brings the first window of the tab to the front.
+  void ActivateTabWindow(int index);
 
   // What the user's choice of a tab does (the reflected TCN_SELCHANGE).
   BOOL OnSelChange(NMHDR* hdr, LRESULT* result);
@@ -64,6 +85,7 @@ public:
   void OnRButtonDown(UINT flags, CPoint point);
   void OnDestroy();
   LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM);
+  int OnCreate(void* createStruct);
 
 private:
   friend class OvTabbedClientWnd;
@@ -84,6 +106,7 @@ private:
   OvTabbedClientWnd* m_client = nullptr;
   unsigned long m_margin = 5;
   OvTabbedWorkspaceWindowIdentifier* m_identifier = nullptr;
+  OvTabbedWorkspaceDropTarget m_dropTarget{*this};
 };
 
 // Window states the workspace and the window list set and read on the
