@@ -9,6 +9,7 @@
 
 #include "app/projectcreation/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
+#include "fileimport/screen/ImportScreenUserInterface.h"
 #include "glplot/view/GLView.h"
 #include "platform/gl/GLSurface.h"
 #include "platform/ncutil/NCProgress.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
       if (!ui::wx::InstallBackend(error)) return false;
       // OpenGL plots draw into a window of the screen instead of off screen.
       OvPlot::GLView::SetNativeWindowFactory(&ui::wx::CreateGLWindow);
+      // With a screen the import asks its questions in dialogs.
+      ImportScreenUserInterface::InstallOnScreen();
       return true;
     });
     app.SetCreateProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {

@@ -1,0 +1,166 @@
+// The import's questions on screen, run by scripts: installing and
+// removing the screen interface, the information and select dialogs, the
+// file order dialog and the text import wizard over a real reader.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fileimport/ImportUserInterface.h"
+#include "fileimport/SpreadsheetOpenOptions.h"
+#include "fileimport/TextFile.h"
+#include "fileimport/screen/ImportScreenUserInterface.h"
+#include "fileimport/tests/ImportTestSupport.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/CPropertySheet.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+using importtest::TempFolder;
+
+class ScreenUi : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ImportScreenUserInterface::InstallOnScreen();
+    ui = &ImportUserInterface::Get();
+  }
+  void TearDown() override { ImportScreenUserInterface::Uninstall(); }
+  ui::test::Driver driver;
+  ImportUserInterface* ui = nullptr;
+};
+
+TEST(ScreenUiInstall, InstallReplacesTheHeadlessAnswersAndUninstallBringsThemBack) {
+  ImportUserInterface& headless = ImportUserInterface::Get();
+  ImportScreenUserInterface::InstallOnScreen();
+  EXPECT_NE(dynamic_cast<ImportScreenUserInterface*>(&ImportUserInterface::Get()), nullptr);
+  ImportScreenUserInterface::InstallOnScreen();  // a second call changes nothing
+  ImportScreenUserInterface::Uninstall();
+  EXPECT_EQ(&ImportUserInterface::Get(), &headless);
+  EXPECT_EQ(dynamic_cast<ImportScreenUserInterface*>(&ImportUserInterface::Get()), nullptr);
+}
+
+TEST_F(ScreenUi, LongMessagesShowTheInformationDialogWithOkAndCancel) {
+  driver.ScriptModal(GuiDialogIds::kInfoDialog, [&](CDialog& d) {
+    CString caption;
+    d.GetWindowText(caption);
+    EXPECT_EQ(std::string(caption), "Import");
+    EXPECT_NE(d.GetDlgItem(IDOK), nullptr);
+    EXPECT_EQ(d.GetDefID(), static_cast<DWORD>(IDCANCEL));
+    auto& edit = ui::test::Driver::Get<CEdit>(d, GuiDialogIds::kInfoPlaceholder);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(std::string(text), "Some columns could not be read.\r\nGo on?");
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(ui->InfoDialog(nullptr, "Import", "Some columns could not be read.\nGo on?", true, true), IDOK);
+}
+
+TEST_F(ScreenUi, ChooseItemGivesTheRowOrMinusOneOnCancel) {
+  const std::vector<std::string> items = {"Sheet1", "Sheet2", "Sheet3"};
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    driver.ClickListItem(ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList), 2);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(ui->ChooseItem("Sheets", "Choose a sheet", "Sheet", items), 2);
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  EXPECT_EQ(ui->ChooseItem("Sheets", "Choose a sheet", "Sheet", items), -1);
+}
+
+TEST_F(ScreenUi, ChooseItemsTakesRowsAndAZeroBasedOption) {
+  const std::vector<std::string> items = {"a", "b", "c"};
+  std::vector<int> checked = {0};
+  int option = 0;
+  driver.ScriptModal(GuiDialogIds::kSelectItemsOptions, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    EXPECT_TRUE(list.GetCheck(0));
+    driver.ClickListCheckBox(list, 2);
+    driver.Click(d, 16261);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_TRUE(ui->ChooseItems("Spectra", "Choose", "Name", items, {"Rows", "Columns"}, checked, option));
+  EXPECT_EQ(checked, (std::vector<int>{0, 2}));
+  EXPECT_EQ(option, 1);
+}
+
+TEST_F(ScreenUi, FileOrderDialogMovesRowsAndRemembersTheBox) {
+  TempFolder folder;
+  std::vector<std::string> paths = {folder.Write("a.spc", "1"), folder.Write("b.spc", "22"),
+                                    folder.Write("c.spc", "333")};
+  bool dontShow = false;
+  driver.ScriptModal(ImportScreenUserInterface::kSortFilesTemplate, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, 19910);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(std::string(list.GetItemText(1, 1)), "2");
+    driver.ClickListItem(list, 2);
+    EXPECT_FALSE(d.GetDlgItem(12986)->IsWindowEnabled());
+    EXPECT_TRUE(d.GetDlgItem(12985)->IsWindowEnabled());
+    driver.Click(d, 12985);
+    EXPECT_EQ(std::string(list.GetItemText(1, 0)), "c.spc");
+    driver.Click(d, 19911);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_TRUE(ui->SortFiles(paths, dontShow));
+  EXPECT_TRUE(dontShow);
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_NE(paths[1].find("c.spc"), std::string::npos);
+  EXPECT_NE(paths[2].find("b.spc"), std::string::npos);
+  driver.ScriptModal(ImportScreenUserInterface::kSortFilesTemplate, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  EXPECT_FALSE(ui->SortFiles(paths, dontShow));
+}
+
+TEST_F(ScreenUi, TextImportWizardChoosesTheDelimiterOfAReader) {
+  TempFolder folder;
+  const std::string path = folder.Write("c.csv", "a,1.50,x\nb,2,y\n");
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    CPropertyPage* page = sheet.GetActivePage();
+    ASSERT_NE(page, nullptr);
+    auto& preview = ui::test::Driver::Get<CListCtrl>(*page, 14013);
+    EXPECT_EQ(std::string(preview.GetItemText(0, 0)), "a,1.50,x");
+    driver.Click(*page, 14014);
+    EXPECT_EQ(std::string(preview.GetItemText(0, 1)), "1.5");
+    sheet.PressButton(PSBTN_FINISH);
+    driver.Idle();
+  });
+  OvImportOpenOptions options{};
+  TextFile reader;
+  ASSERT_EQ(reader.Open(true, path.c_str(), &options), 0);
+  EXPECT_EQ(reader.GetDelimiter(), ",");
+}
+
+TEST_F(ScreenUi, AnEmptyOtherDelimiterKeepsTheWizardOpen) {
+  TempFolder folder;
+  const std::string path = folder.Write("o.txt", "a|b\n");
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    CPropertyPage* page = sheet.GetActivePage();
+    driver.Click(*page, 14015);
+    sheet.PressButton(PSBTN_FINISH);
+    driver.Idle();
+    EXPECT_FALSE(sheet.IsEnded());
+    page->GetDlgItem(14007)->SetWindowText("|");
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(14007, EN_CHANGE), reinterpret_cast<LPARAM>(page->GetDlgItem(14007)->GetSafeHwnd()));
+    sheet.PressButton(PSBTN_FINISH);
+    driver.Idle();
+  });
+  OvImportOpenOptions options{};
+  TextFile reader;
+  ASSERT_EQ(reader.Open(true, path.c_str(), &options), 0);
+  EXPECT_EQ(reader.GetDelimiter(), "|");
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes()[0].text, "No delimiter specified");
+}
+
+TEST_F(ScreenUi, CancelledWizardLeavesTheReaderClosed) {
+  TempFolder folder;
+  const std::string path = folder.Write("t.txt", "a\tb\n");
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    sheet.PressButton(PSBTN_CANCEL);
+    driver.Idle();
+  });
+  TextFile reader;
+  EXPECT_NE(reader.Open(true, path.c_str(), nullptr), 0);
+}
+
+}  // namespace
