@@ -16,10 +16,8 @@
 #include "platform/toolkit/docking/LayoutLog.h"
 #include "platform/toolkit/docking/SiteHook.h"
 #include "platform/win/Resources.h"
-#include "platform/window/BarControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"
-#include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
 
 namespace {
@@ -44,35 +42,6 @@ bool SideFromName(const std::string& name, XTPDockingPaneDirection& side) {
 }
 
 bool Horizontal(XTPDockingPaneDirection side) { return side == xtpPaneDockTop || side == xtpPaneDockBottom; }
-
-// The rectangle of the site's client area that its status bar and docked
-// control bars leave.
-CRect FreeClientRect(CWnd& site) {
-  CRect rest;
-  site.GetClientRect(&rest);
-  for (CWnd* child : site.GetChildren()) {
-    if ((child->GetStyle() & WS_VISIBLE) == 0) continue;
-    const bool status = dynamic_cast<CStatusBar*>(child) != nullptr;
-    auto* bar = dynamic_cast<CControlBar*>(child);
-    if (!status && (bar == nullptr || bar->IsFloating())) continue;
-    const CRect r = child->GetRectInParent();
-    if (r.Width() <= 0 || r.Height() <= 0) continue;
-    if (r.left <= rest.left && r.right >= rest.right) {
-      if (r.top <= rest.top)
-        rest.top = std::max<LONG>(rest.top, r.bottom);
-      else if (r.bottom >= rest.bottom)
-        rest.bottom = std::min<LONG>(rest.bottom, r.top);
-    } else if (r.top <= rest.top && r.bottom >= rest.bottom) {
-      if (r.left <= rest.left)
-        rest.left = std::max<LONG>(rest.left, r.right);
-      else if (r.right >= rest.right)
-        rest.right = std::min<LONG>(rest.right, r.left);
-    }
-  }
-  if (rest.right < rest.left) rest.right = rest.left;
-  if (rest.bottom < rest.top) rest.bottom = rest.top;
-  return rest;
-}
 
 // Strict decimal integers within [low, high].
 bool ReadInt(const xmlNode* node, const char* name, long low, long high, long& out, bool required = true) {
@@ -754,7 +723,7 @@ void CXTPDockingPaneManager::Layout() {
   CWnd* site = GetSite();
   if (site == nullptr || m_inLayout) return;
   m_inLayout = true;
-  CRect rest = FreeClientRect(*site);
+  CRect rest = toolkit::SiteFreeRect(*site);
   for (auto& c : m_containers) {
     if (c->GetSafeHwnd() == nullptr) continue;
     if (c->GetOpenPanes().empty()) {

@@ -4,7 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+
+#include "platform/window/BarControls.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/ControlBars.h"
 #include "platform/window/Monitor.h"
 
 namespace toolkit {
@@ -42,6 +46,33 @@ LRESULT HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+CRect SiteFreeRect(CWnd& site) {
+  CRect rest;
+  site.GetClientRect(&rest);
+  for (CWnd* child : site.GetChildren()) {
+    if ((child->GetStyle() & WS_VISIBLE) == 0) continue;
+    const bool status = dynamic_cast<CStatusBar*>(child) != nullptr;
+    auto* bar = dynamic_cast<CControlBar*>(child);
+    if (!status && (bar == nullptr || bar->IsFloating())) continue;
+    const CRect r = child->GetRectInParent();
+    if (r.Width() <= 0 || r.Height() <= 0) continue;
+    if (r.left <= rest.left && r.right >= rest.right) {
+      if (r.top <= rest.top)
+        rest.top = std::max<LONG>(rest.top, r.bottom);
+      else if (r.bottom >= rest.bottom)
+        rest.bottom = std::min<LONG>(rest.bottom, r.top);
+    } else if (r.top <= rest.top && r.bottom >= rest.bottom) {
+      if (r.left <= rest.left)
+        rest.left = std::max<LONG>(rest.left, r.right);
+      else if (r.right >= rest.right)
+        rest.right = std::min<LONG>(rest.right, r.left);
+    }
+  }
+  if (rest.right < rest.left) rest.right = rest.left;
+  if (rest.bottom < rest.top) rest.bottom = rest.top;
+  return rest;
+}
 
 int SiteHook::Add(HWND site, Listener listener) {
   if (site == nullptr || CWnd::FromHandle(site) == nullptr) return 0;

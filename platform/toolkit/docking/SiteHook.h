@@ -9,7 +9,13 @@
 
 #include "platform/window/WinDefs.h"
 
+class CWnd;
+
 namespace toolkit {
+
+// The part of site's client area that its visible status bar and docked
+// control bars leave (as the frame's own layout places them).
+CRect SiteFreeRect(CWnd& site);
 
 class SiteHook {
 public:
