@@ -124,6 +124,7 @@ public:
   std::vector<CXTPDockingPane*> GetOpenPanes() const;
   CXTPDockingPane* GetSelected() const { return m_selected; }
   bool IsCollapsed() const;
+  CXTPDockingPaneManager* GetDockingPaneManager() const { return m_manager; }
 
   // Client-coordinate rectangles of the parts (empty when absent).
   CRect GetCaptionRect() const;
