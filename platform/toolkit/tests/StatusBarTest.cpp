@@ -2,8 +2,12 @@
 // message pane, margins, font and minimum height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/toolkit/docking/StatusBar.h"
 #include "platform/toolkit/ToolkitMetrics.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
