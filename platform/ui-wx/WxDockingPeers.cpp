@@ -18,8 +18,11 @@
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/CFrameWnd.h"
 
+#include <gdk/gdk.h>
 #include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
+
+#include "platform/window/SystemServices.h"
 
 namespace ui::wx {
 
@@ -267,6 +270,17 @@ protected:
     if (top == nullptr || top->GetStatusBar() != nullptr) return;
     m_frame = top;
     m_widget = top->CreateStatusBar(1);
+    // The keyboard's lock toggles, read as the loop goes idle, for the
+    // key indicators the model updates in its idle pass.
+    top->Bind(wxEVT_IDLE, [](wxIdleEvent& e) {
+      e.Skip();
+      GdkDisplay* display = gdk_display_get_default();
+      GdkKeymap* keymap = display != nullptr ? gdk_keymap_get_for_display(display) : nullptr;
+      if (keymap == nullptr) return;
+      ui::SetKeyToggled(VK_CAPITAL, gdk_keymap_get_caps_lock_state(keymap) != FALSE);
+      ui::SetKeyToggled(VK_NUMLOCK, gdk_keymap_get_num_lock_state(keymap) != FALSE);
+      ui::SetKeyToggled(VK_SCROLL, gdk_keymap_get_scroll_lock_state(keymap) != FALSE);
+    });
     Fill(window);
   }
   void Apply(CWnd& window, Change change) override {

@@ -7,9 +7,10 @@
 // profile. A pane's content is a window the program attaches when the pane
 // first shows (the show-window notification to the site).
 //
-// Containers sit along the site's edges in the order they were made, each
-// taking its width (left, right) or height (top, bottom) from what the
-// site's status and control bars leave; a collapsed container keeps only
+// Containers sit along the site's edges, outermost first (a new container
+// without a neighbour goes to the outer edge, one with a neighbour just
+// inside the neighbour's), each taking its width (left, right) or height
+// (top, bottom) from what the site's status and control bars leave; a collapsed container keeps only
 // a strip of kCollapsedWidth. What is left after them is the workspace
 // (OvGetWorkspaceRect), which the MDI tab client fills.
 //

@@ -143,8 +143,13 @@ void CXTPStatusBar::UpdateIndicators() {
       const CString text = (GetKeyState(indicator->key) & 1) != 0 ? IndicatorText(*indicator) : CString();
       if (GetPaneText(i) != text) SetPaneText(i, text);
     } else if (i == 0 && id == ID_SEPARATOR) {
+      // Only a new message of the frame replaces the pane's text: a text the
+      // program put there itself stays until the frame says something.
       auto* frame = dynamic_cast<CFrameWnd*>(GetParent());
-      if (frame != nullptr && GetPaneText(0) != frame->GetMessageText()) SetPaneText(0, frame->GetMessageText());
+      if (frame != nullptr && frame->GetMessageText() != m_lastMessage) {
+        m_lastMessage = frame->GetMessageText();
+        SetPaneText(0, m_lastMessage);
+      }
     }
   }
 }

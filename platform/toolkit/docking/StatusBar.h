@@ -3,7 +3,7 @@
 // pane objects (margins, text, width, style), a minimum height, and the key
 // indicators (caps lock, num lock, scroll lock) that show their text while
 // the key's toggle is on. The first pane (ID_SEPARATOR) is the message pane:
-// at idle it shows the frame's message text.
+// at idle it takes the frame's message text when that changed.
 #include <vector>
 
 #include "platform/window/BarControls.h"
@@ -66,4 +66,5 @@ private:
   void FitHeight();
   std::vector<CXTPStatusBarPane> m_paneObjects;
   int m_minHeight = 0;
+  CString m_lastMessage;
 };

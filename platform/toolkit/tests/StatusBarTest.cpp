@@ -43,6 +43,14 @@ TEST(StatusBarTest, IndicatorsShowTheirTextWhileTheKeysToggleIsOn) {
   EXPECT_EQ(bar.GetPaneText(1), "CAP");
   EXPECT_EQ(bar.GetPaneText(2), "");
   EXPECT_EQ(bar.GetPaneText(3), "SCRL");
+  // A text the program puts in the message pane stays until the frame
+  // has a new message.
+  bar.SetPaneText(0, "Please wait while the file is loading... ");
+  driver.Idle();
+  EXPECT_EQ(bar.GetPaneText(0), "Please wait while the file is loading... ");
+  frame.SetMessageText("Done");
+  driver.Idle();
+  EXPECT_EQ(bar.GetPaneText(0), "Done");
   ui::SetKeyToggled(VK_CAPITAL, false);
   driver.Idle();
   EXPECT_EQ(bar.GetPaneText(1), "");
