@@ -232,6 +232,17 @@ public:
     WxPeer* framePeer = Of(tabs.GetMDIFrame());
     auto* book = framePeer != nullptr ? dynamic_cast<wxAuiNotebook*>(framePeer->ChildParent()) : nullptr;
     if (book == nullptr) return;
+    // The colour set is the notebook's tab colour (the selected tab's and,
+    // lighter, the others').
+    CXTPTabPaintManager* paint = tabs.GetPaintManager();
+    if (paint->GetColor() != m_colorSet && book->GetArtProvider() != nullptr) {
+      m_colorSet = paint->GetColor();
+      const COLORREF active = paint->ResolveColor(xtpTabColorNone, true);
+      const COLORREF other = paint->ResolveColor(xtpTabColorNone, false);
+      book->GetArtProvider()->SetActiveColour(wxColour(GetRValue(active), GetGValue(active), GetBValue(active)));
+      book->GetArtProvider()->SetColour(wxColour(GetRValue(other), GetGValue(other), GetBValue(other)));
+      book->Refresh();
+    }
     for (int i = 0; i < tabs.GetItemCount(); ++i) {
       CXTPTabManagerItem* item = tabs.GetItem(i);
       WxPeer* childPeer = Of(CWnd::FromHandle(item->GetHandle()));
@@ -248,6 +259,9 @@ public:
 
 protected:
   void Create(CWnd&) override {}
+
+private:
+  int m_colorSet = -1;
 };
 
 // The toolkit's status bar as the frame's native status bar: one field per
