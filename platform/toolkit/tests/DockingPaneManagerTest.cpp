@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/toolkit/tests/DockingFixture.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
 
 namespace {
 
@@ -99,6 +101,51 @@ TEST_F(DockingPaneManagerTest, AStoredLayoutGivesBackEveryPaneItKnowsAndLeavesTh
       << reason;
   EXPECT_FALSE(panes.SetLayout(&foreign));
   EXPECT_EQ(panes.OvDescribe(), (Lines{"top 90: 2 B [closed], 1 A [selected]", "right 60: 7 New [selected]"}));
+}
+
+TEST_F(DockingPaneManagerTest, AContainerDrawsTheSelectedCaptionAndOneTabPerOpenPaneWhereItLaysThemOut) {
+  ui::test::Driver driver;
+  CFrameWnd site;
+  ASSERT_TRUE(site.Create(nullptr, "Site", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  CXTPDockingPaneManager panes;
+  ASSERT_TRUE(panes.InstallDockingPanes(&site));
+  CXTPDockingPane* find = panes.CreatePane(182, CRect(0, 0, 240, 120), xtpPaneDockRight);
+  CXTPDockingPane* settings = panes.CreatePane(184, CRect(0, 0, 240, 120), xtpPaneDockRight);
+  find->SetTitle("Find Observations");
+  find->SetTabCaption("Find");
+  settings->SetTitle("Settings");
+  find->SetOptions(xtpPaneHasMenuButton);
+  panes.AttachPane(settings, find);
+  panes.ShowPane(182, FALSE);
+  CXTPDockingPaneTabbedContainer& container = *find->GetContainer();
+  ui::DcRecording recording;
+  CBitmap bitmap;
+  bitmap.CreateBitmap(240, 600, 1, 32, nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&bitmap);
+  dc.SetRecording(&recording);
+  container.PaintTree(dc);
+  dc.DeleteDC();
+  auto drawnAt = [&](const std::string& text) {
+    for (const std::string& call : recording.calls)
+      if (call.rfind("DrawText ", 0) == 0 && call.find("\"" + text + "\"") != std::string::npos)
+        return call.substr(9, call.find(' ', 9) - 9);
+    return std::string("not drawn");
+  };
+  auto box = [](const CRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+  };
+  // The title from 4 pixels in to 2 before the menu button; the tabs show
+  // the tab captions.
+  const CRect caption = container.GetCaptionRect();
+  EXPECT_EQ(drawnAt("Find Observations"),
+            box(CRect(caption.left + 4, caption.top, container.GetMenuButtonRect().left - 2, caption.bottom)));
+  EXPECT_EQ(drawnAt("Find"), box(container.GetTabRect(0)));
+  EXPECT_EQ(drawnAt("Settings"), box(container.GetTabRect(1)));
+  EXPECT_EQ(container.GetTabRect(0).bottom, 600);
+  EXPECT_EQ(container.GetTabRect(1).left, container.GetTabRect(0).right);
 }
 
 }  // namespace
