@@ -63,6 +63,11 @@ UINT WxMouseKeyFlags(const wxMouseEvent& e);
 // tips, rich edit, date and time pickers, tool bars); null for other kinds.
 std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);
 
+// The peers of the ribbon and docking toolkit's docking panes, MDI tab
+// client and status bar (wxAuiManager panes, the frame's AUI notebook,
+// wxStatusBar); null for other windows.
+std::unique_ptr<Peer> MakeDockingPeer(CWnd& window, WidgetKind kind);
+
 // The drag image of image lists as a shaped popup above every window.
 void InstallDragImageView();
 void UninstallDragImageView();

@@ -8,6 +8,7 @@ namespace {
 
 struct SystemInputState {
   std::set<int> keysDown;
+  std::set<int> keysToggled;
   CPoint cursorPosition;
   HCURSOR cursor = nullptr;
 };
@@ -95,7 +96,11 @@ int CursorId(HCURSOR cursor) {
   return value <= 0xFFFF ? static_cast<int>(value) : 0;
 }
 
-short GetKeyState(int key) { return InputState().keysDown.count(key) ? static_cast<short>(0x8000) : 0; }
+short GetKeyState(int key) {
+  const int down = InputState().keysDown.count(key) ? 0x8000 : 0;
+  const int toggled = InputState().keysToggled.count(key) ? 1 : 0;
+  return static_cast<short>(down | toggled);
+}
 
 short GetAsyncKeyState(int key) { return GetKeyState(key); }
 
@@ -106,6 +111,13 @@ BOOL GetCursorPos(LPPOINT point) {
 }
 
 namespace ui {
+
+void SetKeyToggled(int key, bool on) {
+  if (on)
+    InputState().keysToggled.insert(key);
+  else
+    InputState().keysToggled.erase(key);
+}
 
 void SetKeyDown(int key, bool down) {
   if (down)

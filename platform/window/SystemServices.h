@@ -87,7 +87,8 @@ HCURSOR GetCursor();
 int CursorId(HCURSOR cursor);
 
 // The state of a key: bit 15 set while it is down (VK_SHIFT, VK_CONTROL,
-// mouse buttons as VK_LBUTTON 1 / VK_RBUTTON 2).
+// mouse buttons as VK_LBUTTON 1 / VK_RBUTTON 2), bit 0 while its toggle is
+// on (VK_CAPITAL, VK_NUMLOCK, VK_SCROLL).
 short GetKeyState(int key);
 short GetAsyncKeyState(int key);
 BOOL GetCursorPos(LPPOINT point);
@@ -95,5 +96,6 @@ BOOL GetCursorPos(LPPOINT point);
 namespace ui {
 // Set by the backend (or the test driver) as input arrives.
 void SetKeyDown(int key, bool down);
+void SetKeyToggled(int key, bool on);
 void SetCursorPosition(CPoint screenPoint);
 }  // namespace ui

@@ -237,6 +237,10 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F2 = 0x71;
+// Keys with a toggle (GetKeyState bit 0).
+constexpr UINT VK_CAPITAL = 0x14;
+constexpr UINT VK_NUMLOCK = 0x90;
+constexpr UINT VK_SCROLL = 0x91;
 
 // Command notification codes (high word of WM_COMMAND's wParam).
 constexpr UINT CN_COMMAND = 0;

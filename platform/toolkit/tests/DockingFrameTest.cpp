@@ -1,0 +1,212 @@
+// The main frame's docking panes beside its MDI tabs, and the docking
+// layout kept across starts in the profile.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/tests/DockingFixture.h"
+
+namespace {
+
+using docking_test::kFindPane;
+using docking_test::kLayoutKey;
+using docking_test::kSettingsPane;
+using docking_test::MainFrame;
+
+using DockingFrameTest = docking_test::ProfileFixture;
+
+using Lines = std::vector<std::string>;
+
+TEST_F(DockingFrameTest, TwoPanesShareOneContainerBesideTheMdiTabs) {
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build(false));
+  frame.ShowWindow(SW_SHOWNORMAL);
+  // Built closed, in one container at the right.
+  EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 240: 182 Find [closed], 184 Settings [closed]"});
+  EXPECT_TRUE(frame.panes.IsPaneClosed(kFindPane));
+  EXPECT_EQ(frame.showNotifications, 0);
+
+  CMDIChildWnd* scores = frame.OpenChild("Scores");
+  CMDIChildWnd* loadings = frame.OpenChild("Loadings");
+  CMDIChildWnd* list = frame.OpenChild("Dataset");
+  ASSERT_NE(list, nullptr);
+  driver.Idle();
+  EXPECT_EQ(frame.tabs.OvDescribe(), (Lines{"Scores", "Loadings", "Dataset [selected]"}));
+
+  frame.panes.ShowPane(kFindPane);
+  frame.panes.ShowPane(kSettingsPane);
+  driver.Idle();
+  EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 240: 182 Find, 184 Settings [selected]"});
+  EXPECT_EQ(frame.showNotifications, 2);
+  EXPECT_TRUE(frame.find.GetSafeHwnd() != nullptr && frame.settings.GetSafeHwnd() != nullptr);
+
+  // Geometry: the status bar at the bottom, the container at the right
+  // edge above it, the tab client in what is left, the children below its
+  // tab strip.
+  const CRect status = frame.statusBar.GetRectInParent();
+  EXPECT_EQ(status, CRect(0, 700 - 22, 1000, 700));
+  CXTPDockingPaneTabbedContainer* container = frame.panes.FindPane(kFindPane)->GetContainer();
+  ASSERT_EQ(container, frame.panes.FindPane(kSettingsPane)->GetContainer());
+  EXPECT_EQ(container->GetRectInParent(), CRect(760, 0, 1000, 678));
+  EXPECT_EQ(frame.panes.OvGetWorkspaceRect(), CRect(0, 0, 760, 678));
+  EXPECT_EQ(frame.tabs.GetRectInParent(), CRect(0, 0, 760, 678));
+  EXPECT_EQ(scores->GetRectInParent(), CRect(0, 24, 760, 678));
+  // The selected pane's content fills the container between its caption
+  // and its tab row; the other pane's content is hidden.
+  EXPECT_EQ(frame.settings.GetParent(), container);
+  EXPECT_EQ(frame.settings.GetRectInParent(),
+            CRect(0, CXTPDockingPaneTabbedContainer::kCaptionHeight, 240,
+                  678 - CXTPDockingPaneTabbedContainer::kTabHeight));
+  EXPECT_TRUE(frame.settings.IsWindowVisible());
+  EXPECT_FALSE(frame.find.IsWindowVisible());
+
+  // A press on the first tab of the container selects the Find pane.
+  const CRect findTab = container->GetTabRect(0);
+  driver.PressMouse(*container, findTab.CenterPoint());
+  driver.ReleaseMouse(*container, findTab.CenterPoint());
+  EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 240: 182 Find [selected], 184 Settings"});
+  EXPECT_TRUE(frame.find.IsWindowVisible());
+
+  // Closing a child removes its tab; the tab of another child selects it.
+  driver.Close(*loadings);
+  EXPECT_EQ(frame.tabs.OvDescribe(), (Lines{"Scores", "Dataset [selected]"}));
+  const CRect scoresTab = frame.tabs.GetItem(0)->GetRect();
+  driver.PressMouse(frame.tabs, scoresTab.CenterPoint());
+  driver.ReleaseMouse(frame.tabs, scoresTab.CenterPoint());
+  EXPECT_EQ(frame.MDIGetActive(), scores);
+  EXPECT_EQ(frame.tabs.OvDescribe(), (Lines{"Scores [selected]", "Dataset"}));
+
+  // Closing the panes gives their room back to the tabs.
+  frame.panes.ClosePane(kFindPane);
+  frame.panes.ClosePane(kSettingsPane);
+  EXPECT_EQ(frame.tabs.GetRectInParent(), CRect(0, 0, 1000, 678));
+  EXPECT_FALSE(container->IsWindowVisible());
+}
+
+TEST_F(DockingFrameTest, LayoutWrittenAtCloseComesBackAtTheNextStart) {
+  Lines before;
+  {
+    ui::test::Driver driver;
+    MainFrame frame;
+    ASSERT_TRUE(frame.Build(true));
+    frame.panes.ShowPane(kSettingsPane);
+    frame.panes.ShowPane(kFindPane);
+    frame.panes.HidePane(kFindPane);
+    before = frame.panes.OvDescribe();
+    EXPECT_EQ(before, Lines{"right 240 collapsed: 182 Find [selected], 184 Settings"});
+    frame.SaveLayout();
+  }
+  Restart();
+  {
+    ui::test::Driver driver;
+    MainFrame frame;
+    ASSERT_TRUE(frame.Build(true));
+    EXPECT_EQ(frame.panes.OvDescribe(), before);
+    EXPECT_TRUE(frame.panes.IsPaneHidden(kFindPane));
+    EXPECT_FALSE(frame.panes.IsPaneClosed(kSettingsPane));
+    // Collapsed to the edge: a strip, the rest is the workspace.
+    EXPECT_EQ(frame.panes.OvGetWorkspaceRect(), CRect(0, 0, 1000 - CXTPDockingPaneManager::kCollapsedWidth, 678));
+    EXPECT_TRUE(m_log.empty());
+  }
+}
+
+TEST_F(DockingFrameTest, ADamagedStoredLayoutGivesTheDefaultsAndALogEntry) {
+  const struct {
+    const char* what;
+    std::string value;
+  } cases[] = {
+      {"not XML", "<DockingPaneLayout version=\"1\"><Container"},
+      {"another version",
+       "<DockingPaneLayout version=\"2\"><Container side=\"left\" size=\"300\" selected=\"182\">"
+       "<Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/></Container></DockingPaneLayout>"},
+      {"an unknown pane",
+       "<DockingPaneLayout version=\"1\"><Container side=\"left\" size=\"300\" selected=\"182\">"
+       "<Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/>"
+       "<Pane id=\"999\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/></Container></DockingPaneLayout>"},
+      {"a bad side",
+       "<DockingPaneLayout version=\"1\"><Container side=\"middle\" size=\"300\" selected=\"182\">"
+       "<Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/></Container></DockingPaneLayout>"},
+      {"a pane twice",
+       "<DockingPaneLayout version=\"1\"><Container side=\"left\" size=\"300\" selected=\"182\">"
+       "<Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/></Container>"
+       "<Container side=\"top\" size=\"100\"><Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"1\" cy=\"1\"/>"
+       "</Container></DockingPaneLayout>"},
+      {"a number with text after it",
+       "<DockingPaneLayout version=\"1\"><Container side=\"left\" size=\"300px\" selected=\"182\">"
+       "<Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/></Container></DockingPaneLayout>"},
+      {"a document type",
+       "<!DOCTYPE DockingPaneLayout [<!ENTITY x \"300\">]><DockingPaneLayout version=\"1\">"
+       "<Container side=\"left\" size=\"&x;\" selected=\"182\">"
+       "<Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/></Container></DockingPaneLayout>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_log.clear();
+    ASSERT_TRUE(m_app->WriteProfileString(kLayoutKey, CXTPDockingPaneLayout::kEntry, c.value.c_str()));
+    ui::test::Driver driver;
+    MainFrame frame;
+    ASSERT_TRUE(frame.Build(true));
+    // Nothing of the stored value was applied: the defaults of creation.
+    EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 240: 182 Find [closed], 184 Settings [closed]"});
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_NE(m_log[0].find("Layout\\DockableWindows-1"), std::string::npos) << m_log[0];
+  }
+  // Nothing stored at all is no damage: defaults, no log entry.
+  m_log.clear();
+  m_app->WriteProfileString(kLayoutKey, nullptr, nullptr);
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build(true));
+  EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(DockingFrameTest, AFocusedPaneGetsCommandsBeforeTheFrame) {
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build(false));
+  frame.SendMessage(WM_COMMAND, 40001);
+  EXPECT_EQ(frame.frameCommands, 1);
+  frame.panes.ShowPane(kFindPane);
+  EXPECT_EQ(frame.panes.GetActivePane(), frame.panes.FindPane(kFindPane));
+  EXPECT_TRUE(frame.panes.FindPane(kFindPane)->IsFocus());
+  frame.SendMessage(WM_COMMAND, 40001);
+  EXPECT_EQ(frame.find.commands, 1);
+  EXPECT_EQ(frame.frameCommands, 1);
+  // Closed, the pane loses the focus and the frame has the command again.
+  frame.panes.ClosePane(kFindPane);
+  EXPECT_EQ(frame.panes.GetActivePane(), nullptr);
+  frame.SendMessage(WM_COMMAND, 40001);
+  EXPECT_EQ(frame.frameCommands, 2);
+}
+
+TEST_F(DockingFrameTest, TheMenuButtonOfAPaneTellsTheSiteWhereItIs) {
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build(false));
+  frame.panes.ShowPane(kSettingsPane);
+  // No menu button on the Settings pane: pressing does nothing.
+  frame.panes.OvPressMenuButton(kSettingsPane);
+  EXPECT_TRUE(frame.menuButtonPanes.empty());
+  frame.panes.ShowPane(kFindPane);  // its content sets the option
+  CXTPDockingPaneTabbedContainer* container = frame.panes.FindPane(kFindPane)->GetContainer();
+  const CRect button = container->GetMenuButtonRect();
+  ASSERT_FALSE(button.IsRectEmpty());
+  // Left of the close button in the caption.
+  EXPECT_EQ(button.right + 2, container->GetCloseButtonRect().left);
+  driver.PressMouse(*container, button.CenterPoint());
+  driver.ReleaseMouse(*container, button.CenterPoint());
+  ASSERT_EQ(frame.menuButtonPanes, std::vector<UINT>{kFindPane});
+  CRect screen = button;
+  container->ClientToScreen(&screen);
+  EXPECT_EQ(frame.menuButtonRect, screen);
+  // The close button closes the pane, the other one is selected.
+  const CRect close = container->GetCloseButtonRect();
+  driver.PressMouse(*container, close.CenterPoint());
+  driver.ReleaseMouse(*container, close.CenterPoint());
+  EXPECT_TRUE(frame.panes.IsPaneClosed(kFindPane));
+  EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 240: 182 Find [closed], 184 Settings [selected]"});
+}
+
+}  // namespace

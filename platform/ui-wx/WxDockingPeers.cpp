@@ -1,0 +1,348 @@
+// The docking toolkit's windows on screen: the pane manager is a
+// wxAuiManager over the MDI frame (its AUI notebook the centre pane), each
+// tabbed container an AUI pane docked at its side showing the model's
+// drawing (caption, buttons, tabs: the same picture a headless test
+// checks, with the model's input); the tab client has no widget of its
+// own and puts its tabs' captions and tooltips on the frame's notebook
+// pages; the toolkit's status bar is the frame's wxStatusBar.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/toolkit/docking/DockingPaneManager.h"
+#include "platform/toolkit/docking/StatusBar.h"
+#include "platform/toolkit/docking/TabClientWnd.h"
+#include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxToolkit.h"
+#include "platform/window/CFrameWnd.h"
+
+#include <gdk/gdk.h>
+#include <wx/aui/dockart.h>
+#include <wx/aui/framemanager.h>
+
+#include "platform/window/SystemServices.h"
+
+namespace ui::wx {
+
+namespace {
+
+int AuiDirection(XTPDockingPaneDirection side) {
+  switch (side) {
+    case xtpPaneDockLeft: return wxAUI_DOCK_LEFT;
+    case xtpPaneDockRight: return wxAUI_DOCK_RIGHT;
+    case xtpPaneDockTop: return wxAUI_DOCK_TOP;
+    case xtpPaneDockBottom: return wxAUI_DOCK_BOTTOM;
+  }
+  return wxAUI_DOCK_LEFT;
+}
+
+const char* SideWord(XTPDockingPaneDirection side) {
+  switch (side) {
+    case xtpPaneDockLeft: return "left";
+    case xtpPaneDockRight: return "right";
+    case xtpPaneDockTop: return "top";
+    case xtpPaneDockBottom: return "bottom";
+  }
+  return "left";
+}
+
+// The docking themes map onto two looks of the dock art: the grey of the
+// older themes (below 5) and the blue of the ribbon-era ones.
+wxColour ThemeBackground(int theme) { return theme >= 5 ? wxColour(207, 221, 238) : wxColour(240, 240, 240); }
+
+class DockingManagerPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  ~DockingManagerPeer() override { Release(); }
+  wxAuiManager* Aui() const { return m_managed ? m_aui.get() : nullptr; }
+  void OnChange(CWnd& window, Change change) override {
+    if (change == Change::Created) {
+      Create(window);
+      return;
+    }
+    if (change == Change::Destroyed) {
+      Release();
+      return;
+    }
+    if (change == Change::Style && Aui() != nullptr) {
+      auto& manager = static_cast<CXTPDockingPaneManager&>(window);
+      m_aui->GetArtProvider()->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR, ThemeBackground(manager.GetCurrentTheme()));
+      m_aui->Update();
+    }
+  }
+  std::string Describe() const override {
+    if (Aui() == nullptr) return "none";
+    return "wxAuiManager " + std::string(m_aui->SavePerspective().utf8_str());
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    // Only an MDI frame's notebook can be the centre of an AUI layout: a
+    // plain frame's panel follows the frame's size, and its children lie
+    // where the model puts them.
+    CWnd* site = window.GetParent();
+    if (dynamic_cast<CMDIFrameWnd*>(site) == nullptr) return;
+    WxPeer* sitePeer = Of(site);
+    if (sitePeer == nullptr || sitePeer->Widget() == nullptr || sitePeer->ChildParent() == nullptr) return;
+    wxWindow* top = sitePeer->Widget();
+    m_managed = top;
+    m_aui = std::make_unique<wxAuiManager>(top, wxAUI_MGR_DEFAULT & ~wxAUI_MGR_ALLOW_FLOATING);
+    // No sashes or borders: the panes lie exactly where the model lays
+    // them out, and the model's own caption and tabs are drawn in them.
+    wxAuiDockArt* art = m_aui->GetArtProvider();
+    art->SetMetric(wxAUI_DOCKART_SASH_SIZE, 0);
+    art->SetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE, 0);
+    art->SetMetric(wxAUI_DOCKART_GRIPPER_SIZE, 0);
+    art->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR,
+                   ThemeBackground(static_cast<CXTPDockingPaneManager&>(window).GetCurrentTheme()));
+    m_aui->AddPane(sitePeer->ChildParent(), wxAuiPaneInfo().Name("workspace").CenterPane().PaneBorder(false));
+    m_aui->Update();
+  }
+
+private:
+  void Release() {
+    if (m_aui && m_managed) m_aui->UnInit();
+    if (!m_managed) {
+      // The frame went first: the manager's handler went with it.
+      (void)m_aui.release();
+      return;
+    }
+    m_aui.reset();
+  }
+  std::unique_ptr<wxAuiManager> m_aui;
+  wxWeakRef<wxWindow> m_managed;
+};
+
+class ContainerPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  wxWindow* ChildParent() const override { return m_widget; }
+  std::string Describe() const override {
+    if (m_widget == nullptr) return "none";
+    std::ostringstream out;
+    wxAuiManager* aui = Aui();
+    if (aui != nullptr) {
+      const wxAuiPaneInfo& info = aui->GetPane(m_widget);
+      out << "aui pane " << m_side << (info.IsOk() && info.IsShown() ? " shown" : " hidden");
+    } else {
+      out << "painted " << (m_widget->IsShown() ? "shown" : "hidden");
+    }
+    out << " caption \"" << m_caption << "\"";
+    return out.str();
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    auto& container = static_cast<CXTPDockingPaneTabbedContainer&>(window);
+    m_manager = container.GetDockingPaneManager();
+    m_side = SideWord(container.GetSide());
+    wxAuiManager* aui = Aui();
+    wxWindow* parent = aui != nullptr ? aui->GetManagedWindow() : ParentWidgetOf(window);
+    if (parent == nullptr) return;
+    const CRect r = window.GetRectInParent();
+    wxWindow* w = MakeCdcPaintedWindow(parent, m_handle, ModelRectToWx(r));
+    m_widget = w;
+    RouteInput(w);
+    if (aui != nullptr) {
+      m_name = "pane" + std::to_string(reinterpret_cast<std::uintptr_t>(m_handle));
+      aui->AddPane(w, wxAuiPaneInfo()
+                          .Name(m_name)
+                          .Direction(AuiDirection(container.GetSide()))
+                          .CaptionVisible(false)
+                          .PaneBorder(false)
+                          .Floatable(false)
+                          .BestSize(std::max(r.Width(), 1), std::max(r.Height(), 1))
+                          .Show((window.GetStyle() & WS_VISIBLE) != 0));
+      aui->Update();
+    } else {
+      w->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    }
+    Remember(container);
+  }
+  void Apply(CWnd& window, Change change) override {
+    auto& container = static_cast<CXTPDockingPaneTabbedContainer&>(window);
+    wxAuiManager* aui = Aui();
+    if (aui == nullptr) {
+      WxPeer::Apply(window, change);
+    } else if (change == Change::Visible || change == Change::Rect) {
+      wxAuiPaneInfo& info = aui->GetPane(m_widget);
+      if (info.IsOk()) {
+        const CRect r = window.GetRectInParent();
+        const bool shown = (window.GetStyle() & WS_VISIBLE) != 0;
+        const bool horizontal = container.GetSide() == xtpPaneDockTop || container.GetSide() == xtpPaneDockBottom;
+        // The model's thickness is the dock's: a fixed size AUI keeps.
+        const wxSize size(horizontal ? -1 : std::max(r.Width(), 1), horizontal ? std::max(r.Height(), 1) : -1);
+        if (info.IsShown() != shown || info.min_size != size) {
+          info.Show(shown).BestSize(std::max(r.Width(), 1), std::max(r.Height(), 1)).MinSize(size).MaxSize(size);
+          aui->Update();
+        }
+      }
+    } else if (change == Change::Enabled || change == Change::Focus || change == Change::Capture) {
+      WxPeer::Apply(window, change);
+    }
+    if (change == Change::Invalidate || change == Change::Text || change == Change::Rect) {
+      Remember(container);
+      AdoptChildren(window);
+      if (m_widget) m_widget->Refresh(false);
+    }
+  }
+  void DestroyWidget() override {
+    if (wxAuiManager* aui = Aui(); aui != nullptr && m_widget != nullptr) {
+      aui->DetachPane(m_widget);
+      aui->Update();
+    }
+    WxPeer::DestroyWidget();
+  }
+
+private:
+  wxAuiManager* Aui() const {
+    auto* peer = dynamic_cast<DockingManagerPeer*>(Of(m_manager));
+    return peer != nullptr ? peer->Aui() : nullptr;
+  }
+  void Remember(CXTPDockingPaneTabbedContainer& container) {
+    m_caption = container.GetSelected() != nullptr ? container.GetSelected()->GetTitle().str() : std::string();
+  }
+  // The pane contents were made elsewhere and given to the container: their
+  // widgets move into the container's.
+  void AdoptChildren(CWnd& window) {
+    for (CWnd* child : window.GetChildren()) {
+      WxPeer* peer = Of(child);
+      if (peer == nullptr || peer->Widget() == nullptr || peer->Widget()->IsTopLevel()) continue;
+      wxWindow* w = peer->Widget();
+      if (w->GetParent() != m_widget) w->Reparent(m_widget);
+      w->SetSize(ModelRectToWx(child->GetRectInParent()));
+      w->Show((child->GetStyle() & WS_VISIBLE) != 0);
+    }
+  }
+  CXTPDockingPaneManager* m_manager = nullptr;
+  std::string m_name, m_side, m_caption;
+};
+
+// The frame's notebook shows the MDI tabs; this peer gives its pages the
+// tab client's captions and tooltips.
+class TabClientPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  void OnChange(CWnd& window, Change change) override {
+    if (change == Change::Created || change == Change::Destroyed) return;
+    if (change != Change::Invalidate && change != Change::Items && change != Change::Rect) return;
+    auto& tabs = static_cast<CXTPTabClientWnd&>(window);
+    WxPeer* framePeer = Of(tabs.GetMDIFrame());
+    auto* book = framePeer != nullptr ? dynamic_cast<wxAuiNotebook*>(framePeer->ChildParent()) : nullptr;
+    if (book == nullptr) return;
+    // The colour set is the notebook's tab colour (the selected tab's and,
+    // lighter, the others').
+    CXTPTabPaintManager* paint = tabs.GetPaintManager();
+    if (paint->GetColor() != m_colorSet && book->GetArtProvider() != nullptr) {
+      m_colorSet = paint->GetColor();
+      const COLORREF active = paint->ResolveColor(xtpTabColorNone, true);
+      const COLORREF other = paint->ResolveColor(xtpTabColorNone, false);
+      book->GetArtProvider()->SetActiveColour(wxColour(GetRValue(active), GetGValue(active), GetBValue(active)));
+      book->GetArtProvider()->SetColour(wxColour(GetRValue(other), GetGValue(other), GetBValue(other)));
+      book->Refresh();
+    }
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+      CXTPTabManagerItem* item = tabs.GetItem(i);
+      WxPeer* childPeer = Of(CWnd::FromHandle(item->GetHandle()));
+      if (childPeer == nullptr || childPeer->Widget() == nullptr) continue;
+      const int page = book->GetPageIndex(childPeer->Widget());
+      if (page == wxNOT_FOUND) continue;
+      const wxString caption = wxString::FromUTF8(item->GetCaption().str());
+      if (book->GetPageText(static_cast<size_t>(page)) != caption) book->SetPageText(static_cast<size_t>(page), caption);
+      const wxString tip = wxString::FromUTF8(tabs.GetItemTooltip(item).str());
+      if (book->GetPageToolTip(static_cast<size_t>(page)) != tip) book->SetPageToolTip(static_cast<size_t>(page), tip);
+    }
+  }
+  std::string Describe() const override { return "none (the frame's notebook shows the tabs)"; }
+
+protected:
+  void Create(CWnd&) override {}
+
+private:
+  int m_colorSet = -1;
+};
+
+// The toolkit's status bar as the frame's native status bar: one field per
+// pane, the stretching pane taking what the fixed ones leave.
+class StatusBarPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  std::string Describe() const override {
+    auto* bar = dynamic_cast<wxStatusBar*>(m_widget.get());
+    if (bar == nullptr) return "none";
+    std::string text = "wxStatusBar";
+    for (int i = 0; i < bar->GetFieldsCount(); ++i) text += std::string(i == 0 ? " " : "|") + std::string(bar->GetStatusText(i).utf8_str());
+    return text;
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    WxPeer* framePeer = Of(window.GetParent());
+    auto* top = framePeer != nullptr ? dynamic_cast<wxFrame*>(framePeer->Widget()) : nullptr;
+    if (top == nullptr || top->GetStatusBar() != nullptr) return;
+    m_frame = top;
+    m_widget = top->CreateStatusBar(1);
+    // The keyboard's lock toggles, read as the loop goes idle, for the
+    // key indicators the model updates in its idle pass.
+    top->Bind(wxEVT_IDLE, [](wxIdleEvent& e) {
+      e.Skip();
+      GdkDisplay* display = gdk_display_get_default();
+      GdkKeymap* keymap = display != nullptr ? gdk_keymap_get_for_display(display) : nullptr;
+      if (keymap == nullptr) return;
+      ui::SetKeyToggled(VK_CAPITAL, gdk_keymap_get_caps_lock_state(keymap) != FALSE);
+      ui::SetKeyToggled(VK_NUMLOCK, gdk_keymap_get_num_lock_state(keymap) != FALSE);
+      ui::SetKeyToggled(VK_SCROLL, gdk_keymap_get_scroll_lock_state(keymap) != FALSE);
+    });
+    Fill(window);
+  }
+  void Apply(CWnd& window, Change change) override {
+    if (change == Change::Text || change == Change::Items || change == Change::Invalidate || change == Change::Rect)
+      Fill(window);
+    if (change == Change::Visible && m_widget) {
+      m_widget->Show((window.GetStyle() & WS_VISIBLE) != 0);
+      if (m_frame) m_frame->SendSizeEvent();
+    }
+  }
+  void DestroyWidget() override {
+    if (m_frame && m_widget) m_frame->SetStatusBar(nullptr);
+    WxPeer::DestroyWidget();
+  }
+
+private:
+  void Fill(CWnd& window) {
+    auto* bar = dynamic_cast<wxStatusBar*>(m_widget.get());
+    auto& model = static_cast<CXTPStatusBar&>(window);
+    if (bar == nullptr) return;
+    const int count = std::max(model.GetCount(), 1);
+    if (bar->GetFieldsCount() != count) bar->SetFieldsCount(count);
+    std::vector<int> widths(static_cast<std::size_t>(count), -1);
+    for (int i = 0; i < model.GetCount(); ++i) {
+      UINT id = 0, style = 0;
+      int width = 0;
+      model.GetPaneInfo(i, id, style, width);
+      widths[static_cast<std::size_t>(i)] = (style & SBPS_STRETCH) != 0 ? -1 : width;
+    }
+    bar->SetStatusWidths(count, widths.data());
+    for (int i = 0; i < model.GetCount(); ++i) {
+      const wxString text = wxString::FromUTF8(model.GetPaneText(i).str());
+      if (bar->GetStatusText(i) != text) bar->SetStatusText(text, i);
+    }
+    bar->SetMinHeight(model.GetMinHeight());
+  }
+  wxWeakRef<wxFrame> m_frame;
+};
+
+}  // namespace
+
+std::unique_ptr<Peer> MakeDockingPeer(CWnd& window, WidgetKind) {
+  const HWND handle = window.GetSafeHwnd();
+  if (dynamic_cast<CXTPDockingPaneManager*>(&window) != nullptr) return std::make_unique<DockingManagerPeer>(handle);
+  if (dynamic_cast<CXTPDockingPaneTabbedContainer*>(&window) != nullptr) return std::make_unique<ContainerPeer>(handle);
+  if (dynamic_cast<CXTPTabClientWnd*>(&window) != nullptr) return std::make_unique<TabClientPeer>(handle);
+  if (dynamic_cast<CXTPStatusBar*>(&window) != nullptr) return std::make_unique<StatusBarPeer>(handle);
+  return nullptr;
+}
+
+}  // namespace ui::wx
