@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/classlib/CString.h"
+#include "platform/win/Module.h"
 #include "platform/window/WinDefs.h"
 
 class CBitmap;
