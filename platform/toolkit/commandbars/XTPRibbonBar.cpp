@@ -17,7 +17,9 @@ CString CaptionOf(LPCTSTR caption, int id) {
   if (caption != nullptr) return caption;
   CString text;
   if (id > 0) text.LoadString(static_cast<UINT>(id));
-  return text;
+  // A command's string holds "description\ncaption".
+  const int cut = text.Find('\n');
+  return cut < 0 ? text : text.Mid(cut + 1);
 }
 
 // The headless look's metrics: the tab row, the groups' area.

@@ -96,7 +96,7 @@ public:
   int GetIndex() const;
   CXTPRibbonBar* GetRibbonBar() const { return m_ribbon; }
   CXTPRibbonGroups* GetGroups() { return &m_groups; }
-  CXTPRibbonGroup* AddGroup(LPCTSTR caption) { return m_groups.Add(caption); }
+  CXTPRibbonGroup* AddGroup(LPCTSTR caption, int id = 0) { return m_groups.Add(caption, id); }
   CXTPRibbonGroup* AddGroup(int id) { return m_groups.Add(nullptr, id); }
   CXTPRibbonGroup* FindGroup(int id) const { return m_groups.Find(id); }
   XTPRibbonTabContextColor GetContextColor() const { return m_contextColor; }
