@@ -63,6 +63,10 @@ UINT WxMouseKeyFlags(const wxMouseEvent& e);
 // tips, rich edit, date and time pickers, tool bars); null for other kinds.
 std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);
 
+// The peers of the toolkit's command bars (the ribbon, tool bars); null
+// for any other window.
+std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window);
+
 // The drag image of image lists as a shaped popup above every window.
 void InstallDragImageView();
 void UninstallDragImageView();

@@ -93,6 +93,14 @@ void CXTPCommandBar::OnUpdateCmdUI(BOOL disableIfNoHandler) {
     c->SetEnabled(site->OnCmdMsg(state.m_nID, static_cast<int>(CN_COMMAND), &state, &info));
   }
   for (CXTPControl* c : controls) c->InternalRelease();
+  // What the pass changed reaches the screen's widget as one repaint.
+  if (GetSafeHwnd() != nullptr) {
+    std::vector<std::string> shown = DescribeItems();
+    if (shown != m_lastShown) {
+      m_lastShown = std::move(shown);
+      Invalidate();
+    }
+  }
   InternalRelease();
 }
 

@@ -91,6 +91,7 @@ protected:
 
 private:
   int m_refs = 1;
+  std::vector<std::string> m_lastShown;
   UINT m_barId = 0;
   CString m_title;
   XTPBarPosition m_position = xtpBarTop;
