@@ -239,7 +239,8 @@ void CXTPCommandBars::SetImageManager(CXTPImageManager* manager) {
   m_ownImages = manager != nullptr;
 }
 
-void CXTPCommandBars::SetTheme(XTPPaintTheme theme) { m_paint.reset(CXTPPaintManager::CreateTheme(theme)); }
+// The paint manager stays the same object: windows keep its fonts.
+void CXTPCommandBars::SetTheme(XTPPaintTheme theme) { m_paint->SetTheme(theme); }
 
 XTPPaintTheme CXTPCommandBars::GetTheme() const { return m_paint->GetCurrentTheme(); }
 
@@ -249,7 +250,7 @@ void CXTPCommandBars::SetPaintManager(CXTPPaintManager* manager) {
 
 void CXTPCommandBars::ResetAll() {
   for (CXTPToolBar* bar : m_toolBars) {
-    if (!bar->GetControls()->GetOriginalControls().empty()) bar->GetControls()->Reset();
+    bar->GetControls()->Reset();
     if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(bar)) ribbon->GetQuickAccessControls()->Reset();
   }
   // Last: the site's handler may rebuild the bars.

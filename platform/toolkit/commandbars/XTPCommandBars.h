@@ -115,7 +115,8 @@ public:
   CXTPCommandBarsContextMenus* GetContextMenus() { return &m_contextMenus; }
   CXTPToolTipContext* GetToolTipContext() const { return m_toolTips.get(); }
 
-  // Themes 0-6 (others count as 0); a new theme gives a new paint manager.
+  // Themes 0-6 (others count as 0). The paint manager stays the same
+  // object, so fonts handed out from it stay valid.
   void SetTheme(XTPPaintTheme theme);
   XTPPaintTheme GetTheme() const;
   CXTPPaintManager* GetPaintManager() const { return m_paint.get(); }

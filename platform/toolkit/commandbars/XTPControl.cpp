@@ -355,10 +355,12 @@ void CXTPControls::RemoveAll() {
 
 void CXTPControls::CreateOriginalControls() {
   m_original.clear();
+  m_hasOriginal = true;
   for (CXTPControl* c : m_controls) m_original.emplace_back(c->GetID(), c->GetType());
 }
 
 void CXTPControls::Reset() {
+  if (!m_hasOriginal) return;
   const auto original = m_original;
   RemoveAll();
   for (const auto& [id, type] : original) Add(type, id);

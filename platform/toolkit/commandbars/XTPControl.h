@@ -210,7 +210,9 @@ public:
   // Records the present controls as the set a reset returns to.
   void CreateOriginalControls();
   const std::vector<std::pair<int, XTPControlType>>& GetOriginalControls() const { return m_original; }
-  // Back to the recorded set (made again through Add).
+  bool HasOriginalControls() const { return m_hasOriginal; }
+  // Back to the recorded set (made again through Add); nothing when no set
+  // was recorded.
   void Reset();
   // A control of type for id, as Add makes it: the site's answer to the
   // request, or the kit's control of the type.
@@ -222,6 +224,7 @@ private:
   CXTPCommandBar* m_parent;
   std::vector<CXTPControl*> m_controls;
   std::vector<std::pair<int, XTPControlType>> m_original;
+  bool m_hasOriginal = false;
   // Set for a ribbon group's list: its controls belong to the group.
   CXTPRibbonGroup* m_group = nullptr;
 };

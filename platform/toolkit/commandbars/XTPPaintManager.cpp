@@ -25,8 +25,13 @@ CXTPPaintManager::~CXTPPaintManager() = default;
 
 CXTPPaintManager* CXTPPaintManager::CreateTheme(XTPPaintTheme theme) {
   auto* manager = new CXTPPaintManager;
-  manager->m_theme = theme >= xtpThemeOffice2000 && theme <= xtpThemeRibbon ? theme : xtpThemeOffice2000;
+  manager->SetTheme(theme);
   return manager;
+}
+
+void CXTPPaintManager::SetTheme(XTPPaintTheme theme) {
+  m_theme = theme >= xtpThemeOffice2000 && theme <= xtpThemeRibbon ? theme : xtpThemeOffice2000;
+  RefreshMetrics();
 }
 
 CFont* CXTPPaintManager::GetRegularFont() {

@@ -24,6 +24,8 @@ public:
   // A manager of theme (a number outside 0-6 gives theme 0).
   static CXTPPaintManager* CreateTheme(XTPPaintTheme theme);
   XTPPaintTheme GetCurrentTheme() const { return m_theme; }
+  // A number outside 0-6 gives theme 0.
+  void SetTheme(XTPPaintTheme theme);
   // The regular and the bold font of bars, menus and tips.
   CFont* GetRegularFont();
   CFont* GetRegularBoldFont();

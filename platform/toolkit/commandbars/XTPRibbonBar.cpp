@@ -170,6 +170,7 @@ CXTPRibbonBar::CXTPRibbonBar() : m_tabRow(new CXTPRibbonControlTab), m_quickAcce
 CXTPRibbonBar::~CXTPRibbonBar() {
   RemoveAllTabs();
   m_quickAccess->RemoveAll();
+  if (m_systemButton != nullptr) m_systemButton->InternalRelease();
 }
 
 CXTPRibbonTab* CXTPRibbonBar::AddTab(LPCTSTR caption, int id) { return InsertTab(GetTabCount(), caption, id); }

@@ -373,3 +373,36 @@ TEST(CommandBarTest, ShortcutsComeFromTheAcceleratorTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandBarThemeTest, ThemesKeepThePaintManagerSoItsFontsStayValid) {
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build());
+  CXTPCommandBars* bars = frame.GetCommandBars();
+  CXTPPaintManager* paint = bars->GetPaintManager();
+  CFont* font = paint->GetRegularFont();  // as a status bar would keep it
+  bars->SetTheme(xtpThemeRibbon);
+  EXPECT_EQ(bars->GetTheme(), xtpThemeRibbon);
+  EXPECT_EQ(bars->GetPaintManager(), paint);
+  EXPECT_EQ(paint->GetRegularFont(), font);
+  bars->SetTheme(static_cast<XTPPaintTheme>(13));
+  EXPECT_EQ(bars->GetTheme(), xtpThemeOffice2000);
+  frame.DestroyWindow();
+}
+
+TEST(CommandBarThemeTest, AResetWithoutARecordedSetKeepsTheControls) {
+  CXTPControls controls;
+  controls.Add(xtpControlButton, 1, "One");
+  controls.Add(xtpControlButton, 2, "Two");
+  controls.Reset();
+  EXPECT_EQ(controls.GetCount(), 2);
+  controls.CreateOriginalControls();
+  controls.RemoveAll();
+  controls.Reset();
+  EXPECT_EQ(controls.GetCount(), 2);
+  EXPECT_EQ(controls.GetAt(1)->GetID(), 2);
+}
+
+}  // namespace

@@ -189,3 +189,86 @@ TEST_F(RibbonFrameTest, TheRibbonSitsAtTheTopWithTheTabsLaidOutAfterTheAppButton
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ribbontest;
+
+TEST(RibbonApplicationMenuTest, TheApplicationButtonOpensItsMenuAndRoutesTheChoice) {
+  static const OvMenuTemplateItem menu[] = {
+      {MF_POPUP | MF_END, 0, "&File"},
+      {MF_STRING, kNew, "&New"},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_STRING | MF_END, kSave, "&Save"},
+  };
+  static const OvResource resources[] = {{RT_MENU, 22140, nullptr, menu, sizeof menu}};
+  OvRegisterResources(nullptr, resources, std::size(resources));
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build());
+  CMenu loaded;
+  ASSERT_TRUE(loaded.LoadMenu(22140));
+  auto* system = dynamic_cast<CXTPRibbonSystemPopupBar*>(frame.ribbon->GetSystemButton()->GetCommandBar());
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->GetIconSize(), CSize(32, 32));
+  frame.notes.clear();
+  system->LoadMenu(loaded.GetSubMenu(0));
+  // The application menu's items are asked for as menu items.
+  EXPECT_EQ(frame.notes, (std::vector<std::string>{"create 57600 menu", "create 32818 menu"}));
+  driver.Idle();
+  driver.ChoosePopupCommand(kSave);
+  EXPECT_TRUE(driver.PressItem(*frame.ribbon, kAppButton));
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  // New has no handler: the popup's update pass greys it.
+  EXPECT_EQ(driver.PopupMenus()[0], (std::vector<std::string>{"&New#57600 grey", "-", "&Save#32818"}));
+  EXPECT_EQ(frame.commands, (std::vector<int>{kSave}));
+  // Hidden with the start controls, the button is out of reach.
+  frame.ribbon->ShowSystemButton(FALSE);
+  frame.ribbon->ShowQuickAccess(FALSE);
+  EXPECT_FALSE(driver.PressItem(*frame.ribbon, kAppButton));
+  EXPECT_FALSE(driver.PressItem(*frame.ribbon, kSave));
+  frame.DestroyWindow();
+}
+
+// An item that records where the gallery asked it to draw itself.
+class RecordingItem : public CXTPControlGalleryItem {
+public:
+  std::vector<std::string>* log = nullptr;
+  void Draw(CDC*, CXTPControlGallery*, CRect r, BOOL enabled, BOOL selected, BOOL, BOOL checked) override {
+    log->push_back(GetCaption().str() + " " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                   std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + (enabled ? "" : " off") +
+                   (selected ? " selected" : "") + (checked ? " checked" : ""));
+  }
+};
+
+TEST(GalleryTest, ItemsLieInRowsOfTheGallerysWidthAndDrawThemselves) {
+  std::vector<std::string> log;
+  CXTPControlGalleryItems* items = CXTPControlGalleryItems::CreateItems(nullptr, 32908);
+  items->SetItemSize(CSize(72, 56));
+  items->AddLabel("Scores");
+  for (const char* caption : {"a", "b", "c"}) {
+    auto* item = new RecordingItem;
+    item->log = &log;
+    item->SetCaption(caption);
+    items->AddItem(item);
+  }
+  items->GetItem(3)->SetID(7);
+  CXTPControlGallery gallery;
+  gallery.SetControlSize(CSize(150, 200));  // two items to a row
+  gallery.SetItems(items);
+  items->InternalRelease();  // the gallery holds its own reference
+  const std::vector<CRect> rects = gallery.GetItemRects();
+  ASSERT_EQ(rects.size(), 4u);
+  EXPECT_EQ(rects[0], CRect(0, 0, 150, 56));  // the label: a whole row
+  EXPECT_EQ(rects[1], CRect(0, 56, 72, 112));
+  EXPECT_EQ(rects[2], CRect(72, 56, 144, 112));
+  EXPECT_EQ(rects[3], CRect(0, 112, 72, 168));
+  gallery.SetSelectedItem(2);
+  gallery.SetCheckedItem(7);
+  gallery.Draw(nullptr, CRect(10, 20, 160, 220));
+  EXPECT_EQ(log, (std::vector<std::string>{"a 10,76 72x56", "b 82,76 72x56 selected", "c 10,132 72x56 checked"}));
+  gallery.SetSelectedItem(0);  // a label cannot be selected
+  EXPECT_EQ(gallery.GetSelectedItem(), -1);
+}
+
+}  // namespace
