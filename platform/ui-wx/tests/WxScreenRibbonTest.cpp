@@ -35,7 +35,9 @@ class RibbonFrame : public CXTPMDIFrameWnd {
 public:
   CXTPRibbonBar* ribbon = nullptr;
   bool Build() {
-    if (!Create(nullptr, "Ribbon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 820, 420))) return false;
+    // Below where the other screen tests of this process put their windows
+    // (the screen is 1024 x 768), so that none of theirs lies over it.
+    if (!Create(nullptr, "Ribbon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 620, 820, 760))) return false;
     if (!InitCommandBars()) return false;
     ribbon = dynamic_cast<CXTPRibbonBar*>(GetCommandBars()->Add("The Ribbon", xtpBarTop, RUNTIME_CLASS(CXTPRibbonBar)));
     if (ribbon == nullptr) return false;
