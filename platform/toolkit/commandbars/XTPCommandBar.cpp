@@ -327,4 +327,19 @@ CXTPMiniToolBar* CXTPMiniToolBar::CreateMiniToolBar(LPCTSTR title, CXTPCommandBa
 
 BOOL CXTPMiniToolBar::TrackMiniBar(UINT flags, int x, int y) { return Popup(x, y, flags, nullptr) != 0; }
 
+UINT CXTPMiniToolBar::TrackPopupMenu(CXTPPopupBar* popup, UINT flags, int x, int y) {
+  if (popup == nullptr) return Popup(x, y, flags, nullptr);
+  // One menu model of both; the copies route as the originals do.
+  CXTPPopupBar* both = CXTPPopupBar::CreatePopupBar(GetCommandBars() != nullptr ? GetCommandBars() : popup->GetCommandBars());
+  both->SetOwnerWindow(popup->GetOwnerWindow() != nullptr ? popup->GetOwnerWindow() : GetOwnerWindow());
+  for (int i = 0; i < m_controls->GetCount(); ++i) both->GetControls()->AddClone(m_controls->GetAt(i), -1, TRUE);
+  const int first = both->GetControls()->GetCount();
+  for (int i = 0; i < popup->GetControls()->GetCount(); ++i)
+    both->GetControls()->AddClone(popup->GetControls()->GetAt(i), -1, TRUE);
+  if (CXTPControl* c = both->GetControls()->GetAt(first); c != nullptr && first > 0) c->SetBeginGroup(TRUE);
+  const UINT result = both->Popup(x, y, flags, nullptr);
+  both->InternalRelease();
+  return result;
+}
+
 UINT CXTPMiniToolBar::Track(int x, int y, UINT flags, CWnd* owner) { return CXTPPopupBar::Track(x, y, flags, owner); }

@@ -164,5 +164,8 @@ public:
   // Shows the mini bar with the popup menu under it and tracks the menu;
   // returns what the menu's tracking returns.
   BOOL TrackMiniBar(UINT flags, int x, int y);
+  // Shows the mini bar over popup and tracks both as one: the mini bar's
+  // controls first, then the popup's. Returns as CXTPPopupBar::Popup.
+  UINT TrackPopupMenu(CXTPPopupBar* popup, UINT flags, int x, int y);
   UINT Track(int x, int y, UINT flags, CWnd* owner) override;
 };

@@ -326,6 +326,11 @@ TEST(CommandBarTest, ContextMenusTrackAndReturnTheCommandWithoutRunningIt) {
   EXPECT_EQ(frame.commands, (std::vector<int>{kSortDown, kCut}));
   driver.ChoosePopupCommand(0);
   EXPECT_EQ(bars->TrackPopupMenu(kSortMenu, TPM_RETURNCMD, 0, 0), 0u);  // dismissed
+  // The mini bar over a context menu: one popup, the mini bar's controls first.
+  driver.ChoosePopupCommand(kSortUp);
+  EXPECT_EQ(mini->TrackPopupMenu(sortMenu, TPM_RETURNCMD, 5, 5), static_cast<UINT>(kSortUp));
+  EXPECT_EQ(driver.PopupMenus().back(),
+            (std::vector<std::string>{"Cut#57635", "-", "Sort ascending#33038", "Sort descending#33039"}));
   frame.DestroyWindow();
 }
 
