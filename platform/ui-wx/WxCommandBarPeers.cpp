@@ -16,6 +16,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -111,13 +112,13 @@ protected:
     // widget's own change is vetoed and the model's choice shown.
     bar->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& e) {
       e.Veto();
-      if (m_applying) return;
-      auto* ribbon = dynamic_cast<CXTPRibbonBar*>(ModelOf(m_handle));
       auto* native = dynamic_cast<wxRibbonBar*>(m_widget.get());
-      if (ribbon == nullptr || native == nullptr) return;
-      for (size_t i = 0; i < native->GetPageCount(); ++i)
-        if (native->GetPage(static_cast<int>(i)) == e.GetPage()) ribbon->SelectItem(static_cast<UINT>(m_pageTabs[i]));
-      Rebuild(*ribbon);
+      if (m_applying || native == nullptr) return;
+      for (size_t i = 0; i < native->GetPageCount() && i < m_pageTabs.size(); ++i)
+        if (native->GetPage(static_cast<int>(i)) == e.GetPage()) {
+          const UINT tab = static_cast<UINT>(m_pageTabs[i]);
+          Later([tab](CXTPCommandBar& model) { model.SelectItem(tab); });
+        }
     });
     bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
     if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&window)) Rebuild(*ribbon);
@@ -175,9 +176,14 @@ private:
           }
           if (buttons == nullptr) {
             buttons = new wxRibbonButtonBar(panel);
-            buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& e) { Press(e.GetId(), false); });
-            buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED,
-                          [this](wxRibbonButtonBarEvent& e) { Press(e.GetId(), true); });
+            buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& e) {
+              const int id = e.GetId();
+              Later([this, id](CXTPCommandBar&) { Press(id, false); });
+            });
+            buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent& e) {
+              const int id = e.GetId();
+              Later([this, id](CXTPCommandBar&) { Press(id, true); });
+            });
             sizer->Add(buttons, 0, wxEXPAND);
           }
           const wxBitmap icon = IconOf(bars, c->GetIconId(), 32);
@@ -219,12 +225,25 @@ private:
     native->Bind(wxEVT_RIBBONGALLERY_SELECTED, [this, id, native, indexes](wxRibbonGalleryEvent& e) {
       for (unsigned n = 0; n < native->GetCount(); ++n)
         if (native->GetItem(n) == e.GetGalleryItem() && n < indexes.size()) {
-          if (CXTPCommandBar* model = ModelOf(m_handle)) model->ChooseItem(static_cast<UINT>(id), indexes[n]);
+          const int index = indexes[n];
+          Later([id, index](CXTPCommandBar& model) { model.ChooseItem(static_cast<UINT>(id), index); });
           return;
         }
     });
     native->Realize();
     return native;
+  }
+
+  // The model's answer to an act may rebuild the widget whose event is
+  // being handled: it runs after the event, from the loop, and not at all
+  // when the widget went in between.
+  void Later(std::function<void(CXTPCommandBar&)> act) {
+    if (m_widget == nullptr) return;
+    const HWND handle = m_handle;
+    m_widget->CallAfter([handle, act = std::move(act)] {
+      if (CXTPCommandBar* model = ModelOf(handle)) act(*model);
+      Context::Get().PumpPosted();
+    });
   }
 
   void Press(int id, bool dropDown) {
@@ -277,9 +296,14 @@ protected:
     const wxRect r = ModelRectToWx(window.GetRectInParent());
     auto* bar = new wxAuiToolBar(parent, wxID_ANY, r.GetPosition(), r.GetSize(), wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT);
     m_widget = bar;
+    // After the event: the press may rebuild the bar's tools.
     bar->Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
-      if (CXTPCommandBar* model = ModelOf(m_handle)) model->PressItem(static_cast<UINT>(e.GetId()));
-      Context::Get().PumpPosted();
+      const HWND handle = m_handle;
+      const UINT id = static_cast<UINT>(e.GetId());
+      m_widget->CallAfter([handle, id] {
+        if (CXTPCommandBar* model = ModelOf(handle)) model->PressItem(id);
+        Context::Get().PumpPosted();
+      });
     });
     bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
     if (auto* model = dynamic_cast<CXTPCommandBar*>(&window)) Rebuild(*model);

@@ -24,7 +24,7 @@ CString CaptionOf(LPCTSTR caption, int id) {
 
 // The headless look's metrics: the tab row, the groups' area.
 constexpr int kTabRowHeight = 24;
-constexpr int kGroupsHeight = 92;
+constexpr int kGroupsHeight = 100;
 constexpr int kTabPadding = 12;
 constexpr int kTabRowLeft = 48;  // right of the application button
 }  // namespace

@@ -34,11 +34,22 @@ bool ScreenReady(std::string& why) {
 class RibbonFrame : public CXTPMDIFrameWnd {
 public:
   CXTPRibbonBar* ribbon = nullptr;
+  std::vector<UINT> commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 32880) {
+      commands.push_back(LOWORD(wParam));
+      return TRUE;
+    }
+    return CXTPMDIFrameWnd::OnCommand(wParam, lParam);
+  }
   bool Build() {
     // Below where the other screen tests of this process put their windows
     // (the screen is 1024 x 768), so that none of theirs lies over it.
-    if (!Create(nullptr, "Ribbon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 620, 820, 760))) return false;
+    if (!Create(nullptr, "Ribbon", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 610, 820, 760))) return false;
     if (!InitCommandBars()) return false;
+    // Its commands arrive through OnCommand, which the update pass does not
+    // probe: no control is disabled for want of a handler.
+    m_bAutoMenuEnable = FALSE;
     ribbon = dynamic_cast<CXTPRibbonBar*>(GetCommandBars()->Add("The Ribbon", xtpBarTop, RUNTIME_CLASS(CXTPRibbonBar)));
     if (ribbon == nullptr) return false;
     GetCommandBars()->SetTheme(xtpThemeRibbon);
@@ -114,7 +125,8 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
   ASSERT_TRUE(ui::wx::GetScreenRect(*frame.ribbon, r));
   const std::filesystem::path shot =
       std::filesystem::temp_directory_path() / ("ozwx-ribbon-" + std::to_string(getpid()) + ".png");
-  std::vector<std::pair<int, int>> runs;
+  std::vector<std::pair<int, int>> runs, buttonRuns;
+  int labelTop = -1, labelBottom = -1;
   int turns = 0;
   bool seen = false;
   const bool painted = ui::wx::RunLoopUntil(
@@ -131,6 +143,13 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
           return false;
         }
         runs = InkRuns(picture, r.x, r.x + r.width, r.y + 2, r.y + 22, 12);
+        // The panel's button captions, above the panel's own caption.
+        buttonRuns = InkRuns(picture, r.x, r.x + r.width, r.y + 40, r.y + r.height - 24, 12);
+        for (int y = r.y + 40; !buttonRuns.empty() && y < r.y + r.height - 24; ++y)
+          if (!InkRuns(picture, buttonRuns[0].first, buttonRuns[0].second + 1, y, y + 1, 1).empty()) {
+            if (labelTop < 0) labelTop = y;
+            labelBottom = y;
+          }
         cairo_surface_destroy(picture);
         // A window not yet painted is all dark: one run over the whole row.
         seen = !runs.empty() && !(runs.size() == 1 && runs[0].second - runs[0].first > r.width / 2);
@@ -145,6 +164,19 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
   // "Plots and Spreadsheets" is the wider caption, and it comes second.
   EXPECT_LT(runs[0].second, runs[1].first);
   EXPECT_GT(runs[1].second - runs[1].first, runs[0].second - runs[0].first);
+
+  // A real click on the "Fit" button reaches the frame's command routing.
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+    frame.DestroyWindow();
+    GTEST_SKIP() << "xdotool is missing";
+  }
+  ASSERT_FALSE(buttonRuns.empty());
+  ASSERT_GE(labelTop, 0);
+  const int x = (buttonRuns[0].first + buttonRuns[0].second) / 2;
+  const int y = (labelTop + labelBottom) / 2;
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()), 0);
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return !frame.commands.empty(); }, 60000));
+  EXPECT_EQ(frame.commands, (std::vector<UINT>{32880}));
   frame.DestroyWindow();
 }
 
