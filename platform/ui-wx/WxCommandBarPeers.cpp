@@ -29,6 +29,7 @@
 #include "platform/toolkit/commandbars/XTPImageManager.h"
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/window/UiContext.h"
 
@@ -334,9 +335,60 @@ private:
   }
 };
 
+// A transient popup that says when it goes.
+class ToolBarPopup : public wxPopupTransientWindow {
+public:
+  ToolBarPopup(wxWindow* parent, std::function<void()> gone) : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_gone(std::move(gone)) {}
+
+protected:
+  void OnDismiss() override { m_gone(); }
+
+private:
+  std::function<void()> m_gone;
+};
+
+// Popup tool bars and the mini tool bar on screen: a wxPopupTransientWindow
+// holding a wxAuiToolBar of the popup's visible controls at (x, y), run in
+// a nested loop until a tool is pressed or the popup is dismissed.
+bool TrackToolBarPopup(CXTPPopupBar& popup, int x, int y, UINT, CWnd*, UINT& chosen) {
+  if (!IsBackendInstalled() || wxTheApp == nullptr || wxTheApp->GetTopWindow() == nullptr) return false;
+  bool done = false;
+  UINT result = 0;
+  auto* window = new ToolBarPopup(wxTheApp->GetTopWindow(), [&done] { done = true; });
+  auto* bar = new wxAuiToolBar(window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT | wxAUI_TB_HORZ_LAYOUT);
+  CXTPControls* controls = popup.GetControls();
+  for (int i = 0; i < controls->GetCount(); ++i) {
+    CXTPControl* c = controls->GetAt(i);
+    if (!c->IsVisible() || c->GetID() <= 0) continue;
+    if (c->GetBeginGroup() && bar->GetToolCount() > 0) bar->AddSeparator();
+    bar->AddTool(c->GetID(), NoAmpersands(c->GetCaption()), IconOf(popup.GetCommandBars(), c->GetIconId(), 16));
+    bar->EnableTool(c->GetID(), c->GetEnabled() != FALSE);
+  }
+  bar->Realize();
+  wxSize size = bar->GetBestSize();
+  if (popup.GetWidth() > size.x) size.x = popup.GetWidth();
+  bar->SetSize(size);
+  window->SetClientSize(size);
+  bar->Bind(wxEVT_TOOL, [&](wxCommandEvent& e) {
+    result = static_cast<UINT>(e.GetId());
+    done = true;
+  });
+  window->Position(wxPoint(x, y), wxSize(0, 0));
+  window->Popup();
+  RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
+  if (window->IsShown()) window->Dismiss();
+  window->Destroy();
+  chosen = result;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window) {
+  // Tool-bar popups show on screen once command bars do.
+  static const bool tracker = (XTPSetPopupToolBarTracker(&TrackToolBarPopup), true);
+  (void)tracker;
   auto* bar = dynamic_cast<CXTPCommandBar*>(&window);
   if (bar == nullptr) return nullptr;
   if (dynamic_cast<CXTPRibbonBar*>(bar) != nullptr) return std::unique_ptr<Peer>(new RibbonPeer(window.GetSafeHwnd()));

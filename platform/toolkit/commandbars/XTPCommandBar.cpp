@@ -293,13 +293,27 @@ void BuildMenu(CXTPCommandBar& bar, CMenu& menu, std::vector<std::unique_ptr<CMe
 }
 }  // namespace
 
+namespace {
+XTPPopupToolBarTracker g_toolBarTracker = nullptr;
+}  // namespace
+
+XTPPopupToolBarTracker XTPSetPopupToolBarTracker(XTPPopupToolBarTracker tracker) {
+  XTPPopupToolBarTracker previous = g_toolBarTracker;
+  g_toolBarTracker = tracker;
+  return previous;
+}
+
 UINT CXTPPopupBar::Track(int x, int y, UINT flags, CWnd* owner) {
   CWnd* site = GetSite();
   if (owner == nullptr) owner = m_ownerWindow != nullptr ? m_ownerWindow : site;
-  std::vector<std::unique_ptr<CMenu>> keep;
-  CMenu menu;
-  BuildMenu(*this, menu, keep, 0);
-  const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | (flags & TPM_RIGHTBUTTON), x, y, owner));
+  UINT chosen = 0;
+  if (g_toolBarTracker == nullptr || dynamic_cast<CXTPPopupToolBar*>(this) == nullptr ||
+      !g_toolBarTracker(*this, x, y, flags, owner, chosen)) {
+    std::vector<std::unique_ptr<CMenu>> keep;
+    CMenu menu;
+    BuildMenu(*this, menu, keep, 0);
+    chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY | (flags & TPM_RIGHTBUTTON), x, y, owner));
+  }
   if (chosen == 0 || (flags & TPM_RETURNCMD)) return chosen;
   if (CXTPControl* c = m_controls->FindControl(xtpControlError, static_cast<int>(chosen), TRUE, TRUE)) {
     c->OnExecute();

@@ -114,6 +114,14 @@ public:
   BOOL LoadToolBar(UINT id);
 };
 
+class CXTPPopupBar;
+// What shows tool-bar-shaped popups (popup tool bars, the mini tool bar) on
+// a screen: true when it showed the popup, with the command chosen (0:
+// dismissed); installed by the screen backend. Without one, or when it
+// declines (no screen), they are tracked as menu models.
+typedef bool (*XTPPopupToolBarTracker)(CXTPPopupBar& popup, int x, int y, UINT flags, CWnd* owner, UINT& chosen);
+XTPPopupToolBarTracker XTPSetPopupToolBarTracker(XTPPopupToolBarTracker tracker);
+
 // A menu-like popup: no window of its own until tracked.
 class CXTPPopupBar : public CXTPCommandBar {
   DECLARE_DYNCREATE(CXTPPopupBar)

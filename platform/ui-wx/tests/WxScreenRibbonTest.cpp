@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
@@ -177,6 +179,19 @@ TEST(WxScreenRibbon, TheRibbonShowsItsTabsAndGroupsAsTheModelHasThem) {
   ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").c_str()), 0);
   EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return !frame.commands.empty(); }, 60000));
   EXPECT_EQ(frame.commands, (std::vector<UINT>{32880}));
+
+  // The mini tool bar pops up as a tool bar; a real click on its tool
+  // ends the tracking with that command, which goes to the frame.
+  CXTPMiniToolBar* mini = CXTPMiniToolBar::CreateMiniToolBar("Mini", frame.GetCommandBars(), 199);
+  mini->GetControls()->Add(xtpControlButton, 32880, "Fit");
+  const int px = 300, py = 300;
+  ui::wx::CallOnUiThread([px, py] {
+    ui::wx::FlushDisplay();
+    std::system(("xdotool mousemove " + std::to_string(px + 10) + " " + std::to_string(py + 10) + " click 1").c_str());
+  });
+  EXPECT_TRUE(mini->TrackMiniBar(0, px, py));
+  EXPECT_EQ(frame.commands, (std::vector<UINT>{32880, 32880}));
+  mini->InternalRelease();
   frame.DestroyWindow();
 }
 
