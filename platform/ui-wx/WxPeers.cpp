@@ -672,6 +672,7 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
   const HWND handle = window.GetSafeHwnd();
   if (dynamic_cast<CDockBar*>(&window) != nullptr) return std::unique_ptr<Peer>(new NoWidgetPeer(handle));
   if (auto peer = MakeDockingPeer(window, kind)) return peer;
+  if (auto peer = MakeCommandBarPeer(window)) return peer;
   switch (kind) {
     case WidgetKind::Frame:
     case WidgetKind::Dialog:

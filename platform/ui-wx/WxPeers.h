@@ -67,6 +67,9 @@ std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);
 // client and status bar (wxAuiManager panes, the frame's AUI notebook,
 // wxStatusBar); null for other windows.
 std::unique_ptr<Peer> MakeDockingPeer(CWnd& window, WidgetKind kind);
+// The peers of the toolkit's command bars (the ribbon, tool bars); null
+// for any other window.
+std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window);
 
 // The drag image of image lists as a shaped popup above every window.
 void InstallDragImageView();

@@ -16,6 +16,7 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/ItemHost.h"
 #include "platform/window/SystemServices.h"
 
 namespace ui::test {
@@ -78,6 +79,40 @@ void Driver::Idle() {
   Context::Get().RunIdle();
   // As a screen would have painted them by now.
   ui::PaintWantedPictures();
+}
+
+namespace {
+ItemHost& HostOf(CWnd& window) {
+  auto* host = dynamic_cast<ItemHost*>(&window);
+  if (host == nullptr) throw std::invalid_argument("the window holds no items");
+  return *host;
+}
+}  // namespace
+
+std::vector<std::string> Driver::ListItems(CWnd& window) { return HostOf(window).DescribeItems(); }
+
+bool Driver::PressItem(CWnd& window, UINT id) {
+  const bool done = HostOf(window).PressItem(id);
+  Idle();
+  return done;
+}
+
+bool Driver::OpenItem(CWnd& window, UINT id) {
+  const bool done = HostOf(window).OpenItem(id);
+  Idle();
+  return done;
+}
+
+bool Driver::ChooseItem(CWnd& window, UINT id, int index) {
+  const bool done = HostOf(window).ChooseItem(id, index);
+  Idle();
+  return done;
+}
+
+bool Driver::SelectItem(CWnd& window, UINT id) {
+  const bool done = HostOf(window).SelectItem(id);
+  Idle();
+  return done;
 }
 
 void Driver::Click(CWnd& root, int id) {

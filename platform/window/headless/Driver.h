@@ -140,6 +140,16 @@ public:
   // files. False when nobody took them.
   bool DropFiles(CWnd& window, const std::vector<std::string>& paths, CPoint point = CPoint());
 
+  // Windows made of items (ui::ItemHost: command bars, ribbons): the items
+  // in order, and acts on one by id, each followed by the idle pass. The
+  // acts return false when the window has no such item or it refused.
+  // ListItems throws std::invalid_argument for a window that is no host.
+  static std::vector<std::string> ListItems(CWnd& window);
+  bool PressItem(CWnd& window, UINT id);
+  bool OpenItem(CWnd& window, UINT id);
+  bool ChooseItem(CWnd& window, UINT id, int index);
+  bool SelectItem(CWnd& window, UINT id);
+
   // Moves the test clock by ms, firing each timer at its due time in order.
   void AdvanceClock(std::uint64_t ms);
   std::uint64_t Now() const { return m_clock->NowMs(); }

@@ -1,0 +1,143 @@
+#pragma once
+// The combo box of command bars: an edit part and a list. The list is a
+// popup bar of its own (CXTPControlComboBoxList) holding the entries;
+// another popup may replace it (a gallery, CXTPControlComboBoxGalleryPopupBar,
+// or the caller's own CXTPControlComboBoxPopupBar). Picking an entry sets
+// the selection and the edit text and executes the control. The font combo
+// box lists the font families fontconfig knows.
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+
+class CXTPControlComboBoxList : public CXTPPopupBar {
+  DECLARE_DYNCREATE(CXTPControlComboBoxList)
+
+public:
+  int AddString(LPCTSTR text);
+  int InsertString(int index, LPCTSTR text);
+  int GetCount() const { return static_cast<int>(m_items.size()); }
+  CString GetText(int index) const;
+  int FindStringExact(int start, LPCTSTR text) const;
+  void DeleteString(int index);
+  void ResetContent() { m_items.clear(); m_data.clear(); }
+  void SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+
+private:
+  std::vector<CString> m_items;
+  std::vector<DWORD_PTR> m_data;
+};
+
+// The base of popups a combo box opens instead of its list.
+class CXTPControlComboBoxPopupBar : public CXTPPopupBar {
+  DECLARE_DYNCREATE(CXTPControlComboBoxPopupBar)
+
+public:
+  static CXTPControlComboBoxPopupBar* CreateComboBoxPopupBar(CXTPCommandBars* bars);
+};
+
+class CXTPControlComboBoxGalleryPopupBar : public CXTPControlComboBoxPopupBar {
+  DECLARE_DYNCREATE(CXTPControlComboBoxGalleryPopupBar)
+
+public:
+  static CXTPControlComboBoxGalleryPopupBar* CreateComboBoxGalleryPopupBar(CXTPCommandBars* bars);
+};
+
+class CXTPControlComboBox : public CXTPControl {
+  DECLARE_DYNCREATE(CXTPControlComboBox)
+
+public:
+  CXTPControlComboBox();
+  ~CXTPControlComboBox() override;
+
+  // Entries (of the list; nothing when another popup replaced it).
+  int AddString(LPCTSTR text);
+  int InsertString(int index, LPCTSTR text);
+  int GetCount() const;
+  CString GetLBText(int index) const;
+  void GetLBText(int index, CString& text) const { text = GetLBText(index); }
+  int FindStringExact(int start, LPCTSTR text) const;
+  void DeleteItem(int index);
+  void ResetContent();
+  void SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  // -1: none. Selecting an entry puts its text into the edit part.
+  int GetCurSel() const { return m_selected; }
+  void SetCurSel(int index);
+  void SetEditText(LPCTSTR text) { m_editText = text != nullptr ? text : ""; }
+  CString GetEditText() const { return m_editText; }
+  // The text the edit part shows (the edit text by default).
+  virtual CString GetListBoxText() const { return m_editText; }
+
+  void SetDropDownListStyle(BOOL dropDownList = TRUE) { m_dropDownList = dropDownList; }
+  BOOL GetDropDownListStyle() const { return m_dropDownList; }
+  void SetDropDownWidth(int width) { m_dropDownWidth = width; }
+  void SetDropDownItemCount(int count) { m_dropDownCount = count; }
+  void EnableAutoComplete(BOOL enable = TRUE) { m_autoComplete = enable; }
+  BOOL IsAutoComplete() const { return m_autoComplete; }
+
+  // The popup (the list until replaced); the control holds a reference.
+  CXTPCommandBar* GetCommandBar() const override { return m_bar; }
+  void SetCommandBar(CXTPCommandBar* bar);
+  CXTPControlComboBoxList* GetList() const { return dynamic_cast<CXTPControlComboBoxList*>(m_bar); }
+
+  // The user picked entry index: selection, edit text, execution.
+  bool ChooseEntry(int index) override;
+  void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
+  std::string Describe() const override;
+
+private:
+  CXTPCommandBar* m_bar;
+  int m_selected = -1;
+  CString m_editText;
+  BOOL m_dropDownList = FALSE;
+  BOOL m_autoComplete = FALSE;
+  int m_dropDownWidth = 0;
+  int m_dropDownCount = 12;
+};
+
+// A font family as the font list knows it.
+struct CXTPFontDesc {
+  CString m_strFaceName;
+  // The face text renders in (the window layer's mapping: "Arial" is
+  // Liberation Sans, "Courier New" Liberation Mono).
+  CString m_strRenderFace;
+};
+
+class CXTPControlFontComboBoxList : public CXTPControlComboBoxList {
+  DECLARE_DYNCREATE(CXTPControlFontComboBoxList)
+
+public:
+  // The process's list of font families, sorted by name without case,
+  // made on first use.
+  class CFontDescHolder {
+  public:
+    static CFontDescHolder& Instance();
+    // Reads the families from fontconfig again.
+    void EnumerateFonts();
+    const std::vector<CXTPFontDesc>& GetFonts() const { return m_arrayFontDesc; }
+    std::vector<CXTPFontDesc> m_arrayFontDesc;
+  };
+  // Fills the list with the families.
+  void EnumFontFamilies();
+  // The face a name renders in.
+  static CString ResolveFace(LPCTSTR faceName);
+};
+
+class CXTPControlFontComboBox : public CXTPControlComboBox {
+  DECLARE_DYNCREATE(CXTPControlFontComboBox)
+
+public:
+  // fontTypes is kept for the callers (1: the families); the list holds
+  // every family fontconfig knows.
+  explicit CXTPControlFontComboBox(int fontTypes = 1);
+  int GetFontTypes() const { return m_fontTypes; }
+  // Selects the entry of face, or shows the face in the edit part when the
+  // list has none.
+  void SetFontName(LPCTSTR face);
+
+private:
+  int m_fontTypes;
+};

@@ -1,0 +1,61 @@
+#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
+
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+
+IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
+
+CXTPMDIFrameWnd::CXTPMDIFrameWnd() = default;
+
+CXTPMDIFrameWnd::~CXTPMDIFrameWnd() {
+  CXTPCommandBars* bars = m_commandBars;
+  m_commandBars = nullptr;
+  delete bars;
+}
+
+BOOL CXTPMDIFrameWnd::InitCommandBars() {
+  if (GetSafeHwnd() == nullptr) return FALSE;
+  if (m_commandBars == nullptr) {
+    m_commandBars = CXTPCommandBars::CreateCommandBars();
+    m_commandBars->SetSite(this);
+  }
+  return TRUE;
+}
+
+void CXTPMDIFrameWnd::RecalcLayout(BOOL notify) {
+  CMDIFrameWnd::RecalcLayout(notify);
+  if (m_commandBars == nullptr || GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  const int used = m_commandBars->Layout(client);
+  if (used <= 0) return;
+  // What the class library placed at the top edge moves below the bars.
+  for (CWnd* child : GetChildren()) {
+    if (dynamic_cast<CXTPCommandBar*>(child) != nullptr || !child->IsWindowVisible()) continue;
+    CRect r = child->GetRectInParent();
+    if (r.top >= client.top + used) continue;
+    const int shift = client.top + used - r.top;
+    if (r.Height() > shift && r.bottom >= client.bottom - 1)
+      child->MoveWindow(r.left, r.top + shift, r.Width(), r.Height() - shift);
+    else
+      child->MoveWindow(r.left, r.top + shift, r.Width(), r.Height());
+  }
+}
+
+int CXTPMDIFrameWnd::OnCreateControl(LPCREATECONTROLSTRUCT) { return FALSE; }
+int CXTPMDIFrameWnd::OnCreateCommandBar(LPCREATEBARSTRUCT) { return FALSE; }
+void CXTPMDIFrameWnd::OnCommandBarsReset(CXTPCommandBar*) {}
+
+LRESULT CXTPMDIFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_XTP_CREATECONTROL:
+      return lParam != 0 ? OnCreateControl(reinterpret_cast<LPCREATECONTROLSTRUCT>(lParam)) : 0;
+    case WM_XTP_CREATECOMMANDBAR:
+      return lParam != 0 ? OnCreateCommandBar(reinterpret_cast<LPCREATEBARSTRUCT>(lParam)) : 0;
+    case WM_XTP_CUSTOMIZATION_RESETTOOLBAR:
+      OnCommandBarsReset(reinterpret_cast<CXTPCommandBar*>(lParam));
+      return 0;
+    default:
+      return CMDIFrameWnd::DefWindowProc(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
+#include "platform/toolkit/tests/RibbonFrameTestFixture.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+using namespace ribbontest;
+
+constexpr UINT kMainMenu = 22128;
+
+void RegisterMainMenu() {
+  static const OvMenuTemplateItem menu[] = {
+      {MF_POPUP, 0, "&File"},
+      {MF_STRING, kNew, "&New\tCtrl+N"},
+      {MF_STRING, kSave, "&Save"},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_POPUP | MF_END, 0, "Export"},
+      {MF_STRING | MF_END, 33052, "Save as a &report"},
+      {MF_POPUP | MF_END, 0, "&Edit"},
+      {MF_STRING | MF_END, kCut, "Cu&t"},
+  };
+  static const OvResource resources[] = {{RT_MENU, kMainMenu, nullptr, menu, sizeof menu}};
+  static const OvResourceRegistrar registrar(nullptr, resources, std::size(resources));
+}
+
+std::vector<std::string> QuickAccess(CXTPRibbonBar& ribbon) {
+  std::vector<std::string> out;
+  for (int i = 0; i < ribbon.GetQuickAccessControls()->GetCount(); ++i)
+    out.push_back(ribbon.GetQuickAccessControls()->GetAt(i)->GetCaption().str());
+  return out;
+}
+
+std::vector<std::string> Entries(CListBox& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CString text;
+    list.GetText(i, text);
+    out.push_back(text.str());
+  }
+  return out;
+}
+
+TEST(RibbonCustomizePageTest, CategoriesComeFromTheMenusPopups) {
+  RegisterMainMenu();
+  const std::vector<CXTPCustomizeCategory> categories = XTPCustomizeCategoriesOf(kMainMenu);
+  ASSERT_EQ(categories.size(), 2u);
+  EXPECT_EQ(categories[0].name, "File");
+  ASSERT_EQ(categories[0].commands.size(), 3u);
+  EXPECT_EQ(categories[0].commands[0], std::make_pair(static_cast<UINT>(kNew), CString("New")));
+  EXPECT_EQ(categories[0].commands[2].second, "Save as a report");
+  EXPECT_EQ(categories[1].name, "Edit");
+  EXPECT_TRUE(XTPCustomizeCategoriesOf(22999).empty());
+}
+
+TEST(RibbonCustomizePageTest, TheOptionsSheetsPagesChangeTheRibbonAsTheUserActs) {
+  RegisterMainMenu();
+  ui::test::Driver driver;
+  MainFrame frame;
+  ASSERT_TRUE(frame.Build());
+  CXTPPropertySheet sheet("Options", &frame);
+  CXTPRibbonCustomizePage ribbonPage(frame.GetCommandBars());
+  CXTPRibbonCustomizeQuickAccessPage quickPage(frame.GetCommandBars());
+  ASSERT_TRUE(ribbonPage.AddCategories(kMainMenu));
+  ASSERT_TRUE(quickPage.AddCategories(kMainMenu));
+  sheet.AddPage(&ribbonPage);
+  sheet.AddPage(&quickPage);
+  sheet.SetNavigator(new CXTPPropertyPageListNavigator);
+  bool ran = false;
+  driver.ScriptSheet([&](CPropertySheet& s) {
+    ran = true;
+    // The ribbon page: hide the Model tab.
+    auto& tabs = ui::test::Driver::Get<CListBox>(ribbonPage, CXTPRibbonCustomizePage::kTabs);
+    EXPECT_EQ(Entries(tabs), (std::vector<std::string>{"Report", "Model", "Tools"}));
+    tabs.SetCurSel(1);
+    driver.Click(ribbonPage, CXTPRibbonCustomizePage::kHideTab);
+    EXPECT_FALSE(frame.ribbon->FindTab(kTabModel)->IsVisible());
+    EXPECT_EQ(Entries(tabs), (std::vector<std::string>{"Report", "Model (hidden)", "Tools"}));
+
+    // The Quick Access page: add New, remove Save, then reset.
+    driver.SelectPage(s, 1);
+    auto& commands = ui::test::Driver::Get<CListBox>(quickPage, CXTPRibbonCustomizeQuickAccessPage::kCommands);
+    auto& quick = ui::test::Driver::Get<CListBox>(quickPage, CXTPRibbonCustomizeQuickAccessPage::kQuickAccess);
+    EXPECT_EQ(Entries(commands), (std::vector<std::string>{"New", "Save", "Save as a report"}));
+    commands.SetCurSel(0);
+    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);
+    EXPECT_EQ(Entries(quick), (std::vector<std::string>{"Save", "Print", "New"}));
+    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kAdd);  // already there
+    EXPECT_EQ(Entries(quick).size(), 3u);
+    quick.SetCurSel(0);
+    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kRemove);
+    EXPECT_EQ(QuickAccess(*frame.ribbon), (std::vector<std::string>{"Print", "New"}));
+    driver.ChooseComboEntry(quickPage, CXTPRibbonCustomizeQuickAccessPage::kCategories, 1);
+    EXPECT_EQ(Entries(commands), (std::vector<std::string>{"Cut"}));
+    driver.Click(quickPage, CXTPRibbonCustomizeQuickAccessPage::kReset);
+    EXPECT_EQ(Entries(quick), (std::vector<std::string>{"Save", "Print"}));
+    s.EndDialog(IDOK);
+  });
+  sheet.DoModal();
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(QuickAccess(*frame.ribbon), (std::vector<std::string>{"Save", "Print"}));
+  frame.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+// The command bars on screen: a ribbon is a wxRibbonBar (its visible tabs
+// as pages, groups as panels, buttons and popups in button bars, galleries
+// as ribbon galleries, combo boxes as drop-down buttons listing their
+// entries), any other command bar a wxAuiToolBar. The widgets are views:
+// they are rebuilt from the model when its listing changes, and a press,
+// a drop-down, a gallery pick or a page change goes to the model as the
+// headless driver sends it (ui::ItemHost), so the model's routing and
+// update rules decide what happens.
+#include "platform/ui-wx/WxToolkit.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/gallery.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPControlComboBox.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
+#include "platform/toolkit/commandbars/XTPImageManager.h"
+#include "platform/toolkit/commandbars/XTPPaintManager.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxPeers.h"
+#include "platform/window/UiContext.h"
+
+namespace ui::wx {
+
+namespace {
+
+wxString NoAmpersands(const CString& text) {
+  std::string s;
+  for (std::size_t i = 0; i < text.str().size(); ++i) {
+    const char c = text.str()[i];
+    if (c == '&') {
+      if (i + 1 < text.str().size() && text.str()[i + 1] == '&') {
+        s += '&';
+        ++i;
+      }
+      continue;
+    }
+    s += c;
+  }
+  return wxString::FromUTF8(s.c_str());
+}
+
+// The control's icon at size, or a clear square when it has none (the
+// ribbon's button bars need a picture for every button).
+wxBitmap IconOf(CXTPCommandBars* bars, int iconId, int size) {
+  wxImage image(size, size);
+  image.InitAlpha();
+  unsigned char* rgb = image.GetData();
+  unsigned char* alpha = image.GetAlpha();
+  for (int i = 0; i < size * size; ++i) {
+    rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = 255;
+    alpha[i] = 0;
+  }
+  CXTPImageManager* images = bars != nullptr ? bars->GetImageManager() : XTPImageManager();
+  if (CXTPImageManagerIcon* icon = images->GetImage(static_cast<UINT>(iconId), size)) {
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const std::uint32_t p = icon->GetPixel(x * icon->GetWidth() / size, y * icon->GetHeight() / size);
+        const int i = y * size + x;
+        rgb[3 * i] = static_cast<unsigned char>(p >> 16);
+        rgb[3 * i + 1] = static_cast<unsigned char>(p >> 8);
+        rgb[3 * i + 2] = static_cast<unsigned char>(p);
+        alpha[i] = static_cast<unsigned char>(p >> 24);
+      }
+  }
+  return wxBitmap(image);
+}
+
+CXTPCommandBar* ModelOf(HWND handle) { return dynamic_cast<CXTPCommandBar*>(CWnd::FromHandle(handle)); }
+
+class RibbonPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+
+  std::string Describe() const override {
+    auto* bar = dynamic_cast<wxRibbonBar*>(m_widget.get());
+    if (bar == nullptr) return "none";
+    std::string out = "wxRibbonBar";
+    for (size_t i = 0; i < bar->GetPageCount(); ++i) {
+      wxRibbonPage* page = bar->GetPage(static_cast<int>(i));
+      out += std::string(i == 0 ? " [" : " | ") + page->GetLabel().utf8_string();
+      if (bar->GetActivePage() == static_cast<int>(i)) out += "*";
+      for (wxWindow* child : page->GetChildren())
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child)) out += " (" + panel->GetLabel().utf8_string() + ")";
+    }
+    if (bar->GetPageCount() > 0) out += "]";
+    return out;
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    const wxRect r = ModelRectToWx(window.GetRectInParent());
+    auto* bar = new wxRibbonBar(parent, wxID_ANY, r.GetPosition(), r.GetSize(),
+                                wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
+                                    wxRIBBON_BAR_SHOW_PANEL_EXT_BUTTONS);
+    m_widget = bar;
+    // The model decides page changes (its site may refuse one): the
+    // widget's own change is vetoed and the model's choice shown.
+    bar->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, [this](wxRibbonBarEvent& e) {
+      e.Veto();
+      auto* native = dynamic_cast<wxRibbonBar*>(m_widget.get());
+      if (m_applying || native == nullptr) return;
+      for (size_t i = 0; i < native->GetPageCount() && i < m_pageTabs.size(); ++i)
+        if (native->GetPage(static_cast<int>(i)) == e.GetPage()) {
+          const UINT tab = static_cast<UINT>(m_pageTabs[i]);
+          Later([tab](CXTPCommandBar& model) { model.SelectItem(tab); });
+        }
+    });
+    bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&window)) Rebuild(*ribbon);
+  }
+
+  void Apply(CWnd& window, Change change) override {
+    WxPeer::Apply(window, change);
+    if (change == Change::Invalidate || change == Change::Items || change == Change::Style)
+      if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&window)) Rebuild(*ribbon);
+    // The widget draws itself: the model's wish to be painted is met, so
+    // that its next change reaches the peer again.
+    if (change == Change::Invalidate) window.SendMessage(WM_PAINT, 0, 0);
+  }
+
+private:
+  void Rebuild(CXTPRibbonBar& ribbon) {
+    auto* bar = dynamic_cast<wxRibbonBar*>(m_widget.get());
+    if (bar == nullptr) return;
+    std::vector<std::string> shown = ribbon.DescribeItems();
+    shown.push_back("selected " + std::to_string(ribbon.GetCurSel()));
+    if (shown == m_shown) return;
+    m_shown = std::move(shown);
+    m_applying = true;
+    const int look = ribbon.GetCommandBars() != nullptr ? ribbon.GetCommandBars()->GetPaintManager()->GetPeerLook() : 2;
+    if (look != m_look) {
+      m_look = look;
+      if (look == 2)
+        bar->SetArtProvider(new wxRibbonMSWArtProvider);
+      else
+        bar->SetArtProvider(new wxRibbonAUIArtProvider);
+    }
+    bar->ClearPages();
+    m_pageTabs.clear();
+    int active = -1;
+    CXTPCommandBars* bars = ribbon.GetCommandBars();
+    for (int t = 0; t < ribbon.GetTabCount(); ++t) {
+      CXTPRibbonTab* tab = ribbon.GetTab(t);
+      if (!tab->IsVisible()) continue;
+      if (tab->IsSelected()) active = static_cast<int>(m_pageTabs.size());
+      m_pageTabs.push_back(tab->GetID());
+      auto* page = new wxRibbonPage(bar, wxID_ANY, NoAmpersands(tab->GetCaption()));
+      for (int g = 0; g < tab->GetGroups()->GetCount(); ++g) {
+        CXTPRibbonGroup* group = tab->GetGroups()->GetAt(g);
+        if (!group->IsVisible()) continue;
+        auto* panel = new wxRibbonPanel(page, wxID_ANY, NoAmpersands(group->GetCaption()));
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        wxRibbonButtonBar* buttons = nullptr;
+        for (int i = 0; i < group->GetCount(); ++i) {
+          CXTPControl* c = group->GetAt(i);
+          if (!c->IsVisible()) continue;
+          if (auto* gallery = dynamic_cast<CXTPControlGallery*>(c)) {
+            buttons = nullptr;
+            sizer->Add(MakeGallery(panel, *gallery, bars), 0, wxEXPAND);
+            continue;
+          }
+          if (buttons == nullptr) {
+            buttons = new wxRibbonButtonBar(panel);
+            buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, [this](wxRibbonButtonBarEvent& e) {
+              const int id = e.GetId();
+              Later([this, id](CXTPCommandBar&) { Press(id, false); });
+            });
+            buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, [this](wxRibbonButtonBarEvent& e) {
+              const int id = e.GetId();
+              Later([this, id](CXTPCommandBar&) { Press(id, true); });
+            });
+            sizer->Add(buttons, 0, wxEXPAND);
+          }
+          const wxBitmap icon = IconOf(bars, c->GetIconId(), 32);
+          const wxString label = NoAmpersands(c->GetCaption());
+          const wxString help = wxString::FromUTF8(c->GetDescription().str().c_str());
+          switch (c->GetType()) {
+            case xtpControlSplitButtonPopup:
+              buttons->AddHybridButton(c->GetID(), label, icon, help);
+              break;
+            case xtpControlPopup:
+            case xtpControlButtonPopup:
+            case xtpControlComboBox:
+              buttons->AddDropdownButton(c->GetID(), label, icon, help);
+              break;
+            default:
+              buttons->AddButton(c->GetID(), label, icon, help);
+          }
+          buttons->EnableButton(c->GetID(), c->GetEnabled() != FALSE);
+        }
+        panel->SetSizer(sizer);
+      }
+    }
+    bar->Realize();
+    if (active >= 0) bar->SetActivePage(static_cast<size_t>(active));
+    m_applying = false;
+  }
+
+  wxWindow* MakeGallery(wxWindow* parent, CXTPControlGallery& gallery, CXTPCommandBars* bars) {
+    auto* native = new wxRibbonGallery(parent, wxID_ANY);
+    const int id = gallery.GetID();
+    std::vector<int> indexes;
+    const int size = gallery.GetItems() != nullptr ? std::max<int>(16, std::min<int>(48, gallery.GetItems()->GetItemSize().cy)) : 32;
+    for (int i = 0; i < gallery.GetItemCount(); ++i) {
+      CXTPControlGalleryItem* item = gallery.GetItem(i);
+      if (item->IsLabel()) continue;
+      native->Append(IconOf(bars, item->GetImageIndex(), size), i);
+      indexes.push_back(i);
+    }
+    native->Bind(wxEVT_RIBBONGALLERY_SELECTED, [this, id, native, indexes](wxRibbonGalleryEvent& e) {
+      for (unsigned n = 0; n < native->GetCount(); ++n)
+        if (native->GetItem(n) == e.GetGalleryItem() && n < indexes.size()) {
+          const int index = indexes[n];
+          Later([id, index](CXTPCommandBar& model) { model.ChooseItem(static_cast<UINT>(id), index); });
+          return;
+        }
+    });
+    native->Realize();
+    return native;
+  }
+
+  // The model's answer to an act may rebuild the widget whose event is
+  // being handled: it runs after the event, from the loop, and not at all
+  // when the widget went in between.
+  void Later(std::function<void(CXTPCommandBar&)> act) {
+    if (m_widget == nullptr) return;
+    const HWND handle = m_handle;
+    m_widget->CallAfter([handle, act = std::move(act)] {
+      if (CXTPCommandBar* model = ModelOf(handle)) act(*model);
+      Context::Get().PumpPosted();
+    });
+  }
+
+  void Press(int id, bool dropDown) {
+    CXTPCommandBar* model = ModelOf(m_handle);
+    if (model == nullptr) return;
+    auto* combo = dynamic_cast<CXTPControlComboBox*>(model->FindReachable(static_cast<UINT>(id)));
+    if (combo != nullptr && combo->GetList() != nullptr) {
+      // A combo box's list as a menu of its entries.
+      wxMenu menu;
+      for (int i = 0; i < combo->GetCount(); ++i)
+        menu.Append(wxID_HIGHEST + 1 + i, wxString::FromUTF8(combo->GetLBText(i).str().c_str()));
+      const int chosen = m_widget->GetPopupMenuSelectionFromUser(menu);
+      if (chosen > wxID_HIGHEST) model->ChooseItem(static_cast<UINT>(id), chosen - wxID_HIGHEST - 1);
+    } else if (dropDown) {
+      model->OpenItem(static_cast<UINT>(id));
+    } else {
+      model->PressItem(static_cast<UINT>(id));
+    }
+    Context::Get().PumpPosted();
+  }
+
+  std::vector<std::string> m_shown;
+  std::vector<int> m_pageTabs;
+  int m_look = -1;
+};
+
+class CommandToolBarPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  std::string Describe() const override {
+    auto* bar = dynamic_cast<wxAuiToolBar*>(m_widget.get());
+    if (bar == nullptr) return "none";
+    std::string out = "wxAuiToolBar";
+    for (size_t i = 0; i < bar->GetToolCount(); ++i) {
+      wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+      if (tool->GetKind() == wxITEM_SEPARATOR) {
+        out += " |";
+        continue;
+      }
+      out += " " + std::to_string(tool->GetId());
+      if (!bar->GetToolEnabled(tool->GetId())) out += "-off";
+    }
+    return out;
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    const wxRect r = ModelRectToWx(window.GetRectInParent());
+    auto* bar = new wxAuiToolBar(parent, wxID_ANY, r.GetPosition(), r.GetSize(), wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT);
+    m_widget = bar;
+    // After the event: the press may rebuild the bar's tools.
+    bar->Bind(wxEVT_TOOL, [this](wxCommandEvent& e) {
+      const HWND handle = m_handle;
+      const UINT id = static_cast<UINT>(e.GetId());
+      m_widget->CallAfter([handle, id] {
+        if (CXTPCommandBar* model = ModelOf(handle)) model->PressItem(id);
+        Context::Get().PumpPosted();
+      });
+    });
+    bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    if (auto* model = dynamic_cast<CXTPCommandBar*>(&window)) Rebuild(*model);
+  }
+  void Apply(CWnd& window, Change change) override {
+    WxPeer::Apply(window, change);
+    if (change == Change::Invalidate || change == Change::Items)
+      if (auto* model = dynamic_cast<CXTPCommandBar*>(&window)) Rebuild(*model);
+    if (change == Change::Invalidate) window.SendMessage(WM_PAINT, 0, 0);
+  }
+
+private:
+  void Rebuild(CXTPCommandBar& model) {
+    auto* bar = dynamic_cast<wxAuiToolBar*>(m_widget.get());
+    if (bar == nullptr) return;
+    m_applying = true;
+    bar->ClearTools();
+    CXTPControls* controls = model.GetControls();
+    for (int i = 0; i < controls->GetCount(); ++i) {
+      CXTPControl* c = controls->GetAt(i);
+      if (!c->IsVisible()) continue;
+      if (c->GetBeginGroup() && i > 0) bar->AddSeparator();
+      bar->AddTool(c->GetID(), NoAmpersands(c->GetCaption()), IconOf(model.GetCommandBars(), c->GetIconId(), 16));
+      bar->EnableTool(c->GetID(), c->GetEnabled() != FALSE);
+    }
+    bar->Realize();
+    m_applying = false;
+  }
+};
+
+// A transient popup that says when it goes.
+class ToolBarPopup : public wxPopupTransientWindow {
+public:
+  ToolBarPopup(wxWindow* parent, std::function<void()> gone) : wxPopupTransientWindow(parent, wxBORDER_SIMPLE), m_gone(std::move(gone)) {}
+
+protected:
+  void OnDismiss() override { m_gone(); }
+
+private:
+  std::function<void()> m_gone;
+};
+
+// Popup tool bars and the mini tool bar on screen: a wxPopupTransientWindow
+// holding a wxAuiToolBar of the popup's visible controls at (x, y), run in
+// a nested loop until a tool is pressed or the popup is dismissed.
+bool TrackToolBarPopup(CXTPPopupBar& popup, int x, int y, UINT, CWnd*, UINT& chosen) {
+  if (!IsBackendInstalled() || wxTheApp == nullptr || wxTheApp->GetTopWindow() == nullptr) return false;
+  bool done = false;
+  UINT result = 0;
+  auto* window = new ToolBarPopup(wxTheApp->GetTopWindow(), [&done] { done = true; });
+  auto* bar = new wxAuiToolBar(window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_TEXT | wxAUI_TB_HORZ_LAYOUT);
+  CXTPControls* controls = popup.GetControls();
+  for (int i = 0; i < controls->GetCount(); ++i) {
+    CXTPControl* c = controls->GetAt(i);
+    if (!c->IsVisible() || c->GetID() <= 0) continue;
+    if (c->GetBeginGroup() && bar->GetToolCount() > 0) bar->AddSeparator();
+    bar->AddTool(c->GetID(), NoAmpersands(c->GetCaption()), IconOf(popup.GetCommandBars(), c->GetIconId(), 16));
+    bar->EnableTool(c->GetID(), c->GetEnabled() != FALSE);
+  }
+  bar->Realize();
+  wxSize size = bar->GetBestSize();
+  if (popup.GetWidth() > size.x) size.x = popup.GetWidth();
+  bar->SetSize(size);
+  window->SetClientSize(size);
+  bar->Bind(wxEVT_TOOL, [&](wxCommandEvent& e) {
+    result = static_cast<UINT>(e.GetId());
+    done = true;
+  });
+  window->Position(wxPoint(x, y), wxSize(0, 0));
+  window->Popup();
+  RunLoopUntil([&done] { return done; }, 24 * 3600 * 1000);
+  if (window->IsShown()) window->Dismiss();
+  window->Destroy();
+  chosen = result;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window) {
+  // Tool-bar popups show on screen once command bars do.
+  static const bool tracker = (XTPSetPopupToolBarTracker(&TrackToolBarPopup), true);
+  (void)tracker;
+  auto* bar = dynamic_cast<CXTPCommandBar*>(&window);
+  if (bar == nullptr) return nullptr;
+  if (dynamic_cast<CXTPRibbonBar*>(bar) != nullptr) return std::unique_ptr<Peer>(new RibbonPeer(window.GetSafeHwnd()));
+  return std::unique_ptr<Peer>(new CommandToolBarPeer(window.GetSafeHwnd()));
+}
+
+}  // namespace ui::wx

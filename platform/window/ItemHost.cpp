@@ -1,0 +1,7 @@
+#include "platform/window/ItemHost.h"
+
+namespace ui {
+
+ItemHost::~ItemHost() = default;
+
+}  // namespace ui
