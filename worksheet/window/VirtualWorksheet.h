@@ -7,14 +7,21 @@
 #include <memory>
 
 #include "platform/window/CWnd.h"
+#include "worksheet/editing/VWS_ControlAccess.h"
 #include "worksheet/interface/BaseWorksheetInterface.h"
 #include "worksheet/window/ButtonArray.h"
 #include "worksheet/window/Selections.h"
 #include "worksheet/window/WorksheetField.h"
 
 class CScrollBar;
+class FlyByWindow;
+class VWSComboBox;
+class VWSMoveableEditField;
 
-class VirtualWorksheet : public CWnd, public WorksheetWindowLink, public VWS_SupportClassAccess {
+class VirtualWorksheet : public CWnd,
+                         public WorksheetWindowLink,
+                         public VWS_SupportClassAccess,
+                         public VWS_ControlAccess {
 public:
   VirtualWorksheet();
   VirtualWorksheet(CWnd* parent, BaseWorksheetInterface* sheet);
@@ -59,7 +66,51 @@ public:
   void SetSelection(const CPoint* from, const CPoint* to, int n) override;
   void OnEditSelectAll();
   // The keyboard table: true when the key was handled.
-  bool CheckCursorKeys(UINT key);
+  bool CheckCursorKeys(UINT key) override;
+
+  // ---- editing in place ----
+  void ControlGotFocus(int controlId, CWnd* previous) override;
+  void CheckLostFocus(CWnd* next) override;
+  UINT GetDlgCode() override;
+  void ControlGotEditPaste() override;
+  void ControlGotEditCopy() override;
+  void ControlGotEditCut() override;
+  // Commits an open edit when it can and always closes the editors.
+  void FinishInput();
+  // Commits an open edit; false (editor left open) when it was refused.
+  bool IsValid();
+  bool IsEditing() const { return m_editing; }
+  VWSMoveableEditField* GetEditField() const { return m_edit.get(); }
+  VWSComboBox* GetComboBox() const { return m_combo.get(); }
+  // Opens the edit field on the active cell with text.
+  void ShowMoveableEditField(const char* text, bool arrowKeysToEdit = false);
+
+  // ---- clipboard ----
+  void EditCopy() override;
+  void EditPaste() override;
+  void EditClear() override;
+  bool EditPasteEnable() override;
+  void GetPasteBlockSize(int& rows, int& columns);
+  // rows: line feeds in text; columns: 1 + tabs before the first one.
+  static void MeasurePasteBlock(const char* text, int& rows, int& columns);
+  // Pastes text over region 1, copied across and down as often as the
+  // block fits; false when nothing was pasted (refused commit, empty text,
+  // or the interface refused a cell).
+  bool PasteString(const char* text);
+
+  // ---- commands ----
+  void OnEditCopy();
+  void OnFileSaveAs();
+  void OnFilePrint();
+  void OnPopupCommandEnable(CCmdUI* cmd);
+  void OnPopupCommandHandler(UINT id);
+  bool Print(bool showDialog) override;
+  CWnd* GetLinkWindow() override { return this; }
+  void SetPopupMenu(CMenu* menu) { m_popupMenu = menu; }
+  // The text of the tip last shown (empty before one).
+  CString GetShownTip() const;
+  void SetHoverPoint(CPoint point) { m_hoverPoint = point; }
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
 
   // The fields, for drawing checks.
   ButtonArray& ColumnButtons() { return *m_columnButtons; }
@@ -77,6 +128,10 @@ protected:
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnChar(UINT key, UINT repeat, UINT flags);
+  void OnContextMenu(CWnd* window, CPoint point);
+  void OnTimer(UINT_PTR id);
+  void EvCBNSelChange();
   DECLARE_MESSAGE_MAP()
 
 public:
@@ -88,6 +143,15 @@ public:
 
 private:
   CString GetWorksheetData(int column, int row);
+  bool EditHasChanged();
+  bool ResetControls(bool commit, bool force);
+  void PlaceComboBox();
+  bool GrowAtEnd(int dx, int dy);
+  void ShrinkAtEnd(int dx, int dy);
+  WorksheetField* FieldAt(CPoint point);
+  void SetCaretInEdit();
+  // Region 1 after expansion.
+  void PrimaryRange(int& c1, int& c2, int& r1, int& r2) const;
 
   void InitWorksheet();
   void Layout();
@@ -123,4 +187,10 @@ private:
   CPoint m_active{-1, -1};
   CPoint m_drawnActive{-1, -1};
   Selections m_selections;
+  std::unique_ptr<VWSMoveableEditField> m_edit;
+  std::unique_ptr<VWSComboBox> m_combo;
+  bool m_editing = false;
+  CMenu* m_popupMenu = nullptr;
+  CPoint m_hoverPoint{-1, -1};
+  std::unique_ptr<FlyByWindow> m_flyBy;
 };
