@@ -1,3 +1,4 @@
+#include "worksheet/model/WorksheetTexts.h"
 #include "worksheet/export/ListSpreadsheetFileSaver.h"
 
 #include <algorithm>
@@ -17,10 +18,6 @@
 
 namespace {
 
-CString Text(unsigned id, const char* fallback) {
-  CString text;
-  return text.LoadString(id) ? text : CString(fallback);
-}
 
 constexpr const char* kSection = "List";
 constexpr const char* kFilterKey = "FilterIndex";
@@ -81,9 +78,9 @@ bool TextFileListSaverReader::Save(const BaseWorksheetInterface* sheet, const ch
   std::FILE* file = std::fopen(path, "w");
   if (file == nullptr) {
     const int error = errno;
-    CString message = Text(22012, "Could not open '");
+    CString message = LoadWorksheetText(22012, "Could not open '");
     message += path;
-    message += Text(22013, "' for writing.\n");
+    message += LoadWorksheetText(22013, "' for writing.\n");
     message += std::strerror(error);
     OvMessageBox(nullptr, message, nullptr, MB_OK | MB_ICONERROR);
     return false;
@@ -101,7 +98,7 @@ bool TextFileListSaverReader::Save(const BaseWorksheetInterface* sheet, const ch
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   if (std::fclose(file) != 0 || failed) {
-    CString message = Text(22014, "Error when writing to '");
+    CString message = LoadWorksheetText(22014, "Error when writing to '");
     message += path;
     message += "'.\n";
     message += std::strerror(error);

@@ -1,5 +1,6 @@
 // The menu commands, clipboard texts, column sizing and zoom of a worksheet
 // interface.
+#include "worksheet/model/WorksheetTexts.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,10 +24,6 @@
 
 namespace {
 
-CString Text(unsigned id, const char* fallback) {
-  CString text;
-  return text.LoadString(id) ? text : CString(fallback);
-}
 
 }  // namespace
 
@@ -72,10 +69,10 @@ CString BaseWorksheetInterface::ProposedFileName(const CString& caption) {
 void BaseWorksheetInterface::OnFileSaveAs() {
   if (!m_window) return;
   ListSpreadsheetFileSaver saver(this);
-  const CString title = Text(22046, "Save List As");
+  const CString title = LoadWorksheetText(22046, "Save List As");
   if (!saver.Save(-1, ProposedFileName(GetCaption()), true, title))
     OvMessageBox(m_window->GetLinkWindow(),
-                 Text(22047, "The list could not be saved. No further information was available."), title,
+                 LoadWorksheetText(22047, "The list could not be saved. No further information was available."), title,
                  MB_OK | MB_ICONWARNING);
 }
 
@@ -116,14 +113,14 @@ HGLOBAL BaseWorksheetInterface::MakeClipString(int firstCol, int lastCol, int fi
   }
   CWnd* parent = m_window ? m_window->GetLinkWindow() : nullptr;
   if (size > std::numeric_limits<std::uint32_t>::max()) {
-    OvMessageBox(parent, Text(22030, "The selection is too large."), nullptr, MB_OK | MB_ICONERROR);
+    OvMessageBox(parent, LoadWorksheetText(22030, "The selection is too large."), nullptr, MB_OK | MB_ICONERROR);
     return nullptr;
   }
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<std::size_t>(size));
   char* out = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
   if (out == nullptr) {
     if (block) GlobalFree(block);
-    OvMessageBox(parent, Text(22031, "Could not allocate memory."), nullptr, MB_OK | MB_ICONERROR);
+    OvMessageBox(parent, LoadWorksheetText(22031, "Could not allocate memory."), nullptr, MB_OK | MB_ICONERROR);
     return nullptr;
   }
   char* at = out;

@@ -1,5 +1,6 @@
 // The worksheet window's editing in place, clipboard, context menu, tips
 // and save command.
+#include "worksheet/model/WorksheetTexts.h"
 #include <algorithm>
 #include <clocale>
 #include <cstring>
@@ -34,10 +35,6 @@ constexpr UINT kTipTimer = 7365;
 // Closing an editor moves the focus, which would come back here.
 bool g_closingEditors = false;
 
-CString Text(unsigned id, const char* fallback) {
-  CString text;
-  return text.LoadString(id) ? text : CString(fallback);
-}
 
 bool ReadsAsNumber(const char* text) {
   float value = 0;
@@ -130,7 +127,7 @@ bool VirtualWorksheet::EditHasChanged() {
   const FieldDef::FieldType type = def ? def->GetType() : FieldDef::NumberField;
   if (type == FieldDef::NumberField) {
     if (!IsBlank(typed) && !ReadsAsNumber(typed)) {
-      OvMessageBox(this, Text(22017, "Please enter a number."), nullptr, MB_OK | MB_ICONWARNING);
+      OvMessageBox(this, LoadWorksheetText(22017, "Please enter a number."), nullptr, MB_OK | MB_ICONWARNING);
       return revert();
     }
     // The user's decimal separator: a number typed with "." is stored as
@@ -325,8 +322,8 @@ bool VirtualWorksheet::PasteString(const char* text) {
   const int across = std::max(1, w / q), down = std::max(1, h / p);
   const long long total = static_cast<long long>(across) * down * p * q;
   const long long step = std::max<long long>(1, total / 1000);
-  const CString question = Text(22024, "Do you want to stop the pasting of data into the list?");
-  Progress progress(this, Text(22023, "Pasting data..."), 0, 1, true, true, false, question, nullptr, nullptr, 500);
+  const CString question = LoadWorksheetText(22024, "Do you want to stop the pasting of data into the list?");
+  Progress progress(this, LoadWorksheetText(22023, "Pasting data..."), 0, 1, true, true, false, question, nullptr, nullptr, 500);
 
   const int cols = m_interface->GetCols(), rows = m_interface->GetRows();
   bool badNumber = false, badChoice = false, broken = false;
@@ -389,11 +386,11 @@ bool VirtualWorksheet::PasteString(const char* text) {
   }
   if (comboShown) PlaceComboBox();
   if (badNumber || badChoice) {
-    CString message = Text(22025, "At least one cell could not be pasted:\n");
+    CString message = LoadWorksheetText(22025, "At least one cell could not be pasted:\n");
     if (badChoice)
-      message += Text(22026,
+      message += LoadWorksheetText(22026,
                       "\nThe text that was pasted to a combo box was not one of the allowed settings for that combo box.");
-    if (badNumber) message += Text(22027, "\nText was pasted in a cell that can only contain numbers.");
+    if (badNumber) message += LoadWorksheetText(22027, "\nText was pasted in a cell that can only contain numbers.");
     OvMessageBox(this, message, nullptr, MB_OK | MB_ICONWARNING);
   }
   return true;
@@ -422,9 +419,9 @@ void VirtualWorksheet::OnFileSaveAs() {
   if (m_interface == nullptr) return;
   const CString name = BaseWorksheetInterface::ProposedFileName(m_interface->GetCaption());
   ListSpreadsheetFileSaver saver(m_interface);
-  const CString title = Text(22046, "Save List As");
+  const CString title = LoadWorksheetText(22046, "Save List As");
   if (!saver.Save(-1, name, true, title))
-    OvMessageBox(this, Text(22047, "The list could not be saved. No further information was available."), title,
+    OvMessageBox(this, LoadWorksheetText(22047, "The list could not be saved. No further information was available."), title,
                  MB_OK | MB_ICONWARNING);
 }
 
