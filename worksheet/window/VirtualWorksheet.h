@@ -110,6 +110,20 @@ public:
   // The text of the tip last shown (empty before one).
   CString GetShownTip() const;
   void SetHoverPoint(CPoint point) { m_hoverPoint = point; }
+
+  // ---- mouse ----
+  // Client point to cell coordinates (negative codes: -1 right of the
+  // window, -2 at its left edge, -3 below, -4 at its top edge); true when
+  // both are non-negative.
+  bool ClientToCellCoordinates(CPoint client, CPoint* cell) const;
+  bool ClientToWorksheetCoordinates(CPoint client, CPoint* sheet) const;
+  bool IsResizeArmed() const { return m_armed; }
+  bool IsResizeTracking() const { return m_tracking; }
+  bool IsSelecting() const { return m_selecting; }
+  // The resource cursor shown (22000 to 22003), 0 for the arrow.
+  int GetCursorId() const { return m_cursorId; }
+  // One step of a running selection drag, as its timer makes it.
+  void SelectionDragStep();
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
 
   // The fields, for drawing checks.
@@ -132,6 +146,12 @@ protected:
   void OnContextMenu(CWnd* window, CPoint point);
   void OnTimer(UINT_PTR id);
   void EvCBNSelChange();
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   DECLARE_MESSAGE_MAP()
 
 public:
@@ -147,6 +167,14 @@ private:
   bool ResetControls(bool commit, bool force);
   void PlaceComboBox();
   bool GrowAtEnd(int dx, int dy);
+  void TrackSelection(CPoint& point, UINT flags);
+  void DragSelectionTo(CPoint point);
+  void EndSelectionDrag();
+  bool HandleButtonMenus(UINT flags, CPoint point);
+  void BeginTrackResize();
+  void EndTrackResize(CPoint& point);
+  void ShowCursorId(int id);
+  CPoint ToSheet(CPoint cell) const;
   void ShrinkAtEnd(int dx, int dy);
   WorksheetField* FieldAt(CPoint point);
   void SetCaretInEdit();
@@ -193,4 +221,19 @@ private:
   CMenu* m_popupMenu = nullptr;
   CPoint m_hoverPoint{-1, -1};
   std::unique_ptr<FlyByWindow> m_flyBy;
+  // Resizing with the mouse.
+  bool m_armed = false;
+  bool m_tracking = false;
+  int m_resizeDirection = 0;  // 1 columns, -1 rows
+  int m_resizeCol = 0, m_resizeRow = 0;
+  CRect m_resizeButton;
+  int m_cursorId = 0;
+  // A running selection drag.
+  bool m_selecting = false;
+  int m_dragRegion = 1;
+  bool m_dragNewRegion = false;
+  CPoint m_dragAnchor;
+  CPoint m_dragCorner;
+  SelectionData m_dragStartRegion;
+  int m_dragStartCount = 1;
 };

@@ -475,6 +475,10 @@ void VirtualWorksheet::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void VirtualWorksheet::OnTimer(UINT_PTR id) {
+  if (id == 83712) {
+    SelectionDragStep();
+    return;
+  }
   if (id != kTipTimer) {
     Default();
     return;
