@@ -257,12 +257,15 @@ public:
 
   // ---- callbacks of the window ----
   void ActiveCellChanged(int, int) override {}
-  void BeginPage(CRect*, HDC, int, bool) override {}
-  void EndPage(CRect*, HDC, int, bool) override {}
+  // The page margins and the header (BeginPage) and footer (EndPage).
+  void BeginPage(CRect* rect, HDC dc, int page, bool print) override;
+  void EndPage(CRect* rect, HDC dc, int page, bool print) override;
+  // The footer line of a page.
+  CString MakeFooterText(int page) const;
   void FillComboBox(int col, int row, CComboBox* box) override;
   CString GetHorizontalScrollLabel(int n) override;
-  int GetFirstPrintRow() override { return 1; }
-  int GetFirstPrintCol() override { return 1; }
+  int GetFirstPrintRow() override { return m_printButtons ? 0 : 1; }
+  int GetFirstPrintCol() override { return m_printButtons ? 0 : 1; }
   long GetTotalWidth() override { return m_totalWidth; }
   long GetTotalHeight() override { return m_totalHeight; }
   CString GetVerticalScrollLabel(int n) override;

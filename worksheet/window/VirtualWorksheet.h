@@ -5,9 +5,11 @@
 // Scrolling by less than a page moves pixels and fetches only what comes
 // into view.
 #include <memory>
+#include <vector>
 
 #include "platform/window/CWnd.h"
 #include "worksheet/editing/VWS_ControlAccess.h"
+#include "worksheet/printing/VWS_VWSPrintOutAccess.h"
 #include "worksheet/interface/BaseWorksheetInterface.h"
 #include "worksheet/window/ButtonArray.h"
 #include "worksheet/window/Selections.h"
@@ -15,13 +17,17 @@
 
 class CScrollBar;
 class FlyByWindow;
+namespace ui {
+struct PreviewPage;
+}
 class VWSComboBox;
 class VWSMoveableEditField;
 
 class VirtualWorksheet : public CWnd,
                          public WorksheetWindowLink,
                          public VWS_SupportClassAccess,
-                         public VWS_ControlAccess {
+                         public VWS_ControlAccess,
+                         public VWS_VWSPrintOutAccess {
 public:
   VirtualWorksheet();
   VirtualWorksheet(CWnd* parent, BaseWorksheetInterface* sheet);
@@ -105,6 +111,20 @@ public:
   void OnPopupCommandEnable(CCmdUI* cmd);
   void OnPopupCommandHandler(UINT id);
   bool Print(bool showDialog) override;
+  // Print preview: the pages drawn at screen resolution through the
+  // printer's layout; shown in a preview window when show is set.
+  int PrintPreview(bool show, std::vector<ui::PreviewPage>* pages = nullptr);
+
+  // ---- printing (the print job's calls) ----
+  void BeginPrint(bool selectionOnly, int fromPage, int toPage) override;
+  void GetPrintDialogInfo(CRect& page, unsigned short& minPage, unsigned short& maxPage, unsigned short& fromPage,
+                          unsigned short& toPage, HDC dc) override;
+  bool HasMoreToPrint(int page) override;
+  void PrintPage(int page, HDC dc, CRect* pageRect) override;
+  int GetPrintPageCount() const { return m_print.pageCount; }
+  int GetSelectionPageCount() const { return m_print.selectionPageCount; }
+  // Where page n (from 1) starts, (column, row).
+  CPoint GetPageStart(int page, bool selection) const;
   CWnd* GetLinkWindow() override { return this; }
   void SetPopupMenu(CMenu* menu) { m_popupMenu = menu; }
   // The text of the tip last shown (empty before one).
@@ -174,6 +194,8 @@ private:
   void BeginTrackResize();
   void EndTrackResize(CPoint& point);
   void ShowCursorId(int id);
+  void PrintTheCell(HDC dc, int column, int row, const CRect& rect);
+  int CountPages(const CRect& page, HDC dc, std::vector<CPoint>* starts);
   CPoint ToSheet(CPoint cell) const;
   void ShrinkAtEnd(int dx, int dy);
   WorksheetField* FieldAt(CPoint point);
@@ -236,4 +258,15 @@ private:
   CPoint m_dragCorner;
   SelectionData m_dragStartRegion;
   int m_dragStartCount = 1;
+  struct PrintData {
+    int startColumn = 1, startRow = 1;
+    int lastColumn = 0, lastRow = 0;
+    int fromPage = 0, toPage = 0;
+    int pageCount = 0, selectionPageCount = 0;
+    std::vector<CPoint> pageStarts, selectionPageStarts;
+    bool printThisPage = false;
+    bool done = false;
+    bool selectionOnly = false;
+  } m_print;
+  WorksheetButtonPens m_printPens;
 };
