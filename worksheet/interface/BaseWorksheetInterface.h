@@ -285,6 +285,9 @@ protected:
   const char* GetKeptData(int col, int row) const { return m_keptData.GetData(col, row); }
   void ResetWorksheetWindow();
   void RedrawCell(int col, int row);
+  // Lets the window this interface made go (its frame closed): the window
+  // forgets the interface first, so nothing calls back while it goes.
+  void ReleaseOwnedWindow();
   bool HasCreatedWindow() const { return m_window != nullptr && m_window->IsCreated(); }
 
   DECLARE_MESSAGE_MAP()

@@ -205,37 +205,98 @@ bool VirtualWorksheet::Print(bool showDialog) {
 
 int VirtualWorksheet::PrintPreview(bool show, std::vector<ui::PreviewPage>* pages) {
   if (m_interface == nullptr || ui::Printers().empty()) return 0;
-  if (m_interface->PrintInBlackAndWhite()) m_printPens.SetPens(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0));
-  else m_printPens.SetPens(m_screenPens.ShadowColor(), m_screenPens.FaceColor(), m_screenPens.HighlightColor());
-  // The preview goes through the same page loop as printing, on pages
-  // made at screen resolution.
-  CPrinterDC preview(ui::Printers().front(), true, 96);
-  VWSPrintOut out(m_interface->GetCaption(), this, nullptr);
-  out.SetPrintParams(&preview, CSize(preview.GetDeviceCaps(HORZRES), preview.GetDeviceCaps(VERTRES)));
-  CRect rect;
-  out.BeginPage(rect);
-  unsigned short minimum = 1, maximum = 1, from = 1, to = 1;
-  GetPrintDialogInfo(rect, minimum, maximum, from, to, preview.GetSafeHdc());
-  out.EndPage();
-  BeginPrint(false, minimum, maximum);
-  DOCINFO info;
-  info.lpszDocName = m_interface->GetCaption();
-  if (preview.StartDoc(&info) <= 0) return 0;
+  if (show) {
+    CView::OnFilePrintPreview();
+    CPrintPreviewWnd* preview = CPrintPreviewWnd::Active();
+    return preview ? preview->GetPageCount() : 0;
+  }
+  // The same cycle without a window: the default printer's pages at screen
+  // resolution.
+  CPrintInfo info;
+  info.m_bPreview = TRUE;
+  if (!OnPreparePrinting(&info)) return 0;
+  CPrinterDC dc(ui::Printers().front(), true);
+  OnBeginPrinting(&dc, &info);
+  DOCINFO doc;
+  doc.lpszDocName = m_interface->GetCaption();
+  if (dc.StartDoc(&doc) <= 0) return 0;
   int printed = 0;
-  CRect unused;
-  for (int p = minimum; p <= maximum && HasMoreToPrint(p); ++p) {
-    if (preview.StartPage() <= 0) break;
-    out.PrintPage(p, unused, 0);
-    preview.EndPage();
+  for (info.m_nCurPage = info.GetMinPage(); info.m_nCurPage <= info.GetMaxPage(); ++info.m_nCurPage) {
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting || dc.StartPage() <= 0) break;
+    info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    OnPrint(&dc, &info);
+    dc.EndPage();
     ++printed;
   }
-  preview.EndDoc();
-  std::vector<ui::PreviewPage>& made = preview.PreviewPages();
-  if (show && !made.empty()) {
-    auto* window = new CPrintPreviewWnd(nullptr, std::move(made));
-    window->Show(GetParent());
-  } else if (pages != nullptr) {
-    *pages = std::move(made);
-  }
+  dc.EndDoc();
+  OnEndPrinting(&dc, &info);
+  if (pages != nullptr) *pages = std::move(dc.PreviewPages());
   return printed;
+}
+
+// ---- the view's printing cycle ----
+
+namespace {
+// The printer page in screen pixels: the size the pages are laid out in.
+CSize ScreenPage(CDC* dc) {
+  int sx = 96, sy = 96;
+  {
+    CClientDC screen(nullptr);
+    if (screen.GetDeviceCaps(LOGPIXELSX) > 0) sx = screen.GetDeviceCaps(LOGPIXELSX);
+    if (screen.GetDeviceCaps(LOGPIXELSY) > 0) sy = screen.GetDeviceCaps(LOGPIXELSY);
+  }
+  const int px = std::max(1, dc->GetDeviceCaps(LOGPIXELSX)), py = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+  return CSize(WorksheetMulDiv(dc->GetDeviceCaps(HORZRES), sx, px), WorksheetMulDiv(dc->GetDeviceCaps(VERTRES), sy, py));
+}
+}  // namespace
+
+BOOL VirtualWorksheet::OnPreparePrinting(CPrintInfo* info) {
+  if (!DoPreparePrinting(info)) return FALSE;
+  info->m_nNumPreviewPages = 1;
+  return TRUE;
+}
+
+void VirtualWorksheet::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  if (dc == nullptr || info == nullptr || m_interface == nullptr) return;
+  if (m_interface->PrintInBlackAndWhite()) m_printPens.SetPens(RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0));
+  else m_printPens.SetPens(m_screenPens.ShadowColor(), m_screenPens.FaceColor(), m_screenPens.HighlightColor());
+  // The pages are counted in the units OnPrint lays them out in (screen
+  // pixels), so that counting and printing agree.
+  const CSize page = ScreenPage(dc);
+  CRect rect(0, 0, page.cx, page.cy);
+  unsigned short minimum = 1, maximum = 1, from = 1, to = 1;
+  const int mode = dc->SetMapMode(MM_ANISOTROPIC);
+  const CSize viewport = dc->SetViewportExt(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+  const CSize window = dc->SetWindowExt(page.cx, page.cy);
+  GetPrintDialogInfo(rect, minimum, maximum, from, to, dc->GetSafeHdc());
+  dc->SetWindowExt(window.cx, window.cy);
+  dc->SetViewportExt(viewport.cx, viewport.cy);
+  dc->SetMapMode(mode);
+  BeginPrint(false, 0, 0);
+  info->SetMinPage(minimum);
+  info->SetMaxPage(maximum);
+  info->m_pPD->m_pd.nFromPage = minimum;
+  info->m_pPD->m_pd.nToPage = maximum;
+}
+
+void VirtualWorksheet::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  if (info != nullptr && dc != nullptr && dc->IsPrinting())
+    info->m_bContinuePrinting = static_cast<int>(info->m_nCurPage) <= m_print.pageCount;
+}
+
+void VirtualWorksheet::OnPrint(CDC* dc, CPrintInfo* info) {
+  if (dc == nullptr || info == nullptr) return;
+  m_print.fromPage = static_cast<int>(info->GetMinPage());
+  m_print.toPage = static_cast<int>(info->GetMaxPage());
+  if (!HasMoreToPrint(static_cast<int>(info->m_nCurPage))) return;
+  const CSize page = ScreenPage(dc);
+  const int mode = dc->SetMapMode(MM_ANISOTROPIC);
+  const CSize viewport = dc->SetViewportExt(info->m_rectDraw.Width(), info->m_rectDraw.Height());
+  const CSize window = dc->SetWindowExt(page.cx, page.cy);
+  CRect rect(0, 0, page.cx, page.cy);
+  PrintPage(static_cast<int>(info->m_nCurPage), dc->GetSafeHdc(), &rect);
+  dc->SetWindowExt(window.cx, window.cy);
+  dc->SetViewportExt(viewport.cx, viewport.cy);
+  dc->SetMapMode(mode);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/PrintPreview.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/headless/Driver.h"
 #include "worksheet/printing/VWSPrintOut.h"
@@ -172,4 +173,11 @@ TEST_F(PrintTest, PreviewMakesThePagesThroughTheSameLayout) {
   EXPECT_EQ(window.PrintPreview(false, &pages), 6);
   ASSERT_EQ(pages.size(), 6u);
   EXPECT_NEAR(pages[0].Width(), 794, 2);
+  // The preview command runs the view's printing cycle into the preview
+  // window.
+  window.SendMessage(WM_COMMAND, 0xE109, 0);
+  CPrintPreviewWnd* preview = CPrintPreviewWnd::Active();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GetPageCount(), 6);
+  preview->DestroyWindow();
 }

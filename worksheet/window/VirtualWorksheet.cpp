@@ -26,7 +26,9 @@ CString WorksheetText(unsigned id, const char* fallback) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(VirtualWorksheet, CWnd)
+IMPLEMENT_DYNCREATE(VirtualWorksheet, CView)
+
+BEGIN_MESSAGE_MAP(VirtualWorksheet, CView)
   ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
@@ -47,6 +49,7 @@ BEGIN_MESSAGE_MAP(VirtualWorksheet, CWnd)
   ON_COMMAND(ID_EDIT_COPY, &VirtualWorksheet::OnEditCopy)
   ON_COMMAND(ID_FILE_SAVE_AS, &VirtualWorksheet::OnFileSaveAs)
   ON_COMMAND(ID_FILE_PRINT, &VirtualWorksheet::OnFilePrint)
+  ON_COMMAND(0xE109, &VirtualWorksheet::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 VirtualWorksheet::VirtualWorksheet() : VirtualWorksheet(nullptr, nullptr) {}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window/CDocument.h"
 #include "platform/window/CWnd.h"
 #include "worksheet/editing/VWS_ControlAccess.h"
 #include "worksheet/printing/VWS_VWSPrintOutAccess.h"
@@ -23,15 +24,32 @@ struct PreviewPage;
 class VWSComboBox;
 class VWSMoveableEditField;
 
-class VirtualWorksheet : public CWnd,
+class VirtualWorksheet : public CView,
                          public WorksheetWindowLink,
                          public VWS_SupportClassAccess,
                          public VWS_ControlAccess,
                          public VWS_VWSPrintOutAccess {
+  DECLARE_DYNCREATE(VirtualWorksheet)
+
 public:
   VirtualWorksheet();
   VirtualWorksheet(CWnd* parent, BaseWorksheetInterface* sheet);
   ~VirtualWorksheet() override;
+
+  // Gives a window made without an interface (a document template's view)
+  // its interface.
+  void CreateInterface(CWnd* frame, BaseWorksheetInterface* sheet);
+  // Puts a worksheet window for sheet in place of the dialog's control
+  // controlId, in its rectangle and with its id; false when there is no
+  // such control or the window cannot be made.
+  static bool CreateFromStatic(UINT controlId, BaseWorksheetInterface* sheet, CWnd* dialog);
+
+  // The view's printing cycle (print preview).
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnFilePrintPreview() { CView::OnFilePrintPreview(); }
 
   // Creates the window as a child of parent and attaches sheet.
   BOOL CreateWorksheet(CWnd* parent, BaseWorksheetInterface* sheet, const CRect& rect, UINT id);

@@ -438,7 +438,7 @@ BOOL VirtualWorksheet::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
   if (m_interface != nullptr && m_interface->IsCommandTarget() &&
       m_interface->OnCmdMsg(id, code, extra, info))
     return TRUE;
-  return CWnd::OnCmdMsg(id, code, extra, info);
+  return CView::OnCmdMsg(id, code, extra, info);
 }
 
 void VirtualWorksheet::OnContextMenu(CWnd*, CPoint point) {
