@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) {
+std::string ExportTempPath(const std::string& name) {
   const char* dir = std::getenv("TMPDIR");
   return std::string(dir && *dir ? dir : "/tmp") + "/ws-export-" + std::to_string(::getpid()) + "-" + name;
 }
@@ -41,7 +41,7 @@ TEST(TextFileListSaverReader, LinesEndAfterTheLastNonEmptyCell) {
   sheet.texts[{2, 1}] = "b";
   sheet.texts[{1, 3}] = "c";
   sheet.texts[{3, 3}] = "d";
-  const std::string path = TempPath("save.txt");
+  const std::string path = ExportTempPath("save.txt");
   ASSERT_TRUE(TextFileListSaverReader::Save(&sheet, path.c_str(), '\t'));
   EXPECT_EQ(ReadAll(path), "a\tb\n\nc\t\td\n");
   std::remove(path.c_str());
@@ -59,7 +59,7 @@ TEST(TextFileListSaverReader, AFileThatCannotBeOpenedIsReported) {
 
 TEST(TextFileListSaverReader, TheSheetIsSizedFromTheLinesRead) {
   TestSheet sheet;
-  const std::string path = TempPath("read.txt");
+  const std::string path = ExportTempPath("read.txt");
   // The last line has no line break; a final CR is not part of a field.
   WriteAll(path, "1\t2\t3\r\n1\t2\t3\t4\t5\r\nlast\r");
   ASSERT_TRUE(TextFileListSaverReader::Read(&sheet, path.c_str(), '\t'));
@@ -79,7 +79,7 @@ TEST(TextFileListSaverReader, ACellHoldingTheDelimiterReadsBackSplit) {
   sheet.SetSize(2, 1);
   sheet.texts[{1, 1}] = "a;b";
   sheet.texts[{2, 1}] = "c";
-  const std::string path = TempPath("split.txt");
+  const std::string path = ExportTempPath("split.txt");
   ASSERT_TRUE(TextFileListSaverReader::Save(&sheet, path.c_str(), ';'));
   TestSheet back;
   ASSERT_TRUE(TextFileListSaverReader::Read(&back, path.c_str(), ';'));
@@ -98,7 +98,7 @@ TEST(TextFileListSaverReader, LongLinesAndFieldsAreReadWhole) {
     std::string head = std::to_string(k) + ":";
     line += head + std::string(1000 - head.size(), static_cast<char>('a' + k % 26));
   }
-  const std::string path = TempPath("long.txt");
+  const std::string path = ExportTempPath("long.txt");
   WriteAll(path, line + "\nx\ty\r\n");
   TestSheet sheet;
   ASSERT_TRUE(TextFileListSaverReader::Read(&sheet, path.c_str(), '\t'));
@@ -124,14 +124,14 @@ TEST(TextFileListSaverReader, LongLinesAndFieldsAreReadWhole) {
 class SpreadsheetSaveTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    app.m_pszProfileName = TempPath("profile.ini").c_str();
+    app.m_pszProfileName = ExportTempPath("profile.ini").c_str();
     sheet.SetSize(2, 2);
     sheet.SetCellValue(1, 1, "name");
     sheet.SetCellValue(2, 1, "1.5");
     sheet.SetCellValue(1, 2, "b");
     sheet.SetCellValue(2, 2, "2");
   }
-  void TearDown() override { std::remove(TempPath("profile.ini").c_str()); }
+  void TearDown() override { std::remove(ExportTempPath("profile.ini").c_str()); }
 
   ui::test::Driver driver;
   CWinApp app{"OzmiraWorksheetTest"};
@@ -140,7 +140,7 @@ protected:
 
 TEST_F(SpreadsheetSaveTest, WithoutADialogTheWriterWritesTheFile) {
   ListSpreadsheetFileSaver saver(&sheet);
-  const std::string path = TempPath("direct.txt");
+  const std::string path = ExportTempPath("direct.txt");
   // Save filter 3 is the text file.
   ASSERT_TRUE(saver.Save(3, path.c_str(), false, nullptr));
   const std::string written = ReadAll(path);
@@ -151,7 +151,7 @@ TEST_F(SpreadsheetSaveTest, WithoutADialogTheWriterWritesTheFile) {
 
 TEST_F(SpreadsheetSaveTest, TheDialogRemembersTheChosenFormatAndACancelKeepsIt) {
   app.WriteProfileInt("List", "FilterIndex", 3);
-  const std::string path = TempPath("chosen.txt");
+  const std::string path = ExportTempPath("chosen.txt");
   driver.ScriptFileDialog({CString(path.c_str())});
   ListSpreadsheetFileSaver saver(&sheet);
   ASSERT_TRUE(saver.Save(-1, "a list", true, "Save List As"));

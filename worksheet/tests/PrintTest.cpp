@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) {
+std::string PrintTempPath(const std::string& name) {
   const char* dir = std::getenv("TMPDIR");
   return std::string(dir && *dir ? dir : "/tmp") + "/ws-print-" + std::to_string(::getpid()) + "-" + name;
 }
@@ -80,7 +80,7 @@ protected:
     window.Paint(dc, CRect(0, 0, 400, 300));
   }
 
-  std::string pdf = TempPath("sheet.pdf");
+  std::string pdf = PrintTempPath("sheet.pdf");
   ui::test::Driver driver;
   CWnd parent;
   TestSheet sheet{"Print test"};
