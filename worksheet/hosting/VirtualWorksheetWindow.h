@@ -2,6 +2,7 @@
 // The MDI child frame a worksheet interface shows its worksheet in, and the
 // function that makes a worksheet view in a document template's frame.
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/ImageResources.h"
 #include "utilities/registry/ConstructDestructMessage.h"
 
 class BaseWorksheetInterface;

@@ -68,6 +68,9 @@ public:
   virtual WorksheetWindowLink* ShowSpreadsheet(CWnd* parent);
   void AttachWindow(WorksheetWindowLink* window) { m_window = window; }
   WorksheetWindowLink* GetWindowLink() const { return m_window; }
+  // Lets the window this interface made go (its frame or page closed): the
+  // window forgets the interface first, so nothing calls back while it goes.
+  void ReleaseOwnedWindow();
   void ResetOff();
   void ResetOn();
   // Without a window: (1, 1) and false.
@@ -285,9 +288,7 @@ protected:
   const char* GetKeptData(int col, int row) const { return m_keptData.GetData(col, row); }
   void ResetWorksheetWindow();
   void RedrawCell(int col, int row);
-  // Lets the window this interface made go (its frame closed): the window
-  // forgets the interface first, so nothing calls back while it goes.
-  void ReleaseOwnedWindow();
+
   bool HasCreatedWindow() const { return m_window != nullptr && m_window->IsCreated(); }
 
   DECLARE_MESSAGE_MAP()

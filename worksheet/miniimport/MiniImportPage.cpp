@@ -104,6 +104,10 @@ Page::~Page() {
   // The interface outlives the page: it must not call back into it.
   m_interface->SetGetFieldDefCallbak(nullptr);
   m_interface->SetUserResizeCallBack(nullptr);
+  // The worksheet window lives in the page and shows the page's menu: it
+  // goes with the page, so that the interface can be shown again elsewhere.
+  if (VirtualWorksheet* worksheet = m_control.GetWorksheetWindow()) worksheet->SetPopupMenu(nullptr);
+  m_interface->ReleaseOwnedWindow();
   if (m_accelerators) DestroyAcceleratorTable(m_accelerators);
   m_menu.DestroyMenu();
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/window/CDC.h"
 #include "platform/window/Clipboard.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/window/headless/Driver.h"
 #include "worksheet/editing/VWSComboBox.h"
 #include "worksheet/editing/VWSMoveableEditField.h"
@@ -166,16 +171,37 @@ TEST_F(EditingTest, BlankClearsANumberAndEscapeDiscards) {
   EXPECT_EQ(Cell(1, 1), "");
 }
 
+// A locale that writes numbers with a decimal comma: an installed one, or
+// one compiled into a private folder with the system's localedef.
+bool SelectCommaLocale(std::string& made) {
+  auto comma = [] { return std::strcmp(std::localeconv()->decimal_point, ",") == 0; };
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "nb_NO.UTF-8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name) != nullptr && comma()) return true;
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/ws-locale-" + std::to_string(::getpid());
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  made = folder;
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  ::setenv("LOCPATH", folder.c_str(), 1);
+  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && comma();
+}
+
 TEST_F(EditingTest, TypedDecimalPointFollowsTheLocale) {
-  const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "nb_NO.UTF-8", "fr_FR.UTF-8"};
-  bool commaLocale = false;
-  std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  for (const char* name : locales)
-    if (std::setlocale(LC_NUMERIC, name) != nullptr && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
-      commaLocale = true;
-      break;
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  std::string made;
+  const bool selected = SelectCommaLocale(made);
+  struct Cleanup {
+    std::string folder;
+    ~Cleanup() {
+      if (folder.empty()) return;
+      ::unsetenv("LOCPATH");
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
     }
-  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  } cleanup{made};
+  if (!selected) GTEST_SKIP() << "no locale with a decimal comma can be had";
   Open(3, 5);
   window.SetActiveCell(1, 1);
   window.SendMessage(WM_CHAR, '1', 0);
@@ -358,4 +384,41 @@ TEST_F(EditingTest, AutoFormatColumnsGivesEveryColumnAtLeastTheMinimum) {
   EXPECT_GE(sheet.GetColWidth(1), 40);
   EXPECT_GE(sheet.GetColWidth(3), 40);
   EXPECT_GT(sheet.GetColWidth(2), sheet.GetColWidth(1));
+}
+
+TEST_F(EditingTest, AChoiceInTheComboGoesToEveryComboCellOfTheSelection) {
+  Open(3, 3);
+  sheet.SetColumnType(1, FieldDef::ComboField);
+  sheet.AddColumnComboSetting(1, "red");
+  sheet.AddColumnComboSetting(1, "blue");
+  sheet.SetColumnType(2, FieldDef::TextField);
+  Select(1, 1, 2, 2);
+  VWSComboBox* combo = window.GetComboBox();
+  ASSERT_TRUE(combo->IsWindowVisible()) << "the active combo cell shows its box";
+  ASSERT_EQ(combo->GetCount(), 2);
+  combo->ChooseEntry(1);
+  EXPECT_EQ(Cell(1, 1), "blue");
+  EXPECT_EQ(Cell(1, 2), "blue");
+  EXPECT_EQ(Cell(2, 1), "") << "not a combo cell";
+  combo->OnCbnDropdown();
+  EXPECT_GT(combo->GetDroppedWidth(), 0);
+  window.SetActiveCell(2, 2);
+  EXPECT_FALSE(combo->IsWindowVisible());
+}
+
+TEST_F(EditingTest, TheContextMenuActsOnTheInterfacesPopupCommands) {
+  Open(3, 3);
+  CMenu menu;
+  menu.CreateMenu();
+  CMenu popup;
+  popup.CreatePopupMenu();
+  popup.AppendMenu(MF_STRING, ID_EDIT_COPY, "Copy");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(&popup), "Edit");
+  window.SetPopupMenu(&menu);
+  sheet.texts[{1, 1}] = "6";
+  Select(1, 1, 1, 1);
+  driver.ChoosePopupCommand(ID_EDIT_COPY);
+  window.SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT)) << "the chosen copy command ran";
 }
