@@ -37,7 +37,7 @@ FloatString& FloatString::operator=(const FloatString& other) {
 }
 
 void FloatString::Release() {
-  if (m_kind == Text) std::free(m_value.text);
+  if (m_kind == Text) delete[] m_value.text;  // ovstrdup allocates with new[]
   else if (m_kind == Integer) delete m_value.integer;
   m_kind = Number;
   m_value.number = kMissingNumber;

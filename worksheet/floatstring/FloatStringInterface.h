@@ -26,6 +26,8 @@ public:
 
 protected:
   void UpdateValue(int col, int row, const char* text) override;
+  // For subclasses that fill cells directly (a reader's sink).
+  FloatStringMatrix& MutableCells() { return m_cells; }
 
 private:
   FloatStringMatrix m_cells;

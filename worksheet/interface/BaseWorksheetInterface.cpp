@@ -94,6 +94,17 @@ WorksheetWindowLink* BaseWorksheetInterface::ShowSpreadsheet(CWnd* parent) {
   return m_window;
 }
 
+void BaseWorksheetInterface::ReleaseOwnedWindow() {
+  std::unique_ptr<WorksheetWindowLink> owned = std::move(m_ownedWindow);
+  if (owned == nullptr) return;
+  if (m_window == owned.get()) {
+    m_window->InterfaceDestroyed();
+    m_window = nullptr;
+    m_worksheet = nullptr;
+  }
+  owned.reset();
+}
+
 void BaseWorksheetInterface::ResetOff() {
   if (m_window) m_window->ResetOff();
 }

@@ -6,7 +6,11 @@
 // Without a window attached every setter only changes state, so a table can
 // be prepared fully before it is shown.
 #include <memory>
+#include <vector>
 
+#include "platform/win/Module.h"
+#include "platform/win/ModuleResources.h"
+#include "platform/window/CCmdTarget.h"
 #include "worksheet/interface/VWSInterFace_VWSAccess.h"
 #include "worksheet/model/DimensionArray.h"
 #include "worksheet/model/FieldArray.h"
@@ -14,6 +18,8 @@
 #include "worksheet/model/VWSIDataMatrix.h"
 
 class AttributeSetter;
+class CCmdUI;
+class CMenu;
 class CPoint;
 class CWnd;
 
@@ -35,9 +41,17 @@ public:
   virtual const SelectionData* GetSelection(int region) const = 0;
   virtual int SizeSelectionRegions() const = 0;
   virtual void SetSelection(const CPoint* from, const CPoint* to, int region) = 0;
+  // The editing and output commands; a link without them does nothing.
+  virtual void EditCopy() {}
+  virtual void EditPaste() {}
+  virtual void EditClear() {}
+  virtual bool EditPasteEnable() { return false; }
+  virtual bool Print(bool /*showDialog*/) { return false; }
+  // The window itself, for message boxes and measuring; may be null.
+  virtual CWnd* GetLinkWindow() { return nullptr; }
 };
 
-class BaseWorksheetInterface : public VWSInterFace_VWSAccess {
+class BaseWorksheetInterface : public CCmdTarget, public VWSInterFace_VWSAccess {
 public:
   explicit BaseWorksheetInterface(const char* caption = nullptr);
   ~BaseWorksheetInterface() override;
@@ -54,6 +68,9 @@ public:
   virtual WorksheetWindowLink* ShowSpreadsheet(CWnd* parent);
   void AttachWindow(WorksheetWindowLink* window) { m_window = window; }
   WorksheetWindowLink* GetWindowLink() const { return m_window; }
+  // Lets the window this interface made go (its frame or page closed): the
+  // window forgets the interface first, so nothing calls back while it goes.
+  void ReleaseOwnedWindow();
   void ResetOff();
   void ResetOn();
   // Without a window: (1, 1) and false.
@@ -194,14 +211,64 @@ public:
   bool GetUseEmptyColumn() const { return m_useEmptyColumn; }
   bool GetIsZoomed() const { return m_zoomed; }
 
+  // ---- commands ----
+  // The menu commands a list offers (copy, cut, paste, print, save as);
+  // without a window each is a silent no-op.
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  void OnFilePrint();
+  void OnFileSaveAs();
+  void OnUpdateEditCopy(CCmdUI* cmd);
+  void OnUpdateEditCut(CCmdUI* cmd);
+  void OnUpdateEditPaste(CCmdUI* cmd);
+  void OnUpdateFilePrint(CCmdUI* cmd);
+  void OnUpdateFileSaveAs(CCmdUI* cmd);
+  // Popup commands the window forwards; the base does nothing and enables
+  // everything.
+  virtual void MenuSelected(unsigned id);
+  virtual bool EnableMenu(unsigned id);
+  // The right button with no popup menu set.
+  virtual void RButtonDown(CPoint point);
+  // The popup menu the window shows on a right click (first submenu of the
+  // menu resource), and who receives its commands (null: the window).
+  void SetPopupMenu(HINSTANCE module, unsigned menuId, CCmdTarget* owner);
+  unsigned GetPopupMenuId() const { return m_popupMenuId; }
+  HINSTANCE GetPopupMenuModule() const { return m_popupMenuModule; }
+  CCmdTarget* GetPopupMenuOwner() const { return m_popupMenuOwner; }
+  // The menu a header button drops down (null: none).
+  virtual CMenu* GetWorksheetButtonDropDownMenu(int col, int row);
+  // The caption made into a file name: characters a file name cannot hold
+  // become blanks, surrounding blanks are trimmed.
+  static CString ProposedFileName(const CString& caption);
+
+  // ---- clipboard texts ----
+  // The cells' texts, tab between cells, CR LF after every row, then a
+  // zero; a movable global block the caller owns. Null (after a message)
+  // when the range is too large or the memory cannot be had.
+  HGLOBAL MakeClipString(int firstCol, int lastCol, int firstRow, int lastRow);
+  virtual HGLOBAL MakeHTMLClipString(int firstCol, int lastCol, int firstRow, int lastRow);
+
+  // ---- column sizing and zoom ----
+  int GetTextWidth(int col, int row, HDC dc) const;
+  int GetMaxTextColWidth(int col, int lastRow) const;
+  // The rows GetMaxTextColWidth measures: 0 to 10, then about 40 more.
+  static std::vector<int> SampledRows(int lastRow, int rows);
+  void AutoFormatColumn(int col, int minWidth, int lastRow);
+  void AutoFormatColumns(int firstCol, int lastCol, int minWidth, int lastRow);
+  void ZoomToMiniature(bool zoom, bool redraw);
+
   // ---- callbacks of the window ----
   void ActiveCellChanged(int, int) override {}
-  void BeginPage(CRect*, HDC, int, bool) override {}
-  void EndPage(CRect*, HDC, int, bool) override {}
+  // The page margins and the header (BeginPage) and footer (EndPage).
+  void BeginPage(CRect* rect, HDC dc, int page, bool print) override;
+  void EndPage(CRect* rect, HDC dc, int page, bool print) override;
+  // The footer line of a page.
+  CString MakeFooterText(int page) const;
   void FillComboBox(int col, int row, CComboBox* box) override;
   CString GetHorizontalScrollLabel(int n) override;
-  int GetFirstPrintRow() override { return 1; }
-  int GetFirstPrintCol() override { return 1; }
+  int GetFirstPrintRow() override { return m_printButtons ? 0 : 1; }
+  int GetFirstPrintCol() override { return m_printButtons ? 0 : 1; }
   long GetTotalWidth() override { return m_totalWidth; }
   long GetTotalHeight() override { return m_totalHeight; }
   CString GetVerticalScrollLabel(int n) override;
@@ -221,7 +288,10 @@ protected:
   const char* GetKeptData(int col, int row) const { return m_keptData.GetData(col, row); }
   void ResetWorksheetWindow();
   void RedrawCell(int col, int row);
+
   bool HasCreatedWindow() const { return m_window != nullptr && m_window->IsCreated(); }
+
+  DECLARE_MESSAGE_MAP()
 
 private:
   void RecomputeTotalWidth();
@@ -267,6 +337,12 @@ private:
   bool m_useEmptyColumn = false;
   bool m_zoomed = false;
   bool m_buttonDropDownMenus = false;
+  // The sizes set aside while zoomed to miniature.
+  std::unique_ptr<DimensionArray> m_savedColWidths;
+  std::unique_ptr<DimensionArray> m_savedRowHeights;
+  unsigned m_popupMenuId = 0;
+  HINSTANCE m_popupMenuModule = nullptr;
+  CCmdTarget* m_popupMenuOwner = nullptr;
   // A window made by ShowSpreadsheet.
   std::unique_ptr<WorksheetWindowLink> m_ownedWindow;
 };

@@ -8,6 +8,10 @@
 #include "platform/window/CDC.h"
 #include "platform/window/SystemServices.h"
 #include "utilities/Exception.h"
+#include "winframework/controls/FlyByWindow.h"
+#include "worksheet/editing/VWSComboBox.h"
+#include "worksheet/editing/VWSMoveableEditField.h"
+#include "worksheet/interface/WorksheetCommands.h"
 
 namespace {
 
@@ -22,7 +26,9 @@ CString WorksheetText(unsigned id, const char* fallback) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(VirtualWorksheet, CWnd)
+IMPLEMENT_DYNCREATE(VirtualWorksheet, CView)
+
+BEGIN_MESSAGE_MAP(VirtualWorksheet, CView)
   ON_WM_CREATE()
   ON_WM_PAINT()
   ON_WM_ERASEBKGND()
@@ -30,6 +36,20 @@ BEGIN_MESSAGE_MAP(VirtualWorksheet, CWnd)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_KEYDOWN()
+  ON_WM_CHAR()
+  ON_WM_CONTEXTMENU()
+  ON_WM_TIMER()
+  ON_CBN_SELCHANGE(4, &VirtualWorksheet::EvCBNSelChange)
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  {WM_MOUSEWHEEL, 0, 0, 0, OZ_THUNK(a.result = OZ_THIS(t)->OnMouseWheel(LOWORD(a.wParam), static_cast<short>(HIWORD(a.wParam)), OZ_POINT_OF(a.lParam)); return TRUE;)},
+  ON_COMMAND(ID_EDIT_COPY, &VirtualWorksheet::OnEditCopy)
+  ON_COMMAND(ID_FILE_SAVE_AS, &VirtualWorksheet::OnFileSaveAs)
+  ON_COMMAND(ID_FILE_PRINT, &VirtualWorksheet::OnFilePrint)
+  ON_COMMAND(0xE109, &VirtualWorksheet::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 VirtualWorksheet::VirtualWorksheet() : VirtualWorksheet(nullptr, nullptr) {}
@@ -76,6 +96,13 @@ void VirtualWorksheet::InitWorksheet() {
   ShowScrollBar(SB_HORZ, FALSE);
   ShowScrollBar(SB_VERT, FALSE);
   m_horizontalBar = m_verticalBar = false;
+  // The editors live hidden as long as the window.
+  m_edit = std::make_unique<VWSMoveableEditField>(this, 2, "");
+  m_edit->Create(0, CRect(0, 0, 10, 10), this, 2);
+  m_edit->ShowWindow(SW_HIDE);
+  m_combo = std::make_unique<VWSComboBox>(this, this, 4);
+  m_combo->Create(WS_CHILD | WS_VSCROLL, CRect(0, 0, 10, 10), this, 4);
+  m_combo->ShowWindow(SW_HIDE);
 }
 
 void VirtualWorksheet::InterfaceDestroyed() { m_interface = nullptr; }
@@ -187,6 +214,7 @@ void VirtualWorksheet::Reset() {
     m_resetPending = true;
     return;
   }
+  if (m_editing) ResetControls(false, true);
   if (m_interface == nullptr || !m_columnButtons || m_notReady) return;
   NoUpdates();
   if (m_active.x > m_interface->GetCols()) m_active.x = m_interface->GetCols();
@@ -528,6 +556,8 @@ void VirtualWorksheet::DrawSelection() {
 }
 
 bool VirtualWorksheet::PrivateSetActiveCell(int column, int row, bool notify, bool select) {
+  // A refused edit keeps the active cell where it is.
+  if (!ResetControls(true, false)) return false;
   MakeVisible(column, row);
   const bool changed = m_active != CPoint(column, row);
   m_active = CPoint(column, row);
@@ -541,11 +571,13 @@ bool VirtualWorksheet::PrivateSetActiveCell(int column, int row, bool notify, bo
   } else if (changed && m_interface) {
     m_interface->ActiveCellChanged(column, row);
   }
+  PlaceComboBox();
   return true;
 }
 
 void VirtualWorksheet::SetActiveCell(int column, int row) {
   if (m_interface == nullptr) return;
+  ResetControls(false, true);
   PrivateSetActiveCell(column, row, true, true);
   DrawSelection();
 }
@@ -640,6 +672,7 @@ void VirtualWorksheet::MoveActive(int dx, int dy) {
 }
 
 void VirtualWorksheet::ExtendSelection(int dx, int dy) {
+  if (!ResetControls(true, false)) return;
   const SelectionData& region = m_selections[1];
   if (region.IsAllSelected()) return;
   const bool wholeRows = region.IsAllColsSelected(), wholeColumns = region.IsAllRowsSelected();
@@ -685,23 +718,80 @@ bool VirtualWorksheet::CheckCursorKeys(UINT key) {
       return true;
     case VK_RETURN:
       if (shift || control) return false;
+      if (!GrowAtEnd(0, 1)) return true;
       MoveActive(0, 1);
       return true;
-    case VK_ESCAPE: return true;
+    case VK_ESCAPE:
+      ResetControls(false, true);
+      SetFocus();
+      return true;
     case kPageUpKey: return control ? act(-PageColumns(false), 0) : act(0, -PageRows(false));
     case kPageDownKey: return control ? act(PageColumns(true), 0) : act(0, PageRows(true));
     case VK_HOME: return control ? act(-cols, -rows) : act(-cols, 0);
     case VK_END: return control ? act(cols, rows) : act(cols, 0);
-    case VK_LEFT: return control ? act(-PageColumns(false), 0) : act(-1, 0);
-    case VK_RIGHT: return control ? act(PageColumns(true), 0) : act(1, 0);
-    case VK_UP: return control ? act(0, -PageRows(false)) : act(0, -1);
-    case VK_DOWN: return control ? act(0, PageRows(true)) : act(0, 1);
+    case VK_LEFT:
+      if (!shift && !control) {
+        act(-1, 0);
+        ShrinkAtEnd(-1, 0);
+        return true;
+      }
+      return control ? act(-PageColumns(false), 0) : act(-1, 0);
+    case VK_RIGHT:
+      if (!shift && !control && !GrowAtEnd(1, 0)) return true;
+      return control ? act(PageColumns(true), 0) : act(1, 0);
+    case VK_UP:
+      if (!shift && !control) {
+        act(0, -1);
+        ShrinkAtEnd(0, -1);
+        return true;
+      }
+      return control ? act(0, -PageRows(false)) : act(0, -1);
+    case VK_DOWN:
+      if (!shift && !control && !GrowAtEnd(0, 1)) return true;
+      return control ? act(0, PageRows(true)) : act(0, 1);
     default: return false;
   }
 }
 
 void VirtualWorksheet::OnKeyDown(UINT key, UINT, UINT) {
+  if (key == VK_F2 && m_interface != nullptr && m_active.x >= 1 && m_active.y >= 1) {
+    const FieldDef* def = m_interface->GetFieldDef(m_active.x, m_active.y, true);
+    if (def != nullptr && (def->GetType() == FieldDef::TextField || def->GetType() == FieldDef::NumberField)) {
+      ShowMoveableEditField(m_interface->GetData(m_active.x, m_active.y), true);
+      return;
+    }
+  }
   if (!CheckCursorKeys(key)) Default();
+}
+
+bool VirtualWorksheet::GrowAtEnd(int dx, int dy) {
+  // Moving past the last column or row grows the sheet when the interface
+  // asks for it; false when a refused edit stops the move.
+  const int cols = m_interface->GetCols(), rows = m_interface->GetRows();
+  if (dx > 0 && m_active.x >= cols && m_interface->GetEnableAutomaticColumnResize()) {
+    if (!ResetControls(true, false)) return false;
+    FinishInput();
+    m_interface->AddColumn(cols + 1, 1);
+  } else if (dy > 0 && m_active.y >= rows && m_interface->GetEnableAutomaticResize()) {
+    if (!ResetControls(true, false)) return false;
+    FinishInput();
+    m_interface->AddRow(rows + 1, 1);
+  }
+  return true;
+}
+
+void VirtualWorksheet::ShrinkAtEnd(int dx, int dy) {
+  // Leaving an empty last column or row takes it away again.
+  const int cols = m_interface->GetCols(), rows = m_interface->GetRows();
+  if (dx < 0 && m_interface->GetEnableAutomaticColumnResize() && cols >= 2 && m_active.x == cols - 1) {
+    const int other = m_interface->GetUseEmptyColumn() ? cols - 1 : cols;
+    if (m_interface->IsBlankColumn(cols, -1, -1) && m_interface->IsBlankColumn(other, -1, -1))
+      m_interface->DeleteColumn(cols, 1);
+  } else if (dy < 0 && m_interface->GetEnableAutomaticResize() && rows >= 2 && m_active.y == rows - 1) {
+    const int other = m_interface->GetUseEmptyRow() ? rows - 1 : rows;
+    if (m_interface->IsBlankRow(rows, -1, -1) && m_interface->IsBlankRow(other, -1, -1))
+      m_interface->DeleteRow(rows, 1);
+  }
 }
 
 // ---- painting and sizing ----
