@@ -10,18 +10,6 @@
 
 struct GUID;
 
-#ifndef OZ_WINDOWPLACEMENT_DEFINED
-#define OZ_WINDOWPLACEMENT_DEFINED
-struct WINDOWPLACEMENT {
-  UINT length;
-  UINT flags;
-  UINT showCmd;
-  POINT ptMinPosition;
-  POINT ptMaxPosition;
-  RECT rcNormalPosition;
-};
-#endif
-
 // Without a value name the sub-key's default value; with one, the named
 // value (created with its key). True when written.
 bool OvSetRegKey(HKEY key, const char* subKey, const char* value, const char* valueName);

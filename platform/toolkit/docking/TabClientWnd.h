@@ -23,8 +23,6 @@ constexpr UINT WM_XTP_GETWINDOWTEXT = 10345;
 constexpr UINT WM_XTP_PRETRANSLATEMOUSEMSG = 10346;
 // Asked of a child frame: an LPCTSTR tooltip (0: the caption).
 constexpr UINT WM_XTP_GETTABTOOLTIP = 10347;
-constexpr UINT WM_MBUTTONDOWN = 0x0207;
-constexpr UINT WM_MBUTTONUP = 0x0208;
 
 class CXTPTabClientWnd : public CWnd {
 public:

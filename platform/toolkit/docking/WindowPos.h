@@ -9,15 +9,6 @@
 
 class CWnd;
 
-struct WINDOWPLACEMENT {
-  UINT length = sizeof(WINDOWPLACEMENT);
-  UINT flags = 0;
-  UINT showCmd = 1;  // SW_SHOWNORMAL
-  POINT ptMinPosition{-1, -1};
-  POINT ptMaxPosition{-1, -1};
-  RECT rcNormalPosition{0, 0, 0, 0};
-};
-
 class CXTPWindowPos : public WINDOWPLACEMENT {
 public:
   static constexpr const char* kDefaultEntry = "Window Position";

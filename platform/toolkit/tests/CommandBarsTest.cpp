@@ -22,7 +22,7 @@ namespace {
 using namespace ribbontest;
 namespace fs = std::filesystem;
 
-constexpr const char* kLayoutKey = "Layout\\CommandBars-1";
+constexpr const char* kBarLayoutKey = "Layout\\CommandBars-1";
 
 // An application with its profile in a registry store of its own folder.
 class LayoutTest : public ::testing::Test {
@@ -64,14 +64,14 @@ TEST_F(LayoutTest, LayoutSavedAtCloseIsTheLayoutOfTheNextStart) {
     first.ribbon->ShowQuickAccessBelowRibbon();
     first.ribbon->SetMinimized(TRUE);
     saved = QuickAccess(first);
-    first.GetCommandBars()->SaveCommandBars(kLayoutKey);
+    first.GetCommandBars()->SaveCommandBars(kBarLayoutKey);
     first.DestroyWindow();
   }
   OvRegistryStore::SetFolder(m_folder);  // what the next process reads
   MainFrame next;
   ASSERT_TRUE(next.Build());
   EXPECT_EQ(QuickAccess(next), (std::vector<std::string>{"button 32818 Save", "button 57607 Print"}));
-  ASSERT_TRUE(next.GetCommandBars()->LoadCommandBars(kLayoutKey));
+  ASSERT_TRUE(next.GetCommandBars()->LoadCommandBars(kBarLayoutKey));
   EXPECT_EQ(QuickAccess(next), saved);
   EXPECT_EQ(saved, (std::vector<std::string>{"button 32818 Save", "button 57600 New"}));
   EXPECT_TRUE(next.ribbon->IsQuickAccessBelowRibbon());
@@ -97,10 +97,10 @@ TEST_F(LayoutTest, ADamagedLayoutLeavesTheDefaultsAndALogEntry) {
   for (const char* value : damaged) {
     SCOPED_TRACE(value);
     XTPClearLog();
-    ASSERT_TRUE(app.WriteProfileString(kLayoutKey, "Layout", value));
+    ASSERT_TRUE(app.WriteProfileString(kBarLayoutKey, "Layout", value));
     MainFrame f;
     ASSERT_TRUE(f.Build());
-    EXPECT_FALSE(f.GetCommandBars()->LoadCommandBars(kLayoutKey));
+    EXPECT_FALSE(f.GetCommandBars()->LoadCommandBars(kBarLayoutKey));
     EXPECT_EQ(QuickAccess(f), (std::vector<std::string>{"button 32818 Save", "button 57607 Print"}));
     EXPECT_FALSE(f.ribbon->IsRibbonMinimized());
     ASSERT_EQ(XTPGetLog().size(), 1u);
@@ -112,14 +112,14 @@ TEST_F(LayoutTest, ADamagedLayoutLeavesTheDefaultsAndALogEntry) {
 TEST_F(LayoutTest, ALayoutNamingAnUnknownBarIsNotHalfApplied) {
   // The ribbon's part comes first and is sound; the unknown bar after it
   // must still keep the whole layout out.
-  ASSERT_TRUE(app.WriteProfileString(kLayoutKey, "Layout",
+  ASSERT_TRUE(app.WriteProfileString(kBarLayoutKey, "Layout",
                                      "<CommandBars version=\"1\">"
                                      "<Bar id=\"0\" title=\"The Ribbon\" visible=\"1\" position=\"0\" minimized=\"1\">"
                                      "<QuickAccess visible=\"0\" below=\"1\"/></Bar>"
                                      "<Bar id=\"7\" title=\"Old tools\" visible=\"1\" position=\"0\"/></CommandBars>"));
   MainFrame f;
   ASSERT_TRUE(f.Build());
-  EXPECT_FALSE(f.GetCommandBars()->LoadCommandBars(kLayoutKey));
+  EXPECT_FALSE(f.GetCommandBars()->LoadCommandBars(kBarLayoutKey));
   EXPECT_FALSE(f.ribbon->IsRibbonMinimized());
   EXPECT_TRUE(f.ribbon->IsQuickAccessVisible());
   EXPECT_EQ(QuickAccess(f).size(), 2u);
@@ -130,7 +130,7 @@ TEST_F(LayoutTest, ALayoutNamingAnUnknownBarIsNotHalfApplied) {
 TEST_F(LayoutTest, NoStoredLayoutIsNoError) {
   MainFrame f;
   ASSERT_TRUE(f.Build());
-  EXPECT_FALSE(f.GetCommandBars()->LoadCommandBars(kLayoutKey));
+  EXPECT_FALSE(f.GetCommandBars()->LoadCommandBars(kBarLayoutKey));
   EXPECT_TRUE(XTPGetLog().empty());
   f.DestroyWindow();
 }
