@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/dialogs/OzmiraObsSelectionDialog.h"
 #include "app/project/OzmiraProject.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/DialogTemplate.h"
@@ -225,7 +226,10 @@ OzmiraVariableSelection::IdentifierTable OzmiraVariableSelection::BuildIdentifie
   return table;
 }
 
-INT_PTR OzmiraVariableSelection::RunAdvanced(const IdentifierTable&) { return IDCANCEL; }
+INT_PTR OzmiraVariableSelection::RunAdvanced(const IdentifierTable& identifiers) {
+  OzmiraObsSelectionDialog dialog(*this, identifiers);
+  return dialog.DoModal();
+}
 
 void OzmiraVariableSelection::OnAdvanced() {
   if (m_columns.find(GetSelectedColumn()) == m_columns.end()) return;
