@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs/ChangeModelDialog.h"
+#include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "platform/classlib/CMenu.h"
@@ -228,6 +229,49 @@ TEST_F(ChangeModelDialogTest, TheFindMenuNamesColumnsAndModes) {
     driver.Click(d, IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, dialog.DoModal());
+}
+
+TEST_F(ChangeModelDialogTest, ASubstringOfTheGroupColumnIsKeptAsTheGroupColumn) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(AddSites());
+  std::vector<CString> plots;
+  for (int i = 1; i <= 16; ++i) plots.push_back(i <= 8 ? "p1" : "p2");
+  ASSERT_GT(program->SetObservationIDColumn(1, "Plot", plots), 0);
+  ui::test::Driver driver;
+  CM dialog(Active().get());
+  driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
+    driver.Click(d, CM::kAnalyzeGroupsId);
+    ASSERT_EQ(CString("Site"), dialog.GetGroupBy().column);
+    // The first letter of the site decides the group.
+    driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& groups) {
+      driver.ReplaceText(groups, OzmiraVariableSelection::kLengthId, "1");
+      driver.Click(groups, IDOK);
+    });
+    driver.Click(d, CM::kSpecifyGroupsId);
+    EXPECT_EQ(CString("(using substring)"), Text(d, CM::kSubstringNoteId));
+    EXPECT_EQ(1, dialog.GetGroupBy().length);
+    // Another column drops the substring; back to Site, the substring is
+    // given again.
+    driver.ChooseComboEntry(d, CM::kGroupColumnId, 1);
+    EXPECT_EQ(CString(""), Text(d, CM::kSubstringNoteId));
+    EXPECT_EQ(CString("Plot"), dialog.GetGroupBy().column);
+    EXPECT_EQ(-1, dialog.GetGroupBy().length);
+    driver.ChooseComboEntry(d, CM::kGroupColumnId, 0);
+    driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& groups) {
+      driver.ReplaceText(groups, OzmiraVariableSelection::kLengthId, "1");
+      driver.Click(groups, IDOK);
+    });
+    driver.Click(d, CM::kSpecifyGroupsId);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  EXPECT_EQ(82, Active()->GetModelType(false));
+  const int group = program->FindObservationIDLabel("Group");
+  ASSERT_GT(group, 0);
+  const std::vector<CString>& texts = program->GetObservationNames().at(static_cast<std::size_t>(group) - 1);
+  ASSERT_EQ(16u, texts.size());
+  EXPECT_EQ(CString("n"), texts[0]);
+  EXPECT_EQ(CString("s"), texts[1]);
 }
 
 }  // namespace changemodeltest

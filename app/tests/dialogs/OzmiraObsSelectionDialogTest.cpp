@@ -309,4 +309,31 @@ TEST(OzmiraObsSelectionDialogTest, TheTableUsesTheSubstringAndCancelReturnsToThe
   EXPECT_EQ(1, setting.length);
 }
 
+TEST(OzmiraObsSelectionDialogTest, DraggingOverAMemberAimsAtItsGroupAndEscapeOnlyEmptiesThePattern) {
+  ui::test::Driver driver;
+  GroupBySettings setting = TwoPatterns();
+  const INT_PTR result = RunAdvanced(driver, setting, [&](Obs& dialog) {
+    CXTPReportControl& report = dialog.GetGroupsReport();
+    CXTPReportRecord* pattern = Group(dialog, "A")->GetChilds().front();
+    CXTPReportRow* row = report.FindRow(pattern->GetChilds().front());
+    ASSERT_NE(row, nullptr);
+    dialog.OnDragOverGroups(report.GetItemRect(row, 0).CenterPoint());
+    ASSERT_EQ(1u, report.GetSelectedRows().size());
+    EXPECT_EQ(static_cast<CXTPReportRecord*>(Group(dialog, "A")), report.GetSelectedRows().front()->GetRecord());
+    CWnd* edit = dialog.GetDlgItem(static_cast<int>(Obs::kPatternId));
+    edit->SetWindowText("abc");
+    MSG escape;
+    escape.hwnd = edit->GetSafeHwnd();
+    escape.message = WM_KEYDOWN;
+    escape.wParam = VK_ESCAPE;
+    EXPECT_TRUE(dialog.PreTranslateMessage(&escape));
+    CString left;
+    edit->GetWindowText(left);
+    EXPECT_TRUE(left.IsEmpty());
+    EXPECT_FALSE(dialog.IsEnded());
+    driver.Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(IDCANCEL, result);
+}
+
 }  // namespace obsselectiontest
