@@ -173,10 +173,16 @@ TEST_F(ChangeModelDialogTest, WithoutGroupingColumnsGroupAnalysisIsOff) {
   EXPECT_EQ(IDCANCEL, dialog.DoModal());
 }
 
-TEST_F(ChangeModelDialogTest, TheRefitTakesTheTemplatesScaling) {
+TEST_F(ChangeModelDialogTest, TheRefitTakesTheTemplatesScalingAndTransforms) {
   ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
   TemplateConfiguration configuration;
   configuration.scaling.kind = ScalingSettings::Pareto;
+  configuration.transform.kind = TransformSettings::Individual;
+  TransformStruct log;
+  log.SetTransform(TransformE::Log);
+  log.SetConstant(1, 1.0f);
+  log.SetConstant(2, 1.0f);
+  configuration.transform.variables["A"] = log;
   ui::test::Driver driver;
   CM dialog(Active().get(), &configuration);
   driver.ScriptModal(CM::kTemplateId, [&](CDialog& d) {
@@ -190,6 +196,11 @@ TEST_F(ChangeModelDialogTest, TheRefitTakesTheTemplatesScaling) {
     const bool y = workset->GetBlock(i) == BlockE::YBlock;
     EXPECT_EQ(y ? 1 : 2, workset->GetScale(i)->GetBaseScale()) << "term " << i;
   }
+  int logged = 0;
+  for (int i = 1; i <= workset->SizeTerms(); ++i)
+    if (const TransformStruct* transform = workset->GetTransform(i))
+      if (transform->GetTransform() == TransformE::Log) ++logged;
+  EXPECT_EQ(1, logged) << "A only";
 }
 
 TEST_F(ChangeModelDialogTest, TheFindMenuNamesColumnsAndModes) {
