@@ -13,6 +13,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/DialogTemplate.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -56,6 +57,19 @@ void RegisterChangeModelTemplate() {
       {WidgetKind::Button, IDCANCEL, "Cancel", CRect(250, 205, 300, 219), child},
   };
   ui::DialogTemplates::Register(t);
+}
+
+// Menu 1201: the find box's popup, to which the find options are added
+// each time it opens.
+void RegisterFindMenu() {
+  static const OvMenuTemplateItem menu[] = {
+      {MF_POPUP | MF_END, 0, "_FIND_"},
+      {MF_STRING, FindInColumn::kSelectAll, "Select &all"},
+      {MF_STRING | MF_END, FindInColumn::kComplementSelection, "Complement selection\tCtrl+I"},
+  };
+  static const OvResource resources[] = {{RT_MENU, ChangeModelDialog::kFindMenuId, nullptr, menu, sizeof menu}};
+  static const bool registered = (OvRegisterResources(nullptr, resources, std::size(resources)), true);
+  (void)registered;
 }
 
 bool IsDA(int type) { return type >= 80 && type <= 95; }
@@ -137,11 +151,12 @@ BEGIN_MESSAGE_MAP(ChangeModelDialog, OvDialog)
                    &ChangeModelDialog::OnFindOptionCommand)
   ON_COMMAND(FindInColumn::kSelectAll, &ChangeModelDialog::OnSelectAll)
   ON_COMMAND(FindInColumn::kComplementSelection, &ChangeModelDialog::OnComplementSelection)
+  ON_MESSAGE(WM_INITMENUPOPUP, &ChangeModelDialog::OnInitMenuPopup)
 END_MESSAGE_MAP()
 
 ChangeModelDialog::ChangeModelDialog(OzmiraModel* model, TemplateConfiguration* configuration, CWnd* parent)
     : OvDialog((RegisterChangeModelTemplate(), kTemplateId), parent, 0),
-      m_findEdit(500, nullptr, OvFindAndSelectEdit::Automatic),
+      m_findEdit((RegisterFindMenu(), 500), nullptr, OvFindAndSelectEdit::Automatic),
       m_model(model),
       m_configuration(configuration) {
   if (m_model) {
@@ -442,6 +457,13 @@ bool ChangeModelDialog::ValidateRoles(CString& message) const {
   if (count >= 2) return true;
   message = "At least two X-variables must be defined.";
   return false;
+}
+
+LRESULT ChangeModelDialog::OnInitMenuPopup(WPARAM menu, LPARAM lParam) {
+  // The system menu gets no find options.
+  if (HIWORD(lParam) != 0 || menu == 0) return 0;
+  AppendFindOptions(*reinterpret_cast<CMenu*>(menu));
+  return 0;
 }
 
 void ChangeModelDialog::OnFindOptionCommand(UINT id) { FindInColumn::OnFindOption(m_findEdit, id); }

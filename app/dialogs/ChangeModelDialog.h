@@ -88,6 +88,7 @@ protected:
   void OnFindOptionCommand(UINT id);
   void OnSelectAll();
   void OnComplementSelection() { m_list.ComplementSelection(); }
+  LRESULT OnInitMenuPopup(WPARAM menu, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
 private:

@@ -232,6 +232,16 @@ TEST_F(ChangeModelDialogTest, TheFindMenuNamesColumnsAndModes) {
                                         "Find in 'Variable name' Column", "", "Find Beginning With 'Ju...'",
                                         "Find Containing 'Ju'", "* Find Exact 'Ju'"}),
               texts());
+    // The browse button's popup carries the options; a choice is carried out.
+    driver.ChoosePopupCommand(FindInColumn::kFindContaining);
+    dialog.GetBrowseButton()->Click();
+    driver.Idle();
+    ASSERT_FALSE(driver.PopupMenus().empty());
+    const std::vector<std::string>& shown = driver.PopupMenus().back();
+    ASSERT_EQ(10u, shown.size());
+    EXPECT_EQ("Select &all#57642", shown[0]);
+    EXPECT_EQ("Find Exact 'Ju'#1069 checked", shown.back());
+    EXPECT_EQ(OvFindAndSelectEdit::Automatic, dialog.GetFindEdit().GetHowToFind());
     // Select all, then the complement: nothing is left selected.
     d.SendMessage(WM_COMMAND, FindInColumn::kSelectAll, 0);
     EXPECT_EQ(5u, driver.Get<CListCtrl>(d, CM::kListId).GetSelectedCount());
