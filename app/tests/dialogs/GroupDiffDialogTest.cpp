@@ -89,6 +89,25 @@ TEST_F(GroupDiffDialogTest, RedAndBlueMarksMakeTheBlueSetTheFirstGroup) {
   EXPECT_FALSE(dialog.reuseColumn);
 }
 
+TEST_F(GroupDiffDialogTest, WithoutOplsDaTheUnmarkedObservationsCanJoin) {
+  Mark({1, 2, 3}, {4, 5});
+  ui::test::Driver driver;
+  D dialog(Active().get());
+  driver.ScriptModal(D::kTemplateId, [&](CDialog& d) {
+    driver.Click(d, D::kOplsdaId);  // unchecked now
+    EXPECT_TRUE(Enabled(d, D::kIncludeId));
+    EXPECT_FALSE(Enabled(d, D::kUnmarkedNameId)) << "until they are included";
+    driver.Click(d, D::kIncludeId);
+    EXPECT_TRUE(Enabled(d, D::kUnmarkedNameId));
+    EXPECT_FALSE(Enabled(d, D::kOplsdaId)) << "three groups make no OPLS-DA model";
+    EXPECT_EQ(CString("Group 1 vs. Group 2 vs. Group 3"), Text(d, D::kTitleId));
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(IDOK, dialog.DoModal());
+  EXPECT_FALSE(dialog.createOPLSDA);
+  EXPECT_EQ(CString("Group 3"), dialog.unmarkedName);
+}
+
 TEST_F(GroupDiffDialogTest, OnlyRedMarksCompareWithTheUnmarkedOnes) {
   Mark({7}, {});
   ui::test::Driver driver;

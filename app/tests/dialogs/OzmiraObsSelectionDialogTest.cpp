@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "app/dialogs/OzmiraObsSelectionDialog.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/project/OzmiraProject.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "winframework/resources/FrameworkResources.h"
@@ -334,6 +337,29 @@ TEST(OzmiraObsSelectionDialogTest, DraggingOverAMemberAimsAtItsGroupAndEscapeOnl
     driver.Click(dialog, IDCANCEL);
   });
   EXPECT_EQ(IDCANCEL, result);
+}
+
+TEST(OzmiraObsSelectionDialogTest, ItsPlacementIsKeptInTheProfile) {
+  ScopedShellFolders folders;
+  CWinApp app("Ozmira");
+  app.SetRegistryKey("OzmiraTest");
+  ui::test::Driver driver;
+  GroupBySettings setting = TwoPatterns();
+  RunAdvanced(driver, setting, [&](Obs& dialog) {
+    driver.Resize(dialog, 900, 600);
+    driver.Click(dialog, IDCANCEL);
+  });
+  const CString stored = app.GetProfileString(Obs::kPlacementSection, "WindowRect", "");
+  EXPECT_FALSE(stored.IsEmpty());
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_EQ(4, std::sscanf(stored.GetString(), "%d,%d,%d,%d", &l, &t, &r, &b)) << stored.GetString();
+  EXPECT_EQ(900, r - l);
+  RunAdvanced(driver, setting, [&](Obs& dialog) {
+    CRect rect;
+    dialog.GetWindowRect(&rect);
+    EXPECT_EQ(900, rect.Width()) << "the next dialog opens where the last one was";
+    driver.Click(dialog, IDCANCEL);
+  });
 }
 
 }  // namespace obsselectiontest
