@@ -196,7 +196,6 @@ std::unique_ptr<ProjectData> TrajectoryData(OzProjectData& request, const Trajec
   return request.mbAligned ? kind.aligned(call) : kind.asMeasured(call);
 }
 
-std::list<int> One(int value) { return std::list<int>{value}; }
 
 std::unique_ptr<ColumnTerms> Terms(const ColumnTerm* term) {
   auto list = std::make_unique<ColumnTerms>();

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "app/dialogs/OzmiraOptionsDialog.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/views/PlotSettingsHandler.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "winframework/dialogs/MessageBoxes.h"
+
+namespace optionsdialogtest {
+
+typedef GeneralOptionsPropertyGrid Grid;
+
+class OzmiraOptionsDialogTest : public ::testing::Test {
+protected:
+  void SetUp() override { app_.SetRegistryKey("OzmiraTest"); }
+  // Runs the dialog with script and closes it with Close.
+  void Run(const std::function<void(OzmiraOptionsDialog&, Grid&)>& script) {
+    OzmiraOptionsDialog dialog;
+    driver_.ScriptModal(OzmiraOptionsDialog::kTemplateId, [&](CDialog&) {
+      script(dialog, dialog.GetGrid());
+      driver_.Click(dialog, IDOK);
+    });
+    EXPECT_EQ(IDOK, dialog.DoModal());
+  }
+  int Stored(const char* entry, int fallback = -7) {
+    return static_cast<int>(app_.GetProfileInt("Settings", entry, fallback));
+  }
+  ScopedShellFolders folders_;
+  CWinApp app_{"Ozmira"};
+  ui::test::Driver driver_;
+};
+
+TEST_F(OzmiraOptionsDialogTest, AReportPlotSizeIsKeptWithinItsLimits) {
+  Run([&](OzmiraOptionsDialog& dialog, Grid& grid) {
+    CString caption;
+    dialog.GetWindowText(caption);
+    EXPECT_EQ(OvSystemInfo::GetApplicationName() + " Options", caption);
+    CXTPPropertyGridItem* size = grid.FindItem(Grid::kPlotSize);
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(CString("800; 500"), size->GetValue());
+    EXPECT_EQ(CString("The size of the plots to appear in the report."), size->GetDescription());
+    EXPECT_TRUE(grid.EditItemValue(size, "2000; 50"));
+    EXPECT_EQ(CString("1800; 80"), size->GetValue());
+    EXPECT_FALSE(grid.EditItemValue(size, "wide")) << "not a size";
+  });
+  EXPECT_EQ(1800, Stored("PlotSizeX"));
+  EXPECT_EQ(80, Stored("PlotSizeY"));
+}
+
+TEST_F(OzmiraOptionsDialogTest, SwitchesAndTheHeaderFormatAreStoredAsEdited) {
+  Run([&](OzmiraOptionsDialog&, Grid& grid) {
+    std::vector<CString> categories;
+    for (CXTPPropertyGridItem* category : grid.GetCategories()) {
+      categories.push_back(category->GetCaption());
+      EXPECT_TRUE(category->IsExpanded());
+    }
+    EXPECT_EQ((std::vector<CString>{"Interface", "Plot settings", "Default directories", "Restore"}), categories);
+    EXPECT_TRUE(grid.EditItemValue(grid.FindItem(Grid::kEnableHtmlView), "True"));
+    EXPECT_TRUE(grid.EditItemValue(grid.FindItem(Grid::kOpenConnectedPlotsBelow), "False"));
+    EXPECT_TRUE(grid.EditItemValue(grid.FindItem(Grid::kHeaderFormat), "$(ModelName)"));
+  });
+  EXPECT_EQ(1, Stored("EnableHtmlView"));
+  EXPECT_EQ(0, Stored("OpenConnectedPlotsBelow"));
+  EXPECT_EQ(-7, Stored("AutoUpdateConnectedPlots")) << "untouched values are not written";
+  EXPECT_EQ(CString("$(ModelName)"), app_.GetProfileString("Settings\\Plot", "HeaderFormat", ""));
+}
+
+TEST_F(OzmiraOptionsDialogTest, ThePluginFolderIsStoredWhenChosenOrTyped) {
+  Run([&](OzmiraOptionsDialog&, Grid& grid) {
+    CXTPPropertyGridItem* folder = grid.FindItem(Grid::kPluginDirectory);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_NE(folder->GetValue().Find("Plugins"), -1) << "the default folder is shown";
+    driver_.ScriptFolderDialog(CString(folders_.Root().c_str()));
+    EXPECT_TRUE(grid.PressInplaceButton(folder, XTP_ID_PROPERTYGRID_EXPANDBUTTON));
+    EXPECT_EQ(CString(folders_.Root().c_str()), folder->GetValue());
+  });
+  EXPECT_EQ(CString(folders_.Root().c_str()), app_.GetProfileString("Settings", "PluginDirectory", ""));
+  Run([&](OzmiraOptionsDialog&, Grid& grid) {
+    EXPECT_TRUE(grid.EditItemValue(grid.FindItem(Grid::kPluginDirectory), "/opt/plugins"));
+  });
+  EXPECT_EQ(CString("/opt/plugins"), app_.GetProfileString("Settings", "PluginDirectory", ""));
+}
+
+TEST_F(OzmiraOptionsDialogTest, HiddenMessagesComeBackOnlyWhenAsked) {
+  for (bool restore : {false, true}) {
+    app_.WriteProfileInt(GetDontShowAgainRegistrySection(), "WarnOnSaveNewFormat", IDNO);
+    Run([&](OzmiraOptionsDialog&, Grid& grid) {
+      if (restore) EXPECT_TRUE(grid.ToggleCheckBox(grid.FindItem(Grid::kRestoreMessages)));
+    });
+    EXPECT_EQ(restore ? -1 : IDNO,
+              static_cast<int>(app_.GetProfileInt(GetDontShowAgainRegistrySection(), "WarnOnSaveNewFormat", -1)))
+        << restore;
+  }
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+TEST_F(OzmiraOptionsDialogTest, AFailedPlotSettingsRestoreIsTold) {
+  const std::string previous = PlotSettingsHandler::GetDataFolder();
+  PlotSettingsHandler::SetDataFolder(folders_.Root() + "/nothing-shipped-here");
+  Run([&](OzmiraOptionsDialog&, Grid& grid) {
+    EXPECT_TRUE(grid.ToggleCheckBox(grid.FindItem("Restore plot settings")));
+    EXPECT_TRUE(grid.m_restorePlotSettings);
+  });
+  ASSERT_EQ(1u, driver_.MessageBoxes().size());
+  EXPECT_EQ("The default Nordveil plot settings could not be copied.", driver_.MessageBoxes()[0].text);
+  PlotSettingsHandler::SetDataFolder(previous);
+}
+
+}  // namespace optionsdialogtest
