@@ -1,5 +1,7 @@
 #include "glplot/context/GL2PSContext.h"
 
+#include "glplot/context/GLHelpers.h"
+
 #include "glplot/fonts/FTHandler.h"
 #include "glplot/fonts/OvFont.h"
 
@@ -60,15 +62,7 @@ void GL2PSContext::Init() {
   glEnable(GL_BLEND);
   gl2psBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glShadeModel(GL_FLAT);
-  glEnable(GL_RESCALE_NORMAL);
-  glEnable(GL_CULL_FACE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_LINE_SMOOTH);
-  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_NORMAL_ARRAY);
+  InitDrawingState();
   InitLight();
 }
 

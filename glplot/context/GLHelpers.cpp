@@ -124,6 +124,18 @@ void glSetDrawStyle(SymbolDrawStyleEnum::SymbolDrawStyle style) {
   }
 }
 
+void InitDrawingState() {
+  glShadeModel(GL_FLAT);
+  glEnable(GL_RESCALE_NORMAL);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_LINE_SMOOTH);
+  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+}
+
 void InitLight() {
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);

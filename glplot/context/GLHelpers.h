@@ -23,6 +23,10 @@ void glSetLineStyle(LineStyleEnum::LineStyle style);
 void glSetFillStyle(FillStyleEnum::FillStyle style);
 void glSetDrawStyle(SymbolDrawStyleEnum::SymbolDrawStyle style);
 void InitLight();
+// The state every 3D drawing context starts from after its blending is set:
+// flat shading, rescaled normals, back faces culled, depth test, smooth
+// lines and the vertex and normal arrays (the light is the context's own).
+void InitDrawingState();
 // A translucent rectangle over the viewport (origin top left), outlined.
 void DrawSelectionRectangle(const OvRectF& rect, unsigned color);
 void DrawArrow(float length, float radius = -1.0f, int subdivisions = 12);

@@ -81,14 +81,16 @@ void CRecentFileList::WriteList() {
   }
 }
 
-BOOL CRecentFileList::GetDisplayName(CString& name, int index, LPCTSTR currentDirectory, int currentDirectoryLength,
-                                     BOOL atLeastName) const {
+CRecentFileList::DisplayStart CRecentFileList::StartDisplayName(CString& name, int index, LPCTSTR currentDirectory,
+                                                              int currentDirectoryLength, CString& path,
+                                                              CString& fileName) const {
   name.Empty();
-  if (index < 0 || index >= m_nSize || m_arrNames[index].IsEmpty()) return FALSE;
-  CString path = m_arrNames[index];
+  if (index < 0 || index >= m_nSize || m_arrNames[static_cast<std::size_t>(index)].IsEmpty())
+    return DisplayStart::NoEntry;
+  path = m_arrNames[static_cast<std::size_t>(index)];
   path.Replace('\\', '/');
   const int slash = path.ReverseFind('/');
-  const CString fileName = slash >= 0 ? path.Mid(slash + 1) : path;
+  fileName = slash >= 0 ? path.Mid(slash + 1) : path;
   if (currentDirectory != nullptr && currentDirectoryLength > 0 && slash >= 0) {
     CString folder(currentDirectory);
     folder.Replace('\\', '/');
@@ -96,13 +98,21 @@ BOOL CRecentFileList::GetDisplayName(CString& name, int index, LPCTSTR currentDi
     while (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/') folder = folder.Left(folder.GetLength() - 1);
     if (path.Left(slash) == folder) {
       name = fileName;
-      return TRUE;
+      return DisplayStart::Done;
     }
   }
   if (m_nMaxDisplayLength <= 0 || path.GetLength() <= m_nMaxDisplayLength) {
     name = path;
-    return TRUE;
+    return DisplayStart::Done;
   }
+  return DisplayStart::Shorten;
+}
+
+BOOL CRecentFileList::GetDisplayName(CString& name, int index, LPCTSTR currentDirectory, int currentDirectoryLength,
+                                     BOOL atLeastName) const {
+  CString path, fileName;
+  const DisplayStart start = StartDisplayName(name, index, currentDirectory, currentDirectoryLength, path, fileName);
+  if (start != DisplayStart::Shorten) return start == DisplayStart::Done ? TRUE : FALSE;
   // Too long: the start of the path, "...", and as much of its end as fits,
   // never less than the file's name when atLeastName.
   const int keepEnd = std::max(0, m_nMaxDisplayLength - 3 - 3);

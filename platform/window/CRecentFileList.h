@@ -39,5 +39,13 @@ public:
   int m_nMaxDisplayLength;
 
 protected:
+  // The part of GetDisplayName every list shares: no entry (NoEntry), a
+  // name already final (Done: the file lies in the current folder, or the
+  // path fits the display length), else Shorten with the entry's path in
+  // '/' form and its file name, for the list's own way of cutting.
+  enum class DisplayStart { NoEntry, Done, Shorten };
+  DisplayStart StartDisplayName(CString& name, int index, LPCTSTR currentDirectory, int currentDirectoryLength,
+                                CString& path, CString& fileName) const;
+
   std::vector<CString> m_arrNames;  // m_nSize entries, the unused ones empty
 };

@@ -86,6 +86,33 @@ bool IsClick(UINT message, WPARAM wParam, UINT id) {
   return message == WM_COMMAND && LOWORD(wParam) == id && HIWORD(wParam) == BN_CLICKED;
 }
 
+// The category combo box and the command list both pages share.
+// Both pages number the two controls alike.
+constexpr UINT kCategoryCombo = 1001, kCommandList = 1002;
+
+void FillCategories(CWnd& page, const std::vector<CXTPCustomizeCategory>& categories) {
+  if (auto* combo = Item<CComboBox>(page, kCategoryCombo)) {
+    combo->ResetContent();
+    for (const auto& c : categories) combo->AddString(c.name);
+    combo->SetCurSel(categories.empty() ? -1 : 0);
+  }
+}
+
+void FillCategoryCommands(CWnd& page, const std::vector<CXTPCustomizeCategory>& categories) {
+  auto* combo = Item<CComboBox>(page, kCategoryCombo);
+  auto* list = Item<CListBox>(page, kCommandList);
+  if (combo == nullptr || list == nullptr) return;
+  list->ResetContent();
+  const int category = combo->GetCurSel();
+  if (category < 0 || category >= static_cast<int>(categories.size())) return;
+  for (const auto& [id, text] : categories[static_cast<std::size_t>(category)].commands)
+    list->SetItemData(list->AddString(text), id);
+}
+
+static_assert(CXTPRibbonCustomizePage::kCategories == kCategoryCombo && CXTPRibbonCustomizePage::kCommands == kCommandList &&
+              CXTPRibbonCustomizeQuickAccessPage::kCategories == kCategoryCombo &&
+              CXTPRibbonCustomizeQuickAccessPage::kCommands == kCommandList);
+
 }  // namespace
 
 std::vector<CXTPCustomizeCategory> XTPCustomizeCategoriesOf(UINT menuId) {
@@ -145,25 +172,14 @@ void CXTPRibbonCustomizeQuickAccessPage::ResetQuickAccess() {
 
 BOOL CXTPRibbonCustomizeQuickAccessPage::OnInitDialog() {
   CXTPPropertyPage::OnInitDialog();
-  if (auto* combo = Item<CComboBox>(*this, kCategories)) {
-    combo->ResetContent();
-    for (const auto& c : m_categories) combo->AddString(c.name);
-    combo->SetCurSel(m_categories.empty() ? -1 : 0);
-  }
+  FillCategories(*this, m_categories);
   FillCommands();
   FillQuickAccess();
   return TRUE;
 }
 
 void CXTPRibbonCustomizeQuickAccessPage::FillCommands() {
-  auto* combo = Item<CComboBox>(*this, kCategories);
-  auto* list = Item<CListBox>(*this, kCommands);
-  if (combo == nullptr || list == nullptr) return;
-  list->ResetContent();
-  const int category = combo->GetCurSel();
-  if (category < 0 || category >= static_cast<int>(m_categories.size())) return;
-  for (const auto& [id, text] : m_categories[static_cast<std::size_t>(category)].commands)
-    list->SetItemData(list->AddString(text), id);
+  FillCategoryCommands(*this, m_categories);
 }
 
 void CXTPRibbonCustomizeQuickAccessPage::FillQuickAccess() {
@@ -226,25 +242,14 @@ bool CXTPRibbonCustomizePage::ShowTab(int tabId, BOOL show) {
 
 BOOL CXTPRibbonCustomizePage::OnInitDialog() {
   CXTPPropertyPage::OnInitDialog();
-  if (auto* combo = Item<CComboBox>(*this, kCategories)) {
-    combo->ResetContent();
-    for (const auto& c : m_categories) combo->AddString(c.name);
-    combo->SetCurSel(m_categories.empty() ? -1 : 0);
-  }
+  FillCategories(*this, m_categories);
   FillCommands();
   FillTabs();
   return TRUE;
 }
 
 void CXTPRibbonCustomizePage::FillCommands() {
-  auto* combo = Item<CComboBox>(*this, kCategories);
-  auto* list = Item<CListBox>(*this, kCommands);
-  if (combo == nullptr || list == nullptr) return;
-  list->ResetContent();
-  const int category = combo->GetCurSel();
-  if (category < 0 || category >= static_cast<int>(m_categories.size())) return;
-  for (const auto& [id, text] : m_categories[static_cast<std::size_t>(category)].commands)
-    list->SetItemData(list->AddString(text), id);
+  FillCategoryCommands(*this, m_categories);
 }
 
 void CXTPRibbonCustomizePage::FillTabs() {

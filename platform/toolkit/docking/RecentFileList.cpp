@@ -13,27 +13,10 @@ int CXTPRecentFileList::GetCount() const {
 
 BOOL CXTPRecentFileList::GetDisplayName(CString& name, int index, LPCTSTR currentDirectory, int currentDirectoryLength,
                                         BOOL atLeastName) const {
-  name.Empty();
-  if (index < 0 || index >= m_nSize || m_arrNames[static_cast<std::size_t>(index)].IsEmpty()) return FALSE;
-  CString path = m_arrNames[static_cast<std::size_t>(index)];
-  path.Replace('\\', '/');
-  const int slash = path.ReverseFind('/');
-  const CString fileName = slash >= 0 ? path.Mid(slash + 1) : path;
-  if (currentDirectory != nullptr && currentDirectoryLength > 0 && slash >= 0) {
-    CString folder(currentDirectory);
-    folder.Replace('\\', '/');
-    folder = folder.Left(currentDirectoryLength);
-    while (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/') folder = folder.Left(folder.GetLength() - 1);
-    if (path.Left(slash) == folder) {
-      name = fileName;
-      return TRUE;
-    }
-  }
+  CString path, fileName;
+  const DisplayStart start = StartDisplayName(name, index, currentDirectory, currentDirectoryLength, path, fileName);
+  if (start != DisplayStart::Shorten) return start == DisplayStart::Done ? TRUE : FALSE;
   const int limit = m_nMaxDisplayLength;
-  if (limit <= 0 || path.GetLength() <= limit) {
-    name = path;
-    return TRUE;
-  }
   // The path's parts between slashes; the head is everything up to and
   // with the first folder ("/home/", "C:/Data/").
   std::vector<CString> parts;
