@@ -91,6 +91,9 @@ AlignedPoints BuildAligned(OzProjectData& request, NCProject* connected, bool on
   return out;
 }
 
+// The points of a DModX batch plot, named from the primary dataset's batches.
+BatchPoints PointsOfBatchPlot(NCProject* project, const std::vector<int>& pairs);
+
 // An observation list of the request without range checks: prediction-set
 // observation numbers are checked by the accessors.
 std::list<int> AsList(const std::vector<int>& numbers) { return std::list<int>(numbers.begin(), numbers.end()); }
@@ -109,6 +112,13 @@ void contributions::AppendBatchPoints(const BatchInfoVector& batches, const std:
     if (reference != nullptr) reference->emplace_back(CString(), time);
     points.emplace_back(name, time);
   }
+}
+
+BatchPoints contributionvectors_local::PointsOfBatchPlot(NCProject* project, const std::vector<int>& pairs) {
+  BatchPoints points;
+  const PrimaryBatches batches(project);
+  contributions::AppendBatchPoints(batches.List(), pairs, points, nullptr);
+  return points;
 }
 
 OZ_VECTOR_NAME(ProjectContScoresVector, "ContScores")
@@ -193,11 +203,7 @@ std::unique_ptr<ProjectData> ProjectContDModXVector::GetData() {
   const WeightTypeE::WeightType weight = WeightTypeE::GetWeightType(mType);
   GetProjectData data(context.project, nullptr);
   if (mbFromBatchPlot) {
-    BatchPoints points;
-    {
-      const PrimaryBatches batches(context.project);
-      contributions::AppendBatchPoints(batches.List(), mIndexes1, points, nullptr);
-    }
+    const BatchPoints points = PointsOfBatchPlot(context.project, mIndexes1);
     return data.GetContributionDModX(context.activeModel, points, weight, ResolveComponent(miComponent1), miIndex1,
                                      kOwnSetting);
   }
@@ -212,11 +218,7 @@ std::unique_ptr<ProjectData> ProjectContDModXPSVector::GetData() {
   // The prediction set is checked before anything is computed.
   GetProjectData data(context.project, GetPredictions(miPredictionSet));
   if (mbFromBatchPlot) {
-    BatchPoints points;
-    {
-      const PrimaryBatches batches(context.project);
-      contributions::AppendBatchPoints(batches.List(), mIndexes1, points, nullptr);
-    }
+    const BatchPoints points = PointsOfBatchPlot(context.project, mIndexes1);
     return data.GetContributionDModXPS(context.activeModel, points, weight, ResolveComponent(miComponent1), miIndex1,
                                        kOwnSetting);
   }

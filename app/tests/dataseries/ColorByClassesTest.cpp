@@ -152,12 +152,11 @@ TEST(ColorByClassesHelpersTest, RangeNamesAndTolerance) {
 // and ten variables: a qualitative colour first, then nine quantitative
 // ones, the last valued 0..11; a PCA workset of all of them, model 1.
 // Dataset 2 holds four further observations.
-class ColorByProjectTest : public projectobjecttest::ProjectFolderTest {
+class ColorByProjectTest : public linnerudtest::WrittenProjectTest {
 protected:
   void SetUp() override {
     ProjectFolderTest::SetUp();
-    path = PathOf("colours.otp");
-    linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("colours.otp", [&](NCProject& nc) {
       projecttest::DataSetHold primary(nc.CreateDataset(Parts("Data", 0, 12).get(), false));
       ASSERT_NE(primary.Get(), nullptr);
       ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, primary.Get(), ModelTypeE::PCA_X), 1);
@@ -169,17 +168,7 @@ protected:
       projecttest::DataSetHold second(nc.CreateDataset(Parts("More", 12, 4).get(), false));
       ASSERT_NE(second.Get(), nullptr);
       nc.SetActiveModel(1, false);
-    });
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(project.Open(path.c_str())); }), "(no error)");
-    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
-    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
-    InstallCurrentObjectHooks(hooks);
-  }
-
-  void TearDown() override {
-    project.Close();
-    ProjectFolderTest::TearDown();
+    }));
   }
 
   static const char* Site(int i) { return std::vector<const char*>{"N1", "N2", "S1", "N1"}[i % 4]; }
@@ -209,9 +198,6 @@ protected:
     series->ColorBy = colorBy;
     return series;
   }
-
-  std::string path;
-  OzmiraProject project;
 };
 
 TEST_F(ColorByProjectTest, ColourByNumbersTable) {

@@ -20,12 +20,11 @@ namespace {
 
 // Three batches of 6, 7 and 5 observations; a batch PLS model of X1..X3
 // against the maturity with two components.
-class BatchVectorsTest : public projectobjecttest::ProjectFolderTest {
+class BatchVectorsTest : public linnerudtest::WrittenProjectTest {
 protected:
   void SetUp() override {
     ProjectFolderTest::SetUp();
-    path = PathOf("batches.otp");
-    linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("batches.otp", [&](NCProject& nc) {
       model = projecttest::SaveBatchPLSWorkset(
           nc, {{0, 1, 2, 3, 4, 5}, {0, 0.7f, 1.5f, 2.6f, 3.3f, 4.1f, 5.2f}, {0.2f, 1.1f, 2.2f, 3.6f, 4.4f}});
       ASSERT_GT(model, 0);
@@ -35,17 +34,7 @@ protected:
       nc.ComponentsChanged(model);
       batch->DecrementUseCount();
       nc.SetActiveModel(model, false);
-    });
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(project.Open(path.c_str())); }), "(no error)");
-    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
-    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
-    InstallCurrentObjectHooks(hooks);
-  }
-
-  void TearDown() override {
-    project.Close();
-    ProjectFolderTest::TearDown();
+    }));
   }
 
   std::unique_ptr<OzProjectData> Make(const char* name, std::vector<int> batches = {}) {
@@ -65,8 +54,6 @@ protected:
       EXPECT_NEAR(table.GetData(row, j), expected.GetData(expectedRow, j), 1e-5) << what << " column " << j;
   }
 
-  std::string path;
-  OzmiraProject project;
   int model = 0;
 };
 

@@ -107,13 +107,16 @@ inline void WriteProjectFile(const std::string& path, const std::string& folder,
   ASSERT_EQ(source.Close(CompoundFileStreamSource::KeepChanges, false), CompoundFileStreamSource::NoError);
 }
 
-class LinnerudProjectTest : public projectobjecttest::ProjectFolderTest {
+// A project file written by fill, opened through the program's project
+// object and made the document's current project; closed at the end.
+class WrittenProjectTest : public projectobjecttest::ProjectFolderTest {
 protected:
-  void SetUp() override {
-    ProjectFolderTest::SetUp();
-    path = PathOf("linnerud.otp");
-    ASSERT_NO_FATAL_FAILURE(MakeLinnerudFile());
-    ASSERT_TRUE(project.Open(path.c_str()));
+  void OpenWritten(const char* name, const std::function<void(NCProject&)>& fill) {
+    path = PathOf(name);
+    WriteProjectFile(path, folder, fill);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(projectobjecttest::RaisedText([&] { ASSERT_TRUE(project.Open(path.c_str())); }), "(no error)");
+    open = true;
     CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
     hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : (open ? &project : nullptr); };
     InstallCurrentObjectHooks(hooks);
@@ -124,43 +127,49 @@ protected:
     ProjectFolderTest::TearDown();
   }
 
-  void MakeLinnerudFile() {
-    WriteProjectFile(path, folder, [&](NCProject& nc) {
-      auto parts = LinnerudParts("Linnerud", 1, 20);
-      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
-      ASSERT_NE(dataSet.Get(), nullptr);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::O2PLSModel), 2);
-      {
-        ProjectionModel* model = nc.GetModel(1);
-        ASSERT_NE(model, nullptr);
-        auto* onion = dynamic_cast<OnionModel*>(model);
-        ASSERT_NE(onion, nullptr);
-        for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-        nc.ComponentsChanged(1);
-        model->DecrementUseCount();
-      }
-      {
-        ProjectionModel* model = nc.GetModel(2);
-        ASSERT_NE(model, nullptr);
-        auto* o2pls = dynamic_cast<NCO2PLSModel*>(model);
-        ASSERT_NE(o2pls, nullptr);
-        o2pls->Fit(nullptr, 2, 1, 1);
-        nc.ComponentsChanged(2);
-        model->DecrementUseCount();
-      }
-      for (int n = 2; n <= 3; ++n) {
-        auto set = LinnerudParts(("Set" + std::to_string(n)).c_str(), 5 * n - 9, 5 * n - 5);
-        projecttest::DataSetHold created(nc.CreateDataset(set.get(), false));
-        ASSERT_NE(created.Get(), nullptr);
-      }
-      nc.SetActiveModel(1, false);
-    });
-  }
-
   std::string path;
   OzmiraProject project;
-  bool open = true;
+  bool open = false;
+};
+
+class LinnerudProjectTest : public WrittenProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("linnerud.otp", [this](NCProject& nc) { FillLinnerud(nc); }));
+  }
+
+  void FillLinnerud(NCProject& nc) {
+    auto parts = LinnerudParts("Linnerud", 1, 20);
+    projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::O2PLSModel), 2);
+    {
+      ProjectionModel* model = nc.GetModel(1);
+      ASSERT_NE(model, nullptr);
+      auto* onion = dynamic_cast<OnionModel*>(model);
+      ASSERT_NE(onion, nullptr);
+      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
+      nc.ComponentsChanged(1);
+      model->DecrementUseCount();
+    }
+    {
+      ProjectionModel* model = nc.GetModel(2);
+      ASSERT_NE(model, nullptr);
+      auto* o2pls = dynamic_cast<NCO2PLSModel*>(model);
+      ASSERT_NE(o2pls, nullptr);
+      o2pls->Fit(nullptr, 2, 1, 1);
+      nc.ComponentsChanged(2);
+      model->DecrementUseCount();
+    }
+    for (int n = 2; n <= 3; ++n) {
+      auto set = LinnerudParts(("Set" + std::to_string(n)).c_str(), 5 * n - 9, 5 * n - 5);
+      projecttest::DataSetHold created(nc.CreateDataset(set.get(), false));
+      ASSERT_NE(created.Get(), nullptr);
+    }
+    nc.SetActiveModel(1, false);
+  }
 };
 
 }  // namespace linnerudtest
