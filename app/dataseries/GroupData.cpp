@@ -16,6 +16,7 @@
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/batch/BatchUtilities.h"
 #include "dataset/lists/NCObservations.h"
+#include "model/projection/ProjectionModel.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "numeric/containers/NCStringVector.h"
 #include "numeric/stats/ControlChart.h"
