@@ -3,8 +3,7 @@
 // not depend on the tool kit's popup bars: the remembered size and filters
 // ("PopupFilterListCtrl" in the application's profile), the filtering of
 // the items by plain text or wildcards, the visible rows and the pick.
-// The popup bar itself (TrackFilterListCtrlPopup) waits for the tool kit's
-// popup bars.
+// The popup bar itself is FilterListCtrlPopupBar.
 #include <string>
 #include <vector>
 

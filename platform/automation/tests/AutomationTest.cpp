@@ -164,6 +164,80 @@ TEST(AutomationDispatchTest, ArraysBeyondTheBoundAreRefusedBeforeAllocation) {
   SetSafeArrayMaxCells(saved);
 }
 
+TEST(AutomationArrayTest, ArraysOfSeveralDimensionsAndElementTypes) {
+  const SAFEARRAYBOUND bounds[2] = {{3, 0}, {4, 0}};
+  struct Case {
+    VARTYPE vt;
+    std::uint32_t size;
+  } cases[] = {{VT_I1, 1}, {VT_UI1, 1}, {VT_I2, 2}, {VT_UI2, 2}, {VT_I4, 4}, {VT_UI4, 4}, {VT_INT, 4},
+               {VT_UINT, 4}, {VT_R4, 4}, {VT_R8, 8}, {VT_BSTR, sizeof(BSTR)}, {VT_VARIANT, sizeof(VARIANT)}};
+  for (const Case& c : cases) {
+    SAFEARRAY* a = SafeArrayCreate(c.vt, 2, bounds);
+    ASSERT_NE(a, nullptr) << c.vt;
+    EXPECT_EQ(SafeArrayGetDim(a), 2u);
+    EXPECT_EQ(a->count, 12u);
+    EXPECT_EQ(a->rgsabound[0].cElements, 3u);
+    EXPECT_EQ(a->rgsabound[1].cElements, 4u);
+    EXPECT_EQ(SafeArrayElementSize(c.vt), c.size);
+    // Every cell starts as zero bytes: 0, a null string, an empty variant.
+    for (std::size_t k = 0; k < a->count * c.size; ++k) ASSERT_EQ(static_cast<unsigned char*>(a->data)[k], 0);
+    SafeArrayDestroy(a);
+  }
+  // Types arrays cannot hold, no dimension, too many, and cell counts beyond
+  // the bound (also where the product would wrap) are refused.
+  EXPECT_EQ(SafeArrayCreate(VT_DISPATCH, 2, bounds), nullptr);
+  EXPECT_EQ(SafeArrayCreate(VT_R8, 0, bounds), nullptr);
+  const SAFEARRAYBOUND many[kSafeArrayMaxDims + 1] = {};
+  EXPECT_EQ(SafeArrayCreate(VT_R8, kSafeArrayMaxDims + 1, many), nullptr);
+  const SAFEARRAYBOUND huge[2] = {{0x80000000u, 0}, {0x80000000u, 0}};
+  EXPECT_EQ(SafeArrayCreate(VT_UI1, 2, huge), nullptr);
+}
+
+TEST(AutomationArrayTest, VariantCellsAndReferencesAreCopiedAndFreedRightly) {
+  const SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
+  VARIANT outer;
+  outer.vt = VT_ARRAY | VT_VARIANT;
+  outer.parray = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  ASSERT_NE(outer.parray, nullptr);
+  VARIANT text;
+  text.vt = VT_BSTR;
+  text.bstrVal = SysAllocString("cell");
+  ASSERT_EQ(SafeArrayPutElement(outer.parray, 3, &text), S_OK);
+  VariantClear(&text);
+  std::int16_t small = 7;
+  VARIANT ref;
+  ref.vt = VT_BYREF | VT_I2;
+  ref.piVal = &small;
+  ASSERT_EQ(SafeArrayPutElement(outer.parray, 1, &ref), S_OK);
+  VARIANT copy;
+  ASSERT_EQ(VariantCopy(&copy, &outer), S_OK);
+  VariantClear(&outer);
+  VARIANT cell;
+  ASSERT_EQ(SafeArrayGetElement(copy.parray, 3, &cell), S_OK);
+  ASSERT_EQ(cell.vt, VT_BSTR);
+  EXPECT_STREQ(cell.bstrVal, "cell");
+  VariantClear(&cell);
+  ASSERT_EQ(SafeArrayGetElement(copy.parray, 1, &cell), S_OK);
+  ASSERT_EQ(cell.vt, VT_BYREF | VT_I2);
+  EXPECT_EQ(cell.piVal, &small);
+  VariantClear(&cell);
+  EXPECT_EQ(copy.parray->rgsabound[1].cElements, 2u);
+  VariantClear(&copy);
+  // An array by reference is not the variant's to free.
+  SAFEARRAY* held = SafeArrayCreate(VT_R8, 2, bounds);
+  VARIANT byRef;
+  byRef.vt = VT_BYREF | VT_ARRAY | VT_R8;
+  byRef.pparray = &held;
+  VARIANT refCopy;
+  ASSERT_EQ(VariantCopy(&refCopy, &byRef), S_OK);
+  EXPECT_EQ(refCopy.pparray, &held);
+  VariantClear(&refCopy);
+  VariantClear(&byRef);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->count, 4u);
+  SafeArrayDestroy(held);
+}
+
 // A private per-user bus for one test: its own dbus-daemon, whose services
 // folder is the test's XDG_DATA_HOME, and the address in the environment.
 class PrivateBusTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/UiContext.h"
 
 IMPLEMENT_DYNCREATE(CXTPCommandBar, CWnd)
 IMPLEMENT_DYNCREATE(CXTPToolBar, CXTPCommandBar)
@@ -303,7 +304,84 @@ XTPPopupToolBarTracker XTPSetPopupToolBarTracker(XTPPopupToolBarTracker tracker)
   return previous;
 }
 
+namespace {
+XTPPopupWindowTracker g_windowTracker;
+}  // namespace
+
+XTPPopupWindowTracker XTPSetPopupWindowTracker(XTPPopupWindowTracker tracker) {
+  XTPPopupWindowTracker previous = std::move(g_windowTracker);
+  g_windowTracker = std::move(tracker);
+  return previous;
+}
+
+BOOL CXTPPopupBar::SetTrackingMode(int mode, BOOL, BOOL) {
+  const BOOL on = mode != 0 ? TRUE : FALSE;
+  if (on == m_tracking) return FALSE;
+  m_tracking = on;
+  if (!on && GetSafeHwnd() != nullptr) ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+BOOL CXTPPopupBar::Popup(CXTPControlPopup* controlPopup, BOOL selectFirst) {
+  if (GetSafeHwnd() == nullptr) return FALSE;
+  m_controlPopup = controlPopup;
+  SetTrackingMode(TRUE, selectFirst, FALSE);
+  CRect r;
+  GetWindowRect(&r);
+  UpdateLocation(r.Size());
+  ShowWindow(SW_SHOWNA);
+  return TRUE;
+}
+
+void CXTPPopupBar::UpdateLocation(CSize size) {
+  if (GetSafeHwnd() == nullptr) return;
+  // The tracking point is on the screen; a window with an owner is placed
+  // in the owner's coordinates.
+  CPoint at = m_trackPoint;
+  if (CWnd* parent = GetParent()) parent->ScreenToClient(&at);
+  SetWindowPos(nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL CXTPPopupBar::IsTrackingForResult() const { return m_tracking && (m_trackFlags & TPM_RETURNCMD) != 0; }
+
+void CXTPPopupBar::EndTracking(UINT result) {
+  m_trackResult = result;
+  SetTrackingMode(FALSE);
+}
+
+BOOL CXTPPopupBar::OnHookKeyDown(UINT key, LPARAM) {
+  if (key != VK_ESCAPE || !m_tracking) return FALSE;
+  EndTracking(0);
+  return TRUE;
+}
+
+UINT CXTPPopupBar::TrackWindow(int x, int y, UINT flags, CWnd* owner) {
+  m_trackPoint = CPoint(x, y);
+  m_trackFlags = flags;
+  m_trackResult = 0;
+  if (m_tracking) SetTrackingMode(FALSE);
+  if (!Popup(static_cast<CXTPControlPopup*>(nullptr), FALSE) || !m_tracking) {
+    SetTrackingMode(FALSE);
+    return 0;
+  }
+  const HWND self = m_hWnd;
+  if (g_windowTracker) {
+    g_windowTracker(*this);
+  } else {
+    ui::Context::Get().RunModal(*this);
+  }
+  // A loop that gave up leaves the popup closed without a choice.
+  if (CWnd::FromHandle(self) == this && m_tracking) SetTrackingMode(FALSE);
+  const UINT chosen = m_trackResult;
+  if (chosen == 0 || (flags & TPM_RETURNCMD)) return chosen;
+  CWnd* site = GetSite();
+  if (site != nullptr) site->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+  (void)owner;
+  return TRUE;
+}
+
 UINT CXTPPopupBar::Track(int x, int y, UINT flags, CWnd* owner) {
+  if (IsWindowedPopup()) return TrackWindow(x, y, flags, owner);
   CWnd* site = GetSite();
   if (owner == nullptr) owner = m_ownerWindow != nullptr ? m_ownerWindow : site;
   UINT chosen = 0;

@@ -5,6 +5,7 @@
 // control list; popup bars have no window until they are tracked. The
 // headless look is one flat style; the driver reaches the controls through
 // ui::ItemHost.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class CXTPControls;
 class CXTPControl;
+class CXTPControlPopup;
 
 class CXTPCommandBar : public CWnd, public ui::ItemHost {
   DECLARE_DYNCREATE(CXTPCommandBar)
@@ -121,6 +123,13 @@ class CXTPPopupBar;
 // declines (no screen), they are tracked as menu models.
 typedef bool (*XTPPopupToolBarTracker)(CXTPPopupBar& popup, int x, int y, UINT flags, CWnd* owner, UINT& chosen);
 XTPPopupToolBarTracker XTPSetPopupToolBarTracker(XTPPopupToolBarTracker tracker);
+// What runs the loop of a popup that is a window of its own while it is
+// tracked: returns when the tracking has ended or the loop gave up. Without
+// one the context's modal runner runs it (a nested loop on screen that ends
+// when the popup hides; headless it returns at once, closing the popup
+// without a choice). Tests install one to act on the open popup.
+typedef std::function<void(CXTPPopupBar& popup)> XTPPopupWindowTracker;
+XTPPopupWindowTracker XTPSetPopupWindowTracker(XTPPopupWindowTracker tracker);
 
 // A menu-like popup: no window of its own until tracked.
 class CXTPPopupBar : public CXTPCommandBar {
@@ -146,7 +155,41 @@ public:
   // model (CMenu::TrackPopupMenu, the window layer's popup handler).
   virtual UINT Track(int x, int y, UINT flags, CWnd* owner);
 
+  // Popups that are windows of their own (a filter field over a list, say)
+  // answer TRUE: tracking then opens the window (the opening operation
+  // below), runs the popup window tracker until the tracking mode goes off
+  // and answers what EndTracking gave (0: closed without a choice).
+  virtual BOOL IsWindowedPopup() const { return FALSE; }
+  // Tracking on or off; FALSE when the popup already is in that mode.
+  // Going off hides the popup's window, which ends its loop.
+  virtual BOOL SetTrackingMode(int mode, BOOL selectFirst = FALSE, BOOL keyboard = FALSE);
+  BOOL IsTrackingMode() const { return m_tracking; }
+  // The opening operation of a windowed popup: tracking on, placed at the
+  // tracking point with its present size, shown. FALSE without a window.
+  virtual BOOL Popup(CXTPControlPopup* controlPopup, BOOL selectFirst = FALSE);
+  // Places the window at the tracking point with size.
+  void UpdateLocation(CSize size);
+  CPoint GetTrackingPoint() const { return m_trackPoint; }
+  UINT GetTrackingFlags() const { return m_trackFlags; }
+  // True while a tracking that returns the command runs.
+  BOOL IsTrackingForResult() const;
+  // Ends the tracking with result as the chosen command.
+  void EndTracking(UINT result);
+  // The control that opened the popup (null: opened on its own).
+  CXTPControlPopup* GetControlPopup() const { return m_controlPopup; }
+  void SetControlPopup(CXTPControlPopup* control) { m_controlPopup = control; }
+  // Keys while tracked: Escape closes the popup without a choice. TRUE
+  // when the key was taken.
+  virtual BOOL OnHookKeyDown(UINT key, LPARAM keyData);
+
 private:
+  UINT TrackWindow(int x, int y, UINT flags, CWnd* owner);
+
+  BOOL m_tracking = FALSE;
+  CPoint m_trackPoint;
+  UINT m_trackFlags = 0;
+  UINT m_trackResult = 0;
+  CXTPControlPopup* m_controlPopup = nullptr;
   BOOL m_tearOff = FALSE;
   UINT m_tearOffId = 0;
   int m_tearOffWidth = 0;
