@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dataseries/ColorByClasses.h"
+#include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/plotviews/PlotWindowHooks.h"
+#include "app/tests/dataseries/DataSeriesTestSupport.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "numeric/containers/NCStringVector.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/chart/ChartUtilities.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
+#include "project/seriestables/ColumnIDs.h"
+#include "project/seriestables/ProjectData.h"
+#include "project/seriestables/RowIDs.h"
+
+namespace {
+
+using dataseriestest::Span;
+using dataseriestest::Vector;
+
+// Rows "Batch: <name>" of a batch vector, one point per observation
+// mIndexes1[0] .. mIndexes1[1]; names come from mIndexes2 (cycled), so two
+// rows can belong to one batch.
+class BatchRowsRequest : public OzProjectData {
+public:
+  CString GetName() const override { return "TestBatchRows"; }
+  OzProjectData* Clone() const override { return new BatchRowsRequest(*this); }
+  std::unique_ptr<ProjectData> GetData() override {
+    NCProject* project = nullptr;
+    int model = 0;
+    if (!GetProject(project, model) || mIndexes1.size() != 2) return nullptr;
+    NCDataSet* dataSet = project->GetDataSet(1);
+    const NCIntegralVector<unsigned long, 0> all = *dataSet->GetObsIDs();
+    dataSet->DecrementUseCount();
+    ColumnIDs::Numbers numbers;
+    for (int i = mIndexes1[0]; i <= mIndexes1[1]; ++i) numbers.push_back(all[i]);
+    const int rows = miIndex1;
+    NCStringVector names(rows);
+    NCDataMatrix<float> values(rows, numbers.Size(), 0.0f);
+    for (int r = 1; r <= rows; ++r) {
+      const int batch = mIndexes2.empty() ? r : mIndexes2[(r - 1) % mIndexes2.size()];
+      names(r, CString(("Batch: " + std::to_string(batch)).c_str()));
+      for (int j = 1; j <= numbers.Size(); ++j) values(r, j, static_cast<float>(r + j));
+    }
+    return std::make_unique<ProjectData>(RowIDs(names, project, nullptr),
+                                         ColumnIDs(ColumnIDs::ObsDSSource, numbers, project, 0), values);
+  }
+};
+
+OzProjectData* BatchRows(int first, int last, int rows, std::vector<int> batches = {}) {
+  static BatchRowsRequest prototype;
+  static const bool registered = [] {
+    prototype.miKind = 1;
+    prototype.meVectorType = VECT_X_OBS;
+    prototype.miRequiredSettings = OzProjectData::UsesIndexes1 | OzProjectData::UsesIndexes2 |
+                                   OzProjectData::UsesIndex1 | OzProjectData::UsesAligned;
+    OzProjectDataRegistry::Instance().Register(&prototype);
+    return true;
+  }();
+  (void)registered;
+  OzProjectData* request = OzProjectDataRegistry::Instance().Create("TestBatchRows");
+  request->mIndexes1 = {first, last};
+  request->mIndexes2 = batches;
+  request->miIndex1 = rows;
+  request->mbAligned = true;
+  return request;
+}
+
+class OzmiraPlotInfoTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    LinnerudProjectTest::SetUp();
+    ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  }
+
+  // A description over series with its plot created in the test window.
+  std::unique_ptr<OzmiraPlotInfo> Shown(OzDataSeries* series) {
+    auto info = std::make_unique<OzmiraPlotInfo>(series);
+    info->CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info->UpdatePlot();
+    return info;
+  }
+
+  static OzDataSeries* Scores(std::list<int> predictions) {
+    auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+    series->AddSeries(Vector("t", 2), 0);
+    series->SetXAxisSeries(0, Vector("t", 1));
+    series->SetPredictions(predictions);
+    return series;
+  }
+
+  static Plot2D& PlotOf(OzmiraPlotInfo& info) { return *dynamic_cast<Plot2D*>(info.GetPlot()); }
+
+  ui::test::Driver driver;
+  CWnd parent;
+};
+
+TEST_F(OzmiraPlotInfoTest, ScoresOfTheWorksetAreOneSeriesOfTheTablesValues) {
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 1);
+  EXPECT_EQ(std::string(plot.GetSeriesName(1, false)).rfind("DS1: ", 0), 0u) << plot.GetSeriesName(1, false).GetString();
+  ASSERT_EQ(info->GetGroupTables().size(), 1u);
+  const ProjectData& table = *info->GetGroupTables().front();
+  ASSERT_EQ(table.SizeRows(), 2);
+  ASSERT_EQ(plot.GetNRows(1), 20);
+  for (int j = 1; j <= 20; ++j) {
+    EXPECT_FLOAT_EQ(plot.GetXVal(1, j), table.GetData(2, j)) << j;
+    EXPECT_FLOAT_EQ(plot.GetYVal(1, j), table.GetData(1, j)) << j;
+    EXPECT_EQ(plot.GetValueInfo(1, j), j);
+  }
+  // A scatter not against the point number has zero lines and a label per
+  // observation.
+  EXPECT_NE(plot.GetImp2D()->GetZeroLineSeries(1), 0);
+  EXPECT_EQ(std::string(plot.GetYLabel(1, 3)), "m3");
+  int p = -1, g = -1, position = -1;
+  EXPECT_TRUE(info->LocatePlotSeries(1, p, g, position));
+  EXPECT_EQ(p, 0);
+  EXPECT_FALSE(info->LocatePlotSeries(2, p, g, position));
+}
+
+TEST_F(OzmiraPlotInfoTest, APredictionSetAddsASeriesWithLargerSymbols) {
+  auto info = Shown(Scores({0, 2}));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 2);
+  EXPECT_EQ(std::string(plot.GetSeriesName(1, false)).rfind("DS1: ", 0), 0u);
+  EXPECT_EQ(std::string(plot.GetSeriesName(2, false)).rfind("PS1: ", 0), 0u) << plot.GetSeriesName(2, false).GetString();
+  SeriesData first, second;
+  plot.GetSeriesSymbolStyle(1, first, 7);
+  plot.GetSeriesSymbolStyle(2, second, 7);
+  EXPECT_EQ(second.size, first.size + 3);
+  int p = -1, g = -1, position = -1;
+  ASSERT_TRUE(info->LocatePlotSeries(2, p, g, position));
+  EXPECT_EQ(p, 2);
+  EXPECT_EQ(position, 1);
+  // Legend shown for two named series.
+  EXPECT_TRUE(info->HasSeveralNamedSeries());
+}
+
+TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {
+  struct Case {
+    const char* what;
+    std::function<OzDataSeries*()> make;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"empty group 0", [] { return new OzDataSeries(OzDataSeries::Scatter, nullptr); },
+       "The plot is not valid for the current objective and model."},
+      {"every group throws",
+       [] {
+         auto* s = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+         s->AddSeries(Span(1, 5, true), 0);
+         s->AddSeries(Span(1, 5, true), 1);
+         s->SetPredictions({0});
+         return s;
+       },
+       "The plot contains invalid settings and cannot be shown. The span cannot be computed."},
+  };
+  for (const Case& c : cases) {
+    auto info = Shown(c.make());
+    EXPECT_FALSE(info->IsValid()) << c.what;
+    EXPECT_EQ(std::string(info->GetMessage()), c.message) << c.what;
+    // The tooltip tells the message; marking does nothing.
+    EXPECT_EQ(std::string(info->FormatIndexVector(&PlotOf(*info), {{1, 1, 0}})), c.message) << c.what;
+  }
+  // No project at all.
+  open = false;
+  auto info = Shown(Scores({0}));
+  EXPECT_EQ(std::string(info->GetMessage()), "No project is open.");
+  open = true;
+  // The next refill clears the message before it tries again.
+  info->UpdatePlot();
+  EXPECT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+}
+
+TEST_F(OzmiraPlotInfoTest, AFailedPlotClosesItsFrameOutsideThePlotsWorkspace) {
+  PlotWindowHooks hooks;
+  hooks.workspaceMode = [] { return 3; };
+  PlotWindowHooks old = InstallPlotWindowHooks(hooks);
+  EXPECT_EQ(GetMainFrameWorkspaceMode(), 3);
+  auto info = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
+  EXPECT_FALSE(info->IsValid());
+  InstallPlotWindowHooks(old);
+  EXPECT_EQ(GetMainFrameWorkspaceMode(), -1);
+}
+
+TEST_F(OzmiraPlotInfoTest, TooltipOverCoincidentPointsCountsTheRest) {
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid());
+  std::vector<OvPlotIndexData> points;
+  for (int j = 1; j <= 7; ++j) points.push_back({1, j, 0});
+  const std::string text = info->FormatIndexVector(&PlotOf(*info), points).GetString();
+  EXPECT_EQ(text.rfind("<StackPanel Margin='1'>", 0), 0u);
+  const std::string tail = "<LineBreak/>... (+ 3 more points)</TextBlock></StackPanel>";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  // Four points are shown.
+  size_t blocks = 0;
+  for (size_t at = text.find("<TextBlock"); at != std::string::npos; at = text.find("<TextBlock", at + 1)) ++blocks;
+  EXPECT_EQ(blocks, 5u);
+  EXPECT_NE(text.find("Series = DS1: "), std::string::npos) << text;
+}
+
+TEST_F(OzmiraPlotInfoTest, BatchRowsTakeTwentyRepeatingStylesAndOneLegendEntryPerBatch) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->AddSeries(BatchRows(1, 6, 22), 0);
+  series->SetPredictions({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 22);
+  EXPECT_EQ(std::string(plot.GetSeriesName(1, false)), "Batch 1");
+  EXPECT_EQ(std::string(plot.GetSeriesName(22, false)), "Batch 22");
+
+  // Two rows of one batch: only the later keeps the legend entry.
+  auto* twice = new OzDataSeries(OzDataSeries::Line, nullptr);
+  twice->AddSeries(BatchRows(1, 6, 3, {7, 8, 7}), 0);
+  twice->SetPredictions({0});
+  auto second = Shown(twice);
+  Plot2D& other = PlotOf(*second);
+  ASSERT_EQ(other.GetNSeries(), 3);
+  EXPECT_EQ(std::string(other.GetSeriesName(1, false)), "");
+  EXPECT_EQ(std::string(other.GetSeriesName(2, false)), "Batch 8");
+  EXPECT_EQ(std::string(other.GetSeriesName(3, false)), "Batch 7");
+}
+
+TEST_F(OzmiraPlotInfoTest, PhasesFollowEachOtherAlongXWithALineAtEachStart) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->AddSeries(BatchRows(1, 4, 1), 0);
+  series->AddSeries(BatchRows(1, 6, 1), 1);
+  series->AddSeries(BatchRows(1, 3, 1), 2);
+  series->SetPredictions({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 3);
+  // Group 2 starts after the 4 points of group 1, group 3 after 4 + 6.
+  EXPECT_FLOAT_EQ(plot.GetXVal(2, 1), 4 + 1);
+  EXPECT_FLOAT_EQ(plot.GetXVal(3, 1), 10 + 1);
+  Plot2DImp* imp = plot.GetImp2D();
+  ASSERT_EQ(imp->NumXLimits(), 3);
+  const double expected[] = {0.5, 4.5, 10.5};
+  for (int n = 1; n <= 3; ++n) {
+    float x[64] = {};
+    ASSERT_GT(plot.GetSetValues(2, true, imp->GetXLimitSeries(n), x), 0) << n;
+    EXPECT_FLOAT_EQ(x[1], expected[n - 1]) << n;
+  }
+}
+
+TEST(GroupedFillingRules, SeriesCountsAndCyclicClasses) {
+  struct Case {
+    int rows, classes;
+    bool line;
+    int expected;
+  };
+  for (const Case& c : std::vector<Case>{{1, 0, false, 1}, {2, 1, true, 2}, {1, 3, false, 3}, {1, 3, true, 4}, {2, 3, true, 8}})
+    EXPECT_EQ(GroupedSeriesCount(c.rows, c.classes, c.line), c.expected) << c.rows << " " << c.classes << " " << c.line;
+  const std::vector<int> classes = {0, 2, 1};
+  EXPECT_EQ(CyclicClass(classes, 1), 0);
+  EXPECT_EQ(CyclicClass(classes, 3), 1);
+  EXPECT_EQ(CyclicClass(classes, 5), 2);
+  EXPECT_EQ(CyclicClass({}, 4), 0);
+}
+
+}  // namespace
