@@ -27,10 +27,10 @@ namespace {
 const float kGroupMissing = -99.0f;
 
 std::vector<float> GroupRow(const ProjectData& table, int row, float offset = 0.0f) {
-  std::vector<float> values(static_cast<size_t>(table.SizeColumns()) + 1, kGroupMissing);
+  std::vector<float> values(static_cast<size_t>(table.SizeColumns()), kGroupMissing);
   for (int j = 1; j <= table.SizeColumns(); ++j) {
     const float v = table.GetData(row, j);
-    values[j] = v == kGroupMissing ? v : v + offset;
+    values[j - 1] = v == kGroupMissing ? v : v + offset;
   }
   return values;
 }
@@ -233,7 +233,7 @@ void OzmiraPlotInfo::FillGroupedValues(Plot2D& plot, const std::vector<ColorByCl
           // A class list shorter than the points repeats, never overruns.
           const int c = std::clamp(CyclicClass(classes[k].PointClasses, i), 0, h - 1);
           const int q = ++counters[c];
-          plot.SetXVal(b + c, q, x[i]);
+          plot.SetXVal(b + c, q, x[i - 1]);
           plot.SetYVal(b + c, q, table.GetData(t, i));
           plot.SetValueInfo(b + c, q, i);
           label(b + c, n + t, i, q);

@@ -28,10 +28,10 @@ std::list<std::shared_ptr<ProjectData>> AsList(const std::vector<std::shared_ptr
   return std::list<std::shared_ptr<ProjectData>>(tables.begin(), tables.end());
 }
 
-// Row r of the table as the 1-based float array the plot takes.
+// Row r of the table as the plot takes a vector: point j at j - 1.
 std::vector<float> TableRow(const ProjectData& table, int row) {
-  std::vector<float> values(static_cast<size_t>(table.SizeColumns()) + 1, kTableMissing);
-  for (int j = 1; j <= table.SizeColumns(); ++j) values[j] = table.GetData(row, j);
+  std::vector<float> values(static_cast<size_t>(table.SizeColumns()), kTableMissing);
+  for (int j = 1; j <= table.SizeColumns(); ++j) values[j - 1] = table.GetData(row, j);
   return values;
 }
 
@@ -142,11 +142,11 @@ void OzmiraPlotInfo::FillTablePlot() {
   CString title;
   if (m_series->CalculateHistogram) {
     plot.SetColumnClusterWidth(100);
-    std::vector<float> centres(static_cast<size_t>(m) + 1, 0.0f);
-    for (int j = 1; j <= m; ++j) centres[j] = table.GetColumnIDs().GetFloatValue(j, -1);
+    std::vector<float> centres(static_cast<size_t>(m), 0.0f);
+    for (int j = 1; j <= m; ++j) centres[j - 1] = table.GetColumnIDs().GetFloatValue(j, -1);
     plot.SetXVector(1, centres.data());
     if (m >= 2) {
-      const double c1 = centres[1], c2 = centres[2];
+      const double c1 = centres[0], c2 = centres[1];
       plot.SetXAxisNumbers(c1 - (c2 - c1) * 0.5, c2 - c1, m);
     }
     title = table.GetColumnIDName(1, true);

@@ -103,7 +103,9 @@ protected:
 };
 
 TEST_F(OzmiraPlotInfoTest, ScoresOfTheWorksetAreOneSeriesOfTheTablesValues) {
-  auto info = Shown(Scores({0}));
+  OzDataSeries* series = Scores({0});
+  series->ObservationLabelChoice.Column = 1;
+  auto info = Shown(series);
   ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
   Plot2D& plot = PlotOf(*info);
   ASSERT_EQ(plot.GetNSeries(), 1);
@@ -158,12 +160,15 @@ TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {
       {"every group throws",
        [] {
          auto* s = new OzDataSeries(OzDataSeries::Scatter, nullptr);
-         s->AddSeries(Span(1, 5, true), 0);
-         s->AddSeries(Span(1, 5, true), 1);
+         // Each group's Y and X share no observation.
+         for (int g = 0; g < 2; ++g) {
+           s->AddSeries(Span(1, 5), g);
+           s->SetXAxisSeries(g, Span(6, 10));
+         }
          s->SetPredictions({0});
          return s;
        },
-       "The plot contains invalid settings and cannot be shown. The span cannot be computed."},
+       "The plot contains invalid settings and cannot be shown. No common elements."},
   };
   for (const Case& c : cases) {
     auto info = Shown(c.make());
