@@ -16,6 +16,7 @@
 #include "plot/chart/ChartUtilities.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
+#include "plot/views/NamedColors.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
@@ -274,6 +275,73 @@ TEST(GroupedFillingRules, SeriesCountsAndCyclicClasses) {
   EXPECT_EQ(CyclicClass(classes, 3), 1);
   EXPECT_EQ(CyclicClass(classes, 5), 2);
   EXPECT_EQ(CyclicClass({}, 4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ColourClassPlotTest : public OzmiraPlotInfoTest {};
+
+TEST_F(ColourClassPlotTest, AColourByVariableSplitsThePointsIntoOneSeriesPerClass) {
+  OzDataSeries* series = Scores({0});
+  series->ColorBy = 1;  // the first variable: value ranges
+  OzDataSeries copy(*series);
+  ColorByClasses classes;
+  ASSERT_TRUE(copy.CalculateColorBy(0, 0, classes, nullptr));
+  ASSERT_GE(classes.ClassNames.size(), 2u);
+  ASSERT_TRUE(classes.IsRange);
+  const int h = static_cast<int>(classes.ClassNames.size());
+
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), h);
+  int points = 0;
+  for (int c = 1; c <= h; ++c) {
+    EXPECT_EQ(std::string(plot.GetSeriesName(c, false)), std::string(classes.ClassNames[c - 1])) << c;
+    points += plot.GetNRows(c);
+    // Every point keeps its column in the table.
+    for (int q = 1; q <= plot.GetNRows(c); ++q) {
+      const int column = plot.GetValueInfo(c, q);
+      ASSERT_GE(column, 1);
+      EXPECT_EQ(CyclicClass(classes.PointClasses, column), c - 1);
+      EXPECT_FLOAT_EQ(plot.GetYVal(c, q), info->GetGroupTables().front()->GetData(1, column));
+    }
+  }
+  EXPECT_EQ(points, 20);
+  // Ranges run from blue to red.
+  std::vector<unsigned long> ramp(static_cast<size_t>(h));
+  OvPlot::InterpolateColors(OvPlot::GetRGB(OvPlot::Blue), OvPlot::GetRGB(OvPlot::Red), ramp.data(), h);
+  EXPECT_EQ(plot.GetSeriesColor(1), ramp.front());
+  EXPECT_EQ(plot.GetSeriesColor(h), ramp.back());
+  EXPECT_TRUE(info->GetAuxiliarySeries().empty());
+}
+
+TEST_F(ColourClassPlotTest, ALineOfClassesStartsWithItsConnectingLine) {
+  OzDataSeries* series = Scores({0});
+  series->ViewType = OzDataSeries::Line;
+  series->ColorBy = 1;
+  OzDataSeries copy(*series);
+  ColorByClasses classes;
+  ASSERT_TRUE(copy.CalculateColorBy(0, 0, classes, nullptr));
+  const int h = static_cast<int>(classes.ClassNames.size());
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), h + 1);
+  EXPECT_EQ(info->GetAuxiliarySeries(), std::vector<int>{1});
+  EXPECT_EQ(plot.GetNRows(1), 20);
+  SeriesData line;
+  plot.GetSeriesSymbolStyle(1, line, 2);
+  EXPECT_EQ(line.lineColor, 0xC09E7Du);
+  EXPECT_EQ(line.lineWidth, 1);
+  EXPECT_TRUE(plot.IsSeriesLineVisible(1));
+  EXPECT_FALSE(plot.IsSeriesLineVisible(2));
+  // The connecting line is no point series of its own.
+  int p = 0, g = 0, position = 0;
+  EXPECT_FALSE(info->LocatePlotSeries(1, p, g, position));
+  EXPECT_TRUE(info->LocatePlotSeries(2, p, g, position));
 }
 
 }  // namespace
