@@ -342,13 +342,22 @@ void OzmiraPlotInfo::FillGroupedPlot() {
 
   // Symbols: the default styles in turn, larger for the prediction sets.
   std::vector<SeriesData> styles(static_cast<size_t>(std::max(1, yRows)));
-  const int m = std::max(1, DefaultPlot2DSettings::Instance()->GetDefault2DSeriesData(styles.data(), std::max(1, yRows)));
+  const int m = DefaultPlot2DSettings::Instance()->GetDefault2DSeriesData(styles.data(), std::max(1, yRows));
+  // Without stored default styles a series keeps the look the chart gave it.
+  auto styleOf = [&](int j, int s) {
+    SeriesData style;
+    if (m > 0)
+      style = styles[static_cast<size_t>(j % m)];
+    else
+      plot.GetSeriesSymbolStyle(s, style, 1);
+    return style;
+  };
   const int groups = std::max(1, m_series->GetGroupCount());
   int j = 0, s = 1;
   for (size_t k = 0; k < m_tables.size(); ++k) {
     const int r = m_tables[k]->SizeRows();
     for (int t = 1; t < r; ++t, ++j) {
-      const SeriesData& style = styles[static_cast<size_t>(j % m)];
+      const SeriesData style = styleOf(j, HasClasses(classes[k]) && lineKind ? s + 1 : s);
       const int size = style.size + (static_cast<int>(k) >= groups ? 3 : 0);
       if (HasClasses(classes[k])) {
         if (lineKind) ++s;

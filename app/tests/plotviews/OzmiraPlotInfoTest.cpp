@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/views/NamedColors.h"
+#include "plot/tests/PlotWindowTestSupport.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
@@ -342,6 +344,95 @@ TEST_F(ColourClassPlotTest, ALineOfClassesStartsWithItsConnectingLine) {
   int p = 0, g = 0, position = 0;
   EXPECT_FALSE(info->LocatePlotSeries(1, p, g, position));
   EXPECT_TRUE(info->LocatePlotSeries(2, p, g, position));
+}
+
+}  // namespace
+
+namespace {
+
+class PlotPictureTest : public OzmiraPlotInfoTest {
+protected:
+  plottest::Pixels Picture(OzmiraPlotInfo& info) {
+    const std::string file = PathOf("plot.png");
+    EXPECT_TRUE(info.SavePlot(file.c_str()));
+    return plottest::ReadPngPixels(file);
+  }
+};
+
+TEST_F(PlotPictureTest, ScoreSymbolsAreAnAffineImageOfTheScores) {
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  SeriesData look;
+  plot.GetSeriesSymbolStyle(1, look, 1);
+  const uint32_t bgr = look.symbolColor;
+  const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+  const plottest::Pixels png = Picture(*info);
+  ASSERT_GT(png.width, 0);
+  const auto blobs = plottest::BlobCentres(png, rgb);
+  ASSERT_FALSE(blobs.empty()) << std::hex << rgb;
+  // Pair each symbol with the blob the chart puts nearest to it; symbols
+  // drawn over each other share a blob and are left out of the fit.
+  const ProjectData& table = *info->GetGroupTables().front();
+  std::vector<int> owner(blobs.size(), 0);
+  std::vector<size_t> nearest(21, 0);
+  for (int j = 1; j <= 20; ++j) {
+    CPoint pixel;
+    ASSERT_TRUE(plot.GetPixel(plot.GetXVal(1, j), plot.GetYVal(1, j), pixel));
+    double best = 1e9;
+    for (size_t b = 0; b < blobs.size(); ++b) {
+      const double d = std::hypot(blobs[b].first - pixel.x, blobs[b].second - pixel.y);
+      if (d < best) best = d, nearest[j] = b;
+    }
+    ++owner[nearest[j]];
+  }
+  std::vector<double> t1, t2, px, py;
+  for (int j = 1; j <= 20; ++j)
+    if (owner[nearest[j]] == 1) {
+      t1.push_back(table.GetData(2, j));
+      t2.push_back(table.GetData(1, j));
+      px.push_back(blobs[nearest[j]].first);
+      py.push_back(blobs[nearest[j]].second);
+    }
+  ASSERT_GE(t1.size(), 5u);
+  auto fit = [](const std::vector<double>& u, const std::vector<double>& v, double& slope, double& offset) {
+    double su = 0, sv = 0, suu = 0, suv = 0;
+    const double n = static_cast<double>(u.size());
+    for (size_t i = 0; i < u.size(); ++i) su += u[i], sv += v[i], suu += u[i] * u[i], suv += u[i] * v[i];
+    slope = (n * suv - su * sv) / (n * suu - su * su);
+    offset = (sv - slope * su) / n;
+    double worst = 0;
+    for (size_t i = 0; i < u.size(); ++i) worst = std::max(worst, std::fabs(slope * u[i] + offset - v[i]));
+    return worst;
+  };
+  double a = 0, b = 0, c = 0, d = 0;
+  EXPECT_LT(fit(t1, px, a, b), 1.0);
+  EXPECT_LT(fit(t2, py, c, d), 1.0);
+  EXPECT_GT(a, 0.0);  // x grows to the right
+  EXPECT_LT(c, 0.0);  // y grows upwards
+}
+
+TEST_F(PlotPictureTest, AFailedPlotShowsItsMessageInRed) {
+  auto info = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
+  ASSERT_FALSE(info->IsValid());
+  const plottest::Pixels png = Picture(*info);
+  ASSERT_GT(png.width, 0);
+  // The text is smoothed: count the pixels of its red and its blends with
+  // the white background.
+  auto reddish = [](uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r >= 200 && g <= 150 && std::abs(g - b) <= 8;
+  };
+  int red = 0;
+  for (uint32_t p : png.rgb)
+    if (reddish(p)) ++red;
+  EXPECT_GT(red, 100);
+  // The text's strongest red is the message colour.
+  uint32_t strongest = 0xFFFFFFu;
+  for (uint32_t p : png.rgb)
+    if (reddish(p) && (p & 0xFFFF) < (strongest & 0xFFFF)) strongest = p;
+  EXPECT_LE(strongest & 0xFFFF, 0x1010u) << std::hex << strongest;
+  EXPECT_NEAR(static_cast<int>(strongest >> 16), 240, 16);
 }
 
 }  // namespace
