@@ -300,15 +300,6 @@ void OzmiraPlotInfo::Draw(HDC dc, const CRect& rect) {
   out->DrawText(m_message, &box, DT_CENTER | DT_WORDBREAK);
 }
 
-void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, int>>& points) {
-  // A plot that shows its message has no points to mark.
-  if (!m_valid) return;
-  PlotInfo::MarkValues(type, points);
-}
-
-// Marks are kept by the project, not by the plot; showing them is the
-// marking code's part.
-void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder*) {}
 
 bool OzmiraPlotInfo::LocatePlotSeries(int plotSeries, int& predictionSet, int& group, int& position) const {
   for (int aux : m_auxiliarySeries)

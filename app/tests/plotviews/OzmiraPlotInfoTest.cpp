@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/PlotWindowHooks.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/project/SelectedItems.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "numeric/containers/NCStringVector.h"
@@ -433,6 +436,72 @@ TEST_F(PlotPictureTest, AFailedPlotShowsItsMessageInRed) {
     if (reddish(p) && (p & 0xFFFF) < (strongest & 0xFFFF)) strongest = p;
   EXPECT_LE(strongest & 0xFFFF, 0x1010u) << std::hex << strongest;
   EXPECT_NEAR(static_cast<int>(strongest >> 16), 240, 16);
+}
+
+}  // namespace
+
+namespace {
+
+class PlotMarkingTest : public OzmiraPlotInfoTest {
+protected:
+  std::set<int> Primary() {
+    int model = 0;
+    return project.GetMarkedItems().GetMarkedObservations(0, model);
+  }
+  std::set<int> Secondary() {
+    int model = 0;
+    return project.GetMarkedItems().GetSecondaryMarkedObservations(0, model);
+  }
+};
+
+TEST_F(PlotMarkingTest, MarkTypesAndPriorMarksGiveTheStoresSets) {
+  struct Case {
+    const char* what;
+    std::set<int> primaryBefore;
+    PlotInfo::MarkType type;
+    std::vector<int> rows;
+    std::set<int> primary, secondary;
+  };
+  const std::vector<Case> cases = {
+      {"new marking", {1, 2}, PlotInfo::Replace, {2, 3, 4}, {2, 3, 4}, {1}},
+      {"click on empty space", {1, 2}, PlotInfo::Replace, {}, {}, {}},
+      {"adding a marked one moves it", {1, 2}, PlotInfo::Add, {2, 5}, {1, 5}, {2}},
+      {"adding to nothing", {}, PlotInfo::Add, {7}, {7}, {}},
+  };
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid());
+  int emitted = 0;
+  boost::signals2::scoped_connection counter =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++emitted; });
+  for (const Case& c : cases) {
+    SelectedItems& marks = project.GetMarkedItems();
+    marks.ClearAll();
+    int model = 0;
+    for (int n : c.primaryBefore) marks.AddMarkedObservation(0, n, model);
+    std::vector<std::pair<int, int>> points;
+    for (int r : c.rows) points.emplace_back(1, r);
+    emitted = 0;
+    info->MarkValues(c.type, points);
+    EXPECT_EQ(emitted, 1) << c.what;
+    EXPECT_EQ(Primary(), c.primary) << c.what;
+    EXPECT_EQ(Secondary(), c.secondary) << c.what;
+  }
+}
+
+TEST_F(PlotMarkingTest, ASecondPlotOfTheSameModelDrawsTheSameMarks) {
+  auto first = Shown(Scores({0}));
+  auto second = Shown(Scores({0}));
+  project.GetMarkedItems().ClearAll();
+  first->MarkValues(PlotInfo::Replace, {{1, 3}, {1, 8}});
+  for (OzmiraPlotInfo* info : {first.get(), second.get()}) {
+    std::vector<std::pair<int, int>> drawn;
+    PlotOf(*info).GetMarkedPoints(0, drawn);
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{1, 3}, {1, 8}}));
+  }
+  // A plot that shows its message takes no marks.
+  auto failed = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
+  failed->MarkValues(PlotInfo::Replace, {{1, 1}});
+  EXPECT_EQ(Primary(), (std::set<int>{3, 8}));
 }
 
 }  // namespace
