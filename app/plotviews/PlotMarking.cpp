@@ -12,6 +12,7 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/CurrentDocument.h"
+#include "platform/window/CWnd.h"
 #include "plot/plots/Plot2D.h"
 
 void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, int>>& points) {
