@@ -55,6 +55,8 @@ public:
       names(r, CString(("Batch: " + std::to_string(batch)).c_str()));
       for (int j = 1; j <= numbers.Size(); ++j) values(r, j, static_cast<float>(r + j));
     }
+    // miComponent2 > 0: point miComponent2 of the first row is missing.
+    if (miComponent2 > 0 && miComponent2 <= numbers.Size()) values(1, miComponent2, -99.0f);
     return std::make_unique<ProjectData>(RowIDs(names, project, nullptr),
                                          ColumnIDs(ColumnIDs::ObsDSSource, numbers, project, 0), values);
   }
@@ -66,7 +68,8 @@ OzProjectData* BatchRows(int first, int last, int rows, std::vector<int> batches
     prototype.miKind = 1;
     prototype.meVectorType = VECT_X_OBS;
     prototype.miRequiredSettings = OzProjectData::UsesIndexes1 | OzProjectData::UsesIndexes2 |
-                                   OzProjectData::UsesIndex1 | OzProjectData::UsesAligned;
+                                   OzProjectData::UsesIndex1 | OzProjectData::UsesAligned |
+                                   OzProjectData::UsesComponent2;
     OzProjectDataRegistry::Instance().Register(&prototype);
     return true;
   }();
@@ -76,6 +79,31 @@ OzProjectData* BatchRows(int first, int last, int rows, std::vector<int> batches
   request->mIndexes2 = batches;
   request->miIndex1 = rows;
   request->mbAligned = true;
+  return request;
+}
+
+// The same rows as a plain vector (no batch settings).
+class PlainRowsRequest : public BatchRowsRequest {
+public:
+  CString GetName() const override { return "TestPlainRows"; }
+  OzProjectData* Clone() const override { return new PlainRowsRequest(*this); }
+};
+
+OzProjectData* PlainRows(int first, int last, int rows, int missingPoint) {
+  static PlainRowsRequest prototype;
+  static const bool registered = [] {
+    prototype.miKind = 1;
+    prototype.meVectorType = VECT_X_OBS;
+    prototype.miRequiredSettings = OzProjectData::UsesIndexes1 | OzProjectData::UsesIndexes2 |
+                                   OzProjectData::UsesIndex1 | OzProjectData::UsesComponent2;
+    OzProjectDataRegistry::Instance().Register(&prototype);
+    return true;
+  }();
+  (void)registered;
+  OzProjectData* request = OzProjectDataRegistry::Instance().Create("TestPlainRows");
+  request->mIndexes1 = {first, last};
+  request->miIndex1 = rows;
+  request->miComponent2 = missingPoint;
   return request;
 }
 
@@ -502,6 +530,46 @@ TEST_F(PlotMarkingTest, ASecondPlotOfTheSameModelDrawsTheSameMarks) {
   auto failed = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
   failed->MarkValues(PlotInfo::Replace, {{1, 1}});
   EXPECT_EQ(Primary(), (std::set<int>{3, 8}));
+}
+
+}  // namespace
+
+namespace {
+
+class ColumnPlotTest : public OzmiraPlotInfoTest {
+protected:
+  // A column plot of rows rows, not aligned, so that the one-table filling draws it.
+  OzDataSeries* Columns(int rows, int missingPoint) {
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    series->AddSeries(PlainRows(1, 6, rows, missingPoint), 0);
+    series->SetPredictions({0});
+    return series;
+  }
+};
+
+TEST_F(ColumnPlotTest, TheLegendShowsForTwoToTwentyNamedSeries) {
+  struct Case {
+    int rows;
+    bool shown;
+  };
+  for (const Case& c : std::vector<Case>{{1, false}, {2, true}, {20, true}, {21, false}}) {
+    auto info = Shown(Columns(c.rows, 0));
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    Plot2D& plot = PlotOf(*info);
+    EXPECT_EQ(plot.GetNSeries(), c.rows);
+    EXPECT_EQ(plot.GetType(), Plot2DTypes(1)) << c.rows;
+    EXPECT_EQ(info->HasSeveralNamedSeries(), c.shown) << c.rows;
+    EXPECT_EQ(plot.GetLegendVisibility(), static_cast<LegendVisibility>(c.shown ? 2 : 1)) << c.rows;
+  }
+}
+
+TEST_F(ColumnPlotTest, AMissingColumnValueGetsARotatedMissingLabel) {
+  auto info = Shown(Columns(1, 4));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  EXPECT_TRUE(plot.HasLabel("Missing"));
+  auto none = Shown(Columns(1, 0));
+  EXPECT_FALSE(PlotOf(*none).HasLabel("Missing"));
 }
 
 }  // namespace
