@@ -25,6 +25,7 @@
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "project/seriestables/RowIDs.h"
+#include "utilities/config/XMLSection.h"
 
 namespace {
 
@@ -570,6 +571,73 @@ TEST_F(ColumnPlotTest, AMissingColumnValueGetsARotatedMissingLabel) {
   EXPECT_TRUE(plot.HasLabel("Missing"));
   auto none = Shown(Columns(1, 0));
   EXPECT_FALSE(PlotOf(*none).HasLabel("Missing"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets TZ for the test's lifetime.
+class ZoneHold {
+public:
+  explicit ZoneHold(const char* zone) {
+    const char* old = getenv("TZ");
+    had = old != nullptr;
+    if (had) previous = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneHold() {
+    if (had)
+      setenv("TZ", previous.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+private:
+  bool had = false;
+  std::string previous;
+};
+
+TEST_F(OzmiraPlotInfoTest, TheCornerNoticeGivesTheTrueOffsetFromUtc) {
+  auto info = Shown(Scores({0}));
+  struct Case {
+    const char* zone;
+    const char* offset;
+  };
+  for (const Case& c : std::vector<Case>{{"XYZ-3", "(UTC+3)"}, {"XYZ+5:30", "(UTC-5.5)"}, {"UTC0", "(UTC+0)"}}) {
+    ZoneHold zone(c.zone);
+    const std::string notice = info->CustomCopyrightNotice().GetString();
+    EXPECT_NE(notice.find(c.offset), std::string::npos) << c.zone << ": " << notice;
+    EXPECT_EQ(notice.find("$("), std::string::npos) << notice;
+  }
+}
+
+TEST_F(OzmiraPlotInfoTest, TheDescriptionReadsBackWhatItWrote) {
+  OzDataSeries* series = Scores({0, 2});
+  series->ShowLimits = true;
+  series->Legend = 2;
+  OzmiraPlotInfo written(series);
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot", 0));
+  written.SaveToXml(*section);
+  OzmiraPlotInfo read;
+  ASSERT_EQ(read.GetDataSeries(), nullptr);
+  EXPECT_TRUE(read.LoadFromXml(*section));
+  ASSERT_NE(read.GetDataSeries(), nullptr);
+  const OzDataSeries& back = *read.GetDataSeries();
+  EXPECT_EQ(back.GetGroupCount(), 1);
+  EXPECT_EQ(std::string(back.GetSeries(0, 0)->GetName()), "t");
+  ASSERT_FALSE(back.Predictions.empty());
+  EXPECT_EQ(back.Predictions.front(), 0);
+  EXPECT_TRUE(back.ShowLimits);
+  EXPECT_EQ(back.Legend, 2);
+  EXPECT_EQ(back.ViewType, OzDataSeries::Scatter);
+  // Replacing the series with itself keeps it.
+  OzDataSeries* same = read.GetDataSeries();
+  read.SetDataSeries(same);
+  EXPECT_EQ(read.GetDataSeries(), same);
 }
 
 }  // namespace
