@@ -15,6 +15,7 @@
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "numeric/containers/NCStringVector.h"
+#include "platform/window/CFrameWnd.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/chart/ChartUtilities.h"
@@ -107,6 +108,18 @@ OzProjectData* PlainRows(int first, int last, int rows, int missingPoint) {
   request->miComponent2 = missingPoint;
   return request;
 }
+
+// A frame that counts the close messages it receives.
+class PlotClosingFrame : public CFrameWnd {
+public:
+  int closes = 0;
+  void OnClose() { ++closes; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PlotClosingFrame, CFrameWnd)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
 
 class OzmiraPlotInfoTest : public linnerudtest::LinnerudProjectTest {
 protected:
@@ -223,14 +236,35 @@ TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {
 }
 
 TEST_F(OzmiraPlotInfoTest, AFailedPlotClosesItsFrameOutsideThePlotsWorkspace) {
-  PlotWindowHooks hooks;
-  hooks.workspaceMode = [] { return 3; };
-  PlotWindowHooks old = InstallPlotWindowHooks(hooks);
-  EXPECT_EQ(GetMainFrameWorkspaceMode(), 3);
-  auto info = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
-  EXPECT_FALSE(info->IsValid());
-  InstallPlotWindowHooks(old);
-  EXPECT_EQ(GetMainFrameWorkspaceMode(), -1);
+  struct Case {
+    int mode;  // -1: no main frame
+    int closes;
+  };
+  for (const Case& c : std::vector<Case>{{-1, 0}, {0, 1}, {3, 0}}) {
+    PlotWindowHooks hooks;
+    if (c.mode >= 0) hooks.workspaceMode = [&c] { return c.mode; };
+    PlotWindowHooks old = InstallPlotWindowHooks(hooks);
+    EXPECT_EQ(GetMainFrameWorkspaceMode(), c.mode);
+    PlotClosingFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Plot"));
+    CWnd view;
+    ASSERT_TRUE(view.Create(nullptr, "View", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 450), &frame, 1));
+    {
+      OzmiraPlotInfo info(new OzDataSeries(OzDataSeries::Scatter, nullptr));
+      info.CreatePlot(&view, CRect(0, 0, 600, 450), 1);
+      info.UpdatePlot();
+      EXPECT_FALSE(info.IsValid());
+      EXPECT_EQ(frame.closes, 0) << c.mode;  // posted, not sent
+      driver.Idle();
+      EXPECT_EQ(frame.closes, c.closes) << c.mode;
+      // Closing on request is synchronous.
+      info.ClosePlotWindow();
+      EXPECT_EQ(frame.closes, c.closes + 1) << c.mode;
+    }
+    InstallPlotWindowHooks(old);
+    view.DestroyWindow();
+    frame.DestroyWindow();
+  }
 }
 
 TEST_F(OzmiraPlotInfoTest, TooltipOverCoincidentPointsCountsTheRest) {
