@@ -211,8 +211,11 @@ void OzmiraPlotInfo::UpdatePlot() {
     plot->SetHeader(m_series->GetPlotTitle());
 
     Plot2DImp* imp = plot->GetImp2D();
-    if (m_series->IsR2VQ2VPlot() || (m_series->GetSeriesCount(0) == 2 && m_series->IsPlottedAgainstNum() &&
-                                     m_series->GetSeries(0, 1)->GetName() == "Q2Cum")) {
+    const bool summaryOfFit = m_series->GetSeriesCount(0) == 2 && m_series->IsPlottedAgainstNum() &&
+                              (name == "R2X" || name == "R2Y" || name == "R2XCumOrR2YCum" || name == "R2XCum" ||
+                               name == "R2YCum") &&
+                              m_series->GetSeries(0, 1)->GetName() == "Q2Cum";
+    if (summaryOfFit || m_series->IsR2VQ2VPlot()) {
       plot->SetMinimalYScale(-99, 1.02);
     } else if (name == "DModX" || name == "T2Range" || name == "DModXPS" || name == "DModXPS+" ||
                name == "BatchDModX") {
