@@ -1,0 +1,99 @@
+// The batch control chart of OzmiraPlotInfo: the tables of the phases laid
+// side by side along X with a line and the phase name at each boundary,
+// and one legend entry per batch, average and standard-deviation line.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "app/dataseries/ColorByClasses.h"
+#include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/projectdata/OzProjectData.h"
+#include "model/info/ModelInfo.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
+#include "project/core/NCProject.h"
+#include "project/seriestables/ProjectData.h"
+
+namespace {
+
+bool AllAligned(const OzDataSeries& series) {
+  for (int g = 0; g < series.GetGroupCount(); ++g)
+    for (int i = 0; i < series.GetSeriesCount(g); ++i)
+      if (!series.GetSeries(g, i)->mbAligned) return false;
+  return true;
+}
+
+CString PhaseName(NCProject* project, int modelNumber) {
+  if (project == nullptr) return CString();
+  std::unique_ptr<ModelInfo> info(project->GetModelInfo(modelNumber));
+  return info ? info->GetClassPhaseName(info->classOrPhase) : CString();
+}
+
+}  // namespace
+
+void OzmiraPlotInfo::FillBatchPlot() {
+  Plot2D& plot = *GetPlot2D();
+  OzProjectData* first = m_series->GetSeries(0, 0);
+  const bool lineKind = m_series->ViewType == OzDataSeries::Line;
+  if (first->GetName() == "XObs") {
+    ColorByClasses xobs;
+    if (m_series->CalculateColorBy(0, 0, xobs, nullptr) && xobs.ClassNames.size() > 1) {
+      FillColourClassPlot();
+      return;
+    }
+  }
+  const bool aligned = AllAligned(*m_series);
+
+  std::vector<ColorByClasses> classes;
+  int total = 0, yRows = 0;
+  const int sources = std::max<int>(1, static_cast<int>(m_series->Predictions.size()));
+  const int groups = m_series->GetGroupCount();
+  for (int g = 0; g < groups; ++g)
+    for (int p = 0; p < sources; ++p) {
+      std::shared_ptr<ProjectData> table;
+      m_series->GetGroupData(table, p, g, false, true);
+      if (!table) continue;
+      m_tables.push_back(table);
+      classes.emplace_back();
+      if (table->SizeRows() > 1) {
+        if (groups <= 1) m_series->CalculateColorBy(g, p, classes.back(), nullptr);
+        if (classes.back().ClassNames.size() < 2) classes.back().Clear();
+        const int r = table->SizeRows();
+        yRows += r - 1;
+        const int count = GroupedSeriesCount(r - 1, static_cast<int>(classes.back().ClassNames.size()), lineKind);
+        m_seriesCounts.push_back(count);
+        total += count;
+      }
+    }
+
+  const int tableCount = static_cast<int>(m_tables.size());
+  const int blocks = tableCount / (sources * (aligned ? 1 : 2));
+  const int blockSize = blocks > 0 ? tableCount / blocks : 0;
+
+  // An empty chart is no error: the batch may simply have no data yet.
+  plot.SetNumSeries(total);
+  plot.ClearPointStyles();
+  plot.SetValuesAsVector(PlotValueType(1));
+  plot.ClearNamedSeries();
+  NameGroupedSeries(plot, classes, yRows, true);
+  ColourClassSeries(plot, classes);
+  FillGroupedValues(plot, classes, true, blockSize);
+
+  if (!m_tables.empty()) WriteLimitLines(plot, *m_tables.front(), true);
+
+  if (blocks > 1) {
+    Plot2DImp* imp = plot.GetImp2D();
+    OzmiraProject* project = GetCurrentProject(first->mbConnectedProject);
+    NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+    double phaseOffset = 0.0;
+    for (int i = 0; i < tableCount; ++i) {
+      const CString name = PhaseName(nc, m_tables[i]->GetModelNumber());
+      imp->SetXLimit(imp->NumXLimits() + 1, phaseOffset + 0.5, name, name, 0, 1);
+      if (i % blockSize == blockSize - 1) phaseOffset += m_tables[i]->SizeColumns();
+    }
+  }
+  FinishGroupedPlot(plot);
+}

@@ -1,0 +1,677 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/dataseries/ColorByClasses.h"
+#include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/plotviews/PlotWindowHooks.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/project/SelectedItems.h"
+#include "app/tests/dataseries/DataSeriesTestSupport.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "numeric/containers/NCStringVector.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/chart/ChartUtilities.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/views/NamedColors.h"
+#include "plot/tests/PlotWindowTestSupport.h"
+#include "project/seriestables/ColumnIDs.h"
+#include "project/seriestables/ProjectData.h"
+#include "project/seriestables/RowIDs.h"
+#include "utilities/config/XMLSection.h"
+
+namespace {
+
+using dataseriestest::Span;
+using dataseriestest::Vector;
+
+// Rows "Batch: <name>" of a batch vector, one point per observation
+// mIndexes1[0] .. mIndexes1[1]; names come from mIndexes2 (cycled), so two
+// rows can belong to one batch.
+class BatchRowsRequest : public OzProjectData {
+public:
+  CString GetName() const override { return "TestBatchRows"; }
+  OzProjectData* Clone() const override { return new BatchRowsRequest(*this); }
+  std::unique_ptr<ProjectData> GetData() override {
+    NCProject* project = nullptr;
+    int model = 0;
+    if (!GetProject(project, model) || mIndexes1.size() != 2) return nullptr;
+    NCDataSet* dataSet = project->GetDataSet(1);
+    const NCIntegralVector<unsigned long, 0> all = *dataSet->GetObsIDs();
+    dataSet->DecrementUseCount();
+    ColumnIDs::Numbers numbers;
+    for (int i = mIndexes1[0]; i <= mIndexes1[1]; ++i) numbers.push_back(all[i]);
+    const int rows = miIndex1;
+    NCStringVector names(rows);
+    NCDataMatrix<float> values(rows, numbers.Size(), 0.0f);
+    for (int r = 1; r <= rows; ++r) {
+      const int batch = mIndexes2.empty() ? r : mIndexes2[(r - 1) % mIndexes2.size()];
+      names(r, CString(("Batch: " + std::to_string(batch)).c_str()));
+      for (int j = 1; j <= numbers.Size(); ++j) values(r, j, static_cast<float>(r + j));
+    }
+    // miComponent2 > 0: point miComponent2 of the first row is missing.
+    if (miComponent2 > 0 && miComponent2 <= numbers.Size()) values(1, miComponent2, -99.0f);
+    return std::make_unique<ProjectData>(RowIDs(names, project, nullptr),
+                                         ColumnIDs(ColumnIDs::ObsDSSource, numbers, project, 0), values);
+  }
+};
+
+OzProjectData* BatchRows(int first, int last, int rows, std::vector<int> batches = {}) {
+  static BatchRowsRequest prototype;
+  static const bool registered = [] {
+    prototype.miKind = 1;
+    prototype.meVectorType = VECT_X_OBS;
+    prototype.miRequiredSettings = OzProjectData::UsesIndexes1 | OzProjectData::UsesIndexes2 |
+                                   OzProjectData::UsesIndex1 | OzProjectData::UsesAligned |
+                                   OzProjectData::UsesComponent2;
+    OzProjectDataRegistry::Instance().Register(&prototype);
+    return true;
+  }();
+  (void)registered;
+  OzProjectData* request = OzProjectDataRegistry::Instance().Create("TestBatchRows");
+  request->mIndexes1 = {first, last};
+  request->mIndexes2 = batches;
+  request->miIndex1 = rows;
+  request->mbAligned = true;
+  return request;
+}
+
+// The same rows as a plain vector (no batch settings).
+class PlainRowsRequest : public BatchRowsRequest {
+public:
+  CString GetName() const override { return "TestPlainRows"; }
+  OzProjectData* Clone() const override { return new PlainRowsRequest(*this); }
+};
+
+OzProjectData* PlainRows(int first, int last, int rows, int missingPoint) {
+  static PlainRowsRequest prototype;
+  static const bool registered = [] {
+    prototype.miKind = 1;
+    prototype.meVectorType = VECT_X_OBS;
+    prototype.miRequiredSettings = OzProjectData::UsesIndexes1 | OzProjectData::UsesIndexes2 |
+                                   OzProjectData::UsesIndex1 | OzProjectData::UsesComponent2;
+    OzProjectDataRegistry::Instance().Register(&prototype);
+    return true;
+  }();
+  (void)registered;
+  OzProjectData* request = OzProjectDataRegistry::Instance().Create("TestPlainRows");
+  request->mIndexes1 = {first, last};
+  request->miIndex1 = rows;
+  request->miComponent2 = missingPoint;
+  return request;
+}
+
+// A frame that counts the close messages it receives.
+class PlotClosingFrame : public CFrameWnd {
+public:
+  int closes = 0;
+  void OnClose() { ++closes; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PlotClosingFrame, CFrameWnd)
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+class OzmiraPlotInfoTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    LinnerudProjectTest::SetUp();
+    ASSERT_TRUE(parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+  }
+
+  // A description over series with its plot created in the test window.
+  std::unique_ptr<OzmiraPlotInfo> Shown(OzDataSeries* series) {
+    auto info = std::make_unique<OzmiraPlotInfo>(series);
+    info->CreatePlot(&parent, CRect(0, 0, 600, 450), 1);
+    info->UpdatePlot();
+    return info;
+  }
+
+  static OzDataSeries* Scores(std::list<int> predictions) {
+    auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+    series->AddSeries(Vector("t", 2), 0);
+    series->SetXAxisSeries(0, Vector("t", 1));
+    series->SetPredictions(predictions);
+    return series;
+  }
+
+  static Plot2D& PlotOf(OzmiraPlotInfo& info) { return *dynamic_cast<Plot2D*>(info.GetPlot()); }
+
+  ui::test::Driver driver;
+  CWnd parent;
+};
+
+TEST_F(OzmiraPlotInfoTest, ScoresOfTheWorksetAreOneSeriesOfTheTablesValues) {
+  OzDataSeries* series = Scores({0});
+  series->ObservationLabelChoice.Column = 1;
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 1);
+  EXPECT_EQ(std::string(plot.GetSeriesName(1, false)).rfind("DS1: ", 0), 0u) << plot.GetSeriesName(1, false).GetString();
+  ASSERT_EQ(info->GetGroupTables().size(), 1u);
+  const ProjectData& table = *info->GetGroupTables().front();
+  ASSERT_EQ(table.SizeRows(), 2);
+  ASSERT_EQ(plot.GetNRows(1), 20);
+  for (int j = 1; j <= 20; ++j) {
+    EXPECT_FLOAT_EQ(plot.GetXVal(1, j), table.GetData(2, j)) << j;
+    EXPECT_FLOAT_EQ(plot.GetYVal(1, j), table.GetData(1, j)) << j;
+    EXPECT_EQ(plot.GetValueInfo(1, j), j);
+  }
+  // A scatter not against the point number has zero lines and a label per
+  // observation.
+  EXPECT_NE(plot.GetImp2D()->GetZeroLineSeries(1), 0);
+  EXPECT_EQ(std::string(plot.GetYLabel(1, 3)), "m3");
+  int p = -1, g = -1, position = -1;
+  EXPECT_TRUE(info->LocatePlotSeries(1, p, g, position));
+  EXPECT_EQ(p, 0);
+  EXPECT_FALSE(info->LocatePlotSeries(2, p, g, position));
+}
+
+TEST_F(OzmiraPlotInfoTest, APredictionSetAddsASeriesWithLargerSymbols) {
+  auto info = Shown(Scores({0, 2}));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 2);
+  EXPECT_EQ(std::string(plot.GetSeriesName(1, false)).rfind("DS1: ", 0), 0u);
+  EXPECT_EQ(std::string(plot.GetSeriesName(2, false)).rfind("PS1: ", 0), 0u) << plot.GetSeriesName(2, false).GetString();
+  SeriesData first, second;
+  plot.GetSeriesSymbolStyle(1, first, 7);
+  plot.GetSeriesSymbolStyle(2, second, 7);
+  EXPECT_EQ(second.size, first.size + 3);
+  int p = -1, g = -1, position = -1;
+  ASSERT_TRUE(info->LocatePlotSeries(2, p, g, position));
+  EXPECT_EQ(p, 2);
+  EXPECT_EQ(position, 1);
+  // Legend shown for two named series.
+  EXPECT_TRUE(info->HasSeveralNamedSeries());
+}
+
+TEST_F(OzmiraPlotInfoTest, FailuresBecomeThePlotMessage) {
+  struct Case {
+    const char* what;
+    std::function<OzDataSeries*()> make;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"empty group 0", [] { return new OzDataSeries(OzDataSeries::Scatter, nullptr); },
+       "The plot is not valid for the current objective and model."},
+      {"every group throws",
+       [] {
+         auto* s = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+         // Each group's Y and X share no observation.
+         for (int g = 0; g < 2; ++g) {
+           s->AddSeries(Span(1, 5), g);
+           s->SetXAxisSeries(g, Span(6, 10));
+         }
+         s->SetPredictions({0});
+         return s;
+       },
+       "The plot contains invalid settings and cannot be shown. No common elements."},
+  };
+  for (const Case& c : cases) {
+    auto info = Shown(c.make());
+    EXPECT_FALSE(info->IsValid()) << c.what;
+    EXPECT_EQ(std::string(info->GetMessage()), c.message) << c.what;
+    // The tooltip tells the message; marking does nothing.
+    EXPECT_EQ(std::string(info->FormatIndexVector(&PlotOf(*info), {{1, 1, 0}})), c.message) << c.what;
+  }
+  // No project at all.
+  open = false;
+  auto info = Shown(Scores({0}));
+  EXPECT_EQ(std::string(info->GetMessage()), "No project is open.");
+  open = true;
+  // The next refill clears the message before it tries again.
+  info->UpdatePlot();
+  EXPECT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+}
+
+TEST_F(OzmiraPlotInfoTest, AFailedPlotClosesItsFrameOutsideThePlotsWorkspace) {
+  struct Case {
+    int mode;  // -1: no main frame
+    int closes;
+  };
+  for (const Case& c : std::vector<Case>{{-1, 0}, {0, 1}, {3, 0}}) {
+    PlotWindowHooks hooks;
+    if (c.mode >= 0) hooks.workspaceMode = [&c] { return c.mode; };
+    PlotWindowHooks old = InstallPlotWindowHooks(hooks);
+    EXPECT_EQ(GetMainFrameWorkspaceMode(), c.mode);
+    PlotClosingFrame frame;
+    ASSERT_TRUE(frame.Create(nullptr, "Plot"));
+    CWnd view;
+    ASSERT_TRUE(view.Create(nullptr, "View", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 450), &frame, 1));
+    {
+      OzmiraPlotInfo info(new OzDataSeries(OzDataSeries::Scatter, nullptr));
+      info.CreatePlot(&view, CRect(0, 0, 600, 450), 1);
+      info.UpdatePlot();
+      EXPECT_FALSE(info.IsValid());
+      EXPECT_EQ(frame.closes, 0) << c.mode;  // posted, not sent
+      driver.Idle();
+      EXPECT_EQ(frame.closes, c.closes) << c.mode;
+      // Closing on request is synchronous.
+      info.ClosePlotWindow();
+      EXPECT_EQ(frame.closes, c.closes + 1) << c.mode;
+    }
+    InstallPlotWindowHooks(old);
+    view.DestroyWindow();
+    frame.DestroyWindow();
+  }
+}
+
+TEST_F(OzmiraPlotInfoTest, TooltipOverCoincidentPointsCountsTheRest) {
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid());
+  std::vector<OvPlotIndexData> points;
+  for (int j = 1; j <= 7; ++j) points.push_back({1, j, 0});
+  const std::string text = info->FormatIndexVector(&PlotOf(*info), points).GetString();
+  EXPECT_EQ(text.rfind("<StackPanel Margin='1'>", 0), 0u);
+  const std::string tail = "<LineBreak/>... (+ 3 more points)</TextBlock></StackPanel>";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  // Four points are shown.
+  size_t blocks = 0;
+  for (size_t at = text.find("<TextBlock"); at != std::string::npos; at = text.find("<TextBlock", at + 1)) ++blocks;
+  EXPECT_EQ(blocks, 5u);
+  EXPECT_NE(text.find("Series = DS1: "), std::string::npos) << text;
+}
+
+TEST_F(OzmiraPlotInfoTest, BatchRowsTakeTwentyRepeatingStylesAndOneLegendEntryPerBatch) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->AddSeries(BatchRows(1, 6, 22), 0);
+  series->SetPredictions({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 22);
+  EXPECT_EQ(std::string(plot.GetSeriesName(1, false)), "Batch 1");
+  EXPECT_EQ(std::string(plot.GetSeriesName(22, false)), "Batch 22");
+
+  // Two rows of one batch: only the later keeps the legend entry.
+  auto* twice = new OzDataSeries(OzDataSeries::Line, nullptr);
+  twice->AddSeries(BatchRows(1, 6, 3, {7, 8, 7}), 0);
+  twice->SetPredictions({0});
+  auto second = Shown(twice);
+  Plot2D& other = PlotOf(*second);
+  ASSERT_EQ(other.GetNSeries(), 3);
+  EXPECT_EQ(std::string(other.GetSeriesName(1, false)), "");
+  EXPECT_EQ(std::string(other.GetSeriesName(2, false)), "Batch 8");
+  EXPECT_EQ(std::string(other.GetSeriesName(3, false)), "Batch 7");
+}
+
+TEST_F(OzmiraPlotInfoTest, PhasesFollowEachOtherAlongXWithALineAtEachStart) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->AddSeries(BatchRows(1, 4, 1), 0);
+  series->AddSeries(BatchRows(1, 6, 1), 1);
+  series->AddSeries(BatchRows(1, 3, 1), 2);
+  series->SetPredictions({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 3);
+  // Group 2 starts after the 4 points of group 1, group 3 after 4 + 6.
+  EXPECT_FLOAT_EQ(plot.GetXVal(2, 1), 4 + 1);
+  EXPECT_FLOAT_EQ(plot.GetXVal(3, 1), 10 + 1);
+  Plot2DImp* imp = plot.GetImp2D();
+  ASSERT_EQ(imp->NumXLimits(), 3);
+  const double expected[] = {0.5, 4.5, 10.5};
+  for (int n = 1; n <= 3; ++n) {
+    float x[64] = {};
+    ASSERT_GT(plot.GetSetValues(2, true, imp->GetXLimitSeries(n), x), 0) << n;
+    EXPECT_FLOAT_EQ(x[1], expected[n - 1]) << n;
+  }
+}
+
+TEST(GroupedFillingRules, SeriesCountsAndCyclicClasses) {
+  struct Case {
+    int rows, classes;
+    bool line;
+    int expected;
+  };
+  for (const Case& c : std::vector<Case>{{1, 0, false, 1}, {2, 1, true, 2}, {1, 3, false, 3}, {1, 3, true, 4}, {2, 3, true, 8}})
+    EXPECT_EQ(GroupedSeriesCount(c.rows, c.classes, c.line), c.expected) << c.rows << " " << c.classes << " " << c.line;
+  const std::vector<int> classes = {0, 2, 1};
+  EXPECT_EQ(CyclicClass(classes, 1), 0);
+  EXPECT_EQ(CyclicClass(classes, 3), 1);
+  EXPECT_EQ(CyclicClass(classes, 5), 2);
+  EXPECT_EQ(CyclicClass({}, 4), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ColourClassPlotTest : public OzmiraPlotInfoTest {};
+
+TEST_F(ColourClassPlotTest, AColourByVariableSplitsThePointsIntoOneSeriesPerClass) {
+  OzDataSeries* series = Scores({0});
+  series->ColorBy = 1;  // the first variable: value ranges
+  OzDataSeries copy(*series);
+  ColorByClasses classes;
+  ASSERT_TRUE(copy.CalculateColorBy(0, 0, classes, nullptr));
+  ASSERT_GE(classes.ClassNames.size(), 2u);
+  ASSERT_TRUE(classes.IsRange);
+  const int h = static_cast<int>(classes.ClassNames.size());
+
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), h);
+  int points = 0;
+  for (int c = 1; c <= h; ++c) {
+    EXPECT_EQ(std::string(plot.GetSeriesName(c, false)), std::string(classes.ClassNames[c - 1])) << c;
+    points += plot.GetNRows(c);
+    // Every point keeps its column in the table.
+    for (int q = 1; q <= plot.GetNRows(c); ++q) {
+      const int column = plot.GetValueInfo(c, q);
+      ASSERT_GE(column, 1);
+      EXPECT_EQ(CyclicClass(classes.PointClasses, column), c - 1);
+      EXPECT_FLOAT_EQ(plot.GetYVal(c, q), info->GetGroupTables().front()->GetData(1, column));
+    }
+  }
+  EXPECT_EQ(points, 20);
+  // Ranges run from blue to red.
+  std::vector<unsigned long> ramp(static_cast<size_t>(h));
+  OvPlot::InterpolateColors(OvPlot::GetRGB(OvPlot::Blue), OvPlot::GetRGB(OvPlot::Red), ramp.data(), h);
+  EXPECT_EQ(plot.GetSeriesColor(1), ramp.front());
+  EXPECT_EQ(plot.GetSeriesColor(h), ramp.back());
+  EXPECT_TRUE(info->GetAuxiliarySeries().empty());
+}
+
+TEST_F(ColourClassPlotTest, ALineOfClassesStartsWithItsConnectingLine) {
+  OzDataSeries* series = Scores({0});
+  series->ViewType = OzDataSeries::Line;
+  series->ColorBy = 1;
+  OzDataSeries copy(*series);
+  ColorByClasses classes;
+  ASSERT_TRUE(copy.CalculateColorBy(0, 0, classes, nullptr));
+  const int h = static_cast<int>(classes.ClassNames.size());
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), h + 1);
+  EXPECT_EQ(info->GetAuxiliarySeries(), std::vector<int>{1});
+  EXPECT_EQ(plot.GetNRows(1), 20);
+  SeriesData line;
+  plot.GetSeriesSymbolStyle(1, line, 2);
+  EXPECT_EQ(line.lineColor, 0xC09E7Du);
+  EXPECT_EQ(line.lineWidth, 1);
+  EXPECT_TRUE(plot.IsSeriesLineVisible(1));
+  EXPECT_FALSE(plot.IsSeriesLineVisible(2));
+  // The connecting line is no point series of its own.
+  int p = 0, g = 0, position = 0;
+  EXPECT_FALSE(info->LocatePlotSeries(1, p, g, position));
+  EXPECT_TRUE(info->LocatePlotSeries(2, p, g, position));
+}
+
+}  // namespace
+
+namespace {
+
+class PlotPictureTest : public OzmiraPlotInfoTest {
+protected:
+  plottest::Pixels Picture(OzmiraPlotInfo& info) {
+    const std::string file = PathOf("plot.png");
+    EXPECT_TRUE(info.SavePlot(file.c_str()));
+    return plottest::ReadPngPixels(file);
+  }
+};
+
+TEST_F(PlotPictureTest, ScoreSymbolsAreAnAffineImageOfTheScores) {
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  SeriesData look;
+  plot.GetSeriesSymbolStyle(1, look, 1);
+  const uint32_t bgr = look.symbolColor;
+  const uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+  const plottest::Pixels png = Picture(*info);
+  ASSERT_GT(png.width, 0);
+  const auto blobs = plottest::BlobCentres(png, rgb);
+  ASSERT_FALSE(blobs.empty()) << std::hex << rgb;
+  // Pair each symbol with the blob the chart puts nearest to it; symbols
+  // drawn over each other share a blob and are left out of the fit.
+  const ProjectData& table = *info->GetGroupTables().front();
+  std::vector<int> owner(blobs.size(), 0);
+  std::vector<size_t> nearest(21, 0);
+  for (int j = 1; j <= 20; ++j) {
+    CPoint pixel;
+    ASSERT_TRUE(plot.GetPixel(plot.GetXVal(1, j), plot.GetYVal(1, j), pixel));
+    double best = 1e9;
+    for (size_t b = 0; b < blobs.size(); ++b) {
+      const double d = std::hypot(blobs[b].first - pixel.x, blobs[b].second - pixel.y);
+      if (d < best) best = d, nearest[j] = b;
+    }
+    ++owner[nearest[j]];
+  }
+  std::vector<double> t1, t2, px, py;
+  for (int j = 1; j <= 20; ++j)
+    if (owner[nearest[j]] == 1) {
+      t1.push_back(table.GetData(2, j));
+      t2.push_back(table.GetData(1, j));
+      px.push_back(blobs[nearest[j]].first);
+      py.push_back(blobs[nearest[j]].second);
+    }
+  ASSERT_GE(t1.size(), 5u);
+  auto fit = [](const std::vector<double>& u, const std::vector<double>& v, double& slope, double& offset) {
+    double su = 0, sv = 0, suu = 0, suv = 0;
+    const double n = static_cast<double>(u.size());
+    for (size_t i = 0; i < u.size(); ++i) su += u[i], sv += v[i], suu += u[i] * u[i], suv += u[i] * v[i];
+    slope = (n * suv - su * sv) / (n * suu - su * su);
+    offset = (sv - slope * su) / n;
+    double worst = 0;
+    for (size_t i = 0; i < u.size(); ++i) worst = std::max(worst, std::fabs(slope * u[i] + offset - v[i]));
+    return worst;
+  };
+  double a = 0, b = 0, c = 0, d = 0;
+  EXPECT_LT(fit(t1, px, a, b), 1.0);
+  EXPECT_LT(fit(t2, py, c, d), 1.0);
+  EXPECT_GT(a, 0.0);  // x grows to the right
+  EXPECT_LT(c, 0.0);  // y grows upwards
+}
+
+TEST_F(PlotPictureTest, AFailedPlotShowsItsMessageInRed) {
+  auto info = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
+  ASSERT_FALSE(info->IsValid());
+  const plottest::Pixels png = Picture(*info);
+  ASSERT_GT(png.width, 0);
+  // The text is smoothed: count the pixels of its red and its blends with
+  // the white background.
+  auto reddish = [](uint32_t p) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r >= 200 && g <= 150 && std::abs(g - b) <= 8;
+  };
+  int red = 0;
+  for (uint32_t p : png.rgb)
+    if (reddish(p)) ++red;
+  EXPECT_GT(red, 100);
+  // The text's strongest red is the message colour.
+  uint32_t strongest = 0xFFFFFFu;
+  for (uint32_t p : png.rgb)
+    if (reddish(p) && (p & 0xFFFF) < (strongest & 0xFFFF)) strongest = p;
+  EXPECT_LE(strongest & 0xFFFF, 0x1010u) << std::hex << strongest;
+  EXPECT_NEAR(static_cast<int>(strongest >> 16), 240, 16);
+}
+
+}  // namespace
+
+namespace {
+
+class PlotMarkingTest : public OzmiraPlotInfoTest {
+protected:
+  std::set<int> Primary() {
+    int model = 0;
+    return project.GetMarkedItems().GetMarkedObservations(0, model);
+  }
+  std::set<int> Secondary() {
+    int model = 0;
+    return project.GetMarkedItems().GetSecondaryMarkedObservations(0, model);
+  }
+};
+
+TEST_F(PlotMarkingTest, MarkTypesAndPriorMarksGiveTheStoresSets) {
+  struct Case {
+    const char* what;
+    std::set<int> primaryBefore;
+    PlotInfo::MarkType type;
+    std::vector<int> rows;
+    std::set<int> primary, secondary;
+  };
+  const std::vector<Case> cases = {
+      {"new marking", {1, 2}, PlotInfo::Replace, {2, 3, 4}, {2, 3, 4}, {1}},
+      {"click on empty space", {1, 2}, PlotInfo::Replace, {}, {}, {}},
+      {"adding a marked one moves it", {1, 2}, PlotInfo::Add, {2, 5}, {1, 5}, {2}},
+      {"adding to nothing", {}, PlotInfo::Add, {7}, {7}, {}},
+  };
+  auto info = Shown(Scores({0}));
+  ASSERT_TRUE(info->IsValid());
+  int emitted = 0;
+  boost::signals2::scoped_connection counter =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++emitted; });
+  for (const Case& c : cases) {
+    SelectedItems& marks = project.GetMarkedItems();
+    marks.ClearAll();
+    int model = 0;
+    for (int n : c.primaryBefore) marks.AddMarkedObservation(0, n, model);
+    std::vector<std::pair<int, int>> points;
+    for (int r : c.rows) points.emplace_back(1, r);
+    emitted = 0;
+    info->MarkValues(c.type, points);
+    EXPECT_EQ(emitted, 1) << c.what;
+    EXPECT_EQ(Primary(), c.primary) << c.what;
+    EXPECT_EQ(Secondary(), c.secondary) << c.what;
+  }
+}
+
+TEST_F(PlotMarkingTest, ASecondPlotOfTheSameModelDrawsTheSameMarks) {
+  auto first = Shown(Scores({0}));
+  auto second = Shown(Scores({0}));
+  project.GetMarkedItems().ClearAll();
+  first->MarkValues(PlotInfo::Replace, {{1, 3}, {1, 8}});
+  for (OzmiraPlotInfo* info : {first.get(), second.get()}) {
+    std::vector<std::pair<int, int>> drawn;
+    PlotOf(*info).GetMarkedPoints(0, drawn);
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{1, 3}, {1, 8}}));
+  }
+  // A plot that shows its message takes no marks.
+  auto failed = Shown(new OzDataSeries(OzDataSeries::Scatter, nullptr));
+  failed->MarkValues(PlotInfo::Replace, {{1, 1}});
+  EXPECT_EQ(Primary(), (std::set<int>{3, 8}));
+}
+
+}  // namespace
+
+namespace {
+
+class ColumnPlotTest : public OzmiraPlotInfoTest {
+protected:
+  // A column plot of rows rows, not aligned, so that the one-table filling draws it.
+  OzDataSeries* Columns(int rows, int missingPoint) {
+    auto* series = new OzDataSeries(OzDataSeries::Column, nullptr);
+    series->AddSeries(PlainRows(1, 6, rows, missingPoint), 0);
+    series->SetPredictions({0});
+    return series;
+  }
+};
+
+TEST_F(ColumnPlotTest, TheLegendShowsForTwoToTwentyNamedSeries) {
+  struct Case {
+    int rows;
+    bool shown;
+  };
+  for (const Case& c : std::vector<Case>{{1, false}, {2, true}, {20, true}, {21, false}}) {
+    auto info = Shown(Columns(c.rows, 0));
+    ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+    Plot2D& plot = PlotOf(*info);
+    EXPECT_EQ(plot.GetNSeries(), c.rows);
+    EXPECT_EQ(plot.GetType(), Plot2DTypes(1)) << c.rows;
+    EXPECT_EQ(info->HasSeveralNamedSeries(), c.shown) << c.rows;
+    EXPECT_EQ(plot.GetLegendVisibility(), static_cast<LegendVisibility>(c.shown ? 2 : 1)) << c.rows;
+  }
+}
+
+TEST_F(ColumnPlotTest, AMissingColumnValueGetsARotatedMissingLabel) {
+  auto info = Shown(Columns(1, 4));
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  EXPECT_TRUE(plot.HasLabel("Missing"));
+  auto none = Shown(Columns(1, 0));
+  EXPECT_FALSE(PlotOf(*none).HasLabel("Missing"));
+}
+
+}  // namespace
+
+namespace {
+
+// Sets TZ for the test's lifetime.
+class ZoneHold {
+public:
+  explicit ZoneHold(const char* zone) {
+    const char* old = getenv("TZ");
+    had = old != nullptr;
+    if (had) previous = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneHold() {
+    if (had)
+      setenv("TZ", previous.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+private:
+  bool had = false;
+  std::string previous;
+};
+
+TEST_F(OzmiraPlotInfoTest, TheCornerNoticeGivesTheTrueOffsetFromUtc) {
+  auto info = Shown(Scores({0}));
+  struct Case {
+    const char* zone;
+    const char* offset;
+  };
+  for (const Case& c : std::vector<Case>{{"XYZ-3", "(UTC+3)"}, {"XYZ+5:30", "(UTC-5.5)"}, {"UTC0", "(UTC+0)"}}) {
+    ZoneHold zone(c.zone);
+    const std::string notice = info->CustomCopyrightNotice().GetString();
+    EXPECT_NE(notice.find(c.offset), std::string::npos) << c.zone << ": " << notice;
+    EXPECT_EQ(notice.find("$("), std::string::npos) << notice;
+  }
+}
+
+TEST_F(OzmiraPlotInfoTest, TheDescriptionReadsBackWhatItWrote) {
+  OzDataSeries* series = Scores({0, 2});
+  series->ShowLimits = true;
+  series->Legend = 2;
+  OzmiraPlotInfo written(series);
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot", 0));
+  written.SaveToXml(*section);
+  OzmiraPlotInfo read;
+  ASSERT_EQ(read.GetDataSeries(), nullptr);
+  EXPECT_TRUE(read.LoadFromXml(*section));
+  ASSERT_NE(read.GetDataSeries(), nullptr);
+  const OzDataSeries& back = *read.GetDataSeries();
+  EXPECT_EQ(back.GetGroupCount(), 1);
+  EXPECT_EQ(std::string(back.GetSeries(0, 0)->GetName()), "t");
+  ASSERT_FALSE(back.Predictions.empty());
+  EXPECT_EQ(back.Predictions.front(), 0);
+  EXPECT_TRUE(back.ShowLimits);
+  EXPECT_EQ(back.Legend, 2);
+  EXPECT_EQ(back.ViewType, OzDataSeries::Scatter);
+  // Replacing the series with itself keeps it.
+  OzDataSeries* same = read.GetDataSeries();
+  read.SetDataSeries(same);
+  EXPECT_EQ(read.GetDataSeries(), same);
+}
+
+}  // namespace
