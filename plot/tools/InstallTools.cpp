@@ -2,6 +2,7 @@
 // the library loads, before any view can ask for a tool by name.
 #include "plot/factory/PlotFactory.h"
 #include "plot/tools/AlarmZoneTool.h"
+#include "plot/tools/FreeMarkAreaPlotTool.h"
 #include "plot/tools/ZoomTools.h"
 
 namespace {
@@ -11,6 +12,11 @@ struct InstallMouseTools {
     OvPlot::SetToolInstance("ZoomXTool", ZoomXTool::Instance());
     OvPlot::SetToolInstance("ZoomYTool", ZoomYTool::Instance());
     OvPlot::SetToolInstance("AlarmZoneTool", AlarmZoneTool::Instance());
+    OvPlot::SetToolInstance("SelectTool", FreeMarkAreaPlotTool::Instance());
+    OvPlot::SetToolInstance("SelectXYTool", FreeMarkAreaPlotTool::MarkXYInstance());
+    OvPlot::SetToolInstance("SelectXTool", FreeMarkAreaPlotTool::MarkXInstance());
+    OvPlot::SetToolInstance("SelectYTool", FreeMarkAreaPlotTool::MarkYInstance());
+    OvPlot::SetToolInstance("OldSelectTool", FreeMarkAreaPlotTool::OldToolInstance());
   }
 } installMouseTools;
 }  // namespace

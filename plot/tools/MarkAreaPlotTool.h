@@ -2,6 +2,7 @@
 // Dragging a rectangle, or an x or y band, over the plot area of one plot;
 // the finished rectangle goes to ReleasedMarkedArea. The dragged area is
 // shown as inverted feedback: drawn twice, it is gone.
+#include "platform/window/SystemServices.h"
 #include "plot/tools/SelectTool.h"
 
 class MarkAreaPlotTool : public SelectTool {
