@@ -151,6 +151,7 @@ bool SelectTool::MouseDown(PlotInfo* info, short button, short, const CPoint& po
   if (InPlotArea(plot, point) && plot->GetCoord(point, x, y) && plot->GetAlarmZone(x, y, n)) {
     plot->SelectAlarmZone(n);
     m_zone = n;
+    m_selectionOwner.Connect(info);
     m_zoneListener.Connect(info);
     m_start = point;
     double zx, width, zy, height;
@@ -182,6 +183,7 @@ bool SelectTool::MouseDown(PlotInfo* info, short button, short, const CPoint& po
   } else {
     plot->DeselectAlarmZone();
     m_zone = -1;
+    m_selectionOwner.Disconnect();
   }
   return false;
 }
@@ -211,7 +213,8 @@ void SelectTool::MouseUp(PlotInfo* info, short button, short, const CPoint& poin
 void SelectTool::KeyDown(PlotInfo* info, short key, short, GridLayout*) {
   if (AlarmZoneTool::Instance()->IsEnabled() && key == kDeleteKey) {
     Plot2D* plot = Plot2DOf(info);
-    if (!m_zoneListener.IsConnected() && m_zone >= 0 && plot) {
+    if (!m_zoneListener.IsConnected() && m_zone >= 0 && plot && m_selectionOwner.IsConnected() &&
+        m_selectionOwner.GetPlotInfo() == info) {
       const int n = m_zone;
       AlarmZoneTool::Instance()->AlarmZoneRemoved(n);
       plot->DeselectAlarmZone();
@@ -219,6 +222,7 @@ void SelectTool::KeyDown(PlotInfo* info, short key, short, GridLayout*) {
       plot->RemoveAlarmZone(n);
       plot->SetUpdatePlot(true, true);
       m_zone = -1;
+      m_selectionOwner.Disconnect();
     }
     return;
   }

@@ -52,6 +52,9 @@ private:
   void EraseFeedback(Plot2D* plot);
 
   PlotInfoListener m_zoneListener;
+  // The plot the selected zone belongs to: the selection of one plot must
+  // never delete a zone of the same number in another.
+  PlotInfoListener m_selectionOwner;
   CPoint m_start{-1, -1};
   int m_zone = -1;
   CRect m_feedback{-1, -1, -1, -1};
