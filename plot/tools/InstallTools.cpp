@@ -3,6 +3,7 @@
 #include "plot/factory/PlotFactory.h"
 #include "plot/tools/AlarmZoneTool.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/tools/ScreenReaderTool.h"
 #include "plot/tools/ZoomTools.h"
 
 namespace {
@@ -12,6 +13,7 @@ struct InstallMouseTools {
     OvPlot::SetToolInstance("ZoomXTool", ZoomXTool::Instance());
     OvPlot::SetToolInstance("ZoomYTool", ZoomYTool::Instance());
     OvPlot::SetToolInstance("AlarmZoneTool", AlarmZoneTool::Instance());
+    OvPlot::SetToolInstance("ScreenReader", ScreenReaderTool::Instance());
     OvPlot::SetToolInstance("SelectTool", FreeMarkAreaPlotTool::Instance());
     OvPlot::SetToolInstance("SelectXYTool", FreeMarkAreaPlotTool::MarkXYInstance());
     OvPlot::SetToolInstance("SelectXTool", FreeMarkAreaPlotTool::MarkXInstance());
