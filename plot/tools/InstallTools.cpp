@@ -4,6 +4,7 @@
 #include "plot/tools/AlarmZoneTool.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
 #include "plot/tools/ScreenReaderTool.h"
+#include "plot/tools/TextTool.h"
 #include "plot/tools/ZoomTools.h"
 
 namespace {
@@ -14,6 +15,7 @@ struct InstallMouseTools {
     OvPlot::SetToolInstance("ZoomYTool", ZoomYTool::Instance());
     OvPlot::SetToolInstance("AlarmZoneTool", AlarmZoneTool::Instance());
     OvPlot::SetToolInstance("ScreenReader", ScreenReaderTool::Instance());
+    OvPlot::SetToolInstance("TextTool", TextTool::Instance());
     OvPlot::SetToolInstance("SelectTool", FreeMarkAreaPlotTool::Instance());
     OvPlot::SetToolInstance("SelectXYTool", FreeMarkAreaPlotTool::MarkXYInstance());
     OvPlot::SetToolInstance("SelectXTool", FreeMarkAreaPlotTool::MarkXInstance());
