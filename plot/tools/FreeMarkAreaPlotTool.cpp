@@ -18,7 +18,7 @@
 #include "utilities/Exception.h"
 
 namespace {
-constexpr short kEscapeKey = 27;
+constexpr short kMarkEscapeKey = 27;
 constexpr int kRegionPlotArea = 4;
 constexpr int kRegionLegend = 11;
 constexpr int kRegionData = 12;
@@ -323,7 +323,7 @@ void FreeMarkAreaPlotTool::MouseUp(PlotInfo* info, short button, short modifiers
 }
 
 void FreeMarkAreaPlotTool::KeyDown(PlotInfo* info, short key, short flags, GridLayout* layout) {
-  if (GetMarkMode(info) != None && m_drag && key == kEscapeKey) {
+  if (GetMarkMode(info) != None && m_drag && key == kMarkEscapeKey) {
     CancelDrag();
     return;
   }

@@ -8,7 +8,7 @@
 #include "plot/plots/Plot.h"
 
 namespace {
-constexpr short kEscapeKey = 27;
+constexpr short kAreaEscapeKey = 27;
 }
 
 namespace OvPlotTools {
@@ -99,7 +99,7 @@ void MarkAreaPlotTool::DeactivateTool() {
 }
 
 void MarkAreaPlotTool::KeyDown(PlotInfo* info, short key, short flags, GridLayout* layout) {
-  if (key == kEscapeKey && m_drag) {
+  if (key == kAreaEscapeKey && m_drag) {
     CancelDrag();
     return;
   }

@@ -5,6 +5,8 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/SystemServices.h"
+#include "plot/grid/GridLayout.h"
+#include "plot/grid/PlotInfoManip.h"
 #include "plot/plots/Plot.h"
 #include "plot/plots/Plot2D.h"
 
@@ -18,9 +20,16 @@ bool Legal(Plot* plot) { return plot && plot->IsLegal(); }
 
 ZoomTool::~ZoomTool() = default;
 
-void ZoomTool::ApplyZoom(PlotInfo* info, double x0, double x1, double y0, double y1, GridLayout*) {
-  // A linked grid zooms every cell alike; that comes with the grid layout.
-  if (Plot2D* plot = Plot2DOf(info)) plot->ZoomScale(x0, x1, y0, y1);
+void ZoomTool::ApplyZoom(PlotInfo* info, double x0, double x1, double y0, double y1, GridLayout* layout) {
+  if (layout && layout->IsLinked()) {
+    layout->ForEach(ZoomScaleManip(x0, x1, y0, y1));
+    layout->ZoomPlot(GridLayout::PlotZoom, nullptr);
+    return;
+  }
+  Plot2D* plot = Plot2DOf(info);
+  if (!plot) return;
+  plot->ZoomScale(x0, x1, y0, y1);
+  if (layout) layout->ZoomPlot(GridLayout::PlotZoom, info);
 }
 
 void ZoomTool::ZoomPlot(PlotInfo* info, const CRect& rect, GridLayout* layout) {
@@ -50,17 +59,24 @@ void ZoomTool::DeactivateTool() {
 
 void ZoomTool::DoubleClick(PlotInfo* info, const CPoint& point, GridLayout* layout) {
   if (!info) return;
-  // Enlarging a grid's cell comes with the grid layout.
-  MouseWheel(info, 2, point, layout);
+  if (!layout || layout->IsSubplotZoomed() || layout->NumPlotsAndSubPlots() < 2)
+    MouseWheel(info, 2, point, layout);
+  else
+    layout->ZoomPlot(GridLayout::SubPlotZoom, info);
 }
 
 void ZoomTool::MouseUp(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) {
   if (IsDragMode()) MarkAreaPlotTool::MouseUp(info, button, modifiers, point, layout);
 }
 
-bool ZoomTool::MouseXButtonUp(PlotInfo* info, short xbutton, short, const CPoint&, GridLayout*) {
+bool ZoomTool::MouseXButtonUp(PlotInfo* info, short xbutton, short, const CPoint&, GridLayout* layout) {
   Plot* plot = info ? info->GetPlot() : nullptr;
   if (xbutton != 1 || !plot) return false;
+  if (layout) {
+    if (!layout->IsZoomed()) return false;
+    layout->ZoomOut();
+    return true;
+  }
   if (!plot->IsZoomed()) return false;
   plot->ZoomOut();
   return true;
@@ -89,7 +105,12 @@ bool ZoomTool::MouseWheel(PlotInfo* info, int notches, const CPoint& point, Grid
   if (!area.PtInRect(point)) return false;
   if (notches <= 0) {
     plot->SetUpdatePlot(false, false);
-    for (int i = 0; i < -notches && plot->IsZoomed(); ++i) plot->ZoomOut();
+    for (int i = 0; i < -notches && plot->IsZoomed(); ++i) {
+      if (layout)
+        layout->ZoomOut();
+      else
+        plot->ZoomOut();
+    }
     plot->SetUpdatePlot(true, false);
     return true;
   }
