@@ -50,3 +50,30 @@ public:
 private:
   double m_x0, m_x1, m_y0, m_y1;
 };
+
+// Counts the 2D plots that can show a regression line, by whether they do.
+class HasLinearRegressionManip : public PlotInfoManip {
+public:
+  void operator()(PlotInfo* info) const override;
+  bool Any() const { return m_any; }
+  int Visible() const { return m_visible; }
+  int Hidden() const { return m_hidden; }
+
+private:
+  mutable bool m_any = false;
+  mutable int m_visible = 0;
+  mutable int m_hidden = 0;
+};
+
+class LinearRegressionManip : public PlotInfoManip {
+public:
+  explicit LinearRegressionManip(bool show) : m_show(show) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  bool m_show;
+};
+
+// The regression-line command over a grid: shown on every plot when fewer
+// show it than hide it, else hidden on every plot.
+void ToggleLinearRegression(GridLayout& grid);

@@ -8,6 +8,7 @@
 
 #include "plot/grid/GridLayout.h"
 #include "plot/grid/PlotInfoManip.h"
+#include "plot/plots/Plot2DImp.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tools/ZoomTools.h"
 
@@ -182,6 +183,40 @@ TEST_F(GridZoomTest, AnUnlinkedCellKeepsItsOwnStepsAndADoubleClickEnlargesIt) {
   EXPECT_EQ(grid.ZoomOut(), GridLayout::PlotZoom);
   EXPECT_DOUBLE_EQ(Plot2DOf(right)->GetXMax(), 100) << "the cell's own step undone";
   EXPECT_EQ(grid.ZoomOut(), GridLayout::NoZoom);
+}
+
+}  // namespace
+
+namespace {
+
+bool RegressionShown(PlotInfo* info) {
+  return dynamic_cast<Plot2DImp*>(info->GetPlot()->GetImp())->IsRegressionLineVisible();
+}
+
+TEST(GridRegressionTest, TheRegressionCommandFollowsTheMajority) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Grid", WS_VISIBLE, CRect(0, 0, 900, 300), nullptr, 0));
+  struct Case {
+    std::vector<bool> before;
+    bool after;
+  } cases[] = {{{true, true, false}, false}, {{true, false, false}, true}, {{false, false, false}, true}};
+  for (const Case& c : cases) {
+    GridLayout grid(3, 1);
+    std::vector<PlotInfo*> infos;
+    for (size_t i = 0; i < c.before.size(); ++i) {
+      infos.push_back(new plottest::GridPointsInfo);
+      grid.AddPlot(infos.back());
+    }
+    grid.CreatePlots(&parent, CRect(0, 0, 900, 300));
+    for (size_t i = 0; i < infos.size(); ++i) {
+      auto* plot = dynamic_cast<Plot2D*>(infos[i]->GetPlot());
+      ASSERT_TRUE(plot->IsRegressionLineAvailable());
+      dynamic_cast<Plot2DImp*>(plot->GetImp())->ShowRegressionLine(c.before[i], true);
+    }
+    ToggleLinearRegression(grid);
+    for (PlotInfo* info : infos) EXPECT_EQ(RegressionShown(info), c.after);
+  }
 }
 
 }  // namespace
