@@ -1,0 +1,184 @@
+// The marking tools scripted by the plot window's mouse messages: clicks on
+// tied points, rectangles, bands and free-hand outlines, the modifiers that
+// replace, intersect and add, and the modes a bar plot allows.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/classlib/CCmdUI.h"
+#include "plot/tests/PlotToolsTestSupport.h"
+#include "plot/tools/FreeMarkAreaPlotTool.h"
+
+namespace {
+
+using plottest::ToolWindowTest;
+using MarkSet = std::set<std::pair<int, int>>;
+
+class MarkToolTest : public ToolWindowTest {
+protected:
+  MarkSet Marked() {
+    std::vector<std::pair<int, int>> out;
+    plot->GetMarkedPoints(0, out);
+    return MarkSet(out.begin(), out.end());
+  }
+  MarkSet LastMarks() {
+    if (info->marks.empty()) return {};
+    return MarkSet(info->marks.back().second.begin(), info->marks.back().second.end());
+  }
+  void Click(CPoint at, UINT keys = 0) {
+    m_driver.PressMouse(*view, at, keys);
+    m_driver.ReleaseMouse(*view, at);
+  }
+  // A closed outline through the corners, each edge walked in steps.
+  void Outline(const std::vector<CPoint>& corners, UINT keys = 0) {
+    m_driver.PressMouse(*view, corners.front(), keys);
+    for (size_t i = 1; i <= corners.size(); ++i) {
+      const CPoint a = corners[i - 1], b = corners[i % corners.size()];
+      for (int k = 1; k <= 8; ++k)
+        m_driver.DragMouse(*view, CPoint(a.x + (b.x - a.x) * k / 8, a.y + (b.y - a.y) * k / 8));
+    }
+    m_driver.ReleaseMouse(*view, corners.front());
+  }
+};
+
+TEST_F(MarkToolTest, TheToolTableHoldsTheFiveMarkingTools) {
+  EXPECT_EQ(OvPlot::GetToolInstance("SelectTool"), FreeMarkAreaPlotTool::Instance());
+  EXPECT_EQ(OvPlot::GetToolInstance("SelectXYTool"), FreeMarkAreaPlotTool::MarkXYInstance());
+  EXPECT_EQ(OvPlot::GetToolInstance("SelectXTool"), FreeMarkAreaPlotTool::MarkXInstance());
+  EXPECT_EQ(OvPlot::GetToolInstance("SelectYTool"), FreeMarkAreaPlotTool::MarkYInstance());
+  EXPECT_EQ(OvPlot::GetToolInstance("OldSelectTool"), FreeMarkAreaPlotTool::OldToolInstance());
+  for (const char* name : {"SelectTool", "SelectXYTool", "SelectXTool", "SelectYTool", "OldSelectTool"})
+    EXPECT_TRUE(FreeMarkAreaPlotTool::IsMarkTool(name)) << name;
+  EXPECT_FALSE(FreeMarkAreaPlotTool::IsMarkTool("selecttool"));
+  EXPECT_FALSE(FreeMarkAreaPlotTool::IsMarkTool("ZoomXYTool"));
+}
+
+TEST_F(MarkToolTest, AClickMarksEveryTiedPointUnderIt) {
+  Use(FreeMarkAreaPlotTool::Instance());
+  Click(Pixel(50, 50));
+  EXPECT_EQ(Marked(), (MarkSet{{1, 5}, {2, 5}})) << "(50, 50) is in both series";
+  EXPECT_TRUE(FreeMarkAreaPlotTool::Instance()->HasMarkedValues());
+  // 4 pixels off the point is still within the 6-pixel pick.
+  Click(Pixel(20, 20) + CPoint(4, 0));
+  EXPECT_EQ(Marked(), (MarkSet{{1, 2}}));
+}
+
+TEST_F(MarkToolTest, ARectangleMarksThePointsInsideAndModifiersReplaceIntersectOrAdd) {
+  Use(FreeMarkAreaPlotTool::MarkXYInstance());
+  Drag(Pixel(15, 45), Pixel(45, 15));
+  EXPECT_EQ(Marked(), (MarkSet{{1, 2}, {1, 3}, {1, 4}}));
+  EXPECT_EQ(info->marks.back().first, PlotInfo::Replace);
+
+  // Shift alone: only the old marks inside the new rectangle stay.
+  Drag(Pixel(25, 65), Pixel(65, 25), MK_SHIFT);
+  EXPECT_EQ(info->marks.back().first, PlotInfo::Intersect);
+  EXPECT_EQ(LastMarks(), (MarkSet{{1, 3}, {1, 4}, {1, 5}, {1, 6}, {2, 4}, {2, 5}, {2, 6}}));
+  EXPECT_EQ(Marked(), (MarkSet{{1, 3}, {1, 4}}));
+
+  // Control adds.
+  Drag(Pixel(75, 95), Pixel(95, 75), MK_CONTROL);
+  EXPECT_EQ(info->marks.back().first, PlotInfo::Add);
+  EXPECT_EQ(Marked(), (MarkSet{{1, 3}, {1, 4}, {1, 8}, {1, 9}}));
+
+  // No modifier: the new marks replace the old ones.
+  Drag(Pixel(75, 35), Pixel(95, 5));
+  EXPECT_EQ(Marked(), (MarkSet{{2, 8}, {2, 9}}));
+}
+
+TEST_F(MarkToolTest, BandsSpanTheWholeAreaAcrossTheOtherAxis) {
+  Use(FreeMarkAreaPlotTool::MarkXInstance());
+  const CPoint a = Pixel(35, 52), b = Pixel(55, 48);
+  Drag(a, b);
+  EXPECT_EQ(Marked(), (MarkSet{{1, 4}, {1, 5}, {2, 4}, {2, 5}}));
+  Use(FreeMarkAreaPlotTool::MarkYInstance());
+  Drag(Pixel(48, 85), Pixel(52, 65));
+  EXPECT_EQ(Marked(), (MarkSet{{1, 7}, {1, 8}, {2, 2}, {2, 3}}));
+}
+
+TEST_F(MarkToolTest, AFreeHandOutlineMarksThePointsItEncloses) {
+  Use(FreeMarkAreaPlotTool::Instance());
+  // A triangle around (30, 30), (40, 40), (50, 50) of series 1 and (50, 50)
+  // of series 2, clear of (60, 40) and (40, 60).
+  Outline({Pixel(22, 20), Pixel(58, 50), Pixel(45, 58)});
+  EXPECT_EQ(Marked(), (MarkSet{{1, 3}, {1, 4}, {1, 5}, {2, 5}}));
+  EXPECT_GE(FreeMarkAreaPlotTool::Instance()->GetOutline().size(), 3u);
+}
+
+TEST_F(MarkToolTest, EscapeEndsTheDragWithoutMarkingAndTheReleaseDoesNothing) {
+  Use(FreeMarkAreaPlotTool::MarkXYInstance());
+  m_driver.PressMouse(*view, Pixel(15, 45));
+  m_driver.DragMouse(*view, Pixel(45, 15));
+  m_driver.KeyDown(*view, 27);
+  EXPECT_FALSE(FreeMarkAreaPlotTool::MarkXYInstance()->IsDragMode());
+  m_driver.ReleaseMouse(*view, Pixel(45, 15));
+  EXPECT_TRUE(info->marks.empty());
+  EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(MarkToolTest, SmallMovesLeaveTheOutlineAndStraightRunsKeepTheirEnds) {
+  FreeMarkAreaPlotTool* tool = FreeMarkAreaPlotTool::Instance();
+  Use(tool);
+  const CPoint start = Area().CenterPoint();
+  m_driver.PressMouse(*view, start);
+  m_driver.DragMouse(*view, start + CPoint(2, 2));
+  EXPECT_EQ(tool->GetOutline().size(), 1u) << "moves of 2 pixels are ignored";
+  m_driver.DragMouse(*view, start + CPoint(10, 0));
+  m_driver.DragMouse(*view, start + CPoint(10, 10));
+  m_driver.DragMouse(*view, start + CPoint(10, 20));
+  m_driver.DragMouse(*view, start + CPoint(10, 30));
+  ASSERT_EQ(tool->GetOutline().size(), 3u) << "the middle of a straight run is replaced";
+  EXPECT_EQ(tool->GetOutline()[1], start + CPoint(10, 0));
+  EXPECT_EQ(tool->GetOutline().back(), start + CPoint(10, 30));
+  m_driver.ReleaseMouse(*view, start + CPoint(10, 30));
+}
+
+TEST_F(MarkToolTest, ThePlainSelectToolMarksNothing) {
+  Use(FreeMarkAreaPlotTool::OldToolInstance());
+  Click(Pixel(50, 50));
+  Drag(Pixel(15, 45), Pixel(45, 15));
+  EXPECT_TRUE(info->marks.empty());
+  EXPECT_TRUE(Marked().empty());
+}
+
+TEST_F(MarkToolTest, ToolTipsOverPointsShowTheirInfoLabel) {
+  Use(FreeMarkAreaPlotTool::Instance());
+  CString text;
+  EXPECT_TRUE(PlotToolControl::Instance()->TooltipNotify(info, Pixel(50, 50), text));
+  EXPECT_FALSE(text.IsEmpty());
+  EXPECT_FALSE(PlotToolControl::Instance()->TooltipNotify(info, Pixel(5, 95), text)) << "no point there";
+}
+
+class RecordingCmdUI : public CCmdUI {
+public:
+  void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
+  void SetCheck(int check = 1) override { checked = check; }
+  bool enabled = false;
+  int checked = -1;
+};
+
+TEST_F(MarkToolTest, ABarPlotMarksWithTheXBandForFreeHandAndRectangle) {
+  plot->SetType(static_cast<Plot2DTypes>(1));
+  ASSERT_EQ(plot->GetType(), 1);
+  EXPECT_EQ(FreeMarkAreaPlotTool::Instance()->GetMarkMode(info), FreeMarkAreaPlotTool::XBand);
+  EXPECT_EQ(FreeMarkAreaPlotTool::MarkXYInstance()->GetMarkMode(info), FreeMarkAreaPlotTool::XBand);
+  EXPECT_EQ(FreeMarkAreaPlotTool::MarkYInstance()->GetMarkMode(info), FreeMarkAreaPlotTool::YBand);
+  EXPECT_EQ(FreeMarkAreaPlotTool::Instance()->GetMarkMode(nullptr), FreeMarkAreaPlotTool::None);
+
+  GetPlotFactory()->InitializeTools(nullptr, nullptr);
+  GetPlotFactory()->ActivateTool("SelectTool");
+  struct Case {
+    FreeMarkAreaPlotTool::MarkMode mode;
+    bool enabled;
+    int checked;
+  } cases[] = {{FreeMarkAreaPlotTool::FreeHand, false, 0}, {FreeMarkAreaPlotTool::Rectangle, false, 0},
+               {FreeMarkAreaPlotTool::XBand, true, 1},     {FreeMarkAreaPlotTool::YBand, true, 0},
+               {FreeMarkAreaPlotTool::None, true, 0}};
+  for (const Case& c : cases) {
+    RecordingCmdUI cmd;
+    FreeMarkAreaPlotTool::UpdateMarkMode(&cmd, info, c.mode);
+    EXPECT_EQ(cmd.enabled, c.enabled) << c.mode;
+    EXPECT_EQ(cmd.checked, c.checked) << c.mode;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "plot/tools/AlarmZoneTool.h"
+
+#include "guicomponents/ColourPickerXP.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/SystemServices.h"
+#include "plot/chart/ChartModel.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/window/PlotWindowHelpers.h"
+
+namespace {
+constexpr UINT kZoneCursor = 12004;
+
+COLORREF DefaultZoneColour(Plot2D* plot) {
+  try {
+    Chart* chart = plot->GetChart();
+    if (chart) {
+      AlarmZone* zone = chart->GetChart2DArea().GetAlarmZones().GetDefaultZone();
+      if (zone) return zone->GetFillColor();
+    }
+  } catch (...) {
+    // A chart without a default zone: the dialog starts from automatic.
+  }
+  return static_cast<COLORREF>(-1);
+}
+}  // namespace
+
+AlarmZoneTool::~AlarmZoneTool() = default;
+
+AlarmZoneTool* AlarmZoneTool::Instance() {
+  static struct Made : AlarmZoneTool {
+  } tool;
+  return &tool;
+}
+
+bool AlarmZoneTool::MouseDown(PlotInfo* info, short button, short modifiers, const CPoint& point,
+                              GridLayout* layout) {
+  if (!Plot2DOf(info)) return false;
+  return MarkAreaPlotTool::MouseDown(info, button, modifiers, point, layout);
+}
+
+void AlarmZoneTool::ReleasedMarkedArea(const CRect& r, PlotInfo* info, GridLayout*) {
+  Plot2D* plot = Plot2DOf(info);
+  if (!plot) return;
+  double x1, y1, x2, y2;
+  if (!plot->GetCoord(r.TopLeft(), x1, y1) || !plot->GetCoord(r.BottomRight(), x2, y2)) return;
+  AlarmZoneNameDlg dialog(DefaultZoneColour(plot));
+  if (dialog.DoModal() == IDOK) {
+    plot->SetUpdatePlot(false, true);
+    const int n = plot->AddAlarmZone(nullptr);
+    plot->SetAlarmZoneLocation(n, x1, x2 - x1, y2, y2 - y1);
+    plot->SetAlarmZoneText(n, dialog.m_name);
+    plot->SetAlarmZoneFillColor(n, dialog.m_colour);
+    plot->SetUpdatePlot(true, true);
+    AlarmZoneAdded(n);
+  } else {
+    plot->SetUpdatePlot(true, true);
+  }
+}
+
+bool AlarmZoneTool::SetCursor(PlotInfo* info, CWnd* window) {
+  Plot2D* plot = Plot2DOf(info);
+  if (!plot || !window) return false;
+  CPoint point;
+  ::GetCursorPos(&point);
+  window->ScreenToClient(&point);
+  if (!InPlotArea(plot, point)) return false;
+  if (!m_cursor && AfxGetApp()) m_cursor = AfxGetApp()->LoadCursor(kZoneCursor);
+  if (m_cursor) ::SetCursor(m_cursor);
+  return true;
+}
+
+AlarmZoneNameDlg::AlarmZoneNameDlg(COLORREF colour, CWnd* parent)
+    : CDialog(IDD, parent), m_colour(colour), m_picker(new CColourPickerXP) {}
+
+AlarmZoneNameDlg::~AlarmZoneNameDlg() { delete m_picker; }
+
+BOOL AlarmZoneNameDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (GetDlgItem(12703)) {
+    m_picker->SubclassDlgItem(12703, this);
+    m_colour = static_cast<COLORREF>(OvPlot::SetPickerColor(m_picker, m_colour, nullptr));
+  }
+  return TRUE;
+}
+
+void AlarmZoneNameDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Text(dx, 12120, m_name);
+  // The colour the picker shows when the dialog closes is the zone's.
+  if (dx && dx->m_bSaveAndValidate && m_picker->GetSafeHwnd())
+    m_colour = static_cast<COLORREF>(OvPlot::SetPickerColor(m_picker, m_picker->GetColor(), nullptr));
+}

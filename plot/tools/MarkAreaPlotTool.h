@@ -1,0 +1,59 @@
+#pragma once
+// Dragging a rectangle, or an x or y band, over the plot area of one plot;
+// the finished rectangle goes to ReleasedMarkedArea. The dragged area is
+// shown as inverted feedback: drawn twice, it is gone.
+#include "platform/window/SystemServices.h"
+#include "plot/tools/SelectTool.h"
+
+class MarkAreaPlotTool : public SelectTool {
+public:
+  enum MarkMode { Rectangle = 0, XBand = 1, YBand = 2 };
+
+  MarkAreaPlotTool() = default;
+  ~MarkAreaPlotTool() override;
+
+  static MarkAreaPlotTool* Instance();
+
+  // rect is in plot-window coordinates; the base removes the feedback.
+  virtual void ReleasedMarkedArea(const CRect& rect, PlotInfo* info, GridLayout* layout);
+  virtual void ToggleMark();
+
+  bool IsDragMode() const { return m_drag; }
+  MarkMode GetMarkMode() const { return m_mode; }
+  void SetMarkMode(MarkMode mode);
+
+  // The dragged rectangle, normalised, in the chart window's coordinates
+  // and clipped to the plot area.
+  bool GetMarkedRect(CRect& r) const;
+  static void WindowToPlot(const Plot* plot, CRect& r);
+  static void PlotToWindow(const Plot* plot, CRect& r);
+  const Plot* GetActivePlot() const;
+  void CancelDrag();
+
+  void DeactivateTool() override;
+  void KeyDown(PlotInfo* info, short key, short flags, GridLayout* layout) override;
+  bool MouseDown(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
+  void MouseUp(PlotInfo* info, short button, short modifiers, const CPoint& point, GridLayout* layout) override;
+  void MouseMove(PlotInfo* info, const CPoint& point, GridLayout* layout) override;
+  void MouseLeaveEvent(PlotInfo*, GridLayout*) override {}
+
+protected:
+  PlotInfoListener& DragListener() { return m_listener; }
+  Plot* ConnectedPlot();
+
+  CPoint m_startPoint;
+  CPoint m_current;
+
+private:
+  PlotInfoListener m_listener;
+  bool m_drag = false;
+  MarkMode m_mode = Rectangle;
+};
+
+// Helpers shared by the tools that draw inverted feedback.
+namespace OvPlotTools {
+// Both handles on the same plot implementation.
+bool SamePlot(const Plot* a, const Plot* b);
+// An inverted rectangle (hollow: outline only) on the plot's chart window.
+void InvertRect(Plot* plot, const CRect& r, bool hollow);
+}  // namespace OvPlotTools

@@ -1,0 +1,162 @@
+#include "plot/tools/TextTool.h"
+
+#include <algorithm>
+
+#include "platform/window/CCmdTarget.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/CWnd.h"
+#include "plot/plots/Plot.h"
+#include "plot/plots/Plot2D.h"
+
+namespace {
+constexpr UINT kTextCursor = 12158;
+constexpr UINT kEditId = 1;
+}  // namespace
+
+TextTool::~TextTool() = default;
+
+TextTool* TextTool::Instance() {
+  static TextTool tool;
+  return &tool;
+}
+
+bool TextTool::MouseDown(PlotInfo* info, short button, short, const CPoint& point, GridLayout*) {
+  if (button != 1) return false;
+  Plot2D* plot = Plot2DOf(info);
+  if (!plot) return false;
+  CWnd* chart = CWnd::FromHandle(plot->GetPlotWnd());
+  if (!chart) return false;
+  // Changing an existing label in place needs the plot's label
+  // descriptions; every click makes a new label meanwhile.
+  m_font.reset();
+  LOGFONT font{};
+  if (plot->GetDefaultFont(font)) {
+    m_font = std::make_unique<CFont>();
+    if (!m_font->CreateFontIndirect(&font)) m_font.reset();
+  }
+  m_edit = std::make_shared<LabelEdit*>(nullptr);
+  auto* edit = new LabelEdit(info, point, CString(), m_edit);
+  if (!edit->CreateBox(chart, m_font.get())) {
+    delete edit;
+    *m_edit = nullptr;
+  }
+  return false;
+}
+
+void TextTool::Resize(PlotInfo*, UINT, int, int) {
+  if (LabelEdit* edit = GetEdit(); edit && edit->GetSafeHwnd()) edit->DestroyWindow();
+  m_edit.reset();
+}
+
+bool TextTool::SetCursor(PlotInfo*, CWnd*) {
+  if (!m_cursor && AfxGetApp()) m_cursor = AfxGetApp()->LoadCursor(kTextCursor);
+  if (m_cursor) ::SetCursor(m_cursor);
+  return true;
+}
+
+BEGIN_MESSAGE_MAP(LabelEdit, CEdit)
+ON_WM_CHAR()
+ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+LabelEdit::LabelEdit(PlotInfo* info, const CPoint& anchor, const CString& text, std::shared_ptr<LabelEdit*> handle)
+    : m_initial(text), m_anchor(anchor), m_handle(std::move(handle)) {
+  m_info.Connect(info);
+  if (m_handle) *m_handle = this;
+}
+
+LabelEdit::~LabelEdit() {
+  if (m_handle && *m_handle == this) *m_handle = nullptr;
+}
+
+int LabelEdit::WantedWidth(const CString& text) {
+  CClientDC dc(this);
+  CFont* font = GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  const int width = dc.GetTextExtent(text).cx + dc.GetTextExtent(CString("W")).cx + 5;
+  if (old) dc.SelectObject(old);
+  return width;
+}
+
+bool LabelEdit::CreateBox(CWnd* chart, CFont* font) {
+  if (!Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), chart, kEditId)) return false;
+  if (font) SetFont(font, TRUE);
+  SetWindowText(m_initial);
+  int height = 20;
+  {
+    CClientDC dc(this);
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    height = std::max(20, static_cast<int>(dc.GetTextExtent(m_initial.IsEmpty() ? CString("TEXTTEXT") : m_initial).cy));
+    if (old) dc.SelectObject(old);
+  }
+  const int width = std::max(50, WantedWidth(m_initial.IsEmpty() ? CString("TEXTTEXT") : m_initial));
+  MoveWindow(m_anchor.x, m_anchor.y - height, width, height);
+  SetFocus();
+  SetSel(0, -1);
+  return true;
+}
+
+void LabelEdit::OnChar(UINT ch, UINT, UINT) {
+  if (ch == 27) {
+    m_cancelled = true;
+    DestroyWindow();
+    return;
+  }
+  if (ch == 13) {
+    // Committed here, not by the loss of focus on the way out: a window
+    // layer that moves no focus while destroying must not lose the text.
+    Commit();
+    m_cancelled = true;
+    DestroyWindow();
+    return;
+  }
+  Default();
+  CString text;
+  GetWindowText(text);
+  const int wanted = WantedWidth(text);
+  CRect client;
+  GetClientRect(&client);
+  if (client.Width() >= wanted) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  CWnd* parent = GetParent();
+  parent->ScreenToClient(&rect);
+  CRect limit;
+  parent->GetClientRect(&limit);
+  const int right = std::min(static_cast<int>(rect.left) + wanted, static_cast<int>(limit.right));
+  MoveWindow(rect.left, rect.top, right - rect.left, rect.Height());
+}
+
+void LabelEdit::OnKillFocus(CWnd* newWnd) {
+  CEdit::OnKillFocus(newWnd);
+  if (!m_cancelled) Commit();
+  // Committed once: the destruction below takes the focus again.
+  m_cancelled = true;
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+void LabelEdit::Commit() {
+  if (!m_info.IsConnected()) return;
+  CString text;
+  GetWindowText(text);
+  if (text.IsEmpty()) return;
+  Plot* plot = m_info.GetPlotInfo()->GetPlot();
+  if (!plot) return;
+  int textHeight = 0;
+  {
+    CClientDC dc(nullptr);
+    textHeight = dc.GetTextExtent(text).cy;
+  }
+  const CPoint point(m_anchor.x + 3, m_anchor.y - textHeight / 2 - 3);
+  double x, y;
+  if (auto* plot2D = dynamic_cast<Plot2D*>(plot); plot2D && plot2D->GetCoord(point, x, y))
+    plot2D->AddLabel(x, y, text, "", 0);
+  else
+    plot->AddLabel(point, text, "");
+}
+
+void LabelEdit::PostNcDestroy() {
+  CEdit::PostNcDestroy();
+  delete this;
+}
