@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "guicomponents/favourites/FavouriteItem.h"
+#include "guicomponents/favourites/FavouritesTree.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
@@ -28,10 +29,10 @@ CString ResourceText(UINT id, const char* fallback) {
 
 FavouritesManager::~FavouritesManager() = default;
 
-bool FavouritesManager::SaveFavourites(const CString& path, int) const {
+bool FavouritesManager::SaveFavourites(const CString& path, int id) const {
   try {
     XMLSection document(path.GetString());
-    // The tree writes node id here once it is attached.
+    if (m_tree != nullptr) m_tree->Serialize(&document, true, id);
     return document.Flush();
   } catch (const Exception& error) {
     OvMessageBox(AfxGetMainWnd(), error.Why(), nullptr, MB_OK | MB_ICONWARNING);
@@ -39,16 +40,45 @@ bool FavouritesManager::SaveFavourites(const CString& path, int) const {
   }
 }
 
-bool FavouritesManager::LoadFavourites(const CString& path, int) {
+bool FavouritesManager::LoadFavourites(const CString& path, int id) {
   // The whole document is parsed before the tree is touched, so a damaged
   // file leaves the favourites as they were.
   try {
     XMLSection document(path.GetString());
+    if (m_tree != nullptr) {
+      m_tree->DeleteFavouriteNode(id);
+      m_tree->Serialize(&document, false, id);
+    }
     return true;
   } catch (const Exception& error) {
     OvMessageBox(AfxGetMainWnd(), error.Why(), nullptr, MB_OK | MB_ICONWARNING);
     return false;
   }
+}
+
+void FavouritesManager::GetIcon(const FavouriteItem*, HICON& normal, HICON& expanded) const {
+  normal = nullptr;
+  expanded = nullptr;
+}
+
+void FavouritesManager::LoadFavouriteNode(ConfigurationSection* section, int id) {
+  if (m_tree != nullptr) m_tree->Serialize(section, false, id);
+}
+
+void FavouritesManager::SaveFavouriteNode(ConfigurationSection* section, int id) const {
+  if (m_tree != nullptr) m_tree->Serialize(section, true, id);
+}
+
+void FavouritesManager::DeleteFavouriteNode(int id) {
+  if (m_tree != nullptr) m_tree->DeleteFavouriteNode(id);
+}
+
+void FavouritesManager::Serialize(ConfigurationSection* section, bool save) {
+  if (m_tree != nullptr) m_tree->Serialize(section, save, -1);
+}
+
+void FavouritesManager::RemoveAll() {
+  if (m_tree != nullptr) m_tree->DeleteTree();
 }
 
 bool FavouritesManager::OnAddToFavourites(FavouriteItem*, int& id) {

@@ -8,6 +8,8 @@
 #include "platform/classlib/CString.h"
 
 class ConfigurationSection;
+struct HICON__;
+typedef HICON__* HICON;
 class FavouriteItem;
 class FavouritesTree;
 
@@ -30,9 +32,19 @@ public:
   // Opens the favourites and deletes them; failures are collected and shown
   // once in the details dialog.
   virtual void Open(std::vector<FavouriteItem*>* items);
+  // The icons a favourite shows (null item: the empty image); expanded is
+  // the normal icon unless the favourite has its own. Base: none.
+  virtual void GetIcon(const FavouriteItem* item, HICON& normal, HICON& expanded) const;
   // Decides whether item is added and into which node; base: node -1.
   virtual bool OnAddToFavourites(FavouriteItem* item, int& id);
   virtual void OnFavouritesChanged(int /*id*/) {}
+
+  // Node id read from or written into a section; Serialize does node -1.
+  void LoadFavouriteNode(ConfigurationSection* section, int id);
+  void SaveFavouriteNode(ConfigurationSection* section, int id) const;
+  void DeleteFavouriteNode(int id);
+  void Serialize(ConfigurationSection* section, bool save);
+  void RemoveAll();
 
   static const char* GetRootSectionKey() { return "Favourites"; }
   static const char* GetFavouriteItemSectionKey() { return "FavouriteItem"; }
@@ -44,6 +56,7 @@ public:
   const CString& GetLastDetails() const { return m_lastDetails; }
 
 protected:
+  friend class FavouritesTree;
   void SetFavouritesTree(FavouritesTree* tree) { m_tree = tree; }
 
 private:
