@@ -5,9 +5,14 @@
 #include <set>
 #include <system_error>
 
+#include "guicomponents/CCJMenu.h"
+#include "guicomponents/GuiUtilities.h"
+#include "guicomponents/favourites/AddCommandToFavouritesDlg.h"
 #include "guicomponents/favourites/FavouriteItem.h"
 #include "guicomponents/favourites/FavouritesManager.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/ImageResources.h"
 #include "utilities/Exception.h"
@@ -44,6 +49,38 @@ BEGIN_MESSAGE_MAP(FavouritesTree, OvTreeCtrl)
   ON_WM_DROPFILES()
   ON_WM_DESTROY()
   ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDING, &FavouritesTree::OnItemExpandingFavourite)
+  ON_NOTIFY_REFLECT_EX(NM_CLICK, &FavouritesTree::OnClickItem)
+  ON_NOTIFY_REFLECT_EX(NM_DBLCLK, &FavouritesTree::OnDoubleClickItem)
+  ON_NOTIFY_REFLECT_EX(NM_RCLICK, &FavouritesTree::OnRightClick)
+  ON_WM_CONTEXTMENU()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
+  ON_COMMAND(kOpen, &FavouritesTree::OnOpenCommand)
+  ON_COMMAND(kRename, &FavouritesTree::OnRenameCommand)
+  ON_COMMAND(kDelete, &FavouritesTree::OnDeleteCommand)
+  ON_COMMAND(kAddCommand, &FavouritesTree::OnAddCommandCommand)
+  ON_COMMAND(kNewFolder, &FavouritesTree::OnNewFolderCommand)
+  ON_COMMAND(kExport, &FavouritesTree::OnExportCommand)
+  ON_COMMAND(kImport, &FavouritesTree::OnImportCommand)
+  ON_COMMAND(kTreatAsItem, &FavouritesTree::OnTreatAsItemCommand)
+  ON_COMMAND(kBold, &FavouritesTree::OnBoldCommand)
+  ON_COMMAND(kMoveLeft, &FavouritesTree::OnMoveLeftCommand)
+  ON_COMMAND(kMoveUp, &FavouritesTree::OnMoveUpCommand)
+  ON_COMMAND(kMoveRight, &FavouritesTree::OnMoveRightCommand)
+  ON_COMMAND(kMoveDown, &FavouritesTree::OnMoveDownCommand)
+  ON_UPDATE_COMMAND_UI(kOpen, &FavouritesTree::OnUpdateOpen)
+  ON_UPDATE_COMMAND_UI(kRename, &FavouritesTree::OnUpdateRename)
+  ON_UPDATE_COMMAND_UI(kDelete, &FavouritesTree::OnUpdateOpen)
+  ON_UPDATE_COMMAND_UI(kAddCommand, &FavouritesTree::OnUpdateAddCommand)
+  ON_UPDATE_COMMAND_UI(kNewFolder, &FavouritesTree::OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(kExport, &FavouritesTree::OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(kImport, &FavouritesTree::OnUpdateAlways)
+  ON_UPDATE_COMMAND_UI(kTreatAsItem, &FavouritesTree::OnUpdateTreatAsItem)
+  ON_UPDATE_COMMAND_UI(kBold, &FavouritesTree::OnUpdateBold)
+  ON_UPDATE_COMMAND_UI(kMoveLeft, &FavouritesTree::OnUpdateMoveLeft)
+  ON_UPDATE_COMMAND_UI(kMoveUp, &FavouritesTree::OnUpdateMoveUp)
+  ON_UPDATE_COMMAND_UI(kMoveRight, &FavouritesTree::OnUpdateMoveRight)
+  ON_UPDATE_COMMAND_UI(kMoveDown, &FavouritesTree::OnUpdateMoveDown)
 END_MESSAGE_MAP()
 
 FavouritesTree::FavouritesTree() = default;
@@ -694,4 +731,216 @@ int FavouritesTree::AddIconToImageList(HICON icon) {
   if (index < 0) return -1;
   m_iconHandles.push_back(icon);
   return index;
+}
+
+// ---- the pane: opening, commands, menus, clicks and hovering ----
+
+void FavouritesTree::EnableCommandItems(const UINT* menuIDs, int count) {
+  m_addDialog = std::make_shared<AddCommandToFavouritesDlg>(this, menuIDs, count, nullptr);
+}
+
+std::vector<FavouriteItem*> FavouritesTree::CollectSelectedFavourites() const {
+  std::vector<FavouriteItem*> copies;
+  HTREEITEM item = GetFirstSelectedItem();
+  while (item != nullptr) {
+    if (IsFolderNode(item)) {
+      // Everything below the folder, depth first; the walk then goes on
+      // after the folder's branch, so nothing inside is taken twice.
+      HTREEITEM end = GetNextSiblingItem(item);
+      for (HTREEITEM p = GetParentItem(item); end == nullptr && p != nullptr; p = GetParentItem(p))
+        end = GetNextSiblingItem(p);
+      for (HTREEITEM inside = GetNextItem(item); inside != nullptr && inside != end; inside = GetNextItem(inside)) {
+        FavouriteItem* favourite = GetFavouriteItem(inside);
+        if (favourite == nullptr || IsFolderNode(inside) || dynamic_cast<SeparatorItem*>(favourite) != nullptr) continue;
+        if (FavouriteItem* copy = favourite->Copy()) copies.push_back(copy);
+      }
+      HTREEITEM next = nullptr;
+      for (HTREEITEM at = end; at != nullptr; at = GetNextItem(at))
+        if (GetItemState(at, TVIS_SELECTED) & TVIS_SELECTED) {
+          next = at;
+          break;
+        }
+      item = next;
+      continue;
+    }
+    FavouriteItem* favourite = GetFavouriteItem(item);
+    if (favourite != nullptr && dynamic_cast<SeparatorItem*>(favourite) == nullptr)
+      if (FavouriteItem* copy = favourite->Copy()) copies.push_back(copy);
+    item = GetNextSelectedItem(item);
+  }
+  return copies;
+}
+
+void FavouritesTree::OpenSelectedFavourites() {
+  std::vector<FavouriteItem*> copies = CollectSelectedFavourites();
+  if (copies.empty()) return;
+  if (m_manager == nullptr) {
+    for (FavouriteItem* copy : copies) delete copy;
+    return;
+  }
+  const HWND self = GetSafeHwnd();
+  const bool focused = GetFocus() == this;
+  m_manager->Open(&copies);
+  if (focused && CWnd::FromHandle(self) == this && GetFocus() != this) SetFocus();
+}
+
+void FavouritesTree::OnOpenCommand() { OpenSelectedFavourites(); }
+void FavouritesTree::OnRenameCommand() {
+  // The platform tree has no in-place label editor: the rename keeps the
+  // text; RenameSelectedItem takes the new one from a caller that has it.
+  HTREEITEM item = GetFirstSelectedItem();
+  if (item != nullptr) Changed(GetDefaultCollectionID(item));
+}
+void FavouritesTree::OnDeleteCommand() { DeleteSelectedItems(true); }
+void FavouritesTree::OnAddCommandCommand() {
+  if (!m_addDialog) return;
+  if (!m_addDialog->GetSafeHwnd()) m_addDialog->Create(AddCommandToFavouritesDlg::kTemplate, this);
+  if (m_addDialog->GetSafeHwnd()) {
+    m_addDialog->CenterWindow();
+    m_addDialog->ShowWindow(SW_SHOW);
+  }
+}
+void FavouritesTree::OnNewFolderCommand() { AddNewFolder(); }
+void FavouritesTree::OnExportCommand() { ExportFavourites(); }
+void FavouritesTree::OnImportCommand() { ImportFavourites(); }
+void FavouritesTree::OnTreatAsItemCommand() { ToggleTreatAsItem(); }
+void FavouritesTree::OnBoldCommand() { ToggleBold(); }
+void FavouritesTree::OnMoveLeftCommand() { MoveLeft(); }
+void FavouritesTree::OnMoveUpCommand() { MoveUp(); }
+void FavouritesTree::OnMoveRightCommand() { MoveRight(); }
+void FavouritesTree::OnMoveDownCommand() { MoveDown(); }
+
+void FavouritesTree::OnUpdateOpen(CCmdUI* cmdUI) { cmdUI->Enable(GetSelectedItemCount() >= 1); }
+void FavouritesTree::OnUpdateRename(CCmdUI* cmdUI) { cmdUI->Enable(GetSelectedItemCount() == 1); }
+void FavouritesTree::OnUpdateAddCommand(CCmdUI* cmdUI) { cmdUI->Enable(m_addDialog != nullptr); }
+void FavouritesTree::OnUpdateAlways(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
+void FavouritesTree::OnUpdateTreatAsItem(CCmdUI* cmdUI) {
+  HTREEITEM first = GetFirstSelectedItem();
+  cmdUI->Enable(GetSelectedItemCount() == 1 && IsFolderNode(first));
+  auto* folder = dynamic_cast<FavouriteFolderItem*>(GetFavouriteItem(first));
+  cmdUI->SetCheck(folder != nullptr && folder->GetTreatAsItem() ? 1 : 0);
+}
+void FavouritesTree::OnUpdateBold(CCmdUI* cmdUI) {
+  HTREEITEM first = GetFirstSelectedItem();
+  cmdUI->Enable(first != nullptr);
+  cmdUI->SetCheck(first != nullptr && GetItemBold(first) != 0 ? 1 : 0);
+}
+void FavouritesTree::OnUpdateMoveLeft(CCmdUI* cmdUI) { cmdUI->Enable(CanMoveLeft()); }
+void FavouritesTree::OnUpdateMoveUp(CCmdUI* cmdUI) { cmdUI->Enable(CanMoveUp()); }
+void FavouritesTree::OnUpdateMoveRight(CCmdUI* cmdUI) { cmdUI->Enable(CanMoveRight()); }
+void FavouritesTree::OnUpdateMoveDown(CCmdUI* cmdUI) { cmdUI->Enable(CanMoveDown()); }
+
+void FavouritesTree::OnContextMenu(CWnd*, CPoint point) {
+  SetFocus();
+  CPoint at = point;
+  if (at.x == -1 && at.y == -1) GetCursorPos(&at);
+  CPoint client = at;
+  ScreenToClient(&client);
+  if (HitTest(client) == nullptr) return;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  CCJMenu menu;
+  if (!menu.LoadMenu(ctrl ? kArrangeMenu : kMenu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) return;
+  int folders = 0, others = 0;
+  for (HTREEITEM item = GetFirstSelectedItem(); item != nullptr; item = GetNextSelectedItem(item))
+    (IsFolderNode(item) ? folders : others)++;
+  if (others > 1 && folders == 0) {
+    popup->ModifyMenu(kOpen, MF_BYCOMMAND | MF_STRING, kOpen, TreeText(kOpenSelectedText, "&Open Selected Items"));
+  } else if (others == 0 && folders > 0) {
+    popup->ModifyMenu(kOpen, MF_BYCOMMAND | MF_STRING, kOpen, TreeText(kOpenFolderText, "&Open All Items in Folder"));
+    if (folders == 1)
+      popup->InsertMenu(1, MF_BYPOSITION | MF_STRING, kTreatAsItem, TreeText(kTreatAsItem, "&Treat Folder as Item"));
+  }
+  // The menu shows its first submenu's items.
+  CCJMenu shown;
+  shown.CreatePopupMenu();
+  for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+    CString text;
+    popup->GetMenuString(i, text, MF_BYPOSITION);
+    const UINT state = popup->GetMenuState(i, MF_BYPOSITION);
+    if (state & MF_SEPARATOR)
+      shown.AppendMenu(MF_SEPARATOR);
+    else
+      shown.AppendMenu(MF_STRING, popup->GetMenuItemID(i), text);
+  }
+  m_contextMenuShowing = true;
+  GUI::DisplayContextMenu(this, at, &shown, false, this);
+  m_contextMenuShowing = false;
+}
+
+BOOL FavouritesTree::OnRightClick(NMHDR*, LRESULT* result) {
+  CPoint at;
+  GetCursorPos(&at);
+  SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(at.x, at.y));
+  if (result) *result = 1;
+  return TRUE;
+}
+
+BOOL FavouritesTree::OnClickItem(NMHDR*, LRESULT* result) {
+  if (result) *result = 0;
+  if ((GetKeyState(VK_CONTROL) & 0x8000) != 0) return TRUE;
+  if (m_addDialog && m_addDialog->GetSafeHwnd() && m_addDialog->IsWindowVisible()) return TRUE;
+  CPoint at;
+  GetCursorPos(&at);
+  ScreenToClient(&at);
+  UINT hit = 0;
+  HTREEITEM item = HitTest(at, &hit);
+  if (GetFavouriteItem(item) == nullptr) return TRUE;
+  if (IsTrueFolderNode(item)) {
+    if (hit & TVHT_ONITEMBUTTON) return FALSE;
+    Expand(item, TVE_TOGGLE);
+    ClearSelection();
+    SelectItem(item);
+    SetItemState(item, TVIS_SELECTED, TVIS_SELECTED);
+    return FALSE;
+  }
+  if ((hit & TVHT_ONITEMLABEL) == 0) return FALSE;
+  if (IsEnabled(item)) PostMessage(WM_COMMAND, kOpen, 0);
+  SelectItem(item);
+  return FALSE;
+}
+
+BOOL FavouritesTree::OnDoubleClickItem(NMHDR*, LRESULT* result) {
+  if (result) *result = 0;
+  CPoint at;
+  GetCursorPos(&at);
+  ScreenToClient(&at);
+  HTREEITEM item = HitTest(at);
+  if (!IsEnabled(item)) return TRUE;
+  for (HTREEITEM s = GetFirstSelectedItem(); s != nullptr; s = GetNextSelectedItem(s)) {
+    if (GetFavouriteItem(s) != nullptr && !IsTrueFolderNode(s)) {
+      OpenSelectedFavourites();
+      break;
+    }
+  }
+  return FALSE;
+}
+
+void FavouritesTree::OnMouseMove(UINT flags, CPoint point) {
+  if (m_labelEditAllowed) return;
+  const bool dialogVisible = m_addDialog && m_addDialog->GetSafeHwnd() && m_addDialog->IsWindowVisible();
+  m_hoverMode = !dialogVisible && (flags & MK_CONTROL) == 0;
+  if (m_hoverMode && !m_contextMenuShowing && !IsDragging() && GetSelectedItemCount() > 1) {
+    HTREEITEM keep = GetSelectedItem();
+    ClearSelection();
+    if (keep != nullptr) SetItemState(keep, TVIS_SELECTED, TVIS_SELECTED);
+  }
+  OvTreeCtrl::OnMouseMove(flags, point);
+}
+
+void FavouritesTree::OnTimer(UINT_PTR id) {
+  if (id == kHoverTimer && !m_labelEditAllowed && !IsDragging() && m_hoverMode) {
+    CPoint now;
+    GetCursorPos(&now);
+    ScreenToClient(&now);
+    UINT hit = 0;
+    HTREEITEM item = HitTest(m_lastMouse, &hit);
+    if (now == m_lastMouse && item != nullptr && (hit & TVHT_ONITEMLABEL) != 0) {
+      ClearSelection();
+      SelectItem(item);
+      SetItemState(item, TVIS_SELECTED, TVIS_SELECTED);
+    }
+  }
+  OvTreeCtrl::OnTimer(id);
 }

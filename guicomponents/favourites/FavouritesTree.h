@@ -4,12 +4,15 @@
 // it belongs to) or nothing: an item without one is the placeholder line of
 // an empty folder. Several favourite nodes may be shown one below the
 // other, parted by separator lines.
+#include <memory>
 #include <vector>
 
 #include "platform/classlib/CString.h"
 #include "platform/window/DropFiles.h"
 #include "winframework/controls/tree/OvTreeCtrl.h"
 
+class AddCommandToFavouritesDlg;
+class CCmdUI;
 class ConfigurationSection;
 class FavouriteItem;
 class FavouritesManager;
@@ -21,6 +24,26 @@ struct FavouritesTreeData {
 
 class FavouritesTree : public OvTreeCtrl {
 public:
+  // Commands of the context menus.
+  enum Command : UINT {
+    kOpen = 16181,
+    kRename = 16182,
+    kDelete = 21501,
+    kAddCommand = 16178,
+    kNewFolder = 16180,
+    kExport = 16272,
+    kImport = 16274,
+    kTreatAsItem = 16179,
+    kBold = 16205,
+    kMoveLeft = 16207,
+    kMoveUp = 16209,
+    kMoveRight = 16208,
+    kMoveDown = 16206,
+  };
+  static constexpr UINT kMenu = 16093;
+  static constexpr UINT kArrangeMenu = 16094;
+  static constexpr UINT kOpenSelectedText = 16119;
+  static constexpr UINT kOpenFolderText = 16118;
   // Resource ids of the texts the tree shows.
   static constexpr UINT kNewFolderText = 16136;
   static constexpr UINT kNewFolderNumberedText = 16137;
@@ -80,6 +103,22 @@ public:
   using OvTreeCtrl::Serialize;
   void UpdateAllItems();
 
+  // Offers the commands of the menu resources in the add-command dialog;
+  // until then "Add Command to Favorites..." is disabled.
+  void EnableCommandItems(const UINT* menuIDs, int count);
+  AddCommandToFavouritesDlg* GetAddCommandDialog() const { return m_addDialog.get(); }
+  // Hands copies of the selected favourites (a folder: everything below
+  // it) to the manager's Open.
+  void OpenSelectedFavourites();
+  // The copies OpenSelectedFavourites hands over, in display order; the
+  // caller owns them.
+  std::vector<FavouriteItem*> CollectSelectedFavourites() const;
+  // The context menu at a screen point: the menu 16093, or 16094 with
+  // Ctrl held, with the Open text and the treat-as-item entry as the
+  // selection asks.
+  void OnContextMenu(CWnd* window, CPoint point);
+  bool IsHoverMode() const { return m_hoverMode; }
+
   void SetFavouritesManager(FavouritesManager* manager);
   FavouritesManager* GetFavouritesManager() const { return m_manager; }
 
@@ -90,6 +129,34 @@ public:
   CImageList& GetIconList() { return m_icons; }
 
 protected:
+  void OnOpenCommand();
+  void OnRenameCommand();
+  void OnDeleteCommand();
+  void OnAddCommandCommand();
+  void OnNewFolderCommand();
+  void OnExportCommand();
+  void OnImportCommand();
+  void OnTreatAsItemCommand();
+  void OnBoldCommand();
+  void OnMoveLeftCommand();
+  void OnMoveUpCommand();
+  void OnMoveRightCommand();
+  void OnMoveDownCommand();
+  void OnUpdateOpen(CCmdUI* cmdUI);
+  void OnUpdateRename(CCmdUI* cmdUI);
+  void OnUpdateAddCommand(CCmdUI* cmdUI);
+  void OnUpdateAlways(CCmdUI* cmdUI);
+  void OnUpdateTreatAsItem(CCmdUI* cmdUI);
+  void OnUpdateBold(CCmdUI* cmdUI);
+  void OnUpdateMoveLeft(CCmdUI* cmdUI);
+  void OnUpdateMoveUp(CCmdUI* cmdUI);
+  void OnUpdateMoveRight(CCmdUI* cmdUI);
+  void OnUpdateMoveDown(CCmdUI* cmdUI);
+  BOOL OnClickItem(NMHDR* hdr, LRESULT* result);
+  BOOL OnDoubleClickItem(NMHDR* hdr, LRESULT* result);
+  BOOL OnRightClick(NMHDR* hdr, LRESULT* result);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnTimer(UINT_PTR id);
   void OnDropFiles(HDROP drop);
   void OnDestroy();
   BOOL OnItemExpandingFavourite(NMHDR* hdr, LRESULT* result);
@@ -107,5 +174,8 @@ private:
   FavouritesManager* m_manager = nullptr;
   bool m_labelEditAllowed = false;
   CImageList m_icons;
+  std::shared_ptr<AddCommandToFavouritesDlg> m_addDialog;
+  bool m_hoverMode = true;
+  bool m_contextMenuShowing = false;
   std::vector<HICON> m_iconHandles;
 };
