@@ -693,6 +693,16 @@ void FavouritesTree::UpdateAllItems() {
 
 // ---- manager and icons ----
 
+void FavouritesTree::PreSubclassWindow() {
+  if (!m_icons.IsCreated()) {
+    int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    if (cx <= 0) cx = 16;
+    if (cy <= 0) cy = 16;
+    if (m_icons.Create(cx, cy, ILC_COLOR24 | ILC_MASK, 4, 4)) SetImageList(&m_icons, TVSIL_NORMAL);
+  }
+  OvTreeCtrl::PreSubclassWindow();
+}
+
 void FavouritesTree::SetFavouritesManager(FavouritesManager* manager) {
   m_manager = manager;
   if (manager != nullptr) {

@@ -129,6 +129,8 @@ public:
   CImageList& GetIconList() { return m_icons; }
 
 protected:
+  // Makes the icon list (small-icon size) the tree's normal image list.
+  void PreSubclassWindow() override;
   void OnOpenCommand();
   void OnRenameCommand();
   void OnDeleteCommand();
