@@ -199,6 +199,29 @@ TEST_F(FavouritesTreeTest, MovesFollowTheRules) {
   EXPECT_FALSE(tree.CanMoveRight());
 }
 
+TEST_F(FavouritesTreeTest, AMovedFolderTakesItsOwnCopiesAlong) {
+  HTREEITEM box = AddFolder("Box");
+  Select(box);
+  AddCommand("inside");
+  tree.Expand(box, TVE_EXPAND);
+  tree.ClearSelection();
+  tree.SelectItem(nullptr);
+  tree.Expand(box, TVE_COLLAPSE);
+  Select(box);
+  AddCommand("next");
+  ASSERT_EQ(Shape(), "Box(inside),next");
+  tree.Expand(box, TVE_EXPAND);
+  Select(box);
+  ASSERT_TRUE(tree.MoveDown());
+  EXPECT_EQ(Shape(), "next,Box(inside)");
+  HTREEITEM moved = tree.GetNextSiblingItem(tree.GetRootItem());
+  EXPECT_NE(tree.GetItemState(moved, TVIS_EXPANDED) & TVIS_EXPANDED, 0u);
+  HTREEITEM child = tree.GetChildItem(moved);
+  ASSERT_NE(tree.GetFavouriteItem(child), nullptr);
+  EXPECT_EQ(tree.GetFavouriteItem(child)->GetName(), "inside");
+  EXPECT_NE(tree.GetFavouriteItem(child), tree.GetFavouriteItem(tree.GetRootItem()));
+}
+
 TEST_F(FavouritesTreeTest, DroppedFoldersAreRefusedOnceAndFilesAdded) {
   const std::string one = Touch("one.ozp");
   const std::string two = Touch("two.ozp");
