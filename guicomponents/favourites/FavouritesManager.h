@@ -3,11 +3,16 @@
 // what happens when a favourite node changed, and opening a list of
 // favourites with one report of what failed. The tree itself attaches
 // through SetFavouritesTree; without one, the node operations do nothing.
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/classlib/CString.h"
 
+class CImageList;
 class ConfigurationSection;
+struct HICON__;
+typedef HICON__* HICON;
 class FavouriteItem;
 class FavouritesTree;
 
@@ -30,9 +35,25 @@ public:
   // Opens the favourites and deletes them; failures are collected and shown
   // once in the details dialog.
   virtual void Open(std::vector<FavouriteItem*>* items);
+  // Images of the favourites strip by index.
+  enum IconIndex { kEmptyIcon = 0, kFolderIcon = 1, kOpenFolderIcon = 2, kLocalIcon = 3, kGlobalIcon = 4,
+                   kFolderItemIcon = 5, kCommandIcon = 7, kFileIcon = 8 };
+  static constexpr unsigned kIconBitmap = 16004;
+  static constexpr unsigned kIconBitmapFewColours = 16003;
+  // The icons a favourite shows (null item: the empty image); expanded is
+  // the normal icon unless the favourite has its own. The manager keeps
+  // the icons: one handle per image, so the tree adds each image once.
+  virtual void GetIcon(const FavouriteItem* item, HICON& normal, HICON& expanded) const;
   // Decides whether item is added and into which node; base: node -1.
   virtual bool OnAddToFavourites(FavouriteItem* item, int& id);
   virtual void OnFavouritesChanged(int /*id*/) {}
+
+  // Node id read from or written into a section; Serialize does node -1.
+  void LoadFavouriteNode(ConfigurationSection* section, int id);
+  void SaveFavouriteNode(ConfigurationSection* section, int id) const;
+  void DeleteFavouriteNode(int id);
+  void Serialize(ConfigurationSection* section, bool save);
+  void RemoveAll();
 
   static const char* GetRootSectionKey() { return "Favourites"; }
   static const char* GetFavouriteItemSectionKey() { return "FavouriteItem"; }
@@ -43,11 +64,26 @@ public:
   const CString& GetLastMessage() const { return m_lastMessage; }
   const CString& GetLastDetails() const { return m_lastDetails; }
 
+  // The image of a command in the toolbar image list; -1 for none. Fills
+  // the list at the first call.
+  int GetCommandImage(unsigned commandID) const;
+
 protected:
+  friend class FavouritesTree;
   void SetFavouritesTree(FavouritesTree* tree) { m_tree = tree; }
+  bool LoadCommandImageList() const;
 
 private:
+  bool LoadToolBar(unsigned id) const;
+  void LoadIconList() const;
+  HICON IconOf(const CImageList* list, int index) const;
+
   FavouritesTree* m_tree = nullptr;
+  mutable std::unique_ptr<CImageList> m_icons;
+  mutable std::unique_ptr<CImageList> m_commandImages;
+  mutable std::map<unsigned, int> m_commandMap;
+  mutable bool m_commandImagesLoaded = false;
+  mutable std::map<std::pair<const CImageList*, int>, HICON> m_extracted;
   CString m_lastMessage;
   CString m_lastDetails;
 };

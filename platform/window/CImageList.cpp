@@ -1,5 +1,7 @@
 #include "platform/window/CImageList.h"
 
+#include "platform/window/ImageResources.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -223,6 +225,12 @@ std::vector<std::uint32_t> CImageList::GetImagePixels(int index) const {
     for (int x = 0; x < m_cx; ++x) out.push_back((maskRow[x] & 0xFF) ? (0xFF000000u | (row[x] & 0xFFFFFFu)) : 0u);
   }
   return out;
+}
+
+HICON CImageList::ExtractIcon(int index) const {
+  const std::vector<std::uint32_t> pixels = GetImagePixels(index);
+  if (pixels.empty()) return nullptr;
+  return OvCreateIconFromPixels(pixels.data(), m_cx, m_cy);
 }
 
 BOOL CImageList::BeginDrag(int image, CPoint hotSpot) {

@@ -9,6 +9,8 @@
 class CBitmap;
 class CDC;
 class CWnd;
+struct HICON__;
+typedef HICON__* HICON;
 
 constexpr UINT ILC_MASK = 0x0001;
 constexpr UINT ILC_COLOR24 = 0x0018;
@@ -55,6 +57,9 @@ public:
   COLORREF SetBkColor(COLORREF colour);
   COLORREF GetBkColor() const { return m_bkColour; }
   BOOL Draw(CDC* dc, int index, POINT at, UINT style);
+  // A new icon of one image (its masked pixels transparent); null for an
+  // index without image. The caller destroys it.
+  HICON ExtractIcon(int index) const;
 
   // The drag image: one image of one list follows the mouse while a drag
   // runs, its hot spot at the point (client points of the lock window, or

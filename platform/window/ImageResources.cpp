@@ -88,6 +88,26 @@ HICON CreateIconFromPng(const void* data, std::size_t size) {
   return reinterpret_cast<HICON>(MakePicture(data, size, false));
 }
 
+HICON OvCreateIconFromPixels(const std::uint32_t* argb, int width, int height) {
+  if (argb == nullptr || width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(data + static_cast<std::size_t>(y) * stride, argb + static_cast<std::size_t>(y) * width,
+                static_cast<std::size_t>(width) * 4);
+  cairo_surface_mark_dirty(surface);
+  std::lock_guard<std::mutex> guard(g_picturesMutex);
+  auto* picture = new Picture{surface, false, false, POINT{0, 0}};
+  g_pictures.insert(picture);
+  return reinterpret_cast<HICON>(picture);
+}
+
 BOOL DestroyIcon(HICON icon) {
   std::lock_guard<std::mutex> guard(g_picturesMutex);
   Picture* picture = Live(icon);

@@ -5,6 +5,7 @@
 // y), RT_BITMAP for bitmaps. Handles are checked against a table: a
 // destroyed or made-up handle is refused, never followed.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/win/ModuleResources.h"
 #include "platform/window/SystemServices.h"
@@ -30,6 +31,9 @@ constexpr UINT WM_SETICON = 0x0080;
 // once and shared; DestroyIcon leaves a shared icon alone.
 HICON LoadIcon(HINSTANCE module, LPCTSTR name);
 HICON CreateIconFromPng(const void* data, std::size_t size);
+// A new icon of width x height pixels from premultiplied ARGB rows (as
+// CImageList::GetImagePixels gives them); the caller destroys it.
+HICON OvCreateIconFromPixels(const std::uint32_t* argb, int width, int height);
 BOOL DestroyIcon(HICON icon);
 // Width and height of the icon's picture; false for a bad handle.
 BOOL OvGetIconSize(HICON icon, SIZE* size);

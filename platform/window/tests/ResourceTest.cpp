@@ -15,6 +15,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/ImageResources.h"
+#include "platform/window/CImageList.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -181,4 +182,39 @@ TEST(ResourceTest, ToolbarResourcesGiveTheirButtonsOrAreRefused) {
   EXPECT_FALSE(OvLoadToolBarResource(MAKEINTRESOURCE(131), layout));
 }
 
+}  // namespace
+
+namespace {
+// An image of a list as an icon: its pixels, the masked ones transparent.
+TEST(ResourceTest, AnImageOfAListBecomesAnIcon) {
+  ui::test::Driver driver;
+  CImageList list;
+  ASSERT_TRUE(list.Create(2, 2, ILC_COLOR24 | ILC_MASK, 0, 1));
+  CBitmap strip;
+  ASSERT_TRUE(strip.CreateBitmap(4, 2, 1, 32, nullptr));
+  CDC dc;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  CBitmap* old = dc.SelectObject(&strip);
+  dc.FillSolidRect(0, 0, 4, 2, RGB(255, 0, 255));
+  dc.FillSolidRect(2, 0, 1, 2, RGB(0, 128, 0));
+  dc.SelectObject(old);
+  ASSERT_EQ(list.Add(&strip, RGB(255, 0, 255)), 0);
+  EXPECT_EQ(list.ExtractIcon(2), nullptr);
+  HICON icon = list.ExtractIcon(1);
+  ASSERT_NE(icon, nullptr);
+  SIZE size{};
+  ASSERT_TRUE(OvGetIconSize(icon, &size));
+  EXPECT_EQ(size.cx, 2);
+  EXPECT_EQ(size.cy, 2);
+  CBitmap target;
+  ASSERT_TRUE(target.CreateBitmap(2, 2, 1, 32, nullptr));
+  old = dc.SelectObject(&target);
+  dc.FillSolidRect(0, 0, 2, 2, RGB(255, 255, 255));
+  ASSERT_TRUE(DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 128, 0));
+  EXPECT_EQ(dc.GetPixel(1, 1), RGB(255, 255, 255));
+  dc.SelectObject(old);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_FALSE(DestroyIcon(icon));
+}
 }  // namespace

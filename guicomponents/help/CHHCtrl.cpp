@@ -1,0 +1,380 @@
+#include "guicomponents/help/CHHCtrl.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/html/CHtmlView.h"
+#include "platform/win/ChmFile.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/PrivateProfile.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CWinApp.h"
+
+// The HTML view inside the control: it hands every navigation to the
+// control, which reads help topics from the help file.
+class HelpBrowserView : public CHtmlView {
+public:
+  explicit HelpBrowserView(CHHCtrl& owner) : m_owner(owner) {}
+  bool ShowPage(const std::string& html, const CString& url) { return LoadHTML(html, url); }
+
+protected:
+  void PostNcDestroy() override {}
+  void OnBeforeNavigate2(LPCTSTR url, DWORD, LPCTSTR, CByteArray&, LPCTSTR, BOOL* cancel) override {
+    bool stop = false;
+    m_owner.OnBeforeNavigate2(url, stop);
+    if (cancel != nullptr) *cancel = stop ? TRUE : FALSE;
+  }
+  void OnDocumentComplete(LPCTSTR url) override { m_owner.OnDocumentComplete(url); }
+
+private:
+  CHHCtrl& m_owner;
+};
+
+namespace {
+
+constexpr const char* kItsPrefix = "its:";
+constexpr const char* kHelpRegistryKey = "Software\\Microsoft\\Windows\\HTML Help";
+constexpr std::size_t kMaxUrl = 520;
+
+bool StartsNoCase(const CString& text, const char* prefix) {
+  const std::size_t n = std::char_traits<char>::length(prefix);
+  if (static_cast<std::size_t>(text.GetLength()) < n) return false;
+  return CString(text.Left(static_cast<int>(n))).CompareNoCase(prefix) == 0;
+}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path ProgramFolder() {
+  std::error_code error;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self.parent_path();
+}
+
+CString HelpText(UINT id, const char* fallback) {
+  CString text;
+  if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
+  return text;
+}
+
+// Splits "its:<file>::<topic>" into its file and topic.
+bool SplitItsUrl(const CString& url, std::string& file, std::string& topic) {
+  if (!StartsNoCase(url, kItsPrefix)) return false;
+  const std::string rest = url.GetString() + 4;
+  const std::size_t sep = rest.find("::");
+  if (sep == std::string::npos) return false;
+  file = rest.substr(0, sep);
+  topic = rest.substr(sep + 2);
+  return true;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CHHCtrl, CWnd)
+
+BEGIN_MESSAGE_MAP(CHHCtrl, CWnd)
+END_MESSAGE_MAP()
+
+CHHCtrl::CHHCtrl() = default;
+
+CHHCtrl::~CHHCtrl() {
+  if (m_browser && m_browser->GetSafeHwnd() != nullptr) m_browser->DestroyWindow();
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+bool CHHCtrl::Create(CWnd* parent, const RECT& rect, UINT buttons, const char* home, bool showTexts) {
+  // A home argument that is no readable text is a context number.
+  const auto homeValue = reinterpret_cast<std::uintptr_t>(home);
+  if (home != nullptr && homeValue < 0x10000) {
+    m_homeContext = static_cast<UINT>(homeValue);
+    m_homeTopic.Empty();
+  } else if (home != nullptr) {
+    m_homeTopic = home;
+  }
+  const bool hasHome = home != nullptr;
+  if (!CWnd::Create(nullptr, "help", WS_CHILD | WS_VISIBLE, rect, parent, kBrowserID + 1)) return false;
+  m_commandParent = parent;
+  CRect browserRect(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+  m_buttons.clear();
+  if (buttons != 0) {
+    CString texts = HelpText(kButtonTexts, "Home|Back|Forward|Print|Close|");
+    std::vector<CString> names;
+    int start = 0;
+    for (int bar = texts.Find('|'); bar >= 0; bar = texts.Find('|', start)) {
+      names.push_back(texts.Mid(start, bar - start));
+      start = bar + 1;
+    }
+    for (UINT i = 0; i <= kClose - kFirstButton; ++i) {
+      if ((buttons & (1u << i)) == 0) continue;
+      if (i == 0 && !hasHome) continue;
+      Button button;
+      button.command = kFirstButton + i;
+      if (showTexts && i < names.size()) button.text = names[i];
+      m_buttons.push_back(button);
+    }
+    m_toolBarHeight = showTexts ? kToolBarHeightWithTexts : kToolBarHeight;
+    browserRect.top += m_toolBarHeight + 2;
+  }
+  m_browser = std::make_unique<HelpBrowserView>(*this);
+  if (!m_browser->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, browserRect, this, kBrowserID)) {
+    m_browser.reset();
+    return false;
+  }
+  UpdateHistoryButtons();
+  return true;
+}
+
+bool CHHCtrl::ReplaceControl(CWnd* parent, UINT id, UINT buttons, const char* home, bool showTexts) {
+  if (parent == nullptr) return false;
+  CWnd* old = parent->GetDlgItem(static_cast<int>(id));
+  if (old == nullptr) return false;
+  CRect rect;
+  old->GetWindowRect(&rect);
+  parent->ScreenToClient(&rect);
+  old->DestroyWindow();
+  return Create(parent, rect, buttons, home, showTexts);
+}
+
+CString CHHCtrl::AddTrailingBackslash(const CString& path) {
+  if (path.IsEmpty()) return "\\";
+  const char last = path[path.GetLength() - 1];
+  if (last == '\\' || last == '/' || last == ':') return path;
+  return path + "\\";
+}
+
+bool CHHCtrl::FindChmFile(const char* name, CString& path) {
+  if (name == nullptr || *name == '\0') return false;
+  std::error_code error;
+  std::string given(name);
+  for (char& c : given)
+    if (c == '\\') c = '/';
+  if (IsFile(given)) {
+    path = std::filesystem::absolute(given, error).lexically_normal().string().c_str();
+    return true;
+  }
+  const std::string file = std::filesystem::path(given).filename().string();
+  if (file.empty()) return false;
+  const auto beside = ProgramFolder() / file;
+  if (IsFile(beside)) {
+    path = beside.string().c_str();
+    return true;
+  }
+  if (IsFile(file)) {
+    path = std::filesystem::absolute(file, error).string().c_str();
+    return true;
+  }
+  char folder[1024] = {0};
+  DWORD size = sizeof folder;
+  if (RegGetValue(HKEY_LOCAL_MACHINE, kHelpRegistryKey, file.c_str(), RRF_RT_REG_SZ, nullptr, folder, &size) ==
+      ERROR_SUCCESS) {
+    std::string registered(folder);
+    for (char& c : registered)
+      if (c == '\\') c = '/';
+    const auto candidate = std::filesystem::path(registered) / file;
+    if (IsFile(candidate)) {
+      path = candidate.string().c_str();
+      return true;
+    }
+  }
+  // The help system's own list, "hh.ini" beside the program.
+  const std::string ini = (ProgramFolder() / "hh.ini").string();
+  char entry[1024] = {0};
+  GetPrivateProfileString("files", file.c_str(), "", entry, sizeof entry, ini.c_str());
+  std::string line(entry);
+  if (line.size() <= 1) return false;
+  const std::size_t comma = line.find(',');
+  std::string listed = line.substr(0, comma);
+  for (char& c : listed)
+    if (c == '\\') c = '/';
+  if (IsFile(listed)) {
+    path = listed.c_str();
+    return true;
+  }
+  if (comma == std::string::npos || comma + 1 >= line.size()) return false;
+  const std::string message = line.substr(comma + 1);
+  // The list's message asks for the medium that holds the file.
+  while (OvMessageBox(nullptr, message.c_str(), nullptr, MB_OKCANCEL | MB_ICONERROR) == IDOK && !IsFile(listed)) {
+  }
+  path = listed.c_str();
+  return true;
+}
+
+bool CHHCtrl::SetChmFile(const char* name) {
+  CString found;
+  if (FindChmFile(name, found)) {
+    m_chmFile = found;
+    m_chm.reset();
+    return true;
+  }
+  CString message = HelpText(kCannotFindText,
+                             "Cannot find the \"%1\" file. Check to see that the file exists on your disk. "
+                             "If it doesn't, you need to reinstall it.");
+  message.Replace("%1", name != nullptr ? name : "");
+  OvMessageBox(this, message, nullptr, MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+bool CHHCtrl::OpenHelp() {
+  if (m_chm && m_chm->IsOpen() && m_chm->GetPath() == m_chmFile.GetString()) return true;
+  m_chm = std::make_unique<OvChmFile>();
+  return m_chm->Open(m_chmFile.GetString());
+}
+
+CHHCtrl::HRESULT CHHCtrl::NavigateChm(const char* topic, const char* targetFrame) {
+  if (m_chmFile.IsEmpty()) return kFileNotFound;
+  CString url;
+  url.Format("its:%s::%s", m_chmFile.GetString(), topic != nullptr ? topic : "");
+  if (static_cast<std::size_t>(url.GetLength()) > kMaxUrl) return kFail;
+  return Navigate(url, 0, targetFrame);
+}
+
+bool CHHCtrl::LoadContextTable() {
+  if (m_contextsRead) return true;
+  if (!OpenHelp()) return false;
+  for (const auto& [context, topic] : m_chm->ContextMap()) m_contexts.emplace_back(context, topic.c_str());
+  m_contextsRead = true;
+  return true;
+}
+
+CHHCtrl::HRESULT CHHCtrl::NavigateChm(UINT contextID, const char* targetFrame) {
+  if (m_chmFile.IsEmpty()) return kPathNotFound;
+  if (!LoadContextTable()) return kPathNotFound;
+  for (const auto& [context, topic] : m_contexts) {
+    if (context != contextID) continue;
+    return NavigateChm(topic, targetFrame);
+  }
+  return kFail;
+}
+
+CHHCtrl::HRESULT CHHCtrl::Navigate(const char* url, DWORD, const char*) {
+  if (!m_browser || url == nullptr) return kFail;
+  const CString address(url);
+  if (StartsNoCase(address, kItsPrefix)) {
+    bool cancel = false;
+    OnBeforeNavigate2(address, cancel);
+    return kOk;
+  }
+  return m_browser->FollowLink(address) ? kOk : kFail;
+}
+
+bool CHHCtrl::ShowTopic(const CString& url, bool record) {
+  std::string file, topic;
+  if (!SplitItsUrl(url, file, topic)) return false;
+  if (file != m_chmFile.GetString()) {
+    // A topic of another help file: read it from there.
+    OvChmFile other;
+    std::string page;
+    if (!other.Open(file) || !other.Read(topic, page)) return false;
+    if (!m_browser->ShowPage(page, url)) return false;
+  } else {
+    std::string page;
+    if (!OpenHelp() || !m_chm->Read(topic, page)) return false;
+    if (!m_browser->ShowPage(page, url)) return false;
+  }
+  if (record) {
+    if (m_position + 1 < static_cast<int>(m_history.size())) m_history.resize(static_cast<std::size_t>(m_position + 1));
+    m_history.push_back(url);
+    m_position = static_cast<int>(m_history.size()) - 1;
+    UpdateHistoryButtons();
+  }
+  return true;
+}
+
+void CHHCtrl::OnBeforeNavigate2(const CString& url, bool& cancel) {
+  if (StartsNoCase(url, "app:")) {
+    OnAppCmd(url.Mid(4));
+    cancel = true;
+    return;
+  }
+  CString address = url;
+  // A link inside a topic, relative to it.
+  if (address.Find(':') < 0) {
+    std::string file, topic;
+    if (SplitItsUrl(GetLocationURL(), file, topic)) {
+      std::string folder = topic.substr(0, topic.rfind('/') + 1);
+      address.Format("its:%s::%s%s", file.c_str(), folder.c_str(), url.GetString());
+    }
+  }
+  if (StartsNoCase(address, kItsPrefix)) {
+    // Help topics are read here, never by the view.
+    ShowTopic(address, true);
+    cancel = true;
+  }
+}
+
+void CHHCtrl::OnDocumentComplete(const CString&) {}
+
+void CHHCtrl::OnAppCmd(const CString& name) {
+  auto found = m_commands.find(name);
+  if (found == m_commands.end()) return;
+  if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, found->second, 0);
+}
+
+void CHHCtrl::OnCommandStateChange(long command, bool enable) {
+  const UINT button = command == 1 ? kForward : command == 2 ? kBack : 0;
+  for (Button& b : m_buttons)
+    if (b.command == button) b.enabled = enable;
+}
+
+void CHHCtrl::UpdateHistoryButtons() {
+  OnCommandStateChange(1, CanGoForward());
+  OnCommandStateChange(2, CanGoBack());
+}
+
+CHtmlView* CHHCtrl::GetBrowser() const { return m_browser.get(); }
+
+CString CHHCtrl::GetLocationURL() const { return m_browser ? m_browser->GetLocationURL() : CString(); }
+
+void CHHCtrl::GoBack() {
+  if (!CanGoBack()) return;
+  --m_position;
+  ShowTopic(m_history[static_cast<std::size_t>(m_position)], false);
+  UpdateHistoryButtons();
+}
+
+void CHHCtrl::GoForward() {
+  if (!CanGoForward()) return;
+  ++m_position;
+  ShowTopic(m_history[static_cast<std::size_t>(m_position)], false);
+  UpdateHistoryButtons();
+}
+
+void CHHCtrl::OnCommand(UINT command) {
+  switch (command) {
+    case kHome:
+      if (m_chmFile.IsEmpty() || m_homeTopic.Find(':') >= 0)
+        Navigate(m_homeTopic);
+      else if (m_homeTopic.IsEmpty() && m_homeContext != 0)
+        NavigateChm(m_homeContext);
+      else if (!m_homeTopic.IsEmpty())
+        NavigateChm(m_homeTopic);
+      break;
+    case kBack:
+      GoBack();
+      break;
+    case kForward:
+      GoForward();
+      break;
+    case kPrint:
+      if (m_browser) m_browser->OnFilePrint();
+      break;
+    case kClose:
+      if (CWnd* parent = GetParent()) parent->PostMessage(WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CHHCtrl::MoveWindow(const RECT& rect, BOOL repaint) {
+  CWnd::MoveWindow(&rect, repaint);
+  if (!m_browser) return;
+  CRect inside(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+  if (m_toolBarHeight > 0) inside.top += m_toolBarHeight + 2;
+  m_browser->MoveWindow(&inside, repaint);
+}

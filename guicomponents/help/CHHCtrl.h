@@ -1,0 +1,115 @@
+#pragma once
+// A window that shows the topics of a compiled help file (".chm") in the
+// program's HTML view, with an optional row of Home, Back, Forward, Print
+// and Close buttons. Topics are addressed as "its:<file>::<topic>" and read
+// from the file itself, so nothing is fetched and no page script runs.
+// Links beginning with "app:" run the program's commands by name.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/CString.h"
+#include "platform/window/CWnd.h"
+
+class CHtmlView;
+class OvChmFile;
+class HelpBrowserView;
+
+class CHHCtrl : public CWnd {
+  DECLARE_DYNAMIC(CHHCtrl)
+
+public:
+  using HRESULT = std::int32_t;
+  static constexpr HRESULT kOk = 0;
+  static constexpr HRESULT kFail = static_cast<HRESULT>(0x80004005u);
+  static constexpr HRESULT kFileNotFound = static_cast<HRESULT>(0x80030002u);   // STG_E_FILENOTFOUND
+  static constexpr HRESULT kPathNotFound = static_cast<HRESULT>(0x80030003u);   // STG_E_PATHNOTFOUND
+  static constexpr HRESULT kReadFault = static_cast<HRESULT>(0x8003001Eu);      // STG_E_READFAULT
+
+  // Toolbar commands (button i is command kFirstButton + i).
+  static constexpr UINT kFirstButton = 65280;
+  static constexpr UINT kHome = 65280;
+  static constexpr UINT kBack = 65281;
+  static constexpr UINT kForward = 65282;
+  static constexpr UINT kPrint = 65283;
+  static constexpr UINT kClose = 65284;
+  static constexpr UINT kBrowserID = 59648;
+  static constexpr UINT kButtonTexts = 16121;
+  static constexpr UINT kCannotFindText = 16116;
+  static constexpr int kToolBarHeight = 28;
+  static constexpr int kToolBarHeightWithTexts = 43;
+
+  struct Button {
+    UINT command = 0;
+    CString text;
+    bool enabled = true;
+  };
+
+  CHHCtrl();
+  ~CHHCtrl() override;
+
+  // home: a topic, or (a small number cast to a text pointer) a context id.
+  virtual bool Create(CWnd* parent, const RECT& rect, UINT buttons, const char* home, bool showTexts);
+  virtual bool ReplaceControl(CWnd* parent, UINT id, UINT buttons, const char* home, bool showTexts);
+
+  bool SetChmFile(const char* name);
+  const CString& GetChmFile() const { return m_chmFile; }
+  void SetHomeFile(const char* topic) { m_homeTopic = topic != nullptr ? topic : ""; }
+  void SetCmdMap(const std::map<CString, UINT>& commands) { m_commands = commands; }
+
+  HRESULT NavigateChm(const char* topic, const char* targetFrame = nullptr);
+  HRESULT NavigateChm(UINT contextID, const char* targetFrame = nullptr);
+  HRESULT Navigate(const char* url, DWORD flags = 0, const char* targetFrame = nullptr);
+
+  // The toolbar's commands (the parent passes 65280 to 65284 here).
+  virtual void OnCommand(UINT command);
+  void GoBack();
+  void GoForward();
+  bool CanGoBack() const { return m_position > 0; }
+  bool CanGoForward() const { return m_position + 1 < static_cast<int>(m_history.size()); }
+  CString GetLocationURL() const;
+
+  // The HTML view that shows the topics.
+  CHtmlView* GetBrowser() const;
+  // The buttons shown (none when made without a mask).
+  const std::vector<Button>& GetButtons() const { return m_buttons; }
+  void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+
+  // Looks for a help file: as given, next to the program, in the current
+  // folder, in the help system's register and in its "hh.ini" list.
+  static bool FindChmFile(const char* name, CString& path);
+  static CString AddTrailingBackslash(const CString& path);
+
+  // The browser's events, as the view reports them.
+  virtual void OnBeforeNavigate2(const CString& url, bool& cancel);
+  virtual void OnDocumentComplete(const CString& url);
+  virtual void OnAppCmd(const CString& name);
+  virtual void OnCommandStateChange(long command, bool enable);
+
+protected:
+  // Shows the topic behind an "its:" address; false when it is no topic of
+  // the help file.
+  bool ShowTopic(const CString& url, bool record);
+  void UpdateHistoryButtons();
+  DECLARE_MESSAGE_MAP()
+
+private:
+  friend class HelpBrowserView;
+  bool LoadContextTable();
+  bool OpenHelp();
+
+  std::unique_ptr<HelpBrowserView> m_browser;
+  std::unique_ptr<OvChmFile> m_chm;
+  CString m_chmFile;
+  std::vector<std::pair<std::uint32_t, CString>> m_contexts;
+  bool m_contextsRead = false;
+  CString m_homeTopic;
+  UINT m_homeContext = 0;
+  std::vector<Button> m_buttons;
+  std::map<CString, UINT> m_commands;
+  std::vector<CString> m_history;
+  int m_position = -1;
+  CWnd* m_commandParent = nullptr;
+  int m_toolBarHeight = 0;  // 0: no toolbar
+};

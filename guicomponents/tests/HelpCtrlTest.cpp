@@ -1,0 +1,143 @@
+// The compiled-help viewer control over a help file made with chmcmd: the
+// default topic, context ids, "app:" links, history buttons and finding
+// the file.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "guicomponents/help/CHHCtrl.h"
+#include "platform/html/CHtmlView.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+namespace helpctrltest {
+
+namespace fs = std::filesystem;
+
+// Counts the commands that reach it.
+class CommandWindow : public CWnd {
+public:
+  std::vector<UINT> commands;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(LOWORD(wParam));
+    return CWnd::OnCommand(wParam, lParam);
+  }
+};
+
+class HelpCtrlTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::system("command -v chmcmd >/dev/null 2>&1") != 0) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
+    char pattern[] = "/tmp/ozhhctrlXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder = pattern;
+    fs::create_directories(folder / "topics");
+    std::ofstream(folder / "help.hhp") << "[OPTIONS]\nCompiled file=help.chm\nDefault topic=index.htm\n"
+                                          "Title=Test help\nLanguage=0x409\n\n[FILES]\nindex.htm\n"
+                                          "topics/second.htm\n\n[ALIAS]\nIDH_SECOND=topics/second.htm\n"
+                                          "\n[MAP]\n#define IDH_SECOND 1200\n";
+    std::ofstream(folder / "index.htm")
+        << "<html><head><title>Start</title></head><body><p>Start page</p>"
+           "<a href=\"APP:Refresh\">refresh</a></body></html>";
+    std::ofstream(folder / "topics" / "second.htm")
+        << "<html><head><title>Second</title></head><body><p>Second topic</p></body></html>";
+    ASSERT_EQ(std::system(("cd '" + folder.string() + "' && chmcmd help.hhp >/dev/null 2>&1").c_str()), 0);
+    chm = (folder / "help.chm").string();
+    main.Create(nullptr, "main", WS_VISIBLE, CRect(0, 0, 400, 400), nullptr, 0);
+    app.m_pMainWnd = &main;
+    ASSERT_TRUE(help.Create(&main, CRect(0, 0, 400, 300), 0x1F, "/index.htm", true));
+  }
+  void TearDown() override {
+    app.m_pMainWnd = nullptr;
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+  }
+  std::string Url(const char* topic) { return "its:" + chm + "::" + topic; }
+
+  ui::test::Driver driver{false};
+  CWinApp app{"HelpCtrlTestApp"};
+  fs::path folder;
+  std::string chm;
+  CommandWindow main;
+  CHHCtrl help;
+};
+
+TEST_F(HelpCtrlTest, TheDefaultTopicOpensAndContextIdsFindTheirTopics) {
+  ASSERT_TRUE(help.SetChmFile(chm.c_str()));
+  EXPECT_EQ(help.NavigateChm("/index.htm"), CHHCtrl::kOk);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+  EXPECT_EQ(help.NavigateChm(1200u), CHHCtrl::kOk);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/topics/second.htm"));
+  // A context id the file does not list: E_FAIL and the page stays.
+  EXPECT_EQ(help.NavigateChm(4242u), CHHCtrl::kFail);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/topics/second.htm"));
+}
+
+TEST_F(HelpCtrlTest, WithoutAFileNothingNavigates) {
+  EXPECT_EQ(help.NavigateChm("/index.htm"), CHHCtrl::kFileNotFound);
+  EXPECT_EQ(help.NavigateChm(1200u), CHHCtrl::kPathNotFound);
+  EXPECT_FALSE(help.SetChmFile("/no/such/help.chm"));
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_NE(driver.MessageBoxes()[0].text.find("Cannot find the \"/no/such/help.chm\" file."), std::string::npos);
+}
+
+TEST_F(HelpCtrlTest, AppLinksRunTheirCommandAndCancelTheNavigation) {
+  ASSERT_TRUE(help.SetChmFile(chm.c_str()));
+  help.SetCmdMap({{"Refresh", 4101}});
+  help.NavigateChm("/index.htm");
+  EXPECT_FALSE(help.GetBrowser()->FollowLink("APP:Refresh"));
+  EXPECT_FALSE(help.GetBrowser()->FollowLink("app:refresh"));  // names are exact
+  driver.Idle();
+  EXPECT_EQ(main.commands, std::vector<UINT>({4101}));
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+  // A relative link inside a topic opens the topic beside it.
+  help.GetBrowser()->FollowLink("topics/second.htm");
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/topics/second.htm"));
+}
+
+TEST_F(HelpCtrlTest, ButtonsAndHistory) {
+  // Without a home argument there is no Home button.
+  CHHCtrl plain;
+  ASSERT_TRUE(plain.Create(&main, CRect(0, 0, 200, 200), 0x1F, nullptr, true));
+  ASSERT_EQ(plain.GetButtons().size(), 4u);
+  EXPECT_EQ(plain.GetButtons()[0].command, CHHCtrl::kBack);
+  EXPECT_EQ(plain.GetButtons()[0].text, "Back");
+
+  ASSERT_TRUE(help.SetChmFile(chm.c_str()));
+  ASSERT_EQ(help.GetButtons().size(), 5u);
+  help.OnCommand(CHHCtrl::kHome);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+  EXPECT_FALSE(help.GetButtons()[1].enabled);  // nothing to go back to
+  help.NavigateChm(1200u);
+  EXPECT_TRUE(help.GetButtons()[1].enabled);
+  help.OnCommand(CHHCtrl::kBack);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/index.htm"));
+  EXPECT_FALSE(help.GetButtons()[1].enabled);
+  EXPECT_TRUE(help.GetButtons()[2].enabled);
+  help.OnCommand(CHHCtrl::kForward);
+  EXPECT_EQ(std::string(help.GetLocationURL().GetString()), Url("/topics/second.htm"));
+}
+
+TEST_F(HelpCtrlTest, FindingTheFile) {
+  CString path;
+  EXPECT_TRUE(CHHCtrl::FindChmFile(chm.c_str(), path));
+  EXPECT_EQ(std::string(path.GetString()), chm);
+  // A relative name that is not there as given is looked for by its last
+  // part in the current folder.
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  EXPECT_TRUE(CHHCtrl::FindChmFile("no/such\\folder/help.chm", path));
+  fs::current_path(before);
+  EXPECT_EQ(fs::path(path.GetString()), folder / "help.chm");
+  EXPECT_FALSE(CHHCtrl::FindChmFile("missing-help.chm", path));
+  EXPECT_EQ(CHHCtrl::AddTrailingBackslash("C:"), "C:");
+  EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a/"), "a/");
+  EXPECT_EQ(CHHCtrl::AddTrailingBackslash("a"), "a\\");
+}
+
+}  // namespace helpctrltest
