@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/project/CurrentObjects.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/window/CDocument.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+// A stand-in result view: the frame knows plot views by their class name.
+class OzmiraListView : public CView {
+  DECLARE_DYNCREATE(OzmiraListView)
+};
+IMPLEMENT_DYNCREATE(OzmiraListView, CView)
+
+class MainFrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraMainFrameTest");
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    InstallShellObjectHooks();
+    OvSetAppName("Ozmira");
+  }
+  void TearDown() override {
+    UninstallShellObjectHooks();
+    CloseFrame();
+    OvSetAppName(nullptr);
+  }
+  CMainFrame* OpenFrame() {
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(kOzmiraDocResource)) {
+      if (frame->m_hWnd != nullptr) frame->DestroyWindow();
+      else delete frame;
+      return nullptr;
+    }
+    app.m_pMainWnd = frame;
+    return frame;
+  }
+  void CloseFrame() {
+    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+  }
+  static std::vector<int> VisibleTabs(CMainFrame* frame) {
+    std::vector<int> ids;
+    CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+    for (int i = 0; i < ribbon->GetTabCount(); ++i)
+      if (ribbon->GetTab(i)->IsVisible()) ids.push_back(ribbon->GetTab(i)->GetID());
+    return ids;
+  }
+  // "open", "collapsed" or "closed".
+  static std::string PaneState(CMainFrame* frame, UINT id) {
+    CXTPDockingPaneManager& panes = frame->GetDockingPaneManager();
+    if (panes.IsPaneClosed(id)) return "closed";
+    return panes.IsPaneHidden(id) ? "collapsed" : "open";
+  }
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+};
+
+using Tabs = std::vector<int>;
+const Tabs kReportTabs = {CMainFrame::kTabReport, CMainFrame::kTabModel, CMainFrame::kTabPredictions,
+                          CMainFrame::kTabPlots};
+const Tabs kPlotTabs = {CMainFrame::kTabReport, CMainFrame::kTabModel, CMainFrame::kTabPredictions,
+                        CMainFrame::kTabPlots, CMainFrame::kTabTools};
+
+TEST_F(MainFrameTest, TheFrameStartsInModeZeroWithItsPartsAndTitle) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_EQ(CString("Ozmira"), title);
+  EXPECT_EQ(0, frame->GetWorkspaceMode());
+  EXPECT_TRUE(VisibleTabs(frame).empty());
+  EXPECT_EQ(-1, frame->GetRibbonBar()->GetCurSel());
+  EXPECT_EQ("closed", PaneState(frame, CMainFrame::kFindPane));
+  EXPECT_EQ("closed", PaneState(frame, CMainFrame::kSettingsPane));
+  // Both panes share one tabbed container at the right.
+  CXTPDockingPane* find = frame->GetDockingPaneManager().FindPane(CMainFrame::kFindPane);
+  CXTPDockingPane* settings = frame->GetDockingPaneManager().FindPane(CMainFrame::kSettingsPane);
+  ASSERT_NE(nullptr, find);
+  ASSERT_NE(nullptr, settings);
+  EXPECT_EQ(CString("Find"), find->GetTitle());
+  EXPECT_EQ(CString("Settings"), settings->GetTitle());
+  EXPECT_EQ(find->GetContainer(), settings->GetContainer());
+  EXPECT_TRUE(frame->GetTabClient().IsAttached());
+  EXPECT_EQ(CString("Ready"), frame->GetMessageBarText());
+  // The program's message bar reaches this frame too.
+  SetMessageBarText("Fitting");
+  EXPECT_EQ(CString("Fitting"), frame->GetMessageBarText());
+  ResetMessageBarText();
+  EXPECT_EQ(CString("Ready"), frame->GetMessageBarText());
+  // The Quick Access defaults.
+  CXTPControls* quick = frame->GetRibbonBar()->GetQuickAccessControls();
+  ASSERT_EQ(2, quick->GetCount());
+  EXPECT_EQ(32818, quick->GetAt(0)->GetID());
+  EXPECT_EQ(57607, quick->GetAt(1)->GetID());
+}
+
+TEST_F(MainFrameTest, EachWorkspaceModeShowsItsTabsAndPanes) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  struct Step {
+    int mode;
+    Tabs tabs;
+    int selected;
+    const char* panes;
+  };
+  const Step steps[] = {
+      {0, {}, 0, "closed"},
+      {1, {CMainFrame::kTabFormatSpreadsheet}, CMainFrame::kTabFormatSpreadsheet, "closed"},
+      {2, kReportTabs, CMainFrame::kTabReport, "closed"},
+      {3, kPlotTabs, CMainFrame::kTabPlots, "open"},
+      {2, kReportTabs, CMainFrame::kTabPlots, "closed"},
+      {3, kPlotTabs, CMainFrame::kTabPlots, "open"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE("mode " + std::to_string(step.mode));
+    EXPECT_EQ(0, frame->SetWorkspaceMode(step.mode, 0));
+    EXPECT_EQ(step.mode, frame->GetWorkspaceMode());
+    EXPECT_EQ(step.tabs, VisibleTabs(frame));
+    CXTPRibbonTab* selected = frame->GetRibbonBar()->GetSelectedTab();
+    EXPECT_EQ(step.selected, selected != nullptr ? selected->GetID() : 0);
+    EXPECT_EQ(step.panes, PaneState(frame, CMainFrame::kFindPane));
+    EXPECT_EQ(step.panes, PaneState(frame, CMainFrame::kSettingsPane));
+  }
+}
+
+TEST_F(MainFrameTest, ToolsSelectedInModeThreeFallsBackToReportInModeTwo) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, CMainFrame::kTabTools);
+  ASSERT_EQ(CMainFrame::kTabTools, frame->GetRibbonBar()->GetSelectedTab()->GetID());
+  frame->SetWorkspaceMode(2, 0);
+  EXPECT_EQ(CMainFrame::kTabReport, frame->GetRibbonBar()->GetSelectedTab()->GetID());
+}
+
+TEST_F(MainFrameTest, PanesCollapsedWhenLeavingModeZeroReopenCollapsed) {
+  // The last run ended in mode 3 with the panes collapsed to the edge; the
+  // next run starts in mode 0 with that layout.
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  frame->GetDockingPaneManager().HidePane(CMainFrame::kFindPane);
+  frame->GetDockingPaneManager().HidePane(CMainFrame::kSettingsPane);
+  frame->SaveLayout();
+  CloseFrame();
+  frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  ASSERT_EQ("collapsed", PaneState(frame, CMainFrame::kSettingsPane));
+  frame->SetWorkspaceMode(2, 0);
+  EXPECT_TRUE(frame->ArePanesCollapsedMemory());
+  EXPECT_EQ("closed", PaneState(frame, CMainFrame::kSettingsPane));
+  frame->SetWorkspaceMode(3, 0);
+  EXPECT_EQ("collapsed", PaneState(frame, CMainFrame::kFindPane));
+  EXPECT_EQ("collapsed", PaneState(frame, CMainFrame::kSettingsPane));
+  // Open panes when mode 0 was left: mode 3 opens them open.
+  frame->SetWorkspaceMode(0, 0);
+  frame->SetWorkspaceMode(1, 0);
+  EXPECT_FALSE(frame->ArePanesCollapsedMemory());
+  frame->SetWorkspaceMode(3, 0);
+  EXPECT_EQ("open", PaneState(frame, CMainFrame::kSettingsPane));
+}
+
+TEST_F(MainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  frame->GetDockingPaneManager().ClosePane(CMainFrame::kSettingsPane);
+  driver.Idle();
+  CXTPRibbonGroup* group = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots)->GetGroups()->GetAt(0);
+  CXTPControl* settings = group->FindControl(CMainFrame::kCommandSettings);
+  ASSERT_NE(nullptr, settings);
+  EXPECT_FALSE(settings->GetEnabled()) << "no plot or list open";
+  EXPECT_EQ(nullptr, frame->GetRibbonBar()->FindReachable(CMainFrame::kCommandSettings));
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCommandSettings);
+  EXPECT_EQ("open", PaneState(frame, CMainFrame::kSettingsPane));
+}
+
+TEST_F(MainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  ShowReportPage();
+  EXPECT_EQ(2, frame->GetWorkspaceMode());
+  ShowWelcomePage();
+  EXPECT_EQ(0, frame->GetWorkspaceMode());
+  EXPECT_TRUE(VisibleTabs(frame).empty());
+}
+
+TEST_F(MainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  ASSERT_TRUE(driver.SelectItem(*frame->GetRibbonBar(), CMainFrame::kTabReport));
+  EXPECT_EQ(2, frame->GetWorkspaceMode());
+  // In mode 2 the plots tab needs a plot or list window to go to mode 3.
+  ASSERT_TRUE(driver.SelectItem(*frame->GetRibbonBar(), CMainFrame::kTabPlots));
+  EXPECT_EQ(2, frame->GetWorkspaceMode());
+}
+
+TEST_F(MainFrameTest, TheLayoutIsSavedAtCloseAndTheNextFrameRestoresIt) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->MoveWindow(40, 30, 900, 640);
+  frame->SetWorkspaceMode(3, 0);
+  frame->GetDockingPaneManager().HidePane(CMainFrame::kSettingsPane);
+  frame->SaveLayout();
+  CloseFrame();
+  EXPECT_FALSE(app.GetProfileString(CXTPWindowPos::kDefaultSection, CXTPWindowPos::kDefaultEntry).IsEmpty());
+  EXPECT_FALSE(app.GetProfileString(CMainFrame::kDockingLayoutKey, "DockingPaneLayout").IsEmpty());
+
+  frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  EXPECT_EQ(SW_SHOWNORMAL, frame->RestorePlacement(SW_SHOWMAXIMIZED));
+  CRect rect;
+  frame->GetWindowRect(&rect);
+  EXPECT_EQ(CRect(40, 30, 940, 670), rect);
+  EXPECT_EQ("collapsed", PaneState(frame, CMainFrame::kSettingsPane));
+}
+
+TEST_F(MainFrameTest, WithoutAStoredPlacementTheGivenShowCommandStays) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  EXPECT_EQ(SW_SHOWMAXIMIZED, frame->RestorePlacement(SW_SHOWMAXIMIZED));
+}
+
+TEST_F(MainFrameTest, ClosingWithTheDocumentRefusingKeepsTheFrameAndTheLayout) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  // Without a project the document agrees at once and the frame goes.
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  app.m_pMainWnd = nullptr;
+  EXPECT_FALSE(app.GetProfileString(CMainFrame::kCommandBarsKey, "Layout").IsEmpty());
+}
+
+}  // namespace
