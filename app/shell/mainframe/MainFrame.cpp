@@ -8,6 +8,7 @@
 #include "app/project/ApplicationSignals.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
@@ -59,6 +60,15 @@ const OvStringResource kStrings[] = {
     {57643, "Undo the last action\nUndo"},
     {57644, "Redo the last action\nRedo"},
     {32921, "Add a prediction set\nAdd"},
+    {32891, "Scores of the active model\nScores"},
+    {32881, "Hotelling's T2 of the observations\nHotelling's T2 Range"},
+    {32887, "Observed against predicted Y\nObserved vs. Predicted"},
+    {32885, "Loadings of the active model\nLoadings"},
+    {32878, "Coefficients of the active model\nCoefficients"},
+    {32895, "Covariance against correlation of the predictive component\nS-Plot"},
+    {32899, "Variable influence on projection\nVIP"},
+    {32893, "The spectra before filtering\nRaw Spectrum"},
+    {32892, "The spectra after filtering\nFiltered Spectrum"},
     {32926, "Delete a prediction set\nDelete"},
 };
 const OvStringResourceRegistrar kStringRegistrar(kStrings, std::size(kStrings));
@@ -126,6 +136,20 @@ ON_COMMAND(CMainFrame::kCommandFind, &CMainFrame::OnShowFind)
 ON_COMMAND(CMainFrame::kCommandSettings, &CMainFrame::OnShowSettings)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandFind, &CMainFrame::OnUpdatePaneCommand)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandSettings, &CMainFrame::OnUpdatePaneCommand)
+ON_UPDATE_COMMAND_UI(32891, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32889, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32882, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32883, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32885, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32881, &CMainFrame::OnUpdateHotellingRange)
+ON_UPDATE_COMMAND_UI(32895, &CMainFrame::OnUpdateSPlot)
+ON_UPDATE_COMMAND_UI(32899, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32877, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32887, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32878, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32896, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32893, &CMainFrame::OnUpdateSpectrumPlot)
+ON_UPDATE_COMMAND_UI(32892, &CMainFrame::OnUpdateSpectrumPlot)
 ON_NOTIFY(TCN_SELCHANGING, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanging)
 ON_NOTIFY(TCN_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanged)
 END_MESSAGE_MAP()
@@ -245,6 +269,12 @@ BOOL CMainFrame::CreateRibbon() {
   sets->Add(xtpControlButton, 32921, "Add");
   sets->Add(xtpControlButton, 32926, "Delete");
   CXTPRibbonTab* plots = ribbon->AddTab(kTabPlots);
+  CXTPRibbonGroup* observations = plots->AddGroup("Observation plots", 32891);
+  for (int id : {32891, 32881, 32887}) observations->Add(xtpControlButton, id);
+  CXTPRibbonGroup* spectra = plots->AddGroup("Spectral plots", 32892);
+  for (int id : {32893, 32892}) spectra->Add(xtpControlButton, id);
+  CXTPRibbonGroup* variables = plots->AddGroup("Variable plots", 32885);
+  for (int id : {32885, 32878, 32895, 32899}) variables->Add(xtpControlButton, id);
   CXTPRibbonGroup* panes = plots->AddGroup("Show");
   panes->Add(xtpControlButton, kCommandFind);
   panes->Add(xtpControlButton, kCommandSettings);
@@ -388,6 +418,13 @@ void CMainFrame::OnUpdatePaneCommand(CCmdUI* ui) {
   CMDIChildWnd* child = MDIGetActive();
   ui->Enable(child != nullptr && IsResultView(child->GetActiveView()));
 }
+
+// The plot commands' rules (see RibbonUpdateRules.h).
+void CMainFrame::OnUpdateTwoComponentPlot(CCmdUI* ui) { UpdateTwoComponentPlot(ui); }
+void CMainFrame::OnUpdateHotellingRange(CCmdUI* ui) { UpdateHotellingRange(ui); }
+void CMainFrame::OnUpdateSPlot(CCmdUI* ui) { UpdateSPlot(ui); }
+void CMainFrame::OnUpdateYPlot(CCmdUI* ui) { UpdateYPlot(ui); }
+void CMainFrame::OnUpdateSpectrumPlot(CCmdUI* ui) { UpdateSpectrumPlot(ui); }
 
 CDocument* CMainFrame::GetActiveDocument() { return GetCurrentDocument(false); }
 

@@ -94,6 +94,11 @@ private:
   void OnShowFind();
   void OnShowSettings();
   void OnUpdatePaneCommand(CCmdUI* ui);
+  void OnUpdateTwoComponentPlot(CCmdUI* ui);
+  void OnUpdateHotellingRange(CCmdUI* ui);
+  void OnUpdateSPlot(CCmdUI* ui);
+  void OnUpdateYPlot(CCmdUI* ui);
+  void OnUpdateSpectrumPlot(CCmdUI* ui);
   void OnRibbonTabChanging(NMHDR* header, LRESULT* result);
   void OnRibbonTabChanged(NMHDR* header, LRESULT* result);
   void ApplyTheme();
