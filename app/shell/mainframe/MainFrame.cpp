@@ -5,6 +5,10 @@
 #include <iterator>
 
 #include "app/document/OzmiraDoc.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "project/core/NCProject.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/UserSettings.h"
@@ -60,6 +64,11 @@ const OvStringResource kStrings[] = {
     {57643, "Undo the last action\nUndo"},
     {57644, "Redo the last action\nRedo"},
     {32921, "Add a prediction set\nAdd"},
+    {32838, "Close"},
+    {33021, "Close the plot and list windows\nClose Plots and Spreadsheets"},
+    {32845, "Plots"},
+    {kCommandPlotsAndSpreadsheets, "Show the plot and list windows\nPlots and Spreadsheets"},
+    {32826, "Filter the spectra of the project\nChange Spectral Filter"},
     {32891, "Scores of the active model\nScores"},
     {32881, "Hotelling's T2 of the observations\nHotelling's T2 Range"},
     {32887, "Observed against predicted Y\nObserved vs. Predicted"},
@@ -136,6 +145,7 @@ ON_COMMAND(CMainFrame::kCommandFind, &CMainFrame::OnShowFind)
 ON_COMMAND(CMainFrame::kCommandSettings, &CMainFrame::OnShowSettings)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandFind, &CMainFrame::OnUpdatePaneCommand)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandSettings, &CMainFrame::OnUpdatePaneCommand)
+ON_UPDATE_COMMAND_UI(XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnUpdateRibbonTabs)
 ON_UPDATE_COMMAND_UI(32891, &CMainFrame::OnUpdateTwoComponentPlot)
 ON_UPDATE_COMMAND_UI(32889, &CMainFrame::OnUpdateTwoComponentPlot)
 ON_UPDATE_COMMAND_UI(32882, &CMainFrame::OnUpdateTwoComponentPlot)
@@ -263,7 +273,8 @@ BOOL CMainFrame::CreateRibbon() {
   CXTPRibbonTab* report = ribbon->AddTab(kTabReport);
   CXTPRibbonGroup* clipboard = report->AddGroup("Clipboard", 57637);
   for (int id : {57635, 57634, 57637, 57643, 57644}) clipboard->Add(xtpControlButton, id);
-  ribbon->AddTab(kTabModel);
+  CXTPRibbonTab* model = ribbon->AddTab(kTabModel);
+  model->AddGroup("Filter", 32793)->Add(xtpControlButton, 32826);
   CXTPRibbonTab* predictions = ribbon->AddTab(kTabPredictions);
   CXTPRibbonGroup* sets = predictions->AddGroup("Predictions");
   sets->Add(xtpControlButton, 32921, "Add");
@@ -417,6 +428,45 @@ void CMainFrame::OnShowSettings() { m_paneManager.ShowPane(kSettingsPane); }
 void CMainFrame::OnUpdatePaneCommand(CCmdUI* ui) {
   CMDIChildWnd* child = MDIGetActive();
   ui->Enable(child != nullptr && IsResultView(child->GetActiveView()));
+}
+
+// The tab row's rule: the groups that the mode, the project and its active
+// model call for, on the selected tab; no selection in mode 0.
+void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
+  auto* row = dynamic_cast<CXTPRibbonControlTab*>(CXTPControl::FromUI(ui));
+  if (row == nullptr || m_tabUpdateGuard) return;
+  m_tabUpdateGuard = true;
+  CXTPRibbonBar* ribbon = row->GetRibbonBar();
+  OzmiraProject* project = GetCurrentProject(false);
+  const std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
+  if (CXTPRibbonTab* tab = ribbon != nullptr ? ribbon->GetSelectedTab() : nullptr) {
+    // The page groups: each tab gets its own copy the first time it is
+    // selected in the mode that wants it.
+    auto pageGroup = [tab](int groupId, int command, bool wanted) {
+      CXTPRibbonGroup* group = tab->FindGroup(groupId);
+      if (group == nullptr && wanted) {
+        group = tab->AddGroup(groupId);
+        if (group != nullptr) group->Add(xtpControlButton, command);
+      }
+      if (group != nullptr) group->SetVisible(wanted);
+    };
+    pageGroup(32838, 33021, m_mode == 3);
+    pageGroup(32845, kCommandPlotsAndSpreadsheets, m_mode == 2);
+    auto showGroup = [tab](int groupId, bool shown) {
+      if (CXTPRibbonGroup* group = tab->FindGroup(groupId)) group->SetVisible(shown);
+    };
+    NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+    showGroup(32793, model != nullptr && !model->IsBatchModel() && nc != nullptr && !nc->IsUpperLevel());
+    showGroup(32892, project != nullptr && project->HasSpectralFilter());
+    showGroup(32836, model != nullptr && model->IsBatchModel());
+    if (CXTPRibbonGroup* modify = tab->FindGroup(32795)) {
+      const bool changeable = project != nullptr && !project->IsBatchProject();
+      for (int id : {32854, 32856, 32855})
+        if (CXTPControl* control = modify->FindControl(id)) control->SetEnabled(changeable);
+    }
+  }
+  if (m_mode == 0 && ribbon != nullptr && ribbon->GetCurSel() >= 0) ribbon->SetCurSel(-1);
+  m_tabUpdateGuard = false;
 }
 
 // The plot commands' rules (see RibbonUpdateRules.h).

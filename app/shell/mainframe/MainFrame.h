@@ -94,6 +94,7 @@ private:
   void OnShowFind();
   void OnShowSettings();
   void OnUpdatePaneCommand(CCmdUI* ui);
+  void OnUpdateRibbonTabs(CCmdUI* ui);
   void OnUpdateTwoComponentPlot(CCmdUI* ui);
   void OnUpdateHotellingRange(CCmdUI* ui);
   void OnUpdateSPlot(CCmdUI* ui);

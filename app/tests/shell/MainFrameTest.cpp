@@ -182,8 +182,10 @@ TEST_F(MainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
   frame->SetWorkspaceMode(3, 0);
   frame->GetDockingPaneManager().ClosePane(CMainFrame::kSettingsPane);
   driver.Idle();
-  CXTPRibbonGroup* group = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots)->GetGroups()->GetAt(0);
-  CXTPControl* settings = group->FindControl(CMainFrame::kCommandSettings);
+  CXTPRibbonGroups* groups = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots)->GetGroups();
+  CXTPControl* settings = nullptr;
+  for (int g = 0; g < groups->GetCount() && settings == nullptr; ++g)
+    settings = groups->GetAt(g)->FindControl(CMainFrame::kCommandSettings);
   ASSERT_NE(nullptr, settings);
   EXPECT_FALSE(settings->GetEnabled()) << "no plot or list open";
   EXPECT_EQ(nullptr, frame->GetRibbonBar()->FindReachable(CMainFrame::kCommandSettings));

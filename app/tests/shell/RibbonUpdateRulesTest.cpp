@@ -113,4 +113,37 @@ TEST_F(RibbonUpdateRulesTest, WithoutAProjectThePlotCommandsAreOffAndTheSpectraH
   EXPECT_EQ("hidden", State(kRawSpectrum));
 }
 
+TEST_F(RibbonUpdateRulesTest, TheTabRowShowsTheGroupsTheModeAndTheModelCallFor) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+  CXTPRibbonTab* plots = ribbon->FindTab(CMainFrame::kTabPlots);
+  // Mode 3: the selected tab gets the group that closes the plots.
+  CXTPRibbonGroup* close = plots->FindGroup(32838);
+  ASSERT_NE(nullptr, close);
+  EXPECT_TRUE(close->IsVisible());
+  EXPECT_NE(nullptr, close->FindControl(33021));
+  EXPECT_FALSE(plots->FindGroup(32892)->IsVisible()) << "the project has no spectral filter";
+  // The Model tab, once selected, shows the Filter group of a plain model.
+  ASSERT_TRUE(driver.SelectItem(*ribbon, CMainFrame::kTabModel));
+  driver.Idle();
+  CXTPRibbonTab* model = ribbon->FindTab(CMainFrame::kTabModel);
+  EXPECT_TRUE(model->FindGroup(32793)->IsVisible());
+  ASSERT_NE(nullptr, model->FindGroup(32838)) << "each tab has its own copy";
+  // Mode 2: the close group goes, the group that opens the plots comes.
+  frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
+  driver.Idle();
+  EXPECT_FALSE(model->FindGroup(32838)->IsVisible());
+  ASSERT_NE(nullptr, model->FindGroup(32845));
+  EXPECT_TRUE(model->FindGroup(32845)->IsVisible());
+  EXPECT_NE(nullptr, model->FindGroup(32845)->FindControl(33033));
+}
+
+TEST_F(RibbonUpdateRulesTest, WithoutAProjectTheFilterGroupIsHidden) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
+  driver.Idle();
+  EXPECT_FALSE(frame->GetRibbonBar()->FindTab(CMainFrame::kTabModel)->FindGroup(32793)->IsVisible());
+}
+
 }  // namespace
