@@ -200,10 +200,6 @@ BOOL CMainFrame::CreateParts() {
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
 
-  g_themedFrame = this;
-  UserSettings::SetThemeApplier(&ApplyThemeToFrame, false);
-  ApplyTheme();
-
   if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
     tips->SetStyle(5);
     tips->ShowTitleAndDescription();
@@ -225,6 +221,12 @@ BOOL CMainFrame::CreateParts() {
   m_paneManager.AttachPane(settings, find);
   m_paneManager.ClosePane(kFindPane);
   m_paneManager.ClosePane(kSettingsPane);
+  // The stored theme, once there are panes to take its docking theme (the
+  // kit's default above holds only until then). No resource-image styles
+  // are installed, so their themes give the plain look.
+  g_themedFrame = this;
+  UserSettings::SetThemeApplier(&ApplyThemeToFrame, false);
+  ApplyTheme();
   // A missing accelerator table leaves the keys to the menus.
   bars->GetShortcutManager()->SetAccelerators(kAcceleratorTable);
   bars->GetCommandBarsOptions()->ShowKeyboardCues(xtpKeyboardCuesShowAlways);

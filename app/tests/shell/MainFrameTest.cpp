@@ -8,6 +8,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/shell/UserSettings.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -248,6 +249,23 @@ TEST_F(MainFrameTest, ClosingWithTheDocumentRefusingKeepsTheFrameAndTheLayout) {
   frame->SendMessage(WM_CLOSE, 0, 0);
   app.m_pMainWnd = nullptr;
   EXPECT_FALSE(app.GetProfileString(CMainFrame::kCommandBarsKey, "Layout").IsEmpty());
+}
+
+TEST_F(MainFrameTest, AStoredThemeOfThirteenAppliesThemeTen) {
+  app.WriteProfileInt("Settings", "Theme", 13);
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  int paint = -1, docking = -1;
+  const char* style = nullptr;
+  UserSettings::ResolveTheme(10, false, paint, docking, style);
+  EXPECT_EQ(paint > 6 ? 6 : paint, static_cast<int>(frame->GetCommandBars()->GetTheme()));
+  EXPECT_EQ(docking, frame->GetDockingPaneManager().GetCurrentTheme());
+  EXPECT_EQ(10, UserSettings::Instance().GetTheme());
+  // A theme chosen later reaches the open frame.
+  UserSettings::Instance().SetTheme(0);
+  UserSettings::ResolveTheme(0, false, paint, docking, style);
+  EXPECT_EQ(paint > 6 ? 6 : paint, static_cast<int>(frame->GetCommandBars()->GetTheme()));
+  EXPECT_EQ(docking, frame->GetDockingPaneManager().GetCurrentTheme());
 }
 
 }  // namespace
