@@ -268,4 +268,22 @@ TEST_F(MainFrameTest, AStoredThemeOfThirteenAppliesThemeTen) {
   EXPECT_EQ(docking, frame->GetDockingPaneManager().GetCurrentTheme());
 }
 
+TEST_F(MainFrameTest, TheQuickAccessResetLeavesSaveAndPrint) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  CXTPControls* quick = frame->GetRibbonBar()->GetQuickAccessControls();
+  quick->Add(xtpControlButton, 57635);
+  quick->Remove(quick->GetAt(0));
+  ASSERT_EQ(2, quick->GetCount());
+  ASSERT_EQ(57607, quick->GetAt(0)->GetID());
+  frame->GetCommandBars()->ResetAll();
+  quick = frame->GetRibbonBar()->GetQuickAccessControls();
+  ASSERT_EQ(2, quick->GetCount());
+  EXPECT_EQ(32818, quick->GetAt(0)->GetID());
+  EXPECT_EQ(57607, quick->GetAt(1)->GetID());
+  // The reset rebuilt the ribbon and kept the workspace's look.
+  EXPECT_TRUE(VisibleTabs(frame).empty());
+  EXPECT_TRUE(frame->GetTabClient().IsAttached());
+}
+
 }  // namespace
