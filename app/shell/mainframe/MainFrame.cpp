@@ -4,7 +4,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/shell/ThemePage.h"
+#include "platform/toolkit/ResizeDialog.h"
+#include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -35,6 +39,8 @@ constexpr UINT kCommandPrint = 57607;
 constexpr UINT kCommandPlotsAndSpreadsheets = 33033;
 constexpr UINT kCommandReport = 33036;
 constexpr UINT kCommandGettingStarted = 33029;
+constexpr UINT kCommandOptions = 33027;
+constexpr UINT kMainMenu = 128;
 constexpr int kDockingTheme = 10;
 // The application-command message and its browser buttons.
 constexpr UINT kAppCommandMessage = 0x0319;
@@ -142,6 +148,9 @@ IMPLEMENT_DYNAMIC(CMainFrame, CXTPMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
 ON_WM_CLOSE()
 ON_COMMAND(CMainFrame::kCommandFind, &CMainFrame::OnShowFind)
+ON_COMMAND(kCommandOptions, &CMainFrame::OnOptions)
+ON_COMMAND(XTP_ID_CUSTOMIZE, &CMainFrame::OnCustomize)
+ON_COMMAND(XTP_ID_RIBBONCUSTOMIZE_QUICKACCESS, &CMainFrame::OnCustomizeQuickAccess)
 ON_COMMAND(CMainFrame::kCommandSettings, &CMainFrame::OnShowSettings)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandFind, &CMainFrame::OnUpdatePaneCommand)
 ON_UPDATE_COMMAND_UI(CMainFrame::kCommandSettings, &CMainFrame::OnUpdatePaneCommand)
@@ -423,6 +432,29 @@ void CMainFrame::OnRibbonTabChanged(NMHDR*, LRESULT* result) { *result = 0; }
 void CMainFrame::OnViewActivated(CView* view) {
   if (m_hWnd != nullptr && m_mode != 3 && IsResultView(view)) SetWorkspaceMode(3, 0);
 }
+
+void CMainFrame::ShowOptionsSheet(int page) {
+  CXTPPropertySheet sheet("Options", this);
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  sheet.SetNavigator(new CXTPPropertyPageListNavigator);
+  CXTPRibbonCustomizePage ribbonPage(GetCommandBars());
+  ribbonPage.AddCategories(kMainMenu);
+  CXTPRibbonCustomizeQuickAccessPage quickAccessPage(GetCommandBars());
+  quickAccessPage.AddCategories(kMainMenu);
+  ThemePage themePage;
+  sheet.AddPage(&ribbonPage);
+  sheet.AddPage(&quickAccessPage);
+  sheet.AddPage(&themePage);
+  sheet.SetActivePage(page);
+  sheet.DoModal();
+}
+
+void CMainFrame::OnOptions() {
+  OzmiraOptionsDialog dialog(this);
+  dialog.DoModal();
+}
+void CMainFrame::OnCustomize() { ShowOptionsSheet(0); }
+void CMainFrame::OnCustomizeQuickAccess() { ShowOptionsSheet(1); }
 
 void CMainFrame::OnShowFind() { m_paneManager.ShowPane(kFindPane); }
 void CMainFrame::OnShowSettings() { m_paneManager.ShowPane(kSettingsPane); }

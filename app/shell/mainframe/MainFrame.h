@@ -59,6 +59,10 @@ public:
   BOOL CreateRibbon();
   CXTPRibbonBar* GetRibbonBar() const;
 
+  // "Options": the ribbon and Quick Access customisation pages and the
+  // theme page, page given active; modal.
+  void ShowOptionsSheet(int page);
+
   // The one open project, whatever view is active.
   CDocument* GetActiveDocument() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -92,6 +96,9 @@ private:
   LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
   void OnViewActivated(CView* view);
   void OnShowFind();
+  void OnOptions();
+  void OnCustomize();
+  void OnCustomizeQuickAccess();
   void OnShowSettings();
   void OnUpdatePaneCommand(CCmdUI* ui);
   void OnUpdateRibbonTabs(CCmdUI* ui);

@@ -15,7 +15,9 @@
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/toolkit/ResizeDialog.h"
 #include "platform/window/CDocument.h"
+#include "platform/window/CPropertySheet.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 
@@ -284,6 +286,35 @@ TEST_F(MainFrameTest, TheQuickAccessResetLeavesSaveAndPrint) {
   // The reset rebuilt the ribbon and kept the workspace's look.
   EXPECT_TRUE(VisibleTabs(frame).empty());
   EXPECT_TRUE(frame->GetTabClient().IsAttached());
+}
+
+TEST_F(MainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  struct Case {
+    UINT command;
+    int page;
+  };
+  for (const Case& c : {Case{35001, 0}, Case{9607, 1}}) {
+    SCOPED_TRACE(c.command);
+    bool shown = false;
+    driver.ScriptSheet([&](CPropertySheet& sheet) {
+      shown = true;
+      CString title;
+      sheet.GetWindowText(title);
+      EXPECT_EQ(CString("Options"), title);
+      EXPECT_EQ(3, sheet.GetPageCount());
+      EXPECT_EQ(c.page, sheet.GetActiveIndex());
+      EXPECT_NE(0u, sheet.m_psh.dwFlags & PSH_NOAPPLYNOW);
+      auto* toolkitSheet = dynamic_cast<CXTPPropertySheet*>(&sheet);
+      ASSERT_NE(nullptr, toolkitSheet);
+      ASSERT_NE(nullptr, toolkitSheet->GetNavigator());
+      EXPECT_TRUE(toolkitSheet->GetNavigator()->IsList());
+      sheet.EndDialog(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, c.command);
+    EXPECT_TRUE(shown);
+  }
 }
 
 }  // namespace
