@@ -22,6 +22,7 @@
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/toolkit/commandbars/XTPToolTipContext.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/win/Resources.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/CDocument.h"
@@ -41,6 +42,7 @@ constexpr UINT kCommandReport = 33036;
 constexpr UINT kCommandGettingStarted = 33029;
 constexpr UINT kCommandOptions = 33027;
 constexpr UINT kMainMenu = 128;
+constexpr UINT kTabMenu = 197;
 constexpr int kDockingTheme = 10;
 // The application-command message and its browser buttons.
 constexpr UINT kAppCommandMessage = 0x0319;
@@ -530,6 +532,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == XTPWM_DOCKINGPANE_NOTIFY) return OnDockingPaneNotify(wParam, lParam);
+  if (message == WM_XTP_PRETRANSLATEMOUSEMSG) return OnTabClientMouse(static_cast<UINT>(wParam), lParam);
   if (message == kAppCommandMessage) {
     const int command = static_cast<int>((static_cast<unsigned long>(lParam) >> 16) & 0x0FFF);
     if (command == kAppCommandBrowserForward && m_mode == 2) PostMessage(WM_COMMAND, kCommandPlotsAndSpreadsheets);
@@ -545,6 +548,26 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM code, LPARAM data) {
     return reinterpret_cast<CXTPDockingPane*>(data) != nullptr ? TRUE : FALSE;
   }
   return FALSE;
+}
+
+LRESULT CMainFrame::OnTabClientMouse(UINT message, LPARAM point) {
+  if (message != WM_RBUTTONDOWN && message != WM_LBUTTONDBLCLK) return 0;
+  const CPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
+  CXTPTabManagerItem* item = m_tabClient.HitTest(at);
+  if (item == nullptr) return 0;
+  if (message == WM_LBUTTONDBLCLK) {
+    m_tabClient.EditTabCaption(item);
+    return 1;
+  }
+  if (CWnd* child = CWnd::FromHandle(item->GetHandle())) MDIActivate(child);
+  m_tabClient.Refresh();
+  CMenu menu;
+  if (CMenu* popup = menu.LoadMenu(kTabMenu) ? menu.GetSubMenu(0) : nullptr) {
+    CPoint screen = at;
+    m_tabClient.ClientToScreen(&screen);
+    if (CXTPCommandBars* bars = GetCommandBars()) bars->TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y);
+  }
+  return 1;
 }
 
 void CMainFrame::OnCommandBarsReset(CXTPCommandBar*) {

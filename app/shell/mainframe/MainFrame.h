@@ -94,6 +94,10 @@ private:
 
   BOOL CreateParts();
   LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
+  // A press over the MDI tabs (point in the tab client): a right press
+  // activates the tab's window and opens the tab menu, a double-click edits
+  // the tab's caption. Nonzero: taken.
+  LRESULT OnTabClientMouse(UINT message, LPARAM point);
   void OnViewActivated(CView* view);
   void OnShowFind();
   void OnOptions();

@@ -317,4 +317,30 @@ TEST_F(MainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
   }
 }
 
+TEST_F(MainFrameTest, ARightPressOnATabActivatesItsWindow) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  auto* first = new PlainChildFrame;
+  ASSERT_TRUE(first->Create(nullptr, "Scores", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), frame));
+  auto* second = new PlainChildFrame;
+  ASSERT_TRUE(second->Create(nullptr, "Loadings", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                             frame));
+  frame->MDIActivate(second);
+  driver.Idle();
+  CXTPTabClientWnd::CWorkspace* tabs = frame->GetTabClient().GetWorkspace(0);
+  ASSERT_NE(nullptr, tabs);
+  ASSERT_EQ(2, tabs->GetItemCount());
+  CXTPTabManagerItem* scores = nullptr;
+  for (int i = 0; i < tabs->GetItemCount(); ++i)
+    if (tabs->GetItem(i)->GetHandle() == first->m_hWnd) scores = tabs->GetItem(i);
+  ASSERT_NE(nullptr, scores);
+  const CPoint at = scores->GetRect().CenterPoint();
+  EXPECT_EQ(1, frame->SendMessage(WM_XTP_PRETRANSLATEMOUSEMSG, WM_RBUTTONDOWN, MAKELPARAM(at.x, at.y)));
+  EXPECT_EQ(first, frame->MDIGetActive());
+  // Outside every tab nothing is taken.
+  EXPECT_EQ(0, frame->SendMessage(WM_XTP_PRETRANSLATEMOUSEMSG, WM_RBUTTONDOWN, MAKELPARAM(-50, -50)));
+  first->DestroyWindow();
+  second->DestroyWindow();
+}
+
 }  // namespace
