@@ -29,7 +29,7 @@ class OzmiraListView : public CView {
 };
 IMPLEMENT_DYNCREATE(OzmiraListView, CView)
 
-class MainFrameTest : public ::testing::Test {
+class CMainFrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
     app.SetRegistryKey("OzmiraMainFrameTest");
@@ -81,7 +81,7 @@ const Tabs kReportTabs = {CMainFrame::kTabReport, CMainFrame::kTabModel, CMainFr
 const Tabs kPlotTabs = {CMainFrame::kTabReport, CMainFrame::kTabModel, CMainFrame::kTabPredictions,
                         CMainFrame::kTabPlots, CMainFrame::kTabTools};
 
-TEST_F(MainFrameTest, TheFrameStartsInModeZeroWithItsPartsAndTitle) {
+TEST_F(CMainFrameTest, TheFrameStartsInModeZeroWithItsPartsAndTitle) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   CString title;
@@ -114,7 +114,7 @@ TEST_F(MainFrameTest, TheFrameStartsInModeZeroWithItsPartsAndTitle) {
   EXPECT_EQ(57607, quick->GetAt(1)->GetID());
 }
 
-TEST_F(MainFrameTest, EachWorkspaceModeShowsItsTabsAndPanes) {
+TEST_F(CMainFrameTest, EachWorkspaceModeShowsItsTabsAndPanes) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   struct Step {
@@ -143,7 +143,7 @@ TEST_F(MainFrameTest, EachWorkspaceModeShowsItsTabsAndPanes) {
   }
 }
 
-TEST_F(MainFrameTest, ToolsSelectedInModeThreeFallsBackToReportInModeTwo) {
+TEST_F(CMainFrameTest, ToolsSelectedInModeThreeFallsBackToReportInModeTwo) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   frame->SetWorkspaceMode(3, CMainFrame::kTabTools);
@@ -152,7 +152,7 @@ TEST_F(MainFrameTest, ToolsSelectedInModeThreeFallsBackToReportInModeTwo) {
   EXPECT_EQ(CMainFrame::kTabReport, frame->GetRibbonBar()->GetSelectedTab()->GetID());
 }
 
-TEST_F(MainFrameTest, PanesCollapsedWhenLeavingModeZeroReopenCollapsed) {
+TEST_F(CMainFrameTest, PanesCollapsedWhenLeavingModeZeroReopenCollapsed) {
   // The last run ended in mode 3 with the panes collapsed to the edge; the
   // next run starts in mode 0 with that layout.
   CMainFrame* frame = OpenFrame();
@@ -179,7 +179,7 @@ TEST_F(MainFrameTest, PanesCollapsedWhenLeavingModeZeroReopenCollapsed) {
   EXPECT_EQ("open", PaneState(frame, CMainFrame::kSettingsPane));
 }
 
-TEST_F(MainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
+TEST_F(CMainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   frame->SetWorkspaceMode(3, 0);
@@ -196,7 +196,7 @@ TEST_F(MainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
   EXPECT_EQ("open", PaneState(frame, CMainFrame::kSettingsPane));
 }
 
-TEST_F(MainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero) {
+TEST_F(CMainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   frame->SetWorkspaceMode(3, 0);
@@ -207,7 +207,7 @@ TEST_F(MainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero)
   EXPECT_TRUE(VisibleTabs(frame).empty());
 }
 
-TEST_F(MainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {
+TEST_F(CMainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   frame->SetWorkspaceMode(3, 0);
@@ -218,7 +218,7 @@ TEST_F(MainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {
   EXPECT_EQ(2, frame->GetWorkspaceMode());
 }
 
-TEST_F(MainFrameTest, TheLayoutIsSavedAtCloseAndTheNextFrameRestoresIt) {
+TEST_F(CMainFrameTest, TheLayoutIsSavedAtCloseAndTheNextFrameRestoresIt) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   frame->MoveWindow(40, 30, 900, 640);
@@ -238,13 +238,13 @@ TEST_F(MainFrameTest, TheLayoutIsSavedAtCloseAndTheNextFrameRestoresIt) {
   EXPECT_EQ("collapsed", PaneState(frame, CMainFrame::kSettingsPane));
 }
 
-TEST_F(MainFrameTest, WithoutAStoredPlacementTheGivenShowCommandStays) {
+TEST_F(CMainFrameTest, WithoutAStoredPlacementTheGivenShowCommandStays) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   EXPECT_EQ(SW_SHOWMAXIMIZED, frame->RestorePlacement(SW_SHOWMAXIMIZED));
 }
 
-TEST_F(MainFrameTest, ClosingWithTheDocumentRefusingKeepsTheFrameAndTheLayout) {
+TEST_F(CMainFrameTest, ClosingWithTheDocumentRefusingKeepsTheFrameAndTheLayout) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   // Without a project the document agrees at once and the frame goes.
@@ -253,7 +253,7 @@ TEST_F(MainFrameTest, ClosingWithTheDocumentRefusingKeepsTheFrameAndTheLayout) {
   EXPECT_FALSE(app.GetProfileString(CMainFrame::kCommandBarsKey, "Layout").IsEmpty());
 }
 
-TEST_F(MainFrameTest, AStoredThemeOfThirteenAppliesThemeTen) {
+TEST_F(CMainFrameTest, AStoredThemeOfThirteenAppliesThemeTen) {
   app.WriteProfileInt("Settings", "Theme", 13);
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
@@ -270,7 +270,7 @@ TEST_F(MainFrameTest, AStoredThemeOfThirteenAppliesThemeTen) {
   EXPECT_EQ(docking, frame->GetDockingPaneManager().GetCurrentTheme());
 }
 
-TEST_F(MainFrameTest, TheQuickAccessResetLeavesSaveAndPrint) {
+TEST_F(CMainFrameTest, TheQuickAccessResetLeavesSaveAndPrint) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   CXTPControls* quick = frame->GetRibbonBar()->GetQuickAccessControls();
@@ -288,7 +288,7 @@ TEST_F(MainFrameTest, TheQuickAccessResetLeavesSaveAndPrint) {
   EXPECT_TRUE(frame->GetTabClient().IsAttached());
 }
 
-TEST_F(MainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
+TEST_F(CMainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   struct Case {
@@ -317,7 +317,7 @@ TEST_F(MainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
   }
 }
 
-TEST_F(MainFrameTest, ARightPressOnATabActivatesItsWindow) {
+TEST_F(CMainFrameTest, ARightPressOnATabActivatesItsWindow) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
   auto* first = new PlainChildFrame;

@@ -69,6 +69,8 @@ struct Case {
   const char* vip;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class PlotRulesByModel : public RibbonUpdateRulesTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(PlotRulesByModel, ThePlotCommandsFollowTheActiveModel) {
