@@ -7,6 +7,7 @@
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/MainFrame.h"
 #include "model/utilities/ModelUtilities.h"
 #include "numeric/containers/NCStringVector.h"
 #include "platform/win/MessageBox.h"
@@ -130,14 +131,37 @@ CView* GetActiveView() {
 
 OzmiraProject* GetProjectOfActiveView(CFrameWnd*) { return GetCurrentProject(false); }
 
+namespace {
+
+// The page views do not exist yet; the main window still takes the page's
+// workspace, so the ribbon and panes show what the page needs.
+void SwitchMainWindowMode(int mode) {
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame != nullptr && frame->m_hWnd != nullptr)
+    frame->SetWorkspaceMode(mode, 0);
+}
+
+void SetMainWindowMessage(const char* text) {
+  CWnd* main = AfxGetMainWnd();
+  if (auto* frame = dynamic_cast<CMainFrame*>(main)) frame->SetMessageBarText(text);
+  else if (auto* plain = dynamic_cast<PlainMainFrame*>(main)) plain->SetMessageBarText(text);
+}
+
+}  // namespace
+
 CView* ShowWelcomePage() {
-  // The welcome page needs its view and the main window's workspace modes.
+  SwitchMainWindowMode(0);
   return nullptr;
 }
 
-CView* ShowCreateProjectPage() { return nullptr; }
+CView* ShowCreateProjectPage() {
+  SwitchMainWindowMode(0);
+  return nullptr;
+}
 
-CView* ShowReportPage() { return nullptr; }
+CView* ShowReportPage() {
+  SwitchMainWindowMode(2);
+  return nullptr;
+}
 
 void UpdateReport(bool, const char*) {
   OzmiraDoc* document = GetCurrentDocument(false);
@@ -161,12 +185,8 @@ void InstallShellObjectHooks() {
       return nullptr;
     }
   };
-  hooks.setMessageBarText = [](const char* text) {
-    if (auto* frame = dynamic_cast<PlainMainFrame*>(AfxGetMainWnd())) frame->SetMessageBarText(text);
-  };
-  hooks.resetMessageBarText = [] {
-    if (auto* frame = dynamic_cast<PlainMainFrame*>(AfxGetMainWnd())) frame->SetMessageBarText("Ready");
-  };
+  hooks.setMessageBarText = [](const char* text) { SetMainWindowMessage(text); };
+  hooks.resetMessageBarText = [] { SetMainWindowMessage("Ready"); };
   hooks.updateReport = [] { UpdateReport(false, nullptr); };
   hooks.getProjectTempFolder = []() -> CString {
     if (auto* app = dynamic_cast<OzmiraApp*>(AfxGetApp())) return app->GetTempFolder();

@@ -13,6 +13,7 @@
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/Lingo.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/MainFrame.h"
 #include "app/templates/TemplateRegistry.h"
 #include "app/shell/UserSettings.h"
 #include "app/templates/ApplicationPackage.h"
@@ -44,7 +45,8 @@ constexpr UINT kCommandShowReport = 33036;
 const char kAppId[] = "{C37D61F8-5B31-4B34-8A90-3AF012860B68}";
 const char kAutomationUnavailable[] = "Automation is not available.";
 const char* const kWindowLayoutKeys[] = {"WindowPos", "Toolbars", "DockingPaneLayouts\\ReportGenerator",
-                                         "DockingPaneLayouts\\NormalLayout"};
+                                         "DockingPaneLayouts\\NormalLayout", CMainFrame::kCommandBarsKey,
+                                         CMainFrame::kDockingLayoutKey};
 
 bool IsExtension(const char* path, const char* extension) {
   return OvGetFileExtension(path).CompareNoCase(extension) == 0;
@@ -167,7 +169,7 @@ BOOL OzmiraApp::InitInstance() {
   AddDocTemplate(docTemplate);
 
   if (!m_headless) {
-    auto* frame = new PlainMainFrame;
+    auto* frame = new CMainFrame;
     if (!frame->LoadFrame(kOzmiraDocResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
       if (frame->m_hWnd != nullptr) frame->DestroyWindow();
       else delete frame;
@@ -210,7 +212,12 @@ BOOL OzmiraApp::InitInstance() {
     GetCurrentDocument(true);
     ShowWelcomePage();
   }
-  m_pMainWnd->ShowWindow(m_nCmdShow);
+  int showCommand = m_nCmdShow;
+  if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
+    frame->ShowStartControls(true);
+    showCommand = frame->RestorePlacement(m_nCmdShow);
+  }
+  m_pMainWnd->ShowWindow(showCommand);
   m_pMainWnd->UpdateWindow();
   return TRUE;
 }
@@ -423,6 +430,12 @@ void OzmiraApp::CheckMonitorLayout() {
   HKEY appKey = GetAppRegistryKey();
   if (appKey == nullptr) return;
   for (const char* name : kWindowLayoutKeys) RegDeleteTree(appKey, name);
+  // The main frame's placement is one value among the other settings.
+  HKEY settings = nullptr;
+  if (RegOpenKeyEx(appKey, CXTPWindowPos::kDefaultSection, 0, KEY_WRITE, &settings) == ERROR_SUCCESS) {
+    RegDeleteValue(settings, CXTPWindowPos::kDefaultEntry);
+    RegCloseKey(settings);
+  }
   RegCloseKey(appKey);
 }
 

@@ -210,6 +210,7 @@ protected:
       m_client = m_notebook.get();
       m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &FramePeer::OnPageChanged, this);
       m_notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &FramePeer::OnPageClose, this);
+      FollowPlace(top);
     } else {
       auto* panel = new wxPanel(top, wxID_ANY);
       m_client = panel;
@@ -300,6 +301,26 @@ private:
       model->MoveWindow(m_book ? 0 : r.left, m_book ? 0 : r.top, size.x, size.y);
       m_applying = false;
     });
+  }
+  // The user's moves and resizes of an MDI frame reach the model, so that
+  // the place the program saves when it closes is where the window was.
+  void FollowPlace(wxTopLevelWindow* top) {
+    const HWND handle = m_handle;
+    auto follow = [this, handle, top](wxEvent& e) {
+      e.Skip();
+      CWnd* model = CWnd::FromHandle(handle);
+      if (model == nullptr || m_applying || top->IsIconized() || top->IsMaximized()) return;
+      const wxPoint at = top->GetPosition();
+      const wxSize size = top->GetClientSize();
+      const CRect r = model->GetRectInParent();
+      if (at.x == r.left && at.y == r.top && size.x == r.Width() && size.y == r.Height()) return;
+      if (size.x <= 0 || size.y <= 0) return;
+      m_applying = true;
+      model->MoveWindow(at.x, at.y, size.x, size.y);
+      m_applying = false;
+    };
+    top->Bind(wxEVT_SIZE, follow);
+    top->Bind(wxEVT_MOVE, follow);
   }
   void ShowActiveChild() {
     auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(m_handle));

@@ -31,16 +31,29 @@ std::string CommandOutput(const std::string& command) {
   return text;
 }
 
+std::string NewRoot() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ozscreen-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return std::string();
+  return pattern;
+}
+
+// What a run may do with its window before closing it (xdotool arguments,
+// %ID% standing for the window), and the root folder of its profile when runs share one.
+struct RunOptions {
+  std::string sharedRoot;
+  std::string beforeClose;
+  std::string* geometry = nullptr;
+};
+
 // Starts ozmira with arguments on the display, waits for its frame titled
 // title, closes it and gives the exit status; the profile file's text too.
-int RunAndClose(const std::vector<std::string>& arguments, const std::string& title, std::string& profile) {
-
-  std::string pattern = (std::filesystem::temp_directory_path() / "ozscreen-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
+int RunAndClose(const std::vector<std::string>& arguments, const std::string& title, std::string& profile,
+                const RunOptions& options = RunOptions()) {
+  const std::string root = options.sharedRoot.empty() ? NewRoot() : options.sharedRoot;
+  if (root.empty()) {
     ADD_FAILURE() << "no temporary folder";
     return -1;
   }
-  const std::string root = pattern;
   for (const char* sub : {"/config", "/data", "/tmp"}) std::filesystem::create_directories(root + sub);
   const std::string program = OZ_OZMIRA_PROGRAM;
   const std::string config = "XDG_CONFIG_HOME=" + root + "/config";
@@ -71,11 +84,17 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
   if (id.empty()) {
     ::kill(pid, SIGTERM);
     ::waitpid(pid, &status, 0);
-    std::filesystem::remove_all(root);
+    if (options.sharedRoot.empty()) std::filesystem::remove_all(root);
     ADD_FAILURE() << "no window titled " << title << " appeared";
     return -1;
   }
   EXPECT_EQ(title, CommandOutput("xdotool getwindowname " + id));
+  if (options.geometry != nullptr) *options.geometry = CommandOutput("xdotool getwindowgeometry " + id);
+  if (!options.beforeClose.empty()) {
+    std::string command = options.beforeClose;
+    for (std::size_t at; (at = command.find("%ID%")) != std::string::npos;) command.replace(at, 4, id);
+    EXPECT_EQ(0, std::system(("xdotool " + command).c_str()));
+  }
   const std::string script = std::string(OZ_TEST_DATA_DIR) + "/../tools/close_window.py";
   EXPECT_EQ(0, std::system(("/usr/bin/python3 " + script + " " + id).c_str()));
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
@@ -83,7 +102,7 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
   std::stringstream text;
   text << store.rdbuf();
   profile = text.str();
-  std::filesystem::remove_all(root);
+  if (options.sharedRoot.empty()) std::filesystem::remove_all(root);
   return WEXITSTATUS(status);
 }
 
@@ -108,6 +127,47 @@ TEST(OzmiraScreenTest, TheTitleOfTheRunComesFromTheCommandLine) {
   if (!CanRunOnScreen(reason)) GTEST_SKIP() << reason;
   std::string profile;
   EXPECT_EQ(0, RunAndClose({"/n", "Ozmira Lab"}, "Ozmira Lab", profile));
+}
+
+TEST(OzmiraScreenTest, ClosingSavesTheLayoutAndTheNextStartRestoresTheWindow) {
+  std::string reason;
+  if (!CanRunOnScreen(reason)) GTEST_SKIP() << reason;
+  RunOptions options;
+  options.sharedRoot = NewRoot();
+  ASSERT_FALSE(options.sharedRoot.empty());
+  for (const char* sub : {"/config", "/data", "/tmp"}) std::filesystem::create_directories(options.sharedRoot + sub);
+  std::string profile;
+  // Moved and resized by the user, as a window manager would.
+  options.beforeClose = "windowsize --sync %ID% 700 500 windowmove --sync %ID% 60 40";
+  EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile, options));
+  EXPECT_NE(std::string::npos, profile.find("CommandBars-1")) << profile;
+  EXPECT_NE(std::string::npos, profile.find("DockableWindows-1")) << profile;
+  EXPECT_NE(std::string::npos, profile.find("Window Position")) << profile;
+
+  std::string geometry;
+  options.beforeClose.clear();
+  options.geometry = &geometry;
+  EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile, options));
+  EXPECT_NE(std::string::npos, geometry.find("Position: 60,40")) << geometry;
+  EXPECT_NE(std::string::npos, geometry.find("Geometry: 700x500")) << geometry;
+
+  // Another monitor layout than the one recorded: the window starts at its
+  // default place again.
+  const std::string store = options.sharedRoot + "/config/ozmira/HKEY_CURRENT_USER.xml";
+  std::string text;
+  {
+    std::ifstream in(store);
+    std::stringstream all;
+    all << in.rdbuf();
+    text = all.str();
+  }
+  const std::size_t monitors = text.find("\"Monitors\"");
+  ASSERT_NE(std::string::npos, monitors) << text;
+  text.replace(monitors, 10, "\"Monitorz\"");
+  std::ofstream(store) << text;
+  EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile, options));
+  EXPECT_NE(std::string::npos, geometry.find("Geometry: 800x600")) << geometry;
+  std::filesystem::remove_all(options.sharedRoot);
 }
 
 }  // namespace

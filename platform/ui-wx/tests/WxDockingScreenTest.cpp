@@ -173,4 +173,30 @@ TEST(WxScreenDocking, ADockedPaneShowsWithItsCaptionWhereTheModelPutsIt) {
   tabs.Detach();
 }
 
+TEST(WxScreenDocking, MovingAndResizingAnMDIFrameOnScreenReachesItsModel) {
+  std::string why;
+  if (!BackendStarted(why)) GTEST_SKIP() << why;
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  Frame frame;
+  const std::string title = "Follow " + std::to_string(getpid());
+  ASSERT_TRUE(frame.Create(nullptr, title.c_str(), WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+  frame.ShowWindow(SW_SHOWNORMAL);
+  ui::wx::ScreenRect rect;
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::GetScreenRect(frame, rect) && rect.width > 0; }, 20000));
+  ui::wx::FlushDisplay();
+  // As a user (or the window manager) would move and size it.
+  const std::string command = "timeout 60 xdotool search --sync --onlyvisible --name '^" + title +
+                              "$' windowsize --sync %1 640 420 windowmove --sync %1 30 20";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  EXPECT_TRUE(ui::wx::RunLoopUntil(
+      [&] {
+        const CRect r = frame.GetRectInParent();
+        return r.left == 30 && r.top == 20 && r.Width() == 640;
+      },
+      20000))
+      << frame.GetRectInParent().left << "," << frame.GetRectInParent().top << " "
+      << frame.GetRectInParent().Width() << "x" << frame.GetRectInParent().Height();
+  frame.DestroyWindow();
+}
+
 }  // namespace

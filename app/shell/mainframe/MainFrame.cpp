@@ -1,0 +1,622 @@
+#include "app/shell/mainframe/MainFrame.h"
+
+#include <boost/signals2/connection.hpp>
+#include <cstring>
+#include <iterator>
+
+#include "app/dialogs/OzmiraOptionsDialog.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/shell/ThemePage.h"
+#include "platform/toolkit/ResizeDialog.h"
+#include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "project/core/NCProject.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/UserSettings.h"
+#include "app/shell/mainframe/RibbonUpdateRules.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPPaintManager.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/toolkit/commandbars/XTPToolTipContext.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/win/Resources.h"
+#include "platform/window/ControlBars.h"
+#include "platform/window/CDocument.h"
+#include "platform/window/CWinApp.h"
+#include "utilities/system/OvSystemInfo.h"
+
+namespace {
+
+constexpr UINT kStatusBarId = 59393;
+constexpr UINT kAcceleratorTable = 128;
+constexpr UINT kApplicationButton = 32851;
+constexpr UINT kCommandAbout = 57664;
+constexpr UINT kCommandSave = 32818;
+constexpr UINT kCommandPrint = 57607;
+constexpr UINT kCommandPlotsAndSpreadsheets = 33033;
+constexpr UINT kCommandReport = 33036;
+constexpr UINT kCommandGettingStarted = 33029;
+constexpr UINT kCommandOptions = 33027;
+constexpr UINT kMainMenu = 128;
+constexpr UINT kTabMenu = 197;
+constexpr int kDockingTheme = 10;
+// The application-command message and its browser buttons.
+constexpr UINT kAppCommandMessage = 0x0319;
+constexpr int kAppCommandBrowserBackward = 1;
+constexpr int kAppCommandBrowserForward = 2;
+
+// The captions of the tabs and panes, and the texts of the commands the
+// ribbon's skeleton carries.
+const OvStringResource kStrings[] = {
+    {CMainFrame::kTabReport, "Report"},
+    {CMainFrame::kTabModel, "&Model"},
+    {CMainFrame::kTabPredictions, "Predictions"},
+    {CMainFrame::kTabPlots, "&Plots and Spreadsheets"},
+    {CMainFrame::kTabTools, "&Tools"},
+    {CMainFrame::kTabFormatSpreadsheet, "Format Spreadsheet"},
+    {CMainFrame::kTabMarkedPoints, "Marked Points"},
+    {CMainFrame::kFindPane, "Find"},
+    {CMainFrame::kSettingsPane, "Settings"},
+    {CMainFrame::kCommandFind, "Find items in the active plot or list\nFind"},
+    {CMainFrame::kCommandSettings, "Show the settings of the active plot or list\nSettings"},
+    {kCommandSave, "Save the project\nSave"},
+    {kCommandPrint, "Print the active window\nPrint"},
+    {kCommandAbout, "Show the program's version\nAbout"},
+    {57635, "Cut the selection\nCut"},
+    {57634, "Copy the selection\nCopy"},
+    {57637, "Paste the clipboard\nPaste"},
+    {57643, "Undo the last action\nUndo"},
+    {57644, "Redo the last action\nRedo"},
+    {32921, "Add a prediction set\nAdd"},
+    {32838, "Close"},
+    {33021, "Close the plot and list windows\nClose Plots and Spreadsheets"},
+    {32845, "Plots"},
+    {kCommandPlotsAndSpreadsheets, "Show the plot and list windows\nPlots and Spreadsheets"},
+    {32826, "Filter the spectra of the project\nChange Spectral Filter"},
+    {32891, "Scores of the active model\nScores"},
+    {32881, "Hotelling's T2 of the observations\nHotelling's T2 Range"},
+    {32887, "Observed against predicted Y\nObserved vs. Predicted"},
+    {32885, "Loadings of the active model\nLoadings"},
+    {32878, "Coefficients of the active model\nCoefficients"},
+    {32895, "Covariance against correlation of the predictive component\nS-Plot"},
+    {32899, "Variable influence on projection\nVIP"},
+    {32893, "The spectra before filtering\nRaw Spectrum"},
+    {32892, "The spectra after filtering\nFiltered Spectrum"},
+    {32926, "Delete a prediction set\nDelete"},
+};
+const OvStringResourceRegistrar kStringRegistrar(kStrings, std::size(kStrings));
+
+const char* const kResultViewClasses[] = {"OzmiraPlotView", "OzmiraListView", "OzmiraPlot3DView"};
+
+bool IsOfClassNamed(const CView* view, const char* name) {
+  if (view == nullptr) return false;
+  for (const CRuntimeClass* c = const_cast<CView*>(view)->GetRuntimeClass(); c != nullptr; c = c->m_pBaseClass)
+    if (c->m_lpszClassName != nullptr && std::strcmp(c->m_lpszClassName, name) == 0) return true;
+  return false;
+}
+
+CString StringOrDefault(UINT id, const char* fallback) {
+  CString text;
+  if (!text.LoadString(id)) return fallback;
+  const int lineBreak = text.Find('\n');
+  return lineBreak >= 0 ? text.Mid(lineBreak + 1) : text;
+}
+
+CFrameWnd* FrameOfView(CView* view) {
+  for (CWnd* w = view != nullptr ? view->GetParent() : nullptr; w != nullptr; w = w->GetParent())
+    if (auto* frame = dynamic_cast<CFrameWnd*>(w)) return frame;
+  return nullptr;
+}
+
+CMainFrame* g_themedFrame = nullptr;
+
+// The theme applier of the settings: the paint theme goes to the command
+// bars (the toolkit knows 0-6), the docking theme to the panes.
+void ApplyThemeToFrame(int paintTheme, int dockingTheme, const char*) {
+  if (g_themedFrame == nullptr) return;
+  if (CXTPCommandBars* bars = g_themedFrame->GetCommandBars())
+    bars->SetTheme(static_cast<XTPPaintTheme>(paintTheme < 0 ? 0 : paintTheme > 6 ? 6 : paintTheme));
+  g_themedFrame->GetDockingPaneManager().SetTheme(dockingTheme);
+}
+
+}  // namespace
+
+struct CMainFrame::Subscription {
+  boost::signals2::scoped_connection viewActivated;
+};
+
+bool IsResultView(const CView* view) {
+  for (const char* name : kResultViewClasses)
+    if (IsOfClassNamed(view, name)) return true;
+  return false;
+}
+
+CView* FindReportView(CDocument* document) {
+  if (document == nullptr) return nullptr;
+  POSITION position = document->GetFirstViewPosition();
+  while (position != nullptr) {
+    CView* view = document->GetNextView(position);
+    if (IsOfClassNamed(view, "ReportTabbedView")) return view;
+  }
+  return nullptr;
+}
+
+IMPLEMENT_DYNAMIC(CMainFrame, CXTPMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
+ON_WM_CLOSE()
+ON_COMMAND(CMainFrame::kCommandFind, &CMainFrame::OnShowFind)
+ON_COMMAND(kCommandOptions, &CMainFrame::OnOptions)
+ON_COMMAND(XTP_ID_CUSTOMIZE, &CMainFrame::OnCustomize)
+ON_COMMAND(XTP_ID_RIBBONCUSTOMIZE_QUICKACCESS, &CMainFrame::OnCustomizeQuickAccess)
+ON_COMMAND(CMainFrame::kCommandSettings, &CMainFrame::OnShowSettings)
+ON_UPDATE_COMMAND_UI(CMainFrame::kCommandFind, &CMainFrame::OnUpdatePaneCommand)
+ON_UPDATE_COMMAND_UI(CMainFrame::kCommandSettings, &CMainFrame::OnUpdatePaneCommand)
+ON_UPDATE_COMMAND_UI(XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnUpdateRibbonTabs)
+ON_UPDATE_COMMAND_UI(32891, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32889, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32882, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32883, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32885, &CMainFrame::OnUpdateTwoComponentPlot)
+ON_UPDATE_COMMAND_UI(32881, &CMainFrame::OnUpdateHotellingRange)
+ON_UPDATE_COMMAND_UI(32895, &CMainFrame::OnUpdateSPlot)
+ON_UPDATE_COMMAND_UI(32899, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32877, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32887, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32878, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32896, &CMainFrame::OnUpdateYPlot)
+ON_UPDATE_COMMAND_UI(32893, &CMainFrame::OnUpdateSpectrumPlot)
+ON_UPDATE_COMMAND_UI(32892, &CMainFrame::OnUpdateSpectrumPlot)
+ON_NOTIFY(TCN_SELCHANGING, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanging)
+ON_NOTIFY(TCN_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanged)
+END_MESSAGE_MAP()
+
+// The frame goes with its window: the program keeps no other pointer to it.
+CMainFrame::CMainFrame() : m_subscription(std::make_unique<Subscription>()) {
+  m_autoDelete = true;
+  m_subscription->viewActivated =
+      ApplicationSignals::Instance().ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
+}
+
+CMainFrame::~CMainFrame() {
+  m_subscription.reset();
+  if (g_themedFrame == this) {
+    UserSettings::SetThemeApplier(nullptr, false);
+    g_themedFrame = nullptr;
+  }
+}
+
+BOOL CMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateContext* context) {
+  if (!CXTPMDIFrameWnd::LoadFrame(idResource, style, parent, context)) return FALSE;
+  // The title is the program's title of this run ("/n" may have set it).
+  CWinApp* app = AfxGetApp();
+  m_strTitle = app != nullptr && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName : OvSystemInfo::GetApplicationName();
+  SetWindowText(m_strTitle);
+  return CreateParts();
+}
+
+BOOL CMainFrame::CreateParts() {
+  if (!InitCommandBars()) return FALSE;
+  CXTPCommandBars* bars = GetCommandBars();
+  static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+  if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE, kStatusBarId) ||
+      !m_statusBar.SetIndicators(indicators, static_cast<int>(std::size(indicators))))
+    return FALSE;
+  m_statusBar.SetFont(bars->GetPaintManager()->GetRegularFont());
+  m_statusBar.SetMinHeight(22);
+  if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
+  SetMessageBarText("Ready");
+
+  if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
+    tips->SetStyle(5);
+    tips->ShowTitleAndDescription();
+    tips->SetMargin(CRect(2, 2, 2, 2));
+    tips->SetMaxTipWidth(400);
+    tips->SetFont(bars->GetPaintManager()->GetRegularFont());
+  }
+
+  if (!m_paneManager.InstallDockingPanes(this)) return FALSE;
+  m_paneManager.SetThemedFloatingFrames(TRUE);
+  m_paneManager.SetTheme(kDockingTheme);
+  CXTPDockingPane* find = m_paneManager.CreatePane(kFindPane, CRect(0, 0, 240, 120), xtpPaneDockRight);
+  CXTPDockingPane* settings = m_paneManager.CreatePane(kSettingsPane, CRect(0, 0, 240, 120), xtpPaneDockRight);
+  if (find == nullptr || settings == nullptr) return FALSE;
+  find->SetTitle(StringOrDefault(kFindPane, "Find"));
+  find->SetIconID(kCommandFind);
+  settings->SetTitle(StringOrDefault(kSettingsPane, "Settings"));
+  settings->SetIconID(kCommandSettings);
+  m_paneManager.AttachPane(settings, find);
+  m_paneManager.ClosePane(kFindPane);
+  m_paneManager.ClosePane(kSettingsPane);
+  // The stored theme, once there are panes to take its docking theme (the
+  // kit's default above holds only until then). No resource-image styles
+  // are installed, so their themes give the plain look.
+  g_themedFrame = this;
+  UserSettings::SetThemeApplier(&ApplyThemeToFrame, false);
+  ApplyTheme();
+  // A missing accelerator table leaves the keys to the menus.
+  bars->GetShortcutManager()->SetAccelerators(kAcceleratorTable);
+  bars->GetCommandBarsOptions()->ShowKeyboardCues(xtpKeyboardCuesShowAlways);
+  EnableDocking(CBRS_ALIGN_ANY);
+
+  if (!CreateRibbon()) return FALSE;
+
+  if (!m_tabClient.Attach(this, TRUE)) return FALSE;
+  m_tabClient.GetPaintManager()->SetColor(32);
+
+  // Stored layouts that do not read leave the defaults (the toolkit logs why).
+  bars->LoadCommandBars(kCommandBarsKey);
+  CXTPDockingPaneLayout layout(&m_paneManager);
+  if (layout.Load(kDockingLayoutKey)) m_paneManager.SetLayout(&layout);
+
+  if (CXTPRibbonBar* ribbon = GetRibbonBar()) {
+    m_tabUpdateGuard = true;
+    for (int i = 0; i < ribbon->GetTabCount(); ++i) ribbon->GetTab(i)->SetVisible(FALSE);
+    ribbon->SetCurSel(-1);
+    m_tabUpdateGuard = false;
+  }
+  RecalcLayout();
+  return TRUE;
+}
+
+CXTPRibbonBar* CMainFrame::GetRibbonBar() const {
+  CXTPCommandBars* bars = GetCommandBars();
+  return bars != nullptr ? bars->GetRibbonBar() : nullptr;
+}
+
+BOOL CMainFrame::CreateRibbon() {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return FALSE;
+  auto* ribbon = dynamic_cast<CXTPRibbonBar*>(bars->Add("The Ribbon", xtpBarTop, RUNTIME_CLASS(CXTPRibbonBar)));
+  if (ribbon == nullptr) return FALSE;
+  ribbon->EnableFrameTheme();
+  bars->EnableCustomization(TRUE);
+  if (CXTPControlPopup* button = ribbon->AddSystemButton(kApplicationButton)) {
+    CString tip;
+    tip.Format("%s Button", OvSystemInfo::GetApplicationName().GetString());
+    button->SetTooltip(tip);
+  }
+  if (CXTPControl* about = ribbon->GetControls()->Add(xtpControlButton, kCommandAbout))
+    about->SetFlags(xtpFlagRightAlign);
+
+  CXTPRibbonTab* report = ribbon->AddTab(kTabReport);
+  CXTPRibbonGroup* clipboard = report->AddGroup("Clipboard", 57637);
+  for (int id : {57635, 57634, 57637, 57643, 57644}) clipboard->Add(xtpControlButton, id);
+  CXTPRibbonTab* model = ribbon->AddTab(kTabModel);
+  model->AddGroup("Filter", 32793)->Add(xtpControlButton, 32826);
+  CXTPRibbonTab* predictions = ribbon->AddTab(kTabPredictions);
+  CXTPRibbonGroup* sets = predictions->AddGroup("Predictions");
+  sets->Add(xtpControlButton, 32921, "Add");
+  sets->Add(xtpControlButton, 32926, "Delete");
+  CXTPRibbonTab* plots = ribbon->AddTab(kTabPlots);
+  CXTPRibbonGroup* observations = plots->AddGroup("Observation plots", 32891);
+  for (int id : {32891, 32881, 32887}) observations->Add(xtpControlButton, id);
+  CXTPRibbonGroup* spectra = plots->AddGroup("Spectral plots", 32892);
+  for (int id : {32893, 32892}) spectra->Add(xtpControlButton, id);
+  CXTPRibbonGroup* variables = plots->AddGroup("Variable plots", 32885);
+  for (int id : {32885, 32878, 32895, 32899}) variables->Add(xtpControlButton, id);
+  CXTPRibbonGroup* panes = plots->AddGroup("Show");
+  panes->Add(xtpControlButton, kCommandFind);
+  panes->Add(xtpControlButton, kCommandSettings);
+  ribbon->AddTab(kTabTools);
+  CXTPRibbonTab* marked = ribbon->AddTab(kTabMarkedPoints);
+  marked->SetContextTab(static_cast<XTPRibbonTabContextColor>(m_markedPointsContextColor),
+                        StringOrDefault(kTabMarkedPoints, "Marked Points"));
+  ribbon->AddTab(kTabFormatSpreadsheet);
+
+  CXTPControls* quick = ribbon->GetQuickAccessControls();
+  quick->Add(xtpControlButton, kCommandSave);
+  quick->Add(xtpControlButton, kCommandPrint);
+  // What a customisation reset of the Quick Access bar returns to.
+  quick->CreateOriginalControls();
+  return TRUE;
+}
+
+void CMainFrame::ShowStartControls(bool show) {
+  CXTPRibbonBar* ribbon = GetRibbonBar();
+  if (ribbon == nullptr) return;
+  ribbon->ShowQuickAccess(show);
+  ribbon->ShowSystemButton(show);
+  // A restored bar layout may carry the page buttons on the ribbon itself.
+  for (UINT id : {kCommandGettingStarted, kCommandReport, kCommandPlotsAndSpreadsheets})
+    if (CXTPControl* control = ribbon->GetControls()->FindControl(id)) control->SetVisible(show);
+  RecalcLayout();
+}
+
+void CMainFrame::SelectTabById(int tabId) {
+  CXTPRibbonBar* ribbon = GetRibbonBar();
+  if (ribbon == nullptr) return;
+  if (CXTPRibbonTab* tab = ribbon->FindTab(tabId); tab != nullptr && tab->IsVisible()) tab->Select();
+}
+
+int CMainFrame::SetWorkspaceMode(int mode, int tabId) {
+  // 1. The panes.
+  if (mode == 3 && m_mode != 3) {
+    m_paneManager.ShowPane(kFindPane, FALSE);
+    m_paneManager.ShowPane(kSettingsPane, FALSE);
+    if (m_panesCollapsed) {
+      m_paneManager.HidePane(kFindPane);
+      m_paneManager.HidePane(kSettingsPane);
+    }
+  } else if (mode != 3) {
+    if (m_mode == 0 && m_paneManager.FindPane(kSettingsPane) != nullptr)
+      m_panesCollapsed = m_paneManager.IsPaneHidden(kSettingsPane) != FALSE;
+    for (UINT id : {kFindPane, kSettingsPane})
+      if (m_paneManager.FindPane(id) != nullptr && !m_paneManager.IsPaneClosed(id)) m_paneManager.ClosePane(id);
+  }
+  // 2. The mode, and where the selection was.
+  m_mode = mode;
+  CXTPRibbonBar* ribbon = GetRibbonBar();
+  const int selected = ribbon != nullptr ? ribbon->GetCurSel() : -1;
+  m_tabUpdateGuard = true;
+  if (ribbon != nullptr) {
+    auto showOnly = [ribbon](std::initializer_list<int> ids) {
+      for (int i = 0; i < ribbon->GetTabCount(); ++i) {
+        CXTPRibbonTab* tab = ribbon->GetTab(i);
+        bool shown = false;
+        for (int id : ids) shown = shown || tab->GetID() == id;
+        // The contextual tab of marked points follows its own rule.
+        if (tab->GetID() == kTabMarkedPoints && tab->IsVisible() && ids.size() == 5) shown = true;
+        tab->SetVisible(shown);
+      }
+    };
+    if (mode == 0) {
+      showOnly({});
+      ribbon->SetCurSel(-1);
+    } else if (mode == 1) {
+      showOnly({kTabFormatSpreadsheet});
+      if (CXTPRibbonTab* tab = ribbon->FindTab(kTabFormatSpreadsheet)) tab->Select();
+    } else if (mode == 2) {
+      showOnly({kTabReport, kTabModel, kTabPredictions, kTabPlots});
+      ribbon->SetCurSel(selected >= 0 && selected < 4 ? selected : 0);
+    } else if (mode == 3) {
+      showOnly({kTabReport, kTabModel, kTabPredictions, kTabPlots, kTabTools});
+    }
+  }
+  m_tabUpdateGuard = false;
+  // 4. The report window comes up maximised in mode 2.
+  if (mode == 2) {
+    if (CFrameWnd* child = FrameOfView(FindReportView(GetOrCreateCurrentDocument())))
+      child->ShowWindow(SW_SHOWMAXIMIZED);
+  }
+  // 5. Mode 3 shows only the result windows.
+  if (mode == 3) {
+    // The window layer keeps no minimised state: the report's frame goes
+    // with the other windows that are not results.
+    CMDIChildWnd* first = nullptr;
+    for (CMDIChildWnd* child : GetMDIChildren()) {
+      if (IsResultView(child->GetActiveView())) {
+        if (first == nullptr) first = child;
+      } else {
+        child->ShowWindow(SW_HIDE);
+      }
+    }
+    if (first != nullptr) {
+      MDIActivate(first);
+      first->ShowWindow(SW_RESTORE);
+    }
+    if (tabId == 0) tabId = kTabPlots;
+  }
+  // 6. The tab asked for.
+  if (tabId > 0) {
+    m_tabUpdateGuard = true;
+    SelectTabById(tabId);
+    m_tabUpdateGuard = false;
+  }
+  RecalcLayout();
+  return 0;
+}
+
+bool CMainFrame::AnyChildShowsResult() const {
+  for (CMDIChildWnd* child : GetMDIChildren())
+    if (IsResultView(child->GetActiveView())) return true;
+  return false;
+}
+
+void CMainFrame::OnRibbonTabChanging(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  if (m_tabUpdateGuard) return;
+  const auto* note = reinterpret_cast<const NMXTPTABCHANGE*>(header);
+  const int id = note->pTab != nullptr ? note->pTab->GetID() : 0;
+  if (m_mode == 3 && id == kTabReport) {
+    ShowReportPage();
+  } else if (m_mode == 2 && id == kTabPlots && AnyChildShowsResult()) {
+    SetWorkspaceMode(3, 0);
+  }
+}
+
+void CMainFrame::OnRibbonTabChanged(NMHDR*, LRESULT* result) { *result = 0; }
+
+void CMainFrame::OnViewActivated(CView* view) {
+  if (m_hWnd != nullptr && m_mode != 3 && IsResultView(view)) SetWorkspaceMode(3, 0);
+}
+
+void CMainFrame::ShowOptionsSheet(int page) {
+  CXTPPropertySheet sheet("Options", this);
+  sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+  sheet.SetNavigator(new CXTPPropertyPageListNavigator);
+  CXTPRibbonCustomizePage ribbonPage(GetCommandBars());
+  ribbonPage.AddCategories(kMainMenu);
+  CXTPRibbonCustomizeQuickAccessPage quickAccessPage(GetCommandBars());
+  quickAccessPage.AddCategories(kMainMenu);
+  ThemePage themePage;
+  sheet.AddPage(&ribbonPage);
+  sheet.AddPage(&quickAccessPage);
+  sheet.AddPage(&themePage);
+  sheet.SetActivePage(page);
+  sheet.DoModal();
+}
+
+void CMainFrame::OnOptions() {
+  OzmiraOptionsDialog dialog(this);
+  dialog.DoModal();
+}
+void CMainFrame::OnCustomize() { ShowOptionsSheet(0); }
+void CMainFrame::OnCustomizeQuickAccess() { ShowOptionsSheet(1); }
+
+void CMainFrame::OnShowFind() { m_paneManager.ShowPane(kFindPane); }
+void CMainFrame::OnShowSettings() { m_paneManager.ShowPane(kSettingsPane); }
+
+void CMainFrame::OnUpdatePaneCommand(CCmdUI* ui) {
+  CMDIChildWnd* child = MDIGetActive();
+  ui->Enable(child != nullptr && IsResultView(child->GetActiveView()));
+}
+
+// The tab row's rule: the groups that the mode, the project and its active
+// model call for, on the selected tab; no selection in mode 0.
+void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
+  auto* row = dynamic_cast<CXTPRibbonControlTab*>(CXTPControl::FromUI(ui));
+  if (row == nullptr || m_tabUpdateGuard) return;
+  m_tabUpdateGuard = true;
+  CXTPRibbonBar* ribbon = row->GetRibbonBar();
+  OzmiraProject* project = GetCurrentProject(false);
+  const std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
+  if (CXTPRibbonTab* tab = ribbon != nullptr ? ribbon->GetSelectedTab() : nullptr) {
+    // The page groups: each tab gets its own copy the first time it is
+    // selected in the mode that wants it.
+    auto pageGroup = [tab](int groupId, int command, bool wanted) {
+      CXTPRibbonGroup* group = tab->FindGroup(groupId);
+      if (group == nullptr && wanted) {
+        group = tab->AddGroup(groupId);
+        if (group != nullptr) group->Add(xtpControlButton, command);
+      }
+      if (group != nullptr) group->SetVisible(wanted);
+    };
+    pageGroup(32838, 33021, m_mode == 3);
+    pageGroup(32845, kCommandPlotsAndSpreadsheets, m_mode == 2);
+    auto showGroup = [tab](int groupId, bool shown) {
+      if (CXTPRibbonGroup* group = tab->FindGroup(groupId)) group->SetVisible(shown);
+    };
+    NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+    showGroup(32793, model != nullptr && !model->IsBatchModel() && nc != nullptr && !nc->IsUpperLevel());
+    showGroup(32892, project != nullptr && project->HasSpectralFilter());
+    showGroup(32836, model != nullptr && model->IsBatchModel());
+    if (CXTPRibbonGroup* modify = tab->FindGroup(32795)) {
+      const bool changeable = project != nullptr && !project->IsBatchProject();
+      for (int id : {32854, 32856, 32855})
+        if (CXTPControl* control = modify->FindControl(id)) control->SetEnabled(changeable);
+    }
+  }
+  if (m_mode == 0 && ribbon != nullptr && ribbon->GetCurSel() >= 0) ribbon->SetCurSel(-1);
+  m_tabUpdateGuard = false;
+}
+
+// The plot commands' rules (see RibbonUpdateRules.h).
+void CMainFrame::OnUpdateTwoComponentPlot(CCmdUI* ui) { UpdateTwoComponentPlot(ui); }
+void CMainFrame::OnUpdateHotellingRange(CCmdUI* ui) { UpdateHotellingRange(ui); }
+void CMainFrame::OnUpdateSPlot(CCmdUI* ui) { UpdateSPlot(ui); }
+void CMainFrame::OnUpdateYPlot(CCmdUI* ui) { UpdateYPlot(ui); }
+void CMainFrame::OnUpdateSpectrumPlot(CCmdUI* ui) { UpdateSpectrumPlot(ui); }
+
+CDocument* CMainFrame::GetActiveDocument() { return GetCurrentDocument(false); }
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // A pane with the keyboard focus gets the command first.
+  if (m_paneManager.GetSite() != nullptr)
+    if (CXTPDockingPane* pane = m_paneManager.GetActivePane(); pane != nullptr && pane->IsFocus())
+      if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+  return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_paneManager.GetSite() != nullptr)
+    if (CXTPDockingPane* pane = m_paneManager.GetActivePane(); pane != nullptr && pane->IsFocus())
+      if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCommand(wParam, lParam)) return TRUE;
+  return CXTPMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == XTPWM_DOCKINGPANE_NOTIFY) return OnDockingPaneNotify(wParam, lParam);
+  if (message == WM_XTP_PRETRANSLATEMOUSEMSG) return OnTabClientMouse(static_cast<UINT>(wParam), lParam);
+  if (message == kAppCommandMessage) {
+    const int command = static_cast<int>((static_cast<unsigned long>(lParam) >> 16) & 0x0FFF);
+    if (command == kAppCommandBrowserForward && m_mode == 2) PostMessage(WM_COMMAND, kCommandPlotsAndSpreadsheets);
+    else if (command == kAppCommandBrowserBackward && m_mode == 3) PostMessage(WM_COMMAND, kCommandReport);
+  }
+  return CXTPMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM code, LPARAM data) {
+  if (code == XTP_DPN_SHOWWINDOW) {
+    // The Find and Settings views come with the plot task pane; until then
+    // the panes show empty.
+    return reinterpret_cast<CXTPDockingPane*>(data) != nullptr ? TRUE : FALSE;
+  }
+  return FALSE;
+}
+
+LRESULT CMainFrame::OnTabClientMouse(UINT message, LPARAM point) {
+  if (message != WM_RBUTTONDOWN && message != WM_LBUTTONDBLCLK) return 0;
+  const CPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
+  CXTPTabManagerItem* item = m_tabClient.HitTest(at);
+  if (item == nullptr) return 0;
+  if (message == WM_LBUTTONDBLCLK) {
+    m_tabClient.EditTabCaption(item);
+    return 1;
+  }
+  if (CWnd* child = CWnd::FromHandle(item->GetHandle())) MDIActivate(child);
+  m_tabClient.Refresh();
+  CMenu menu;
+  if (CMenu* popup = menu.LoadMenu(kTabMenu) ? menu.GetSubMenu(0) : nullptr) {
+    CPoint screen = at;
+    m_tabClient.ClientToScreen(&screen);
+    if (CXTPCommandBars* bars = GetCommandBars()) bars->TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y);
+  }
+  return 1;
+}
+
+void CMainFrame::OnCommandBarsReset(CXTPCommandBar*) {
+  CXTPCommandBars* bars = GetCommandBars();
+  if (bars == nullptr) return;
+  if (CXTPRibbonBar* ribbon = GetRibbonBar()) bars->Remove(ribbon);
+  CreateRibbon();
+  const int mode = m_mode;
+  m_mode = -1;  // so that the panes follow the mode again
+  SetWorkspaceMode(mode, 0);
+  m_tabClient.Detach();
+  m_tabClient.Attach(this, TRUE);
+  m_tabClient.GetPaintManager()->SetColor(32);
+  ApplyTheme();
+  bars->UpdateCommandBars();
+  bars->RedrawCommandBars();
+}
+
+void CMainFrame::ApplyTheme() {
+  // Through the settings, which resolve and store the number.
+  UserSettings::Instance().SetTheme(UserSettings::Instance().GetTheme());
+}
+
+void CMainFrame::SetMessageBarText(const char* text) {
+  SetMessageText(text ? text : "");
+  if (m_statusBar.m_hWnd != nullptr && m_statusBar.GetCount() > 0) m_statusBar.SetPaneText(0, text ? text : "");
+}
+
+CString CMainFrame::GetMessageBarText() const {
+  if (m_statusBar.m_hWnd != nullptr && m_statusBar.GetCount() > 0) return m_statusBar.GetPaneText(0);
+  return GetMessageText();
+}
+
+void CMainFrame::SaveLayout() {
+  if (CXTPCommandBars* bars = GetCommandBars()) bars->SaveCommandBars(kCommandBarsKey);
+  CXTPDockingPaneLayout layout(&m_paneManager);
+  m_paneManager.GetLayout(&layout);
+  layout.Save(kDockingLayoutKey);
+  m_windowPos.SaveWindowPos(this);
+}
+
+int CMainFrame::RestorePlacement(int showCommand) {
+  if (!m_windowPos.LoadWindowPos(this)) return showCommand;
+  return static_cast<int>(m_windowPos.showCmd);
+}
+
+void CMainFrame::OnClose() {
+  SaveLayout();
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  if (document != nullptr && !document->CanCloseFrame(this)) return;
+  CXTPMDIFrameWnd::OnClose();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The program's one top-level window: the toolkit's MDI frame with the
+// ribbon, a status bar, the Find and Settings panes docked at the right and
+// tabbed MDI children. Its workspace mode (0 start pages, 1 project
+// creation, 2 report, 3 plots and spreadsheets) decides which ribbon tabs
+// are shown and whether the panes are open. The layout of bars, panes and
+// the window itself is saved when the frame closes and read back when the
+// next run makes it.
+#include <memory>
+
+#include "platform/classlib/CString.h"
+#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
+#include "platform/toolkit/docking/DockingPaneManager.h"
+#include "platform/toolkit/docking/StatusBar.h"
+#include "platform/toolkit/docking/TabClientWnd.h"
+#include "platform/toolkit/docking/WindowPos.h"
+
+class CView;
+class CXTPRibbonBar;
+class CXTPRibbonTab;
+struct NMHDR;
+
+class CMainFrame : public CXTPMDIFrameWnd {
+  DECLARE_DYNAMIC(CMainFrame)
+
+public:
+  // Ribbon tabs, by the ids of their captions.
+  enum : int {
+    kTabReport = 32951,
+    kTabModel = 32947,
+    kTabPredictions = 32950,
+    kTabPlots = 32949,
+    kTabTools = 32948,
+    kTabFormatSpreadsheet = 32952,
+    kTabMarkedPoints = 33002,
+  };
+  // The docking panes and the commands that show them.
+  enum : UINT { kFindPane = 182, kSettingsPane = 184, kCommandFind = 57636, kCommandSettings = 33034 };
+  static constexpr const char* kCommandBarsKey = "Layout\\CommandBars-1";
+  static constexpr const char* kDockingLayoutKey = "Layout\\DockableWindows-1";
+
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The frame with its bars, panes, ribbon and tab client, then the stored
+  // layout; the look of mode 0. False when a part the frame cannot do
+  // without (status bar, command bars, ribbon, pane site) fails.
+  BOOL LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                 CCreateContext* context = nullptr) override;
+
+  // Switches the workspace; tabId above 0 selects that tab afterwards.
+  // Returns 0.
+  int SetWorkspaceMode(int mode, int tabId);
+  int GetWorkspaceMode() const { return m_mode; }
+  // The Quick Access bar and the application button.
+  void ShowStartControls(bool show);
+  // Builds the ribbon (again after a reset); false when the toolkit cannot
+  // add the bar.
+  BOOL CreateRibbon();
+  CXTPRibbonBar* GetRibbonBar() const;
+
+  // "Options": the ribbon and Quick Access customisation pages and the
+  // theme page, page given active; modal.
+  void ShowOptionsSheet(int page);
+
+  // The one open project, whatever view is active.
+  CDocument* GetActiveDocument() override;
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnCommandBarsReset(CXTPCommandBar* bar) override;
+
+  void SetMessageBarText(const char* text);
+  CString GetMessageBarText() const;
+
+  // Writes the command bars, the docking layout and the placement.
+  void SaveLayout();
+  // Reads the stored placement into the window (not showing it); the show
+  // command to show it with: the stored one, else showCommand.
+  int RestorePlacement(int showCommand);
+
+  CXTPDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
+  CXTPTabClientWnd& GetTabClient() { return m_tabClient; }
+  CXTPStatusBar& GetStatusBar() { return m_statusBar; }
+  bool ArePanesCollapsedMemory() const { return m_panesCollapsed; }
+
+  void OnClose();
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  DECLARE_MESSAGE_MAP()
+
+private:
+  struct Subscription;
+
+  BOOL CreateParts();
+  LRESULT OnDockingPaneNotify(WPARAM code, LPARAM data);
+  // A press over the MDI tabs (point in the tab client): a right press
+  // activates the tab's window and opens the tab menu, a double-click edits
+  // the tab's caption. Nonzero: taken.
+  LRESULT OnTabClientMouse(UINT message, LPARAM point);
+  void OnViewActivated(CView* view);
+  void OnShowFind();
+  void OnOptions();
+  void OnCustomize();
+  void OnCustomizeQuickAccess();
+  void OnShowSettings();
+  void OnUpdatePaneCommand(CCmdUI* ui);
+  void OnUpdateRibbonTabs(CCmdUI* ui);
+  void OnUpdateTwoComponentPlot(CCmdUI* ui);
+  void OnUpdateHotellingRange(CCmdUI* ui);
+  void OnUpdateSPlot(CCmdUI* ui);
+  void OnUpdateYPlot(CCmdUI* ui);
+  void OnUpdateSpectrumPlot(CCmdUI* ui);
+  void OnRibbonTabChanging(NMHDR* header, LRESULT* result);
+  void OnRibbonTabChanged(NMHDR* header, LRESULT* result);
+  void ApplyTheme();
+  void SelectTabById(int tabId);
+  bool AnyChildShowsResult() const;
+
+  CXTPDockingPaneManager m_paneManager;
+  CXTPTabClientWnd m_tabClient;
+  CXTPStatusBar m_statusBar;
+  CXTPWindowPos m_windowPos;
+  int m_mode = 0;
+  bool m_panesCollapsed = false;
+  bool m_tabUpdateGuard = false;
+  int m_markedPointsContextColor = 3;
+  std::unique_ptr<Subscription> m_subscription;
+};
+
+// The views of plots, lists and 3D plots (by their class or a base of it):
+// the windows of mode 3.
+bool IsResultView(const CView* view);
+// The report view of the document's views, or null.
+CView* FindReportView(CDocument* document);

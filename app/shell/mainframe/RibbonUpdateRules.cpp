@@ -1,0 +1,67 @@
+#include "app/shell/mainframe/RibbonUpdateRules.h"
+
+#include <memory>
+
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
+#include "app/project/OzmiraProject.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/classlib/CCmdUI.h"
+
+namespace {
+
+std::shared_ptr<OzmiraModel> ActiveModel() {
+  OzmiraProject* project = GetCurrentProject(false);
+  return project != nullptr ? project->GetActiveModel() : nullptr;
+}
+
+int Components(const OzmiraModel& model) {
+  return model.GetModel() != nullptr ? OzmiraModelUtilities::GetComponents(model.GetModel()) : 0;
+}
+
+void SetVisible(CCmdUI* ui, bool visible) {
+  if (CXTPControl* control = CXTPControl::FromUI(ui)) control->SetVisible(visible);
+}
+
+}  // namespace
+
+void UpdateTwoComponentPlot(CCmdUI* ui) {
+  const std::shared_ptr<OzmiraModel> model = ActiveModel();
+  ui->Enable(model != nullptr && Components(*model) >= 2);
+}
+
+void UpdateHotellingRange(CCmdUI* ui) {
+  const std::shared_ptr<OzmiraModel> model = ActiveModel();
+  ui->Enable(model != nullptr && (model->GetModelType(true) & 0x0F) != 8 && Components(*model) >= 1);
+}
+
+void UpdateSPlot(CCmdUI* ui) {
+  const std::shared_ptr<OzmiraModel> model = ActiveModel();
+  if (model == nullptr) {
+    ui->Enable(FALSE);
+    return;
+  }
+  const int method = model->GetModelType(false) & 0x0F;
+  const bool orthogonal = method == 4 || method == 8;
+  ui->Enable(orthogonal);
+  SetVisible(ui, orthogonal);
+}
+
+void UpdateVisibleWhenModelHasY(CCmdUI* ui) {
+  const std::shared_ptr<OzmiraModel> model = ActiveModel();
+  if (model == nullptr) return;
+  // One row of names per ID kind; a model without Y has empty rows.
+  const OzmiraModel::NameRows& y = model->GetYVariables();
+  SetVisible(ui, !y.empty() && !y.front().empty());
+}
+
+void UpdateYPlot(CCmdUI* ui) {
+  UpdateVisibleWhenModelHasY(ui);
+  ui->Enable(ActiveModel() != nullptr);
+}
+
+void UpdateSpectrumPlot(CCmdUI* ui) {
+  // The enabled state is the toolkit's.
+  SetVisible(ui, GetCurrentProject(false) != nullptr);
+}

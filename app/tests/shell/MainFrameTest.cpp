@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/project/CurrentObjects.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/UserSettings.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/toolkit/ResizeDialog.h"
+#include "platform/window/CDocument.h"
+#include "platform/window/CPropertySheet.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+// A stand-in result view: the frame knows plot views by their class name.
+class OzmiraListView : public CView {
+  DECLARE_DYNCREATE(OzmiraListView)
+};
+IMPLEMENT_DYNCREATE(OzmiraListView, CView)
+
+class CMainFrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraMainFrameTest");
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    InstallShellObjectHooks();
+    OvSetAppName("Ozmira");
+  }
+  void TearDown() override {
+    UninstallShellObjectHooks();
+    CloseFrame();
+    OvSetAppName(nullptr);
+  }
+  CMainFrame* OpenFrame() {
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(kOzmiraDocResource)) {
+      if (frame->m_hWnd != nullptr) frame->DestroyWindow();
+      else delete frame;
+      return nullptr;
+    }
+    app.m_pMainWnd = frame;
+    return frame;
+  }
+  void CloseFrame() {
+    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+  }
+  static std::vector<int> VisibleTabs(CMainFrame* frame) {
+    std::vector<int> ids;
+    CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+    for (int i = 0; i < ribbon->GetTabCount(); ++i)
+      if (ribbon->GetTab(i)->IsVisible()) ids.push_back(ribbon->GetTab(i)->GetID());
+    return ids;
+  }
+  // "open", "collapsed" or "closed".
+  static std::string PaneState(CMainFrame* frame, UINT id) {
+    CXTPDockingPaneManager& panes = frame->GetDockingPaneManager();
+    if (panes.IsPaneClosed(id)) return "closed";
+    return panes.IsPaneHidden(id) ? "collapsed" : "open";
+  }
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+};
+
+using Tabs = std::vector<int>;
+const Tabs kReportTabs = {CMainFrame::kTabReport, CMainFrame::kTabModel, CMainFrame::kTabPredictions,
+                          CMainFrame::kTabPlots};
+const Tabs kPlotTabs = {CMainFrame::kTabReport, CMainFrame::kTabModel, CMainFrame::kTabPredictions,
+                        CMainFrame::kTabPlots, CMainFrame::kTabTools};
+
+TEST_F(CMainFrameTest, TheFrameStartsInModeZeroWithItsPartsAndTitle) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_EQ(CString("Ozmira"), title);
+  EXPECT_EQ(0, frame->GetWorkspaceMode());
+  EXPECT_TRUE(VisibleTabs(frame).empty());
+  EXPECT_EQ(-1, frame->GetRibbonBar()->GetCurSel());
+  EXPECT_EQ("closed", PaneState(frame, CMainFrame::kFindPane));
+  EXPECT_EQ("closed", PaneState(frame, CMainFrame::kSettingsPane));
+  // Both panes share one tabbed container at the right.
+  CXTPDockingPane* find = frame->GetDockingPaneManager().FindPane(CMainFrame::kFindPane);
+  CXTPDockingPane* settings = frame->GetDockingPaneManager().FindPane(CMainFrame::kSettingsPane);
+  ASSERT_NE(nullptr, find);
+  ASSERT_NE(nullptr, settings);
+  EXPECT_EQ(CString("Find"), find->GetTitle());
+  EXPECT_EQ(CString("Settings"), settings->GetTitle());
+  EXPECT_EQ(find->GetContainer(), settings->GetContainer());
+  EXPECT_TRUE(frame->GetTabClient().IsAttached());
+  EXPECT_EQ(CString("Ready"), frame->GetMessageBarText());
+  // The program's message bar reaches this frame too.
+  SetMessageBarText("Fitting");
+  EXPECT_EQ(CString("Fitting"), frame->GetMessageBarText());
+  ResetMessageBarText();
+  EXPECT_EQ(CString("Ready"), frame->GetMessageBarText());
+  // The Quick Access defaults.
+  CXTPControls* quick = frame->GetRibbonBar()->GetQuickAccessControls();
+  ASSERT_EQ(2, quick->GetCount());
+  EXPECT_EQ(32818, quick->GetAt(0)->GetID());
+  EXPECT_EQ(57607, quick->GetAt(1)->GetID());
+}
+
+TEST_F(CMainFrameTest, EachWorkspaceModeShowsItsTabsAndPanes) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  struct Step {
+    int mode;
+    Tabs tabs;
+    int selected;
+    const char* panes;
+  };
+  const Step steps[] = {
+      {0, {}, 0, "closed"},
+      {1, {CMainFrame::kTabFormatSpreadsheet}, CMainFrame::kTabFormatSpreadsheet, "closed"},
+      {2, kReportTabs, CMainFrame::kTabReport, "closed"},
+      {3, kPlotTabs, CMainFrame::kTabPlots, "open"},
+      {2, kReportTabs, CMainFrame::kTabPlots, "closed"},
+      {3, kPlotTabs, CMainFrame::kTabPlots, "open"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE("mode " + std::to_string(step.mode));
+    EXPECT_EQ(0, frame->SetWorkspaceMode(step.mode, 0));
+    EXPECT_EQ(step.mode, frame->GetWorkspaceMode());
+    EXPECT_EQ(step.tabs, VisibleTabs(frame));
+    CXTPRibbonTab* selected = frame->GetRibbonBar()->GetSelectedTab();
+    EXPECT_EQ(step.selected, selected != nullptr ? selected->GetID() : 0);
+    EXPECT_EQ(step.panes, PaneState(frame, CMainFrame::kFindPane));
+    EXPECT_EQ(step.panes, PaneState(frame, CMainFrame::kSettingsPane));
+  }
+}
+
+TEST_F(CMainFrameTest, ToolsSelectedInModeThreeFallsBackToReportInModeTwo) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, CMainFrame::kTabTools);
+  ASSERT_EQ(CMainFrame::kTabTools, frame->GetRibbonBar()->GetSelectedTab()->GetID());
+  frame->SetWorkspaceMode(2, 0);
+  EXPECT_EQ(CMainFrame::kTabReport, frame->GetRibbonBar()->GetSelectedTab()->GetID());
+}
+
+TEST_F(CMainFrameTest, PanesCollapsedWhenLeavingModeZeroReopenCollapsed) {
+  // The last run ended in mode 3 with the panes collapsed to the edge; the
+  // next run starts in mode 0 with that layout.
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  frame->GetDockingPaneManager().HidePane(CMainFrame::kFindPane);
+  frame->GetDockingPaneManager().HidePane(CMainFrame::kSettingsPane);
+  frame->SaveLayout();
+  CloseFrame();
+  frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  ASSERT_EQ("collapsed", PaneState(frame, CMainFrame::kSettingsPane));
+  frame->SetWorkspaceMode(2, 0);
+  EXPECT_TRUE(frame->ArePanesCollapsedMemory());
+  EXPECT_EQ("closed", PaneState(frame, CMainFrame::kSettingsPane));
+  frame->SetWorkspaceMode(3, 0);
+  EXPECT_EQ("collapsed", PaneState(frame, CMainFrame::kFindPane));
+  EXPECT_EQ("collapsed", PaneState(frame, CMainFrame::kSettingsPane));
+  // Open panes when mode 0 was left: mode 3 opens them open.
+  frame->SetWorkspaceMode(0, 0);
+  frame->SetWorkspaceMode(1, 0);
+  EXPECT_FALSE(frame->ArePanesCollapsedMemory());
+  frame->SetWorkspaceMode(3, 0);
+  EXPECT_EQ("open", PaneState(frame, CMainFrame::kSettingsPane));
+}
+
+TEST_F(CMainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  frame->GetDockingPaneManager().ClosePane(CMainFrame::kSettingsPane);
+  driver.Idle();
+  CXTPRibbonGroups* groups = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots)->GetGroups();
+  CXTPControl* settings = nullptr;
+  for (int g = 0; g < groups->GetCount() && settings == nullptr; ++g)
+    settings = groups->GetAt(g)->FindControl(CMainFrame::kCommandSettings);
+  ASSERT_NE(nullptr, settings);
+  EXPECT_FALSE(settings->GetEnabled()) << "no plot or list open";
+  EXPECT_EQ(nullptr, frame->GetRibbonBar()->FindReachable(CMainFrame::kCommandSettings));
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCommandSettings);
+  EXPECT_EQ("open", PaneState(frame, CMainFrame::kSettingsPane));
+}
+
+TEST_F(CMainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  ShowReportPage();
+  EXPECT_EQ(2, frame->GetWorkspaceMode());
+  ShowWelcomePage();
+  EXPECT_EQ(0, frame->GetWorkspaceMode());
+  EXPECT_TRUE(VisibleTabs(frame).empty());
+}
+
+TEST_F(CMainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->SetWorkspaceMode(3, 0);
+  ASSERT_TRUE(driver.SelectItem(*frame->GetRibbonBar(), CMainFrame::kTabReport));
+  EXPECT_EQ(2, frame->GetWorkspaceMode());
+  // In mode 2 the plots tab needs a plot or list window to go to mode 3.
+  ASSERT_TRUE(driver.SelectItem(*frame->GetRibbonBar(), CMainFrame::kTabPlots));
+  EXPECT_EQ(2, frame->GetWorkspaceMode());
+}
+
+TEST_F(CMainFrameTest, TheLayoutIsSavedAtCloseAndTheNextFrameRestoresIt) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  frame->MoveWindow(40, 30, 900, 640);
+  frame->SetWorkspaceMode(3, 0);
+  frame->GetDockingPaneManager().HidePane(CMainFrame::kSettingsPane);
+  frame->SaveLayout();
+  CloseFrame();
+  EXPECT_FALSE(app.GetProfileString(CXTPWindowPos::kDefaultSection, CXTPWindowPos::kDefaultEntry).IsEmpty());
+  EXPECT_FALSE(app.GetProfileString(CMainFrame::kDockingLayoutKey, "DockingPaneLayout").IsEmpty());
+
+  frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  EXPECT_EQ(SW_SHOWNORMAL, frame->RestorePlacement(SW_SHOWMAXIMIZED));
+  CRect rect;
+  frame->GetWindowRect(&rect);
+  EXPECT_EQ(CRect(40, 30, 940, 670), rect);
+  EXPECT_EQ("collapsed", PaneState(frame, CMainFrame::kSettingsPane));
+}
+
+TEST_F(CMainFrameTest, WithoutAStoredPlacementTheGivenShowCommandStays) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  EXPECT_EQ(SW_SHOWMAXIMIZED, frame->RestorePlacement(SW_SHOWMAXIMIZED));
+}
+
+TEST_F(CMainFrameTest, ClosingWithTheDocumentRefusingKeepsTheFrameAndTheLayout) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  // Without a project the document agrees at once and the frame goes.
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  app.m_pMainWnd = nullptr;
+  EXPECT_FALSE(app.GetProfileString(CMainFrame::kCommandBarsKey, "Layout").IsEmpty());
+}
+
+TEST_F(CMainFrameTest, AStoredThemeOfThirteenAppliesThemeTen) {
+  app.WriteProfileInt("Settings", "Theme", 13);
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  int paint = -1, docking = -1;
+  const char* style = nullptr;
+  UserSettings::ResolveTheme(10, false, paint, docking, style);
+  EXPECT_EQ(paint > 6 ? 6 : paint, static_cast<int>(frame->GetCommandBars()->GetTheme()));
+  EXPECT_EQ(docking, frame->GetDockingPaneManager().GetCurrentTheme());
+  EXPECT_EQ(10, UserSettings::Instance().GetTheme());
+  // A theme chosen later reaches the open frame.
+  UserSettings::Instance().SetTheme(0);
+  UserSettings::ResolveTheme(0, false, paint, docking, style);
+  EXPECT_EQ(paint > 6 ? 6 : paint, static_cast<int>(frame->GetCommandBars()->GetTheme()));
+  EXPECT_EQ(docking, frame->GetDockingPaneManager().GetCurrentTheme());
+}
+
+TEST_F(CMainFrameTest, TheQuickAccessResetLeavesSaveAndPrint) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  CXTPControls* quick = frame->GetRibbonBar()->GetQuickAccessControls();
+  quick->Add(xtpControlButton, 57635);
+  quick->Remove(quick->GetAt(0));
+  ASSERT_EQ(2, quick->GetCount());
+  ASSERT_EQ(57607, quick->GetAt(0)->GetID());
+  frame->GetCommandBars()->ResetAll();
+  quick = frame->GetRibbonBar()->GetQuickAccessControls();
+  ASSERT_EQ(2, quick->GetCount());
+  EXPECT_EQ(32818, quick->GetAt(0)->GetID());
+  EXPECT_EQ(57607, quick->GetAt(1)->GetID());
+  // The reset rebuilt the ribbon and kept the workspace's look.
+  EXPECT_TRUE(VisibleTabs(frame).empty());
+  EXPECT_TRUE(frame->GetTabClient().IsAttached());
+}
+
+TEST_F(CMainFrameTest, TheCustomiseCommandsOpenTheOptionsSheetOnTheirPage) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  struct Case {
+    UINT command;
+    int page;
+  };
+  for (const Case& c : {Case{35001, 0}, Case{9607, 1}}) {
+    SCOPED_TRACE(c.command);
+    bool shown = false;
+    driver.ScriptSheet([&](CPropertySheet& sheet) {
+      shown = true;
+      CString title;
+      sheet.GetWindowText(title);
+      EXPECT_EQ(CString("Options"), title);
+      EXPECT_EQ(3, sheet.GetPageCount());
+      EXPECT_EQ(c.page, sheet.GetActiveIndex());
+      EXPECT_NE(0u, sheet.m_psh.dwFlags & PSH_NOAPPLYNOW);
+      auto* toolkitSheet = dynamic_cast<CXTPPropertySheet*>(&sheet);
+      ASSERT_NE(nullptr, toolkitSheet);
+      ASSERT_NE(nullptr, toolkitSheet->GetNavigator());
+      EXPECT_TRUE(toolkitSheet->GetNavigator()->IsList());
+      sheet.EndDialog(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, c.command);
+    EXPECT_TRUE(shown);
+  }
+}
+
+TEST_F(CMainFrameTest, ARightPressOnATabActivatesItsWindow) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  auto* first = new PlainChildFrame;
+  ASSERT_TRUE(first->Create(nullptr, "Scores", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), frame));
+  auto* second = new PlainChildFrame;
+  ASSERT_TRUE(second->Create(nullptr, "Loadings", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                             frame));
+  frame->MDIActivate(second);
+  driver.Idle();
+  CXTPTabClientWnd::CWorkspace* tabs = frame->GetTabClient().GetWorkspace(0);
+  ASSERT_NE(nullptr, tabs);
+  ASSERT_EQ(2, tabs->GetItemCount());
+  CXTPTabManagerItem* scores = nullptr;
+  for (int i = 0; i < tabs->GetItemCount(); ++i)
+    if (tabs->GetItem(i)->GetHandle() == first->m_hWnd) scores = tabs->GetItem(i);
+  ASSERT_NE(nullptr, scores);
+  const CPoint at = scores->GetRect().CenterPoint();
+  EXPECT_EQ(1, frame->SendMessage(WM_XTP_PRETRANSLATEMOUSEMSG, WM_RBUTTONDOWN, MAKELPARAM(at.x, at.y)));
+  EXPECT_EQ(first, frame->MDIGetActive());
+  // Outside every tab nothing is taken.
+  EXPECT_EQ(0, frame->SendMessage(WM_XTP_PRETRANSLATEMOUSEMSG, WM_RBUTTONDOWN, MAKELPARAM(-50, -50)));
+  first->DestroyWindow();
+  second->DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/project/ModelTestSupport.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+enum : int { kScores = 32891, kHotelling = 32881, kObservedVsPredicted = 32887, kSPlot = 32895, kVip = 32899,
+             kLoadings = 32885, kRawSpectrum = 32893 };
+
+// The program's frame over a project that the program's project object
+// opened, in mode 3 so that the plots tab is the one the rules run on.
+class RibbonUpdateRulesTest : public modeltest::ProjectFixture {
+protected:
+  void SetUp() override {
+    modeltest::ProjectFixture::SetUp();
+    app.SetRegistryKey("OzmiraRibbonRulesTest");
+    OvSetAppName("Ozmira");
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+    modeltest::ProjectFixture::TearDown();
+  }
+  void OpenFrame() {
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    app.m_pMainWnd = frame;
+    frame->SetWorkspaceMode(3, 0);
+    driver.Idle();
+  }
+  CXTPControl* Control(int id) const {
+    CXTPRibbonTab* plots = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots);
+    for (int g = 0; g < plots->GetGroups()->GetCount(); ++g)
+      if (CXTPControl* c = plots->GetGroups()->GetAt(g)->FindControl(id)) return c;
+    return nullptr;
+  }
+  // "on", "off" or "hidden".
+  std::string State(int id) const {
+    CXTPControl* c = Control(id);
+    if (c == nullptr) return "missing";
+    if (!c->IsVisible()) return "hidden";
+    return c->GetEnabled() ? "on" : "off";
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+};
+
+struct Case {
+  const char* name;
+  ModelTypeE::CombinedType type;
+  int components;  // 1: one fitted component
+  bool withY;
+  const char* scores;
+  const char* hotelling;
+  const char* sPlot;
+  const char* vip;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PlotRulesByModel : public RibbonUpdateRulesTest, public testing::WithParamInterface<Case> {};
+
+TEST_P(PlotRulesByModel, ThePlotCommandsFollowTheActiveModel) {
+  const Case& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build([&](modeltest::Builder& b) {
+    if (c.components == 1) {
+      const int n = b.AddModel(c.type, 0, c.withY ? modeltest::EAsY : nullptr);
+      modeltest::ModelPtr model(b.project.GetModel(n));
+      ASSERT_NE(nullptr, model.Get());
+      OzmiraModelUtilities::FitNextComponent(model.Get());
+    } else {
+      b.AddModel(c.type, c.components, c.withY ? modeltest::EAsY : nullptr);
+    }
+  }));
+  ASSERT_NE(nullptr, Active());
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  EXPECT_EQ(c.scores, State(kScores));
+  EXPECT_EQ(c.scores, State(kLoadings));
+  EXPECT_EQ(c.hotelling, State(kHotelling));
+  EXPECT_EQ(c.sPlot, State(kSPlot));
+  EXPECT_EQ(c.vip, State(kVip));
+  EXPECT_EQ(c.vip, State(kObservedVsPredicted));
+  EXPECT_NE("hidden", State(kRawSpectrum)) << "a project is open";
+}
+
+const Case kCases[] = {
+    {"PCAWithOneComponent", ModelTypeE::PCA_X, 1, false, "off", "on", "hidden", "hidden"},
+    {"PCA", ModelTypeE::PCA_X, 2, false, "on", "on", "hidden", "hidden"},
+    {"PLS", ModelTypeE::PLSModel, 2, true, "on", "on", "hidden", "on"},
+    {"OPLS", ModelTypeE::OPLSModel, 2, true, "on", "on", "on", "on"},
+    {"O2PLS", ModelTypeE::O2PLSModel, 2, true, "on", "off", "on", "on"},
+};
+INSTANTIATE_TEST_SUITE_P(Models, PlotRulesByModel, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST_F(RibbonUpdateRulesTest, WithoutAProjectThePlotCommandsAreOffAndTheSpectraHidden) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  EXPECT_EQ("off", State(kScores));
+  EXPECT_EQ("off", State(kHotelling));
+  EXPECT_EQ("off", State(kSPlot)) << "visibility is kept without a model";
+  EXPECT_EQ("off", State(kVip));
+  EXPECT_EQ("hidden", State(kRawSpectrum));
+}
+
+TEST_F(RibbonUpdateRulesTest, TheTabRowShowsTheGroupsTheModeAndTheModelCallFor) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+  CXTPRibbonTab* plots = ribbon->FindTab(CMainFrame::kTabPlots);
+  // Mode 3: the selected tab gets the group that closes the plots.
+  CXTPRibbonGroup* close = plots->FindGroup(32838);
+  ASSERT_NE(nullptr, close);
+  EXPECT_TRUE(close->IsVisible());
+  EXPECT_NE(nullptr, close->FindControl(33021));
+  EXPECT_FALSE(plots->FindGroup(32892)->IsVisible()) << "the project has no spectral filter";
+  // The Model tab, once selected, shows the Filter group of a plain model.
+  ASSERT_TRUE(driver.SelectItem(*ribbon, CMainFrame::kTabModel));
+  driver.Idle();
+  CXTPRibbonTab* model = ribbon->FindTab(CMainFrame::kTabModel);
+  EXPECT_TRUE(model->FindGroup(32793)->IsVisible());
+  ASSERT_NE(nullptr, model->FindGroup(32838)) << "each tab has its own copy";
+  // Mode 2: the close group goes, the group that opens the plots comes.
+  frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
+  driver.Idle();
+  EXPECT_FALSE(model->FindGroup(32838)->IsVisible());
+  ASSERT_NE(nullptr, model->FindGroup(32845));
+  EXPECT_TRUE(model->FindGroup(32845)->IsVisible());
+  EXPECT_NE(nullptr, model->FindGroup(32845)->FindControl(33033));
+}
+
+TEST_F(RibbonUpdateRulesTest, WithoutAProjectTheFilterGroupIsHidden) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
+  driver.Idle();
+  EXPECT_FALSE(frame->GetRibbonBar()->FindTab(CMainFrame::kTabModel)->FindGroup(32793)->IsVisible());
+}
+
+}  // namespace
