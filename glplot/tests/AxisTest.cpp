@@ -137,7 +137,7 @@ TEST(Axis, SettingsRoundTripGivesIdenticalXml) {
   ConfigNode nb = b.AddNode("Axis");
   read.SaveToConfig(nb);
   EXPECT_EQ(a.ToString(), b.ToString());
-  EXPECT_NE(a.ToString().find("AnnotationColor=\"263520\""), std::string::npos);
+  EXPECT_NE(a.ToString().find("AnnotationColor=\"4214880\""), std::string::npos);
   EXPECT_NE(a.ToString().find("AxisArrowsColor=\"-1\""), std::string::npos);
 }
 
