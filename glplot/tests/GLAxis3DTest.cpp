@@ -7,6 +7,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -38,9 +39,7 @@ std::array<float, 3> Turned(const GLAxis3D::EdgePlacement& p, float degrees) {
   const double a = degrees * M_PI / 180.0;
   double u[3] = {0, 0, 0};
   u[p.dimension] = 1;
-  const double* t0 = nullptr;
-  double t[3] = {p.tickDirection[0], p.tickDirection[1], p.tickDirection[2]};
-  (void)t0;
+  const double t[3] = {p.tickDirection[0], p.tickDirection[1], p.tickDirection[2]};
   const double cx = u[1] * t[2] - u[2] * t[1], cy = u[2] * t[0] - u[0] * t[2], cz = u[0] * t[1] - u[1] * t[0];
   return {float(std::round(t[0] * std::cos(a) + cx * std::sin(a))), float(std::round(t[1] * std::cos(a) + cy * std::sin(a))),
           float(std::round(t[2] * std::cos(a) + cz * std::sin(a)))};
