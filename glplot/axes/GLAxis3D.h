@@ -1,0 +1,98 @@
+#pragma once
+// The three axes of the 3D plot on the cube edges that lie on the cube's
+// outline for the current camera: axis line, ticks and tick values, plus
+// arrows with the axis titles from the cube's minimum corner.
+
+#include "glplot/axes/Axis.h"
+#include "glplot/plots/PlotPartEnum.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <vector>
+
+namespace OvPlot {
+
+class Camera;
+class GLContext;
+class OvFont;
+class OvLabel;
+class PlotTitles;
+
+class CubeEdges {
+public:
+  enum CubeSide { YMaxSide = 0, YMinSide = 1, ZMaxSide = 2, ZMinSide = 3, XMinSide = 4, XMaxSide = 5 };
+  // The side numbered exactly `value`; YMaxSide for anything else.
+  static CubeSide SideFromValue(float value);
+  static const float* InwardNormal(CubeSide side);
+
+  struct Edge {
+    float first = 0.0f;
+    float second = 0.0f;
+    CubeSide GetSide1() const { return SideFromValue(first); }
+    CubeSide GetSide2() const { return SideFromValue(second); }
+  };
+};
+
+class GLAxis3D : public Axis {
+public:
+  struct EdgePlacement {
+    float origin[3] = {0, 0, 0};
+    float facingNormal[3] = {0, 0, 0};
+    float upReference[3] = {0, 0, 0};
+    int labelSense = 0;
+    int tickSense = 0;
+    int dimension = 0;
+    float tickDirection[3] = {0, 0, 0};
+  };
+
+  explicit GLAxis3D(Camera* camera);
+  GLAxis3D(const GLAxis3D& o);
+  GLAxis3D& operator=(const GLAxis3D&) = delete;
+  ~GLAxis3D() override;
+  Axis* Clone() const override { return new GLAxis3D(*this); }
+  void SetFontInfo(const FontInfo& info) override;
+  void SetAxisProportions(float x, float y, float z) override;
+
+  void SetCamera(Camera* camera) { camera_ = camera; }
+  Camera* GetCamera() const { return camera_; }
+  void SetAnnotationFont(boost::shared_ptr<OvFont> font) { annotationFont_ = std::move(font); }
+  boost::shared_ptr<OvFont> GetAnnotationFont() const;
+
+  void Draw(PlotTitles* titles) const;
+  void DrawToGLContext(GLContext& context, PlotTitles* titles) const;
+  unsigned DrawWithNames(PlotTitles* titles, unsigned first) const;
+  PlotPartEnum::Part GetPickedPart(unsigned first, unsigned picked) const;
+
+  std::vector<CubeEdges::Edge> GetOutlineEdges() const;
+  const EdgePlacement& GetPlacement(int a, int b) const { return placements_[a][b]; }
+  const float (*GetSideCorners(int side) const)[3] { return corners_[side]; }
+  float ValueToCube(int dimension, const AxisScale& scale, float value) const;
+  // Degrees about the dimension's axis for a label sense.
+  static float RotateAboutDimension(int sense);
+  void OrientAnnotationLabel(const EdgePlacement& placement, OvLabel& label) const;
+
+  boost::signals2::signal<void()> AxisChanged;
+
+  float xmin = -1, xmax = 1, ymin = -1, ymax = 1, zmin = -1, zmax = 1;
+
+private:
+  void UpdateEdgePlacements();
+  void UpdateSideCorners();
+  unsigned AnnotationColor() const;
+  void DrawArrowsAndTitles(PlotTitles* titles) const;
+  void DrawArrowsAndTitlesToGLContext(GLContext& context, PlotTitles* titles) const;
+  void DrawEdgeAxis(const EdgePlacement& p) const;
+  void DrawEdgeAxisToGLContext(GLContext& context, const EdgePlacement& p) const;
+  void TickSegments(const EdgePlacement& p, std::vector<float>& points) const;
+  float TickAngle(const EdgePlacement& p) const;
+  void DrawAnnotations(const EdgePlacement& p, GLContext* context) const;
+
+  Camera* camera_ = nullptr;
+  const float arrowExtension_ = 0.3f;
+  EdgePlacement placements_[6][6];
+  float corners_[6][4][3] = {};
+  mutable boost::shared_ptr<OvFont> annotationFont_;
+};
+
+}  // namespace OvPlot
