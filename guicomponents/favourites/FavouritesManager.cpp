@@ -35,6 +35,8 @@ CString ResourceText(UINT id, const char* fallback) {
 }
 }  // namespace
 
+FavouritesManager::FavouritesManager() = default;
+
 FavouritesManager::~FavouritesManager() {
   for (auto& [key, icon] : m_extracted) DestroyIcon(icon);
 }

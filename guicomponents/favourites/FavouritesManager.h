@@ -18,7 +18,7 @@ class FavouritesTree;
 
 class FavouritesManager {
 public:
-  FavouritesManager() = default;
+  FavouritesManager();
   FavouritesManager(const FavouritesManager&) = delete;
   FavouritesManager& operator=(const FavouritesManager&) = delete;
   virtual ~FavouritesManager();
