@@ -17,6 +17,7 @@
 #include "dataset/components/DatasetComponents.h"
 #include "fileimport/MemorySpreadsheetData.h"
 #include "importspec/ImportSpec.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "platform/testing/BoundedChild.h"
 #include "utilities/Exception.h"
 
@@ -37,6 +38,9 @@ TEST(ImportSpecLargeTable, ADatasetThatDoesNotFitIsRefusedWithItsSize) {
   spec.SetCol(1, ImportSpec::PrimaryObsID, false, false);
 
   const std::string outcome = boundedchild::RunWithinHeadroom(100L << 20, [&] {
+    // One thread: every helper thread maps an 8 MB stack, so on a quiet
+    // machine with many cores the team alone would use up the headroom.
+    NCMultiThreading::ThreadingControl::SetThreadingIsOn(false);
     try {
       std::unique_ptr<DatasetComponents> components(spec.GetDatasetComponents(sheet, false, nullptr, "", nullptr));
       return std::string("built");
