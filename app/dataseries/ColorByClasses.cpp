@@ -23,18 +23,12 @@
 #include "dataset/descriptors/VariableInfo.h"
 #include "model/predictions/NCPredictions.h"
 #include "model/projection/ProjectionModel.h"
+#include "numeric/stats/CompareWithTolerance.h"
 #include "numeric/containers/NCDataVector.h"
 #include "project/accessors/GetProjectData.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/strings/OvString.h"
-
-int CompareWithTolerance(double a, double b) {
-  int exponent = 0;
-  std::frexp(std::max(std::fabs(a), std::fabs(b)), &exponent);
-  if (std::fabs(a - b) <= std::ldexp(1.0, exponent - 23)) return 0;
-  return a < b ? -1 : 1;
-}
 
 std::vector<CString> RangeClassNames(const std::vector<PlotStyleItem>& categories, const std::vector<int>& counts) {
   auto text = [](double value) {
@@ -103,13 +97,9 @@ ColumnIDs PlottedObservations(const ColorContext& context) {
 int FindVariableColumn(NCProject* project, int datasetNumber, unsigned long variable) {
   NCDataSet* dataSet = project->GetDataSet(datasetNumber);
   if (dataSet == nullptr) return 0;
-  int column = 0;
-  if (const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetVarIDs())
-    for (int j = 1; j <= ids->Size(); ++j)
-      if ((*ids)[j] == variable) {
-        column = j;
-        break;
-      }
+  const NCIntegralVector<unsigned long, 0>* ids = dataSet->GetVarIDs();
+  const int found = ids != nullptr ? ids->Find(variable, Unsorted, 1, -1) : 0;
+  const int column = found >= 1 ? found : 0;
   dataSet->DecrementUseCount();
   return column;
 }
@@ -214,7 +204,7 @@ void ColorByQualitativeVariable(const ColorContext& context, const QualitativeVa
     if (value != kMissingValue)
       for (size_t i = 0; i < categories.size(); ++i)
         if (categories[i].kind == PlotStyleItem::Ordinary &&
-            CompareWithTolerance(categories[i].position, value) == 0) {
+            CompareWithTolerance(categories[i].position, value, kColorCategoryTolerance) == 0) {
           cls = static_cast<int>(i);
           break;
         }
@@ -247,8 +237,9 @@ void ColorByQuantitativeVariable(const ColorContext& context, unsigned long vari
     int cls = -1;
     if (x != kMissingValue)
       for (size_t i = 0; i < categories.size(); ++i)
-        if (categories[i].kind == PlotStyleItem::Ordinary && CompareWithTolerance(categories[i].lowerBound, x) <= 0 &&
-            CompareWithTolerance(x, categories[i].upperBound) <= 0) {
+        if (categories[i].kind == PlotStyleItem::Ordinary &&
+            CompareWithTolerance(categories[i].lowerBound, x, kColorCategoryTolerance) <= 0 &&
+            CompareWithTolerance(x, categories[i].upperBound, kColorCategoryTolerance) <= 0) {
           cls = static_cast<int>(i);
           break;
         }

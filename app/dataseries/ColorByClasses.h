@@ -32,9 +32,9 @@ struct IntervalClasses {
   std::vector<int> Colors;
 };
 
-// Two doubles are equal within 2^-23 of the binary magnitude of the larger;
-// otherwise the sign of a - b. Category values are floats from datasets.
-int CompareWithTolerance(double a, double b);
+// Category values are floats from datasets: two values are one category
+// within 2^-23 of the binary magnitude of the larger (CompareWithTolerance).
+constexpr double kColorCategoryTolerance = 1.0 / (1 << 23);
 // The class names of value-range categories: "Outside Above Range",
 // "Outside Below Range" and "Missing" for those kinds, "low - high" with
 // "%.7g" for a range, "[" before a low text the previous range ends with and

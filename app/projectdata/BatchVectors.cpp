@@ -61,17 +61,6 @@ struct Call {
   const std::list<int>* positions;
 };
 
-// One use of a model, given back at the end of the call.
-struct ModelHold {
-  explicit ModelHold(ProjectionModel* held) : model(held) {}
-  ~ModelHold() {
-    if (model != nullptr) model->DecrementUseCount();
-  }
-  ModelHold(const ModelHold&) = delete;
-  ModelHold& operator=(const ModelHold&) = delete;
-  ProjectionModel* model;
-};
-
 using Accessor = std::function<GetProjectData::Table(Call&)>;
 
 enum TermKind { NoTerm, YTerm, XTerm };

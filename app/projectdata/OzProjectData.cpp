@@ -8,6 +8,7 @@
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
+#include "app/projectdata/VectorSupport.h"
 #include "dataset/batch/BatchUtilities.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
@@ -41,14 +42,6 @@ struct InfoHold {
   explicit InfoHold(ModelInfo* info) : info(info) {}
   ~InfoHold() { delete info; }
   ModelInfo* info;
-};
-
-struct ModelUse {
-  explicit ModelUse(const ProjectionModel* model) : model(model) {}
-  ~ModelUse() {
-    if (model != nullptr) model->DecrementUseCount();
-  }
-  const ProjectionModel* model;
 };
 
 }  // namespace
@@ -199,7 +192,7 @@ std::list<int> OzProjectData::BuildObservationList(const std::vector<int>& obser
     }
   } else {
     const int number = miPhaseNumber > 0 ? miPhaseNumber : active;
-    ModelUse use(project->GetModel(number));
+    const ozvectors::ModelHold use(project->GetModel(number));
     if (use.model != nullptr && use.model->GetObsIDs() != nullptr) count = use.model->GetObsIDs()->Size();
   }
   std::list<int> result;

@@ -52,6 +52,17 @@ struct Context {
   ProjectionModel* model = nullptr;
 };
 
+// One use of a model object, given back when the hold ends.
+struct ModelHold {
+  explicit ModelHold(ProjectionModel* held) : model(held) {}
+  ~ModelHold() {
+    if (model != nullptr) model->DecrementUseCount();
+  }
+  ModelHold(const ModelHold&) = delete;
+  ModelHold& operator=(const ModelHold&) = delete;
+  ProjectionModel* model;
+};
+
 inline std::list<int> One(int value) { return std::list<int>{value}; }
 
 // A term list of one copy of term number (1-based); null for number < 1.

@@ -22,6 +22,7 @@
 
 #include "platform/window/CWnd.h"
 #include "platform/window/UiContext.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -114,24 +115,7 @@ private:
 }  // namespace
 
 bool DirectoryPatternMatch(const char* pattern, const char* text) {
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*text != '\0') {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = text;
-    } else if (*pattern == '?' || *pattern == *text) {
-      ++pattern;
-      ++text;
-    } else if (star != nullptr) {
-      pattern = star + 1;
-      text = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
+  return OvString::WildCardCompare(pattern, text, true);
 }
 
 // ---- handler

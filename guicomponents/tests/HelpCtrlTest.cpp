@@ -12,6 +12,7 @@
 
 #include "guicomponents/help/CHHCtrl.h"
 #include "platform/html/CHtmlView.h"
+#include "platform/testing/HelpProject.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 
@@ -32,21 +33,14 @@ public:
 class HelpCtrlTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (std::system("command -v chmcmd >/dev/null 2>&1") != 0) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
+    if (!helpproject::HasCompiler()) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
     char pattern[] = "/tmp/ozhhctrlXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder = pattern;
-    fs::create_directories(folder / "topics");
-    std::ofstream(folder / "help.hhp") << "[OPTIONS]\nCompiled file=help.chm\nDefault topic=index.htm\n"
-                                          "Title=Test help\nLanguage=0x409\n\n[FILES]\nindex.htm\n"
-                                          "topics/second.htm\n\n[ALIAS]\nIDH_SECOND=topics/second.htm\n"
-                                          "\n[MAP]\n#define IDH_SECOND 1200\n";
-    std::ofstream(folder / "index.htm")
-        << "<html><head><title>Start</title></head><body><p>Start page</p>"
-           "<a href=\"APP:Refresh\">refresh</a></body></html>";
-    std::ofstream(folder / "topics" / "second.htm")
-        << "<html><head><title>Second</title></head><body><p>Second topic</p></body></html>";
-    ASSERT_EQ(std::system(("cd '" + folder.string() + "' && chmcmd help.hhp >/dev/null 2>&1").c_str()), 0);
+    ASSERT_TRUE(helpproject::Compile(folder, "Test help",
+                                     "<html><head><title>Start</title></head><body><p>Start page</p>"
+                                     "<a href=\"APP:Refresh\">refresh</a></body></html>",
+                                     "<html><head><title>Second</title></head><body><p>Second topic</p></body></html>"));
     chm = (folder / "help.chm").string();
     main.Create(nullptr, "main", WS_VISIBLE, CRect(0, 0, 400, 400), nullptr, 0);
     app.m_pMainWnd = &main;

@@ -130,19 +130,24 @@ void CXTPSyntaxEditCtrl::InsertText(int pos, LPCTSTR text) { Apply(pos, 0, text 
 void CXTPSyntaxEditCtrl::DeleteText(int pos, int count) { Apply(pos, count, "", true); }
 void CXTPSyntaxEditCtrl::ReplaceText(int pos, int count, LPCTSTR text) { Apply(pos, count, text ? text : "", true); }
 
-BOOL CXTPSyntaxEditCtrl::Undo() {
-  if (m_undo.empty()) return FALSE;
-  Step step = std::move(m_undo.back());
-  m_undo.pop_back();
-  m_text.replace(step.pos, step.inserted.size(), step.removed);
-  m_redo.push_back(std::move(step));
+void CXTPSyntaxEditCtrl::AfterUndoStep() {
   Notify(XTP_EDIT_NM_EDITCHANGED);
+  // Back at the saved depth the text is clean again.
   const bool clean = static_cast<long>(m_undo.size()) == m_cleanDepth;
   if (clean != !m_modified) {
     m_modified = !clean;
     Notify(XTP_EDIT_NM_SETDOCMODIFIED);
   }
   if (GetSafeHwnd()) Invalidate(FALSE);
+}
+
+BOOL CXTPSyntaxEditCtrl::Undo() {
+  if (m_undo.empty()) return FALSE;
+  Step step = std::move(m_undo.back());
+  m_undo.pop_back();
+  m_text.replace(step.pos, step.inserted.size(), step.removed);
+  m_redo.push_back(std::move(step));
+  AfterUndoStep();
   return TRUE;
 }
 
@@ -152,13 +157,7 @@ BOOL CXTPSyntaxEditCtrl::Redo() {
   m_redo.pop_back();
   m_text.replace(step.pos, step.removed.size(), step.inserted);
   m_undo.push_back(std::move(step));
-  Notify(XTP_EDIT_NM_EDITCHANGED);
-  const bool clean = static_cast<long>(m_undo.size()) == m_cleanDepth;
-  if (clean != !m_modified) {
-    m_modified = !clean;
-    Notify(XTP_EDIT_NM_SETDOCMODIFIED);
-  }
-  if (GetSafeHwnd()) Invalidate(FALSE);
+  AfterUndoStep();
   return TRUE;
 }
 

@@ -84,6 +84,8 @@ private:
   };
   void Apply(int pos, int count, const std::string& text, bool record);
   void Notify(UINT code);
+  // After an undo or redo step: the change notification and the modified flag.
+  void AfterUndoStep();
   std::string m_text;
   std::vector<Step> m_undo, m_redo;
   // The undo depth at which the text matches the saved state (-1: none).

@@ -7,6 +7,7 @@
 
 #include "app/dataseries/ColorByClasses.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "numeric/stats/CompareWithTolerance.h"
 #include "app/plotviews/ColorObservationData.h"
 #include "app/project/CurrentObjects.h"
 #include "model/projection/ProjectionModel.h"
@@ -142,10 +143,10 @@ TEST(ColorByClassesHelpersTest, RangeNamesAndTolerance) {
   EXPECT_EQ(Names(RangeClassNames(categories, {0, 2, 0, 4})),
             (std::vector<std::string>{"Missing", "0 - 1", "[1 - 2)", "2 - 3"}));
 
-  EXPECT_EQ(CompareWithTolerance(1.0, 1.0 + 1e-8), 0);
-  EXPECT_EQ(CompareWithTolerance(1.0, 1.001), -1);
-  EXPECT_EQ(CompareWithTolerance(1024.0, 1024.0001), 0);
-  EXPECT_EQ(CompareWithTolerance(3.0, 2.0), 1);
+  EXPECT_EQ(CompareWithTolerance(1.0, 1.0 + 1e-8, kColorCategoryTolerance), 0);
+  EXPECT_EQ(CompareWithTolerance(1.0, 1.001, kColorCategoryTolerance), -1);
+  EXPECT_EQ(CompareWithTolerance(1024.0, 1024.0001, kColorCategoryTolerance), 0);
+  EXPECT_EQ(CompareWithTolerance(3.0, 2.0, kColorCategoryTolerance), 1);
 }
 
 // Twelve observations with three identifier columns (name, site, batch)

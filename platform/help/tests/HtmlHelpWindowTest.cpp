@@ -12,6 +12,7 @@
 #include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlView.h"
+#include "platform/testing/HelpProject.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 
@@ -28,21 +29,14 @@ std::string BodyText(HtmlView* view) {
 class HtmlHelpWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (std::system("command -v chmcmd >/dev/null 2>&1") != 0) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
+    if (!helpproject::HasCompiler()) GTEST_SKIP() << "chmcmd (fp-utils) is not installed";
     char pattern[] = "/tmp/ozhelpXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     m_folder = pattern;
-    fs::create_directories(m_folder / "topics");
-    std::ofstream(m_folder / "help.hhp") << "[OPTIONS]\nCompiled file=help.chm\nDefault topic=index.htm\n"
-                                            "Title=Model help\nLanguage=0x409\n\n[FILES]\nindex.htm\n"
-                                            "topics/second.htm\n\n[ALIAS]\nIDH_SECOND=topics/second.htm\n\n"
-                                            "[MAP]\n#define IDH_SECOND 1200\n";
-    std::ofstream(m_folder / "index.htm")
-        << "<html><body><p>Start page</p><a href=\"topics/second.htm\">next</a></body></html>";
-    std::ofstream(m_folder / "topics" / "second.htm")
-        << "<html><body><p>Second topic</p><a href=\"../index.htm#top\">back</a>"
-           "<a href=\"https://example.org/\">web</a></body></html>";
-    ASSERT_EQ(std::system(("cd '" + m_folder.string() + "' && chmcmd help.hhp >/dev/null 2>&1").c_str()), 0);
+    ASSERT_TRUE(helpproject::Compile(m_folder, "Model help",
+                                     "<html><body><p>Start page</p><a href=\"topics/second.htm\">next</a></body></html>",
+                                     "<html><body><p>Second topic</p><a href=\"../index.htm#top\">back</a>"
+                                     "<a href=\"https://example.org/\">web</a></body></html>"));
     m_chm = (m_folder / "help.chm").string();
     m_oldPath = getenv("PATH") ? getenv("PATH") : "";
     // No desktop handler: a web link must not start a browser here.
