@@ -63,7 +63,9 @@ const FieldDef& GetListCellFormat(int entry) {
 }
 
 FieldDef CopyListCellFormat(int entry, FieldDef::FieldType type) {
-  FieldDef copy(GetListCellFormat(entry));
-  copy = type;
-  return copy;
+  // Assigning a field type would also reset font, alignment and colours:
+  // only the type changes here.
+  const FieldDef& from = GetListCellFormat(entry);
+  return FieldDef(type, from.GetFont(), from.GetAdjustment(), from.GetColor(), from.GetTextColor(),
+                  from.GetHorizontalLineStyle(), from.GetVerticalLineStyle(), nullptr, from.IsMarked());
 }
