@@ -54,7 +54,6 @@ CString ListTableFromSettings(ConfigurationSection& list) {
 CString ListTableFromPlaceholderData(const char* data) {
   std::unique_ptr<XMLSection> document(XMLSection::CreateXMLSectionFromString(data != nullptr ? data : ""));
   if (!document) throw Exception(CString("The list settings cannot be read."));
-  document->ChangeSection("List");
-  if (document->IsEmpty()) throw Exception(CString("The list settings cannot be read."));
+  if (!document->ChangeSubSection("List")) throw Exception(CString("The list settings cannot be read."));
   return ListTableFromSettings(*document);
 }
