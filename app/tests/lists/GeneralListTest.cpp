@@ -25,6 +25,7 @@ namespace {
 
 using dataseriestest::Span;
 using dataseriestest::Vector;
+using listtest::ScoresSeries;
 using listtest::Gaps;
 using listtest::SevenDigits;
 using listtest::TableCells;
@@ -38,7 +39,7 @@ Cells CellsOf(OzmiraListInterface& list) {
   return cells;
 }
 
-std::string RaisedText(const std::function<void()>& action) {
+std::string ListErrorText(const std::function<void()>& action) {
   try {
     action();
   } catch (const Exception& e) {
@@ -56,12 +57,6 @@ std::string PlaceholderData(OzmiraListInterface& list, const char* title = nullp
   return static_cast<const char*>(EncodeListPlaceholderData(document));
 }
 
-OzDataSeries* ScoresSeries() {
-  auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
-  series->AddSeries(Vector("t", 1), 0);
-  series->AddSeries(Vector("t", 2), 0);
-  return series;
-}
 
 class GeneralListTest : public linnerudtest::LinnerudProjectTest {
 protected:
@@ -186,7 +181,7 @@ TEST_F(GeneralListTest, SettingsThatCannotBecomeAList) {
       {"<Plot Type='List'/>", "The list settings cannot be read."},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RaisedText([&] { ListTableFromPlaceholderData(c.data); }), c.error) << c.data;
+    EXPECT_EQ(ListErrorText([&] { ListTableFromPlaceholderData(c.data); }), c.error) << c.data;
 }
 
 TEST_F(GeneralListTest, HiddenIdentifierColumnsAreStoredAsZeroAndReadBackEmpty) {
