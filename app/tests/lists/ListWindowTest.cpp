@@ -240,9 +240,11 @@ TEST_F(ListWindowTest, RefreshRefillsAndCloseIsPosted) {
   std::vector<OzDataSeriesHolder*> active;
   boost::signals2::scoped_connection listening =
       ApplicationSignals::Instance().DataSeriesChanged.connect([&](OzDataSeriesHolder* h) { active.push_back(h); });
-  list->SetCellValue(1, 1, "changed");
+  ASSERT_EQ(list->GetRows(), 21);
+  list->GetDataSeries()->SetSelection(0, false, {4, 9});
   view->Refresh();
-  EXPECT_EQ(std::string(list->GetData(1, 1)), "Primary ID");
+  ASSERT_EQ(list->GetRows(), 3);
+  EXPECT_EQ(std::string(list->GetData(1, 3)), "m9");
   EXPECT_EQ(active, std::vector<OzDataSeriesHolder*>{view});
   view->Close();
   EXPECT_EQ(frame.closes, 0);
