@@ -253,3 +253,33 @@ TEST_F(ListWindowTest, RefreshRefillsAndCloseIsPosted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loadings: variables in rows, so marked variables mark rows and selected
+// rows become marked variables.
+TEST_F(ListWindowTest, AVariableWiseListMarksVariables) {
+  auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
+  series->AddSeries(Vector("p", 1), 0);
+  auto* loadings = new OzmiraGeneralListInterface(series);
+  OzmiraListView other;
+  ASSERT_TRUE(other.CreateWorksheet(&frame, loadings, CRect(0, 0, 200, 200), 3));
+  EXPECT_FALSE(loadings->ObservationsInRows());
+  ASSERT_EQ(loadings->GetRows(), 4);
+  EXPECT_EQ(std::string(loadings->GetData(1, 3)), "Situps");
+  EXPECT_EQ(loadings->ObservationOfRow(3), 0);
+  EXPECT_EQ(loadings->ColumnsOfVariable(3), std::vector<int>{2});
+
+  Store().SetMarkedVariables({3});
+  ApplicationSignals::Instance().MarkingChanged(nullptr);
+  EXPECT_TRUE(loadings->IsRowMarked(4));
+  EXPECT_FALSE(loadings->IsRowMarked(3));
+
+  CPoint from(0, 2), to(0, 3);
+  other.SetSelection(&from, &to, 0);
+  loadings->SyncMarks(true);
+  int model = 0;
+  EXPECT_EQ(Store().GetMarkedVariables(model), (std::set<int>{1, 2}));
+}
+
+}  // namespace
