@@ -283,3 +283,45 @@ TEST_F(ListWindowTest, AVariableWiseListMarksVariables) {
 }
 
 }  // namespace
+
+#include "platform/classlib/CMenu.h"
+
+namespace {
+
+struct ShownPopup {
+  std::vector<UINT> ids;
+  int x = 0, y = 0;
+  int count = 0;
+};
+ShownPopup g_shownPopup;
+
+int RecordPopup(CMenu* menu, UINT, int x, int y, CWnd*) {
+  ++g_shownPopup.count;
+  g_shownPopup.x = x;
+  g_shownPopup.y = y;
+  g_shownPopup.ids.clear();
+  for (int i = 0; i < menu->GetMenuItemCount(); ++i) g_shownPopup.ids.push_back(menu->GetMenuItemID(i));
+  return 0;
+}
+
+TEST_F(ListWindowTest, ARightButtonReleaseShowsTheListPopup) {
+  g_shownPopup = ShownPopup();
+  const OvPopupMenuHandler previous = OvSetPopupMenuHandler(&RecordPopup);
+  MSG up;
+  up.hwnd = view->GetSafeHwnd();
+  up.message = WM_RBUTTONUP;
+  up.pt = {120, 80};
+  EXPECT_TRUE(view->PreTranslateMessage(&up));
+  MSG down = up;
+  down.message = WM_RBUTTONDOWN;
+  EXPECT_FALSE(view->PreTranslateMessage(&down));
+  OvSetPopupMenuHandler(previous);
+  ASSERT_EQ(g_shownPopup.count, 1);
+  EXPECT_EQ(g_shownPopup.x, 120);
+  EXPECT_EQ(g_shownPopup.y, 80);
+  // Separators are 0.
+  EXPECT_EQ(g_shownPopup.ids, (std::vector<UINT>{57635, 57634, 57637, 57632, 0, 57642, 0, 32990, 33076, 0, 199, 0,
+                                                  32849, 32850, 0, 57604, 57607}));
+}
+
+}  // namespace
