@@ -188,6 +188,8 @@ TEST_F(ListWindowTest, CreateFromSelectionKeepsTheSelectedObservations) {
 
   // Only whole columns: a copy without a selection.
   WholeColumns(0, 2, 3);
+  EXPECT_TRUE(IsWholeColumnSelection(*list));
+  EXPECT_FALSE(IsWholeRowSelection(*list));
   std::unique_ptr<OzDataSeries> copy(list->CreateDataSeries(true));
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->SelectedObservations.empty());
