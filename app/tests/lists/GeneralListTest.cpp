@@ -247,3 +247,56 @@ TEST_F(GeneralListTest, HeadersAgainstPredictedValues) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CFrameWnd.h"
+
+namespace {
+
+// The number formats of the document's template: a vector's own format,
+// else the template's default; copied when the list is made.
+TEST_F(GeneralListTest, NumberFormatsComeFromTheDocumentsTemplate) {
+  std::filesystem::create_directories(folder + "/config");
+  OvRegistryStore::SetFolder(folder + "/config");
+  auto app = std::make_unique<OzmiraApp>();
+  app->SetRegistryKey("OzmiraListTest");
+  app->AddDocTemplate(
+      new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  ASSERT_NE(document, nullptr);
+  TemplatePlotSettings& settings = document->GetTemplateConfiguration().plotSettings;
+  NumberFormat two;
+  two.format = "%.2f";
+  settings.numberFormats["t"] = two;
+  settings.defaultNumberFormat = "%.3g";
+
+  auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
+  series->AddSeries(Gaps(), 0);
+  series->AddSeries(Vector("t", 1), 1);
+  OzmiraGeneralListInterface list(series);
+  settings.numberFormats.clear();  // too late for the list made
+  const std::shared_ptr<ProjectData> scores = ScoresTable();
+  ASSERT_TRUE(scores);
+  char expected[32];
+  for (int i = 1; i <= 20; ++i) {
+    std::snprintf(expected, sizeof expected, "%.2f", scores->GetData(1, i));
+    EXPECT_EQ(std::string(list.GetData(4, i + 1)), expected) << i;
+  }
+  EXPECT_EQ(std::string(list.GetData(2, 2)), "1.23");
+  EXPECT_EQ(std::string(list.GetData(2, 6)), "1.23e+08");
+
+  document->DeleteContents();
+  app.reset();
+  OvRegistryStore::SetFolder("");
+  OvSetAppName(nullptr);
+}
+
+}  // namespace
