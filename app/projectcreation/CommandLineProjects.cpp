@@ -201,6 +201,10 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     }
     if (app == nullptr || document == nullptr) throw Exception("The program has no document to open the project in.");
     const CString path = CanonicalOrGiven(commandLine.m_project);
+    CString reportError;
+    if (!commandLine.m_reportFile.IsEmpty() &&
+        !CheckReportRequest(resolved, PlaceReportPath(commandLine.m_reportFile, path), reportError))
+      throw Exception(reportError);
     document->SetUpdateViewsAfterOpen(false);
     if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
       // The opening has told why, as the last thing it wrote.
