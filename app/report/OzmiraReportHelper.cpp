@@ -8,7 +8,8 @@
 #include <system_error>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/lists/ListReportTables.h"
+#include "app/plotviews/OpenSeriesWindow.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -17,8 +18,6 @@
 #include "app/shell/UserSettings.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
-#include "platform/window/CWnd.h"
-#include "plot/plots/Plot.h"
 #include "reportgen/ConditionalCalculator.h"
 #include "reportgen/GenerateReportUtilities.h"
 #include "reportgen/HtmlHelpers.h"
@@ -38,11 +37,6 @@ const char OzmiraReportHelper::kListFailure[] =
 const char OzmiraReportHelper::kNotAvailable[] = "<strong>N/A</strong>";
 
 namespace {
-
-OzmiraReportHelper::ListTableMaker& ListMaker() {
-  static OzmiraReportHelper::ListTableMaker maker;
-  return maker;
-}
 
 CString Escaped(const CString& xml) {
   std::string out;
@@ -73,46 +67,15 @@ bool StartsWithNoCase(const CString& text, const char* prefix) {
   return true;
 }
 
-// The count a "LoopOver" definition runs over; 0 when it does not loop.
-int LoopOverCount(ConfigurationSection& plot) {
-  CString over;
-  if (!plot.ReadKey("LoopOver", over) || over.IsEmpty()) return 0;
-  OzmiraProject* project = GetCurrentProject();
-  std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
-  if (!model) return 0;
-  int count = 0;
-  if (over.CompareNoCase("YVariables") == 0) {
-    const auto& y = model->GetYVariables();
-    count = y.empty() ? 0 : static_cast<int>(y[0].size());
-  } else if (over.CompareNoCase("XVariables") == 0) {
-    count = static_cast<int>(model->GetXVariableNames().size());
-  } else if (over.CompareNoCase("Observations") == 0) {
-    count = model->GetNumObservations();
-  } else if (over.CompareNoCase("Components") == 0) {
-    count = model->GetNumComponents();
-  }
-  if (count <= 0 || !plot.HasSection("Group", 1)) return 0;
-  std::unique_ptr<ConfigurationSection> group(plot.CreateSubSection("Group", 1));
-  return group && group->HasSection("Series", 1) ? count : 0;
-}
-
-// Draws the definition at the default size into path; false when no plot
-// results.
+// Draws the definition at the default plot size into path; a definition
+// that cannot be read is the placeholder's failure when mustRead.
 bool DrawPlot(ConfigurationSection& plot, const CString& path, bool mustRead) {
-  OzmiraPlotInfo info;
-  if (!info.LoadFromXml(plot)) {
-    if (mustRead) throw Exception("Could not read the placeholder.");
-    return false;
-  }
   CSize size;
   UserSettings::Instance().GetPlotSize(size);
-  // A hidden window of its own stands in for the main window: without a
-  // screen there is none, and the picture does not depend on it.
-  CWnd parent;
-  if (!parent.Create(nullptr, "Report plot", 0, CRect(0, 0, size.cx, size.cy), nullptr, 0)) return false;
-  if (info.CreatePlot(&parent, CRect(0, 0, size.cx, size.cy), 1) == nullptr) return false;
-  info.UpdatePlot();
-  return info.SavePlot(path);
+  CString error;
+  if (SaveStoredPlotPicture(plot, path, size.cx, size.cy, &error)) return true;
+  if (mustRead) throw Exception("Could not read the placeholder.");
+  return false;
 }
 
 }  // namespace
@@ -127,8 +90,6 @@ OzmiraReportHelper* OzmiraReportHelper::Instance() {
   static OzmiraReportHelper* helper = new OzmiraReportHelper();
   return helper;
 }
-
-void OzmiraReportHelper::SetListTableMaker(ListTableMaker maker) { ListMaker() = std::move(maker); }
 
 CString OzmiraReportHelper::GetDefaultStyleSheet() const {
   return GenerateReportUtilities::ReadDefault(131, GenerateReportUtilities::GetCustomCssFilePath());
@@ -249,17 +210,12 @@ CString OzmiraReportHelper::InsertPicture(ConfigurationSection& favourite, const
       // cannot be read.
       throw Exception("Could not read the placeholder.");
     }
-    const int count = LoopOverCount(*plot);
+    int count = 0;
     CString html;
-    if (count > 0) {
+    if (GetLoopOverCount(*plot, count) && count > 0) {
       for (int i = 1; i <= count; ++i) {
         const CString path = GetImageFileName("png");
-        {
-          std::unique_ptr<ConfigurationSection> group(plot->CreateSubSection("Group", 1));
-          std::unique_ptr<ConfigurationSection> series(group->CreateSubSection("Series", 1));
-          series->WriteInt("Index1", i);
-        }
-        if (!DrawPlot(*plot, path, false)) continue;
+        if (!SetLoopIndex(*plot, i) || !DrawPlot(*plot, path, false)) continue;
         html += ImageMarkup(path);
       }
       return html;
@@ -287,8 +243,8 @@ CString OzmiraReportHelper::InsertList(ConfigurationSection& favourite) {
   const CString xml = m_favouriteXml;
   try {
     std::unique_ptr<ConfigurationSection> list(favourite.CreateSubSection("List", 1));
-    if (!list || !ListMaker()) throw Exception("The list could not be made.");
-    return ListMaker()(*list);
+    if (!list) throw Exception("The list could not be made.");
+    return ListTableFromSettings(*list);
   } catch (const Exception&) {
     return kListFailure;
   } catch (...) {

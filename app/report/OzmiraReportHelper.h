@@ -6,7 +6,6 @@
 // report's files folder, lists HTML tables, sub-templates the bodies of the
 // built-in pages, and named placeholders the facts of the analysis.
 // User-interface thread only.
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,11 +62,6 @@ public:
   // The text shown while a report is generated; back to the standard text
   // after every start.
   CString m_waitText;
-
-  // The list table of a "List" definition. Until the list views provide
-  // one, a list favourite gives the list failure text.
-  using ListTableMaker = std::function<CString(ConfigurationSection& list)>;
-  static void SetListTableMaker(ListTableMaker maker);
 
   static const char kWaitText[];
   static const char kPlotFailure[];

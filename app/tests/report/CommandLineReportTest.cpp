@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +113,38 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
   // written once per such flower, each with its number.
   EXPECT_NE(html.find("<p>Flower "), std::string::npos);
   EXPECT_EQ(html.find("iObs"), std::string::npos);
+  // The loadings list: one row per variable, its cells the loadings as the
+  // series tool prints them, written with seven significant digits.
+  const RunResult loadings = Run(OZ_PRINT_SERIES_TOOL, {"out/iris.otp", "P", "1"});
+  ASSERT_EQ(loadings.status, 0) << loadings.err;
+  std::istringstream lines(loadings.out);
+  std::string header, line;
+  std::getline(lines, header);
+  std::vector<std::string> variables;
+  {
+    std::istringstream cells(header);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    while (std::getline(cells, cell, ',')) variables.push_back(cell);
+  }
+  std::vector<std::vector<double>> p;
+  while (std::getline(lines, line)) {
+    std::istringstream cells(line);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    p.emplace_back();
+    while (std::getline(cells, cell, ',')) p.back().push_back(std::stod(cell));
+  }
+  ASSERT_EQ(p.size(), 2u) << loadings.out;
+  ASSERT_EQ(variables.size(), 4u);
+  for (std::size_t j = 0; j < variables.size(); ++j) {
+    char first[32], second[32];
+    std::snprintf(first, sizeof first, "%.7g", p[0][j]);
+    std::snprintf(second, sizeof second, "%.7g", p[1][j]);
+    const std::string row = ">" + variables[j] + "</td>\n<td align=\"right\">" + first +
+                            "</td>\n<td align=\"right\">" + second + "</td>";
+    EXPECT_NE(html.find(row), std::string::npos) << row;
+  }
 #ifdef OZ_XMLLINT
   const RunResult lint = Run(OZ_XMLLINT, {"--html", "--noout", "out/iris_report.html"});
   EXPECT_EQ(lint.status, 0) << lint.err;
