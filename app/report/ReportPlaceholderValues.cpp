@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
 #include "app/templates/ModelSettings.h"
+#include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
@@ -214,6 +217,55 @@ CString AnalysisHeader(Sources& s) {
   return "Analysis of the Dataset";
 }
 
+// The kind of the project's filter chain: none, chained, or its one step.
+int FilterKind(const FilterSettings& settings) {
+  if (settings.filters.empty()) return kFilterNone;
+  if (settings.filters.size() > 1) return kFilterChained;
+  return settings.filters.front().type;
+}
+
+CString PreprocessingSettings(const FilterSettings& settings) {
+  const int kind = FilterKind(settings);
+  if (settings.filters.empty()) return CString();
+  const SpectralFilter& first = settings.filters.front();
+  const CString derivative = GetDerivativeOrderName(first.derivativeOrder).MakeLower();
+  const CString polynomial = GetPolynomialOrderName(first.polynomialOrder).MakeLower();
+  CString text;
+  switch (kind) {
+    case kFilterDerivatives:
+      if (first.pointsInSubModel != 1)
+        text.Format("Derivative order: %s<br />Polynomial order: %s<br />Points in sub-model: %d<br />Distance between "
+                    "points: %g",
+                    derivative.GetString(), polynomial.GetString(), first.pointsInSubModel,
+                    static_cast<double>(first.distanceBetweenPoints));
+      else
+        text.Format("Derivative order: %s<br />Polynomial order: %s<br />Points in sub-model: %g",
+                    derivative.GetString(), polynomial.GetString(), static_cast<double>(first.distanceBetweenPoints));
+      return text;
+    case kFilterSavitzkyGolay:
+      text.Format("Polynomial order: %s<br />Points in sub-model: %d", polynomial.GetString(), first.pointsInSubModel);
+      return text;
+    case kFilterEWMA:
+      if (first.lambda == -99.0) return "Lambda: estimated";
+      text.Format("Lambda: %g", first.lambda);
+      return text;
+    case kFilterChained: {
+      std::vector<CString> names;
+      for (const SpectralFilter& step : settings.filters) names.push_back(GetSpectralFilterName(1, step.type));
+      return JoinNames(names, ", ", ", ", -1);
+    }
+    default:
+      return CString();
+  }
+}
+
+// The one row of the batch-level summary without a batch-level project.
+const char kNoBatchLevelProject[] =
+    "<table class='ovtable' cellspacing='0' cellpadding='0'><tr><td class='ovtdh2'></td><td "
+    "class='ovtdh2'>Components</td><td class='ovtdh2'>R2X(cum)</td><td class='ovtdh2'>$(Batch;Pl)</td><td "
+    "class='ovtdh2'>X variables</td><td class='ovtdh2'>Responses</td></tr><tr><td class='ovtdc2' colspan='6' "
+    "style='color:Gray'><em>Not using a batch level project.</em></td></tr></table>";
+
 }  // namespace
 
 CString FormatReportPercent(double value) {
@@ -268,8 +320,52 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "Transform")
     return s.configuration ? TransformSettings::GetKindName(s.configuration->transform.kind, true) : CString();
 
+  if (id == "Preprocessing" || id == "PreprocessingText" || id == "PreprocessingSettings") {
+    if (item.GetData() == "IsPreprocessed" && !project.HasSpectralFilter()) return CString();
+    if (id == "PreprocessingText") return "Preprocessing";
+    if (id == "Preprocessing") return GetSpectralFilterName(1, FilterKind(project.GetFilterSettings()));
+    return PreprocessingSettings(project.GetFilterSettings());
+  }
+  if (id == "DatasetNumPhases") {
+    NCDataSet* primary = project.GetPrimaryDataSet();
+    const auto* phases = primary ? primary->GetPhaseInfoVector() : nullptr;
+    return Number(project.IsBatchProject() && phases ? static_cast<int>(phases->size()) : 0);
+  }
+  if (id == "ObservationLevelSummary") {
+    // Phase models belong to batch projects; other projects have none.
+    if (!project.IsBatchProject()) return CString();
+  }
+  if (id == "BatchLevelSummary") {
+    OzmiraProject* connected = GetCurrentProject(true);
+    if (connected == nullptr || !connected->IsBatchProject()) return ExpandLingo(kNoBatchLevelProject);
+  }
+
   if (!s.model) return CString();
   OzmiraModel& model = *s.model;
+  if (id == "ModelExcludedObservations") {
+    NCDataSet* primary = project.GetPrimaryDataSet();
+    const ProjectionModel* fitted = model.GetModel();
+    const int missing = project.GetNumObservations() - model.GetNumObservations();
+    if (primary == nullptr || fitted == nullptr || missing <= 0) return CString();
+    const auto* all = primary->GetObsIDs();
+    const auto* used = fitted->GetObsIDs();
+    std::set<unsigned long> inModel;
+    for (int i = 1; i <= used->Size(); ++i) inModel.insert((*used)[i]);
+    const auto& names = project.GetObservationNames();
+    std::vector<CString> excluded;
+    for (int i = 1; i <= all->Size() && static_cast<int>(excluded.size()) < missing; ++i) {
+      if (inModel.count((*all)[i])) continue;
+      const bool named = !names.empty() && i <= static_cast<int>(names[0].size());
+      excluded.push_back(named ? names[0][i - 1] : Number(i));
+    }
+    return JoinNames(excluded, ", ", ", ", LimitOf(item, 3));
+  }
+  if (id == "ModelNumBatches") return Number(model.GetNumBatches());
+  if (id == "ModelNumExcludedBatches") return Number(project.GetNumBatches() - model.GetNumBatches());
+  if (id == "ModelNumPhases" || id == "ModelNumExcludedPhases") {
+    // Phase models exist only in a batch project.
+    if (!project.IsBatchProject()) return "0";
+  }
   const int a = s.components;
   if (id == "ModelName") return s.info ? s.info->name : CString();
   if (id == "ModelTitle") return model.GetModelDescription();
@@ -346,6 +442,11 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
 CString OzmiraReportHelper::UpdateTextPlaceholder(const PlaceholderItem& item) {
   const CString id = item.GetPlaceholderID();
   if (id == "OvLingo") return ExpandLingo(item.GetData());
+  if (id == "PreprocessingType") {
+    PlaceholderItem same(item);
+    same.SetPlaceholderID("Preprocessing");
+    return UpdateNamedPlaceholder(same);
+  }
   OzmiraDoc* document = GetCurrentDocument(false);
   if (id == "OnDataType") {
     const CString name = document ? document->GetTemplateConfiguration().GetName() : CString();

@@ -5,6 +5,7 @@
 // numbers computed with numpy (reference/report_values.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -248,6 +249,33 @@ TEST_F(ReportHelperTest, NamedValuesOfAPLSModel) {
   PlaceholderItem splot("", "", "SPlotSection", "");
   splot.SetType(Template);
   EXPECT_EQ(std::string(helper->InsertSubTemplate(splot).GetString()), "");
+}
+
+TEST_F(ReportHelperTest, TheBuiltInPagesOfAPLSModelFillCompletely) {
+  // 145 (OPLS) is the PLS page as a sub-template: both give the same report.
+  for (const char* id : {"148", "145"}) {
+    const std::string html = GenerateReportUtilities::UpdateTemplate(id, helper).GetString();
+    EXPECT_EQ(html.find("class=\"OvPlaceholder\""), std::string::npos) << id << html;
+    EXPECT_NE(html.find("Investigating Relationships between "), std::string::npos) << id;
+    EXPECT_NE(html.find(">R2Y(cum)<"), std::string::npos) << id;
+    EXPECT_NE(html.find("<td class=\"ovtdc\">Weight</td>"), std::string::npos) << id << " noise level table";
+    EXPECT_EQ(html.find("The plot could not be opened"), std::string::npos) << id;
+    const std::regex img("<img src=\"([^\"]+)\"");
+    int pictures = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator(); ++it) {
+      // The page's serialiser writes a picture address with its spaces escaped.
+      std::string path = (*it)[1].str();
+      for (std::size_t at; (at = path.find("%20")) != std::string::npos;) path.replace(at, 3, " ");
+      EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+      ++pictures;
+    }
+    EXPECT_EQ(pictures, 3) << id;
+  }
+  // Without a spectral filter the pre-processing lines that ask for one
+  // are empty.
+  EXPECT_EQ(Update("PreprocessingSettings", ""), "");
+  EXPECT_EQ(Update("Preprocessing", "IsPreprocessed"), "");
+  EXPECT_EQ(Update("ModelExcludedObservations", ""), "");
 }
 
 }  // namespace
