@@ -87,8 +87,10 @@ OzmiraReportHelper::OzmiraReportHelper() : m_waitText(kWaitText) {
 }
 
 OzmiraReportHelper* OzmiraReportHelper::Instance() {
-  static OzmiraReportHelper* helper = new OzmiraReportHelper();
-  return helper;
+  // Made on first use, destroyed at exit (the base then removes its own
+  // files folder).
+  static OzmiraReportHelper helper;
+  return &helper;
 }
 
 CString OzmiraReportHelper::GetDefaultStyleSheet() const {

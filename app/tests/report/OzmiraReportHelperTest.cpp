@@ -162,6 +162,8 @@ TEST_F(ReportHelperTest, ConditionalSectionsRepeatOverTheChosenSetOrTheResponses
       {"[NumYVariables] > 1", "", "[1][1][1]"},
       {"[NumYVariables] > 3", "", ""},
       {"[NumYVariables] >", "", ""},
+      // A set the project does not have: the section cannot be computed.
+      {"[DModXPS+] > -1", "Predictions=99", "<strong>N/A</strong>"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Update("", c.condition, Conditional, "[iObs]", c.properties), c.expected)
