@@ -145,6 +145,14 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
                             "</td>\n<td align=\"right\">" + second + "</td>";
     EXPECT_NE(html.find(row), std::string::npos) << row;
   }
+  // Opening the project writes a report too (here from a page without
+  // model settings, which an opened project cannot take from the command
+  // line yet); a bare report name goes beside the project.
+  std::ofstream(folder + "/plain.htm") << "<html><body><p>N = <span class=\"OvPlaceholder\" "
+                                          "placeholderid=\"DatasetNumObservations\"></span></p></body></html>\n";
+  const RunResult opened = Run(OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/a", "plain.htm", "/r", "opened.html", "/hide"});
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(ValueOf(ReadAll(folder + "/out/opened.html"), "DatasetNumObservations"), "150");
 #ifdef OZ_XMLLINT
   const RunResult lint = Run(OZ_XMLLINT, {"--html", "--noout", "out/iris_report.html"});
   EXPECT_EQ(lint.status, 0) << lint.err;
