@@ -235,6 +235,10 @@ TEST_F(ReportHelperTest, NamedValuesOfAPLSModel) {
                {"DatasetNumObservations", "20"}};
   for (const auto& c : cases) EXPECT_EQ(Update(c.id, ""), c.expected) << c.id;
   EXPECT_TRUE(std::regex_match(Update("R2YCum", ""), std::regex("[0-9]{1,2}%")));
+  // Terminology ids expand to the current words.
+  const std::string words = Update("$(YVariable;pl)", "");
+  EXPECT_FALSE(words.empty());
+  EXPECT_EQ(words.find("$("), std::string::npos) << words;
   EXPECT_EQ(Update("AnalysisHeader", "").rfind("Investigating Relationships between ", 0), 0u);
   // The values of the prediction value cell come from the chosen set's own
   // observations; an index past the end stands for the last one.
