@@ -258,8 +258,10 @@ void OvLegend::DrawToGLContext(GLContext& context, const Vector3D& position, flo
   if (!font) return;
   context.SetFont(font->GetFontInfo());
   context.PushAttrib(GL_ENABLE_BIT);
-  const unsigned off[2] = {GL_LIGHTING, GL_DEPTH_TEST};
-  context.DisableVec(off, 2);
+  // Culling off as well: a frame laid out with y down winds clockwise and
+  // would vanish under the 3D scene's back-face culling.
+  const unsigned off[3] = {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE};
+  context.DisableVec(off, 3);
   float w = 0, h = 0;
   Sizes sizes;
   GetSize(context, w, h, sizes);

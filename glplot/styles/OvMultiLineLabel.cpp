@@ -214,8 +214,10 @@ void OvMultiLineLabel::DrawToGLContext(GLContext& context, const Vector3D& ancho
   if (!font) return;
   context.PushFont(font);
   context.PushAttrib(GL_ENABLE_BIT);
-  const unsigned off[2] = {GL_LIGHTING, GL_DEPTH_TEST};
-  context.DisableVec(off, 2);
+  // Culling off as well: a frame laid out with y down winds clockwise and
+  // would vanish under the 3D scene's back-face culling.
+  const unsigned off[3] = {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE};
+  context.DisableVec(off, 3);
   DrawLines(&context, const_cast<OvFont&>(context.GetFont()), anchor);
   context.PopAttrib();
   context.PopFont();

@@ -2,6 +2,7 @@
 #include "glplot/axes/PlotTitles.h"
 #include "glplot/base/OvGeometry.h"
 #include "glplot/camera/Camera.h"
+#include "glplot/context/OpenGLContext.h"
 #include "glplot/fonts/OvFont.h"
 #include "glplot/plots/GLSelector.h"
 #include "glplot/plots/Plot3D.h"
@@ -385,4 +386,65 @@ TEST_F(Plot3DScene, MarkedPointsShowOrangeAndHighlightedOnesAHaloWithDropLines) 
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) line = line || IsBlack(after.At(int(wx) + dx, int(kSize - wy) + dy));
   EXPECT_TRUE(line);
+}
+
+// The drawing-context path (bitmaps, printing, export) places the symbols
+// where the screen path does and draws no symbol for the missing point.
+TEST_F(Plot3DScene, DrawingThroughAContextPlacesSymbolsAlike) {
+  Render();
+  OpenGLContext context;
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  camera_.LoadProjectionMatrix(true);
+  camera_.LoadModelViewMatrix(true);
+  plot_->InitGLContext(context);
+  const float none[4] = {0, 0, 0, 1};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, none);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+  int drawn = 0;
+  plot_->Drawn.connect([&drawn] { ++drawn; });
+  plot_->DrawToGLContext(context);
+  EXPECT_EQ(drawn, 0);
+  glFinish();
+  Picture pic;
+  pic.rgba.resize(kSize * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pic.rgba.data());
+  if (const char* dir = std::getenv("OZ_GLPLOT_PICTURES")) pic.Save((std::string(dir) + "/context.ppm").c_str());
+  for (const ProjectedPoint& p : kProjected) {
+    const Blob b = BlobAt(pic, int(p.x), int(p.y), p.series == 0 ? IsRed : IsBlue);
+    EXPECT_GT(b.pixels, 20) << p.series << "/" << p.point;
+    EXPECT_NEAR(b.cx, p.x, 1.0) << p.series << "/" << p.point;
+    EXPECT_NEAR(b.cy, p.y, 1.0) << p.series << "/" << p.point;
+  }
+  OvRectF legend, header;
+  plot_->GetLegend()->GetRect(legend, OvRectF(0, 0, kSize, kSize));
+  plot_->GetHeaderLabel()->GetRect(header, OvRectF(0, 0, kSize, kSize));
+  EXPECT_EQ(CountBlobs(pic, IsRed, legend), 5);
+  EXPECT_EQ(CountBlobs(pic, IsBlue, legend), 4);
+  EXPECT_TRUE(IsBlack(pic.At(int(header.Left() + header.Width() / 2), int(header.Top()))));
+  EXPECT_TRUE(IsBlack(pic.At(int(legend.Right()) - 1, int(legend.Top() + legend.Height() / 2))));
+  // The screen path signals each drawing.
+  plot_->Draw();
+  EXPECT_EQ(drawn, 1);
+}
+
+TEST_F(Plot3DScene, LabelNamesCoverEveryPointAndWindowPointsMapToData) {
+  Render();
+  // Without labels the names start and end at the first one.
+  EXPECT_EQ(plot_->DrawLabelsWithNames(1), 1u);
+  plot_->SetLabels(data_);
+  data_->SetLabel(0, 1, "p1");
+  EXPECT_EQ(plot_->DrawLabelsWithNames(1), 11u);
+  // The window centre lies on the near plane in front of the cube centre:
+  // outside the cube in depth, inside on the other axes after clamping.
+  float x, y, z;
+  const bool inside = plot_->GetCoord(OvPoint(kSize / 2, kSize / 2), x, y, z, false);
+  EXPECT_FALSE(inside);
+  const int missing = (x == -99.0f) + (y == -99.0f) + (z == -99.0f);
+  EXPECT_GT(missing, 0);
+  plot_->GetCoord(OvPoint(kSize / 2, kSize / 2), x, y, z, true);
+  for (float v : {x, y, z}) {
+    EXPECT_GE(v, -0.5f);
+    EXPECT_LE(v, 4.5f);
+  }
 }
