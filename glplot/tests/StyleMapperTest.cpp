@@ -5,6 +5,8 @@
 #include "glplot/styles/SymbolStyle.h"
 #include "glplot/tools/MarkingDataHandler.h"
 
+#include "glplot/tests/ViewTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -126,4 +128,62 @@ TEST(SeriesToStyleMapper, LegendListsTheSeriesByName) {
   EXPECT_EQ(legend->GetLegendTitle(), "");
   EXPECT_EQ(static_cast<OvLegendTextItem&>(*legend->GetItem(0)).GetText(), "A");
   EXPECT_EQ(static_cast<OvLegendTextItem&>(*legend->GetItem(1)).GetText(), "Beta");
+}
+
+namespace {
+
+class FixedSizes : public DataToSizeMapper {
+public:
+  float GetSize(unsigned row) const override { return row == 1 ? -99.0f : 2.0f; }
+};
+
+// The display list that draws a row now.
+unsigned ListOf(const DataToStyleMapper& m, unsigned row) {
+  return static_cast<const GLCachedObject&>(m.GetGLObject(row)).DisplayList();
+}
+
+}  // namespace
+
+TEST(SeriesToStyleMapper, CachedLooksFollowTheirStyles) {
+  CurrentBitmapGL gl(32, 32);
+  if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  Fixture f;
+  // Rows of one series in one state share one list.
+  const unsigned a0 = ListOf(*f.mapper, 0);
+  EXPECT_NE(a0, 0u);
+  EXPECT_EQ(ListOf(*f.mapper, 2), a0);
+  const unsigned b0 = ListOf(*f.mapper, 3);
+  EXPECT_NE(b0, a0);
+  // A marked row gets a list of its own.
+  f.mapper->GetMarkingHandler()->MarkValues(MarkingDataHandler::MarkNew, {2});
+  EXPECT_NE(ListOf(*f.mapper, 2), a0);
+  EXPECT_EQ(ListOf(*f.mapper, 0), a0);
+  // Changing series A's style drops only A's looks.
+  auto cached = [&f](unsigned row) {
+    return f.mapper->GetStylesHolder(row).GetCachedObject(DataToStyleMapper::Normal, -1, true, 1.0f).IsCached();
+  };
+  EXPECT_TRUE(cached(0));
+  EXPECT_TRUE(cached(3));
+  f.data->GetStyleIndex(0)->SetColor(0x0000FF);
+  EXPECT_FALSE(cached(0));
+  EXPECT_TRUE(cached(3));
+  EXPECT_EQ(ListOf(*f.mapper, 3), b0);
+  // Clearing marked and highlighted looks keeps the normal ones.
+  f.mapper->ClearStyles(DataToStyleMapper::Marked | DataToStyleMapper::Highlighted);
+  EXPECT_TRUE(cached(3));
+  // An invisible style gives an invisible object with an empty list.
+  f.data->GetStyleIndex(1)->SetVisible(false);
+  EXPECT_FALSE(f.mapper->GetGLObject(4).IsVisible());
+  EXPECT_NE(ListOf(*f.mapper, 4), 0u);
+  // A mapped size of -99 hides the row whatever its style.
+  f.mapper->ClearStyles(7);
+  f.mapper->SetSizeMapper(boost::shared_ptr<DataToSizeMapper>(new FixedSizes));
+  EXPECT_FALSE(f.mapper->GetGLObject(1).IsVisible());
+  EXPECT_TRUE(f.mapper->GetGLObject(0).IsVisible());
+  // The series mapper draws the series style even for a row with a special style.
+  f.mapper->SetSizeMapper(boost::shared_ptr<DataToSizeMapper>());
+  const unsigned special = f.mapper->AddSpecialStyles({0});
+  f.data->GetStyleIndex(special)->SetColor(0xFF00FF);
+  EXPECT_EQ(f.mapper->GetObjectColor(0), 0xFF00FFu);
+  EXPECT_EQ(ListOf(*f.mapper, 0), ListOf(*f.mapper, 1));
 }
