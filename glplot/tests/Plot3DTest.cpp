@@ -7,6 +7,8 @@
 #include "glplot/plots/GLSelector.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
+#include "glplot/plots/Plot3DRegion.h"
+#include "glplot/styles/Plot3DStyles.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/OvLegend.h"
 #include "glplot/styles/OvMultiLineLabel.h"
@@ -447,4 +449,66 @@ TEST_F(Plot3DScene, LabelNamesCoverEveryPointAndWindowPointsMapToData) {
     EXPECT_GE(v, -0.5f);
     EXPECT_LE(v, 4.5f);
   }
+}
+
+namespace {
+
+// Boxes given by centre and full extent.
+class RegionBoxes : public Plot3DRegion {
+public:
+  explicit RegionBoxes(std::vector<std::vector<float>> b) : boxes_(std::move(b)) {}
+  Plot3DRegion* copy() const override { return new RegionBoxes(boxes_); }
+  unsigned size() const override { return unsigned(boxes_.size()); }
+  std::string GetTitle(unsigned) override { return ""; }
+  bool GetRegion(unsigned n, float& x, float& y, float& z, float& sx, float& sy, float& sz) const override {
+    const auto& b = boxes_[n];
+    x = b[0], y = b[1], z = b[2], sx = b[3], sy = b[4], sz = b[5];
+    return true;
+  }
+
+private:
+  std::vector<std::vector<float>> boxes_;
+};
+
+bool IsMagenta(const unsigned char* p) { return p[0] > 90 && p[2] > 90 && p[1] < 30; }
+bool IsGreen(const unsigned char* p) { return p[1] > 90 && p[0] < 30 && p[2] < 30; }
+
+}  // namespace
+
+// A region reaching outside the cube is left out on screen but drawn for
+// export and for picking; every region owns one pick name.
+TEST_F(Plot3DScene, RegionsOnScreenInExportAndInPicking) {
+  auto regions = boost::shared_ptr<Plot3DRegion>(
+      new RegionBoxes({{0, 0, 0, 2, 4, 6}, {0, 0, 0, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}));
+  auto styles = boost::shared_ptr<Plot3DStyles>(new Plot3DStyles);
+  const unsigned colours[3] = {0xFF00FF, 0x00FF00, 0x00FF00};
+  for (unsigned n = 0; n < 3; ++n) {
+    auto s = styles->AddStyle("region", "");
+    s->SetDefaultSymbolObject(SymbolStyleFactory::Sphere, SymbolDrawStyleEnum::Fill, 1.0f);
+    s->SetColor(colours[n]);
+    s->SetScale(1.0f);
+  }
+  styles->GetStyleIndex(2)->SetVisible(false);
+  plot_->SetRegions(regions);
+  plot_->SetRegionStyles(styles);
+  for (int k = 0; k < 3; ++k) plot_->GetAxis()->GetAxis(k).SetRange(-2, 2, false);
+  const Picture screen = Render();
+  EXPECT_EQ(CountBlobs(screen, IsMagenta), 0);
+  const Vector3D centre = camera_.ProjectedCoordinatesOf(Vector3D(0, 0, 0));
+  EXPECT_TRUE(IsGreen(screen.At(int(centre.x), int(centre.y))));
+
+  OpenGLContext context;
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  camera_.LoadProjectionMatrix(true);
+  camera_.LoadModelViewMatrix(true);
+  plot_->InitGLContext(context);
+  plot_->DrawToGLContext(context);
+  glFinish();
+  Picture exported;
+  exported.rgba.resize(kSize * kSize * 4);
+  glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, exported.rgba.data());
+  EXPECT_TRUE(IsMagenta(exported.At(int(centre.x), int(centre.y))));
+
+  EXPECT_EQ(plot_->DrawRegionsWithNames(7), 10u);
+  EXPECT_EQ(plot_->GetArea(OvPoint(int(centre.x), int(centre.y))), PlotPartEnum::Region);
 }
