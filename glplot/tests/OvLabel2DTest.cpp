@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace OvPlot;
 
 TEST(OvLabel2D, RectanglesByAttachPointAndRotation) {

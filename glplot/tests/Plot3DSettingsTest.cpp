@@ -1,4 +1,5 @@
 #include "glplot/axes/Axis.h"
+#include "glplot/axes/PlotTitles.h"
 #include "glplot/camera/Camera.h"
 #include "glplot/fonts/FontInfo.h"
 #include "glplot/plots/Plot3D.h"

@@ -364,10 +364,11 @@ TEST_F(Plot3DScene, MarkedPointsShowOrangeAndHighlightedOnesAHaloWithDropLines) 
   for (const ProjectedPoint& p : kProjected) {
     const unsigned row = p.series * 5 + p.point;
     const unsigned char* px = after.At(int(p.x), int(p.y));
-    if (row == 1 || row == 6)
+    if (row == 1 || row == 6) {
       EXPECT_TRUE(IsOrange(px)) << row << ": " << int(px[0]) << " " << int(px[1]) << " " << int(px[2]);
-    else if (row != 4)
+    } else if (row != 4) {
       EXPECT_TRUE(p.series == 0 ? IsRed(px) : IsBlue(px)) << row;
+    }
   }
   // The halo: an orange sphere of twice the symbol's size around the
   // highlighted point, larger than the symbol it surrounds.
