@@ -513,3 +513,58 @@ TEST_F(Plot3DScene, RegionsOnScreenInExportAndInPicking) {
   EXPECT_EQ(plot_->DrawRegionsWithNames(7), 10u);
   EXPECT_EQ(plot_->GetArea(OvPoint(int(centre.x), int(centre.y))), PlotPartEnum::Region);
 }
+
+namespace {
+
+// Squares facing the camera, each under its name, at given depths along the
+// line of sight through the window centre.
+class SquaresSelector : public GLPlotObjectSelector {
+public:
+  SquaresSelector(Camera* camera, const boost::shared_ptr<Plot3D>& plot, std::vector<std::pair<unsigned, float>> s)
+      : GLPlotObjectSelector(camera, plot), squares_(std::move(s)) {}
+  void DrawObjects() override {
+    glDisable(GL_CULL_FACE);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPushName(0);
+    for (const auto& [name, z] : squares_) {
+      glLoadName(name);
+      glBegin(GL_QUADS);
+      glVertex3f(-0.5f, -0.5f, z);
+      glVertex3f(0.5f, -0.5f, z);
+      glVertex3f(0.5f, 0.5f, z);
+      glVertex3f(-0.5f, 0.5f, z);
+      glEnd();
+    }
+    glPopName();
+  }
+
+private:
+  std::vector<std::pair<unsigned, float>> squares_;
+};
+
+}  // namespace
+
+TEST_F(Plot3DScene, PickedPointsAreOrderedByDepthThenIndexAndListedOnce) {
+  struct Case {
+    std::vector<std::pair<unsigned, float>> squares;  // name, eye-space z
+    std::vector<unsigned> picked;
+    int nearest;  // the base's answer: among equal depths the first record
+  };
+  const Case cases[] = {
+      {{{5, -6.0f}, {3, -6.0f}, {5, -6.0f}}, {3, 5}, 5},
+      {{{1, -7.0f}, {2, -5.5f}, {0, -6.5f}}, {2, 0, 1}, 2},
+      {{}, {}, -1},
+  };
+  for (const Case& c : cases) {
+    SquaresSelector selector(&camera_, plot_, c.squares);
+    std::vector<unsigned> picked{99};
+    selector.ObjectsPicked.connect([&picked](const std::vector<unsigned>& names) { picked = names; });
+    selector.Select(kSize / 2.0f, kSize / 2.0f);
+    EXPECT_EQ(picked, c.picked);
+    // The base answer: the nearest name, -1 for nothing.
+    GLSelector& base = selector;
+    base.GLSelector::ProcessHits(int(c.squares.size()));
+    EXPECT_EQ(selector.GetSelectedName(), c.nearest);
+  }
+}
