@@ -124,9 +124,10 @@ BEGIN_MESSAGE_MAP(FavouritesTree, OvTreeCtrl)
   ON_UPDATE_COMMAND_UI(kMoveDown, &FavouritesTree::OnUpdateMoveDown)
 END_MESSAGE_MAP()
 
-FavouritesTree::FavouritesTree() = default;
+FavouritesTree::FavouritesTree() { m_accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(kAccelerators)); }
 
 FavouritesTree::~FavouritesTree() {
+  if (m_accelerators != nullptr) DestroyAcceleratorTable(m_accelerators);
   // Records left by a tree whose window never got WM_DESTROY.
   for (HTREEITEM item = GetRootItem(); item != nullptr; item = GetNextItem(item)) {
     auto* record = reinterpret_cast<FavouritesTreeData*>(CTreeCtrl::GetItemData(item));
@@ -380,7 +381,15 @@ BOOL FavouritesTree::PreTranslateMessage(void* message) {
     m_edit->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
     return TRUE;
   }
+  if (msg != nullptr && !IsEditingLabel() && m_accelerators != nullptr && GetSafeHwnd() != nullptr &&
+      TranslateAccelerator(GetSafeHwnd(), m_accelerators, msg))
+    return TRUE;
   return OvTreeCtrl::PreTranslateMessage(message);
+}
+
+BOOL FavouritesTree::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && HIWORD(wParam) == 1) return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+  return OvTreeCtrl::OnCommand(wParam, lParam);
 }
 
 // ---- deleting ----

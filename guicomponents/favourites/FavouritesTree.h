@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classlib/CString.h"
+#include "platform/window/Accelerators.h"
 #include "platform/window/DropFiles.h"
 #include "winframework/controls/tree/OvTreeCtrl.h"
 
@@ -49,6 +50,8 @@ public:
   static constexpr UINT kNewFolderText = 16136;
   static constexpr UINT kNewFolderNumberedText = 16137;
   static constexpr UINT kCannotDeleteText = 16170;
+  // The keys of the commands (Enter, F2, Delete, Ctrl+B, Ctrl+arrows).
+  static constexpr UINT kAccelerators = 16260;
 
   FavouritesTree();
   ~FavouritesTree() override;
@@ -92,8 +95,11 @@ public:
   void EndLabelEdit(bool cancel);
   // The Rename command: starts editing the first selected item's label.
   bool BeginRenameSelectedItem();
-  // While a label is edited, Enter, Escape and Delete go to its box.
+  // While a label is edited, Enter, Escape and Delete go to its box;
+  // otherwise the accelerators (16260) apply to the tree.
   BOOL PreTranslateMessage(void* message) override;
+  // A command from an accelerator (code 1, no control) runs as a menu's does.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The item under the pointer, drawn in the hot-track colour.
   HTREEITEM GetHotItem() const { return m_hotItem; }
   void DeleteFavouriteNode(int id);
@@ -205,4 +211,5 @@ private:
   std::unique_ptr<LabelEdit> m_edit;
   HTREEITEM m_editItem = nullptr;
   HTREEITEM m_hotItem = nullptr;
+  HACCEL m_accelerators = nullptr;
 };

@@ -16,11 +16,21 @@
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/SystemServices.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/ModuleResources.h"
+#include "platform/window/Accelerators.h"
 #include "platform/window/headless/Driver.h"
 
 namespace favouriteseditingtest {
 
 constexpr UINT kEditID = 1;
+constexpr UINT kVkF2 = 0x71;
+
+const ACCEL kKeys[] = {
+    {FVIRTKEY | FNOINVERT, kVkF2, FavouritesTree::kRename},
+    {FVIRTKEY | FNOINVERT, VK_DELETE, FavouritesTree::kDelete},
+};
+const OvResource kKeyTable[] = {{RT_ACCELERATOR, FavouritesTree::kAccelerators, nullptr, kKeys, sizeof kKeys}};
 
 class CountingManager : public FavouritesManager {
 public:
@@ -39,6 +49,7 @@ public:
 class FavouritesEditingTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    OvRegisterResources(nullptr, kKeyTable, 1);
     parent.Create(nullptr, "p", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 1);
     tree.reset(FavouritesUtilities::CreateFavouritesTree(&parent, &manager, 16258));
     ASSERT_NE(tree, nullptr);
@@ -138,9 +149,28 @@ TEST_F(FavouritesEditingTest, OnlyTheTreeStartsEdits) {
   Select({item});
   EXPECT_FALSE(tree->BeginRenameSelectedItem());
   EXPECT_FALSE(tree->IsEditingLabel());
-  // Outside an edit the tree keeps its keys.
-  EXPECT_FALSE(PressInBox(VK_DELETE));
+}
+
+TEST_F(FavouritesEditingTest, KeysGoToTheBoxWhileALabelIsEditedAndToTheTreeOtherwise) {
+  HTREEITEM item = AddTop(new FavouriteCommandItem("Old", 32900));
+  AddTop(new FavouriteCommandItem("Other", 32900));
+  Select({item});
+  // F2 renames.
+  EXPECT_TRUE(PressInBox(kVkF2));
+  ASSERT_TRUE(tree->IsEditingLabel());
+  EXPECT_EQ(tree->GetEditItem(), item);
+  // Delete edits the text, not the tree.
+  tree->GetEditControl()->SetSel(0, 0);
+  EXPECT_TRUE(PressInBox(VK_DELETE));
+  EXPECT_EQ(tree->GetCount(), 2u);
+  EXPECT_TRUE(PressInBox(VK_RETURN));
+  EXPECT_EQ(tree->GetItemText(item), "ld");
+  // Outside an edit Delete deletes the selection, after asking.
+  Select({item});
+  driver.AnswerMessageBox(IDYES);
+  EXPECT_TRUE(PressInBox(VK_DELETE));
   EXPECT_EQ(tree->GetCount(), 1u);
+  EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), "Other");
 }
 
 TEST_F(FavouritesEditingTest, ANewFolderIsNamedAtOnce) {
