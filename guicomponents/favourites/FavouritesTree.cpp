@@ -47,6 +47,8 @@ bool FileExists(const CString& path) {
 }
 
 constexpr UINT kLabelEditID = 1;
+// The width of the image cell left of a label, as the tree lays it out.
+constexpr int kImageCell = 16;
 constexpr int kMaxLabelLength = 127;
 // The platform's colour table has no caption colours: the system defaults
 // of the inactive caption and its text.
@@ -1107,6 +1109,15 @@ void FavouritesTree::PaintItems(CDC& dc) {
     }
     const bool selected = !editing && GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED) != 0;
     const bool disabled = favourite != nullptr && !favourite->Enable();
+    // A selected item shows its second image (a folder's open one).
+    int image = 0, selectedImage = 0;
+    CImageList* images = GetImageList(TVSIL_NORMAL);
+    if (images != nullptr && GetItemState(item, TVIS_SELECTED) != 0 && GetItemImage(item, image, selectedImage) &&
+        selectedImage != image) {
+      const CPoint cell(label.left - kImageCell, row.top);
+      dc.FillSolidRect(cell.x, cell.y, kImageCell, row.Height(), window);
+      images->Draw(&dc, selectedImage, cell, ILD_TRANSPARENT);
+    }
     COLORREF text = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
     COLORREF back = window;
     if (selected) {

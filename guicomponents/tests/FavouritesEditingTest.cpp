@@ -15,6 +15,7 @@
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/ImageResources.h"
 #include "platform/window/SystemServices.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModuleResources.h"
@@ -296,6 +297,28 @@ TEST_F(PaneDrawingTest, TheItemUnderThePointerIsHotAndAnEditHidesTheSelection) {
   EXPECT_TRUE(PressInBox(VK_ESCAPE));
   p = Paint();
   EXPECT_EQ(p->dc.GetPixel(Label(plain).left + 1, Label(plain).top + 1), GetSysColor(COLOR_HIGHLIGHT));
+}
+
+TEST_F(PaneDrawingTest, ASelectedItemShowsItsSecondImage) {
+  std::vector<std::uint32_t> red(16 * 16, 0xFFFF0000u), blue(16 * 16, 0xFF0000FFu);
+  HICON redIcon = OvCreateIconFromPixels(red.data(), 16, 16);
+  HICON blueIcon = OvCreateIconFromPixels(blue.data(), 16, 16);
+  const int normal = tree->AddIconToImageList(redIcon);
+  const int expanded = tree->AddIconToImageList(blueIcon);
+  ASSERT_GE(normal, 0);
+  ASSERT_NE(normal, expanded);
+  HTREEITEM item = AddTop(new FavouriteCommandItem("Pictured", 32900));
+  tree->SetItemImage(item, normal, expanded);
+  tree->ClearSelection();
+  const CRect label = Label(item);
+  const CPoint inCell(label.left - 8, label.top + 8);
+  auto p = Paint();
+  EXPECT_EQ(p->dc.GetPixel(inCell.x, inCell.y), RGB(255, 0, 0));
+  Select({item});
+  p = Paint();
+  EXPECT_EQ(p->dc.GetPixel(inCell.x, inCell.y), RGB(0, 0, 255));
+  DestroyIcon(redIcon);
+  DestroyIcon(blueIcon);
 }
 
 }  // namespace favouriteseditingtest
