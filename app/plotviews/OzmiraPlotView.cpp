@@ -248,7 +248,8 @@ void OzmiraPlotView::OnZoomTool() {
   OzmiraPlotInfo* info = GetPlotInfo();
   const OzDataSeries* series = info != nullptr ? info->GetDataSeries() : nullptr;
   const bool againstNum = series != nullptr && series->IsPlottedAgainstNum();
-  if (PlotFactory* factory = GetPlotFactory()) factory->ActivateTool(againstNum ? "ZoomXTool" : "ZoomXYTool");
+  // "ZoomXTool" or "ZoomXYTool", remembered as the zoom of the plot views.
+  BasePlotView::SetActiveZoomTool(againstNum ? BasePlotView::ZoomX : BasePlotView::ZoomXY);
 }
 
 void OzmiraPlotView::OnUpdateZoomTool(CCmdUI* ui) {
