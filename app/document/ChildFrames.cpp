@@ -4,6 +4,8 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
+#include "app/lists/OzmiraListInterface.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/PlainMainFrame.h"
@@ -14,27 +16,33 @@
 #include "utilities/Exception.h"
 #include "utilities/system/OvSystemInfo.h"
 
+namespace {
+CFrameWnd* MakeChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document);
+void ShowError(const Exception& e);
+}  // namespace
+
 CFrameWnd* OpenChildFrame(const OzDataSeries* dataSeries, CRuntimeClass* viewClass, OzmiraDoc* document,
                           const char* title, OzmiraListInterface* listInterface, const OzViewOptions*) {
-  if (dataSeries != nullptr || listInterface != nullptr) return nullptr;
-  if (viewClass == nullptr || document == nullptr) return nullptr;
-  if (dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()) == nullptr) return nullptr;
+  // A list passes to its view; without one it goes here.
+  std::unique_ptr<OzmiraListInterface> list(listInterface);
+  if (dataSeries != nullptr) return nullptr;
   try {
-    auto* frame = new PlainChildFrame;
-    CCreateContext context;
-    context.m_pNewViewClass = viewClass;
-    context.m_pCurrentDoc = document;
-    context.m_pNewDocTemplate = document->GetDocTemplate();
-    if (!frame->LoadFrame(kOzmiraDocResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
-      if (frame->m_hWnd != nullptr) frame->DestroyWindow();
-      else delete frame;
-      return nullptr;
+    CFrameWnd* frame = MakeChildFrame(viewClass, document);
+    if (frame == nullptr) return nullptr;
+    if (list) {
+      auto* view = dynamic_cast<OzmiraListView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+      if (view == nullptr) {
+        frame->DestroyWindow();
+        return nullptr;
+      }
+      view->AttachList(list.release());
+      view->SetTitle(title);
     }
     frame->SetWindowText(title ? title : "");
     frame->InitialUpdateFrame(document, TRUE);
     return frame;
   } catch (const Exception& e) {
-    OvMessageBox(nullptr, e.Why(), OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+    ShowError(e);
   }
   return nullptr;
 }

@@ -10,6 +10,9 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/lists/OzmiraGeneralListInterface.h"
+#include "app/lists/OzmiraListInterface.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
@@ -217,8 +220,7 @@ void ShowDataSeries(OzDataSeries* series, const char* title, bool keep) {
   if (!keep && project != nullptr && project->IsBatchProject())
     BindToConnectedProject(*owned, document != nullptr && document->AreLevelsSwapped());
   if (owned->ViewType == OzDataSeries::List) {
-    OzmiraListInterface* content = Hooks().makeSeriesList ? Hooks().makeSeriesList(owned.release()) : nullptr;
-    OpenListView(content, title);
+    OpenListView(new OzmiraGeneralListInterface(owned.release()), title);
     return;
   }
   OpenPlotView(new OzmiraPlotInfo(owned.release()), title, nullptr);
@@ -254,9 +256,10 @@ CWnd* OpenPlotView(OzmiraPlotInfo* plotInfo, const char* title, OzDataSeriesHold
 CWnd* OpenListView(OzmiraListInterface* content, const char* title) {
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   CMainFrame* main = MainFrame();
-  if (document == nullptr || main == nullptr || content == nullptr || !Hooks().openListFrame) return nullptr;
+  std::unique_ptr<OzmiraListInterface> owned(content);
+  if (document == nullptr || main == nullptr || !owned) return nullptr;
   if (main->GetWorkspaceMode() != 3) main->SetWorkspaceMode(3, 0);
-  CFrameWnd* frame = Hooks().openListFrame(content, title);
+  CFrameWnd* frame = OpenChildFrame(nullptr, RUNTIME_CLASS(OzmiraListView), document, title, owned.release(), nullptr);
   main->GetTabClient().UpdateContents();
   return FirstPane(frame);
 }
@@ -446,7 +449,7 @@ OzDataSeriesHolder* OpenViewFromSection(ConfigurationSection& section) {
     if (Hooks().plot3DViewClass != nullptr)
       last = OpenChildFrameFromSection(Hooks().plot3DViewClass, document, *element);
   } else if (element->ChangeSubSection("List", 1)) {
-    if (Hooks().listViewClass != nullptr) last = OpenLooped(*element, Hooks().listViewClass, document, true);
+    last = OpenLooped(*element, RUNTIME_CLASS(OzmiraListView), document, true);
   } else {
     return nullptr;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
@@ -35,6 +36,12 @@ protected:
   }
   void CloseAll() {
     for (OzmiraPlotView* view : PlotViews()) view->GetParent()->DestroyWindow();
+  }
+  std::vector<OzmiraListView*> ListViews() const {
+    std::vector<OzmiraListView*> views;
+    for (CMDIChildWnd* child : main->GetMDIChildren())
+      if (auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
+    return views;
   }
 };
 
@@ -214,41 +221,57 @@ TEST_F(OpenSeriesWindowTest, AConversionRequestReshapesTheSeries) {
   }
 }
 
-TEST_F(OpenSeriesWindowTest, ListsAnd3DPlotsNeedTheirWindows) {
-  // Without a list window a list request opens nothing; a 3D request on a
-  // series without 2 or 3 numeric axes becomes a list.
+TEST_F(OpenSeriesWindowTest, ListRequestsOpenListWindowsAnd3DRequestsTheir3DWindow) {
+  // A 3D request on a series without 2 or 3 numeric axes becomes a list.
   auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
   series->AddSeries(Vector("t", 1), 0);
-  ShowDataSeriesAs(series, "List", OzDataSeries::Scatter3D);
+  series->SetPredictions({0});
+  ShowDataSeriesAs(series, "Listed", OzDataSeries::Scatter3D);
   EXPECT_TRUE(PlotViews().empty());
+  std::vector<OzmiraListView*> lists = ListViews();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(main->GetWorkspaceMode(), 3);
+  EXPECT_EQ(std::string(FrameTitle(*lists[0])), "Listed");
+  ASSERT_NE(lists[0]->GetDataSeries(), nullptr);
+  EXPECT_EQ(lists[0]->GetDataSeries()->GetSeriesCount(0), 1);
 
-  // With hooks, each kind reaches its own window.
-  int lists = 0, plots3D = 0;
+  // Its stored description opens a second list of the same series.
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> root(document.CreateSubSection("View"));
+  {
+    std::unique_ptr<ConfigurationSection> list(root->CreateSubSection("List"));
+    lists[0]->WriteXML(*list);
+  }
+  OzDataSeriesHolder* stored = OpenStoredView(root.get());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetReportState(), 1);
+  lists = ListViews();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(stored, lists[1]);
+  ASSERT_NE(lists[1]->GetDataSeries(), nullptr);
+  EXPECT_EQ(NameOf(lists[1]->GetDataSeries()->GetSeries(0, 0)), "t");
+
+  // Without the 3D window a real 3D request tells so and opens nothing.
+  auto* three = new OzDataSeries(OzDataSeries::Line, nullptr);
+  for (int a = 1; a <= 3; ++a) three->AddSeries(Vector("t", a), 0);
+  driver.AnswerMessageBox(IDOK);
+  ShowDataSeriesAs(new OzDataSeries(*three), "3D", OzDataSeries::Scatter3D);
+  EXPECT_TRUE(PlotViews().empty());
+  // With it, the series reaches the 3D window with its third axis.
+  int plots3D = 0;
   SeriesWindowHooks hooks;
-  hooks.makeSeriesList = [](OzDataSeries* s) {
-    delete s;
-    return reinterpret_cast<OzmiraListInterface*>(1);
-  };
-  hooks.openListFrame = [&lists](OzmiraListInterface*, const char*) {
-    ++lists;
-    return nullptr;
-  };
   hooks.open3DFrame = [&plots3D](OzDataSeries* s, const char*) {
     EXPECT_EQ(s->ViewType, OzDataSeries::Scatter3D);
     EXPECT_NE(s->GetAxis3DSeries(0), nullptr);
+    EXPECT_NE(s->GetXAxisSeries(0), nullptr);
+    EXPECT_EQ(s->GetSeriesCount(0), 1);
     delete s;
     ++plots3D;
     return nullptr;
   };
   SeriesWindowHooks old = InstallSeriesWindowHooks(hooks);
-  auto* list = new OzDataSeries(OzDataSeries::Line, nullptr);
-  list->AddSeries(Vector("t", 1), 0);
-  ShowDataSeriesAs(list, "List", OzDataSeries::List);
-  auto* three = new OzDataSeries(OzDataSeries::Line, nullptr);
-  for (int a = 1; a <= 3; ++a) three->AddSeries(Vector("t", a), 0);
   ShowDataSeriesAs(three, "3D", OzDataSeries::Scatter3D);
   InstallSeriesWindowHooks(old);
-  EXPECT_EQ(lists, 1);
   EXPECT_EQ(plots3D, 1);
 }
 
@@ -363,6 +386,7 @@ TEST_F(StoredViewTest, ALoopingDescriptionOpensOneWindowPerIndex) {
 }
 
 TEST_F(StoredViewTest, DescriptionsOfOtherKindsOpenNothingHere) {
+  // A list without its kind cannot be read; no 3D window yet.
   for (const char* kind : {"Plot3D", "List", "Table"}) {
     XMLSection document;
     std::unique_ptr<ConfigurationSection> root(document.CreateSubSection("View"));

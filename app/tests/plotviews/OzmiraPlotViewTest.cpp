@@ -34,7 +34,7 @@ namespace {
 using dataseriestest::Vector;
 using plotwindowtest::PlotWindowTest;
 
-constexpr UINT kUp = 0x26, kDown = 0x28, kRight = 0x27;
+constexpr UINT kKeyUp = 0x26, kKeyDown = 0x28, kKeyRight = 0x27;
 
 class OzmiraPlotViewTest : public PlotWindowTest {
 protected:
@@ -105,15 +105,15 @@ TEST_F(OzmiraPlotViewTest, UpAndDownStepThroughObservationsAndVariables) {
   };
   // Model 1: 3 X and 3 Y variables, 2 components, 20 observations.
   const std::vector<Case> cases = {
-      {"Up at observation 1 drops the numbers", [&] { return observations({1}, "XObs"); }, kUp, {"XObs {}"}},
-      {"Down without numbers shows observation 1", [&] { return observations({}, "XObs"); }, kDown, {"XObs {1}"}},
-      {"Down moves every observation on", [&] { return observations({3, 7}, "XObs"); }, kDown, {"XObs {4,8}"}},
-      {"Up moves every observation back", [&] { return observations({3, 7}, "XObs"); }, kUp, {"XObs {2,6}"}},
-      {"Down at the last observation stays", [&] { return observations({20}, "XObs"); }, kDown, {"XObs {20}"}},
-      {"another key turns raw data into XObs", [&] { return observations({5}, "ObsDS"); }, kRight, {"XObs {5}"}},
-      {"Down from the last X variable is Y variable 1", [&] { return variable("XVar", 3); }, kDown, {"YVar 1"}},
-      {"Up at X variable 1 keeps the plot", [&] { return variable("XVar", 1); }, kUp, {"XVar 1"}},
-      {"Down from the last Y variable is its prediction", [&] { return variable("YVar", 3); }, kDown,
+      {"Up at observation 1 drops the numbers", [&] { return observations({1}, "XObs"); }, kKeyUp, {"XObs {}"}},
+      {"Down without numbers shows observation 1", [&] { return observations({}, "XObs"); }, kKeyDown, {"XObs {1}"}},
+      {"Down moves every observation on", [&] { return observations({3, 7}, "XObs"); }, kKeyDown, {"XObs {4,8}"}},
+      {"Up moves every observation back", [&] { return observations({3, 7}, "XObs"); }, kKeyUp, {"XObs {2,6}"}},
+      {"Down at the last observation stays", [&] { return observations({20}, "XObs"); }, kKeyDown, {"XObs {20}"}},
+      {"another key turns raw data into XObs", [&] { return observations({5}, "ObsDS"); }, kKeyRight, {"XObs {5}"}},
+      {"Down from the last X variable is Y variable 1", [&] { return variable("XVar", 3); }, kKeyDown, {"YVar 1"}},
+      {"Up at X variable 1 keeps the plot", [&] { return variable("XVar", 1); }, kKeyUp, {"XVar 1"}},
+      {"Down from the last Y variable is its prediction", [&] { return variable("YVar", 3); }, kKeyDown,
        {"YPred 1 c-1"}},
       {"Down from the last prediction is score 1",
        [&] {
@@ -121,9 +121,9 @@ TEST_F(OzmiraPlotViewTest, UpAndDownStepThroughObservationsAndVariables) {
          r->miComponent1 = -1;
          return r;
        },
-       kDown, {"t 1"}},
-      {"Down at the last score stays", [&] { return Vector("t", 2); }, kDown, {"t 2"}},
-      {"Up from score 1 is the last prediction", [&] { return Vector("t", 1); }, kUp, {"YPred 3 c-1"}},
+       kKeyDown, {"t 1"}},
+      {"Down at the last score stays", [&] { return Vector("t", 2); }, kKeyDown, {"t 2"}},
+      {"Up from score 1 is the last prediction", [&] { return Vector("t", 1); }, kKeyUp, {"YPred 3 c-1"}},
   };
   for (const Case& c : cases) {
     OzmiraPlotView* view = Open(LineOf(c.make()));
@@ -142,7 +142,7 @@ TEST_F(OzmiraPlotViewTest, UpAndDownStepThroughObservationsAndVariables) {
   // A scatter of two vectors is no single-vector plot: keys leave it.
   OzmiraPlotView* scatter = Open(Scores());
   ASSERT_NE(scatter, nullptr);
-  scatter->SendMessage(WM_KEYDOWN, kDown, 0);
+  scatter->SendMessage(WM_KEYDOWN, kKeyDown, 0);
   EXPECT_EQ(Requests(*scatter), std::vector<std::string>{"t 2"});
   EXPECT_EQ(scatter->GetDataSeries()->GetXAxisSeries(0)->miComponent1, 1);
 }
