@@ -16,6 +16,7 @@
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
+#include "app/plotviews/PlotWindowHooks.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -160,6 +161,18 @@ void Show3D(OzDataSeries* series, const char* title) {
   UpdateTabs();
 }
 
+// A failed plot closes its window outside the plots workspace of the main
+// frame; without a main frame (no screen) it keeps it.
+const bool kWorkspaceModeHookInstalled = [] {
+  PlotWindowHooks hooks;
+  hooks.workspaceMode = [] {
+    CMainFrame* main = MainFrame();
+    return main != nullptr ? main->GetWorkspaceMode() : -1;
+  };
+  InstallPlotWindowHooks(hooks);
+  return true;
+}();
+
 }  // namespace
 
 SeriesWindowHooks InstallSeriesWindowHooks(SeriesWindowHooks hooks) {
@@ -210,6 +223,29 @@ void ShowVectorPlot(const char* yName, const char* xName, int xComponent, int yC
     series->SetPredictions(predictions);
   }
   ShowDataSeries(series.release(), title, false);
+}
+
+bool ShowCommandVectorPlot(unsigned command) {
+  struct VectorPlotCommand {
+    unsigned command;
+    const char* y;
+    const char* x;
+    int xComponent, yComponent;
+    const char* title;
+    int kind;
+  };
+  static const VectorPlotCommand kCommands[] = {
+      {32891, "t", "t", 1, 2, "Scores", OzDataSeries::NotSet},
+      {32890, "t", "Num", 0, 1, "Scores", OzDataSeries::NotSet},
+      {32896, "u", "t", 1, 1, "Scores", OzDataSeries::NotSet},
+      {32879, "DModX", "Num", 0, -1, "Distance to Model", OzDataSeries::Column},
+  };
+  for (const VectorPlotCommand& c : kCommands)
+    if (c.command == command) {
+      ShowVectorPlot(c.y, c.x, c.xComponent, c.yComponent, c.title, c.kind);
+      return true;
+    }
+  return false;
 }
 
 void ShowDataSeries(OzDataSeries* series, const char* title, bool keep) {

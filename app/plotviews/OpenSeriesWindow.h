@@ -41,6 +41,10 @@ SeriesWindowHooks InstallSeriesWindowHooks(SeriesWindowHooks hooks);
 // view kind (OzDataSeries::ViewKind).
 void ShowVectorPlot(const char* yName, const char* xName, int xComponent, int yComponent, const char* title,
                     int kind);
+// The ribbon's vector-plot commands: 32891 "Scores t[1] vs. t[2]", 32890
+// "Scores t[1]", 32896 "Scores t[1] vs u[1]" and 32879 "Distance to Model".
+// False for any other command.
+bool ShowCommandVectorPlot(unsigned command);
 // Shows series (ownership passes) as a list (view kind 4) or a 2D plot.
 // keep false binds every request of a batch project to the document's
 // connected project as the document currently shows it.

@@ -60,10 +60,12 @@ TEST_F(OpenSeriesWindowTest, TheRibbonCommandsOpenTheirVectorPlots) {
       {32896, "u", "t", 1, 1, "Scores", OzDataSeries::NotSet},
       {32879, "DModX", "Num", 0, -1, "Distance to Model", OzDataSeries::Column},
   };
+  EXPECT_FALSE(ShowCommandVectorPlot(32892));
   project.SetActivePredictionSets({0, 2});
   for (const Case& c : cases) {
     EXPECT_EQ(main->GetWorkspaceMode(), 0);
-    ShowVectorPlot(c.y, c.x, c.xComponent, c.yComponent, c.title, c.kind);
+    // The ribbon command reaches the main frame.
+    main->SendMessage(WM_COMMAND, c.command, 0);
     OzmiraPlotView* view = OnlyView();
     ASSERT_NE(view, nullptr) << c.command;
     EXPECT_EQ(main->GetWorkspaceMode(), 3) << c.command;
@@ -72,6 +74,7 @@ TEST_F(OpenSeriesWindowTest, TheRibbonCommandsOpenTheirVectorPlots) {
     const OzDataSeries* series = view->GetDataSeries();
     ASSERT_NE(series, nullptr) << c.command;
     ASSERT_EQ(series->GetSeriesCount(0), 1) << c.command;
+    EXPECT_EQ(series->ViewType, c.kind) << c.command;
     EXPECT_EQ(NameOf(series->GetSeries(0, 0)), c.y) << c.command;
     EXPECT_EQ(series->GetSeries(0, 0)->miComponent1, c.yComponent) << c.command;
     EXPECT_EQ(NameOf(series->GetXAxisSeries(0)), c.x) << c.command;
@@ -85,7 +88,7 @@ TEST_F(OpenSeriesWindowTest, TheRibbonCommandsOpenTheirVectorPlots) {
 }
 
 TEST_F(OpenSeriesWindowTest, TheScoresCommandDrawsOneWorksetSeries) {
-  ShowVectorPlot("t", "t", 1, 2, "Scores", OzDataSeries::NotSet);
+  main->SendMessage(WM_COMMAND, 32891, 0);
   OzmiraPlotView* view = OnlyView();
   ASSERT_NE(view, nullptr);
   OzmiraPlotInfo* info = view->GetPlotInfo();
@@ -98,6 +101,25 @@ TEST_F(OpenSeriesWindowTest, TheScoresCommandDrawsOneWorksetSeries) {
   EXPECT_EQ(plot->GetNRows(1), 20);
   // A plot window draws no corner notice.
   EXPECT_FALSE(view->HasCopyrightNotice());
+}
+
+TEST_F(OpenSeriesWindowTest, AFailedPlotKeepsItsWindowOnlyInThePlotsWorkspace) {
+  // Group 0 without series: the plot message.
+  auto* empty = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+  empty->SetXAxisSeries(0, Vector("t", 1));
+  auto* view = dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(empty), "Empty", nullptr));
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetPlotInfo(), nullptr);
+  EXPECT_FALSE(view->GetPlotInfo()->IsValid());
+  EXPECT_EQ(GetMainFrameWorkspaceMode(), 3);
+  driver.Idle();
+  ASSERT_EQ(PlotViews().size(), 1u);
+  // Refilled outside the plots workspace, it closes.
+  main->SetWorkspaceMode(2, 0);
+  EXPECT_EQ(GetMainFrameWorkspaceMode(), 2);
+  view->Refresh();
+  driver.Idle();
+  EXPECT_TRUE(PlotViews().empty());
 }
 
 TEST_F(OpenSeriesWindowTest, APlotOpenedFromAViewIsItsConnectedPlotWhenTheUserWantsIt) {
