@@ -40,6 +40,7 @@
 #include "utilities/config/ConfigurationSection.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "workset/spec/ColumnTerm.h"
+#include "workset/spec/ColumnTerms.h"
 
 namespace {
 

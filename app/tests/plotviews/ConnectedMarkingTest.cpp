@@ -1,6 +1,7 @@
 // Marks made in a plot reach the plot opened below it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

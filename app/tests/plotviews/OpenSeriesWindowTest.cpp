@@ -13,7 +13,9 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/project/OzmiraModel.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDialog.h"
@@ -337,6 +339,45 @@ TEST_F(OpenSeriesWindowTest, AskingForTheKindOffersTheScatterOfTheAxes) {
   series->AddSeries(Vector("t", 1), 0);
   ShowDataSeriesAs(series, "Asked", OzDataSeries::NotSet);
   EXPECT_TRUE(PlotViews().empty());
+}
+
+TEST_F(OpenSeriesWindowTest, RawDataOfAPLSModelAsksWhichBlockToShow) {
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->GetModelType(true), 2) << "model 1 is a PLS model";
+  struct Case {
+    int radio;   // 0: cancel
+    std::list<int> selection;  // dataset columns of project index 0
+  };
+  // Chins, Situps, Jumps are X; Weight, Waist, Pulse are Y.
+  for (const Case& c : {Case{1, {1, 2, 3}}, Case{2, {4, 5, 6}}, Case{3, {}}, Case{0, {}}}) {
+    std::string content;
+    driver.ScriptModal(0, [&](CDialog& dialog) {
+      auto& task = dynamic_cast<CXTPTaskDialog&>(dialog);
+      if (c.radio == 0) {
+        task.ClickButton(IDCANCEL);
+        return;
+      }
+      EXPECT_TRUE(task.ClickRadioButton(c.radio));
+      task.ClickButton(IDOK);
+    });
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    series->AddSeries(Vector("ObsDS"), 0);
+    series->SetPredictions({0});
+    ShowDataSeriesAs(series, "Raw", OzDataSeries::Line);
+    EXPECT_TRUE(driver.UnscriptedModals().empty());
+    if (c.radio == 0) {
+      EXPECT_TRUE(PlotViews().empty());
+      continue;
+    }
+    OzmiraPlotView* view = OnlyView();
+    ASSERT_NE(view, nullptr) << c.radio;
+    const OzDataSeries* shown = view->GetDataSeries();
+    auto it = shown->SelectedVariables.find(0);
+    const std::list<int> selection = it == shown->SelectedVariables.end() ? std::list<int>{} : it->second;
+    EXPECT_EQ(selection, c.selection) << c.radio;
+    CloseAll();
+  }
 }
 
 // A stored view: <View><Plot LoopOver=...>series</Plot></View>.
