@@ -64,29 +64,10 @@ std::shared_ptr<OzProjectData> Clone(const std::shared_ptr<OzProjectData>& reque
   return request ? std::shared_ptr<OzProjectData>(request->Clone()) : nullptr;
 }
 
-CFrameWnd* FrameOf(CWnd* window) {
-  for (CWnd* w = window != nullptr ? window->GetParent() : nullptr; w != nullptr; w = w->GetParent())
-    if (auto* frame = dynamic_cast<CFrameWnd*>(w)) return frame;
-  return nullptr;
-}
-
 CWnd* FirstPane(CFrameWnd* frame) { return frame != nullptr ? frame->GetDlgItem(AFX_IDW_PANE_FIRST) : nullptr; }
 
 void UpdateTabs() {
   if (CMainFrame* main = MainFrame()) main->GetTabClient().UpdateContents();
-}
-
-// Lays the new connected window below its source, in the source's width.
-void PlaceBelow(CFrameWnd* frame, OzDataSeriesHolder* source) {
-  auto* sourceView = dynamic_cast<CWnd*>(source);
-  CFrameWnd* sourceFrame = FrameOf(sourceView);
-  CWnd* parent = sourceFrame != nullptr ? sourceFrame->GetParent() : nullptr;
-  if (sourceFrame == nullptr || frame == nullptr || parent == nullptr) return;
-  CRect rect;
-  sourceFrame->GetWindowRect(&rect);
-  parent->ScreenToClient(&rect);
-  const int height = std::max(rect.Height(), 1);
-  frame->MoveWindow(rect.left, rect.bottom, rect.Width(), height);
 }
 
 // Every request of every group, X axes included, bound to the connected
@@ -273,14 +254,14 @@ CWnd* OpenPlotView(OzmiraPlotInfo* plotInfo, const char* title, OzDataSeriesHold
     lock.Take();
     main->SetWorkspaceMode(3, 0);
   }
-  CFrameWnd* before = GetActiveChildFrame(nullptr);
   CFrameWnd* frame = OpenPlotFrame(document, info.release(), title);
   if (frame == nullptr) return nullptr;
   if (source != nullptr && UserSettings::Instance().GetOpenConnectedPlotsBelow() != 0) {
+    // The tab client has one group of tabs, each child over the whole
+    // workspace: the connected plot gets its tab beside the source's and
+    // stays in front, where the user looks for what was asked for.
     lock.Take();
     main->GetTabClient().UpdateContents();
-    PlaceBelow(frame, source);
-    if (before != nullptr) before->ShowWindow(SW_SHOWNORMAL);
     main->GetTabClient().Refresh();
   }
   CWnd* pane = FirstPane(frame);

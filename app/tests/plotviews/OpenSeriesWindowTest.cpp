@@ -159,6 +159,23 @@ TEST_F(OpenSeriesWindowTest, APlotOpenedFromAViewIsItsConnectedPlotWhenTheUserWa
   EXPECT_EQ(OpenPlotView(nullptr, "None", nullptr), nullptr);
 }
 
+TEST_F(OpenSeriesWindowTest, AConnectedPlotGetsItsTabInFront) {
+  for (int below : {1, 0}) {
+    SetProfileInt("OpenConnectedPlotsBelow", below);
+    ShowVectorPlot("t", "t", 1, 2, "Scores", OzDataSeries::NotSet);
+    OzmiraPlotView* source = OnlyView();
+    ASSERT_NE(source, nullptr);
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    series->AddSeries(Vector("t", 1), 0);
+    CWnd* opened = OpenPlotView(new OzmiraPlotInfo(series), "Trend", source);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(main->MDIGetActive(), opened->GetParent()) << below;
+    EXPECT_EQ(main->GetTabClient().GetItemCount(), 2) << below;
+    EXPECT_FALSE(DesktopUpdateLock::IsDesktopUpdateLocked());
+    CloseAll();
+  }
+}
+
 TEST_F(OpenSeriesWindowTest, WithoutAMainWindowNothingOpens) {
   CWnd* saved = app.m_pMainWnd;
   app.m_pMainWnd = nullptr;
