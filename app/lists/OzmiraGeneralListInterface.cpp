@@ -37,13 +37,13 @@ bool LastRowIsNum(const ProjectData& table) {
 
 OzmiraGeneralListInterface::OzmiraGeneralListInterface(OzDataSeries* series)
     : m_plotSettings(std::make_unique<TemplatePlotSettings>()) {
-  if (series != nullptr) Fill(series);
+  // Copied first: the column widths are fitted to the formatted values.
   CopyDocumentPlotSettings();
+  if (series != nullptr) Fill(series);
 }
 
 OzmiraGeneralListInterface::OzmiraGeneralListInterface(ConfigurationSection& settings)
     : m_plotSettings(std::make_unique<TemplatePlotSettings>()) {
-  // The formats are needed by the first cell texts, which the read fills.
   CopyDocumentPlotSettings();
   ReadSettings(settings);
 }

@@ -1,5 +1,7 @@
 #include "app/lists/OzmiraListInterface.h"
 
+#include <algorithm>
+
 #include <boost/signals2/shared_connection_block.hpp>
 
 #include "app/dataseries/OzDataSeries.h"
@@ -195,7 +197,10 @@ void OzmiraListInterface::SyncMarks(bool toStore) {
       GetActiveCell(&cell);
       if (!rows.empty()) cell.y = *rows.begin();
       if (!columns.empty()) cell.x = *columns.begin();
-      MakeVisible(cell.x, cell.y);
+      // A window without an active cell has none to keep: the other
+      // coordinate starts at the sheet's first (the worksheet refuses
+      // positions below 1).
+      MakeVisible(std::max(cell.x, 1), std::max(cell.y, 1));
     }
     ResetOn();
     return;

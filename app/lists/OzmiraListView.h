@@ -14,6 +14,14 @@ public:
   OzmiraListView();
   ~OzmiraListView() override;
 
+  // A right-button release over the worksheet shows the list's popup
+  // menu and goes no further.
+  BOOL PreTranslateMessage(void* message) override;
+  // The popup "ListPopup" (menu 172) at the screen position, its commands
+  // to the main window (this view without one).
+  void ShowListContextMenu(int x, int y);
+  static constexpr unsigned kListPopupMenu = 172;
+
   // The content, when it is a list.
   OzmiraListInterface* GetListInterface() const;
   // Makes list the view's content (the view owns it from then on); a

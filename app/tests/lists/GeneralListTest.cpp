@@ -25,6 +25,7 @@ namespace {
 
 using dataseriestest::Span;
 using dataseriestest::Vector;
+using listtest::ScoresSeries;
 using listtest::Gaps;
 using listtest::SevenDigits;
 using listtest::TableCells;
@@ -38,7 +39,7 @@ Cells CellsOf(OzmiraListInterface& list) {
   return cells;
 }
 
-std::string RaisedText(const std::function<void()>& action) {
+std::string ListErrorText(const std::function<void()>& action) {
   try {
     action();
   } catch (const Exception& e) {
@@ -56,12 +57,6 @@ std::string PlaceholderData(OzmiraListInterface& list, const char* title = nullp
   return static_cast<const char*>(EncodeListPlaceholderData(document));
 }
 
-OzDataSeries* ScoresSeries() {
-  auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
-  series->AddSeries(Vector("t", 1), 0);
-  series->AddSeries(Vector("t", 2), 0);
-  return series;
-}
 
 class GeneralListTest : public linnerudtest::LinnerudProjectTest {
 protected:
@@ -186,7 +181,7 @@ TEST_F(GeneralListTest, SettingsThatCannotBecomeAList) {
       {"<Plot Type='List'/>", "The list settings cannot be read."},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(RaisedText([&] { ListTableFromPlaceholderData(c.data); }), c.error) << c.data;
+    EXPECT_EQ(ListErrorText([&] { ListTableFromPlaceholderData(c.data); }), c.error) << c.data;
 }
 
 TEST_F(GeneralListTest, HiddenIdentifierColumnsAreStoredAsZeroAndReadBackEmpty) {
@@ -249,6 +244,59 @@ TEST_F(GeneralListTest, HeadersAgainstPredictedValues) {
   const auto weight = std::find(header.begin(), header.end(), "YVar(Weight)") - header.begin();
   for (std::size_t i = 1; i < cells.size(); ++i)
     EXPECT_EQ(cells[i][static_cast<std::size_t>(weight)], SevenDigits(y[i - 1][0])) << i;
+}
+
+}  // namespace
+
+#include <filesystem>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CFrameWnd.h"
+
+namespace {
+
+// The number formats of the document's template: a vector's own format,
+// else the template's default; copied when the list is made.
+TEST_F(GeneralListTest, NumberFormatsComeFromTheDocumentsTemplate) {
+  std::filesystem::create_directories(folder + "/config");
+  OvRegistryStore::SetFolder(folder + "/config");
+  auto app = std::make_unique<OzmiraApp>();
+  app->SetRegistryKey("OzmiraListTest");
+  app->AddDocTemplate(
+      new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  ASSERT_NE(document, nullptr);
+  TemplatePlotSettings& settings = document->GetTemplateConfiguration().plotSettings;
+  NumberFormat two;
+  two.format = "%.2f";
+  settings.numberFormats["t"] = two;
+  settings.defaultNumberFormat = "%.3g";
+
+  auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
+  series->AddSeries(Gaps(), 0);
+  series->AddSeries(Vector("t", 1), 1);
+  OzmiraGeneralListInterface list(series);
+  settings.numberFormats.clear();  // too late for the list made
+  const std::shared_ptr<ProjectData> scores = ScoresTable();
+  ASSERT_TRUE(scores);
+  char expected[32];
+  for (int i = 1; i <= 20; ++i) {
+    std::snprintf(expected, sizeof expected, "%.2f", scores->GetData(1, i));
+    EXPECT_EQ(std::string(list.GetData(4, i + 1)), expected) << i;
+  }
+  EXPECT_EQ(std::string(list.GetData(2, 2)), "1.23");
+  EXPECT_EQ(std::string(list.GetData(2, 6)), "1.23e+08");
+
+  document->DeleteContents();
+  app.reset();
+  OvRegistryStore::SetFolder("");
+  OvSetAppName(nullptr);
 }
 
 }  // namespace

@@ -94,3 +94,22 @@ TEST(ListCellFormatsTest, ACopyChangesOnlyItsTypeAndNeverTheTable) {
 }
 
 }  // namespace
+
+#include "app/lists/StartupValues.h"
+
+namespace {
+
+TEST(StartupValuesTest, ExtensionsAreComparedWithoutCase) {
+  const struct {
+    const char* extension;
+    bool page, settings;
+  } cases[] = {{"htm", true, false},  {"HTML", true, false},   {"OzTemplate", true, false}, {"mht", true, false},
+               {"MHTML", true, false}, {"xml", false, true},    {"XML", false, true},        {"ozapplication", false, false},
+               {"", false, false},     {"html5", false, false}, {nullptr, false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsTemplatePageExtension(c.extension), c.page) << (c.extension ? c.extension : "(null)");
+    EXPECT_EQ(IsSettingsFileExtension(c.extension), c.settings) << (c.extension ? c.extension : "(null)");
+  }
+}
+
+}  // namespace

@@ -6,11 +6,14 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/dataseries/OzDataSeries.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "project/core/NCProject.h"
@@ -86,6 +89,14 @@ inline std::vector<std::vector<std::string>> TableCells(const std::string& html)
   walk(walk, pending.front());
   xmlFreeDoc(document);
   return rows;
+}
+
+// The model's scores t1 and t2 in one group.
+inline OzDataSeries* ScoresSeries() {
+  auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
+  series->AddSeries(dataseriestest::Vector("t", 1), 0);
+  series->AddSeries(dataseriestest::Vector("t", 2), 0);
+  return series;
 }
 
 inline std::string SevenDigits(double value) {
