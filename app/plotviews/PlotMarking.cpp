@@ -22,16 +22,16 @@
 
 namespace {
 
-constexpr int kRegionData = 11;
+constexpr int kBatchClickRegion = 11;
 
-bool IsBatchSeries(const OzDataSeries& series, OzmiraProject* project) {
+bool IsBatchPlotSeries(const OzDataSeries& series, OzmiraProject* project) {
   const OzProjectData* first = series.GetSeries(0, 0);
   return project != nullptr && first != nullptr && first->mbAligned && project->IsBatchProject();
 }
 
 // The batch model of the phase of group g (the first entry of its first
 // request's phase list); the active model without a phase.
-int PhaseModel(const OzDataSeries& series, int group, OzmiraProject& project) {
+int PhaseModelOfGroup(const OzDataSeries& series, int group, OzmiraProject& project) {
   const OzProjectData* request = series.GetSeries(group, 0);
   if (request == nullptr || request->mIndexes2.empty() || project.GetProject() == nullptr)
     return project.GetActiveModelNumber();
@@ -91,7 +91,7 @@ void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, 
   SelectedItems& marks = project->GetMarkedItems();
   std::vector<std::pair<int, int>> picked = points;
 
-  const bool batch = IsBatchSeries(*m_series, project);
+  const bool batch = IsBatchPlotSeries(*m_series, project);
   int tag = -1;
   bool wholeBatch = false;
   if (batch && !picked.empty()) {
@@ -103,7 +103,7 @@ void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, 
     if (m_parent != nullptr) m_parent->ScreenToClient(&cursor);
     int series = 0, row = 0;
     const int distance = 6;
-    if (static_cast<int>(plot->GetRegion(cursor)) == kRegionData && plot->GetIndex(cursor, series, row, distance)) {
+    if (static_cast<int>(plot->GetRegion(cursor)) == kBatchClickRegion && plot->GetIndex(cursor, series, row, distance)) {
       ExpandBatchMark(picked.front().first, picked);
       wholeBatch = true;
     }
@@ -138,7 +138,7 @@ void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, 
     const int kind = first != nullptr ? first->miKind : 0;
     int model = 0;
     if (batch) {
-      model = PhaseModel(*m_series, group, *project);
+      model = PhaseModelOfGroup(*m_series, group, *project);
       if (model != previousModel) {
         ++models;
         previousModel = model;
@@ -260,7 +260,7 @@ void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder* holder) {
   OzmiraProject* project = GetCurrentProject(sourceFirst != nullptr && sourceFirst->mbConnectedProject);
   if (project == nullptr) return;
   SelectedItems& marks = project->GetMarkedItems();
-  const bool batch = IsBatchSeries(*m_series, project);
+  const bool batch = IsBatchPlotSeries(*m_series, project);
 
   const bool redrawing = plot->IsUpdate();
   if (redrawing) plot->SetUpdatePlot(false, false);
@@ -271,7 +271,7 @@ void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder* holder) {
     if (!LocatePlotSeries(s, predictionSet, group, position)) continue;
     OzProjectData* request = m_series->GetSeries(group, 0);
     const int kind = request != nullptr ? request->miKind : 0;
-    const int groupModel = batch ? PhaseModel(*m_series, group, *project) : 0;
+    const int groupModel = batch ? PhaseModelOfGroup(*m_series, group, *project) : 0;
     for (int r = 1; r <= plot->GetNRows(s); ++r) {
       const int value = plot->GetValueInfo(s, r);
       if (value <= 0) continue;

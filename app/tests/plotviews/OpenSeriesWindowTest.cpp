@@ -27,7 +27,7 @@ namespace {
 using dataseriestest::Vector;
 using plotwindowtest::PlotWindowTest;
 
-std::string NameOf(const OzProjectData* request) { return request != nullptr ? request->GetName().GetString() : "-"; }
+std::string RequestName(const OzProjectData* request) { return request != nullptr ? request->GetName().GetString() : "-"; }
 
 class OpenSeriesWindowTest : public PlotWindowTest {
 protected:
@@ -77,9 +77,9 @@ TEST_F(OpenSeriesWindowTest, TheRibbonCommandsOpenTheirVectorPlots) {
     ASSERT_NE(series, nullptr) << c.command;
     ASSERT_EQ(series->GetSeriesCount(0), 1) << c.command;
     EXPECT_EQ(series->ViewType, c.kind) << c.command;
-    EXPECT_EQ(NameOf(series->GetSeries(0, 0)), c.y) << c.command;
+    EXPECT_EQ(RequestName(series->GetSeries(0, 0)), c.y) << c.command;
     EXPECT_EQ(series->GetSeries(0, 0)->miComponent1, c.yComponent) << c.command;
-    EXPECT_EQ(NameOf(series->GetXAxisSeries(0)), c.x) << c.command;
+    EXPECT_EQ(RequestName(series->GetXAxisSeries(0)), c.x) << c.command;
     EXPECT_EQ(series->GetXAxisSeries(0)->miComponent1, c.xComponent) << c.command;
     // "u" keeps the workset alone; the others show the active sets.
     const std::list<int> predictions = std::string(c.y) == "u" ? std::list<int>{0} : std::list<int>{0, 2};
@@ -250,7 +250,7 @@ TEST_F(OpenSeriesWindowTest, AConversionRequestReshapesTheSeries) {
     EXPECT_EQ(shown->ViewType, c.kind) << c.what;
     auto label = [](const OzProjectData* r) {
       if (r == nullptr) return std::string("-");
-      const std::string name = NameOf(r);
+      const std::string name = RequestName(r);
       return name == "t" ? "t" + std::to_string(r->miComponent1) : name;
     };
     EXPECT_EQ(label(shown->GetXAxisSeries(0)), c.x) << c.what;
@@ -290,7 +290,7 @@ TEST_F(OpenSeriesWindowTest, ListRequestsOpenListWindowsAnd3DRequestsTheir3DWind
   ASSERT_EQ(lists.size(), 2u);
   EXPECT_EQ(stored, lists[1]);
   ASSERT_NE(lists[1]->GetDataSeries(), nullptr);
-  EXPECT_EQ(NameOf(lists[1]->GetDataSeries()->GetSeries(0, 0)), "t");
+  EXPECT_EQ(RequestName(lists[1]->GetDataSeries()->GetSeries(0, 0)), "t");
 
   // Without the 3D window a real 3D request tells so and opens nothing.
   auto* three = new OzDataSeries(OzDataSeries::Line, nullptr);

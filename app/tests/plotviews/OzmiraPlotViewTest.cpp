@@ -35,7 +35,7 @@ namespace {
 using dataseriestest::Vector;
 using plotwindowtest::PlotWindowTest;
 
-constexpr UINT kKeyUp = 0x26, kKeyDown = 0x28, kKeyRight = 0x27;
+constexpr UINT kViewKeyUp = 0x26, kViewKeyDown = 0x28, kViewKeyRight = 0x27;
 
 class OzmiraPlotViewTest : public PlotWindowTest {
 protected:
@@ -106,15 +106,15 @@ TEST_F(OzmiraPlotViewTest, UpAndDownStepThroughObservationsAndVariables) {
   };
   // Model 1: 3 X and 3 Y variables, 2 components, 20 observations.
   const std::vector<Case> cases = {
-      {"Up at observation 1 drops the numbers", [&] { return observations({1}, "XObs"); }, kKeyUp, {"XObs {}"}},
-      {"Down without numbers shows observation 1", [&] { return observations({}, "XObs"); }, kKeyDown, {"XObs {1}"}},
-      {"Down moves every observation on", [&] { return observations({3, 7}, "XObs"); }, kKeyDown, {"XObs {4,8}"}},
-      {"Up moves every observation back", [&] { return observations({3, 7}, "XObs"); }, kKeyUp, {"XObs {2,6}"}},
-      {"Down at the last observation stays", [&] { return observations({20}, "XObs"); }, kKeyDown, {"XObs {20}"}},
-      {"another key turns raw data into XObs", [&] { return observations({5}, "ObsDS"); }, kKeyRight, {"XObs {5}"}},
-      {"Down from the last X variable is Y variable 1", [&] { return variable("XVar", 3); }, kKeyDown, {"YVar 1"}},
-      {"Up at X variable 1 keeps the plot", [&] { return variable("XVar", 1); }, kKeyUp, {"XVar 1"}},
-      {"Down from the last Y variable is its prediction", [&] { return variable("YVar", 3); }, kKeyDown,
+      {"Up at observation 1 drops the numbers", [&] { return observations({1}, "XObs"); }, kViewKeyUp, {"XObs {}"}},
+      {"Down without numbers shows observation 1", [&] { return observations({}, "XObs"); }, kViewKeyDown, {"XObs {1}"}},
+      {"Down moves every observation on", [&] { return observations({3, 7}, "XObs"); }, kViewKeyDown, {"XObs {4,8}"}},
+      {"Up moves every observation back", [&] { return observations({3, 7}, "XObs"); }, kViewKeyUp, {"XObs {2,6}"}},
+      {"Down at the last observation stays", [&] { return observations({20}, "XObs"); }, kViewKeyDown, {"XObs {20}"}},
+      {"another key turns raw data into XObs", [&] { return observations({5}, "ObsDS"); }, kViewKeyRight, {"XObs {5}"}},
+      {"Down from the last X variable is Y variable 1", [&] { return variable("XVar", 3); }, kViewKeyDown, {"YVar 1"}},
+      {"Up at X variable 1 keeps the plot", [&] { return variable("XVar", 1); }, kViewKeyUp, {"XVar 1"}},
+      {"Down from the last Y variable is its prediction", [&] { return variable("YVar", 3); }, kViewKeyDown,
        {"YPred 1 c-1"}},
       {"Down from the last prediction is score 1",
        [&] {
@@ -122,9 +122,9 @@ TEST_F(OzmiraPlotViewTest, UpAndDownStepThroughObservationsAndVariables) {
          r->miComponent1 = -1;
          return r;
        },
-       kKeyDown, {"t 1"}},
-      {"Down at the last score stays", [&] { return Vector("t", 2); }, kKeyDown, {"t 2"}},
-      {"Up from score 1 is the last prediction", [&] { return Vector("t", 1); }, kKeyUp, {"YPred 3 c-1"}},
+       kViewKeyDown, {"t 1"}},
+      {"Down at the last score stays", [&] { return Vector("t", 2); }, kViewKeyDown, {"t 2"}},
+      {"Up from score 1 is the last prediction", [&] { return Vector("t", 1); }, kViewKeyUp, {"YPred 3 c-1"}},
   };
   for (const Case& c : cases) {
     OzmiraPlotView* view = Open(LineOf(c.make()));
@@ -143,7 +143,7 @@ TEST_F(OzmiraPlotViewTest, UpAndDownStepThroughObservationsAndVariables) {
   // A scatter of two vectors is no single-vector plot: keys leave it.
   OzmiraPlotView* scatter = Open(Scores());
   ASSERT_NE(scatter, nullptr);
-  scatter->SendMessage(WM_KEYDOWN, kKeyDown, 0);
+  scatter->SendMessage(WM_KEYDOWN, kViewKeyDown, 0);
   EXPECT_EQ(Requests(*scatter), std::vector<std::string>{"t 2"});
   EXPECT_EQ(scatter->GetDataSeries()->GetXAxisSeries(0)->miComponent1, 1);
 }
