@@ -22,7 +22,9 @@
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/toolkit/Markup.h"
 #include "platform/toolkit/commandbars/XTPToolTipContext.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CCmdTarget.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/SelectToolSwitcher.h"
@@ -265,6 +267,29 @@ TEST_F(OzmiraPlotViewTest, TheViewIsAHolderOfItsDescriptionsSeries) {
   EXPECT_TRUE(info->IsValid()) << info->GetMessage().GetString();
   view->Close();
   EXPECT_TRUE(PlotViews().empty());
+}
+
+TEST_F(OzmiraPlotViewTest, ATooltipOverAPointIsMarkupAroundThePoint) {
+  OzmiraPlotView* view = Open(Scores());
+  ASSERT_NE(view, nullptr);
+  SelectToolSwitcher::Instance()->ActivateDefaultTool();
+  auto* plot = dynamic_cast<Plot2D*>(view->GetPlot());
+  ASSERT_NE(plot, nullptr);
+  CPoint pixel;
+  ASSERT_TRUE(plot->GetPixel(plot->GetXVal(1, 1), plot->GetYVal(1, 1), pixel));
+  TOOLINFO tool;
+  const INT_PTR hit = view->OnToolHitTest(pixel, &tool);
+  ASSERT_NE(hit, -1);
+  EXPECT_EQ(hit, view->GetDlgCtrlID());
+  EXPECT_EQ(tool.hwnd, view->GetSafeHwnd());
+  EXPECT_EQ(CRect(tool.rect), CRect(pixel.x - 4, pixel.y - 4, pixel.x + 4, pixel.y + 4));
+  ASSERT_NE(tool.lpszText, nullptr);
+  const std::string text = tool.lpszText;
+  std::free(tool.lpszText);
+  EXPECT_EQ(text.rfind("<StackPanel", 0), 0u) << text;
+  // The toolkit's markup reads it.
+  CXTPMarkupContext markup;
+  EXPECT_NE(markup.Parse(CString(text.c_str())), nullptr) << markup.GetLastError().GetString();
 }
 
 TEST_F(OzmiraPlotViewTest, ThePlaceholderTextParsesBackIntoTheSameDescription) {
