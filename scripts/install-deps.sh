@@ -24,6 +24,7 @@ packages=(
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
   pngcheck libjpeg-turbo-progs python3-pil
   libgl2ps-dev ghostscript
+  chromium gir1.2-gdkpixbuf-2.0
 )
 
 missing=()
