@@ -11,6 +11,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/chart/ChartModel.h"
 #include "plot/factory/PlotFactory.h"
@@ -62,6 +63,16 @@ private:
   std::vector<std::pair<double, double>> m_points;
   CString m_header;
 };
+
+// What typing into the edit field of a combo box tells its parent.
+inline void EditCombo(CWnd& page, int id, const char* text) {
+  CWnd* combo = page.GetDlgItem(id);
+  ASSERT_NE(combo, nullptr);
+  combo->SetWindowText(text);
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), CBN_EDITCHANGE),
+                   reinterpret_cast<LPARAM>(combo->m_hWnd));
+  ui::Context::Get().RunIdle();
+}
 
 class PageFixture : public ::testing::Test {
 protected:
