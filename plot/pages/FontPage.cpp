@@ -248,6 +248,8 @@ void FontPage::UpdateControls() {
     const CString text = Format("%d", -PlotFonts::MulDiv(reference.lfHeight, 72, m_resolution));
     FillSizesKeeping(reference.lfFaceName, text);
   } else {
+    // Sizes differ: nothing is shown, but the face's sizes stay on offer.
+    if (m_size.GetCount() == 0) m_size.FillSizes(nullptr, reference.lfFaceName);
     m_size.SetCurSel(-1);
     m_size.SetWindowText("");
   }
