@@ -18,7 +18,11 @@
 #include "plot/grid/GridLayout.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/pages/PlotPageTemplates.h"
+#include "plot/chart/ConfigDataChart.h"
+#include "plot/chart/DummyChart.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/PlotImp.h"
+#include "utilities/config/XMLSection.h"
 
 namespace pagetest {
 
@@ -62,6 +66,34 @@ public:
 private:
   std::vector<std::pair<double, double>> m_points;
   CString m_header;
+};
+
+// A plot drawn by no control whose chart is a 3D null chart: enough for the pages, which reach plots only
+// through their charts.
+class TestPlot3D : public Plot {
+public:
+  explicit TestPlot3D(Chart* chart) : Plot(new PlotImp(chart)) {}
+};
+
+class Chart3DInfo : public PlotInfo {
+public:
+  Plot* CreatePlot(CWnd*, const CRect&, UINT) override {
+    XMLSection doc;
+    std::unique_ptr<ConfigurationSection> root(doc.CreateSubSection("Chart"));
+    // A null chart copied from a 3D one is 3D; it keeps ranges, which the
+    // configuration values do not.
+    auto* chart = new DummyChart;
+    chart->CopyFrom(ConfigDataChart(*root, 2), false);
+    for (int axis : {1, 2, 3}) {
+      chart->GetChart3DArea().GetAxis(axis).SetMin(0);
+      chart->GetChart3DArea().GetAxis(axis).SetMax(1);
+      chart->GetChart3DArea().GetAxis(axis).SetVisible(true);
+    }
+    auto* plot = new TestPlot3D(chart);
+    SetPlot(plot);
+    return plot;
+  }
+  Chart* ChartOf() { return GetPlot() ? GetPlot()->GetImp()->GetChart() : nullptr; }
 };
 
 // What typing into the edit field of a combo box tells its parent.
