@@ -5,6 +5,7 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "plot/chart/DummyChart.h"
+#include "plot/plots/Plot2DImp.h"
 #include "plot/pages/Axis3DPages.h"
 #include "plot/pages/Axis3DPropertiesDialog.h"
 #include "plot/pages/AxisPropertiesDialog.h"
@@ -243,6 +244,11 @@ TEST_F(LineStylePageTest, ApplyWritesEverySeriesLineAndSplinesKeepTheirOwnVisibi
 
 TEST_F(LineStylePageTest, ALimitPageWithoutSelectionShowsNothingAndApplyToAllReachesThePlotsSeries) {
   GridLayout& grid = Grid(2, 1);
+  // A limit line of each plot: a series style of chart group 2.
+  for (unsigned c = 1; c <= 2; ++c) {
+    Cell(c, 1).Plot2DOf()->GetImp2D()->SetXLimit(1, 0.5, "", "", RGB(200, 0, 0), 2);
+    Cell(c, 1).Plot2DOf()->GetImp2D()->UpdateLimitLines();
+  }
   pagetest::PointsInfo& first = Cell(1, 1);
   DummyChart work;
   work.CopyFrom(*first.ChartOf(), false);
@@ -258,7 +264,8 @@ TEST_F(LineStylePageTest, ALimitPageWithoutSelectionShowsNothingAndApplyToAllRea
   });
   for (unsigned c = 1; c <= 2; ++c) {
     ChartGroup& group = Cell(c, 1).ChartOf()->GetChartGroup(2);
-    if (group.GetNumChartStyles() >= 1) EXPECT_EQ(group.GetChartStyle(1).GetLine().GetWidth(), 6) << c;
+    ASSERT_GE(group.GetNumChartStyles(), 1) << c;
+    EXPECT_EQ(group.GetChartStyle(1).GetLine().GetWidth(), 6) << c;
   }
 }
 

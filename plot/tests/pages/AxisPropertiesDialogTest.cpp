@@ -319,4 +319,33 @@ TEST_F(AxisDialogTest, TheEditedChartDrawsTheTicksAndTheTitleFontThePagesSet) {
   EXPECT_NEAR(titleHeight, 14 * 96.0 / 72.0 * 1.2, 14 * 96.0 / 72.0 * 0.35) << words;
 }
 
+TEST_F(AxisDialogTest, APlotThatSavesOnApplyHidesSaveSettingsAndSavesUnderTheDefaultName) {
+  pagetest::PointsInfo& info = Single();
+  info.SetSavePlotSettingsOnApply(true);
+  info.configName = "Named";
+  AxisPropertiesDialog dialog(&info, 7, info.ChartOf(), nullptr, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    EXPECT_FALSE(d.GetDlgItem(kSaveSettings)->IsWindowVisible());
+    m_driver.ReplaceText(*dialog.GetAxesSheet().GetActivePage(), 12126, "99");
+    m_driver.Click(d, kApply);
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(info.saves, 1);
+  EXPECT_EQ(info.savedName, "");
+  EXPECT_EQ(info.settingsChanged, 1);
+  EXPECT_DOUBLE_EQ(AxisOf(info, 2).GetMax(), 99) << "Cancel after Apply keeps what Apply wrote";
+}
+
+TEST_F(AxisDialogTest, TheWorkingCopyOfALiveChartTakesEveryPartPastTheLegend) {
+  pagetest::PointsInfo& info = Single();
+  Chart& live = *info.ChartOf();
+  live.GetFooter().SetText("after the legend");
+  live.SetAxisProportions(3);
+  DummyChart work;
+  ASSERT_NO_THROW(work.CopyFrom(live, false));
+  EXPECT_EQ(work.GetFooter().GetText(), CString("after the legend"));
+  EXPECT_DOUBLE_EQ(work.GetAxisProportions(), 3);
+}
+
 }  // namespace

@@ -256,7 +256,9 @@ TEST_F(PropertiesDialogTest, SaveSettingsAsksForTheConfigurationAndSavesOnYes) {
     ASSERT_FALSE(m_driver.MessageBoxes().empty());
     EXPECT_EQ(m_driver.MessageBoxes().back().text, std::string(c.question));
     EXPECT_EQ(info.saves, c.saves) << c.name;
-    if (c.saves) EXPECT_EQ(info.savedName, c.name);
+    if (c.saves) {
+      EXPECT_EQ(info.savedName, c.name);
+    }
   }
 }
 
