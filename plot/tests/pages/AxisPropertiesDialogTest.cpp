@@ -18,6 +18,7 @@
 #include "plot/pages/AxisPages.h"
 #include "plot/pages/AxisPropertiesDialog.h"
 #include "plot/pages/FontPage.h"
+#include "plot/pages/PageCommands.h"
 #include "plot/pages/ScaleAxisPage.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/pages/PageTestSupport.h"
@@ -346,6 +347,50 @@ TEST_F(AxisDialogTest, TheWorkingCopyOfALiveChartTakesEveryPartPastTheLegend) {
   ASSERT_NO_THROW(work.CopyFrom(live, false));
   EXPECT_EQ(work.GetFooter().GetText(), CString("after the legend"));
   EXPECT_DOUBLE_EQ(work.GetAxisProportions(), 3);
+}
+
+TEST_F(AxisDialogTest, RecalculateScaleShowsTheIdealRangeAndDoesNothingOnTheSecondY) {
+  pagetest::PointsInfo& info = Single({{2, 1}, {4, 3}, {6, 2}});
+  double low = -99, high = -99;
+  info.Plot2DOf()->GetIdealXScale(low, high);
+  AxisOf(info, 1).SetMin(-100);
+  AxisOf(info, 1).SetMax(100);
+  AxisPropertiesDialog dialog(&info, 6, info.ChartOf(), nullptr, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    auto& scale = dynamic_cast<ScaleAxisPage&>(*dialog.GetAxesSheet().GetActivePage());
+    dialog.SelectItem(dialog.ItemY2());
+    m_driver.Click(scale, 12145);
+    EXPECT_FALSE(scale.IsChanged()) << "no ideal range for the second y axis";
+    dialog.SelectItem(dialog.ItemX());
+    m_driver.Click(scale, 12145);
+    EXPECT_TRUE(scale.IsChanged());
+    CString shown;
+    scale.GetDlgItemText(12132, shown);
+    EXPECT_EQ(shown, PlotPages::Format("%.4g", low));
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  // The control keeps its bounds in single precision.
+  EXPECT_NEAR(AxisOf(info, 1).GetMin(), low, 1e-5);
+  EXPECT_NEAR(AxisOf(info, 1).GetMax(), high, 1e-5);
+}
+
+TEST_F(AxisDialogTest, AlwaysRecalculateLeavesTheScaleToThePlotAndSwitchesItOn) {
+  pagetest::PointsInfo& info = Single();
+  ASSERT_FALSE(info.Plot2DOf()->IsAlwaysRecalcScale());
+  AxisPropertiesDialog dialog(&info, 7, info.ChartOf(), nullptr, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CPropertyPage& scale = *dialog.GetAxesSheet().GetActivePage();
+    m_driver.Click(scale, 12036);
+    m_driver.ReplaceText(scale, 12126, "40");
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(info.Plot2DOf()->IsAlwaysRecalcScale());
+  EXPECT_DOUBLE_EQ(AxisOf(info, 2).GetMax(), 40) << "the bound goes straight into the axis";
+  EXPECT_DOUBLE_EQ(dialog.GetWorkingChart().GetChartArea().GetAxis(2).GetNumberSpacing(),
+                   AxisOf(info, 2).GetNumberSpacing())
+      << "the plot's spacing comes back into the page";
 }
 
 }  // namespace
