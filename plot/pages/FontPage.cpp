@@ -116,6 +116,34 @@ bool TrueTypeFontHelper::Update() {
   return true;
 }
 
+Font* AlarmZonesFontHelper::ZoneFont() const {
+  if (m_chart == nullptr || m_chart->GetDimension() != 1) return nullptr;
+  AlarmZones& zones = m_chart->GetChart2DArea().GetAlarmZones();
+  if (m_zone == 0) return zones.GetDefaultZone() ? &zones.GetDefaultZone()->GetFont() : nullptr;
+  if (m_zone < 1 || m_zone > zones.GetNumZones()) return nullptr;
+  return &zones.GetZone(m_zone).GetFont();
+}
+
+void AlarmZonesFontHelper::GetLogFont(LOGFONT& out) const {
+  std::memset(&out, 0, sizeof out);
+  if (Font* font = ZoneFont()) font->GetLogFont(&out);
+}
+
+void AlarmZonesFontHelper::SetLogFont(const LOGFONT& font) {
+  if (Font* zoneFont = ZoneFont()) zoneFont->SetLogFont(font);
+}
+
+void LabelFontHelper::GetLogFont(LOGFONT& out) const {
+  std::memset(&out, 0, sizeof out);
+  if (m_label) m_label->GetFont().GetLogFont(&out);
+}
+
+void LabelFontHelper::SetLogFont(const LOGFONT& font) {
+  if (m_label == nullptr) return;
+  m_label->GetFont().SetLogFont(font);
+  if (m_page) m_page->Changed();
+}
+
 void SetAxisFont::operator()(PlotInfo* info) const {
   Chart* chart = ChartOf(info);
   if (chart && chart->GetDimension() == 1) chart->GetChartArea().GetAxis(1).GetFont(2).SetLogFont(*m_font);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/window/GdiObjects.h"
+#include "plot/chart/ChartModel.h"
 #include "plot/grid/PlotInfoManip.h"
 #include "plot/pages/FontCombos.h"
 #include "plot/pages/PlotSettingsPropertyPage.h"
@@ -113,6 +114,35 @@ public:
 private:
   Chart* m_chart;
   GridLayout* m_grid;
+};
+
+// Live helpers: they read and write a chart object's font at once.
+// The font of alarm zone n of a 2D chart (0: the template zone); a zone
+// that does not exist reads as the zeroed font and takes no edit.
+class AlarmZonesFontHelper : public FontPage::FontPageHelper {
+public:
+  AlarmZonesFontHelper(Chart* chart, int zone) : m_chart(chart), m_zone(zone) {}
+  void GetLogFont(LOGFONT& out) const override;
+  void SetLogFont(const LOGFONT& font) override;
+
+private:
+  Font* ZoneFont() const;
+  Chart* m_chart;
+  int m_zone;
+};
+
+// The font of one of a label page's working labels; an edit marks that
+// page changed, so that its apply carries the font.
+class LabelFontHelper : public FontPage::FontPageHelper {
+public:
+  LabelFontHelper(OvPropertyPage* page, Chart2DLabel::Chart2DLabelImp* label) : m_page(page), m_label(label) {}
+  LabelFontHelper(const LabelFontHelper& other) : FontPage::FontPageHelper(), m_page(other.m_page), m_label(other.m_label) {}
+  void GetLogFont(LOGFONT& out) const override;
+  void SetLogFont(const LOGFONT& font) override;
+
+private:
+  OvPropertyPage* m_page;
+  Chart2DLabel::Chart2DLabelImp* m_label;
 };
 
 class SetAxisFont : public PlotInfoManip {

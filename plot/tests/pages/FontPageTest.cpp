@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/testing/ToolOutput.h"
+#include "plot/chart/DummyChart.h"
 #include "plot/pages/FontCombos.h"
 #include "plot/pages/FontPage.h"
 #include "plot/tests/pages/PageTestSupport.h"
@@ -168,6 +169,34 @@ TEST_F(FontPageTest, WithoutHelpersEveryControlIsDisabled) {
   Run(page, [&](CPropertyPage& p) {
     for (int id : {12054, 12055, 12056, 12076, 12083}) EXPECT_FALSE(p.GetDlgItem(id)->IsWindowEnabled()) << id;
   });
+}
+
+TEST_F(FontPageTest, LiveHelpersWriteTheirFontAtOnceAndTheLabelsMarkTheirPageChanged) {
+  DummyChartLabelImp first, second;
+  first.GetFont().SetName("DejaVu Sans");
+  first.GetFont().SetSize(10);
+  second.GetFont().SetName("DejaVu Sans");
+  second.GetFont().SetSize(10);
+  second.GetFont().SetItalic(true);
+  FontPage labelsPage;  // stands for the label page that carries the fonts
+  LabelFontHelper a(&labelsPage, &first), b(&labelsPage, &second);
+  FontPage page;
+  page.SetHelpers({&a, &b});
+  EXPECT_EQ(page.GetPropertyPageHelper(), nullptr) << "live helpers apply nothing themselves";
+  Run(page, [&](CPropertyPage& p) {
+    m_driver.ChooseComboEntry(p, 12056, 1);  // Bold
+  });
+  EXPECT_EQ(first.GetFont().GetWeight(), 700);
+  EXPECT_EQ(second.GetFont().GetWeight(), 700);
+  EXPECT_FALSE(first.GetFont().IsItalic());
+  EXPECT_TRUE(labelsPage.IsChanged());
+
+  DummyChart chart;
+  AlarmZonesFontHelper missing(&chart, 3);
+  LOGFONT f;
+  missing.GetLogFont(f);
+  EXPECT_EQ(f.lfFaceName[0], '\0') << "no zone 3: the zeroed font";
+  ASSERT_NO_THROW(missing.SetLogFont(Font("DejaVu Sans", 12)));
 }
 
 }  // namespace
