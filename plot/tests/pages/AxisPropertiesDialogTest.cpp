@@ -393,4 +393,20 @@ TEST_F(AxisDialogTest, AlwaysRecalculateLeavesTheScaleToThePlotAndSwitchesItOn) 
       << "the plot's spacing comes back into the page";
 }
 
+TEST_F(AxisDialogTest, ADisabledFieldIsNotCheckedAndTimeLabelsReachThePlot) {
+  pagetest::PointsInfo& info = Single();
+  AxisPropertiesDialog dialog(&info, 6, info.ChartOf(), nullptr, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CPropertyPage& scale = *dialog.GetAxesSheet().GetActivePage();
+    m_driver.ReplaceText(scale, 12127, "junk");
+    m_driver.Click(scale, 12162);
+    EXPECT_FALSE(scale.GetDlgItem(12127)->IsWindowEnabled());
+    EXPECT_TRUE(scale.GetDlgItem(12007)->IsWindowEnabled());
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(m_driver.MessageBoxes().empty());
+  EXPECT_EQ(AxisOf(info, 1).GetAnnotationMethod(), 3);
+}
+
 }  // namespace

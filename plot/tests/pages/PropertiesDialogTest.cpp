@@ -262,4 +262,20 @@ TEST_F(PropertiesDialogTest, SaveSettingsAsksForTheConfigurationAndSavesOnYes) {
   }
 }
 
+TEST_F(PropertiesDialogTest, ARightClickOnAnItemThatMayNotBeRenamedShowsNoMenu) {
+  TestDialog dialog(&Single(), false, log);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    OvPlotTreeCtrl& tree = dialog.GetTree();
+    CRect r;
+    ASSERT_TRUE(tree.GetItemRect(dialog.second, &r, TRUE));
+    CPoint point = r.CenterPoint();
+    tree.ClientToScreen(&point);
+    d.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(point.x, point.y));
+    EXPECT_FALSE(tree.CanEdit(dialog.second));
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(m_driver.PopupMenus().empty());
+}
+
 }  // namespace
