@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classlib/CString.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/window/WinDefs.h"
 #include "plot/info/PlotInfo.h"
 
@@ -94,6 +96,34 @@ public:
   // multi-plot view's; none are laid out here yet).
   virtual CRect CalcSize(const CRect& rect, bool = false) const { return rect; }
 
+  // The title the grid draws above (header) or below (footer) its plots:
+  // text, shown or not, adjustment (0 left, 1 right, 2 centre), text and
+  // background colour (-1: none) and font.
+  CString GetHeader() const { return m_header.text; }
+  void SetHeader(const char* text) { m_header.text = text ? text : ""; }
+  CString GetFooter() const { return m_footer.text; }
+  void SetFooter(const char* text) { m_footer.text = text ? text : ""; }
+  bool IsHeaderVisible() const { return m_header.visible; }
+  void SetHeaderVisible(bool visible) { m_header.visible = visible; }
+  bool IsFooterVisible() const { return m_footer.visible; }
+  void SetFooterVisible(bool visible) { m_footer.visible = visible; }
+  int GetHeaderAdjustment() const { return m_header.adjust; }
+  void SetHeaderAdjustment(int adjust) { m_header.adjust = adjust; }
+  int GetFooterAdjustment() const { return m_footer.adjust; }
+  void SetFooterAdjustment(int adjust) { m_footer.adjust = adjust; }
+  COLORREF GetHeaderTextColor() const { return m_header.textColour; }
+  void SetHeaderTextColor(COLORREF colour) { m_header.textColour = colour; }
+  COLORREF GetFooterTextColor() const { return m_footer.textColour; }
+  void SetFooterTextColor(COLORREF colour) { m_footer.textColour = colour; }
+  COLORREF GetHeaderBackgroundColor() const { return m_header.background; }
+  void SetHeaderBackgroundColor(COLORREF colour) { m_header.background = colour; }
+  COLORREF GetFooterBackgroundColor() const { return m_footer.background; }
+  void SetFooterBackgroundColor(COLORREF colour) { m_footer.background = colour; }
+  LOGFONT GetHeaderFont() const { return m_header.font; }
+  void SetHeaderFont(const LOGFONT& font) { m_header.font = font; }
+  LOGFONT GetFooterFont() const { return m_footer.font; }
+  void SetFooterFont(const LOGFONT& font) { m_footer.font = font; }
+
   virtual void AddListener(GridLayoutListener* listener);
   virtual void RemoveListener(GridLayoutListener* listener);
   virtual void UpdateListeners(PlotInfo* plot);
@@ -126,6 +156,16 @@ private:
     PlotInfoListener plot;
   };
 
+  struct GridTitle {
+    CString text;
+    bool visible = false;
+    int adjust = 2;
+    COLORREF textColour = 0xFFFFFFFFu;
+    COLORREF background = 0xFFFFFFFFu;
+    LOGFONT font{};
+  };
+  GridTitle m_header;
+  GridTitle m_footer;
   CRect m_rect;
   CWnd* m_parent = nullptr;
   GridLayout* m_parentGrid = nullptr;
