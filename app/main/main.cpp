@@ -14,6 +14,7 @@
 #include "platform/gl/GLSurface.h"
 #include "platform/ncutil/NCProgress.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "plot/pages/PlotPropertyDialogs.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
       OvPlot::GLView::SetNativeWindowFactory(&ui::wx::CreateGLWindow);
       // With a screen the import asks its questions in dialogs.
       ImportScreenUserInterface::InstallOnScreen();
+      // Clicking a plot's axis or title opens its property dialog.
+      OvInstallPlotPropertyDialogs();
       return true;
     });
     app.SetCreateProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
