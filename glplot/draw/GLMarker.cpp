@@ -2,7 +2,6 @@
 
 #include "glplot/base/Quaternion.h"
 #include "glplot/draw/GLContext.h"
-#include "glplot/settings/ConfigObj.h"
 
 #include <GL/gl.h>
 
@@ -17,28 +16,17 @@ bool SameCoordinate(double a, double b) { return CompareDoubles(a, b, kPixelTole
 
 }  // namespace
 
-GLMarker::GLMarker() = default;
-
-void GLMarker::InitFromConfig(const ConfigNode& node) {
-  if (node.HasAttribute("LineColor")) lineColor_ = GetAttributeColor(node, "LineColor");
-  if (node.HasAttribute("LineWidth")) lineWidth_ = node.GetFloatAttribute("LineWidth");
-  if (node.HasAttribute("LineStyle"))
-    lineStyle_ = static_cast<LineStyleEnum::LineStyle>(node.GetIntAttribute("LineStyle"));
-  if (node.HasAttribute("ShapeVisible")) visible_ = node.GetBoolAttribute("ShapeVisible");
-}
-
-void GLMarker::SaveToConfig(ConfigNode& node) const {
-  SetAttributeColor(node, "LineColor", lineColor_);
-  node.SetFloatAttribute("LineWidth", lineWidth_);
-  node.SetIntAttribute("LineStyle", int(lineStyle_));
-  node.SetBoolAttribute("ShapeVisible", visible_);
+GLMarker::GLMarker() {
+  // A marker is a white short-dash line unless its settings say otherwise.
+  SetLineStyle(LineStyleEnum::ShortDash);
+  SetLineColor(0xFFFFFFu);
 }
 
 void GLMarker::DrawToGLContext(GLContext& context, const OvRectF& area, const OvPointF& pixel) {
   context.PushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
-  context.SetColor(lineColor_, 1.0f);
-  context.SetLineWidth(lineWidth_);
-  context.SetLineStipple(lineStyle_);
+  context.SetColor(GetLineColor(), 1.0f);
+  context.SetLineWidth(GetLineWidth());
+  context.SetLineStipple(GetLineStyle());
   // The far edges are excluded, so a marker on the right or bottom edge of
   // one area is not drawn again by the neighbouring one.
   const bool inRows = area.Top() <= pixel.y && pixel.y < area.Top() + area.Height();

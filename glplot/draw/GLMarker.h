@@ -4,6 +4,7 @@
 
 #include "glplot/base/OvGeometry.h"
 #include "glplot/draw/StyleEnums.h"
+#include "glplot/styles/ShapeStyle.h"
 
 #include <string>
 
@@ -16,15 +17,13 @@ struct MarkerTypeEnum {
   enum MarkerType { Horizontal = 0, Vertical = 1, Both = 2 };
 };
 
-class GLMarker {
+// Its settings are those of its shape style; only the line colour, width
+// and style are drawn.
+class GLMarker : public ShapeStyle {
 public:
   GLMarker();
-  virtual ~GLMarker() = default;
+  ~GLMarker() override = default;
 
-  // The line attributes of a shape style: "LineColor", "LineWidth",
-  // "LineStyle" and "ShapeVisible", each read only when present.
-  virtual void InitFromConfig(const ConfigNode& node);
-  virtual void SaveToConfig(ConfigNode& node) const;
   virtual void InitGLContext(GLContext&) {}
   // pixel is the marker's position in the area's pixel coordinates.
   virtual void DrawToGLContext(GLContext& context, const OvRectF& area, const OvPointF& pixel);
@@ -45,24 +44,11 @@ public:
   MarkerTypeEnum::MarkerType GetMarkerType() const { return type_; }
   void SetMarkerType(MarkerTypeEnum::MarkerType t) { type_ = t; }
 
-  unsigned GetLineColor() const { return lineColor_; }
-  void SetLineColor(unsigned c) { lineColor_ = c; }
-  float GetLineWidth() const { return lineWidth_; }
-  void SetLineWidth(float w) { lineWidth_ = w; }
-  LineStyleEnum::LineStyle GetLineStyle() const { return lineStyle_; }
-  void SetLineStyle(LineStyleEnum::LineStyle s) { lineStyle_ = s; }
-  bool IsVisible() const { return visible_; }
-  void SetVisible(bool v) { visible_ = v; }
-
 private:
   // Markers belong to one plot; copying is not offered.
   GLMarker(const GLMarker&) = default;
   GLMarker& operator=(const GLMarker&) = default;
 
-  unsigned lineColor_ = 0xFFFFFFu;
-  float lineWidth_ = 1.0f;
-  LineStyleEnum::LineStyle lineStyle_ = LineStyleEnum::ShortDash;
-  bool visible_ = true;
   MarkerTypeEnum::MarkerType type_ = MarkerTypeEnum::Horizontal;
   OvPointF position_;
 };
