@@ -83,10 +83,6 @@ const OvStringResource kPageStrings[] = {
     {12450, "Time Scale"},
     {12451, "Scale Axis"},
     {12475, "None"},
-    {12480, "Value is not a number. Please enter a number."},
-    {12483, "Value is too large or too small. Please enter a number."},
-    {12484, "Value is not a number. Please enter a number."},
-    {12485, "Value is too large or too small. Please enter a number."},
 };
 const OvStringResourceRegistrar kRegisterPageStrings(kPageStrings, sizeof kPageStrings / sizeof kPageStrings[0]);
 

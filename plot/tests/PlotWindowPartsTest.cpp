@@ -62,12 +62,6 @@ TEST(PlotSettingsDispatchTest, EachRegionOpensItsDialog) {
 
 TEST(FieldCheckTest, NumberFieldsNameWhatIsWrongWithThem) {
   plottest::RegisterPlotWindowResources();
-  static const OvStringResource kTexts[] = {
-      {12480, "Value is not a number. Please enter a number."},
-      {12483, "Value is too large or too small. Please enter a number."},
-      {12484, "Value is not a number. Please enter a number. (integer)"},
-      {12485, "Value is too large or too small. Please enter a number. (integer)"}};
-  OvRegisterStringResources(kTexts, 4);
   ui::test::Driver driver;
   CWnd parent;
   ASSERT_TRUE(parent.Create(nullptr, "Page", WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
@@ -86,10 +80,10 @@ TEST(FieldCheckTest, NumberFieldsNameWhatIsWrongWithThem) {
                         {"-1e999", true, false, "Value is too large or too small. Please enter a number."},
                         {"", false, false, nullptr},
                         {"42", false, true, nullptr},
-                        {"12ab", false, false, "Value is not a number. Please enter a number. (integer)"},
-                        {"2147483647", false, false, "Value is too large or too small. Please enter a number. (integer)"},
+                        {"12ab", false, false, "Value is not a number. Please enter a number."},
+                        {"2147483647", false, false, "Value is too large or too small. Please enter a number."},
                         {"-3", false, false, nullptr},
-                        {"-3", false, true, "Value is too large or too small. Please enter a number. (integer)"}};
+                        {"-3", false, true, "Value is too large or too small. Please enter a number."}};
   for (const Case& c : cases) {
     edit.SetWindowText(c.text);
     const size_t before = driver.MessageBoxes().size();

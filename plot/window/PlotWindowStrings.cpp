@@ -19,6 +19,11 @@ const OvStringResource kPlotWindowStrings[] = {
     {12223, "Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG (*.png)|*.png|"},
     {12224, "Plot"},
     {12225, "Save %s As"},
+    // What the number fields of the settings pages say about their text.
+    {12480, "Value is not a number. Please enter a number."},
+    {12483, "Value is too large or too small. Please enter a number."},
+    {12484, "Value is not a number. Please enter a number."},
+    {12485, "Value is too large or too small. Please enter a number."},
 };
 const OvStringResourceRegistrar kRegisterPlotWindowStrings(kPlotWindowStrings,
                                                            sizeof kPlotWindowStrings / sizeof kPlotWindowStrings[0]);
