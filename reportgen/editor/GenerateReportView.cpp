@@ -215,10 +215,9 @@ bool GenerateReportView::AppendDocument(const char* document) {
 }
 
 void GenerateReportView::ScrollToBottomOfDocument() {
-  // The page scrolls itself on screen; without elements there is nothing to show.
+  // The engine on screen scrolls to the caret: it goes to the end of the body.
   HtmlDocument* document = GetHtmlDocument();
   if (!document || document->All()->Length() == 0) return;
-  RunCommand(L"selectAll");
   if (HtmlElementPtr body = document->Body()) document->SetCaret(*body, true);
 }
 

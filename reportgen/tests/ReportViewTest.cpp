@@ -382,4 +382,26 @@ TEST_F(ReportViewTest, PasteUnformattedEscapesTheTextAndBreaksParagraphsAtLineFe
   EXPECT_EQ(XPathTexts(Doc()->Serialize(), "//body/p[last()]"), std::vector<std::string>{"c"}) << body;
 }
 
+TEST_F(ReportViewTest, FontAndColourControlsReadAndWriteTheTextAtTheCaret) {
+  OpenPage("<p><font size='3'>sized</font> plain</p>");
+  Doc()->SelectText(*First(L"FONT"), L"sized");
+  int index = -1;
+  ASSERT_TRUE(view.GetFontSizeIndex(index));
+  EXPECT_EQ(index, 2);
+  view.SetFontSizeIndex(4);
+  view.SetFontName("DejaVu Serif");
+  view.SetTextColor(RGB(255, 0, 0));
+  EXPECT_EQ(view.GetTextColor(), RGB(255, 0, 0));
+  const std::string body = Body();
+  EXPECT_NE(body.find("size=\"5\""), std::string::npos) << body;
+  EXPECT_NE(body.find("face=\"DejaVu Serif\""), std::string::npos) << body;
+  EXPECT_NE(body.find("color=\"#ff0000\""), std::string::npos) << body;
+  // Out of the HTML sizes nothing is written.
+  const std::string before = Body();
+  view.SetFontSizeIndex(7);
+  EXPECT_EQ(Body(), before);
+  Doc()->SelectText(*First(L"P"), L"plain");
+  EXPECT_FALSE(view.GetFontSizeIndex(index));
+}
+
 }  // namespace
