@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/CMenu.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
@@ -680,6 +681,36 @@ void GenerateReportView::OnEditPasteSpecial() {
   }
   ::CloseClipboard();
   InsertHTMLElement(PlainTextAsHtml(text).c_str());
+}
+
+UINT GenerateReportView::ShowContextMenu(CPoint point) {
+  struct Entry {
+    UINT id;
+    const char* text;
+  };
+  static const Entry entries[] = {
+      {ReportCommand::Undo, "Undo"},       {ReportCommand::Cut, "Cut"},
+      {ReportCommand::Copy, "Copy"},       {ReportCommand::Paste, "Paste"},
+      {0, nullptr},                        {ReportCommand::SaveAs, "Save &As..."},
+      {ReportCommand::Print, "Print"},     {0, nullptr},
+      {ReportCommand::RemovePlaceholder, "Remove placeholder"}, {0, nullptr},
+      {57696, "Format font"},              {ReportCommand::ApplyStylesheet, "&Styles and formatting..."},
+      {0, nullptr},                        {ReportCommand::ViewInBrowser, "View in &browser"},
+  };
+  CMenu menu;
+  menu.CreatePopupMenu();
+  for (const Entry& e : entries) {
+    if (!e.id) {
+      menu.AppendMenu(MF_SEPARATOR);
+      continue;
+    }
+    const ReportCommandState state = QueryReportCommand(e.id);
+    menu.AppendMenu(MF_STRING | (state.enabled ? 0 : MF_GRAYED), e.id, state.textSet ? state.text.GetString() : e.text);
+  }
+  const UINT chosen = static_cast<UINT>(
+      menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, point.x, point.y, this));
+  if (chosen) OnReportCommand(chosen);
+  return chosen;
 }
 
 bool GenerateReportView::OnReportCommand(UINT id) {

@@ -115,6 +115,9 @@ public:
   COLORREF GetTextColor() const { return m_textColor; }
   bool GetFontSizeIndex(int& index);
   void OnEditPasteSpecial();
+  // The view's context menu at point (screen coordinates); the chosen
+  // command runs here. Returns the command (0: none).
+  UINT ShowContextMenu(CPoint point);
   bool GetShowTags() const { return m_showTags; }
 
   // The tab host's activation: edits of the source view come back here.

@@ -21,6 +21,7 @@
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/PlaceholderItem.h"
 #include "reportgen/PlaceholderUtilities.h"
+#include "reportgen/ReportPaths.h"
 #include "reportgen/editor/GenerateReportView.h"
 #include "reportgen/editor/ReportCommandBars.h"
 #include "reportgen/editor/ReportDesktop.h"
@@ -380,6 +381,53 @@ TEST_F(ReportViewTest, PasteUnformattedEscapesTheTextAndBreaksParagraphsAtLineFe
   EXPECT_NE(body.find("a&lt;b"), std::string::npos) << body;
   EXPECT_EQ(body.find("<b>"), std::string::npos) << body;
   EXPECT_EQ(XPathTexts(Doc()->Serialize(), "//body/p[last()]"), std::vector<std::string>{"c"}) << body;
+}
+
+TEST_F(ReportViewTest, RemovingAPlaceholderLeavesWhatItShowsOrWouldShow) {
+  struct Case {
+    const char* span;
+    const char* expected;
+  } cases[] = {
+      {"<span class='OvPlaceholder' placeholderid='Alpha'>[Alpha]</span>", "<p>filled Alpha</p>"},
+      {"<span class='OvUpdatedPlaceholder' placeholderid='Alpha'><i>kept</i></span>", "<p><i>kept</i></p>"},
+  };
+  for (const Case& c : cases) {
+    OpenPage(std::string("<p>") + c.span + "</p>");
+    Doc()->SetCaret(*First(L"SPAN"), true);
+    view.OnReportCommand(ReportCommand::RemovePlaceholder);
+    EXPECT_EQ(Body(), c.expected) << c.span;
+  }
+  // Nested placeholders all go in one call.
+  OpenPage("<p><span class='OvUpdatedPlaceholder' placeholderid='A'>a<span class='OvPlaceholder' "
+           "placeholderid='B'>b</span></span></p>");
+  view.RemoveAllPlaceholders();
+  EXPECT_EQ(Body(), "<p>ab</p>");
+}
+
+TEST_F(ReportViewTest, TheContextMenuRunsTheChosenCommandOnThePlaceholder) {
+  OpenPage(std::string("<p>") + kSpan + "</p>");
+  Doc()->SetCaret(*First(L"SPAN"), true);
+  driver.ChoosePopupCommand(ReportCommand::RemovePlaceholder);
+  EXPECT_EQ(view.ShowContextMenu(CPoint(10, 20)), ReportCommand::RemovePlaceholder);
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  const std::vector<std::string>& items = driver.PopupMenus()[0];
+  bool listed = false;
+  for (const std::string& item : items) listed = listed || item.rfind("Remove placeholder#29214", 0) == 0;
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(Body(), "<p>filled Alpha</p>");
+}
+
+TEST_F(ReportViewTest, TheViewsTemporaryCopiesGoWithIt) {
+  CString copy;
+  {
+    GenerateReportView temporary;
+    temporary.SetGenerateReportHelper(&helper);
+    temporary.Open("", false);
+    copy = temporary.SaveReportAsTempFile();
+    ASSERT_FALSE(copy.IsEmpty());
+    EXPECT_TRUE(ReportPaths::FileExists(copy));
+  }
+  EXPECT_FALSE(ReportPaths::FileExists(copy));
 }
 
 TEST_F(ReportViewTest, FontAndColourControlsReadAndWriteTheTextAtTheCaret) {
