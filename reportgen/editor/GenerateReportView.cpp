@@ -752,6 +752,15 @@ bool GenerateReportView::OnReportCommand(UINT id) {
     case SaveAs:
     case SaveAs2: return Save(nullptr);
     case ViewInBrowser: OnOpenInDefaultBrowser(); return true;
+    case InsertFile: {
+      CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY,
+                         "Web page (*.htm, *.html)|*.htm;*.html|Text files (*.txt)|*.txt|Pictures (*.jpg, *.png, "
+                         "*.gif, *.bmp, ...)|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.svg|All Files (*.*)|*.*|",
+                         this);
+      if (dialog.DoModal() != IDOK) return false;
+      InsertDocument(dialog.GetPathName());
+      return true;
+    }
     case UpdateReport: UpdateContents(false); return true;
     case ResetAll: OnResetContents(); return true;
     case UpdatePlaceholder: OnUpdatePlaceholder(); return true;
@@ -816,6 +825,7 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
     case FormatBox:
     case FontNameBox:
     case FontSizeBox: state.enabled = true; break;
+    case InsertFile:
     case ViewInBrowser:
     case SaveAs:
     case SaveAs2:

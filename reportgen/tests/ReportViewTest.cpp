@@ -15,6 +15,7 @@
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlView.h"
 #include "platform/html/LibxmlHtmlDocument.h"
+#include "platform/win/HtmlResources.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/headless/Driver.h"
@@ -99,6 +100,17 @@ std::vector<std::string> XPathTexts(const std::string& html, const char* express
 const char kSpan[] =
     "<span class='OvPlaceholder' name='N' placeholderid='Alpha' ATOMICSELECTION='true'>[Alpha]</span>";
 
+const char kResourcePage[] = "<html><head></head><body><p>from the resource</p></body></html>";
+const OvHtmlResource kViewTestResources[] = {{39101, kResourcePage, sizeof kResourcePage - 1}};
+const OvHtmlResourceRegistrar kViewTestRegistrar(kViewTestResources, 1);
+
+// A helper whose default template is whatever the test says.
+class TemplateHelper : public FillingHelper {
+public:
+  CString GetDefaultTemplate() const override { return defaultTemplate; }
+  CString defaultTemplate;
+};
+
 class ReportViewTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -164,6 +176,30 @@ TEST_F(ReportViewTest, EmptyAndZeroOpenABlankPageAndAMissingFileSaysSo) {
   EXPECT_EQ(view.GetLocationURL(), CString("about:blank"));
   ASSERT_FALSE(comm.GetEntries().empty());
   EXPECT_EQ(comm.GetEntries().back().text, "File or page not found.");
+}
+
+TEST_F(ReportViewTest, NumbersOpenResourcesAndMinusOneTheHelpersDefaultTemplate) {
+  TemplateHelper templates;
+  view.SetGenerateReportHelper(&templates);
+  const std::string file = temp / "default.htm";
+  WriteBytes(file, Page("<p>from the file</p>"));
+  struct Case {
+    const char* open;
+    const char* defaultTemplate;
+    const char* body;
+  } cases[] = {
+      {"39101", "", "<p>from the resource</p>"},
+      {"-1", "39101", "<p>from the resource</p>"},
+      {"-1", file.c_str(), "<p>from the file</p>"},
+      {"-1", "about:blank", ""},
+  };
+  for (const Case& c : cases) {
+    templates.defaultTemplate = c.defaultTemplate;
+    view.Open(c.open, false);
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Body(), c.body) << c.open << " " << c.defaultTemplate;
+  }
+  view.SetGenerateReportHelper(&helper);
 }
 
 TEST_F(ReportViewTest, AListOfThreeDocumentsIsAppendedInOrder) {
@@ -415,6 +451,21 @@ TEST_F(ReportViewTest, TheContextMenuRunsTheChosenCommandOnThePlaceholder) {
   for (const std::string& item : items) listed = listed || item.rfind("Remove placeholder#29214", 0) == 0;
   EXPECT_TRUE(listed);
   EXPECT_EQ(Body(), "<p>filled Alpha</p>");
+}
+
+TEST_F(ReportViewTest, AnInsertedFileBringsItsBodyToTheCaretAndItsStyleRules) {
+  OpenPage("<p>before</p><p>after</p>", "<style>p { color: blue }</style>");
+  const std::string other = temp / "other.htm";
+  WriteBytes(other, Page("<h3>inserted</h3>", "<style>h6 { color: teal }</style>"));
+  Doc()->SetCaret(*First(L"P"), true);
+  driver.ScriptFileDialog({other.c_str()});
+  EXPECT_TRUE(view.OnReportCommand(ReportCommand::InsertFile));
+  EXPECT_EQ(Body(), "<p>before</p><h3>inserted</h3><p>after</p>");
+  EXPECT_NE(Css().find("h6"), std::string::npos) << Css();
+  // Cancelled: nothing.
+  driver.ScriptFileDialog({});
+  EXPECT_FALSE(view.OnReportCommand(ReportCommand::InsertFile));
+  EXPECT_EQ(Body(), "<p>before</p><h3>inserted</h3><p>after</p>");
 }
 
 TEST_F(ReportViewTest, TheViewsTemporaryCopiesGoWithIt) {
