@@ -419,6 +419,33 @@ TEST_F(ReportViewTest, PasteUnformattedEscapesTheTextAndBreaksParagraphsAtLineFe
   EXPECT_EQ(XPathTexts(Doc()->Serialize(), "//body/p[last()]"), std::vector<std::string>{"c"}) << body;
 }
 
+// Refuses the placeholder "No"; gives "Changed" a new id.
+class VetoHelper : public FillingHelper {
+public:
+  bool OnBeforeInsertPlaceholder(PlaceholderItem& item) override {
+    if (item.GetPlaceholderID() == CString("Changed")) item.SetPlaceholderID("Renamed");
+    return item.GetPlaceholderID() != CString("No");
+  }
+};
+
+TEST_F(ReportViewTest, InsertingPlaceholdersAsksTheHelperAndHonoursTheFormat) {
+  VetoHelper veto;
+  view.SetGenerateReportHelper(&veto);
+  OpenPage("<p>x</p>");
+  Doc()->SetCaret(*First(L"P"), true);
+  EXPECT_FALSE(view.InsertPlaceholder(PlaceholderItem("n", "", "No", ""), nullptr));
+  EXPECT_EQ(Body(), "<p>x</p>");
+  ASSERT_TRUE(view.InsertPlaceholder(PlaceholderItem("n", "", "Changed", ""), L"<div class='wrap'>%s</div>"));
+  const std::vector<std::string> wrapped = XPathTexts(Doc()->Serialize(), "//div[@class='wrap']/span/@placeholderid");
+  EXPECT_EQ(wrapped, std::vector<std::string>{"Renamed"}) << Body();
+  // A Text/HTML item is its data, once.
+  OpenPage("<p>y</p>");
+  Doc()->SetCaret(*First(L"P"), true);
+  ASSERT_TRUE(view.InsertPlaceholder(HtmlPlaceholderItem("<em>raw</em>"), nullptr));
+  EXPECT_EQ(Body(), "<p>y<em>raw</em></p>");
+  view.SetGenerateReportHelper(&helper);
+}
+
 TEST_F(ReportViewTest, RemovingAPlaceholderLeavesWhatItShowsOrWouldShow) {
   struct Case {
     const char* span;
