@@ -16,6 +16,8 @@
 #include "app/project/ApplicationSignals.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/mainframe/PopupFillingButton.h"
+#include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
@@ -33,10 +35,6 @@ namespace {
 
 constexpr UINT kStatusBarId = 59393;
 constexpr UINT kAcceleratorTable = 128;
-constexpr UINT kApplicationButton = 32851;
-constexpr UINT kCommandAbout = 57664;
-constexpr UINT kCommandSave = 32818;
-constexpr UINT kCommandPrint = 57607;
 constexpr UINT kCommandPlotsAndSpreadsheets = 33033;
 constexpr UINT kCommandReport = 33036;
 constexpr UINT kCommandGettingStarted = 33029;
@@ -63,30 +61,10 @@ const OvStringResource kStrings[] = {
     {CMainFrame::kSettingsPane, "Settings"},
     {CMainFrame::kCommandFind, "Find items in the active plot or list\nFind"},
     {CMainFrame::kCommandSettings, "Show the settings of the active plot or list\nSettings"},
-    {kCommandSave, "Save the project\nSave"},
-    {kCommandPrint, "Print the active window\nPrint"},
-    {kCommandAbout, "Show the program's version\nAbout"},
-    {57635, "Cut the selection\nCut"},
-    {57634, "Copy the selection\nCopy"},
-    {57637, "Paste the clipboard\nPaste"},
-    {57643, "Undo the last action\nUndo"},
-    {57644, "Redo the last action\nRedo"},
-    {32921, "Add a prediction set\nAdd"},
     {32838, "Close"},
     {33021, "Close the plot and list windows\nClose Plots and Spreadsheets"},
     {32845, "Plots"},
     {kCommandPlotsAndSpreadsheets, "Show the plot and list windows\nPlots and Spreadsheets"},
-    {32826, "Filter the spectra of the project\nChange Spectral Filter"},
-    {32891, "Scores of the active model\nScores"},
-    {32881, "Hotelling's T2 of the observations\nHotelling's T2 Range"},
-    {32887, "Observed against predicted Y\nObserved vs. Predicted"},
-    {32885, "Loadings of the active model\nLoadings"},
-    {32878, "Coefficients of the active model\nCoefficients"},
-    {32895, "Covariance against correlation of the predictive component\nS-Plot"},
-    {32899, "Variable influence on projection\nVIP"},
-    {32893, "The spectra before filtering\nRaw Spectrum"},
-    {32892, "The spectra after filtering\nFiltered Spectrum"},
-    {32926, "Delete a prediction set\nDelete"},
 };
 const OvStringResourceRegistrar kStringRegistrar(kStrings, std::size(kStrings));
 
@@ -171,6 +149,15 @@ ON_UPDATE_COMMAND_UI(32878, &CMainFrame::OnUpdateYPlot)
 ON_UPDATE_COMMAND_UI(32896, &CMainFrame::OnUpdateYPlot)
 ON_UPDATE_COMMAND_UI(32893, &CMainFrame::OnUpdateSpectrumPlot)
 ON_UPDATE_COMMAND_UI(32892, &CMainFrame::OnUpdateSpectrumPlot)
+ON_UPDATE_COMMAND_UI(32826, &CMainFrame::OnUpdateChangeSpectralFilter)
+ON_UPDATE_COMMAND_UI(32825, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32827, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32828, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32829, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32830, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32832, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32833, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32834, &CMainFrame::OnUpdateFilterItem)
 ON_NOTIFY(TCN_SELCHANGING, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanging)
 ON_NOTIFY(TCN_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanged)
 END_MESSAGE_MAP()
@@ -244,6 +231,7 @@ BOOL CMainFrame::CreateParts() {
   EnableDocking(CBRS_ALIGN_ANY);
 
   if (!CreateRibbon()) return FALSE;
+  ribbonlayout::CreateContextMenus(*bars);
 
   if (!m_tabClient.Attach(this, TRUE)) return FALSE;
   m_tabClient.GetPaintManager()->SetColor(32);
@@ -274,45 +262,9 @@ BOOL CMainFrame::CreateRibbon() {
   auto* ribbon = dynamic_cast<CXTPRibbonBar*>(bars->Add("The Ribbon", xtpBarTop, RUNTIME_CLASS(CXTPRibbonBar)));
   if (ribbon == nullptr) return FALSE;
   ribbon->EnableFrameTheme();
+  ribbon->EnableDocking(0);
   bars->EnableCustomization(TRUE);
-  if (CXTPControlPopup* button = ribbon->AddSystemButton(kApplicationButton)) {
-    CString tip;
-    tip.Format("%s Button", OvSystemInfo::GetApplicationName().GetString());
-    button->SetTooltip(tip);
-  }
-  if (CXTPControl* about = ribbon->GetControls()->Add(xtpControlButton, kCommandAbout))
-    about->SetFlags(xtpFlagRightAlign);
-
-  CXTPRibbonTab* report = ribbon->AddTab(kTabReport);
-  CXTPRibbonGroup* clipboard = report->AddGroup("Clipboard", 57637);
-  for (int id : {57635, 57634, 57637, 57643, 57644}) clipboard->Add(xtpControlButton, id);
-  CXTPRibbonTab* model = ribbon->AddTab(kTabModel);
-  model->AddGroup("Filter", 32793)->Add(xtpControlButton, 32826);
-  CXTPRibbonTab* predictions = ribbon->AddTab(kTabPredictions);
-  CXTPRibbonGroup* sets = predictions->AddGroup("Predictions");
-  sets->Add(xtpControlButton, 32921, "Add");
-  sets->Add(xtpControlButton, 32926, "Delete");
-  CXTPRibbonTab* plots = ribbon->AddTab(kTabPlots);
-  CXTPRibbonGroup* observations = plots->AddGroup("Observation plots", 32891);
-  for (int id : {32891, 32881, 32887}) observations->Add(xtpControlButton, id);
-  CXTPRibbonGroup* spectra = plots->AddGroup("Spectral plots", 32892);
-  for (int id : {32893, 32892}) spectra->Add(xtpControlButton, id);
-  CXTPRibbonGroup* variables = plots->AddGroup("Variable plots", 32885);
-  for (int id : {32885, 32878, 32895, 32899}) variables->Add(xtpControlButton, id);
-  CXTPRibbonGroup* panes = plots->AddGroup("Show");
-  panes->Add(xtpControlButton, kCommandFind);
-  panes->Add(xtpControlButton, kCommandSettings);
-  ribbon->AddTab(kTabTools);
-  CXTPRibbonTab* marked = ribbon->AddTab(kTabMarkedPoints);
-  marked->SetContextTab(static_cast<XTPRibbonTabContextColor>(m_markedPointsContextColor),
-                        StringOrDefault(kTabMarkedPoints, "Marked Points"));
-  ribbon->AddTab(kTabFormatSpreadsheet);
-
-  CXTPControls* quick = ribbon->GetQuickAccessControls();
-  quick->Add(xtpControlButton, kCommandSave);
-  quick->Add(xtpControlButton, kCommandPrint);
-  // What a customisation reset of the Quick Access bar returns to.
-  quick->CreateOriginalControls();
+  ribbonlayout::FillRibbon(*ribbon, m_markedPointsContextColor);
   return TRUE;
 }
 
@@ -511,6 +463,8 @@ void CMainFrame::OnUpdateHotellingRange(CCmdUI* ui) { UpdateHotellingRange(ui); 
 void CMainFrame::OnUpdateSPlot(CCmdUI* ui) { UpdateSPlot(ui); }
 void CMainFrame::OnUpdateYPlot(CCmdUI* ui) { UpdateYPlot(ui); }
 void CMainFrame::OnUpdateSpectrumPlot(CCmdUI* ui) { UpdateSpectrumPlot(ui); }
+void CMainFrame::OnUpdateChangeSpectralFilter(CCmdUI* ui) { UpdateChangeSpectralFilter(ui); }
+void CMainFrame::OnUpdateFilterItem(CCmdUI* ui) { UpdateFilterItem(ui); }
 
 CDocument* CMainFrame::GetActiveDocument() { return GetCurrentDocument(false); }
 
@@ -532,6 +486,10 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == XTPWM_DOCKINGPANE_NOTIFY) return OnDockingPaneNotify(wParam, lParam);
+  if (message == WM_XTP_INITCOMMANDSPOPUP) {
+    if (auto* popup = reinterpret_cast<CXTPCommandBar*>(lParam)) FillDynamicControls(*popup);
+    return 0;
+  }
   if (message == WM_XTP_PRETRANSLATEMOUSEMSG) return OnTabClientMouse(static_cast<UINT>(wParam), lParam);
   if (message == kAppCommandMessage) {
     const int command = static_cast<int>((static_cast<unsigned long>(lParam) >> 16) & 0x0FFF);
@@ -568,6 +526,10 @@ LRESULT CMainFrame::OnTabClientMouse(UINT message, LPARAM point) {
     if (CXTPCommandBars* bars = GetCommandBars()) bars->TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y);
   }
   return 1;
+}
+
+int CMainFrame::OnCreateControl(LPCREATECONTROLSTRUCT request) {
+  return request != nullptr ? ribbonlayout::CreateControl(*request) : 0;
 }
 
 void CMainFrame::OnCommandBarsReset(CXTPCommandBar*) {

@@ -68,6 +68,8 @@ public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnCommandBarsReset(CXTPCommandBar* bar) override;
+  // The controls the ribbon's layout makes itself (see RibbonLayout.h).
+  int OnCreateControl(LPCREATECONTROLSTRUCT request) override;
 
   void SetMessageBarText(const char* text);
   CString GetMessageBarText() const;
@@ -111,6 +113,8 @@ private:
   void OnUpdateSPlot(CCmdUI* ui);
   void OnUpdateYPlot(CCmdUI* ui);
   void OnUpdateSpectrumPlot(CCmdUI* ui);
+  void OnUpdateChangeSpectralFilter(CCmdUI* ui);
+  void OnUpdateFilterItem(CCmdUI* ui);
   void OnRibbonTabChanging(NMHDR* header, LRESULT* result);
   void OnRibbonTabChanged(NMHDR* header, LRESULT* result);
   void ApplyTheme();

@@ -1,6 +1,8 @@
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -8,6 +10,10 @@
 #include "app/project/OzmiraProject.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/classlib/CCmdUI.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/mainframe/ModelChoosers.h"
+#include "app/templates/TemplateConfiguration.h"
 
 namespace {
 
@@ -64,4 +70,40 @@ void UpdateYPlot(CCmdUI* ui) {
 void UpdateSpectrumPlot(CCmdUI* ui) {
   // The enabled state is the toolkit's.
   SetVisible(ui, GetCurrentProject(false) != nullptr);
+}
+
+namespace {
+const int kFilterCommands[] = {32834, 32829, 32827, 32833, 32832, 32828, 32825, 32830};
+}  // namespace
+
+int FilterKindCommand(int kind) {
+  return kind >= 0 && kind < static_cast<int>(std::size(kFilterCommands)) ? kFilterCommands[kind] : 0;
+}
+
+void UpdateChangeSpectralFilter(CCmdUI* ui) {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  if (document == nullptr) return;
+  OzmiraProject* project = document->GetProject();
+  const TemplateConfiguration& configuration = document->GetTemplateConfiguration();
+  SetVisible(ui, project != nullptr);
+  ui->Enable(project != nullptr && configuration.password.IsEmpty() && !project->IsBatchProject());
+  CXTPControl* control = CXTPControl::FromUI(ui);
+  if (control == nullptr) return;
+  const std::vector<SpectralFilter>& chain = configuration.filterSettings.filters;
+  int image = 0;
+  if (chain.empty())
+    image = FilterKindCommand(7);
+  else if (chain.size() > 1)
+    image = FilterKindCommand(6);
+  else
+    image = FilterKindCommand(chain.front().type);
+  if (image != 0) control->SetIconId(image);
+}
+
+void UpdateFilterItem(CCmdUI* ui) {
+  SetVisible(ui, true);
+  ui->Enable(TRUE);
+  OzmiraProject* project = GetCurrentProject(false);
+  if (project == nullptr) return;
+  ui->SetCheck(FilterKindCommand(GetSpectralFilterKind(project)) == static_cast<int>(ui->m_nID) ? 1 : 0);
 }

@@ -182,10 +182,10 @@ TEST_F(CMainFrameTest, PanesCollapsedWhenLeavingModeZeroReopenCollapsed) {
 TEST_F(CMainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
-  frame->SetWorkspaceMode(3, 0);
+  frame->SetWorkspaceMode(3, CMainFrame::kTabTools);
   frame->GetDockingPaneManager().ClosePane(CMainFrame::kSettingsPane);
   driver.Idle();
-  CXTPRibbonGroups* groups = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots)->GetGroups();
+  CXTPRibbonGroups* groups = frame->GetRibbonBar()->FindTab(CMainFrame::kTabTools)->GetGroups();
   CXTPControl* settings = nullptr;
   for (int g = 0; g < groups->GetCount() && settings == nullptr; ++g)
     settings = groups->GetAt(g)->FindControl(CMainFrame::kCommandSettings);

@@ -14,7 +14,7 @@
 namespace {
 
 enum : int { kScores = 32891, kHotelling = 32881, kObservedVsPredicted = 32887, kSPlot = 32895, kVip = 32899,
-             kLoadings = 32885, kRawSpectrum = 32893 };
+             kLoadings = 32885, kSpectrum = 32892 };
 
 // The program's frame over a project that the program's project object
 // opened, in mode 3 so that the plots tab is the one the rules run on.
@@ -93,7 +93,7 @@ TEST_P(PlotRulesByModel, ThePlotCommandsFollowTheActiveModel) {
   EXPECT_EQ(c.sPlot, State(kSPlot));
   EXPECT_EQ(c.vip, State(kVip));
   EXPECT_EQ(c.vip, State(kObservedVsPredicted));
-  EXPECT_NE("hidden", State(kRawSpectrum)) << "a project is open";
+  EXPECT_EQ("on", State(kSpectrum)) << "a project is open";
 }
 
 const Case kCases[] = {
@@ -112,7 +112,7 @@ TEST_F(RibbonUpdateRulesTest, WithoutAProjectThePlotCommandsAreOffAndTheSpectraH
   EXPECT_EQ("off", State(kHotelling));
   EXPECT_EQ("off", State(kSPlot)) << "visibility is kept without a model";
   EXPECT_EQ("off", State(kVip));
-  EXPECT_EQ("hidden", State(kRawSpectrum));
+  EXPECT_EQ("hidden", State(kSpectrum));
 }
 
 TEST_F(RibbonUpdateRulesTest, TheTabRowShowsTheGroupsTheModeAndTheModelCallFor) {
