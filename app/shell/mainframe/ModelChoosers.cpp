@@ -176,14 +176,14 @@ void ActiveModelButton::AddEntries() {
       added->SetChecked(mother == activeMother ? 1 : 0);
     }
     if (matched < models)
-      for (int i = 0; i < models; ++i) {
+      for (int i = 1; i <= models; ++i) {
         const int model = nc->GetModelNumber(i);
         std::unique_ptr<ModelInfo> info = InfoOf(nc, model);
         if (info && !IsBatchType(info->modelType)) plainEntry(model);
       }
     return;
   }
-  for (int i = 0; i < models; ++i) plainEntry(nc->GetModelNumber(i));
+  for (int i = 1; i <= models; ++i) plainEntry(nc->GetModelNumber(i));
   if (CXTPControl* remove = AddEntry(xtpControlButton, kCommandDeleteModels, nullptr)) {
     remove->SetBeginGroup(TRUE);
     if (remove->GetCaption().IsEmpty()) remove->SetCaption("Delete Models");
