@@ -12,7 +12,7 @@
 #include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/toolkit/docking/DockingPaneManager.h"
 #include "platform/toolkit/docking/StatusBar.h"
-#include "platform/toolkit/docking/TabClientWnd.h"
+#include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "platform/toolkit/docking/WindowPos.h"
 
 class CView;
@@ -81,7 +81,7 @@ public:
   int RestorePlacement(int showCommand);
 
   CXTPDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
-  CXTPTabClientWnd& GetTabClient() { return m_tabClient; }
+  OzmiraTabClientWnd& GetTabClient() { return m_tabClient; }
   CXTPStatusBar& GetStatusBar() { return m_statusBar; }
   bool ArePanesCollapsedMemory() const { return m_panesCollapsed; }
 
@@ -122,7 +122,7 @@ private:
   bool AnyChildShowsResult() const;
 
   CXTPDockingPaneManager m_paneManager;
-  CXTPTabClientWnd m_tabClient;
+  OzmiraTabClientWnd m_tabClient;
   CXTPStatusBar m_statusBar;
   CXTPWindowPos m_windowPos;
   int m_mode = 0;

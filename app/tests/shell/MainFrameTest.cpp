@@ -325,6 +325,11 @@ TEST_F(CMainFrameTest, ARightPressOnATabActivatesItsWindow) {
   auto* second = new PlainChildFrame;
   ASSERT_TRUE(second->Create(nullptr, "Loadings", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
                              frame));
+  // Only windows of results get a tab: each child shows a list.
+  for (CWnd* child : {static_cast<CWnd*>(first), static_cast<CWnd*>(second)}) {
+    auto* view = new OzmiraListView;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), child, 0xE900));
+  }
   frame->MDIActivate(second);
   driver.Idle();
   CXTPTabClientWnd::CWorkspace* tabs = frame->GetTabClient().GetWorkspace(0);
