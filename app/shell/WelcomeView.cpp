@@ -86,8 +86,11 @@ void WelcomeView::OnInitialUpdate() {
 CString WelcomeView::GetBackgroundImagePath() {
   const std::filesystem::path folder(GetApplicationDataFolder().str());
   std::error_code error;
-  for (const char* name : {"background_image.jpg", "background_image.png"})
-    if (std::filesystem::is_regular_file(folder / name, error)) return CString((folder / name).string().c_str());
+  // The picture keeps the case of the extension it was dropped with.
+  for (const char* wanted : {"background_image.jpg", "background_image.png"})
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+      if (Lower(entry.path().filename().string()) == wanted && entry.is_regular_file(error))
+        return CString(entry.path().string().c_str());
   return CString();
 }
 
