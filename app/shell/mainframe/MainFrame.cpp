@@ -6,6 +6,7 @@
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/shell/OzmiraCustomization.h"
 #include "app/shell/ThemePage.h"
 #include "platform/toolkit/ResizeDialog.h"
 #include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
@@ -198,6 +199,7 @@ BOOL CMainFrame::CreateParts() {
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
 
+  OzmiraCustomization::Instance().SetApplicationButtonImage(bars);
   if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
     tips->SetStyle(5);
     tips->ShowTitleAndDescription();
