@@ -25,6 +25,7 @@ public:
   // The mouse released over item index (-1: outside every item).
   void ClickItem(int index);
   void SetOwnerControl(OvControlCheckComboBox* owner) { m_owner = owner; }
+  OvControlCheckComboBox* GetOwnerControl() const { return m_owner; }
 
 private:
   std::set<int> m_checked;

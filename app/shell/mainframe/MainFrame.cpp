@@ -6,6 +6,7 @@
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/shell/OvControlCheckComboBox.h"
 #include "app/shell/OzmiraCustomization.h"
 #include "app/shell/ThemePage.h"
 #include "platform/toolkit/ResizeDialog.h"
@@ -489,7 +490,12 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == XTPWM_DOCKINGPANE_NOTIFY) return OnDockingPaneNotify(wParam, lParam);
   if (message == WM_XTP_INITCOMMANDSPOPUP) {
-    if (auto* popup = reinterpret_cast<CXTPCommandBar*>(lParam)) FillDynamicControls(*popup);
+    if (auto* popup = reinterpret_cast<CXTPCommandBar*>(lParam)) {
+      FillDynamicControls(*popup);
+      // The prediction-set check list is filled as it opens.
+      if (auto* list = dynamic_cast<OvControlCheckComboBoxList*>(popup); list != nullptr && list->GetOwnerControl())
+        list->GetOwnerControl()->OnSetPopup(true);
+    }
     return 0;
   }
   if (message == WM_XTP_PRETRANSLATEMOUSEMSG) return OnTabClientMouse(static_cast<UINT>(wParam), lParam);

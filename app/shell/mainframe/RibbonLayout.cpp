@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "platform/classlib/CMenu.h"
@@ -476,7 +477,7 @@ void FillReportTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonGroup* report = tab->AddGroup("Report", 32930);
   AddCombo(report, 32908, 200, "Labels ");
   AddCombo(report, 32924, 200);
-  AddCombo(report, 32922, 200);
+  if (CXTPControl* sets = report->Add(new ApplyPredSetComboBox, 32922)) sets->SetWidth(200);
   CXTPControl* refresh = report->Add(xtpControlButton, 32934);
   BeginGroup(refresh);
   if (refresh != nullptr) refresh->SetStyle(xtpButtonIconAndCaption);

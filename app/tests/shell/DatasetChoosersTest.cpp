@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/project/OzmiraProject.h"
+#include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/project/ModelTestSupport.h"
@@ -115,6 +116,31 @@ TEST_F(DatasetChoosersTest, WithoutAProjectNothingIsListed) {
   auto* chooser = Popup<WaveCorrButton>({33026});
   EXPECT_FALSE(chooser->IsVisible());
   EXPECT_EQ((std::vector<std::string>{"33026 Dataset"}), Items());
+}
+
+TEST_F(DatasetChoosersTest, CheckingOnlyTheTrainingSetMakesTheWorksetTheActiveSet) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  ApplyPredSetComboBox sets;
+  sets.OnSetPopup(true);
+  OvControlCheckComboBoxList* list = sets.GetCheckList();
+  ASSERT_EQ(1, list->GetCount());
+  EXPECT_EQ(program->GetDataSetName(1, true), list->GetText(0));
+  // Opening and closing without a change applies nothing.
+  const std::vector<int> before = program->GetActivePredictionSets();
+  sets.OnSetPopup(false);
+  EXPECT_EQ(before, program->GetActivePredictionSets());
+  sets.OnSetPopup(true);
+  if (list->IsChecked(0)) {
+    list->ClickItem(0);
+    EXPECT_EQ("None selected", sets.GetListBoxText());
+  }
+  list->ClickItem(0);
+  sets.OnSetPopup(false);
+  EXPECT_EQ((std::vector<int>{0}), program->GetActivePredictionSets());
+  EXPECT_EQ("Not available", sets.GetListBoxText()) << "one set checked of one";
+  sets.OnSetPopup(true);
+  EXPECT_TRUE(list->IsChecked(0)) << "the workset's item";
 }
 
 }  // namespace
