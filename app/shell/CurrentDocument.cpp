@@ -150,7 +150,8 @@ void SetMainWindowMessage(const char* text) {
 
 CView* ShowWelcomePage() {
   SwitchMainWindowMode(0);
-  return nullptr;
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  return frame != nullptr && frame->m_hWnd != nullptr ? frame->ShowWelcomeView() : nullptr;
 }
 
 CView* ShowCreateProjectPage() {

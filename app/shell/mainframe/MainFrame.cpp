@@ -8,7 +8,9 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/shell/OvControlCheckComboBox.h"
 #include "app/shell/OzmiraCustomization.h"
+#include "app/shell/PlainMainFrame.h"
 #include "app/shell/ThemePage.h"
+#include "app/shell/WelcomeView.h"
 #include "platform/toolkit/ResizeDialog.h"
 #include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
 #include "app/project/CurrentObjects.h"
@@ -288,7 +290,27 @@ void CMainFrame::SelectTabById(int tabId) {
   if (CXTPRibbonTab* tab = ribbon->FindTab(tabId); tab != nullptr && tab->IsVisible()) tab->Select();
 }
 
+CView* CMainFrame::ShowWelcomeView() {
+  auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(m_welcomeFrame));
+  if (child == nullptr) {
+    child = new PlainChildFrame;
+    if (!child->Create(nullptr, "Welcome", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), this)) return nullptr;
+    auto* view = new WelcomeView;
+    if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), child, 0xE900)) {
+      child->DestroyWindow();
+      return nullptr;
+    }
+    m_welcomeFrame = child->m_hWnd;
+    view->OnInitialUpdate();
+  }
+  child->ShowWindow(SW_SHOWMAXIMIZED);
+  MDIActivate(child);
+  return GetFirstPaneView(child);
+}
+
 int CMainFrame::SetWorkspaceMode(int mode, int tabId) {
+  // The welcome page belongs to mode 0.
+  if (CWnd* welcome = CWnd::FromHandle(m_welcomeFrame); welcome != nullptr && mode != 0) welcome->ShowWindow(SW_HIDE);
   // 1. The panes.
   if (mode == 3 && m_mode != 3) {
     m_paneManager.ShowPane(kFindPane, FALSE);

@@ -48,6 +48,9 @@ public:
   BOOL LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                  CCreateContext* context = nullptr) override;
 
+  // The welcome page in its child window (made the first time); shown in
+  // mode 0 only. Null when the window cannot be made.
+  CView* ShowWelcomeView();
   // Switches the workspace; tabId above 0 selects that tab afterwards.
   // Returns 0.
   int SetWorkspaceMode(int mode, int tabId);
@@ -129,6 +132,7 @@ private:
   bool m_panesCollapsed = false;
   bool m_tabUpdateGuard = false;
   int m_markedPointsContextColor = 3;
+  HWND m_welcomeFrame = nullptr;
   std::unique_ptr<Subscription> m_subscription;
 };
 

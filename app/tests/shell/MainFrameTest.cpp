@@ -9,6 +9,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/WelcomeView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -205,6 +206,25 @@ TEST_F(CMainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero
   ShowWelcomePage();
   EXPECT_EQ(0, frame->GetWorkspaceMode());
   EXPECT_TRUE(VisibleTabs(frame).empty());
+}
+
+TEST_F(CMainFrameTest, TheWelcomePageShowsInModeZeroOnlyAndGetsNoTab) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  CView* view = ShowWelcomePage();
+  auto* welcome = dynamic_cast<WelcomeView*>(view);
+  ASSERT_NE(nullptr, welcome);
+  ASSERT_NE(nullptr, welcome->GetRoot()) << "the page was built";
+  CWnd* child = view->GetParent();
+  // Shown in its frame (the frame itself is not shown in a test).
+  auto shown = [child] { return (child->GetStyle() & WS_VISIBLE) != 0; };
+  EXPECT_TRUE(shown());
+  driver.Idle();
+  EXPECT_EQ(nullptr, frame->GetTabClient().FindItem(child->m_hWnd));
+  ShowReportPage();
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(view, ShowWelcomePage()) << "one welcome window";
+  EXPECT_TRUE(shown());
 }
 
 TEST_F(CMainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {
