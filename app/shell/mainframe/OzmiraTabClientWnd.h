@@ -5,6 +5,8 @@
 // window.
 #include "platform/toolkit/docking/TabClientWnd.h"
 
+class CView;
+
 class OzmiraTabClientWnd : public CXTPTabClientWnd {
 public:
   COLORREF GetItemColor(const CXTPTabManagerItem* item) const override;
