@@ -8,6 +8,7 @@
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/ModelChoosers.h"
+#include "app/shell/mainframe/SortByControl.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
@@ -705,6 +706,9 @@ int CreateControl(XTP_COMMANDBARS_CREATECONTROL& request) {
       // The drop-down itself is the ribbon's; its popup holds the chooser.
       if (request.bToolBar) return 0;
       return answer(new ApplyTemplateButton);
+    case 33081:
+      if (request.bToolBar) return 0;
+      return answer(new SortByControl);
     case 33027:
     case 57665: {
       auto* button = new CXTPControlButton;

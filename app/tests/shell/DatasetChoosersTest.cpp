@@ -6,12 +6,14 @@
 #include "app/project/OzmiraProject.h"
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
+#include "app/shell/mainframe/SortByControl.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 
@@ -141,6 +143,22 @@ TEST_F(DatasetChoosersTest, CheckingOnlyTheTrainingSetMakesTheWorksetTheActiveSe
   EXPECT_EQ("Not available", sets.GetListBoxText()) << "one set checked of one";
   sets.OnSetPopup(true);
   EXPECT_TRUE(list->IsChecked(0)) << "the workset's item";
+}
+
+TEST_F(DatasetChoosersTest, WithoutASortableSeriesTheSortPopupHoldsOnlyItsCommands) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  EXPECT_EQ(nullptr, GetActiveDataSeriesHolder()) << "no plot or list is open";
+  auto* chooser = Popup<SortByControl>({33038, 33039, 33040});
+  EXPECT_FALSE(chooser->IsVisible());
+  EXPECT_EQ(3u, Items().size());
+  // The chooser made by the frame for the Sort menu's last item.
+  CXTPControl* sort = nullptr;
+  CXTPRibbonTab* tools = frame->GetRibbonBar()->FindTab(CMainFrame::kTabTools);
+  for (int g = 0; g < tools->GetGroups()->GetCount() && sort == nullptr; ++g)
+    sort = tools->GetGroups()->GetAt(g)->FindControl(33082);
+  ASSERT_NE(nullptr, sort);
+  EXPECT_NE(nullptr, dynamic_cast<SortByControl*>(sort->GetCommandBar()->GetControls()->FindControl(33081)));
 }
 
 }  // namespace
