@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -146,6 +147,24 @@ TEST_F(RibbonUpdateRulesTest, WithoutAProjectTheFilterGroupIsHidden) {
   frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
   driver.Idle();
   EXPECT_FALSE(frame->GetRibbonBar()->FindTab(CMainFrame::kTabModel)->FindGroup(32793)->IsVisible());
+}
+
+TEST_F(RibbonUpdateRulesTest, TheFilterItemsCheckTheKindOfTheProjectsFiltering) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  // Unfiltered (32830) is the kind of a project without spectral filters.
+  for (int id : {32830, 32834, 32829, 32827, 32833, 32832, 32828, 32825}) {
+    CXTPControlButton item;
+    item.SetID(id);
+    item.SetVisible(FALSE);
+    item.SetEnabled(FALSE);
+    CXTPControlCmdUI ui(item);
+    UpdateFilterItem(&ui);
+    EXPECT_TRUE(item.IsVisible()) << id;
+    EXPECT_TRUE(item.GetEnabled()) << id;
+    EXPECT_EQ(id == 32830 ? 1 : 0, item.GetChecked()) << id;
+  }
+  EXPECT_EQ(32825, FilterKindCommand(6));
+  EXPECT_EQ(0, FilterKindCommand(8)) << "no command for an unknown kind";
 }
 
 }  // namespace
