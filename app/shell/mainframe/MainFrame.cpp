@@ -23,6 +23,8 @@
 #include "app/shell/mainframe/PopupFillingButton.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
+#include "app/shell/mainframe/SortByControl.h"
+#include "app/plotviews/OzDataSeriesHolder.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
@@ -479,7 +481,34 @@ void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
     }
   }
   if (m_mode == 0 && ribbon != nullptr && ribbon->GetCurSel() >= 0) ribbon->SetCurSel(-1);
+  if (m_mode == 3 && ribbon != nullptr) UpdateMarkedPointsTab(*ribbon, project);
   m_tabUpdateGuard = false;
+}
+
+// Mode 3: the contextual tab comes when the active view has marked points
+// that concern it, and goes when they are gone.
+void CMainFrame::UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* project) {
+  CXTPRibbonTab* marked = nullptr;
+  for (int i = 0; i < ribbon.GetTabCount() && marked == nullptr; ++i)
+    if (ribbon.GetTab(i)->GetContextColor() == m_markedPointsContextColor) marked = ribbon.GetTab(i);
+  if (marked == nullptr) return;
+  OzDataSeriesHolder* holder = GetActiveDataSeriesHolder();
+  CString caption;
+  const bool wanted = IsMarkedPointsTabWanted(project, holder != nullptr ? holder->GetDataSeries() : nullptr, caption);
+  bool hidden = false;
+  if (wanted && !marked->IsVisible()) {
+    marked->SetVisible(TRUE);
+    marked->Select();
+  } else if (!wanted && marked->IsVisible()) {
+    marked->SetVisible(FALSE);
+    hidden = true;
+  }
+  if (marked->IsVisible()) marked->SetCaption(caption);
+  if (hidden) {
+    CXTPRibbonTab* selected = ribbon.GetSelectedTab();
+    const int id = selected != nullptr ? selected->GetID() : 0;
+    if (id != kTabPlots && id != kTabTools) SelectTabById(kTabPlots);
+  }
 }
 
 // The plot commands' rules (see RibbonUpdateRules.h).

@@ -16,6 +16,7 @@
 #include "platform/toolkit/docking/WindowPos.h"
 
 class CView;
+class OzmiraProject;
 class CXTPRibbonBar;
 class CXTPRibbonTab;
 struct NMHDR;
@@ -122,6 +123,7 @@ private:
   void OnRibbonTabChanged(NMHDR* header, LRESULT* result);
   void ApplyTheme();
   void SelectTabById(int tabId);
+  void UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* project);
   bool AnyChildShowsResult() const;
 
   CXTPDockingPaneManager m_paneManager;

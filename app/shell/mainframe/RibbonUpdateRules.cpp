@@ -1,6 +1,7 @@
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 
 #include <iterator>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "platform/classlib/CCmdUI.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/Lingo.h"
+#include "app/dataseries/OzDataSeries.h"
+#include "app/project/SelectedItems.h"
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "app/templates/TemplateConfiguration.h"
 
@@ -106,4 +110,37 @@ void UpdateFilterItem(CCmdUI* ui) {
   OzmiraProject* project = GetCurrentProject(false);
   if (project == nullptr) return;
   ui->SetCheck(FilterKindCommand(GetSpectralFilterKind(project)) == static_cast<int>(ui->m_nID) ? 1 : 0);
+}
+
+bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series, CString& caption) {
+  caption = "Marked Points";
+  if (project == nullptr) return false;
+  SelectedItems& marks = project->GetMarkedItems();
+  constexpr int kObservationWise = 1, kVariableWise = 2;
+  const bool variableWise = series == nullptr || series->HasSeriesOfKind(kVariableWise);
+  const bool observationWise = series == nullptr || series->HasSeriesOfKind(kObservationWise);
+  bool wanted = variableWise && marks.HasMarkedVariables();
+  if (!wanted && observationWise) {
+    // The data sources the view shows; 0 is the workset.
+    std::list<int> sources = series != nullptr ? series->Predictions : std::list<int>();
+    if (sources.empty()) sources.push_back(0);
+    for (int source : sources) wanted = wanted || marks.HasMarkedObservations(source);
+  }
+  if (!wanted) return false;
+  int model = project->GetActiveModelNumber();
+  const int variables = static_cast<int>(marks.GetMarkedVariables(model).size());
+  model = project->GetActiveModelNumber();
+  int observations = static_cast<int>(marks.GetMarkedObservations(0, model).size());
+  model = project->GetActiveModelNumber();
+  observations += static_cast<int>(marks.GetSecondaryMarkedObservations(0, model).size());
+  CString count;
+  const bool both = series == nullptr || (variableWise && observationWise);
+  if (both && variables > 0 && observations > 0)
+    count.Format(" (%d variables, %d $(Observation;pl))", variables, observations);
+  else if (variableWise && variables > 0)
+    count.Format(" (%d)", variables);
+  else if (observationWise && observations > 0)
+    count.Format(" (%d)", observations);
+  caption = ExpandLingo(caption + count);
+  return true;
 }

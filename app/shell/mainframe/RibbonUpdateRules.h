@@ -33,3 +33,12 @@ void UpdateFilterItem(CCmdUI* ui);
 // The command of a filter kind (0 SNV ... 6 chained, 7 none); 0 for
 // another kind.
 int FilterKindCommand(int kind);
+
+class CString;
+class OzDataSeries;
+class OzmiraProject;
+// Whether the Marked Points tab is wanted in mode 3: the active view's
+// series (null: a list without one) concerns points the project has
+// marked. caption gets the tab's caption with the counts of marked
+// variables and observations of the active model.
+bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series, CString& caption);

@@ -167,4 +167,27 @@ TEST_F(RibbonUpdateRulesTest, TheFilterItemsCheckTheKindOfTheProjectsFiltering) 
   EXPECT_EQ(0, FilterKindCommand(8)) << "no command for an unknown kind";
 }
 
+TEST_F(RibbonUpdateRulesTest, MarkedVariablesBringTheMarkedPointsTabWithTheirCount) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+  CXTPRibbonTab* marked = ribbon->FindTab(CMainFrame::kTabMarkedPoints);
+  EXPECT_FALSE(marked->IsVisible()) << "nothing is marked";
+  program->GetMarkedItems().SetMarkedVariables({1, 2});
+  driver.Idle();
+  ASSERT_TRUE(marked->IsVisible());
+  EXPECT_TRUE(marked->IsSelected());
+  EXPECT_EQ("Marked Points (2)", marked->GetCaption());
+  program->GetMarkedItems().ClearMarkedVariables();
+  driver.Idle();
+  EXPECT_FALSE(marked->IsVisible());
+  ASSERT_NE(nullptr, ribbon->GetSelectedTab());
+  EXPECT_EQ(CMainFrame::kTabPlots, ribbon->GetSelectedTab()->GetID()) << "the plots take over";
+  // Outside mode 3 marks do not bring it.
+  program->GetMarkedItems().SetMarkedVariables({1});
+  frame->SetWorkspaceMode(2, 0);
+  driver.Idle();
+  EXPECT_FALSE(marked->IsVisible());
+}
+
 }  // namespace
