@@ -5,6 +5,7 @@
 
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplateRegistry.h"
@@ -17,6 +18,7 @@ constexpr int kDeletePredictionSet = 32926;
 constexpr int kRevertToDefault = 32930;
 constexpr int kSaveTemplate = 32932;
 constexpr int kTemplateEntryBase = 2224;
+constexpr int kApplicationEntryBase = 2294;
 constexpr int kLockImage = 32994;
 constexpr int kWarningImage = 9427;
 const char* const kNotMatching = "\nNote: This template does not match the primary dataset of the current project.";
@@ -131,6 +133,42 @@ void ApplyTemplateButton::AddEntries() {
     AddLabel("Matching Templates");
     for (const Listed& t : listed)
       if (t.fits) addTemplate(t, nullptr, false);
+  }
+
+  // The application packages, each a drop-down of its templates. The
+  // packages do not record whether they are for spectra or batches, so
+  // they are listed under one heading.
+  ApplicationRegistry& applications = ApplicationRegistry::Instance();
+  applications.Reload();
+  bool headed = false;
+  for (const ApplicationPackage& package : applications.packages) {
+    if (package.templates.empty()) continue;
+    if (!headed) {
+      AddLabel("Applications");
+      headed = true;
+    }
+    auto* drop = dynamic_cast<CXTPControlPopup*>(AddEntry(xtpControlPopup, 0, package.GetName()));
+    if (drop == nullptr) continue;
+    drop->SetDescription(package.GetDescription());
+    CXTPPopupBar* packageBar = CXTPPopupBar::CreatePopupBar(GetParent()->GetCommandBars());
+    drop->SetCommandBar(packageBar);
+    packageBar->InternalRelease();
+    for (const ApplicationTemplate& t : package.templates) {
+      const CString objective = t.GetObjective();
+      CString caption;
+      caption.Format("%s (%s)", StripTemplateObjectiveSuffix(t.file).GetString(),
+                     objective.IsEmpty() ? "Unknown" : objective.GetString());
+      CXTPControl* entry = packageBar->GetControls()->Add(xtpControlButton, kApplicationEntryBase + t.commandId, caption);
+      if (entry == nullptr) continue;
+      entry->SetFlags(entry->GetFlags() | xtpFlagManualUpdate);
+      entry->SetTooltip(caption);
+      CString description = t.toolTip.IsEmpty() ? t.GetSummaryText() : t.toolTip;
+      if (!t.FitsColumns(columns)) {
+        description += kNotMatching;
+        entry->SetIconId(kWarningImage);
+      }
+      entry->SetDescription(description);
+    }
   }
 
   if (!listed.empty()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/SortByControl.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
@@ -159,6 +161,34 @@ TEST_F(DatasetChoosersTest, WithoutASortableSeriesTheSortPopupHoldsOnlyItsComman
     sort = tools->GetGroups()->GetAt(g)->FindControl(33082);
   ASSERT_NE(nullptr, sort);
   EXPECT_NE(nullptr, dynamic_cast<SortByControl*>(sort->GetCommandBar()->GetControls()->FindControl(33081)));
+}
+
+TEST_F(DatasetChoosersTest, ApplicationPackagesListTheirTemplatesWithTheirObjectives) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  ApplicationRegistry& registry = ApplicationRegistry::Instance();
+  const CString kept = registry.folder;
+  registry.folder = (std::string(OZ_TEST_DATA_DIR) + "/packages").c_str();
+  Popup<ApplyTemplateButton>();
+  registry.folder = kept;
+  registry.Reload();
+  const std::vector<std::string> items = Items();
+  auto at = std::find(items.begin(), items.end(), "0 Applications");
+  ASSERT_NE(items.end(), at);
+  ASSERT_NE(items.end(), at + 1);
+  EXPECT_EQ("0 Tablet Lab", *(at + 1));
+  CXTPControl* lab = nullptr;
+  for (int i = 0; i < bar->GetControls()->GetCount(); ++i)
+    if (bar->GetControls()->GetAt(i)->GetCaption() == "Tablet Lab") lab = bar->GetControls()->GetAt(i);
+  ASSERT_NE(nullptr, lab);
+  ASSERT_NE(nullptr, lab->GetCommandBar());
+  CXTPControl* first = lab->GetCommandBar()->GetControls()->GetAt(0);
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ(2294 + 2, first->GetID());
+  EXPECT_EQ("Hardness (PLS/OPLS)", first->GetCaption());
+  // The project has no column "hardness": the template does not fit.
+  EXPECT_NE(std::string::npos, first->GetDescription().str().find("does not match the primary dataset"));
+  EXPECT_EQ(9427, first->GetIconId());
 }
 
 }  // namespace
