@@ -5,7 +5,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/HeadlessMode.h"
-#include "app/shell/OzmiraTaskDialog.h"
+#include "app/shell/feedback/OzmiraTaskDialog.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"

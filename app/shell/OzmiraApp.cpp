@@ -12,7 +12,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/Lingo.h"
-#include "app/shell/OzmiraCustomization.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/templates/TemplateRegistry.h"

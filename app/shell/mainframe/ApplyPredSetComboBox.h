@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/OvControlCheckComboBox.h"
+#include "app/shell/controls/OvControlCheckComboBox.h"
 
 class ApplyPredSetComboBox : public OvControlCheckComboBox {
   DECLARE_DYNCREATE(ApplyPredSetComboBox)

@@ -9,7 +9,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/UserSettings.h"
-#include "app/shell/WelcomeView.h"
+#include "app/shell/welcome/WelcomeView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/OzmiraCustomization.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/window/headless/Driver.h"

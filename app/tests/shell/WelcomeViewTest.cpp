@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/OzmiraCustomization.h"
-#include "app/shell/WelcomeView.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
+#include "app/shell/welcome/WelcomeView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"

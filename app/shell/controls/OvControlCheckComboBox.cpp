@@ -1,4 +1,4 @@
-#include "app/shell/OvControlCheckComboBox.h"
+#include "app/shell/controls/OvControlCheckComboBox.h"
 
 namespace {
 CString& ListSeparator() {

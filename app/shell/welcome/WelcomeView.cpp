@@ -1,4 +1,4 @@
-#include "app/shell/WelcomeView.h"
+#include "app/shell/welcome/WelcomeView.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/shell/AppFolders.h"
-#include "app/shell/OzmiraCustomization.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CRecentFileList.h"
@@ -34,7 +34,7 @@ std::string Extension(const std::string& path) {
   return extension;
 }
 
-std::string Lower(std::string text) {
+std::string LowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
@@ -89,7 +89,7 @@ CString WelcomeView::GetBackgroundImagePath() {
   // The picture keeps the case of the extension it was dropped with.
   for (const char* wanted : {"background_image.jpg", "background_image.png"})
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-      if (Lower(entry.path().filename().string()) == wanted && entry.is_regular_file(error))
+      if (LowerCase(entry.path().filename().string()) == wanted && entry.is_regular_file(error))
         return CString(entry.path().string().c_str());
   return CString();
 }
@@ -149,7 +149,7 @@ void WelcomeView::DropPaths(const std::vector<CString>& paths) {
       Tell(text);
       return;
     }
-    const std::string extension = Lower(Extension(path.str()));
+    const std::string extension = LowerCase(Extension(path.str()));
     if (extension == "oztemplate")
       templates.push_back(path);
     else if (extension == "otp")
@@ -174,7 +174,7 @@ void WelcomeView::DropPaths(const std::vector<CString>& paths) {
   if (dataFiles.empty()) return;
   const CString& file = dataFiles.front();
   const std::string extension = Extension(file.str());
-  const std::string lower = Lower(extension);
+  const std::string lower = LowerCase(extension);
   if (lower == "jpg" || lower == "jpeg" || lower == "png" || lower == "gif" || lower == "bmp") {
     if (lower != "jpg") {
       Tell("Only jpg files are accepted as background images.");

@@ -1,4 +1,4 @@
-#include "app/shell/OzmiraCustomization.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "app/shell/CheckListCtrl.h"
+#include "app/shell/controls/CheckListCtrl.h"
 
 #include "platform/window/CListCtrl.h"
 
