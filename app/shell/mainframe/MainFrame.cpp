@@ -9,6 +9,7 @@
 #include "app/shell/controls/OvControlCheckComboBox.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/plotviews/OpenSeriesWindow.h"
 #include "app/shell/ThemePage.h"
 #include "app/shell/welcome/WelcomeView.h"
 #include "platform/toolkit/ResizeDialog.h"
@@ -164,6 +165,10 @@ ON_UPDATE_COMMAND_UI(32830, &CMainFrame::OnUpdateFilterItem)
 ON_UPDATE_COMMAND_UI(32832, &CMainFrame::OnUpdateFilterItem)
 ON_UPDATE_COMMAND_UI(32833, &CMainFrame::OnUpdateFilterItem)
 ON_UPDATE_COMMAND_UI(32834, &CMainFrame::OnUpdateFilterItem)
+ON_COMMAND_EX(32891, &CMainFrame::OnVectorPlotCommand)
+ON_COMMAND_EX(32890, &CMainFrame::OnVectorPlotCommand)
+ON_COMMAND_EX(32896, &CMainFrame::OnVectorPlotCommand)
+ON_COMMAND_EX(32879, &CMainFrame::OnVectorPlotCommand)
 ON_NOTIFY(TCN_SELCHANGING, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanging)
 ON_NOTIFY(TCN_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanged)
 END_MESSAGE_MAP()
@@ -521,6 +526,8 @@ void CMainFrame::OnUpdateChangeSpectralFilter(CCmdUI* ui) { UpdateChangeSpectral
 void CMainFrame::OnUpdateFilterItem(CCmdUI* ui) { UpdateFilterItem(ui); }
 
 CDocument* CMainFrame::GetActiveDocument() { return GetCurrentDocument(false); }
+
+BOOL CMainFrame::OnVectorPlotCommand(UINT id) { return ShowCommandVectorPlot(id) ? TRUE : FALSE; }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // A pane with the keyboard focus gets the command first.

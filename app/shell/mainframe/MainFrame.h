@@ -119,6 +119,8 @@ private:
   void OnUpdateSpectrumPlot(CCmdUI* ui);
   void OnUpdateChangeSpectralFilter(CCmdUI* ui);
   void OnUpdateFilterItem(CCmdUI* ui);
+  // The ribbon's plots of two result vectors.
+  BOOL OnVectorPlotCommand(UINT id);
   void OnRibbonTabChanging(NMHDR* header, LRESULT* result);
   void OnRibbonTabChanged(NMHDR* header, LRESULT* result);
   void ApplyTheme();
