@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "app/shell/AppFolders.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/gdiplus/GdiplusImage.h"
+#include "platform/window/GdiObjects.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CWinApp.h"
@@ -73,6 +78,24 @@ WelcomeView::WelcomeView() {
   m_linkMap["Help"] = kCommandHelp;
 }
 
+WelcomeView::~WelcomeView() {
+  if (m_background != nullptr) DeleteObject(m_background);
+}
+
+void WelcomeView::LoadBackground(const CString& path) {
+  std::ifstream in(path.str(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unique_ptr<Gdiplus::Bitmap> picture(
+      bytes.empty() ? nullptr : Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));
+  HBITMAP bitmap = nullptr;
+  if (picture == nullptr || picture->GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap) != Gdiplus::Ok) return;
+  if (m_background != nullptr) DeleteObject(m_background);
+  m_background = bitmap;
+  SetImage("file://" + path, CXTPMarkupImage{CSize(static_cast<int>(picture->GetWidth()),
+                                                    static_cast<int>(picture->GetHeight())),
+                                              bitmap});
+}
+
 void WelcomeView::OnInitialUpdate() {
   OvXtpMarkupView::OnInitialUpdate();
   DragAcceptFiles(m_hWnd, TRUE);
@@ -100,8 +123,10 @@ void WelcomeView::BuildPage() {
   if (root == nullptr) return;
   const CString background = GetBackgroundImagePath();
   if (!background.IsEmpty())
-    if (CXTPMarkupUIElement* image = root->FindName("BackgroundImage"); image != nullptr && image->GetType() == "Image")
+    if (CXTPMarkupUIElement* image = root->FindName("BackgroundImage"); image != nullptr && image->GetType() == "Image") {
+      LoadBackground(background);
       image->SetAttribute("Source", "file://" + background);
+    }
 
   int shown = 0;
   CWinApp* app = AfxGetApp();

@@ -10,6 +10,7 @@ class WelcomeView : public OvXtpMarkupView {
 
 public:
   WelcomeView();
+  ~WelcomeView() override;
 
   // The page afresh: the markup, the background picture and the recent
   // files (as many as the page has places for).
@@ -27,4 +28,9 @@ public:
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+  // The background picture as the page's image of its "file://" source.
+  void LoadBackground(const CString& path);
+  HBITMAP m_background = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
+#include "platform/gdiplus/GdiplusImage.h"
 #include "platform/window/CRecentFileList.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
@@ -135,6 +136,26 @@ TEST_F(WelcomeViewTest, AJpgPictureBecomesTheBackgroundAndOtherPicturesAreRefuse
   driver.ChoosePopupCommand(1);
   view->ShowContextMenu(CPoint(10, 10));
   EXPECT_TRUE(WelcomeView::GetBackgroundImagePath().IsEmpty());
+}
+
+TEST_F(WelcomeViewTest, ADroppedJpgPictureIsDrawnAsTheBackground) {
+  // A 4 by 3 picture written through the JPEG encoder.
+  using namespace Gdiplus;
+  UINT count = 0, size = 0;
+  ASSERT_EQ(Ok, GetImageEncodersSize(&count, &size));
+  std::vector<ImageCodecInfo> encoders(count);
+  ASSERT_EQ(Ok, GetImageEncoders(count, size, encoders.data()));
+  const std::string path = folders.Root() + "/garden.jpg";
+  const std::wstring wide(path.begin(), path.end());
+  Bitmap picture(4, 3);
+  ASSERT_EQ(Ok, picture.Save(wide.c_str(), &encoders[1].Clsid));
+  view->DropPaths({CString(path.c_str())});
+  const CString stored = WelcomeView::GetBackgroundImagePath();
+  ASSERT_FALSE(stored.IsEmpty());
+  const CXTPMarkupImage* image = view->FindImage(("file://" + stored).str());
+  ASSERT_NE(nullptr, image);
+  EXPECT_EQ(CSize(4, 3), image->size);
+  EXPECT_NE(nullptr, image->bitmap);
 }
 
 TEST_F(WelcomeViewTest, LinksPostTheirCommandsAndOnlyWebAddressesOpen) {
