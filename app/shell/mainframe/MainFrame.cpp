@@ -194,6 +194,10 @@ BOOL CMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateCo
   CWinApp* app = AfxGetApp();
   m_strTitle = app != nullptr && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName : OvSystemInfo::GetApplicationName();
   SetWindowText(m_strTitle);
+  // The package's window icon is read (a damaged one is reported); the
+  // window layer takes no window icons, so the frame keeps the program's.
+  CustomizationIcon icon;
+  OzmiraCustomization::Instance().GetApplicationIcon(icon);
   return CreateParts();
 }
 
