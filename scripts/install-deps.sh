@@ -10,7 +10,7 @@ packages=(
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
   libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils fontconfig
   libsodium-dev libsparsehash-dev
-  libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev
+  libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev zip
   tzdata
   file python3-scipy
   flex byacc libffi-dev

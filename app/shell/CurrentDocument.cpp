@@ -5,6 +5,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/HeadlessMode.h"
+#include "app/shell/feedback/OzmiraTaskDialog.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
@@ -57,12 +58,7 @@ int TaskDialogOnScreenOrNot(const TaskDialogRequest& request) {
     WriteHeadlessLine(request.caption, text, request.expandedInformation);
     return request.defaultButton;
   }
-  if (!request.expandedInformation.IsEmpty()) text += "\n\n" + request.expandedInformation;
-  UINT type = MB_OK | MB_ICONERROR;
-  for (int button : request.buttons) {
-    if (button == IDYES || button == IDNO) type = MB_YESNO | MB_ICONQUESTION;
-  }
-  return OvMessageBox(nullptr, text, request.caption, type);
+  return ShowOzmiraTaskDialog(request);
 }
 
 }  // namespace
@@ -150,7 +146,8 @@ void SetMainWindowMessage(const char* text) {
 
 CView* ShowWelcomePage() {
   SwitchMainWindowMode(0);
-  return nullptr;
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  return frame != nullptr && frame->m_hWnd != nullptr ? frame->ShowWelcomeView() : nullptr;
 }
 
 CView* ShowCreateProjectPage() {

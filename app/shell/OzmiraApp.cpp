@@ -12,6 +12,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/Lingo.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/templates/TemplateRegistry.h"
@@ -155,8 +156,12 @@ BOOL OzmiraApp::InitInstance() {
   } catch (const Exception& e) {
     return EndStartUp(ExitFailure, e.Why());
   }
-  // "/n" titles this run only: the program's folders and profile keep the
+  // A customisation package names the program of this run, "/n" after it;
+  // both title the run only: the program's folders and profile keep the
   // application's own name.
+  OzmiraCustomization::Instance().Read();
+  if (OzmiraCustomization::Instance().GetApplicationName() != AppName())
+    m_pszAppName = OzmiraCustomization::Instance().GetApplicationName();
   if (!m_commandLine.m_applicationName.IsEmpty()) m_pszAppName = m_commandLine.m_applicationName;
   InstallRecentFileList();
 

@@ -149,6 +149,19 @@ CString CXTPMarkupUIElement::GetAttribute(const std::string& name) const {
   return it == m_attributes.end() ? CString() : CString(it->second);
 }
 
+void CXTPMarkupUIElement::SetAttribute(const std::string& name, const CString& value) {
+  m_attributes[name] = value.str();
+}
+
+void CXTPMarkupUIElement::SetContentText(const CString& text) {
+  m_children.clear();
+  m_text.clear();
+  auto run = std::make_unique<CXTPMarkupUIElement>("Run");
+  run->m_text = text.str();
+  run->m_parent = this;
+  m_children.push_back(std::move(run));
+}
+
 CXTPMarkupUIElement* CXTPMarkupUIElement::FindName(const CString& name) {
   if (!name.IsEmpty() && GetName() == name) return this;
   for (auto& c : m_children)
@@ -497,7 +510,11 @@ struct MarkupLayout {
   static bool IsUi(const CXTPMarkupUIElement& e) { return PanelElements().count(e.GetType()) != 0; }
 
   // Measures e against available (-1: unbounded); the result holds e's margin.
+  static bool IsCollapsed(const CXTPMarkupUIElement& e) { return Attr(e, "Visibility") == "Collapsed"; }
+
   CSize Measure(CXTPMarkupUIElement& e, CSize avail) {
+    // A collapsed element takes no room at all.
+    if (IsCollapsed(e)) return e.m_desired = CSize();
     const Thickness m = Th(e, "Margin");
     CSize inner(avail.cx < 0 ? -1 : std::max<LONG>(0, avail.cx - m.l - m.r),
                 avail.cy < 0 ? -1 : std::max<LONG>(0, avail.cy - m.t - m.b));
@@ -617,6 +634,10 @@ struct MarkupLayout {
   }
 
   void Arrange(CXTPMarkupUIElement& e, CRect slot) {
+    if (IsCollapsed(e)) {
+      e.m_rect = CRect(slot.left, slot.top, slot.left, slot.top);
+      return;
+    }
     const Thickness m = Th(e, "Margin");
     CRect r(slot.left + m.l, slot.top + m.t, std::max<LONG>(slot.left + m.l, slot.right - m.r),
             std::max<LONG>(slot.top + m.t, slot.bottom - m.b));
@@ -718,6 +739,9 @@ void CXTPMarkupContext::RenderIn(CDC& dc, CXTPMarkupUIElement& root, CRect rect)
 void CXTPMarkupContext::Render(CDC& dc, CXTPMarkupUIElement& root) {
   MarkupLayout layout(*this);
   std::function<void(CXTPMarkupUIElement&)> draw = [&](CXTPMarkupUIElement& e) {
+    // Hidden elements keep their room but show nothing.
+    const std::string visibility = MarkupLayout::Attr(e, "Visibility");
+    if (visibility == "Collapsed" || visibility == "Hidden") return;
     COLORREF colour = 0;
     bool transparent = false;
     const std::string bg = MarkupLayout::Attr(e, "Background");
@@ -767,6 +791,8 @@ void CXTPMarkupContext::Render(CDC& dc, CXTPMarkupUIElement& root) {
 
 bool CXTPMarkupContext::Click(CXTPMarkupUIElement& root, CPoint point) {
   std::function<CXTPMarkupUIElement*(CXTPMarkupUIElement&)> find = [&](CXTPMarkupUIElement& e) -> CXTPMarkupUIElement* {
+    const std::string visibility = MarkupLayout::Attr(e, "Visibility");
+    if (visibility == "Collapsed" || visibility == "Hidden") return nullptr;
     if (e.GetType() == "Hyperlink")
       for (const CRect& r : e.m_textRects)
         if (r.PtInRect(point)) return &e;

@@ -30,6 +30,12 @@ public:
   // The attribute as written; empty when not given.
   CString GetAttribute(const std::string& name) const;
   bool HasAttribute(const std::string& name) const { return m_attributes.count(name) != 0; }
+  // Changes an attribute after parsing (pages filled in by their view:
+  // "Visibility" "Collapsed" takes the element out of the layout, "Hidden"
+  // keeps its room but shows nothing); the value is taken as given.
+  void SetAttribute(const std::string& name, const CString& value);
+  // The element's content becomes one Run of text (a hyperlink's caption).
+  void SetContentText(const CString& text);
   const std::vector<std::unique_ptr<CXTPMarkupUIElement>>& GetChildren() const { return m_children; }
   CXTPMarkupUIElement* GetParent() const { return m_parent; }
   // A Run's text (and the text directly inside a TextBlock or Hyperlink).

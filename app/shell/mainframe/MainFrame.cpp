@@ -6,8 +6,12 @@
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/shell/controls/OvControlCheckComboBox.h"
+#include "app/shell/welcome/OzmiraCustomization.h"
+#include "app/shell/PlainMainFrame.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/shell/ThemePage.h"
+#include "app/shell/welcome/WelcomeView.h"
 #include "platform/toolkit/ResizeDialog.h"
 #include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
 #include "app/project/CurrentObjects.h"
@@ -17,7 +21,11 @@
 #include "app/project/ApplicationSignals.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/mainframe/PopupFillingButton.h"
+#include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
+#include "app/shell/mainframe/SortByControl.h"
+#include "app/plotviews/OzDataSeriesHolder.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
@@ -34,10 +42,6 @@ namespace {
 
 constexpr UINT kStatusBarId = 59393;
 constexpr UINT kAcceleratorTable = 128;
-constexpr UINT kApplicationButton = 32851;
-constexpr UINT kCommandAbout = 57664;
-constexpr UINT kCommandSave = 32818;
-constexpr UINT kCommandPrint = 57607;
 constexpr UINT kCommandPlotsAndSpreadsheets = 33033;
 constexpr UINT kCommandReport = 33036;
 constexpr UINT kCommandGettingStarted = 33029;
@@ -64,30 +68,10 @@ const OvStringResource kStrings[] = {
     {CMainFrame::kSettingsPane, "Settings"},
     {CMainFrame::kCommandFind, "Find items in the active plot or list\nFind"},
     {CMainFrame::kCommandSettings, "Show the settings of the active plot or list\nSettings"},
-    {kCommandSave, "Save the project\nSave"},
-    {kCommandPrint, "Print the active window\nPrint"},
-    {kCommandAbout, "Show the program's version\nAbout"},
-    {57635, "Cut the selection\nCut"},
-    {57634, "Copy the selection\nCopy"},
-    {57637, "Paste the clipboard\nPaste"},
-    {57643, "Undo the last action\nUndo"},
-    {57644, "Redo the last action\nRedo"},
-    {32921, "Add a prediction set\nAdd"},
     {32838, "Close"},
     {33021, "Close the plot and list windows\nClose Plots and Spreadsheets"},
     {32845, "Plots"},
     {kCommandPlotsAndSpreadsheets, "Show the plot and list windows\nPlots and Spreadsheets"},
-    {32826, "Filter the spectra of the project\nChange Spectral Filter"},
-    {32891, "Scores of the active model\nScores"},
-    {32881, "Hotelling's T2 of the observations\nHotelling's T2 Range"},
-    {32887, "Observed against predicted Y\nObserved vs. Predicted"},
-    {32885, "Loadings of the active model\nLoadings"},
-    {32878, "Coefficients of the active model\nCoefficients"},
-    {32895, "Covariance against correlation of the predictive component\nS-Plot"},
-    {32899, "Variable influence on projection\nVIP"},
-    {32893, "The spectra before filtering\nRaw Spectrum"},
-    {32892, "The spectra after filtering\nFiltered Spectrum"},
-    {32926, "Delete a prediction set\nDelete"},
 };
 const OvStringResourceRegistrar kStringRegistrar(kStrings, std::size(kStrings));
 
@@ -172,6 +156,15 @@ ON_UPDATE_COMMAND_UI(32878, &CMainFrame::OnUpdateYPlot)
 ON_UPDATE_COMMAND_UI(32896, &CMainFrame::OnUpdateYPlot)
 ON_UPDATE_COMMAND_UI(32893, &CMainFrame::OnUpdateSpectrumPlot)
 ON_UPDATE_COMMAND_UI(32892, &CMainFrame::OnUpdateSpectrumPlot)
+ON_UPDATE_COMMAND_UI(32826, &CMainFrame::OnUpdateChangeSpectralFilter)
+ON_UPDATE_COMMAND_UI(32825, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32827, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32828, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32829, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32830, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32832, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32833, &CMainFrame::OnUpdateFilterItem)
+ON_UPDATE_COMMAND_UI(32834, &CMainFrame::OnUpdateFilterItem)
 ON_COMMAND_EX(32891, &CMainFrame::OnVectorPlotCommand)
 ON_COMMAND_EX(32890, &CMainFrame::OnVectorPlotCommand)
 ON_COMMAND_EX(32896, &CMainFrame::OnVectorPlotCommand)
@@ -201,6 +194,10 @@ BOOL CMainFrame::LoadFrame(UINT idResource, DWORD style, CWnd* parent, CCreateCo
   CWinApp* app = AfxGetApp();
   m_strTitle = app != nullptr && !app->m_pszAppName.IsEmpty() ? app->m_pszAppName : OvSystemInfo::GetApplicationName();
   SetWindowText(m_strTitle);
+  // The package's window icon is read (a damaged one is reported); the
+  // window layer takes no window icons, so the frame keeps the program's.
+  CustomizationIcon icon;
+  OzmiraCustomization::Instance().GetApplicationIcon(icon);
   return CreateParts();
 }
 
@@ -216,6 +213,7 @@ BOOL CMainFrame::CreateParts() {
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
 
+  OzmiraCustomization::Instance().SetApplicationButtonImage(bars);
   if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
     tips->SetStyle(5);
     tips->ShowTitleAndDescription();
@@ -249,6 +247,7 @@ BOOL CMainFrame::CreateParts() {
   EnableDocking(CBRS_ALIGN_ANY);
 
   if (!CreateRibbon()) return FALSE;
+  ribbonlayout::CreateContextMenus(*bars);
 
   if (!m_tabClient.Attach(this, TRUE)) return FALSE;
   m_tabClient.GetPaintManager()->SetColor(32);
@@ -279,45 +278,9 @@ BOOL CMainFrame::CreateRibbon() {
   auto* ribbon = dynamic_cast<CXTPRibbonBar*>(bars->Add("The Ribbon", xtpBarTop, RUNTIME_CLASS(CXTPRibbonBar)));
   if (ribbon == nullptr) return FALSE;
   ribbon->EnableFrameTheme();
+  ribbon->EnableDocking(0);
   bars->EnableCustomization(TRUE);
-  if (CXTPControlPopup* button = ribbon->AddSystemButton(kApplicationButton)) {
-    CString tip;
-    tip.Format("%s Button", OvSystemInfo::GetApplicationName().GetString());
-    button->SetTooltip(tip);
-  }
-  if (CXTPControl* about = ribbon->GetControls()->Add(xtpControlButton, kCommandAbout))
-    about->SetFlags(xtpFlagRightAlign);
-
-  CXTPRibbonTab* report = ribbon->AddTab(kTabReport);
-  CXTPRibbonGroup* clipboard = report->AddGroup("Clipboard", 57637);
-  for (int id : {57635, 57634, 57637, 57643, 57644}) clipboard->Add(xtpControlButton, id);
-  CXTPRibbonTab* model = ribbon->AddTab(kTabModel);
-  model->AddGroup("Filter", 32793)->Add(xtpControlButton, 32826);
-  CXTPRibbonTab* predictions = ribbon->AddTab(kTabPredictions);
-  CXTPRibbonGroup* sets = predictions->AddGroup("Predictions");
-  sets->Add(xtpControlButton, 32921, "Add");
-  sets->Add(xtpControlButton, 32926, "Delete");
-  CXTPRibbonTab* plots = ribbon->AddTab(kTabPlots);
-  CXTPRibbonGroup* observations = plots->AddGroup("Observation plots", 32891);
-  for (int id : {32891, 32881, 32887}) observations->Add(xtpControlButton, id);
-  CXTPRibbonGroup* spectra = plots->AddGroup("Spectral plots", 32892);
-  for (int id : {32893, 32892}) spectra->Add(xtpControlButton, id);
-  CXTPRibbonGroup* variables = plots->AddGroup("Variable plots", 32885);
-  for (int id : {32885, 32878, 32895, 32899}) variables->Add(xtpControlButton, id);
-  CXTPRibbonGroup* panes = plots->AddGroup("Show");
-  panes->Add(xtpControlButton, kCommandFind);
-  panes->Add(xtpControlButton, kCommandSettings);
-  ribbon->AddTab(kTabTools);
-  CXTPRibbonTab* marked = ribbon->AddTab(kTabMarkedPoints);
-  marked->SetContextTab(static_cast<XTPRibbonTabContextColor>(m_markedPointsContextColor),
-                        StringOrDefault(kTabMarkedPoints, "Marked Points"));
-  ribbon->AddTab(kTabFormatSpreadsheet);
-
-  CXTPControls* quick = ribbon->GetQuickAccessControls();
-  quick->Add(xtpControlButton, kCommandSave);
-  quick->Add(xtpControlButton, kCommandPrint);
-  // What a customisation reset of the Quick Access bar returns to.
-  quick->CreateOriginalControls();
+  ribbonlayout::FillRibbon(*ribbon, m_markedPointsContextColor);
   return TRUE;
 }
 
@@ -338,7 +301,27 @@ void CMainFrame::SelectTabById(int tabId) {
   if (CXTPRibbonTab* tab = ribbon->FindTab(tabId); tab != nullptr && tab->IsVisible()) tab->Select();
 }
 
+CView* CMainFrame::ShowWelcomeView() {
+  auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandle(m_welcomeFrame));
+  if (child == nullptr) {
+    child = new PlainChildFrame;
+    if (!child->Create(nullptr, "Welcome", WS_CHILD | WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), this)) return nullptr;
+    auto* view = new WelcomeView;
+    if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), child, 0xE900)) {
+      child->DestroyWindow();
+      return nullptr;
+    }
+    m_welcomeFrame = child->m_hWnd;
+    view->OnInitialUpdate();
+  }
+  child->ShowWindow(SW_SHOWMAXIMIZED);
+  MDIActivate(child);
+  return GetFirstPaneView(child);
+}
+
 int CMainFrame::SetWorkspaceMode(int mode, int tabId) {
+  // The welcome page belongs to mode 0.
+  if (CWnd* welcome = CWnd::FromHandle(m_welcomeFrame); welcome != nullptr && mode != 0) welcome->ShowWindow(SW_HIDE);
   // 1. The panes.
   if (mode == 3 && m_mode != 3) {
     m_paneManager.ShowPane(kFindPane, FALSE);
@@ -507,7 +490,34 @@ void CMainFrame::OnUpdateRibbonTabs(CCmdUI* ui) {
     }
   }
   if (m_mode == 0 && ribbon != nullptr && ribbon->GetCurSel() >= 0) ribbon->SetCurSel(-1);
+  if (m_mode == 3 && ribbon != nullptr) UpdateMarkedPointsTab(*ribbon, project);
   m_tabUpdateGuard = false;
+}
+
+// Mode 3: the contextual tab comes when the active view has marked points
+// that concern it, and goes when they are gone.
+void CMainFrame::UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* project) {
+  CXTPRibbonTab* marked = nullptr;
+  for (int i = 0; i < ribbon.GetTabCount() && marked == nullptr; ++i)
+    if (ribbon.GetTab(i)->GetContextColor() == m_markedPointsContextColor) marked = ribbon.GetTab(i);
+  if (marked == nullptr) return;
+  OzDataSeriesHolder* holder = GetActiveDataSeriesHolder();
+  CString caption;
+  const bool wanted = IsMarkedPointsTabWanted(project, holder != nullptr ? holder->GetDataSeries() : nullptr, caption);
+  bool hidden = false;
+  if (wanted && !marked->IsVisible()) {
+    marked->SetVisible(TRUE);
+    marked->Select();
+  } else if (!wanted && marked->IsVisible()) {
+    marked->SetVisible(FALSE);
+    hidden = true;
+  }
+  if (marked->IsVisible()) marked->SetCaption(caption);
+  if (hidden) {
+    CXTPRibbonTab* selected = ribbon.GetSelectedTab();
+    const int id = selected != nullptr ? selected->GetID() : 0;
+    if (id != kTabPlots && id != kTabTools) SelectTabById(kTabPlots);
+  }
 }
 
 // The plot commands' rules (see RibbonUpdateRules.h).
@@ -516,6 +526,8 @@ void CMainFrame::OnUpdateHotellingRange(CCmdUI* ui) { UpdateHotellingRange(ui); 
 void CMainFrame::OnUpdateSPlot(CCmdUI* ui) { UpdateSPlot(ui); }
 void CMainFrame::OnUpdateYPlot(CCmdUI* ui) { UpdateYPlot(ui); }
 void CMainFrame::OnUpdateSpectrumPlot(CCmdUI* ui) { UpdateSpectrumPlot(ui); }
+void CMainFrame::OnUpdateChangeSpectralFilter(CCmdUI* ui) { UpdateChangeSpectralFilter(ui); }
+void CMainFrame::OnUpdateFilterItem(CCmdUI* ui) { UpdateFilterItem(ui); }
 
 CDocument* CMainFrame::GetActiveDocument() { return GetCurrentDocument(false); }
 
@@ -539,6 +551,15 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == XTPWM_DOCKINGPANE_NOTIFY) return OnDockingPaneNotify(wParam, lParam);
+  if (message == WM_XTP_INITCOMMANDSPOPUP) {
+    if (auto* popup = reinterpret_cast<CXTPCommandBar*>(lParam)) {
+      FillDynamicControls(*popup);
+      // The prediction-set check list is filled as it opens.
+      if (auto* list = dynamic_cast<OvControlCheckComboBoxList*>(popup); list != nullptr && list->GetOwnerControl())
+        list->GetOwnerControl()->OnSetPopup(true);
+    }
+    return 0;
+  }
   if (message == WM_XTP_PRETRANSLATEMOUSEMSG) return OnTabClientMouse(static_cast<UINT>(wParam), lParam);
   if (message == kAppCommandMessage) {
     const int command = static_cast<int>((static_cast<unsigned long>(lParam) >> 16) & 0x0FFF);
@@ -575,6 +596,10 @@ LRESULT CMainFrame::OnTabClientMouse(UINT message, LPARAM point) {
     if (CXTPCommandBars* bars = GetCommandBars()) bars->TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y);
   }
   return 1;
+}
+
+int CMainFrame::OnCreateControl(LPCREATECONTROLSTRUCT request) {
+  return request != nullptr ? ribbonlayout::CreateControl(*request) : 0;
 }
 
 void CMainFrame::OnCommandBarsReset(CXTPCommandBar*) {

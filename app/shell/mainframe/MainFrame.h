@@ -12,10 +12,11 @@
 #include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/toolkit/docking/DockingPaneManager.h"
 #include "platform/toolkit/docking/StatusBar.h"
-#include "platform/toolkit/docking/TabClientWnd.h"
+#include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "platform/toolkit/docking/WindowPos.h"
 
 class CView;
+class OzmiraProject;
 class CXTPRibbonBar;
 class CXTPRibbonTab;
 struct NMHDR;
@@ -48,6 +49,9 @@ public:
   BOOL LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                  CCreateContext* context = nullptr) override;
 
+  // The welcome page in its child window (made the first time); shown in
+  // mode 0 only. Null when the window cannot be made.
+  CView* ShowWelcomeView();
   // Switches the workspace; tabId above 0 selects that tab afterwards.
   // Returns 0.
   int SetWorkspaceMode(int mode, int tabId);
@@ -68,6 +72,8 @@ public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnCommandBarsReset(CXTPCommandBar* bar) override;
+  // The controls the ribbon's layout makes itself (see RibbonLayout.h).
+  int OnCreateControl(LPCREATECONTROLSTRUCT request) override;
 
   void SetMessageBarText(const char* text);
   CString GetMessageBarText() const;
@@ -79,7 +85,7 @@ public:
   int RestorePlacement(int showCommand);
 
   CXTPDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
-  CXTPTabClientWnd& GetTabClient() { return m_tabClient; }
+  OzmiraTabClientWnd& GetTabClient() { return m_tabClient; }
   CXTPStatusBar& GetStatusBar() { return m_statusBar; }
   bool ArePanesCollapsedMemory() const { return m_panesCollapsed; }
 
@@ -111,22 +117,26 @@ private:
   void OnUpdateSPlot(CCmdUI* ui);
   void OnUpdateYPlot(CCmdUI* ui);
   void OnUpdateSpectrumPlot(CCmdUI* ui);
+  void OnUpdateChangeSpectralFilter(CCmdUI* ui);
+  void OnUpdateFilterItem(CCmdUI* ui);
   // The ribbon's plots of two result vectors.
   BOOL OnVectorPlotCommand(UINT id);
   void OnRibbonTabChanging(NMHDR* header, LRESULT* result);
   void OnRibbonTabChanged(NMHDR* header, LRESULT* result);
   void ApplyTheme();
   void SelectTabById(int tabId);
+  void UpdateMarkedPointsTab(CXTPRibbonBar& ribbon, OzmiraProject* project);
   bool AnyChildShowsResult() const;
 
   CXTPDockingPaneManager m_paneManager;
-  CXTPTabClientWnd m_tabClient;
+  OzmiraTabClientWnd m_tabClient;
   CXTPStatusBar m_statusBar;
   CXTPWindowPos m_windowPos;
   int m_mode = 0;
   bool m_panesCollapsed = false;
   bool m_tabUpdateGuard = false;
   int m_markedPointsContextColor = 3;
+  HWND m_welcomeFrame = nullptr;
   std::unique_ptr<Subscription> m_subscription;
 };
 

@@ -22,3 +22,23 @@ void UpdateVisibleWhenModelHasY(CCmdUI* ui);
 void UpdateYPlot(CCmdUI* ui);
 // Raw and Filtered Spectrum: shown exactly when a project is open.
 void UpdateSpectrumPlot(CCmdUI* ui);
+// Change Spectral Filter: with a document, shown exactly when it has a
+// project, enabled when the project is not a batch project and the
+// document's template is not locked; its image is that of the template's
+// filter (one filter), of Chained Filters (more), of Unfiltered (none).
+void UpdateChangeSpectralFilter(CCmdUI* ui);
+// The filter items of its menu: shown and enabled, checked for the kind of
+// the open project's filtering.
+void UpdateFilterItem(CCmdUI* ui);
+// The command of a filter kind (0 SNV ... 6 chained, 7 none); 0 for
+// another kind.
+int FilterKindCommand(int kind);
+
+class CString;
+class OzDataSeries;
+class OzmiraProject;
+// Whether the Marked Points tab is wanted in mode 3: the active view's
+// series (null: a list without one) concerns points the project has
+// marked. caption gets the tab's caption with the counts of marked
+// variables and observations of the active model.
+bool IsMarkedPointsTabWanted(OzmiraProject* project, const OzDataSeries* series, CString& caption);

@@ -9,6 +9,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/UserSettings.h"
+#include "app/shell/welcome/WelcomeView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -182,10 +183,10 @@ TEST_F(CMainFrameTest, PanesCollapsedWhenLeavingModeZeroReopenCollapsed) {
 TEST_F(CMainFrameTest, ThePaneCommandsNeedAResultWindowAndShowTheirPane) {
   CMainFrame* frame = OpenFrame();
   ASSERT_NE(nullptr, frame);
-  frame->SetWorkspaceMode(3, 0);
+  frame->SetWorkspaceMode(3, CMainFrame::kTabTools);
   frame->GetDockingPaneManager().ClosePane(CMainFrame::kSettingsPane);
   driver.Idle();
-  CXTPRibbonGroups* groups = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots)->GetGroups();
+  CXTPRibbonGroups* groups = frame->GetRibbonBar()->FindTab(CMainFrame::kTabTools)->GetGroups();
   CXTPControl* settings = nullptr;
   for (int g = 0; g < groups->GetCount() && settings == nullptr; ++g)
     settings = groups->GetAt(g)->FindControl(CMainFrame::kCommandSettings);
@@ -205,6 +206,25 @@ TEST_F(CMainFrameTest, TheReportPageSwitchesToModeTwoAndTheWelcomePageToModeZero
   ShowWelcomePage();
   EXPECT_EQ(0, frame->GetWorkspaceMode());
   EXPECT_TRUE(VisibleTabs(frame).empty());
+}
+
+TEST_F(CMainFrameTest, TheWelcomePageShowsInModeZeroOnlyAndGetsNoTab) {
+  CMainFrame* frame = OpenFrame();
+  ASSERT_NE(nullptr, frame);
+  CView* view = ShowWelcomePage();
+  auto* welcome = dynamic_cast<WelcomeView*>(view);
+  ASSERT_NE(nullptr, welcome);
+  ASSERT_NE(nullptr, welcome->GetRoot()) << "the page was built";
+  CWnd* child = view->GetParent();
+  // Shown in its frame (the frame itself is not shown in a test).
+  auto shown = [child] { return (child->GetStyle() & WS_VISIBLE) != 0; };
+  EXPECT_TRUE(shown());
+  driver.Idle();
+  EXPECT_EQ(nullptr, frame->GetTabClient().FindItem(child->m_hWnd));
+  ShowReportPage();
+  EXPECT_FALSE(shown());
+  EXPECT_EQ(view, ShowWelcomePage()) << "one welcome window";
+  EXPECT_TRUE(shown());
 }
 
 TEST_F(CMainFrameTest, ChoosingTheReportTabInModeThreeGoesToTheReport) {
@@ -325,6 +345,11 @@ TEST_F(CMainFrameTest, ARightPressOnATabActivatesItsWindow) {
   auto* second = new PlainChildFrame;
   ASSERT_TRUE(second->Create(nullptr, "Loadings", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
                              frame));
+  // Only windows of results get a tab: each child shows a list.
+  for (CWnd* child : {static_cast<CWnd*>(first), static_cast<CWnd*>(second)}) {
+    auto* view = new OzmiraListView;
+    ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), child, 0xE900));
+  }
   frame->MDIActivate(second);
   driver.Idle();
   CXTPTabClientWnd::CWorkspace* tabs = frame->GetTabClient().GetWorkspace(0);

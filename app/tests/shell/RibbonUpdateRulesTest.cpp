@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
@@ -14,7 +15,7 @@
 namespace {
 
 enum : int { kScores = 32891, kHotelling = 32881, kObservedVsPredicted = 32887, kSPlot = 32895, kVip = 32899,
-             kLoadings = 32885, kRawSpectrum = 32893 };
+             kLoadings = 32885, kSpectrum = 32892 };
 
 // The program's frame over a project that the program's project object
 // opened, in mode 3 so that the plots tab is the one the rules run on.
@@ -93,7 +94,7 @@ TEST_P(PlotRulesByModel, ThePlotCommandsFollowTheActiveModel) {
   EXPECT_EQ(c.sPlot, State(kSPlot));
   EXPECT_EQ(c.vip, State(kVip));
   EXPECT_EQ(c.vip, State(kObservedVsPredicted));
-  EXPECT_NE("hidden", State(kRawSpectrum)) << "a project is open";
+  EXPECT_EQ("on", State(kSpectrum)) << "a project is open";
 }
 
 const Case kCases[] = {
@@ -112,7 +113,7 @@ TEST_F(RibbonUpdateRulesTest, WithoutAProjectThePlotCommandsAreOffAndTheSpectraH
   EXPECT_EQ("off", State(kHotelling));
   EXPECT_EQ("off", State(kSPlot)) << "visibility is kept without a model";
   EXPECT_EQ("off", State(kVip));
-  EXPECT_EQ("hidden", State(kRawSpectrum));
+  EXPECT_EQ("hidden", State(kSpectrum));
 }
 
 TEST_F(RibbonUpdateRulesTest, TheTabRowShowsTheGroupsTheModeAndTheModelCallFor) {
@@ -146,6 +147,47 @@ TEST_F(RibbonUpdateRulesTest, WithoutAProjectTheFilterGroupIsHidden) {
   frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
   driver.Idle();
   EXPECT_FALSE(frame->GetRibbonBar()->FindTab(CMainFrame::kTabModel)->FindGroup(32793)->IsVisible());
+}
+
+TEST_F(RibbonUpdateRulesTest, TheFilterItemsCheckTheKindOfTheProjectsFiltering) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  // Unfiltered (32830) is the kind of a project without spectral filters.
+  for (int id : {32830, 32834, 32829, 32827, 32833, 32832, 32828, 32825}) {
+    CXTPControlButton item;
+    item.SetID(id);
+    item.SetVisible(FALSE);
+    item.SetEnabled(FALSE);
+    CXTPControlCmdUI ui(item);
+    UpdateFilterItem(&ui);
+    EXPECT_TRUE(item.IsVisible()) << id;
+    EXPECT_TRUE(item.GetEnabled()) << id;
+    EXPECT_EQ(id == 32830 ? 1 : 0, item.GetChecked()) << id;
+  }
+  EXPECT_EQ(32825, FilterKindCommand(6));
+  EXPECT_EQ(0, FilterKindCommand(8)) << "no command for an unknown kind";
+}
+
+TEST_F(RibbonUpdateRulesTest, MarkedVariablesBringTheMarkedPointsTabWithTheirCount) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPRibbonBar* ribbon = frame->GetRibbonBar();
+  CXTPRibbonTab* marked = ribbon->FindTab(CMainFrame::kTabMarkedPoints);
+  EXPECT_FALSE(marked->IsVisible()) << "nothing is marked";
+  program->GetMarkedItems().SetMarkedVariables({1, 2});
+  driver.Idle();
+  ASSERT_TRUE(marked->IsVisible());
+  EXPECT_TRUE(marked->IsSelected());
+  EXPECT_EQ("Marked Points (2)", marked->GetCaption());
+  program->GetMarkedItems().ClearMarkedVariables();
+  driver.Idle();
+  EXPECT_FALSE(marked->IsVisible());
+  ASSERT_NE(nullptr, ribbon->GetSelectedTab());
+  EXPECT_EQ(CMainFrame::kTabPlots, ribbon->GetSelectedTab()->GetID()) << "the plots take over";
+  // Outside mode 3 marks do not bring it.
+  program->GetMarkedItems().SetMarkedVariables({1});
+  frame->SetWorkspaceMode(2, 0);
+  driver.Idle();
+  EXPECT_FALSE(marked->IsVisible());
 }
 
 }  // namespace

@@ -104,6 +104,36 @@ TEST(MarkupTest, WrappingTextBlockBreaksAtTheWidth) {
   EXPECT_EQ(root->FindName("u")->GetRect(), CRect(0, 2 * line.cy, width, 4 * line.cy));
 }
 
+TEST(MarkupTest, CollapsedElementsTakeNoRoomAndHiddenLinksCannotBeClicked) {
+  ui::test::Driver driver;
+  Context context;
+  auto root = context.Parse(
+      "<Page><StackPanel>"
+      "<TextBlock Name='one'><Hyperlink Name='first' Tag='A'>first</Hyperlink></TextBlock>"
+      "<TextBlock Name='two'><Hyperlink Name='second' Tag='B'>second</Hyperlink></TextBlock>"
+      "<TextBlock Name='three'>third</TextBlock>"
+      "</StackPanel></Page>");
+  ASSERT_TRUE(root) << context.GetLastError().str();
+  const int line = Extent("first").cy;
+  root->FindName("one")->SetAttribute("Visibility", "Collapsed");
+  context.Arrange(*root, CRect(0, 0, 400, 300));
+  EXPECT_EQ(0, root->FindName("two")->GetRect().top) << "the collapsed line left no gap";
+  EXPECT_EQ(line, root->FindName("three")->GetRect().top);
+  EXPECT_FALSE(context.Click(*root, CPoint(2, line / 2 + line * 2))) << "nothing below the last line";
+  // A hidden line keeps its room; its link does not answer.
+  root->FindName("one")->SetAttribute("Visibility", "Visible");
+  root->FindName("two")->SetAttribute("Visibility", "Hidden");
+  context.Arrange(*root, CRect(0, 0, 400, 300));
+  EXPECT_EQ(2 * line, root->FindName("three")->GetRect().top);
+  EXPECT_FALSE(context.Click(*root, CPoint(2, line + line / 2)));
+  // New link text is laid out in place of the old (a click beyond the old
+  // text hits it).
+  root->FindName("first")->SetContentText("a much longer caption");
+  context.Arrange(*root, CRect(0, 0, 400, 300));
+  EXPECT_TRUE(context.Click(*root, CPoint(Extent("a much longer").cx, line / 2)));
+  EXPECT_EQ("first/A", context.clicked);
+}
+
 TEST(MarkupTest, ParseErrorsNameTheirLine) {
   CXTPMarkupContext context;
   const struct {

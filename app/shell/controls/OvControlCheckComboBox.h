@@ -1,0 +1,59 @@
+#pragma once
+// A ribbon drop-down whose list items have check boxes: its text names the
+// checked items ("Nothing selected" for none, "All selected" for all), and
+// closing the list after a change executes the control once, so that its
+// owner learns the new choice.
+#include <set>
+
+#include "platform/toolkit/commandbars/XTPControlComboBox.h"
+
+class OvControlCheckComboBox;
+
+class OvControlCheckComboBoxList : public CXTPControlComboBoxList {
+  DECLARE_DYNCREATE(OvControlCheckComboBoxList)
+
+public:
+  bool IsChecked(int index) const { return m_checked.count(index) != 0; }
+  void SetCheck(int index, bool checked);
+  const std::set<int>& GetChecked() const { return m_checked; }
+  void ClearChecks() { m_checked.clear(); }
+  // A line is drawn below these items.
+  void SetSeparator(int index) { m_separators.insert(index); }
+  bool HasSeparator(int index) const { return m_separators.count(index) != 0; }
+  // Whether the last checked item may be unchecked (true by default).
+  void SetAllowNone(bool allow) { m_allowNone = allow; }
+  // The mouse released over item index (-1: outside every item).
+  void ClickItem(int index);
+  void SetOwnerControl(OvControlCheckComboBox* owner) { m_owner = owner; }
+  OvControlCheckComboBox* GetOwnerControl() const { return m_owner; }
+
+private:
+  std::set<int> m_checked;
+  std::set<int> m_separators;
+  bool m_allowNone = true;
+  OvControlCheckComboBox* m_owner = nullptr;
+};
+
+class OvControlCheckComboBox : public CXTPControlComboBox {
+  DECLARE_DYNCREATE(OvControlCheckComboBox)
+
+public:
+  OvControlCheckComboBox();
+  OvControlCheckComboBoxList* GetCheckList() const { return dynamic_cast<OvControlCheckComboBoxList*>(GetCommandBar()); }
+
+  CString GetListBoxText() const override;
+  void InvalidateText() { m_textValid = false; }
+  bool IsTextValid() const { return m_textValid; }
+  // The list opens (true) or closes (false).
+  virtual void OnSetPopup(bool open);
+
+  CString m_noneText = "Nothing selected";
+  CString m_allText = "All selected";
+
+  // The list separator of the user's locale (";" when it gives none).
+  static void SetListSeparator(const char* separator);
+
+private:
+  mutable CString m_text;
+  mutable bool m_textValid = false;
+};

@@ -1,0 +1,75 @@
+#include "app/shell/mainframe/ApplyPredSetComboBox.h"
+
+#include <algorithm>
+
+#include <boost/signals2/connection.hpp>
+#include <boost/signals2/shared_connection_block.hpp>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/shell/CurrentDocument.h"
+
+struct ApplyPredSetComboBox::Connection {
+  boost::signals2::scoped_connection changed;
+};
+
+IMPLEMENT_DYNCREATE(ApplyPredSetComboBox, OvControlCheckComboBox)
+
+ApplyPredSetComboBox::ApplyPredSetComboBox() : m_connection(std::make_unique<Connection>()) {
+  m_noneText = "None selected";
+  m_allText = "All selected";
+  SetFlags(GetFlags() | xtpFlagManualUpdate);
+  m_connection->changed = ApplicationSignals::Instance().PredictionSetsChanged.connect([this] { Refresh(); });
+}
+
+ApplyPredSetComboBox::~ApplyPredSetComboBox() = default;
+
+void ApplyPredSetComboBox::Refresh() {
+  OvControlCheckComboBoxList* list = GetCheckList();
+  if (list == nullptr) return;
+  list->ResetContent();
+  list->ClearChecks();
+  InvalidateText();
+  OzmiraProject* project = GetCurrentProject(false);
+  if (project != nullptr) {
+    const std::vector<int> active = project->GetActivePredictionSets();
+    auto has = [&active](int n) { return std::find(active.begin(), active.end(), n) != active.end(); };
+    for (int i = 1; i <= project->GetNumPredictionSets(); ++i) {
+      list->AddString(project->GetDataSetName(i, true));
+      if (has(i)) list->SetCheck(i - 1, true);
+    }
+    if (has(0) && list->GetCount() > 0) list->SetCheck(0, true);
+    m_allText = active.size() >= 2 ? "All selected" : "Not available";
+  }
+  // The text is made now, so that only a user's change counts as one.
+  GetListBoxText();
+}
+
+std::vector<int> ApplyPredSetComboBox::GetCheckedSets() const {
+  std::vector<int> sets;
+  if (OvControlCheckComboBoxList* list = GetCheckList())
+    for (int item : list->GetChecked()) sets.push_back(item == 0 ? 0 : item + 1);
+  return sets;
+}
+
+void ApplyPredSetComboBox::OnSetPopup(bool open) {
+  if (open) {
+    Refresh();
+    return;
+  }
+  if (IsTextValid()) return;
+  GetListBoxText();
+  OzmiraProject* project = GetCurrentProject(false);
+  if (project == nullptr) return;
+  const std::vector<int> sets = GetCheckedSets();
+  {
+    const boost::signals2::shared_connection_block block(m_connection->changed);
+    project->SetActivePredictionSets(sets);
+    if (OzmiraDoc* document = GetCurrentDocument(false))
+      if (OzmiraProject* raw = OzmiraDoc::GetRawDataProject(document); raw != nullptr && raw != project)
+        raw->SetActivePredictionSets(sets);
+  }
+  UpdateReport(true, nullptr);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The model controls of the ribbon's Model tab: the chooser of the active
+// model (popup of "Select model"), the chooser of the active phase of a
+// batch model, the entries they make, and the summary of the active model.
+// Nothing is cached: each opening lists the live project.
+#include <memory>
+
+#include "app/shell/mainframe/PopupFillingButton.h"
+#include "platform/classlib/CString.h"
+
+class OzmiraProject;
+
+// The popup of "Select model": the project's models (for the observation
+// level of a batch project its mother models first), then Delete Models.
+class ActiveModelButton : public PopupFillingButton {
+  DECLARE_DYNCREATE(ActiveModelButton)
+
+protected:
+  bool HasContent() const override;
+  void AddEntries() override;
+};
+
+// The popup of "Change Active Phase": the phases of the active model's
+// mother model.
+class ActivePhaseButton : public PopupFillingButton {
+  DECLARE_DYNCREATE(ActivePhaseButton)
+
+protected:
+  bool HasContent() const override;
+  void AddEntries() override;
+};
+
+// One model of the model chooser (negative: a mother model on the
+// observation level of a batch project); choosing it makes it active.
+class ModelControlButton : public CXTPControlButton {
+  DECLARE_DYNCREATE(ModelControlButton)
+
+public:
+  explicit ModelControlButton(int model = -1) : m_model(model) {}
+  int GetModel() const { return m_model; }
+  void OnExecute() override;
+  void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
+
+private:
+  int m_model;
+};
+
+// One phase of the phase chooser.
+class PhaseControlButton : public CXTPControlButton {
+  DECLARE_DYNCREATE(PhaseControlButton)
+
+public:
+  explicit PhaseControlButton(int model = -1) : m_model(model) {}
+  int GetModel() const { return m_model; }
+  void OnExecute() override;
+  void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
+
+private:
+  int m_model;
+};
+
+// The markup summary of the active model in the Model tab: title (a link
+// that asks to change it), type, components, observations, variables and
+// the spectral preprocessing. Refreshed when the model or its title
+// changes.
+class ModelSummaryControl : public CXTPControlMarkupLabel {
+  DECLARE_DYNCREATE(ModelSummaryControl)
+
+public:
+  ModelSummaryControl();
+  ~ModelSummaryControl() override;
+  // The caption afresh from the open project.
+  void Refresh();
+  // A click on the title posts "Change model title" to the main window.
+  void OnClick(BOOL keyboard = FALSE, CPoint point = CPoint(0, 0)) override;
+
+private:
+  struct Connections;
+  std::unique_ptr<Connections> m_connections;
+};
+
+// The spectral filtering of a project: 7 none, 6 a chain of more than one
+// filter, else the single filter's kind (0 SNV ... 5 EWMA).
+int GetSpectralFilterKind(const OzmiraProject* project);
+
+// The description of model's entry in the model chooser: type, variables,
+// observations, components and creation time; forChooser adds the note on
+// models with fewer than 2 components and leaves the Y line out for
+// discriminant models. Empty when the project does not know the model.
+CString DescribeModelEntry(OzmiraProject& project, int model, bool forChooser);

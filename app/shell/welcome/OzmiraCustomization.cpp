@@ -1,0 +1,277 @@
+#include "app/shell/welcome/OzmiraCustomization.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "app/shell/AppFolders.h"
+#include "app/templates/PackageArchive.h"
+#include "platform/toolkit/Markup.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPImageManager.h"
+#include "platform/win/MessageBox.h"
+#include "utilities/config/XMLSection.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "winframework/app/SystemHelpers.h"
+
+namespace {
+
+constexpr int kApplicationButtonImage = 132;
+constexpr int kMainFrameImage = 128;
+
+struct TemplateEntry {
+  const char* name;
+  int resourceNumber;
+};
+const TemplateEntry kTemplateEntries[] = {
+    {"default_pca_.htm", 147}, {"default_pls_.htm", 148},     {"default_opls_.htm", 145},
+    {"default_plsda_.htm", 150}, {"default_oplsda_.htm", 146},
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool EndsWith(const std::string& name, const std::string& tail) {
+  return name.size() >= tail.size() && Lower(name.substr(name.size() - tail.size())) == tail;
+}
+
+// The archive with its entries found without regard to case.
+class Package {
+public:
+  explicit Package(const CString& path) : m_archive(path.IsEmpty() ? nullptr : PackageArchive::Open(path.str())) {}
+  bool IsOpen() const { return m_archive != nullptr; }
+  std::vector<std::string> Names() const { return m_archive ? m_archive->GetEntryNames() : std::vector<std::string>(); }
+  // The entry whose name is name in any case.
+  bool Read(const std::string& name, std::string& bytes) const {
+    if (!m_archive) return false;
+    const std::string wanted = Lower(name);
+    for (const std::string& entry : m_archive->GetEntryNames())
+      if (Lower(entry) == wanted) return m_archive->ReadEntry(entry, bytes);
+    return false;
+  }
+
+private:
+  std::shared_ptr<PackageArchive> m_archive;
+};
+
+// "AppName" of an "appconfig.xml" text; empty when it gives none.
+CString ReadAppName(const std::string& xml) {
+  std::unique_ptr<XMLSection> section(XMLSection::CreateXMLSectionFromString(xml.c_str()));
+  CString name;
+  if (!section) return name;
+  // The key sits in the section "AppConfig", which may be the root itself.
+  section->ChangeSubSection("AppConfig");
+  section->ReadKey("AppName", name);
+  name.Trim();
+  return name;
+}
+
+// The first "*.appconfig" of folder by name; empty when none.
+CString FindPackage(const CString& folder) {
+  std::error_code error;
+  if (folder.IsEmpty() || !std::filesystem::is_directory(folder.str(), error)) return CString();
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.str(), error))
+    if (entry.is_regular_file(error) && EndsWith(entry.path().filename().string(), ".appconfig"))
+      found.push_back(entry.path().string());
+  if (found.empty()) return CString();
+  std::sort(found.begin(), found.end());
+  return CString(found.front().c_str());
+}
+
+std::uint32_t Word(const std::string& b, std::size_t at) {
+  return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8;
+}
+std::uint32_t DWord(const std::string& b, std::size_t at) { return Word(b, at) | Word(b, at + 2) << 16; }
+
+std::vector<std::uint32_t> ToArgb(const PackagePicture& picture) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture.width) * picture.height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint8_t* p = &picture.rgba[i * 4];
+    pixels[i] = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+  }
+  return pixels;
+}
+
+}  // namespace
+
+OzmiraCustomization& OzmiraCustomization::Instance() {
+  static OzmiraCustomization instance;
+  return instance;
+}
+
+void OzmiraCustomization::Reset() {
+  m_welcomePage.Empty();
+  m_images.clear();
+  m_imageMap.clear();
+  m_defaultTemplates.clear();
+  m_packagePath.Empty();
+  m_applicationName.Empty();
+  m_problems.clear();
+  m_reported = false;
+}
+
+void OzmiraCustomization::Read() {
+  const char* program = OvGetExecutableDirectory();
+  Read(program != nullptr ? CString(program) : CString(), GetApplicationDataFolder());
+}
+
+void OzmiraCustomization::Read(const CString& programFolder, const CString& appDataFolder) {
+  Reset();
+  m_packagePath = FindPackage(programFolder);
+  if (m_packagePath.IsEmpty()) m_packagePath = FindPackage(appDataFolder);
+  if (!m_packagePath.IsEmpty()) ReadPackage();
+
+  CString page = m_welcomePage;
+  if (!page.IsEmpty()) {
+    CXTPMarkupContext context;
+    if (!context.Parse(page)) {
+      Report("The welcome page of the customization package could not be read: " + context.GetLastError());
+      page.Empty();
+    }
+  }
+  if (page.IsEmpty()) page = BuiltInWelcomePage();
+  if (m_applicationName.IsEmpty()) m_applicationName = OvSystemInfo::GetApplicationName();
+  page.Replace("$(AppName)", m_applicationName);
+  for (const auto& [name, id] : m_imageMap) page.Replace(name, id);
+  m_welcomePage = page;
+}
+
+void OzmiraCustomization::ReadPackage() {
+  Package package(m_packagePath);
+  if (!package.IsOpen()) {
+    Report("The customization package " + m_packagePath + " is no zip archive and is ignored.");
+    m_packagePath.Empty();
+    return;
+  }
+  std::string bytes;
+  if (package.Read("welcome.xaml", bytes)) m_welcomePage = CString(bytes.c_str());
+  for (const TemplateEntry& entry : kTemplateEntries)
+    if (package.Read(entry.name, bytes)) m_defaultTemplates[entry.resourceNumber] = CString(bytes.c_str());
+  int counter = 1;
+  for (const std::string& name : package.Names()) {
+    if (Lower(name) == "appconfig.xml") {
+      if (package.Read(name, bytes)) {
+        const CString appName = ReadAppName(bytes);
+        if (!appName.IsEmpty()) m_applicationName = appName;
+      }
+    } else if (EndsWith(name, ".png")) {
+      PackagePicture picture;
+      if (!package.Read(name, bytes) || !DecodePngPicture(bytes, picture)) {
+        Report(CString("The picture ") + name.c_str() + " of the customization package could not be read.");
+        continue;
+      }
+      m_images[counter] = picture;
+      CString id;
+      id.Format("%d", counter);
+      m_imageMap[CString("file://") + name.c_str()] = id;
+      ++counter;
+    }
+  }
+}
+
+CString OzmiraCustomization::GetDefaultTemplate(int resourceNumber) const {
+  auto it = m_defaultTemplates.find(resourceNumber);
+  return it != m_defaultTemplates.end() ? it->second : CString();
+}
+
+bool OzmiraCustomization::GetApplicationButtonImage(PackagePicture& picture) const {
+  Package package(m_packagePath);
+  std::string bytes;
+  return package.Read("application_button.png", bytes) && DecodePngPicture(bytes, picture);
+}
+
+void OzmiraCustomization::SetApplicationButtonImage(CXTPCommandBars* bars) const {
+  CXTPImageManager* images = bars != nullptr ? bars->GetImageManager() : nullptr;
+  if (images == nullptr) return;
+  PackagePicture picture;
+  if (!GetApplicationButtonImage(picture)) return;
+  for (UINT id : {static_cast<UINT>(kApplicationButtonImage), static_cast<UINT>(kMainFrameImage)})
+    images->SetIcon(CXTPImageManagerIcon(id, picture.width, picture.height, ToArgb(picture)), id);
+}
+
+bool OzmiraCustomization::ParseIconFile(const std::string& bytes, CustomizationIcon& icon, CString& why) {
+  // Header: reserved 0, type 1, image count; then 16 bytes per image.
+  if (bytes.size() < 6) {
+    why = "the icon file is shorter than its header";
+    return false;
+  }
+  const std::uint32_t count = Word(bytes, 4);
+  if (Word(bytes, 0) != 0 || Word(bytes, 2) != 1 || count == 0) {
+    why = "the file is no icon file";
+    return false;
+  }
+  if (bytes.size() < 6 + 16 * static_cast<std::size_t>(count)) {
+    why = "the icon file is shorter than its directory";
+    return false;
+  }
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t at = 6 + 16 * static_cast<std::size_t>(i);
+    const std::uint64_t size = DWord(bytes, at + 8), offset = DWord(bytes, at + 12);
+    if (size < 40 || offset > bytes.size() || size > bytes.size() - offset) {
+      why = "an image of the icon file lies beyond the end of the file";
+      return false;
+    }
+  }
+  const std::size_t offset = DWord(bytes, 6 + 12);
+  const std::size_t size = DWord(bytes, 6 + 8);
+  icon.data = bytes.substr(offset, size);
+  // The bitmap header gives the width and twice the height (colour and mask).
+  icon.width = static_cast<int>(DWord(icon.data, 4));
+  icon.height = static_cast<int>(DWord(icon.data, 8)) / 2;
+  icon.bitCount = static_cast<int>(Word(icon.data, 14));
+  return true;
+}
+
+bool OzmiraCustomization::GetApplicationIcon(CustomizationIcon& icon) const {
+  Package package(m_packagePath);
+  for (const std::string& name : package.Names()) {
+    if (!EndsWith(name, ".ico")) continue;
+    std::string bytes;
+    CString why;
+    if (!package.Read(name, bytes)) {
+      Report(CString("The icon ") + name.c_str() + " of the customization package could not be read.");
+      return false;
+    }
+    if (!ParseIconFile(bytes, icon, why)) {
+      Report(CString("The icon ") + name.c_str() + " of the customization package is refused: " + why + ".");
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+void OzmiraCustomization::Report(const CString& problem) const {
+  m_problems.push_back(problem);
+  // One message per run, whatever else turns out to be wrong.
+  if (m_reported) return;
+  m_reported = true;
+  OvMessageBox(nullptr, problem, OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONWARNING);
+}
+
+const char* OzmiraCustomization::BuiltInWelcomePage() {
+  return "<Page Background='White'>\n"
+         "<Grid>\n"
+         "<Image Name='BackgroundImage' Source=''/>\n"
+         "<StackPanel Margin='40,30,40,30'>\n"
+         "<TextBlock FontSize='24' FontWeight='Bold' Margin='0,0,0,16'>Welcome to $(AppName)</TextBlock>\n"
+         "<TextBlock Margin='0,4,0,4'><Hyperlink Tag='CreateProject'>Create a new project</Hyperlink></TextBlock>\n"
+         "<TextBlock Margin='0,4,0,4'><Hyperlink Tag='OpenProject'>Open a project</Hyperlink></TextBlock>\n"
+         "<StackPanel Name='MRUList' Margin='0,16,0,0'>\n"
+         "<TextBlock FontWeight='Bold' Margin='0,0,0,4'>Recent projects</TextBlock>\n"
+         "<TextBlock Name='MRU1'><Hyperlink>1</Hyperlink></TextBlock>\n"
+         "<TextBlock Name='MRU2'><Hyperlink>2</Hyperlink></TextBlock>\n"
+         "<TextBlock Name='MRU3'><Hyperlink>3</Hyperlink></TextBlock>\n"
+         "</StackPanel>\n"
+         "<TextBlock Margin='0,16,0,4'><Hyperlink Tag='About'>About $(AppName)</Hyperlink></TextBlock>\n"
+         "<TextBlock Margin='0,4,0,4'><Hyperlink Tag='Help'>Help</Hyperlink></TextBlock>\n"
+         "</StackPanel>\n"
+         "</Grid>\n"
+         "</Page>\n";
+}

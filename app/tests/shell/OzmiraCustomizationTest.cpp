@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/welcome/OzmiraCustomization.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const unsigned char kPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72, 0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x11, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x84, 0x41, 0x08, 0x0c, 0x01, 0x45, 0xcc, 0x07,
+    0xf9, 0xca, 0x27, 0x19, 0xcf, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+void Put16(std::string& b, unsigned v) {
+  b.push_back(static_cast<char>(v & 0xFF));
+  b.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+void Put32(std::string& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+// An icon file of one 16 by 16 image whose directory claims size bytes at
+// offset 22 (what follows is a real bitmap header and bits of 40 + 64
+// bytes, short of nothing when size is 104).
+std::string IconFile(std::uint32_t size, unsigned type = 1) {
+  std::string b;
+  Put16(b, 0);
+  Put16(b, type);
+  Put16(b, 1);
+  b += std::string{16, 16, 0, 0};
+  Put16(b, 1);
+  Put16(b, 32);
+  Put32(b, size);
+  Put32(b, 22);
+  Put32(b, 40);
+  Put32(b, 16);
+  Put32(b, 32);
+  Put16(b, 1);
+  Put16(b, 32);
+  b += std::string(24, '\0');
+  b += std::string(64, '\x7f');
+  return b;
+}
+
+class OzmiraCustomizationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    OvSetAppName("Ozmira");
+    program = folders.Root() + "/program";
+    appData = folders.Root() + "/appdata";
+    fs::create_directories(program);
+    fs::create_directories(appData);
+    fs::create_directories(folders.Root() + "/parts");
+  }
+  void TearDown() override {
+    OzmiraCustomization::Instance().Reset();
+    OvSetAppName(nullptr);
+  }
+  void Part(const std::string& name, const std::string& bytes) {
+    std::ofstream(folders.Root() + "/parts/" + name, std::ios::binary) << bytes;
+    parts.push_back(name);
+  }
+  // Zips the parts written so far into folder/name with the zip program.
+  void Zip(const std::string& folder, const std::string& name) {
+    std::string command = "cd '" + folders.Root() + "/parts' && zip -q -X '" + folder + "/" + name + "'";
+    for (const std::string& part : parts) command += " '" + part + "'";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    parts.clear();
+  }
+  OzmiraCustomization& Read() {
+    OzmiraCustomization::Instance().Read(program.c_str(), appData.c_str());
+    return OzmiraCustomization::Instance();
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  std::string program, appData;
+  std::vector<std::string> parts;
+};
+
+const char* const kAppConfig = "<?xml version='1.0'?><AppConfig AppName='Acme Analyst'/>";
+
+TEST_F(OzmiraCustomizationTest, APackageNameRenamesTheProgramAndKeepsTheBuiltInPage) {
+  Part("AppConfig.XML", kAppConfig);
+  Part("default_pca_.htm", "<html>PCA of the site</html>");
+  ASSERT_NO_FATAL_FAILURE(Zip(program, "site.appconfig"));
+  OzmiraCustomization& c = Read();
+  EXPECT_EQ(program + "/site.appconfig", c.GetPackagePath().str());
+  EXPECT_EQ("Acme Analyst", c.GetApplicationName());
+  const std::string page = c.GetWelcomePage().str();
+  EXPECT_NE(std::string::npos, page.find("Welcome to Acme Analyst")) << page;
+  EXPECT_EQ(std::string::npos, page.find("$(AppName)"));
+  EXPECT_EQ("<html>PCA of the site</html>", c.GetDefaultTemplate(147));
+  EXPECT_EQ("", c.GetDefaultTemplate(148)) << "no PLS replacement in the package";
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(OzmiraCustomizationTest, APackagePageNamesItsPicturesByNumber) {
+  Part("welcome.xaml",
+       "<Page><StackPanel><TextBlock>Hello $(AppName)</TextBlock><Image Source='file://logo.png'/></StackPanel></Page>");
+  Part("logo.png", std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
+  ASSERT_NO_FATAL_FAILURE(Zip(appData, "brand.appconfig"));
+  OzmiraCustomization& c = Read();
+  EXPECT_EQ(appData + "/brand.appconfig", c.GetPackagePath().str()) << "none beside the program";
+  const std::string page = c.GetWelcomePage().str();
+  EXPECT_NE(std::string::npos, page.find("Hello Ozmira")) << page;
+  EXPECT_NE(std::string::npos, page.find("<Image Source='1'/>")) << page;
+  ASSERT_EQ(1u, c.GetImages().size());
+  EXPECT_EQ(2, c.GetImages().at(1).width);
+}
+
+TEST_F(OzmiraCustomizationTest, ThePackageBesideTheProgramWinsAndOfTwoTheFirst) {
+  Part("appconfig.xml", "<AppConfig AppName='Second'/>");
+  ASSERT_NO_FATAL_FAILURE(Zip(program, "b.appconfig"));
+  Part("appconfig.xml", "<AppConfig AppName='First'/>");
+  ASSERT_NO_FATAL_FAILURE(Zip(program, "a.appconfig"));
+  Part("appconfig.xml", "<AppConfig AppName='Data'/>");
+  ASSERT_NO_FATAL_FAILURE(Zip(appData, "c.appconfig"));
+  EXPECT_EQ("First", Read().GetApplicationName());
+}
+
+TEST_F(OzmiraCustomizationTest, AWelcomePageThatDoesNotParseGivesWayToTheBuiltInOne) {
+  Part("welcome.xaml", "<Page><TextBlock>never closed</Page>");
+  ASSERT_NO_FATAL_FAILURE(Zip(program, "broken.appconfig"));
+  const std::string page = Read().GetWelcomePage().str();
+  EXPECT_NE(std::string::npos, page.find("Welcome to Ozmira")) << page;
+  ASSERT_EQ(1u, driver.MessageBoxes().size()) << "reported once";
+}
+
+TEST_F(OzmiraCustomizationTest, AnArchiveThatIsNoZipIsReportedOnceAndIgnored) {
+  std::ofstream(program + "/damaged.appconfig") << "PK but not really a zip archive";
+  OzmiraCustomization& c = Read();
+  EXPECT_EQ("Ozmira", c.GetApplicationName());
+  EXPECT_TRUE(c.GetPackagePath().IsEmpty());
+  EXPECT_NE(std::string::npos, c.GetWelcomePage().str().find("Welcome to Ozmira"));
+  EXPECT_EQ(1u, driver.MessageBoxes().size());
+}
+
+TEST_F(OzmiraCustomizationTest, IconFilesAreCheckedAgainstTheirSize) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"whole", IconFile(104), true},
+      {"image beyond the end", IconFile(100000), false},
+      {"not an icon", IconFile(104, 2), false},
+      {"header only", IconFile(104).substr(0, 10), false},
+  };
+  for (const Case& c : cases) {
+    CustomizationIcon icon;
+    CString why;
+    EXPECT_EQ(c.usable, OzmiraCustomization::ParseIconFile(c.bytes, icon, why)) << c.name;
+    if (c.usable) {
+      EXPECT_EQ(16, icon.width);
+      EXPECT_EQ(16, icon.height) << "half the bitmap header's height";
+      EXPECT_EQ(104u, icon.data.size());
+    } else {
+      EXPECT_FALSE(why.IsEmpty()) << c.name;
+    }
+  }
+}
+
+TEST_F(OzmiraCustomizationTest, APackageIconClaimingMoreThanItHoldsIsRefusedWithAMessage) {
+  Part("appconfig.xml", kAppConfig);
+  Part("program.ico", IconFile(5000));
+  ASSERT_NO_FATAL_FAILURE(Zip(program, "site.appconfig"));
+  OzmiraCustomization& c = Read();
+  CustomizationIcon icon;
+  EXPECT_FALSE(c.GetApplicationIcon(icon));
+  ASSERT_EQ(1u, driver.MessageBoxes().size());
+  EXPECT_EQ("Acme Analyst", c.GetApplicationName()) << "the rest of the package still counts";
+  EXPECT_FALSE(c.GetApplicationIcon(icon));
+  EXPECT_EQ(1u, driver.MessageBoxes().size()) << "reported once";
+}
+
+}  // namespace

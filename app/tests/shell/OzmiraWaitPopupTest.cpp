@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/shell/feedback/OzmiraWaitPopup.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+class OzmiraWaitPopupTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraWaitPopupTest");
+    OvSetAppName("Ozmira");
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    frame->MoveWindow(100, 50, 800, 600);
+    app.m_pMainWnd = frame;
+  }
+  void TearDown() override {
+    if (auto popup = GetCurrentWaitPopup()) popup->Close();
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+  }
+  static std::string LastLine(const CXTPPopupControl& popup) {
+    return popup.GetItemCount() > 0 ? popup.GetItem(popup.GetItemCount() - 1)->GetCaption().str() : "";
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(OzmiraWaitPopupTest, AScopeShowsItsMessageCentredAndEndsWithDone) {
+  frame->ShowWindow(SW_SHOW);
+  std::shared_ptr<OzmiraWaitPopupControl> popup;
+  {
+    OzmiraWaitPopup wait("Please wait while the template is applied");
+    popup = GetCurrentWaitPopup();
+    ASSERT_NE(nullptr, popup);
+    ASSERT_NE(nullptr, popup->GetSafeHwnd());
+    EXPECT_EQ("Please wait while the template is applied", LastLine(*popup));
+    EXPECT_EQ(0, popup->GetAnimateDelay()) << "visible at once";
+    CRect client;
+    frame->GetClientRect(&client);
+    CPoint centre = client.CenterPoint();
+    frame->ClientToScreen(&centre);
+    EXPECT_EQ(centre, popup->GetPopupRect().CenterPoint());
+    EXPECT_EQ(CSize(330, 74), popup->GetPopupSize());
+  }
+  EXPECT_EQ("Done", LastLine(*popup));
+  EXPECT_TRUE(popup->GetItem(popup->GetItemCount() - 1)->IsBold());
+  EXPECT_EQ(xtpPopupAnimationFade, popup->GetPopupAnimation());
+  EXPECT_EQ(256, popup->GetShowDelay());
+}
+
+TEST_F(OzmiraWaitPopupTest, QuietScopesEndWithoutDoneAndANewScopeReplacesThePopup) {
+  frame->ShowWindow(SW_SHOW);
+  std::shared_ptr<OzmiraWaitPopupControl> first;
+  {
+    OzmiraWaitPopup wait("Importing", true);
+    first = GetCurrentWaitPopup();
+  }
+  ASSERT_NE(nullptr, first);
+  EXPECT_EQ("Importing", LastLine(*first));
+  EXPECT_EQ(512, first->GetShowDelay());
+  {
+    OzmiraWaitPopup wait("Filtering");
+    EXPECT_NE(first, GetCurrentWaitPopup());
+    EXPECT_EQ(nullptr, first->GetSafeHwnd()) << "one popup window at a time";
+  }
+  // A scope without a message shows nothing but finishes what is left.
+  const std::shared_ptr<OzmiraWaitPopupControl> second = GetCurrentWaitPopup();
+  const int lines = second->GetItemCount();
+  { OzmiraWaitPopup wait(nullptr); }
+  EXPECT_EQ(second, GetCurrentWaitPopup());
+  EXPECT_EQ(lines + 1, second->GetItemCount());
+}
+
+TEST_F(OzmiraWaitPopupTest, WithoutAVisibleMainWindowNothingIsShown) {
+  const std::shared_ptr<OzmiraWaitPopupControl> before = GetCurrentWaitPopup();
+  { OzmiraWaitPopup wait("Please wait"); }
+  EXPECT_EQ(before, GetCurrentWaitPopup());
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/RibbonLayout.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+bool NoMail() { return false; }
+bool WithMail() { return true; }
+
+class RibbonLayoutTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraRibbonLayoutTest");
+    OvSetAppName("Ozmira");
+    previousMail = ribbonlayout::SetMailAvailability(&NoMail);
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    ribbonlayout::SetMailAvailability(previousMail);
+    OvSetAppName(nullptr);
+  }
+  void OpenFrame() {
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    app.m_pMainWnd = frame;
+  }
+  CXTPRibbonBar& Ribbon() const { return *frame->GetRibbonBar(); }
+  CXTPCommandBar* ApplicationMenu() const { return Ribbon().GetSystemButton()->GetCommandBar(); }
+
+  // "id caption" of each control of bar, with "[popup]" for the kinds
+  // that open a popup.
+  static std::vector<std::string> Controls(CXTPControls* controls) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < controls->GetCount(); ++i) {
+      CXTPControl* c = controls->GetAt(i);
+      std::string line = std::to_string(c->GetID()) + " " + c->GetCaption().str();
+      const XTPControlType type = c->GetType();
+      if (type == xtpControlPopup || type == xtpControlButtonPopup || type == xtpControlSplitButtonPopup)
+        line += " [popup]";
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+  ribbonlayout::MailAvailability previousMail = nullptr;
+};
+
+// One group of a tab: its id and caption and its controls, "id caption" in
+// order.
+struct GroupRow {
+  int tab;
+  int group;
+  const char* caption;
+  std::vector<std::string> controls;
+};
+
+void PrintTo(const GroupRow& row, std::ostream* os) { *os << row.tab << "/" << row.caption; }
+
+const GroupRow kGroups[] = {
+    {32951, 57637, "Clipboard", {"57635 Cut", "57634 Copy", "57637 Paste", "57643 Undo", "57644 Redo"}},
+    {32951, 32930, "Report", {"32908 Labels ", "32924 Color by", "32922 Prediction sets", "32934 Refresh",
+                              "29383 Edit with [popup]"}},
+    {32951, 57696, "Font", {"29223 Format", "29321 Font", "29322 Font Size", "29001 Bold", "29002 Italic",
+                            "29003 Underline", "29323 Text Color [popup]", "29219 Insert Image"}},
+    {32951, 29193, "Paragraph", {"29199 Unordered List", "29196 Ordered List", "29197 Decrease Indent",
+                                 "29192 Increase Indent", "29194 Align Left", "29193 Center", "29195 Align Right"}},
+    {32951, 0, "", {"32923 Templates [popup]"}},
+    {32947, 32793, "Filter", {"32826 Change Spectral Filter [popup]"}},
+    {32947, 32792, "Model", {"32920 Select model [popup]", "129 Change Active Phase [popup]"}},
+    {32947, 32795, "Modify the model", {"32795 Change model", "32856 Change transform [popup]",
+                                        "32855 Change scaling [popup]", "32798 Re-include observations",
+                                        "32853 Autofit", "32852 Add component", "32859 Remove component"}},
+    {32950, 0, "Predictions", {"32921 Add", "32926 Delete"}},
+    {32949, 32836, "Observation level Batch Control Charts",
+     {"32875 Scores", "32873 Hotelling's T2 Range", "32872 Distance to Model", "32874 Observed vs. Predicted",
+      "32876 Variable Trend"}},
+    {32949, 32891, "Observation plots", {"32891 Scores [popup]", "32881 Hotelling's T2 Range",
+                                         "32879 Distance to Model", "32887 Observed vs. Predicted",
+                                         "32886 Residuals Normal Probability [popup]", "32883 Loadings Bi Plot"}},
+    {32949, 32892, "Spectral plots", {"32892 Spectrum [popup]", "32894 Wavelength Correlation [popup]"}},
+    {32949, 32885, "Variable plots", {"33058 Batch Variable Importance", "32885 Loadings [popup]",
+                                      "32878 Coefficients", "32895 S-Plot", "32899 VIP [popup]",
+                                      "32897 Variable Trend"}},
+    {32949, 32880, "Model plots", {"32880 Goodness of Fit", "32900 X/Y Overview"}},
+    {32949, 33026, "Spreadsheets", {"33026 Dataset", "33035 Predictionset [popup]",
+                                    "33022 Classification list [popup]", "33084 Descriptive Statistics"}},
+    {32948, 12695, "Select and zoom", {"12653 Select [popup]", "12666 Zoom [popup]", "12667 Zoom out"}},
+    {32948, 33037, "View as", {"33031 Line", "33024 Column", "33037 Scatter", "33018 3D Scatter", "59410 List",
+                               "33028 Histogram"}},
+    {32948, 0, "Editing", {"33082 Sort [popup]", "57636 Find", "33034 Settings", "32773 Add and Remove Series"}},
+    {32948, 0, "Report", {"33076 Update plot in report", "32990 Add to report"}},
+    {33002, 33003, "Create from Selection", {"32778 Line", "32776 Column", "32785 Scatter", "32781 Scatter 2D",
+                                             "32783 Scatter 3D", "33091 Histogram", "32780 List"}},
+    {33002, 33004, "Drilldown Plots", {"32791 Spectrum", "32774 ", "32786 ", "32898 Variable Average"}},
+    {33002, 33005, "Modify the Model", {"32796 Exclude and Refit", "32797 Group Differences"}},
+    {32952, 0, "Format Rows", {"33017 Variable Name (Primary)", "32935 Variable Name (Secondary)",
+                               "32812 Exclude Row", "32848 Include Row"}},
+    {32952, 0, "Format Columns", {"32865 Observation Name", "32919 Continuous Data", "32916 Categorical Data",
+                                  "32811 Exclude Column"}},
+    {32952, 0, "Commands", {"32809 Clear Formatting", "32810 Transpose", "32808 Auto Format"}},
+    {32952, 0, "Close", {"33088 Close Format Spreadsheet View"}},
+};
+
+class RibbonGroups : public RibbonLayoutTest, public testing::WithParamInterface<GroupRow> {};
+
+TEST_P(RibbonGroups, EachGroupHoldsItsControlsInOrder) {
+  const GroupRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPRibbonTab* tab = Ribbon().FindTab(row.tab);
+  ASSERT_NE(nullptr, tab);
+  CXTPRibbonGroup* group = nullptr;
+  for (int g = 0; g < tab->GetGroups()->GetCount() && group == nullptr; ++g) {
+    CXTPRibbonGroup* candidate = tab->GetGroups()->GetAt(g);
+    if (candidate->GetID() == row.group && candidate->GetCaption() == row.caption) group = candidate;
+  }
+  ASSERT_NE(nullptr, group) << "no group " << row.group << " " << row.caption;
+  EXPECT_EQ(row.controls, Controls(group->GetControls()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, RibbonGroups, testing::ValuesIn(kGroups));
+
+TEST_F(RibbonLayoutTest, TheTabsComeInOrderAndMarkedPointsIsContextual) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  std::vector<int> tabs;
+  for (int i = 0; i < Ribbon().GetTabCount(); ++i) tabs.push_back(Ribbon().GetTab(i)->GetID());
+  EXPECT_EQ((std::vector<int>{32951, 32947, 32950, 32949, 32948, 33002, 32952}), tabs);
+  CXTPRibbonTab* marked = Ribbon().FindTab(33002);
+  EXPECT_EQ(xtpRibbonTabContextColorGreen, marked->GetContextColor());
+  EXPECT_EQ("Actions", marked->GetContextCaption());
+  CXTPControl* about = Ribbon().GetControls()->FindControl(57664);
+  ASSERT_NE(nullptr, about);
+  EXPECT_NE(0u, about->GetFlags() & xtpFlagRightAlign);
+  EXPECT_EQ(32847, about->GetIconId());
+}
+
+TEST_F(RibbonLayoutTest, TheApplicationMenuTurnsItsItemsIntoPagesAndNamesTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  EXPECT_EQ("Ozmira Button", Ribbon().GetSystemButton()->GetTooltip());
+  EXPECT_EQ((std::vector<std::string>{"57600 &New", "57601 &Open", "32818 &Save", "32819 Save &As [popup]",
+                                      "57607 &Print [popup]", "32820 Send", "33063 Templates [popup]",
+                                      "57602 &Close", "57616 Recent Files", "33027 Ozmira options",
+                                      "57665 Exit Ozmira"}),
+            Controls(ApplicationMenu()->GetControls()));
+  // Each page is headed by its label, then the items of its menu.
+  struct Page {
+    int id;
+    std::vector<std::string> items;
+  };
+  const Page pages[] = {
+      {32819, {"0 Save as", "32819 Save project &as", "33052 Save as a &report", "32932 Save as a template",
+               "33064 Save plot or list as"}},
+      {57607, {"0 Preview and print", "57607 &Print", "57606 P&rint Setup...", "57609 Print Pre&view"}},
+      {33063, {"0 Manage templates", "32993 Import", "32992 Delete", "32996 Restore", "33000 Templates folder"}},
+  };
+  for (const Page& page : pages) {
+    CXTPControl* item = ApplicationMenu()->GetControls()->FindControl(page.id);
+    ASSERT_NE(nullptr, item);
+    ASSERT_NE(nullptr, item->GetCommandBar()) << page.id;
+    EXPECT_EQ(page.items, Controls(item->GetCommandBar()->GetControls())) << page.id;
+    EXPECT_EQ(CSize(32, 32), item->GetCommandBar()->GetIconSize());
+  }
+  EXPECT_EQ(xtpControlSplitButtonPopup, ApplicationMenu()->GetControls()->FindControl(32819)->GetType());
+  EXPECT_NE(0u, ApplicationMenu()->GetControls()->FindControl(33063)->GetFlags() & xtpFlagManualUpdate);
+}
+
+TEST_F(RibbonLayoutTest, WithMailTheSendItemOpensTheMailPageWhosePowerPointOptionsIsAHeading) {
+  ribbonlayout::SetMailAvailability(&WithMail);
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPControl* send = ApplicationMenu()->GetControls()->FindControl(32820);
+  ASSERT_NE(nullptr, send);
+  ASSERT_NE(nullptr, send->GetCommandBar());
+  EXPECT_EQ((std::vector<std::string>{"0 Send by e-mail", "57612 Send Report by E-Mail",
+                                      "32822 Send Templates by E-Mail", "33093 Send to Microsoft PowerPoint [popup]"}),
+            Controls(send->GetCommandBar()->GetControls()));
+  CXTPControl* powerPoint = send->GetCommandBar()->GetControls()->FindControl(33093);
+  EXPECT_EQ(xtpControlSplitButtonPopup, powerPoint->GetType());
+  CXTPControl* options = powerPoint->GetCommandBar()->GetControls()->FindControl(33098);
+  ASSERT_NE(nullptr, options);
+  EXPECT_EQ(xtpControlLabel, options->GetType()) << "a heading, not a command";
+}
+
+TEST_F(RibbonLayoutTest, TheContextMenusAndTheMiniToolbarAreRegisteredUnderTheirIds) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPCommandBarsContextMenus* menus = frame->GetCommandBars()->GetContextMenus();
+  CXTPCommandBar* mini = menus->FindCommandBar(199);
+  ASSERT_NE(nullptr, mini);
+  EXPECT_EQ((std::vector<std::string>{"12653 Select [popup]", "12666 Zoom [popup]", "12667 Zoom out",
+                                      "33074 View As [popup]", "33082 Sort [popup]"}),
+            Controls(mini->GetControls()));
+  EXPECT_EQ(180, mini->GetWidth());
+  const std::pair<UINT, const char*> menusById[] = {
+      {175, "Plot Context Menu"}, {172, "List Context Menu"}, {130, "Plot 3D Context Menu"}};
+  for (const auto& [id, title] : menusById) {
+    CXTPCommandBar* menu = menus->FindCommandBar(id);
+    ASSERT_NE(nullptr, menu) << id;
+    EXPECT_EQ(title, menu->GetTitle());
+  }
+  EXPECT_EQ((std::vector<std::string>{"57634 &Copy", "33093 Send to Microsoft PowerPoint [popup]",
+                                      "32990 Add to report", "33076 Update plot in report",
+                                      "199 Create from selection [popup]", "57604 Save &as...", "57607 &Print...",
+                                      "12670 Format &axes...", "12671 Format &header and footer...",
+                                      "12672 Format &plot area...", "12673 Save as &default plot settings"}),
+            Controls(menus->FindCommandBar(175)->GetControls()));
+}
+
+TEST_F(RibbonLayoutTest, TheSortSplitButtonHoldsTheSortMenu) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPControl* sort = Ribbon().FindTab(CMainFrame::kTabTools)->GetGroups()->GetAt(2)->FindControl(33082);
+  ASSERT_NE(nullptr, sort);
+  EXPECT_EQ(xtpControlSplitButtonPopup, sort->GetType());
+  ASSERT_NE(nullptr, sort->GetCommandBar());
+  EXPECT_EQ((std::vector<std::string>{"33038 Sort ascending", "33039 Sort descending", "33040 Original sort order",
+                                      "33081 [ Sort options ]"}),
+            Controls(sort->GetCommandBar()->GetControls()));
+}
+
+}  // namespace
