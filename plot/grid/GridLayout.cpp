@@ -126,6 +126,7 @@ bool GridLayout::AddGridLayout(unsigned column, unsigned row, GridLayout* grid) 
   auto* cell = new PlotComponent;
   cell->grid.reset(grid);
   grid->m_parentGrid = this;
+  grid->m_noticeVisible = false;  // the notice belongs to the top grid
   m_cells[Index(column, row)].reset(cell);
   return true;
 }

@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/window/GdiObjects.h"
 #include "platform/window/WinDefs.h"
 #include "plot/info/PlotInfo.h"
 
+class CDC;
 class CWnd;
 class GridLayout;
 class PlotInfoManip;
@@ -90,9 +92,55 @@ public:
 
   virtual void CreatePlots(CWnd* parent, const CRect& rect);
   virtual void SetSize(const CRect& rect);
-  // The area in which the cells lie (the header and footer bands are the
-  // multi-plot view's; none are laid out here yet).
-  virtual CRect CalcSize(const CRect& rect, bool = false) const { return rect; }
+  // The area in which the cells lie: rect less the header band above and
+  // the footer and notice bands below.
+  virtual CRect CalcSize(const CRect& rect, bool = false) const;
+
+  // Header above the cells; footer and, on the top grid only, a one-line
+  // notice below them. Setting a text repaints its band.
+  void SetHeader(const char* text);
+  CString GetHeader() const { return m_header; }
+  void SetFooter(const char* text);
+  CString GetFooter() const { return m_footer; }
+  bool HasFooter() const { return !m_footer.IsEmpty(); }
+  void SetHeaderFont(const LOGFONT& font) { m_headerFont = font; }
+  const LOGFONT& GetHeaderFont() const { return m_headerFont; }
+  void SetFooterFont(const LOGFONT& font) { m_footerFont = font; }
+  const LOGFONT& GetFooterFont() const { return m_footerFont; }
+  void SetHeaderAdjustment(int adjustment) { m_headerAdjustment = adjustment; }
+  int GetHeaderAdjustment() const { return m_headerAdjustment; }
+  void SetFooterAdjustment(int adjustment) { m_footerAdjustment = adjustment; }
+  int GetFooterAdjustment() const { return m_footerAdjustment; }
+  void SetHeaderBackgroundColor(unsigned long colour) { m_headerBackground = colour; }
+  unsigned long GetHeaderBackgroundColor() const { return m_headerBackground; }
+  void SetHeaderTextColor(unsigned long colour) { m_headerText = colour; }
+  unsigned long GetHeaderTextColor() const { return m_headerText; }
+  void SetFooterBackgroundColor(unsigned long colour) { m_footerBackground = colour; }
+  unsigned long GetFooterBackgroundColor() const { return m_footerBackground; }
+  void SetFooterTextColor(unsigned long colour) { m_footerText = colour; }
+  unsigned long GetFooterTextColor() const { return m_footerText; }
+  void SetIsHeaderVisible(bool visible) { m_headerVisible = visible; }
+  bool IsHeaderVisible() const { return m_headerVisible; }
+  void SetIsFooterVisible(bool visible) { m_footerVisible = visible; }
+  bool IsFooterVisible() const { return m_footerVisible; }
+  void ShowCopyrightNotice(bool visible) { m_noticeVisible = visible; }
+  bool IsCopyrightNoticeVisible() const { return m_noticeVisible; }
+
+  // Header, notice and footer into r, and every sub-grid into its cell;
+  // plots are chart windows that paint themselves. A zoomed plot's or
+  // sub-grid's grid draws instead.
+  virtual void Draw(CDC& dc, const CRect& r);
+  // The whole grid as one picture: each plot into its cell (a zoomed plot
+  // alone into the cell area), then the bands. r in device units.
+  virtual void Print(CDC& dc, const CRect& r, FileFormat format);
+  void OnPrint(CDC& dc, const CRect& r) { Print(dc, r, 2); }
+  // A picture of the parent window's client size by the extension (case
+  // ignored): ".bmp", ".jpg", ".png"; false for any other name and when
+  // the file cannot be written.
+  bool SavePlot(const char* path);
+  // The picture on the clipboard (as a bitmap and as PNG: this platform has
+  // no metafiles); false only for a format other than 0, 1 and 2.
+  bool CopyToClipboard(FileFormat format);
 
   virtual void AddListener(GridLayoutListener* listener);
   virtual void RemoveListener(GridLayoutListener* listener);
@@ -120,6 +168,15 @@ private:
   unsigned AllocPlotId(PlotInfo* plot);
   void DeallocPlotId(const PlotInfo* plot);
   void PlaceNew(PlotComponent* cell, unsigned column, unsigned row);
+  int CalcHeaderHeight() const;
+  int CalcFooterHeight() const;
+  // Measured on the parent window's client context (the screen's without one).
+  CSize MeasureBand(const CString& text, const LOGFONT& font, int topMargin) const;
+  CSize MeasureNotice() const;
+  void InternalDraw(CDC& dc, const CRect& r);
+  // The picture of the client size as a device-independent bitmap; null
+  // without a parent window.
+  void* CreateDIB();
 
   struct ZoomEntry {
     ZoomType type;
@@ -136,4 +193,11 @@ private:
   PlotInfo* m_zoomed = nullptr;
   bool m_linked = false;
   std::vector<GridLayoutListener*> m_listeners;
+  CString m_header, m_footer;
+  LOGFONT m_headerFont = DefaultBandFont(), m_footerFont = DefaultBandFont();
+  int m_headerAdjustment = 0, m_footerAdjustment = 0;
+  unsigned long m_headerBackground = 0xFFFFFFFFul, m_headerText = 0;
+  unsigned long m_footerBackground = 0xFFFFFFFFul, m_footerText = 0;
+  bool m_headerVisible = true, m_footerVisible = true, m_noticeVisible = true;
+  static LOGFONT DefaultBandFont();
 };

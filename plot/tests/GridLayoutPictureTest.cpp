@@ -1,0 +1,132 @@
+// The grid as one picture: the bands that CalcSize takes from the cells,
+// the picture files of the whole grid and one printed page with the
+// header, the footer and every plot's axis numbers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/testing/ToolOutput.h"
+#include "platform/window/CDC.h"
+#include "platform/window/PrinterDC.h"
+#include "platform/window/UiContext.h"
+#include "plot/grid/GridLayout.h"
+#include "plot/tests/Plot2DTestSupport.h"
+#include "plot/tests/PlotToolsTestSupport.h"
+#include "plot/tests/PlotWindowTestSupport.h"
+
+namespace {
+
+// Two plots of the 10..90 points (axes 0 .. 100 by 10) side by side.
+class GridPictureTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_parent.Create(nullptr, "Grid", WS_VISIBLE, CRect(0, 0, 640, 300), nullptr, 0));
+    grid.AddPlot(new plottest::GridPointsInfo);
+    grid.AddPlot(new plottest::GridPointsInfo);
+    m_parent.GetClientRect(&client);
+    grid.CreatePlots(&m_parent, client);
+    grid.SetSize(client);
+  }
+  std::string File(const char* name) const { return m_dir.File(name); }
+
+  ui::test::Driver m_driver;
+  plottest::TempDir m_dir;
+  CWnd m_parent;
+  CRect client;
+  GridLayout grid{2, 1};
+};
+
+}  // namespace
+
+TEST_F(GridPictureTest, TheBandsComeOffTheCellsOnlyWhenShown) {
+  const CRect r(0, 0, 600, 400);
+  grid.ShowCopyrightNotice(false);
+  EXPECT_EQ(grid.CalcSize(r), r) << "no texts, no notice";
+  grid.SetHeader("Header");
+  grid.SetFooter("Footer");
+  const CRect both = grid.CalcSize(r);
+  EXPECT_GT(both.top, 0);
+  EXPECT_LT(both.bottom, 400);
+  grid.SetIsHeaderVisible(false);
+  EXPECT_EQ(grid.CalcSize(r).top, 0) << "a hidden header takes no room even with a text";
+  grid.SetIsFooterVisible(false);
+  EXPECT_EQ(grid.CalcSize(r).bottom, 400);
+  // With the footer hidden, the notice alone comes off the bottom.
+  grid.ShowCopyrightNotice(true);
+  const int notice = 400 - grid.CalcSize(r).bottom;
+  EXPECT_GT(notice, 0);
+  grid.SetIsFooterVisible(true);
+  EXPECT_GT(400 - grid.CalcSize(r).bottom, notice) << "footer and notice";
+  // A sub-grid shows no notice.
+  auto* sub = new GridLayout(1, 1);
+  GridLayout outer(1, 1);
+  sub->ShowCopyrightNotice(true);
+  ASSERT_TRUE(outer.AddGridLayout(sub));
+  EXPECT_FALSE(sub->IsCopyrightNoticeVisible());
+}
+
+TEST_F(GridPictureTest, APictureFileHasTheGridsPixelSize) {
+  grid.SetHeader("Two plots");
+  const std::string png = File("a.PNG");
+  ASSERT_TRUE(grid.SavePlot(png.c_str())) << "the extension is compared without regard to case";
+  const plottest::Pixels pixels = plottest::ReadPngPixels(png);
+  EXPECT_EQ(pixels.width, client.Width());
+  EXPECT_EQ(pixels.height, client.Height());
+  if (OzHaveTool("identify")) {
+    const std::string size = OzToolOutput("identify -format '%w %h' '" + png + "'");
+    EXPECT_EQ(size, std::to_string(client.Width()) + " " + std::to_string(client.Height()));
+  }
+  // Each plot's red symbols are in its half.
+  int left = 0, right = 0;
+  for (int y = 0; y < pixels.height; ++y)
+    for (int x = 0; x < pixels.width; ++x) {
+      const uint32_t p = pixels.At(x, y);
+      if (((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) ++(x < pixels.width / 2 ? left : right);
+    }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
+
+  const std::string bmp = File("grid.bmp");
+  EXPECT_TRUE(grid.SavePlot(bmp.c_str()));
+  EXPECT_GT(std::filesystem::file_size(bmp), static_cast<uintmax_t>(client.Width() * client.Height()));
+  EXPECT_FALSE(grid.SavePlot(File("noextension").c_str()));
+  EXPECT_FALSE(grid.SavePlot(File("grid.gif").c_str()));
+  EXPECT_FALSE(grid.SavePlot(File("missing/folder/grid.png").c_str())) << "a write that fails is reported";
+  EXPECT_FALSE(grid.CopyToClipboard(3));
+  EXPECT_TRUE(grid.CopyToClipboard(0));
+}
+
+TEST_F(GridPictureTest, APrintedGridIsOnePageWithItsTextsAndEveryPlotsNumbers) {
+  if (!OzHaveTool("pdfinfo") || !OzHaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  grid.SetHeader("Grid header");
+  grid.SetFooter("Grid footer");
+  ui::PrinterDescription pdf;
+  pdf.name = "PDF";
+  pdf.port = File("grid.pdf");
+  ui::SetPrinters({pdf});
+  HDC handle = CreateDC(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(handle, nullptr);
+  CDC* dc = CDC::FromHandle(handle);
+  ASSERT_GT(dc->StartDoc("Grid"), 0);
+  ASSERT_GT(dc->StartPage(), 0);
+  grid.OnPrint(*dc, CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES)));
+  ASSERT_GT(dc->EndPage(), 0);
+  ASSERT_GT(dc->EndDoc(), 0);
+  DeleteDC(handle);
+  ui::SetPrinters({ui::PrinterDescription{}});
+  ASSERT_TRUE(std::filesystem::exists(pdf.port));
+  const std::string info = OzToolOutput("pdfinfo '" + pdf.port + "'");
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+  const std::string text = OzToolOutput("pdftotext -raw '" + pdf.port + "' -");
+  EXPECT_NE(text.find("Grid header"), std::string::npos) << text;
+  EXPECT_NE(text.find("Grid footer"), std::string::npos) << text;
+  // Both plots number both axes 0 .. 100 by 10: each number four times.
+  std::istringstream words(text);
+  std::multiset<std::string> seen;
+  for (std::string word; words >> word;) seen.insert(word);
+  for (int n = 0; n <= 100; n += 10) EXPECT_GE(seen.count(std::to_string(n)), 4u) << n << "\n" << text;
+}
