@@ -245,6 +245,30 @@ void GridLayout::ForEach(const PlotInfoManip& manip) {
     }
 }
 
+void GridLayout::CollectPlots(std::vector<PlotInfo*>& out) {
+  for (unsigned r = 1; r <= m_rows; ++r)
+    for (unsigned c = 1; c <= m_columns; ++c) {
+      if (PlotInfo* plot = GetPlot(c, r))
+        out.push_back(plot);
+      else if (GridLayout* sub = GetGridLayout(c, r))
+        sub->CollectPlots(out);
+    }
+}
+
+PlotInfo* GridLayout::GetRightPlot(PlotInfo* plot) {
+  std::vector<PlotInfo*> plots;
+  CollectPlots(plots);
+  auto it = std::find(plots.begin(), plots.end(), plot);
+  return it == plots.end() || it + 1 == plots.end() ? nullptr : *(it + 1);
+}
+
+PlotInfo* GridLayout::GetLeftPlot(PlotInfo* plot) {
+  std::vector<PlotInfo*> plots;
+  CollectPlots(plots);
+  auto it = std::find(plots.begin(), plots.end(), plot);
+  return it == plots.end() || it == plots.begin() ? nullptr : *(it - 1);
+}
+
 void GridLayout::GetPlotPosition(unsigned column, unsigned row, const CRect& area, CRect& cell) const {
   if (m_columns == 0 || m_rows == 0) {
     cell = area;
@@ -270,6 +294,16 @@ void GridLayout::CreatePlots(CWnd* parent, const CRect& rect) {
         plot->CreatePlot(parent, cell, GetPlotId(plot));
       else if (GridLayout* sub = GetGridLayout(c, r))
         sub->CreatePlots(parent, cell);
+    }
+}
+
+void GridLayout::UpdateGridLayout() {
+  for (unsigned c = 1; c <= m_columns; ++c)
+    for (unsigned r = 1; r <= m_rows; ++r) {
+      if (PlotInfo* plot = GetPlot(c, r))
+        plot->Update();
+      else if (GridLayout* sub = GetGridLayout(c, r))
+        sub->UpdateGridLayout();
     }
 }
 

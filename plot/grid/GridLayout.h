@@ -78,6 +78,13 @@ public:
   PlotInfo* GetPlotFromPixel(const CPoint& point);
 
   void ForEach(const PlotInfoManip& manip);
+  // The previous / next plot in reading order (entering sub-grids where
+  // they stand); null at either end.
+  PlotInfo* GetLeftPlot(PlotInfo* plot);
+  PlotInfo* GetRightPlot(PlotInfo* plot);
+  // The plot under the mouse; forgotten when it goes.
+  void SetActivePlot(PlotInfo* plot) { m_active.Connect(plot); }
+  PlotInfo* GetActivePlot() { return m_active.GetPlotInfo(); }
 
   void LinkPlots() { m_linked = true; }
   void UnlinkPlots() { m_linked = false; }
@@ -91,6 +98,8 @@ public:
   PlotInfo* GetZoomedPlot() const { return m_zoomed; }
 
   virtual void CreatePlots(CWnd* parent, const CRect& rect);
+  // Every plot of the grid tree refills itself.
+  virtual void UpdateGridLayout();
   virtual void SetSize(const CRect& rect);
   // The area in which the cells lie: rect less the header band above and
   // the footer and notice bands below.
@@ -199,5 +208,7 @@ private:
   unsigned long m_headerBackground = 0xFFFFFFFFul, m_headerText = 0;
   unsigned long m_footerBackground = 0xFFFFFFFFul, m_footerText = 0;
   bool m_headerVisible = true, m_footerVisible = true, m_noticeVisible = true;
+  PlotInfoListener m_active;
+  void CollectPlots(std::vector<PlotInfo*>& out);
   static LOGFONT DefaultBandFont();
 };

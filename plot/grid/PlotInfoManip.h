@@ -74,6 +74,26 @@ private:
   bool m_show;
 };
 
+// Redrawing of every plot off or on (transfer: send held data on).
+class ChangeUpdateManip : public PlotInfoManip {
+public:
+  ChangeUpdateManip(bool on, bool transfer) : m_on(on), m_transfer(transfer) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  bool m_on, m_transfer;
+};
+
+// Every plot maximises its plot area, or restores it.
+class MaximizePlotAreaManip : public PlotInfoManip {
+public:
+  explicit MaximizePlotAreaManip(bool maximize) : m_maximize(maximize) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  bool m_maximize;
+};
+
 // The regression-line command over a grid: shown on every plot when fewer
 // show it than hide it, else hidden on every plot.
 void ToggleLinearRegression(GridLayout& grid);
