@@ -142,6 +142,10 @@ public:
   // The whole grid as one picture: each plot into its cell (a zoomed plot
   // alone into the cell area), then the bands. r in device units.
   virtual void Print(CDC& dc, const CRect& r, FileFormat format);
+  // Fills the header and footer bands and the empty cells of the parent
+  // window with the background; plot cells are left to their charts.
+  // False without a parent window.
+  virtual bool EraseBackground(CDC* dc);
   void OnPrint(CDC& dc, const CRect& r) { Print(dc, r, 2); }
   // A picture of the parent window's client size by the extension (case
   // ignored): ".bmp", ".jpg", ".png"; false for any other name and when

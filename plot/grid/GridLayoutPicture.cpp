@@ -195,6 +195,29 @@ void GridLayout::Print(CDC& dc, const CRect& r, FileFormat format) {
   Draw(dc, logical);
 }
 
+bool GridLayout::EraseBackground(CDC* dc) {
+  if (!m_parent || !m_parent->GetSafeHwnd() || !dc) return false;
+  CRect client;
+  m_parent->GetClientRect(&client);
+  const COLORREF background = RGB(255, 255, 255);
+  const int header = CalcHeaderHeight(), footer = CalcFooterHeight();
+  if (header > 0) dc->FillSolidRect(CRect(client.left, client.top, client.right, client.top + header), background);
+  if (footer > 0) dc->FillSolidRect(CRect(client.left, client.bottom - footer, client.right, client.bottom), background);
+  const CRect area = CalcSize(m_rect);
+  for (unsigned row = 1; row <= m_rows; ++row)
+    for (unsigned column = 1; column <= m_columns; ++column) {
+      if (GetPlot(column, row)) continue;
+      if (GridLayout* sub = GetGridLayout(column, row)) {
+        sub->EraseBackground(dc);
+        continue;
+      }
+      CRect cell;
+      GetPlotPosition(column, row, area, cell);
+      dc->FillSolidRect(&cell, background);
+    }
+  return true;
+}
+
 void* GridLayout::CreateDIB() {
   if (!m_parent || !m_parent->GetSafeHwnd()) return nullptr;
   CRect client;

@@ -130,3 +130,33 @@ TEST_F(GridPictureTest, APrintedGridIsOnePageWithItsTextsAndEveryPlotsNumbers) {
   for (std::string word; words >> word;) seen.insert(word);
   for (int n = 0; n <= 100; n += 10) EXPECT_GE(seen.count(std::to_string(n)), 4u) << n << "\n" << text;
 }
+
+TEST(GridEraseTest, EmptyCellsAndBandsAreClearedAndPlotCellsLeftToTheirCharts) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Grid", WS_VISIBLE, CRect(0, 0, 400, 200), nullptr, 0));
+  GridLayout grid(2, 1);
+  EXPECT_FALSE(grid.EraseBackground(nullptr)) << "no window yet";
+  ASSERT_TRUE(grid.AddPlot(new plottest::GridPointsInfo));  // cell (1, 1); (2, 1) stays empty
+  CRect client;
+  parent.GetClientRect(&client);
+  grid.CreatePlots(&parent, client);
+  grid.SetSize(client);
+  grid.SetHeader("Header");
+  CClientDC screen(&parent);
+  CDC memory;
+  ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height()));
+  CBitmap* old = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(&client, RGB(0, 0, 0));
+  ASSERT_TRUE(grid.EraseBackground(&memory));
+  const CRect area = grid.CalcSize(client);
+  CRect plotCell, emptyCell;
+  grid.GetPlotPosition(1, 1, area, plotCell);
+  grid.GetPlotPosition(2, 1, area, emptyCell);
+  EXPECT_EQ(memory.GetPixel(emptyCell.CenterPoint().x, emptyCell.CenterPoint().y), RGB(255, 255, 255));
+  EXPECT_EQ(memory.GetPixel(plotCell.CenterPoint().x, plotCell.CenterPoint().y), RGB(0, 0, 0));
+  EXPECT_EQ(memory.GetPixel(plotCell.CenterPoint().x, area.top / 2), RGB(255, 255, 255)) << "the header band";
+  memory.SelectObject(old);
+}

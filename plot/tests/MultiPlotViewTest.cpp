@@ -4,9 +4,18 @@
 // through Save As, and the zoom adaptor over a single plot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "platform/testing/ToolOutput.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/PrintDialog.h"
+#include "platform/window/PrinterDC.h"
+#include "platform/window/UiContext.h"
+#include "plot/factory/PlotControl.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/factory/PlotFactory.h"
@@ -201,4 +210,48 @@ TEST_F(MultiPlotViewTest, TheZoomAdaptorServesTheOnlyOrTheZoomedPlot) {
   two->GetGridLayout()->ZoomPlot(GridLayout::SubPlotZoom, two->GetGridLayout()->GetPlot(2, 1));
   EXPECT_TRUE(pair.IsValid());
   EXPECT_EQ(pair.Plot(), Plot2DOf(two->GetGridLayout()->GetPlot(2, 1)));
+}
+
+TEST_F(MultiPlotViewTest, PrintingPutsTheWholeGridOnOnePage) {
+  if (!OzHaveTool("pdfinfo") || !OzHaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  view->GetGridLayout()->SetHeader("Grid header");
+  view->GetGridLayout()->SetFooter("Grid footer");
+  ui::PrinterDescription pdf;
+  pdf.name = "PDF";
+  pdf.port = m_dir.File("grid.pdf");
+  ui::SetPrinters({pdf});
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) { m_driver.Click(d, IDOK); });
+  m_driver.ScriptCommonDialog<CPrintDialog>([](CPrintDialog& d) {
+    if (!d.Choose({})) d.EndDialog(IDCANCEL);
+  });
+  EXPECT_TRUE(view->Print());
+  ui::SetPrinters({ui::PrinterDescription{}});
+  ASSERT_TRUE(std::filesystem::exists(pdf.port));
+  const std::string info = OzToolOutput("pdfinfo '" + pdf.port + "'");
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+  const std::string text = OzToolOutput("pdftotext -raw '" + pdf.port + "' -");
+  EXPECT_NE(text.find("Grid header"), std::string::npos) << text;
+  EXPECT_NE(text.find("Grid footer"), std::string::npos) << text;
+  std::istringstream words(text);
+  std::multiset<std::string> seen;
+  for (std::string word; words >> word;) seen.insert(word);
+  for (int n = 0; n <= 100; n += 10) EXPECT_GE(seen.count(std::to_string(n)), 4u) << n << "\n" << text;
+}
+
+TEST_F(MultiPlotViewTest, TheSubplotBarShowsWhileOneOfSeveralPlotsFillsTheView) {
+  OvSubplotBar* bar = GetPlotFactory()->GetSubplotBar();
+  if (!bar->GetSafeHwnd()) {
+    ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
+  }
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  m_main.ShowControlBar(bar, FALSE, FALSE);
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  EXPECT_TRUE(bar->IsWindowVisible());
+  grid->ZoomOut();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  bar->DestroyWindow();
 }

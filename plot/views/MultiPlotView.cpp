@@ -1,5 +1,6 @@
 #include "plot/views/MultiPlotView.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/classlib/CCmdUI.h"
@@ -7,7 +8,11 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/CToolTipCtrl.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/ControlBars.h"
+#include "platform/window/SystemServices.h"
+#include "plot/factory/PlotControl.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/PlotTool.h"
 #include "plot/grid/PlotInfoManip.h"
@@ -119,6 +124,7 @@ ON_WM_VSCROLL()
 ON_MESSAGE(WM_KEYUP, &MultiPlotView::OnKeyUpMessage)
 ON_MESSAGE(WM_MOUSEWHEEL, &MultiPlotView::OnMouseWheelMessage)
 ON_MESSAGE(WM_MOUSELEAVE, &MultiPlotView::OnMouseLeaveMessage)
+ON_NOTIFY_EX(TTN_NEEDTEXT, 1, &MultiPlotView::OnToolTipNeedText)
 ON_MESSAGE(kMultiChartRepainted2D, &MultiPlotView::OnChartRepainted)
 ON_MESSAGE(kMultiChartRepainted3D, &MultiPlotView::OnChartRepainted)
 ON_COMMAND(kMultiCopy, &MultiPlotView::OnCopyCommand)
@@ -242,10 +248,61 @@ void MultiPlotView::OnZoomSubPlot(PlotInfo*) {
   CRect client;
   GetClientRect(&client);
   m_scroll->UpdateScrollBars(false, client);
+  auto* child = dynamic_cast<CMDIChildWnd*>(GetFrameParent());
+  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  if (child && main && child->IsWindowVisible() && main->MDIGetActive() == child) UpdateSubplotBar(true);
+}
+
+void MultiPlotView::UpdateSubplotBar(bool show) {
+  auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+  if (!main || !m_grid) return;
+  OvSubplotBar* bar = GetPlotFactory()->GetSubplotBar();
+  if (!bar || !bar->GetSafeHwnd()) return;
+  if (show && m_grid->NumPlotsAndSubPlots() > 1 && m_grid->IsSubplotZoomed()) {
+    if (bar->IsFloating()) {
+      CPoint corner(0, 0);
+      ClientToScreen(&corner);
+      main->FloatControlBar(bar, CPoint(corner.x + 5, corner.y + 5), CBRS_ALIGN_TOP);
+    }
+    main->ShowControlBar(bar, TRUE, FALSE);
+  } else {
+    main->ShowControlBar(bar, FALSE, FALSE);
+  }
+}
+
+BOOL MultiPlotView::OnEraseBackground(CDC* dc) {
+  if (!m_grid || !dc) return FALSE;
+  return m_grid->EraseBackground(dc) ? TRUE : FALSE;
+}
+
+BOOL MultiPlotView::OnToolTipNeedText(UINT, NMHDR* header, LRESULT* result) {
+  if (!header || header->idFrom != 1) return FALSE;
+  // The reply points into a buffer that outlives the notification.
+  static char tipText[1025];
+  auto* reply = reinterpret_cast<NMTTDISPINFO*>(header);
+  reply->hinst = nullptr;
+  reply->szText[0] = '\0';
+  tipText[0] = '\0';
+  reply->lpszText = tipText;
+  PlotInfo* plot = GetActivePlot();
+  CString text;
+  CPoint point;
+  ::GetCursorPos(&point);
+  ScreenToClient(&point);
+  if (!plot || !PlotToolControl::Instance()->TooltipNotify(plot, ToChart(plot, point), text)) {
+    if (result) *result = 0;
+    return FALSE;
+  }
+  const int length = std::min(text.GetLength(), 1024);
+  std::memcpy(tipText, text.GetString(), static_cast<size_t>(length));
+  tipText[length] = '\0';
+  if (result) *result = 1;
+  return TRUE;
 }
 
 void MultiPlotView::OnZoomOutSubPlot(PlotInfo*) {
   m_scroll->HideScrollBars();
+  UpdateSubplotBar(false);
   if (!m_grid) return;
   CRect client;
   GetClientRect(&client);

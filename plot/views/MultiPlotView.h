@@ -70,6 +70,10 @@ public:
   void OnSubplotRight();
   void OnLinearRegression();
 
+  // The subplot toolbar of the main frame: shown while one of several plots
+  // fills the view (floated at the view's top-left corner), else hidden.
+  void UpdateSubplotBar(bool show);
+
   // The plot under the cursor position (view coordinates).
   PlotInfo* GetCurrentPlot(const CPoint& point);
   // The plot whose chart window it is.
@@ -85,7 +89,7 @@ protected:
   void OnSize(UINT type, int cx, int cy);
   void OnDestroy();
   void OnTimer(UINT_PTR id);
-  BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+  BOOL OnEraseBkgnd(CDC* dc) { return OnEraseBackground(dc); }
   void OnContextMenu(CWnd* window, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonDown(UINT flags, CPoint point);
@@ -100,6 +104,9 @@ protected:
   LRESULT OnChartRepainted(WPARAM chartWindow, LPARAM record);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+  BOOL OnEraseBackground(CDC* dc);
+  // The active tool's tip for the plot under the mouse (tool id 1).
+  BOOL OnToolTipNeedText(UINT id, NMHDR* header, LRESULT* result);
 
   void OnCopyCommand() { Copy(); }
   void OnFileSaveAs() { SaveAs(); }
