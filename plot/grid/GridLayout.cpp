@@ -221,6 +221,7 @@ bool GridLayout::IsPartOfSubGrid(const PlotInfo* plot) {
 
 PlotInfo* GridLayout::GetPlotFromPixel(const CPoint& point) {
   if (m_zoomed) return m_zoomed;
+  if (m_zoomedGrid) return m_zoomedGrid->GetPlotFromPixel(point);
   const CRect area = CalcSize(m_rect);
   for (unsigned r = 1; r <= m_rows; ++r)
     for (unsigned c = 1; c <= m_columns; ++c) {
@@ -314,6 +315,10 @@ void GridLayout::SetSize(const CRect& rect) {
     if (m_zoomed->GetPlot()) m_zoomed->GetPlot()->SetPlotSize(holder ? holder->CalcSize(rect) : rect);
     return;
   }
+  if (m_zoomedGrid) {
+    m_zoomedGrid->SetSize(rect);
+    return;
+  }
   const CRect area = CalcSize(rect);
   for (unsigned c = 1; c <= m_columns; ++c)
     for (unsigned r = 1; r <= m_rows; ++r) {
@@ -325,6 +330,57 @@ void GridLayout::SetSize(const CRect& rect) {
         sub->SetSize(cell);
       }
     }
+}
+
+void GridLayout::ZoomOutAll() {
+  while (ZoomOut() != NoZoom) {
+  }
+  GridLayout* top = GetMainGridLayout();
+  top->ZoomGrid(top);
+}
+
+void GridLayout::ZoomSubGrid(const CRect& r) {
+  m_rect = r;
+  const CRect area = CalcSize(r);
+  for (unsigned c = 1; c <= m_columns; ++c)
+    for (unsigned row = 1; row <= m_rows; ++row) {
+      CRect cell;
+      GetPlotPosition(c, row, area, cell);
+      if (PlotInfo* plot = GetPlot(c, row)) {
+        if (Plot* p = plot->GetPlot()) {
+          p->SetPlotSize(cell);
+          p->SetVisible(true);
+          p->Repaint();
+        }
+      } else if (GridLayout* sub = GetGridLayout(c, row)) {
+        sub->ZoomSubGrid(cell);
+      }
+    }
+}
+
+void GridLayout::ZoomGrid(GridLayout* target) {
+  ForEach(HideShowPlotsManip(false, nullptr));
+  CRect client = m_rect;
+  if (m_parent && m_parent->GetSafeHwnd()) m_parent->GetClientRect(&client);
+  if (target == this || !target) {
+    m_zoomedGrid = nullptr;
+    ZoomSubGrid(client);
+  } else {
+    m_zoomedGrid = target;
+    target->ZoomSubGrid(client);
+  }
+}
+
+void GridLayout::ZoomOutGrid() {
+  if (!m_zoomedGrid) return;
+  if (m_zoomed) {
+    m_zoomedGrid->SetZoomedPlot(nullptr);
+    ZoomOut();
+    ZoomGrid(m_zoomedGrid);
+    return;
+  }
+  GridLayout* up = m_zoomedGrid->GetParentGridLayout();
+  ZoomGrid(up ? up : this);
 }
 
 void GridLayout::ZoomPlot(ZoomType type, PlotInfo* plot) {

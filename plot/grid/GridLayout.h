@@ -96,6 +96,17 @@ public:
   bool IsSubplotZoomed() const { return m_zoomed != nullptr; }
   void SetZoomedPlot(PlotInfo* plot) { m_zoomed = plot; }
   PlotInfo* GetZoomedPlot() const { return m_zoomed; }
+  // Undoes every step, then shows the top grid again.
+  void ZoomOutAll();
+
+  // Sub-grid zoom: target fills the parent window (this grid: zoom back to
+  // it); ZoomOutGrid goes one level up. ZoomSubGrid lays the cells out in r
+  // and shows the plots.
+  virtual void ZoomGrid(GridLayout* target);
+  virtual void ZoomOutGrid();
+  void ZoomSubGrid(const CRect& r);
+  bool IsSubGridZoomed() const { return m_zoomedGrid != nullptr; }
+  GridLayout* GetZoomedSubGridLayout() const { return m_zoomedGrid; }
 
   virtual void CreatePlots(CWnd* parent, const CRect& rect);
   // Every plot of the grid tree refills itself.
@@ -204,6 +215,7 @@ private:
   std::vector<PlotInfo*> m_ids;
   std::list<ZoomEntry> m_history;
   PlotInfo* m_zoomed = nullptr;
+  GridLayout* m_zoomedGrid = nullptr;
   bool m_linked = false;
   std::vector<GridLayoutListener*> m_listeners;
   CString m_header, m_footer;

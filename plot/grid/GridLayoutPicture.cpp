@@ -120,6 +120,8 @@ void GridLayout::Draw(CDC& dc, const CRect& r) {
   if (m_zoomed) {
     GridLayout* holder = GetGridLayoutFromPlotInfo(m_zoomed);
     (holder ? holder : this)->InternalDraw(dc, r);
+  } else if (m_zoomedGrid) {
+    m_zoomedGrid->Draw(dc, r);
   } else {
     InternalDraw(dc, r);
   }
@@ -180,6 +182,9 @@ void GridLayout::Print(CDC& dc, const CRect& r, FileFormat format) {
   dc.LPtoDP(&area);
   if (m_zoomed) {
     if (Plot* plot = m_zoomed->GetPlot()) plot->Print(dc.GetSafeHdc(), area, format);
+  } else if (m_zoomedGrid) {
+    m_zoomedGrid->Print(dc, r, format);
+    return;
   } else {
     for (unsigned row = 1; row <= m_rows; ++row)
       for (unsigned column = 1; column <= m_columns; ++column) {

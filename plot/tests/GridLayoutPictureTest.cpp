@@ -160,3 +160,52 @@ TEST(GridEraseTest, EmptyCellsAndBandsAreClearedAndPlotCellsLeftToTheirCharts) {
   EXPECT_EQ(memory.GetPixel(plotCell.CenterPoint().x, area.top / 2), RGB(255, 255, 255)) << "the header band";
   memory.SelectObject(old);
 }
+
+TEST(GridSubGridZoomTest, ASubGridFillsTheWindowAndZoomingOutGoesOneLevelUp) {
+  ui::test::Driver driver;
+  CWnd parent;
+  ASSERT_TRUE(parent.Create(nullptr, "Grid", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  GridLayout grid(2, 1);
+  auto* a = new plottest::GridPointsInfo;
+  ASSERT_TRUE(grid.AddPlot(a));
+  auto* sub = new GridLayout(1, 2);
+  auto* b = new plottest::GridPointsInfo;
+  auto* c = new plottest::GridPointsInfo;
+  sub->AddPlot(b);
+  sub->AddPlot(c);
+  ASSERT_TRUE(grid.AddGridLayout(sub));
+  grid.ShowCopyrightNotice(false);
+  CRect client;
+  parent.GetClientRect(&client);
+  grid.CreatePlots(&parent, client);
+  grid.SetSize(client);
+  auto rectOf = [&](PlotInfo* info) {
+    CRect r;
+    CWnd::FromHandle(info->GetPlot()->GetPlotWnd())->GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    return r;
+  };
+  auto shown = [](PlotInfo* info) { return CWnd::FromHandle(info->GetPlot()->GetPlotWnd())->IsWindowVisible() != 0; };
+  EXPECT_EQ(rectOf(b), CRect(200, 0, 400, 150));
+
+  grid.ZoomGrid(sub);
+  EXPECT_TRUE(grid.IsSubGridZoomed());
+  EXPECT_FALSE(shown(a));
+  EXPECT_TRUE(shown(b));
+  EXPECT_EQ(rectOf(b), CRect(0, 0, 400, 150)) << "the sub-grid's rows fill the window";
+  EXPECT_EQ(rectOf(c), CRect(0, 150, 400, 300));
+  EXPECT_EQ(grid.GetPlotFromPixel(CPoint(10, 10)), b) << "the zoomed sub-grid answers hit tests";
+  grid.SetSize(client);
+  EXPECT_EQ(rectOf(c), CRect(0, 150, 400, 300)) << "resizing keeps the sub-grid zoomed";
+
+  grid.ZoomOutGrid();
+  EXPECT_FALSE(grid.IsSubGridZoomed());
+  EXPECT_TRUE(shown(a));
+  EXPECT_EQ(rectOf(b), CRect(200, 0, 400, 150));
+  EXPECT_EQ(grid.GetPlotFromPixel(CPoint(10, 10)), a);
+
+  grid.ZoomGrid(sub);
+  grid.ZoomOutAll();
+  EXPECT_FALSE(grid.IsSubGridZoomed());
+  EXPECT_TRUE(shown(a));
+}

@@ -367,6 +367,7 @@ CPoint MultiPlotView::ToChart(PlotInfo* plot, const CPoint& point) const {
 
 PlotInfo* MultiPlotView::GetCurrentPlot(const CPoint& point) {
   if (!m_grid) return nullptr;
+  if (m_grid->IsSubGridZoomed()) return m_grid->GetZoomedSubGridLayout()->GetPlotFromPixel(point);
   if (m_grid->IsSubplotZoomed()) return m_grid->GetZoomedPlot();
   return m_grid->GetPlotFromPixel(point);
 }
@@ -580,7 +581,8 @@ bool MultiPlotView::Print() {
 
 void MultiPlotView::OnZoomOut() {
   if (!m_grid) return;
-  m_grid->ZoomOut();
+  if (m_grid->IsSubGridZoomed()) m_grid->ZoomOutGrid();
+  else m_grid->ZoomOut();
 }
 
 void MultiPlotView::OnSubplotLeft() {
@@ -633,7 +635,9 @@ void MultiPlotView::OnRestoreMaximisePlotArea() {
 
 void MultiPlotView::OnUpdateEnabled(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
 
-void MultiPlotView::OnUpdateZoomOut(CCmdUI* cmdUI) { cmdUI->Enable(m_grid && m_grid->IsZoomed()); }
+void MultiPlotView::OnUpdateZoomOut(CCmdUI* cmdUI) {
+  cmdUI->Enable(m_grid && (m_grid->IsZoomed() || m_grid->IsSubGridZoomed()));
+}
 
 void MultiPlotView::OnUpdateSubplotLeft(CCmdUI* cmdUI) {
   cmdUI->Enable(m_grid && m_grid->IsSubplotZoomed() && m_grid->GetLeftPlot(m_grid->GetZoomedPlot()));
