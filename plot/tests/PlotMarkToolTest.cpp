@@ -207,6 +207,14 @@ TEST_F(MarkToolTest, AClickOnALegendSymbolMarksTheWholeSeries) {
   const size_t calls = info->marks.size();
   Click(CPoint(legend.left + 60, legend.top + 4 + 9));
   EXPECT_EQ(info->marks.size(), calls) << "beyond the symbols";
+
+  // On a bar plot a press on the legend marks the series too, and never a
+  // point of the series' name (a legend pick has no row).
+  plot->SetType(static_cast<Plot2DTypes>(1));
+  plot->GetChart()->GetLegend().GetRect(&legend);
+  Click(CPoint(legend.left + 10, legend.top + 4 + 18 + 9));
+  EXPECT_EQ(Marked(), series2);
+  for (const auto& mark : LastMarks()) EXPECT_GE(mark.second, 1);
 }
 
 }  // namespace
