@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "platform/window/UiContext.h"
 #include "plot/factory/PlotControl.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/factory/PlotFactory.h"
 #include "plot/factory/PlotTool.h"
@@ -35,7 +37,8 @@ protected:
   void SetUp() override {
     plottest::RegisterPlotWindowResources();
     BasePlotView::sbHideDialog = false;
-    MultiPlotView::GetCopyFormat().sizeChoice = 4;
+    MultiPlotView::GetCopyFormat() = CopyFormat();
+    MultiPlotView::CopyType() = 1;
     ASSERT_TRUE(m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
     m_app.m_pMainWnd = &m_main;
   }
@@ -254,4 +257,39 @@ TEST_F(MultiPlotViewTest, TheSubplotBarShowsWhileOneOfSeveralPlotsFillsTheView) 
   grid->ZoomOut();
   EXPECT_FALSE(bar->IsWindowVisible());
   bar->DestroyWindow();
+}
+
+TEST_F(MultiPlotViewTest, CopyingTheActiveSubplotZoomsToItForTheCopyOnly) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  CRect before;
+  view->GetClientRect(&before);
+  // The size dialog is off for the session: the stored choice is used.
+  BasePlotView::sbHideDialog = true;
+  CopyFormat& format = MultiPlotView::GetCopyFormat();
+  format.format = 0;
+  format.width = 640;
+  format.height = 480;
+  MultiPlotView::CopyType() = 0;  // only the active subplot; none is active: cell (1, 1)
+  ASSERT_TRUE(view->Copy());
+  MultiPlotView::CopyType() = 1;
+  EXPECT_FALSE(grid->IsSubplotZoomed()) << "the subplot zoom ends with the copy";
+  EXPECT_FALSE(grid->IsZoomed());
+  CRect after;
+  view->GetClientRect(&after);
+  EXPECT_EQ(after, before) << "the view gets its size back";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE png = GetClipboardData(RegisterClipboardFormat("PNG"));
+  ASSERT_NE(png, nullptr);
+  const std::string path = m_dir.File("copied.png");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(GlobalLock(png)), static_cast<std::streamsize>(GlobalSize(png)));
+    GlobalUnlock(png);
+  }
+  CloseClipboard();
+  const plottest::Pixels copied = plottest::ReadPngPixels(path);
+  EXPECT_EQ(copied.width, 640);
+  EXPECT_EQ(copied.height, 480);
 }
