@@ -157,6 +157,10 @@ public:
   // window with the background; plot cells are left to their charts.
   // False without a parent window.
   virtual bool EraseBackground(CDC* dc);
+  // The settings dialog of what lies at p (parent window coordinates; with
+  // a plot, that plot's chart coordinates): the plot's region, or the
+  // grid's header (13) or footer (14) band without a plot.
+  void ShowSettings(PlotInfo* plot, const CPoint& p);
   void OnPrint(CDC& dc, const CRect& r) { Print(dc, r, 2); }
   // A picture of the parent window's client size by the extension (case
   // ignored): ".bmp", ".jpg", ".png"; false for any other name and when

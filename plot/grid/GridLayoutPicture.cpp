@@ -223,6 +223,24 @@ bool GridLayout::EraseBackground(CDC* dc) {
   return true;
 }
 
+void GridLayout::ShowSettings(PlotInfo* plot, const CPoint& p) {
+  PlotSettingsEnum::SettingsType region = static_cast<PlotSettingsEnum::SettingsType>(0);
+  CPoint at = p;
+  if (plot && plot->GetPlot()) {
+    region = plot->GetPlot()->GetRegion(p);
+    CRect rect;
+    plot->GetPlot()->GetPlotRect(rect);
+    at = CPoint(p.x - rect.left, p.y - rect.top);
+  } else {
+    const int header = CalcHeaderHeight(), footer = CalcFooterHeight();
+    if (p.y >= m_rect.top && p.y < m_rect.top + header)
+      region = static_cast<PlotSettingsEnum::SettingsType>(13);
+    else if (p.y >= m_rect.bottom - footer && p.y < m_rect.bottom)
+      region = static_cast<PlotSettingsEnum::SettingsType>(14);
+  }
+  OvPlot::ShowPlotSettingsDialog(plot, region, at, this);
+}
+
 void* GridLayout::CreateDIB() {
   if (!m_parent || !m_parent->GetSafeHwnd()) return nullptr;
   CRect client;

@@ -8,12 +8,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CDC.h"
 #include "platform/window/PrinterDC.h"
 #include "platform/window/UiContext.h"
 #include "plot/grid/GridLayout.h"
+#include "plot/window/PlotWindowHelpers.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
@@ -208,4 +210,37 @@ TEST(GridSubGridZoomTest, ASubGridFillsTheWindowAndZoomingOutGoesOneLevelUp) {
   grid.ZoomOutAll();
   EXPECT_FALSE(grid.IsSubGridZoomed());
   EXPECT_TRUE(shown(a));
+}
+
+namespace {
+struct RecordedDialogs : OvPlot::PlotSettingsDialogs {
+  void ShowAxisDialog(PlotInfo* info, int axis, Chart*, GridLayout* layout, CWnd*) override {
+    calls.push_back("axis " + std::to_string(axis) + (info ? " plot" : "") + (layout ? " grid" : ""));
+  }
+  void ShowLabelDialog(PlotInfo* info, Chart*, int part, GridLayout* layout) override {
+    calls.push_back("label " + std::to_string(part) + (info ? " plot" : "") + (layout ? " grid" : ""));
+  }
+  void ShowPlotAreaDialog(PlotInfo* info, Chart*, int page, GridLayout* layout, int) override {
+    calls.push_back("area " + std::to_string(page) + (info ? " plot" : "") + (layout ? " grid" : ""));
+  }
+  std::vector<std::string> calls;
+};
+}  // namespace
+
+TEST_F(GridPictureTest, SettingsOpenForThePlotOrTheGridsBandsWithTheGrid) {
+  RecordedDialogs dialogs;
+  OvPlot::SetPlotSettingsDialogs(&dialogs);
+  grid.SetHeader("Header");
+  grid.SetFooter("Footer");
+  grid.SetSize(client);
+  const CRect area = grid.CalcSize(client);
+  grid.ShowSettings(nullptr, CPoint(10, area.top / 2));
+  grid.ShowSettings(nullptr, CPoint(10, (area.bottom + client.bottom) / 2));
+  grid.ShowSettings(nullptr, CPoint(10, area.CenterPoint().y));  // a cell, but no plot given
+  PlotInfo* first = grid.GetPlot(1, 1);
+  CRect plotArea;
+  first->GetPlot()->GetPlotAreaRect(plotArea);
+  grid.ShowSettings(first, plotArea.CenterPoint());
+  OvPlot::SetPlotSettingsDialogs(nullptr);
+  EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"label 0 grid", "label 1 grid", "area 1 plot grid"}));
 }

@@ -7,6 +7,7 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/CWnd.h"
+#include "plot/grid/GridLayout.h"
 #include "plot/info/LabelInfo.h"
 #include "plot/plots/Plot.h"
 #include "plot/plots/Plot2D.h"
@@ -67,10 +68,9 @@ void SelectTool::SetStatusBar(const char* text) {
 }
 
 void SelectTool::DoubleClick(PlotInfo* info, const CPoint& point, GridLayout* layout) {
-  // The grid's own settings dialog comes with the grid layout; a cell's
-  // plot information answers for its plot meanwhile.
-  (void)layout;
-  if (info) info->ShowPlotSettings(point);
+  // In a grid the dialogs edit the grid's plots together.
+  if (layout) layout->ShowSettings(info, point);
+  else if (info) info->ShowPlotSettings(point);
 }
 
 bool SelectTool::TooltipNotify(PlotInfo* info, const CPoint& point, CString& text) {
