@@ -14,7 +14,7 @@ packages=(
   tzdata
   file python3-scipy
   flex byacc libffi-dev
-  libxml2-dev libxml2-utils libgmime-3.0-dev python3
+  libxml2-dev libxml2-utils libxslt1-dev libgmime-3.0-dev python3
   libglib2.0-dev libglib2.0-bin dbus-daemon python3-gi python3-dbus python3-numpy
   libgl-dev libegl-dev libglu1-mesa-dev libosmesa6-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
   libftgl-dev libtinyxml-dev libfreetype-dev
@@ -24,6 +24,7 @@ packages=(
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
   pngcheck libjpeg-turbo-progs python3-pil
   libgl2ps-dev ghostscript
+  chromium gir1.2-gdkpixbuf-2.0
 )
 
 missing=()

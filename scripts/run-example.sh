@@ -2,8 +2,9 @@
 # The main command on the example table: installs what the build needs,
 # builds only the program and the project summary tool (Release), makes a
 # project of Fisher's iris flowers with a fitted PCA model from the example
-# template, and prints the project's path and a summary of its first model
-# read back from the file.
+# template, writes the model's HTML report from the same template, and
+# prints the report's path and a summary of the first model read back from
+# the project file.
 #   BUILD_DIR  build folder (default: build-example)
 #   JOBS       parallel jobs (default: number of cores)
 #   OUT_DIR    where the project goes (default: out)
@@ -29,5 +30,7 @@ fi
 cmake --build "$BUILD_DIR" -j "$JOBS" --target ozmira ozprojectsummary
 
 mkdir -p "$OUT_DIR"
-"$BUILD_DIR/bin/ozmira" /i examples/iris.csv /o "$OUT_DIR/iris.otp" /a examples/iris_overview.oztemplate /Y /hide
+"$BUILD_DIR/bin/ozmira" /i examples/iris.csv /o "$OUT_DIR/iris.otp" /a examples/iris_overview.oztemplate \
+  /r "$OUT_DIR/iris_report.html" /Y /hide
 "$BUILD_DIR/bin/ozprojectsummary" "$OUT_DIR/iris.otp"
+echo "report: $OUT_DIR/iris_report.html"

@@ -1,7 +1,11 @@
 #include "app/document/ChildFrames.h"
 
+#include <memory>
+
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
+#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/PlainMainFrame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDocTemplate.h"
@@ -37,4 +41,71 @@ CFrameWnd* OpenChildFrame(const OzDataSeries* dataSeries, CRuntimeClass* viewCla
 
 CFrameWnd* OpenDataSeriesFrame(CRuntimeClass*, OzmiraDoc*, const OzDataSeries*) { return nullptr; }
 
-CFrameWnd* OpenPlotFrame(OzmiraDoc*, PlotInfo*, const char*) { return nullptr; }
+namespace {
+
+// A child frame with a view of viewClass, not yet shown or updated; null
+// without an MDI main window or when the frame cannot be made.
+CFrameWnd* MakeChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document) {
+  if (viewClass == nullptr || document == nullptr) return nullptr;
+  if (dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()) == nullptr) return nullptr;
+  auto* frame = new PlainChildFrame;
+  CCreateContext context;
+  context.m_pNewViewClass = viewClass;
+  context.m_pCurrentDoc = document;
+  context.m_pNewDocTemplate = document->GetDocTemplate();
+  if (!frame->LoadFrame(kOzmiraDocResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
+    if (frame->m_hWnd != nullptr) frame->DestroyWindow();
+    else delete frame;
+    return nullptr;
+  }
+  return frame;
+}
+
+void ShowError(const Exception& e) {
+  OvMessageBox(nullptr, e.Why(), OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+CFrameWnd* OpenPlotFrame(OzmiraDoc* document, PlotInfo* plotInfo, const char* title) {
+  std::unique_ptr<PlotInfo> info(plotInfo);
+  if (!info) return nullptr;
+  CFrameWnd* frame = nullptr;
+  try {
+    frame = MakeChildFrame(RUNTIME_CLASS(OzmiraPlotView), document);
+    auto* view = frame != nullptr ? dynamic_cast<OzmiraPlotView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;
+    if (view == nullptr) {
+      if (frame != nullptr) frame->DestroyWindow();
+      return nullptr;
+    }
+    view->SetTitle(title);
+    frame->SetWindowText(title ? title : "");
+    // The view owns the description from here on, also when its plot fails.
+    view->CreatePlot(info.release(), CRect());
+    frame->InitialUpdateFrame(document, TRUE);
+    return frame;
+  } catch (const Exception& e) {
+    ShowError(e);
+  }
+  return nullptr;
+}
+
+CFrameWnd* OpenChildFrameFromSection(CRuntimeClass* viewClass, OzmiraDoc* document, ConfigurationSection& section) {
+  try {
+    CFrameWnd* frame = MakeChildFrame(viewClass, document);
+    if (frame == nullptr) return nullptr;
+    auto* holder = dynamic_cast<OzDataSeriesHolder*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    if (holder == nullptr || !holder->ReadXML(section)) {
+      frame->DestroyWindow();
+      return nullptr;
+    }
+    CString title;
+    holder->GetTitle(title);
+    frame->SetWindowText(title);
+    frame->InitialUpdateFrame(document, TRUE);
+    return frame;
+  } catch (const Exception& e) {
+    ShowError(e);
+  }
+  return nullptr;
+}

@@ -4,6 +4,7 @@
 // the document and its template in the creation context. Without an MDI
 // main window (a run without a screen) nothing opens and null is returned.
 class CFrameWnd;
+class ConfigurationSection;
 class OzDataSeries;
 class OzViewOptions;
 class OzmiraDoc;
@@ -17,6 +18,11 @@ struct CRuntimeClass;
 // until then such a request opens nothing.
 CFrameWnd* OpenChildFrame(const OzDataSeries* dataSeries, CRuntimeClass* viewClass, OzmiraDoc* document,
                           const char* title, OzmiraListInterface* listInterface, const OzViewOptions* viewOptions);
-// The frames of data-series holders and plots: null until those views exist.
+// The frames of data-series holders: null until those views exist.
 CFrameWnd* OpenDataSeriesFrame(CRuntimeClass* viewClass, OzmiraDoc* document, const OzDataSeries* dataSeries);
+// A 2D plot window: an OzmiraPlotView titled title that owns plotInfo (also
+// when no frame is made) and is filled by its initial update.
 CFrameWnd* OpenPlotFrame(OzmiraDoc* document, PlotInfo* plotInfo, const char* title);
+// A window of a data-series holder view read from a stored description
+// (the section positioned on it); null when the view does not read it.
+CFrameWnd* OpenChildFrameFromSection(CRuntimeClass* viewClass, OzmiraDoc* document, ConfigurationSection& section);

@@ -7,7 +7,7 @@
 
 namespace {
 
-CurrentObjectHooks& Hooks() {
+CurrentObjectHooks& CurrentObjectHookTable() {
   static CurrentObjectHooks hooks;
   return hooks;
 }
@@ -15,52 +15,52 @@ CurrentObjectHooks& Hooks() {
 }  // namespace
 
 CurrentObjectHooks InstallCurrentObjectHooks(const CurrentObjectHooks& hooks) {
-  CurrentObjectHooks previous = Hooks();
-  Hooks() = hooks;
+  CurrentObjectHooks previous = CurrentObjectHookTable();
+  CurrentObjectHookTable() = hooks;
   return previous;
 }
 
 OzmiraProject* GetCurrentProject(bool secondary) {
-  return Hooks().getCurrentProject ? Hooks().getCurrentProject(secondary) : nullptr;
+  return CurrentObjectHookTable().getCurrentProject ? CurrentObjectHookTable().getCurrentProject(secondary) : nullptr;
 }
 
 void SetMessageBarText(const char* text) {
-  if (Hooks().setMessageBarText) Hooks().setMessageBarText(text ? text : "");
+  if (CurrentObjectHookTable().setMessageBarText) CurrentObjectHookTable().setMessageBarText(text ? text : "");
 }
 
 void ResetMessageBarText() {
-  if (Hooks().resetMessageBarText) Hooks().resetMessageBarText();
+  if (CurrentObjectHookTable().resetMessageBarText) CurrentObjectHookTable().resetMessageBarText();
 }
 
 void UpdateReport() {
-  if (Hooks().updateReport) Hooks().updateReport();
+  if (CurrentObjectHookTable().updateReport) CurrentObjectHookTable().updateReport();
 }
 
 CString GetProjectTempFolder() {
-  if (Hooks().getProjectTempFolder) return Hooks().getProjectTempFolder();
+  if (CurrentObjectHookTable().getProjectTempFolder) return CurrentObjectHookTable().getProjectTempFolder();
   return CompoundFileStreamSource::GetUserTempBaseFolder();
 }
 
 CString GetLinkedProjectPath(bool upperLevel) {
-  return Hooks().getLinkedProjectPath ? Hooks().getLinkedProjectPath(upperLevel) : CString();
+  return CurrentObjectHookTable().getLinkedProjectPath ? CurrentObjectHookTable().getLinkedProjectPath(upperLevel) : CString();
 }
 
-CString GetDocumentTitle() { return Hooks().getDocumentTitle ? Hooks().getDocumentTitle() : CString(); }
+CString GetDocumentTitle() { return CurrentObjectHookTable().getDocumentTitle ? CurrentObjectHookTable().getDocumentTitle() : CString(); }
 
 std::vector<CString> GetConnectedProjectFiles() {
-  return Hooks().getConnectedProjectFiles ? Hooks().getConnectedProjectFiles() : std::vector<CString>();
+  return CurrentObjectHookTable().getConnectedProjectFiles ? CurrentObjectHookTable().getConnectedProjectFiles() : std::vector<CString>();
 }
 
 bool AskProjectPassword(const char* text, const char* caption, CString& password) {
   password.Empty();
-  if (Hooks().askProjectPassword) return Hooks().askProjectPassword(text ? text : "", caption ? caption : "", password);
+  if (CurrentObjectHookTable().askProjectPassword) return CurrentObjectHookTable().askProjectPassword(text ? text : "", caption ? caption : "", password);
   // Without a window nobody can type a password: the prompt is cancelled.
   std::fprintf(stderr, "%s: %s [Cancel]\n", caption ? caption : "", text ? text : "");
   return false;
 }
 
 int ShowTaskDialog(const TaskDialogRequest& request) {
-  if (Hooks().showTaskDialog) return Hooks().showTaskDialog(request);
+  if (CurrentObjectHookTable().showTaskDialog) return CurrentObjectHookTable().showTaskDialog(request);
   std::fprintf(stderr, "%s: %s\n", request.caption.GetString(), request.mainInstruction.GetString());
   if (!request.content.IsEmpty()) std::fprintf(stderr, "  %s\n", request.content.GetString());
   if (!request.expandedInformation.IsEmpty()) std::fprintf(stderr, "  %s\n", request.expandedInformation.GetString());

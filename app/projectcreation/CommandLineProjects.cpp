@@ -13,6 +13,7 @@
 #include "app/projectcreation/ImportOptionsSetter.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/projectcreation/ProjectCreation.h"
+#include "app/report/CommandLineReport.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/HeadlessMode.h"
@@ -32,9 +33,6 @@ namespace {
 
 constexpr HRESULT kNoFile = static_cast<HRESULT>(0x80041006u);
 constexpr HRESULT kInvalidTemplate = static_cast<HRESULT>(0x80041007u);
-
-const char kReportNotAvailable[] =
-    "Writing a report from the command line (/r) is not available yet; run again without /r.";
 
 CString Formatted(const char* format, const char* value) {
   CString text;
@@ -83,10 +81,6 @@ void ImportPredictionSetFile(OzmiraDoc* document, OzmiraProject* project, const 
 }  // namespace
 
 bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& commandLine) {
-  if (!commandLine.m_reportFile.IsEmpty()) {
-    ShowCreationErrorBox(kReportNotAvailable);
-    return false;
-  }
   TemplateConfiguration configuration;
   OzmiraDoc* document = GetCurrentDocument(true);
   std::unique_ptr<ImportOptionsSetter> setter;
@@ -105,8 +99,9 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
           "existing template in the template directory");
       return false;
     }
+    CString resolved;
     if (!commandLine.m_template.IsEmpty()) {
-      const CString resolved = ResolveTemplatePath(commandLine.m_template);
+      resolved = ResolveTemplatePath(commandLine.m_template);
       if (resolved.IsEmpty()) {
         ShowCreationErrorBox(Formatted("The template %s does not exist.", commandLine.m_template));
         return false;
@@ -131,14 +126,29 @@ bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& command
         return false;
       }
       sheet.reset();
-      if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
       const CString written = GetCreatedProjectPath(commandLine.m_outputFile);
+      // A report that cannot be written is refused before the project is.
+      CString reportPath, reportError;
+      if (!commandLine.m_reportFile.IsEmpty()) {
+        reportPath = PlaceReportPath(commandLine.m_reportFile, written);
+        if (!CheckReportRequest(resolved, reportPath, reportError)) {
+          ShowCreationErrorBox(reportError);
+          return false;
+        }
+      }
+      if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
       const bool existed = OvFile::FileExists(written);
       CString madePath;
       if (CreateProjectFromFile(commandLine.m_outputFile, input, commandLine.m_overwrite, configuration, &madePath)) {
         // The creation writes "<folder>/<title>.otp": open that, whatever
         // extension the command line gave.
-        return app != nullptr && app->OpenDocumentFile(CanonicalOrGiven(madePath)) != nullptr;
+        if (app == nullptr || app->OpenDocumentFile(CanonicalOrGiven(madePath)) == nullptr) return false;
+        if (reportPath.IsEmpty()) return true;
+        if (!WriteReportFromTemplate(resolved, reportPath, reportError)) {
+          ShowCreationErrorBox(reportError);
+          return false;
+        }
+        return true;
       }
       // A creation that failed has shown why; only the refusal to replace
       // an existing file is silent.
@@ -174,14 +184,16 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
   TemplateConfiguration configuration;
   OzmiraDoc* document = GetCurrentDocument(true);
   try {
-    if (!commandLine.m_reportFile.IsEmpty()) throw Exception(kReportNotAvailable);
+    if (!commandLine.m_reportFile.IsEmpty() && commandLine.m_template.IsEmpty())
+      throw Exception("An existing template is required to save a report from the command line.");
     bool templateHeldConfiguration = false;
+    CString resolved;
     if (!commandLine.m_template.IsEmpty()) {
       if (IsGenericMarker(commandLine.m_template))
         throw Exception(
             "The '/a [ Generic Template ]' value is not supported on the command line. The template name must be "
             "an existing template in Ozmira's template directory.");
-      const CString resolved = ResolveTemplatePath(commandLine.m_template);
+      resolved = ResolveTemplatePath(commandLine.m_template);
       if (resolved.IsEmpty()) throw Exception(Formatted("The template %s does not exist.", commandLine.m_template));
       if (!configuration.LoadFromFile(resolved, false, templateHeldConfiguration))
         throw Exception(Formatted("The template %s could not be read.", commandLine.m_template));
@@ -189,6 +201,10 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     }
     if (app == nullptr || document == nullptr) throw Exception("The program has no document to open the project in.");
     const CString path = CanonicalOrGiven(commandLine.m_project);
+    CString reportError;
+    if (!commandLine.m_reportFile.IsEmpty() &&
+        !CheckReportRequest(resolved, PlaceReportPath(commandLine.m_reportFile, path), reportError))
+      throw Exception(reportError);
     document->SetUpdateViewsAfterOpen(false);
     if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
       // The opening has told why, as the last thing it wrote.
@@ -220,6 +236,12 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
     } else if (templateHeldConfiguration) {
       throw Exception("Applying a template's model settings to an open project is not available yet.");
+    }
+
+    if (!commandLine.m_reportFile.IsEmpty()) {
+      CString error;
+      if (!WriteReportFromTemplate(resolved, PlaceReportPath(commandLine.m_reportFile, path), error))
+        throw Exception(error);
     }
 
     document->UpdateAllViews(nullptr);

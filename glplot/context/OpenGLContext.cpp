@@ -1,4 +1,5 @@
 #include "glplot/context/OpenGLContext.h"
+#include "glplot/draw/GLRectangle2D.h"
 
 #include "glplot/base/Quaternion.h"
 #include "glplot/camera/Camera.h"
@@ -452,10 +453,6 @@ void OpenGLContext::DrawTetrahedron(float size) {
   for (int i = 3; i >= 0; --i) DrawTriangle(i, v, f, size);
 }
 
-GLRectangle2D* OpenGLContext::MakeRectangle2D() const {
-  // The 2D rectangle drawable belongs to the small drawables, which this
-  // context does not make yet.
-  return nullptr;
-}
+GLRectangle2D* OpenGLContext::MakeRectangle2D() const { return new GLRectangle2D(); }
 
 }  // namespace OvPlot

@@ -13,6 +13,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/SystemServices.h"
+#include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/GdiObjects.h"
@@ -45,7 +46,47 @@ bool FileExists(const CString& path) {
   return std::filesystem::exists(std::filesystem::path(path.GetString()), error);
 }
 
+constexpr UINT kLabelEditID = 1;
+// The width of the image cell left of a label, as the tree lays it out.
+constexpr int kImageCell = 16;
+constexpr int kMaxLabelLength = 127;
+// The platform's colour table has no caption colours: the system defaults
+// of the inactive caption and its text.
+constexpr COLORREF kInactiveCaption = RGB(191, 205, 219);
+constexpr COLORREF kInactiveCaptionText = RGB(0, 0, 0);
+
 }  // namespace
+
+// The box over an item's label while it is edited: Enter ends the edit,
+// Escape cancels it, Delete deletes the character after the caret, and
+// leaving the box ends the edit as Enter does.
+class FavouritesTree::LabelEdit : public CEdit {
+public:
+  explicit LabelEdit(FavouritesTree& tree) : m_tree(tree) {}
+
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYDOWN) {
+      switch (wParam) {
+        case VK_RETURN: m_tree.EndLabelEdit(false); return 0;
+        case VK_ESCAPE: m_tree.EndLabelEdit(true); return 0;
+        case VK_DELETE: {
+          int start = 0, end = 0;
+          GetSel(start, end);
+          if (start == end && end < GetWindowTextLength()) SetSel(start, end + 1);
+          ReplaceSel("");
+          return 0;
+        }
+        default: break;
+      }
+    }
+    const LRESULT result = CEdit::DefWindowProc(message, wParam, lParam);
+    if (message == WM_KILLFOCUS && m_tree.IsEditingLabel()) m_tree.EndLabelEdit(false);
+    return result;
+  }
+
+private:
+  FavouritesTree& m_tree;
+};
 
 BEGIN_MESSAGE_MAP(FavouritesTree, OvTreeCtrl)
   ON_WM_DROPFILES()
@@ -85,9 +126,10 @@ BEGIN_MESSAGE_MAP(FavouritesTree, OvTreeCtrl)
   ON_UPDATE_COMMAND_UI(kMoveDown, &FavouritesTree::OnUpdateMoveDown)
 END_MESSAGE_MAP()
 
-FavouritesTree::FavouritesTree() = default;
+FavouritesTree::FavouritesTree() { m_accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(kAccelerators)); }
 
 FavouritesTree::~FavouritesTree() {
+  if (m_accelerators != nullptr) DestroyAcceleratorTable(m_accelerators);
   // Records left by a tree whose window never got WM_DESTROY.
   for (HTREEITEM item = GetRootItem(); item != nullptr; item = GetNextItem(item)) {
     auto* record = reinterpret_cast<FavouritesTreeData*>(CTreeCtrl::GetItemData(item));
@@ -233,6 +275,8 @@ HTREEITEM FavouritesTree::AddToFavourites(FavouriteItem* item) {
   SelectItem(inserted);
   SetItemState(inserted, TVIS_SELECTED, TVIS_SELECTED);
   EnsureVisible(inserted);
+  // A new folder is named by the user at once.
+  if (dynamic_cast<FavouriteFolderItem*>(GetFavouriteItem(inserted)) != nullptr) StartLabelEdit(inserted);
   Changed(id);
   return inserted;
 }
@@ -272,6 +316,82 @@ bool FavouritesTree::RenameSelectedItem(const char* text) {
   m_labelEditAllowed = false;
   if (renamed) Changed(GetDefaultCollectionID(item));
   return renamed;
+}
+
+CEdit* FavouritesTree::EditLabel(HTREEITEM item) {
+  // Slow clicks and outside callers do not start edits: only the tree does.
+  if (!m_labelEditAllowed || item == nullptr || (GetStyle() & TVS_EDITLABELS) == 0) return nullptr;
+  if (IsEditingLabel()) EndLabelEdit(false);
+  EnsureVisible(item);
+  CRect label;
+  if (!GetItemRect(item, &label, TRUE)) return nullptr;
+  CRect client;
+  GetClientRect(&client);
+  // Room to type beyond a short name, within the window.
+  label.right = std::max(label.right, std::min<LONG>(client.right, label.left + 120));
+  if (!m_edit) m_edit = std::make_unique<LabelEdit>(*this);
+  if (m_edit->GetSafeHwnd() == nullptr &&
+      !m_edit->Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, label, this, kLabelEditID))
+    return nullptr;
+  m_edit->MoveWindow(label);
+  m_edit->LimitText(kMaxLabelLength);
+  m_edit->SetWindowText(GetItemText(item).Left(kMaxLabelLength));
+  m_edit->SetSel(0, -1);
+  m_editItem = item;
+  m_edit->ShowWindow(SW_SHOW);
+  m_edit->SetFocus();
+  return m_edit.get();
+}
+
+CEdit* FavouritesTree::GetEditControl() const { return IsEditingLabel() ? m_edit.get() : nullptr; }
+
+bool FavouritesTree::StartLabelEdit(HTREEITEM item) {
+  m_labelEditAllowed = true;
+  const bool started = EditLabel(item) != nullptr;
+  m_labelEditAllowed = false;
+  return started;
+}
+
+void FavouritesTree::EndLabelEdit(bool cancel) {
+  if (!IsEditingLabel()) return;
+  HTREEITEM item = m_editItem;
+  m_editItem = nullptr;
+  CString text;
+  m_edit->GetWindowText(text);
+  m_edit->ShowWindow(SW_HIDE);
+  if (GetFocus() == m_edit.get()) SetFocus();
+  // The manager heard of the rename when it began, before the new name
+  // existed; it hears again once the name is in, so what it saves is current.
+  if (!cancel && ApplyLabelEdit(item, text)) Changed(GetDefaultCollectionID(item));
+  Invalidate();
+}
+
+bool FavouritesTree::BeginRenameSelectedItem() {
+  HTREEITEM item = GetFirstSelectedItem();
+  if (item == nullptr || (GetStyle() & TVS_EDITLABELS) == 0) return false;
+  const bool started = StartLabelEdit(item);
+  Changed(GetDefaultCollectionID(item));
+  return started;
+}
+
+BOOL FavouritesTree::PreTranslateMessage(void* message) {
+  MSG* msg = static_cast<MSG*>(message);
+  if (msg != nullptr && IsEditingLabel() && msg->message == WM_KEYDOWN &&
+      (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_DELETE)) {
+    // The keys belong to the box: not the tree's accelerators, not the
+    // dialog keys of a form around it.
+    m_edit->SendMessage(WM_KEYDOWN, msg->wParam, msg->lParam);
+    return TRUE;
+  }
+  if (msg != nullptr && !IsEditingLabel() && m_accelerators != nullptr && GetSafeHwnd() != nullptr &&
+      TranslateAccelerator(GetSafeHwnd(), m_accelerators, msg))
+    return TRUE;
+  return OvTreeCtrl::PreTranslateMessage(message);
+}
+
+BOOL FavouritesTree::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0 && HIWORD(wParam) == 1) return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
+  return OvTreeCtrl::OnCommand(wParam, lParam);
 }
 
 // ---- deleting ----
@@ -325,6 +445,12 @@ void FavouritesTree::DeleteItemData(HTREEITEM item) {
 }
 
 void FavouritesTree::OnItemGone(HTREEITEM item, LPARAM data) {
+  if (item == m_hotItem) m_hotItem = nullptr;
+  if (item == m_editItem) {
+    // The item went while its label was edited: the edit goes with it.
+    m_editItem = nullptr;
+    if (m_edit && m_edit->GetSafeHwnd() != nullptr) m_edit->ShowWindow(SW_HIDE);
+  }
   // Every way an item leaves the tree frees its record.
   if (auto* record = reinterpret_cast<FavouritesTreeData*>(data); record != nullptr && GetRecord(item) == record) {
     CTreeCtrl::SetItemData(item, 0);
@@ -660,7 +786,7 @@ void FavouritesTree::Serialize(ConfigurationSection* section, bool save, int id)
 
 void FavouritesTree::UpdateAllItems() {
   if ((GetKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetKeyState(VK_RBUTTON) & 0x8000) != 0) return;
-  if (m_labelEditAllowed || IsDragging()) return;
+  if (m_labelEditAllowed || IsEditingLabel() || IsDragging()) return;
   bool deleted = false;
   HTREEITEM item = GetRootItem();
   while (item != nullptr) {
@@ -797,12 +923,7 @@ void FavouritesTree::OpenSelectedFavourites() {
 }
 
 void FavouritesTree::OnOpenCommand() { OpenSelectedFavourites(); }
-void FavouritesTree::OnRenameCommand() {
-  // The platform tree has no in-place label editor: the rename keeps the
-  // text; RenameSelectedItem takes the new one from a caller that has it.
-  HTREEITEM item = GetFirstSelectedItem();
-  if (item != nullptr) Changed(GetDefaultCollectionID(item));
-}
+void FavouritesTree::OnRenameCommand() { BeginRenameSelectedItem(); }
 void FavouritesTree::OnDeleteCommand() { DeleteSelectedItems(true); }
 void FavouritesTree::OnAddCommandCommand() {
   if (!m_addDialog) return;
@@ -930,7 +1051,14 @@ BOOL FavouritesTree::OnDoubleClickItem(NMHDR*, LRESULT* result) {
 }
 
 void FavouritesTree::OnMouseMove(UINT flags, CPoint point) {
-  if (m_labelEditAllowed) return;
+  if (m_labelEditAllowed || IsEditingLabel()) return;
+  UINT hit = 0;
+  HTREEITEM hot = HitTest(point, &hit);
+  if ((hit & TVHT_ONITEM) == 0) hot = nullptr;
+  if (hot != m_hotItem) {
+    m_hotItem = hot;
+    Invalidate(FALSE);
+  }
   const bool dialogVisible = m_addDialog && m_addDialog->GetSafeHwnd() && m_addDialog->IsWindowVisible();
   m_hoverMode = !dialogVisible && (flags & MK_CONTROL) == 0;
   if (m_hoverMode && !m_contextMenuShowing && !IsDragging() && GetSelectedItemCount() > 1) {
@@ -942,7 +1070,7 @@ void FavouritesTree::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void FavouritesTree::OnTimer(UINT_PTR id) {
-  if (id == kHoverTimer && !m_labelEditAllowed && !IsDragging() && m_hoverMode) {
+  if (id == kHoverTimer && !m_labelEditAllowed && !IsEditingLabel() && !IsDragging() && m_hoverMode) {
     CPoint now;
     GetCursorPos(&now);
     ScreenToClient(&now);
@@ -955,4 +1083,66 @@ void FavouritesTree::OnTimer(UINT_PTR id) {
     }
   }
   OvTreeCtrl::OnTimer(id);
+}
+
+// ---- drawing ----
+
+void FavouritesTree::PaintItems(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  CFont* controlFont = GetFont();
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  // While a label is edited no item shows as selected: the box is the focus.
+  const bool editing = IsEditingLabel();
+  HTREEITEM item = GetFirstVisibleItem();
+  for (UINT n = 0; item != nullptr && n <= GetVisibleCount(); ++n, item = GetNextVisibleItem(item)) {
+    CRect row, label;
+    if (!GetItemRect(item, &row, FALSE) || !GetItemRect(item, &label, TRUE)) continue;
+    FavouriteItem* favourite = GetFavouriteItem(item);
+    if (dynamic_cast<SeparatorItem*>(favourite) != nullptr) {
+      // A band three pixels high across the row, in the 3D face colour.
+      dc.FillSolidRect(&row, window);
+      CRect band(client.left, row.top + (row.Height() - 3) / 2, client.right, 0);
+      band.bottom = band.top + 3;
+      dc.DrawEdge(&band, EDGE_ETCHED, BF_MIDDLE);
+      continue;
+    }
+    const bool selected = !editing && GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED) != 0;
+    const bool disabled = favourite != nullptr && !favourite->Enable();
+    // A selected item shows its second image (a folder's open one).
+    int image = 0, selectedImage = 0;
+    CImageList* images = GetImageList(TVSIL_NORMAL);
+    if (images != nullptr && GetItemState(item, TVIS_SELECTED) != 0 && GetItemImage(item, image, selectedImage) &&
+        selectedImage != image) {
+      const CPoint cell(label.left - kImageCell, row.top);
+      dc.FillSolidRect(cell.x, cell.y, kImageCell, row.Height(), window);
+      images->Draw(&dc, selectedImage, cell, ILD_TRANSPARENT);
+    }
+    COLORREF text = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+    COLORREF back = window;
+    if (selected) {
+      text = disabled ? kInactiveCaptionText : GetSysColor(COLOR_HIGHLIGHTTEXT);
+      back = disabled ? kInactiveCaption : GetSysColor(COLOR_HIGHLIGHT);
+    } else if (item == m_hotItem) {
+      text = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_HOTLIGHT);
+    }
+    LOGFONT logFont{};
+    if (controlFont != nullptr) controlFont->GetLogFont(&logFont);
+    CFont bold;
+    const bool isBold = GetItemBold(item) != 0;
+    if (isBold) {
+      logFont.lfWeight = 700;
+      bold.CreateFontIndirect(&logFont);
+    }
+    CFont* old = isBold ? dc.SelectObject(&bold) : (controlFont != nullptr ? dc.SelectObject(controlFont) : nullptr);
+    const CString caption = GetItemText(item);
+    // What the platform drew goes; the label is as wide as its own text.
+    dc.FillSolidRect(&label, window);
+    CRect own(label.left, label.top, label.left + dc.GetTextExtent(caption).cx + 4, label.bottom);
+    dc.FillSolidRect(&own, back);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(text);
+    dc.TextOut(own.left + 2, own.top + 1, caption);
+    if (old != nullptr) dc.SelectObject(old);
+  }
 }

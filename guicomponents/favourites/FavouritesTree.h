@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "platform/classlib/CString.h"
+#include "platform/window/Accelerators.h"
 #include "platform/window/DropFiles.h"
 #include "winframework/controls/tree/OvTreeCtrl.h"
 
 class AddCommandToFavouritesDlg;
 class CCmdUI;
+class CEdit;
 class ConfigurationSection;
 class FavouriteItem;
 class FavouritesManager;
@@ -48,6 +50,8 @@ public:
   static constexpr UINT kNewFolderText = 16136;
   static constexpr UINT kNewFolderNumberedText = 16137;
   static constexpr UINT kCannotDeleteText = 16170;
+  // The keys of the commands (Enter, F2, Delete, Ctrl+B, Ctrl+arrows).
+  static constexpr UINT kAccelerators = 16260;
 
   FavouritesTree();
   ~FavouritesTree() override;
@@ -78,6 +82,26 @@ public:
   bool ApplyLabelEdit(HTREEITEM item, const char* text);
   // Renames the first selected item (tells the manager its node changed).
   bool RenameSelectedItem(const char* text);
+  // In-place label editing. Only the tree itself starts edits (Rename, a
+  // new folder), and only with the label-editing style: an edit asked for
+  // otherwise is refused (null). The box takes at most 127 characters;
+  // Enter or leaving it ends the edit, Escape cancels it.
+  CEdit* EditLabel(HTREEITEM item);
+  CEdit* GetEditControl() const;
+  bool IsEditingLabel() const { return m_editItem != nullptr; }
+  HTREEITEM GetEditItem() const { return m_editItem; }
+  // Ends the edit: unless cancelled the text goes through ApplyLabelEdit,
+  // and a new name is reported to the manager.
+  void EndLabelEdit(bool cancel);
+  // The Rename command: starts editing the first selected item's label.
+  bool BeginRenameSelectedItem();
+  // While a label is edited, Enter, Escape and Delete go to its box;
+  // otherwise the accelerators (16260) apply to the tree.
+  BOOL PreTranslateMessage(void* message) override;
+  // A command from an accelerator (code 1, no control) runs as a menu's does.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The item under the pointer, drawn in the hot-track colour.
+  HTREEITEM GetHotItem() const { return m_hotItem; }
   void DeleteFavouriteNode(int id);
   void DeleteTree();
   HTREEITEM MoveItem(HTREEITEM item, HTREEITEM parent, HTREEITEM after);
@@ -163,9 +187,13 @@ protected:
   void OnDestroy();
   BOOL OnItemExpandingFavourite(NMHDR* hdr, LRESULT* result);
   void OnItemGone(HTREEITEM item, LPARAM data) override;
+  // Separators as etched bands, labels in the colours of their state.
+  void PaintItems(CDC& dc) override;
   DECLARE_MESSAGE_MAP()
 
 private:
+  class LabelEdit;
+  bool StartLabelEdit(HTREEITEM item);
   void DeleteChildItemData(HTREEITEM item);
   bool CanDeleteItem(HTREEITEM item) const;
   HTREEITEM GetDefaultParent(const CString& type, int id) const;
@@ -180,4 +208,8 @@ private:
   bool m_hoverMode = true;
   bool m_contextMenuShowing = false;
   std::vector<HICON> m_iconHandles;
+  std::unique_ptr<LabelEdit> m_edit;
+  HTREEITEM m_editItem = nullptr;
+  HTREEITEM m_hotItem = nullptr;
+  HACCEL m_accelerators = nullptr;
 };

@@ -323,14 +323,22 @@ bool PlotInfo::LoadPlotSettings(const char* name) {
     MakeDefaultHandler();
     named = false;
   }
-  auto load = [this]() {
+  // A configuration that reads but holds nothing yet (a fresh profile with no
+  // shipped defaults) is no failure: the plot keeps its built-in look.
+  bool nothingStored = false;
+  auto load = [this, &nothingStored]() {
     std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
+    nothingStored = section && section->IsEmpty();
     return section && m_plot && m_plot->LoadPlotSettings(section.get());
   };
   bool loaded = load();
   if (!loaded && named) {
     m_handler->SetDefaultPath();
     loaded = load();
+  }
+  if (!loaded && nothingStored) {
+    UpdateListeners();
+    return true;
   }
   // Whenever the default configuration could not be loaded either, the
   // user is told and the caller gets false (an unnamed load included).

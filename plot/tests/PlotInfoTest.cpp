@@ -269,6 +269,15 @@ TEST_F(PlotSettingsFallbackTest, AnUnreadableNamedConfigurationFallsBackAndOnlyT
   EXPECT_EQ(Boxes12426(), 2);
 }
 
+TEST_F(PlotSettingsFallbackTest, AFreshProfileKeepsTheBuiltInLookWithoutAMessage) {
+  // Nothing saved and nothing shipped: the plot draws as built, and a report
+  // that draws many plots does not print a warning for each.
+  m_info->SetPlotSettingsHandler(nullptr);
+  EXPECT_TRUE(m_info->LoadDefaultPlotSettings());
+  EXPECT_TRUE(m_info->LoadPlotSettings("NoSuchConfiguration"));
+  EXPECT_EQ(Boxes12426(), 0);
+}
+
 TEST_F(PlotSettingsFallbackTest, SavedSettingsNameTheirConfiguration) {
   std::vector<std::string> saved;
   m_info->ConnectToSettingsSaved([&](std::string name) { saved.push_back(name); });

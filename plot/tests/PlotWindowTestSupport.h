@@ -22,20 +22,9 @@
 namespace plottest {
 
 inline void RegisterPlotWindowResources() {
+  // The window texts come with the library; these are the chart texts the
+  // tests compare against.
   static const OvStringResource kStrings[] = {
-      {12420, "Bitmap"},
-      {12421, "Enhanced Metafile"},
-      {12422, "Windows Metafile"},
-      {12256, "Custom"},
-      {12260, "Custom"},
-      {12261, "Original size"},
-      {12426, "Failed to fetch plot settings.\n"},
-      {12427, "The plot settings could not be saved. You may not have permissions to write the plot settings."},
-      {12441, "Save Format"},
-      {12442, "Print Format"},
-      {12223, "Enhanced Metafile (*.emf)|*.emf|Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG (*.png)|*.png|"},
-      {12224, "Plot"},
-      {12225, "Save %s As"},
       {12203, "Auto"},
       {12206, "None"},
       {12207, "North"},

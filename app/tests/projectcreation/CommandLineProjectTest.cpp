@@ -172,8 +172,8 @@ TEST_F(CommandLineProjectTest, RefusedCommandLinesWriteAndChangeNothing) {
       {{"/i", kIris, "/o", "out/a:b.otp", "/a", kTemplate}, 1,
        "The project name may not contain any of the following characters: *\\/?<>:\"|"},
       {{"/i", kIris, "/a", kTemplate}, 2, "needs the output file (/o) and the template (/a)."},
-      {{"/i", kIris, "/o", "out/a.otp", "/a", kTemplate, "/r", "out/report.html"}, 1,
-       "Writing a report from the command line (/r) is not available yet"},
+      {{"/i", kIris, "/o", "out/a.otp", "/a", kTemplate, "/r", "nofolder/report.html"}, 1,
+       "The report nofolder/report.html cannot be written: the folder nofolder does not exist."},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.arguments;

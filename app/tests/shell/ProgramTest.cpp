@@ -92,12 +92,12 @@ TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
   EXPECT_EQ(std::string::npos, ReadAll(folder + "/run-config/ozmira/HKEY_CURRENT_USER.xml").find("Monitors"));
   // The same with the file named as a plain token.
   EXPECT_EQ(0, Run({"/hide", path}).status);
-  // What the unattended opening cannot do (a report, for now) or cannot
-  // find is refused, not skipped.
+  // What the unattended opening cannot do (a report without a template) or
+  // cannot find is refused, not skipped.
   const struct {
     const char* option;
     const char* message;
-  } refusals[] = {{"/r", "(/r) is not available yet"},
+  } refusals[] = {{"/r", "An existing template is required to save a report from the command line."},
                   {"/p", "The predictionset could not be loaded."},
                   {"/a", "does not exist."}};
   for (const auto& r : refusals) {

@@ -1,0 +1,53 @@
+#pragma once
+// The window of every list: a worksheet window whose content is a list
+// (OzmiraListInterface), and a data-series holder, so that the shell, the
+// task pane, the report and the marks treat it like a plot.
+#include "app/plotviews/OzDataSeriesHolder.h"
+#include "worksheet/window/VirtualWorksheet.h"
+
+class OzmiraListInterface;
+
+class OzmiraListView : public VirtualWorksheet, public OzDataSeriesHolder {
+  DECLARE_DYNCREATE(OzmiraListView)
+
+public:
+  OzmiraListView();
+  ~OzmiraListView() override;
+
+  // A right-button release over the worksheet shows the list's popup
+  // menu and goes no further.
+  BOOL PreTranslateMessage(void* message) override;
+  // The popup "ListPopup" (menu 172) at the screen position, its commands
+  // to the main window (this view without one).
+  void ShowListContextMenu(int x, int y);
+  static constexpr unsigned kListPopupMenu = 172;
+
+  // The content, when it is a list.
+  OzmiraListInterface* GetListInterface() const;
+  // Makes list the view's content (the view owns it from then on); a
+  // previous content goes.
+  void AttachList(OzmiraListInterface* list);
+
+  // ---- data-series holder ----
+  void SetDataSeries(OzDataSeries* series) override;
+  OzDataSeries* GetDataSeries() override;
+  // The list refilled, then announced as the active holder.
+  void Refresh() override;
+  void Close() override;
+  // The view's settings as the placeholder's data (see
+  // EncodeListPlaceholderData); true.
+  bool SaveToPlaceholder(PlaceholderItem* item) override;
+  void SetReportState(int state) override { m_reportState = state; }
+  int GetReportState() override { return m_reportState; }
+  void SetTitle(const char* title) override { m_title = title != nullptr ? title : ""; }
+  // The title set, else the list's caption.
+  void GetTitle(CString& title) override;
+  void WriteXML(ConfigurationSection& section) override;
+  // A list built from the settings becomes the content; false (nothing
+  // attached) when it cannot be built.
+  bool ReadXML(ConfigurationSection& section) override;
+
+private:
+  CString m_title;
+  int m_reportState = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Writing the open project's report from a template without a screen: the
+// "/r" step of the command line. The request is checked before anything is
+// written, so that a bad template or report path leaves nothing behind.
+#include "platform/classlib/CString.h"
+
+// The report path with a folder: a bare name goes beside projectPath.
+CString PlaceReportPath(const char* reportPath, const char* projectPath);
+
+// False with the reason in errorText when the template is not an HTML page
+// or the report cannot be written at reportPath (a missing or unwritable
+// folder, an existing report that cannot be removed). Writes nothing.
+bool CheckReportRequest(const char* templatePath, const char* reportPath, CString& errorText);
+
+// Fills a copy of the template from the open project and saves it as the
+// report, its pictures in "<title>_files" beside it. False with the reason
+// in errorText; then no report (and no pictures folder) is left at the path.
+bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, CString& errorText);

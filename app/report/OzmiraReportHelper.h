@@ -1,0 +1,85 @@
+#pragma once
+// The program's report helper: the one object the report generator asks for
+// the contents of every placeholder of a report page. It answers from the
+// open document: its project, the project's active model and the
+// document's template configuration. Plots become PNG pictures in the
+// report's files folder, lists HTML tables, sub-templates the bodies of the
+// built-in pages, and named placeholders the facts of the analysis.
+// User-interface thread only.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/classlib/CString.h"
+#include "reportgen/GenerateReportHelper.h"
+
+class ConditionalCalculator;
+class ConfigurationSection;
+class OzmiraModel;
+class OzmiraProject;
+class ProjectData;
+
+class OzmiraReportHelper : public GenerateReportHelper {
+public:
+  static OzmiraReportHelper* Instance();
+
+  CString GetDefaultStyleSheet() const override;
+  CString GetFilesDir() const override;
+  CString GetDefaultTemplateDir() const override;
+  CString GetDefaultTemplateFileName() const override;
+  CString GetDefaultFileName() const override;
+  CString OnUpdatePlaceholder(const PlaceholderItem& item) override;
+  CString OnResetPlaceholder(const PlaceholderItem& item) override;
+  bool OnStartUpdate() override;
+  void OnEndUpdate() override;
+
+  // A new picture file in the files folder ("png" when extension is null);
+  // empty without a project.
+  CString GetImageFileName(const char* extension = nullptr) const;
+
+  // The favourites: section is positioned at the document holding the
+  // element "Plot", "Plot3D" or "List".
+  CString InsertPlot(ConfigurationSection& favourite);
+  CString InsertPlot3D(ConfigurationSection& favourite);
+  CString InsertList(ConfigurationSection& favourite);
+  CString InsertSubTemplate(const PlaceholderItem& item);
+
+  // The value of a named placeholder; empty for an id that is not named here
+  // (the caller then asks the report generator's own placeholders).
+  CString UpdateNamedPlaceholder(const PlaceholderItem& item);
+  CString UpdateTextPlaceholder(const PlaceholderItem& item);
+
+  // One conditional section's values: the prediction set (-1: dataset 1)
+  // and the result vectors computed for it.
+  struct ConditionalCache {
+    int predictionSet = -1;
+    std::map<std::string, std::shared_ptr<ProjectData>> vectors;
+  };
+  CString UpdateConditionalPlaceholder(const PlaceholderItem& item, ConditionalCache& cache);
+  CString EvaluateConditional(ConditionalCache& cache, ConditionalCalculator& calculator, const CString& contents,
+                              int index);
+
+  // The text shown while a report is generated; back to the standard text
+  // after every start.
+  CString m_waitText;
+
+  static const char kWaitText[];
+  static const char kPlotFailure[];
+  static const char kListFailure[];
+  static const char kNotAvailable[];
+
+private:
+  OzmiraReportHelper();
+  CString InsertPicture(ConfigurationSection& favourite, const char* element);
+  // The data of the favourite being filled, for the failure texts.
+  CString m_favouriteXml;
+};
+
+// "%d%%" of value * 100 truncated.
+CString FormatReportPercent(double value);
+// The noise level of a model with components components, fit r and
+// predictive ability q (raised to 0.1 when not above it).
+CString FormatNoiseLevel(int components, double r, double q);
+// The prediction-set number a "Predictions=N" properties text names (the
+// whole number after "="); -1 when the text names none.
+int PredictionSetOfProperties(const CString& properties);

@@ -1,0 +1,78 @@
+#pragma once
+// The linnerud project opened under a main window with no screen: plot
+// windows open as MDI children of a CMainFrame, as in the program.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/dataseries/OzDataSeries.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/plotviews/OzmiraPlotView.h"
+#include "app/plotviews/PlotWindowHooks.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/factory/PlotFactory.h"
+
+namespace plotwindowtest {
+
+class PlotWindowTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraPlotWindowTest");
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    InstallShellObjectHooks();
+    OvSetAppName("Ozmira");
+    LinnerudProjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    main = new CMainFrame;
+    ASSERT_TRUE(main->LoadFrame(kOzmiraDocResource));
+    app.m_pMainWnd = main;
+    PlotWindowHooks hooks;
+    hooks.workspaceMode = [this] { return main->GetWorkspaceMode(); };
+    oldHooks = InstallPlotWindowHooks(hooks);
+    ASSERT_TRUE(GetPlotFactory()->InitializeTools(nullptr, nullptr));
+  }
+
+  void TearDown() override {
+    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    InstallPlotWindowHooks(oldHooks);
+    LinnerudProjectTest::TearDown();
+    UninstallShellObjectHooks();
+    OvSetAppName(nullptr);
+  }
+
+  // The plot views of the open child frames, oldest first.
+  std::vector<OzmiraPlotView*> PlotViews() const {
+    std::vector<OzmiraPlotView*> views;
+    for (CMDIChildWnd* child : main->GetMDIChildren())
+      if (auto* view = dynamic_cast<OzmiraPlotView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
+    return views;
+  }
+
+  static CString FrameTitle(CWnd& view) {
+    CString title;
+    if (CWnd* frame = view.GetParent()) frame->GetWindowText(title);
+    return title;
+  }
+
+  void SetProfileInt(const char* key, int value) { app.WriteProfileInt("Settings", key, value); }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* main = nullptr;
+  PlotWindowHooks oldHooks;
+};
+
+}  // namespace plotwindowtest

@@ -1,0 +1,201 @@
+// The program run as a child without a display, writing the report of the
+// example template ("/r"): the values it shows against numbers computed
+// with numpy, its pictures beside it, and the report requests it refuses
+// without leaving anything half-written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/shell/ProgramRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace programrunner;
+
+const std::string kSource = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+const std::string kIris = kSource + "/examples/iris.csv";
+const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";
+
+std::map<int, double> IrisR2X() {
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/report_values_reference.txt");
+  std::map<int, double> shares;
+  for (std::string kind; in >> kind;) {
+    if (kind == "iris_r2x") {
+      int a = 0;
+      double value = 0;
+      in >> a >> value;
+      shares[a] = value;
+    } else {
+      std::string rest;
+      std::getline(in, rest);
+    }
+  }
+  return shares;
+}
+
+// The text a filled placeholder holds.
+std::string ValueOf(const std::string& html, const std::string& id) {
+  const std::regex filled("placeholderid=\"" + id + "\"[^>]*>([^<]*)<");
+  std::smatch match;
+  return std::regex_search(html, match, filled) ? match[1].str() : std::string("(missing)");
+}
+
+class CommandLineReportTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozreport-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    for (const char* sub : {"/config", "/data", "/tmp", "/out"}) fs::create_directories(folder + sub);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  RunResult Run(const std::string& program, const std::vector<std::string>& arguments) {
+    return RunWithoutDisplay(program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder});
+  }
+
+  std::string folder;
+};
+
+TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPicturesBesideIt) {
+  const RunResult made = Run(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/r",
+                                                 "out/iris_report.html", "/Y", "/hide"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  // Nothing to report (the plot layer writes an empty line for each plot
+  // that finds no stored plot settings).
+  EXPECT_EQ(made.err.find_first_not_of("\n"), std::string::npos) << made.err;
+  const std::string html = ReadAll(folder + "/out/iris_report.html");
+  ASSERT_FALSE(html.empty());
+  // Every placeholder was filled.
+  EXPECT_EQ(html.find("class=\"OvPlaceholder\""), std::string::npos);
+
+  EXPECT_EQ(ValueOf(html, "DatasetNumObservations"), "150");
+  EXPECT_EQ(ValueOf(html, "DatasetNumVariables"), "5");
+  const int components = std::atoi(ValueOf(html, "ModelNumComponents").c_str());
+  ASSERT_GE(components, 1);
+  const std::map<int, double> r2x = IrisR2X();
+  ASSERT_TRUE(r2x.count(components));
+  // The percentage is truncated; the stored fit itself agrees to 0.001.
+  EXPECT_EQ(ValueOf(html, "R2XCum"), std::to_string(static_cast<int>(r2x.at(components) * 100.0)) + "%");
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
+  const std::regex fit("R2X\\(cum\\): ([0-9.]+)");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(summary.out, match, fit)) << summary.out;
+  EXPECT_NEAR(std::stod(match[1]), r2x.at(components), 0.001);
+  // PCA has no predictive ability over Y to show.
+  EXPECT_EQ(ValueOf(html, "Q2Cum"), "");
+  EXPECT_NE(html.find("placeholderid=\"Q2Cum\" atomicselection=\"true\"><strong>N/A</strong>"), std::string::npos);
+
+  // Both plots are pictures in the folder beside the report, named
+  // relative to it, so the page outlives the program's temporary folder.
+  const std::regex image("<img src=\"([^\"]+)\"");
+  int pictures = 0;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), image); it != std::sregex_iterator(); ++it) {
+    const std::string src = (*it)[1];
+    EXPECT_EQ(src.rfind("iris_report_files/", 0), 0u) << src;
+    EXPECT_TRUE(fs::is_regular_file(folder + "/out/" + src)) << src;
+    ++pictures;
+  }
+  EXPECT_EQ(pictures, 2);
+  // The section over the observations beyond the critical distance was
+  // written once per such flower, each with its number.
+  EXPECT_NE(html.find("<p>Flower "), std::string::npos);
+  EXPECT_EQ(html.find("iObs"), std::string::npos);
+  // The loadings list: one row per variable, its cells the loadings as the
+  // series tool prints them, written with seven significant digits.
+  const RunResult loadings = Run(OZ_PRINT_SERIES_TOOL, {"out/iris.otp", "P", "1"});
+  ASSERT_EQ(loadings.status, 0) << loadings.err;
+  std::istringstream lines(loadings.out);
+  std::string header, line;
+  std::getline(lines, header);
+  std::vector<std::string> variables;
+  {
+    std::istringstream cells(header);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    while (std::getline(cells, cell, ',')) variables.push_back(cell);
+  }
+  std::vector<std::vector<double>> p;
+  while (std::getline(lines, line)) {
+    std::istringstream cells(line);
+    std::string cell;
+    std::getline(cells, cell, ',');
+    p.emplace_back();
+    while (std::getline(cells, cell, ',')) p.back().push_back(std::stod(cell));
+  }
+  ASSERT_EQ(p.size(), 2u) << loadings.out;
+  ASSERT_EQ(variables.size(), 4u);
+  for (std::size_t j = 0; j < variables.size(); ++j) {
+    char first[32], second[32];
+    std::snprintf(first, sizeof first, "%.7g", p[0][j]);
+    std::snprintf(second, sizeof second, "%.7g", p[1][j]);
+    const std::string row = ">" + variables[j] + "</td>\n<td align=\"right\">" + first +
+                            "</td>\n<td align=\"right\">" + second + "</td>";
+    EXPECT_NE(html.find(row), std::string::npos) << row;
+  }
+  // Opening the project writes a report too (here from a page without
+  // model settings, which an opened project cannot take from the command
+  // line yet); a bare report name goes beside the project.
+  std::ofstream(folder + "/plain.htm") << "<html><body><p>N = <span class=\"OvPlaceholder\" "
+                                          "placeholderid=\"DatasetNumObservations\"></span></p></body></html>\n";
+  const RunResult opened = Run(OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/a", "plain.htm", "/r", "opened.html", "/hide"});
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  EXPECT_EQ(ValueOf(ReadAll(folder + "/out/opened.html"), "DatasetNumObservations"), "150");
+#ifdef OZ_XMLLINT
+  const RunResult lint = Run(OZ_XMLLINT, {"--html", "--noout", "out/iris_report.html"});
+  EXPECT_EQ(lint.status, 0) << lint.err;
+#endif
+}
+
+TEST_F(CommandLineReportTest, ReportsThatCannotBeWrittenEndWithOneLineAndLeaveNothing) {
+  // A page with a configuration but no HTML around it.
+  const std::string page = ReadAll(kTemplate);
+  const std::size_t start = page.find("<!--NOCRYPT"), end = page.find("-->", start);
+  std::ofstream(folder + "/notpage.oztemplate") << page.substr(start, end + 3 - start) << "\nplain text\n";
+  std::ofstream(folder + "/afile") << "a file, not a folder";
+  fs::create_directories(folder + "/blocked.html/inside");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"/a", "notpage.oztemplate", "/r", "out/report.html"}, "The template notpage.oztemplate is not an HTML page"},
+      {{"/a", kTemplate, "/r", "afile/report.html"}, "The report afile/report.html cannot be written"},
+      {{"/a", kTemplate, "/r", "./blocked.html"}, "a folder of that name is in the way."},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"/i", kIris, "/o", "out/iris.otp"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    arguments.push_back("/hide");
+    const RunResult refused = Run(OZ_OZMIRA_PROGRAM, arguments);
+    EXPECT_NE(refused.status, 0) << c.message;
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+    // Refused before anything is written: no project, no report, no pictures.
+    EXPECT_TRUE(fs::is_empty(folder + "/out")) << c.message;
+    EXPECT_TRUE(fs::is_directory(folder + "/blocked.html/inside"));
+  }
+
+  // An opened project: the same checks, the project left as it was.
+  ASSERT_EQ(Run(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  const std::string before = ReadAll(folder + "/out/iris.otp");
+  const RunResult refused =
+      Run(OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/a", kTemplate, "/r", "./blocked.html", "/hide"});
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.LastErrorLine().find("a folder of that name is in the way."), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), before);
+  EXPECT_TRUE(fs::is_directory(folder + "/blocked.html/inside"));
+}
+
+}  // namespace

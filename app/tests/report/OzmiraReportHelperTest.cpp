@@ -1,0 +1,287 @@
+// The report helper on a PLS model of the linnerud data (three Y
+// variables) with extra prediction sets: plot pictures (single and looped),
+// favourites that cannot be read, conditional sections over prediction
+// sets and Y variables, and the noise-level and percentage texts against
+// numbers computed with numpy (reference/report_values.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/report/OzmiraReportHelper.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "platform/window/headless/Driver.h"
+#include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/PlaceholderItem.h"
+
+namespace {
+
+using linnerudtest::LinnerudParts;
+
+std::vector<std::string> ReferenceLines(const std::string& kind) {
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/report_values_reference.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(kind + " ", 0) == 0) lines.push_back(line.substr(kind.size() + 1));
+  return lines;
+}
+
+TEST(ReportTexts, NoiseLevelAndPercentagesMatchTheIndependentFormula) {
+  const std::vector<std::string> cases = ReferenceLines("noise");
+  ASSERT_FALSE(cases.empty());
+  for (const std::string& line : cases) {
+    std::istringstream in(line);
+    double r = 0, q = 0;
+    std::string expected;
+    in >> r >> q >> expected;
+    EXPECT_EQ(std::string(FormatNoiseLevel(2, r, q).GetString()), expected) << line;
+  }
+  EXPECT_EQ(std::string(FormatNoiseLevel(0, 0.81, 0.5).GetString()), "<strong>N/A</strong>");
+  // Truncated, not rounded.
+  EXPECT_EQ(std::string(FormatReportPercent(0.999).GetString()), "99%");
+  EXPECT_EQ(std::string(FormatReportPercent(0.958).GetString()), "95%");
+}
+
+TEST(ReportTexts, PredictionSetIsTheWholeNumberAfterTheEqualsSign) {
+  const struct {
+    const char* properties;
+    int set;
+  } cases[] = {{"Predictions=2", 2}, {"Predictions=12", 12}, {"Predictions=104", 104},
+               {"Predictions=", -1}, {"", -1},                {"Predictions=x", -1}};
+  for (const auto& c : cases) EXPECT_EQ(PredictionSetOfProperties(c.properties), c.set) << c.properties;
+}
+
+// Rows 1 to 5 of linnerud; rows 4 and 5 with many chin-ups, few sit-ups
+// and many jumps, far off the plane the model spans.
+std::unique_ptr<DatasetComponents> OutlierParts() {
+  const auto reference = linnerudtest::Reference();
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int i = 1; i <= 5; ++i) {
+    ids.push_back({CString(("o" + std::to_string(i)).c_str())});
+    std::vector<float> row;
+    for (double v : reference.at("LINNERUD_X")[i - 1]) row.push_back(static_cast<float>(v));
+    for (double v : reference.at("LINNERUD_Y")[i - 1]) row.push_back(static_cast<float>(v));
+    if (i >= 4) {
+      row[0] = 40.0f;
+      row[1] = 5.0f;
+      row[2] = 400.0f;
+    }
+    values.push_back(row);
+  }
+  auto parts = projecttest::Parts(
+      "Outliers", {{"Chins", {}}, {"Situps", {}}, {"Jumps", {}}, {"Weight", {}}, {"Waist", {}}, {"Pulse", {}}}, ids,
+      values);
+  for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::YIncluded);
+  return parts;
+}
+
+// Linnerud with, after its two sets, an "Outliers" set (position 4) of three
+// training rows and two rows whose exercises contradict each other, and
+// sets up to position 12, whose last set has three observations.
+class ReportHelperTest : public linnerudtest::WrittenProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("linnerud.otp", [this](NCProject& nc) { Fill(nc); }));
+    helper = OzmiraReportHelper::Instance();
+  }
+
+  void AddSet(NCProject& nc, std::unique_ptr<DatasetComponents> parts) {
+    projecttest::DataSetHold created(nc.CreateDataset(parts.get(), false));
+    ASSERT_NE(created.Get(), nullptr);
+  }
+
+  void Fill(NCProject& nc) {
+    auto parts = LinnerudParts("Linnerud", 1, 20);
+    projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+    {
+      ProjectionModel* model = nc.GetModel(1);
+      ASSERT_NE(model, nullptr);
+      auto* onion = dynamic_cast<OnionModel*>(model);
+      ASSERT_NE(onion, nullptr);
+      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
+      nc.ComponentsChanged(1);
+      model->DecrementUseCount();
+    }
+    for (int n = 2; n <= 3; ++n) AddSet(nc, LinnerudParts(("Set" + std::to_string(n)).c_str(), 5 * n - 9, 5 * n - 5));
+    AddSet(nc, OutlierParts());
+    for (int n = 5; n <= 12; ++n)
+      AddSet(nc, LinnerudParts(("Set" + std::to_string(n)).c_str(), 1, n == 12 ? 3 : 5));
+    nc.SetActiveModel(1, false);
+  }
+
+  std::string Update(const char* id, const char* data, EPlaceholderType type = Standard,
+                     const char* contents = "", const char* properties = "") {
+    PlaceholderItem item(id, "", id, data);
+    item.SetType(type);
+    item.SetContents(contents);
+    item.SetProperties(properties);
+    return helper->OnUpdatePlaceholder(item).GetString();
+  }
+
+  static std::vector<std::string> Images(const std::string& html) {
+    std::vector<std::string> paths;
+    const std::regex img("<img src='([^']*)'/></img>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator(); ++it)
+      paths.push_back((*it)[1]);
+    return paths;
+  }
+
+  ui::test::Driver driver;
+  OzmiraReportHelper* helper = nullptr;
+};
+
+TEST_F(ReportHelperTest, TheOutlierFixtureHasTwoOfFiveBeyondTheCriticalDistance) {
+  // Two copies, numbered with the observations' own places in the set.
+  const std::string html = Update("", "[DModXPS+] > [DCrit]", Conditional, "<p>iObs/iObs1</p>", "Predictions=4");
+  EXPECT_EQ(html, "<p>4/3</p><p>5/4</p>");
+}
+
+TEST_F(ReportHelperTest, ConditionalSectionsRepeatOverTheChosenSetOrTheResponses) {
+  const struct {
+    const char* condition;
+    const char* properties;
+    const char* expected;
+  } cases[] = {
+      // Set 12 has three observations: the section runs over those, not
+      // over set 2 (the last digit) nor over dataset 1's twenty.
+      {"[DModXPS+] > -1", "Predictions=12", "[1][2][3]"},
+      {"[DModXPS+] > -1", "Predictions=2", "[1][2][3][4][5]"},
+      // An index beyond the set stands for its last observation; once.
+      {"[DModXPS+(7)] > -1", "Predictions=4", "[5]"},
+      // Per Y variable: no distance sets the observation.
+      {"[NumYVariables] > 1", "", "[1][1][1]"},
+      {"[NumYVariables] > 3", "", ""},
+      {"[NumYVariables] >", "", ""},
+      // A set the project does not have: the section cannot be computed.
+      {"[DModXPS+] > -1", "Predictions=99", "<strong>N/A</strong>"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Update("", c.condition, Conditional, "[iObs]", c.properties), c.expected)
+        << c.condition << " " << c.properties;
+}
+
+TEST_F(ReportHelperTest, LoopOverTheResponsesGivesOnePicturePerResponse) {
+  const std::string html = Update(
+      "OvFavourite",
+      "<Plot PlotUniqueID='4' LoopOver='YVariables'> <Group> <Series Name='t' component1='2'/> "
+      "<XAxisSeries Name='t' component1='1'/> </Group></Plot>");
+  const std::vector<std::string> images = Images(html);
+  ASSERT_EQ(images.size(), 3u) << html;
+  EXPECT_EQ(std::set<std::string>(images.begin(), images.end()).size(), 3u);
+  for (const std::string& path : images) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(helper->GetFilesDir().GetString()));
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG") << path;
+  }
+  // Without a loop: one picture.
+  EXPECT_EQ(Images(Update("OvFavourite", "<Plot PlotUniqueID='4'> <Group> <Series Name='t' component1='1'/> "
+                                         "</Group></Plot>"))
+                .size(),
+            1u);
+}
+
+TEST_F(ReportHelperTest, FavouritesThatCannotBeReadGiveTheirFixedTexts) {
+  EXPECT_EQ(Update("OvFavourite", "<Plot PlotUniqueID='4'><Group>"), "");
+  EXPECT_EQ(Update("OvFavourite", "<Table/>"), "");
+  EXPECT_EQ(Update("OvFavourite", "<Plot PlotUniqueID='4'> <Group> <Series Name='NoSuchVector' component1='1'/> "
+                                  "</Group></Plot>"),
+            OzmiraReportHelper::kPlotFailure);
+  EXPECT_EQ(Update("OvFavourite", "<Plot3D PlotUniqueID='4'/>"), OzmiraReportHelper::kPlotFailure);
+
+  PlaceholderItem item("", "", "OvFavourite", "<Table/>");
+  EXPECT_EQ(std::string(helper->OnResetPlaceholder(item).GetString()), "Plot Placeholder");
+  item.SetData("<Plot Type='Scores plot'/>");
+  EXPECT_EQ(std::string(helper->OnResetPlaceholder(item).GetString()), "Scores plot");
+}
+
+TEST_F(ReportHelperTest, OneBadPlaceholderLeavesTheRestOfThePageFilled) {
+  const std::string page = PathOf("page.htm");
+  std::ofstream(page) << "<html><body><p>Observations: <span class=\"OvPlaceholder\" "
+                         "placeholderid=\"DatasetNumObservations\"></span></p><div><span class=\"OvPlaceholder\" "
+                         "data=\"<Plot PlotUniqueID='4'> <Group> <Series Name='NoSuchVector' component1='1'/> "
+                         "</Group></Plot>\"></span></div><p>Responses: <span class=\"OvPlaceholder\" "
+                         "placeholderid=\"ModelYVariableNames\"></span> (<span class=\"OvPlaceholder\" "
+                         "placeholderid=\"ModelNumYVariables\"></span>)</p></body></html>";
+  const std::string html = GenerateReportUtilities::UpdateTemplate(page.c_str(), helper).GetString();
+  EXPECT_NE(html.find("Observations: <span class=\"OvUpdatedPlaceholder\" placeholderid=\"DatasetNumObservations\" "
+                      "atomicselection=\"true\">20</span>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("The plot could not be opened"), std::string::npos) << html;
+  EXPECT_NE(html.find(">Weight, Waist, Pulse</span> (<span"), std::string::npos) << html;
+  EXPECT_NE(html.find(">3</span>)"), std::string::npos) << html;
+  EXPECT_EQ(html.find("class=\"OvPlaceholder\""), std::string::npos) << html;
+}
+
+TEST_F(ReportHelperTest, NamedValuesOfAPLSModel) {
+  const struct {
+    const char* id;
+    const char* expected;
+  } cases[] = {{"ModelNumComponents", "2"}, {"ModelNumYVariables", "3"}, {"ModelNumXVariables", "3"},
+               {"ModelType", "PLS"},        {"NumGroups", "0"},          {"GroupNames", ""},
+               {"DatasetNumObservations", "20"}};
+  for (const auto& c : cases) EXPECT_EQ(Update(c.id, ""), c.expected) << c.id;
+  EXPECT_TRUE(std::regex_match(Update("R2YCum", ""), std::regex("[0-9]{1,2}%")));
+  // Terminology ids expand to the current words.
+  const std::string words = Update("$(YVariable;pl)", "");
+  EXPECT_FALSE(words.empty());
+  EXPECT_EQ(words.find("$("), std::string::npos) << words;
+  EXPECT_EQ(Update("AnalysisHeader", "").rfind("Investigating Relationships between ", 0), 0u);
+  // The values of the prediction value cell come from the chosen set's own
+  // observations; an index past the end stands for the last one.
+  const std::string last = Update("PredictionValueDModXPS+", "-1", Standard, "", "Predictions=4");
+  const std::string fifth = Update("PredictionValueDModXPS+", "4", Standard, "", "Predictions=4");
+  EXPECT_EQ(last, fifth);
+  EXPECT_NE(last, Update("PredictionValueDModXPS+", "0", Standard, "", "Predictions=4"));
+  // A sub-template is the body of its page; one the model has no use for
+  // is empty.
+  PlaceholderItem header("", "", "Header", "");
+  header.SetType(Template);
+  EXPECT_NE(std::string(helper->InsertSubTemplate(header).GetString()).find("placeholderid=\"AnalysisHeader\""),
+            std::string::npos);
+  PlaceholderItem splot("", "", "SPlotSection", "");
+  splot.SetType(Template);
+  EXPECT_EQ(std::string(helper->InsertSubTemplate(splot).GetString()), "");
+}
+
+TEST_F(ReportHelperTest, TheBuiltInPagesOfAPLSModelFillCompletely) {
+  // 145 (OPLS) is the PLS page as a sub-template: both give the same report.
+  for (const char* id : {"148", "145"}) {
+    const std::string html = GenerateReportUtilities::UpdateTemplate(id, helper).GetString();
+    EXPECT_EQ(html.find("class=\"OvPlaceholder\""), std::string::npos) << id << html;
+    EXPECT_NE(html.find("Investigating Relationships between "), std::string::npos) << id;
+    EXPECT_NE(html.find(">R2Y(cum)<"), std::string::npos) << id;
+    EXPECT_NE(html.find("<td class=\"ovtdc\">Weight</td>"), std::string::npos) << id << " noise level table";
+    EXPECT_EQ(html.find("The plot could not be opened"), std::string::npos) << id;
+    const std::regex img("<img src=\"([^\"]+)\"");
+    int pictures = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator(); ++it) {
+      // The page's serialiser writes a picture address with its spaces escaped.
+      std::string path = (*it)[1].str();
+      for (std::size_t at; (at = path.find("%20")) != std::string::npos;) path.replace(at, 3, " ");
+      EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+      ++pictures;
+    }
+    EXPECT_EQ(pictures, 3) << id;
+  }
+  // Without a spectral filter the pre-processing lines that ask for one
+  // are empty.
+  EXPECT_EQ(Update("PreprocessingSettings", ""), "");
+  EXPECT_EQ(Update("Preprocessing", "IsPreprocessed"), "");
+  EXPECT_EQ(Update("ModelExcludedObservations", ""), "");
+}
+
+}  // namespace
