@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/classlib/CCmdUI.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/PrintDialog.h"
@@ -292,4 +293,36 @@ TEST_F(MultiPlotViewTest, CopyingTheActiveSubplotZoomsToItForTheCopyOnly) {
   const plottest::Pixels copied = plottest::ReadPngPixels(path);
   EXPECT_EQ(copied.width, 640);
   EXPECT_EQ(copied.height, 480);
+}
+
+TEST_F(MultiPlotViewTest, CommandStatesFollowTheGridAndTheActivePlot) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  struct State : CCmdUI {
+    void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
+    void SetCheck(int check = 1) override { checked = check; }
+    bool enabled = false;
+    int checked = -1;
+  };
+  auto state = [&](UINT id) {
+    State ui;
+    ui.m_nID = id;
+    view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+  };
+  EXPECT_FALSE(state(12667).enabled) << "nothing to zoom out";
+  EXPECT_FALSE(state(12701).enabled) << "no subplot zoomed";
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  EXPECT_TRUE(state(12667).enabled);
+  EXPECT_TRUE(state(12701).enabled) << "a plot follows the zoomed one";
+  EXPECT_FALSE(state(12704).enabled) << "none before it";
+  view->OnCmdMsg(12701, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(grid->GetZoomedPlot(), grid->GetPlot(2, 1));
+  EXPECT_FALSE(state(12701).enabled);
+  EXPECT_EQ(state(12708).checked, 0);
+  // Mark modes ask the active plot: none yet, then the plot under the mouse.
+  EXPECT_FALSE(state(12697).enabled);
+  grid->SetActivePlot(grid->GetPlot(2, 1));
+  EXPECT_TRUE(state(12697).enabled);
 }

@@ -18,6 +18,8 @@
 #include "plot/grid/PlotInfoManip.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/PlotImp.h"
+#include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/window/PlotWindowHelpers.h"
 #include "platform/win/Resources.h"
 #include "utilities/Exception.h"
 #include "utilities/strings/LanguageString.h"
@@ -136,6 +138,13 @@ ON_COMMAND(kMultiSubplotLeft, &MultiPlotView::OnSubplotLeft)
 ON_COMMAND(kMultiSubplotRight, &MultiPlotView::OnSubplotRight)
 ON_COMMAND(kMultiRegression, &MultiPlotView::OnLinearRegression)
 ON_COMMAND(kMultiMaximise, &MultiPlotView::OnMaximiseCommand)
+ON_COMMAND(12656, &MultiPlotView::OnPlotSettings)
+ON_COMMAND(12670, &MultiPlotView::OnAxisSettings)
+ON_COMMAND(12671, &MultiPlotView::OnHeaderFooterSettings)
+ON_COMMAND(12672, &MultiPlotView::OnPlotAreaSettings)
+ON_UPDATE_COMMAND_UI(12649, &MultiPlotView::OnUpdateAlarmZone)
+ON_UPDATE_COMMAND_UI(12659, &MultiPlotView::OnUpdateRotation)
+ON_UPDATE_COMMAND_UI_RANGE(12695, 12699, &MultiPlotView::OnUpdateMarkMode)
 ON_UPDATE_COMMAND_UI(kMultiCopy, &MultiPlotView::OnUpdateEnabled)
 ON_UPDATE_COMMAND_UI(kMultiSaveAs, &MultiPlotView::OnUpdateEnabled)
 ON_UPDATE_COMMAND_UI(kMultiSubplotTool, &MultiPlotView::OnUpdateSubplotTool)
@@ -666,4 +675,29 @@ void MultiPlotView::OnUpdateMaximisePlotArea(CCmdUI* cmdUI) {
 void MultiPlotView::OnUpdateSubplotTool(CCmdUI* cmdUI) {
   cmdUI->Enable(m_grid != nullptr);
   cmdUI->SetCheck(GetPlotFactory()->GetActiveToolName() == CString("ZoomSubPlotTool") ? 1 : 0);
+}
+
+void MultiPlotView::OnUpdateAlarmZone(CCmdUI* cmdUI) {
+  PlotTool* tool = OvPlot::GetToolInstance("AlarmZoneTool");
+  cmdUI->Enable(m_grid && tool && tool->IsEnabled());
+  cmdUI->SetCheck(GetPlotFactory()->IsActiveCommand(12649) ? 1 : 0);
+}
+
+void MultiPlotView::OnUpdateRotation(CCmdUI* cmdUI) {
+  cmdUI->Enable(m_grid != nullptr);
+  cmdUI->SetCheck(GetPlotFactory()->IsActiveCommand(12659) ? 1 : 0);
+}
+
+void MultiPlotView::OnUpdateMarkMode(CCmdUI* cmdUI) {
+  // 12695 free hand, 12696 rectangle, 12697 x band, 12698 y band, 12699 none.
+  static const FreeMarkAreaPlotTool::MarkMode modes[] = {FreeMarkAreaPlotTool::FreeHand, FreeMarkAreaPlotTool::Rectangle,
+                                                         FreeMarkAreaPlotTool::XBand, FreeMarkAreaPlotTool::YBand,
+                                                         FreeMarkAreaPlotTool::None};
+  const UINT id = cmdUI->m_nID;
+  if (id < 12695 || id > 12699) return;
+  FreeMarkAreaPlotTool::UpdateMarkMode(cmdUI, GetActivePlot(), modes[id - 12695]);
+}
+
+void MultiPlotView::ShowActiveSettings(int region) {
+  if (PlotInfo* plot = GetActivePlot()) OvPlot::ShowPlotSettingsDialog(plot, region, CPoint(0, 0), m_grid);
 }

@@ -121,6 +121,15 @@ protected:
   void OnUpdateRegression(CCmdUI* cmdUI);
   void OnUpdateMaximisePlotArea(CCmdUI* cmdUI);
   void OnUpdateSubplotTool(CCmdUI* cmdUI);
+  void OnUpdateAlarmZone(CCmdUI* cmdUI);
+  void OnUpdateRotation(CCmdUI* cmdUI);
+  void OnUpdateMarkMode(CCmdUI* cmdUI);
+  // The settings dialogs of the active plot, with the grid.
+  void OnPlotSettings() { ShowActiveSettings(1); }
+  void OnAxisSettings() { ShowActiveSettings(2); }
+  void OnHeaderFooterSettings() { ShowActiveSettings(3); }
+  void OnPlotAreaSettings() { ShowActiveSettings(4); }
+  void ShowActiveSettings(int region);
   DECLARE_MESSAGE_MAP()
 
 private:
