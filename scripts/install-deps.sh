@@ -8,7 +8,7 @@ packages=(
   libboost-dev libboost-thread-dev libboost-date-time-dev libboost-filesystem-dev
   libboost-iostreams-dev libboost-system-dev libboost-regex-dev libboost-serialization1.74-dev
   libxerces-c-dev uuid-dev libomp-dev libopenblas-dev
-  libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils
+  libcairo2-dev libpango1.0-dev fonts-liberation libjpeg-dev poppler-utils fontconfig
   libsodium-dev libsparsehash-dev
   libgsf-1-dev libzipios++-dev unixodbc-dev libsqliteodbc libnetcdf-dev zlib1g-dev
   tzdata

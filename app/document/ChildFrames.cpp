@@ -4,6 +4,8 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
+#include "app/lists/OzmiraListInterface.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/PlainMainFrame.h"
@@ -14,27 +16,33 @@
 #include "utilities/Exception.h"
 #include "utilities/system/OvSystemInfo.h"
 
+namespace {
+CFrameWnd* MakeDocumentChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document);
+void ShowFrameError(const Exception& e);
+}  // namespace
+
 CFrameWnd* OpenChildFrame(const OzDataSeries* dataSeries, CRuntimeClass* viewClass, OzmiraDoc* document,
                           const char* title, OzmiraListInterface* listInterface, const OzViewOptions*) {
-  if (dataSeries != nullptr || listInterface != nullptr) return nullptr;
-  if (viewClass == nullptr || document == nullptr) return nullptr;
-  if (dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()) == nullptr) return nullptr;
+  // A list passes to its view; without one it goes here.
+  std::unique_ptr<OzmiraListInterface> list(listInterface);
+  if (dataSeries != nullptr) return nullptr;
   try {
-    auto* frame = new PlainChildFrame;
-    CCreateContext context;
-    context.m_pNewViewClass = viewClass;
-    context.m_pCurrentDoc = document;
-    context.m_pNewDocTemplate = document->GetDocTemplate();
-    if (!frame->LoadFrame(kOzmiraDocResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
-      if (frame->m_hWnd != nullptr) frame->DestroyWindow();
-      else delete frame;
-      return nullptr;
+    CFrameWnd* frame = MakeDocumentChildFrame(viewClass, document);
+    if (frame == nullptr) return nullptr;
+    if (list) {
+      auto* view = dynamic_cast<OzmiraListView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+      if (view == nullptr) {
+        frame->DestroyWindow();
+        return nullptr;
+      }
+      view->AttachList(list.release());
+      view->SetTitle(title);
     }
     frame->SetWindowText(title ? title : "");
     frame->InitialUpdateFrame(document, TRUE);
     return frame;
   } catch (const Exception& e) {
-    OvMessageBox(nullptr, e.Why(), OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+    ShowFrameError(e);
   }
   return nullptr;
 }
@@ -45,7 +53,7 @@ namespace {
 
 // A child frame with a view of viewClass, not yet shown or updated; null
 // without an MDI main window or when the frame cannot be made.
-CFrameWnd* MakeChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document) {
+CFrameWnd* MakeDocumentChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document) {
   if (viewClass == nullptr || document == nullptr) return nullptr;
   if (dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()) == nullptr) return nullptr;
   auto* frame = new PlainChildFrame;
@@ -61,7 +69,7 @@ CFrameWnd* MakeChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document) {
   return frame;
 }
 
-void ShowError(const Exception& e) {
+void ShowFrameError(const Exception& e) {
   OvMessageBox(nullptr, e.Why(), OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
 }
 
@@ -72,7 +80,7 @@ CFrameWnd* OpenPlotFrame(OzmiraDoc* document, PlotInfo* plotInfo, const char* ti
   if (!info) return nullptr;
   CFrameWnd* frame = nullptr;
   try {
-    frame = MakeChildFrame(RUNTIME_CLASS(OzmiraPlotView), document);
+    frame = MakeDocumentChildFrame(RUNTIME_CLASS(OzmiraPlotView), document);
     auto* view = frame != nullptr ? dynamic_cast<OzmiraPlotView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;
     if (view == nullptr) {
       if (frame != nullptr) frame->DestroyWindow();
@@ -85,14 +93,14 @@ CFrameWnd* OpenPlotFrame(OzmiraDoc* document, PlotInfo* plotInfo, const char* ti
     frame->InitialUpdateFrame(document, TRUE);
     return frame;
   } catch (const Exception& e) {
-    ShowError(e);
+    ShowFrameError(e);
   }
   return nullptr;
 }
 
 CFrameWnd* OpenChildFrameFromSection(CRuntimeClass* viewClass, OzmiraDoc* document, ConfigurationSection& section) {
   try {
-    CFrameWnd* frame = MakeChildFrame(viewClass, document);
+    CFrameWnd* frame = MakeDocumentChildFrame(viewClass, document);
     if (frame == nullptr) return nullptr;
     auto* holder = dynamic_cast<OzDataSeriesHolder*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
     if (holder == nullptr || !holder->ReadXML(section)) {
@@ -105,7 +113,7 @@ CFrameWnd* OpenChildFrameFromSection(CRuntimeClass* viewClass, OzmiraDoc* docume
     frame->InitialUpdateFrame(document, TRUE);
     return frame;
   } catch (const Exception& e) {
-    ShowError(e);
+    ShowFrameError(e);
   }
   return nullptr;
 }

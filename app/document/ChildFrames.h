@@ -13,9 +13,10 @@ class PlotInfo;
 struct CRuntimeClass;
 
 // A child frame with a view of viewClass on document, titled title; null
-// when it cannot be made. A list interface or data series goes to its list
-// or 3D plot view; those views come with the list and plot windows, so
-// until then such a request opens nothing.
+// when it cannot be made. A list interface passes to the list view
+// (viewClass an OzmiraListView), also when no frame is made; a data series
+// goes to the 3D plot view, which comes with the 3D plot window, so until
+// then such a request opens nothing.
 CFrameWnd* OpenChildFrame(const OzDataSeries* dataSeries, CRuntimeClass* viewClass, OzmiraDoc* document,
                           const char* title, OzmiraListInterface* listInterface, const OzViewOptions* viewOptions);
 // The frames of data-series holders: null until those views exist.

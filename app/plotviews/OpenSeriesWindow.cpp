@@ -10,9 +10,13 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/lists/OzmiraGeneralListInterface.h"
+#include "app/lists/OzmiraListInterface.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
+#include "app/plotviews/PlotWindowHooks.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -40,49 +44,30 @@
 
 namespace {
 
-SeriesWindowHooks& Hooks() {
+SeriesWindowHooks& SeriesHooks() {
   static SeriesWindowHooks hooks;
   return hooks;
 }
 
-int& LockCount() {
+int& DesktopLockCount() {
   static int count = 0;
   return count;
 }
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+CMainFrame* SeriesMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
-bool IsNum(const OzProjectData* request) {
+bool IsPointNumber(const OzProjectData* request) {
   return request == nullptr || CString(request->GetName()).CompareNoCase("Num") == 0;
 }
 
-std::shared_ptr<OzProjectData> Clone(const std::shared_ptr<OzProjectData>& request) {
+std::shared_ptr<OzProjectData> CloneRequest(const std::shared_ptr<OzProjectData>& request) {
   return request ? std::shared_ptr<OzProjectData>(request->Clone()) : nullptr;
 }
 
-CFrameWnd* FrameOf(CWnd* window) {
-  for (CWnd* w = window != nullptr ? window->GetParent() : nullptr; w != nullptr; w = w->GetParent())
-    if (auto* frame = dynamic_cast<CFrameWnd*>(w)) return frame;
-  return nullptr;
-}
+CWnd* FirstPaneOf(CFrameWnd* frame) { return frame != nullptr ? frame->GetDlgItem(AFX_IDW_PANE_FIRST) : nullptr; }
 
-CWnd* FirstPane(CFrameWnd* frame) { return frame != nullptr ? frame->GetDlgItem(AFX_IDW_PANE_FIRST) : nullptr; }
-
-void UpdateTabs() {
-  if (CMainFrame* main = MainFrame()) main->GetTabClient().UpdateContents();
-}
-
-// Lays the new connected window below its source, in the source's width.
-void PlaceBelow(CFrameWnd* frame, OzDataSeriesHolder* source) {
-  auto* sourceView = dynamic_cast<CWnd*>(source);
-  CFrameWnd* sourceFrame = FrameOf(sourceView);
-  CWnd* parent = sourceFrame != nullptr ? sourceFrame->GetParent() : nullptr;
-  if (sourceFrame == nullptr || frame == nullptr || parent == nullptr) return;
-  CRect rect;
-  sourceFrame->GetWindowRect(&rect);
-  parent->ScreenToClient(&rect);
-  const int height = std::max(rect.Height(), 1);
-  frame->MoveWindow(rect.left, rect.bottom, rect.Width(), height);
+void UpdatePlotTabs() {
+  if (CMainFrame* main = SeriesMainFrame()) main->GetTabClient().UpdateContents();
 }
 
 // Every request of every group, X axes included, bound to the connected
@@ -119,7 +104,7 @@ std::list<int> TermVariablePositions(OzmiraProject& project, bool y) {
   return positions;
 }
 
-void RestrictToBlock(OzDataSeries& series, int option) {
+void RestrictToVariableBlock(OzDataSeries& series, int option) {
   if (option != 1 && option != 2) return;
   OzmiraProject* project = GetCurrentProject(false);
   if (project == nullptr) return;
@@ -127,19 +112,19 @@ void RestrictToBlock(OzDataSeries& series, int option) {
   if (!positions.empty()) series.SelectedVariables[0] = positions;
 }
 
-std::vector<std::string> BlockOptions() {
+std::vector<std::string> RawDataBlockOptions() {
   return {static_cast<const char*>(ExpandLingo("Show $(XVariable;pl) only")),
           static_cast<const char*>(ExpandLingo("Show $(YVariable;pl) only")), "Show All"};
 }
 
 // The raw-data question before a definite request: which block to show;
 // 0 when cancelled.
-int AskBlock() {
+int AskRawDataBlock() {
   CXTPTaskDialog dialog(AfxGetMainWnd());
   dialog.SetWindowTitle(OvSystemInfo::GetApplicationName());
   dialog.SetMainIcon(TD_INFORMATION_ICON);
   dialog.SetContent("Select what the part of the data to display.");
-  const std::vector<std::string> options = BlockOptions();
+  const std::vector<std::string> options = RawDataBlockOptions();
   for (int i = 0; i < 3; ++i) dialog.AddRadioButton(options[i].c_str(), i + 1);
   dialog.SetDefaultRadioButton(1);
   dialog.SetCommonButtons(TDCBF_OK_BUTTON | TDCBF_CANCEL_BUTTON);
@@ -147,42 +132,54 @@ int AskBlock() {
   return dialog.GetSelectedRadioButtonId();
 }
 
-void Show3D(OzDataSeries* series, const char* title) {
+void ShowSeries3D(OzDataSeries* series, const char* title) {
   std::unique_ptr<OzDataSeries> owned(series);
   CFrameWnd* frame = nullptr;
-  if (Hooks().open3DFrame) frame = Hooks().open3DFrame(owned.release(), title);
+  if (SeriesHooks().open3DFrame) frame = SeriesHooks().open3DFrame(owned.release(), title);
   else
     OvMessageBox(nullptr, "The 3D plot window is not available.", OvSystemInfo::GetApplicationName(),
                  MB_OK | MB_ICONERROR);
   (void)frame;
-  UpdateTabs();
+  UpdatePlotTabs();
 }
+
+// A failed plot closes its window outside the plots workspace of the main
+// frame; without a main frame (no screen) it keeps it.
+const bool kWorkspaceModeHookInstalled = [] {
+  PlotWindowHooks hooks;
+  hooks.workspaceMode = [] {
+    CMainFrame* main = SeriesMainFrame();
+    return main != nullptr ? main->GetWorkspaceMode() : -1;
+  };
+  InstallPlotWindowHooks(hooks);
+  return true;
+}();
 
 }  // namespace
 
 SeriesWindowHooks InstallSeriesWindowHooks(SeriesWindowHooks hooks) {
-  std::swap(hooks, Hooks());
+  std::swap(hooks, SeriesHooks());
   return hooks;
 }
 
 void DesktopUpdateLock::Take() {
   if (m_held) return;
   m_held = true;
-  if (LockCount()++ == 0)
-    if (CMainFrame* main = MainFrame()) main->SetRedraw(FALSE);
+  if (DesktopLockCount()++ == 0)
+    if (CMainFrame* main = SeriesMainFrame()) main->SetRedraw(FALSE);
 }
 
 void DesktopUpdateLock::Release() {
   if (!m_held) return;
   m_held = false;
-  if (--LockCount() == 0)
-    if (CMainFrame* main = MainFrame()) {
+  if (--DesktopLockCount() == 0)
+    if (CMainFrame* main = SeriesMainFrame()) {
       main->SetRedraw(TRUE);
       main->Invalidate();
     }
 }
 
-bool DesktopUpdateLock::IsDesktopUpdateLocked() { return LockCount() > 0; }
+bool DesktopUpdateLock::IsDesktopUpdateLocked() { return DesktopLockCount() > 0; }
 
 void ShowVectorPlot(const char* yName, const char* xName, int xComponent, int yComponent, const char* title,
                     int kind) {
@@ -210,6 +207,29 @@ void ShowVectorPlot(const char* yName, const char* xName, int xComponent, int yC
   ShowDataSeries(series.release(), title, false);
 }
 
+bool ShowCommandVectorPlot(unsigned command) {
+  struct VectorPlotCommand {
+    unsigned command;
+    const char* y;
+    const char* x;
+    int xComponent, yComponent;
+    const char* title;
+    int kind;
+  };
+  static const VectorPlotCommand kCommands[] = {
+      {32891, "t", "t", 1, 2, "Scores", OzDataSeries::NotSet},
+      {32890, "t", "Num", 0, 1, "Scores", OzDataSeries::NotSet},
+      {32896, "u", "t", 1, 1, "Scores", OzDataSeries::NotSet},
+      {32879, "DModX", "Num", 0, -1, "Distance to Model", OzDataSeries::Column},
+  };
+  for (const VectorPlotCommand& c : kCommands)
+    if (c.command == command) {
+      ShowVectorPlot(c.y, c.x, c.xComponent, c.yComponent, c.title, c.kind);
+      return true;
+    }
+  return false;
+}
+
 void ShowDataSeries(OzDataSeries* series, const char* title, bool keep) {
   std::unique_ptr<OzDataSeries> owned(series);
   if (!owned) return;
@@ -218,8 +238,7 @@ void ShowDataSeries(OzDataSeries* series, const char* title, bool keep) {
   if (!keep && project != nullptr && project->IsBatchProject())
     BindToConnectedProject(*owned, document != nullptr && document->AreLevelsSwapped());
   if (owned->ViewType == OzDataSeries::List) {
-    OzmiraListInterface* content = Hooks().makeSeriesList ? Hooks().makeSeriesList(owned.release()) : nullptr;
-    OpenListView(content, title);
+    OpenListView(new OzmiraGeneralListInterface(owned.release()), title);
     return;
   }
   OpenPlotView(new OzmiraPlotInfo(owned.release()), title, nullptr);
@@ -228,24 +247,24 @@ void ShowDataSeries(OzDataSeries* series, const char* title, bool keep) {
 CWnd* OpenPlotView(OzmiraPlotInfo* plotInfo, const char* title, OzDataSeriesHolder* source) {
   std::unique_ptr<OzmiraPlotInfo> info(plotInfo);
   OzmiraDoc* document = GetOrCreateCurrentDocument();
-  CMainFrame* main = MainFrame();
+  CMainFrame* main = SeriesMainFrame();
   if (document == nullptr || main == nullptr || !info) return nullptr;
   DesktopUpdateLock lock;
   if (main->GetWorkspaceMode() != 3) {
     lock.Take();
     main->SetWorkspaceMode(3, 0);
   }
-  CFrameWnd* before = GetActiveChildFrame(nullptr);
   CFrameWnd* frame = OpenPlotFrame(document, info.release(), title);
   if (frame == nullptr) return nullptr;
   if (source != nullptr && UserSettings::Instance().GetOpenConnectedPlotsBelow() != 0) {
+    // The tab client has one group of tabs, each child over the whole
+    // workspace: the connected plot gets its tab beside the source's and
+    // stays in front, where the user looks for what was asked for.
     lock.Take();
     main->GetTabClient().UpdateContents();
-    PlaceBelow(frame, source);
-    if (before != nullptr) before->ShowWindow(SW_SHOWNORMAL);
     main->GetTabClient().Refresh();
   }
-  CWnd* pane = FirstPane(frame);
+  CWnd* pane = FirstPaneOf(frame);
   if (auto* holder = dynamic_cast<OzDataSeriesHolder*>(pane))
     if (source != nullptr && UserSettings::Instance().GetAutoUpdateConnectedPlots() != 0)
       OzDataSeriesHolder::LinkConnectedPlot(*source, *holder);
@@ -254,20 +273,21 @@ CWnd* OpenPlotView(OzmiraPlotInfo* plotInfo, const char* title, OzDataSeriesHold
 
 CWnd* OpenListView(OzmiraListInterface* content, const char* title) {
   OzmiraDoc* document = GetOrCreateCurrentDocument();
-  CMainFrame* main = MainFrame();
-  if (document == nullptr || main == nullptr || content == nullptr || !Hooks().openListFrame) return nullptr;
+  CMainFrame* main = SeriesMainFrame();
+  std::unique_ptr<OzmiraListInterface> owned(content);
+  if (document == nullptr || main == nullptr || !owned) return nullptr;
   if (main->GetWorkspaceMode() != 3) main->SetWorkspaceMode(3, 0);
-  CFrameWnd* frame = Hooks().openListFrame(content, title);
+  CFrameWnd* frame = OpenChildFrame(nullptr, RUNTIME_CLASS(OzmiraListView), document, title, owned.release(), nullptr);
   main->GetTabClient().UpdateContents();
-  return FirstPane(frame);
+  return FirstPaneOf(frame);
 }
 
 int GetScatterDimension(const OzDataSeries* series) {
   if (series == nullptr || series->GetGroupCount() == 0) return -1;
   const DataSeriesGroup& group = series->Groups.front();
   int n = static_cast<int>(group.Series.size());
-  if (!IsNum(group.XAxisSeries.get())) ++n;
-  if (group.Axis3DSeries && !IsNum(group.Axis3DSeries.get())) ++n;
+  if (!IsPointNumber(group.XAxisSeries.get())) ++n;
+  if (group.Axis3DSeries && !IsPointNumber(group.Axis3DSeries.get())) ++n;
   if (n == 2 || n == 3)
     for (const auto& request : group.Series)
       if (request && request->NeedsSingleIndex()) return -1;
@@ -292,9 +312,9 @@ void ShowDataSeriesAs(OzDataSeries* given, const char* title, int requested) {
   int choice = 0;
   if (requested != OzDataSeries::NotSet) {
     if (rawData) {
-      const int option = AskBlock();
+      const int option = AskRawDataBlock();
       if (option == 0) return;
-      RestrictToBlock(*series, option);
+      RestrictToVariableBlock(*series, option);
     }
     switch (requested) {
       case OzDataSeries::List: choice = 0; break;
@@ -316,12 +336,12 @@ void ShowDataSeriesAs(OzDataSeries* given, const char* title, int requested) {
     if (rawData) {
       std::vector<int> chosen = {0};
       int option = 0;
-      if (OvOptionMultiSelectItemDialog(caption, question, "", items, &chosen, BlockOptions(), &option, true, false) !=
+      if (OvOptionMultiSelectItemDialog(caption, question, "", items, &chosen, RawDataBlockOptions(), &option, true, false) !=
               IDOK ||
           chosen.empty())
         return;
       selected = chosen.front();
-      RestrictToBlock(*series, option + 1);
+      RestrictToVariableBlock(*series, option + 1);
     } else if (OvSingleSelectItemDialog(caption, question, "", items, &selected, false) != IDOK) {
       return;
     }
@@ -343,18 +363,18 @@ void ShowDataSeriesAs(OzDataSeries* given, const char* title, int requested) {
         to.Visible.clear();
         size_t next = 0;
         bool twoD = false;
-        if (!IsNum(from.XAxisSeries.get())) {
-          to.XAxisSeries = Clone(from.XAxisSeries);
+        if (!IsPointNumber(from.XAxisSeries.get())) {
+          to.XAxisSeries = CloneRequest(from.XAxisSeries);
         } else if (d == 2 && from.Axis3DSeries) {
-          to.XAxisSeries = Clone(from.Axis3DSeries);
+          to.XAxisSeries = CloneRequest(from.Axis3DSeries);
           twoD = true;
         } else if (!from.Series.empty()) {
-          to.XAxisSeries = Clone(from.Series[next++]);
+          to.XAxisSeries = CloneRequest(from.Series[next++]);
         }
         if (d == 3 && !twoD) {
           copy->ViewType = OzDataSeries::Scatter3D;
-          if (from.Axis3DSeries && !IsNum(from.Axis3DSeries.get())) to.Axis3DSeries = Clone(from.Axis3DSeries);
-          else if (next < from.Series.size()) to.Axis3DSeries = Clone(from.Series[next++]);
+          if (from.Axis3DSeries && !IsPointNumber(from.Axis3DSeries.get())) to.Axis3DSeries = CloneRequest(from.Axis3DSeries);
+          else if (next < from.Series.size()) to.Axis3DSeries = CloneRequest(from.Series[next++]);
         } else {
           copy->ViewType = OzDataSeries::Scatter;
           to.Axis3DSeries.reset();
@@ -372,11 +392,11 @@ void ShowDataSeriesAs(OzDataSeries* given, const char* title, int requested) {
       DataSeriesGroup& to = copy->Groups.front();
       to.Series.clear();
       to.Visible.clear();
-      if (!IsNum(from.XAxisSeries.get())) {
+      if (!IsPointNumber(from.XAxisSeries.get())) {
         copy->AddSeries(from.XAxisSeries->Clone(), 0);
         to.XAxisSeries.reset(OzProjectDataRegistry::Instance().Create("Num"));
       }
-      if (from.Axis3DSeries && !IsNum(from.Axis3DSeries.get())) copy->AddSeries(from.Axis3DSeries->Clone(), 0);
+      if (from.Axis3DSeries && !IsPointNumber(from.Axis3DSeries.get())) copy->AddSeries(from.Axis3DSeries->Clone(), 0);
       to.Axis3DSeries.reset();
       for (const auto& request : from.Series)
         if (request) copy->AddSeries(request->Clone(), 0);
@@ -388,7 +408,7 @@ void ShowDataSeriesAs(OzDataSeries* given, const char* title, int requested) {
   if (series->ViewType == OzDataSeries::List) {
     ShowDataSeries(series.release(), title, true);
   } else if (series->ViewType == OzDataSeries::Scatter3D) {
-    Show3D(series.release(), title);
+    ShowSeries3D(series.release(), title);
   } else {
     series->Groups.front().Axis3DSeries.reset();
     ShowDataSeries(series.release(), title, true);
@@ -421,7 +441,7 @@ namespace {
 
 // One window per loop index (or one) of the view class from the
 // description element; the last frame opened.
-CFrameWnd* OpenLooped(ConfigurationSection& element, CRuntimeClass* viewClass, OzmiraDoc* document, bool loops) {
+CFrameWnd* OpenLoopedViews(ConfigurationSection& element, CRuntimeClass* viewClass, OzmiraDoc* document, bool loops) {
   CFrameWnd* last = nullptr;
   int count = 0;
   if (loops && GetLoopOverCount(element, count)) {
@@ -442,20 +462,20 @@ OzDataSeriesHolder* OpenViewFromSection(ConfigurationSection& section) {
   CFrameWnd* last = nullptr;
   std::unique_ptr<ConfigurationSection> element(section.Copy());
   if (element->ChangeSubSection("Plot", 1)) {
-    last = OpenLooped(*element, RUNTIME_CLASS(OzmiraPlotView), document, true);
+    last = OpenLoopedViews(*element, RUNTIME_CLASS(OzmiraPlotView), document, true);
   } else if (element->ChangeSubSection("Plot3D", 1)) {
-    if (Hooks().plot3DViewClass != nullptr)
-      last = OpenChildFrameFromSection(Hooks().plot3DViewClass, document, *element);
+    if (SeriesHooks().plot3DViewClass != nullptr)
+      last = OpenChildFrameFromSection(SeriesHooks().plot3DViewClass, document, *element);
   } else if (element->ChangeSubSection("List", 1)) {
-    if (Hooks().listViewClass != nullptr) last = OpenLooped(*element, Hooks().listViewClass, document, true);
+    last = OpenLoopedViews(*element, RUNTIME_CLASS(OzmiraListView), document, true);
   } else {
     return nullptr;
   }
-  return dynamic_cast<OzDataSeriesHolder*>(FirstPane(last));
+  return dynamic_cast<OzDataSeriesHolder*>(FirstPaneOf(last));
 }
 
 OzDataSeriesHolder* OpenStoredView(ConfigurationSection* section) {
-  CMainFrame* main = MainFrame();
+  CMainFrame* main = SeriesMainFrame();
   if (section == nullptr || GetOrCreateCurrentDocument() == nullptr || main == nullptr) return nullptr;
   DesktopUpdateLock lock;
   if (main->GetWorkspaceMode() != 3) {

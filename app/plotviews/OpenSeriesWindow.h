@@ -24,16 +24,10 @@ class OzmiraListInterface;
 class OzmiraPlotInfo;
 struct CRuntimeClass;
 
-// What the list and 3D windows give this road, installed by their code.
-// An empty member means that kind of window cannot be opened yet.
+// What the 3D plot window gives this road, installed by its code. Until it
+// is installed a 3D request shows that the window is not available.
 struct SeriesWindowHooks {
-  // The general list content of a series; ownership of the series passes
-  // (also when null is returned).
-  std::function<OzmiraListInterface*(OzDataSeries* series)> makeSeriesList;
-  // A list window over content (ownership passes); null when none opened.
-  std::function<CFrameWnd*(OzmiraListInterface* content, const char* title)> openListFrame;
-  // The view classes of stored list and 3D plot descriptions.
-  CRuntimeClass* listViewClass = nullptr;
+  // The view class of stored 3D plot descriptions.
   CRuntimeClass* plot3DViewClass = nullptr;
   // A 3D plot window over series (ownership passes); null when none opened.
   std::function<CFrameWnd*(OzDataSeries* series, const char* title)> open3DFrame;
@@ -47,6 +41,10 @@ SeriesWindowHooks InstallSeriesWindowHooks(SeriesWindowHooks hooks);
 // view kind (OzDataSeries::ViewKind).
 void ShowVectorPlot(const char* yName, const char* xName, int xComponent, int yComponent, const char* title,
                     int kind);
+// The ribbon's vector-plot commands: 32891 "Scores t[1] vs. t[2]", 32890
+// "Scores t[1]", 32896 "Scores t[1] vs u[1]" and 32879 "Distance to Model".
+// False for any other command.
+bool ShowCommandVectorPlot(unsigned command);
 // Shows series (ownership passes) as a list (view kind 4) or a 2D plot.
 // keep false binds every request of a batch project to the document's
 // connected project as the document currently shows it.
@@ -54,7 +52,8 @@ void ShowDataSeries(OzDataSeries* series, const char* title, bool keep);
 // A 2D plot window over info (ownership passes), linked to source when
 // given and the user wants connected plots; the view's window or null.
 CWnd* OpenPlotView(OzmiraPlotInfo* info, const char* title, OzDataSeriesHolder* source);
-// A list window over content (ownership passes); its view's window or null.
+// A list window (an OzmiraListView) over content (ownership passes); its
+// view's window or null.
 CWnd* OpenListView(OzmiraListInterface* content, const char* title);
 // The window commands' conversion of a copy of a view's series (ownership
 // passes) into requested (a view kind; 7 asks the user).

@@ -17,6 +17,7 @@
 class ConfigurationSection;
 class OzDataSeries;
 class OzDataSeriesHolder;
+class OzmiraProject;
 class Plot2D;
 class ProjectData;
 struct ColorByClasses;
@@ -77,6 +78,12 @@ public:
   void ShowConfidenceIntervals(bool show);
   bool IsRawDataSeriesPlot() const;
 
+  // Batch plots: the entry of the first request's "Indexes1" that the
+  // point's plot series stands for (-1 for none), and the points of a whole
+  // batch line in every repeated block of series.
+  int GetSeriesIndexEntry(const std::pair<int, int>& point) const;
+  void ExpandBatchMark(int series, std::vector<std::pair<int, int>>& points);
+
   // The fillings.
   void FillTablePlot();
   void FillBatchVIPPlot();
@@ -112,6 +119,12 @@ private:
   void FinishGroupedPlot(Plot2D& plot);
   void FillGroupedValues(Plot2D& plot, const std::vector<ColorByClasses>& classes, bool batch, int blockSize);
   bool PlacesPointLabels(Plot2D& plot) const;
+  // The plot series of one block of group tables (one per prediction set);
+  // blocks receives how many tables it takes.
+  int BatchBlockSize(int& blocks) const;
+  // The view opened below this one follows the marks just made.
+  void UpdateConnectedPlot(OzDataSeriesHolder& view, OzmiraProject& project, bool observations,
+                           const std::vector<int>& variables, bool batch);
 
   struct Connection;
   std::unique_ptr<Connection> m_connection;

@@ -57,33 +57,33 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kVkUp = 0x26;
-constexpr UINT kVkDown = 0x28;
+constexpr UINT kPlotKeyUp = 0x26;
+constexpr UINT kPlotKeyDown = 0x28;
 
-bool NameIs(const OzProjectData& request, const char* name) {
+bool IsRequestNamed(const OzProjectData& request, const char* name) {
   return CString(request.GetName()).CompareNoCase(name) == 0;
 }
 
-std::unique_ptr<OzProjectData> CopyOf(const OzProjectData& first) {
+std::unique_ptr<OzProjectData> CopyOfRequest(const OzProjectData& first) {
   std::unique_ptr<OzProjectData> copy(first.Clone());
   copy->CopySettings(first);
   return copy;
 }
 
-OzProjectData* NewRequest(const char* name) { return OzProjectDataRegistry::Instance().Create(name); }
+OzProjectData* NewPlotRequest(const char* name) { return OzProjectDataRegistry::Instance().Create(name); }
 
 // Up lowers every number above 1 while the smallest is above 1 (else the
 // list empties); Down raises every number below last while the largest is
 // below it (an empty list becomes {1}). Other keys leave the list.
-void Step(std::vector<int>& list, UINT key, int last) {
-  if (key == kVkUp) {
+void StepNumbers(std::vector<int>& list, UINT key, int last) {
+  if (key == kPlotKeyUp) {
     if (list.empty() || *std::min_element(list.begin(), list.end()) <= 1) {
       list.clear();
       return;
     }
     for (int& n : list)
       if (n > 1) --n;
-  } else if (key == kVkDown) {
+  } else if (key == kPlotKeyDown) {
     if (list.empty()) {
       list.push_back(1);
       return;
@@ -95,7 +95,7 @@ void Step(std::vector<int>& list, UINT key, int last) {
 }
 
 // The number of observations of dataset number n of project.
-int DataSetObservations(NCProject& project, int position) {
+int CountDataSetObservations(NCProject& project, int position) {
   NCDataSet* dataSet = project.GetDataSet(project.GetDataSetNumber(position));
   if (dataSet == nullptr) return 0;
   const int count = dataSet->GetObsIDs() != nullptr ? dataSet->GetObsIDs()->Size() : 0;
@@ -248,7 +248,8 @@ void OzmiraPlotView::OnZoomTool() {
   OzmiraPlotInfo* info = GetPlotInfo();
   const OzDataSeries* series = info != nullptr ? info->GetDataSeries() : nullptr;
   const bool againstNum = series != nullptr && series->IsPlottedAgainstNum();
-  if (PlotFactory* factory = GetPlotFactory()) factory->ActivateTool(againstNum ? "ZoomXTool" : "ZoomXYTool");
+  // "ZoomXTool" or "ZoomXYTool", remembered as the zoom of the plot views.
+  BasePlotView::SetActiveZoomTool(againstNum ? BasePlotView::ZoomX : BasePlotView::ZoomXY);
 }
 
 void OzmiraPlotView::OnUpdateZoomTool(CCmdUI* ui) {
@@ -332,15 +333,15 @@ void OzmiraPlotView::StepSeries(UINT key) {
   std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
   if (model == nullptr) return;
 
-  if (NameIs(*first, "XObs") || NameIs(*first, "ObsDS")) {
+  if (IsRequestNamed(*first, "XObs") || IsRequestNamed(*first, "ObsDS")) {
     int count = model->GetNumObservations();
     if (!series->Predictions.empty() && series->Predictions.front() > 1 && project->GetProject() != nullptr)
-      count = DataSetObservations(*project->GetProject(), series->Predictions.front());
-    std::unique_ptr<OzProjectData> copy = CopyOf(*first);
+      count = CountDataSetObservations(*project->GetProject(), series->Predictions.front());
+    std::unique_ptr<OzProjectData> copy = CopyOfRequest(*first);
     series->ClearGroup(0);
     std::vector<int> list = copy->mIndexes1;
-    Step(list, key, count);
-    if (OzProjectData* request = NewRequest("XObs")) {
+    StepNumbers(list, key, count);
+    if (OzProjectData* request = NewPlotRequest("XObs")) {
       request->mIndexes1 = list;
       request->miPredictionSet = copy->miPredictionSet;
       request->mbConnectedProject = copy->mbConnectedProject;
@@ -352,34 +353,34 @@ void OzmiraPlotView::StepSeries(UINT key) {
   }
 
   static const char* const kSingle[] = {"t", "tPS", "XVar", "XVarPS", "YVar", "YVarPS", "YPred", "YPredPS"};
-  const bool single = std::any_of(std::begin(kSingle), std::end(kSingle), [&](const char* n) { return NameIs(*first, n); });
+  const bool single = std::any_of(std::begin(kSingle), std::end(kSingle), [&](const char* n) { return IsRequestNamed(*first, n); });
   if (!single || !series->IsSingleVectorPlot()) return;
   const int nX = CountTerms(model->GetXVariables());
   const int nY = CountTerms(model->GetYVariables());
   const int nA = model->GetNumComponents();
-  std::unique_ptr<OzProjectData> copy = CopyOf(*first);
+  std::unique_ptr<OzProjectData> copy = CopyOfRequest(*first);
   std::vector<int> positions;
   for (int i = 0; i < series->GetSeriesCount(0); ++i) {
     const OzProjectData& s = *series->GetSeries(0, i);
-    if (NameIs(s, "XVar") || NameIs(s, "XVarPS")) positions.push_back(s.miIndex1);
-    else if (NameIs(s, "YVar") || NameIs(s, "YVarPS")) positions.push_back(nX + s.miIndex1);
-    else if (NameIs(s, "YPred") || NameIs(s, "YPredPS")) positions.push_back(nX + nY + s.miIndex1);
-    else if (NameIs(s, "t") || NameIs(s, "tPS")) positions.push_back(nX + 2 * nY + s.ResolveComponent(s.miComponent1));
+    if (IsRequestNamed(s, "XVar") || IsRequestNamed(s, "XVarPS")) positions.push_back(s.miIndex1);
+    else if (IsRequestNamed(s, "YVar") || IsRequestNamed(s, "YVarPS")) positions.push_back(nX + s.miIndex1);
+    else if (IsRequestNamed(s, "YPred") || IsRequestNamed(s, "YPredPS")) positions.push_back(nX + nY + s.miIndex1);
+    else if (IsRequestNamed(s, "t") || IsRequestNamed(s, "tPS")) positions.push_back(nX + 2 * nY + s.ResolveComponent(s.miComponent1));
   }
   series->ClearGroup(0);
-  Step(positions, key, nX + 2 * nY + nA);
+  StepNumbers(positions, key, nX + 2 * nY + nA);
   for (int p : positions) {
     OzProjectData* request = nullptr;
     if (p <= nX) {
-      if ((request = NewRequest("XVar"))) request->miIndex1 = p;
+      if ((request = NewPlotRequest("XVar"))) request->miIndex1 = p;
     } else if (p <= nX + nY) {
-      if ((request = NewRequest("YVar"))) request->miIndex1 = p - nX;
+      if ((request = NewPlotRequest("YVar"))) request->miIndex1 = p - nX;
     } else if (p <= nX + 2 * nY) {
-      if ((request = NewRequest("YPred"))) {
+      if ((request = NewPlotRequest("YPred"))) {
         request->miComponent1 = -1;
         request->miIndex1 = p - nX - nY;
       }
-    } else if ((request = NewRequest("t"))) {
+    } else if ((request = NewPlotRequest("t"))) {
       request->miComponent1 = p - nX - 2 * nY;
     }
     if (request != nullptr) series->AddSeries(request, 0);

@@ -8,12 +8,75 @@
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/CurrentDocument.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/SystemServices.h"
+#include "project/core/NCProject.h"
+#include "project/seriestables/ProjectData.h"
 #include "plot/plots/Plot2D.h"
+
+namespace {
+
+constexpr int kBatchClickRegion = 11;
+
+bool IsBatchPlotSeries(const OzDataSeries& series, OzmiraProject* project) {
+  const OzProjectData* first = series.GetSeries(0, 0);
+  return project != nullptr && first != nullptr && first->mbAligned && project->IsBatchProject();
+}
+
+// The batch model of the phase of group g (the first entry of its first
+// request's phase list); the active model without a phase.
+int PhaseModelOfGroup(const OzDataSeries& series, int group, OzmiraProject& project) {
+  const OzProjectData* request = series.GetSeries(group, 0);
+  if (request == nullptr || request->mIndexes2.empty() || project.GetProject() == nullptr)
+    return project.GetActiveModelNumber();
+  return OzmiraModelUtilities::FindModelForPhase(request->mIndexes2.front(), project.GetProject(),
+                                                 project.GetActiveModelNumber());
+}
+
+}  // namespace
+
+int OzmiraPlotInfo::BatchBlockSize(int& blocks) const {
+  blocks = 0;
+  const OzProjectData* first = m_series != nullptr ? m_series->GetSeries(0, 0) : nullptr;
+  if (first == nullptr || m_series->Predictions.empty()) return 0;
+  const int perSet = static_cast<int>(m_series->Predictions.size()) * (first->mbAligned ? 1 : 2);
+  blocks = static_cast<int>(m_tables.size()) / perSet;
+  int sum = 0;
+  for (int k = 0; k < blocks && k < static_cast<int>(m_tables.size()); ++k)
+    if (m_tables[k]) sum += m_tables[k]->SizeRows() - 1;
+  return sum;
+}
+
+int OzmiraPlotInfo::GetSeriesIndexEntry(const std::pair<int, int>& point) const {
+  int blocks = 0;
+  const int sum = BatchBlockSize(blocks);
+  if (sum <= 0 || point.first < 1) return -1;
+  // Series 1..sum, sum+1..2*sum, ... stand for the entries 1..sum.
+  const int i = (point.first - 1) % sum + 1;
+  const std::vector<int>& entries = m_series->GetSeries(0, 0)->mIndexes1;
+  if (i > static_cast<int>(entries.size())) return -1;
+  return entries[i - 1];
+}
+
+void OzmiraPlotInfo::ExpandBatchMark(int series, std::vector<std::pair<int, int>>& points) {
+  points.clear();
+  int blocks = 0;
+  const int sum = BatchBlockSize(blocks);
+  Plot2D* plot = GetPlot2D();
+  if (sum <= 0 || plot == nullptr || series < 1) return;
+  series = (series - 1) % sum + 1;
+  for (int k = 0; k < blocks; ++k) {
+    const int s = series + k * sum;
+    if (s > plot->GetNSeries()) break;
+    for (int r = 1; r <= plot->GetNRows(s); ++r) points.emplace_back(s, r);
+  }
+}
 
 void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, int>>& points) {
   // A plot that shows its message has no points to mark.
@@ -26,7 +89,25 @@ void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, 
   OzmiraProject* project = GetProjectOfActiveView(nullptr);
   if (project == nullptr || plot == nullptr) return;
   SelectedItems& marks = project->GetMarkedItems();
-  const std::vector<std::pair<int, int>> picked = points;
+  std::vector<std::pair<int, int>> picked = points;
+
+  const bool batch = IsBatchPlotSeries(*m_series, project);
+  int tag = -1;
+  bool wholeBatch = false;
+  if (batch && !picked.empty()) {
+    tag = GetSeriesIndexEntry(picked.front());
+    if (tag < 0) return;
+    // A click on a batch line (not a drawn area) marks the whole line.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    if (m_parent != nullptr) m_parent->ScreenToClient(&cursor);
+    int series = 0, row = 0;
+    const int distance = 6;
+    if (static_cast<int>(plot->GetRegion(cursor)) == kBatchClickRegion && plot->GetIndex(cursor, series, row, distance)) {
+      ExpandBatchMark(picked.front().first, picked);
+      wholeBatch = true;
+    }
+  }
 
   if (type == Replace) {
     if (m_series->HasSeriesOfKind(2)) marks.ClearMarkedVariables();
@@ -43,37 +124,56 @@ void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, 
   }
   int firstModel = marks.GetFirstSecondaryMarkedModel();
   if (firstModel == 0) firstModel = marks.GetFirstMarkedModel();
-  marks.PrimaryMarkTag = -1;
+  marks.PrimaryMarkTag = tag;
 
   int lastKind = 0, lastSource = -1;
+  bool observationsAdded = false;
+  std::vector<int> variables;
+  int previousModel = -1, models = 0;
   for (const auto& [series, row] : picked) {
     const int value = plot->GetValueInfo(series, row);
     int source = 0, group = 0, position = 0;
     if (value <= 0 || !LocatePlotSeries(series, source, group, position)) continue;
     OzProjectData* first = m_series->GetSeries(group, 0);
     const int kind = first != nullptr ? first->miKind : 0;
+    int model = 0;
+    if (batch) {
+      model = PhaseModelOfGroup(*m_series, group, *project);
+      if (model != previousModel) {
+        ++models;
+        previousModel = model;
+      }
+      if (firstModel != 0 && firstModel != model && !wholeBatch) {
+        marks.ClearSecondaryMarkedObservations();
+        marks.ClearMarkedObservations();
+      }
+      // One marking stays within the model of one phase.
+      if (models > 1 && !wholeBatch) break;
+    }
     const int number = m_series->GetProjectIndex(value, source, group, kind == 2);
     // Numbers that name no observation or variable never enter the marks.
     if (number < 1) continue;
-    int model = 0;
     lastKind = kind;
     lastSource = source;
     if (kind == 1) {
       if (type == Replace) {
         marks.AddMarkedObservation(source, number, model);
       } else {
-        int lookup = 0;
+        int lookup = model;
         if (marks.GetMarkedObservations(source, lookup).count(number) > 0)
           marks.MoveObservationToSecondary(source, number, model);
         else
           marks.AddMarkedObservation(source, number, model);
       }
+      observationsAdded = true;
     } else if (kind == 2) {
       int lookup = 0;
-      if (type != Replace && type != Intersect && marks.GetMarkedVariables(lookup).count(number) > 0)
+      if (type != Replace && type != Intersect && marks.GetMarkedVariables(lookup).count(number) > 0) {
         marks.RemoveMarkedVariable(number, model);
-      else
+      } else {
         marks.AddMarkedVariable(number, model);
+        variables.push_back(number);
+      }
     }
   }
 
@@ -85,7 +185,65 @@ void OzmiraPlotInfo::MarkValues(MarkType type, const std::vector<std::pair<int, 
     marks.SetMarkedObservations(lastSource, previous, model);
   }
   marks.RemoveOverlappingMarks();
-  ApplicationSignals::Instance().MarkingChanged(dynamic_cast<OzDataSeriesHolder*>(m_parent));
+
+  auto* view = dynamic_cast<OzDataSeriesHolder*>(m_parent);
+  if (view != nullptr) UpdateConnectedPlot(*view, *project, observationsAdded, variables, batch);
+  ApplicationSignals::Instance().MarkingChanged(view);
+}
+
+void OzmiraPlotInfo::UpdateConnectedPlot(OzDataSeriesHolder& view, OzmiraProject& project, bool observations,
+                                         const std::vector<int>& variables, bool batch) {
+  OzDataSeriesHolder* connected = view.GetConnectedPlot();
+  OzDataSeries* target = connected != nullptr ? connected->GetDataSeries() : nullptr;
+  if (target == nullptr || target->GetSeriesCount(0) == 0) return;
+  SelectedItems& marks = project.GetMarkedItems();
+  OzProjectData* request = target->GetSeries(0, 0);
+  if (observations) {
+    if (m_series->Predictions.size() == 1) {
+      request->miPredictionSet = m_series->Predictions.front();
+      target->SetPredictions(m_series->Predictions);
+    }
+    int model = batch ? marks.GetFirstMarkedModel() : 0;
+    const SelectedItems::Marks primary = marks.GetMarkedObservations(request->miPredictionSet, model);
+    if (primary.empty()) return;
+    bool changed = false;
+    if (!batch) {
+      // The set is ordered: the numbers go in ascending.
+      const std::vector<int> numbers(primary.begin(), primary.end());
+      // The observation list the request reads: "Indexes1" when its class
+      // uses it (an empty one means every observation), else "Indexes2".
+      const bool first = (request->miRequiredSettings & OzProjectData::UsesIndexes1) != 0;
+      std::vector<int>& list = first ? request->mIndexes1 : request->mIndexes2;
+      changed = list != numbers;
+      list = numbers;
+      changed = changed && request->mIndexes1 != request->mIndexes2;
+    } else if (marks.PrimaryMarkTag != -1) {
+      request->mIndexes1 = {marks.PrimaryMarkTag, *primary.begin()};
+      request->mIndexes2.clear();
+      request->miPhaseNumber = marks.GetFirstMarkedModel();
+      changed = true;
+    }
+    if (changed) connected->Refresh();
+  } else if (!variables.empty()) {
+    if (request->GetName() == "VarAvg") {
+      int model = 0;
+      const SelectedItems::Marks& marked = marks.GetMarkedVariables(model);
+      request->mIndexes1.assign(marked.begin(), marked.end());
+    } else {
+      std::shared_ptr<OzmiraModel> active = project.GetActiveModel();
+      const int nX = active != nullptr ? CountTerms(active->GetXVariables()) : 0;
+      int model = 0;
+      const SelectedItems::Marks marked = marks.GetMarkedVariables(model);
+      target->ClearGroup(0);
+      for (int number : marked) {
+        OzProjectData* added = OzProjectDataRegistry::Instance().Create(number > nX ? "YVar" : "XVar");
+        if (added == nullptr) continue;
+        added->miIndex1 = number > nX ? number - nX : number;
+        target->AddSeries(added, 0);
+      }
+    }
+    connected->Refresh();
+  }
 }
 
 void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder* holder) {
@@ -102,6 +260,7 @@ void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder* holder) {
   OzmiraProject* project = GetCurrentProject(sourceFirst != nullptr && sourceFirst->mbConnectedProject);
   if (project == nullptr) return;
   SelectedItems& marks = project->GetMarkedItems();
+  const bool batch = IsBatchPlotSeries(*m_series, project);
 
   const bool redrawing = plot->IsUpdate();
   if (redrawing) plot->SetUpdatePlot(false, false);
@@ -112,15 +271,22 @@ void OzmiraPlotInfo::UpdateMarkedPoints(OzDataSeriesHolder* holder) {
     if (!LocatePlotSeries(s, predictionSet, group, position)) continue;
     OzProjectData* request = m_series->GetSeries(group, 0);
     const int kind = request != nullptr ? request->miKind : 0;
+    const int groupModel = batch ? PhaseModelOfGroup(*m_series, group, *project) : 0;
     for (int r = 1; r <= plot->GetNRows(s); ++r) {
       const int value = plot->GetValueInfo(s, r);
       if (value <= 0) continue;
-      int model = 0;
+      int model = groupModel;
       if (kind == 1) {
         const int number = m_series->GetProjectIndex(value, predictionSet, group, false);
-        if (marks.GetMarkedObservations(predictionSet, model).count(number) > 0) primary.emplace_back(s, r);
-        model = 0;
-        if (marks.GetSecondaryMarkedObservations(predictionSet, model).count(number) > 0) secondary.emplace_back(s, r);
+        // In batch plots a mark belongs to the batch line it was made on.
+        const int entry = batch ? GetSeriesIndexEntry({s, r}) : -1;
+        if (marks.GetMarkedObservations(predictionSet, model).count(number) > 0 &&
+            (!batch || entry == marks.PrimaryMarkTag))
+          primary.emplace_back(s, r);
+        model = groupModel;
+        if (marks.GetSecondaryMarkedObservations(predictionSet, model).count(number) > 0 &&
+            (!batch || entry == marks.SecondaryMarkTag))
+          secondary.emplace_back(s, r);
       } else if (kind == 2) {
         const int number = m_series->GetProjectIndex(value, predictionSet, group, true);
         if (marks.GetMarkedVariables(model).count(number) > 0) primary.emplace_back(s, r);

@@ -389,11 +389,6 @@ BOOL FavouritesTree::PreTranslateMessage(void* message) {
   return OvTreeCtrl::PreTranslateMessage(message);
 }
 
-BOOL FavouritesTree::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (lParam == 0 && HIWORD(wParam) == 1) return OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr);
-  return OvTreeCtrl::OnCommand(wParam, lParam);
-}
-
 // ---- deleting ----
 
 void FavouritesTree::DeleteSelectedItems(bool ask) {

@@ -98,8 +98,6 @@ public:
   // While a label is edited, Enter, Escape and Delete go to its box;
   // otherwise the accelerators (16260) apply to the tree.
   BOOL PreTranslateMessage(void* message) override;
-  // A command from an accelerator (code 1, no control) runs as a menu's does.
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The item under the pointer, drawn in the hot-track colour.
   HTREEITEM GetHotItem() const { return m_hotItem; }
   void DeleteFavouriteNode(int id);

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/testing/ToolOutput.h"
 #include "platform/win/ShellLink.h"
 
 namespace {
@@ -213,6 +215,18 @@ TEST_F(ShellTest, LinksRoundTripAsDesktopEntries) {
   EXPECT_EQ(std::string(buffer), target.string());
   file->Release();
   link->Release();
+}
+
+TEST(FontFamiliesTest, EachInstalledFamilyOnceUnderItsFirstName) {
+  if (!OzHaveTool("fc-list")) GTEST_SKIP() << "fc-list is not installed";
+  std::set<std::string> expected;
+  std::istringstream lines(OzToolOutput("fc-list : family"));
+  for (std::string line; std::getline(lines, line);)
+    if (const std::string first = line.substr(0, line.find(',')); !first.empty()) expected.insert(first);
+  const std::vector<std::string> families = OvFontFamilies();
+  const std::set<std::string> listed(families.begin(), families.end());
+  EXPECT_EQ(listed.size(), families.size()) << "a family listed twice";
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

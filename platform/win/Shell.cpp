@@ -192,6 +192,24 @@ std::vector<std::string> OvFontFolders() {
   return folders;
 }
 
+std::vector<std::string> OvFontFamilies() {
+  std::vector<std::string> families;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+  FcFontSet* set = pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+  std::set<std::string> seen;
+  for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr) continue;
+    std::string name(reinterpret_cast<const char*>(family));
+    if (!name.empty() && seen.insert(name).second) families.push_back(name);
+  }
+  if (set != nullptr) FcFontSetDestroy(set);
+  if (objects != nullptr) FcObjectSetDestroy(objects);
+  if (pattern != nullptr) FcPatternDestroy(pattern);
+  return families;
+}
+
 std::string OvShellFolderPath(int csidl) {
   switch (csidl & 0xFF) {
     case CSIDL_PERSONAL:

@@ -96,6 +96,10 @@ BOOL SHGetSpecialFolderPath(HWND owner, LPTSTR path, int csidl, BOOL create);
 std::string OvShellFolderPath(int csidl);
 // Every folder fontconfig reads fonts from, in its order.
 std::vector<std::string> OvFontFolders();
+// The font families installed for the user, each once, in fontconfig's
+// order: a font that carries several family names counts under its first.
+// Every face is scalable; character sets are not told apart.
+std::vector<std::string> OvFontFamilies();
 // The temporary folder ($TMPDIR, else /tmp) with a trailing "/".
 DWORD GetTempPath(DWORD size, LPTSTR buffer);
 

@@ -238,14 +238,37 @@ void CPropertySheet::OnFinishButton() {
   if (page->OnWizardFinish()) EndDialog(ID_WIZFINISH);
 }
 
-void CPropertySheet::CreateSheetWindow() {
-  // The sheet is as large as its largest page plus the button row.
+CSize CPropertySheet::LargestPageSize() const {
   CSize pageSize(0, 0);
   for (CPropertyPage* page : m_pages)
     if (const ui::DialogTemplate* t = ui::DialogTemplates::Find(page->GetTemplateId())) {
       const CRect r = ui::DialogUnitsToPixels(t->rect);
       pageSize = CSize(std::max<LONG>(pageSize.cx, r.Width()), std::max<LONG>(pageSize.cy, r.Height()));
     }
+  return pageSize;
+}
+
+BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle) {
+  if (m_hWnd != nullptr || parent == nullptr || parent->m_hWnd == nullptr) return FALSE;
+  const CSize pageSize = LargestPageSize();
+  const int margin = 7, tabs = 24;
+  m_pageArea = CRect(CPoint(margin, margin + tabs), pageSize);
+  const CRect rect(0, 0, pageSize.cx + 2 * margin, m_pageArea.bottom + margin);
+  m_pParentWnd = parent;
+  if (!CreateModel(exStyle, m_titlePending, (style | WS_CHILD) & ~WS_POPUP, rect, parent, 0)) return FALSE;
+  m_ended = false;
+  m_active = -1;
+  BuildPropPageArray();
+  if (!m_pages.empty()) {
+    const int start = static_cast<int>(std::min<UINT>(m_psh.nStartPage, static_cast<UINT>(GetPageCount() - 1)));
+    if (!ShowPage(start)) ShowPage(0);
+  }
+  return TRUE;
+}
+
+void CPropertySheet::CreateSheetWindow() {
+  // The sheet is as large as its largest page plus the button row.
+  const CSize pageSize = LargestPageSize();
   const int margin = 7, tabs = IsWizard() ? 0 : 24, buttonHeight = 23, buttonWidth = 75;
   m_pageArea = CRect(CPoint(margin, margin + tabs), pageSize);
   const int width = std::max<int>(pageSize.cx + 2 * margin, 4 * (buttonWidth + 6) + margin);

@@ -100,6 +100,10 @@ public:
   bool IsApplyEnabled() const;
 
   virtual INT_PTR DoModal();
+  // The sheet as a child of parent (a dialog's page area): the tabs and the
+  // pages without a button row, the start page shown at once. False when
+  // the sheet has a window already or parent has none.
+  virtual BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
   virtual void BuildPropPageArray() {}
   PROPSHEETHEADER m_psh;
 
@@ -115,6 +119,7 @@ protected:
 private:
   friend class CPropertyPage;
   void CreateSheetWindow();
+  CSize LargestPageSize() const;
   bool ShowPage(int index);
   // Applies every page that has a window; false when one refused.
   bool ApplyAll();

@@ -274,7 +274,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
-  const UINT code = HIWORD(wParam);
+  // Menus (code 0) and accelerators (code 1) carry no control: both are
+  // plain commands, as the handler maps expect.
+  const UINT code = lParam == 0 ? static_cast<UINT>(CN_COMMAND) : HIWORD(wParam);
   if (lParam != 0) {
     if (CWnd* control = FromHandle(reinterpret_cast<HWND>(lParam)))
       if (control->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/classlib/CString.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/WinDefs.h"
 #include "plot/info/PlotInfo.h"
@@ -131,17 +132,19 @@ public:
   int GetHeaderAdjustment() const { return m_headerAdjustment; }
   void SetFooterAdjustment(int adjustment) { m_footerAdjustment = adjustment; }
   int GetFooterAdjustment() const { return m_footerAdjustment; }
-  void SetHeaderBackgroundColor(unsigned long colour) { m_headerBackground = colour; }
-  unsigned long GetHeaderBackgroundColor() const { return m_headerBackground; }
-  void SetHeaderTextColor(unsigned long colour) { m_headerText = colour; }
-  unsigned long GetHeaderTextColor() const { return m_headerText; }
-  void SetFooterBackgroundColor(unsigned long colour) { m_footerBackground = colour; }
-  unsigned long GetFooterBackgroundColor() const { return m_footerBackground; }
-  void SetFooterTextColor(unsigned long colour) { m_footerText = colour; }
-  unsigned long GetFooterTextColor() const { return m_footerText; }
+  void SetHeaderBackgroundColor(COLORREF colour) { m_headerBackground = colour; }
+  COLORREF GetHeaderBackgroundColor() const { return m_headerBackground; }
+  void SetHeaderTextColor(COLORREF colour) { m_headerText = colour; }
+  COLORREF GetHeaderTextColor() const { return m_headerText; }
+  void SetFooterBackgroundColor(COLORREF colour) { m_footerBackground = colour; }
+  COLORREF GetFooterBackgroundColor() const { return m_footerBackground; }
+  void SetFooterTextColor(COLORREF colour) { m_footerText = colour; }
+  COLORREF GetFooterTextColor() const { return m_footerText; }
   void SetIsHeaderVisible(bool visible) { m_headerVisible = visible; }
+  void SetHeaderVisible(bool visible) { m_headerVisible = visible; }
   bool IsHeaderVisible() const { return m_headerVisible; }
   void SetIsFooterVisible(bool visible) { m_footerVisible = visible; }
+  void SetFooterVisible(bool visible) { m_footerVisible = visible; }
   bool IsFooterVisible() const { return m_footerVisible; }
   void ShowCopyrightNotice(bool visible) { m_noticeVisible = visible; }
   bool IsCopyrightNoticeVisible() const { return m_noticeVisible; }
@@ -225,8 +228,8 @@ private:
   CString m_header, m_footer;
   LOGFONT m_headerFont = DefaultBandFont(), m_footerFont = DefaultBandFont();
   int m_headerAdjustment = 0, m_footerAdjustment = 0;
-  unsigned long m_headerBackground = 0xFFFFFFFFul, m_headerText = 0;
-  unsigned long m_footerBackground = 0xFFFFFFFFul, m_footerText = 0;
+  COLORREF m_headerBackground = 0xFFFFFFFFu, m_headerText = 0;
+  COLORREF m_footerBackground = 0xFFFFFFFFu, m_footerText = 0;
   bool m_headerVisible = true, m_footerVisible = true, m_noticeVisible = true;
   PlotInfoListener m_active;
   void CollectPlots(std::vector<PlotInfo*>& out);

@@ -323,8 +323,10 @@ bool PlotInfo::LoadPlotSettings(const char* name) {
     MakeDefaultHandler();
     named = false;
   }
-  // A configuration that reads but holds nothing yet (a fresh profile with no
-  // shipped defaults) is no failure: the plot keeps its built-in look.
+  // The default configuration reading but holding nothing yet (a fresh
+  // profile with no shipped defaults) is no failure: the plot keeps its
+  // built-in look. A named one the user asked for is still reported.
+  const bool asked = name && *name;
   bool nothingStored = false;
   auto load = [this, &nothingStored]() {
     std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
@@ -336,7 +338,7 @@ bool PlotInfo::LoadPlotSettings(const char* name) {
     m_handler->SetDefaultPath();
     loaded = load();
   }
-  if (!loaded && nothingStored) {
+  if (!loaded && nothingStored && !asked) {
     UpdateListeners();
     return true;
   }

@@ -274,8 +274,11 @@ TEST_F(PlotSettingsFallbackTest, AFreshProfileKeepsTheBuiltInLookWithoutAMessage
   // that draws many plots does not print a warning for each.
   m_info->SetPlotSettingsHandler(nullptr);
   EXPECT_TRUE(m_info->LoadDefaultPlotSettings());
-  EXPECT_TRUE(m_info->LoadPlotSettings("NoSuchConfiguration"));
+  EXPECT_TRUE(m_info->LoadPlotSettings(""));
   EXPECT_EQ(Boxes12426(), 0);
+  // A configuration the user named and that has nothing to give is told.
+  EXPECT_FALSE(m_info->LoadPlotSettings("NoSuchConfiguration"));
+  EXPECT_EQ(Boxes12426(), 1);
 }
 
 TEST_F(PlotSettingsFallbackTest, SavedSettingsNameTheirConfiguration) {

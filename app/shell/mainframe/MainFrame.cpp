@@ -6,6 +6,7 @@
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/plotviews/OpenSeriesWindow.h"
 #include "app/shell/ThemePage.h"
 #include "platform/toolkit/ResizeDialog.h"
 #include "platform/toolkit/commandbars/XTPRibbonCustomizePage.h"
@@ -171,6 +172,10 @@ ON_UPDATE_COMMAND_UI(32878, &CMainFrame::OnUpdateYPlot)
 ON_UPDATE_COMMAND_UI(32896, &CMainFrame::OnUpdateYPlot)
 ON_UPDATE_COMMAND_UI(32893, &CMainFrame::OnUpdateSpectrumPlot)
 ON_UPDATE_COMMAND_UI(32892, &CMainFrame::OnUpdateSpectrumPlot)
+ON_COMMAND_EX(32891, &CMainFrame::OnVectorPlotCommand)
+ON_COMMAND_EX(32890, &CMainFrame::OnVectorPlotCommand)
+ON_COMMAND_EX(32896, &CMainFrame::OnVectorPlotCommand)
+ON_COMMAND_EX(32879, &CMainFrame::OnVectorPlotCommand)
 ON_NOTIFY(TCN_SELCHANGING, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanging)
 ON_NOTIFY(TCN_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChanged)
 END_MESSAGE_MAP()
@@ -513,6 +518,8 @@ void CMainFrame::OnUpdateYPlot(CCmdUI* ui) { UpdateYPlot(ui); }
 void CMainFrame::OnUpdateSpectrumPlot(CCmdUI* ui) { UpdateSpectrumPlot(ui); }
 
 CDocument* CMainFrame::GetActiveDocument() { return GetCurrentDocument(false); }
+
+BOOL CMainFrame::OnVectorPlotCommand(UINT id) { return ShowCommandVectorPlot(id) ? TRUE : FALSE; }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // A pane with the keyboard focus gets the command first.

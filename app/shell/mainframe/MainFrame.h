@@ -111,6 +111,8 @@ private:
   void OnUpdateSPlot(CCmdUI* ui);
   void OnUpdateYPlot(CCmdUI* ui);
   void OnUpdateSpectrumPlot(CCmdUI* ui);
+  // The ribbon's plots of two result vectors.
+  BOOL OnVectorPlotCommand(UINT id);
   void OnRibbonTabChanging(NMHDR* header, LRESULT* result);
   void OnRibbonTabChanged(NMHDR* header, LRESULT* result);
   void ApplyTheme();

@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/project/OzmiraModel.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDialog.h"
@@ -24,7 +27,7 @@ namespace {
 using dataseriestest::Vector;
 using plotwindowtest::PlotWindowTest;
 
-std::string NameOf(const OzProjectData* request) { return request != nullptr ? request->GetName().GetString() : "-"; }
+std::string RequestName(const OzProjectData* request) { return request != nullptr ? request->GetName().GetString() : "-"; }
 
 class OpenSeriesWindowTest : public PlotWindowTest {
 protected:
@@ -35,6 +38,12 @@ protected:
   }
   void CloseAll() {
     for (OzmiraPlotView* view : PlotViews()) view->GetParent()->DestroyWindow();
+  }
+  std::vector<OzmiraListView*> ListViews() const {
+    std::vector<OzmiraListView*> views;
+    for (CMDIChildWnd* child : main->GetMDIChildren())
+      if (auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
+    return views;
   }
 };
 
@@ -53,10 +62,12 @@ TEST_F(OpenSeriesWindowTest, TheRibbonCommandsOpenTheirVectorPlots) {
       {32896, "u", "t", 1, 1, "Scores", OzDataSeries::NotSet},
       {32879, "DModX", "Num", 0, -1, "Distance to Model", OzDataSeries::Column},
   };
+  EXPECT_FALSE(ShowCommandVectorPlot(32892));
   project.SetActivePredictionSets({0, 2});
   for (const Case& c : cases) {
     EXPECT_EQ(main->GetWorkspaceMode(), 0);
-    ShowVectorPlot(c.y, c.x, c.xComponent, c.yComponent, c.title, c.kind);
+    // The ribbon command reaches the main frame.
+    main->SendMessage(WM_COMMAND, c.command, 0);
     OzmiraPlotView* view = OnlyView();
     ASSERT_NE(view, nullptr) << c.command;
     EXPECT_EQ(main->GetWorkspaceMode(), 3) << c.command;
@@ -65,9 +76,10 @@ TEST_F(OpenSeriesWindowTest, TheRibbonCommandsOpenTheirVectorPlots) {
     const OzDataSeries* series = view->GetDataSeries();
     ASSERT_NE(series, nullptr) << c.command;
     ASSERT_EQ(series->GetSeriesCount(0), 1) << c.command;
-    EXPECT_EQ(NameOf(series->GetSeries(0, 0)), c.y) << c.command;
+    EXPECT_EQ(series->ViewType, c.kind) << c.command;
+    EXPECT_EQ(RequestName(series->GetSeries(0, 0)), c.y) << c.command;
     EXPECT_EQ(series->GetSeries(0, 0)->miComponent1, c.yComponent) << c.command;
-    EXPECT_EQ(NameOf(series->GetXAxisSeries(0)), c.x) << c.command;
+    EXPECT_EQ(RequestName(series->GetXAxisSeries(0)), c.x) << c.command;
     EXPECT_EQ(series->GetXAxisSeries(0)->miComponent1, c.xComponent) << c.command;
     // "u" keeps the workset alone; the others show the active sets.
     const std::list<int> predictions = std::string(c.y) == "u" ? std::list<int>{0} : std::list<int>{0, 2};
@@ -78,7 +90,7 @@ TEST_F(OpenSeriesWindowTest, TheRibbonCommandsOpenTheirVectorPlots) {
 }
 
 TEST_F(OpenSeriesWindowTest, TheScoresCommandDrawsOneWorksetSeries) {
-  ShowVectorPlot("t", "t", 1, 2, "Scores", OzDataSeries::NotSet);
+  main->SendMessage(WM_COMMAND, 32891, 0);
   OzmiraPlotView* view = OnlyView();
   ASSERT_NE(view, nullptr);
   OzmiraPlotInfo* info = view->GetPlotInfo();
@@ -91,6 +103,25 @@ TEST_F(OpenSeriesWindowTest, TheScoresCommandDrawsOneWorksetSeries) {
   EXPECT_EQ(plot->GetNRows(1), 20);
   // A plot window draws no corner notice.
   EXPECT_FALSE(view->HasCopyrightNotice());
+}
+
+TEST_F(OpenSeriesWindowTest, AFailedPlotKeepsItsWindowOnlyInThePlotsWorkspace) {
+  // Group 0 without series: the plot message.
+  auto* empty = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+  empty->SetXAxisSeries(0, Vector("t", 1));
+  auto* view = dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(empty), "Empty", nullptr));
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetPlotInfo(), nullptr);
+  EXPECT_FALSE(view->GetPlotInfo()->IsValid());
+  EXPECT_EQ(GetMainFrameWorkspaceMode(), 3);
+  driver.Idle();
+  ASSERT_EQ(PlotViews().size(), 1u);
+  // Refilled outside the plots workspace, it closes.
+  main->SetWorkspaceMode(2, 0);
+  EXPECT_EQ(GetMainFrameWorkspaceMode(), 2);
+  view->Refresh();
+  driver.Idle();
+  EXPECT_TRUE(PlotViews().empty());
 }
 
 TEST_F(OpenSeriesWindowTest, APlotOpenedFromAViewIsItsConnectedPlotWhenTheUserWantsIt) {
@@ -126,6 +157,23 @@ TEST_F(OpenSeriesWindowTest, APlotOpenedFromAViewIsItsConnectedPlotWhenTheUserWa
   }
   // Nothing to show opens nothing.
   EXPECT_EQ(OpenPlotView(nullptr, "None", nullptr), nullptr);
+}
+
+TEST_F(OpenSeriesWindowTest, AConnectedPlotGetsItsTabInFront) {
+  for (int below : {1, 0}) {
+    SetProfileInt("OpenConnectedPlotsBelow", below);
+    ShowVectorPlot("t", "t", 1, 2, "Scores", OzDataSeries::NotSet);
+    OzmiraPlotView* source = OnlyView();
+    ASSERT_NE(source, nullptr);
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    series->AddSeries(Vector("t", 1), 0);
+    CWnd* opened = OpenPlotView(new OzmiraPlotInfo(series), "Trend", source);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(main->MDIGetActive(), opened->GetParent()) << below;
+    EXPECT_EQ(main->GetTabClient().GetItemCount(), 2) << below;
+    EXPECT_FALSE(DesktopUpdateLock::IsDesktopUpdateLocked());
+    CloseAll();
+  }
 }
 
 TEST_F(OpenSeriesWindowTest, WithoutAMainWindowNothingOpens) {
@@ -202,7 +250,7 @@ TEST_F(OpenSeriesWindowTest, AConversionRequestReshapesTheSeries) {
     EXPECT_EQ(shown->ViewType, c.kind) << c.what;
     auto label = [](const OzProjectData* r) {
       if (r == nullptr) return std::string("-");
-      const std::string name = NameOf(r);
+      const std::string name = RequestName(r);
       return name == "t" ? "t" + std::to_string(r->miComponent1) : name;
     };
     EXPECT_EQ(label(shown->GetXAxisSeries(0)), c.x) << c.what;
@@ -214,41 +262,57 @@ TEST_F(OpenSeriesWindowTest, AConversionRequestReshapesTheSeries) {
   }
 }
 
-TEST_F(OpenSeriesWindowTest, ListsAnd3DPlotsNeedTheirWindows) {
-  // Without a list window a list request opens nothing; a 3D request on a
-  // series without 2 or 3 numeric axes becomes a list.
+TEST_F(OpenSeriesWindowTest, ListRequestsOpenListWindowsAnd3DRequestsTheir3DWindow) {
+  // A 3D request on a series without 2 or 3 numeric axes becomes a list.
   auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
   series->AddSeries(Vector("t", 1), 0);
-  ShowDataSeriesAs(series, "List", OzDataSeries::Scatter3D);
+  series->SetPredictions({0});
+  ShowDataSeriesAs(series, "Listed", OzDataSeries::Scatter3D);
   EXPECT_TRUE(PlotViews().empty());
+  std::vector<OzmiraListView*> lists = ListViews();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(main->GetWorkspaceMode(), 3);
+  EXPECT_EQ(std::string(FrameTitle(*lists[0])), "Listed");
+  ASSERT_NE(lists[0]->GetDataSeries(), nullptr);
+  EXPECT_EQ(lists[0]->GetDataSeries()->GetSeriesCount(0), 1);
 
-  // With hooks, each kind reaches its own window.
-  int lists = 0, plots3D = 0;
+  // Its stored description opens a second list of the same series.
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> root(document.CreateSubSection("View"));
+  {
+    std::unique_ptr<ConfigurationSection> list(root->CreateSubSection("List"));
+    lists[0]->WriteXML(*list);
+  }
+  OzDataSeriesHolder* stored = OpenStoredView(root.get());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->GetReportState(), 1);
+  lists = ListViews();
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(stored, lists[1]);
+  ASSERT_NE(lists[1]->GetDataSeries(), nullptr);
+  EXPECT_EQ(RequestName(lists[1]->GetDataSeries()->GetSeries(0, 0)), "t");
+
+  // Without the 3D window a real 3D request tells so and opens nothing.
+  auto* three = new OzDataSeries(OzDataSeries::Line, nullptr);
+  for (int a = 1; a <= 3; ++a) three->AddSeries(Vector("t", a), 0);
+  driver.AnswerMessageBox(IDOK);
+  ShowDataSeriesAs(new OzDataSeries(*three), "3D", OzDataSeries::Scatter3D);
+  EXPECT_TRUE(PlotViews().empty());
+  // With it, the series reaches the 3D window with its third axis.
+  int plots3D = 0;
   SeriesWindowHooks hooks;
-  hooks.makeSeriesList = [](OzDataSeries* s) {
-    delete s;
-    return reinterpret_cast<OzmiraListInterface*>(1);
-  };
-  hooks.openListFrame = [&lists](OzmiraListInterface*, const char*) {
-    ++lists;
-    return nullptr;
-  };
   hooks.open3DFrame = [&plots3D](OzDataSeries* s, const char*) {
     EXPECT_EQ(s->ViewType, OzDataSeries::Scatter3D);
     EXPECT_NE(s->GetAxis3DSeries(0), nullptr);
+    EXPECT_NE(s->GetXAxisSeries(0), nullptr);
+    EXPECT_EQ(s->GetSeriesCount(0), 1);
     delete s;
     ++plots3D;
     return nullptr;
   };
   SeriesWindowHooks old = InstallSeriesWindowHooks(hooks);
-  auto* list = new OzDataSeries(OzDataSeries::Line, nullptr);
-  list->AddSeries(Vector("t", 1), 0);
-  ShowDataSeriesAs(list, "List", OzDataSeries::List);
-  auto* three = new OzDataSeries(OzDataSeries::Line, nullptr);
-  for (int a = 1; a <= 3; ++a) three->AddSeries(Vector("t", a), 0);
   ShowDataSeriesAs(three, "3D", OzDataSeries::Scatter3D);
   InstallSeriesWindowHooks(old);
-  EXPECT_EQ(lists, 1);
   EXPECT_EQ(plots3D, 1);
 }
 
@@ -292,6 +356,45 @@ TEST_F(OpenSeriesWindowTest, AskingForTheKindOffersTheScatterOfTheAxes) {
   series->AddSeries(Vector("t", 1), 0);
   ShowDataSeriesAs(series, "Asked", OzDataSeries::NotSet);
   EXPECT_TRUE(PlotViews().empty());
+}
+
+TEST_F(OpenSeriesWindowTest, RawDataOfAPLSModelAsksWhichBlockToShow) {
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->GetModelType(true), 2) << "model 1 is a PLS model";
+  struct Case {
+    int radio;   // 0: cancel
+    std::list<int> selection;  // dataset columns of project index 0
+  };
+  // Chins, Situps, Jumps are X; Weight, Waist, Pulse are Y.
+  for (const Case& c : {Case{1, {1, 2, 3}}, Case{2, {4, 5, 6}}, Case{3, {}}, Case{0, {}}}) {
+    std::string content;
+    driver.ScriptModal(0, [&](CDialog& dialog) {
+      auto& task = dynamic_cast<CXTPTaskDialog&>(dialog);
+      if (c.radio == 0) {
+        task.ClickButton(IDCANCEL);
+        return;
+      }
+      EXPECT_TRUE(task.ClickRadioButton(c.radio));
+      task.ClickButton(IDOK);
+    });
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    series->AddSeries(Vector("ObsDS"), 0);
+    series->SetPredictions({0});
+    ShowDataSeriesAs(series, "Raw", OzDataSeries::Line);
+    EXPECT_TRUE(driver.UnscriptedModals().empty());
+    if (c.radio == 0) {
+      EXPECT_TRUE(PlotViews().empty());
+      continue;
+    }
+    OzmiraPlotView* view = OnlyView();
+    ASSERT_NE(view, nullptr) << c.radio;
+    const OzDataSeries* shown = view->GetDataSeries();
+    auto it = shown->SelectedVariables.find(0);
+    const std::list<int> selection = it == shown->SelectedVariables.end() ? std::list<int>{} : it->second;
+    EXPECT_EQ(selection, c.selection) << c.radio;
+    CloseAll();
+  }
 }
 
 // A stored view: <View><Plot LoopOver=...>series</Plot></View>.
@@ -363,6 +466,7 @@ TEST_F(StoredViewTest, ALoopingDescriptionOpensOneWindowPerIndex) {
 }
 
 TEST_F(StoredViewTest, DescriptionsOfOtherKindsOpenNothingHere) {
+  // A list without its kind cannot be read; no 3D window yet.
   for (const char* kind : {"Plot3D", "List", "Table"}) {
     XMLSection document;
     std::unique_ptr<ConfigurationSection> root(document.CreateSubSection("View"));

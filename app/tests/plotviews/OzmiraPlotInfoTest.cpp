@@ -330,6 +330,32 @@ TEST_F(OzmiraPlotInfoTest, PhasesFollowEachOtherAlongXWithALineAtEachStart) {
   }
 }
 
+TEST_F(OzmiraPlotInfoTest, BatchLinesStandForTheEntriesOfTheFirstRequest) {
+  // Three phases of one row each: plot series 1, 2 and 3 stand for the
+  // entries {1, 6} of the first request, the third for none.
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  for (int g = 0; g < 3; ++g) series->AddSeries(BatchRows(1, 6, 1), g);
+  series->SetPredictions({0});
+  auto info = Shown(series);
+  ASSERT_TRUE(info->IsValid()) << info->GetMessage().GetString();
+  Plot2D& plot = PlotOf(*info);
+  ASSERT_EQ(plot.GetNSeries(), 3);
+  struct Case {
+    int series;
+    int entry;
+  };
+  // The entry of the last series of a block is found too.
+  for (const Case& c : {Case{1, 1}, Case{2, 6}, Case{3, -1}, Case{0, -1}})
+    EXPECT_EQ(info->GetSeriesIndexEntry({c.series, 1}), c.entry) << c.series;
+  // A picked point of series 2 marks all rows of that line.
+  std::vector<std::pair<int, int>> points = {{2, 2}};
+  info->ExpandBatchMark(2, points);
+  std::vector<std::pair<int, int>> expected;
+  for (int r = 1; r <= plot.GetNRows(2); ++r) expected.emplace_back(2, r);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(points, expected);
+}
+
 TEST(GroupedFillingRules, SeriesCountsAndCyclicClasses) {
   struct Case {
     int rows, classes;

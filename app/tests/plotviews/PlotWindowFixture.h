@@ -37,16 +37,12 @@ protected:
     main = new CMainFrame;
     ASSERT_TRUE(main->LoadFrame(kOzmiraDocResource));
     app.m_pMainWnd = main;
-    PlotWindowHooks hooks;
-    hooks.workspaceMode = [this] { return main->GetWorkspaceMode(); };
-    oldHooks = InstallPlotWindowHooks(hooks);
     ASSERT_TRUE(GetPlotFactory()->InitializeTools(nullptr, nullptr));
   }
 
   void TearDown() override {
     if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
     app.m_pMainWnd = nullptr;
-    InstallPlotWindowHooks(oldHooks);
     LinnerudProjectTest::TearDown();
     UninstallShellObjectHooks();
     OvSetAppName(nullptr);
@@ -72,7 +68,6 @@ protected:
   ui::test::Driver driver;
   CWinApp app{"Ozmira"};
   CMainFrame* main = nullptr;
-  PlotWindowHooks oldHooks;
 };
 
 }  // namespace plotwindowtest

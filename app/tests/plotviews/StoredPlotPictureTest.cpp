@@ -12,6 +12,7 @@
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/window/CWnd.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/chart/ChartUtilities.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "utilities/config/XMLSection.h"
 

@@ -156,6 +156,16 @@ TEST_F(MessageMapTest, IdlePassDisablesACommandItsHandlerSaysIsUnavailable) {
   EXPECT_EQ(parent.log, (std::vector<std::string>{"remove"}));
 }
 
+TEST_F(MessageMapTest, MenuAndAcceleratorCommandsReachTheCommandHandler) {
+  // A menu sends code 0, an accelerator code 1; neither comes from a control,
+  // so both are plain commands to the handler map.
+  for (WPARAM code : {0u, 1u}) {
+    parent.log.clear();
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(kIdRemove, code), 0);
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"remove"})) << "code " << code;
+  }
+}
+
 TEST_F(MessageMapTest, RawMessagesAndPostedMessages) {
   EXPECT_EQ(parent.SendMessage(WM_APP + 1, 3, 4), 42);
   parent.PostMessage(WM_APP + 1, 5, 6);

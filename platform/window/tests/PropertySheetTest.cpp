@@ -137,4 +137,26 @@ TEST_F(PropertySheetTest, WizardMovesWithNextAndBackAndEndsWithFinish) {
   EXPECT_TRUE(driver.UnscriptedModals().empty());
 }
 
+TEST_F(PropertySheetTest, ChildSheetShowsItsStartPageInsideTheParentWithoutButtons) {
+  CWnd host;
+  ASSERT_TRUE(host.Create(nullptr, "Host", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  NumberPage a(kIddPageA, log), b(kIddPageB, log);
+  CPropertySheet sheet("", nullptr, 1);
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  ASSERT_TRUE(sheet.Create(&host, WS_CHILD | WS_VISIBLE));
+  EXPECT_FALSE(sheet.Create(&host)) << "a second window is refused";
+  EXPECT_EQ(sheet.GetParent(), &host);
+  EXPECT_TRUE((sheet.GetStyle() & WS_CHILD) != 0);
+  EXPECT_EQ(sheet.GetDlgItem(IDOK), nullptr);
+  EXPECT_EQ(sheet.GetDlgItem(ID_APPLY_NOW), nullptr);
+  EXPECT_EQ(sheet.GetActivePage(), &b);
+  EXPECT_EQ(a.m_hWnd, nullptr);
+  EXPECT_TRUE(sheet.SetActivePage(0));
+  EXPECT_NE(a.m_hWnd, nullptr);
+  EXPECT_EQ(a.GetParent(), &sheet);
+  sheet.DestroyWindow();
+  host.DestroyWindow();
+}
+
 }  // namespace

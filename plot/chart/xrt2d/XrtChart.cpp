@@ -10,6 +10,7 @@
 #include "plot/chart/xrt2d/XrtAxis.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
 #include "plot/chart/xrt2d/XrtFont.h"
+#include "plot/plots/PlotExceptions.h"
 #include "plot/chart/xrt2d/XrtMarker.h"
 #include "plot/chart/xrt2d/XrtProperties.h"
 #include "platform/win/ModuleResources.h"
@@ -173,7 +174,11 @@ bool XrtLegend::IsVisible() { return xrt::GetBool(m_chart, 257); }
 void XrtLegend::SetVisible(bool visible) { xrt::SetInt(m_chart, 257, visible ? 1 : 0); }
 int XrtLegend::GetAnchor() const { return xrt::ToModel(kAnchors, xrt::GetInt(m_chart, 16896), 0); }
 void XrtLegend::SetAnchor(int anchor) { xrt::SetInt(m_chart, 16896, xrt::ToControl(kAnchorsWrite, anchor, 256)); }
-Labels& XrtLegend::GetLabels() { ThrowString(12645); }
+// A refusal the copies of the chart model step over (RuntimeError).
+Labels& XrtLegend::GetLabels() {
+  const char* text = OvFindStringResource(12645);
+  throw RuntimeError(CString(text ? text : ""));
+}
 int XrtLegend::GetOrientation() const { return xrt::GetInt(m_chart, 16640) != 1 ? 1 : 0; }
 void XrtLegend::SetOrientation(int orientation) { xrt::SetInt(m_chart, 16640, orientation ? 2 : 1); }
 CString XrtLegend::GetTitle() const {

@@ -1,0 +1,95 @@
+#include "plot/pages/PageCommands.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/window/BasicControls.h"
+#include "platform/window/CWnd.h"
+#include "plot/chart/ChartModel.h"
+#include "plot/grid/GridLayout.h"
+#include "plot/info/PlotInfo.h"
+#include "plot/plots/Plot.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/PlotImp.h"
+
+namespace PlotPages {
+
+Chart* ChartOf(PlotInfo* info) {
+  Plot* plot = info ? info->GetPlot() : nullptr;
+  return plot && plot->GetImp() ? plot->GetImp()->GetChart() : nullptr;
+}
+
+Plot2D* Plot2DOf(PlotInfo* info) { return info ? dynamic_cast<Plot2D*>(info->GetPlot()) : nullptr; }
+
+int DimensionOf(PlotInfo* info) {
+  Chart* chart = ChartOf(info);
+  return chart ? chart->GetDimension() : 0;
+}
+
+int PlotCount(GridLayout* grid) { return grid ? grid->NumPlotsAndSubPlots() : 0; }
+
+RepaintHold::RepaintHold(Chart* chart) : m_chart(chart), m_was(chart && chart->GetRepaint()) {
+  if (m_was) m_chart->SetRepaint(false);
+}
+
+RepaintHold::~RepaintHold() {
+  if (m_was) m_chart->SetRepaint(true);
+}
+
+void ChangeUpdateManip::operator()(PlotInfo* info) const {
+  if (Plot* plot = info ? info->GetPlot() : nullptr) plot->SetUpdatePlot(m_on, m_transfer);
+}
+
+CString ItemText(const CWnd& page, unsigned id) {
+  CString text;
+  if (CWnd* item = page.GetDlgItem(static_cast<int>(id))) item->GetWindowText(text);
+  return text;
+}
+
+void SetItemText(CWnd& page, unsigned id, const char* text) {
+  if (CWnd* item = page.GetDlgItem(static_cast<int>(id))) item->SetWindowText(text);
+}
+
+void EnableItem(CWnd& page, unsigned id, bool enable) {
+  if (CWnd* item = page.GetDlgItem(static_cast<int>(id))) item->EnableWindow(enable ? TRUE : FALSE);
+}
+
+bool IsItemEnabled(const CWnd& page, unsigned id) {
+  CWnd* item = page.GetDlgItem(static_cast<int>(id));
+  return item != nullptr && item->IsWindowEnabled();
+}
+
+bool IsChecked(const CWnd& page, unsigned id) {
+  auto* button = dynamic_cast<CButton*>(page.GetDlgItem(static_cast<int>(id)));
+  return button != nullptr && button->GetCheck() == BST_CHECKED;
+}
+
+void SetCheck(CWnd& page, unsigned id, int state) {
+  if (auto* button = dynamic_cast<CButton*>(page.GetDlgItem(static_cast<int>(id)))) button->SetCheck(state);
+}
+
+CString Format(const char* format, double value) {
+  CString text;
+  text.Format(format, value);
+  return text;
+}
+
+CString Format(const char* format, int value) {
+  CString text;
+  text.Format(format, value);
+  return text;
+}
+
+bool ParseInt(const CString& text, int& value) {
+  const char* begin = text;
+  if (begin == nullptr || *begin == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(begin, &end, 10);
+  if (end == begin || *end != '\0' || errno == ERANGE || parsed > INT_MAX || parsed < INT_MIN) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+}  // namespace PlotPages

@@ -1,0 +1,30 @@
+#include "plot/pages/PlotPropertyDialogs.h"
+
+#include "plot/chart/ChartModel.h"
+#include "plot/pages/Axis3DPropertiesDialog.h"
+#include "plot/pages/AxisPropertiesDialog.h"
+#include "plot/pages/LabelPropertiesDialog.h"
+#include "plot/pages/PageCommands.h"
+
+void PlotPropertyDialogs::ShowAxisDialog(PlotInfo* info, int axis, Chart* chart, GridLayout* layout, CWnd* parent) {
+  if (chart == nullptr) chart = PlotPages::ChartOf(info);
+  if (chart == nullptr) return;
+  // Every plot that is not drawn by the 2D control has 3D axes.
+  if (chart->GetDimension() == 1 && PlotPages::Plot2DOf(info) != nullptr) {
+    AxisPropertiesDialog dialog(info, axis, chart, layout, parent);
+    dialog.DoModal();
+  } else {
+    Axis3DPropertiesDialog dialog(info, chart, axis, layout, parent);
+    dialog.DoModal();
+  }
+}
+
+void PlotPropertyDialogs::ShowLabelDialog(PlotInfo* info, Chart* chart, int part, GridLayout* layout) {
+  LabelPropertiesDialog dialog(info, chart, part, layout);
+  dialog.DoModal();
+}
+
+void OvInstallPlotPropertyDialogs() {
+  static PlotPropertyDialogs dialogs;
+  OvPlot::SetPlotSettingsDialogs(&dialogs);
+}

@@ -1,0 +1,202 @@
+// The font page over plain font helpers: the face list against fontconfig,
+// sizes in half points, what several fonts show in common, and edits that
+// change one property of every font and leave the rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/testing/ToolOutput.h"
+#include "plot/chart/DummyChart.h"
+#include "plot/pages/FontCombos.h"
+#include "plot/pages/FontPage.h"
+#include "plot/tests/pages/PageTestSupport.h"
+
+namespace {
+
+LOGFONT Font(const char* face, int points, int weight = 400, bool italic = false) {
+  LOGFONT f;
+  std::memset(&f, 0, sizeof f);
+  PlotFonts::SetFaceName(f, face);
+  f.lfHeight = -PlotFonts::MulDiv(points, 96, 72);
+  f.lfWeight = weight;
+  f.lfItalic = italic ? 1 : 0;
+  return f;
+}
+
+class FontPageTest : public pagetest::PageFixture {
+protected:
+  // The page alone in a modal sheet, driven by script.
+  void Run(FontPage& page, std::function<void(CPropertyPage&)> script) {
+    PlotSettingsPropertySheet sheet("Font");
+    sheet.AddPage(&page);
+    m_driver.ScriptSheet([&](CPropertySheet& s) {
+      script(*s.GetActivePage());
+      m_driver.Click(s, IDCANCEL);
+    });
+    sheet.DoModal();
+  }
+  static CString Text(CWnd& page, int id) {
+    CString text;
+    page.GetDlgItem(id)->GetWindowText(text);
+    return text;
+  }
+};
+
+TEST(FontCombosTest, TwipsShowInHalfPointsAndTheMulDivRoundsHalfAway) {
+  struct Case {
+    int twips;
+    const char* text;
+  };
+  for (const Case& c : {Case{190, "9.5"}, Case{200, "10"}, Case{160, "8"}, Case{185, "9.5"}, Case{-1, ""}})
+    EXPECT_EQ(CSizeComboBox::FormatTwips(c.twips), CString(c.text)) << c.twips;
+  EXPECT_EQ(PlotFonts::MulDiv(10, 96, 72), 13);
+  EXPECT_EQ(PlotFonts::MulDiv(-13, 72, 96), -10);
+  EXPECT_EQ(PlotFonts::MulDiv(3, 1, 2), 2);
+  EXPECT_EQ(PlotFonts::MulDiv(-3, 1, 2), -2);
+  EXPECT_EQ(PlotFonts::MulDiv(1, 1, 0), -1);
+}
+
+TEST(FontCombosTest, ALongFaceNameIsCutAtACharacterBoundary) {
+  LOGFONT f;
+  std::string name(29, 'a');
+  name += "\xc3\xa9\xc3\xa9";  // two two-byte characters: 33 bytes in all
+  PlotFonts::SetFaceName(f, name.c_str());
+  EXPECT_EQ(std::string(f.lfFaceName), std::string(29, 'a') + "\xc3\xa9");
+  PlotFonts::SetFaceName(f, "Arial");
+  EXPECT_EQ(std::string(f.lfFaceName), "Arial");
+}
+
+TEST_F(FontPageTest, TheFaceListHoldsEveryFontconfigFamilyOnceAndScalableSizes) {
+  if (!OzHaveTool("fc-list")) GTEST_SKIP() << "fc-list is not installed";
+  std::set<std::string> expected;
+  std::istringstream lines(OzToolOutput("fc-list : family"));
+  for (std::string line; std::getline(lines, line);) {
+    const std::string first = line.substr(0, line.find(','));
+    if (!first.empty()) expected.insert(first);
+  }
+  FontPage::FontPageHelper helper;
+  helper.SetLogFont(Font("DejaVu Sans", 10));
+  FontPage page;
+  page.SetHelper(&helper);
+  Run(page, [&](CPropertyPage& p) {
+    auto& faces = ui::test::Driver::Get<CComboBox>(p, 12054);
+    std::set<std::string> listed;
+    for (int i = 0; i < faces.GetCount(); ++i) {
+      CString text;
+      faces.GetLBText(i, text);
+      EXPECT_TRUE(listed.insert(std::string(text)).second) << "listed twice: " << text;
+    }
+    EXPECT_EQ(listed, expected);
+    auto& sizes = ui::test::Driver::Get<CComboBox>(p, 12055);
+    EXPECT_EQ(sizes.GetCount(), 16);
+    EXPECT_LT(sizes.FindStringExact(-1, "48"), 0 + sizes.GetCount());
+    EXPECT_LT(sizes.FindStringExact(-1, "72"), 0) << "72 is no standard size";
+    EXPECT_EQ(Text(p, 12055), CString("10"));
+  });
+}
+
+TEST_F(FontPageTest, SeveralFontsShowWhatTheyShareAndAnEditKeepsTheRest) {
+  FontPage::FontPageHelper plain, bold;
+  plain.SetLogFont(Font("DejaVu Sans", 10));
+  bold.SetLogFont(Font("DejaVu Sans", 12, 700));
+  FontPage page;
+  page.SetHelpers({&plain, &bold});
+  Run(page, [&](CPropertyPage& p) {
+    EXPECT_EQ(Text(p, 12054), CString("DejaVu Sans"));
+    EXPECT_EQ(Text(p, 12055), CString("")) << "the sizes differ";
+    EXPECT_EQ(ui::test::Driver::Get<CComboBox>(p, 12056).GetCurSel(), -1) << "the styles differ";
+    EXPECT_EQ(Text(p, 12146), CString("")) << "no sample for fonts that differ";
+    EXPECT_FALSE(page.IsChanged());
+    auto& sizes = ui::test::Driver::Get<CComboBox>(p, 12055);
+    m_driver.ChooseComboEntry(p, 12055, sizes.FindStringExact(-1, "14"));
+    EXPECT_TRUE(page.IsChanged());
+  });
+  LOGFONT a, b;
+  plain.GetLogFont(a);
+  bold.GetLogFont(b);
+  EXPECT_EQ(a.lfHeight, -PlotFonts::MulDiv(14, 96, 72));
+  EXPECT_EQ(b.lfHeight, a.lfHeight);
+  EXPECT_EQ(a.lfWeight, 400);
+  EXPECT_EQ(b.lfWeight, 700) << "the other properties stay";
+}
+
+TEST_F(FontPageTest, StylesCheckBoxesAndSizeTextsEditEveryFont) {
+  FontPage::FontPageHelper one, two;
+  one.SetLogFont(Font("DejaVu Sans", 10));
+  LOGFONT struck = Font("DejaVu Serif", 10);
+  struck.lfStrikeOut = 1;
+  two.SetLogFont(struck);
+  FontPage page;
+  page.SetHelpers({&one, &two});
+  Run(page, [&](CPropertyPage& p) {
+    EXPECT_EQ(Text(p, 12054), CString("")) << "the faces differ";
+    EXPECT_EQ(ui::test::Driver::Get<CButton>(p, 12076).GetCheck(), BST_INDETERMINATE);
+    m_driver.Click(p, 12076);
+    EXPECT_EQ(ui::test::Driver::Get<CButton>(p, 12076).GetCheck(), BST_UNCHECKED);
+    m_driver.Click(p, 12076);
+    EXPECT_EQ(ui::test::Driver::Get<CButton>(p, 12076).GetCheck(), BST_CHECKED);
+    m_driver.ChooseComboEntry(p, 12056, 3);  // Bold Italic
+    m_driver.ChooseComboEntry(p, 12056, 2);  // Italic
+    pagetest::EditCombo(p, 12055, "10.5");
+  });
+  for (FontPage::FontPageHelper* h : {&one, &two}) {
+    LOGFONT f;
+    h->GetLogFont(f);
+    EXPECT_EQ(f.lfWeight, 400);
+    EXPECT_EQ(f.lfItalic, 1);
+    EXPECT_EQ(f.lfStrikeOut, 1);
+    EXPECT_EQ(f.lfHeight, -PlotFonts::MulDiv(10, 96, 72)) << "whole points before the fraction";
+  }
+  LOGFONT f;
+  one.GetLogFont(f);
+  EXPECT_STREQ(f.lfFaceName, "DejaVu Sans") << "no face was chosen";
+  FontPage::FontPageHelper three;
+  three.SetLogFont(Font("DejaVu Sans", 10));
+  FontPage other;
+  other.SetHelpers({&three});
+  Run(other, [&](CPropertyPage& p) { pagetest::EditCombo(p, 12055, "abc"); });
+  three.GetLogFont(f);
+  EXPECT_EQ(f.lfHeight, 0);
+}
+
+TEST_F(FontPageTest, WithoutHelpersEveryControlIsDisabled) {
+  FontPage page;
+  Run(page, [&](CPropertyPage& p) {
+    for (int id : {12054, 12055, 12056, 12076, 12083}) EXPECT_FALSE(p.GetDlgItem(id)->IsWindowEnabled()) << id;
+  });
+}
+
+TEST_F(FontPageTest, LiveHelpersWriteTheirFontAtOnceAndTheLabelsMarkTheirPageChanged) {
+  DummyChartLabelImp first, second;
+  first.GetFont().SetName("DejaVu Sans");
+  first.GetFont().SetSize(10);
+  second.GetFont().SetName("DejaVu Sans");
+  second.GetFont().SetSize(10);
+  second.GetFont().SetItalic(true);
+  FontPage labelsPage;  // stands for the label page that carries the fonts
+  LabelFontHelper a(&labelsPage, &first), b(&labelsPage, &second);
+  FontPage page;
+  page.SetHelpers({&a, &b});
+  EXPECT_EQ(page.GetPropertyPageHelper(), nullptr) << "live helpers apply nothing themselves";
+  Run(page, [&](CPropertyPage& p) {
+    m_driver.ChooseComboEntry(p, 12056, 1);  // Bold
+  });
+  EXPECT_EQ(first.GetFont().GetWeight(), 700);
+  EXPECT_EQ(second.GetFont().GetWeight(), 700);
+  EXPECT_FALSE(first.GetFont().IsItalic());
+  EXPECT_TRUE(labelsPage.IsChanged());
+
+  DummyChart chart;
+  AlarmZonesFontHelper missing(&chart, 3);
+  LOGFONT f;
+  missing.GetLogFont(f);
+  EXPECT_EQ(f.lfFaceName[0], '\0') << "no zone 3: the zeroed font";
+  ASSERT_NO_THROW(missing.SetLogFont(Font("DejaVu Sans", 12)));
+}
+
+}  // namespace

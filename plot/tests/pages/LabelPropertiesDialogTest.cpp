@@ -1,0 +1,183 @@
+// The header and footer dialog for a plot, a plot in a grid and a grid
+// alone: its tree, where it opens, what Apply and Apply to All write into
+// the charts and the grid, and that Cancel writes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "guicomponents/ColourPickerXP.h"
+#include "platform/window/CRichEditCtrl.h"
+#include "plot/pages/LabelPropertiesDialog.h"
+#include "plot/pages/TitlePages.h"
+#include "plot/tests/pages/PageTestSupport.h"
+
+namespace {
+
+using namespace PlotPageIds;
+
+// What typing into a rich edit field tells its page.
+void EditRich(CWnd& page, int id, const char* text) {
+  auto* field = dynamic_cast<CRichEditCtrl*>(page.GetDlgItem(id));
+  ASSERT_NE(field, nullptr);
+  field->SetWindowText(text);
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_CHANGE), reinterpret_cast<LPARAM>(field->m_hWnd));
+}
+
+// A colour accepted in the page's picker.
+void PickColour(CWnd& page, int id, COLORREF colour) {
+  auto& picker = ui::test::Driver::Get<CColourPickerXP>(page, id);
+  picker.SetColor(colour);
+  page.SendMessage(CPN_SELENDOK, colour, id);
+}
+
+std::vector<std::string> TreeTexts(OvPlotTreeCtrl& tree) {
+  std::vector<std::string> texts;
+  for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextItem(item))
+    texts.push_back(std::string(tree.GetItemText(item)));
+  return texts;
+}
+
+class LabelDialogTest : public pagetest::PageFixture {};
+
+TEST_F(LabelDialogTest, OpenedOnAFooterInAGridTheTreeShowsBothTitlesWithSubFooterSelected) {
+  GridLayout& grid = Grid(2, 1);
+  pagetest::PointsInfo& info = Cell(1, 1);
+  LOGFONT footerFont;
+  info.ChartOf()->GetFooter().GetFont().SetSize(15);
+  info.ChartOf()->GetFooter().GetFont().GetLogFont(&footerFont);
+  info.ChartOf()->GetFooter().SetText("Foot");
+  LabelPropertiesDialog dialog(&info, info.ChartOf(), 1, &grid);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    EXPECT_EQ(TreeTexts(dialog.GetTree()),
+              (std::vector<std::string>{"Titles", "Header", "Footer", "Sub Header", "Sub Footer"}));
+    EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem()), CString("Sub Footer"));
+    EXPECT_EQ(dialog.GetShownSheet(), &dialog.GetPlotSheet());
+    EXPECT_EQ(dialog.GetHeaderPage()->GetTitle(), 1);
+    CString text;
+    dialog.GetHeaderPage()->GetDlgItemText(12146, text);
+    EXPECT_EQ(text, CString("Foot"));
+    LOGFONT shown;
+    dialog.GetPlotFontPage()->GetHelpers().front()->GetLogFont(shown);
+    EXPECT_EQ(shown.lfHeight, footerFont.lfHeight) << "the font page shows the footer font";
+    CString caption;
+    d.GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Format Header/Footer"));
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+}
+
+TEST_F(LabelDialogTest, ApplyToAllGivesEveryPlotTheLookWhileTheOthersKeepTheirTexts) {
+  GridLayout& grid = Grid(2, 2, {"A", "B", "C", "D"});
+  pagetest::PointsInfo& a = Cell(1, 1);
+  LabelPropertiesDialog dialog(&a, a.ChartOf(), 0, &grid);
+  const COLORREF red = RGB(255, 0, 0);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CPropertyPage& page = *dialog.GetHeaderPage();
+    CString shown;
+    page.GetDlgItemText(12146, shown);
+    EXPECT_EQ(shown, CString("A"));
+    EditRich(page, 12146, "X");
+    m_driver.ChooseComboEntry(page, 12045, ui::test::Driver::Get<CComboBox>(page, 12045).FindStringExact(-1, "Plain"));
+    PickColour(page, 12032, red);
+    m_driver.Click(d, kApplyToAll);
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+  const char* texts[] = {"X", "C", "B", "D"};  // column by column
+  int i = 0;
+  for (unsigned c = 1; c <= 2; ++c)
+    for (unsigned r = 1; r <= 2; ++r, ++i) {
+      Title& header = Cell(c, r).ChartOf()->GetHeader();
+      EXPECT_EQ(header.GetBorder().GetBorderType(), 6) << c << r;
+      EXPECT_EQ(header.GetInterior().GetForegroundColor(), red) << c << r;
+      EXPECT_EQ(header.GetText(), CString(texts[i])) << c << r;
+    }
+}
+
+TEST_F(LabelDialogTest, ThePlotsTitleEditsReachItsChartOnOkAndCancelWritesNothing) {
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  chart.GetHeader().SetText("Before");
+  chart.GetHeader().SetVisible(true);
+  {
+    LabelPropertiesDialog cancelled(&info, &chart, 0, nullptr);
+    m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+      EXPECT_EQ(TreeTexts(cancelled.GetTree()), (std::vector<std::string>{"Titles", "Header", "Footer"}));
+      EditRich(*cancelled.GetHeaderPage(), 12146, "Changed");
+      m_driver.Click(d, IDCANCEL);
+    });
+    cancelled.DoModal();
+  }
+  EXPECT_EQ(chart.GetHeader().GetText(), CString("Before"));
+  EXPECT_EQ(info.settingsChanged, 0);
+
+  LabelPropertiesDialog dialog(&info, &chart, 0, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CPropertyPage& page = *dialog.GetHeaderPage();
+    EditRich(page, 12146, "First line\r\nSecond line\r\nThird");
+    page.SendMessage(WM_COMMAND, 12648, 0);  // centre
+    m_driver.Click(page, 12086);             // hide
+    m_driver.ReplaceText(page, 12140, "");
+    m_driver.ReplaceText(page, 12140, "0");
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(chart.GetHeader().GetText(), CString("First line\r\nSecond line\r\nThird"));
+  EXPECT_EQ(chart.GetHeader().GetTextAdjust(), 2);
+  EXPECT_FALSE(chart.GetHeader().IsVisible());
+  EXPECT_EQ(chart.GetHeader().GetBorder().GetBorderWidth(), 0);
+  EXPECT_EQ(info.settingsChanged, 1) << "the plot is told once";
+}
+
+TEST_F(LabelDialogTest, SwitchingTitlesKeepsTheEditedHeaderFontAndBothAreWritten) {
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  chart.GetHeader().GetFont().SetSize(10);
+  chart.GetFooter().GetFont().SetSize(10);
+  LabelPropertiesDialog dialog(&info, &chart, 0, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    m_driver.SelectPage(dialog.GetPlotSheet(), 1);
+    CPropertyPage& font = *dialog.GetPlotSheet().GetActivePage();
+    m_driver.ChooseComboEntry(font, 12055, ui::test::Driver::Get<CComboBox>(font, 12055).FindStringExact(-1, "18"));
+    dialog.SelectItem(dialog.GetTree().GetNextItem(dialog.GetTree().GetChildItem(dialog.GetTree().GetRootItem()),
+                                                   TVGN_NEXT));
+    EXPECT_EQ(dialog.GetTitleShown(), 1);
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(chart.GetHeader().GetFont().GetSize(), 18);
+  EXPECT_EQ(chart.GetFooter().GetFont().GetSize(), 10);
+}
+
+TEST_F(LabelDialogTest, AGridAloneEditsItsOwnFooter) {
+  GridLayout& grid = Grid(1, 1);
+  grid.SetFooter("Old");
+  grid.SetFooterVisible(true);
+  grid.SetFooterBackgroundColor(RGB(0, 0, 255));
+  LabelPropertiesDialog dialog(nullptr, nullptr, 1, &grid);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    EXPECT_EQ(TreeTexts(dialog.GetTree()), (std::vector<std::string>{"Titles", "Header", "Footer"}));
+    EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem()), CString("Footer"));
+    EXPECT_FALSE(d.GetDlgItem(kApplyToAll)->IsWindowVisible()) << "a grid of one plot";
+    CPropertyPage& page = *dialog.GetGridFooterPage();
+    CString text;
+    page.GetDlgItemText(12146, text);
+    EXPECT_EQ(text, CString("Old"));
+    EditRich(page, 12146, "Line one\r\nLine two");
+    page.SendMessage(WM_COMMAND, 12648, 0);
+    PickColour(page, 12010, kColourAutomatic);
+    PickColour(page, 12032, kColourAutomatic);
+    m_driver.Click(page, 12086);
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(grid.GetFooter(), CString("Line one\r\nLine two"));
+  EXPECT_EQ(grid.GetFooterAdjustment(), 2);
+  EXPECT_EQ(grid.GetFooterBackgroundColor(), 0xFFFFFFFFu) << "no background";
+  EXPECT_EQ(grid.GetFooterTextColor(), kColourAutomatic);
+  EXPECT_FALSE(grid.IsFooterVisible());
+}
+
+}  // namespace
