@@ -25,10 +25,6 @@ void ZoomScaleManip::operator()(PlotInfo* info) const {
   if (auto* plot = info ? dynamic_cast<Plot2D*>(info->GetPlot()) : nullptr) plot->ZoomScale(m_x0, m_x1, m_y0, m_y1);
 }
 
-void ChangeUpdateManip::operator()(PlotInfo* info) const {
-  if (info && info->GetPlot()) info->GetPlot()->SetUpdatePlot(m_on, m_transfer);
-}
-
 void MaximizePlotAreaManip::operator()(PlotInfo* info) const {
   Plot* plot = info ? info->GetPlot() : nullptr;
   if (!plot) return;

@@ -74,16 +74,6 @@ private:
   bool m_show;
 };
 
-// Redrawing of every plot off or on (transfer: send held data on).
-class ChangeUpdateManip : public PlotInfoManip {
-public:
-  ChangeUpdateManip(bool on, bool transfer) : m_on(on), m_transfer(transfer) {}
-  void operator()(PlotInfo* info) const override;
-
-private:
-  bool m_on, m_transfer;
-};
-
 // Every plot maximises its plot area, or restores it.
 class MaximizePlotAreaManip : public PlotInfoManip {
 public:

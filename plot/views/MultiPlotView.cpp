@@ -47,6 +47,18 @@ const OvStringResource kMultiViewTexts[] = {
     {kMultiNotMultiFormat, "This file format can not be used with multiple plots."},
     {kMultiPrintFormatTitle, "Print Format"},
 };
+// Redrawing of every plot of the grid off or on while the layout changes.
+class GridRedrawManip : public PlotInfoManip {
+public:
+  explicit GridRedrawManip(bool on) : m_on(on) {}
+  void operator()(PlotInfo* info) const override {
+    if (Plot* plot = info ? info->GetPlot() : nullptr) plot->SetUpdatePlot(m_on, false);
+  }
+
+private:
+  bool m_on;
+};
+
 const OvStringResourceRegistrar kMultiRegisterViewTexts(kMultiViewTexts, sizeof kMultiViewTexts / sizeof kMultiViewTexts[0]);
 
 }  // namespace
@@ -621,25 +633,25 @@ void MultiPlotView::OnMaximisePlotArea() {
   m_savedHeader = m_grid->IsHeaderVisible();
   m_savedFooter = m_grid->IsFooterVisible();
   m_savedNotice = m_grid->IsCopyrightNoticeVisible();
-  m_grid->ForEach(ChangeUpdateManip(false, false));
+  m_grid->ForEach(GridRedrawManip(false));
   m_grid->SetIsHeaderVisible(false);
   m_grid->SetIsFooterVisible(false);
   m_grid->ShowCopyrightNotice(false);
   m_grid->ForEach(MaximizePlotAreaManip(true));
   m_grid->SetSize(m_grid->GetSize());
-  m_grid->ForEach(ChangeUpdateManip(true, false));
+  m_grid->ForEach(GridRedrawManip(true));
 }
 
 void MultiPlotView::OnRestoreMaximisePlotArea() {
   if (!m_grid) return;
   m_maximised = false;
-  m_grid->ForEach(ChangeUpdateManip(false, false));
+  m_grid->ForEach(GridRedrawManip(false));
   m_grid->SetIsHeaderVisible(m_savedHeader);
   m_grid->SetIsFooterVisible(m_savedFooter);
   m_grid->ShowCopyrightNotice(m_savedNotice);
   m_grid->ForEach(MaximizePlotAreaManip(false));
   m_grid->SetSize(m_grid->GetSize());
-  m_grid->ForEach(ChangeUpdateManip(true, false));
+  m_grid->ForEach(GridRedrawManip(true));
 }
 
 void MultiPlotView::OnUpdateEnabled(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
