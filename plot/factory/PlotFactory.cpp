@@ -15,6 +15,7 @@
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/PlotBoxWhisker.h"
 #include "plot/plots/PlotNormProb.h"
+#include "plot/views/MultiPlotView.h"
 #include "plot/window/PlotMDIChildWnd.h"
 #include "plot/window/PlotView.h"
 #include "utilities/strings/LanguageString.h"
@@ -140,7 +141,18 @@ public:
   bool CreateMultiPlotChildFrame(const char* title, CFrameWnd* frame, UINT icon) override {
     return CreateChildFrame(title, frame, icon);
   }
-  bool CreateMultiPlotFrame(const char*, GridLayout*, UINT) override { return false; }
+  bool CreateMultiPlotFrame(const char* title, GridLayout* layout, UINT icon) override {
+    auto* view = new MultiPlotView(layout);
+    auto* frame = new PlotMDIChildWnd(view);
+    if (!CreateMultiPlotChildFrame(title, frame, icon)) {
+      if (!frame->GetSafeHwnd()) delete frame;
+      if (!view->GetSafeHwnd()) delete view;
+      return false;
+    }
+    view->DeleteWithWindow();
+    frame->DeleteWithWindow();
+    return true;
+  }
 
   bool InitializeTools(CCJToolBar* toolbar, CWnd* parent) override {
     if (toolbar) {

@@ -126,6 +126,7 @@ bool GridLayout::AddGridLayout(unsigned column, unsigned row, GridLayout* grid) 
   auto* cell = new PlotComponent;
   cell->grid.reset(grid);
   grid->m_parentGrid = this;
+  grid->m_noticeVisible = false;  // the notice belongs to the top grid
   m_cells[Index(column, row)].reset(cell);
   return true;
 }
@@ -220,6 +221,7 @@ bool GridLayout::IsPartOfSubGrid(const PlotInfo* plot) {
 
 PlotInfo* GridLayout::GetPlotFromPixel(const CPoint& point) {
   if (m_zoomed) return m_zoomed;
+  if (m_zoomedGrid) return m_zoomedGrid->GetPlotFromPixel(point);
   const CRect area = CalcSize(m_rect);
   for (unsigned r = 1; r <= m_rows; ++r)
     for (unsigned c = 1; c <= m_columns; ++c) {
@@ -242,6 +244,30 @@ void GridLayout::ForEach(const PlotInfoManip& manip) {
       else if (GridLayout* sub = GetGridLayout(c, r))
         sub->ForEach(manip);
     }
+}
+
+void GridLayout::CollectPlots(std::vector<PlotInfo*>& out) {
+  for (unsigned r = 1; r <= m_rows; ++r)
+    for (unsigned c = 1; c <= m_columns; ++c) {
+      if (PlotInfo* plot = GetPlot(c, r))
+        out.push_back(plot);
+      else if (GridLayout* sub = GetGridLayout(c, r))
+        sub->CollectPlots(out);
+    }
+}
+
+PlotInfo* GridLayout::GetRightPlot(PlotInfo* plot) {
+  std::vector<PlotInfo*> plots;
+  CollectPlots(plots);
+  auto it = std::find(plots.begin(), plots.end(), plot);
+  return it == plots.end() || it + 1 == plots.end() ? nullptr : *(it + 1);
+}
+
+PlotInfo* GridLayout::GetLeftPlot(PlotInfo* plot) {
+  std::vector<PlotInfo*> plots;
+  CollectPlots(plots);
+  auto it = std::find(plots.begin(), plots.end(), plot);
+  return it == plots.end() || it == plots.begin() ? nullptr : *(it - 1);
 }
 
 void GridLayout::GetPlotPosition(unsigned column, unsigned row, const CRect& area, CRect& cell) const {
@@ -272,11 +298,25 @@ void GridLayout::CreatePlots(CWnd* parent, const CRect& rect) {
     }
 }
 
+void GridLayout::UpdateGridLayout() {
+  for (unsigned c = 1; c <= m_columns; ++c)
+    for (unsigned r = 1; r <= m_rows; ++r) {
+      if (PlotInfo* plot = GetPlot(c, r))
+        plot->Update();
+      else if (GridLayout* sub = GetGridLayout(c, r))
+        sub->UpdateGridLayout();
+    }
+}
+
 void GridLayout::SetSize(const CRect& rect) {
   m_rect = rect;
   if (m_zoomed) {
     GridLayout* holder = GetGridLayoutFromPlotInfo(m_zoomed);
     if (m_zoomed->GetPlot()) m_zoomed->GetPlot()->SetPlotSize(holder ? holder->CalcSize(rect) : rect);
+    return;
+  }
+  if (m_zoomedGrid) {
+    m_zoomedGrid->SetSize(rect);
     return;
   }
   const CRect area = CalcSize(rect);
@@ -290,6 +330,57 @@ void GridLayout::SetSize(const CRect& rect) {
         sub->SetSize(cell);
       }
     }
+}
+
+void GridLayout::ZoomOutAll() {
+  while (ZoomOut() != NoZoom) {
+  }
+  GridLayout* top = GetMainGridLayout();
+  top->ZoomGrid(top);
+}
+
+void GridLayout::ZoomSubGrid(const CRect& r) {
+  m_rect = r;
+  const CRect area = CalcSize(r);
+  for (unsigned c = 1; c <= m_columns; ++c)
+    for (unsigned row = 1; row <= m_rows; ++row) {
+      CRect cell;
+      GetPlotPosition(c, row, area, cell);
+      if (PlotInfo* plot = GetPlot(c, row)) {
+        if (Plot* p = plot->GetPlot()) {
+          p->SetPlotSize(cell);
+          p->SetVisible(true);
+          p->Repaint();
+        }
+      } else if (GridLayout* sub = GetGridLayout(c, row)) {
+        sub->ZoomSubGrid(cell);
+      }
+    }
+}
+
+void GridLayout::ZoomGrid(GridLayout* target) {
+  ForEach(HideShowPlotsManip(false, nullptr));
+  CRect client = m_rect;
+  if (m_parent && m_parent->GetSafeHwnd()) m_parent->GetClientRect(&client);
+  if (target == this || !target) {
+    m_zoomedGrid = nullptr;
+    ZoomSubGrid(client);
+  } else {
+    m_zoomedGrid = target;
+    target->ZoomSubGrid(client);
+  }
+}
+
+void GridLayout::ZoomOutGrid() {
+  if (!m_zoomedGrid) return;
+  if (m_zoomed) {
+    m_zoomedGrid->SetZoomedPlot(nullptr);
+    ZoomOut();
+    ZoomGrid(m_zoomedGrid);
+    return;
+  }
+  GridLayout* up = m_zoomedGrid->GetParentGridLayout();
+  ZoomGrid(up ? up : this);
 }
 
 void GridLayout::ZoomPlot(ZoomType type, PlotInfo* plot) {

@@ -13,6 +13,7 @@
 #include "platform/window/WinDefs.h"
 #include "plot/info/PlotInfo.h"
 
+class CDC;
 class CWnd;
 class GridLayout;
 class PlotInfoManip;
@@ -78,6 +79,13 @@ public:
   PlotInfo* GetPlotFromPixel(const CPoint& point);
 
   void ForEach(const PlotInfoManip& manip);
+  // The previous / next plot in reading order (entering sub-grids where
+  // they stand); null at either end.
+  PlotInfo* GetLeftPlot(PlotInfo* plot);
+  PlotInfo* GetRightPlot(PlotInfo* plot);
+  // The plot under the mouse; forgotten when it goes.
+  void SetActivePlot(PlotInfo* plot) { m_active.Connect(plot); }
+  PlotInfo* GetActivePlot() { return m_active.GetPlotInfo(); }
 
   void LinkPlots() { m_linked = true; }
   void UnlinkPlots() { m_linked = false; }
@@ -89,40 +97,81 @@ public:
   bool IsSubplotZoomed() const { return m_zoomed != nullptr; }
   void SetZoomedPlot(PlotInfo* plot) { m_zoomed = plot; }
   PlotInfo* GetZoomedPlot() const { return m_zoomed; }
+  // Undoes every step, then shows the top grid again.
+  void ZoomOutAll();
+
+  // Sub-grid zoom: target fills the parent window (this grid: zoom back to
+  // it); ZoomOutGrid goes one level up. ZoomSubGrid lays the cells out in r
+  // and shows the plots.
+  virtual void ZoomGrid(GridLayout* target);
+  virtual void ZoomOutGrid();
+  void ZoomSubGrid(const CRect& r);
+  bool IsSubGridZoomed() const { return m_zoomedGrid != nullptr; }
+  GridLayout* GetZoomedSubGridLayout() const { return m_zoomedGrid; }
 
   virtual void CreatePlots(CWnd* parent, const CRect& rect);
+  // Every plot of the grid tree refills itself.
+  virtual void UpdateGridLayout();
   virtual void SetSize(const CRect& rect);
-  // The area in which the cells lie (the header and footer bands are the
-  // multi-plot view's; none are laid out here yet).
-  virtual CRect CalcSize(const CRect& rect, bool = false) const { return rect; }
+  // The area in which the cells lie: rect less the header band above and
+  // the footer and notice bands below.
+  virtual CRect CalcSize(const CRect& rect, bool = false) const;
 
-  // The title the grid draws above (header) or below (footer) its plots:
-  // text, shown or not, adjustment (0 left, 1 right, 2 centre), text and
-  // background colour (-1: none) and font.
-  CString GetHeader() const { return m_header.text; }
-  void SetHeader(const char* text) { m_header.text = text ? text : ""; }
-  CString GetFooter() const { return m_footer.text; }
-  void SetFooter(const char* text) { m_footer.text = text ? text : ""; }
-  bool IsHeaderVisible() const { return m_header.visible; }
-  void SetHeaderVisible(bool visible) { m_header.visible = visible; }
-  bool IsFooterVisible() const { return m_footer.visible; }
-  void SetFooterVisible(bool visible) { m_footer.visible = visible; }
-  int GetHeaderAdjustment() const { return m_header.adjust; }
-  void SetHeaderAdjustment(int adjust) { m_header.adjust = adjust; }
-  int GetFooterAdjustment() const { return m_footer.adjust; }
-  void SetFooterAdjustment(int adjust) { m_footer.adjust = adjust; }
-  COLORREF GetHeaderTextColor() const { return m_header.textColour; }
-  void SetHeaderTextColor(COLORREF colour) { m_header.textColour = colour; }
-  COLORREF GetFooterTextColor() const { return m_footer.textColour; }
-  void SetFooterTextColor(COLORREF colour) { m_footer.textColour = colour; }
-  COLORREF GetHeaderBackgroundColor() const { return m_header.background; }
-  void SetHeaderBackgroundColor(COLORREF colour) { m_header.background = colour; }
-  COLORREF GetFooterBackgroundColor() const { return m_footer.background; }
-  void SetFooterBackgroundColor(COLORREF colour) { m_footer.background = colour; }
-  LOGFONT GetHeaderFont() const { return m_header.font; }
-  void SetHeaderFont(const LOGFONT& font) { m_header.font = font; }
-  LOGFONT GetFooterFont() const { return m_footer.font; }
-  void SetFooterFont(const LOGFONT& font) { m_footer.font = font; }
+  // Header above the cells; footer and, on the top grid only, a one-line
+  // notice below them. Setting a text repaints its band.
+  void SetHeader(const char* text);
+  CString GetHeader() const { return m_header; }
+  void SetFooter(const char* text);
+  CString GetFooter() const { return m_footer; }
+  bool HasFooter() const { return !m_footer.IsEmpty(); }
+  void SetHeaderFont(const LOGFONT& font) { m_headerFont = font; }
+  const LOGFONT& GetHeaderFont() const { return m_headerFont; }
+  void SetFooterFont(const LOGFONT& font) { m_footerFont = font; }
+  const LOGFONT& GetFooterFont() const { return m_footerFont; }
+  void SetHeaderAdjustment(int adjustment) { m_headerAdjustment = adjustment; }
+  int GetHeaderAdjustment() const { return m_headerAdjustment; }
+  void SetFooterAdjustment(int adjustment) { m_footerAdjustment = adjustment; }
+  int GetFooterAdjustment() const { return m_footerAdjustment; }
+  void SetHeaderBackgroundColor(COLORREF colour) { m_headerBackground = colour; }
+  COLORREF GetHeaderBackgroundColor() const { return m_headerBackground; }
+  void SetHeaderTextColor(COLORREF colour) { m_headerText = colour; }
+  COLORREF GetHeaderTextColor() const { return m_headerText; }
+  void SetFooterBackgroundColor(COLORREF colour) { m_footerBackground = colour; }
+  COLORREF GetFooterBackgroundColor() const { return m_footerBackground; }
+  void SetFooterTextColor(COLORREF colour) { m_footerText = colour; }
+  COLORREF GetFooterTextColor() const { return m_footerText; }
+  void SetIsHeaderVisible(bool visible) { m_headerVisible = visible; }
+  void SetHeaderVisible(bool visible) { m_headerVisible = visible; }
+  bool IsHeaderVisible() const { return m_headerVisible; }
+  void SetIsFooterVisible(bool visible) { m_footerVisible = visible; }
+  void SetFooterVisible(bool visible) { m_footerVisible = visible; }
+  bool IsFooterVisible() const { return m_footerVisible; }
+  void ShowCopyrightNotice(bool visible) { m_noticeVisible = visible; }
+  bool IsCopyrightNoticeVisible() const { return m_noticeVisible; }
+
+  // Header, notice and footer into r, and every sub-grid into its cell;
+  // plots are chart windows that paint themselves. A zoomed plot's or
+  // sub-grid's grid draws instead.
+  virtual void Draw(CDC& dc, const CRect& r);
+  // The whole grid as one picture: each plot into its cell (a zoomed plot
+  // alone into the cell area), then the bands. r in device units.
+  virtual void Print(CDC& dc, const CRect& r, FileFormat format);
+  // Fills the header and footer bands and the empty cells of the parent
+  // window with the background; plot cells are left to their charts.
+  // False without a parent window.
+  virtual bool EraseBackground(CDC* dc);
+  // The settings dialog of what lies at p (parent window coordinates; with
+  // a plot, that plot's chart coordinates): the plot's region, or the
+  // grid's header (13) or footer (14) band without a plot.
+  void ShowSettings(PlotInfo* plot, const CPoint& p);
+  void OnPrint(CDC& dc, const CRect& r) { Print(dc, r, 2); }
+  // A picture of the parent window's client size by the extension (case
+  // ignored): ".bmp", ".jpg", ".png"; false for any other name and when
+  // the file cannot be written.
+  bool SavePlot(const char* path);
+  // The picture on the clipboard (as a bitmap and as PNG: this platform has
+  // no metafiles); false only for a format other than 0, 1 and 2.
+  bool CopyToClipboard(FileFormat format);
 
   virtual void AddListener(GridLayoutListener* listener);
   virtual void RemoveListener(GridLayoutListener* listener);
@@ -150,22 +199,21 @@ private:
   unsigned AllocPlotId(PlotInfo* plot);
   void DeallocPlotId(const PlotInfo* plot);
   void PlaceNew(PlotComponent* cell, unsigned column, unsigned row);
+  int CalcHeaderHeight() const;
+  int CalcFooterHeight() const;
+  // Measured on the parent window's client context (the screen's without one).
+  CSize MeasureBand(const CString& text, const LOGFONT& font, int topMargin) const;
+  CSize MeasureNotice() const;
+  void InternalDraw(CDC& dc, const CRect& r);
+  // The picture of the client size as a device-independent bitmap; null
+  // without a parent window.
+  void* CreateDIB();
 
   struct ZoomEntry {
     ZoomType type;
     PlotInfoListener plot;
   };
 
-  struct GridTitle {
-    CString text;
-    bool visible = false;
-    int adjust = 2;
-    COLORREF textColour = 0xFFFFFFFFu;
-    COLORREF background = 0xFFFFFFFFu;
-    LOGFONT font{};
-  };
-  GridTitle m_header;
-  GridTitle m_footer;
   CRect m_rect;
   CWnd* m_parent = nullptr;
   GridLayout* m_parentGrid = nullptr;
@@ -174,6 +222,16 @@ private:
   std::vector<PlotInfo*> m_ids;
   std::list<ZoomEntry> m_history;
   PlotInfo* m_zoomed = nullptr;
+  GridLayout* m_zoomedGrid = nullptr;
   bool m_linked = false;
   std::vector<GridLayoutListener*> m_listeners;
+  CString m_header, m_footer;
+  LOGFONT m_headerFont = DefaultBandFont(), m_footerFont = DefaultBandFont();
+  int m_headerAdjustment = 0, m_footerAdjustment = 0;
+  COLORREF m_headerBackground = 0xFFFFFFFFu, m_headerText = 0;
+  COLORREF m_footerBackground = 0xFFFFFFFFu, m_footerText = 0;
+  bool m_headerVisible = true, m_footerVisible = true, m_noticeVisible = true;
+  PlotInfoListener m_active;
+  void CollectPlots(std::vector<PlotInfo*>& out);
+  static LOGFONT DefaultBandFont();
 };

@@ -25,6 +25,13 @@ void ZoomScaleManip::operator()(PlotInfo* info) const {
   if (auto* plot = info ? dynamic_cast<Plot2D*>(info->GetPlot()) : nullptr) plot->ZoomScale(m_x0, m_x1, m_y0, m_y1);
 }
 
+void MaximizePlotAreaManip::operator()(PlotInfo* info) const {
+  Plot* plot = info ? info->GetPlot() : nullptr;
+  if (!plot) return;
+  if (m_maximize) plot->MaximizePlotArea();
+  else plot->RestoreMaximizePlotArea();
+}
+
 namespace {
 Plot2DImp* Imp2DOf(PlotInfo* info) {
   auto* plot = info ? dynamic_cast<Plot2D*>(info->GetPlot()) : nullptr;

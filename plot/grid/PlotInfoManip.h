@@ -74,6 +74,16 @@ private:
   bool m_show;
 };
 
+// Every plot maximises its plot area, or restores it.
+class MaximizePlotAreaManip : public PlotInfoManip {
+public:
+  explicit MaximizePlotAreaManip(bool maximize) : m_maximize(maximize) {}
+  void operator()(PlotInfo* info) const override;
+
+private:
+  bool m_maximize;
+};
+
 // The regression-line command over a grid: shown on every plot when fewer
 // show it than hide it, else hidden on every plot.
 void ToggleLinearRegression(GridLayout& grid);

@@ -227,6 +227,9 @@ void Plot2D::RemoveYLabels() { m_imp2D->RemoveYLabels(); }
 void Plot2D::AddLabel(double x, double y, const char* text, const char* name, int rotation) {
   m_imp2D->AddLabel(x, y, text, name, rotation);
 }
+void Plot2D::SetLabel(const LabelInfo& info) { m_imp2D->SetLabel(info); }
+bool Plot2D::RemoveLabel(const LabelInfo& info) { return m_imp2D->RemoveLabel(info); }
+bool Plot2D::LabelAtPixel(const CPoint& pixel, LabelInfo& info) { return m_imp2D->LabelAtPixel(pixel, info); }
 
 void Plot2D::IsLimitsVisible(std::vector<int>& visible) {
   visible.clear();

@@ -12,6 +12,7 @@
 class Chart;
 class ConfigurationSection;
 class CWnd;
+class LabelInfo;
 class Plot2DImp;
 class ScalingListener;
 struct LOGFONT;
@@ -103,6 +104,14 @@ public:
   void RemoveYLabels();
   // A user label at data coordinates (rotation as the chart model numbers it).
   void AddLabel(double x, double y, const char* text, const char* name, int rotation);
+  // A label as described: at a pixel or coordinates (by name), a point's
+  // data label, an x-axis label of a row, or a named label at a point.
+  void SetLabel(const LabelInfo& info);
+  // True when a label went (an x-axis label always; a data label never
+  // answers true).
+  bool RemoveLabel(const LabelInfo& info);
+  // Describes the first label whose box holds the pixel; false for none.
+  bool LabelAtPixel(const CPoint& pixel, LabelInfo& info);
   void IsLimitsVisible(std::vector<int>& visible);
   // Copies data set set of chart group group into values[1..]; returns the count.
   int GetSetValues(int group, bool x, int set, float* values);

@@ -512,9 +512,14 @@ bool Plot2DImp::GetIndex(const CPoint& pixel, int& series, int& row, const int& 
 int Plot2DImp::GetIndexVector(const CPoint& pixel, int distance, std::vector<OvPlotIndexData>& out) {
   std::vector<PickResult> found;
   Group1().FindPointsNear(pixel.x, pixel.y, distance, &found);
-  for (const PickResult& r : found)
+  int added = 0;
+  for (const PickResult& r : found) {
+    // A pick on a legend entry names a series but no point.
+    if (r.point < 1) continue;
     out.push_back(OvPlotIndexData{(r.set + m_setsPerSeries - 1) / m_setsPerSeries, r.point, r.distance});
-  return static_cast<int>(found.size());
+    ++added;
+  }
+  return added;
 }
 
 void Plot2DImp::ShowMarker(const CPoint& pixel, MarkerType type) {

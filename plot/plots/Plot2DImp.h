@@ -17,6 +17,7 @@ class AlarmZones;
 class CDC;
 struct LOGFONT;
 class Chart2DLabel;
+class LabelInfo;
 class CWnd;
 class Axis;
 class ConfigurationSection;
@@ -247,6 +248,11 @@ public:
   virtual void RemoveYLabels();
   // Removes labels by position (from 1) and renumbers the point table.
   void RemoveLabelsByPosition(std::vector<int> positions);
+  // Labels described by a LabelInfo: placed or changed, removed, and the
+  // label under a pixel described.
+  void SetLabel(const LabelInfo& info);
+  bool RemoveLabel(const LabelInfo& info);
+  bool LabelAtPixel(const CPoint& pixel, LabelInfo& info);
   // The label position of point (series, row), 0 without a data label.
   int LabelIdOf(int series, int row) const;
 
@@ -467,5 +473,8 @@ private:
   std::map<std::pair<int, int>, int> m_labelIds;
   int m_userLabels = 0;
   CString NextUserLabelName(const char* name);
+  // The data label of (series, row): the one the point table names (made
+  // visible) or a new "l<series>,<row>" with the default label's look.
+  Chart2DLabel DataLabel(int series, int row);
   void AddUserLabel(bool pixel, double x, double y, const char* text, const char* name, int rotation);
 };

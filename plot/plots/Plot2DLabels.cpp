@@ -9,6 +9,9 @@
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/xrt2d/XrtChart.h"
 #include "plot/chart/xrt2d/XrtChartGroup.h"
+#include "plot/info/LabelInfo.h"
+#include "plot/plots/ChartDrawingHold.h"
+#include "plot/plots/LabelFunctors.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/views/NamedColors.h"
 #include "utilities/Exception.h"
@@ -107,21 +110,27 @@ void Plot2DImp::RemoveLabels(const CString& prefix) {
 
 void Plot2DImp::RemoveAddedLabels() { RemoveLabels(LanguageString::Get(kUserDefinedText)); }
 
-void Plot2DImp::SetYLabel(int series, int row, const char* text, int anchor) {
+Chart2DLabel Plot2DImp::DataLabel(int series, int row) {
   ChartLabels& labels = m_xrt->GetChartLabels();
   Chart2DLabel label;
   const int id = LabelIdOf(series, row);
   if (id != 0) {
     if (!labels.GetLabel(id, &label)) throw Exception(CString(CorruptLabelMap()));
     label.SetVisible(true);
-  } else {
-    CString name;
-    name.Format("l%d,%d", series, row);
-    label = labels.AddLabel(name, false);
-    TakeDataLabelLook(labels, label);
-    label.Get2DImp()->AttachDataIndex(FirstSet(series), row, 1);
-    m_labelIds[{series, row}] = labels.GetNumLabels();
+    return label;
   }
+  CString name;
+  name.Format("l%d,%d", series, row);
+  label = labels.AddLabel(name, false);
+  TakeDataLabelLook(labels, label);
+  label.Get2DImp()->AttachDataIndex(FirstSet(series), row, 1);
+  m_labelIds[{series, row}] = labels.GetNumLabels();
+  return label;
+}
+
+void Plot2DImp::SetYLabel(int series, int row, const char* text, int anchor) {
+  ChartLabels& labels = m_xrt->GetChartLabels();
+  Chart2DLabel label = DataLabel(series, row);
   label.SetText(text);
   if (anchor != 0) label.Get2DImp()->SetAnchor(anchor);
   if (labels.GetUseSymbolColor())
@@ -179,4 +188,96 @@ void Plot2DImp::RemoveLabelsByPosition(std::vector<int> positions) {
   }
   ChartLabels& labels = m_xrt->GetChartLabels();
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) labels.RemoveLabel(*it);
+}
+
+void Plot2DImp::SetLabel(const LabelInfo& info) {
+  ChartLabels& labels = m_xrt->GetChartLabels();
+  switch (info.GetAttachType()) {
+  case LabelInfo::AttachPixel:
+  case LabelInfo::AttachCoord: {
+    ChartDrawingHold hold(*m_xrt);
+    Chart2DLabel label;
+    if (labels.FindLabel(info.GetName(), &label) == 0) label = labels.AddLabel(info.GetName(), true);
+    if (info.GetAttachType() == LabelInfo::AttachPixel) label.Get2DImp()->AttachPixel(info.GetPixel().x, info.GetPixel().y);
+    else label.Get2DImp()->AttachCoord(info.GetXCoord(), info.GetYCoord());
+    label.SetText(info.GetText());
+    break;
+  }
+  case LabelInfo::AttachYLabel: DataLabel(info.GetSeries(), info.GetPoint()).SetText(info.GetText()); break;
+  case LabelInfo::AttachXLabel: SetXLabel(info.GetPoint(), info.GetText()); break;
+  case LabelInfo::AttachIndex: {
+    ChartDrawingHold hold(*m_xrt);
+    const CString name = info.GetName().IsEmpty() ? NextUserLabelName(nullptr) : info.GetName();
+    Chart2DLabel label;
+    if (labels.FindLabel(name, &label) == 0) {
+      label = labels.AddLabel(name, false);
+      if (info.GetUniqueName().IsEmpty()) {
+        TakeDataLabelLook(labels, label);
+      } else {
+        LoadNamedLabelStyle(m_settings.get(), label, info.GetUniqueName());
+        label.SetUniqueName(info.GetUniqueName());
+      }
+    }
+    label.Get2DImp()->AttachDataIndex(FirstSet(info.GetSeries()), info.GetPoint(), 1);
+    label.SetText(info.GetText());
+    break;
+  }
+  }
+}
+
+bool Plot2DImp::RemoveLabel(const LabelInfo& info) {
+  switch (info.GetAttachType()) {
+  case LabelInfo::AttachXLabel:
+    // Only that row's text goes: the texts of the later rows stay on their rows.
+    if (info.GetPoint() >= 1 && info.GetPoint() <= Group1().GetPointLabels().GetNumLabels())
+      Group1().GetPointLabels().SetLabel(info.GetPoint(), "");
+    return true;
+  case LabelInfo::AttachYLabel: RemoveYLabel({{info.GetSeries(), info.GetPoint()}}); return false;
+  default: {
+    // By position, so that the point table follows the removal.
+    const int at = m_xrt->GetChartLabels().FindLabel(info.GetName(), nullptr);
+    if (at == 0) return false;
+    RemoveLabelsByPosition({at});
+    return true;
+  }
+  }
+}
+
+bool Plot2DImp::LabelAtPixel(const CPoint& pixel, LabelInfo& info) {
+  PixelChartLabelFinder finder(pixel);
+  Chart2DLabel label;
+  if (!m_xrt->GetChartLabels().FindLabel(finder, &label)) return false;
+  info.SetName(label.GetName());
+  info.SetUniqueName(label.GetUniqueName());
+  info.SetText(label.GetText());
+  RECT rect{};
+  label.GetRect(&rect);
+  info.SetRect(CRect(rect));
+  label.GetFont().GetLogFont(&info.GetLogFont());
+  info.SetColors(label.GetInterior().GetBackgroundColor(), label.GetInterior().GetForegroundColor());
+  info.SetIsConnected(label.IsConnected());
+  switch (label.GetAttachType()) {
+  case 0: {
+    int x = 0, y = 0;
+    label.GetAttachPixel(&x, &y);
+    info.AttachToPixel(CPoint(x, y));
+    break;
+  }
+  case 1: {
+    float x = 0, y = 0;
+    label.GetAttachCoord(&x, &y);
+    info.AttachToCoord(x, y, -99);
+    break;
+  }
+  case 2: {
+    int set = 0, point = 0;
+    label.GetAttachDataIndex(&set, &point);
+    const int series = (set + m_setsPerSeries - 1) / m_setsPerSeries;
+    if (m_labelIds.count({series, point}) || m_points.count({series, point})) info.AttachToYLabel(series, point);
+    else info.AttachToIndex(series, point);
+    break;
+  }
+  default: break;
+  }
+  return true;
 }

@@ -4,12 +4,14 @@
 // follows removals.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "plot/chart/ChartModel.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/plots/Plot2DImp.h"
 #include "plot/tests/Plot2DTestSupport.h"
 #include "utilities/Exception.h"
@@ -179,4 +181,116 @@ TEST_F(LabelPlot, LongTextsAreCutAtTheControlsHundredLines) {
   std::vector<char> buffer(1 << 16);
   ASSERT_TRUE(Log::GetBuffer(buffer.data(), static_cast<std::uint32_t>(buffer.size())));
   EXPECT_NE(std::string(buffer.data()).find("131 lines; only the first 100 are shown"), std::string::npos);
+}
+
+TEST_F(LabelPlot, LabelsDescribedByLabelInfoArePlacedChangedAndRemoved) {
+  FillPoints(2, 4);
+  Plot2DImp& imp = *m_plot->GetImp2D();
+  LabelInfo note;
+  note.SetName("note");
+  note.SetText("first");
+  note.AttachToPixel(CPoint(40, 50));
+  m_plot->SetLabel(note);
+  note.SetText("again");
+  note.AttachToCoord(2, 3, -99);
+  m_plot->SetLabel(note);  // the same name: moved and changed, not added
+  ASSERT_EQ(Labels().GetNumLabels(), 1);
+  Chart2DLabel label;
+  ASSERT_TRUE(Labels().GetLabel(1, &label));
+  EXPECT_EQ(label.GetText(), CString("again"));
+  EXPECT_EQ(label.GetAttachType(), 1);
+
+  LabelInfo data;
+  data.AttachToYLabel(2, 3);
+  data.SetText("obs");
+  m_plot->SetLabel(data);
+  EXPECT_EQ(imp.LabelIdOf(2, 3), 2);
+  EXPECT_EQ(m_plot->GetYLabel(2, 3), CString("obs"));
+
+  LabelInfo row;
+  row.AttachToIndex(1, 2);  // attach type 4: a named label at a point
+  row.SetText("at point");
+  m_plot->SetLabel(row);
+  EXPECT_EQ(Names(), (std::vector<CString>{"note", "l2,3", "User Defined 1"}));
+  ASSERT_TRUE(Labels().GetLabel(3, &label));
+  int set = 0, point = 0;
+  label.GetAttachDataIndex(&set, &point);
+  EXPECT_EQ(set, 1);
+  EXPECT_EQ(point, 2);
+
+  // A data label removal answers false, also for a point without one.
+  LabelInfo described;
+  described.AttachToYLabel(1, 2);
+  EXPECT_FALSE(m_plot->RemoveLabel(described));
+  EXPECT_EQ(Labels().GetNumLabels(), 3);
+
+  // Removing "note" by name moves the data label's id down with it.
+  EXPECT_TRUE(m_plot->RemoveLabel(note));
+  EXPECT_FALSE(m_plot->RemoveLabel(note));
+  EXPECT_EQ(imp.LabelIdOf(2, 3), 1);
+  EXPECT_EQ(m_plot->GetYLabel(2, 3), CString("obs"));
+  EXPECT_FALSE(m_plot->RemoveLabel(data));
+  EXPECT_EQ(imp.LabelIdOf(2, 3), 0);
+  EXPECT_EQ(Names(), (std::vector<CString>{"User Defined 1"}));
+}
+
+TEST_F(LabelPlot, LabelAtPixelFindsTheBoxTheControlDraws) {
+  FillPoints(1, 4);
+  LabelInfo note;
+  note.SetName("note");
+  note.SetText("abc");
+  note.AttachToPixel(CPoint(100, 100));
+  m_plot->SetLabel(note);
+  Chart2DLabel label;
+  ASSERT_EQ(Labels().FindLabel("note", &label), 1);
+  // East of the point with no offset, in a 12-pixel font: the text starts
+  // at 100 and its middle is at 100; three characters make a box
+  // int(0.6 * 12 * 3) + 6 = 27 wide from 97, one line 16.8 high from 91.6.
+  label.Get2DImp()->SetAnchor(3);
+  label.Get2DImp()->SetOffset(0);
+  LOGFONT font{};
+  font.lfHeight = -12;
+  std::strcpy(font.lfFaceName, "Arial");
+  label.GetFont().SetLogFont(font);
+  label.GetInterior().SetForegroundColor(RGB(1, 2, 3));
+  label.GetInterior().SetBackgroundColor(RGB(200, 201, 202));
+
+  LabelInfo found;
+  ASSERT_TRUE(m_plot->LabelAtPixel(CPoint(97, 92), found));
+  EXPECT_EQ(found.GetName(), CString("note"));
+  EXPECT_EQ(found.GetText(), CString("abc"));
+  EXPECT_EQ(found.GetRect(), CRect(97, 91, 124, 109));
+  EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachPixel);
+  EXPECT_EQ(found.GetPixel(), CPoint(100, 100));
+  EXPECT_EQ(found.GetTextColor(), RGB(1, 2, 3));
+  EXPECT_EQ(found.GetBackgroundColor(), RGB(200, 201, 202));
+  EXPECT_EQ(found.GetLogFont().lfHeight, -12);
+  for (const CPoint& outside : {CPoint(96, 100), CPoint(124, 100), CPoint(110, 90), CPoint(110, 109)})
+    EXPECT_FALSE(m_plot->LabelAtPixel(outside, found)) << outside.x << "," << outside.y;
+
+  // A hidden label covers nothing.
+  label.SetVisible(false);
+  EXPECT_FALSE(m_plot->LabelAtPixel(CPoint(110, 100), found));
+
+  // A data label is described by its series and row; a label at a point
+  // the point table does not know by its index.
+  m_plot->SetYLabel(1, 2, "obs", 0);
+  Chart2DLabel obs;
+  ASSERT_EQ(Labels().FindLabel("l1,2", &obs), 2);
+  RECT box{};
+  obs.GetRect(&box);
+  ASSERT_GT(box.right, box.left);
+  LabelInfo atPoint;
+  ASSERT_TRUE(m_plot->LabelAtPixel(CPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2), atPoint));
+  EXPECT_EQ(atPoint.GetAttachType(), LabelInfo::AttachYLabel);
+  EXPECT_EQ(atPoint.GetSeries(), 1);
+  EXPECT_EQ(atPoint.GetPoint(), 2);
+  m_plot->RemoveYLabels();
+  Chart2DLabel loose = Labels().AddLabel("loose", false);
+  loose.SetText("free");
+  loose.Get2DImp()->AttachDataIndex(1, 4, 1);
+  loose.GetRect(&box);
+  ASSERT_TRUE(m_plot->LabelAtPixel(CPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2), atPoint));
+  EXPECT_EQ(atPoint.GetAttachType(), LabelInfo::AttachIndex);
+  EXPECT_EQ(atPoint.GetPoint(), 4);
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/classlib/CCmdUI.h"
+#include "plot/chart/ChartModel.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
 
@@ -179,6 +180,41 @@ TEST_F(MarkToolTest, ABarPlotMarksWithTheXBandForFreeHandAndRectangle) {
     EXPECT_EQ(cmd.enabled, c.enabled) << c.mode;
     EXPECT_EQ(cmd.checked, c.checked) << c.mode;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MarkToolTest, AClickOnALegendSymbolMarksTheWholeSeries) {
+  plot->SetSeriesName(1, "rising");
+  plot->SetSeriesName(2, "falling");
+  ASSERT_TRUE(plot->SetLegend(LegendShown));
+  RECT legend{};
+  plot->GetChart()->GetLegend().GetRect(&legend);
+  ASSERT_GT(legend.right, legend.left);
+  // Entry i is the 18-pixel line below the legend's top + 4; the symbols
+  // are the first 50 pixels.
+  const CPoint second(legend.left + 10, legend.top + 4 + 18 + 9);
+  Use(FreeMarkAreaPlotTool::Instance());
+  Click(second);
+  MarkSet series2;
+  for (int row = 1; row <= 9; ++row) series2.insert({2, row});
+  EXPECT_EQ(Marked(), series2);
+  // Ctrl adds the first series; a press on the entry's text marks nothing.
+  Click(CPoint(legend.left + 10, legend.top + 4 + 9), MK_CONTROL);
+  EXPECT_EQ(Marked().size(), 18u);
+  const size_t calls = info->marks.size();
+  Click(CPoint(legend.left + 60, legend.top + 4 + 9));
+  EXPECT_EQ(info->marks.size(), calls) << "beyond the symbols";
+
+  // On a bar plot a press on the legend marks the series too, and never a
+  // point of the series' name (a legend pick has no row).
+  plot->SetType(static_cast<Plot2DTypes>(1));
+  plot->GetChart()->GetLegend().GetRect(&legend);
+  Click(CPoint(legend.left + 10, legend.top + 4 + 18 + 9));
+  EXPECT_EQ(Marked(), series2);
+  for (const auto& mark : LastMarks()) EXPECT_GE(mark.second, 1);
 }
 
 }  // namespace

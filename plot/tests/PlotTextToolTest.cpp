@@ -5,6 +5,7 @@
 
 #include "platform/window/BasicControls.h"
 #include "plot/chart/ChartModel.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/tests/PlotToolsTestSupport.h"
 #include "plot/tools/TextTool.h"
 
@@ -97,3 +98,31 @@ TEST_F(TextToolTest, TypingNearTheRightEdgeWidensTheBoxOnlyToTheChartsEdge) {
 }
 
 }  // namespace
+
+TEST_F(TextToolTest, AClickOnALabelEditsItsTextInPlace) {
+  Use(TextTool::Instance());
+  LabelInfo note;
+  note.SetName("note");
+  note.SetText("before");
+  note.AttachToPixel(Pixel(40, 40));
+  plot->SetLabel(note);
+  const int before = LabelCount();
+  LabelInfo shown;
+  ASSERT_TRUE(plot->LabelAtPixel(Pixel(40, 40) + CPoint(2, 0), shown));
+  LabelEdit* edit = Open(Pixel(40, 40) + CPoint(2, 0));
+  ASSERT_NE(edit, nullptr);
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, CString("before"));
+  CRect box;
+  edit->GetWindowRect(&box);
+  Chart().ScreenToClient(&box);
+  EXPECT_EQ(box.left, shown.GetRect().left) << "the box sits on the label's lower left corner";
+  EXPECT_EQ(box.bottom, shown.GetRect().bottom);
+  edit->SetWindowText("after");
+  edit->SendMessage(WM_CHAR, 13, 0);
+  EXPECT_EQ(LabelCount(), before) << "the label changed, none was added";
+  Chart2DLabel label;
+  ASSERT_NE(plot->GetChart()->GetChartLabels().FindLabel("note", &label), 0);
+  EXPECT_EQ(label.GetText(), CString("after"));
+}

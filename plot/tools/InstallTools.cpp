@@ -3,6 +3,7 @@
 #include "plot/factory/PlotFactory.h"
 #include "plot/tools/AlarmZoneTool.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/tools/RotateTool.h"
 #include "plot/tools/ScreenReaderTool.h"
 #include "plot/tools/TextTool.h"
 #include "plot/tools/ZoomTools.h"
@@ -16,6 +17,7 @@ struct InstallMouseTools {
     OvPlot::SetToolInstance("AlarmZoneTool", AlarmZoneTool::Instance());
     OvPlot::SetToolInstance("ScreenReader", ScreenReaderTool::Instance());
     OvPlot::SetToolInstance("TextTool", TextTool::Instance());
+    OvPlot::SetToolInstance("RotateTool", RotateTool::Instance());
     OvPlot::SetToolInstance("SelectTool", FreeMarkAreaPlotTool::Instance());
     OvPlot::SetToolInstance("SelectXYTool", FreeMarkAreaPlotTool::MarkXYInstance());
     OvPlot::SetToolInstance("SelectXTool", FreeMarkAreaPlotTool::MarkXInstance());

@@ -7,6 +7,8 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/CWnd.h"
+#include "plot/grid/GridLayout.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/plots/Plot.h"
 #include "plot/plots/Plot2D.h"
 #include "plot/tools/AlarmZoneTool.h"
@@ -66,10 +68,9 @@ void SelectTool::SetStatusBar(const char* text) {
 }
 
 void SelectTool::DoubleClick(PlotInfo* info, const CPoint& point, GridLayout* layout) {
-  // The grid's own settings dialog comes with the grid layout; a cell's
-  // plot information answers for its plot meanwhile.
-  (void)layout;
-  if (info) info->ShowPlotSettings(point);
+  // In a grid the dialogs edit the grid's plots together.
+  if (layout) layout->ShowSettings(info, point);
+  else if (info) info->ShowPlotSettings(point);
 }
 
 bool SelectTool::TooltipNotify(PlotInfo* info, const CPoint& point, CString& text) {
@@ -143,8 +144,10 @@ void SelectTool::MouseMove(PlotInfo* info, const CPoint& point, GridLayout*) {
 bool SelectTool::MouseDown(PlotInfo* info, short button, short, const CPoint& point, GridLayout*) {
   Plot2D* plot = Plot2DOf(info);
   if (!plot || button != 1) return false;
-  // The label descriptions that would let a press on a chart label pass
-  // through are not kept by the plot yet; every press may select a zone.
+  // A press on a chart label belongs to the label (the text tool edits it),
+  // not to the zone under it.
+  LabelInfo label;
+  if (plot->LabelAtPixel(point, label)) return false;
   if (!AlarmZoneTool::Instance()->IsEnabled()) return false;
   double x, y;
   int n = -1;

@@ -6,6 +6,7 @@
 #include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/plots/Plot.h"
 #include "plot/plots/Plot2D.h"
 
@@ -27,16 +28,24 @@ bool TextTool::MouseDown(PlotInfo* info, short button, short, const CPoint& poin
   if (!plot) return false;
   CWnd* chart = CWnd::FromHandle(plot->GetPlotWnd());
   if (!chart) return false;
-  // Changing an existing label in place needs the plot's label
-  // descriptions; every click makes a new label meanwhile.
   m_font.reset();
+  m_edit = std::make_shared<LabelEdit*>(nullptr);
+  LabelEdit* edit = nullptr;
+  auto label = std::make_unique<LabelInfo>();
   LOGFONT font{};
-  if (plot->GetDefaultFont(font)) {
+  bool haveFont = false;
+  if (plot->LabelAtPixel(point, *label)) {
+    font = label->GetLogFont();
+    haveFont = true;
+    edit = new LabelEdit(info, std::move(label), m_edit);
+  } else {
+    haveFont = plot->GetDefaultFont(font);
+    edit = new LabelEdit(info, point, CString(), m_edit);
+  }
+  if (haveFont) {
     m_font = std::make_unique<CFont>();
     if (!m_font->CreateFontIndirect(&font)) m_font.reset();
   }
-  m_edit = std::make_shared<LabelEdit*>(nullptr);
-  auto* edit = new LabelEdit(info, point, CString(), m_edit);
   if (!edit->CreateBox(chart, m_font.get())) {
     delete edit;
     *m_edit = nullptr;
@@ -62,6 +71,15 @@ END_MESSAGE_MAP()
 
 LabelEdit::LabelEdit(PlotInfo* info, const CPoint& anchor, const CString& text, std::shared_ptr<LabelEdit*> handle)
     : m_initial(text), m_anchor(anchor), m_handle(std::move(handle)) {
+  m_info.Connect(info);
+  if (m_handle) *m_handle = this;
+}
+
+LabelEdit::LabelEdit(PlotInfo* info, std::unique_ptr<LabelInfo> label, std::shared_ptr<LabelEdit*> handle)
+    : m_initial(label ? label->GetText() : CString()),
+      m_anchor(label ? CPoint(label->GetRect().left, label->GetRect().bottom) : CPoint(0, 0)),
+      m_handle(std::move(handle)),
+      m_label(std::move(label)) {
   m_info.Connect(info);
   if (m_handle) *m_handle = this;
 }
@@ -140,9 +158,15 @@ void LabelEdit::Commit() {
   if (!m_info.IsConnected()) return;
   CString text;
   GetWindowText(text);
-  if (text.IsEmpty()) return;
   Plot* plot = m_info.GetPlotInfo()->GetPlot();
   if (!plot) return;
+  if (m_label) {
+    // A label being changed takes the text, even an empty one.
+    m_label->SetText(text);
+    if (auto* plot2D = dynamic_cast<Plot2D*>(plot)) plot2D->SetLabel(*m_label);
+    return;
+  }
+  if (text.IsEmpty()) return;
   int textHeight = 0;
   {
     CClientDC dc(nullptr);

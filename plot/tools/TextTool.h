@@ -1,7 +1,8 @@
 #pragma once
-// The text tool: a click on a 2D plot opens a small edit box on the chart;
-// its text becomes a label at the data coordinates of the click when the
-// box loses the focus or Enter is pressed. Escape discards it.
+// The text tool: a click on a 2D plot opens a small edit box on the chart,
+// over the label under the click (to change its text) or at the click (its
+// text becomes a label at the data coordinates there) when the box loses
+// the focus or Enter is pressed. Escape discards it.
 #include <memory>
 
 #include "platform/window/BasicControls.h"
@@ -9,6 +10,7 @@
 #include "plot/tools/ScreenReaderTool.h"
 
 class LabelEdit;
+class LabelInfo;
 
 class TextTool : public ScreenReaderTool {
 public:
@@ -32,10 +34,14 @@ private:
   std::unique_ptr<CFont> m_font;
 };
 
-// The in-place edit box of a new label; its lower left corner is the anchor.
+// The in-place edit box of a new or an existing label; its lower left
+// corner is the anchor.
 class LabelEdit : public CEdit {
 public:
   LabelEdit(PlotInfo* info, const CPoint& anchor, const CString& text, std::shared_ptr<LabelEdit*> handle);
+  // Changing a label: the box takes it, starts with its text and sits on
+  // its rectangle's lower left corner.
+  LabelEdit(PlotInfo* info, std::unique_ptr<LabelInfo> label, std::shared_ptr<LabelEdit*> handle);
   ~LabelEdit() override;
 
   // Makes the window on the plot's chart window, sized to its text.
@@ -59,4 +65,5 @@ private:
   PlotInfoListener m_info;
   CPoint m_anchor;
   std::shared_ptr<LabelEdit*> m_handle;
+  std::unique_ptr<LabelInfo> m_label;  // null for a new label
 };

@@ -453,6 +453,23 @@ bool Chart2DControl::BarOf(const ChartGeometry2D& g, const BarSetup2D& setup, in
 
 int Chart2DControl::Pick(int group, int px, int py, XrtPickResult* result, int focus) {
   ChartGeometry2D g = Geometry();
+  if (RegionAt(g.layout, px, py) == XRT_REGION_LEGEND) {
+    // A legend entry picks its series: the series' first set, point -1,
+    // distance 0. The entries list group 1's series, then group 2's.
+    const int first = group == 2 ? static_cast<int>(SetLabels(1).size()) : 0;
+    const int count = static_cast<int>(SetLabels(group).size());
+    const int entries = static_cast<int>(SetLabels(1).size() + SetLabels(2).size());
+    const int entry = LegendEntryAt(g.layout, entries, px, py) - first;
+    const bool hit = entry >= 0 && entry < count;
+    if (result) {
+      result->set = hit ? entry * SetsPerSeries(group) : -1;
+      result->point = -1;
+      result->distance = hit ? 0 : std::numeric_limits<int32_t>::max();
+      result->pix_x = px;
+      result->pix_y = py;
+    }
+    return XRT_REGION_LEGEND;
+  }
   if (ChartType(group) == kChartBar && Data(group)) {
     // Bars are picked by their rectangles, a pixel inside one at distance 0;
     // focus 1 measures along x only.
@@ -537,6 +554,53 @@ int Chart2DControl::Unpick(int group, int set, int point, XrtPickResult* result)
     result->pix_y = where.pix_y;
   }
   return region;
+}
+
+bool Chart2DControl::PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& area, LabelPlacement* out) {
+  const PropertyStore& t = *area.values;
+  if (!t.GetInt(283)) return false;
+  const std::vector<std::string> lines = t.GetLines(3334);
+  if (lines.empty()) return false;
+  LabelPlacementInput in;
+  switch (t.GetInt(21248)) {
+  case 1:
+    in.ax = ValueToPixel(g.layout, g.x, true, t.GetReal(1821));
+    in.ay = ValueToPixel(g.layout, g.y, false, t.GetReal(1822));
+    break;
+  case 2: {
+    XrtPickResult where{};
+    const int group = t.GetInt(17922) == 2 ? 2 : 1;
+    if (Unpick(group, t.GetInt(2315), t.GetInt(2316), &where) == 0) return false;
+    in.ax = where.pix_x;
+    in.ay = where.pix_y;
+    break;
+  }
+  default:
+    in.ax = t.GetInt(2830);
+    in.ay = t.GetInt(2831);
+    break;
+  }
+  in.offset = t.GetInt(2317);
+  in.anchor = t.GetInt(16897);
+  in.lines = static_cast<int>(lines.size());
+  for (const std::string& line : lines) in.longestLine = std::max(in.longestLine, static_cast<int>(line.size()));
+  in.fontPixels = FontPixelsOfRecord(t.GetRecord(2052));
+  in.minWidth = area.givenWidth;
+  in.minHeight = area.givenHeight;
+  if (out) *out = PlaceLabel(in);
+  return true;
+}
+
+void Chart2DControl::ReportTextArea(TextArea2D& area) {
+  const ChartGeometry2D g = Geometry();
+  LabelPlacement place;
+  LayoutBox rect;
+  if (PlaceTextArea(g, area, &place)) rect = LabelRect(place.box);
+  PropertyStore& t = *area.values;
+  t.SetInt(2828, rect.left);
+  t.SetInt(2829, rect.top);
+  t.SetInt(1551, rect.Width());
+  t.SetInt(1552, rect.Height());
 }
 
 void Chart2DControl::Redraw() {

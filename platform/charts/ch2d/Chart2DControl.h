@@ -40,6 +40,9 @@ struct TextArea2D {
   int chart = 0;
   std::unique_ptr<PropertyStore> values;
   std::shared_ptr<const ChartImage> image;  // of 4102, as last read
+  // The size the caller gave (1551, 1552): the least the box takes. The
+  // properties themselves read back the size the label is drawn with.
+  int givenWidth = 0, givenHeight = 0;
 };
 
 struct PointStyle2D {
@@ -134,6 +137,13 @@ public:
   // replaced by a point style for that point.
   XrtDataStyle LookOf(int group, int set, int point) const;
 
+  // Where a text area stands; false when it is not drawn (hidden, no text,
+  // its point not found).
+  bool PlaceTextArea(const ChartGeometry2D& g, const TextArea2D& area, LabelPlacement* out);
+  // Writes the text area's box (2828, 2829, 1551, 1552) for getters: the
+  // whole pixels it covers, all 0 when it is not drawn.
+  void ReportTextArea(TextArea2D& area);
+
   // Draws the whole chart at width x height onto cr.
   void Draw(cairo_t* cr, int width, int height);
   // Repaints the window (when repainting is on).
@@ -164,6 +174,9 @@ PointStyle2D* FindPointStyle2D(int handle);
 
 // The default look of series n (from 0): cycling colours and symbols.
 XrtDataStyle DefaultDataStyle(int n);
+
+// The pixel size text of a font record (a LOGFONT) is drawn with.
+int FontPixelsOfRecord(const unsigned char* record);
 
 // The font every font property starts with: 9-point Arial at 96 pixels per
 // inch, as a 60-byte LOGFONT.

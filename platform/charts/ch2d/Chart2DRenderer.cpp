@@ -188,6 +188,8 @@ void OutlinePath(cairo_t* cr, unsigned colour) {
 
 }  // namespace
 
+int FontPixelsOfRecord(const unsigned char* record) { return FontOfRecord(record).pixels; }
+
 void Chart2DControl::DrawSeries(cairo_t* cr, const ChartGeometry2D& g, int group) {
   const XrtDataObject* data = Data(group);
   if (!data) return;
@@ -523,72 +525,36 @@ void Chart2DControl::Draw(cairo_t* cr, int width, int height) {
     if (!area || !area->values->GetInt(283)) continue;
     const PropertyStore& t = *area->values;
     std::vector<std::string> lines = t.GetLines(3334);
-    if (lines.empty()) continue;
-    double ax = 0, ay = 0;
-    bool attached = true;
-    switch (t.GetInt(21248)) {
-    case 1:
-      ax = ValueToPixel(L, g.x, true, t.GetReal(1821));
-      ay = ValueToPixel(L, g.y, false, t.GetReal(1822));
-      break;
-    case 2: {
-      XrtPickResult where{};
-      int group = t.GetInt(17922) == 2 ? 2 : 1;
-      attached = Unpick(group, t.GetInt(2315), t.GetInt(2316), &where) != 0;
-      ax = where.pix_x;
-      ay = where.pix_y;
-      break;
-    }
-    default:
-      ax = t.GetInt(2830);
-      ay = t.GetInt(2831);
-      break;
-    }
-    if (!attached) continue;
+    LabelPlacement place;
+    if (!PlaceTextArea(g, *area, &place)) continue;
     const int offset = t.GetInt(2317);
     const ChartTextFont font = FontOfRecord(t.GetRecord(2052));
-    const double lineHeight = font.pixels * 1.4;
-    const double blockHeight = lines.size() * lineHeight;
-    size_t longest = 0;
-    for (const std::string& line : lines) longest = std::max(longest, line.size());
-    const double width = std::max(t.GetInt(1551), static_cast<int>(font.pixels * 0.6 * static_cast<double>(longest)) + 6);
-    // Automatic anchoring (256) puts the text up and to the right of the
-    // attach point. An anchor moves the point by the offset in its
-    // direction (16 north, 32 south, 1 east, 2 west, combined; 0 centre)
-    // and puts the text on that side of it.
-    const int anchor = t.GetInt(16897);
-    double tx = ax + offset, ty = ay - offset - blockHeight / 2.0, lx = tx;
-    TextAlign align = TextAlign::Left;
-    if (anchor != 256) {
-      const int east = (anchor & 1) ? 1 : (anchor & 2) ? -1 : 0;
-      const int south = (anchor & 32) ? 1 : (anchor & 16) ? -1 : 0;
-      const double px = ax + east * offset, py = ay + south * offset;
-      align = east > 0 ? TextAlign::Left : east < 0 ? TextAlign::Right : TextAlign::Center;
-      lx = px;
-      tx = east > 0 ? px : east < 0 ? px - width + 6 : px - (width - 6) / 2.0;
-      ty = south > 0 ? py : south < 0 ? py - blockHeight : py - blockHeight / 2.0;
-    }
+    const double lineHeight = place.lineHeight;
+    const double ax = place.anchorX, ay = place.anchorY, lx = place.textX, width = place.box.Width();
+    const double tx = place.box.left + 3;
+    double ty = place.box.top;
+    const TextAlign align = place.align > 0 ? TextAlign::Left : place.align < 0 ? TextAlign::Right : TextAlign::Center;
     const unsigned fg = static_cast<unsigned>(t.GetInt(525));
     if (t.GetInt(282) && offset != 0) {
       SetSourceColorRef(cr, fg);
       cairo_move_to(cr, ax, ay);
-      cairo_line_to(cr, lx, ty + blockHeight / 2.0);
+      cairo_line_to(cr, place.leaderX, place.leaderY);
       cairo_stroke(cr);
     }
     // A bordered label gets its background and a frame around the text; a
     // label's picture fills the same box, under the text.
     if (t.GetInt(17669) != 0) {
-      cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
+      cairo_rectangle(cr, tx - 3, ty, width, place.box.Height());
       SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(524)));
       cairo_fill(cr);
     }
     if (area->image) {
       const LayoutBox box{static_cast<int>(std::lround(tx - 3)), static_cast<int>(std::lround(ty)),
-                          static_cast<int>(std::lround(tx - 3 + width)), static_cast<int>(std::lround(ty + blockHeight))};
+                          static_cast<int>(std::lround(tx - 3 + width)), static_cast<int>(std::lround(place.box.bottom))};
       DrawImage(cr, *area->image, box, t.GetInt(22022));
     }
     if (t.GetInt(17669) != 0) {
-      cairo_rectangle(cr, tx - 3, ty, width, blockHeight);
+      cairo_rectangle(cr, tx - 3, ty, width, place.box.Height());
       SetSourceColorRef(cr, fg);
       cairo_set_line_width(cr, std::max(1, t.GetInt(1553)));
       cairo_stroke(cr);

@@ -193,4 +193,50 @@ double DistanceToRect(const PixelRect& rect, double px, double py, bool alongX) 
   return std::sqrt(dx * dx + dy * dy);
 }
 
+LabelPlacement PlaceLabel(const LabelPlacementInput& in) {
+  LabelPlacement out;
+  out.anchorX = in.ax;
+  out.anchorY = in.ay;
+  out.lineHeight = in.fontPixels * 1.4;
+  const double block = std::max(0, in.lines) * out.lineHeight;
+  const double width =
+      std::max(in.minWidth, static_cast<int>(in.fontPixels * 0.6 * static_cast<double>(std::max(0, in.longestLine))) + 6);
+  double tx = in.ax + in.offset, ty = in.ay - in.offset - block / 2.0, lx = tx;
+  int align = 1;
+  if (in.anchor != 256) {
+    const int east = (in.anchor & 1) ? 1 : (in.anchor & 2) ? -1 : 0;
+    const int south = (in.anchor & 32) ? 1 : (in.anchor & 16) ? -1 : 0;
+    const double px = in.ax + east * in.offset, py = in.ay + south * in.offset;
+    align = east;
+    lx = px;
+    tx = east > 0 ? px : east < 0 ? px - width + 6 : px - (width - 6) / 2.0;
+    ty = south > 0 ? py : south < 0 ? py - block : py - block / 2.0;
+  }
+  out.box = {tx - 3, ty, tx - 3 + width, ty + std::max(block, static_cast<double>(in.minHeight))};
+  out.textX = lx;
+  out.firstLineY = ty + out.lineHeight / 2.0;
+  out.align = align;
+  out.leaderX = lx;
+  out.leaderY = ty + block / 2.0;
+  return out;
+}
+
+LayoutBox LabelRect(const PixelRect& box) {
+  return {static_cast<int>(std::floor(box.left)), static_cast<int>(std::floor(box.top)),
+          static_cast<int>(std::ceil(box.right)), static_cast<int>(std::ceil(box.bottom))};
+}
+
+LayoutBox LegendEntryBox(const Layout& layout, int index) {
+  const int top = layout.legend.top + 4 + index * kLayoutLineHeight;
+  return {layout.legend.left, top, layout.legend.right, top + kLayoutLineHeight};
+}
+
+int LegendEntryAt(const Layout& layout, int entries, int px, int py) {
+  if (layout.legend.Width() <= 0 || px < layout.legend.left || px >= layout.legend.right) return -1;
+  const int dy = py - (layout.legend.top + 4);
+  if (dy < 0) return -1;
+  const int index = dy / kLayoutLineHeight;
+  return index < entries ? index : -1;
+}
+
 }  // namespace ovch

@@ -129,6 +129,45 @@ HiLoParts HiLoGeometry(const Layout& layout, const AxisScale& xs, const AxisScal
 // size that is not positive gives no bubble (0).
 double BubbleDiameter(double size, double largest, double minSize, double maxSize, int bubbleType);
 
+// Where a text area (chart label) stands. The attach pixel (ax, ay) is
+// moved by the offset in the anchor's direction (16 north, 32 south, 1
+// east, 2 west, combined; 0 centre); 256, the automatic anchor, puts the
+// text offset pixels right of the point with its middle offset pixels
+// above it. Lines are 1.4 font pixels high; the box is at least minWidth
+// wide and 0.6 font pixels per character of the longest line plus 6, at
+// least minHeight high, and starts 3 pixels left of the text (its frame's
+// overhang). East-anchored text is left-aligned from the moved point,
+// west right-aligned up to it, else centred; north sits above, south
+// below, else its middle on it.
+struct LabelPlacementInput {
+  double ax = 0, ay = 0;
+  int offset = 0;
+  int anchor = 256;
+  int lines = 1;
+  int longestLine = 0;  // characters
+  int fontPixels = 12;
+  int minWidth = 0, minHeight = 0;
+};
+struct LabelPlacement {
+  double anchorX = 0, anchorY = 0;  // the attach pixel
+  PixelRect box;
+  double textX = 0;      // alignment point of every line
+  double firstLineY = 0;  // middle of the first line
+  double lineHeight = 0;
+  int align = 1;  // 1 left, 0 centre, -1 right
+  double leaderX = 0, leaderY = 0;  // where a connecting line ends
+};
+LabelPlacement PlaceLabel(const LabelPlacementInput& in);
+
+// The rectangle a label reports: the whole pixels its box touches.
+LayoutBox LabelRect(const PixelRect& box);
+
+// Legend entry i (from 0, group 1's series first, then group 2's): one
+// line of the legend band, below its 4-pixel top padding.
+LayoutBox LegendEntryBox(const Layout& layout, int index);
+// The entry under a pixel, -1 for none.
+int LegendEntryAt(const Layout& layout, int entries, int px, int py);
+
 // Distance from a pixel to a rectangle, 0 inside; along x only when
 // alongX is set.
 double DistanceToRect(const PixelRect& rect, double px, double py, bool alongX);

@@ -198,6 +198,8 @@ int XrtTextAreaSetValues(int text, ...) {
   bool ok = t->values->SetList(args, &changed, &log);
   va_end(args);
   for (int id : changed) {
+    if (id == 1551) t->givenWidth = std::max(0, t->values->GetInt(1551));
+    if (id == 1552) t->givenHeight = std::max(0, t->values->GetInt(1552));
     if (id != 4102) continue;
     // As the chart's interiors: an unreadable picture fails the call and
     // leaves the label plain.
@@ -215,6 +217,8 @@ int XrtTextAreaSetValues(int text, ...) {
 int XrtTextAreaGetValues(int text, ...) {
   ovch::TextArea2D* t = ovch::FindTextArea2D(text);
   if (!t) return 0;
+  // The box is laid out for the chart as it stands now.
+  if (Chart2DControl* c = FindChart2D(t->chart)) c->ReportTextArea(*t);
   va_list args;
   va_start(args, text);
   std::string log = "XrtTextAreaGetValues " + std::to_string(text);

@@ -174,9 +174,15 @@ const ChartImage* Chart3DControl::Image(int id) const {
 std::vector<std::string> Chart3DControl::LegendEntries() const {
   std::vector<std::string> texts = m_values.GetLines(3842);
   if (!texts.empty()) return texts;
-  for (double level : Levels()) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", level);
+  const std::vector<double> levels = Levels();
+  // Legend ranges (20736) 2 lists each band between two levels as
+  // "low - high"; otherwise every level stands alone.
+  const bool ranges = m_values.GetInt(20736) == 2;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (ranges && i + 1 >= levels.size()) break;
+    char text[96];
+    if (ranges) std::snprintf(text, sizeof text, "%g - %g", levels[i], levels[i + 1]);
+    else std::snprintf(text, sizeof text, "%g", levels[i]);
     texts.emplace_back(text);
   }
   return texts;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -34,10 +35,12 @@ struct Cell3D {
   double depth;
   double z;
   int row, column;
+  bool second;  // a cell of the second data set
 };
 
 // The view of the chart's current settings and data.
-ViewSettings3D ViewOf(const PropertyStore& v, const Xrt3dData* data, const LayoutBox& area) {
+ViewSettings3D ViewOf(const PropertyStore& v, const Xrt3dData* data, const LayoutBox& area,
+                      const Xrt3dData* second = nullptr) {
   ViewSettings3D view;
   view.left = area.left;
   view.top = area.top;
@@ -61,6 +64,13 @@ ViewSettings3D ViewOf(const PropertyStore& v, const Xrt3dData* data, const Layou
       hi[k] = std::max(hi[k], p[k]);
     }
   };
+  // A second grid widens the ranges as the first does.
+  if (second && second->type == XRT3D_DATA_GRID && data && data->type == XRT3D_DATA_GRID) {
+    const Xrt3dGridData& g = second->grid;
+    for (int r = 0; r < g.nrows; ++r)
+      for (int c = 0; c < g.ncols; ++c)
+        take(g.col_origin + c * g.col_delta, g.row_origin + r * g.row_delta, g.values[r][c], g.hole);
+  }
   if (data && data->type == XRT3D_DATA_GRID) {
     const Xrt3dGridData& g = data->grid;
     for (int r = 0; r < g.nrows; ++r)
@@ -184,85 +194,165 @@ std::string AxisNumber(double value, int precision) {
 // floor corner furthest left on the screen (z): ticks at the nice steps
 // inside each range, their numbers pushed outwards from the floor's centre
 // (z: to the left), the title beyond them (z: over its top).
-// valueLabels: the three axes' labels by value.
-void DrawAxes(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view,
-              const std::map<double, std::string>* valueLabels) {
-  const unsigned colour = static_cast<unsigned>(v.GetInt(516));
-  const Projected3D centre = Project3D(view, (view.xMin + view.xMax) / 2, (view.yMin + view.yMax) / 2, view.zMin);
-  const int shownIds[3] = {269, 271, 273}, titleIds[3] = {3584, 3585, 3586};
+struct AxisFrame3D {
+  double base[3][3];  // the fixed coordinates of each axis's edge
+  double lo[3], hi[3];
+  double xBack, yBack;  // the walls furthest from the viewer
+  double depth[3];      // of each axis's middle, for the painter's order
+  Projected3D centre;
+};
+
+AxisFrame3D FrameOf(const ViewSettings3D& view) {
+  AxisFrame3D f{};
   const double lo[3] = {view.xMin, view.yMin, view.zMin}, hi[3] = {view.xMax, view.yMax, view.zMax};
-  // The fixed coordinates of each axis's edge.
-  double base[3][3];
-  {
-    auto depthAt = [&](double x, double y) { return Project3D(view, x, y, view.zMin).depth; };
-    const double xFront = depthAt((lo[0] + hi[0]) / 2, lo[1]) >= depthAt((lo[0] + hi[0]) / 2, hi[1]) ? lo[1] : hi[1];
-    const double yFront = depthAt(lo[0], (lo[1] + hi[1]) / 2) >= depthAt(hi[0], (lo[1] + hi[1]) / 2) ? lo[0] : hi[0];
-    double zx = lo[0], zy = lo[1], best = 1e300;
-    for (double x : {lo[0], hi[0]})
-      for (double y : {lo[1], hi[1]}) {
-        const double sx = Project3D(view, x, y, view.zMin).sx;
-        if (sx < best - 1e-9) {
-          best = sx;
-          zx = x;
-          zy = y;
-        }
+  std::copy(lo, lo + 3, f.lo);
+  std::copy(hi, hi + 3, f.hi);
+  f.centre = Project3D(view, (view.xMin + view.xMax) / 2, (view.yMin + view.yMax) / 2, view.zMin);
+  auto depthAt = [&](double x, double y) { return Project3D(view, x, y, view.zMin).depth; };
+  const double xFront = depthAt((lo[0] + hi[0]) / 2, lo[1]) >= depthAt((lo[0] + hi[0]) / 2, hi[1]) ? lo[1] : hi[1];
+  const double yFront = depthAt(lo[0], (lo[1] + hi[1]) / 2) >= depthAt(hi[0], (lo[1] + hi[1]) / 2) ? lo[0] : hi[0];
+  f.yBack = xFront == lo[1] ? hi[1] : lo[1];
+  f.xBack = yFront == lo[0] ? hi[0] : lo[0];
+  double zx = lo[0], zy = lo[1], best = 1e300;
+  for (double x : {lo[0], hi[0]})
+    for (double y : {lo[1], hi[1]}) {
+      const double sx = Project3D(view, x, y, view.zMin).sx;
+      if (sx < best - 1e-9) {
+        best = sx;
+        zx = x;
+        zy = y;
       }
-    const double b[3][3] = {{0, xFront, view.zMin}, {yFront, 0, view.zMin}, {zx, zy, 0}};
-    std::copy(&b[0][0], &b[0][0] + 9, &base[0][0]);
-  }
+    }
+  const double b[3][3] = {{0, xFront, view.zMin}, {yFront, 0, view.zMin}, {zx, zy, 0}};
+  std::copy(&b[0][0], &b[0][0] + 9, &f.base[0][0]);
   for (int axis = 0; axis < 3; ++axis) {
-    if (!v.GetInt(shownIds[axis])) continue;
-    auto point = [&](double t) {
-      double p[3] = {base[axis][0], base[axis][1], base[axis][2]};
-      p[axis] = t;
-      return Project3D(view, p[0], p[1], p[2]);
-    };
-    auto outward = [&](const Projected3D& p, double distance, double& ox, double& oy) {
-      double dx = p.sx - centre.sx, dy = p.sy - centre.sy;
-      if (axis == 2) dx = -1, dy = 0;
-      const double n = std::hypot(dx, dy);
-      if (n < 1e-9) { dx = 0; dy = 1; } else { dx /= n; dy /= n; }
-      ox = p.sx + dx * distance;
-      oy = p.sy + dy * distance;
-    };
-    Projected3D a = point(lo[axis]), b = point(hi[axis]);
-    SetSourceColorRef(cr, colour);
-    cairo_set_line_width(cr, 1);
-    cairo_move_to(cr, a.sx, a.sy);
-    cairo_line_to(cr, b.sx, b.sy);
-    cairo_stroke(cr);
-    // Annotation method 3 (17152 + axis) shows the axis's value labels at
-    // their values; every other method numbers the nice steps.
-    const AxisScale scale = NiceScale(lo[axis], hi[axis]);
-    std::vector<std::pair<double, std::string>> marks;
-    if (v.GetInt(17152 + axis) == 3) {
-      for (const auto& [value, text] : valueLabels[axis]) marks.emplace_back(value, text);
-    } else {
-      for (double t : TickValues(scale)) marks.emplace_back(t, AxisNumber(t, scale.precision));
-    }
-    for (const auto& [t, label] : marks) {
-      if (t < lo[axis] - 1e-9 * (hi[axis] - lo[axis]) || t > hi[axis] + 1e-9 * (hi[axis] - lo[axis])) continue;
-      Projected3D p = point(t);
-      double tx, ty, nx, ny;
-      outward(p, 5, tx, ty);
-      SetSourceColorRef(cr, colour);
-      cairo_move_to(cr, p.sx, p.sy);
-      cairo_line_to(cr, tx, ty);
-      cairo_stroke(cr);
-      outward(p, axis == 2 ? 8 : 16, nx, ny);
-      DrawText3D(cr, v, 2052, label, nx, ny, axis == 2 ? Align3D::Right : Align3D::Center, colour);
-    }
-    // The z title stands over the top of its axis, where the numbers
-    // leave room; the others beyond the middle of theirs.
-    if (axis == 2) {
-      DrawText3D(cr, v, 2053, v.GetText(titleIds[axis]), b.sx, b.sy - 16, Align3D::Center, colour);
-      continue;
-    }
-    Projected3D mid = point((lo[axis] + hi[axis]) / 2);
-    double ux, uy;
-    outward(mid, 36, ux, uy);
-    DrawText3D(cr, v, 2053, v.GetText(titleIds[axis]), ux, uy, Align3D::Center, colour);
+    double p[3] = {b[axis][0], b[axis][1], b[axis][2]};
+    p[axis] = (lo[axis] + hi[axis]) / 2;
+    f.depth[axis] = Project3D(view, p[0], p[1], p[2]).depth;
   }
+  return f;
+}
+
+// valueLabels: the three axes' labels by value; data: the grid whose row
+// and column labels annotation method 1 shows.
+void DrawAxis(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view, const AxisFrame3D& f, int axis,
+              const std::map<double, std::string>* valueLabels, const Xrt3dData* data) {
+  const unsigned colour = static_cast<unsigned>(v.GetInt(516));
+  const int shownIds[3] = {269, 271, 273}, titleIds[3] = {3584, 3585, 3586};
+  const double* lo = f.lo;
+  const double* hi = f.hi;
+  if (!v.GetInt(shownIds[axis])) return;
+  auto point = [&](double t) {
+    double p[3] = {f.base[axis][0], f.base[axis][1], f.base[axis][2]};
+    p[axis] = t;
+    return Project3D(view, p[0], p[1], p[2]);
+  };
+  auto outward = [&](const Projected3D& p, double distance, double& ox, double& oy) {
+    double dx = p.sx - f.centre.sx, dy = p.sy - f.centre.sy;
+    if (axis == 2) dx = -1, dy = 0;
+    const double n = std::hypot(dx, dy);
+    if (n < 1e-9) { dx = 0; dy = 1; } else { dx /= n; dy /= n; }
+    ox = p.sx + dx * distance;
+    oy = p.sy + dy * distance;
+  };
+  Projected3D a = point(lo[axis]), b = point(hi[axis]);
+  SetSourceColorRef(cr, colour);
+  cairo_set_line_width(cr, 1);
+  cairo_move_to(cr, a.sx, a.sy);
+  cairo_line_to(cr, b.sx, b.sy);
+  cairo_stroke(cr);
+  // Annotation method (17152 + axis) 3 shows the axis's value labels at
+  // their values; 1 the grid's column labels (3844) along x and its row
+  // labels (3845) along y, at the columns and rows; every other method,
+  // and method 1 without grid data or on z, numbers the nice steps.
+  const AxisScale scale = NiceScale(lo[axis], hi[axis]);
+  std::vector<std::pair<double, std::string>> marks;
+  const int method = v.GetInt(17152 + axis);
+  if (method == 3) {
+    for (const auto& [value, text] : valueLabels[axis]) marks.emplace_back(value, text);
+  } else if (method == 1 && axis < 2 && data && data->type == XRT3D_DATA_GRID) {
+    const Xrt3dGridData& g = data->grid;
+    const std::vector<std::string> texts = v.GetLines(axis == 0 ? 3844 : 3845);
+    const int count = axis == 0 ? g.ncols : g.nrows;
+    for (int i = 0; i < count && i < static_cast<int>(texts.size()); ++i)
+      marks.emplace_back(axis == 0 ? g.col_origin + i * g.col_delta : g.row_origin + i * g.row_delta, texts[i]);
+  } else {
+    for (double t : TickValues(scale)) marks.emplace_back(t, AxisNumber(t, scale.precision));
+  }
+  for (const auto& [t, label] : marks) {
+    if (t < lo[axis] - 1e-9 * (hi[axis] - lo[axis]) || t > hi[axis] + 1e-9 * (hi[axis] - lo[axis])) continue;
+    Projected3D p = point(t);
+    double tx, ty, nx, ny;
+    outward(p, 5, tx, ty);
+    SetSourceColorRef(cr, colour);
+    cairo_move_to(cr, p.sx, p.sy);
+    cairo_line_to(cr, tx, ty);
+    cairo_stroke(cr);
+    outward(p, axis == 2 ? 8 : 16, nx, ny);
+    DrawText3D(cr, v, 2052, label, nx, ny, axis == 2 ? Align3D::Right : Align3D::Center, colour);
+  }
+  // The z title stands over the top of its axis, where the numbers
+  // leave room; the others beyond the middle of theirs.
+  if (axis == 2) {
+    DrawText3D(cr, v, 2053, v.GetText(titleIds[axis]), b.sx, b.sy - 16, Align3D::Center, colour);
+    return;
+  }
+  Projected3D mid = point((lo[axis] + hi[axis]) / 2);
+  double ux, uy;
+  outward(mid, 36, ux, uy);
+  DrawText3D(cr, v, 2053, v.GetText(titleIds[axis]), ux, uy, Align3D::Center, colour);
+}
+
+// A line record (pattern, colour, width) as Cairo's pen; false for no line
+// (pattern 1). Patterns 3 to 7 dash.
+bool SetLinePen(cairo_t* cr, const unsigned char* record) {
+  int words[3] = {2, 0, 1};
+  if (record) std::memcpy(words, record, sizeof words);
+  if (words[0] == 1) return false;
+  SetSourceColorRef(cr, static_cast<unsigned>(words[1]));
+  const double width = std::max(1, words[2]);
+  cairo_set_line_width(cr, width);
+  static const double dashes[5][4] = {{6, 3, 0, 0}, {2, 2, 0, 0}, {6, 3, 2, 3}, {8, 4, 0, 0}, {8, 3, 2, 3}};
+  static const int counts[5] = {2, 2, 4, 2, 4};
+  if (words[0] >= 3 && words[0] <= 7) cairo_set_dash(cr, dashes[words[0] - 3], counts[words[0] - 3], 0);
+  else cairo_set_dash(cr, nullptr, 0, 0);
+  return true;
+}
+
+// Grid lines of the axes shown by their switches (x 2821 bit 0, y 2823
+// bit 0, z 2825 bit 1) in their line looks (4864 to 4866), at the nice
+// steps inside each range: x and y lines cross the floor and climb the
+// back wall across them, z lines run round both back walls.
+void DrawWallGrid(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& view, const AxisFrame3D& f) {
+  const bool shown[3] = {(v.GetInt(2821) & 1) != 0, (v.GetInt(2823) & 1) != 0, (v.GetInt(2825) & 2) != 0};
+  auto line = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
+    const Projected3D p = Project3D(view, x0, y0, z0), q = Project3D(view, x1, y1, z1);
+    cairo_move_to(cr, p.sx, p.sy);
+    cairo_line_to(cr, q.sx, q.sy);
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!shown[axis] || !SetLinePen(cr, v.GetRecord(4864 + axis))) continue;
+    const AxisScale scale = NiceScale(f.lo[axis], f.hi[axis]);
+    for (double t : TickValues(scale)) {
+      if (t < f.lo[axis] - 1e-9 * (f.hi[axis] - f.lo[axis]) || t > f.hi[axis] + 1e-9 * (f.hi[axis] - f.lo[axis])) continue;
+      switch (axis) {
+      case 0:
+        line(t, f.lo[1], f.lo[2], t, f.hi[1], f.lo[2]);
+        line(t, f.yBack, f.lo[2], t, f.yBack, f.hi[2]);
+        break;
+      case 1:
+        line(f.lo[0], t, f.lo[2], f.hi[0], t, f.lo[2]);
+        line(f.xBack, t, f.lo[2], f.xBack, t, f.hi[2]);
+        break;
+      default:
+        line(f.lo[0], f.yBack, t, f.hi[0], f.yBack, t);
+        line(f.xBack, f.lo[1], t, f.xBack, f.hi[1], t);
+        break;
+      }
+    }
+    cairo_stroke(cr);
+  }
+  cairo_set_dash(cr, nullptr, 0, 0);
 }
 
 // A free text label: its lines stacked from its anchor (a pixel, data
@@ -340,11 +430,26 @@ void DrawBands(cairo_t* cr, const PropertyStore& v, const Layout& L, const std::
       DrawText3D(cr, v, fontId, texts[i], (box.left + box.right) / 2.0,
                  box.top + 2 + kLayoutLineHeight * (i + 0.5), Align3D::Center, static_cast<unsigned>(v.GetInt(fg)));
   };
+  // A border type other than 0 frames its band inside its edges, as wide as
+  // its width property (at least 1), in the band's foreground colour.
+  auto border = [&](const LayoutBox& box, int typeId, int widthId, int fg) {
+    if (box.Width() <= 0 || box.Height() <= 0 || v.GetInt(typeId) == 0) return;
+    const double w = std::max(1, v.GetInt(widthId));
+    SetSourceColorRef(cr, static_cast<unsigned>(v.GetInt(fg)));
+    cairo_set_line_width(cr, w);
+    cairo_rectangle(cr, box.left + w / 2, box.top + w / 2, box.Width() - w, box.Height() - w);
+    cairo_stroke(cr);
+  };
   lines(L.header, 3841, 2049, 519, 520, 5378);
+  border(L.header, 17923, 1033, 520);
   lines(L.footer, 3840, 2048, 514, 515, 5379);
+  border(L.footer, 17921, 1027, 515);
+  border(L.window, 17920, 1026, 516);
+  border(L.area, 17922, 1030, 518);
   if (L.legend.Width() <= 0) return;
   FillBox(cr, L.legend, static_cast<unsigned>(v.GetInt(521)));
   picture(L.legend, 5380, 20484);
+  border(L.legend, 17924, 1036, 522);
   const unsigned fg = static_cast<unsigned>(v.GetInt(522));
   double y = L.legend.top + 4 + kLayoutLineHeight / 2.0;
   const std::string title = v.GetText(3595);
@@ -368,7 +473,8 @@ void DrawBands(cairo_t* cr, const PropertyStore& v, const Layout& L, const std::
 
 ViewSettings3D Chart3DControl::View(int width, int height) const {
   const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
-  return ViewOf(m_values, data, BandLayout(width, height).area);
+  const auto* second = static_cast<const Xrt3dData*>(m_values.GetOwned(1537));
+  return ViewOf(m_values, data, BandLayout(width, height).area, second);
 }
 
 void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
@@ -382,7 +488,20 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
   if (const ChartImage* image = Image(5376)) DrawImage(cr, *image, LayoutBox{0, 0, width, height}, m_values.GetInt(20480));
   if (const ChartImage* image = Image(5377)) DrawImage(cr, *image, L.area, m_values.GetInt(20481));
   const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
-  const ViewSettings3D view = ViewOf(m_values, data, L.area);
+  const auto* secondData = static_cast<const Xrt3dData*>(m_values.GetOwned(1537));
+  const ViewSettings3D view = ViewOf(m_values, data, L.area, secondData);
+  // Axes take their place in the painter's order: each is drawn before the
+  // first cell or bar nearer the viewer than its middle, so the surface in
+  // front of it hides it.
+  const AxisFrame3D frame = FrameOf(view);
+  bool axisDrawn[3] = {false, false, false};
+  auto axesBehind = [&](double depth) {
+    for (int axis = 0; axis < 3; ++axis)
+      if (!axisDrawn[axis] && frame.depth[axis] < depth) {
+        axisDrawn[axis] = true;
+        DrawAxis(cr, m_values, view, frame, axis, m_valueLabels, data);
+      }
+  };
   const std::vector<double> levels = Levels();
   const unsigned foreground = static_cast<unsigned>(m_values.GetInt(516));
   auto at = [&](double x, double y, double z) { return Project3D(view, x, y, z); };
@@ -448,6 +567,7 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
       }
     };
     plane(static_cast<int>(m_values.GetInt(2818)), view.zMin);
+    DrawWallGrid(cr, m_values, view, frame);
 
     // Contour segments of the surface by cell, drawn with their cell so the
     // painter's order hides them where the surface does.
@@ -480,6 +600,30 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
         if (!hole) cells.push_back(cell);
       }
     }
+    // A second grid (1537) is a second surface in the same painter's
+    // order, in the second elevation colour, always meshed.
+    if (secondData && secondData->type == XRT3D_DATA_GRID) {
+      const Xrt3dGridData& h = secondData->grid;
+      for (int r = 0; r + 1 < h.nrows; ++r)
+        for (int c = 0; c + 1 < h.ncols; ++c) {
+          const int corners[4][2] = {{r, c}, {r, c + 1}, {r + 1, c + 1}, {r + 1, c}};
+          Cell3D cell{};
+          cell.row = r;
+          cell.column = c;
+          cell.second = true;
+          bool hole = false;
+          for (int k = 0; k < 4; ++k) {
+            const double z = h.values[corners[k][0]][corners[k][1]];
+            if (z == h.hole || !std::isfinite(z)) hole = true;
+            Projected3D p = at(h.col_origin + corners[k][1] * h.col_delta, h.row_origin + corners[k][0] * h.row_delta, z);
+            cell.xy[2 * k] = p.sx;
+            cell.xy[2 * k + 1] = p.sy;
+            cell.depth += p.depth / 4;
+            cell.z += z / 4;
+          }
+          if (!hole) cells.push_back(cell);
+        }
+    }
     std::stable_sort(cells.begin(), cells.end(), [](const Cell3D& a, const Cell3D& b) { return a.depth < b.depth; });
     const bool mesh = m_values.GetInt(260) != 0;
     const bool bars = m_values.GetInt(19712) == 2;
@@ -498,6 +642,7 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
       std::stable_sort(list.begin(), list.end(), [](const Bar& a, const Bar& b) { return a.depth < b.depth; });
       const double w = std::clamp(m_values.GetReal(1792), 0.01, 1.0) / 2;
       for (const Bar& b : list) {
+        axesBehind(b.depth);
         const double hx = w * g.col_delta, hy = w * g.row_delta;
         const double X[2] = {b.x - hx, b.x + hx}, Y[2] = {b.y - hy, b.y + hy}, Z[2] = {view.zMin, b.z};
         // Six faces, far ones first.
@@ -531,9 +676,18 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
     }
     if (bars) cells.clear();
     for (const Cell3D& cell : cells) {
+      axesBehind(cell.depth);
       cairo_move_to(cr, cell.xy[0], cell.xy[1]);
       for (int k = 1; k < 4; ++k) cairo_line_to(cr, cell.xy[2 * k], cell.xy[2 * k + 1]);
       cairo_close_path(cr);
+      if (cell.second) {
+        SetSourceColorRef(cr, static_cast<unsigned>(m_values.GetInt(524)));
+        cairo_fill_preserve(cr);
+        SetSourceColorRef(cr, foreground);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+        continue;
+      }
       // Zones colour each cell by its level band; without them the surface
       // takes the first elevation colour.
       SetSourceColorRef(cr, zones || !lines ? BandColour(m_values, levels, cell.z) : static_cast<unsigned>(m_values.GetInt(523)));
@@ -558,6 +712,7 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
     }
     plane(static_cast<int>(m_values.GetInt(2817)), view.zMax);
   } else if (data) {
+    DrawWallGrid(cr, m_values, view, frame);
     const Xrt3dPointData& p = data->point;
     for (int s = 0; s < p.nseries; ++s) {
       Xrt3dDataStyle* style = Style(s);
@@ -590,7 +745,8 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
     }
   }
 
-  DrawAxes(cr, m_values, view, m_valueLabels);
+  if (!data) DrawWallGrid(cr, m_values, view, frame);
+  axesBehind(std::numeric_limits<double>::infinity());
   for (int handle : m_texts)
     if (const TextArea3D* text = FindText3D(handle)) DrawTextArea(cr, *text->values, data, view, foreground);
   DrawBands(cr, m_values, L, levels, LegendEntries(), [this](int id) { return Image(id); });

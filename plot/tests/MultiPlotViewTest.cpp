@@ -1,0 +1,328 @@
+// The multi-plot view over a grid: the grid fills the client area, the
+// mouse reaches the tools with the plot under it and the grid, subplot
+// zoom and its navigation, the maximised plot area, the grid's picture
+// through Save As, and the zoom adaptor over a single plot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/classlib/CCmdUI.h"
+#include "platform/testing/ToolOutput.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/PrintDialog.h"
+#include "platform/window/PrinterDC.h"
+#include "platform/window/UiContext.h"
+#include "plot/factory/PlotControl.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/headless/Driver.h"
+#include "plot/factory/PlotFactory.h"
+#include "plot/factory/PlotTool.h"
+#include "plot/tests/Plot2DTestSupport.h"
+#include "plot/tests/PlotToolsTestSupport.h"
+#include "plot/tests/PlotWindowTestSupport.h"
+#include "plot/tools/ZoomTools.h"
+#include "plot/views/MultiPlotView.h"
+#include "plot/window/CopyClipboardDialog.h"
+#include "plot/window/PlotMDIChildWnd.h"
+
+namespace {
+
+class MultiPlotViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    plottest::RegisterPlotWindowResources();
+    BasePlotView::sbHideDialog = false;
+    MultiPlotView::GetCopyFormat() = CopyFormat();
+    MultiPlotView::CopyType() = 1;
+    ASSERT_TRUE(m_main.Create(nullptr, "Main", WS_VISIBLE, CRect(0, 0, 1024, 768)));
+    m_app.m_pMainWnd = &m_main;
+  }
+  void TearDown() override {
+    PlotToolControl::Instance()->ChangeState(PlotTool::Instance());
+    for (CMDIChildWnd* child : m_main.GetMDIChildren()) child->DestroyWindow();
+    m_main.DestroyWindow();
+    m_app.m_pMainWnd = nullptr;
+    BasePlotView::sbHideDialog = false;
+  }
+  // A frame with a grid of n plots in one row.
+  MultiPlotView* Open(unsigned n) {
+    auto* grid = new GridLayout(n, 1);
+    for (unsigned i = 0; i < n; ++i) grid->AddPlot(new plottest::GridPointsInfo);
+    EXPECT_TRUE(GetPlotFactory()->CreateMultiPlotFrame("Grid", grid, 0));
+    auto* child = dynamic_cast<PlotMDIChildWnd*>(m_main.MDIGetActive());
+    EXPECT_NE(child, nullptr);
+    return child ? dynamic_cast<MultiPlotView*>(child->GetChild()) : nullptr;
+  }
+  static CRect ChartRect(PlotInfo* info, CWnd& view) {
+    CRect r;
+    CWnd::FromHandle(info->GetPlot()->GetPlotWnd())->GetWindowRect(&r);
+    view.ScreenToClient(&r);
+    return r;
+  }
+  static Plot2D* Plot2DOf(PlotInfo* info) { return dynamic_cast<Plot2D*>(info->GetPlot()); }
+  CPoint InView(MultiPlotView& view, PlotInfo* info, double x, double y) {
+    CPoint p;
+    EXPECT_TRUE(Plot2DOf(info)->GetPixel(x, y, p));
+    CWnd::FromHandle(info->GetPlot()->GetPlotWnd())->ClientToScreen(&p);
+    view.ScreenToClient(&p);
+    return p;
+  }
+
+  ui::test::Driver m_driver;
+  CWinApp m_app;
+  CMDIFrameWnd m_main;
+  plottest::TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(MultiPlotViewTest, TheGridFillsTheViewAndTheMouseReachesThePlotUnderIt) {
+  MultiPlotView* view = Open(3);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetParent(), view);
+  // The cells split the area CalcSize leaves: left-over pixels go to the
+  // first columns.
+  view->SetWindowPos(nullptr, 0, 0, 302, 200, SWP_NOMOVE | SWP_NOZORDER);
+  CRect client;
+  view->GetClientRect(&client);
+  const CRect area = grid->CalcSize(client);
+  const int base = area.Width() / 3, extra = area.Width() % 3;
+  for (unsigned c = 1; c <= 3; ++c) {
+    const CRect cell = ChartRect(grid->GetPlot(c, 1), *view);
+    EXPECT_EQ(cell.Width(), base + (static_cast<int>(c) <= extra ? 1 : 0)) << c;
+    EXPECT_EQ(cell.top, area.top);
+    EXPECT_EQ(cell.bottom, area.bottom);
+  }
+  EXPECT_FALSE(view->GetScrollBars().IsHorizontalShown()) << "three plots, none zoomed: no scroll bars";
+
+  // The wheel over the second plot zooms that plot only, in its own data
+  // coordinates (1.25 .. 96.25 of 0 .. 100 on each axis, around the point).
+  view->SetWindowPos(nullptr, 0, 0, 900, 400, SWP_NOMOVE | SWP_NOZORDER);
+  PlotToolControl::Instance()->ChangeState(ZoomXYTool::Instance());
+  PlotInfo* second = grid->GetPlot(2, 1);
+  const CPoint at = InView(*view, second, 50, 50);
+  m_driver.MoveMouse(*view, at);
+  EXPECT_EQ(grid->GetActivePlot(), second);
+  CPoint screen = at;
+  view->ClientToScreen(&screen);
+  view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(screen.x, screen.y));
+  EXPECT_TRUE(Plot2DOf(second)->IsZoomed());
+  EXPECT_FALSE(Plot2DOf(grid->GetPlot(1, 1))->IsZoomed());
+  EXPECT_FALSE(Plot2DOf(grid->GetPlot(3, 1))->IsZoomed());
+  EXPECT_TRUE(grid->IsZoomed());
+  view->OnZoomOut();
+  EXPECT_FALSE(Plot2DOf(second)->IsZoomed()) << "zoom out takes back the grid's last step";
+}
+
+TEST_F(MultiPlotViewTest, SubplotZoomStepsThroughThePlotsAndZoomOutEndsIt) {
+  MultiPlotView* view = Open(3);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  PlotInfo* first = grid->GetPlot(1, 1);
+  PlotInfo* second = grid->GetPlot(2, 1);
+  PlotInfo* third = grid->GetPlot(3, 1);
+  EXPECT_EQ(grid->GetLeftPlot(first), nullptr);
+  EXPECT_EQ(grid->GetRightPlot(third), nullptr);
+  grid->ZoomPlot(GridLayout::SubPlotZoom, first);
+  ASSERT_EQ(grid->GetZoomedPlot(), first);
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_EQ(ChartRect(first, *view), grid->CalcSize(client)) << "the zoomed plot fills the grid's area";
+  view->OnSubplotLeft();
+  EXPECT_EQ(grid->GetZoomedPlot(), first) << "no plot before the first";
+  view->OnSubplotRight();
+  EXPECT_EQ(grid->GetZoomedPlot(), second);
+  view->OnSubplotRight();
+  EXPECT_EQ(grid->GetZoomedPlot(), third);
+  view->OnSubplotRight();
+  EXPECT_EQ(grid->GetZoomedPlot(), third);
+  view->OnSubplotLeft();
+  EXPECT_EQ(grid->GetZoomedPlot(), second);
+  view->OnZoomOut();
+  EXPECT_FALSE(grid->IsSubplotZoomed()) << "switching plots added no steps: one zoom out ends it";
+  EXPECT_FALSE(grid->IsZoomed());
+  EXPECT_LT(ChartRect(second, *view).Width(), client.Width() / 2);
+}
+
+TEST_F(MultiPlotViewTest, MaximisingHidesTheBandsAndRestoringBringsThemBack) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  grid->SetHeader("Header");
+  grid->SetIsFooterVisible(false);
+  view->OnMaximisePlotArea();
+  EXPECT_TRUE(view->IsMaximised());
+  EXPECT_FALSE(grid->IsHeaderVisible());
+  EXPECT_FALSE(grid->IsCopyrightNoticeVisible());
+  EXPECT_TRUE(grid->GetPlot(1, 1)->GetPlot()->IsMaximizedPlotArea());
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_EQ(ChartRect(grid->GetPlot(1, 1), *view).top, client.top) << "no header band left";
+  view->OnMaximisePlotArea();
+  EXPECT_FALSE(view->IsMaximised());
+  EXPECT_TRUE(grid->IsHeaderVisible());
+  EXPECT_TRUE(grid->IsCopyrightNoticeVisible());
+  EXPECT_FALSE(grid->IsFooterVisible()) << "each band gets its own state back";
+  EXPECT_FALSE(grid->GetPlot(1, 1)->GetPlot()->IsMaximizedPlotArea());
+}
+
+TEST_F(MultiPlotViewTest, SaveAsWritesTheGridAtTheViewsSize) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  CRect client;
+  view->GetClientRect(&client);
+  const std::string path = m_dir.File("grid.png");
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) { m_driver.Click(d, IDOK); });
+  m_driver.ScriptFileDialog({CString(path.c_str())});
+  ASSERT_TRUE(view->SaveAs());
+  const plottest::Pixels png = plottest::ReadPngPixels(path);
+  EXPECT_EQ(png.width, client.Width());
+  EXPECT_EQ(png.height, client.Height());
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) { m_driver.Click(d, IDOK); });
+  m_driver.ScriptFileDialog({});
+  EXPECT_FALSE(view->SaveAs()) << "a cancelled file dialog saves nothing";
+}
+
+TEST_F(MultiPlotViewTest, TheZoomAdaptorServesTheOnlyOrTheZoomedPlot) {
+  MultiPlotView* one = Open(1);
+  ASSERT_NE(one, nullptr);
+  GridLayoutZoomable single;
+  single.SetGridLayout(one->GetGridLayout());
+  EXPECT_TRUE(single.IsValid()) << "a grid of one plot";
+  float lo = 0, hi = 0;
+  single.GetRange(1, lo, hi);
+  EXPECT_FLOAT_EQ(lo, 0);
+  EXPECT_FLOAT_EQ(hi, 100);
+  single.SetZoomRange(10, 20, 30, 40);
+  single.GetRange(0, lo, hi);
+  EXPECT_FLOAT_EQ(lo, 10);
+  EXPECT_FLOAT_EQ(hi, 20);
+
+  MultiPlotView* two = Open(2);
+  ASSERT_NE(two, nullptr);
+  GridLayoutZoomable pair;
+  pair.SetGridLayout(two->GetGridLayout());
+  EXPECT_FALSE(pair.IsValid()) << "two plots, none zoomed";
+  two->GetGridLayout()->ZoomPlot(GridLayout::SubPlotZoom, two->GetGridLayout()->GetPlot(2, 1));
+  EXPECT_TRUE(pair.IsValid());
+  EXPECT_EQ(pair.Plot(), Plot2DOf(two->GetGridLayout()->GetPlot(2, 1)));
+}
+
+TEST_F(MultiPlotViewTest, PrintingPutsTheWholeGridOnOnePage) {
+  if (!OzHaveTool("pdfinfo") || !OzHaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  view->GetGridLayout()->SetHeader("Grid header");
+  view->GetGridLayout()->SetFooter("Grid footer");
+  ui::PrinterDescription pdf;
+  pdf.name = "PDF";
+  pdf.port = m_dir.File("grid.pdf");
+  ui::SetPrinters({pdf});
+  m_driver.ScriptModal(CopyClipboardDialog::IDD_SIZE_ONLY, [&](CDialog& d) { m_driver.Click(d, IDOK); });
+  m_driver.ScriptCommonDialog<CPrintDialog>([](CPrintDialog& d) {
+    if (!d.Choose({})) d.EndDialog(IDCANCEL);
+  });
+  EXPECT_TRUE(view->Print());
+  ui::SetPrinters({ui::PrinterDescription{}});
+  ASSERT_TRUE(std::filesystem::exists(pdf.port));
+  const std::string info = OzToolOutput("pdfinfo '" + pdf.port + "'");
+  EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
+  const std::string text = OzToolOutput("pdftotext -raw '" + pdf.port + "' -");
+  EXPECT_NE(text.find("Grid header"), std::string::npos) << text;
+  EXPECT_NE(text.find("Grid footer"), std::string::npos) << text;
+  std::istringstream words(text);
+  std::multiset<std::string> seen;
+  for (std::string word; words >> word;) seen.insert(word);
+  for (int n = 0; n <= 100; n += 10) EXPECT_GE(seen.count(std::to_string(n)), 4u) << n << "\n" << text;
+}
+
+TEST_F(MultiPlotViewTest, TheSubplotBarShowsWhileOneOfSeveralPlotsFillsTheView) {
+  OvSubplotBar* bar = GetPlotFactory()->GetSubplotBar();
+  if (!bar->GetSafeHwnd()) {
+    ASSERT_TRUE(bar->Create(&m_main, 0x40002800, 12696));
+  }
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  m_main.ShowControlBar(bar, FALSE, FALSE);
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  EXPECT_TRUE(bar->IsWindowVisible());
+  grid->ZoomOut();
+  EXPECT_FALSE(bar->IsWindowVisible());
+  bar->DestroyWindow();
+}
+
+TEST_F(MultiPlotViewTest, CopyingTheActiveSubplotZoomsToItForTheCopyOnly) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  CRect before;
+  view->GetClientRect(&before);
+  // The size dialog is off for the session: the stored choice is used.
+  BasePlotView::sbHideDialog = true;
+  CopyFormat& format = MultiPlotView::GetCopyFormat();
+  format.format = 0;
+  format.width = 640;
+  format.height = 480;
+  MultiPlotView::CopyType() = 0;  // only the active subplot; none is active: cell (1, 1)
+  ASSERT_TRUE(view->Copy());
+  MultiPlotView::CopyType() = 1;
+  EXPECT_FALSE(grid->IsSubplotZoomed()) << "the subplot zoom ends with the copy";
+  EXPECT_FALSE(grid->IsZoomed());
+  CRect after;
+  view->GetClientRect(&after);
+  EXPECT_EQ(after, before) << "the view gets its size back";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE png = GetClipboardData(RegisterClipboardFormat("PNG"));
+  ASSERT_NE(png, nullptr);
+  const std::string path = m_dir.File("copied.png");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(GlobalLock(png)), static_cast<std::streamsize>(GlobalSize(png)));
+    GlobalUnlock(png);
+  }
+  CloseClipboard();
+  const plottest::Pixels copied = plottest::ReadPngPixels(path);
+  EXPECT_EQ(copied.width, 640);
+  EXPECT_EQ(copied.height, 480);
+}
+
+TEST_F(MultiPlotViewTest, CommandStatesFollowTheGridAndTheActivePlot) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  struct State : CCmdUI {
+    void Enable(BOOL on = TRUE) override { enabled = on != FALSE; }
+    void SetCheck(int check = 1) override { checked = check; }
+    bool enabled = false;
+    int checked = -1;
+  };
+  auto state = [&](UINT id) {
+    State ui;
+    ui.m_nID = id;
+    view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+    return ui;
+  };
+  EXPECT_FALSE(state(12667).enabled) << "nothing to zoom out";
+  EXPECT_FALSE(state(12701).enabled) << "no subplot zoomed";
+  grid->ZoomPlot(GridLayout::SubPlotZoom, grid->GetPlot(1, 1));
+  EXPECT_TRUE(state(12667).enabled);
+  EXPECT_TRUE(state(12701).enabled) << "a plot follows the zoomed one";
+  EXPECT_FALSE(state(12704).enabled) << "none before it";
+  view->OnCmdMsg(12701, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(grid->GetZoomedPlot(), grid->GetPlot(2, 1));
+  EXPECT_FALSE(state(12701).enabled);
+  EXPECT_EQ(state(12708).checked, 0);
+  // Mark modes ask the active plot: none yet, then the plot under the mouse.
+  EXPECT_FALSE(state(12697).enabled);
+  grid->SetActivePlot(grid->GetPlot(2, 1));
+  EXPECT_TRUE(state(12697).enabled);
+}
