@@ -103,18 +103,7 @@ void GridLayoutZoomable::SetPlotSize(int x, int y, int width, int height) {
 }
 
 void GridLayoutZoomable::SetZoomRange(float xmin, float xmax, float ymin, float ymax) {
-  Plot2D* plot = Plot();
-  if (!plot) return;
-  plot->SetUpdatePlot(false, false);
-  plot->SendScaleListenerUpdates(false);
-  if (plot->IsZoomed()) {
-    plot->SetXScale(xmin, xmax, -99);
-    plot->SetYScale(ymin, ymax, -99);
-  } else {
-    plot->ZoomScale(xmin, xmax, ymin, ymax);
-  }
-  plot->SendScaleListenerUpdates(true);
-  plot->SetUpdatePlot(true, false);
+  if (Plot2D* plot = Plot()) OvPlot::SetPlot2DZoomRange(plot, xmin, xmax, ymin, ymax);
 }
 
 // ---- MultiPlotView ----

@@ -194,6 +194,19 @@ unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, cons
   return colour;
 }
 
+void SetPlot2DZoomRange(Plot2D* plot, float xmin, float xmax, float ymin, float ymax) {
+  plot->SetUpdatePlot(false, false);
+  plot->SendScaleListenerUpdates(false);
+  if (plot->IsZoomed()) {
+    plot->SetXScale(xmin, xmax, -99);
+    plot->SetYScale(ymin, ymax, -99);
+  } else {
+    plot->ZoomScale(xmin, xmax, ymin, ymax);
+  }
+  plot->SendScaleListenerUpdates(true);
+  plot->SetUpdatePlot(true, false);
+}
+
 }  // namespace OvPlot
 
 bool FindDataLabelIndexes(Chart* chart, const std::vector<std::pair<int, int>>& points, std::vector<int>& out) {

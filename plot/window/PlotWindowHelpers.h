@@ -20,6 +20,7 @@ class CWnd;
 class Chart;
 class GridLayout;
 class PlotInfo;
+class Plot2D;
 
 namespace OvPlot {
 
@@ -99,6 +100,10 @@ private:
 // text, any other its palette name (or nothing). -1 for automatic, else
 // the colour.
 unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, const char* defaultText);
+
+// Zooms a 2D plot to the range with one redraw and one scale notice: a
+// zoomed plot takes the range as its scales, an unzoomed one starts a zoom.
+void SetPlot2DZoomRange(Plot2D* plot, float xmin, float xmax, float ymin, float ymax);
 
 }  // namespace OvPlot
 
