@@ -243,19 +243,7 @@ void GridLayout::ShowSettings(PlotInfo* plot, const CPoint& p) {
 
 void* GridLayout::CreateDIB() {
   if (!m_parent || !m_parent->GetSafeHwnd()) return nullptr;
-  CRect client;
-  m_parent->GetClientRect(&client);
-  if (client.Width() <= 0 || client.Height() <= 0) return nullptr;
-  CClientDC screen(m_parent);
-  CDC memory;
-  if (!memory.CreateCompatibleDC(&screen)) return nullptr;
-  CBitmap bitmap;
-  if (!bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height())) return nullptr;
-  CBitmap* old = memory.SelectObject(&bitmap);
-  memory.FillSolidRect(&client, RGB(255, 255, 255));
-  Print(memory, client, 2);
-  memory.SelectObject(old);
-  return DDBToDIB(bitmap, 0 /* BI_RGB */, nullptr);
+  return OvPlot::DrawWindowSizedDIB(m_parent, [this](CDC& dc, const CRect& client) { Print(dc, client, 2); });
 }
 
 bool GridLayout::SavePlot(const char* path) {

@@ -211,20 +211,7 @@ void PlotInfo::DrawToDC(CDC& dc, const CRect& rect) const {
 void* PlotInfo::CreateDIB() const {
   if (!m_plot) return nullptr;
   CWnd* window = CWnd::FromHandle(const_cast<Plot*>(m_plot)->GetPlotWnd());
-  if (!window) return nullptr;
-  CRect client;
-  window->GetClientRect(&client);
-  if (client.Width() <= 0 || client.Height() <= 0) return nullptr;
-  CClientDC screen(window);
-  CDC memory;
-  if (!memory.CreateCompatibleDC(&screen)) return nullptr;
-  CBitmap bitmap;
-  if (!bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height())) return nullptr;
-  CBitmap* old = memory.SelectObject(&bitmap);
-  memory.FillSolidRect(&client, RGB(255, 255, 255));
-  DrawToDC(memory, client);
-  memory.SelectObject(old);
-  return DDBToDIB(bitmap, 0 /* BI_RGB */, nullptr);
+  return OvPlot::DrawWindowSizedDIB(window, [this](CDC& dc, const CRect& client) { DrawToDC(dc, client); });
 }
 
 bool PlotInfo::SavePlot(const CString& path) const {

@@ -12,6 +12,7 @@
 #include "platform/window/CPropertySheet.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
+#include "winframework/images/DibImages.h"
 #include "plot/views/NamedColors.h"
 #include "utilities/strings/LanguageString.h"
 #include "utilities/strings/OvString.h"
@@ -205,6 +206,23 @@ void SetPlot2DZoomRange(Plot2D* plot, float xmin, float xmax, float ymin, float 
   }
   plot->SendScaleListenerUpdates(true);
   plot->SetUpdatePlot(true, false);
+}
+
+void* DrawWindowSizedDIB(CWnd* window, const std::function<void(CDC&, const CRect&)>& draw) {
+  if (!window) return nullptr;
+  CRect client;
+  window->GetClientRect(&client);
+  if (client.Width() <= 0 || client.Height() <= 0) return nullptr;
+  CClientDC screen(window);
+  CDC memory;
+  if (!memory.CreateCompatibleDC(&screen)) return nullptr;
+  CBitmap bitmap;
+  if (!bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height())) return nullptr;
+  CBitmap* old = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(&client, RGB(255, 255, 255));
+  draw(memory, client);
+  memory.SelectObject(old);
+  return DDBToDIB(bitmap, 0 /* BI_RGB */, nullptr);
 }
 
 }  // namespace OvPlot

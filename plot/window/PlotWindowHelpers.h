@@ -6,6 +6,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/WinDefs.h"
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,10 @@ unsigned long SetPickerColor(CColourPickerXP* picker, unsigned long colour, cons
 // Zooms a 2D plot to the range with one redraw and one scale notice: a
 // zoomed plot takes the range as its scales, an unzoomed one starts a zoom.
 void SetPlot2DZoomRange(Plot2D* plot, float xmin, float xmax, float ymin, float ymax);
+
+// A device-independent bitmap of the window's client size, white, with
+// draw(dc, client) drawn into it; null for a window without size.
+void* DrawWindowSizedDIB(CWnd* window, const std::function<void(CDC&, const CRect&)>& draw);
 
 }  // namespace OvPlot
 
