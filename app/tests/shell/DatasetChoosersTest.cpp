@@ -10,7 +10,7 @@
 #include "app/shell/mainframe/SortByControl.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/shell/mainframe/MainFrame.h"
-#include "app/tests/project/ModelTestSupport.h"
+#include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
@@ -21,24 +21,11 @@
 
 namespace {
 
-class DatasetChoosersTest : public modeltest::ProjectFixture {
+class DatasetChoosersTest : public MainFrameProjectFixture {
 protected:
-  void SetUp() override {
-    modeltest::ProjectFixture::SetUp();
-    app.SetRegistryKey("OzmiraDatasetChoosersTest");
-    OvSetAppName("Ozmira");
-  }
-  void TearDown() override {
+  DatasetChoosersTest() : MainFrameProjectFixture("OzmiraDatasetChoosersTest") {}
+  void BeforeFrameDestroyed() override {
     if (bar != nullptr) bar->InternalRelease();
-    if (frame != nullptr) frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    OvSetAppName(nullptr);
-    modeltest::ProjectFixture::TearDown();
-  }
-  void OpenFrame() {
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(128));
-    app.m_pMainWnd = frame;
   }
   // A popup holding chooser after the given fixed items, opened once.
   template <class T>
@@ -59,10 +46,6 @@ protected:
     return lines;
   }
 
-  ScopedShellFolders folders;
-  ui::test::Driver driver;
-  CWinApp app{"Ozmira"};
-  CMainFrame* frame = nullptr;
   CXTPPopupBar* bar = nullptr;
 };
 

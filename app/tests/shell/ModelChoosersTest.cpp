@@ -7,7 +7,7 @@
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/ModelChoosers.h"
-#include "app/tests/project/ModelTestSupport.h"
+#include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
@@ -20,26 +20,10 @@ namespace {
 
 enum : int { kSelectModel = 32920, kDeleteModels = 33086 };
 
-class ModelChoosersTest : public modeltest::ProjectFixture {
+class ModelChoosersTest : public MainFrameProjectFixture {
 protected:
-  void SetUp() override {
-    modeltest::ProjectFixture::SetUp();
-    app.SetRegistryKey("OzmiraModelChoosersTest");
-    OvSetAppName("Ozmira");
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    OvSetAppName(nullptr);
-    modeltest::ProjectFixture::TearDown();
-  }
-  void OpenFrame() {
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(128));
-    app.m_pMainWnd = frame;
-    frame->SetWorkspaceMode(2, CMainFrame::kTabModel);
-    driver.Idle();
-  }
+  ModelChoosersTest() : MainFrameProjectFixture("OzmiraModelChoosersTest") {}
+  void OpenFrame() { MainFrameProjectFixture::OpenFrame(2, CMainFrame::kTabModel); }
   CXTPRibbonGroup* Group(int tab, const char* caption) const {
     CXTPRibbonGroups* groups = frame->GetRibbonBar()->FindTab(tab)->GetGroups();
     for (int g = 0; g < groups->GetCount(); ++g)
@@ -62,10 +46,6 @@ protected:
     return group != nullptr ? dynamic_cast<ModelSummaryControl*>(group->GetAt(0)) : nullptr;
   }
 
-  ScopedShellFolders folders;
-  ui::test::Driver driver;
-  CWinApp app{"Ozmira"};
-  CMainFrame* frame = nullptr;
 };
 
 TEST_F(ModelChoosersTest, TheModelChooserListsEveryModelByTitleAndChecksTheActiveOne) {

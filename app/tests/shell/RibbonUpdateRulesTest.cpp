@@ -4,7 +4,7 @@
 
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
-#include "app/tests/project/ModelTestSupport.h"
+#include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
@@ -19,26 +19,10 @@ enum : int { kScores = 32891, kHotelling = 32881, kObservedVsPredicted = 32887, 
 
 // The program's frame over a project that the program's project object
 // opened, in mode 3 so that the plots tab is the one the rules run on.
-class RibbonUpdateRulesTest : public modeltest::ProjectFixture {
+class RibbonUpdateRulesTest : public MainFrameProjectFixture {
 protected:
-  void SetUp() override {
-    modeltest::ProjectFixture::SetUp();
-    app.SetRegistryKey("OzmiraRibbonRulesTest");
-    OvSetAppName("Ozmira");
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    OvSetAppName(nullptr);
-    modeltest::ProjectFixture::TearDown();
-  }
-  void OpenFrame() {
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(128));
-    app.m_pMainWnd = frame;
-    frame->SetWorkspaceMode(3, 0);
-    driver.Idle();
-  }
+  RibbonUpdateRulesTest() : MainFrameProjectFixture("OzmiraRibbonRulesTest") {}
+  void OpenFrame() { MainFrameProjectFixture::OpenFrame(3, 0); }
   CXTPControl* Control(int id) const {
     CXTPRibbonTab* plots = frame->GetRibbonBar()->FindTab(CMainFrame::kTabPlots);
     for (int g = 0; g < plots->GetGroups()->GetCount(); ++g)
@@ -53,10 +37,6 @@ protected:
     return c->GetEnabled() ? "on" : "off";
   }
 
-  ScopedShellFolders folders;
-  ui::test::Driver driver;
-  CWinApp app{"Ozmira"};
-  CMainFrame* frame = nullptr;
 };
 
 struct Case {

@@ -1,0 +1,48 @@
+#pragma once
+// The program's main frame over a project that the program's project object
+// opened, under a registry key of the test's own.
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/project/ModelTestSupport.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+class MainFrameProjectFixture : public modeltest::ProjectFixture {
+protected:
+  explicit MainFrameProjectFixture(const char* registryKey) : m_registryKey(registryKey) {}
+
+  void SetUp() override {
+    modeltest::ProjectFixture::SetUp();
+    app.SetRegistryKey(m_registryKey);
+    OvSetAppName("Ozmira");
+  }
+  void TearDown() override {
+    BeforeFrameDestroyed();
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+    modeltest::ProjectFixture::TearDown();
+  }
+  // What a test holds of the frame's bars is let go here.
+  virtual void BeforeFrameDestroyed() {}
+
+  // The frame as the program's main window; in a workspace mode when one is
+  // given, after the idle pass that runs the update rules.
+  void OpenFrame(int mode = -1, int tab = 0) {
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    app.m_pMainWnd = frame;
+    if (mode < 0) return;
+    frame->SetWorkspaceMode(mode, tab);
+    driver.Idle();
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+
+private:
+  const char* m_registryKey;
+};
