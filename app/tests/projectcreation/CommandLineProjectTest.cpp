@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/shell/ProgramRunner.h"
+#include "app/tests/shell/ProgramFolderTest.h"
 
 namespace {
 
@@ -40,22 +40,9 @@ std::string TemplatePage(const char* variables) {
          variables + "/></ModelSettings></ProjectSettings></Configuration>--></head><body></body></html>\n";
 }
 
-class CommandLineProjectTest : public ::testing::Test {
+class CommandLineProjectTest : public ProgramFolderTest {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozcreate-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    for (const char* sub : {"/config", "/data", "/tmp", "/out"}) fs::create_directories(folder + sub);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  // Runs a program without a display, in private settings folders, in the
-  // test's folder.
-  RunResult Run(const std::string& program, const std::vector<std::string>& arguments) {
-    return RunWithoutDisplay(program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder});
-  }
+  CommandLineProjectTest() : ProgramFolderTest("ozcreate") {}
   RunResult Ozmira(const std::vector<std::string>& arguments) { return Run(OZ_OZMIRA_PROGRAM, arguments); }
 
   // The files below out/, by name.
@@ -65,8 +52,6 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-
-  std::string folder;
 };
 
 // Rows "name,v1,v2,..." of a CSV text, by name.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/shell/ProgramRunner.h"
+#include "app/tests/shell/ProgramFolderTest.h"
 
 namespace {
 
@@ -51,22 +51,9 @@ std::string ValueOf(const std::string& html, const std::string& id) {
   return std::regex_search(html, match, filled) ? match[1].str() : std::string("(missing)");
 }
 
-class CommandLineReportTest : public ::testing::Test {
+class CommandLineReportTest : public ProgramFolderTest {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozreport-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    for (const char* sub : {"/config", "/data", "/tmp", "/out"}) fs::create_directories(folder + sub);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  RunResult Run(const std::string& program, const std::vector<std::string>& arguments) {
-    return RunWithoutDisplay(program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder});
-  }
-
-  std::string folder;
+  CommandLineReportTest() : ProgramFolderTest("ozreport") {}
 };
 
 TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPicturesBesideIt) {
