@@ -4,6 +4,7 @@
 #include "glplot/plots/Plot2DData.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
+#include "glplot/styles/ColorByDataStyleMapper.h"
 
 #include <locale>
 #include <sstream>
@@ -192,6 +193,17 @@ void CompoundInfoLabelFormatter::AddInfoLabelData(const Plot3D& plot, unsigned i
 void CompoundInfoLabelFormatter::SetInfoLabelData(const boost::shared_ptr<InfoLabelData>& data) {
   InfoLabelFormatter::SetInfoLabelData(data);
   for (const auto& part : parts_) part->SetInfoLabelData(data);
+}
+
+void ColorDataInfoLabelFormatter::AddInfoLabelData(const Plot3D& plot, unsigned index, bool brief, bool notify) {
+  InfoLabelFormatter::AddInfoLabelData(plot, index, brief, false);
+  if (colors_) {
+    std::string line = "Colored by: " + colors_->GetColorName();
+    const float v = colors_->GetColorValue(index);
+    line += v != -99.0f ? " with value: " + InfoNumber(v) : " with missing value";
+    GetInfoLabelData()->AddData(line, brief);
+  }
+  if (notify) InfoLabelDataChanged(*GetInfoLabelData());
 }
 
 }  // namespace OvPlot

@@ -12,6 +12,7 @@
 
 namespace OvPlot {
 
+class ColorData;
 class Plot2D;
 class Plot3D;
 
@@ -77,6 +78,17 @@ public:
 
 private:
   std::vector<boost::shared_ptr<InfoLabelFormatter>> parts_;
+};
+
+// Adds the value a 3D point is coloured by.
+class ColorDataInfoLabelFormatter : public InfoLabelFormatter {
+public:
+  explicit ColorDataInfoLabelFormatter(const boost::shared_ptr<ColorData>& colors) : colors_(colors) {}
+  using InfoLabelFormatter::AddInfoLabelData;
+  void AddInfoLabelData(const Plot3D& plot, unsigned index, bool brief, bool notify) override;
+
+private:
+  boost::shared_ptr<ColorData> colors_;
 };
 
 // A float as the default output stream writes it, in the classic locale.
