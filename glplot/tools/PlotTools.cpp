@@ -321,6 +321,11 @@ void ZoomTool::OnMarkedValuesUpdated(const std::vector<unsigned>& indices) {
   }
   std::vector<Interval> ranges;
   for (int d = 0; d < 3; ++d) {
+    if (lo[d] == -99.0f && hi[d] == -99.0f) {
+      // No picked point has this coordinate: the dimension keeps its range.
+      ranges.emplace_back(plot->GetAxis()->GetAxis(d).GetMin(), plot->GetAxis()->GetAxis(d).GetMax());
+      continue;
+    }
     ExtendRange(lo[d], hi[d], 1.08f);
     ranges.emplace_back(lo[d], hi[d]);
   }

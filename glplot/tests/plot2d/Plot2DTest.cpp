@@ -1,6 +1,7 @@
 #include "glplot/axes/GLAxis2D.h"
 #include "glplot/axes/PlotTitles.h"
 #include "glplot/base/OvGeometry.h"
+#include "glplot/context/GL2PSContext.h"
 #include "glplot/context/OpenGLContext.h"
 #include "glplot/fonts/FTHandler.h"
 #include "glplot/fonts/OvFont.h"
@@ -13,10 +14,15 @@
 #include "glplot/tests/ViewTestSupport.h"
 
 #include <GL/gl.h>
+#include <gl2ps.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -375,4 +381,66 @@ TEST_F(Plot2DTest, PictureShowsGridAndAxesWhereTheLayoutPutsThem) {
   }
   EXPECT_TRUE(xLine);
   EXPECT_TRUE(yLine);
+}
+
+namespace {
+
+std::string PdfText(const std::string& pdf) {
+  const std::string command = "pdftotext -q '" + pdf + "' - 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string text;
+  if (!pipe) return text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) text.append(buffer, n);
+  return text;
+}
+
+}  // namespace
+
+// Horizontal (pixmap) annotation texts reach the vector export as text.
+TEST_F(Plot2DTest, VectorExportListsEveryTickText) {
+  Plot2D plot;
+  plot.GetHeaderLabel()->SetVisible(false);
+  plot.GetFooterLabel()->SetVisible(false);
+  GLAxis2D& axis = *plot.GetAxis();
+  FontInfo f = axis.GetFontInfo();
+  f.type = Pixmap;
+  axis.SetFontInfo(f);
+  axis.GetAxis(0).SetRange(0, 10, false);
+  axis.GetAxis(1).SetRange(-4, 4, false);
+  axis.GetAxis(0).SetTitle("Time");
+  const std::string pdf = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/plot2d-" +
+                          std::to_string(::getpid()) + ".pdf";
+  GL2PSContext ctx;
+  GLint state = GL2PS_OVERFLOW;
+  for (GLint size = 1 << 20; state == GL2PS_OVERFLOW && size <= (1 << 26); size *= 4) {
+    FILE* out = std::fopen(pdf.c_str(), "wb");
+    ASSERT_TRUE(out);
+    state = gl2psBeginPage("plot", "ozmira", nullptr, GL2PS_PDF, GL2PS_SIMPLE_SORT,
+                           GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT, GL_RGBA, 0, nullptr, 0, 0, 0, size, out,
+                           pdf.c_str());
+    if (state == GL2PS_SUCCESS) {
+      ctx.Init2DGL();
+      ctx.StartScreenCoordinatesSystem(-1, -1, false);
+      plot.DrawToGLContext(ctx, OvRectF(0, 0, kW, kH));
+      ctx.StopScreenCoordinatesSystem();
+      state = gl2psEndPage();
+    }
+    std::fclose(out);
+  }
+  ASSERT_EQ(state, GL2PS_SUCCESS);
+  const std::string text = PdfText(pdf);
+  std::remove(pdf.c_str());
+  if (text.empty()) GTEST_SKIP() << "pdftotext is not available";
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.push_back(w);
+  ASSERT_GE(TickTexts(axis, 0).size(), 3u);
+  auto has = [&](const std::string& t) { return std::find(words.begin(), words.end(), t) != words.end(); };
+  for (int d = 0; d < 2; ++d)
+    for (const std::string& t : TickTexts(axis, d)) EXPECT_TRUE(has(t)) << "tick text " << t << " in\n" << text;
+  EXPECT_TRUE(has("Time"));
+  // The last tick gives way to the arrow.
+  EXPECT_FALSE(has(Number(axis.GetAxis(0).GetScaleDivision().MajorTicks().back())));
 }

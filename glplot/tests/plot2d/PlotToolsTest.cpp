@@ -5,6 +5,7 @@
 #include "glplot/plots/Plot2D.h"
 #include "glplot/plots/Plot2DData.h"
 #include "glplot/plots/Plot3D.h"
+#include "glplot/plots/Plot3DData.h"
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
@@ -328,4 +329,65 @@ TEST(SelectToolSwitcher, ToolsByName) {
 TEST(SelectionColor, IsTheHighlightColourAsRGB) {
   const COLORREF c = ::GetSysColor(COLOR_HIGHLIGHT);
   EXPECT_EQ(SelectionColor(), (unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c));
+}
+
+namespace {
+
+class OnePoint : public Plot3DData {
+public:
+  Plot3DData* copy() const override { return new OnePoint; }
+  unsigned size() const override { return 2; }
+  float GetXVal(unsigned i) const override { return i == 0 ? 5.0f : -99.0f; }
+  float GetYVal(unsigned i) const override { return i == 0 ? 1.0f : 3.0f; }
+  float GetZVal(unsigned) const override { return 2.0f; }
+  std::string GetValueTitle(unsigned) override { return ""; }
+  bool HasAnyLabels() const override { return false; }
+  bool HasLabel(unsigned) const override { return false; }
+  std::string GetLabel(unsigned) override { return ""; }
+};
+
+}  // namespace
+
+TEST(ZoomTool, ZoomsToThePickedPoints) {
+  Camera camera;
+  camera.SetScreenWidthAndHeight(200, 200);
+  auto plot = boost::shared_ptr<Plot3D>(new Plot3D(&camera));
+  plot->SetData(boost::shared_ptr<Plot3DData>(new OnePoint));
+  ZoomTool& tool = ZoomTool::Instance();
+  const float before = plot->GetAxis()->GetAxis(0).GetMax();
+  // Outside a drag there is no plot to zoom.
+  tool.OnMarkedValuesUpdated({0});
+  EXPECT_EQ(plot->GetAxis()->GetAxis(0).GetMax(), before);
+  OvMouseEvent press(10, 10, OvMouseEvent::LeftButton, 0);
+  ASSERT_TRUE(tool.MousePressEvent(plot, &press));
+  // A rectangle under a pixel high is ignored.
+  tool.ReleasedMarkedArea(OvRectF(10, 10, 40, 0.5f));
+  EXPECT_FALSE(plot->GetAxis()->IsZoomed());
+  tool.OnMarkedValuesUpdated({0, 1});
+  const AxisScale& x = plot->GetAxis()->GetAxis(0);
+  EXPECT_NEAR(x.GetMin(), 4.996f, 1e-5);  // one point: a span of 0.1, widened by 4 %
+  EXPECT_NEAR(x.GetMax(), 5.004f, 1e-5);
+  const AxisScale& y = plot->GetAxis()->GetAxis(1);
+  EXPECT_NEAR(y.GetMin(), 1 - 0.08f, 1e-5);  // 1 and 3 widened by 4 % of 2 on each side
+  EXPECT_NEAR(y.GetMax(), 3 + 0.08f, 1e-5);
+  tool.CancelDrag();
+  plot->GetAxis()->ZoomBack();
+  EXPECT_FALSE(plot->GetAxis()->IsZoomed());
+}
+
+// A dimension that none of the picked points has keeps its range instead of
+// zooming to the missing value.
+TEST(ZoomTool, MissingCoordinatesKeepTheirRange) {
+  Camera camera;
+  camera.SetScreenWidthAndHeight(200, 200);
+  auto plot = boost::shared_ptr<Plot3D>(new Plot3D(&camera));
+  plot->SetData(boost::shared_ptr<Plot3DData>(new OnePoint));
+  ZoomTool& tool = ZoomTool::Instance();
+  OvMouseEvent press(10, 10, OvMouseEvent::LeftButton, 0);
+  ASSERT_TRUE(tool.MousePressEvent(plot, &press));
+  const float lo = plot->GetAxis()->GetAxis(0).GetMin(), hi = plot->GetAxis()->GetAxis(0).GetMax();
+  tool.OnMarkedValuesUpdated({1});
+  EXPECT_EQ(plot->GetAxis()->GetAxis(0).GetMin(), lo);
+  EXPECT_EQ(plot->GetAxis()->GetAxis(0).GetMax(), hi);
+  tool.CancelDrag();
 }
