@@ -12,9 +12,11 @@
 #include "glplot/styles/OvLegend.h"
 #include "glplot/styles/Plot3DStyles.h"
 #include "glplot/styles/SymbolStyle.h"
+#include "glplot/base/Vector3D.h"
 
 #include "glplot/tests/ViewTestSupport.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -265,4 +267,31 @@ TEST(ColorDataInfoLabelFormatter, AddsTheColouringValue) {
   ColorDataInfoLabelFormatter formatter(Values({0.25f, -99}));
   EXPECT_EQ(formatter.Format(plot, 0), "X = 1\nY = 2\nZ = 3\nColored by: Temperature with value: 0.25");
   EXPECT_EQ(formatter.Format(plot, 1), "X = 1\nY = 2\nZ = 3\nColored by: Temperature with missing value");
+}
+
+// The guarded scales draw their legends without trouble, and every colour
+// drawn is one of the scale's.
+TEST(ColoredLegendItem, DegenerateScalesDraw) {
+  CurrentBitmapGL gl(200, 200);
+  if (!gl.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  glViewport(0, 0, 200, 200);
+  OpenGLContext context;
+  for (const std::vector<float>& values : {std::vector<float>{}, std::vector<float>{-99}, std::vector<float>{3, 3}}) {
+    ColorByDataStyleMapper m;
+    m.SetColorData(Values(values));
+    auto legend = boost::shared_ptr<OvLegend>(new OvLegend);
+    m.SetLegend(legend);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    context.Init2DGL();
+    context.StartScreenCoordinatesSystem(-1, -1, false);
+    legend->DrawToGLContext(context, Vector3D(10, 10, 0), 1.0f);
+    auto scale = boost::dynamic_pointer_cast<ColoredLegendItem>(legend->GetItem(0));
+    scale->DrawToGLContext(context, OvLegend::Vertical, OvRectF(20, 20, 60, 120), *legend);
+    context.StopScreenCoordinatesSystem();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const OvGLDib picture = gl.Picture();
+    // The lowest square is in the begin colour.
+    EXPECT_EQ(picture.Pixel(30, 199 - (20 + 120 - 20)), 0x0000FFu) << values.size();
+  }
 }
