@@ -7,6 +7,7 @@
 #include "glplot/fonts/OvFont.h"
 #include "glplot/plots/Plot2D.h"
 #include "glplot/plots/Plot2DData.h"
+#include "glplot/plots/PlotPartEnum.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/OvLegend.h"
 #include "glplot/styles/OvMultiLineLabel.h"
@@ -443,4 +444,40 @@ TEST_F(Plot2DTest, VectorExportListsEveryTickText) {
   EXPECT_TRUE(has("Time"));
   // The last tick gives way to the arrow.
   EXPECT_FALSE(has(Number(axis.GetAxis(0).GetScaleDivision().MajorTicks().back())));
+}
+
+// With a pixmap font the bands are measured without title positions.
+TEST_F(Plot2DTest, BitmapFontAxisBands) {
+  GLAxis2D axis;
+  FontInfo f = axis.GetFontInfo();
+  f.type = Pixmap;
+  axis.SetFontInfo(f);
+  axis.GetAxis(0).SetRange(0, 10, false);
+  axis.GetAxis(1).SetRange(0, 10, false);
+  boost::shared_ptr<OvFont> font = axis.GetAnnotationFont(ctx_);
+  ASSERT_TRUE(font);
+  float xh = 0, yw = 0;
+  for (const std::string& t : TickTexts(axis, 0)) {
+    float w, h;
+    font->GetTextSize(t, w, h);
+    xh = std::max(xh, h);
+  }
+  for (const std::string& t : TickTexts(axis, 1)) {
+    float w, h;
+    font->GetTextSize(t, w, h);
+    yw = std::max(yw, w);
+  }
+  const OvRectF outer(0, 0, 300, 200);
+  const float Ly = yw + 0.05f, Bx = xh + 0.05f;
+  struct Case {
+    OvPoint p;
+    int part;
+  };
+  const Case cases[] = {
+      {{int(Ly / 2), 100}, PlotPartEnum::AxisY},
+      {{150, int(200 - Bx / 2)}, PlotPartEnum::AxisX},
+      {{150, 100}, PlotPartEnum::Nothing},
+      {{1, 199}, PlotPartEnum::Nothing},  // below the Y band, left of the X band
+  };
+  for (const Case& c : cases) EXPECT_EQ(axis.GetAxisArea(ctx_, outer, c.p), c.part) << c.p.x << "," << c.p.y;
 }

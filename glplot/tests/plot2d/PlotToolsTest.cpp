@@ -391,3 +391,19 @@ TEST(ZoomTool, MissingCoordinatesKeepTheirRange) {
   EXPECT_EQ(plot->GetAxis()->GetAxis(0).GetMax(), hi);
   tool.CancelDrag();
 }
+
+TEST_F(ToolsTest, DoubleClickZoomsInAndCursorsAreTheTools) {
+  control().Change2DState(&ZoomY2DTool::Instance());
+  const OvPoint p = PixelOf(5, 5);
+  float x, y;
+  plot_->GetAxis()->GetCoord(area_, OvPointF(float(p.x), float(p.y)), x, y);
+  OvMouseEvent twice(p.x, p.y, OvMouseEvent::RightButton, 0);  // any button
+  EXPECT_TRUE(control().MouseDoubleClickEvent(plot_, &twice));
+  EXPECT_EQ(X().GetMin(), 0.0f);  // the y tool leaves x alone
+  EXPECT_NEAR(Y().GetMin(), y - y * 0.9f, 1e-4);
+  EXPECT_NEAR(Y().GetMax(), y + (10 - y) * 0.9f, 1e-4);
+  // The tool sets the cursor itself, loaded or not.
+  EXPECT_TRUE(control().SetCursor(plot_, p));
+  control().Change2DState(&Select2DTool::Instance());
+  EXPECT_FALSE(control().SetCursor(plot_, p));
+}
