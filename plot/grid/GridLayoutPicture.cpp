@@ -262,30 +262,6 @@ bool GridLayout::SavePlot(const char* path) {
 
 bool GridLayout::CopyToClipboard(FileFormat format) {
   if (format < 0 || format > 2) return false;
-  HGLOBAL dib = CreateDIB();
-  if (!dib) return true;
-  const std::string temp = std::filesystem::temp_directory_path().string() + "/oz-grid-copy-" +
-                           std::to_string(::getpid()) + ".png";
-  std::string png;
-  if (SaveDIBAsPNG(dib, temp.c_str())) {
-    std::ifstream in(temp, std::ios::binary);
-    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::error_code error;
-  std::filesystem::remove(temp, error);
-  if (!::OpenClipboard(m_parent->GetSafeHwnd())) {
-    GlobalFree(dib);
-    return true;
-  }
-  ::EmptyClipboard();
-  if (!::SetClipboardData(CF_DIB, dib)) GlobalFree(dib);
-  if (!png.empty()) {
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, png.size())) {
-      std::copy(png.begin(), png.end(), static_cast<char*>(GlobalLock(block)));
-      GlobalUnlock(block);
-      if (!::SetClipboardData(RegisterClipboardFormat("PNG"), block)) GlobalFree(block);
-    }
-  }
-  ::CloseClipboard();
+  if (void* dib = CreateDIB()) OvPlot::PutPictureOnClipboard(m_parent->GetSafeHwnd(), dib);
   return true;
 }

@@ -256,34 +256,8 @@ void PlotInfo::CopyToClipboard(FileFormat format) {
     m_plot->CopyToClipboard(format);
     return;
   }
-  HGLOBAL dib = CreateDIB();
-  if (!dib) return;
-  // The PNG form for programs that take pictures by type.
-  const std::string temp = std::filesystem::temp_directory_path().string() + "/oz-plot-copy-" +
-                           std::to_string(::getpid()) + ".png";
-  std::string png;
-  if (SaveDIBAsPNG(dib, temp.c_str())) {
-    std::ifstream in(temp, std::ios::binary);
-    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::error_code error;
-  std::filesystem::remove(temp, error);
   CWnd* window = CWnd::FromHandle(m_plot->GetPlotWnd());
-  if (!::OpenClipboard(window ? window->GetSafeHwnd() : nullptr)) {
-    GlobalFree(dib);
-    return;
-  }
-  ::EmptyClipboard();
-  if (!::SetClipboardData(CF_DIB, dib)) GlobalFree(dib);
-  if (!png.empty()) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, png.size());
-    if (block) {
-      std::copy(png.begin(), png.end(), static_cast<char*>(GlobalLock(block)));
-      GlobalUnlock(block);
-      if (!::SetClipboardData(RegisterClipboardFormat("PNG"), block)) GlobalFree(block);
-    }
-  }
-  ::CloseClipboard();
+  OvPlot::PutPictureOnClipboard(window ? window->GetSafeHwnd() : nullptr, CreateDIB());
 }
 
 // ---- named settings ----

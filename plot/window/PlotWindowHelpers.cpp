@@ -4,12 +4,18 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
 
 #include "guicomponents/ColourPickerXP.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CPropertySheet.h"
+#include "platform/window/Clipboard.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
 #include "winframework/images/DibImages.h"
@@ -223,6 +229,33 @@ void* DrawWindowSizedDIB(CWnd* window, const std::function<void(CDC&, const CRec
   draw(memory, client);
   memory.SelectObject(old);
   return DDBToDIB(bitmap, 0 /* BI_RGB */, nullptr);
+}
+
+void PutPictureOnClipboard(HWND owner, void* dib) {
+  if (!dib) return;
+  const std::string temp = std::filesystem::temp_directory_path().string() + "/oz-plot-copy-" +
+                           std::to_string(::getpid()) + ".png";
+  std::string png;
+  if (SaveDIBAsPNG(dib, temp.c_str())) {
+    std::ifstream in(temp, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::error_code error;
+  std::filesystem::remove(temp, error);
+  if (!::OpenClipboard(owner)) {
+    GlobalFree(dib);
+    return;
+  }
+  ::EmptyClipboard();
+  if (!::SetClipboardData(CF_DIB, dib)) GlobalFree(dib);
+  if (!png.empty()) {
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, png.size())) {
+      std::copy(png.begin(), png.end(), static_cast<char*>(GlobalLock(block)));
+      GlobalUnlock(block);
+      if (!::SetClipboardData(RegisterClipboardFormat("PNG"), block)) GlobalFree(block);
+    }
+  }
+  ::CloseClipboard();
 }
 
 }  // namespace OvPlot

@@ -110,6 +110,11 @@ void SetPlot2DZoomRange(Plot2D* plot, float xmin, float xmax, float ymin, float 
 // draw(dc, client) drawn into it; null for a window without size.
 void* DrawWindowSizedDIB(CWnd* window, const std::function<void(CDC&, const CRect&)>& draw);
 
+// Puts the picture on the clipboard as a bitmap and, for programs that take
+// pictures by type, as PNG. The clipboard owns dib afterwards (it is freed
+// when the clipboard cannot take it).
+void PutPictureOnClipboard(HWND owner, void* dib);
+
 }  // namespace OvPlot
 
 // The 1-based position in the chart's label list of each (series, point)'s
