@@ -70,16 +70,9 @@ void OvLabel2D::SaveToConfig(ConfigNode& node) const {
 
 boost::shared_ptr<OvFont> OvLabel2D::GetFont(const GLContext* context) const {
   if (font_) return font_;
-  auto make = [context](const FontInfo& info) {
+  font_.reset(MakeFontOrDefault([context](const FontInfo& info) {
     return context ? context->CreateFontA(info) : FTHandler::Instance()->GetFont(info, nullptr, 0);
-  };
-  font_.reset(make(GetFontInfo()));
-  if (!font_) {
-    FontInfo fallback = GetFontInfo();
-    fallback.name = FTHandler::GetDefaultFontName();
-    const_cast<OvLabel2D*>(this)->SetFontInfo(fallback);
-    font_.reset(make(fallback));
-  }
+  }));
   return font_;
 }
 

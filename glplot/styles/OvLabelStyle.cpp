@@ -1,5 +1,7 @@
 #include "glplot/styles/OvLabelStyle.h"
 
+#include "glplot/fonts/FTHandler.h"
+
 #include "glplot/base/OvGeometry.h"
 #include "glplot/settings/ConfigObj.h"
 
@@ -49,6 +51,15 @@ void OvLabelStyle::GetScreenPos(Vector3D& pos, const OvRectF& rect, const Vector
     pos.x = left + width - offset.x;
   else
     pos.x = std::floor(left + width * 0.5f + 0.5f);
+}
+
+OvFont* OvLabelStyle::MakeFontOrDefault(const std::function<OvFont*(const FontInfo&)>& make) const {
+  if (OvFont* font = make(GetFontInfo())) return font;
+  FontInfo fallback = GetFontInfo();
+  fallback.name = FTHandler::GetDefaultFontName();
+  // The style's own setter, so that a derived style drops what it cached.
+  const_cast<OvLabelStyle*>(this)->SetFontInfo(fallback);
+  return make(fallback);
 }
 
 }  // namespace OvPlot

@@ -6,9 +6,12 @@
 #include "glplot/fonts/FontInfo.h"
 #include "glplot/styles/StyleEnums.h"
 
+#include <functional>
+
 namespace OvPlot {
 
 class ConfigNode;
+class OvFont;
 class OvRectF;
 
 class OvLabelStyle {
@@ -42,6 +45,11 @@ public:
   // The anchor of a box placed in `rect` (window units, y down) by the
   // attach point; z is left as it is.
   void GetScreenPos(Vector3D& pos, const OvRectF& rect, const Vector3D& offset) const;
+
+protected:
+  // The font make gives for the style's font; when that face cannot be had,
+  // the one for the default face, which the style keeps from then on.
+  OvFont* MakeFontOrDefault(const std::function<OvFont*(const FontInfo&)>& make) const;
 
 private:
   bool visible_ = true;

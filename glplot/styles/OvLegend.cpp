@@ -87,16 +87,9 @@ void OvLegend::SaveToConfig(ConfigNode& node) const {
 
 boost::shared_ptr<OvFont> OvLegend::GetFont(const GLContext* context) const {
   if (font_) return font_;
-  auto make = [context](const FontInfo& info) {
+  font_.reset(MakeFontOrDefault([context](const FontInfo& info) {
     return context ? context->CreateFontA(info) : FTHandler::Instance()->GetFont(info, nullptr, 0);
-  };
-  font_.reset(make(GetFontInfo()));
-  if (!font_) {
-    FontInfo fallback = GetFontInfo();
-    fallback.name = FTHandler::GetDefaultFontName();
-    const_cast<OvLegend*>(this)->SetFontInfo(fallback);
-    font_.reset(make(fallback));
-  }
+  }));
   return font_;
 }
 

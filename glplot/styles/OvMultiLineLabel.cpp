@@ -100,13 +100,7 @@ std::string OvMultiLineLabel::GetText() const {
 
 boost::shared_ptr<OvFont> OvMultiLineLabel::GetFont(const GLContext* context) const {
   if (font_ && font_->GetContext() == context) return font_;
-  font_.reset(MakeLineFont(GetFontInfo(), context));
-  if (!font_) {
-    FontInfo fallback = GetFontInfo();
-    fallback.name = FTHandler::GetDefaultFontName();
-    const_cast<OvMultiLineLabel*>(this)->SetFontInfo(fallback);
-    font_.reset(MakeLineFont(fallback, context));
-  }
+  font_.reset(MakeFontOrDefault([context](const FontInfo& info) { return MakeLineFont(info, context); }));
   return font_;
 }
 
