@@ -23,6 +23,7 @@
 #include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "numeric/containers/NCDataMatrix.h"
 #include "model/info/ModelInfo.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
@@ -298,6 +299,11 @@ CString OzmiraReportHelper::UpdateNamedPlaceholder(const PlaceholderItem& item) 
   if (id == "DatasetNumQuantVariables")
     return Number(project.GetNumVariables() - static_cast<int>(project.GetQualitativeVariableNames().size()));
   if (id == "DatasetNumBatches") return Number(project.GetNumBatches());
+  if (id == "DatasetNumMissingValues") {
+    NCDataSet* primary = project.GetPrimaryDataSet();
+    const NCDataMatrix<float>* values = primary ? primary->GetData() : nullptr;
+    return values ? Number(values->GetNumMisVal()) : CString();
+  }
   if (id == "NumGeneratedVariables")
     return Number(s.configuration ? static_cast<int>(s.configuration->generatedVariables.names.size()) : 0);
   if (id == "GeneratedVariablesNamesWithRecipe") {

@@ -232,7 +232,7 @@ TEST_F(ReportHelperTest, NamedValuesOfAPLSModel) {
     const char* expected;
   } cases[] = {{"ModelNumComponents", "2"}, {"ModelNumYVariables", "3"}, {"ModelNumXVariables", "3"},
                {"ModelType", "PLS"},        {"NumGroups", "0"},          {"GroupNames", ""},
-               {"DatasetNumObservations", "20"}};
+               {"DatasetNumObservations", "20"}, {"DatasetNumMissingValues", "0"}};
   for (const auto& c : cases) EXPECT_EQ(Update(c.id, ""), c.expected) << c.id;
   EXPECT_TRUE(std::regex_match(Update("R2YCum", ""), std::regex("[0-9]{1,2}%")));
   // Terminology ids expand to the current words.
