@@ -46,6 +46,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <streambuf>
 #include <istream>
 #include <memory>
 #include <random>
@@ -130,13 +132,147 @@ class CollectedPart {
   [[maybe_unused]] const char* name;
 };
 
+// The streams kept in memory, written the way a project file takes them:
+// each byte of an output stream is copied once into blocks of its own and
+// the stream's text is put together once, at the size it ended with, when
+// the stream is deleted. A string stream doubles its buffer as it grows and
+// copies it at the end, so a 40 MB table went through about four times its
+// size of fresh pages, a cost no file-backed source has and that the model
+// layer does not own.
+class BlockStreamSource : public MemoryStreamSource {
+ public:
+  std::ostream* GetOStream(const char* name) const override {
+    if (IsReadOnly()) return nullptr;
+    return new BlockStream(const_cast<BlockStreamSource*>(this)->Streams(), name);
+  }
+
+ private:
+  // Blocks of doubling size up to 4 MB. A seek (a stream directory goes
+  // back to fill in its header) moves the put area to the block holding
+  // the position; a block's length is the furthest byte written to it.
+  class Blocks : public std::streambuf {
+   public:
+    std::string Text() {
+      Close();
+      std::string text;
+      text.reserve(Size());
+      for (const Block& block : blocks) text.append(block.bytes.get(), block.used);
+      return text;
+    }
+
+   protected:
+    int_type overflow(int_type c) override {
+      Close();
+      if (current + 1 < blocks.size()) {
+        ++current;
+      } else {
+        const std::size_t size = blocks.empty() ? kFirst : std::min(kLargest, 2 * blocks.back().size);
+        blocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), size, 0});
+        current = blocks.size() - 1;
+      }
+      char* begin = blocks[current].bytes.get();
+      setp(begin, begin + blocks[current].size);
+      if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+      return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      std::streamsize done = 0;
+      while (done < n) {
+        if (pptr() == epptr()) overflow(traits_type::eof());
+        const std::streamsize room = std::min<std::streamsize>(n - done, epptr() - pptr());
+        std::memcpy(pptr(), s + done, static_cast<std::size_t>(room));
+        pbump(static_cast<int>(room));
+        done += room;
+      }
+      return done;
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+      if ((which & std::ios_base::out) == 0) return pos_type(off_type(-1));
+      Close();
+      off_type base = 0;
+      if (dir == std::ios_base::cur)
+        base = static_cast<off_type>(Here());
+      else if (dir == std::ios_base::end)
+        base = static_cast<off_type>(Size());
+      return seekpos(pos_type(base + off), which);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+      const off_type wanted = static_cast<off_type>(position);
+      if ((which & std::ios_base::out) == 0 || wanted < 0 || static_cast<std::size_t>(wanted) > Size())
+        return pos_type(off_type(-1));
+      Close();
+      std::size_t start = 0, rest = static_cast<std::size_t>(wanted);
+      for (std::size_t k = 0; k < blocks.size(); ++k) {
+        // The end of a full block is the start of the next one.
+        if (rest < blocks[k].size && (rest <= blocks[k].used)) {
+          current = k;
+          char* begin = blocks[k].bytes.get();
+          setp(begin, begin + blocks[k].size);
+          pbump(static_cast<int>(rest));
+          return position;
+        }
+        start += blocks[k].used;
+        rest -= blocks[k].used;
+      }
+      // At the very end, the last block full: the next write adds one.
+      if (rest == 0 && !blocks.empty()) {
+        current = blocks.size() - 1;
+        char* end = blocks[current].bytes.get() + blocks[current].size;
+        setp(end, end);
+        return position;
+      }
+      return rest == 0 ? position : pos_type(off_type(-1));
+    }
+
+   private:
+    struct Block {
+      std::unique_ptr<char[]> bytes;
+      std::size_t size, used;
+    };
+    static constexpr std::size_t kFirst = 4096, kLargest = std::size_t(1) << 22;
+    void Close() {
+      if (blocks.empty()) return;
+      Block& block = blocks[current];
+      block.used = std::max(block.used, static_cast<std::size_t>(pptr() - block.bytes.get()));
+    }
+    std::size_t Size() const {
+      std::size_t size = 0;
+      for (const Block& block : blocks) size += block.used;
+      return size;
+    }
+    std::size_t Here() const {
+      std::size_t here = 0;
+      for (std::size_t k = 0; k < current; ++k) here += blocks[k].used;
+      return blocks.empty() ? 0 : here + static_cast<std::size_t>(pptr() - blocks[current].bytes.get());
+    }
+    std::vector<Block> blocks;
+    std::size_t current = 0;
+  };
+
+  // Hands its text to the map when deleted, as MemoryStreamSource's own.
+  class BlockStream : public std::ostream {
+   public:
+    BlockStream(StreamMap& target, std::string name) : std::ostream(nullptr), target(target), name(std::move(name)) {
+      rdbuf(&blocks);
+    }
+    ~BlockStream() override { target[name] = blocks.Text(); }
+
+   private:
+    Blocks blocks;
+    StreamMap& target;
+    std::string name;
+  };
+};
+
 using ProjectHold = OvPointer<NCProject, MemberFuncDeleter<NCProject>>;
 using DataSetHold = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
 
 // A project on memory streams holding the table as dataset 1 and its
 // default workset (response Y, unit variance) as model 1.
 struct ProjectWithWorkset {
-  MemoryStreamSource source;
+  BlockStreamSource source;
   ProjectHold project;
   int model = 0;
 
