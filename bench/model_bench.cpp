@@ -1,7 +1,8 @@
 // The layers above the PLS fitter: a generated 10,000 x 1,000 table with
 // one response goes through a project (a new project on streams kept in
-// memory, the dataset, the default workset, its pipe and piped data stored
-// as a model), then five PLS components are fitted through the project's
+// memory in blocks, each byte written once and read in place; the
+// dataset, the default workset, its pipe and piped data stored as a
+// model), then five PLS components are fitted through the project's
 // model, each cross-validated with seven groups and saved to the project
 // after it is added. Beside it, the bare fitter on the same table, scaled
 // the same way, so that the overhead of the model layer shows.
@@ -46,8 +47,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <streambuf>
 #include <istream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,13 +135,264 @@ class CollectedPart {
   [[maybe_unused]] const char* name;
 };
 
+// The streams kept in memory, written and read the way a project file
+// takes them: each byte of an output stream is copied once into blocks of
+// its own, which readers then read in place. A string stream doubles its
+// buffer as it grows, copies it when it is deleted and again for every
+// reader, so a 40 MB table went through four to five times its size of
+// fresh pages, a cost no file-backed source has and that the model layer
+// does not own. Scratch streams stay MemoryStreamSource's own.
+class BlockStreamSource : public MemoryStreamSource {
+ public:
+  void DeleteSource(const char* name) const override {
+    if (!IsReadOnly()) streams.erase(name);
+  }
+  bool StreamExists(const char* name) const override { return streams.count(name) != 0; }
+  std::istream* GetIStream(const char* name) const override {
+    const auto found = streams.find(name);
+    return found == streams.end() ? nullptr : new BlockIStream(found->second);
+  }
+  std::iostream* GetIOStream(const char* name) const override {
+    const auto found = streams.find(name);
+    if (found == streams.end()) return nullptr;
+    return new TextStream(streams, name, Text(*found->second));
+  }
+  std::ostream* GetOStream(const char* name) const override {
+    if (IsReadOnly()) return nullptr;
+    return new BlockStream(streams, name);
+  }
+  const char* GetFirstStreamName() const override {
+    next = streams.begin();
+    return GetNextStreamName();
+  }
+  const char* GetNextStreamName() const override {
+    if (next == streams.end()) return nullptr;
+    return (next++)->first.c_str();
+  }
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size, used;
+  };
+  using Content = std::vector<Block>;
+  using Store = std::map<std::string, std::shared_ptr<const Content>>;
+
+  static std::size_t Size(const Content& blocks) {
+    std::size_t size = 0;
+    for (const Block& block : blocks) size += block.used;
+    return size;
+  }
+  static std::string Text(const Content& blocks) {
+    std::string text;
+    text.reserve(Size(blocks));
+    for (const Block& block : blocks) text.append(block.bytes.get(), block.used);
+    return text;
+  }
+
+  // Blocks of doubling size up to 4 MB. A seek (a stream directory goes
+  // back to fill in its header) moves the put area to the block holding
+  // the position; a block's length is the furthest byte written to it.
+  class Blocks : public std::streambuf {
+   public:
+    Content Take() {
+      Close();
+      return std::move(blocks);
+    }
+
+   protected:
+    int_type overflow(int_type c) override {
+      Close();
+      if (current + 1 < blocks.size()) {
+        ++current;
+      } else {
+        const std::size_t size = blocks.empty() ? kFirst : std::min(kLargest, 2 * blocks.back().size);
+        blocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), size, 0});
+        current = blocks.size() - 1;
+      }
+      char* begin = blocks[current].bytes.get();
+      setp(begin, begin + blocks[current].size);
+      if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+      return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+      std::streamsize done = 0;
+      while (done < n) {
+        if (pptr() == epptr()) overflow(traits_type::eof());
+        const std::streamsize room = std::min<std::streamsize>(n - done, epptr() - pptr());
+        std::memcpy(pptr(), s + done, static_cast<std::size_t>(room));
+        pbump(static_cast<int>(room));
+        done += room;
+      }
+      return done;
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+      if ((which & std::ios_base::out) == 0) return pos_type(off_type(-1));
+      Close();
+      off_type base = 0;
+      if (dir == std::ios_base::cur)
+        base = static_cast<off_type>(Here());
+      else if (dir == std::ios_base::end)
+        base = static_cast<off_type>(Size(blocks));
+      return seekpos(pos_type(base + off), which);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+      const off_type wanted = static_cast<off_type>(position);
+      if ((which & std::ios_base::out) == 0 || wanted < 0 || static_cast<std::size_t>(wanted) > Size(blocks))
+        return pos_type(off_type(-1));
+      Close();
+      std::size_t rest = static_cast<std::size_t>(wanted);
+      for (std::size_t k = 0; k < blocks.size(); ++k) {
+        // The end of a full block is the start of the next one.
+        if (rest < blocks[k].size && rest <= blocks[k].used) {
+          current = k;
+          char* begin = blocks[k].bytes.get();
+          setp(begin, begin + blocks[k].size);
+          pbump(static_cast<int>(rest));
+          return position;
+        }
+        rest -= blocks[k].used;
+      }
+      // At the very end, the last block full: the next write adds one.
+      if (rest == 0 && !blocks.empty()) {
+        current = blocks.size() - 1;
+        char* end = blocks[current].bytes.get() + blocks[current].size;
+        setp(end, end);
+        return position;
+      }
+      return rest == 0 ? position : pos_type(off_type(-1));
+    }
+
+   private:
+    static constexpr std::size_t kFirst = 4096, kLargest = std::size_t(1) << 22;
+    void Close() {
+      if (blocks.empty()) return;
+      Block& block = blocks[current];
+      block.used = std::max(block.used, static_cast<std::size_t>(pptr() - block.bytes.get()));
+    }
+    std::size_t Here() const {
+      std::size_t here = 0;
+      for (std::size_t k = 0; k < current; ++k) here += blocks[k].used;
+      return blocks.empty() ? 0 : here + static_cast<std::size_t>(pptr() - blocks[current].bytes.get());
+    }
+    Content blocks;
+    std::size_t current = 0;
+  };
+
+  // Hands its blocks to the store when deleted, as MemoryStreamSource's
+  // streams hand over their text.
+  class BlockStream : public std::ostream {
+   public:
+    BlockStream(Store& target, std::string name) : std::ostream(nullptr), target(target), name(std::move(name)) {
+      rdbuf(&blocks);
+    }
+    ~BlockStream() override { target[name] = std::make_shared<const Content>(blocks.Take()); }
+
+   private:
+    Blocks blocks;
+    Store& target;
+    std::string name;
+  };
+
+  // Reads a stream's blocks in place; seeks to any position in them.
+  class BlockReader : public std::streambuf {
+   public:
+    explicit BlockReader(std::shared_ptr<const Content> content) : content(std::move(content)) { Enter(0, 0); }
+
+   protected:
+    int_type underflow() override {
+      if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+      for (std::size_t k = current + 1; k < content->size(); ++k)
+        if ((*content)[k].used != 0) {
+          Enter(k, 0);
+          return traits_type::to_int_type(*gptr());
+        }
+      return traits_type::eof();
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+      off_type base = 0;
+      if (dir == std::ios_base::cur) {
+        for (std::size_t k = 0; k < current && k < content->size(); ++k) base += static_cast<off_type>((*content)[k].used);
+        base += static_cast<off_type>(gptr() - eback());
+      } else if (dir == std::ios_base::end) {
+        base = static_cast<off_type>(Size(*content));
+      }
+      return seekpos(pos_type(base + off), which);
+    }
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+      const off_type wanted = static_cast<off_type>(position);
+      if ((which & std::ios_base::in) == 0 || wanted < 0 || static_cast<std::size_t>(wanted) > Size(*content))
+        return pos_type(off_type(-1));
+      std::size_t rest = static_cast<std::size_t>(wanted);
+      for (std::size_t k = 0; k < content->size(); ++k) {
+        if (rest < (*content)[k].used) {
+          Enter(k, rest);
+          return position;
+        }
+        rest -= (*content)[k].used;
+      }
+      Enter(content->size(), 0);  // at the end
+      return position;
+    }
+
+   private:
+    void Enter(std::size_t k, std::size_t at) {
+      current = k;
+      if (k >= content->size()) {
+        setg(nullptr, nullptr, nullptr);
+        return;
+      }
+      char* begin = (*content)[k].bytes.get();
+      setg(begin, begin + at, begin + (*content)[k].used);
+    }
+    std::shared_ptr<const Content> content;
+    std::size_t current = 0;
+  };
+
+  class BlockIStream : public std::istream {
+   public:
+    explicit BlockIStream(std::shared_ptr<const Content> content) : std::istream(nullptr), reader(std::move(content)) {
+      rdbuf(&reader);
+    }
+
+   private:
+    BlockReader reader;
+  };
+
+  // Reading and writing an existing stream: its text in a string stream,
+  // handed back as one block when deleted.
+  class TextStream : public std::stringstream {
+   public:
+    TextStream(Store& target, std::string name, std::string text)
+        : std::stringstream(std::move(text), std::ios::in | std::ios::out | std::ios::binary),
+          target(target),
+          name(std::move(name)) {}
+    ~TextStream() override {
+      std::string text = std::move(*rdbuf()).str();
+      Content content;
+      content.push_back(Block{std::unique_ptr<char[]>(new char[text.size() + 1]), text.size(), text.size()});
+      std::memcpy(content.back().bytes.get(), text.data(), text.size());
+      target[name] = std::make_shared<const Content>(std::move(content));
+    }
+
+   private:
+    Store& target;
+    std::string name;
+  };
+
+  mutable Store streams;
+  mutable Store::const_iterator next = streams.end();
+};
+
 using ProjectHold = OvPointer<NCProject, MemberFuncDeleter<NCProject>>;
 using DataSetHold = OvPointer<NCDataSet, MemberFuncDeleter<NCDataSet>>;
 
 // A project on memory streams holding the table as dataset 1 and its
 // default workset (response Y, unit variance) as model 1.
 struct ProjectWithWorkset {
-  MemoryStreamSource source;
+  BlockStreamSource source;
   ProjectHold project;
   int model = 0;
 

@@ -10,8 +10,12 @@
 // equal the cells that hold the marker.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <vector>
 
 #include "numeric/containers/NCDataMatrix.h"
@@ -42,6 +46,58 @@ T ShiftedCell(T cell, double x) {
   const double d = static_cast<double>(cell) - x;
   if (std::isfinite(d) && static_cast<T>(d) == NCMisVal<T>) return BelowMarker<T>();
   return Finite<T>(d);
+}
+
+// The column changes of a whole row without missing cells, for float data:
+// out[j] = float(cells[j] - by[j]) or float(by[j] * cells[j]) for j = 1..k,
+// false when any result is not a finite float or lands on the marker (the
+// row is then changed cell by cell, as before). The values are the bits the
+// cell-by-cell change gives, formed the same way in double precision.
+enum class ColumnChange { Subtract, Multiply };
+
+template <ColumnChange change>
+bool PlainRowChange(const float* cells, const double* by, int k, float* out) {
+  bool plain = true;
+  for (int j = 1; j <= k; ++j) {
+    const double d = change == ColumnChange::Subtract ? static_cast<double>(cells[j]) - by[j] : by[j] * cells[j];
+    const float v = static_cast<float>(d);
+    plain = plain && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()) && v != NCMisVal<float>;
+    out[j] = v;
+  }
+  return plain;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+template <ColumnChange change>
+__attribute__((target("avx2"))) bool PlainRowChangeAvx2(const float* cells, const double* by, int k, float* out) {
+  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m128 marker = _mm_set1_ps(NCMisVal<float>);
+  __m256d inRange = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  __m128 onMarker = _mm_setzero_ps();
+  int j = 1;
+  for (; j + 3 <= k; j += 4) {
+    const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(cells + j));
+    const __m256d b = _mm256_loadu_pd(by + j);
+    const __m256d d = change == ColumnChange::Subtract ? _mm256_sub_pd(x, b) : _mm256_mul_pd(b, x);
+    // |d| <= largest is false for infinities and NaN as well.
+    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
+    const __m128 v = _mm256_cvtpd_ps(d);
+    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
+    _mm_storeu_ps(out + j, v);
+  }
+  const bool plain = _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  if (j > k) return plain;
+  return PlainRowChange<change>(cells + (j - 1), by + (j - 1), k - j + 1, out + (j - 1)) && plain;
+}
+#endif
+
+template <ColumnChange change>
+bool PlainRowChangeAnyCpu(const float* cells, const double* by, int k, float* out) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (NCCpuHasAvx2Fma()) return PlainRowChangeAvx2<change>(cells, by, k, out);
+#endif
+  return PlainRowChange<change>(cells, by, k, out);
 }
 
 }  // namespace
@@ -237,12 +293,28 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
   const int perTask = NCRowsPerIndependentTask(k, rows);
   const int tasks = rows > 0 ? (rows + perTask - 1) / perTask : 0;
   std::vector<std::vector<int>> turned(static_cast<std::size_t>(tasks));
+  // A float row without missing cells, changed by factors none of which is
+  // missing, is changed in one vector sweep (the same bits); a row where
+  // that sweep meets a result that is not a plain float goes cell by cell.
+  constexpr bool wholeRows = std::is_same_v<T, float> && CellChange::kind != 0;
+  bool everyFactor = wholeRows && k > 0;
+  for (int j = 1; j <= k && everyFactor; ++j) everyFactor = by[j] != NCMisVal<double>;
   NCMultiThreading::RunTasks(tasks, [&](int task) {
     std::vector<int>& missing = turned[static_cast<std::size_t>(task)];
+    std::vector<T> changed(everyFactor ? static_cast<std::size_t>(k) + 1 : 0);
     const int last = std::min(rows, (task + 1) * perTask);
     for (int i = 1 + task * perTask; i <= last; ++i) {
       NCDataVector<T>& row = rowArray[i];
       T* cells = row.data;
+      if constexpr (wholeRows) {
+        if (everyFactor && row.numMisVal == 0) {
+          constexpr ColumnChange kind = CellChange::kind == 1 ? ColumnChange::Subtract : ColumnChange::Multiply;
+          if (PlainRowChangeAnyCpu<kind>(cells, by, k, changed.data())) {
+            std::memcpy(cells + 1, changed.data() + 1, static_cast<std::size_t>(k) * sizeof(T));
+            continue;
+          }
+        }
+      }
       for (int j = 1; j <= k; ++j) {
         const T cell = cells[j];
         if (cell == NCMisVal<T> || by[j] == NCMisVal<double>) continue;
@@ -264,14 +336,32 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
       }
 }
 
+namespace {
+
+// The cell changes of the two column changes; kind names the whole-row
+// sweep that gives the same values (1 subtract, 2 multiply).
+template <typename T>
+struct ShiftCell {
+  static constexpr int kind = 1;
+  T operator()(T cell, double shift) const { return ShiftedCell<T>(cell, shift); }
+};
+
+template <typename T>
+struct ScaleCell {
+  static constexpr int kind = 2;
+  T operator()(T cell, double factor) const { return Finite<T>(factor * cell); }
+};
+
+}  // namespace
+
 template <typename T>
 void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>& x) {
-  ChangeColumns(x, "SubtractFromColumns", [](T cell, double shift) { return ShiftedCell<T>(cell, shift); });
+  ChangeColumns(x, "SubtractFromColumns", ShiftCell<T>());
 }
 
 template <typename T>
 void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>& x) {
-  ChangeColumns(x, "MultiplyColumnsBy", [](T cell, double factor) { return Finite<T>(factor * cell); });
+  ChangeColumns(x, "MultiplyColumnsBy", ScaleCell<T>());
 }
 
 template <typename T>

@@ -103,6 +103,48 @@ TYPED_TEST(ColumnStatisticsTest, AllColumnShiftsAndFactorsEqualPerColumnOnes) {
   EXPECT_THROW(bulk.SubtractFromColumns(std::vector<double>(2, 0.0)), NCError);
 }
 
+// Rows without missing cells and shifts and factors all present are
+// changed a whole row at a time; the cells and counts stay those of the
+// column-wise operations, also where one cell of such a row lands on the
+// marker or overflows (in the first columns and in the last few, which a
+// sweep of several cells at once handles apart).
+TYPED_TEST(ColumnStatisticsTest, WholeRowShiftsAndFactorsEqualPerColumnOnes) {
+  using T = TypeParam;
+  const T big = std::numeric_limits<T>::max() / T(2);
+  constexpr int k = 11;
+  std::vector<std::vector<double>> rows(6, std::vector<double>(k));
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < k; ++j) rows[i][j] = 0.5 * (i + 1) - 0.25 * j + 3;
+  std::vector<double> shifts(k + 1, 0.5), factors(k + 1, 2.0);
+  shifts[0] = factors[0] = 0;
+  rows[1][0] = 1.0;  // 1 - 100 lands on the marker
+  shifts[1] = 100.0;
+  rows[2][k - 1] = -49.0;                 // (-49 - 0.5) * 2 lands on it when scaled
+  rows[3][1] = static_cast<double>(big);  // overflows when scaled by 4
+  factors[2] = 4.0;
+  rows[4][k - 2] = M;  // a row with a missing cell
+  NCDataMatrix<T> start(6, k, T(0));
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= k; ++j) start(i, j, static_cast<T>(rows[i - 1][j - 1]));
+  NCDataMatrix<T> bulk = start, single = start;
+  bulk.SubtractFromColumns(shifts);
+  bulk.MultiplyColumnsBy(factors);
+  for (int j = 1; j <= k; ++j) single.SubtractFromColumn(j, shifts[static_cast<std::size_t>(j)]);
+  for (int j = 1; j <= k; ++j) single.MultiplyColumn(j, factors[static_cast<std::size_t>(j)], j);
+  EXPECT_EQ(bulk.GetNumMisVal(), single.GetNumMisVal());
+  for (int i = 1; i <= start.SizeRows(); ++i) {
+    EXPECT_EQ(bulk[i].GetNumMisVal(), single[i].GetNumMisVal()) << "row " << i;
+    for (int j = 1; j <= k; ++j) EXPECT_EQ(bulk[i][j], single[i][j]) << i << ", " << j;
+  }
+  for (int j = 1; j <= k; ++j) EXPECT_EQ(bulk.GetColumnMisVal(j), single.GetColumnMisVal(j)) << "column " << j;
+  // The cases happened: a shifted value just below the marker kept, a
+  // scaled value on it and an overflow counted missing.
+  EXPECT_NE(bulk[2][1], M);
+  EXPECT_EQ(bulk[3][k], M);
+  EXPECT_EQ(bulk[4][2], M);
+  EXPECT_EQ(bulk.GetNumMisVal(), 3);
+}
+
 TYPED_TEST(ColumnStatisticsTest, SmallColumns) {
   using T = TypeParam;
   const NCDataMatrix<T> a = Make<T>({{1, 5, M, 2}, {2, 5, M, M}, {3, 5, M, M}, {M, 5, M, M}});
