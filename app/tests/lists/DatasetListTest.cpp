@@ -264,7 +264,14 @@ TEST_F(DatasetProjectTest, ShowsIdentifiersValuesAndRolesAndIsRebuiltFromSetting
   XMLSection document;
   std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
   section->WriteKey("Type", "Dataset");
-  std::unique_ptr<OzmiraListInterface> built(CreateListFromSettings(*section));
+  std::unique_ptr<OzmiraListInterface> built;
+  try {
+    built.reset(CreateListFromSettings(*section));
+  } catch (const Exception& e) {
+    FAIL() << e.Why();
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
   auto* list = dynamic_cast<DatasetListInterface*>(built.get());
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->GetListType(), "Dataset");
@@ -290,7 +297,8 @@ TEST_F(DatasetProjectTest, ShowsIdentifiersValuesAndRolesAndIsRebuiltFromSetting
   EXPECT_FALSE(list->IsModified());
   EXPECT_TRUE(list->CanClose());
 
-  std::unique_ptr<ConfigurationSection> written(document.CreateSubSection("Again"));
+  XMLSection again;
+  std::unique_ptr<ConfigurationSection> written(again.CreateSubSection("List"));
   list->WriteSettings(*written);
   CString type;
   ASSERT_TRUE(written->ReadKey("Type", type));
