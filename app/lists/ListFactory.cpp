@@ -3,6 +3,7 @@
 #include "app/lists/ClassificationListInterface.h"
 #include "app/lists/DatasetListInterface.h"
 #include "app/lists/OzmiraGeneralListInterface.h"
+#include "app/lists/PredictionsetListInterface.h"
 #include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
 
@@ -34,8 +35,19 @@ OzmiraListInterface* CreateListFromSettings(ConfigurationSection& section) {
     }
     return list;
   }
-  // The prediction-set and statistics lists are rebuilt
-  // here once they exist; until then they are unknown kinds.
+  if (type == "PredictionList") {
+    auto* list = new PredictionsetListInterface(false);
+    try {
+      list->ReadSettings(section);
+      list->Fill(0);
+    } catch (...) {
+      delete list;
+      throw;
+    }
+    return list;
+  }
+  // The statistics list is rebuilt here once it exists; until then it is
+  // an unknown kind.
   CString message;
   message.Format("'%s' has not been implemented.", static_cast<const char*>(type));
   throw Exception(message);
