@@ -2,6 +2,7 @@
 
 #include "app/lists/ClassificationListInterface.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/OzmiraGeneralListInterface.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "utilities/Exception.h"
@@ -46,8 +47,16 @@ OzmiraListInterface* CreateListFromSettings(ConfigurationSection& section) {
     }
     return list;
   }
-  // The statistics list is rebuilt here once it exists; until then it is
-  // an unknown kind.
+  if (type == "UnivariateList") {
+    auto* list = new DescriptiveStatisticsListInterface;
+    try {
+      list->ReadSettings(section);
+    } catch (...) {
+      delete list;
+      throw;
+    }
+    return list;
+  }
   CString message;
   message.Format("'%s' has not been implemented.", static_cast<const char*>(type));
   throw Exception(message);
