@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/TableMerging.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "platform/win/MessageBox.h"
+
+namespace {
+
+// A names row, then data rows; numbers where the type is numeric.
+std::shared_ptr<OzmiraSpreadSheet> Table(const std::vector<int>& types,
+                                         const std::vector<std::vector<std::string>>& rows) {
+  auto table = std::make_shared<OzmiraSpreadSheet>();
+  table->SetDataSize(static_cast<int>(types.size()), static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < types.size(); ++c) {
+      const int col = static_cast<int>(c) + 1, row = static_cast<int>(r) + 1;
+      if (r > 0 && (types[c] & (ContinuousX | ContinuousY)) != 0) table->SetCellValue(col, row, std::stof(rows[r][c]));
+      else table->SetCellText(col, row, rows[r][c].c_str());
+    }
+  table->mRowTypes.assign(rows.size(), DataRow);
+  table->mRowTypes.front() = PrimaryVarID;
+  table->mColumnTypes = types;
+  return table;
+}
+
+// The individual judgements: two assessors per product.
+std::shared_ptr<OzmiraSpreadSheet> Judgements() {
+  return Table({PrimaryObsID, SecondaryObsID, SecondaryObsID, ContinuousY, ContinuousX},
+               {{"Primary ID", "Product", "Assessor", "Liking", "Sweet"},
+                {"1", "P1", "a1", "7", "3"},
+                {"2", "P1", "a2", "5", "4"},
+                {"3", "P2", "a1", "6", "2"},
+                {"4", "P2", "a2", "8", "2.5"},
+                {"5", "P3", "a1", "4", "1"},
+                {"6", "P3", "a2", "2", "1.5"},
+                {"7", "P4", "a1", "9", "5"},
+                {"8", "P4", "a2", "3", "4"}});
+}
+
+std::shared_ptr<OzmiraSpreadSheet> Products(std::vector<std::vector<std::string>> rows) {
+  rows.insert(rows.begin(), {"Primary ID", "Product", "Price"});
+  return Table({PrimaryObsID, SecondaryObsID, ContinuousX}, rows);
+}
+
+std::vector<std::string> Row(const OzmiraSpreadSheet& table, int row) {
+  std::vector<std::string> out;
+  for (int c = 1; c <= table.ColumnCount(); ++c) out.emplace_back(table.GetStringValue(c, row));
+  return out;
+}
+
+class TableMergingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    projectobjecttest::MessageBoxTexts().clear();
+    previous = OvSetMessageBoxHandler(&projectobjecttest::RecordMessageBox);
+  }
+  void TearDown() override { OvSetMessageBoxHandler(previous); }
+  OvMessageBoxHandler previous = nullptr;
+};
+
+TEST_F(TableMergingTest, ProductMeansJoinTheProductTableOnCommonProductsOnly) {
+  const auto judgements = Judgements();
+  EXPECT_TRUE(CanAggregateBy(judgements.get(), "Product"));
+  EXPECT_FALSE(CanAggregateBy(judgements.get(), "Primary ID"));
+  EXPECT_FALSE(CanAggregateBy(judgements.get(), "Missing"));
+  // Repeated products: no merge until aggregated.
+  const auto products = Products({{"1", "p1", "1.5"}, {"2", "P2", "2.5"}, {"3", "P3", "3.5"}, {"4", "P5", "9.9"}});
+  EXPECT_EQ(MergeTables(judgements, products, "Product"), nullptr);
+  ASSERT_EQ(projectobjecttest::MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(projectobjecttest::MessageBoxTexts()[0],
+            "The files cannot be merged: the observation ID Product does not uniquely identify the observations in "
+            "the datasets.");
+
+  const std::shared_ptr<OzmiraSpreadSheet> means = AggregateSpreadsheetRows(*judgements, "Product");
+  ASSERT_TRUE(means);
+  const std::shared_ptr<OzmiraSpreadSheet> merged = MergeTables(means, products, "Product");
+  ASSERT_TRUE(merged);
+  // Expected values from reference/table_merging.py.
+  EXPECT_EQ(Row(*merged, 1), (std::vector<std::string>{"Primary ID", "Product", "Liking", "Sweet", "Price"}));
+  EXPECT_EQ(Row(*merged, 2), (std::vector<std::string>{"1", "P1", "6", "3.5", "1.5"}));
+  EXPECT_EQ(Row(*merged, 3), (std::vector<std::string>{"2", "P2", "7", "2.25", "2.5"}));
+  EXPECT_EQ(Row(*merged, 4), (std::vector<std::string>{"3", "P3", "3", "1.25", "3.5"}));
+  ASSERT_EQ(merged->RowCount(), 4);
+  EXPECT_EQ(merged->GetColumnType(1), PrimaryObsID);
+  EXPECT_EQ(merged->GetColumnType(2), SecondaryObsID);
+  EXPECT_EQ(merged->GetColumnType(3), ContinuousY);
+  EXPECT_EQ(merged->GetColumnType(5), ContinuousX);
+  EXPECT_FLOAT_EQ(merged->GetCellValue(4, 3), 2.25f);
+
+  EXPECT_EQ(MergeTables(nullptr, products, "Product"), products);
+  EXPECT_EQ(MergeTables(means, nullptr, "Product"), means);
+}
+
+TEST_F(TableMergingTest, TooFewOrNoCommonObservationsAreRefused) {
+  const auto means = AggregateSpreadsheetRows(*Judgements(), "Product");
+  struct Case {
+    std::vector<std::vector<std::string>> rows;
+    const char* message;
+  } cases[] = {
+      {{{"1", "P1", "1"}, {"2", "P2", "2"}, {"3", "Q", "3"}},
+       "The files cannot be merged: the datasets have too few common observations."},
+      {{{"1", "X", "1"}, {"2", "Y", "2"}}, "The files cannot be merged: the datasets have no common observations."},
+  };
+  for (const Case& c : cases) {
+    projectobjecttest::MessageBoxTexts().clear();
+    EXPECT_EQ(MergeTables(means, Products(c.rows), "Product"), nullptr);
+    ASSERT_EQ(projectobjecttest::MessageBoxTexts().size(), 1u);
+    EXPECT_EQ(projectobjecttest::MessageBoxTexts()[0], c.message);
+  }
+}
+
+TEST_F(TableMergingTest, ScoreSummariesOfLikersNonLikersAndAll) {
+  const ScoreGroups scores{{"P1", {0.9f, 0.4f, -0.2f}}, {"P2", {-0.5f, -0.45f}}};
+  auto table = [] {
+    return Table({PrimaryObsID, SecondaryObsID, ContinuousX},
+                 {{"Primary ID", "Product", "t1avg"}, {"1", "P1", "1"}, {"2", "P2", "2"}, {"3", "P3", "3"}});
+  };
+  {
+    auto likers = table();
+    AddScoreSummaries(*likers, "Product", AggregateLikers, 0.4f, scores, {"Product"});
+    EXPECT_EQ(Row(*likers, 1)[0], "T_Limit");
+    EXPECT_EQ(Row(*likers, 1)[1], "SegAv_T1_Over");
+    EXPECT_EQ(Row(*likers, 1)[2], "NrObs_Over");
+    EXPECT_FLOAT_EQ(likers->GetCellValue(1, 2), 0.4f);
+    EXPECT_FLOAT_EQ(likers->GetCellValue(2, 2), 0.65f);
+    EXPECT_FLOAT_EQ(likers->GetCellValue(3, 2), 2.0f);
+    EXPECT_EQ(likers->GetColumnType(1), SecondaryObsID);
+    EXPECT_EQ(likers->GetColumnType(2), ContinuousExcluded);
+  }
+  {
+    auto non = table();
+    AddScoreSummaries(*non, "Product", AggregateNonLikers, 0.4f, scores, {});
+    EXPECT_EQ(Row(*non, 1)[1], "SegAv_T1_Under");
+    EXPECT_FLOAT_EQ(non->GetCellValue(1, 2), -0.4f);
+    // -0.2 lies above -0.4: nothing of P1 stays.
+    EXPECT_TRUE(non->IsMissingValue(2, 2));
+    EXPECT_FLOAT_EQ(non->GetCellValue(3, 2), 0.0f);
+    EXPECT_FLOAT_EQ(non->GetCellValue(2, 3), -0.475f);
+    EXPECT_FLOAT_EQ(non->GetCellValue(3, 3), 2.0f);
+  }
+  {
+    auto all = table();
+    // A loaded table already has t1avg: the new column is t1avg_3.
+    AddScoreSummaries(*all, "Product", AggregateComplete, 0.4f, scores, {"Product", "t1avg"});
+    EXPECT_EQ(Row(*all, 1)[0], "t1avg_3");
+    EXPECT_EQ(Row(*all, 1)[1], "t1std");
+    EXPECT_NEAR(all->GetCellValue(1, 2), (0.9 + 0.4 - 0.2) / 3, 1e-6);
+    // A product without scores.
+    EXPECT_TRUE(all->IsMissingValue(1, 4));
+    EXPECT_TRUE(all->IsMissingValue(2, 4));
+  }
+}
+
+}  // namespace
