@@ -447,7 +447,7 @@ void DatasetListInterface::AddNewVariable(const char* name, int afterColumn) {
   const CString wanted(name != nullptr ? name : "");
   for (int c = 1; c <= m_sheet->ColumnCount(); ++c) {
     const int kind = m_sheet->GetColumnType(c);
-    const bool named = (kind & (SecondaryObsID | AllVariableColumnsMask)) != 0;
+    const bool named = (kind & (static_cast<int>(SecondaryObsID) | static_cast<int>(AllVariableColumnsMask))) != 0;
     if (named && m_sheet->GetStringValue(c, 1).CompareNoCase(wanted) == 0) {
       CString message;
       message.Format("An observation name column or a variable with the name '%s' already exists in the dataset.",
