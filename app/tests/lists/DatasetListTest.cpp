@@ -246,6 +246,31 @@ TEST_F(DatasetFormatTest, EmptyRowsAndColumnsGoButRealValuesStay) {
   EXPECT_FLOAT_EQ(list->GetSheet().GetCellValue(2, 1), -99.0001f);
 }
 
+TEST_F(DatasetFormatTest, NewVariablesNeedANewNameAndGoAfterEachOther) {
+  auto* sheet = new OzmiraSpreadSheet;
+  sheet->SetDataSize(3, 2);
+  sheet->SetCellText(1, 1, "Id");
+  sheet->SetCellText(2, 1, "Names");
+  sheet->SetCellText(3, 1, "X");
+  sheet->mRowTypes = {PrimaryVarID, DataRow};
+  sheet->mColumnTypes = {PrimaryObsID, SecondaryObsID, ContinuousX};
+  list->SetSheet(sheet);
+  driver.AnswerMessageBox(IDOK);
+  list->AddNewVariable("x", 3);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text,
+            "An observation name column or a variable with the name 'x' already exists in the dataset.");
+  list->AddNewVariable("names", 1);
+  EXPECT_EQ(list->GetCols(), 3);
+  // The first goes after the identifiers, the next after the last column.
+  list->AddNewVariable("New1", 1);
+  list->AddNewVariable("New2", 1);
+  ASSERT_EQ(list->GetCols(), 5);
+  EXPECT_EQ(std::string(list->GetData(3, 1)), "New1");
+  EXPECT_EQ(std::string(list->GetData(5, 1)), "New2");
+  EXPECT_EQ(ColumnKinds(), (std::vector<int>{PrimaryObsID, SecondaryObsID, AddedVariable, ContinuousX, AddedVariable}));
+}
+
 TEST_F(DatasetFormatTest, TransposeSwapsTheSheet) {
   Load(2, 3);
   list->OnTranspose();
