@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/OzImportSpec.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "dataset/components/DatasetComponents.h"
+#include "project/accessors/GetProjectData.h"
+#include "project/seriestables/ProjectData.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "numeric/containers/NCDataVector.h"
 #include "platform/win/MessageBox.h"
@@ -174,4 +185,88 @@ void AddScoreSummaries(OzmiraSpreadSheet& aggregated, const char* column, Aggreg
     aggregated.SetCellValue(2, r, kept > 0 ? static_cast<float>(sum / kept) : kMergeMissing);
     aggregated.SetCellValue(3, r, static_cast<float>(kept));
   }
+}
+
+bool ComputeFirstScores(const OzmiraSpreadSheet& table, const char* column, const TemplateConfiguration& settings,
+                        std::vector<float>& scores, std::vector<CString>& keys) {
+  scores.clear();
+  keys.clear();
+  OzmiraSpreadSheet copy(table);
+  OzImportSpec import(&copy, nullptr);
+  std::unique_ptr<DatasetComponents> components;
+  try {
+    components = import.BuildDatasetComponents("N/A", false, false);
+  } catch (const Exception&) {
+    return false;
+  }
+  if (!components) return false;
+  const CString path = OvFile::GetTempFileNameA(OvPathAppend(OvGetTempFolder(), "VORKE_tmp.otp"));
+  // The temporary project never outlives this call.
+  struct TemporaryProjectFile {
+    CString path;
+    ~TemporaryProjectFile() { OvFile::Remove(path); }
+  } cleanup{path};
+  TemplateConfiguration configuration(settings);
+  configuration.autoFitMaxNumComponents = 2;
+  bool read = false;
+  try {
+    OzmiraProject project(false);
+    if (OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, path, &configuration,
+                              false)) {
+      GetProjectData accessor(project.GetProject(), nullptr);
+      const GetProjectData::List first{1};
+      GetProjectData::Table t = accessor.GetT(1, &first, -1);
+      int alias = 0;
+      for (int i = 1; t && i <= t->SizeColumnAliases() && alias == 0; ++i)
+        if (t->GetColumnIDName(i, false) == column) alias = i;
+      if (t && t->SizeRows() >= 1 && alias > 0) {
+        for (int j = 1; j <= t->SizeColumns(); ++j) {
+          scores.push_back(t->GetData(1, j));
+          keys.push_back(t->GetColumnName(j, alias));
+        }
+        read = true;
+      }
+      project.Close();
+    }
+  } catch (const Exception&) {
+    read = false;
+  }
+  if (!read) {
+    scores.clear();
+    keys.clear();
+  }
+  return read;
+}
+
+std::shared_ptr<OzmiraSpreadSheet> AggregateTable(CreateProjectView& page, const std::shared_ptr<OzmiraSpreadSheet>& table,
+                                                  const char* column, int kind, float limit) {
+  if (!page.m_templateConfig.filterSettings.filters.empty()) {
+    MergeMessage("Spectral filters are not supported by this application.");
+    throw Exception("");
+  }
+  if (!table) return nullptr;
+  std::shared_ptr<OzmiraSpreadSheet> aggregated = AggregateSpreadsheetRows(*table, column);
+  if (!aggregated) return nullptr;
+  const bool first = !page.m_inputs.empty() && page.m_inputs[0].sheet == table;
+  if (!first || aggregated->ColumnCount() < 4) return aggregated;
+  std::vector<float> values;
+  std::vector<CString> keys;
+  if (ComputeFirstScores(*table, column, page.m_templateConfig, values, keys)) {
+    ScoreGroups groups;
+    for (std::size_t i = 0; i < values.size(); ++i) groups[keys[i]].push_back(values[i]);
+    std::vector<CString> used;
+    for (const InputSlot& slot : page.m_inputs)
+      if (slot.sheet)
+        for (const CString& name : slot.sheet->GetVariableColumnNames()) used.push_back(name);
+    AddScoreSummaries(*aggregated, column, static_cast<AggregateKind>(std::clamp(kind, 0, 2)), limit, groups, used);
+  }
+  if (kind == AggregateLikers || kind == AggregateNonLikers) {
+    for (int& type : aggregated->mColumnTypes)
+      if (type == ContinuousY) type = ContinuousExcluded;
+    for (const CString& name : page.m_templateConfig.GetYVariables())
+      for (int c = 1; c <= aggregated->ColumnCount() && c <= static_cast<int>(aggregated->mColumnTypes.size()); ++c)
+        if (aggregated->GetVariableName(c).CompareNoCase(name) == 0)
+          aggregated->mColumnTypes[static_cast<std::size_t>(c - 1)] = ContinuousY;
+  }
+  return aggregated;
 }

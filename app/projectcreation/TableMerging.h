@@ -37,3 +37,21 @@ enum AggregateKind { AggregateComplete = 0, AggregateLikers = 1, AggregateNonLik
 // The rows are matched by the text of the column named column.
 void AddScoreSummaries(OzmiraSpreadSheet& aggregated, const char* column, AggregateKind kind, float limit,
                        const ScoreGroups& scores, const std::vector<CString>& usedNames);
+
+class CreateProjectView;
+class TemplateConfiguration;
+
+// Fits a model of at most two components on the table in a temporary
+// project and reads the scores of its first component, each with the text
+// of its observation's identifier named column. The temporary project is
+// removed whatever happens. False when no scores could be read.
+bool ComputeFirstScores(const OzmiraSpreadSheet& table, const char* column, const TemplateConfiguration& settings,
+                        std::vector<float>& scores, std::vector<CString>& keys);
+
+// One row per distinct text of column; the first slot's table of the page
+// also gets the score summaries of kind (0 complete, 1 likers, 2
+// non-likers) with limit, and for likers and non-likers its Y columns are
+// the template's. Throws Exception (after a message) when the page's
+// template has spectral filters; null when the column is not found.
+std::shared_ptr<OzmiraSpreadSheet> AggregateTable(CreateProjectView& page, const std::shared_ptr<OzmiraSpreadSheet>& table,
+                                                  const char* column, int kind, float limit);

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/TableMerging.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/headless/Driver.h"
 
 namespace {
 
@@ -155,6 +159,81 @@ TEST_F(TableMergingTest, ScoreSummariesOfLikersNonLikersAndAll) {
     EXPECT_TRUE(all->IsMissingValue(1, 4));
     EXPECT_TRUE(all->IsMissingValue(2, 4));
   }
+}
+
+// The aggregation of the first table fits a temporary model; the
+// program's temporary folder is the fixture's.
+class TableAggregationTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp != nullptr) previousTmp = tmp;
+    temporary = folder + "/tmp";
+    std::filesystem::create_directory(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+  }
+  void TearDown() override {
+    if (previousTmp.empty()) ::unsetenv("TMPDIR");
+    else ::setenv("TMPDIR", previousTmp.c_str(), 1);
+    ProjectFolderTest::TearDown();
+  }
+  std::string temporary, previousTmp;
+  ui::test::Driver driver;
+};
+
+// Three assessors per product, four judgements that go together.
+std::shared_ptr<OzmiraSpreadSheet> ManyJudgements() {
+  std::vector<std::vector<std::string>> rows{{"Primary ID", "Product", "Assessor", "Liking", "Sweet", "Sour", "Bitter"}};
+  int n = 0;
+  for (int p = 1; p <= 4; ++p)
+    for (int a = 1; a <= 3; ++a) {
+      ++n;
+      const double base = p * 1.7 + a * 0.3 + (n % 3) * 0.11;
+      rows.push_back({std::to_string(n), "P" + std::to_string(p), "a" + std::to_string(a), std::to_string(base),
+                      std::to_string(2 * base + 0.2 * a), std::to_string(-base + 0.05 * n), std::to_string(base * 0.5 - a)});
+    }
+  return Table({PrimaryObsID, SecondaryObsID, SecondaryObsID, ContinuousX, ContinuousX, ContinuousX, ContinuousX}, rows);
+}
+
+TEST_F(TableAggregationTest, TheFirstTableGetsScoreSummariesAndNoTemporaryProjectStays) {
+  CreateProjectView page(nullptr);
+  page.SetFirstSheet(*ManyJudgements());
+  page.m_templateConfig.LoadBuiltIn(147, false);
+  page.m_templateConfig.SetYVariables({"Sweet"});
+  const std::shared_ptr<OzmiraSpreadSheet> first = page.m_inputs[0].sheet;
+  const std::shared_ptr<OzmiraSpreadSheet> likers = AggregateTable(page, first, "Product", AggregateLikers, 0.4f);
+  ASSERT_TRUE(likers);
+  ASSERT_EQ(likers->CountRowsOfType(DataRow), 4);
+  const std::vector<std::string> header = Row(*likers, 1);
+  ASSERT_GE(header.size(), 3u);
+  EXPECT_EQ(header[0], "T_Limit");
+  EXPECT_EQ(header[1], "SegAv_T1_Over");
+  EXPECT_EQ(header[2], "NrObs_Over");
+  for (const std::string& text : projectobjecttest::MessageBoxTexts()) ADD_FAILURE() << text;
+  // The scores of the temporary model, three per product, are the ones
+  // summarised: the products' counts add up to the scores at or over the
+  // limit.
+  std::vector<float> scores;
+  std::vector<CString> keys;
+  ASSERT_TRUE(ComputeFirstScores(*first, "Product", page.m_templateConfig, scores, keys));
+  ASSERT_EQ(scores.size(), 12u);
+  int over = 0, counted = 0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    EXPECT_EQ(std::string(keys[i]), "P" + std::to_string(i / 3 + 1));
+    if (scores[i] >= 0.4f) ++over;
+  }
+  for (int r = 2; r <= 5; ++r) counted += static_cast<int>(likers->GetCellValue(3, r));
+  EXPECT_EQ(counted, over);
+  EXPECT_EQ(likers->GetColumnType(likers->FindColumn("Sweet")), ContinuousY);
+  EXPECT_EQ(likers->GetColumnType(likers->FindColumn("Liking")), ContinuousX);
+
+  // Another table is only collapsed.
+  const std::shared_ptr<OzmiraSpreadSheet> plain = AggregateTable(page, Judgements(), "Product", AggregateComplete, 0.4f);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(Row(*plain, 1)[0], "Primary ID");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary))
+    ADD_FAILURE() << "left behind: " << entry.path();
 }
 
 }  // namespace
