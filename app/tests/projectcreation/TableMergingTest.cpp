@@ -11,7 +11,10 @@
 #include "app/projectcreation/TableMerging.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/templates/ProjectSettings.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "platform/win/MessageBox.h"
+#include "utilities/Exception.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -234,6 +237,15 @@ TEST_F(TableAggregationTest, TheFirstTableGetsScoreSummariesAndNoTemporaryProjec
   EXPECT_EQ(Row(*plain, 1)[0], "Primary ID");
   for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary))
     ADD_FAILURE() << "left behind: " << entry.path();
+
+  // A template with a spectral filter stops the aggregation with its message.
+  SpectralFilter filter;
+  filter.type = kFilterSNV;
+  page.m_templateConfig.filterSettings.filters.push_back(filter);
+  projectobjecttest::MessageBoxTexts().clear();
+  EXPECT_THROW(AggregateTable(page, first, "Product", AggregateComplete, 0.4f), Exception);
+  EXPECT_EQ(projectobjecttest::MessageBoxTexts(),
+            std::vector<std::string>{"Spectral filters are not supported by this application."});
 }
 
 }  // namespace
