@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lists/DatasetListInterface.h"
+#include "app/lists/ListCellFormats.h"
+#include "app/lists/ListFactory.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/WinDefs.h"
+#include "platform/window/headless/Driver.h"
+#include "utilities/Exception.h"
+#include "utilities/config/XMLSection.h"
+#include "worksheet/model/FieldDef.h"
+
+namespace {
+
+// The format sheet of the create-dataset page in a list window.
+class DatasetFormatTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(frame.Create(nullptr, "Format"));
+    view = new OzmiraListView;
+    list = new DatasetListInterface(false, false);
+    ASSERT_TRUE(view->CreateWorksheet(&frame, list, CRect(0, 0, 600, 400), 1));
+  }
+  void TearDown() override {
+    delete view;
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+  }
+
+  // A sheet of rows x columns with "r<row>c<col>" texts, every row data and
+  // every column continuous.
+  void Load(int columns, int rows) {
+    auto* sheet = new OzmiraSpreadSheet;
+    sheet->SetDataSize(columns, rows);
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= columns; ++c) sheet->SetCellText(c, r, ("r" + std::to_string(r) + "c" + std::to_string(c)).c_str());
+    sheet->mRowTypes.assign(static_cast<std::size_t>(rows), DataRow);
+    sheet->mColumnTypes.assign(static_cast<std::size_t>(columns), ContinuousX);
+    list->SetSheet(sheet);
+  }
+  void Select(int n, CPoint from, CPoint to) { view->SetSelection(&from, &to, n); }
+  void WholeRows(int n, int first, int last) { Select(n, CPoint(0, first), CPoint(0, last)); }
+  void WholeColumns(int n, int first, int last) { Select(n, CPoint(first, 0), CPoint(last, 0)); }
+  void PutOnClipboard(const char* text) {
+    ASSERT_TRUE(view->OpenClipboard());
+    EmptyClipboard();
+    const std::size_t n = std::strlen(text) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n);
+    std::memcpy(GlobalLock(block), text, n);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+  }
+  // The first cell text of every row, top down.
+  std::vector<std::string> FirstColumn() {
+    std::vector<std::string> out;
+    for (int r = 1; r <= list->GetRows(); ++r) out.emplace_back(list->GetData(1, r));
+    return out;
+  }
+  std::vector<int> RowKinds() {
+    std::vector<int> out;
+    for (int r = 1; r <= list->GetSheet().RowCount(); ++r) out.push_back(list->GetSheet().GetRowType(r));
+    return out;
+  }
+  std::vector<int> ColumnKinds() {
+    std::vector<int> out;
+    for (int c = 1; c <= list->GetSheet().ColumnCount(); ++c) out.push_back(list->GetSheet().GetColumnType(c));
+    return out;
+  }
+  FieldDef::FieldType TypeOf(int col, int row) { return list->GetFieldDef(col, row, true)->GetType(); }
+
+  ui::test::Driver driver;
+  CFrameWnd frame;
+  OzmiraListView* view = nullptr;
+  DatasetListInterface* list = nullptr;
+};
+
+TEST_F(DatasetFormatTest, BlankSheetTakesAPastedBlockAndClassifiesIt) {
+  ASSERT_TRUE(list->IsUnformatted());
+  EXPECT_EQ(list->GetCols(), 20);
+  EXPECT_EQ(list->GetRows(), 50);
+  // Everything is editable text until the sheet is classified.
+  EXPECT_EQ(TypeOf(3, 7), FieldDef::TextField);
+
+  PutOnClipboard("Name\tA\tB\tC\r\nobs1\t1\t2.5\t3\r\nobs2\t4\t5\t6\r\n");
+  view->SetActiveCell(2, 3);
+  Select(1, CPoint(2, 3), CPoint(2, 3));
+  list->OnEditPasteList();
+
+  EXPECT_FALSE(list->IsUnformatted());
+  ASSERT_EQ(list->GetCols(), 4);
+  ASSERT_EQ(list->GetRows(), 3);
+  EXPECT_EQ(FirstColumn(), (std::vector<std::string>{"Name", "obs1", "obs2"}));
+  EXPECT_EQ(std::string(list->GetData(3, 2)), "2.5");
+  EXPECT_EQ(RowKinds(), (std::vector<int>{PrimaryVarID, DataRow, DataRow}));
+  // The first column holds the names of the observations.
+  EXPECT_EQ(ColumnKinds(), (std::vector<int>{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX}));
+  EXPECT_TRUE(list->IsModified());
+
+  // Pasting into the classified sheet keeps the kinds.
+  PutOnClipboard("7\t8\r\n");
+  view->SetActiveCell(2, 2);
+  Select(1, CPoint(2, 2), CPoint(2, 2));
+  list->OnEditPasteList();
+  EXPECT_EQ(std::string(list->GetData(3, 2)), "8");
+  EXPECT_EQ(RowKinds(), (std::vector<int>{PrimaryVarID, DataRow, DataRow}));
+  EXPECT_EQ(ColumnKinds(), (std::vector<int>{SecondaryObsID, ContinuousX, ContinuousX, ContinuousX}));
+}
+
+TEST_F(DatasetFormatTest, DeletingRowsInAnyRegionOrderRemovesExactlyTheSelectedRows) {
+  Load(3, 9);
+  WholeRows(1, 2, 3);
+  WholeRows(2, 7, 7);
+  WholeRows(3, 3, 5);
+  driver.AnswerMessageBox(IDYES);
+  list->OnDeleteRows();
+  EXPECT_EQ(FirstColumn(), (std::vector<std::string>{"r1c1", "r6c1", "r8c1", "r9c1"}));
+  EXPECT_EQ(list->GetSheet().RowCount(), 4);
+  EXPECT_EQ(RowKinds().size(), 4u);
+
+  // No keeps everything.
+  WholeRows(1, 1, 2);
+  driver.AnswerMessageBox(IDNO);
+  list->OnDeleteRows();
+  EXPECT_EQ(list->GetRows(), 4);
+}
+
+TEST_F(DatasetFormatTest, DeletingEveryRowOrColumnLeavesOne) {
+  Load(4, 5);
+  WholeRows(1, 1, 5);
+  driver.AnswerMessageBox(IDYES);
+  list->OnDeleteRows();
+  // The last selected row stays.
+  EXPECT_EQ(FirstColumn(), (std::vector<std::string>{"r5c1"}));
+
+  WholeColumns(1, 1, 2);
+  WholeColumns(2, 2, 4);
+  driver.AnswerMessageBox(IDYES);
+  list->OnDeleteColumns();
+  ASSERT_EQ(list->GetCols(), 1);
+  EXPECT_EQ(std::string(list->GetData(1, 1)), "r5c4");
+  EXPECT_EQ(ColumnKinds().size(), 1u);
+}
+
+TEST_F(DatasetFormatTest, KindsFollowTheRowAndColumnCommands) {
+  Load(5, 6);
+  WholeRows(1, 1, 1);
+  list->OnPrimaryVariableNames();
+  WholeRows(1, 3, 3);
+  // The second primary row makes the first an excluded row.
+  list->OnPrimaryVariableNames();
+  EXPECT_EQ(RowKinds(), (std::vector<int>{ExcludedRow, DataRow, PrimaryVarID, DataRow, DataRow, DataRow}));
+
+  WholeRows(1, 4, 4);
+  list->SetRowKind(SecondaryVarID);
+  WholeColumns(1, 1, 1);
+  WholeColumns(2, 3, 4);
+  list->SetColumnKind(SecondaryObsID);
+  EXPECT_EQ(ColumnKinds(), (std::vector<int>{256, 1, 256, 256, 1}));
+  EXPECT_EQ(list->IdColumnCount(), 3);
+  EXPECT_EQ(list->IdRowCount(), 2);
+
+  // The update rules: column commands need more than whole rows, the
+  // primary-name command one row.
+  CCmdUI ui;
+  WholeRows(1, 2, 3);
+  list->OnUpdateColumnCommand(&ui);
+  EXPECT_EQ(ui.GetEnabledState(), 0);
+  list->OnUpdatePrimaryVariableNames(&ui);
+  EXPECT_EQ(ui.GetEnabledState(), 0);
+  WholeRows(1, 2, 2);
+  list->OnUpdatePrimaryVariableNames(&ui);
+  EXPECT_EQ(ui.GetEnabledState(), 1);
+  WholeColumns(1, 2, 2);
+  list->OnUpdateRowCommand(&ui);
+  EXPECT_EQ(ui.GetEnabledState(), 0);
+
+  list->OnClearFormatting();
+  EXPECT_EQ(RowKinds(), std::vector<int>(6, DataRow));
+  EXPECT_EQ(ColumnKinds(), std::vector<int>(5, ContinuousX));
+}
+
+TEST_F(DatasetFormatTest, CellFormatsFollowTheKinds) {
+  auto* sheet = new OzmiraSpreadSheet;
+  sheet->SetDataSize(4, 3);
+  sheet->SetCellText(1, 1, "Id");
+  sheet->SetCellText(2, 1, "X");
+  sheet->SetCellText(3, 1, "Q");
+  sheet->SetCellText(4, 1, "Off");
+  sheet->SetCellText(1, 2, "a");
+  sheet->SetCellValue(2, 2, 1.5f);
+  sheet->SetCellText(3, 2, "red");
+  sheet->SetCellValue(2, 3, -99.0f);
+  sheet->mRowTypes = {PrimaryVarID, DataRow, DataRow};
+  sheet->mColumnTypes = {PrimaryObsID, ContinuousX, CategoricalX, ExcludedColumn};
+  list->SetSheet(sheet);
+  // A missing value shows as an empty cell.
+  EXPECT_EQ(std::string(list->GetData(2, 3)), "");
+  struct Case {
+    int col, row;
+    unsigned long color;
+  } cases[] = {
+      {1, 1, GetListCellFormat(13).GetColor()}, {2, 1, GetListCellFormat(2).GetColor()},
+      {3, 1, GetListCellFormat(6).GetColor()},  {1, 2, GetListCellFormat(11).GetColor()},
+      {2, 2, GetListCellFormat(24).GetColor()}, {3, 2, GetListCellFormat(8).GetColor()},
+      {2, 3, GetListCellFormat(0).GetColor()},  {4, 2, GetListCellFormat(1).GetColor()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(list->GetFieldColor(c.col, c.row), c.color) << c.col << "," << c.row;
+  // On the format sheet identifiers and names stay editable, qualitative
+  // values do too; the excluded column keeps its text.
+  EXPECT_EQ(TypeOf(1, 2), FieldDef::TextField);
+  EXPECT_EQ(TypeOf(1, 1), FieldDef::TextField);
+}
+
+TEST_F(DatasetFormatTest, EmptyRowsAndColumnsGoButRealValuesStay) {
+  auto* sheet = new OzmiraSpreadSheet;
+  sheet->SetDataSize(4, 3);
+  sheet->SetCellText(1, 1, "a");
+  sheet->SetCellText(2, 1, "N/A");
+  sheet->SetCellValue(3, 1, -99.0f);
+  sheet->SetCellText(4, 1, "b");
+  for (int c = 1; c <= 4; ++c) sheet->SetCellValue(c, 2, -99.0f);
+  sheet->SetCellText(1, 3, "c");
+  sheet->SetCellText(4, 3, "d");
+  sheet->mRowTypes = {DataRow, DataRow, DataRow};
+  sheet->mColumnTypes = {1, 1, 1, 1};
+  list->SetSheet(sheet);
+  list->RemoveEmptyRowsAndColumns();
+  // Row 2 held only missing values; column 2 only "N/A" and blanks.
+  ASSERT_EQ(list->GetRows(), 2);
+  ASSERT_EQ(list->GetCols(), 3);
+  EXPECT_EQ(std::string(list->GetData(1, 2)), "c");
+  EXPECT_EQ(std::string(list->GetData(3, 1)), "b");
+  EXPECT_FLOAT_EQ(list->GetSheet().GetCellValue(2, 1), -99.0001f);
+}
+
+TEST_F(DatasetFormatTest, NewVariablesNeedANewNameAndGoAfterEachOther) {
+  auto* sheet = new OzmiraSpreadSheet;
+  sheet->SetDataSize(3, 2);
+  sheet->SetCellText(1, 1, "Id");
+  sheet->SetCellText(2, 1, "Names");
+  sheet->SetCellText(3, 1, "X");
+  sheet->mRowTypes = {PrimaryVarID, DataRow};
+  sheet->mColumnTypes = {PrimaryObsID, SecondaryObsID, ContinuousX};
+  list->SetSheet(sheet);
+  driver.AnswerMessageBox(IDOK);
+  list->AddNewVariable("x", 3);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text,
+            "An observation name column or a variable with the name 'x' already exists in the dataset.");
+  list->AddNewVariable("names", 1);
+  EXPECT_EQ(list->GetCols(), 3);
+  // The first goes after the identifiers, the next after the last column.
+  list->AddNewVariable("New1", 1);
+  list->AddNewVariable("New2", 1);
+  ASSERT_EQ(list->GetCols(), 5);
+  EXPECT_EQ(std::string(list->GetData(3, 1)), "New1");
+  EXPECT_EQ(std::string(list->GetData(5, 1)), "New2");
+  EXPECT_EQ(ColumnKinds(), (std::vector<int>{PrimaryObsID, SecondaryObsID, AddedVariable, ContinuousX, AddedVariable}));
+}
+
+TEST_F(DatasetFormatTest, TransposeSwapsTheSheet) {
+  Load(2, 3);
+  list->OnTranspose();
+  ASSERT_EQ(list->GetCols(), 3);
+  ASSERT_EQ(list->GetRows(), 2);
+  EXPECT_EQ(std::string(list->GetData(3, 2)), "r3c2");
+  EXPECT_EQ(RowKinds().size(), 2u);
+  EXPECT_EQ(ColumnKinds().size(), 3u);
+}
+
+// The project's primary dataset in the list.
+class DatasetProjectTest : public linnerudtest::LinnerudProjectTest {};
+
+TEST_F(DatasetProjectTest, ShowsIdentifiersValuesAndRolesAndIsRebuiltFromSettings) {
+  ui::test::Driver driver;
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+  section->WriteKey("Type", "Dataset");
+  std::unique_ptr<OzmiraListInterface> built;
+  try {
+    built.reset(CreateListFromSettings(*section));
+  } catch (const Exception& e) {
+    FAIL() << e.Why();
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  auto* list = dynamic_cast<DatasetListInterface*>(built.get());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetListType(), "Dataset");
+  ASSERT_EQ(list->GetCols(), 7);
+  ASSERT_EQ(list->GetRows(), 21);
+  EXPECT_EQ(std::string(list->GetData(2, 1)), "Chins");
+  EXPECT_EQ(std::string(list->GetData(1, 2)), "m1");
+  const std::map<std::string, linnerudtest::Rows> reference = linnerudtest::Reference();
+  EXPECT_EQ(std::string(list->GetData(2, 21)), std::string(FormatNumber7(reference.at("LINNERUD_X")[19][0])));
+  EXPECT_EQ(list->GetSheet().GetColumnType(1), PrimaryObsID);
+  EXPECT_EQ(list->GetSheet().GetColumnType(2), ContinuousX);
+  EXPECT_EQ(list->GetSheet().GetColumnType(5), ContinuousY);
+  // The model uses every observation.
+  for (int r = 2; r <= 21; ++r) EXPECT_EQ(list->GetSheet().GetRowType(r), DataRow) << r;
+  EXPECT_TRUE(list->IsObservationRow(2));
+  EXPECT_FALSE(list->IsObservationRow(1));
+  EXPECT_TRUE(list->IsVariableColumn(5));
+  EXPECT_FALSE(list->IsVariableColumn(1));
+
+  // Shown, not edited: the edit is refused and nothing changes.
+  EXPECT_FALSE(list->UserChangedData(2, 2, "12345"));
+  EXPECT_NE(std::string(list->GetData(2, 2)), "12345");
+  EXPECT_FALSE(list->IsModified());
+  EXPECT_TRUE(list->CanClose());
+
+  XMLSection again;
+  std::unique_ptr<ConfigurationSection> written(again.CreateSubSection("List"));
+  list->WriteSettings(*written);
+  CString type;
+  ASSERT_TRUE(written->ReadKey("Type", type));
+  EXPECT_EQ(type, "Dataset");
+}
+
+TEST(DatasetListWithoutProject, FillingWithoutAProjectIsRefused) {
+  ui::test::Driver driver;
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+  section->WriteKey("Type", "Dataset");
+  try {
+    delete CreateListFromSettings(*section);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.Why()), "No connected project found.");
+  }
+}
+
+}  // namespace

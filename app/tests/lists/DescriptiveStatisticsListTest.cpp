@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dataseries/OzDataSeries.h"
+#include "app/lists/ClassificationListInterface.h"
+#include "app/lists/DescriptiveStatisticsListInterface.h"
+#include "app/lists/ListFactory.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "numeric/containers/NCDataMatrix.h"
+#include "numeric/containers/NCIntegralVector.h"
+#include "platform/window/headless/Driver.h"
+#include "project/seriestables/ProjectData.h"
+#include "utilities/config/XMLSection.h"
+#include "workset/spec/WorksetSpec.h"
+
+namespace {
+
+// The linnerud data, all six columns X: model 1 PLS-DA of three classes
+// (observations 1-7, 8-14, 15-20), model 2 PLS-DA of two classes (1-10,
+// 11-20) named like the first two of model 1, model 3 PCA.
+class DiscriminantListTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    path = PathOf("classes.otp");
+    linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
+      auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
+      for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      const auto classModel = [&](const std::vector<int>& perObservation, const std::vector<CString>& names,
+                                  int number) {
+        NCIntegralVector<int, -99> classes;
+        for (int c : perObservation) classes.push_back(c);
+        return projecttest::SavePreparedWorkset(nc, dataSet.Get(), ModelTypeE::PLS_DA, [&](WorksetSpec& spec) {
+          spec.SetClasses(&classes);
+          spec.SetClassNames(names);
+        }, false, number);
+      };
+      std::vector<int> three, two;
+      for (int i = 1; i <= 20; ++i) {
+        three.push_back(i <= 7 ? 1 : i <= 14 ? 2 : 3);
+        two.push_back(i <= 10 ? 2 : 1);
+      }
+      ASSERT_EQ(classModel(three, {"K1", "K2", "K3"}, 1), 1);
+      ASSERT_EQ(classModel(two, {"K2", "K1"}, 2), 2);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X, 3), 3);
+      for (int number = 1; number <= 3; ++number) {
+        ProjectionModel* model = nc.GetModel(number);
+        ASSERT_NE(model, nullptr);
+        auto* onion = dynamic_cast<OnionModel*>(model);
+        ASSERT_NE(onion, nullptr);
+        for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false));
+        nc.ComponentsChanged(number);
+        model->DecrementUseCount();
+      }
+      nc.SetActiveModel(1, false);
+    });
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(project.Open(path.c_str()));
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+    InstallCurrentObjectHooks(hooks);
+  }
+  void TearDown() override {
+    project.Close();
+    ProjectFolderTest::TearDown();
+  }
+  static std::vector<std::string> Names(const OzDataSeries* series) {
+    std::vector<std::string> out;
+    for (int i = 0; series != nullptr && i < series->GetSeriesCount(0); ++i)
+      out.emplace_back(series->GetSeries(0, i)->GetName());
+    return out;
+  }
+
+  ui::test::Driver driver;
+  std::string path;
+  OzmiraProject project;
+};
+
+TEST_F(DiscriminantListTest, StatisticsFollowTheModelAndKeepTheirChoices) {
+  DescriptiveStatisticsListInterface list;
+  list.SetAutoDestruct(false);
+  list.Build();
+  EXPECT_EQ(Names(list.GetDataSeries()), (std::vector<std::string>{"pValues", "VarAvg", "StdDev", "N"}));
+  EXPECT_EQ(list.GetClasses(), (std::vector<int>{1, 2, 3}));
+  EXPECT_GT(list.GetCols(), 0);
+  EXPECT_EQ(list.GetListType(), "UnivariateList");
+
+  // Classes chosen by name come back by name in the next model, where K2
+  // is class 1 and K3 is missing.
+  list.SetClasses({3, 2});
+  list.ShowStatisticsColumn("StdDev", false);
+  EXPECT_FALSE(list.IsStatisticShown("StdDev"));
+  ASSERT_TRUE(project.SetActiveModel(2));
+  list.Refill();
+  EXPECT_EQ(list.GetClasses(), (std::vector<int>{1}));
+  EXPECT_FALSE(list.IsStatisticShown("StdDev"));
+
+  // Not a discriminant model: no p-values, no classes.
+  ASSERT_TRUE(project.SetActiveModel(3));
+  list.Refill();
+  EXPECT_EQ(Names(list.GetDataSeries()), (std::vector<std::string>{"VarAvg", "StdDev", "N"}));
+  EXPECT_TRUE(list.GetClasses().empty());
+  EXPECT_FALSE(list.IsStatisticShown("StdDev"));
+}
+
+TEST_F(DiscriminantListTest, ClassificationOfTheWorkSetCountsThePredictedValues) {
+  std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create("YPred"));
+  ASSERT_TRUE(request);
+  request->miIndex1 = 0;
+  request->miComponent1 = -1;
+  std::unique_ptr<ProjectData> table = request->GetData();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->SizeRows(), 3);
+  ASSERT_EQ(table->SizeColumns(), 20);
+  // The same count over the same values, one observation at a time.
+  std::vector<int> correct(3, 0), incorrect(3, 0), none(3, 0);
+  for (int j = 1; j <= 20; ++j) {
+    const int own = j <= 7 ? 1 : j <= 14 ? 2 : 3;
+    bool any = false;
+    for (int i = 1; i <= 3; ++i) {
+      if (!(table->GetData(i, j) > 0.65f)) continue;
+      any = true;
+      (i == own ? correct : incorrect)[static_cast<std::size_t>(own - 1)]++;
+    }
+    if (!any) none[static_cast<std::size_t>(own - 1)]++;
+  }
+  ClassificationListInterface list(1, true);
+  list.SetAutoDestruct(false);
+  list.Fill();
+  ASSERT_EQ(list.GetRows(), 4);
+  for (int k = 1; k <= 3; ++k) {
+    const std::size_t at = static_cast<std::size_t>(k - 1);
+    EXPECT_EQ(std::string(list.GetData(1, k + 1)), "K" + std::to_string(k));
+    EXPECT_EQ(std::string(list.GetData(3, k + 1)), std::to_string(correct[at])) << k;
+    EXPECT_EQ(std::string(list.GetData(4, k + 1)), std::to_string(incorrect[at])) << k;
+    EXPECT_EQ(std::string(list.GetData(5, k + 1)), std::to_string(none[at])) << k;
+  }
+  EXPECT_EQ(std::string(list.GetData(2, 2)), "7");
+}
+
+}  // namespace
