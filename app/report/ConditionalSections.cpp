@@ -14,12 +14,15 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "project/seriesmatrix/GetProjectDataMatrix.h"
 #include "project/seriestables/ProjectData.h"
+#include "app/report/ReportVectors.h"
 #include "reportgen/ConditionalCalculator.h"
 #include "utilities/Exception.h"
 
 namespace {
 
-constexpr float kMissing = -99.0f;
+using ozreport::kMissing;
+using ozreport::VectorElement;
+using ozreport::VectorLength;
 // The confidence level of the critical distance the model's plots use.
 constexpr float kDCritLevel = 0.95f;
 
@@ -43,13 +46,6 @@ int ObservationCount(int predictionSet) {
   if (project == nullptr) return 0;
   NCDataSet* dataSet = project->GetDataSet(predictionSet < 0 ? 1 : predictionSet);
   return dataSet ? dataSet->SizeObservations() : 0;
-}
-
-int VectorLength(const ProjectData& table) { return table.SizeRows() == 1 ? table.SizeColumns() : table.SizeRows(); }
-
-float VectorElement(const ProjectData& table, int k) {
-  if (table.SizeRows() == 1) return k <= table.SizeColumns() ? table.GetData(1, k) : kMissing;
-  return k <= table.SizeRows() ? table.GetData(k, 1) : kMissing;
 }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {

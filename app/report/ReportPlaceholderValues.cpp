@@ -28,12 +28,15 @@
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
+#include "app/report/ReportVectors.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvPath.h"
 
 namespace {
 
-constexpr float kMissing = -99.0f;
+using ozreport::kMissing;
+using ozreport::VectorElement;
+using ozreport::VectorLength;
 
 CString Number(int value) {
   CString text;
@@ -84,16 +87,6 @@ std::unique_ptr<ProjectData> ComputeVector(const char* name, int component, int 
   std::unique_ptr<ProjectData> data = request->GetData();
   if (!data) throw Exception(CString("The vector ") + name + " could not be computed.");
   return data;
-}
-
-// Element k (from 1) of a vector table, whichever way it runs.
-float VectorElement(const ProjectData& table, int k) {
-  if (table.SizeRows() == 1) return k <= table.SizeColumns() ? table.GetData(1, k) : kMissing;
-  return k <= table.SizeRows() ? table.GetData(k, 1) : kMissing;
-}
-
-int VectorLength(const ProjectData& table) {
-  return table.SizeRows() == 1 ? table.SizeColumns() : table.SizeRows();
 }
 
 struct Sources {
