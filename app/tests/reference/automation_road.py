@@ -148,6 +148,45 @@ for n in range(1, lists + 1):
     got[n] = [vector.GetData(i)[1] for i in range(1, size + 1)]
     vector.Release()
 expect("a score list", lists >= 1, True)
+# A prediction set from an import: its scores are the model's projection of
+# those rows with the work set's scaling.
+import numpy  # noqa: E402
+
+
+def values_of(result_data):
+    hr, count = result_data.GetNumberOfLists()
+    rows = []
+    for n in range(1, count + 1):
+        vector = obj(oz.IFloatVector, connection, result_data.GetValues(n), "values")
+        rows.append([vector.GetData(i)[1] for i in range(1, vector.GetSize()[1] + 1)])
+        vector.Release()
+    return rows
+
+
+new_rows = [[str(float(v) * 1.1) for v in row] for row in values[:5]]
+prediction = make_import("New cars", ["new%d" % i for i in range(5)], header[1:], new_rows)
+expect("add prediction set", project.AddPredictionSet(prediction.path), (S_OK,))
+if failures and failures[-1].startswith("add prediction set"):
+    print(app.GetLastError())
+loadings = obj(oz.IProjectData, connection, project.GetProjectData("p"), "project data p")
+expect("p components", loadings.SetComponents(1, 1), (S_OK,))
+p1 = numpy.array(values_of(obj(oz.IResultData, connection, loadings.GetData(), "p result"))[0])
+tps = obj(oz.IProjectData, connection, project.GetProjectData("tPS"), "project data tPS")
+expect("tPS components", tps.SetComponents(1, 1), (S_OK,))
+expect("tPS set", tps.SetPredictionSet(2), (S_OK,))
+hr, tps_result = tps.GetData()
+expect("tPS data", hr, S_OK)
+if hr == S_OK:
+    got_tps = numpy.array(values_of(oz.IResultData(connection, tps_result))[0])
+    work = numpy.array([[float(v) for v in row] for row in values])
+    scaled = (numpy.array([[float(v) for v in row] for row in new_rows]) - work.mean(axis=0)) / work.std(axis=0, ddof=1)
+    wanted_tps = scaled @ p1
+    expect("tPS count", got_tps.shape, wanted_tps.shape)
+    if got_tps.shape == wanted_tps.shape and not numpy.allclose(got_tps, wanted_tps, atol=1e-3):
+        failures.append("tPS %r, wanted %r" % (got_tps, wanted_tps))
+else:
+    print(app.GetLastError())
+
 # The last error: a failing call fills it, the next clean call empties it.
 expect("failing call", data.SetComponents(-5, -5)[0], E_INDEX_OUT_OF_BOUNDS)
 expect("error after failing call", app.GetLastError()[1] != "", True)
