@@ -24,6 +24,35 @@ FrameState& FrameStateOf() {
   return state;
 }
 
+// In silent mode a box asked for during a call is answered as it would be
+// without a screen, and its text goes to the log and the last-error record,
+// so that no call of an unattended client waits on a box.
+int SilentCallMessageBox(CWnd*, const char* text, const char* caption, UINT type) {
+  std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+  FrameStateOf().lastError = CString(text ? text : "");
+  switch (type & 0x0Fu) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    default: return IDOK;
+  }
+}
+
+class SilentBoxScope {
+public:
+  SilentBoxScope() : m_active(IsSilent()) {
+    if (m_active) m_previous = OvSetMessageBoxHandler(&SilentCallMessageBox);
+  }
+  ~SilentBoxScope() {
+    if (m_active) OvSetMessageBoxHandler(m_previous);
+  }
+  SilentBoxScope(const SilentBoxScope&) = delete;
+  SilentBoxScope& operator=(const SilentBoxScope&) = delete;
+
+private:
+  bool m_active;
+  OvMessageBoxHandler m_previous = nullptr;
+};
+
 }  // namespace
 
 CString LastErrorMessage() {
@@ -49,6 +78,7 @@ void RecordAutomationError(const Exception& error) {
 }
 
 HRESULT RunGuarded(const std::function<HRESULT()>& work) {
+  SilentBoxScope boxes;
   try {
     return work();
   } catch (const Exception& error) {

@@ -26,7 +26,8 @@ void SetSilent(bool silent);
 // so that no call ever waits on a box.
 void RecordAutomationError(const Exception& error);
 
-// Clears the record, runs work and returns its code; an Exception that
+// Clears the record, runs work and returns its code (in silent mode every
+// message box of the work is answered by its default and logged instead); an Exception that
 // escapes is recorded and gives E_INTERNAL_UNKNOWN, anything else gives
 // E_INTERNAL_UNKNOWN with the record left alone.
 HRESULT RunFramed(const std::function<HRESULT()>& work);

@@ -51,6 +51,17 @@ HRESULT ProjectStringsOf(IDispatch* object, const std::vector<std::string>*& str
   return strings != nullptr ? S_OK : E_FAIL;
 }
 
+// ID row idRow of the j-th variable of the dataset = the j-th string.
+template <class Numbers>
+void SetVariableIDs(NCProject& core, const Numbers& numbers, const std::vector<std::string>& strings, int idRow) {
+  NCVariables& variables = *core.GetVariables();
+  for (int j = 1; j <= numbers.Size(); ++j) {
+    VariableInfo* info = variables[numbers[j]];
+    if (info == nullptr) throw Exception("Could not get the project.");
+    info->SetUserID(CString(strings[j - 1].c_str()), idRow, &variables);
+  }
+}
+
 void MarkVariablesChanged(OzmiraProject& project) {
   NCProject* core = project.GetProject();
   core->SetIsDirty(true);
@@ -123,15 +134,13 @@ HRESULT Project::AddSecondaryVariableID(BSTR label, IDispatch* ids) {
     if (const HRESULT hr = ProjectStringsOf(ids, strings); FAILED(hr)) return hr;
     OzmiraProject& project = *OpenProjectObject();
     NCProject* core = project.GetProject();
-    const NCDataSet* dataset = core->GetDataSet(1);
+    const NCDataSet* dataset = project.GetPrimaryDataSet();
     const auto* numbers = dataset != nullptr ? dataset->GetVarIDs() : nullptr;
-    if (numbers == nullptr) throw Exception("Could not get the project.");
+    if (numbers == nullptr || core->GetVariables() == nullptr) throw Exception("Could not get the project.");
     if (int(strings->size()) != numbers->Size()) return E_SIZE_MISSMATCH;
     const int n = project.GetNumVariableIDLabels();
     core->AddSecondaryVariableID(label ? label : "");
-    for (int j = 1; j <= numbers->Size(); ++j)
-      (*core->GetVariables())[int((*numbers)[j])]->SetUserID(CString((*strings)[j - 1].c_str()), n + 1,
-                                                              core->GetVariables());
+    SetVariableIDs(*core, *numbers, *strings, n + 1);
     MarkVariablesChanged(project);
     return S_OK;
   });
@@ -144,13 +153,11 @@ HRESULT Project::ReplaceSecondaryVariableID(long idIndex, IDispatch* ids) {
     OzmiraProject& project = *OpenProjectObject();
     NCProject* core = project.GetProject();
     if (idIndex < 2 || idIndex > project.GetNumVariableIDLabels()) return E_INDEX_OUT_OF_BOUNDS;
-    const NCDataSet* dataset = core->GetDataSet(1);
+    const NCDataSet* dataset = project.GetPrimaryDataSet();
     const auto* numbers = dataset != nullptr ? dataset->GetVarIDs() : nullptr;
-    if (numbers == nullptr) throw Exception("Could not get the project.");
+    if (numbers == nullptr || core->GetVariables() == nullptr) throw Exception("Could not get the project.");
     if (int(strings->size()) != numbers->Size()) return E_SIZE_MISSMATCH;
-    for (int j = 1; j <= numbers->Size(); ++j)
-      (*core->GetVariables())[int((*numbers)[j])]->SetUserID(CString((*strings)[j - 1].c_str()), int(idIndex),
-                                                              core->GetVariables());
+    SetVariableIDs(*core, *numbers, *strings, int(idIndex));
     MarkVariablesChanged(project);
     return S_OK;
   });

@@ -16,6 +16,7 @@
 #include "app/automation/Vectors.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "platform/automation/ConnectionPoint.h"
+#include "platform/win/MessageBox.h"
 #include "utilities/Exception.h"
 
 namespace {
@@ -448,6 +449,36 @@ TEST_F(AutomationObjectsTest, TemplateSettingsMarkTheColumns) {
   std::unique_ptr<OzmiraSpreadSheet> sheet = BuildImportSpreadsheet(import, object);
   EXPECT_EQ(object->variableTypes, (std::vector<int>{5, 5, 1, 5, 5})) << "made as long as the data columns";
   EXPECT_EQ(sheet->mColumnTypes, (std::vector<int>{0x100, 0x8000, 0x200, 0x2, 0x8000, 0x8000}));
+}
+
+int g_boxesShown = 0;
+int CountingBox(CWnd*, const char*, const char*, UINT) {
+  ++g_boxesShown;
+  return IDNO;
+}
+
+// In silent mode no box of a call reaches the screen: it is answered by its
+// default, and its text is what GetLastError reports.
+TEST_F(AutomationObjectsTest, SilentCallsAnswerTheirBoxesThemselves) {
+  const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&CountingBox);
+  g_boxesShown = 0;
+  int answer = 0;
+  const auto askingWork = [&]() -> HRESULT {
+    answer = OvMessageBox(nullptr, "Replace the file?", "Ozmira", MB_YESNO);
+    return S_OK;
+  };
+  EXPECT_EQ(OzCOM::RunFramed(askingWork), S_OK);
+  EXPECT_EQ(answer, IDYES);
+  EXPECT_EQ(g_boxesShown, 0);
+  EXPECT_EQ(Call(app.p, "GetLastError").Text(), "Replace the file?");
+  EXPECT_EQ(OvMessageBox(nullptr, "outside a call", "Ozmira", MB_YESNO), IDNO) << "the handler is back after the call";
+
+  ASSERT_EQ(Call(app.p, "SetSilentMode", {LongArg(0)}).hr, S_OK);
+  g_boxesShown = 0;
+  EXPECT_EQ(OzCOM::RunFramed(askingWork), S_OK);
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_EQ(g_boxesShown, 1) << "out of silent mode the box is shown";
+  OvSetMessageBoxHandler(previous);
 }
 
 TEST_F(AutomationObjectsTest, ProjectsWithoutAnOpenDocument) {

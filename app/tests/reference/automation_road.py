@@ -187,6 +187,33 @@ if hr == S_OK:
 else:
     print(app.GetLastError())
 
+# The project's other members.
+expect("unknown result vector", project.GetProjectData("no such vector")[0], E_FAIL)
+names = obj(oz.IStringVector, connection, project.GetProjectDataNames(), "names")
+all_names = [names.GetData(i)[1] for i in range(1, names.GetSize()[1] + 1)]
+expect("names hold t", "t" in all_names, True)
+expect("names sorted", all_names, sorted(all_names))
+expect("needs component 1", tps.RequiresSetting(0), (S_OK, 1))
+expect("prediction set 0", tps.SetPredictionSet(0)[0], E_INDEX_OUT_OF_BOUNDS)
+expect("index 0", tps.SetIndex(0), (S_OK,))
+expect("no index lists", tps.SetFromToIndexes("/", "/"), (S_OK,))
+labels = obj(oz.IStringVector, connection, project.GetVariableIDLabels(), "ID labels")
+expect("one ID row", labels.GetSize(), (S_OK, 1))
+expect("ID row of the wrong size",
+       project.AddSecondaryVariableID("Unit", strings(["u"] * (len(header) - 2)).path)[0], code(0x80041008))
+expect("second ID row", project.AddSecondaryVariableID("Unit", strings(["u"] * (len(header) - 1)).path), (S_OK,))
+labels = obj(oz.IStringVector, connection, project.GetVariableIDLabels(), "ID labels")
+expect("two ID rows", labels.GetSize(), (S_OK, 2))
+expect("primary ID is kept",
+       project.ReplaceSecondaryVariableID(1, strings(["v"] * (len(header) - 1)).path)[0], E_INDEX_OUT_OF_BOUNDS)
+expect("replace the second",
+       project.ReplaceSecondaryVariableID(2, strings(["v"] * (len(header) - 1)).path), (S_OK,))
+expect("no view to read", project.GetCurrentData(0)[0], E_INTERNAL_UNKNOWN)
+expect("no view message", app.GetLastError(), (S_OK, "The current shown data can not be extracted"))
+expect("no main window without a screen", app.ShowWindow(1), (E_FAIL,))
+hr, folder = app.GetTemplatesFolder()
+expect("templates folder", (hr, os.path.isdir(folder)), (S_OK, True))
+
 # The last error: a failing call fills it, the next clean call empties it.
 expect("failing call", data.SetComponents(-5, -5)[0], E_INDEX_OUT_OF_BOUNDS)
 expect("error after failing call", app.GetLastError()[1] != "", True)
