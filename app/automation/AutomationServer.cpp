@@ -15,6 +15,7 @@
 #include "platform/automation/DbusServer.h"
 #include "platform/automation/ServerRegistration.h"
 #include "platform/automation/TypeExport.h"
+#include "platform/win/Registry.h"
 
 namespace OzCOM {
 
@@ -40,7 +41,41 @@ std::string ServerExecutablePath() {
   return length > 0 ? std::string(buffer, std::size_t(length)) : std::string("ozmira");
 }
 
+bool SetClassKeyText(const std::string& key, const std::string& value, std::string* error) {
+  const LSTATUS status =
+      RegSetValue(HKEY_CLASSES_ROOT, key.c_str(), REG_SZ, value.c_str(), static_cast<DWORD>(value.size() + 1));
+  if (status == ERROR_SUCCESS) return true;
+  if (error) *error = "cannot write the registry key " + key;
+  return false;
+}
+
 }  // namespace
+
+bool WriteClassKeys(std::string* error) {
+  for (const ClassInfo& info : Classes()) {
+    const std::string id = AutomationRegistration::ClassIdText(info.clsid);
+    const std::string versioned = info.progId, plain = info.progIdNoVersion, clsidKey = "CLSID\\" + id;
+    const std::pair<std::string, std::string> keys[] = {
+        {versioned, info.friendlyName},
+        {versioned + "\\CLSID", id},
+        {plain, info.friendlyName},
+        {plain + "\\CLSID", id},
+        {plain + "\\CurVer", versioned},
+        {clsidKey, info.friendlyName},
+        {clsidKey + "\\ProgID", versioned},
+        {clsidKey + "\\VersionIndependentProgID", plain},
+        {clsidKey + "\\Programmable", ""},
+        {clsidKey + "\\TypeLib", kTypeLibraryId},
+    };
+    for (const auto& [key, value] : keys)
+      if (!SetClassKeyText(key, value, error)) return false;
+  }
+  return true;
+}
+
+void RemoveClassKeys() {
+  for (const ClassInfo& info : Classes()) RegDeleteTree(HKEY_CLASSES_ROOT, info.progId);
+}
 
 void RegisterAutomationClasses() {
   for (const ClassInfo& info : Classes()) {
@@ -83,7 +118,7 @@ void AutomationServer::RevokeClassObjects() {
 
 bool AutomationServer::RegisterServer(std::string& error) {
   RegisterAutomationClasses();
-  if (!AutomationRegistration::RegisterServer(ServerExecutablePath(), &error)) return false;
+  if (!AutomationRegistration::RegisterServer(ServerExecutablePath(), &error) || !WriteClassKeys(&error)) return false;
   // The client module beside the service file, for programs that script
   // the server from Python.
   const std::string service = AutomationRegistration::ServiceFilePath();
@@ -96,6 +131,7 @@ bool AutomationServer::UnregisterServer(std::string& error) {
   RegisterAutomationClasses();
   const std::string service = AutomationRegistration::ServiceFilePath();
   std::remove((service.substr(0, service.rfind('/') + 1) + "ozmira_automation.py").c_str());
+  RemoveClassKeys();
   return AutomationRegistration::UnregisterServer(&error);
 }
 

@@ -16,6 +16,16 @@ namespace OzCOM {
 void RegisterAutomationClasses();
 void UnregisterAutomationClasses();
 
+// The class entries beyond those of the transport's registration, under
+// the registry store's classes root: for each class its versioned and
+// version-independent ProgIDs with the friendly name, "CLSID" and
+// "CurVer", and under "CLSID\\{clsid}" the friendly name, "ProgID" (the
+// versioned one), "VersionIndependentProgID", "Programmable" and
+// "TypeLib". False with the reason.
+bool WriteClassKeys(std::string* error);
+// Removes the versioned ProgID keys (the transport removes the others).
+void RemoveClassKeys();
+
 // The Python client module made from the type table.
 std::string AutomationPythonClient();
 

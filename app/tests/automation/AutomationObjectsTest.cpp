@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "app/automation/AutomationFrame.h"
+#include "app/automation/AutomationServer.h"
 #include "app/automation/AutomationTypes.h"
 #include "app/automation/ImportObjects.h"
 #include "app/automation/OzmiraObject.h"
@@ -17,6 +21,7 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "platform/automation/ConnectionPoint.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Registry.h"
 #include "utilities/Exception.h"
 
 namespace {
@@ -449,6 +454,38 @@ TEST_F(AutomationObjectsTest, TemplateSettingsMarkTheColumns) {
   std::unique_ptr<OzmiraSpreadSheet> sheet = BuildImportSpreadsheet(import, object);
   EXPECT_EQ(object->variableTypes, (std::vector<int>{5, 5, 1, 5, 5})) << "made as long as the data columns";
   EXPECT_EQ(sheet->mColumnTypes, (std::vector<int>{0x100, 0x8000, 0x200, 0x2, 0x8000, 0x8000}));
+}
+
+std::string ClassesRootText(const std::string& key) {
+  char buffer[256] = {};
+  LONG size = sizeof buffer;
+  if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), buffer, &size) != ERROR_SUCCESS) return "<missing>";
+  return buffer;
+}
+
+TEST(AutomationRegistrationTest, ClassKeysAreWrittenAndRemoved) {
+  char name[] = "/tmp/ozautomationregXXXXXX";
+  const std::string folder = ::mkdtemp(name);
+  OvRegistryStore::SetFolder(folder);
+  std::string error;
+  ASSERT_TRUE(OzCOM::WriteClassKeys(&error)) << error;
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Ozmira.StringVector.1", "StringVector Object"},
+      {"Ozmira.StringVector.1\\CLSID", "{9AF8C492-33B5-4CE2-BA45-204F23AE51FB}"},
+      {"Ozmira.Ozmira\\CurVer", "Ozmira.Ozmira.1"},
+      {"CLSID\\{6EFB97FE-27D4-4CDD-A052-165AB60DBF2F}", "Ozmira Object"},
+      {"CLSID\\{6EFB97FE-27D4-4CDD-A052-165AB60DBF2F}\\ProgID", "Ozmira.Ozmira.1"},
+      {"CLSID\\{6EFB97FE-27D4-4CDD-A052-165AB60DBF2F}\\VersionIndependentProgID", "Ozmira.Ozmira"},
+      {"CLSID\\{52878705-2263-4415-858C-B0F14C6E43F7}\\TypeLib", "{A37B1B03-77B2-4CD7-9278-BF611DCD3003}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassesRootText(c.key), c.value) << c.key;
+  OzCOM::RemoveClassKeys();
+  EXPECT_EQ(ClassesRootText("Ozmira.StringVector.1"), "<missing>");
+  OvRegistryStore::SetFolder("");
+  std::filesystem::remove_all(folder);
 }
 
 int g_boxesShown = 0;
