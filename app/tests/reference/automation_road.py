@@ -228,6 +228,21 @@ expect("first last error", app.GetLastError(), (S_OK, ""))
 expect("first description", app.GetErrorDescription(0), (S_OK, "Unknown error code"))
 expect("negative action id", second.AddPlotListAction("Bad", -1, 0), (E_INDEX_OUT_OF_BOUNDS,))
 expect("action", second.AddPlotListAction("Send to LIMS", 7, 0), (S_OK,))
+SINK_XML = """<node><interface name="org.ozmira.Automation.IOzmiraEvents">
+<method name="Clicked"><arg name="nMessageID" type="i" direction="in"/></method></interface></node>"""
+heard = []
+
+
+def on_clicked(conn, sender, object_path, interface, method, parameters, invocation):
+    heard.append(parameters.unpack()[0])
+    invocation.return_value(None)
+
+
+sink_info = Gio.DBusNodeInfo.new_for_xml(SINK_XML).interfaces[0]
+connection.register_object("/sink/clicks", sink_info, on_clicked, None, None)
+hr, cookie = second.Advise("/sink/clicks")
+expect("advise the Clicked sink", hr, S_OK)
+expect("unadvise", second.Unadvise(cookie), (S_OK,))
 
 # Letting go of everything: the server started for automation ends.
 pidfd = os.pidfd_open(server_pid)
