@@ -11,6 +11,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/SelectedItems.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/projectdata/OzProjectData.h"
@@ -163,7 +164,7 @@ HRESULT Project::ReplaceSecondaryVariableID(long idIndex, IDispatch* ids) {
   });
 }
 
-HRESULT Project::GetCurrentData(long, IDispatch** data) {
+HRESULT Project::GetCurrentData(long selector, IDispatch** data) {
   return Framed([&]() -> HRESULT {
     if (data == nullptr) return E_NULL_POINTER;
     auto* holder = dynamic_cast<OzDataSeriesHolder*>(GetActiveView());
@@ -171,15 +172,50 @@ HRESULT Project::GetCurrentData(long, IDispatch** data) {
     OzDataSeries* shown = holder->GetDataSeries();
     if (shown == nullptr) throw Exception("No current data to retrieve");
     OzDataSeries series(*shown);
+    OzmiraProject* viewProject = GetProjectOfActiveView(nullptr);
+    if (viewProject == nullptr) viewProject = OpenProjectObject();
+    SelectedItems& marks = viewProject->GetMarkedItems();
+    const std::vector<int> sources(series.Predictions.begin(), series.Predictions.end());
+    const bool selectedOnly = selector == DS_SELECTED;
     NCProject* core = OpenProjectObject()->GetProject();
     std::vector<ResultData::Table> tables;
-    const int sources = static_cast<int>(series.Predictions.size());
+    bool variablesRestricted = false;
     for (int group = 0; group < series.GetGroupCount(); ++group) {
-      for (int i = 0; i < std::max(sources, 1); ++i) {
+      const auto& members = series.Groups[group].Series;
+      if (members.empty()) continue;
+      const int kind = members.front()->meVectorType;
+      const bool variableWise = kind >= VECT_X_VAR && kind <= VECT_VAR_DS;
+      std::vector<int> positions;
+      if (variableWise) {
+        if (marks.HasMarkedVariables()) {
+          positions.push_back(0);
+          if (selectedOnly && !variablesRestricted && !sources.empty()) {
+            int model = 0;
+            const SelectedItems::Marks& marked = marks.GetMarkedVariables(model);
+            series.SetSelection(sources.front(), true, std::list<int>(marked.begin(), marked.end()));
+            variablesRestricted = true;
+          }
+        } else if (!selectedOnly) {
+          positions.push_back(0);
+        }
+      } else {
+        bool overlapsRemoved = false;
+        for (int i = 0; i < static_cast<int>(sources.size()); ++i) {
+          positions.push_back(i);
+          if (!selectedOnly || !marks.HasMarkedObservations(sources[i])) continue;
+          if (!overlapsRemoved) marks.RemoveOverlappingMarks(), overlapsRemoved = true;
+          int model = 0;
+          const SelectedItems::Marks& marked = marks.GetMarkedObservations(sources[i], model);
+          series.SetSelection(sources[i], false, std::list<int>(marked.begin(), marked.end()));
+        }
+        if (sources.empty()) positions.push_back(0);
+      }
+      for (int i : positions) {
         std::shared_ptr<::ProjectData> table;
         series.GetGroupData(table, i, group, false, false);
         if (table)
-          tables.push_back({table, std::string(static_cast<const char*>(core->GetDataSetName(core->GetDataSetNumber(i + 1))))});
+          tables.push_back(
+              {table, std::string(static_cast<const char*>(core->GetDataSetName(core->GetDataSetNumber(i + 1))))});
       }
     }
     auto* result = new ResultData();
