@@ -56,7 +56,10 @@ template <class T, class Init> HRESULT CreateInitialised(IDispatch** out, Init i
 Ozmira::Ozmira() : AutomationObject(OzmiraType(), kKind) { CurrentOzmiraObject() = this; }
 
 Ozmira::~Ozmira() {
-  if (CurrentOzmiraObject() == this) CurrentOzmiraObject() = nullptr;
+  // Only the current object hands the window back: a superseded one going
+  // away must not close the project that the current client works on.
+  if (CurrentOzmiraObject() != this) return;
+  CurrentOzmiraObject() = nullptr;
   if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->m_hWnd != nullptr) main->ShowWindow(SW_HIDE);
   CloseDocumentsUnasked();
 }

@@ -243,6 +243,9 @@ connection.register_object("/sink/clicks", sink_info, on_clicked, None, None)
 hr, cookie = second.Advise("/sink/clicks")
 expect("advise the Clicked sink", hr, S_OK)
 expect("unadvise", second.Unadvise(cookie), (S_OK,))
+# Letting go of the superseded object leaves the current client's project open.
+expect("release the first", app.Release(), (S_OK,))
+expect("project still open", project.GetVariableIDLabels()[0], S_OK)
 
 # Letting go of everything: the server started for automation ends.
 pidfd = os.pidfd_open(server_pid)
