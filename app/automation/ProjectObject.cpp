@@ -103,9 +103,9 @@ HRESULT Project::AddPredictionSet(IDispatch* importObject) {
     std::vector<CString> secondary = project.GetVariableIDLabels();
     if (!secondary.empty()) secondary.erase(secondary.begin());
     DetectSpreadsheetLayout(*sheet, document->GetTemplateConfiguration(), &used, &secondary, true, false);
-    OzImportSpec spec(sheet.get(), project.GetProject());
+    OzImportSpec importSpec(sheet.get(), project.GetProject());
     std::unique_ptr<DatasetComponents> components =
-        spec.BuildDatasetComponents(document->GetNotAvailableText(), false, false);
+        importSpec.BuildDatasetComponents(document->GetNotAvailableText(), false, false);
     if (!components || !project.ImportPredictionSet(components.get(), import->Name().c_str()))
       throw Exception("Could not import secondary dataset.");
     const int k = project.GetNumPredictionSets();
