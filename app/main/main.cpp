@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/automation/AutomationServer.h"
 #include "app/projectcreation/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
 #include "fileimport/screen/ImportScreenUserInterface.h"
@@ -55,7 +56,14 @@ int main(int argc, char** argv) {
     app.SetOpenProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
       return OpenProjectFromCommandLine(commandLine, self, false);
     });
-    if (app.InitInstance()) ui::wx::RunMainLoop();
+    // The automation server: started for automation ("-Embedding") the
+    // program serves its clients until the last one lets go.
+    OzCOM::AutomationServer automation;
+    app.SetAutomationServer(&automation);
+    if (app.InitInstance())
+      ui::wx::RunMainLoop();
+    else if (automation.IsServing())
+      automation.Serve();
     status = app.ExitInstance();
   }
   if (ui::wx::IsBackendInstalled()) ui::wx::UninstallBackend();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -192,12 +193,22 @@ TEST_F(ProgramTest, AFileHeldByAnotherProcessIsRefusedAfterOneRetry) {
   EXPECT_EQ(0, Run({"/u", path, "/hide"}).status);
 }
 
-TEST_F(ProgramTest, AutomationRequestsWithoutTheServerEndWithStatusOne) {
-  for (const char* request : {"/register", "/unregister", "-Embedding"}) {
-    const RunResult result = Run({request});
-    EXPECT_EQ(1, result.status) << request;
-    EXPECT_EQ("Ozmira: Automation is not available.", result.LastErrorLine()) << request;
-  }
+TEST_F(ProgramTest, AutomationRegistrationAndAServerWithoutABus) {
+  const std::string service = folder + "/run-data/dbus-1/services/org.ozmira.Automation.service";
+  EXPECT_EQ(0, Run({"/register"}).status);
+  EXPECT_TRUE(std::filesystem::exists(service));
+  EXPECT_NE(std::string::npos, ReadAll(service).find("-Embedding"));
+  EXPECT_EQ(0, Run({"/unregister"}).status);
+  EXPECT_FALSE(std::filesystem::exists(service));
+
+  // Started for automation on a bus that is not there: it says so and ends.
+  const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string restore = saved ? saved : "";
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + folder + "/no-bus").c_str(), 1);
+  const RunResult result = Run({"-Embedding"});
+  if (saved) ::setenv("DBUS_SESSION_BUS_ADDRESS", restore.c_str(), 1); else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  EXPECT_EQ(1, result.status) << result.err;
+  EXPECT_EQ("Ozmira: Automation is not available.", result.LastErrorLine()) << result.err;
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+#include "app/automation/AutomationTypes.h"
+
+namespace OzCOM {
+
+namespace {
+
+GUID TypesGuid(const char* text) {
+  GUID guid{};
+  OvUuidFromString(text, &guid);
+  return guid;
+}
+
+using K = AutomationMemberKind;
+constexpr VARTYPE kLong = VT_I4;  // LONG, BOOL and the enumerations
+constexpr VARTYPE kObject = VT_DISPATCH;
+
+// Members get their dispatch ids from their place in the list.
+AutomationInterface MakeInterface(const char* name, const char* iid, std::vector<AutomationMember> members,
+                                  const AutomationInterface* events = nullptr) {
+  for (std::size_t i = 0; i < members.size(); ++i) members[i].dispid = kFirstDispid + DISPID(i);
+  return AutomationInterface{name, TypesGuid(iid), std::move(members), events};
+}
+
+AutomationMember M(const char* name, std::vector<AutomationParam> in, VARTYPE result = VT_EMPTY) {
+  return AutomationMember{name, 0, K::Method, std::move(in), result};
+}
+
+AutomationInterface MakeVectorType(const char* name, const char* iid, VARTYPE element, const char* input) {
+  return MakeInterface(name, iid,
+                       {M("GetSize", {}, kLong), M("GetData", {{"nPos", kLong}}, element),
+                        M("SetData", {{"nPos", kLong}, {input, element}})});
+}
+
+}  // namespace
+
+const char kTypeLibraryId[] = "{A37B1B03-77B2-4CD7-9278-BF611DCD3003}";
+
+const char* ErrorCodeText(HRESULT code) {
+  switch (code) {
+    case E_INTERNAL_UNKNOWN: return "Unknown internal error. Check GetLastError() for more information";
+    case E_INDEX_OUT_OF_BOUNDS: return "One of the arguments given is out of bounds";
+    case E_NULL_POINTER: return "One of the arguments are null";
+    case E_INVALID_OBJECT_USED: return "This object is not valid any more";
+    case E_NO_FILE: return "The file can not be found/opened";
+    case E_INVALID_TEMPLATE: return "The template can not be found/opened";
+    case E_SIZE_MISSMATCH: return "The size of a vector/matrix does not match the expected size";
+    case E_PROJECT_NOT_READY: return "The project creation is not completed";
+    default: return "Unknown error code";
+  }
+}
+
+const std::vector<ErrorCode>& ErrorCodes() {
+  static const std::vector<ErrorCode> codes = {E_INTERNAL_UNKNOWN, E_INDEX_OUT_OF_BOUNDS, E_NULL_POINTER,
+                                               E_INVALID_OBJECT_USED, E_NO_FILE,         E_INVALID_TEMPLATE,
+                                               E_SIZE_MISSMATCH,   E_PROJECT_NOT_READY};
+  return codes;
+}
+
+const AutomationInterface& OzmiraEventsType() {
+  static const AutomationInterface type{"IOzmiraEvents",
+                                        TypesGuid("92FEA5A3-07DE-48FD-98E0-A5BA73A19652"),
+                                        {{"Clicked", ozmira::Clicked, K::Method, {{"nMessageID", kLong}}, VT_EMPTY}}};
+  return type;
+}
+
+const AutomationInterface& OzmiraType() {
+  static const AutomationInterface type = MakeInterface(
+      "IOzmira", "E7B86AC2-59A9-4167-A65C-9CAB254EA44D",
+      {
+          M("SetSilentMode", {{"bSilent", kLong}}),
+          M("GetLastError", {}, VT_BSTR),
+          M("GetErrorDescription", {{"hrError", kLong}}, VT_BSTR),
+          M("ShowWindow", {{"bShow", kLong}}),
+          M("CreateStringVector", {{"nSize", kLong}}, kObject),
+          M("CreateFloatVector", {{"nSize", kLong}}, kObject),
+          M("CreateIntegerVector", {{"nSize", kLong}}, kObject),
+          M("CreateStringMatrix", {{"nRows", kLong}, {"nCols", kLong}}, kObject),
+          M("GetTemplatesFolder", {}, VT_BSTR),
+          M("CreateImport", {{"strName", VT_BSTR}}, kObject),
+          M("CreateTemplateSettings", {}, kObject),
+          M("CreateProject",
+            {{"strProjectPath", VT_BSTR}, {"strTemplatePath", VT_BSTR}, {"pIImport", kObject},
+             {"pITemplateSettings", kObject}},
+            kObject),
+          M("OpenProject", {{"strProjectPath", VT_BSTR}, {"strTemplatePath", VT_BSTR}}, kObject),
+          M("AddPlotListAction", {{"strAction", VT_BSTR}, {"nMessageID", kLong}, {"eAC", kLong}}),
+          M("SetActionGroupName", {{"strGroup", VT_BSTR}}),
+      },
+      &OzmiraEventsType());
+  return type;
+}
+
+const AutomationInterface& StringVectorType() {
+  static const AutomationInterface type =
+      MakeVectorType("IStringVector", "6FBC7EC4-47F3-464E-B3EB-E1200B7374A3", VT_BSTR, "strData");
+  return type;
+}
+const AutomationInterface& FloatVectorType() {
+  static const AutomationInterface type =
+      MakeVectorType("IFloatVector", "C5BDC843-38D8-40A6-B571-413A5101D843", VT_R4, "fData");
+  return type;
+}
+const AutomationInterface& IntVectorType() {
+  static const AutomationInterface type =
+      MakeVectorType("IIntVector", "92BF3011-CC55-46EC-A30C-48E61B6EC4F0", kLong, "nData");
+  return type;
+}
+
+const AutomationInterface& StringMatrixType() {
+  static const AutomationInterface type = MakeInterface(
+      "IStringMatrix", "A962EF45-E00F-46C9-9B09-E4DAE83B4927",
+      {M("GetNumberOfRows", {}, kLong), M("GetNumberOfColumns", {}, kLong),
+       M("GetData", {{"nRow", kLong}, {"nCol", kLong}}, VT_BSTR),
+       M("SetData", {{"nRow", kLong}, {"nCol", kLong}, {"strData", VT_BSTR}})});
+  return type;
+}
+
+const AutomationInterface& TemplateSettingsType() {
+  static const AutomationInterface type = MakeInterface(
+      "ITemplateSettings", "8117D12F-EE8D-4F5D-A011-A536D4DDB51A",
+      {M("SetVariableType", {{"nIndex", kLong}, {"eType", kLong}}),
+       M("SetGroupIndex", {{"nIndex", kLong}, {"eGroup", kLong}}), M("SetModelType", {{"eModelType", kLong}})});
+  return type;
+}
+
+const AutomationInterface& ImportType() {
+  static const AutomationInterface type = MakeInterface(
+      "IImport", "D2F1A3CB-B4F9-439A-B151-75BC737DB571",
+      {M("AddObservationNames", {{"strObsLabel", VT_BSTR}, {"pstrVecObsNames", kObject}}),
+       M("AddVariableNames", {{"strVarLabel", VT_BSTR}, {"pstrVecVarNames", kObject}}),
+       M("AddDataMatrix", {{"pstrMatData", kObject}})});
+  return type;
+}
+
+const AutomationInterface& ProjectType() {
+  static const AutomationInterface type = MakeInterface(
+      "IProject", "712C4068-F782-435B-AC00-BBDACA6423CA",
+      {M("AddPredictionSet", {{"pIImport", kObject}}), M("GetVariableIDLabels", {}, kObject),
+       M("AddSecondaryVariableID", {{"strIDLabel", VT_BSTR}, {"pIStringVector", kObject}}),
+       M("ReplaceSecondaryVariableID", {{"nIDIndex", kLong}, {"pIStringVector", kObject}}),
+       M("GetCurrentData", {{"eDataSelector", kLong}}, kObject), M("GetProjectDataNames", {}, kObject),
+       M("GetProjectData", {{"strDataName", VT_BSTR}}, kObject)});
+  return type;
+}
+
+const AutomationInterface& ResultDataType() {
+  // GetNumberOfIDs has two results; the transport carries one, so both come
+  // back as one array {variable IDs, value IDs}.
+  static const AutomationInterface type = MakeInterface(
+      "IResultData", "DD338763-1AF6-4865-8CC1-B72009BBC4D3",
+      {M("GetNumberOfLists", {}, kLong), M("GetListInfo", {{"nList", kLong}}, VT_BSTR),
+       M("GetNumberOfIDs", {{"nList", kLong}}, VARTYPE(VT_ARRAY | VT_R8)),
+       M("GetValues", {{"nList", kLong}}, kObject),
+       M("GetVariableID", {{"nList", kLong}, {"nIDNum", kLong}}, VT_BSTR),
+       M("GetValueID", {{"nList", kLong}, {"nValueIndex", kLong}, {"nIDNum", kLong}}, VT_BSTR)});
+  return type;
+}
+
+const AutomationInterface& ProjectDataType() {
+  static const AutomationInterface type = MakeInterface(
+      "IProjectData", "5CA3B1EA-6FF2-41DC-A423-5270003F9299",
+      {M("GetName", {}, VT_BSTR), M("GetData", {}, kObject), M("GetVectorType", {}, kLong),
+       M("RequiresSetting", {{"eSetting", kLong}}, kLong),
+       M("SetComponents", {{"nComponent1", kLong}, {"nComponent2", kLong}}), M("SetIndex", {{"nIndex", kLong}}),
+       M("SetPredictionSet", {{"nPredictionSet", kLong}}),
+       M("SetFromToIndexes", {{"pnVecFromIndexes", kObject}, {"pnVecToIndexes", kObject}})});
+  return type;
+}
+
+const std::vector<ClassInfo>& Classes() {
+  static const std::vector<ClassInfo> classes = {
+      {"Ozmira", TypesGuid("6EFB97FE-27D4-4CDD-A052-165AB60DBF2F"), "Ozmira.Ozmira.1", "Ozmira.Ozmira",
+       "Ozmira Object", &OzmiraType()},
+      {"TemplateSettings", TypesGuid("660437C6-73CD-490E-BAA4-4AF247D6234F"), "Ozmira.TemplateSettings.1",
+       "Ozmira.TemplateSettings", "TemplateSettings Object", &TemplateSettingsType()},
+      {"StringVector", TypesGuid("9AF8C492-33B5-4CE2-BA45-204F23AE51FB"), "Ozmira.StringVector.1",
+       "Ozmira.StringVector", "StringVector Object", &StringVectorType()},
+      {"FloatVector", TypesGuid("A2F9F7E1-1822-41BC-8946-353BCA5C5284"), "Ozmira.FloatVector.1",
+       "Ozmira.FloatVector", "FloatVector Object", &FloatVectorType()},
+      {"IntVector", TypesGuid("3DE75A94-D5B3-4569-9418-24AE8F0F544D"), "Ozmira.IntVector.1", "Ozmira.IntVector",
+       "IntVector Object", &IntVectorType()},
+      {"StringMatrix", TypesGuid("F6DA6686-EFB2-496A-9906-D748195A99A5"), "Ozmira.StringMatrix.1",
+       "Ozmira.StringMatrix", "StringMatrix Object", &StringMatrixType()},
+      {"Project", TypesGuid("9ACA1E98-9361-4DEF-9FEB-36E654EF0F62"), "Ozmira.Project.1", "Ozmira.Project",
+       "Project Object", &ProjectType()},
+      {"Import", TypesGuid("E7A2BB1C-A95E-4C98-8DA2-3D58F31D0BD9"), "Ozmira.Import.1", "Ozmira.Import",
+       "Import Object", &ImportType()},
+      {"ResultData", TypesGuid("580CBD35-B2D0-44D4-88DF-D0790AB75254"), "Ozmira.ResultData.1",
+       "Ozmira.ResultData", "ResultData Object", &ResultDataType()},
+      {"ProjectData", TypesGuid("52878705-2263-4415-858C-B0F14C6E43F7"), "Ozmira.ProjectData.1",
+       "Ozmira.ProjectData", "ProjectData Object", &ProjectDataType()},
+  };
+  return classes;
+}
+
+std::vector<const AutomationInterface*> AllInterfaces() {
+  std::vector<const AutomationInterface*> types;
+  for (const ClassInfo& info : Classes()) types.push_back(info.type);
+  return types;
+}
+
+}  // namespace OzCOM

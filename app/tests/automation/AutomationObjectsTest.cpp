@@ -1,0 +1,529 @@
+// The automation objects called in process through the dispatch core, as a
+// client on the bus reaches them: by member name, with the arguments in
+// the member's order and an HRESULT back.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/automation/AutomationFrame.h"
+#include "app/automation/AutomationServer.h"
+#include "app/automation/AutomationTypes.h"
+#include "app/automation/ImportObjects.h"
+#include "app/automation/OzmiraObject.h"
+#include "app/automation/ProjectObject.h"
+#include "app/automation/ResultObjects.h"
+#include "app/automation/Vectors.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "platform/automation/ConnectionPoint.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Registry.h"
+#include "utilities/Exception.h"
+
+namespace {
+
+using OzCOM::Ozmira;
+using OzCOM::Import;
+using OzCOM::TemplateSettings;
+using OzCOM::Project;
+using OzCOM::StringVector;
+using OzCOM::FloatVector;
+using OzCOM::IntVector;
+using OzCOM::StringMatrix;
+using OzCOM::PlotListAction;
+using OzCOM::Lookup;
+using OzCOM::BuildImportSpreadsheet;
+using OzCOM::NormaliseImportCell;
+using OzCOM::OzmiraType;
+using OzCOM::OzmiraEventsType;
+using OzCOM::StringVectorType;
+using OzCOM::StringMatrixType;
+using OzCOM::ImportType;
+using OzCOM::ProjectType;
+using OzCOM::ResultDataType;
+using OzCOM::ProjectDataType;
+using OzCOM::Classes;
+using OzCOM::E_INTERNAL_UNKNOWN;
+using OzCOM::E_INDEX_OUT_OF_BOUNDS;
+using OzCOM::E_NULL_POINTER;
+using OzCOM::E_INVALID_OBJECT_USED;
+using OzCOM::E_NO_FILE;
+using OzCOM::E_INVALID_TEMPLATE;
+using OzCOM::E_SIZE_MISSMATCH;
+using OzCOM::E_PROJECT_NOT_READY;
+using OzCOM::AC_SCORES;
+using OzCOM::AC_LOADINGS;
+using OzCOM::VART_CONTINUOUS_Y;
+using OzCOM::VART_CONTINUOUS_X;
+using OzCOM::GI_OBS_LABEL_INDEX;
+using OzCOM::GI_VAR_DATA_INDEX;
+
+VARIANT LongArg(long value) {
+  VARIANT v;
+  v.vt = VT_I4, v.lVal = std::int32_t(value);
+  return v;
+}
+VARIANT FloatArg(float value) {
+  VARIANT v;
+  v.vt = VT_R4, v.fltVal = value;
+  return v;
+}
+VARIANT TextArg(const char* text) {
+  VARIANT v;
+  v.vt = VT_BSTR, v.bstrVal = const_cast<char*>(text);
+  return v;
+}
+VARIANT ObjectArg(IDispatch* object) {
+  VARIANT v;
+  v.vt = VT_DISPATCH, v.pdispVal = object;
+  return v;
+}
+
+// An object reference that releases at the end of its scope.
+struct Ref {
+  IDispatch* p = nullptr;
+  Ref() = default;
+  explicit Ref(IDispatch* object) : p(object) {}
+  Ref(const Ref&) = delete;
+  ~Ref() {
+    if (p) p->Release();
+  }
+  IDispatch* operator->() const { return p; }
+};
+
+struct Reply {
+  HRESULT hr;
+  VariantHolder value;
+  long Long() const { return value.value.lVal; }
+  std::string Text() const { return value.value.vt == VT_BSTR && value.value.bstrVal ? value.value.bstrVal : ""; }
+  // Hands the returned object over (the caller releases it).
+  IDispatch* Object() {
+    IDispatch* object = value.value.vt == VT_DISPATCH ? value.value.pdispVal : nullptr;
+    value.value.vt = VT_EMPTY;
+    return object;
+  }
+};
+
+Reply Call(IDispatch* object, const char* name, std::initializer_list<VARIANT> args = {}) {
+  Reply reply;
+  std::vector<VARIANT> list(args);
+  reply.hr = InvokeByName(object, name, list.data(), unsigned(list.size()), &reply.value.value);
+  return reply;
+}
+
+// Every test starts with a fresh application object and silent mode, so
+// that no failure waits on a box.
+class AutomationObjectsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Ozmira::ResetActions();
+    app.p = new Ozmira();
+    ASSERT_EQ(Call(app.p, "SetSilentMode", {LongArg(1)}).hr, S_OK);
+  }
+  IDispatch* Make(const char* method, std::initializer_list<VARIANT> args) {
+    Reply reply = Call(app.p, method, args);
+    EXPECT_EQ(reply.hr, S_OK) << method;
+    return reply.Object();
+  }
+  // A string vector holding texts.
+  IDispatch* Strings(const std::vector<std::string>& texts) {
+    IDispatch* vector = Make("CreateStringVector", {LongArg(long(texts.size()))});
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(Call(vector, "SetData", {LongArg(long(i + 1)), TextArg(texts[i].c_str())}).hr, S_OK);
+    return vector;
+  }
+  IDispatch* Matrix(const std::vector<std::vector<std::string>>& rows) {
+    IDispatch* matrix = Make("CreateStringMatrix", {LongArg(long(rows.size())), LongArg(long(rows[0].size()))});
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        EXPECT_EQ(Call(matrix, "SetData", {LongArg(long(r + 1)), LongArg(long(c + 1)), TextArg(rows[r][c].c_str())}).hr,
+                  S_OK);
+    return matrix;
+  }
+  Ref app;
+};
+
+TEST_F(AutomationObjectsTest, TypeTableListsMembersInOrderWithTheirDispatchIds) {
+  const struct {
+    const AutomationInterface& type;
+    const char* first;
+    const char* last;
+    std::size_t count;
+  } cases[] = {
+      {OzmiraType(), "SetSilentMode", "SetActionGroupName", 15},
+      {StringVectorType(), "GetSize", "SetData", 3},
+      {StringMatrixType(), "GetNumberOfRows", "SetData", 4},
+      {ImportType(), "AddObservationNames", "AddDataMatrix", 3},
+      {ProjectType(), "AddPredictionSet", "GetProjectData", 7},
+      {ResultDataType(), "GetNumberOfLists", "GetValueID", 6},
+      {ProjectDataType(), "GetName", "SetFromToIndexes", 8},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.type.members.size(), c.count) << c.type.name;
+    EXPECT_STREQ(c.type.members.front().name, c.first);
+    EXPECT_STREQ(c.type.members.back().name, c.last);
+    for (std::size_t n = 0; n < c.count; ++n) EXPECT_EQ(c.type.members[n].dispid, DISPID(0x60020000 + n));
+  }
+  EXPECT_EQ(OzmiraType().FindByName("CreateProject")->dispid, DISPID(0x6002000B));
+  EXPECT_EQ(OzmiraEventsType().members.at(0).dispid, 0);
+  EXPECT_EQ(Classes().size(), 10u);
+}
+
+TEST_F(AutomationObjectsTest, ErrorDescriptionsOfEveryCodeAndUnknownOnes) {
+  const struct {
+    HRESULT code;
+    const char* text;
+  } cases[] = {
+      {E_INTERNAL_UNKNOWN, "Unknown internal error. Check GetLastError() for more information"},
+      {E_INDEX_OUT_OF_BOUNDS, "One of the arguments given is out of bounds"},
+      {E_NULL_POINTER, "One of the arguments are null"},
+      {E_INVALID_OBJECT_USED, "This object is not valid any more"},
+      {E_NO_FILE, "The file can not be found/opened"},
+      {E_INVALID_TEMPLATE, "The template can not be found/opened"},
+      {E_SIZE_MISSMATCH, "The size of a vector/matrix does not match the expected size"},
+      {E_PROJECT_NOT_READY, "The project creation is not completed"},
+      {0, "Unknown error code"},
+      {E_FAIL, "Unknown error code"},
+      {HRESULT(0x80041000u), "Unknown error code"},
+      {HRESULT(0x80041002u), "Unknown error code"},
+  };
+  for (const auto& c : cases) {
+    Reply reply = Call(app.p, "GetErrorDescription", {LongArg(c.code)});
+    EXPECT_EQ(reply.hr, S_OK);
+    EXPECT_EQ(reply.Text(), c.text) << std::hex << c.code;
+  }
+}
+
+TEST_F(AutomationObjectsTest, VectorAndMatrixCreationAndBounds) {
+  EXPECT_EQ(Call(app.p, "CreateStringVector", {LongArg(-1)}).hr, E_FAIL);
+  EXPECT_EQ(Call(app.p, "CreateIntegerVector", {LongArg(-1)}).hr, E_FAIL);
+  EXPECT_EQ(Call(app.p, "CreateStringMatrix", {LongArg(0), LongArg(5)}).hr, E_FAIL);
+  EXPECT_EQ(Call(app.p, "CreateStringMatrix", {LongArg(5), LongArg(0)}).hr, E_FAIL);
+  EXPECT_EQ(Call(app.p, "CreateStringMatrix", {LongArg(1 << 20), LongArg(1 << 20)}).hr, E_OUTOFMEMORY)
+      << "refused before anything is allocated";
+  EXPECT_EQ(DispatchObject::LiveObjects(), 1) << "failed creations leave no object behind";
+
+  Ref empty(Make("CreateStringVector", {LongArg(0)}));
+  EXPECT_EQ(Call(empty.p, "GetSize").Long(), 0);
+  EXPECT_EQ(Call(empty.p, "GetData", {LongArg(1)}).hr, E_INDEX_OUT_OF_BOUNDS);
+
+  Ref strings(Make("CreateStringVector", {LongArg(3)}));
+  Ref floats(Make("CreateFloatVector", {LongArg(3)}));
+  Ref ints(Make("CreateIntegerVector", {LongArg(3)}));
+  Ref matrix(Make("CreateStringMatrix", {LongArg(2), LongArg(3)}));
+  for (IDispatch* vector : {strings.p, floats.p, ints.p}) {
+    EXPECT_EQ(Call(vector, "GetData", {LongArg(0)}).hr, E_INDEX_OUT_OF_BOUNDS);
+    EXPECT_EQ(Call(vector, "GetData", {LongArg(4)}).hr, E_INDEX_OUT_OF_BOUNDS);
+    EXPECT_EQ(Call(vector, "GetData", {LongArg(3)}).hr, S_OK) << "position n is the last";
+  }
+  EXPECT_EQ(Call(strings.p, "SetData", {LongArg(2), TextArg("b")}).hr, S_OK);
+  EXPECT_EQ(Call(strings.p, "SetData", {LongArg(1), TextArg(nullptr)}).hr, S_OK) << "null is the empty string";
+  EXPECT_EQ(Call(strings.p, "GetData", {LongArg(2)}).Text(), "b");
+  EXPECT_EQ(Call(ints.p, "GetData", {LongArg(1)}).Long(), -99);
+  EXPECT_EQ(Call(matrix.p, "GetNumberOfRows").Long(), 2);
+  EXPECT_EQ(Call(matrix.p, "GetNumberOfColumns").Long(), 3);
+  for (auto [row, col] : {std::pair{0, 1}, {1, 0}, {3, 1}, {1, 4}})
+    EXPECT_EQ(Call(matrix.p, "GetData", {LongArg(row), LongArg(col)}).hr, E_INDEX_OUT_OF_BOUNDS) << row << "," << col;
+  EXPECT_EQ(Call(matrix.p, "SetData", {LongArg(2), LongArg(3), TextArg("x")}).hr, S_OK);
+  EXPECT_EQ(Call(matrix.p, "GetData", {LongArg(2), LongArg(3)}).Text(), "x");
+}
+
+TEST_F(AutomationObjectsTest, FloatVectorKeepsItsMissingCount) {
+  Ref floats(Make("CreateFloatVector", {LongArg(3)}));
+  auto* vector = Lookup<FloatVector>(floats.p);
+  ASSERT_NE(vector, nullptr);
+  EXPECT_EQ(vector->MissingCount(), 3u);
+  VariantHolder value;
+  EXPECT_FLOAT_EQ(Call(floats.p, "GetData", {LongArg(2)}).value.value.fltVal, -99.0f);
+  EXPECT_EQ(Call(floats.p, "SetData", {LongArg(2), FloatArg(2.5f)}).hr, S_OK);
+  EXPECT_EQ(vector->MissingCount(), 2u);
+  EXPECT_EQ(Call(floats.p, "SetData", {LongArg(2), FloatArg(-99.0f)}).hr, S_OK);
+  EXPECT_EQ(vector->MissingCount(), 3u);
+}
+
+TEST_F(AutomationObjectsTest, ObjectsMadeByTheirClassFactoryHaveNoStorage) {
+  Ref strings(new StringVector());
+  Ref floats(new FloatVector());
+  Ref ints(new IntVector());
+  Ref matrix(new StringMatrix());
+  EXPECT_EQ(Call(strings.p, "GetSize").hr, E_INTERNAL_UNKNOWN);
+  EXPECT_EQ(Call(floats.p, "GetSize").hr, E_INTERNAL_UNKNOWN);
+  EXPECT_EQ(Call(floats.p, "SetData", {LongArg(1), FloatArg(1)}).hr, E_FAIL);
+  EXPECT_EQ(Call(ints.p, "GetSize").hr, E_FAIL);
+  EXPECT_EQ(Call(matrix.p, "GetNumberOfRows").hr, E_INTERNAL_UNKNOWN);
+}
+
+// A sink that counts the Clicked events it hears.
+class ClickSink : public DispatchObject {
+public:
+  ClickSink() : DispatchObject(OzmiraEventsType()) {}
+  std::vector<long> heard;
+
+protected:
+  HRESULT InvokeMember(const AutomationMember&, const VARIANT* args, VARIANT*) override {
+    heard.push_back(args[0].lVal);
+    return S_OK;
+  }
+};
+
+TEST_F(AutomationObjectsTest, LastErrorAndTheCurrentApplicationObject) {
+  Ref import(Make("CreateImport", {TextArg("data")}));
+  // An incomplete import fails in the conversion, with the message kept.
+  EXPECT_EQ(Call(app.p, "CreateProject", {TextArg("/nonexistent/p.otp"), TextArg("[ Generic Template ]"),
+                                          ObjectArg(import.p), ObjectArg(nullptr)})
+                .hr,
+            E_INTERNAL_UNKNOWN);
+  EXPECT_EQ(Call(app.p, "GetLastError").Text(), "No dataset.");
+  EXPECT_EQ(Call(app.p, "GetLastError").Text(), "No dataset.") << "GetLastError leaves the record";
+  EXPECT_EQ(Call(app.p, "CreateStringVector", {LongArg(-1)}).hr, E_FAIL);
+  EXPECT_EQ(Call(app.p, "GetLastError").Text(), "") << "a failed check clears it";
+
+  EXPECT_EQ(Call(app.p, "CreateProject", {TextArg("/nonexistent/p.otp"), TextArg("[ Generic Template ]"),
+                                          ObjectArg(import.p), ObjectArg(nullptr)})
+                .hr,
+            E_INTERNAL_UNKNOWN);
+  EXPECT_EQ(Call(app.p, "SetSilentMode", {LongArg(1)}).hr, S_OK);
+  EXPECT_EQ(Call(app.p, "GetLastError").Text(), "") << "silent mode clears the record";
+
+  Ref second(new Ozmira());
+  EXPECT_EQ(Call(app.p, "CreateImport", {TextArg("x")}).hr, E_INVALID_OBJECT_USED);
+  EXPECT_EQ(Call(app.p, "AddPlotListAction", {TextArg("a"), LongArg(1), LongArg(AC_SCORES)}).hr,
+            E_INVALID_OBJECT_USED);
+  EXPECT_EQ(Call(app.p, "SetSilentMode", {LongArg(1)}).hr, S_OK);
+  EXPECT_EQ(Call(app.p, "GetLastError").hr, S_OK);
+  EXPECT_EQ(Call(app.p, "GetErrorDescription", {LongArg(0)}).hr, S_OK);
+  EXPECT_EQ(Call(second.p, "CreateImport", {TextArg("x")}).hr, S_OK);
+}
+
+TEST_F(AutomationObjectsTest, PlotListActionsAndTheClickedEvent) {
+  EXPECT_EQ(Ozmira::GetActionGroupName(), "Custom Actions");
+  EXPECT_EQ(Call(app.p, "AddPlotListAction", {TextArg("Send to LIMS"), LongArg(7), LongArg(AC_SCORES)}).hr, S_OK);
+  EXPECT_EQ(Call(app.p, "AddPlotListAction", {TextArg("Send to LIMS"), LongArg(7), LongArg(AC_SCORES)}).hr, S_OK);
+  EXPECT_EQ(Call(app.p, "AddPlotListAction", {TextArg("Weights"), LongArg(3), LongArg(AC_LOADINGS)}).hr, S_OK);
+  // -21 would reach the pane's own command that renames a prediction set.
+  EXPECT_EQ(Call(app.p, "AddPlotListAction", {TextArg("Bad"), LongArg(-21), LongArg(AC_SCORES)}).hr,
+            E_INDEX_OUT_OF_BOUNDS);
+  EXPECT_EQ(Call(app.p, "SetActionGroupName", {TextArg("LIMS")}).hr, S_OK);
+  EXPECT_EQ(Ozmira::GetActionGroupName(), "LIMS");
+  const std::vector<PlotListAction> scores = Ozmira::GetPlotListActions(AC_SCORES);
+  ASSERT_EQ(scores.size(), 2u) << "duplicates are kept";
+  EXPECT_EQ(scores[0].caption, "Send to LIMS");
+  EXPECT_EQ(scores[0].messageId, 7);
+  ASSERT_EQ(Ozmira::GetPlotListActions(AC_LOADINGS).size(), 1u);
+
+  auto* sink = new ClickSink();
+  std::uint32_t cookie = 0;
+  ASSERT_EQ(app->GetConnectionPoint()->Advise(sink, &cookie), S_OK);
+  EXPECT_EQ(Ozmira::FireClicked(7), S_OK);
+  EXPECT_EQ(sink->heard, std::vector<long>{7});
+  // A newer application object takes the events over.
+  {
+    Ref second(new Ozmira());
+    EXPECT_EQ(Ozmira::FireClicked(7), S_OK);
+    EXPECT_EQ(sink->heard.size(), 1u);
+  }
+  EXPECT_EQ(Ozmira::FireClicked(7), E_FAIL) << "no current application object";
+  app->GetConnectionPoint()->Unadvise(cookie);
+  sink->Release();
+}
+
+TEST_F(AutomationObjectsTest, ObjectArgumentsAreLookedUpNotCast) {
+  Ref import(Make("CreateImport", {TextArg("data")}));
+  Ref matrix(Make("CreateStringMatrix", {LongArg(1), LongArg(1)}));
+  Ref settings(Make("CreateTemplateSettings", {}));
+  auto* stranger = new ClickSink();  // an IDispatch that is no object of this server
+  EXPECT_EQ(Call(import.p, "AddObservationNames", {TextArg("Obs"), ObjectArg(stranger)}).hr, E_INVALID_OBJECT_USED);
+  EXPECT_EQ(Call(import.p, "AddObservationNames", {TextArg("Obs"), ObjectArg(matrix.p)}).hr, E_INVALID_OBJECT_USED)
+      << "an object of the wrong class";
+  EXPECT_EQ(Call(import.p, "AddObservationNames", {TextArg("Obs"), ObjectArg(nullptr)}).hr, E_NULL_POINTER);
+  EXPECT_EQ(Call(import.p, "AddDataMatrix", {ObjectArg(settings.p)}).hr, E_INVALID_OBJECT_USED);
+  EXPECT_EQ(Call(app.p, "CreateProject", {TextArg("/nonexistent/p.otp"), TextArg(""), ObjectArg(stranger),
+                                          ObjectArg(nullptr)})
+                .hr,
+            E_INVALID_OBJECT_USED);
+  EXPECT_EQ(Call(app.p, "CreateProject", {TextArg("/nonexistent/p.otp"), TextArg(""), ObjectArg(import.p),
+                                          ObjectArg(matrix.p)})
+                .hr,
+            E_INVALID_OBJECT_USED);
+  EXPECT_EQ(Call(app.p, "CreateProject", {TextArg("/nonexistent/p.otp"), TextArg(""), ObjectArg(nullptr),
+                                          ObjectArg(nullptr)})
+                .hr,
+            E_NULL_POINTER);
+  stranger->Release();
+}
+
+TEST_F(AutomationObjectsTest, ImportLaysOutTheSpreadsheet) {
+  Ref import(Make("CreateImport", {TextArg("data")}));
+  Ref obs(Strings({"A", "B"}));
+  Ref vars(Strings({"x1", "x2"}));
+  Ref data(Matrix({{"1", "2"}, {"3", "-99"}}));
+  EXPECT_EQ(Call(import.p, "AddObservationNames", {TextArg("Obs"), ObjectArg(obs.p)}).hr, S_OK);
+  EXPECT_EQ(Call(import.p, "AddVariableNames", {TextArg("Var"), ObjectArg(vars.p)}).hr, S_OK);
+  EXPECT_EQ(Call(import.p, "AddDataMatrix", {ObjectArg(data.p)}).hr, S_OK);
+  // Later changes to the vectors do not reach the import.
+  EXPECT_EQ(Call(obs.p, "SetData", {LongArg(1), TextArg("changed")}).hr, S_OK);
+
+  std::unique_ptr<OzmiraSpreadSheet> sheet = BuildImportSpreadsheet(*Lookup<Import>(import.p), nullptr);
+  ASSERT_EQ(sheet->ColumnCount(), 3);
+  ASSERT_EQ(sheet->RowCount(), 3);
+  const char* expected[3][3] = {{"Obs", "x1", "x2"}, {"A", "1", "2"}, {"B", "3", "-99.000100"}};
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(sheet->GetStringValue(c, r), expected[r - 1][c - 1]) << c << "," << r;
+  EXPECT_EQ(sheet->mColumnTypes, (std::vector<int>{0x100, 0x1, 0x1}));
+  EXPECT_EQ(sheet->mRowTypes, (std::vector<int>{0x1, 0x2, 0x2}));
+}
+
+TEST_F(AutomationObjectsTest, ImportCellsOtherThanMinus99AreKept) {
+  const struct {
+    const char* text;
+    const char* stored;
+  } cases[] = {{"-99", "-99.000100"}, {" -99.0 ", "-99.000100"}, {"-9.9e1", "-99.000100"}, {"N/A", "N/A"},
+               {"", ""},            {"abc", "abc"},              {"-99.5", "-99.5"},     {"-98.999", "-98.999"}};
+  for (const auto& c : cases) EXPECT_EQ(NormaliseImportCell(c.text, "N/A"), c.stored) << c.text;
+}
+
+TEST_F(AutomationObjectsTest, ImportsThatCannotBeLaidOutAreRefusedFirst) {
+  const struct {
+    std::vector<std::string> obs;
+    std::vector<std::string> vars;
+    std::vector<std::vector<std::string>> rows;
+    HRESULT code;
+  } cases[] = {
+      {{"A", "B", "C"}, {"x1", "x2"}, {{"1", "2"}, {"3", "4"}}, E_INDEX_OUT_OF_BOUNDS},  // ID column beyond the rows
+      {{"A", "B"}, {"x1", "x2", "x3"}, {{"1", "2"}, {"3", "4"}}, E_INDEX_OUT_OF_BOUNDS},  // ID row beyond the columns
+  };
+  for (const auto& c : cases) {
+    Ref import(Make("CreateImport", {TextArg("data")}));
+    Ref obs(Strings(c.obs));
+    Ref vars(Strings(c.vars));
+    Ref data(Matrix(c.rows));
+    Call(import.p, "AddObservationNames", {TextArg("Obs"), ObjectArg(obs.p)});
+    Call(import.p, "AddVariableNames", {TextArg("Var"), ObjectArg(vars.p)});
+    Call(import.p, "AddDataMatrix", {ObjectArg(data.p)});
+    EXPECT_EQ(Call(app.p, "CreateProject", {TextArg("/nonexistent/p.otp"), TextArg("[ Generic Template ]"),
+                                            ObjectArg(import.p), ObjectArg(nullptr)})
+                  .hr,
+              c.code);
+  }
+  // A ragged table cannot come from a matrix; the import refuses one all the same.
+  Ref raggedRef(new Import());
+  Import& ragged = *Lookup<Import>(raggedRef.p);
+  ragged.dataRows = {{"1", "2"}, {"3"}};
+  EXPECT_EQ(ragged.CheckShape(), E_SIZE_MISSMATCH);
+}
+
+TEST_F(AutomationObjectsTest, IncompleteImportsNameWhatIsMissing) {
+  Ref importRef(new Import());
+  Import& import = *Lookup<Import>(importRef.p);
+  import.observationLabels = {"Obs"}, import.observationColumns = {{"A"}};
+  EXPECT_THROW(
+      try { BuildImportSpreadsheet(import, nullptr); } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.Why()), "No dataset.");
+        throw;
+      },
+      Exception);
+  import.dataRows = {{"1"}};
+  try {
+    BuildImportSpreadsheet(import, nullptr);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.Why()), "No variable names set.");
+  }
+}
+
+TEST_F(AutomationObjectsTest, TemplateSettingsMarkTheColumns) {
+  Ref settingsRef(Make("CreateTemplateSettings", {}));
+  IDispatch* settings = settingsRef.p;
+  EXPECT_EQ(Call(settings, "SetVariableType", {LongArg(0), LongArg(VART_CONTINUOUS_Y)}).hr, E_INDEX_OUT_OF_BOUNDS);
+  EXPECT_EQ(Call(settings, "SetVariableType", {LongArg(5), LongArg(VART_CONTINUOUS_X)}).hr, S_OK);
+  EXPECT_EQ(Call(settings, "SetVariableType", {LongArg(3), LongArg(VART_CONTINUOUS_Y)}).hr, S_OK);
+  TemplateSettings* object = Lookup<TemplateSettings>(settings);
+  EXPECT_EQ(object->variableTypes, (std::vector<int>{5, 5, 1})) << "setting position 3 drops 4 and 5";
+  EXPECT_EQ(Call(settings, "SetGroupIndex", {LongArg(1), LongArg(GI_OBS_LABEL_INDEX)}).hr, E_FAIL);
+  EXPECT_EQ(Call(settings, "SetGroupIndex", {LongArg(2), LongArg(GI_VAR_DATA_INDEX)}).hr, S_OK);
+
+  Ref importRef(new Import());
+  Import& import = *Lookup<Import>(importRef.p);
+  import.observationLabels = {"Obs"}, import.observationColumns = {{"A", "B"}};
+  import.variableLabels = {"Var"}, import.variableRows = {{"a", "b", "c", "d", "e"}};
+  import.dataRows = {{"1", "2", "3", "4", "5"}, {"6", "7", "8", "9", "0"}};
+  std::unique_ptr<OzmiraSpreadSheet> sheet = BuildImportSpreadsheet(import, object);
+  EXPECT_EQ(object->variableTypes, (std::vector<int>{5, 5, 1, 5, 5})) << "made as long as the data columns";
+  EXPECT_EQ(sheet->mColumnTypes, (std::vector<int>{0x100, 0x8000, 0x200, 0x2, 0x8000, 0x8000}));
+}
+
+std::string ClassesRootText(const std::string& key) {
+  char buffer[256] = {};
+  LONG size = sizeof buffer;
+  if (RegQueryValue(HKEY_CLASSES_ROOT, key.c_str(), buffer, &size) != ERROR_SUCCESS) return "<missing>";
+  return buffer;
+}
+
+TEST(AutomationRegistrationTest, ClassKeysAreWrittenAndRemoved) {
+  char name[] = "/tmp/ozautomationregXXXXXX";
+  const std::string folder = ::mkdtemp(name);
+  OvRegistryStore::SetFolder(folder);
+  std::string error;
+  ASSERT_TRUE(OzCOM::WriteClassKeys(&error)) << error;
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Ozmira.StringVector.1", "StringVector Object"},
+      {"Ozmira.StringVector.1\\CLSID", "{9AF8C492-33B5-4CE2-BA45-204F23AE51FB}"},
+      {"Ozmira.Ozmira\\CurVer", "Ozmira.Ozmira.1"},
+      {"CLSID\\{6EFB97FE-27D4-4CDD-A052-165AB60DBF2F}", "Ozmira Object"},
+      {"CLSID\\{6EFB97FE-27D4-4CDD-A052-165AB60DBF2F}\\ProgID", "Ozmira.Ozmira.1"},
+      {"CLSID\\{6EFB97FE-27D4-4CDD-A052-165AB60DBF2F}\\VersionIndependentProgID", "Ozmira.Ozmira"},
+      {"CLSID\\{52878705-2263-4415-858C-B0F14C6E43F7}\\TypeLib", "{A37B1B03-77B2-4CD7-9278-BF611DCD3003}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassesRootText(c.key), c.value) << c.key;
+  OzCOM::RemoveClassKeys();
+  EXPECT_EQ(ClassesRootText("Ozmira.StringVector.1"), "<missing>");
+  OvRegistryStore::SetFolder("");
+  std::filesystem::remove_all(folder);
+}
+
+int g_boxesShown = 0;
+int CountingBox(CWnd*, const char*, const char*, UINT) {
+  ++g_boxesShown;
+  return IDNO;
+}
+
+// In silent mode no box of a call reaches the screen: it is answered by its
+// default, and its text is what GetLastError reports.
+TEST_F(AutomationObjectsTest, SilentCallsAnswerTheirBoxesThemselves) {
+  const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&CountingBox);
+  g_boxesShown = 0;
+  int answer = 0;
+  const auto askingWork = [&]() -> HRESULT {
+    answer = OvMessageBox(nullptr, "Replace the file?", "Ozmira", MB_YESNO);
+    return S_OK;
+  };
+  EXPECT_EQ(OzCOM::RunFramed(askingWork), S_OK);
+  EXPECT_EQ(answer, IDYES);
+  EXPECT_EQ(g_boxesShown, 0);
+  EXPECT_EQ(Call(app.p, "GetLastError").Text(), "Replace the file?");
+  EXPECT_EQ(OvMessageBox(nullptr, "outside a call", "Ozmira", MB_YESNO), IDNO) << "the handler is back after the call";
+
+  ASSERT_EQ(Call(app.p, "SetSilentMode", {LongArg(0)}).hr, S_OK);
+  g_boxesShown = 0;
+  EXPECT_EQ(OzCOM::RunFramed(askingWork), S_OK);
+  EXPECT_EQ(answer, IDNO);
+  EXPECT_EQ(g_boxesShown, 1) << "out of silent mode the box is shown";
+  OvSetMessageBoxHandler(previous);
+}
+
+TEST_F(AutomationObjectsTest, ProjectsWithoutAnOpenDocument) {
+  EXPECT_EQ(Call(app.p, "OpenProject", {TextArg("/nonexistent/none.otp"), TextArg("")}).hr, E_NO_FILE);
+  Ref project(new Project());
+  EXPECT_EQ(Call(project.p, "GetProjectDataNames").hr, E_INVALID_OBJECT_USED) << "never handed out as current";
+  Lookup<Project>(project.p)->MakeCurrent();
+  EXPECT_EQ(Call(project.p, "GetProjectDataNames").hr, E_PROJECT_NOT_READY);
+}
+
+}  // namespace
