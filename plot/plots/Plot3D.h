@@ -57,7 +57,7 @@ public:
   void SetContoured(bool contoured);
   void SetZoned(bool zoned);
   double GetZValue(double x, double y);
-  void FillPlotMatrix();
+  virtual void FillPlotMatrix();
   void SetContourColors(COLORREF begin, COLORREF end, bool apply);
   void GetContourColors(COLORREF& begin, COLORREF& end) const;
   void SetDefaultContourLevels(bool follow) { m_customLevels = !follow; }
@@ -70,6 +70,12 @@ public:
 
   Data3D& Grid();
   Contour& GetContour();
+
+protected:
+  void SetZRange(double min, double max) {
+    m_zmin = min;
+    m_zmax = max;
+  }
 
 private:
   double m_fxmin = 0, m_fxmax = 1, m_fymin = 0, m_fymax = 1;
