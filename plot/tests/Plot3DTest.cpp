@@ -3,7 +3,11 @@
 // scale notifications, read back through the control's value model.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -223,4 +227,61 @@ TEST_F(Plot3DFixture, CoordinatesOffTheDataAreMissing) {
   ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, p));
   EXPECT_TRUE(m_plot->GetCoord(p, x, y, z));
   EXPECT_DOUBLE_EQ(z, 4);
+}
+
+namespace {
+class Paraboloid : public Function3D {
+public:
+  void Evaluate(int count, const double* x, const double* y, double* z) override {
+    for (int i = 0; i < count; ++i) z[i] = x[i] * x[i] + y[i] * y[i];
+  }
+};
+
+struct Picture {
+  cairo_surface_t* surface = nullptr;
+  explicit Picture(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Picture() { cairo_surface_destroy(surface); }
+  bool Ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+  uint32_t At(int x, int y) const {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+  }
+};
+}  // namespace
+
+TEST_F(Plot3DFixture, ContourBandsOfAParaboloidAreRings) {
+  m_plot->SetMeshSize(41, 41);
+  m_plot->SetFunction(new Paraboloid);
+  m_plot->SetFunctionRegion(-1, 1, -1, 1);
+  m_plot->SetContoured(true);
+  m_plot->SetZoned(true);
+  m_plot->SetContourColors(0xFF0000, 0x0000FF, false);
+  const double levels[] = {0.16, 0.36, 0.64};
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetContourLevels(levels, 3);
+  // The grid runs from its origin 1 with spacing 0.05: the axes show just it.
+  m_plot->SetXScale(1, 3, -99);
+  m_plot->SetYScale(1, 3, -99);
+  m_plot->SetUpdatePlot(true, true);
+  auto pixelAt = [&](double x, double y, CPoint& p) { return m_plot->GetPixel(x + 2, y + 2, x * x + y * y, p); };
+  const std::string path = ::testing::TempDir() + "/paraboloid.png";
+  ASSERT_TRUE(m_plot->SaveImage(path.c_str()));
+  Picture picture(path);
+  ASSERT_TRUE(picture.Ok());
+  // Along two rays from the centre, the colour at the middle of each band
+  // (between the radii of two levels, sqrt(level)) differs from the next
+  // band's: the bands are rings round the minimum.
+  const double middles[] = {0.2, std::sqrt(0.26), std::sqrt(0.5), 0.9};
+  for (int ray = 0; ray < 2; ++ray) {
+    std::vector<uint32_t> colours;
+    for (double r : middles) {
+      CPoint p;
+      ASSERT_TRUE(pixelAt(ray == 0 ? r : 0.0, ray == 0 ? 0.0 : r, p));
+      colours.push_back(picture.At(p.x, p.y));
+    }
+    for (size_t i = 0; i + 1 < colours.size(); ++i)
+      EXPECT_NE(colours[i], colours[i + 1]) << "ray " << ray << ", bands " << i << " and " << i + 1;
+  }
 }
