@@ -100,7 +100,7 @@ TEST_F(Plot3DFixture, ExplicitLevelsGetOneBandMoreRepeatingTheLastColour) {
   EXPECT_EQ(Levels(), (std::vector<double>{0.5, 1, 2.25}));
   unsigned long ramp[3];
   OvPlot::InterpolateColors(0x0000FF, 0xFF0000, ramp, 3);
-  const COLORREF expected[] = {ramp[0], ramp[1], ramp[2], ramp[2]};
+  const unsigned long expected[] = {ramp[0], ramp[1], ramp[2], ramp[2]};
   for (int i = 0; i < 4; ++i) {
     const Xrt3dContourStyle* style = Xrt3dGetNthContourStyle(H(), i, 0);
     ASSERT_NE(style, nullptr) << i;

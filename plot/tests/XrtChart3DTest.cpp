@@ -307,6 +307,11 @@ TEST_F(XrtChart3DFixture, MapAndPickOverTheData) {
   EXPECT_EQ(distance, 0);
   EXPECT_EQ(group.Map(node, &x, &y, &z), 1);
   EXPECT_DOUBLE_EQ(z, 6.0);
+  row = column = 0;
+  EXPECT_EQ(group.Pick(POINT{node.x + 6, node.y}, &row, &column, &distance), 0) << "6 pixels is not near";
+  EXPECT_EQ(distance, 6);
+  EXPECT_EQ(row, 3) << "yet the node is answered";
+  EXPECT_EQ(column, 2);
 }
 
 TEST_F(XrtChart3DFixture, SeriesStylesFollowTheSeriesCount) {
