@@ -285,3 +285,46 @@ TEST_F(Plot3DFixture, ContourBandsOfAParaboloidAreRings) {
       EXPECT_NE(colours[i], colours[i + 1]) << "ray " << ray << ", bands " << i << " and " << i + 1;
   }
 }
+
+TEST_F(Plot3DFixture, AxisValueLabelsReachTheControl) {
+  m_plot->SetXAxisLabel(1.5, "low");
+  m_plot->SetXAxisLabel(2.5, "high");
+  Axis& x = Imp().Chart3D()->GetChart3DArea().GetAxis(1);
+  EXPECT_EQ(x.GetAnnotationMethod(), 1) << "switched to value labels";
+  EXPECT_EQ(Control().ValueLabels(0).size(), 2u);
+  EXPECT_EQ(Control().ValueLabels(0)[1.5], "low");
+  m_plot->RemoveXAxisLabels();
+  EXPECT_TRUE(Control().ValueLabels(0).empty());
+
+  m_plot->SetYAxisLabel(2, "b");
+  Axis& y = Imp().Chart3D()->GetChart3DArea().GetAxis(2);
+  y.SetAnnotationMethod(0);
+  m_plot->RemoveYAxisLabels();
+  EXPECT_EQ(Control().ValueLabels(1).size(), 1u) << "not value labels: the axis is left as it is";
+}
+
+TEST_F(Plot3DFixture, MaximisedPlotAreaIsRestored) {
+  Chart& chart = *Imp().Chart3D();
+  chart.GetLegend().SetVisible(true);
+  // A fixed layout: the control's own placement switched off.
+  Xrt3dSetValues(H(), 4354, 0, 4355, 0, 4356, 0, 4357, 0, 0);
+  chart.SetLayout(RECT{10, 20, 310, 220}, false, false, false, false);
+  m_plot->MaximizePlotArea();
+  RECT full{};
+  chart.GetLayout(&full, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(full.right, 0) << "the plot area takes the chart";
+  EXPECT_TRUE(m_plot->IsMaximizedPlotArea());
+  EXPECT_FALSE(chart.GetLegend().IsVisible());
+  EXPECT_FALSE(chart.GetHeader().IsVisible());
+  m_plot->RestoreMaximizePlotArea();
+  EXPECT_FALSE(m_plot->IsMaximizedPlotArea());
+  EXPECT_TRUE(chart.GetLegend().IsVisible());
+  EXPECT_TRUE(chart.GetHeader().IsVisible());
+  RECT r{};
+  bool dx = true, dy = true, dw = true, dh = true;
+  chart.GetLayout(&r, &dx, &dy, &dw, &dh);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right, 310);
+  EXPECT_EQ(r.bottom, 220);
+  EXPECT_TRUE(chart.GetRepaint()) << "redrawing is back on";
+}

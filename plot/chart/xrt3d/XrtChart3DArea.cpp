@@ -116,7 +116,25 @@ int SwapFont3DType(int value) {
 }
 }  // namespace
 
-XrtChart3DAxis::XrtChart3DAxis(int chart, int type) : m_chart(chart), m_type(type) {
+void Xrt3DValueLabels::SetLabel(ValueLabel label) {
+  const bool remove = label.text.IsEmpty();
+  Xrt3dValueLabel record{label.value, remove ? nullptr : static_cast<const char*>(label.text)};
+  Xrt3dSetValueLabel(m_chart, m_axis, &record);
+  if (remove) m_labels.erase(label.value);
+  else m_labels[label.value] = label.text;
+}
+
+void Xrt3DValueLabels::GetLabels(std::vector<ValueLabel>* out) const {
+  if (!out) return;
+  for (const auto& [value, text] : m_labels) {
+    ValueLabel label;
+    label.value = value;
+    label.text = text;
+    out->push_back(label);
+  }
+}
+
+XrtChart3DAxis::XrtChart3DAxis(int chart, int type) : m_chart(chart), m_type(type), m_valueLabels(chart, type - 1) {
   switch (type) {
     case 1: m_ids = Ids{17152, 1802, 1801, 2821, 3, 1, 3584, 269}; break;
     case 2: m_ids = Ids{17153, 1806, 1805, 2823, 5, 1, 3585, 271}; break;

@@ -3,7 +3,9 @@
 // plot cube (scales, floor and ceiling switches), the bar settings, the
 // view (rotations and perspective) and the decorations (borders,
 // interiors, pictures, axis grid lines) the area and the chart hand out.
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "plot/chart/DummyChart2D.h"
 #include "plot/chart/DummyChartParts.h"
@@ -80,6 +82,20 @@ private:
   int m_pattern;
 };
 
+// The value labels of one axis (0 X, 1 Y, 2 Z), set on the control one by
+// one; a label with an empty text removes the label at its value.
+class Xrt3DValueLabels : public ValueLabels {
+public:
+  Xrt3DValueLabels(int chart, int axis) : m_chart(chart), m_axis(axis) {}
+  int GetNumLabels() const override { return static_cast<int>(m_labels.size()); }
+  void SetLabel(ValueLabel label) override;
+  void GetLabels(std::vector<ValueLabel>* out) const override;
+
+private:
+  int m_chart, m_axis;
+  std::map<double, CString> m_labels;
+};
+
 // Axis 1 X, 2 Y, 3 Z; operations the 3D control has no counterpart for
 // throw RuntimeError (or Exception) naming the operation.
 class XrtChart3DAxis : public DummyAxis {
@@ -122,6 +138,7 @@ public:
   void SetTitleFont3DType(int type) override;
   using Axis::GetGridLines;
   Line& GetGridLines() override;
+  ValueLabels& GetValueLabels() override { return m_valueLabels; }
 
   int GetPrecision() const override;
   void SetPrecision(int precision) override;
@@ -171,6 +188,7 @@ private:
   bool m_titleVisible = true;
   std::unique_ptr<XrtChart3DLine> m_gridLine;
   DummyFont m_annotationFont, m_titleFont;
+  Xrt3DValueLabels m_valueLabels;
 };
 
 class XrtChartBar3D : public Bar3D {
