@@ -328,3 +328,28 @@ TEST_F(Plot3DFixture, MaximisedPlotAreaIsRestored) {
   EXPECT_EQ(r.bottom, 220);
   EXPECT_TRUE(chart.GetRepaint()) << "redrawing is back on";
 }
+
+TEST_F(Plot3DFixture, RegionUnderAPixel) {
+  m_plot->SetHeader("Response surface");
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r * c);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  CPoint node;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, node));
+  struct Case {
+    CPoint pixel;
+    int chartRegion;
+    int settingsRegion;
+  } cases[] = {
+      {CPoint(300, 4), 3, 9},        // the header band
+      {node, 1, 12},                 // on the data, inside the plot area
+      {CPoint(2, 398), 5, 1},        // nothing of the chart
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settingsRegion);
+    EXPECT_EQ(Imp().GetChartRegion(c.pixel), c.chartRegion);
+    EXPECT_EQ(m_plot->GetRegion(c.pixel), c.settingsRegion);
+  }
+}
