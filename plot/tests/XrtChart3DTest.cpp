@@ -387,3 +387,24 @@ TEST_F(XrtChart3DFixture, SaveImageChoosesTheFormatByName) {
                           [](const std::string& l) { return l.find("Png") != std::string::npos; }))
       << "the PNG branch";
 }
+
+TEST_F(XrtChart3DFixture, FontsReachTheControl) {
+  Font& header = m_chart->GetHeader().GetFont();
+  header.SetName("DejaVu Sans");
+  header.SetSize(12);
+  header.SetBold(true);
+  EXPECT_EQ(header.GetSize(), 12) << "-16 pixels at 96 per inch";
+  LOGFONT kept{};
+  header.GetLogFont(&kept);
+  EXPECT_EQ(kept.lfHeight, -16);
+  const auto& log = Control().Log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                          [](const std::string& l) { return l == "Xrt3dSetValues 2049=font \"DejaVu Sans\""; }));
+  // The X and Z axes share the control's annotation font.
+  Axis& x = m_chart->GetChart3DArea().GetAxis(1);
+  Axis& z = m_chart->GetChart3DArea().GetAxis(3);
+  x.GetFont(0).SetName("Liberation Serif");
+  z.GetFont(0).SetItalic(true);
+  EXPECT_EQ(&x.GetFont(0), &z.GetFont(0));
+  EXPECT_EQ(log.back(), "Xrt3dSetValues 2052=font \"Liberation Serif\"") << "the italic change keeps the name";
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plot/chart/TextLists.h"
+#include "plot/chart/xrt3d/Xrt3DFont.h"
 #include "plot/chart/xrt3d/Xrt3dValues.h"
 #include "plot/chart/xrt3d/XrtChart3DArea.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
@@ -108,6 +109,12 @@ Border& Xrt3DTitle::GetBorder() {
   if (!m_border) return DummyTitle::GetBorder();
   return *m_border;
 }
+Font& Xrt3DTitle::GetFont() {
+  if (m_kind == 2) return DummyTitle::GetFont();
+  if (!m_font) m_font = std::make_unique<Xrt3DFont>(m_chart, m_kind == 3 ? 2049 : 2048);
+  return *m_font;
+}
+
 Interior& Xrt3DTitle::GetInterior() {
   if (m_kind == 2) return DummyTitle::GetInterior();
   if (!m_interior) {
@@ -146,6 +153,10 @@ Border& XrtChart3DLegend::GetBorder() {
 Interior& XrtChart3DLegend::GetInterior() {
   if (!m_interior) m_interior = std::make_unique<Xrt3DInterior>(m_chart, 521, 522, 20484, 5380);
   return *m_interior;
+}
+Font& XrtChart3DLegend::GetFont() {
+  if (!m_font) m_font = std::make_unique<Xrt3DFont>(m_chart, 2050);
+  return *m_font;
 }
 int XrtChart3DLegend::GetOrientation() const { return xrt3d::GetInt(m_chart, 16640) == 1 ? 0 : 1; }
 void XrtChart3DLegend::SetOrientation(int orientation) { xrt3d::SetInt(m_chart, 16640, orientation ? 2 : 1); }

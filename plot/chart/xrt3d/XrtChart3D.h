@@ -13,6 +13,7 @@
 class CWnd;
 class CRect;
 class Xrt3DBorder;
+class Xrt3DFont;
 class Xrt3DInterior;
 class XrtChart3DArea;
 class XrtChart3DGroup;
@@ -48,6 +49,7 @@ public:
   Border& GetBorder() override;
   using Title::GetInterior;
   Interior& GetInterior() override;
+  Font& GetFont() override;
   CString GetText() const override { return m_text; }
   // At most 100 lines reach the control; the whole text is kept.
   void SetText(const char* text) override;
@@ -59,6 +61,7 @@ private:
   CString m_text;
   std::unique_ptr<Xrt3DBorder> m_border;
   std::unique_ptr<Xrt3DInterior> m_interior;
+  std::unique_ptr<Xrt3DFont> m_font;
 };
 
 class XrtChart3DLegend : public DummyLegend {
@@ -72,6 +75,7 @@ public:
   Border& GetBorder() override;
   using Legend::GetInterior;
   Interior& GetInterior() override;
+  Font& GetFont() override;
   int GetOrientation() const override;
   void SetOrientation(int orientation) override;
   CString GetTitle() const override;
@@ -89,6 +93,7 @@ private:
   int m_chart;
   std::unique_ptr<Xrt3DBorder> m_border;
   std::unique_ptr<Xrt3DInterior> m_interior;
+  std::unique_ptr<Xrt3DFont> m_font;
 };
 
 class XrtChart3D : public Chart {

@@ -134,7 +134,10 @@ void Xrt3DValueLabels::GetLabels(std::vector<ValueLabel>* out) const {
   }
 }
 
-XrtChart3DAxis::XrtChart3DAxis(int chart, int type) : m_chart(chart), m_type(type), m_valueLabels(chart, type - 1) {
+XrtChart3DAxis::XrtChart3DAxis(int chart, int type, std::shared_ptr<Xrt3DFont> annotationFont,
+                               std::shared_ptr<Xrt3DFont> titleFont)
+    : m_chart(chart), m_type(type), m_annotationFont(annotationFont ? annotationFont : std::make_shared<Xrt3DFont>(chart, 2052)),
+      m_titleFont(titleFont ? titleFont : std::make_shared<Xrt3DFont>(chart, 2053)), m_valueLabels(chart, type - 1) {
   switch (type) {
     case 1: m_ids = Ids{17152, 1802, 1801, 2821, 3, 1, 3584, 269}; break;
     case 2: m_ids = Ids{17153, 1806, 1805, 2823, 5, 1, 3585, 271}; break;
@@ -147,8 +150,8 @@ bool XrtChart3DAxis::IsVisible() { return xrt3d::GetBool(m_chart, m_ids.shown); 
 void XrtChart3DAxis::SetVisible(bool visible) { xrt3d::SetBool(m_chart, m_ids.shown, visible); }
 
 void XrtChart3DAxis::CopyFrom(const Axis& other) {
-  m_annotationFont.CopyFrom(other.GetFont(0));
-  m_titleFont.CopyFrom(other.GetFont(1));
+  m_annotationFont->CopyFrom(other.GetFont(0));
+  m_titleFont->CopyFrom(other.GetFont(1));
   SetVisible(other.IsVisibleOf());
   SetTitleVisible(other.IsTitleVisible());
   SetShowGridLines(other.IsShowGridLines());
@@ -205,8 +208,8 @@ int XrtChart3DAxis::GetAnnotationMethod() const { return Method3DToModel(xrt3d::
 void XrtChart3DAxis::SetAnnotationMethod(int method) { xrt3d::SetInt(m_chart, m_ids.method, Method3DToControl(method)); }
 
 Font& XrtChart3DAxis::GetFont(int kind) {
-  if (kind == 0) return m_annotationFont;
-  if (kind == 1) return m_titleFont;
+  if (kind == 0) return *m_annotationFont;
+  if (kind == 1) return *m_titleFont;
   RefuseAxis3D("GetFont");
 }
 int XrtChart3DAxis::GetAnnotationFontSize() const { return xrt3d::GetInt(m_chart, 1024); }
@@ -337,7 +340,9 @@ RECT* XrtChart3DArea::GetRect(RECT* out) {
 XrtChart3DAxis* XrtChart3DArea::FindAxis(int kind) {
   if (kind < 1 || kind > 3) return nullptr;
   auto& axis = m_axes[kind - 1];
-  if (!axis) axis = std::make_unique<XrtChart3DAxis>(m_chart, kind);
+  if (!m_annotationFont) m_annotationFont = std::make_shared<Xrt3DFont>(m_chart, 2052);
+  if (!m_titleFont) m_titleFont = std::make_shared<Xrt3DFont>(m_chart, 2053);
+  if (!axis) axis = std::make_unique<XrtChart3DAxis>(m_chart, kind, m_annotationFont, m_titleFont);
   return axis.get();
 }
 Axis& XrtChart3DArea::GetAxis(int kind) {

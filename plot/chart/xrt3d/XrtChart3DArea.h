@@ -9,6 +9,7 @@
 
 #include "plot/chart/DummyChart2D.h"
 #include "plot/chart/DummyChartParts.h"
+#include "plot/chart/xrt3d/Xrt3DFont.h"
 
 class Xrt3DBorder : public Border {
 public:
@@ -101,7 +102,10 @@ private:
 class XrtChart3DAxis : public DummyAxis {
 public:
   // Throws RuntimeError "XrtChart3DAxis: Illegal Axis Type" for other types.
-  XrtChart3DAxis(int chart, int type);
+  // The fonts are shared by the axes of one chart (the control holds one
+  // annotation font, 2052, and one title font, 2053); null: own ones.
+  XrtChart3DAxis(int chart, int type, std::shared_ptr<Xrt3DFont> annotationFont = nullptr,
+                 std::shared_ptr<Xrt3DFont> titleFont = nullptr);
   RECT* GetRect(RECT* out) override { return out; }
   bool IsVisible() override;
   void SetVisible(bool visible) override;
@@ -187,7 +191,7 @@ private:
   CString m_title;
   bool m_titleVisible = true;
   std::unique_ptr<XrtChart3DLine> m_gridLine;
-  DummyFont m_annotationFont, m_titleFont;
+  std::shared_ptr<Xrt3DFont> m_annotationFont, m_titleFont;
   Xrt3DValueLabels m_valueLabels;
 };
 
@@ -270,6 +274,7 @@ private:
   int m_chart;
   std::unique_ptr<XrtChartBar3D> m_bar;
   std::unique_ptr<Xrt3DPlotCube> m_cube;
+  std::shared_ptr<Xrt3DFont> m_annotationFont, m_titleFont;
   std::unique_ptr<XrtChart3DAxis> m_axes[3];
   std::unique_ptr<Xrt3DInterior> m_interior;
   std::unique_ptr<Xrt3DBorder> m_border;
