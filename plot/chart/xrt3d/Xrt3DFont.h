@@ -1,0 +1,36 @@
+#pragma once
+// A font of the 3D chart: the object keeps the logical font and, after
+// every change, hands the control a font made from it (the control makes
+// its own copy; the font made here is deleted at once).
+#include "plot/chart/ChartModel.h"
+
+class Xrt3DFont : public Font {
+public:
+  Xrt3DFont(int chart, int property);
+  void CopyFrom(const Font& other) override;
+  short GetCharSet() const override { return m_font.lfCharSet; }
+  // Points at the screen's pixels per inch.
+  int GetSize() const override;
+  void GetLogFont(LOGFONT* out) const override;
+  void SetLogFont(const LOGFONT& font) override;
+  CString GetName() const override;
+  void GetName(char* buffer) const override;
+  short GetWeight() const override { return static_cast<short>(m_font.lfWeight); }
+  bool IsBold() const override { return m_font.lfWeight == 700; }
+  bool IsUnderline() const override { return m_font.lfUnderline == 1; }
+  bool IsItalic() const override { return m_font.lfItalic == 1; }
+  bool IsStrikeThrough() const override { return m_font.lfStrikeOut == 1; }
+  void SetBold(bool bold) override;
+  void SetCharSet(short charSet) override;
+  void SetSize(int points) override;
+  void SetItalic(bool italic) override;
+  void SetName(const char* name) override;
+  void SetStrikeThrough(bool strike) override;
+  void SetUnderline(bool underline) override;
+  void SetWeight(short weight) override;
+
+private:
+  void Push();
+  int m_chart, m_property;
+  LOGFONT m_font{};
+};

@@ -1,0 +1,139 @@
+#pragma once
+// The handle of every plot drawn by the 3D chart control, and its
+// implementation: pixels to data coordinates and back, axis ranges with a
+// zoom history, axis titles and value labels, the settings region under a
+// pixel, the maximised plot area. Scale changes of the three axes reach the
+// implementation, which passes them on to its own listeners once per
+// change, or once after a held series of changes.
+#include <memory>
+#include <vector>
+
+#include "plot/plots/Plot.h"
+#include "plot/plots/PlotImp.h"
+#include "plot/plots/ScalingSubject.h"
+
+class CWnd;
+class XrtChart3D;
+
+struct ZoomBox3D {
+  double xmin = -99, xmax = -99, ymin = -99, ymax = -99, zmin = -99, zmax = -99;
+};
+
+class Plot3DBaseImp : public PlotImp, public ScalingListener, public ScalingSubject {
+public:
+  Plot3DBaseImp(CWnd* parent, const CRect& rect, UINT id, DWORD style);
+  ~Plot3DBaseImp() override;
+
+  XrtChart3D* Chart3D() const { return m_chart3D; }
+
+  void ClearZoom() override;
+  int GetChartRegion(const CPoint& pixel) override;
+  PlotSettingsEnum::SettingsType GetRegion(const CPoint& pixel) override;
+  // The smallest rectangle holding the pixels of the eight corners of the
+  // box of the current axis ranges.
+  void GetPlotAreaRect(CRect& out) override;
+  bool IsZoomed() override { return !m_zooms.empty(); }
+  void MaximizePlotArea() override;
+  bool IsMaximizedPlotArea() override { return m_maximized != nullptr; }
+  void RestoreMaximizePlotArea() override;
+  void SetUpdatePlot(bool on, bool transfer) override;
+  void SetXAxis(const char* title) override;
+  void SetXScale(double min, double max, double step) override;
+  void SetYAxis(const char* title) override;
+  void ZoomOut() override;
+
+  ZoomBox3D GetZoomBox() const;
+  // False off the data; a coordinate equal to the grid's hole value is -99.
+  virtual bool GetCoord(const CPoint& pixel, double& x, double& y, double& z);
+  virtual bool GetPixel(double x, double y, double z, CPoint& out);
+  double GetXMin() const { return AxisMin(1); }
+  double GetYMin() const { return AxisMin(2); }
+  double GetZMin() const { return AxisMin(3); }
+  double GetXMax() const { return AxisMax(1); }
+  double GetYMax() const { return AxisMax(2); }
+  double GetZMax() const { return AxisMax(3); }
+  virtual double GetZMaxValue() { return -99; }
+  virtual double GetZMinValue() { return -99; }
+  virtual bool In2DMode() { return false; }
+  void RemoveAxisLabels(int axis);
+  void SetAxisLabel(int axis, double value, const char* text);
+  void SetAxisRanges(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax);
+  void SetAxisRange(double min, double max, int axis);
+  void SetZAxis(const char* title);
+  virtual void SetYScale(double min, double max, double step);
+  virtual void SetZScale(double min, double max, double step);
+  // -99 keeps the current end of that axis.
+  void ZoomScale(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax);
+  void ZoomTo(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax);
+  void ShowAxis(int axis, bool show);
+  void ShowGrid(bool show);
+  // Values other than -99 become the plot cube's scales of the view in use.
+  void SetAxisProportions(double x, double y, double z);
+  void GetOriginalRange(int axis, double& min, double& max);
+  void SetHoldScaleUpdates(bool hold) { m_hold = hold; }
+
+  void ScaleUpdated(ScalingSubject* subject) override;
+
+private:
+  double AxisMin(int axis) const;
+  double AxisMax(int axis) const;
+  void Notify();
+
+  struct Maximized;
+  XrtChart3D* m_chart3D;
+  std::vector<ZoomBox3D> m_zooms;
+  ZoomBox3D m_unzoomed;
+  bool m_hold = false, m_pending = false, m_savedHold = false;
+  std::unique_ptr<Maximized> m_maximized;
+};
+
+class Plot3DBase : public Plot {
+public:
+  Plot3DBase(CWnd* parent, const CRect& rect, UINT id, DWORD style);
+  Plot3DBase(Plot3DBase& other);
+  ~Plot3DBase() override;
+  Plot* copy() override;
+
+  Plot3DBaseImp* Imp3D() const { return m_imp3D; }
+  CString GetXAxis();
+  CString GetYAxis();
+  CString GetZAxis();
+  bool GetCoord(const CPoint& pixel, double& x, double& y, double& z) { return m_imp3D->GetCoord(pixel, x, y, z); }
+  bool GetPixel(double x, double y, double z, CPoint& out) { return m_imp3D->GetPixel(x, y, z, out); }
+  double GetXMin() { return m_imp3D->GetXMin(); }
+  double GetYMin() { return m_imp3D->GetYMin(); }
+  double GetZMin() { return m_imp3D->GetZMin(); }
+  double GetXMax() { return m_imp3D->GetXMax(); }
+  double GetYMax() { return m_imp3D->GetYMax(); }
+  double GetZMax() { return m_imp3D->GetZMax(); }
+  void SetZAxis(const char* title) { m_imp3D->SetZAxis(title); }
+  void SetXAxisLabel(double value, const char* text) { m_imp3D->SetAxisLabel(1, value, text); }
+  void SetYAxisLabel(double value, const char* text) { m_imp3D->SetAxisLabel(2, value, text); }
+  void SetZAxisLabel(double value, const char* text) { m_imp3D->SetAxisLabel(3, value, text); }
+  void RemoveXAxisLabels() { m_imp3D->RemoveAxisLabels(1); }
+  void RemoveYAxisLabels() { m_imp3D->RemoveAxisLabels(2); }
+  void RemoveZAxisLabels() { m_imp3D->RemoveAxisLabels(3); }
+  void SetXScale(double min, double max, double step) { m_imp3D->SetXScale(min, max, step); }
+  void SetYScale(double min, double max, double step) { m_imp3D->SetYScale(min, max, step); }
+  void SetZScale(double min, double max, double step) { m_imp3D->SetZScale(min, max, step); }
+  void ShowXAxis(bool show) { m_imp3D->ShowAxis(1, show); }
+  void ShowYAxis(bool show) { m_imp3D->ShowAxis(2, show); }
+  void ShowZAxis(bool show) { m_imp3D->ShowAxis(3, show); }
+  void ShowGrid(bool show) { m_imp3D->ShowGrid(show); }
+  void ZoomScale(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax) {
+    m_imp3D->ZoomScale(xmin, xmax, ymin, ymax, zmin, zmax);
+  }
+  bool In2DMode() { return m_imp3D->In2DMode(); }
+  void SetAxisProportions(double x, double y, double z) { m_imp3D->SetAxisProportions(x, y, z); }
+  void GetOriginalXRange(double& min, double& max) { m_imp3D->GetOriginalRange(1, min, max); }
+  void GetOriginalYRange(double& min, double& max) { m_imp3D->GetOriginalRange(2, min, max); }
+  void GetOriginalZRange(double& min, double& max) { m_imp3D->GetOriginalRange(3, min, max); }
+  void ConnectScaleListener(ScalingListener* listener) { m_imp3D->AddListener(listener); }
+  void SendScaleListenerUpdates(bool send) { m_imp3D->SetHoldScaleUpdates(!send); }
+
+protected:
+  explicit Plot3DBase(Plot3DBaseImp* imp);
+
+private:
+  Plot3DBaseImp* m_imp3D;
+};

@@ -1,0 +1,213 @@
+#include "plot/plots/PlotTrigContour.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtChart3DGroup.h"
+#include "platform/window/CDC.h"
+#include "platform/window/GdiObjects.h"
+
+namespace {
+std::string ComponentText(const std::string& name, double value) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%s = %1.2f", name.c_str(), value);
+  return text;
+}
+int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+}  // namespace
+
+TrigOverlay LayoutTrigOverlay(const RECT& a, const TrigComponent c[3], const std::string names[3],
+                              const std::function<SIZE(const std::string&)>& measure) {
+  TrigOverlay o;
+  const int w = a.right - a.left, h = a.bottom - a.top;
+  const double side = std::sqrt(static_cast<double>(h) * h + static_cast<double>(w / 2) * (w / 2));
+  o.side = side;
+  if (side < 10) return o;
+  o.drawn = true;
+  o.tick = side < 300 ? side / 300 * 5 : 5;
+  o.fontScale = side < 400 ? side / 400 : 1;
+  o.triangle[0] = POINT{a.right, a.bottom};
+  o.triangle[1] = POINT{a.left + w / 2, a.top};
+  o.triangle[2] = POINT{a.left, a.bottom};
+  o.triangle[3] = POINT{a.right, a.bottom};
+  const int t = static_cast<int>(o.tick);
+  o.ticks[0][0] = POINT{a.left + w / 2, a.bottom + t};
+  o.ticks[0][1] = POINT{a.left + w / 2, a.bottom - t};
+  const int dx = static_cast<int>(std::floor(h * o.tick / side + 0.5));
+  const int dy = static_cast<int>(std::floor(w * o.tick * 0.5 / side + 0.5));
+  o.ticks[1][0] = POINT{a.left + 3 * w / 4 + dx, a.top + h / 2 - dy};
+  o.ticks[1][1] = POINT{a.left + 3 * w / 4 - dx, a.top + h / 2 + dy};
+  o.ticks[2][0] = POINT{a.left + w / 4 - dx, a.top + h / 2 - dy};
+  o.ticks[2][1] = POINT{a.left + w / 4 + dx, a.top + h / 2 + dy};
+
+  const double angle = w / 2 > 0 ? std::atan(static_cast<double>(h) / (w / 2)) : 3.1415926 / 2;
+  const int escapement = static_cast<int>(angle * 180 / 3.1415926 * 10);
+  const double sa = std::sin(angle), ca = std::cos(angle);
+  {
+    const std::string text = ComponentText(names[2], c[2].displayLow);
+    const double width = measure(text).cx;
+    o.texts.push_back({text, RoundHalfUp(a.left + w / 4 - width * ca / 2 - 10 * sa),
+                       RoundHalfUp(a.top + h / 2 + width * sa / 2 - 10 * sa), escapement});
+  }
+  {
+    const std::string text = ComponentText(names[1], c[1].displayLow);
+    const double width = measure(text).cx;
+    o.texts.push_back({text, RoundHalfUp(a.left + 3 * w / 4 - width * ca / 2 + 10 * sa),
+                       RoundHalfUp(a.top + h / 2 - width * sa / 2 - 10 * sa), -escapement});
+  }
+  auto flat = [&](const std::string& text, const std::function<POINT(SIZE)>& at) {
+    const SIZE size = measure(text);
+    const POINT p = at(size);
+    o.texts.push_back({text, p.x, p.y, 0});
+  };
+  flat(ComponentText(names[1], c[1].displayHigh), [&](SIZE s) { return POINT{a.left, a.bottom + s.cy}; });
+  flat(ComponentText(names[0], c[0].displayLow), [&](SIZE s) { return POINT{a.left + w / 2 - s.cx / 2, a.bottom + s.cy}; });
+  flat(ComponentText(names[2], c[2].displayHigh), [&](SIZE s) { return POINT{a.right - s.cx, a.bottom + s.cy}; });
+  flat(ComponentText(names[0], c[0].displayHigh), [&](SIZE s) { return POINT{a.left + w / 2 + 15, a.top + s.cy / 2 + 8}; });
+  return o;
+}
+
+PlotTrigContourImp::PlotTrigContourImp(CWnd* parent, const CRect& rect, UINT id, DWORD style)
+    : Plot3DImp(parent, rect, id, style) {}
+PlotTrigContourImp::~PlotTrigContourImp() = default;
+
+void PlotTrigContourImp::SetupPlot() {
+  Plot3DImp::SetupPlot();
+  for (int axis = 1; axis <= 3; ++axis) ShowAxis(axis, false);
+  SetContoured(true);
+  ShowGrid(false);
+}
+
+void PlotTrigContourImp::SetComponent(int n, double low, double high, double displayLow, double displayHigh) {
+  TrigComponent& c = m_components[n - 1];
+  c.low = low;
+  c.high = high;
+  c.displayLow = displayLow == -99 ? low : displayLow;
+  c.displayHigh = displayHigh == -99 ? high : displayHigh;
+}
+
+void PlotTrigContourImp::SetFunctionTrig(FunctionTrig* function) { m_trig.reset(function); }
+
+bool PlotTrigContourImp::CellToComponents(int row, int column, double& x1, double& x2, double& x3) const {
+  const int n = const_cast<PlotTrigContourImp*>(this)->GetNumColumn();
+  if (n < 2) return false;
+  const double u = static_cast<double>(row) / (n - 1), v = static_cast<double>(column) / (n - 1);
+  const double b1 = v, b3 = u - v / 2, b2 = 1 - b1 - b3;
+  const double eps = 1e-12;
+  if (b1 < -eps || b2 < -eps || b3 < -eps) return false;
+  x1 = m_components[0].low + b1 * (m_components[0].high - m_components[0].low);
+  x2 = m_components[1].low + b2 * (m_components[1].high - m_components[1].low);
+  x3 = m_components[2].low + b3 * (m_components[2].high - m_components[2].low);
+  return true;
+}
+
+void PlotTrigContourImp::FillPlotMatrix() {
+  if (!m_trig) return;
+  const int n = GetNumColumn();
+  if (n < 1) return;
+  const double hole = Grid().GetHoleValue();
+  std::vector<std::vector<double>> values(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n), hole));
+  std::vector<TrigCell> cells;
+  std::vector<double> x1, x2, x3;
+  const int count = m_trig->GetGridPoints(n, cells, x1, x2, x3);
+  // Only as many points as every list holds.
+  const size_t used = std::min({static_cast<size_t>(std::max(0, count)), cells.size(), x1.size(), x2.size(), x3.size()});
+  std::vector<double> z(used, -99);
+  if (used > 0) m_trig->Evaluate(static_cast<int>(used), x1.data(), x2.data(), x3.data(), z.data());
+  double lo = -99, hi = -99;
+  for (size_t i = 0; i < used; ++i) {
+    const TrigCell& cell = cells[i];
+    if (cell.row < 0 || cell.row >= n || cell.column < 0 || cell.column >= n) continue;
+    values[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.column)] = z[i];
+    if (z[i] == -99) continue;
+    if (lo == -99 || z[i] < lo) lo = z[i];
+    if (hi == -99 || z[i] > hi) hi = z[i];
+  }
+  if (lo != -99) {
+    SetZRange(lo, hi);
+    SetZScale(lo, hi, -99);
+  }
+  if (GetNumRow() != n) Grid().SetNumRows(n);
+  Grid().SetGridValues(values);
+}
+
+void PlotTrigContourImp::TransferData() {
+  FillPlotMatrix();
+  Plot3DImp::TransferData();
+}
+
+bool PlotTrigContourImp::GetTrigCoord(const CPoint& pixel, double& x1, double& x2, double& x3, double& z) {
+  int row = 0, column = 0, distance = 0;
+  if (!Chart3D()->GetChart3DGroup().Pick(POINT{pixel.x, pixel.y}, &row, &column, &distance)) {
+    x1 = x2 = x3 = z = -99;
+    return false;
+  }
+  if (!m_trig) return true;
+  double a = 0, b = 0, c = 0;
+  if (!CellToComponents(row - 1, column - 1, a, b, c) || !m_trig->CheckComponents(a, b, c)) {
+    x1 = x2 = x3 = z = -99;
+    return false;
+  }
+  x1 = a;
+  x2 = b;
+  x3 = c;
+  m_trig->Evaluate(1, &x1, &x2, &x3, &z);
+  return true;
+}
+
+TrigOverlay PlotTrigContourImp::Overlay(const RECT& area, const std::function<SIZE(const std::string&)>& measure) const {
+  return LayoutTrigOverlay(area, m_components, m_names, measure);
+}
+
+void PlotTrigContourImp::Draw(HDC handle, const CRect& rect) {
+  CDC* dc = CDC::FromHandle(handle);
+  if (dc) {
+    CRect area;
+    GetPlotAreaRect(area);
+    area.OffsetRect(rect.left, rect.top);
+    CFont probe;
+    probe.CreatePointFont(100, "Arial", dc);
+    LOGFONT base{};
+    probe.GetLogFont(&base);
+    CFont measureFont;
+    const TrigOverlay first = Overlay(area, [](const std::string&) { return SIZE{0, 0}; });
+    if (first.drawn) {
+      LOGFONT scaled = base;
+      scaled.lfHeight = static_cast<LONG>(std::floor(base.lfHeight * first.fontScale));
+      measureFont.CreateFontIndirect(&scaled);
+      CFont* old = dc->SelectObject(&measureFont);
+      const TrigOverlay o = Overlay(area, [&](const std::string& text) {
+        const CSize s = dc->GetTextExtent(CString(text.c_str()));
+        return SIZE{s.cx, s.cy};
+      });
+      CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+      CPen* oldPen = dc->SelectObject(&pen);
+      dc->MoveTo(o.triangle[0]);
+      for (int i = 1; i < 4; ++i) dc->LineTo(o.triangle[i]);
+      for (const auto& tick : o.ticks) {
+        dc->MoveTo(tick[0]);
+        dc->LineTo(tick[1]);
+      }
+      dc->SetTextAlign(TA_BASELINE);
+      for (const TrigOverlay::Text& t : o.texts) {
+        LOGFONT turned = scaled;
+        turned.lfEscapement = turned.lfOrientation = t.escapement;
+        CFont font;
+        font.CreateFontIndirect(&turned);
+        CFont* before = dc->SelectObject(&font);
+        dc->TextOut(t.x, t.y, CString(t.text.c_str()));
+        dc->SelectObject(before);
+      }
+      dc->SelectObject(oldPen);
+      dc->SelectObject(old);
+    }
+  }
+  Plot3DImp::Draw(handle, rect);
+}
+
+PlotTrigContour::PlotTrigContour(CWnd* parent, const CRect& rect, UINT id, DWORD style)
+    : PlotTrigContour(new PlotTrigContourImp(parent, rect, id, style)) {}
+PlotTrigContour::PlotTrigContour(PlotTrigContourImp* imp) : Plot3D(imp), m_trig(imp) {}
+PlotTrigContour::PlotTrigContour(PlotTrigContour& other) : Plot3D(other), m_trig(other.m_trig) {}
+PlotTrigContour::~PlotTrigContour() = default;

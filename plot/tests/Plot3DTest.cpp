@@ -1,0 +1,355 @@
+// The 3D surface and contour plot over the 3D chart control: levels and
+// their colours, the grid from a function, the z range, zooming and the
+// scale notifications, read back through the control's value model.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <memory>
+#include <vector>
+
+#include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtData3D.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/views/NamedColors.h"
+#include "platform/charts/ch3d/Chart3DControl.h"
+#include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+class Plot3DFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+    m_plot = std::make_unique<Plot3D>(&m_parent, CRect(0, 0, 600, 400), 7, WS_VISIBLE);
+  }
+  Plot3DImp& Imp() const { return *m_plot->Imp(); }
+  int H() const { return Imp().Chart3D()->Handle(); }
+  ovch::Chart3DControl& Control() const { return *ovch::FindChart3D(H()); }
+  std::vector<double> Levels() const {
+    std::vector<double> out;
+    m_plot->GetContourLevels(out);
+    return out;
+  }
+
+  ui::test::Driver m_driver;
+  CWnd m_parent;
+  std::unique_ptr<Plot3D> m_plot;
+};
+
+// Records the points it was asked for; z = x + y, or -99 everywhere.
+class RecordingFunction : public Function3D {
+public:
+  explicit RecordingFunction(bool holes, std::vector<double>* xs, std::vector<double>* ys)
+      : m_holes(holes), m_xs(xs), m_ys(ys) {}
+  void Evaluate(int count, const double* x, const double* y, double* z) override {
+    m_xs->assign(x, x + count);
+    m_ys->assign(y, y + count);
+    for (int i = 0; i < count; ++i) z[i] = m_holes ? -99 : x[i] + y[i];
+  }
+
+private:
+  bool m_holes;
+  std::vector<double>* m_xs;
+  std::vector<double>* m_ys;
+};
+
+class CountingListener : public ScalingListener {
+public:
+  void ScaleUpdated(ScalingSubject*) override { ++calls; }
+  int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(Plot3DFixture, LevelsSpreadOverTheRangeWithARoundedStep) {
+  // Expected values from the rounding rule, recomputed with numpy.
+  struct Case {
+    int count;
+    double min, max;
+    std::vector<double> levels;
+  } cases[] = {
+      {10, 0, 1, {0, 0.11, 0.22, 0.33, 0.44, 0.55, 0.66, 0.77, 0.88, 0.99}},
+      {5, 3, 103, {0, 30, 60, 90, 120}},
+      {6, -2.5, 7.5, {-2.5, -0.5, 1.5, 3.5, 5.5, 7.5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    m_plot->SetNumberOfContourLevels(c.count);
+    m_plot->SetContourLevels(c.min, c.max, -99);
+    const std::vector<double> got = Levels();
+    ASSERT_EQ(got.size(), c.levels.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.levels[i], 1e-9);
+    EXPECT_EQ(Imp().GetContour().GetContourStyles().GetNumStyles(), c.count + 1) << "one band more than levels";
+  }
+  // One level: a step of 1 and no rounding by a zero step.
+  m_plot->SetNumberOfContourLevels(1);
+  m_plot->SetContourLevels(4.0, 4.0, -99);
+  EXPECT_EQ(Levels(), std::vector<double>{4.0});
+}
+
+TEST_F(Plot3DFixture, ExplicitLevelsGetOneBandMoreRepeatingTheLastColour) {
+  m_plot->SetContourColors(0x0000FF, 0xFF0000, false);
+  const double levels[] = {0.5, 1, 2.25};
+  m_plot->SetContourLevels(levels, 3);
+  EXPECT_EQ(Levels(), (std::vector<double>{0.5, 1, 2.25}));
+  unsigned long ramp[3];
+  OvPlot::InterpolateColors(0x0000FF, 0xFF0000, ramp, 3);
+  const unsigned long expected[] = {ramp[0], ramp[1], ramp[2], ramp[2]};
+  for (int i = 0; i < 4; ++i) {
+    const Xrt3dContourStyle* style = Xrt3dGetNthContourStyle(H(), i, 0);
+    ASSERT_NE(style, nullptr) << i;
+    EXPECT_EQ(style->fill_color, expected[i]) << i;
+  }
+  EXPECT_EQ(Imp().GetContour().AddLevel(1), 0) << "an existing level";
+  m_plot->SetContourLevels(levels, 0);
+  EXPECT_EQ(Levels().size(), 3u) << "no levels asked for: nothing changes";
+}
+
+TEST_F(Plot3DFixture, ZRangeFollowsTheStoredValues) {
+  m_plot->SetMeshSize(5, -1);
+  EXPECT_EQ(m_plot->GetNumRow(), 5);
+  EXPECT_EQ(m_plot->GetNumColumn(), 5);
+  m_plot->SetZVal(1, 1, 3);
+  m_plot->SetZVal(2, 1, 1);
+  m_plot->SetZVal(3, 1, 7);
+  m_plot->SetZVal(4, 1, -99);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMinValue(), 1);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMaxValue(), 7);
+  EXPECT_DOUBLE_EQ(m_plot->GetZVal(2, 0), 7) << "read back from 0";
+}
+
+TEST_F(Plot3DFixture, FunctionGridKeepsItsSpacing) {
+  std::vector<double> xs, ys;
+  m_plot->SetMeshSize(11, 11);
+  m_plot->SetFunction(new RecordingFunction(false, &xs, &ys));
+  m_plot->SetFunctionRegion(0, 1, 0, 2);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  ASSERT_EQ(xs.size(), 121u);
+  EXPECT_NEAR(xs[11], 0.1, 1e-12) << "x advances per row";
+  EXPECT_NEAR(ys[1], 0.2, 1e-12) << "y per column";
+  EXPECT_NEAR(xs[120], 1.0, 1e-9);
+  EXPECT_NEAR(ys[120], 2.0, 1e-9);
+  const Data3D& grid = Imp().Grid();
+  EXPECT_NEAR(grid.GetRowDelta(), 0.1, 1e-12);
+  EXPECT_NEAR(grid.GetColumnDelta(), 0.2, 1e-12);
+  const auto* sent = static_cast<const Xrt3dData*>(Control().Values().GetOwned(1536));
+  ASSERT_NE(sent, nullptr);
+  EXPECT_NEAR(sent->grid.row_delta, 0.1, 1e-12);
+  EXPECT_NEAR(sent->grid.values[10][10], 3.0, 1e-9);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMaxValue(), 3.0);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMax(), 3.0) << "the z axis takes the data range";
+}
+
+TEST_F(Plot3DFixture, AllHoleFunctionLeavesTheZRange) {
+  std::vector<double> xs, ys;
+  m_plot->SetZScale(-1, 4, -99);
+  m_plot->SetMeshSize(4, 4);
+  m_plot->SetFunction(new RecordingFunction(true, &xs, &ys));
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  EXPECT_EQ(xs.size(), 16u);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMinValue(), -99);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMaxValue(), -99);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMin(), -1);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMax(), 4);
+}
+
+TEST_F(Plot3DFixture, ZoomHistory) {
+  m_plot->SetXScale(0, 10, -99);
+  m_plot->SetYScale(0, 20, -99);
+  m_plot->SetZScale(-1, 1, -99);
+  double lo = 0, hi = 0;
+  m_plot->GetOriginalXRange(lo, hi);
+  EXPECT_DOUBLE_EQ(hi, 10) << "the current range before any zoom";
+  m_plot->ZoomScale(-99, 5, -99, -99, 0, 1);
+  EXPECT_TRUE(m_plot->IsZoomed());
+  EXPECT_DOUBLE_EQ(m_plot->GetXMin(), 0);
+  EXPECT_DOUBLE_EQ(m_plot->GetXMax(), 5);
+  EXPECT_DOUBLE_EQ(m_plot->GetYMax(), 20);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMin(), 0);
+  m_plot->ZoomScale(1, 2, -99, -99, -99, -99);
+  m_plot->ZoomOut();
+  EXPECT_DOUBLE_EQ(m_plot->GetXMax(), 5) << "back to the first zoom";
+  m_plot->ZoomScale(1, 2, 3, 4, 0, 0.5);
+  m_plot->GetOriginalXRange(lo, hi);
+  EXPECT_DOUBLE_EQ(hi, 10);
+  m_plot->ClearZoom();
+  EXPECT_FALSE(m_plot->IsZoomed());
+  EXPECT_DOUBLE_EQ(m_plot->GetXMax(), 10);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMin(), -1);
+}
+
+TEST_F(Plot3DFixture, HeldScaleChangesAreSentOnce) {
+  CountingListener listener;
+  m_plot->ConnectScaleListener(&listener);
+  m_plot->SetXScale(0, 1, -99);
+  EXPECT_EQ(listener.calls, 1);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetXScale(0, 2, -99);
+  m_plot->SetXScale(0, 3, -99);
+  m_plot->SetXScale(0, 4, -99);
+  EXPECT_EQ(listener.calls, 1);
+  m_plot->SetUpdatePlot(true, false);
+  EXPECT_EQ(listener.calls, 2);
+  m_plot->SendScaleListenerUpdates(false);
+  m_plot->SetYScale(0, 2, -99);
+  EXPECT_EQ(listener.calls, 2);
+  m_plot->Imp()->RemoveListener(&listener);
+}
+
+TEST_F(Plot3DFixture, LegendTextOfAValue) {
+  const double levels[] = {0, 5, 10};
+  m_plot->SetContourLevels(levels, 3);
+  m_plot->SetLegendLevels({"low", "mid", "high"});
+  EXPECT_EQ(std::string(static_cast<const char*>(m_plot->GetLegendLevel(5))), "mid");
+  EXPECT_EQ(std::string(static_cast<const char*>(m_plot->GetLegendLevel(12))), "high");
+  EXPECT_EQ(std::string(static_cast<const char*>(m_plot->GetLegendLevel(-3))), "low");
+}
+
+TEST_F(Plot3DFixture, CoordinatesOffTheDataAreMissing) {
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r + c);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  double x = 0, y = 0, z = 0;
+  EXPECT_FALSE(m_plot->GetCoord(CPoint(0, 0), x, y, z));
+  EXPECT_DOUBLE_EQ(x, -99);
+  EXPECT_DOUBLE_EQ(z, -99);
+  CPoint p;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, p));
+  EXPECT_TRUE(m_plot->GetCoord(p, x, y, z));
+  EXPECT_DOUBLE_EQ(z, 4);
+}
+
+namespace {
+class Paraboloid : public Function3D {
+public:
+  void Evaluate(int count, const double* x, const double* y, double* z) override {
+    for (int i = 0; i < count; ++i) z[i] = x[i] * x[i] + y[i] * y[i];
+  }
+};
+
+struct Picture {
+  cairo_surface_t* surface = nullptr;
+  explicit Picture(const std::string& path) : surface(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Picture() { cairo_surface_destroy(surface); }
+  bool Ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
+  uint32_t At(int x, int y) const {
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
+  }
+};
+}  // namespace
+
+TEST_F(Plot3DFixture, ContourBandsOfAParaboloidAreRings) {
+  m_plot->SetMeshSize(41, 41);
+  m_plot->SetFunction(new Paraboloid);
+  m_plot->SetFunctionRegion(-1, 1, -1, 1);
+  m_plot->SetContoured(true);
+  m_plot->SetZoned(true);
+  m_plot->SetContourColors(0xFF0000, 0x0000FF, false);
+  const double levels[] = {0.16, 0.36, 0.64};
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetContourLevels(levels, 3);
+  // The grid runs from its origin 1 with spacing 0.05: the axes show just it.
+  m_plot->SetXScale(1, 3, -99);
+  m_plot->SetYScale(1, 3, -99);
+  m_plot->SetUpdatePlot(true, true);
+  auto pixelAt = [&](double x, double y, CPoint& p) { return m_plot->GetPixel(x + 2, y + 2, x * x + y * y, p); };
+  const std::string path = ::testing::TempDir() + "/paraboloid.png";
+  ASSERT_TRUE(m_plot->SaveImage(path.c_str()));
+  Picture picture(path);
+  ASSERT_TRUE(picture.Ok());
+  // Along two rays from the centre, the colour at the middle of each band
+  // (between the radii of two levels, sqrt(level)) differs from the next
+  // band's: the bands are rings round the minimum.
+  const double middles[] = {0.2, std::sqrt(0.26), std::sqrt(0.5), 0.9};
+  for (int ray = 0; ray < 2; ++ray) {
+    std::vector<uint32_t> colours;
+    for (double r : middles) {
+      CPoint p;
+      ASSERT_TRUE(pixelAt(ray == 0 ? r : 0.0, ray == 0 ? 0.0 : r, p));
+      colours.push_back(picture.At(p.x, p.y));
+    }
+    for (size_t i = 0; i + 1 < colours.size(); ++i)
+      EXPECT_NE(colours[i], colours[i + 1]) << "ray " << ray << ", bands " << i << " and " << i + 1;
+  }
+}
+
+TEST_F(Plot3DFixture, AxisValueLabelsReachTheControl) {
+  m_plot->SetXAxisLabel(1.5, "low");
+  m_plot->SetXAxisLabel(2.5, "high");
+  Axis& x = Imp().Chart3D()->GetChart3DArea().GetAxis(1);
+  EXPECT_EQ(x.GetAnnotationMethod(), 1) << "switched to value labels";
+  EXPECT_EQ(Control().ValueLabels(0).size(), 2u);
+  EXPECT_EQ(Control().ValueLabels(0)[1.5], "low");
+  m_plot->RemoveXAxisLabels();
+  EXPECT_TRUE(Control().ValueLabels(0).empty());
+
+  m_plot->SetYAxisLabel(2, "b");
+  Axis& y = Imp().Chart3D()->GetChart3DArea().GetAxis(2);
+  y.SetAnnotationMethod(0);
+  m_plot->RemoveYAxisLabels();
+  EXPECT_EQ(Control().ValueLabels(1).size(), 1u) << "not value labels: the axis is left as it is";
+}
+
+TEST_F(Plot3DFixture, MaximisedPlotAreaIsRestored) {
+  Chart& chart = *Imp().Chart3D();
+  chart.GetLegend().SetVisible(true);
+  // A fixed layout: the control's own placement switched off.
+  Xrt3dSetValues(H(), 4354, 0, 4355, 0, 4356, 0, 4357, 0, 0);
+  chart.SetLayout(RECT{10, 20, 310, 220}, false, false, false, false);
+  m_plot->MaximizePlotArea();
+  RECT full{};
+  chart.GetLayout(&full, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(full.right, 0) << "the plot area takes the chart";
+  EXPECT_TRUE(m_plot->IsMaximizedPlotArea());
+  EXPECT_FALSE(chart.GetLegend().IsVisible());
+  EXPECT_FALSE(chart.GetHeader().IsVisible());
+  m_plot->RestoreMaximizePlotArea();
+  EXPECT_FALSE(m_plot->IsMaximizedPlotArea());
+  EXPECT_TRUE(chart.GetLegend().IsVisible());
+  EXPECT_TRUE(chart.GetHeader().IsVisible());
+  RECT r{};
+  bool dx = true, dy = true, dw = true, dh = true;
+  chart.GetLayout(&r, &dx, &dy, &dw, &dh);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right, 310);
+  EXPECT_EQ(r.bottom, 220);
+  EXPECT_TRUE(chart.GetRepaint()) << "redrawing is back on";
+}
+
+TEST_F(Plot3DFixture, RegionUnderAPixel) {
+  m_plot->SetHeader("Response surface");
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r * c);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  CPoint node;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, node));
+  struct Case {
+    CPoint pixel;
+    int chartRegion;
+    int settingsRegion;
+  } cases[] = {
+      {CPoint(300, 4), 3, 9},        // the header band
+      {node, 1, 12},                 // on the data, inside the plot area
+      {CPoint(2, 398), 5, 1},        // nothing of the chart
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settingsRegion);
+    EXPECT_EQ(Imp().GetChartRegion(c.pixel), c.chartRegion);
+    EXPECT_EQ(m_plot->GetRegion(c.pixel), c.settingsRegion);
+  }
+}

@@ -1,0 +1,134 @@
+// The triangular mixture contour plot: its grid from the mixture function,
+// pointing at components, and the triangle overlay's geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/plots/PlotTrigContour.h"
+#include "platform/charts/ch3d/Chart3DControl.h"
+#include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+// z = x1 over every cell of the triangle.
+class Mixture : public FunctionTrig {
+public:
+  int GetGridPoints(int n, std::vector<TrigCell>& cells, std::vector<double>& x1, std::vector<double>& x2,
+                    std::vector<double>& x3) override {
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        double a = 0, b = 0, d = 0;
+        if (!imp->CellToComponents(r, c, a, b, d)) continue;
+        cells.push_back({r, c});
+        x1.push_back(a);
+        x2.push_back(b);
+        x3.push_back(d);
+      }
+    return static_cast<int>(cells.size());
+  }
+  bool CheckComponents(double, double, double) override { return true; }
+  void Evaluate(int count, const double* x1, const double*, const double*, double* z) override {
+    for (int i = 0; i < count; ++i) z[i] = x1[i];
+  }
+  PlotTrigContourImp* imp = nullptr;
+};
+
+class PlotTrigContourFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_parent.Create(nullptr, "Plot", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
+    m_plot = std::make_unique<PlotTrigContour>(&m_parent, CRect(0, 0, 600, 400), 7, WS_VISIBLE);
+  }
+  int H() const { return m_plot->TrigImp()->Chart3D()->Handle(); }
+
+  ui::test::Driver m_driver;
+  CWnd m_parent;
+  std::unique_ptr<PlotTrigContour> m_plot;
+};
+
+SIZE FixedSize(const std::string& text) { return SIZE{static_cast<LONG>(6 * text.size()), 12}; }
+
+}  // namespace
+
+TEST(TrigOverlayLayout, SidesTicksAndTexts) {
+  TrigComponent c[3];
+  c[0] = {0, 1, 0, 1};
+  c[1] = {0, 1, 0.1, 0.9};
+  c[2] = {0, 1, 0.2, 0.8};
+  const std::string names[3] = {"A", "B", "C"};
+  // Under 10 pixels of side: nothing at all.
+  EXPECT_FALSE(LayoutTrigOverlay(RECT{0, 0, 8, 6}, c, names, FixedSize).drawn);
+
+  // h = 120, w / 2 = 90: a side of 150, so t = 2.5 and the font at 0.375.
+  const TrigOverlay o = LayoutTrigOverlay(RECT{10, 20, 190, 140}, c, names, FixedSize);
+  ASSERT_TRUE(o.drawn);
+  EXPECT_DOUBLE_EQ(o.side, 150);
+  EXPECT_DOUBLE_EQ(o.tick, 2.5);
+  EXPECT_DOUBLE_EQ(o.fontScale, 0.375);
+  EXPECT_EQ(o.triangle[1].x, 100);
+  EXPECT_EQ(o.triangle[1].y, 20);
+  EXPECT_EQ(o.ticks[0][0].y - o.ticks[0][1].y, 4) << "the base tick's half-length is cut to 2";
+  // Side ticks: dx = floor(120 * 2.5 / 150 + 0.5) = 2, dy = floor(180 * 2.5 * 0.5 / 150 + 0.5) = 2.
+  EXPECT_EQ(o.ticks[1][0].x, 10 + 135 + 2);
+  EXPECT_EQ(o.ticks[1][0].y, 20 + 60 - 2);
+  EXPECT_EQ(o.ticks[2][1].x, 10 + 45 + 2);
+
+  ASSERT_EQ(o.texts.size(), 6u);
+  EXPECT_EQ(o.texts[0].text, "C = 0.20");
+  const int escapement = static_cast<int>(std::atan(120.0 / 90.0) * 180 / 3.1415926 * 10);
+  EXPECT_EQ(o.texts[0].escapement, escapement);
+  EXPECT_EQ(o.texts[1].escapement, -escapement);
+  // The corners: B high below the left one, C high below the right one, A high by the apex.
+  EXPECT_EQ(o.texts[2].text, "B = 0.90");
+  EXPECT_EQ(o.texts[2].x, 10);
+  EXPECT_EQ(o.texts[2].y, 140 + 12);
+  EXPECT_EQ(o.texts[4].text, "C = 0.80");
+  EXPECT_EQ(o.texts[4].x, 190 - 48);
+  EXPECT_EQ(o.texts[5].text, "A = 1.00");
+  EXPECT_EQ(o.texts[5].x, 100 + 15);
+  EXPECT_EQ(o.texts[5].y, 20 + 6 + 8);
+}
+
+TEST_F(PlotTrigContourFixture, DisplayRangeFallsBackToTheComponentRange) {
+  m_plot->SetX1(0, 1, -99, 0.8);
+  EXPECT_DOUBLE_EQ(m_plot->TrigImp()->Component(1).displayLow, 0);
+  EXPECT_DOUBLE_EQ(m_plot->TrigImp()->Component(1).displayHigh, 0.8);
+  m_plot->SetX1AxisBottom("Water");
+  EXPECT_STREQ(m_plot->GetX1Axis(), "Water");
+  EXPECT_DOUBLE_EQ(m_plot->GetTrigZValue(0.2, 0.3, 0.5), -99);
+}
+
+TEST_F(PlotTrigContourFixture, GridFromTheMixtureFunction) {
+  auto* mixture = new Mixture;
+  mixture->imp = m_plot->TrigImp();
+  m_plot->SetFunctionTrig(mixture);
+  m_plot->SetMeshSize(5, 5);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  // The apex cell (row 2, column 4) is all X1; the base corners none.
+  EXPECT_DOUBLE_EQ(m_plot->GetZVal(4, 2), 1.0);
+  EXPECT_DOUBLE_EQ(m_plot->GetZVal(0, 0), 0.0);
+  EXPECT_DOUBLE_EQ(m_plot->GetZVal(4, 0), -99) << "outside the triangle: the hole";
+  EXPECT_DOUBLE_EQ(m_plot->GetZMinValue(), 0.0);
+  EXPECT_DOUBLE_EQ(m_plot->GetZMaxValue(), 1.0);
+  EXPECT_TRUE(m_plot->IsContoured());
+  EXPECT_FALSE(m_plot->TrigImp()->Chart3D()->GetChart3DArea().GetAxis(1).IsVisible());
+
+  double x1 = 0, x2 = 0, x3 = 0, z = 0;
+  EXPECT_FALSE(m_plot->GetTrigCoord(CPoint(0, 0), x1, x2, x3, z)) << "off the data";
+  EXPECT_DOUBLE_EQ(x1, -99);
+  EXPECT_DOUBLE_EQ(z, -99);
+  CPoint apex;
+  // The control places a grid column along x and a row along y.
+  ASSERT_TRUE(m_plot->GetPixel(m_plot->GetYMin() + 4, m_plot->GetXMin() + 2, 1.0, apex));
+  ASSERT_TRUE(m_plot->GetTrigCoord(apex, x1, x2, x3, z));
+  EXPECT_NEAR(x1, 1.0, 1e-12);
+  EXPECT_NEAR(x2 + x3, 0.0, 1e-12);
+  EXPECT_NEAR(z, 1.0, 1e-12);
+}
