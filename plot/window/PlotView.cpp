@@ -28,7 +28,6 @@ constexpr UINT kChartRepainted3D = 5025;
 constexpr UINT kCopy = 57634;
 constexpr UINT kSaveAs = 57604;
 constexpr UINT kPrint = 57607;
-constexpr UINT kDontShow = 12074;
 constexpr UINT kPlotId = 1;
 
 }  // namespace
