@@ -1,0 +1,179 @@
+// Applying templates to an open document, through the scripted apply
+// dialog: report only keeps the model, the model part of the built-in PCA
+// template rebuilds the model as PCA and the document takes the template
+// only then, a file without an objective marker rebuilds nothing, and the
+// adoption of column roles from imported data.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/HeadlessMode.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/templates/ApplyTemplateDlg.h"
+#include "app/templates/TemplateApply.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+using namespace projectobjecttest;
+
+class ApplyTemplateTest : public ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    std::filesystem::create_directories(folder + "/config");
+    OvRegistryStore::SetFolder(folder + "/config");
+    app = std::make_unique<OzmiraApp>();
+    app->SetRegistryKey("OzmiraApplyTemplateTest");
+    app->AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
+    out = std::tmpfile();
+    previousOut = SetHeadlessOutput(out);
+    // The driver answers the dialogs; message boxes are written out.
+    previousBoxes = OvSetMessageBoxHandler(&HeadlessMessageBox);
+    const std::string path = PathOf("pls.otp");
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(path, folder, [](NCProject& nc) {
+      auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+      ProjectionModel* model = nc.GetModel(1);
+      ASSERT_NE(model, nullptr);
+      auto* onion = dynamic_cast<OnionModel*>(model);
+      ASSERT_NE(onion, nullptr);
+      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false));
+      nc.ComponentsChanged(1);
+      model->DecrementUseCount();
+      nc.SetActiveModel(1, false);
+    }));
+    document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetProject(), nullptr);
+  }
+  void TearDown() override {
+    if (OzmiraDoc* open = GetCurrentDocument(false)) open->DeleteContents();
+    app.reset();
+    OvSetMessageBoxHandler(previousBoxes);
+    SetHeadlessOutput(previousOut);
+    std::fclose(out);
+    OvRegistryStore::SetFolder("");
+    OvSetAppName(nullptr);
+    ProjectFolderTest::TearDown();
+  }
+
+  std::string Written() {
+    std::fflush(out);
+    std::rewind(out);
+    std::string text;
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    return text;
+  }
+
+  int ActiveType() {
+    std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
+    return model ? model->GetModelType() : -1;
+  }
+
+  ui::test::Driver driver;
+  std::unique_ptr<OzmiraApp> app;
+  std::FILE* out = nullptr;
+  std::FILE* previousOut = nullptr;
+  OvMessageBoxHandler previousBoxes = nullptr;
+  OzmiraDoc* document = nullptr;
+};
+
+TEST_F(ApplyTemplateTest, ReportOnlyKeepsTheModelAndTheModelPartRebuildsIt) {
+  const int before = ActiveType();
+  ASSERT_EQ(before & 0x0F, 2) << "a PLS model";
+  {
+    ApplyTemplateDlg dialog(147, nullptr);
+    EXPECT_EQ(dialog.GetDisplayName(), CString("default"));
+    EXPECT_TRUE(dialog.FitsData());
+    EXPECT_FALSE(dialog.IsReportOnly());
+    driver.ScriptModal(0, [](CDialog& d) {
+      auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+      EXPECT_TRUE(task.IsButtonEnabled(ApplyTemplateDlg::kApplyBoth));
+      EXPECT_TRUE(task.ClickButton(ApplyTemplateDlg::kApplyReport));
+    });
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_EQ(dialog.WaitText(ApplyTemplateDlg::kApplyReport), CString("Applying the report from the default..."));
+  }
+  EXPECT_EQ(ActiveType(), before) << "report only";
+  TemplateConfiguration builtIn;
+  builtIn.LoadBuiltIn(147, false);
+  EXPECT_FALSE(builtIn.pageText.empty());
+  EXPECT_TRUE(document->GetTemplateConfiguration().pageText == builtIn.pageText);
+  EXPECT_TRUE(document->GetTemplateConfiguration().name.IsEmpty());
+
+  {
+    ApplyTemplateDlg dialog(147, nullptr);
+    driver.ScriptModal(0, [](CDialog& d) {
+      EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyModelOnly));
+    });
+    EXPECT_TRUE(dialog.Run());
+  }
+  EXPECT_EQ(ActiveType() & 0x0F, 1) << "rebuilt as PCA: " << ActiveType() << Written();
+  EXPECT_FALSE(document->GetTemplateConfiguration().useOPLS);
+
+  // Cancel applies nothing.
+  const int now = ActiveType();
+  ApplyTemplateDlg cancelled(147, nullptr);
+  driver.ScriptModal(0, [](CDialog& d) {
+    auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+    EXPECT_TRUE(task.ClickButton(IDCANCEL));
+    if (!d.IsEnded()) d.EndDialog(IDCANCEL);
+  });
+  EXPECT_FALSE(cancelled.Run());
+  EXPECT_EQ(ActiveType(), now);
+}
+
+TEST_F(ApplyTemplateTest, AFileWithoutObjectiveMarkerRebuildsNothing) {
+  const std::string file = PathOf("Plain.oztemplate");
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<html><head><title>x</title></head><body><p>plain page</p></body></html>", f);
+    std::fclose(f);
+  }
+  const int before = ActiveType();
+  ApplyTemplateDlg dialog(file.c_str(), nullptr);
+  driver.ScriptModal(0, [](CDialog& d) {
+    EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyBoth));
+  });
+  EXPECT_TRUE(dialog.Run());
+  EXPECT_EQ(ActiveType(), before);
+  EXPECT_EQ(document->GetTemplateConfiguration().path, CString(file.c_str()));
+  EXPECT_EQ(document->GetTemplateConfiguration().name, CString("Plain"));
+}
+
+TEST(AddVariableRolesFromColumnsTest, IdentifierAndQualitativeColumnsJoinOnce) {
+  TemplateConfiguration configuration;
+  configuration.SetIdVariables({"Batch"});
+  configuration.SetQualitativeVariables({"Site"});
+  const std::map<CString, int> columns = {{"Batch", 128}, {"Name", 256}, {"Code", 1024}, {"Site", 4},
+                                          {"Kind", 64},   {"Shift", 512}, {"Temp", 1},  {"Odd", 8}};
+  AddVariableRolesFromColumns(configuration, columns);
+  AddVariableRolesFromColumns(configuration, columns);
+  std::vector<CString> ids = configuration.GetIdVariables(), qualitative = configuration.GetQualitativeVariables();
+  std::sort(ids.begin(), ids.end());
+  std::sort(qualitative.begin(), qualitative.end());
+  EXPECT_EQ(ids, (std::vector<CString>{"Batch", "Code", "Name"}));
+  EXPECT_EQ(qualitative, (std::vector<CString>{"Kind", "Shift", "Site"}));
+}
+
+}  // namespace
