@@ -26,6 +26,8 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
 #include "platform/window/CFrameWnd.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/window/CListCtrl.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -159,6 +161,49 @@ TEST_F(ApplyTemplateTest, AFileWithoutObjectiveMarkerRebuildsNothing) {
   EXPECT_EQ(ActiveType(), before);
   EXPECT_EQ(document->GetTemplateConfiguration().path, CString(file.c_str()));
   EXPECT_EQ(document->GetTemplateConfiguration().name, CString("Plain"));
+}
+
+TEST_F(ApplyTemplateTest, TheOplsTemplateAsksForYAndRebuildsWithOpls) {
+  std::vector<std::string> offered;
+  std::vector<bool> preChecked;
+  ApplyTemplateDlg dialog(145, nullptr);
+  driver.ScriptModal(0, [](CDialog& d) {
+    EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyModelOnly));
+  });
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      offered.push_back(list.GetItemText(i, 0).GetString());
+      preChecked.push_back(list.GetCheck(i) != FALSE);
+    }
+    // Only "Pulse" stays a Y.
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if ((list.GetCheck(i) != FALSE) != (offered[static_cast<std::size_t>(i)] == "Pulse"))
+        driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_TRUE(dialog.Run());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Chins", "Situps", "Jumps", "Weight", "Waist", "Pulse"}));
+  EXPECT_EQ(preChecked, (std::vector<bool>{false, false, false, true, true, true})) << "the model's Y";
+  EXPECT_EQ(document->GetTemplateConfiguration().GetYVariables(), (std::vector<CString>{"Pulse"}));
+  EXPECT_TRUE(document->GetTemplateConfiguration().useOPLS);
+  EXPECT_EQ(ActiveType(), 8) << "OPLS with one Y";
+}
+
+TEST_F(ApplyTemplateTest, AFailedRebuildLeavesConfigurationAndModelAsTheyWere) {
+  std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
+  ASSERT_TRUE(model);
+  const int before = ActiveType();
+  const TemplateConfiguration kept = document->GetTemplateConfiguration();
+  TemplateConfiguration impossible;
+  // Nothing is left to model.
+  impossible.SetExcludedVariables({"Chins", "Situps", "Jumps", "Weight", "Waist", "Pulse"});
+  impossible.description = "excludes everything";
+  bool changed = true;
+  EXPECT_FALSE(ApplyTemplateModelSettings(*model, impossible, changed)) << Written();
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(ActiveType(), before);
+  EXPECT_TRUE(document->GetTemplateConfiguration() == kept) << "the document keeps its template";
 }
 
 TEST(AddVariableRolesFromColumnsTest, IdentifierAndQualitativeColumnsJoinOnce) {
