@@ -14,6 +14,7 @@
 #include "app/project/ProjectUtilities.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "dataset/project/NCProjectBase.h"
+#include "project/core/NCProject.h"
 #include "utilities/streamsource/OvStreamSource.h"
 #include "app/project/CurrentObjects.h"
 #include "app/shell/CurrentDocument.h"

@@ -5,11 +5,13 @@
 // adoption of column roles from imported data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
