@@ -18,9 +18,11 @@
 #include "utilities/streamsource/OvStreamSource.h"
 #include "app/project/CurrentObjects.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/mht/WebArchive.h"
@@ -244,6 +246,53 @@ ReportCommandState ReportView::QueryViewCommand(UINT id) {
       return QueryReportCommand(id);
   }
   return state;
+}
+
+BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  const bool own = id == kRevertToSaved || id == kRevertToDefault || id == kUpdateReport || id == kSaveReportAs;
+  if (!own) return GenerateReportView::OnCmdMsg(id, code, extra, handlerInfo);
+  if (handlerInfo) {
+    handlerInfo->pTarget = this;
+    return TRUE;
+  }
+  if (code == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+    if (auto* ui = static_cast<CCmdUI*>(extra)) ui->Enable(QueryViewCommand(id).enabled ? TRUE : FALSE);
+    return TRUE;
+  }
+  if (code != static_cast<int>(CN_COMMAND)) return FALSE;
+  switch (id) {
+    case kRevertToSaved:
+      RevertToSaved();
+      break;
+    case kUpdateReport:
+      UpdateContents();
+      break;
+    case kSaveReportAs:
+      SaveReportAs(nullptr);
+      break;
+    case kRevertToDefault: {
+      if (IsModified() &&
+          ReportPaths::ReportMessageBox(
+              "Your changes in the report will be lost if you revert to the default. Do you want to continue?",
+              MB_YESNO) != IDYES)
+        break;
+      OzmiraProject* project = GetCurrentProject(false);
+      std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+      const int type = model ? model->GetModelType() : 0;
+      const int resource =
+          (type < 2 || type > 88) ? 147 : GetDefaultTemplateResourceId(model && model->IsBatchModel(), type);
+      CString copy;
+      if (GetDefaultTemplatePath(resource, copy)) {
+        ApplyTemplateDlg dialog(copy.GetString(), this);
+        dialog.Run();
+      } else {
+        ApplyTemplateDlg dialog(resource, this);
+        dialog.Run();
+      }
+      break;
+    }
+  }
+  return TRUE;
 }
 
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view) {

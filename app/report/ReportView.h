@@ -54,6 +54,8 @@ public:
   // HTML. An empty path asks with the save dialog.
   bool SaveReportAs(const char* path);
   ReportCommandState QueryViewCommand(UINT id);
+  // The view's own commands and their states; the rest goes to the base.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
   // Insertion by click.
   void BeginInsertList(const PlaceholderItem& placeholder);

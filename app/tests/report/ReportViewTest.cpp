@@ -18,6 +18,7 @@
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/mht/WebArchive.h"
 #include "platform/window/CWnd.h"
@@ -192,6 +193,26 @@ TEST_F(OzmiraReportViewTest, SaveAsHtmlByExtensionAndAFailedArchiveKeepsTheOldFi
   EXPECT_FALSE(view.SaveReportAs(archive.c_str()));
   EXPECT_EQ(ReportViewTestRead(archive), "old report");
   EXPECT_EQ(messages.LastText(), "Internal Error: the file could not be saved.");
+}
+
+TEST_F(OzmiraReportViewTest, CommandsReachTheViewWithTheirStates) {
+  view.Open(WritePage().c_str(), false);
+  const struct {
+    UINT id;
+    int enabled;
+  } cases[] = {{ReportView::kUpdateReport, 1}, {ReportView::kSaveReportAs, 1}, {ReportView::kRevertToSaved, 0},
+               {ReportView::kRevertToDefault, 0}};
+  for (const auto& c : cases) {
+    CCmdUI ui;
+    ui.m_nID = c.id;
+    EXPECT_TRUE(view.OnCmdMsg(c.id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr)) << c.id;
+    EXPECT_EQ(ui.GetEnabledState(), c.enabled) << c.id << " without a saved report or a model";
+  }
+  // "Update report" runs on the page and leaves it unchanged without
+  // placeholders.
+  const std::string before = view.GetHtmlDocument()->Serialize();
+  EXPECT_TRUE(view.OnCmdMsg(ReportView::kUpdateReport, static_cast<int>(CN_COMMAND), nullptr, nullptr));
+  EXPECT_EQ(view.GetHtmlDocument()->Serialize(), before);
 }
 
 TEST_F(OzmiraReportViewTest, InsertionWaitsForTheClickAndEscDropsIt) {

@@ -78,7 +78,9 @@ TEST_F(SelectApplicationDialogTest, WithoutPackagesOrWithADefaultNoDialogAppears
     const INT_PTR result = dialog.DoModal();
     EXPECT_EQ(shown, c.asks) << c.stored;
     EXPECT_EQ(result, c.asks ? IDCANCEL : IDOK) << c.stored;
-    if (!c.asks) EXPECT_EQ(dialog.GetSelectedId(), c.id) << c.stored;
+    if (!c.asks) {
+      EXPECT_EQ(dialog.GetSelectedId(), c.id) << c.stored;
+    }
     ApplicationRegistry::Instance().packages.clear();
     // A dialog that was not answered leaves the profile alone.
     EXPECT_EQ(Profile("DefaultApplication"), c.stored);
