@@ -68,6 +68,13 @@ std::string ReportViewBaseFolder(const CString& location) {
   }
 }
 
+// The open document's project, else the current project of the program.
+OzmiraProject* ReportViewProject() {
+  if (OzmiraDoc* document = GetCurrentDocument(false))
+    if (document->GetProject()) return document->GetProject();
+  return GetCurrentProject(false);
+}
+
 }  // namespace
 
 ReportView::ReportView()
@@ -163,7 +170,7 @@ CString UnpackStoredModelReport(NCProjectBase* project, int model, const char* n
 }
 
 CString ReportView::GetSavedReportFile() {
-  OzmiraProject* project = GetCurrentProject(false);
+  OzmiraProject* project = ReportViewProject();
   if (!project || !project->GetProject()) return CString();
   std::string folder;
   try {
@@ -180,7 +187,7 @@ void ReportView::OnDocumentComplete(LPCTSTR url) {
   if (GetBusy() || GetReadyState() != 4) return;
   if (CString(url ? url : "") == CString("about:blank")) return;
   if (HtmlDocument* document = GetHtmlDocument()) {
-    OzmiraProject* project = GetCurrentProject(false);
+    OzmiraProject* project = ReportViewProject();
     std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
     auto titles = document->All() ? document->All()->Tags(L"TITLE") : nullptr;
     HtmlElementPtr title = titles ? titles->Item(0) : nullptr;
@@ -235,7 +242,7 @@ ReportCommandState ReportView::QueryViewCommand(UINT id) {
       state.enabled = true;
       break;
     case kRevertToDefault: {
-      OzmiraProject* project = GetCurrentProject(false);
+      OzmiraProject* project = ReportViewProject();
       std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
       const int type = model ? model->GetModelType() : 0;
       state.enabled = (type & 0x0F) == 1 || (type & 0x0F) == 2 || (type & 0x0F) == 4 || (type & 0x0F) == 8 ||
@@ -276,7 +283,7 @@ BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
               "Your changes in the report will be lost if you revert to the default. Do you want to continue?",
               MB_YESNO) != IDYES)
         break;
-      OzmiraProject* project = GetCurrentProject(false);
+      OzmiraProject* project = ReportViewProject();
       std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
       const int type = model ? model->GetModelType() : 0;
       const int resource =

@@ -24,6 +24,7 @@
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "app/tests/templates/OpenDocumentFixture.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
@@ -36,70 +37,7 @@ namespace {
 
 using namespace projectobjecttest;
 
-class ApplyTemplateTest : public ProjectFolderTest {
-protected:
-  void SetUp() override {
-    ProjectFolderTest::SetUp();
-    std::filesystem::create_directories(folder + "/config");
-    OvRegistryStore::SetFolder(folder + "/config");
-    app = std::make_unique<OzmiraApp>();
-    app->SetRegistryKey("OzmiraApplyTemplateTest");
-    app->AddDocTemplate(
-        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
-    out = std::tmpfile();
-    previousOut = SetHeadlessOutput(out);
-    // The driver answers the dialogs; message boxes are written out.
-    previousBoxes = OvSetMessageBoxHandler(&HeadlessMessageBox);
-    const std::string path = PathOf("pls.otp");
-    ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(path, folder, [](NCProject& nc) {
-      auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
-      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
-      ASSERT_NE(dataSet.Get(), nullptr);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
-      ProjectionModel* model = nc.GetModel(1);
-      ASSERT_NE(model, nullptr);
-      auto* onion = dynamic_cast<OnionModel*>(model);
-      ASSERT_NE(onion, nullptr);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false));
-      nc.ComponentsChanged(1);
-      model->DecrementUseCount();
-      nc.SetActiveModel(1, false);
-    }));
-    document = dynamic_cast<OzmiraDoc*>(app->OpenDocumentFile(path.c_str()));
-    ASSERT_NE(document, nullptr);
-    ASSERT_NE(document->GetProject(), nullptr);
-  }
-  void TearDown() override {
-    if (OzmiraDoc* open = GetCurrentDocument(false)) open->DeleteContents();
-    app.reset();
-    OvSetMessageBoxHandler(previousBoxes);
-    SetHeadlessOutput(previousOut);
-    std::fclose(out);
-    OvRegistryStore::SetFolder("");
-    OvSetAppName(nullptr);
-    ProjectFolderTest::TearDown();
-  }
-
-  std::string Written() {
-    std::fflush(out);
-    std::rewind(out);
-    std::string text;
-    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
-
-  int ActiveType() {
-    std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
-    return model ? model->GetModelType() : -1;
-  }
-
-  ui::test::Driver driver;
-  std::unique_ptr<OzmiraApp> app;
-  std::FILE* out = nullptr;
-  std::FILE* previousOut = nullptr;
-  OvMessageBoxHandler previousBoxes = nullptr;
-  OzmiraDoc* document = nullptr;
-};
+using ApplyTemplateTest = opendocumenttest::OpenDocumentTest;
 
 TEST_F(ApplyTemplateTest, ReportOnlyKeepsTheModelAndTheModelPartRebuildsIt) {
   const int before = ActiveType();
