@@ -21,6 +21,8 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/mht/WebArchive.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 #include "project/core/NCProject.h"
@@ -312,6 +314,36 @@ TEST_F(OzmiraReportViewStoredTest, TheStoredReportComesBackAndRevertNeedsOne) {
   ASSERT_TRUE(paragraph);
   paragraph->SetInnerHTML(L"edited");
   EXPECT_TRUE(view.QueryViewCommand(ReportView::kRevertToSaved).enabled) << "after an edit";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OzmiraReportTabs, TheSourceTabIsThereOnlyWhenSwitchedOn) {
+  char name[] = "/tmp/ozreporttabsXXXXXX";
+  ASSERT_NE(::mkdtemp(name), nullptr);
+  OvRegistryStore::SetFolder(name);
+  for (int enabled : {0, 1}) {
+    ui::test::Driver driver;
+    CWinApp app("Ozmira");
+    app.SetRegistryKey("OzmiraReportTabsTest");
+    app.WriteProfileInt("Settings", "EnableHtmlView", enabled);
+    CWnd frame;
+    frame.CreateEx(0, "Frame", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0);
+    ReportTabbedView tabs;
+    ASSERT_TRUE(tabs.CreateEx(0, "Tabs", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame, 1));
+    std::vector<std::string> captions;
+    for (int i = 0; i < tabs.GetTabControl().GetItemCount(); ++i)
+      captions.push_back(tabs.GetTabControl().GetItem(i)->GetCaption().GetString());
+    const std::vector<std::string> expected =
+        enabled ? std::vector<std::string>{"Report", "HTML Source"} : std::vector<std::string>{"Report"};
+    EXPECT_EQ(captions, expected);
+    EXPECT_NE(tabs.GetReportView(), nullptr);
+  }
+  OvRegistryStore::SetFolder("");
+  std::error_code ec;
+  fs::remove_all(name, ec);
 }
 
 }  // namespace
