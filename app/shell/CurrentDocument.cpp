@@ -9,6 +9,7 @@
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/templates/TemplateLockDialogs.h"
 #include "model/utilities/ModelUtilities.h"
 #include "numeric/containers/NCStringVector.h"
 #include "platform/win/MessageBox.h"
@@ -199,13 +200,7 @@ void InstallShellObjectHooks() {
   // Without a window the password question answers Cancel (the hook's
   // empty answer); on screen the user types it.
   if (!IsHeadlessRun()) {
-    hooks.askProjectPassword = [](const char* text, const char* caption, CString& password) {
-      CString typed;
-      OvInputDialog dialog(caption, text, "Password:", typed);
-      if (dialog.DoModal() != IDOK) return false;
-      password = typed;
-      return true;
-    };
+    hooks.askProjectPassword = &AskPasswordWithUnlockDialog;
   }
   InstallCurrentObjectHooks(hooks);
 }

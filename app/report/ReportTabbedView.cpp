@@ -1,0 +1,23 @@
+#include "app/report/ReportTabbedView.h"
+
+#include <memory>
+
+#include "app/report/ReportView.h"
+#include "platform/window/CWinApp.h"
+#include "reportgen/editor/GenerateReportSourceView.h"
+
+IMPLEMENT_DYNCREATE(ReportTabbedView, CView)
+
+ReportTabbedView::ReportTabbedView() = default;
+ReportTabbedView::~ReportTabbedView() = default;
+
+void ReportTabbedView::InitViews() {
+  m_report = static_cast<ReportView*>(AddView(std::make_unique<ReportView>(), "Report", 0));
+  CWinApp* app = AfxGetApp();
+  const bool source = app && app->GetProfileInt("Settings", "EnableHtmlView", 0) != 0;
+  if (!source) return;
+  // The source view edits the report page's HTML.
+  auto* view = static_cast<GenerateReportSourceView*>(
+      AddView(std::make_unique<GenerateReportSourceView>(), "HTML Source", 2));
+  if (view && m_report) view->SetReportView(m_report);
+}

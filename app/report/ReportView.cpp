@@ -1,0 +1,398 @@
+#include "app/report/ReportView.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <istream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/report/OzmiraReportHelper.h"
+#include "dataset/project/NCProjectBase.h"
+#include "project/core/NCProject.h"
+#include "utilities/streamsource/OvStreamSource.h"
+#include "app/project/CurrentObjects.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/templates/ApplyTemplateDlg.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateFiles.h"
+#include "app/templates/TemplateNames.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/mht/WebArchive.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/CWinApp.h"
+#include "reportgen/GenerateReportUtilities.h"
+#include "reportgen/ReportPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ReportViewStartsNoCase(const std::string& text, const char* prefix) {
+  for (std::size_t i = 0; prefix[i]; ++i)
+    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
+std::string ReportViewLowerExtension(const std::string& path) {
+  std::string extension = fs::path(path).extension().string();
+  if (!extension.empty()) extension.erase(0, 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// The folder local references of the shown page resolve against: the page's
+// own folder when it is a local file, else the report generator's
+// temporary folder (where the report's files folders lie).
+std::string ReportViewBaseFolder(const CString& location) {
+  std::string url = location.GetString();
+  if (ReportViewStartsNoCase(url, "file://")) url.erase(0, 7);
+  if (!url.empty() && url[0] == '/') {
+    std::error_code ec;
+    if (fs::is_regular_file(url, ec)) return fs::path(url).parent_path().string();
+  }
+  try {
+    return GenerateReportUtilities::GetTempFilesFolder().GetString();
+  } catch (const std::exception&) {
+    return std::string();
+  }
+}
+
+// The open document's project, else the current project of the program.
+OzmiraProject* ReportViewProject() {
+  if (OzmiraDoc* document = GetCurrentDocument(false))
+    if (document->GetProject()) return document->GetProject();
+  return GetCurrentProject(false);
+}
+
+}  // namespace
+
+ReportView::ReportView()
+    : m_appCommandNames{{"ChangeModel", kChangeModel}, {"AutoFit", kAutoFit}} {
+  SetGenerateReportHelper(OzmiraReportHelper::Instance());
+}
+
+ReportView::~ReportView() = default;
+
+void ReportView::ExecuteAppCommand(const CString& name) {
+  auto it = m_appCommandNames.find(name);
+  if (it == m_appCommandNames.end()) return;
+  CWnd* target = m_commandTarget ? m_commandTarget : AfxGetMainWnd();
+  if (target) target->PostMessage(WM_COMMAND, it->second, 0);
+}
+
+void ReportView::OnBeforeNavigate2(LPCTSTR url, DWORD, LPCTSTR, CByteArray&, LPCTSTR, BOOL* cancel) {
+  const std::string address = url ? url : "";
+  if (!ReportViewStartsNoCase(address, "app:")) return;
+  // The page never goes there: the rest of the address names a command.
+  if (cancel) *cancel = TRUE;
+  ExecuteAppCommand(address.substr(4).c_str());
+}
+
+void ReportView::OnInitialUpdate() {
+  GenerateReportView::OnInitialUpdate();
+  m_initialised = true;
+}
+
+void ReportView::BlankAndNavigate(const CString& path, bool autoUpdate) {
+  Open("", false);
+  Open(path, autoUpdate);
+}
+
+void ReportView::OnUpdate(CView* sender, LPARAM hint, CObject*) {
+  if ((sender == nullptr && hint == 10) || !m_initialised) return;
+  m_savedReportPath.Empty();
+  OzmiraDoc* document = GetCurrentDocument(false);
+  OzmiraProject* project = document ? document->GetProject() : nullptr;
+  if (!project) {
+    Open("", false);
+    LoadFromResource(136);
+    return;
+  }
+  const std::string path = document->GetPathName().GetString();
+  std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+  const int type = model ? model->GetModelType() : 0;
+  const int resource =
+      (type < 2 || type > 88) ? 147 : GetDefaultTemplateResourceId(model && model->IsBatchModel(), type);
+  auto loadDefault = [&] {
+    CString copy;
+    if (GetDefaultTemplatePath(resource, copy))
+      BlankAndNavigate(copy, true);
+    else
+      BlankAndNavigate(CString(std::to_string(resource).c_str()), true);
+  };
+  if (path.empty()) return loadDefault();
+  if (ReportViewLowerExtension(path) != "otp") return BlankAndNavigate(path.c_str(), true);
+  if (!document->IsApplyingCommandLineTemplate()) m_savedReportPath = GetSavedReportFile();
+  if (!m_savedReportPath.IsEmpty()) return BlankAndNavigate(m_savedReportPath, false);
+  const CString templateFile = ResolveConfigurationPath(document->GetTemplateConfiguration());
+  if (!templateFile.IsEmpty()) {
+    try {
+      const fs::path copy = fs::path(GenerateReportUtilities::GetTempFilesFolder().GetString()) / "oztemplate.htm";
+      std::error_code ec;
+      fs::copy_file(templateFile.GetString(), copy, fs::copy_options::overwrite_existing, ec);
+      if (!ec) return BlankAndNavigate(copy.string().c_str(), true);
+    } catch (const std::exception&) {
+    }
+  }
+  loadDefault();
+}
+
+CString UnpackStoredModelReport(NCProjectBase* project, int model, const char* name, const char* folder) {
+  if (!project || !folder || !*folder || !name || !*name) return CString();
+  // The archive is read as it was stored: its line breaks are part of the
+  // MIME structure.
+  OvStreamSource* source = project->GetDataSource();
+  if (!source || !HasModelReport(source, model)) return CString();
+  std::unique_ptr<std::istream> stream(source->GetIStream(GetModelReportStreamName(source, model)));
+  if (!stream) return CString();
+  const std::string text((std::istreambuf_iterator<char>(*stream)), std::istreambuf_iterator<char>());
+  if (text.empty()) return CString();
+  const std::string page = std::string(name) + ".htm";
+  const std::string parts = std::string(name) + "_files";
+  // The parts stay inside their folder (the archive layer sees to that).
+  std::string error;
+  if (!UnpackMhtText(text, folder, page, parts, &error)) {
+    std::fprintf(stderr, "The stored report could not be unpacked: %s\n", error.c_str());
+    return CString();
+  }
+  return CString((fs::path(folder) / page).string().c_str());
+}
+
+CString ReportView::GetSavedReportFile() {
+  OzmiraProject* project = ReportViewProject();
+  if (!project || !project->GetProject()) return CString();
+  std::string folder;
+  try {
+    folder = GenerateReportUtilities::GetTempFilesFolder().GetString();
+  } catch (const std::exception&) {
+    return CString();
+  }
+  return UnpackStoredModelReport(project->GetProject(), project->GetActiveModelNumber(), project->GetName(),
+                                 folder.c_str());
+}
+
+void ReportView::OnDocumentComplete(LPCTSTR url) {
+  GenerateReportView::OnDocumentComplete(url);
+  if (GetBusy() || GetReadyState() != 4) return;
+  if (CString(url ? url : "") == CString("about:blank")) return;
+  if (HtmlDocument* document = GetHtmlDocument()) {
+    OzmiraProject* project = ReportViewProject();
+    std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+    auto titles = document->All() ? document->All()->Tags(L"TITLE") : nullptr;
+    HtmlElementPtr title = titles ? titles->Item(0) : nullptr;
+    if (model && title) {
+      std::string text;
+      for (char c : std::string(model->GetModelTypeName().GetString())) {
+        if (c == '&') text += "&amp;";
+        else if (c == '<') text += "&lt;";
+        else if (c == '>') text += "&gt;";
+        else text += c;
+      }
+      if (HtmlUtf8FromWide(document->Title()) != text) title->SetInnerHTML(HtmlWideFromUtf8(text));
+    }
+  }
+  StoreChecksum();
+}
+
+bool ReportView::RevertToSaved() {
+  m_savedReportPath = GetSavedReportFile();
+  std::error_code ec;
+  if (m_savedReportPath.IsEmpty() || !fs::exists(m_savedReportPath.GetString(), ec)) {
+    ReportPaths::ReportMessageBox("There where no previous version saved with the project.", MB_OK);
+    return false;
+  }
+  BlankAndNavigate(m_savedReportPath, false);
+  return true;
+}
+
+bool ReportView::SaveReportAs(const char* path) {
+  CString target = path ? CString(path) : CString();
+  if (target.IsEmpty()) {
+    CFileDialog dialog(FALSE, "htm", GetDefaultFileName(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       "Web Archive, single file (*.mht)|*.mht;*.mhtml|Web page (*.htm, *.html) |*.htm;*.html|All "
+                       "Files (*.*)|*.*|",
+                       this);
+    if (dialog.DoModal() != IDOK) return false;
+    target = dialog.GetPathName();
+  }
+  const std::string extension = ReportViewLowerExtension(target.GetString());
+  if (extension == "mht" || extension == "mhtml") return SaveHtmlViewAsMht(target, *this);
+  return Save(target);
+}
+
+ReportCommandState ReportView::QueryViewCommand(UINT id) {
+  ReportCommandState state;
+  switch (id) {
+    case kRevertToSaved:
+      state.enabled = !m_savedReportPath.IsEmpty() && IsModified();
+      break;
+    case kUpdateReport:
+    case kSaveReportAs:
+      state.enabled = true;
+      break;
+    case kRevertToDefault: {
+      OzmiraProject* project = ReportViewProject();
+      std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+      const int type = model ? model->GetModelType() : 0;
+      state.enabled = (type & 0x0F) == 1 || (type & 0x0F) == 2 || (type & 0x0F) == 4 || (type & 0x0F) == 8 ||
+                      (type >= 80 && type <= 95);
+      break;
+    }
+    default:
+      return QueryReportCommand(id);
+  }
+  return state;
+}
+
+BOOL ReportView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  const bool own = id == kRevertToSaved || id == kRevertToDefault || id == kUpdateReport || id == kSaveReportAs;
+  if (!own) return GenerateReportView::OnCmdMsg(id, code, extra, handlerInfo);
+  if (handlerInfo) {
+    handlerInfo->pTarget = this;
+    return TRUE;
+  }
+  if (code == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+    if (auto* ui = static_cast<CCmdUI*>(extra)) ui->Enable(QueryViewCommand(id).enabled ? TRUE : FALSE);
+    return TRUE;
+  }
+  if (code != static_cast<int>(CN_COMMAND)) return FALSE;
+  switch (id) {
+    case kRevertToSaved:
+      RevertToSaved();
+      break;
+    case kUpdateReport:
+      UpdateContents();
+      break;
+    case kSaveReportAs:
+      SaveReportAs(nullptr);
+      break;
+    case kRevertToDefault: {
+      if (IsModified() &&
+          ReportPaths::ReportMessageBox(
+              "Your changes in the report will be lost if you revert to the default. Do you want to continue?",
+              MB_YESNO) != IDYES)
+        break;
+      OzmiraProject* project = ReportViewProject();
+      std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+      const int type = model ? model->GetModelType() : 0;
+      const int resource =
+          (type < 2 || type > 88) ? 147 : GetDefaultTemplateResourceId(model && model->IsBatchModel(), type);
+      CString copy;
+      if (GetDefaultTemplatePath(resource, copy)) {
+        ApplyTemplateDlg dialog(copy.GetString(), this);
+        dialog.Run();
+      } else {
+        ApplyTemplateDlg dialog(resource, this);
+        dialog.Run();
+      }
+      break;
+    }
+  }
+  return TRUE;
+}
+
+bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view) {
+  std::string target = path ? path : "";
+  if (target.empty()) return false;
+  const std::string extension = fs::path(target).extension().string();
+  if (extension != ".mht" && extension != ".mhtml") target = fs::path(target).replace_extension(".mht").string();
+  HtmlDocument* document = view.GetHtmlDocument();
+  if (!document) {
+    ReportPaths::ReportMessageBox("Internal Error: saving as MHT failed.", MB_OK);
+    return false;
+  }
+  const std::string html = HtmlUtf8FromWide(GenerateReportUtilities::GetDocumentHTML(document));
+  std::string archive, error;
+  if (!HtmlToMht(html, ReportViewBaseFolder(view.GetLocationURL()), archive, &error)) {
+    ReportPaths::ReportMessageBox("Internal Error: saving as MHT failed.", MB_OK);
+    return false;
+  }
+  // Written beside the target and renamed over it: an earlier report at the
+  // path stays as it was when the write fails.
+  const std::string temporary = target + ".part";
+  FILE* file = std::fopen(temporary.c_str(), "wb");
+  bool written = file != nullptr;
+  if (file) {
+    written = std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
+    written = (std::fclose(file) == 0) && written;
+  }
+  std::error_code ec;
+  if (written) fs::rename(temporary, target, ec);
+  if (!written || ec) {
+    fs::remove(temporary, ec);
+    ReportPaths::ReportMessageBox("Internal Error: the file could not be saved.", MB_OK);
+    return false;
+  }
+  view.MarkSaved();
+  return true;
+}
+
+// ------------------------------------------------------------ insertion
+
+void ReportView::BeginInsert(const PlaceholderItem& placeholder, const char* text) {
+  m_waitingPlaceholder = placeholder;
+  m_insertWaiting = true;
+  m_popupText = text;
+}
+
+void ReportView::BeginInsertList(const PlaceholderItem& placeholder) {
+  BeginInsert(placeholder, "Click in the report where you want to insert the list");
+}
+
+void ReportView::BeginInsertPlot(const PlaceholderItem& placeholder) {
+  BeginInsert(placeholder, "Click in the report where you want to insert this plot");
+}
+
+void ReportView::EndInsert() {
+  m_insertWaiting = false;
+  m_popupText.Empty();
+}
+
+BOOL ReportView::PreTranslateMessage(void* message) {
+  auto* msg = static_cast<MSG*>(message);
+  if (!msg || !m_insertWaiting) return GenerateReportView::PreTranslateMessage(message);
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+    EndInsert();
+    return TRUE;
+  }
+  if (msg->message != WM_LBUTTONUP) return GenerateReportView::PreTranslateMessage(message);
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, kInsertHere, "Insert Here");
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kMoveCursorHere, "Move Cursor Here");
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCancelInsert, "Cancel");
+  const UINT choice = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                            msg->pt.x, msg->pt.y, this));
+  if (choice == kInsertHere) {
+    // Lists go in as they are; a plot is centred with a space either side.
+    const bool list = ReportViewStartsNoCase(m_waitingPlaceholder.GetData().GetString(), "<List");
+    const bool inserted = InsertPlaceholder(
+        m_waitingPlaceholder, list ? nullptr : L"<div align='center'>&nbsp;%s&nbsp;</div>");
+    if (inserted) {
+      EndInsert();
+      return TRUE;
+    }
+    return FALSE;
+  }
+  if (choice == kMoveCursorHere) return FALSE;
+  EndInsert();
+  return FALSE;
+}
+
+void ReportView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  if (!activate) EndInsert();
+  GenerateReportView::OnActivateView(activate, activated, deactivated);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The report page of the open project: which page is shown for the document
+// (the model's stored report, the template's page or a default report),
+// the report commands, "app:" command links, saving as HTML or as a
+// single-file web archive, and the click-to-place insertion of plots and
+// lists that "Add to report" sends.
+#include <map>
+#include <string>
+
+#include "platform/classlib/CString.h"
+#include "reportgen/PlaceholderItem.h"
+#include "reportgen/editor/GenerateReportView.h"
+
+class CWnd;
+class NCProjectBase;
+
+class ReportView : public GenerateReportView {
+public:
+  // Commands the view handles or enables.
+  static constexpr UINT kRevertToSaved = 32929, kRevertToDefault = 32930, kUpdateReport = 32934,
+                        kSaveReportAs = 33052, kSaveAsDefault = 32999, kRestoreTemplate = 32998;
+  // Commands the "app:" links name.
+  static constexpr UINT kChangeModel = 32795, kAutoFit = 32853;
+  // The choices of the menu a click opens while an insertion waits.
+  static constexpr UINT kInsertHere = 1, kMoveCursorHere = 2, kCancelInsert = 3;
+
+  ReportView();
+  ~ReportView() override;
+
+  // "app:" names to command ids.
+  const std::map<CString, UINT>& GetAppCommandNames() const { return m_appCommandNames; }
+  // Posts the command of an "app:" name to the command target (the main
+  // window unless one is set); an unknown name does nothing.
+  virtual void ExecuteAppCommand(const CString& name);
+  void SetCommandTarget(CWnd* target) { m_commandTarget = target; }
+
+  // Chooses and loads the page for the current document.
+  void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+  void OnInitialUpdate() override;
+  void Refresh() { OnUpdate(nullptr, 0, nullptr); }
+
+  // The stored report of the current project's active model, unpacked into
+  // the report generator's temporary folder; empty when there is none or it
+  // cannot be unpacked.
+  CString GetSavedReportFile();
+  const CString& GetShownSavedReport() const { return m_savedReportPath; }
+
+  // The kept checksum: the page as last loaded or saved.
+  void StoreChecksum() { MarkSaved(); }
+
+  // The commands.
+  bool RevertToSaved();
+  // ".mht"/".mhtml" (any letter case) saves a web archive, anything else
+  // HTML. An empty path asks with the save dialog.
+  bool SaveReportAs(const char* path);
+  ReportCommandState QueryViewCommand(UINT id);
+  // The view's own commands and their states; the rest goes to the base.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
+  // Insertion by click.
+  void BeginInsertList(const PlaceholderItem& placeholder);
+  void BeginInsertPlot(const PlaceholderItem& placeholder);
+  bool IsInsertionWaiting() const { return m_insertWaiting; }
+  // What the browser window's messages do while an insertion waits; true
+  // when the message was consumed.
+  BOOL PreTranslateMessage(void* message) override;
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
+  // The popup's text while an insertion waits, empty when none is shown.
+  const CString& GetInsertPopupText() const { return m_popupText; }
+
+protected:
+  void OnBeforeNavigate2(LPCTSTR url, DWORD flags, LPCTSTR targetFrame, CByteArray& postData, LPCTSTR headers,
+                         BOOL* cancel) override;
+  void OnDocumentComplete(LPCTSTR url) override;
+
+private:
+  void BeginInsert(const PlaceholderItem& placeholder, const char* text);
+  void EndInsert();
+  void BlankAndNavigate(const CString& path, bool autoUpdate);
+
+  std::map<CString, UINT> m_appCommandNames;
+  CString m_savedReportPath;
+  PlaceholderItem m_waitingPlaceholder;
+  bool m_insertWaiting = false;
+  CString m_popupText;
+  bool m_initialised = false;
+  CWnd* m_commandTarget = nullptr;
+};
+
+// Saves the page of a view as a single-file web archive at path (the
+// extension becomes "mht" unless it is "mht" or "mhtml"). The archive is
+// written beside the target and renamed over it, so a failed save leaves an
+// earlier file as it was. False, after telling the user, on failure.
+bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view);
+
+// The report stored for a model of a project, unpacked as
+// "<folder>/<name>.htm" with its pictures in "<name>_files"; empty when
+// there is none or it cannot be unpacked.
+CString UnpackStoredModelReport(NCProjectBase* project, int model, const char* name, const char* folder);

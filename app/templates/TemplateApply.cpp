@@ -1,0 +1,269 @@
+#include "app/templates/TemplateApply.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/FilteredProjects.h"
+#include "app/project/ModelChange.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/report/OzmiraReportHelper.h"
+#include "app/report/ReportTabbedView.h"
+#include "app/report/ReportView.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/Lingo.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
+#include "guicomponents/dialogs/SelectItemDialog.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/win/MessageBox.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/system/OvSystemInfo.h"
+
+namespace {
+
+bool TemplateApplyHasRealFilter(const TemplateConfiguration& configuration) {
+  const auto& filters = configuration.filterSettings.filters;
+  return filters.size() >= 2 || (filters.size() == 1 && filters[0].type != kFilterNone);
+}
+
+bool TemplateApplyContains(const std::vector<CString>& list, const CString& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void TemplateApplyReportPart(OzmiraDoc* document, bool applyReport, const char* waitText,
+                             const std::wstring* pageText, const char* path) {
+  OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
+  if (waitText && *waitText) helper->m_waitText = waitText;
+  ReportView* view = applyReport ? FindDocumentReportView() : nullptr;
+  if (view) {
+    view->Open("", false);
+    view->SetAutoUpdate(true);
+    if (pageText)
+      LoadReportPageText(view, *pageText);
+    else if (path)
+      view->Open(path, true);
+    return;
+  }
+  if (document) document->UpdateAllViews(nullptr);
+}
+
+}  // namespace
+
+ReportView* FindDocumentReportView() {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  if (!document) return nullptr;
+  POSITION position = document->GetFirstViewPosition();
+  while (position != nullptr) {
+    CView* view = document->GetNextView(position);
+    if (auto* tabs = dynamic_cast<ReportTabbedView*>(view)) {
+      if (tabs->GetReportView()) return tabs->GetReportView();
+    } else if (auto* report = dynamic_cast<ReportView*>(view)) {
+      return report;
+    }
+  }
+  return nullptr;
+}
+
+bool LoadReportPageText(ReportView* view, const std::wstring& pageText) {
+  if (!view) return false;
+  return view->LoadHTML(HtmlUtf8FromWide(pageText), view->GetLocationURL());
+}
+
+bool PrepareTemplateObjective(int modelType, TemplateConfiguration& configuration, OzmiraProject* project) {
+  OzmiraProject* raw = nullptr;
+  try {
+    raw = GetCurrentProject(true);
+  } catch (const std::exception&) {
+    raw = nullptr;
+  }
+  if (!raw) raw = project;
+  if (!raw) return modelType < 80 || modelType > 95 ? true : false;
+  if (modelType >= 80 && modelType <= 95) {
+    const auto& grouping = raw->GetGroupingColumns();
+    if (configuration.groupBy.column.IsEmpty())
+      if (std::shared_ptr<OzmiraModel> model = raw->GetActiveModel())
+        configuration.groupBy = model->groupBy;
+    if (grouping.empty()) {
+      OvMessageBox(nullptr,
+                   "This objective is only available when there is a column in the dataset specifying groups in the "
+                   "data. This column must either contain observation names or categorical data.",
+                   OvSystemInfo::GetApplicationName(), MB_OK);
+      return false;
+    }
+    std::vector<std::string> names;
+    int selected = 0;
+    for (const auto& [name, column] : grouping) {
+      if (name.CompareNoCase(configuration.groupBy.column) == 0) selected = static_cast<int>(names.size());
+      names.push_back(name.GetString());
+    }
+    if (OvSingleSelectItemDialog("Select Group Column", "Select the column that defines the groups.", "Column",
+                                 names, &selected, false) != IDOK ||
+        selected < 0 || selected >= static_cast<int>(names.size()))
+      return false;
+    configuration.groupBy.column = names[static_cast<std::size_t>(selected)].c_str();
+    if (configuration.useOPLS) configuration.SetYVariables({configuration.groupBy.column});
+    return true;
+  }
+  const int base = modelType & 0x0F;
+  if (base != 2 && base != 4 && base != 8) return true;
+  std::vector<CString> candidates;
+  const OzmiraProject::NameRows& rows = raw->GetVariableNames();
+  const std::vector<CString>& qualitative = raw->GetQualitativeVariableNames();
+  if (!rows.empty())
+    for (const CString& name : rows[0])
+      if (!TemplateApplyContains(qualitative, name)) candidates.push_back(name);
+  std::vector<int> checked;
+  std::vector<std::string> items;
+  std::vector<CString> current;
+  if (std::shared_ptr<OzmiraModel> model = raw->GetActiveModel()) {
+    const OzmiraModel::NameRows& y = model->GetYVariables();
+    if (!y.empty()) current = y[0];
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    items.push_back(candidates[i].GetString());
+    if (TemplateApplyContains(current, candidates[i])) checked.push_back(static_cast<int>(i));
+  }
+  const CString title = ExpandLingo("Select $(YVariable;pl) (Y)");
+  const CString prompt = ExpandLingo(
+      "This template requires one or more variables to be defined as $(YVariable;pl) (Y). Please select these "
+      "variables.");
+  if (OvMultiSelectItemDialog(title, prompt, "Available variables", items, &checked, false) != IDOK) return false;
+  std::vector<CString> chosen;
+  for (int i : checked)
+    if (i >= 0 && i < static_cast<int>(candidates.size())) chosen.push_back(candidates[static_cast<std::size_t>(i)]);
+  configuration.SetYVariables(chosen);
+  return true;
+}
+
+bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration& configuration, bool& changed) {
+  changed = false;
+  OzmiraProject* project = model.GetProject();
+  if (!project) return false;
+  const int oldType = model.GetModelType();
+  OzmiraDoc* document = GetCurrentDocument(false);
+  if (TemplateApplyHasRealFilter(configuration)) {
+    // A filtered model is made in a project of its own from the raw data.
+    const CString raw = GetFilteredProjectPath(7, document ? document->GetPathName().GetString() : "");
+    if (!OvFile::FileExists(raw)) {
+      TaskDialogRequest request;
+      request.caption = OvSystemInfo::GetApplicationName();
+      request.mainInstruction = "The chained filter cannot be applied.";
+      request.content = "The raw data project could not be found.";
+      request.expandedInformation.Format(
+          "It is assummed that the raw data is found in a file called <A HREF=\"\">%s</A>. If it exists but under "
+          "another name or in a different folder, please rename or move it.",
+          raw.GetString());
+      ShowTaskDialog(request);
+    }
+    return false;
+  }
+  ModelChange change(model, &configuration);
+  if (!change.PrepareWorkset(true, true)) return false;
+  const OzmiraProject::NameRows& rows = project->GetVariableNames();
+  const int count = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+  std::vector<int> y, excluded;
+  for (const CString& name : configuration.GetYVariables())
+    if (int n = project->FindVariable(name); n > 0) y.push_back(n);
+  if (!configuration.groupBy.column.IsEmpty())
+    if (int n = project->FindVariable(configuration.groupBy.column); n > 0 && !configuration.useOPLS)
+      if (std::find(y.begin(), y.end(), n) == y.end()) y.push_back(n);
+  for (const CString& name : configuration.GetExcludedVariables())
+    if (int n = project->FindVariable(name); n > 0) excluded.push_back(n);
+  std::vector<int> x;
+  for (int n = 1; n <= count; ++n)
+    if (std::find(y.begin(), y.end(), n) == y.end() && std::find(excluded.begin(), excluded.end(), n) == excluded.end())
+      x.push_back(n);
+  change.AddVariables(0, x);
+  if (!y.empty()) change.AddVariables(1, y);
+  change.ApplyGroupBy(configuration.groupBy);
+  change.ApplyScaling(configuration.scaling);
+  change.ApplyTransforms(configuration.transform);
+  change.GetTemplateSettings().colorBy = configuration.colorBy;
+  const bool opls = configuration.useOPLS && (configuration.IsOPLS() || configuration.IsOPLSDA());
+  if (configuration.IsOPLSDA() || configuration.IsPLSDA()) change.modelType = opls ? 88 : 82;
+  if (!change.Apply(opls, 0, true, false, nullptr, false)) return false;
+  // Only now, with the new model in place, the document takes the template.
+  if (document) SetDocumentTemplateConfiguration(configuration, document);
+  std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
+  changed = active && active->GetModelType() != oldType;
+  return true;
+}
+
+namespace {
+
+void TemplateApplyModel(OzmiraDoc* document, TemplateConfiguration& loaded, int type, bool ask) {
+  OzmiraProject* project = document ? document->GetProject() : nullptr;
+  std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+  if (!model) return;
+  bool changed = false;
+  (void)ask;
+  (void)type;
+  ApplyTemplateModelSettings(*model, loaded, changed);
+}
+
+}  // namespace
+
+void ApplyTemplate(int resourceId, bool applyModel, bool applyReport, const char* waitText) {
+  OzmiraDoc* document = GetCurrentDocument(true);
+  if (!document) return;
+  TemplateConfiguration loaded;
+  loaded.LoadBuiltIn(resourceId, false);
+  if (applyModel) {
+    bool batch = false;
+    const int type = GetModelTypeFromResourceId(resourceId, batch);
+    if (!PrepareTemplateObjective(type, loaded, document->GetProject())) return;
+    loaded.useOPLS = (type & 0x0F) == 4 || (type & 0x0F) == 8;
+    TemplateApplyModel(document, loaded, type, true);
+  }
+  TemplateConfiguration copy = document->GetTemplateConfiguration();
+  copy.useOPLS = loaded.useOPLS;
+  copy.name.Empty();
+  copy.application.Empty();
+  copy.description = loaded.description;
+  copy.colorBy = loaded.colorBy;
+  if (applyReport) copy.pageText = loaded.pageText;
+  SetDocumentTemplateConfiguration(copy, document);
+  TemplateApplyReportPart(document, applyReport, waitText, &loaded.pageText, nullptr);
+}
+
+void ApplyTemplateFile(const char* path, bool applyModel, bool applyReport, const char* waitText) {
+  OzmiraDoc* document = GetCurrentDocument(true);
+  if (!document || !path) return;
+  TemplateConfiguration loaded;
+  bool found = false;
+  if (!loaded.LoadFromFile(path, false, found)) loaded.Reset();
+  if (applyModel) {
+    bool batch = false;
+    int type = 17;
+    if (GetModelTypeFromTemplateName(path, batch, type)) {
+      if (!PrepareTemplateObjective(type, loaded, document->GetProject())) return;
+      TemplateApplyModel(document, loaded, type, true);
+    }
+  }
+  TemplateConfiguration copy = document->GetTemplateConfiguration();
+  copy.name = StripTemplateObjectiveSuffix(path);
+  copy.path = path;
+  copy.description = loaded.description;
+  copy.colorBy = loaded.colorBy;
+  SetDocumentTemplateConfiguration(copy, document);
+  TemplateApplyReportPart(document, applyReport, waitText, nullptr, path);
+}
+
+void AddVariableRolesFromColumns(TemplateConfiguration& configuration, const std::map<CString, int>& columnTypes) {
+  std::vector<CString> ids = configuration.GetIdVariables();
+  std::vector<CString> qualitative = configuration.GetQualitativeVariables();
+  for (const auto& [name, flag] : columnTypes) {
+    const bool id = flag == 128 || flag == 256 || flag == 1024;
+    const bool qual = flag == 4 || flag == 64 || flag == 512;
+    if (!id && !qual) continue;
+    if (TemplateApplyContains(ids, name) || TemplateApplyContains(qualitative, name)) continue;
+    (id ? ids : qualitative).push_back(name);
+  }
+  configuration.SetIdVariables(ids);
+  configuration.SetQualitativeVariables(qualitative);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Applying a template to the open project: its model specification (the
+// active model rebuilt from the template's variable roles, grouping,
+// scaling and transforms), its report page, or both. Templates come built
+// in (by resource id) or as files. Nothing is returned to the caller as an
+// error: what fails is told to the user.
+#include <map>
+
+#include "platform/classlib/CString.h"
+
+class OzmiraModel;
+class OzmiraProject;
+class ReportView;
+class TemplateConfiguration;
+
+// Rebuilds the active model from configuration. The document takes the
+// configuration only when the rebuild succeeded, so a failed rebuild leaves
+// configuration and model in step. changed tells whether the model's type
+// changed. False when the model was not rebuilt.
+bool ApplyTemplateModelSettings(OzmiraModel& model, const TemplateConfiguration& configuration, bool& changed);
+
+// Asks for what the objective needs (the Y variables of a regression, the
+// group column of a discriminant analysis) and stores the answer in
+// configuration; false when the user cancelled or the project cannot serve
+// the objective.
+bool PrepareTemplateObjective(int modelType, TemplateConfiguration& configuration, OzmiraProject* project);
+
+void ApplyTemplate(int resourceId, bool applyModel, bool applyReport, const char* waitText);
+void ApplyTemplateFile(const char* path, bool applyModel, bool applyReport, const char* waitText);
+
+// Loads a page text into the report view's editor; false without a view.
+bool LoadReportPageText(ReportView* view, const std::wstring& pageText);
+
+// The report view of the open document, or null.
+ReportView* FindDocumentReportView();
+
+// Identifier columns (flags 128, 256, 1024) and qualitative columns (4, 64,
+// 512) of imported data join the configuration's lists, once each.
+void AddVariableRolesFromColumns(TemplateConfiguration& configuration, const std::map<CString, int>& columnTypes);

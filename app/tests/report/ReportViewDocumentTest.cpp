@@ -1,0 +1,82 @@
+// Which page the report view shows for the open document: the model's
+// stored report as it was stored (not filled again), else a copy of the
+// document's template as "oztemplate.htm", filled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/project/ProjectUtilities.h"
+#include "app/report/ReportView.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/templates/OpenDocumentFixture.h"
+#include "platform/html/HtmlDocument.h"
+#include "project/core/NCProject.h"
+#include "reportgen/GenerateReportUtilities.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportViewDocumentTest : public opendocumenttest::OpenDocumentTest {
+protected:
+  void MakeView() {
+    ASSERT_TRUE(target.Create(nullptr, "target", 0, CRect(0, 0, 400, 300), nullptr, 0));
+    ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 1));
+    view.OnInitialUpdate();
+  }
+  std::string Page() { return view.GetHtmlDocument() ? view.GetHtmlDocument()->Serialize() : std::string(); }
+
+  CWnd target;
+  ReportView view;
+};
+
+// A template page of the user's.
+const char kTemplatePage[] =
+    "<html><head><title>t</title></head><body><p>From the template</p></body></html>";
+
+TEST_F(ReportViewDocumentTest, WithoutAStoredReportTheTemplateCopyIsShown) {
+  const std::string file = PathOf("Mine.oztemplate");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kTemplatePage;
+  }
+  document->GetTemplateConfiguration().path = file.c_str();
+  MakeView();
+  view.Refresh();
+  EXPECT_TRUE(view.GetShownSavedReport().IsEmpty());
+  // Asked before the page is serialised, which gives it a charset META.
+  EXPECT_FALSE(view.IsModified()) << "the checksum is kept after loading";
+  const fs::path copy = fs::path(GenerateReportUtilities::GetTempFilesFolder().GetString()) / "oztemplate.htm";
+  ASSERT_TRUE(fs::exists(copy));
+  EXPECT_NE(std::string(view.GetLocationURL().GetString()).find("oztemplate.htm"), std::string::npos)
+      << view.GetLocationURL().GetString();
+  EXPECT_NE(Page().find("From the template"), std::string::npos);
+
+}
+
+TEST_F(ReportViewDocumentTest, AStoredReportIsShownAsStored) {
+  NCProject* layer = document->GetProject()->GetProject();
+  ASSERT_NE(layer, nullptr);
+  const std::string stored =
+      "<html><head><title>PLS</title></head><body><p>kept by the user</p><p>second</p></body></html>";
+  ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), document->GetProject()->GetActiveModelNumber(), stored, nullptr));
+  document->GetTemplateConfiguration().path = PathOf("none.oztemplate").c_str();
+  MakeView();
+  view.Refresh();
+  ASSERT_FALSE(view.GetShownSavedReport().IsEmpty());
+  EXPECT_FALSE(view.QueryViewCommand(ReportView::kRevertToSaved).enabled) << "nothing changed yet";
+  const std::string page = Page();
+  EXPECT_NE(page.find("<p>kept by the user</p><p>second</p>"), std::string::npos) << page;
+
+  // While a template is applied from the command line the stored report is
+  // not used.
+  document->SetApplyingCommandLineTemplate(true);
+  view.Refresh();
+  EXPECT_TRUE(view.GetShownSavedReport().IsEmpty());
+  document->SetApplyingCommandLineTemplate(false);
+}
+
+}  // namespace
