@@ -28,12 +28,12 @@ void RegisterImportTemplatesTemplate() {
 
 }  // namespace
 
-void CheckListCtrl::DisableRow(int row, bool checked) {
+void TemplateCheckList::DisableRow(int row, bool checked) {
   SetItemData(row, 1);
   SetItemState(row, INDEXTOSTATEIMAGEMASK(checked ? kDisabledChecked : kDisabledUnchecked), LVIS_STATEIMAGEMASK);
 }
 
-LRESULT CheckListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TemplateCheckList::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // The list's own click and space handling toggles any check box; a
   // disabled row gets its state image back afterwards.
   std::vector<UINT> states(static_cast<std::size_t>(std::max(0, GetItemCount())));

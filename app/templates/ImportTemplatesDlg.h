@@ -19,7 +19,7 @@ struct TemplateImportItem {
 
 // A list with check boxes whose state images 3 and 4 (disabled, unchecked
 // or checked) the user cannot change; rows with item data 1 are such rows.
-class CheckListCtrl : public CListCtrl {
+class TemplateCheckList : public CListCtrl {
 public:
   static constexpr UINT kDisabledUnchecked = 3, kDisabledChecked = 4;
   bool IsRowDisabled(int row) const { return GetItemData(row) == 1; }
@@ -39,9 +39,9 @@ public:
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
 
-  CheckListCtrl& GetList() { return m_list; }
+  TemplateCheckList& GetList() { return m_list; }
 
 private:
   std::vector<TemplateImportItem>& m_items;
-  CheckListCtrl m_list;
+  TemplateCheckList m_list;
 };

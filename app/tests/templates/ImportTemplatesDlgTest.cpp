@@ -43,7 +43,7 @@ TEST(ImportTemplatesDlgTest, RowsShowTheItemsAndOnlyEnabledRowsCanBeChecked) {
     driver.ClickListCheckBox(list, 2);
     driver.ClickListItem(list, 2);
     driver.KeyDown(list, VK_SPACE);
-    EXPECT_EQ(list.GetItemState(2, LVIS_STATEIMAGEMASK) >> 12, CheckListCtrl::kDisabledUnchecked);
+    EXPECT_EQ(list.GetItemState(2, LVIS_STATEIMAGEMASK) >> 12, TemplateCheckList::kDisabledUnchecked);
     driver.Click(d, IDOK);
   });
   ASSERT_EQ(dialog.DoModal(), IDOK);
