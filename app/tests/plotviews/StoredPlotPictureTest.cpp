@@ -2,6 +2,7 @@
 // PNG with no screen, no main window and no test driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,19 @@ protected:
     series->SetXAxisSeries(0, Vector("t", 1));
     series->SetPredictions({0});
     return series;
+  }
+
+  // The first row of the lowest band of drawn rows (the notice line).
+  static int NoticeTop(const plottest::Pixels& p) {
+    auto blank = [&p](int y) {
+      for (int x = 0; x < p.width; ++x)
+        if (p.At(x, y) != 0xFFFFFFu) return false;
+      return true;
+    };
+    int y = p.height - 1;
+    while (y >= 0 && blank(y)) --y;
+    while (y >= 0 && !blank(y)) --y;
+    return y + 1;
   }
 
   // A "Plot" element holding the series' description.
@@ -66,7 +80,14 @@ TEST_F(StoredPlotPictureTest, TheStoredPlotIsThePictureItsWindowShows) {
     shown = plottest::ReadPngPixels(window);
   }
   parent.DestroyWindow();
-  EXPECT_EQ(picture.rgb, shown.rgb);
+  // The bottom line is the notice with the time it was drawn, which may
+  // tick between the two pictures: everything above it must be the same.
+  const int notice = NoticeTop(picture);
+  ASSERT_GT(notice, picture.height / 2) << "the notice is the picture's bottom line";
+  EXPECT_EQ(notice, NoticeTop(shown));
+  const size_t above = static_cast<size_t>(notice) * picture.width;
+  ASSERT_EQ(picture.rgb.size(), shown.rgb.size());
+  EXPECT_TRUE(std::equal(picture.rgb.begin(), picture.rgb.begin() + above, shown.rgb.begin()));
   // And it shows the score symbols.
   EXPECT_FALSE(plottest::BlobCentres(picture, rgb).empty());
 }
