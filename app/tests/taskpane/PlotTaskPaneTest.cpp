@@ -9,6 +9,9 @@
 
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/project/ApplicationSignals.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/taskpane/PredictionSetChoice.h"
 #include "app/taskpane/CustomActions.h"
 #include "app/taskpane/PlotTaskPane.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
@@ -139,6 +142,49 @@ TEST_F(PlotTaskPaneTest, TheUpdatingFlagHoldsTheRebuild) {
   // The next signal after the change rebuilds.
   ApplicationSignals::Instance().MarkingChanged(nullptr);
   EXPECT_EQ(pane.GetBuildCount(), builds + 1);
+}
+
+TEST_F(PlotTaskPaneTest, ChoosingADataSourceChangesTheSeriesOnce) {
+  OzmiraPlotView* scores = Open(Vector("t", 2), Vector("t", 1), "Scores");
+  ASSERT_NE(scores, nullptr);
+  OzDataSeries* series = scores->GetDataSeries();
+  series->SetPredictions({1});
+  OzmiraProject* project = GetCurrentProject(false);
+  ASSERT_NE(project, nullptr);
+  const std::vector<CString> items = GetPredictionSetItems(*project);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(GetCheckedPredictionItems({1}, {}, items, items), (std::vector<int>{0}));
+  int changed = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().DataSeriesChanged.connect([&](OzDataSeriesHolder* h) {
+        ++changed;
+        EXPECT_EQ(h, scores);
+      });
+  // The first dataset is stored as the workset itself, not as dataset 1.
+  CString error;
+  ASSERT_TRUE(ApplyPredictionSets(*scores, PredictionsFromCheckedItems({0}), &error)) << error.GetString();
+  EXPECT_EQ(series->Predictions, (std::list<int>{0}));
+  EXPECT_EQ(changed, 1);
+  // The pane rebuilt for the window that changed.
+  EXPECT_EQ(pane.GetHolder(), scores);
+}
+
+TEST(PredictionSetChoiceTest, ItemsAndListsMapBothWays) {
+  const std::vector<CString> names = {"Linnerud", "Pred A", "Pred B"};
+  const std::vector<CString> items = names;
+  const struct {
+    std::list<int> predictions;
+    std::vector<int> active, checked;
+  } cases[] = {
+      {{0}, {}, {0}},         {{0, 3}, {}, {0, 2}}, {{}, {2}, {1}},
+      {{}, {}, {0}},          {{7}, {}, {}},        {{1, 0}, {}, {0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GetCheckedPredictionItems(c.predictions, c.active, items, names), c.checked);
+  EXPECT_EQ(PredictionsFromCheckedItems({}), (std::list<int>{0}));
+  EXPECT_EQ(PredictionsFromCheckedItems({0, 2}), (std::list<int>{0, 3}));
+  EXPECT_EQ(PredictionsFromSingleItem(0), (std::list<int>{0}));
+  EXPECT_EQ(PredictionsFromSingleItem(1), (std::list<int>{2}));
 }
 
 }  // namespace
