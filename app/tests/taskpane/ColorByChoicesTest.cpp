@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/ColorByChoices.h"
+#include "app/taskpane/settings/ColorByChoices.h"
 
 namespace {
 

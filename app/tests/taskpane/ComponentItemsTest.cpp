@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/ComponentItems.h"
+#include "app/taskpane/settings/ComponentItems.h"
 
 namespace {
 

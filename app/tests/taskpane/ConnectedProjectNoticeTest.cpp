@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/taskpane/ConnectedProjectNotice.h"
+#include "app/taskpane/settings/ConnectedProjectNotice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/FindMatching.h"
+#include "app/taskpane/find/FindMatching.h"
 #include "utilities/strings/OvString.h"
 
 class CsvFindSource : public FindValueSource {

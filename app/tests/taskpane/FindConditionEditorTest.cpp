@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/taskpane/FindConditionEditor.h"
+#include "app/taskpane/find/FindConditionEditor.h"
 
 namespace {
 

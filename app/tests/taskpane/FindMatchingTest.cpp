@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/FindArguments.h"
-#include "app/taskpane/FindMatching.h"
+#include "app/taskpane/find/FindArguments.h"
+#include "app/taskpane/find/FindMatching.h"
 #include "app/tests/taskpane/CsvFindSource.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/FindPaneGroups.h"
+#include "app/taskpane/find/FindPaneGroups.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "app/project/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
-#include "app/taskpane/FindSearch.h"
+#include "app/taskpane/find/FindSearch.h"
 #include "app/tests/taskpane/CsvFindSource.h"
 #include "platform/window/headless/Driver.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/FindArguments.h"
-#include "app/taskpane/FindValuePicker.h"
+#include "app/taskpane/find/FindArguments.h"
+#include "app/taskpane/find/FindValuePicker.h"
 
 namespace {
 

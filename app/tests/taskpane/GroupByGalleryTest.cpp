@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/taskpane/GroupByGallery.h"
+#include "app/taskpane/galleries/GroupByGallery.h"
 #include "app/templates/ModelSettings.h"
 #include "utilities/strings/OvString.h"
 

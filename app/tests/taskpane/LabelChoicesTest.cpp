@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/LabelChoices.h"
+#include "app/taskpane/settings/LabelChoices.h"
 
 namespace {
 

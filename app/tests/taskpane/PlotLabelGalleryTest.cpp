@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/taskpane/PlotLabelGallery.h"
+#include "app/taskpane/galleries/PlotLabelGallery.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
-#include "app/taskpane/PredictionSetChoice.h"
+#include "app/taskpane/settings/PredictionSetChoice.h"
 #include "app/taskpane/CustomActions.h"
-#include "app/taskpane/PlotTaskPane.h"
+#include "app/taskpane/settings/PlotTaskPane.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/taskpane/SecondaryIDNameValidator.h"
+#include "app/taskpane/settings/SecondaryIDNameValidator.h"
 
 namespace {
 

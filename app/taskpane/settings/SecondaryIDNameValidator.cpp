@@ -1,4 +1,4 @@
-#include "app/taskpane/SecondaryIDNameValidator.h"
+#include "app/taskpane/settings/SecondaryIDNameValidator.h"
 
 #include <cstring>
 

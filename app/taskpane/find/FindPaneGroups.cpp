@@ -1,4 +1,4 @@
-#include "app/taskpane/FindPaneGroups.h"
+#include "app/taskpane/find/FindPaneGroups.h"
 
 void FindPaneGroups::AddGroup(bool expanded) {
   Group g;

@@ -1,4 +1,4 @@
-#include "app/taskpane/FindValuePicker.h"
+#include "app/taskpane/find/FindValuePicker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // dialog's controls show the result and notify the pane after each step.
 #pragma once
 
-#include "app/taskpane/FindArguments.h"
+#include "app/taskpane/find/FindArguments.h"
 
 class FindConditionEditor {
 public:

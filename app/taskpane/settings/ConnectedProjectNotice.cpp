@@ -1,4 +1,4 @@
-#include "app/taskpane/ConnectedProjectNotice.h"
+#include "app/taskpane/settings/ConnectedProjectNotice.h"
 
 #include "utilities/strings/OvString.h"
 

@@ -1,4 +1,4 @@
-#include "app/taskpane/ColorByChoices.h"
+#include "app/taskpane/settings/ColorByChoices.h"
 
 #include <algorithm>
 

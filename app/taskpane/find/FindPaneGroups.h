@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/taskpane/FindArguments.h"
+#include "app/taskpane/find/FindArguments.h"
 
 class FindPaneGroups {
 public:

@@ -1,7 +1,7 @@
 // The find pane's values read from the primary dataset of a project.
 #pragma once
 
-#include "app/taskpane/FindMatching.h"
+#include "app/taskpane/find/FindMatching.h"
 
 class OzmiraProject;
 

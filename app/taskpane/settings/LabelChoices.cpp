@@ -1,4 +1,4 @@
-#include "app/taskpane/LabelChoices.h"
+#include "app/taskpane/settings/LabelChoices.h"
 
 std::vector<CString> LabelComboModel::GetItems() const {
   std::vector<CString> items;

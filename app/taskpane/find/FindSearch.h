@@ -9,7 +9,7 @@
 
 #include <boost/signals2/connection.hpp>
 
-#include "app/taskpane/FindArguments.h"
+#include "app/taskpane/find/FindArguments.h"
 #include "platform/window/CWnd.h"
 
 class FindValueSource;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/taskpane/FindArguments.h"
+#include "app/taskpane/find/FindArguments.h"
 
 // What the conditions are matched against. The project adapter reads the
 // primary dataset; tests give a table of their own. Numbers are 1-based.

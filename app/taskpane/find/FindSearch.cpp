@@ -1,10 +1,10 @@
-#include "app/taskpane/FindSearch.h"
+#include "app/taskpane/find/FindSearch.h"
 
 #include <set>
 
 #include "app/project/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
-#include "app/taskpane/FindMatching.h"
+#include "app/taskpane/find/FindMatching.h"
 
 BEGIN_MESSAGE_MAP(FindSearch, CWnd)
   ON_WM_TIMER()

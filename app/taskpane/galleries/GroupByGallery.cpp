@@ -1,4 +1,4 @@
-#include "app/taskpane/GroupByGallery.h"
+#include "app/taskpane/galleries/GroupByGallery.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/taskpane/ComponentItems.h"
+#include "app/taskpane/settings/ComponentItems.h"
 
 #include "utilities/strings/OvString.h"
 

@@ -1,4 +1,4 @@
-#include "app/taskpane/ProjectFindSource.h"
+#include "app/taskpane/find/ProjectFindSource.h"
 
 #include "app/project/OzmiraProject.h"
 

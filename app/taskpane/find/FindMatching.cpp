@@ -1,4 +1,4 @@
-#include "app/taskpane/FindMatching.h"
+#include "app/taskpane/find/FindMatching.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "app/taskpane/PlotTaskPane.h"
+#include "app/taskpane/settings/PlotTaskPane.h"
 
 #include <string>
 

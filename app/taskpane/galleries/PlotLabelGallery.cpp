@@ -1,4 +1,4 @@
-#include "app/taskpane/PlotLabelGallery.h"
+#include "app/taskpane/galleries/PlotLabelGallery.h"
 
 #include <algorithm>
 

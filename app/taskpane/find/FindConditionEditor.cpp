@@ -1,4 +1,4 @@
-#include "app/taskpane/FindConditionEditor.h"
+#include "app/taskpane/find/FindConditionEditor.h"
 
 namespace {
 

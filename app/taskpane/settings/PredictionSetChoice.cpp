@@ -1,4 +1,4 @@
-#include "app/taskpane/PredictionSetChoice.h"
+#include "app/taskpane/settings/PredictionSetChoice.h"
 
 #include <algorithm>
 

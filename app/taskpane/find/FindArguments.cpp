@@ -1,4 +1,4 @@
-#include "app/taskpane/FindArguments.h"
+#include "app/taskpane/find/FindArguments.h"
 
 #include "utilities/strings/OvString.h"
 
