@@ -1,0 +1,161 @@
+#include "app/taskpane/settings/PlotTaskPane.h"
+
+#include <string>
+
+#include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/taskpane/CustomActions.h"
+#include "platform/window/CDocument.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
+
+namespace {
+
+bool PaneUsesComponent(const OzProjectData* request) {
+  return request && (request->miRequiredSettings & OzProjectData::UsesComponent1);
+}
+
+// The custom actions of observation plots are those of scores plots, of
+// variable plots those of loadings plots.
+const char* PaneActionKind(const OzDataSeries& series) {
+  if (series.HasSeriesOfKind(1)) return "ScoresPlot";
+  if (series.HasSeriesOfKind(2)) return "LoadingsPlot";
+  return nullptr;
+}
+
+bool PaneAnyDataSeriesWindow() {
+  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  if (!main) return false;
+  for (CMDIChildWnd* child : main->GetMDIChildren())
+    if (dynamic_cast<OzDataSeriesHolder*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) return true;
+  return false;
+}
+
+}  // namespace
+
+PlotTaskPane::PlotTaskPane() {
+  ApplicationSignals& hub = ApplicationSignals::Instance();
+  markingConnection_ = hub.MarkingChanged.connect([this](OzDataSeriesHolder*) { Update(holder_); });
+  datasetConnection_ = hub.DatasetEdited.connect([this] { Update(holder_); });
+  seriesConnection_ = hub.DataSeriesChanged.connect([this](OzDataSeriesHolder* h) { Update(h); });
+  viewConnection_ = hub.ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
+  ShowNoSettings();
+}
+
+PlotTaskPane::~PlotTaskPane() = default;
+
+void PlotTaskPane::Add(int group, int kind, int id, const char* caption) {
+  PlotTaskRow row;
+  row.Group = group;
+  row.Kind = kind;
+  row.Id = id;
+  row.Caption = caption;
+  rows_.push_back(row);
+}
+
+std::vector<PlotTaskRow> PlotTaskPane::GetRows(int group) const {
+  std::vector<PlotTaskRow> rows;
+  for (const PlotTaskRow& r : rows_)
+    if (r.Group == group) rows.push_back(r);
+  return rows;
+}
+
+void PlotTaskPane::ShowNoSettings() {
+  rows_.clear();
+  holder_ = nullptr;
+  Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.");
+}
+
+void PlotTaskPane::OnViewActivated(CView* view) {
+  if (view) {
+    Update(dynamic_cast<OzDataSeriesHolder*>(view));
+    return;
+  }
+  // A view was deactivated: keep the pane while another data-series window
+  // is left, so that switching windows does not flicker it empty.
+  if (!PaneAnyDataSeriesWindow()) ShowNoSettings();
+}
+
+void PlotTaskPane::Update(OzDataSeriesHolder* holder) {
+  if (Updating) return;
+  OzDataSeries* series = holder ? holder->GetDataSeries() : nullptr;
+  if (!series || !series->GetSeries(0, 0)) {
+    ShowNoSettings();
+    return;
+  }
+  rows_.clear();
+  holder_ = holder;
+  ++builds_;
+  BuildSettingsGroup(holder, *series);
+  BuildTasksGroup(*series);
+  BuildActionsGroup(*series);
+}
+
+void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& series) {
+  CString title;
+  holder->GetTitle(title);
+  // An S-plot compares two fixed vectors: its components are not the
+  // user's to change.
+  const bool components = title.Compare("S-Plot") != 0;
+  const OzProjectData* first = series.GetSeries(0, 0);
+  if (components && PaneUsesComponent(series.GetXAxisSeries(0))) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "X-Axis: select component:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskXComponentCombo, "");
+  }
+  if (components && PaneUsesComponent(series.GetAxis3DSeries(0))) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Z-Axis: select component:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskZComponentCombo, "");
+  }
+  if (components && PaneUsesComponent(first)) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Y-Axis: select component:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYComponentCombo, "");
+  }
+  if (series.HasSeriesOfKind(1) || series.HasSeriesOfKind(2)) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Label:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskLabelCombo, "");
+    Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskConfigureLink, "(Configure)");
+  }
+  if (series.IsColorByApplicable()) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Color by:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskColorByCombo, "");
+  }
+  if (first->miRequiredSettings & OzProjectData::UsesPredictionSet) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select data source:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskDataSourceCombo, "");
+  }
+  if (first->GetName() == "WaveCorr")
+    Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskReferenceSpectrum, "Select reference spectrum");
+  if (series.ViewType != OzDataSeries::List)
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskShowLegend, "Show legend");
+}
+
+void PlotTaskPane::BuildTasksGroup(OzDataSeries& series) {
+  const OzProjectData* first = series.GetSeries(0, 0);
+  const OzProjectData* x = series.GetXAxisSeries(0);
+  // An S-plot series (PCorr against CoeffCS, WStar or p) can go back to its
+  // default axis.
+  if (series.GetGroupCount() > 0 && series.GetSeriesCount(0) == 1 && first->GetName() == "PCorr" && x &&
+      (x->GetName() == "CoeffCS" || x->GetName() == "WStar" || x->GetName() == "p"))
+    Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskSelectDefault, "Select default");
+}
+
+void PlotTaskPane::BuildActionsGroup(OzDataSeries& series) {
+  CustomActionRegistry& registry = CustomActionRegistry::Instance();
+  actionsCaption_ = registry.GetGroupName().c_str();
+  const char* kind = PaneActionKind(series);
+  if (!kind) return;
+  for (const CustomAction& action : registry.GetActions(kind)) {
+    // Text after a line break is the link's tooltip.
+    const std::string caption = action.Text.substr(0, action.Text.find('\n'));
+    Add(PlotTaskActionsGroup, PlotTaskLink, PlotTaskFirstAction + action.Id, caption.c_str());
+  }
+}
+
+bool PlotTaskPane::Click(int id) {
+  if (id < PlotTaskFirstAction) return false;
+  for (const PlotTaskRow& r : rows_)
+    if (r.Group == PlotTaskActionsGroup && r.Id == id) return CustomActionRegistry::Instance().Click(id - PlotTaskFirstAction);
+  return false;
+}

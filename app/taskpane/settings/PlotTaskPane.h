@@ -1,0 +1,107 @@
+// The content of the docked "Settings" pane for the active plot, 3D plot or
+// list: its settings rows, tasks and the automation clients' custom actions.
+// It follows the active window through the signal hub and rebuilds on every
+// change of the active view, its series or the marks; while a control of
+// the pane applies a choice (the updating flag) it stays as it is.
+#pragma once
+
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+
+#include "platform/classlib/CString.h"
+
+class CView;
+class OzDataSeries;
+class OzDataSeriesHolder;
+
+// Groups of the pane by their ids.
+enum PlotTaskPaneGroup {
+  PlotTaskSettingsGroup = 32963,
+  PlotTaskTasksGroup = 32964,
+  PlotTaskApplyGroup = 1125,
+  PlotTaskActionsGroup = 1114,
+};
+
+enum PlotTaskRowKind { PlotTaskText, PlotTaskLink, PlotTaskCombo, PlotTaskCheck };
+
+// Ids of the controls that are no resource items: the combo boxes.
+enum PlotTaskComboId {
+  PlotTaskXComponentCombo = -10,
+  PlotTaskZComponentCombo = -11,
+  PlotTaskYComponentCombo = -12,
+  PlotTaskColorByCombo = -13,
+  PlotTaskLabelCombo = -14,
+  PlotTaskDataSourceCombo = -15,
+  PlotTaskAxisCombo = -16,
+};
+
+enum PlotTaskItemId {
+  PlotTaskConfigureLink = 1037,
+  PlotTaskShowLegend = 1046,
+  PlotTaskSelectDefault = 1040,
+  PlotTaskReferenceSpectrum = 1043,
+  PlotTaskFirstAction = 1074,  // + the action's message number
+};
+
+struct PlotTaskRow {
+  int Group = PlotTaskSettingsGroup;
+  int Kind = PlotTaskText;
+  int Id = 0;
+  CString Caption;
+};
+
+class PlotTaskPane {
+public:
+  PlotTaskPane();
+  ~PlotTaskPane();
+  PlotTaskPane(const PlotTaskPane&) = delete;
+  PlotTaskPane& operator=(const PlotTaskPane&) = delete;
+
+  // Rebuilds every group for holder (null: no data-series window).
+  void Update(OzDataSeriesHolder* holder);
+  void ShowNoSettings();
+  const std::vector<PlotTaskRow>& GetRows() const { return rows_; }
+  // The rows of one group in order.
+  std::vector<PlotTaskRow> GetRows(int group) const;
+  const CString& GetActionsCaption() const { return actionsCaption_; }
+  // The holder the pane was built for; null in the empty state.
+  OzDataSeriesHolder* GetHolder() const { return holder_; }
+  // A click on an item: custom actions fire their client's Clicked(id);
+  // false for other items (they go to the main window as commands).
+  bool Click(int id);
+  int GetBuildCount() const { return builds_; }
+
+  // Set by the pane's controls while they apply a choice.
+  bool Updating = false;
+
+private:
+  void OnViewActivated(CView* view);
+  void BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& series);
+  void BuildTasksGroup(OzDataSeries& series);
+  void BuildActionsGroup(OzDataSeries& series);
+  void Add(int group, int kind, int id, const char* caption);
+
+  std::vector<PlotTaskRow> rows_;
+  CString actionsCaption_;
+  OzDataSeriesHolder* holder_ = nullptr;
+  int builds_ = 0;
+  boost::signals2::scoped_connection viewConnection_, seriesConnection_, markingConnection_, datasetConnection_;
+};
+
+// Sets the pane's updating flag for as long as it lives.
+class PlotTasksUpdateGuard {
+public:
+  explicit PlotTasksUpdateGuard(PlotTaskPane* pane) : pane_(pane), was_(pane ? pane->Updating : false) {
+    if (pane_) pane_->Updating = true;
+  }
+  ~PlotTasksUpdateGuard() {
+    if (pane_) pane_->Updating = was_;
+  }
+  PlotTasksUpdateGuard(const PlotTasksUpdateGuard&) = delete;
+  PlotTasksUpdateGuard& operator=(const PlotTasksUpdateGuard&) = delete;
+
+private:
+  PlotTaskPane* pane_;
+  bool was_;
+};
