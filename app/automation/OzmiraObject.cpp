@@ -1,5 +1,7 @@
 #include "app/automation/OzmiraObject.h"
 
+#include "app/taskpane/CustomActions.h"
+
 #include "app/automation/AutomationTypes.h"
 #include "app/automation/ImportObjects.h"
 #include "app/automation/ProjectObject.h"
@@ -202,6 +204,11 @@ HRESULT Ozmira::AddPlotListAction(BSTR caption, long messageId, long context) {
   return Framed([&]() -> HRESULT {
     if (messageId < 0) return E_INDEX_OUT_OF_BOUNDS;
     ActionStateOf().actions.push_back({messageId, caption ? caption : "", context});
+    // The plot task pane lists them for the active plot's kind; a click
+    // there fires Clicked(id) to the current client.
+    CustomActionRegistry& pane = CustomActionRegistry::Instance();
+    pane.AddAction(context == AC_LOADINGS ? "LoadingsPlot" : "ScoresPlot", int(messageId), caption ? caption : "");
+    pane.SetClickCallback([](int id) { FireClicked(id); });
     return S_OK;
   });
 }
@@ -209,6 +216,7 @@ HRESULT Ozmira::AddPlotListAction(BSTR caption, long messageId, long context) {
 HRESULT Ozmira::SetActionGroupName(BSTR group) {
   return Framed([&]() -> HRESULT {
     ActionStateOf().groupName = group ? group : "";
+    CustomActionRegistry::Instance().SetGroupName(GetActionGroupName());
     return S_OK;
   });
 }
@@ -235,7 +243,12 @@ HRESULT Ozmira::FireClicked(long messageId) {
   return reached == int(current->m_events.Count()) ? S_OK : E_FAIL;
 }
 
-void Ozmira::ResetActions() { ActionStateOf() = ActionState(); }
+void Ozmira::ResetActions() {
+  ActionStateOf() = ActionState();
+  CustomActionRegistry& pane = CustomActionRegistry::Instance();
+  pane.Clear();
+  pane.SetGroupName(GetActionGroupName());
+}
 
 HRESULT Ozmira::InvokeMember(const AutomationMember& member, const VARIANT* args, VARIANT* result) {
   BSTR text = nullptr;

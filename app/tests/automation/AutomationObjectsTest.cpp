@@ -3,6 +3,8 @@
 // the member's order and an HRESULT back.
 #include <gtest/gtest.h>
 
+#include "app/taskpane/CustomActions.h"
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -320,6 +322,17 @@ TEST_F(AutomationObjectsTest, PlotListActionsAndTheClickedEvent) {
   ASSERT_EQ(app->GetConnectionPoint()->Advise(sink, &cookie), S_OK);
   EXPECT_EQ(Ozmira::FireClicked(7), S_OK);
   EXPECT_EQ(sink->heard, std::vector<long>{7});
+  // The task pane of a scores plot lists the action and its click reaches
+  // the client once.
+  CustomActionRegistry& pane = CustomActionRegistry::Instance();
+  EXPECT_EQ(pane.GetGroupName(), "LIMS");
+  ASSERT_EQ(pane.GetActions("ScoresPlot").size(), 1u) << "an id listed again replaces its text";
+  EXPECT_EQ(pane.GetActions("ScoresPlot")[0].Text, "Send to LIMS");
+  ASSERT_EQ(pane.GetActions("LoadingsPlot").size(), 1u);
+  EXPECT_TRUE(pane.Click(7));
+  EXPECT_EQ(sink->heard, (std::vector<long>{7, 7}));
+  sink->heard.clear();
+  sink->heard.push_back(7);
   // A newer application object takes the events over.
   {
     Ref second(new Ozmira());
