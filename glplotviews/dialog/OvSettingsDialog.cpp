@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "glplotviews/splitter/CSplitterControl.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/DialogTemplate.h"
 
@@ -43,9 +44,11 @@ END_MESSAGE_MAP()
 
 OvSettingsDialog::OvSettingsDialog(CWnd* parent)
     : OvDialog(IDD_PLOT_SETTINGS, parent, 0xFFFFFFFFu),
+      m_splitter(std::make_unique<CSplitterControl>()),
       m_sheet(std::make_unique<OvSettingsPropertySheet>(nullptr)),
       m_tree(std::make_unique<OvSignalTreeCtrl>()) {
   RegisterDialogTemplate();
+  m_splitterMoved = m_splitter->ChildMoved.connect([this](HWND w) { UpdateSplitterChild(w); });
   m_sheetChanged = m_sheet->SheetChanged.connect([this](OvSettingsPropertySheet*) { UpdateApplyButton(); });
   m_sheetUnchanged = m_sheet->SheetUnchanged.connect([this](OvSettingsPropertySheet*) { UpdateApplyButton(); });
   m_treeSelection = m_tree->SelectionChanged.connect([this] { OnTreeCtrlSelectionChanged(); });
@@ -53,6 +56,7 @@ OvSettingsDialog::OvSettingsDialog(CWnd* parent)
 
 OvSettingsDialog::~OvSettingsDialog() {
   m_treeSelection.disconnect();
+  m_splitterMoved.disconnect();
   m_handlers.clear();
   if (m_tree->GetSafeHwnd()) m_tree->DestroyWindow();
   if (m_sheet->GetSafeHwnd()) m_sheet->DestroyWindow();
@@ -71,6 +75,13 @@ BOOL OvSettingsDialog::OnInitDialog() {
   m_tree->EnableMultiSelect(true);
   for (const auto& entry : m_handlers) m_tree->InsertItem(entry->text);
 
+  m_splitter->m_liveMoving = TRUE;
+  m_splitter->m_paintEdge = TRUE;
+  m_splitter->m_dragFrame = TRUE;
+  if (m_splitter->Create(IDC_SETTINGS_SPLITTER, this)) {
+    m_splitter->AddWindow(IDC_SETTINGS_TREE, CSplitterControl::NearSide, TRUE, TRUE);
+    m_splitter->AddWindow(IDC_SETTINGS_PAGE_AREA, CSplitterControl::FarSide, TRUE, TRUE);
+  }
   if (CWnd* area = GetDlgItem(IDC_SETTINGS_PAGE_AREA)) area->ShowWindow(SW_HIDE);
   m_sheet->ChangePropertiesHandler(OvPlot::DummyPropertiesHandler::Instance(), {});
   m_sheet->Create(this, WS_CHILD | WS_VISIBLE, 0);
@@ -101,6 +112,19 @@ void OvSettingsDialog::ResizePropertySheet() {
   area->GetWindowRect(&r);
   ScreenToClient(&r);
   m_sheet->SetWindowPos(nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void OvSettingsDialog::UpdateSplitterChild(HWND window) {
+  // The anchors keep the distances a control had when it was anchored:
+  // anchoring a moved control again makes the layout take its new place.
+  CWnd* w = CWnd::FromHandle(window);
+  if (!w) return;
+  const int id = w->GetDlgCtrlID();
+  if (id == int(IDC_SETTINGS_SPLITTER) || id == int(IDC_SETTINGS_TREE)) AddAnchor(window, TOP_LEFT, BOTTOM_LEFT);
+  if (id == int(IDC_SETTINGS_PAGE_AREA)) {
+    AddAnchor(window, TOP_LEFT, BOTTOM_RIGHT);
+    ResizePropertySheet();
+  }
 }
 
 bool OvSettingsDialog::IsApplyEnabled() const {

@@ -14,6 +14,7 @@
 #include "winframework/controls/tree/OvTreeCtrl.h"
 #include "winframework/dialogs/OvDialog.h"
 
+class CSplitterControl;
 class OvSettingsPropertySheet;
 
 constexpr UINT IDD_PLOT_SETTINGS = 15003;
@@ -56,6 +57,7 @@ public:
   BOOL OnInitDialog() override;
   OvSignalTreeCtrl& GetTree() { return *m_tree; }
   OvSettingsPropertySheet& GetSheet() { return *m_sheet; }
+  CSplitterControl& GetSplitter() { return *m_splitter; }
   size_t HandlerCount() const { return m_handlers.size(); }
   bool IsApplyEnabled() const;
 
@@ -78,6 +80,7 @@ private:
   };
 
   void ResizePropertySheet();
+  void UpdateSplitterChild(HWND window);
   void UpdateApplyButton();
   void AddSubPropertiesHandler(const CString& text, const CString& parent);
   void OnTreeCtrlSelectionChanged();
@@ -87,8 +90,9 @@ private:
   bool HasWindow() const { return GetSafeHwnd() != nullptr; }
   HandlerEntry* EntryOf(const CString& text);
 
+  std::unique_ptr<CSplitterControl> m_splitter;
   std::unique_ptr<OvSettingsPropertySheet> m_sheet;
   std::unique_ptr<OvSignalTreeCtrl> m_tree;
   std::vector<std::unique_ptr<HandlerEntry>> m_handlers;
-  boost::signals2::scoped_connection m_sheetChanged, m_sheetUnchanged, m_treeSelection;
+  boost::signals2::scoped_connection m_splitterMoved, m_sheetChanged, m_sheetUnchanged, m_treeSelection;
 };

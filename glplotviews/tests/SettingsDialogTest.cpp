@@ -12,6 +12,7 @@
 #include "glplotviews/settings/NoPropertiesPage.h"
 #include "glplotviews/settings/OvSettingsPropertyPage.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "glplotviews/splitter/CSplitterControl.h"
 #include "platform/window/CTreeCtrl.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/headless/Driver.h"
@@ -244,6 +245,30 @@ TEST_F(SettingsDialogFixture, SubHandlerChangesRebuildTheNodeAndSwitchingViewsKe
   EXPECT_EQ(dialog->GetSheet().GetActiveHandler(), otherAxis.get());
   EXPECT_EQ(otherAxis->shown, (SubHandlerList{{"Y", 1}}));
   dialog->ClearPropertiesHandler();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsDialogFixture, SplitterDragWidensTheTreeAndMovesTheSheet) {
+  dialog->ShowDialog(&view, "");
+  CSplitterControl& bar = dialog->GetSplitter();
+  ASSERT_TRUE(bar.GetSafeHwnd());
+  auto leftOf = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    dialog->ScreenToClient(&r);
+    return r;
+  };
+  const CRect treeBefore = leftOf(dialog->GetTree());
+  const CRect sheetBefore = leftOf(dialog->GetSheet());
+  driver.PressMouse(bar, CPoint(0, 20));
+  driver.DragMouse(bar, CPoint(30, 20));
+  driver.ReleaseMouse(bar, CPoint(0, 20));  // the bar has followed the mouse
+  EXPECT_EQ(leftOf(dialog->GetTree()).Width(), treeBefore.Width() + 30);
+  EXPECT_EQ(leftOf(dialog->GetSheet()).left, sheetBefore.left + 30);
+  EXPECT_EQ(leftOf(dialog->GetSheet()).right, sheetBefore.right);
 }
 
 }  // namespace
