@@ -9,8 +9,13 @@ OvSettingsPropertySheet::~OvSettingsPropertySheet() {
     c.first.disconnect();
     c.second.disconnect();
   }
-  // The pages belong to others; take them out so the base does not see them.
-  while (GetPageCount() > 0) RemovePage(GetPageCount() - 1);
+  // The pages belong to others and outlive the sheet: give back the
+  // references it holds, or a process-wide page would keep a count from a
+  // dead sheet and never leave the next one.
+  while (GetPageCount() > 0) {
+    if (auto* page = dynamic_cast<OvSettingsPropertyPage*>(GetPage(GetPageCount() - 1))) page->ReleaseRef();
+    RemovePage(GetPageCount() - 1);
+  }
 }
 
 OvSettingsPropertySheet* OvSettingsPropertySheet::Instance() {

@@ -228,3 +228,26 @@ TEST(SettingsSheet, SameSelectionAgainKeepsTheSamePagesAndChoosesThePreviousKind
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsSheet, ADestroyedSheetGivesBackItsReferences) {
+  {
+    OvSettingsPropertySheet first;
+    first.ChangePropertiesHandler(OvPlot::DummyPropertiesHandler::Instance(), {});
+    EXPECT_EQ(GetNoPropertiesPage()->CountRefs(), 1u);
+  }
+  EXPECT_EQ(GetNoPropertiesPage()->CountRefs(), 0u);
+  RegisterTemplates();
+  int a = 0;
+  TestPage page(kPageA);
+  IntHandler h(&a, nullptr, {&page});
+  OvSettingsPropertySheet second;
+  second.ChangePropertiesHandler(OvPlot::DummyPropertiesHandler::Instance(), {});
+  second.ChangePropertiesHandler(&h, {});
+  ASSERT_EQ(second.GetPageCount(), 1);  // the no-properties page has left
+  EXPECT_EQ(second.GetPage(0), &page);
+  second.ChangePropertiesHandler(OvPlot::DummyPropertiesHandler::Instance(), {});
+}
+
+}  // namespace
