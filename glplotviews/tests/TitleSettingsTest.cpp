@@ -12,6 +12,7 @@
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/pages/TitleSettings.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/headless/Driver.h"
