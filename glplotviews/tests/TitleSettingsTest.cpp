@@ -126,3 +126,58 @@ TEST_F(TitleFixture, CancelKeepsTheTitle) {
 }
 
 }  // namespace
+
+#include "glplot/styles/OvLegend.h"
+#include "glplotviews/pages/LegendSettings.h"
+
+namespace {
+
+struct LegendFixture : TitleFixture {
+  boost::shared_ptr<OvPlot::OvLegend> legend = boost::make_shared<OvPlot::OvLegend>();
+  std::shared_ptr<OvPlot::LegendHandler> hLegend;
+  void SetUp() override {
+    TitleFixture::SetUp();
+    legend->SetUseDefaultVisibility(false);
+    legend->SetVisible(true);
+    hLegend = std::make_shared<OvPlot::LegendHandler>(legend, &helper);
+    view.handlers.push_back({"Legend", hLegend});
+  }
+};
+
+TEST_F(LegendFixture, ShowLegendAndColours) {
+  dialog->ShowDialog(&view, "Legend");
+  OvLegendPage& page = *GetLegendPage();
+  ASSERT_TRUE(page.GetSafeHwnd());
+  EXPECT_EQ(driver.Get<CButton>(page, IDC_LEGEND_SHOW).GetCheck(), BST_CHECKED);
+  driver.Click(page, IDC_LEGEND_SHOW);
+  EXPECT_FALSE(hLegend->Working().IsUseDefaultVisibility());
+  EXPECT_FALSE(hLegend->Working().IsLegendVisible());
+
+  page.SendMessage(CPN_SELENDOK, 0x000000FF, IDC_LEGEND_BORDER_COLOR);
+  EXPECT_EQ(hLegend->Working().GetBorderColor(), 0x00FF0000u);
+  EXPECT_EQ(hLegend->Working().GetColor(), 0x00FF0000u);
+  driver.ReplaceText(page, IDC_LEGEND_MARGIN, "abc");
+  EXPECT_FLOAT_EQ(hLegend->Working().GetBorderMargin(), legend->GetBorderMargin());
+  driver.ChooseComboEntry(page, IDC_LEGEND_ORIENTATION, 1);
+  EXPECT_EQ(hLegend->Working().GetOrientation(), OvPlot::OvLegend::Horisontal);
+
+  driver.Click(*dialog, IDOK);
+  EXPECT_FALSE(legend->IsLegendVisible());
+  EXPECT_EQ(legend->GetColor(), 0x00FF0000u);
+  EXPECT_EQ(legend->GetOrientation(), OvPlot::OvLegend::Horisontal);
+  EXPECT_EQ(helper.Connected(), 0);
+}
+
+TEST_F(LegendFixture, FontTabStaysActiveFromTitleToLegend) {
+  dialog->ShowDialog(&view, "Header");
+  OvSettingsPropertySheet& sheet = dialog->GetSheet();
+  sheet.SetActivePage(hHeader->GetFontPage());
+  dialog->ShowDialog(&view, "Legend");
+  EXPECT_EQ(sheet.GetActivePage(), hLegend->GetFontPage());
+  dialog->ShowDialog(&view, "Header");
+  sheet.SetActivePage(GetTitlePage());
+  dialog->ShowDialog(&view, "Legend");
+  EXPECT_EQ(sheet.GetActivePage(), GetLegendPage());
+}
+
+}  // namespace
