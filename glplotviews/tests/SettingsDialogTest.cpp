@@ -272,3 +272,27 @@ TEST_F(SettingsDialogFixture, SplitterDragWidensTheTreeAndMovesTheSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsDialogFixture, ToggleAndCloseBoxKeepUnappliedEdits) {
+  view.preferred = "";
+  dialog->ShowDialog(&view, "");
+  EXPECT_EQ(dialog->GetSheet().GetActiveHandler(), OvPlot::DummyPropertiesHandler::Instance());
+  Select({"Header"});
+  hHeader->Edit(10);
+  dialog->ToggleWindow(&view, "");
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->HandlerCount(), 0u);
+  EXPECT_TRUE(hHeader->IsChanged());  // kept by the view's handler
+  dialog->ToggleWindow(&view, "Header");
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  EXPECT_TRUE(dialog->IsApplyEnabled());
+  driver.Close(*dialog);
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_TRUE(hHeader->IsChanged());
+  EXPECT_EQ(header, 1);
+  hHeader->ClearChanges();
+}
+
+}  // namespace
