@@ -6,6 +6,10 @@ OvSettingsPropertyPage::OvSettingsPropertyPage(UINT templateId, UINT captionId, 
                                                unsigned int helpTopicId)
     : OvPropertyPage(templateId, captionId, helper, helpTopicId) {}
 
+OvSettingsPropertyPage::~OvSettingsPropertyPage() {
+  if (CPropertySheet* sheet = CPropertyPage::GetSheet()) sheet->RemovePage(this);
+}
+
 void OvSettingsPropertyPage::SetSettingsHandler(OvPlot::OvSettingsHandler* handler) {
   m_handler = handler;
   SetPropertyPageHelper(handler->GetHelper());

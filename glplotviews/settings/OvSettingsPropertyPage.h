@@ -14,6 +14,9 @@ class OvSettingsPropertyPage : public OvPropertyPage {
 public:
   OvSettingsPropertyPage(UINT templateId, UINT captionId = 0, BasePropertyPageHelper* helper = nullptr,
                          unsigned int helpTopicId = 0xFFFFFFFFu);
+  // Leaves the sheet that still shows it: the process-wide pages and the
+  // process-wide dialog are destroyed at exit in either order.
+  ~OvSettingsPropertyPage() override;
 
   void Changed() override;
   void Unchanged() override;

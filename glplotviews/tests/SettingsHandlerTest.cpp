@@ -251,3 +251,20 @@ TEST(SettingsSheet, ADestroyedSheetGivesBackItsReferences) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SettingsSheet, APageDestroyedFirstLeavesTheSheet) {
+  RegisterTemplates();
+  int a = 0;
+  OvSettingsPropertySheet sheet;
+  {
+    TestPage page(kPageA);
+    IntHandler h(&a, nullptr, {&page});
+    sheet.ChangePropertiesHandler(&h, {});
+    ASSERT_EQ(sheet.GetPageCount(), 1);
+  }
+  EXPECT_EQ(sheet.GetPageCount(), 0);
+}
+
+}  // namespace
