@@ -129,6 +129,7 @@ TEST_F(TitleFixture, CancelKeepsTheTitle) {
 
 #include "glplot/styles/OvLegend.h"
 #include "glplotviews/pages/LegendSettings.h"
+#include "glplotviews/settings/NoPropertiesPage.h"
 
 namespace {
 
@@ -178,6 +179,29 @@ TEST_F(LegendFixture, FontTabStaysActiveFromTitleToLegend) {
   sheet.SetActivePage(GetTitlePage());
   dialog->ShowDialog(&view, "Legend");
   EXPECT_EQ(sheet.GetActivePage(), GetLegendPage());
+}
+
+}  // namespace
+
+namespace {
+
+// The process-wide dialog is destroyed at exit after the process-wide
+// pages; it is left with its no-properties page shown (hidden dialogs hold
+// no handlers) so that the exit of the test program destroys both.
+TEST(SettingsDialogInstance, IsOneDialogAndSurvivesExitWithPagesShown) {
+  ui::test::Driver driver;
+  static BasePropertyPageHelper helper;
+  static auto label = boost::make_shared<OvPlot::OvMultiLineLabel>();
+  static TitlesView view;
+  view.handlers = {{"Header", std::make_shared<OvPlot::TitleHandler>(label, &helper)}};
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  EXPECT_EQ(dialog, OvSettingsDialog::Instance());
+  dialog->ShowDialog(&view, "");
+  EXPECT_EQ(dialog->GetSheet().GetPage(0), GetTitlePage());
+  dialog->ToggleWindow(&view, "");
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->GetSheet().GetPage(0), GetNoPropertiesPage());
+  EXPECT_EQ(GetTitlePage()->CountRefs(), 0u);
 }
 
 }  // namespace
