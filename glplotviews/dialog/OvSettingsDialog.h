@@ -1,0 +1,98 @@
+#pragma once
+// The one plot settings window of the process: the tree of the active plot
+// view's settings handlers on the left, the selected handler's pages on the
+// right, OK, Cancel and Apply. A hidden dialog holds no handlers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/signals2/connection.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include "glplotviews/settings/OvSettingsHandler.h"
+#include "platform/classlib/CString.h"
+#include "winframework/controls/tree/OvTreeCtrl.h"
+#include "winframework/dialogs/OvDialog.h"
+
+class CSplitterControl;
+class OvSettingsPropertySheet;
+
+constexpr UINT IDD_PLOT_SETTINGS = 15003;
+constexpr UINT IDC_SETTINGS_TREE = 15047;
+constexpr UINT IDC_SETTINGS_PAGE_AREA = 15048;
+constexpr UINT IDC_SETTINGS_APPLY = 15049;
+constexpr UINT IDC_SETTINGS_SEPARATOR = 15050;
+constexpr UINT IDC_SETTINGS_SPLITTER = 15051;
+
+// The dialog's tree: tells its owner every selection change.
+class OvSignalTreeCtrl : public OvTreeCtrl {
+public:
+  void OnSelectionChanged() override { SelectionChanged(); }
+  void ClearSelection() override {
+    OvTreeCtrl::ClearSelection();
+    SelectionChanged();
+  }
+  boost::signals2::signal<void()> SelectionChanged;
+};
+
+class OvSettingsDialog : public OvDialog {
+public:
+  explicit OvSettingsDialog(CWnd* parent = nullptr);
+  ~OvSettingsDialog() override;
+
+  static OvSettingsDialog* Instance();
+
+  void ShowDialog(OvPropertyHandlerAdder* adder, const std::string& node);
+  void ToggleWindow(OvPropertyHandlerAdder* adder, const std::string& node);
+  void UpdatePropertyHandlers(OvPropertyHandlerAdder* adder);
+  void UpdatePropertyHandler();
+  void AddSettingsHandler(const CString& text, const std::shared_ptr<OvPlot::OvSettingsHandler>& handler);
+  void RemovePropertiesHandler(const CString& text);
+  void ClearPropertiesHandler();
+  CString GetHandlerNode(const std::shared_ptr<OvPlot::OvSettingsHandler>& handler) const;
+  void UpdateSettingsHandler(const OvPlot::OvSettingsHandler* handler);
+  void ClearAllChanges();
+  virtual bool OnApply();
+
+  BOOL OnInitDialog() override;
+  OvSignalTreeCtrl& GetTree() { return *m_tree; }
+  OvSettingsPropertySheet& GetSheet() { return *m_sheet; }
+  CSplitterControl& GetSplitter() { return *m_splitter; }
+  size_t HandlerCount() const { return m_handlers.size(); }
+  bool IsApplyEnabled() const;
+
+  // The button handlers, public so that the plot views' tests and the
+  // automation can press them the same way the buttons do.
+  void OnApplyAll();
+  void OnOK() override;
+  void OnCancel() override;
+  void OnClose();
+
+protected:
+  void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+private:
+  struct HandlerEntry {
+    CString text;
+    std::shared_ptr<OvPlot::OvSettingsHandler> handler;
+    boost::signals2::scoped_connection subHandlersChanged;
+  };
+
+  void ResizePropertySheet();
+  void UpdateSplitterChild(HWND window);
+  void UpdateApplyButton();
+  void AddSubPropertiesHandler(const CString& text, const CString& parent);
+  void OnTreeCtrlSelectionChanged();
+  void SelectNodeByText(const CString& text);
+  void SelectNodesByText(const std::vector<CString>& texts);
+  HTREEITEM FindNode(const CString& text, HTREEITEM start = nullptr);
+  bool HasWindow() const { return GetSafeHwnd() != nullptr; }
+  HandlerEntry* EntryOf(const CString& text);
+
+  std::unique_ptr<CSplitterControl> m_splitter;
+  std::unique_ptr<OvSettingsPropertySheet> m_sheet;
+  std::unique_ptr<OvSignalTreeCtrl> m_tree;
+  std::vector<std::unique_ptr<HandlerEntry>> m_handlers;
+  boost::signals2::scoped_connection m_splitterMoved, m_sheetChanged, m_sheetUnchanged, m_treeSelection;
+};

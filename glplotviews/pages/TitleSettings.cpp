@@ -1,0 +1,254 @@
+#include "glplotviews/pages/TitleSettings.h"
+
+#include <boost/make_shared.hpp>
+
+#include "glplot/styles/OvMultiLineLabel.h"
+#include "glplot/styles/StyleEnums.h"
+#include "glplotviews/GLGuiUtilities.h"
+#include "glplotviews/settings/NumberFields.h"
+#include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "guicomponents/ColourPickerXP.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CCmdTarget.h"
+#include "platform/window/DialogTemplate.h"
+
+namespace {
+
+void RegisterTitleTemplate() {
+  if (ui::DialogTemplates::Find(IDD_TITLE_PAGE)) return;
+  using ui::WidgetKind;
+  const DWORD field = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  const DWORD box = field | BS_AUTOCHECKBOX;
+  ui::DialogTemplate t;
+  t.id = IDD_TITLE_PAGE;
+  t.caption = "Titles";
+  t.rect = CRect(0, 0, 210, 145);
+  t.style = WS_CHILD;
+  t.controls = {
+      {WidgetKind::Static, 15087, "Title", CRect(6, 0, 20, 8)},
+      {WidgetKind::Button, IDC_TITLE_VISIBLE, "&Is visible", CRect(6, 14, 49, 24), box},
+      {WidgetKind::Static, 15107, "Anchor:", CRect(96, 14, 122, 22)},
+      {WidgetKind::ComboBox, IDC_TITLE_ANCHOR, "", CRect(126, 12, 204, 108), field | CBS_DROPDOWNLIST | CBS_SORT},
+      {WidgetKind::Edit, IDC_TITLE_TEXT, "", CRect(6, 30, 202, 60), field | ES_MULTILINE},
+      {WidgetKind::Button, IDC_TITLE_ALIGN_LEFT, "Left", CRect(120, 62, 147, 72), field},
+      {WidgetKind::Button, IDC_TITLE_ALIGN_CENTER, "Center", CRect(148, 62, 175, 72), field},
+      {WidgetKind::Button, IDC_TITLE_ALIGN_RIGHT, "Right", CRect(176, 62, 202, 72), field},
+      {WidgetKind::Static, 15090, "Border and &text color:", CRect(6, 88, 84, 96)},
+      {WidgetKind::Button, IDC_TITLE_TEXT_COLOR, "", CRect(84, 84, 180, 98), field},
+      {WidgetKind::Static, 15091, "&Background color:", CRect(6, 104, 65, 112)},
+      {WidgetKind::Button, IDC_TITLE_BACKGROUND, "", CRect(84, 102, 180, 116), field},
+      {WidgetKind::Static, 15098, "Border", CRect(6, 117, 28, 125)},
+      {WidgetKind::Button, IDC_TITLE_BORDER_VISIBLE, "Is visible", CRect(6, 128, 49, 138), box},
+      {WidgetKind::Static, 15105, "Margin:", CRect(66, 128, 91, 136)},
+      {WidgetKind::Edit, IDC_TITLE_MARGIN, "", CRect(96, 126, 131, 138), field},
+      {WidgetKind::Static, 15094, "&Width:", CRect(138, 128, 160, 136)},
+      {WidgetKind::Edit, IDC_TITLE_BORDER_WIDTH, "", CRect(162, 126, 204, 138), field},
+  };
+  ui::DialogTemplates::Register(t);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(OvTitlePage, OvSettingsPropertyPage)
+  ON_EN_CHANGE(IDC_TITLE_TEXT, &OvTitlePage::OnTextChanged)
+  ON_BN_CLICKED(IDC_TITLE_VISIBLE, &OvTitlePage::OnVisibleClicked)
+  ON_BN_CLICKED(IDC_TITLE_BORDER_VISIBLE, &OvTitlePage::OnBorderVisibleClicked)
+  ON_EN_CHANGE(IDC_TITLE_BORDER_WIDTH, &OvTitlePage::OnBorderWidthChanged)
+  ON_EN_CHANGE(IDC_TITLE_MARGIN, &OvTitlePage::OnMarginChanged)
+  ON_CBN_SELCHANGE(IDC_TITLE_ANCHOR, &OvTitlePage::OnAnchorChanged)
+  ON_BN_CLICKED(IDC_TITLE_ALIGN_LEFT, &OvTitlePage::OnAlignLeft)
+  ON_BN_CLICKED(IDC_TITLE_ALIGN_RIGHT, &OvTitlePage::OnAlignRight)
+  ON_BN_CLICKED(IDC_TITLE_ALIGN_CENTER, &OvTitlePage::OnAlignCenter)
+  ON_MESSAGE(CPN_SELENDOK, &OvTitlePage::OnColourSelected)
+END_MESSAGE_MAP()
+
+OvTitlePage::OvTitlePage() : OvSettingsPropertyPage(IDD_TITLE_PAGE) { RegisterTitleTemplate(); }
+
+OvTitlePage* GetTitlePage() {
+  static OvTitlePage page;
+  return &page;
+}
+
+void OvTitlePage::SetTitle(const boost::shared_ptr<OvPlot::OvMultiLineLabel>& live,
+                           const boost::shared_ptr<OvPlot::OvMultiLineLabel>& working,
+                           std::vector<OvPlot::FontInfo>* fonts, OvPlot::TitleHandler* handler) {
+  SetSettingsHandler(handler);
+  m_live = live;
+  m_working = working;
+  m_fonts = fonts;
+  if (GetSafeHwnd()) UpdateControls();
+}
+
+BOOL OvTitlePage::OnInitDialog() {
+  BOOL result = OvSettingsPropertyPage::OnInitDialog();
+  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_TITLE_ANCHOR))) {
+    list->ResetContent();
+    for (int i = 0; i < 9; ++i) list->AddString(OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::AttachPoint(i)));
+  }
+  UpdateControls();
+  return result;
+}
+
+bool OvTitlePage::Checked(UINT id) const {
+  auto* b = dynamic_cast<CButton*>(GetDlgItem(id));
+  return b && b->GetCheck() == BST_CHECKED;
+}
+
+void OvTitlePage::UpdateControls() {
+  if (!m_working || !GetSafeHwnd()) return;
+  const bool wasChanged = IsChanged();
+  m_updating = true;
+  SetDlgItemText(IDC_TITLE_TEXT, m_working->GetText().c_str());
+  auto check = [this](UINT id, bool on) {
+    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+  };
+  check(IDC_TITLE_VISIBLE, m_working->IsVisible());
+  check(IDC_TITLE_BORDER_VISIBLE, m_working->IsBorderVisible());
+  SetDlgItemText(IDC_TITLE_BORDER_WIDTH, glguiutilities::FormatNumber(m_working->GetBorderWidth()).c_str());
+  SetDlgItemText(IDC_TITLE_MARGIN, glguiutilities::FormatNumber(m_working->GetBorderMargin()).c_str());
+  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_TITLE_ANCHOR))) {
+    const char* name = OvPlot::AttachEnum::ToReadableString(m_working->GetAttachPoint());
+    list->SetCurSel(name ? list->FindStringExact(-1, name) : -1);
+  }
+  m_updating = false;
+  if (!wasChanged) Unchanged();
+}
+
+void OvTitlePage::OnTextChanged() {
+  if (!m_working || m_updating) return;
+  CString text;
+  GetDlgItemText(IDC_TITLE_TEXT, text);
+  if (std::string(text) == m_working->GetText()) return;
+  m_working->SetText(std::string(text), true);
+  Changed();
+}
+
+void OvTitlePage::OnVisibleClicked() {
+  if (!m_working) return;
+  const bool on = Checked(IDC_TITLE_VISIBLE);
+  if (on == m_working->IsVisible()) return;
+  m_working->SetVisible(on);
+  Changed();
+}
+
+void OvTitlePage::OnBorderVisibleClicked() {
+  if (!m_working) return;
+  const bool on = Checked(IDC_TITLE_BORDER_VISIBLE);
+  if (on == m_working->IsBorderVisible()) return;
+  m_working->SetBorderVisible(on);
+  Changed();
+}
+
+void OvTitlePage::OnBorderWidthChanged() {
+  if (!m_working || m_updating) return;
+  CString text;
+  GetDlgItemText(IDC_TITLE_BORDER_WIDTH, text);
+  double value = 0;
+  if (!glguiutilities::ParseNumber(std::string(text), value)) return;
+  if (value < 1) {
+    glguiutilities::RefuseNumber("Width must be 1 or more");
+    return;
+  }
+  if (float(value) == m_working->GetBorderWidth()) return;
+  m_working->SetBorderWidth(float(value));
+  Changed();
+}
+
+void OvTitlePage::OnMarginChanged() {
+  if (!m_working || m_updating) return;
+  CString text;
+  GetDlgItemText(IDC_TITLE_MARGIN, text);
+  double value = 0;
+  if (!glguiutilities::ParseNumber(std::string(text), value)) return;
+  if (float(value) == m_working->GetBorderMargin()) return;
+  m_working->SetBorderMargin(float(value));
+  Changed();
+}
+
+void OvTitlePage::OnAnchorChanged() {
+  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_TITLE_ANCHOR));
+  if (!m_working || !list || list->GetCurSel() < 0) return;
+  CString text;
+  list->GetLBText(list->GetCurSel(), text);
+  auto point = OvPlot::AttachEnum::FromReadableString(text);
+  if (point == m_working->GetAttachPoint()) return;
+  m_working->SetAttachPoint(point);
+  Changed();
+}
+
+void OvTitlePage::Align(int alignment) {
+  if (!m_working || int(m_working->GetTextAdjust()) == alignment) return;
+  m_working->SetTextAdjust(OvPlot::OvLabelStyle::TextAdjust(alignment));
+  Changed();
+}
+
+LRESULT OvTitlePage::OnColourSelected(WPARAM colour, LPARAM id) {
+  if (!m_working) return 1;
+  const unsigned engine = glguiutilities::ColorRefToEngine(static_cast<unsigned long>(colour));
+  if (id == LPARAM(IDC_TITLE_BACKGROUND)) {
+    m_working->SetBackgroundColor(engine);
+  } else if (id == LPARAM(IDC_TITLE_TEXT_COLOR)) {
+    m_working->SetColor(engine);
+    m_working->SetBorderColor(engine);
+  }
+  Changed();
+  return 1;
+}
+
+namespace OvPlot {
+
+TitleHandler::TitleHandler(const boost::shared_ptr<OvMultiLineLabel>& title, BasePropertyPageHelper* helper)
+    : OvFreetypeFontHandler(
+          nullptr, [title] { return title->GetFontInfo(); }, [title](const FontInfo& f) { title->SetFontInfo(f); },
+          helper, false),
+      m_live(title),
+      m_working(boost::make_shared<OvMultiLineLabel>(*title)) {}
+
+TitleHandler::~TitleHandler() = default;
+
+void TitleHandler::CopyTitle(const OvMultiLineLabel& from, OvMultiLineLabel& to) {
+  to.SetVisible(from.IsVisible());
+  to.SetAttachPoint(from.GetAttachPoint());
+  to.SetColor(from.GetColor());
+  to.SetDistance(from.GetDistance());
+  to.SetConnected(from.IsConnected());
+  to.SetTextAdjust(from.GetTextAdjust());
+  to.SetBorderMargin(from.GetBorderMargin());
+  to.SetBorderWidth(from.GetBorderWidth());
+  to.SetBorderVisible(from.IsBorderVisible());
+  to.SetBorderColor(from.GetBorderColor());
+  to.SetBackgroundColor(from.GetBackgroundColor());
+  to.SetLineDistance(from.GetLineDistance());
+  to.SetText(from.GetText(), true);
+}
+
+void TitleHandler::AddPages(OvSettingsPropertySheet* sheet, const SubHandlerList& subHandlers) {
+  OvTitlePage* page = GetTitlePage();
+  page->SetTitle(m_live, m_working, &WorkingFonts(), this);
+  sheet->AddRefCountedPage(page);
+  OvFreetypeFontHandler::AddPages(sheet, subHandlers);
+}
+
+void TitleHandler::UpdatePages() {
+  CopyTitle(*m_live, *m_working);
+  OvFreetypeFontHandler::UpdatePages();
+  GetTitlePage()->SetTitle(m_live, m_working, &WorkingFonts(), this);
+}
+
+OvSettingsPropertyPage* TitleHandler::ChoosePage(OvSettingsPropertyPage* previous) {
+  if (previous && previous == GetFontPage()) return GetFontPage();
+  if (previous && dynamic_cast<OvFreetypeFontPage*>(previous)) return GetFontPage();
+  return GetTitlePage();
+}
+
+bool TitleHandler::ApplyChanges() {
+  CopyTitle(*m_working, *m_live);
+  return OvFreetypeFontHandler::ApplyChanges();
+}
+
+void TitleHandler::ClearChanges() {
+  CopyTitle(*m_live, *m_working);
+  OvFreetypeFontHandler::ClearChanges();
+}
+
+}  // namespace OvPlot

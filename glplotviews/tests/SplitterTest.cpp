@@ -1,0 +1,104 @@
+// The splitter bar between two controls: its range keeps each resized
+// control at least 6 pixels wide, a drag moves the bar and both controls
+// together, and an empty range stops the bar.
+#include <gtest/gtest.h>
+
+#include "glplotviews/splitter/CSplitterControl.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+constexpr UINT kLeft = 701, kRight = 702, kBar = 703, kMoved = 704;
+
+struct SplitterFixture : ::testing::Test {
+  ui::test::Driver driver;
+  CWnd parent, left, right, bar, moved;
+  CSplitterControl splitter;
+  int reports = 0;
+
+  void SetUp() override {
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    ASSERT_TRUE(left.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 210), &parent, kLeft));
+    ASSERT_TRUE(bar.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(110, 0, 114, 220), &parent, kBar));
+    ASSERT_TRUE(right.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(116, 10, 316, 210), &parent, kRight));
+    ASSERT_TRUE(moved.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(330, 10, 340, 20), &parent, kMoved));
+    ASSERT_TRUE(splitter.Create(kBar, &parent));
+    splitter.ChildMoved.connect([this](HWND) { ++reports; });
+  }
+  CRect RectOf(CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    return r;
+  }
+  // A point at parent x, in the bar's current client coordinates.
+  CPoint AtParentX(int x) {
+    CPoint p(x, 50);
+    parent.ClientToScreen(&p);
+    splitter.ScreenToClient(&p);
+    return p;
+  }
+  void Drag(int fromX, std::initializer_list<int> toX) {
+    driver.PressMouse(splitter, AtParentX(fromX));
+    int last = fromX;
+    for (int x : toX) {
+      driver.DragMouse(splitter, AtParentX(x));
+      last = x;
+    }
+    driver.ReleaseMouse(splitter, AtParentX(last));
+  }
+};
+
+TEST_F(SplitterFixture, RangeKeepsSixPixelsOnEachSide) {
+  EXPECT_FALSE(splitter.IsHorizontal());
+  EXPECT_EQ(splitter.GetPosition(), 110);
+  splitter.AddWindow(kLeft, CSplitterControl::NearSide, TRUE, TRUE);
+  splitter.AddWindow(kRight, CSplitterControl::FarSide, TRUE, TRUE);
+  EXPECT_EQ(splitter.GetMinimum() - 110, -94);
+  EXPECT_EQ(splitter.GetMaximum() - 110, 194);
+  // Moved and disabled windows do not limit the range.
+  splitter.AddWindow(kMoved, CSplitterControl::FarSide, FALSE, TRUE);
+  EXPECT_EQ(splitter.GetMaximum() - 110, 194);
+}
+
+TEST_F(SplitterFixture, DragIsClampedAndMovesBothControls) {
+  splitter.AddWindow(kLeft, CSplitterControl::NearSide, TRUE, TRUE);
+  splitter.AddWindow(kRight, CSplitterControl::FarSide, TRUE, TRUE);
+  splitter.AddWindow(kMoved, CSplitterControl::FarSide, FALSE, TRUE);
+  struct Case {
+    std::initializer_list<int> path;  // mouse x in the parent; pressed 2 px inside the bar
+    int barAt;
+  } cases[] = {{{60, 40}, 38}, {{-300}, 16}, {{900}, 304}, {{112}, 110}};
+  for (const Case& c : cases) {
+    int from = splitter.GetPosition() + 2;
+    Drag(from, c.path);
+    const int pos = splitter.GetPosition();
+    EXPECT_EQ(pos, c.barAt);
+    EXPECT_EQ(RectOf(left).right, pos);  // the left control's far edge follows the bar
+    EXPECT_EQ(RectOf(left).left, 10);
+    EXPECT_EQ(RectOf(right).left, pos + 6);  // and the right one's near edge
+    EXPECT_EQ(RectOf(right).right, 316);
+    EXPECT_EQ(RectOf(moved).left, 330 + pos - 110);
+    EXPECT_FALSE(splitter.IsDragging());
+    // Back to the start for the next case.
+    Drag(pos + 2, {112});
+    ASSERT_EQ(splitter.GetPosition(), 110);
+  }
+}
+
+TEST_F(SplitterFixture, ReleaseWithoutMovingAndEmptyRangeDoNothing) {
+  splitter.AddWindow(kLeft, CSplitterControl::NearSide, TRUE, TRUE);
+  splitter.AddWindow(kRight, CSplitterControl::FarSide, TRUE, TRUE);
+  Drag(112, {});
+  EXPECT_EQ(splitter.GetPosition(), 110);
+  EXPECT_EQ(reports, 0);
+  splitter.m_minNear = 100;  // the left control may not shrink at all
+  splitter.m_minFar = 200;
+  splitter.RecalcRange();
+  EXPECT_EQ(splitter.GetMinimum(), splitter.GetMaximum());
+  Drag(112, {50, 200});
+  EXPECT_EQ(splitter.GetPosition(), 110);
+  EXPECT_EQ(RectOf(left).right, 110);
+}
+
+}  // namespace

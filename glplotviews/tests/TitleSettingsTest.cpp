@@ -1,0 +1,207 @@
+// The title tab and its handler over a plot's header and footer: the title
+// tab stays in place between them, its fields check their numbers, Apply
+// carries the working title and font into the plot's label.
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+#include <memory>
+#include <string>
+
+#include "glplot/styles/OvMultiLineLabel.h"
+#include "glplot/styles/StyleEnums.h"
+#include "glplotviews/dialog/OvSettingsDialog.h"
+#include "glplotviews/pages/TitleSettings.h"
+#include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "guicomponents/ColourPickerXP.h"
+#include "guicomponents/InfoTipWnd.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/headless/Driver.h"
+#include "winframework/dialogs/PropertyPageHelper.h"
+
+namespace {
+
+struct TitlesView : OvPropertyHandlerAdder {
+  std::vector<std::pair<std::string, std::shared_ptr<OvPlot::OvSettingsHandler>>> handlers;
+  void AddProperties(OvSettingsDialog* dialog) override {
+    for (auto& [t, h] : handlers) dialog->AddSettingsHandler(t.c_str(), h);
+  }
+  std::string GetPreferredActiveHandler() override { return "Header"; }
+};
+
+std::string TipText() {
+  InfoTipWnd* tip = InfoTipWnd::CurrentMessageTip();
+  return tip ? std::string(tip->GetBodyText()) : std::string();
+}
+
+struct TitleFixture : ::testing::Test {
+  ui::test::Driver driver;
+  BasePropertyPageHelper helper;
+  boost::shared_ptr<OvPlot::OvMultiLineLabel> header = boost::make_shared<OvPlot::OvMultiLineLabel>();
+  boost::shared_ptr<OvPlot::OvMultiLineLabel> footer = boost::make_shared<OvPlot::OvMultiLineLabel>();
+  std::shared_ptr<OvPlot::TitleHandler> hHeader, hFooter;
+  TitlesView view;
+  std::unique_ptr<OvSettingsDialog> dialog = std::make_unique<OvSettingsDialog>();
+
+  void SetUp() override {
+    header->SetText("Scores", false);
+    header->SetAttachPoint(OvPlot::AttachEnum::BottomRight);
+    header->SetBorderWidth(1);
+    footer->SetText("t[1]", false);
+    hHeader = std::make_shared<OvPlot::TitleHandler>(header, &helper);
+    hFooter = std::make_shared<OvPlot::TitleHandler>(footer, &helper);
+    view.handlers = {{"Header", hHeader}, {"Footer", hFooter}};
+    InfoTipWnd::DestroyMessageTip();
+  }
+  void TearDown() override {
+    dialog->ClearPropertiesHandler();
+    dialog.reset();
+    InfoTipWnd::DestroyMessageTip();
+  }
+};
+
+TEST_F(TitleFixture, HeaderThenFooterKeepsTheTitleTab) {
+  dialog->ShowDialog(&view, "");
+  OvSettingsPropertySheet& sheet = dialog->GetSheet();
+  ASSERT_EQ(sheet.GetPageCount(), 2);
+  EXPECT_EQ(sheet.GetPage(0), GetTitlePage());
+  EXPECT_EQ(sheet.GetPage(1), hHeader->GetFontPage());
+  OvTitlePage& page = *GetTitlePage();
+  CString text;
+  page.GetDlgItemText(IDC_TITLE_TEXT, text);
+  EXPECT_STREQ(text, "Scores");
+  auto& anchor = driver.Get<CComboBox>(page, IDC_TITLE_ANCHOR);
+  ASSERT_GE(anchor.GetCurSel(), 0);
+  anchor.GetLBText(anchor.GetCurSel(), text);
+  EXPECT_STREQ(text, OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::BottomRight));
+  EXPECT_FALSE(hHeader->IsChanged());
+
+  dialog->ShowDialog(&view, "Footer");
+  ASSERT_EQ(sheet.GetPageCount(), 2);
+  EXPECT_EQ(sheet.GetPage(0), GetTitlePage());
+  EXPECT_EQ(GetTitlePage()->CountRefs(), 1u);
+  EXPECT_EQ(sheet.GetPage(1), hFooter->GetFontPage());
+  page.GetDlgItemText(IDC_TITLE_TEXT, text);
+  EXPECT_STREQ(text, "t[1]");
+  EXPECT_FALSE(hFooter->IsChanged());
+}
+
+TEST_F(TitleFixture, FieldsAndApply) {
+  dialog->ShowDialog(&view, "");
+  OvTitlePage& page = *GetTitlePage();
+  driver.ReplaceText(page, IDC_TITLE_BORDER_WIDTH, "0");
+  EXPECT_EQ(TipText(), "Width must be 1 or more");
+  EXPECT_FLOAT_EQ(hHeader->Working().GetBorderWidth(), 1.0f);
+  EXPECT_FALSE(hHeader->IsChanged());
+  driver.ReplaceText(page, IDC_TITLE_BORDER_WIDTH, "2.5");
+  EXPECT_FLOAT_EQ(hHeader->Working().GetBorderWidth(), 2.5f);
+  driver.ReplaceText(page, IDC_TITLE_MARGIN, "-3");
+  EXPECT_FLOAT_EQ(hHeader->Working().GetBorderMargin(), -3.0f);
+  driver.ReplaceText(page, IDC_TITLE_TEXT, "New header");
+  // Automatic from the picker is -1 for both text and border colour.
+  page.SendMessage(CPN_SELENDOK, 0xFF000000u, IDC_TITLE_TEXT_COLOR);
+  EXPECT_EQ(hHeader->Working().GetColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(hHeader->Working().GetBorderColor(), 0xFFFFFFFFu);
+  hHeader->GetFontPage()->OnStyleSelected("Bold");
+  EXPECT_EQ(header->GetText(), "Scores");
+
+  driver.Click(*dialog, IDC_SETTINGS_APPLY);
+  EXPECT_EQ(header->GetText(), "New header");
+  EXPECT_FLOAT_EQ(header->GetBorderWidth(), 2.5f);
+  EXPECT_FLOAT_EQ(header->GetBorderMargin(), -3.0f);
+  EXPECT_EQ(header->GetColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(header->GetFontInfo().style, OvPlot::Bold);
+  EXPECT_FALSE(hHeader->IsChanged());
+  EXPECT_EQ(helper.Connected(), 0);
+}
+
+TEST_F(TitleFixture, CancelKeepsTheTitle) {
+  dialog->ShowDialog(&view, "");
+  driver.ReplaceText(*GetTitlePage(), IDC_TITLE_TEXT, "Other");
+  driver.Click(*GetTitlePage(), IDC_TITLE_ALIGN_RIGHT);
+  driver.Click(*dialog, IDCANCEL);
+  EXPECT_EQ(header->GetText(), "Scores");
+  EXPECT_EQ(hHeader->Working().GetText(), "Scores");
+  EXPECT_EQ(hHeader->Working().GetTextAdjust(), header->GetTextAdjust());
+  EXPECT_EQ(helper.Connected(), 0);
+}
+
+}  // namespace
+
+#include "glplot/styles/OvLegend.h"
+#include "glplotviews/pages/LegendSettings.h"
+#include "glplotviews/settings/NoPropertiesPage.h"
+
+namespace {
+
+struct LegendFixture : TitleFixture {
+  boost::shared_ptr<OvPlot::OvLegend> legend = boost::make_shared<OvPlot::OvLegend>();
+  std::shared_ptr<OvPlot::LegendHandler> hLegend;
+  void SetUp() override {
+    TitleFixture::SetUp();
+    legend->SetUseDefaultVisibility(false);
+    legend->SetVisible(true);
+    hLegend = std::make_shared<OvPlot::LegendHandler>(legend, &helper);
+    view.handlers.push_back({"Legend", hLegend});
+  }
+};
+
+TEST_F(LegendFixture, ShowLegendAndColours) {
+  dialog->ShowDialog(&view, "Legend");
+  OvLegendPage& page = *GetLegendPage();
+  ASSERT_TRUE(page.GetSafeHwnd());
+  EXPECT_EQ(driver.Get<CButton>(page, IDC_LEGEND_SHOW).GetCheck(), BST_CHECKED);
+  driver.Click(page, IDC_LEGEND_SHOW);
+  EXPECT_FALSE(hLegend->Working().IsUseDefaultVisibility());
+  EXPECT_FALSE(hLegend->Working().IsLegendVisible());
+
+  page.SendMessage(CPN_SELENDOK, 0x000000FF, IDC_LEGEND_BORDER_COLOR);
+  EXPECT_EQ(hLegend->Working().GetBorderColor(), 0x00FF0000u);
+  EXPECT_EQ(hLegend->Working().GetColor(), 0x00FF0000u);
+  driver.ReplaceText(page, IDC_LEGEND_MARGIN, "abc");
+  EXPECT_FLOAT_EQ(hLegend->Working().GetBorderMargin(), legend->GetBorderMargin());
+  driver.ChooseComboEntry(page, IDC_LEGEND_ORIENTATION, 1);
+  EXPECT_EQ(hLegend->Working().GetOrientation(), OvPlot::OvLegend::Horisontal);
+
+  driver.Click(*dialog, IDOK);
+  EXPECT_FALSE(legend->IsLegendVisible());
+  EXPECT_EQ(legend->GetColor(), 0x00FF0000u);
+  EXPECT_EQ(legend->GetOrientation(), OvPlot::OvLegend::Horisontal);
+  EXPECT_EQ(helper.Connected(), 0);
+}
+
+TEST_F(LegendFixture, FontTabStaysActiveFromTitleToLegend) {
+  dialog->ShowDialog(&view, "Header");
+  OvSettingsPropertySheet& sheet = dialog->GetSheet();
+  sheet.SetActivePage(hHeader->GetFontPage());
+  dialog->ShowDialog(&view, "Legend");
+  EXPECT_EQ(sheet.GetActivePage(), hLegend->GetFontPage());
+  dialog->ShowDialog(&view, "Header");
+  sheet.SetActivePage(GetTitlePage());
+  dialog->ShowDialog(&view, "Legend");
+  EXPECT_EQ(sheet.GetActivePage(), GetLegendPage());
+}
+
+}  // namespace
+
+namespace {
+
+// The process-wide dialog is destroyed at exit after the process-wide
+// pages; it is left with its no-properties page shown (hidden dialogs hold
+// no handlers) so that the exit of the test program destroys both.
+TEST(SettingsDialogInstance, IsOneDialogAndSurvivesExitWithPagesShown) {
+  ui::test::Driver driver;
+  static BasePropertyPageHelper helper;
+  static auto label = boost::make_shared<OvPlot::OvMultiLineLabel>();
+  static TitlesView view;
+  view.handlers = {{"Header", std::make_shared<OvPlot::TitleHandler>(label, &helper)}};
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  EXPECT_EQ(dialog, OvSettingsDialog::Instance());
+  dialog->ShowDialog(&view, "");
+  EXPECT_EQ(dialog->GetSheet().GetPage(0), GetTitlePage());
+  dialog->ToggleWindow(&view, "");
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->GetSheet().GetPage(0), GetNoPropertiesPage());
+  EXPECT_EQ(GetTitlePage()->CountRefs(), 0u);
+}
+
+}  // namespace
