@@ -12,6 +12,15 @@ void PutLong(VARIANT* result, long value) { result->vt = VT_I4, result->lVal = s
 
 void PutText(VARIANT* result, BSTR text) { result->vt = VT_BSTR, result->bstrVal = text; }
 
+// The size of a vector; notMade answers a vector not made yet.
+template <class Data>
+HRESULT SizeOfVector(const Data& data, long* size, HRESULT notMade) {
+  if (size == nullptr) return E_NULL_POINTER;
+  if (!data) return notMade;
+  *size = long(data->size());
+  return S_OK;
+}
+
 }  // namespace
 
 // String vector.
@@ -27,12 +36,7 @@ HRESULT StringVector::Init(long size) {
 }
 
 HRESULT StringVector::GetSize(long* size) {
-  return RunFramed([&]() -> HRESULT {
-    if (size == nullptr) return E_NULL_POINTER;
-    if (!m_data) return E_INTERNAL_UNKNOWN;
-    *size = long(m_data->size());
-    return S_OK;
-  });
+  return RunFramed([&]() { return SizeOfVector(m_data, size, E_INTERNAL_UNKNOWN); });
 }
 
 HRESULT StringVector::GetData(long pos, BSTR* data) {
@@ -94,12 +98,7 @@ void FloatVector::SetStorage(std::vector<float> data) {
 }
 
 HRESULT FloatVector::GetSize(long* size) {
-  return RunFramed([&]() -> HRESULT {
-    if (size == nullptr) return E_NULL_POINTER;
-    if (!m_data) return E_INTERNAL_UNKNOWN;
-    *size = long(m_data->size());
-    return S_OK;
-  });
+  return RunFramed([&]() { return SizeOfVector(m_data, size, E_INTERNAL_UNKNOWN); });
 }
 
 HRESULT FloatVector::GetData(long pos, float* data) {
@@ -155,12 +154,7 @@ HRESULT IntVector::Init(long size) {
   return S_OK;
 }
 
-HRESULT IntVector::GetSize(long* size) {
-  if (size == nullptr) return E_NULL_POINTER;
-  if (!m_data) return E_FAIL;
-  *size = long(m_data->size());
-  return S_OK;
-}
+HRESULT IntVector::GetSize(long* size) { return SizeOfVector(m_data, size, E_FAIL); }
 
 HRESULT IntVector::GetData(long pos, long* data) {
   if (data == nullptr) return E_NULL_POINTER;
