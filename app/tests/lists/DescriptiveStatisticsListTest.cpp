@@ -29,39 +29,7 @@ protected:
   void SetUp() override {
     ProjectFolderTest::SetUp();
     path = PathOf("classes.otp");
-    linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
-      auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
-      for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
-      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
-      ASSERT_NE(dataSet.Get(), nullptr);
-      const auto classModel = [&](const std::vector<int>& perObservation, const std::vector<CString>& names,
-                                  int number) {
-        NCIntegralVector<int, -99> classes;
-        for (int c : perObservation) classes.push_back(c);
-        return projecttest::SavePreparedWorkset(nc, dataSet.Get(), ModelTypeE::PLS_DA, [&](WorksetSpec& spec) {
-          spec.SetClasses(&classes);
-          spec.SetClassNames(names);
-        }, false, number);
-      };
-      std::vector<int> three, two;
-      for (int i = 1; i <= 20; ++i) {
-        three.push_back(i <= 7 ? 1 : i <= 14 ? 2 : 3);
-        two.push_back(i <= 10 ? 2 : 1);
-      }
-      ASSERT_EQ(classModel(three, {"K1", "K2", "K3"}, 1), 1);
-      ASSERT_EQ(classModel(two, {"K2", "K1"}, 2), 2);
-      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X, 3), 3);
-      for (int number = 1; number <= 3; ++number) {
-        ProjectionModel* model = nc.GetModel(number);
-        ASSERT_NE(model, nullptr);
-        auto* onion = dynamic_cast<OnionModel*>(model);
-        ASSERT_NE(onion, nullptr);
-        for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false));
-        nc.ComponentsChanged(number);
-        model->DecrementUseCount();
-      }
-      nc.SetActiveModel(1, false);
-    });
+    linnerudtest::WriteClassModelsProject(path, folder, 2, {"K2", "K1"});
     if (HasFatalFailure()) return;
     ASSERT_TRUE(project.Open(path.c_str()));
     CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());

@@ -21,6 +21,8 @@
 #include "model/projection/OnionModel.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "project/seriestables/ProjectData.h"
+#include "workset/spec/WorksetSpec.h"
+#include "numeric/containers/NCIntegralVector.h"
 
 namespace linnerudtest {
 
@@ -171,5 +173,47 @@ protected:
     nc.SetActiveModel(1, false);
   }
 };
+
+// The Linnerud table with the three exercises as X, each model fitted with
+// two components: model 1 PLS-DA of three classes "K1" "K2" "K3"
+// (observations 1-7, 8-14, 15-20), model 2 PLS-DA of two classes, class
+// firstHalf for observations 1-10 and the other for 11-20, named twoNames;
+// model 3 PCA. Model 1 is active.
+inline void WriteClassModelsProject(const std::string& path, const std::string& folder, int firstHalf,
+                                    const std::vector<CString>& twoNames) {
+  WriteProjectFile(path, folder, [&](NCProject& nc) {
+    auto parts = LinnerudParts("Linnerud", 1, 20);
+    for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
+    projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    const auto classModel = [&](const std::vector<int>& perObservation, const std::vector<CString>& names,
+                                int number) {
+      NCIntegralVector<int, -99> classes;
+      for (int c : perObservation) classes.push_back(c);
+      return projecttest::SavePreparedWorkset(nc, dataSet.Get(), ModelTypeE::PLS_DA, [&](WorksetSpec& spec) {
+        spec.SetClasses(&classes);
+        spec.SetClassNames(names);
+      }, false, number);
+    };
+    std::vector<int> three, two;
+    for (int i = 1; i <= 20; ++i) {
+      three.push_back(i <= 7 ? 1 : i <= 14 ? 2 : 3);
+      two.push_back(i <= 10 ? firstHalf : 3 - firstHalf);
+    }
+    ASSERT_EQ(classModel(three, {"K1", "K2", "K3"}, 1), 1);
+    ASSERT_EQ(classModel(two, twoNames, 2), 2);
+    ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X, 3), 3);
+    for (int number = 1; number <= 3; ++number) {
+      ProjectionModel* model = nc.GetModel(number);
+      ASSERT_NE(model, nullptr);
+      auto* onion = dynamic_cast<OnionModel*>(model);
+      ASSERT_NE(onion, nullptr);
+      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << number << " " << a;
+      nc.ComponentsChanged(number);
+      model->DecrementUseCount();
+    }
+    nc.SetActiveModel(1, false);
+  });
+}
 
 }  // namespace linnerudtest
