@@ -1,0 +1,450 @@
+#include "plot/pages/PlotAreaPropertiesDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "plot/chart/ChartModel.h"
+#include "plot/chart/ChartUtilities.h"
+#include "plot/chart/DummyChart.h"
+#include "plot/grid/GridLayout.h"
+#include "plot/info/PlotInfo.h"
+#include "plot/pages/LineStylePages.h"
+#include "plot/pages/PageCommands.h"
+#include "plot/pages/PlotAreaPageTemplates.h"
+#include "plot/pages/SymbolStylePages.h"
+#include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot2DImp.h"
+#include "utilities/strings/LanguageString.h"
+
+using namespace PlotPages;
+
+namespace {
+
+CString Text(unsigned id) { return LanguageString::Get(id); }
+
+CString PointLabelName(int set, int point) {
+  CString name;
+  name.Format("l%d,%d", set, point);
+  return name;
+}
+
+// The data set of a data-point label ("l<set>,<point>" on its point), or 0.
+int DataSetOf(const BaseChartLabel& label) {
+  if (!ChartUtilities::IsYLabel()(label)) return 0;
+  int set = 0, point = 0;
+  label.GetAttachDataIndex(&set, &point);
+  return set;
+}
+
+using FontList = std::vector<std::unique_ptr<FontPage::FontPageHelper>>;
+
+// Each series shows the font of the first of its point labels met.
+class GetSeriesFontFunctor : public ChartLabelFunctor {
+public:
+  explicit GetSeriesFontFunctor(FontList& fonts) : m_fonts(fonts), m_done(fonts.size(), false) {}
+  void operator()(BaseChartLabel& label) override {
+    const int set = DataSetOf(label);
+    if (set < 1 || set > static_cast<int>(m_fonts.size()) || m_done[set - 1]) return;
+    LOGFONT font;
+    label.GetFont().GetLogFont(&font);
+    m_fonts[set - 1]->SetLogFont(font);
+    m_done[set - 1] = true;
+  }
+
+private:
+  FontList& m_fonts;
+  std::vector<bool> m_done;
+};
+
+class SetSeriesFontFunctor : public ChartLabelFunctor {
+public:
+  explicit SetSeriesFontFunctor(const FontList& fonts) : m_fonts(fonts) {}
+  void operator()(BaseChartLabel& label) override {
+    const int set = DataSetOf(label);
+    if (set < 1 || set > static_cast<int>(m_fonts.size())) return;
+    LOGFONT font;
+    m_fonts[set - 1]->GetLogFont(font);
+    label.GetFont().SetLogFont(font);
+  }
+
+private:
+  const FontList& m_fonts;
+};
+
+class SetSeriesFontManip : public PlotInfoManip {
+public:
+  explicit SetSeriesFontManip(const FontList& fonts) : m_fonts(fonts) {}
+  using PlotInfoManip::operator();
+  void operator()(PlotInfo* info) const override {
+    Chart* chart = ChartOf(info);
+    if (chart == nullptr || chart->GetDimension() != 1) return;
+    RepaintHold hold(chart);
+    SetSeriesFontFunctor set(m_fonts);
+    chart->GetChartLabels().ForEach(set);
+  }
+
+private:
+  const FontList& m_fonts;
+};
+
+// A label or zone added only to become the chart's template: it goes again
+// however the work in between ends.
+class RemoveLabelOnExit {
+public:
+  RemoveLabelOnExit(ChartLabels& labels, const char* name) : m_labels(labels), m_name(name) {}
+  ~RemoveLabelOnExit() { m_labels.RemoveLabel(m_name); }
+
+private:
+  ChartLabels& m_labels;
+  const char* m_name;
+};
+
+class RemoveZoneOnExit {
+public:
+  RemoveZoneOnExit(AlarmZones& zones, const char* name) : m_zones(zones), m_name(name) {}
+  ~RemoveZoneOnExit() { m_zones.RemoveZone(m_name); }
+
+private:
+  AlarmZones& m_zones;
+  const char* m_name;
+};
+
+// The label and alarm-zone pages edit the chart's templates: make sure it
+// has them, taken from an existing point label or zone where there is one.
+void EnsureTemplates(Chart& chart, int seriesCount) {
+  ChartLabels& labels = chart.GetChartLabels();
+  if (!labels.HasDefaultLabel()) {
+    bool found = false;
+    if (labels.GetNumLabels() > 0) {
+      for (int i = 1; i <= seriesCount && !found; ++i) {
+        Chart2DLabel label;
+        if (labels.FindLabel(PointLabelName(i, 1), &label) > 0) {
+          labels.SetDefaultLabel(label);
+          found = true;
+        }
+      }
+    }
+    if (!found) {
+      RepaintHold hold(&chart);
+      static constexpr const char* kName = "mysillylabel";
+      RemoveLabelOnExit remove(labels, kName);
+      Chart2DLabel label = labels.AddLabel(kName, false);
+      labels.SetDefaultLabel(label);
+    }
+  }
+  AlarmZones& zones = chart.GetChart2DArea().GetAlarmZones();
+  if (!zones.HasDefaultZone()) {
+    if (zones.GetNumZones() > 0) {
+      zones.SetDefaultZone(zones.GetZone(1));
+    } else {
+      static constexpr const char* kName = "mysillyalarmzone";
+      RemoveZoneOnExit remove(zones, kName);
+      zones.SetDefaultZone(zones.AddZone(kName, false));
+    }
+  }
+}
+
+}  // namespace
+
+// ---- SeriesEditItem ----
+
+void SeriesEditItem::ItemRenamed(HTREEITEM item, const CString& text) {
+  auto it = m_series.find(item);
+  if (it == m_series.end()) return;
+  Labels& names = m_work.GetChartGroup(1).GetSeriesLabels();
+  // The working copy may know fewer names than series.
+  while (names.GetNumLabels() < it->second) names.AddLabel("");
+  if (names.GetLabel(it->second) == text) return;
+  names.SetLabel(it->second, text);
+  m_renamed = true;
+}
+
+void SeriesEditItem::SelectionChanged() { m_dialog.ShowSelectedSheet(); }
+
+// ---- PlotAreaPropertiesDialog ----
+
+PlotAreaPropertiesDialog::PlotAreaPropertiesDialog(PlotInfo* info, Chart* chart, const char* labelName,
+                                                   GridLayout* grid)
+    : PropertiesDialog(info, nullptr), m_chart(chart), m_grid(grid), m_startLabel(labelName ? labelName : ""),
+      m_selector(0) {
+  CreatePages();
+  GetTree().EnableMultiSelect(true);
+}
+
+PlotAreaPropertiesDialog::PlotAreaPropertiesDialog(PlotInfo* info, Chart* chart, int selector, GridLayout* grid,
+                                                   int series)
+    : PropertiesDialog(info, nullptr), m_chart(chart), m_grid(grid), m_selector(selector), m_startSeries(series) {
+  CreatePages();
+  GetTree().EnableMultiSelect(true);
+}
+
+PlotAreaPropertiesDialog::~PlotAreaPropertiesDialog() = default;
+
+void PlotAreaPropertiesDialog::CreatePages() {
+  OvRegisterPlotAreaPageTemplates();
+  m_plot = Plot2DOf(m_info);
+  m_imp = m_plot ? m_plot->GetImp2D() : nullptr;
+  if (m_chart == nullptr || m_imp == nullptr) return;
+  const int series = m_imp->GetNSeries();
+  EnsureTemplates(*m_chart, series);
+  m_work = std::make_unique<DummyChart>();
+  m_work->CopyFrom(*m_chart, false);
+  m_type = m_chart->GetChartGroup(1).GetChartType();
+  if (series > 0 && HasSeriesPages()) {
+    // One font per series, the template label's until a point label says otherwise.
+    LOGFONT font;
+    m_chart->GetChartLabels().GetDefaultLabel().GetFont().GetLogFont(&font);
+    for (int i = 0; i < series; ++i) {
+      m_seriesFonts.push_back(std::make_unique<FontPage::FontPageHelper>());
+      m_seriesFonts.back()->SetLogFont(font);
+    }
+    GetSeriesFontFunctor get(m_seriesFonts);
+    m_chart->GetChartLabels().ForEach(get);
+    m_seriesFontPage = std::make_unique<FontPage>();
+    m_symbolPage = std::make_unique<SymbolStylePage>(m_chart->GetChartGroup(1), m_work->GetChartGroup(1), m_grid,
+                                                     m_imp, m_chart->GetChartLabels(), &m_work->GetChartLabels());
+    m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
+  }
+  if (HasLimits()) m_limitPage = std::make_unique<LimitLineStylePage>(m_chart, m_work.get(), m_grid);
+}
+
+bool PlotAreaPropertiesDialog::HasLimits() const {
+  if (m_imp == nullptr) return false;
+  return m_imp->NumXLimits() > 0 || m_imp->NumYLimits() > 0 || m_imp->GetZeroLineSeries(1) > 0 ||
+         m_imp->GetZeroLineSeries(2) > 0;
+}
+
+CString PlotAreaPropertiesDialog::SeriesName(int series) {
+  Labels& names = m_chart->GetChartGroup(1).GetSeriesLabels();
+  if (series <= names.GetNumLabels()) {
+    CString name = names.GetLabel(series);
+    if (!name.IsEmpty()) return name;
+  }
+  CString name;
+  name.Format(Text(12414), series);
+  return name;
+}
+
+std::vector<HTREEITEM> PlotAreaPropertiesDialog::Children(HTREEITEM parent) const {
+  std::vector<HTREEITEM> children;
+  OvPlotTreeCtrl& tree = const_cast<PlotAreaPropertiesDialog*>(this)->GetTree();
+  for (HTREEITEM child = tree.GetChildItem(parent); child != nullptr; child = tree.GetNextSiblingItem(child))
+    children.push_back(child);
+  return children;
+}
+
+BOOL PlotAreaPropertiesDialog::OnInitDialog() {
+  PropertiesDialog::OnInitDialog();
+  if (m_grid == nullptr || PlotCount(m_grid) <= 1) HideApplyToAll();
+  if (m_info && m_info->GetSavePlotSettingsOnApply()) HideSaveSettings();
+  OvPlotTreeCtrl& tree = GetTree();
+  const int series = m_imp ? m_imp->GetNSeries() : 0;
+  if (m_work && series > 0 && (m_type == 1 || m_type == 2 || m_type == 7)) {
+    if (PlotAreaPropertiesDialogSettings::ShouldDisplaySeries()) m_seriesItem = tree.InsertItem(Text(12413));
+    m_editItem = new SeriesEditItem(*this, *m_work);
+    std::set<CString> groups;
+    for (int i = 1; i <= series; ++i) {
+      if (m_seriesItem) m_editItem->AddSeries(tree.InsertItem(SeriesName(i), m_seriesItem), i);
+      const CString group = m_imp->GetSeriesNameAt(i);
+      if (!group.IsEmpty()) groups.insert(group);
+    }
+    tree.SetEditItem(m_editItem);
+    if (m_seriesItem) tree.Expand(m_seriesItem, TVE_EXPAND);
+    if (!groups.empty() && PlotAreaPropertiesDialogSettings::ShouldDisplaySeriesGroups()) {
+      m_groupsItem = tree.InsertItem(Text(12412));
+      for (const CString& group : groups) tree.InsertItem(group, m_groupsItem);
+      tree.Expand(m_groupsItem, TVE_EXPAND);
+    }
+    if (HasSeriesPages()) {
+      // The page of what series 1 shows first.
+      const bool symbols = m_chart->GetChartGroup(1).GetChartStyle(1).IsSymbolVisible();
+      if (symbols) {
+        m_seriesSheet.AddPage(m_symbolPage.get());
+        m_seriesSheet.AddPage(m_linePage.get());
+      } else {
+        m_seriesSheet.AddPage(m_linePage.get());
+        m_seriesSheet.AddPage(m_symbolPage.get());
+      }
+      m_seriesSheet.AddPage(m_seriesFontPage.get());
+      if (m_seriesItem) AddSheet(&m_seriesSheet, m_seriesItem, false);
+      if (m_groupsItem) AddSheet(&m_seriesSheet, m_groupsItem, false);
+    }
+  }
+  if (m_limitPage) {
+    m_limitsItem = tree.InsertItem("Limits");
+    if (m_imp->GetZeroLineSeries(1) > 0 || m_imp->GetZeroLineSeries(2) > 0) tree.InsertItem(Text(12401), m_limitsItem);
+    for (int i = 1; i <= m_imp->NumXLimits(); ++i) tree.InsertItem(m_imp->GetXLimitName(i), m_limitsItem);
+    for (int i = 1; i <= m_imp->NumYLimits(); ++i) tree.InsertItem(m_imp->GetYLimitName(i), m_limitsItem);
+    m_limitsSheet.AddPage(m_limitPage.get());
+    AddSheet(&m_limitsSheet, m_limitsItem, true);
+    tree.Expand(m_limitsItem, TVE_EXPAND);
+  }
+  LayoutSheets();
+  SetWindowText(Text(12396));
+  // The plot views pass the picked series with selector 1; only selector 9
+  // asks for a series of its own.
+  const int start = m_selector == 9 ? std::max(1, m_startSeries) : 1;
+  HTREEITEM first = nullptr;
+  if (m_seriesItem) {
+    const std::vector<HTREEITEM> children = Children(m_seriesItem);
+    if (start <= static_cast<int>(children.size())) first = children[static_cast<size_t>(start - 1)];
+  }
+  if (first == nullptr && m_groupsItem) first = tree.GetChildItem(m_groupsItem);
+  if (first == nullptr && m_limitsItem) first = m_limitsItem;
+  if (first) SelectItem(first);
+  return TRUE;
+}
+
+void PlotAreaPropertiesDialog::OnSheetSelected(CWnd*, const std::vector<HTREEITEM>& items) {
+  if (items.empty()) return;
+  OvPlotTreeCtrl& tree = GetTree();
+  HTREEITEM parent = tree.GetParentItem(items.front());
+  const HTREEITEM branch = parent ? parent : items.front();
+  const bool all = parent == nullptr;
+  if (branch == m_seriesItem && m_seriesItem)
+    SelectSeries(items, all);
+  else if (branch == m_groupsItem && m_groupsItem)
+    SelectSeriesGroups(items, all);
+  else if (branch == m_limitsItem && m_limitsItem)
+    SelectLimits(items, all);
+}
+
+void PlotAreaPropertiesDialog::SelectSeries(const std::vector<HTREEITEM>& items, bool all) {
+  const int n = m_imp->GetNSeries();
+  std::vector<int> series;
+  if (all) {
+    for (int i = 1; i <= n; ++i) series.push_back(i);
+  } else {
+    const std::vector<HTREEITEM> children = Children(m_seriesItem);
+    auto add = [&](int i) {
+      if (std::find(series.begin(), series.end(), i) == series.end()) series.push_back(i);
+    };
+    for (HTREEITEM item : items) {
+      const auto at = std::find(children.begin(), children.end(), item);
+      if (at == children.end()) continue;
+      const int i = static_cast<int>(at - children.begin()) + 1;
+      if (i > n) continue;
+      // A series of a group stands for its whole group.
+      const CString group = m_imp->GetSeriesNameAt(i);
+      if (group.IsEmpty()) {
+        add(i);
+      } else {
+        for (int j = 1; j <= n; ++j)
+          if (m_imp->GetSeriesNameAt(j) == group) add(j);
+      }
+    }
+  }
+  SetSelectedSeries(series);
+}
+
+void PlotAreaPropertiesDialog::SelectSeriesGroups(const std::vector<HTREEITEM>& items, bool all) {
+  const int n = m_imp->GetNSeries();
+  std::vector<int> series;
+  for (int j = 1; j <= n; ++j) {
+    const CString group = m_imp->GetSeriesNameAt(j);
+    if (group.IsEmpty()) continue;
+    bool chosen = all;
+    for (HTREEITEM item : items) chosen = chosen || GetTree().GetItemText(item) == group;
+    if (chosen) series.push_back(j);
+  }
+  SetSelectedSeries(series);
+}
+
+void PlotAreaPropertiesDialog::SetSelectedSeries(const std::vector<int>& series) {
+  m_selectedSeries = series;
+  if (!HasSeriesPages() || m_symbolPage == nullptr) return;
+  m_linePage->SetSelection(series);
+  m_symbolPage->SetSeries(series);
+  std::vector<FontPage::FontPageHelper*> fonts;
+  for (int s : series)
+    if (s >= 1 && s <= static_cast<int>(m_seriesFonts.size())) fonts.push_back(m_seriesFonts[s - 1].get());
+  m_seriesFontPage->SetHelpers(fonts);
+}
+
+void PlotAreaPropertiesDialog::SelectLimits(const std::vector<HTREEITEM>& items, bool all) {
+  std::vector<int> styles;
+  auto add = [&](int s) {
+    if (s > 0 && std::find(styles.begin(), styles.end(), s) == styles.end()) styles.push_back(s);
+  };
+  auto zero = [&] {
+    add(m_imp->GetZeroLineSeries(1));
+    add(m_imp->GetZeroLineSeries(2));
+  };
+  // Every x and y limit bearing the name of the first limit called name.
+  auto named = [&](const CString& name) {
+    for (int i = 1; i <= m_imp->NumXLimits(); ++i)
+      if (m_imp->GetXLimitName(i) == name) add(m_imp->GetXLimitSeries(i));
+    for (int i = 1; i <= m_imp->NumYLimits(); ++i)
+      if (m_imp->GetYLimitName(i) == name) add(m_imp->GetYLimitSeries(i));
+  };
+  if (all) {
+    zero();
+    for (int i = 1; i <= m_imp->NumXLimits(); ++i) add(m_imp->GetXLimitSeries(i));
+    for (int i = 1; i <= m_imp->NumYLimits(); ++i) add(m_imp->GetYLimitSeries(i));
+  } else {
+    for (HTREEITEM item : items) {
+      const CString text = GetTree().GetItemText(item);
+      if (text == Text(12401))
+        zero();
+      else
+        named(text);
+    }
+  }
+  m_selectedLimits = styles;
+  m_limitPage->SetSelection(styles);
+}
+
+BOOL PlotAreaPropertiesDialog::CanApply() {
+  return m_seriesSheet.IsModified() || m_limitsSheet.IsModified() || (m_editItem && m_editItem->IsRenamed());
+}
+
+BOOL PlotAreaPropertiesDialog::CanApplyToAll() {
+  return m_grid != nullptr && (m_seriesSheet.IsModified() || m_limitsSheet.IsModified());
+}
+
+void PlotAreaPropertiesDialog::OnApply() {
+  const bool fonts = m_seriesFontPage && m_seriesFontPage->IsChanged();
+  if (m_chart == nullptr || (!fonts && !CanApply())) return;
+  {
+    RepaintHold hold(m_chart);
+    if (fonts) {
+      SetSeriesFontFunctor set(m_seriesFonts);
+      m_chart->GetChartLabels().ForEach(set);
+    }
+    m_seriesSheet.ApplyChanges(false);
+    if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(false);
+    if (m_editItem && m_editItem->IsRenamed()) {
+      Labels& live = m_chart->GetChartGroup(1).GetSeriesLabels();
+      Labels& work = m_work->GetChartGroup(1).GetSeriesLabels();
+      const int n = m_imp->GetNSeries();
+      while (live.GetNumLabels() < std::min(n, work.GetNumLabels())) live.AddLabel("");
+      for (int i = 1; i <= live.GetNumLabels() && i <= work.GetNumLabels(); ++i) live.SetLabel(i, work.GetLabel(i));
+      m_editItem->ClearRenamed();
+    }
+  }
+  if (m_info) {
+    if (m_info->GetSavePlotSettingsOnApply()) m_info->SavePlotSettings("", true);
+    m_info->OnPlotSettingsChanged();
+    m_info->UpdateListeners();
+  }
+}
+
+void PlotAreaPropertiesDialog::OnApplyToAll() {
+  if (m_grid == nullptr) {
+    OnApply();
+    return;
+  }
+  if (!CanApplyToAll() && !(m_seriesFontPage && m_seriesFontPage->IsChanged())) return;
+  const bool redraws = m_chart->GetRepaint();
+  if (redraws) m_grid->ForEach(ChangeUpdateManip(false, false));
+  if (m_seriesFontPage && m_seriesFontPage->IsChanged()) m_grid->ForEach(SetSeriesFontManip(m_seriesFonts));
+  m_seriesSheet.ApplyChanges(true);
+  if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(true);
+  if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
+}
+
+void PlotAreaPropertiesDialog::OnOK() {
+  OnApply();
+  EndDialog(IDOK);
+}

@@ -1,0 +1,328 @@
+// The plot area dialog on a line plot with grouped series and limits: its
+// tree, how a tree selection becomes the series or lines the pages edit,
+// renaming series, what Apply writes into the live chart and that Cancel
+// writes nothing; and the point and series symbol pages by themselves.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guicomponents/ColourPickerXP.h"
+#include "plot/pages/LineStylePages.h"
+#include "plot/pages/PlotAreaPageTemplates.h"
+#include "plot/pages/PlotAreaPropertiesDialog.h"
+#include "plot/pages/PlotPropertyDialogs.h"
+#include "plot/pages/SymbolStylePages.h"
+#include "plot/plots/Plot2DImp.h"
+#include "plot/tests/pages/PageTestSupport.h"
+
+namespace plotareatest {
+
+using namespace PlotPageIds;
+using namespace PlotAreaPageIds;
+
+// Five series of three points; series 1 and 2 form group "A", 3 and 4
+// group "B", 5 group "C"; an x and a y limit both called "Spec".
+class GroupsInfo : public pagetest::PointsInfo {
+public:
+  Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
+    Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
+    SetPlot(plot);
+    plot->SetUpdatePlot(false, false);
+    plot->SetValuesAsVector(1);
+    plot->SetNumSeries(5);
+    for (int s = 1; s <= 5; ++s) {
+      plot->SetNumRows(s, 3);
+      for (int r = 1; r <= 3; ++r) {
+        plot->SetXVal(s, r, r);
+        plot->SetYVal(s, r, s + r);
+      }
+      plot->SetSeriesName(s, ("S" + std::to_string(s)).c_str());
+    }
+    plot->SetUpdatePlot(true, true);
+    Plot2DImp& imp = *plot->GetImp2D();
+    const char* groups[] = {"A", "A", "B", "B", "C"};
+    for (int s = 1; s <= 5; ++s) plot->SetNamedSeries(s, groups[s - 1], false, s, nullptr);
+    imp.SetXLimit(1, 2.0, "", "Spec", RGB(200, 0, 0), 1);
+    imp.SetYLimit(1, 4.0, "", "Spec", RGB(0, 0, 200), 1);
+    for (int s = 1; s <= 5; ++s) plot->GetChart()->GetChartGroup(1).GetChartStyle(s).SetSymbolVisible(true);
+    return plot;
+  }
+};
+
+std::vector<std::string> TreeTexts(OvPlotTreeCtrl& tree) {
+  std::vector<std::string> texts;
+  for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextItem(item))
+    texts.push_back(std::string(tree.GetItemText(item)));
+  return texts;
+}
+
+HTREEITEM Find(OvPlotTreeCtrl& tree, const char* text, int skip = 0) {
+  for (HTREEITEM item = tree.GetRootItem(); item != nullptr; item = tree.GetNextItem(item))
+    if (tree.GetItemText(item) == text && skip-- == 0) return item;
+  return nullptr;
+}
+
+CString Text(CWnd& page, int id) {
+  CString text;
+  page.GetDlgItem(id)->GetWindowText(text);
+  return text;
+}
+
+// A text put into an edit field at once, as pasting does, past its
+// number-only filter.
+void PasteText(CWnd& page, int id, const char* text) {
+  CWnd* field = page.GetDlgItem(id);
+  ASSERT_NE(field, nullptr);
+  field->SetWindowText(text);
+  page.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), EN_CHANGE), reinterpret_cast<LPARAM>(field->m_hWnd));
+  ui::Context::Get().RunIdle();
+}
+
+bool HasZone(AlarmZones& zones, const char* name) {
+  for (int i = 1; i <= zones.GetNumZones(); ++i)
+    if (zones.GetZone(i).GetName() == name) return true;
+  return false;
+}
+
+bool HasLabel(Chart& chart, const char* name) {
+  Chart2DLabel label;
+  return chart.GetChartLabels().FindLabel(name, &label) > 0;
+}
+
+class PlotAreaDialogTest : public pagetest::PageFixture {
+protected:
+  GroupsInfo& Groups() {
+    m_info = std::make_unique<GroupsInfo>();
+    EXPECT_NE(m_info->CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
+    return *m_info;
+  }
+  void TearDown() override {
+    m_info.reset();
+    PageFixture::TearDown();
+  }
+  // The tree's selection as a user makes it: item alone, or added with Ctrl.
+  void Pick(OvPlotTreeCtrl& tree, HTREEITEM item, bool add = false) {
+    ASSERT_NE(item, nullptr);
+    tree.EnsureVisible(item);
+    CRect r;
+    ASSERT_TRUE(tree.GetItemRect(item, &r, TRUE));
+    m_driver.PressMouse(tree, r.CenterPoint(), add ? MK_CONTROL : 0);
+    m_driver.ReleaseMouse(tree, r.CenterPoint());
+  }
+  std::unique_ptr<GroupsInfo> m_info;
+};
+
+TEST_F(PlotAreaDialogTest, TheTreeListsSeriesGroupsAndLimitsAndOpensOnTheFirstSeriesWithItsGroup) {
+  GroupsInfo& info = Groups();
+  ASSERT_EQ(info.Plot2DOf()->GetImp2D()->GetSeriesNameAt(3), CString("B")) << "fixture: series groups";
+  Chart& chart = *info.ChartOf();
+  PlotAreaPropertiesDialog dialog(&info, &chart, 1, nullptr, 5);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    EXPECT_EQ(TreeTexts(dialog.GetTree()),
+              (std::vector<std::string>{"Series", "S1", "S2", "S3", "S4", "S5", "Series Groups", "A", "B", "C",
+                                        "Limits", "Spec", "Spec"}));
+    EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem()), CString("S1"))
+        << "series number 5 with selector 1 still opens on the first series";
+    EXPECT_EQ(dialog.GetSelectedSeries(), (std::vector<int>{1, 2})) << "a series stands for its group";
+    EXPECT_EQ(dialog.GetShownSheet(), &dialog.GetSeriesSheet());
+    CString caption;
+    d.GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Format Plot Area"));
+    EXPECT_FALSE(dialog.CanApply());
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+  EXPECT_TRUE(chart.GetChartLabels().HasDefaultLabel());
+  EXPECT_TRUE(chart.GetChart2DArea().GetAlarmZones().HasDefaultZone());
+  EXPECT_FALSE(HasLabel(chart, "mysillylabel")) << "the template label was only borrowed";
+  EXPECT_FALSE(HasZone(chart.GetChart2DArea().GetAlarmZones(), "mysillyalarmzone"));
+}
+
+TEST_F(PlotAreaDialogTest, TreeSelectionsBecomeTheSeriesAndLinesThePagesEdit) {
+  GroupsInfo& info = Groups();
+  Plot2DImp& imp = *info.Plot2DOf()->GetImp2D();
+  PlotAreaPropertiesDialog dialog(&info, info.ChartOf(), 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    OvPlotTreeCtrl& tree = dialog.GetTree();
+    struct Case {
+      const char* item;
+      int skip;
+      std::vector<int> series;
+    };
+    const Case cases[] = {{"S3", 0, {3, 4}}, {"S5", 0, {5}}, {"C", 0, {5}}, {"A", 0, {1, 2}},
+                          {"Series", 0, {1, 2, 3, 4, 5}}, {"Series Groups", 0, {1, 2, 3, 4, 5}}};
+    for (const Case& c : cases) {
+      Pick(tree, Find(tree, c.item, c.skip));
+      EXPECT_EQ(dialog.GetSelectedSeries(), c.series) << c.item;
+      EXPECT_EQ(dialog.GetSymbolPage()->GetSeries(), c.series) << c.item;
+    }
+    Pick(tree, Find(tree, "S1"));
+    Pick(tree, Find(tree, "S5"), true);
+    EXPECT_EQ(dialog.GetSelectedSeries(), (std::vector<int>{1, 2, 5})) << "two picked series and a group";
+
+    const std::vector<int> both{imp.GetXLimitSeries(1), imp.GetYLimitSeries(1)};
+    ASSERT_NE(both[0], both[1]);
+    Pick(tree, Find(tree, "Spec", 1));
+    EXPECT_EQ(dialog.GetSelectedLimits(), both) << "one limit name selects the x and the y line";
+    EXPECT_EQ(dialog.GetShownSheet(), &dialog.GetLimitsSheet());
+    Pick(tree, dialog.GetLimitsItem());
+    EXPECT_EQ(dialog.GetSelectedLimits(), both);
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+}
+
+TEST_F(PlotAreaDialogTest, RenamedSeriesReachTheLiveChartWithApplyAndApplyIsDisabledAgain) {
+  GroupsInfo& info = Groups();
+  Chart& chart = *info.ChartOf();
+  PlotAreaPropertiesDialog dialog(&info, &chart, 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    OvPlotTreeCtrl& tree = dialog.GetTree();
+    EXPECT_FALSE(tree.CanEdit(dialog.GetSeriesItem())) << "only series are renamed";
+    HTREEITEM second = Find(tree, "S2");
+    ASSERT_TRUE(tree.CanEdit(second));
+    tree.EndLabelEdit(second, "S2");
+    EXPECT_FALSE(dialog.CanApply()) << "the same name is no rename";
+    tree.EndLabelEdit(second, "Second");
+    EXPECT_TRUE(dialog.CanApply());
+    EXPECT_EQ(chart.GetChartGroup(1).GetSeriesLabels().GetLabel(2), CString("S2")) << "nothing before Apply";
+    ui::Context::Get().RunIdle();
+    m_driver.Click(d, kApply);
+    EXPECT_EQ(chart.GetChartGroup(1).GetSeriesLabels().GetLabel(2), CString("Second"));
+    EXPECT_EQ(chart.GetChartGroup(1).GetSeriesLabels().GetLabel(1), CString("S1"));
+    EXPECT_FALSE(dialog.CanApply());
+    EXPECT_EQ(info.settingsChanged, 1);
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+}
+
+TEST_F(PlotAreaDialogTest, SymbolEditsOfAGroupApplyToItsSeriesOnlyAndCancelWritesNothing) {
+  for (const bool apply : {true, false}) {
+    SCOPED_TRACE(apply ? "OK" : "Cancel");
+    GroupsInfo& info = Groups();
+    ChartGroup& live = info.ChartOf()->GetChartGroup(1);
+    const int size3 = live.GetChartStyle(3).GetSymbolSize();
+    for (int s = 1; s <= 5; ++s) live.GetChartStyle(s).SetSymbolShape(ShapeEnum::Box);
+    PlotAreaPropertiesDialog dialog(&info, info.ChartOf(), 1, nullptr, -1);
+    m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+      CWnd& page = *dialog.GetSymbolPage();
+      ASSERT_NE(page.m_hWnd, nullptr);
+      EXPECT_EQ(Text(page, kShape), CString(ShapeEnum::ToString(ShapeEnum::Box)));
+      PasteText(page, kSize, "12a");
+      EXPECT_FALSE(dialog.CanApply()) << "a size that is no number changes nothing";
+      const CString shared = Text(page, kSize);
+      ASSERT_FALSE(shared.IsEmpty()) << "the group's series share their size";
+      PasteText(page, kSize, shared);
+      EXPECT_FALSE(dialog.CanApply()) << "nor does the size every selected series has";
+      m_driver.ChooseComboEntry(page, kShape, ShapeEnum::Star);
+      m_driver.ReplaceText(page, kSize, "12");
+      EXPECT_TRUE(dialog.CanApply());
+      EXPECT_EQ(live.GetChartStyle(1).GetSymbolShape(), ShapeEnum::Box) << "the live chart waits for Apply";
+      m_driver.Click(d, apply ? IDOK : IDCANCEL);
+    });
+    dialog.DoModal();
+    for (int s = 1; s <= 5; ++s) {
+      const bool edited = apply && s <= 2;
+      EXPECT_EQ(live.GetChartStyle(s).GetSymbolShape(), edited ? ShapeEnum::Star : ShapeEnum::Box) << s;
+      if (edited) EXPECT_EQ(live.GetChartStyle(s).GetSymbolSize(), 12) << s;
+    }
+    EXPECT_EQ(live.GetChartStyle(3).GetSymbolSize(), size3);
+  }
+}
+
+TEST_F(PlotAreaDialogTest, ThePlotViewsOpenTheDialogThroughTheInstalledDialogs) {
+  GroupsInfo& info = Groups();
+  bool opened = false;
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    CString caption;
+    d.GetWindowText(caption);
+    opened = caption == "Format Plot Area";
+    m_driver.Click(d, IDCANCEL);
+  });
+  PlotPropertyDialogs dialogs;
+  dialogs.ShowPlotAreaDialog(&info, info.ChartOf(), 1, nullptr, 2);
+  EXPECT_TRUE(opened);
+}
+
+// ---- the point style pages alone ----
+
+class PointStylePageTest : public pagetest::PageFixture {
+protected:
+  void Run(CPropertyPage& page, std::function<void(CPropertySheet&, CPropertyPage&)> script) {
+    PlotSettingsPropertySheet sheet("Points");
+    sheet.AddPage(&page);
+    m_driver.ScriptSheet([&](CPropertySheet& s) {
+      script(s, *s.GetActivePage());
+      m_driver.Click(s, IDCANCEL);
+    });
+    sheet.DoModal();
+  }
+};
+
+TEST_F(PointStylePageTest, EitherCrossHatchedEntryStoresTheFirstValueOfThatText) {
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  for (const int entry : {10, 12}) {
+    PointStyleBarPage page(&chart, nullptr, info.Plot2DOf()->GetImp2D());
+    page.SetPoints({{1, 2}, {1, 3}});
+    Run(page, [&](CPropertySheet&, CPropertyPage& p) {
+      m_driver.ChooseComboEntry(p, kFillPattern, entry);
+      EXPECT_TRUE(page.IsChanged());
+      page.OnApply();
+    });
+    EXPECT_EQ(chart.GetChartGroup(1).GetPointStyle(1, 2).GetFillStyle(), 10) << entry;
+    EXPECT_EQ(chart.GetChartGroup(1).GetPointStyle(1, 3).GetFillStyle(), 10) << entry;
+  }
+}
+
+TEST_F(PointStylePageTest, PickedPointsShowWhatTheyShareAndABadSizeChangesNoSize) {
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  ChartGroup& group = chart.GetChartGroup(1);
+  group.GetPointStyle(1, 1).SetSymbolSize(5);
+  group.GetPointStyle(1, 2).SetSymbolSize(9);
+  group.GetPointStyle(1, 1).SetSymbolVisible(true);
+  group.GetPointStyle(1, 2).SetSymbolVisible(false);
+  PointStyleSymbolPage page(&chart, nullptr, info.Plot2DOf()->GetImp2D());
+  page.SetPoints({{1, 1}, {1, 2}});
+  Run(page, [&](CPropertySheet&, CPropertyPage& p) {
+    EXPECT_EQ(Text(p, kSize), CString("")) << "sizes differ";
+    EXPECT_EQ(ui::test::Driver::Get<CButton>(p, kShowSymbols).GetCheck(), BST_INDETERMINATE);
+    PasteText(p, kSize, "5a");
+    EXPECT_TRUE(page.IsChanged()) << "a bad size still marks the page";
+    EXPECT_TRUE(page.OnApplyToAll()) << "points belong to this plot alone";
+    EXPECT_TRUE(page.IsChanged()) << "so a later Apply still writes the edits";
+    m_driver.Click(p, kShowSymbols);
+    EXPECT_EQ(ui::test::Driver::Get<CButton>(p, kShowSymbols).GetCheck(), BST_UNCHECKED)
+        << "an indeterminate box unchecks";
+    EXPECT_FALSE(p.GetDlgItem(kSize)->IsWindowEnabled());
+    page.OnApply();
+  });
+  EXPECT_EQ(group.GetPointStyle(1, 1).GetSymbolSize(), 5);
+  EXPECT_EQ(group.GetPointStyle(1, 2).GetSymbolSize(), 9) << "each point keeps its own size";
+  EXPECT_FALSE(group.GetPointStyle(1, 1).IsSymbolVisible());
+}
+
+TEST_F(PointStylePageTest, PlotType3DisablesTheSeriesSizeButNotShapeAndColour) {
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  info.Plot2DOf()->GetImp2D()->SetType(3);
+  chart.GetChartGroup(1).GetChartStyle(1).SetSymbolVisible(true);
+  DummyChart work;
+  work.CopyFrom(chart, false);
+  SymbolStylePage page(chart.GetChartGroup(1), work.GetChartGroup(1), nullptr, info.Plot2DOf()->GetImp2D(),
+                       chart.GetChartLabels(), &work.GetChartLabels());
+  EXPECT_EQ(page.GetSeries(), (std::vector<int>{1}));
+  Run(page, [&](CPropertySheet&, CPropertyPage& p) {
+    EXPECT_FALSE(p.GetDlgItem(kSize)->IsWindowEnabled());
+    EXPECT_FALSE(p.GetDlgItem(kSizeLabel)->IsWindowEnabled());
+    EXPECT_TRUE(p.GetDlgItem(kShape)->IsWindowEnabled());
+    EXPECT_TRUE(p.GetDlgItem(kSymbolColour)->IsWindowEnabled());
+  });
+}
+
+}  // namespace plotareatest
