@@ -63,6 +63,50 @@ void RegisterAll() {
             {WidgetKind::ComboBox, kFillPattern, "", Box(70, 20, 120, 120), kDropList},
             Label("&Color:", Box(14, 40, 50, 8)),
             {WidgetKind::Button, kFillColour, "", Box(70, 38, 100, 14), kTab | BS_OWNERDRAW}}));
+  ui::DialogTemplates::Register(
+      Page(kPlotAreaPage, "Plot Area",
+           {Label("Window Area", Box(7, 4, 60, 8)),
+            Label(12734, "", Box(70, 8, 136, 1)),
+            Label("&Border style:", Box(14, 16, 60, 8)),
+            {WidgetKind::ComboBox, kWindowBorder, "", Box(80, 14, 80, 100), kDropList},
+            Label("&Width:", Box(14, 30, 60, 8)),
+            {WidgetKind::Edit, kWindowWidth, "", Box(80, 28, 30, 12), kNumber},
+            Label("Background &color:", Box(14, 44, 60, 8)),
+            {WidgetKind::Button, kWindowColour, "", Box(80, 42, 100, 14), kTab | BS_OWNERDRAW},
+            Label("Chart Area", Box(7, 60, 60, 8)),
+            Label(12735, "", Box(70, 64, 136, 1)),
+            Label("B&order style:", Box(14, 72, 60, 8)),
+            {WidgetKind::ComboBox, kChartBorder, "", Box(80, 70, 80, 100), kDropList},
+            Label("W&idth:", Box(14, 86, 60, 8)),
+            {WidgetKind::Edit, kChartWidth, "", Box(80, 84, 30, 12), kNumber},
+            Label("Back&ground color:", Box(14, 100, 60, 8)),
+            {WidgetKind::Button, kChartColour, "", Box(80, 98, 100, 14), kTab | BS_OWNERDRAW},
+            Label("Plot Area", Box(7, 116, 60, 8)),
+            Label(12736, "", Box(70, 120, 136, 1)),
+            Label("Background color:", Box(14, 128, 60, 8)),
+            {WidgetKind::Button, kPlotAreaColour, "", Box(80, 126, 100, 14), kTab | BS_OWNERDRAW},
+            {WidgetKind::Button, kBoxed, "Is bo&xed", Box(14, 144, 80, 10), kTab | BS_AUTOCHECKBOX}}));
+  auto placement = [](UINT id, const char* caption, const char* group, const char* text, const unsigned* fields,
+                      const unsigned* boxes, std::vector<const char*> labels, std::vector<const char*> useDefault) {
+    std::vector<ControlTemplate> controls{Label(group, Box(7, 7, 60, 8)), Label(12743, "", Box(70, 11, 136, 1)),
+                                          Label(text, Box(14, 20, 190, 24))};
+    for (int i = 0; i < 4; ++i) {
+      const int y = 50 + 18 * i;
+      controls.push_back(Label(labels[i], Box(14, y + 2, 40, 8)));
+      controls.push_back({WidgetKind::Edit, fields[i], "", Box(60, y, 40, 12), kNumber});
+      controls.push_back({WidgetKind::Button, boxes[i], useDefault[i], Box(110, y + 1, 80, 10), kTab | BS_AUTOCHECKBOX});
+    }
+    return Page(id, caption, std::move(controls));
+  };
+  ui::DialogTemplates::Register(placement(
+      kLocationPage, "Location", "Location",
+      "Set the location of the plot within the plot window or let the plot itself decide which size it should have.",
+      kLocationFields, kLocationBoxes, {"&Left:", "&Top:", "&Width:", "&Height:"},
+      {"&Use Default", "U&se Default", "Us&e Default", "Use &Default"}));
+  ui::DialogTemplates::Register(placement(
+      kMarginPage, "Plot Area Margins", "Plot Margins",
+      "Set the margins that the plot area should have to other parts of the plot.", kMarginFields, kMarginBoxes,
+      {"&Left:", "Right:", "&Top:", "&Bottom:"}, {"&Use Default", "U&se Default", "Us&e Default", "Use &Default"}));
 }
 
 }  // namespace

@@ -9,6 +9,24 @@ void OvRegisterPlotAreaPageTemplates();
 namespace PlotAreaPageIds {
 constexpr unsigned kSymbolStylePage = 12194;
 constexpr unsigned kColumnStylePage = 12730;
+constexpr unsigned kPlotAreaPage = 12192;
+constexpr unsigned kLocationPage = 12729;
+constexpr unsigned kMarginPage = 12198;
+// Background controls.
+constexpr unsigned kWindowBorder = 12047;
+constexpr unsigned kWindowWidth = 12134;
+constexpr unsigned kWindowColour = 12016;
+constexpr unsigned kChartBorder = 12046;
+constexpr unsigned kChartWidth = 12122;
+constexpr unsigned kChartColour = 12013;
+constexpr unsigned kPlotAreaColour = 12014;
+constexpr unsigned kBoxed = 12062;
+// Location fields left, top, width, height and their boxes.
+constexpr unsigned kLocationFields[4] = {12679, 12680, 12681, 12682};
+constexpr unsigned kLocationBoxes[4] = {12683, 12684, 12685, 12686};
+// Margin fields left, right, top, bottom and their boxes.
+constexpr unsigned kMarginFields[4] = {12687, 12689, 12691, 12693};
+constexpr unsigned kMarginBoxes[4] = {12688, 12690, 12692, 12694};
 // Symbol controls.
 constexpr unsigned kShowSymbols = 12078;
 constexpr unsigned kShape = 12072;

@@ -11,6 +11,7 @@
 #include "plot/info/PlotInfo.h"
 #include "plot/pages/LineStylePages.h"
 #include "plot/pages/PageCommands.h"
+#include "plot/pages/PlotAreaPages.h"
 #include "plot/pages/PlotAreaPageTemplates.h"
 #include "plot/pages/SymbolStylePages.h"
 #include "plot/plots/Plot2D.h"
@@ -207,6 +208,9 @@ void PlotAreaPropertiesDialog::CreatePages() {
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
   }
   if (HasLimits()) m_limitPage = std::make_unique<LimitLineStylePage>(m_chart, m_work.get(), m_grid);
+  m_plotAreaPage = std::make_unique<PlotAreaPage>(m_chart, m_work.get(), m_grid);
+  m_locationPage = std::make_unique<LocationPage>(m_chart, m_work.get(), m_grid);
+  m_marginPage = std::make_unique<PlotAreaMarginPage>(m_chart, m_work.get(), m_grid);
 }
 
 bool PlotAreaPropertiesDialog::HasLimits() const {
@@ -271,6 +275,11 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
       if (m_groupsItem) AddSheet(&m_seriesSheet, m_groupsItem, false);
     }
   }
+  if (m_plotAreaPage) {
+    m_backgroundItem = tree.InsertItem(Text(12415));
+    m_backgroundSheet.AddPage(m_plotAreaPage.get());
+    AddSheet(&m_backgroundSheet, m_backgroundItem, true);
+  }
   if (m_limitPage) {
     m_limitsItem = tree.InsertItem("Limits");
     if (m_imp->GetZeroLineSeries(1) > 0 || m_imp->GetZeroLineSeries(2) > 0) tree.InsertItem(Text(12401), m_limitsItem);
@@ -279,6 +288,12 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     m_limitsSheet.AddPage(m_limitPage.get());
     AddSheet(&m_limitsSheet, m_limitsItem, true);
     tree.Expand(m_limitsItem, TVE_EXPAND);
+  }
+  if (m_locationPage) {
+    m_locationItem = tree.InsertItem(Text(12675));
+    m_locationSheet.AddPage(m_locationPage.get());
+    m_locationSheet.AddPage(m_marginPage.get());
+    AddSheet(&m_locationSheet, m_locationItem, false);
   }
   LayoutSheets();
   SetWindowText(Text(12396));
@@ -291,7 +306,9 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     if (start <= static_cast<int>(children.size())) first = children[static_cast<size_t>(start - 1)];
   }
   if (first == nullptr && m_groupsItem) first = tree.GetChildItem(m_groupsItem);
-  if (first == nullptr && m_limitsItem) first = m_limitsItem;
+  // Other chart types open on the background.
+  if (m_type != 1 && m_type != 2 && m_type != 4) first = m_backgroundItem;
+  if (m_selector == 2 && m_backgroundItem) first = m_backgroundItem;
   if (first) SelectItem(first);
   return TRUE;
 }
@@ -396,11 +413,17 @@ void PlotAreaPropertiesDialog::SelectLimits(const std::vector<HTREEITEM>& items,
 }
 
 BOOL PlotAreaPropertiesDialog::CanApply() {
-  return m_seriesSheet.IsModified() || m_limitsSheet.IsModified() || (m_editItem && m_editItem->IsRenamed());
+  return AnySheetModified() || (m_editItem && m_editItem->IsRenamed());
+}
+
+bool PlotAreaPropertiesDialog::AnySheetModified() const {
+  for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_backgroundSheet, &m_limitsSheet, &m_locationSheet})
+    if (sheet->IsModified()) return true;
+  return false;
 }
 
 BOOL PlotAreaPropertiesDialog::CanApplyToAll() {
-  return m_grid != nullptr && (m_seriesSheet.IsModified() || m_limitsSheet.IsModified());
+  return m_grid != nullptr && AnySheetModified();
 }
 
 void PlotAreaPropertiesDialog::OnApply() {
@@ -413,7 +436,9 @@ void PlotAreaPropertiesDialog::OnApply() {
       m_chart->GetChartLabels().ForEach(set);
     }
     m_seriesSheet.ApplyChanges(false);
+    m_backgroundSheet.ApplyChanges(false);
     if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(false);
+    if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(false);
     if (m_editItem && m_editItem->IsRenamed()) {
       Labels& live = m_chart->GetChartGroup(1).GetSeriesLabels();
       Labels& work = m_work->GetChartGroup(1).GetSeriesLabels();
@@ -440,7 +465,9 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   if (redraws) m_grid->ForEach(ChangeUpdateManip(false, false));
   if (m_seriesFontPage && m_seriesFontPage->IsChanged()) m_grid->ForEach(SetSeriesFontManip(m_seriesFonts));
   m_seriesSheet.ApplyChanges(true);
+  m_backgroundSheet.ApplyChanges(true);
   if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(true);
+  if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
   if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
 }
 

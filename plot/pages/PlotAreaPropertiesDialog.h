@@ -16,6 +16,9 @@ class DummyChart;
 class GridLayout;
 class LimitLineStylePage;
 class LineStylePage;
+class LocationPage;
+class PlotAreaMarginPage;
+class PlotAreaPage;
 class Plot2D;
 class Plot2DImp;
 class PointStyleSymbolPage;
@@ -76,6 +79,13 @@ public:
   FontPage* GetSeriesFontPage() { return m_seriesFontPage.get(); }
   PlotSettingsPropertySheet& GetSeriesSheet() { return m_seriesSheet; }
   PlotSettingsPropertySheet& GetLimitsSheet() { return m_limitsSheet; }
+  PlotSettingsPropertySheet& GetBackgroundSheet() { return m_backgroundSheet; }
+  PlotSettingsPropertySheet& GetLocationSheet() { return m_locationSheet; }
+  PlotAreaPage* GetPlotAreaPage() { return m_plotAreaPage.get(); }
+  LocationPage* GetLocationPage() { return m_locationPage.get(); }
+  PlotAreaMarginPage* GetMarginPage() { return m_marginPage.get(); }
+  HTREEITEM GetBackgroundItem() const { return m_backgroundItem; }
+  HTREEITEM GetLocationItem() const { return m_locationItem; }
   HTREEITEM GetSeriesItem() const { return m_seriesItem; }
   HTREEITEM GetSeriesGroupsItem() const { return m_groupsItem; }
   HTREEITEM GetLimitsItem() const { return m_limitsItem; }
@@ -95,6 +105,7 @@ private:
   void CreatePages();
   bool HasSeriesPages() const { return m_type == 1 || m_type == 7; }
   bool HasLimits() const;
+  bool AnySheetModified() const;
   CString SeriesName(int series);
   void SelectSeries(const std::vector<HTREEITEM>& items, bool all);
   void SelectSeriesGroups(const std::vector<HTREEITEM>& items, bool all);
@@ -113,12 +124,18 @@ private:
   std::unique_ptr<DummyChart> m_work;
   PlotSettingsPropertySheet m_seriesSheet{""};
   PlotSettingsPropertySheet m_limitsSheet{""};
+  PlotSettingsPropertySheet m_backgroundSheet{""};
+  PlotSettingsPropertySheet m_locationSheet{""};
+  std::unique_ptr<PlotAreaPage> m_plotAreaPage;
+  std::unique_ptr<LocationPage> m_locationPage;
+  std::unique_ptr<PlotAreaMarginPage> m_marginPage;
   std::unique_ptr<SymbolStylePage> m_symbolPage;
   std::unique_ptr<LineStylePage> m_linePage;
   std::unique_ptr<FontPage> m_seriesFontPage;
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_seriesFonts;
   std::unique_ptr<LimitLineStylePage> m_limitPage;
   HTREEITEM m_seriesItem = nullptr, m_groupsItem = nullptr, m_limitsItem = nullptr;
+  HTREEITEM m_backgroundItem = nullptr, m_locationItem = nullptr;
   SeriesEditItem* m_editItem = nullptr;
   std::vector<int> m_selectedSeries, m_selectedLimits;
 };

@@ -2,7 +2,10 @@
 // tree, how a tree selection becomes the series or lines the pages edit,
 // renaming series, what Apply writes into the live chart and that Cancel
 // writes nothing; and the point and series symbol pages by themselves.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <memory>
@@ -11,6 +14,8 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "plot/pages/LineStylePages.h"
+#include "plot/pages/PageCommands.h"
+#include "plot/pages/PlotAreaPages.h"
 #include "plot/pages/PlotAreaPageTemplates.h"
 #include "plot/pages/PlotAreaPropertiesDialog.h"
 #include "plot/pages/PlotPropertyDialogs.h"
@@ -123,7 +128,7 @@ TEST_F(PlotAreaDialogTest, TheTreeListsSeriesGroupsAndLimitsAndOpensOnTheFirstSe
   m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
     EXPECT_EQ(TreeTexts(dialog.GetTree()),
               (std::vector<std::string>{"Series", "S1", "S2", "S3", "S4", "S5", "Series Groups", "A", "B", "C",
-                                        "Limits", "Spec", "Spec"}));
+                                        "Background", "Limits", "Spec", "Spec", "Location"}));
     EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem()), CString("S1"))
         << "series number 5 with selector 1 still opens on the first series";
     EXPECT_EQ(dialog.GetSelectedSeries(), (std::vector<int>{1, 2})) << "a series stands for its group";
@@ -246,6 +251,108 @@ TEST_F(PlotAreaDialogTest, ThePlotViewsOpenTheDialogThroughTheInstalledDialogs) 
   PlotPropertyDialogs dialogs;
   dialogs.ShowPlotAreaDialog(&info, info.ChartOf(), 1, nullptr, 2);
   EXPECT_TRUE(opened);
+}
+
+// A colour accepted in the page's picker.
+void PickColour(CWnd& page, int id, COLORREF colour) {
+  auto& picker = ui::test::Driver::Get<CColourPickerXP>(page, id);
+  picker.SetColor(colour);
+  page.SendMessage(CPN_SELENDOK, colour, id);
+}
+
+TEST_F(PlotAreaDialogTest, ARedPlotAreaBackgroundIsDrawnAtThePlotAreasCentre) {
+  GroupsInfo& info = Groups();
+  Chart& chart = *info.ChartOf();
+  const COLORREF before = chart.GetInterior().GetForegroundColor();
+  PlotAreaPropertiesDialog dialog(&info, &chart, 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    dialog.SelectItem(dialog.GetBackgroundItem());
+    CWnd& page = *dialog.GetPlotAreaPage();
+    ASSERT_NE(page.m_hWnd, nullptr);
+    PickColour(page, kPlotAreaColour, RGB(255, 0, 0));
+    EXPECT_NE(chart.GetChart2DArea().GetPlotAreaInterior().GetBackgroundColor(), RGB(255, 0, 0)) << "not before OK";
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  ASSERT_EQ(chart.GetChart2DArea().GetPlotAreaInterior().GetBackgroundColor(), RGB(255, 0, 0));
+  EXPECT_EQ(chart.GetInterior().GetForegroundColor(), before) << "foreground colours stay";
+
+  const std::string file = ::testing::TempDir() + "plotarea_red.png";
+  ASSERT_TRUE(chart.SaveImage(file.c_str()));
+  cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  RECT area{};
+  chart.GetChart2DArea().GetPlotAreaRect(&area);
+  ASSERT_LT(area.right, cairo_image_surface_get_width(image));
+  ASSERT_LT(area.bottom, cairo_image_surface_get_height(image));
+  // Series, limits and grid lines cross the area: most of a grid of samples
+  // around its centre shows the background.
+  auto pixel = [&](int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
+  };
+  int red = 0, samples = 0;
+  const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy, ++samples)
+      red += pixel(cx + dx * (area.right - area.left) / 6, cy + dy * (area.bottom - area.top) / 6) == 0xFF0000u;
+  EXPECT_GT(red, samples / 2) << red << " of " << samples;
+  cairo_surface_destroy(image);
+  std::remove(file.c_str());
+}
+
+TEST_F(PlotAreaDialogTest, LocationRefusesALeftPastTheRightAndMarginsShowWhatTheChartReports) {
+  GroupsInfo& info = Groups();
+  Chart& chart = *info.ChartOf();
+  chart.SetLayout(RECT{10, 20, 310, 220}, false, false, false, false);
+  chart.GetChart2DArea().SetMargins(RECT{5, 6, 7, 8}, false, false, false, false);
+  PlotAreaPropertiesDialog dialog(&info, &chart, 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    dialog.SelectItem(dialog.GetLocationItem());
+    CWnd& location = *dialog.GetLocationPage();
+    ASSERT_NE(location.m_hWnd, nullptr);
+    EXPECT_EQ(Text(location, kLocationFields[2]), CString("300"));
+    PasteText(location, kLocationFields[0], "310");
+    EXPECT_FALSE(dialog.CanApply()) << "a left edge at the right edge is ignored";
+    PasteText(location, kLocationFields[1], "50");
+    EXPECT_EQ(Text(location, kLocationFields[3]), CString("200")) << "a fixed height moves with its top";
+    PasteText(location, kLocationFields[0], "60");
+    EXPECT_EQ(Text(location, kLocationFields[2]), CString("250")) << "the right edge stays";
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  RECT r{};
+  bool defaults[4];
+  chart.GetLayout(&r, &defaults[0], &defaults[1], &defaults[2], &defaults[3]);
+  EXPECT_EQ(r.left, 60);
+  EXPECT_EQ(r.top, 50);
+  EXPECT_EQ(r.right, 310);
+  EXPECT_EQ(r.bottom, 250);
+
+  PlotAreaPropertiesDialog margins(&info, &chart, 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    margins.SelectItem(margins.GetLocationItem());
+    m_driver.SelectPage(margins.GetLocationSheet(), 1);
+    CWnd& page = *margins.GetMarginPage();
+    ASSERT_NE(page.m_hWnd, nullptr);
+    EXPECT_EQ(Text(page, kMarginFields[1]), CString("7")) << "right";
+    PlotPages::SetCheck(page, kMarginBoxes[0], BST_CHECKED);
+    PasteText(page, kMarginFields[0], "");
+    EXPECT_EQ(page.IsDlgButtonChecked(kMarginBoxes[0]), BST_UNCHECKED) << "typing a margin unchecks its box";
+    ui::Context::Get().RunIdle();
+    m_driver.Click(d, kApply);
+    RECT live{};
+    bool flags[4];
+    chart.GetChart2DArea().GetMargins(&live, &flags[0], &flags[1], &flags[2], &flags[3]);
+    EXPECT_EQ(live.left, 0) << "an empty margin is 0";
+    EXPECT_FALSE(flags[0]);
+    for (int i = 0; i < 4; ++i) {
+      const LONG value = i == 0 ? live.left : i == 1 ? live.right : i == 2 ? live.top : live.bottom;
+      EXPECT_EQ(Text(page, kMarginFields[i]), CString(std::to_string(value).c_str())) << "what the chart reports " << i;
+    }
+    m_driver.Click(d, IDCANCEL);
+  });
+  margins.DoModal();
 }
 
 // ---- the point style pages alone ----
