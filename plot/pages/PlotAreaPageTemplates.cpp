@@ -86,6 +86,31 @@ void RegisterAll() {
             Label("Background color:", Box(14, 128, 60, 8)),
             {WidgetKind::Button, kPlotAreaColour, "", Box(80, 126, 100, 14), kTab | BS_OWNERDRAW},
             {WidgetKind::Button, kBoxed, "Is bo&xed", Box(14, 144, 80, 10), kTab | BS_AUTOCHECKBOX}}));
+  {
+    std::vector<ControlTemplate> controls{Label("Placement", Box(7, 4, 60, 8)), Label(12737, "", Box(70, 8, 136, 1)),
+                                          {WidgetKind::Button, kShowLegend, "&Show legend", Box(14, 14, 100, 10),
+                                           kTab | BS_AUTOCHECKBOX}};
+    const char* names[8] = {"Top", "Bottom", "Right", "Left", "Top left", "Top right", "Bottom left", "Bottom right"};
+    // Laid out round an imagined plot: top row, middle row, bottom row.
+    const CRect places[8] = {Box(70, 28, 50, 10), Box(70, 56, 50, 10), Box(130, 42, 50, 10), Box(14, 42, 50, 10),
+                             Box(14, 28, 50, 10), Box(130, 28, 50, 10), Box(14, 56, 50, 10), Box(130, 56, 60, 10)};
+    for (int i = 0; i < 8; ++i)
+      controls.push_back({WidgetKind::Button, kLegendPositions[i], names[i], places[i],
+                          kTab | BS_AUTORADIOBUTTON | (i == 4 ? WS_GROUP : 0)});
+    controls.push_back(Label("Color", Box(7, 72, 60, 8)));
+    controls.push_back(Label(12738, "", Box(70, 76, 136, 1)));
+    controls.push_back(Label("Border and &Text color:", Box(14, 84, 80, 8)));
+    controls.push_back({WidgetKind::Button, kLegendForeground, "", Box(100, 82, 100, 14), kTab | BS_OWNERDRAW});
+    controls.push_back(Label("&Background color:", Box(14, 100, 80, 8)));
+    controls.push_back({WidgetKind::Button, kLegendBackground, "", Box(100, 98, 100, 14), kTab | BS_OWNERDRAW});
+    controls.push_back(Label("Border", Box(7, 116, 60, 8)));
+    controls.push_back(Label(12739, "", Box(70, 120, 136, 1)));
+    controls.push_back(Label("Border st&yle:", Box(14, 128, 60, 8)));
+    controls.push_back({WidgetKind::ComboBox, kLegendBorder, "", Box(80, 126, 80, 100), kDropList});
+    controls.push_back(Label("&Width:", Box(14, 144, 60, 8)));
+    controls.push_back({WidgetKind::Edit, kLegendWidth, "", Box(80, 142, 30, 12), kNumber});
+    ui::DialogTemplates::Register(Page(kLegendPage, "Legend", std::move(controls)));
+  }
   auto placement = [](UINT id, const char* caption, const char* group, const char* text, const unsigned* fields,
                       const unsigned* boxes, std::vector<const char*> labels, std::vector<const char*> useDefault) {
     std::vector<ControlTemplate> controls{Label(group, Box(7, 7, 60, 8)), Label(12743, "", Box(70, 11, 136, 1)),

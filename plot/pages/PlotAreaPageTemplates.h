@@ -12,6 +12,15 @@ constexpr unsigned kColumnStylePage = 12730;
 constexpr unsigned kPlotAreaPage = 12192;
 constexpr unsigned kLocationPage = 12729;
 constexpr unsigned kMarginPage = 12198;
+constexpr unsigned kLegendPage = 12189;
+// Legend controls; positions in the order of their anchor values 1 .. 8:
+// top, bottom, right, left, top left, top right, bottom left, bottom right.
+constexpr unsigned kShowLegend = 12086;
+constexpr unsigned kLegendPositions[8] = {12068, 12063, 12067, 12066, 12069, 12070, 12064, 12065};
+constexpr unsigned kLegendForeground = 12032;
+constexpr unsigned kLegendBackground = 12019;
+constexpr unsigned kLegendBorder = 12045;
+constexpr unsigned kLegendWidth = 12121;
 // Background controls.
 constexpr unsigned kWindowBorder = 12047;
 constexpr unsigned kWindowWidth = 12134;

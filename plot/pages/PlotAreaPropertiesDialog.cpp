@@ -9,6 +9,7 @@
 #include "plot/chart/DummyChart.h"
 #include "plot/grid/GridLayout.h"
 #include "plot/info/PlotInfo.h"
+#include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
 #include "plot/pages/PageCommands.h"
 #include "plot/pages/PlotAreaPages.h"
@@ -208,6 +209,13 @@ void PlotAreaPropertiesDialog::CreatePages() {
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
   }
   if (HasLimits()) m_limitPage = std::make_unique<LimitLineStylePage>(m_chart, m_work.get(), m_grid);
+  m_legendPage = std::make_unique<LegendPage>(m_chart, m_work.get(), m_info, m_grid);
+  m_legendFont = std::make_unique<LegendFontHelper>(m_chart, m_grid);
+  LOGFONT legendFont;
+  m_chart->GetLegend().GetFont().GetLogFont(&legendFont);
+  m_legendFont->SetLogFont(legendFont);
+  m_legendFontPage = std::make_unique<FontPage>();
+  m_legendFontPage->SetHelper(m_legendFont.get());
   m_plotAreaPage = std::make_unique<PlotAreaPage>(m_chart, m_work.get(), m_grid);
   m_locationPage = std::make_unique<LocationPage>(m_chart, m_work.get(), m_grid);
   m_marginPage = std::make_unique<PlotAreaMarginPage>(m_chart, m_work.get(), m_grid);
@@ -279,6 +287,10 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     m_backgroundItem = tree.InsertItem(Text(12415));
     m_backgroundSheet.AddPage(m_plotAreaPage.get());
     AddSheet(&m_backgroundSheet, m_backgroundItem, true);
+    m_legendItem = tree.InsertItem(Text(12416));
+    m_legendSheet.AddPage(m_legendPage.get());
+    m_legendSheet.AddPage(m_legendFontPage.get());
+    AddSheet(&m_legendSheet, m_legendItem, false);
   }
   if (m_limitPage) {
     m_limitsItem = tree.InsertItem("Limits");
@@ -308,7 +320,7 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
   if (first == nullptr && m_groupsItem) first = tree.GetChildItem(m_groupsItem);
   // Other chart types open on the background.
   if (m_type != 1 && m_type != 2 && m_type != 4) first = m_backgroundItem;
-  if (m_selector == 2 && m_backgroundItem) first = m_backgroundItem;
+  if (m_selector == 2 && m_legendItem) first = m_legendItem;
   if (first) SelectItem(first);
   return TRUE;
 }
@@ -417,7 +429,8 @@ BOOL PlotAreaPropertiesDialog::CanApply() {
 }
 
 bool PlotAreaPropertiesDialog::AnySheetModified() const {
-  for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_backgroundSheet, &m_limitsSheet, &m_locationSheet})
+  for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_legendSheet, &m_backgroundSheet, &m_limitsSheet,
+                                                 &m_locationSheet})
     if (sheet->IsModified()) return true;
   return false;
 }
@@ -436,6 +449,7 @@ void PlotAreaPropertiesDialog::OnApply() {
       m_chart->GetChartLabels().ForEach(set);
     }
     m_seriesSheet.ApplyChanges(false);
+    m_legendSheet.ApplyChanges(false);
     m_backgroundSheet.ApplyChanges(false);
     if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(false);
     if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(false);
@@ -465,6 +479,7 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   if (redraws) m_grid->ForEach(ChangeUpdateManip(false, false));
   if (m_seriesFontPage && m_seriesFontPage->IsChanged()) m_grid->ForEach(SetSeriesFontManip(m_seriesFonts));
   m_seriesSheet.ApplyChanges(true);
+  m_legendSheet.ApplyChanges(true);
   m_backgroundSheet.ApplyChanges(true);
   if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(true);
   if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);

@@ -15,6 +15,8 @@ class Chart;
 class DummyChart;
 class GridLayout;
 class LimitLineStylePage;
+class LegendFontHelper;
+class LegendPage;
 class LineStylePage;
 class LocationPage;
 class PlotAreaMarginPage;
@@ -85,6 +87,9 @@ public:
   LocationPage* GetLocationPage() { return m_locationPage.get(); }
   PlotAreaMarginPage* GetMarginPage() { return m_marginPage.get(); }
   HTREEITEM GetBackgroundItem() const { return m_backgroundItem; }
+  HTREEITEM GetLegendItem() const { return m_legendItem; }
+  PlotSettingsPropertySheet& GetLegendSheet() { return m_legendSheet; }
+  LegendPage* GetLegendPage() { return m_legendPage.get(); }
   HTREEITEM GetLocationItem() const { return m_locationItem; }
   HTREEITEM GetSeriesItem() const { return m_seriesItem; }
   HTREEITEM GetSeriesGroupsItem() const { return m_groupsItem; }
@@ -126,6 +131,10 @@ private:
   PlotSettingsPropertySheet m_limitsSheet{""};
   PlotSettingsPropertySheet m_backgroundSheet{""};
   PlotSettingsPropertySheet m_locationSheet{""};
+  PlotSettingsPropertySheet m_legendSheet{""};
+  std::unique_ptr<LegendPage> m_legendPage;
+  std::unique_ptr<LegendFontHelper> m_legendFont;
+  std::unique_ptr<FontPage> m_legendFontPage;
   std::unique_ptr<PlotAreaPage> m_plotAreaPage;
   std::unique_ptr<LocationPage> m_locationPage;
   std::unique_ptr<PlotAreaMarginPage> m_marginPage;
@@ -135,7 +144,7 @@ private:
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_seriesFonts;
   std::unique_ptr<LimitLineStylePage> m_limitPage;
   HTREEITEM m_seriesItem = nullptr, m_groupsItem = nullptr, m_limitsItem = nullptr;
-  HTREEITEM m_backgroundItem = nullptr, m_locationItem = nullptr;
+  HTREEITEM m_backgroundItem = nullptr, m_legendItem = nullptr, m_locationItem = nullptr;
   SeriesEditItem* m_editItem = nullptr;
   std::vector<int> m_selectedSeries, m_selectedLimits;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "guicomponents/ColourPickerXP.h"
+#include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
 #include "plot/pages/PageCommands.h"
 #include "plot/pages/PlotAreaPages.h"
@@ -128,7 +129,7 @@ TEST_F(PlotAreaDialogTest, TheTreeListsSeriesGroupsAndLimitsAndOpensOnTheFirstSe
   m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
     EXPECT_EQ(TreeTexts(dialog.GetTree()),
               (std::vector<std::string>{"Series", "S1", "S2", "S3", "S4", "S5", "Series Groups", "A", "B", "C",
-                                        "Background", "Limits", "Spec", "Spec", "Location"}));
+                                        "Background", "Legend", "Limits", "Spec", "Spec", "Location"}));
     EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem()), CString("S1"))
         << "series number 5 with selector 1 still opens on the first series";
     EXPECT_EQ(dialog.GetSelectedSeries(), (std::vector<int>{1, 2})) << "a series stands for its group";
@@ -260,7 +261,7 @@ void PickColour(CWnd& page, int id, COLORREF colour) {
   page.SendMessage(CPN_SELENDOK, colour, id);
 }
 
-TEST_F(PlotAreaDialogTest, ARedPlotAreaBackgroundIsDrawnAtThePlotAreasCentre) {
+TEST_F(PlotAreaDialogTest, ARedPlotAreaWithTheLegendOnTopIsDrawnSo) {
   GroupsInfo& info = Groups();
   Chart& chart = *info.ChartOf();
   const COLORREF before = chart.GetInterior().GetForegroundColor();
@@ -271,6 +272,8 @@ TEST_F(PlotAreaDialogTest, ARedPlotAreaBackgroundIsDrawnAtThePlotAreasCentre) {
     ASSERT_NE(page.m_hWnd, nullptr);
     PickColour(page, kPlotAreaColour, RGB(255, 0, 0));
     EXPECT_NE(chart.GetChart2DArea().GetPlotAreaInterior().GetBackgroundColor(), RGB(255, 0, 0)) << "not before OK";
+    dialog.SelectItem(dialog.GetLegendItem());
+    m_driver.Click(*dialog.GetLegendPage(), kLegendPositions[0]);
     m_driver.Click(d, IDOK);
   });
   dialog.DoModal();
@@ -297,6 +300,8 @@ TEST_F(PlotAreaDialogTest, ARedPlotAreaBackgroundIsDrawnAtThePlotAreasCentre) {
     for (int dy = -2; dy <= 2; ++dy, ++samples)
       red += pixel(cx + dx * (area.right - area.left) / 6, cy + dy * (area.bottom - area.top) / 6) == 0xFF0000u;
   EXPECT_GT(red, samples / 2) << red << " of " << samples;
+  EXPECT_EQ(chart.GetLegend().GetAnchor(), 1) << "the legend goes to the top";
+  EXPECT_EQ(chart.GetLegend().GetOrientation(), kLegendHorizontal);
   cairo_surface_destroy(image);
   std::remove(file.c_str());
 }
@@ -353,6 +358,38 @@ TEST_F(PlotAreaDialogTest, LocationRefusesALeftPastTheRightAndMarginsShowWhatThe
     m_driver.Click(d, IDCANCEL);
   });
   margins.DoModal();
+}
+
+TEST_F(PlotAreaDialogTest, LegendPlacesSetAnchorAndOrientationAndHidingGoesThroughThePlot) {
+  GroupsInfo& info = Groups();
+  Chart& chart = *info.ChartOf();
+  chart.GetLegend().SetAnchor(0);
+  struct Case {
+    int index;  // anchor - 1
+    int orientation;
+  };
+  const Case cases[] = {{0, kLegendHorizontal}, {1, kLegendHorizontal}, {2, kLegendVertical},
+                        {3, kLegendVertical},   {4, kLegendVertical},   {7, kLegendVertical}};
+  PlotAreaPropertiesDialog dialog(&info, &chart, 2, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem()), CString("Legend")) << "selector 2";
+    CWnd& page = *dialog.GetLegendPage();
+    ASSERT_NE(page.m_hWnd, nullptr);
+    EXPECT_EQ(page.IsDlgButtonChecked(kLegendPositions[5]), BST_CHECKED) << "no place shows as top right";
+    for (const Case& c : cases) {
+      m_driver.Click(page, kLegendPositions[c.index]);
+      EXPECT_EQ(dialog.GetWorkingChart()->GetLegend().GetAnchor(), c.index + 1);
+      EXPECT_EQ(dialog.GetWorkingChart()->GetLegend().GetOrientation(), c.orientation) << c.index + 1;
+    }
+    ASSERT_TRUE(page.IsDlgButtonChecked(kShowLegend) == BST_CHECKED);
+    m_driver.Click(page, kShowLegend);
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(chart.GetLegend().GetAnchor(), 8);
+  EXPECT_EQ(chart.GetLegend().GetOrientation(), kLegendVertical);
+  EXPECT_FALSE(chart.GetLegend().IsVisible());
+  EXPECT_EQ(info.GetPlot()->GetLegendVisibility(), LegendHidden) << "the plot keeps the legend mode";
 }
 
 // ---- the point style pages alone ----
