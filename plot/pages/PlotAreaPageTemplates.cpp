@@ -111,6 +111,26 @@ void RegisterAll() {
     controls.push_back({WidgetKind::Edit, kLegendWidth, "", Box(80, 142, 30, 12), kNumber});
     ui::DialogTemplates::Register(Page(kLegendPage, "Legend", std::move(controls)));
   }
+  ui::DialogTemplates::Register(
+      Page(kAlarmZonesPage, "Alarm Zone Style",
+           {Label("Style", Box(7, 7, 60, 8)),
+            Label(12741, "", Box(70, 11, 136, 1)),
+            Label("&Pattern:", Box(14, 22, 50, 8)),
+            {WidgetKind::ComboBox, kFillPattern, "", Box(70, 20, 120, 120), kDropList},
+            Label("Fill &color:", Box(14, 40, 50, 8)),
+            {WidgetKind::Button, kZoneFillColour, "", Box(70, 38, 100, 14), kTab | BS_OWNERDRAW},
+            Label("Line c&olor:", Box(14, 58, 50, 8)),
+            {WidgetKind::Button, kZoneLineColour, "", Box(70, 56, 100, 14), kTab | BS_OWNERDRAW},
+            Label("Position and Size", Box(7, 78, 70, 8)),
+            Label(12742, "", Box(80, 82, 126, 1)),
+            Label("&Left:", Box(14, 94, 40, 8)),
+            {WidgetKind::Edit, kZoneLeft, "", Box(60, 92, 50, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Top:", Box(14, 110, 40, 8)),
+            {WidgetKind::Edit, kZoneTop, "", Box(60, 108, 50, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Width:", Box(116, 94, 40, 8)),
+            {WidgetKind::Edit, kZoneWidth, "", Box(156, 92, 50, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Height:", Box(116, 110, 40, 8)),
+            {WidgetKind::Edit, kZoneHeight, "", Box(156, 108, 50, 12), kTab | ES_AUTOHSCROLL}}));
   auto placement = [](UINT id, const char* caption, const char* group, const char* text, const unsigned* fields,
                       const unsigned* boxes, std::vector<const char*> labels, std::vector<const char*> useDefault) {
     std::vector<ControlTemplate> controls{Label(group, Box(7, 7, 60, 8)), Label(12743, "", Box(70, 11, 136, 1)),

@@ -13,6 +13,14 @@ constexpr unsigned kPlotAreaPage = 12192;
 constexpr unsigned kLocationPage = 12729;
 constexpr unsigned kMarginPage = 12198;
 constexpr unsigned kLegendPage = 12189;
+constexpr unsigned kAlarmZonesPage = 12175;
+// Alarm zone controls (the pattern list shares kFillPattern).
+constexpr unsigned kZoneFillColour = 12025;
+constexpr unsigned kZoneLineColour = 12027;
+constexpr unsigned kZoneLeft = 12130;
+constexpr unsigned kZoneTop = 12139;
+constexpr unsigned kZoneWidth = 12140;
+constexpr unsigned kZoneHeight = 12125;
 // Legend controls; positions in the order of their anchor values 1 .. 8:
 // top, bottom, right, left, top left, top right, bottom left, bottom right.
 constexpr unsigned kShowLegend = 12086;

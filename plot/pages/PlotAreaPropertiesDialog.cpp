@@ -5,6 +5,7 @@
 #include <set>
 
 #include "plot/chart/ChartModel.h"
+#include "plot/pages/AlarmZonesStylePage.h"
 #include "plot/chart/ChartUtilities.h"
 #include "plot/chart/DummyChart.h"
 #include "plot/grid/GridLayout.h"
@@ -217,6 +218,8 @@ void PlotAreaPropertiesDialog::CreatePages() {
   m_legendFontPage = std::make_unique<FontPage>();
   m_legendFontPage->SetHelper(m_legendFont.get());
   m_plotAreaPage = std::make_unique<PlotAreaPage>(m_chart, m_work.get(), m_grid);
+  m_zonesPage = std::make_unique<AlarmZonesStylePage>(m_chart, m_work.get());
+  m_zonesFontPage = std::make_unique<FontPage>();
   m_locationPage = std::make_unique<LocationPage>(m_chart, m_work.get(), m_grid);
   m_marginPage = std::make_unique<PlotAreaMarginPage>(m_chart, m_work.get(), m_grid);
 }
@@ -301,6 +304,20 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     AddSheet(&m_limitsSheet, m_limitsItem, true);
     tree.Expand(m_limitsItem, TVE_EXPAND);
   }
+  if (m_zonesPage) {
+    m_zonesItem = tree.InsertItem(Text(12405));
+    tree.InsertItem(Text(12406), m_zonesItem);
+    AlarmZones& zones = m_chart->GetChart2DArea().GetAlarmZones();
+    for (int i = 1; i <= zones.GetNumZones(); ++i) {
+      CString name = zones.GetZone(i).GetName();
+      if (name.IsEmpty()) name.Format(Text(12407), i);
+      tree.InsertItem(name, m_zonesItem);
+    }
+    m_zonesSheet.AddPage(m_zonesPage.get());
+    m_zonesSheet.AddPage(m_zonesFontPage.get());
+    AddSheet(&m_zonesSheet, m_zonesItem, false);
+    tree.Expand(m_zonesItem, TVE_EXPAND);
+  }
   if (m_locationPage) {
     m_locationItem = tree.InsertItem(Text(12675));
     m_locationSheet.AddPage(m_locationPage.get());
@@ -337,6 +354,8 @@ void PlotAreaPropertiesDialog::OnSheetSelected(CWnd*, const std::vector<HTREEITE
     SelectSeriesGroups(items, all);
   else if (branch == m_limitsItem && m_limitsItem)
     SelectLimits(items, all);
+  else if (branch == m_zonesItem && m_zonesItem)
+    SelectAlarmZones(items, all);
 }
 
 void PlotAreaPropertiesDialog::SelectSeries(const std::vector<HTREEITEM>& items, bool all) {
@@ -424,13 +443,56 @@ void PlotAreaPropertiesDialog::SelectLimits(const std::vector<HTREEITEM>& items,
   m_limitPage->SetSelection(styles);
 }
 
+void PlotAreaPropertiesDialog::SelectAlarmZones(const std::vector<HTREEITEM>& items, bool all) {
+  // 0 is the template zone, shown as "Default".
+  const std::vector<HTREEITEM> children = Children(m_zonesItem);
+  std::vector<int> zones;
+  if (all) {
+    for (size_t i = 0; i < children.size(); ++i) zones.push_back(static_cast<int>(i));
+  } else {
+    for (HTREEITEM item : items) {
+      const auto at = std::find(children.begin(), children.end(), item);
+      if (at != children.end()) zones.push_back(static_cast<int>(at - children.begin()));
+    }
+  }
+  m_zonesPage->SetAlarmZones(zones);
+  m_zoneFonts.clear();
+  m_zoneFontNumbers = zones;
+  std::vector<FontPage::FontPageHelper*> helpers;
+  for (int zone : zones) {
+    m_zoneFonts.push_back(std::make_unique<AlarmZonesFontHelper>(m_work.get(), zone));
+    helpers.push_back(m_zoneFonts.back().get());
+  }
+  m_zonesFontPage->SetHelpers(helpers);
+}
+
+void PlotAreaPropertiesDialog::ApplyZoneFonts() {
+  AlarmZones& work = m_work->GetChart2DArea().GetAlarmZones();
+  AlarmZones& live = m_chart->GetChart2DArea().GetAlarmZones();
+  for (int z : m_zoneFontNumbers) {
+    if (z == 0) {
+      if (work.HasDefaultZone() && live.HasDefaultZone())
+        live.GetDefaultZone()->GetFont().CopyFrom(work.GetDefaultZone()->GetFont());
+      continue;
+    }
+    if (z > work.GetNumZones() || z > live.GetNumZones()) continue;
+    AlarmZone& from = work.GetZone(z);
+    live.GetZone(z).GetFont().CopyFrom(from.GetFont());
+    // The zone's name label shows in the zone's font.
+    CString name = from.GetName();
+    if (name.IsEmpty()) name.Format("AlarmZone %d", z);
+    Chart2DLabel label;
+    if (m_chart->GetChartLabels().FindLabel(name, &label) > 0) label.GetFont().CopyFrom(from.GetFont());
+  }
+}
+
 BOOL PlotAreaPropertiesDialog::CanApply() {
   return AnySheetModified() || (m_editItem && m_editItem->IsRenamed());
 }
 
 bool PlotAreaPropertiesDialog::AnySheetModified() const {
   for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_legendSheet, &m_backgroundSheet, &m_limitsSheet,
-                                                 &m_locationSheet})
+                                                 &m_zonesSheet, &m_locationSheet})
     if (sheet->IsModified()) return true;
   return false;
 }
@@ -452,6 +514,10 @@ void PlotAreaPropertiesDialog::OnApply() {
     m_legendSheet.ApplyChanges(false);
     m_backgroundSheet.ApplyChanges(false);
     if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(false);
+    if (m_zonesSheet.m_hWnd) {
+      m_zonesSheet.ApplyChanges(false);
+      ApplyZoneFonts();
+    }
     if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(false);
     if (m_editItem && m_editItem->IsRenamed()) {
       Labels& live = m_chart->GetChartGroup(1).GetSeriesLabels();
@@ -482,6 +548,7 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   m_legendSheet.ApplyChanges(true);
   m_backgroundSheet.ApplyChanges(true);
   if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(true);
+  if (m_zonesSheet.m_hWnd) m_zonesSheet.ApplyChanges(true);
   if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
   if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
 }

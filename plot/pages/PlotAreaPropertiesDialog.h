@@ -11,6 +11,7 @@
 #include "plot/pages/FontPage.h"
 #include "plot/pages/PropertiesDialog.h"
 
+class AlarmZonesStylePage;
 class Chart;
 class DummyChart;
 class GridLayout;
@@ -88,6 +89,10 @@ public:
   PlotAreaMarginPage* GetMarginPage() { return m_marginPage.get(); }
   HTREEITEM GetBackgroundItem() const { return m_backgroundItem; }
   HTREEITEM GetLegendItem() const { return m_legendItem; }
+  HTREEITEM GetAlarmZonesItem() const { return m_zonesItem; }
+  AlarmZonesStylePage* GetAlarmZonesPage() { return m_zonesPage.get(); }
+  FontPage* GetAlarmZonesFontPage() { return m_zonesFontPage.get(); }
+  PlotSettingsPropertySheet& GetAlarmZonesSheet() { return m_zonesSheet; }
   PlotSettingsPropertySheet& GetLegendSheet() { return m_legendSheet; }
   LegendPage* GetLegendPage() { return m_legendPage.get(); }
   HTREEITEM GetLocationItem() const { return m_locationItem; }
@@ -116,6 +121,8 @@ private:
   void SelectSeriesGroups(const std::vector<HTREEITEM>& items, bool all);
   void SelectLimits(const std::vector<HTREEITEM>& items, bool all);
   void SetSelectedSeries(const std::vector<int>& series);
+  void SelectAlarmZones(const std::vector<HTREEITEM>& items, bool all);
+  void ApplyZoneFonts();
   std::vector<HTREEITEM> Children(HTREEITEM parent) const;
 
   Chart* m_chart;
@@ -132,6 +139,11 @@ private:
   PlotSettingsPropertySheet m_backgroundSheet{""};
   PlotSettingsPropertySheet m_locationSheet{""};
   PlotSettingsPropertySheet m_legendSheet{""};
+  PlotSettingsPropertySheet m_zonesSheet{""};
+  std::unique_ptr<AlarmZonesStylePage> m_zonesPage;
+  std::unique_ptr<FontPage> m_zonesFontPage;
+  std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_zoneFonts;
+  std::vector<int> m_zoneFontNumbers;
   std::unique_ptr<LegendPage> m_legendPage;
   std::unique_ptr<LegendFontHelper> m_legendFont;
   std::unique_ptr<FontPage> m_legendFontPage;
@@ -144,7 +156,7 @@ private:
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_seriesFonts;
   std::unique_ptr<LimitLineStylePage> m_limitPage;
   HTREEITEM m_seriesItem = nullptr, m_groupsItem = nullptr, m_limitsItem = nullptr;
-  HTREEITEM m_backgroundItem = nullptr, m_legendItem = nullptr, m_locationItem = nullptr;
+  HTREEITEM m_backgroundItem = nullptr, m_legendItem = nullptr, m_zonesItem = nullptr, m_locationItem = nullptr;
   SeriesEditItem* m_editItem = nullptr;
   std::vector<int> m_selectedSeries, m_selectedLimits;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "guicomponents/ColourPickerXP.h"
+#include "plot/pages/AlarmZonesStylePage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
 #include "plot/pages/PageCommands.h"
@@ -33,6 +34,8 @@ using namespace PlotAreaPageIds;
 // group "B", 5 group "C"; an x and a y limit both called "Spec".
 class GroupsInfo : public pagetest::PointsInfo {
 public:
+  explicit GroupsInfo(bool withZones = false) : zones(withZones) {}
+  bool zones;
   Plot* CreatePlot(CWnd* parent, const CRect& rect, UINT id) override {
     Plot2D* plot = GetPlotFactory()->CreatePlot2D(parent, rect, id, WS_VISIBLE);
     SetPlot(plot);
@@ -54,6 +57,13 @@ public:
     imp.SetXLimit(1, 2.0, "", "Spec", RGB(200, 0, 0), 1);
     imp.SetYLimit(1, 4.0, "", "Spec", RGB(0, 0, 200), 1);
     for (int s = 1; s <= 5; ++s) plot->GetChart()->GetChartGroup(1).GetChartStyle(s).SetSymbolVisible(true);
+    if (zones) {
+      plot->AddAlarmZone(nullptr);
+      plot->SetAlarmZoneLocation(1, 1, 1, 6, 2);
+      plot->AddAlarmZone(nullptr);
+      plot->SetAlarmZoneLocation(2, 2, 1, 8, 1);
+      plot->GetChart()->GetChart2DArea().GetAlarmZones().GetZone(2).SetName("High");
+    }
     return plot;
   }
 };
@@ -100,8 +110,8 @@ bool HasLabel(Chart& chart, const char* name) {
 
 class PlotAreaDialogTest : public pagetest::PageFixture {
 protected:
-  GroupsInfo& Groups() {
-    m_info = std::make_unique<GroupsInfo>();
+  GroupsInfo& Groups(bool zones = false) {
+    m_info = std::make_unique<GroupsInfo>(zones);
     EXPECT_NE(m_info->CreatePlot(&m_parent, CRect(0, 0, 400, 300), 1), nullptr);
     return *m_info;
   }
@@ -129,7 +139,7 @@ TEST_F(PlotAreaDialogTest, TheTreeListsSeriesGroupsAndLimitsAndOpensOnTheFirstSe
   m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
     EXPECT_EQ(TreeTexts(dialog.GetTree()),
               (std::vector<std::string>{"Series", "S1", "S2", "S3", "S4", "S5", "Series Groups", "A", "B", "C",
-                                        "Background", "Legend", "Limits", "Spec", "Spec", "Location"}));
+                                        "Background", "Legend", "Limits", "Spec", "Spec", "Alarm Zones", "Default", "Location"}));
     EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem()), CString("S1"))
         << "series number 5 with selector 1 still opens on the first series";
     EXPECT_EQ(dialog.GetSelectedSeries(), (std::vector<int>{1, 2})) << "a series stands for its group";
@@ -234,7 +244,9 @@ TEST_F(PlotAreaDialogTest, SymbolEditsOfAGroupApplyToItsSeriesOnlyAndCancelWrite
     for (int s = 1; s <= 5; ++s) {
       const bool edited = apply && s <= 2;
       EXPECT_EQ(live.GetChartStyle(s).GetSymbolShape(), edited ? ShapeEnum::Star : ShapeEnum::Box) << s;
-      if (edited) EXPECT_EQ(live.GetChartStyle(s).GetSymbolSize(), 12) << s;
+      if (edited) {
+        EXPECT_EQ(live.GetChartStyle(s).GetSymbolSize(), 12) << s;
+      }
     }
     EXPECT_EQ(live.GetChartStyle(3).GetSymbolSize(), size3);
   }
@@ -390,6 +402,50 @@ TEST_F(PlotAreaDialogTest, LegendPlacesSetAnchorAndOrientationAndHidingGoesThrou
   EXPECT_EQ(chart.GetLegend().GetOrientation(), kLegendVertical);
   EXPECT_FALSE(chart.GetLegend().IsVisible());
   EXPECT_EQ(info.GetPlot()->GetLegendVisibility(), LegendHidden) << "the plot keeps the legend mode";
+}
+
+TEST_F(PlotAreaDialogTest, AlarmZoneItemsHandTheirNumbersAndApplyCopiesTheZones) {
+  GroupsInfo& info = Groups(true);
+  Chart& chart = *info.ChartOf();
+  AlarmZones& live = chart.GetChart2DArea().GetAlarmZones();
+  ASSERT_EQ(live.GetNumZones(), 2);
+  PlotAreaPropertiesDialog dialog(&info, &chart, 1, nullptr, -1);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    OvPlotTreeCtrl& tree = dialog.GetTree();
+    struct Case {
+      const char* item;
+      std::vector<int> zones;
+      bool positions;
+    };
+    const Case cases[] = {{"Alarm Zones", {0, 1, 2}, true},
+                          {"Default", {0}, false},
+                          {"AlarmZone 1", {1}, true},
+                          {"High", {2}, true}};
+    for (const Case& c : cases) {
+      dialog.SelectItem(Find(tree, c.item));
+      EXPECT_EQ(dialog.GetAlarmZonesPage()->GetAlarmZones(), c.zones) << c.item;
+      EXPECT_EQ(dialog.GetAlarmZonesFontPage()->GetHelpers().size(), c.zones.size()) << c.item;
+      EXPECT_EQ(dialog.GetAlarmZonesPage()->GetDlgItem(kZoneLeft)->IsWindowEnabled(), c.positions) << c.item;
+    }
+    CWnd& page = *dialog.GetAlarmZonesPage();
+    EXPECT_EQ(Text(page, kZoneTop), CString("8"));
+    PasteText(page, kZoneTop, "5");
+    EXPECT_EQ(live.GetZone(2).GetTop(), 8) << "the live zone waits for Apply";
+    PasteText(page, kZoneLeft, "x");
+    ui::Context::Get().RunIdle();
+    m_driver.Click(d, kApply);
+    ASSERT_FALSE(m_driver.MessageBoxes().empty()) << "a left that is no number stops Apply";
+    EXPECT_EQ(m_driver.MessageBoxes().back().caption, "Alarm Zones");
+    EXPECT_EQ(live.GetZone(2).GetTop(), 8);
+    PasteText(page, kZoneLeft, "2.5");
+    m_driver.Click(d, IDOK);
+  });
+  dialog.DoModal();
+  EXPECT_EQ(live.GetZone(2).GetTop(), 5);
+  EXPECT_EQ(live.GetZone(2).GetHeight(), 1) << "moving keeps the size";
+  EXPECT_EQ(live.GetZone(2).GetLeft(), 2.5);
+  EXPECT_EQ(live.GetZone(1).GetTop(), 6);
+  EXPECT_FALSE(HasZone(live, "mysillyalarmzone"));
 }
 
 // ---- the point style pages alone ----
