@@ -131,6 +131,18 @@ void RegisterAll() {
             {WidgetKind::Edit, kZoneWidth, "", Box(156, 92, 50, 12), kTab | ES_AUTOHSCROLL},
             Label("&Height:", Box(116, 110, 40, 8)),
             {WidgetKind::Edit, kZoneHeight, "", Box(156, 108, 50, 12), kTab | ES_AUTOHSCROLL}}));
+  ui::DialogTemplates::Register(
+      Page(kEllipsePage, "Ellipse",
+           {Label("Ellipse", Box(7, 7, 60, 8)), Label(12743, "", Box(70, 11, 136, 1)),
+            Label("Set the ellipse coordinates", Box(14, 20, 190, 8)),
+            Label("&X:", Box(14, 38, 40, 8)),
+            {WidgetKind::Edit, kEllipseFields[0], "", Box(60, 36, 60, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Y:", Box(14, 56, 40, 8)),
+            {WidgetKind::Edit, kEllipseFields[1], "", Box(60, 54, 60, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Width:", Box(14, 74, 40, 8)),
+            {WidgetKind::Edit, kEllipseFields[2], "", Box(60, 72, 60, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Height:", Box(14, 92, 40, 8)),
+            {WidgetKind::Edit, kEllipseFields[3], "", Box(60, 90, 60, 12), kTab | ES_AUTOHSCROLL}}));
   auto placement = [](UINT id, const char* caption, const char* group, const char* text, const unsigned* fields,
                       const unsigned* boxes, std::vector<const char*> labels, std::vector<const char*> useDefault) {
     std::vector<ControlTemplate> controls{Label(group, Box(7, 7, 60, 8)), Label(12743, "", Box(70, 11, 136, 1)),

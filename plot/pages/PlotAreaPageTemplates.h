@@ -14,6 +14,9 @@ constexpr unsigned kLocationPage = 12729;
 constexpr unsigned kMarginPage = 12198;
 constexpr unsigned kLegendPage = 12189;
 constexpr unsigned kAlarmZonesPage = 12175;
+constexpr unsigned kEllipsePage = 12197;
+// Ellipse fields x, y, width, height.
+constexpr unsigned kEllipseFields[4] = {12755, 12756, 12757, 12758};
 // Alarm zone controls (the pattern list shares kFillPattern).
 constexpr unsigned kZoneFillColour = 12025;
 constexpr unsigned kZoneLineColour = 12027;

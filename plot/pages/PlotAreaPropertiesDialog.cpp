@@ -10,6 +10,7 @@
 #include "plot/chart/DummyChart.h"
 #include "plot/grid/GridLayout.h"
 #include "plot/info/PlotInfo.h"
+#include "plot/pages/EllipsePage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
 #include "plot/pages/PageCommands.h"
@@ -209,6 +210,10 @@ void PlotAreaPropertiesDialog::CreatePages() {
                                                      m_imp, m_chart->GetChartLabels(), &m_work->GetChartLabels());
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
   }
+  if (m_imp->HasEllipses()) {
+    m_ellipseLinePage = std::make_unique<LimitLineStylePage>(m_chart, m_work.get(), m_grid);
+    m_ellipsePage = std::make_unique<EllipsePage>(m_imp);
+  }
   if (HasLimits()) m_limitPage = std::make_unique<LimitLineStylePage>(m_chart, m_work.get(), m_grid);
   m_legendPage = std::make_unique<LegendPage>(m_chart, m_work.get(), m_info, m_grid);
   m_legendFont = std::make_unique<LegendFontHelper>(m_chart, m_grid);
@@ -295,6 +300,18 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     m_legendSheet.AddPage(m_legendFontPage.get());
     AddSheet(&m_legendSheet, m_legendItem, false);
   }
+  if (m_ellipsePage) {
+    m_ellipsesItem = tree.InsertItem("Ellipses");
+    for (int i = 1; i <= m_imp->NumEllipses(); ++i) {
+      CString name;
+      name.Format("Ellipse %d", i);
+      tree.InsertItem(name, m_ellipsesItem);
+    }
+    m_ellipsesSheet.AddPage(m_ellipsePage.get());
+    m_ellipsesSheet.AddPage(m_ellipseLinePage.get());
+    AddSheet(&m_ellipsesSheet, m_ellipsesItem, false);
+    tree.Expand(m_ellipsesItem, TVE_EXPAND);
+  }
   if (m_limitPage) {
     m_limitsItem = tree.InsertItem("Limits");
     if (m_imp->GetZeroLineSeries(1) > 0 || m_imp->GetZeroLineSeries(2) > 0) tree.InsertItem(Text(12401), m_limitsItem);
@@ -356,6 +373,8 @@ void PlotAreaPropertiesDialog::OnSheetSelected(CWnd*, const std::vector<HTREEITE
     SelectLimits(items, all);
   else if (branch == m_zonesItem && m_zonesItem)
     SelectAlarmZones(items, all);
+  else if (branch == m_ellipsesItem && m_ellipsesItem)
+    SelectEllipses(items, all);
 }
 
 void PlotAreaPropertiesDialog::SelectSeries(const std::vector<HTREEITEM>& items, bool all) {
@@ -466,6 +485,21 @@ void PlotAreaPropertiesDialog::SelectAlarmZones(const std::vector<HTREEITEM>& it
   m_zonesFontPage->SetHelpers(helpers);
 }
 
+void PlotAreaPropertiesDialog::SelectEllipses(const std::vector<HTREEITEM>& items, bool all) {
+  std::vector<int> ellipses, styles;
+  const std::vector<HTREEITEM> children = Children(m_ellipsesItem);
+  for (size_t i = 0; i < children.size(); ++i) {
+    const bool chosen = all || std::find(items.begin(), items.end(), children[i]) != items.end();
+    if (!chosen) continue;
+    const int n = static_cast<int>(i) + 1;
+    ellipses.push_back(n);
+    // Ellipses are drawn in chart group 2.
+    if (const int set = m_imp->EllipseSet(n)) styles.push_back(m_imp->Group2SeriesOf(set));
+  }
+  m_ellipseLinePage->SetSelection(styles);
+  m_ellipsePage->SetEllipses(ellipses);
+}
+
 void PlotAreaPropertiesDialog::ApplyZoneFonts() {
   AlarmZones& work = m_work->GetChart2DArea().GetAlarmZones();
   AlarmZones& live = m_chart->GetChart2DArea().GetAlarmZones();
@@ -492,7 +526,7 @@ BOOL PlotAreaPropertiesDialog::CanApply() {
 
 bool PlotAreaPropertiesDialog::AnySheetModified() const {
   for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_legendSheet, &m_backgroundSheet, &m_limitsSheet,
-                                                 &m_zonesSheet, &m_locationSheet})
+                                                 &m_zonesSheet, &m_ellipsesSheet, &m_locationSheet})
     if (sheet->IsModified()) return true;
   return false;
 }
@@ -514,6 +548,7 @@ void PlotAreaPropertiesDialog::OnApply() {
     m_legendSheet.ApplyChanges(false);
     m_backgroundSheet.ApplyChanges(false);
     if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(false);
+    if (m_ellipsesSheet.m_hWnd) m_ellipsesSheet.ApplyChanges(false);
     if (m_zonesSheet.m_hWnd) {
       m_zonesSheet.ApplyChanges(false);
       ApplyZoneFonts();
@@ -549,6 +584,7 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   m_backgroundSheet.ApplyChanges(true);
   if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(true);
   if (m_zonesSheet.m_hWnd) m_zonesSheet.ApplyChanges(true);
+  if (m_ellipsesSheet.m_hWnd) m_ellipsesSheet.ApplyChanges(true);
   if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
   if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
 }

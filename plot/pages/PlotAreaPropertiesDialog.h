@@ -13,6 +13,7 @@
 
 class AlarmZonesStylePage;
 class Chart;
+class EllipsePage;
 class DummyChart;
 class GridLayout;
 class LimitLineStylePage;
@@ -90,6 +91,10 @@ public:
   HTREEITEM GetBackgroundItem() const { return m_backgroundItem; }
   HTREEITEM GetLegendItem() const { return m_legendItem; }
   HTREEITEM GetAlarmZonesItem() const { return m_zonesItem; }
+  HTREEITEM GetEllipsesItem() const { return m_ellipsesItem; }
+  EllipsePage* GetEllipsePage() { return m_ellipsePage.get(); }
+  LimitLineStylePage* GetEllipseLinePage() { return m_ellipseLinePage.get(); }
+  PlotSettingsPropertySheet& GetEllipsesSheet() { return m_ellipsesSheet; }
   AlarmZonesStylePage* GetAlarmZonesPage() { return m_zonesPage.get(); }
   FontPage* GetAlarmZonesFontPage() { return m_zonesFontPage.get(); }
   PlotSettingsPropertySheet& GetAlarmZonesSheet() { return m_zonesSheet; }
@@ -123,6 +128,7 @@ private:
   void SetSelectedSeries(const std::vector<int>& series);
   void SelectAlarmZones(const std::vector<HTREEITEM>& items, bool all);
   void ApplyZoneFonts();
+  void SelectEllipses(const std::vector<HTREEITEM>& items, bool all);
   std::vector<HTREEITEM> Children(HTREEITEM parent) const;
 
   Chart* m_chart;
@@ -140,6 +146,9 @@ private:
   PlotSettingsPropertySheet m_locationSheet{""};
   PlotSettingsPropertySheet m_legendSheet{""};
   PlotSettingsPropertySheet m_zonesSheet{""};
+  PlotSettingsPropertySheet m_ellipsesSheet{""};
+  std::unique_ptr<EllipsePage> m_ellipsePage;
+  std::unique_ptr<LimitLineStylePage> m_ellipseLinePage;
   std::unique_ptr<AlarmZonesStylePage> m_zonesPage;
   std::unique_ptr<FontPage> m_zonesFontPage;
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_zoneFonts;
@@ -156,7 +165,7 @@ private:
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_seriesFonts;
   std::unique_ptr<LimitLineStylePage> m_limitPage;
   HTREEITEM m_seriesItem = nullptr, m_groupsItem = nullptr, m_limitsItem = nullptr;
-  HTREEITEM m_backgroundItem = nullptr, m_legendItem = nullptr, m_zonesItem = nullptr, m_locationItem = nullptr;
+  HTREEITEM m_backgroundItem = nullptr, m_legendItem = nullptr, m_zonesItem = nullptr, m_ellipsesItem = nullptr, m_locationItem = nullptr;
   SeriesEditItem* m_editItem = nullptr;
   std::vector<int> m_selectedSeries, m_selectedLimits;
 };

@@ -14,6 +14,7 @@
 
 #include "guicomponents/ColourPickerXP.h"
 #include "plot/pages/AlarmZonesStylePage.h"
+#include "plot/pages/EllipsePage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
 #include "plot/pages/PageCommands.h"
@@ -446,6 +447,49 @@ TEST_F(PlotAreaDialogTest, AlarmZoneItemsHandTheirNumbersAndApplyCopiesTheZones)
   EXPECT_EQ(live.GetZone(2).GetLeft(), 2.5);
   EXPECT_EQ(live.GetZone(1).GetTop(), 6);
   EXPECT_FALSE(HasZone(live, "mysillyalarmzone"));
+}
+
+TEST_F(PlotAreaDialogTest, EllipseEditsMoveEverySelectedCentreOnApplyAndCancelKeepsThemAfterATreeChange) {
+  for (const bool apply : {true, false}) {
+    SCOPED_TRACE(apply ? "OK" : "Cancel");
+    GroupsInfo& info = Groups();
+    Plot2DImp& imp = *info.Plot2DOf()->GetImp2D();
+    imp.SetEllipse(1, 2, 1, 3, 4, "first");
+    imp.SetEllipse(2, 3, 2, 3, 4, "second");
+    PlotAreaPropertiesDialog dialog(&info, info.ChartOf(), 1, nullptr, -1);
+    m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+      dialog.SelectItem(dialog.GetEllipsesItem());
+      CWnd& page = *dialog.GetEllipsePage();
+      ASSERT_NE(page.m_hWnd, nullptr);
+      EXPECT_EQ(dialog.GetEllipsePage()->GetEllipses(), (std::vector<int>{1, 2}));
+      EXPECT_EQ(Text(page, kEllipseFields[0]), CString("3"));
+      EXPECT_EQ(Text(page, kEllipseFields[1]), CString("4"));
+      EXPECT_EQ(Text(page, kEllipseFields[2]), CString("")) << "the semi-axes differ";
+      EXPECT_EQ(Text(page, kEllipseFields[3]), CString(""));
+      PasteText(page, kEllipseFields[1], "four");
+      EXPECT_FALSE(dialog.CanApply()) << "no number, no change";
+      PasteText(page, kEllipseFields[0], "5");
+      EXPECT_TRUE(dialog.CanApply());
+      dialog.SelectItem(Find(dialog.GetTree(), "Ellipse 1"));
+      EXPECT_EQ(Text(page, kEllipseFields[0]), CString("5")) << "the edit waits for Apply, not lost";
+      EXPECT_EQ(Text(page, kEllipseFields[2]), CString("2"));
+      double right = 0, top = 0, cx = 0, cy = 0;
+      ASSERT_TRUE(imp.GetEllipse(2, right, top, cx, cy));
+      EXPECT_NEAR(cx, 3, 1e-9) << "the plot waits for Apply";
+      m_driver.Click(d, apply ? IDOK : IDCANCEL);
+    });
+    dialog.DoModal();
+    const double semi[3][2] = {{0, 0}, {2, 1}, {3, 2}};
+    for (int n : {1, 2}) {
+      // The plot reports the right and top extremes.
+      double right = 0, top = 0, cx = 0, cy = 0;
+      ASSERT_TRUE(imp.GetEllipse(n, right, top, cx, cy));
+      EXPECT_NEAR(cx, apply ? 5 : 3, 1e-6) << n;
+      EXPECT_NEAR(cy, 4, 1e-6) << n;
+      EXPECT_NEAR(right - cx, semi[n][0], 1e-6) << "each keeps its own semi-axes " << n;
+      EXPECT_NEAR(top - cy, semi[n][1], 1e-6) << n;
+    }
+  }
 }
 
 // ---- the point style pages alone ----
