@@ -143,6 +143,15 @@ void RegisterAll() {
             {WidgetKind::Edit, kEllipseFields[2], "", Box(60, 72, 60, 12), kTab | ES_AUTOHSCROLL},
             Label("&Height:", Box(14, 92, 40, 8)),
             {WidgetKind::Edit, kEllipseFields[3], "", Box(60, 90, 60, 12), kTab | ES_AUTOHSCROLL}}));
+  ui::DialogTemplates::Register(
+      Page(kBubblePage, "Bubble Settings",
+           {Label("Bubble Setting", Box(7, 7, 60, 8)), Label(12762, "", Box(70, 11, 136, 1)),
+            Label("Bubble type:", Box(14, 24, 50, 8)),
+            {WidgetKind::ComboBox, kBubbleType, "", Box(70, 22, 80, 60), kDropList},
+            Label("Min size:", Box(14, 42, 50, 8)),
+            {WidgetKind::Edit, kBubbleMin, "", Box(70, 40, 50, 12), kTab | ES_AUTOHSCROLL},
+            Label("Max size:", Box(14, 60, 50, 8)),
+            {WidgetKind::Edit, kBubbleMax, "", Box(70, 58, 50, 12), kTab | ES_AUTOHSCROLL}}));
   auto placement = [](UINT id, const char* caption, const char* group, const char* text, const unsigned* fields,
                       const unsigned* boxes, std::vector<const char*> labels, std::vector<const char*> useDefault) {
     std::vector<ControlTemplate> controls{Label(group, Box(7, 7, 60, 8)), Label(12743, "", Box(70, 11, 136, 1)),

@@ -15,6 +15,10 @@ constexpr unsigned kMarginPage = 12198;
 constexpr unsigned kLegendPage = 12189;
 constexpr unsigned kAlarmZonesPage = 12175;
 constexpr unsigned kEllipsePage = 12197;
+constexpr unsigned kBubblePage = 12731;
+constexpr unsigned kBubbleType = 12761;
+constexpr unsigned kBubbleMin = 12759;
+constexpr unsigned kBubbleMax = 12760;
 // Ellipse fields x, y, width, height.
 constexpr unsigned kEllipseFields[4] = {12755, 12756, 12757, 12758};
 // Alarm zone controls (the pattern list shares kFillPattern).

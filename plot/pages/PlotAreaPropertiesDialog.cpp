@@ -10,6 +10,7 @@
 #include "plot/chart/DummyChart.h"
 #include "plot/grid/GridLayout.h"
 #include "plot/info/PlotInfo.h"
+#include "plot/pages/BubbleSettingsPage.h"
 #include "plot/pages/EllipsePage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
@@ -210,6 +211,8 @@ void PlotAreaPropertiesDialog::CreatePages() {
                                                      m_imp, m_chart->GetChartLabels(), &m_work->GetChartLabels());
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
   }
+  if (series > 0 && m_type == 7)
+    m_bubblePage = std::make_unique<BubbleSettingsPage>(&m_chart->GetChart2DArea(), &m_work->GetChart2DArea());
   if (m_imp->HasEllipses()) {
     m_ellipseLinePage = std::make_unique<LimitLineStylePage>(m_chart, m_work.get(), m_grid);
     m_ellipsePage = std::make_unique<EllipsePage>(m_imp);
@@ -299,6 +302,11 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     m_legendSheet.AddPage(m_legendPage.get());
     m_legendSheet.AddPage(m_legendFontPage.get());
     AddSheet(&m_legendSheet, m_legendItem, false);
+  }
+  if (m_bubblePage) {
+    m_bubbleItem = tree.InsertItem("Bubble");
+    m_bubbleSheet.AddPage(m_bubblePage.get());
+    AddSheet(&m_bubbleSheet, m_bubbleItem, false);
   }
   if (m_ellipsePage) {
     m_ellipsesItem = tree.InsertItem("Ellipses");
@@ -526,7 +534,8 @@ BOOL PlotAreaPropertiesDialog::CanApply() {
 
 bool PlotAreaPropertiesDialog::AnySheetModified() const {
   for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_legendSheet, &m_backgroundSheet, &m_limitsSheet,
-                                                 &m_zonesSheet, &m_ellipsesSheet, &m_locationSheet})
+                                                 &m_zonesSheet, &m_ellipsesSheet, &m_locationSheet,
+                                                 &m_bubbleSheet})
     if (sheet->IsModified()) return true;
   return false;
 }
@@ -554,6 +563,7 @@ void PlotAreaPropertiesDialog::OnApply() {
       ApplyZoneFonts();
     }
     if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(false);
+    if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(false);
     if (m_editItem && m_editItem->IsRenamed()) {
       Labels& live = m_chart->GetChartGroup(1).GetSeriesLabels();
       Labels& work = m_work->GetChartGroup(1).GetSeriesLabels();
@@ -586,6 +596,7 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   if (m_zonesSheet.m_hWnd) m_zonesSheet.ApplyChanges(true);
   if (m_ellipsesSheet.m_hWnd) m_ellipsesSheet.ApplyChanges(true);
   if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
+  if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(true);
   if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
 }
 

@@ -12,6 +12,7 @@
 #include "plot/pages/PropertiesDialog.h"
 
 class AlarmZonesStylePage;
+class BubbleSettingsPage;
 class Chart;
 class EllipsePage;
 class DummyChart;
@@ -92,6 +93,8 @@ public:
   HTREEITEM GetLegendItem() const { return m_legendItem; }
   HTREEITEM GetAlarmZonesItem() const { return m_zonesItem; }
   HTREEITEM GetEllipsesItem() const { return m_ellipsesItem; }
+  HTREEITEM GetBubbleItem() const { return m_bubbleItem; }
+  BubbleSettingsPage* GetBubblePage() { return m_bubblePage.get(); }
   EllipsePage* GetEllipsePage() { return m_ellipsePage.get(); }
   LimitLineStylePage* GetEllipseLinePage() { return m_ellipseLinePage.get(); }
   PlotSettingsPropertySheet& GetEllipsesSheet() { return m_ellipsesSheet; }
@@ -147,6 +150,8 @@ private:
   PlotSettingsPropertySheet m_legendSheet{""};
   PlotSettingsPropertySheet m_zonesSheet{""};
   PlotSettingsPropertySheet m_ellipsesSheet{""};
+  PlotSettingsPropertySheet m_bubbleSheet{""};
+  std::unique_ptr<BubbleSettingsPage> m_bubblePage;
   std::unique_ptr<EllipsePage> m_ellipsePage;
   std::unique_ptr<LimitLineStylePage> m_ellipseLinePage;
   std::unique_ptr<AlarmZonesStylePage> m_zonesPage;
@@ -165,7 +170,7 @@ private:
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_seriesFonts;
   std::unique_ptr<LimitLineStylePage> m_limitPage;
   HTREEITEM m_seriesItem = nullptr, m_groupsItem = nullptr, m_limitsItem = nullptr;
-  HTREEITEM m_backgroundItem = nullptr, m_legendItem = nullptr, m_zonesItem = nullptr, m_ellipsesItem = nullptr, m_locationItem = nullptr;
+  HTREEITEM m_backgroundItem = nullptr, m_legendItem = nullptr, m_zonesItem = nullptr, m_ellipsesItem = nullptr, m_bubbleItem = nullptr, m_locationItem = nullptr;
   SeriesEditItem* m_editItem = nullptr;
   std::vector<int> m_selectedSeries, m_selectedLimits;
 };

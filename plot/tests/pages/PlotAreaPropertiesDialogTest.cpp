@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "guicomponents/ColourPickerXP.h"
+#include "guicomponents/InfoTipWnd.h"
 #include "plot/pages/AlarmZonesStylePage.h"
+#include "plot/pages/BubbleSettingsPage.h"
 #include "plot/pages/EllipsePage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
@@ -567,6 +569,33 @@ TEST_F(PointStylePageTest, PlotType3DisablesTheSeriesSizeButNotShapeAndColour) {
     EXPECT_TRUE(p.GetDlgItem(kShape)->IsWindowEnabled());
     EXPECT_TRUE(p.GetDlgItem(kSymbolColour)->IsWindowEnabled());
   });
+}
+
+TEST_F(PointStylePageTest, AFreshBubblePlotShowsFiveAndTwentyAndANegativeMaximumIsRefused) {
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  DummyChart work;
+  work.CopyFrom(chart, false);
+  BubbleSettingsPage page(&chart.GetChart2DArea(), &work.GetChart2DArea());
+  Run(page, [&](CPropertySheet&, CPropertyPage& p) {
+    EXPECT_EQ(Text(p, kBubbleMin), CString("5"));
+    EXPECT_EQ(Text(p, kBubbleMax), CString("20"));
+    PasteText(p, kBubbleMax, "30");
+    PasteText(p, kBubbleMax, "-1");
+    BubbleSettings kept;
+    work.GetChart2DArea().GetBubbleSettings(&kept);
+    EXPECT_EQ(kept.maximumSize, 30) << "a negative size is refused";
+    EXPECT_NE(InfoTipWnd::CurrentMessageTip(), nullptr) << "with a tip";
+    InfoTipWnd::DestroyMessageTip();
+    m_driver.ChooseComboEntry(p, kBubbleType, 1);
+    page.OnApply();
+    EXPECT_EQ(Text(p, kBubbleMax), CString("30")) << "Apply shows what was written";
+  });
+  BubbleSettings live;
+  chart.GetChart2DArea().GetBubbleSettings(&live);
+  EXPECT_EQ(live.type, 1);
+  EXPECT_EQ(live.minimumSize, 5);
+  EXPECT_EQ(live.maximumSize, 30);
 }
 
 }  // namespace plotareatest
