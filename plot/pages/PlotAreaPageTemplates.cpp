@@ -152,6 +152,29 @@ void RegisterAll() {
             {WidgetKind::Edit, kBubbleMin, "", Box(70, 40, 50, 12), kTab | ES_AUTOHSCROLL},
             Label("Max size:", Box(14, 60, 50, 8)),
             {WidgetKind::Edit, kBubbleMax, "", Box(70, 58, 50, 12), kTab | ES_AUTOHSCROLL}}));
+  ui::DialogTemplates::Register(
+      Page(kBarStylePage, "Column Style",
+           {Label("Column Style", Box(7, 4, 60, 8)),
+            Label("&Pattern:", Box(14, 18, 50, 8)),
+            {WidgetKind::ComboBox, kFillPattern, "", Box(70, 16, 120, 120), kDropList},
+            Label("&Color:", Box(14, 36, 50, 8)),
+            {WidgetKind::Button, kFillColour, "", Box(70, 34, 100, 14), kTab | BS_OWNERDRAW},
+            Label("Outline", Box(7, 54, 60, 8)),
+            {WidgetKind::Button, kShowOutlines, "Show column outlines", Box(14, 66, 120, 10), kTab | BS_AUTOCHECKBOX},
+            Label("Outline color:", Box(14, 82, 50, 8)),
+            {WidgetKind::Button, kOutlineColour, "", Box(70, 80, 100, 14), kTab | BS_OWNERDRAW},
+            Label("General", Box(7, 100, 60, 8)),
+            Label("Column &width:", Box(14, 114, 50, 8)),
+            {WidgetKind::Edit, kColumnWidth, "", Box(70, 112, 40, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Overlap:", Box(14, 130, 50, 8)),
+            {WidgetKind::Edit, kOverlap, "", Box(70, 128, 40, 12), kTab | ES_AUTOHSCROLL}}));
+  ui::DialogTemplates::Register(
+      Page(kBoxWhiskerPage, "Box Whisker Style",
+           {Label("Box Whisker Style", Box(7, 7, 80, 8)),
+            Label("&Color:", Box(14, 24, 50, 8)),
+            {WidgetKind::Button, kBoxColour, "", Box(70, 22, 100, 14), kTab | BS_OWNERDRAW},
+            Label("&Size:", Box(14, 42, 50, 8)),
+            {WidgetKind::Edit, kSize, "", Box(70, 40, 40, 12), kTab | ES_AUTOHSCROLL}}));
   auto placement = [](UINT id, const char* caption, const char* group, const char* text, const unsigned* fields,
                       const unsigned* boxes, std::vector<const char*> labels, std::vector<const char*> useDefault) {
     std::vector<ControlTemplate> controls{Label(group, Box(7, 7, 60, 8)), Label(12743, "", Box(70, 11, 136, 1)),

@@ -11,6 +11,7 @@
 #include "plot/grid/GridLayout.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/pages/BubbleSettingsPage.h"
+#include "plot/pages/ColumnStylePages.h"
 #include "plot/pages/EllipsePage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
@@ -211,6 +212,8 @@ void PlotAreaPropertiesDialog::CreatePages() {
                                                      m_imp, m_chart->GetChartLabels(), &m_work->GetChartLabels());
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
   }
+  if (series > 0 && m_type == 2) m_barPage = std::make_unique<BarStylePage>(m_chart, m_work.get(), m_grid);
+  if (series > 0 && m_type == 4) m_boxPage = std::make_unique<BoxWhiskerStylePage>(m_chart, m_work.get(), m_grid);
   if (series > 0 && m_type == 7)
     m_bubblePage = std::make_unique<BubbleSettingsPage>(&m_chart->GetChart2DArea(), &m_work->GetChart2DArea());
   if (m_imp->HasEllipses()) {
@@ -292,7 +295,17 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
       m_seriesSheet.AddPage(m_seriesFontPage.get());
       if (m_seriesItem) AddSheet(&m_seriesSheet, m_seriesItem, false);
       if (m_groupsItem) AddSheet(&m_seriesSheet, m_groupsItem, false);
+    } else if (m_barPage) {
+      m_seriesSheet.AddPage(m_barPage.get());
+      if (m_seriesItem) AddSheet(&m_seriesSheet, m_seriesItem, true);
+      if (m_groupsItem) AddSheet(&m_seriesSheet, m_groupsItem, true);
     }
+  } else if (m_work && series > 0 && m_type == 4 && m_boxPage) {
+    m_seriesItem = tree.InsertItem(Text(12413));
+    tree.InsertItem(Text(12397), m_seriesItem);
+    tree.Expand(m_seriesItem, TVE_EXPAND);
+    m_seriesSheet.AddPage(m_boxPage.get());
+    AddSheet(&m_seriesSheet, m_seriesItem, true);
   }
   if (m_plotAreaPage) {
     m_backgroundItem = tree.InsertItem(Text(12415));
@@ -428,6 +441,7 @@ void PlotAreaPropertiesDialog::SelectSeriesGroups(const std::vector<HTREEITEM>& 
 
 void PlotAreaPropertiesDialog::SetSelectedSeries(const std::vector<int>& series) {
   m_selectedSeries = series;
+  if (m_barPage) m_barPage->SetSeries(series);
   if (!HasSeriesPages() || m_symbolPage == nullptr) return;
   m_linePage->SetSelection(series);
   m_symbolPage->SetSeries(series);

@@ -13,6 +13,8 @@
 
 class AlarmZonesStylePage;
 class BubbleSettingsPage;
+class BarStylePage;
+class BoxWhiskerStylePage;
 class Chart;
 class EllipsePage;
 class DummyChart;
@@ -94,6 +96,8 @@ public:
   HTREEITEM GetAlarmZonesItem() const { return m_zonesItem; }
   HTREEITEM GetEllipsesItem() const { return m_ellipsesItem; }
   HTREEITEM GetBubbleItem() const { return m_bubbleItem; }
+  BarStylePage* GetBarPage() { return m_barPage.get(); }
+  BoxWhiskerStylePage* GetBoxWhiskerPage() { return m_boxPage.get(); }
   BubbleSettingsPage* GetBubblePage() { return m_bubblePage.get(); }
   EllipsePage* GetEllipsePage() { return m_ellipsePage.get(); }
   LimitLineStylePage* GetEllipseLinePage() { return m_ellipseLinePage.get(); }
@@ -152,6 +156,8 @@ private:
   PlotSettingsPropertySheet m_ellipsesSheet{""};
   PlotSettingsPropertySheet m_bubbleSheet{""};
   std::unique_ptr<BubbleSettingsPage> m_bubblePage;
+  std::unique_ptr<BarStylePage> m_barPage;
+  std::unique_ptr<BoxWhiskerStylePage> m_boxPage;
   std::unique_ptr<EllipsePage> m_ellipsePage;
   std::unique_ptr<LimitLineStylePage> m_ellipseLinePage;
   std::unique_ptr<AlarmZonesStylePage> m_zonesPage;

@@ -16,6 +16,7 @@
 #include "guicomponents/InfoTipWnd.h"
 #include "plot/pages/AlarmZonesStylePage.h"
 #include "plot/pages/BubbleSettingsPage.h"
+#include "plot/pages/ColumnStylePages.h"
 #include "plot/pages/EllipsePage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
@@ -596,6 +597,36 @@ TEST_F(PointStylePageTest, AFreshBubblePlotShowsFiveAndTwentyAndANegativeMaximum
   EXPECT_EQ(live.type, 1);
   EXPECT_EQ(live.minimumSize, 5);
   EXPECT_EQ(live.maximumSize, 30);
+}
+
+TEST_F(PointStylePageTest, BoxSizeHalvesForTheMarksAndABadColumnWidthKeepsTheWidth) {
+  pagetest::PointsInfo& info = Single();
+  Chart& chart = *info.ChartOf();
+  DummyChart work;
+  work.CopyFrom(chart, false);
+  if (work.GetChartGroup(2).GetNumChartStyles() < 1) work.GetChartGroup(2).SetNumChartStyles(1);
+  BoxWhiskerStylePage boxes(&chart, &work, nullptr);
+  Run(boxes, [&](CPropertySheet&, CPropertyPage& p) {
+    PasteText(p, kSize, "15");
+    boxes.OnApply();
+  });
+  EXPECT_EQ(work.GetChartGroup(1).GetChartStyle(1).GetSymbolSize(), 15);
+  EXPECT_EQ(work.GetChartGroup(2).GetChartStyle(1).GetSymbolSize(), 7) << "the marks are half the boxes";
+  EXPECT_EQ(chart.GetChartGroup(1).GetChartStyle(1).GetSymbolSize(), 15) << "Apply writes the plot";
+
+  int overlap = 0, width = 0;
+  work.GetChartGroup(1).GetChartStyle(1).SetFillStyle(3);
+  work.GetChart2DArea().GetBarSettings(&overlap, &width);
+  BarStylePage bars(&chart, &work, nullptr);
+  Run(bars, [&](CPropertySheet&, CPropertyPage& p) {
+    EXPECT_EQ(Text(p, kFillPattern), CString(FillPatternEnum::ToString(3)));
+    PasteText(p, kColumnWidth, "12a");
+    EXPECT_TRUE(bars.IsChanged()) << "a bad width still marks the page";
+  });
+  int overlapAfter = 0, widthAfter = 0;
+  work.GetChart2DArea().GetBarSettings(&overlapAfter, &widthAfter);
+  EXPECT_EQ(widthAfter, width);
+  EXPECT_EQ(overlapAfter, overlap);
 }
 
 }  // namespace plotareatest
