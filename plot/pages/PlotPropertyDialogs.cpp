@@ -5,6 +5,7 @@
 #include "plot/pages/AxisPropertiesDialog.h"
 #include "plot/pages/LabelPropertiesDialog.h"
 #include "plot/pages/PageCommands.h"
+#include "plot/pages/PlotAreaPropertiesDialog.h"
 
 void PlotPropertyDialogs::ShowAxisDialog(PlotInfo* info, int axis, Chart* chart, GridLayout* layout, CWnd* parent) {
   if (chart == nullptr) chart = PlotPages::ChartOf(info);
@@ -21,6 +22,15 @@ void PlotPropertyDialogs::ShowAxisDialog(PlotInfo* info, int axis, Chart* chart,
 
 void PlotPropertyDialogs::ShowLabelDialog(PlotInfo* info, Chart* chart, int part, GridLayout* layout) {
   LabelPropertiesDialog dialog(info, chart, part, layout);
+  dialog.DoModal();
+}
+
+void PlotPropertyDialogs::ShowPlotAreaDialog(PlotInfo* info, Chart* chart, int page, GridLayout* layout,
+                                             int series) {
+  if (chart == nullptr) chart = PlotPages::ChartOf(info);
+  // The plot area dialog edits 2D plots only.
+  if (chart == nullptr || chart->GetDimension() != 1 || PlotPages::Plot2DOf(info) == nullptr) return;
+  PlotAreaPropertiesDialog dialog(info, chart, page, layout, series);
   dialog.DoModal();
 }
 

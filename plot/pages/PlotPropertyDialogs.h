@@ -9,7 +9,7 @@ public:
   void ShowAxisDialog(PlotInfo* info, int axis, Chart* chart, GridLayout* layout, CWnd* parent) override;
   void ShowLabelDialog(PlotInfo* info, Chart* chart, int part, GridLayout* layout) override;
   // The plot area dialog is not part of these pages: nothing opens.
-  void ShowPlotAreaDialog(PlotInfo*, Chart*, int, GridLayout*, int) override {}
+  void ShowPlotAreaDialog(PlotInfo* info, Chart* chart, int page, GridLayout* layout, int series) override;
 };
 
 // Makes the plot views open these dialogs.

@@ -217,6 +217,9 @@ public:
   void UpdateLimitLines();
   int NumXLimits() const { return static_cast<int>(m_xLimits.size()); }
   int NumYLimits() const { return static_cast<int>(m_yLimits.size()); }
+  // The name limit n (from 1) was set with, empty for an unknown n.
+  CString GetXLimitName(int n) const { return n >= 1 && n <= NumXLimits() ? m_xLimits[n - 1].name : CString(); }
+  CString GetYLimitName(int n) const { return n >= 1 && n <= NumYLimits() ? m_yLimits[n - 1].name : CString(); }
 
   // Lines at x = 0 (vertical) and y = 0 (horizontal) across the shown range.
   bool SetZeroLineX(bool show);
