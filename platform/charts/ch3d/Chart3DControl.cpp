@@ -113,6 +113,15 @@ bool Chart3DControl::SetValues(va_list args) {
   // interior plain but keeps its name (callers store and read names back
   // before the file exists); an empty name removes the picture.
   for (int id : changed) {
+    // An explicit placement of the area switches its automatic flag off,
+    // else the value the caller set would never be used.
+    switch (id) {
+    case 3074: m_values.SetInt(4356, 0); break;
+    case 3075: m_values.SetInt(4357, 0); break;
+    case 1032: m_values.SetInt(4355, 0); break;
+    case 1031: m_values.SetInt(4354, 0); break;
+    default: break;
+    }
     if (id < 5376 || id > 5380) continue;
     const std::string path = m_values.GetText(id);
     std::shared_ptr<const ChartImage> image(path.empty() ? nullptr : ReadImageFile(path).release());

@@ -272,3 +272,41 @@ TEST(Chart3DAxes, AnAxisBehindTheSurfaceIsHiddenByIt) {
 }
 
 }  // namespace
+
+TEST(Chart3DBandStyles, BandKTakesStyleKAndTheDistributionIndexCountsBandsFromTheBottom) {
+  // Three levels make four bands and take four styles: the band below the
+  // first level the first style, band k (from level k to k + 1) style k + 1.
+  // A flat grid from above lies in one band; its cell shows that band's fill.
+  const int side = 400;
+  const int chart = Xrt3dCreateWindow("", 0, 0, side, side, nullptr, nullptr);
+  ASSERT_NE(chart, 0);
+  double levels[] = {1, 2, 3};
+  Xrt3dDistnTable table{3, levels};
+  Xrt3dContourStyle s0{0x0000FF, 0, 1, 1}, s1{0x00FF00, 0, 1, 1}, s2{0xFF0000, 0, 1, 1}, s3{0x00FFFF, 0, 1, 1};
+  Xrt3dContourStyle* list[] = {&s0, &s1, &s2, &s3, nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 18176, 1, 2816, 3, 1280, &table, 768, list, 262, 1, 260, 0, 1803, 90.0, 1812, 0.0,
+                           1810, 0.0, 1809, 4.0, 269, 0, 271, 0, 273, 0, 0),
+            1);
+  struct Case {
+    double z;
+    int band;
+    unsigned colour;
+  };
+  const Case cases[] = {{0.5, 0, 0x0000FF}, {1.5, 1, 0x00FF00}, {2.5, 2, 0xFF0000}, {3.5, 3, 0x00FFFF}};
+  double lo[3] = {0, 0, 0}, hi[3] = {2, 2, 4};
+  const ovch::ViewSettings3D view = ViewOf(side, 90, 0, lo, hi);
+  charttest::ChartTempDir dir;
+  for (const Case& c : cases) {
+    Xrt3dData* grid = FlatGrid(3, 3, 0, 0, c.z);
+    ASSERT_EQ(Xrt3dSetValues(chart, 1536, grid, 0), 1);
+    Xrt3dDestroyData(grid, 1);
+    const ovch::Projected3D cell = ovch::Project3D(view, 0.5, 0.5, c.z);
+    // The picture reads 0xRRGGBB, the styles hold 0x00BBGGRR.
+    const unsigned rgb = ((c.colour & 0xFFu) << 16) | (c.colour & 0xFF00u) | ((c.colour >> 16) & 0xFFu);
+    EXPECT_EQ(Picture(chart, dir, "band.png").At(static_cast<int>(std::lround(cell.sx)), static_cast<int>(std::lround(cell.sy))),
+              rgb)
+        << "z " << c.z;
+    EXPECT_EQ(Xrt3dDistnIndex(chart, c.z), c.band) << "z " << c.z;
+  }
+  Xrt3dDestroy(chart);
+}
