@@ -310,3 +310,40 @@ TEST(Chart3DBandStyles, BandKTakesStyleKAndTheDistributionIndexCountsBandsFromTh
   }
   Xrt3dDestroy(chart);
 }
+
+TEST(Chart3DAreaPlacement, AnExplicitAreaCarriesTheCube) {
+  // From above, a flat green grid: with the area placed at the top right
+  // quarter the cube is centred and fitted there, not in the whole window.
+  const int side = 400;
+  const int chart = Xrt3dCreateWindow("", 0, 0, side, side, nullptr, nullptr);
+  ASSERT_NE(chart, 0);
+  Xrt3dData* grid = FlatGrid(3, 3, 0, 0, 0);
+  Xrt3dContourStyle style{0x00FF00, 0, 1, 1};
+  Xrt3dContourStyle* list[] = {&style, nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 1536, grid, 768, list, 262, 1, 260, 0, 1803, 90.0, 1812, 0.0, 269, 0, 271, 0, 273,
+                           0, 0),
+            1);
+  Xrt3dDestroyData(grid, 1);
+  double lo[3] = {0, 0, 0}, hi[3] = {2, 2, 1};
+  const ovch::ViewSettings3D whole = ViewOf(side, 90, 0, lo, hi);
+  ovch::ViewSettings3D quarter = whole;
+  quarter.left = 200;
+  quarter.width = 200;
+  quarter.height = 200;
+  auto pixel = [](const ovch::ViewSettings3D& view, int& x, int& y) {
+    const ovch::Projected3D p = ovch::Project3D(view, 0.25, 0.25, 0);
+    x = static_cast<int>(std::lround(p.sx));
+    y = static_cast<int>(std::lround(p.sy));
+  };
+  int wx = 0, wy = 0, qx = 0, qy = 0;
+  pixel(whole, wx, wy);
+  pixel(quarter, qx, qy);
+  ASSERT_TRUE(qx >= 200 && qy < 200 && (wx < 200 || wy >= 200)) << "the two points lie apart";
+  charttest::ChartTempDir dir;
+  EXPECT_EQ(Picture(chart, dir, "whole.png").At(wx, wy), 0x00FF00u) << "automatic: the whole window";
+  ASSERT_EQ(Xrt3dSetValues(chart, 3074, 200, 3075, 0, 1032, 200, 1031, 200, 0), 1);
+  charttest::PngPixels placed = Picture(chart, dir, "quarter.png");
+  EXPECT_EQ(placed.At(qx, qy), 0x00FF00u) << "the cube in the placed area";
+  EXPECT_NE(placed.At(wx, wy), 0x00FF00u) << "nothing left where the automatic area put it";
+  Xrt3dDestroy(chart);
+}
