@@ -347,3 +347,46 @@ TEST(Chart3DAreaPlacement, AnExplicitAreaCarriesTheCube) {
   EXPECT_NE(placed.At(wx, wy), 0x00FF00u) << "nothing left where the automatic area put it";
   Xrt3dDestroy(chart);
 }
+
+TEST(Chart3DContourView, WithoutTheMeshTheDataIsSeenFromAbove) {
+  // z rises with the column (x): one level at 1 splits the grid into a
+  // left band (first style) and a right band (second style). Whatever the
+  // rotations and the perspective, the contour view (mesh 260 off) shows
+  // them from above: x to the right, y up.
+  const int side = 400;
+  const int chart = Xrt3dCreateWindow("", 0, 0, side, side, nullptr, nullptr);
+  ASSERT_NE(chart, 0);
+  Xrt3dData* grid = FlatGrid(3, 3, 0, 0, 0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) grid->grid.values[r][c] = c;
+  double level[] = {1};
+  Xrt3dDistnTable table{1, level};
+  Xrt3dContourStyle left{0x0000FF, 0, 1, 1}, right{0x00FF00, 0, 1, 1};
+  Xrt3dContourStyle* list[] = {&left, &right, nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 1536, grid, 18176, 1, 2816, 1, 1280, &table, 768, list, 262, 1, 1803, 30.0, 1812,
+                           45.0, 1807, 20.0, 1794, 50.0, 269, 0, 271, 0, 273, 0, 0),
+            1);
+  Xrt3dDestroyData(grid, 1);
+  double lo[3] = {0, 0, 0}, hi[3] = {2, 2, 2};
+  const ovch::ViewSettings3D above = ViewOf(side, 90, 0, lo, hi);
+  struct Probe {
+    double x, y;
+    unsigned rgb;  // as the picture reads it
+  };
+  const Probe probes[] = {{0.5, 1.0, 0xFF0000}, {1.5, 1.0, 0x00FF00}, {0.2, 0.2, 0xFF0000}, {0.2, 1.8, 0xFF0000},
+                          {1.8, 0.2, 0x00FF00}, {1.8, 1.8, 0x00FF00}};
+  charttest::ChartTempDir dir;
+  for (int mesh : {1, 0}) {
+    ASSERT_EQ(Xrt3dSetValues(chart, 260, mesh, 0), 1);
+    charttest::PngPixels picture = Picture(chart, dir, "view.png");
+    int matching = 0;
+    for (const Probe& p : probes) {
+      const ovch::Projected3D at = ovch::Project3D(above, p.x, p.y, 0);
+      const bool same = picture.At(static_cast<int>(std::lround(at.sx)), static_cast<int>(std::lround(at.sy))) == p.rgb;
+      if (mesh == 0) EXPECT_TRUE(same) << p.x << "," << p.y;
+      matching += same ? 1 : 0;
+    }
+    if (mesh == 1) EXPECT_LT(matching, 6) << "the normal view keeps its rotations";
+  }
+  Xrt3dDestroy(chart);
+}
