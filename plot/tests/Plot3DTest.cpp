@@ -271,18 +271,21 @@ TEST_F(Plot3DFixture, ContourBandsOfAParaboloidAreRings) {
   Picture picture(path);
   ASSERT_TRUE(picture.Ok());
   // Along two rays from the centre, the colour at the middle of each band
-  // (between the radii of two levels, sqrt(level)) differs from the next
-  // band's: the bands are rings round the minimum.
+  // (between the radii of two levels, sqrt(level)) is that band's: the
+  // bands are rings round the minimum. Three levels make four bands; the
+  // band above the last level repeats the last colour.
   const double middles[] = {0.2, std::sqrt(0.26), std::sqrt(0.5), 0.9};
+  unsigned long ramp[3];
+  OvPlot::InterpolateColors(0xFF0000, 0x0000FF, ramp, 3);
+  const unsigned long bands[] = {ramp[0], ramp[1], ramp[2], ramp[2]};
   for (int ray = 0; ray < 2; ++ray) {
-    std::vector<uint32_t> colours;
-    for (double r : middles) {
+    for (size_t i = 0; i < 4; ++i) {
       CPoint p;
-      ASSERT_TRUE(pixelAt(ray == 0 ? r : 0.0, ray == 0 ? 0.0 : r, p));
-      colours.push_back(picture.At(p.x, p.y));
+      ASSERT_TRUE(pixelAt(ray == 0 ? middles[i] : 0.0, ray == 0 ? 0.0 : middles[i], p));
+      // The picture reads 0xRRGGBB, the colours are 0x00BBGGRR.
+      const uint32_t rgb = static_cast<uint32_t>(((bands[i] & 0xFF) << 16) | (bands[i] & 0xFF00) | ((bands[i] >> 16) & 0xFF));
+      EXPECT_EQ(picture.At(p.x, p.y), rgb) << "ray " << ray << ", band " << i;
     }
-    for (size_t i = 0; i + 1 < colours.size(); ++i)
-      EXPECT_NE(colours[i], colours[i + 1]) << "ray " << ray << ", bands " << i << " and " << i + 1;
   }
 }
 

@@ -113,6 +113,15 @@ bool Chart3DControl::SetValues(va_list args) {
   // interior plain but keeps its name (callers store and read names back
   // before the file exists); an empty name removes the picture.
   for (int id : changed) {
+    // An explicit placement of the area switches its automatic flag off,
+    // else the value the caller set would never be used.
+    switch (id) {
+    case 3074: m_values.SetInt(4356, 0); break;
+    case 3075: m_values.SetInt(4357, 0); break;
+    case 1032: m_values.SetInt(4355, 0); break;
+    case 1031: m_values.SetInt(4354, 0); break;
+    default: break;
+    }
     if (id < 5376 || id > 5380) continue;
     const std::string path = m_values.GetText(id);
     std::shared_ptr<const ChartImage> image(path.empty() ? nullptr : ReadImageFile(path).release());
@@ -203,6 +212,14 @@ Layout Chart3DControl::BandLayout(int width, int height) const {
   if (L.header.Height() > 0) area.top = L.header.bottom;
   if (L.footer.Height() > 0) area.bottom = L.footer.top;
   if (L.legend.Width() > 0) area.right = L.legend.left - 4;
+  // A placement the caller set (its automatic flag off) replaces the one
+  // the bands leave; a width or height keeps the area's left or top.
+  if (!m_values.GetInt(4356)) area.left = static_cast<int>(m_values.GetInt(3074));
+  if (!m_values.GetInt(4357)) area.top = static_cast<int>(m_values.GetInt(3075));
+  if (!m_values.GetInt(4355)) area.right = area.left + std::max(0, static_cast<int>(m_values.GetInt(1032)));
+  else if (!m_values.GetInt(4356)) area.right = std::max(area.left, area.right);
+  if (!m_values.GetInt(4354)) area.bottom = area.top + std::max(0, static_cast<int>(m_values.GetInt(1031)));
+  else if (!m_values.GetInt(4357)) area.bottom = std::max(area.top, area.bottom);
   L.area = area;
   return L;
 }

@@ -53,6 +53,15 @@ ViewSettings3D ViewOf(const PropertyStore& v, const Xrt3dData* data, const Layou
   view.elevation = v.GetReal(1803);
   view.yRotation = v.GetReal(1807);
   view.spin = v.GetReal(1812);
+  // Without the mesh (260 off) the control shows its contour view: the
+  // data seen straight from above, x to the right and y up, whatever the
+  // rotations of the normal view hold.
+  if (!v.GetInt(260)) {
+    view.elevation = 90;
+    view.yRotation = 0;
+    view.spin = 0;
+    view.perspective = 0;
+  }
   double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
                   std::numeric_limits<double>::infinity()};
   double hi[3] = {-lo[0], -lo[1], -lo[2]};

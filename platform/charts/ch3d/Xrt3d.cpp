@@ -268,8 +268,11 @@ Xrt3dDistnTable* Xrt3dDistnTableFromFile(const char* path, char* message) {
 int Xrt3dDistnIndex(int chart, double z) {
   Chart3DControl* c = FindChart3D(chart);
   if (!c) return -1;
+  // The band of z counted from 0: band 0 lies below the first level and
+  // band k from level k to k + 1, the index of its style (as the renderer
+  // colours it); the chart layer adds 1 for its 1-based styles.
   std::vector<double> levels = c->Levels();
-  return static_cast<int>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin()) - 1;
+  return static_cast<int>(std::upper_bound(levels.begin(), levels.end(), z) - levels.begin());
 }
 
 int Xrt3dSetValueLabel(int chart, int axis, const Xrt3dValueLabel* label) {

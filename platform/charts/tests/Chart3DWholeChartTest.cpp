@@ -272,3 +272,121 @@ TEST(Chart3DAxes, AnAxisBehindTheSurfaceIsHiddenByIt) {
 }
 
 }  // namespace
+
+TEST(Chart3DBandStyles, BandKTakesStyleKAndTheDistributionIndexCountsBandsFromTheBottom) {
+  // Three levels make four bands and take four styles: the band below the
+  // first level the first style, band k (from level k to k + 1) style k + 1.
+  // A flat grid from above lies in one band; its cell shows that band's fill.
+  const int side = 400;
+  const int chart = Xrt3dCreateWindow("", 0, 0, side, side, nullptr, nullptr);
+  ASSERT_NE(chart, 0);
+  double levels[] = {1, 2, 3};
+  Xrt3dDistnTable table{3, levels};
+  Xrt3dContourStyle s0{0x0000FF, 0, 1, 1}, s1{0x00FF00, 0, 1, 1}, s2{0xFF0000, 0, 1, 1}, s3{0x00FFFF, 0, 1, 1};
+  Xrt3dContourStyle* list[] = {&s0, &s1, &s2, &s3, nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 18176, 1, 2816, 3, 1280, &table, 768, list, 262, 1, 260, 0, 1803, 90.0, 1812, 0.0,
+                           1810, 0.0, 1809, 4.0, 269, 0, 271, 0, 273, 0, 0),
+            1);
+  struct Case {
+    double z;
+    int band;
+    unsigned colour;
+  };
+  const Case cases[] = {{0.5, 0, 0x0000FF}, {1.5, 1, 0x00FF00}, {2.5, 2, 0xFF0000}, {3.5, 3, 0x00FFFF}};
+  double lo[3] = {0, 0, 0}, hi[3] = {2, 2, 4};
+  const ovch::ViewSettings3D view = ViewOf(side, 90, 0, lo, hi);
+  charttest::ChartTempDir dir;
+  for (const Case& c : cases) {
+    Xrt3dData* grid = FlatGrid(3, 3, 0, 0, c.z);
+    ASSERT_EQ(Xrt3dSetValues(chart, 1536, grid, 0), 1);
+    Xrt3dDestroyData(grid, 1);
+    const ovch::Projected3D cell = ovch::Project3D(view, 0.5, 0.5, c.z);
+    // The picture reads 0xRRGGBB, the styles hold 0x00BBGGRR.
+    const unsigned rgb = ((c.colour & 0xFFu) << 16) | (c.colour & 0xFF00u) | ((c.colour >> 16) & 0xFFu);
+    EXPECT_EQ(Picture(chart, dir, "band.png").At(static_cast<int>(std::lround(cell.sx)), static_cast<int>(std::lround(cell.sy))),
+              rgb)
+        << "z " << c.z;
+    EXPECT_EQ(Xrt3dDistnIndex(chart, c.z), c.band) << "z " << c.z;
+  }
+  Xrt3dDestroy(chart);
+}
+
+TEST(Chart3DAreaPlacement, AnExplicitAreaCarriesTheCube) {
+  // From above, a flat green grid: with the area placed at the top right
+  // quarter the cube is centred and fitted there, not in the whole window.
+  const int side = 400;
+  const int chart = Xrt3dCreateWindow("", 0, 0, side, side, nullptr, nullptr);
+  ASSERT_NE(chart, 0);
+  Xrt3dData* grid = FlatGrid(3, 3, 0, 0, 0);
+  Xrt3dContourStyle style{0x00FF00, 0, 1, 1};
+  Xrt3dContourStyle* list[] = {&style, nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 1536, grid, 768, list, 262, 1, 260, 0, 1803, 90.0, 1812, 0.0, 269, 0, 271, 0, 273,
+                           0, 0),
+            1);
+  Xrt3dDestroyData(grid, 1);
+  double lo[3] = {0, 0, 0}, hi[3] = {2, 2, 1};
+  const ovch::ViewSettings3D whole = ViewOf(side, 90, 0, lo, hi);
+  ovch::ViewSettings3D quarter = whole;
+  quarter.left = 200;
+  quarter.width = 200;
+  quarter.height = 200;
+  auto pixel = [](const ovch::ViewSettings3D& view, int& x, int& y) {
+    const ovch::Projected3D p = ovch::Project3D(view, 0.25, 0.25, 0);
+    x = static_cast<int>(std::lround(p.sx));
+    y = static_cast<int>(std::lround(p.sy));
+  };
+  int wx = 0, wy = 0, qx = 0, qy = 0;
+  pixel(whole, wx, wy);
+  pixel(quarter, qx, qy);
+  ASSERT_TRUE(qx >= 200 && qy < 200 && (wx < 200 || wy >= 200)) << "the two points lie apart";
+  charttest::ChartTempDir dir;
+  EXPECT_EQ(Picture(chart, dir, "whole.png").At(wx, wy), 0x00FF00u) << "automatic: the whole window";
+  ASSERT_EQ(Xrt3dSetValues(chart, 3074, 200, 3075, 0, 1032, 200, 1031, 200, 0), 1);
+  charttest::PngPixels placed = Picture(chart, dir, "quarter.png");
+  EXPECT_EQ(placed.At(qx, qy), 0x00FF00u) << "the cube in the placed area";
+  EXPECT_NE(placed.At(wx, wy), 0x00FF00u) << "nothing left where the automatic area put it";
+  Xrt3dDestroy(chart);
+}
+
+TEST(Chart3DContourView, WithoutTheMeshTheDataIsSeenFromAbove) {
+  // z rises with the column (x): one level at 1 splits the grid into a
+  // left band (first style) and a right band (second style). Whatever the
+  // rotations and the perspective, the contour view (mesh 260 off) shows
+  // them from above: x to the right, y up.
+  const int side = 400;
+  const int chart = Xrt3dCreateWindow("", 0, 0, side, side, nullptr, nullptr);
+  ASSERT_NE(chart, 0);
+  Xrt3dData* grid = FlatGrid(3, 3, 0, 0, 0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) grid->grid.values[r][c] = c;
+  double level[] = {1};
+  Xrt3dDistnTable table{1, level};
+  Xrt3dContourStyle left{0x0000FF, 0, 1, 1}, right{0x00FF00, 0, 1, 1};
+  Xrt3dContourStyle* list[] = {&left, &right, nullptr};
+  ASSERT_EQ(Xrt3dSetValues(chart, 1536, grid, 18176, 1, 2816, 1, 1280, &table, 768, list, 262, 1, 1803, 30.0, 1812,
+                           45.0, 1807, 20.0, 1794, 50.0, 269, 0, 271, 0, 273, 0, 0),
+            1);
+  Xrt3dDestroyData(grid, 1);
+  double lo[3] = {0, 0, 0}, hi[3] = {2, 2, 2};
+  const ovch::ViewSettings3D above = ViewOf(side, 90, 0, lo, hi);
+  struct Probe {
+    double x, y;
+    unsigned rgb;  // as the picture reads it
+  };
+  const Probe probes[] = {{0.5, 1.0, 0xFF0000}, {1.5, 1.0, 0x00FF00}, {0.2, 0.2, 0xFF0000}, {0.2, 1.8, 0xFF0000},
+                          {1.8, 0.2, 0x00FF00}, {1.8, 1.8, 0x00FF00}};
+  charttest::ChartTempDir dir;
+  for (int mesh : {1, 0}) {
+    ASSERT_EQ(Xrt3dSetValues(chart, 260, mesh, 0), 1);
+    charttest::PngPixels picture = Picture(chart, dir, "view.png");
+    int matching = 0;
+    for (const Probe& p : probes) {
+      const ovch::Projected3D at = ovch::Project3D(above, p.x, p.y, 0);
+      const bool same = picture.At(static_cast<int>(std::lround(at.sx)), static_cast<int>(std::lround(at.sy))) == p.rgb;
+      if (mesh == 0) EXPECT_TRUE(same) << p.x << "," << p.y;
+      matching += same ? 1 : 0;
+    }
+    if (mesh == 1) EXPECT_LT(matching, 6) << "the normal view keeps its rotations";
+  }
+  Xrt3dDestroy(chart);
+}

@@ -179,6 +179,26 @@ TEST(ChartValueModel2D, TextAreaAndPointStyleKeepTheirOwnValues) {
   XrtPointStyleDestroy(style);
 }
 
+TEST(ChartValueModel3D, SettingAnAreaPlacementSwitchesOnlyItsAutomaticFlagOff) {
+  struct Case {
+    int value, flag;
+  };
+  const Case cases[] = {{3074, 4356}, {3075, 4357}, {1032, 4355}, {1031, 4354}};
+  for (const Case& c : cases) {
+    OffScreenChart3D chart;
+    ASSERT_NE(chart.handle, 0);
+    ASSERT_EQ(Xrt3dSetValues(chart.handle, c.value, 120, 0), 1) << c.value;
+    int placed = 0;
+    ASSERT_EQ(Xrt3dGetValues(chart.handle, c.value, &placed, 0), 1);
+    EXPECT_EQ(placed, 120) << c.value;
+    for (const Case& other : cases) {
+      int automatic = -1;
+      ASSERT_EQ(Xrt3dGetValues(chart.handle, other.flag, &automatic, 0), 1);
+      EXPECT_EQ(automatic, other.flag == c.flag ? 0 : 1) << "set " << c.value << ", flag " << other.flag;
+    }
+  }
+}
+
 TEST(ChartValueModel3D, EveryKindRoundTrips) {
   OffScreenChart3D chart;
   ASSERT_NE(chart.handle, 0);
@@ -219,8 +239,8 @@ TEST(ChartValueModel3D, EveryKindRoundTrips) {
   EXPECT_DOUBLE_EQ(read->levels[0], 0.5);
   EXPECT_DOUBLE_EQ(read->levels[2], 2.25);
   Xrt3dFreeDistnTable(read);
-  EXPECT_EQ(Xrt3dDistnIndex(chart.handle, 1.5), 1);
-  EXPECT_EQ(Xrt3dDistnIndex(chart.handle, 0.1), -1);
+  EXPECT_EQ(Xrt3dDistnIndex(chart.handle, 1.5), 2);
+  EXPECT_EQ(Xrt3dDistnIndex(chart.handle, 0.1), 0);
 
   // A contour style list: copied; single styles edited in the control's copy.
   Xrt3dContourStyle first{0x0000FF, 0, 1, 2}, second{0x00FF00, 0, 2, 3};
