@@ -23,6 +23,7 @@
 namespace {
 
 constexpr UINT kSinglePlotTemplate = 12196;
+constexpr UINT kMultiPlotTemplate = 12198;
 constexpr UINT kPlotToolbar = 12200;
 constexpr UINT kSubplotBar = 12696;
 constexpr DWORD kChildFrameStyle = 0x40CF0000;
@@ -66,8 +67,10 @@ public:
   }
 
   void RegisterDocTemplates(CRuntimeClass* document) override {
-    // The multi-plot template joins when the multi-plot view is built.
     m_single = CreatePlotDocTemplate(document, RUNTIME_CLASS(PlotView));
+    m_multi = new CMultiDocTemplate(kMultiPlotTemplate, document, RUNTIME_CLASS(PlotMDIChildWnd),
+                                    RUNTIME_CLASS(MultiPlotView));
+    if (CWinApp* app = AfxGetApp()) app->AddDocTemplate(m_multi);
   }
 
   PlotBoxWhisker* CreatePlotBoxWhisker(CWnd* parent, const CRect& rect, UINT id, DWORD style) override {
@@ -136,8 +139,34 @@ public:
     return true;
   }
 
-  CFrameWnd* OpenMultiPlotView(const char*, CDocument*, CDocTemplate*, GridLayout*, UINT) override { return nullptr; }
-  CFrameWnd* OpenMultiPlotView(const char*, CDocument*, GridLayout*) override { return nullptr; }
+  // The view owns the grid from here on; without a frame to show it in,
+  // the grid is deleted as the single-plot form deletes its plot.
+  CFrameWnd* OpenMultiPlotView(const char* title, CDocument* document, CDocTemplate* docTemplate,
+                               GridLayout* layout, UINT icon) override {
+    if (!docTemplate) {
+      delete layout;
+      return nullptr;
+    }
+    CFrameWnd* frame = docTemplate->CreateNewFrame(document, nullptr);
+    if (!frame) {
+      delete layout;
+      return nullptr;
+    }
+    if (auto* view = dynamic_cast<MultiPlotView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)))
+      view->AttachGridLayout(layout);
+    else
+      delete layout;
+    if (auto* plotFrame = dynamic_cast<PlotMDIChildWnd*>(frame))
+      plotFrame->SetWindowTitle(title);
+    else
+      frame->SetWindowText(title);
+    SetIcon(frame, icon);
+    docTemplate->InitialUpdateFrame(frame, document, m_visible);
+    return frame;
+  }
+  CFrameWnd* OpenMultiPlotView(const char* title, CDocument* document, GridLayout* layout) override {
+    return OpenMultiPlotView(title, document, m_multi, layout, 0);
+  }
   bool CreateMultiPlotChildFrame(const char* title, CFrameWnd* frame, UINT icon) override {
     return CreateChildFrame(title, frame, icon);
   }

@@ -1,4 +1,5 @@
 #include "plot/grid/GridLayout.h"
+#include "plot/views/PlotSettingsHandler.h"
 
 #include <algorithm>
 
@@ -84,6 +85,9 @@ void GridLayout::PlaceNew(PlotComponent* cell, unsigned column, unsigned row) {
   if (cell->plot) {
     const unsigned id = AllocPlotId(cell->plot.get());
     if (m_parent) {
+      // Both ways of adding share the grid's settings, so that a later
+      // load or save of the grid reaches this plot's configuration too.
+      if (m_handler) cell->plot->SetPlotSettingsHandler(m_handler);
       CRect r;
       GetPlotPosition(column, row, CalcSize(m_rect), r);
       cell->plot->CreatePlot(m_parent, r, id);
@@ -93,6 +97,7 @@ void GridLayout::PlaceNew(PlotComponent* cell, unsigned column, unsigned row) {
 
 bool GridLayout::AddPlot(PlotInfo* plot) {
   if (!plot) return false;
+  if (!m_handler) m_handler = std::make_shared<PlotSettingsHandler>();
   for (unsigned r = 1; r <= m_rows; ++r)
     for (unsigned c = 1; c <= m_columns; ++c)
       if (!m_cells[Index(c, r)]) {
@@ -287,15 +292,23 @@ void GridLayout::GetPlotPosition(unsigned column, unsigned row, const CRect& are
 void GridLayout::CreatePlots(CWnd* parent, const CRect& rect) {
   m_rect = rect;
   m_parent = parent;
+  // A configuration name that no longer exists leaves the grid on the
+  // default settings rather than without any.
+  if (!m_handler) m_handler.reset(PlotSettingsHandler::CreateCustomHandler(GetConfigName()));
+  if (!m_handler) m_handler = std::make_shared<PlotSettingsHandler>();
   for (unsigned c = 1; c <= m_columns; ++c)
     for (unsigned r = 1; r <= m_rows; ++r) {
       CRect cell;
       GetPlotPosition(c, r, rect, cell);
-      if (PlotInfo* plot = GetPlot(c, r))
+      if (PlotInfo* plot = GetPlot(c, r)) {
+        plot->SetPlotSettingsHandler(m_handler);
         plot->CreatePlot(parent, cell, GetPlotId(plot));
-      else if (GridLayout* sub = GetGridLayout(c, r))
+      } else if (GridLayout* sub = GetGridLayout(c, r)) {
+        sub->SetPlotSettingsHandler(m_handler);
         sub->CreatePlots(parent, cell);
+      }
     }
+  LoadGridPlotSettings();
 }
 
 void GridLayout::UpdateGridLayout() {

@@ -6,6 +6,7 @@
 // plots and the sub-plot zoom, where one plot fills the whole grid.
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/classlib/CString.h"
@@ -17,6 +18,7 @@ class CDC;
 class CWnd;
 class GridLayout;
 class PlotInfoManip;
+class PlotSettingsHandler;
 
 class GridLayoutListener {
 public:
@@ -173,6 +175,25 @@ public:
   // no metafiles); false only for a format other than 0, 1 and 2.
   bool CopyToClipboard(FileFormat format);
 
+  // Named plot settings. The grid shares one settings handler with all its
+  // plots (and sub-grids); the header and footer of the grid are kept in
+  // the same configuration as the plots' own styles.
+  void SetPlotSettingsHandler(std::shared_ptr<PlotSettingsHandler> handler);
+  std::shared_ptr<PlotSettingsHandler> GetPlotSettingsHandler() const { return m_handler; }
+  // The configuration the grid was last switched to; derived grids of the
+  // application keep it, this one keeps none.
+  virtual void SetConfigName(const std::string&) {}
+  virtual std::string GetConfigName() const { return std::string(); }
+  virtual bool LoadDefaultPlotSettings();
+  // Every plot loads the named configuration ("" the default one), then the
+  // grid reads its bands; true when every plot loaded.
+  virtual bool LoadPlotSettings(const char* name);
+  // The active plot saves its settings, then the grid its bands.
+  virtual void SavePlotSettings(const char* name, bool withTitles);
+  virtual void LoadGridPlotSettings();
+  // False when the settings file could not be written.
+  virtual bool SaveGridPlotSettings();
+
   virtual void AddListener(GridLayoutListener* listener);
   virtual void RemoveListener(GridLayoutListener* listener);
   virtual void UpdateListeners(PlotInfo* plot);
@@ -232,6 +253,7 @@ private:
   COLORREF m_footerBackground = 0xFFFFFFFFu, m_footerText = 0;
   bool m_headerVisible = true, m_footerVisible = true, m_noticeVisible = true;
   PlotInfoListener m_active;
+  std::shared_ptr<PlotSettingsHandler> m_handler;
   void CollectPlots(std::vector<PlotInfo*>& out);
   static LOGFONT DefaultBandFont();
 };

@@ -60,3 +60,15 @@ void ToggleLinearRegression(GridLayout& grid) {
   if (!count.Any()) return;
   grid.ForEach(LinearRegressionManip(count.Visible() < count.Hidden()));
 }
+
+void LoadPlotSettingsManip::operator()(PlotInfo* info) const {
+  if (!info->LoadPlotSettings(m_name.c_str())) m_allLoaded = false;
+}
+
+void PlotSettingsHandlerManip::operator()(GridLayout* grid) const {
+  // The grid hands the handler down itself; a grid that holds it already is
+  // the one that started this walk.
+  if (grid->GetPlotSettingsHandler() != m_handler) grid->SetPlotSettingsHandler(m_handler);
+}
+
+void PlotSettingsHandlerManip::operator()(PlotInfo* info) const { info->SetPlotSettingsHandler(m_handler); }

@@ -2,6 +2,9 @@
 // A change that reaches every plot of a grid: GridLayout::ForEach hands the
 // command the grid first and then each plot information of it and of its
 // sub-grids. The same object applies to one plot when called directly.
+#include <memory>
+#include <string>
+
 class GridLayout;
 class PlotInfo;
 
@@ -87,3 +90,29 @@ private:
 // The regression-line command over a grid: shown on every plot when fewer
 // show it than hide it, else hidden on every plot.
 void ToggleLinearRegression(GridLayout& grid);
+
+// Every plot loads the named plot settings ("" the default configuration);
+// whether all of them did is kept for the caller.
+class LoadPlotSettingsManip : public PlotInfoManip {
+public:
+  explicit LoadPlotSettingsManip(const char* name) : m_name(name ? name : "") {}
+  void operator()(PlotInfo* info) const override;
+  bool AllLoaded() const { return m_allLoaded; }
+
+private:
+  std::string m_name;
+  mutable bool m_allLoaded = true;
+};
+
+class PlotSettingsHandler;
+
+// Every plot and sub-grid shares the given settings handler.
+class PlotSettingsHandlerManip : public PlotInfoManip {
+public:
+  explicit PlotSettingsHandlerManip(std::shared_ptr<PlotSettingsHandler> handler) : m_handler(std::move(handler)) {}
+  void operator()(GridLayout* grid) const override;
+  void operator()(PlotInfo* info) const override;
+
+private:
+  std::shared_ptr<PlotSettingsHandler> m_handler;
+};

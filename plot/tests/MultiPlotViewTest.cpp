@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cstdlib>
 
 #include "platform/classlib/CCmdUI.h"
 #include "platform/testing/ToolOutput.h"
@@ -28,6 +30,8 @@
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "plot/tools/ZoomTools.h"
 #include "plot/views/MultiPlotView.h"
+#include "plot/views/PlotSettingsHandler.h"
+#include "platform/window/CDocument.h"
 #include "plot/window/CopyClipboardDialog.h"
 #include "plot/window/PlotMDIChildWnd.h"
 
@@ -325,4 +329,88 @@ TEST_F(MultiPlotViewTest, CommandStatesFollowTheGridAndTheActivePlot) {
   EXPECT_FALSE(state(12697).enabled);
   grid->SetActivePlot(grid->GetPlot(2, 1));
   EXPECT_TRUE(state(12697).enabled);
+}
+
+namespace {
+
+// The configuration commands in a temporary $XDG_CONFIG_HOME.
+class MultiPlotSettingsTest : public MultiPlotViewTest {
+protected:
+  void SetUp() override {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_old = old, m_hadOld = true;
+    ::setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+    MultiPlotViewTest::SetUp();
+  }
+  void TearDown() override {
+    MultiPlotViewTest::TearDown();
+    if (m_hadOld)
+      ::setenv("XDG_CONFIG_HOME", m_old.c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+  }
+  plottest::TempDir m_config;
+  std::string m_old;
+  bool m_hadOld = false;
+};
+
+class MultiPlotDocument : public CDocument {
+  DECLARE_DYNCREATE(MultiPlotDocument)
+};
+IMPLEMENT_DYNCREATE(MultiPlotDocument, CDocument)
+
+}  // namespace
+
+TEST_F(MultiPlotSettingsTest, SwitchingConfigurationsLoadsTheBandsAndLaysTheGridOutAgain) {
+  MultiPlotView* view = Open(2);
+  ASSERT_NE(view, nullptr);
+  GridLayout* grid = view->GetGridLayout();
+  grid->SetHeader("Header");
+  grid->SetIsHeaderVisible(true);
+  grid->SetHeaderAdjustment(0);
+  grid->SetActivePlot(grid->GetPlot(1, 1));
+  view->SendMessage(WM_COMMAND, 12673, 0);  // save as default plot settings
+  grid->SetIsHeaderVisible(false);
+  grid->SetHeaderAdjustment(2);
+  grid->SavePlotSettings("NoHeader", true);
+
+  view->OnPlotviewSwitchplotsettingsDefault();
+  EXPECT_TRUE(grid->IsHeaderVisible());
+  EXPECT_EQ(grid->GetHeaderAdjustment(), 0);
+  const int withHeader = ChartRect(grid->GetPlot(1, 1), *view).top;
+  EXPECT_GT(withHeader, 0) << "the header band lies above the cells";
+
+  view->SwitchPlotSettings("NoHeader");
+  EXPECT_FALSE(grid->IsHeaderVisible());
+  EXPECT_EQ(grid->GetHeaderAdjustment(), 2);
+  EXPECT_EQ(ChartRect(grid->GetPlot(1, 1), *view).top, 0) << "the cells took the header's room";
+  std::vector<std::string> recent;
+  PlotSettingsHandler::GetRecentConfigs(recent);
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front(), "NoHeader");
+
+  view->OnPlotviewSwitchplotsettingsDefault();
+  EXPECT_TRUE(grid->IsHeaderVisible());
+  EXPECT_EQ(ChartRect(grid->GetPlot(1, 1), *view).top, withHeader);
+}
+
+TEST_F(MultiPlotSettingsTest, TheMultiPlotTemplateOpensAViewOverTheGrid) {
+  PlotFactory* factory = GetPlotFactory();
+  factory->RegisterDocTemplates(RUNTIME_CLASS(MultiPlotDocument));
+  MultiPlotDocument document;
+  document.SetTitle("project.otp");
+  auto* grid = new GridLayout(2, 1);
+  grid->AddPlot(new plottest::GridPointsInfo);
+  grid->AddPlot(new plottest::GridPointsInfo);
+  CFrameWnd* frame = factory->OpenMultiPlotView("Scores and loadings", &document, grid);
+  ASSERT_NE(frame, nullptr);
+  auto* view = dynamic_cast<MultiPlotView*>(frame->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetGridLayout(), grid);
+  EXPECT_EQ(grid->GetParent(), view) << "the plots were created in the view";
+  CString text;
+  frame->GetWindowText(text);
+  EXPECT_EQ(text, CString("Scores and loadings"));
+  EXPECT_EQ(factory->OpenMultiPlotView("None", &document, nullptr, new GridLayout(1, 1), 0), nullptr)
+      << "no template: no frame, and the grid is not leaked";
+  frame->DestroyWindow();
 }

@@ -19,6 +19,8 @@
 #include "plot/plots/Plot2D.h"
 #include "plot/plots/PlotImp.h"
 #include "plot/tools/FreeMarkAreaPlotTool.h"
+#include "plot/views/PlotSettingsHandler.h"
+#include "plot/window/PlotSettingsSelectorDialog.h"
 #include "plot/window/PlotWindowHelpers.h"
 #include "platform/win/Resources.h"
 #include "utilities/Exception.h"
@@ -143,6 +145,7 @@ ON_COMMAND(12656, &MultiPlotView::OnPlotSettings)
 ON_COMMAND(12670, &MultiPlotView::OnAxisSettings)
 ON_COMMAND(12671, &MultiPlotView::OnHeaderFooterSettings)
 ON_COMMAND(12672, &MultiPlotView::OnPlotAreaSettings)
+ON_COMMAND(12673, &MultiPlotView::OnSaveAsDefaultPlotSettings)
 ON_UPDATE_COMMAND_UI(12649, &MultiPlotView::OnUpdateAlarmZone)
 ON_UPDATE_COMMAND_UI(12659, &MultiPlotView::OnUpdateRotation)
 ON_UPDATE_COMMAND_UI_RANGE(12695, 12699, &MultiPlotView::OnUpdateMarkMode)
@@ -701,4 +704,48 @@ void MultiPlotView::OnUpdateMarkMode(CCmdUI* cmdUI) {
 
 void MultiPlotView::ShowActiveSettings(int region) {
   if (PlotInfo* plot = GetActivePlot()) OvPlot::ShowPlotSettingsDialog(plot, region, CPoint(0, 0), m_grid);
+}
+
+void MultiPlotView::OnSaveAsDefaultPlotSettings() {
+  if (m_grid) m_grid->SavePlotSettings("", true);
+}
+
+void MultiPlotView::SwitchPlotSettings(const std::string& name) {
+  if (!m_grid) return;
+  m_grid->SetConfigName(name);
+  m_grid->LoadPlotSettings(name.c_str());
+  PlotSettingsHandler::AddToRecentConfig(name, 5);
+  m_grid->SetSize(m_grid->GetSize());
+}
+
+void MultiPlotView::OnPlotviewSwitchplotsettingsDefault() {
+  if (!m_grid) return;
+  m_grid->LoadDefaultPlotSettings();
+  m_grid->SetConfigName("");
+  m_grid->SetSize(m_grid->GetSize());
+}
+
+void MultiPlotView::OnPlotviewSwitchPlotsettingsOther() {
+  if (!m_grid) return;
+  if (!m_grid->GetPlotSettingsHandler()) m_grid->SetPlotSettingsHandler(std::make_shared<PlotSettingsHandler>());
+  std::string name = m_grid->GetConfigName();
+  PlotSettingsSelectorDialog dialog(this, name, m_grid->GetPlotSettingsHandler(), true);
+  if (dialog.DoModal() == IDOK) {
+    m_grid->SetConfigName(name);
+    m_grid->LoadPlotSettings(name.c_str());
+  }
+  m_grid->SetSize(m_grid->GetSize());
+}
+
+void MultiPlotView::OnSavePlotsettingsOther() {
+  if (!m_grid) return;
+  if (!m_grid->GetPlotSettingsHandler()) m_grid->SetPlotSettingsHandler(std::make_shared<PlotSettingsHandler>());
+  std::string name = m_grid->GetConfigName();
+  auto handler = m_grid->GetPlotSettingsHandler();
+  PlotSettingsSelectorDialog dialog(this, name, handler, false);
+  if (dialog.DoModal() != IDOK) return;
+  m_grid->SavePlotSettings(name.c_str(), true);
+  m_grid->SetConfigName(name);
+  handler->UpdateRecentConfigs();
+  PlotSettingsHandler::AddToRecentConfig(name, 5);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The document view that shows one grid of plots (which it owns): it lays
 // the grid out in its client area, passes mouse, key, timer and repaint
 // events to the active tool with the plot under the mouse and the grid,
@@ -130,7 +131,19 @@ protected:
   void OnHeaderFooterSettings() { ShowActiveSettings(3); }
   void OnPlotAreaSettings() { ShowActiveSettings(4); }
   void ShowActiveSettings(int region);
+  // The grid's current styles become the default configuration.
+  void OnSaveAsDefaultPlotSettings();
   DECLARE_MESSAGE_MAP()
+
+public:
+  // Named plot settings for the whole grid: switching loads a
+  // configuration into every plot and the bands and lays the grid out
+  // again (the bands may have changed size); saving writes the active
+  // plot's styles and the bands under the chosen name.
+  void SwitchPlotSettings(const std::string& name);
+  void OnPlotviewSwitchplotsettingsDefault();
+  void OnPlotviewSwitchPlotsettingsOther();
+  void OnSavePlotsettingsOther();
 
 private:
   void CloseFrame();
