@@ -21,6 +21,7 @@ class DummyChart;
 class GridLayout;
 class LimitLineStylePage;
 class LegendFontHelper;
+class LabelPage;
 class LegendPage;
 class LineStylePage;
 class LocationPage;
@@ -107,6 +108,13 @@ public:
   PlotSettingsPropertySheet& GetAlarmZonesSheet() { return m_zonesSheet; }
   PlotSettingsPropertySheet& GetLegendSheet() { return m_legendSheet; }
   LegendPage* GetLegendPage() { return m_legendPage.get(); }
+  LabelPage* GetLabelPage() { return m_labelPage.get(); }
+  FontPage* GetLabelFontPage() { return m_labelFontPage.get(); }
+  PlotSettingsPropertySheet& GetLabelsSheet() { return m_labelsSheet; }
+  HTREEITEM GetLabelsItem() const { return m_labelsItem; }
+  // Deletes the children of "Labels" of those names, and "Labels" itself
+  // once it has none left.
+  void RemoveLabelItems(const std::vector<CString>& names);
   HTREEITEM GetLocationItem() const { return m_locationItem; }
   HTREEITEM GetSeriesItem() const { return m_seriesItem; }
   HTREEITEM GetSeriesGroupsItem() const { return m_groupsItem; }
@@ -136,6 +144,7 @@ private:
   void SelectAlarmZones(const std::vector<HTREEITEM>& items, bool all);
   void ApplyZoneFonts();
   void SelectEllipses(const std::vector<HTREEITEM>& items, bool all);
+  void SelectLabels(const std::vector<HTREEITEM>& items, bool all);
   std::vector<HTREEITEM> Children(HTREEITEM parent) const;
 
   Chart* m_chart;
@@ -155,6 +164,11 @@ private:
   PlotSettingsPropertySheet m_zonesSheet{""};
   PlotSettingsPropertySheet m_ellipsesSheet{""};
   PlotSettingsPropertySheet m_bubbleSheet{""};
+  PlotSettingsPropertySheet m_labelsSheet{""};
+  std::unique_ptr<LabelPage> m_labelPage;
+  std::unique_ptr<FontPage> m_labelFontPage;
+  std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_labelFonts;
+  HTREEITEM m_labelsItem = nullptr;
   std::unique_ptr<BubbleSettingsPage> m_bubblePage;
   std::unique_ptr<BarStylePage> m_barPage;
   std::unique_ptr<BoxWhiskerStylePage> m_boxPage;
