@@ -197,6 +197,23 @@ void RegisterAll() {
       "Set the margins that the plot area should have to other parts of the plot.", kMarginFields, kMarginBoxes,
       {"&Left:", "Right:", "&Top:", "&Bottom:"}, {"&Use Default", "U&se Default", "Us&e Default", "Use &Default"}));
   ui::DialogTemplates::Register(
+      Page(kDataLabelsPage, "Data Labels",
+           {Label("Data Labels", Box(7, 4, 50, 8)), Label(12732, "", Box(60, 8, 146, 1)),
+            {WidgetKind::Button, kDataLabelShow, "&Show data labels", Box(14, 16, 100, 10), kTab | BS_3STATE},
+            Label("&Anchor:", Box(14, 34, 40, 8)),
+            {WidgetKind::ComboBox, kDataLabelAnchor, "", Box(60, 32, 70, 120), kDropList},
+            Label("A&lignment:", Box(14, 50, 40, 8)),
+            {WidgetKind::ComboBox, kDataLabelAdjust, "", Box(60, 48, 70, 80), kDropList},
+            Label("&Rotation:", Box(14, 66, 40, 8)),
+            {WidgetKind::ComboBox, kDataLabelRotation, "", Box(60, 64, 70, 80), kDropList},
+            Label("&Offset:", Box(14, 82, 40, 8)),
+            {WidgetKind::Edit, kDataLabelOffset, "", Box(60, 80, 40, 12), kNumber},
+            Label("Color", Box(7, 98, 30, 8)), Label(12733, "", Box(40, 102, 166, 1)),
+            {WidgetKind::Button, kDataLabelSymbolColour, "&Use the symbol color", Box(14, 110, 100, 10),
+             kTab | BS_AUTOCHECKBOX},
+            Label("&Text color:", Box(14, 128, 40, 8)),
+            {WidgetKind::Button, kDataLabelColour, "", Box(60, 126, 80, 14), kTab | BS_OWNERDRAW}}));
+  ui::DialogTemplates::Register(
       Page(kLabelPage, "Labels",
            {Label("Label", Box(7, 4, 40, 8)), Label(12724, "", Box(50, 8, 156, 1)),
             {WidgetKind::Button, kLabelShow, "&Show Label", Box(14, 16, 80, 10), kTab | BS_3STATE},

@@ -82,4 +82,13 @@ constexpr unsigned kLabelBackColour = 12017;
 constexpr unsigned kLabelBorder = 12047;
 constexpr unsigned kLabelWidth = 12134;
 constexpr unsigned kLabelDelete = 12022;
+// Data label controls.
+constexpr unsigned kDataLabelsPage = 12183;
+constexpr unsigned kDataLabelShow = 12086;
+constexpr unsigned kDataLabelAnchor = 12089;
+constexpr unsigned kDataLabelAdjust = 12092;
+constexpr unsigned kDataLabelRotation = 12093;
+constexpr unsigned kDataLabelOffset = 12129;
+constexpr unsigned kDataLabelSymbolColour = 12085;
+constexpr unsigned kDataLabelColour = 12729;
 }  // namespace PlotAreaPageIds

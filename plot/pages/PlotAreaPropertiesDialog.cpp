@@ -12,6 +12,7 @@
 #include "plot/info/PlotInfo.h"
 #include "plot/pages/BubbleSettingsPage.h"
 #include "plot/pages/ColumnStylePages.h"
+#include "plot/pages/DataLabelsPage.h"
 #include "plot/pages/EllipsePage.h"
 #include "plot/pages/LabelPage.h"
 #include "plot/pages/LegendPage.h"
@@ -227,6 +228,7 @@ void PlotAreaPropertiesDialog::CreatePages() {
     m_symbolPage = std::make_unique<SymbolStylePage>(m_chart->GetChartGroup(1), m_work->GetChartGroup(1), m_grid,
                                                      m_imp, m_chart->GetChartLabels(), &m_work->GetChartLabels());
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
+    m_dataLabelsPage = std::make_unique<DataLabelsPage>(m_chart, m_work.get(), m_grid);
   }
   if (series > 0 && m_type == 2) m_barPage = std::make_unique<BarStylePage>(m_chart, m_work.get(), m_grid);
   if (series > 0 && m_type == 4) m_boxPage = std::make_unique<BoxWhiskerStylePage>(m_chart, m_work.get(), m_grid);
@@ -310,6 +312,7 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
         m_seriesSheet.AddPage(m_linePage.get());
         m_seriesSheet.AddPage(m_symbolPage.get());
       }
+      m_seriesSheet.AddPage(m_dataLabelsPage.get());
       m_seriesSheet.AddPage(m_seriesFontPage.get());
       if (m_seriesItem) AddSheet(&m_seriesSheet, m_seriesItem, false);
       if (m_groupsItem) AddSheet(&m_seriesSheet, m_groupsItem, false);
@@ -487,6 +490,7 @@ void PlotAreaPropertiesDialog::SetSelectedSeries(const std::vector<int>& series)
   if (!HasSeriesPages() || m_symbolPage == nullptr) return;
   m_linePage->SetSelection(series);
   m_symbolPage->SetSeries(series);
+  if (m_dataLabelsPage) m_dataLabelsPage->SetSeries(series);
   std::vector<FontPage::FontPageHelper*> fonts;
   for (int s : series)
     if (s >= 1 && s <= static_cast<int>(m_seriesFonts.size())) fonts.push_back(m_seriesFonts[s - 1].get());

@@ -17,6 +17,7 @@ class BarStylePage;
 class BoxWhiskerStylePage;
 class Chart;
 class EllipsePage;
+class DataLabelsPage;
 class DummyChart;
 class GridLayout;
 class LimitLineStylePage;
@@ -84,6 +85,7 @@ public:
   SymbolStylePage* GetSymbolPage() { return m_symbolPage.get(); }
   LineStylePage* GetLinePage() { return m_linePage.get(); }
   LimitLineStylePage* GetLimitPage() { return m_limitPage.get(); }
+  DataLabelsPage* GetDataLabelsPage() { return m_dataLabelsPage.get(); }
   FontPage* GetSeriesFontPage() { return m_seriesFontPage.get(); }
   PlotSettingsPropertySheet& GetSeriesSheet() { return m_seriesSheet; }
   PlotSettingsPropertySheet& GetLimitsSheet() { return m_limitsSheet; }
@@ -186,6 +188,7 @@ private:
   std::unique_ptr<PlotAreaMarginPage> m_marginPage;
   std::unique_ptr<SymbolStylePage> m_symbolPage;
   std::unique_ptr<LineStylePage> m_linePage;
+  std::unique_ptr<DataLabelsPage> m_dataLabelsPage;
   std::unique_ptr<FontPage> m_seriesFontPage;
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_seriesFonts;
   std::unique_ptr<LimitLineStylePage> m_limitPage;
