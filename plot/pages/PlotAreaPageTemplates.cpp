@@ -214,6 +214,13 @@ void RegisterAll() {
             Label("&Text color:", Box(14, 128, 40, 8)),
             {WidgetKind::Button, kDataLabelColour, "", Box(60, 126, 80, 14), kTab | BS_OWNERDRAW}}));
   ui::DialogTemplates::Register(
+      Page(kErrorBarPage, "Error Bar Style",
+           {Label("Error Bar Style", Box(7, 7, 60, 8)), Label(12744, "", Box(70, 11, 136, 1)),
+            Label("&Size:", Box(14, 26, 50, 8)),
+            {WidgetKind::Edit, kErrorBarSize, "", Box(70, 24, 40, 12), kNumber},
+            Label("&Color:", Box(14, 44, 50, 8)),
+            {WidgetKind::Button, kErrorBarColour, "", Box(70, 42, 100, 14), kTab | BS_OWNERDRAW}}));
+  ui::DialogTemplates::Register(
       Page(kLabelPage, "Labels",
            {Label("Label", Box(7, 4, 40, 8)), Label(12724, "", Box(50, 8, 156, 1)),
             {WidgetKind::Button, kLabelShow, "&Show Label", Box(14, 16, 80, 10), kTab | BS_3STATE},

@@ -91,4 +91,8 @@ constexpr unsigned kDataLabelRotation = 12093;
 constexpr unsigned kDataLabelOffset = 12129;
 constexpr unsigned kDataLabelSymbolColour = 12085;
 constexpr unsigned kDataLabelColour = 12729;
+// Error bar controls.
+constexpr unsigned kErrorBarPage = 12184;
+constexpr unsigned kErrorBarSize = 12135;
+constexpr unsigned kErrorBarColour = 12023;
 }  // namespace PlotAreaPageIds

@@ -14,6 +14,7 @@
 #include "plot/pages/ColumnStylePages.h"
 #include "plot/pages/DataLabelsPage.h"
 #include "plot/pages/EllipsePage.h"
+#include "plot/pages/ErrorBarStylePage.h"
 #include "plot/pages/LabelPage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
@@ -250,6 +251,7 @@ void PlotAreaPropertiesDialog::CreatePages() {
   m_zonesPage = std::make_unique<AlarmZonesStylePage>(m_chart, m_work.get());
   m_zonesFontPage = std::make_unique<FontPage>();
   m_labelPage = std::make_unique<LabelPage>(m_chart, m_work.get(), m_imp, this);
+  if (m_imp->HasErrorBars()) m_errorBarPage = std::make_unique<ErrorBarStylePage>(m_chart, m_work.get(), m_grid);
   m_labelFontPage = std::make_unique<FontPage>();
   m_locationPage = std::make_unique<LocationPage>(m_chart, m_work.get(), m_grid);
   m_marginPage = std::make_unique<PlotAreaMarginPage>(m_chart, m_work.get(), m_grid);
@@ -341,6 +343,11 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     m_bubbleItem = tree.InsertItem("Bubble");
     m_bubbleSheet.AddPage(m_bubblePage.get());
     AddSheet(&m_bubbleSheet, m_bubbleItem, false);
+  }
+  if (m_errorBarPage) {
+    m_errorBarsItem = tree.InsertItem(Text(12398));
+    m_errorBarsSheet.AddPage(m_errorBarPage.get());
+    AddSheet(&m_errorBarsSheet, m_errorBarsItem, true);
   }
   if (m_ellipsePage) {
     m_ellipsesItem = tree.InsertItem("Ellipses");
@@ -621,7 +628,7 @@ BOOL PlotAreaPropertiesDialog::CanApply() {
 bool PlotAreaPropertiesDialog::AnySheetModified() const {
   for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_legendSheet, &m_backgroundSheet, &m_limitsSheet,
                                                  &m_zonesSheet, &m_ellipsesSheet, &m_locationSheet,
-                                                 &m_bubbleSheet, &m_labelsSheet})
+                                                 &m_bubbleSheet, &m_labelsSheet, &m_errorBarsSheet})
     if (sheet->IsModified()) return true;
   return false;
 }
@@ -651,6 +658,7 @@ void PlotAreaPropertiesDialog::OnApply() {
     if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(false);
     if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(false);
     if (m_labelsSheet.m_hWnd) m_labelsSheet.ApplyChanges(false);
+    if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(false);
     if (m_editItem && m_editItem->IsRenamed()) {
       Labels& live = m_chart->GetChartGroup(1).GetSeriesLabels();
       Labels& work = m_work->GetChartGroup(1).GetSeriesLabels();
@@ -685,6 +693,7 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
   if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(true);
   if (m_labelsSheet.m_hWnd) m_labelsSheet.ApplyChanges(true);
+  if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(true);
   if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
 }
 

@@ -17,6 +17,7 @@ class BarStylePage;
 class BoxWhiskerStylePage;
 class Chart;
 class EllipsePage;
+class ErrorBarStylePage;
 class DataLabelsPage;
 class DummyChart;
 class GridLayout;
@@ -110,6 +111,8 @@ public:
   PlotSettingsPropertySheet& GetAlarmZonesSheet() { return m_zonesSheet; }
   PlotSettingsPropertySheet& GetLegendSheet() { return m_legendSheet; }
   LegendPage* GetLegendPage() { return m_legendPage.get(); }
+  ErrorBarStylePage* GetErrorBarPage() { return m_errorBarPage.get(); }
+  HTREEITEM GetErrorBarsItem() const { return m_errorBarsItem; }
   LabelPage* GetLabelPage() { return m_labelPage.get(); }
   FontPage* GetLabelFontPage() { return m_labelFontPage.get(); }
   PlotSettingsPropertySheet& GetLabelsSheet() { return m_labelsSheet; }
@@ -167,6 +170,9 @@ private:
   PlotSettingsPropertySheet m_ellipsesSheet{""};
   PlotSettingsPropertySheet m_bubbleSheet{""};
   PlotSettingsPropertySheet m_labelsSheet{""};
+  PlotSettingsPropertySheet m_errorBarsSheet{""};
+  std::unique_ptr<ErrorBarStylePage> m_errorBarPage;
+  HTREEITEM m_errorBarsItem = nullptr;
   std::unique_ptr<LabelPage> m_labelPage;
   std::unique_ptr<FontPage> m_labelFontPage;
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_labelFonts;
