@@ -39,7 +39,7 @@ const OvStringResource kStrings[] = {
     {12404, "Regression Line"},  {12405, "Alarm Zones"},      {12406, "Default"},
     {12407, "Alarm Zone %d"},    {12412, "Series Groups"},    {12413, "Series"},
     {12414, "Series %d"},        {12415, "Background"},       {12416, "Legend"},
-    {12634, "Labels"},           {12675, "Location"},
+    {12634, "Labels"},           {12446, "Are you really sure that you want to delete this label?"},           {12675, "Location"},
 };
 const OvStringResourceRegistrar kRegisterStrings(kStrings, sizeof kStrings / sizeof kStrings[0]);
 
@@ -196,6 +196,56 @@ void RegisterAll() {
       kMarginPage, "Plot Area Margins", "Plot Margins",
       "Set the margins that the plot area should have to other parts of the plot.", kMarginFields, kMarginBoxes,
       {"&Left:", "Right:", "&Top:", "&Bottom:"}, {"&Use Default", "U&se Default", "Us&e Default", "Use &Default"}));
+  ui::DialogTemplates::Register(
+      Page(kDataLabelsPage, "Data Labels",
+           {Label("Data Labels", Box(7, 4, 50, 8)), Label(12732, "", Box(60, 8, 146, 1)),
+            {WidgetKind::Button, kDataLabelShow, "&Show data labels", Box(14, 16, 100, 10), kTab | BS_3STATE},
+            Label("&Anchor:", Box(14, 34, 40, 8)),
+            {WidgetKind::ComboBox, kDataLabelAnchor, "", Box(60, 32, 70, 120), kDropList},
+            Label("A&lignment:", Box(14, 50, 40, 8)),
+            {WidgetKind::ComboBox, kDataLabelAdjust, "", Box(60, 48, 70, 80), kDropList},
+            Label("&Rotation:", Box(14, 66, 40, 8)),
+            {WidgetKind::ComboBox, kDataLabelRotation, "", Box(60, 64, 70, 80), kDropList},
+            Label("&Offset:", Box(14, 82, 40, 8)),
+            {WidgetKind::Edit, kDataLabelOffset, "", Box(60, 80, 40, 12), kNumber},
+            Label("Color", Box(7, 98, 30, 8)), Label(12733, "", Box(40, 102, 166, 1)),
+            {WidgetKind::Button, kDataLabelSymbolColour, "&Use the symbol color", Box(14, 110, 100, 10),
+             kTab | BS_AUTOCHECKBOX},
+            Label("&Text color:", Box(14, 128, 40, 8)),
+            {WidgetKind::Button, kDataLabelColour, "", Box(60, 126, 80, 14), kTab | BS_OWNERDRAW}}));
+  ui::DialogTemplates::Register(
+      Page(kErrorBarPage, "Error Bar Style",
+           {Label("Error Bar Style", Box(7, 7, 60, 8)), Label(12744, "", Box(70, 11, 136, 1)),
+            Label("&Size:", Box(14, 26, 50, 8)),
+            {WidgetKind::Edit, kErrorBarSize, "", Box(70, 24, 40, 12), kNumber},
+            Label("&Color:", Box(14, 44, 50, 8)),
+            {WidgetKind::Button, kErrorBarColour, "", Box(70, 42, 100, 14), kTab | BS_OWNERDRAW}}));
+  ui::DialogTemplates::Register(
+      Page(kLabelPage, "Labels",
+           {Label("Label", Box(7, 4, 40, 8)), Label(12724, "", Box(50, 8, 156, 1)),
+            {WidgetKind::Button, kLabelShow, "&Show Label", Box(14, 16, 80, 10), kTab | BS_3STATE},
+            {WidgetKind::Button, kLabelDelete, "&Delete", Box(156, 14, 50, 14), kTab},
+            Label("Text:", Box(14, 32, 40, 8)),
+            {WidgetKind::Edit, kLabelText, "", Box(56, 30, 150, 12), kTab | ES_AUTOHSCROLL},
+            Label("&Anchor:", Box(14, 48, 40, 8)),
+            {WidgetKind::ComboBox, kLabelAnchor, "", Box(56, 46, 60, 120), kDropList},
+            Label("A&lignment:", Box(120, 48, 40, 8)),
+            {WidgetKind::ComboBox, kLabelAdjust, "", Box(160, 46, 46, 80), kDropList},
+            Label("&Rotation:", Box(14, 64, 40, 8)),
+            {WidgetKind::ComboBox, kLabelRotation, "", Box(56, 62, 60, 80), kDropList},
+            Label("&Offset:", Box(120, 64, 40, 8)),
+            {WidgetKind::Edit, kLabelOffset, "", Box(160, 62, 46, 12), kNumber},
+            {WidgetKind::Button, kLabelConnected, "Connected with attach point", Box(14, 80, 150, 10), kTab | BS_3STATE},
+            Label(12723, "", Box(7, 94, 199, 1)),
+            Label("&Text color:", Box(14, 100, 60, 8)),
+            {WidgetKind::Button, kLabelTextColour, "", Box(80, 98, 80, 14), kTab | BS_OWNERDRAW},
+            Label("Background &color:", Box(14, 116, 60, 8)),
+            {WidgetKind::Button, kLabelBackColour, "", Box(80, 114, 80, 14), kTab | BS_OWNERDRAW},
+            Label(12722, "", Box(7, 130, 199, 1)),
+            Label("&Border style:", Box(14, 138, 50, 8)),
+            {WidgetKind::ComboBox, kLabelBorder, "", Box(66, 136, 60, 120), kDropList},
+            Label("&Width:", Box(132, 138, 30, 8)),
+            {WidgetKind::Edit, kLabelWidth, "", Box(166, 136, 40, 12), kNumber}}));
 }
 
 }  // namespace

@@ -68,4 +68,31 @@ constexpr unsigned kSymbolSeparator = 12731;
 // Column controls.
 constexpr unsigned kFillPattern = 12061;
 constexpr unsigned kFillColour = 12011;
+// Chart label controls.
+constexpr unsigned kLabelPage = 12188;
+constexpr unsigned kLabelShow = 12086;
+constexpr unsigned kLabelText = 12113;
+constexpr unsigned kLabelAnchor = 12089;
+constexpr unsigned kLabelAdjust = 12092;
+constexpr unsigned kLabelRotation = 12093;
+constexpr unsigned kLabelOffset = 12129;
+constexpr unsigned kLabelConnected = 12700;
+constexpr unsigned kLabelTextColour = 12033;
+constexpr unsigned kLabelBackColour = 12017;
+constexpr unsigned kLabelBorder = 12047;
+constexpr unsigned kLabelWidth = 12134;
+constexpr unsigned kLabelDelete = 12022;
+// Data label controls.
+constexpr unsigned kDataLabelsPage = 12183;
+constexpr unsigned kDataLabelShow = 12086;
+constexpr unsigned kDataLabelAnchor = 12089;
+constexpr unsigned kDataLabelAdjust = 12092;
+constexpr unsigned kDataLabelRotation = 12093;
+constexpr unsigned kDataLabelOffset = 12129;
+constexpr unsigned kDataLabelSymbolColour = 12085;
+constexpr unsigned kDataLabelColour = 12729;
+// Error bar controls.
+constexpr unsigned kErrorBarPage = 12184;
+constexpr unsigned kErrorBarSize = 12135;
+constexpr unsigned kErrorBarColour = 12023;
 }  // namespace PlotAreaPageIds

@@ -12,7 +12,10 @@
 #include "plot/info/PlotInfo.h"
 #include "plot/pages/BubbleSettingsPage.h"
 #include "plot/pages/ColumnStylePages.h"
+#include "plot/pages/DataLabelsPage.h"
 #include "plot/pages/EllipsePage.h"
+#include "plot/pages/ErrorBarStylePage.h"
+#include "plot/pages/LabelPage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
 #include "plot/pages/PageCommands.h"
@@ -92,6 +95,21 @@ public:
 
 private:
   const FontList& m_fonts;
+};
+
+// One child of "Labels" per free label; the plot's information label is the
+// plot window's, not the user's.
+class AddToLabelTree : public ChartLabelFunctor {
+public:
+  AddToLabelTree(OvPlotTreeCtrl& tree, HTREEITEM parent) : m_tree(tree), m_parent(parent) {}
+  void operator()(BaseChartLabel& label) override {
+    if (ChartUtilities::IsYLabel()(label) || label.GetName() == "DataInfo") return;
+    m_tree.InsertItem(label.GetName(), m_parent);
+  }
+
+private:
+  OvPlotTreeCtrl& m_tree;
+  HTREEITEM m_parent;
 };
 
 // A label or zone added only to become the chart's template: it goes again
@@ -211,6 +229,7 @@ void PlotAreaPropertiesDialog::CreatePages() {
     m_symbolPage = std::make_unique<SymbolStylePage>(m_chart->GetChartGroup(1), m_work->GetChartGroup(1), m_grid,
                                                      m_imp, m_chart->GetChartLabels(), &m_work->GetChartLabels());
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
+    m_dataLabelsPage = std::make_unique<DataLabelsPage>(m_chart, m_work.get(), m_grid);
   }
   if (series > 0 && m_type == 2) m_barPage = std::make_unique<BarStylePage>(m_chart, m_work.get(), m_grid);
   if (series > 0 && m_type == 4) m_boxPage = std::make_unique<BoxWhiskerStylePage>(m_chart, m_work.get(), m_grid);
@@ -231,6 +250,9 @@ void PlotAreaPropertiesDialog::CreatePages() {
   m_plotAreaPage = std::make_unique<PlotAreaPage>(m_chart, m_work.get(), m_grid);
   m_zonesPage = std::make_unique<AlarmZonesStylePage>(m_chart, m_work.get());
   m_zonesFontPage = std::make_unique<FontPage>();
+  m_labelPage = std::make_unique<LabelPage>(m_chart, m_work.get(), m_imp, this);
+  if (m_imp->HasErrorBars()) m_errorBarPage = std::make_unique<ErrorBarStylePage>(m_chart, m_work.get(), m_grid);
+  m_labelFontPage = std::make_unique<FontPage>();
   m_locationPage = std::make_unique<LocationPage>(m_chart, m_work.get(), m_grid);
   m_marginPage = std::make_unique<PlotAreaMarginPage>(m_chart, m_work.get(), m_grid);
 }
@@ -292,6 +314,7 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
         m_seriesSheet.AddPage(m_linePage.get());
         m_seriesSheet.AddPage(m_symbolPage.get());
       }
+      m_seriesSheet.AddPage(m_dataLabelsPage.get());
       m_seriesSheet.AddPage(m_seriesFontPage.get());
       if (m_seriesItem) AddSheet(&m_seriesSheet, m_seriesItem, false);
       if (m_groupsItem) AddSheet(&m_seriesSheet, m_groupsItem, false);
@@ -320,6 +343,11 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     m_bubbleItem = tree.InsertItem("Bubble");
     m_bubbleSheet.AddPage(m_bubblePage.get());
     AddSheet(&m_bubbleSheet, m_bubbleItem, false);
+  }
+  if (m_errorBarPage) {
+    m_errorBarsItem = tree.InsertItem(Text(12398));
+    m_errorBarsSheet.AddPage(m_errorBarPage.get());
+    AddSheet(&m_errorBarsSheet, m_errorBarsItem, true);
   }
   if (m_ellipsePage) {
     m_ellipsesItem = tree.InsertItem("Ellipses");
@@ -362,6 +390,20 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     m_locationSheet.AddPage(m_marginPage.get());
     AddSheet(&m_locationSheet, m_locationItem, false);
   }
+  if (m_labelPage) {
+    m_labelsItem = tree.InsertItem(Text(12634));
+    AddToLabelTree add(tree, m_labelsItem);
+    m_chart->GetChartLabels().ForEach(add);
+    if (tree.GetChildItem(m_labelsItem) != nullptr) {
+      m_labelsSheet.AddPage(m_labelPage.get());
+      m_labelsSheet.AddPage(m_labelFontPage.get());
+      AddSheet(&m_labelsSheet, m_labelsItem, false);
+      tree.Expand(m_labelsItem, TVE_EXPAND);
+    } else {
+      tree.DeleteItem(m_labelsItem);
+      m_labelsItem = nullptr;
+    }
+  }
   LayoutSheets();
   SetWindowText(Text(12396));
   // The plot views pass the picked series with selector 1; only selector 9
@@ -376,6 +418,14 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
   // Other chart types open on the background.
   if (m_type != 1 && m_type != 2 && m_type != 4) first = m_backgroundItem;
   if (m_selector == 2 && m_legendItem) first = m_legendItem;
+  if (!m_startLabel.IsEmpty() && m_labelsItem) {
+    first = m_labelsItem;
+    for (HTREEITEM child : Children(m_labelsItem))
+      if (tree.GetItemText(child) == m_startLabel) {
+        first = child;
+        break;
+      }
+  }
   if (first) SelectItem(first);
   return TRUE;
 }
@@ -396,6 +446,8 @@ void PlotAreaPropertiesDialog::OnSheetSelected(CWnd*, const std::vector<HTREEITE
     SelectAlarmZones(items, all);
   else if (branch == m_ellipsesItem && m_ellipsesItem)
     SelectEllipses(items, all);
+  else if (branch == m_labelsItem && m_labelsItem)
+    SelectLabels(items, all);
 }
 
 void PlotAreaPropertiesDialog::SelectSeries(const std::vector<HTREEITEM>& items, bool all) {
@@ -445,6 +497,7 @@ void PlotAreaPropertiesDialog::SetSelectedSeries(const std::vector<int>& series)
   if (!HasSeriesPages() || m_symbolPage == nullptr) return;
   m_linePage->SetSelection(series);
   m_symbolPage->SetSeries(series);
+  if (m_dataLabelsPage) m_dataLabelsPage->SetSeries(series);
   std::vector<FontPage::FontPageHelper*> fonts;
   for (int s : series)
     if (s >= 1 && s <= static_cast<int>(m_seriesFonts.size())) fonts.push_back(m_seriesFonts[s - 1].get());
@@ -522,6 +575,32 @@ void PlotAreaPropertiesDialog::SelectEllipses(const std::vector<HTREEITEM>& item
   m_ellipsePage->SetEllipses(ellipses);
 }
 
+void PlotAreaPropertiesDialog::SelectLabels(const std::vector<HTREEITEM>& items, bool all) {
+  OvPlotTreeCtrl& tree = GetTree();
+  std::vector<CString> names;
+  for (HTREEITEM child : Children(m_labelsItem))
+    if (all || std::find(items.begin(), items.end(), child) != items.end()) names.push_back(tree.GetItemText(child));
+  m_labelPage->SetLabels(names);
+  m_labelFonts.clear();
+  std::vector<FontPage::FontPageHelper*> helpers;
+  for (Chart2DLabel* label : m_labelPage->GetSelection()) {
+    m_labelFonts.push_back(std::make_unique<LabelFontHelper>(m_labelPage.get(), label->Get2DImp()));
+    helpers.push_back(m_labelFonts.back().get());
+  }
+  m_labelFontPage->SetHelpers(helpers);
+}
+
+void PlotAreaPropertiesDialog::RemoveLabelItems(const std::vector<CString>& names) {
+  if (m_labelsItem == nullptr) return;
+  OvPlotTreeCtrl& tree = GetTree();
+  for (HTREEITEM child : Children(m_labelsItem))
+    if (std::find(names.begin(), names.end(), tree.GetItemText(child)) != names.end()) tree.DeleteItem(child);
+  if (tree.GetChildItem(m_labelsItem) == nullptr) {
+    tree.DeleteItem(m_labelsItem);
+    m_labelsItem = nullptr;
+  }
+}
+
 void PlotAreaPropertiesDialog::ApplyZoneFonts() {
   AlarmZones& work = m_work->GetChart2DArea().GetAlarmZones();
   AlarmZones& live = m_chart->GetChart2DArea().GetAlarmZones();
@@ -549,7 +628,7 @@ BOOL PlotAreaPropertiesDialog::CanApply() {
 bool PlotAreaPropertiesDialog::AnySheetModified() const {
   for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_legendSheet, &m_backgroundSheet, &m_limitsSheet,
                                                  &m_zonesSheet, &m_ellipsesSheet, &m_locationSheet,
-                                                 &m_bubbleSheet})
+                                                 &m_bubbleSheet, &m_labelsSheet, &m_errorBarsSheet})
     if (sheet->IsModified()) return true;
   return false;
 }
@@ -578,6 +657,8 @@ void PlotAreaPropertiesDialog::OnApply() {
     }
     if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(false);
     if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(false);
+    if (m_labelsSheet.m_hWnd) m_labelsSheet.ApplyChanges(false);
+    if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(false);
     if (m_editItem && m_editItem->IsRenamed()) {
       Labels& live = m_chart->GetChartGroup(1).GetSeriesLabels();
       Labels& work = m_work->GetChartGroup(1).GetSeriesLabels();
@@ -611,6 +692,8 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   if (m_ellipsesSheet.m_hWnd) m_ellipsesSheet.ApplyChanges(true);
   if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
   if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(true);
+  if (m_labelsSheet.m_hWnd) m_labelsSheet.ApplyChanges(true);
+  if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(true);
   if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
 }
 

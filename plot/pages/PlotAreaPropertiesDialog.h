@@ -17,10 +17,13 @@ class BarStylePage;
 class BoxWhiskerStylePage;
 class Chart;
 class EllipsePage;
+class ErrorBarStylePage;
+class DataLabelsPage;
 class DummyChart;
 class GridLayout;
 class LimitLineStylePage;
 class LegendFontHelper;
+class LabelPage;
 class LegendPage;
 class LineStylePage;
 class LocationPage;
@@ -83,6 +86,7 @@ public:
   SymbolStylePage* GetSymbolPage() { return m_symbolPage.get(); }
   LineStylePage* GetLinePage() { return m_linePage.get(); }
   LimitLineStylePage* GetLimitPage() { return m_limitPage.get(); }
+  DataLabelsPage* GetDataLabelsPage() { return m_dataLabelsPage.get(); }
   FontPage* GetSeriesFontPage() { return m_seriesFontPage.get(); }
   PlotSettingsPropertySheet& GetSeriesSheet() { return m_seriesSheet; }
   PlotSettingsPropertySheet& GetLimitsSheet() { return m_limitsSheet; }
@@ -107,6 +111,15 @@ public:
   PlotSettingsPropertySheet& GetAlarmZonesSheet() { return m_zonesSheet; }
   PlotSettingsPropertySheet& GetLegendSheet() { return m_legendSheet; }
   LegendPage* GetLegendPage() { return m_legendPage.get(); }
+  ErrorBarStylePage* GetErrorBarPage() { return m_errorBarPage.get(); }
+  HTREEITEM GetErrorBarsItem() const { return m_errorBarsItem; }
+  LabelPage* GetLabelPage() { return m_labelPage.get(); }
+  FontPage* GetLabelFontPage() { return m_labelFontPage.get(); }
+  PlotSettingsPropertySheet& GetLabelsSheet() { return m_labelsSheet; }
+  HTREEITEM GetLabelsItem() const { return m_labelsItem; }
+  // Deletes the children of "Labels" of those names, and "Labels" itself
+  // once it has none left.
+  void RemoveLabelItems(const std::vector<CString>& names);
   HTREEITEM GetLocationItem() const { return m_locationItem; }
   HTREEITEM GetSeriesItem() const { return m_seriesItem; }
   HTREEITEM GetSeriesGroupsItem() const { return m_groupsItem; }
@@ -136,6 +149,7 @@ private:
   void SelectAlarmZones(const std::vector<HTREEITEM>& items, bool all);
   void ApplyZoneFonts();
   void SelectEllipses(const std::vector<HTREEITEM>& items, bool all);
+  void SelectLabels(const std::vector<HTREEITEM>& items, bool all);
   std::vector<HTREEITEM> Children(HTREEITEM parent) const;
 
   Chart* m_chart;
@@ -155,6 +169,14 @@ private:
   PlotSettingsPropertySheet m_zonesSheet{""};
   PlotSettingsPropertySheet m_ellipsesSheet{""};
   PlotSettingsPropertySheet m_bubbleSheet{""};
+  PlotSettingsPropertySheet m_labelsSheet{""};
+  PlotSettingsPropertySheet m_errorBarsSheet{""};
+  std::unique_ptr<ErrorBarStylePage> m_errorBarPage;
+  HTREEITEM m_errorBarsItem = nullptr;
+  std::unique_ptr<LabelPage> m_labelPage;
+  std::unique_ptr<FontPage> m_labelFontPage;
+  std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_labelFonts;
+  HTREEITEM m_labelsItem = nullptr;
   std::unique_ptr<BubbleSettingsPage> m_bubblePage;
   std::unique_ptr<BarStylePage> m_barPage;
   std::unique_ptr<BoxWhiskerStylePage> m_boxPage;
@@ -172,6 +194,7 @@ private:
   std::unique_ptr<PlotAreaMarginPage> m_marginPage;
   std::unique_ptr<SymbolStylePage> m_symbolPage;
   std::unique_ptr<LineStylePage> m_linePage;
+  std::unique_ptr<DataLabelsPage> m_dataLabelsPage;
   std::unique_ptr<FontPage> m_seriesFontPage;
   std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_seriesFonts;
   std::unique_ptr<LimitLineStylePage> m_limitPage;
