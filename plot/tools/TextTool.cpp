@@ -18,8 +18,10 @@ constexpr UINT kEditId = 1;
 TextTool::~TextTool() = default;
 
 TextTool* TextTool::Instance() {
-  static TextTool tool;
-  return &tool;
+  // Never destroyed: its edit font is a GDI object, and the GDI tables may be
+  // gone already when the statics of the program are destroyed.
+  static TextTool* const tool = new TextTool;
+  return tool;
 }
 
 bool TextTool::MouseDown(PlotInfo* info, short button, short, const CPoint& point, GridLayout*) {
