@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
 #include "plot/plots/Plot3D.h"
 #include "plot/views/NamedColors.h"
@@ -353,3 +354,70 @@ TEST_F(Plot3DFixture, RegionUnderAPixel) {
     EXPECT_EQ(m_plot->GetRegion(c.pixel), c.settingsRegion);
   }
 }
+
+namespace {
+
+TEST_F(Plot3DFixture, UserLabelsShareOneCounterAndTakeTheirLook) {
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  m_plot->AddLabel(1.0, 2.0, 3.0, "first");
+  Imp().AddLabel(CPoint(40, 50), "second", "saved");
+  m_plot->AddLabel(0.5, 0.5, 0.5, "third");
+  EXPECT_EQ(labels.GetNumLabels(), 3);
+
+  Chart3DLabel label;
+  ASSERT_EQ(labels.Find("User Defined 1", &label), 1);
+  double x = 0, y = 0, z = 0;
+  label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+  EXPECT_EQ(label.Get3DImp()->GetAttachType(), 1);
+  EXPECT_DOUBLE_EQ(z, 3.0);
+  EXPECT_EQ(label.Get3DImp()->GetFont3DSize(), 25);
+  EXPECT_EQ(label.Get3DImp()->GetText(), CString("first"));
+
+  ASSERT_EQ(labels.Find("User Defined 2", &label), 2);
+  int px = 0, py = 0;
+  label.Get3DImp()->GetAttachPixel(&px, &py);
+  EXPECT_EQ(label.Get3DImp()->GetAttachType(), 0);
+  EXPECT_EQ(std::make_pair(px, py), std::make_pair(40, 50));
+  EXPECT_EQ(label.Get3DImp()->GetUniqueName(), CString("saved"));
+  EXPECT_EQ(label.Get3DImp()->GetFont3DSize(), 30);
+  EXPECT_EQ(label.Get3DImp()->GetInterior().GetBackgroundColor(), OvPlot::GetRGB(static_cast<OvPlot::Color>(143)));
+  EXPECT_EQ(labels.Find("User Defined 3", nullptr), 3);
+  // Drawing is back on after each label.
+  EXPECT_TRUE(Imp().Chart3D()->GetRepaint());
+}
+
+TEST_F(Plot3DFixture, PixelLabelMovesOneLabelAndLeansTowardsTheMiddle) {
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  CRect area;
+  Imp().GetPlotAreaRect(area);
+  const int cx = area.left + (area.right - area.left) / 2, cy = area.top + (area.bottom - area.top) / 2;
+  struct Case {
+    CPoint pixel;
+    POINT offset;
+  };
+  const Case cases[] = {
+      {CPoint(cx + 5, cy + 5), POINT{-30, -30}},
+      {CPoint(cx - 5, cy + 5), POINT{30, -30}},
+      {CPoint(cx + 5, cy - 5), POINT{-30, 30}},
+      {CPoint(cx, cy), POINT{30, 30}},
+  };
+  for (const Case& c : cases) {
+    m_plot->SetPixelLabel("DataInfo", c.pixel, "info");
+    ASSERT_EQ(labels.GetNumLabels(), 1);
+    Chart3DLabel label;
+    ASSERT_EQ(labels.Find("DataInfo", &label), 1);
+    POINT offset{0, 0};
+    label.Get3DImp()->GetOffset(&offset);
+    int px = 0, py = 0;
+    label.Get3DImp()->GetAttachPixel(&px, &py);
+    EXPECT_EQ(offset.x, c.offset.x) << c.pixel.x << "," << c.pixel.y;
+    EXPECT_EQ(offset.y, c.offset.y) << c.pixel.x << "," << c.pixel.y;
+    EXPECT_EQ(std::make_pair(px, py), std::make_pair(int(c.pixel.x), int(c.pixel.y)));
+  }
+  EXPECT_FALSE(m_plot->RemovePixelLabel("other"));
+  EXPECT_TRUE(m_plot->RemovePixelLabel("DataInfo"));
+  EXPECT_EQ(labels.GetNumLabels(), 0);
+  EXPECT_EQ(Control().Texts().size(), 0u);
+}
+
+}  // namespace

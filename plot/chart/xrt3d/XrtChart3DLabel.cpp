@@ -70,6 +70,26 @@ int LabelSwapFont3DType(int value) {
 
 using namespace xrt3dlabel;
 
+// ---- Xrt3DLabelInterior ----------------------------------------------------
+
+COLORREF Xrt3DLabelInterior::GetBackgroundColor() const {
+  int value = 0;
+  Xrt3dTextGetValues(m_text, 527, &value, 0);
+  return static_cast<COLORREF>(value);
+}
+COLORREF Xrt3DLabelInterior::GetForegroundColor() const {
+  int value = 0;
+  Xrt3dTextGetValues(m_text, 528, &value, 0);
+  return static_cast<COLORREF>(value);
+}
+void Xrt3DLabelInterior::SetBackgroundColor(COLORREF color) { Xrt3dTextSetValues(m_text, 527, color, 0); }
+void Xrt3DLabelInterior::SetForegroundColor(COLORREF color) { Xrt3dTextSetValues(m_text, 528, color, 0); }
+void Xrt3DLabelInterior::CopyFrom(const Interior& other) {
+  if (&other == this) return;
+  SetBackgroundColor(other.GetBackgroundColor());
+  SetForegroundColor(other.GetForegroundColor());
+}
+
 // ---- XrtChart3DLabel --------------------------------------------------------
 
 XrtChart3DLabel::XrtChart3DLabel(int chart, int text) : m_record(std::make_shared<Xrt3DTextRecord>(chart, text)) {}
@@ -78,6 +98,11 @@ XrtChart3DLabel::~XrtChart3DLabel() = default;
 
 int XrtChart3DLabel::TextHandle() const { return m_record->text; }
 long XrtChart3DLabel::UseCount() const { return m_record.use_count(); }
+
+Interior& XrtChart3DLabel::GetInterior() {
+  if (!m_interior) m_interior = std::make_unique<Xrt3DLabelInterior>(m_record->text);
+  return *m_interior;
+}
 
 int XrtChart3DLabel::Int(int id) const {
   int value = 0;
@@ -184,7 +209,7 @@ void XrtChart3DLabel::CopyFrom(const Chart3DLabel& other) {
   SetAdjust(source->GetAdjust());
   m_border.CopyFrom(source->GetBorder());
   m_font.CopyFrom(source->GetFont());
-  m_interior.CopyFrom(source->GetInterior());
+  GetInterior().CopyFrom(source->GetInterior());
   SetConnected(source->IsConnected());
   SetFont3DSize(source->GetFont3DSize());
   SetFont3DType(source->GetFont3DType());

@@ -12,6 +12,24 @@
 
 struct Xrt3DTextRecord;
 
+// The colours of a text area (background 527, foreground 528), so that
+// every label object on the area sees the same ones.
+class Xrt3DLabelInterior : public Interior {
+public:
+  explicit Xrt3DLabelInterior(int text) : m_text(text) {}
+  void CopyFrom(const Interior& other) override;
+  COLORREF GetBackgroundColor() const override;
+  COLORREF GetForegroundColor() const override;
+  // Refused: the text area's picture is not offered.
+  Image& GetImage() override { return m_noImage.GetImage(); }
+  void SetBackgroundColor(COLORREF color) override;
+  void SetForegroundColor(COLORREF color) override;
+
+private:
+  int m_text;
+  DummyInterior m_noImage;
+};
+
 class XrtChart3DLabel : public Chart3DLabel::Chart3DLabelImp {
 public:
   // A label on a new text area (the record starts with empty names).
@@ -42,7 +60,7 @@ public:
   using Chart3DLabelImp::GetFont;
   Font& GetFont() override { return m_font; }
   using Chart3DLabelImp::GetInterior;
-  Interior& GetInterior() override { return m_interior; }
+  Interior& GetInterior() override;
   CString GetName() const override;
   CString GetText() const override;
   CString GetUniqueName() const override;
@@ -76,10 +94,10 @@ private:
   void SetInt(int id, int value);
   void SetDouble(int id, double value);
   std::shared_ptr<Xrt3DTextRecord> m_record;
-  // The look of the label is kept in the model for now.
+  // Border and font are kept in the model for now.
   DummyBorder m_border;
   DummyFont m_font;
-  DummyInterior m_interior;
+  std::unique_ptr<Xrt3DLabelInterior> m_interior;
 };
 
 class XrtChart3DLabels : public Chart3DLabels {
