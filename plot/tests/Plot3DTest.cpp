@@ -421,3 +421,46 @@ TEST_F(Plot3DFixture, PixelLabelMovesOneLabelAndLeansTowardsTheMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Plot3DFixture, ContourLabelsMarkEachLevelAndLeaveUserLabels) {
+  std::vector<double> xs, ys;
+  m_plot->SetMeshSize(11, 11);
+  m_plot->SetFunction(new RecordingFunction(false, &xs, &ys));
+  m_plot->SetFunctionRegion(0, 1, 0, 2);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  const double levels[] = {0.5, 1, 2.25};
+  m_plot->SetContourLevels(levels, 3);
+  m_plot->AddLabel(0.1, 0.1, 0.2, "mine");
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+
+  // Twice: the second pass replaces the level labels rather than adding more.
+  for (int pass = 0; pass < 2; ++pass) {
+    m_plot->SetUseContourLabels(true);
+    EXPECT_TRUE(m_plot->IsUseContourLabels());
+    ASSERT_EQ(labels.GetNumLabels(), 4) << "pass " << pass;
+    const char* texts[] = {"0.5", "1", "2.25"};
+    for (int k = 0; k < 3; ++k) {
+      Chart3DLabel label;
+      const std::string name = "cntlev" + std::to_string(k + 1);
+      ASSERT_NE(labels.Find(name.c_str(), &label), 0) << name;
+      EXPECT_EQ(std::string(static_cast<const char*>(label.Get3DImp()->GetText())), texts[k]);
+      double x = 0, y = 0, z = 0;
+      label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+      EXPECT_NEAR(z, levels[k], 1e-9) << name;
+      // The grid starts at 1 on both axes.
+      EXPECT_NEAR((x - 1) + (y - 1), levels[k], 1e-6) << name << ": on the line z = x + y";
+    }
+  }
+  EXPECT_TRUE(Imp().Chart3D()->GetRepaint());
+  EXPECT_EQ(Levels(), (std::vector<double>{0.5, 1, 2.25})) << "custom levels stay";
+
+  m_plot->SetUseContourLabels(false);
+  EXPECT_EQ(labels.GetNumLabels(), 1);
+  EXPECT_EQ(labels.Find("User Defined 1", nullptr), 1);
+  EXPECT_EQ(Control().Texts().size(), 1u);
+}
+
+}  // namespace
