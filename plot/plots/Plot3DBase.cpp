@@ -6,6 +6,7 @@
 #include "plot/chart/xrt3d/XrtChart3DArea.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/plots/ChartDrawingHold.h"
 #include "plot/views/NamedColors.h"
 #include "utilities/strings/LanguageString.h"
@@ -348,4 +349,21 @@ void Plot3DBaseImp::SetPixelLabel(const char* name, const CPoint& pixel, const c
 bool Plot3DBaseImp::RemovePixelLabel(const char* name) {
   ChartDrawingHold hold(*m_chart3D);
   return m_chart3D->GetChart3DLabels().RemoveLabel(name);
+}
+
+void Plot3DBaseImp::SetLabel(const LabelInfo& info) {
+  const LabelInfo::AttachType type = info.GetAttachType();
+  if (type != LabelInfo::AttachPixel && type != LabelInfo::AttachCoord) return;
+  ChartDrawingHold hold(*m_chart3D);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(m_chart3D->GetChart3DLabels());
+  Chart3DLabel label;
+  if (labels.Find(info.GetName(), &label) == 0) label = labels.AddLabel(info.GetName());
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  if (type == LabelInfo::AttachPixel)
+    imp.AttachPixel(info.GetPixel().x, info.GetPixel().y);
+  else
+    imp.AttachCoord(info.GetXCoord(), info.GetYCoord());
+  imp.SetText(info.GetText());
+  imp.GetInterior().SetForegroundColor(info.GetTextColor());
+  imp.GetInterior().SetBackgroundColor(info.GetBackgroundColor());
 }

@@ -13,6 +13,7 @@
 #include "plot/plots/ScalingSubject.h"
 
 class CWnd;
+class LabelInfo;
 class XrtChart3D;
 
 struct ZoomBox3D {
@@ -86,6 +87,9 @@ public:
   // 30 pixels towards the middle of the plot area.
   void SetPixelLabel(const char* name, const CPoint& pixel, const char* text) override;
   bool RemovePixelLabel(const char* name) override;
+  // Places the label named in info (made when missing) at its pixel or at
+  // its data coordinates (x, y); other attachments are ignored.
+  void SetLabel(const LabelInfo& info);
 
 private:
   double AxisMin(int axis) const;

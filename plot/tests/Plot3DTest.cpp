@@ -13,6 +13,7 @@
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
 #include "plot/plots/Plot3D.h"
 #include "plot/views/NamedColors.h"
@@ -461,6 +462,45 @@ TEST_F(Plot3DFixture, ContourLabelsMarkEachLevelAndLeaveUserLabels) {
   EXPECT_EQ(labels.GetNumLabels(), 1);
   EXPECT_EQ(labels.Find("User Defined 1", nullptr), 1);
   EXPECT_EQ(Control().Texts().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Plot3DFixture, SetLabelPlacesByPixelOrCoordinatesOnly) {
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  LabelInfo info;
+  info.SetName("note");
+  info.SetText("hello");
+  info.SetColors(RGB(1, 2, 3), RGB(4, 5, 6));
+  info.AttachToPixel(CPoint(15, 25));
+  Imp().SetLabel(info);
+  Chart3DLabel label;
+  ASSERT_EQ(labels.Find("note", &label), 1);
+  int px = 0, py = 0;
+  label.Get3DImp()->GetAttachPixel(&px, &py);
+  EXPECT_EQ(std::make_pair(px, py), std::make_pair(15, 25));
+  EXPECT_EQ(label.Get3DImp()->GetText(), CString("hello"));
+  EXPECT_EQ(label.Get3DImp()->GetInterior().GetBackgroundColor(), RGB(1, 2, 3));
+  EXPECT_EQ(label.Get3DImp()->GetInterior().GetForegroundColor(), RGB(4, 5, 6));
+
+  // The same name again moves that label.
+  info.AttachToCoord(0.25, 0.75, 9);
+  Imp().SetLabel(info);
+  ASSERT_EQ(labels.GetNumLabels(), 1);
+  labels.Find("note", &label);
+  double x = 0, y = 0, z = 0;
+  label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+  EXPECT_EQ(label.Get3DImp()->GetAttachType(), 1);
+  EXPECT_DOUBLE_EQ(x, 0.25);
+  EXPECT_DOUBLE_EQ(y, 0.75);
+
+  LabelInfo other;
+  other.SetName("indexed");
+  other.AttachToIndex(1, 2);
+  Imp().SetLabel(other);
+  EXPECT_EQ(labels.GetNumLabels(), 1) << "a point attachment is not for the 3D plots";
 }
 
 }  // namespace
