@@ -1,10 +1,15 @@
 #include "plot/plots/Plot3D.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "plot/plots/ChartDrawingHold.h"
+#include "platform/charts/ch3d/Xrt3d.h"
 #include "plot/views/NamedColors.h"
 #include "plot/views/PlotMath.h"
 
@@ -80,6 +85,7 @@ void Plot3DImp::SetContourLevels(double min, double max, double step) {
   Contour& c = GetContour();
   c.SetLevelsAndColors(Ramp(m_begin, m_end, c.GetNumLevels()), min, max, step);
   m_customLevels = true;
+  if (Chart3D()->GetRepaint() && m_useContourLabels) UpdateContourLabels();
 }
 
 void Plot3DImp::SetContourLevels(const double* levels, int count) {
@@ -198,7 +204,9 @@ void Plot3DImp::SetUpdatePlot(bool on, bool transfer) {
   if (!on && transfer) m_zmin = m_zmax = -99;
   const bool transferNow = !Chart3D()->GetRepaint() && on && transfer;
   Plot3DBaseImp::SetUpdatePlot(on, transfer);
-  if (transferNow && !m_customLevels) {
+  if (transferNow && m_useContourLabels) {
+    UpdateContourLabels();
+  } else if (transferNow && !m_customLevels) {
     SetContourLevels(m_zmin, m_zmax, -99);
     m_customLevels = false;
   }
@@ -237,3 +245,74 @@ void Plot3D::SetNumberOfContourLevels(int n) { m_imp->GetContour().SetNumLevels(
 int Plot3D::GetNumberOfContourLevels() { return m_imp->GetContour().GetNumLevels(); }
 void Plot3D::SetLegendDistribRangeAll(bool all) { m_imp->Chart3D()->GetChart3DLegend().SetDistribRangeAll(all); }
 bool Plot3D::HasLegendDistribRangeAll() { return m_imp->Chart3D()->GetChart3DLegend().IsDistribRangeAll(); }
+
+// ---- Contour level labels -------------------------------------------------------
+
+namespace {
+// Keeps every label but the contour level labels.
+struct KeepAllButLevelLabels : Chart3DLabelFilter {
+  bool operator()(const Chart3DLabel& label) override {
+    const Chart3DLabel::Chart3DLabelImp* imp = label.Get3DImp();
+    if (!imp) return true;
+    const CString name = imp->GetName();
+    const char* text = name;
+    return !(std::strlen(text) > 5 && std::strncmp(text, "cntlev", 6) == 0);
+  }
+};
+bool IsSeparator(const Xrt3dPoint& p) { return p.x == -99 && p.y == -99 && p.z == -99; }
+}  // namespace
+
+void Plot3DImp::UpdateContourLabels() {
+  // Changing the levels below asks for the labels again.
+  if (m_updatingLabels) return;
+  m_updatingLabels = true;
+  XrtChart3D& chart = *Chart3D();
+  const bool repaint = chart.GetRepaint();
+  try {
+    if (!m_customLevels) {
+      SetContourLevels(m_zmin, m_zmax, -99);
+      m_customLevels = false;
+    }
+    KeepAllButLevelLabels keep;
+    chart.GetChart3DLabels().RemoveIf(keep);
+    const int count = GetContour().GetNumLevels();
+    chart.SetRepaint(true);
+    Xrt3dData* lines = count > 0 ? Xrt3dDataContours(chart.Handle(), 0, count - 1, 0) : nullptr;
+    chart.SetRepaint(repaint);
+    int number = 1;
+    if (lines && lines->type == 2) {
+      const Xrt3dPointData& data = lines->point;
+      for (int k = 0; k < data.nseries; ++k) {
+        const Xrt3dSeries& line = data.series[k];
+        if (line.npoints <= 1) continue;
+        int middle = line.npoints / 2;
+        // A segment break is no place on the line: its neighbour is.
+        if (IsSeparator(line.points[middle])) --middle;
+        const Xrt3dPoint& p = line.points[middle];
+        if (IsSeparator(p)) continue;
+        char name[32], text[32];
+        std::snprintf(name, sizeof name, "cntlev%d", number++);
+        std::snprintf(text, sizeof text, "%g", p.z);
+        AddCoordLabel(name, p.x, p.y, p.z, text);
+      }
+    }
+    if (lines) Xrt3dDestroyData(lines, 1);
+  } catch (...) {
+    chart.SetRepaint(repaint);
+    m_updatingLabels = false;
+    throw;
+  }
+  chart.SetRepaint(repaint);
+  m_updatingLabels = false;
+}
+
+void Plot3DImp::SetUseContourLabels(bool on) {
+  m_useContourLabels = on;
+  if (on) {
+    if (Chart3D()->GetRepaint()) UpdateContourLabels();
+    return;
+  }
+  ChartDrawingHold hold(*Chart3D());
+  KeepAllButLevelLabels keep;
+  Chart3D()->GetChart3DLabels().RemoveIf(keep);
+}

@@ -71,6 +71,13 @@ public:
   Data3D& Grid();
   Contour& GetContour();
 
+  // One label "cntlev<n>" on each contour line, at its middle point, with
+  // the line's level as its text.
+  virtual void UpdateContourLabels();
+  // Off removes the level labels and keeps every other label.
+  void SetUseContourLabels(bool on);
+  bool IsUseContourLabels() const { return m_useContourLabels; }
+
 protected:
   void SetZRange(double min, double max) {
     m_zmin = min;
@@ -83,6 +90,8 @@ private:
   bool m_autoX = true, m_autoY = true, m_autoZ = true;
   COLORREF m_begin, m_end;
   bool m_customLevels = false;
+  bool m_useContourLabels = false;
+  bool m_updatingLabels = false;
   double m_hole = -99;
   std::unique_ptr<Function3D> m_function;
 };
@@ -114,6 +123,9 @@ public:
   void SetContourLevels(const double* levels, int count) { m_imp->SetContourLevels(levels, count); }
   void GetContourLevels(double& first, double& last) { m_imp->GetContourLevels(first, last); }
   void GetContourLevels(std::vector<double>& out) { m_imp->GetContourLevels(out); }
+  void SetUseContourLabels(bool on) { m_imp->SetUseContourLabels(on); }
+  bool IsUseContourLabels() const { return m_imp->IsUseContourLabels(); }
+  void UpdateContourLabels() { m_imp->UpdateContourLabels(); }
   void SetNumberOfContourLevels(int n);
   int GetNumberOfContourLevels();
   void SetDefaultContourLevels(bool follow) { m_imp->SetDefaultContourLevels(follow); }

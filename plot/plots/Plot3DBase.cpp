@@ -5,6 +5,11 @@
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DArea.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "plot/info/LabelInfo.h"
+#include "plot/plots/ChartDrawingHold.h"
+#include "plot/views/NamedColors.h"
+#include "utilities/strings/LanguageString.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/window/WinDefs.h"
 
@@ -284,3 +289,81 @@ Plot* Plot3DBase::copy() { return new Plot3DBase(*this); }
 CString Plot3DBase::GetXAxis() { return m_imp3D->Chart3D()->GetChart3DArea().GetAxis(1).GetTitle(); }
 CString Plot3DBase::GetYAxis() { return m_imp3D->Chart3D()->GetChart3DArea().GetAxis(2).GetTitle(); }
 CString Plot3DBase::GetZAxis() { return m_imp3D->Chart3D()->GetChart3DArea().GetAxis(3).GetTitle(); }
+
+// ---- Labels -------------------------------------------------------------------
+
+namespace {
+// "User Defined", registered with the 2D plot's label texts.
+constexpr unsigned k3DUserLabelText = 12636;
+constexpr int k3DLabelWhite = 143;
+}  // namespace
+
+void Plot3DBaseImp::AddLabel(const CPoint& pixel, const char* text, const char* name) {
+  ChartDrawingHold hold(*m_chart3D);
+  CString id;
+  id.Format("%s %d", static_cast<const char*>(LanguageString::Get(k3DUserLabelText)), ++m_labelCount);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(m_chart3D->GetChart3DLabels());
+  Chart3DLabel label = labels.AddLabel(id);
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  imp.AttachPixel(pixel.x, pixel.y);
+  imp.SetUniqueName(name);
+  imp.SetText(text);
+  imp.SetFont3DSize(30);
+  imp.GetInterior().SetBackgroundColor(OvPlot::GetRGB(static_cast<OvPlot::Color>(k3DLabelWhite)));
+}
+
+void Plot3DBaseImp::AddCoordLabel(const char* name, double x, double y, double z, const char* text) {
+  ChartDrawingHold hold(*m_chart3D);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(m_chart3D->GetChart3DLabels());
+  Chart3DLabel label = labels.AddLabel(name);
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  if (!labels.HasDefaultLabel()) {
+    imp.SetFont3DSize(25);
+    imp.GetInterior().SetBackgroundColor(OvPlot::GetRGB(static_cast<OvPlot::Color>(k3DLabelWhite)));
+  }
+  imp.SetText(text);
+  imp.AttachCoord3D(x, y, z);
+}
+
+void Plot3DBaseImp::AddLabel(double x, double y, double z, const char* text) {
+  CString id;
+  id.Format("%s %d", static_cast<const char*>(LanguageString::Get(k3DUserLabelText)), ++m_labelCount);
+  AddCoordLabel(id, x, y, z, text);
+}
+
+void Plot3DBaseImp::SetPixelLabel(const char* name, const CPoint& pixel, const char* text) {
+  CRect area;
+  GetPlotAreaRect(area);
+  ChartDrawingHold hold(*m_chart3D);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(m_chart3D->GetChart3DLabels());
+  Chart3DLabel label;
+  if (labels.Find(name, &label) == 0) label = labels.AddLabel(name);
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  const LONG centreX = area.left + (area.right - area.left) / 2;
+  const LONG centreY = area.top + (area.bottom - area.top) / 2;
+  imp.SetOffset(POINT{pixel.x > centreX ? -30 : 30, pixel.y > centreY ? -30 : 30});
+  imp.SetText(text);
+  imp.AttachPixel(pixel.x, pixel.y);
+}
+
+bool Plot3DBaseImp::RemovePixelLabel(const char* name) {
+  ChartDrawingHold hold(*m_chart3D);
+  return m_chart3D->GetChart3DLabels().RemoveLabel(name);
+}
+
+void Plot3DBaseImp::SetLabel(const LabelInfo& info) {
+  const LabelInfo::AttachType type = info.GetAttachType();
+  if (type != LabelInfo::AttachPixel && type != LabelInfo::AttachCoord) return;
+  ChartDrawingHold hold(*m_chart3D);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(m_chart3D->GetChart3DLabels());
+  Chart3DLabel label;
+  if (labels.Find(info.GetName(), &label) == 0) label = labels.AddLabel(info.GetName());
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  if (type == LabelInfo::AttachPixel)
+    imp.AttachPixel(info.GetPixel().x, info.GetPixel().y);
+  else
+    imp.AttachCoord(info.GetXCoord(), info.GetYCoord());
+  imp.SetText(info.GetText());
+  imp.GetInterior().SetForegroundColor(info.GetTextColor());
+  imp.GetInterior().SetBackgroundColor(info.GetBackgroundColor());
+}

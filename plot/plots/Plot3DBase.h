@@ -13,6 +13,7 @@
 #include "plot/plots/ScalingSubject.h"
 
 class CWnd;
+class LabelInfo;
 class XrtChart3D;
 
 struct ZoomBox3D {
@@ -74,6 +75,22 @@ public:
 
   void ScaleUpdated(ScalingSubject* subject) override;
 
+  // A user label at a pixel, identified as "User Defined <n>"; name is the
+  // name it is saved under.
+  void AddLabel(const CPoint& pixel, const char* text, const char* name) override;
+  // A label at data coordinates identified by name.
+  virtual void AddCoordLabel(const char* name, double x, double y, double z, const char* text);
+  // A user label at data coordinates, identified as "User Defined <n>"
+  // (one counter with the pixel form).
+  void AddLabel(double x, double y, double z, const char* text);
+  // One label per name: a second call moves and rewrites it. The text sits
+  // 30 pixels towards the middle of the plot area.
+  void SetPixelLabel(const char* name, const CPoint& pixel, const char* text) override;
+  bool RemovePixelLabel(const char* name) override;
+  // Places the label named in info (made when missing) at its pixel or at
+  // its data coordinates (x, y); other attachments are ignored.
+  void SetLabel(const LabelInfo& info);
+
 private:
   double AxisMin(int axis) const;
   double AxisMax(int axis) const;
@@ -85,6 +102,7 @@ private:
   ZoomBox3D m_unzoomed;
   bool m_hold = false, m_pending = false, m_savedHold = false;
   std::unique_ptr<Maximized> m_maximized;
+  int m_labelCount = 0;
 };
 
 class Plot3DBase : public Plot {
@@ -128,6 +146,11 @@ public:
   void GetOriginalXRange(double& min, double& max) { m_imp3D->GetOriginalRange(1, min, max); }
   void GetOriginalYRange(double& min, double& max) { m_imp3D->GetOriginalRange(2, min, max); }
   void GetOriginalZRange(double& min, double& max) { m_imp3D->GetOriginalRange(3, min, max); }
+  using Plot::AddLabel;
+  void AddLabel(double x, double y, double z, const char* text) { m_imp3D->AddLabel(x, y, z, text); }
+  void AddCoordLabel(const char* name, double x, double y, double z, const char* text) {
+    m_imp3D->AddCoordLabel(name, x, y, z, text);
+  }
   void ConnectScaleListener(ScalingListener* listener) { m_imp3D->AddListener(listener); }
   void SendScaleListenerUpdates(bool send) { m_imp3D->SetHoldScaleUpdates(!send); }
 

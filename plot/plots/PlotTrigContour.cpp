@@ -5,6 +5,9 @@
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "plot/plots/ChartDrawingHold.h"
+#include "plot/views/NamedColors.h"
 #include "platform/window/CDC.h"
 #include "platform/window/GdiObjects.h"
 
@@ -100,6 +103,38 @@ bool PlotTrigContourImp::CellToComponents(int row, int column, double& x1, doubl
   x2 = m_components[1].low + b2 * (m_components[1].high - m_components[1].low);
   x3 = m_components[2].low + b3 * (m_components[2].high - m_components[2].low);
   return true;
+}
+
+bool PlotTrigContourImp::ComponentsToCell(double x1, double, double x3, TrigCell& cell) const {
+  const int n = const_cast<PlotTrigContourImp*>(this)->GetNumColumn();
+  const double range1 = m_components[0].high - m_components[0].low;
+  const double range3 = m_components[2].high - m_components[2].low;
+  if (n < 2 || range1 == 0 || range3 == 0) return false;
+  // The inverse of CellToComponents: x1 gives the column, x3 and x1 the row.
+  const double v = (x1 - m_components[0].low) / range1;
+  const double u = (x3 - m_components[2].low) / range3 + v / 2;
+  cell.row = static_cast<int>(std::lround(u * (n - 1)));
+  cell.column = static_cast<int>(std::lround(v * (n - 1)));
+  return true;
+}
+
+void PlotTrigContourImp::AddTrigLabel(const char* name, double x1, double x2, double x3, const char* text) {
+  ChartDrawingHold hold(*Chart3D());
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Chart3D()->GetChart3DLabels());
+  Chart3DLabel label = labels.AddLabel(name);
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  if (!labels.HasDefaultLabel()) {
+    imp.SetFont3DSize(25);
+    imp.GetInterior().SetBackgroundColor(OvPlot::GetRGB(static_cast<OvPlot::Color>(143)));
+  }
+  imp.SetText(text);
+  TrigCell cell{0, 0};
+  if (!ComponentsToCell(x1, x2, x3, cell)) return;
+  if (m_trig && !m_trig->CheckCell(cell)) return;
+  const Data3D& grid = Grid();
+  // The floor of the cube: a contour plot is seen from above.
+  imp.AttachCoord3D(grid.GetRowOrigin() + cell.row * grid.GetRowDelta(),
+                    grid.GetColumnOrigin() + cell.column * grid.GetColumnDelta(), GetZMin());
 }
 
 void PlotTrigContourImp::FillPlotMatrix() {

@@ -79,6 +79,12 @@ public:
   bool GetTrigCoord(const CPoint& pixel, double& x1, double& x2, double& x3, double& z);
   // Components of a cell (from 0); false outside the triangle.
   bool CellToComponents(int row, int column, double& x1, double& x2, double& x3) const;
+  // The nearest grid cell (from 0) of component values; false without a
+  // grid or a component range.
+  bool ComponentsToCell(double x1, double x2, double x3, TrigCell& cell) const;
+  // A label at the cell of the components; the function's cell check
+  // decides whether it is placed there.
+  void AddTrigLabel(const char* name, double x1, double x2, double x3, const char* text);
   TrigOverlay Overlay(const RECT& area, const std::function<SIZE(const std::string&)>& measure) const;
 
 private:
@@ -113,6 +119,9 @@ public:
     return m_trig->GetTrigCoord(pixel, x1, x2, x3, z);
   }
   double GetTrigZValue(double, double, double) { return -99; }
+  void AddTrigLabel(const char* name, double x1, double x2, double x3, const char* text) {
+    m_trig->AddTrigLabel(name, x1, x2, x3, text);
+  }
 
 private:
   explicit PlotTrigContour(PlotTrigContourImp* imp);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "plot/info/LabelInfo.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
 #include "plot/plots/Plot3D.h"
 #include "plot/views/NamedColors.h"
@@ -356,3 +358,152 @@ TEST_F(Plot3DFixture, RegionUnderAPixel) {
     EXPECT_EQ(m_plot->GetRegion(c.pixel), c.settingsRegion);
   }
 }
+
+namespace {
+
+TEST_F(Plot3DFixture, UserLabelsShareOneCounterAndTakeTheirLook) {
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  m_plot->AddLabel(1.0, 2.0, 3.0, "first");
+  Imp().AddLabel(CPoint(40, 50), "second", "saved");
+  m_plot->AddLabel(0.5, 0.5, 0.5, "third");
+  EXPECT_EQ(labels.GetNumLabels(), 3);
+
+  Chart3DLabel label;
+  ASSERT_EQ(labels.Find("User Defined 1", &label), 1);
+  double x = 0, y = 0, z = 0;
+  label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+  EXPECT_EQ(label.Get3DImp()->GetAttachType(), 1);
+  EXPECT_DOUBLE_EQ(z, 3.0);
+  EXPECT_EQ(label.Get3DImp()->GetFont3DSize(), 25);
+  EXPECT_EQ(label.Get3DImp()->GetText(), CString("first"));
+
+  ASSERT_EQ(labels.Find("User Defined 2", &label), 2);
+  int px = 0, py = 0;
+  label.Get3DImp()->GetAttachPixel(&px, &py);
+  EXPECT_EQ(label.Get3DImp()->GetAttachType(), 0);
+  EXPECT_EQ(std::make_pair(px, py), std::make_pair(40, 50));
+  EXPECT_EQ(label.Get3DImp()->GetUniqueName(), CString("saved"));
+  EXPECT_EQ(label.Get3DImp()->GetFont3DSize(), 30);
+  EXPECT_EQ(label.Get3DImp()->GetInterior().GetBackgroundColor(), OvPlot::GetRGB(static_cast<OvPlot::Color>(143)));
+  EXPECT_EQ(labels.Find("User Defined 3", nullptr), 3);
+  // Drawing is back on after each label.
+  EXPECT_TRUE(Imp().Chart3D()->GetRepaint());
+}
+
+TEST_F(Plot3DFixture, PixelLabelMovesOneLabelAndLeansTowardsTheMiddle) {
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  CRect area;
+  Imp().GetPlotAreaRect(area);
+  const int cx = area.left + (area.right - area.left) / 2, cy = area.top + (area.bottom - area.top) / 2;
+  struct Case {
+    CPoint pixel;
+    POINT offset;
+  };
+  const Case cases[] = {
+      {CPoint(cx + 5, cy + 5), POINT{-30, -30}},
+      {CPoint(cx - 5, cy + 5), POINT{30, -30}},
+      {CPoint(cx + 5, cy - 5), POINT{-30, 30}},
+      {CPoint(cx, cy), POINT{30, 30}},
+  };
+  for (const Case& c : cases) {
+    m_plot->SetPixelLabel("DataInfo", c.pixel, "info");
+    ASSERT_EQ(labels.GetNumLabels(), 1);
+    Chart3DLabel label;
+    ASSERT_EQ(labels.Find("DataInfo", &label), 1);
+    POINT offset{0, 0};
+    label.Get3DImp()->GetOffset(&offset);
+    int px = 0, py = 0;
+    label.Get3DImp()->GetAttachPixel(&px, &py);
+    EXPECT_EQ(offset.x, c.offset.x) << c.pixel.x << "," << c.pixel.y;
+    EXPECT_EQ(offset.y, c.offset.y) << c.pixel.x << "," << c.pixel.y;
+    EXPECT_EQ(std::make_pair(px, py), std::make_pair(int(c.pixel.x), int(c.pixel.y)));
+  }
+  EXPECT_FALSE(m_plot->RemovePixelLabel("other"));
+  EXPECT_TRUE(m_plot->RemovePixelLabel("DataInfo"));
+  EXPECT_EQ(labels.GetNumLabels(), 0);
+  EXPECT_EQ(Control().Texts().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Plot3DFixture, ContourLabelsMarkEachLevelAndLeaveUserLabels) {
+  std::vector<double> xs, ys;
+  m_plot->SetMeshSize(11, 11);
+  m_plot->SetFunction(new RecordingFunction(false, &xs, &ys));
+  m_plot->SetFunctionRegion(0, 1, 0, 2);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  const double levels[] = {0.5, 1, 2.25};
+  m_plot->SetContourLevels(levels, 3);
+  m_plot->AddLabel(0.1, 0.1, 0.2, "mine");
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+
+  // Twice: the second pass replaces the level labels rather than adding more.
+  for (int pass = 0; pass < 2; ++pass) {
+    m_plot->SetUseContourLabels(true);
+    EXPECT_TRUE(m_plot->IsUseContourLabels());
+    ASSERT_EQ(labels.GetNumLabels(), 4) << "pass " << pass;
+    const char* texts[] = {"0.5", "1", "2.25"};
+    for (int k = 0; k < 3; ++k) {
+      Chart3DLabel label;
+      const std::string name = "cntlev" + std::to_string(k + 1);
+      ASSERT_NE(labels.Find(name.c_str(), &label), 0) << name;
+      EXPECT_EQ(std::string(static_cast<const char*>(label.Get3DImp()->GetText())), texts[k]);
+      double x = 0, y = 0, z = 0;
+      label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+      EXPECT_NEAR(z, levels[k], 1e-9) << name;
+      // The grid starts at 1 on both axes.
+      EXPECT_NEAR((x - 1) + (y - 1), levels[k], 1e-6) << name << ": on the line z = x + y";
+    }
+  }
+  EXPECT_TRUE(Imp().Chart3D()->GetRepaint());
+  EXPECT_EQ(Levels(), (std::vector<double>{0.5, 1, 2.25})) << "custom levels stay";
+
+  m_plot->SetUseContourLabels(false);
+  EXPECT_EQ(labels.GetNumLabels(), 1);
+  EXPECT_EQ(labels.Find("User Defined 1", nullptr), 1);
+  EXPECT_EQ(Control().Texts().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Plot3DFixture, SetLabelPlacesByPixelOrCoordinatesOnly) {
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  LabelInfo info;
+  info.SetName("note");
+  info.SetText("hello");
+  info.SetColors(RGB(1, 2, 3), RGB(4, 5, 6));
+  info.AttachToPixel(CPoint(15, 25));
+  Imp().SetLabel(info);
+  Chart3DLabel label;
+  ASSERT_EQ(labels.Find("note", &label), 1);
+  int px = 0, py = 0;
+  label.Get3DImp()->GetAttachPixel(&px, &py);
+  EXPECT_EQ(std::make_pair(px, py), std::make_pair(15, 25));
+  EXPECT_EQ(label.Get3DImp()->GetText(), CString("hello"));
+  EXPECT_EQ(label.Get3DImp()->GetInterior().GetBackgroundColor(), RGB(1, 2, 3));
+  EXPECT_EQ(label.Get3DImp()->GetInterior().GetForegroundColor(), RGB(4, 5, 6));
+
+  // The same name again moves that label.
+  info.AttachToCoord(0.25, 0.75, 9);
+  Imp().SetLabel(info);
+  ASSERT_EQ(labels.GetNumLabels(), 1);
+  labels.Find("note", &label);
+  double x = 0, y = 0, z = 0;
+  label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+  EXPECT_EQ(label.Get3DImp()->GetAttachType(), 1);
+  EXPECT_DOUBLE_EQ(x, 0.25);
+  EXPECT_DOUBLE_EQ(y, 0.75);
+
+  LabelInfo other;
+  other.SetName("indexed");
+  other.AttachToIndex(1, 2);
+  Imp().SetLabel(other);
+  EXPECT_EQ(labels.GetNumLabels(), 1) << "a point attachment is not for the 3D plots";
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/chart/xrt3d/XrtChart3D.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/plots/PlotTrigContour.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/charts/ch3d/Xrt3d.h"
@@ -132,3 +133,55 @@ TEST_F(PlotTrigContourFixture, GridFromTheMixtureFunction) {
   EXPECT_NEAR(x2 + x3, 0.0, 1e-12);
   EXPECT_NEAR(z, 1.0, 1e-12);
 }
+
+namespace {
+
+// Refuses every cell in the lower half of the grid rows.
+class UpperCellsOnly : public Mixture {
+public:
+  bool CheckCell(const TrigCell& cell) override { return cell.row >= 2; }
+};
+
+TEST_F(PlotTrigContourFixture, TrigLabelSitsOnTheCellOfItsComponents) {
+  auto* mixture = new UpperCellsOnly;
+  mixture->imp = m_plot->TrigImp();
+  m_plot->SetFunctionTrig(mixture);
+  m_plot->SetMeshSize(5, 5);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(m_plot->TrigImp()->Chart3D()->GetChart3DLabels());
+  const Data3D& grid = m_plot->TrigImp()->Grid();
+  struct Case {
+    double x1, x2, x3;
+    int row, column;
+    bool placed;
+  };
+  // Components back to the cell they came from (full ranges 0..1).
+  const Case cases[] = {
+      {1, 0, 0, 2, 4, true},       // apex
+      {0, 0.5, 0.5, 2, 0, true},   // middle of the base
+      {0, 0, 1, 4, 0, true},       // an X3 corner
+      {0, 1, 0, 0, 0, false},      // the X2 corner: refused by the cell check
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    TrigCell cell{-1, -1};
+    ASSERT_TRUE(m_plot->TrigImp()->ComponentsToCell(c.x1, c.x2, c.x3, cell));
+    EXPECT_EQ(cell.row, c.row) << k;
+    EXPECT_EQ(cell.column, c.column) << k;
+    const std::string name = "t" + std::to_string(k++);
+    m_plot->AddTrigLabel(name.c_str(), c.x1, c.x2, c.x3, "here");
+    Chart3DLabel label;
+    ASSERT_NE(labels.Find(name.c_str(), &label), 0);
+    EXPECT_EQ(label.Get3DImp()->GetText(), CString("here"));
+    EXPECT_EQ(label.Get3DImp()->GetFont3DSize(), 25);
+    EXPECT_EQ(label.Get3DImp()->GetAttachType() == 1, c.placed) << name;
+    if (!c.placed) continue;
+    double x = 0, y = 0, z = 0;
+    label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+    EXPECT_DOUBLE_EQ(x, grid.GetRowOrigin() + c.row * grid.GetRowDelta()) << name;
+    EXPECT_DOUBLE_EQ(y, grid.GetColumnOrigin() + c.column * grid.GetColumnDelta()) << name;
+  }
+}
+
+}  // namespace

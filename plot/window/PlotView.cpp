@@ -26,7 +26,7 @@ namespace {
 constexpr UINT kChartRepainted2D = 4025;
 constexpr UINT kChartRepainted3D = 5025;
 constexpr UINT kCopy = 57634;
-constexpr UINT kSaveAs = 57604;
+constexpr UINT kViewSaveAs = 57604;
 constexpr UINT kPrint = 57607;
 constexpr UINT kPlotId = 1;
 
@@ -99,7 +99,7 @@ ON_NOTIFY_EX(TTN_NEEDTEXT, 1, &PlotView::OnToolTipNeedText)
 ON_MESSAGE(kChartRepainted2D, &PlotView::OnChartRepainted)
 ON_MESSAGE(kChartRepainted3D, &PlotView::OnChartRepainted)
 ON_COMMAND(kCopy, &PlotView::OnPlotviewPopupCopy)
-ON_COMMAND(kSaveAs, &PlotView::OnFileSaveAs)
+ON_COMMAND(kViewSaveAs, &PlotView::OnFileSaveAs)
 ON_COMMAND(kPrint, &PlotView::OnFilePrintCommand)
 ON_COMMAND(12656, &PlotView::OnPlotviewPopupPlotsettings)
 ON_COMMAND(12670, &PlotView::OnPopupPlotsettingsAxis)

@@ -9,6 +9,7 @@
 #include "plot/chart/xrt3d/Xrt3dValues.h"
 #include "plot/chart/xrt3d/XrtChart3DArea.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
+#include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/plots/PlotExceptions.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/win/ModuleResources.h"
@@ -284,7 +285,7 @@ XrtChart3DGroup& XrtChart3D::Group() {
 Chart3DGroup& XrtChart3D::GetChart3DGroup() { return Group(); }
 
 Chart3DLabels& XrtChart3D::GetChart3DLabels() {
-  if (!m_labels) m_labels = std::make_unique<DummyChart3DLabels>();
+  if (!m_labels) m_labels = std::make_unique<XrtChart3DLabels>(m_handle);
   return *m_labels;
 }
 Title& XrtChart3D::GetFooter() {

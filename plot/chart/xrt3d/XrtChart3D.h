@@ -17,6 +17,7 @@ class Xrt3DFont;
 class Xrt3DInterior;
 class XrtChart3DArea;
 class XrtChart3DGroup;
+class XrtChart3DLabels;
 
 class XrtChart3DActions : public Actions {
 public:
@@ -160,6 +161,6 @@ private:
   std::unique_ptr<Xrt3DInterior> m_interior;
   std::unique_ptr<Xrt3DTitle> m_footer, m_header;
   std::unique_ptr<XrtChart3DGroup> m_group;
-  std::unique_ptr<DummyChart3DLabels> m_labels;
+  std::unique_ptr<XrtChart3DLabels> m_labels;
   std::unique_ptr<XrtChart3DLegend> m_legend;
 };
