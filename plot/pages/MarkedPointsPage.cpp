@@ -18,23 +18,6 @@ namespace {
 constexpr unsigned kControls[] = {kDataLabelShow,   kDataLabelAnchor,       kDataLabelAdjust, kDataLabelRotation,
                                   kDataLabelOffset, kDataLabelSymbolColour, kDataLabelColour};
 
-void FillBox(CWnd& page, unsigned id, const char* (*text)(int), int count) {
-  auto* box = dynamic_cast<CComboBox*>(page.GetDlgItem(static_cast<int>(id)));
-  if (box == nullptr) return;
-  box->SetRedraw(FALSE);
-  box->ResetContent();
-  for (int i = 0; i < count; ++i)
-    if (const char* s = text(i)) box->AddString(s);
-  box->SetRedraw(TRUE);
-}
-
-void SelectText(CWnd& page, unsigned id, const char* text) {
-  if (auto* box = dynamic_cast<CComboBox*>(page.GetDlgItem(static_cast<int>(id))))
-    box->SetCurSel(text ? box->FindStringExact(-1, text) : -1);
-}
-
-int RotationOf(const Chart2DLabel& label) { return label.Get2DImp() ? label.Get2DImp()->GetRotation() : 0; }
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(MarkedPointsPage, PlotSettingsPropertyPage)

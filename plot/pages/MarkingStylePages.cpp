@@ -12,21 +12,6 @@ using namespace PlotAreaPageIds;
 
 namespace {
 
-void FillBox(CWnd& page, unsigned id, const char* (*text)(int), int count) {
-  auto* box = dynamic_cast<CComboBox*>(page.GetDlgItem(static_cast<int>(id)));
-  if (box == nullptr) return;
-  box->SetRedraw(FALSE);
-  box->ResetContent();
-  for (int i = 0; i < count; ++i)
-    if (const char* s = text(i)) box->AddString(s);
-  box->SetRedraw(TRUE);
-}
-
-void SelectText(CWnd& page, unsigned id, const char* text) {
-  if (auto* box = dynamic_cast<CComboBox*>(page.GetDlgItem(static_cast<int>(id))))
-    box->SetCurSel(text ? box->FindStringExact(-1, text) : -1);
-}
-
 void ShowColour(CColourPickerXP* picker, bool same, COLORREF colour) {
   if (same)
     OvPlot::SetPickerColor(picker, colour, "Automatic");

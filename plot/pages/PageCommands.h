@@ -13,6 +13,8 @@ class GridLayout;
 class PlotInfo;
 class Plot2D;
 
+class Chart2DLabel;
+
 namespace PlotPages {
 
 // The chart of the plot, or null for a plot information without plot.
@@ -58,5 +60,11 @@ CString Format(const char* format, double value);
 CString Format(const char* format, int value);
 // The text as a whole base-10 integer; false when anything else is in it.
 bool ParseInt(const CString& text, int& value);
+// A combo box of the page filled with text(0..count-1), skipping nulls.
+void FillBox(CWnd& page, unsigned id, const char* (*text)(int), int count);
+// Selects the entry that is text exactly; none for null or no such entry.
+void SelectText(CWnd& page, unsigned id, const char* text);
+// The rotation of a 2D label; 0 for a label of no 2D chart.
+int RotationOf(const Chart2DLabel& label);
 
 }  // namespace PlotPages
