@@ -5,6 +5,7 @@
 #include "glplot/styles/OvLegend.h"
 #include "glplot/styles/StyleEnums.h"
 #include "glplotviews/GLGuiUtilities.h"
+#include "glplotviews/pages/LabelLook.h"
 #include "glplotviews/settings/NumberFields.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "guicomponents/ColourPickerXP.h"
@@ -217,17 +218,7 @@ LegendHandler::LegendHandler(const boost::shared_ptr<OvLegend>& legend, BaseProp
 LegendHandler::~LegendHandler() = default;
 
 void LegendHandler::CopyLegend(const OvLegend& from, OvLegend& to) {
-  to.SetVisible(from.IsVisible());
-  to.SetAttachPoint(from.GetAttachPoint());
-  to.SetColor(from.GetColor());
-  to.SetDistance(from.GetDistance());
-  to.SetConnected(from.IsConnected());
-  to.SetTextAdjust(from.GetTextAdjust());
-  to.SetBorderMargin(from.GetBorderMargin());
-  to.SetBorderWidth(from.GetBorderWidth());
-  to.SetBorderVisible(from.IsBorderVisible());
-  to.SetBorderColor(from.GetBorderColor());
-  to.SetBackgroundColor(from.GetBackgroundColor());
+  CopyLabelLook(from, to);
   to.SetUseDefaultVisibility(from.IsUseDefaultVisibility());
   to.SetOrientation(from.GetOrientation());
   to.SetLegendTitle(from.GetLegendTitle());

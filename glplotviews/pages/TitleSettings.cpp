@@ -5,6 +5,7 @@
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/styles/StyleEnums.h"
 #include "glplotviews/GLGuiUtilities.h"
+#include "glplotviews/pages/LabelLook.h"
 #include "glplotviews/settings/NumberFields.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "guicomponents/ColourPickerXP.h"
@@ -207,17 +208,7 @@ TitleHandler::TitleHandler(const boost::shared_ptr<OvMultiLineLabel>& title, Bas
 TitleHandler::~TitleHandler() = default;
 
 void TitleHandler::CopyTitle(const OvMultiLineLabel& from, OvMultiLineLabel& to) {
-  to.SetVisible(from.IsVisible());
-  to.SetAttachPoint(from.GetAttachPoint());
-  to.SetColor(from.GetColor());
-  to.SetDistance(from.GetDistance());
-  to.SetConnected(from.IsConnected());
-  to.SetTextAdjust(from.GetTextAdjust());
-  to.SetBorderMargin(from.GetBorderMargin());
-  to.SetBorderWidth(from.GetBorderWidth());
-  to.SetBorderVisible(from.IsBorderVisible());
-  to.SetBorderColor(from.GetBorderColor());
-  to.SetBackgroundColor(from.GetBackgroundColor());
+  CopyLabelLook(from, to);
   to.SetLineDistance(from.GetLineDistance());
   to.SetText(from.GetText(), true);
 }
