@@ -16,9 +16,11 @@
 
 namespace {
 
+// Never destroyed: GDI objects held by statics of the program and its
+// libraries are deleted at exit, after a table of ordinary lifetime would be.
 std::map<HGDIOBJ, CGdiObject*>& GdiHandleTable() {
-  static std::map<HGDIOBJ, CGdiObject*> table;
-  return table;
+  static auto* const table = new std::map<HGDIOBJ, CGdiObject*>;
+  return *table;
 }
 
 std::uintptr_t& NextGdiHandle() {

@@ -18,10 +18,8 @@ constexpr UINT kEditId = 1;
 TextTool::~TextTool() = default;
 
 TextTool* TextTool::Instance() {
-  // Never destroyed: its edit font is a GDI object, and the GDI tables may be
-  // gone already when the statics of the program are destroyed.
-  static TextTool* const tool = new TextTool;
-  return tool;
+  static TextTool tool;
+  return &tool;
 }
 
 bool TextTool::MouseDown(PlotInfo* info, short button, short, const CPoint& point, GridLayout*) {
