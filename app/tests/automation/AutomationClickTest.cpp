@@ -16,7 +16,6 @@
 #include "app/automation/AutomationServer.h"
 #include "app/automation/AutomationTypes.h"
 #include "app/plotviews/OpenSeriesWindow.h"
-#include "app/project/ApplicationSignals.h"
 #include "app/taskpane/CustomActions.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
 #include "app/tests/automation/PrivateBus.h"
@@ -126,7 +125,6 @@ TEST_F(AutomationClickTest, AClickInAScoresPlotsTaskPaneReachesTheClientOnce) {
   series->SetXAxisSeries(0, dataseriestest::Vector("t", 1));
   auto* view = dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), "Scores", nullptr));
   ASSERT_NE(view, nullptr);
-  ApplicationSignals::Instance().ViewActivated(view);
   const auto actions = pane.GetRows(PlotTaskActionsGroup);
   ASSERT_EQ(actions.size(), 1u);
   EXPECT_EQ(std::string(actions[0].Caption), "Send to LIMS");
