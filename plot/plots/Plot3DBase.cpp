@@ -11,6 +11,8 @@
 #include "plot/views/NamedColors.h"
 #include "utilities/strings/LanguageString.h"
 #include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CWnd.h"
 #include "platform/window/WinDefs.h"
 
 struct Plot3DBaseImp::Maximized {
@@ -249,6 +251,47 @@ PlotSettingsEnum::SettingsType Plot3DBaseImp::GetRegion(const CPoint& pixel) {
     case 4: return 10;
     default: return 1;
   }
+}
+
+// ---- crosshair ---------------------------------------------------------------------------
+
+void Plot3DBaseImp::DrawCrosshair(CDC& dc) const {
+  const int mode = dc.SetROP2(R2_NOT);
+  for (const CrossLine& line : m_cross) {
+    if (!line.shown) continue;
+    dc.MoveTo(line.from);
+    dc.LineTo(line.to);
+  }
+  dc.SetROP2(mode);
+}
+
+void Plot3DBaseImp::ShowMarker(const CPoint& pixel, MarkerType type) {
+  double x = 0, y = 0, z = 0;
+  if (!GetCoord(pixel, x, y, z)) return;
+  HideMarker();
+  CRect area;
+  GetPlotAreaRect(area);
+  m_cross[0] = CrossLine{type != MarkerX, CPoint(area.left, pixel.y), CPoint(area.right, pixel.y)};
+  m_cross[1] = CrossLine{type != MarkerY, CPoint(pixel.x, area.top), CPoint(pixel.x, area.bottom)};
+  if (CWnd* window = CWnd::FromHandle(m_chart3D->GetWindow())) {
+    CClientDC dc(window);
+    DrawCrosshair(dc);
+  }
+}
+
+void Plot3DBaseImp::HideMarker() {
+  if (!m_cross[0].shown && !m_cross[1].shown) return;
+  if (CWnd* window = CWnd::FromHandle(m_chart3D->GetWindow())) {
+    CClientDC dc(window);
+    DrawCrosshair(dc);
+  }
+  m_cross[0].shown = m_cross[1].shown = false;
+}
+
+void Plot3DBaseImp::Draw(HDC dc, const CRect& rect) {
+  if (dc && (m_cross[0].shown || m_cross[1].shown))
+    if (CDC* target = CDC::FromHandle(dc)) DrawCrosshair(*target);
+  PlotImp::Draw(dc, rect);
 }
 
 void Plot3DBaseImp::MaximizePlotArea() {

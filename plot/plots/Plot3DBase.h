@@ -12,6 +12,7 @@
 #include "plot/plots/PlotImp.h"
 #include "plot/plots/ScalingSubject.h"
 
+class CDC;
 class CWnd;
 class LabelInfo;
 class XrtChart3D;
@@ -38,6 +39,15 @@ public:
   bool IsMaximizedPlotArea() override { return m_maximized != nullptr; }
   void RestoreMaximizePlotArea() override;
   void SetUpdatePlot(bool on, bool transfer) override;
+  // The crosshair over the plot area, drawn inverted on the chart window
+  // so that drawing it again restores the picture; nothing happens at a
+  // pixel off the data. MarkerX is the vertical line, MarkerY the
+  // horizontal one.
+  void ShowMarker(const CPoint& pixel, MarkerType type) override;
+  void HideMarker() override;
+  // A repaint of the chart erased the crosshair: the shown lines again.
+  void Draw(HDC dc, const CRect& rect) override;
+  bool IsMarkerLineShown(bool horizontal) const { return m_cross[horizontal ? 0 : 1].shown; }
   void SetXAxis(const char* title) override;
   void SetXScale(double min, double max, double step) override;
   void SetYAxis(const char* title) override;
@@ -95,7 +105,12 @@ private:
   double AxisMin(int axis) const;
   double AxisMax(int axis) const;
   void Notify();
+  void DrawCrosshair(CDC& dc) const;
 
+  struct CrossLine {
+    bool shown = false;
+    CPoint from, to;
+  };
   struct Maximized;
   XrtChart3D* m_chart3D;
   std::vector<ZoomBox3D> m_zooms;
@@ -103,6 +118,8 @@ private:
   bool m_hold = false, m_pending = false, m_savedHold = false;
   std::unique_ptr<Maximized> m_maximized;
   int m_labelCount = 0;
+  // Horizontal, then vertical; pixels of the chart window.
+  CrossLine m_cross[2];
 };
 
 class Plot3DBase : public Plot {

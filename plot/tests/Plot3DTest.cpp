@@ -19,6 +19,7 @@
 #include "plot/views/NamedColors.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 
@@ -504,6 +505,69 @@ TEST_F(Plot3DFixture, SetLabelPlacesByPixelOrCoordinatesOnly) {
   other.AttachToIndex(1, 2);
   Imp().SetLabel(other);
   EXPECT_EQ(labels.GetNumLabels(), 1) << "a point attachment is not for the 3D plots";
+}
+
+}  // namespace
+
+namespace {
+
+// The crosshair as a repaint draws it on a white picture.
+class CrosshairPicture {
+public:
+  CrosshairPicture() {
+    m_dc.CreateCompatibleDC(&m_screen);
+    m_bitmap.CreateCompatibleBitmap(&m_screen, 600, 400);
+    m_dc.SelectObject(&m_bitmap);
+  }
+  CDC& Repaint(Plot3DBaseImp& imp) {
+    m_dc.FillSolidRect(0, 0, 600, 400, RGB(255, 255, 255));
+    imp.Draw(m_dc.GetSafeHdc(), CRect(0, 0, 600, 400));
+    return m_dc;
+  }
+
+private:
+  CDC m_screen, m_dc;
+  CBitmap m_bitmap;
+};
+
+TEST_F(Plot3DFixture, CrosshairLinesFollowTheirKindAndComeBackWithARepaint) {
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r * c);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  CPoint node;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, node));
+  CRect area;
+  Imp().GetPlotAreaRect(area);
+  ASSERT_LT(area.left, node.x);
+  ASSERT_LT(area.top, node.y);
+  // A pixel on each line away from where they cross.
+  const CPoint onHorizontal((area.left + node.x) / 2, node.y), onVertical(node.x, (area.top + node.y) / 2);
+  CrosshairPicture picture;
+  struct Case {
+    MarkerType kind;
+    bool horizontal, vertical;
+  } cases[] = {{MarkerX, false, true}, {MarkerY, true, false}, {MarkerBoth, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    m_plot->ShowMarker(node, c.kind);
+    EXPECT_EQ(Imp().IsMarkerLineShown(true), c.horizontal);
+    EXPECT_EQ(Imp().IsMarkerLineShown(false), c.vertical);
+    CDC& dc = picture.Repaint(Imp());
+    EXPECT_EQ(dc.GetPixel(onHorizontal.x, onHorizontal.y), c.horizontal ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(onVertical.x, onVertical.y), c.vertical ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  }
+  // Off the data the crosshair stays where it was.
+  m_plot->ShowMarker(node, MarkerX);
+  m_plot->ShowMarker(CPoint(2, 398), MarkerBoth);
+  EXPECT_FALSE(Imp().IsMarkerLineShown(true));
+  EXPECT_TRUE(Imp().IsMarkerLineShown(false));
+  m_plot->HideMarker();
+  m_plot->HideMarker();
+  EXPECT_FALSE(Imp().IsMarkerLineShown(false));
+  CDC& dc = picture.Repaint(Imp());
+  EXPECT_EQ(dc.GetPixel(onVertical.x, onVertical.y), RGB(255, 255, 255)) << "hidden lines are not drawn again";
 }
 
 }  // namespace
