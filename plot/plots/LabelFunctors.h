@@ -44,11 +44,15 @@ private:
   int m_next = 1;
 };
 
-// True for a label whose rectangle holds the pixel.
-class PixelChartLabelFinder : public ChartLabelFinder {
+// True for a label whose rectangle holds the pixel; for the labels of a
+// 2D and of a 3D chart.
+class PixelChartLabelFinder : public ChartLabelFinder, public Chart3DLabelFinder {
 public:
   explicit PixelChartLabelFinder(const CPoint& pixel) : m_x(pixel.x), m_y(pixel.y) {}
   bool operator()(const BaseChartLabel& label) override;
+  bool operator()(const Chart3DLabel& label) override {
+    return (*this)(static_cast<const BaseChartLabel&>(label));
+  }
 
 private:
   int m_x, m_y;

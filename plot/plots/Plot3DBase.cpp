@@ -8,6 +8,7 @@
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/info/LabelInfo.h"
 #include "plot/plots/ChartDrawingHold.h"
+#include "plot/plots/LabelFunctors.h"
 #include "plot/views/NamedColors.h"
 #include "utilities/strings/LanguageString.h"
 #include "platform/charts/ch3d/Xrt3d.h"
@@ -409,4 +410,46 @@ void Plot3DBaseImp::SetLabel(const LabelInfo& info) {
   imp.SetText(info.GetText());
   imp.GetInterior().SetForegroundColor(info.GetTextColor());
   imp.GetInterior().SetBackgroundColor(info.GetBackgroundColor());
+}
+
+bool Plot3DBaseImp::LabelAtPixel(const CPoint& pixel, LabelInfo& info) {
+  PixelChartLabelFinder finder(pixel);
+  Chart3DLabel label;
+  if (!m_chart3D->GetChart3DLabels().FindLabel(static_cast<Chart3DLabelFinder&>(finder), &label) || !label.Get3DImp()) return false;
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  info.SetName(imp.GetName());
+  info.SetUniqueName(imp.GetUniqueName());
+  info.SetText(imp.GetText());
+  RECT rect{};
+  imp.GetRect(&rect);
+  info.SetRect(CRect(rect));
+  imp.GetFont().GetLogFont(&info.GetLogFont());
+  info.SetColors(imp.GetInterior().GetBackgroundColor(), imp.GetInterior().GetForegroundColor());
+  info.SetIsConnected(imp.IsConnected());
+  switch (imp.GetAttachType()) {
+  case 0: {
+    int x = 0, y = 0;
+    imp.GetAttachPixel(&x, &y);
+    info.AttachToPixel(CPoint(x, y));
+    break;
+  }
+  case 1: {
+    double x = 0, y = 0, z = 0;
+    imp.GetAttachCoord3D(&x, &y, &z);
+    info.AttachToCoord(x, y, z);
+    break;
+  }
+  default: {
+    int row = 0, column = 0;
+    imp.GetAttachGridPoint(&row, &column);
+    info.AttachToMesh(row, column);
+  }
+  }
+  return true;
+}
+
+bool Plot3DBaseImp::GetDefaultFont(LOGFONT& out) {
+  Chart3DLabel& label = m_chart3D->GetChart3DLabels().GetDefaultLabel();
+  if (Chart3DLabel::Chart3DLabelImp* imp = label.Get3DImp()) imp->GetFont().GetLogFont(&out);
+  return true;
 }

@@ -13,6 +13,7 @@
 #include "plot/plots/ScalingSubject.h"
 
 class CDC;
+struct LOGFONT;
 class CWnd;
 class LabelInfo;
 class XrtChart3D;
@@ -100,6 +101,12 @@ public:
   // Places the label named in info (made when missing) at its pixel or at
   // its data coordinates (x, y); other attachments are ignored.
   void SetLabel(const LabelInfo& info);
+  // The label whose box (as the control draws it) holds the pixel: its
+  // names, text, box, font, colours and attachment (pixel, data
+  // coordinates, or a grid node as a mesh attachment).
+  bool LabelAtPixel(const CPoint& pixel, LabelInfo& info);
+  // The font of the label list's default label.
+  bool GetDefaultFont(LOGFONT& out);
 
 private:
   double AxisMin(int axis) const;
@@ -168,6 +175,9 @@ public:
   void AddCoordLabel(const char* name, double x, double y, double z, const char* text) {
     m_imp3D->AddCoordLabel(name, x, y, z, text);
   }
+  bool LabelAtPixel(const CPoint& pixel, LabelInfo& info) { return m_imp3D->LabelAtPixel(pixel, info); }
+  void SetLabel(const LabelInfo& info) { m_imp3D->SetLabel(info); }
+  bool GetDefaultFont(LOGFONT& out) { return m_imp3D->GetDefaultFont(out); }
   void ConnectScaleListener(ScalingListener* listener) { m_imp3D->AddListener(listener); }
   void SendScaleListenerUpdates(bool send) { m_imp3D->SetHoldScaleUpdates(!send); }
 

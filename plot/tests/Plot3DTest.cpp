@@ -571,3 +571,78 @@ TEST_F(Plot3DFixture, CrosshairLinesFollowTheirKindAndComeBackWithARepaint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Plot3DFixture, LabelsAreFoundWhereTheControlDrawsThemWithTheirBorderAndFont) {
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r * c);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  LabelInfo info;
+  info.SetName("Note");
+  info.SetText("Sample 7");
+  info.SetColors(RGB(255, 255, 0), RGB(0, 0, 255));
+  info.AttachToPixel(CPoint(100, 120));
+  m_plot->SetLabel(info);
+  Chart3DLabel note;
+  ASSERT_EQ(labels.Find("Note", &note), 1);
+  note.Get3DImp()->GetBorder().SetBorderType(1);
+  note.Get3DImp()->GetBorder().SetBorderWidth(2);
+
+  LabelInfo found;
+  EXPECT_FALSE(m_plot->LabelAtPixel(CPoint(90, 120), found)) << "left of the anchor";
+  ASSERT_TRUE(m_plot->LabelAtPixel(CPoint(110, 125), found));
+  EXPECT_EQ(found.GetName(), CString("Note"));
+  EXPECT_EQ(found.GetText(), CString("Sample 7"));
+  EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachPixel);
+  EXPECT_EQ(found.GetPixel(), CPoint(100, 120));
+  EXPECT_EQ(found.GetBackgroundColor(), RGB(255, 255, 0));
+  EXPECT_EQ(found.GetTextColor(), RGB(0, 0, 255));
+  const CRect box = found.GetRect();
+  EXPECT_TRUE(box.PtInRect(CPoint(100, 120)));
+  EXPECT_GT(box.Width(), 30) << "the text's width";
+  EXPECT_FALSE(m_plot->LabelAtPixel(CPoint(box.right + 2, box.CenterPoint().y), found));
+
+  // The picture has the frame in the text colour and the background inside it.
+  const std::string path = ::testing::TempDir() + "/labelled3d.png";
+  ASSERT_TRUE(m_plot->SaveImage(path.c_str()));
+  Picture picture(path);
+  ASSERT_TRUE(picture.Ok());
+  EXPECT_EQ(picture.At(box.left, box.CenterPoint().y), 0x0000FFu) << "frame";
+  EXPECT_EQ(picture.At(box.left + 3, box.top + 3), 0xFFFF00u) << "background";
+
+  // A bigger bold font reaches the control and widens the box.
+  LOGFONT font{};
+  note.Get3DImp()->GetFont().GetLogFont(&font);
+  note.Get3DImp()->GetFont().SetSize(24);
+  note.Get3DImp()->GetFont().SetBold(true);
+  const auto* area = ovch::FindText3D(dynamic_cast<XrtChart3DLabel&>(*note.Get3DImp()).TextHandle());
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(area->values->GetFont(2051), nullptr);
+  EXPECT_EQ(area->values->GetFont(2051)->m_logFont.lfWeight, 700);
+  ASSERT_TRUE(m_plot->LabelAtPixel(CPoint(110, 125), found));
+  EXPECT_GT(found.GetRect().Width(), box.Width());
+  EXPECT_EQ(found.GetLogFont().lfWeight, 700) << "another label object on the area reads the same font";
+
+  // Labels at data coordinates and at a grid node.
+  m_plot->AddCoordLabel("AtCoord", 2, 2, 4, "centre");
+  Chart3DLabel node = labels.AddLabel("AtNode");
+  node.Get3DImp()->SetText("corner");
+  node.Get3DImp()->AttachGridPoint(0, 0);
+  CPoint centre, corner;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, centre));
+  ASSERT_TRUE(m_plot->GetPixel(1, 1, 1, corner));
+  ASSERT_TRUE(m_plot->LabelAtPixel(centre + CPoint(4, 4), found));
+  EXPECT_EQ(found.GetName(), CString("AtCoord"));
+  EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachCoord);
+  EXPECT_DOUBLE_EQ(found.GetZCoord(), 4);
+  ASSERT_TRUE(m_plot->LabelAtPixel(corner + CPoint(4, 4), found));
+  EXPECT_EQ(found.GetName(), CString("AtNode"));
+  EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachIndex);
+  EXPECT_EQ(std::make_pair(found.GetRow(), found.GetColumn()), std::make_pair(0, 0));
+}
+
+}  // namespace
