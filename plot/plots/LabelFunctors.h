@@ -57,3 +57,17 @@ public:
 private:
   int m_x, m_y;
 };
+
+// Copies the look of the first label attached at data coordinates of a 3D
+// chart into a label of its own (the property pages read it there).
+class FindChart3DLabelFunctor : public Chart3DLabelFunctor {
+public:
+  FindChart3DLabelFunctor();
+  void operator()(Chart3DLabel& label) override;
+  bool IsFound() const { return m_found; }
+  Chart3DLabel& GetLabel() { return m_label; }
+
+private:
+  Chart3DLabel m_label;
+  bool m_found = false;
+};

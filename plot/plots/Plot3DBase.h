@@ -13,6 +13,8 @@
 #include "plot/plots/ScalingSubject.h"
 
 class CDC;
+class Chart;
+class ConfigurationSection;
 struct LOGFONT;
 class CWnd;
 class LabelInfo;
@@ -51,6 +53,16 @@ public:
   bool IsMarkerLineShown(bool horizontal) const { return m_cross[horizontal ? 0 : 1].shown; }
   void SetXAxis(const char* title) override;
   void SetXScale(double min, double max, double step) override;
+  // The appearance through a configuration section: a stored 3D chart
+  // over it, copied into the live chart or written from it. The section's
+  // "Plot" part is kept for the information label's look.
+  Chart* GetConfigChart(ConfigurationSection* section) override;
+  bool LoadPlotSettings(ConfigurationSection* section) override;
+  bool SavePlotSettings(ConfigurationSection* section, bool withAxisText) override;
+  // Border, the titles when withAxisText, interior, legend, then the 3D
+  // chart's fonts flag, group, area and labels (a 2D chart's groups, area
+  // and labels otherwise).
+  static void CopyChartSettings(Chart* from, Chart* to, bool withAxisText);
   void SetYAxis(const char* title) override;
   void ZoomOut() override;
 
@@ -124,6 +136,7 @@ private:
   ZoomBox3D m_unzoomed;
   bool m_hold = false, m_pending = false, m_savedHold = false;
   std::unique_ptr<Maximized> m_maximized;
+  std::unique_ptr<ConfigurationSection> m_settings;
   int m_labelCount = 0;
   // Horizontal, then vertical; pixels of the chart window.
   CrossLine m_cross[2];

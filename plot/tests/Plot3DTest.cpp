@@ -6,17 +6,24 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <memory>
 #include <vector>
 
+#include "plot/chart/ConfigDataLabels.h"
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/info/LabelInfo.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
 #include "plot/plots/Plot3D.h"
+#include "plot/tests/Plot2DTestSupport.h"
 #include "plot/views/NamedColors.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/config/XMLSection.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/charts/ch3d/Xrt3d.h"
 #include "platform/window/CDC.h"
@@ -643,6 +650,78 @@ TEST_F(Plot3DFixture, LabelsAreFoundWhereTheControlDrawsThemWithTheirBorderAndFo
   EXPECT_EQ(found.GetName(), CString("AtNode"));
   EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachIndex);
   EXPECT_EQ(std::make_pair(found.GetRow(), found.GetColumn()), std::make_pair(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Plot3DFileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(Plot3DFixture, SettingsSavedAfterALoadAreTheSameAndTheInfoLabelTakesItsStoredLook) {
+  View3D view;
+  view.perspective = 35;
+  view.rotationX = 70;
+  view.rotationY = 0;
+  view.rotationZ = 110;
+  Imp().Chart3D()->GetChart3DArea().SetView(view);
+  // A stored legend reads as shown, so a shown one makes the same file.
+  Imp().Chart3D()->GetLegend().SetVisible(true);
+  m_plot->AddCoordLabel("c1", 1, 1, 1, "coordinate label");
+  Chart3DLabel first;
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  ASSERT_EQ(labels.Find("c1", &first), 1);
+  first.Get3DImp()->GetInterior().SetBackgroundColor(RGB(1, 2, 3));
+  plottest::TempDir dir;
+  const std::string saved = dir.File("first.xml"), again = dir.File("second.xml");
+  {
+    XMLSection document(saved.c_str());
+    std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+    section->WriteKey("Name", "mine");
+    ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  }
+  std::filesystem::copy_file(saved, again);
+  Plot3D fresh(&m_parent, CRect(0, 0, 600, 400), 8, WS_VISIBLE);
+  {
+    XMLSection document(again.c_str());
+    std::unique_ptr<ConfigurationSection> section(document.CopyAndChangeSubSection("Plot"));
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(fresh.LoadPlotSettings(section.get()));
+    View3D read;
+    fresh.Imp()->Chart3D()->GetChart3DArea().GetView(&read);
+    EXPECT_DOUBLE_EQ(read.perspective, 35);
+    EXPECT_DOUBLE_EQ(read.rotationX, 70);
+    EXPECT_DOUBLE_EQ(read.rotationZ, 110);
+    EXPECT_EQ(fresh.Imp()->Chart3D()->GetChart3DLabels().GetDefaultLabel().Get3DImp()->GetInterior().GetBackgroundColor(),
+              RGB(1, 2, 3))
+        << "the first coordinate label's look became the default label";
+    ASSERT_TRUE(fresh.SavePlotSettings(section.get(), true));
+  }
+  EXPECT_EQ(Plot3DFileText(saved), Plot3DFileText(again));
+  EXPECT_NE(Plot3DFileText(saved).find("ZRotation=\"110\""), std::string::npos);
+
+  // The information label of a loaded plot looks as the stored "InfoLabel".
+  XMLSection document(dir.File("info.xml").c_str());
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Settings"));
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  {
+    std::unique_ptr<ConfigurationSection> plot(section->CreateSubSection("Plot"));
+    Chart3DLabel stored(new ConfigDataChart3DLabel(*plot, "InfoLabel"));
+    stored.Get3DImp()->GetInterior().SetBackgroundColor(RGB(9, 8, 7));
+    stored.Get3DImp()->SetFont3DSize(44);
+  }
+  Plot3D shown(&m_parent, CRect(0, 0, 600, 400), 9, WS_VISIBLE);
+  ASSERT_TRUE(shown.LoadPlotSettings(section.get()));
+  shown.SetPixelLabel("DataInfo", CPoint(50, 60), "t1 = 2");
+  Chart3DLabel info;
+  ASSERT_EQ(dynamic_cast<XrtChart3DLabels&>(shown.Imp()->Chart3D()->GetChart3DLabels()).Find("DataInfo", &info), 1);
+  EXPECT_EQ(info.Get3DImp()->GetInterior().GetBackgroundColor(), RGB(9, 8, 7));
+  EXPECT_EQ(info.Get3DImp()->GetFont3DSize(), 44);
 }
 
 }  // namespace
