@@ -2,7 +2,7 @@
 // independent checks in reference/ (scipy's convex hull for the polyhedra,
 // numpy's projection for the cube picture) and checked here as far as that
 // needs no outside tool. The files go to $OZ_GEOMETRY_DUMP_DIR when set (the
-// reference scripts set it), else to a scratch folder.
+// reference scripts set it), else to a scratch folder of the process.
 #include "glplot/axes/GLAxis3D.h"
 #include "glplot/axes/ScaleEngine.h"
 #include "glplot/camera/Camera.h"
@@ -15,6 +15,7 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -33,7 +34,9 @@ namespace {
 
 std::filesystem::path GdDumpDir() {
   if (const char* dir = std::getenv("OZ_GEOMETRY_DUMP_DIR")) return dir;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ozmira-glplot-geometry";
+  // One folder per process: test runs in parallel never share a file.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ozmira-glplot-geometry-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -92,6 +95,13 @@ class GeometryDump : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!gl_.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+  }
+  // The scratch folder goes; a folder the reference scripts asked for stays.
+  void TearDown() override {
+    if (!std::getenv("OZ_GEOMETRY_DUMP_DIR")) {
+      std::error_code ignored;
+      std::filesystem::remove_all(GdDumpDir(), ignored);
+    }
   }
   CurrentBitmapGL gl_{300, 300};
 };

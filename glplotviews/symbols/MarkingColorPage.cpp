@@ -4,6 +4,7 @@
 #include <string>
 
 #include "glplotviews/GLGuiUtilities.h"
+#include "glplotviews/settings/OvSettingsHandler.h"
 #include "guicomponents/ColourPickerXP.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/CImageList.h"
@@ -58,10 +59,13 @@ MarkingColorPage* GetMarkingColorPage() {
 }
 
 void MarkingColorPage::SetMarkingColors(std::vector<unsigned>* colors, OvPlot::OvSettingsHandler* handler) {
+  const bool wasChanged = handler && handler->IsChanged();
   SetSettingsHandler(handler);
   m_colors = colors;
   if (GetSafeHwnd()) FillColorList();
-  Unchanged();
+  // Showing the colours again must not drop the handler's pending edit of
+  // its other page: Apply would then skip it while the page still shows it.
+  if (!wasChanged) Unchanged();
 }
 
 BOOL MarkingColorPage::OnInitDialog() {

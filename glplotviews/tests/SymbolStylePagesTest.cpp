@@ -413,3 +413,16 @@ TEST_F(ColorFixture, HighlightStyleIsEditedOnItsOwnPageAndCancelRestoresIt) {
   driver.Click(*dialog, IDC_SETTINGS_APPLY);
   EXPECT_FLOAT_EQ(mapper->GetHighlightStyle()->GetTransparency(), 0.5f);
 }
+
+// Handing the marking page its colours again (the handler's pages are added
+// each time its node is selected) keeps an edit of the highlight style
+// pending, so that Apply still writes it.
+TEST_F(ColorFixture, ShowingTheColoursAgainKeepsAPendingHighlightEdit) {
+  dialog->ShowDialog(&view, "Colors");
+  driver.ChooseComboEntry(*GetHighlightStylePage(), IDC_SYMBOL_OPACITY, 0);  // "20"
+  ASSERT_TRUE(handler->IsChanged());
+  GetMarkingColorPage()->SetMarkingColors(&handler->GetColors(), handler.get());
+  EXPECT_TRUE(handler->IsChanged());
+  driver.Click(*dialog, IDC_SETTINGS_APPLY);
+  EXPECT_FLOAT_EQ(mapper->GetHighlightStyle()->GetTransparency(), 0.2f);
+}
