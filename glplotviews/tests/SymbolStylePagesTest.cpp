@@ -42,8 +42,11 @@ using StylePtr = boost::shared_ptr<SymbolStyle>;
 class SsRecordingMapper : public OvPlot::DataToStyleMapper {
 public:
   void ClearStyles(int types) override {
-    if (types == 7) ++clears;
+    if (types != 7) return;
+    ++clears;
+    secondColourAtClear.push_back(NumberOfMarkingColors() > 1 ? GetMarkedColor(1) : 0u);
   }
+  std::vector<unsigned> secondColourAtClear;
   unsigned GetObjectColor(unsigned) const override { return 0; }
   const OvPlot::GLObject& GetGLObject(unsigned) const override { return object; }
   StylePtr GetDefaultStyle(unsigned) const override { return StylePtr(); }
@@ -344,6 +347,7 @@ struct ColorFixture : ::testing::Test {
     mapper->SetMarkedColor(1, 0x00FF00);
     mapper->SetMarkedColor(2, 0xFFFFFFFF);
     mapper->clears = 0;
+    mapper->secondColourAtClear.clear();
     handler = std::make_shared<OvPlot::ColorHandler>(mapper, &helper);
     view.handlers = {{"Colors", handler}};
   }
@@ -388,6 +392,8 @@ TEST_F(ColorFixture, MarkingRowsFollowTheColoursAndTheChosenColourGoesToTheSelec
 
   driver.Click(*dialog, IDC_SETTINGS_APPLY);
   EXPECT_EQ(mapper->clears, 3);  // one SetMarkedColor per colour
+  // In order 0, 1, 2: the second colour is new only at the third set.
+  EXPECT_EQ(mapper->secondColourAtClear, (std::vector<unsigned>{0x00FF00, 0x00FF00, 0x0000FF}));
   EXPECT_EQ(mapper->NumberOfMarkingColors(), 3u);
   EXPECT_EQ(mapper->GetMarkedColor(1), 0x0000FFu);
   EXPECT_EQ(mapper->GetMarkedColor(2), 0xFFFFFFFFu);
