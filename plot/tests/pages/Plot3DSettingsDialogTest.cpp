@@ -14,6 +14,7 @@
 #include "plot/chart/ChartModel.h"
 #include "plot/chart/ConfigDataChart.h"
 #include "plot/chart/DummyChart.h"
+#include "plot/pages/Axis3DPropertiesDialog.h"
 #include "plot/pages/ContourLevelPages.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/PlotAreaPageTemplates.h"
@@ -370,6 +371,42 @@ TEST_F(Settings3DTest, TrueTypeDisablesTheStrokeFontsAndABadSizeChangesNothing) 
   EXPECT_EQ(chart.GetChart3DLabels().GetDefaultLabel().Get3DImp()->GetFont3DType(), Font3DTypeEnum::Script)
       << "the stroke font travels with Apply";
   EXPECT_EQ(chart.GetChart3DLabels().GetDefaultLabel().Get3DImp()->GetFont3DSize(), size);
+}
+
+}  // namespace settings3dtest
+
+namespace settings3dtest {
+
+TEST_F(Settings3DTest, TheViewsOpenTheDialogFromTheWindowThePlotAreaAndTheLegend) {
+  SurfaceInfo& info = Surface();
+  PlotPropertyDialogs dialogs;
+  OvPlot::SetPlotSettingsDialogs(&dialogs);
+  const struct {
+    int region;
+    const char* item;  // the element it opens on
+  } cases[] = {{1, "3D Label"}, {12, "3D Label"}, {11, "Legend"}};
+  for (const auto& c : cases) {
+    CString opened;
+    m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+      auto& dialog = dynamic_cast<Plot3DSettingsDialog&>(d);
+      opened = dialog.GetTree().GetItemText(dialog.GetTree().GetSelectedItem());
+      m_driver.Click(d, IDCANCEL);
+    });
+    OvPlot::ShowPlotSettingsDialog(&info, static_cast<PlotSettingsEnum::SettingsType>(c.region), CPoint(0, 0),
+                                   nullptr);
+    EXPECT_EQ(opened, CString(c.item)) << c.region;
+  }
+  // An axis region opens the 3D axis dialog, the header nothing of these.
+  bool axis = false;
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    axis = dynamic_cast<Axis3DPropertiesDialog*>(&d) != nullptr;
+    m_driver.Click(d, IDCANCEL);
+  });
+  OvPlot::ShowPlotSettingsDialog(&info, static_cast<PlotSettingsEnum::SettingsType>(5), CPoint(0, 0), nullptr);
+  EXPECT_TRUE(axis);
+  OvPlot::ShowPlotSettingsDialog(&info, static_cast<PlotSettingsEnum::SettingsType>(9), CPoint(0, 0), nullptr);
+  EXPECT_TRUE(m_driver.UnscriptedModals().empty());
+  OvPlot::SetPlotSettingsDialogs(nullptr);
 }
 
 }  // namespace settings3dtest
