@@ -410,3 +410,46 @@ TEST_F(Settings3DTest, TheViewsOpenTheDialogFromTheWindowThePlotAreaAndTheLegend
 }
 
 }  // namespace settings3dtest
+
+namespace settings3dtest {
+
+TEST_F(Settings3DTest, ApplyToAllReachesTheSurfacePlotsOfAMixedGridAndLeavesThe2DPlot) {
+  GridLayout grid(3, 1);
+  grid.AddPlot(1, 1, new SurfaceInfo);
+  grid.AddPlot(2, 1, new SurfaceInfo);
+  grid.AddPlot(3, 1, new pagetest::PointsInfo);
+  grid.CreatePlots(&m_parent, CRect(0, 0, 880, 400));
+  auto& first = *dynamic_cast<SurfaceInfo*>(grid.GetPlot(1, 1));
+  auto& second = *dynamic_cast<SurfaceInfo*>(grid.GetPlot(2, 1));
+  auto& flat = *dynamic_cast<pagetest::PointsInfo*>(grid.GetPlot(3, 1));
+  Chart& flatChart = *flat.ChartOf();
+  const int flatAnchor = flatChart.GetLegend().GetAnchor();
+  const int flatWidth = flatChart.GetBorder().GetBorderWidth();
+  ASSERT_NE(flatAnchor, 2) << "fixture";
+  ASSERT_NE(flatWidth, 4) << "fixture";
+  first.Surface().SetIsMeshed(true);
+  second.Surface().SetIsMeshed(false);
+  Plot3DSettingsDialog dialog(&first, &first.ChartOf(), first.Surface().Imp(), 2, &grid, nullptr);
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    EXPECT_TRUE(d.GetDlgItem(PlotPageIds::kApplyToAll)->IsWindowVisible());
+    m_driver.Click(*dialog.GetLegendPage(), PlotAreaPageIds::kLegendPositions[1]);
+    dialog.SelectItem(dialog.GetBackgroundItem());
+    Paste3D(*dialog.GetBackgroundPage(), kWindowWidth, "4");
+    dialog.SelectItem(dialog.GetViewItem());
+    m_driver.Click(*dialog.GetViewPage(), kRecommended);
+    EXPECT_TRUE(dialog.CanApplyToAll());
+    m_driver.Click(d, PlotPageIds::kApplyToAll);
+    m_driver.Click(d, IDCANCEL);
+  });
+  dialog.DoModal();
+  for (SurfaceInfo* info : {&first, &second}) {
+    EXPECT_EQ(info->ChartOf().GetLegend().GetAnchor(), 2);
+    EXPECT_EQ(info->ChartOf().GetBorder().GetBorderWidth(), 4);
+  }
+  // The page edits the 3D view's set; each plot takes it into its own view's.
+  EXPECT_DOUBLE_EQ(second.ChartOf().GetChart3DArea().GetPlotCube().GetXScale(true), 100);
+  EXPECT_EQ(flatChart.GetLegend().GetAnchor(), flatAnchor) << "the 2D plot has its own dialog";
+  EXPECT_EQ(flatChart.GetBorder().GetBorderWidth(), flatWidth);
+}
+
+}  // namespace settings3dtest
