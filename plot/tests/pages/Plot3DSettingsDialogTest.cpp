@@ -281,7 +281,7 @@ TEST_F(Settings3DTest, ALevelBetweenTwoTakesTheirHsvMiddleAndTheEndsTakeTheRampC
   ContourStyles& live = info.ChartOf().GetChart3DGroup().GetContour().GetContourStyles();
   live.GetStyle(1).SetColor(RGB(200, 40, 10));
   live.GetStyle(2).SetColor(RGB(30, 120, 220));
-  Run(info, 1, [&](Plot3DSettingsDialog& dialog, CDialog& d) {
+  Run(info, 1, [&](Plot3DSettingsDialog& dialog, CDialog&) {
     dialog.SelectItem(dialog.GetContourItem());
     ContourLevelColorsPage& page = *dialog.GetContourColorsPage();
     ASSERT_NE(page.m_hWnd, nullptr);
