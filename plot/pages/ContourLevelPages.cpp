@@ -219,15 +219,16 @@ void ContourLevelColorsPage::OnUpdateRemoveLevel(CCmdUI* cmdUI) {
 
 void ContourLevelColorsPage::OnLevelSelected(NMHDR* hdr, LRESULT* result) {
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(hdr);
-  if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED)) {
+  if (m_work && change && ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))) {
     const ContourStyles& styles = ContourOf(*m_work).GetContourStylesOf();
-    if (change->iItem + 1 <= styles.GetNumStyles()) m_colour->SetColor(styles.GetStyleOf(change->iItem + 1).GetColor());
+    if (change->iItem >= 0 && change->iItem + 1 <= styles.GetNumStyles()) m_colour->SetColor(styles.GetStyleOf(change->iItem + 1).GetColor());
   }
   EnableRemove();
   if (result) *result = 0;
 }
 
 LRESULT ContourLevelColorsPage::OnColorChange(WPARAM, LPARAM id) {
+  if (m_work == nullptr) return 1;
   const auto control = static_cast<unsigned>(id);
   if (control == kRampBegin || control == kRampEnd) {
     SetRampColors(m_begin->GetColor(), m_end->GetColor());

@@ -406,6 +406,21 @@ TEST_F(Settings3DTest, TheViewsOpenTheDialogFromTheWindowThePlotAreaAndTheLegend
   EXPECT_TRUE(axis);
   OvPlot::ShowPlotSettingsDialog(&info, static_cast<PlotSettingsEnum::SettingsType>(9), CPoint(0, 0), nullptr);
   EXPECT_TRUE(m_driver.UnscriptedModals().empty());
+
+  // The grid's settings command opens the 3D labels wherever the plot is hit.
+  GridLayout grid(1, 1);
+  grid.AddPlot(1, 1, new SurfaceInfo);
+  grid.CreatePlots(&m_parent, CRect(0, 0, 600, 400));
+  CString opened;
+  m_driver.ScriptModal(kPropertiesDialog, [&](CDialog& d) {
+    if (auto* dialog = dynamic_cast<Plot3DSettingsDialog*>(&d))
+      opened = dialog->GetTree().GetItemText(dialog->GetTree().GetSelectedItem());
+    m_driver.Click(d, IDCANCEL);
+  });
+  CRect rect;
+  grid.GetPlot(1, 1)->GetPlot()->GetPlotRect(rect);
+  grid.ShowSettings(grid.GetPlot(1, 1), CPoint(rect.left + 2, rect.top + 2));
+  EXPECT_EQ(opened, CString("3D Label"));
   OvPlot::SetPlotSettingsDialogs(nullptr);
 }
 
