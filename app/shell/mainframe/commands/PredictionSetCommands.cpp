@@ -140,6 +140,12 @@ int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, cons
       if (error == ImportHelper::CancelledOrUnknown) throw Exception(CString());
       throw Exception(CString("The file could not be read."));
     }
+    // The check may have put the files in the user's order.
+    std::vector<std::string> ordered;
+    OvFile::GetFileNames(joined.get(), ordered);
+    std::vector<CString> chosen;
+    for (const std::string& path : ordered) chosen.emplace_back(path.c_str());
+    if (chosen.size() != paths.size()) chosen = paths;
     std::map<CString, int> used = project.GetUsedNames();
     std::vector<CString> idLabels = project.GetVariableIDLabels();
     OzmiraProject* raw = nullptr;
@@ -168,9 +174,9 @@ int PredictionSetCommands::ImportPredictionSetFiles(OzmiraProject& project, cons
         used.swap(stripped);
       }
       std::unique_ptr<OzmiraSpreadSheet> sheet =
-          ReadSpreadsheetFile(paths, document->GetTemplateConfiguration(), &used, &idLabels, true, fileType);
+          ReadSpreadsheetFile(chosen, document->GetTemplateConfiguration(), &used, &idLabels, true, fileType);
       if (!sheet) throw Exception("Could not import secondary dataset.");
-      const CString title = OvGetFileTitle(paths.front());
+      const CString title = OvGetFileTitle(chosen.front());
       const int before = project.GetNumPredictionSets();
       {
         OzImportSpec import(sheet.get(), project.GetProject());
@@ -264,7 +270,16 @@ void PredictionSetCommands::OnDeletePredictionSet() {
   for (int position : chosen)
     if (position >= 0 && position < static_cast<int>(names.size()))
       chosenNames.emplace_back(names[static_cast<size_t>(position)].c_str());
-  if (!chosenNames.empty()) RemovePredictionSetsFromDocument(chosenNames, document);
+  if (chosenNames.empty()) return;
+  if (document->GetProject() != nullptr) {
+    RemovePredictionSetsFromDocument(chosenNames, document);
+    return;
+  }
+  // A project the document does not hold (no connected project to reach):
+  // the same steps on it alone.
+  const std::vector<int> before = project->GetActivePredictionSets();
+  project->RemovePredictionSets(chosenNames);
+  if (project->GetActivePredictionSets() != before) UpdateCommandReport(nullptr);
 }
 
 void PredictionSetCommands::OnDataSetList(UINT id) { OpenDataSetList(static_cast<int>(id) - (kListFirst - 1)); }

@@ -1,0 +1,154 @@
+// The prediction-set commands of the main window through the frame:
+// importing a data file as a new prediction set, the refusal of a file
+// without common variables, renaming and deleting prediction sets.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/lists/PredictionsetListInterface.h"
+#include "app/project/OzmiraProject.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/commands/PredictionSetCommands.h"
+#include "app/tests/shell/MainFrameProjectFixture.h"
+#include "app/tests/shell/commands/CommandRecorder.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
+#include "project/core/NCProject.h"
+#include "project/tests/ProjectTestSupport.h"
+#include "winframework/dialogs/OvInputDialog.h"
+#include "winframework/resources/FrameworkResources.h"
+
+namespace {
+
+using commandtest::CommandRecorder;
+
+class PredictionSetCommandsTest : public MainFrameProjectFixture {
+protected:
+  PredictionSetCommandsTest() : MainFrameProjectFixture("OzmiraPredictionSetCommandsTest") {}
+
+  void SetUp() override {
+    MainFrameProjectFixture::SetUp();
+    if (HasFatalFailure()) return;
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  }
+
+  // A comma-separated file of rows under a header, in the test's folder.
+  std::string WriteCsv(const char* name, const std::vector<std::string>& lines) {
+    const std::string file = folder + "/" + name;
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+    return file;
+  }
+
+  std::string Csv(const char* name, int rows, int offset) {
+    std::vector<std::string> lines = {"Obs,A,B,C,D,E"};
+    for (int i = 1; i <= rows; ++i) {
+      const int v = i + offset;
+      lines.push_back("p" + std::to_string(v) + "," + std::to_string(v) + "," + std::to_string(v * v % 7) + "," +
+                      std::to_string(v * 5 % 11) + "," + std::to_string(v % 3) + "," + std::to_string(v * 7 % 13));
+    }
+    return WriteCsv(name, lines);
+  }
+
+  // The Add command with the file chosen in its dialog; the report question
+  // (outside the plots workspace) answered No.
+  void AddPredictionSet(const std::string& file) {
+    driver.ScriptFileDialog({CString(file.c_str())});
+    driver.AnswerMessageBox(IDNO);
+    frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  }
+
+  int DataSets() const { return Project()->GetNumDataSets(); }
+
+  int RowsOf(int set) const {
+    projecttest::DataSetHold dataSet(Project()->GetDataSet(Project()->GetDataSetNumber(set)));
+    return dataSet.Get() ? dataSet->SizeObservations() : -1;
+  }
+
+  bool Enabled(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui.GetEnabledState() != 0;
+  }
+
+  std::string LastMessage() const {
+    return driver.MessageBoxes().empty() ? std::string() : driver.MessageBoxes().back().text;
+  }
+};
+
+TEST_F(PredictionSetCommandsTest, AFileChosenInTheDialogBecomesDataSetTwoWithItsRows) {
+  ASSERT_EQ(DataSets(), 1);
+  EXPECT_TRUE(Enabled(PredictionSetCommands::kAddPredictionSet));
+  EXPECT_FALSE(Enabled(PredictionSetCommands::kDeletePredictionSet)) << "only the training set";
+  AddPredictionSet(Csv("new_samples.csv", 5, 20));
+  ASSERT_EQ(DataSets(), 2) << LastMessage();
+  EXPECT_EQ(RowsOf(2), 5);
+  EXPECT_EQ(std::string(program->GetDataSetName(2, false).GetString()), "new_samples");
+  // Outside the plots workspace the user was asked about the report.
+  EXPECT_NE(LastMessage().find("The prediction set \"new_samples\" was successfully imported."), std::string::npos);
+  EXPECT_TRUE(Enabled(PredictionSetCommands::kDeletePredictionSet));
+}
+
+TEST_F(PredictionSetCommandsTest, AFileWithoutCommonVariablesChangesNothing) {
+  AddPredictionSet(WriteCsv("other.csv", {"Obs,X1,X2", "q1,1,2", "q2,3,4", "q3,5,7"}));
+  EXPECT_EQ(DataSets(), 1);
+  EXPECT_EQ(LastMessage(),
+            "There were no common variables in the dataset you tried to import. The dataset could not be imported.");
+}
+
+TEST_F(PredictionSetCommandsTest, ACancelledFileChoiceImportsNothing) {
+  driver.ScriptFileDialog({});
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  EXPECT_EQ(DataSets(), 1);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(PredictionSetCommandsTest, RenamingToANameInUseIsRefusedAndDeleteNeverOffersTheTrainingSet) {
+  AddPredictionSet(Csv("first.csv", 3, 30));
+  AddPredictionSet(Csv("second.csv", 4, 40));
+  ASSERT_EQ(DataSets(), 3) << LastMessage();
+  // The list of data set 3 is the active window; its name is offered.
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst + 2, 0);
+  EXPECT_TRUE(Enabled(PredictionSetCommands::kRename));
+  CString offered;
+  driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
+    if (CWnd* edit = ui::test::Driver::Find(d, OvInputDialog::kEditId)) edit->GetWindowText(offered);
+    driver.ReplaceText(d, OvInputDialog::kEditId, "first");
+    driver.Click(d, IDOK);
+  });
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kRename, 0);
+  EXPECT_EQ(std::string(offered.GetString()), "second");
+  EXPECT_EQ(LastMessage(), "There's already a prediction set called first.");
+  EXPECT_EQ(std::string(program->GetDataSetName(3, false).GetString()), "second");
+  // The training set's list cannot be renamed.
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst, 0);
+  EXPECT_FALSE(Enabled(PredictionSetCommands::kRename));
+
+  std::vector<std::string> offeredSets;
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) offeredSets.push_back(list.GetItemText(i, 0).GetString());
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (offeredSets[static_cast<size_t>(i)] == "first" && list.GetCheck(i) == FALSE) driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kDeletePredictionSet, 0);
+  EXPECT_EQ(offeredSets, (std::vector<std::string>{"first", "second"}));
+  ASSERT_EQ(DataSets(), 2);
+  EXPECT_EQ(std::string(program->GetDataSetName(2, false).GetString()), "second");
+}
+
+}  // namespace
