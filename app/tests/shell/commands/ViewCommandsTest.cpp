@@ -1,0 +1,145 @@
+// The window and page commands of the main window: closing result windows
+// (the report stays), the workspace switches and the title bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/plotviews/OpenSeriesWindow.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/commands/ViewCommands.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/window/CDocument.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+// Stand-ins of the program's views: the frame knows them by class name.
+namespace viewcommandstest {
+
+class OzmiraPlotView : public CView {
+  DECLARE_DYNCREATE(OzmiraPlotView)
+};
+IMPLEMENT_DYNCREATE(OzmiraPlotView, CView)
+class OzmiraListView : public CView {
+  DECLARE_DYNCREATE(OzmiraListView)
+};
+IMPLEMENT_DYNCREATE(OzmiraListView, CView)
+class ReportTabbedView : public CView {
+  DECLARE_DYNCREATE(ReportTabbedView)
+};
+IMPLEMENT_DYNCREATE(ReportTabbedView, CView)
+
+}  // namespace viewcommandstest
+
+namespace {
+
+namespace views = viewcommandstest;
+
+class ViewCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraViewCommandsTest");
+    OvSetAppName("Ozmira");
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    app.m_pMainWnd = frame;
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+  }
+  // A child frame showing a view of class T, made active.
+  template <class T>
+  HWND Child(const char* title) {
+    auto* child = new PlainChildFrame;
+    EXPECT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), frame));
+    auto* view = new T;
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), child, 0xE900));
+    frame->MDIActivate(child);
+    return child->m_hWnd;
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (CMDIChildWnd* child : frame->GetMDIChildren()) {
+      CString text;
+      child->GetWindowText(text);
+      titles.emplace_back(text.GetString());
+    }
+    return titles;
+  }
+  void Send(UINT id) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    driver.Idle();
+  }
+  CCmdUI Update(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(ViewCommandsTest, CloseAllLeavesTheReportWindowOpen) {
+  Child<views::ReportTabbedView>("Report");
+  EXPECT_EQ(Update(ViewCommands::kCloseAll).GetEnabledState(), 0) << "nothing to close";
+  Child<views::OzmiraPlotView>("Scores");
+  Child<views::OzmiraListView>("Dataset");
+  Child<views::OzmiraPlotView>("Loadings");
+  EXPECT_NE(Update(ViewCommands::kCloseAll).GetEnabledState(), 0);
+  Send(ViewCommands::kCloseAll);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report"}));
+  EXPECT_FALSE(DesktopUpdateLock::IsDesktopUpdateLocked());
+}
+
+TEST_F(ViewCommandsTest, CloseAllButThisKeepsTheActiveWindow) {
+  Child<views::ReportTabbedView>("Report");
+  Child<views::OzmiraPlotView>("Scores");
+  // With only the active plot open nothing changes.
+  Send(ViewCommands::kCloseAllButThis);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report", "Scores"}));
+  Child<views::OzmiraListView>("Dataset");
+  Child<views::OzmiraPlotView>("Loadings");
+  Send(ViewCommands::kCloseAllButThis);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report", "Loadings"}));
+  // Close takes the active window.
+  Send(ViewCommands::kClose);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report"}));
+}
+
+TEST_F(ViewCommandsTest, TheWorkspaceCommandsSwitchAndCheckTheirMode) {
+  EXPECT_EQ(Update(ViewCommands::kGettingStarted).GetCheckState(), 1);
+  EXPECT_EQ(Update(ViewCommands::kPlotsAndSpreadsheets).GetEnabledState(), 0) << "no project";
+  Send(ViewCommands::kPlotsAndSpreadsheets);
+  EXPECT_EQ(frame->GetWorkspaceMode(), 3);
+  EXPECT_EQ(Update(ViewCommands::kPlotsAndSpreadsheets).GetCheckState(), 1);
+  EXPECT_EQ(Update(ViewCommands::kGettingStarted).GetCheckState(), 0);
+  Send(ViewCommands::kClosePlotsAndSpreadsheets);
+  EXPECT_EQ(frame->GetWorkspaceMode(), 2);
+  EXPECT_EQ(Update(ViewCommands::kReport).GetCheckState(), 1);
+  Send(ViewCommands::kGettingStarted);
+  EXPECT_EQ(frame->GetWorkspaceMode(), 0);
+}
+
+TEST_F(ViewCommandsTest, WithoutAProjectTheTitleBarShowsOnlyTheProgramTitle) {
+  struct Case {
+    const char* title;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {{"", "Ozmira"}, {"Ozmira", "Ozmira"}, {"Spectra Lab", "Spectra Lab"}};
+  for (const Case& c : cases) EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle(c.title).GetString()), c.shown);
+  frame->OnUpdateFrameTitle(TRUE);
+  CString text;
+  frame->GetWindowText(text);
+  EXPECT_EQ(std::string(text.GetString()), "Ozmira");
+}
+
+}  // namespace
