@@ -147,7 +147,6 @@ ON_UPDATE_COMMAND_UI_RANGE(ModelCommands::kScaleCenter, ModelCommands::kScaleUni
                            &ModelCommands::OnUpdateScaling)
 ON_UPDATE_COMMAND_UI_RANGE(ModelCommands::kTransformAutomatic, ModelCommands::kTransformNone,
                            &ModelCommands::OnUpdateTransform)
-ON_UPDATE_COMMAND_UI(ModelCommands::kSelectModel, &ModelCommands::OnUpdateSelectModel)
 ON_UPDATE_COMMAND_UI(ModelCommands::kSelectPhase, &ModelCommands::OnUpdateSelectPhase)
 END_MESSAGE_MAP()
 
@@ -411,12 +410,6 @@ void ModelCommands::OnUpdateIndividual(CCmdUI* ui) {
   }
   ModelCmdSetVisible(ui, individual);
   ui->SetCheck(1);
-}
-
-void ModelCommands::OnUpdateSelectModel(CCmdUI* ui) {
-  OzmiraProject* project = GetCurrentProject(false);
-  NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
-  ui->Enable(nc != nullptr && (nc->GetNumModels() > 1 || project->IsBatchProject()));
 }
 
 void ModelCommands::OnUpdateSelectPhase(CCmdUI* ui) {

@@ -64,6 +64,5 @@ private:
   void OnUpdateScaling(CCmdUI* ui);
   void OnUpdateTransform(CCmdUI* ui);
   void OnUpdateIndividual(CCmdUI* ui);
-  void OnUpdateSelectModel(CCmdUI* ui);
   void OnUpdateSelectPhase(CCmdUI* ui);
 };

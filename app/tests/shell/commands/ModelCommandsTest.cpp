@@ -15,7 +15,9 @@
 #include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
+#include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateSettingsFromData.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/shell/commands/CommandRecorder.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
@@ -226,8 +228,34 @@ TEST_F(ModelCommandsTest, AScalingAlreadyInPlaceIsRefused) {
   EXPECT_EQ(std::string(driver.MessageBoxes()[0].text),
             "The current model is already unit variance scaled.");
   EXPECT_TRUE(recorder.reports.empty());
+  // No transformation to remove.
+  Send(ModelCommands::kTransformNone);
+  ASSERT_EQ(driver.MessageBoxes().size(), 2u);
+  EXPECT_EQ(std::string(driver.MessageBoxes()[1].text), "The current model has no transformed variables.");
+  EXPECT_TRUE(recorder.reports.empty());
   // Without a document the scaling commands are disabled.
   EXPECT_FALSE(Enabled(ModelCommands::kScalePareto));
+}
+
+TEST_F(ModelCommandsTest, ANewScalingRebuildsTheModelAndRefreshesTheReport) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CommandRecorder recorder;
+  Send(ModelCommands::kScalePareto);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  ASSERT_TRUE(Active());
+  ScalingSettings scaling;
+  {
+    OzmiraModel::WorksetPtr workset = Active()->GetWorksetSpec();
+    ASSERT_TRUE(workset.Get());
+    ReadWorksetScaling(workset.Get(), scaling);
+  }
+  EXPECT_EQ(scaling.kind, ScalingSettings::Pareto);
+  EXPECT_EQ(recorder.reports.size(), 1u);
+  // Now Pareto is what the model has.
+  Send(ModelCommands::kScalePareto);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(std::string(driver.MessageBoxes()[0].text), "The current model is already pareto scaled.");
 }
 
 }  // namespace

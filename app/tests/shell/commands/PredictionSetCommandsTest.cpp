@@ -102,6 +102,22 @@ TEST_F(PredictionSetCommandsTest, AFileChosenInTheDialogBecomesDataSetTwoWithIts
   EXPECT_TRUE(Enabled(PredictionSetCommands::kDeletePredictionSet));
 }
 
+TEST_F(PredictionSetCommandsTest, InThePlotsWorkspaceTheNewSetOpensAsAList) {
+  frame->SetWorkspaceMode(3, 0);
+  driver.ScriptFileDialog({CString(Csv("listed.csv", 4, 50).c_str())});
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  ASSERT_EQ(DataSets(), 2) << LastMessage();
+  EXPECT_TRUE(driver.MessageBoxes().empty()) << "no question in this workspace";
+  CMDIChildWnd* child = frame->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(view, nullptr);
+  auto* list = dynamic_cast<PredictionsetListInterface*>(view->GetListInterface());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetPredictionSet(), 2);
+  EXPECT_FALSE(list->IsReadOnly());
+}
+
 TEST_F(PredictionSetCommandsTest, AFileWithoutCommonVariablesChangesNothing) {
   AddPredictionSet(WriteCsv("other.csv", {"Obs,X1,X2", "q1,1,2", "q2,3,4", "q3,5,7"}));
   EXPECT_EQ(DataSets(), 1);
