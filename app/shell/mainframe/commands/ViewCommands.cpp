@@ -115,10 +115,10 @@ void ViewCommands::OnCloseAll() { CloseResultChildren(false); }
 void ViewCommands::OnCloseAllButThis() { CloseResultChildren(true); }
 
 void ViewCommands::OnDataset() {
+  if (GetCurrentProject(false) == nullptr) return;
   OzmiraDoc* document = GetCurrentDocument(false);
-  if (document == nullptr || document->GetProject() == nullptr) return;
   try {
-    auto list = std::make_unique<DatasetListInterface>(true, document->AreLevelsSwapped());
+    auto list = std::make_unique<DatasetListInterface>(true, document != nullptr && document->AreLevelsSwapped());
     list->Fill();
     OpenListView(list.release(), "Dataset");
   } catch (const Exception& e) {

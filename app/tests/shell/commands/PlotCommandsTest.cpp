@@ -15,6 +15,7 @@
 #include "app/tests/shell/commands/CommandRecorder.h"
 #include "model/batch/NCBatchModel.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/window/headless/Driver.h"
 #include "platform/window/SystemServices.h"
 #include "project/tests/BatchProjectTestSupport.h"
 #include "workset/spec/WorksetSpec.h"
@@ -239,6 +240,16 @@ TEST_F(BatchPlotCommandsTest, ControlChartsCarryTheFirstBatchAndBatchZeroForTheP
                                           "} Y " + c.fields + ",I1={0},I2={" + phase + "}")
         << c.id;
   }
+}
+
+TEST_F(BatchPlotCommandsTest, BatchVariableImportanceNeedsBothLevels) {
+  ui::test::Driver driver;
+  CommandRecorder recorder;
+  ASSERT_TRUE(PlotCommands::RunPlotCommand(PlotCommands::kBatchVariableImportance));
+  EXPECT_TRUE(recorder.shown.empty());
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text,
+            "This command is only available when both observation level and batch level projects exists.");
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
+#include "app/lists/ClassificationListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/commands/PredictionSetCommands.h"
+#include "app/shell/mainframe/commands/ViewCommands.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/shell/commands/CommandRecorder.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -165,6 +169,94 @@ TEST_F(PredictionSetCommandsTest, RenamingToANameInUseIsRefusedAndDeleteNeverOff
   EXPECT_EQ(offeredSets, (std::vector<std::string>{"first", "second"}));
   ASSERT_EQ(DataSets(), 2);
   EXPECT_EQ(std::string(program->GetDataSetName(2, false).GetString()), "second");
+}
+
+TEST_F(PredictionSetCommandsTest, TheDatasetAndStatisticsListsOpenUnderTheirCaptions) {
+  CCmdUI statistics;
+  statistics.m_nID = ViewCommands::kDescriptiveStatistics;
+  ASSERT_TRUE(frame->OnCmdMsg(statistics.m_nID, CN_UPDATE_COMMAND_UI, &statistics, nullptr));
+  EXPECT_NE(statistics.GetEnabledState(), 0) << "an active model";
+  for (UINT id : {static_cast<UINT>(ViewCommands::kDataset), static_cast<UINT>(ViewCommands::kDescriptiveStatistics)}) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr) << id;
+    auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(view, nullptr) << id;
+    CString title;
+    child->GetWindowText(title);
+    EXPECT_EQ(std::string(title.GetString()), id == ViewCommands::kDataset ? "Dataset" : "Descriptive Statistics");
+  }
+  EXPECT_TRUE(driver.MessageBoxes().empty()) << LastMessage();
+  EXPECT_EQ(frame->GetWorkspaceMode(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The class-models project (model 1 PLS-DA of three classes, model 3 PCA)
+// under a main frame with the document template.
+class ClassificationCommandsTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraClassificationCommandsTest");
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    OvSetAppName("Ozmira");
+    ProjectFolderTest::SetUp();
+    path = PathOf("classes.otp");
+    linnerudtest::WriteClassModelsProject(path, folder, 1, {"K1", "K2"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(project.Open(path.c_str()));
+    open = true;
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+    InstallCurrentObjectHooks(hooks);
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(kOzmiraDocResource));
+    app.m_pMainWnd = frame;
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    if (open) project.Close();
+    ProjectFolderTest::TearDown();
+    OvSetAppName(nullptr);
+  }
+  CCmdUI Update(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+  std::string path;
+  OzmiraProject project;
+  bool open = false;
+};
+
+TEST_F(ClassificationCommandsTest, AModelWithoutItsClassVariableIsToldToBeRecreated) {
+  // The fixture's discriminant models take their classes from the workset,
+  // with no class variable stored for them.
+  ASSERT_TRUE(project.SetActiveModel(1));
+  ASSERT_TRUE(project.GetActiveModel()->GetDAVariableName().IsEmpty());
+  EXPECT_NE(Update(PredictionSetCommands::kClassificationMenu).GetEnabledState(), 0);
+  projectobjecttest::MessageBoxTexts().clear();
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kClassificationFirst, 0);
+  ASSERT_EQ(projectobjecttest::MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(projectobjecttest::MessageBoxTexts()[0].rfind("This PLS-DA model seems to have been created with", 0), 0u);
+  EXPECT_TRUE(frame->GetMDIChildren().empty());
+  // A PCA model has no classification list.
+  ASSERT_TRUE(project.SetActiveModel(3));
+  EXPECT_EQ(Update(PredictionSetCommands::kClassificationMenu).GetEnabledState(), 0);
+  projectobjecttest::MessageBoxTexts().clear();
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kClassificationFirst, 0);
+  EXPECT_TRUE(projectobjecttest::MessageBoxTexts().empty());
+  EXPECT_TRUE(frame->GetMDIChildren().empty());
 }
 
 }  // namespace
