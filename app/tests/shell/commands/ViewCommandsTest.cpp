@@ -8,7 +8,11 @@
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
+#include "app/templates/ModelSettings.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/templates/OpenDocumentFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/classlib/CCmdUI.h"
@@ -140,6 +144,30 @@ TEST_F(ViewCommandsTest, WithoutAProjectTheTitleBarShowsOnlyTheProgramTitle) {
   CString text;
   frame->GetWindowText(text);
   EXPECT_EQ(std::string(text.GetString()), "Ozmira");
+}
+
+}  // namespace
+
+namespace {
+
+// The document with an open project file, "pls.otp".
+class ViewCommandsDocumentTest : public opendocumenttest::OpenDocumentTest {};
+
+TEST_F(ViewCommandsDocumentTest, TheTitleBarNamesTheOpenProjectFile) {
+  EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle("").GetString()), "Ozmira - pls");
+  EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle("Spectra Lab").GetString()), "Spectra Lab - pls");
+}
+
+TEST_F(ViewCommandsDocumentTest, ScalingChecksFollowTheDocumentsTemplate) {
+  document->GetTemplateConfiguration().scaling.kind = ScalingSettings::Pareto;
+  for (UINT id : {static_cast<UINT>(ModelCommands::kScalePareto), static_cast<UINT>(ModelCommands::kScaleCenter)}) {
+    ModelCommands probe;
+    CCmdUI ui;
+    ui.m_nID = id;
+    ASSERT_TRUE(probe.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_NE(ui.GetEnabledState(), 0) << id;
+    EXPECT_EQ(ui.GetCheckState(), id == ModelCommands::kScalePareto ? 1 : 0) << id;
+  }
 }
 
 }  // namespace
