@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/mainframe/commands/PlotCommands.h"
 #include "app/tests/project/ProjectObjectSupport.h"
@@ -250,6 +251,40 @@ TEST_F(BatchPlotCommandsTest, BatchVariableImportanceNeedsBothLevels) {
   ASSERT_EQ(driver.MessageBoxes().size(), 1u);
   EXPECT_EQ(driver.MessageBoxes()[0].text,
             "This command is only available when both observation level and batch level projects exists.");
+}
+
+}  // namespace
+
+namespace {
+
+class UnfittedPlotCommandsTest : public MainFrameProjectFixture {
+protected:
+  UnfittedPlotCommandsTest() : MainFrameProjectFixture("OzmiraUnfittedPlotCommandsTest") {}
+};
+
+TEST_F(UnfittedPlotCommandsTest, PlotsOfAModelWithoutComponentsAreDisabled) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    const int n = b.AddModel(ModelTypeE::PLSModel, 0, &modeltest::EAsY);
+    modeltest::ModelPtr model(b.project.GetModel(n));
+    ASSERT_NE(nullptr, model.Get());
+    OzmiraModelUtilities::FitNextComponent(model.Get());
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  ASSERT_TRUE(Active());
+  // Its one component taken away again.
+  OzmiraModelUtilities::DeleteComponent(Active()->GetModel());
+  ASSERT_EQ(OzmiraModelUtilities::GetComponents(Active()->GetModel()), 0);
+  for (UINT id : {32899u, 32878u, 32887u, 32890u, 32880u}) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    ASSERT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    EXPECT_EQ(ui.GetEnabledState(), 0) << id;
+  }
+  // A model exists: its distance and trend plots can be asked for.
+  CCmdUI trend;
+  trend.m_nID = PlotCommands::kVariableTrend;
+  ASSERT_TRUE(frame->OnCmdMsg(trend.m_nID, CN_UPDATE_COMMAND_UI, &trend, nullptr));
+  EXPECT_NE(trend.GetEnabledState(), 0);
 }
 
 }  // namespace
