@@ -195,6 +195,9 @@ void ModelCommands::OnRemoveComponent() {
 
 void ModelCommands::OnChangeModel() {
   ModelCmdActive active = ModelCmdCurrent();
+  // The dialog edits the active model's workset: without one there is
+  // nothing to show.
+  if (active.model == nullptr) return;
   ChangeModelDialog dialog(active.model.get(), nullptr, AfxGetMainWnd());
   dialog.DoModal();
 }

@@ -8,6 +8,8 @@
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/dialogs/ChangeModelDialog.h"
+#include "app/project/CurrentObjects.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/templates/ModelSettings.h"
@@ -16,6 +18,7 @@
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
@@ -168,6 +171,52 @@ TEST_F(ViewCommandsDocumentTest, ScalingChecksFollowTheDocumentsTemplate) {
     EXPECT_NE(ui.GetEnabledState(), 0) << id;
     EXPECT_EQ(ui.GetCheckState(), id == ModelCommands::kScalePareto ? 1 : 0) << id;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class ModelCommandsDocumentTest : public opendocumenttest::OpenDocumentTest {
+protected:
+  // The document's project is the current one, as in the program.
+  void SetUp() override {
+    OpenDocumentTest::SetUp();
+    if (HasFatalFailure()) return;
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+    InstallCurrentObjectHooks(hooks);
+  }
+  CCmdUI Update(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(commands.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+  }
+  ModelCommands commands;
+};
+
+TEST_F(ModelCommandsDocumentTest, ChangeModelOpensItsDialogUnlessTheTemplateIsLocked) {
+  EXPECT_NE(Update(ModelCommands::kChangeModel).GetEnabledState(), 0);
+  EXPECT_NE(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
+  bool shown = false;
+  driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
+    shown = true;
+    driver.Click(d, IDCANCEL);
+  });
+  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(shown);
+  document->GetTemplateConfiguration().password = "secret";
+  EXPECT_EQ(Update(ModelCommands::kChangeModel).GetEnabledState(), 0);
+  EXPECT_EQ(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
+}
+
+TEST_F(ModelCommandsDocumentTest, TheObjectiveOfTheActiveModelIsChecked) {
+  // A PLS model: relationships.
+  EXPECT_EQ(Update(ModelCommands::kOverviewTemplate).GetCheckState(), 0);
+  EXPECT_EQ(Update(ModelCommands::kRelationshipsTemplate).GetCheckState(), 1);
+  EXPECT_EQ(Update(ModelCommands::kGroupDifferencesTemplate).GetCheckState(), 0);
+  EXPECT_NE(Update(ModelCommands::kOverviewTemplate).GetEnabledState(), 0);
 }
 
 }  // namespace
