@@ -43,7 +43,7 @@ IMPLEMENT_DYNCREATE(ReportTabbedView, CView)
 
 namespace {
 
-namespace views = viewcommandstest;
+namespace viewcmdviews = viewcommandstest;
 
 class ViewCommandsTest : public ::testing::Test {
 protected:
@@ -96,11 +96,11 @@ protected:
 };
 
 TEST_F(ViewCommandsTest, CloseAllLeavesTheReportWindowOpen) {
-  Child<views::ReportTabbedView>("Report");
+  Child<viewcmdviews::ReportTabbedView>("Report");
   EXPECT_EQ(Update(ViewCommands::kCloseAll).GetEnabledState(), 0) << "nothing to close";
-  Child<views::OzmiraPlotView>("Scores");
-  Child<views::OzmiraListView>("Dataset");
-  Child<views::OzmiraPlotView>("Loadings");
+  Child<viewcmdviews::OzmiraPlotView>("Scores");
+  Child<viewcmdviews::OzmiraListView>("Dataset");
+  Child<viewcmdviews::OzmiraPlotView>("Loadings");
   EXPECT_NE(Update(ViewCommands::kCloseAll).GetEnabledState(), 0);
   Send(ViewCommands::kCloseAll);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Report"}));
@@ -108,13 +108,13 @@ TEST_F(ViewCommandsTest, CloseAllLeavesTheReportWindowOpen) {
 }
 
 TEST_F(ViewCommandsTest, CloseAllButThisKeepsTheActiveWindow) {
-  Child<views::ReportTabbedView>("Report");
-  Child<views::OzmiraPlotView>("Scores");
+  Child<viewcmdviews::ReportTabbedView>("Report");
+  Child<viewcmdviews::OzmiraPlotView>("Scores");
   // With only the active plot open nothing changes.
   Send(ViewCommands::kCloseAllButThis);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Report", "Scores"}));
-  Child<views::OzmiraListView>("Dataset");
-  Child<views::OzmiraPlotView>("Loadings");
+  Child<viewcmdviews::OzmiraListView>("Dataset");
+  Child<viewcmdviews::OzmiraPlotView>("Loadings");
   Send(ViewCommands::kCloseAllButThis);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Report", "Loadings"}));
   // Close takes the active window.
