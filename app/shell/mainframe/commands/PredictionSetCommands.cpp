@@ -10,6 +10,7 @@
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
+#include "app/plotviews/OzmiraPlotView.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -68,6 +69,23 @@ PredictionsetListInterface* PredCmdActivePredictionList(CFrameWnd** frame = null
   if (frame != nullptr) *frame = child;
   auto* view = child != nullptr ? dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;
   return view != nullptr ? dynamic_cast<PredictionsetListInterface*>(view->GetListInterface()) : nullptr;
+}
+
+// Before a new prediction set goes onto the report: the 2D plots and the
+// prediction-set lists of the old choice are closed (a list with edits asks
+// first, as on any close).
+void PredCmdCloseOldResultWindows() {
+  auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  if (main == nullptr) return;
+  std::vector<CMDIChildWnd*> closing;
+  for (CMDIChildWnd* child : main->GetMDIChildren()) {
+    CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST);
+    auto* list = dynamic_cast<OzmiraListView*>(pane);
+    if (dynamic_cast<OzmiraPlotView*>(pane) != nullptr ||
+        (list != nullptr && dynamic_cast<PredictionsetListInterface*>(list->GetListInterface()) != nullptr))
+      closing.push_back(child);
+  }
+  for (CMDIChildWnd* child : closing) child->SendMessage(WM_CLOSE);
 }
 
 // The import's failure as the user sees it.
@@ -245,7 +263,7 @@ void PredictionSetCommands::OnAddPredictionSet() {
   question.Format("The prediction set \"%s\" was successfully imported. Do you want to apply it on the current report?",
                   static_cast<const char*>(project->GetDataSetName(n, false)));
   if (PredCmdMessage(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    CloseResultWindows(false);
+    PredCmdCloseOldResultWindows();
     project->SetActivePredictionSets({0, n});
     UpdateCommandReport(nullptr);
   } else {

@@ -122,6 +122,20 @@ TEST_F(PredictionSetCommandsTest, InThePlotsWorkspaceTheNewSetOpensAsAList) {
   EXPECT_FALSE(list->IsReadOnly());
 }
 
+TEST_F(PredictionSetCommandsTest, ApplyingTheNewSetToTheReportClosesTheOldListsAndMakesItActive) {
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst, 0);
+  ASSERT_EQ(frame->GetMDIChildren().size(), 1u) << "the training set's list";
+  frame->SetWorkspaceMode(2, 0);
+  CommandRecorder recorder;
+  driver.ScriptFileDialog({CString(Csv("applied.csv", 3, 60).c_str())});
+  driver.AnswerMessageBox(IDYES);
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  ASSERT_EQ(DataSets(), 2) << LastMessage();
+  EXPECT_TRUE(frame->GetMDIChildren().empty());
+  EXPECT_EQ(program->GetActivePredictionSets(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(recorder.reports.size(), 1u);
+}
+
 TEST_F(PredictionSetCommandsTest, AFileWithoutCommonVariablesChangesNothing) {
   AddPredictionSet(WriteCsv("other.csv", {"Obs,X1,X2", "q1,1,2", "q2,3,4", "q3,5,7"}));
   EXPECT_EQ(DataSets(), 1);
