@@ -28,7 +28,9 @@
 #include "project/core/NCProject.h"
 #include "project/tests/ProjectTestSupport.h"
 #include "utilities/streamsource/OvStreamSource.h"
+#include "numeric/containers/NCIntegralVector.h"
 #include "winframework/dialogs/OvInputDialog.h"
+#include "workset/spec/WorksetSpec.h"
 #include "winframework/resources/FrameworkResources.h"
 
 namespace {
@@ -256,6 +258,27 @@ TEST_F(ModelCommandsTest, ANewScalingRebuildsTheModelAndRefreshesTheReport) {
   Send(ModelCommands::kScalePareto);
   ASSERT_EQ(driver.MessageBoxes().size(), 1u);
   EXPECT_EQ(std::string(driver.MessageBoxes()[0].text), "The current model is already pareto scaled.");
+}
+
+TEST_F(ModelCommandsTest, ReincludeObservationsRefitsOnTheWholeDataset) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    // Observations 3, 6, 9, ... left out.
+    b.AddModel(ModelTypeE::PCA_X, 2, [](WorksetSpec& spec) {
+      NCIntegralVector<int, -99> observations;
+      for (int i = 1; i <= 16; ++i)
+        if (i % 3 != 0) observations.push_back(i);
+      spec.SetObservations(&observations);
+    });
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  ASSERT_EQ(Active()->GetNumObservations(), 11);
+  EXPECT_TRUE(Enabled(ModelCommands::kReincludeObservations));
+  CommandRecorder recorder;
+  Send(ModelCommands::kReincludeObservations);
+  ASSERT_TRUE(Active());
+  EXPECT_EQ(Active()->GetNumObservations(), 16);
+  EXPECT_EQ(recorder.reports.size(), 1u);
+  EXPECT_FALSE(Enabled(ModelCommands::kReincludeObservations)) << "nothing left out";
 }
 
 }  // namespace
