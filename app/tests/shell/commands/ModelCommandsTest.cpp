@@ -281,4 +281,37 @@ TEST_F(ModelCommandsTest, ReincludeObservationsRefitsOnTheWholeDataset) {
   EXPECT_FALSE(Enabled(ModelCommands::kReincludeObservations)) << "nothing left out";
 }
 
+TEST_F(ModelCommandsTest, PercentOfMeanAsksForItsPercentageEveryTime) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  const auto answer = [this](const char* text) {
+    driver.ScriptModal(OvFrameworkIds::kInputDialog, [this, text](CDialog& d) {
+      driver.ReplaceText(d, OvInputDialog::kEditId, text);
+      driver.Click(d, IDOK);
+    });
+  };
+  const auto scaling = [this] {
+    ScalingSettings settings;
+    OzmiraModel::WorksetPtr workset = Active()->GetWorksetSpec();
+    if (workset.Get()) ReadWorksetScaling(workset.Get(), settings);
+    return settings;
+  };
+  CommandRecorder recorder;
+  // A percentage out of range changes nothing.
+  answer("0");
+  Send(ModelCommands::kScalePercentOfMean);
+  EXPECT_EQ(scaling().kind, ScalingSettings::UnitVariance);
+  EXPECT_TRUE(recorder.reports.empty());
+  answer("10");
+  Send(ModelCommands::kScalePercentOfMean);
+  EXPECT_EQ(scaling().kind, ScalingSettings::PercentOfMean);
+  EXPECT_FLOAT_EQ(scaling().percent, 10.0f);
+  EXPECT_EQ(recorder.reports.size(), 1u);
+  // Asked again, also when the model already has it.
+  answer("20");
+  Send(ModelCommands::kScalePercentOfMean);
+  EXPECT_FLOAT_EQ(scaling().percent, 20.0f);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
+
 }  // namespace
