@@ -337,7 +337,8 @@ TEST(OzmiraReportTabs, TheSourceTabIsThereOnlyWhenSwitchedOn) {
     for (int i = 0; i < tabs.GetTabControl().GetItemCount(); ++i)
       captions.push_back(tabs.GetTabControl().GetItem(i)->GetCaption().GetString());
     const std::vector<std::string> expected =
-        enabled ? std::vector<std::string>{"Report", "HTML Source"} : std::vector<std::string>{"Report"};
+        enabled ? std::vector<std::string>{"Report", "Template Settings", "HTML Source"}
+                : std::vector<std::string>{"Report", "Template Settings"};
     EXPECT_EQ(captions, expected);
     EXPECT_NE(tabs.GetReportView(), nullptr);
   }
