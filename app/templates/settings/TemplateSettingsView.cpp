@@ -607,13 +607,20 @@ void TemplateSettingsView::CloseFrame() {
     }
 }
 
+bool TemplateSettingsView::HandToCreateProjectPage(const TemplateConfiguration& configuration) {
+  CreateProjectView* page = ShowCreateProjectPage();
+  if (!page) return false;
+  page->m_templateConfig = configuration;
+  if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr);
+  return true;
+}
+
 void TemplateSettingsView::OnDone() {
   CommitGrid();
-  CreateProjectView* page = ShowCreateProjectPage();
-  if (m_modified && page) {
-    page->m_templateConfig = m_configuration;
-    if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr);
-  }
+  if (m_modified)
+    HandToCreateProjectPage(m_configuration);
+  else
+    ShowCreateProjectPage();
   CloseFrame();
 }
 

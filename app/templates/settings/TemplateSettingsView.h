@@ -127,9 +127,12 @@ public:
 
 protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  // The create-project page, brought to the front; null when the shell has
+  // Brings the create-project page to the front; null when the shell has
   // none.
   virtual CreateProjectView* ShowCreateProjectPage();
+  // Done on a modified view: the page takes the configuration. False when
+  // there is no page (the edits are dropped).
+  virtual bool HandToCreateProjectPage(const TemplateConfiguration& configuration);
   // Closes the frame.
   virtual void CloseFrame();
 
