@@ -8,6 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/report/ReportView.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -77,6 +80,49 @@ TEST_F(ReportViewDocumentTest, AStoredReportIsShownAsStored) {
   view.Refresh();
   EXPECT_TRUE(view.GetShownSavedReport().IsEmpty());
   document->SetApplyingCommandLineTemplate(false);
+}
+
+TEST_F(ReportViewDocumentTest, SavingTheModelStoresTheEditedReportWithTheProject) {
+  const std::string file = PathOf("Mine.oztemplate");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kTemplatePage;
+  }
+  document->GetTemplateConfiguration().path = file.c_str();
+  MakeView();
+  document->AddView(&view);
+  view.Refresh();
+  // The program's answer for the current project: the document's.
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  const CurrentObjectHooks kept = hooks;
+  hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+  InstallCurrentObjectHooks(hooks);
+  NCProject* layer = document->GetProject()->GetProject();
+  const int model = document->GetProject()->GetActiveModelNumber();
+  ASSERT_FALSE(HasModelReport(layer, model));
+  // Nothing stored yet: the first save stores the page as it is.
+  ASSERT_TRUE(document->GetProject()->GetActiveModel()->SaveModelData());
+  ASSERT_TRUE(HasModelReport(layer, model));
+  EXPECT_NE(std::string(ReadModelReport(layer, model).GetString()).find("From the template"), std::string::npos);
+  EXPECT_FALSE(view.IsModified()) << "stored";
+
+  // An edit is stored by the next save; the stored archive unpacks to it.
+  auto paragraph = view.GetHtmlDocument()->All()->Tags(L"P")->Item(0);
+  ASSERT_TRUE(paragraph);
+  paragraph->SetInnerHTML(L"edited by the user");
+  EXPECT_TRUE(IsModelReportModified());
+  ASSERT_TRUE(document->GetProject()->GetActiveModel()->SaveModelData());
+  EXPECT_FALSE(IsModelReportModified());
+  const CString unpacked = UnpackStoredModelReport(layer, model, "stored", PathOf("").c_str());
+  ASSERT_FALSE(unpacked.IsEmpty());
+  std::ifstream in(unpacked.GetString(), std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("edited by the user"), std::string::npos) << page;
+  document->RemoveView(&view);
+
+  // Only the open document's project has the view's report.
+  EXPECT_FALSE(SaveModelReport(nullptr, model));
+  InstallCurrentObjectHooks(kept);
 }
 
 }  // namespace
