@@ -4,6 +4,7 @@
 // click-to-place insertion of lists and plots.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -178,6 +179,23 @@ TEST_F(OzmiraReportViewTest, SaveAsWebArchiveIsSelfContainedAndUnpacksToTheSameP
   for (const auto& entry : fs::directory_iterator(unpacked + "/r_files")) files.push_back(entry.path().string());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(ReportViewTestRead(files[0]), std::string(reinterpret_cast<const char*>(kReportTestPng), sizeof kReportTestPng));
+}
+
+TEST_F(OzmiraReportViewTest, TheSavedArchiveIsAMimeMessageWithThePageAndOnePartPerPicture) {
+  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no Python to read the archive with";
+  view.Open(WritePage().c_str(), false);
+  const std::string archive = folder + "/mail.mht";
+  ASSERT_TRUE(view.SaveReportAs(archive.c_str()));
+  // Python's own MIME reader, independent of the archive code.
+  const std::string script = folder + "/parts.py";
+  ReportViewTestWrite(script,
+                      "import email, sys\n"
+                      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                      "parts = [p.get_content_type() for p in m.walk() if not p.is_multipart()]\n"
+                      "print(m.get_content_type(), ' '.join(parts))\n");
+  const std::string result = folder + "/parts.txt";
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + archive + "' > '" + result + "'").c_str()), 0);
+  EXPECT_EQ(ReportViewTestRead(result), "multipart/related text/html image/png\n");
 }
 
 TEST_F(OzmiraReportViewTest, SaveAsHtmlByExtensionAndAFailedArchiveKeepsTheOldFile) {
