@@ -16,6 +16,8 @@
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
 #include "app/tests/templates/OpenDocumentFixture.h"
+#include "dataset/lists/NCObservations.h"
+#include "project/core/NCProject.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "utilities/files/OvPath.h"
 #include "platform/window/CListCtrl.h"
@@ -132,6 +134,34 @@ TEST_F(ApplyApplicationTemplateTest, ADiscriminantObjectiveWithOplsMakesTheGroup
   ASSERT_TRUE(PrepareTemplateObjective(88, configuration, project));
   ASSERT_FALSE(configuration.groupBy.column.IsEmpty());
   EXPECT_EQ(configuration.GetYVariables(), (std::vector<CString>{configuration.groupBy.column}));
+}
+
+TEST_F(ApplyApplicationTemplateTest, ABatchProjectIsOfferedTheReportOnly) {
+  NCProject* layer = document->GetProject()->GetProject();
+  ASSERT_NE(layer, nullptr);
+  // The observations name a batch identifier: a batch project.
+  layer->GetObservations()->SetBatchID(1);
+  ASSERT_TRUE(document->GetProject()->IsBatchProject());
+  const int before = ActiveType();
+  {
+    ApplyTemplateDlg dialog(147, nullptr);
+    EXPECT_TRUE(dialog.IsReportOnly());
+    std::vector<std::string> links;
+    driver.ScriptModal(0, [&](CDialog& d) {
+      auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+      for (const auto& link : task.ComputeLayout().commandLinks) links.push_back(link.text.GetString());
+      EXPECT_FALSE(task.IsButtonEnabled(ApplyTemplateDlg::kApplyBoth));
+      EXPECT_FALSE(task.IsButtonEnabled(ApplyTemplateDlg::kApplyModelOnly));
+      EXPECT_FALSE(task.ClickButton(ApplyTemplateDlg::kApplyModelOnly));
+      EXPECT_TRUE(task.ClickButton(ApplyTemplateDlg::kApplyReport));
+    });
+    EXPECT_TRUE(dialog.Run());
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_NE(links[1].find("Not available for batch projects."), std::string::npos) << links[1];
+    EXPECT_NE(links[2].find("Not available for batch projects."), std::string::npos) << links[2];
+  }
+  layer->GetObservations()->SetBatchID(0);
+  EXPECT_EQ(ActiveType(), before);
 }
 
 }  // namespace
