@@ -164,4 +164,21 @@ TEST_F(ApplyApplicationTemplateTest, ABatchProjectIsOfferedTheReportOnly) {
   EXPECT_EQ(ActiveType(), before);
 }
 
+TEST_F(ApplyApplicationTemplateTest, TheOplsTemplateOnAPcaProjectGivesAnOplsModelOfTheChosenY) {
+  ApplyTemplate(147, true, false, nullptr);
+  ASSERT_EQ(ActiveType() & 0x0F, 1) << "a PCA model first" << Written();
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if ((list.GetCheck(i) != FALSE) != (list.GetItemText(i, 0) == CString("Pulse"))) driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  ApplyTemplate(145, true, false, nullptr);
+  EXPECT_EQ(ActiveType(), 8) << Written();
+  std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
+  ASSERT_TRUE(model);
+  ASSERT_FALSE(model->GetYVariables().empty());
+  EXPECT_EQ(model->GetYVariables()[0], (std::vector<CString>{"Pulse"}));
+}
+
 }  // namespace
