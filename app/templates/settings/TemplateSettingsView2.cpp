@@ -126,14 +126,30 @@ void TemplateSettingsView2::OnApply() {
                    "you sure you want to continue?",
                    OvSystemInfo::GetApplicationName(), MB_YESNO) != IDYES)
     return;
-  if (document) SetDocumentTemplateConfiguration(m_configuration, document);
-  ApplyLingo(m_configuration.lingo);
   bool rebuild = false;
   for (UINT id : {kScaling, kTransformations, kUseOpls, kComponents, kFilter})
     if (CXTPPropertyGridItem* item = FindItem(id)) rebuild = rebuild || item->IsValueChanged();
-  if (rebuild && project)
-    if (std::shared_ptr<OzmiraModel> model = project->GetActiveModel())
-      ApplyTemplateModelSettings(*model, m_configuration, m_modelTypeChanged);
+  std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+  if (document) {
+    TemplateConfiguration committed = m_configuration;
+    if (rebuild && model) {
+      // The model settings join the document only with the model rebuilt
+      // from them, so a failed rebuild leaves the two in step.
+      const TemplateConfiguration& old = document->GetTemplateConfiguration();
+      committed.scaling = old.scaling;
+      committed.transform = old.transform;
+      committed.useOPLS = old.useOPLS;
+      committed.autoFitMaxNumComponents = old.autoFitMaxNumComponents;
+      committed.filterSettings = old.filterSettings;
+    }
+    SetDocumentTemplateConfiguration(committed, document);
+  }
+  ApplyLingo(m_configuration.lingo);
+  if (rebuild && model) {
+    // A copy: the rebuild's model-changed signal reloads the view's own.
+    const TemplateConfiguration applied = m_configuration;
+    ApplyTemplateModelSettings(*model, applied, m_modelTypeChanged);
+  }
   if (m_modified) {
     UpdateReport(m_modelTypeChanged, nullptr);
     m_modified = false;

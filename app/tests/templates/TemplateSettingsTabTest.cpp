@@ -108,6 +108,19 @@ TEST_F(TemplateSettingsTabTest, ComponentsRebuildTheModelAndTheRolesStayTheDocum
   EXPECT_FALSE(tab->IsModified());
 }
 
+TEST_F(TemplateSettingsTabTest, AFailedRebuildKeepsTheDocumentsModelSettings) {
+  // Nothing is left to model: the rebuild fails.
+  document->GetTemplateConfiguration().SetExcludedVariables({"Chins", "Situps", "Jumps", "Weight", "Waist", "Pulse"});
+  Open();
+  const int model = ModelNumber();
+  ASSERT_TRUE(tab->GetGrid()->EditItemValue(tab->GetGrid()->FindItem("Description"), "kept"));
+  ASSERT_TRUE(tab->GetGrid()->EditItemValue(tab->FindItem(TemplateSettingsViewBase::kComponents), "4"));
+  tab->OnApply();
+  EXPECT_EQ(ModelNumber(), model);
+  EXPECT_EQ(document->GetTemplateConfiguration().autoFitMaxNumComponents, -1) << "as the model was made";
+  EXPECT_EQ(document->GetTemplateConfiguration().description, CString("kept"));
+}
+
 TEST_F(TemplateSettingsTabTest, ATermAloneLeavesTheModelAndAModelChangeReloads) {
   LingoTerm observation;
   GetLingoTerm("$(Observation)", observation);
