@@ -15,9 +15,12 @@
 #include "app/report/ReportView.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
+#include "app/shell/mainframe/ModelChoosers.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
+#include "dataset/lists/NCObservations.h"
+#include "project/core/NCProject.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/MessageBox.h"
@@ -55,7 +58,42 @@ void TemplateApplyReportPart(OzmiraDoc* document, bool applyReport, const char* 
   if (document) document->UpdateAllViews(nullptr);
 }
 
+// What colouring by a template needs to know of an open project.
+class TemplateApplyColorByProject : public ColorByProject {
+public:
+  explicit TemplateApplyColorByProject(OzmiraProject& project) : m_project(project), m_model(project.GetActiveModel()) {}
+  std::vector<CString> GetObservationIDLabels() const override { return m_project.GetObservationIDLabels(); }
+  std::vector<CString> GetVariableNames() const override {
+    const OzmiraProject::NameRows& rows = m_project.GetVariableNames();
+    return rows.empty() ? std::vector<CString>() : rows[0];
+  }
+  bool IsBatchProject() const override { return m_project.IsBatchProject(); }
+  int GetBatchID() const override {
+    NCProject* layer = m_project.GetProject();
+    return layer && layer->GetObservations() ? layer->GetObservations()->GetBatchID() : 0;
+  }
+  int GetModelType() const override { return m_model ? m_model->GetModelType() : 0; }
+  bool HasSpectralFilter() const override { return GetSpectralFilterKind(&m_project) != kFilterNone; }
+  CString GetFirstXVariable() const override { return First(m_model ? &m_model->GetXVariables() : nullptr); }
+  CString GetFirstYVariable() const override { return First(m_model ? &m_model->GetYVariables() : nullptr); }
+  CString GetClassGroupingColumn() const override { return m_model ? m_model->groupBy.column : CString(); }
+  int GetNumberOfClassGroups() const override { return m_model ? m_model->groupBy.GetNumberOfGroups() : 0; }
+
+private:
+  static CString First(const OzmiraModel::NameRows* rows) {
+    return rows && !rows->empty() && !rows->front().empty() ? rows->front().front() : CString();
+  }
+  OzmiraProject& m_project;
+  std::shared_ptr<OzmiraModel> m_model;
+};
+
 }  // namespace
+
+bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool automatic) {
+  if (!project) return false;
+  const TemplateApplyColorByProject data(*project);
+  return settings.Resolve(data, automatic);
+}
 
 ReportView* FindDocumentReportView() {
   OzmiraDoc* document = GetCurrentDocument(false);
@@ -229,6 +267,7 @@ void ApplyTemplate(int resourceId, bool applyModel, bool applyReport, const char
   copy.application.Empty();
   copy.description = loaded.description;
   copy.colorBy = loaded.colorBy;
+  ResolveColorBy(copy.colorBy, document->GetProject(), false);
   if (applyReport) copy.pageText = loaded.pageText;
   SetDocumentTemplateConfiguration(copy, document);
   TemplateApplyReportPart(document, applyReport, waitText, &loaded.pageText, nullptr);
@@ -253,6 +292,7 @@ void ApplyTemplateFile(const char* path, bool applyModel, bool applyReport, cons
   copy.path = path;
   copy.description = loaded.description;
   copy.colorBy = loaded.colorBy;
+  ResolveColorBy(copy.colorBy, document->GetProject(), false);
   SetDocumentTemplateConfiguration(copy, document);
   TemplateApplyReportPart(document, applyReport, waitText, nullptr, path);
 }
@@ -298,6 +338,7 @@ void ApplyApplicationTemplate(ApplicationPackage* package, int templateId, bool 
   copy.name = loaded.name;
   copy.description = loaded.description;
   copy.colorBy = loaded.colorBy;
+  ResolveColorBy(copy.colorBy, document->GetProject(), false);
   SetDocumentTemplateConfiguration(copy, document);
   std::wstring page;
   if (applyReport && matched) {

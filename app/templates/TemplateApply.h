@@ -9,6 +9,7 @@
 #include "platform/classlib/CString.h"
 
 class ApplicationPackage;
+struct ColorBySettings;
 class OzmiraModel;
 class OzmiraProject;
 class ReportView;
@@ -40,6 +41,11 @@ void ApplyDefaultTemplateForModel(const char* applicationName, const char* templ
 // The command id of the package's template for the model type: 0 for none,
 // the only one, or the one the user picks among several (0 on Cancel).
 int SelectApplicationTemplate(ApplicationPackage* package, int modelType);
+
+// The colour-by setting made a column of the project (its index); with
+// automatic set, a setting that names no column becomes the project's
+// default colouring. False when the setting names no column of it.
+bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool automatic);
 
 // Loads a page text into the report view's editor; false without a view.
 bool LoadReportPageText(ReportView* view, const std::wstring& pageText);

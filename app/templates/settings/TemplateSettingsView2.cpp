@@ -119,6 +119,7 @@ void TemplateSettingsView2::OnApply() {
 
   OzmiraDoc* document = GetCurrentDocument(false);
   OzmiraProject* project = document ? document->GetProject() : nullptr;
+  ResolveColorBy(m_configuration.colorBy, project, false);
   CXTPPropertyGridItem* opls = FindItem(kUseOpls);
   if (opls && opls->IsValueChanged() &&
       OvMessageBox(this,

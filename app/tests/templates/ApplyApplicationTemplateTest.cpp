@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/templates/ApplicationPackage.h"
+#include "app/templates/DisplaySettings.h"
 #include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -179,6 +180,23 @@ TEST_F(ApplyApplicationTemplateTest, TheOplsTemplateOnAPcaProjectGivesAnOplsMode
   ASSERT_TRUE(model);
   ASSERT_FALSE(model->GetYVariables().empty());
   EXPECT_EQ(model->GetYVariables()[0], (std::vector<CString>{"Pulse"}));
+}
+
+TEST_F(ApplyApplicationTemplateTest, ColourByANamedVariableFindsItsColumnInTheProject) {
+  OzmiraProject* project = document->GetProject();
+  ColorBySettings settings;
+  settings.type = ColorBySettings::ByColumn;
+  settings.value = "Pulse";
+  ASSERT_TRUE(ResolveColorBy(settings, project, false));
+  EXPECT_EQ(settings.index, static_cast<int>(project->GetObservationIDLabels().size()) + 5) << "after the identifiers";
+  settings.value = "Nowhere";
+  EXPECT_FALSE(ResolveColorBy(settings, project, false));
+  EXPECT_EQ(settings.index, -1);
+  EXPECT_EQ(settings.type, ColorBySettings::ByColumn) << "not automatic: the setting stays";
+  // Automatic: a PLS model is coloured by its first response.
+  ResolveColorBy(settings, project, true);
+  EXPECT_EQ(settings.value, CString("Weight"));
+  EXPECT_FALSE(ResolveColorBy(settings, nullptr, true));
 }
 
 }  // namespace
