@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -568,17 +569,37 @@ void TemplateSettingsView::SetViewOptions(const OzViewOptionsArgs* args) {
 
 void TemplateSettingsView::OnInitialUpdate() {
   TemplateSettingsViewBase::OnInitialUpdate();
-  m_displayName = StripTemplateObjectiveSuffix(m_configuration.name);
-  if (m_displayName.IsEmpty()) m_displayName = m_configuration.GetDisplayName(false, false);
   SetResize(kLockId, SZ_BOTTOM_LEFT, SZ_BOTTOM_LEFT);
   SetResize(kDoneId, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
   SetResize(kCancelId, SZ_BOTTOM_RIGHT, SZ_BOTTOM_RIGHT);
+  StartEditing();
+}
+
+void TemplateSettingsView::StartEditing() {
+  m_modified = false;
+  m_displayName = StripTemplateObjectiveSuffix(m_configuration.name);
+  if (m_displayName.IsEmpty()) m_displayName = m_configuration.GetDisplayName(false, false);
   BuildGrid();
   // A table with an identifier column and no group column yet: the view
   // will hand back the grouping it proposes.
   if (m_configuration.groupBy.column.IsEmpty() && (m_editPermissions & kEditGroupBy))
     for (const auto& [name, kind] : m_columnKinds)
       if (kind == 1024) m_modified = true;
+}
+
+void TemplateSettingsView::TakeViewOptions(const OzViewOptionsArgs* args) {
+  if (!dynamic_cast<const ViewArgs*>(args)) return;
+  SetViewOptions(args);
+  if (m_grid) StartEditing();
+}
+
+CFrameWnd* OpenTemplateSettingsView(OzmiraDoc* document, const TemplateSettingsView::ViewArgs& args) {
+  CFrameWnd* frame =
+      OpenChildFrame(nullptr, RUNTIME_CLASS(TemplateSettingsView), document, "Template Settings", nullptr, nullptr);
+  if (!frame) return nullptr;
+  if (auto* view = dynamic_cast<TemplateSettingsView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)))
+    view->TakeViewOptions(&args);
+  return frame;
 }
 
 void TemplateSettingsView::BuildGrid() {

@@ -17,6 +17,8 @@
 #include "reportgen/editor/GenerateReportView.h"
 
 class CButton;
+class CFrameWnd;
+class OzmiraDoc;
 class CXTPPropertyGrid;
 class CXTPPropertyGridItem;
 class CreateProjectView;
@@ -119,6 +121,9 @@ public:
 
   void SetViewOptions(const OzViewOptionsArgs* args) override;
   void OnInitialUpdate() override;
+  // Arguments that arrive after the initial update: the grid is built
+  // again over them.
+  void TakeViewOptions(const OzViewOptionsArgs* args);
   void BuildGrid();
   const CString& GetDisplayName() const { return m_displayName; }
 
@@ -137,6 +142,7 @@ protected:
   virtual void CloseFrame();
 
 private:
+  void StartEditing();
   CString m_argsName;
   bool m_argsFlag = false;
 };
@@ -175,6 +181,10 @@ private:
   struct Connection;
   std::unique_ptr<Connection> m_connection;
 };
+
+// The create-project page's "TemplateSettings": the view in a child frame
+// of its own, titled "Template Settings"; null without an MDI main window.
+CFrameWnd* OpenTemplateSettingsView(OzmiraDoc* document, const TemplateSettingsView::ViewArgs& args);
 
 // "v1 + v2" from a recipe "v1+v2" with the variable map's columns.
 CString FormatGeneratedVariableExpression(const CString& recipe, const std::map<CString, CString>& variableMap);

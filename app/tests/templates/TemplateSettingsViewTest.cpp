@@ -264,6 +264,24 @@ TEST_F(TemplateSettingsViewTest, CancelDropsTheCopyAndAFixedTemplatesTermsStayRe
   EXPECT_EQ(view.closed, 1);
 }
 
+TEST_F(TemplateSettingsViewTest, ArgumentsOfAnotherKindAreIgnoredAndLateOnesRebuildTheGrid) {
+  Open(0);
+  OzViewOptionsArgs other;
+  view.TakeViewOptions(&other);
+  EXPECT_EQ(view.GetEditPermissions(), 0);
+  TemplateSettingsView::ViewArgs args;
+  args.columnKinds = &kSettingsViewColumns;
+  args.editPermissions = 4;
+  TemplateConfiguration late;
+  late.description = "arrived late";
+  args.configuration = &late;
+  view.TakeViewOptions(&args);
+  EXPECT_EQ(view.GetGrid()->FindItem("Description")->GetValue(), CString("arrived late"));
+  EXPECT_FALSE(ReadOnly(TemplateSettingsViewBase::kYColumns));
+  // Without a main window no frame opens.
+  EXPECT_EQ(OpenTemplateSettingsView(nullptr, args), nullptr);
+}
+
 TEST(GeneratedVariableExpressionTest, OnlyReferencesNotInsideWordsAreReplaced) {
   const std::map<CString, CString> map = {{"v1", "Temp"}, {"v3", "Flow"}};
   EXPECT_EQ(FormatGeneratedVariableExpression("v1*v3&lev1", map), CString("Temp * Flow & lev1"));
