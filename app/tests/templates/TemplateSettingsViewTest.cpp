@@ -21,7 +21,7 @@
 
 namespace {
 
-using Role = TemplateSettingsViewBase::Role;
+using SettingsViewRole = TemplateSettingsViewBase::Role;
 
 class SettingsViewUnderTest : public TemplateSettingsView {
 public:
@@ -99,10 +99,10 @@ TEST_F(TemplateSettingsViewTest, PermissionsDecideWhatCanBeChanged) {
   EXPECT_EQ(Selection(TemplateSettingsViewBase::kExcludedColumns), (std::vector<CString>{"X1", "X2"}));
   EXPECT_EQ(Selection(TemplateSettingsViewBase::kIdColumns), (std::vector<CString>{"Name"}));
   EXPECT_EQ(Selection(TemplateSettingsViewBase::kQualitativeColumns), (std::vector<CString>{"Q"}));
-  EXPECT_EQ(view.GetRoleCandidates(Role::Y), (std::vector<CString>{"X1", "X2", "Y1", "Y2"}));
-  EXPECT_EQ(view.GetRoleCandidates(Role::Qualitative), (std::vector<CString>{"Q", "T"}));
-  EXPECT_EQ(view.GetRoleCandidates(Role::Excluded), (std::vector<CString>{"Q", "X1", "X2", "Y1", "Y2"}));
-  EXPECT_EQ(view.GetRoleCandidates(Role::Identifier).size(), kSettingsViewColumns.size());
+  EXPECT_EQ(view.GetRoleCandidates(SettingsViewRole::Y), (std::vector<CString>{"X1", "X2", "Y1", "Y2"}));
+  EXPECT_EQ(view.GetRoleCandidates(SettingsViewRole::Qualitative), (std::vector<CString>{"Q", "T"}));
+  EXPECT_EQ(view.GetRoleCandidates(SettingsViewRole::Excluded), (std::vector<CString>{"Q", "X1", "X2", "Y1", "Y2"}));
+  EXPECT_EQ(view.GetRoleCandidates(SettingsViewRole::Identifier).size(), kSettingsViewColumns.size());
   // No generated variables, no such category.
   EXPECT_EQ(view.FindItem(TemplateSettingsViewBase::kGeneratedVariables), nullptr);
 }
@@ -280,6 +280,17 @@ TEST_F(TemplateSettingsViewTest, ArgumentsOfAnotherKindAreIgnoredAndLateOnesRebu
   EXPECT_FALSE(ReadOnly(TemplateSettingsViewBase::kYColumns));
   // Without a main window no frame opens.
   EXPECT_EQ(OpenTemplateSettingsView(nullptr, args), nullptr);
+}
+
+TEST_F(TemplateSettingsViewTest, AFilterChosenAloneIsHandedBackByDone) {
+  Open(2);
+  ASSERT_FALSE(view.IsModified());
+  ASSERT_TRUE(view.GetGrid()->EditItemValue(Item(TemplateSettingsViewBase::kFilter), "Row Center"));
+  EXPECT_TRUE(view.IsModified()) << "the filter item tells the view";
+  view.OnDone();
+  ASSERT_EQ(view.handedBack.size(), 1u);
+  ASSERT_EQ(view.handedBack[0].filterSettings.filters.size(), 1u);
+  EXPECT_EQ(view.handedBack[0].filterSettings.filters[0].type, kFilterRowCenter);
 }
 
 TEST(GeneratedVariableExpressionTest, OnlyReferencesNotInsideWordsAreReplaced) {
