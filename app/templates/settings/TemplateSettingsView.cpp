@@ -19,9 +19,11 @@
 #include "app/templates/settings/PropertyGridItemSpectra.h"
 #include "platform/toolkit/PropertyGrid.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/Accelerators.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/DialogTemplate.h"
 #include "utilities/system/OvSystemInfo.h"
 
@@ -131,7 +133,19 @@ CString FormatGeneratedVariableExpression(const CString& recipe, const std::map<
 TemplateSettingsViewBase::TemplateSettingsViewBase(UINT templateId)
     : CXTPResizeFormView((RegisterTemplateSettingsForms(), templateId)) {}
 
-TemplateSettingsViewBase::~TemplateSettingsViewBase() = default;
+TemplateSettingsViewBase::~TemplateSettingsViewBase() {
+  if (m_accelerators) DestroyAcceleratorTable(m_accelerators);
+}
+
+BOOL TemplateSettingsViewBase::PreTranslateMessage(void* message) {
+  // The main accelerator table (resource 128), loaded on first use.
+  if (!m_accelerators) m_accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(128));
+  CWnd* main = AfxGetMainWnd();
+  if (m_accelerators && message && main && main->GetSafeHwnd() &&
+      TranslateAccelerator(main->GetSafeHwnd(), m_accelerators, static_cast<LPMSG>(message)))
+    return TRUE;
+  return CXTPResizeFormView::PreTranslateMessage(message);
+}
 
 CXTPPropertyGridItem* TemplateSettingsViewBase::FindItem(UINT id) const {
   return m_grid ? m_grid->FindItem(id) : nullptr;

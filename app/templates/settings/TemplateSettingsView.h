@@ -80,6 +80,9 @@ public:
   void OnLock();
 
   void OnInitialUpdate() override;
+  // The main window's shortcuts first, so they work while the grid has the
+  // focus.
+  BOOL PreTranslateMessage(void* message) override;
 
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -100,6 +103,7 @@ protected:
   bool m_locked = false;
   CString m_displayName;
   TemplateConfiguration m_configuration;
+  struct OvAcceleratorTable* m_accelerators = nullptr;
 };
 
 class TemplateSettingsView : public TemplateSettingsViewBase, public OzViewOptions {
