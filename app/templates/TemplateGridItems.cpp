@@ -55,7 +55,8 @@ bool GridItemChoosePercent(ScalingSettings& settings) {
   if (dialog.DoModal() != IDOK) return false;
   char* end = nullptr;
   const double percent = std::strtod(text.GetString(), &end);
-  if (end == text.GetString() || !(percent > 0.0) || percent > 100.0) return false;
+  // No number, or no positive one, changes nothing.
+  if (end == text.GetString() || !(percent > 0.0)) return false;
   settings.percent = static_cast<float>(percent);
   settings.kind = ScalingSettings::PercentOfMean;
   settings.defaultScaling = ScaleStruct(5, 2, settings.percent, 0, 0, -99.0f);

@@ -27,7 +27,8 @@ bool SpectraItemAskLambda(SpectralFilter& filter) {
   }
   char* end = nullptr;
   const double lambda = std::strtod(typed.c_str() + first, &end);
-  if (end == typed.c_str() + first || !(lambda > 0.0) || lambda >= 1.0) return false;
+  // A text that is no number changes nothing.
+  if (end == typed.c_str() + first) return false;
   filter.lambda = lambda;
   return true;
 }
