@@ -19,6 +19,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/templates/ApplyTemplateDlg.h"
+#include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
@@ -75,11 +76,37 @@ OzmiraProject* ReportViewProject() {
   return GetCurrentProject(false);
 }
 
+// The project stores the page of the open document's report view with the
+// model's data.
+bool ReportViewStoreForModel(NCProjectBase* project, int model) {
+  ReportView* view = FindDocumentReportView();
+  HtmlDocument* page = view ? view->GetHtmlDocument() : nullptr;
+  if (!page || !project) return false;
+  const std::string html = HtmlUtf8FromWide(GenerateReportUtilities::GetDocumentHTML(page));
+  if (!StoreModelReport(project->GetDataSource(), model, html, ReportViewBaseFolder(view->GetLocationURL()).c_str()))
+    return false;
+  view->StoreChecksum();
+  return true;
+}
+
+bool ReportViewIsModified() {
+  ReportView* view = FindDocumentReportView();
+  return view && view->GetHtmlDocument() && view->IsModified();
+}
+
 }  // namespace
 
 ReportView::ReportView()
     : m_appCommandNames{{"ChangeModel", kChangeModel}, {"AutoFit", kAutoFit}} {
   SetGenerateReportHelper(OzmiraReportHelper::Instance());
+  static const bool installed = [] {
+    ModelReportHooks hooks;
+    hooks.saveReport = &ReportViewStoreForModel;
+    hooks.isReportModified = &ReportViewIsModified;
+    InstallModelReportHooks(hooks);
+    return true;
+  }();
+  (void)installed;
 }
 
 ReportView::~ReportView() = default;
