@@ -109,7 +109,9 @@ ReportView::ReportView()
   (void)installed;
 }
 
-ReportView::~ReportView() = default;
+ReportView::~ReportView() {
+  if (!m_templateCopy.IsEmpty()) std::remove(m_templateCopy.GetString());
+}
 
 void ReportView::ExecuteAppCommand(const CString& name) {
   auto it = m_appCommandNames.find(name);
@@ -164,12 +166,14 @@ void ReportView::OnUpdate(CView* sender, LPARAM hint, CObject*) {
   if (!m_savedReportPath.IsEmpty()) return BlankAndNavigate(m_savedReportPath, false);
   const CString templateFile = ResolveConfigurationPath(document->GetTemplateConfiguration());
   if (!templateFile.IsEmpty()) {
-    try {
-      const fs::path copy = fs::path(GenerateReportUtilities::GetTempFilesFolder().GetString()) / "oztemplate.htm";
+    // A file of this view's own in the report folder: another window or
+    // another instance of the program copying its template at the same
+    // time must not write over the page this one is loading.
+    if (m_templateCopy.IsEmpty()) m_templateCopy = GenerateReportUtilities::ReserveTempFile("oztemplate.htm");
+    if (!m_templateCopy.IsEmpty()) {
       std::error_code ec;
-      fs::copy_file(templateFile.GetString(), copy, fs::copy_options::overwrite_existing, ec);
-      if (!ec) return BlankAndNavigate(copy.string().c_str(), true);
-    } catch (const std::exception&) {
+      fs::copy_file(templateFile.GetString(), m_templateCopy.GetString(), fs::copy_options::overwrite_existing, ec);
+      if (!ec) return BlankAndNavigate(m_templateCopy, true);
     }
   }
   loadDefault();

@@ -77,10 +77,12 @@ TEST_F(ReportViewDocumentTest, WithoutAStoredReportTheTemplateCopyIsShown) {
   EXPECT_TRUE(view.GetShownSavedReport().IsEmpty());
   // Asked before the page is serialised, which gives it a charset META.
   EXPECT_FALSE(view.IsModified()) << "the checksum is kept after loading";
-  const fs::path copy = fs::path(GenerateReportUtilities::GetTempFilesFolder().GetString()) / "oztemplate.htm";
-  ASSERT_TRUE(fs::exists(copy));
-  EXPECT_NE(std::string(view.GetLocationURL().GetString()).find("oztemplate.htm"), std::string::npos)
-      << view.GetLocationURL().GetString();
+  // A copy of the view's own in the report folder, named after the template.
+  const std::string url = view.GetLocationURL().GetString();
+  const fs::path copy = fs::path(GenerateReportUtilities::GetTempFilesFolder().GetString()) /
+                        fs::path(url.substr(url.find_last_of('/') + 1));
+  ASSERT_TRUE(fs::exists(copy)) << url;
+  EXPECT_EQ(copy.filename().string().rfind("oztemplate", 0), 0u) << url;
   EXPECT_NE(Page().find("From the template"), std::string::npos);
 
 }
