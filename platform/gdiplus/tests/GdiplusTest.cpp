@@ -277,15 +277,14 @@ TEST_F(GdiplusTest, StringsAreDrawnAndMeasuredAtTheTargetResolution) {
 
 TEST_F(GdiplusTest, MetafilesAreRecordedAsSvg) {
   if (!OzHaveTool("rsvg-convert")) GTEST_SKIP() << "librsvg2-bin is not installed";
-  const std::string emf = (m_folder / "plot.emf").string();
+  const fs::path svg = m_folder / "plot.svg";
   {
-    Metafile metafile(Wide(emf).c_str(), nullptr, RectF(0, 0, 40, 30), MetafileFrameUnitPixel);
+    Metafile metafile(Wide(svg.string()).c_str(), nullptr, RectF(0, 0, 40, 30), MetafileFrameUnitPixel);
     ASSERT_EQ(metafile.GetLastStatus(), Ok);
     Graphics g(&metafile);
     SolidBrush red(Color(255, 0, 0));
     g.FillRectangle(&red, 0.0f, 0.0f, 20.0f, 30.0f);
   }
-  const fs::path svg = m_folder / "plot.svg";
   ASSERT_TRUE(fs::exists(svg));
   const std::string png = (m_folder / "plot.png").string();
   ASSERT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg.string() + "'").c_str()), 0);
@@ -297,6 +296,58 @@ TEST_F(GdiplusTest, MetafilesAreRecordedAsSvg) {
   EXPECT_EQ(c.GetValue(), 0xFFFF0000u);
   rendered.GetPixel(30, 15, &c);
   EXPECT_EQ(c.GetA(), 0);
+}
+
+// A ".emf" name gives a real enhanced metafile that other programs read:
+// lines, fills and texts, also turned by the world transform.
+TEST_F(GdiplusTest, EmfMetafilesHoldTheDrawingAsPlainEmfRecords) {
+  const std::string emf = (m_folder / "Plot.EMF").string();
+  {
+    Metafile metafile(Wide(emf).c_str(), nullptr, RectF(0, 0, 200, 100), MetafileFrameUnitPixel);
+    ASSERT_EQ(metafile.GetLastStatus(), Ok);
+    {
+      Graphics g(&metafile);
+      g.Clear(Color(255, 255, 255));
+      SolidBrush red(Color(255, 0, 0));
+      g.FillRectangle(&red, 10.0f, 10.0f, 50.0f, 30.0f);
+      HatchBrush grid(HatchStyleSmallGrid, Color(0, 0, 255), Color(255, 255, 255));
+      g.FillEllipse(&grid, 100.0f, 10.0f, 40.0f, 40.0f);
+      Pen pen(Color(0, 128, 0), 2);
+      pen.SetDashStyle(DashStyleDot);
+      g.DrawLine(&pen, 0.0f, 90.0f, 200.0f, 90.0f);
+      Font font(L"Arial", 10);
+      SolidBrush black(Color(0, 0, 0));
+      g.DrawString(L"Axis 0.5", -1, &font, PointF(20, 50), &black);
+      g.TranslateTransform(150, 80);
+      g.RotateTransform(-90);
+      g.DrawString(L"Turned", -1, &font, PointF(0, 0), &black);
+    }
+    EXPECT_EQ(metafile.Finish(), Ok);
+  }
+  std::FILE* f = std::fopen(emf.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char header[48] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  ASSERT_EQ(got, sizeof header);
+  EXPECT_EQ(header[0], 1);  // EMR_HEADER
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header) + 40, 4), " EMF");
+  EXPECT_FALSE(fs::exists(m_folder / "Plot.svg"));
+  if (!OzHaveTool("emf2svg-conv")) GTEST_SKIP() << "emf2svg is not installed";
+  const std::string svg = (m_folder / "plot-from-emf.svg").string();
+  ASSERT_EQ(std::system(("emf2svg-conv -i '" + emf + "' -o '" + svg + "'").c_str()), 0);
+  const std::string text = OzToolOutput("cat '" + svg + "'");
+  EXPECT_NE(text.find("Axis 0.5"), std::string::npos);
+  EXPECT_NE(text.find("Turned"), std::string::npos);
+  EXPECT_NE(text.find("#FF0000"), std::string::npos);
+}
+
+TEST_F(GdiplusTest, AnEmfThatCannotBeWrittenSaysSo) {
+  const std::string emf = (m_folder / "no-such-folder" / "plot.emf").string();
+  Metafile metafile(Wide(emf).c_str(), nullptr, RectF(0, 0, 20, 20), MetafileFrameUnitPixel);
+  EXPECT_NE(metafile.GetLastStatus(), Ok);
+  EXPECT_NE(metafile.Finish(), Ok);
+  EXPECT_FALSE(fs::exists(emf));
 }
 
 TEST_F(GdiplusTest, MetafileInMemoryGoesOnTheClipboardAsSvg) {
