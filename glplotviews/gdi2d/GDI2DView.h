@@ -10,6 +10,7 @@
 // frame of one such view.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 #include <boost/signals2/connection.hpp>
@@ -192,6 +193,13 @@ private:
   void OnScaleAdjusted(int axis);
   // The quality modes every graphics of the view draws with.
   static void SetQuality(Gdiplus::Graphics& graphics);
+  // A fresh drawing context for one picture, copy or page. The plot's
+  // parts keep the fonts they made for a context by the context's address:
+  // a context of a picture therefore stays (with no graphics, so the fonts
+  // still made for it draw nothing) as long as the view, so that no later
+  // context takes its address and with it fonts of a context that is gone.
+  GDIGLContext& MakeOutputContext(const boost::shared_ptr<Gdiplus::Graphics>& graphics);
+  void EndOutputContext(GDIGLContext& context);
   friend struct GDI2DPictures;
 
   unsigned m_background = 0xFFFFFF;
@@ -206,6 +214,7 @@ private:
   boost::signals2::scoped_connection m_plotConnection;
   boost::shared_ptr<Gdiplus::Graphics> m_windowGraphics;
   std::unique_ptr<CClientDC> m_windowDc;
+  std::vector<boost::shared_ptr<GDIGLContext>> m_outputContexts;
 };
 
 class GDI2DFrame : public CMDIChildWnd {

@@ -100,7 +100,7 @@ struct GDI2DPictures {
     return -1;
   }
 
-  static bool SavePlotPicture(GLContextItem& item, const OvRectF& rect, const std::string& path) {
+  static bool SavePlotPicture(GDI2DView& item, const OvRectF& rect, const std::string& path) {
     const std::string lower = GdiPictureLower(path);
     const wchar_t* mime = lower.find(".png") != std::string::npos   ? L"image/png"
                           : lower.find(".jpg") != std::string::npos ? L"image/jpeg"
@@ -115,14 +115,15 @@ struct GDI2DPictures {
     {
       boost::shared_ptr<Gdiplus::Graphics> graphics(new Gdiplus::Graphics(&bitmap));
       GdiPictureQuality(*graphics);
-      GDIGLContext context(graphics);
+      GDIGLContext& context = item.MakeOutputContext(graphics);
       item.DrawGL(context, rect);
+      item.EndOutputContext(context);
     }
     return bitmap.Save(GdiPictureWide(path).c_str(), &encoder) == Gdiplus::Ok;
   }
 
   // Records the view into a metafile: a file for a path, else in memory.
-  static std::unique_ptr<Gdiplus::Metafile> RecordPlotMetafile(HDC reference, GLContextItem& item, const OvRectF& rect,
+  static std::unique_ptr<Gdiplus::Metafile> RecordPlotMetafile(HDC reference, GDI2DView& item, const OvRectF& rect,
                                                                 const std::string& path) {
     const Gdiplus::RectF frame(0, 0, rect.Width(), rect.Height());
     std::unique_ptr<Gdiplus::Metafile> metafile =
@@ -132,8 +133,9 @@ struct GDI2DPictures {
     {
       boost::shared_ptr<Gdiplus::Graphics> graphics(new Gdiplus::Graphics(metafile.get()));
       GdiPictureQuality(*graphics);
-      GDIGLContext context(graphics);
+      GDIGLContext& context = item.MakeOutputContext(graphics);
       item.DrawGL(context, rect);
+      item.EndOutputContext(context);
     }
     return metafile;
   }
@@ -246,8 +248,9 @@ bool GDI2DView::OnEditCopyBMP() {
     {
       boost::shared_ptr<Gdiplus::Graphics> graphics(new Gdiplus::Graphics(&bitmap));
       GdiPictureQuality(*graphics);
-      GDIGLContext context(graphics);
+      GDIGLContext& context = MakeOutputContext(graphics);
       DrawGL(context, OvRectF(0, 0, float(client.Width()), float(client.Height())));
+      EndOutputContext(context);
     }
     Gdiplus::BitmapData data{};
     const Gdiplus::Rect all(0, 0, width, height);
@@ -316,10 +319,18 @@ void GDI2DView::OnPrint(CDC* dc, CPrintInfo* info) {
   const int deviceResolution = printerResolution != -1 ? printerResolution : dc->GetDeviceCaps(LOGPIXELSY);
   const OvPaintDevice device(client.Width(), client.Height(), static_cast<int>(rect.Width()),
                              static_cast<int>(rect.Height()), deviceResolution, screenResolution);
-  GDIGLContext context(graphics);
+  GDIGLContext& context = MakeOutputContext(graphics);
   context.SetPaintDevice(device);
   if (printerResolution != -1) context.SetFontResolution(printerResolution);
   DrawGL(context, rect);
+  EndOutputContext(context);
 }
+
+GDIGLContext& GDI2DView::MakeOutputContext(const boost::shared_ptr<Gdiplus::Graphics>& graphics) {
+  m_outputContexts.emplace_back(new GDIGLContext(graphics));
+  return *m_outputContexts.back();
+}
+
+void GDI2DView::EndOutputContext(GDIGLContext& context) { context.SetGraphics(nullptr); }
 
 }  // namespace OvPlot

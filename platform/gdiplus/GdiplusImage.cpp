@@ -695,7 +695,7 @@ void Metafile::Start(const std::string& path, double width, double height) {
   m_path = path;
   std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
   std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (tail == ".emf") {
+  if (!path.empty() && tail != ".svg") {
     // The drawing goes to the EMF; the recording surface only keeps the
     // graphics' state.
     m_emf = std::make_unique<ozemf::EmfWriter>();

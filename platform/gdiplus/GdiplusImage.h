@@ -156,10 +156,10 @@ enum MetafileFrameUnit {
 
 // A picture recorded as drawing commands, of frame's size in pixels
 // (MetafileFrameUnitPixel; other units are turned into pixels at 96 per
-// inch; an empty frame takes the reference context's size). A file whose
-// name ends in ".emf" (any case) is a plain enhanced metafile (EMF records
-// only, through libEMF: lines, fills, texts; clips and pictures are not
-// recorded); any other file name is written as SVG. The file is complete
+// inch; an empty frame takes the reference context's size). A file is a
+// plain enhanced metafile (EMF records only, through libEMF: lines, fills,
+// texts; clips and pictures are not recorded), whatever its name, except
+// that a name ending in ".svg" (any case) is written as SVG. The file is complete
 // at Finish or when the metafile goes. Without a file name the recording
 // is SVG in memory, for GetHENHMETAFILE.
 class Metafile : public Image {
