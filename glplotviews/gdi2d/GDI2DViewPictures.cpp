@@ -38,17 +38,23 @@ std::string GdiPictureLower(std::string s) {
 }
 
 std::wstring GdiPictureWide(const std::string& path) {
-  // Paths are UTF-8; GDI+ takes them as wide characters of the same code points.
+  // Paths are UTF-8; GDI+ takes them as wide characters of the same code
+  // points. A byte that starts no valid sequence stands for itself.
   std::wstring out;
   for (std::size_t i = 0; i < path.size();) {
     const unsigned char c = static_cast<unsigned char>(path[i]);
-    unsigned code = c;
-    std::size_t n = 1;
-    if (c >= 0xF0 && i + 3 < path.size() + 0) n = 4, code = c & 0x07;
-    else if (c >= 0xE0) n = 3, code = c & 0x0F;
-    else if (c >= 0xC0) n = 2, code = c & 0x1F;
-    if (i + n > path.size()) n = 1, code = c;
-    for (std::size_t k = 1; k < n; ++k) code = (code << 6) | (static_cast<unsigned char>(path[i + k]) & 0x3F);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    unsigned code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+    bool ok = n > 0 && i + n <= path.size();
+    for (std::size_t k = 1; ok && k < n; ++k) {
+      const unsigned char d = static_cast<unsigned char>(path[i + k]);
+      ok = (d >> 6) == 2;
+      code = (code << 6) | (d & 0x3F);
+    }
+    if (!ok) {
+      code = c;
+      n = 1;
+    }
     out += static_cast<wchar_t>(code);
     i += n;
   }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -201,15 +202,61 @@ TEST_F(GdiViewFixture, PaintingRendersOnceUntilSomethingChanges) {
 
 TEST_F(GdiViewFixture, ZoomBackIsOfferedWhileTheAxesAreZoomed) {
   CCmdUI ui;
+  view->OnUpdateZoomBack(&ui);
+  EXPECT_FALSE(ui.GetEnabledState());
   plot->GetAxis()->ZoomScale({Interval(1, 2), Interval(1, 2)}, true);
-  EXPECT_TRUE(plot->GetAxis()->IsZoomed());
+  view->OnUpdateZoomBack(&ui);
+  EXPECT_TRUE(ui.GetEnabledState());
   view->OnZoomBack();
   EXPECT_FALSE(plot->GetAxis()->IsZoomed());
-  view->OnScreenReader();
-  view->OnZoomXScale();
-  EXPECT_NE(PlotToolControl::Instance().GetActive2DTool(), nullptr);
-  view->OnNoTool();
-  EXPECT_EQ(PlotToolControl::Instance().GetActive2DTool(), nullptr);
+}
+
+// Which tool command shows checked for the active 2D tool.
+TEST_F(GdiViewFixture, ToolCommandsAreCheckedForTheirTool) {
+  struct Row {
+    void (GDI2DView::*activate)();
+    std::vector<void (GDI2DView::*)(CCmdUI*)> checked;
+  };
+  using V = GDI2DView;
+  const std::vector<void (GDI2DView::*)(CCmdUI*)> all = {
+      &V::OnUpdateZoomScale, &V::OnUpdateZoomXYScale, &V::OnUpdateZoomXScale, &V::OnUpdateZoomYScale,
+      &V::OnUpdateScreenReader, &V::OnUpdateMarkmodeXYMark, &V::OnUpdateMarkmodeXmark, &V::OnUpdateMarkmodeYmark};
+  const Row rows[] = {
+      {&V::OnZoomScale, {&V::OnUpdateZoomScale, &V::OnUpdateZoomXYScale}},
+      {&V::OnZoomXScale, {&V::OnUpdateZoomScale, &V::OnUpdateZoomXScale}},
+      {&V::OnZoomYScale, {&V::OnUpdateZoomScale, &V::OnUpdateZoomYScale}},
+      {&V::OnScreenReader, {&V::OnUpdateScreenReader}},
+      {&V::OnMarkmodeXYMark, {&V::OnUpdateMarkmodeXYMark}},
+      {&V::OnMarkmodeXmark, {&V::OnUpdateMarkmodeXmark}},
+      {&V::OnMarkmodeYmark, {&V::OnUpdateMarkmodeYmark}},
+      {&V::OnNoTool, {}},
+  };
+  int row = 0;
+  for (const Row& r : rows) {
+    (view.get()->*r.activate)();
+    for (auto update : all) {
+      CCmdUI ui;
+      (view.get()->*update)(&ui);
+      const bool expected = std::find(r.checked.begin(), r.checked.end(), update) != r.checked.end();
+      EXPECT_EQ(ui.GetCheckState() != 0, expected) << "row " << row;
+    }
+    ++row;
+  }
+}
+
+TEST(GdiViewFrame, TheFrameMakesItsViewAsAChild) {
+  ui::test::Driver driver;
+  boost::shared_ptr<Plot2D> plot = GdiViewPlot();
+  GDI2DFrame frame(plot);
+  ASSERT_TRUE(frame.CreateEx(0, "", "Plot", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), nullptr, 0));
+  ASSERT_NE(frame.GetView(), nullptr);
+  EXPECT_EQ(frame.GetView()->GetDlgCtrlID(), 59648);
+  EXPECT_EQ(frame.GetView()->GetParent(), &frame);
+  EXPECT_EQ(frame.GetActiveView(), frame.GetView());
+  EXPECT_EQ(frame.GetView()->GetPlot(), plot);
+  // Without the settings dialog shown, activation changes nothing.
+  GDI2DFrame::MDIActivate(&frame, TRUE, &frame, nullptr);
+  frame.DestroyWindow();
 }
 
 TEST_F(GdiViewFixture, SettingsFileProblemsAreReported) {
