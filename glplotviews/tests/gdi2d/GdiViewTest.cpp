@@ -27,6 +27,7 @@
 #include "glplot/styles/InfoLabelFormatter.h"
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/tools/PlotToolControl.h"
+#include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "platform/classlib/CCmdUI.h"
@@ -244,6 +245,42 @@ TEST_F(GdiViewFixture, ToolCommandsAreCheckedForTheirTool) {
   }
 }
 
+// A left double click that no tool takes opens the settings at the node
+// of the plot part under the mouse.
+TEST(GdiViewSettings, ADoubleClickOpensTheSettingsOfThePartClicked) {
+  ui::test::Driver driver;
+  class Handler : public Plot2DViewHandler {
+  public:
+    using Plot2DViewHandler::Plot2DViewHandler;
+    std::string GetAreaHandlerString(const std::string& area) const override {
+      areas.push_back(area);
+      return area;
+    }
+    void AddProperties(OvSettingsDialog*) override { ++adds; }
+    mutable std::vector<std::string> areas;
+    int adds = 0;
+  };
+  boost::shared_ptr<Plot2D> plot = GdiViewPlot();
+  boost::shared_ptr<Handler> handler(new Handler(plot));
+  GDI2DView view(handler);
+  ASSERT_TRUE(view.CreateEx(0, "", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 403, 300), nullptr, 1));
+  view.OnDraw(nullptr);
+  // The header sits in the bottom left corner (see the layout of Plot2D).
+  OvRectF client;
+  view.GetClientOvRect(client);
+  OvMouseEvent e(60, 265, OvMouseEvent::LeftButton, 0, -1, view.GetSafeHwnd());
+  EXPECT_TRUE(view.MouseDoubleClickEvent(&e));
+  ASSERT_EQ(handler->areas.size(), 1u);
+  EXPECT_EQ(handler->areas[0], plot->GetArea(client, OvPoint(60, 265)));
+  EXPECT_EQ(handler->areas[0], "Header");
+  EXPECT_EQ(handler->adds, 1);
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  dialog->ClearPropertiesHandler();
+  dialog->ShowWindow(SW_HIDE);
+  view.DestroyWindow();
+}
+
 TEST(GdiViewFrame, TheFrameMakesItsViewAsAChild) {
   ui::test::Driver driver;
   boost::shared_ptr<Plot2D> plot = GdiViewPlot();
@@ -311,6 +348,21 @@ TEST_F(GdiViewFixture, PicturesByExtension) {
   Gdiplus::Bitmap back(std::wstring(png.begin(), png.end()).c_str());
   EXPECT_EQ(back.GetWidth(), 403u);
   EXPECT_EQ(back.GetHeight(), 300u);
+  // The item's square lies 10 pixels inside the plot area's top left
+  // corner, as the plot lays its area out in the picture's rectangle.
+  Gdiplus::Bitmap probe(403, 300, Gdiplus::PixelFormat32bppARGB);
+  static std::vector<std::unique_ptr<GDIGLContext>> kept;
+  kept.push_back(std::make_unique<GDIGLContext>(boost::shared_ptr<Gdiplus::Graphics>(new Gdiplus::Graphics(&probe))));
+  OvRectF area;
+  plot->GetPlotAreaRect(*kept.back(), OvRectF(0, 0, 403, 300), area);
+  kept.back()->SetGraphics(nullptr);
+  Gdiplus::Color c;
+  back.GetPixel(int(area.Left()) + 20, int(area.Top()) + 20, &c);
+  EXPECT_EQ(c.GetValue(), 0xFFFF0000u);
+  back.GetPixel(int(area.Left()) + 35, int(area.Top()) + 20, &c);
+  EXPECT_NE(c.GetValue(), 0xFFFF0000u);
+  back.GetPixel(int(area.Left()) + 20, int(area.Top()) + 5, &c);
+  EXPECT_NE(c.GetValue(), 0xFFFF0000u);
   EXPECT_FALSE(view->SavePlot((folder / "plot.gif").string()));
   EXPECT_FALSE(view->SavePlot((folder / "plot.jpeg").string()));
   EXPECT_FALSE(fs::exists(folder / "plot.gif"));
