@@ -403,4 +403,62 @@ TEST_F(GdiplusTest, GraphicsOnADeviceContextLeavesItsStateAlone) {
   EXPECT_EQ(GdiplusStartedCount(), 1);
 }
 
+// The members the GDI+ 2D plot view calls: the hatch tiles (their share of
+// foreground), the clip query, the device context of a graphics, a font's
+// family and a bitmap made for a graphics.
+TEST_F(GdiplusTest, HatchTilesClipsDeviceContextsAndFamilies) {
+  const struct {
+    HatchStyle style;
+    int on;
+  } tiles[] = {{HatchStyleHorizontal, 8},       {HatchStyleVertical, 8},           {HatchStyleForwardDiagonal, 8},
+               {HatchStyleBackwardDiagonal, 8}, {HatchStyleCross, 15},             {HatchStyleDiagonalCross, 16},
+               {HatchStyle05Percent, 2},        {HatchStyle25Percent, 16},         {HatchStyle50Percent, 32},
+               {HatchStyle75Percent, 48},       {HatchStyleLightDownwardDiagonal, 16}, {HatchStyleLightUpwardDiagonal, 16},
+               {HatchStyleWideUpwardDiagonal, 24}, {HatchStyleNarrowVertical, 32}, {HatchStyleNarrowHorizontal, 32},
+               {HatchStyleSmallGrid, 28},       {static_cast<HatchStyle>(7), 0}};
+  for (const auto& t : tiles) {
+    BYTE rows[8];
+    HatchPattern(t.style, rows);
+    int on = 0;
+    for (BYTE r : rows)
+      for (int b = 0; b < 8; ++b) on += (r >> b) & 1;
+    EXPECT_EQ(on, t.on) << t.style;
+  }
+  HatchBrush brush(HatchStyleSmallGrid, Color(1, 2, 3), Color(4, 5, 6));
+  Color fore, back;
+  brush.GetForegroundColor(&fore);
+  brush.GetBackgroundColor(&back);
+  EXPECT_EQ(fore.GetValue(), Color(1, 2, 3).GetValue());
+  EXPECT_EQ(back.GetValue(), Color(4, 5, 6).GetValue());
+
+  Bitmap bitmap(20, 10, PixelFormat32bppARGB);
+  Graphics g(&bitmap);
+  EXPECT_FALSE(g.IsClipEmpty());
+  g.SetClip(RectF(0, 0, 0, 0));
+  EXPECT_TRUE(g.IsClipEmpty());
+  g.ResetClip();
+  EXPECT_FALSE(g.IsClipEmpty());
+  EXPECT_EQ(g.GetHDC(), nullptr);  // a bitmap has no device context
+  EXPECT_EQ(g.Flush(FlushIntentionFlush), Ok);
+  Bitmap made(7, 5, &g);
+  EXPECT_EQ(made.GetWidth(), 7u);
+  EXPECT_EQ(made.GetPixelFormat(), PixelFormat32bppARGB);
+
+  ui::test::Driver driver;
+  CBitmap target;
+  ASSERT_TRUE(target.CreateBitmap(10, 10, 1, 32, nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&target);
+  Graphics onDc(dc.GetSafeHdc());
+  EXPECT_EQ(onDc.GetHDC(), dc.GetSafeHdc());
+
+  Font font(L"Arial", 12, FontStyleBold);
+  FontFamily family;
+  ASSERT_EQ(font.GetFamily(&family), Ok);
+  WCHAR name[32];
+  family.GetFamilyName(name);
+  EXPECT_EQ(WideToUtf8(name), "Liberation Sans");
+}
+
 }  // namespace
