@@ -496,6 +496,7 @@ void GDI2DView::OnUpdateZoomBack(CCmdUI* ui) { ui->Enable(GetPlot() && GetPlot()
 // clang-format off
 BEGIN_MESSAGE_MAP(GDI2DFrame, CMDIChildWnd)
   ON_WM_CREATE()
+  ON_WM_MDIACTIVATE()
 END_MESSAGE_MAP()
 // clang-format on
 

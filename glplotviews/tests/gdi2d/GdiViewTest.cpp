@@ -296,6 +296,26 @@ TEST(GdiViewFrame, TheFrameMakesItsViewAsAChild) {
   frame.DestroyWindow();
 }
 
+// While the settings dialog is shown it follows the active plot frame.
+TEST(GdiViewFrame, TheSettingsDialogFollowsTheActiveFrame) {
+  ui::test::Driver driver;
+  CMDIFrameWnd main;
+  ASSERT_TRUE(main.Create(nullptr, "Main"));
+  GDI2DFrame first(GdiViewPlot()), second(GdiViewPlot());
+  ASSERT_TRUE(first.Create(nullptr, "First", WS_VISIBLE, CRect(0, 0, 300, 200), &main));
+  ASSERT_TRUE(second.Create(nullptr, "Second", WS_VISIBLE, CRect(0, 0, 300, 200), &main));
+  ASSERT_NE(first.GetView(), nullptr);
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  dialog->ShowDialog(second.GetView(), "");
+  ASSERT_TRUE(dialog->IsWindowVisible());
+  main.MDIActivate(&first);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  dialog->ClearPropertiesHandler();
+  dialog->ShowWindow(SW_HIDE);
+  first.DestroyWindow();
+  second.DestroyWindow();
+}
+
 TEST_F(GdiViewFixture, SettingsFileProblemsAreReported) {
   view->LoadPlotSettings();
   class RootlessFile : public PlotSettingsFile {
