@@ -22,7 +22,7 @@ packages=(
   libwxgtk-webview3.2-dev libwebkit2gtk-4.0-dev
   unrtf openssl python3-pil python3-olefile python3-contourpy
   xdg-utils libchm-dev fp-utils librsvg2-bin cups-client
-  pngcheck libjpeg-turbo-progs python3-pil
+  pngcheck libjpeg-turbo-progs python3-pil libemf-dev emf2svg
   libgl2ps-dev ghostscript
   chromium gir1.2-gdkpixbuf-2.0
 )

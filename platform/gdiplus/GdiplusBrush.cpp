@@ -69,6 +69,36 @@ Status LinearGradientBrush::SetWrapMode(WrapMode mode) {
   return Ok;
 }
 
+void HatchPattern(HatchStyle style, BYTE rows[8]) {
+  for (int y = 0; y < 8; ++y) {
+    BYTE row = 0;
+    for (int x = 0; x < 8; ++x) {
+      bool on = false;
+      switch (style) {
+        case HatchStyleHorizontal: on = y == 0; break;
+        case HatchStyleVertical: on = x == 0; break;
+        case HatchStyleForwardDiagonal: on = x == y; break;
+        case HatchStyleBackwardDiagonal: on = x + y == 7; break;
+        case HatchStyleCross: on = x == 0 || y == 0; break;
+        case HatchStyleDiagonalCross: on = x == y || x + y == 7; break;
+        case HatchStyle05Percent: on = (x == 0 && y == 0) || (x == 4 && y == 4); break;
+        case HatchStyle25Percent: on = y % 2 == 0 ? x % 4 == 0 : x % 4 == 2; break;
+        case HatchStyle50Percent: on = (x + y) % 2 == 0; break;
+        case HatchStyle75Percent: on = !(y % 2 == 0 ? x % 4 == 0 : x % 4 == 2); break;
+        case HatchStyleLightDownwardDiagonal: on = (x - y + 8) % 4 == 0; break;
+        case HatchStyleLightUpwardDiagonal: on = (x + y) % 4 == 3; break;
+        case HatchStyleWideUpwardDiagonal: on = (x + y) % 8 >= 5; break;
+        case HatchStyleNarrowVertical: on = x % 2 == 0; break;
+        case HatchStyleNarrowHorizontal: on = y % 2 == 0; break;
+        case HatchStyleSmallGrid: on = x % 4 == 0 || y % 4 == 0; break;
+        default: break;
+      }
+      if (on) row = static_cast<BYTE>(row | (0x80 >> x));
+    }
+    rows[y] = row;
+  }
+}
+
 HatchBrush::HatchBrush(HatchStyle style, const Color& fore, const Color& back)
     : m_style(style), m_fore(fore), m_back(back) {
   cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
@@ -77,22 +107,36 @@ HatchBrush::HatchBrush(HatchStyle style, const Color& fore, const Color& back)
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_set_source_rgba(cr, fore.GetR() / 255.0, fore.GetG() / 255.0, fore.GetB() / 255.0, fore.GetA() / 255.0);
-  for (int i = 0; i < 8; ++i) {
-    const bool h = style == HatchStyleHorizontal || style == HatchStyleCross;
-    const bool v = style == HatchStyleVertical || style == HatchStyleCross;
-    const bool f = style == HatchStyleForwardDiagonal || style == HatchStyleDiagonalCross;
-    const bool b = style == HatchStyleBackwardDiagonal || style == HatchStyleDiagonalCross;
-    if (h) cairo_rectangle(cr, i, 0, 1, 1);
-    if (v) cairo_rectangle(cr, 0, i, 1, 1);
-    if (f) cairo_rectangle(cr, i, i, 1, 1);
-    if (b) cairo_rectangle(cr, 7 - i, i, 1, 1);
-  }
+  BYTE rows[8];
+  HatchPattern(style, rows);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (rows[y] & (0x80 >> x)) cairo_rectangle(cr, x, y, 1, 1);
   cairo_fill(cr);
   cairo_destroy(cr);
   m_pattern = cairo_pattern_create_for_surface(tile);
   cairo_pattern_set_extend(m_pattern, CAIRO_EXTEND_REPEAT);
   cairo_pattern_set_filter(m_pattern, CAIRO_FILTER_NEAREST);
   cairo_surface_destroy(tile);
+}
+
+Status HatchBrush::GetForegroundColor(Color* color) const {
+  if (color == nullptr) return InvalidParameter;
+  *color = m_fore;
+  return Ok;
+}
+
+Status HatchBrush::GetBackgroundColor(Color* color) const {
+  if (color == nullptr) return InvalidParameter;
+  *color = m_back;
+  return Ok;
+}
+
+Status LinearGradientBrush::GetLinearColors(Color* colors) const {
+  if (colors == nullptr) return InvalidParameter;
+  colors[0] = m_c1;
+  colors[1] = m_c2;
+  return Ok;
 }
 
 Pen::Pen(const Color& color, REAL width) : m_color(color), m_width(width) {}

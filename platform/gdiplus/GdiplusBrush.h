@@ -42,6 +42,7 @@ public:
   LinearGradientBrush(const RectF& rect, const Color& color1, const Color& color2, LinearGradientMode mode);
   Brush* Clone() const override { return new LinearGradientBrush(m_p1, m_p2, m_c1, m_c2); }
   Status SetWrapMode(WrapMode mode);
+  Status GetLinearColors(Color* colors) const;
 
 private:
   void Make();
@@ -50,7 +51,7 @@ private:
 };
 
 // The hatch patterns the plot view fills with: an 8 x 8 tile of the
-// foreground on the background.
+// foreground on the background, anchored at the origin (HatchPattern).
 enum HatchStyle {
   HatchStyleHorizontal = 0,
   HatchStyleVertical = 1,
@@ -58,12 +59,27 @@ enum HatchStyle {
   HatchStyleBackwardDiagonal = 3,
   HatchStyleCross = 4,
   HatchStyleDiagonalCross = 5,
+  HatchStyle05Percent = 6,
+  HatchStyle25Percent = 9,
+  HatchStyle50Percent = 12,
+  HatchStyle75Percent = 15,
+  HatchStyleLightDownwardDiagonal = 18,
+  HatchStyleLightUpwardDiagonal = 19,
+  HatchStyleWideUpwardDiagonal = 23,
+  HatchStyleNarrowVertical = 26,
+  HatchStyleNarrowHorizontal = 27,
+  HatchStyleSmallGrid = 48,
 };
+// The tile of a style: row y of 8 bits, the leftmost pixel in the highest
+// bit. Styles not listed above give an empty tile (background only).
+void HatchPattern(HatchStyle style, BYTE rows[8]);
 class HatchBrush : public Brush {
 public:
   HatchBrush(HatchStyle style, const Color& fore, const Color& back = Color());
   Brush* Clone() const override { return new HatchBrush(m_style, m_fore, m_back); }
   HatchStyle GetHatchStyle() const { return m_style; }
+  Status GetForegroundColor(Color* color) const;
+  Status GetBackgroundColor(Color* color) const;
 
 private:
   HatchStyle m_style;

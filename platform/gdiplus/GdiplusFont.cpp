@@ -1,5 +1,7 @@
 #include "platform/gdiplus/GdiplusFont.h"
 
+#include <string>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -104,6 +106,15 @@ Font::Font(const WCHAR* familyName, REAL emSize, INT style, Unit unit)
     m_face = family.Name();
     m_status = Ok;
   }
+}
+
+Status Font::GetFamily(FontFamily* family) const {
+  if (family == nullptr) return InvalidParameter;
+  if (m_status != Ok) return m_status;
+  std::wstring wide;
+  for (unsigned char c : m_face) wide += static_cast<wchar_t>(c);
+  *family = FontFamily(wide.c_str());
+  return Ok;
 }
 
 Font::Font(HDC dc, const LOGFONT* logFont) {

@@ -42,6 +42,8 @@ public:
   Unit GetUnit() const { return m_unit; }
   INT GetStyle() const { return m_style; }
   const std::string& FaceName() const { return m_face; }
+  // The family of the font's face.
+  Status GetFamily(FontFamily* family) const;
   // The em size in pixels at dpi.
   double PixelSize(double dpi) const;
 

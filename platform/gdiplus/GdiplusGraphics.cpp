@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "platform/emf/EmfWriter.h"
+#include "platform/gdiplus/GdiplusImage.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 
@@ -29,6 +32,7 @@ Graphics::Graphics(HDC dc) {
     m_status = InvalidParameter;
     return;
   }
+  m_dc = dc;
   Init(target->GetCairo(), false, target->GetDeviceCaps(LOGPIXELSX));
 }
 
@@ -43,6 +47,7 @@ Graphics::Graphics(HWND window, BOOL) {
     m_status = GenericError;
     return;
   }
+  m_dc = m_windowDc->GetSafeHdc();
   Init(m_windowDc->GetCairo(), false, 96);
 }
 
@@ -52,6 +57,7 @@ Graphics::Graphics(Image* image) {
     return;
   }
   Init(cairo_create(image->Surface()), true, 96);
+  if (auto* metafile = dynamic_cast<Metafile*>(image)) m_emf = metafile->Emf();
 }
 
 void Graphics::Init(cairo_t* cr, bool owns, double dpi) {
@@ -224,11 +230,114 @@ Status Graphics::Clear(const Color& color) {
   return Ok;
 }
 
+namespace {
+
+// The current path in the picture's pixels, one point list per sub-path.
+struct GraphicsDevicePath {
+  std::vector<ozemf::EmfPoint> points;
+  bool closed = false;
+};
+
+std::vector<GraphicsDevicePath> GraphicsDevicePaths(cairo_t* cr) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_path_t* path = cairo_copy_path_flat(cr);
+  cairo_restore(cr);
+  std::vector<GraphicsDevicePath> out;
+  if (path == nullptr) return out;
+  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t& d = path->data[i];
+    switch (d.header.type) {
+      case CAIRO_PATH_MOVE_TO:
+        out.emplace_back();
+        out.back().points.push_back({path->data[i + 1].point.x, path->data[i + 1].point.y});
+        break;
+      case CAIRO_PATH_LINE_TO:
+        if (out.empty()) out.emplace_back();
+        out.back().points.push_back({path->data[i + 1].point.x, path->data[i + 1].point.y});
+        break;
+      case CAIRO_PATH_CLOSE_PATH:
+        if (!out.empty()) out.back().closed = true;
+        break;
+      default: break;
+    }
+  }
+  cairo_path_destroy(path);
+  return out;
+}
+
+// GDI's hatch nearest to a GDI+ one, -1 for a solid fill.
+int GraphicsGdiHatch(HatchStyle style) {
+  switch (style) {
+    case HatchStyleHorizontal: case HatchStyleNarrowHorizontal: return 0;
+    case HatchStyleVertical: case HatchStyleNarrowVertical: return 1;
+    case HatchStyleForwardDiagonal: case HatchStyleLightDownwardDiagonal: return 2;
+    case HatchStyleBackwardDiagonal: case HatchStyleLightUpwardDiagonal: case HatchStyleWideUpwardDiagonal: return 3;
+    case HatchStyleCross: case HatchStyleSmallGrid: return 4;
+    case HatchStyleDiagonalCross: return 5;
+    default: return -1;
+  }
+}
+
+ARGB GraphicsMix(const Color& a, const Color& b, double t) {
+  auto m = [&](BYTE x, BYTE y) { return static_cast<BYTE>(std::lround(x * (1 - t) + y * t)); };
+  return Color::MakeARGB(m(a.GetA(), b.GetA()), m(a.GetR(), b.GetR()), m(a.GetG(), b.GetG()), m(a.GetB(), b.GetB()));
+}
+
+}  // namespace
+
+void Graphics::RecordPath(const Pen* pen, const Brush* brush, bool winding) {
+  if (m_emf == nullptr || !m_emf->IsOpen()) return;
+  const std::vector<GraphicsDevicePath> paths = GraphicsDevicePaths(m_cr);
+  if (pen != nullptr) {
+    Color c;
+    pen->GetColor(&c);
+    double wx = pen->GetWidth(), wy = 0;
+    cairo_user_to_device_distance(m_cr, &wx, &wy);
+    const double width = std::hypot(wx, wy);
+    for (const GraphicsDevicePath& p : paths) m_emf->Polyline(p.points, c.GetValue(), width, pen->GetDashStyle(), p.closed);
+    return;
+  }
+  if (brush == nullptr) return;
+  ARGB colour = 0;
+  int hatch = -1;
+  ARGB back = 0xFFFFFFFF;
+  if (auto* solid = dynamic_cast<const SolidBrush*>(brush)) {
+    Color c;
+    solid->GetColor(&c);
+    colour = c.GetValue();
+  } else if (auto* hatched = dynamic_cast<const HatchBrush*>(brush)) {
+    Color fore, background;
+    hatched->GetForegroundColor(&fore);
+    hatched->GetBackgroundColor(&background);
+    hatch = GraphicsGdiHatch(hatched->GetHatchStyle());
+    back = background.GetValue();
+    if (hatch < 0) {
+      // The dotted fills become their share of the foreground.
+      BYTE rows[8];
+      HatchPattern(hatched->GetHatchStyle(), rows);
+      int on = 0;
+      for (BYTE r : rows) for (int b = 0; b < 8; ++b) on += (r >> b) & 1;
+      colour = GraphicsMix(background, fore, on / 64.0);
+    } else {
+      colour = fore.GetValue();
+    }
+  } else if (auto* gradient = dynamic_cast<const LinearGradientBrush*>(brush)) {
+    Color ends[2];
+    gradient->GetLinearColors(ends);
+    colour = GraphicsMix(ends[0], ends[1], 0.5);
+  } else {
+    return;
+  }
+  for (const GraphicsDevicePath& p : paths) m_emf->FillPolygon(p.points, colour, winding, hatch, back);
+}
+
 Status Graphics::Stroke(const Pen* pen) {
   if (pen == nullptr) {
     cairo_new_path(m_cr);
     return InvalidParameter;
   }
+  RecordPath(pen, nullptr, false);
   cairo_save(m_cr);
   pen->ApplyTo(m_cr);
   cairo_stroke(m_cr);
@@ -241,6 +350,7 @@ Status Graphics::Fill(const Brush* brush) {
     cairo_new_path(m_cr);
     return InvalidParameter;
   }
+  RecordPath(nullptr, brush, cairo_get_fill_rule(m_cr) == CAIRO_FILL_RULE_WINDING);
   cairo_save(m_cr);
   cairo_set_source(m_cr, brush->Pattern());
   cairo_fill(m_cr);
@@ -385,6 +495,19 @@ Status Graphics::Text(const WCHAR* text, INT length, const Font* font, const Rec
     cairo_move_to(m_cr, x, y);
     pango_cairo_show_layout(m_cr, layout);
     cairo_restore(m_cr);
+    if (m_emf != nullptr) {
+      double dx = x, dy = y, ax = 1, ay = 0, ex = 0, ey = 1;
+      cairo_user_to_device(m_cr, &dx, &dy);
+      cairo_user_to_device_distance(m_cr, &ax, &ay);
+      cairo_user_to_device_distance(m_cr, &ex, &ey);
+      Color c(0xFF000000);
+      if (auto* solid = dynamic_cast<const SolidBrush*>(brush)) solid->GetColor(&c);
+      const int style = font->GetStyle();
+      m_emf->Text(utf8, dx, dy, -std::atan2(ay, ax) * 180 / M_PI, font->FaceName(),
+                  font->PixelSize(m_dpi) * std::hypot(ex, ey), (style & FontStyleBold) != 0,
+                  (style & FontStyleItalic) != 0, (style & FontStyleUnderline) != 0,
+                  (style & FontStyleStrikeout) != 0, c.GetValue());
+    }
   }
   g_object_unref(layout);
   return measure != nullptr || brush != nullptr ? Ok : InvalidParameter;
@@ -454,10 +577,21 @@ Status Graphics::DrawCachedBitmap(CachedBitmap* bitmap, INT x, INT y) {
   return Ok;
 }
 
-Status Graphics::Flush() {
+Status Graphics::Flush(FlushIntention) {
   if (m_cr == nullptr) return WrongState;
   cairo_surface_flush(cairo_get_target(m_cr));
   return Ok;
 }
+
+BOOL Graphics::IsClipEmpty() const {
+  if (m_cr == nullptr) return TRUE;
+  double x1, y1, x2, y2;
+  cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+  return x2 <= x1 || y2 <= y1 ? TRUE : FALSE;
+}
+
+HDC Graphics::GetHDC() { return m_dc; }
+
+void Graphics::ReleaseHDC(HDC) {}
 
 }  // namespace Gdiplus

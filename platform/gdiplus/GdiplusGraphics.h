@@ -11,6 +11,9 @@
 #include "platform/gdiplus/GdiplusImage.h"
 
 class CDC;
+namespace ozemf {
+class EmfWriter;
+}
 
 namespace Gdiplus {
 
@@ -53,6 +56,8 @@ public:
   Status IntersectClip(const RectF& rect) { return SetClip(rect, CombineModeIntersect); }
   Status ResetClip();
   Status GetClipBounds(RectF* rect) const;
+  // True when nothing can be drawn through the clip.
+  BOOL IsClipEmpty() const;
 
   GraphicsContainer BeginContainer();
   Status EndContainer(GraphicsContainer state);
@@ -91,10 +96,16 @@ public:
   Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height);
   Status DrawImage(Image* image, const RectF& dest) { return DrawImage(image, dest.X, dest.Y, dest.Width, dest.Height); }
   Status DrawCachedBitmap(CachedBitmap* bitmap, INT x, INT y);
-  Status Flush();
+  Status Flush(FlushIntention intention = FlushIntentionFlush);
+  // The device context the graphics draws on (null on a bitmap or a
+  // metafile); ReleaseHDC hands it back.
+  HDC GetHDC();
+  void ReleaseHDC(HDC dc);
 
 private:
   void Init(cairo_t* cr, bool ownsContext, double dpi);
+  // Metafiles written as EMF: each stroke, fill and text also goes there.
+  void RecordPath(const Pen* pen, const Brush* brush, bool winding);
   void Antialias() const;
   Status Fill(const Brush* brush);
   Status Stroke(const Pen* pen);
@@ -108,6 +119,8 @@ private:
   // The target's own matrix (a cairo_matrix_t) under the world transform.
   double m_base[6] = {1, 0, 0, 1, 0, 0};
   std::unique_ptr<CDC> m_windowDc;
+  HDC m_dc = nullptr;
+  ozemf::EmfWriter* m_emf = nullptr;
   SmoothingMode m_smoothing = SmoothingModeDefault;
   InterpolationMode m_interpolation = InterpolationModeDefault;
   PixelOffsetMode m_pixelOffset = PixelOffsetModeDefault;

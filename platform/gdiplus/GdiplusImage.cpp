@@ -1,4 +1,5 @@
 #include "platform/gdiplus/GdiplusImage.h"
+#include "platform/emf/EmfWriter.h"
 
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -631,6 +633,8 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) const {
   return Ok;
 }
 
+Bitmap::Bitmap(INT width, INT height, Graphics*) : Bitmap(width, height, PixelFormat32bppARGB) {}
+
 namespace {
 
 double MetafileUnitScale(MetafileFrameUnit unit) {
@@ -663,13 +667,13 @@ cairo_status_t MetafileWrite(void* closure, const unsigned char* data, unsigned 
 Metafile::Metafile(const WCHAR* fileName, HDC dc, const RectF& frame, MetafileFrameUnit unit, EmfType, const WCHAR*) {
   double w = frame.Width * MetafileUnitScale(unit), h = frame.Height * MetafileUnitScale(unit);
   if (!(w > 0) || !(h > 0)) MetafileReferenceSize(dc, w, h);
-  std::string path = WidePath(fileName);
-  if (path.size() >= 4) {
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (tail == ".emf") path = path.substr(0, path.size() - 4) + ".svg";
-  }
-  Start(path, w, h);
+  Start(WidePath(fileName), w, h);
+}
+
+Metafile::Metafile(const WCHAR* fileName, HDC dc, EmfType, const WCHAR*) {
+  double w, h;
+  MetafileReferenceSize(dc, w, h);
+  Start(WidePath(fileName), w, h);
 }
 
 Metafile::Metafile(HDC dc, EmfType, const WCHAR*) {
@@ -689,6 +693,18 @@ void Metafile::Start(const std::string& path, double width, double height) {
   m_width = std::max(1.0, width);
   m_height = std::max(1.0, height);
   m_path = path;
+  std::string tail = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (!path.empty() && tail != ".svg") {
+    // The drawing goes to the EMF; the recording surface only keeps the
+    // graphics' state.
+    m_emf = std::make_unique<ozemf::EmfWriter>();
+    if (!m_emf->Open(path, static_cast<int>(std::lround(m_width)), static_cast<int>(std::lround(m_height))))
+      m_status = Win32Error;
+    cairo_rectangle_t extents = {0, 0, m_width, m_height};
+    m_surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    return;
+  }
   m_surface = path.empty() ? cairo_svg_surface_create_for_stream(MetafileWrite, &m_bytes, m_width, m_height)
                            : cairo_svg_surface_create(path.c_str(), m_width, m_height);
   // Pixels, so the picture keeps its size in every viewer.
@@ -696,8 +712,22 @@ void Metafile::Start(const std::string& path, double width, double height) {
   if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) m_status = Win32Error;
 }
 
+Status Metafile::Finish() {
+  if (m_finished) return m_finishStatus;
+  m_finished = true;
+  m_finishStatus = m_status;
+  if (m_emf) {
+    if (!m_emf->Close()) m_finishStatus = Win32Error;
+  } else if (m_surface != nullptr && !m_path.empty()) {
+    cairo_surface_finish(m_surface);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) m_finishStatus = Win32Error;
+  }
+  return m_finishStatus;
+}
+
 Metafile::~Metafile() {
-  if (m_surface) cairo_surface_finish(m_surface);
+  if (!m_path.empty()) Finish();
+  else if (m_surface) cairo_surface_finish(m_surface);
 }
 
 HENHMETAFILE Metafile::GetHENHMETAFILE() {

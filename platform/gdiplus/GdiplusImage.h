@@ -4,6 +4,7 @@
 // the quality parameter) and PNG encoders; pixel access, rotation and
 // flips. Metafiles are recorded as SVG (a name ending in ".emf" is written
 // with ".svg" in its place).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct HENHMETAFILE__;
 typedef HENHMETAFILE__* HENHMETAFILE;
 // Frees a handle GetHENHMETAFILE gave (not one the clipboard took).
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+
+namespace ozemf {
+class EmfWriter;
+}
 
 namespace Gdiplus {
 
@@ -97,9 +102,12 @@ protected:
   friend class Graphics;
 };
 
+class Graphics;
 class Bitmap : public Image {
 public:
   Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
+  // A bitmap for drawing that is shown on target: 32-bit ARGB.
+  Bitmap(INT width, INT height, Graphics* target);
   explicit Bitmap(const WCHAR* fileName, BOOL useEmbeddedColorManagement = FALSE);
   // A copy of a GDI bitmap's picture.
   Bitmap(HBITMAP bitmap, HPALETTE palette);
@@ -146,20 +154,31 @@ enum MetafileFrameUnit {
   MetafileFrameUnitGdi = 7,
 };
 
-// A picture recorded as drawing commands: an SVG file of frame's size in
-// pixels (MetafileFrameUnitPixel; other units are turned into pixels at
-// 96 per inch; an empty frame takes the reference context's size). The
-// file is complete when the metafile goes. Without a file name the
-// recording stays in memory, for GetHENHMETAFILE.
+// A picture recorded as drawing commands, of frame's size in pixels
+// (MetafileFrameUnitPixel; other units are turned into pixels at 96 per
+// inch; an empty frame takes the reference context's size). A file is a
+// plain enhanced metafile (EMF records only, through libEMF: lines, fills,
+// texts; clips and pictures are not recorded), whatever its name, except
+// that a name ending in ".svg" (any case) is written as SVG. The file is complete
+// at Finish or when the metafile goes. Without a file name the recording
+// is SVG in memory, for GetHENHMETAFILE.
 class Metafile : public Image {
 public:
   Metafile(const WCHAR* fileName, HDC referenceDc, const RectF& frame, MetafileFrameUnit unit = MetafileFrameUnitGdi,
            EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr);
+  // A file, the frame the reference context's size.
+  Metafile(const WCHAR* fileName, HDC referenceDc, EmfType type, const WCHAR* description = nullptr);
   // In memory, the frame the reference context's size.
   Metafile(HDC referenceDc, EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr);
   Metafile(HDC referenceDc, const RectF& frame, MetafileFrameUnit unit = MetafileFrameUnitGdi,
            EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr);
   ~Metafile() override;
+  // Ends the recording of a file: Ok when the whole file was written
+  // (Win32Error, and no file left, otherwise). Graphics on the metafile
+  // must be gone. Later calls answer the same.
+  Status Finish();
+  // The EMF being written (null for SVG and in memory).
+  ozemf::EmfWriter* Emf() const { return m_emf.get(); }
   // Ends the recording and hands out its handle (the caller frees it with
   // DeleteEnhMetaFile or gives it to the clipboard); the metafile is
   // spent then. Null when it holds nothing (a file metafile, or spent).
@@ -171,6 +190,9 @@ public:
 
 private:
   void Start(const std::string& path, double width, double height);
+  std::unique_ptr<ozemf::EmfWriter> m_emf;
+  bool m_finished = false;
+  Status m_finishStatus = Ok;
   std::string m_path;
   std::string m_bytes;
   double m_width = 0, m_height = 0;

@@ -73,6 +73,7 @@ enum TextRenderingHint {
 };
 enum CombineMode { CombineModeReplace = 0, CombineModeIntersect = 1 };
 enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+enum FlushIntention { FlushIntentionFlush = 0, FlushIntentionSync = 1 };
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
 enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3, DashStyleDashDotDot = 4 };
 enum WrapMode { WrapModeTile = 0, WrapModeTileFlipX = 1, WrapModeTileFlipY = 2, WrapModeTileFlipXY = 3, WrapModeClamp = 4 };

@@ -217,6 +217,12 @@ protected:                                           \
 #define ON_WM_ENABLE() {WM_ENABLE, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnEnable((BOOL)a.wParam); return TRUE;)},
 #define ON_WM_SETFOCUS() \
   {WM_SETFOCUS, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(a.wParam))); return TRUE;)},
+#define ON_WM_MDIACTIVATE()                                                                                  \
+  {WM_MDIACTIVATE, 0, 0, 0,                                                                                  \
+   OZ_THUNK(OZ_THIS(t)->OnMDIActivate(reinterpret_cast<HWND>(a.lParam) == OZ_THIS(t)->GetSafeHwnd(),        \
+                                      CWnd::FromHandle(reinterpret_cast<HWND>(a.lParam)),                   \
+                                      CWnd::FromHandle(reinterpret_cast<HWND>(a.wParam)));                  \
+            return TRUE;)},
 #define ON_WM_KILLFOCUS() \
   {WM_KILLFOCUS, 0, 0, 0, OZ_THUNK(OZ_THIS(t)->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(a.wParam))); return TRUE;)},
 #define OZ_ON_MOUSE(msg, fn) \

@@ -189,9 +189,17 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
 void CMDIFrameWnd::MDIActivate(CWnd* child) {
   if (child == nullptr || child->GetParent() != this) return;
   const bool changed = m_active != child->m_hWnd;
+  const HWND previous = m_active;
   m_active = child->m_hWnd;
   // The frame's active child is what a native frame shows in front.
-  if (changed) NotifyPeer(ui::Change::Selection);
+  if (changed) {
+    NotifyPeer(ui::Change::Selection);
+    // Both children hear of the change, the one losing activation first.
+    const WPARAM from = reinterpret_cast<WPARAM>(previous);
+    const LPARAM to = reinterpret_cast<LPARAM>(child->m_hWnd);
+    if (CWnd* old = previous ? FromHandle(previous) : nullptr) old->SendMessage(WM_MDIACTIVATE, from, to);
+    if (CWnd* now = FromHandle(child->m_hWnd)) now->SendMessage(WM_MDIACTIVATE, from, to);
+  }
   NotifyActiveView();
 }
 

@@ -527,6 +527,9 @@ constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
+// Sent to the MDI child losing and to the one gaining activation: wParam
+// the child deactivated, lParam the child activated.
+constexpr UINT WM_MDIACTIVATE = 0x0222;
 // ScrollWindowEx flags.
 constexpr UINT SW_SCROLLCHILDREN = 0x0001;
 constexpr UINT SW_INVALIDATE = 0x0002;

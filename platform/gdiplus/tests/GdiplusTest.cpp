@@ -277,15 +277,14 @@ TEST_F(GdiplusTest, StringsAreDrawnAndMeasuredAtTheTargetResolution) {
 
 TEST_F(GdiplusTest, MetafilesAreRecordedAsSvg) {
   if (!OzHaveTool("rsvg-convert")) GTEST_SKIP() << "librsvg2-bin is not installed";
-  const std::string emf = (m_folder / "plot.emf").string();
+  const fs::path svg = m_folder / "plot.svg";
   {
-    Metafile metafile(Wide(emf).c_str(), nullptr, RectF(0, 0, 40, 30), MetafileFrameUnitPixel);
+    Metafile metafile(Wide(svg.string()).c_str(), nullptr, RectF(0, 0, 40, 30), MetafileFrameUnitPixel);
     ASSERT_EQ(metafile.GetLastStatus(), Ok);
     Graphics g(&metafile);
     SolidBrush red(Color(255, 0, 0));
     g.FillRectangle(&red, 0.0f, 0.0f, 20.0f, 30.0f);
   }
-  const fs::path svg = m_folder / "plot.svg";
   ASSERT_TRUE(fs::exists(svg));
   const std::string png = (m_folder / "plot.png").string();
   ASSERT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg.string() + "'").c_str()), 0);
@@ -297,6 +296,58 @@ TEST_F(GdiplusTest, MetafilesAreRecordedAsSvg) {
   EXPECT_EQ(c.GetValue(), 0xFFFF0000u);
   rendered.GetPixel(30, 15, &c);
   EXPECT_EQ(c.GetA(), 0);
+}
+
+// A ".emf" name gives a real enhanced metafile that other programs read:
+// lines, fills and texts, also turned by the world transform.
+TEST_F(GdiplusTest, EmfMetafilesHoldTheDrawingAsPlainEmfRecords) {
+  const std::string emf = (m_folder / "Plot.EMF").string();
+  {
+    Metafile metafile(Wide(emf).c_str(), nullptr, RectF(0, 0, 200, 100), MetafileFrameUnitPixel);
+    ASSERT_EQ(metafile.GetLastStatus(), Ok);
+    {
+      Graphics g(&metafile);
+      g.Clear(Color(255, 255, 255));
+      SolidBrush red(Color(255, 0, 0));
+      g.FillRectangle(&red, 10.0f, 10.0f, 50.0f, 30.0f);
+      HatchBrush grid(HatchStyleSmallGrid, Color(0, 0, 255), Color(255, 255, 255));
+      g.FillEllipse(&grid, 100.0f, 10.0f, 40.0f, 40.0f);
+      Pen pen(Color(0, 128, 0), 2);
+      pen.SetDashStyle(DashStyleDot);
+      g.DrawLine(&pen, 0.0f, 90.0f, 200.0f, 90.0f);
+      Font font(L"Arial", 10);
+      SolidBrush black(Color(0, 0, 0));
+      g.DrawString(L"Axis 0.5", -1, &font, PointF(20, 50), &black);
+      g.TranslateTransform(150, 80);
+      g.RotateTransform(-90);
+      g.DrawString(L"Turned", -1, &font, PointF(0, 0), &black);
+    }
+    EXPECT_EQ(metafile.Finish(), Ok);
+  }
+  std::FILE* f = std::fopen(emf.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char header[48] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  ASSERT_EQ(got, sizeof header);
+  EXPECT_EQ(header[0], 1);  // EMR_HEADER
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(header) + 40, 4), " EMF");
+  EXPECT_FALSE(fs::exists(m_folder / "Plot.svg"));
+  if (!OzHaveTool("emf2svg-conv")) GTEST_SKIP() << "emf2svg is not installed";
+  const std::string svg = (m_folder / "plot-from-emf.svg").string();
+  ASSERT_EQ(std::system(("emf2svg-conv -i '" + emf + "' -o '" + svg + "'").c_str()), 0);
+  const std::string text = OzToolOutput("cat '" + svg + "'");
+  EXPECT_NE(text.find("Axis 0.5"), std::string::npos);
+  EXPECT_NE(text.find("Turned"), std::string::npos);
+  EXPECT_NE(text.find("#FF0000"), std::string::npos);
+}
+
+TEST_F(GdiplusTest, AnEmfThatCannotBeWrittenSaysSo) {
+  const std::string emf = (m_folder / "no-such-folder" / "plot.emf").string();
+  Metafile metafile(Wide(emf).c_str(), nullptr, RectF(0, 0, 20, 20), MetafileFrameUnitPixel);
+  EXPECT_NE(metafile.GetLastStatus(), Ok);
+  EXPECT_NE(metafile.Finish(), Ok);
+  EXPECT_FALSE(fs::exists(emf));
 }
 
 TEST_F(GdiplusTest, MetafileInMemoryGoesOnTheClipboardAsSvg) {
@@ -350,6 +401,64 @@ TEST_F(GdiplusTest, GraphicsOnADeviceContextLeavesItsStateAlone) {
   dc.FillSolidRect(0, 0, 1, 1, RGB(1, 2, 3));  // the context's own origin still holds
   EXPECT_EQ(dc.GetPixel(0, 0), RGB(1, 2, 3));
   EXPECT_EQ(GdiplusStartedCount(), 1);
+}
+
+// The members the GDI+ 2D plot view calls: the hatch tiles (their share of
+// foreground), the clip query, the device context of a graphics, a font's
+// family and a bitmap made for a graphics.
+TEST_F(GdiplusTest, HatchTilesClipsDeviceContextsAndFamilies) {
+  const struct {
+    HatchStyle style;
+    int on;
+  } tiles[] = {{HatchStyleHorizontal, 8},       {HatchStyleVertical, 8},           {HatchStyleForwardDiagonal, 8},
+               {HatchStyleBackwardDiagonal, 8}, {HatchStyleCross, 15},             {HatchStyleDiagonalCross, 16},
+               {HatchStyle05Percent, 2},        {HatchStyle25Percent, 16},         {HatchStyle50Percent, 32},
+               {HatchStyle75Percent, 48},       {HatchStyleLightDownwardDiagonal, 16}, {HatchStyleLightUpwardDiagonal, 16},
+               {HatchStyleWideUpwardDiagonal, 24}, {HatchStyleNarrowVertical, 32}, {HatchStyleNarrowHorizontal, 32},
+               {HatchStyleSmallGrid, 28},       {static_cast<HatchStyle>(7), 0}};
+  for (const auto& t : tiles) {
+    BYTE rows[8];
+    HatchPattern(t.style, rows);
+    int on = 0;
+    for (BYTE r : rows)
+      for (int b = 0; b < 8; ++b) on += (r >> b) & 1;
+    EXPECT_EQ(on, t.on) << t.style;
+  }
+  HatchBrush brush(HatchStyleSmallGrid, Color(1, 2, 3), Color(4, 5, 6));
+  Color fore, back;
+  brush.GetForegroundColor(&fore);
+  brush.GetBackgroundColor(&back);
+  EXPECT_EQ(fore.GetValue(), Color(1, 2, 3).GetValue());
+  EXPECT_EQ(back.GetValue(), Color(4, 5, 6).GetValue());
+
+  Bitmap bitmap(20, 10, PixelFormat32bppARGB);
+  Graphics g(&bitmap);
+  EXPECT_FALSE(g.IsClipEmpty());
+  g.SetClip(RectF(0, 0, 0, 0));
+  EXPECT_TRUE(g.IsClipEmpty());
+  g.ResetClip();
+  EXPECT_FALSE(g.IsClipEmpty());
+  EXPECT_EQ(g.GetHDC(), nullptr);  // a bitmap has no device context
+  EXPECT_EQ(g.Flush(FlushIntentionFlush), Ok);
+  Bitmap made(7, 5, &g);
+  EXPECT_EQ(made.GetWidth(), 7u);
+  EXPECT_EQ(made.GetPixelFormat(), PixelFormat32bppARGB);
+
+  ui::test::Driver driver;
+  CBitmap target;
+  ASSERT_TRUE(target.CreateBitmap(10, 10, 1, 32, nullptr));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  dc.SelectObject(&target);
+  Graphics onDc(dc.GetSafeHdc());
+  EXPECT_EQ(onDc.GetHDC(), dc.GetSafeHdc());
+
+  Font font(L"Arial", 12, FontStyleBold);
+  FontFamily family;
+  ASSERT_EQ(font.GetFamily(&family), Ok);
+  WCHAR name[32];
+  family.GetFamilyName(name);
+  EXPECT_EQ(WideToUtf8(name), "Liberation Sans");
 }
 
 }  // namespace
