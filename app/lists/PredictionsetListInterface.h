@@ -2,9 +2,11 @@
 // One prediction set of the open project as an editable list: a row per
 // observation of the prediction set's dataset under the rows of variable
 // identifiers, the observation identifiers in the first columns, then the
-// values of the dataset's variables (observed Y and X). Value edits are
-// checked as they are typed, kept in a copy of the dataset's values and
-// stored in the dataset by Apply; closing a changed list asks first.
+// values of the dataset's variables (observed Y and X). Edits of values,
+// identifiers, identifier columns and rows and of the observations
+// themselves are kept in the list and stored in the prediction set's
+// dataset and the project by Apply; closing a changed list asks first.
+#include <set>
 #include <vector>
 
 #include <boost/signals2/connection.hpp>
@@ -19,6 +21,8 @@ class PredictionsetListInterface : public OzmiraListInterface {
 public:
   // Kinds of the list's columns.
   enum ColumnKind { PrimaryId = 0, SecondaryId = 1, XValue = 3, ObservedY = 5 };
+  // The observation of a row inserted in the list and not yet stored.
+  static constexpr unsigned long kNewObservation = static_cast<unsigned long>(-1);
 
   explicit PredictionsetListInterface(bool readOnly);
   ~PredictionsetListInterface() override;
@@ -26,23 +30,42 @@ public:
   // Shows prediction set n (below 1: the current one, at least 1); throws
   // when there is no project or no such prediction set.
   void Fill(int predictionSet);
-  // Stores the edits in the prediction set's dataset and saves it; false
-  // when the dataset refused them (the list stays modified).
+  // Stores the edits in the prediction set's dataset and the project and
+  // saves the dataset; false when it stopped (a refused question, a
+  // dataset that refused the values): the list then stays modified.
   bool Apply();
+  // Asks for a new name of the prediction set.
+  void Rename();
+  // count new observation rows after afterRow (at least after the
+  // identifier rows), each with a new unique primary identifier.
+  void InsertObservations(int afterRow, int count);
+  // Removes the rows, last first: observation rows are deleted on Apply,
+  // identifier rows remove their identifier kind.
+  void DeleteRows(const std::set<int>& rows);
+  // Removes secondary observation identifier columns.
+  void DeleteIdColumns(const std::set<int>& columns);
+  // A primary identifier that neither column 1 nor the project holds.
+  CString MakeNewObservationId();
 
   int HeaderRowCount() const { return m_headerRows; }
   int IdColumnCount() const { return m_idColumns; }
   bool IsReadOnly() const { return m_readOnly; }
+  // The observation of each observation row, kNewObservation for new rows.
+  const std::vector<unsigned long>& RowObservations() const { return m_rowObservations; }
 
   CString GetData(int col, int row) override;
   bool UserChangedData(int col, int row, const char* text) override;
   CString GetCaption() const override { return m_caption; }
-  bool IsModified() override { return m_valuesModified; }
+  // Renames the prediction set; the old name stays when the project refuses.
+  void SetCaption(const char* name) override;
+  bool IsModified() override { return m_valuesModified || m_obsIdsModified || m_varIdsModified; }
   bool CanClose() override;
 
   CString GetListType() const override { return "PredictionList"; }
   void WriteSettings(ConfigurationSection& section) override;
   void ReadSettings(ConfigurationSection& section) override;
+  void AddObservationIdColumn(const char* name) override;
+  void AddVariableIdRow(const char* name) override;
   int GetPredictionSet() override { return m_predictionSet; }
   void SetProjectSource(bool raw) override;
   void Refill() override { Fill(m_predictionSet); }
@@ -54,13 +77,32 @@ public:
   int ObservationOfRow(int row) override { return row - m_headerRows; }
   std::vector<int> ColumnsOfVariable(int) override { return {}; }
 
+  // Edit commands of the list.
+  void OnEditClear();
+  void OnEditPaste();
+  void OnEditCut();
+  void OnUpdateEditCommand(CCmdUI* cmd);
+  // While pasting, rows the block needs below the last one are new
+  // observations.
+  void AddRow(int first, int count) override;
+
 protected:
   void UpdateValue(int col, int row, const char* text) override;
   const FieldDef* GetDynamicFieldDef(int col, int row, int& flags) const override;
 
+  DECLARE_MESSAGE_MAP()
+
 private:
   int KindOf(int col) const;
+  int DatasetColumnOf(int col) const;
   CString CellText(int col, int row) const;
+  void SetCellText(int col, int row, const CString& text);
+  // The dataset row of an observation row; 0 for new rows.
+  int DatasetRowOf(int row) const;
+  void MarkEdited();
+  bool StoreObservationIds(OzmiraProject& project);
+  void StoreVariableIds(OzmiraProject& project);
+  bool StoreValues(OzmiraProject& project);
 
   bool m_readOnly;
   int m_predictionSet = -1;
@@ -72,7 +114,16 @@ private:
   std::vector<int> m_datasetColumns;
   std::vector<std::vector<CString>> m_texts;  // [row][column], both from 0
   NCDataMatrix<float> m_values;
+  std::vector<unsigned long> m_datasetObservations;
+  std::vector<unsigned long> m_rowObservations;
+  std::vector<unsigned long> m_deletedObservations;
+  std::set<int> m_deletedIdColumns;
   bool m_valuesModified = false;
+  bool m_obsIdsModified = false;
+  bool m_varIdsModified = false;
+  bool m_observationsDeleted = false;
+  bool m_observationsInserted = false;
+  bool m_pasting = false;
   mutable FieldDef m_cellFormat;
   boost::signals2::scoped_connection m_removedConnection;
   boost::signals2::scoped_connection m_observationInfoConnection;

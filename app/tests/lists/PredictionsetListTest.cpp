@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/lists/ListFactory.h"
+#include "app/lists/OzmiraListView.h"
+#include "platform/window/CFrameWnd.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/project/OzmiraProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
@@ -132,6 +134,137 @@ TEST_F(PredictionsetListTest, ClosingAChangedListAsksAndCancelKeepsTheEdits) {
   // Forgotten: the dataset keeps its value.
   list->Fill(2);
   EXPECT_NE(std::string(list->GetData(3, 4)), "7");
+}
+
+// Saves the project and opens it again.
+#define REOPEN_PROJECT()                        \
+  do {                                          \
+    ASSERT_TRUE(project.Save());                \
+    open = false;                               \
+    project.Close();                            \
+    ASSERT_TRUE(project.Open(path.c_str()));    \
+    open = true;                                \
+  } while (false)
+
+TEST_F(PredictionsetListTest, IdentifiersOfObservationsAndVariablesAreStoredByApply) {
+  {
+    auto list = Open(false);
+    list->AddObservationIdColumn("Team");
+    list->AddVariableIdRow("Unit");
+    ASSERT_EQ(list->GetCols(), 8);
+    ASSERT_EQ(list->GetRows(), 7);
+    // Identifier cells take any text, also in a read-only list.
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(list->UserChangedData(2, 2 + i, i <= 2 ? "A" : "B")) << i;
+    ASSERT_TRUE(list->UserChangedData(3, 2, "count"));
+    ASSERT_TRUE(list->UserChangedData(6, 2, "kg"));
+    EXPECT_TRUE(list->IsModified());
+    ASSERT_TRUE(list->Apply());
+    EXPECT_FALSE(list->IsModified());
+  }
+  REOPEN_PROJECT();
+  EXPECT_EQ(project.GetObservationIDLabels(), (std::vector<CString>{project.GetObservationIDLabels()[0], "Team"}));
+  ASSERT_EQ(project.GetVariableIDLabels().size(), 2u);
+  EXPECT_EQ(project.GetVariableIDLabels()[1], "Unit");
+  auto list = Open(true);
+  ASSERT_EQ(list->GetCols(), 8);
+  EXPECT_EQ(std::string(list->GetData(2, 1)), "Team");
+  EXPECT_EQ(std::string(list->GetData(1, 2)), "Unit");
+  EXPECT_EQ(std::string(list->GetData(2, 3)), "A");
+  EXPECT_EQ(std::string(list->GetData(2, 7)), "B");
+  EXPECT_EQ(std::string(list->GetData(3, 2)), "count");
+  EXPECT_EQ(std::string(list->GetData(6, 2)), "kg");
+
+  // Deleting the identifier column and row again (whole columns, whole
+  // rows) removes the kinds.
+  list->DeleteIdColumns({1, 2});
+  EXPECT_EQ(list->IdColumnCount(), 1);
+  list->DeleteRows({2});
+  EXPECT_EQ(list->HeaderRowCount(), 1);
+  ASSERT_TRUE(list->Apply());
+  EXPECT_EQ(project.GetObservationIDLabels().size(), 1u);
+  EXPECT_EQ(project.GetVariableIDLabels().size(), 1u);
+}
+
+TEST_F(PredictionsetListTest, NewObservationsGetUniqueIdentifiersAndAreStoredWithTheirValues) {
+  {
+    auto list = Open(false);
+    // After a header row the new rows start after the last header row.
+    list->InsertObservations(1, 2);
+    ASSERT_EQ(list->GetRows(), 8);
+    const std::string first(list->GetData(1, 2)), second(list->GetData(1, 3));
+    EXPECT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    // Never one the list or the project already has.
+    const std::vector<std::string> taken{"m1_1", "m2_1", "m3_1", "m4_1", "m5_1", "m6_1", "m10_1", "m10", "m1"};
+    for (const std::string& id : taken) {
+      EXPECT_NE(first, id);
+      EXPECT_NE(second, id);
+    }
+    EXPECT_EQ(std::string(list->GetData(1, 4)), "m1_1");
+    ASSERT_EQ(list->RowObservations().size(), 7u);
+    EXPECT_EQ(list->RowObservations()[0], PredictionsetListInterface::kNewObservation);
+    ASSERT_TRUE(list->UserChangedData(2, 2, "11"));
+    ASSERT_TRUE(list->UserChangedData(5, 2, "170"));
+    // The second new row is left empty but for one value.
+    ASSERT_TRUE(list->UserChangedData(3, 3, "4"));
+    // m2_1 goes.
+    list->DeleteRows({5});
+    ASSERT_EQ(list->GetRows(), 7);
+    ASSERT_TRUE(list->Apply());
+  }
+  REOPEN_PROJECT();
+  NCDataSet* dataSet = project.GetDataSet(2);
+  ASSERT_NE(dataSet, nullptr);
+  ASSERT_EQ(dataSet->GetObsIDs()->Size(), 6);
+  const NCDataMatrix<float>& values = *dataSet->GetData();
+  EXPECT_FLOAT_EQ(values[1][1], 11.0f);
+  EXPECT_FLOAT_EQ(values[1][4], 170.0f);
+  EXPECT_FLOAT_EQ(values[1][2], -99.0f);
+  EXPECT_FLOAT_EQ(values[2][2], 4.0f);
+  EXPECT_FLOAT_EQ(values[2][1], -99.0f);
+  auto list = Open(false);
+  std::vector<std::string> ids;
+  for (int r = 2; r <= list->GetRows(); ++r) ids.emplace_back(list->GetData(1, r));
+  ASSERT_EQ(ids.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(ids.begin() + 2, ids.end()),
+            (std::vector<std::string>{"m1_1", "m3_1", "m4_1", "m5_1"}));
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_EQ(std::string(list->GetData(3, 2)), "");
+}
+
+TEST_F(PredictionsetListTest, DeleteOnWholeRowsOfAReadOnlyListTakesOnlyIdentifierRows) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Set1"));
+  auto* view = new OzmiraListView;
+  auto* shown = new PredictionsetListInterface(true);
+  ASSERT_TRUE(view->CreateWorksheet(&frame, shown, CRect(0, 0, 600, 400), 1));
+  shown->Fill(2);
+  shown->AddVariableIdRow("Unit");
+  CPoint from(0, 2), to(0, 4);
+  view->SetSelection(&from, &to, 1);
+  shown->OnEditClear();
+  // Row 2 is the identifier row; the observation rows stay.
+  EXPECT_EQ(shown->GetRows(), 6);
+  EXPECT_EQ(shown->HeaderRowCount(), 1);
+  // Whole columns: only secondary identifier columns go.
+  shown->AddObservationIdColumn("Team");
+  CPoint left(1, 0), right(3, 0);
+  view->SetSelection(&left, &right, 1);
+  shown->OnEditClear();
+  EXPECT_EQ(shown->GetCols(), 7);
+  EXPECT_EQ(shown->IdColumnCount(), 1);
+  delete view;
+  frame.DestroyWindow();
+}
+
+TEST_F(PredictionsetListTest, RenamingThePredictionSetKeepsTheOldNameWhenTaken) {
+  auto list = Open(false);
+  list->SetCaption("Set3");
+  EXPECT_EQ(list->GetCaption(), "Set2");
+  ASSERT_FALSE(Asked().empty());
+  list->SetCaption("  Renamed  ");
+  EXPECT_EQ(list->GetCaption(), "Renamed");
+  EXPECT_EQ(project.GetDataSetName(2, false), "Renamed");
 }
 
 TEST_F(PredictionsetListTest, RebuiltFromSettings) {
