@@ -49,6 +49,8 @@ public:
   void DeleteColumn(int first, int count) override;
   void DeleteRow(int first, int count) override;
   bool IsModified() override { return m_modified || m_obsIdsModified || m_varIdsModified; }
+  // The edits were taken over by the owner of the sheet.
+  void ClearModified() { m_modified = m_obsIdsModified = m_varIdsModified = false; }
   bool CanClose() override;
   void UpdateWorksheet();
 
