@@ -7,6 +7,8 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ListCellFormats.h"
+#include "app/projectdata/OzProjectData.h"
+#include "guicomponents/dialogs/SelectItemDialog.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -591,10 +593,59 @@ void DatasetListInterface::SyncMarks(bool toStore) {
   }
 }
 
-OzDataSeries* DatasetListInterface::CreateDataSeries(bool) {
-  // Series of the dataset are made from the project's own lists; the
-  // dataset list offers none of its own.
-  return nullptr;
+OzDataSeries* DatasetListInterface::CreateDataSeries(bool fromSelection) {
+  if (!m_projectMode) return nullptr;
+  const int s = IdColumnCount(), w = IdRowCount();
+  auto request = [this](const char* name) {
+    OzProjectData* data = OzProjectDataRegistry::Instance().Create(name);
+    if (data != nullptr) data->mbConnectedProject = GetProjectSource();
+    return data;
+  };
+  auto series = std::make_unique<OzDataSeries>(OzDataSeries::List, nullptr);
+  series->SetXAxisSeries(0, request("Num"));
+  std::set<int> rows, columns;
+  GetSelectedRowsAndColumns(rows, columns, *this);
+  if (fromSelection && (!rows.empty() || !columns.empty())) {
+    if (!columns.empty()) {
+      for (int c : columns)
+        if (c - s > 0)
+          if (OzProjectData* data = request("VarDS")) {
+            data->mIndexes1 = {c - s};
+            series->AddSeries(data, 0);
+          }
+    } else {
+      for (int r : rows)
+        if (r - w > 0)
+          if (OzProjectData* data = request("ObsDS")) {
+            data->mIndexes1 = {r - w};
+            data->miPredictionSet = 1;
+            series->AddSeries(data, 0);
+          }
+    }
+    return series->GetSeriesCount(0) > 0 ? series.release() : nullptr;
+  }
+  bool observations = false;
+  if (IsWholeRowSelection(*this)) observations = false;
+  else if (IsWholeColumnSelection(*this)) observations = true;
+  else {
+    int chosen = 0;
+    if (OvSingleSelectItemDialog("", "Do you want to use the variables or the observations?", "",
+                                 {"Variables", "Observations"}, &chosen, false) != IDOK)
+      return nullptr;
+    observations = chosen == 1;
+  }
+  OzProjectData* data = request(observations ? "ObsDS" : "VarDS");
+  if (data == nullptr) return nullptr;
+  data->miPredictionSet = 1;
+  if (observations) {
+    for (int r = w + 1; r <= m_sheet->RowCount(); ++r)
+      if (IsObservationRow(r)) data->mIndexes1.push_back(r - w);
+  } else {
+    for (int c = s + 1; c <= m_sheet->ColumnCount(); ++c)
+      if (IsVariableColumn(c)) data->mIndexes1.push_back(c - s);
+  }
+  series->AddSeries(data, 0);
+  return series.release();
 }
 
 // ---- commands ----

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/dataseries/OzDataSeries.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/projectdata/OzProjectData.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
 #include "app/lists/ListCellFormats.h"
 #include "app/lists/ListFactory.h"
 #include "app/lists/OzmiraListView.h"
@@ -489,6 +494,36 @@ TEST_F(DatasetProjectEditTest, ClosingAChangedListAsksAndYesStores) {
   EXPECT_FALSE(list->IsModified());
   ASSERT_NO_FATAL_FAILURE(Reopen());
   EXPECT_EQ(std::string(list->GetData(2, 2)), "A");
+}
+
+TEST_F(DatasetProjectEditTest, SeriesOfSelectedColumnsOrOfEveryObservation) {
+  // Whole columns 2 and 5: the dataset's variables 1 and 4.
+  CPoint from(2, 0), to(2, 0);
+  view->SetSelection(&from, &to, 1);
+  CPoint from2(5, 0), to2(5, 0);
+  view->SetSelection(&from2, &to2, 2);
+  std::unique_ptr<OzDataSeries> series(list->CreateDataSeries(true));
+  ASSERT_TRUE(series);
+  ASSERT_EQ(series->GetSeriesCount(0), 2);
+  EXPECT_EQ(series->GetSeries(0, 0)->GetName(), "VarDS");
+  EXPECT_EQ(series->GetSeries(0, 0)->mIndexes1, (std::vector<int>{1}));
+  EXPECT_EQ(series->GetSeries(0, 1)->mIndexes1, (std::vector<int>{4}));
+
+  // Without a selection the user chooses; observations are every row.
+  CPoint cell(3, 4);
+  view->SetSelection(&cell, &cell, 1);
+  driver->ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    driver->ClickListItem(ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList), 1);
+    driver->Click(d, IDOK);
+  });
+  series.reset(list->CreateDataSeries(false));
+  ASSERT_TRUE(series);
+  ASSERT_EQ(series->GetSeriesCount(0), 1);
+  EXPECT_EQ(series->GetSeries(0, 0)->GetName(), "ObsDS");
+  EXPECT_EQ(series->GetSeries(0, 0)->mIndexes1.size(), 20u);
+  EXPECT_EQ(series->GetSeries(0, 0)->miPredictionSet, 1);
+  driver->ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) { driver->Click(d, IDCANCEL); });
+  EXPECT_EQ(list->CreateDataSeries(false), nullptr);
 }
 
 TEST(DatasetListWithoutProject, FillingWithoutAProjectIsRefused) {

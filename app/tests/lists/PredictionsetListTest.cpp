@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/lists/ListFactory.h"
 #include "app/lists/OzmiraListView.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/Clipboard.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/project/OzmiraProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
@@ -253,6 +255,38 @@ TEST_F(PredictionsetListTest, DeleteOnWholeRowsOfAReadOnlyListTakesOnlyIdentifie
   shown->OnEditClear();
   EXPECT_EQ(shown->GetCols(), 7);
   EXPECT_EQ(shown->IdColumnCount(), 1);
+  delete view;
+  frame.DestroyWindow();
+}
+
+TEST_F(PredictionsetListTest, APasteBelowTheLastRowAddsObservations) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Set2"));
+  auto* view = new OzmiraListView;
+  auto* list = new PredictionsetListInterface(false);
+  ASSERT_TRUE(view->CreateWorksheet(&frame, list, CRect(0, 0, 600, 400), 1));
+  list->Fill(2);
+  ASSERT_EQ(list->GetRows(), 6);
+  ASSERT_TRUE(view->OpenClipboard());
+  EmptyClipboard();
+  const char text[] = "7\t8\r\n9\t10\r\n11\t12\r\n";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+  std::memcpy(GlobalLock(block), text, sizeof text);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  // From the last observation's Chins: two rows more are needed.
+  view->SetActiveCell(2, 6);
+  CPoint cell(2, 6);
+  view->SetSelection(&cell, &cell, 1);
+  list->OnEditPaste();
+  ASSERT_EQ(list->GetRows(), 8);
+  EXPECT_EQ(std::string(list->GetData(2, 6)), "7");
+  EXPECT_EQ(std::string(list->GetData(3, 8)), "12");
+  EXPECT_FALSE(std::string(list->GetData(1, 7)).empty());
+  EXPECT_EQ(list->RowObservations().back(), PredictionsetListInterface::kNewObservation);
+  ASSERT_TRUE(list->Apply());
+  EXPECT_EQ(project.GetDataSet(2)->GetObsIDs()->Size(), 7);
   delete view;
   frame.DestroyWindow();
 }
