@@ -16,7 +16,10 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/projectcreation/ObjectiveSelection.h"
 #include "dataset/components/DatasetComponents.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/win/HtmlResources.h"
@@ -143,6 +146,10 @@ CreateProjectViewForVORKE::CreateProjectViewForVORKE(OzmiraDoc* document) : Crea
     add(ById, "click", MakeElementId(slot, "ClearInputFile"), [this, slot] { ClearInput(slot); });
     add(ById, "focusout", MakeElementId(slot, "InputFileEdit"), [this, slot] { OnSlotFileChanged(slot); });
     add(OnElement, "change", MakeElementId(slot, "InputFileEdit"), [this, slot] { OnSlotFileChanged(slot); });
+  }
+  for (int n = 0; n < 20; ++n) {
+    const CString id = Format("Objective%d", n);
+    add(ById, "click", id, [this, id] { OnApplicationObjective(id); });
   }
   add(OnElement, "change", "MergeByCombo", [this] { OnMergeByChanged(); });
   add(OnElement, "change", "AggregateCombo", [this] { OnAggregateChanged(); });
@@ -274,7 +281,7 @@ void CreateProjectViewForVORKE::FillAggregateCombo() {
 void CreateProjectViewForVORKE::OnMergeByChanged() {
   const CString column = GetMergeByColumn();
   ShowElement("AggregateData", !column.IsEmpty() && AnyLoadedTableRepeats(column));
-  UpdateObjectiveSummary(*this);
+  UpdateMergedSummary();
 }
 
 void CreateProjectViewForVORKE::OnAggregateChanged() {
@@ -285,7 +292,7 @@ void CreateProjectViewForVORKE::OnAggregateChanged() {
     liking = false;
   }
   ShowElement("AggregateEdit", liking);
-  UpdateObjectiveSummary(*this);
+  UpdateMergedSummary();
 }
 
 bool CreateProjectViewForVORKE::SelectLikingColumns() {
@@ -362,7 +369,7 @@ bool CreateProjectViewForVORKE::LoadInputFiles(const std::vector<CString>& files
   for (const CString& f : files) joined += (joined.IsEmpty() ? "" : ", ") + f;
   SetElementValue(MakeElementId(slot, "InputFileEdit"), joined);
   RefreshImportSummary(slot);
-  UpdateObjectiveSummary(*this);
+  UpdateMergedSummary();
   UpdateUserTemplateCount(*this);
   return true;
 }
@@ -379,7 +386,7 @@ void CreateProjectViewForVORKE::ClearInput(int slot) {
   const std::vector<int> loaded = LoadedSlots();
   if (loaded.empty()) m_selectedObjective.Empty();
   else if (loaded.size() == 1) m_selectedObjective = m_templateConfig.GetYVariables().empty() ? "Objective0" : "Objective1";
-  UpdateObjectiveSummary(*this);
+  UpdateMergedSummary();
   UpdateUserTemplateCount(*this);
   UpdateInputOptions();
   if (loaded.empty()) {
@@ -542,4 +549,206 @@ bool CreateProjectViewForVORKE::OnCreateProject() {
     if (!CString(e.Why()).IsEmpty()) OvMessageBox(nullptr, e.Why(), nullptr, MB_OK | MB_ICONERROR);
     return false;
   }
+}
+
+// ---- objectives ----
+
+bool CreateProjectViewForVORKE::LoadApplicationTemplate(int n, TemplateConfiguration& configuration, CString* label) {
+  auto* document = dynamic_cast<OzmiraDoc*>(GetDocument());
+  ApplicationPackage* package =
+      document != nullptr ? ApplicationRegistry::Instance().FindById(document->GetSelectedApplication()) : nullptr;
+  if (package == nullptr || n < 0 || n >= static_cast<int>(package->templates.size())) return false;
+  const ApplicationTemplate& entry = package->templates[static_cast<std::size_t>(n)];
+  configuration = static_cast<const TemplateConfiguration&>(entry);
+  if (label != nullptr) *label = entry.GetObjective();
+  return true;
+}
+
+void CreateProjectViewForVORKE::OnApplicationObjective(const char* element) {
+  if (LoadedSlots().empty()) return;
+  const CString id = element != nullptr ? CString(element) : m_selectedObjective;
+  const bool changed = id != m_selectedObjective;
+  CString rest = id;
+  rest.Replace("Objective", "");
+  const int n = std::atoi(rest);
+  TemplateConfiguration configuration;
+  CString label;
+  if (!LoadApplicationTemplate(n, configuration, &label)) return;
+  if (ApplyObjectiveToInputs(configuration, label, changed)) {
+    m_templateConfig = configuration;
+    m_selectedObjective = id;
+    for (int slot = 0; slot < static_cast<int>(m_inputs.size()); ++slot) {
+      ApplyTemplateRolesToColumns(m_templateConfig, m_inputs[static_cast<std::size_t>(slot)].sheet.get());
+      RefreshImportSummary(slot);
+    }
+  }
+  UpdateMergedSummary();
+}
+
+bool CreateProjectViewForVORKE::ApplyObjectiveToInputs(TemplateConfiguration& configuration, const char* label,
+                                                       bool changed) {
+  std::shared_ptr<OzmiraSpreadSheet> first = GetFirstLoadedSheet();
+  if (!first) return false;
+  std::map<CString, ColumnInfo> infos;
+  first->GetGroupingColumns(infos);
+  ColumnNameSet columns;
+  for (const auto& [name, info] : infos) columns.insert(name);
+  const CString objective(label != nullptr ? label : "");
+  const std::vector<int> loaded = LoadedSlots();
+  if (objective.Find("DA") >= 0) {
+    configuration.SetYVariables({});
+    if (changed && configuration.HasGroupByColumn(columns)) return true;
+    std::map<CString, GroupingColumn> grouping;
+    for (const auto& [name, info] : infos) {
+      GroupingColumn column;
+      if ((info.type & (PrimaryObsID | SecondaryObsID | ObsIDGroup)) != 0) column.kind = GroupingColumn::ObservationID;
+      else if ((info.type & (CategoricalX | CategoricalGroup)) != 0) column.kind = GroupingColumn::XQualitative;
+      else continue;
+      column.values = info.values;
+      grouping.emplace(name, column);
+    }
+    if (!HasGroupingColumn(grouping)) {
+      OvMessageBox(nullptr,
+                   "This objective is only available when there is a column in the dataset specifying groups in the "
+                   "data. This column must either contain observation names or categorical data.",
+                   nullptr, MB_OK | MB_ICONINFORMATION);
+      return false;
+    }
+    GroupBySettings groups = m_templateConfig.groupBy;
+    OzmiraVariableSelection dialog(&groups, grouping);
+    if (dialog.DoModal() != IDOK) return false;
+    configuration.groupBy = groups;
+    return true;
+  }
+  configuration.groupBy.Reset();
+  if (objective.Find("PLS") < 0) {
+    configuration.SetYVariables({});
+    for (InputSlot& slot : m_inputs) slot.used = false;
+    return true;
+  }
+  bool anyY = configuration.HasAnyYVariable(columns);
+  if (changed && anyY && loaded.size() < 2) return true;
+  if (loaded.size() >= 2) {
+    std::vector<std::string> items;
+    std::vector<int> checked;
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+      const InputSlot& slot = m_inputs[static_cast<std::size_t>(loaded[i])];
+      items.emplace_back(Format("%d. %s", loaded[i] + 1, OvGetFileTitle(slot.files.empty() ? CString() : slot.files.front()).GetString()).GetString());
+      if (slot.used) checked.push_back(static_cast<int>(i));
+    }
+    if (OvMultiSelectItemDialog(ExpandLingo("Select Y-Block"), "Select which data file you want to use as the Y-block. ",
+                                "Data file", items, &checked, false) != IDOK)
+      return false;
+    if (checked.size() >= loaded.size()) {
+      OvMessageBox(nullptr, "At least one data file need to belong to the X-Block.", nullptr,
+                   MB_OK | MB_ICONINFORMATION);
+      return false;
+    }
+    for (InputSlot& slot : m_inputs) slot.used = false;
+    for (int i : checked)
+      if (i >= 0 && i < static_cast<int>(loaded.size())) m_inputs[static_cast<std::size_t>(loaded[static_cast<std::size_t>(i)])].used = true;
+    return true;
+  }
+  // One file: its Y columns, by name in character order.
+  std::vector<CString> candidates, selected;
+  for (int c = 1; c <= first->ColumnCount(); ++c) {
+    const int type = first->GetColumnType(c);
+    if (type == ContinuousX || type == ContinuousY || type == ContinuousExcluded) candidates.push_back(first->GetVariableName(c));
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const CString& a, const CString& b) {
+    return std::string(a.GetString()) < std::string(b.GetString());
+  });
+  std::vector<std::string> items;
+  std::vector<int> checked;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    items.emplace_back(candidates[i].GetString());
+    const int c = first->FindColumn(candidates[i]);
+    if (c > 0 && first->GetColumnType(c) == ContinuousY) checked.push_back(static_cast<int>(i));
+  }
+  if (OvMultiSelectItemDialog(ExpandLingo("Select $(YVariable;Pl) (Y)"),
+                              ExpandLingo("This objective requires one or more columns in your spreadsheet to be "
+                                          "defined as $(YVariable;pl) (Y). Please select these columns."),
+                              "Available Columns", items, &checked, false) != IDOK)
+    return false;
+  std::sort(checked.begin(), checked.end());
+  for (int i : checked)
+    if (i >= 0 && i < static_cast<int>(candidates.size())) selected.push_back(candidates[static_cast<std::size_t>(i)]);
+  for (int& type : first->mColumnTypes) {
+    if (type == ObsIDGroup) type = ContinuousX;
+    else if (type == CategoricalGroup) type = CategoricalX;
+  }
+  configuration.SetYVariables(selected);
+  return true;
+}
+
+void CreateProjectViewForVORKE::UpdateMergedSummary() {
+  const std::vector<int> loaded = LoadedSlots();
+  if (loaded.empty()) {
+    SetElementHtml("ObjectiveSummary", "");
+    return;
+  }
+  const int kind = GetAggregateKind();
+  if (loaded.size() == 1 && kind < 0) {
+    UpdateObjectiveSummary(*this);
+    return;
+  }
+  int x = 0, y = 0;
+  CString groupName;
+  bool twoClasses = false;
+  for (int slot : loaded) {
+    const InputSlot& input = m_inputs[static_cast<std::size_t>(slot)];
+    int sx = 0, sy = 0, group = -1;
+    input.sheet->CountXYColumns(sx, sy, group);
+    if (group > 0 && groupName.IsEmpty()) {
+      groupName = input.sheet->GetVariableName(group);
+      twoClasses = input.sheet->HasAtMostTwoClasses(group);
+      if (m_templateConfig.IsQualitativeVariable(groupName)) --sx;
+    }
+    if (loaded.size() == 1) {
+      x += sx;
+      y += sy;
+    } else if (input.used) {
+      y += sx + sy;
+    } else {
+      x += sx;
+    }
+  }
+  CString objective("PCA");
+  if (!groupName.IsEmpty())
+    objective = m_templateConfig.useOPLS && (m_templateConfig.groupBy.GetNumberOfGroups() == 2 || twoClasses)
+                    ? "OPLS-DA"
+                    : "PLS-DA";
+  else if (y > 0)
+    objective = m_templateConfig.useOPLS && y == 1 ? "OPLS" : "PLS";
+  for (const CString& name : m_templateConfig.generatedVariables.names) {
+    if (m_templateConfig.IsYVariable(name)) {
+      ++y;
+      objective = m_templateConfig.useOPLS ? "OPLS" : "PLS";
+    } else {
+      ++x;
+    }
+  }
+  const CString column = GetMergeByColumn();
+  if (column.IsEmpty()) {
+    SetElementHtml("ObjectiveSummary", "");
+    return;
+  }
+  CString text = Format("Summary: %d $(XVariable;%s)", x, x == 1 ? "lc" : "pl");
+  if (y > 0) {
+    text += Format(", %d $(YVariable;%s)", y, y == 1 ? "lc" : "pl");
+    if (loaded.size() == 1) text += Format(" (%s)", HtmlEscape(JoinNames(m_templateConfig.GetYVariables(), 3)).GetString());
+  }
+  if (!groupName.IsEmpty()) text += Format(", group by <strong>%s</strong>", HtmlEscape(groupName).GetString());
+  static const char* const kAggregateTexts[] = {", aggregate data by %s", ", aggregate likers by %s",
+                                                 ", aggregate non-likers by %s"};
+  if (kind >= 0 && kind <= 2) text += Format(kAggregateTexts[kind], HtmlEscape(column).GetString());
+  if (loaded.size() >= 2) {
+    std::vector<CString> titles;
+    for (int slot : loaded)
+      if (slot >= 1 && !m_inputs[static_cast<std::size_t>(slot)].files.empty())
+        titles.push_back(HtmlEscape(OvGetFileTitle(m_inputs[static_cast<std::size_t>(slot)].files.front())));
+    text += ", merge with " + JoinNames(titles, titles.size());
+  }
+  text += Format(", objective = <strong>%s</strong> ", objective.GetString());
+  SetElementHtml("ObjectiveSummary", ExpandLingo(text));
 }

@@ -41,6 +41,17 @@ public:
   // The creation command (1025): merges, aggregates and writes the project
   // at the page's destination; false when it stopped.
   bool OnCreateProject();
+  // The objective of template n of the document's application applied to
+  // every loaded file (element null: the selected one again).
+  void OnApplicationObjective(const char* element);
+  // Template n of the document's application; false without one.
+  bool LoadApplicationTemplate(int n, TemplateConfiguration& configuration, CString* label);
+  // Fits the objective to the loaded files, asking for the group column of
+  // a discriminant objective, and for a relationships objective which
+  // files form the Y block (several files) or which columns are Y (one).
+  bool ApplyObjectiveToInputs(TemplateConfiguration& configuration, const char* label, bool changed);
+  // The summary under the templates, with the aggregation and merging.
+  void UpdateMergedSummary();
   // The text of the last project file written, for the caller to open.
   const CString& GetCreatedPath() const { return m_createdPath; }
 

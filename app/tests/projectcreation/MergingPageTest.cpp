@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/projectcreation/CreateProjectViewForVORKE.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/templates/TemplateConfiguration.h"
 #include "app/projectcreation/TableMerging.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/window/CListCtrl.h"
@@ -147,6 +149,47 @@ TEST_F(MergingPageTest, ARefusedMergeOfTheFirstTwoFilesStopsTheCreation) {
   EXPECT_FALSE(page.OnCreateProject());
   // The third file alone is not what was asked for.
   EXPECT_FALSE(fs::exists(folder + "/three.otp"));
+}
+
+TEST_F(MergingPageTest, ARelationshipsObjectiveAsksForTheYBlockFiles) {
+  ASSERT_TRUE(page.LoadInputFiles({Individual()}, -1, 0));
+  ASSERT_TRUE(page.LoadInputFiles({Means("means.csv", "Product")}, -1, 1));
+  // Every file in the Y block is refused.
+  std::vector<std::string> offered;
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) offered.emplace_back(list.GetItemText(i, 0).GetString());
+    driver.ClickListCheckBox(list, 1);
+    driver.Click(d, IDOK);
+  });
+  TemplateConfiguration pls;
+  EXPECT_FALSE(page.ApplyObjectiveToInputs(pls, "PLS", true));
+  EXPECT_EQ(offered, (std::vector<std::string>{"1. individual", "2. means"}));
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().back().text, "At least one data file need to belong to the X-Block.");
+  EXPECT_TRUE(page.m_inputs[0].used);
+
+  // The mean file alone as Y.
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    driver.ClickListCheckBox(list, 0);
+    driver.ClickListCheckBox(list, 1);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_TRUE(page.ApplyObjectiveToInputs(pls, "PLS", true));
+  EXPECT_FALSE(page.m_inputs[0].used);
+  EXPECT_TRUE(page.m_inputs[1].used);
+  // An overview has no Y block.
+  TemplateConfiguration pca;
+  EXPECT_TRUE(page.ApplyObjectiveToInputs(pca, "PCA", true));
+  EXPECT_FALSE(page.m_inputs[1].used);
+
+  page.m_inputs[1].used = true;
+  page.UpdateMergedSummary();
+  const std::string summary = Html("ObjectiveSummary");
+  EXPECT_NE(summary.find("aggregate data by Product"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("merge with means"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("objective = <strong>"), std::string::npos) << summary;
 }
 
 TEST_F(MergingPageTest, FileNamesAndMessagesAreTextOnThePage) {
