@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,20 +43,25 @@ protected:
   // Assessors' judgements: three per product.
   CString Individual(const char* idName = "Product") {
     std::string text = std::string("Assessor,") + idName + ",Liking,Sweet\n";
-    const char* products[] = {"P1", "P2", "P3", "P4"};
     for (int a = 1; a <= 3; ++a)
-      for (int p = 0; p < 4; ++p)
-        text += "A" + std::to_string(a) + "," + products[p] + "," + std::to_string(1.5 + a * 0.7 + p * 1.1 + (a * p) % 3) +
-                "," + std::to_string(2.25 + p * 0.5 + a * 0.3) + "\n";
+      for (int p = 1; p <= kProducts; ++p)
+        text += "A" + std::to_string(a) + ",P" + std::to_string(p) + "," + Number(1.5 + a * 0.7 + std::sin(p * 1.3) * 2) +
+                "," + Number(2.25 + std::cos(p * 0.9 + a) + a * 0.3) + "\n";
     return Write("individual.csv", text);
   }
   CString Means(const char* name, const char* idName) {
-    std::string text = std::string(idName) + ",Sugar,Price\n";
-    const char* products[] = {"P1", "P2", "P3", "P4"};
-    for (int p = 0; p < 4; ++p)
-      text += std::string(products[p]) + "," + std::to_string(3.5 + p * 1.25) + "," + std::to_string(9.5 - p * 0.75) + "\n";
+    std::string text = std::string(idName) + ",Sugar,Price,Acid\n";
+    for (int p = 1; p <= kProducts; ++p)
+      text += "P" + std::to_string(p) + "," + Number(3.5 + std::sin(p * 2.1) * 1.25) + "," +
+              Number(9.5 - p * 0.75 + std::cos(p * 1.7)) + "," + Number(std::sin(p * 0.7) + p % 3) + "\n";
     return Write(name, text);
   }
+  static std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+  }
+  static constexpr int kProducts = 6;
   std::string Html(const char* id) { return page.GetElementHtml(id).GetString(); }
 
   ui::test::Driver driver;
@@ -69,7 +76,7 @@ TEST_F(MergingPageTest, TheMergeColumnIsTheCommonIdentifierNamedLikeProduct) {
   // One file: "none" first.
   EXPECT_NE(Html("AggregateCombo").find(">none<"), std::string::npos) << Html("AggregateCombo");
   EXPECT_EQ(page.GetAggregateKind(), -1);
-  EXPECT_NE(Html("ImportSummary").find("Summary: 12 observations"), std::string::npos) << Html("ImportSummary");
+  EXPECT_NE(Html("ImportSummary").find("Summary: 18 observations"), std::string::npos) << Html("ImportSummary");
 
   ASSERT_TRUE(page.LoadInputFiles({Means("means.csv", "product")}, -1, 1));
   EXPECT_EQ(page.GetMergeByColumn(), "Product");
@@ -190,6 +197,35 @@ TEST_F(MergingPageTest, ARelationshipsObjectiveAsksForTheYBlockFiles) {
   EXPECT_NE(summary.find("aggregate data by Product"), std::string::npos) << summary;
   EXPECT_NE(summary.find("merge with means"), std::string::npos) << summary;
   EXPECT_NE(summary.find("objective = <strong>"), std::string::npos) << summary;
+}
+
+TEST_F(MergingPageTest, TheIndividualTableIsAggregatedAndMergedWithTheMeans) {
+  const char* before = std::getenv("TMPDIR");
+  const std::string previous = before != nullptr ? before : "";
+  const std::string temporary = folder + "/tmp";
+  fs::create_directory(temporary);
+  ::setenv("TMPDIR", temporary.c_str(), 1);
+  ASSERT_TRUE(page.LoadInputFiles({Individual()}, -1, 0));
+  ASSERT_TRUE(page.LoadInputFiles({Means("means.csv", "Product")}, -1, 1));
+  ASSERT_EQ(page.GetAggregateKind(), AggregateComplete);
+  page.SetElementValue("DestinationFolderEdit", folder.c_str());
+  page.SetElementValue("ProjectNameEdit", "merged");
+  const bool created = page.OnCreateProject();
+  if (previous.empty()) ::unsetenv("TMPDIR");
+  else ::setenv("TMPDIR", previous.c_str(), 1);
+  ASSERT_TRUE(created) << (driver.MessageBoxes().empty() ? "" : driver.MessageBoxes().back().text);
+  EXPECT_TRUE(fs::exists(folder + "/merged.otp"));
+  // Slot 0 was collapsed to one row per product; the mean file went as it is.
+  ASSERT_TRUE(page.m_inputs[0].options);
+  EXPECT_NE(page.m_inputs[0].options, page.m_inputs[0].sheet);
+  EXPECT_EQ(page.m_inputs[1].options, page.m_inputs[1].sheet);
+  // The individual file was the Y block: its aggregated columns are Y.
+  const auto aggregated = std::static_pointer_cast<OzmiraSpreadSheet>(page.m_inputs[0].options);
+  const int liking = aggregated->FindColumn("Liking");
+  ASSERT_GT(liking, 0);
+  EXPECT_EQ(aggregated->GetColumnType(liking), ContinuousY);
+  for (const auto& entry : fs::recursive_directory_iterator(temporary))
+    EXPECT_EQ(entry.path().filename().string().find("VORKE_tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(MergingPageTest, FileNamesAndMessagesAreTextOnThePage) {
