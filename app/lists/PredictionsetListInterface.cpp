@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <boost/signals2/shared_connection_block.hpp>
 
@@ -17,6 +18,8 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
+#include "app/projectdata/OzProjectData.h"
+#include "project/seriestables/ProjectData.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
 #include "dataset/descriptors/VarObsInfo.h"
@@ -147,41 +150,202 @@ void PredictionsetListInterface::Fill(int predictionSet) {
   m_rowObservations = m_datasetObservations;
 
   std::vector<CString> yNames;
-  if (std::shared_ptr<OzmiraModel> model = project->GetActiveModel()) {
+  std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+  m_componentCount = model ? model->GetNumComponents() : 0;
+  const int type = model ? model->GetModelType() : 0;
+  m_isClassModel = type >= 80 && type <= 95;
+  if (model && !m_isClassModel) {
     const OzmiraProject::NameRows& ys = model->GetYVariables();
     if (!ys.empty()) yNames = ys.front();
   }
+  // The dataset's variables: the model's Y variables in the model's order,
+  // then the others as X.
+  auto primaryOf = [&](int j) {
+    const VarObsInfo* info = variables ? static_cast<const VarObsInfo*>((*variables)[varIds[j]]) : nullptr;
+    return info != nullptr ? CString(info->GetUserID(1)) : CString();
+  };
+  std::vector<int> yColumns, xColumns;
+  for (const CString& name : yNames)
+    for (int j = 1; j <= v; ++j)
+      if (primaryOf(j) == name && std::find(yColumns.begin(), yColumns.end(), j) == yColumns.end()) {
+        yColumns.push_back(j);
+        break;
+      }
+  for (int j = 1; j <= v; ++j)
+    if (std::find(yColumns.begin(), yColumns.end(), j) == yColumns.end()) xColumns.push_back(j);
 
-  const int columns = m_idColumns + v, rows = m_headerRows + n;
+  // Predictions of the prediction set by the active model.
+  std::unique_ptr<ProjectData> predicted;
+  if (m_componentCount > 0 && (m_isClassModel || !yColumns.empty())) {
+    std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create("YPredPS"));
+    if (request) {
+      request->miPredictionSet = m_predictionSet;
+      request->miIndex1 = 0;
+      request->miComponent1 = m_componentCount;
+      request->mbConnectedProject = GetProjectSource();
+      try {
+        predicted = request->GetData();
+      } catch (const Exception&) {
+        // The list shows the observed values; predictions come with a model
+        // that can make them.
+      }
+    }
+  }
+  const bool classes = m_isClassModel && predicted != nullptr;
+  const bool predictions = !m_isClassModel && predicted != nullptr;
+
+  struct Column {
+    int kind;
+    int datasetColumn;
+    int predictedRow;
+  };
+  std::vector<Column> layout;
+  for (int k = 1; k <= m_idColumns; ++k) layout.push_back({k == 1 ? PrimaryId : SecondaryId, -1, 0});
+  if (classes) {
+    layout.push_back({Classification, -1, 0});
+    layout.push_back({Classification, -1, 0});
+  }
+  for (std::size_t y = 0; y < yColumns.size(); ++y) {
+    layout.push_back({ObservedY, yColumns[y], 0});
+    if (predictions) layout.push_back({PredictedY, -1, static_cast<int>(y) + 1});
+  }
+  for (int j : xColumns) layout.push_back({XValue, j, 0});
+
+  const int columns = static_cast<int>(layout.size()), rows = m_headerRows + n;
   m_texts.assign(static_cast<std::size_t>(rows), std::vector<CString>(static_cast<std::size_t>(columns)));
   m_kinds.assign(static_cast<std::size_t>(columns), PrimaryId);
   m_datasetColumns.assign(static_cast<std::size_t>(columns), -1);
   for (int r = 2; r <= m_headerRows && r <= static_cast<int>(varLabels.size()); ++r) SetCellText(1, r, varLabels[r - 1]);
-  for (int k = 1; k <= m_idColumns; ++k) {
-    if (k <= static_cast<int>(obsLabels.size())) SetCellText(k, 1, obsLabels[k - 1]);
-    m_kinds[static_cast<std::size_t>(k - 1)] = k == 1 ? PrimaryId : SecondaryId;
-    for (int i = 1; i <= n; ++i) {
-      const VarObsInfo* info = observations ? static_cast<const VarObsInfo*>((*observations)[obsIds[i]]) : nullptr;
-      if (info != nullptr) SetCellText(k, m_headerRows + i, info->GetUserID(k));
+  for (int col = 1; col <= columns; ++col) {
+    const Column& column = layout[static_cast<std::size_t>(col - 1)];
+    m_kinds[static_cast<std::size_t>(col - 1)] = column.kind;
+    m_datasetColumns[static_cast<std::size_t>(col - 1)] = column.datasetColumn;
+    if (column.kind == PrimaryId || column.kind == SecondaryId) {
+      const int k = col;
+      if (k <= static_cast<int>(obsLabels.size())) SetCellText(col, 1, obsLabels[k - 1]);
+      for (int i = 1; i <= n; ++i) {
+        const VarObsInfo* info = observations ? static_cast<const VarObsInfo*>((*observations)[obsIds[i]]) : nullptr;
+        if (info != nullptr) SetCellText(col, m_headerRows + i, info->GetUserID(k));
+      }
+    } else if (column.kind == XValue || column.kind == ObservedY) {
+      const int j = column.datasetColumn;
+      const VarObsInfo* info = variables ? static_cast<const VarObsInfo*>((*variables)[varIds[j]]) : nullptr;
+      for (int r = 1; r <= m_headerRows; ++r)
+        if (info != nullptr) SetCellText(col, r, info->GetUserID(r));
+      for (int i = 1; i <= n && i <= m_values.SizeRows(); ++i) {
+        const float value = j <= m_values.SizeColumns() ? m_values[i][j] : kPredictionListMissing;
+        if (value != kPredictionListMissing) SetCellText(col, m_headerRows + i, FormatNumber7(value));
+      }
+    } else if (column.kind == PredictedY && predicted) {
+      const int row = column.predictedRow;
+      if (row <= predicted->SizeRows()) SetCellText(col, 1, predicted->GetRowName(row, 0));
+      for (int c = 1; c <= predicted->SizeColumns() && row <= predicted->SizeRows(); ++c) {
+        const auto it = std::find(m_rowObservations.begin(), m_rowObservations.end(), predicted->GetColumnID(c));
+        if (it == m_rowObservations.end()) continue;
+        const float value = predicted->GetData(row, c);
+        if (value != kPredictionListMissing && std::isfinite(value))
+          SetCellText(col, m_headerRows + 1 + static_cast<int>(it - m_rowObservations.begin()), FormatNumber7(value));
+      }
     }
   }
-  for (int j = 1; j <= v; ++j) {
-    const int col = m_idColumns + j;
-    const VarObsInfo* info = variables ? static_cast<const VarObsInfo*>((*variables)[varIds[j]]) : nullptr;
-    for (int r = 1; r <= m_headerRows; ++r)
-      if (info != nullptr) SetCellText(col, r, info->GetUserID(r));
-    const bool isY = std::find(yNames.begin(), yNames.end(), CellText(col, 1)) != yNames.end();
-    m_kinds[static_cast<std::size_t>(col - 1)] = isY ? ObservedY : XValue;
-    m_datasetColumns[static_cast<std::size_t>(col - 1)] = j;
-    for (int i = 1; i <= n && i <= m_values.SizeRows(); ++i) {
-      const float value = j <= m_values.SizeColumns() ? m_values[i][j] : kPredictionListMissing;
-      if (value != kPredictionListMissing) SetCellText(col, m_headerRows + i, FormatNumber7(value));
+  if (classes) {
+    // A class takes an observation above 0.65; above 0.35 it is less likely.
+    const int likely = m_idColumns + 1;
+    SetCellText(likely, 1, "Likely Classification");
+    SetCellText(likely + 1, 1, "Less Likely Classification");
+    const std::vector<CString> names = model->GetClasses(false);
+    for (int c = 1; c <= predicted->SizeColumns(); ++c) {
+      const auto it = std::find(m_rowObservations.begin(), m_rowObservations.end(), predicted->GetColumnID(c));
+      if (it == m_rowObservations.end()) continue;
+      CString more, less;
+      for (int k = 1; k <= predicted->SizeRows() && k <= static_cast<int>(names.size()); ++k) {
+        const float p = predicted->GetData(k, c);
+        CString& into = p > 0.65f ? more : less;
+        if (!(p > 0.35f)) continue;
+        if (!into.IsEmpty()) into += ", ";
+        into += names[static_cast<std::size_t>(k - 1)];
+      }
+      const int row = m_headerRows + 1 + static_cast<int>(it - m_rowObservations.begin());
+      SetCellText(likely, row, more);
+      SetCellText(likely + 1, row, less);
     }
   }
+  m_visible.resize(static_cast<std::size_t>(columns));
+  for (int col = 1; col <= columns; ++col) m_visible[static_cast<std::size_t>(col - 1)] = col;
   ResetOff();
   SetSize(columns, rows);
   SetLockedCols(m_idColumns > 4 ? 1 : m_idColumns);
   SetLockedRows(m_headerRows > 4 ? 1 : m_headerRows);
+  ResetWorksheetWindow();
+  ResetOn();
+  if (!m_initialGroups.empty())
+    for (int group : {0, 1, 9, 7, 3, 5, 6})
+      if (m_initialGroups.count(group) == 0) ShowColumnGroup(group, false);
+}
+
+// ---- column groups ----
+
+bool PredictionsetListInterface::InGroup(int kind, int group) {
+  switch (group) {
+    case 0: return kind == PrimaryId;
+    case 1: return kind == SecondaryId;
+    case 3: return kind == XValue || kind == QualitativeX;
+    case 5: return kind == ObservedY;
+    case 6: return kind == PredictedY;
+    case 7: return kind == Classification || kind == ObservedClass;
+    case 9: return kind == WavelengthCorrelation;
+    default: return false;
+  }
+}
+
+int PredictionsetListInterface::GroupCount(int group) const {
+  int count = 0;
+  for (int kind : m_kinds) count += InGroup(kind, group) ? 1 : 0;
+  // Qualitative X columns and the observed class are counted apart.
+  if (group == 3) count = static_cast<int>(std::count(m_kinds.begin(), m_kinds.end(), XValue));
+  if (group == 4) count = static_cast<int>(std::count(m_kinds.begin(), m_kinds.end(), QualitativeX));
+  if (group == 7) count = static_cast<int>(std::count(m_kinds.begin(), m_kinds.end(), Classification));
+  if (group == 8) count = static_cast<int>(std::count(m_kinds.begin(), m_kinds.end(), ObservedClass));
+  return count;
+}
+
+bool PredictionsetListInterface::IsGroupShown(int group) const {
+  for (std::size_t c = 0; c < m_kinds.size(); ++c)
+    if (InGroup(m_kinds[c], group)) return c < m_visible.size() && m_visible[c] > 0;
+  return false;
+}
+
+void PredictionsetListInterface::RenumberVisible() {
+  int next = 1;
+  for (int& number : m_visible)
+    if (number > 0) number = next++;
+}
+
+int PredictionsetListInterface::DataColumnOfVisibleColumn(int visible) const {
+  if (visible < 1) return -1;
+  for (std::size_t c = 0; c < m_visible.size(); ++c)
+    if (m_visible[c] == visible) return static_cast<int>(c) + 1;
+  return -1;
+}
+
+void PredictionsetListInterface::ShowColumnGroup(int group, bool show) {
+  bool changed = false;
+  for (std::size_t c = 0; c < m_kinds.size() && c < m_visible.size(); ++c) {
+    if (!InGroup(m_kinds[c], group)) continue;
+    const bool shown = m_visible[c] > 0;
+    if (shown == show) continue;
+    m_visible[c] = show ? 1 : 0;
+    changed = true;
+  }
+  if (!changed) return;
+  RenumberVisible();
+  const int visibleCount = static_cast<int>(std::count_if(m_visible.begin(), m_visible.end(), [](int v) { return v > 0; }));
+  ResetOff();
+  // The identifier columns that show stay locked.
+  int lastIdShown = 0;
+  for (int c = m_idColumns; c >= 1 && lastIdShown == 0; --c) lastIdShown = m_visible[static_cast<std::size_t>(c - 1)];
+  SetLockedCols(lastIdShown == 0 ? 0 : lastIdShown < 5 ? lastIdShown : 1);
+  SetSize(visibleCount, visibleCount == 0 ? 0 : static_cast<int>(m_texts.size()));
   ResetWorksheetWindow();
   ResetOn();
 }
@@ -219,18 +383,19 @@ int PredictionsetListInterface::DatasetRowOf(int row) const {
 }
 
 CString PredictionsetListInterface::GetData(int col, int row) {
-  const CString text = CellText(col, row);
+  const CString text = CellText(DataColumnOfVisibleColumn(col), row);
   return text == "-99" ? CString() : text;
 }
 
 bool PredictionsetListInterface::IsVariableColumn(int column) {
-  const int kind = KindOf(column);
-  return kind == XValue || kind == ObservedY;
+  const int kind = KindOf(DataColumnOfVisibleColumn(column));
+  return kind == XValue || kind == QualitativeX || kind == ObservedY || kind == PredictedY;
 }
 
 // ---- cell edits ----
 
-bool PredictionsetListInterface::UserChangedData(int col, int row, const char* text) {
+bool PredictionsetListInterface::UserChangedData(int visible, int row, const char* text) {
+  const int col = DataColumnOfVisibleColumn(visible);
   const int kind = KindOf(col);
   if (row <= 1 || kind < 0 || row > static_cast<int>(m_texts.size())) return false;
   const CString trimmed = TrimmedText(text);
@@ -383,10 +548,15 @@ void PredictionsetListInterface::DeleteIdColumns(const std::set<int>& columns) {
     for (std::vector<CString>& line : m_texts) line.erase(line.begin() + (col - 1));
     m_kinds.erase(m_kinds.begin() + (col - 1));
     m_datasetColumns.erase(m_datasetColumns.begin() + (col - 1));
+    const int visible = m_visible[static_cast<std::size_t>(col - 1)];
+    m_visible.erase(m_visible.begin() + (col - 1));
     --m_idColumns;
     m_obsIdsModified = true;
     m_deletedIdColumns.insert(col);
-    OzmiraListInterface::DeleteColumn(col, 1);
+    if (visible > 0) {
+      RenumberVisible();
+      OzmiraListInterface::DeleteColumn(visible, 1);
+    }
     ++removed;
   }
   if (removed > 0) MarkEdited();
@@ -401,9 +571,13 @@ void PredictionsetListInterface::AddObservationIdColumn(const char* name) {
   for (std::vector<CString>& line : m_texts) line.insert(line.begin() + (col - 1), CString());
   m_kinds.insert(m_kinds.begin() + (col - 1), SecondaryId);
   m_datasetColumns.insert(m_datasetColumns.begin() + (col - 1), -1);
+  // Shown when the column before it is.
+  const bool shown = col == 1 || m_visible[static_cast<std::size_t>(col - 2)] > 0;
+  m_visible.insert(m_visible.begin() + (col - 1), shown ? 1 : 0);
+  RenumberVisible();
   ++m_idColumns;
   SetCellText(col, 1, name != nullptr ? name : "");
-  OzmiraListInterface::AddColumn(col, 1);
+  if (shown) OzmiraListInterface::AddColumn(m_visible[static_cast<std::size_t>(col - 1)], 1);
   SetLockedCols(m_idColumns > 4 ? 1 : m_idColumns);
   m_obsIdsModified = true;
   ResetWorksheetWindow();
@@ -446,7 +620,8 @@ void PredictionsetListInterface::OnEditClear() {
     if (region->IsAllColsSelected() && !region->IsAllRowsSelected())
       for (int r = std::max(r1, 1); r <= std::min(r2, GetRows()); ++r) rows.insert(r);
     if (region->IsAllRowsSelected() && !region->IsAllColsSelected())
-      for (int c = std::max(c1, 1); c <= std::min(c2, GetCols()); ++c) columns.insert(c);
+      for (int c = std::max(c1, 1); c <= std::min(c2, GetCols()); ++c)
+        if (const int data = DataColumnOfVisibleColumn(c); data > 0) columns.insert(data);
   }
   if (wholeRows) {
     if (m_readOnly)
@@ -733,7 +908,8 @@ bool PredictionsetListInterface::CanClose() {
   return true;
 }
 
-const FieldDef* PredictionsetListInterface::GetDynamicFieldDef(int col, int row, int&) const {
+const FieldDef* PredictionsetListInterface::GetDynamicFieldDef(int visible, int row, int&) const {
+  const int col = DataColumnOfVisibleColumn(visible);
   auto make = [this](int entry, int type) {
     m_cellFormat = type < 0 ? GetListCellFormat(entry)
                             : CopyListCellFormat(entry, static_cast<FieldDef::FieldType>(type));
@@ -748,18 +924,28 @@ const FieldDef* PredictionsetListInterface::GetDynamicFieldDef(int col, int row,
       case SecondaryId: return make(row == 1 ? 14 : 16, 0);
       case XValue: return row == 1 ? make(2, 0) : make(3, -1);
       case ObservedY: return row == 1 ? make(4, 0) : make(5, -1);
+      case QualitativeX: return row == 1 ? make(6, 0) : make(7, -1);
       default: return make(21, -1);
     }
   }
   if (kind == PrimaryId) return make(11, 0);
   if (kind == SecondaryId) return make(12, -1);
+  if (kind == Classification || kind == ObservedClass) return make(22, -1);
+  if (kind == PredictedY || kind == WavelengthCorrelation) return make(20, -1);
   if (CellText(col, row).IsEmpty()) return make(0, m_readOnly || DatasetColumnOf(col) < 1 ? 1 : -1);
   return make(24, m_readOnly ? 1 : -1);
 }
 
+namespace {
+const std::pair<const char*, int> kGroupKeys[] = {{"ShowPrimaryID", 0},      {"ShowSecondaryID", 1}, {"ShowClassification", 7},
+                                                  {"ShowXVariables", 3},     {"ShowYVarPS", 5},      {"ShowYPredPS", 6},
+                                                  {"ShowWaveCorr", 9}};
+}  // namespace
+
 void PredictionsetListInterface::WriteSettings(ConfigurationSection& section) {
   OzmiraListInterface::WriteSettings(section);
   section.WriteInt("Source", m_predictionSet);
+  for (const auto& [key, group] : kGroupKeys) section.WriteBool(key, IsGroupShown(group));
 }
 
 void PredictionsetListInterface::ReadSettings(ConfigurationSection& section) {
@@ -777,4 +963,9 @@ void PredictionsetListInterface::ReadSettings(ConfigurationSection& section) {
   const int sets = project != nullptr ? project->GetNumPredictionSets() : 0;
   if (source < 1 || source > sets) source = sets < 2 ? 1 : 2;
   m_predictionSet = source;
+  m_initialGroups.clear();
+  for (const auto& [key, group] : kGroupKeys) {
+    bool shown = false;
+    if (section.ReadBool(key, shown) && shown) m_initialGroups.insert(group);
+  }
 }

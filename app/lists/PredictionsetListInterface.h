@@ -20,7 +20,17 @@ class OzmiraProject;
 class PredictionsetListInterface : public OzmiraListInterface {
 public:
   // Kinds of the list's columns.
-  enum ColumnKind { PrimaryId = 0, SecondaryId = 1, XValue = 3, ObservedY = 5 };
+  enum ColumnKind {
+    PrimaryId = 0,
+    SecondaryId = 1,
+    XValue = 3,
+    QualitativeX = 4,
+    ObservedY = 5,
+    PredictedY = 6,
+    Classification = 7,
+    ObservedClass = 8,
+    WavelengthCorrelation = 9
+  };
   // The observation of a row inserted in the list and not yet stored.
   static constexpr unsigned long kNewObservation = static_cast<unsigned long>(-1);
 
@@ -46,6 +56,24 @@ public:
   void DeleteIdColumns(const std::set<int>& columns);
   // A primary identifier that neither column 1 nor the project holds.
   CString MakeNewObservationId();
+
+  // Column groups (0 primary identifiers, 1 secondary identifiers, 3 X, 5
+  // observed Y, 6 predicted Y, 7 classification, 9 wavelength
+  // correlation), shown or hidden from the plot task pane.
+  void ShowColumnGroup(int group, bool show);
+  bool IsGroupShown(int group) const;
+  bool IsPrimaryIdShown() const { return IsGroupShown(0); }
+  bool IsSecondaryIdShown() const { return IsGroupShown(1); }
+  bool IsWaveCorrShown() const { return IsGroupShown(9); }
+  bool IsClassificationShown() const { return IsGroupShown(7); }
+  bool IsXVariablesShown() const { return IsGroupShown(3); }
+  bool IsYVarPSShown() const { return IsGroupShown(5); }
+  bool IsYPredPSShown() const { return IsGroupShown(6); }
+  int GroupCount(int group) const;
+  // The data column a visible column shows; -1 for none.
+  int DataColumnOfVisibleColumn(int visible) const;
+  int DataColumnCount() const { return static_cast<int>(m_kinds.size()); }
+  int KindOfDataColumn(int column) const { return KindOf(column); }
 
   int HeaderRowCount() const { return m_headerRows; }
   int IdColumnCount() const { return m_idColumns; }
@@ -94,6 +122,8 @@ protected:
 
 private:
   int KindOf(int col) const;
+  static bool InGroup(int kind, int group);
+  void RenumberVisible();
   int DatasetColumnOf(int col) const;
   CString CellText(int col, int row) const;
   void SetCellText(int col, int row, const CString& text);
@@ -118,6 +148,11 @@ private:
   std::vector<unsigned long> m_rowObservations;
   std::vector<unsigned long> m_deletedObservations;
   std::set<int> m_deletedIdColumns;
+  // Visible number of each data column, 0 when hidden.
+  std::vector<int> m_visible;
+  std::set<int> m_initialGroups;
+  int m_componentCount = 0;
+  bool m_isClassModel = false;
   bool m_valuesModified = false;
   bool m_obsIdsModified = false;
   bool m_varIdsModified = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -11,6 +13,8 @@
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
 #include "app/lists/PredictionsetListInterface.h"
+#include "app/projectdata/OzProjectData.h"
+#include "project/seriestables/ProjectData.h"
 #include "app/project/OzmiraProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -41,6 +45,13 @@ int AnswerFromQueue(CWnd*, const char* text, const char*, UINT) {
   return answer;
 }
 
+// The visible column whose caption is name; 0 when none.
+int Col(PredictionsetListInterface& list, const char* name) {
+  for (int c = 1; c <= list.GetCols(); ++c)
+    if (std::string(list.GetData(c, 1)) == name) return c;
+  return 0;
+}
+
 // Prediction set 2 of the linnerud project: observations m1 .. m5 under
 // one header row, the identifier column, the three exercises (X) and the
 // three measurements (Y).
@@ -69,15 +80,19 @@ protected:
 TEST_F(PredictionsetListTest, ShowsTheObservationsAndTheirValues) {
   auto list = Open(false);
   EXPECT_EQ(list->GetCaption(), "Set2");
-  ASSERT_EQ(list->GetCols(), 7);
+  // The identifiers, each Y with its prediction, then the X columns.
+  ASSERT_EQ(list->GetCols(), 10);
   ASSERT_EQ(list->GetRows(), 6);
   // The project made the identifiers that repeat the work set's unique.
   EXPECT_EQ(std::string(list->GetData(1, 2)), "m1_1");
-  EXPECT_EQ(std::string(list->GetData(2, 1)), "Chins");
+  EXPECT_EQ(std::string(list->GetData(2, 1)), "Weight");
+  EXPECT_EQ(Col(*list, "Chins"), 8);
   const auto reference = linnerudtest::Reference();
-  EXPECT_FLOAT_EQ(std::stof(std::string(list->GetData(2, 6))), static_cast<float>(reference.at("LINNERUD_X")[4][0]));
-  EXPECT_FLOAT_EQ(std::stof(std::string(list->GetData(5, 2))), static_cast<float>(reference.at("LINNERUD_Y")[0][0]));
-  EXPECT_TRUE(list->IsVariableColumn(5));
+  EXPECT_FLOAT_EQ(std::stof(std::string(list->GetData(Col(*list, "Chins"), 6))),
+                  static_cast<float>(reference.at("LINNERUD_X")[4][0]));
+  EXPECT_FLOAT_EQ(std::stof(std::string(list->GetData(Col(*list, "Weight"), 2))),
+                  static_cast<float>(reference.at("LINNERUD_Y")[0][0]));
+  EXPECT_TRUE(list->IsVariableColumn(Col(*list, "Weight")));
   EXPECT_FALSE(list->IsVariableColumn(1));
   EXPECT_EQ(list->RowOfObservation(3), 4);
 }
@@ -103,9 +118,9 @@ TEST_F(PredictionsetListTest, EditsThatAreNotNumbersAreRefusedAndChangeNothing) 
 TEST_F(PredictionsetListTest, AppliedEditsAreInTheDatasetAfterReopening) {
   {
     auto list = Open(false);
-    ASSERT_TRUE(list->UserChangedData(2, 2, " 12.5 "));
-    ASSERT_TRUE(list->UserChangedData(5, 3, ""));
-    EXPECT_EQ(std::string(list->GetData(5, 3)), "");
+    ASSERT_TRUE(list->UserChangedData(Col(*list, "Chins"), 2, " 12.5 "));
+    ASSERT_TRUE(list->UserChangedData(Col(*list, "Weight"), 3, ""));
+    EXPECT_EQ(std::string(list->GetData(Col(*list, "Weight"), 3)), "");
     EXPECT_TRUE(list->IsModified());
     ASSERT_TRUE(list->Apply());
     EXPECT_FALSE(list->IsModified());
@@ -126,7 +141,7 @@ TEST_F(PredictionsetListTest, AppliedEditsAreInTheDatasetAfterReopening) {
 
 TEST_F(PredictionsetListTest, ClosingAChangedListAsksAndCancelKeepsTheEdits) {
   auto list = Open(false);
-  ASSERT_TRUE(list->UserChangedData(3, 4, "7"));
+  ASSERT_TRUE(list->UserChangedData(Col(*list, "Situps"), 4, "7"));
   Answers().push_back(IDCANCEL);
   EXPECT_FALSE(list->CanClose());
   EXPECT_TRUE(list->IsModified());
@@ -135,7 +150,7 @@ TEST_F(PredictionsetListTest, ClosingAChangedListAsksAndCancelKeepsTheEdits) {
   EXPECT_FALSE(list->IsModified());
   // Forgotten: the dataset keeps its value.
   list->Fill(2);
-  EXPECT_NE(std::string(list->GetData(3, 4)), "7");
+  EXPECT_NE(std::string(list->GetData(Col(*list, "Situps"), 4)), "7");
 }
 
 // Saves the project and opens it again.
@@ -153,12 +168,12 @@ TEST_F(PredictionsetListTest, IdentifiersOfObservationsAndVariablesAreStoredByAp
     auto list = Open(false);
     list->AddObservationIdColumn("Team");
     list->AddVariableIdRow("Unit");
-    ASSERT_EQ(list->GetCols(), 8);
+    ASSERT_EQ(list->GetCols(), 11);
     ASSERT_EQ(list->GetRows(), 7);
     // Identifier cells take any text, also in a read-only list.
     for (int i = 1; i <= 5; ++i) ASSERT_TRUE(list->UserChangedData(2, 2 + i, i <= 2 ? "A" : "B")) << i;
-    ASSERT_TRUE(list->UserChangedData(3, 2, "count"));
-    ASSERT_TRUE(list->UserChangedData(6, 2, "kg"));
+    ASSERT_TRUE(list->UserChangedData(Col(*list, "Chins"), 2, "count"));
+    ASSERT_TRUE(list->UserChangedData(Col(*list, "Weight"), 2, "kg"));
     EXPECT_TRUE(list->IsModified());
     ASSERT_TRUE(list->Apply());
     EXPECT_FALSE(list->IsModified());
@@ -168,13 +183,13 @@ TEST_F(PredictionsetListTest, IdentifiersOfObservationsAndVariablesAreStoredByAp
   ASSERT_EQ(project.GetVariableIDLabels().size(), 2u);
   EXPECT_EQ(project.GetVariableIDLabels()[1], "Unit");
   auto list = Open(true);
-  ASSERT_EQ(list->GetCols(), 8);
+  ASSERT_EQ(list->GetCols(), 11);
   EXPECT_EQ(std::string(list->GetData(2, 1)), "Team");
   EXPECT_EQ(std::string(list->GetData(1, 2)), "Unit");
   EXPECT_EQ(std::string(list->GetData(2, 3)), "A");
   EXPECT_EQ(std::string(list->GetData(2, 7)), "B");
-  EXPECT_EQ(std::string(list->GetData(3, 2)), "count");
-  EXPECT_EQ(std::string(list->GetData(6, 2)), "kg");
+  EXPECT_EQ(std::string(list->GetData(Col(*list, "Chins"), 2)), "count");
+  EXPECT_EQ(std::string(list->GetData(Col(*list, "Weight"), 2)), "kg");
 
   // Deleting the identifier column and row again (whole columns, whole
   // rows) removes the kinds.
@@ -205,10 +220,10 @@ TEST_F(PredictionsetListTest, NewObservationsGetUniqueIdentifiersAndAreStoredWit
     EXPECT_EQ(std::string(list->GetData(1, 4)), "m1_1");
     ASSERT_EQ(list->RowObservations().size(), 7u);
     EXPECT_EQ(list->RowObservations()[0], PredictionsetListInterface::kNewObservation);
-    ASSERT_TRUE(list->UserChangedData(2, 2, "11"));
-    ASSERT_TRUE(list->UserChangedData(5, 2, "170"));
+    ASSERT_TRUE(list->UserChangedData(Col(*list, "Chins"), 2, "11"));
+    ASSERT_TRUE(list->UserChangedData(Col(*list, "Weight"), 2, "170"));
     // The second new row is left empty but for one value.
-    ASSERT_TRUE(list->UserChangedData(3, 3, "4"));
+    ASSERT_TRUE(list->UserChangedData(Col(*list, "Situps"), 3, "4"));
     // m2_1 goes.
     list->DeleteRows({5});
     ASSERT_EQ(list->GetRows(), 7);
@@ -231,7 +246,7 @@ TEST_F(PredictionsetListTest, NewObservationsGetUniqueIdentifiersAndAreStoredWit
   EXPECT_EQ(std::vector<std::string>(ids.begin() + 2, ids.end()),
             (std::vector<std::string>{"m1_1", "m3_1", "m4_1", "m5_1"}));
   EXPECT_NE(ids[0], ids[1]);
-  EXPECT_EQ(std::string(list->GetData(3, 2)), "");
+  EXPECT_EQ(std::string(list->GetData(Col(*list, "Situps"), 2)), "");
 }
 
 TEST_F(PredictionsetListTest, DeleteOnWholeRowsOfAReadOnlyListTakesOnlyIdentifierRows) {
@@ -253,7 +268,7 @@ TEST_F(PredictionsetListTest, DeleteOnWholeRowsOfAReadOnlyListTakesOnlyIdentifie
   CPoint left(1, 0), right(3, 0);
   view->SetSelection(&left, &right, 1);
   shown->OnEditClear();
-  EXPECT_EQ(shown->GetCols(), 7);
+  EXPECT_EQ(shown->GetCols(), 10);
   EXPECT_EQ(shown->IdColumnCount(), 1);
   delete view;
   frame.DestroyWindow();
@@ -276,13 +291,15 @@ TEST_F(PredictionsetListTest, APasteBelowTheLastRowAddsObservations) {
   SetClipboardData(CF_TEXT, block);
   CloseClipboard();
   // From the last observation's Chins: two rows more are needed.
-  view->SetActiveCell(2, 6);
-  CPoint cell(2, 6);
+  const int chins = Col(*list, "Chins");
+  ASSERT_GT(chins, 0);
+  view->SetActiveCell(chins, 6);
+  CPoint cell(chins, 6);
   view->SetSelection(&cell, &cell, 1);
   list->OnEditPaste();
   ASSERT_EQ(list->GetRows(), 8);
-  EXPECT_EQ(std::string(list->GetData(2, 6)), "7");
-  EXPECT_EQ(std::string(list->GetData(3, 8)), "12");
+  EXPECT_EQ(std::string(list->GetData(chins, 6)), "7");
+  EXPECT_EQ(std::string(list->GetData(chins + 1, 8)), "12");
   EXPECT_FALSE(std::string(list->GetData(1, 7)).empty());
   EXPECT_EQ(list->RowObservations().back(), PredictionsetListInterface::kNewObservation);
   ASSERT_TRUE(list->Apply());
@@ -299,6 +316,66 @@ TEST_F(PredictionsetListTest, RenamingThePredictionSetKeepsTheOldNameWhenTaken) 
   list->SetCaption("  Renamed  ");
   EXPECT_EQ(list->GetCaption(), "Renamed");
   EXPECT_EQ(project.GetDataSetName(2, false), "Renamed");
+}
+
+TEST_F(PredictionsetListTest, ColumnGroupsAreShownAndHiddenAndKeptInTheSettings) {
+  auto list = Open(false);
+  EXPECT_TRUE(list->IsYPredPSShown());
+  EXPECT_FALSE(list->IsClassificationShown());
+  EXPECT_EQ(list->GroupCount(5), 3);
+  EXPECT_EQ(list->GroupCount(6), 3);
+  EXPECT_EQ(list->GroupCount(3), 3);
+  // The predicted Y next to its observed Y, with the model's values.
+  EXPECT_EQ(list->KindOfDataColumn(3), PredictionsetListInterface::PredictedY);
+  EXPECT_FALSE(std::string(list->GetData(3, 1)).empty());
+  EXPECT_FALSE(std::string(list->GetData(3, 2)).empty());
+  EXPECT_FALSE(list->UserChangedData(3, 2, "1")) << "predictions are not edited";
+  // Set 2 holds the work set's first five observations: the model predicts
+  // them as it fitted them.
+  std::unique_ptr<OzProjectData> fitted(OzProjectDataRegistry::Instance().Create("YPred"));
+  ASSERT_TRUE(fitted);
+  fitted->miIndex1 = 0;
+  fitted->miComponent1 = 2;
+  std::unique_ptr<ProjectData> table = fitted->GetData();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->SizeRows(), 3);
+  for (int y = 1; y <= 3; ++y)
+    for (int i = 1; i <= 5; ++i) {
+      const double expected = table->GetData(y, i);
+      EXPECT_NEAR(std::stod(std::string(list->GetData(1 + 2 * y, 1 + i))), expected, 1e-5 * std::max(1.0, std::fabs(expected)))
+          << y << " " << i;
+    }
+
+  list->ShowColumnGroup(6, false);
+  EXPECT_FALSE(list->IsYPredPSShown());
+  ASSERT_EQ(list->GetCols(), 7);
+  EXPECT_EQ(std::string(list->GetData(3, 1)), "Waist");
+  // Edits reach the data column the visible one shows.
+  ASSERT_TRUE(list->UserChangedData(Col(*list, "Pulse"), 2, "61"));
+  EXPECT_EQ(std::string(list->GetData(Col(*list, "Pulse"), 2)), "61");
+  list->ShowColumnGroup(0, false);
+  list->ShowColumnGroup(1, false);
+  EXPECT_EQ(list->GetLockedCols(), 0) << "no identifier column shows";
+  EXPECT_EQ(std::string(list->GetData(1, 1)), "Weight");
+
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("List"));
+  list->WriteSettings(*section);
+  bool shown = true;
+  ASSERT_TRUE(section->ReadBool("ShowYPredPS", shown));
+  EXPECT_FALSE(shown);
+  ASSERT_TRUE(section->ReadBool("ShowXVariables", shown));
+  EXPECT_TRUE(shown);
+  std::unique_ptr<OzmiraListInterface> built(CreateListFromSettings(*section));
+  auto* again = dynamic_cast<PredictionsetListInterface*>(built.get());
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->IsPrimaryIdShown());
+  EXPECT_FALSE(again->IsYPredPSShown());
+  EXPECT_TRUE(again->IsYVarPSShown());
+  EXPECT_EQ(again->GetCols(), 6);
+  list->ShowColumnGroup(6, true);
+  list->ShowColumnGroup(0, true);
+  EXPECT_EQ(list->GetLockedCols(), 1);
 }
 
 TEST_F(PredictionsetListTest, RebuiltFromSettings) {
