@@ -15,7 +15,10 @@
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/projectdata/OzProjectData.h"
 #include "project/seriestables/ProjectData.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
+#include "dataset/descriptors/VariableInfo.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -388,6 +391,75 @@ TEST_F(PredictionsetListTest, RebuiltFromSettings) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->GetPredictionSet(), 3);
   EXPECT_EQ(std::string(list->GetData(1, 2)), "m6_1");
+}
+
+// A prediction set of the first six linnerud observations under the
+// three-class PLS-DA model of the class-models project.
+class ClassPredictionListTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    path = PathOf("classes.otp");
+    linnerudtest::WriteClassModelsProject(path, folder, 2, {"K2", "K1"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(project.Open(path.c_str()));
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+    InstallCurrentObjectHooks(hooks);
+    auto parts = linnerudtest::LinnerudParts("Classes", 1, 6);
+    for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
+    ASSERT_TRUE(project.ImportPredictionSet(parts.get(), "Classes"));
+    // Opened again, as after an import, the project counts the new set.
+    ASSERT_TRUE(project.Save());
+    project.Close();
+    ASSERT_TRUE(project.Open(path.c_str()));
+  }
+  void TearDown() override {
+    project.Close();
+    ProjectFolderTest::TearDown();
+  }
+  ui::test::Driver driver;
+  std::string path;
+  OzmiraProject project;
+};
+
+TEST_F(ClassPredictionListTest, LikelyClassesAboveTheUpperLimitLessLikelyAboveTheLower) {
+  ASSERT_TRUE(project.GetActiveModel());
+  PredictionsetListInterface list(false);
+  list.SetAutoDestruct(false);
+  list.Fill(2);
+  ASSERT_EQ(std::string(list.GetData(2, 1)), "Likely Classification");
+  ASSERT_EQ(std::string(list.GetData(3, 1)), "Less Likely Classification");
+  EXPECT_TRUE(list.IsClassificationShown());
+  EXPECT_EQ(list.GroupCount(5), 0);
+  EXPECT_EQ(list.GroupCount(3), 6);
+  std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create("YPredPS"));
+  ASSERT_TRUE(request);
+  request->miPredictionSet = 2;
+  request->miIndex1 = 0;
+  request->miComponent1 = 2;
+  std::unique_ptr<ProjectData> table = request->GetData();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->SizeColumns(), 6);
+  const std::vector<std::string> names{"K1", "K2", "K3"};
+  int named = 0;
+  for (int j = 1; j <= 6; ++j) {
+    std::string likely, less;
+    for (int k = 1; k <= table->SizeRows() && k <= 3; ++k) {
+      const float p = table->GetData(k, j);
+      std::string& into = p > 0.65f ? likely : less;
+      if (!(p > 0.35f)) continue;
+      into += (into.empty() ? "" : ", ") + names[static_cast<std::size_t>(k - 1)];
+    }
+    EXPECT_EQ(std::string(list.GetData(2, 1 + j)), likely) << j;
+    EXPECT_EQ(std::string(list.GetData(3, 1 + j)), less) << j;
+    named += likely.empty() ? 0 : 1;
+  }
+  // The work set's first class is recognised.
+  EXPECT_GT(named, 0);
+  // Hidden and shown again with the task pane's box.
+  list.ShowColumnGroup(7, false);
+  EXPECT_EQ(std::string(list.GetData(2, 1)), "Chins");
 }
 
 }  // namespace
