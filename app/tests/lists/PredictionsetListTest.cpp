@@ -453,9 +453,10 @@ TEST_F(ClassPredictionListTest, LikelyClassesAboveTheUpperLimitLessLikelyAboveTh
     }
     EXPECT_EQ(std::string(list.GetData(2, 1 + j)), likely) << j;
     EXPECT_EQ(std::string(list.GetData(3, 1 + j)), less) << j;
-    named += likely.empty() ? 0 : 1;
+    named += less.empty() ? 0 : 1;
   }
-  // The work set's first class is recognised.
+  // Two components of three linnerud classes leave most values between
+  // the limits: the less likely texts name classes.
   EXPECT_GT(named, 0);
   // Hidden and shown again with the task pane's box.
   list.ShowColumnGroup(7, false);
