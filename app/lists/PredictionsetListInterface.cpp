@@ -10,6 +10,8 @@
 #include <boost/signals2/shared_connection_block.hpp>
 
 #include "app/lists/ListCellFormats.h"
+#include "app/dataseries/OzDataSeries.h"
+#include "guicomponents/dialogs/SelectItemDialog.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
@@ -968,4 +970,80 @@ void PredictionsetListInterface::ReadSettings(ConfigurationSection& section) {
     bool shown = false;
     if (section.ReadBool(key, shown) && shown) m_initialGroups.insert(group);
   }
+}
+
+// ---- series ----
+
+OzDataSeries* PredictionsetListInterface::CreateDataSeries(bool fromSelection) {
+  auto request = [this](const char* name) {
+    OzProjectData* data = OzProjectDataRegistry::Instance().Create(name);
+    if (data != nullptr) {
+      data->mbConnectedProject = GetProjectSource();
+      data->miPredictionSet = m_predictionSet;
+    }
+    return data;
+  };
+  auto series = std::make_unique<OzDataSeries>(OzDataSeries::List, nullptr);
+  series->SetXAxisSeries(0, request("Num"));
+  series->SetPredictions({m_predictionSet});
+  // The number of a value column among the columns of its kind.
+  auto indexOf = [this](int column) {
+    const int kind = KindOf(column);
+    int index = 0;
+    for (int c = 1; c <= column; ++c) {
+      const int k = KindOf(c);
+      const bool same = kind == XValue || kind == QualitativeX ? (k == XValue || k == QualitativeX) : k == kind;
+      if (same) ++index;
+    }
+    return index;
+  };
+  std::set<int> rows, columns;
+  GetSelectedRowsAndColumns(rows, columns, *this);
+  if (fromSelection && (!rows.empty() || !columns.empty())) {
+    for (int visible : columns) {
+      const int column = DataColumnOfVisibleColumn(visible), kind = KindOf(column);
+      const char* name = kind == ObservedY ? "YVarPS"
+                         : kind == PredictedY ? "YPredPS"
+                         : kind == XValue || kind == QualitativeX ? "CodedXVarPS"
+                                                                  : nullptr;
+      if (name == nullptr) continue;
+      if (OzProjectData* data = request(name)) {
+        data->miIndex1 = indexOf(column);
+        if (kind == PredictedY) data->miComponent1 = m_componentCount;
+        series->AddSeries(data, 0);
+      }
+    }
+    if (columns.empty())
+      for (int row : rows)
+        if (row > m_headerRows)
+          if (OzProjectData* data = request("ObsDS")) {
+            data->mIndexes1 = {row - m_headerRows};
+            series->AddSeries(data, 0);
+          }
+  } else {
+    bool observations = false;
+    if (IsWholeRowSelection(*this)) observations = false;
+    else if (IsWholeColumnSelection(*this)) observations = true;
+    else {
+      int chosen = 0;
+      if (OvSingleSelectItemDialog("", "Do you want to use the variables or the observations?", "",
+                                   {"Variables", "Observations"}, &chosen, false) != IDOK)
+        return nullptr;
+      observations = chosen == 1;
+    }
+    if (observations) {
+      if (OzProjectData* data = request("ObsDS")) series->AddSeries(data, 0);
+    } else {
+      if (IsYVarPSShown())
+        if (OzProjectData* data = request("YVarPS")) series->AddSeries(data, 0);
+      if (IsYPredPSShown())
+        if (OzProjectData* data = request("YPredPS")) {
+          data->miComponent1 = -1;
+          series->AddSeries(data, 0);
+        }
+      if (IsXVariablesShown())
+        if (OzProjectData* data = request("CodedXVarPS")) series->AddSeries(data, 0);
+    }
+  }
+  return series->GetSeriesCount(0) > 0 ? series.release() : nullptr;
 }

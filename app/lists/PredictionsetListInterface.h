@@ -90,6 +90,9 @@ public:
   bool CanClose() override;
 
   CString GetListType() const override { return "PredictionList"; }
+  // The series of the selected columns or rows, or of the shown groups (or
+  // the observations); null when there is nothing.
+  OzDataSeries* CreateDataSeries(bool fromSelection) override;
   void WriteSettings(ConfigurationSection& section) override;
   void ReadSettings(ConfigurationSection& section) override;
   void AddObservationIdColumn(const char* name) override;

@@ -12,6 +12,7 @@
 #include "app/lists/OzmiraListView.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/Clipboard.h"
+#include "app/dataseries/OzDataSeries.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/projectdata/OzProjectData.h"
 #include "project/seriestables/ProjectData.h"
@@ -379,6 +380,40 @@ TEST_F(PredictionsetListTest, ColumnGroupsAreShownAndHiddenAndKeptInTheSettings)
   list->ShowColumnGroup(6, true);
   list->ShowColumnGroup(0, true);
   EXPECT_EQ(list->GetLockedCols(), 1);
+}
+
+TEST_F(PredictionsetListTest, SeriesOfTheSelectedColumnsOrOfTheShownGroups) {
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.Create(nullptr, "Set2"));
+  auto* view = new OzmiraListView;
+  auto* list = new PredictionsetListInterface(false);
+  ASSERT_TRUE(view->CreateWorksheet(&frame, list, CRect(0, 0, 600, 400), 1));
+  list->Fill(2);
+  // Whole columns: Waist (Y 2), its prediction and Situps (X 2).
+  const int waist = Col(*list, "Waist"), situps = Col(*list, "Situps");
+  CPoint a(waist, 0), b(waist + 1, 0), c(situps, 0);
+  view->SetSelection(&a, &b, 1);
+  view->SetSelection(&c, &c, 2);
+  std::unique_ptr<OzDataSeries> series(list->CreateDataSeries(true));
+  ASSERT_TRUE(series);
+  ASSERT_EQ(series->GetSeriesCount(0), 3);
+  const std::vector<std::pair<std::string, int>> expected{{"YVarPS", 2}, {"YPredPS", 2}, {"CodedXVarPS", 2}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::string(series->GetSeries(0, i)->GetName()), expected[static_cast<std::size_t>(i)].first);
+    EXPECT_EQ(series->GetSeries(0, i)->miIndex1, expected[static_cast<std::size_t>(i)].second);
+    EXPECT_EQ(series->GetSeries(0, i)->miPredictionSet, 2);
+  }
+  // Whole rows: the variables of the shown groups.
+  list->ShowColumnGroup(6, false);
+  CPoint r1(0, 3), r2(0, 3);
+  view->SetSelection(&r1, &r2, 1);
+  series.reset(list->CreateDataSeries(false));
+  ASSERT_TRUE(series);
+  ASSERT_EQ(series->GetSeriesCount(0), 2);
+  EXPECT_EQ(std::string(series->GetSeries(0, 0)->GetName()), "YVarPS");
+  EXPECT_EQ(std::string(series->GetSeries(0, 1)->GetName()), "CodedXVarPS");
+  delete view;
+  frame.DestroyWindow();
 }
 
 TEST_F(PredictionsetListTest, RebuiltFromSettings) {
