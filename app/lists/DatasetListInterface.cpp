@@ -1043,4 +1043,5 @@ void DatasetListInterface::Store() {
   dataSet->Save();
   m_modified = m_obsIdsModified = m_varIdsModified = false;
   m_editedIdColumns.clear();
+  UpdateReport(false, nullptr);
 }

@@ -897,6 +897,7 @@ bool PredictionsetListInterface::Apply() {
   }
   // The list shows the stored values from here on.
   ApplicationSignals::Instance().ObservationInfoChanged(m_predictionSet);
+  UpdateReport(false, nullptr);
   return true;
 }
 
