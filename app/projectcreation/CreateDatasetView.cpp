@@ -1,5 +1,7 @@
 #include "app/projectcreation/CreateDatasetView.h"
 
+#include <iterator>
+
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/DatasetListInterface.h"
 #include "app/project/SpreadsheetLayout.h"
@@ -9,11 +11,34 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
+#include "platform/classlib/CMenu.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ModuleResources.h"
 #include "platform/window/CDC.h"
 #include "platform/window/DialogTemplate.h"
 #include "platform/window/WinDefs.h"
 #include "worksheet/window/VirtualWorksheet.h"
+
+namespace {
+
+void RegisterEditorPopup() {
+  static const OvMenuTemplateItem menu[] = {
+      {MF_POPUP | MF_END, 0, "Popup"},
+      {MF_STRING, 57635, "Cu&t"},
+      {MF_STRING, 57634, "&Copy"},
+      {MF_STRING, 57637, "&Paste"},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_STRING, 57642, "Select &All"},
+      {MF_SEPARATOR, 0, nullptr},
+      {MF_STRING, 57604, "Save &As..."},
+      {MF_STRING | MF_END, 57607, "&Print..."},
+  };
+  static const OvResource resources[] = {{RT_MENU, CreateDatasetView::kContextMenu, nullptr, menu, sizeof menu}};
+  static const bool registered = (OvRegisterResources(nullptr, resources, std::size(resources)), true);
+  (void)registered;
+}
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CreateDatasetView, CXTPResizeFormView)
   ON_BN_CLICKED(CreateDatasetView::kDoneId, &CreateDatasetView::OnDoneButton)
@@ -104,6 +129,26 @@ void CreateDatasetView::SetInput(InputSlot& slot, CreateProjectView* page) {
       m_objectiveAtOpening = found->m_templateConfig.GetObjectiveName();
       m_objectiveRecorded = true;
     }
+}
+
+BOOL CreateDatasetView::PreTranslateMessage(void* message) {
+  const auto* msg = static_cast<const MSG*>(message);
+  // The release of the right button shows the menu; the press and the
+  // menu key go on as usual.
+  if (msg != nullptr && msg->message == WM_RBUTTONUP) {
+    OnContextMenu(CWnd::FromHandle(msg->hwnd), CPoint(msg->pt.x, msg->pt.y));
+    return TRUE;
+  }
+  return CXTPResizeFormView::PreTranslateMessage(message);
+}
+
+void CreateDatasetView::OnContextMenu(CWnd* window, CPoint point) {
+  CWnd* worksheet = GetDlgItem(static_cast<int>(kPlaceholderId));
+  if (window == nullptr || worksheet == nullptr || window != worksheet) return;
+  RegisterEditorPopup();
+  CMenu menu;
+  CMenu* popup = menu.LoadMenu(kContextMenu) ? menu.GetSubMenu(0) : nullptr;
+  if (popup != nullptr) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, worksheet);
 }
 
 BOOL CreateDatasetView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) {

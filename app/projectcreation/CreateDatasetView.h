@@ -26,6 +26,8 @@ public:
   static constexpr UINT kCancelId = 1011;
   // "Close Format Spreadsheet View".
   static constexpr UINT kCloseEditorCommand = 33088;
+  // The worksheet's context menu.
+  static constexpr UINT kContextMenu = 170;
 
   CreateDatasetView();
   ~CreateDatasetView() override;
@@ -35,6 +37,10 @@ public:
   // document's create-project page).
   void SetInput(InputSlot& slot, CreateProjectView* page = nullptr);
   DatasetListInterface& GetContent() { return *m_content; }
+  // A right-button release shows the context menu of the window under it.
+  BOOL PreTranslateMessage(void* message) override;
+  // Menu 170 at the screen point, over the worksheet only.
+  void OnContextMenu(CWnd* window, CPoint point);
   // Commands go to the worksheet's content first.
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override;
 

@@ -164,6 +164,26 @@ TEST_F(SpreadsheetEditorTest, ClosingAChangedEditorAsksAndOnlyYesSaves) {
   EXPECT_EQ(editor->GetContent().GetSheet().GetColumnType(2), CategoricalX);
 }
 
+TEST_F(SpreadsheetEditorTest, ARightClickOnTheWorksheetShowsItsContextMenu) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  MSG up;
+  up.message = WM_RBUTTONUP;
+  up.hwnd = worksheet->GetSafeHwnd();
+  EXPECT_TRUE(editor->PreTranslateMessage(&up));
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  const std::vector<std::string>& items = driver.PopupMenus().back();
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(items[0].substr(items[0].find('#')), "#57635");
+  EXPECT_EQ(items[3], "-");
+  EXPECT_EQ(items[5], "-");
+  EXPECT_EQ(items[7].substr(items[7].find('#')), "#57607");
+  // Elsewhere nothing shows.
+  up.hwnd = frame.GetSafeHwnd();
+  editor->PreTranslateMessage(&up);
+  EXPECT_EQ(driver.PopupMenus().size(), 1u);
+}
+
 TEST(InPlaceEditName, TrailingMarksAndBlanksGo) {
   EXPECT_EQ(InPlaceEdit::CleanName("PS1 *"), "PS1");
   EXPECT_EQ(InPlaceEdit::CleanName("  New set ** "), "New set");
