@@ -24,6 +24,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/QualitativeVariableInfo.h"
 #include "dataset/descriptors/VarObsInfo.h"
 #include "dataset/lists/InfosByUserID.h"
 #include "dataset/lists/VarObs.h"
@@ -211,12 +212,18 @@ void PredictionsetListInterface::Fill(int predictionSet) {
     layout.push_back({ObservedY, yColumns[y], 0});
     if (predictions) layout.push_back({PredictedY, -1, static_cast<int>(y) + 1});
   }
-  for (int j : xColumns) layout.push_back({XValue, j, 0});
+  auto qualitativeOf = [&](int j) {
+    return variables ? dynamic_cast<const QualitativeVariableInfo*>(
+                           static_cast<const VarObsInfo*>((*variables)[varIds[j]]))
+                     : nullptr;
+  };
+  for (int j : xColumns) layout.push_back({qualitativeOf(j) != nullptr ? QualitativeX : XValue, j, 0});
 
   const int columns = static_cast<int>(layout.size()), rows = m_headerRows + n;
   m_texts.assign(static_cast<std::size_t>(rows), std::vector<CString>(static_cast<std::size_t>(columns)));
   m_kinds.assign(static_cast<std::size_t>(columns), PrimaryId);
   m_datasetColumns.assign(static_cast<std::size_t>(columns), -1);
+  m_categories.assign(static_cast<std::size_t>(columns), {});
   for (int r = 2; r <= m_headerRows && r <= static_cast<int>(varLabels.size()); ++r) SetCellText(1, r, varLabels[r - 1]);
   for (int col = 1; col <= columns; ++col) {
     const Column& column = layout[static_cast<std::size_t>(col - 1)];
@@ -229,14 +236,25 @@ void PredictionsetListInterface::Fill(int predictionSet) {
         const VarObsInfo* info = observations ? static_cast<const VarObsInfo*>((*observations)[obsIds[i]]) : nullptr;
         if (info != nullptr) SetCellText(col, m_headerRows + i, info->GetUserID(k));
       }
-    } else if (column.kind == XValue || column.kind == ObservedY) {
+    } else if (column.kind == XValue || column.kind == QualitativeX || column.kind == ObservedY) {
       const int j = column.datasetColumn;
       const VarObsInfo* info = variables ? static_cast<const VarObsInfo*>((*variables)[varIds[j]]) : nullptr;
       for (int r = 1; r <= m_headerRows; ++r)
         if (info != nullptr) SetCellText(col, r, info->GetUserID(r));
+      const QualitativeVariableInfo* qualitative = column.kind == QualitativeX ? qualitativeOf(j) : nullptr;
+      if (qualitative != nullptr)
+        for (int k = 1; k <= qualitative->SizeSettings(); ++k)
+          m_categories[static_cast<std::size_t>(col - 1)].push_back(qualitative->GetSettingName(k));
       for (int i = 1; i <= n && i <= m_values.SizeRows(); ++i) {
         const float value = j <= m_values.SizeColumns() ? m_values[i][j] : kPredictionListMissing;
-        if (value != kPredictionListMissing) SetCellText(col, m_headerRows + i, FormatNumber7(value));
+        if (value == kPredictionListMissing) continue;
+        // A qualitative value shows as its category.
+        const std::vector<CString>& categories = m_categories[static_cast<std::size_t>(col - 1)];
+        const int code = static_cast<int>(value);
+        if (qualitative != nullptr && code >= 1 && code <= static_cast<int>(categories.size()))
+          SetCellText(col, m_headerRows + i, categories[static_cast<std::size_t>(code - 1)]);
+        else
+          SetCellText(col, m_headerRows + i, FormatNumber7(value));
       }
     } else if (column.kind == PredictedY && predicted) {
       const int row = column.predictedRow;
@@ -278,6 +296,7 @@ void PredictionsetListInterface::Fill(int predictionSet) {
   SetSize(columns, rows);
   SetLockedCols(m_idColumns > 4 ? 1 : m_idColumns);
   SetLockedRows(m_headerRows > 4 ? 1 : m_headerRows);
+  SetQualitativeDropDowns();
   ResetWorksheetWindow();
   ResetOn();
   if (!m_initialGroups.empty())
@@ -348,8 +367,31 @@ void PredictionsetListInterface::ShowColumnGroup(int group, bool show) {
   for (int c = m_idColumns; c >= 1 && lastIdShown == 0; --c) lastIdShown = m_visible[static_cast<std::size_t>(c - 1)];
   SetLockedCols(lastIdShown == 0 ? 0 : lastIdShown < 5 ? lastIdShown : 1);
   SetSize(visibleCount, visibleCount == 0 ? 0 : static_cast<int>(m_texts.size()));
+  SetQualitativeDropDowns();
   ResetWorksheetWindow();
   ResetOn();
+}
+
+std::vector<CString> PredictionsetListInterface::CategoriesOf(int column) const {
+  return column >= 1 && column <= static_cast<int>(m_categories.size()) ? m_categories[static_cast<std::size_t>(column - 1)]
+                                                                       : std::vector<CString>();
+}
+
+float PredictionsetListInterface::CodeOf(int column, const CString& text) const {
+  const std::vector<CString> categories = CategoriesOf(column);
+  for (std::size_t k = 0; k < categories.size(); ++k)
+    if (categories[k] == text) return static_cast<float>(k + 1);
+  float value = kPredictionListMissing;
+  return ReadPredictionNumber(text, value) ? value : kPredictionListMissing;
+}
+
+void PredictionsetListInterface::SetQualitativeDropDowns() {
+  for (int visible = 1; visible <= GetCols(); ++visible) ClearColumnComboSetting(visible);
+  if (m_readOnly) return;
+  for (std::size_t c = 0; c < m_kinds.size() && c < m_visible.size(); ++c) {
+    if (m_kinds[c] != QualitativeX || m_visible[c] < 1 || m_datasetColumns[c] < 1) continue;
+    for (const CString& category : m_categories[c]) AddColumnComboSetting(m_visible[c], category);
+  }
 }
 
 int PredictionsetListInterface::KindOf(int col) const {
@@ -407,9 +449,16 @@ bool PredictionsetListInterface::UserChangedData(int visible, int row, const cha
     UpdateValue(col, row, trimmed);
     return true;
   }
-  if (kind != XValue && kind != ObservedY) return false;
+  if (kind != XValue && kind != QualitativeX && kind != ObservedY) return false;
   if (m_readOnly) return false;
   if (DatasetColumnOf(col) < 1) return false;
+  if (kind == QualitativeX) {
+    // Only the variable's categories (or nothing) are values of it.
+    const std::vector<CString> categories = CategoriesOf(col);
+    if (!trimmed.IsEmpty() && std::find(categories.begin(), categories.end(), trimmed) == categories.end()) return false;
+    UpdateValue(col, row, trimmed);
+    return true;
+  }
   float value = 0.0f;
   if (!trimmed.IsEmpty() && !ReadPredictionNumber(trimmed, value)) {
     OvMessageBox(nullptr, "Please enter a number.", nullptr, MB_OK | MB_ICONWARNING);
@@ -427,9 +476,10 @@ void PredictionsetListInterface::UpdateValue(int col, int row, const char* text)
   if (row > m_headerRows) {
     const int datasetRow = DatasetRowOf(row);
     if (kind == SecondaryId) m_obsIdsModified = true;
-    if (kind == XValue || kind == ObservedY) {
+    if (kind == XValue || kind == QualitativeX || kind == ObservedY) {
       float value = kPredictionListMissing;
-      if (!ReadPredictionNumber(given, value)) value = kPredictionListMissing;
+      if (kind == QualitativeX) value = CodeOf(col, given);
+      else if (!ReadPredictionNumber(given, value)) value = kPredictionListMissing;
       if (value == kPredictionListMissing) shown.Empty();
       const int datasetColumn = DatasetColumnOf(col);
       // Rows not yet in the dataset keep their values in the sheet until
@@ -550,6 +600,7 @@ void PredictionsetListInterface::DeleteIdColumns(const std::set<int>& columns) {
     for (std::vector<CString>& line : m_texts) line.erase(line.begin() + (col - 1));
     m_kinds.erase(m_kinds.begin() + (col - 1));
     m_datasetColumns.erase(m_datasetColumns.begin() + (col - 1));
+    if (col <= static_cast<int>(m_categories.size())) m_categories.erase(m_categories.begin() + (col - 1));
     const int visible = m_visible[static_cast<std::size_t>(col - 1)];
     m_visible.erase(m_visible.begin() + (col - 1));
     --m_idColumns;
@@ -573,6 +624,7 @@ void PredictionsetListInterface::AddObservationIdColumn(const char* name) {
   for (std::vector<CString>& line : m_texts) line.insert(line.begin() + (col - 1), CString());
   m_kinds.insert(m_kinds.begin() + (col - 1), SecondaryId);
   m_datasetColumns.insert(m_datasetColumns.begin() + (col - 1), -1);
+  if (col - 1 <= static_cast<int>(m_categories.size())) m_categories.insert(m_categories.begin() + (col - 1), {});
   // Shown when the column before it is.
   const bool shown = col == 1 || m_visible[static_cast<std::size_t>(col - 2)] > 0;
   m_visible.insert(m_visible.begin() + (col - 1), shown ? 1 : 0);
@@ -846,9 +898,10 @@ bool PredictionsetListInterface::StoreValues(OzmiraProject& project) {
       SetCellText(1, row, added->GetUserID(1));
       for (int col = 1; col <= static_cast<int>(m_kinds.size()); ++col) {
         const int kind = KindOf(col), j = DatasetColumnOf(col);
-        if ((kind != XValue && kind != ObservedY) || j < 1) continue;
+        if ((kind != XValue && kind != QualitativeX && kind != ObservedY) || j < 1) continue;
         float value = kPredictionListMissing;
-        if (!ReadPredictionNumber(CellText(col, row), value)) value = kPredictionListMissing;
+        if (kind == QualitativeX) value = CodeOf(col, CellText(col, row));
+        else if (!ReadPredictionNumber(CellText(col, row), value)) value = kPredictionListMissing;
         dataSet->SetValue(position, j, value, false, false);
       }
     }
@@ -936,6 +989,8 @@ const FieldDef* PredictionsetListInterface::GetDynamicFieldDef(int visible, int 
   if (kind == Classification || kind == ObservedClass) return make(22, -1);
   if (kind == PredictedY || kind == WavelengthCorrelation) return make(20, -1);
   if (CellText(col, row).IsEmpty()) return make(0, m_readOnly || DatasetColumnOf(col) < 1 ? 1 : -1);
+  // A category is chosen from its drop-down in an editable list.
+  if (kind == QualitativeX) return make(24, m_readOnly ? 0 : -1);
   return make(24, m_readOnly ? 1 : -1);
 }
 

@@ -126,6 +126,13 @@ protected:
 private:
   int KindOf(int col) const;
   static bool InGroup(int kind, int group);
+  // The categories of a qualitative column; empty for other columns.
+  std::vector<CString> CategoriesOf(int column) const;
+  // The code of a category text: its 1-based place among the categories,
+  // else the number the text reads as, else the missing value.
+  float CodeOf(int column, const CString& text) const;
+  // Drop-downs of the categories on the visible qualitative columns.
+  void SetQualitativeDropDowns();
   void RenumberVisible();
   int DatasetColumnOf(int col) const;
   CString CellText(int col, int row) const;
@@ -145,6 +152,7 @@ private:
   // Per list column: its kind and, for values, the dataset column.
   std::vector<int> m_kinds;
   std::vector<int> m_datasetColumns;
+  std::vector<std::vector<CString>> m_categories;  // per data column
   std::vector<std::vector<CString>> m_texts;  // [row][column], both from 0
   NCDataMatrix<float> m_values;
   std::vector<unsigned long> m_datasetObservations;

@@ -21,6 +21,8 @@
 #include "app/project/OzmiraProject.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "app/tests/projectdata/LinnerudProject.h"
+#include "model/pca/NCPCModel.h"
+#include "project/tests/ProjectTestSupport.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "platform/win/MessageBox.h"
@@ -496,6 +498,83 @@ TEST_F(ClassPredictionListTest, LikelyClassesAboveTheUpperLimitLessLikelyAboveTh
   // Hidden and shown again with the task pane's box.
   list.ShowColumnGroup(7, false);
   EXPECT_EQ(std::string(list.GetData(2, 1)), "Chins");
+}
+
+// A table of three quantitative columns and a qualitative "Kind" (low,
+// high), twelve observations, with a PCA model and a prediction set of the
+// same layout.
+class QualitativePredictionListTest : public linnerudtest::WrittenProjectTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(OpenWritten("kinds.otp", [](NCProject& nc) {
+      auto table = [](const char* name, int first) {
+        std::vector<std::vector<CString>> ids;
+        std::vector<std::vector<float>> values;
+        for (int i = first; i < first + 12; ++i) {
+          ids.push_back({CString(("o" + std::to_string(i)).c_str())});
+          values.push_back({static_cast<float>(i), static_cast<float>(i * i % 7), static_cast<float>((i * 5) % 11),
+                            static_cast<float>(i % 2 + 1)});
+        }
+        return projecttest::Parts(name, {{"A", {}}, {"B", {}}, {"C", {}}, {"Kind", {"low", "high"}}}, ids, values);
+      };
+      auto parts = table("Kinds", 1);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X), 1);
+      ProjectionModel* model = nc.GetModel(1);
+      ASSERT_NE(model, nullptr);
+      dynamic_cast<NCPCModel&>(*model).AutoFit(nullptr);
+      nc.ComponentsChanged(1);
+      model->DecrementUseCount();
+      auto set = table("Set2", 13);
+      projecttest::DataSetHold second(nc.CreateDataset(set.get(), false));
+      ASSERT_NE(second.Get(), nullptr);
+      nc.SetActiveModel(1, false);
+    }));
+    driver = std::make_unique<ui::test::Driver>();
+  }
+  void TearDown() override {
+    driver.reset();
+    WrittenProjectTest::TearDown();
+  }
+  std::unique_ptr<ui::test::Driver> driver;
+};
+
+TEST_F(QualitativePredictionListTest, CategoriesAreShownChosenAndStoredAsCodes) {
+  {
+    PredictionsetListInterface list(false);
+    list.SetAutoDestruct(false);
+    list.Fill(2);
+    const int kind = Col(list, "Kind");
+    ASSERT_GT(kind, 0);
+    EXPECT_EQ(list.KindOfDataColumn(list.DataColumnOfVisibleColumn(kind)), PredictionsetListInterface::QualitativeX);
+    // o13 has 13 % 2 + 1 = 2: "high".
+    EXPECT_EQ(std::string(list.GetData(kind, 2)), "high");
+    EXPECT_EQ(std::string(list.GetData(kind, 3)), "low");
+    EXPECT_EQ(list.GroupCount(3), 3);
+    EXPECT_EQ(list.GroupCount(4), 1);
+    EXPECT_FALSE(list.UserChangedData(kind, 2, "medium"));
+    EXPECT_FALSE(list.UserChangedData(kind, 2, "2")) << "a code is no category";
+    ASSERT_TRUE(list.UserChangedData(kind, 2, "low"));
+    EXPECT_EQ(std::string(list.GetData(kind, 2)), "low");
+    ASSERT_TRUE(list.Apply());
+  }
+  ASSERT_TRUE(project.Save());
+  open = false;
+  project.Close();
+  ASSERT_TRUE(project.Open(path.c_str()));
+  open = true;
+  NCDataSet* dataSet = project.GetDataSet(2);
+  ASSERT_NE(dataSet, nullptr);
+  EXPECT_FLOAT_EQ((*dataSet->GetData())[1][4], 1.0f);
+  EXPECT_FLOAT_EQ((*dataSet->GetData())[2][4], 1.0f);
+  // A read-only list shows the categories but takes none.
+  PredictionsetListInterface fixed(true);
+  fixed.SetAutoDestruct(false);
+  fixed.Fill(2);
+  EXPECT_EQ(std::string(fixed.GetData(Col(fixed, "Kind"), 2)), "low");
+  EXPECT_FALSE(fixed.UserChangedData(Col(fixed, "Kind"), 2, "high"));
 }
 
 }  // namespace
