@@ -132,6 +132,12 @@ void PredictionsetListInterface::Fill(int predictionSet) {
     message.Format("The predictionset %d could not be opened.", m_predictionSet);
     throw Exception(message);
   }
+  // A refill keeps the groups the user hid; the first fill takes the saved
+  // settings' choice.
+  std::set<int> hidden;
+  const bool refill = !m_visible.empty();
+  for (int group : {0, 1, 9, 7, 3, 5, 6})
+    if (refill && GroupCount(group) > 0 && !IsGroupShown(group)) hidden.insert(group);
   m_valuesModified = m_obsIdsModified = m_varIdsModified = false;
   m_observationsDeleted = m_observationsInserted = false;
   m_deletedObservations.clear();
@@ -299,9 +305,12 @@ void PredictionsetListInterface::Fill(int predictionSet) {
   SetQualitativeDropDowns();
   ResetWorksheetWindow();
   ResetOn();
-  if (!m_initialGroups.empty())
+  if (refill) {
+    for (int group : hidden) ShowColumnGroup(group, false);
+  } else if (!m_initialGroups.empty()) {
     for (int group : {0, 1, 9, 7, 3, 5, 6})
       if (m_initialGroups.count(group) == 0) ShowColumnGroup(group, false);
+  }
 }
 
 // ---- column groups ----

@@ -379,6 +379,11 @@ TEST_F(PredictionsetListTest, ColumnGroupsAreShownAndHiddenAndKeptInTheSettings)
   EXPECT_FALSE(again->IsYPredPSShown());
   EXPECT_TRUE(again->IsYVarPSShown());
   EXPECT_EQ(again->GetCols(), 6);
+  // Stored edits refill the list; the hidden groups stay hidden.
+  ASSERT_TRUE(list->Apply());
+  EXPECT_FALSE(list->IsYPredPSShown());
+  EXPECT_FALSE(list->IsPrimaryIdShown());
+  EXPECT_EQ(std::string(list->GetData(Col(*list, "Pulse"), 2)), "61");
   list->ShowColumnGroup(6, true);
   list->ShowColumnGroup(0, true);
   EXPECT_EQ(list->GetLockedCols(), 1);
