@@ -1,11 +1,14 @@
 #include "app/lists/DatasetListInterface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ListCellFormats.h"
+#include "app/projectdata/OzProjectData.h"
+#include "guicomponents/dialogs/SelectItemDialog.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -17,6 +20,14 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "dataset/descriptors/ObservationInfo.h"
+#include "dataset/descriptors/QuantitativeVariableInfo.h"
+#include "dataset/descriptors/VarObsInfo.h"
+#include "dataset/lists/InfosByUserID.h"
+#include "dataset/lists/NCObservations.h"
+#include "dataset/lists/NCVariables.h"
+#include "numeric/containers/NCIntegralVector.h"
+#include "project/core/NCProject.h"
 #include "model/projection/ProjectionModel.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
@@ -70,6 +81,16 @@ bool ReadDatasetRegion(const BaseWorksheetInterface& list, int n, DatasetRegion&
 
 void EnableCommand(CCmdUI* cmd, bool on) {
   if (cmd != nullptr) cmd->Enable(on ? TRUE : FALSE);
+}
+
+// "a", "a and b", "a, b and c".
+CString JoinNames(const std::vector<CString>& names) {
+  CString out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -281,9 +302,21 @@ CString DatasetListInterface::GetData(int col, int row) {
 }
 
 bool DatasetListInterface::UserChangedData(int col, int row, const char* text) {
-  // The project's dataset is shown, not edited here: an edit that could not
-  // be stored back would be lost on closing.
-  if (m_projectMode) return false;
+  if (m_projectMode) {
+    // Only identifiers and the values of new variables are stored back; an
+    // edit of a fixed cell would be lost on the next fill.
+    int flags = 0;
+    const FieldDef* format = GetDynamicFieldDef(col, row, flags);
+    if (format != nullptr &&
+        (format->GetType() == FieldDef::StaticField || format->GetType() == FieldDef::StaticNumberField))
+      return false;
+    if (row == 1) {
+      CString caption(text != nullptr ? text : "");
+      caption.Trim();
+      for (int c = 1; c <= m_sheet->ColumnCount(); ++c)
+        if (c != col && !caption.IsEmpty() && m_sheet->GetStringValue(c, 1).CompareNoCase(caption) == 0) return false;
+    }
+  }
   return OzmiraListInterface::UserChangedData(col, row, text);
 }
 
@@ -397,10 +430,16 @@ bool DatasetListInterface::CanClose() {
   const int answer = OvMessageBox(nullptr, "The dataset has been changed. Do you want to save the changes?", nullptr,
                                   MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer == IDCANCEL) return false;
+  if (answer == IDNO) {
+    m_modified = m_obsIdsModified = m_varIdsModified = false;
+    return true;
+  }
   // The format sheet's edits are the sheet itself, which the page that owns
-  // the list reads; nothing is stored elsewhere.
-  if (answer == IDNO) m_modified = m_obsIdsModified = m_varIdsModified = false;
-  return true;
+  // the list reads. The project's edits are stored; when the user stopped
+  // the store the list stays open rather than lose them.
+  if (!m_projectMode) return true;
+  Store();
+  return !IsModified();
 }
 
 void DatasetListInterface::EmitDatasetEdited() { ApplicationSignals::Instance().DatasetEdited(); }
@@ -554,10 +593,59 @@ void DatasetListInterface::SyncMarks(bool toStore) {
   }
 }
 
-OzDataSeries* DatasetListInterface::CreateDataSeries(bool) {
-  // Series of the dataset are made from the project's own lists; the
-  // dataset list offers none of its own.
-  return nullptr;
+OzDataSeries* DatasetListInterface::CreateDataSeries(bool fromSelection) {
+  if (!m_projectMode) return nullptr;
+  const int s = IdColumnCount(), w = IdRowCount();
+  auto request = [this](const char* name) {
+    OzProjectData* data = OzProjectDataRegistry::Instance().Create(name);
+    if (data != nullptr) data->mbConnectedProject = GetProjectSource();
+    return data;
+  };
+  auto series = std::make_unique<OzDataSeries>(OzDataSeries::List, nullptr);
+  series->SetXAxisSeries(0, request("Num"));
+  std::set<int> rows, columns;
+  GetSelectedRowsAndColumns(rows, columns, *this);
+  if (fromSelection && (!rows.empty() || !columns.empty())) {
+    if (!columns.empty()) {
+      for (int c : columns)
+        if (c - s > 0)
+          if (OzProjectData* data = request("VarDS")) {
+            data->mIndexes1 = {c - s};
+            series->AddSeries(data, 0);
+          }
+    } else {
+      for (int r : rows)
+        if (r - w > 0)
+          if (OzProjectData* data = request("ObsDS")) {
+            data->mIndexes1 = {r - w};
+            data->miPredictionSet = 1;
+            series->AddSeries(data, 0);
+          }
+    }
+    return series->GetSeriesCount(0) > 0 ? series.release() : nullptr;
+  }
+  bool observations = false;
+  if (IsWholeRowSelection(*this)) observations = false;
+  else if (IsWholeColumnSelection(*this)) observations = true;
+  else {
+    int chosen = 0;
+    if (OvSingleSelectItemDialog("", "Do you want to use the variables or the observations?", "",
+                                 {"Variables", "Observations"}, &chosen, false) != IDOK)
+      return nullptr;
+    observations = chosen == 1;
+  }
+  OzProjectData* data = request(observations ? "ObsDS" : "VarDS");
+  if (data == nullptr) return nullptr;
+  data->miPredictionSet = 1;
+  if (observations) {
+    for (int r = w + 1; r <= m_sheet->RowCount(); ++r)
+      if (IsObservationRow(r)) data->mIndexes1.push_back(r - w);
+  } else {
+    for (int c = s + 1; c <= m_sheet->ColumnCount(); ++c)
+      if (IsVariableColumn(c)) data->mIndexes1.push_back(c - s);
+  }
+  series->AddSeries(data, 0);
+  return series.release();
 }
 
 // ---- commands ----
@@ -742,12 +830,49 @@ void DatasetListInterface::OnEditClear() {
     ResetOn();
     return;
   }
-  // The project's dataset is not edited in this list (see UserChangedData).
+  const int s = IdColumnCount(), w = IdRowCount();
+  if (!region.wholeRows && region.c2 <= s) {
+    // Secondary identifier columns go; the primary one never does.
+    const int first = std::max(region.c1, 2);
+    if (region.c2 >= first) {
+      ResetOff();
+      DeleteColumn(first, region.c2 - first + 1);
+      ResetWorksheetWindow();
+      ResetOn();
+      m_obsIdsModified = m_modified = true;
+      EmitDatasetEdited();
+    }
+    return;
+  }
+  if (region.wholeColumns || region.r2 > w) {
+    // The worksheet skips the fixed cells, which are not stored back.
+    ResetOff();
+    window->EditClear();
+    ResetOn();
+    return;
+  }
+  const int first = std::max(region.r1, 2);
+  if (region.r2 >= first) {
+    ResetOff();
+    DeleteRow(first, region.r2 - first + 1);
+    ResetWorksheetWindow();
+    ResetOn();
+    m_varIdsModified = m_modified = true;
+    EmitDatasetEdited();
+  }
 }
 
 void DatasetListInterface::OnUpdateEditClear(CCmdUI* cmd) {
   DatasetRegion region;
-  EnableCommand(cmd, !m_projectMode && GetWindowLink() != nullptr && ReadDatasetRegion(*this, 1, region));
+  if (GetWindowLink() == nullptr || !ReadDatasetRegion(*this, 1, region)) return EnableCommand(cmd, false);
+  if (!m_projectMode) return EnableCommand(cmd, true);
+  const int s = IdColumnCount(), w = IdRowCount();
+  const bool rowTest = region.r2 > 1 && region.r1 <= w;
+  bool on = false;
+  if (!region.wholeRows) on = region.c2 > 1 && region.c1 <= s;
+  else if (!region.wholeColumns) on = rowTest;
+  else on = region.c1 <= s || rowTest;
+  EnableCommand(cmd, on);
 }
 
 void DatasetListInterface::RemoveEmptyRowsAndColumns() {
@@ -780,4 +905,143 @@ void DatasetListInterface::RemoveEmptyRowsAndColumns() {
   for (int c : columns) DeleteColumn(c, 1);
   ResetWorksheetWindow();
   ResetOn();
+}
+
+// ---- storing into the project ----
+
+void DatasetListInterface::Store() {
+  if (!m_projectMode) return;
+  OzmiraProject* project = GetCurrentProject(GetProjectSource());
+  NCProject* nc = project != nullptr ? project->GetProject() : nullptr;
+  NCDataSet* dataSet = project != nullptr ? project->GetPrimaryDataSet() : nullptr;
+  if (nc == nullptr || dataSet == nullptr || dataSet->GetObsIDs() == nullptr || dataSet->GetVarIDs() == nullptr) return;
+  NCObservations* observations = nc->GetObservations();
+  NCVariables* variables = nc->GetVariables();
+  if (observations == nullptr || variables == nullptr) return;
+  const int s = IdColumnCount(), w = IdRowCount();
+  std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+  const CString objectiveId = model ? model->GetDAVariableName() : CString();
+
+  // Every question is asked before anything is stored, so that a "No"
+  // leaves the project as it was.
+  std::vector<int> modelsToDelete;
+  if (m_obsIdsModified) {
+    const std::vector<CString> labels = project->GetObservationIDLabels();
+    std::vector<CString> modelNames, idNames;
+    for (int column : m_editedIdColumns) {
+      if (column < 1 || column > static_cast<int>(labels.size()) || labels[column - 1].IsEmpty()) continue;
+      const CString& name = labels[column - 1];
+      if (!objectiveId.IsEmpty() && name.CompareNoCase(objectiveId) == 0) {
+        bool present = false;
+        for (int c = 1; c <= s; ++c) present = present || m_sheet->GetStringValue(c, 1).CompareNoCase(name) == 0;
+        if (!present) {
+          CString message;
+          message.Format("The column '%s' is used to create the model for the current objective and cannot be deleted.",
+                         static_cast<const char*>(name));
+          OvMessageBox(nullptr, message, nullptr, MB_OK | MB_ICONERROR);
+          return;
+        }
+        if (OvMessageBox(nullptr,
+                         "You are about to save changes in a column that is used to generate groups. This will "
+                         "re-generate your model. \nDo you want to continue?",
+                         nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+          return;
+        // The active model is built again from the new groups; it is not
+        // deleted with the others.
+        continue;
+      }
+      bool listed = false;
+      for (int number : project->GetModelsUsingColumn(name)) {
+        if (std::find(modelsToDelete.begin(), modelsToDelete.end(), number) != modelsToDelete.end()) continue;
+        modelsToDelete.push_back(number);
+        CString text;
+        text.Format("M%d", number);
+        modelNames.push_back(text);
+        listed = true;
+      }
+      if (listed) idNames.push_back(name);
+    }
+    if (!modelsToDelete.empty()) {
+      CString message;
+      message.Format("You are about to change values in column %s. This will delete the following model %s. \nDo you "
+                     "want to continue?",
+                     static_cast<const char*>(JoinNames(idNames)), static_cast<const char*>(JoinNames(modelNames)));
+      if (OvMessageBox(nullptr, message, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return;
+    }
+  }
+  for (int number : modelsToDelete) project->DeleteModel(number);
+
+  const NCIntegralVector<unsigned long, 0> obsIds = *dataSet->GetObsIDs();
+  const int n = obsIds.Size();
+  if (m_obsIdsModified) {
+    // The project's identifier kinds follow the sheet's identifier columns.
+    while (observations->GetNumVarObsIDs() < s)
+      nc->AddSecondaryObservationID(m_sheet->GetStringValue(observations->GetNumVarObsIDs() + 1, 1));
+    while (observations->GetNumVarObsIDs() > std::max(s, 1))
+      nc->RemoveSecondaryObservationID(observations->GetIDLabel(observations->GetNumVarObsIDs(), false));
+    for (int k = 2; k <= s; ++k) observations->SetIDLabel(k, m_sheet->GetStringValue(k, 1));
+    for (int i = 1; i <= n && w + i <= m_sheet->RowCount(); ++i) {
+      VarObsInfo* info = (*observations)[obsIds[i]];
+      if (info == nullptr) continue;
+      for (int k = 2; k <= s; ++k) info->SetUserID(m_sheet->GetStringValue(k, w + i), k, observations);
+    }
+    for (int k = 2; k <= s; ++k) observations->UpdateIDNumericalState(k);
+    observations->SetIsDirty(true);
+    project->ResetObservationCaches();
+    project->ResetIDLabelCaches();
+  }
+
+  // Sheet columns of the dataset's variables, in dataset order; new
+  // columns are not yet variables of the dataset.
+  std::vector<int> variableColumns;
+  for (int c = s + 1; c <= m_sheet->ColumnCount(); ++c)
+    if (m_sheet->GetColumnType(c) != AddedVariable) variableColumns.push_back(c);
+  const NCIntegralVector<unsigned long, 0> varIds = *dataSet->GetVarIDs();
+  if (m_varIdsModified) {
+    while (variables->GetNumVarObsIDs() < w)
+      nc->AddSecondaryVariableID(m_sheet->GetStringValue(1, variables->GetNumVarObsIDs() + 1));
+    while (variables->GetNumVarObsIDs() > std::max(w, 1))
+      variables->RemoveSecondaryID(variables->GetIDLabel(variables->GetNumVarObsIDs(), false));
+    for (int r = 2; r <= w; ++r) variables->SetIDLabel(r, m_sheet->GetStringValue(1, r));
+    for (int j = 1; j <= varIds.Size() && j <= static_cast<int>(variableColumns.size()); ++j) {
+      VarObsInfo* info = (*variables)[varIds[j]];
+      if (info == nullptr) continue;
+      for (int r = 2; r <= w; ++r) info->SetUserID(m_sheet->GetStringValue(variableColumns[j - 1], r), r, variables);
+    }
+    variables->SetIsDirty(true);
+    project->ResetIDLabelCaches();
+  }
+
+  // New variables, from the left, at their places among the variables.
+  int position = 0;
+  bool added = false;
+  for (int c = s + 1; c <= m_sheet->ColumnCount(); ++c) {
+    ++position;
+    if (m_sheet->GetColumnType(c) != AddedVariable) continue;
+    std::vector<CString> texts;
+    for (int r = 1; r <= std::max(w, 1); ++r) texts.push_back(m_sheet->GetStringValue(c, r));
+    for (int r = static_cast<int>(texts.size()) + 1; r <= variables->GetNumVarObsIDs(); ++r) texts.push_back(CString());
+    auto* info = new QuantitativeVariableInfo(texts, VariableInfo::Ordinary, "", -1, -1, kDatasetMissing);
+    const VariableInfo* stored = variables->Add(info, variables->GetInfosByUserID(1).get());
+    if (stored == nullptr) continue;
+    NCIntegralVector<unsigned long, 0> one;
+    one.push_back(stored->GetUniqueID());
+    dataSet->AddVariables(&one, position, false);
+    for (int i = 1; i <= n && w + i <= m_sheet->RowCount(); ++i) {
+      float value = m_sheet->GetCellValue(c, w + i);
+      if (!std::isfinite(value)) value = kDatasetMissing;
+      dataSet->SetValue(i, position, value, false, false);
+    }
+    m_sheet->mColumnTypes[static_cast<std::size_t>(c - 1)] = ContinuousExcluded;
+    added = true;
+  }
+  if (added) {
+    variables->SetIsDirty(true);
+    project->ResetIDLabelCaches();
+  }
+  if (m_obsIdsModified || m_varIdsModified || added) nc->SetIsDirty(true);
+  dataSet->Save();
+  m_modified = m_obsIdsModified = m_varIdsModified = false;
+  m_editedIdColumns.clear();
+  UpdateReport(false, nullptr);
 }

@@ -31,6 +31,12 @@ public:
   const OzmiraSpreadSheet& GetSheet() const { return *m_sheet; }
   bool IsProjectMode() const { return m_projectMode; }
   bool IsUnformatted() const { return m_unformatted; }
+  // Project mode: the edited identifiers, identifier columns and rows and
+  // the new variables go into the project and its dataset 1, which is
+  // saved. Stops, storing nothing, when a changed identifier column is the
+  // one the active model takes its classes from and the user does not
+  // confirm; the list then stays modified.
+  void Store();
   // Number of observation-identifier columns and variable-identifier rows.
   int IdColumnCount() const;
   int IdRowCount() const;
@@ -43,6 +49,8 @@ public:
   void DeleteColumn(int first, int count) override;
   void DeleteRow(int first, int count) override;
   bool IsModified() override { return m_modified || m_obsIdsModified || m_varIdsModified; }
+  // The edits were taken over by the owner of the sheet.
+  void ClearModified() { m_modified = m_obsIdsModified = m_varIdsModified = false; }
   bool CanClose() override;
   void UpdateWorksheet();
 

@@ -7,6 +7,7 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "platform/classlib/AppModule.h"
@@ -68,6 +69,12 @@ CreateProjectView::CreateProjectView(OzmiraDoc* document) {
     m_eventMap.push_back({OnElement, event, id, [this, handler](HtmlElement*) { (this->*handler)(); }});
   };
   byId("ClearInputFile", "click", &CreateProjectView::OnClearInputFile);
+  // The objective buttons ask their questions (see ObjectiveButtons.h).
+  for (auto [id, handler] : {std::pair<const char*, void (*)(CreateProjectView&)>{"ObjectivePCA", &OnObjectivePca},
+                             {"ObjectivePLS", &OnObjectivePls},
+                             {"ObjectivePLSDA", &OnObjectivePlsDa},
+                             {"ObjectiveCustom", &OnObjectiveCustom}})
+    m_eventMap.push_back({ById, "click", id, [this, handler](HtmlElement*) { handler(*this); }});
   byId("InputFileEdit", "focusout", &CreateProjectView::OnInputFileChanged);
   onElement("InputFileEdit", "change", &CreateProjectView::OnInputFileChanged);
   onElement("ProjectNameEdit", "change", &CreateProjectView::OnProjectNameChanged);

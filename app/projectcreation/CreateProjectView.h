@@ -48,7 +48,7 @@ public:
   const std::vector<DHtmlEventEntry>& GetDHtmlEventMap() const override;
 
   // Loads the page (resource 134); the data exchange fills it.
-  bool LoadPage();
+  virtual bool LoadPage();
 
   static CString MakeElementId(int slot, const char* base);
   static int ElementSlot(const char* id, const char* base);

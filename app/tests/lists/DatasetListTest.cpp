@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/dataseries/OzDataSeries.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/projectdata/OzProjectData.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
 #include "app/lists/ListCellFormats.h"
 #include "app/lists/ListFactory.h"
 #include "app/lists/OzmiraListView.h"
@@ -328,6 +333,197 @@ TEST_F(DatasetProjectTest, ShowsIdentifiersValuesAndRolesAndIsRebuiltFromSetting
   CString type;
   ASSERT_TRUE(written->ReadKey("Type", type));
   EXPECT_EQ(type, "Dataset");
+}
+
+// The project's dataset in a list window, for the edits that need the
+// worksheet's selection.
+class DatasetProjectEditTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    LinnerudProjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    // After the fixture's own message-box recorder, so that the driver
+    // answers.
+    driver = std::make_unique<ui::test::Driver>();
+    OpenList();
+  }
+  void TearDown() override {
+    CloseList();
+    driver.reset();
+    LinnerudProjectTest::TearDown();
+  }
+  void OpenList() {
+    ASSERT_TRUE(frame.Create(nullptr, "Dataset"));
+    view = new OzmiraListView;
+    list = new DatasetListInterface(true, false);
+    ASSERT_TRUE(view->CreateWorksheet(&frame, list, CRect(0, 0, 600, 400), 1));
+    list->Fill();
+  }
+  void CloseList() {
+    delete view;
+    view = nullptr;
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+  }
+  // Saves the project, opens it again and shows its dataset anew.
+  void Reopen() {
+    CloseList();
+    ASSERT_TRUE(project.Save());
+    open = false;
+    project.Close();
+    ASSERT_TRUE(project.Open(path.c_str()));
+    open = true;
+    OpenList();
+  }
+  void Select(CPoint from, CPoint to) { view->SetSelection(&from, &to, 1); }
+  std::vector<std::string> Row(int row) {
+    std::vector<std::string> out;
+    for (int c = 1; c <= list->GetCols(); ++c) out.emplace_back(list->GetData(c, row));
+    return out;
+  }
+
+  std::unique_ptr<ui::test::Driver> driver;
+  CFrameWnd frame;
+  OzmiraListView* view = nullptr;
+  DatasetListInterface* list = nullptr;
+};
+
+TEST_F(DatasetProjectEditTest, IdentifierColumnsAndRowsAreStoredInTheProject) {
+  list->AddObservationIdColumn("Team");
+  list->AddVariableIdRow("Unit");
+  ASSERT_EQ(list->IdColumnCount(), 2);
+  ASSERT_EQ(list->IdRowCount(), 2);
+  // Row 1 is the captions, row 2 the new variable identifiers.
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(list->UserChangedData(2, 2 + i, i % 2 ? "odd" : "even")) << i;
+  ASSERT_TRUE(list->UserChangedData(3, 2, "count"));
+  ASSERT_TRUE(list->UserChangedData(6, 2, "cm"));
+  // A caption another column has is refused; so are the stored values.
+  EXPECT_FALSE(list->UserChangedData(2, 1, "chins"));
+  EXPECT_FALSE(list->UserChangedData(3, 3, "1"));
+  EXPECT_TRUE(list->IsModified());
+  list->Store();
+  EXPECT_FALSE(list->IsModified());
+
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  EXPECT_EQ(project.GetObservationIDLabels().size(), 2u);
+  EXPECT_EQ(project.GetObservationIDLabels()[1], "Team");
+  EXPECT_EQ(project.GetVariableIDLabels().size(), 2u);
+  EXPECT_EQ(project.GetVariableIDLabels()[1], "Unit");
+  ASSERT_EQ(list->GetCols(), 8);
+  EXPECT_EQ(std::string(list->GetData(2, 1)), "Team");
+  EXPECT_EQ(std::string(list->GetData(1, 2)), "Unit");
+  EXPECT_EQ(std::string(list->GetData(2, 3)), "odd");
+  EXPECT_EQ(std::string(list->GetData(2, 4)), "even");
+  EXPECT_EQ(std::string(list->GetData(3, 2)), "count");
+  EXPECT_EQ(std::string(list->GetData(6, 2)), "cm");
+  EXPECT_EQ(std::string(list->GetData(4, 2)), "");
+}
+
+TEST_F(DatasetProjectEditTest, DeleteRemovesSecondaryIdentifiersButNeverThePrimaryOnes) {
+  list->AddObservationIdColumn("Team");
+  list->AddVariableIdRow("Unit");
+  list->Store();
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  ASSERT_EQ(list->GetCols(), 8);
+  ASSERT_EQ(list->GetRows(), 22);
+
+  // Only column 1, only row 1: nothing goes.
+  Select(CPoint(1, 0), CPoint(1, 0));
+  list->OnEditClear();
+  Select(CPoint(0, 1), CPoint(0, 1));
+  list->OnEditClear();
+  EXPECT_EQ(list->GetCols(), 8);
+  EXPECT_EQ(list->GetRows(), 22);
+  EXPECT_FALSE(list->IsModified());
+
+  // Columns 1 .. 2 as cells of the identifier area: the secondary goes.
+  Select(CPoint(1, 3), CPoint(2, 5));
+  list->OnEditClear();
+  EXPECT_EQ(list->GetCols(), 7);
+  EXPECT_EQ(list->IdColumnCount(), 1);
+  // Rows 1 .. 2 as whole rows: the identifier row goes.
+  Select(CPoint(0, 1), CPoint(0, 2));
+  list->OnEditClear();
+  EXPECT_EQ(list->GetRows(), 21);
+  EXPECT_EQ(list->IdRowCount(), 1);
+  EXPECT_EQ(std::string(list->GetData(2, 1)), "Chins");
+  list->Store();
+
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  EXPECT_EQ(project.GetObservationIDLabels().size(), 1u);
+  EXPECT_EQ(project.GetVariableIDLabels().size(), 1u);
+  EXPECT_EQ(list->GetCols(), 7);
+  EXPECT_EQ(list->GetRows(), 21);
+}
+
+TEST_F(DatasetProjectEditTest, ANewVariableGetsItsValuesAndMissingCellsAreMissing) {
+  list->AddNewVariable("Chins", 4);
+  ASSERT_FALSE(driver->MessageBoxes().empty());
+  EXPECT_EQ(driver->MessageBoxes().back().text,
+            "An observation name column or a variable with the name 'Chins' already exists in the dataset.");
+  EXPECT_EQ(list->GetCols(), 7);
+  // After the third variable (column 4).
+  list->AddNewVariable("Effort", 4);
+  ASSERT_EQ(list->GetCols(), 8);
+  EXPECT_EQ(std::string(list->GetData(5, 1)), "Effort");
+  for (int i = 1; i <= 19; ++i) ASSERT_TRUE(list->UserChangedData(5, 1 + i, std::to_string(i * 0.5).c_str())) << i;
+  // The last observation has no value.
+  list->Store();
+  EXPECT_EQ(list->GetSheet().GetColumnType(5), ContinuousExcluded);
+
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  const int column = project.FindVariable("Effort");
+  ASSERT_EQ(column, 4);
+  const std::vector<float> values = project.GetVariableValues(column);
+  ASSERT_EQ(values.size(), 20u);
+  EXPECT_FLOAT_EQ(values[0], 0.5f);
+  EXPECT_FLOAT_EQ(values[18], 9.5f);
+  EXPECT_FLOAT_EQ(values[19], -99.0f);
+  EXPECT_EQ(std::string(list->GetData(5, 1)), "Effort");
+  EXPECT_EQ(std::string(list->GetData(6, 1)), "Weight");
+  EXPECT_EQ(std::string(list->GetData(5, 21)), "");
+}
+
+TEST_F(DatasetProjectEditTest, ClosingAChangedListAsksAndYesStores) {
+  list->AddObservationIdColumn("Team");
+  ASSERT_TRUE(list->UserChangedData(2, 2, "A"));
+  driver->AnswerMessageBox(IDCANCEL);
+  EXPECT_FALSE(list->CanClose());
+  EXPECT_TRUE(list->IsModified());
+  driver->AnswerMessageBox(IDYES);
+  EXPECT_TRUE(list->CanClose());
+  EXPECT_FALSE(list->IsModified());
+  ASSERT_NO_FATAL_FAILURE(Reopen());
+  EXPECT_EQ(std::string(list->GetData(2, 2)), "A");
+}
+
+TEST_F(DatasetProjectEditTest, SeriesOfSelectedColumnsOrOfEveryObservation) {
+  // Whole columns 2 and 5: the dataset's variables 1 and 4.
+  CPoint from(2, 0), to(2, 0);
+  view->SetSelection(&from, &to, 1);
+  CPoint from2(5, 0), to2(5, 0);
+  view->SetSelection(&from2, &to2, 2);
+  std::unique_ptr<OzDataSeries> series(list->CreateDataSeries(true));
+  ASSERT_TRUE(series);
+  ASSERT_EQ(series->GetSeriesCount(0), 2);
+  EXPECT_EQ(series->GetSeries(0, 0)->GetName(), "VarDS");
+  EXPECT_EQ(series->GetSeries(0, 0)->mIndexes1, (std::vector<int>{1}));
+  EXPECT_EQ(series->GetSeries(0, 1)->mIndexes1, (std::vector<int>{4}));
+
+  // Without a selection the user chooses; observations are every row.
+  CPoint cell(3, 4);
+  view->SetSelection(&cell, &cell, 1);
+  driver->ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    driver->ClickListItem(ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList), 1);
+    driver->Click(d, IDOK);
+  });
+  series.reset(list->CreateDataSeries(false));
+  ASSERT_TRUE(series);
+  ASSERT_EQ(series->GetSeriesCount(0), 1);
+  EXPECT_EQ(series->GetSeries(0, 0)->GetName(), "ObsDS");
+  EXPECT_EQ(series->GetSeries(0, 0)->mIndexes1.size(), 20u);
+  EXPECT_EQ(series->GetSeries(0, 0)->miPredictionSet, 1);
+  driver->ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) { driver->Click(d, IDCANCEL); });
+  EXPECT_EQ(list->CreateDataSeries(false), nullptr);
 }
 
 TEST(DatasetListWithoutProject, FillingWithoutAProjectIsRefused) {

@@ -1,0 +1,301 @@
+#include "app/projectcreation/ObjectiveButtons.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/ObjectiveSelection.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/shell/Lingo.h"
+#include "app/templates/ApplicationPackage.h"
+#include "app/templates/ModelSettings.h"
+#include "app/templates/TemplateApply.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateRegistry.h"
+#include "guicomponents/dialogs/SelectItemDialog.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/WinDefs.h"
+
+namespace {
+
+UserTemplateSource& TemplateSource() {
+  static UserTemplateSource source;
+  return source;
+}
+
+OzmiraSpreadSheet* SlotZero(CreateProjectView& page) {
+  return page.m_inputs.empty() ? nullptr : page.m_inputs[0].sheet.get();
+}
+
+// The common start of every button: slot 0's data with identifiers that
+// pass the check (offering to generate missing names).
+bool CommonStart(CreateProjectView& page, bool needCheckedIds) {
+  OzmiraSpreadSheet* sheet = SlotZero(page);
+  if (sheet == nullptr) return false;
+  const bool checked = ValidateSpreadsheetIDs(*sheet, true);
+  return checked || !needCheckedIds;
+}
+
+ColumnNameSet ColumnsOf(const std::map<CString, ColumnInfo>& infos) {
+  ColumnNameSet columns;
+  for (const auto& [name, info] : infos) columns.insert(name);
+  return columns;
+}
+
+std::map<CString, int> TypesOf(const std::map<CString, ColumnInfo>& infos) {
+  std::map<CString, int> types;
+  for (const auto& [name, info] : infos) types[name] = info.type;
+  return types;
+}
+
+// The data's columns as the group selection offers them.
+std::map<CString, GroupingColumn> GroupingColumnsOf(OzmiraSpreadSheet& sheet) {
+  std::map<CString, ColumnInfo> infos;
+  sheet.GetGroupingColumns(infos);
+  std::map<CString, GroupingColumn> out;
+  for (const auto& [name, info] : infos) {
+    GroupingColumn column;
+    if ((info.type & (PrimaryObsID | SecondaryObsID | ObsIDGroup)) != 0) column.kind = GroupingColumn::ObservationID;
+    else if ((info.type & (CategoricalX | CategoricalGroup)) != 0) column.kind = GroupingColumn::XQualitative;
+    else if (info.type == CategoricalExcluded) column.kind = GroupingColumn::OtherQualitative;
+    else continue;
+    column.values = info.values;
+    out.emplace(name, column);
+  }
+  return out;
+}
+
+const char kNoGroupColumn[] =
+    "This objective is only available when there is a column in the dataset specifying groups in the data. This "
+    "column must either contain observation names or categorical data.";
+
+// The group selection on a copy of the settings; false for no possible
+// group column (after saying so) and for Cancel.
+bool AskForGroups(OzmiraSpreadSheet& sheet, GroupBySettings& groups) {
+  const std::map<CString, GroupingColumn> columns = GroupingColumnsOf(sheet);
+  if (!HasGroupingColumn(columns)) {
+    OvMessageBox(nullptr, kNoGroupColumn, nullptr, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  OzmiraVariableSelection dialog(&groups, columns);
+  return dialog.DoModal() == IDOK;
+}
+
+// The Y question: candidates are the continuous and excluded columns in the
+// order of the column infos, the Y columns preselected.
+bool AskForYVariables(const std::map<CString, ColumnInfo>& infos, std::vector<CString>& chosen) {
+  std::vector<std::string> items;
+  std::vector<CString> names;
+  std::vector<int> checked;
+  for (const auto& [name, info] : infos) {
+    if (info.type != ContinuousX && info.type != ContinuousY && info.type != ContinuousExcluded) continue;
+    if (info.type == ContinuousY) checked.push_back(static_cast<int>(items.size()));
+    items.emplace_back(name.GetString());
+    names.push_back(name);
+  }
+  if (OvMultiSelectItemDialog(ExpandLingo("Select $(YVariable;Pl) (Y)"),
+                              ExpandLingo("This objective requires one or more columns in your spreadsheet to be "
+                                          "defined as $(YVariable;pl) (Y). Please select these columns."),
+                              "Available Columns", items, &checked, false) != IDOK)
+    return false;
+  chosen.clear();
+  std::sort(checked.begin(), checked.end());
+  for (int i : checked)
+    if (i >= 0 && i < static_cast<int>(names.size())) chosen.push_back(names[static_cast<std::size_t>(i)]);
+  return true;
+}
+
+std::vector<CString> PreselectedY(const std::map<CString, ColumnInfo>& infos) {
+  std::vector<CString> names;
+  for (const auto& [name, info] : infos)
+    if (info.type == ContinuousY) names.push_back(name);
+  return names;
+}
+
+CString ApplicationNameOf(CreateProjectView& page) {
+  auto* document = dynamic_cast<OzmiraDoc*>(page.GetDocument());
+  if (document == nullptr) return CString();
+  ApplicationPackage* package = ApplicationRegistry::Instance().FindById(document->GetSelectedApplication());
+  return package != nullptr ? package->GetName() : CString();
+}
+
+std::map<CString, TemplateConfiguration> FittingTemplates(CreateProjectView& page,
+                                                           const std::map<CString, ColumnInfo>& infos) {
+  std::vector<CString> names;
+  for (const auto& [name, info] : infos) names.push_back(name);
+  const CString application = ApplicationNameOf(page);
+  if (TemplateSource()) return TemplateSource()(names, application);
+  return GetTemplateChangeHandler().registry.FindTemplatesForColumns(ColumnsOf(infos), application);
+}
+
+// "a", "a and b", "a, b and c", at most max names.
+CString JoinNames(const std::vector<CString>& names, std::size_t max) {
+  const std::size_t n = std::min(names.size(), max);
+  CString out;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) out += i + 1 == n ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+CString Format(const char* format, auto... values) {
+  CString text;
+  text.Format(format, values...);
+  return text;
+}
+
+}  // namespace
+
+void SetUserTemplateSource(UserTemplateSource source) { TemplateSource() = std::move(source); }
+
+void OnObjectivePca(CreateProjectView& page) {
+  if (!CommonStart(page, true)) return;
+  bool changed = false;
+  ApplyOverviewObjective(page, changed);
+  UpdateObjectiveSummary(page);
+}
+
+void OnObjectivePls(CreateProjectView& page) {
+  if (!CommonStart(page, true)) return;
+  std::map<CString, ColumnInfo> infos;
+  page.GetColumnInfos(infos);
+  std::vector<CString> selected = PreselectedY(infos);
+  const bool known = page.m_selectedObjective != "ObjectivePLS" && page.m_templateConfig.HasAnyYVariable(ColumnsOf(infos));
+  if (!known && !AskForYVariables(infos, selected)) return;
+  if (known && selected.empty())
+    for (const auto& [name, info] : infos)
+      if (page.m_templateConfig.IsYVariable(name)) selected.push_back(name);
+  bool changed = false;
+  ApplyRelationshipsObjective(page, selected, changed);
+  UpdateObjectiveSummary(page);
+}
+
+void OnObjectivePlsDa(CreateProjectView& page) {
+  if (!CommonStart(page, true)) return;
+  std::map<CString, ColumnInfo> infos;
+  page.GetColumnInfos(infos);
+  GroupBySettings groups = page.m_templateConfig.groupBy;
+  const bool ask =
+      page.m_selectedObjective == "ObjectivePLSDA" || !page.m_templateConfig.HasGroupByColumn(ColumnsOf(infos));
+  if (ask && !AskForGroups(*SlotZero(page), groups)) return;
+  bool changed = false;
+  ApplyGroupDifferencesObjective(page, groups, changed);
+  UpdateObjectiveSummary(page);
+}
+
+void OnObjectiveCustom(CreateProjectView& page) {
+  if (!CommonStart(page, true)) return;
+  std::map<CString, ColumnInfo> infos;
+  page.GetColumnInfos(infos);
+  const std::map<CString, TemplateConfiguration> templates = FittingTemplates(page, infos);
+  if (templates.empty()) {
+    OvMessageBox(nullptr, "There are no user templates that matches your data.", nullptr, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  std::vector<std::string> names;
+  std::vector<const std::pair<const CString, TemplateConfiguration>*> entries;
+  for (const auto& entry : templates) {
+    names.emplace_back(entry.second.GetDisplayName(true, false).GetString());
+    entries.push_back(&entry);
+  }
+  int chosen = -1;
+  if (OvSingleSelectItemDialog("Select Template", "Select template from one of your templates below.", "", names,
+                               &chosen, false) != IDOK ||
+      chosen < 0 || chosen >= static_cast<int>(entries.size()))
+    return;
+  TemplateConfiguration configuration;
+  bool found = false;
+  if (!configuration.LoadFromFile(entries[static_cast<std::size_t>(chosen)]->first, false, found) || !found)
+    configuration = entries[static_cast<std::size_t>(chosen)]->second;
+  if (!ApplyTemplateObjective(page, configuration, configuration.GetObjectiveName(), false)) return;
+  page.m_templateConfig = configuration;
+  page.m_selectedObjective = "ObjectiveCustom";
+  ApplyTemplateRolesToColumns(page.m_templateConfig, SlotZero(page));
+  page.RefreshImportSummary(0);
+  UpdateObjectiveSummary(page);
+}
+
+bool ApplyTemplateObjective(CreateProjectView& page, TemplateConfiguration& configuration, const char* label,
+                            bool objectiveChanged) {
+  OzmiraSpreadSheet* sheet = SlotZero(page);
+  if (sheet == nullptr) return false;
+  std::map<CString, ColumnInfo> infos;
+  page.GetColumnInfos(infos);
+  const ColumnNameSet columns = ColumnsOf(infos);
+  GroupBySettings groups = page.m_templateConfig.groupBy;
+  AddVariableRolesFromColumns(configuration, TypesOf(infos));
+  const CString objective(label != nullptr ? label : "");
+  if (objective.Find("DA") >= 0) {
+    configuration.SetYVariables({});
+    if (!objectiveChanged || !configuration.HasGroupByColumn(columns)) {
+      if (!AskForGroups(*sheet, groups)) return false;
+      configuration.groupBy = groups;
+    }
+  } else if (objective.Find("PLS") < 0) {
+    configuration.groupBy.Reset();
+    configuration.SetYVariables({});
+  } else {
+    configuration.groupBy.Reset();
+    std::vector<CString> selected;
+    const bool ask = !objectiveChanged || !configuration.HasAnyYVariable(columns);
+    if (ask) {
+      selected = PreselectedY(infos);
+      if (!AskForYVariables(infos, selected)) return false;
+    }
+    // The group columns are data again.
+    for (int& type : sheet->mColumnTypes) {
+      if (type == ObsIDGroup) type = ContinuousX;
+      else if (type == CategoricalGroup) type = CategoricalX;
+    }
+    if (ask) configuration.SetYVariables(selected);
+  }
+  return true;
+}
+
+void UpdateObjectiveSummary(CreateProjectView& page) {
+  std::shared_ptr<OzmiraSpreadSheet> sheet = page.GetFirstLoadedSheet();
+  if (!sheet) {
+    page.SetElementHtml("ObjectiveSummary", "");
+    return;
+  }
+  const TemplateConfiguration& configuration = page.m_templateConfig;
+  int x = 0, y = 0, group = -1;
+  sheet->CountXYColumns(x, y, group);
+  CString groupName("none");
+  if (group > 0) groupName = sheet->GetVariableName(group);
+  const CString objective = SummaryObjective(*sheet, configuration);
+  for (const CString& name : configuration.generatedVariables.names) {
+    if (configuration.IsYVariable(name)) ++y;
+    else ++x;
+  }
+  if (configuration.IsQualitativeVariable(groupName)) --x;
+  CString text("Summary: ");
+  text += Format("%d $(XVariable;%s)", x, x == 1 ? "lc" : "pl");
+  if (y > 0) {
+    text += Format(", %d $(YVariable;%s)", y, y == 1 ? "lc" : "pl");
+    text += Format(" (%s)", HtmlEscape(JoinNames(configuration.GetYVariables(), 3)).GetString());
+  }
+  if (groupName != "none")
+    text += Format(", group by <strong>%s</strong>", HtmlEscape(configuration.groupBy.GetDescription()).GetString());
+  text += Format(", objective = <strong>%s</strong>.", objective.GetString());
+  text += "<div style='font-style: normal;'><a href='app:TemplateSettings'>View and change the selected "
+          "template</a>.</div>";
+  page.SetElementHtml("ObjectiveSummary", ExpandLingo(text));
+}
+
+void UpdateUserTemplateCount(CreateProjectView& page) {
+  if (SlotZero(page) == nullptr) {
+    page.ShowElement("CustomObjectiveBlock", false);
+    return;
+  }
+  std::map<CString, ColumnInfo> infos;
+  page.GetColumnInfos(infos);
+  const std::size_t count = FittingTemplates(page, infos).size();
+  page.ShowElement("CustomObjectiveBlock", count > 0);
+  if (count > 0) page.SetElementHtml("NumCustomObjectives", Format("(%d)", static_cast<int>(count)));
+}

@@ -1,0 +1,38 @@
+#include "app/projectcreation/OvXtpTaskPanelDialogItem.h"
+
+#include "platform/toolkit/TaskPanel.h"
+#include "platform/window/CDC.h"
+
+BEGIN_MESSAGE_MAP(OvXtpTaskPanelDialogItem, CXTPResizeDialog)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+OvXtpTaskPanelDialogItem::OvXtpTaskPanelDialogItem() = default;
+
+OvXtpTaskPanelDialogItem::~OvXtpTaskPanelDialogItem() { m_background.DeleteObject(); }
+
+void OvXtpTaskPanelDialogItem::UpdateBackgroundBrush() {
+  if (hostItem == nullptr) return;
+  const COLORREF colour = hostItem->GetBackColor();
+  if (m_background.GetSafeHandle() != nullptr && colour == m_brushColour) return;
+  m_background.DeleteObject();
+  m_background.CreateSolidBrush(colour);
+  m_brushColour = colour;
+}
+
+BOOL OvXtpTaskPanelDialogItem::OnEraseBkgnd(CDC* dc) {
+  if (hostItem != nullptr && dc != nullptr) {
+    UpdateBackgroundBrush();
+    CRect client;
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, m_brushColour);
+  }
+  return TRUE;
+}
+
+HBRUSH OvXtpTaskPanelDialogItem::OnCtlColor(CDC* dc, CWnd*, UINT kind) {
+  if (kind != kCtlColorButton && kind != kCtlColorStatic) return nullptr;
+  UpdateBackgroundBrush();
+  if (dc != nullptr) dc->SetBkMode(TRANSPARENT);
+  return static_cast<HBRUSH>(m_background);
+}

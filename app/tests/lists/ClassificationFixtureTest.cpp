@@ -1,0 +1,126 @@
+// The classification list over the committed predictions of the
+// class-models project: the work set's "YPred" and a prediction set's
+// "YPredPS" of model 1 (three classes, two components), written to
+// data/plsda_predictions.txt; reference/plsda_counts.py counts them with
+// numpy, and the list must give the same counts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <utility>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lists/ClassificationListInterface.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "platform/window/headless/Driver.h"
+#include "project/seriestables/ProjectData.h"
+
+namespace {
+
+typedef std::vector<std::vector<double>> Matrix;
+
+// "name rows columns" then the values, row by row.
+std::map<std::string, Matrix> ReadMatrices(const std::string& path) {
+  std::map<std::string, Matrix> out;
+  std::ifstream in(path);
+  std::string name;
+  int rows = 0, columns = 0;
+  while (in >> name >> rows >> columns) {
+    Matrix& m = out[name];
+    m.assign(rows, std::vector<double>(columns, 0.0));
+    for (auto& row : m)
+      for (double& v : row) in >> v;
+  }
+  return out;
+}
+
+class ClassificationFixtureTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    path = PathOf("classes.otp");
+    linnerudtest::WriteClassModelsProject(path, folder, 2, {"K2", "K1"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(project.Open(path.c_str()));
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+    InstallCurrentObjectHooks(hooks);
+    // The first six observations again, as a prediction set without the
+    // classes of the work set.
+    auto parts = linnerudtest::LinnerudParts("Again", 1, 6);
+    for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
+    ASSERT_TRUE(project.ImportPredictionSet(parts.get(), "Again"));
+    ASSERT_TRUE(project.Save());
+    project.Close();
+    ASSERT_TRUE(project.Open(path.c_str()));
+  }
+  void TearDown() override {
+    project.Close();
+    ProjectFolderTest::TearDown();
+  }
+  std::unique_ptr<ProjectData> Predictions(const char* name, int set) {
+    std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create(name));
+    if (!request) return nullptr;
+    request->miIndex1 = 0;
+    request->miComponent1 = -1;
+    request->miPredictionSet = set;
+    return request->GetData();
+  }
+  std::vector<std::string> Row(ClassificationListInterface& list, int row) {
+    std::vector<std::string> out;
+    for (int c = 1; c <= list.GetCols(); ++c) out.emplace_back(list.GetData(c, row));
+    return out;
+  }
+
+  ui::test::Driver driver;
+  std::string path;
+  OzmiraProject project;
+};
+
+// The committed predictions are the project's: the counts below, from
+// reference/plsda_counts.py, are counts over these very values.
+TEST_F(ClassificationFixtureTest, TheCommittedPredictionsAreTheModels) {
+  const std::map<std::string, Matrix> fixture = ReadMatrices(std::string(OZ_TEST_DATA_DIR) + "/plsda_predictions.txt");
+  for (auto [name, set] : {std::pair<const char*, int>{"YPred", 0}, {"YPredPS", 2}}) {
+    std::unique_ptr<ProjectData> table = Predictions(name, set);
+    ASSERT_TRUE(table) << name;
+    const Matrix& expected = fixture.at(name);
+    ASSERT_EQ(table->SizeRows(), static_cast<int>(expected.size())) << name;
+    for (int i = 1; i <= table->SizeRows(); ++i) {
+      ASSERT_EQ(table->SizeColumns(), static_cast<int>(expected[i - 1].size())) << name;
+      for (int j = 1; j <= table->SizeColumns(); ++j)
+        EXPECT_NEAR(table->GetData(i, j), expected[i - 1][j - 1], 1e-5) << name << " " << i << " " << j;
+    }
+  }
+}
+
+TEST_F(ClassificationFixtureTest, WorkSetCountsAreTheNumpyCounts) {
+  ClassificationListInterface list(1, true);
+  list.SetAutoDestruct(false);
+  list.Fill();
+  ASSERT_EQ(list.GetCols(), 5);
+  ASSERT_EQ(list.GetRows(), 4);
+  EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"K1", "7", "0", "0", "7"}));
+  EXPECT_EQ(Row(list, 3), (std::vector<std::string>{"K2", "7", "1", "1", "5"}));
+  EXPECT_EQ(Row(list, 4), (std::vector<std::string>{"K3", "6", "0", "0", "6"}));
+}
+
+TEST_F(ClassificationFixtureTest, APredictionSetWithoutClassesCountsOneMultipleAndUnknown) {
+  ClassificationListInterface list(2, false);
+  list.SetAutoDestruct(false);
+  list.Fill();
+  ASSERT_EQ(list.GetCols(), 4);
+  ASSERT_EQ(list.GetRows(), 2);
+  EXPECT_EQ(Row(list, 2), (std::vector<std::string>{"6", "0", "0", "6"}));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The objective buttons of the create-project page clicked on a detached
+// page, with their questions answered by scripts.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/ObjectiveButtons.h"
+#include "app/projectcreation/ObjectiveSelection.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+// Names, a dose and its effect, a kind of two classes.
+OzmiraSpreadSheet Data(bool withKind) {
+  OzmiraSpreadSheet sheet;
+  const std::vector<std::vector<const char*>> rows{{"Name", "Dose", "Effect", "Kind"},
+                                                   {"o1", "1.5", "2.5", "a"},
+                                                   {"o2", "2.5", "4.5", "b"},
+                                                   {"o3", "3.5", "5.5", "a"},
+                                                   {"o4", "4.5", "9.5", "b"}};
+  const int columns = withKind ? 4 : 3;
+  sheet.SetDataSize(columns, 5);
+  for (int r = 1; r <= 5; ++r)
+    for (int c = 1; c <= columns; ++c) sheet.SetCellText(c, r, rows[r - 1][c - 1]);
+  sheet.mRowTypes = {PrimaryVarID, DataRow, DataRow, DataRow, DataRow};
+  sheet.mColumnTypes = {SecondaryObsID, ContinuousX, ContinuousX};
+  if (withKind) sheet.mColumnTypes.push_back(CategoricalX);
+  return sheet;
+}
+
+class ObjectiveButtonsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(page.LoadPage());
+    SetUserTemplateSource(nullptr);
+  }
+  void TearDown() override { SetUserTemplateSource(nullptr); }
+  // The Y question: the names offered, then the rows checked by the user.
+  void AnswerY(std::vector<std::string>& offered, std::vector<int> check, bool ok = true) {
+    driver.ScriptModal(GuiDialogIds::kSelectItems, [this, &offered, check, ok](CDialog& d) {
+      auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+      for (int i = 0; i < list.GetItemCount(); ++i) offered.emplace_back(list.GetItemText(i, 0).GetString());
+      for (int i : check) driver.ClickListCheckBox(list, i);
+      driver.Click(d, ok ? IDOK : IDCANCEL);
+    });
+  }
+  std::string Summary() { return page.GetElementHtml("ObjectiveSummary").GetString(); }
+
+  ui::test::Driver driver;
+  CreateProjectView page{nullptr};
+};
+
+TEST_F(ObjectiveButtonsTest, RelationshipsWithOneYColumnLoadTheOplsTemplate) {
+  page.SetFirstSheet(Data(true));
+  std::vector<std::string> offered;
+  AnswerY(offered, {1});
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLS", "click"));
+  // The continuous columns, by name.
+  EXPECT_EQ(offered, (std::vector<std::string>{"Dose", "Effect"}));
+  EXPECT_EQ(page.m_selectedObjective, "ObjectivePLS");
+  EXPECT_EQ(page.m_templateConfig.GetName(), GetDefaultTemplateObjective(kOplsTemplate));
+  EXPECT_EQ(page.m_templateConfig.GetYVariables(), (std::vector<CString>{"Effect"}));
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(3), ContinuousY);
+  EXPECT_NE(Summary().find("objective = <strong>OPLS</strong>"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("(Effect)"), std::string::npos) << Summary();
+
+  // Asked again on a second click; Cancel keeps everything.
+  std::vector<std::string> again;
+  AnswerY(again, {0}, false);
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLS", "click"));
+  EXPECT_FALSE(again.empty());
+  EXPECT_EQ(page.m_templateConfig.GetYVariables(), (std::vector<CString>{"Effect"}));
+}
+
+TEST_F(ObjectiveButtonsTest, GroupDifferencesAskForTheGroupColumnAndMarkIt) {
+  page.SetFirstSheet(Data(true));
+  driver.ScriptModal(OzmiraVariableSelection::kTemplateId, [&](CDialog& d) {
+    auto& combo = ui::test::Driver::Get<CComboBox>(d, OzmiraVariableSelection::kGroupById);
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      if (text == "Kind") driver.ChooseComboEntry(d, OzmiraVariableSelection::kGroupById, i);
+    }
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
+  EXPECT_EQ(page.m_selectedObjective, "ObjectivePLSDA");
+  EXPECT_EQ(page.m_templateConfig.groupBy.column, "Kind");
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(4), CategoricalGroup);
+  EXPECT_NE(Summary().find("group by"), std::string::npos) << Summary();
+  EXPECT_NE(Summary().find("-DA</strong>"), std::string::npos) << Summary();
+}
+
+TEST_F(ObjectiveButtonsTest, WithoutAGroupColumnGroupDifferencesSaySoAndChangeNothing) {
+  page.SetFirstSheet(Data(false));
+  page.m_inputs[0].sheet->mColumnTypes[0] = PrimaryObsID;
+  page.m_inputs[0].sheet->SetCellText(1, 1, "Primary ID");
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePLSDA", "click"));
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_NE(driver.MessageBoxes().back().text.find("specifying groups in the data"), std::string::npos);
+  EXPECT_TRUE(page.m_selectedObjective.IsEmpty());
+}
+
+TEST_F(ObjectiveButtonsTest, OverviewTwiceChangesNothingTheSecondTime) {
+  page.SetFirstSheet(Data(true));
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePCA", "click"));
+  EXPECT_EQ(page.m_selectedObjective, "ObjectivePCA");
+  EXPECT_EQ(page.m_templateConfig.GetName(), GetDefaultTemplateObjective(kPcaTemplate));
+  EXPECT_NE(Summary().find("objective = <strong>PCA</strong>"), std::string::npos) << Summary();
+  page.m_templateConfig.description = "kept";
+  ASSERT_TRUE(page.FireElementEvent("ObjectivePCA", "click"));
+  EXPECT_EQ(page.m_templateConfig.description, "kept");
+}
+
+TEST_F(ObjectiveButtonsTest, SavedTemplatesThatFitAreOfferedAndTheChosenOneIsApplied) {
+  page.SetFirstSheet(Data(true));
+  // None: said so.
+  SetUserTemplateSource([](const std::vector<CString>&, const char*) {
+    return std::map<CString, TemplateConfiguration>();
+  });
+  ASSERT_TRUE(page.FireElementEvent("ObjectiveCustom", "click"));
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().back().text, "There are no user templates that matches your data.");
+  UpdateUserTemplateCount(page);
+  EXPECT_FALSE(page.IsElementShown("CustomObjectiveBlock"));
+
+  // One saved relationships template with Effect as Y.
+  TemplateConfiguration saved;
+  saved.name = "Dose response";
+  saved.useOPLS = false;
+  saved.SetYVariables({"Effect"});
+  std::vector<CString> given;
+  SetUserTemplateSource([&](const std::vector<CString>& columns, const char*) {
+    given = columns;
+    return std::map<CString, TemplateConfiguration>{{"/nowhere/Dose response.oztemplate", saved}};
+  });
+  UpdateUserTemplateCount(page);
+  EXPECT_TRUE(page.IsElementShown("CustomObjectiveBlock"));
+  EXPECT_EQ(page.GetElementHtml("NumCustomObjectives"), "(1)");
+  std::vector<std::string> names;
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) names.emplace_back(list.GetItemText(i, 0).GetString());
+    driver.ClickListItem(list, 0);
+    driver.Click(d, IDOK);
+  });
+  // A saved template's objective counts as unchanged: its Y columns are
+  // asked for.
+  std::vector<std::string> offered;
+  AnswerY(offered, {1});
+  ASSERT_TRUE(page.FireElementEvent("ObjectiveCustom", "click"));
+  EXPECT_EQ(names.size(), 1u);
+  EXPECT_EQ(page.m_selectedObjective, "ObjectiveCustom");
+  EXPECT_EQ(page.m_templateConfig.GetName(), "Dose response");
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(3), ContinuousY);
+  EXPECT_FALSE(given.empty());
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+// The spreadsheet editor of the create-project page on a detached page,
+// and the renaming of a prediction set's tab, headless.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/lists/DatasetListInterface.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/lists/PredictionsetListInterface.h"
+#include "app/projectcreation/CreateDatasetView.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/InPlaceEdit.h"
+#include "app/projectcreation/ObjectiveSelection.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "platform/toolkit/docking/TabClientWnd.h"
+#include "platform/toolkit/docking/TabControl.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/WinDefs.h"
+#include "platform/window/headless/Driver.h"
+#include "worksheet/window/VirtualWorksheet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A page with the five-row table "Name, a, b, c" in slot 0 (c the Y of a
+// saved PLS template), and the editor opened on slot 0.
+class SpreadsheetEditorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozeditor-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    ASSERT_TRUE(page.LoadPage());
+    ASSERT_TRUE(frame.Create(nullptr, "Dataset"));
+  }
+  void TearDown() override {
+    editor.reset();
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+    fs::remove_all(folder);
+  }
+  void LoadTable() {
+    std::string text = "Name,a,b,c\n";
+    for (int r = 1; r <= 5; ++r)
+      text += "o" + std::to_string(r) + "," + std::to_string(r * 1.5 + r % 3) + "," + std::to_string(r % 2) + "," +
+              std::to_string(10 - r) + "\n";
+    const std::string path = folder + "/five.csv";
+    std::ofstream(path) << text;
+    ASSERT_TRUE(page.LoadInputFiles({CString(path.c_str())}, -1, 0));
+    page.m_templateConfig.SetYVariables({"c"});
+    page.m_templateConfig.path = (folder + "/saved.oztemplate").c_str();
+    ApplyTemplateRolesToColumns(page.m_templateConfig, page.m_inputs[0].sheet.get());
+    page.RefreshImportSummary(0);
+    // One Y column: a relationships objective.
+    ASSERT_NE(page.m_templateConfig.GetObjectiveName(), "PCA");
+  }
+  void OpenEditor() {
+    editor = std::make_unique<CreateDatasetView>();
+    ASSERT_TRUE(editor->Create(nullptr, "Dataset", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &frame,
+                               AFX_IDW_PANE_FIRST));
+    editor->SetInput(page.m_inputs[0], &page);
+    editor->OnInitialUpdate();
+    worksheet = dynamic_cast<VirtualWorksheet*>(editor->GetDlgItem(static_cast<int>(CreateDatasetView::kPlaceholderId)));
+    ASSERT_NE(worksheet, nullptr) << "the worksheet takes the placeholder's place";
+  }
+  void SelectColumn(int column) {
+    CPoint from(column, 0), to(column, 0);
+    worksheet->SetSelection(&from, &to, 1);
+  }
+  std::string Summary() { return page.GetElementHtml("ImportSummary").GetString(); }
+
+  ui::test::Driver driver;
+  std::string folder;
+  CreateProjectView page{nullptr};
+  CFrameWnd frame;
+  std::unique_ptr<CreateDatasetView> editor;
+  VirtualWorksheet* worksheet = nullptr;
+};
+
+TEST_F(SpreadsheetEditorTest, DoneRederivesTheRolesThePageShows) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  EXPECT_EQ(Summary().find("categorical"), std::string::npos) << Summary();
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  // The editor works on a copy.
+  SelectColumn(3);
+  editor->GetContent().SetColumnKind(CategoricalX);
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(3), ContinuousX);
+  EXPECT_TRUE(editor->GetContent().IsModified());
+
+  ASSERT_TRUE(editor->OnDone());
+  EXPECT_FALSE(editor->GetContent().IsModified());
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(3), CategoricalX);
+  EXPECT_EQ(page.m_templateConfig.GetQualitativeVariables(), (std::vector<CString>{"b"}));
+  EXPECT_EQ(page.m_templateConfig.GetYVariables(), (std::vector<CString>{"c"}));
+  // The objective stayed: so did the template.
+  EXPECT_EQ(page.m_templateConfig.path, CString((folder + "/saved.oztemplate").c_str()));
+  EXPECT_NE(Summary().find("including 1 column with categorical data (b)"), std::string::npos) << Summary();
+}
+
+TEST_F(SpreadsheetEditorTest, RemovingEveryYColumnChangesTheObjectiveAndResetsTheTemplate) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  SelectColumn(4);
+  editor->GetContent().SetColumnKind(ContinuousX);
+  ASSERT_TRUE(editor->OnDone());
+  EXPECT_TRUE(page.m_templateConfig.path.IsEmpty());
+  EXPECT_TRUE(page.m_templateConfig.GetYVariables().empty());
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(4), ContinuousX);
+  EXPECT_EQ(page.m_templateConfig.GetObjectiveName(), "PCA");
+}
+
+TEST_F(SpreadsheetEditorTest, TypedDataFillAnEmptySlotOnDone) {
+  ASSERT_EQ(page.CountLoadedInputs(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  EXPECT_TRUE(editor->GetContent().IsUnformatted());
+  ASSERT_TRUE(editor->OpenClipboard());
+  EmptyClipboard();
+  const char text[] = "Name\tA\tB\tC\r\no1\t1.5\t2.25\t3.5\r\no2\t4.5\t5.5\t7.25\r\no3\t2.5\t9.5\t1.5\r\no4\t6.5\t1.25\t3.5\r\n";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+  std::memcpy(GlobalLock(block), text, sizeof text);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  worksheet->SetActiveCell(1, 1);
+  CPoint cell(1, 1);
+  worksheet->SetSelection(&cell, &cell, 1);
+  editor->GetContent().OnEditPasteList();
+  ASSERT_TRUE(editor->OnDone());
+  ASSERT_EQ(page.CountLoadedInputs(), 1);
+  EXPECT_EQ(page.m_inputs[0].sheet->ColumnCount(), 4);
+  EXPECT_EQ(page.m_inputs[0].sheet->RowCount(), 5);
+  EXPECT_EQ(std::string(page.m_inputs[0].sheet->GetStringValue(1, 5).GetString()), "o4");
+  // The page shows the summary of the new data.
+  EXPECT_TRUE(page.IsElementShown("ImportSummary"));
+  EXPECT_NE(Summary().find("1 row with variable names (A, B and C)"), std::string::npos) << Summary();
+}
+
+TEST_F(SpreadsheetEditorTest, ClosingAChangedEditorAsksAndOnlyYesSaves) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  SelectColumn(3);
+  editor->GetContent().SetColumnKind(ExcludedColumn);
+  driver.AnswerMessageBox(IDCANCEL);
+  editor->OnCloseEditor();
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().back().text, "The dataset has been changed. Do you want to save the changes?");
+  EXPECT_TRUE(editor->GetContent().IsModified());
+  driver.AnswerMessageBox(IDNO);
+  editor->OnCloseEditor();
+  EXPECT_FALSE(editor->GetContent().IsModified());
+  EXPECT_EQ(page.m_inputs[0].sheet->GetColumnType(3), ContinuousX);
+  // The commands of the list reach the content through the view.
+  SelectColumn(2);
+  EXPECT_TRUE(editor->OnCmdMsg(DatasetListInterface::kCategoricalData, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(editor->GetContent().GetSheet().GetColumnType(2), CategoricalX);
+}
+
+TEST_F(SpreadsheetEditorTest, ARightClickOnTheWorksheetShowsItsContextMenu) {
+  ASSERT_NO_FATAL_FAILURE(LoadTable());
+  ASSERT_NO_FATAL_FAILURE(OpenEditor());
+  MSG up;
+  up.message = WM_RBUTTONUP;
+  up.hwnd = worksheet->GetSafeHwnd();
+  EXPECT_TRUE(editor->PreTranslateMessage(&up));
+  ASSERT_EQ(driver.PopupMenus().size(), 1u);
+  const std::vector<std::string>& items = driver.PopupMenus().back();
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(items[0].substr(items[0].find('#')), "#57635");
+  EXPECT_EQ(items[3], "-");
+  EXPECT_EQ(items[5], "-");
+  EXPECT_EQ(items[7].substr(items[7].find('#')), "#57607");
+  // Elsewhere nothing shows.
+  up.hwnd = frame.GetSafeHwnd();
+  editor->PreTranslateMessage(&up);
+  EXPECT_EQ(driver.PopupMenus().size(), 1u);
+}
+
+TEST(InPlaceEditName, TrailingMarksAndBlanksGo) {
+  EXPECT_EQ(InPlaceEdit::CleanName("PS1 *"), "PS1");
+  EXPECT_EQ(InPlaceEdit::CleanName("  New set ** "), "New set");
+  EXPECT_EQ(InPlaceEdit::CleanName(" * "), "");
+  EXPECT_EQ(InPlaceEdit::CleanName("a*b"), "a*b");
+}
+
+// The tab of prediction set 2's list in a tabbed main window.
+class TabRenameTest : public linnerudtest::LinnerudProjectTest {
+protected:
+  void SetUp() override {
+    LinnerudProjectTest::SetUp();
+    if (HasFatalFailure()) return;
+    driver = std::make_unique<ui::test::Driver>();
+    ASSERT_TRUE(frame.Create(nullptr, "Ozmira", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+    ASSERT_TRUE(tabs.Attach(&frame));
+    ASSERT_TRUE(child.Create(nullptr, "Set2", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &frame));
+    view = new OzmiraListView;
+    list = new PredictionsetListInterface(false);
+    ASSERT_TRUE(view->CreateWorksheet(&child, list, CRect(0, 0, 400, 300), AFX_IDW_PANE_FIRST));
+    list->Fill(2);
+    driver->Idle();
+    ASSERT_EQ(tabs.GetItemCount(), 1);
+  }
+  void TearDown() override {
+    delete view;
+    if (child.GetSafeHwnd()) child.DestroyWindow();
+    tabs.Detach();
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+    driver.reset();
+    LinnerudProjectTest::TearDown();
+  }
+  // Types the name into a new tab editor and ends it with the key.
+  void Rename(const char* name, UINT key) {
+    CXTPTabManagerItem* item = tabs.GetItem(0);
+    item->SetCaption("Set2 *");
+    InPlaceEdit* edit = InPlaceEdit::StartTabRename(nullptr, &tabs);
+    ASSERT_NE(edit, nullptr);
+    CString shown;
+    edit->GetWindowText(shown);
+    EXPECT_EQ(shown, "Set2 *");
+    edit->SetWindowText(name);
+    // The edit ends and deletes itself.
+    driver->KeyDown(*edit, key);
+  }
+
+  std::unique_ptr<ui::test::Driver> driver;
+  CMDIFrameWnd frame;
+  CXTPTabClientWnd tabs;
+  CMDIChildWnd child;
+  OzmiraListView* view = nullptr;
+  PredictionsetListInterface* list = nullptr;
+};
+
+TEST_F(TabRenameTest, EscapeKeepsTheTypedNameWithoutTheChangedMark) {
+  ASSERT_NO_FATAL_FAILURE(Rename("PS1 *", VK_ESCAPE));
+  EXPECT_EQ(list->GetCaption(), "PS1");
+  EXPECT_EQ(tabs.GetItem(0)->GetCaption(), "PS1");
+  CString title;
+  view->GetTitle(title);
+  EXPECT_EQ(title, "PS1");
+  EXPECT_EQ(project.GetDataSetName(2, false), "PS1");
+  // Enter ends it the same way; an empty name changes nothing.
+  ASSERT_NO_FATAL_FAILURE(Rename(" * ", VK_RETURN));
+  EXPECT_EQ(list->GetCaption(), "PS1");
+  EXPECT_EQ(project.GetDataSetName(2, false), "PS1");
+}
+
+TEST_F(TabRenameTest, ANameTheProjectHasKeepsTheOldOne) {
+  ASSERT_NO_FATAL_FAILURE(Rename("Set3", VK_TAB));
+  EXPECT_EQ(list->GetCaption(), "Set2");
+  EXPECT_EQ(tabs.GetItem(0)->GetCaption(), "Set2");
+  EXPECT_EQ(project.GetDataSetName(2, false), "Set2");
+}
+
+}  // namespace
