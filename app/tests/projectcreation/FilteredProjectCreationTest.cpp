@@ -1,0 +1,232 @@
+// Filtered projects made from a small spectral project through the program's
+// document: the filtered X values against numpy/scipy/pandas (reference/
+// filtered_projects.py), the sibling names, and a failed creation that leaves
+// the source and no work file behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/project/FilteredProjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/projectcreation/FilteredProjectCreation.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/HeadlessMode.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/templates/ProjectSettings.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CFrameWnd.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace projectobjecttest;
+
+const std::string kFpcSource = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+
+typedef std::vector<std::vector<double>> FpcMatrix;
+
+std::map<std::string, FpcMatrix> FpcReference() {
+  std::ifstream in(kFpcSource + "/app/tests/projectcreation/data/filtered_projects_reference.txt");
+  std::map<std::string, FpcMatrix> blocks;
+  std::string name;
+  int rows = 0, columns = 0;
+  while (in >> name >> rows >> columns) {
+    FpcMatrix& m = blocks[name];
+    m.assign(rows, std::vector<double>(columns));
+    for (auto& row : m)
+      for (double& v : row) in >> v;
+  }
+  return blocks;
+}
+
+// Spectra w1..w12 of observations o1..o8 (as the reference script makes them).
+std::unique_ptr<DatasetComponents> FpcSpectra() {
+  static const char* const kNames[] = {"w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10", "w11", "w12"};
+  std::vector<projecttest::Column> columns;
+  for (const char* name : kNames) columns.push_back({name, {}});
+  std::vector<std::vector<CString>> ids;
+  std::vector<std::vector<float>> values;
+  for (int r = 1; r <= 8; ++r) {
+    ids.push_back({CString(("o" + std::to_string(r)).c_str())});
+    std::vector<float> row;
+    for (int j = 1; j <= 12; ++j)
+      row.push_back(static_cast<float>(std::sin(0.4 * j + 0.3 * r) * (1.0 + 0.1 * r) + 0.05 * r + 0.01 * j * j));
+    values.push_back(row);
+  }
+  return projecttest::Parts("Data", columns, ids, values);
+}
+
+class FilteredProjectCreationTest : public ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    fs::create_directories(folder + "/config");
+    OvRegistryStore::SetFolder(folder + "/config");
+    app = std::make_unique<OzmiraApp>();
+    app->SetRegistryKey("OzmiraFilteredProjectTest");
+    app->AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
+    out = std::tmpfile();
+    previousOut = SetHeadlessOutput(out);
+    InstallHeadlessAnswers();
+    OvSetMessageBoxHandler(&HeadlessMessageBox);
+    // The project code sees the document's projects, as in the program.
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [](bool secondary) -> OzmiraProject* {
+      OzmiraDoc* document = GetCurrentDocument(false);
+      if (document == nullptr) return nullptr;
+      return secondary ? OzmiraDoc::GetRawDataProject(document) : document->GetProject();
+    };
+    InstallCurrentObjectHooks(hooks);
+    ASSERT_NO_FATAL_FAILURE(MakeProjectFile(PathOf("run.otp"), nullptr, true, FpcSpectra()));
+    ASSERT_NE(app->OpenDocumentFile(PathOf("run.otp").c_str()), nullptr);
+    document = GetCurrentDocument(false);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(document->GetProject(), nullptr);
+  }
+  void TearDown() override {
+    if (OzmiraDoc* d = GetCurrentDocument(false)) d->DeleteContents();
+    app.reset();
+    UninstallHeadlessAnswers();
+    SetHeadlessOutput(previousOut);
+    std::fclose(out);
+    OvRegistryStore::SetFolder("");
+    OvSetAppName(nullptr);
+    ProjectFolderTest::TearDown();
+  }
+
+  std::string OpenPath() const { return fs::path(document->GetPathName().GetString()).filename().string(); }
+
+  FpcMatrix OpenValues() {
+    FpcMatrix m;
+    NCDataSet* data = document->GetProject() ? document->GetProject()->GetPrimaryDataSet() : nullptr;
+    if (data == nullptr) return m;
+    const NCDataMatrix<float> X = data->GetDataMatrix(-1);
+    for (int r = 1; r <= X.SizeRows(); ++r) {
+      m.emplace_back();
+      for (int c = 1; c <= X.SizeColumns(); ++c) m.back().push_back(X[r][c]);
+    }
+    return m;
+  }
+
+  void ExpectValues(const FpcMatrix& expected, const char* what) {
+    const FpcMatrix got = OpenValues();
+    ASSERT_EQ(got.size(), expected.size()) << what;
+    for (size_t r = 0; r < got.size(); ++r) {
+      ASSERT_EQ(got[r].size(), expected[r].size()) << what;
+      for (size_t c = 0; c < got[r].size(); ++c)
+        EXPECT_NEAR(got[r][c], expected[r][c], 1e-5) << what << " row " << r + 1 << " column " << c + 1;
+    }
+  }
+
+  std::unique_ptr<OzmiraApp> app;
+  OzmiraDoc* document = nullptr;
+  std::FILE* out = nullptr;
+  std::FILE* previousOut = nullptr;
+};
+
+TEST_F(FilteredProjectCreationTest, FiltersGiveTheReferenceValuesAndSiblingNames) {
+  const std::map<std::string, FpcMatrix> reference = FpcReference();
+  ASSERT_EQ(reference.size(), 4u);
+
+  CreateFilteredProject(PathOf("run.otp").c_str(), MakeFilterSettings(kFilterSNV));
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  EXPECT_EQ(OpenPath(), "run_SNV.otp");
+  ExpectValues(reference.at("SNV"), "SNV");
+  EXPECT_EQ(document->GetProject()->GetFilterSettings(), MakeFilterSettings(kFilterSNV));
+  EXPECT_FALSE(fs::exists(PathOf("run_SNVtmp.otp")));
+
+  // From the filtered project the next filter starts again from the raw data.
+  const CString raw = GetFilteredProjectPath(kFilterNone, document->GetPathName());
+  EXPECT_EQ(fs::path(raw.GetString()).filename().string(), "run.otp");
+  CreateFilteredProject(raw, MakeFilterSettings(kFilterMSC));
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  EXPECT_EQ(OpenPath(), "run_MSC.otp");
+  ExpectValues(reference.at("MSC"), "MSC");
+
+  SpectralFilter derivative(kFilterDerivatives);  // 7 points, quadratic, first
+  CreateFilteredProject(GetFilteredProjectPath(kFilterNone, document->GetPathName()), MakeFilterSettings(derivative));
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  EXPECT_EQ(OpenPath(), "run_dydx.otp");
+  ExpectValues(reference.at("dydx"), "first derivative");
+
+  SpectralFilter ewma(kFilterEWMA);
+  ewma.lambda = 0.3;
+  CreateFilteredProject(GetFilteredProjectPath(kFilterNone, document->GetPathName()), MakeFilterSettings(ewma));
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  EXPECT_EQ(OpenPath(), "run_EWMA.otp");
+  ExpectValues(reference.at("EWMA"), "EWMA");
+
+  std::vector<CString> siblings;
+  EXPECT_TRUE(FindFilteredProjects(siblings, PathOf("run.otp").c_str()));
+  EXPECT_EQ(siblings.size(), 4u);
+  EXPECT_TRUE(FindUnfilteredProject(document->GetPathName(), "The SNV filter cannot be applied."));
+}
+
+TEST_F(FilteredProjectCreationTest, RedoReplacesTheOpenFilteredProjectInOneStep) {
+  CreateFilteredProject(PathOf("run.otp").c_str(), MakeFilterSettings(kFilterSNV));
+  ASSERT_EQ(OpenPath(), "run_SNV.otp");
+  // The open filtered project is the target: it is closed and replaced.
+  CreateFilteredProject(GetFilteredProjectPath(kFilterNone, document->GetPathName()), MakeFilterSettings(kFilterSNV));
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  EXPECT_EQ(OpenPath(), "run_SNV.otp");
+  EXPECT_EQ(OpenValues().size(), 8u);
+  EXPECT_FALSE(fs::exists(PathOf("run_SNVtmp.otp")));
+}
+
+TEST_F(FilteredProjectCreationTest, FailedCreationKeepsTheSourceAndLeavesNoWorkFile) {
+  const std::string before = FileBytes(PathOf("run.otp"));
+  SpectralFilter wide(kFilterSavitzkyGolay);
+  wide.pointsInSubModel = 15;  // wider than the 12 spectral points
+  CreateFilteredProject(PathOf("run.otp").c_str(), MakeFilterSettings(wide));
+  ASSERT_EQ(taskDialogs.size(), 1u);
+  EXPECT_EQ(taskDialogs[0].mainInstruction, "The filtered project could not be created.");
+  EXPECT_FALSE(taskDialogs[0].content.IsEmpty());
+  EXPECT_EQ(OpenPath(), "run.otp") << "the source stays open";
+  EXPECT_EQ(OpenValues().size(), 8u);
+  EXPECT_FALSE(fs::exists(PathOf("run_Savitzky-Golay.otp")));
+  EXPECT_FALSE(fs::exists(PathOf("run_Savitzky-Golaytmp.otp")));
+  document->DeleteContents();
+  EXPECT_EQ(FileBytes(PathOf("run.otp")), before);
+}
+
+TEST_F(FilteredProjectCreationTest, UnfilteredAndFilteredSiblingsAreLookedFor) {
+  std::vector<CString> none;
+  EXPECT_FALSE(FindFilteredProjects(none, PathOf("run.otp").c_str()));
+  EXPECT_FALSE(FindFilteredProjects(none, PathOf("missing.otp").c_str()));
+  EXPECT_TRUE(FindUnfilteredProject(PathOf("run_MSC.otp").c_str(), "x"));
+  EXPECT_TRUE(taskDialogs.empty());
+  EXPECT_FALSE(FindUnfilteredProject(PathOf("other_MSC.otp").c_str(), "The MSC filter cannot be applied."));
+  ASSERT_EQ(taskDialogs.size(), 1u);
+  EXPECT_EQ(taskDialogs[0].mainInstruction, "The MSC filter cannot be applied.");
+  EXPECT_NE(std::string(taskDialogs[0].expandedInformation.GetString()).find("other.otp</A>"), std::string::npos);
+}
+
+TEST_F(FilteredProjectCreationTest, DataSourceHandsOverTheWholeSelection) {
+  NCDataSet* data = document->GetProject()->GetPrimaryDataSet();
+  ASSERT_NE(data, nullptr);
+  FilterSettings derivative = MakeFilterSettings(SpectralFilter(kFilterDerivatives));
+  OzmiraSpectralProject both(data, document->GetProject()->GetProject(), &derivative);
+  EXPECT_EQ(both.GetXVariables().size(), 12u);
+  EXPECT_EQ(both.GetObservations().size(), 8u);
+  OzmiraDataSelectedSource source(&both, &derivative);
+  NCDataMatrix<float> x, y;
+  source.GetFilteredData(x, y, -1);
+  EXPECT_EQ(x.SizeRows(), 8);
+  EXPECT_EQ(x.SizeColumns(), 12);
+  EXPECT_THROW(source.GetFilteredData(x, y, 99), Exception);
+}
+
+}  // namespace
