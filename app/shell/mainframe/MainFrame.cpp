@@ -25,6 +25,7 @@
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/shell/mainframe/SortByControl.h"
+#include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
@@ -539,6 +540,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (CXTPDockingPane* pane = m_paneManager.GetActivePane(); pane != nullptr && pane->IsFocus())
       if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+  // ---- Template, report, help, spectral filter and presentation commands ----
+  if (RouteTemplateAndFilterCommands(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // ---- end of those command groups ----
   return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
