@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
+#include "app/shell/mainframe/commands/FilterCommands.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "dataset/dataset/NCDataSet.h"
@@ -89,6 +91,13 @@ protected:
       if (document == nullptr) return nullptr;
       return secondary ? OzmiraDoc::GetRawDataProject(document) : document->GetProject();
     };
+    hooks.showTaskDialog = [this](const TaskDialogRequest& request) {
+      taskDialogs.push_back(request);
+      if (answers.empty()) return request.defaultButton;
+      const int answer = answers.front();
+      answers.pop_front();
+      return answer;
+    };
     InstallCurrentObjectHooks(hooks);
     ASSERT_NO_FATAL_FAILURE(MakeProjectFile(PathOf("run.otp"), nullptr, true, FpcSpectra()));
     ASSERT_NE(app->OpenDocumentFile(PathOf("run.otp").c_str()), nullptr);
@@ -131,6 +140,9 @@ protected:
     }
   }
 
+  void Run(UINT command) { FilterCommands::Instance().OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); }
+
+  std::deque<int> answers;
   std::unique_ptr<OzmiraApp> app;
   OzmiraDoc* document = nullptr;
   std::FILE* out = nullptr;
@@ -227,6 +239,50 @@ TEST_F(FilteredProjectCreationTest, DataSourceHandsOverTheWholeSelection) {
   EXPECT_EQ(x.SizeRows(), 8);
   EXPECT_EQ(x.SizeColumns(), 12);
   EXPECT_THROW(source.GetFilteredData(x, y, 99), Exception);
+}
+
+TEST_F(FilteredProjectCreationTest, FilterCommandsAskBeforeRedoingOrReplacing) {
+  Run(FilterCommands::kSNV);
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  ASSERT_EQ(OpenPath(), "run_SNV.otp");
+
+  // The filter the project has: redo it only when the user says so; Redo
+  // Filter runs the same command.
+  answers = {IDNO};
+  Run(FilterCommands::kRedo);
+  ASSERT_EQ(taskDialogs.size(), 1u);
+  EXPECT_EQ(taskDialogs[0].mainInstruction, "Do you want to redo the filter?");
+  EXPECT_EQ(OpenPath(), "run_SNV.otp");
+
+  // Back to the raw data; an existing filtered project is offered, not
+  // recomputed unasked.
+  Run(FilterCommands::kUnfiltered);
+  EXPECT_EQ(OpenPath(), "run.otp");
+  const std::string snvBytes = FileBytes(PathOf("run_SNV.otp"));
+  taskDialogs.clear();
+  Run(FilterCommands::kSNV);
+  ASSERT_EQ(taskDialogs.size(), 1u);
+  EXPECT_EQ(taskDialogs[0].mainInstruction, "The SNV project already exists.");
+  EXPECT_EQ(OpenPath(), "run.otp") << "Cancel, the default, does nothing";
+  EXPECT_EQ(FileBytes(PathOf("run_SNV.otp")), snvBytes);
+  answers = {IDNO};  // open the existing one
+  Run(FilterCommands::kSNV);
+  EXPECT_EQ(OpenPath(), "run_SNV.otp");
+
+  // From the filtered project another filter's existing project is opened.
+  Run(FilterCommands::kUnfiltered);
+  Run(FilterCommands::kMSC);
+  ASSERT_EQ(OpenPath(), "run_MSC.otp");
+  taskDialogs.clear();
+  Run(FilterCommands::kSNV);
+  EXPECT_TRUE(taskDialogs.empty());
+  EXPECT_EQ(OpenPath(), "run_SNV.otp");
+
+  // Unfiltered on the raw-data project does nothing.
+  Run(FilterCommands::kUnfiltered);
+  Run(FilterCommands::kUnfiltered);
+  EXPECT_EQ(OpenPath(), "run.otp");
+  EXPECT_TRUE(taskDialogs.empty());
 }
 
 }  // namespace
