@@ -1,0 +1,158 @@
+// The child frame of plot and list windows over the linnerud project: the
+// sort cycle, series made from the marked items, presentation switches that
+// keep the window, and the tab caption.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+
+#include "app/dataseries/OzDataSeries.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/plotviews/OpenSeriesWindow.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/shell/childframe/OzmiraChildFrame.h"
+#include "app/tests/dataseries/DataSeriesTestSupport.h"
+#include "app/tests/plotviews/PlotWindowFixture.h"
+
+namespace {
+
+using dataseriestest::Vector;
+using plotwindowtest::PlotWindowTest;
+
+class OzmiraChildFrameTest : public PlotWindowTest {
+protected:
+  // A line plot of t[1] in its own window; its frame.
+  OzmiraChildFrame* OpenLinePlot(const char* title = "Scores line") {
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    series->AddSeries(Vector("t", 1), 0);
+    series->SetPredictions({0});
+    ShowDataSeries(series, title, true);
+    const auto views = PlotViews();
+    if (views.empty()) return nullptr;
+    return dynamic_cast<OzmiraChildFrame*>(views.back()->GetParent());
+  }
+  void Run(CFrameWnd& frame, UINT id) { frame.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+  std::vector<OzmiraListView*> ListViews() const {
+    std::vector<OzmiraListView*> views;
+    for (CMDIChildWnd* child : main->GetMDIChildren())
+      if (auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
+    return views;
+  }
+};
+
+TEST(SortOrderTest, SortStepsThroughAscendingDescendingAndOriginal) {
+  EXPECT_EQ(NextSortOrder(0), 1);
+  EXPECT_EQ(NextSortOrder(1), 2);
+  EXPECT_EQ(NextSortOrder(2), 0);
+  EXPECT_EQ(NextSortOrder(9), 1);
+}
+
+TEST_F(OzmiraChildFrameTest, SortCommandCyclesTheWindowsSeries) {
+  OzmiraChildFrame* frame = OpenLinePlot();
+  ASSERT_NE(frame, nullptr) << "plot windows open in the program's child frame";
+  OzDataSeries* series = frame->GetActiveSeries();
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(series->SortData, 0);
+  std::vector<int> seen;
+  for (int i = 0; i < 3; ++i) {
+    Run(*frame, OzmiraChildFrame::kSort);
+    seen.push_back(frame->GetActiveSeries()->SortData);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
+  Run(*frame, OzmiraChildFrame::kSortDescending);
+  EXPECT_EQ(frame->GetActiveSeries()->SortData, 2);
+  Run(*frame, OzmiraChildFrame::kSortOriginal);
+  EXPECT_EQ(frame->GetActiveSeries()->SortData, 0);
+}
+
+TEST_F(OzmiraChildFrameTest, SelectionKeepsTheFirstGroupWithMarks) {
+  // Loadings, scores, loadings: only observations are marked, so the
+  // scores group is the one kept.
+  OzDataSeries series(OzDataSeries::Line, nullptr);
+  series.AddSeries(Vector("p", 1), 0);
+  series.AddSeries(Vector("t", 1), 1);
+  series.AddSeries(Vector("p", 2), 2);
+  series.SetPredictions({0});
+  ASSERT_EQ(series.GetSeries(0, 0)->miKind, 2) << "loadings are variable-wise";
+  ASSERT_EQ(series.GetSeries(1, 0)->miKind, 1) << "scores are observation-wise";
+  int model = 0;
+  project.GetMarkedItems().SetMarkedObservations(0, {2, 5}, model);
+  OzDataSeries copy(series);
+  RestrictSeriesToMarks(copy);
+  ASSERT_EQ(copy.GetGroupCount(), 1);
+  EXPECT_EQ(copy.GetSeries(0, 0)->GetName(), "t");
+  EXPECT_EQ(copy.SelectedObservations[0], (std::list<int>{2, 5}));
+}
+
+TEST_F(OzmiraChildFrameTest, SourcesWithoutMarksAreLeftOutUnlessNoneHasMarks) {
+  OzDataSeries series(OzDataSeries::Line, nullptr);
+  series.AddSeries(Vector("t", 1), 0);
+  series.SetPredictions({0, 2, 3});
+  OzDataSeries none(series);
+  RestrictSeriesToMarks(none);
+  EXPECT_EQ(none.Predictions, (std::list<int>{0, 2, 3}));
+  int model = 0;
+  project.GetMarkedItems().SetMarkedObservations(2, {1}, model);
+  OzDataSeries some(series);
+  RestrictSeriesToMarks(some);
+  EXPECT_EQ(some.Predictions, (std::list<int>{2}));
+}
+
+TEST_F(OzmiraChildFrameTest, CreateFromSelectionOpensAWindowOfTheMarkedGroup) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  series->AddSeries(Vector("p", 1), 0);
+  series->AddSeries(Vector("t", 1), 1);
+  series->AddSeries(Vector("p", 2), 2);
+  series->SetPredictions({0});
+  ShowDataSeries(series, "Three groups", true);
+  ASSERT_EQ(PlotViews().size(), 1u);
+  auto* frame = dynamic_cast<OzmiraChildFrame*>(PlotViews().back()->GetParent());
+  ASSERT_NE(frame, nullptr);
+  int model = 0;
+  project.GetMarkedItems().SetMarkedObservations(0, {3, 4}, model);
+  std::unique_ptr<OzDataSeries> made(frame->MakeSeriesFromActive(OzmiraChildFrame::SeriesMode::Selection));
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(made->GetGroupCount(), 1);
+  EXPECT_EQ(made->GetSeries(0, 0)->GetName(), "t");
+  EXPECT_EQ(frame->GetActiveSeries()->GetGroupCount(), 3) << "the window's own series is left as it was";
+
+  Run(*frame, OzmiraChildFrame::kSelectionList);
+  const auto lists = ListViews();
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_NE(lists[0]->GetDataSeries(), nullptr);
+  EXPECT_EQ(lists[0]->GetDataSeries()->GetGroupCount(), 1);
+  EXPECT_EQ(std::string(FrameTitle(*lists[0])), "Three groups");
+}
+
+TEST_F(OzmiraChildFrameTest, SwitchingPresentationKeepsTheWindowAndItsTitle) {
+  OzmiraChildFrame* frame = OpenLinePlot("Kept title");
+  ASSERT_NE(frame, nullptr);
+  const int id = PlotViews().back()->GetUniqueID();
+  Run(*frame, OzmiraChildFrame::kViewAsList);
+  auto* list = dynamic_cast<OzmiraListView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(frame->GetActiveView(), list);
+  EXPECT_EQ(list->GetUniqueID(), id);
+  EXPECT_EQ(main->GetMDIChildren().size(), 1u);
+  EXPECT_STREQ(reinterpret_cast<const char*>(frame->SendMessage(OzmiraChildFrame::kTabCaptionMessage, 0, 0)),
+               "Kept title");
+  EXPECT_STREQ(reinterpret_cast<const char*>(frame->SendMessage(OzmiraChildFrame::kTabTooltipMessage, 0, 0)), "");
+
+  // Histogram on the list: a column plot with the histogram; off again, a list.
+  Run(*frame, OzmiraChildFrame::kHistogram);
+  auto* plot = dynamic_cast<OzmiraPlotView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(plot, nullptr);
+  ASSERT_NE(plot->GetDataSeries(), nullptr);
+  EXPECT_TRUE(plot->GetDataSeries()->CalculateHistogram);
+  EXPECT_EQ(plot->GetDataSeries()->ViewType, OzDataSeries::Column);
+  Run(*frame, OzmiraChildFrame::kHistogram);
+  EXPECT_NE(dynamic_cast<OzmiraListView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)), nullptr);
+
+  Run(*frame, OzmiraChildFrame::kViewAsScatter);
+  plot = dynamic_cast<OzmiraPlotView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->GetDataSeries()->ViewType, OzDataSeries::Scatter);
+  EXPECT_EQ(plot->GetUniqueID(), id);
+}
+
+}  // namespace
