@@ -4,6 +4,7 @@
 // the questions and summaries around the copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,16 +84,24 @@ TEST_F(TemplateImportTest, WebArchiveIsUnpackedInsideTheTemplatesFolder) {
       "Content-Location: ../x.png\r\n\r\niVBORw0KGgo=\r\n"
       "--b1--\r\n";
   TitWrite(incoming / "report.mht", archive);
+  auto filesNow = [this] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(shell.Root()))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+    return files;
+  };
+  const std::vector<fs::path> before = filesNow();
   ImportAccepting({(incoming / "report.mht").string().c_str()});
   EXPECT_TRUE(fs::exists(templates / "report.oztemplate"));
   EXPECT_TRUE(fs::is_directory(templates / "report_files"));
   EXPECT_FALSE(fs::exists(templates / "report.mht"));
   EXPECT_FALSE(fs::exists(fs::path(shell.Root()) / "x.png")) << "nothing outside the templates folder";
   EXPECT_FALSE(fs::exists(templates / "x.png"));
-  for (const auto& entry : fs::recursive_directory_iterator(shell.Root())) {
-    const std::string where = entry.path().lexically_relative(templates).string();
-    if (entry.is_regular_file() && entry.path().parent_path() != incoming)
-      EXPECT_EQ(where.rfind("..", 0), std::string::npos) << entry.path();
+  // Every file the import wrote lies inside the templates folder.
+  for (const fs::path& file : filesNow()) {
+    if (std::find(before.begin(), before.end(), file) != before.end()) continue;
+    const std::string where = file.lexically_relative(templates).string();
+    EXPECT_EQ(where.rfind("..", 0), std::string::npos) << file;
   }
   EXPECT_EQ(LastMessage(), "Your template is now imported and ready to be used.");
 }

@@ -18,6 +18,7 @@
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"
+#include "platform/window/CWinApp.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
 #include "utilities/strings/OvString.h"
