@@ -1,8 +1,23 @@
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/document/OzmiraDoc.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/report/OzmiraReportHelper.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateFiles.h"
+#include "app/templates/TemplateHelpers.h"
+#include "platform/html/HtmlView.h"
+#include "platform/toolkit/TaskDialog.h"
+#include "project/core/NCProject.h"
+#include "reportgen/GenerateReportUtilities.h"
+#include "utilities/Exception.h"
+#include "winframework/dialogs/OvInputDialog.h"
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
 #include "app/shell/CurrentDocument.h"
@@ -80,6 +95,8 @@ CView* TcReportView(OzmiraDoc* document) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(TemplateCommands, CCmdTarget)
+ON_COMMAND(TemplateCommands::kSaveTemplate, &TemplateCommands::OnSaveTemplate)
+ON_UPDATE_COMMAND_UI(TemplateCommands::kSaveTemplate, &TemplateCommands::OnUpdateSaveTemplate)
 ON_COMMAND(TemplateCommands::kImport, &TemplateCommands::OnImport)
 ON_COMMAND(TemplateCommands::kRestore, &TemplateCommands::OnRestore)
 ON_COMMAND(TemplateCommands::kDelete, &TemplateCommands::OnDelete)
@@ -180,10 +197,14 @@ void TemplateCommands::OnTemplatesFolder() {
 void TemplateCommands::OnSendReport() {
   OzmiraDoc* document = GetCurrentDocument(false);
   auto* view = dynamic_cast<ReportView*>(TcReportView(document));
-  if (view == nullptr) return;
+  if (view != nullptr) MailReport(document, *view);
+}
+
+void TemplateCommands::MailReport(OzmiraDoc* document, ReportView& view) {
+  if (document == nullptr) return;
   const CString title = document->GetTitle();
   const CString path = OvFile::GetTempFileNameA(OvPathAppend(GetTempFolder(), OvGetFileTitle(title) + ".mht"));
-  if (path.IsEmpty() || !SaveHtmlViewAsMht(path, *view)) {
+  if (path.IsEmpty() || !SaveHtmlViewAsMht(path, view)) {
     TcBox("The report could not be saved for the e-mail message.", MB_OK | MB_ICONWARNING);
     return;
   }
@@ -245,4 +266,161 @@ void TemplateCommands::OnUpdateSendProject(CCmdUI* ui) {
   OzmiraDoc* document = GetCurrentDocument(false);
   TcSetVisible(ui, mail);
   ui->Enable(mail && document != nullptr && document->GetProject() != nullptr ? TRUE : FALSE);
+}
+
+// ---- Save template ----
+
+namespace {
+
+// The task dialog of Save Template, with "Dataset specific" disabled for
+// batch projects.
+class TcSaveTemplateDialog : public CXTPTaskDialog {
+public:
+  TcSaveTemplateDialog(bool batch, CWnd* parent) : CXTPTaskDialog(parent), m_batch(batch) {}
+  BOOL OnInitDialog() override {
+    const BOOL result = CXTPTaskDialog::OnInitDialog();
+    if (m_batch) SendMessage(TDM_ENABLE_BUTTON, TemplateCommands::kDatasetChoice, FALSE);
+    return result;
+  }
+
+private:
+  bool m_batch;
+};
+
+bool TcIsDiscriminant(int type) { return type >= 80 && type <= 95; }
+
+}  // namespace
+
+void TemplateCommands::OnSaveTemplate() {
+  OzmiraDoc* document = GetOrCreateCurrentDocument();
+  auto* view = dynamic_cast<ReportView*>(TcReportView(document));
+  SaveReportAsTemplate(document, view);
+}
+
+void TemplateCommands::OnUpdateSaveTemplate(CCmdUI* ui) {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  ui->Enable(frame != nullptr && frame->GetWorkspaceMode() == 2 ? TRUE : FALSE);
+}
+
+CString TemplateCommands::SaveReportAsTemplate(OzmiraDoc* document, ReportView* view) {
+  OzmiraProject* project = document != nullptr ? document->GetProject() : nullptr;
+  if (project == nullptr || view == nullptr || view->GetHtmlDocument() == nullptr) return CString();
+  const bool batch = project->IsBatchProject();
+  std::shared_ptr<OzmiraModel> model;
+  if (project->HasConnectedProject(nullptr)) {
+    try {
+      if (OzmiraProject* raw = OzmiraDoc::GetRawDataProject(document)) model = raw->GetActiveModel();
+    } catch (const Exception&) {
+      model.reset();
+    }
+  }
+  if (!model) model = project->GetActiveModel();
+  if (!model) return CString();
+  const CString application = OvSystemInfo::GetApplicationName();
+  const int type = model->GetModelType(false);
+  if (TcIsDiscriminant(type) && model->GetDAVariableName().IsEmpty()) {
+    TaskDialogRequest request;
+    request.caption = application;
+    request.content = application +
+                      " cannot create templates from PLS-DA models created in Tarvo-K. If any of the observation "
+                      "names or categorical data columns were used to create the model, you may re-create the model "
+                      "using the 'Change Model' command and then try again.";
+    request.expandedInformation =
+        "To create a template from a PLS-DA model, information how the observations were categorized needs to have "
+        "been saved. This information is not available in models created by Tarvo-K.";
+    ShowTaskDialog(request);
+    return CString();
+  }
+  TemplateConfiguration configuration(document->GetTemplateConfiguration());
+  UpdateTemplateConfigurationFromProject(configuration, document);
+
+  CString objective;
+  const int method = type & 0xF;
+  if (TcIsDiscriminant(type)) objective = configuration.useOPLS ? "PLS-DA/OPLS-DA" : "PLS-DA";
+  else if (method == 2 || method == 4 || method == 8) objective = configuration.useOPLS ? "PLS/OPLS" : "PLS";
+  else objective = "PCA";
+
+  TcSaveTemplateDialog dialog(batch, AfxGetMainWnd());
+  dialog.SetWindowTitle("Save Template");
+  dialog.SetWidth(480);
+  CString instruction;
+  if (!configuration.application.IsEmpty())
+    instruction.Format("What kind of '%s' template to you want to save?", configuration.application.GetString());
+  else
+    instruction = "What kind of template to you want to save?";
+  dialog.SetMainInstruction(instruction);
+  dialog.EnableCommandLinks(TRUE);
+  dialog.SetCommonButtons(TDCBF_CANCEL_BUTTON);
+  dialog.EnableCancellation(TRUE);
+  if (batch) {
+    dialog.AddButton("Generic batch template\nSave a template that can be applied on other batch project not "
+                     "necessarily matching the batches and phases of the current project.",
+                     kGenericChoice);
+    dialog.AddButton("Dataset specific batch template\nNot available for batch projects.", kDatasetChoice);
+    dialog.AddButton("Default template for batch models\nSave a template that will be used as the default template "
+                     "when creating reports for batch projects.",
+                     kDefaultChoice);
+  } else {
+    CString generic, specific, fallback;
+    generic.Format("Generic %s template\nSave a template that can be applied on other datasets not necessarily "
+                   "matching the variables and observation names of the current project.",
+                   objective.GetString());
+    specific.Format("Dataset specific %s template\nSave a template that can only be applied on datasets matching "
+                    "the dataset of the current project.",
+                    objective.GetString());
+    fallback.Format("Default template for %s models\nSave a default template that will be used when creating new "
+                    "%s models.",
+                    objective.GetString(), objective.GetString());
+    dialog.AddButton(generic, kGenericChoice);
+    dialog.AddButton(specific, kDatasetChoice);
+    dialog.AddButton(fallback, kDefaultChoice);
+  }
+  const int choice = static_cast<int>(dialog.DoModal());
+  if (choice != kGenericChoice && choice != kDatasetChoice && choice != kDefaultChoice) return CString();
+  if (choice == kDatasetChoice && batch) return CString();
+
+  const bool generic = choice == kGenericChoice || (choice == kDefaultChoice && configuration.application.IsEmpty());
+  const bool upperLevel = project->GetProject() != nullptr && project->GetProject()->IsUpperLevel();
+  CString path, question;
+  if (choice == kDefaultChoice) {
+    CString folder = GetTemplatesFolder();
+    if (folder.IsEmpty()) return CString();
+    if (!configuration.application.IsEmpty()) {
+      const CString sub = OvPathAppend(folder, configuration.application);
+      std::error_code error;
+      std::filesystem::create_directories(sub.GetString(), error);
+      if (std::filesystem::is_directory(sub.GetString(), error)) folder = sub;
+    }
+    CString name = OzmiraReportHelper::Instance()->GetDefaultTemplateFileName();
+    if (name.IsEmpty()) name = BuildDefaultTemplateBaseName("default", type, model->IsBatchModel(), upperLevel) + ".oztemplate";
+    path = OvPathAppend(folder, OvGetFileName(name));
+    if (configuration.application.IsEmpty())
+      question.Format("There already exists a custom default template for this objective (%s).\nDo you want to "
+                      "replace it?",
+                      model->GetModelTypeName().GetString());
+    else
+      question.Format("There already exists a custom default template for this objective (%s) and application "
+                      "(%s).\nDo you want to replace it?",
+                      model->GetModelTypeName().GetString(), configuration.application.GetString());
+  } else {
+    CString title = generic ? project->GetName() : configuration.GetDisplayName(false, false);
+    TemplateNameValidator validator;
+    OvInputDialog input("Template Title", "Enter the new template title in the edit field below.", "Template title",
+                        title, 1024, &validator);
+    if (input.DoModal() != IDOK) return CString();
+    title.Trim();
+    if (title.IsEmpty()) return CString();
+    path = GetDefaultTemplateFilePath(title, type, model->IsBatchModel(), upperLevel);
+    question.Format("The template '%s' already exist. \nDo you want to replace it?", title.GetString());
+  }
+  if (OvFile::FileExists(path)) {
+    if (TcBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return CString();
+    OvFile::Remove(path);
+  }
+  if (!GenerateReportUtilities::SaveTemplate(view->GetHtmlDocument(), OzmiraReportHelper::Instance(), path)) {
+    TcBox("Internal error: The template could not be saved.", MB_OK | MB_ICONERROR);
+    return CString();
+  }
+  WriteTemplateConfiguration(configuration, generic, path);
+  return path;
 }

@@ -9,6 +9,8 @@
 #include "platform/window/CCmdTarget.h"
 
 class CCmdUI;
+class OzmiraDoc;
+class ReportView;
 
 class TemplateCommands : public CCmdTarget {
 public:
@@ -22,7 +24,10 @@ public:
     kSendMenu = 32820,
     kSendProject = 32823,
     kUsersGuide = 32847,
+    kSaveTemplate = 32932,
   };
+  // The choices of the Save Template task dialog.
+  enum : int { kGenericChoice = 101, kDatasetChoice = 102, kDefaultChoice = 103 };
 
   static TemplateCommands& Instance();
 
@@ -34,7 +39,16 @@ public:
   // display texts.
   static void GetRestorableTemplates(std::vector<CString>& names, std::vector<CString>& paths);
 
+  // Save Template on the report of document shown in view; the path
+  // written, empty when nothing was saved.
+  static CString SaveReportAsTemplate(OzmiraDoc* document, ReportView* view);
+  // Send Report by E-Mail: the report saved as a web archive in the
+  // program's temporary folder, attached to a new message.
+  static void MailReport(OzmiraDoc* document, ReportView& view);
+
 protected:
+  void OnSaveTemplate();
+  void OnUpdateSaveTemplate(CCmdUI* ui);
   void OnImport();
   void OnRestore();
   void OnDelete();
