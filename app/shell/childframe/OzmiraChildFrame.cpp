@@ -20,7 +20,16 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/report/OzmiraReportHelper.h"
+#include "app/report/ReportTabbedView.h"
+#include "app/report/ReportView.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/feedback/OzmiraWaitPopup.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "platform/html/HtmlDocument.h"
+#include "reportgen/PlaceholderItem.h"
+#include "reportgen/PlaceholderUtilities.h"
+#include "utilities/config/XMLSection.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/window/CDocTemplate.h"
@@ -50,6 +59,37 @@ bool OcfIsDataList(const OzmiraListInterface* list) {
 }
 
 }  // namespace
+
+long GetPlaceholderPlotID(const CString& data) {
+  if (data.IsEmpty() || data.GetString()[0] != '<') return 0;
+  std::unique_ptr<XMLSection> section(XMLSection::CreateXMLSectionFromString(data));
+  if (!section) return 0;
+  for (const char* name : {"Plot", "Plot3D", "List"}) {
+    if (!section->HasSection(name, 1)) continue;
+    std::unique_ptr<ConfigurationSection> top(section->CreateSubSection(name, 1));
+    long id = 0;
+    if (top && top->ReadLong("PlotUniqueID", id)) return id;
+    return 0;
+  }
+  return 0;
+}
+
+bool ReplacePlotPlaceholder(HtmlDocument& report, PlaceholderItem& item, const CString& content) {
+  const long id = GetPlaceholderPlotID(item.GetData());
+  if (id == 0) return false;
+  GenerateReportHelper* helper = OzmiraReportHelper::Instance();
+  std::shared_ptr<HtmlElementCollection> all = report.All();
+  std::shared_ptr<HtmlElementCollection> spans = all ? all->Tags(L"SPAN") : nullptr;
+  for (long i = 0; spans && i < spans->Length(); ++i) {
+    HtmlElementPtr element = spans->Item(i);
+    PlaceholderItem found;
+    if (!element || !PlaceholderUtilities::GetPlaceholderFromElement(helper, element.get(), found)) continue;
+    if (GetPlaceholderPlotID(found.GetData()) != id) continue;
+    PlaceholderUtilities::ReplacePlaceholder(helper, element.get(), item, true, content);
+    return true;
+  }
+  return false;
+}
 
 int NextSortOrder(int order) {
   switch (order) {
@@ -119,6 +159,8 @@ ON_COMMAND_EX(OzmiraChildFrame::kSelectionScatter, &OzmiraChildFrame::OnCreate)
 ON_COMMAND_EX(OzmiraChildFrame::kSelectionScatter2D, &OzmiraChildFrame::OnCreate)
 ON_COMMAND_EX(OzmiraChildFrame::kSelectionScatter3D, &OzmiraChildFrame::OnCreate)
 ON_COMMAND(OzmiraChildFrame::kSelectionHistogram, &OzmiraChildFrame::OnSelectionHistogram)
+ON_COMMAND(OzmiraChildFrame::kUpdatePlotInReport, &OzmiraChildFrame::OnUpdatePlotInReport)
+ON_UPDATE_COMMAND_UI(OzmiraChildFrame::kUpdatePlotInReport, &OzmiraChildFrame::OnUpdateUpdatePlotInReport)
 ON_UPDATE_COMMAND_UI(OzmiraChildFrame::kViewAsList, &OzmiraChildFrame::OnUpdateRuleA)
 ON_UPDATE_COMMAND_UI(OzmiraChildFrame::kViewAsLine, &OzmiraChildFrame::OnUpdateRuleA)
 ON_UPDATE_COMMAND_UI(OzmiraChildFrame::kViewAsScatter, &OzmiraChildFrame::OnUpdateRuleA)
@@ -436,4 +478,25 @@ void OzmiraChildFrame::OnUpdateSelectionOnlyForLists(CCmdUI* ui) {
   }
   OcfSetVisible(ui, shown);
   ui->Enable(ui->m_nID == kSelectionHistogram || shown ? TRUE : FALSE);
+}
+
+void OzmiraChildFrame::OnUpdatePlotInReport() {
+  OzDataSeriesHolder* holder = GetActiveHolder();
+  // A window that was itself put into the report is not written back.
+  if (holder == nullptr || holder->GetReportState() == 2) return;
+  OzmiraWaitPopup wait("Please wait while the plot in the report is being updated.");
+  PlaceholderItem item;
+  if (!holder->SaveToPlaceholder(&item)) return;
+  // The picture is drawn from the window's description, as the report
+  // draws its plots, so it is the one the window shows.
+  const CString content = OzmiraReportHelper::Instance()->OnUpdatePlaceholder(item);
+  auto* tabbed = dynamic_cast<ReportTabbedView*>(FindReportView(GetCurrentDocument(false)));
+  ReportView* report = tabbed != nullptr ? tabbed->GetReportView() : nullptr;
+  HtmlDocument* page = report != nullptr ? report->GetHtmlDocument() : nullptr;
+  if (page != nullptr) ReplacePlotPlaceholder(*page, item, content);
+}
+
+void OzmiraChildFrame::OnUpdateUpdatePlotInReport(CCmdUI* ui) {
+  OzDataSeriesHolder* holder = GetActiveHolder();
+  ui->Enable(holder != nullptr && holder->GetReportState() == 1 && holder->GetUniqueID() != 0 ? TRUE : FALSE);
 }

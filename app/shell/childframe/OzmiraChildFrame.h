@@ -11,6 +11,8 @@
 
 class CCmdUI;
 class CView;
+class HtmlDocument;
+class PlaceholderItem;
 class OzDataSeries;
 class OzDataSeriesHolder;
 class OzmiraListInterface;
@@ -50,6 +52,7 @@ public:
     kSelectionScatter3D = 32783,
     kSelectionHistogram = 33091,
     kViewAsPopup = 33074,
+    kUpdatePlotInReport = 33076,
   };
 
   OzmiraChildFrame();
@@ -85,6 +88,8 @@ protected:
   BOOL OnSortOrder(UINT id);
   BOOL OnCreate(UINT id);
   void OnSelectionHistogram();
+  void OnUpdatePlotInReport();
+  void OnUpdateUpdatePlotInReport(CCmdUI* ui);
   void OnUpdateRuleA(CCmdUI* ui);
   void OnUpdateRuleB(CCmdUI* ui);
   void OnUpdateColumn(CCmdUI* ui);
@@ -108,6 +113,13 @@ private:
 
   CString m_tabCaption;
 };
+
+// The "PlotUniqueID" of a placeholder's data (XML with a "Plot", "Plot3D"
+// or "List" section, read in that order); 0 when it has none.
+long GetPlaceholderPlotID(const CString& data);
+// Replaces the first placeholder of report whose plot ID is that of item by
+// item with content; false (nothing changed) when there is none.
+bool ReplacePlotPlaceholder(HtmlDocument& report, PlaceholderItem& item, const CString& content);
 
 // The next sort order of the Sort command: 1 after 0, 2 after 1, 0 after
 // 2, 1 after anything else.

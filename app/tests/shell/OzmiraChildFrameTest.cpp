@@ -13,6 +13,10 @@
 #include "app/shell/childframe/OzmiraChildFrame.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/LibxmlHtmlDocument.h"
+#include "platform/classlib/CCmdUI.h"
+#include "reportgen/PlaceholderItem.h"
 
 namespace {
 
@@ -153,6 +157,48 @@ TEST_F(OzmiraChildFrameTest, SwitchingPresentationKeepsTheWindowAndItsTitle) {
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->GetDataSeries()->ViewType, OzDataSeries::Scatter);
   EXPECT_EQ(plot->GetUniqueID(), id);
+}
+
+TEST(PlotPlaceholderTest, TheReportsPlaceholderOfThePlotIsReplaced) {
+  const std::string page =
+      "<html><body><p>a</p>"
+      "<span class=\"OvPlaceholder\" data=\"<Plot PlotUniqueID='4' Title='Scores'></Plot>\">old four</span>"
+      "<span class=\"OvPlaceholder\" data=\"<List PlotUniqueID='7' Title='Values'></List>\">old seven</span>"
+      "</body></html>";
+  std::unique_ptr<HtmlDocument> report = ParseHtmlDocument(page);
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(GetPlaceholderPlotID("<List PlotUniqueID='7' Title='x'/>"), 7);
+  EXPECT_EQ(GetPlaceholderPlotID("Scores"), 0);
+
+  PlaceholderItem missing;
+  missing.SetData("<Plot PlotUniqueID='9' Title='Gone'/>");
+  EXPECT_FALSE(ReplacePlotPlaceholder(*report, missing, "<img src='nine.png'/>"));
+  EXPECT_EQ(report->Serialize().find("nine.png"), std::string::npos);
+
+  PlaceholderItem item;
+  item.SetData("<List PlotUniqueID='7' Title='Values'/>");
+  EXPECT_TRUE(ReplacePlotPlaceholder(*report, item, "<img src='seven.png'/>"));
+  const std::string now = report->Serialize();
+  EXPECT_NE(now.find("seven.png"), std::string::npos) << now;
+  EXPECT_EQ(now.find("old seven"), std::string::npos) << now;
+  EXPECT_NE(now.find("old four"), std::string::npos) << "the other placeholder stays";
+}
+
+TEST_F(OzmiraChildFrameTest, UpdatePlotInReportOnlyForWindowsOpenedFromTheReport) {
+  OzmiraChildFrame* frame = OpenLinePlot();
+  ASSERT_NE(frame, nullptr);
+  OzDataSeriesHolder* holder = frame->GetActiveHolder();
+  ASSERT_NE(holder, nullptr);
+  CCmdUI ui;
+  ui.m_nID = OzmiraChildFrame::kUpdatePlotInReport;
+  frame->OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+  EXPECT_EQ(ui.GetEnabledState(), 0);
+  holder->SetReportState(1);
+  holder->SetUniqueID(12);
+  frame->OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+  EXPECT_EQ(ui.GetEnabledState(), 1);
+  // Without a report page nothing is written and nothing fails.
+  Run(*frame, OzmiraChildFrame::kUpdatePlotInReport);
 }
 
 }  // namespace
