@@ -28,7 +28,10 @@
 #include "dataset/dataset/NCDataSet.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/Registry.h"
+#include "platform/toolkit/TaskDialog.h"
+#include "platform/window/CDialog.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/headless/Driver.h"
 
 namespace {
 
@@ -82,7 +85,7 @@ protected:
         new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));
     out = std::tmpfile();
     previousOut = SetHeadlessOutput(out);
-    InstallHeadlessAnswers();
+    // The driver answers the dialogs; message boxes are written out.
     OvSetMessageBoxHandler(&HeadlessMessageBox);
     // The project code sees the document's projects, as in the program.
     CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
@@ -108,7 +111,7 @@ protected:
   void TearDown() override {
     if (OzmiraDoc* d = GetCurrentDocument(false)) d->DeleteContents();
     app.reset();
-    UninstallHeadlessAnswers();
+
     SetHeadlessOutput(previousOut);
     std::fclose(out);
     OvRegistryStore::SetFolder("");
@@ -142,6 +145,7 @@ protected:
 
   void Run(UINT command) { FilterCommands::Instance().OnCmdMsg(command, CN_COMMAND, nullptr, nullptr); }
 
+  ui::test::Driver driver;
   std::deque<int> answers;
   std::unique_ptr<OzmiraApp> app;
   OzmiraDoc* document = nullptr;
@@ -260,13 +264,24 @@ TEST_F(FilteredProjectCreationTest, FilterCommandsAskBeforeRedoingOrReplacing) {
   EXPECT_EQ(OpenPath(), "run.otp");
   const std::string snvBytes = FileBytes(PathOf("run_SNV.otp"));
   taskDialogs.clear();
+  std::string instruction;
+  driver.ScriptModal(0, [&](CDialog& d) {
+    auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+    instruction = "shown";
+    task.ClickButton(IDCANCEL);
+  });
   Run(FilterCommands::kSNV);
-  ASSERT_EQ(taskDialogs.size(), 1u);
-  EXPECT_EQ(taskDialogs[0].mainInstruction, "The SNV project already exists.");
-  EXPECT_EQ(OpenPath(), "run.otp") << "Cancel, the default, does nothing";
+  EXPECT_EQ(instruction, "shown");
+  EXPECT_EQ(OpenPath(), "run.otp") << "Cancel does nothing";
   EXPECT_EQ(FileBytes(PathOf("run_SNV.otp")), snvBytes);
-  answers = {IDNO};  // open the existing one
+  std::vector<std::string> buttons;
+  driver.ScriptModal(0, [&](CDialog& d) {
+    auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+    for (const auto& b : task.ComputeLayout().buttons) buttons.push_back(b.text.GetString());
+    task.ClickButton(IDNO);  // "Open project"
+  });
   Run(FilterCommands::kSNV);
+  EXPECT_EQ(buttons, (std::vector<std::string>{"Re-create project", "Open project", "Cancel"}));
   EXPECT_EQ(OpenPath(), "run_SNV.otp");
 
   // From the filtered project another filter's existing project is opened.

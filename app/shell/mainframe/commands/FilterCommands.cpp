@@ -11,6 +11,7 @@
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "app/templates/ProjectSettings.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/toolkit/TaskDialog.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDocument.h"
@@ -128,13 +129,19 @@ bool FilterCommands::PrepareFilteredProject(int kind, CString& rawPath) {
         return false;
       }
     } else {
-      // Yes re-creates the project, No opens the existing one.
       CString instruction;
       instruction.Format("The %s project already exists.", name.GetString());
-      const int answer = FcAsk(instruction,
-                               "Do you want to re-create the project or open the existing?\n"
-                               "Yes: Re-create project\nNo: Open project",
-                               {IDYES, IDNO, IDCANCEL}, IDCANCEL);
+      CXTPTaskDialog dialog(AfxGetMainWnd());
+      dialog.SetWindowTitle(OvSystemInfo::GetApplicationName());
+      dialog.SetMainIcon(TD_INFORMATION_ICON);
+      dialog.SetMainInstruction(instruction);
+      dialog.SetContent("Do you want to re-create the project or open the existing?");
+      dialog.AddButton("Re-create project", IDYES);
+      dialog.AddButton("Open project", IDNO);
+      dialog.AddButton("Cancel", IDCANCEL);
+      dialog.SetDefaultButton(IDCANCEL);
+      dialog.EnableCancellation(TRUE);
+      const int answer = static_cast<int>(dialog.DoModal());
       if (answer == IDNO) FcOpen(filtered);
       if (answer != IDYES) return false;
       // The existing file is replaced only when the new one is finished.
