@@ -17,6 +17,8 @@
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/templates/TemplatesFolder.h"
 #include "app/tests/templates/OpenDocumentFixture.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CDialog.h"
 #include "winframework/dialogs/OvInputDialog.h"
@@ -112,6 +114,23 @@ TEST_F(SaveTemplateCommandTest, ReportGoesToTheMailProgramAsAWebArchive) {
   EXPECT_EQ(fs::path(attached[0]).extension(), ".mht");
   ASSERT_TRUE(fs::exists(attached[0]));
   EXPECT_EQ(SttRead(attached[0]).rfind("MIME-Version: 1.0", 0), 0u);
+}
+
+TEST(SelectionPlaceholderTest, PlotsOfSelectedPointsAreFound) {
+  const struct {
+    const char* data;
+    bool selection;
+  } cases[] = {{"<Plot PlotUniqueID='3' ProjectID='1'></Plot>", true},
+               {"<List PlotUniqueID='3' ProjectID='1'></List>", true},
+               {"<Plot PlotUniqueID='3'></Plot>", false},
+               {"Q2", false}};
+  for (const auto& c : cases) {
+    const std::string page = std::string("<html><body><span class=\"OvPlaceholder\" data=\"") + c.data +
+                             "\">x</span></body></html>";
+    std::unique_ptr<HtmlDocument> report = ParseHtmlDocument(page);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(ReportHasSelectionPlaceholder(*report), c.selection) << c.data;
+  }
 }
 
 }  // namespace

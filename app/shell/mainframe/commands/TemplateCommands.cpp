@@ -12,7 +12,11 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateHelpers.h"
+#include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlView.h"
+#include "reportgen/PlaceholderItem.h"
+#include "reportgen/PlaceholderUtilities.h"
+#include "utilities/config/XMLSection.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "project/core/NCProject.h"
 #include "reportgen/GenerateReportUtilities.h"
@@ -291,6 +295,26 @@ bool TcIsDiscriminant(int type) { return type >= 80 && type <= 95; }
 
 }  // namespace
 
+bool ReportHasSelectionPlaceholder(HtmlDocument& report) {
+  std::shared_ptr<HtmlElementCollection> all = report.All();
+  std::shared_ptr<HtmlElementCollection> spans = all ? all->Tags(L"SPAN") : nullptr;
+  for (long i = 0; spans && i < spans->Length(); ++i) {
+    HtmlElementPtr element = spans->Item(i);
+    PlaceholderItem item;
+    if (!element || !PlaceholderUtilities::GetPlaceholderFromElement(nullptr, element.get(), item)) continue;
+    const CString data = item.GetData();
+    if (data.IsEmpty() || data.GetString()[0] != '<') continue;
+    std::unique_ptr<XMLSection> section(XMLSection::CreateXMLSectionFromString(data));
+    if (!section) continue;
+    const char* name = section->HasSection("Plot", 1) ? "Plot" : section->HasSection("List", 1) ? "List" : nullptr;
+    if (name == nullptr) continue;
+    std::unique_ptr<ConfigurationSection> top(section->CreateSubSection(name, 1));
+    CString project;
+    if (top && top->ReadKey("ProjectID", project)) return true;
+  }
+  return false;
+}
+
 void TemplateCommands::OnSaveTemplate() {
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   auto* view = dynamic_cast<ReportView*>(TcReportView(document));
@@ -374,6 +398,12 @@ CString TemplateCommands::SaveReportAsTemplate(OzmiraDoc* document, ReportView* 
     dialog.AddButton(generic, kGenericChoice);
     dialog.AddButton(specific, kDatasetChoice);
     dialog.AddButton(fallback, kDefaultChoice);
+  }
+  if (ReportHasSelectionPlaceholder(*view->GetHtmlDocument())) {
+    dialog.SetFooter("Note: the current report contains plots or lists created from a selection of points or displays "
+                     "labels on selected points) and cannot always be properly applied on other projects. Affected "
+                     "plots and lists will show all points and/or labels on all points.");
+    dialog.SetFooterIcon(TD_WARNING_ICON);
   }
   const int choice = static_cast<int>(dialog.DoModal());
   if (choice != kGenericChoice && choice != kDatasetChoice && choice != kDefaultChoice) return CString();

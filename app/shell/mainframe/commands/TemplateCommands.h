@@ -64,6 +64,11 @@ protected:
   DECLARE_MESSAGE_MAP()
 };
 
+class HtmlDocument;
+// A placeholder of report shows a plot or list made from a selection of
+// points (its description names the "ProjectID" the points belong to).
+bool ReportHasSelectionPlaceholder(HtmlDocument& report);
+
 // The frame's command groups of their own (templates, reports, help,
 // spectral filters, presentation): TRUE when one of them took the command.
 BOOL RouteTemplateAndFilterCommands(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
