@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/OzmiraGeneralListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/projectdata/OzProjectData.h"
@@ -22,6 +23,14 @@ namespace {
 
 using dataseriestest::Vector;
 using plotwindowtest::PlotWindowTest;
+
+// A list whose worksheet refuses to close until told.
+class OcftRefusingList : public OzmiraGeneralListInterface {
+public:
+  using OzmiraGeneralListInterface::OzmiraGeneralListInterface;
+  bool CanClose() override { return closable; }
+  bool closable = false;
+};
 
 class OzmiraChildFrameTest : public PlotWindowTest {
 protected:
@@ -157,6 +166,22 @@ TEST_F(OzmiraChildFrameTest, SwitchingPresentationKeepsTheWindowAndItsTitle) {
   ASSERT_NE(plot, nullptr);
   EXPECT_EQ(plot->GetDataSeries()->ViewType, OzDataSeries::Scatter);
   EXPECT_EQ(plot->GetUniqueID(), id);
+}
+
+TEST_F(OzmiraChildFrameTest, AListThatRefusesToCloseKeepsItsWindow) {
+  auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
+  series->AddSeries(Vector("t", 1), 0);
+  series->SetPredictions({0});
+  auto* list = new OcftRefusingList(series);
+  CWnd* view = OpenListView(list, "Refusing");
+  ASSERT_NE(view, nullptr);
+  auto* frame = dynamic_cast<OzmiraChildFrame*>(view->GetParent());
+  ASSERT_NE(frame, nullptr);
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  ASSERT_EQ(ListViews().size(), 1u) << "the worksheet said no";
+  list->closable = true;
+  frame->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_TRUE(ListViews().empty());
 }
 
 TEST(PlotPlaceholderTest, TheReportsPlaceholderOfThePlotIsReplaced) {
