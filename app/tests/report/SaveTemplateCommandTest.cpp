@@ -114,6 +114,29 @@ TEST_F(SaveTemplateCommandTest, ReportGoesToTheMailProgramAsAWebArchive) {
   EXPECT_EQ(fs::path(attached[0]).extension(), ".mht");
   ASSERT_TRUE(fs::exists(attached[0]));
   EXPECT_EQ(SttRead(attached[0]).rfind("MIME-Version: 1.0", 0), 0u);
+
+  // A title longer than a subject may be: the subject is cut, the file
+  // still made.
+  document->SetTitle(std::string(300, 'r').c_str());
+  ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+  ::setenv("OZ_TEST_MAIL_LOG", log.c_str(), 1);
+  ResetMailAvailability();
+  TemplateCommands::MailReport(document, view);
+  ::setenv("PATH", savedPath.c_str(), 1);
+  ::unsetenv("OZ_TEST_MAIL_LOG");
+  ResetMailAvailability();
+  std::ifstream again(log, std::ios::binary);
+  args.clear();
+  for (std::string a; std::getline(again, a, '\0');) args.push_back(a);
+  subject.clear();
+  attached.clear();
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--attach") attached.push_back(args[i + 1]);
+    if (args[i] == "--subject") subject = args[i + 1];
+  }
+  EXPECT_EQ(subject, std::string(259, 'r'));
+  ASSERT_EQ(attached.size(), 1u);
+  EXPECT_TRUE(fs::exists(attached[0]));
 }
 
 TEST(SelectionPlaceholderTest, PlotsOfSelectedPointsAreFound) {

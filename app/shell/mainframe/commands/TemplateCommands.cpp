@@ -207,7 +207,11 @@ void TemplateCommands::OnSendReport() {
 void TemplateCommands::MailReport(OzmiraDoc* document, ReportView& view) {
   if (document == nullptr) return;
   const CString title = document->GetTitle();
-  const CString path = OvFile::GetTempFileNameA(OvPathAppend(GetTempFolder(), OvGetFileTitle(title) + ".mht"));
+  // A file name has room for 255 bytes; a long title is cut for the file
+  // (the subject keeps its own limit).
+  CString fileTitle = OvGetFileTitle(title);
+  if (fileTitle.GetLength() > 200) fileTitle = fileTitle.Left(200);
+  const CString path = OvFile::GetTempFileNameA(OvPathAppend(GetTempFolder(), fileTitle + ".mht"));
   if (path.IsEmpty() || !SaveHtmlViewAsMht(path, view)) {
     TcBox("The report could not be saved for the e-mail message.", MB_OK | MB_ICONWARNING);
     return;
