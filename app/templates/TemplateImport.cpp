@@ -1,5 +1,8 @@
 #include "app/templates/TemplateImport.h"
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/templates/TemplateRegistry.h"
@@ -29,6 +32,45 @@ bool TimConvertToUtf8(const CString& source, const CString& destination) {
   if (!out.IsOpen()) return false;
   out.Write(all.c_str());
   return out.Close();
+}
+
+void TimAppendUtf8(std::string& out, std::uint32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The text reader knows no UTF-32: such a page is decoded here and written
+// as UTF-8 with its byte-order mark.
+bool TimConvertUtf32ToUtf8(const CString& source, const CString& destination, bool bigEndian) {
+  std::ifstream in(source.GetString(), std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text = "\xEF\xBB\xBF";
+  for (size_t i = 4; i + 4 <= bytes.size(); i += 4) {
+    const auto b = [&](size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + k])); };
+    const std::uint32_t c = bigEndian ? (b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3))
+                                      : (b(3) << 24 | b(2) << 16 | b(1) << 8 | b(0));
+    TimAppendUtf8(text, c);
+  }
+  std::ofstream out(destination.GetString(), std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << text;
+  out.flush();
+  return static_cast<bool>(out);
 }
 
 bool TimUnpackArchive(const CString& source, const CString& destination, const char* folder) {
@@ -99,6 +141,8 @@ bool ImportTemplateItem(const TemplateImportItem& item, const char* folder) {
   if (encoding == OvFile::EncodingUnknown) return false;
   if (TimHasExtension(source, "mht") || TimHasExtension(source, "mhtml"))
     return TimUnpackArchive(source, item.targetPath, folder);
+  if (encoding == OvFile::EncodingUtf32BE || encoding == OvFile::EncodingUtf32LE)
+    return TimConvertUtf32ToUtf8(source, item.targetPath, encoding == OvFile::EncodingUtf32BE);
   if (encoding >= OvFile::EncodingUtf16BE) return TimConvertToUtf8(source, item.targetPath);
   return OvCopyFile(source, item.targetPath, false);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,6 +71,21 @@ TEST_F(TemplateImportTest, Utf16PageBecomesUtf8TemplateWithByteOrderMark) {
   EXPECT_EQ(TitReadAll(templates / "page.oztemplate"), "\xEF\xBB\xBF" + page);
   EXPECT_EQ(TitReadAll(templates / "plain.oztemplate"), page) << "a UTF-8 page is copied as it is";
   EXPECT_EQ(LastMessage(), "Your templates are now imported and ready to be used.");
+}
+
+TEST_F(TemplateImportTest, Utf32PagesBecomeUtf8TemplatesToo) {
+  const std::string page = "<p>\xC3\xA9\xF0\x9F\x98\x80</p>";  // e-acute and an emoji
+  const std::vector<std::uint32_t> points = {'<', 'p', '>', 0xE9, 0x1F600, '<', '/', 'p', '>'};
+  std::string le = std::string("\xFF\xFE\0\0", 4), be = std::string("\0\0\xFE\xFF", 4);
+  for (std::uint32_t c : points) {
+    for (int k = 0; k < 4; ++k) le += static_cast<char>((c >> (8 * k)) & 0xFF);
+    for (int k = 3; k >= 0; --k) be += static_cast<char>((c >> (8 * k)) & 0xFF);
+  }
+  TitWrite(incoming / "le.html", le);
+  TitWrite(incoming / "be.html", be);
+  ImportAccepting({(incoming / "le.html").string().c_str(), (incoming / "be.html").string().c_str()});
+  EXPECT_EQ(TitReadAll(templates / "le.oztemplate"), "\xEF\xBB\xBF" + page);
+  EXPECT_EQ(TitReadAll(templates / "be.oztemplate"), "\xEF\xBB\xBF" + page);
 }
 
 TEST_F(TemplateImportTest, WebArchiveIsUnpackedInsideTheTemplatesFolder) {
