@@ -27,6 +27,7 @@
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "platform/classlib/AppModule.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/win/Registry.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CDialog.h"
@@ -250,6 +251,12 @@ TEST_F(FilteredProjectCreationTest, FilterCommandsAskBeforeRedoingOrReplacing) {
   ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
   ASSERT_EQ(OpenPath(), "run_SNV.otp");
 
+  CCmdUI redo;
+  redo.m_nID = FilterCommands::kRedo;
+  FilterCommands::Instance().OnCmdMsg(redo.m_nID, CN_UPDATE_COMMAND_UI, &redo, nullptr);
+  EXPECT_EQ(redo.GetEnabledState(), 1);
+  EXPECT_EQ(redo.GetText(), "Redo " + GetSpectralFilterName(2, kFilterSNV));
+
   // The filter the project has: redo it only when the user says so; Redo
   // Filter runs the same command.
   answers = {IDNO};
@@ -298,6 +305,9 @@ TEST_F(FilteredProjectCreationTest, FilterCommandsAskBeforeRedoingOrReplacing) {
   Run(FilterCommands::kUnfiltered);
   EXPECT_EQ(OpenPath(), "run.otp");
   EXPECT_TRUE(taskDialogs.empty());
+  FilterCommands::Instance().OnCmdMsg(redo.m_nID, CN_UPDATE_COMMAND_UI, &redo, nullptr);
+  EXPECT_EQ(redo.GetEnabledState(), 0);
+  EXPECT_EQ(redo.GetText(), "Redo Filter");
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/report/PresentationExport.h"
 #include "app/shell/childframe/OzmiraChildFrame.h"
+#include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 #include "platform/html/HtmlDocument.h"
@@ -182,6 +184,23 @@ TEST_F(OzmiraChildFrameTest, AListThatRefusesToCloseKeepsItsWindow) {
   list->closable = true;
   frame->SendMessage(WM_CLOSE, 0, 0);
   EXPECT_TRUE(ListViews().empty());
+}
+
+TEST_F(OzmiraChildFrameTest, PresentationCommandsFollowThePlotWindows) {
+  CCmdUI header;
+  header.m_nID = PowerPointCommand::HeaderAsTitle;
+  RouteTemplateAndFilterCommands(header.m_nID, CN_UPDATE_COMMAND_UI, &header, nullptr);
+  EXPECT_EQ(header.GetEnabledState(), 0) << "no plot window yet";
+  ASSERT_NE(OpenLinePlot(), nullptr);
+  RouteTemplateAndFilterCommands(header.m_nID, CN_UPDATE_COMMAND_UI, &header, nullptr);
+  EXPECT_EQ(header.GetEnabledState(), 1);
+  EXPECT_EQ(header.GetCheckState(), 0);
+  EXPECT_FALSE(PowerPointOptions::Read().plotHeaderAsTitle);
+  RouteTemplateAndFilterCommands(header.m_nID, CN_COMMAND, nullptr, nullptr);
+  EXPECT_TRUE(PowerPointOptions::Read().plotHeaderAsTitle);
+  RouteTemplateAndFilterCommands(header.m_nID, CN_UPDATE_COMMAND_UI, &header, nullptr);
+  EXPECT_EQ(header.GetCheckState(), 1);
+  EXPECT_FALSE(IsPowerPointInstalled()) << "so the send commands stay hidden";
 }
 
 TEST(PlotPlaceholderTest, TheReportsPlaceholderOfThePlotIsReplaced) {
