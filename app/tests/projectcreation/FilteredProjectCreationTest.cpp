@@ -231,6 +231,34 @@ TEST_F(FilteredProjectCreationTest, UnfilteredAndFilteredSiblingsAreLookedFor) {
   EXPECT_NE(std::string(taskDialogs[0].expandedInformation.GetString()).find("other.otp</A>"), std::string::npos);
 }
 
+TEST_F(FilteredProjectCreationTest, SparseVariablesAndObservationsAreLeftOut) {
+  // w1 is present in observations 1 and 2 only; observation 2 keeps 5 of
+  // its 12 values (w1..w5).
+  auto parts = FpcSpectra();
+  NCDataMatrix<float>& values = *parts->data;
+  for (int r = 3; r <= 8; ++r) values(r, 1, -99.0f);
+  for (int c = 6; c <= 12; ++c) values(2, c, -99.0f);
+  document->DeleteContents();
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(PathOf("sparse.otp"), nullptr, true, std::move(parts)));
+  ASSERT_NE(app->OpenDocumentFile(PathOf("sparse.otp").c_str()), nullptr);
+  document = GetCurrentDocument(false);
+  ASSERT_NE(document->GetProject(), nullptr);
+  NCDataSet* data = document->GetProject()->GetPrimaryDataSet();
+  ASSERT_NE(data, nullptr);
+
+  // A derivative needs 6 values per observation, 1 per variable.
+  FilterSettings derivative = MakeFilterSettings(SpectralFilter(kFilterDerivatives));
+  OzmiraSpectralProject forDerivative(data, document->GetProject()->GetProject(), &derivative);
+  EXPECT_EQ(forDerivative.GetXVariables().size(), 12u);
+  EXPECT_EQ(forDerivative.GetObservations(), (std::vector<int>{1, 3, 4, 5, 6, 7, 8}));
+  // Any other step needs 3 per variable and 3 per observation.
+  FilterSettings snv = MakeFilterSettings(kFilterSNV);
+  OzmiraSpectralProject forSnv(data, document->GetProject()->GetProject(), &snv);
+  EXPECT_EQ(forSnv.GetXVariables().front(), 2) << "w1 is left out";
+  EXPECT_EQ(forSnv.GetXVariables().size(), 11u);
+  EXPECT_EQ(forSnv.GetObservations().size(), 8u) << "observation 2 keeps 4 values of w2..w12";
+}
+
 TEST_F(FilteredProjectCreationTest, DataSourceHandsOverTheWholeSelection) {
   NCDataSet* data = document->GetProject()->GetPrimaryDataSet();
   ASSERT_NE(data, nullptr);
