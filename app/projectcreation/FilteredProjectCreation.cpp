@@ -259,9 +259,10 @@ void OzmiraDataSelectedSource::GetFilteredData(NCDataMatrix<float>& x, NCDataMat
     for (size_t j = 0; j < xs.size(); ++j) x(i, static_cast<int>(j) + 1, S[r][xs[j]]);
     for (size_t j = 0; j < ys.size(); ++j) y(i, static_cast<int>(j) + 1, S[r][ys[j]]);
   }
-  if (m_settings == nullptr) return;
+  // -1 asks for the data as selected, before any step.
+  if (m_settings == nullptr || kind == -1) return;
   for (const SpectralFilter& step : m_settings->filters) {
-    if (kind >= 0 && step.type == kind) break;
+    if (step.type == kind) break;
     x = FpcApplyStep(step, x);
   }
 }

@@ -26,6 +26,9 @@
 #include "app/templates/ProjectSettings.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "dataset/dataset/NCDataSet.h"
+#include "spectral/ChainedSModel.h"
+#include "spectral/MSCModel.h"
+#include "spectral/SavitzkyGolayTransform.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/Registry.h"
@@ -272,6 +275,29 @@ TEST_F(FilteredProjectCreationTest, DataSourceHandsOverTheWholeSelection) {
   EXPECT_EQ(x.SizeRows(), 8);
   EXPECT_EQ(x.SizeColumns(), 12);
   EXPECT_THROW(source.GetFilteredData(x, y, 99), Exception);
+
+  // Savitzky-Golay, then MSC: the MSC reference is the mean of the smoothed
+  // spectra.
+  FilterSettings chained;
+  chained.filters = {SpectralFilter(kFilterSavitzkyGolay), SpectralFilter(kFilterMSC)};
+  OzmiraSpectralProject smoothThenMsc(data, document->GetProject()->GetProject(), &chained);
+  OzmiraDataSelectedSource chainSource(&smoothThenMsc, &chained);
+  std::unique_ptr<SpectralModel, void (*)(SpectralModel*)> chain(CreateFilterChain(chainSource, chained),
+                                                                   [](SpectralModel* m) { m->DecrementUseCount(); });
+  auto* links = dynamic_cast<ChainedSModel*>(chain.get());
+  ASSERT_NE(links, nullptr);
+  ASSERT_EQ(links->GetNumberOfChains(), 2u);
+  auto* msc = dynamic_cast<const MSCModel*>(links->GetChainedModel(2));
+  ASSERT_NE(msc, nullptr);
+  NCDataMatrix<float> raw, unused;
+  chainSource.GetFilteredData(raw, unused, -1);
+  const NCDataMatrix<float> smooth = SavitzkyGolayTransform(Derivate<float>::Quadratic, 7).Transform(&raw);
+  ASSERT_EQ(msc->GetReference().Size(), 12);
+  for (int c = 1; c <= 12; ++c) {
+    double mean = 0;
+    for (int r = 1; r <= smooth.SizeRows(); ++r) mean += smooth[r][c];
+    EXPECT_NEAR(msc->GetReference()[c], mean / smooth.SizeRows(), 1e-5) << c;
+  }
 }
 
 TEST_F(FilteredProjectCreationTest, FilterCommandsAskBeforeRedoingOrReplacing) {
