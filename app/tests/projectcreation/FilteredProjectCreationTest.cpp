@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraProject.h"
+#include "app/projectcreation/FilterDialogs.h"
 #include "app/projectcreation/FilteredProjectCreation.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/HeadlessMode.h"
@@ -298,6 +300,55 @@ TEST_F(FilteredProjectCreationTest, DataSourceHandsOverTheWholeSelection) {
     for (int r = 1; r <= smooth.SizeRows(); ++r) mean += smooth[r][c];
     EXPECT_NEAR(msc->GetReference()[c], mean / smooth.SizeRows(), 1e-5) << c;
   }
+}
+
+TEST_F(FilteredProjectCreationTest, ChainedAndSmoothingCommandsAskTheirSettings) {
+  driver.ScriptModal(ChainedFilterDlg::kTemplateId, [&](CDialog& d) {
+    auto& dialog = static_cast<ChainedFilterDlg&>(d);
+    driver.ClickListItem(dialog.GetAvailableList(), kFilterSNV);
+    driver.Click(d, ChainedFilterDlg::kAddId);
+    driver.ClickListItem(dialog.GetAvailableList(), kFilterRowCenter);
+    driver.Click(d, ChainedFilterDlg::kAddId);
+    driver.Click(d, IDOK);
+  });
+  Run(FilterCommands::kChained);
+  ASSERT_TRUE(taskDialogs.empty()) << taskDialogs[0].content.GetString();
+  ASSERT_EQ(OpenPath(), "run_Chained-Filters.otp");
+  ASSERT_EQ(document->GetProject()->GetFilterSettings().filters.size(), 2u);
+  EXPECT_EQ(document->GetProject()->GetFilterSettings().filters[1].type, kFilterRowCenter);
+
+  // A chained project is made again without the redo question.
+  driver.ScriptModal(ChainedFilterDlg::kTemplateId, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  Run(FilterCommands::kChained);
+  EXPECT_TRUE(taskDialogs.empty());
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+
+  Run(FilterCommands::kUnfiltered);
+  ASSERT_EQ(OpenPath(), "run.otp");
+  int points = 0;
+  driver.ScriptModal(SavitzkyGolayDlg::kTemplateId, [&](CDialog& d) {
+    CString text;
+    d.GetDlgItemText(SavitzkyGolayDlg::kPointsId, text);
+    points = std::atoi(text);
+    driver.ReplaceText(d, SavitzkyGolayDlg::kPointsId, "5");
+    driver.Click(d, IDOK);
+  });
+  Run(FilterCommands::kSavitzkyGolay);
+  EXPECT_EQ(points, 7) << "the default record";
+  ASSERT_EQ(OpenPath(), "run_Savitzky-Golay.otp");
+  ASSERT_EQ(document->GetProject()->GetFilterSettings().filters.size(), 1u);
+  EXPECT_EQ(document->GetProject()->GetFilterSettings().filters[0].pointsInSubModel, 5);
+
+  // Redo starts from the project's own settings.
+  answers = {IDYES};
+  driver.ScriptModal(SavitzkyGolayDlg::kTemplateId, [&](CDialog& d) {
+    CString text;
+    d.GetDlgItemText(SavitzkyGolayDlg::kPointsId, text);
+    points = std::atoi(text);
+    driver.Click(d, IDCANCEL);
+  });
+  Run(FilterCommands::kRedo);
+  EXPECT_EQ(points, 5);
 }
 
 TEST_F(FilteredProjectCreationTest, FilterCommandsAskBeforeRedoingOrReplacing) {
