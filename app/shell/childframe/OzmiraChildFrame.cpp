@@ -142,6 +142,7 @@ ON_COMMAND(OzmiraChildFrame::kViewAsList, &OzmiraChildFrame::OnViewAsList)
 ON_COMMAND_EX(OzmiraChildFrame::kViewAsLine, &OzmiraChildFrame::OnViewAsPlot)
 ON_COMMAND_EX(OzmiraChildFrame::kViewAsColumn, &OzmiraChildFrame::OnViewAsPlot)
 ON_COMMAND_EX(OzmiraChildFrame::kViewAsScatter, &OzmiraChildFrame::OnViewAsPlot)
+ON_COMMAND(OzmiraChildFrame::kViewAs3D, &OzmiraChildFrame::OnViewAs3D)
 ON_COMMAND(OzmiraChildFrame::kHistogram, &OzmiraChildFrame::OnHistogram)
 ON_COMMAND(OzmiraChildFrame::kSort, &OzmiraChildFrame::OnSort)
 ON_COMMAND_EX(OzmiraChildFrame::kSortAscending, &OzmiraChildFrame::OnSortOrder)
@@ -317,6 +318,22 @@ void OzmiraChildFrame::OnViewAsList() {
   view->Refresh();
 }
 
+void OzmiraChildFrame::OnViewAs3D() {
+  OzDataSeriesHolder* holder = GetActiveHolder();
+  OzDataSeries* active = GetActiveSeries();
+  if (holder == nullptr || active == nullptr) return;
+  // The 3D plot window comes with its own code, which hands its opener over.
+  SeriesWindowHooks hooks = InstallSeriesWindowHooks(SeriesWindowHooks());
+  InstallSeriesWindowHooks(hooks);
+  if (!hooks.open3DFrame) return;
+  auto copy = std::make_unique<OzDataSeries>(*active);
+  if (!copy->ConvertTo3DScatter()) return;
+  CString title;
+  holder->GetTitle(title);
+  // The 3D window takes this window's place.
+  if (hooks.open3DFrame(copy.release(), title) != nullptr) PostMessage(WM_CLOSE, 0, 0);
+}
+
 BOOL OzmiraChildFrame::OnViewAsPlot(UINT id) {
   OzDataSeries* active = GetActiveSeries();
   if (active == nullptr) return TRUE;
@@ -431,7 +448,9 @@ void OzmiraChildFrame::OnUpdateSelectionColumn(CCmdUI* ui) {
 
 void OzmiraChildFrame::OnUpdateView3D(CCmdUI* ui) {
   const OzDataSeries* series = GetActiveSeries();
-  ui->Enable(series != nullptr && series->CanViewAs3DScatter() ? TRUE : FALSE);
+  SeriesWindowHooks hooks = InstallSeriesWindowHooks(SeriesWindowHooks());
+  InstallSeriesWindowHooks(hooks);
+  ui->Enable(series != nullptr && series->CanViewAs3DScatter() && hooks.open3DFrame ? TRUE : FALSE);
 }
 
 void OzmiraChildFrame::OnUpdateHistogram(CCmdUI* ui) {

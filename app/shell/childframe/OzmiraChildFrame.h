@@ -82,6 +82,7 @@ protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnClose();
   void OnViewAsList();
+  void OnViewAs3D();
   BOOL OnViewAsPlot(UINT id);
   void OnHistogram();
   void OnSort();

@@ -170,6 +170,38 @@ TEST_F(OzmiraChildFrameTest, SwitchingPresentationKeepsTheWindowAndItsTitle) {
   EXPECT_EQ(plot->GetUniqueID(), id);
 }
 
+TEST_F(OzmiraChildFrameTest, ThreeDimensionalViewGoesToTheThreeDimensionalWindow) {
+  auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+  series->AddSeries(Vector("t", 2), 0);
+  series->SetXAxisSeries(0, Vector("t", 1));
+  series->SetPredictions({0});
+  ShowDataSeries(series, "Scores", true);
+  ASSERT_EQ(PlotViews().size(), 1u);
+  auto* frame = dynamic_cast<OzmiraChildFrame*>(PlotViews().back()->GetParent());
+  ASSERT_NE(frame, nullptr);
+  CCmdUI ui;
+  ui.m_nID = OzmiraChildFrame::kViewAs3D;
+  frame->OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+  EXPECT_EQ(ui.GetEnabledState(), 0) << "no 3D window without its code";
+
+  std::unique_ptr<OzDataSeries> received;
+  std::string title;
+  SeriesWindowHooks hooks;
+  hooks.open3DFrame = [&](OzDataSeries* s, const char* t) -> CFrameWnd* {
+    received.reset(s);
+    title = t;
+    return main;  // any frame: the request was taken
+  };
+  SeriesWindowHooks previous = InstallSeriesWindowHooks(hooks);
+  frame->OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+  EXPECT_EQ(ui.GetEnabledState(), 1);
+  Run(*frame, OzmiraChildFrame::kViewAs3D);
+  InstallSeriesWindowHooks(previous);
+  ASSERT_NE(received, nullptr);
+  EXPECT_EQ(title, "Scores");
+  ASSERT_NE(received->GetAxis3DSeries(0), nullptr) << "the series gained its third axis";
+}
+
 TEST_F(OzmiraChildFrameTest, AListThatRefusesToCloseKeepsItsWindow) {
   auto* series = new OzDataSeries(OzDataSeries::List, nullptr);
   series->AddSeries(Vector("t", 1), 0);
