@@ -17,6 +17,7 @@
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
@@ -117,7 +118,17 @@ void RestrictSeriesToMarks(OzDataSeries& series) {
       int model = 0;
       const SelectedItems::Marks& items =
           variableWise ? marks.GetMarkedVariables(model) : marks.GetMarkedObservations(source, model);
-      if (!items.empty()) {
+      bool usable = !items.empty();
+      if (usable && variableWise) {
+        // Marked variables count the X variables first, then the Y ones: a
+        // series of X variables has no use for marks that are all Y, a
+        // series of Y variables none for marks that are all X.
+        std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
+        const int xCount = active != nullptr ? CountTerms(active->GetXVariables()) : 0;
+        if (first->meVectorType == VECT_X_VAR && *items.begin() > xCount) usable = false;
+        if (first->meVectorType == VECT_Y_VAR && *items.rbegin() <= xCount) usable = false;
+      }
+      if (usable) {
         series.SetSelection(source, variableWise, std::list<int>(items.begin(), items.end()));
         marked = true;
       } else if (!variableWise) {

@@ -99,6 +99,22 @@ TEST_F(OzmiraChildFrameTest, SelectionKeepsTheFirstGroupWithMarks) {
   EXPECT_EQ(copy.SelectedObservations[0], (std::list<int>{2, 5}));
 }
 
+TEST_F(OzmiraChildFrameTest, MarkedVariablesGoOnlyToSeriesOfTheirBlock) {
+  // The PLS model of linnerud: 3 X variables, then 3 Y variables; only Y
+  // variables 5 and 6 are marked.
+  project.GetMarkedItems().SetMarkedVariables({5, 6});
+  OzDataSeries xOnly(OzDataSeries::Line, nullptr);
+  xOnly.AddSeries(Vector("p", 1), 0);
+  xOnly.GetSeries(0, 0)->meVectorType = VECT_X_VAR;
+  xOnly.AddSeries(Vector("p", 2), 1);
+  xOnly.GetSeries(1, 0)->meVectorType = VECT_Y_VAR;
+  xOnly.SetPredictions({0});
+  RestrictSeriesToMarks(xOnly);
+  ASSERT_EQ(xOnly.GetGroupCount(), 1);
+  EXPECT_EQ(xOnly.GetSeries(0, 0)->meVectorType, VECT_Y_VAR) << "the X group has no use for Y marks";
+  EXPECT_EQ(xOnly.SelectedVariables[0], (std::list<int>{5, 6}));
+}
+
 TEST_F(OzmiraChildFrameTest, SourcesWithoutMarksAreLeftOutUnlessNoneHasMarks) {
   OzDataSeries series(OzDataSeries::Line, nullptr);
   series.AddSeries(Vector("t", 1), 0);
