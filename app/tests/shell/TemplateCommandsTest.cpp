@@ -19,6 +19,7 @@
 #include "platform/classlib/AppModule.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/CListCtrl.h"
+#include "platform/win/Shell.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {
@@ -169,6 +170,31 @@ TEST_F(TemplateCommandsTest, MailedTemplatesAreEachTheirOwnAttachment) {
   }
   EXPECT_EQ(attachments, 2);
   EXPECT_EQ(subject, "Ozmira Report Templates");
+}
+
+TEST_F(TemplateCommandsTest, TemplatesFolderAndGuideGoToTheDesktopHandlerAsOneArgument) {
+  const fs::path bin = root / "bin", log = root / "open-arguments";
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OZ_TEST_OPEN_LOG\"\n";
+  ::chmod((bin / "xdg-open").c_str(), 0755);
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+  ::setenv("OZ_TEST_OPEN_LOG", log.c_str(), 1);
+  Run(TemplateCommands::kTemplatesFolder);
+  OvWaitForShellChildren();
+  // The guide is not installed beside the test program: the user is told.
+  Run(TemplateCommands::kUsersGuide);
+  OvWaitForShellChildren();
+  ::setenv("PATH", savedPath.c_str(), 1);
+  ::unsetenv("OZ_TEST_OPEN_LOG");
+
+  std::ifstream in(log, std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
+  ASSERT_EQ(args.size(), 1u);
+  EXPECT_EQ(fs::path(args[0]), templates) << "the quotes the folder is given in are not part of it";
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_NE(driver.MessageBoxes().back().text.find("Ozmira.pdf"), std::string::npos);
 }
 
 TEST(TemplateObjectiveTest, ObjectiveComesFromThePath) {
