@@ -1,8 +1,10 @@
 #include "reportgen/GenerateReportUtilities.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -175,6 +177,26 @@ CString GetTempFilesFolder() {
     if (!MakePrivateFolder(folder)) throw std::runtime_error("Could not get system temp path.");
   }
   return CString(FolderWithSlash(CString(folder.c_str())).c_str());
+}
+
+CString ReserveTempFile(const char* name) {
+  CString folder;
+  try {
+    folder = GetTempFilesFolder();
+  } catch (const std::exception&) {
+    return CString();
+  }
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const CString path = ReportPaths::MakeUniqueFileName(ReportPaths::CombinePath(folder, name));
+    if (path.IsEmpty()) return CString();
+    const int fd = ::open(path.GetString(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return CString();
+  }
+  return CString();
 }
 
 CString GetCustomCssFilePath() { return GetAppDataDir() + CString("default.css"); }

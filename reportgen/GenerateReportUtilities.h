@@ -41,6 +41,11 @@ CString GetAppDataDir();
 // std::runtime_error "Could not get system temp path." when it cannot be
 // made so.
 CString GetTempFilesFolder();
+// A new empty file of the caller's own in that folder, named after name
+// (a number added when taken), created exclusively so that no other
+// window or instance of the program gets the same one; empty when none
+// can be made.
+CString ReserveTempFile(const char* name);
 CString GetCustomCssFilePath();
 // The text of the file at path when it exists, else of the HTML resource.
 CString ReadDefault(unsigned int resourceId, const char* path);

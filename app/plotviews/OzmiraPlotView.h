@@ -67,7 +67,7 @@ public:
   BOOL PreTranslateMessage(void* msg) override;
   INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
   // Announces ViewActivated with this view, or with null on deactivation.
-  virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   void ScaleUpdated(ScalingSubject* subject) override;
   void OnDraw(CDC*) override {}
 

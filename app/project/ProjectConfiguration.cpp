@@ -334,7 +334,10 @@ bool SaveProjectConfiguration(OzmiraModel& model) {
   settings.oplsdaVariable = model.oplsdaVariable;
   settings.plsdaVariable = model.plsdaVariable;
   settings.oplsdaGenerated = model.oplsdaGenerated;
-  return SaveProjectConfiguration(source, n, model.GetModelType(true), settings, configuration);
+  const bool saved = SaveProjectConfiguration(source, n, model.GetModelType(true), settings, configuration);
+  // The report goes with the model's data when it changed or none is stored.
+  if (IsModelReportModified() || !HasModelReport(source, n)) SaveModelReport(ncProject, n);
+  return saved;
 }
 
 void DeleteProjectConfiguration(NCProject* project, int model) {

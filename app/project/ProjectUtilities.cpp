@@ -223,12 +223,28 @@ bool StoreModelReport(const OvStreamSource* source, int model, const std::string
   return !stream->fail();
 }
 
+namespace {
+
+ModelReportHooks& ProjectReportHooks() {
+  static ModelReportHooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void InstallModelReportHooks(const ModelReportHooks& hooks) { ProjectReportHooks() = hooks; }
+
+bool IsModelReportModified() {
+  const ModelReportHooks& hooks = ProjectReportHooks();
+  return hooks.isReportModified && hooks.isReportModified();
+}
+
 bool SaveModelReport(NCProjectBase* project, int model) {
   // Only the open document's project has a report view to take the page from.
   OzmiraProject* current = GetCurrentProject(false);
   if (!current || !project || current->GetProject() != project) return false;
-  (void)model;
-  return false;
+  const ModelReportHooks& hooks = ProjectReportHooks();
+  return hooks.saveReport && hooks.saveReport(project, model);
 }
 
 // ------------------------------------------------------------- renaming

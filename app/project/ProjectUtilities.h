@@ -1,6 +1,7 @@
 #pragma once
 // Small services shared by the project object, the active model and project
 // creation: dataset texts and short names.
+#include <functional>
 #include <string>
 
 #include "platform/classlib/CString.h"
@@ -37,8 +38,17 @@ void DeleteModelReport(int model, NCProject* project);
 // baseFolder. False when the archive could not be made or written.
 bool StoreModelReport(const OvStreamSource* source, int model, const std::string& page, const char* baseFolder);
 // The report of the open document's report view stored for the model; false
-// without a document or report view (that is the program's part).
+// for another project than the open document's, or without a report view.
 bool SaveModelReport(NCProjectBase* project, int model);
+// Whether the open document's report changed since it was loaded or stored.
+bool IsModelReportModified();
+// The report view's part of the two above, installed by the report code;
+// until then no report is stored and none counts as changed.
+struct ModelReportHooks {
+  std::function<bool(NCProjectBase* project, int model)> saveReport;
+  std::function<bool()> isReportModified;
+};
+void InstallModelReportHooks(const ModelReportHooks& hooks);
 // Whether a text is a web archive already rather than an HTML page.
 bool IsWebArchiveText(const std::string& text);
 

@@ -95,10 +95,13 @@ bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, C
     errorText = removeError.IsEmpty() ? Formatted("The report %s could not be removed.", reportPath) : removeError;
     return false;
   }
+  // A copy of this run's own: two unattended runs at once each fill theirs.
+  const CString copy = GenerateReportUtilities::ReserveTempFile("oztemplate.htm");
+  if (copy.IsEmpty()) {
+    errorText = "No working copy of the template could be made in the temporary folder.";
+    return false;
+  }
   std::error_code error;
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-  const CString copy = OvFile::GetTempFileNameA(
-      OvPathAppend(temp.empty() ? CString("/tmp") : CString(temp.c_str()), "oztemplate.htm"));
   std::filesystem::copy_file(templatePath, copy.GetString(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     errorText = Formatted("The template %s could not be copied: %s.", templatePath, error.message().c_str());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/report/ReportView.h"
+#include "app/templates/settings/TemplateSettingsView.h"
 #include "platform/window/CWinApp.h"
 #include "reportgen/editor/GenerateReportSourceView.h"
 
@@ -13,6 +14,9 @@ ReportTabbedView::~ReportTabbedView() = default;
 
 void ReportTabbedView::InitViews() {
   m_report = static_cast<ReportView*>(AddView(std::make_unique<ReportView>(), "Report", 0));
+  m_settings = static_cast<TemplateSettingsView2*>(
+      AddView(std::make_unique<TemplateSettingsView2>(), "Template Settings", 1));
+  if (m_settings) m_settings->OnInitialUpdate();
   CWinApp* app = AfxGetApp();
   const bool source = app && app->GetProfileInt("Settings", "EnableHtmlView", 0) != 0;
   if (!source) return;

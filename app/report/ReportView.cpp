@@ -19,6 +19,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/templates/ApplyTemplateDlg.h"
+#include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateFiles.h"
 #include "app/templates/TemplateNames.h"
@@ -75,14 +76,42 @@ OzmiraProject* ReportViewProject() {
   return GetCurrentProject(false);
 }
 
+// The project stores the page of the open document's report view with the
+// model's data.
+bool ReportViewStoreForModel(NCProjectBase* project, int model) {
+  ReportView* view = FindDocumentReportView();
+  HtmlDocument* page = view ? view->GetHtmlDocument() : nullptr;
+  if (!page || !project) return false;
+  const std::string html = HtmlUtf8FromWide(GenerateReportUtilities::GetDocumentHTML(page));
+  if (!StoreModelReport(project->GetDataSource(), model, html, ReportViewBaseFolder(view->GetLocationURL()).c_str()))
+    return false;
+  view->StoreChecksum();
+  return true;
+}
+
+bool ReportViewIsModified() {
+  ReportView* view = FindDocumentReportView();
+  return view && view->GetHtmlDocument() && view->IsModified();
+}
+
 }  // namespace
 
 ReportView::ReportView()
     : m_appCommandNames{{"ChangeModel", kChangeModel}, {"AutoFit", kAutoFit}} {
   SetGenerateReportHelper(OzmiraReportHelper::Instance());
+  static const bool installed = [] {
+    ModelReportHooks hooks;
+    hooks.saveReport = &ReportViewStoreForModel;
+    hooks.isReportModified = &ReportViewIsModified;
+    InstallModelReportHooks(hooks);
+    return true;
+  }();
+  (void)installed;
 }
 
-ReportView::~ReportView() = default;
+ReportView::~ReportView() {
+  if (!m_templateCopy.IsEmpty()) std::remove(m_templateCopy.GetString());
+}
 
 void ReportView::ExecuteAppCommand(const CString& name) {
   auto it = m_appCommandNames.find(name);
@@ -137,12 +166,14 @@ void ReportView::OnUpdate(CView* sender, LPARAM hint, CObject*) {
   if (!m_savedReportPath.IsEmpty()) return BlankAndNavigate(m_savedReportPath, false);
   const CString templateFile = ResolveConfigurationPath(document->GetTemplateConfiguration());
   if (!templateFile.IsEmpty()) {
-    try {
-      const fs::path copy = fs::path(GenerateReportUtilities::GetTempFilesFolder().GetString()) / "oztemplate.htm";
+    // A file of this view's own in the report folder: another window or
+    // another instance of the program copying its template at the same
+    // time must not write over the page this one is loading.
+    if (m_templateCopy.IsEmpty()) m_templateCopy = GenerateReportUtilities::ReserveTempFile("oztemplate.htm");
+    if (!m_templateCopy.IsEmpty()) {
       std::error_code ec;
-      fs::copy_file(templateFile.GetString(), copy, fs::copy_options::overwrite_existing, ec);
-      if (!ec) return BlankAndNavigate(copy.string().c_str(), true);
-    } catch (const std::exception&) {
+      fs::copy_file(templateFile.GetString(), m_templateCopy.GetString(), fs::copy_options::overwrite_existing, ec);
+      if (!ec) return BlankAndNavigate(m_templateCopy, true);
     }
   }
   loadDefault();

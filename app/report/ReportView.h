@@ -80,6 +80,8 @@ private:
 
   std::map<CString, UINT> m_appCommandNames;
   CString m_savedReportPath;
+  // The copy of the template the page was loaded from (made on first use).
+  CString m_templateCopy;
   PlaceholderItem m_waitingPlaceholder;
   bool m_insertWaiting = false;
   CString m_popupText;

@@ -3,6 +3,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateApply.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/Exception.h"
@@ -23,6 +24,29 @@ ApplyTemplateDlg::ApplyTemplateDlg(int resourceId, CWnd* parent) : CXTPTaskDialo
   configuration.LoadBuiltIn(resourceId, true);
   m_summary = configuration.GetSummaryText();
   TakeProjectState(configuration, false);
+  BuildPage();
+}
+
+ApplyTemplateDlg::ApplyTemplateDlg(ApplicationPackage* package, int templateId, CWnd* parent)
+    : CXTPTaskDialog(parent), m_templateId(templateId), m_package(package) {
+  if (!package) {
+    TemplateConfiguration configuration;
+    if (OzmiraDoc* document = GetCurrentDocument(false)) configuration = document->GetTemplateConfiguration();
+    configuration.LoadBuiltIn(templateId, true);
+    m_summary = configuration.GetSummaryText();
+    TakeProjectState(configuration, false);
+    BuildPage();
+    return;
+  }
+  TemplateConfiguration configuration;
+  for (const ApplicationTemplate& t : package->templates)
+    if (t.commandId == templateId) {
+      configuration = t;
+      break;
+    }
+  m_summary = configuration.GetSummaryText();
+  m_displayName = configuration.GetDisplayName(true, false);
+  TakeProjectState(configuration, true);
   BuildPage();
 }
 
@@ -109,7 +133,9 @@ bool ApplyTemplateDlg::Run() {
   const bool model = (result == kApplyModelOnly || result == kApplyBoth) && !m_reportOnly;
   const CString wait = WaitText(result);
   try {
-    if (m_templateId != 0)
+    if (m_templateId != 0 && m_package)
+      ApplyApplicationTemplate(m_package, m_templateId, model, report, wait);
+    else if (m_templateId != 0)
       ApplyTemplate(m_templateId, model, report, wait);
     else
       ApplyTemplateFile(m_templatePath, model, report, wait);

@@ -7,12 +7,17 @@
 #include "platform/classlib/CString.h"
 #include "platform/toolkit/TaskDialog.h"
 
+class ApplicationPackage;
+
 class ApplyTemplateDlg : public CXTPTaskDialog {
 public:
   static constexpr int kApplyReport = 101, kApplyModelOnly = 102, kApplyBoth = 103;
 
   // A built-in template by resource id.
   ApplyTemplateDlg(int resourceId, CWnd* parent);
+  // A template of an application package by its command id; without a
+  // package the id is a built-in template's resource id.
+  ApplyTemplateDlg(ApplicationPackage* package, int templateId, CWnd* parent);
   // A template file.
   ApplyTemplateDlg(const char* path, CWnd* parent);
 
@@ -40,4 +45,5 @@ private:
   CString m_summary;
   bool m_fitsData = true;
   bool m_reportOnly = false;
+  ApplicationPackage* m_package = nullptr;
 };

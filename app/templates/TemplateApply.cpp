@@ -15,13 +15,19 @@
 #include "app/report/ReportView.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
+#include "app/shell/mainframe/ModelChoosers.h"
+#include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
+#include "dataset/lists/NCObservations.h"
+#include "project/core/NCProject.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/win/MessageBox.h"
+#include "reportgen/TextFile.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
 #include "utilities/system/OvSystemInfo.h"
 
 namespace {
@@ -52,7 +58,42 @@ void TemplateApplyReportPart(OzmiraDoc* document, bool applyReport, const char* 
   if (document) document->UpdateAllViews(nullptr);
 }
 
+// What colouring by a template needs to know of an open project.
+class TemplateApplyColorByProject : public ColorByProject {
+public:
+  explicit TemplateApplyColorByProject(OzmiraProject& project) : m_project(project), m_model(project.GetActiveModel()) {}
+  std::vector<CString> GetObservationIDLabels() const override { return m_project.GetObservationIDLabels(); }
+  std::vector<CString> GetVariableNames() const override {
+    const OzmiraProject::NameRows& rows = m_project.GetVariableNames();
+    return rows.empty() ? std::vector<CString>() : rows[0];
+  }
+  bool IsBatchProject() const override { return m_project.IsBatchProject(); }
+  int GetBatchID() const override {
+    NCProject* layer = m_project.GetProject();
+    return layer && layer->GetObservations() ? layer->GetObservations()->GetBatchID() : 0;
+  }
+  int GetModelType() const override { return m_model ? m_model->GetModelType() : 0; }
+  bool HasSpectralFilter() const override { return GetSpectralFilterKind(&m_project) != kFilterNone; }
+  CString GetFirstXVariable() const override { return First(m_model ? &m_model->GetXVariables() : nullptr); }
+  CString GetFirstYVariable() const override { return First(m_model ? &m_model->GetYVariables() : nullptr); }
+  CString GetClassGroupingColumn() const override { return m_model ? m_model->groupBy.column : CString(); }
+  int GetNumberOfClassGroups() const override { return m_model ? m_model->groupBy.GetNumberOfGroups() : 0; }
+
+private:
+  static CString First(const OzmiraModel::NameRows* rows) {
+    return rows && !rows->empty() && !rows->front().empty() ? rows->front().front() : CString();
+  }
+  OzmiraProject& m_project;
+  std::shared_ptr<OzmiraModel> m_model;
+};
+
 }  // namespace
+
+bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool automatic) {
+  if (!project) return false;
+  const TemplateApplyColorByProject data(*project);
+  return settings.Resolve(data, automatic);
+}
 
 ReportView* FindDocumentReportView() {
   OzmiraDoc* document = GetCurrentDocument(false);
@@ -226,6 +267,7 @@ void ApplyTemplate(int resourceId, bool applyModel, bool applyReport, const char
   copy.application.Empty();
   copy.description = loaded.description;
   copy.colorBy = loaded.colorBy;
+  ResolveColorBy(copy.colorBy, document->GetProject(), false);
   if (applyReport) copy.pageText = loaded.pageText;
   SetDocumentTemplateConfiguration(copy, document);
   TemplateApplyReportPart(document, applyReport, waitText, &loaded.pageText, nullptr);
@@ -250,6 +292,7 @@ void ApplyTemplateFile(const char* path, bool applyModel, bool applyReport, cons
   copy.path = path;
   copy.description = loaded.description;
   copy.colorBy = loaded.colorBy;
+  ResolveColorBy(copy.colorBy, document->GetProject(), false);
   SetDocumentTemplateConfiguration(copy, document);
   TemplateApplyReportPart(document, applyReport, waitText, nullptr, path);
 }
@@ -266,4 +309,96 @@ void AddVariableRolesFromColumns(TemplateConfiguration& configuration, const std
   }
   configuration.SetIdVariables(ids);
   configuration.SetQualitativeVariables(qualitative);
+}
+
+void ApplyApplicationTemplate(ApplicationPackage* package, int templateId, bool applyModel, bool applyReport,
+                              const char* waitText) {
+  OzmiraDoc* document = GetCurrentDocument(true);
+  if (!document) return;
+  TemplateConfiguration loaded;
+  std::size_t position = 0;
+  bool matched = false;
+  if (package)
+    for (std::size_t i = 0; i < package->templates.size(); ++i)
+      if (package->templates[i].commandId == templateId) {
+        loaded = package->templates[i];
+        position = i;
+        matched = true;
+        break;
+      }
+  if (applyModel) {
+    bool batch = false;
+    int type = 17;
+    if (GetModelTypeFromTemplateName(loaded.name, batch, type) && !batch)
+      if (!PrepareTemplateObjective(type, loaded, document->GetProject())) return;
+    TemplateApplyModel(document, loaded, type, true);
+  }
+  TemplateConfiguration copy = document->GetTemplateConfiguration();
+  copy.application = package ? package->GetName() : CString();
+  copy.name = loaded.name;
+  copy.description = loaded.description;
+  copy.colorBy = loaded.colorBy;
+  ResolveColorBy(copy.colorBy, document->GetProject(), false);
+  SetDocumentTemplateConfiguration(copy, document);
+  std::wstring page;
+  if (applyReport && matched) {
+    const std::string bytes = package->ReadEntryText(position);
+    if (!bytes.empty())
+      CTextFileBase::ConvertCharToWstring(bytes.c_str(), page);
+    else
+      page = loaded.pageText;
+  }
+  TemplateApplyReportPart(document, applyReport && matched, waitText, &page, nullptr);
+}
+
+namespace {
+
+bool TemplateApplyIsBatchLevel(OzmiraProject* project) {
+  // A batch-level project is made from an observation-level one and names
+  // no phases.
+  return project != nullptr && project->IsBatchProject() && project->HasConnectedProject(nullptr) &&
+         project->GetNumBatches() == 0;
+}
+
+}  // namespace
+
+void ApplyDefaultTemplateForModel(const char* applicationName, const char* templateName, int modelType) {
+  if (applicationName && *applicationName)
+    if (ApplicationPackage* package = ApplicationRegistry::Instance().FindByName(applicationName)) {
+      const std::vector<ApplicationTemplate> fitting = package->GetTemplatesForModelType(modelType);
+      if (!fitting.empty()) {
+        ApplyApplicationTemplate(package, fitting.front().commandId, false, true, nullptr);
+        return;
+      }
+    }
+  OzmiraDoc* document = GetCurrentDocument(false);
+  OzmiraProject* project = document ? document->GetProject() : GetCurrentProject(false);
+  CString prefix = StripTemplateObjectiveSuffix(templateName ? templateName : "");
+  if (prefix.IsEmpty() && project) prefix = project->GetName();
+  std::shared_ptr<OzmiraModel> model = project ? project->GetActiveModel() : nullptr;
+  const bool batch = model && model->IsBatchModel();
+  const CString file = GetDefaultTemplateFilePath(prefix, modelType, batch, TemplateApplyIsBatchLevel(project));
+  if (!prefix.IsEmpty() && OvFile::FileExists(file)) {
+    ApplyTemplateFile(file, false, true, nullptr);
+    return;
+  }
+  ApplyTemplate(GetDefaultTemplateResourceId(false, modelType), false, true, nullptr);
+}
+
+int SelectApplicationTemplate(ApplicationPackage* package, int modelType) {
+  if (!package) return 0;
+  std::vector<int> ids;
+  std::vector<std::string> names;
+  for (const ApplicationTemplate& t : package->templates)
+    if (t.FitsModelType(modelType)) {
+      ids.push_back(t.commandId);
+      names.push_back(t.name.GetString());
+    }
+  if (ids.empty()) return 0;
+  if (ids.size() == 1) return ids.front();
+  int selected = 0;
+  if (OvSingleSelectItemDialog("Select Template", "Select template from one of your templates below.", "Template",
+                               names, &selected, false) != IDOK)
+    return 0;
+  return selected >= 0 && selected < static_cast<int>(ids.size()) ? ids[static_cast<std::size_t>(selected)] : 0;
 }

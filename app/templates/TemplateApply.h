@@ -8,6 +8,8 @@
 
 #include "platform/classlib/CString.h"
 
+class ApplicationPackage;
+struct ColorBySettings;
 class OzmiraModel;
 class OzmiraProject;
 class ReportView;
@@ -27,6 +29,23 @@ bool PrepareTemplateObjective(int modelType, TemplateConfiguration& configuratio
 
 void ApplyTemplate(int resourceId, bool applyModel, bool applyReport, const char* waitText);
 void ApplyTemplateFile(const char* path, bool applyModel, bool applyReport, const char* waitText);
+// A template of an installed application package, by its command id.
+void ApplyApplicationTemplate(ApplicationPackage* package, int templateId, bool applyModel, bool applyReport,
+                              const char* waitText);
+
+// After the model type changed: the report of the first template of the
+// named application that suits the type, else the default template file of
+// the type in the templates folder, else the built-in one.
+void ApplyDefaultTemplateForModel(const char* applicationName, const char* templateName, int modelType);
+
+// The command id of the package's template for the model type: 0 for none,
+// the only one, or the one the user picks among several (0 on Cancel).
+int SelectApplicationTemplate(ApplicationPackage* package, int modelType);
+
+// The colour-by setting made a column of the project (its index); with
+// automatic set, a setting that names no column becomes the project's
+// default colouring. False when the setting names no column of it.
+bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool automatic);
 
 // Loads a page text into the report view's editor; false without a view.
 bool LoadReportPageText(ReportView* view, const std::wstring& pageText);

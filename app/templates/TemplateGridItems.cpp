@@ -1,11 +1,17 @@
 #include "app/templates/TemplateGridItems.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/project/OzmiraProject.h"
 #include "app/shell/Lingo.h"
+#include "app/templates/DisplaySettings.h"
+#include "app/templates/ModelSettings.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "utilities/strings/OvString.h"
+#include "winframework/dialogs/OvInputDialog.h"
 
 namespace {
 
@@ -17,7 +23,52 @@ CString GridItemTrim(const CString& text) {
   return CString(s.substr(first, last - first + 1).c_str());
 }
 
+bool GridItemChooseColorBy(const std::vector<CString>& names, ColorBySettings& settings) {
+  std::vector<CString> options = {"None", "Default"};
+  options.insert(options.end(), names.begin(), names.end());
+  int selected = settings.type == ColorBySettings::NoColor ? 0 : 1;
+  if (settings.type == ColorBySettings::ByColumn)
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i].CompareNoCase(settings.value) == 0) selected = static_cast<int>(i) + 2;
+  OvInputDialog dialog("Color By", "Select the default observation name or variable to color plots by.", "Color by",
+                       options, selected);
+  if (dialog.DoModal() != IDOK) return false;
+  const int chosen = dialog.GetComboCurSel();
+  if (chosen < 0 || chosen >= static_cast<int>(options.size())) return false;
+  settings.value.Empty();
+  settings.index = 0;
+  if (chosen == 0) {
+    settings.type = ColorBySettings::NoColor;
+  } else if (chosen == 1) {
+    settings.type = ColorBySettings::Default;
+  } else {
+    settings.type = ColorBySettings::ByColumn;
+    settings.value = options[static_cast<std::size_t>(chosen)];
+  }
+  return true;
+}
+
+bool GridItemChoosePercent(ScalingSettings& settings) {
+  CString text;
+  text.Format("%g", static_cast<double>(settings.percent));
+  OvInputDialog dialog("Percent of Mean", "Scale the X variables by a percentage of their mean.", "Percent:", text);
+  if (dialog.DoModal() != IDOK) return false;
+  char* end = nullptr;
+  const double percent = std::strtod(text.GetString(), &end);
+  // No number, or no positive one, changes nothing.
+  if (end == text.GetString() || !(percent > 0.0)) return false;
+  settings.percent = static_cast<float>(percent);
+  settings.kind = ScalingSettings::PercentOfMean;
+  settings.defaultScaling = ScaleStruct(5, 2, settings.percent, 0, 0, -99.0f);
+  return true;
+}
+
 }  // namespace
+
+TemplateGridDialogs& GetTemplateGridDialogs() {
+  static TemplateGridDialogs dialogs;
+  return dialogs;
+}
 
 // ------------------------------------------------------------- columns
 
@@ -148,4 +199,152 @@ void PropertyGridItemLingo::OnValueChanged(CString value) {
   ChildrenFromForms();
   SetLingoTerm(m_term, joined, m_keepCase);
   CXTPPropertyGridItem::OnValueChanged(joined);
+}
+
+// ------------------------------------------------------------ group by
+
+PropertyGridItemGroupID::PropertyGridItemGroupID(const std::map<CString, int>* columnKinds, GroupBySettings* settings)
+    : CXTPPropertyGridItem("Group by"), m_settings(settings), m_columnKinds(columnKinds) {
+  SetID(1125);
+  SetFlags(2);
+  if (m_settings) SetValue(m_settings->GetDescription());
+}
+
+void PropertyGridItemGroupID::OnInplaceButtonDown(CXTPPropertyGridInplaceButton* button) {
+  if ((button && button->GetID() != 100) || !m_settings) return;
+  // The dialog groups by the columns the table offers, by their kinds.
+  std::map<CString, GroupingColumn> columns;
+  if (m_columnKinds)
+    for (const auto& [name, kind] : *m_columnKinds) {
+      GroupingColumn column;
+      column.kind = kind;
+      columns[name] = column;
+    }
+  GroupBySettings copy = *m_settings;
+  OzmiraVariableSelection dialog(&copy, columns);
+  if (dialog.DoModal() == IDOK && !(copy == *m_settings)) {
+    m_settings->column = copy.column;
+    m_settings->start = copy.start;
+    m_settings->length = copy.length;
+    m_settings->defaultGroup = copy.defaultGroup;
+    m_settings->groups = copy.groups;
+    OnValueChanged(m_settings->GetDescription());
+  }
+  RedrawItem();
+}
+
+// ------------------------------------------------------------ colour by
+
+PropertyGridItemColorBy::PropertyGridItemColorBy(std::vector<CString> names, ColorBySettings* settings)
+    : CXTPPropertyGridItem("Color By\nSelect the default observation name or variable to color plots by."),
+      m_settings(settings),
+      m_names(std::move(names)) {
+  SetID(32909);
+  SetFlags(2);
+  if (m_settings) SetValue(m_settings->GetDescription());
+}
+
+void PropertyGridItemColorBy::OnInplaceButtonDown(CXTPPropertyGridInplaceButton* button) {
+  if ((button && button->GetID() != 100) || !m_settings) return;
+  const auto& chooser = GetTemplateGridDialogs().colorBy;
+  const bool ok = chooser ? chooser(m_names, *m_settings) : GridItemChooseColorBy(m_names, *m_settings);
+  if (ok) {
+    const CString text = m_settings->GetDescription();
+    if (text.CompareNoCase(GetValue()) != 0) OnValueChanged(text);
+  }
+  RedrawItem();
+}
+
+// -------------------------------------------------------------- scaling
+
+PropertyGridItemScalingEnum::PropertyGridItemScalingEnum(ScalingSettings* settings)
+    : CXTPPropertyGridItemEnum("X-variable scaling\nSelect the scaling to use for all the X variables (Y variables "
+                               "are always UV scaled)."),
+      m_settings(settings) {
+  SetID(32910);
+  const int kind = m_settings ? m_settings->kind : 0;
+  const float percent = m_settings ? m_settings->percent : 5.0f;
+  for (int k = 0; k <= 4; ++k) GetConstraints()->AddConstraint(ScalingSettings::GetKindName(k, false, percent), k);
+  if (kind == ScalingSettings::Individual)
+    GetConstraints()->AddConstraint(ScalingSettings::GetKindName(5, false, percent), 5);
+  SetEnum(kind);
+  SetDefaultValue(GetValue());
+}
+
+void PropertyGridItemScalingEnum::OnValueChanged(CString value) {
+  const int index = GetConstraints()->FindConstraint(value);
+  if (index < 0 || !m_settings) return;
+  const int kind = static_cast<int>(GetConstraints()->GetConstraintAt(index)->m_dwData);
+  SetFlags(kind == ScalingSettings::PercentOfMean ? 7 : 5);
+  m_settings->kind = kind;
+  switch (kind) {
+    case 0: m_settings->defaultScaling = ScaleStruct(1, 2, 1.0f, 0, 0, -99.0f); break;
+    case 1: m_settings->defaultScaling = ScaleStruct(5, 2, m_settings->percent, 0, 0, -99.0f); break;
+    case 2: m_settings->defaultScaling = ScaleStruct(0, 2, 1.0f, 0, 0, -99.0f); break;
+    case 3: m_settings->defaultScaling = ScaleStruct(2, 2, 1.0f, 0, 0, -99.0f); break;
+    case 4: m_settings->defaultScaling = ScaleStruct(0, 0, 1.0f, 0, 0, -99.0f); break;
+    default: break;  // individual scaling keeps its default
+  }
+  CXTPPropertyGridItemEnum::OnValueChanged(value);
+}
+
+void PropertyGridItemScalingEnum::OnInplaceButtonDown(CXTPPropertyGridInplaceButton* button) {
+  if (!button || button->GetID() != 100 || !m_settings) return CXTPPropertyGridItemEnum::OnInplaceButtonDown(button);
+  const auto& chooser = GetTemplateGridDialogs().percentOfMean;
+  if (!(chooser ? chooser(*m_settings) : GridItemChoosePercent(*m_settings))) return;
+  const int index = GetConstraints()->FindConstraint(static_cast<DWORD_PTR>(ScalingSettings::PercentOfMean));
+  if (index >= 0) {
+    GetConstraints()->GetConstraintAt(index)->m_strConstraint = m_settings->GetDescription(false);
+    SetEnum(ScalingSettings::PercentOfMean);
+    // The view is told, so a new percentage alone counts as a change.
+    CXTPPropertyGridItemEnum::OnValueChanged(m_settings->GetDescription(false));
+  }
+  RedrawItem();
+}
+
+// ---------------------------------------------------- automatic or manual
+
+class PropertyGridItemAutoManual::PropertyGridItemManual : public CXTPPropertyGridItem {
+public:
+  PropertyGridItemManual() : CXTPPropertyGridItem("Manual setting") {}
+};
+
+PropertyGridItemAutoManual::PropertyGridItemAutoManual()
+    : CXTPPropertyGridItemEnum("Transformation constant C2\nTransformation constant C2 in the Log(C1*x + C2) "
+                               "transform.") {
+  SetID(32914);
+  GetConstraints()->AddConstraint("Automatic", 1);
+  GetConstraints()->AddConstraint("Manual", 2);
+  SetEnum(1);
+}
+
+void PropertyGridItemAutoManual::OnAddChildItem() { m_manual = AddChildItem(new PropertyGridItemManual); }
+
+void PropertyGridItemAutoManual::SetManualValue(const CString& value) {
+  if (m_manual) m_manual->SetValue(value);
+}
+
+CString PropertyGridItemAutoManual::GetManualValue() const { return m_manual ? m_manual->GetValue() : CString(); }
+
+void PropertyGridItemAutoManual::AcceptValues() {
+  SetDefaultValue(GetValue());
+  if (m_manual) m_manual->SetDefaultValue(m_manual->GetValue());
+}
+
+BOOL PropertyGridItemAutoManual::IsValueChanged() const {
+  return CXTPPropertyGridItemEnum::IsValueChanged() || (m_manual && m_manual->IsValueChanged()) ? TRUE : FALSE;
+}
+
+void PropertyGridItemAutoManual::OnValueChanged(CString value) {
+  m_automatic = value == "Automatic";
+  if (m_automatic) {
+    SetEnum(1);
+    Collapse();
+    if (m_manual) m_manual->SetReadOnly(TRUE);
+  } else {
+    SetEnum(2);
+    Expand();
+    if (m_manual) m_manual->SetReadOnly(FALSE);
+  }
+  CXTPPropertyGridItemEnum::OnValueChanged(value);
 }

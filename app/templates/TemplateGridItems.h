@@ -1,11 +1,31 @@
 #pragma once
 // Items of the template settings grid that the stock items cannot be: a
-// list of columns chosen in a selection dialog, and a terminology term with
-// its singular, plural and keep-case children.
+// list of columns chosen in a selection dialog, the group-by column, the
+// colour-by setting, the scaling choice, an automatic-or-manual constant, a
+// terminology term with its singular, plural and keep-case children (the
+// folder item lives with the options dialog). The record items edit the view's configuration in place; they do
+// not own the records.
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "platform/classlib/CString.h"
 #include "platform/toolkit/PropertyGrid.h"
+
+struct ColorBySettings;
+struct GroupBySettings;
+struct ScalingSettings;
+
+// The dialogs behind the items' "..." buttons that the program may replace
+// (tests script the stock ones instead). Each edits the record it is given
+// and answers true for OK.
+struct TemplateGridDialogs {
+  // Default: a choice of "None", "Default" and the offered columns.
+  std::function<bool(const std::vector<CString>& names, ColorBySettings& settings)> colorBy;
+  // Default: the percent of the mean typed in an input dialog.
+  std::function<bool(ScalingSettings& settings)> percentOfMean;
+};
+TemplateGridDialogs& GetTemplateGridDialogs();
 
 class PropertyGridItemColumns : public CXTPPropertyGridItem {
 public:
@@ -58,4 +78,58 @@ private:
   CString m_singular;
   CString m_plural;
   bool m_keepCase = false;
+};
+
+// The group-by column, chosen in the group selection dialog over the
+// columns that can define groups.
+class PropertyGridItemGroupID : public CXTPPropertyGridItem {
+public:
+  PropertyGridItemGroupID(const std::map<CString, int>* columnKinds, GroupBySettings* settings);
+  void OnInplaceButtonDown(CXTPPropertyGridInplaceButton* button) override;
+
+private:
+  GroupBySettings* m_settings;
+  const std::map<CString, int>* m_columnKinds;
+};
+
+class PropertyGridItemColorBy : public CXTPPropertyGridItem {
+public:
+  PropertyGridItemColorBy(std::vector<CString> names, ColorBySettings* settings);
+  void OnInplaceButtonDown(CXTPPropertyGridInplaceButton* button) override;
+
+private:
+  ColorBySettings* m_settings;
+  std::vector<CString> m_names;
+};
+
+class PropertyGridItemScalingEnum : public CXTPPropertyGridItemEnum {
+public:
+  explicit PropertyGridItemScalingEnum(ScalingSettings* settings);
+  void OnValueChanged(CString value) override;
+  // "..." (shown once percent of mean was chosen): the percentage.
+  void OnInplaceButtonDown(CXTPPropertyGridInplaceButton* button) override;
+
+private:
+  ScalingSettings* m_settings;
+};
+
+class PropertyGridItemAutoManual : public CXTPPropertyGridItemEnum {
+public:
+  class PropertyGridItemManual;
+
+  PropertyGridItemAutoManual();
+  void SetManualValue(const CString& value);
+  CString GetManualValue() const;
+  // The current values of the item and its child become their defaults.
+  void AcceptValues();
+  bool IsAutomatic() const { return m_automatic; }
+  CXTPPropertyGridItem* GetManualItem() const { return m_manual; }
+
+  void OnValueChanged(CString value) override;
+  void OnAddChildItem() override;
+  BOOL IsValueChanged() const override;
+
+private:
+  CXTPPropertyGridItem* m_manual = nullptr;
+  bool m_automatic = true;
 };

@@ -68,8 +68,16 @@ void OvLegend::InitFromConfig(const ConfigNode& node) {
   if (node.HasChild("BorderStyle")) InitBorderFromConfig(node.GetChild("BorderStyle"));
   if (node.HasAttribute("ItemDistance")) itemDistance_ = node.GetFloatAttribute("ItemDistance");
   if (node.HasAttribute("DefaultVisibility")) useDefaultVisibility_ = node.GetBoolAttribute("DefaultVisibility");
-  if (node.HasAttribute("MinVisible")) minVisible_ = unsigned(node.GetIntAttribute("MinVisible"));
-  if (node.HasAttribute("MaxVisible")) maxVisible_ = unsigned(node.GetIntAttribute("MaxVisible"));
+  // A negative count from the user's file keeps the current one rather
+  // than wrapping round to four billion.
+  if (node.HasAttribute("MinVisible")) {
+    const int v = node.GetIntAttribute("MinVisible");
+    if (v >= 0) minVisible_ = unsigned(v);
+  }
+  if (node.HasAttribute("MaxVisible")) {
+    const int v = node.GetIntAttribute("MaxVisible");
+    if (v >= 0) maxVisible_ = unsigned(v);
+  }
 }
 
 void OvLegend::SaveToConfig(ConfigNode& node) const {

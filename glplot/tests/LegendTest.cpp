@@ -147,6 +147,26 @@ TEST(OvLegend, SettingsRoundTripAndItemsShareOneElement) {
   EXPECT_EQ(static_cast<OvLegendTextItem&>(*copy.GetItem(0)).GetText(), "changed");
 }
 
+TEST(OvLegend, NegativeCountsFromTheFileKeepTheCurrentOnes) {
+  // Read as unsigned, -5 would become a minimum no plot reaches and hide
+  // the legend for good.
+  ConfigObj doc;
+  ConfigNode n = doc.AddNode("Legend");
+  n.SetIntAttribute("MinVisible", -5);
+  n.SetIntAttribute("MaxVisible", -1);
+  OvLegend legend;
+  legend.InitFromConfig(n);
+  EXPECT_EQ(legend.GetMinVisible(), 1u);
+  EXPECT_EQ(legend.GetMaxVisible(), 7u);
+  for (int i = 0; i < 3; ++i) legend.AddLegendItem(Item(10, 10));
+  EXPECT_TRUE(legend.IsLegendVisible());
+  n.SetIntAttribute("MinVisible", 0);
+  n.SetIntAttribute("MaxVisible", 2);
+  legend.InitFromConfig(n);
+  EXPECT_EQ(legend.GetMinVisible(), 0u);
+  EXPECT_EQ(legend.GetMaxVisible(), 2u);
+}
+
 TEST(SymbolStyleLegendItem, SizeFollowsTheFontResolutionAndTheStyleHidesIt) {
   auto style = boost::shared_ptr<SymbolStyle>(new SymbolStyle);
   style->SetTitle("Alpha");

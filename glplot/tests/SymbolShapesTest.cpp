@@ -183,7 +183,7 @@ int HolesInside(const std::vector<bool>& on, int size, double margin) {
 TEST_F(ShapeRender, SolidShapesShowClosedSilhouettesWithBackFacesCulled) {
   using F = SymbolStyleFactory;
   for (int shape = 1; shape < F::kCount; ++shape) {
-    if (shape == F::Snowball) continue;  // a star of lines, open by design
+    if (shape == F::Snowball) continue;  // a line figure: its own test below
     const float size = shape == F::Point ? 30.0f : 1.2f;  // a point's size is in pixels
     std::unique_ptr<SymbolStyleObject> obj(
         F::Instance().MakeDefaultSymbolStyle(F::DefaultSymbolStyle(shape), SymbolDrawStyleEnum::Fill, size, 15));
@@ -194,6 +194,93 @@ TEST_F(ShapeRender, SolidShapesShowClosedSilhouettesWithBackFacesCulled) {
       EXPECT_EQ(HolesInside(on, kSize, 1.5), 0) << F::ToSymbolStyleString(F::DefaultSymbolStyle(shape)) << " at "
                                                  << rx << ", " << ry;
     }
+  }
+}
+
+// The snowball is a star of lines, so its closed outline is that of a line
+// figure: with back faces culled, each of the nine arms is drawn unbroken
+// from tip to tip, all arms meet in one connected figure, and nothing is
+// drawn off the arms.
+TEST_F(ShapeRender, SnowballStarIsClosedWithBackFacesCulled) {
+  SnowballStyle ball(1.2f);
+  for (auto [rx, ry] : {std::pair{-80.0f, 20.0f}, std::pair{-100.0f, 65.0f}, std::pair{-70.0f, 150.0f}}) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPushMatrix();
+    glRotatef(rx, 1, 0, 0);
+    glRotatef(ry, 0, 1, 0);
+    GLdouble mv[16], pr[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glColor3f(1, 1, 1);
+    ball.Draw();
+    glPopMatrix();
+    glFinish();
+    glLineWidth(1);
+    std::vector<unsigned char> px(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    auto on = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < kSize && y < kSize && px[(y * kSize + x) * 4] > 128;
+    };
+    // The arms in window pixels (the viewport is the whole picture).
+    auto project = [&](const float* v) {
+      double c[4];
+      for (int r = 0; r < 4; ++r) {
+        double e = 0, w[4] = {v[0], v[1], v[2], 1};
+        for (int k = 0; k < 4; ++k) {
+          double m = 0;
+          for (int j = 0; j < 4; ++j) m += mv[j * 4 + k] * w[j];
+          e += pr[k * 4 + r] * m;
+        }
+        c[r] = e;
+      }
+      return P2{(c[0] / c[3] + 1) / 2 * kSize, (c[1] / c[3] + 1) / 2 * kSize};
+    };
+    std::vector<std::pair<P2, P2>> arms;
+    for (int i = 0; i < 9; ++i) arms.emplace_back(project(ball.Vertices()[2 * i]), project(ball.Vertices()[2 * i + 1]));
+    for (int i = 0; i < 9; ++i) {
+      const auto [a, b] = arms[i];
+      int gaps = 0;
+      for (int k = 0; k <= 40; ++k) {
+        const double t = 0.03 + 0.94 * k / 40.0;
+        const int x = int(std::lround(a[0] + t * (b[0] - a[0]) - 0.5)), y = int(std::lround(a[1] + t * (b[1] - a[1]) - 0.5));
+        bool hit = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) hit |= on(x + dx, y + dy);
+        gaps += !hit;
+      }
+      EXPECT_EQ(gaps, 0) << "arm " << i << " at " << rx << ", " << ry;
+    }
+    // One 8-connected figure, and every lit pixel on an arm.
+    std::vector<int> seen(kSize * kSize, 0);
+    int components = 0, offArms = 0;
+    for (int y0 = 0; y0 < kSize; ++y0)
+      for (int x0 = 0; x0 < kSize; ++x0) {
+        if (!on(x0, y0)) continue;
+        const P2 p{x0 + 0.5, y0 + 0.5};
+        double best = 1e9;
+        for (const auto& [a, b] : arms) {
+          const double dx = b[0] - a[0], dy = b[1] - a[1], len2 = dx * dx + dy * dy;
+          const double t = len2 > 0 ? std::clamp(((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / len2, 0.0, 1.0) : 0.0;
+          best = std::min(best, std::hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy));
+        }
+        offArms += best > 3.0;
+        if (seen[y0 * kSize + x0]) continue;
+        ++components;
+        std::vector<std::pair<int, int>> stack{{x0, y0}};
+        seen[y0 * kSize + x0] = 1;
+        while (!stack.empty()) {
+          const auto [x, y] = stack.back();
+          stack.pop_back();
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+              if (on(x + dx, y + dy) && !seen[(y + dy) * kSize + x + dx]) {
+                seen[(y + dy) * kSize + x + dx] = 1;
+                stack.emplace_back(x + dx, y + dy);
+              }
+        }
+      }
+    EXPECT_EQ(components, 1) << rx << ", " << ry;
+    EXPECT_EQ(offArms, 0) << rx << ", " << ry;
   }
 }
 

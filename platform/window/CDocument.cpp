@@ -145,6 +145,7 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(); }
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnActivateView(BOOL, CView*, CView*) {}
 
 void CView::OnDraw(CDC*) {}
 

@@ -76,6 +76,9 @@ public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
   virtual void OnInitialUpdate();
+  // The MDI frame tells the view of the child it brings to the front that
+  // it is active, and the view that was active before that it is not.
+  virtual void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
   // Views draw through OnDraw; WM_PAINT calls it with the painting context.
   virtual void OnDraw(CDC* dc);
 

@@ -192,6 +192,22 @@ void CMDIFrameWnd::MDIActivate(CWnd* child) {
   m_active = child->m_hWnd;
   // The frame's active child is what a native frame shows in front.
   if (changed) NotifyPeer(ui::Change::Selection);
+  NotifyActiveView();
+}
+
+// A child is activated once when it is created, before it has a view, and
+// again when its document template shows it; the view hears it then.
+void CMDIFrameWnd::NotifyActiveView() {
+  CView* now = nullptr;
+  if (auto* child = dynamic_cast<CFrameWnd*>(FromHandle(m_active))) {
+    now = child->GetActiveView();
+    if (now == nullptr) now = dynamic_cast<CView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST));
+  }
+  CView* before = dynamic_cast<CView*>(FromHandle(m_notifiedView));
+  if (now == before) return;
+  m_notifiedView = now != nullptr ? now->m_hWnd : nullptr;
+  if (before != nullptr) before->OnActivateView(FALSE, now, before);
+  if (now != nullptr) now->OnActivateView(TRUE, now, before);
 }
 
 void CMDIFrameWnd::MDINext() {

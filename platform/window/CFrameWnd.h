@@ -124,5 +124,8 @@ public:
 
 private:
   friend class CMDIChildWnd;
+  void NotifyActiveView();
   HWND m_active = nullptr;
+  // The view last told it is active; a handle, as the view may be gone.
+  HWND m_notifiedView = nullptr;
 };

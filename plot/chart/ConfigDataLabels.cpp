@@ -164,6 +164,9 @@ Chart3DLabel ConfigDataChart3DLabels::AddLabel() { Refuse("ConfigDataChart3DGrou
 
 void ConfigDataChart3DLabels::SetDefaultLabel(const Chart3DLabel& label) {
   if (&label != &m_default) m_default.Get3DImp()->CopyFrom(label);
+  // Marked as the 2D list marks it: a stored look that no load reads back
+  // would be lost with the next save.
+  WriteFlag("HasDefaultLabel", true);
 }
 
 void ConfigDataChart3DLabels::ApplyDefaultLabel(Chart3DLabel& label) const {

@@ -14,6 +14,7 @@
 #include "platform/window/GdiObjects.h"
 #include "plot/grid/GridLayout.h"
 #include "plot/plots/Plot.h"
+#include "plot/plots/Plot3D.h"
 #include "plot/window/PlotWindowHelpers.h"
 #include "winframework/drawing/StandardFont.h"
 #include "winframework/images/DibImages.h"
@@ -228,6 +229,8 @@ void GridLayout::ShowSettings(PlotInfo* plot, const CPoint& p) {
   CPoint at = p;
   if (plot && plot->GetPlot()) {
     region = plot->GetPlot()->GetRegion(p);
+    // A surface or contour plot opens its settings wherever it is clicked.
+    if (dynamic_cast<Plot3D*>(plot->GetPlot())) region = static_cast<PlotSettingsEnum::SettingsType>(1);
     CRect rect;
     plot->GetPlot()->GetPlotRect(rect);
     at = CPoint(p.x - rect.left, p.y - rect.top);

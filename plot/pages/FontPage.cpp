@@ -86,7 +86,7 @@ bool AxisFontHelper::Update() {
 
 bool LegendFontHelper::Update() {
   if (m_grid)
-    m_grid->ForEach(SetLegendFont(&m_font));
+    m_grid->ForEach(SetLegendFont(&m_font, m_chart ? m_chart->GetDimension() : 0));
   else if (m_chart)
     m_chart->GetLegend().GetFont().SetLogFont(m_font);
   return true;
@@ -150,7 +150,9 @@ void SetAxisFont::operator()(PlotInfo* info) const {
 }
 
 void SetLegendFont::operator()(PlotInfo* info) const {
-  if (Chart* chart = ChartOf(info)) chart->GetLegend().GetFont().SetLogFont(*m_font);
+  Chart* chart = ChartOf(info);
+  if (chart != nullptr && (m_dimension == 0 || chart->GetDimension() == m_dimension))
+    chart->GetLegend().GetFont().SetLogFont(*m_font);
 }
 
 void UpdateChart3DLabelsManip::operator()(PlotInfo* info) const {

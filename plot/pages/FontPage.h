@@ -157,12 +157,14 @@ private:
 
 class SetLegendFont : public PlotInfoManip {
 public:
-  explicit SetLegendFont(const LOGFONT* font) : m_font(font) {}
+  // dimension 1 or 2: only the plots of that kind; 0 every plot.
+  explicit SetLegendFont(const LOGFONT* font, int dimension = 0) : m_font(font), m_dimension(dimension) {}
   using PlotInfoManip::operator();
   void operator()(PlotInfo* info) const override;
 
 private:
   const LOGFONT* m_font;
+  int m_dimension;
 };
 
 class UpdateChart3DLabelsManip : public PlotInfoManip {

@@ -40,6 +40,7 @@ void SetLegendManip::CopyVisibility(Legend& from, Legend& to, PlotInfo* info) {
 void SetLegendManip::operator()(PlotInfo* info) const {
   Chart* target = ChartOf(info);
   if (target == nullptr || m_work == nullptr) return;
+  if (m_dimension != 0 && target->GetDimension() != m_dimension) return;
   RepaintHold hold(target);
   // Both kinds of chart have a legend; the 3D one is reached the same way.
   Legend& legend = target->GetLegend();
@@ -141,7 +142,7 @@ BOOL LegendPage::OnApply() {
 BOOL LegendPage::OnApplyToAll() {
   if (IsChanged()) {
     if (m_grid == nullptr) return OnApply();
-    m_grid->ForEach(SetLegendManip(&Work()));
+    m_grid->ForEach(SetLegendManip(&Work(), m_work->GetDimension()));
   }
   return OvPropertyPage::OnApply();
 }

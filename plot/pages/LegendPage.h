@@ -20,7 +20,9 @@ constexpr int kLegendHorizontal = 1;
 
 class SetLegendManip : public PlotInfoManip {
 public:
-  explicit SetLegendManip(const Legend* work) : m_work(work) {}
+  // dimension 1 or 2: only the plots of that kind (a mixed grid's 2D and
+  // 3D plots have dialogs of their own); 0 every plot.
+  explicit SetLegendManip(const Legend* work, int dimension = 0) : m_work(work), m_dimension(dimension) {}
   using PlotInfoManip::operator();
   void operator()(PlotInfo* info) const override;
   // Interior, border, anchor and orientation; not the visibility.
@@ -30,6 +32,7 @@ public:
 
 private:
   const Legend* m_work;
+  int m_dimension;
 };
 
 class LegendPage : public PlotSettingsPropertyPage {

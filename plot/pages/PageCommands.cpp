@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <map>
 
 #include "platform/window/BasicControls.h"
 #include "platform/window/CWnd.h"
@@ -110,3 +111,28 @@ void SelectText(CWnd& page, unsigned id, const char* text) {
 int RotationOf(const Chart2DLabel& label) { return label.Get2DImp() ? label.Get2DImp()->GetRotation() : 0; }
 
 }  // namespace PlotPages
+
+namespace OvPlot {
+
+bool FindPointLabels(Chart& chart, const std::vector<std::pair<int, int>>& points, std::vector<int>& indexes) {
+  // One pass over the labels; the first label of a point wins.
+  std::map<std::pair<int, int>, int> first;
+  ChartLabels& labels = chart.GetChartLabels();
+  for (int i = 1; i <= labels.GetNumLabels(); ++i) {
+    Chart2DLabel label;
+    if (!labels.GetLabel(i, &label) || label.GetAttachType() != 2) continue;
+    int set = 0, point = 0;
+    label.GetAttachDataIndex(&set, &point);
+    first.emplace(std::make_pair(set, point), i);
+  }
+  indexes.clear();
+  bool any = false;
+  for (const auto& p : points) {
+    const auto it = first.find(p);
+    indexes.push_back(it == first.end() ? -1 : it->second);
+    any = any || it != first.end();
+  }
+  return any;
+}
+
+}  // namespace OvPlot

@@ -3,6 +3,9 @@
 // holding a chart's redrawing off while several properties change, the
 // command that turns redrawing of every plot of a grid off and on, and
 // reading and writing the page's controls by id.
+#include <utility>
+#include <vector>
+
 #include "platform/classlib/CString.h"
 #include "platform/window/WinDefs.h"
 #include "plot/grid/PlotInfoManip.h"
@@ -68,3 +71,12 @@ void SelectText(CWnd& page, unsigned id, const char* text);
 int RotationOf(const Chart2DLabel& label);
 
 }  // namespace PlotPages
+
+namespace OvPlot {
+
+// For each (series, point), in order, the position (from 1) of the first of
+// the chart's 2D labels attached to that data point, or -1; true when any
+// point has one.
+bool FindPointLabels(Chart& chart, const std::vector<std::pair<int, int>>& points, std::vector<int>& indexes);
+
+}  // namespace OvPlot

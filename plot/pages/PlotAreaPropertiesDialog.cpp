@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <set>
 
 #include "plot/chart/ChartModel.h"
@@ -18,6 +19,8 @@
 #include "plot/pages/LabelPage.h"
 #include "plot/pages/LegendPage.h"
 #include "plot/pages/LineStylePages.h"
+#include "plot/pages/MarkedPointsPage.h"
+#include "plot/pages/MarkingStylePages.h"
 #include "plot/pages/PageCommands.h"
 #include "plot/pages/PlotAreaPages.h"
 #include "plot/pages/PlotAreaPageTemplates.h"
@@ -231,7 +234,18 @@ void PlotAreaPropertiesDialog::CreatePages() {
     m_linePage = std::make_unique<LineStylePage>(m_chart, m_work.get(), m_imp->IsSpline(), m_grid);
     m_dataLabelsPage = std::make_unique<DataLabelsPage>(m_chart, m_work.get(), m_grid);
   }
-  if (series > 0 && m_type == 2) m_barPage = std::make_unique<BarStylePage>(m_chart, m_work.get(), m_grid);
+  // The markings' looks are edited on copies of the plot's records.
+  std::vector<Plot2DImp::MarkingStyle> markings;
+  for (int g = 0; g < m_imp->NumMarkingStyles(); ++g) markings.push_back(m_imp->GetMarkingStyle(g));
+  if (series > 0 && HasSeriesPages()) {
+    m_pointSymbolPage = std::make_unique<PointStyleSymbolPage>(m_chart, m_work.get(), m_imp);
+    m_markingPage = std::make_unique<MarkingStylePage>(markings, m_imp);
+  }
+  if (series > 0 && m_type == 2) {
+    m_barPage = std::make_unique<BarStylePage>(m_chart, m_work.get(), m_grid);
+    m_pointBarPage = std::make_unique<PointStyleBarPage>(m_chart, m_work.get(), m_imp);
+    m_markingColumnPage = std::make_unique<MarkingColumnStylePage>(markings, m_imp);
+  }
   if (series > 0 && m_type == 4) m_boxPage = std::make_unique<BoxWhiskerStylePage>(m_chart, m_work.get(), m_grid);
   if (series > 0 && m_type == 7)
     m_bubblePage = std::make_unique<BubbleSettingsPage>(&m_chart->GetChart2DArea(), &m_work->GetChart2DArea());
@@ -253,6 +267,8 @@ void PlotAreaPropertiesDialog::CreatePages() {
   m_labelPage = std::make_unique<LabelPage>(m_chart, m_work.get(), m_imp, this);
   if (m_imp->HasErrorBars()) m_errorBarPage = std::make_unique<ErrorBarStylePage>(m_chart, m_work.get(), m_grid);
   m_labelFontPage = std::make_unique<FontPage>();
+  m_markedPointsPage = std::make_unique<MarkedPointsPage>(m_chart, m_work.get());
+  m_markedFontPage = std::make_unique<FontPage>();
   m_locationPage = std::make_unique<LocationPage>(m_chart, m_work.get(), m_grid);
   m_marginPage = std::make_unique<PlotAreaMarginPage>(m_chart, m_work.get(), m_grid);
 }
@@ -260,7 +276,30 @@ void PlotAreaPropertiesDialog::CreatePages() {
 bool PlotAreaPropertiesDialog::HasLimits() const {
   if (m_imp == nullptr) return false;
   return m_imp->NumXLimits() > 0 || m_imp->NumYLimits() > 0 || m_imp->GetZeroLineSeries(1) > 0 ||
-         m_imp->GetZeroLineSeries(2) > 0;
+         m_imp->GetZeroLineSeries(2) > 0 || m_imp->ClusterDividerSets().size() >= 2 ||
+         m_imp->DropLineSets().size() >= 2 || m_imp->GetRegressionLineSet() != 0;
+}
+
+void PlotAreaPropertiesDialog::AddMarkedValues() {
+  // Emptied markings keep their numbers: the count of markings is not the
+  // highest number, the styles are one per number.
+  if (m_imp == nullptr || m_imp->NumberOfMarkings() <= 0 || m_markedPointsPage == nullptr) return;
+  const int groups = m_imp->NumMarkingStyles();
+  OvPlotTreeCtrl& tree = GetTree();
+  for (PlotSettingsPropertyPage* page :
+       std::initializer_list<PlotSettingsPropertyPage*>{m_pointSymbolPage.get(), m_pointBarPage.get(),
+                                                        m_markedPointsPage.get(), m_markedFontPage.get(),
+                                                        m_markingPage.get(), m_markingColumnPage.get()})
+    if (page) m_markedSheet.AddPage(page);
+  m_markedItem = tree.InsertItem("Marked Values");
+  for (int g = 0; g < groups; ++g) {
+    if (!m_imp->HasMarkedPoints(g)) continue;
+    CString text;
+    text.Format("Marking %d", g + 1);
+    tree.SetItemData(tree.InsertItem(text, m_markedItem), static_cast<DWORD_PTR>(g));
+  }
+  tree.Expand(m_markedItem, TVE_EXPAND);
+  AddSheet(&m_markedSheet, m_markedItem, false);
 }
 
 CString PlotAreaPropertiesDialog::SeriesName(int series) {
@@ -288,6 +327,7 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
   if (m_info && m_info->GetSavePlotSettingsOnApply()) HideSaveSettings();
   OvPlotTreeCtrl& tree = GetTree();
   const int series = m_imp ? m_imp->GetNSeries() : 0;
+  AddMarkedValues();
   if (m_work && series > 0 && (m_type == 1 || m_type == 2 || m_type == 7)) {
     if (PlotAreaPropertiesDialogSettings::ShouldDisplaySeries()) m_seriesItem = tree.InsertItem(Text(12413));
     m_editItem = new SeriesEditItem(*this, *m_work);
@@ -364,6 +404,9 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
   if (m_limitPage) {
     m_limitsItem = tree.InsertItem("Limits");
     if (m_imp->GetZeroLineSeries(1) > 0 || m_imp->GetZeroLineSeries(2) > 0) tree.InsertItem(Text(12401), m_limitsItem);
+    if (m_imp->ClusterDividerSets().size() >= 2) tree.InsertItem(Text(12402), m_limitsItem);
+    if (m_imp->DropLineSets().size() >= 2) tree.InsertItem(Text(12403), m_limitsItem);
+    if (m_imp->GetRegressionLineSet() != 0) tree.InsertItem(Text(12404), m_limitsItem);
     for (int i = 1; i <= m_imp->NumXLimits(); ++i) tree.InsertItem(m_imp->GetXLimitName(i), m_limitsItem);
     for (int i = 1; i <= m_imp->NumYLimits(); ++i) tree.InsertItem(m_imp->GetYLimitName(i), m_limitsItem);
     m_limitsSheet.AddPage(m_limitPage.get());
@@ -415,6 +458,8 @@ BOOL PlotAreaPropertiesDialog::OnInitDialog() {
     if (start <= static_cast<int>(children.size())) first = children[static_cast<size_t>(start - 1)];
   }
   if (first == nullptr && m_groupsItem) first = tree.GetChildItem(m_groupsItem);
+  // The marked values come first wherever they are.
+  if (m_markedItem) first = m_markedItem;
   // Other chart types open on the background.
   if (m_type != 1 && m_type != 2 && m_type != 4) first = m_backgroundItem;
   if (m_selector == 2 && m_legendItem) first = m_legendItem;
@@ -448,6 +493,8 @@ void PlotAreaPropertiesDialog::OnSheetSelected(CWnd*, const std::vector<HTREEITE
     SelectEllipses(items, all);
   else if (branch == m_labelsItem && m_labelsItem)
     SelectLabels(items, all);
+  else if (branch == m_markedItem && m_markedItem)
+    SelectMarkedValues(items, all);
 }
 
 void PlotAreaPropertiesDialog::SelectSeries(const std::vector<HTREEITEM>& items, bool all) {
@@ -520,8 +567,19 @@ void PlotAreaPropertiesDialog::SelectLimits(const std::vector<HTREEITEM>& items,
     for (int i = 1; i <= m_imp->NumYLimits(); ++i)
       if (m_imp->GetYLimitName(i) == name) add(m_imp->GetYLimitSeries(i));
   };
+  // The divider and dropline lists start with a placeholder.
+  auto sets = [&](const std::vector<int>& list) {
+    for (size_t i = 1; i < list.size(); ++i)
+      if (list[i] > 0) add(m_imp->Group2SeriesOf(list[i]));
+  };
+  auto regression = [&] {
+    if (const int set = m_imp->GetRegressionLineSet()) add(m_imp->Group2SeriesOf(set));
+  };
   if (all) {
     zero();
+    sets(m_imp->ClusterDividerSets());
+    regression();
+    sets(m_imp->DropLineSets());
     for (int i = 1; i <= m_imp->NumXLimits(); ++i) add(m_imp->GetXLimitSeries(i));
     for (int i = 1; i <= m_imp->NumYLimits(); ++i) add(m_imp->GetYLimitSeries(i));
   } else {
@@ -529,6 +587,12 @@ void PlotAreaPropertiesDialog::SelectLimits(const std::vector<HTREEITEM>& items,
       const CString text = GetTree().GetItemText(item);
       if (text == Text(12401))
         zero();
+      else if (text == Text(12402))
+        sets(m_imp->ClusterDividerSets());
+      else if (text == Text(12403))
+        sets(m_imp->DropLineSets());
+      else if (text == Text(12404))
+        regression();
       else
         named(text);
     }
@@ -590,6 +654,52 @@ void PlotAreaPropertiesDialog::SelectLabels(const std::vector<HTREEITEM>& items,
   m_labelFontPage->SetHelpers(helpers);
 }
 
+void PlotAreaPropertiesDialog::SelectMarkedValues(const std::vector<HTREEITEM>& items, bool all) {
+  PickedPoints points;
+  std::vector<int> groups;
+  if (all) {
+    m_imp->GetMarkedPoints(-1, points);
+    for (int g = 0; g < m_imp->NumMarkingStyles(); ++g) groups.push_back(g);
+  } else {
+    for (HTREEITEM item : items) {
+      if (GetTree().GetParentItem(item) != m_markedItem) continue;
+      const int g = static_cast<int>(GetTree().GetItemData(item));
+      m_imp->GetMarkedPoints(g, points);
+      groups.push_back(g);
+    }
+  }
+  if (!OvPlot::FindPointLabels(*m_chart, points, m_markedLabels)) m_markedLabels.clear();
+  m_markedFonts.clear();
+  std::vector<FontPage::FontPageHelper*> helpers;
+  if (m_markedPointsPage->SetLabels(m_markedLabels)) {
+    ChartLabels& labels = m_chart->GetChartLabels();
+    for (int index : m_markedLabels) {
+      LOGFONT font{};
+      Chart2DLabel label;
+      if (index >= 1 && labels.GetLabel(index, &label)) label.GetFont().GetLogFont(&font);
+      m_markedFonts.push_back(std::make_unique<FontPage::FontPageHelper>());
+      m_markedFonts.back()->SetLogFont(font);
+      helpers.push_back(m_markedFonts.back().get());
+    }
+  }
+  m_markedFontPage->SetHelpers(helpers);
+  if (m_pointSymbolPage) m_pointSymbolPage->SetPoints(points);
+  if (m_pointBarPage) m_pointBarPage->SetPoints(points);
+  if (m_markingPage) m_markingPage->SetSelection(groups);
+  if (m_markingColumnPage) m_markingColumnPage->SetSelection(groups);
+}
+
+void PlotAreaPropertiesDialog::ApplyMarkedFonts() {
+  ChartLabels& labels = m_chart->GetChartLabels();
+  for (size_t i = 0; i < m_markedLabels.size() && i < m_markedFonts.size(); ++i) {
+    Chart2DLabel label;
+    if (m_markedLabels[i] < 1 || !labels.GetLabel(m_markedLabels[i], &label)) continue;
+    LOGFONT font;
+    m_markedFonts[i]->GetLogFont(font);
+    label.GetFont().SetLogFont(font);
+  }
+}
+
 void PlotAreaPropertiesDialog::RemoveLabelItems(const std::vector<CString>& names) {
   if (m_labelsItem == nullptr) return;
   OvPlotTreeCtrl& tree = GetTree();
@@ -621,10 +731,6 @@ void PlotAreaPropertiesDialog::ApplyZoneFonts() {
   }
 }
 
-BOOL PlotAreaPropertiesDialog::CanApply() {
-  return AnySheetModified() || (m_editItem && m_editItem->IsRenamed());
-}
-
 bool PlotAreaPropertiesDialog::AnySheetModified() const {
   for (const PlotSettingsPropertySheet* sheet : {&m_seriesSheet, &m_legendSheet, &m_backgroundSheet, &m_limitsSheet,
                                                  &m_zonesSheet, &m_ellipsesSheet, &m_locationSheet,
@@ -633,6 +739,11 @@ bool PlotAreaPropertiesDialog::AnySheetModified() const {
   return false;
 }
 
+BOOL PlotAreaPropertiesDialog::CanApply() {
+  return AnySheetModified() || m_markedSheet.IsModified() || (m_editItem && m_editItem->IsRenamed());
+}
+
+// Marked values belong to this plot alone.
 BOOL PlotAreaPropertiesDialog::CanApplyToAll() {
   return m_grid != nullptr && AnySheetModified();
 }
@@ -649,16 +760,20 @@ void PlotAreaPropertiesDialog::OnApply() {
     m_seriesSheet.ApplyChanges(false);
     m_legendSheet.ApplyChanges(false);
     m_backgroundSheet.ApplyChanges(false);
+    if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(false);
     if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(false);
     if (m_ellipsesSheet.m_hWnd) m_ellipsesSheet.ApplyChanges(false);
     if (m_zonesSheet.m_hWnd) {
       m_zonesSheet.ApplyChanges(false);
       ApplyZoneFonts();
     }
+    if (m_labelsSheet.m_hWnd) m_labelsSheet.ApplyChanges(false);
+    if (m_markedSheet.m_hWnd) {
+      m_markedSheet.ApplyChanges(false);
+      ApplyMarkedFonts();
+    }
     if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(false);
     if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(false);
-    if (m_labelsSheet.m_hWnd) m_labelsSheet.ApplyChanges(false);
-    if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(false);
     if (m_editItem && m_editItem->IsRenamed()) {
       Labels& live = m_chart->GetChartGroup(1).GetSeriesLabels();
       Labels& work = m_work->GetChartGroup(1).GetSeriesLabels();
@@ -687,13 +802,14 @@ void PlotAreaPropertiesDialog::OnApplyToAll() {
   m_seriesSheet.ApplyChanges(true);
   m_legendSheet.ApplyChanges(true);
   m_backgroundSheet.ApplyChanges(true);
+  if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(true);
   if (m_limitsSheet.m_hWnd) m_limitsSheet.ApplyChanges(true);
   if (m_zonesSheet.m_hWnd) m_zonesSheet.ApplyChanges(true);
-  if (m_ellipsesSheet.m_hWnd) m_ellipsesSheet.ApplyChanges(true);
-  if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
-  if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(true);
   if (m_labelsSheet.m_hWnd) m_labelsSheet.ApplyChanges(true);
-  if (m_errorBarsSheet.m_hWnd) m_errorBarsSheet.ApplyChanges(true);
+  if (m_markedSheet.m_hWnd) m_markedSheet.ApplyChanges(true);
+  if (m_locationSheet.m_hWnd) m_locationSheet.ApplyChanges(true);
+  if (m_ellipsesSheet.m_hWnd) m_ellipsesSheet.ApplyChanges(true);
+  if (m_bubbleSheet.m_hWnd) m_bubbleSheet.ApplyChanges(true);
   if (redraws) m_grid->ForEach(ChangeUpdateManip(true, false));
 }
 

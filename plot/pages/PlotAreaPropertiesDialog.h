@@ -27,6 +27,10 @@ class LabelPage;
 class LegendPage;
 class LineStylePage;
 class LocationPage;
+class MarkedPointsPage;
+class MarkingColumnStylePage;
+class MarkingStylePage;
+class PointStyleBarPage;
 class PlotAreaMarginPage;
 class PlotAreaPage;
 class Plot2D;
@@ -117,6 +121,16 @@ public:
   FontPage* GetLabelFontPage() { return m_labelFontPage.get(); }
   PlotSettingsPropertySheet& GetLabelsSheet() { return m_labelsSheet; }
   HTREEITEM GetLabelsItem() const { return m_labelsItem; }
+  HTREEITEM GetMarkedValuesItem() const { return m_markedItem; }
+  PlotSettingsPropertySheet& GetMarkedValuesSheet() { return m_markedSheet; }
+  MarkedPointsPage* GetMarkedPointsPage() { return m_markedPointsPage.get(); }
+  FontPage* GetMarkedFontPage() { return m_markedFontPage.get(); }
+  MarkingStylePage* GetMarkingPage() { return m_markingPage.get(); }
+  MarkingColumnStylePage* GetMarkingColumnPage() { return m_markingColumnPage.get(); }
+  PointStyleSymbolPage* GetPointSymbolPage() { return m_pointSymbolPage.get(); }
+  PointStyleBarPage* GetPointBarPage() { return m_pointBarPage.get(); }
+  // The live labels (from 1, -1 for none) of the marked points selected now.
+  const std::vector<int>& GetMarkedLabelIndexes() const { return m_markedLabels; }
   // Deletes the children of "Labels" of those names, and "Labels" itself
   // once it has none left.
   void RemoveLabelItems(const std::vector<CString>& names);
@@ -150,6 +164,9 @@ private:
   void ApplyZoneFonts();
   void SelectEllipses(const std::vector<HTREEITEM>& items, bool all);
   void SelectLabels(const std::vector<HTREEITEM>& items, bool all);
+  void SelectMarkedValues(const std::vector<HTREEITEM>& items, bool all);
+  void ApplyMarkedFonts();
+  void AddMarkedValues();
   std::vector<HTREEITEM> Children(HTREEITEM parent) const;
 
   Chart* m_chart;
@@ -171,6 +188,16 @@ private:
   PlotSettingsPropertySheet m_bubbleSheet{""};
   PlotSettingsPropertySheet m_labelsSheet{""};
   PlotSettingsPropertySheet m_errorBarsSheet{""};
+  PlotSettingsPropertySheet m_markedSheet{""};
+  std::unique_ptr<PointStyleSymbolPage> m_pointSymbolPage;
+  std::unique_ptr<PointStyleBarPage> m_pointBarPage;
+  std::unique_ptr<MarkedPointsPage> m_markedPointsPage;
+  std::unique_ptr<FontPage> m_markedFontPage;
+  std::unique_ptr<MarkingStylePage> m_markingPage;
+  std::unique_ptr<MarkingColumnStylePage> m_markingColumnPage;
+  std::vector<std::unique_ptr<FontPage::FontPageHelper>> m_markedFonts;
+  std::vector<int> m_markedLabels;
+  HTREEITEM m_markedItem = nullptr;
   std::unique_ptr<ErrorBarStylePage> m_errorBarPage;
   HTREEITEM m_errorBarsItem = nullptr;
   std::unique_ptr<LabelPage> m_labelPage;

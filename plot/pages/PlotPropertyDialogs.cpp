@@ -1,11 +1,14 @@
 #include "plot/pages/PlotPropertyDialogs.h"
 
 #include "plot/chart/ChartModel.h"
+#include "plot/info/PlotInfo.h"
 #include "plot/pages/Axis3DPropertiesDialog.h"
 #include "plot/pages/AxisPropertiesDialog.h"
 #include "plot/pages/LabelPropertiesDialog.h"
 #include "plot/pages/PageCommands.h"
 #include "plot/pages/PlotAreaPropertiesDialog.h"
+#include "plot/pages/Plot3DSettingsDialog.h"
+#include "plot/plots/Plot3D.h"
 
 void PlotPropertyDialogs::ShowAxisDialog(PlotInfo* info, int axis, Chart* chart, GridLayout* layout, CWnd* parent) {
   if (chart == nullptr) chart = PlotPages::ChartOf(info);
@@ -31,6 +34,15 @@ void PlotPropertyDialogs::ShowPlotAreaDialog(PlotInfo* info, Chart* chart, int p
   // The plot area dialog edits 2D plots only.
   if (chart == nullptr || chart->GetDimension() != 1 || PlotPages::Plot2DOf(info) == nullptr) return;
   PlotAreaPropertiesDialog dialog(info, chart, page, layout, series);
+  dialog.DoModal();
+}
+
+void PlotPropertyDialogs::ShowPlot3DSettingsDialog(PlotInfo* info, Chart* chart, int element, GridLayout* layout) {
+  auto* surface = info ? dynamic_cast<Plot3D*>(info->GetPlot()) : nullptr;
+  if (surface == nullptr) return;
+  if (chart == nullptr) chart = PlotPages::ChartOf(info);
+  if (chart == nullptr || chart->GetDimension() != 2) return;
+  Plot3DSettingsDialog dialog(info, chart, surface->Imp(), element, layout, nullptr);
   dialog.DoModal();
 }
 

@@ -1,5 +1,7 @@
 #include "plot/plots/LabelFunctors.h"
 
+#include "plot/chart/DummyChart3D.h"
+
 #include <memory>
 
 #include "plot/chart/ConfigDataLabels.h"
@@ -45,4 +47,12 @@ bool PixelChartLabelFinder::operator()(const BaseChartLabel& label) {
   RECT rect{};
   const_cast<BaseChartLabel&>(label).GetRect(&rect);
   return m_x >= rect.left && m_x < rect.right && m_y >= rect.top && m_y < rect.bottom;
+}
+
+FindChart3DLabelFunctor::FindChart3DLabelFunctor() : m_label(new DummyChart3DLabel) {}
+
+void FindChart3DLabelFunctor::operator()(Chart3DLabel& label) {
+  if (m_found || !label.Get3DImp() || label.Get3DImp()->GetAttachType() != 1) return;
+  m_label.Get3DImp()->CopyFrom(label);
+  m_found = true;
 }

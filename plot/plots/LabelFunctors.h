@@ -44,12 +44,30 @@ private:
   int m_next = 1;
 };
 
-// True for a label whose rectangle holds the pixel.
-class PixelChartLabelFinder : public ChartLabelFinder {
+// True for a label whose rectangle holds the pixel; for the labels of a
+// 2D and of a 3D chart.
+class PixelChartLabelFinder : public ChartLabelFinder, public Chart3DLabelFinder {
 public:
   explicit PixelChartLabelFinder(const CPoint& pixel) : m_x(pixel.x), m_y(pixel.y) {}
   bool operator()(const BaseChartLabel& label) override;
+  bool operator()(const Chart3DLabel& label) override {
+    return (*this)(static_cast<const BaseChartLabel&>(label));
+  }
 
 private:
   int m_x, m_y;
+};
+
+// Copies the look of the first label attached at data coordinates of a 3D
+// chart into a label of its own (the property pages read it there).
+class FindChart3DLabelFunctor : public Chart3DLabelFunctor {
+public:
+  FindChart3DLabelFunctor();
+  void operator()(Chart3DLabel& label) override;
+  bool IsFound() const { return m_found; }
+  Chart3DLabel& GetLabel() { return m_label; }
+
+private:
+  Chart3DLabel m_label;
+  bool m_found = false;
 };

@@ -235,6 +235,8 @@ public:
   // "Regression Label" giving its equation.
   void ShowRegressionLine(bool show, bool showLabel);
   bool IsRegressionLineVisible() const { return m_regressionShown; }
+  // The group-2 set of the regression line, 0 before it was first drawn.
+  int GetRegressionLineSet() const { return m_regressionSet; }
   CString GetRegressionLineLabel();
 
   // ---- chart labels ----

@@ -273,8 +273,7 @@ void Plot3DImp::UpdateContourLabels() {
       SetContourLevels(m_zmin, m_zmax, -99);
       m_customLevels = false;
     }
-    KeepAllButLevelLabels keep;
-    chart.GetChart3DLabels().RemoveIf(keep);
+    RemoveContourLevelLabels();
     const int count = GetContour().GetNumLevels();
     chart.SetRepaint(true);
     Xrt3dData* lines = count > 0 ? Xrt3dDataContours(chart.Handle(), 0, count - 1, 0) : nullptr;
@@ -313,6 +312,10 @@ void Plot3DImp::SetUseContourLabels(bool on) {
     return;
   }
   ChartDrawingHold hold(*Chart3D());
+  RemoveContourLevelLabels();
+}
+
+void Plot3DImp::RemoveContourLevelLabels() {
   KeepAllButLevelLabels keep;
   Chart3D()->GetChart3DLabels().RemoveIf(keep);
 }

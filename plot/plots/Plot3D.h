@@ -61,6 +61,7 @@ public:
   void SetContourColors(COLORREF begin, COLORREF end, bool apply);
   void GetContourColors(COLORREF& begin, COLORREF& end) const;
   void SetDefaultContourLevels(bool follow) { m_customLevels = !follow; }
+  bool IsCustomContourLevels() const { return m_customLevels; }
   void SetFunction(Function3D* function) { m_function.reset(function); }
   Function3D* GetFunction() const { return m_function.get(); }
   void SetFunctionRegion(double xmin, double xmax, double ymin, double ymax);
@@ -79,6 +80,8 @@ public:
   bool IsUseContourLabels() const { return m_useContourLabels; }
 
 protected:
+  // Removes the "cntlev" labels and keeps every other label.
+  void RemoveContourLevelLabels();
   void SetZRange(double min, double max) {
     m_zmin = min;
     m_zmax = max;

@@ -6,11 +6,18 @@
 #include "plot/chart/xrt3d/XrtChart3DArea.h"
 #include "plot/chart/xrt3d/XrtChart3DGroup.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
+#include "platform/win/Resources.h"
+#include "plot/chart/ConfigDataChart.h"
+#include "plot/chart/ConfigDataLabels.h"
 #include "plot/info/LabelInfo.h"
 #include "plot/plots/ChartDrawingHold.h"
+#include "plot/plots/LabelFunctors.h"
 #include "plot/views/NamedColors.h"
+#include "utilities/config/ConfigurationSection.h"
 #include "utilities/strings/LanguageString.h"
 #include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CWnd.h"
 #include "platform/window/WinDefs.h"
 
 struct Plot3DBaseImp::Maximized {
@@ -43,6 +50,12 @@ Plot3DBaseImp::Plot3DBaseImp(CWnd* parent, const CRect& rect, UINT id, DWORD sty
   m_chart3D->GetActions().RemoveAll();
   for (int axis = 1; axis <= 3; ++axis) m_chart3D->GetChart3DArea().GetAxis(axis).AddListener(this);
 }
+
+namespace {
+constexpr unsigned k3DPlotSectionText = 12387;
+const OvStringResource k3DPlotTexts[] = {{k3DPlotSectionText, "Plot"}};
+const OvStringResourceRegistrar kRegister3DPlotTexts(k3DPlotTexts, sizeof k3DPlotTexts / sizeof k3DPlotTexts[0]);
+}  // namespace
 
 Plot3DBaseImp::~Plot3DBaseImp() {
   // The axes go with the chart in the base; stop listening first.
@@ -251,6 +264,47 @@ PlotSettingsEnum::SettingsType Plot3DBaseImp::GetRegion(const CPoint& pixel) {
   }
 }
 
+// ---- crosshair ---------------------------------------------------------------------------
+
+void Plot3DBaseImp::DrawCrosshair(CDC& dc) const {
+  const int mode = dc.SetROP2(R2_NOT);
+  for (const CrossLine& line : m_cross) {
+    if (!line.shown) continue;
+    dc.MoveTo(line.from);
+    dc.LineTo(line.to);
+  }
+  dc.SetROP2(mode);
+}
+
+void Plot3DBaseImp::ShowMarker(const CPoint& pixel, MarkerType type) {
+  double x = 0, y = 0, z = 0;
+  if (!GetCoord(pixel, x, y, z)) return;
+  HideMarker();
+  CRect area;
+  GetPlotAreaRect(area);
+  m_cross[0] = CrossLine{type != MarkerX, CPoint(area.left, pixel.y), CPoint(area.right, pixel.y)};
+  m_cross[1] = CrossLine{type != MarkerY, CPoint(pixel.x, area.top), CPoint(pixel.x, area.bottom)};
+  if (CWnd* window = CWnd::FromHandle(m_chart3D->GetWindow())) {
+    CClientDC dc(window);
+    DrawCrosshair(dc);
+  }
+}
+
+void Plot3DBaseImp::HideMarker() {
+  if (!m_cross[0].shown && !m_cross[1].shown) return;
+  if (CWnd* window = CWnd::FromHandle(m_chart3D->GetWindow())) {
+    CClientDC dc(window);
+    DrawCrosshair(dc);
+  }
+  m_cross[0].shown = m_cross[1].shown = false;
+}
+
+void Plot3DBaseImp::Draw(HDC dc, const CRect& rect) {
+  if (dc && (m_cross[0].shown || m_cross[1].shown))
+    if (CDC* target = CDC::FromHandle(dc)) DrawCrosshair(*target);
+  PlotImp::Draw(dc, rect);
+}
+
 void Plot3DBaseImp::MaximizePlotArea() {
   RepaintOff off(*m_chart3D);
   auto record = std::make_unique<Maximized>();
@@ -337,7 +391,10 @@ void Plot3DBaseImp::SetPixelLabel(const char* name, const CPoint& pixel, const c
   ChartDrawingHold hold(*m_chart3D);
   auto& labels = dynamic_cast<XrtChart3DLabels&>(m_chart3D->GetChart3DLabels());
   Chart3DLabel label;
-  if (labels.Find(name, &label) == 0) label = labels.AddLabel(name);
+  if (labels.Find(name, &label) == 0) {
+    label = labels.AddLabel(name);
+    if (m_settings) label.Get3DImp()->CopyFrom(Chart3DLabel(new ConfigDataChart3DLabel(*m_settings, "InfoLabel")));
+  }
   Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
   const LONG centreX = area.left + (area.right - area.left) / 2;
   const LONG centreY = area.top + (area.bottom - area.top) / 2;
@@ -366,4 +423,100 @@ void Plot3DBaseImp::SetLabel(const LabelInfo& info) {
   imp.SetText(info.GetText());
   imp.GetInterior().SetForegroundColor(info.GetTextColor());
   imp.GetInterior().SetBackgroundColor(info.GetBackgroundColor());
+}
+
+bool Plot3DBaseImp::LabelAtPixel(const CPoint& pixel, LabelInfo& info) {
+  PixelChartLabelFinder finder(pixel);
+  Chart3DLabel label;
+  if (!m_chart3D->GetChart3DLabels().FindLabel(static_cast<Chart3DLabelFinder&>(finder), &label) || !label.Get3DImp()) return false;
+  Chart3DLabel::Chart3DLabelImp& imp = *label.Get3DImp();
+  info.SetName(imp.GetName());
+  info.SetUniqueName(imp.GetUniqueName());
+  info.SetText(imp.GetText());
+  RECT rect{};
+  imp.GetRect(&rect);
+  info.SetRect(CRect(rect));
+  imp.GetFont().GetLogFont(&info.GetLogFont());
+  info.SetColors(imp.GetInterior().GetBackgroundColor(), imp.GetInterior().GetForegroundColor());
+  info.SetIsConnected(imp.IsConnected());
+  switch (imp.GetAttachType()) {
+  case 0: {
+    int x = 0, y = 0;
+    imp.GetAttachPixel(&x, &y);
+    info.AttachToPixel(CPoint(x, y));
+    break;
+  }
+  case 1: {
+    double x = 0, y = 0, z = 0;
+    imp.GetAttachCoord3D(&x, &y, &z);
+    info.AttachToCoord(x, y, z);
+    break;
+  }
+  default: {
+    int row = 0, column = 0;
+    imp.GetAttachGridPoint(&row, &column);
+    info.AttachToMesh(row, column);
+  }
+  }
+  return true;
+}
+
+bool Plot3DBaseImp::GetDefaultFont(LOGFONT& out) {
+  Chart3DLabel& label = m_chart3D->GetChart3DLabels().GetDefaultLabel();
+  if (Chart3DLabel::Chart3DLabelImp* imp = label.Get3DImp()) imp->GetFont().GetLogFont(&out);
+  return true;
+}
+
+// ---- settings ---------------------------------------------------------------------------
+
+Chart* Plot3DBaseImp::GetConfigChart(ConfigurationSection* section) {
+  if (!section) return nullptr;
+  return new ConfigDataChart(*section, 2, 1);
+}
+
+bool Plot3DBaseImp::LoadPlotSettings(ConfigurationSection* section) {
+  std::unique_ptr<Chart> stored(GetConfigChart(section));
+  if (!stored) return false;
+  ChartDrawingHold hold(*m_chart3D);
+  // Looked up, not made: loading leaves the user's settings as they were.
+  m_settings.reset(section->CopyAndChangeSubSection(LanguageString::Get(k3DPlotSectionText)));
+  m_chart3D->CopyFrom(*stored, false);
+  FireLoadPlotSettings();
+  return true;
+}
+
+bool Plot3DBaseImp::SavePlotSettings(ConfigurationSection* section, bool withAxisText) {
+  if (!section) return false;
+  ConfigDataChart stored(*section, 2, 1);
+  CopyChartSettings(m_chart3D, &stored, withAxisText);
+  Chart3DLabels& labels = m_chart3D->GetChart3DLabels();
+  if (labels.GetNumLabels() > 0) {
+    FindChart3DLabelFunctor find;
+    labels.ForEach(find);
+    if (find.IsFound()) stored.GetChart3DLabels().SetDefaultLabel(find.GetLabel());
+  }
+  section->Flush();
+  return true;
+}
+
+void Plot3DBaseImp::CopyChartSettings(Chart* from, Chart* to, bool withAxisText) {
+  if (!from || !to) return;
+  to->GetBorder().CopyFrom(from->GetBorder());
+  if (withAxisText) {
+    to->GetHeader().CopyFrom(from->GetHeader());
+    to->GetFooter().CopyFrom(from->GetFooter());
+  }
+  to->GetInterior().CopyFrom(from->GetInterior());
+  to->GetLegend().CopyFrom(from->GetLegend());
+  if (from->GetDimension() == 2) {
+    to->SetUseTrueType(from->GetUseTrueType());
+    to->GetChart3DGroup().CopyFrom(from->GetChart3DGroup());
+    to->GetChart3DArea().CopyFrom(from->GetChart3DArea());
+    to->GetChart3DLabels().CopyFrom(from->GetChart3DLabels());
+    return;
+  }
+  to->GetChartGroup(1).CopyFrom(from->GetChartGroup(1), false);
+  to->GetChart2DArea().CopyFrom(from->GetChart2DArea());
+  if (from->GetChartLabels().HasDefaultLabel()) to->GetChartLabels().CopyFrom(from->GetChartLabels());
+  to->GetChartGroup(2).CopyFrom(from->GetChartGroup(2), false);
 }

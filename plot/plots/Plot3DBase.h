@@ -12,6 +12,10 @@
 #include "plot/plots/PlotImp.h"
 #include "plot/plots/ScalingSubject.h"
 
+class CDC;
+class Chart;
+class ConfigurationSection;
+struct LOGFONT;
 class CWnd;
 class LabelInfo;
 class XrtChart3D;
@@ -38,8 +42,27 @@ public:
   bool IsMaximizedPlotArea() override { return m_maximized != nullptr; }
   void RestoreMaximizePlotArea() override;
   void SetUpdatePlot(bool on, bool transfer) override;
+  // The crosshair over the plot area, drawn inverted on the chart window
+  // so that drawing it again restores the picture; nothing happens at a
+  // pixel off the data. MarkerX is the vertical line, MarkerY the
+  // horizontal one.
+  void ShowMarker(const CPoint& pixel, MarkerType type) override;
+  void HideMarker() override;
+  // A repaint of the chart erased the crosshair: the shown lines again.
+  void Draw(HDC dc, const CRect& rect) override;
+  bool IsMarkerLineShown(bool horizontal) const { return m_cross[horizontal ? 0 : 1].shown; }
   void SetXAxis(const char* title) override;
   void SetXScale(double min, double max, double step) override;
+  // The appearance through a configuration section: a stored 3D chart
+  // over it, copied into the live chart or written from it. The section's
+  // "Plot" part is kept for the information label's look.
+  Chart* GetConfigChart(ConfigurationSection* section) override;
+  bool LoadPlotSettings(ConfigurationSection* section) override;
+  bool SavePlotSettings(ConfigurationSection* section, bool withAxisText) override;
+  // Border, the titles when withAxisText, interior, legend, then the 3D
+  // chart's fonts flag, group, area and labels (a 2D chart's groups, area
+  // and labels otherwise).
+  static void CopyChartSettings(Chart* from, Chart* to, bool withAxisText);
   void SetYAxis(const char* title) override;
   void ZoomOut() override;
 
@@ -90,19 +113,33 @@ public:
   // Places the label named in info (made when missing) at its pixel or at
   // its data coordinates (x, y); other attachments are ignored.
   void SetLabel(const LabelInfo& info);
+  // The label whose box (as the control draws it) holds the pixel: its
+  // names, text, box, font, colours and attachment (pixel, data
+  // coordinates, or a grid node as a mesh attachment).
+  bool LabelAtPixel(const CPoint& pixel, LabelInfo& info);
+  // The font of the label list's default label.
+  bool GetDefaultFont(LOGFONT& out);
 
 private:
   double AxisMin(int axis) const;
   double AxisMax(int axis) const;
   void Notify();
+  void DrawCrosshair(CDC& dc) const;
 
+  struct CrossLine {
+    bool shown = false;
+    CPoint from, to;
+  };
   struct Maximized;
   XrtChart3D* m_chart3D;
   std::vector<ZoomBox3D> m_zooms;
   ZoomBox3D m_unzoomed;
   bool m_hold = false, m_pending = false, m_savedHold = false;
   std::unique_ptr<Maximized> m_maximized;
+  std::unique_ptr<ConfigurationSection> m_settings;
   int m_labelCount = 0;
+  // Horizontal, then vertical; pixels of the chart window.
+  CrossLine m_cross[2];
 };
 
 class Plot3DBase : public Plot {
@@ -151,6 +188,9 @@ public:
   void AddCoordLabel(const char* name, double x, double y, double z, const char* text) {
     m_imp3D->AddCoordLabel(name, x, y, z, text);
   }
+  bool LabelAtPixel(const CPoint& pixel, LabelInfo& info) { return m_imp3D->LabelAtPixel(pixel, info); }
+  void SetLabel(const LabelInfo& info) { m_imp3D->SetLabel(info); }
+  bool GetDefaultFont(LOGFONT& out) { return m_imp3D->GetDefaultFont(out); }
   void ConnectScaleListener(ScalingListener* listener) { m_imp3D->AddListener(listener); }
   void SendScaleListenerUpdates(bool send) { m_imp3D->SetHoldScaleUpdates(!send); }
 

@@ -137,6 +137,117 @@ void PlotTrigContourImp::AddTrigLabel(const char* name, double x1, double x2, do
                     grid.GetColumnOrigin() + cell.column * grid.GetColumnDelta(), GetZMin());
 }
 
+namespace {
+// Moves a mixture point off the border of the triangle in up to three
+// rounds: a component below its display low + 5 % is raised to that mark
+// at the cost of the larger of the other two; else one above its display
+// high - 5 % is lowered to its mark in favour of the smaller one. Rounds go
+// on while they raise. True when a round raised.
+bool TrigMoveOffBorder(double x[3], const TrigComponent components[3]) {
+  bool raisedAny = false;
+  for (int round = 0; round < 3; ++round) {
+    bool raised = false, lowered = false;
+    for (int i = 0; i < 3 && !raised; ++i) {
+      const TrigComponent& c = components[i];
+      const double mark = c.displayLow + 0.05 * (c.displayHigh - c.displayLow);
+      if (x[i] >= mark) continue;
+      const int j = (i + 1) % 3 < (i + 2) % 3 ? (i + 1) % 3 : (i + 2) % 3;
+      const int k = j == (i + 1) % 3 ? (i + 2) % 3 : (i + 1) % 3;
+      const int from = x[k] >= x[j] ? k : j;  // the later one on a tie
+      x[from] -= mark - x[i];
+      x[i] = mark;
+      raised = true;
+    }
+    for (int i = 0; i < 3 && !raised && !lowered; ++i) {
+      const TrigComponent& c = components[i];
+      const double mark = c.displayHigh - 0.05 * (c.displayHigh - c.displayLow);
+      if (x[i] <= mark) continue;
+      const int j = (i + 1) % 3 < (i + 2) % 3 ? (i + 1) % 3 : (i + 2) % 3;
+      const int k = j == (i + 1) % 3 ? (i + 2) % 3 : (i + 1) % 3;
+      const int to = x[k] <= x[j] ? k : j;
+      x[to] += x[i] - mark;
+      x[i] = mark;
+      lowered = true;
+    }
+    if (!raised) break;
+    raisedAny = true;
+  }
+  return raisedAny;
+}
+}  // namespace
+
+void PlotTrigContourImp::UpdateContourLabels() {
+  ChartDrawingHold hold(*Chart3D());
+  Contour& contour = GetContour();
+  if (!IsCustomContourLevels() || contour.IsDefaultLevels()) {
+    if (contour.GetNumLevels() == 1) contour.SetNumLevels(10);
+    SetContourLevels(GetZMinValue(), GetZMaxValue(), -99);
+    SetDefaultContourLevels(true);
+  }
+  RemoveContourLevelLabels();
+  if (!m_trig) return;
+
+  // The cells of the lowest and the highest value.
+  const int rows = GetNumRow(), columns = GetNumColumn();
+  const double hole = Grid().GetHoleValue();
+  bool any = false;
+  double lowest = -99, highest = -99;
+  TrigCell low{0, 0}, high{0, 0};
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const double v = GetZVal(c, r);
+      if (v == hole) continue;
+      if (!any) {
+        lowest = highest = v;
+        low = high = TrigCell{r, c};
+        any = true;
+      } else if (v < lowest) {
+        lowest = v;
+        low = TrigCell{r, c};
+      } else if (v > highest) {
+        highest = v;
+        high = TrigCell{r, c};
+      }
+    }
+  if (!any) return;
+  double a[3], b[3];
+  if (!CellToComponents(low.row, low.column, a[0], a[1], a[2]) || !m_trig->CheckComponents(a[0], a[1], a[2])) return;
+  if (!CellToComponents(high.row, high.column, b[0], b[1], b[2]) || !m_trig->CheckComponents(b[0], b[1], b[2])) return;
+  double lowZ = lowest, highZ = highest;
+  if (TrigMoveOffBorder(a, m_components)) m_trig->Evaluate(1, &a[0], &a[1], &a[2], &lowZ);
+  if (TrigMoveOffBorder(b, m_components)) m_trig->Evaluate(1, &b[0], &b[1], &b[2], &highZ);
+
+  // 100 samples along the line, by repeated steps.
+  constexpr int kSamples = 100;
+  std::vector<double> s1(kSamples), s2(kSamples), s3(kSamples), z(kSamples, -99);
+  const double step[3] = {(b[0] - a[0]) / kSamples, (b[1] - a[1]) / kSamples, (b[2] - a[2]) / kSamples};
+  double p[3] = {a[0], a[1], a[2]};
+  for (int j = 0; j < kSamples; ++j) {
+    s1[j] = p[0];
+    s2[j] = p[1];
+    s3[j] = p[2];
+    for (int i = 0; i < 3; ++i) p[i] += step[i];
+  }
+  m_trig->Evaluate(kSamples, s1.data(), s2.data(), s3.data(), z.data());
+
+  std::vector<double> levels;
+  for (int n = 1; n <= contour.GetNumLevels(); ++n) {
+    const double level = contour.GetLevel(n);
+    if (level > lowZ && level < highZ) levels.push_back(level);
+  }
+  size_t next = 0;
+  int number = 1;
+  for (int j = 0; j < kSamples && next < levels.size(); ++j)
+    while (next < levels.size() && levels[next] < z[j]) {
+      const double level = levels[next++];
+      const int at = j > 0 && std::fabs(z[j - 1] - level) < std::fabs(z[j] - level) ? j - 1 : j;
+      char name[32], text[32];
+      std::snprintf(name, sizeof name, "cntlev%d", number++);
+      std::snprintf(text, sizeof text, "%g", level);
+      AddTrigLabel(name, s1[at], s2[at], s3[at], text);
+    }
+}
+
 void PlotTrigContourImp::FillPlotMatrix() {
   if (!m_trig) return;
   const int n = GetNumColumn();

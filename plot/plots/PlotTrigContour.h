@@ -66,6 +66,10 @@ public:
   void SetupPlot() override;
   void TransferData() override;
   void FillPlotMatrix() override;
+  // One "cntlev<n>" label per level crossed on the straight line from the
+  // grid's lowest to its highest value, both moved 5 % of their display
+  // range off the triangle's border first.
+  void UpdateContourLabels() override;
   // The overlay over the chart's picture on dc; rect's top left shifts it.
   void Draw(HDC dc, const CRect& rect) override;
 

@@ -6,19 +6,27 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <string>
 #include <memory>
 #include <vector>
 
+#include "plot/chart/ConfigDataLabels.h"
 #include "plot/chart/xrt3d/XrtChart3D.h"
 #include "plot/chart/xrt3d/XrtChart3DLabel.h"
 #include "plot/info/LabelInfo.h"
 #include "plot/chart/xrt3d/XrtData3D.h"
 #include "plot/plots/Plot3D.h"
+#include "plot/tests/Plot2DTestSupport.h"
 #include "plot/views/NamedColors.h"
+#include "utilities/config/ConfigurationSection.h"
+#include "utilities/config/XMLSection.h"
 #include "platform/charts/ch3d/Chart3DControl.h"
 #include "platform/charts/ch3d/Xrt3d.h"
+#include "platform/window/CDC.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/headless/Driver.h"
 
@@ -504,6 +512,216 @@ TEST_F(Plot3DFixture, SetLabelPlacesByPixelOrCoordinatesOnly) {
   other.AttachToIndex(1, 2);
   Imp().SetLabel(other);
   EXPECT_EQ(labels.GetNumLabels(), 1) << "a point attachment is not for the 3D plots";
+}
+
+}  // namespace
+
+namespace {
+
+// The crosshair as a repaint draws it on a white picture.
+class CrosshairPicture {
+public:
+  CrosshairPicture() {
+    m_dc.CreateCompatibleDC(&m_screen);
+    m_bitmap.CreateCompatibleBitmap(&m_screen, 600, 400);
+    m_dc.SelectObject(&m_bitmap);
+  }
+  CDC& Repaint(Plot3DBaseImp& imp) {
+    m_dc.FillSolidRect(0, 0, 600, 400, RGB(255, 255, 255));
+    imp.Draw(m_dc.GetSafeHdc(), CRect(0, 0, 600, 400));
+    return m_dc;
+  }
+
+private:
+  CDC m_screen, m_dc;
+  CBitmap m_bitmap;
+};
+
+TEST_F(Plot3DFixture, CrosshairLinesFollowTheirKindAndComeBackWithARepaint) {
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r * c);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  CPoint node;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, node));
+  CRect area;
+  Imp().GetPlotAreaRect(area);
+  ASSERT_LT(area.left, node.x);
+  ASSERT_LT(area.top, node.y);
+  // A pixel on each line away from where they cross.
+  const CPoint onHorizontal((area.left + node.x) / 2, node.y), onVertical(node.x, (area.top + node.y) / 2);
+  CrosshairPicture picture;
+  struct Case {
+    MarkerType kind;
+    bool horizontal, vertical;
+  } cases[] = {{MarkerX, false, true}, {MarkerY, true, false}, {MarkerBoth, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    m_plot->ShowMarker(node, c.kind);
+    EXPECT_EQ(Imp().IsMarkerLineShown(true), c.horizontal);
+    EXPECT_EQ(Imp().IsMarkerLineShown(false), c.vertical);
+    CDC& dc = picture.Repaint(Imp());
+    EXPECT_EQ(dc.GetPixel(onHorizontal.x, onHorizontal.y), c.horizontal ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(onVertical.x, onVertical.y), c.vertical ? RGB(0, 0, 0) : RGB(255, 255, 255));
+  }
+  // Off the data the crosshair stays where it was.
+  m_plot->ShowMarker(node, MarkerX);
+  m_plot->ShowMarker(CPoint(2, 398), MarkerBoth);
+  EXPECT_FALSE(Imp().IsMarkerLineShown(true));
+  EXPECT_TRUE(Imp().IsMarkerLineShown(false));
+  m_plot->HideMarker();
+  m_plot->HideMarker();
+  EXPECT_FALSE(Imp().IsMarkerLineShown(false));
+  CDC& dc = picture.Repaint(Imp());
+  EXPECT_EQ(dc.GetPixel(onVertical.x, onVertical.y), RGB(255, 255, 255)) << "hidden lines are not drawn again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Plot3DFixture, LabelsAreFoundWhereTheControlDrawsThemWithTheirBorderAndFont) {
+  m_plot->SetMeshSize(3, 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) m_plot->SetZVal(c, r, r * c);
+  m_plot->SetUpdatePlot(false, false);
+  m_plot->SetUpdatePlot(true, true);
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  LabelInfo info;
+  info.SetName("Note");
+  info.SetText("Sample 7");
+  info.SetColors(RGB(255, 255, 0), RGB(0, 0, 255));
+  info.AttachToPixel(CPoint(100, 120));
+  m_plot->SetLabel(info);
+  Chart3DLabel note;
+  ASSERT_EQ(labels.Find("Note", &note), 1);
+  note.Get3DImp()->GetBorder().SetBorderType(1);
+  note.Get3DImp()->GetBorder().SetBorderWidth(2);
+
+  LabelInfo found;
+  EXPECT_FALSE(m_plot->LabelAtPixel(CPoint(90, 120), found)) << "left of the anchor";
+  ASSERT_TRUE(m_plot->LabelAtPixel(CPoint(110, 125), found));
+  EXPECT_EQ(found.GetName(), CString("Note"));
+  EXPECT_EQ(found.GetText(), CString("Sample 7"));
+  EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachPixel);
+  EXPECT_EQ(found.GetPixel(), CPoint(100, 120));
+  EXPECT_EQ(found.GetBackgroundColor(), RGB(255, 255, 0));
+  EXPECT_EQ(found.GetTextColor(), RGB(0, 0, 255));
+  const CRect box = found.GetRect();
+  EXPECT_TRUE(box.PtInRect(CPoint(100, 120)));
+  EXPECT_GT(box.Width(), 30) << "the text's width";
+  EXPECT_FALSE(m_plot->LabelAtPixel(CPoint(box.right + 2, box.CenterPoint().y), found));
+
+  // The picture has the frame in the text colour and the background inside it.
+  const std::string path = ::testing::TempDir() + "/labelled3d.png";
+  ASSERT_TRUE(m_plot->SaveImage(path.c_str()));
+  Picture picture(path);
+  ASSERT_TRUE(picture.Ok());
+  EXPECT_EQ(picture.At(box.left, box.CenterPoint().y), 0x0000FFu) << "frame";
+  EXPECT_EQ(picture.At(box.left + 3, box.top + 3), 0xFFFF00u) << "background";
+
+  // A bigger bold font reaches the control and widens the box.
+  LOGFONT font{};
+  note.Get3DImp()->GetFont().GetLogFont(&font);
+  note.Get3DImp()->GetFont().SetSize(24);
+  note.Get3DImp()->GetFont().SetBold(true);
+  const auto* area = ovch::FindText3D(dynamic_cast<XrtChart3DLabel&>(*note.Get3DImp()).TextHandle());
+  ASSERT_NE(area, nullptr);
+  ASSERT_NE(area->values->GetFont(2051), nullptr);
+  EXPECT_EQ(area->values->GetFont(2051)->m_logFont.lfWeight, 700);
+  ASSERT_TRUE(m_plot->LabelAtPixel(CPoint(110, 125), found));
+  EXPECT_GT(found.GetRect().Width(), box.Width());
+  EXPECT_EQ(found.GetLogFont().lfWeight, 700) << "another label object on the area reads the same font";
+
+  // Labels at data coordinates and at a grid node.
+  m_plot->AddCoordLabel("AtCoord", 2, 2, 4, "centre");
+  Chart3DLabel node = labels.AddLabel("AtNode");
+  node.Get3DImp()->SetText("corner");
+  node.Get3DImp()->AttachGridPoint(0, 0);
+  CPoint centre, corner;
+  ASSERT_TRUE(m_plot->GetPixel(2, 2, 4, centre));
+  ASSERT_TRUE(m_plot->GetPixel(1, 1, 1, corner));
+  ASSERT_TRUE(m_plot->LabelAtPixel(centre + CPoint(4, 4), found));
+  EXPECT_EQ(found.GetName(), CString("AtCoord"));
+  EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachCoord);
+  EXPECT_DOUBLE_EQ(found.GetZCoord(), 4);
+  ASSERT_TRUE(m_plot->LabelAtPixel(corner + CPoint(4, 4), found));
+  EXPECT_EQ(found.GetName(), CString("AtNode"));
+  EXPECT_EQ(found.GetAttachType(), LabelInfo::AttachIndex);
+  EXPECT_EQ(std::make_pair(found.GetRow(), found.GetColumn()), std::make_pair(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Plot3DFileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(Plot3DFixture, SettingsSavedAfterALoadAreTheSameAndTheInfoLabelTakesItsStoredLook) {
+  View3D view;
+  view.perspective = 35;
+  view.rotationX = 70;
+  view.rotationY = 0;
+  view.rotationZ = 110;
+  Imp().Chart3D()->GetChart3DArea().SetView(view);
+  // A stored legend reads as shown, so a shown one makes the same file.
+  Imp().Chart3D()->GetLegend().SetVisible(true);
+  m_plot->AddCoordLabel("c1", 1, 1, 1, "coordinate label");
+  Chart3DLabel first;
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(Imp().Chart3D()->GetChart3DLabels());
+  ASSERT_EQ(labels.Find("c1", &first), 1);
+  first.Get3DImp()->GetInterior().SetBackgroundColor(RGB(1, 2, 3));
+  plottest::TempDir dir;
+  const std::string saved = dir.File("first.xml"), again = dir.File("second.xml");
+  {
+    XMLSection document(saved.c_str());
+    std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Plot"));
+    section->WriteKey("Name", "mine");
+    ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  }
+  std::filesystem::copy_file(saved, again);
+  Plot3D fresh(&m_parent, CRect(0, 0, 600, 400), 8, WS_VISIBLE);
+  {
+    XMLSection document(again.c_str());
+    std::unique_ptr<ConfigurationSection> section(document.CopyAndChangeSubSection("Plot"));
+    ASSERT_TRUE(section);
+    ASSERT_TRUE(fresh.LoadPlotSettings(section.get()));
+    View3D read;
+    fresh.Imp()->Chart3D()->GetChart3DArea().GetView(&read);
+    EXPECT_DOUBLE_EQ(read.perspective, 35);
+    EXPECT_DOUBLE_EQ(read.rotationX, 70);
+    EXPECT_DOUBLE_EQ(read.rotationZ, 110);
+    EXPECT_EQ(fresh.Imp()->Chart3D()->GetChart3DLabels().GetDefaultLabel().Get3DImp()->GetInterior().GetBackgroundColor(),
+              RGB(1, 2, 3))
+        << "the first coordinate label's look became the default label";
+    ASSERT_TRUE(fresh.SavePlotSettings(section.get(), true));
+  }
+  EXPECT_EQ(Plot3DFileText(saved), Plot3DFileText(again));
+  EXPECT_NE(Plot3DFileText(saved).find("ZRotation=\"110\""), std::string::npos);
+
+  // The information label of a loaded plot looks as the stored "InfoLabel".
+  XMLSection document(dir.File("info.xml").c_str());
+  std::unique_ptr<ConfigurationSection> section(document.CreateSubSection("Settings"));
+  ASSERT_TRUE(m_plot->SavePlotSettings(section.get(), true));
+  {
+    std::unique_ptr<ConfigurationSection> plot(section->CreateSubSection("Plot"));
+    Chart3DLabel stored(new ConfigDataChart3DLabel(*plot, "InfoLabel"));
+    stored.Get3DImp()->GetInterior().SetBackgroundColor(RGB(9, 8, 7));
+    stored.Get3DImp()->SetFont3DSize(44);
+  }
+  Plot3D shown(&m_parent, CRect(0, 0, 600, 400), 9, WS_VISIBLE);
+  ASSERT_TRUE(shown.LoadPlotSettings(section.get()));
+  shown.SetPixelLabel("DataInfo", CPoint(50, 60), "t1 = 2");
+  Chart3DLabel info;
+  ASSERT_EQ(dynamic_cast<XrtChart3DLabels&>(shown.Imp()->Chart3D()->GetChart3DLabels()).Find("DataInfo", &info), 1);
+  EXPECT_EQ(info.Get3DImp()->GetInterior().GetBackgroundColor(), RGB(9, 8, 7));
+  EXPECT_EQ(info.Get3DImp()->GetFont3DSize(), 44);
 }
 
 }  // namespace

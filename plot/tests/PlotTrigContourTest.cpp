@@ -185,3 +185,49 @@ TEST_F(PlotTrigContourFixture, TrigLabelSitsOnTheCellOfItsComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lowest cell of z = x1 is the X2 corner (0, 1, 0) and the highest the
+// apex (1, 0, 0). Off the border by 5 % of the display ranges (0..1), in
+// rounds that raise: low (0.05, 0.9, 0.05), z 0.05; high (0.9, 0.05, 0.05),
+// z 0.9. The default ten levels over 0..1 are 0, 0.11, ..., 0.99, so the
+// eight from 0.11 to 0.88 lie between; each is labelled at the sample of
+// the 100 along the line nearest it (z steps by 0.0085).
+TEST_F(PlotTrigContourFixture, ContourLabelsWalkFromTheLowestToTheHighestMixture) {
+  auto* mixture = new Mixture;
+  mixture->imp = m_plot->TrigImp();
+  m_plot->SetFunctionTrig(mixture);
+  m_plot->SetMeshSize(11, 11);
+  m_plot->SetUpdatePlot(false, true);
+  m_plot->SetUpdatePlot(true, true);
+  m_plot->AddTrigLabel("mine", 0.5, 0.25, 0.25, "kept");
+  auto& labels = dynamic_cast<XrtChart3DLabels&>(m_plot->TrigImp()->Chart3D()->GetChart3DLabels());
+  for (int pass = 0; pass < 2; ++pass) {
+    m_plot->SetUseContourLabels(true);
+    ASSERT_EQ(labels.GetNumLabels(), 9) << "pass " << pass << ": eight levels and the user's label";
+    for (int k = 1; k <= 8; ++k) {
+      const double level = 0.11 * k;
+      const std::string name = "cntlev" + std::to_string(k);
+      Chart3DLabel label;
+      ASSERT_NE(labels.Find(name.c_str(), &label), 0) << name;
+      char text[16];
+      std::snprintf(text, sizeof text, "%g", level);
+      EXPECT_EQ(std::string(static_cast<const char*>(label.Get3DImp()->GetText())), text);
+      // The sample nearest the level, and the grid cell of its components:
+      // with z = x1 the cell's column is x1 on the 10-step grid.
+      const int j = static_cast<int>(std::lround((level - 0.05) / 0.0085));
+      const double x1 = 0.05 + j * 0.0085;
+      double x = 0, y = 0, z = 0;
+      label.Get3DImp()->GetAttachCoord3D(&x, &y, &z);
+      const Data3D& grid = m_plot->TrigImp()->Grid();
+      const int column = static_cast<int>(std::lround((y - grid.GetColumnOrigin()) / grid.GetColumnDelta()));
+      EXPECT_EQ(column, std::lround(x1 * 10)) << name;
+    }
+  }
+  EXPECT_EQ(labels.Find("cntlev9", nullptr), 0);
+  EXPECT_NE(labels.Find("mine", nullptr), 0);
+  EXPECT_TRUE(m_plot->TrigImp()->Chart3D()->GetRepaint());
+}
+
+}  // namespace

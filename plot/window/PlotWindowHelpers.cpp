@@ -18,6 +18,8 @@
 #include "platform/window/Clipboard.h"
 #include "plot/info/PlotInfo.h"
 #include "plot/plots/Plot2D.h"
+#include "plot/plots/Plot3D.h"
+#include "plot/plots/PlotImp.h"
 #include "winframework/images/DibImages.h"
 #include "plot/views/NamedColors.h"
 #include "utilities/strings/LanguageString.h"
@@ -46,8 +48,14 @@ void ShowPlotSettingsDialog(PlotInfo* info, PlotSettingsEnum::SettingsType type,
     if (layout && (type == 13 || type == 14)) gDialogs->ShowLabelDialog(nullptr, nullptr, type == 13 ? 0 : 1, layout);
     return;
   }
+  if (auto* surface = dynamic_cast<Plot3D*>(plot)) {
+    Chart* chart = surface->GetImp()->GetChart();
+    if (type == 1 || type == 12 || type == 11) gDialogs->ShowPlot3DSettingsDialog(info, chart, type == 11 ? 2 : 1, layout);
+    if (type == 5 || type == 6) gDialogs->ShowAxisDialog(info, type == 6 ? 7 : 6, chart, layout, nullptr);
+    return;
+  }
   auto* plot2D = dynamic_cast<Plot2D*>(plot);
-  if (!plot2D) return;  // the 3D plots have dialogs of their own
+  if (!plot2D) return;
   Chart* chart = plot2D->GetChart();
   switch (type) {
     case 2:

@@ -25,6 +25,8 @@
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/shell/mainframe/SortByControl.h"
+#include "app/shell/mainframe/commands/MainFrameCommands.h"
+#include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
@@ -175,7 +177,8 @@ ON_NOTIFY(TCN_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &CMainFrame::OnRibbonTabChange
 END_MESSAGE_MAP()
 
 // The frame goes with its window: the program keeps no other pointer to it.
-CMainFrame::CMainFrame() : m_subscription(std::make_unique<Subscription>()) {
+CMainFrame::CMainFrame()
+    : m_subscription(std::make_unique<Subscription>()), m_commands(std::make_unique<MainFrameCommands>(*this)) {
   m_autoDelete = true;
   m_subscription->viewActivated =
       ApplicationSignals::Instance().ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
@@ -540,11 +543,14 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (CXTPDockingPane* pane = m_paneManager.GetActivePane(); pane != nullptr && pane->IsFocus())
       if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+  if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // ---- The command targets the frame owns, after its own map ----
+  if (m_commands != nullptr && m_commands->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // ---- Template, report, help, spectral filter and presentation commands ----
-  if (RouteTemplateAndFilterCommands(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-  // ---- end of those command groups ----
-  return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  return RouteTemplateAndFilterCommands(nID, nCode, pExtra, pHandlerInfo);
 }
+
+void CMainFrame::OnUpdateFrameTitle(BOOL) { SetWindowText(ViewCommands::ComposeFrameTitle(m_strTitle)); }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (m_paneManager.GetSite() != nullptr)

@@ -16,6 +16,7 @@
 #include "platform/toolkit/docking/WindowPos.h"
 
 class CView;
+class MainFrameCommands;
 class OzmiraProject;
 class CXTPRibbonBar;
 class CXTPRibbonTab;
@@ -72,6 +73,8 @@ public:
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnCommandBarsReset(CXTPCommandBar* bar) override;
+  // The program's title with the open project's file (see ViewCommands.h).
+  void OnUpdateFrameTitle(BOOL addToTitle) override;
   // The controls the ribbon's layout makes itself (see RibbonLayout.h).
   int OnCreateControl(LPCREATECONTROLSTRUCT request) override;
 
@@ -138,6 +141,8 @@ private:
   int m_markedPointsContextColor = 3;
   HWND m_welcomeFrame = nullptr;
   std::unique_ptr<Subscription> m_subscription;
+  // ---- The plot, model, prediction-set and view commands ----
+  std::unique_ptr<MainFrameCommands> m_commands;
 };
 
 // The views of plots, lists and 3D plots (by their class or a base of it):

@@ -68,7 +68,8 @@ void UpdateVisibleWhenModelHasY(CCmdUI* ui) {
 
 void UpdateYPlot(CCmdUI* ui) {
   UpdateVisibleWhenModelHasY(ui);
-  ui->Enable(ActiveModel() != nullptr);
+  const std::shared_ptr<OzmiraModel> model = ActiveModel();
+  ui->Enable(model != nullptr && Components(*model) > 0);
 }
 
 void UpdateSpectrumPlot(CCmdUI* ui) {

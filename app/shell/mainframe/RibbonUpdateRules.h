@@ -18,7 +18,8 @@ void UpdateSPlot(CCmdUI* ui);
 // without one unchanged. Visibility only.
 void UpdateVisibleWhenModelHasY(CCmdUI* ui);
 // The plots of a model with Y (VIP, Coefficients, Observed vs. Predicted):
-// shown as UpdateVisibleWhenModelHasY says, enabled with an active model.
+// shown as UpdateVisibleWhenModelHasY says, enabled with an active model
+// of at least one component.
 void UpdateYPlot(CCmdUI* ui);
 // Raw and Filtered Spectrum: shown exactly when a project is open.
 void UpdateSpectrumPlot(CCmdUI* ui);

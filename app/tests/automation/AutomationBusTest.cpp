@@ -2,17 +2,17 @@
 // client (Debian's python3 with gi) on a private per-user bus, which starts
 // the program itself from the service file that "/register" wrote.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/automation/AutomationServer.h"
+#include "app/tests/automation/PrivateBus.h"
 #include "app/tests/shell/ProgramRunner.h"
 
 namespace {
@@ -39,38 +39,12 @@ protected:
     ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
     ::setenv("TMPDIR", (folder + "/tmp").c_str(), 1);
-    std::ofstream(folder + "/bus.conf")
-        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig><type>session</type><listen>unix:dir="
-        << folder << "</listen><servicedir>" << folder << "/data/dbus-1/services"
-        << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    daemon = ::fork();
-    ASSERT_GE(daemon, 0);
-    if (daemon == 0) {
-      ::close(pipeFds[0]);
-      const std::string config = "--config-file=" + folder + "/bus.conf";
-      const std::string print = "--print-address=" + std::to_string(pipeFds[1]);
-      ::execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", print.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    std::string address;
-    char c;
-    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') address += c;
-    ::close(pipeFds[0]);
-    ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    const std::string failure = bus->Start(folder, folder + "/data/dbus-1/services");
+    ASSERT_TRUE(failure.empty()) << failure;
   }
 
   void TearDown() override {
-    if (daemon > 0) {
-      ::kill(daemon, SIGTERM);
-      ::waitpid(daemon, nullptr, 0);
-    }
+    bus.reset();
     for (const Saved& s : saved) {
       if (s.present)
         ::setenv(s.name.c_str(), s.value.c_str(), 1);
@@ -93,7 +67,7 @@ protected:
   };
   std::vector<Saved> saved;
   std::string folder;
-  pid_t daemon = -1;
+  std::optional<automationtest::PrivateBus> bus{std::in_place};
 };
 
 TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {

@@ -4,6 +4,7 @@
 // click-to-place insertion of lists and plots.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -180,6 +181,23 @@ TEST_F(OzmiraReportViewTest, SaveAsWebArchiveIsSelfContainedAndUnpacksToTheSameP
   EXPECT_EQ(ReportViewTestRead(files[0]), std::string(reinterpret_cast<const char*>(kReportTestPng), sizeof kReportTestPng));
 }
 
+TEST_F(OzmiraReportViewTest, TheSavedArchiveIsAMimeMessageWithThePageAndOnePartPerPicture) {
+  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no Python to read the archive with";
+  view.Open(WritePage().c_str(), false);
+  const std::string archive = folder + "/mail.mht";
+  ASSERT_TRUE(view.SaveReportAs(archive.c_str()));
+  // Python's own MIME reader, independent of the archive code.
+  const std::string script = folder + "/parts.py";
+  ReportViewTestWrite(script,
+                      "import email, sys\n"
+                      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                      "parts = [p.get_content_type() for p in m.walk() if not p.is_multipart()]\n"
+                      "print(m.get_content_type(), ' '.join(parts))\n");
+  const std::string result = folder + "/parts.txt";
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script + "' '" + archive + "' > '" + result + "'").c_str()), 0);
+  EXPECT_EQ(ReportViewTestRead(result), "multipart/related text/html image/png\n");
+}
+
 TEST_F(OzmiraReportViewTest, SaveAsHtmlByExtensionAndAFailedArchiveKeepsTheOldFile) {
   view.Open(WritePage().c_str(), false);
   const std::string html = folder + "/copy.html";
@@ -337,7 +355,8 @@ TEST(OzmiraReportTabs, TheSourceTabIsThereOnlyWhenSwitchedOn) {
     for (int i = 0; i < tabs.GetTabControl().GetItemCount(); ++i)
       captions.push_back(tabs.GetTabControl().GetItem(i)->GetCaption().GetString());
     const std::vector<std::string> expected =
-        enabled ? std::vector<std::string>{"Report", "HTML Source"} : std::vector<std::string>{"Report"};
+        enabled ? std::vector<std::string>{"Report", "Template Settings", "HTML Source"}
+                : std::vector<std::string>{"Report", "Template Settings"};
     EXPECT_EQ(captions, expected);
     EXPECT_NE(tabs.GetReportView(), nullptr);
   }

@@ -46,11 +46,8 @@ protected:
     series->AddSeries(y, 0);
     if (x) series->SetXAxisSeries(0, x);
     series->SetPredictions({0});
-    auto* view = dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), title, nullptr));
-    // The headless MDI frame activates a child without telling its view,
-    // so the test says what a desktop's activation of the view says.
-    if (view) ApplicationSignals::Instance().ViewActivated(view);
-    return view;
+    // The new window comes to the front and its view tells the pane.
+    return dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), title, nullptr));
   }
   PlotTaskPane pane;
 };
@@ -86,7 +83,7 @@ TEST_F(PlotTaskPaneTest, RowsFollowTheActiveWindow) {
   EXPECT_FALSE(PaneHas(pane, PlotTaskShowLegend));
 
   // Back to the first window.
-  ApplicationSignals::Instance().ViewActivated(scores);
+  main->MDIActivate(scores->GetParent());
   EXPECT_EQ(pane.GetHolder(), scores);
   // Deactivating while plot windows remain keeps the pane; with none left
   // it empties.

@@ -257,6 +257,7 @@ ChartGeometry2D Chart2DControl::Geometry() {
   in.headerLines = static_cast<int>(m_values.GetLines(3332).size());
   in.footerLines = static_cast<int>(m_values.GetLines(3333).size());
   in.legendShown = m_values.GetInt(257) != 0;
+  in.legendAnchor = m_values.GetInt(16896);
   in.legendEntries = static_cast<int>(SetLabels(1).size() + SetLabels(2).size());
   in.y2Shown = m_values.GetInt(260) != 0;
   g.layout = ComputeLayout(in);

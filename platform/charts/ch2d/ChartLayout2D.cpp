@@ -8,7 +8,7 @@ namespace ovch {
 Layout ComputeLayout(const LayoutInput& in) {
   Layout out;
   out.window = {0, 0, std::max(0, in.width), std::max(0, in.height)};
-  int top = 0, bottom = out.window.bottom, right = out.window.right;
+  int top = 0, bottom = out.window.bottom, right = out.window.right, left = 0;
   if (in.headerLines > 0) {
     out.header = {0, 0, out.window.right, in.headerLines * kLayoutLineHeight + 4};
     top = out.header.bottom;
@@ -18,12 +18,33 @@ Layout ComputeLayout(const LayoutInput& in) {
     bottom = out.footer.top;
   }
   if (in.legendShown && in.legendEntries > 0) {
-    int height = in.legendEntries * kLayoutLineHeight + 8;
-    int middle = (top + bottom) / 2;
-    out.legend = {right - kLayoutLegendWidth, middle - height / 2, right - 4, middle - height / 2 + height};
-    right = out.legend.left - 4;
+    const int height = in.legendEntries * kLayoutLineHeight + 8;
+    const int width = kLayoutLegendWidth - 4;
+    const int anchor = in.legendAnchor == 0 || in.legendAnchor == 256 ? 1 : in.legendAnchor;
+    const bool north = (anchor & 16) != 0, south = (anchor & 32) != 0;
+    if (anchor & 3) {
+      // Down one side: at its top or bottom end for a corner, else centred.
+      const int y = north ? top + 4 : south ? bottom - 4 - height : (top + bottom) / 2 - height / 2;
+      if (anchor & 2) {
+        out.legend = {4, y, 4 + width, y + height};
+        left = out.legend.right + 4;
+      } else {
+        out.legend = {right - kLayoutLegendWidth, y, right - 4, y + height};
+        right = out.legend.left - 4;
+      }
+    } else {
+      // A band across the top or the bottom, the box centred in it.
+      const int x = out.window.right / 2 - width / 2;
+      if (north) {
+        out.legend = {x, top + 4, x + width, top + 4 + height};
+        top = out.legend.bottom + 4;
+      } else {
+        out.legend = {x, bottom - 4 - height, x + width, bottom - 4};
+        bottom = out.legend.top - 4;
+      }
+    }
   }
-  out.area.left = in.areaX.automatic ? 0 : in.areaX.value;
+  out.area.left = in.areaX.automatic ? left : in.areaX.value;
   out.area.top = in.areaY.automatic ? top : in.areaY.value;
   out.area.right = out.area.left + (in.areaWidth.automatic ? std::max(0, right - out.area.left) : in.areaWidth.value);
   out.area.bottom = out.area.top + (in.areaHeight.automatic ? std::max(0, bottom - out.area.top) : in.areaHeight.value);

@@ -36,6 +36,9 @@ struct LayoutInput {
   int headerLines = 0, footerLines = 0;
   int legendEntries = 0;  // a legend band only when shown and non-empty
   bool legendShown = true;
+  // Where the legend sits: 1 east, 2 west, 16 north, 32 south, combined for
+  // the corners (north or south along the side); 0 and 256 east.
+  int legendAnchor = 1;
   bool y2Shown = false;
 };
 

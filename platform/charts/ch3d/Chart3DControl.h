@@ -66,6 +66,9 @@ public:
   // column from 0, its data coordinates and distance; false without one.
   // Where data coordinates appear in the window.
   Projected3D Project(double x, double y, double z) const;
+  // Where a text area of this chart lies in the window as it is drawn now,
+  // its border included; false for a text that places nothing.
+  bool TextRect(int handle, RECT* out) const;
   bool NearestNode(int px, int py, int maxDistance, int* row, int* column, double xyz[3], int* distance) const;
   void Redraw();
   // The header, footer or legend band under a pixel (the bands lie as in

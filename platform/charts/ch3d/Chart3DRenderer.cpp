@@ -162,9 +162,7 @@ void DrawSymbol3D(cairo_t* cr, int shape, double x, double y, double half) {
 // its middle. Stroke-font faces fall back to the Liberation faces at the
 // same size, as everywhere in the window layer.
 enum class Align3D { Left, Center, Right };
-void DrawText3D(cairo_t* cr, const PropertyStore& v, int fontId, const std::string& text, double x, double y, Align3D align,
-                unsigned colour) {
-  if (text.empty()) return;
+PangoLayout* TextLayout3D(cairo_t* cr, const PropertyStore& v, int fontId, const std::string& text) {
   std::string face = "Liberation Sans";
   int pixels = 12;
   bool bold = false, italic = false;
@@ -184,6 +182,22 @@ void DrawText3D(cairo_t* cr, const PropertyStore& v, int fontId, const std::stri
   pango_layout_set_font_description(layout, d);
   pango_font_description_free(d);
   pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  return layout;
+}
+
+int TextWidth3D(cairo_t* cr, const PropertyStore& v, int fontId, const std::string& text) {
+  if (text.empty()) return 0;
+  PangoLayout* layout = TextLayout3D(cr, v, fontId, text);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  return w;
+}
+
+void DrawText3D(cairo_t* cr, const PropertyStore& v, int fontId, const std::string& text, double x, double y, Align3D align,
+                unsigned colour) {
+  if (text.empty()) return;
+  PangoLayout* layout = TextLayout3D(cr, v, fontId, text);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   const double dx = align == Align3D::Left ? 0 : align == Align3D::Center ? -w / 2.0 : -w;
@@ -364,13 +378,21 @@ void DrawWallGrid(cairo_t* cr, const PropertyStore& v, const ViewSettings3D& vie
   cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-// A free text label: its lines stacked from its anchor (a pixel, data
-// coordinates, or a grid node / data point of set 1) moved by its offset,
-// aligned by its adjust (1 left, 2 centred, 3 right). An anchor on a node
-// or point that is missing or a hole draws nothing.
-void DrawTextArea(cairo_t* cr, const PropertyStore& t, const Xrt3dData* data, const ViewSettings3D& view, unsigned colour) {
+// Where a free text label goes: its lines stacked from its anchor (a
+// pixel, data coordinates, or a grid node / data point of set 1) moved by
+// its offset, aligned by its adjust (1 left, 2 centred, 3 right), and the
+// box round them that a border frames and a click finds. An anchor on a
+// node or point that is missing or a hole places nothing.
+struct TextAreaPlace3D {
+  double x = 0, y = 0;
+  Align3D align = Align3D::Left;
+  LayoutBox box;
+};
+
+bool PlaceTextArea3D(cairo_t* cr, const PropertyStore& t, const Xrt3dData* data, const ViewSettings3D& view,
+                     TextAreaPlace3D* out) {
   const std::vector<std::string> lines = t.GetLines(3843);
-  if (lines.empty()) return;
+  if (lines.empty()) return false;
   double x = 0, y = 0;
   switch (t.GetInt(17408)) {
   case 1:
@@ -384,22 +406,22 @@ void DrawTextArea(cairo_t* cr, const PropertyStore& t, const Xrt3dData* data, co
     break;
   }
   default: {
-    if (!data) return;
+    if (!data) return false;
     double px = 0, py = 0, pz = 0;
     if (data->type == XRT3D_DATA_GRID) {
       const Xrt3dGridData& g = data->grid;
       const int r = t.GetInt(2828), c = t.GetInt(2827);
-      if (r < 0 || c < 0 || r >= g.nrows || c >= g.ncols) return;
+      if (r < 0 || c < 0 || r >= g.nrows || c >= g.ncols) return false;
       pz = g.values[r][c];
-      if (pz == g.hole || !std::isfinite(pz)) return;
+      if (pz == g.hole || !std::isfinite(pz)) return false;
       px = g.col_origin + static_cast<double>(c) * g.col_delta;
       py = g.row_origin + static_cast<double>(r) * g.row_delta;
     } else {
       const Xrt3dPointData& d = data->point;
       const int s = t.GetInt(2820), i = t.GetInt(2819);
-      if (s < 0 || s >= d.nseries || i < 0 || i >= d.series[s].npoints) return;
+      if (s < 0 || s >= d.nseries || i < 0 || i >= d.series[s].npoints) return false;
       const Xrt3dPoint& q = d.series[s].points[i];
-      if (q.x == d.hole || q.y == d.hole || q.z == d.hole) return;
+      if (q.x == d.hole || q.y == d.hole || q.z == d.hole) return false;
       px = q.x;
       py = q.y;
       pz = q.z;
@@ -409,12 +431,47 @@ void DrawTextArea(cairo_t* cr, const PropertyStore& t, const Xrt3dData* data, co
     y = p.sy;
   }
   }
-  x += static_cast<double>(t.GetInt(3082));
-  y += static_cast<double>(t.GetInt(3083));
+  out->x = x + static_cast<double>(t.GetInt(3082));
+  out->y = y + static_cast<double>(t.GetInt(3083));
   const int adjust = t.GetInt(16386);
-  const Align3D align = adjust == 2 ? Align3D::Center : adjust == 3 ? Align3D::Right : Align3D::Left;
+  out->align = adjust == 2 ? Align3D::Center : adjust == 3 ? Align3D::Right : Align3D::Left;
+  double left = 0, right = 0;
+  bool any = false;
+  for (const std::string& line : lines) {
+    const int w = TextWidth3D(cr, t, 2051, line);
+    const double dx = out->align == Align3D::Left ? 0 : out->align == Align3D::Center ? -w / 2.0 : -w;
+    left = any ? std::min(left, out->x + dx) : out->x + dx;
+    right = any ? std::max(right, out->x + dx + w) : out->x + dx + w;
+    any = true;
+  }
+  const int pad = 3 + std::max(0, t.GetInt(1039));
+  out->box = LayoutBox{static_cast<int>(std::floor(left)) - pad, static_cast<int>(std::floor(out->y)) - 1,
+                       static_cast<int>(std::ceil(right)) + pad,
+                       static_cast<int>(std::ceil(out->y + kLayoutLineHeight * static_cast<double>(lines.size()))) + 1};
+  return true;
+}
+
+// A shown label in its own colours; a bordered one gets its background and
+// a frame of its border width.
+void DrawTextArea(cairo_t* cr, const PropertyStore& t, const Xrt3dData* data, const ViewSettings3D& view) {
+  if (!t.GetInt(267)) return;
+  TextAreaPlace3D place;
+  if (!PlaceTextArea3D(cr, t, data, view, &place)) return;
+  const unsigned fg = static_cast<unsigned>(t.GetInt(528));
+  if (t.GetInt(17925) != 0) {
+    const LayoutBox& b = place.box;
+    SetSourceColorRef(cr, static_cast<unsigned>(t.GetInt(527)));
+    cairo_rectangle(cr, b.left, b.top, b.Width(), b.Height());
+    cairo_fill(cr);
+    const double width = std::max(1, t.GetInt(1039));
+    SetSourceColorRef(cr, fg);
+    cairo_set_line_width(cr, width);
+    cairo_rectangle(cr, b.left + width / 2, b.top + width / 2, b.Width() - width, b.Height() - width);
+    cairo_stroke(cr);
+  }
+  const std::vector<std::string> lines = t.GetLines(3843);
   for (size_t i = 0; i < lines.size(); ++i)
-    DrawText3D(cr, t, 2051, lines[i], x, y + kLayoutLineHeight * (i + 0.5), align, colour);
+    DrawText3D(cr, t, 2051, lines[i], place.x, place.y + kLayoutLineHeight * (i + 0.5), place.align, fg);
 }
 
 void FillBox(cairo_t* cr, const LayoutBox& box, unsigned colour) {
@@ -757,9 +814,28 @@ void Chart3DControl::Draw(cairo_t* cr, int width, int height) {
   if (!data) DrawWallGrid(cr, m_values, view, frame);
   axesBehind(std::numeric_limits<double>::infinity());
   for (int handle : m_texts)
-    if (const TextArea3D* text = FindText3D(handle)) DrawTextArea(cr, *text->values, data, view, foreground);
+    if (const TextArea3D* text = FindText3D(handle)) DrawTextArea(cr, *text->values, data, view);
   DrawBands(cr, m_values, L, levels, LegendEntries(), [this](int id) { return Image(id); });
   cairo_restore(cr);
+}
+
+bool Chart3DControl::TextRect(int handle, RECT* out) const {
+  const TextArea3D* text = FindText3D(handle);
+  if (!text || text->chart != Handle() || !out) return false;
+  const int width = m_rect.right - m_rect.left, height = m_rect.bottom - m_rect.top;
+  const auto* data = static_cast<const Xrt3dData*>(m_values.GetOwned(1536));
+  const auto* secondData = static_cast<const Xrt3dData*>(m_values.GetOwned(1537));
+  const ViewSettings3D view = ViewOf(m_values, data, BandLayout(width, height).area, secondData);
+  // Measured on a scratch surface with the fonts the window draws with.
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  TextAreaPlace3D place;
+  const bool placed = PlaceTextArea3D(cr, *text->values, data, view, &place);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  if (!placed) return false;
+  *out = RECT{place.box.left, place.box.top, place.box.right, place.box.bottom};
+  return true;
 }
 
 Projected3D Chart3DControl::Project(double x, double y, double z) const {

@@ -167,6 +167,13 @@ void Xrt3dTextDestroy(int text) {
   ovch::Charts3D().texts.erase(text);
 }
 
+int Xrt3dTextGetRect(int text, RECT* out) {
+  const ovch::TextArea3D* t = ovch::FindText3D(text);
+  if (!t || !out) return 0;
+  const Chart3DControl* c = FindChart3D(t->chart);
+  return c && c->TextRect(text, out) ? 1 : 0;
+}
+
 Xrt3dData* Xrt3dDataContours(int chart, int first, int last, int) {
   // One series per level first .. last (from 0) of the level table in
   // force: the contour segments of grid data set 1 as point pairs, pairs

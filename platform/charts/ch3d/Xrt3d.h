@@ -102,6 +102,10 @@ int Xrt3dTextCreate(int chart);
 int Xrt3dTextSetValues(int text, ...);
 int Xrt3dTextGetValues(int text, ...);
 void Xrt3dTextDestroy(int text);
+// The window rectangle the text area takes as the chart is drawn now, its
+// border included; 0 when it places nothing (no text, or attached to a
+// missing point).
+int Xrt3dTextGetRect(int text, RECT* out);
 
 Xrt3dData* Xrt3dMakeGridData(int rows, int columns, double hole, double rowDelta, double columnDelta,
                              double rowOrigin, double columnOrigin, int fill);

@@ -33,6 +33,23 @@ TEST(ChartLayout, BandsAndPlotRectangle) {
   ExpectBox(banded.area, 0, 40, 286, 278);
   ExpectBox(banded.plot, 64, 52, 266, 230);
 
+  // The anchored places: a band above or below, or down either side.
+  const struct {
+    int anchor;
+    int left, top, right, bottom;  // legend
+    int areaLeft, areaTop, areaRight, areaBottom;
+  } places[] = {{16, 147, 44, 253, 106, 0, 110, 400, 278},  {32, 147, 212, 253, 274, 0, 40, 400, 208},
+                {2, 4, 128, 110, 190, 114, 40, 400, 278},   {18, 4, 44, 110, 106, 114, 40, 400, 278},
+                {33, 290, 212, 396, 274, 0, 40, 286, 278},  {256, 290, 128, 396, 190, 0, 40, 286, 278}};
+  for (const auto& p : places) {
+    in.legendAnchor = p.anchor;
+    const ovch::Layout placed = ovch::ComputeLayout(in);
+    SCOPED_TRACE(p.anchor);
+    ExpectBox(placed.legend, p.left, p.top, p.right, p.bottom);
+    ExpectBox(placed.area, p.areaLeft, p.areaTop, p.areaRight, p.areaBottom);
+  }
+  in.legendAnchor = 1;
+
   in.legendShown = false;
   in.marginLeft = {false, 30};
   in.areaHeight = {false, 100};

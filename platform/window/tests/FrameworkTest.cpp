@@ -111,6 +111,54 @@ TEST(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication) {
   EXPECT_EQ(document.GetTitle(), CString("run 7.oz"));
 }
 
+// Records what the MDI frame tells it about activation.
+class ActivationView : public CView {
+public:
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override {
+    auto nameOf = [](CView* v) { return v ? static_cast<ActivationView*>(v)->name : std::string("-"); };
+    log->push_back(name + (activate ? " on " : " off ") + nameOf(activated) + "/" + nameOf(deactivated));
+  }
+};
+
+TEST(FrameworkTest, BringingAChildToTheFrontTellsTheViewsOnce) {
+  ui::test::Driver driver;
+  std::vector<std::string> log;
+  CMDIFrameWnd main;
+  ASSERT_TRUE(main.Create(nullptr, "Main"));
+  CMDIChildWnd first, second;
+  ActivationView a, b;
+  a.log = b.log = &log;
+  a.name = "a";
+  b.name = "b";
+  // A child is activated as it is created, before its view exists; the
+  // view hears it when the child is activated again.
+  ASSERT_TRUE(first.Create(nullptr, "First", WS_VISIBLE, CRect(0, 0, 300, 200), &main));
+  ASSERT_TRUE(a.Create(nullptr, "a", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &first, AFX_IDW_PANE_FIRST));
+  EXPECT_TRUE(log.empty());
+  first.MDIActivate();
+  EXPECT_EQ(log, (std::vector<std::string>{"a on a/-"}));
+  first.MDIActivate();
+  EXPECT_EQ(log.size(), 1u) << "activating the front child again says nothing";
+
+  // A new child in front, still without its view, takes the activation
+  // from the old one.
+  ASSERT_TRUE(second.Create(nullptr, "Second", WS_VISIBLE, CRect(0, 0, 300, 200), &main));
+  EXPECT_EQ(log, (std::vector<std::string>{"a on a/-", "a off -/a"}));
+  ASSERT_TRUE(b.Create(nullptr, "b", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &second, AFX_IDW_PANE_FIRST));
+  second.SetActiveView(&b);
+  log.clear();
+  second.MDIActivate();
+  main.MDIActivate(&first);
+  EXPECT_EQ(log, (std::vector<std::string>{"b on b/-", "b off a/b", "a on a/b"}));
+  // The front child closed: the one left comes to the front, and the
+  // closed view is not spoken to.
+  log.clear();
+  first.MDIDestroy();
+  EXPECT_EQ(log, (std::vector<std::string>{"b on b/-"}));
+}
+
 TEST(FrameworkTest, FileDialogAnswersFromTheScriptAndAppliesItsFlags) {
   ui::test::Driver driver;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("oz-filedlg-" + std::to_string(::getpid()));

@@ -33,10 +33,28 @@ Xrt3DFont::Xrt3DFont(int chart, int property) : m_chart(chart), m_property(prope
   std::strcpy(m_font.lfFaceName, "Arial");
 }
 
+Xrt3DFont Xrt3DFont::OfTextArea(int text) {
+  Xrt3DFont font(0, 2051);
+  font.m_text = text;
+  font.Current();
+  return font;
+}
+
+const LOGFONT& Xrt3DFont::Current() const {
+  if (m_text == 0) return m_font;
+  HFONT handle = nullptr;
+  Xrt3dTextGetValues(m_text, m_property, &handle, 0);
+  if (CFont* font = handle ? CFont::FromHandle(handle) : nullptr) font->GetLogFont(&m_font);
+  return m_font;
+}
+
 void Xrt3DFont::Push() {
   CFont font;
   if (!font.CreateFontIndirect(&m_font)) return;
-  Xrt3dSetValues(m_chart, m_property, static_cast<HFONT>(font), 0);
+  if (m_text != 0)
+    Xrt3dTextSetValues(m_text, m_property, static_cast<HFONT>(font), 0);
+  else
+    Xrt3dSetValues(m_chart, m_property, static_cast<HFONT>(font), 0);
   font.DeleteObject();
 }
 
@@ -46,9 +64,9 @@ void Xrt3DFont::CopyFrom(const Font& other) {
   SetLogFont(font);
 }
 
-int Xrt3DFont::GetSize() const { return -Font3DMulDiv(m_font.lfHeight, 72, Screen3DDotsPerInch()); }
+int Xrt3DFont::GetSize() const { return -Font3DMulDiv(Current().lfHeight, 72, Screen3DDotsPerInch()); }
 void Xrt3DFont::GetLogFont(LOGFONT* out) const {
-  if (out) *out = m_font;
+  if (out) *out = Current();
 }
 void Xrt3DFont::SetLogFont(const LOGFONT& font) {
   m_font = font;
@@ -56,38 +74,47 @@ void Xrt3DFont::SetLogFont(const LOGFONT& font) {
   Push();
 }
 CString Xrt3DFont::GetName() const {
+  Current();
   return CString(std::string(m_font.lfFaceName, strnlen(m_font.lfFaceName, sizeof m_font.lfFaceName)).c_str());
 }
 void Xrt3DFont::GetName(char* buffer) const { CopyFaceName(GetName(), buffer); }
 void Xrt3DFont::SetBold(bool bold) {
+  Current();
   m_font.lfWeight = bold ? 700 : 400;
   Push();
 }
 void Xrt3DFont::SetCharSet(short charSet) {
+  Current();
   m_font.lfCharSet = static_cast<BYTE>(charSet);
   Push();
 }
 void Xrt3DFont::SetSize(int points) {
+  Current();
   m_font.lfHeight = -Font3DMulDiv(points, Screen3DDotsPerInch(), 72);
   Push();
 }
 void Xrt3DFont::SetItalic(bool italic) {
+  Current();
   m_font.lfItalic = italic ? 1 : 0;
   Push();
 }
 void Xrt3DFont::SetName(const char* name) {
+  Current();
   CopyFaceName(name ? name : "", m_font.lfFaceName);
   Push();
 }
 void Xrt3DFont::SetStrikeThrough(bool strike) {
+  Current();
   m_font.lfStrikeOut = strike ? 1 : 0;
   Push();
 }
 void Xrt3DFont::SetUnderline(bool underline) {
+  Current();
   m_font.lfUnderline = underline ? 1 : 0;
   Push();
 }
 void Xrt3DFont::SetWeight(short weight) {
+  Current();
   m_font.lfWeight = weight;
   Push();
 }

@@ -1,25 +1,29 @@
 #pragma once
 // A font of the 3D chart: the object keeps the logical font and, after
 // every change, hands the control a font made from it (the control makes
-// its own copy; the font made here is deleted at once).
+// its own copy; the font made here is deleted at once). The font of a
+// text area is read back from the area before each use, as every label
+// object on the area shares it.
 #include "plot/chart/ChartModel.h"
 
 class Xrt3DFont : public Font {
 public:
   Xrt3DFont(int chart, int property);
+  // The font of a text area (its property 2051).
+  static Xrt3DFont OfTextArea(int text);
   void CopyFrom(const Font& other) override;
-  short GetCharSet() const override { return m_font.lfCharSet; }
+  short GetCharSet() const override { return Current().lfCharSet; }
   // Points at the screen's pixels per inch.
   int GetSize() const override;
   void GetLogFont(LOGFONT* out) const override;
   void SetLogFont(const LOGFONT& font) override;
   CString GetName() const override;
   void GetName(char* buffer) const override;
-  short GetWeight() const override { return static_cast<short>(m_font.lfWeight); }
-  bool IsBold() const override { return m_font.lfWeight == 700; }
-  bool IsUnderline() const override { return m_font.lfUnderline == 1; }
-  bool IsItalic() const override { return m_font.lfItalic == 1; }
-  bool IsStrikeThrough() const override { return m_font.lfStrikeOut == 1; }
+  short GetWeight() const override { return static_cast<short>(Current().lfWeight); }
+  bool IsBold() const override { return Current().lfWeight == 700; }
+  bool IsUnderline() const override { return Current().lfUnderline == 1; }
+  bool IsItalic() const override { return Current().lfItalic == 1; }
+  bool IsStrikeThrough() const override { return Current().lfStrikeOut == 1; }
   void SetBold(bool bold) override;
   void SetCharSet(short charSet) override;
   void SetSize(int points) override;
@@ -30,7 +34,9 @@ public:
   void SetWeight(short weight) override;
 
 private:
+  const LOGFONT& Current() const;
   void Push();
   int m_chart, m_property;
-  LOGFONT m_font{};
+  int m_text = 0;
+  mutable LOGFONT m_font{};
 };

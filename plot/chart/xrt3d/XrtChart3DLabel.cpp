@@ -90,6 +90,26 @@ void Xrt3DLabelInterior::CopyFrom(const Interior& other) {
   SetForegroundColor(other.GetForegroundColor());
 }
 
+// ---- Xrt3DLabelBorder ------------------------------------------------------
+
+void Xrt3DLabelBorder::CopyFrom(const Border& other) {
+  if (&other == this) return;
+  SetBorderType(other.GetBorderType());
+  SetBorderWidth(other.GetBorderWidth());
+}
+int Xrt3DLabelBorder::GetBorderType() const {
+  int value = 0;
+  Xrt3dTextGetValues(m_text, 17925, &value, 0);
+  return value;
+}
+int Xrt3DLabelBorder::GetBorderWidth() const {
+  int value = 0;
+  Xrt3dTextGetValues(m_text, 1039, &value, 0);
+  return value;
+}
+void Xrt3DLabelBorder::SetBorderType(int type) { Xrt3dTextSetValues(m_text, 17925, type, 0); }
+void Xrt3DLabelBorder::SetBorderWidth(int width) { Xrt3dTextSetValues(m_text, 1039, width, 0); }
+
 // ---- XrtChart3DLabel --------------------------------------------------------
 
 XrtChart3DLabel::XrtChart3DLabel(int chart, int text) : m_record(std::make_shared<Xrt3DTextRecord>(chart, text)) {}
@@ -98,6 +118,16 @@ XrtChart3DLabel::~XrtChart3DLabel() = default;
 
 int XrtChart3DLabel::TextHandle() const { return m_record->text; }
 long XrtChart3DLabel::UseCount() const { return m_record.use_count(); }
+
+Border& XrtChart3DLabel::GetBorder() {
+  if (!m_border) m_border = std::make_unique<Xrt3DLabelBorder>(m_record->text);
+  return *m_border;
+}
+
+Font& XrtChart3DLabel::GetFont() {
+  if (!m_font) m_font = std::make_unique<Xrt3DFont>(Xrt3DFont::OfTextArea(m_record->text));
+  return *m_font;
+}
 
 Interior& XrtChart3DLabel::GetInterior() {
   if (!m_interior) m_interior = std::make_unique<Xrt3DLabelInterior>(m_record->text);
@@ -118,8 +148,7 @@ void XrtChart3DLabel::SetInt(int id, int value) { Xrt3dTextSetValues(m_record->t
 void XrtChart3DLabel::SetDouble(int id, double value) { Xrt3dTextSetValues(m_record->text, id, value, 0); }
 
 RECT* XrtChart3DLabel::GetRect(RECT* out) {
-  // The control does not report where it put a text area.
-  if (out) *out = RECT{0, 0, 0, 0};
+  if (out && !Xrt3dTextGetRect(m_record->text, out)) *out = RECT{0, 0, 0, 0};
   return out;
 }
 bool XrtChart3DLabel::IsVisible() { return Int(kLabelShown) == 1; }
@@ -207,8 +236,8 @@ void XrtChart3DLabel::CopyFrom(const Chart3DLabel& other) {
   source->GetOffset(&offset);
   SetOffset(offset);
   SetAdjust(source->GetAdjust());
-  m_border.CopyFrom(source->GetBorder());
-  m_font.CopyFrom(source->GetFont());
+  GetBorder().CopyFrom(source->GetBorder());
+  GetFont().CopyFrom(source->GetFont());
   GetInterior().CopyFrom(source->GetInterior());
   SetConnected(source->IsConnected());
   SetFont3DSize(source->GetFont3DSize());

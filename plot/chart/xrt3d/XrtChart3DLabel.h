@@ -9,6 +9,7 @@
 
 #include "plot/chart/DummyChart3D.h"
 #include "plot/chart/DummyChartParts.h"
+#include "plot/chart/xrt3d/Xrt3DFont.h"
 
 struct Xrt3DTextRecord;
 
@@ -28,6 +29,20 @@ public:
 private:
   int m_text;
   DummyInterior m_noImage;
+};
+
+// The border of a text area (type 17925, width 1039).
+class Xrt3DLabelBorder : public Border {
+public:
+  explicit Xrt3DLabelBorder(int text) : m_text(text) {}
+  void CopyFrom(const Border& other) override;
+  int GetBorderType() const override;
+  int GetBorderWidth() const override;
+  void SetBorderType(int type) override;
+  void SetBorderWidth(int width) override;
+
+private:
+  int m_text;
 };
 
 class XrtChart3DLabel : public Chart3DLabel::Chart3DLabelImp {
@@ -56,9 +71,9 @@ public:
   void GetAttachPixel(int* x, int* y) const override;
   void GetLabelAttachment() override;
   using Chart3DLabelImp::GetBorder;
-  Border& GetBorder() override { return m_border; }
+  Border& GetBorder() override;
   using Chart3DLabelImp::GetFont;
-  Font& GetFont() override { return m_font; }
+  Font& GetFont() override;
   using Chart3DLabelImp::GetInterior;
   Interior& GetInterior() override;
   CString GetName() const override;
@@ -94,9 +109,9 @@ private:
   void SetInt(int id, int value);
   void SetDouble(int id, double value);
   std::shared_ptr<Xrt3DTextRecord> m_record;
-  // Border and font are kept in the model for now.
-  DummyBorder m_border;
-  DummyFont m_font;
+  // Made on first request; they read and write the text area itself.
+  std::unique_ptr<Xrt3DLabelBorder> m_border;
+  std::unique_ptr<Xrt3DFont> m_font;
   std::unique_ptr<Xrt3DLabelInterior> m_interior;
 };
 

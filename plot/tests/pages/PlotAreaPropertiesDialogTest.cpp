@@ -318,6 +318,14 @@ TEST_F(PlotAreaDialogTest, ARedPlotAreaWithTheLegendOnTopIsDrawnSo) {
   EXPECT_GT(red, samples / 2) << red << " of " << samples;
   EXPECT_EQ(chart.GetLegend().GetAnchor(), 1) << "the legend goes to the top";
   EXPECT_EQ(chart.GetLegend().GetOrientation(), kLegendHorizontal);
+  // Where the chart's own layout put the legend: its box above the plot area.
+  RECT legend{};
+  chart.GetLegend().GetRect(&legend);
+  EXPECT_GT(legend.right, legend.left);
+  EXPECT_GT(legend.bottom, legend.top);
+  EXPECT_LE(legend.bottom, area.top) << "legend " << legend.top << ".." << legend.bottom << ", plot area from " << area.top;
+  EXPECT_LT(legend.left, area.right);
+  EXPECT_GT(legend.right, area.left);
   cairo_surface_destroy(image);
   std::remove(file.c_str());
 }

@@ -1,0 +1,317 @@
+// The model commands of the main window through the frame: fitting,
+// deleting models with their stored reports and settings, the model title,
+// scaling and the enable rules.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraModelUtilities.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectConfiguration.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/shell/mainframe/commands/ModelCommands.h"
+#include "app/templates/ModelSettings.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateSettingsFromData.h"
+#include "app/tests/shell/MainFrameProjectFixture.h"
+#include "app/tests/shell/commands/CommandRecorder.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
+#include "project/core/NCProject.h"
+#include "project/tests/ProjectTestSupport.h"
+#include "utilities/streamsource/OvStreamSource.h"
+#include "numeric/containers/NCIntegralVector.h"
+#include "winframework/dialogs/OvInputDialog.h"
+#include "workset/spec/WorksetSpec.h"
+#include "winframework/resources/FrameworkResources.h"
+
+namespace {
+
+using commandtest::CommandRecorder;
+
+class ModelCommandsTest : public MainFrameProjectFixture {
+protected:
+  ModelCommandsTest() : MainFrameProjectFixture("OzmiraModelCommandsTest") {}
+
+  int ComponentsOf(int model) const {
+    modeltest::ModelPtr held = Model(model);
+    return held.Get() ? OzmiraModelUtilities::GetComponents(held.Get()) : -1;
+  }
+
+  void Send(UINT id) { frame->SendMessage(WM_COMMAND, id, 0); }
+
+  bool Enabled(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui.GetEnabledState() != 0;
+  }
+
+  const OvStreamSource* Source() const { return Project()->GetDataSource(); }
+
+#ifdef OZ_XMLLINT
+  // What xmllint --xpath prints for the project's stored configuration.
+  std::string StoredXPath(const std::string& expression) {
+    const std::filesystem::path file = std::filesystem::path(folder) / "stored_config.xml";
+    std::ofstream(file, std::ios::binary) << ReadProjectConfigurationText(static_cast<NCProjectBase*>(Project()));
+    const std::string command = std::string(OZ_XMLLINT) + " --xpath '" + expression + "' '" + file.string() + "'";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+      pclose(pipe);
+    }
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+    return output;
+  }
+#endif
+};
+
+TEST_F(ModelCommandsTest, AutofitAndAddComponentRefitAsTheModelLayerSaysAndRefreshTheReportOnce) {
+  // Twins: the command works on model 1, model 2 says what the model
+  // layer's auto-fit gives.
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    b.AddModel(ModelTypeE::PCA_X, 2);
+    b.AddModel(ModelTypeE::PCA_X, 2);
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  // Both cut back to one component, so that the auto-fit has work to do.
+  for (int m = 1; m <= 2; ++m) {
+    modeltest::ModelPtr held = Model(m);
+    ASSERT_NE(held.Get(), nullptr);
+    OzmiraModelUtilities::DeleteComponent(held.Get());
+  }
+  ASSERT_TRUE(program->SetActiveModel(1));
+  ASSERT_EQ(ComponentsOf(1), 1);
+  int expected = 0;
+  {
+    modeltest::ModelPtr twin = Model(2);
+    ASSERT_NE(twin.Get(), nullptr);
+    expected = OzmiraModelUtilities::AutoFit(-1, twin.Get());
+  }
+  ASSERT_NE(expected, 1) << "the fixture's auto-fit changes the model";
+  {
+    CommandRecorder recorder;
+    EXPECT_TRUE(Enabled(ModelCommands::kAutofit));
+    Send(ModelCommands::kAutofit);
+    EXPECT_EQ(ComponentsOf(1), expected);
+    EXPECT_EQ(recorder.reports, (std::vector<std::string>{"Updating report after auto-fit."}));
+  }
+  {
+    // Again: the same count, no refresh.
+    CommandRecorder recorder;
+    Send(ModelCommands::kAutofit);
+    EXPECT_EQ(ComponentsOf(1), expected);
+    EXPECT_TRUE(recorder.reports.empty());
+  }
+  {
+    // One more component: one refresh; a model that cannot grow: none.
+    CommandRecorder recorder;
+    const int before = ComponentsOf(1);
+    Send(ModelCommands::kAddComponent);
+    const int after = ComponentsOf(1);
+    if (after == before + 1) {
+      EXPECT_EQ(recorder.reports, (std::vector<std::string>{"Updating report after adding a component."}));
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_TRUE(recorder.reports.empty());
+    }
+  }
+  {
+    CommandRecorder recorder;
+    const int before = ComponentsOf(1);
+    ASSERT_TRUE(Enabled(ModelCommands::kRemoveComponent));
+    Send(ModelCommands::kRemoveComponent);
+    EXPECT_EQ(ComponentsOf(1), before - 1);
+    EXPECT_EQ(recorder.reports, (std::vector<std::string>{"Updating report after removing a component."}));
+  }
+}
+
+TEST_F(ModelCommandsTest, DeletingModelsTakesTheirStoredReportsAndSettingsAlong) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    for (int i = 0; i < 3; ++i) b.AddModel(ModelTypeE::PCA_X, 2);
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  for (int m = 1; m <= 3; ++m) {
+    ASSERT_TRUE(StoreModelReport(Source(), m, "<html><body><p>report</p></body></html>", folder.c_str())) << m;
+    TemplateConfiguration configuration;
+    configuration.name = ("Old" + std::to_string(m)).c_str();
+    ASSERT_TRUE(StoreNewModelConfiguration(Source(), m, {0}, 17, configuration)) << m;
+  }
+  ASSERT_TRUE(program->SetActiveModel(1));
+  ASSERT_TRUE(Source()->StreamExists("ozmira_report_M2.mht"));
+  ASSERT_TRUE(Source()->StreamExists("ozmira_report_M3.mht"));
+
+  // The active model is not offered; both others are checked.
+  std::vector<std::string> offered;
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      offered.push_back(list.GetItemText(i, 0).GetString());
+      if (list.GetCheck(i) == FALSE) driver.ClickListCheckBox(list, i);
+    }
+    driver.Click(d, IDOK);
+  });
+  driver.AnswerMessageBox(IDYES);
+  ASSERT_TRUE(Enabled(ModelCommands::kDeleteModels));
+  Send(ModelCommands::kDeleteModels);
+  EXPECT_EQ(offered.size(), 2u);
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_NE(std::string(driver.MessageBoxes().back().text).find("Are you sure you want to delete models "),
+            std::string::npos);
+  EXPECT_EQ(Project()->GetNumModels(), 1);
+  EXPECT_FALSE(Source()->StreamExists("ozmira_report_M2.mht"));
+  EXPECT_FALSE(Source()->StreamExists("ozmira_report_M3.mht"));
+  EXPECT_TRUE(Source()->StreamExists("ozmira_report_M1.mht"));
+  EXPECT_FALSE(Enabled(ModelCommands::kDeleteModels)) << "one model left";
+#ifdef OZ_XMLLINT
+  EXPECT_EQ(StoredXPath("count(/ModelData/M2)"), "0");
+  EXPECT_EQ(StoredXPath("count(/ModelData/M3)"), "0");
+  EXPECT_EQ(StoredXPath("string(/ModelData/M1/Template/@Name)"), "Old1");
+#endif
+  // A new model of number 2 finds none of the old settings.
+  {
+    projecttest::DataSetHold dataSet(Project()->GetDataSet(1));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    ASSERT_EQ(projecttest::SavePreparedWorkset(*Project(), dataSet.Get(), ModelTypeE::PCA_X, nullptr, false, 2), 2);
+    modeltest::ModelPtr fresh = Model(2);
+    ASSERT_NE(fresh.Get(), nullptr);
+    OzmiraModelUtilities::FitTwoComponents(fresh.Get());
+  }
+  ASSERT_TRUE(program->SetActiveModel(2));
+  ASSERT_TRUE(Active()->SaveModelData());
+#ifdef OZ_XMLLINT
+  EXPECT_EQ(StoredXPath("count(/ModelData/M2)"), "1");
+  EXPECT_NE(StoredXPath("string(/ModelData/M2/Template/@Name)"), "Old2");
+#endif
+}
+
+TEST_F(ModelCommandsTest, WithOnlyTheActiveModelThereIsNothingToDelete) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  Send(ModelCommands::kDeleteModels);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(std::string(driver.MessageBoxes()[0].text),
+            "There are no models to delete. The currently active model cannot be deleted.");
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+  EXPECT_EQ(Project()->GetNumModels(), 1);
+}
+
+TEST_F(ModelCommandsTest, TheTitleChangesOnlyWhenTheTextDoes) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  Active()->SetModelDescription("First title");
+  CString offered;
+  driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
+    if (CWnd* edit = ui::test::Driver::Find(d, OvInputDialog::kEditId)) edit->GetWindowText(offered);
+    driver.ReplaceText(d, OvInputDialog::kEditId, "first title");
+    driver.Click(d, IDOK);
+  });
+  Send(ModelCommands::kChangeTitle);
+  EXPECT_EQ(std::string(offered.GetString()), "First title");
+  EXPECT_EQ(std::string(Active()->GetModelDescription(0).GetString()), "first title") << "letter case counts";
+}
+
+TEST_F(ModelCommandsTest, AScalingAlreadyInPlaceIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CommandRecorder recorder;
+  // The default workset is unit-variance scaled.
+  Send(ModelCommands::kScaleUnitVariance);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(std::string(driver.MessageBoxes()[0].text),
+            "The current model is already unit variance scaled.");
+  EXPECT_TRUE(recorder.reports.empty());
+  // No transformation to remove.
+  Send(ModelCommands::kTransformNone);
+  ASSERT_EQ(driver.MessageBoxes().size(), 2u);
+  EXPECT_EQ(std::string(driver.MessageBoxes()[1].text), "The current model has no transformed variables.");
+  EXPECT_TRUE(recorder.reports.empty());
+  // Without a document the scaling commands are disabled.
+  EXPECT_FALSE(Enabled(ModelCommands::kScalePareto));
+}
+
+TEST_F(ModelCommandsTest, ANewScalingRebuildsTheModelAndRefreshesTheReport) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CommandRecorder recorder;
+  Send(ModelCommands::kScalePareto);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  ASSERT_TRUE(Active());
+  ScalingSettings scaling;
+  {
+    OzmiraModel::WorksetPtr workset = Active()->GetWorksetSpec();
+    ASSERT_TRUE(workset.Get());
+    ReadWorksetScaling(workset.Get(), scaling);
+  }
+  EXPECT_EQ(scaling.kind, ScalingSettings::Pareto);
+  EXPECT_EQ(recorder.reports.size(), 1u);
+  // Now Pareto is what the model has.
+  Send(ModelCommands::kScalePareto);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(std::string(driver.MessageBoxes()[0].text), "The current model is already pareto scaled.");
+}
+
+TEST_F(ModelCommandsTest, ReincludeObservationsRefitsOnTheWholeDataset) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) {
+    // Observations 3, 6, 9, ... left out.
+    b.AddModel(ModelTypeE::PCA_X, 2, [](WorksetSpec& spec) {
+      NCIntegralVector<int, -99> observations;
+      for (int i = 1; i <= 16; ++i)
+        if (i % 3 != 0) observations.push_back(i);
+      spec.SetObservations(&observations);
+    });
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  ASSERT_EQ(Active()->GetNumObservations(), 11);
+  EXPECT_TRUE(Enabled(ModelCommands::kReincludeObservations));
+  CommandRecorder recorder;
+  Send(ModelCommands::kReincludeObservations);
+  ASSERT_TRUE(Active());
+  EXPECT_EQ(Active()->GetNumObservations(), 16);
+  EXPECT_EQ(recorder.reports.size(), 1u);
+  EXPECT_FALSE(Enabled(ModelCommands::kReincludeObservations)) << "nothing left out";
+}
+
+TEST_F(ModelCommandsTest, PercentOfMeanAsksForItsPercentageEveryTime) {
+  ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  const auto answer = [this](const char* text) {
+    driver.ScriptModal(OvFrameworkIds::kInputDialog, [this, text](CDialog& d) {
+      driver.ReplaceText(d, OvInputDialog::kEditId, text);
+      driver.Click(d, IDOK);
+    });
+  };
+  const auto scaling = [this] {
+    ScalingSettings settings;
+    OzmiraModel::WorksetPtr workset = Active()->GetWorksetSpec();
+    if (workset.Get()) ReadWorksetScaling(workset.Get(), settings);
+    return settings;
+  };
+  CommandRecorder recorder;
+  // A percentage out of range changes nothing.
+  answer("0");
+  Send(ModelCommands::kScalePercentOfMean);
+  EXPECT_EQ(scaling().kind, ScalingSettings::UnitVariance);
+  EXPECT_TRUE(recorder.reports.empty());
+  answer("10");
+  Send(ModelCommands::kScalePercentOfMean);
+  EXPECT_EQ(scaling().kind, ScalingSettings::PercentOfMean);
+  EXPECT_FLOAT_EQ(scaling().percent, 10.0f);
+  EXPECT_EQ(recorder.reports.size(), 1u);
+  // Asked again, also when the model already has it.
+  answer("20");
+  Send(ModelCommands::kScalePercentOfMean);
+  EXPECT_FLOAT_EQ(scaling().percent, 20.0f);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
+
+}  // namespace

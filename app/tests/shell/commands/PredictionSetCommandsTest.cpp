@@ -1,0 +1,276 @@
+// The prediction-set commands of the main window through the frame:
+// importing a data file as a new prediction set, the refusal of a file
+// without common variables, renaming and deleting prediction sets.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/lists/ClassificationListInterface.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/lists/PredictionsetListInterface.h"
+#include "app/project/OzmiraProject.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/commands/PredictionSetCommands.h"
+#include "app/shell/mainframe/commands/ViewCommands.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "app/tests/shell/MainFrameProjectFixture.h"
+#include "app/tests/shell/commands/CommandRecorder.h"
+#include "dataset/dataset/NCDataSet.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CListCtrl.h"
+#include "project/core/NCProject.h"
+#include "project/tests/ProjectTestSupport.h"
+#include "winframework/dialogs/OvInputDialog.h"
+#include "winframework/resources/FrameworkResources.h"
+
+namespace {
+
+using commandtest::CommandRecorder;
+
+class PredictionSetCommandsTest : public MainFrameProjectFixture {
+protected:
+  PredictionSetCommandsTest() : MainFrameProjectFixture("OzmiraPredictionSetCommandsTest") {}
+
+  void SetUp() override {
+    MainFrameProjectFixture::SetUp();
+    if (HasFatalFailure()) return;
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  }
+
+  // A comma-separated file of rows under a header, in the test's folder.
+  std::string WriteCsv(const char* name, const std::vector<std::string>& lines) {
+    const std::string file = folder + "/" + name;
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& line : lines) out << line << "\n";
+    return file;
+  }
+
+  std::string Csv(const char* name, int rows, int offset) {
+    std::vector<std::string> lines = {"Obs,A,B,C,D,E"};
+    for (int i = 1; i <= rows; ++i) {
+      const int v = i + offset;
+      lines.push_back("p" + std::to_string(v) + "," + std::to_string(v) + "," + std::to_string(v * v % 7) + "," +
+                      std::to_string(v * 5 % 11) + "," + std::to_string(v % 3) + "," + std::to_string(v * 7 % 13));
+    }
+    return WriteCsv(name, lines);
+  }
+
+  // The Add command with the file chosen in its dialog; the report question
+  // (outside the plots workspace) answered No.
+  void AddPredictionSet(const std::string& file) {
+    driver.ScriptFileDialog({CString(file.c_str())});
+    driver.AnswerMessageBox(IDNO);
+    frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  }
+
+  int DataSets() const { return Project()->GetNumDataSets(); }
+
+  int RowsOf(int set) const {
+    projecttest::DataSetHold dataSet(Project()->GetDataSet(Project()->GetDataSetNumber(set)));
+    return dataSet.Get() ? dataSet->SizeObservations() : -1;
+  }
+
+  bool Enabled(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui.GetEnabledState() != 0;
+  }
+
+  std::string LastMessage() const {
+    return driver.MessageBoxes().empty() ? std::string() : driver.MessageBoxes().back().text;
+  }
+};
+
+TEST_F(PredictionSetCommandsTest, AFileChosenInTheDialogBecomesDataSetTwoWithItsRows) {
+  ASSERT_EQ(DataSets(), 1);
+  EXPECT_TRUE(Enabled(PredictionSetCommands::kAddPredictionSet));
+  EXPECT_FALSE(Enabled(PredictionSetCommands::kDeletePredictionSet)) << "only the training set";
+  AddPredictionSet(Csv("new_samples.csv", 5, 20));
+  ASSERT_EQ(DataSets(), 2) << LastMessage();
+  EXPECT_EQ(RowsOf(2), 5);
+  EXPECT_EQ(std::string(program->GetDataSetName(2, false).GetString()), "new_samples");
+  // Outside the plots workspace the user was asked about the report.
+  EXPECT_NE(LastMessage().find("The prediction set \"new_samples\" was successfully imported."), std::string::npos);
+  EXPECT_TRUE(Enabled(PredictionSetCommands::kDeletePredictionSet));
+}
+
+TEST_F(PredictionSetCommandsTest, InThePlotsWorkspaceTheNewSetOpensAsAList) {
+  frame->SetWorkspaceMode(3, 0);
+  driver.ScriptFileDialog({CString(Csv("listed.csv", 4, 50).c_str())});
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  ASSERT_EQ(DataSets(), 2) << LastMessage();
+  EXPECT_TRUE(driver.MessageBoxes().empty()) << "no question in this workspace";
+  CMDIChildWnd* child = frame->MDIGetActive();
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(view, nullptr);
+  auto* list = dynamic_cast<PredictionsetListInterface*>(view->GetListInterface());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetPredictionSet(), 2);
+  EXPECT_FALSE(list->IsReadOnly());
+}
+
+TEST_F(PredictionSetCommandsTest, ApplyingTheNewSetToTheReportClosesTheOldListsAndMakesItActive) {
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst, 0);
+  ASSERT_EQ(frame->GetMDIChildren().size(), 1u) << "the training set's list";
+  frame->SetWorkspaceMode(2, 0);
+  CommandRecorder recorder;
+  driver.ScriptFileDialog({CString(Csv("applied.csv", 3, 60).c_str())});
+  driver.AnswerMessageBox(IDYES);
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  ASSERT_EQ(DataSets(), 2) << LastMessage();
+  EXPECT_TRUE(frame->GetMDIChildren().empty());
+  EXPECT_EQ(program->GetActivePredictionSets(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(recorder.reports.size(), 1u);
+}
+
+TEST_F(PredictionSetCommandsTest, AFileWithoutCommonVariablesChangesNothing) {
+  AddPredictionSet(WriteCsv("other.csv", {"Obs,X1,X2", "q1,1,2", "q2,3,4", "q3,5,7"}));
+  EXPECT_EQ(DataSets(), 1);
+  EXPECT_EQ(LastMessage(),
+            "There were no common variables in the dataset you tried to import. The dataset could not be imported.");
+}
+
+TEST_F(PredictionSetCommandsTest, ACancelledFileChoiceImportsNothing) {
+  driver.ScriptFileDialog({});
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kAddPredictionSet, 0);
+  EXPECT_EQ(DataSets(), 1);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(PredictionSetCommandsTest, RenamingToANameInUseIsRefusedAndDeleteNeverOffersTheTrainingSet) {
+  AddPredictionSet(Csv("first.csv", 3, 30));
+  AddPredictionSet(Csv("second.csv", 4, 40));
+  ASSERT_EQ(DataSets(), 3) << LastMessage();
+  // The list of data set 3 is the active window; its name is offered.
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst + 2, 0);
+  EXPECT_TRUE(Enabled(PredictionSetCommands::kRename));
+  CString offered;
+  driver.ScriptModal(OvFrameworkIds::kInputDialog, [&](CDialog& d) {
+    if (CWnd* edit = ui::test::Driver::Find(d, OvInputDialog::kEditId)) edit->GetWindowText(offered);
+    driver.ReplaceText(d, OvInputDialog::kEditId, "first");
+    driver.Click(d, IDOK);
+  });
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kRename, 0);
+  EXPECT_EQ(std::string(offered.GetString()), "second");
+  EXPECT_EQ(LastMessage(), "There's already a prediction set called first.");
+  EXPECT_EQ(std::string(program->GetDataSetName(3, false).GetString()), "second");
+  // The training set's list cannot be renamed.
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kListFirst, 0);
+  EXPECT_FALSE(Enabled(PredictionSetCommands::kRename));
+
+  std::vector<std::string> offeredSets;
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) offeredSets.push_back(list.GetItemText(i, 0).GetString());
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if (offeredSets[static_cast<size_t>(i)] == "first" && list.GetCheck(i) == FALSE) driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kDeletePredictionSet, 0);
+  EXPECT_EQ(offeredSets, (std::vector<std::string>{"first", "second"}));
+  ASSERT_EQ(DataSets(), 2);
+  EXPECT_EQ(std::string(program->GetDataSetName(2, false).GetString()), "second");
+}
+
+TEST_F(PredictionSetCommandsTest, TheDatasetAndStatisticsListsOpenUnderTheirCaptions) {
+  CCmdUI statistics;
+  statistics.m_nID = ViewCommands::kDescriptiveStatistics;
+  ASSERT_TRUE(frame->OnCmdMsg(statistics.m_nID, CN_UPDATE_COMMAND_UI, &statistics, nullptr));
+  EXPECT_NE(statistics.GetEnabledState(), 0) << "an active model";
+  for (UINT id : {static_cast<UINT>(ViewCommands::kDataset), static_cast<UINT>(ViewCommands::kDescriptiveStatistics)}) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr) << id;
+    auto* view = dynamic_cast<OzmiraListView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(view, nullptr) << id;
+    CString title;
+    child->GetWindowText(title);
+    EXPECT_EQ(std::string(title.GetString()), id == ViewCommands::kDataset ? "Dataset" : "Descriptive Statistics");
+  }
+  EXPECT_TRUE(driver.MessageBoxes().empty()) << LastMessage();
+  EXPECT_EQ(frame->GetWorkspaceMode(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The class-models project (model 1 PLS-DA of three classes, model 3 PCA)
+// under a main frame with the document template.
+class ClassificationCommandsTest : public projectobjecttest::ProjectFolderTest {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraClassificationCommandsTest");
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    OvSetAppName("Ozmira");
+    ProjectFolderTest::SetUp();
+    path = PathOf("classes.otp");
+    linnerudtest::WriteClassModelsProject(path, folder, 1, {"K1", "K2"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(project.Open(path.c_str()));
+    open = true;
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
+    InstallCurrentObjectHooks(hooks);
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(kOzmiraDocResource));
+    app.m_pMainWnd = frame;
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    if (open) project.Close();
+    ProjectFolderTest::TearDown();
+    OvSetAppName(nullptr);
+  }
+  CCmdUI Update(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+  std::string path;
+  OzmiraProject project;
+  bool open = false;
+};
+
+TEST_F(ClassificationCommandsTest, AModelWithoutItsClassVariableIsToldToBeRecreated) {
+  // The fixture's discriminant models take their classes from the workset,
+  // with no class variable stored for them.
+  ASSERT_TRUE(project.SetActiveModel(1));
+  ASSERT_TRUE(project.GetActiveModel()->GetDAVariableName().IsEmpty());
+  EXPECT_NE(Update(PredictionSetCommands::kClassificationMenu).GetEnabledState(), 0);
+  projectobjecttest::MessageBoxTexts().clear();
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kClassificationFirst, 0);
+  ASSERT_EQ(projectobjecttest::MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(projectobjecttest::MessageBoxTexts()[0].rfind("This PLS-DA model seems to have been created with", 0), 0u);
+  EXPECT_TRUE(frame->GetMDIChildren().empty());
+  // A PCA model has no classification list.
+  ASSERT_TRUE(project.SetActiveModel(3));
+  EXPECT_EQ(Update(PredictionSetCommands::kClassificationMenu).GetEnabledState(), 0);
+  projectobjecttest::MessageBoxTexts().clear();
+  frame->SendMessage(WM_COMMAND, PredictionSetCommands::kClassificationFirst, 0);
+  EXPECT_TRUE(projectobjecttest::MessageBoxTexts().empty());
+  EXPECT_TRUE(frame->GetMDIChildren().empty());
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The window and page commands of the main window: closing result windows
+// (the report stays), the workspace switches and the title bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/plotviews/OpenSeriesWindow.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/dialogs/ChangeModelDialog.h"
+#include "app/project/CurrentObjects.h"
+#include "app/shell/mainframe/commands/ModelCommands.h"
+#include "app/shell/mainframe/commands/ViewCommands.h"
+#include "app/templates/ModelSettings.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/templates/OpenDocumentFixture.h"
+#include "app/tests/shell/ShellTestSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/classlib/CCmdUI.h"
+#include "platform/window/CDialog.h"
+#include "platform/window/CDocument.h"
+#include "platform/window/CWinApp.h"
+#include "platform/window/headless/Driver.h"
+
+// Stand-ins of the program's views: the frame knows them by class name.
+namespace viewcommandstest {
+
+class OzmiraPlotView : public CView {
+  DECLARE_DYNCREATE(OzmiraPlotView)
+};
+IMPLEMENT_DYNCREATE(OzmiraPlotView, CView)
+class OzmiraListView : public CView {
+  DECLARE_DYNCREATE(OzmiraListView)
+};
+IMPLEMENT_DYNCREATE(OzmiraListView, CView)
+class ReportTabbedView : public CView {
+  DECLARE_DYNCREATE(ReportTabbedView)
+};
+IMPLEMENT_DYNCREATE(ReportTabbedView, CView)
+
+}  // namespace viewcommandstest
+
+namespace {
+
+namespace viewcmdviews = viewcommandstest;
+
+class ViewCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    app.SetRegistryKey("OzmiraViewCommandsTest");
+    OvSetAppName("Ozmira");
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(128));
+    app.m_pMainWnd = frame;
+  }
+  void TearDown() override {
+    if (frame != nullptr) frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    OvSetAppName(nullptr);
+  }
+  // A child frame showing a view of class T, made active.
+  template <class T>
+  HWND Child(const char* title) {
+    auto* child = new PlainChildFrame;
+    EXPECT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), frame));
+    auto* view = new T;
+    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), child, 0xE900));
+    frame->MDIActivate(child);
+    return child->m_hWnd;
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (CMDIChildWnd* child : frame->GetMDIChildren()) {
+      CString text;
+      child->GetWindowText(text);
+      titles.emplace_back(text.GetString());
+    }
+    return titles;
+  }
+  void Send(UINT id) {
+    frame->SendMessage(WM_COMMAND, id, 0);
+    driver.Idle();
+  }
+  CCmdUI Update(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+  }
+
+  ScopedShellFolders folders;
+  ui::test::Driver driver;
+  CWinApp app{"Ozmira"};
+  CMainFrame* frame = nullptr;
+};
+
+TEST_F(ViewCommandsTest, CloseAllLeavesTheReportWindowOpen) {
+  Child<viewcmdviews::ReportTabbedView>("Report");
+  EXPECT_EQ(Update(ViewCommands::kCloseAll).GetEnabledState(), 0) << "nothing to close";
+  Child<viewcmdviews::OzmiraPlotView>("Scores");
+  Child<viewcmdviews::OzmiraListView>("Dataset");
+  Child<viewcmdviews::OzmiraPlotView>("Loadings");
+  EXPECT_NE(Update(ViewCommands::kCloseAll).GetEnabledState(), 0);
+  Send(ViewCommands::kCloseAll);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report"}));
+  EXPECT_FALSE(DesktopUpdateLock::IsDesktopUpdateLocked());
+}
+
+TEST_F(ViewCommandsTest, CloseAllButThisKeepsTheActiveWindow) {
+  Child<viewcmdviews::ReportTabbedView>("Report");
+  Child<viewcmdviews::OzmiraPlotView>("Scores");
+  // With only the active plot open nothing changes.
+  Send(ViewCommands::kCloseAllButThis);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report", "Scores"}));
+  Child<viewcmdviews::OzmiraListView>("Dataset");
+  Child<viewcmdviews::OzmiraPlotView>("Loadings");
+  Send(ViewCommands::kCloseAllButThis);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report", "Loadings"}));
+  // Close takes the active window.
+  Send(ViewCommands::kClose);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Report"}));
+}
+
+TEST_F(ViewCommandsTest, TheWorkspaceCommandsSwitchAndCheckTheirMode) {
+  EXPECT_EQ(Update(ViewCommands::kGettingStarted).GetCheckState(), 1);
+  EXPECT_EQ(Update(ViewCommands::kPlotsAndSpreadsheets).GetEnabledState(), 0) << "no project";
+  Send(ViewCommands::kPlotsAndSpreadsheets);
+  EXPECT_EQ(frame->GetWorkspaceMode(), 3);
+  EXPECT_EQ(Update(ViewCommands::kPlotsAndSpreadsheets).GetCheckState(), 1);
+  EXPECT_EQ(Update(ViewCommands::kGettingStarted).GetCheckState(), 0);
+  Send(ViewCommands::kClosePlotsAndSpreadsheets);
+  EXPECT_EQ(frame->GetWorkspaceMode(), 2);
+  EXPECT_EQ(Update(ViewCommands::kReport).GetCheckState(), 1);
+  Send(ViewCommands::kGettingStarted);
+  EXPECT_EQ(frame->GetWorkspaceMode(), 0);
+}
+
+TEST_F(ViewCommandsTest, WithoutAProjectTheTitleBarShowsOnlyTheProgramTitle) {
+  struct Case {
+    const char* title;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {{"", "Ozmira"}, {"Ozmira", "Ozmira"}, {"Spectra Lab", "Spectra Lab"}};
+  for (const Case& c : cases) EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle(c.title).GetString()), c.shown);
+  frame->OnUpdateFrameTitle(TRUE);
+  CString text;
+  frame->GetWindowText(text);
+  EXPECT_EQ(std::string(text.GetString()), "Ozmira");
+}
+
+}  // namespace
+
+namespace {
+
+// The document with an open project file, "pls.otp".
+class ViewCommandsDocumentTest : public opendocumenttest::OpenDocumentTest {};
+
+TEST_F(ViewCommandsDocumentTest, TheTitleBarNamesTheOpenProjectFile) {
+  EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle("").GetString()), "Ozmira - pls");
+  EXPECT_EQ(std::string(ViewCommands::ComposeFrameTitle("Spectra Lab").GetString()), "Spectra Lab - pls");
+}
+
+TEST_F(ViewCommandsDocumentTest, ScalingChecksFollowTheDocumentsTemplate) {
+  document->GetTemplateConfiguration().scaling.kind = ScalingSettings::Pareto;
+  for (UINT id : {static_cast<UINT>(ModelCommands::kScalePareto), static_cast<UINT>(ModelCommands::kScaleCenter)}) {
+    ModelCommands probe;
+    CCmdUI ui;
+    ui.m_nID = id;
+    ASSERT_TRUE(probe.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr));
+    EXPECT_NE(ui.GetEnabledState(), 0) << id;
+    EXPECT_EQ(ui.GetCheckState(), id == ModelCommands::kScalePareto ? 1 : 0) << id;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class ModelCommandsDocumentTest : public opendocumenttest::OpenDocumentTest {
+protected:
+  // The document's project is the current one, as in the program.
+  void SetUp() override {
+    OpenDocumentTest::SetUp();
+    if (HasFatalFailure()) return;
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+    InstallCurrentObjectHooks(hooks);
+  }
+  CCmdUI Update(UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    EXPECT_TRUE(commands.OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
+    return ui;
+  }
+  ModelCommands commands;
+};
+
+TEST_F(ModelCommandsDocumentTest, ChangeModelOpensItsDialogUnlessTheTemplateIsLocked) {
+  EXPECT_NE(Update(ModelCommands::kChangeModel).GetEnabledState(), 0);
+  EXPECT_NE(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
+  bool shown = false;
+  driver.ScriptModal(ChangeModelDialog::kTemplateId, [&](CDialog& d) {
+    shown = true;
+    driver.Click(d, IDCANCEL);
+  });
+  ASSERT_TRUE(commands.OnCmdMsg(ModelCommands::kChangeModel, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(shown);
+  document->GetTemplateConfiguration().password = "secret";
+  EXPECT_EQ(Update(ModelCommands::kChangeModel).GetEnabledState(), 0);
+  EXPECT_EQ(Update(ModelCommands::kChangeTitle).GetEnabledState(), 0);
+}
+
+TEST_F(ModelCommandsDocumentTest, TheObjectiveOfTheActiveModelIsChecked) {
+  // A PLS model: relationships.
+  EXPECT_EQ(Update(ModelCommands::kOverviewTemplate).GetCheckState(), 0);
+  EXPECT_EQ(Update(ModelCommands::kRelationshipsTemplate).GetCheckState(), 1);
+  EXPECT_EQ(Update(ModelCommands::kGroupDifferencesTemplate).GetCheckState(), 0);
+  EXPECT_NE(Update(ModelCommands::kOverviewTemplate).GetEnabledState(), 0);
+}
+
+}  // namespace
