@@ -244,7 +244,8 @@ TEST_F(OzmiraChildFrameTest, PresentationCommandsFollowThePlotWindows) {
   EXPECT_EQ(header.GetEnabledState(), 1);
   EXPECT_EQ(header.GetCheckState(), 0);
   EXPECT_FALSE(PowerPointOptions::Read().plotHeaderAsTitle);
-  RouteTemplateAndFilterCommands(header.m_nID, CN_COMMAND, nullptr, nullptr);
+  // Through the main window, as the ribbon sends it.
+  EXPECT_TRUE(main->OnCmdMsg(header.m_nID, CN_COMMAND, nullptr, nullptr));
   EXPECT_TRUE(PowerPointOptions::Read().plotHeaderAsTitle);
   RouteTemplateAndFilterCommands(header.m_nID, CN_UPDATE_COMMAND_UI, &header, nullptr);
   EXPECT_EQ(header.GetCheckState(), 1);
