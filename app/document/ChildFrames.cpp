@@ -9,6 +9,7 @@
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/PlainMainFrame.h"
+#include "app/shell/childframe/OzmiraChildFrame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CFrameWnd.h"
@@ -56,7 +57,7 @@ namespace {
 CFrameWnd* MakeDocumentChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document) {
   if (viewClass == nullptr || document == nullptr) return nullptr;
   if (dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()) == nullptr) return nullptr;
-  auto* frame = new PlainChildFrame;
+  auto* frame = new OzmiraChildFrame;
   CCreateContext context;
   context.m_pNewViewClass = viewClass;
   context.m_pCurrentDoc = document;

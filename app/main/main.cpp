@@ -10,6 +10,7 @@
 #include "app/automation/AutomationServer.h"
 #include "app/projectcreation/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
+#include "app/templates/TemplateImport.h"
 #include "fileimport/screen/ImportScreenUserInterface.h"
 #include "glplot/view/GLView.h"
 #include "platform/gl/GLSurface.h"
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     app.SetCreateProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
       return CreateProjectFromCommandLine(self, commandLine);
     });
+    // Opened template and application files are copied into the templates folder.
+    app.SetTemplateImporter([](const char* path, bool application) { return ImportTemplateFile(path, application); });
     app.SetOpenProjectRun([](OzmiraCommandLineInfo& commandLine, OzmiraApp* self) {
       return OpenProjectFromCommandLine(commandLine, self, false);
     });

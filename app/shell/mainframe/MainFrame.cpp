@@ -27,6 +27,7 @@
 #include "app/shell/mainframe/SortByControl.h"
 #include "app/shell/mainframe/commands/MainFrameCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
+#include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
@@ -544,7 +545,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return TRUE;
   if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // ---- The command targets the frame owns, after its own map ----
-  return m_commands != nullptr && m_commands->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  if (m_commands != nullptr && m_commands->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // ---- Template, report, help, spectral filter and presentation commands ----
+  return RouteTemplateAndFilterCommands(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CMainFrame::OnUpdateFrameTitle(BOOL) { SetWindowText(ViewCommands::ComposeFrameTitle(m_strTitle)); }
