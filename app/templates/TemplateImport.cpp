@@ -7,6 +7,7 @@
 
 #include "app/templates/TemplateRegistry.h"
 #include "app/templates/TemplatesFolder.h"
+#include "platform/classlib/Utf8Append.h"
 #include "platform/mht/WebArchive.h"
 #include "platform/win/MessageBox.h"
 #include "reportgen/TextFile.h"
@@ -36,21 +37,7 @@ bool TimConvertToUtf8(const CString& source, const CString& destination) {
 
 void TimAppendUtf8(std::string& out, std::uint32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  utf8::AppendCodePoint(out, c);
 }
 
 // The text reader knows no UTF-32: such a page is decoded here and written

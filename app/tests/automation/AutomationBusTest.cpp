@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/automation/AutomationServer.h"
-#include "app/tests/automation/PrivateBus.h"
+#include "platform/automation/tests/PrivateBus.h"
 #include "app/tests/shell/ProgramRunner.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/taskpane/CustomActions.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
-#include "app/tests/automation/PrivateBus.h"
+#include "platform/automation/tests/PrivateBus.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 #include "app/tests/shell/ProgramRunner.h"

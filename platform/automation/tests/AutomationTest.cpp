@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/automation/Dispatch.h"
 #include "platform/automation/ServerRegistration.h"
 #include "platform/automation/TypeExport.h"
+#include "platform/automation/tests/PrivateBus.h"
 #include "platform/automation/tests/TestCounter.h"
 #include "platform/win/Registry.h"
 
@@ -247,37 +249,11 @@ protected:
     folder = ::mkdtemp(name);
     fs::create_directories(folder / "data/dbus-1/services");
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    std::ofstream(folder / "bus.conf")
-        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-           "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-           "<busconfig><type>session</type><listen>unix:dir="
-        << folder.string() << "</listen><servicedir>" << (folder / "data/dbus-1/services").string()
-        << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    daemon = ::fork();
-    ASSERT_GE(daemon, 0);
-    if (daemon == 0) {
-      ::close(pipeFds[0]);
-      const std::string config = "--config-file=" + (folder / "bus.conf").string();
-      const std::string print = "--print-address=" + std::to_string(pipeFds[1]);
-      ::execlp("dbus-daemon", "dbus-daemon", config.c_str(), "--nofork", print.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    std::string address;
-    char c;
-    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') address += c;
-    ::close(pipeFds[0]);
-    ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    const std::string failure = bus->Start(folder.string(), (folder / "data/dbus-1/services").string());
+    ASSERT_TRUE(failure.empty()) << failure;
   }
   void TearDown() override {
-    if (daemon > 0) {
-      ::kill(daemon, SIGTERM);
-      ::waitpid(daemon, nullptr, 0);
-    }
+    bus.reset();
     std::error_code ec;
     fs::remove_all(folder, ec);
   }
@@ -295,7 +271,7 @@ protected:
   }
 
   fs::path folder;
-  pid_t daemon = -1;
+  std::optional<automationtest::PrivateBus> bus{std::in_place};
 };
 
 class AutomationBusTest : public PrivateBusTest {
