@@ -2,6 +2,7 @@
 
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/shell/MainFrameChildrenFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/window/CDocument.h"
@@ -30,36 +31,10 @@ namespace {
 
 namespace views = tabclienttest;
 
-class OzmiraTabClientWndTest : public ::testing::Test {
+class OzmiraTabClientWndTest : public MainFrameChildrenFixture {
 protected:
-  void SetUp() override {
-    app.SetRegistryKey("OzmiraTabClientTest");
-    OvSetAppName("Ozmira");
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(128));
-    app.m_pMainWnd = frame;
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    OvSetAppName(nullptr);
-  }
-  // A child frame showing a view of class T.
-  template <class T>
-  HWND Child(const char* title) {
-    auto* child = new PlainChildFrame;
-    EXPECT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), frame));
-    auto* view = new T;
-    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), child, 0xE900));
-    frame->MDIActivate(child);
-    return child->m_hWnd;
-  }
+  OzmiraTabClientWndTest() : MainFrameChildrenFixture("OzmiraTabClientTest") {}
   OzmiraTabClientWnd& Tabs() { return frame->GetTabClient(); }
-
-  ScopedShellFolders folders;
-  ui::test::Driver driver;
-  CWinApp app{"Ozmira"};
-  CMainFrame* frame = nullptr;
 };
 
 TEST_F(OzmiraTabClientWndTest, OnlyResultWindowsGetATabAndListsTheirColour) {

@@ -15,6 +15,7 @@
 #include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/templates/OpenDocumentFixture.h"
+#include "app/tests/shell/MainFrameChildrenFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/classlib/CCmdUI.h"
@@ -45,30 +46,9 @@ namespace {
 
 namespace viewcmdviews = viewcommandstest;
 
-class ViewCommandsTest : public ::testing::Test {
+class ViewCommandsTest : public MainFrameChildrenFixture {
 protected:
-  void SetUp() override {
-    app.SetRegistryKey("OzmiraViewCommandsTest");
-    OvSetAppName("Ozmira");
-    frame = new CMainFrame;
-    ASSERT_TRUE(frame->LoadFrame(128));
-    app.m_pMainWnd = frame;
-  }
-  void TearDown() override {
-    if (frame != nullptr) frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    OvSetAppName(nullptr);
-  }
-  // A child frame showing a view of class T, made active.
-  template <class T>
-  HWND Child(const char* title) {
-    auto* child = new PlainChildFrame;
-    EXPECT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), frame));
-    auto* view = new T;
-    EXPECT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), child, 0xE900));
-    frame->MDIActivate(child);
-    return child->m_hWnd;
-  }
+  ViewCommandsTest() : MainFrameChildrenFixture("OzmiraViewCommandsTest") {}
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
     for (CMDIChildWnd* child : frame->GetMDIChildren()) {
@@ -88,11 +68,6 @@ protected:
     EXPECT_TRUE(frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr)) << id;
     return ui;
   }
-
-  ScopedShellFolders folders;
-  ui::test::Driver driver;
-  CWinApp app{"Ozmira"};
-  CMainFrame* frame = nullptr;
 };
 
 TEST_F(ViewCommandsTest, CloseAllLeavesTheReportWindowOpen) {
