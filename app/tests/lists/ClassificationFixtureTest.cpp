@@ -19,6 +19,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/tests/lists/ClassModelsProjectFixture.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "platform/window/headless/Driver.h"
@@ -43,29 +44,12 @@ std::map<std::string, Matrix> ReadMatrices(const std::string& path) {
   return out;
 }
 
-class ClassificationFixtureTest : public projectobjecttest::ProjectFolderTest {
+class ClassificationFixtureTest : public classmodelstest::ClassModelsProjectTest {
 protected:
   void SetUp() override {
-    ProjectFolderTest::SetUp();
-    path = PathOf("classes.otp");
-    linnerudtest::WriteClassModelsProject(path, folder, 2, {"K2", "K1"});
+    ClassModelsProjectTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(project.Open(path.c_str()));
-    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
-    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
-    InstallCurrentObjectHooks(hooks);
-    // The first six observations again, as a prediction set without the
-    // classes of the work set.
-    auto parts = linnerudtest::LinnerudParts("Again", 1, 6);
-    for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
-    ASSERT_TRUE(project.ImportPredictionSet(parts.get(), "Again"));
-    ASSERT_TRUE(project.Save());
-    project.Close();
-    ASSERT_TRUE(project.Open(path.c_str()));
-  }
-  void TearDown() override {
-    project.Close();
-    ProjectFolderTest::TearDown();
+    AddFirstSixAsPredictionSet("Again");
   }
   std::unique_ptr<ProjectData> Predictions(const char* name, int set) {
     std::unique_ptr<OzProjectData> request(OzProjectDataRegistry::Instance().Create(name));
@@ -82,8 +66,6 @@ protected:
   }
 
   ui::test::Driver driver;
-  std::string path;
-  OzmiraProject project;
 };
 
 // The committed predictions are the project's: the counts below, from

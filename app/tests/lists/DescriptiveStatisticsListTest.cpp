@@ -11,6 +11,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/tests/lists/ClassModelsProjectFixture.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
@@ -24,22 +25,8 @@ namespace {
 // The linnerud data, all six columns X: model 1 PLS-DA of three classes
 // (observations 1-7, 8-14, 15-20), model 2 PLS-DA of two classes (1-10,
 // 11-20) named like the first two of model 1, model 3 PCA.
-class DiscriminantListTest : public projectobjecttest::ProjectFolderTest {
+class DiscriminantListTest : public classmodelstest::ClassModelsProjectTest {
 protected:
-  void SetUp() override {
-    ProjectFolderTest::SetUp();
-    path = PathOf("classes.otp");
-    linnerudtest::WriteClassModelsProject(path, folder, 2, {"K2", "K1"});
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(project.Open(path.c_str()));
-    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
-    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
-    InstallCurrentObjectHooks(hooks);
-  }
-  void TearDown() override {
-    project.Close();
-    ProjectFolderTest::TearDown();
-  }
   static std::vector<std::string> Names(const OzDataSeries* series) {
     std::vector<std::string> out;
     for (int i = 0; series != nullptr && i < series->GetSeriesCount(0); ++i)
@@ -48,8 +35,6 @@ protected:
   }
 
   ui::test::Driver driver;
-  std::string path;
-  OzmiraProject project;
 };
 
 TEST_F(DiscriminantListTest, StatisticsFollowTheModelAndKeepTheirChoices) {

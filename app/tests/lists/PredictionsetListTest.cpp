@@ -20,6 +20,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "dataset/descriptors/VariableInfo.h"
+#include "app/tests/lists/ClassModelsProjectFixture.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "model/pca/NCPCModel.h"
 #include "project/tests/ProjectTestSupport.h"
@@ -437,32 +438,14 @@ TEST_F(PredictionsetListTest, RebuiltFromSettings) {
 
 // A prediction set of the first six linnerud observations under the
 // three-class PLS-DA model of the class-models project.
-class ClassPredictionListTest : public projectobjecttest::ProjectFolderTest {
+class ClassPredictionListTest : public classmodelstest::ClassModelsProjectTest {
 protected:
   void SetUp() override {
-    ProjectFolderTest::SetUp();
-    path = PathOf("classes.otp");
-    linnerudtest::WriteClassModelsProject(path, folder, 2, {"K2", "K1"});
+    ClassModelsProjectTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(project.Open(path.c_str()));
-    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
-    hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : &project; };
-    InstallCurrentObjectHooks(hooks);
-    auto parts = linnerudtest::LinnerudParts("Classes", 1, 6);
-    for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
-    ASSERT_TRUE(project.ImportPredictionSet(parts.get(), "Classes"));
-    // Opened again, as after an import, the project counts the new set.
-    ASSERT_TRUE(project.Save());
-    project.Close();
-    ASSERT_TRUE(project.Open(path.c_str()));
-  }
-  void TearDown() override {
-    project.Close();
-    ProjectFolderTest::TearDown();
+    AddFirstSixAsPredictionSet("Classes");
   }
   ui::test::Driver driver;
-  std::string path;
-  OzmiraProject project;
 };
 
 TEST_F(ClassPredictionListTest, LikelyClassesAboveTheUpperLimitLessLikelyAboveTheLower) {
