@@ -32,6 +32,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/WinDefs.h"
+#include "utilities/strings/OvString.h"
 #include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
 #include "worksheet/window/Selections.h"
@@ -81,16 +82,6 @@ bool ReadDatasetRegion(const BaseWorksheetInterface& list, int n, DatasetRegion&
 
 void EnableCommand(CCmdUI* cmd, bool on) {
   if (cmd != nullptr) cmd->Enable(on ? TRUE : FALSE);
-}
-
-// "a", "a and b", "a, b and c".
-CString JoinNames(const std::vector<CString>& names) {
-  CString out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -965,7 +956,7 @@ void DatasetListInterface::Store() {
       CString message;
       message.Format("You are about to change values in column %s. This will delete the following model %s. \nDo you "
                      "want to continue?",
-                     static_cast<const char*>(JoinNames(idNames)), static_cast<const char*>(JoinNames(modelNames)));
+                     static_cast<const char*>(OvString::JoinWithAnd(idNames)), static_cast<const char*>(OvString::JoinWithAnd(modelNames)));
       if (OvMessageBox(nullptr, message, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return;
     }
   }

@@ -55,16 +55,6 @@ bool ReadPredictionNumber(const CString& text, float& value) {
   return OvString::ToFloat(trimmed, value) && std::isfinite(value) && value != kPredictionListMissing;
 }
 
-// "a", "a and b", "a, b and c".
-CString JoinWithAnd(const std::vector<CString>& names) {
-  CString out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
-}
-
 CString TrimmedText(const char* text) {
   CString out(text != nullptr ? text : "");
   out.Trim();
@@ -799,7 +789,7 @@ bool PredictionsetListInterface::StoreObservationIds(OzmiraProject& project) {
       CString message;
       message.Format("You are about to delete column %s. This will delete the following model %s. \nDo you want to "
                      "continue?",
-                     static_cast<const char*>(JoinWithAnd(idNames)), static_cast<const char*>(JoinWithAnd(modelNames)));
+                     static_cast<const char*>(OvString::JoinWithAnd(idNames)), static_cast<const char*>(OvString::JoinWithAnd(modelNames)));
       if (OvMessageBox(nullptr, message, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return false;
       for (int number : models) project.DeleteModel(number);
     }

@@ -11,6 +11,7 @@
 #include "app/projectcreation/ProjectCreation.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "platform/classlib/AppModule.h"
+#include "utilities/strings/OvString.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/files/OvPath.h"
@@ -22,13 +23,9 @@ constexpr int kPageResource = 134;
 
 // Up to max names, escaped, as "a", "a and b" or "a, b and c".
 CString JoinNames(const std::vector<CString>& names, std::size_t max) {
-  const std::size_t n = std::min(names.size(), max);
-  CString out;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) out += i + 1 == n ? " and " : ", ";
-    out += HtmlEscape(names[i]);
-  }
-  return out;
+  std::vector<CString> escaped;
+  for (std::size_t i = 0; i < names.size() && i < max; ++i) escaped.push_back(HtmlEscape(names[i]));
+  return OvString::JoinWithAnd(escaped);
 }
 
 CString Format(const char* format, auto... values) {

@@ -105,17 +105,6 @@ CString Format(const char* format, auto... values) {
   return text;
 }
 
-// "a", "a and b", "a, b and c", at most max names.
-CString JoinNames(const std::vector<CString>& names, std::size_t max) {
-  const std::size_t n = std::min(names.size(), max);
-  CString out;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) out += i + 1 == n ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
-}
-
 bool HoldsNoCase(const std::vector<CString>& names, const CString& name) {
   return std::any_of(names.begin(), names.end(), [&](const CString& n) { return n.CompareNoCase(name) == 0; });
 }
@@ -424,7 +413,7 @@ void CreateProjectViewForVORKE::ShowImportSummary(const char* id, const OzmiraSp
     std::vector<CString> ids;
     for (const CString& name : sheet->GetIdentifierColumnNames()) ids.push_back(HtmlEscape(name));
     html = Format("<div class='section_summary'>Summary: %d observations, %d variables, observation ids: %s</div>", rows,
-                  x + y, JoinNames(ids, 10).GetString());
+                  x + y, OvString::JoinWithAnd(ids, 10).GetString());
   }
   SetElementHtml(id, html);
   ShowElement(id, true);
@@ -736,7 +725,7 @@ void CreateProjectViewForVORKE::UpdateMergedSummary() {
   CString text = Format("Summary: %d $(XVariable;%s)", x, x == 1 ? "lc" : "pl");
   if (y > 0) {
     text += Format(", %d $(YVariable;%s)", y, y == 1 ? "lc" : "pl");
-    if (loaded.size() == 1) text += Format(" (%s)", HtmlEscape(JoinNames(m_templateConfig.GetYVariables(), 3)).GetString());
+    if (loaded.size() == 1) text += Format(" (%s)", HtmlEscape(OvString::JoinWithAnd(m_templateConfig.GetYVariables(), 3)).GetString());
   }
   if (!groupName.IsEmpty()) text += Format(", group by <strong>%s</strong>", HtmlEscape(groupName).GetString());
   static const char* const kAggregateTexts[] = {", aggregate data by %s", ", aggregate likers by %s",
@@ -747,7 +736,7 @@ void CreateProjectViewForVORKE::UpdateMergedSummary() {
     for (int slot : loaded)
       if (slot >= 1 && !m_inputs[static_cast<std::size_t>(slot)].files.empty())
         titles.push_back(HtmlEscape(OvGetFileTitle(m_inputs[static_cast<std::size_t>(slot)].files.front())));
-    text += ", merge with " + JoinNames(titles, titles.size());
+    text += ", merge with " + OvString::JoinWithAnd(titles, titles.size());
   }
   text += Format(", objective = <strong>%s</strong> ", objective.GetString());
   SetElementHtml("ObjectiveSummary", ExpandLingo(text));

@@ -19,6 +19,7 @@
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/WinDefs.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -130,17 +131,6 @@ std::map<CString, TemplateConfiguration> FittingTemplates(CreateProjectView& pag
   const CString application = ApplicationNameOf(page);
   if (TemplateSource()) return TemplateSource()(names, application);
   return GetTemplateChangeHandler().registry.FindTemplatesForColumns(ColumnsOf(infos), application);
-}
-
-// "a", "a and b", "a, b and c", at most max names.
-CString JoinNames(const std::vector<CString>& names, std::size_t max) {
-  const std::size_t n = std::min(names.size(), max);
-  CString out;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) out += i + 1 == n ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
 }
 
 CString Format(const char* format, auto... values) {
@@ -278,7 +268,7 @@ void UpdateObjectiveSummary(CreateProjectView& page) {
   text += Format("%d $(XVariable;%s)", x, x == 1 ? "lc" : "pl");
   if (y > 0) {
     text += Format(", %d $(YVariable;%s)", y, y == 1 ? "lc" : "pl");
-    text += Format(" (%s)", HtmlEscape(JoinNames(configuration.GetYVariables(), 3)).GetString());
+    text += Format(" (%s)", HtmlEscape(OvString::JoinWithAnd(configuration.GetYVariables(), 3)).GetString());
   }
   if (groupName != "none")
     text += Format(", group by <strong>%s</strong>", HtmlEscape(configuration.groupBy.GetDescription()).GetString());

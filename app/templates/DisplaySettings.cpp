@@ -272,12 +272,7 @@ CString ColorBySettings::GetTypeName(const ColorBySettings& settings, bool displ
         pattern.Trim();
         patterns.push_back(pattern);
       }
-      CString joined;
-      for (std::size_t n = 0; n < patterns.size(); ++n) {
-        if (n > 0) joined += n + 1 == patterns.size() ? " and " : ", ";
-        joined += patterns[n];
-      }
-      return "Custom (" + joined + ")";
+      return "Custom (" + OvString::JoinWithAnd(patterns) + ")";
     }
     case Class: return display ? "By Classes" : "Class";
     default: return CString();

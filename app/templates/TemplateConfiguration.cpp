@@ -6,6 +6,7 @@
 
 #include "app/templates/SectionHelpers.h"
 #include "app/templates/TemplateNames.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 
@@ -33,15 +34,6 @@ bool HasColumn(const ColumnNameSet& columns, const CString& name) {
   for (const CString& column : columns)
     if (column.CompareNoCase(name) == 0) return true;
   return false;
-}
-
-CString JoinNames(const std::vector<CString>& names) {
-  CString joined;
-  for (std::size_t n = 0; n < names.size(); ++n) {
-    if (n > 0) joined += n + 1 == names.size() ? " and " : ", ";
-    joined += names[n];
-  }
-  return joined;
 }
 
 }  // namespace
@@ -169,7 +161,7 @@ CString TemplateConfiguration::GetSummaryText() const {
   } else if (filterSettings.filters.size() > 1) {
     std::vector<CString> names;
     for (const SpectralFilter& step : filterSettings.filters) names.push_back(GetSpectralFilterName(1, step.type));
-    text += "Preprocessing: Chained filters (" + JoinNames(names) + ")\n";
+    text += "Preprocessing: Chained filters (" + OvString::JoinWithAnd(names) + ")\n";
   }
   if (IsPLS() || IsOPLS()) {
     if (yVariables.empty())
@@ -177,7 +169,7 @@ CString TemplateConfiguration::GetSummaryText() const {
     else if (yVariables.size() == 1)
       text += "$(YVariable;sc): " + yVariables[0] + "\n";
     else
-      text += "$(YVariable;Pl): " + JoinNames(yVariables) + "\n";
+      text += "$(YVariable;Pl): " + OvString::JoinWithAnd(yVariables) + "\n";
   } else if (IsPLSDA() || IsOPLSDA()) {
     text += "Group by: " + (groupBy.column.IsEmpty() ? CString("[not specified]") : groupBy.column) + "\n";
   }

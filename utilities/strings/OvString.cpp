@@ -422,6 +422,16 @@ CString ToString(unsigned int value, const char* format, const char* /*missing*/
   return FormatValue(format, "%u", value);
 }
 
+CString JoinWithAnd(const std::vector<CString>& names, std::size_t max) {
+  const std::size_t n = names.size() < max ? names.size() : max;
+  CString out;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) out += i + 1 == n ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
 CString FormatIndex(unsigned long n) {
   const unsigned long hundreds = n % 100;
   const char* suffix = "th";

@@ -61,6 +61,9 @@ CString ToString(unsigned int value, const char* format = nullptr, const char* m
 // English ordinal: 1st, 2nd, 3rd, 4th, 11th, 21st.
 CString FormatIndex(unsigned long n);
 
+// The first max names as "a", "a and b" or "a, b and c".
+CString JoinWithAnd(const std::vector<CString>& names, std::size_t max = static_cast<std::size_t>(-1));
+
 // value in radix (2 to 36, else 10), "-" then the magnitude for negative
 // values, digits upper case. buffer holds at least 34 characters.
 char* ovitoa(int value, char* buffer, int radix);
