@@ -1,5 +1,6 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 
+#include <cwctype>
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
@@ -975,6 +976,69 @@ public:
       return HtmlResult::Ok;
     }
     return HtmlResult::False;
+  }
+
+  bool FindText(const std::wstring& text, bool matchCase, bool wholeWord, bool forward) override {
+    xmlNodePtr root = st_->Body() ? st_->Body() : (st_->doc ? xmlDocGetRootElement(st_->doc) : nullptr);
+    if (!root || text.empty()) return false;
+    auto fold = [matchCase](std::wstring s) {
+      if (!matchCase)
+        for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+      return s;
+    };
+    const std::wstring needle = fold(text);
+    auto isWordChar = [](wchar_t c) { return std::iswalnum(c) || c == L'_'; };
+    auto wordAt = [&](const std::wstring& s, std::size_t at) {
+      if (!wholeWord) return true;
+      const std::size_t end = at + needle.size();
+      return (at == 0 || !isWordChar(s[at - 1])) && (end >= s.size() || !isWordChar(s[end]));
+    };
+    std::vector<xmlNodePtr> texts;
+    for (xmlNodePtr c = root; c; c = lxNextInTree(c, root))
+      if (c->type == XML_TEXT_NODE) texts.push_back(c);
+    // Where the search starts: after the selection going forwards, before it
+    // going backwards; without a selection in a text, at the page's edge.
+    long index = forward ? 0 : static_cast<long>(texts.size()) - 1;
+    long offset = forward ? 0 : -1;
+    const LxBoundary& from = forward ? st_->selEnd : st_->selStart;
+    if (st_->hasCaret && st_->selType != HtmlSelectionType::Control && from.ref && from.ref->node &&
+        from.ref->node->type == XML_TEXT_NODE)
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == from.ref->node) {
+          index = static_cast<long>(i);
+          offset = from.offset;
+          break;
+        }
+    for (; index >= 0 && index < static_cast<long>(texts.size()); index += forward ? 1 : -1, offset = forward ? 0 : -1) {
+      const std::wstring content = fold(HtmlWideFromUtf8(lxText(texts[static_cast<std::size_t>(index)]->content)));
+      std::size_t at = std::wstring::npos;
+      if (forward) {
+        for (std::size_t p = content.find(needle, static_cast<std::size_t>(offset)); p != std::wstring::npos;
+             p = content.find(needle, p + 1))
+          if (wordAt(content, p)) {
+            at = p;
+            break;
+          }
+      } else {
+        const long last = offset < 0 ? static_cast<long>(content.size()) : offset;
+        if (last >= static_cast<long>(needle.size()))
+          for (std::size_t p = content.rfind(needle, static_cast<std::size_t>(last) - needle.size());
+               p != std::wstring::npos; p = p == 0 ? std::wstring::npos : content.rfind(needle, p - 1))
+            if (wordAt(content, p)) {
+              at = p;
+              break;
+            }
+      }
+      if (at == std::wstring::npos) continue;
+      xmlNodePtr node = texts[static_cast<std::size_t>(index)];
+      st_->selStart = {st_->Ref(node), static_cast<long>(at)};
+      st_->selEnd = {st_->Ref(node), static_cast<long>(at + needle.size())};
+      st_->selType = HtmlSelectionType::Text;
+      st_->hasCaret = true;
+      st_->selControl.reset();
+      return true;
+    }
+    return false;
   }
 
   long SelectControl(const HtmlElement& element) override {
