@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/MainFrame.h"
 
+#include "app/plottasks/PaneWindows.h"
+
 #include <boost/signals2/connection.hpp>
 #include <cstring>
 #include <iterator>
@@ -581,9 +583,18 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM code, LPARAM data) {
   if (code == XTP_DPN_SHOWWINDOW) {
-    // The Find and Settings views come with the plot task pane; until then
-    // the panes show empty.
-    return reinterpret_cast<CXTPDockingPane*>(data) != nullptr ? TRUE : FALSE;
+    auto* pane = reinterpret_cast<CXTPDockingPane*>(data);
+    if (pane == nullptr) return FALSE;
+    if (!pane->IsValid()) {
+      if (pane->GetID() == kSettingsPane) {
+        if (!m_plotTasks) m_plotTasks = CreatePlotTasksPane(*this, kSettingsPane);
+        if (m_plotTasks) pane->Attach(AsWindow(*m_plotTasks));
+      } else if (pane->GetID() == kFindPane) {
+        if (!m_findTasks) m_findTasks = CreateFindTasksPane(*this, kFindPane);
+        if (m_findTasks) pane->Attach(AsWindow(*m_findTasks));
+      }
+    }
+    return TRUE;
   }
   return FALSE;
 }
