@@ -22,6 +22,7 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/UserSettings.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
+#include "app/shell/mainframe/CommandImages.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/shell/mainframe/SortByControl.h"
@@ -217,6 +218,10 @@ BOOL CMainFrame::CreateParts() {
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
 
+  // The command images before the package's application-button picture,
+  // which replaces the built-in one. A missing strip leaves its commands
+  // without pictures.
+  commandimages::LoadCommandImages(*bars->GetImageManager());
   OzmiraCustomization::Instance().SetApplicationButtonImage(bars);
   if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
     tips->SetStyle(5);
