@@ -23,6 +23,7 @@
 #include "app/shell/UserSettings.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
 #include "app/shell/mainframe/CommandImages.h"
+#include "app/shell/mainframe/ReportEditorControls.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/shell/mainframe/SortByControl.h"
@@ -549,6 +550,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
   if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // The report editor's commands while the report is shown.
+  if (pHandlerInfo == nullptr && reporteditor::RouteReportEditorCommand(nID, nCode, pExtra)) return TRUE;
   // ---- The command targets the frame owns, after its own map ----
   if (m_commands != nullptr && m_commands->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // ---- Template, report, help, spectral filter and presentation commands ----
