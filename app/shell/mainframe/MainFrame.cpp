@@ -24,6 +24,8 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/UserSettings.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
+#include "app/shell/mainframe/CommandImages.h"
+#include "app/shell/mainframe/ReportEditorControls.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/shell/mainframe/SortByControl.h"
@@ -219,6 +221,10 @@ BOOL CMainFrame::CreateParts() {
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
 
+  // The command images before the package's application-button picture,
+  // which replaces the built-in one. A missing strip leaves its commands
+  // without pictures.
+  commandimages::LoadCommandImages(*bars->GetImageManager());
   OzmiraCustomization::Instance().SetApplicationButtonImage(bars);
   if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
     tips->SetStyle(5);
@@ -546,6 +552,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
   if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // The report editor's commands while the report is shown.
+  if (pHandlerInfo == nullptr && reporteditor::RouteReportEditorCommand(nID, nCode, pExtra)) return TRUE;
   // ---- The command targets the frame owns, after its own map ----
   if (m_commands != nullptr && m_commands->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // ---- Template, report, help, spectral filter and presentation commands ----
