@@ -11,8 +11,11 @@
 #include "app/plotviews/plot3d/Oz3DMarkingHandler.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "app/plotviews/plot3d/Plot3DColoring.h"
+#include "app/plotviews/plot3d/Plot3DTitles.h"
 #include "app/plotviews/plot3d/ProjectDataPlot3DRegion.h"
 #include "app/project/ApplicationSignals.h"
+#include "app/project/OzmiraProject.h"
+#include "glplot/styles/InfoLabelFormatter.h"
 #include "app/project/SelectedItems.h"
 #include "app/tests/plotviews/plot3d/Plot3DTestSupport.h"
 #include "glplot/axes/PlotTitles.h"
@@ -333,6 +336,80 @@ TEST_F(Loadings3DTest, FourXAndTwoYVariablesGiveTheirTwoCategories) {
   EXPECT_EQ(mapper->GetStyleIndex(5), 0u);
   EXPECT_EQ(view.GetPlot()->GetLegend()->size(), 2u);
   EXPECT_NE(categorizer->GetCategoryName(0), categorizer->GetCategoryName(1));
+}
+
+// ---- colouring by values and by classes, tooltips -------------------------------
+
+TEST_F(Plot3DDataTest, AQuantitativeColourByColoursAlongTheRamp) {
+  OzDataSeries* series = Scores(1, 2, 3);
+  // The first variable after the observation identifiers: Sepal.Length.
+  series->ColorBy = project.GetNumObservationIDLabels();
+  OzmiraPlot3DView view;
+  view.CreatePlot3D(Data(series));
+  auto ramp = boost::dynamic_pointer_cast<OvPlot::ColorByDataStyleMapper>(view.GetPlot()->GetDataToStyleMapper());
+  ASSERT_TRUE(ramp);
+  EXPECT_TRUE(boost::dynamic_pointer_cast<ContinousColoringPlot3DTitles>(view.GetData()->GetTitles()));
+  EXPECT_EQ(ramp->GetBeginColor(), EngineColor(view.GetColoring()->GetBeginColor()));
+  EXPECT_EQ(ramp->GetEndColor(), EngineColor(view.GetColoring()->GetEndColor()));
+  const boost::shared_ptr<OvPlot::ColorData> values = ramp->GetColorData();
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->SizeColorData(), 150u);
+  EXPECT_FLOAT_EQ(values->GetColorValue(0), 5.1f);
+  EXPECT_FLOAT_EQ(values->GetColorValue(149), 5.9f);
+  EXPECT_FALSE(values->HasMissing());
+  float low = 0, high = 0;
+  values->GetMinMaxValue(low, high);
+  EXPECT_FLOAT_EQ(low, 4.3f);
+  EXPECT_FLOAT_EQ(high, 7.9f);
+  EXPECT_EQ(values->GetColorName().find("M1."), std::string::npos);
+}
+
+TEST_F(Plot3DDataTest, ClassCategoriesComeFromTheRecordAndTheColouring) {
+  auto data = Data(TwoRows(0));
+  ColorObservationData coloring(nullptr);
+  ASSERT_TRUE(coloring.SetCustomCategories("Classes", {"a", "b", "c"}));
+  ASSERT_EQ(coloring.GetNumberOfCategories(), 3);
+  ColorByClasses record;
+  record.ClassNames = {"a", "b", "c"};
+  record.PointClasses = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+  record.ClassCounts = {5, 5, 0};
+  ProjectDataCategoriesMapper mapper(record, &coloring, data->GetProjectData(), data->GetDataSeries());
+  boost::shared_ptr<OvPlot::DataCategorizer> classes = mapper.GetCategorizer();
+  EXPECT_EQ(classes->NumberOfCategories(), 3u);
+  EXPECT_EQ(classes->GetCategory(3), 1u);
+  EXPECT_EQ(classes->GetCategory(13), 1u) << "the second series reads the same columns";
+  EXPECT_EQ(classes->GetCategoryName(1), "b");
+  EXPECT_EQ(classes->GetCategoryColor(1), EngineColor(coloring.Categories()[1].colour));
+  EXPECT_FALSE(classes->HasDataValues(2)) << "a class without points stays out of the legend";
+  EXPECT_EQ(mapper.GetStyleIndex(3), 0u);
+  EXPECT_EQ(mapper.GetStyleIndex(13), 1u);
+}
+
+TEST_F(Plot3DDataTest, ATooltipListsThePointsIdentifiersAndValues) {
+  OzmiraPlot3DView view;
+  view.CreatePlot3D(Data(Scores(1, 2, 3)));
+  auto formatter = view.GetInfoLabelFormatter();
+  ASSERT_TRUE(formatter);
+  formatter->Clear();
+  formatter->AddInfoLabelData(*view.GetPlot(), 4, true, false);
+  const auto& lines = formatter->GetInfoLabelData()->Entries();
+  ProjectData* table = view.GetProjectData();
+  ASSERT_GE(lines.size(), static_cast<std::size_t>(table->SizeColumnAliases()));
+  const std::string first = std::string(table->GetColumnIDName(1, false).GetString()) + " : 5";
+  EXPECT_EQ(lines[0].first, first);
+  bool series = false;
+  for (const auto& line : lines) series = series || line.first.find("t[3]") != std::string::npos;
+  EXPECT_TRUE(series) << "the engine's lines follow";
+}
+
+TEST_F(Plot3DDataTest, ActivationIsAnnouncedAndDeactivationWithNull) {
+  OzmiraPlot3DView view;
+  std::vector<CView*> seen;
+  boost::signals2::scoped_connection watch =
+      ApplicationSignals::Instance().ViewActivated.connect([&seen](CView* v) { seen.push_back(v); });
+  view.OnActivateView(TRUE, &view, nullptr);
+  view.OnActivateView(FALSE, nullptr, &view);
+  EXPECT_EQ(seen, (std::vector<CView*>{&view, nullptr}));
 }
 
 }  // namespace
