@@ -6,6 +6,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/OzmiraDoc.h"
+#include "app/lists/ColumnModels.h"
 #include "app/lists/ListCellFormats.h"
 #include "app/projectdata/OzProjectData.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
@@ -926,10 +927,7 @@ void DatasetListInterface::Store() {
         bool present = false;
         for (int c = 1; c <= s; ++c) present = present || m_sheet->GetStringValue(c, 1).CompareNoCase(name) == 0;
         if (!present) {
-          CString message;
-          message.Format("The column '%s' is used to create the model for the current objective and cannot be deleted.",
-                         static_cast<const char*>(name));
-          OvMessageBox(nullptr, message, nullptr, MB_OK | MB_ICONERROR);
+          RefuseDeletingObjectiveColumn(name);
           return;
         }
         if (OvMessageBox(nullptr,
@@ -941,16 +939,7 @@ void DatasetListInterface::Store() {
         // deleted with the others.
         continue;
       }
-      bool listed = false;
-      for (int number : project->GetModelsUsingColumn(name)) {
-        if (std::find(modelsToDelete.begin(), modelsToDelete.end(), number) != modelsToDelete.end()) continue;
-        modelsToDelete.push_back(number);
-        CString text;
-        text.Format("M%d", number);
-        modelNames.push_back(text);
-        listed = true;
-      }
-      if (listed) idNames.push_back(name);
+      if (AddModelsUsingColumn(*project, name, modelsToDelete, modelNames)) idNames.push_back(name);
     }
     if (!modelsToDelete.empty()) {
       CString message;

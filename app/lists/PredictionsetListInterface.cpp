@@ -9,6 +9,7 @@
 
 #include <boost/signals2/shared_connection_block.hpp>
 
+#include "app/lists/ColumnModels.h"
 #include "app/lists/ListCellFormats.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
@@ -768,22 +769,10 @@ bool PredictionsetListInterface::StoreObservationIds(OzmiraProject& project) {
       if (column < 1 || column > static_cast<int>(labels.size())) continue;
       const CString& name = labels[column - 1];
       if (!objectiveId.IsEmpty() && name.CompareNoCase(objectiveId) == 0) {
-        CString message;
-        message.Format("The column '%s' is used to create the model for the current objective and cannot be deleted.",
-                       static_cast<const char*>(name));
-        OvMessageBox(nullptr, message, nullptr, MB_OK | MB_ICONERROR);
+        RefuseDeletingObjectiveColumn(name);
         return false;
       }
-      bool listed = false;
-      for (int number : project.GetModelsUsingColumn(name)) {
-        if (std::find(models.begin(), models.end(), number) != models.end()) continue;
-        models.push_back(number);
-        CString text;
-        text.Format("M%d", number);
-        modelNames.push_back(text);
-        listed = true;
-      }
-      if (listed) idNames.push_back(name);
+      if (AddModelsUsingColumn(project, name, models, modelNames)) idNames.push_back(name);
     }
     if (!models.empty()) {
       CString message;

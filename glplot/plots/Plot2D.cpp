@@ -6,6 +6,7 @@
 #include "glplot/draw/GLContext.h"
 #include "glplot/fonts/OvFont.h"
 #include "glplot/plots/Plot2DData.h"
+#include "glplot/plots/Plot2DLabels.h"
 #include "glplot/plots/PlotPartEnum.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/InfoLabelFormatter.h"
@@ -102,9 +103,16 @@ void Plot2D::SetPlotItem(boost::shared_ptr<PlotItem> item) {
 bool Plot2D::SetConfig(const boost::shared_ptr<ConfigObj>& document) {
   ConfigNode plot = GetPlotConfigNode(document);
   if (!plot.IsValid()) return false;
-  // The point labels (kept by the views) take their own element later.
+  if (labels_) labels_->SetConfigNode(GetOrAddChild(plot, "Plot2DLabels"));
   document_ = document;
   return true;
+}
+
+void Plot2D::SetLabels(boost::shared_ptr<Plot2DLabels> labels) {
+  labels_ = std::move(labels);
+  if (!labels_ || !document_) return;
+  ConfigNode plot = GetPlotConfigNode(document_);
+  if (plot.IsValid()) labels_->SetConfigNode(GetOrAddChild(plot, "Plot2DLabels"));
 }
 
 void Plot2D::InitFromConfig(const ConfigNode& plot) {
@@ -129,6 +137,10 @@ void Plot2D::SaveToConfig(ConfigNode& plot) const {
   if (item_) {
     ConfigNode n = GetOrAddChild(plot, "PlotItem");
     item_->SaveToConfig(n);
+  }
+  if (labels_) {
+    ConfigNode n = GetOrAddChild(plot, "Plot2DLabels");
+    labels_->SaveToConfig(n);
   }
   if (legend_) {
     ConfigNode n = GetOrAddChild(plot, "Legend");

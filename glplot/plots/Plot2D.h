@@ -65,7 +65,8 @@ public:
   void SetFooter(const std::string& text);
   std::string GetAxisTitle(int dimension) const;
 
-  void SetLabels(boost::shared_ptr<Plot2DLabels> labels) { labels_ = std::move(labels); }
+  // The labels read their styles from the plot settings once both are there.
+  void SetLabels(boost::shared_ptr<Plot2DLabels> labels);
   void SetPlotItem(boost::shared_ptr<PlotItem> item);
   bool SetConfig(const boost::shared_ptr<ConfigObj>& document);
   void InitFromConfig(const ConfigNode& plot);
