@@ -10,6 +10,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ListReportTables.h"
 #include "app/plotviews/OpenSeriesWindow.h"
+#include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
@@ -208,9 +209,11 @@ CString OzmiraReportHelper::InsertPicture(ConfigurationSection& favourite, const
   try {
     if (!plot) throw Exception("Could not read the placeholder.");
     if (std::string(element) == "Plot3D") {
-      // The 3D plot window has not come to the program yet: its definition
-      // cannot be read.
-      throw Exception("Could not read the placeholder.");
+      const CString path = GetImageFileName("png");
+      CSize size;
+      UserSettings::Instance().GetPlotSize(size);
+      if (!SaveStoredPlot3DPicture(*plot, path, size.cx, size.cy)) throw Exception("Could not read the placeholder.");
+      return ImageMarkup(path);
     }
     int count = 0;
     CString html;

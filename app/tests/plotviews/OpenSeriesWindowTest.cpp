@@ -296,7 +296,9 @@ TEST_F(OpenSeriesWindowTest, ListRequestsOpenListWindowsAnd3DRequestsTheir3DWind
   auto* three = new OzDataSeries(OzDataSeries::Line, nullptr);
   for (int a = 1; a <= 3; ++a) three->AddSeries(Vector("t", a), 0);
   driver.AnswerMessageBox(IDOK);
+  SeriesWindowHooks program = InstallSeriesWindowHooks(SeriesWindowHooks());
   ShowDataSeriesAs(new OzDataSeries(*three), "3D", OzDataSeries::Scatter3D);
+  InstallSeriesWindowHooks(program);
   EXPECT_TRUE(PlotViews().empty());
   // With it, the series reaches the 3D window with its third axis.
   int plots3D = 0;
@@ -466,7 +468,7 @@ TEST_F(StoredViewTest, ALoopingDescriptionOpensOneWindowPerIndex) {
 }
 
 TEST_F(StoredViewTest, DescriptionsOfOtherKindsOpenNothingHere) {
-  // A list without its kind cannot be read; no 3D window yet.
+  // A list without its kind cannot be read, nor a 3D plot without series.
   for (const char* kind : {"Plot3D", "List", "Table"}) {
     XMLSection document;
     std::unique_ptr<ConfigurationSection> root(document.CreateSubSection("View"));

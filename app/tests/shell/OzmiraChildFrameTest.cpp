@@ -197,7 +197,9 @@ TEST_F(OzmiraChildFrameTest, ThreeDimensionalViewGoesToTheThreeDimensionalWindow
   ASSERT_NE(frame, nullptr);
   CCmdUI ui;
   ui.m_nID = OzmiraChildFrame::kViewAs3D;
+  SeriesWindowHooks program = InstallSeriesWindowHooks(SeriesWindowHooks());
   frame->OnCmdMsg(ui.m_nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+  InstallSeriesWindowHooks(program);
   EXPECT_EQ(ui.GetEnabledState(), 0) << "no 3D window without its code";
 
   std::unique_ptr<OzDataSeries> received;

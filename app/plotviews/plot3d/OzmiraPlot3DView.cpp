@@ -1,0 +1,229 @@
+// The 3D plot window of the program.
+#include "app/plotviews/plot3d/OzmiraPlot3DView.h"
+
+#include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/ColorObservationData.h"
+#include "app/plotviews/ContributionPlots.h"
+#include "app/plotviews/OzmiraPlotView.h"
+#include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
+#include "app/plotviews/plot3d/Oz3DMarkingHandler.h"
+#include "app/plotviews/plot3d/Plot3DColoring.h"
+#include "app/plotviews/plot3d/Plot3DTitles.h"
+#include "app/plotviews/plot3d/ProjectDataInfoLabelFormatter.h"
+#include "app/plotviews/plot3d/ProjectDataPlot3DRegion.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "glplot/axes/Axis.h"
+#include "glplot/camera/Camera.h"
+#include "glplot/plots/Plot3D.h"
+#include "platform/gl/GLSurface.h"
+#include "platform/win/MessageBox.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/GdiObjects.h"
+#include "project/seriestables/ProjectData.h"
+#include "reportgen/PlaceholderItem.h"
+#include "utilities/Exception.h"
+#include "utilities/config/XMLSection.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "winframework/images/DibImages.h"
+
+// The class macros paste the base's name: it is named without its namespace.
+using OvPlot::GLView;
+
+IMPLEMENT_DYNCREATE(OzmiraPlot3DView, GLView)
+
+BEGIN_MESSAGE_MAP(OzmiraPlot3DView, GLView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+OzmiraPlot3DView::OzmiraPlot3DView() = default;
+
+OzmiraPlot3DView::~OzmiraPlot3DView() {
+  DeleteRC();
+  title_ = CString();
+  marker_.reset();
+  coloring_.reset();
+  region_.reset();
+  formatter_.reset();
+  plot_.reset();
+  data_.reset();
+}
+
+int OzmiraPlot3DView::OnCreate(void* createStruct) {
+  if (data_) {
+    SetupColoring(plot_);
+    SetEqualAxisProportions(plot_);
+  }
+  return OvPlot::GLView::OnCreate(createStruct);
+}
+
+void OzmiraPlot3DView::PlaceCamera() {
+  // The plot's cube spans -1 .. 1 on every axis; titles and tick labels
+  // stand outside it.
+  OvPlot::Camera* camera = GetCamera();
+  camera->SetSceneCenter(OvPlot::Vector3D(0, 0, 0));
+  camera->SetSceneRadius(2.0f);
+  camera->SetPosition(OvPlot::Vector3D(2.5f, 3.0f, 5.0f));
+  camera->LookAt(OvPlot::Vector3D(0, 0, 0));
+  camera->ShowEntireScene();
+}
+
+void OzmiraPlot3DView::CreatePlot3D(const boost::shared_ptr<DataSeriesPlot3DData>& data) {
+  data_ = data;
+  boost::shared_ptr<OvPlot::Plot3D> plot(new OvPlot::Plot3D(GetCamera()));
+  plot->SetData(data_);
+  plot->SetStyles(data_);
+  plot->SetLabels(data_);
+  region_.reset(new ProjectDataPlot3DRegion(data_->GetProjectData(), data_->GetDataSeries()));
+  plot->SetRegions(region_);
+  plot->SetRegionStyles(region_);
+  data_->UpdateStyles();
+  region_->UpdateRegionStyles();
+  SetupColoring(plot);
+  SetEqualAxisProportions(plot);
+  plot_ = plot;
+  PlaceCamera();
+  if (IsWindow()) Invalidate();
+}
+
+void OzmiraPlot3DView::SetupColoring(boost::shared_ptr<OvPlot::Plot3D> plot) {
+  if (!plot) plot = plot_;
+  if (!plot || !data_) return;
+  ProjectData* table = data_->GetProjectData();
+  OzDataSeries* series = data_->GetDataSeries();
+  marker_.reset(new Oz3DMarkingHandler(this, table));
+  std::unique_ptr<ProjectData> values = series->GetColorByValues(*table);
+  ColorByClasses record;
+  OzmiraProject* project = GetCurrentProject();
+  coloring_ = std::make_shared<ColorObservationData>(project != nullptr ? project->GetProject() : nullptr);
+
+  boost::shared_ptr<OvPlot::DataToStyleMapper> mapper;
+  if (values) {
+    coloring_->AddMissingCategory();
+    boost::shared_ptr<OvPlot::ColorByDataStyleMapper> ramp(new OvPlot::ColorByDataStyleMapper);
+    ramp->SetBeginColor(EngineColor(coloring_->GetBeginColor()));
+    ramp->SetEndColor(EngineColor(coloring_->GetEndColor()));
+    ramp->SetMissingColor(EngineColor(coloring_->GetMissingCategory().colour));
+    ramp->SetColorData(boost::shared_ptr<OvPlot::ColorData>(new ProjectDataColorData(table, std::move(values))));
+    data_->SetTitles(boost::shared_ptr<OvPlot::PlotTitles>(new ContinousColoringPlot3DTitles(table, series)));
+    mapper = ramp;
+  } else if (series->CalculateColorBy(0, 0, record, coloring_.get())) {
+    boost::shared_ptr<ProjectDataCategoriesMapper> classes(
+        new ProjectDataCategoriesMapper(record, coloring_.get(), table, series));
+    data_->SetTitles(boost::shared_ptr<OvPlot::PlotTitles>(
+        new ProjectDataCategoriesPlot3DTitles(table, series, classes->GetCategorizer())));
+    mapper = classes;
+  } else if (boost::shared_ptr<IntervalCategoriesMapper> blocks = CreateIntervalCategoriesMapper(*series, *table)) {
+    mapper = blocks;
+  } else {
+    mapper.reset(new ProjectDataStyleMapper(data_));
+  }
+  mapper->SetMarkingHandler(marker_);
+  plot->SetDataToStyleMapper(mapper);
+  mapper->SetLegend(plot->GetLegend());
+  formatter_.reset(new ProjectDataInfoLabelFormatter(table, series));
+}
+
+void OzmiraPlot3DView::SetEqualAxisProportions(boost::shared_ptr<OvPlot::Plot3D> plot) {
+  if (!plot) plot = plot_;
+  if (!plot || !data_) return;
+  if (boost::shared_ptr<OvPlot::Axis> axes = plot->GetAxis()) axes->SetAxisProportions(1, 1, 1);
+}
+
+bool OzmiraPlot3DView::Update() {
+  if (!data_) return false;
+  data_->Refresh();
+  data_->UpdateStyles();
+  region_->Update(data_->GetProjectData(), data_->GetDataSeries());
+  region_->UpdateRegionStyles();
+  SetupColoring(plot_);
+  SetEqualAxisProportions(plot_);
+  if (IsWindow()) Invalidate();
+  return true;
+}
+
+ProjectData* OzmiraPlot3DView::GetProjectData() const { return data_ ? data_->GetProjectData() : nullptr; }
+
+void OzmiraPlot3DView::Draw() {
+  if (!plot_) return;
+  plot_->Init();
+  plot_->Draw();
+}
+
+bool OzmiraPlot3DView::SavePicture(const char* path, CString* error) {
+  const auto fail = [error](const char* why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  if (!IsWindow()) return fail("The 3D plot has no window.");
+  SendMessage(WM_PAINT);
+  const OvGLDib* shown = ShownPicture();
+  if (shown == nullptr) return fail("The 3D plot could not be drawn.");
+  const std::vector<std::uint8_t> packed = shown->Packed();
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(packed.data());
+  if (SaveDIBAsPNG(header, packed.size(), path) == 0) return fail("The picture could not be written.");
+  return true;
+}
+
+void OzmiraPlot3DView::SetDataSeries(OzDataSeries* series) {
+  if (data_) data_->SetDataSeries(series);
+  else delete series;
+}
+
+OzDataSeries* OzmiraPlot3DView::GetDataSeries() { return data_ ? data_->GetDataSeries() : nullptr; }
+
+void OzmiraPlot3DView::Refresh() {
+  try {
+    Update();
+    ApplicationSignals::Instance().DataSeriesChanged(this);
+  } catch (const Exception& e) {
+    const CString text = CString(e.Why()) + "\nThe plot has been closed.";
+    // Closing destroys this view: nothing of it is used afterwards.
+    Close();
+    OvMessageBox(nullptr, text, OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+  }
+}
+
+void OzmiraPlot3DView::Close() {
+  for (CWnd* w = GetParent(); w != nullptr; w = w->GetParent())
+    if (auto* frame = dynamic_cast<CFrameWnd*>(w)) {
+      frame->SendMessage(WM_CLOSE);
+      return;
+    }
+}
+
+bool OzmiraPlot3DView::SaveToPlaceholder(PlaceholderItem* item) {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> element(document.CreateSubSection("Plot3D"));
+  WriteXML(*element);
+  CString xml;
+  if (auto* section = dynamic_cast<XMLSection*>(element.get())) section->Flush(xml, true, false);
+  if (item != nullptr) {
+    item->Clear();
+    item->SetData(OzmiraPlotView::ToPlaceholderText(xml));
+  }
+  return true;
+}
+
+void OzmiraPlot3DView::WriteXML(ConfigurationSection& section) {
+  OzDataSeriesHolder::WriteXML(section);
+  if (OzDataSeries* series = GetDataSeries()) series->WriteXML(section);
+}
+
+bool OzmiraPlot3DView::ReadXML(ConfigurationSection& section) {
+  if (!OzDataSeriesHolder::ReadXML(section)) return false;
+  auto series = std::make_shared<OzDataSeries>(OzDataSeries::Default, nullptr);
+  if (!series->ReadXML(section)) return false;
+  CreatePlot3D(boost::shared_ptr<DataSeriesPlot3DData>(new DataSeriesPlot3DData(series)));
+  return true;
+}
+
+void OzmiraPlot3DView::OnActivateView(BOOL activate, CView* activated, CView*) {
+  ApplicationSignals::Instance().ViewActivated(activate ? activated : nullptr);
+}
+
+bool OzmiraPlot3DView::MouseDoubleClickEvent(OvPlot::OvMouseEvent* e) {
+  if (OvPlot::GLView::MouseDoubleClickEvent(e)) return true;
+  return OpenContributionPlot(GetDataSeries(), true, this);
+}
