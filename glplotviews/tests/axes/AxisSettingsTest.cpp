@@ -66,9 +66,16 @@ std::vector<std::string> ChildNodes(OvSettingsDialog& dialog, const std::string&
   return out;
 }
 
+// The axis pages of the sheet, in tab order (the process-wide pages of
+// other tests may still be counted in by the sheets those tests left).
 std::vector<CPropertyPage*> SheetPages(OvSettingsDialog& dialog) {
   std::vector<CPropertyPage*> out;
-  for (int i = 0; i < dialog.GetSheet().GetPageCount(); ++i) out.push_back(dialog.GetSheet().GetPage(i));
+  for (int i = 0; i < dialog.GetSheet().GetPageCount(); ++i) {
+    CPropertyPage* page = dialog.GetSheet().GetPage(i);
+    if (dynamic_cast<AxisScalePage*>(page) || dynamic_cast<AxisGeneralPage*>(page) ||
+        dynamic_cast<OvFreetypeFontPage*>(page) || dynamic_cast<OvGridLinesPage*>(page))
+      out.push_back(page);
+  }
   return out;
 }
 
