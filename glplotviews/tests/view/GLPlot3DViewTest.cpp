@@ -29,6 +29,8 @@
 #include "glplotviews/config/ConfigHandler.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "glplotviews/view/GLPlot3DView.h"
+#include "glplotviews/view/GLPlotMDIChildWnd.h"
+#include "glplot/camera/ManipulatedFrame.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/Clipboard.h"
@@ -649,4 +651,25 @@ TEST_F(GLPlot3DViewTest, PictureFormatAndSizeTables) {
   EXPECT_EQ(glguiutilities::SavePlotFilter(0, &extension), "");
   EXPECT_EQ(extension, "");
   EXPECT_EQ(glguiutilities::SavePlotInitialName("Scores: t1/t2"), "Scores  t1 t2");
+}
+
+// ---- child frame --------------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, DeactivatingAFrameStopsItsSpinningCameraAndTheTitleIsTheFramesOwn) {
+  GLPlotMDIChildWnd frame;
+  ASSERT_TRUE(frame.CWnd::CreateEx(0, "", "Document", WS_CHILD, CRect(0, 0, 300, 300), nullptr, 7));
+  GLPlot3DView view;
+  ASSERT_TRUE(view.CreateEx(0, "", "", WS_CHILD, CRect(0, 0, 300, 300), &frame, 1));
+  frame.SetActiveView(&view, FALSE);
+  OvMouseEvent press(10, 10, OvMouseEvent::LeftButton, 0);
+  view.GetCamera()->GetFrame()->StartSpinning(&press, 40);
+  ASSERT_TRUE(view.GetCamera()->GetFrame()->IsSpinning());
+  GLPlotMDIChildWnd::MDIActivate(&frame, FALSE, nullptr, &frame);
+  EXPECT_FALSE(view.GetCamera()->GetFrame()->IsSpinning());
+
+  frame.SetWindowTitle("Scores t1/t2");
+  frame.OnUpdateFrameTitle(TRUE);
+  CString title;
+  frame.GetWindowText(title);
+  EXPECT_STREQ(title, "Scores t1/t2");
 }
