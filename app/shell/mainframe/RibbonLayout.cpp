@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/plottasks/PlotGalleries.h"
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/ModelChoosers.h"
@@ -538,7 +539,8 @@ void FillPlotsTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonGroup* observations = tab->AddGroup("Observation plots", 32891);
   // Scores and Loadings keep the idle update: their rule is what disables
   // them for models of fewer than 2 components.
-  AddCommandPopup(observations, xtpControlSplitButtonPopup, 32891, nullptr, {}, bars);
+  if (CXTPControlPopup* scores = AddCommandPopup(observations, xtpControlSplitButtonPopup, 32891, nullptr, {}, bars))
+    AddPlotGallery(dynamic_cast<CXTPPopupBar*>(scores->GetCommandBar()), true);
   Buttons(observations, {32881, 32879, 32887});
   AddCommandPopup(observations, xtpControlButtonPopup, 32886, nullptr, {32886, 32901}, bars);
   BeginGroup(observations->Add(xtpControlButton, 32883));
@@ -551,7 +553,8 @@ void FillPlotsTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
 
   CXTPRibbonGroup* variables = tab->AddGroup("Variable plots", 32885);
   variables->Add(xtpControlButton, 33058);
-  AddCommandPopup(variables, xtpControlSplitButtonPopup, 32885, nullptr, {}, bars);
+  if (CXTPControlPopup* loadings = AddCommandPopup(variables, xtpControlSplitButtonPopup, 32885, nullptr, {}, bars))
+    AddPlotGallery(dynamic_cast<CXTPPopupBar*>(loadings->GetCommandBar()), false);
   Buttons(variables, {32878, 32895});
   AddCommandPopup(variables, xtpControlSplitButtonPopup, 32899, nullptr, {32899, 32877}, bars);
   variables->Add(xtpControlButton, 32897);
