@@ -16,6 +16,7 @@
 #include "platform/html/HtmlView.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxHtmlView.h"
+#include "platform/ui-wx/tests/ScreenBackendStart.h"
 #include "platform/window/PrinterDC.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/editor/GenerateReportView.h"
@@ -27,19 +28,6 @@ namespace {
 // Only a hang meets it.
 constexpr int kReportEngineWaitMs = 60000;
 
-bool ReportScreenStarted(std::string& why) {
-  static std::string failure;
-  static const bool started = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-      failure = "no X display (CI runs these under xvfb-run)";
-      return false;
-    }
-    return ui::wx::InstallBackend(failure);
-  }();
-  why = failure;
-  return started;
-}
 
 class ScreenFillingHelper : public GenerateReportHelper {
 public:
@@ -56,11 +44,11 @@ class WxScreenReport : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     std::string why;
-    ReportScreenStarted(why);
+    OzScreenBackendStarted(why);
   }
   void SetUp() override {
     std::string why;
-    if (!ReportScreenStarted(why)) GTEST_SKIP() << why;
+    if (!OzScreenBackendStarted(why)) GTEST_SKIP() << why;
     previous = UserComm::SetUserComm(&comm);
     commInstalled = true;
     ASSERT_TRUE(frame.CreateEx(0, "", Title().c_str(), WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));
