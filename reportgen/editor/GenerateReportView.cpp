@@ -51,6 +51,13 @@ const char kPlaceholderStyle[] =
 const OvHtmlResource kViewResources[] = {{29227, kPlaceholderStyle, sizeof kPlaceholderStyle - 1}};
 const OvHtmlResourceRegistrar kViewResourcesRegistrar(kViewResources, 1);
 
+// The view's own style sheet on screen: placeholders and comments are one
+// piece each, read-only and selected whole, so that typing cannot break the
+// element the next update replaces. It is never part of the saved page.
+const char kAtomicPlaceholderStyle[] =
+    "span.OvPlaceholder, span.OvUpdatedPlaceholder, span.OvComment { -webkit-user-modify: read-only !important; "
+    "-webkit-user-select: all !important; user-select: all !important; }\n";
+
 const char kNotInserted[] = "The item could not be inserted at this location.";
 
 std::wstring Wide(const CString& text) { return HtmlWideFromUtf8(text.GetString()); }
@@ -185,7 +192,9 @@ std::wstring ApplyFormat(const wchar_t* format, const std::wstring& html) {
 
 ReportTabActivation::~ReportTabActivation() = default;
 
-GenerateReportView::GenerateReportView() : m_textColor(GetSysColor(COLOR_BTNTEXT)) {}
+GenerateReportView::GenerateReportView() : m_textColor(GetSysColor(COLOR_BTNTEXT)) {
+  SetUserStyleSheet(kAtomicPlaceholderStyle);
+}
 
 GenerateReportView::~GenerateReportView() {
   for (const CString& path : m_tempFiles) {
@@ -195,6 +204,7 @@ GenerateReportView::~GenerateReportView() {
 }
 
 const char* GenerateReportView::PlaceholderStyle() { return kPlaceholderStyle; }
+const char* GenerateReportView::AtomicPlaceholderStyle() { return kAtomicPlaceholderStyle; }
 
 std::wstring GenerateReportView::FormatSentence(const char* format, int n) {
   char text[256];
