@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plottasks/FindTasks.h"
 #include "app/plottasks/PlotTasks.h"
@@ -211,6 +212,73 @@ TEST_F(PlotTasksWindowTest, ShowLegendAndErrorBarsWriteTheSeries) {
     tasks->OnShowErrorBars();
     EXPECT_EQ(scores->GetDataSeries()->ShowErrorBars, state);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> GroupIds(PlotTasks& tasks, int id) {
+  std::vector<int> ids;
+  CXTPTaskPanelGroup* g = tasks.FindGroup(id);
+  for (int i = 0; g != nullptr && i < g->GetItemCount(); ++i) {
+    CXTPTaskPanelGroupItem* item = g->GetAt(i);
+    if (HWND control = item->GetControlHandle()) {
+      if (CWnd* w = CWnd::FromHandle(control)) ids.push_back(w->GetDlgCtrlID());
+    } else if (item->GetID() != 0) {
+      ids.push_back(static_cast<int>(item->GetID()));
+    }
+  }
+  return ids;
+}
+
+TEST_F(PlotTasksWindowTest, PredictionSetListShowsItsGroupsTasksAndNewNames) {
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  // The PLS model has Y: observed and predicted Y, then the X variables.
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskSettingsGroup),
+            (std::vector<int>{PlotTaskPrimaryObservationNames, PlotTaskYVariables, PlotTaskPredictedYVariables,
+                              PlotTaskXVariables}));
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
+            (std::vector<int>{PlotTaskRenamePredictionSet, PlotTaskInsertObservation, PlotTaskDeleteObservations,
+                              PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow}));
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  CButton* x = tasks->GetCheckBox(PlotTaskXVariables);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->GetCheck(), list->IsGroupShown(3) ? 1 : 0);
+
+  // Hiding the X variables hides the list's group 3.
+  x->SetCheck(0);
+  Notify(*x, BN_CLICKED);
+  EXPECT_FALSE(list->IsGroupShown(3));
+  x->SetCheck(1);
+  Notify(*x, BN_CLICKED);
+  EXPECT_TRUE(list->IsGroupShown(3));
+
+  // New names: a variable name, "$" and 1024 characters are refused; the
+  // first acceptable name becomes a column and the list waits for Apply.
+  std::vector<std::string> answers = {"Chins", "A$B", std::string(1024, 'n')};
+  std::vector<std::string> refusals;
+  tasks->AskName = [&](const char* title, const char*, SecondaryIDNameValidator& validator) {
+    EXPECT_STREQ(title, "Add Observation Name Column");
+    for (const std::string& a : answers) {
+      if (validator.IsValid(a.c_str())) return CString(a.c_str());
+      refusals.push_back(validator.GetErrorMessage());
+    }
+    return CString();
+  };
+  const int columns = list->GetCols();
+  tasks->OnAddIdName(true);
+  EXPECT_EQ(list->GetCols(), columns);
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_EQ(refusals[0], "The name already exist.");
+  answers.push_back("Site?*");
+  tasks->OnAddIdName(true);
+  EXPECT_EQ(list->GetCols(), columns + 1);
+  EXPECT_TRUE(list->IsModified());
+  EXPECT_TRUE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
 }
 
 }  // namespace
