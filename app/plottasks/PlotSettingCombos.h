@@ -88,5 +88,26 @@ protected:
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
+class LabelComboBox : public CXTPComboBox, public PlotSettingComboBase {
+public:
+  void Fill(OzDataSeries* series);
+  void OnSelChange() override;
+
+protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+private:
+  bool m_filling = false;
+};
+
+class ColorByComboBox : public OvXtpComboBox, public PlotSettingComboBase {
+public:
+  void Fill(OzDataSeries* series);
+  void OnSelChange() override;
+
+protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+};
+
 // Reflection shared by the lists: true when the notification was theirs.
 bool RoutePlotSettingNotify(PlotSettingComboBase& combo, UINT message, WPARAM wParam);

@@ -67,7 +67,7 @@ PlotTasks::PlotTasks() : AskName(&AskIdNameWithDialog), m_content(std::make_uniq
   m_xComponentCombo.SetMode(ComponentOfXAxis);
   m_zComponentCombo.SetMode(ComponentOf3DAxis);
   for (PlotSettingComboBase* combo :
-       std::initializer_list<PlotSettingComboBase*>{&m_axisCombo, &m_observationsCombo, &m_yComponentCombo})
+       std::initializer_list<PlotSettingComboBase*>{&m_axisCombo, &m_observationsCombo, &m_labelCombo, &m_colorByCombo})
     combo->Pane = m_content.get();
   m_content->Rebuilt = [this] { PlaceRows(); };
 }
@@ -95,6 +95,8 @@ BOOL PlotTasks::CreateItems() {
   m_zComponentCombo.Create(visible, box, this, 0);
   m_yVariableCombo.Create(visible, box, this, 0);
   m_axisCombo.Create(visible, box, this, 0);
+  m_labelCombo.Create(visible, box, this, 0);
+  m_colorByCombo.Create(visible, box, this, 0);
   m_dataSourceCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   // The series always shows at least one data source.
   m_dataSourceCombo.EnableAllClear(false);
@@ -119,6 +121,8 @@ CWnd* PlotTasks::GetRowControl(int id) {
     case PlotTaskZComponentCombo: return &m_zComponentCombo;
     case PlotTaskYVariableCombo: return &m_yVariableCombo;
     case PlotTaskAxisCombo: return &m_axisCombo;
+    case PlotTaskLabelCombo: return &m_labelCombo;
+    case PlotTaskColorByCombo: return &m_colorByCombo;
     case PlotTaskDataSourceCombo: return &m_dataSourceCombo;
     case PlotTaskBatchCombo: return &m_batchCombo;
     case PlotTaskPhaseCombo: return &m_phaseCombo;
@@ -143,6 +147,8 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
     case PlotTaskYComponentCombo: m_yComponentCombo.Fill(series, limit); break;
     case PlotTaskZComponentCombo: m_zComponentCombo.Fill(series, limit); break;
     case PlotTaskYVariableCombo: m_yVariableCombo.Fill(series); break;
+    case PlotTaskLabelCombo: m_labelCombo.Fill(series); break;
+    case PlotTaskColorByCombo: m_colorByCombo.Fill(series); break;
     case PlotTaskAxisCombo:
       m_axisCombo.SetChoices(series != nullptr ? GetXAxisChoices(*series) : std::vector<AxisChoice>());
       m_axisCombo.Fill(series);
@@ -183,7 +189,7 @@ void PlotTasks::PlaceRows() {
     }
   }
   for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo, PlotTaskYVariableCombo,
-                 PlotTaskAxisCombo, PlotTaskDataSourceCombo, PlotTaskBatchCombo, PlotTaskPhaseCombo,
+                 PlotTaskAxisCombo, PlotTaskLabelCombo, PlotTaskColorByCombo, PlotTaskDataSourceCombo, PlotTaskBatchCombo, PlotTaskPhaseCombo,
                  PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskShowErrorBars,
                  PlotTaskShowModelStatistics, PlotTaskAligned, PlotTaskShowLegend})
     if (CWnd* control = GetRowControl(id); control != nullptr && control->GetSafeHwnd() != nullptr)

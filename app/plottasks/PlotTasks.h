@@ -36,6 +36,8 @@ public:
   AxisComboBox m_axisCombo;
   ComponentComboBox m_xComponentCombo, m_yComponentCombo, m_zComponentCombo;
   VariableComboBox m_yVariableCombo;
+  LabelComboBox m_labelCombo;
+  ColorByComboBox m_colorByCombo;
   PredictionsetComboBox m_dataSourceCombo;
   BatchComboBox m_batchCombo;
   PhaseComboBox m_phaseCombo;

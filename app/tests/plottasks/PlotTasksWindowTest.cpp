@@ -130,6 +130,36 @@ TEST_F(PlotTasksWindowTest, ScoresPlotComponentListsChangeTheSeries) {
   EXPECT_EQ(tasks->m_yComponentCombo.GetCurSel(), 0);
 }
 
+TEST_F(PlotTasksWindowTest, ColourByAndLabelListsKeepThePaneStillWhileTheViewRedraws) {
+  OzmiraPlotView* scores = OpenScores();
+  ASSERT_NE(scores, nullptr);
+  ASSERT_TRUE(Hosts(tasks->m_colorByCombo));
+  ASSERT_TRUE(Hosts(tasks->m_labelCombo));
+  ColorByComboBox& colours = tasks->m_colorByCombo;
+  ASSERT_GT(colours.GetCount(), 2);
+  EXPECT_EQ(Items(colours).front(), "Default");
+  EXPECT_EQ(Items(colours).back(), "None");
+  const int builds = tasks->GetContent().GetBuildCount();
+  const int last = colours.GetCount() - 2;  // the last variable
+  colours.SetCurSel(last);
+  EXPECT_EQ(CountSeriesChanges(scores, [&] { Notify(colours, CBN_SELCHANGE); }), 1);
+  EXPECT_EQ(scores->GetDataSeries()->ColorBy, static_cast<int>(static_cast<unsigned>(colours.GetItemData(last))));
+  // The redraw's signal left the pane as it was; the next signal rebuilds.
+  EXPECT_EQ(tasks->GetContent().GetBuildCount(), builds);
+  ApplicationSignals::Instance().MarkingChanged(nullptr);
+  EXPECT_EQ(tasks->GetContent().GetBuildCount(), builds + 1);
+  EXPECT_EQ(tasks->m_colorByCombo.GetCurSel(), last);
+
+  // Scores show observation labels: "None" and the observation ID columns.
+  LabelComboBox& labels = tasks->m_labelCombo;
+  OzmiraProject* project = GetCurrentProject(false);
+  ASSERT_EQ(labels.GetCount(), 1 + static_cast<int>(project->GetObservationIDLabels().size()));
+  EXPECT_EQ(Items(labels).front(), "None");
+  labels.SetCurSel(0);
+  Notify(labels, CBN_SELCHANGE);
+  EXPECT_EQ(scores->GetDataSeries()->ObservationLabelChoice.Column, 0);
+}
+
 TEST_F(PlotTasksWindowTest, CheckingAPredictionSetChangesTheSourcesOnce) {
   // Predicted scores read from the chosen data sources.
   OzmiraPlotView* scores = OpenScores("tPS");
