@@ -162,11 +162,6 @@ void AxisComboBox::OnSelChange() {
   if (ApplyAxisChoice(*series, m_choices[item])) UpdateSeriesView(*holder, Pane);
 }
 
-BOOL AxisComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : CXTPComboBox::OnChildNotify(message, wParam, lParam, result);
-}
-
 // ---------------------------------------------------------------- components
 
 void ComponentComboBox::Fill(OzDataSeries* series, int limit) {
@@ -209,11 +204,6 @@ void ComponentComboBox::OnSelChange() {
   if (GetSafeHwnd() != nullptr) SetFocus();
 }
 
-BOOL ComponentComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : CXTPComboBox::OnChildNotify(message, wParam, lParam, result);
-}
-
 // ---------------------------------------------------------------- variables
 
 void VariableComboBox::Fill(OzDataSeries* series) {
@@ -247,11 +237,6 @@ void VariableComboBox::OnSelChange() {
   UpdateSeriesView(*holder, nullptr);
 }
 
-BOOL VariableComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : OvXtpComboBox::OnChildNotify(message, wParam, lParam, result);
-}
-
 void VariableXComboBox::Fill(OzDataSeries* series) {
   SetRedraw(FALSE);
   ResetContent();
@@ -274,11 +259,6 @@ void VariableXComboBox::OnSelChange() {
   for (int g = 0; g < series->GetGroupCount(); ++g)
     for (int i = 0; i < series->GetSeriesCount(g); ++i) series->GetSeries(g, i)->miIndex1 = item + 1;
   UpdateSeriesView(*holder, nullptr);
-}
-
-BOOL VariableXComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : OvXtpComboBox::OnChildNotify(message, wParam, lParam, result);
 }
 
 // ---------------------------------------------------------------- one data source
@@ -309,11 +289,6 @@ void SinglePredictionsetComboBox::OnSelChange() {
   if (OzProjectData* first = series->GetSeries(0, 0); first != nullptr && first->GetName() == "XObs")
     first->mIndexes1.clear();
   UpdateSeriesView(*holder, nullptr);
-}
-
-BOOL SinglePredictionsetComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : CXTPComboBox::OnChildNotify(message, wParam, lParam, result);
 }
 
 // ---------------------------------------------------------------- labels
@@ -354,11 +329,6 @@ void LabelComboBox::OnSelChange() {
   UpdateSeriesView(*holder, Pane);
 }
 
-BOOL LabelComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : CXTPComboBox::OnChildNotify(message, wParam, lParam, result);
-}
-
 // ---------------------------------------------------------------- colour by
 
 void ColorByComboBox::Fill(OzDataSeries* series) {
@@ -391,9 +361,4 @@ void ColorByComboBox::OnSelChange() {
   if (holder == nullptr) return;
   series->ColorBy = static_cast<int>(static_cast<unsigned>(GetItemData(item)));
   UpdateSeriesView(*holder, Pane);
-}
-
-BOOL ColorByComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : OvXtpComboBox::OnChildNotify(message, wParam, lParam, result);
 }
