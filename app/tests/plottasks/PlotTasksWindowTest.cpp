@@ -312,3 +312,61 @@ TEST_F(PlotTasksWindowTest, PredictionSetListShowsItsGroupsTasksAndNewNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->GetFindMode(), FindSearch::VariableMode);
+  // A scores plot shows observations: the pane follows it.
+  ASSERT_NE(OpenScores(), nullptr);
+  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
+  CComboBox* fields = find->GetFieldCombo(0);
+  ASSERT_NE(fields, nullptr);
+  int chins = -1;
+  for (int i = 0; i < fields->GetCount(); ++i) {
+    CString text;
+    fields->GetLBText(i, text);
+    if (text == "Chins") chins = i;
+  }
+  ASSERT_GE(chins, 0);
+  auto notify = [&](CWnd& control, UINT code) {
+    find->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
+                      reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+  };
+  int marked = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++marked; });
+  fields->SetCurSel(chins);
+  notify(*fields, CBN_SELCHANGE);
+  CComboBox* operators = find->GetOperatorCombo(0);
+  int greater = -1;
+  for (int i = 0; i < operators->GetCount(); ++i) {
+    CString text;
+    operators->GetLBText(i, text);
+    if (text == "is greater than") greater = i;
+  }
+  ASSERT_GE(greater, 0);
+  operators->SetCurSel(greater);
+  notify(*operators, CBN_SELCHANGE);
+  CEdit* value = find->GetValueEdit(0);
+  value->SetWindowText("10");
+  notify(*value, EN_CHANGE);
+  driver.AdvanceClock(99);
+  EXPECT_EQ(marked, 0);
+  driver.AdvanceClock(1);
+  EXPECT_EQ(marked, 1);
+  EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.GetSummary()), "Chins > 10");
+  // The exercises of the public linnerud data: Chins above 10.
+  const auto reference = linnerudtest::Reference();
+  size_t expected = 0;
+  for (const auto& row : reference.at("LINNERUD_X"))
+    if (row[0] > 10) ++expected;
+  int model = 0;
+  OzmiraProject* project = GetCurrentProject(false);
+  EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+}
+
+}  // namespace
