@@ -15,6 +15,7 @@
 class CView;
 class OzDataSeries;
 class OzDataSeriesHolder;
+class PredictionsetListInterface;
 
 // Groups of the pane by their ids.
 enum PlotTaskPaneGroup {
@@ -24,7 +25,7 @@ enum PlotTaskPaneGroup {
   PlotTaskActionsGroup = 1114,
 };
 
-enum PlotTaskRowKind { PlotTaskText, PlotTaskLink, PlotTaskCombo, PlotTaskCheck };
+enum PlotTaskRowKind { PlotTaskText, PlotTaskLink, PlotTaskCombo, PlotTaskCheck, PlotTaskButton };
 
 // Ids of the controls that are no resource items: the combo boxes.
 enum PlotTaskComboId {
@@ -47,6 +48,19 @@ enum PlotTaskItemId {
   PlotTaskShowErrorBars = 1038,
   PlotTaskShowModelStatistics = 1039,
   PlotTaskAligned = 1045,
+  PlotTaskRenamePredictionSet = 1053,
+  PlotTaskInsertObservation = 1054,
+  PlotTaskDeleteObservations = 1055,
+  PlotTaskAddVariableNameRow = 1056,
+  PlotTaskAddObservationNameColumn = 1057,
+  PlotTaskPrimaryObservationNames = 1059,
+  PlotTaskSecondaryObservationNames = 1060,
+  PlotTaskXVariables = 1061,
+  PlotTaskYVariables = 1062,
+  PlotTaskPredictedYVariables = 1063,
+  PlotTaskClassification = 1064,
+  PlotTaskWavelengthCorrelation = 1067,
+  PlotTaskApply = 1068,
   PlotTaskShowLegend = 1046,
   PlotTaskSelectDefault = 1040,
   PlotTaskReferenceSpectrum = 1043,
@@ -58,7 +72,12 @@ struct PlotTaskRow {
   int Kind = PlotTaskText;
   int Id = 0;
   CString Caption;
+  bool Enabled = true;
 };
+
+// The column group of the prediction-set list that a check box of the pane
+// shows or hides; -1 for other ids.
+int PlotTaskColumnGroupOfBox(int id);
 
 class PlotTaskPane {
 public:
@@ -92,7 +111,10 @@ private:
   void BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& series);
   void BuildTasksGroup(OzDataSeries& series);
   void BuildActionsGroup(OzDataSeries& series);
-  void Add(int group, int kind, int id, const char* caption);
+  // A prediction-set list without a series: its column groups, its tasks
+  // and the apply block of its edits.
+  void BuildPredictionListRows(PredictionsetListInterface& list);
+  void Add(int group, int kind, int id, const char* caption, bool enabled = true);
 
   std::vector<PlotTaskRow> rows_;
   CString actionsCaption_;
