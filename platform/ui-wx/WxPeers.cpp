@@ -694,6 +694,7 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
   if (dynamic_cast<CDockBar*>(&window) != nullptr) return std::unique_ptr<Peer>(new NoWidgetPeer(handle));
   if (auto peer = MakeDockingPeer(window, kind)) return peer;
   if (auto peer = MakeCommandBarPeer(window)) return peer;
+  if (auto peer = MakeToolkitPeer(window)) return peer;
   switch (kind) {
     case WidgetKind::Frame:
     case WidgetKind::Dialog:

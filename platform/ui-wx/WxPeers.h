@@ -8,12 +8,19 @@
 // backend.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/Peer.h"
 #include "platform/window/WinDefs.h"
 
 class CWnd;
+class CXTPPropertyGridItem;
+class CXTPTaskPanelGroup;
+class CXTPTaskPanelGroupItem;
+class wxCollapsiblePane;
+class wxHyperlinkCtrl;
+class wxPGProperty;
 
 namespace ui::wx {
 
@@ -70,6 +77,21 @@ std::unique_ptr<Peer> MakeDockingPeer(CWnd& window, WidgetKind kind);
 // The peers of the toolkit's command bars (the ribbon, tool bars); null
 // for any other window.
 std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window);
+
+// The peers of the toolkit's property grid (wxPropertyGridManager), report
+// control (wxDataViewListCtrl), task panel (wxCollapsiblePanes), syntax
+// editor (wxStyledTextCtrl), popup control (wxPopupWindow) and task dialog
+// (a wxDialog showing the model's drawing); null for any other window.
+std::unique_ptr<Peer> MakeToolkitPeer(CWnd& window);
+std::unique_ptr<Peer> MakeToolkitWindowPeer(CWnd& window);
+// What those widgets hold, for the screen tests that act on them as a
+// user would: the property of a grid item, a task group's pane and a
+// link item's link (null when the widget has none), the lexer's style of
+// each byte of a syntax editor's text.
+wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item);
+wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
+wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item);
+std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
 
 // The drag image of image lists as a shaped popup above every window.
 void InstallDragImageView();

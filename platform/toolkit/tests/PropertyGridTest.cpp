@@ -131,6 +131,18 @@ TEST_F(PropertyGridTest, EnumOutsideConstraintsKeepsOldValue) {
   EXPECT_EQ(enumItem->GetValue(), CString("None"));
 }
 
+TEST_F(PropertyGridTest, CheckBoxClickTogglesABoolWithItsOwnTexts) {
+  boolItem->SetCheckBoxStyle(TRUE);
+  ASSERT_TRUE(boolItem->SetTrueFalseText("Yes", "No"));
+  EXPECT_EQ(boolItem->GetValue(), CString("Yes"));
+  EXPECT_TRUE(grid.ToggleCheckBox(boolItem));
+  EXPECT_FALSE(boolItem->GetBool());
+  EXPECT_EQ(boolItem->GetValue(), CString("No"));
+  EXPECT_TRUE(grid.ToggleCheckBox(boolItem));
+  EXPECT_TRUE(boolItem->GetBool());
+  EXPECT_EQ(host.notes.size(), 2u);
+}
+
 TEST_F(PropertyGridTest, PlainSetterDoesNotNotify) {
   boolItem->SetBool(FALSE);
   numberItem->SetNumber(8);
