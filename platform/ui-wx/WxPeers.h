@@ -66,7 +66,25 @@ wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect
 wxRect ModelRectToWx(const CRect& r);
 UINT WxMouseKeyFlags(const wxMouseEvent& e);
 
-// The peers of the controls with native counterparts of their own (tool
+// A borderless popup at the model's screen rectangle whose picture is the
+// model's drawing (tool tips, the toolkit's popup control).
+class ModelPopupPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  std::string Describe() const override;
+
+protected:
+  void Create(CWnd& window) override;
+  void Apply(CWnd& window, Change change) override;
+  void Place(CWnd& window);
+  wxWeakRef<wxWindow> m_inner;
+};
+
+// Closing top with its close box or the window manager is the model's
+// decision (WM_CLOSE); the widget goes when the model destroys the window.
+void SendCloseToModel(wxTopLevelWindow* top, HWND handle);
+
+// The peers of the controls with native counterparts// The peers of the controls with native counterparts of their own (tool
 // tips, rich edit, date and time pickers, tool bars); null for other kinds.
 std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);
 

@@ -151,72 +151,38 @@ private:
 
 // ---- popup control ----
 
-wxWindow* ToolkitPopupOwner() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
-
-class PopupControlPeer : public WxPeer {
+// The tip windows' popup, with the model's fade as its opacity and the
+// mouse going to the model (a hand over a fading popup brings it back).
+class PopupControlPeer : public ModelPopupPeer {
 public:
-  using WxPeer::WxPeer;
+  using ModelPopupPeer::ModelPopupPeer;
   ~PopupControlPeer() override { m_fade.reset(); }
 
   std::string Describe() const override {
-    if (m_widget == nullptr) return "none";
-    const wxRect r = m_widget->GetScreenRect();
-    return std::string("wxPopupWindow ") + (m_widget->IsShown() ? "shown " : "hidden ") + std::to_string(r.x) + " " +
-           std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height) + " alpha " +
-           std::to_string(m_alpha);
+    const std::string shown = ModelPopupPeer::Describe();
+    return m_widget == nullptr ? shown : shown + " alpha " + std::to_string(m_alpha);
   }
 
 protected:
   void Create(CWnd& window) override {
-    auto* popup = new wxPopupWindow(ToolkitPopupOwner(), wxBORDER_NONE);
-    m_widget = popup;
-    const CRect r = window.GetRectInParent();
-    m_inner = MakeCdcPaintedWindow(popup, m_handle, wxRect(0, 0, std::max(r.Width(), 1), std::max(r.Height(), 1)));
-    // A hand over a fading popup brings it back: the model hears the mouse.
-    RouteInput(m_inner);
     m_fade = std::make_unique<wxTimer>();
     m_fade->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FollowAlpha(); });
-    Place(window);
+    ModelPopupPeer::Create(window);
+    if (m_inner) RouteInput(m_inner);
     FollowAlpha();
   }
   void Apply(CWnd& window, Change change) override {
-    switch (change) {
-      case Change::Rect:
-      case Change::Visible:
-        Place(window);
-        break;
-      case Change::Invalidate:
-        window.SendMessage(WM_PAINT, 0, 0);
-        [[fallthrough]];
-      case Change::Text:
-      case Change::Style:
-      case Change::Items:
-      case Change::Overlay:
-        if (m_inner) m_inner->Refresh(false);
-        FollowAlpha();
-        break;
-      default:
-        break;
-    }
+    ModelPopupPeer::Apply(window, change);
+    // The state changes invalidate the model: each must reach the peer.
+    if (change == Change::Invalidate) window.SendMessage(WM_PAINT, 0, 0);
+    if (change != Change::Rect) FollowAlpha();
   }
   void DestroyWidget() override {
     if (m_fade) m_fade->Stop();
-    WxPeer::DestroyWidget();
+    ModelPopupPeer::DestroyWidget();
   }
 
 private:
-  void Place(CWnd& window) {
-    if (m_widget == nullptr) return;
-    const CRect r = window.GetRectInParent();  // screen coordinates of a popup
-    const wxSize size(std::max(r.Width(), 1), std::max(r.Height(), 1));
-    m_applying = true;
-    m_widget->SetSize(r.left, r.top, size.x, size.y);
-    if (m_inner) m_inner->SetSize(0, 0, size.x, size.y);
-    const bool shown = window.IsWindowVisible() != FALSE;
-    if (shown != m_widget->IsShown()) m_widget->Show(shown);
-    if (shown && m_inner) m_inner->Refresh(false);
-    m_applying = false;
-  }
   // The window's opacity is the model's alpha; while the model fades, a
   // timer of the widget's follows it.
   void FollowAlpha() {
@@ -235,7 +201,6 @@ private:
     if (fading && !m_fade->IsRunning()) m_fade->Start(30);
     if (!fading && m_fade->IsRunning()) m_fade->Stop();
   }
-  wxWeakRef<wxWindow> m_inner;
   std::unique_ptr<wxTimer> m_fade;
   int m_alpha = -1;
 };
@@ -268,17 +233,8 @@ protected:
     RouteInput(m_inner);
     dialog->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
     if (owner != nullptr) dialog->CentreOnParent();
-    const HWND handle = m_handle;
-    dialog->Bind(wxEVT_CLOSE_WINDOW, [handle](wxCloseEvent& e) {
-      // Whether the close box ends it (with Cancel) is the model's rule.
-      CWnd* model = CWnd::FromHandle(handle);
-      if (model == nullptr) {
-        e.Skip();
-        return;
-      }
-      if (e.CanVeto()) e.Veto();
-      model->SendMessage(WM_CLOSE);
-    });
+    // Whether the close box ends it (with Cancel) is the model's rule.
+    SendCloseToModel(dialog, m_handle);
     dialog->Show((window.GetStyle() & WS_VISIBLE) != 0);
   }
   void Apply(CWnd& window, Change change) override {

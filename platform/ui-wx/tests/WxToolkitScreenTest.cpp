@@ -34,29 +34,16 @@
 #include "platform/toolkit/TaskPanel.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/window/CDC.h"
 #include "platform/window/CFrameWnd.h"
 
 namespace {
 
-bool ToolkitScreenStarted(std::string& why) {
-  static std::string failure;
-  static const bool started = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-      failure = "no X display (CI runs these under xvfb-run)";
-      return false;
-    }
-    return ui::wx::InstallBackend(failure);
-  }();
-  why = failure;
-  return started;
-}
-
 #define TOOLKIT_SCREEN_OR_SKIP()                        \
   do {                                                  \
     std::string why;                                    \
-    if (!ToolkitScreenStarted(why)) GTEST_SKIP() << why; \
+    if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why; \
   } while (0)
 
 // Waits (a cap only a hang meets) until the widget of window shows what
