@@ -270,9 +270,21 @@ TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) 
   details->SetSpecialGroup();
   details->AddTextItem("None");
   details->SetExpanded(FALSE);
+  // A control item hosts a window of the panel's: its widget goes into
+  // the group's pane.
+  CWnd hosted;
+  ASSERT_TRUE(hosted.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 40), &panel, 105));
+  CXTPTaskPanelGroup* tools = panel.AddGroup(3);
+  tools->SetCaption("Tools");
+  tools->AddControlItem(hosted.GetSafeHwnd());
   panel.Reposition();
-  const std::string first = "wxCollapsiblePanes | Tasks [+] link Open link Save (disabled) text Pick a task | Details [-] text None";
+  const std::string first =
+      "wxCollapsiblePanes | Tasks [+] link Open link Save (disabled) text Pick a task | Details [-] text None | Tools [+] control";
   ASSERT_TRUE(ToolkitWidgetShows(panel, [&](const std::string& s) { return s == first; })) << ui::wx::DescribeWidget(panel);
+
+  wxWindow* hostedWidget = ui::wx::WxPeer::Of(&hosted)->Widget();
+  ASSERT_NE(hostedWidget, nullptr);
+  EXPECT_EQ(hostedWidget->GetParent(), ui::wx::ToolkitTaskPaneOf(panel, tools)->GetPane());
 
   // A click on the link: the owner is told which item.
   wxHyperlinkCtrl* open = ui::wx::ToolkitTaskLinkOf(panel, tasks->GetAt(0));
@@ -295,6 +307,7 @@ TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) 
   EXPECT_TRUE(ToolkitWidgetShows(panel, [](const std::string& s) {
     return Contains(s, "Tasks [-] link Open link Save text") && Contains(s, "Details [+]");
   })) << ui::wx::DescribeWidget(panel);
+  hosted.DestroyWindow();
   panel.DestroyWindow();
   frame.DestroyWindow();
 }
@@ -411,8 +424,14 @@ class ToolkitScreenTaskDialog : public CXTPTaskDialog {
 public:
   using CXTPTaskDialog::CXTPTaskDialog;
   std::function<void(ToolkitScreenTaskDialog&)> onShown;
+  std::function<void()> onExpanded;
 
 protected:
+  void OnExpandoButtonClicked(BOOL expanded) override {
+    CXTPTaskDialog::OnExpandoButtonClicked(expanded);
+    // The click's answer: the next step runs once the loop is free again.
+    if (onExpanded) ui::wx::CallOnUiThread(onExpanded);
+  }
   BOOL OnInitDialog() override {
     // Once the dialog is on screen, inside its modal loop.
     ui::wx::CallOnUiThread([this] { onShown(*this); });
@@ -442,10 +461,14 @@ TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkIsT
   dialog.ExpandFooterArea();
   dialog.SetWidth(240, TRUE);
   int inkInstruction = -1, inkContent = -1, inkFooter = -1, inkBlank = -1;
+  CSize grownTo;
   std::string describe;
   int tries = 0;
+  // The steps run from the dialog's modal loop, each posting itself again
+  // until the screen shows what it waits for.
+  std::function<void()> look;
   dialog.onShown = [&](ToolkitScreenTaskDialog& d) {
-    std::function<void()> look = [&] {
+    look = [&] {
       ui::wx::ScreenRect r;
       ToolkitShot shot;
       const CXTPTaskDialog::Layout layout = d.ComputeLayout();
@@ -460,14 +483,25 @@ TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkIsT
       // Between the content and the first radio button nothing is drawn.
       inkBlank = shot.Ink(ToolkitOnScreen(
           CRect(layout.content.left, layout.content.bottom + 1, layout.content.right, layout.radios.front().rect.top - 1), r));
-      const CRect link = ToolkitOnScreen(layout.commandLinks[1].rect, r);
-      std::system(("xdotool mousemove " + std::to_string(link.CenterPoint().x) + " " + std::to_string(link.CenterPoint().y) +
-                   " click 1").c_str());
+      // A real click on the expand control: the dialog grows to the
+      // layout's new size; then one on the second command link.
+      const CPoint expando = ToolkitOnScreen(layout.expando, r).CenterPoint();
+      d.onExpanded = [&] {
+        ui::wx::FlushDisplay();
+        ui::wx::ScreenRect now;
+        if (ui::wx::GetScreenRect(d, now)) grownTo = CSize(now.width, now.height);
+        const CRect link = ToolkitOnScreen(d.ComputeLayout().commandLinks[1].rect, now);
+        std::system(("xdotool mousemove " + std::to_string(link.CenterPoint().x) + " " + std::to_string(link.CenterPoint().y) +
+                     " click 1").c_str());
+      };
+      std::system(("xdotool mousemove " + std::to_string(expando.x) + " " + std::to_string(expando.y) + " click 1").c_str());
     };
     look();
   };
   EXPECT_EQ(dialog.DoModal(), 202);
   EXPECT_EQ(dialog.GetSelectedRadioButtonId(), 302);
+  EXPECT_TRUE(dialog.IsExpanded());
+  EXPECT_EQ(grownTo, dialog.ComputeLayout().client);
   EXPECT_EQ(describe.rfind("wxDialog painted \"Ozmira\"", 0), 0u) << describe;
   EXPECT_GT(inkInstruction, 20);
   EXPECT_GT(inkContent, 20);
