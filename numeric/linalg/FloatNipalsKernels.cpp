@@ -8,20 +8,21 @@
 
 namespace {
 
-// Columns a float lane sums before its sum goes into the double sums: 8
+// Columns a float lane sums before its sum goes into the double sums: 16
 // products per lane of every 256 columns.
 constexpr int kFloatDotRun = 256;
 constexpr int kAhead = 512;  // elements a row is fetched ahead of its sums
+constexpr int kDotSums = 2;  // float sums of eight lanes per row
 
 // The portable forms: per position a float product added to a float sum
-// of at most kFloatDotRun positions in thirty-two lanes, as the vector
-// form sums them, then into a double sum.
+// of at most kFloatDotRun positions in the lanes of the vector form, then
+// into a double sum.
 double FloatDotPortable(const float* a, const float* b, int n) {
   double total = 0.0;
   for (int i = 1; i <= n; i += kFloatDotRun) {
     const int end = i + kFloatDotRun - 1 < n ? i + kFloatDotRun - 1 : n;
-    float lane[32] = {};
-    for (int j = i; j <= end; ++j) lane[(j - i) % 32] += a[j] * b[j];
+    float lane[8 * kDotSums] = {};
+    for (int j = i; j <= end; ++j) lane[(j - i) % (8 * kDotSums)] += a[j] * b[j];
     for (float v : lane) total += v;
   }
   return total;
@@ -39,28 +40,32 @@ __attribute__((target("avx2"))) inline double HorizontalSum(__m256d v) {
   return _mm_cvtsd_f64(_mm_add_sd(s, _mm_unpackhi_pd(s, s)));
 }
 
-// Four float sums (thirty-two lanes) into two double sums of four lanes.
-__attribute__((target("avx2"))) inline void FlushRun(const __m256 (&f)[4], __m256d& lo, __m256d& hi) {
-  const __m256 s = _mm256_add_ps(_mm256_add_ps(f[0], f[1]), _mm256_add_ps(f[2], f[3]));
+// A row's float sums (kDotSums of eight lanes) into two double sums of
+// four lanes.
+__attribute__((target("avx2"))) inline void FlushRun(const __m256 (&f)[kDotSums], __m256d& lo, __m256d& hi) {
+  __m256 s = f[0];
+  for (int q = 1; q < kDotSums; ++q) s = _mm256_add_ps(s, f[q]);
   lo = _mm256_add_pd(lo, _mm256_cvtps_pd(_mm256_castps256_ps128(s)));
   hi = _mm256_add_pd(hi, _mm256_cvtps_pd(_mm256_extractf128_ps(s, 1)));
 }
 
-// One or two rows against a: thirty-two columns per step, in four float
-// sums per row that go into double sums every kFloatDotRun columns; the
-// columns after the last step of thirty-two in double.
+// Rows rows against a: 8 kDotSums columns per step, in kDotSums float sums
+// per row that go into double sums every kFloatDotRun columns; the columns
+// after the last whole step by eight, the last few in double. Every row is
+// summed the same way whatever Rows is.
 template <int Rows>
 __attribute__((target("avx2,fma"))) void FloatDotAvx2(const float* a, const float* const* b, int n, double* out,
                                                       const float* const* next) {
+  constexpr int step = 8 * kDotSums;
   __m256d lo[Rows], hi[Rows];
   for (int r = 0; r < Rows; ++r) lo[r] = hi[r] = _mm256_setzero_pd();
   int i = 1;
-  while (i + 31 <= n) {
-    __m256 f[Rows][4];
+  while (i + step - 1 <= n) {
+    __m256 f[Rows][kDotSums];
     for (int r = 0; r < Rows; ++r)
-      for (int q = 0; q < 4; ++q) f[r][q] = _mm256_setzero_ps();
+      for (int q = 0; q < kDotSums; ++q) f[r][q] = _mm256_setzero_ps();
     const int end = i + kFloatDotRun <= n + 1 ? i + kFloatDotRun : n + 1;
-    for (; i + 31 < end; i += 32) {
+    for (; i + step - 1 < end; i += step) {
       for (int r = 0; r < Rows; ++r) {
         // The prefetch runs ahead within the row, then into the next rows.
         const int ahead = i + kAhead;
@@ -69,10 +74,20 @@ __attribute__((target("avx2,fma"))) void FloatDotAvx2(const float* a, const floa
         else if (next != nullptr && ahead - n <= n)
           _mm_prefetch(reinterpret_cast<const char*>(next[r] + ahead - n), _MM_HINT_T0);
       }
-      for (int q = 0; q < 4; ++q) {
+      for (int q = 0; q < kDotSums; ++q) {
         const __m256 x = _mm256_loadu_ps(a + i + 8 * q);
         for (int r = 0; r < Rows; ++r) f[r][q] = _mm256_fmadd_ps(x, _mm256_loadu_ps(b[r] + i + 8 * q), f[r][q]);
       }
+    }
+    for (int r = 0; r < Rows; ++r) FlushRun(f[r], lo[r], hi[r]);
+  }
+  if (i + 7 <= n) {
+    __m256 f[Rows][kDotSums];
+    for (int r = 0; r < Rows; ++r)
+      for (int q = 0; q < kDotSums; ++q) f[r][q] = _mm256_setzero_ps();
+    for (; i + 7 <= n; i += 8) {
+      const __m256 x = _mm256_loadu_ps(a + i);
+      for (int r = 0; r < Rows; ++r) f[r][0] = _mm256_fmadd_ps(x, _mm256_loadu_ps(b[r] + i), f[r][0]);
     }
     for (int r = 0; r < Rows; ++r) FlushRun(f[r], lo[r], hi[r]);
   }
@@ -108,15 +123,15 @@ __attribute__((target("avx2,fma"))) void FloatAddScaled4Avx2(double* sums, const
 
 }  // namespace
 
-void NCFloatDot2(const float* a, const float* const b[2], int n, double out[2], const float* const next[2]) {
+void NCFloatDot4(const float* a, const float* const b[4], int n, double out[4], const float* const next[4]) {
 #if defined(__x86_64__)
   if (NCCpuHasAvx2Fma()) {
-    FloatDotAvx2<2>(a, b, n, out, next);
+    FloatDotAvx2<4>(a, b, n, out, next);
     return;
   }
 #endif
   (void)next;
-  for (int r = 0; r < 2; ++r) out[r] = FloatDotPortable(a, b[r], n);
+  for (int r = 0; r < 4; ++r) out[r] = FloatDotPortable(a, b[r], n);
 }
 
 double NCFloatDot(const float* a, const float* b, int n) {

@@ -9,10 +9,10 @@
 // Within a process the same inputs give the same bits, whichever thread
 // forms them. Positions count from 1, as in the matrix's rows.
 
-// out[r] = a'b[r] over positions 1..n for two rows b[0], b[1]; next, when
-// given, names the two rows read after these, whose start is fetched while
+// out[r] = a'b[r] over positions 1..n for four rows b[0..3]; next, when
+// given, names the four rows read after these, whose start is fetched while
 // these are summed.
-void NCFloatDot2(const float* a, const float* const b[2], int n, double out[2], const float* const next[2] = nullptr);
+void NCFloatDot4(const float* a, const float* const b[4], int n, double out[4], const float* const next[4] = nullptr);
 // The same for one row.
 double NCFloatDot(const float* a, const float* b, int n);
 // sums[j - 1] += f[0] x[0][j] + f[1] x[1][j] + f[2] x[2][j] + f[3] x[3][j],

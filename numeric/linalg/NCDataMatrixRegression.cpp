@@ -571,18 +571,19 @@ bool NCDataMatrix<T>::NipalsRowsThenColumnsInFloat(const NCDataVector<T>& p, NCD
         tv[i] = value;
         missing += value == NCMisVal<T> ? 1 : 0;
       };
-      // Four rows' scores, then the same rows, still in the first-level
-      // cache, into the column sums.
+      // Four rows' scores (read side by side, fetching the next four's
+      // start), then the same rows, still in the first-level cache, into the
+      // column sums.
       int i = r0;
       for (; i + 3 <= r1 && missing == 0; i += 4) {
         const float* x[4];
         for (int r = 0; r < 4; ++r) x[r] = rowArray[i + r].GetVector();
         const bool more = i + 7 <= r1;
-        const float* after[2] = {more ? rowArray[i + 4].GetVector() : nullptr,
-                                 more ? rowArray[i + 5].GetVector() : nullptr};
         double cross[4];
-        NCFloatDot2(pv, x, k, cross, x + 2);
-        NCFloatDot2(pv, x + 2, k, cross + 2, more ? after : nullptr);
+const float* after[4] = {};
+        if (more)
+          for (int r = 0; r < 4; ++r) after[r] = rowArray[i + 4 + r].GetVector();
+        NCFloatDot4(pv, x, k, cross, more ? after : nullptr);
         for (int r = 0; r < 4; ++r) score(i + r, cross[r]);
         if (missing != 0) break;
         const float factors[4] = {tv[i], tv[i + 1], tv[i + 2], tv[i + 3]};
