@@ -18,8 +18,12 @@
 #include "glplot/camera/Camera.h"
 #include "glplot/plots/Plot3D.h"
 #include "platform/gl/GLSurface.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "project/seriestables/ProjectData.h"
 #include "reportgen/PlaceholderItem.h"
@@ -35,6 +39,7 @@ IMPLEMENT_DYNCREATE(OzmiraPlot3DView, GLView)
 
 BEGIN_MESSAGE_MAP(OzmiraPlot3DView, GLView)
 ON_WM_CREATE()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 OzmiraPlot3DView::OzmiraPlot3DView() = default;
@@ -56,6 +61,16 @@ int OzmiraPlot3DView::OnCreate(void* createStruct) {
     SetEqualAxisProportions(plot_);
   }
   return OvPlot::GLView::OnCreate(createStruct);
+}
+
+void OzmiraPlot3DView::OnContextMenu(CWnd*, CPoint point) {
+  auto* main = dynamic_cast<CXTPMDIFrameWnd*>(AfxGetMainWnd());
+  CXTPCommandBars* bars = main != nullptr ? main->GetCommandBars() : nullptr;
+  if (bars == nullptr) return;
+  auto* mini = dynamic_cast<CXTPMiniToolBar*>(bars->GetContextMenus()->FindCommandBar(kMiniToolBar));
+  if (mini == nullptr) return;
+  auto* popup = dynamic_cast<CXTPPopupBar*>(bars->GetContextMenus()->FindCommandBar(kContextPopup));
+  mini->TrackPopupMenu(popup, 0, point.x, point.y);
 }
 
 void OzmiraPlot3DView::PlaceCamera() {

@@ -143,6 +143,10 @@ TEST_F(Plot3DFrameTest, AThreeDRequestOpensThe3DWindowAndAFailedRefreshClosesIt)
   ASSERT_NE(view->GetDataSeries(), nullptr);
   EXPECT_EQ(view->GetDataSeries()->ViewType, OzDataSeries::Scatter3D);
   EXPECT_EQ(view->GetProjectData()->SizeColumns(), 20);
+  // The context menu asks the main frame for its mini tool bar; the window
+  // stays as it is either way.
+  view->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(20, 20));
+  ASSERT_EQ(Views().size(), 1u);
 
   // A series that yields nothing any more closes the window and says so.
   view->GetDataSeries()->ClearGroup(0);
