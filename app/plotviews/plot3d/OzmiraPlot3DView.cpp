@@ -26,9 +26,8 @@
 #include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "project/seriestables/ProjectData.h"
-#include "reportgen/PlaceholderItem.h"
 #include "utilities/Exception.h"
-#include "utilities/config/XMLSection.h"
+#include "utilities/config/ConfigurationSection.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/images/DibImages.h"
 
@@ -209,16 +208,7 @@ void OzmiraPlot3DView::Close() {
 }
 
 bool OzmiraPlot3DView::SaveToPlaceholder(PlaceholderItem* item) {
-  XMLSection document;
-  std::unique_ptr<ConfigurationSection> element(document.CreateSubSection("Plot3D"));
-  WriteXML(*element);
-  CString xml;
-  if (auto* section = dynamic_cast<XMLSection*>(element.get())) section->Flush(xml, true, false);
-  if (item != nullptr) {
-    item->Clear();
-    item->SetData(OzmiraPlotView::ToPlaceholderText(xml));
-  }
-  return true;
+  return OzmiraPlotView::WritePlaceholder(*this, "Plot3D", item);
 }
 
 void OzmiraPlot3DView::WriteXML(ConfigurationSection& section) {

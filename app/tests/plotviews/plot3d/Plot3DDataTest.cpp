@@ -301,12 +301,7 @@ protected:
       projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
       ASSERT_NE(dataSet.Get(), nullptr);
       ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
-      ProjectionModel* model = nc.GetModel(1);
-      ASSERT_NE(model, nullptr);
-      auto* onion = dynamic_cast<OnionModel*>(model);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-      nc.ComponentsChanged(1);
-      model->DecrementUseCount();
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
       nc.SetActiveModel(1, false);
     }));
   }

@@ -123,12 +123,7 @@ TEST_F(Plot3DWindowTest, TheReportsThreeDPlaceholderGetsItsPicture) {
 
 class Plot3DFrameTest : public plotwindowtest::PlotWindowTest {
 protected:
-  std::vector<OzmiraPlot3DView*> Views() const {
-    std::vector<OzmiraPlot3DView*> views;
-    for (CMDIChildWnd* child : main->GetMDIChildren())
-      if (auto* view = dynamic_cast<OzmiraPlot3DView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
-    return views;
-  }
+  std::vector<OzmiraPlot3DView*> Views() const { return ViewsOf<OzmiraPlot3DView>(); }
 };
 
 TEST_F(Plot3DFrameTest, AThreeDRequestOpensThe3DWindowAndAFailedRefreshClosesIt) {
