@@ -407,4 +407,47 @@ TEST_F(Plot3DDataTest, ActivationIsAnnouncedAndDeactivationWithNull) {
   EXPECT_EQ(seen, (std::vector<CView*>{&view, nullptr}));
 }
 
+TEST_F(Plot3DDataTest, PointLabelsComeFromTheChosenIdentifierColumn) {
+  OzDataSeries* series = Scores(1, 2, 3);
+  series->ObservationLabelChoice.Column = 1;
+  auto data = Data(series);
+  EXPECT_TRUE(data->HasAnyLabels());
+  EXPECT_TRUE(data->HasLabel(4));
+  EXPECT_EQ(data->GetLabel(4), "5");
+  series->ObservationLabelChoice.Column = 0;
+  EXPECT_FALSE(data->HasAnyLabels());
+  EXPECT_EQ(data->GetLabel(4), "");
+}
+
+TEST_F(Plot3DDataTest, ColourValuesFollowTheColumnsAndLoseTheActiveModelsPrefix) {
+  const NCProject* nc = project.GetProject();
+  const auto table = [nc](const char* name, const std::vector<unsigned long>& observations, float first) {
+    NCStringVector rows;
+    rows.push_back(CString(name));
+    ColumnIDs::Numbers numbers;
+    for (unsigned long o : observations) numbers.push_back(o);
+    NCDataMatrix<float> values(1, static_cast<int>(observations.size()), 0.0f);
+    for (int j = 1; j <= values.SizeColumns(); ++j) values(1, j, first + j);
+    return std::make_unique<ProjectData>(RowIDs(rows, nc, nullptr), ColumnIDs(ColumnIDs::ObsDSSource, numbers, nc, 0),
+                                         values);
+  };
+  auto data = Data(TwoRows(0));
+  ProjectData* plotted = data->GetProjectData();
+  std::vector<unsigned long> ids;
+  for (int j = 1; j <= plotted->SizeColumns(); ++j) ids.push_back(plotted->GetColumnID(j));
+  // Every plotted item has its colour value, in the colour table's order.
+  std::vector<unsigned long> reversed(ids.rbegin(), ids.rend());
+  ProjectDataColorData all(plotted, table("M1.Petal.Width", reversed, 0.0f));
+  EXPECT_EQ(all.GetColorName(), "Petal.Width");
+  EXPECT_EQ(all.GetColorValue(0), 10.0f);
+  EXPECT_EQ(all.GetColorValue(19), 1.0f);
+  EXPECT_FALSE(all.HasMissing());
+  // Items without a value are missing; another model's prefix stays.
+  ProjectDataColorData some(plotted, table("M2.Petal.Width", std::vector<unsigned long>(ids.begin(), ids.begin() + 3), 0.0f));
+  EXPECT_EQ(some.GetColorName(), "M2.Petal.Width");
+  EXPECT_EQ(some.GetColorValue(2), 3.0f);
+  EXPECT_EQ(some.GetColorValue(3), -99.0f);
+  EXPECT_TRUE(some.HasMissing());
+}
+
 }  // namespace
