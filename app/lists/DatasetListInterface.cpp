@@ -617,15 +617,7 @@ OzDataSeries* DatasetListInterface::CreateDataSeries(bool fromSelection) {
     return series->GetSeriesCount(0) > 0 ? series.release() : nullptr;
   }
   bool observations = false;
-  if (IsWholeRowSelection(*this)) observations = false;
-  else if (IsWholeColumnSelection(*this)) observations = true;
-  else {
-    int chosen = 0;
-    if (OvSingleSelectItemDialog("", "Do you want to use the variables or the observations?", "",
-                                 {"Variables", "Observations"}, &chosen, false) != IDOK)
-      return nullptr;
-    observations = chosen == 1;
-  }
+  if (!ChooseObservationSeries(*this, observations)) return nullptr;
   OzProjectData* data = request(observations ? "ObsDS" : "VarDS");
   if (data == nullptr) return nullptr;
   data->miPredictionSet = 1;

@@ -10,6 +10,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/shell/CurrentDocument.h"
+#include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/window/CWnd.h"
@@ -330,4 +331,19 @@ bool IsWholeColumnSelection(const BaseWorksheetInterface& list) {
   int first = 0, last = 0;
   region->GetRowSelection(&first, &last);
   return first == 1 && last == list.GetRows();
+}
+
+bool ChooseObservationSeries(const BaseWorksheetInterface& list, bool& observations) {
+  observations = false;
+  if (IsWholeRowSelection(list)) return true;
+  if (IsWholeColumnSelection(list)) {
+    observations = true;
+    return true;
+  }
+  int chosen = 0;
+  if (OvSingleSelectItemDialog("", "Do you want to use the variables or the observations?", "",
+                               {"Variables", "Observations"}, &chosen, false) != IDOK)
+    return false;
+  observations = chosen == 1;
+  return true;
 }

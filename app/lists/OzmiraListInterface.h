@@ -97,3 +97,7 @@ void GetSelectedRowsAndColumns(std::set<int>& rows, std::set<int>& columns, Ozmi
 // Region 1 spans all columns (whole rows), or all rows (whole columns).
 bool IsWholeRowSelection(const BaseWorksheetInterface& list);
 bool IsWholeColumnSelection(const BaseWorksheetInterface& list);
+// Whether a series of the selection runs over observations: whole rows say
+// variables, whole columns observations, anything else asks the user. False
+// when the user cancels the question.
+bool ChooseObservationSeries(const BaseWorksheetInterface& list, bool& observations);

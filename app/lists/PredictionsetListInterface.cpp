@@ -1066,15 +1066,7 @@ OzDataSeries* PredictionsetListInterface::CreateDataSeries(bool fromSelection) {
           }
   } else {
     bool observations = false;
-    if (IsWholeRowSelection(*this)) observations = false;
-    else if (IsWholeColumnSelection(*this)) observations = true;
-    else {
-      int chosen = 0;
-      if (OvSingleSelectItemDialog("", "Do you want to use the variables or the observations?", "",
-                                   {"Variables", "Observations"}, &chosen, false) != IDOK)
-        return nullptr;
-      observations = chosen == 1;
-    }
+    if (!ChooseObservationSeries(*this, observations)) return nullptr;
     if (observations) {
       if (OzProjectData* data = request("ObsDS")) series->AddSeries(data, 0);
     } else {

@@ -19,6 +19,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/tests/ReferenceRows.h"
 #include "app/tests/lists/ClassModelsProjectFixture.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/descriptors/VariableInfo.h"
@@ -29,20 +30,7 @@ namespace {
 
 typedef std::vector<std::vector<double>> Matrix;
 
-// "name rows columns" then the values, row by row.
-std::map<std::string, Matrix> ReadMatrices(const std::string& path) {
-  std::map<std::string, Matrix> out;
-  std::ifstream in(path);
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    Matrix& m = out[name];
-    m.assign(rows, std::vector<double>(columns, 0.0));
-    for (auto& row : m)
-      for (double& v : row) in >> v;
-  }
-  return out;
-}
+using referencerows::ReadNamedRows;
 
 class ClassificationFixtureTest : public classmodelstest::ClassModelsProjectTest {
 protected:
@@ -71,7 +59,7 @@ protected:
 // The committed predictions are the project's: the counts below, from
 // reference/plsda_counts.py, are counts over these very values.
 TEST_F(ClassificationFixtureTest, TheCommittedPredictionsAreTheModels) {
-  const std::map<std::string, Matrix> fixture = ReadMatrices(std::string(OZ_TEST_DATA_DIR) + "/plsda_predictions.txt");
+  const std::map<std::string, Matrix> fixture = ReadNamedRows(std::string(OZ_TEST_DATA_DIR) + "/plsda_predictions.txt");
   for (auto [name, set] : {std::pair<const char*, int>{"YPred", 0}, {"YPredPS", 2}}) {
     std::unique_ptr<ProjectData> table = Predictions(name, set);
     ASSERT_TRUE(table) << name;

@@ -27,6 +27,7 @@
 #include "app/shell/mainframe/commands/FilterCommands.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/ReferenceRows.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "spectral/ChainedSModel.h"
 #include "spectral/MSCModel.h"
@@ -49,17 +50,7 @@ const std::string kFpcSource = fs::path(__FILE__).parent_path().parent_path().pa
 typedef std::vector<std::vector<double>> FpcMatrix;
 
 std::map<std::string, FpcMatrix> FpcReference() {
-  std::ifstream in(kFpcSource + "/app/tests/projectcreation/data/filtered_projects_reference.txt");
-  std::map<std::string, FpcMatrix> blocks;
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    FpcMatrix& m = blocks[name];
-    m.assign(rows, std::vector<double>(columns));
-    for (auto& row : m)
-      for (double& v : row) in >> v;
-  }
-  return blocks;
+  return referencerows::ReadNamedRows(kFpcSource + "/app/tests/projectcreation/data/filtered_projects_reference.txt");
 }
 
 // Spectra w1..w12 of observations o1..o8 (as the reference script makes them).

@@ -11,6 +11,7 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/tests/ReferenceRows.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "project/seriestables/ProjectData.h"
@@ -22,17 +23,7 @@ namespace {
 typedef std::vector<std::vector<double>> Matrix;
 
 std::map<std::string, Matrix> ClassReference() {
-  std::map<std::string, Matrix> out;
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/class_statistics_reference.txt");
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    Matrix& m = out[name];
-    m.assign(rows, std::vector<double>(columns, 0.0));
-    for (auto& row : m)
-      for (double& v : row) in >> v;
-  }
-  return out;
+  return referencerows::ReadNamedRows(std::string(OZ_TEST_DATA_DIR) + "/class_statistics_reference.txt");
 }
 
 // The linnerud table with all six columns as X, a class model of three

@@ -17,6 +17,7 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/ReferenceRows.h"
 #include "model/o2pls/NCO2PLSModel.h"
 #include "model/projection/OnionModel.h"
 #include "numeric/containers/NCDataMatrix.h"
@@ -30,17 +31,7 @@ typedef std::vector<std::vector<double>> Rows;
 
 // Named matrices as the reference script writes them.
 inline std::map<std::string, Rows> Reference() {
-  std::map<std::string, Rows> out;
-  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/linnerud_pls_reference.txt");
-  std::string name;
-  int rows = 0, columns = 0;
-  while (in >> name >> rows >> columns) {
-    Rows& m = out[name];
-    m.assign(rows, std::vector<double>(columns, 0.0));
-    for (auto& row : m)
-      for (double& v : row) in >> v;
-  }
-  return out;
+  return referencerows::ReadNamedRows(std::string(OZ_TEST_DATA_DIR) + "/linnerud_pls_reference.txt");
 }
 
 inline std::unique_ptr<DatasetComponents> LinnerudParts(const char* name, int first, int last) {
