@@ -112,6 +112,7 @@ TEST_F(Plot3DDataTest, TitlesNameTheAxesAfterTheirRows) {
   EXPECT_NE(titles->GetAxisTitle(1).find("t[2]"), std::string::npos) << titles->GetAxisTitle(1);
   EXPECT_NE(titles->GetAxisTitle(2).find("t[3]"), std::string::npos) << titles->GetAxisTitle(2);
   EXPECT_EQ(titles->GetAxisTitle(3), "");
+  EXPECT_EQ(titles->GetHeader(), "Scores Comp[1] vs. Comp[2] vs. Comp[3].");
 }
 
 TEST_F(Plot3DDataTest, WindowsColoursBecomeEngineColours) {
