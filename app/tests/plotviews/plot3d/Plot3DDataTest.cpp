@@ -7,6 +7,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/ColorObservationData.h"
+#include "app/plotviews/ContributionPlots.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/Oz3DMarkingHandler.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
@@ -449,6 +450,35 @@ TEST_F(Plot3DDataTest, ColourValuesFollowTheColumnsAndLoseTheActiveModelsPrefix)
   EXPECT_EQ(some.GetColorValue(2), 3.0f);
   EXPECT_EQ(some.GetColorValue(3), -99.0f);
   EXPECT_TRUE(some.HasMissing());
+}
+
+TEST_F(Plot3DDataTest, ADoubleClickNoToolTakesOpensTheContributionOfTheMarks) {
+  OzmiraPlot3DView view;
+  view.CreatePlot3D(Data(Scores(1, 2, 3)));
+  int opened = 0;
+  bool average = false;
+  ContributionPlotOpeners openers;
+  openers.scoreContribution = [&](OzDataSeries*, bool towardsAverage, OzDataSeriesHolder* source, bool) {
+    ++opened;
+    average = towardsAverage;
+    EXPECT_EQ(source, &view);
+    return true;
+  };
+  ContributionPlotOpeners old = InstallContributionPlotOpeners(openers);
+  view.GetMarkingHandler()->MarkValues(OvPlot::MarkingDataHandler::MarkNew, {0, 1});
+  // A double click the view binds to a camera action stays the camera's.
+  for (const auto& [key, action] : view.ClickBindings()) {
+    if (!key.doubleClick || key.buttonsBefore != OvPlot::OvMouseEvent::NoButton) continue;
+    OvPlot::OvMouseEvent bound(10, 10, key.button, key.modifiers);
+    EXPECT_TRUE(view.MouseDoubleClickEvent(&bound));
+  }
+  EXPECT_EQ(opened, 0);
+  OvPlot::OvMouseEvent free(10, 10, OvPlot::OvMouseEvent::LeftButton,
+                            OvPlot::ShiftModifier | OvPlot::ControlModifier | OvPlot::AltModifier);
+  EXPECT_TRUE(view.MouseDoubleClickEvent(&free));
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(average);
+  InstallContributionPlotOpeners(old);
 }
 
 }  // namespace
