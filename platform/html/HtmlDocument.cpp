@@ -7,6 +7,8 @@ HtmlElementCollection::~HtmlElementCollection() = default;
 HtmlTextRange::~HtmlTextRange() = default;
 HtmlDocument::~HtmlDocument() = default;
 
+bool HtmlDocument::FindText(const std::wstring&, bool, bool, bool) { return false; }
+
 std::wstring HtmlElement::ClassName() const {
   std::wstring value;
   GetAttribute(L"class", value);

@@ -108,6 +108,11 @@ public:
   // Selects the first occurrence of text inside one text of the element.
   virtual long SelectText(const HtmlElement& element, const std::wstring& text) = 0;
   virtual long SelectControl(const HtmlElement& element) = 0;
+  // Find: selects the next occurrence of text after the selection (going
+  // backwards: the one before it; without a selection in a text, from the
+  // page's start or end), inside one text. False when there is none.
+  virtual bool FindText(const std::wstring& text, bool matchCase, bool wholeWord, bool forward);
+
   virtual void ClearSelection() = 0;
 
   // Editing commands by their standard names ("bold", "italic",

@@ -1,5 +1,6 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 
+#include <cwctype>
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 #include <libxml/parser.h>
@@ -975,6 +976,94 @@ public:
       return HtmlResult::Ok;
     }
     return HtmlResult::False;
+  }
+
+  bool FindText(const std::wstring& text, bool matchCase, bool wholeWord, bool forward) override {
+    xmlNodePtr root = st_->Body() ? st_->Body() : (st_->doc ? xmlDocGetRootElement(st_->doc) : nullptr);
+    if (!root || text.empty()) return false;
+    auto fold = [matchCase](std::wstring s) {
+      if (!matchCase)
+        for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(c));
+      return s;
+    };
+    const std::wstring needle = fold(text);
+    auto isWordChar = [](wchar_t c) { return std::iswalnum(c) || c == L'_'; };
+    auto wordAt = [&](const std::wstring& s, std::size_t at) {
+      if (!wholeWord) return true;
+      const std::size_t end = at + needle.size();
+      return (at == 0 || !isWordChar(s[at - 1])) && (end >= s.size() || !isWordChar(s[end]));
+    };
+    // The texts in document order, and every node's place in that order.
+    std::vector<xmlNodePtr> texts;
+    std::unordered_map<xmlNodePtr, std::size_t> order;
+    std::vector<std::size_t> textOrder;
+    for (xmlNodePtr c = root; c; c = lxNextInTree(c, root)) {
+      order[c] = order.size();
+      if (c->type == XML_TEXT_NODE) {
+        texts.push_back(c);
+        textOrder.push_back(order[c]);
+      }
+    }
+    // Where the search starts: after the selection going forwards, before it
+    // going backwards; without a selection, at the page's edge. A boundary
+    // between nodes (an element and a child index) starts at the text next
+    // to it.
+    long index = forward ? 0 : static_cast<long>(texts.size()) - 1;
+    long offset = forward ? 0 : -1;
+    const LxBoundary& from = forward ? st_->selEnd : st_->selStart;
+    xmlNodePtr at = st_->hasCaret && st_->selType != HtmlSelectionType::Control && from.ref ? from.ref->node : nullptr;
+    if (at && at->type == XML_TEXT_NODE) {
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == at) {
+          index = static_cast<long>(i);
+          offset = from.offset;
+          break;
+        }
+    } else if (at && order.count(at)) {
+      // The place of the boundary: its child's, or just past the element.
+      xmlNodePtr child = at->children;
+      for (long k = 0; child && k < from.offset; ++k) child = child->next;
+      std::size_t place = 0;
+      if (child && order.count(child)) {
+        place = order[child];
+      } else {
+        xmlNodePtr last = at;
+        while (last->children) last = last->last;
+        place = order.count(last) ? order[last] + 1 : order[at] + 1;
+      }
+      const auto first = std::lower_bound(textOrder.begin(), textOrder.end(), place);
+      index = forward ? static_cast<long>(first - textOrder.begin()) : static_cast<long>(first - textOrder.begin()) - 1;
+    }
+    for (; index >= 0 && index < static_cast<long>(texts.size()); index += forward ? 1 : -1, offset = forward ? 0 : -1) {
+      const std::wstring content = fold(HtmlWideFromUtf8(lxText(texts[static_cast<std::size_t>(index)]->content)));
+      std::size_t found = std::wstring::npos;
+      if (forward) {
+        for (std::size_t p = content.find(needle, static_cast<std::size_t>(offset)); p != std::wstring::npos;
+             p = content.find(needle, p + 1))
+          if (wordAt(content, p)) {
+            found = p;
+            break;
+          }
+      } else {
+        const long last = offset < 0 ? static_cast<long>(content.size()) : offset;
+        if (last >= static_cast<long>(needle.size()))
+          for (std::size_t p = content.rfind(needle, static_cast<std::size_t>(last) - needle.size());
+               p != std::wstring::npos; p = p == 0 ? std::wstring::npos : content.rfind(needle, p - 1))
+            if (wordAt(content, p)) {
+              found = p;
+              break;
+            }
+      }
+      if (found == std::wstring::npos) continue;
+      xmlNodePtr node = texts[static_cast<std::size_t>(index)];
+      st_->selStart = {st_->Ref(node), static_cast<long>(found)};
+      st_->selEnd = {st_->Ref(node), static_cast<long>(found + needle.size())};
+      st_->selType = HtmlSelectionType::Text;
+      st_->hasCaret = true;
+      st_->selControl.reset();
+      return true;
+    }
+    return false;
   }
 
   long SelectControl(const HtmlElement& element) override {

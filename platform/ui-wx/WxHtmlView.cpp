@@ -293,6 +293,7 @@ public:
   long SelectContents(const HtmlElement& element) override;
   long SelectText(const HtmlElement& element, const std::wstring& text) override;
   long SelectControl(const HtmlElement& element) override;
+  bool FindText(const std::wstring& text, bool matchCase, bool wholeWord, bool forward) override;
   void ClearSelection() override;
 
   bool ExecCommand(const std::wstring& command, const std::wstring& value) override;
@@ -493,6 +494,10 @@ long ScreenHtmlDocument::SelectContents(const HtmlElement& element) {
 long ScreenHtmlDocument::SelectText(const HtmlElement& element, const std::wstring& text) {
   m_backend.ProgramSelection();
   return Inner().SelectText(element, text);
+}
+bool ScreenHtmlDocument::FindText(const std::wstring& text, bool matchCase, bool wholeWord, bool forward) {
+  m_backend.ProgramSelection();
+  return Inner().FindText(text, matchCase, wholeWord, forward);
 }
 long ScreenHtmlDocument::SelectControl(const HtmlElement& element) {
   m_backend.ProgramSelection();

@@ -17,7 +17,15 @@
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/win/HtmlResources.h"
 #include "platform/win/MessageBox.h"
+#include "platform/html/HtmlAddress.h"
 #include "platform/window/CFileDialog.h"
+#include "platform/window/CPropertySheet.h"
+#include "platform/window/ColorDialog.h"
+#include "platform/window/FindTextDialog.h"
+#include "platform/window/FontDialog.h"
+#include "platform/window/HyperlinkDialog.h"
+#include "platform/window/ImageDialog.h"
+#include "platform/window/PrintDialog.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/SystemServices.h"
 #include "reportgen/GenerateReportHelper.h"
@@ -27,6 +35,8 @@
 #include "reportgen/ReportPaths.h"
 #include "reportgen/TextFile.h"
 #include "reportgen/editor/GenerateReportSourceView.h"
+#include "reportgen/editor/ReportPrintLayout.h"
+#include "reportgen/editor/StylesAndFormatting.h"
 #include "reportgen/editor/ReportDesktop.h"
 #include "utilities/crypto/MD5.h"
 #include "utilities/usercomm/UserComm.h"
@@ -128,6 +138,37 @@ std::wstring PlainTextAsHtml(const std::string& text) {
     }
   }
   return HtmlWideFromUtf8(out);
+}
+
+// Text as an attribute value between double quotes.
+std::string AttributeText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A local path as the address a page writes for it; anything else as typed.
+std::string PictureAddress(const std::string& source) {
+  if (!source.empty() && source[0] == '/') return "file://" + HtmlPercentEncodePath(source);
+  return source;
+}
+
+// The point sizes of the seven HTML font sizes.
+const int kHtmlSizePoints[7] = {8, 10, 12, 14, 18, 24, 36};
+
+int HtmlSizeOfPoints(int points) {
+  int best = 0;
+  for (int i = 1; i < 7; ++i)
+    if (std::abs(kHtmlSizePoints[i] - points) < std::abs(kHtmlSizePoints[best] - points)) best = i;
+  return best + 1;
 }
 
 // Fills the one string field of a wide format text.
@@ -770,6 +811,14 @@ bool GenerateReportView::OnReportCommand(UINT id) {
     case AutomaticColor: return RunCommand(L"foreColor", ColourText(GetSysColor(COLOR_BTNTEXT)));
     case ColorButton: return RunCommand(L"foreColor", ColourText(m_textColor));
     case Print: OnFilePrint(); return true;
+    case PrintPreview: OnFilePrintPreview(); return true;
+    case Hyperlink: OnInsertHyperlink(); return true;
+    case Image: OnInsertImage(); return true;
+    case Font: OnFormatFont(); return true;
+    case MoreColors: OnColorPopupMore(); return true;
+    case Find: OnEditFind(); return true;
+    case ApplyStylesheet: OnApplyStylesheet(); return true;
+    case ReportProperties: OnViewProperties(); return true;
     default: return false;
   }
 }
@@ -818,6 +867,7 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
       state.checked = m_showTags;
       break;
     case ApplyStylesheet:
+    case MoreColors:
     case UpdateReport:
     case AutomaticColor:
     case ColorButton:
@@ -829,7 +879,12 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
     case ViewInBrowser:
     case SaveAs:
     case SaveAs2:
-    case Print: state.enabled = document != nullptr; break;
+    case Print:
+    case PrintPreview:
+    case Find:
+    case Image:
+    case Font: state.enabled = document != nullptr; break;
+    case ReportProperties: state.enabled = m_helper != nullptr; break;
     case UpdatePlaceholder: state.enabled = haveActive && PlaceholderUtilities::IsPlaceholder(active.get()); break;
     case ResetPlaceholder: state.enabled = haveActive && PlaceholderUtilities::IsUpdated(active.get()); break;
     case RemovePlaceholder: {
@@ -852,3 +907,160 @@ ReportCommandState GenerateReportView::QueryReportCommand(UINT id) {
   }
   return state;
 }
+
+// --- the dialog commands ---
+
+void GenerateReportView::OnInsertHyperlink() {
+  HtmlDocument* document = GetHtmlDocument();
+  if (!document) return;
+  // Inside a link the dialog starts from its address, and OK changes it.
+  HtmlElementPtr link;
+  if (std::shared_ptr<HtmlTextRange> range = document->CreateRange())
+    for (HtmlElementPtr up = range->ParentElement(); up; up = up->ParentElement())
+      if (up->TagName() == L"A") {
+        link = up;
+        break;
+      }
+  CString url;
+  std::wstring href;
+  if (link && link->GetAttribute(L"href", href)) url = Narrow(href);
+  CHyperlinkDialog dialog(url, this);
+  if (dialog.DoModal() != IDOK) return;
+  const std::wstring address = Wide(dialog.m_url);
+  if (link) {
+    link->SetAttribute(L"href", address);
+    return;
+  }
+  std::shared_ptr<HtmlTextRange> range = document->CreateRange();
+  if (document->SelectionType() == HtmlSelectionType::Text && range && !range->Text().empty()) {
+    RunCommand(L"createLink", address);
+    return;
+  }
+  // Nothing selected: the address is the link's text.
+  const std::string a = AttributeText(dialog.m_url.GetString());
+  if (InsertHTMLElement(HtmlWideFromUtf8("<A href=\"" + a + "\">" + a + "</A>").c_str()) != HtmlResult::Ok)
+    ReportPaths::ReportMessageBox(kNotInserted, MB_OK | MB_ICONWARNING);
+}
+
+void GenerateReportView::OnInsertImage() {
+  if (!GetHtmlDocument()) return;
+  CImageDialog dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  std::string html = "<IMG src=\"" + AttributeText(PictureAddress(dialog.m_source.GetString())) + "\"";
+  if (!dialog.m_alt.IsEmpty()) html += " alt=\"" + AttributeText(dialog.m_alt.GetString()) + "\"";
+  const CString align = dialog.GetAlignment();
+  if (!align.IsEmpty()) html += " align=\"" + std::string(align.GetString()) + "\"";
+  html += ">";
+  if (InsertHTMLElement(HtmlWideFromUtf8(html).c_str()) != HtmlResult::Ok)
+    ReportPaths::ReportMessageBox(kNotInserted, MB_OK | MB_ICONWARNING);
+}
+
+void GenerateReportView::OnFormatFont() {
+  HtmlDocument* document = GetHtmlDocument();
+  if (!document) return;
+  // The dialog starts from the text at the caret.
+  LOGFONT font{};
+  std::wstring value;
+  CString face;
+  if (document->QueryCommandValue(L"fontName", value)) face = Narrow(value);
+  std::strncpy(font.lfFaceName, face.GetString(), sizeof font.lfFaceName - 1);
+  int sizeIndex = 2;
+  GetFontSizeIndex(sizeIndex);
+  font.lfHeight = -(kHtmlSizePoints[sizeIndex] * 96 / 72);
+  const bool bold = document->QueryCommandState(L"bold");
+  const bool italic = document->QueryCommandState(L"italic");
+  const bool underline = document->QueryCommandState(L"underline");
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  font.lfItalic = italic ? 1 : 0;
+  font.lfUnderline = underline ? 1 : 0;
+  COLORREF colour = RGB(0, 0, 0);
+  if (document->QueryCommandValue(L"foreColor", value)) ParseColour(value, colour);
+  CFontDialog dialog(&font, CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
+  dialog.m_cf.rgbColors = colour;
+  if (dialog.DoModal() != IDOK) return;
+  // Only what the user changed is applied, so the rest keeps its markup.
+  if (!dialog.GetFaceName().IsEmpty() && dialog.GetFaceName() != face)
+    RunCommand(L"fontName", Wide(dialog.GetFaceName()));
+  const int size = HtmlSizeOfPoints((dialog.GetSize() + 5) / 10);
+  if (size != sizeIndex + 1) RunCommand(L"fontSize", std::to_wstring(size));
+  if ((dialog.GetColor() & 0xFFFFFF) != colour) {
+    m_textColor = dialog.GetColor() & 0xFFFFFF;
+    RunCommand(L"foreColor", ColourText(m_textColor));
+  }
+  if ((dialog.IsBold() != FALSE) != bold) RunCommand(L"bold");
+  if ((dialog.IsItalic() != FALSE) != italic) RunCommand(L"italic");
+  if ((dialog.IsUnderline() != FALSE) != underline) RunCommand(L"underline");
+}
+
+void GenerateReportView::OnColorPopupMore() {
+  HtmlDocument* document = GetHtmlDocument();
+  if (!document) return;
+  COLORREF colour = RGB(0, 0, 0);
+  std::wstring value;
+  if (document->QueryCommandValue(L"foreColor", value)) ParseColour(value, colour);
+  CColorDialog dialog(colour, CC_RGBINIT | CC_FULLOPEN, this);
+  if (dialog.DoModal() != IDOK) return;
+  RunCommand(L"foreColor", ColourText(dialog.GetColor()));
+}
+
+void GenerateReportView::OnEditFind() {
+  HtmlDocument* document = GetHtmlDocument();
+  if (!document) return;
+  CFindTextDialog dialog(
+      [this](const CFindTextDialog::Request& request) {
+        HtmlDocument* current = GetHtmlDocument();
+        return current && current->FindText(Wide(request.text), request.matchCase, request.wholeWord, request.forward);
+      },
+      this);
+  // The selected text is what the user most likely looks for next.
+  if (std::shared_ptr<HtmlTextRange> range = document->CreateRange()) {
+    const std::wstring selected = range->Text();
+    if (!selected.empty() && selected.find(L'\n') == std::wstring::npos) dialog.m_findWhat = Narrow(selected);
+  }
+  dialog.DoModal();
+}
+
+void GenerateReportView::OnApplyStylesheet() {
+  HtmlDocument* document = GetHtmlDocument();
+  if (!document) return;
+  GenerateReportStylesAndFormattingSheet sheet(document, m_helper, this);
+  CString format;
+  if (GetBlockFormat(format)) sheet.initialFormat = format;
+  sheet.DoModal();
+}
+
+void GenerateReportView::OnViewProperties() {
+  if (!m_helper) return;
+  CPropertySheet sheet("Properties", this);
+  m_helper->OnViewProperties(sheet);
+}
+
+// --- printing ---
+
+BOOL GenerateReportView::OnPreparePrinting(CPrintInfo* info) {
+  // The page count is known once the printer's page is: OnBeginPrinting.
+  info->SetMinPage(1);
+  return DoPreparePrinting(info);
+}
+
+void GenerateReportView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  m_pageStarts.clear();
+  HtmlDocument* document = GetHtmlDocument();
+  if (!dc || !document) return;
+  const CRect page(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+  m_pageStarts = ReportPrintLayout::Paginate(*dc, ReportPrintLayout::Blocks(*document), page);
+  info->SetMaxPage(static_cast<UINT>(m_pageStarts.size()));
+  if (info->m_pPD->PrintRange() && info->m_pPD->m_pd.nToPage > info->GetMaxPage())
+    info->m_pPD->m_pd.nToPage = static_cast<WORD>(info->GetMaxPage());
+}
+
+void GenerateReportView::OnPrint(CDC* dc, CPrintInfo* info) {
+  HtmlDocument* document = GetHtmlDocument();
+  if (!dc || !document || !info || info->m_nCurPage < 1 || info->m_nCurPage > m_pageStarts.size()) return;
+  const std::vector<ReportPrintBlock> blocks = ReportPrintLayout::Blocks(*document);
+  const std::size_t page = info->m_nCurPage - 1;
+  const std::size_t last = page + 1 < m_pageStarts.size() ? m_pageStarts[page + 1] : blocks.size();
+  ReportPrintLayout::Draw(*dc, blocks, m_pageStarts[page], last, info->m_rectDraw);
+}
+
+void GenerateReportView::OnEndPrinting(CDC*, CPrintInfo*) { m_pageStarts.clear(); }

@@ -44,7 +44,8 @@ constexpr UINT Copy = 57634, Cut = 57635, Paste = 57637, PasteUnformatted = 5763
 constexpr UINT Bold = 29001, Italic = 29002, Underline = 29003, AlignLeft = 29194, Center = 29193,
                AlignRight = 29195, Indent = 29192, Outdent = 29197, OrderedList = 29196, UnorderedList = 29199,
                Hyperlink = 29218, Image = 29219, ShowTags = 29202, ApplyStylesheet = 29200, Print = 57607,
-               PrintPreview = 57609, SaveAs = 57604, SaveAs2 = 57611, ViewInBrowser = 29213, InsertFile = 29353;
+               PrintPreview = 57609, SaveAs = 57604, SaveAs2 = 57611, ViewInBrowser = 29213, InsertFile = 29353,
+               Font = 57696, ReportProperties = 29250;
 constexpr UINT UpdateReport = 29204, ResetAll = 29201, UpdatePlaceholder = 29243, ResetPlaceholder = 29242,
                RemovePlaceholder = 29214, RemoveAll = 29355;
 constexpr UINT FormatBox = 29223, FontNameBox = 29321, FontSizeBox = 29322, ColorSelector = 1025,
@@ -120,6 +121,19 @@ public:
   UINT ShowContextMenu(CPoint point);
   bool GetShowTags() const { return m_showTags; }
 
+  // The dialog commands: each dialog is the window layer's own, and what it
+  // answers is done on the document.
+  void OnInsertHyperlink();
+  void OnInsertImage();
+  void OnFormatFont();
+  void OnColorPopupMore();
+  void OnEditFind();
+  void OnApplyStylesheet();
+  void OnViewProperties();
+  // Printing draws the page's text blocks through the printing cycle.
+  void OnFilePrint() { CView::OnFilePrint(); }
+  void OnFilePrintPreview() { CView::OnFilePrintPreview(); }
+
   // The tab host's activation: edits of the source view come back here.
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
 
@@ -132,6 +146,10 @@ protected:
   void OnNavigateComplete2(LPCTSTR url) override;
   void OnNavigateError(const CString& url, const CString& reason, bool& cancel) override;
   long FixStylesheet();
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
   CString CalculateCheckSum();
 
 private:
@@ -148,4 +166,6 @@ private:
   std::vector<CString> m_documentsToAppend;
   bool m_autoUpdate = true;
   CString m_checkSum;
+  // The pages of the print job under way: the first block of each page.
+  std::vector<std::size_t> m_pageStarts;
 };

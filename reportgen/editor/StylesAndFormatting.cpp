@@ -10,6 +10,9 @@
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/HtmlView.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CPropertySheet.h"
+#include "platform/window/DialogTemplate.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/GenerateReportUtilities.h"
 #include "reportgen/HtmlHelpers.h"
@@ -347,4 +350,146 @@ void GenerateReportStylesAndFormattingSheet::Apply() {
   if (m_page == 1) m_css->OnKillActive();
   m_styles->OnApply();
   m_css->OnApply();
+}
+
+// --- the sheet on screen ---
+
+namespace {
+
+void RegisterStylesSheetTemplates() {
+  static const bool done = [] {
+    using K = ui::WidgetKind;
+    using Sheet = GenerateReportStylesAndFormattingSheet;
+    const DWORD tab = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    ui::DialogTemplate styles;
+    styles.id = Sheet::kStylesTemplate;
+    styles.caption = "Styles";
+    styles.rect = CRect(0, 0, 260, 160);
+    styles.style = WS_CHILD;
+    styles.controls = {
+        {K::ListBox, Sheet::kEntryList, "", CRect(6, 6, 150, 154), tab, ui::AnchorAll},
+        {K::Button, Sheet::kFormatButton, "&Format...", CRect(156, 6, 254, 20), tab, ui::AnchorTop | ui::AnchorRight},
+        {K::Button, Sheet::kSaveDefaultButton, "&Save as Default", CRect(156, 24, 254, 38), tab, ui::AnchorTop | ui::AnchorRight},
+        {K::Button, Sheet::kRestoreButton, "&Restore", CRect(156, 42, 254, 56), tab, ui::AnchorTop | ui::AnchorRight},
+    };
+    ui::DialogTemplates::Register(styles);
+    ui::DialogTemplate css;
+    css.id = Sheet::kCssTemplate;
+    css.caption = "CSS";
+    css.rect = CRect(0, 0, 260, 160);
+    css.style = WS_CHILD;
+    css.controls = {{K::Edit, Sheet::kCssEdit, "", CRect(6, 6, 254, 154),
+                     tab | ES_MULTILINE | WS_VSCROLL, ui::AnchorAll}};
+    ui::DialogTemplates::Register(css);
+    return true;
+  }();
+  (void)done;
+}
+
+// The styles page's window over the working copy.
+class StylesSheetStylesPageWindow : public CPropertyPage {
+public:
+  explicit StylesSheetStylesPageWindow(GenerateReportStylesAndFormattingSheet& sheet)
+      : CPropertyPage((RegisterStylesSheetTemplates(), GenerateReportStylesAndFormattingSheet::kStylesTemplate)),
+        m_sheet(sheet) {}
+
+protected:
+  BOOL OnInitDialog() override {
+    auto* list = static_cast<CListBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
+    for (const CString& entry : GenReportStylesAndFormattingPage::Entries()) list->AddString(entry);
+    list->SetCurSel(m_sheet.Styles().GetSelection());
+    return CPropertyPage::OnInitDialog();
+  }
+  BOOL OnSetActive() override {
+    m_sheet.SelectPage(0);
+    ShowButtons();
+    return CPropertyPage::OnSetActive();
+  }
+  BOOL OnApply() override {
+    // One apply writes both pages: the sheet asks every shown page.
+    m_sheet.Apply();
+    return CPropertyPage::OnApply();
+  }
+  void OnSelect() {
+    auto* list = static_cast<CListBox*>(GetDlgItem(GenerateReportStylesAndFormattingSheet::kEntryList));
+    if (list->GetCurSel() >= 0) m_sheet.Styles().SetSelection(list->GetCurSel());
+  }
+  void OnFormat() {
+    m_sheet.Styles().OnFormatFont();
+    Changed();
+  }
+  void OnSaveDefault() {
+    m_sheet.Styles().OnSaveAsDefault();
+    ShowButtons();
+  }
+  void OnRestore() {
+    m_sheet.Styles().OnRestore();
+    Changed();
+  }
+  DECLARE_MESSAGE_MAP()
+
+private:
+  void Changed() {
+    if (m_sheet.Styles().IsModified()) SetModified(TRUE);
+    ShowButtons();
+  }
+  void ShowButtons() {
+    if (CWnd* save = GetDlgItem(GenerateReportStylesAndFormattingSheet::kSaveDefaultButton))
+      save->EnableWindow(m_sheet.Styles().SaveAsDefaultEnabled());
+    if (CWnd* restore = GetDlgItem(GenerateReportStylesAndFormattingSheet::kRestoreButton))
+      restore->EnableWindow(m_sheet.Styles().RestoreEnabled());
+  }
+  GenerateReportStylesAndFormattingSheet& m_sheet;
+};
+
+BEGIN_MESSAGE_MAP(StylesSheetStylesPageWindow, CPropertyPage)
+ON_LBN_SELCHANGE(GenerateReportStylesAndFormattingSheet::kEntryList, &StylesSheetStylesPageWindow::OnSelect)
+ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kFormatButton, &StylesSheetStylesPageWindow::OnFormat)
+ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kSaveDefaultButton, &StylesSheetStylesPageWindow::OnSaveDefault)
+ON_BN_CLICKED(GenerateReportStylesAndFormattingSheet::kRestoreButton, &StylesSheetStylesPageWindow::OnRestore)
+END_MESSAGE_MAP()
+
+// The CSS page's window: the working copy as text, typed into the edit.
+class StylesSheetCssPageWindow : public CPropertyPage {
+public:
+  explicit StylesSheetCssPageWindow(GenerateReportStylesAndFormattingSheet& sheet)
+      : CPropertyPage((RegisterStylesSheetTemplates(), GenerateReportStylesAndFormattingSheet::kCssTemplate)),
+        m_sheet(sheet) {}
+
+protected:
+  BOOL OnSetActive() override {
+    m_sheet.SelectPage(1);
+    m_showing = true;
+    SetDlgItemText(GenerateReportStylesAndFormattingSheet::kCssEdit, m_sheet.Css().GetText());
+    m_showing = false;
+    return CPropertyPage::OnSetActive();
+  }
+  void OnEdited() {
+    if (m_showing) return;
+    CString text;
+    GetDlgItemText(GenerateReportStylesAndFormattingSheet::kCssEdit, text);
+    m_sheet.Css().SetText(text);
+    SetModified(TRUE);
+  }
+  DECLARE_MESSAGE_MAP()
+
+private:
+  GenerateReportStylesAndFormattingSheet& m_sheet;
+  bool m_showing = false;
+};
+
+BEGIN_MESSAGE_MAP(StylesSheetCssPageWindow, CPropertyPage)
+ON_EN_CHANGE(GenerateReportStylesAndFormattingSheet::kCssEdit, &StylesSheetCssPageWindow::OnEdited)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+INT_PTR GenerateReportStylesAndFormattingSheet::DoModal() {
+  Begin();
+  StylesSheetStylesPageWindow styles(*this);
+  StylesSheetCssPageWindow css(*this);
+  CPropertySheet sheet("Styles And Formatting", m_parent);
+  sheet.AddPage(&styles);
+  sheet.AddPage(&css);
+  return sheet.DoModal();
 }

@@ -114,6 +114,14 @@ public:
   void SelectPage(int page);
   // OK (or Apply): the active page is left, then each page applies in order.
   void Apply();
+  // The sheet on screen ("Styles And Formatting", the styles page first):
+  // the pages' windows drive the working copy above. IDOK after OK.
+  INT_PTR DoModal();
+  // Control ids of the pages' windows.
+  enum : UINT {
+    kStylesTemplate = 29410, kCssTemplate = 29411, kEntryList = 1001, kFormatButton = 1002, kSaveDefaultButton = 1003,
+    kRestoreButton = 1004, kCssEdit = 1005
+  };
 
 private:
   HtmlDocument* m_report;

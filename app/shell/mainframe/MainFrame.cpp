@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/MainFrame.h"
 
+#include "app/plottasks/PaneWindows.h"
+
 #include <boost/signals2/connection.hpp>
 #include <cstring>
 #include <iterator>
@@ -22,6 +24,8 @@
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/UserSettings.h"
 #include "app/shell/mainframe/PopupFillingButton.h"
+#include "app/shell/mainframe/CommandImages.h"
+#include "app/shell/mainframe/ReportEditorControls.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/shell/mainframe/SortByControl.h"
@@ -217,6 +221,10 @@ BOOL CMainFrame::CreateParts() {
   if (CXTPStatusBarPane* pane = m_statusBar.GetPane(0)) pane->SetMargins(8, 1, 2, 1);
   SetMessageBarText("Ready");
 
+  // The command images before the package's application-button picture,
+  // which replaces the built-in one. A missing strip leaves its commands
+  // without pictures.
+  commandimages::LoadCommandImages(*bars->GetImageManager());
   OzmiraCustomization::Instance().SetApplicationButtonImage(bars);
   if (CXTPToolTipContext* tips = bars->GetToolTipContext()) {
     tips->SetStyle(5);
@@ -544,6 +552,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
   if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // The report editor's commands while the report is shown.
+  if (pHandlerInfo == nullptr && reporteditor::RouteReportEditorCommand(nID, nCode, pExtra)) return TRUE;
   // ---- The command targets the frame owns, after its own map ----
   if (m_commands != nullptr && m_commands->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   // ---- Template, report, help, spectral filter and presentation commands ----
@@ -581,9 +591,18 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM code, LPARAM data) {
   if (code == XTP_DPN_SHOWWINDOW) {
-    // The Find and Settings views come with the plot task pane; until then
-    // the panes show empty.
-    return reinterpret_cast<CXTPDockingPane*>(data) != nullptr ? TRUE : FALSE;
+    auto* pane = reinterpret_cast<CXTPDockingPane*>(data);
+    if (pane == nullptr) return FALSE;
+    if (!pane->IsValid()) {
+      if (pane->GetID() == kSettingsPane) {
+        if (!m_plotTasks) m_plotTasks = CreatePlotTasksPane(*this, kSettingsPane);
+        if (m_plotTasks) pane->Attach(AsWindow(*m_plotTasks));
+      } else if (pane->GetID() == kFindPane) {
+        if (!m_findTasks) m_findTasks = CreateFindTasksPane(*this, kFindPane);
+        if (m_findTasks) pane->Attach(AsWindow(*m_findTasks));
+      }
+    }
+    return TRUE;
   }
   return FALSE;
 }

@@ -16,7 +16,9 @@
 #include "platform/toolkit/docking/WindowPos.h"
 
 class CView;
+class FindTasks;
 class MainFrameCommands;
+class PlotTasks;
 class OzmiraProject;
 class CXTPRibbonBar;
 class CXTPRibbonTab;
@@ -143,6 +145,13 @@ private:
   std::unique_ptr<Subscription> m_subscription;
   // ---- The plot, model, prediction-set and view commands ----
   std::unique_ptr<MainFrameCommands> m_commands;
+  // ---- The contents of the Settings and Find panes, made when first shown ----
+  std::shared_ptr<PlotTasks> m_plotTasks;
+  std::shared_ptr<FindTasks> m_findTasks;
+
+public:
+  PlotTasks* GetPlotTasks() const { return m_plotTasks.get(); }
+  FindTasks* GetFindTasks() const { return m_findTasks.get(); }
 };
 
 // The views of plots, lists and 3D plots (by their class or a base of it):

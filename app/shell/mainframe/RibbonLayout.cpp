@@ -1,5 +1,7 @@
 #include "app/shell/mainframe/RibbonLayout.h"
 
+#include "app/shell/mainframe/ReportEditorControls.h"
+
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -8,6 +10,7 @@
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/ModelChoosers.h"
+#include "app/shell/mainframe/ReportEditorControls.h"
 #include "app/shell/mainframe/SortByControl.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
@@ -487,14 +490,7 @@ void FillReportTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonGroup* font = tab->AddGroup("Font", 57696);
   font->ShowOptionButton(TRUE);
   if (CXTPControl* option = font->GetControlGroupOption()) option->SetID(32840);
-  AddCombo(font, 29223, 100);
-  AddCombo(font, 29321, 145);
-  if (auto* size = dynamic_cast<CXTPControlComboBox*>(AddCombo(font, 29322, 40)))
-    for (const char* item : {"1", "2", "3", "4", "5", "6", "7"}) size->AddString(item);
-  BeginGroup(font->Add(xtpControlButton, 29001));
-  Buttons(font, {29002, 29003});
-  BeginGroup(font->Add(xtpControlSplitButtonPopup, 29323));
-  BeginGroup(font->Add(xtpControlButton, 29219));
+  reporteditor::AddFontGroupControls(*font);
 
   CXTPRibbonGroup* paragraph = tab->AddGroup("Paragraph", 29193);
   BeginGroup(paragraph->Add(xtpControlButton, 29199));
@@ -739,6 +735,15 @@ int CreateControl(XTP_COMMANDBARS_CREATECONTROL& request) {
       label->SetFlags(xtpFlagManualUpdate);
       return answer(label);
     }
+    default: break;
+  }
+  // The report generator's own controls.
+  const GenerateReportCommandBars::CreatedControl wanted =
+      GenerateReportCommandBars::OnCreateControl(request.nID, request.bToolBar != FALSE, request.bToolBar != FALSE);
+  if (CXTPControl* control = reporteditor::CreateReportControl(wanted, bars)) return answer(control);
+  switch (wanted.kind) {
+    case GenerateReportCommandBars::ControlKind::SplitButtonPopup: request.controlType = xtpControlSplitButtonPopup; return 1;
+    case GenerateReportCommandBars::ControlKind::ButtonPopup: request.controlType = xtpControlButtonPopup; return 1;
     default: return 0;
   }
 }

@@ -6,6 +6,8 @@
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/plottasks/SeriesChoices.h"
+#include "app/shell/Lingo.h"
 #include "app/taskpane/CustomActions.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CFrameWnd.h"
@@ -66,6 +68,7 @@ void PlotTaskPane::ShowNoSettings() {
   rows_.clear();
   holder_ = nullptr;
   Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.");
+  if (Rebuilt) Rebuilt();
 }
 
 void PlotTaskPane::OnViewActivated(CView* view) {
@@ -91,6 +94,7 @@ void PlotTaskPane::Update(OzDataSeriesHolder* holder) {
   BuildSettingsGroup(holder, *series);
   BuildTasksGroup(*series);
   BuildActionsGroup(*series);
+  if (Rebuilt) Rebuilt();
 }
 
 void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& series) {
@@ -112,6 +116,33 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Y-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYComponentCombo, "");
   }
+  const CString name = first->GetName();
+  if (name == "YVar" || name == "YPred") {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select Y-Variable:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYVariableCombo, "");
+  }
+  if (name == "XVar" || name == "BatchVIP") {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select variables:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskVariablesCombo, "");
+  }
+  if (name == "XObs") {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, ExpandLingo("Select $(Observation;pl):"));
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskObservationsCombo, "");
+  }
+  // A batch series names its phase in Indexes2 and its batches in Indexes1.
+  if (!first->mIndexes2.empty() && (first->miRequiredSettings & OzProjectData::UsesIndexes2)) {
+    if (!first->mIndexes1.empty() && first->mIndexes1.front() > 0) {
+      Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select batches");
+      Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskBatchCombo, "");
+      Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskAligned, "Aligned");
+    }
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select phases");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskPhaseCombo, "");
+  }
+  if (OffersXAxisChoices(series)) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "X-Axis:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskAxisCombo, "");
+  }
   if (series.HasSeriesOfKind(1) || series.HasSeriesOfKind(2)) {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Label:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskLabelCombo, "");
@@ -125,6 +156,8 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select data source:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskDataSourceCombo, "");
   }
+  if (series.ViewType != OzDataSeries::List && series.CanShowErrorBars())
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskShowErrorBars, "Show error bars");
   if (first->GetName() == "WaveCorr")
     Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskReferenceSpectrum, "Select reference spectrum");
   if (series.ViewType != OzDataSeries::List)
@@ -132,13 +165,9 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
 }
 
 void PlotTaskPane::BuildTasksGroup(OzDataSeries& series) {
-  const OzProjectData* first = series.GetSeries(0, 0);
-  const OzProjectData* x = series.GetXAxisSeries(0);
   // An S-plot series (PCorr against CoeffCS, WStar or p) can go back to its
-  // default axis.
-  if (series.GetGroupCount() > 0 && series.GetSeriesCount(0) == 1 && first->GetName() == "PCorr" && x &&
-      (x->GetName() == "CoeffCS" || x->GetName() == "WStar" || x->GetName() == "p"))
-    Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskSelectDefault, "Select default");
+  // default marks.
+  if (OffersXAxisChoices(series)) Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskSelectDefault, "Select default");
 }
 
 void PlotTaskPane::BuildActionsGroup(OzDataSeries& series) {

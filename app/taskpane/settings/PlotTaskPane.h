@@ -5,6 +5,7 @@
 // the pane applies a choice (the updating flag) it stays as it is.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <boost/signals2/connection.hpp>
@@ -34,10 +35,18 @@ enum PlotTaskComboId {
   PlotTaskLabelCombo = -14,
   PlotTaskDataSourceCombo = -15,
   PlotTaskAxisCombo = -16,
+  PlotTaskObservationsCombo = -17,
+  PlotTaskVariablesCombo = -18,
+  PlotTaskBatchCombo = -19,
+  PlotTaskPhaseCombo = -20,
+  PlotTaskYVariableCombo = -21,
 };
 
 enum PlotTaskItemId {
   PlotTaskConfigureLink = 1037,
+  PlotTaskShowErrorBars = 1038,
+  PlotTaskShowModelStatistics = 1039,
+  PlotTaskAligned = 1045,
   PlotTaskShowLegend = 1046,
   PlotTaskSelectDefault = 1040,
   PlotTaskReferenceSpectrum = 1043,
@@ -74,6 +83,9 @@ public:
 
   // Set by the pane's controls while they apply a choice.
   bool Updating = false;
+  // Called after every rebuild (and the empty state): the pane's window
+  // places its items and fills its lists from the rows.
+  std::function<void()> Rebuilt;
 
 private:
   void OnViewActivated(CView* view);

@@ -1,0 +1,274 @@
+#include "app/plottasks/PlotTasks.h"
+
+#include <memory>
+
+#include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModelUtilities.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/SelectedItems.h"
+#include "app/projectdata/OzProjectData.h"
+#include "app/shell/CurrentDocument.h"
+#include "platform/window/CDocument.h"
+#include "project/core/NCProject.h"
+#include "project/seriestables/ProjectData.h"
+
+namespace {
+
+// The first row of a request's values, one per plotted item; empty when
+// the request is missing or its values cannot be computed.
+std::vector<float> FirstRowOfRequest(OzProjectData* request) {
+  std::vector<float> values;
+  if (request == nullptr) return values;
+  std::unique_ptr<ProjectData> data = request->GetData();
+  if (!data || data->SizeRows() < 1) return values;
+  for (int j = 1; j <= data->SizeColumns(); ++j) values.push_back(data->GetData(1, j));
+  return values;
+}
+
+struct PlotTaskCheckBoxSpec {
+  int Id;
+  DWORD Style;
+};
+
+const PlotTaskCheckBoxSpec kPlotTaskCheckBoxes[] = {
+    {PlotTaskShowErrorBars, BS_AUTO3STATE},
+    {PlotTaskShowModelStatistics, BS_AUTOCHECKBOX},
+    {PlotTaskAligned, BS_AUTOCHECKBOX},
+    {PlotTaskShowLegend, BS_AUTOCHECKBOX},
+};
+
+}  // namespace
+
+PlotTasks::PlotTasks() : m_content(std::make_unique<PlotTaskPane>()) {
+  m_xComponentCombo.SetMode(ComponentOfXAxis);
+  m_zComponentCombo.SetMode(ComponentOf3DAxis);
+  for (PlotSettingComboBase* combo :
+       std::initializer_list<PlotSettingComboBase*>{&m_axisCombo, &m_observationsCombo, &m_yComponentCombo})
+    combo->Pane = m_content.get();
+  m_content->Rebuilt = [this] { PlaceRows(); };
+}
+
+PlotTasks::~PlotTasks() {
+  // The content's signals go first, so that nothing rebuilds into the
+  // controls being destroyed.
+  m_content->Rebuilt = nullptr;
+  m_content.reset();
+}
+
+BOOL PlotTasks::CreateItems() {
+  if (GetSafeHwnd() == nullptr) return FALSE;
+  CXTPTaskPanelGroup* settings = AddGroup(PlotTaskSettingsGroup);
+  settings->SetCaption("Settings");
+  settings->ShowCaption(FALSE);
+  AddGroup(PlotTaskTasksGroup)->SetCaption("Tasks");
+  AddGroup(PlotTaskApplyGroup)->SetCaption("Apply changes");
+  AddGroup(PlotTaskActionsGroup)->SetCaption(m_content->GetActionsCaption());
+  const DWORD visible = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
+  const DWORD hidden = WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST;
+  const CRect box(0, 0, 200, 200);
+  m_xComponentCombo.Create(visible, box, this, 0);
+  m_yComponentCombo.Create(visible, box, this, 0);
+  m_zComponentCombo.Create(visible, box, this, 0);
+  m_yVariableCombo.Create(visible, box, this, 0);
+  m_axisCombo.Create(visible, box, this, 0);
+  m_dataSourceCombo.Create(hidden, box, this, static_cast<UINT>(-1));
+  // The series always shows at least one data source.
+  m_dataSourceCombo.EnableAllClear(false);
+  m_batchCombo.Create(hidden, box, this, static_cast<UINT>(-1));
+  m_phaseCombo.Create(hidden, box, this, static_cast<UINT>(-1));
+  m_variablesCombo.Create(hidden, box, this, static_cast<UINT>(-1));
+  m_observationsCombo.Create(hidden, box, this, static_cast<UINT>(-1));
+  for (const PlotTaskCheckBoxSpec& spec : kPlotTaskCheckBoxes) {
+    auto button = std::make_unique<CButton>();
+    button->Create("", WS_CHILD | WS_VISIBLE | spec.Style, CRect(0, 0, 200, 24), this, static_cast<UINT>(spec.Id));
+    m_checkBoxes[spec.Id] = std::move(button);
+  }
+  m_created = true;
+  m_content->ShowNoSettings();
+  return TRUE;
+}
+
+CWnd* PlotTasks::GetRowControl(int id) {
+  switch (id) {
+    case PlotTaskXComponentCombo: return &m_xComponentCombo;
+    case PlotTaskYComponentCombo: return &m_yComponentCombo;
+    case PlotTaskZComponentCombo: return &m_zComponentCombo;
+    case PlotTaskYVariableCombo: return &m_yVariableCombo;
+    case PlotTaskAxisCombo: return &m_axisCombo;
+    case PlotTaskDataSourceCombo: return &m_dataSourceCombo;
+    case PlotTaskBatchCombo: return &m_batchCombo;
+    case PlotTaskPhaseCombo: return &m_phaseCombo;
+    case PlotTaskVariablesCombo: return &m_variablesCombo;
+    case PlotTaskObservationsCombo: return &m_observationsCombo;
+    default: return GetCheckBox(id);
+  }
+}
+
+CButton* PlotTasks::GetCheckBox(int id) {
+  auto found = m_checkBoxes.find(id);
+  return found != m_checkBoxes.end() ? found->second.get() : nullptr;
+}
+
+void PlotTasks::UpdateFromActiveView() {
+  m_content->Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView()));
+}
+
+void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
+  switch (id) {
+    case PlotTaskXComponentCombo: m_xComponentCombo.Fill(series, limit); break;
+    case PlotTaskYComponentCombo: m_yComponentCombo.Fill(series, limit); break;
+    case PlotTaskZComponentCombo: m_zComponentCombo.Fill(series, limit); break;
+    case PlotTaskYVariableCombo: m_yVariableCombo.Fill(series); break;
+    case PlotTaskAxisCombo:
+      m_axisCombo.SetChoices(series != nullptr ? GetXAxisChoices(*series) : std::vector<AxisChoice>());
+      m_axisCombo.Fill(series);
+      break;
+    case PlotTaskDataSourceCombo: m_dataSourceCombo.Fill(series); break;
+    case PlotTaskBatchCombo: m_batchCombo.Fill(series); break;
+    case PlotTaskPhaseCombo: m_phaseCombo.Fill(series); break;
+    case PlotTaskVariablesCombo: m_variablesCombo.Fill(series); break;
+    case PlotTaskObservationsCombo: m_observationsCombo.Fill(series); break;
+    default: break;
+  }
+  CButton* box = GetCheckBox(id);
+  if (box == nullptr || series == nullptr) return;
+  const OzProjectData* first = series->GetSeries(0, 0);
+  if (id == PlotTaskShowErrorBars) box->SetCheck(series->ShowErrorBars);
+  if (id == PlotTaskShowModelStatistics) box->SetCheck(series->ShowLimits ? 1 : 0);
+  if (id == PlotTaskAligned) box->SetCheck(first != nullptr && first->mbAligned ? 1 : 0);
+  if (id == PlotTaskShowLegend) box->SetCheck(series->Legend != 1 ? 1 : 0);
+}
+
+void PlotTasks::PlaceRows() {
+  if (!m_created) return;
+  // The component limit comes from the phases checked in the last build.
+  int limit = -1;
+  if (OzmiraProject* project = GetCurrentProject(false); project != nullptr && m_phaseCombo.GetCount() > 0) {
+    std::vector<int> phases;
+    for (int d : GetCheckedItemData(m_phaseCombo))
+      if (d >= 0) phases.push_back(d);
+    if (!phases.empty()) {
+      const int smallest = OzmiraModelUtilities::GetMinComponentsOverPhases(phases, project->GetProject(),
+                                                                           project->GetActiveModelNumber());
+      if (smallest != 2147483647) limit = smallest;
+    }
+  }
+  for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo, PlotTaskYVariableCombo,
+                 PlotTaskAxisCombo, PlotTaskDataSourceCombo, PlotTaskBatchCombo, PlotTaskPhaseCombo,
+                 PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskShowErrorBars,
+                 PlotTaskShowModelStatistics, PlotTaskAligned, PlotTaskShowLegend})
+    if (CWnd* control = GetRowControl(id); control != nullptr && control->GetSafeHwnd() != nullptr)
+      control->ShowWindow(SW_HIDE);
+  for (int g = 0; g < GetGroupCount(); ++g) GetAt(g)->RemoveAllItems();
+  OzDataSeriesHolder* holder = m_content->GetHolder();
+  OzDataSeries* series = holder != nullptr ? holder->GetDataSeries() : nullptr;
+  for (const PlotTaskRow& row : m_content->GetRows()) {
+    CXTPTaskPanelGroup* group = FindGroup(static_cast<UINT>(row.Group));
+    if (group == nullptr) continue;
+    if (row.Kind == PlotTaskText) {
+      AddTaskPanelTextItem(group, row.Caption);
+    } else if (row.Kind == PlotTaskLink) {
+      AddTaskPanelLinkItem(group, row.Caption, static_cast<UINT>(row.Id), -1);
+    } else if (CWnd* control = GetRowControl(row.Id); control != nullptr && control->GetSafeHwnd() != nullptr) {
+      if (row.Kind == PlotTaskCheck) control->SetWindowText(row.Caption);
+      FillRowControl(row.Id, series, limit);
+      CXTPTaskPanelGroupItem* item = group->AddControlItem(control->GetSafeHwnd());
+      if (row.Kind == PlotTaskCheck) item->SetControlHeight(24);
+      control->ShowWindow(SW_SHOW);
+    }
+  }
+  if (CXTPTaskPanelGroup* actions = FindGroup(PlotTaskActionsGroup)) actions->SetCaption(m_content->GetActionsCaption());
+  for (UINT id : {PlotTaskTasksGroup, PlotTaskApplyGroup, PlotTaskActionsGroup})
+    if (CXTPTaskPanelGroup* group = FindGroup(id)) group->SetVisible(group->GetItemCount() > 0);
+  Reposition();
+}
+
+BOOL PlotTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (lParam != 0 && HIWORD(wParam) == BN_CLICKED && GetCheckBox(id) != nullptr) {
+    switch (id) {
+      case PlotTaskShowErrorBars: OnShowErrorBars(); break;
+      case PlotTaskShowModelStatistics: OnShowModelStatistics(); break;
+      case PlotTaskAligned: OnAligned(); break;
+      case PlotTaskShowLegend: OnShowLegend(); break;
+      default: break;
+    }
+    return TRUE;
+  }
+  return OvXtpTaskPanel::OnCommand(wParam, lParam);
+}
+
+void PlotTasks::OnShowErrorBars() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  CButton* box = GetCheckBox(PlotTaskShowErrorBars);
+  if (holder == nullptr || box == nullptr) return;
+  // Unchecked: none; checked: error bars; indeterminate: automatic.
+  series->ShowErrorBars = box->GetCheck();
+  UpdateSeriesView(*holder, nullptr);
+}
+
+void PlotTasks::OnShowModelStatistics() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  CButton* box = GetCheckBox(PlotTaskShowModelStatistics);
+  if (holder == nullptr || box == nullptr) return;
+  series->ShowLimits = box->GetCheck() != 0;
+  UpdateSeriesView(*holder, nullptr);
+}
+
+void PlotTasks::OnAligned() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  CButton* box = GetCheckBox(PlotTaskAligned);
+  if (holder == nullptr || box == nullptr) return;
+  std::vector<int> phases;
+  if (m_phaseCombo.GetSafeHwnd() != nullptr && m_phaseCombo.IsWindowVisible()) {
+    for (int d : GetCheckedItemData(m_phaseCombo))
+      if (d >= 0) phases.push_back(d);
+  } else {
+    phases = {1};
+  }
+  if (ApplyAlignedChoice(*series, phases, box->GetCheck() != 0)) UpdateSeriesView(*holder, nullptr);
+}
+
+void PlotTasks::OnShowLegend() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  CButton* box = GetCheckBox(PlotTaskShowLegend);
+  if (holder == nullptr || box == nullptr) return;
+  // Legend mode 1 hides the legend, 2 shows it.
+  series->Legend = box->GetCheck() != 0 ? 2 : 1;
+  UpdateSeriesView(*holder, nullptr);
+}
+
+void PlotTasks::OnSelectDefault() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  OzmiraProject* project = GetProjectOfActiveView(nullptr);
+  if (holder == nullptr || project == nullptr || !OffersXAxisChoices(*series)) return;
+  OzProjectData* x = series->GetXAxisSeries(0);
+  const std::vector<int> marks =
+      SPlotDefaultMarks(FirstRowOfRequest(x), FirstRowOfRequest(series->GetSeries(0, 0)), x->GetName() == "CoeffCS");
+  SelectedItems& marked = project->GetMarkedItems();
+  marked.ClearMarkedVariables();
+  for (int j : marks) {
+    int model = 0;
+    marked.AddMarkedVariable(j, model);
+  }
+  ApplicationSignals::Instance().MarkingChanged(holder);
+}
+
+void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
+  if (item == nullptr) return;
+  const int id = static_cast<int>(item->GetID());
+  if (id == PlotTaskSelectDefault) {
+    OnSelectDefault();
+    return;
+  }
+  if (m_content->Click(id)) return;
+  OvXtpTaskPanel::OnClick(item);
+}

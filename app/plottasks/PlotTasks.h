@@ -1,0 +1,59 @@
+// The docked "Settings" pane as a window: a task panel whose groups show
+// the rows that the pane's content (PlotTaskPane) builds for the active
+// plot, 3D plot or list, with the lists and check boxes of the rows hosted
+// as child windows. The main frame creates it the first time its docking
+// pane needs a window.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "app/plottasks/CheckListCombos.h"
+#include "app/plottasks/PlotSettingCombos.h"
+#include "app/shell/controls/OvXtpTaskPanel.h"
+#include "app/taskpane/settings/PlotTaskPane.h"
+#include "platform/window/BasicControls.h"
+
+class PlotTasks : public OvXtpTaskPanel {
+public:
+  PlotTasks();
+  ~PlotTasks() override;
+
+  // The four groups and every list and check box, then the empty state.
+  // Call once, right after the window was created.
+  BOOL CreateItems();
+  PlotTaskPane& GetContent() { return *m_content; }
+  void UpdateFromActiveView();
+
+  // The lists and boxes, by the content's row ids (null for other ids).
+  CWnd* GetRowControl(int id);
+  CButton* GetCheckBox(int id);
+
+  AxisComboBox m_axisCombo;
+  ComponentComboBox m_xComponentCombo, m_yComponentCombo, m_zComponentCombo;
+  VariableComboBox m_yVariableCombo;
+  PredictionsetComboBox m_dataSourceCombo;
+  BatchComboBox m_batchCombo;
+  PhaseComboBox m_phaseCombo;
+  MultiObservationCombo m_observationsCombo;
+  MultiVariableCombo m_variablesCombo;
+
+  // The item handlers.
+  void OnShowErrorBars();
+  void OnShowModelStatistics();
+  void OnAligned();
+  void OnShowLegend();
+  void OnSelectDefault();
+
+protected:
+  void OnClick(CXTPTaskPanelGroupItem* item) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+  void PlaceRows();
+  void FillRowControl(int id, OzDataSeries* series, int componentLimit);
+
+  std::unique_ptr<PlotTaskPane> m_content;
+  std::map<int, std::unique_ptr<CButton>> m_checkBoxes;
+  bool m_created = false;
+};

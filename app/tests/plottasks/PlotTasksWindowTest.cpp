@@ -1,0 +1,216 @@
+// The Settings and Find panes of the main frame on the linnerud project:
+// the windows the docking panes get, the lists a scores plot places in the
+// Settings pane, and what choosing in them does to the plot's series.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "app/plotviews/OpenSeriesWindow.h"
+#include "app/plottasks/FindTasks.h"
+#include "app/plottasks/PlotTasks.h"
+#include "app/project/ApplicationSignals.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraProject.h"
+#include "app/tests/dataseries/DataSeriesTestSupport.h"
+#include "app/tests/plotviews/PlotWindowFixture.h"
+
+namespace {
+
+using dataseriestest::Vector;
+
+class PlotTasksWindowTest : public plotwindowtest::PlotWindowTest {
+protected:
+  void SetUp() override {
+    PlotWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    main->GetDockingPaneManager().ShowPane(CMainFrame::kSettingsPane);
+    tasks = main->GetPlotTasks();
+    ASSERT_NE(tasks, nullptr);
+  }
+  OzmiraPlotView* Open(OzDataSeries* series, const char* title) {
+    return dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), title, nullptr));
+  }
+  OzmiraPlotView* OpenScores(const char* name = "t") {
+    auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+    series->AddSeries(Vector(name, 2), 0);
+    series->SetXAxisSeries(0, Vector(name, 1));
+    series->SetPredictions({0});
+    return Open(series, "Scores");
+  }
+  // The windows hosted by the items of a group, in order.
+  std::vector<HWND> HostedControls(int group) {
+    std::vector<HWND> out;
+    CXTPTaskPanelGroup* g = tasks->FindGroup(group);
+    for (int i = 0; g != nullptr && i < g->GetItemCount(); ++i)
+      if (HWND control = g->GetAt(i)->GetControlHandle()) out.push_back(control);
+    return out;
+  }
+  bool Hosts(CWnd& control) {
+    const std::vector<HWND> hosted = HostedControls(PlotTaskSettingsGroup);
+    return std::find(hosted.begin(), hosted.end(), control.GetSafeHwnd()) != hosted.end();
+  }
+  static std::vector<std::string> Items(CComboBox& combo) {
+    std::vector<std::string> out;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString text;
+      combo.GetLBText(i, text);
+      out.push_back(text.GetString());
+    }
+    return out;
+  }
+  // What the list tells its parent when the user acts on it.
+  void Notify(CWnd& control, UINT code) {
+    tasks->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
+                       reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+  }
+  int CountSeriesChanges(OzDataSeriesHolder* expected, const std::function<void()>& act) {
+    int changed = 0;
+    boost::signals2::scoped_connection counting =
+        ApplicationSignals::Instance().DataSeriesChanged.connect([&](OzDataSeriesHolder* h) {
+          ++changed;
+          EXPECT_EQ(h, expected);
+        });
+    act();
+    return changed;
+  }
+  PlotTasks* tasks = nullptr;
+};
+
+TEST_F(PlotTasksWindowTest, BothPanesGetTheirWindowsOnce) {
+  CXTPDockingPane* settings = main->GetDockingPaneManager().FindPane(CMainFrame::kSettingsPane);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->GetChild(), tasks);
+  EXPECT_EQ(tasks->GetDlgCtrlID(), static_cast<int>(CMainFrame::kSettingsPane));
+  // The empty state before any plot window.
+  CXTPTaskPanelGroup* group = tasks->FindGroup(PlotTaskSettingsGroup);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->GetItemCount(), 1);
+  EXPECT_EQ(std::string(group->GetAt(0)->GetCaption()), "There are no settings to change.");
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskTasksGroup)->IsVisible());
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kSettingsPane);
+  EXPECT_EQ(main->GetPlotTasks(), tasks);
+
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(main->GetDockingPaneManager().FindPane(CMainFrame::kFindPane)->GetChild(), find);
+  // The default groups: "Find" with its field list, and a collapsed "And...".
+  ASSERT_EQ(find->GetGroupCount(), 2);
+  EXPECT_EQ(std::string(find->GetAt(0)->GetCaption()), "Find");
+  EXPECT_EQ(std::string(find->GetAt(1)->GetCaption()), "And...");
+  ASSERT_NE(find->GetFieldCombo(0), nullptr);
+  // Variable mode: the variable ID rows, then one field per observation.
+  EXPECT_GT(find->GetFieldCombo(0)->GetCount(), 20);
+}
+
+TEST_F(PlotTasksWindowTest, ScoresPlotComponentListsChangeTheSeries) {
+  OzmiraPlotView* scores = OpenScores();
+  ASSERT_NE(scores, nullptr);
+  EXPECT_TRUE(Hosts(tasks->m_xComponentCombo));
+  EXPECT_TRUE(Hosts(tasks->m_yComponentCombo));
+  EXPECT_TRUE(Hosts(*tasks->GetCheckBox(PlotTaskShowLegend)));
+  EXPECT_FALSE(Hosts(tasks->m_axisCombo));
+  // A 2-component PLS model; scores offer no "Last component".
+  EXPECT_EQ(Items(tasks->m_yComponentCombo), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(tasks->m_yComponentCombo.GetCurSel(), 1);
+  EXPECT_EQ(tasks->m_xComponentCombo.GetCurSel(), 0);
+
+  tasks->m_yComponentCombo.SetCurSel(0);
+  EXPECT_EQ(CountSeriesChanges(scores, [&] { Notify(tasks->m_yComponentCombo, CBN_SELCHANGE); }), 1);
+  EXPECT_EQ(scores->GetDataSeries()->GetSeries(0, 0)->miComponent1, 1);
+  tasks->m_xComponentCombo.SetCurSel(1);
+  Notify(tasks->m_xComponentCombo, CBN_SELCHANGE);
+  EXPECT_EQ(scores->GetDataSeries()->GetXAxisSeries(0)->miComponent1, 2);
+  // The pane rebuilt from the changed series.
+  EXPECT_EQ(tasks->m_xComponentCombo.GetCurSel(), 1);
+  EXPECT_EQ(tasks->m_yComponentCombo.GetCurSel(), 0);
+}
+
+TEST_F(PlotTasksWindowTest, CheckingAPredictionSetChangesTheSourcesOnce) {
+  // Predicted scores read from the chosen data sources.
+  OzmiraPlotView* scores = OpenScores("tPS");
+  ASSERT_NE(scores, nullptr);
+  PredictionsetComboBox& sources = tasks->m_dataSourceCombo;
+  ASSERT_TRUE(Hosts(sources));
+  OzmiraProject* project = GetCurrentProject(false);
+  ASSERT_NE(project, nullptr);
+  ASSERT_EQ(sources.GetCount(), project->GetNumPredictionSets());
+  EXPECT_TRUE(sources.GetCheck(0));
+  EXPECT_FALSE(sources.GetCheck(2));
+  sources.SetCheck(2, true);
+  EXPECT_EQ(CountSeriesChanges(scores, [&] { Notify(sources, CBN_CLOSEUP); }), 1);
+  EXPECT_EQ(scores->GetDataSeries()->Predictions, (std::list<int>{0, 3}));
+  // Refilled from the series: both stay checked.
+  EXPECT_TRUE(tasks->m_dataSourceCombo.GetCheck(0));
+  EXPECT_TRUE(tasks->m_dataSourceCombo.GetCheck(2));
+  // Unchecking every source stores the workset.
+  for (int i = 0; i < sources.GetCount(); ++i) sources.SetCheck(i, false);
+  Notify(sources, CBN_CLOSEUP);
+  EXPECT_EQ(scores->GetDataSeries()->Predictions, (std::list<int>{0}));
+}
+
+TEST_F(PlotTasksWindowTest, SPlotChoosesItsXAxisAndMarksByDefault) {
+  auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+  series->AddSeries(Vector("PCorr", 1), 0);
+  OzProjectData* x = Vector("p", 1);
+  x->miIndex1 = 1;
+  series->SetXAxisSeries(0, x);
+  series->SetPredictions({0});
+  OzmiraPlotView* splot = Open(series, "S-Plot");
+  ASSERT_NE(splot, nullptr);
+  EXPECT_FALSE(Hosts(tasks->m_yComponentCombo));
+  ASSERT_TRUE(Hosts(tasks->m_axisCombo));
+  EXPECT_EQ(Items(tasks->m_axisCombo),
+            (std::vector<std::string>{"CoeffCS (X Effects)", "w* (Covariance)", "p (Loadings)"}));
+  EXPECT_EQ(tasks->m_axisCombo.GetCurSel(), 2);
+  tasks->m_axisCombo.SetCurSel(1);
+  Notify(tasks->m_axisCombo, CBN_SELCHANGE);
+  EXPECT_EQ(std::string(splot->GetDataSeries()->GetXAxisSeries(0)->GetName()), "WStar");
+
+  // "Select default" marks variables and tells every view.
+  int marked = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder* h) {
+        ++marked;
+        EXPECT_EQ(h, splot);
+      });
+  CXTPTaskPanelItem* link = tasks->FindItem(PlotTaskSelectDefault);
+  ASSERT_NE(link, nullptr);
+  tasks->ClickItem(link);
+  EXPECT_EQ(marked, 1);
+}
+
+TEST_F(PlotTasksWindowTest, ShowLegendAndErrorBarsWriteTheSeries) {
+  OzmiraPlotView* scores = OpenScores();
+  ASSERT_NE(scores, nullptr);
+  CButton* legend = tasks->GetCheckBox(PlotTaskShowLegend);
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(std::string([&] {
+              CString t;
+              legend->GetWindowText(t);
+              return t;
+            }()),
+            "Show legend");
+  legend->SetCheck(0);
+  Notify(*legend, BN_CLICKED);
+  EXPECT_EQ(scores->GetDataSeries()->Legend, 1);
+  legend = tasks->GetCheckBox(PlotTaskShowLegend);
+  EXPECT_EQ(legend->GetCheck(), 0);
+  legend->SetCheck(1);
+  Notify(*legend, BN_CLICKED);
+  EXPECT_EQ(scores->GetDataSeries()->Legend, 2);
+
+  // The three states of the error-bar box are the series' 0, 1 and 2.
+  CButton* bars = tasks->GetCheckBox(PlotTaskShowErrorBars);
+  ASSERT_NE(bars, nullptr);
+  for (int state : {0, 1, 2}) {
+    bars->SetCheck(state);
+    tasks->OnShowErrorBars();
+    EXPECT_EQ(scores->GetDataSeries()->ShowErrorBars, state);
+  }
+}
+
+}  // namespace

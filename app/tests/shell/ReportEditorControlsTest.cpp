@@ -1,0 +1,180 @@
+// The report editor's controls on the ribbon and the routing of its
+// commands: the Font group's boxes, gallery and palette are the report
+// generator's kinds; while a report page is the active window the update
+// pass shows the caret's state and the ribbon's commands edit the page;
+// without one the Font group rests and the clipboard is left to others.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/mainframe/OzmiraTabClientWnd.h"
+#include "app/shell/mainframe/ReportEditorControls.h"
+#include "app/shell/mainframe/RibbonLayout.h"
+#include "app/taskpane/galleries/PlotLabelGallery.h"
+#include "app/tests/shell/MainFrameChildrenFixture.h"
+#include "platform/html/HtmlDocument.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "reportgen/editor/GenerateReportView.h"
+
+namespace {
+
+class ReportEditorControlsTest : public MainFrameChildrenFixture {
+protected:
+  ReportEditorControlsTest() : MainFrameChildrenFixture("OzmiraReportEditorControlsTest") {}
+
+  CXTPRibbonBar& Ribbon() const { return *frame->GetRibbonBar(); }
+  CXTPControl* Font(UINT id) const { return Ribbon().FindGroup(57696)->FindControl(static_cast<int>(id)); }
+
+  // A report page with body as the active child window.
+  GenerateReportView* OpenReport(const std::string& body) {
+    Child<GenerateReportView>("Report");
+    CMDIChildWnd* child = frame->MDIGetActive();
+    auto* view = dynamic_cast<GenerateReportView*>(GetFirstPaneView(child));
+    if (view == nullptr) return nullptr;
+    child->SetActiveView(view);
+    const std::string path = folders.Temp() + "/page.htm";
+    std::ofstream(path) << "<html><head></head><body>" << body << "</body></html>";
+    view->Open(path.c_str(), false);
+    return view;
+  }
+  static std::string Body(GenerateReportView& view) {
+    std::wstring text = view.GetHtmlDocument()->Body()->InnerHTML();
+    return std::string(text.begin(), text.end());
+  }
+  void Caret(GenerateReportView& view, const wchar_t* tag) {
+    view.GetHtmlDocument()->SetCaret(*view.GetHtmlDocument()->All()->Tags(tag)->Item(0), true);
+    ShowReportTab();
+  }
+  // The Report tab selected, after the idle pass that updates its controls.
+  void ShowReportTab() {
+    Ribbon().FindTab(32951)->SetVisible(TRUE);
+    Ribbon().SetCurSel(0);
+    driver.Idle();
+  }
+};
+
+TEST_F(ReportEditorControlsTest, TheFontGroupHoldsTheReportGeneratorsControls) {
+  auto* formats = dynamic_cast<ReportFormatComboBox*>(Font(29223));
+  ASSERT_NE(formats, nullptr);
+  EXPECT_EQ(formats->GetWidth(), 100);
+
+  auto* font = dynamic_cast<ReportFontComboBox*>(Font(29321));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->GetWidth(), 145);
+  EXPECT_TRUE(font->IsAutoComplete());
+  EXPECT_FALSE(font->GetDropDownListStyle());
+  auto* drop = dynamic_cast<CXTPControlComboBoxGalleryPopupBar*>(font->GetCommandBar());
+  ASSERT_NE(drop, nullptr);
+  auto* gallery = dynamic_cast<ReportFontGallery*>(drop->GetControls()->FindControl(32835));
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(gallery->GetWidth(), 290);
+  EXPECT_EQ(gallery->GetHeight(), 508);
+  EXPECT_FALSE(gallery->IsResizable(FALSE));
+  EXPECT_TRUE(gallery->IsResizable(TRUE));
+  EXPECT_EQ(gallery->GetItems()->GetItemSize().cy, 26);
+  const std::vector<CString> names = GetFontFaceGalleryNames();
+  ASSERT_EQ(gallery->GetItemCount(), static_cast<int>(names.size()));
+  EXPECT_TRUE(gallery->GetItem(0)->IsLabel());
+  EXPECT_EQ(gallery->GetItem(0)->GetCaption(), CString("All Fonts"));
+  for (int i = 1; i < gallery->GetItemCount(); ++i) EXPECT_FALSE(gallery->GetItem(i)->IsLabel());
+
+  auto* size = dynamic_cast<CXTPControlComboBox*>(Font(29322));
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->GetWidth(), 40);
+  std::vector<std::string> sizes;
+  for (int i = 0; i < size->GetCount(); ++i) sizes.push_back(size->GetLBText(i).str());
+  EXPECT_EQ(sizes, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+
+  auto* colour = dynamic_cast<CXTPControlPopupColor*>(Font(29323));
+  ASSERT_NE(colour, nullptr);
+  EXPECT_TRUE(colour->GetBeginGroup());
+  auto* palette = dynamic_cast<CXTPPopupBar*>(colour->GetCommandBar());
+  ASSERT_NE(palette, nullptr);
+  std::vector<int> ids;
+  for (int i = 0; i < palette->GetControls()->GetCount(); ++i) ids.push_back(palette->GetControls()->GetAt(i)->GetID());
+  EXPECT_EQ(ids, (std::vector<int>{9948, 1025, 9949}));
+  EXPECT_NE(dynamic_cast<ReportColorSelector*>(palette->GetControls()->GetAt(1)), nullptr);
+  EXPECT_TRUE(palette->IsTearOffPopup());
+  EXPECT_EQ(palette->GetTearOffCaption(), CString("Text Color"));
+  EXPECT_EQ(palette->GetTearOffId(), 1025u);
+  EXPECT_FALSE(palette->IsCustomizable());
+}
+
+TEST_F(ReportEditorControlsTest, TheUpdatePassShowsTheCaretsStateAndTheRibbonEditsThePage) {
+  GenerateReportView* view = OpenReport("<p><b>bold</b></p><h2>head</h2><p>text</p>");
+  ASSERT_NE(view, nullptr);
+  Caret(*view, L"B");
+  EXPECT_TRUE(Font(29001)->GetEnabled());
+  EXPECT_EQ(Font(29001)->GetChecked(), 1);
+  EXPECT_EQ(Font(29002)->GetChecked(), 0);
+  auto* formats = dynamic_cast<ReportFormatComboBox*>(Font(29223));
+  const std::vector<CString> names = GenerateReportView::BlockFormatNames();
+  ASSERT_EQ(formats->GetCount(), static_cast<int>(names.size()));
+  for (int i = 0; i < formats->GetCount(); ++i) EXPECT_EQ(formats->GetLBText(i), names[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(formats->GetCurSel(), 0);
+  Caret(*view, L"H2");
+  EXPECT_EQ(Font(29001)->GetChecked(), 0);
+  EXPECT_EQ(formats->GetCurSel(), 4);
+
+  // A selected word: Italic from the ribbon; the size, font and colour
+  // from their boxes, the gallery and the grid.
+  HtmlDocument* page = view->GetHtmlDocument();
+  ASSERT_EQ(page->SelectText(*page->All()->Tags(L"P")->Item(1), L"text"), HtmlResult::Ok);
+  EXPECT_EQ(reporteditor::ActiveReportEditor(), view);
+  frame->SendMessage(WM_COMMAND, 29002, 0);
+  EXPECT_NE(Body(*view).find("<i>text</i>"), std::string::npos) << Body(*view);
+  ShowReportTab();
+  EXPECT_EQ(Font(29002)->GetChecked(), 1);
+  ASSERT_TRUE(Font(29322)->ChooseEntry(4));
+  EXPECT_NE(Body(*view).find("size=\"5\""), std::string::npos) << Body(*view);
+  auto* gallery = dynamic_cast<ReportFontGallery*>(Font(29321)->GetCommandBar()->GetControls()->FindControl(32835));
+  ASSERT_GE(gallery->GetItemCount(), 2);
+  const CString face = gallery->GetItem(1)->GetCaption();
+  ASSERT_TRUE(gallery->ChooseEntry(1));
+  EXPECT_NE(Body(*view).find("face=\"" + face.str() + "\""), std::string::npos) << Body(*view);
+  EXPECT_EQ(dynamic_cast<CXTPControlComboBox*>(Font(29321))->GetEditText(), face);
+  CXTPControl* grid = Font(29323)->GetCommandBar()->GetControls()->FindControl(1025);
+  ASSERT_TRUE(grid->ChooseEntry(0));
+  EXPECT_NE(Body(*view).find("color="), std::string::npos) << Body(*view);
+
+  // The third block format at the caret.
+  Caret(*view, L"H2");
+  ASSERT_TRUE(formats->ChooseEntry(2));
+  EXPECT_NE(Body(*view).find("<address>head</address>"), std::string::npos) << Body(*view);
+}
+
+TEST_F(ReportEditorControlsTest, WithoutAReportTheFontGroupRestsAndTheClipboardIsLeftToOthers) {
+  ShowReportTab();
+  EXPECT_FALSE(Font(29001)->GetEnabled());
+  EXPECT_FALSE(Font(29223)->GetEnabled());
+  EXPECT_FALSE(reporteditor::RouteReportEditorCommand(57634, static_cast<int>(CN_COMMAND), nullptr));
+  EXPECT_FALSE(reporteditor::RouteReportEditorCommand(29001, static_cast<int>(CN_COMMAND), nullptr));
+}
+
+TEST_F(ReportEditorControlsTest, TheCreateControlRequestMakesTheReportGeneratorsKinds) {
+  XTP_COMMANDBARS_CREATECONTROL request{};
+  CXTPToolBar* bar = frame->GetCommandBars()->Add("Report bar", xtpBarTop);
+  request.pCommandBar = bar;
+  request.bToolBar = TRUE;
+  request.nID = 29223;
+  ASSERT_EQ(ribbonlayout::CreateControl(request), 1);
+  EXPECT_NE(dynamic_cast<ReportFormatComboBox*>(request.pControl), nullptr);
+  request.pControl->InternalRelease();
+  // A toolbar request for a bar that is not a toolkit toolbar: nothing.
+  request.pControl = nullptr;
+  request.pCommandBar = Ribbon().GetSystemButton()->GetCommandBar();
+  EXPECT_EQ(ribbonlayout::CreateControl(request), 0);
+  EXPECT_EQ(request.pControl, nullptr);
+  // "Edit with" in a menu is a button popup.
+  request.bToolBar = FALSE;
+  request.nID = 29383;
+  EXPECT_EQ(ribbonlayout::CreateControl(request), 1);
+  EXPECT_EQ(request.controlType, xtpControlButtonPopup);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "glplotviews/handlers/Plot3DPropertiesHandler.h"
+
+#include <boost/bind/bind.hpp>
+
+#include "glplot/plots/Plot3D.h"
+#include "glplot/plots/Plot3DData.h"
+#include "glplot/styles/DataToStyleMapper.h"
+#include "glplotviews/dialog/OvSettingsDialog.h"
+#include "glplotviews/pages/CubeSettings.h"
+#include "glplotviews/pages/LegendSettings.h"
+#include "glplotviews/pages/TitleSettings.h"
+#include "glplotviews/symbols/ColorHandler.h"
+#include "glplotviews/symbols/SymbolStyleHandlers.h"
+
+namespace OvPlot {
+
+const char* const Plot3DPropertiesHandler::kNodeOrder[9] = {"Cube",    "Axis",    "Header", "Legend", "Footer",
+                                                            "Symbols", "Regions", "Labels", "Colors"};
+
+Plot3DPropertiesHandler::Plot3DPropertiesHandler() : BasePropertyPageHelper(0) {}
+
+Plot3DPropertiesHandler::Plot3DPropertiesHandler(const boost::shared_ptr<Plot3D>& plot) : BasePropertyPageHelper(0) {
+  SetPlot(plot);
+}
+
+Plot3DPropertiesHandler::~Plot3DPropertiesHandler() {
+  m_mapperConnection.disconnect();
+  m_colors.reset();
+  m_labels.reset();
+  m_regions.reset();
+  m_symbols.reset();
+  m_legend.reset();
+  m_footer.reset();
+  m_header.reset();
+  m_axis.reset();
+  m_cube.reset();
+  m_plot.reset();
+}
+
+void Plot3DPropertiesHandler::SetPlot(const boost::shared_ptr<Plot3D>& plot) {
+  m_plot = plot;
+  m_mapperConnection.disconnect();
+  if (m_plot)
+    m_mapperConnection = m_plot->StyleMapperChanged.connect(
+        [this](const boost::shared_ptr<DataToStyleMapper>& mapper) { OnUpdatedStyleMapper(mapper); });
+  CreatePropertyHandlers();
+}
+
+void Plot3DPropertiesHandler::CreatePropertyHandlers() {
+  if (!m_plot) return;
+  BasePropertyPageHelper* helper = this;
+  m_cube = std::make_shared<Cube3DHandler>(&m_plot->GetPlotCube(), helper);
+  CreateAxisHandler();
+  if (m_plot->GetStyles()) {
+    m_symbols = std::make_shared<SymbolStyleParentHandler>();
+    m_symbols->SetStyles(m_plot->GetStyles(), helper);
+  }
+  if (m_plot->GetRegionStyles()) {
+    m_regions = std::make_shared<RegionStyleParentHandler>();
+    m_regions->SetStyles(m_plot->GetRegionStyles(), helper);
+  }
+  CreateLabelsHandler();
+  m_header = std::make_shared<TitleHandler>(m_plot->GetHeaderLabel(), helper);
+  m_footer = std::make_shared<TitleHandler>(m_plot->GetFooterLabel(), helper);
+  m_legend = std::make_shared<LegendHandler>(m_plot->GetLegend(), helper);
+  if (m_plot->GetDataToStyleMapper()) m_colors = std::make_shared<ColorHandler>(m_plot->GetDataToStyleMapper(), helper);
+}
+
+void Plot3DPropertiesHandler::AddProperties(OvSettingsDialog* dialog) {
+  if (dialog == nullptr) return;
+  for (const char* node : kNodeOrder) {
+    std::shared_ptr<OvSettingsHandler> handler = std::string(node) == "Colors" ? m_colors : GetSettingsHandler(node);
+    // A part without a handler (no region styles, no mapper yet) has no node.
+    if (handler) dialog->AddSettingsHandler(node, handler);
+  }
+}
+
+void Plot3DPropertiesHandler::UpdatePropertyHandlers() {
+  if (!m_plot) return;
+  if (m_cube) m_cube->UpdatePages();
+  UpdateAxisHandler();
+  if (m_symbols) m_symbols->UpdatePages();
+  UpdateLabelsHandler();
+  if (m_header) m_header->UpdatePages();
+  if (m_footer) m_footer->UpdatePages();
+  if (m_legend) m_legend->UpdatePages();
+  if (m_regions) m_regions->UpdatePages();
+  if (m_colors) {
+    m_colors->SetMapper(m_plot->GetDataToStyleMapper());
+    m_colors->UpdatePages();
+  }
+}
+
+void Plot3DPropertiesHandler::OnUpdatedStyleMapper(const boost::shared_ptr<DataToStyleMapper>& mapper) {
+  if (m_colors) {
+    m_colors->SetMapper(mapper);
+    m_colors->UpdatePages();
+    return;
+  }
+  m_colors = std::make_shared<ColorHandler>(mapper, this);
+}
+
+std::string Plot3DPropertiesHandler::GetAreaHandlerString(PlotPartEnum::Part part) const {
+  switch (part) {
+    case PlotPartEnum::Cube: return "Cube";
+    case PlotPartEnum::Header: return "Header";
+    case PlotPartEnum::Footer: return "Footer";
+    case PlotPartEnum::Legend: return "Legend";
+    case PlotPartEnum::AxisPart: return "Axis";
+    case PlotPartEnum::AxisX: return "Axis X";
+    case PlotPartEnum::AxisY: return "Axis Y";
+    case PlotPartEnum::AxisZ: return "Axis Z";
+    case PlotPartEnum::Region: return "Regions";
+    case PlotPartEnum::Labels: return "Labels";
+    case PlotPartEnum::Symbols: return "Symbols";
+    default: return "Cube";
+  }
+}
+
+std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::GetSettingsHandler(const std::string& node) const {
+  if (node == "Cube") return m_cube;
+  if (node == "Axis") return AxisHandler();
+  if (node == "Header") return m_header;
+  if (node == "Footer") return m_footer;
+  if (node == "Symbols") return m_symbols;
+  if (node == "Regions") return m_regions;
+  if (node == "Labels") return LabelsHandler();
+  if (node == "Legend") return m_legend;
+  return std::shared_ptr<OvSettingsHandler>();
+}
+
+void Plot3DPropertiesHandler::CreateAxisHandler() {}
+void Plot3DPropertiesHandler::UpdateAxisHandler() {}
+std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::AxisHandler() const { return {}; }
+void Plot3DPropertiesHandler::CreateLabelsHandler() {}
+void Plot3DPropertiesHandler::UpdateLabelsHandler() {}
+std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::LabelsHandler() const { return {}; }
+
+}  // namespace OvPlot

@@ -1,0 +1,162 @@
+// The 3D view's picture files and clipboard copies: bitmaps from the
+// view's off-screen rendering through the framework's image writers,
+// vector pictures through the view's gl2ps export, and copies as a bitmap
+// or as a picture file handed over in the clipboard's file list.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "glplot/plots/Plot3D.h"
+#include "glplot/plots/Plot3DData.h"
+#include "glplotviews/pictures/PictureFormats.h"
+#include "glplotviews/view/GLPlot3DView.h"
+#include "platform/classlib/CFile.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/GdiObjects.h"
+#include "platform/win/MessageBox.h"
+#include "winframework/images/DibImages.h"
+
+namespace OvPlot {
+
+namespace {
+
+GLPlot3DView::CopyDialogFunction g_glPlotCopyDialog = nullptr;
+
+std::string GlPlotExtension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos) return std::string();
+  std::string extension = path.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return extension;
+}
+
+// Frees a DIB block when it goes.
+struct GlPlotDib {
+  HDIB dib = nullptr;
+  ~GlPlotDib() {
+    if (dib) GlobalFree(dib);
+  }
+};
+
+}  // namespace
+
+CopyPictureOptions& GLPlot3DView::CopyOptions() {
+  static CopyPictureOptions options;
+  return options;
+}
+
+bool& GLPlot3DView::ShowCopyDialog() {
+  static bool show = true;
+  return show;
+}
+
+void GLPlot3DView::SetCopyDialog(CopyDialogFunction dialog) { g_glPlotCopyDialog = dialog; }
+
+bool GLPlot3DView::SaveVectorPlot(const std::string& path, int kind, bool manyPoints) const {
+  auto& view = const_cast<GLPlot3DView&>(*this);
+  if (kind == 0) return view.SaveAsEPS(path, manyPoints);
+  return view.SaveAsSVG(path, kind == 2, manyPoints);
+}
+
+bool GLPlot3DView::SavePlot(const std::string& path) const {
+  const std::string extension = GlPlotExtension(path);
+  if (extension.empty()) return false;
+  auto& view = const_cast<GLPlot3DView&>(*this);
+  if (extension == ".bmp" || extension == ".jpg" || extension == ".png") {
+    std::unique_ptr<CBitmap> bitmap = view.CreateBitmap();
+    if (!bitmap) return false;
+    GlPlotDib dib{DDBToDIB(*bitmap, BI_RGB, nullptr)};
+    bitmap.reset();
+    if (!dib.dib) return false;
+    // Every writer's result counts: a picture that was not written is
+    // reported as not saved.
+    if (extension == ".jpg") return SaveDIBAsJPEG(dib.dib, path.c_str()) == 1;
+    if (extension == ".png") return SaveDIBAsPNG(dib.dib, path.c_str()) == 1;
+    try {
+      CFile file;
+      if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite)) return false;
+      const int written = SaveDIB(dib.dib, file);
+      file.Close();
+      return written == 1;
+    } catch (...) {
+      return false;
+    }
+  }
+  const boost::shared_ptr<Plot3D> plot = GetPlot();
+  const bool many = plot && plot->GetData() && plot->GetData()->size() > kManyPoints;
+  if (extension == ".eps") return SaveVectorPlot(path, 0, many);
+  if (extension == ".svg") return SaveVectorPlot(path, 1, many);
+  if (extension == ".svgz") return SaveVectorPlot(path, 2, many);
+  return false;
+}
+
+void GLPlot3DView::OnSavePlotAs() {
+  const std::string path = glguiutilities::GetSavePlotFileName(this, 31 | 32);
+  if (path.empty()) return;
+  if (!SavePlot(path)) OvMessageBox(this, ("The plot could not be saved as " + path + ".").c_str(), "", MB_OK | MB_ICONWARNING);
+}
+
+void GLPlot3DView::OnEditCopy() {
+  CopyPictureOptions& options = CopyOptions();
+  CRect client;
+  GetClientRect(&client);
+  options.SetOriginalSize(client.Width(), client.Height());
+  if (ShowCopyDialog() && g_glPlotCopyDialog != nullptr && !g_glPlotCopyDialog(options, ShowCopyDialog(), 29, this))
+    return;
+  bool copied = false;
+  const int width = options.GetWidth(), height = options.GetHeight();
+  // JPEG copies keep the window's size; others are drawn at the chosen one.
+  if (options.GetFormat() == OvPictureFormatEnum::JPEG || width <= 0 || height <= 0 ||
+      (width == client.Width() && height == client.Height())) {
+    copied = CopyPlotToClipboard(options.GetFormat());
+  } else {
+    const bool shown = IsWindowVisible() != FALSE;
+    ShowWindow(SW_HIDE);
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    copied = CopyPlotToClipboard(options.GetFormat());
+    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  }
+  if (!copied) OvMessageBox(this, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
+}
+
+bool GLPlot3DView::CopyPlotToClipboard(OvPictureFormatEnum::PictureFormat format) {
+  if (format == OvPictureFormatEnum::BMP) {
+    OnEditCopyBMP();
+    return true;
+  }
+  const char* name = format == OvPictureFormatEnum::JPEG ? "copypicture.jpg"
+                     : format == OvPictureFormatEnum::PNG ? "copypicture.png"
+                     : format == OvPictureFormatEnum::EPS ? "copypicture.eps"
+                                                          : nullptr;
+  if (name == nullptr) return false;
+  const std::string path = PrepareCopyPictureFile(name);
+  if (path.empty()) return false;
+  // Only a picture that was written goes on the clipboard.
+  if (!SavePlot(path)) return false;
+  if (!::OpenClipboard(m_hWnd)) return false;
+  EmptyClipboard();
+  DropFileList list;
+  list.AddFile(path);
+  bool ok = false;
+  if (HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, list.GetSize())) {
+    std::memcpy(GlobalLock(drop), list.GetBuffer(), list.GetSize());
+    GlobalUnlock(drop);
+    ok = SetClipboardData(CF_HDROP, drop) != nullptr;
+  }
+  // Desktop programs take files as a URI list.
+  const std::string uris = list.GetUriList();
+  if (HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, uris.size() + 1)) {
+    std::memcpy(GlobalLock(text), uris.c_str(), uris.size() + 1);
+    GlobalUnlock(text);
+    SetClipboardData(RegisterClipboardFormat("text/uri-list"), text);
+  }
+  CloseClipboard();
+  return ok;
+}
+
+}  // namespace OvPlot

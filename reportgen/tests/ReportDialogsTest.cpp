@@ -1,0 +1,416 @@
+// The report editor's dialog commands over the headless document: each
+// dialog of the window layer is answered by a driver script, and what it
+// answers lands in the page (links, pictures, fonts, colours, the found
+// text, the style sheet), on paper and in the preview.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/testing/ToolOutput.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CPropertySheet.h"
+#include "platform/window/ColorDialog.h"
+#include "platform/window/FindTextDialog.h"
+#include "platform/window/FontDialog.h"
+#include "platform/window/HyperlinkDialog.h"
+#include "platform/window/ImageDialog.h"
+#include "platform/window/PrintDialog.h"
+#include "platform/window/PrintPreview.h"
+#include "platform/window/PrinterDC.h"
+#include "platform/window/headless/Driver.h"
+#include "reportgen/GenerateReportHelper.h"
+#include "reportgen/editor/GenerateReportView.h"
+#include "reportgen/editor/StylesAndFormatting.h"
+#include "reportgen/tests/ReportTestSupport.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+
+namespace {
+
+using reporttest::ReadBytes;
+using reporttest::TempFolder;
+using reporttest::WriteBytes;
+
+class PropertiesHelper : public GenerateReportHelper {
+public:
+  void OnViewProperties(CPropertySheet& sheet) override {
+    ++shown;
+    pages = sheet.GetPageCount();
+  }
+  int shown = 0, pages = -1;
+};
+
+class ReportDialogsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    setenv("XDG_DATA_HOME", (temp / "data").c_str(), 1);
+    setenv("TMPDIR", temp.path.c_str(), 1);
+    previous = UserComm::SetUserComm(&comm);
+    view.SetGenerateReportHelper(&helper);
+  }
+  void TearDown() override { UserComm::SetUserComm(previous); }
+
+  void OpenBody(const std::string& body, const std::string& head = "") {
+    const std::string path = temp / ("page" + std::to_string(++pages) + ".htm");
+    WriteBytes(path, "<html><head>" + head + "</head><body>" + body + "</body></html>");
+    view.Open(path.c_str(), false);
+    ASSERT_NE(Doc(), nullptr);
+  }
+  HtmlDocument* Doc() { return view.GetHtmlDocument(); }
+  std::string Body() { return HtmlUtf8FromWide(Doc()->Body()->InnerHTML()); }
+  HtmlElementPtr First(const wchar_t* tag) { return Doc()->All()->Tags(tag)->Item(0); }
+  std::string Selected() {
+    auto range = Doc()->CreateRange();
+    return range ? HtmlUtf8FromWide(range->Text()) : std::string("<none>");
+  }
+
+  ui::test::Driver driver{false};
+  TempFolder temp;
+  ScriptedUserComm comm;
+  UserComm* previous = nullptr;
+  PropertiesHelper helper;
+  GenerateReportView view;
+  int pages = 0;
+};
+
+TEST_F(ReportDialogsTest, TheHyperlinkDialogLinksTheSelectionOrInsertsTheAddress) {
+  OpenBody("<p>see word here</p>");
+  ASSERT_EQ(Doc()->SelectText(*First(L"P"), L"word"), 0);
+  driver.ScriptModal(CHyperlinkDialog::kTemplateId, [&](CDialog& d) {
+    // A bare prefix is no address: the dialog stays open.
+    driver.ReplaceText(d, CHyperlinkDialog::kUrlEdit, "http://");
+    driver.Click(d, IDOK);
+    EXPECT_FALSE(d.IsEnded());
+    driver.ReplaceText(d, CHyperlinkDialog::kUrlEdit, "http://example.org/a?b=1&c=2");
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::Hyperlink));
+  HtmlElementPtr link = First(L"A");
+  ASSERT_TRUE(link);
+  std::wstring href;
+  ASSERT_TRUE(link->GetAttribute(L"href", href));
+  EXPECT_EQ(HtmlUtf8FromWide(href), "http://example.org/a?b=1&c=2");
+  EXPECT_EQ(HtmlUtf8FromWide(link->InnerText()), "word");
+
+  // Inside the link the dialog starts from its address, the type box follows
+  // it, and choosing another kind changes the prefix.
+  ASSERT_EQ(Doc()->SelectText(*link, L"or"), 0);
+  driver.ScriptModal(CHyperlinkDialog::kTemplateId, [&](CDialog& d) {
+    CString url;
+    d.GetDlgItemText(CHyperlinkDialog::kUrlEdit, url);
+    EXPECT_EQ(std::string(url.GetString()), "http://example.org/a?b=1&c=2");
+    EXPECT_EQ(driver.Get<CComboBox>(d, CHyperlinkDialog::kTypeBox).GetCurSel(), 1);
+    driver.ChooseComboEntry(d, CHyperlinkDialog::kTypeBox, 2);
+    d.GetDlgItemText(CHyperlinkDialog::kUrlEdit, url);
+    EXPECT_EQ(std::string(url.GetString()), "https://example.org/a?b=1&c=2");
+    driver.Click(d, IDOK);
+  });
+  view.OnReportCommand(ReportCommand::Hyperlink);
+  EXPECT_EQ(Doc()->All()->Tags(L"A")->Length(), 1);
+  ASSERT_TRUE(First(L"A")->GetAttribute(L"href", href));
+  EXPECT_EQ(HtmlUtf8FromWide(href), "https://example.org/a?b=1&c=2");
+
+  // Cancel changes nothing; with only a caret the address becomes the text.
+  const std::string before = Body();
+  driver.ScriptModal(CHyperlinkDialog::kTemplateId, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  view.OnReportCommand(ReportCommand::Hyperlink);
+  EXPECT_EQ(Body(), before);
+  Doc()->SetCaret(*First(L"P"), true);
+  driver.ScriptModal(CHyperlinkDialog::kTemplateId, [&](CDialog& d) {
+    driver.ReplaceText(d, CHyperlinkDialog::kUrlEdit, "mailto:a\"b@example.org");
+    driver.Click(d, IDOK);
+  });
+  view.OnReportCommand(ReportCommand::Hyperlink);
+  auto links = Doc()->All()->Tags(L"A");
+  ASSERT_EQ(links->Length(), 2);
+  ASSERT_TRUE(links->Item(1)->GetAttribute(L"href", href));
+  EXPECT_EQ(HtmlUtf8FromWide(href), "mailto:a\"b@example.org");
+  EXPECT_EQ(HtmlUtf8FromWide(links->Item(1)->InnerText()), "mailto:a\"b@example.org");
+}
+
+TEST_F(ReportDialogsTest, ThePictureDialogInsertsAnImageAtTheCaret) {
+  OpenBody("<p>before</p>");
+  Doc()->SetCaret(*First(L"P"), true);
+  const std::string picture = temp / "a b.png";
+  WriteBytes(picture, "png");
+  driver.ScriptModal(CImageDialog::kTemplateId, [&](CDialog& d) {
+    driver.Click(d, IDOK);  // no source yet: stays open
+    EXPECT_FALSE(d.IsEnded());
+    driver.ScriptFileDialog({CString(picture.c_str())});
+    driver.Click(d, CImageDialog::kBrowse);
+    driver.ReplaceText(d, CImageDialog::kAltEdit, "a \"quoted\" <alt>");
+    driver.ChooseComboEntry(d, CImageDialog::kAlignBox, 2);
+    driver.Click(d, IDOK);
+  });
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::Image));
+  HtmlElementPtr image = First(L"IMG");
+  ASSERT_TRUE(image);
+  std::wstring value;
+  ASSERT_TRUE(image->GetAttribute(L"src", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "file://" + temp.path.string() + "/a%20b.png");
+  ASSERT_TRUE(image->GetAttribute(L"alt", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "a \"quoted\" <alt>");
+  ASSERT_TRUE(image->GetAttribute(L"align", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "right");
+  EXPECT_EQ(HtmlUtf8FromWide(image->ParentElement()->TagName()), "P");
+
+  // Cancel inserts nothing.
+  driver.ScriptModal(CImageDialog::kTemplateId, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  view.OnReportCommand(ReportCommand::Image);
+  EXPECT_EQ(Doc()->Images()->Length(), 1);
+}
+
+TEST_F(ReportDialogsTest, TheFontDialogStartsFromTheCaretAndAppliesOnlyWhatChanged) {
+  OpenBody("<p><b>strong</b> plain</p>");
+  ASSERT_EQ(Doc()->SelectText(*First(L"B"), L"strong"), 0);
+  driver.ScriptCommonDialog<CFontDialog>([](CFontDialog& d) {
+    // The text at the caret: bold, HTML size 3 (12 points), black.
+    EXPECT_TRUE(d.IsBold());
+    EXPECT_FALSE(d.IsItalic());
+    EXPECT_EQ(d.m_lf.lfHeight, -16);
+    LOGFONT font = d.m_lf;
+    std::strcpy(font.lfFaceName, "Liberation Serif");
+    font.lfWeight = FW_NORMAL;
+    font.lfItalic = 1;
+    d.ChooseFont(font, 180, RGB(255, 0, 0));
+  });
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::Font));
+  EXPECT_EQ(Doc()->All()->Tags(L"B")->Length(), 0);
+  HtmlElementPtr font = First(L"FONT");
+  ASSERT_TRUE(font);
+  std::wstring value;
+  ASSERT_TRUE(font->GetAttribute(L"face", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "Liberation Serif");
+  ASSERT_TRUE(font->GetAttribute(L"size", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "5");  // 18 points
+  ASSERT_TRUE(font->GetAttribute(L"color", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "#ff0000");
+  EXPECT_EQ(Doc()->All()->Tags(L"I")->Length(), 1);
+  EXPECT_NE(Body().find("plain"), std::string::npos);
+
+  // Cancel leaves the page as it is.
+  const std::string before = Body();
+  view.OnReportCommand(ReportCommand::Font);
+  EXPECT_EQ(Body(), before);
+}
+
+TEST_F(ReportDialogsTest, MoreColoursSetsTheChosenColourAndCancelChangesNone) {
+  OpenBody("<p>colour me</p>");
+  ASSERT_EQ(Doc()->SelectText(*First(L"P"), L"colour"), 0);
+  // Cancel first: no colour anywhere.
+  view.OnReportCommand(ReportCommand::MoreColors);
+  EXPECT_EQ(Doc()->All()->Tags(L"FONT")->Length(), 0);
+  driver.ScriptCommonDialog<CColorDialog>([](CColorDialog& d) {
+    EXPECT_EQ(d.GetInitialColor(), RGB(0, 0, 0));
+    d.ChooseColorValue(RGB(0, 128, 255));
+  });
+  view.OnReportCommand(ReportCommand::MoreColors);
+  std::wstring value;
+  ASSERT_TRUE(First(L"FONT") && First(L"FONT")->GetAttribute(L"color", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "#0080ff");
+  // The dialog opens on the colour at the caret the next time.
+  driver.ScriptCommonDialog<CColorDialog>([](CColorDialog& d) {
+    EXPECT_EQ(d.GetInitialColor(), RGB(0, 128, 255));
+    d.EndDialog(IDCANCEL);
+  });
+  view.OnReportCommand(ReportCommand::MoreColors);
+  ASSERT_TRUE(First(L"FONT")->GetAttribute(L"color", value));
+  EXPECT_EQ(HtmlUtf8FromWide(value), "#0080ff");
+}
+
+TEST_F(ReportDialogsTest, FindStepsThroughTheMatchesAndSaysWhenThereAreNoMore) {
+  OpenBody("<h1>One report</h1><p>one, someone, <b>one</b> and ONE.</p>");
+  struct Case {
+    const char* what;
+    bool matchCase, wholeWord, down;
+    int found;  // matches before the "Cannot find" box
+  } cases[] = {
+      {"one", false, false, true, 5}, {"one", true, false, true, 3}, {"one", false, true, true, 4},
+      {"one", false, true, false, 4}, {"nothing", false, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    Doc()->ClearSelection();
+    const std::size_t boxes = driver.MessageBoxes().size();
+    int found = -1;
+    driver.ScriptModal(CFindTextDialog::kTemplateId, [&](CDialog& d) {
+      auto& dialog = static_cast<CFindTextDialog&>(d);
+      driver.ReplaceText(d, CFindTextDialog::kFindWhat, c.what);
+      if (c.matchCase) driver.Click(d, CFindTextDialog::kMatchCase);
+      if (c.wholeWord) driver.Click(d, CFindTextDialog::kWholeWord);
+      if (!c.down) driver.Click(d, CFindTextDialog::kUp);
+      for (int i = 0; i < 8 && driver.MessageBoxes().size() == boxes; ++i) driver.Click(d, IDOK);
+      found = dialog.GetFoundCount();
+      driver.Click(d, IDCANCEL);
+    });
+    view.OnReportCommand(ReportCommand::Find);
+    EXPECT_EQ(found, c.found) << c.what << c.matchCase << c.wholeWord << c.down;
+    ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1) << c.what;
+  }
+  // Going up from the end of the page the whole word comes as "ONE", then
+  // the bold "one".
+  Doc()->SetCaret(*First(L"P"), true);
+  Doc()->ClearSelection();
+  ASSERT_TRUE(Doc()->FindText(L"one", false, true, false));
+  EXPECT_EQ(Selected(), "ONE");
+  ASSERT_TRUE(Doc()->FindText(L"one", false, true, false));
+  EXPECT_EQ(Selected(), "one");
+  EXPECT_EQ(HtmlUtf8FromWide(Doc()->CreateRange()->ParentElement()->TagName()), "B");
+}
+
+TEST_F(ReportDialogsTest, TheSelectedTextStartsTheFindDialog) {
+  OpenBody("<p>alpha beta</p>");
+  ASSERT_EQ(Doc()->SelectText(*First(L"P"), L"beta"), 0);
+  driver.ScriptModal(CFindTextDialog::kTemplateId, [&](CDialog& d) {
+    CString text;
+    d.GetDlgItemText(CFindTextDialog::kFindWhat, text);
+    EXPECT_EQ(std::string(text.GetString()), "beta");
+    driver.Click(d, IDCANCEL);
+  });
+  view.OnReportCommand(ReportCommand::Find);
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
+
+class ReportPrintTest : public ReportDialogsTest {
+protected:
+  void SetUp() override {
+    ReportDialogsTest::SetUp();
+    ui::PrinterDescription pdf;
+    pdf.name = "PDF";
+    pdf.port = temp / "out.pdf";
+    pdf.dpi = 150;
+    ui::SetPrinters({pdf});
+  }
+  void TearDown() override {
+    ui::SetPrinters({ui::PrinterDescription{}});
+    ReportDialogsTest::TearDown();
+  }
+  std::string LongPage() {
+    std::string body = "<h1>Quarterly summary</h1><table><tr><td>cell one</td><td>cell two</td></tr></table>";
+    for (int i = 1; i <= 120; ++i) body += "<p>paragraph number " + std::to_string(i) + " of the report</p>";
+    return body;
+  }
+};
+
+TEST_F(ReportPrintTest, PrintingWritesThePagesTextOverAsManyPagesAsItNeeds) {
+  if (!OzHaveTool("pdftotext") || !OzHaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  OpenBody(LongPage(), "<style>h1 { color: red }</style>");
+  driver.ScriptCommonDialog<CPrintDialog>([](CPrintDialog& d) {
+    if (!d.Choose({})) d.EndDialog(IDCANCEL);
+  });
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::Print));
+  const std::string pdf = temp / "out.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  const std::string info = OzToolOutput("pdfinfo '" + pdf + "'");
+  const std::size_t at = info.find("Pages:");
+  ASSERT_NE(at, std::string::npos) << info;
+  const int count = std::atoi(info.c_str() + at + 6);
+  // 120 paragraphs of one line with half a line between do not fit on one A4 page.
+  EXPECT_GE(count, 2);
+  const std::string first = OzToolOutput("pdftotext -f 1 -l 1 '" + pdf + "' -");
+  EXPECT_NE(first.find("Quarterly summary"), std::string::npos) << first;
+  EXPECT_NE(first.find("cell one"), std::string::npos);
+  EXPECT_NE(first.find("paragraph number 1 of"), std::string::npos);
+  const std::string last = OzToolOutput("pdftotext -f " + std::to_string(count) + " -l " + std::to_string(count) +
+                                        " '" + pdf + "' -");
+  EXPECT_NE(last.find("paragraph number 120 of"), std::string::npos) << last;
+  EXPECT_EQ(last.find("Quarterly summary"), std::string::npos);
+  // The style sheet's text is not part of the page.
+  EXPECT_EQ(OzToolOutput("pdftotext '" + pdf + "' -").find("color"), std::string::npos);
+}
+
+TEST_F(ReportPrintTest, ThePreviewShowsThePagesThatPrintingWouldMake) {
+  OpenBody(LongPage());
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::PrintPreview));
+  CPrintPreviewWnd* preview = CPrintPreviewWnd::Active();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_GE(preview->GetPageCount(), 2);
+  // The first page has ink near its top, where the heading is.
+  const ui::PreviewPage& page = preview->GetPage(0);
+  int ink = 0;
+  for (int y = 0; y < page.Height() / 20; ++y)
+    for (int x = 0; x < page.Width(); ++x)
+      if (page.Pixel(x, y) != RGB(255, 255, 255)) ++ink;
+  EXPECT_GT(ink, 50);
+  preview->DestroyWindow();
+  EXPECT_EQ(CPrintPreviewWnd::Active(), nullptr);
+}
+
+TEST_F(ReportDialogsTest, TheStylesSheetOpensOnTheCurrentFormatAndOkWritesTheReport) {
+  OpenBody("<h2>Heading</h2><table><tr><td>cell</td></tr></table>", "<style>td { color: black }</style>");
+  Doc()->SetCaret(*First(L"H2"), true);
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    CPropertyPage* styles = sheet.GetActivePage();
+    ASSERT_NE(styles, nullptr);
+    auto& list = driver.Get<CListBox>(*styles, GenerateReportStylesAndFormattingSheet::kEntryList);
+    EXPECT_EQ(list.GetCurSel(), 2);  // "Heading 2"
+    list.ChooseEntry(5);             // Table Cells
+    driver.ScriptCommonDialog<GenerateReportFontDialog>([](GenerateReportFontDialog& d) {
+      LOGFONT font{};
+      std::strcpy(font.lfFaceName, "Liberation Serif");
+      font.lfWeight = FW_BOLD;
+      font.lfItalic = 1;
+      d.ChooseFont(font, 120, RGB(255, 0, 0));
+    });
+    driver.Click(*styles, GenerateReportStylesAndFormattingSheet::kFormatButton);
+    EXPECT_TRUE(sheet.IsApplyEnabled());
+    sheet.PressButton(PSBTN_OK);
+    driver.Idle();
+  });
+  ASSERT_TRUE(view.OnReportCommand(ReportCommand::ApplyStylesheet));
+  std::wstring css;
+  ASSERT_TRUE(Doc()->GetStyleSheetText(css));
+  std::string td;
+  for (const ReportCss::Rule& rule : ReportCss::Parse(HtmlUtf8FromWide(css)))
+    if (rule.selector == "td") {
+      td = rule.declarations;
+      break;
+    }
+  EXPECT_NE(td.find("Liberation Serif"), std::string::npos) << td;
+  EXPECT_NE(td.find("#ff0000"), std::string::npos) << td;
+  EXPECT_NE(td.find("12pt"), std::string::npos) << td;
+
+  // The CSS page's typed text is what Cancel throws away.
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    driver.SelectPage(sheet, 1);
+    driver.ReplaceText(*sheet.GetActivePage(), GenerateReportStylesAndFormattingSheet::kCssEdit, "p { color: blue }");
+    sheet.PressButton(PSBTN_CANCEL);
+    driver.Idle();
+  });
+  const std::wstring before = css;
+  view.OnReportCommand(ReportCommand::ApplyStylesheet);
+  ASSERT_TRUE(Doc()->GetStyleSheetText(css));
+  EXPECT_EQ(css, before);
+  // ... and OK writes.
+  driver.ScriptSheet([&](CPropertySheet& sheet) {
+    driver.SelectPage(sheet, 1);
+    driver.ReplaceText(*sheet.GetActivePage(), GenerateReportStylesAndFormattingSheet::kCssEdit, "p { color: blue }");
+    sheet.PressButton(PSBTN_OK);
+    driver.Idle();
+  });
+  view.OnReportCommand(ReportCommand::ApplyStylesheet);
+  ASSERT_TRUE(Doc()->GetStyleSheetText(css));
+  EXPECT_EQ(HtmlUtf8FromWide(css), "p { color: blue }");
+}
+
+TEST_F(ReportDialogsTest, ReportPropertiesGoToTheHelperAndTheDialogCommandsAreEnabledWithAPage) {
+  using namespace ReportCommand;
+  // Without a page there is nothing to find, format or print.
+  for (UINT id : {Image, Font, Find, Print, PrintPreview}) EXPECT_FALSE(view.QueryReportCommand(id).enabled) << id;
+  OpenBody("<p>x</p>");
+  Doc()->SetCaret(*First(L"P"), true);
+  for (UINT id : {Image, Font, MoreColors, Find, Print, PrintPreview, ApplyStylesheet, ReportProperties})
+    EXPECT_TRUE(view.QueryReportCommand(id).enabled) << id;
+  ASSERT_TRUE(view.OnReportCommand(ReportProperties));
+  EXPECT_EQ(helper.shown, 1);
+  EXPECT_EQ(helper.pages, 0);
+  view.SetGenerateReportHelper(nullptr);
+  EXPECT_FALSE(view.QueryReportCommand(ReportProperties).enabled);
+  view.OnReportCommand(ReportProperties);
+  EXPECT_EQ(helper.shown, 1);
+}
+
+}  // namespace
