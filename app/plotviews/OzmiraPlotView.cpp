@@ -157,10 +157,10 @@ CString OzmiraPlotView::RestorePlaceholderText(const CString& text) {
   return CString(out.c_str());
 }
 
-bool OzmiraPlotView::SaveToPlaceholder(PlaceholderItem* item) {
+bool OzmiraPlotView::WritePlaceholder(OzDataSeriesHolder& holder, const char* element, PlaceholderItem* item) {
   XMLSection document;
-  std::unique_ptr<ConfigurationSection> plot(document.CreateSubSection("Plot"));
-  WriteXML(*plot);
+  std::unique_ptr<ConfigurationSection> plot(document.CreateSubSection(element));
+  holder.WriteXML(*plot);
   CString xml;
   if (auto* section = dynamic_cast<XMLSection*>(plot.get())) section->Flush(xml, true, false);
   if (item != nullptr) {
@@ -169,6 +169,8 @@ bool OzmiraPlotView::SaveToPlaceholder(PlaceholderItem* item) {
   }
   return true;
 }
+
+bool OzmiraPlotView::SaveToPlaceholder(PlaceholderItem* item) { return WritePlaceholder(*this, "Plot", item); }
 
 void OzmiraPlotView::WriteXML(ConfigurationSection& section) {
   OzDataSeriesHolder::WriteXML(section);

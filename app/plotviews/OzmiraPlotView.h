@@ -78,6 +78,9 @@ public:
   // every double quote as an apostrophe. RestorePlaceholderText undoes the
   // quote swap, so the text parses again.
   static CString ToPlaceholderText(const CString& xml);
+  // The holder's description written into the element ("Plot" or
+  // "Plot3D") as a placeholder's text; true.
+  static bool WritePlaceholder(OzDataSeriesHolder& holder, const char* element, PlaceholderItem* item);
   static CString RestorePlaceholderText(const CString& text);
 
   // The keyboard stepping of raw-data and single-vector line plots; also

@@ -18,13 +18,16 @@
 #include "glplot/camera/Camera.h"
 #include "glplot/plots/Plot3D.h"
 #include "platform/gl/GLSurface.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/GdiObjects.h"
 #include "project/seriestables/ProjectData.h"
-#include "reportgen/PlaceholderItem.h"
 #include "utilities/Exception.h"
-#include "utilities/config/XMLSection.h"
+#include "utilities/config/ConfigurationSection.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "winframework/images/DibImages.h"
 
@@ -35,6 +38,7 @@ IMPLEMENT_DYNCREATE(OzmiraPlot3DView, GLView)
 
 BEGIN_MESSAGE_MAP(OzmiraPlot3DView, GLView)
 ON_WM_CREATE()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 OzmiraPlot3DView::OzmiraPlot3DView() = default;
@@ -56,6 +60,16 @@ int OzmiraPlot3DView::OnCreate(void* createStruct) {
     SetEqualAxisProportions(plot_);
   }
   return OvPlot::GLView::OnCreate(createStruct);
+}
+
+void OzmiraPlot3DView::OnContextMenu(CWnd*, CPoint point) {
+  auto* main = dynamic_cast<CXTPMDIFrameWnd*>(AfxGetMainWnd());
+  CXTPCommandBars* bars = main != nullptr ? main->GetCommandBars() : nullptr;
+  if (bars == nullptr) return;
+  auto* mini = dynamic_cast<CXTPMiniToolBar*>(bars->GetContextMenus()->FindCommandBar(kMiniToolBar));
+  if (mini == nullptr) return;
+  auto* popup = dynamic_cast<CXTPPopupBar*>(bars->GetContextMenus()->FindCommandBar(kContextPopup));
+  mini->TrackPopupMenu(popup, 0, point.x, point.y);
 }
 
 void OzmiraPlot3DView::PlaceCamera() {
@@ -194,16 +208,7 @@ void OzmiraPlot3DView::Close() {
 }
 
 bool OzmiraPlot3DView::SaveToPlaceholder(PlaceholderItem* item) {
-  XMLSection document;
-  std::unique_ptr<ConfigurationSection> element(document.CreateSubSection("Plot3D"));
-  WriteXML(*element);
-  CString xml;
-  if (auto* section = dynamic_cast<XMLSection*>(element.get())) section->Flush(xml, true, false);
-  if (item != nullptr) {
-    item->Clear();
-    item->SetData(OzmiraPlotView::ToPlaceholderText(xml));
-  }
-  return true;
+  return OzmiraPlotView::WritePlaceholder(*this, "Plot3D", item);
 }
 
 void OzmiraPlot3DView::WriteXML(ConfigurationSection& section) {

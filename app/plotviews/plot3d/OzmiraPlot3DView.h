@@ -80,8 +80,14 @@ public:
   bool MouseDoubleClickEvent(OvPlot::OvMouseEvent* e) override;
   void Draw() override;
 
+public:
+  // The command bars of the context menu, built by the main frame.
+  enum : UINT { kMiniToolBar = 199, kContextPopup = 130 };
+
 protected:
   int OnCreate(void* createStruct);
+  // The mini tool bar with the plot's menu; nothing without one.
+  void OnContextMenu(CWnd* window, CPoint point);
   DECLARE_MESSAGE_MAP()
 
 private:

@@ -71,8 +71,9 @@ unsigned ProjectDataStyleMapper::GetHighlightColor() const { return EngineColor(
 ProjectDataColorData::ProjectDataColorData(ProjectData* plotted, std::unique_ptr<ProjectData> colors)
     : plotted_(plotted), colors_(std::move(colors)) {
   if (colors_ && plotted_ != nullptr) {
+    // The colour table's own column positions, whatever its order.
     ColumnIDs ids(colors_->GetColumnIDs());
-    if (std::unique_ptr<std::map<int, int>> map = ids.FindIndexMap(plotted_->GetColumnIDs(), false)) columns_ = *map;
+    if (std::unique_ptr<std::map<int, int>> map = ids.FindIndexMap(plotted_->GetColumnIDs(), true)) columns_ = *map;
   }
   unmatched_ = plotted_ != nullptr && static_cast<int>(columns_.size()) < plotted_->SizeColumns();
 }

@@ -64,21 +64,27 @@ private:
   bool unmatched_ = false;
 };
 
+// The program's categorizers have no name, no legend title and no
+// settings of their own.
+class UntitledCategorizer : public OvPlot::DataCategorizer {
+public:
+  std::string GetDescription() override { return std::string(); }
+  std::string GetLegendTitle() override { return std::string(); }
+  void InitFromConfig(const OvPlot::ConfigNode&) override {}
+  void SaveToConfig(OvPlot::ConfigNode&) override {}
+};
+
 // Categories from the colour classes of the series.
-class ProjectDataCategorizer : public OvPlot::DataCategorizer {
+class ProjectDataCategorizer : public UntitledCategorizer {
 public:
   ProjectDataCategorizer(const ColorByClasses& record, ColorObservationData* coloring, ProjectData* plotted)
       : coloring_(coloring), record_(record), plotted_(plotted) {}
 
-  std::string GetDescription() override { return std::string(); }
-  std::string GetLegendTitle() override { return std::string(); }
   unsigned NumberOfCategories() override;
   unsigned GetCategory(unsigned row) override;
   std::string GetCategoryName(unsigned category) override;
   unsigned GetCategoryColor(unsigned category) override;
   bool HasDataValues(unsigned category) const override;
-  void InitFromConfig(const OvPlot::ConfigNode&) override {}
-  void SaveToConfig(OvPlot::ConfigNode&) override {}
 
 private:
   ColorObservationData* coloring_;
@@ -107,20 +113,16 @@ struct XYVariableCategories {
   std::vector<unsigned> colors;  // engine colours
 };
 
-class IntervalCategorizer : public OvPlot::DataCategorizer {
+class IntervalCategorizer : public UntitledCategorizer {
 public:
   explicit IntervalCategorizer(const XYVariableCategories* record) : record_(record) {}
 
-  std::string GetDescription() override { return std::string(); }
-  std::string GetLegendTitle() override { return std::string(); }
   unsigned NumberOfCategories() override { return static_cast<unsigned>(record_->colors.size()); }
   // Points of further Z series take the category of their column.
   unsigned GetCategory(unsigned row) override;
   std::string GetCategoryName(unsigned category) override;
   unsigned GetCategoryColor(unsigned category) override;
   bool HasDataValues(unsigned category) const override;
-  void InitFromConfig(const OvPlot::ConfigNode&) override {}
-  void SaveToConfig(OvPlot::ConfigNode&) override {}
 
 private:
   const XYVariableCategories* record_;

@@ -32,7 +32,14 @@ std::string DataSeriesPlot3DTitles::GetAxisTitle(int axis) {
 }
 
 std::string DataSeriesPlot3DTitles::GetHeader() {
-  return series_ != nullptr ? std::string(series_->GetPlotTitle().GetString()) : std::string();
+  if (series_ == nullptr) return std::string();
+  // One score or loading series against two others names the three
+  // components; any other plot has the series' own title.
+  CString header;
+  series_->GetLongTitle(header);
+  header.TrimRight();
+  if (header.IsEmpty()) header = series_->GetPlotTitle();
+  return header.GetString();
 }
 
 std::string DataSeriesPlot3DTitles::GetFooter() { return footer_->FormatFooter().GetString(); }

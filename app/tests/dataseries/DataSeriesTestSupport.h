@@ -1,8 +1,9 @@
 #pragma once
 // Requests of the data series tests: "TestSpan" gives the observations
 // mIndexes1[0] .. mIndexes1[1] of the primary dataset, one row valued by
-// the observation number; miIndex1 > 0 makes it fail with the system's
-// exception. Registered once under a name the program never uses.
+// the observation number, the observation mIndexes1[2] (when given) with a
+// missing value; miIndex1 > 0 makes it fail with the system's exception.
+// Registered once under a name the program never uses.
 #include <memory>
 
 #include "app/projectdata/OzProjectData.h"
@@ -22,14 +23,18 @@ public:
     if (miIndex1 > 0) throw Exception("The span cannot be computed.");
     NCProject* project = nullptr;
     int model = 0;
-    if (!GetProject(project, model) || mIndexes1.size() != 2) return nullptr;
+    if (!GetProject(project, model) || mIndexes1.size() < 2 || mIndexes1.size() > 3) return nullptr;
     NCDataSet* dataSet = project->GetDataSet(1);
     const NCIntegralVector<unsigned long, 0> all = *dataSet->GetObsIDs();
     dataSet->DecrementUseCount();
     ColumnIDs::Numbers numbers;
     for (int i = mIndexes1[0]; i <= mIndexes1[1]; ++i) numbers.push_back(all[i]);
     NCDataMatrix<float> values(1, numbers.Size(), 0.0f);
-    for (int j = 1; j <= numbers.Size(); ++j) values(1, j, static_cast<float>(mIndexes1[0] + j - 1));
+    for (int j = 1; j <= numbers.Size(); ++j) {
+      const int observation = mIndexes1[0] + j - 1;
+      const bool missing = mIndexes1.size() == 3 && observation == mIndexes1[2];
+      values(1, j, missing ? -99.0f : static_cast<float>(observation));
+    }
     return std::make_unique<ProjectData>(RowIDs("Span", project), ColumnIDs(ColumnIDs::ObsDSSource, numbers, project, 0),
                                          values);
   }

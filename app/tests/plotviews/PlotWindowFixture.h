@@ -48,13 +48,15 @@ protected:
     OvSetAppName(nullptr);
   }
 
-  // The plot views of the open child frames, oldest first.
-  std::vector<OzmiraPlotView*> PlotViews() const {
-    std::vector<OzmiraPlotView*> views;
+  // The views of one kind in the open child frames, oldest first.
+  template <class View>
+  std::vector<View*> ViewsOf() const {
+    std::vector<View*> views;
     for (CMDIChildWnd* child : main->GetMDIChildren())
-      if (auto* view = dynamic_cast<OzmiraPlotView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
+      if (auto* view = dynamic_cast<View*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
     return views;
   }
+  std::vector<OzmiraPlotView*> PlotViews() const { return ViewsOf<OzmiraPlotView>(); }
 
   static CString FrameTitle(CWnd& view) {
     CString title;

@@ -74,6 +74,18 @@ inline void ExpectRowsUpToSign(const ProjectData& table, const Rows& expected, c
   }
 }
 
+// Fits model `number` of nc component by component to `components`
+// components and tells the project.
+inline void FitComponents(NCProject& nc, int number, int components) {
+  ProjectionModel* model = nc.GetModel(number);
+  ASSERT_NE(model, nullptr) << number;
+  auto* onion = dynamic_cast<OnionModel*>(model);
+  ASSERT_NE(onion, nullptr) << number;
+  for (int a = 1; a <= components; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << number << " " << a;
+  nc.ComponentsChanged(number);
+  model->DecrementUseCount();
+}
+
 // Writes a new project file through the project layer, fitting without
 // cross-validation; fill adds its datasets and models before the save.
 inline void WriteProjectFile(const std::string& path, const std::string& folder,
@@ -138,15 +150,7 @@ protected:
     ASSERT_NE(dataSet.Get(), nullptr);
     ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
     ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::O2PLSModel), 2);
-    {
-      ProjectionModel* model = nc.GetModel(1);
-      ASSERT_NE(model, nullptr);
-      auto* onion = dynamic_cast<OnionModel*>(model);
-      ASSERT_NE(onion, nullptr);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-      nc.ComponentsChanged(1);
-      model->DecrementUseCount();
-    }
+    ASSERT_NO_FATAL_FAILURE(FitComponents(nc, 1, 2));
     {
       ProjectionModel* model = nc.GetModel(2);
       ASSERT_NE(model, nullptr);
@@ -194,15 +198,7 @@ inline void WriteClassModelsProject(const std::string& path, const std::string& 
     ASSERT_EQ(classModel(three, {"K1", "K2", "K3"}, 1), 1);
     ASSERT_EQ(classModel(two, twoNames, 2), 2);
     ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X, 3), 3);
-    for (int number = 1; number <= 3; ++number) {
-      ProjectionModel* model = nc.GetModel(number);
-      ASSERT_NE(model, nullptr);
-      auto* onion = dynamic_cast<OnionModel*>(model);
-      ASSERT_NE(onion, nullptr);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << number << " " << a;
-      nc.ComponentsChanged(number);
-      model->DecrementUseCount();
-    }
+    for (int number = 1; number <= 3; ++number) ASSERT_NO_FATAL_FAILURE(FitComponents(nc, number, 2));
     nc.SetActiveModel(1, false);
   });
 }

@@ -7,6 +7,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/ColorObservationData.h"
+#include "app/plotviews/ContributionPlots.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/Oz3DMarkingHandler.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
@@ -112,6 +113,7 @@ TEST_F(Plot3DDataTest, TitlesNameTheAxesAfterTheirRows) {
   EXPECT_NE(titles->GetAxisTitle(1).find("t[2]"), std::string::npos) << titles->GetAxisTitle(1);
   EXPECT_NE(titles->GetAxisTitle(2).find("t[3]"), std::string::npos) << titles->GetAxisTitle(2);
   EXPECT_EQ(titles->GetAxisTitle(3), "");
+  EXPECT_EQ(titles->GetHeader(), "Scores Comp[1] vs. Comp[2] vs. Comp[3].");
 }
 
 TEST_F(Plot3DDataTest, WindowsColoursBecomeEngineColours) {
@@ -301,12 +303,7 @@ protected:
       projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
       ASSERT_NE(dataSet.Get(), nullptr);
       ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
-      ProjectionModel* model = nc.GetModel(1);
-      ASSERT_NE(model, nullptr);
-      auto* onion = dynamic_cast<OnionModel*>(model);
-      for (int a = 1; a <= 2; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-      nc.ComponentsChanged(1);
-      model->DecrementUseCount();
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
       nc.SetActiveModel(1, false);
     }));
   }
@@ -410,6 +407,78 @@ TEST_F(Plot3DDataTest, ActivationIsAnnouncedAndDeactivationWithNull) {
   view.OnActivateView(TRUE, &view, nullptr);
   view.OnActivateView(FALSE, nullptr, &view);
   EXPECT_EQ(seen, (std::vector<CView*>{&view, nullptr}));
+}
+
+TEST_F(Plot3DDataTest, PointLabelsComeFromTheChosenIdentifierColumn) {
+  OzDataSeries* series = Scores(1, 2, 3);
+  series->ObservationLabelChoice.Column = 1;
+  auto data = Data(series);
+  EXPECT_TRUE(data->HasAnyLabels());
+  EXPECT_TRUE(data->HasLabel(4));
+  EXPECT_EQ(data->GetLabel(4), "5");
+  series->ObservationLabelChoice.Column = 0;
+  EXPECT_FALSE(data->HasAnyLabels());
+  EXPECT_EQ(data->GetLabel(4), "");
+}
+
+TEST_F(Plot3DDataTest, ColourValuesFollowTheColumnsAndLoseTheActiveModelsPrefix) {
+  const NCProject* nc = project.GetProject();
+  const auto table = [nc](const char* name, const std::vector<unsigned long>& observations, float first) {
+    NCStringVector rows;
+    rows.push_back(CString(name));
+    ColumnIDs::Numbers numbers;
+    for (unsigned long o : observations) numbers.push_back(o);
+    NCDataMatrix<float> values(1, static_cast<int>(observations.size()), 0.0f);
+    for (int j = 1; j <= values.SizeColumns(); ++j) values(1, j, first + j);
+    return std::make_unique<ProjectData>(RowIDs(rows, nc, nullptr), ColumnIDs(ColumnIDs::ObsDSSource, numbers, nc, 0),
+                                         values);
+  };
+  auto data = Data(TwoRows(0));
+  ProjectData* plotted = data->GetProjectData();
+  std::vector<unsigned long> ids;
+  for (int j = 1; j <= plotted->SizeColumns(); ++j) ids.push_back(plotted->GetColumnID(j));
+  // Every plotted item has its colour value, in the colour table's order.
+  std::vector<unsigned long> reversed(ids.rbegin(), ids.rend());
+  ProjectDataColorData all(plotted, table("M1.Petal.Width", reversed, 0.0f));
+  EXPECT_EQ(all.GetColorName(), "Petal.Width");
+  EXPECT_EQ(all.GetColorValue(0), 10.0f);
+  EXPECT_EQ(all.GetColorValue(19), 1.0f);
+  EXPECT_FALSE(all.HasMissing());
+  // Items without a value are missing; another model's prefix stays.
+  ProjectDataColorData some(plotted, table("M2.Petal.Width", std::vector<unsigned long>(ids.begin(), ids.begin() + 3), 0.0f));
+  EXPECT_EQ(some.GetColorName(), "M2.Petal.Width");
+  EXPECT_EQ(some.GetColorValue(2), 3.0f);
+  EXPECT_EQ(some.GetColorValue(3), -99.0f);
+  EXPECT_TRUE(some.HasMissing());
+}
+
+TEST_F(Plot3DDataTest, ADoubleClickNoToolTakesOpensTheContributionOfTheMarks) {
+  OzmiraPlot3DView view;
+  view.CreatePlot3D(Data(Scores(1, 2, 3)));
+  int opened = 0;
+  bool average = false;
+  ContributionPlotOpeners openers;
+  openers.scoreContribution = [&](OzDataSeries*, bool towardsAverage, OzDataSeriesHolder* source, bool) {
+    ++opened;
+    average = towardsAverage;
+    EXPECT_EQ(source, &view);
+    return true;
+  };
+  ContributionPlotOpeners old = InstallContributionPlotOpeners(openers);
+  view.GetMarkingHandler()->MarkValues(OvPlot::MarkingDataHandler::MarkNew, {0, 1});
+  // A double click the view binds to a camera action stays the camera's.
+  for (const auto& [key, action] : view.ClickBindings()) {
+    if (!key.doubleClick || key.buttonsBefore != OvPlot::OvMouseEvent::NoButton) continue;
+    OvPlot::OvMouseEvent bound(10, 10, key.button, key.modifiers);
+    EXPECT_TRUE(view.MouseDoubleClickEvent(&bound));
+  }
+  EXPECT_EQ(opened, 0);
+  OvPlot::OvMouseEvent free(10, 10, OvPlot::OvMouseEvent::LeftButton,
+                            OvPlot::ShiftModifier | OvPlot::ControlModifier | OvPlot::AltModifier);
+  EXPECT_TRUE(view.MouseDoubleClickEvent(&free));
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(average);
+  InstallContributionPlotOpeners(old);
 }
 
 }  // namespace

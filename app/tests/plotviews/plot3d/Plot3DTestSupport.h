@@ -1,8 +1,7 @@
 #pragma once
 // Projects of the 3D plot window tests: Fisher's iris measurements
 // (examples/iris.csv) with a PCA model of three components fitted to the
-// columns scaled to unit variance, and a request that yields a row with a
-// missing value. The 3D windows draw off screen.
+// columns scaled to unit variance. The 3D windows draw off screen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,49 +18,14 @@
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "glplot/tests/ViewTestSupport.h"
-#include "model/projection/OnionModel.h"
 #include "platform/window/headless/Driver.h"
 
 namespace plot3dtest {
 
-// "Test3DGap": the observations mIndexes1[0] .. mIndexes1[1], valued by
-// their number, with the observation mIndexes1[2] (when given) missing.
-class GapRequest : public OzProjectData {
-public:
-  CString GetName() const override { return "Test3DGap"; }
-  OzProjectData* Clone() const override { return new GapRequest(*this); }
-  std::unique_ptr<ProjectData> GetData() override {
-    NCProject* project = nullptr;
-    int model = 0;
-    if (!GetProject(project, model) || mIndexes1.size() < 2) return nullptr;
-    NCDataSet* dataSet = project->GetDataSet(1);
-    const NCIntegralVector<unsigned long, 0> all = *dataSet->GetObsIDs();
-    dataSet->DecrementUseCount();
-    ColumnIDs::Numbers numbers;
-    for (int i = mIndexes1[0]; i <= mIndexes1[1]; ++i) numbers.push_back(all[i]);
-    NCDataMatrix<float> values(1, numbers.Size(), 0.0f);
-    for (int j = 1; j <= numbers.Size(); ++j) {
-      const int observation = mIndexes1[0] + j - 1;
-      const bool gap = mIndexes1.size() > 2 && observation == mIndexes1[2];
-      values(1, j, gap ? -99.0f : static_cast<float>(observation));
-    }
-    return std::make_unique<ProjectData>(RowIDs("Gap", project), ColumnIDs(ColumnIDs::ObsDSSource, numbers, project, 0),
-                                         values);
-  }
-};
-
+// The span of observations first .. last with observation `missing`
+// (when above 0) missing.
 inline OzProjectData* Gap(int first, int last, int missing = 0) {
-  static const bool registered = [] {
-    static GapRequest prototype;
-    prototype.miKind = 1;
-    prototype.meVectorType = VECT_X_OBS;
-    prototype.miRequiredSettings = OzProjectData::UsesIndexes1;
-    OzProjectDataRegistry::Instance().Register(&prototype);
-    return true;
-  }();
-  (void)registered;
-  OzProjectData* request = OzProjectDataRegistry::Instance().Create("Test3DGap");
-  request->mIndexes1 = {first, last};
+  OzProjectData* request = dataseriestest::Span(first, last);
   if (missing > 0) request->mIndexes1.push_back(missing);
   return request;
 }
@@ -111,13 +75,7 @@ protected:
     projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
     ASSERT_NE(dataSet.Get(), nullptr);
     ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PCA_X), 1);
-    ProjectionModel* model = nc.GetModel(1);
-    ASSERT_NE(model, nullptr);
-    auto* onion = dynamic_cast<OnionModel*>(model);
-    ASSERT_NE(onion, nullptr);
-    for (int a = 1; a <= 3; ++a) ASSERT_TRUE(onion->NextComponent(nullptr, true, false)) << a;
-    nc.ComponentsChanged(1);
-    model->DecrementUseCount();
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 3));
     nc.SetActiveModel(1, false);
   }
 

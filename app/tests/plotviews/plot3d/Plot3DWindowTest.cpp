@@ -123,12 +123,7 @@ TEST_F(Plot3DWindowTest, TheReportsThreeDPlaceholderGetsItsPicture) {
 
 class Plot3DFrameTest : public plotwindowtest::PlotWindowTest {
 protected:
-  std::vector<OzmiraPlot3DView*> Views() const {
-    std::vector<OzmiraPlot3DView*> views;
-    for (CMDIChildWnd* child : main->GetMDIChildren())
-      if (auto* view = dynamic_cast<OzmiraPlot3DView*>(child->GetDlgItem(AFX_IDW_PANE_FIRST))) views.push_back(view);
-    return views;
-  }
+  std::vector<OzmiraPlot3DView*> Views() const { return ViewsOf<OzmiraPlot3DView>(); }
 };
 
 TEST_F(Plot3DFrameTest, AThreeDRequestOpensThe3DWindowAndAFailedRefreshClosesIt) {
@@ -143,6 +138,10 @@ TEST_F(Plot3DFrameTest, AThreeDRequestOpensThe3DWindowAndAFailedRefreshClosesIt)
   ASSERT_NE(view->GetDataSeries(), nullptr);
   EXPECT_EQ(view->GetDataSeries()->ViewType, OzDataSeries::Scatter3D);
   EXPECT_EQ(view->GetProjectData()->SizeColumns(), 20);
+  // The context menu asks the main frame for its mini tool bar; the window
+  // stays as it is either way.
+  view->SendMessage(WM_CONTEXTMENU, 0, MAKELPARAM(20, 20));
+  ASSERT_EQ(Views().size(), 1u);
 
   // A series that yields nothing any more closes the window and says so.
   view->GetDataSeries()->ClearGroup(0);
