@@ -23,6 +23,8 @@
 
 namespace {
 
+using projectobjecttest::ProjectFolderTest;
+
 bool HasScreenTool(const char* name) {
   return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
