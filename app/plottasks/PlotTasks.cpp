@@ -137,9 +137,7 @@ CButton* PlotTasks::GetCheckBox(int id) {
   return found != m_checkBoxes.end() ? found->second.get() : nullptr;
 }
 
-void PlotTasks::UpdateFromActiveView() {
-  m_content->Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView()));
-}
+void PlotTasks::UpdateFromActiveView() { m_content->UpdateFromActiveView(); }
 
 void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
   switch (id) {

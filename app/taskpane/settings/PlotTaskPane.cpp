@@ -12,6 +12,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/plottasks/SeriesChoices.h"
+#include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
 #include "app/taskpane/CustomActions.h"
 #include "platform/window/CDocument.h"
@@ -44,8 +45,12 @@ bool PaneAnyDataSeriesWindow() {
 
 PlotTaskPane::PlotTaskPane() {
   ApplicationSignals& hub = ApplicationSignals::Instance();
-  markingConnection_ = hub.MarkingChanged.connect([this](OzDataSeriesHolder*) { Update(holder_); });
-  datasetConnection_ = hub.DatasetEdited.connect([this] { Update(holder_); });
+  // The window the pane was built for may have closed since: these
+  // rebuild for the active window.
+  markingConnection_ = hub.MarkingChanged.connect([this](OzDataSeriesHolder*) { UpdateFromActiveView(); });
+  datasetConnection_ = hub.DatasetEdited.connect([this] { UpdateFromActiveView(); });
+  // The terms of the list boxes' captions follow the model.
+  modelConnection_ = hub.ModelChanged.connect([this] { UpdateFromActiveView(); });
   seriesConnection_ = hub.DataSeriesChanged.connect([this](OzDataSeriesHolder* h) { Update(h); });
   viewConnection_ = hub.ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
   ShowNoSettings();
@@ -89,6 +94,8 @@ void PlotTaskPane::ShowNoSettings() {
   Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.");
   if (Rebuilt) Rebuilt();
 }
+
+void PlotTaskPane::UpdateFromActiveView() { Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView())); }
 
 void PlotTaskPane::OnViewActivated(CView* view) {
   if (view) {

@@ -89,6 +89,8 @@ public:
   // Rebuilds every group for holder (null: no data-series window).
   void Update(OzDataSeriesHolder* holder);
   void ShowNoSettings();
+  // Update for the active view of the active child frame (null: none).
+  void UpdateFromActiveView();
   const std::vector<PlotTaskRow>& GetRows() const { return rows_; }
   // The rows of one group in order.
   std::vector<PlotTaskRow> GetRows(int group) const;
@@ -120,7 +122,8 @@ private:
   CString actionsCaption_;
   OzDataSeriesHolder* holder_ = nullptr;
   int builds_ = 0;
-  boost::signals2::scoped_connection viewConnection_, seriesConnection_, markingConnection_, datasetConnection_;
+  boost::signals2::scoped_connection viewConnection_, seriesConnection_, markingConnection_, datasetConnection_,
+      modelConnection_;
 };
 
 // Sets the pane's updating flag for as long as it lives.
