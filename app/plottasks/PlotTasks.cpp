@@ -1,6 +1,8 @@
 #include "app/plottasks/PlotTasks.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
@@ -13,7 +15,11 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/LabelConfigurationDialog.h"
 #include "app/shell/Lingo.h"
+#include "app/taskpane/galleries/PlotLabelGallery.h"
+#include "platform/win/MessageBox.h"
+#include "utilities/system/OvSystemInfo.h"
 #include "platform/window/CWinApp.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "worksheet/window/Selections.h"
@@ -312,6 +318,8 @@ void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
       m_content->Update(m_content->GetHolder());
       return;
     case PlotTaskInsertObservation: OnInsertObservation(); return;
+    case PlotTaskDeleteObservations: OnDeleteObservations(); return;
+    case PlotTaskConfigureLink: OnConfigureLabels(); return;
     case PlotTaskAddObservationNameColumn: OnAddIdName(true); return;
     case PlotTaskAddVariableNameRow: OnAddIdName(false); return;
     default: break;
@@ -356,6 +364,56 @@ void PlotTasks::OnInsertObservation() {
   }
   list->InsertObservations(last, count);
   m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnDeleteObservations() {
+  PredictionsetListInterface* list = GetPredictionList();
+  if (list == nullptr || list->IsReadOnly()) return;
+  std::set<int> rows;
+  const int header = list->HeaderRowCount();
+  for (int region = 1; region <= list->SizeSelectionRegions(); ++region) {
+    const SelectionData* selection = list->GetSelection(region);
+    if (selection == nullptr) continue;
+    int first = 0, last = 0;
+    selection->GetRowSelection(&first, &last);
+    // A selection of whole columns holds every row.
+    if (selection->IsAllRowsSelected()) {
+      first = 1;
+      last = list->GetRows();
+    }
+    for (int row = std::max(first, header + 1); row <= last; ++row) rows.insert(row);
+  }
+  if (rows.empty()) return;
+  const CString question =
+      ExpandLingo("You are about to delete $(Observation;pl) from the predictionset. Do you want to continue?");
+  if (OvMessageBox(AfxGetMainWnd(), question, OvSystemInfo::GetApplicationName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  list->DeleteRows(rows);
+  m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnConfigureLabels() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  if (holder == nullptr) return;
+  auto toSettings = [](const LabelChoice& c) {
+    LabelSettings s;
+    s.startCharacter = c.LimitStart;
+    s.maximumLength = c.LimitLength;
+    s.idColumn = c.Column;
+    return s;
+  };
+  LabelSettings observations = toSettings(series->ObservationLabelChoice);
+  LabelSettings variables = toSettings(series->VariableLabelChoice);
+  const LabelSettings oldObservations = observations, oldVariables = variables;
+  LabelConfigurationDialog dialog(observations, variables, AfxGetMainWnd());
+  dialog.m_disableObservations = !series->HasSeriesOfKind(1);
+  dialog.m_disableVariables = !series->HasSeriesOfKind(2);
+  if (dialog.DoModal() != IDOK) return;
+  if (!LabelSettingsDiffer(observations, oldObservations) && !LabelSettingsDiffer(variables, oldVariables)) return;
+  series->ObservationLabelChoice = {observations.startCharacter, observations.maximumLength, observations.idColumn};
+  series->VariableLabelChoice = {variables.startCharacter, variables.maximumLength, variables.idColumn};
+  UpdateSeriesView(*holder, nullptr);
 }
 
 void PlotTasks::OnAddIdName(bool observationColumn) {

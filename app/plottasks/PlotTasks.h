@@ -54,6 +54,10 @@ public:
   void OnColumnGroupBox(int id);
   void OnApply();
   void OnInsertObservation();
+  // Asks first; No leaves the list as it is.
+  void OnDeleteObservations();
+  // The label configuration dialog for the series' label limits.
+  void OnConfigureLabels();
   // The name dialogs of a new observation-name column (true) or variable
   // name row (false); asker gives the name ("" for Cancel) and lets a test
   // answer in place of the dialog.

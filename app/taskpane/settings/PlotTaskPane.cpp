@@ -109,13 +109,17 @@ void PlotTaskPane::OnViewActivated(CView* view) {
 
 void PlotTaskPane::Update(OzDataSeriesHolder* holder) {
   if (Updating) return;
+  if (!GetCurrentProject(false)) {
+    ShowNoSettings();
+    return;
+  }
   OzDataSeries* series = holder ? holder->GetDataSeries() : nullptr;
   if (!series || !series->GetSeries(0, 0)) {
     // A list window without a series (a prediction-set list) has settings
     // of its own.
     auto* view = dynamic_cast<OzmiraListView*>(holder);
     auto* list = view ? dynamic_cast<PredictionsetListInterface*>(view->GetListInterface()) : nullptr;
-    if (!list || !GetCurrentProject(false)) {
+    if (!list) {
       ShowNoSettings();
       return;
     }

@@ -17,6 +17,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -367,6 +368,49 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
   int model = 0;
   OzmiraProject* project = GetCurrentProject(false);
   EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int>& DeleteAnswers() {
+  static std::vector<int> answers;
+  return answers;
+}
+std::vector<std::string>& DeleteQuestions() {
+  static std::vector<std::string> asked;
+  return asked;
+}
+int AnswerDeleteQuestion(CWnd*, const char* text, const char*, UINT) {
+  DeleteQuestions().push_back(text != nullptr ? text : "");
+  if (DeleteAnswers().empty()) return IDNO;
+  const int answer = DeleteAnswers().front();
+  DeleteAnswers().erase(DeleteAnswers().begin());
+  return answer;
+}
+
+TEST_F(PlotTasksWindowTest, DeletingObservationsAsksFirst) {
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  const int rows = list->GetRows();
+  ASSERT_GT(rows, 4);
+  const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&AnswerDeleteQuestion);
+  DeleteQuestions().clear();
+  // The header row and two observations: only the observations go.
+  const CPoint from(1, 1), to(1, 3);
+  list->SetSelection(&from, &to, 1);
+  DeleteAnswers() = {IDNO};
+  tasks->OnDeleteObservations();
+  EXPECT_EQ(list->GetRows(), rows);
+  ASSERT_EQ(DeleteQuestions().size(), 1u);
+  EXPECT_NE(DeleteQuestions()[0].find("from the predictionset. Do you want to continue?"), std::string::npos);
+  DeleteAnswers() = {IDYES};
+  tasks->OnDeleteObservations();
+  EXPECT_EQ(list->GetRows(), rows - 2);
+  EXPECT_TRUE(list->IsModified());
+  OvSetMessageBoxHandler(previous);
 }
 
 }  // namespace
