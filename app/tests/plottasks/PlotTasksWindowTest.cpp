@@ -414,3 +414,40 @@ TEST_F(PlotTasksWindowTest, DeletingObservationsAsksFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, VariableListShowsTogetherWhatIsChecked) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  OzProjectData* chins = Vector("XVar");
+  chins->miIndex1 = 1;
+  series->AddSeries(chins, 0);
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Line Plot");
+  ASSERT_NE(plot, nullptr);
+  MultiVariableCombo& variables = tasks->m_variablesCombo;
+  ASSERT_TRUE(Hosts(variables));
+  // Three exercises, three measurements, their predictions, two scores.
+  const VariableListCounts& n = variables.GetCounts();
+  EXPECT_EQ(n.X, 3);
+  EXPECT_EQ(n.Y, 3);
+  EXPECT_EQ(n.Components, 2);
+  ASSERT_EQ(variables.GetCount(), 11);
+  EXPECT_EQ(Items(variables)[6], "Pred. " + Items(variables)[3]);
+  EXPECT_EQ(Items(variables)[10], "Scores t[2]");
+  EXPECT_TRUE(variables.GetCheck(0));
+  variables.SetCheck(3, true);
+  variables.SetCheck(10, true);
+  EXPECT_EQ(CountSeriesChanges(plot, [&] { Notify(variables, CBN_CLOSEUP); }), 1);
+  const OzDataSeries* now = plot->GetDataSeries();
+  ASSERT_EQ(now->GetSeriesCount(0), 3);
+  EXPECT_EQ(std::string(now->GetSeries(0, 0)->GetName()), "XVar");
+  EXPECT_EQ(std::string(now->GetSeries(0, 1)->GetName()), "YVar");
+  EXPECT_EQ(now->GetSeries(0, 1)->miIndex1, 1);
+  EXPECT_EQ(std::string(now->GetSeries(0, 2)->GetName()), "t");
+  EXPECT_EQ(now->GetSeries(0, 2)->miComponent1, 2);
+  // Refilled: the three stay checked.
+  for (int i = 0; i < variables.GetCount(); ++i) EXPECT_EQ(variables.GetCheck(i), i == 0 || i == 3 || i == 10) << i;
+}
+
+}  // namespace
