@@ -6,6 +6,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/lists/DatasetListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/project/ApplicationSignals.h"
@@ -328,9 +329,13 @@ void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
   OvXtpTaskPanel::OnClick(item);
 }
 
-PredictionsetListInterface* PlotTasks::GetPredictionList() {
+OzmiraListInterface* PlotTasks::GetActiveList() {
   auto* view = dynamic_cast<OzmiraListView*>(m_content->GetHolder());
-  return view != nullptr ? dynamic_cast<PredictionsetListInterface*>(view->GetListInterface()) : nullptr;
+  return view != nullptr ? view->GetListInterface() : nullptr;
+}
+
+PredictionsetListInterface* PlotTasks::GetPredictionList() {
+  return dynamic_cast<PredictionsetListInterface*>(GetActiveList());
 }
 
 void PlotTasks::OnColumnGroupBox(int id) {
@@ -344,9 +349,15 @@ void PlotTasks::OnColumnGroupBox(int id) {
 }
 
 void PlotTasks::OnApply() {
-  PredictionsetListInterface* list = GetPredictionList();
-  if (list == nullptr) return;
-  list->Apply();
+  OzmiraListInterface* list = GetActiveList();
+  if (auto* predictions = dynamic_cast<PredictionsetListInterface*>(list)) {
+    predictions->Apply();
+  } else if (auto* dataset = dynamic_cast<DatasetListInterface*>(list)) {
+    dataset->Store();
+    ApplicationSignals::Instance().ObservationInfoChanged(-1);
+  } else {
+    return;
+  }
   m_content->Update(m_content->GetHolder());
 }
 
@@ -417,7 +428,7 @@ void PlotTasks::OnConfigureLabels() {
 }
 
 void PlotTasks::OnAddIdName(bool observationColumn) {
-  PredictionsetListInterface* list = GetPredictionList();
+  OzmiraListInterface* list = GetActiveList();
   OzmiraProject* project = GetCurrentProject(false);
   if (list == nullptr || project == nullptr || !AskName) return;
   std::vector<CString> used;

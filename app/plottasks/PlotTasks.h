@@ -16,6 +16,7 @@
 #include "app/taskpane/settings/SecondaryIDNameValidator.h"
 #include "platform/window/BasicControls.h"
 
+class OzmiraListInterface;
 class PredictionsetListInterface;
 
 class PlotTasks : public OvXtpTaskPanel {
@@ -64,8 +65,10 @@ public:
   typedef std::function<CString(const char* title, const char* prompt, SecondaryIDNameValidator& validator)> NameAsker;
   void OnAddIdName(bool observationColumn);
   NameAsker AskName;
-  // The active list when it is a prediction-set list.
+  // The active list when it is a prediction-set list; the content of the
+  // active list window.
   PredictionsetListInterface* GetPredictionList();
+  OzmiraListInterface* GetActiveList();
 
 protected:
   void OnClick(CXTPTaskPanelGroupItem* item) override;

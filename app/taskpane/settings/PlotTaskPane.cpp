@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/DatasetListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
@@ -118,15 +119,20 @@ void PlotTaskPane::Update(OzDataSeriesHolder* holder) {
     // A list window without a series (a prediction-set list) has settings
     // of its own.
     auto* view = dynamic_cast<OzmiraListView*>(holder);
-    auto* list = view ? dynamic_cast<PredictionsetListInterface*>(view->GetListInterface()) : nullptr;
-    if (!list) {
+    OzmiraListInterface* content = view ? view->GetListInterface() : nullptr;
+    auto* predictions = dynamic_cast<PredictionsetListInterface*>(content);
+    auto* dataset = dynamic_cast<DatasetListInterface*>(content);
+    if (!predictions && !dataset) {
       ShowNoSettings();
       return;
     }
     rows_.clear();
     holder_ = holder;
     ++builds_;
-    BuildPredictionListRows(*list);
+    if (predictions)
+      BuildPredictionListRows(*predictions);
+    else
+      BuildDatasetListRows(*dataset);
     if (Rebuilt) Rebuilt();
     return;
   }
@@ -257,6 +263,16 @@ void PlotTaskPane::BuildPredictionListRows(PredictionsetListInterface& list) {
     Add(PlotTaskApplyGroup, PlotTaskText, 0, "The predictionset is modified. Click 'Apply' to save the changes.");
     Add(PlotTaskApplyGroup, PlotTaskButton, PlotTaskApply, "Apply");
   }
+}
+
+void PlotTaskPane::BuildDatasetListRows(DatasetListInterface& list) {
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddObservationNameColumn, "Add observation name column");
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddVariableNameRow, "Add variable name row");
+  if (list.IsModified()) {
+    Add(PlotTaskApplyGroup, PlotTaskText, 0, "The dataset is modified. Click 'Apply' to save the changes.");
+    Add(PlotTaskApplyGroup, PlotTaskButton, PlotTaskApply, "Apply");
+  }
+  Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.", false);
 }
 
 bool PlotTaskPane::Click(int id) {

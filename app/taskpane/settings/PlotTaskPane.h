@@ -15,6 +15,7 @@
 class CView;
 class OzDataSeries;
 class OzDataSeriesHolder;
+class DatasetListInterface;
 class PredictionsetListInterface;
 
 // Groups of the pane by their ids.
@@ -116,6 +117,8 @@ private:
   // A prediction-set list without a series: its column groups, its tasks
   // and the apply block of its edits.
   void BuildPredictionListRows(PredictionsetListInterface& list);
+  // A dataset list: its identifier tasks and the apply block of its edits.
+  void BuildDatasetListRows(DatasetListInterface& list);
   void Add(int group, int kind, int id, const char* caption, bool enabled = true);
 
   std::vector<PlotTaskRow> rows_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lists/DatasetListInterface.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plottasks/FindTasks.h"
@@ -448,6 +449,35 @@ TEST_F(PlotTasksWindowTest, VariableListShowsTogetherWhatIsChecked) {
   EXPECT_EQ(now->GetSeries(0, 2)->miComponent1, 2);
   // Refilled: the three stay checked.
   for (int i = 0; i < variables.GetCount(); ++i) EXPECT_EQ(variables.GetCheck(i), i == 0 || i == 3 || i == 10) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, DatasetListAppliesItsNewIdentifierColumn) {
+  auto* list = new DatasetListInterface(true, false);
+  list->Fill();
+  ASSERT_NE(OpenListView(list, "Dataset"), nullptr);
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
+            (std::vector<int>{PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow}));
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  tasks->AskName = [](const char*, const char*, SecondaryIDNameValidator&) { return CString("Site"); };
+  tasks->OnAddIdName(true);
+  ASSERT_TRUE(list->IsModified());
+  ASSERT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
+  int told = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().ObservationInfoChanged.connect([&](int dataset) {
+        ++told;
+        EXPECT_EQ(dataset, -1);
+      });
+  Notify(*tasks->GetCheckBox(PlotTaskApply), BN_CLICKED);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(list->IsModified());
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  const std::vector<CString>& labels = GetCurrentProject(false)->GetObservationIDLabels();
+  EXPECT_NE(std::find(labels.begin(), labels.end(), CString("Site")), labels.end());
 }
 
 }  // namespace
