@@ -125,6 +125,7 @@ void ReportColorByComboBox::OnExecute() {
 }
 
 ReportLabelComboBox::ReportLabelComboBox() {
+  SetDropDownListStyle(TRUE);
   m_projectConnection = ApplicationSignals::Instance().ProjectOpened.connect([this] { RebuildGallery(); });
 }
 
