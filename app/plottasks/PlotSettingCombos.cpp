@@ -62,6 +62,12 @@ void FinishFill(CComboBox& combo, int item, bool setEnabled = true) {
   if (combo.GetSafeHwnd() != nullptr) combo.Invalidate(FALSE);
 }
 
+// Item data hold numbers that may be negative (-1 "Last component",
+// -1 "None").
+int ComboItemNumber(const CComboBox& combo, int item) {
+  return static_cast<int>(static_cast<unsigned>(combo.GetItemData(item)));
+}
+
 bool IsClassModelType(int type) { return type >= 80 && type <= 95; }
 
 // The per-variable fit pair (R2 and Q2 cumulated per variable) of a
@@ -103,6 +109,15 @@ ColorByListInput ColorByInputOf(const OzDataSeries& series, OzmiraProject& proje
   const OzProjectData* first = series.GetSeries(0, 0);
   input.ObservationRequest = first != nullptr && first->GetName() == "XObs";
   return input;
+}
+
+// The chosen item and the active view's series; false when either is
+// missing.
+bool FindChoiceTarget(const CComboBox& combo, int& item, OzDataSeries*& series, OzDataSeriesHolder*& holder) {
+  item = combo.GetCurSel();
+  if (item < 0) return false;
+  holder = FindActiveSeriesHolder(&series);
+  return holder != nullptr;
 }
 
 }  // namespace
@@ -154,11 +169,10 @@ void AxisComboBox::Fill(OzDataSeries* series) {
 }
 
 void AxisComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0 || item >= static_cast<int>(m_choices.size())) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder) || item >= static_cast<int>(m_choices.size())) return;
   if (ApplyAxisChoice(*series, m_choices[item])) UpdateSeriesView(*holder, Pane);
 }
 
@@ -194,12 +208,11 @@ void ComponentComboBox::Fill(OzDataSeries* series, int limit) {
 }
 
 void ComponentComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
-  ApplyComponentChoice(*series, m_mode, static_cast<int>(static_cast<unsigned>(GetItemData(item))));
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
+  ApplyComponentChoice(*series, m_mode, ComboItemNumber(*this, item));
   UpdateSeriesView(*holder, nullptr);
   if (GetSafeHwnd() != nullptr) SetFocus();
 }
@@ -223,11 +236,10 @@ void VariableComboBox::Fill(OzDataSeries* series) {
 }
 
 void VariableComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
   for (int i = 0; i < series->GetSeriesCount(0); ++i) {
     OzProjectData* r = series->GetSeries(0, i);
     if (r->miRequiredSettings & OzProjectData::UsesIndex1) r->miIndex1 = item + 1;
@@ -251,11 +263,10 @@ void VariableXComboBox::Fill(OzDataSeries* series) {
 }
 
 void VariableXComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
   for (int g = 0; g < series->GetGroupCount(); ++g)
     for (int i = 0; i < series->GetSeriesCount(g); ++i) series->GetSeries(g, i)->miIndex1 = item + 1;
   UpdateSeriesView(*holder, nullptr);
@@ -279,11 +290,10 @@ void SinglePredictionsetComboBox::Fill(OzDataSeries* series) {
 }
 
 void SinglePredictionsetComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
   series->SetPredictions({item == 0 ? 0 : item + 1});
   // Observation numbers differ between datasets.
   if (OzProjectData* first = series->GetSeries(0, 0); first != nullptr && first->GetName() == "XObs")
@@ -354,11 +364,10 @@ void ColorByComboBox::Fill(OzDataSeries* series) {
 }
 
 void ColorByComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
-  series->ColorBy = static_cast<int>(static_cast<unsigned>(GetItemData(item)));
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
+  series->ColorBy = ComboItemNumber(*this, item);
   UpdateSeriesView(*holder, Pane);
 }

@@ -1,9 +1,12 @@
 #include "app/plottasks/PlotTasks.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/lists/DatasetListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/project/ApplicationSignals.h"
@@ -13,7 +16,11 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/LabelConfigurationDialog.h"
 #include "app/shell/Lingo.h"
+#include "app/taskpane/galleries/PlotLabelGallery.h"
+#include "platform/win/MessageBox.h"
+#include "utilities/system/OvSystemInfo.h"
 #include "platform/window/CWinApp.h"
 #include "winframework/dialogs/OvInputDialog.h"
 #include "worksheet/window/Selections.h"
@@ -137,9 +144,7 @@ CButton* PlotTasks::GetCheckBox(int id) {
   return found != m_checkBoxes.end() ? found->second.get() : nullptr;
 }
 
-void PlotTasks::UpdateFromActiveView() {
-  m_content->Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView()));
-}
+void PlotTasks::UpdateFromActiveView() { m_content->UpdateFromActiveView(); }
 
 void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
   switch (id) {
@@ -314,6 +319,8 @@ void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
       m_content->Update(m_content->GetHolder());
       return;
     case PlotTaskInsertObservation: OnInsertObservation(); return;
+    case PlotTaskDeleteObservations: OnDeleteObservations(); return;
+    case PlotTaskConfigureLink: OnConfigureLabels(); return;
     case PlotTaskAddObservationNameColumn: OnAddIdName(true); return;
     case PlotTaskAddVariableNameRow: OnAddIdName(false); return;
     default: break;
@@ -322,9 +329,13 @@ void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
   OvXtpTaskPanel::OnClick(item);
 }
 
-PredictionsetListInterface* PlotTasks::GetPredictionList() {
+OzmiraListInterface* PlotTasks::GetActiveList() {
   auto* view = dynamic_cast<OzmiraListView*>(m_content->GetHolder());
-  return view != nullptr ? dynamic_cast<PredictionsetListInterface*>(view->GetListInterface()) : nullptr;
+  return view != nullptr ? view->GetListInterface() : nullptr;
+}
+
+PredictionsetListInterface* PlotTasks::GetPredictionList() {
+  return dynamic_cast<PredictionsetListInterface*>(GetActiveList());
 }
 
 void PlotTasks::OnColumnGroupBox(int id) {
@@ -338,9 +349,15 @@ void PlotTasks::OnColumnGroupBox(int id) {
 }
 
 void PlotTasks::OnApply() {
-  PredictionsetListInterface* list = GetPredictionList();
-  if (list == nullptr) return;
-  list->Apply();
+  OzmiraListInterface* list = GetActiveList();
+  if (auto* predictions = dynamic_cast<PredictionsetListInterface*>(list)) {
+    predictions->Apply();
+  } else if (auto* dataset = dynamic_cast<DatasetListInterface*>(list)) {
+    dataset->Store();
+    ApplicationSignals::Instance().ObservationInfoChanged(-1);
+  } else {
+    return;
+  }
   m_content->Update(m_content->GetHolder());
 }
 
@@ -360,8 +377,58 @@ void PlotTasks::OnInsertObservation() {
   m_content->Update(m_content->GetHolder());
 }
 
-void PlotTasks::OnAddIdName(bool observationColumn) {
+void PlotTasks::OnDeleteObservations() {
   PredictionsetListInterface* list = GetPredictionList();
+  if (list == nullptr || list->IsReadOnly()) return;
+  std::set<int> rows;
+  const int header = list->HeaderRowCount();
+  for (int region = 1; region <= list->SizeSelectionRegions(); ++region) {
+    const SelectionData* selection = list->GetSelection(region);
+    if (selection == nullptr) continue;
+    int first = 0, last = 0;
+    selection->GetRowSelection(&first, &last);
+    // A selection of whole columns holds every row.
+    if (selection->IsAllRowsSelected()) {
+      first = 1;
+      last = list->GetRows();
+    }
+    for (int row = std::max(first, header + 1); row <= last; ++row) rows.insert(row);
+  }
+  if (rows.empty()) return;
+  const CString question =
+      ExpandLingo("You are about to delete $(Observation;pl) from the predictionset. Do you want to continue?");
+  if (OvMessageBox(AfxGetMainWnd(), question, OvSystemInfo::GetApplicationName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  list->DeleteRows(rows);
+  m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnConfigureLabels() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  if (holder == nullptr) return;
+  auto toSettings = [](const LabelChoice& c) {
+    LabelSettings s;
+    s.startCharacter = c.LimitStart;
+    s.maximumLength = c.LimitLength;
+    s.idColumn = c.Column;
+    return s;
+  };
+  LabelSettings observations = toSettings(series->ObservationLabelChoice);
+  LabelSettings variables = toSettings(series->VariableLabelChoice);
+  const LabelSettings oldObservations = observations, oldVariables = variables;
+  LabelConfigurationDialog dialog(observations, variables, AfxGetMainWnd());
+  dialog.m_disableObservations = !series->HasSeriesOfKind(1);
+  dialog.m_disableVariables = !series->HasSeriesOfKind(2);
+  if (dialog.DoModal() != IDOK) return;
+  if (!LabelSettingsDiffer(observations, oldObservations) && !LabelSettingsDiffer(variables, oldVariables)) return;
+  series->ObservationLabelChoice = {observations.startCharacter, observations.maximumLength, observations.idColumn};
+  series->VariableLabelChoice = {variables.startCharacter, variables.maximumLength, variables.idColumn};
+  UpdateSeriesView(*holder, nullptr);
+}
+
+void PlotTasks::OnAddIdName(bool observationColumn) {
+  OzmiraListInterface* list = GetActiveList();
   OzmiraProject* project = GetCurrentProject(false);
   if (list == nullptr || project == nullptr || !AskName) return;
   std::vector<CString> used;

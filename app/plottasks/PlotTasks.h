@@ -16,6 +16,7 @@
 #include "app/taskpane/settings/SecondaryIDNameValidator.h"
 #include "platform/window/BasicControls.h"
 
+class OzmiraListInterface;
 class PredictionsetListInterface;
 
 class PlotTasks : public OvXtpTaskPanel {
@@ -54,14 +55,20 @@ public:
   void OnColumnGroupBox(int id);
   void OnApply();
   void OnInsertObservation();
+  // Asks first; No leaves the list as it is.
+  void OnDeleteObservations();
+  // The label configuration dialog for the series' label limits.
+  void OnConfigureLabels();
   // The name dialogs of a new observation-name column (true) or variable
   // name row (false); asker gives the name ("" for Cancel) and lets a test
   // answer in place of the dialog.
   typedef std::function<CString(const char* title, const char* prompt, SecondaryIDNameValidator& validator)> NameAsker;
   void OnAddIdName(bool observationColumn);
   NameAsker AskName;
-  // The active list when it is a prediction-set list.
+  // The active list when it is a prediction-set list; the content of the
+  // active list window.
   PredictionsetListInterface* GetPredictionList();
+  OzmiraListInterface* GetActiveList();
 
 protected:
   void OnClick(CXTPTaskPanelGroupItem* item) override;

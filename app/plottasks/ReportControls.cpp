@@ -10,17 +10,25 @@
 #include "app/project/OzmiraProject.h"
 #include "app/report/ReportView.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/LabelConfigurationDialog.h"
 #include "app/shell/Lingo.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
+#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
+#include "platform/window/CWinApp.h"
+#include "utilities/strings/OvString.h"
 #include "winframework/dialogs/MessageBoxes.h"
 
 namespace {
 
 // Every plot placeholder of the report gets key = value under both plot
 // kinds, so that it follows the document's setting.
+constexpr int kReportLabelGallery = 32908;
+
 void SetReportPlaceholderKey(const char* key, const char* value) {
   ReportView* report = FindDocumentReportView();
   if (report == nullptr) return;
@@ -125,6 +133,7 @@ void ReportColorByComboBox::OnExecute() {
 }
 
 ReportLabelComboBox::ReportLabelComboBox() {
+  SetDropDownListStyle(TRUE);
   m_projectConnection = ApplicationSignals::Instance().ProjectOpened.connect([this] { RebuildGallery(); });
 }
 
@@ -138,9 +147,74 @@ CString ReportLabelComboBox::GetListBoxText() const {
                              OzmiraDoc::GetVariableLabelIndex(document), project->GetVariableIDLabels());
 }
 
-void ReportLabelComboBox::RebuildGallery() { SetEditText(GetListBoxText()); }
+void ReportLabelComboBox::RebuildGallery() {
+  auto* main = dynamic_cast<CXTPMDIFrameWnd*>(AfxGetMainWnd());
+  CXTPCommandBars* bars = main != nullptr ? main->GetCommandBars() : nullptr;
+  OzmiraProject* project = GetCurrentProject(false);
+  if (bars != nullptr && project != nullptr) {
+    CXTPControlComboBoxGalleryPopupBar* drop = CXTPControlComboBoxGalleryPopupBar::CreateComboBoxGalleryPopupBar(bars);
+    CXTPControlGalleryItems* items = CXTPControlGalleryItems::CreateItems(bars, kReportLabelGallery);
+    items->SetItemSize(CSize(0, 22));
+    const std::vector<PlotLabelGalleryEntry> entries =
+        BuildPlotLabelGallery(project->GetObservationIDLabels(), project->GetObservationNames(),
+                              project->GetVariableIDLabels(), project->GetVariableNames());
+    for (const PlotLabelGalleryEntry& entry : entries) {
+      if (entry.Heading)
+        items->AddLabel(entry.Caption);
+      else
+        items->AddItem(entry.Caption, entry.Id, -1);
+    }
+    auto* gallery = new CXTPControlGallery;
+    gallery->SetControlSize(CSize(340, 22 * static_cast<int>(entries.size())));
+    gallery->SetResizable(TRUE, FALSE);
+    gallery->SetItems(items);
+    items->InternalRelease();
+    drop->GetControls()->Add(gallery, kReportLabelGallery);
+    SetCommandBar(drop);
+    drop->InternalRelease();
+  }
+  SetEditText(GetListBoxText());
+}
+
+void ReportLabelComboBox::OnExecute() {
+  CXTPCommandBar* drop = GetCommandBar();
+  CXTPControls* controls = drop != nullptr ? drop->GetControls() : nullptr;
+  auto* gallery = controls != nullptr && controls->GetCount() > 0 ? dynamic_cast<CXTPControlGallery*>(controls->GetAt(0))
+                                                                   : nullptr;
+  const int selected = gallery != nullptr ? gallery->GetSelectedItem() : -1;
+  CXTPControlGalleryItem* item = selected >= 0 ? gallery->GetItem(selected) : nullptr;
+  if (item == nullptr) {
+    CXTPControlComboBox::OnExecute();
+    return;
+  }
+  const int id = item->GetID();
+  if (id == PlotLabelConfigureId) {
+    OzmiraDoc* document = GetOrCreateCurrentDocument();
+    if (document == nullptr) return;
+    LabelSettings observations = document->GetObservationLabelSettings();
+    LabelSettings variables = document->GetVariableLabelSettings();
+    LabelConfigurationDialog dialog(observations, variables, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK) return;
+    if (LabelSettingsDiffer(observations, document->GetObservationLabelSettings()) ||
+        LabelSettingsDiffer(variables, document->GetVariableLabelSettings())) {
+      document->GetObservationLabelSettings() = observations;
+      document->GetVariableLabelSettings() = variables;
+      SetReportPlaceholderKey("ObsLabelLimitStart", OvString::Format("%d", observations.startCharacter));
+      SetReportPlaceholderKey("ObsLabelLimitLength", OvString::Format("%d", observations.maximumLength));
+      SetReportPlaceholderKey("VarLabelLimitStart", OvString::Format("%d", variables.startCharacter));
+      SetReportPlaceholderKey("VarLabelLimitLength", OvString::Format("%d", variables.maximumLength));
+      RegenerateReport(document);
+    }
+  } else if (!ChooseLabel(id) && m_refused) {
+    // No to the large-project question ends the pick.
+    m_refused = false;
+    return;
+  }
+  CXTPControlComboBox::OnExecute();
+}
 
 bool ReportLabelComboBox::ChooseLabel(int id) {
+  m_refused = false;
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   OzmiraProject* project = document != nullptr ? GetCurrentProject(false) : nullptr;
   const ReportLabelChoice choice = DecodeReportLabelId(id);
@@ -152,8 +226,10 @@ bool ReportLabelComboBox::ChooseLabel(int id) {
       OvDontShowAgainMessageBox("LabelsOnBigProjects",
                                 "Changing labels in the report in large projects might take a long time. Do you "
                                 "want to continue?",
-                                MB_YESNO) != IDYES)
+                                MB_YESNO) != IDYES) {
+    m_refused = true;
     return false;
+  }
   const bool observation = choice.What == ReportLabelChoice::Observation;
   const int current =
       observation ? OzmiraDoc::GetObservationLabelIndex(document) : OzmiraDoc::GetVariableLabelIndex(document);

@@ -40,8 +40,12 @@ public:
   // false when nothing changed (the same label, or No to the question of
   // a large project).
   bool ChooseLabel(int id);
+  // The drop-down gallery of label choices afresh (ProjectOpened).
   void RebuildGallery();
+  // The gallery's pick: a label, or "Configure..." for the label limits.
+  void OnExecute() override;
 
 private:
   boost::signals2::scoped_connection m_projectConnection;
+  bool m_refused = false;  // the large-project question was answered No
 };

@@ -1,13 +1,12 @@
 #include "app/shell/mainframe/RibbonLayout.h"
 
-#include "app/shell/mainframe/ReportEditorControls.h"
-
 #include <cstdlib>
 #include <iterator>
 #include <string>
 #include <unistd.h>
 
 #include "app/plottasks/PlotGalleries.h"
+#include "app/plottasks/ReportControls.h"
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/ModelChoosers.h"
@@ -480,8 +479,8 @@ void FillReportTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   if (CXTPControl* paste = clipboard->FindControl(57637)) paste->SetStyle(xtpButtonIconAndCaption);
 
   CXTPRibbonGroup* report = tab->AddGroup("Report", 32930);
-  AddCombo(report, 32908, 200, "Labels ");
-  AddCombo(report, 32924, 200);
+  if (CXTPControl* labels = report->Add(new ReportLabelComboBox, 32908, "Labels ")) labels->SetWidth(200);
+  if (CXTPControl* colours = report->Add(new ReportColorByComboBox, 32924)) colours->SetWidth(200);
   if (CXTPControl* sets = report->Add(new ApplyPredSetComboBox, 32922)) sets->SetWidth(200);
   CXTPControl* refresh = report->Add(xtpControlButton, 32934);
   BeginGroup(refresh);

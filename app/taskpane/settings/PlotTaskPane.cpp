@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/DatasetListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
@@ -12,6 +13,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/plottasks/SeriesChoices.h"
+#include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
 #include "app/taskpane/CustomActions.h"
 #include "platform/window/CDocument.h"
@@ -44,8 +46,12 @@ bool PaneAnyDataSeriesWindow() {
 
 PlotTaskPane::PlotTaskPane() {
   ApplicationSignals& hub = ApplicationSignals::Instance();
-  markingConnection_ = hub.MarkingChanged.connect([this](OzDataSeriesHolder*) { Update(holder_); });
-  datasetConnection_ = hub.DatasetEdited.connect([this] { Update(holder_); });
+  // The window the pane was built for may have closed since: these
+  // rebuild for the active window.
+  markingConnection_ = hub.MarkingChanged.connect([this](OzDataSeriesHolder*) { UpdateFromActiveView(); });
+  datasetConnection_ = hub.DatasetEdited.connect([this] { UpdateFromActiveView(); });
+  // The terms of the list boxes' captions follow the model.
+  modelConnection_ = hub.ModelChanged.connect([this] { UpdateFromActiveView(); });
   seriesConnection_ = hub.DataSeriesChanged.connect([this](OzDataSeriesHolder* h) { Update(h); });
   viewConnection_ = hub.ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
   ShowNoSettings();
@@ -90,6 +96,8 @@ void PlotTaskPane::ShowNoSettings() {
   if (Rebuilt) Rebuilt();
 }
 
+void PlotTaskPane::UpdateFromActiveView() { Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView())); }
+
 void PlotTaskPane::OnViewActivated(CView* view) {
   if (view) {
     Update(dynamic_cast<OzDataSeriesHolder*>(view));
@@ -102,20 +110,29 @@ void PlotTaskPane::OnViewActivated(CView* view) {
 
 void PlotTaskPane::Update(OzDataSeriesHolder* holder) {
   if (Updating) return;
+  if (!GetCurrentProject(false)) {
+    ShowNoSettings();
+    return;
+  }
   OzDataSeries* series = holder ? holder->GetDataSeries() : nullptr;
   if (!series || !series->GetSeries(0, 0)) {
     // A list window without a series (a prediction-set list) has settings
     // of its own.
     auto* view = dynamic_cast<OzmiraListView*>(holder);
-    auto* list = view ? dynamic_cast<PredictionsetListInterface*>(view->GetListInterface()) : nullptr;
-    if (!list || !GetCurrentProject(false)) {
+    OzmiraListInterface* content = view ? view->GetListInterface() : nullptr;
+    auto* predictions = dynamic_cast<PredictionsetListInterface*>(content);
+    auto* dataset = dynamic_cast<DatasetListInterface*>(content);
+    if (!predictions && !dataset) {
       ShowNoSettings();
       return;
     }
     rows_.clear();
     holder_ = holder;
     ++builds_;
-    BuildPredictionListRows(*list);
+    if (predictions)
+      BuildPredictionListRows(*predictions);
+    else
+      BuildDatasetListRows(*dataset);
     if (Rebuilt) Rebuilt();
     return;
   }
@@ -246,6 +263,16 @@ void PlotTaskPane::BuildPredictionListRows(PredictionsetListInterface& list) {
     Add(PlotTaskApplyGroup, PlotTaskText, 0, "The predictionset is modified. Click 'Apply' to save the changes.");
     Add(PlotTaskApplyGroup, PlotTaskButton, PlotTaskApply, "Apply");
   }
+}
+
+void PlotTaskPane::BuildDatasetListRows(DatasetListInterface& list) {
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddObservationNameColumn, "Add observation name column");
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddVariableNameRow, "Add variable name row");
+  if (list.IsModified()) {
+    Add(PlotTaskApplyGroup, PlotTaskText, 0, "The dataset is modified. Click 'Apply' to save the changes.");
+    Add(PlotTaskApplyGroup, PlotTaskButton, PlotTaskApply, "Apply");
+  }
+  Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.", false);
 }
 
 bool PlotTaskPane::Click(int id) {

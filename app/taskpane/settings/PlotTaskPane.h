@@ -15,6 +15,7 @@
 class CView;
 class OzDataSeries;
 class OzDataSeriesHolder;
+class DatasetListInterface;
 class PredictionsetListInterface;
 
 // Groups of the pane by their ids.
@@ -89,6 +90,8 @@ public:
   // Rebuilds every group for holder (null: no data-series window).
   void Update(OzDataSeriesHolder* holder);
   void ShowNoSettings();
+  // Update for the active view of the active child frame (null: none).
+  void UpdateFromActiveView();
   const std::vector<PlotTaskRow>& GetRows() const { return rows_; }
   // The rows of one group in order.
   std::vector<PlotTaskRow> GetRows(int group) const;
@@ -114,13 +117,16 @@ private:
   // A prediction-set list without a series: its column groups, its tasks
   // and the apply block of its edits.
   void BuildPredictionListRows(PredictionsetListInterface& list);
+  // A dataset list: its identifier tasks and the apply block of its edits.
+  void BuildDatasetListRows(DatasetListInterface& list);
   void Add(int group, int kind, int id, const char* caption, bool enabled = true);
 
   std::vector<PlotTaskRow> rows_;
   CString actionsCaption_;
   OzDataSeriesHolder* holder_ = nullptr;
   int builds_ = 0;
-  boost::signals2::scoped_connection viewConnection_, seriesConnection_, markingConnection_, datasetConnection_;
+  boost::signals2::scoped_connection viewConnection_, seriesConnection_, markingConnection_, datasetConnection_,
+      modelConnection_;
 };
 
 // Sets the pane's updating flag for as long as it lives.

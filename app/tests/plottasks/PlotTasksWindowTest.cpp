@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lists/DatasetListInterface.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plottasks/FindTasks.h"
@@ -17,6 +18,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -367,6 +369,115 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
   int model = 0;
   OzmiraProject* project = GetCurrentProject(false);
   EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int>& DeleteAnswers() {
+  static std::vector<int> answers;
+  return answers;
+}
+std::vector<std::string>& DeleteQuestions() {
+  static std::vector<std::string> asked;
+  return asked;
+}
+int AnswerDeleteQuestion(CWnd*, const char* text, const char*, UINT) {
+  DeleteQuestions().push_back(text != nullptr ? text : "");
+  if (DeleteAnswers().empty()) return IDNO;
+  const int answer = DeleteAnswers().front();
+  DeleteAnswers().erase(DeleteAnswers().begin());
+  return answer;
+}
+
+TEST_F(PlotTasksWindowTest, DeletingObservationsAsksFirst) {
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  const int rows = list->GetRows();
+  ASSERT_GT(rows, 4);
+  const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&AnswerDeleteQuestion);
+  DeleteQuestions().clear();
+  // The header row and two observations: only the observations go.
+  const CPoint from(1, 1), to(1, 3);
+  list->SetSelection(&from, &to, 1);
+  DeleteAnswers() = {IDNO};
+  tasks->OnDeleteObservations();
+  EXPECT_EQ(list->GetRows(), rows);
+  ASSERT_EQ(DeleteQuestions().size(), 1u);
+  EXPECT_NE(DeleteQuestions()[0].find("from the predictionset. Do you want to continue?"), std::string::npos);
+  DeleteAnswers() = {IDYES};
+  tasks->OnDeleteObservations();
+  EXPECT_EQ(list->GetRows(), rows - 2);
+  EXPECT_TRUE(list->IsModified());
+  OvSetMessageBoxHandler(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, VariableListShowsTogetherWhatIsChecked) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  OzProjectData* chins = Vector("XVar");
+  chins->miIndex1 = 1;
+  series->AddSeries(chins, 0);
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Line Plot");
+  ASSERT_NE(plot, nullptr);
+  MultiVariableCombo& variables = tasks->m_variablesCombo;
+  ASSERT_TRUE(Hosts(variables));
+  // Three exercises, three measurements, their predictions, two scores.
+  const VariableListCounts& n = variables.GetCounts();
+  EXPECT_EQ(n.X, 3);
+  EXPECT_EQ(n.Y, 3);
+  EXPECT_EQ(n.Components, 2);
+  ASSERT_EQ(variables.GetCount(), 11);
+  EXPECT_EQ(Items(variables)[6], "Pred. " + Items(variables)[3]);
+  EXPECT_EQ(Items(variables)[10], "Scores t[2]");
+  EXPECT_TRUE(variables.GetCheck(0));
+  variables.SetCheck(3, true);
+  variables.SetCheck(10, true);
+  EXPECT_EQ(CountSeriesChanges(plot, [&] { Notify(variables, CBN_CLOSEUP); }), 1);
+  const OzDataSeries* now = plot->GetDataSeries();
+  ASSERT_EQ(now->GetSeriesCount(0), 3);
+  EXPECT_EQ(std::string(now->GetSeries(0, 0)->GetName()), "XVar");
+  EXPECT_EQ(std::string(now->GetSeries(0, 1)->GetName()), "YVar");
+  EXPECT_EQ(now->GetSeries(0, 1)->miIndex1, 1);
+  EXPECT_EQ(std::string(now->GetSeries(0, 2)->GetName()), "t");
+  EXPECT_EQ(now->GetSeries(0, 2)->miComponent1, 2);
+  // Refilled: the three stay checked.
+  for (int i = 0; i < variables.GetCount(); ++i) EXPECT_EQ(variables.GetCheck(i), i == 0 || i == 3 || i == 10) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, DatasetListAppliesItsNewIdentifierColumn) {
+  auto* list = new DatasetListInterface(true, false);
+  list->Fill();
+  ASSERT_NE(OpenListView(list, "Dataset"), nullptr);
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
+            (std::vector<int>{PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow}));
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  tasks->AskName = [](const char*, const char*, SecondaryIDNameValidator&) { return CString("Site"); };
+  tasks->OnAddIdName(true);
+  ASSERT_TRUE(list->IsModified());
+  ASSERT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
+  int told = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().ObservationInfoChanged.connect([&](int dataset) {
+        ++told;
+        EXPECT_EQ(dataset, -1);
+      });
+  Notify(*tasks->GetCheckBox(PlotTaskApply), BN_CLICKED);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(list->IsModified());
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  const std::vector<CString>& labels = GetCurrentProject(false)->GetObservationIDLabels();
+  EXPECT_NE(std::find(labels.begin(), labels.end(), CString("Site")), labels.end());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "app/project/OzmiraProject.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/templates/TemplateConfiguration.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 
 namespace {
@@ -75,6 +77,27 @@ TEST_F(ReportControlsTest, LabelChoicesChangeTheDocumentOnlyWhenTheyDiffer) {
   EXPECT_EQ(combo.GetListBoxText().Right(5), " None");
   // "Configure..." is the dialog's, not a label.
   EXPECT_FALSE(combo.ChooseLabel(1000));
+}
+
+TEST_F(ReportControlsTest, TheLabelGalleryPicksTheDocumentLabels) {
+  ReportLabelComboBox combo;
+  ApplicationSignals::Instance().ProjectOpened();
+  CXTPCommandBar* drop = combo.GetCommandBar();
+  ASSERT_NE(drop, nullptr);
+  ASSERT_GT(drop->GetControls()->GetCount(), 0);
+  auto* gallery = dynamic_cast<CXTPControlGallery*>(drop->GetControls()->GetAt(0));
+  ASSERT_NE(gallery, nullptr);
+  // Observation ID column 1 is the gallery item with id -2.
+  int column1 = -1, configure = -1;
+  for (int i = 0; i < gallery->GetItemCount(); ++i) {
+    if (gallery->GetItem(i)->GetID() == -2) column1 = i;
+    if (gallery->GetItem(i)->GetID() == 1000) configure = i;
+  }
+  ASSERT_GE(column1, 0);
+  EXPECT_EQ(configure, gallery->GetItemCount() - 1);
+  gallery->SetSelectedItem(column1);
+  combo.OnExecute();
+  EXPECT_EQ(GetOrCreateCurrentDocument()->GetObservationLabelSettings().idColumn, 1);
 }
 
 }  // namespace
