@@ -14,6 +14,7 @@
 #include <wx/collpane.h>
 #include <wx/dataview.h>
 #include <wx/hyperlink.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stc/stc.h>
 
@@ -158,6 +159,27 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
     return Contains(s, "toolbar") && Contains(s, "Visible=True |") && Contains(s, "Shape=Triangle bold selected") &&
            Contains(s, "File=a.txt hidden");
   })) << ui::wx::DescribeWidget(grid);
+
+  // The user's selection and folding in the widget reach the grid.
+  auto* manager = dynamic_cast<wxPropertyGridManager*>(ui::wx::WxPeer::Of(&grid)->Widget());
+  ASSERT_NE(manager, nullptr);
+  auto userDoes = [&](wxEventType type, const CXTPPropertyGridItem* item) {
+    wxPropertyGridEvent e(type, manager->GetId());
+    e.SetEventObject(manager);
+    e.SetPropertyGrid(pg);
+    e.SetProperty(ui::wx::ToolkitGridPropertyOf(grid, item));
+    manager->ProcessWindowEvent(e);
+  };
+  userDoes(wxEVT_PG_SELECTED, size);
+  EXPECT_EQ(grid.GetSelectedItem(), size);
+  EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_SELECTION_CHANGED), 2);
+  userDoes(wxEVT_PG_ITEM_COLLAPSED, general);
+  EXPECT_EQ(general->IsExpanded(), FALSE);
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "General [-]"); }))
+      << ui::wx::DescribeWidget(grid);
+  general->Expand();
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "General [+]"); }))
+      << ui::wx::DescribeWidget(grid);
 
   // The "..." button of the widget is the item's in-place button 100.
   file->SetHidden(FALSE);
