@@ -229,6 +229,11 @@ TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSorting
     record->AddItem(new ToolkitKindItem("X"));
     report.AddRecord(record);
   }
+  // A footer record, hidden until the control shows footer rows.
+  auto* total = new CXTPReportRecord;
+  total->AddItem(new CXTPReportRecordItemText("total"));
+  total->AddItem(new CXTPReportRecordItemNumber(6));
+  report.GetFooterRecords()->Add(total);
   report.Populate();
   const std::string first = "wxDataViewListCtrl [Name | Size | On toggle | Kind choice]\nbeta|1|[ ]|X\nalpha|2|[ ]|X\ngamma|3|[ ]|X";
   ASSERT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == first; })) << ui::wx::DescribeWidget(report);
@@ -268,6 +273,10 @@ TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSorting
   const std::string sorted =
       "wxDataViewListCtrl [Name \u25B2 | Size | On toggle | Kind choice]\n*alpha|2|[x]|X\ndelta|1|[ ]|X\ngamma|3|[ ]|Y";
   EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == sorted; })) << ui::wx::DescribeWidget(report);
+  report.ShowFooterRows(TRUE);
+  report.Populate();
+  EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == sorted + "\ntotal|6|[ ]|"; }))
+      << ui::wx::DescribeWidget(report);
   report.DestroyWindow();
   frame.DestroyWindow();
 }
