@@ -546,11 +546,13 @@ protected:
   }
 
 private:
-  // The widget's rows: header rows, the body, footer rows.
+  // The widget's rows: header rows (when shown), the body, footer rows
+  // (when shown).
   static std::vector<CXTPReportRow*> Rows(const CXTPReportControl& report) {
-    std::vector<CXTPReportRow*> rows(report.GetHeaderRows().begin(), report.GetHeaderRows().end());
+    std::vector<CXTPReportRow*> rows;
+    if (report.IsHeaderRowsVisible()) rows.assign(report.GetHeaderRows().begin(), report.GetHeaderRows().end());
     for (int i = 0; i < report.GetRowCount(); ++i) rows.push_back(report.GetRow(i));
-    rows.insert(rows.end(), report.GetFooterRows().begin(), report.GetFooterRows().end());
+    if (report.IsFooterRowsVisible()) rows.insert(rows.end(), report.GetFooterRows().begin(), report.GetFooterRows().end());
     return rows;
   }
 

@@ -14,6 +14,7 @@
 #include <wx/collpane.h>
 #include <wx/dataview.h>
 #include <wx/hyperlink.h>
+#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stc/stc.h>
 
@@ -159,6 +160,27 @@ TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChang
            Contains(s, "File=a.txt hidden");
   })) << ui::wx::DescribeWidget(grid);
 
+  // The user's selection and folding in the widget reach the grid.
+  auto* manager = dynamic_cast<wxPropertyGridManager*>(ui::wx::WxPeer::Of(&grid)->Widget());
+  ASSERT_NE(manager, nullptr);
+  auto userDoes = [&](wxEventType type, const CXTPPropertyGridItem* item) {
+    wxPropertyGridEvent e(type, manager->GetId());
+    e.SetEventObject(manager);
+    e.SetPropertyGrid(pg);
+    e.SetProperty(ui::wx::ToolkitGridPropertyOf(grid, item));
+    manager->ProcessWindowEvent(e);
+  };
+  userDoes(wxEVT_PG_SELECTED, size);
+  EXPECT_EQ(grid.GetSelectedItem(), size);
+  EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_SELECTION_CHANGED), 2);
+  userDoes(wxEVT_PG_ITEM_COLLAPSED, general);
+  EXPECT_EQ(general->IsExpanded(), FALSE);
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "General [-]"); }))
+      << ui::wx::DescribeWidget(grid);
+  general->Expand();
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "General [+]"); }))
+      << ui::wx::DescribeWidget(grid);
+
   // The "..." button of the widget is the item's in-place button 100.
   file->SetHidden(FALSE);
   grid.Invalidate();
@@ -207,6 +229,11 @@ TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSorting
     record->AddItem(new ToolkitKindItem("X"));
     report.AddRecord(record);
   }
+  // A footer record, hidden until the control shows footer rows.
+  auto* total = new CXTPReportRecord;
+  total->AddItem(new CXTPReportRecordItemText("total"));
+  total->AddItem(new CXTPReportRecordItemNumber(6));
+  report.GetFooterRecords()->Add(total);
   report.Populate();
   const std::string first = "wxDataViewListCtrl [Name | Size | On toggle | Kind choice]\nbeta|1|[ ]|X\nalpha|2|[ ]|X\ngamma|3|[ ]|X";
   ASSERT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == first; })) << ui::wx::DescribeWidget(report);
@@ -246,6 +273,10 @@ TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSorting
   const std::string sorted =
       "wxDataViewListCtrl [Name \u25B2 | Size | On toggle | Kind choice]\n*alpha|2|[x]|X\ndelta|1|[ ]|X\ngamma|3|[ ]|Y";
   EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == sorted; })) << ui::wx::DescribeWidget(report);
+  report.ShowFooterRows(TRUE);
+  report.Populate();
+  EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == sorted + "\ntotal|6|[ ]|"; }))
+      << ui::wx::DescribeWidget(report);
   report.DestroyWindow();
   frame.DestroyWindow();
 }
