@@ -161,9 +161,15 @@ TEST(OzmiraScreenTest, ClosingSavesTheLayoutAndTheNextStartRestoresTheWindow) {
     all << in.rdbuf();
     text = all.str();
   }
-  const std::size_t monitors = text.find("\"Monitors\"");
+  // The recorded monitor grows wider, as if another screen were in use.
+  const std::size_t monitors = text.find("\"Monitor1\"");
   ASSERT_NE(std::string::npos, monitors) << text;
-  text.replace(monitors, 10, "\"Monitorz\"");
+  const std::string right = "name=\"right\" type=\"REG_DWORD\">";
+  const std::size_t value = text.find(right, monitors);
+  ASSERT_NE(std::string::npos, value) << text;
+  const std::size_t digits = value + right.size(), end = text.find('<', digits);
+  ASSERT_NE(std::string::npos, end);
+  text.replace(digits, end - digits, std::to_string(std::stoi(text.substr(digits, end - digits)) + 256));
   std::ofstream(store) << text;
   EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile, options));
   EXPECT_NE(std::string::npos, geometry.find("Geometry: 800x600")) << geometry;
