@@ -14,22 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/shell/ScreenTestSupport.h"
+
 namespace {
 
-bool HasProgram(const char* name) {
-  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-    ::pclose(pipe);
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
+using screentest::CommandOutput;
+using screentest::HasProgram;
 
 std::string NewRoot() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ozscreen-XXXXXX").string();

@@ -26,10 +26,7 @@ protected:
   void SetUp() override {
     MainFrameProjectFixture::SetUp();
     if (HasFatalFailure()) return;
-    app.AddDocTemplate(
-        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
-    ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
-    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
   }
 
   // A prediction set of three rows from a file chosen in the Add dialog.
