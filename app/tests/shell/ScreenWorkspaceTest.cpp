@@ -78,14 +78,14 @@ public:
   std::vector<std::uint32_t> pixels;
 };
 
-class OzmiraScreenWorkspaceTest : public ProjectFolderTest {
+class OzmiraScreenWorkspaceTest : public projectobjecttest::ProjectFolderTest {
 protected:
   void TearDown() override {
     if (m_pid > 0) {
       ::kill(m_pid, SIGTERM);
       ::waitpid(m_pid, nullptr, 0);
     }
-    ProjectFolderTest::TearDown();
+    projectobjecttest::ProjectFolderTest::TearDown();
   }
 
   // Starts ozmira on path in private folders; the id of its visible frame.
