@@ -20,25 +20,11 @@
 #include <vector>
 
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/shell/ScreenTestSupport.h"
 
 namespace {
 
-using projectobjecttest::ProjectFolderTest;
-
-bool HasScreenTool(const char* name) {
-  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string ScreenCommandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-    ::pclose(pipe);
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
+using screentest::HasProgram;
 
 // A screenshot of one window, its pixels as 0xRRGGBB.
 class WindowShot {
@@ -92,14 +78,14 @@ public:
   std::vector<std::uint32_t> pixels;
 };
 
-class OzmiraScreenWorkspaceTest : public ProjectFolderTest {
+class OzmiraScreenWorkspaceTest : public projectobjecttest::ProjectFolderTest {
 protected:
   void TearDown() override {
     if (m_pid > 0) {
       ::kill(m_pid, SIGTERM);
       ::waitpid(m_pid, nullptr, 0);
     }
-    ProjectFolderTest::TearDown();
+    projectobjecttest::ProjectFolderTest::TearDown();
   }
 
   // Starts ozmira on path in private folders; the id of its visible frame.
@@ -121,7 +107,7 @@ protected:
     }
     // xdotool waits until the window is there; the cap only ends a test
     // whose program never showed it.
-    return ScreenCommandOutput("timeout 120 xdotool search --sync --onlyvisible --name 'Ozmira' | head -1");
+    return screentest::CommandOutput("timeout 120 xdotool search --sync --onlyvisible --name 'Ozmira' | head -1");
   }
 
   // Screenshots of the window until check holds (the program draws when its
@@ -162,7 +148,7 @@ private:
 TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaptionsSwitchIt) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
-  if (!HasScreenTool("xdotool") || !HasScreenTool("import") || !HasScreenTool("/usr/bin/python3"))
+  if (!HasProgram("xdotool") || !HasProgram("import") || !HasProgram("/usr/bin/python3"))
     GTEST_SKIP() << "xdotool, import or python3 is missing";
   const std::string path = folder + "/run.otp";
   ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
