@@ -148,7 +148,7 @@ std::wstring PlainTextAsHtml(const std::string& text) {
 }
 
 // Text as an attribute value between double quotes.
-std::string AttributeText(const std::string& text) {
+std::string ReportAttributeText(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -163,7 +163,7 @@ std::string AttributeText(const std::string& text) {
 }
 
 // A local path as the address a page writes for it; anything else as typed.
-std::string PictureAddress(const std::string& source) {
+std::string ReportPictureAddress(const std::string& source) {
   if (!source.empty() && source[0] == '/') return "file://" + HtmlPercentEncodePath(source);
   return source;
 }
@@ -947,7 +947,7 @@ void GenerateReportView::OnInsertHyperlink() {
     return;
   }
   // Nothing selected: the address is the link's text.
-  const std::string a = AttributeText(dialog.m_url.GetString());
+  const std::string a = ReportAttributeText(dialog.m_url.GetString());
   if (InsertHTMLElement(HtmlWideFromUtf8("<A href=\"" + a + "\">" + a + "</A>").c_str()) != HtmlResult::Ok)
     ReportPaths::ReportMessageBox(kNotInserted, MB_OK | MB_ICONWARNING);
 }
@@ -956,8 +956,8 @@ void GenerateReportView::OnInsertImage() {
   if (!GetHtmlDocument()) return;
   CImageDialog dialog(this);
   if (dialog.DoModal() != IDOK) return;
-  std::string html = "<IMG src=\"" + AttributeText(PictureAddress(dialog.m_source.GetString())) + "\"";
-  if (!dialog.m_alt.IsEmpty()) html += " alt=\"" + AttributeText(dialog.m_alt.GetString()) + "\"";
+  std::string html = "<IMG src=\"" + ReportAttributeText(ReportPictureAddress(dialog.m_source.GetString())) + "\"";
+  if (!dialog.m_alt.IsEmpty()) html += " alt=\"" + ReportAttributeText(dialog.m_alt.GetString()) + "\"";
   const CString align = dialog.GetAlignment();
   if (!align.IsEmpty()) html += " align=\"" + std::string(align.GetString()) + "\"";
   html += ">";
