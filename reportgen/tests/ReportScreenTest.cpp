@@ -16,7 +16,7 @@
 #include "platform/html/HtmlView.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxHtmlView.h"
-#include "platform/ui-wx/tests/ScreenBackendStart.h"
+#include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/window/PrinterDC.h"
 #include "reportgen/GenerateReportHelper.h"
 #include "reportgen/editor/GenerateReportView.h"
@@ -44,11 +44,11 @@ class WxScreenReport : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     std::string why;
-    OzScreenBackendStarted(why);
+    WxScreenBackendStarted(why);
   }
   void SetUp() override {
     std::string why;
-    if (!OzScreenBackendStarted(why)) GTEST_SKIP() << why;
+    if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
     previous = UserComm::SetUserComm(&comm);
     commInstalled = true;
     ASSERT_TRUE(frame.CreateEx(0, "", Title().c_str(), WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));

@@ -24,7 +24,7 @@
 #include "platform/html/tests/PlaceholderPass.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxHtmlView.h"
-#include "platform/ui-wx/tests/ScreenBackendStart.h"
+#include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/win/HtmlResources.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string ReadWholeFile(const std::string& path) {
 #define OZ_SKIP_WITHOUT_WEB_ENGINE()                    \
   do {                                                  \
     std::string why;                                    \
-    if (!OzScreenBackendStarted(why)) GTEST_SKIP() << why;   \
+    if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;   \
   } while (0)
 
 class CommandTarget : public CWnd {
@@ -110,7 +110,7 @@ protected:
   // Before the first fixture is made: views take their backend when made.
   static void SetUpTestSuite() {
     std::string why;
-    OzScreenBackendStarted(why);
+    WxScreenBackendStarted(why);
   }
   void SetUp() override {
     OZ_SKIP_WITHOUT_WEB_ENGINE();
