@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/window/headless/Driver.h"
 #include "winframework/about/AboutDialog.h"
 #include "winframework/drawing/StandardFont.h"
@@ -32,7 +34,11 @@ TEST_F(AboutDialogTest, DefaultsAreTheApplicationAndItsBitmap) {
   EXPECT_EQ(title, CString(wftest::kAppName));
   EXPECT_EQ(caption, CString("About ") + wftest::kAppName);
   EXPECT_EQ(std::string(static_cast<const char*>(version)).rfind("Version ", 0), 0u);
-  EXPECT_NE(std::string(static_cast<const char*>(version)).find(__DATE__), std::string::npos);
+  // The library's build date, which need not be the day this test was
+  // compiled: a build can pass midnight, and the cache keeps objects.
+  EXPECT_TRUE(std::regex_search(std::string(static_cast<const char*>(version)),
+                                std::regex(", (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 0-9][0-9] [0-9]{4}$")))
+      << version;
 }
 
 TEST_F(AboutDialogTest, TitleColoursAndTheMakersBox) {
