@@ -57,6 +57,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/ObservationInfo.h"
@@ -605,32 +607,53 @@ void ReportThreads(benchmark::State& state) {
   state.counters["threads"] = ThreadingControl::IsThreadingOn() ? ThreadingControl::GetNumberOfProcessors() : 1;
 }
 
+// The processor time of the calling thread, in seconds: on one thread the
+// whole work of a case, without the waits for a processor that wall time
+// also counts on a machine others share.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // The bare fitter's time for the model-layer cases, measured in their own
 // iterations, outside their timing.
 struct BareClock {
-  double seconds = 0.0;
+  double seconds = 0.0, cpu = 0.0;
   int runs = 0;
   void Run(benchmark::State& state) {
     state.PauseTiming();
+    const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(FitBare());
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu += ThreadSeconds() - cpuStart;
     ++runs;
     state.ResumeTiming();
   }
-  void Report(benchmark::State& state, double caseSeconds) const {
+  // caseCpu < 0: no processor-time ratio (a team of threads shares the work).
+  void Report(benchmark::State& state, double caseSeconds, double caseCpu) const {
     if (runs == 0 || seconds <= 0.0) return;
     state.counters["bare_ms"] = 1000.0 * seconds / runs;
     state.counters["vsBare"] = caseSeconds / seconds;
+    if (caseCpu >= 0.0 && cpu > 0.0) state.counters["vsBareCPU"] = caseCpu / cpu;
   }
 };
 
-// The wall time of the timed parts of a case, for the ratio.
+// The wall time (and the thread's processor time) of the timed parts of a
+// case, for the ratios.
 struct CaseClock {
   std::chrono::steady_clock::time_point since;
-  double seconds = 0.0;
-  void Start() { since = std::chrono::steady_clock::now(); }
-  void Stop() { seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count(); }
+  double cpuSince = 0.0;
+  double seconds = 0.0, cpu = 0.0;
+  void Start() {
+    cpuSince = ThreadSeconds();
+    since = std::chrono::steady_clock::now();
+  }
+  void Stop() {
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    cpu += ThreadSeconds() - cpuSince;
+  }
 };
 
 void ModelLayerFit(benchmark::State& state, int threads) {
@@ -660,7 +683,7 @@ void ModelLayerFit(benchmark::State& state, int threads) {
   state.counters["Q2cum"] = q2;
   std::fprintf(stderr, "ModelLayer/fit/threads:%s: saved model digest %08x\n", threads == 1 ? "1" : "all",
                static_cast<unsigned>(digest));
-  bare.Report(state, own.seconds);
+  bare.Report(state, own.seconds, threads == 1 ? own.cpu : -1.0);
   ReportThreads(state);
   Restore();
 }
@@ -685,7 +708,7 @@ void ModelLayerWorksetAndFit(benchmark::State& state, int threads) {
     own.Stop();
   }
   state.counters["Q2cum"] = q2;
-  bare.Report(state, own.seconds);
+  bare.Report(state, own.seconds, threads == 1 ? own.cpu : -1.0);
   ReportThreads(state);
   Restore();
 }

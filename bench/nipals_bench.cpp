@@ -54,9 +54,12 @@
 // for the loadings and then for the scores (the kernels the fitter used
 // before its iterations shared one read), with the same convergence test,
 // for a before/after comparison in one run: "vsFused" is its time over the
-// fused fitter's, measured alternately in the same iterations, and
-// "max|dP|" and "max|dR2|" how far its loadings and the explained sums of
-// squares (R2X per component) are from the fitter's.
+// fused fitter's, measured alternately in the same iterations ("vsFusedCPU"
+// the same for the thread's processor time, on one thread), and "max|dP|"
+// and "max|dR2|" how far its loadings and the explained sums of squares
+// (R2X per component) are from the fitter's: the fitter's iteration on a
+// complete table sums in float over a few products at a time, so they
+// agree to float rounding, not bit for bit.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -70,6 +73,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/ThreadingControl.h"
@@ -256,9 +261,19 @@ struct TwoPassComponent {
   }
 };
 
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // Five components and what they explain (R2X per component), by the fused
-// fitter or by the two-read iteration; the loadings in P.
-double FitPcaOnce(const Matrix& x, bool twoPass, Matrix& P, std::vector<double>& r2, double& iterations) {
+// fitter or by the two-read iteration; the loadings in P. Returns the wall
+// time; cpu gets the calling thread's processor time added.
+double FitPcaOnce(const Matrix& x, bool twoPass, Matrix& P, std::vector<double>& r2, double& iterations,
+                  double& cpu) {
+  const double cpuStart = ThreadSeconds();
   const auto start = std::chrono::steady_clock::now();
   const double total = x.GetSS();
   r2.clear();
@@ -288,23 +303,24 @@ double FitPcaOnce(const Matrix& x, bool twoPass, Matrix& P, std::vector<double>&
     }
     P = *pca.GetPprim();
   }
+  cpu += ThreadSeconds() - cpuStart;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PcaTwoPass(benchmark::State& state, int tableIndex, int threads, bool) {
   const Table& table = GetTable(tableIndex);
   SetThreads(threads);
-  double fused = 0.0, twoPass = 0.0, iterations = 0.0, passes = 0.0;
+  double fused = 0.0, twoPass = 0.0, iterations = 0.0, passes = 0.0, fusedCpu = 0.0, twoPassCpu = 0.0;
   double maxP = 0.0, maxR2 = 0.0;
   Matrix Pf, Pt;
   std::vector<double> r2f, r2t;
   for (auto _ : state) {
     state.PauseTiming();
     double unused = 0.0;
-    fused += FitPcaOnce(table.x, false, Pf, r2f, unused);
+    fused += FitPcaOnce(table.x, false, Pf, r2f, unused, fusedCpu);
     state.ResumeTiming();
     const double before = iterations;
-    twoPass += FitPcaOnce(table.x, true, Pt, r2t, iterations);
+    twoPass += FitPcaOnce(table.x, true, Pt, r2t, iterations, twoPassCpu);
     passes += 2.0 * (iterations - before) + kComponents * 4.0;
   }
   for (int a = 1; a <= Pf.SizeRows() && a <= Pt.SizeRows(); ++a)
@@ -313,6 +329,9 @@ void PcaTwoPass(benchmark::State& state, int tableIndex, int threads, bool) {
   Report(state, table, passes);
   state.counters["reads/iter"] = 2.0;
   if (fused > 0.0) state.counters["vsFused"] = twoPass / fused;
+  // On one thread, the same ratio of processor times: on a machine others
+  // share, wall time also counts the waits for a processor.
+  if (threads == 1 && fusedCpu > 0.0) state.counters["vsFusedCPU"] = twoPassCpu / fusedCpu;
   state.counters["max|dP|"] = maxP;
   state.counters["max|dR2|"] = maxR2;
   Restore();

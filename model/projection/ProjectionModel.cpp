@@ -8,6 +8,7 @@
 #include "model/info/ModelInfo.h"
 #include "model/project/ModelProject.h"
 #include "model/tags/ModelStreamTags.h"
+#include "model/utilities/RecordAtOffset.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVectorUtilities.h"
 #include "platform/ncutil/NCError.h"
@@ -37,6 +38,7 @@ void InsertIntStatistic(NCIntegralVector<int, -99>& v, int pos, int value) {
   if (pos > v.Size() + 1) v.resize(pos - 1, -99);
   v.InsertValues(pos, 1, value);
 }
+
 
 template <class T>
 std::unique_ptr<T> CopyOwnedModelPart(const T* source) {
@@ -382,7 +384,9 @@ bool ProjectionModel::UStreamableWrite(std::ostream& s) {
   WorksetStream::WriteInt(modelNumber, dir.GetOutput(0));
   WorksetStream::WriteInt(components, dir.GetOutput(1));
   dir.GetOutput(3) << obsIDs;
-  if (xTerms) dir.GetOutput(4) << *xTerms;
+  // The column terms, a record of a thousand small ones for a wide table
+  // written once per component, go to the stream in one write.
+  if (xTerms) WriteRecordAtOffset(dir.GetOutput(4), *xTerms);
   dir.GetOutput(6) << ssX;
   dir.GetOutput(7) << ssVarX;
   const NCDataVector<float>* perComponent[] = {&q2, &q2Cum, &q2Lim, &eigenValues, &tMax, &tMin, &tSS, &tMean};

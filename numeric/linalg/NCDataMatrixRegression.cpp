@@ -388,6 +388,64 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
   return result;
 }
 
+// The frame of the fused passes over complete rows: the row blocks of the
+// column regression (RegressColumnsBody), last to first with
+// lastBlocksFirst, each given to rowsOfBlock(block, r0, r1, num), which
+// sets the scores of rows r0..r1, adds the rows into the block's column sums
+// num[0..k-1] (cleared) and returns how many scores are missing. Then, when
+// none is, loadings[j] for every column j not of excludedGroup from the
+// blocks' sums added in block order over ss(), the scores' sum of squares;
+// returns how many it wrote, or -1 (loadings untouched) when a score is
+// missing.
+template <typename T, typename RowsOfBlock, typename ScoresSS>
+int FusedPassLoadings(int n, int k, bool lastBlocksFirst, const RowsOfBlock& rowsOfBlock, const ScoresSS& ss,
+                      const int* groupOf, int excludedGroup, const int* columnMissing, T* loadings) {
+  const int tile = std::min(k, kColumnTile);
+  const int blockRows = NCRowsPerTask(tile, n);
+  const int blocks = (n + blockRows - 1) / blockRows;
+  const std::size_t width = static_cast<std::size_t>(k);
+  NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
+  std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
+  NCMultiThreading::RunTasks(blocks, [&](int task) {
+    const int block = lastBlocksFirst ? blocks - 1 - task : task;
+    double* num = sums.data() + static_cast<std::size_t>(block) * width;
+    std::fill(num, num + width, 0.0);
+    missingOf[static_cast<std::size_t>(block)] =
+        rowsOfBlock(block, 1 + block * blockRows, std::min(n, (block + 1) * blockRows), num);
+  });
+  for (int m : missingOf)
+    if (m != 0) return -1;
+  const double scoresSS = ss();
+  int written = 0;
+  for (int j = 1; j <= k; ++j) {
+    if (groupOf != nullptr && groupOf[j] == excludedGroup) continue;
+    double sum = 0.0;
+    const double* column = sums.data() + static_cast<std::size_t>(j - 1);
+    for (int b = 0; b < blocks; ++b) sum += column[static_cast<std::size_t>(b) * width];
+    if (StoreCoefficient(loadings, j, sum, 0.0, scoresSS, 0, true, columnMissing[j], n)) ++written;
+  }
+  return written;
+}
+
+// A fused pass's scores (set by rowsOfBlock, as FusedPassLoadings says) and
+// loadings into t and next; false, leaving them alone, when a score is
+// missing.
+template <typename T, typename RowsOfBlock>
+bool FinishFusedPass(const NCDataVector<T>& scores, const RowsOfBlock& rowsOfBlock, const int* groupOf,
+                     int excludedGroup, bool lastBlocksFirst, const int* columnMissing, int k, NCDataVector<T>& t,
+                     NCDataVector<T>& next) {
+  std::vector<T> loadings(static_cast<std::size_t>(k) + 1, NCMisVal<T>);  // position 0 unused
+  const auto ss = [&scores] { return scores.GetSS(); };
+  if (FusedPassLoadings(scores.size(), k, lastBlocksFirst, rowsOfBlock, ss, groupOf, excludedGroup, columnMissing,
+                        loadings.data()) < 0)
+    return false;
+  NCDataVector<T> values;
+  values.CopyZeroBasedVector(loadings.data() + 1, k);
+  t = scores;
+  next = values;
+  return true;
+}
+
 // The fused pass over a complete matrix with a complete loading vector, the
 // common case of a PCA: no pair sums are needed, so rows go through the
 // kernels two at a time for their scores and four at a time into the column
@@ -421,22 +479,11 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
     if (pp < NCTinyDenominator) return false;
     // The loadings in double precision once, for the kernels of every row.
     const std::vector<double> pWide(pv, pv + k + 1);
+    const NCDataVector<T>* rowArray = rowData;
     NCDataVector<T> scores(n, T(0));
     scores.ForceUnlink();
     T* tv = scores.data;
-    const int tile = std::min(k, kColumnTile);
-    const int blockRows = NCRowsPerTask(tile, n);
-    const int blocks = (n + blockRows - 1) / blockRows;
-    const std::size_t width = static_cast<std::size_t>(k);
-    NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
-    std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
-    const NCDataVector<T>* rowArray = rowData;
-    NCMultiThreading::RunTasks(blocks, [&](int task) {
-      const int block = lastBlocksFirst ? blocks - 1 - task : task;
-      const int r0 = 1 + block * blockRows;
-      const int r1 = std::min(n, (block + 1) * blockRows);
-      double* num = sums.data() + static_cast<std::size_t>(block) * width;
-      std::fill(num, num + width, 0.0);
+    const auto rowsOfBlock = [&](int block, int r0, int r1, double* num) {
       int missing = 0;
       int i = r0;
       // The scores of a pair of rows, fetching the start of the two rows
@@ -512,27 +559,10 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
         if (missing == 0) NipalsAddScaledRow(num, x + 1, static_cast<double>(value), k);
       }
       if (visitor != nullptr) visitor->Visit(block, unvisited, r1);
-      missingOf[static_cast<std::size_t>(block)] = missing;
-    });
-    for (int m : missingOf)
-      if (m != 0) return false;
-
-    NCDataVector<T> loadings(k, NCMisVal<T>);
-    loadings.ForceUnlink();
-    const double ss = scores.GetSS();
-    const int* columnMissing = columnMisVal->GetPtr();
-    int written = 0;
-    for (int j = 1; j <= k; ++j) {
-      if (groupOf != nullptr && groupOf[j] == excludedGroup) continue;
-      double sum = 0.0;
-      const double* column = sums.data() + static_cast<std::size_t>(j - 1);
-      for (int b = 0; b < blocks; ++b) sum += column[static_cast<std::size_t>(b) * width];
-      if (StoreCoefficient(loadings.data, j, sum, 0.0, ss, 0, true, columnMissing[j], n)) ++written;
-    }
-    loadings.numMisVal = k - written;
-    t = scores;
-    next = loadings;
-    return true;
+      return missing;
+    };
+    return FinishFusedPass(scores, rowsOfBlock, groupOf, excludedGroup, lastBlocksFirst, columnMisVal->GetPtr(), k, t,
+                           next);
   }
 }
 
@@ -549,22 +579,11 @@ bool NCDataMatrix<T>::NipalsRowsThenColumnsInFloat(const NCDataVector<T>& p, NCD
     const float* pv = p.GetVector();
     const double pp = NCDotComplete(pv, pv, k);
     if (pp < NCTinyDenominator) return false;
+    const NCDataVector<T>* rowArray = rowData;
     NCDataVector<T> scores(n, T(0));
     scores.ForceUnlink();
     T* tv = scores.data;
-    const int tile = std::min(k, kColumnTile);
-    const int blockRows = NCRowsPerTask(tile, n);
-    const int blocks = (n + blockRows - 1) / blockRows;
-    const std::size_t width = static_cast<std::size_t>(k);
-    NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
-    std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
-    const NCDataVector<T>* rowArray = rowData;
-    NCMultiThreading::RunTasks(blocks, [&](int task) {
-      const int block = lastBlocksFirst ? blocks - 1 - task : task;
-      const int r0 = 1 + block * blockRows;
-      const int r1 = std::min(n, (block + 1) * blockRows);
-      double* num = sums.data() + static_cast<std::size_t>(block) * width;
-      std::fill(num, num + width, 0.0);
+    const auto rowsOfBlock = [&](int, int r0, int r1, double* num) {
       int missing = 0;
       const auto score = [&](int i, double cross) {
         const T value = NCFiniteOrMisVal<T>(cross / pp);
@@ -594,26 +613,9 @@ const float* after[4] = {};
         score(i, NCFloatDot(pv, x, k));
         if (missing == 0) NCFloatAddScaled(num, x, tv[i], k);
       }
-      missingOf[static_cast<std::size_t>(block)] = missing;
-    });
-    for (int m : missingOf)
-      if (m != 0) return false;
-
-    NCDataVector<T> loadings(k, NCMisVal<T>);
-    loadings.ForceUnlink();
-    const double ss = scores.GetSS();
-    const int* columnMissing = columnMisVal->GetPtr();
-    int written = 0;
-    for (int j = 1; j <= k; ++j) {
-      double sum = 0.0;
-      const double* column = sums.data() + static_cast<std::size_t>(j - 1);
-      for (int b = 0; b < blocks; ++b) sum += column[static_cast<std::size_t>(b) * width];
-      if (StoreCoefficient(loadings.data, j, sum, 0.0, ss, 0, true, columnMissing[j], n)) ++written;
-    }
-    loadings.numMisVal = k - written;
-    t = scores;
-    next = loadings;
-    return true;
+      return missing;
+    };
+    return FinishFusedPass(scores, rowsOfBlock, nullptr, -1, lastBlocksFirst, columnMisVal->GetPtr(), k, t, next);
   }
 }
 

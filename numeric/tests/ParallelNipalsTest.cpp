@@ -264,6 +264,7 @@ TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
       {"missing cells", WithMissing(LatentTable(700, 450, 31), 13), false},
       {"missing cells and variable groups", WithMissing(LatentTable(700, 450, 31), 13), true},
       {"a row without values", emptyRow, false},
+      {"one row", LatentTable(1, 9, 3), false},
       {"wide, several column tiles", WithMissing(LatentTable(30, 5000, 41), 7), true},
       // Complete tables take the multi-row kernels: rows left over after
       // the last four and columns after the last vector run.
@@ -288,57 +289,24 @@ TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
       p.Normalise();
       const Vector t = c.x.SpecialNipalsRegressRowsFix(p, g, 2);
       const Vector next = c.x.SpecialNipalsRegressColumnsFix(t, g, 2);
-      Vector tFused, nextFused;
-      c.x.SpecialNipalsRegressRowsThenColumnsFix(p, g, 2, tFused, nextFused);
-      const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads";
-      FitNumbers expected, actual;
+      FitNumbers expected;
       expected.Add(t);
       expected.Add(next);
       expected.Add(static_cast<float>(t.GetNumMisVal()));
       expected.Add(static_cast<float>(next.GetNumMisVal()));
-      actual.Add(tFused);
-      actual.Add(nextFused);
-      actual.Add(static_cast<float>(tFused.GetNumMisVal()));
-      actual.Add(static_cast<float>(nextFused.GetNumMisVal()));
-      ExpectSameBitsAs(actual, expected, what);
-    }
-  }
-}
-
-// The blocks of rows taken last to first give the bits of the forward
-// pass, on every form of the fused pass (complete, masked, missing cells).
-TEST_F(ParallelNipalsTest, TheFusedPassBackwardsGivesTheBitsOfTheForwardPass) {
-  typedef NCIntegralVector<int, -99> Groups;
-  struct Case {
-    const char* name;
-    Matrix x;
-    bool withGroups;
-  };
-  const std::vector<Case> cases = {
-      {"complete, several row blocks", LatentTable(700, 450, 31), false},
-      {"complete, variable groups", LatentTable(700, 450, 31), true},
-      {"missing cells", WithMissing(LatentTable(900, 300, 41), 13), false},
-      {"complete, wide, ragged tails", LatentTable(31, 5003, 43), false},
-      {"one row", LatentTable(1, 9, 3), false},
-  };
-  for (int threads : {1, 4}) {
-    UseThreadCount(threads);
-    for (const Case& c : cases) {
-      const int K = c.x.SizeColumns();
-      Groups groups(K, 0);
-      for (int j = 1; j <= K; ++j) groups(j) = j % 5;
-      const Groups* g = c.withGroups ? &groups : nullptr;
-      Vector p = c.x.SpecialNipalsRegressColumnsFix(c.x.GetNIPALSStartColumn(), g, 2);
-      p.Normalise();
-      Vector t, next, tBack, nextBack;
-      c.x.SpecialNipalsRegressRowsThenColumnsFix(p, g, 2, t, next);
-      c.x.SpecialNipalsRegressRowsThenColumnsFix(p, g, 2, tBack, nextBack, nullptr, true);
-      FitNumbers expected, actual;
-      expected.Add(t);
-      expected.Add(next);
-      actual.Add(tBack);
-      actual.Add(nextBack);
-      ExpectSameBitsAs(actual, expected, std::string(c.name) + ", " + std::to_string(threads) + " threads");
+      // Row blocks taken last to first give the same bits as well.
+      for (bool backwards : {false, true}) {
+        Vector tFused, nextFused;
+        c.x.SpecialNipalsRegressRowsThenColumnsFix(p, g, 2, tFused, nextFused, nullptr, backwards);
+        const std::string what =
+            std::string(c.name) + ", " + std::to_string(threads) + " threads" + (backwards ? ", backwards" : "");
+        FitNumbers actual;
+        actual.Add(tFused);
+        actual.Add(nextFused);
+        actual.Add(static_cast<float>(tFused.GetNumMisVal()));
+        actual.Add(static_cast<float>(nextFused.GetNumMisVal()));
+        ExpectSameBitsAs(actual, expected, what);
+      }
     }
   }
 }
