@@ -474,7 +474,9 @@ TEST_F(Plot3DDataTest, ADoubleClickNoToolTakesOpensTheContributionOfTheMarks) {
     EXPECT_TRUE(view.MouseDoubleClickEvent(&bound));
   }
   EXPECT_EQ(opened, 0);
-  OvPlot::OvMouseEvent free(10, 10, OvPlot::OvMouseEvent::LeftButton,
+  // The left button's default action opens the settings of the part under
+  // the mouse; a right double click is left to the window.
+  OvPlot::OvMouseEvent free(10, 10, OvPlot::OvMouseEvent::RightButton,
                             OvPlot::ShiftModifier | OvPlot::ControlModifier | OvPlot::AltModifier);
   EXPECT_TRUE(view.MouseDoubleClickEvent(&free));
   EXPECT_EQ(opened, 1);
