@@ -18,12 +18,8 @@
 #include "glplot/camera/Camera.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplotviews/config/ConfigHandler.h"
-#include "platform/toolkit/commandbars/XTPCommandBar.h"
-#include "platform/toolkit/commandbars/XTPCommandBars.h"
-#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
-#include "platform/window/CWinApp.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
@@ -65,13 +61,7 @@ int OzmiraPlot3DView::OnCreate(void* createStruct) {
 }
 
 void OzmiraPlot3DView::OnContextMenu(CWnd*, CPoint point) {
-  auto* main = dynamic_cast<CXTPMDIFrameWnd*>(AfxGetMainWnd());
-  CXTPCommandBars* bars = main != nullptr ? main->GetCommandBars() : nullptr;
-  if (bars == nullptr) return;
-  auto* mini = dynamic_cast<CXTPMiniToolBar*>(bars->GetContextMenus()->FindCommandBar(kMiniToolBar));
-  if (mini == nullptr) return;
-  auto* popup = dynamic_cast<CXTPPopupBar*>(bars->GetContextMenus()->FindCommandBar(kContextPopup));
-  mini->TrackPopupMenu(popup, 0, point.x, point.y);
+  OzmiraPlotView::ShowContextMiniToolBar(kContextPopup, point);
 }
 
 void OzmiraPlot3DView::PlaceCamera() {

@@ -79,9 +79,9 @@ public:
   bool MouseDoubleClickEvent(OvPlot::OvMouseEvent* e) override;
 
 public:
-  // The command bars of the context menu, built by the main frame, and the
+  // The pop-up bar of the context menu (built by the main frame) and the
   // commands of its menu that the view handles.
-  enum : UINT { kMiniToolBar = 199, kContextPopup = 130 };
+  enum : UINT { kContextPopup = 130 };
   enum : UINT { kSavePlotAs = 33064, kPlotSettings = 32771, kSaveDefaultPlotSettings = 32772 };
 
 protected:
