@@ -193,6 +193,9 @@ class BlockStreamSource : public MemoryStreamSource {
   // Blocks of doubling size up to 4 MB. A seek (a stream directory goes
   // back to fill in its header) moves the put area to the block holding
   // the position; a block's length is the furthest byte written to it.
+  // Where each block starts is kept, so that a position is found as in a
+  // file, without adding up the blocks before it at every tell and seek
+  // (a stored row's directory tells and seeks seven times).
   class Blocks : public std::streambuf {
    public:
     Content Take() {
@@ -207,6 +210,7 @@ class BlockStreamSource : public MemoryStreamSource {
         ++current;
       } else {
         const std::size_t size = blocks.empty() ? kFirst : std::min(kLargest, 2 * blocks.back().size);
+        starts.push_back(blocks.empty() ? 0 : starts.back() + blocks.back().used);
         blocks.push_back(Block{std::unique_ptr<char[]>(new char[size]), size, 0});
         current = blocks.size() - 1;
       }
@@ -235,34 +239,37 @@ class BlockStreamSource : public MemoryStreamSource {
       if (dir == std::ios_base::cur)
         base = static_cast<off_type>(Here());
       else if (dir == std::ios_base::end)
-        base = static_cast<off_type>(Size(blocks));
+        base = static_cast<off_type>(Total());
       return seekpos(pos_type(base + off), which);
     }
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
       const off_type wanted = static_cast<off_type>(position);
-      if ((which & std::ios_base::out) == 0 || wanted < 0 || static_cast<std::size_t>(wanted) > Size(blocks))
+      if ((which & std::ios_base::out) == 0 || wanted < 0 || static_cast<std::size_t>(wanted) > Total())
         return pos_type(off_type(-1));
       Close();
-      std::size_t rest = static_cast<std::size_t>(wanted);
-      for (std::size_t k = 0; k < blocks.size(); ++k) {
-        // The end of a full block is the start of the next one.
-        if (rest < blocks[k].size && rest <= blocks[k].used) {
-          current = k;
-          char* begin = blocks[k].bytes.get();
-          setp(begin, begin + blocks[k].size);
+      const std::size_t at = static_cast<std::size_t>(wanted);
+      // The last block starting at or before the position (the end of a
+      // full block is the start of the next one, where there is one).
+      const std::size_t k = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin());
+      if (k > 0) {
+        const std::size_t rest = at - starts[k - 1];
+        const Block& block = blocks[k - 1];
+        if (rest < block.size && rest <= block.used) {
+          current = k - 1;
+          char* begin = block.bytes.get();
+          setp(begin, begin + block.size);
           pbump(static_cast<int>(rest));
           return position;
         }
-        rest -= blocks[k].used;
       }
       // At the very end, the last block full: the next write adds one.
-      if (rest == 0 && !blocks.empty()) {
+      if (!blocks.empty() && at == Total()) {
         current = blocks.size() - 1;
         char* end = blocks[current].bytes.get() + blocks[current].size;
         setp(end, end);
         return position;
       }
-      return rest == 0 ? position : pos_type(off_type(-1));
+      return at == 0 && blocks.empty() ? position : pos_type(off_type(-1));
     }
 
    private:
@@ -270,14 +277,18 @@ class BlockStreamSource : public MemoryStreamSource {
     void Close() {
       if (blocks.empty()) return;
       Block& block = blocks[current];
-      block.used = std::max(block.used, static_cast<std::size_t>(pptr() - block.bytes.get()));
+      const std::size_t used = std::max(block.used, static_cast<std::size_t>(pptr() - block.bytes.get()));
+      if (used == block.used) return;
+      block.used = used;
+      // A block before the last one grew: the starts after it move.
+      for (std::size_t k = current + 1; k < blocks.size(); ++k) starts[k] = starts[k - 1] + blocks[k - 1].used;
     }
     std::size_t Here() const {
-      std::size_t here = 0;
-      for (std::size_t k = 0; k < current; ++k) here += blocks[k].used;
-      return blocks.empty() ? 0 : here + static_cast<std::size_t>(pptr() - blocks[current].bytes.get());
+      return blocks.empty() ? 0 : starts[current] + static_cast<std::size_t>(pptr() - blocks[current].bytes.get());
     }
+    std::size_t Total() const { return blocks.empty() ? 0 : starts.back() + blocks.back().used; }
     Content blocks;
+    std::vector<std::size_t> starts;  // where each block starts in the stream
     std::size_t current = 0;
   };
 

@@ -70,6 +70,11 @@ void OzmiraListView::ShowListContextMenu(int x, int y) {
   popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, main != nullptr ? main : this);
 }
 
+void OzmiraListView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
+  VirtualWorksheet::OnActivateView(activate, activated, deactivated);
+  ApplicationSignals::Instance().ViewActivated(activate ? this : nullptr);
+}
+
 OzmiraListInterface* OzmiraListView::GetListInterface() const {
   return dynamic_cast<OzmiraListInterface*>(GetInterface());
 }

@@ -17,6 +17,9 @@ public:
   // A right-button release over the worksheet shows the list's popup
   // menu and goes no further.
   BOOL PreTranslateMessage(void* message) override;
+  // The settings and find panes follow the active list as they follow
+  // the active plot.
+  void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   // The popup "ListPopup" (menu 172) at the screen position, its commands
   // to the main window (this view without one).
   void ShowListContextMenu(int x, int y);

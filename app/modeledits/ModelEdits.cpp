@@ -22,6 +22,7 @@
 #include "app/shell/Lingo.h"
 #include "app/shell/feedback/OzmiraWaitPopup.h"
 #include "app/shell/mainframe/SortByControl.h"
+#include "app/shell/mainframe/commands/CommandOutlets.h"
 #include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -206,7 +207,7 @@ void ExcludeAndRefitMarks(OzDataSeries* series, bool datasetList) {
   // The point numbers of the old model no longer apply: show them all.
   if (series != nullptr && droppedObservations) series->SelectedObservations.clear();
   if (series != nullptr && droppedVariables) series->SelectedVariables.clear();
-  if (rebuilt) UpdateReport(false, nullptr);
+  if (rebuilt) UpdateCommandReport(nullptr);
 }
 
 namespace {
@@ -287,10 +288,10 @@ void ShowGroupDifferences() {
     const CString templateName = document != nullptr ? document->GetTemplateConfiguration().GetName() : CString();
     const int previousBase = previousType & 0x0F;
     if (dialog.createOPLSDA) {
-      if ((previousBase == 4 || previousBase == 8) && oplsda.IsEmpty()) UpdateReport(false, nullptr);
+      if ((previousBase == 4 || previousBase == 8) && oplsda.IsEmpty()) UpdateCommandReport(nullptr);
       else ApplyDefaultTemplateForModel("", templateName, 88);
     } else if (previousType == 82) {
-      UpdateReport(false, nullptr);
+      UpdateCommandReport(nullptr);
     } else {
       ApplyDefaultTemplateForModel("", templateName, 82);
     }
@@ -340,7 +341,7 @@ void ReincludeObservations() {
     }
     if (OzmiraProject* viewProject = GetProjectOfActiveView(nullptr)) viewProject->GetMarkedItems().ClearAll();
     if (generated) ModelEditRemoveGenerated(*project, oplsda, plsda, false);
-    UpdateReport(false, nullptr);
+    UpdateCommandReport(nullptr);
   } catch (const Exception& error) {
     ModelEditMessage(error.Why(), MB_OK | MB_ICONERROR);
   }

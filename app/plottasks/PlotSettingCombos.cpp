@@ -10,7 +10,12 @@
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/taskpane/settings/ColorByChoices.h"
 #include "app/taskpane/settings/ComponentItems.h"
+#include "app/taskpane/settings/LabelChoices.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "utilities/Exception.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
 #include "model/info/ModelInfo.h"
 #include "platform/window/CDocument.h"
@@ -55,6 +60,64 @@ void FinishFill(CComboBox& combo, int item, bool setEnabled = true) {
   if (setEnabled) combo.EnableWindow(combo.GetCount() > 1);
   combo.SetRedraw(TRUE);
   if (combo.GetSafeHwnd() != nullptr) combo.Invalidate(FALSE);
+}
+
+// Item data hold numbers that may be negative (-1 "Last component",
+// -1 "None").
+int ComboItemNumber(const CComboBox& combo, int item) {
+  return static_cast<int>(static_cast<unsigned>(combo.GetItemData(item)));
+}
+
+bool IsClassModelType(int type) { return type >= 80 && type <= 95; }
+
+// The per-variable fit pair (R2 and Q2 cumulated per variable) of a
+// series' first group.
+bool ShowsVariableFitPair(const OzDataSeries& series) {
+  bool r2x = false, q2x = false, r2y = false, q2y = false;
+  for (int i = 0; i < series.GetSeriesCount(0); ++i) {
+    const CString name = series.GetSeries(0, i)->GetName();
+    r2x |= name == "R2VXCum";
+    q2x |= name == "Q2VXCum";
+    r2y |= name == "R2VYCum";
+    q2y |= name == "Q2VYCum";
+  }
+  return (r2x && q2x) || (r2y && q2y);
+}
+
+LabelComboModel LabelModelOf(const OzDataSeries& series, OzmiraProject& project) {
+  LabelComboModel model;
+  std::shared_ptr<OzmiraModel> active = project.GetActiveModel();
+  model.FitPlotOfClassModel = ShowsVariableFitPair(series) && active && IsClassModelType(active->GetModelType());
+  model.ObservationWise = series.HasSeriesOfKind(1);
+  model.VariableWise = series.HasSeriesOfKind(2);
+  model.ObservationIdNames = project.GetObservationIDLabels();
+  model.VariableIdNames = project.GetVariableIDLabels();
+  return model;
+}
+
+ColorByListInput ColorByInputOf(const OzDataSeries& series, OzmiraProject& project) {
+  ColorByListInput input;
+  input.ObservationIdLabels = project.GetObservationIDLabels();
+  input.VariableNames = project.GetVariableNameList();
+  std::shared_ptr<OzmiraModel> model = project.GetActiveModel();
+  if (model) {
+    input.YVariableNames = YVariableNames(*model);
+    input.ClassModel = IsClassModelType(model->GetModelType());
+  }
+  if (OzmiraDoc* document = GetOrCreateCurrentDocument())
+    input.HideXVariables = document->GetTemplateConfiguration().hideXVariables;
+  const OzProjectData* first = series.GetSeries(0, 0);
+  input.ObservationRequest = first != nullptr && first->GetName() == "XObs";
+  return input;
+}
+
+// The chosen item and the active view's series; false when either is
+// missing.
+bool FindChoiceTarget(const CComboBox& combo, int& item, OzDataSeries*& series, OzDataSeriesHolder*& holder) {
+  item = combo.GetCurSel();
+  if (item < 0) return false;
+  holder = FindActiveSeriesHolder(&series);
+  return holder != nullptr;
 }
 
 }  // namespace
@@ -106,17 +169,11 @@ void AxisComboBox::Fill(OzDataSeries* series) {
 }
 
 void AxisComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0 || item >= static_cast<int>(m_choices.size())) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder) || item >= static_cast<int>(m_choices.size())) return;
   if (ApplyAxisChoice(*series, m_choices[item])) UpdateSeriesView(*holder, Pane);
-}
-
-BOOL AxisComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : CXTPComboBox::OnChildNotify(message, wParam, lParam, result);
 }
 
 // ---------------------------------------------------------------- components
@@ -151,19 +208,13 @@ void ComponentComboBox::Fill(OzDataSeries* series, int limit) {
 }
 
 void ComponentComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
-  ApplyComponentChoice(*series, m_mode, static_cast<int>(static_cast<unsigned>(GetItemData(item))));
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
+  ApplyComponentChoice(*series, m_mode, ComboItemNumber(*this, item));
   UpdateSeriesView(*holder, nullptr);
   if (GetSafeHwnd() != nullptr) SetFocus();
-}
-
-BOOL ComponentComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : CXTPComboBox::OnChildNotify(message, wParam, lParam, result);
 }
 
 // ---------------------------------------------------------------- variables
@@ -185,11 +236,10 @@ void VariableComboBox::Fill(OzDataSeries* series) {
 }
 
 void VariableComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
   for (int i = 0; i < series->GetSeriesCount(0); ++i) {
     OzProjectData* r = series->GetSeries(0, i);
     if (r->miRequiredSettings & OzProjectData::UsesIndex1) r->miIndex1 = item + 1;
@@ -197,11 +247,6 @@ void VariableComboBox::OnSelChange() {
   if (OzProjectData* x = series->GetXAxisSeries(0); x != nullptr && (x->miRequiredSettings & OzProjectData::UsesIndex1))
     x->miIndex1 = item + 1;
   UpdateSeriesView(*holder, nullptr);
-}
-
-BOOL VariableComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : OvXtpComboBox::OnChildNotify(message, wParam, lParam, result);
 }
 
 void VariableXComboBox::Fill(OzDataSeries* series) {
@@ -218,19 +263,13 @@ void VariableXComboBox::Fill(OzDataSeries* series) {
 }
 
 void VariableXComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
   for (int g = 0; g < series->GetGroupCount(); ++g)
     for (int i = 0; i < series->GetSeriesCount(g); ++i) series->GetSeries(g, i)->miIndex1 = item + 1;
   UpdateSeriesView(*holder, nullptr);
-}
-
-BOOL VariableXComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : OvXtpComboBox::OnChildNotify(message, wParam, lParam, result);
 }
 
 // ---------------------------------------------------------------- one data source
@@ -251,11 +290,10 @@ void SinglePredictionsetComboBox::Fill(OzDataSeries* series) {
 }
 
 void SinglePredictionsetComboBox::OnSelChange() {
-  const int item = GetCurSel();
-  if (item < 0) return;
+  int item = -1;
   OzDataSeries* series = nullptr;
-  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr) return;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
   series->SetPredictions({item == 0 ? 0 : item + 1});
   // Observation numbers differ between datasets.
   if (OzProjectData* first = series->GetSeries(0, 0); first != nullptr && first->GetName() == "XObs")
@@ -263,7 +301,73 @@ void SinglePredictionsetComboBox::OnSelChange() {
   UpdateSeriesView(*holder, nullptr);
 }
 
-BOOL SinglePredictionsetComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
-                                                        : CXTPComboBox::OnChildNotify(message, wParam, lParam, result);
+// ---------------------------------------------------------------- labels
+
+void LabelComboBox::Fill(OzDataSeries* series) {
+  m_filling = true;
+  SetRedraw(FALSE);
+  ResetContent();
+  OzmiraProject* project = series != nullptr ? ProjectOfFirstRequest(*series) : nullptr;
+  int selected = -1;
+  if (project != nullptr) {
+    const LabelComboModel model = LabelModelOf(*series, *project);
+    for (const CString& item : model.GetItems()) AddString(item);
+    try {
+      selected = model.GetSelection(series->GetLabelColumn(true), series->GetLabelColumn(false));
+    } catch (const Exception&) {
+      selected = 0;
+    }
+  }
+  SetCurSel(selected);
+  EnableWindow(TRUE);
+  SetRedraw(TRUE);
+  m_filling = false;
+}
+
+void LabelComboBox::OnSelChange() {
+  if (m_filling) return;
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  OzmiraProject* project = series != nullptr ? ProjectOfFirstRequest(*series) : nullptr;
+  if (holder == nullptr || project == nullptr || GetCurSel() < 0) return;
+  const LabelComboModel model = LabelModelOf(*series, *project);
+  const LabelComboModel::Choice choice = model.Choose(GetCurSel());
+  if (!choice.Changes) return;
+  (choice.Observation ? series->ObservationLabelChoice : series->VariableLabelChoice).Column = choice.Column;
+  // The marks follow the labels the user now reads them by.
+  series->UpdateLabelSelections(!choice.Observation);
+  UpdateSeriesView(*holder, Pane);
+}
+
+// ---------------------------------------------------------------- colour by
+
+void ColorByComboBox::Fill(OzDataSeries* series) {
+  SetRedraw(FALSE);
+  ResetContent();
+  const OzProjectData* first = series != nullptr ? series->GetSeries(0, 0) : nullptr;
+  OzmiraProject* project = first != nullptr ? ProjectOfFirstRequest(*series) : nullptr;
+  if (project == nullptr) {
+    EnableWindow(FALSE);
+    SetRedraw(TRUE);
+    return;
+  }
+  const ColorByListInput input = ColorByInputOf(*series, *project);
+  const std::vector<ColorByItem> items = BuildColorByItems(input);
+  for (const ColorByItem& item : items) AddItem(item.Text, static_cast<DWORD_PTR>(static_cast<unsigned>(item.Data)));
+  int documentNumber = 0;
+  CString documentValue;
+  if (OzmiraDoc* document = GetOrCreateCurrentDocument()) {
+    documentNumber = document->GetTemplateConfiguration().colorBy.index;
+    documentValue = document->GetTemplateConfiguration().colorBy.value;
+  }
+  FinishFill(*this, SelectColorByItem(items, input, series->ColorBy, documentNumber, documentValue));
+}
+
+void ColorByComboBox::OnSelChange() {
+  int item = -1;
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = nullptr;
+  if (!FindChoiceTarget(*this, item, series, holder)) return;
+  series->ColorBy = ComboItemNumber(*this, item);
+  UpdateSeriesView(*holder, Pane);
 }

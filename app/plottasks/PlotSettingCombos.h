@@ -33,60 +33,72 @@ public:
   PlotTaskPane* Pane = nullptr;
 };
 
-class AxisComboBox : public CXTPComboBox, public PlotSettingComboBase {
+// Reflection shared by the lists: true when the notification was theirs.
+bool RoutePlotSettingNotify(PlotSettingComboBase& combo, UINT message, WPARAM wParam);
+
+// A list of the pane over a window combo box: the reflected choice
+// notifications go to OnSelChange and OnCloseUp.
+template <class ComboBase>
+class PlotSettingCombo : public ComboBase, public PlotSettingComboBase {
+protected:
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    return RoutePlotSettingNotify(*this, message, wParam) ? TRUE
+                                                          : ComboBase::OnChildNotify(message, wParam, lParam, result);
+  }
+};
+
+class AxisComboBox : public PlotSettingCombo<CXTPComboBox> {
 public:
   void SetChoices(const std::vector<AxisChoice>& choices) { m_choices = choices; }
   void Fill(OzDataSeries* series);
   void OnSelChange() override;
   int m_mode = 0;
 
-protected:
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
 private:
   std::vector<AxisChoice> m_choices;
 };
 
-class ComponentComboBox : public CXTPComboBox, public PlotSettingComboBase {
+class ComponentComboBox : public PlotSettingCombo<CXTPComboBox> {
 public:
   void SetMode(int mode) { m_mode = mode; }
   int GetMode() const { return m_mode; }
   void Fill(OzDataSeries* series, int componentLimit);
   void OnSelChange() override;
 
-protected:
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
 private:
   int m_mode = FirstComponent;
 };
 
-class VariableComboBox : public OvXtpComboBox, public PlotSettingComboBase {
+class VariableComboBox : public PlotSettingCombo<OvXtpComboBox> {
+public:
+  void Fill(OzDataSeries* series);
+  void OnSelChange() override;
+};
+
+class VariableXComboBox : public PlotSettingCombo<OvXtpComboBox> {
+public:
+  void Fill(OzDataSeries* series);
+  void OnSelChange() override;
+};
+
+class SinglePredictionsetComboBox : public PlotSettingCombo<CXTPComboBox> {
+public:
+  void Fill(OzDataSeries* series);
+  void OnSelChange() override;
+};
+
+class LabelComboBox : public PlotSettingCombo<CXTPComboBox> {
 public:
   void Fill(OzDataSeries* series);
   void OnSelChange() override;
 
-protected:
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+private:
+  bool m_filling = false;
 };
 
-class VariableXComboBox : public OvXtpComboBox, public PlotSettingComboBase {
+class ColorByComboBox : public PlotSettingCombo<OvXtpComboBox> {
 public:
   void Fill(OzDataSeries* series);
   void OnSelChange() override;
-
-protected:
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };
 
-class SinglePredictionsetComboBox : public CXTPComboBox, public PlotSettingComboBase {
-public:
-  void Fill(OzDataSeries* series);
-  void OnSelChange() override;
-
-protected:
-  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-};
-
-// Reflection shared by the lists: true when the notification was theirs.
-bool RoutePlotSettingNotify(PlotSettingComboBase& combo, UINT message, WPARAM wParam);

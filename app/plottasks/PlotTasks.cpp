@@ -1,9 +1,14 @@
 #include "app/plottasks/PlotTasks.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/lists/DatasetListInterface.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/lists/PredictionsetListInterface.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModelUtilities.h"
@@ -11,6 +16,14 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/LabelConfigurationDialog.h"
+#include "app/shell/Lingo.h"
+#include "app/taskpane/galleries/PlotLabelGallery.h"
+#include "platform/win/MessageBox.h"
+#include "utilities/system/OvSystemInfo.h"
+#include "platform/window/CWinApp.h"
+#include "winframework/dialogs/OvInputDialog.h"
+#include "worksheet/window/Selections.h"
 #include "platform/window/CDocument.h"
 #include "project/core/NCProject.h"
 #include "project/seriestables/ProjectData.h"
@@ -38,15 +51,30 @@ const PlotTaskCheckBoxSpec kPlotTaskCheckBoxes[] = {
     {PlotTaskShowModelStatistics, BS_AUTOCHECKBOX},
     {PlotTaskAligned, BS_AUTOCHECKBOX},
     {PlotTaskShowLegend, BS_AUTOCHECKBOX},
+    {PlotTaskPrimaryObservationNames, BS_AUTOCHECKBOX},
+    {PlotTaskSecondaryObservationNames, BS_AUTO3STATE},
+    {PlotTaskWavelengthCorrelation, BS_AUTOCHECKBOX},
+    {PlotTaskXVariables, BS_AUTOCHECKBOX},
+    {PlotTaskYVariables, BS_AUTOCHECKBOX},
+    {PlotTaskPredictedYVariables, BS_AUTOCHECKBOX},
+    {PlotTaskClassification, BS_AUTOCHECKBOX},
+    {PlotTaskApply, BS_PUSHBUTTON},
 };
+
+// The input dialog of a new identifier name, checked by the validator.
+CString AskIdNameWithDialog(const char* title, const char* prompt, SecondaryIDNameValidator& validator) {
+  CString name;
+  OvInputDialog dialog(AfxGetMainWnd(), title, prompt, "Name", name, 1024, &validator);
+  return dialog.DoModal() == IDOK ? name : CString();
+}
 
 }  // namespace
 
-PlotTasks::PlotTasks() : m_content(std::make_unique<PlotTaskPane>()) {
+PlotTasks::PlotTasks() : AskName(&AskIdNameWithDialog), m_content(std::make_unique<PlotTaskPane>()) {
   m_xComponentCombo.SetMode(ComponentOfXAxis);
   m_zComponentCombo.SetMode(ComponentOf3DAxis);
   for (PlotSettingComboBase* combo :
-       std::initializer_list<PlotSettingComboBase*>{&m_axisCombo, &m_observationsCombo, &m_yComponentCombo})
+       std::initializer_list<PlotSettingComboBase*>{&m_axisCombo, &m_observationsCombo, &m_labelCombo, &m_colorByCombo})
     combo->Pane = m_content.get();
   m_content->Rebuilt = [this] { PlaceRows(); };
 }
@@ -74,6 +102,8 @@ BOOL PlotTasks::CreateItems() {
   m_zComponentCombo.Create(visible, box, this, 0);
   m_yVariableCombo.Create(visible, box, this, 0);
   m_axisCombo.Create(visible, box, this, 0);
+  m_labelCombo.Create(visible, box, this, 0);
+  m_colorByCombo.Create(visible, box, this, 0);
   m_dataSourceCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   // The series always shows at least one data source.
   m_dataSourceCombo.EnableAllClear(false);
@@ -98,6 +128,8 @@ CWnd* PlotTasks::GetRowControl(int id) {
     case PlotTaskZComponentCombo: return &m_zComponentCombo;
     case PlotTaskYVariableCombo: return &m_yVariableCombo;
     case PlotTaskAxisCombo: return &m_axisCombo;
+    case PlotTaskLabelCombo: return &m_labelCombo;
+    case PlotTaskColorByCombo: return &m_colorByCombo;
     case PlotTaskDataSourceCombo: return &m_dataSourceCombo;
     case PlotTaskBatchCombo: return &m_batchCombo;
     case PlotTaskPhaseCombo: return &m_phaseCombo;
@@ -112,9 +144,7 @@ CButton* PlotTasks::GetCheckBox(int id) {
   return found != m_checkBoxes.end() ? found->second.get() : nullptr;
 }
 
-void PlotTasks::UpdateFromActiveView() {
-  m_content->Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView()));
-}
+void PlotTasks::UpdateFromActiveView() { m_content->UpdateFromActiveView(); }
 
 void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
   switch (id) {
@@ -122,6 +152,8 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
     case PlotTaskYComponentCombo: m_yComponentCombo.Fill(series, limit); break;
     case PlotTaskZComponentCombo: m_zComponentCombo.Fill(series, limit); break;
     case PlotTaskYVariableCombo: m_yVariableCombo.Fill(series); break;
+    case PlotTaskLabelCombo: m_labelCombo.Fill(series); break;
+    case PlotTaskColorByCombo: m_colorByCombo.Fill(series); break;
     case PlotTaskAxisCombo:
       m_axisCombo.SetChoices(series != nullptr ? GetXAxisChoices(*series) : std::vector<AxisChoice>());
       m_axisCombo.Fill(series);
@@ -134,7 +166,12 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
     default: break;
   }
   CButton* box = GetCheckBox(id);
-  if (box == nullptr || series == nullptr) return;
+  if (box == nullptr) return;
+  if (const int group = PlotTaskColumnGroupOfBox(id); group >= 0) {
+    if (PredictionsetListInterface* list = GetPredictionList()) box->SetCheck(list->IsGroupShown(group) ? 1 : 0);
+    return;
+  }
+  if (series == nullptr) return;
   const OzProjectData* first = series->GetSeries(0, 0);
   if (id == PlotTaskShowErrorBars) box->SetCheck(series->ShowErrorBars);
   if (id == PlotTaskShowModelStatistics) box->SetCheck(series->ShowLimits ? 1 : 0);
@@ -157,11 +194,12 @@ void PlotTasks::PlaceRows() {
     }
   }
   for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo, PlotTaskYVariableCombo,
-                 PlotTaskAxisCombo, PlotTaskDataSourceCombo, PlotTaskBatchCombo, PlotTaskPhaseCombo,
+                 PlotTaskAxisCombo, PlotTaskLabelCombo, PlotTaskColorByCombo, PlotTaskDataSourceCombo, PlotTaskBatchCombo, PlotTaskPhaseCombo,
                  PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskShowErrorBars,
                  PlotTaskShowModelStatistics, PlotTaskAligned, PlotTaskShowLegend})
     if (CWnd* control = GetRowControl(id); control != nullptr && control->GetSafeHwnd() != nullptr)
       control->ShowWindow(SW_HIDE);
+  for (auto& box : m_checkBoxes) box.second->ShowWindow(SW_HIDE);
   for (int g = 0; g < GetGroupCount(); ++g) GetAt(g)->RemoveAllItems();
   OzDataSeriesHolder* holder = m_content->GetHolder();
   OzDataSeries* series = holder != nullptr ? holder->GetDataSeries() : nullptr;
@@ -173,16 +211,21 @@ void PlotTasks::PlaceRows() {
     } else if (row.Kind == PlotTaskLink) {
       AddTaskPanelLinkItem(group, row.Caption, static_cast<UINT>(row.Id), -1);
     } else if (CWnd* control = GetRowControl(row.Id); control != nullptr && control->GetSafeHwnd() != nullptr) {
-      if (row.Kind == PlotTaskCheck) control->SetWindowText(row.Caption);
+      const bool button = row.Kind == PlotTaskCheck || row.Kind == PlotTaskButton;
+      if (button) control->SetWindowText(row.Caption);
       FillRowControl(row.Id, series, limit);
       CXTPTaskPanelGroupItem* item = group->AddControlItem(control->GetSafeHwnd());
-      if (row.Kind == PlotTaskCheck) item->SetControlHeight(24);
+      if (button) {
+        item->SetControlHeight(24);
+        control->EnableWindow(row.Enabled ? TRUE : FALSE);
+      }
       control->ShowWindow(SW_SHOW);
     }
   }
   if (CXTPTaskPanelGroup* actions = FindGroup(PlotTaskActionsGroup)) actions->SetCaption(m_content->GetActionsCaption());
   for (UINT id : {PlotTaskTasksGroup, PlotTaskApplyGroup, PlotTaskActionsGroup})
     if (CXTPTaskPanelGroup* group = FindGroup(id)) group->SetVisible(group->GetItemCount() > 0);
+  if (CXTPTaskPanelGroup* apply = FindGroup(PlotTaskApplyGroup)) apply->SetSpecialGroup(apply->GetItemCount() > 0);
   Reposition();
 }
 
@@ -194,7 +237,8 @@ BOOL PlotTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
       case PlotTaskShowModelStatistics: OnShowModelStatistics(); break;
       case PlotTaskAligned: OnAligned(); break;
       case PlotTaskShowLegend: OnShowLegend(); break;
-      default: break;
+      case PlotTaskApply: OnApply(); break;
+      default: OnColumnGroupBox(id); break;
     }
     return TRUE;
   }
@@ -269,6 +313,144 @@ void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
     OnSelectDefault();
     return;
   }
+  switch (id) {
+    case PlotTaskRenamePredictionSet:
+      if (PredictionsetListInterface* list = GetPredictionList()) list->Rename();
+      m_content->Update(m_content->GetHolder());
+      return;
+    case PlotTaskInsertObservation: OnInsertObservation(); return;
+    case PlotTaskDeleteObservations: OnDeleteObservations(); return;
+    case PlotTaskConfigureLink: OnConfigureLabels(); return;
+    case PlotTaskAddObservationNameColumn: OnAddIdName(true); return;
+    case PlotTaskAddVariableNameRow: OnAddIdName(false); return;
+    default: break;
+  }
   if (m_content->Click(id)) return;
   OvXtpTaskPanel::OnClick(item);
+}
+
+OzmiraListInterface* PlotTasks::GetActiveList() {
+  auto* view = dynamic_cast<OzmiraListView*>(m_content->GetHolder());
+  return view != nullptr ? view->GetListInterface() : nullptr;
+}
+
+PredictionsetListInterface* PlotTasks::GetPredictionList() {
+  return dynamic_cast<PredictionsetListInterface*>(GetActiveList());
+}
+
+void PlotTasks::OnColumnGroupBox(int id) {
+  PredictionsetListInterface* list = GetPredictionList();
+  CButton* box = GetCheckBox(id);
+  const int group = PlotTaskColumnGroupOfBox(id);
+  if (list == nullptr || box == nullptr || group < 0) return;
+  // The secondary names are never left half shown: indeterminate hides them.
+  if (box->GetCheck() == 2) box->SetCheck(0);
+  list->ShowColumnGroup(group, box->GetCheck() == 1);
+}
+
+void PlotTasks::OnApply() {
+  OzmiraListInterface* list = GetActiveList();
+  if (auto* predictions = dynamic_cast<PredictionsetListInterface*>(list)) {
+    predictions->Apply();
+  } else if (auto* dataset = dynamic_cast<DatasetListInterface*>(list)) {
+    dataset->Store();
+    ApplicationSignals::Instance().ObservationInfoChanged(-1);
+  } else {
+    return;
+  }
+  m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnInsertObservation() {
+  PredictionsetListInterface* list = GetPredictionList();
+  if (list == nullptr || list->IsReadOnly()) return;
+  int last = 2, count = 1;
+  if (const SelectionData* region = list->GetSelection(1)) {
+    int first = 0, end = 0;
+    region->GetRowSelection(&first, &end);
+    if (end >= first && end > 0) {
+      last = end;
+      count = end - first + 1;
+    }
+  }
+  list->InsertObservations(last, count);
+  m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnDeleteObservations() {
+  PredictionsetListInterface* list = GetPredictionList();
+  if (list == nullptr || list->IsReadOnly()) return;
+  std::set<int> rows;
+  const int header = list->HeaderRowCount();
+  for (int region = 1; region <= list->SizeSelectionRegions(); ++region) {
+    const SelectionData* selection = list->GetSelection(region);
+    if (selection == nullptr) continue;
+    int first = 0, last = 0;
+    selection->GetRowSelection(&first, &last);
+    // A selection of whole columns holds every row.
+    if (selection->IsAllRowsSelected()) {
+      first = 1;
+      last = list->GetRows();
+    }
+    for (int row = std::max(first, header + 1); row <= last; ++row) rows.insert(row);
+  }
+  if (rows.empty()) return;
+  const CString question =
+      ExpandLingo("You are about to delete $(Observation;pl) from the predictionset. Do you want to continue?");
+  if (OvMessageBox(AfxGetMainWnd(), question, OvSystemInfo::GetApplicationName(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  list->DeleteRows(rows);
+  m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnConfigureLabels() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  if (holder == nullptr) return;
+  auto toSettings = [](const LabelChoice& c) {
+    LabelSettings s;
+    s.startCharacter = c.LimitStart;
+    s.maximumLength = c.LimitLength;
+    s.idColumn = c.Column;
+    return s;
+  };
+  LabelSettings observations = toSettings(series->ObservationLabelChoice);
+  LabelSettings variables = toSettings(series->VariableLabelChoice);
+  const LabelSettings oldObservations = observations, oldVariables = variables;
+  LabelConfigurationDialog dialog(observations, variables, AfxGetMainWnd());
+  dialog.m_disableObservations = !series->HasSeriesOfKind(1);
+  dialog.m_disableVariables = !series->HasSeriesOfKind(2);
+  if (dialog.DoModal() != IDOK) return;
+  if (!LabelSettingsDiffer(observations, oldObservations) && !LabelSettingsDiffer(variables, oldVariables)) return;
+  series->ObservationLabelChoice = {observations.startCharacter, observations.maximumLength, observations.idColumn};
+  series->VariableLabelChoice = {variables.startCharacter, variables.maximumLength, variables.idColumn};
+  UpdateSeriesView(*holder, nullptr);
+}
+
+void PlotTasks::OnAddIdName(bool observationColumn) {
+  OzmiraListInterface* list = GetActiveList();
+  OzmiraProject* project = GetCurrentProject(false);
+  if (list == nullptr || project == nullptr || !AskName) return;
+  std::vector<CString> used;
+  if (observationColumn) {
+    used = project->GetVariableNameList();
+    const std::vector<CString>& labels = project->GetObservationIDLabels();
+    used.insert(used.end(), labels.begin(), labels.end());
+  } else {
+    used = project->GetVariableIDLabels();
+  }
+  SecondaryIDNameValidator validator(used, observationColumn ? "Invalid Column Name" : "Invalid Row Name");
+  const CString name =
+      observationColumn
+          ? AskName(ExpandLingo("Add $(Observation;sc) Name Column"),
+                    ExpandLingo("Enter the name of the new $(Observation;lc) name column"), validator)
+          : AskName("Add Variable Name Row", "Enter name of the new variable name row.", validator);
+  // The dialog keeps asking until the validator takes the name; an asker
+  // that answers otherwise is held to the same rules.
+  if (name.IsEmpty() || !validator.IsValid(name)) return;
+  if (observationColumn)
+    list->AddObservationIdColumn(name);
+  else
+    list->AddVariableIdRow(name);
+  m_content->Update(m_content->GetHolder());
 }

@@ -5,6 +5,7 @@
 // pane needs a window.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -12,7 +13,11 @@
 #include "app/plottasks/PlotSettingCombos.h"
 #include "app/shell/controls/OvXtpTaskPanel.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
+#include "app/taskpane/settings/SecondaryIDNameValidator.h"
 #include "platform/window/BasicControls.h"
+
+class OzmiraListInterface;
+class PredictionsetListInterface;
 
 class PlotTasks : public OvXtpTaskPanel {
 public:
@@ -32,6 +37,8 @@ public:
   AxisComboBox m_axisCombo;
   ComponentComboBox m_xComponentCombo, m_yComponentCombo, m_zComponentCombo;
   VariableComboBox m_yVariableCombo;
+  LabelComboBox m_labelCombo;
+  ColorByComboBox m_colorByCombo;
   PredictionsetComboBox m_dataSourceCombo;
   BatchComboBox m_batchCombo;
   PhaseComboBox m_phaseCombo;
@@ -44,6 +51,24 @@ public:
   void OnAligned();
   void OnShowLegend();
   void OnSelectDefault();
+  // The prediction-set list's column-group boxes, apply and tasks.
+  void OnColumnGroupBox(int id);
+  void OnApply();
+  void OnInsertObservation();
+  // Asks first; No leaves the list as it is.
+  void OnDeleteObservations();
+  // The label configuration dialog for the series' label limits.
+  void OnConfigureLabels();
+  // The name dialogs of a new observation-name column (true) or variable
+  // name row (false); asker gives the name ("" for Cancel) and lets a test
+  // answer in place of the dialog.
+  typedef std::function<CString(const char* title, const char* prompt, SecondaryIDNameValidator& validator)> NameAsker;
+  void OnAddIdName(bool observationColumn);
+  NameAsker AskName;
+  // The active list when it is a prediction-set list; the content of the
+  // active list window.
+  PredictionsetListInterface* GetPredictionList();
+  OzmiraListInterface* GetActiveList();
 
 protected:
   void OnClick(CXTPTaskPanelGroupItem* item) override;

@@ -23,6 +23,7 @@
 #include "app/shell/mainframe/SortByControl.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "model/o2pls/NCO2PLSModel.h"
+#include "model/opls/NCOPLSModel.h"
 #include "platform/window/CWnd.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
@@ -195,11 +196,12 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
   request->mbConnectedProject = first->mbConnectedProject;
 
   // Contributions exist for the predictive components only.
-  if (const auto* opls = dynamic_cast<const NCO2PLSModel*>(fitted)) {
-    const int predictive = opls->ProjectionModel::GetComponents();
+  int predictive = -1;
+  if (const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(fitted)) predictive = o2pls->ProjectionModel::GetComponents();
+  else if (const auto* opls = dynamic_cast<const NCOPLSModel*>(fitted)) predictive = opls->SizePredictiveComponents();
+  if (predictive >= 0)
     for (int c : components)
       if (c > predictive) throw Exception("Score contribution plots do not support orthogonal components.");
-  }
 
   if (yType) request->mType = "CoeffCS";
   else {

@@ -8,13 +8,17 @@
 #include "glplot/axes/GLAxis2D.h"
 #include "glplot/events/OvEvents.h"
 #include "glplot/plots/Plot2D.h"
+#include "glplot/plots/Plot2DLabels.h"
+#include "glplot/plots/PlotPartEnum.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/InfoLabelFormatter.h"
+#include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "glplotviews/gdi2d/MarkSignalTool.h"
 #include "glplotviews/gdi2d/Plot2DZoomable.h"
+#include "glplotviews/settings/OvSettingsHandler.h"
 #include "guicomponents/GuiUtilities.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -293,6 +297,19 @@ void GDI2DView::OnContextMenu(CWnd*, CPoint point) {
 void GDI2DView::OnKillFocus(CWnd*) {
   Default();
   if (m_tip) m_tip->Pop();
+}
+
+void GDI2DView::AddSpecialMarkedLabels() {
+  const boost::shared_ptr<Plot2D> plot = m_handler ? m_handler->GetPlot() : boost::shared_ptr<Plot2D>();
+  if (!plot || !plot->GetMarkingHandler() || !plot->GetLabels()) return;
+  std::vector<unsigned> points;
+  plot->GetMarkingHandler()->GetMarkedPoints(0, points);
+  if (points.empty()) return;
+  const unsigned group = plot->GetLabels()->AddSpecialLabels(points);
+  const std::string node = m_handler->GetAreaHandlerString(PlotPartEnum::ToString(PlotPartEnum::Labels));
+  const std::shared_ptr<OvSettingsHandler> labels = m_handler->GetSettingsHandler(node);
+  if (labels) OvSettingsDialog::Instance()->ShowDialog(m_handler.get(), labels->GetHandlerString(group));
+  Repaint();
 }
 
 void GDI2DView::OnPlotSettings() { OvSettingsDialog::Instance()->ToggleWindow(m_handler.get(), std::string()); }

@@ -113,6 +113,9 @@ public:
   virtual bool KeyPressEvent(OvKeyEvent* event);
   // The engine's key code of a virtual key.
   static int TranslateKey(UINT virtualKey);
+  // Gives the newest marked points a label style of their own and opens the
+  // settings page of that style when the plot's settings tree has one.
+  void AddSpecialMarkedLabels();
 
   InfoTipWnd* GetInfoTipWnd();
   void GetClientOvRect(OvRectF& rect) const;

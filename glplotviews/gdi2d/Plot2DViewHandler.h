@@ -5,6 +5,7 @@
 // shows; this base keeps the plot and offers no settings of its own, so a
 // view works (draws, zooms, copies, prints) before a plot's settings tree
 // is attached by a handler derived from it.
+#include <memory>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -28,6 +29,8 @@ public:
   virtual void UpdatePropertyHandlers() {}
   // The settings-tree node of a plot part (a name Plot2D::GetArea gives).
   virtual std::string GetAreaHandlerString(const std::string& area) const { return area; }
+  // The handler of a settings-tree node; none in this base.
+  virtual std::shared_ptr<OvSettingsHandler> GetSettingsHandler(const std::string&) const { return nullptr; }
 
   void AddProperties(OvSettingsDialog*) override {}
   std::string GetPreferredActiveHandler() override { return std::string(); }

@@ -2,9 +2,12 @@
 
 #include <boost/bind/bind.hpp>
 
+#include "glplot/axes/Axis.h"
+#include "glplot/axes/PlotTitles.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
 #include "glplot/styles/DataToStyleMapper.h"
+#include "glplotviews/axes/AxisSettingsHandlers.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/pages/CubeSettings.h"
 #include "glplotviews/pages/LegendSettings.h"
@@ -129,9 +132,20 @@ std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::GetSettingsHandler(c
   return std::shared_ptr<OvSettingsHandler>();
 }
 
-void Plot3DPropertiesHandler::CreateAxisHandler() {}
-void Plot3DPropertiesHandler::UpdateAxisHandler() {}
-std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::AxisHandler() const { return {}; }
+void Plot3DPropertiesHandler::CreateAxisHandler() {
+  const boost::shared_ptr<PlotTitles> titles = m_plot->GetData() ? m_plot->GetData()->GetTitles() : nullptr;
+  m_axis = std::make_shared<AxisParentHandler>(m_plot->GetAxis(), titles, this);
+}
+
+void Plot3DPropertiesHandler::UpdateAxisHandler() {
+  if (!m_axis) return;
+  const boost::shared_ptr<PlotTitles> titles = m_plot->GetData() ? m_plot->GetData()->GetTitles() : nullptr;
+  m_axis->SetAxis(m_plot->GetAxis(), titles, this);
+  m_axis->ResetWorkingAxis();
+  m_axis->UpdatePages();
+}
+
+std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::AxisHandler() const { return m_axis; }
 void Plot3DPropertiesHandler::CreateLabelsHandler() {}
 void Plot3DPropertiesHandler::UpdateLabelsHandler() {}
 std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::LabelsHandler() const { return {}; }

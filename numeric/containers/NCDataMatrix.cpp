@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -730,6 +731,14 @@ void NCDataMatrix<T>::SetRowValues(int i, const T* values) {
   if (columns == 0) return;
   Unlink();
   int* counts = ColumnCounts();
+  if constexpr (std::is_same_v<T, float>) {
+    NCDataVector<T>& row = rowData[i];
+    row.Unlink();
+    const int change = NCReplaceCountingMissing(row.data + 1, values + 1, counts + 1, columns);
+    row.numMisVal += change;
+    numMisVal += change;
+    return;
+  }
   const NCDataVector<T>& old = rowData[i];
   const T* cells = old.GetVector();
   int change = 0;

@@ -202,13 +202,26 @@ public:
   // and next = SpecialNipalsRegressColumnsFix(t, groupVector,
   // excludedGroup), with the same bits as the two calls. A visitor is shown
   // every row once when the fast form for complete float data runs, and
-  // none or some of them otherwise.
+  // none or some of them otherwise. With lastBlocksFirst the blocks of rows
+  // are taken from the last to the first, each block's rows still in order
+  // and the blocks' sums still added in block order (the same bits): an
+  // iteration that goes the other way than the pass before it starts on the
+  // rows that pass read last, which may still be in the processor's cache.
   void SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& p, const IndexVector* groupVector,
                                               int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next,
-                                              RowVisitor* visitor = nullptr) const;
+                                              RowVisitor* visitor = nullptr, bool lastBlocksFirst = false) const;
   // Its fast form for complete data; false when it does not apply.
   bool CompleteRowsThenColumns(const NCDataVector<T>& p, const IndexVector* groupVector, int excludedGroup,
-                               NCDataVector<T>& t, NCDataVector<T>& next, RowVisitor* visitor = nullptr) const;
+                               NCDataVector<T>& t, NCDataVector<T>& next, RowVisitor* visitor = nullptr,
+                               bool lastBlocksFirst = false) const;
+  // The same two regressions for a complete float matrix and a complete p
+  // (no groups), summed in float over a few products at a time (see
+  // numeric/linalg/FloatNipalsKernels.h): half the instructions per cell,
+  // results equal to the double kernels' to float rounding, the same bits on
+  // any number of threads. False, having changed nothing, when it does not
+  // apply or a score cannot be formed.
+  bool NipalsRowsThenColumnsInFloat(const NCDataVector<T>& p, NCDataVector<T>& t, NCDataVector<T>& next,
+                                    bool lastBlocksFirst = false) const;
   NCDataVector<T> SpecialNipalsRegressRowsFixWithExclude(const NCDataVector<T>& p, int group, int groups) const;
   NCDataVector<T> GetNIPALSStartColumn() const;
 

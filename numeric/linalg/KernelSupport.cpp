@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "numeric/containers/MissingValue.h"
 #include "platform/ncutil/NCError.h"
 
 void NCThrowDimensionMismatch(const char* operation) {
@@ -633,6 +634,53 @@ void NCDotMaskedFloat2AndAdd(const double* a, const std::uint32_t* mask, const f
 #endif
   NCDotMaskedFloat2(a, mask, b, n, out, next);
   for (int r = 0; r < 2; ++r) NCAddScaledFloat(add.sums, add.rows[r] + 1, add.factors[r], n);
+}
+
+namespace {
+
+int ReplaceCountingTail(float* slots, const float* values, int* counts, int k, int n) {
+  int change = 0;
+  for (; k < n; ++k) {
+    const int d = (values[k] == NCMisVal<float> ? 1 : 0) - (slots[k] == NCMisVal<float> ? 1 : 0);
+    counts[k] += d;
+    change += d;
+    slots[k] = values[k];
+  }
+  return change;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) int ReplaceCountingAvx2(float* slots, const float* values, int* counts, int n) {
+  const __m256 mis = _mm256_set1_ps(NCMisVal<float>);
+  __m256i change = _mm256_setzero_si256();
+  int k = 0;
+  for (; k + 7 < n; k += 8) {
+    const __m256 fresh = _mm256_loadu_ps(values + k);
+    // All ones (-1) where missing: the count changes by old - new.
+    const __m256i wasMissing = _mm256_castps_si256(_mm256_cmp_ps(_mm256_loadu_ps(slots + k), mis, _CMP_EQ_OQ));
+    const __m256i isMissing = _mm256_castps_si256(_mm256_cmp_ps(fresh, mis, _CMP_EQ_OQ));
+    const __m256i d = _mm256_sub_epi32(wasMissing, isMissing);
+    __m256i* count = reinterpret_cast<__m256i*>(counts + k);
+    _mm256_storeu_si256(count, _mm256_add_epi32(_mm256_loadu_si256(count), d));
+    change = _mm256_add_epi32(change, d);
+    _mm256_storeu_ps(slots + k, fresh);
+  }
+  alignas(32) int lanes[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), change);
+  _mm256_zeroupper();
+  int total = 0;
+  for (int lane : lanes) total += lane;
+  return total + ReplaceCountingTail(slots, values, counts, k, n);
+}
+#endif
+
+}  // namespace
+
+int NCReplaceCountingMissing(float* slots, const float* values, int* counts, int n) {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) return ReplaceCountingAvx2(slots, values, counts, n);
+#endif
+  return ReplaceCountingTail(slots, values, counts, 0, n);
 }
 
 bool NCCpuHasAvx2Fma() {

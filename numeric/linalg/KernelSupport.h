@@ -148,6 +148,12 @@ bool NCAddScaledFloatInPlace(float* x, float factor, const float* v, int n);
 
 inline double NCDotComplete(const float* a, const float* b, int n) { return NCDotCompleteFloat(a, b, n); }
 
+// slots[k] = values[k] for k = 0 .. n - 1, with counts[k] raised by one
+// where a missing value replaces a present one and lowered by one where a
+// present value replaces a missing one; returns the change of the number of
+// missing values in all (the counted setter's work in one sweep).
+int NCReplaceCountingMissing(float* slots, const float* values, int* counts, int n);
+
 // The sums of the row regressions on a loading vector some of whose
 // positions take no part (left out by a group, or missing). a holds 0 at
 // those positions and mask[i] is 0 there; every other mask[i] is all ones

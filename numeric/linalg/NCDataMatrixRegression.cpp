@@ -19,6 +19,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/FloatNipalsKernels.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/ManyVectorKernels.h"
 #include "numeric/linalg/UnsetVector.h"
@@ -398,9 +399,9 @@ NCDataVector<T> NCDataMatrix<T>::RegressRowsBody(const NCDataVector<T>& regresso
 template <typename T>
 bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const IndexVector* groupVector,
                                               int excludedGroup, NCDataVector<T>& t, NCDataVector<T>& next,
-                                              RowVisitor* visitor) const {
+                                              RowVisitor* visitor, bool lastBlocksFirst) const {
   if constexpr (!std::is_same_v<T, float>) {
-    (void)p, (void)groupVector, (void)excludedGroup, (void)t, (void)next, (void)visitor;
+    (void)p, (void)groupVector, (void)excludedGroup, (void)t, (void)next, (void)visitor, (void)lastBlocksFirst;
     return false;
   } else {
     const int n = rows;
@@ -430,7 +431,8 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
     NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
     std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
     const NCDataVector<T>* rowArray = rowData;
-    NCMultiThreading::RunTasks(blocks, [&](int block) {
+    NCMultiThreading::RunTasks(blocks, [&](int task) {
+      const int block = lastBlocksFirst ? blocks - 1 - task : task;
       const int r0 = 1 + block * blockRows;
       const int r1 = std::min(n, (block + 1) * blockRows);
       double* num = sums.data() + static_cast<std::size_t>(block) * width;
@@ -535,10 +537,91 @@ bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>& p, const In
 }
 
 template <typename T>
+bool NCDataMatrix<T>::NipalsRowsThenColumnsInFloat(const NCDataVector<T>& p, NCDataVector<T>& t,
+                                                   NCDataVector<T>& next, bool lastBlocksFirst) const {
+  if constexpr (!std::is_same_v<T, float>) {
+    (void)p, (void)t, (void)next, (void)lastBlocksFirst;
+    return false;
+  } else {
+    const int n = rows;
+    const int k = columns;
+    if (n == 0 || k == 0 || numMisVal != 0 || p.size() != k || p.GetNumMisVal() != 0) return false;
+    const float* pv = p.GetVector();
+    const double pp = NCDotComplete(pv, pv, k);
+    if (pp < NCTinyDenominator) return false;
+    NCDataVector<T> scores(n, T(0));
+    scores.ForceUnlink();
+    T* tv = scores.data;
+    const int tile = std::min(k, kColumnTile);
+    const int blockRows = NCRowsPerTask(tile, n);
+    const int blocks = (n + blockRows - 1) / blockRows;
+    const std::size_t width = static_cast<std::size_t>(k);
+    NCUnsetVector<double> sums(static_cast<std::size_t>(blocks) * width);
+    std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
+    const NCDataVector<T>* rowArray = rowData;
+    NCMultiThreading::RunTasks(blocks, [&](int task) {
+      const int block = lastBlocksFirst ? blocks - 1 - task : task;
+      const int r0 = 1 + block * blockRows;
+      const int r1 = std::min(n, (block + 1) * blockRows);
+      double* num = sums.data() + static_cast<std::size_t>(block) * width;
+      std::fill(num, num + width, 0.0);
+      int missing = 0;
+      const auto score = [&](int i, double cross) {
+        const T value = NCFiniteOrMisVal<T>(cross / pp);
+        tv[i] = value;
+        missing += value == NCMisVal<T> ? 1 : 0;
+      };
+      // Four rows' scores (read side by side, fetching the next four's
+      // start), then the same rows, still in the first-level cache, into the
+      // column sums.
+      int i = r0;
+      for (; i + 3 <= r1 && missing == 0; i += 4) {
+        const float* x[4];
+        for (int r = 0; r < 4; ++r) x[r] = rowArray[i + r].GetVector();
+        const bool more = i + 7 <= r1;
+        double cross[4];
+const float* after[4] = {};
+        if (more)
+          for (int r = 0; r < 4; ++r) after[r] = rowArray[i + 4 + r].GetVector();
+        NCFloatDot4(pv, x, k, cross, more ? after : nullptr);
+        for (int r = 0; r < 4; ++r) score(i + r, cross[r]);
+        if (missing != 0) break;
+        const float factors[4] = {tv[i], tv[i + 1], tv[i + 2], tv[i + 3]};
+        NCFloatAddScaled4(num, x, factors, k);
+      }
+      for (; i <= r1 && missing == 0; ++i) {
+        const float* x = rowArray[i].GetVector();
+        score(i, NCFloatDot(pv, x, k));
+        if (missing == 0) NCFloatAddScaled(num, x, tv[i], k);
+      }
+      missingOf[static_cast<std::size_t>(block)] = missing;
+    });
+    for (int m : missingOf)
+      if (m != 0) return false;
+
+    NCDataVector<T> loadings(k, NCMisVal<T>);
+    loadings.ForceUnlink();
+    const double ss = scores.GetSS();
+    const int* columnMissing = columnMisVal->GetPtr();
+    int written = 0;
+    for (int j = 1; j <= k; ++j) {
+      double sum = 0.0;
+      const double* column = sums.data() + static_cast<std::size_t>(j - 1);
+      for (int b = 0; b < blocks; ++b) sum += column[static_cast<std::size_t>(b) * width];
+      if (StoreCoefficient(loadings.data, j, sum, 0.0, ss, 0, true, columnMissing[j], n)) ++written;
+    }
+    loadings.numMisVal = k - written;
+    t = scores;
+    next = loadings;
+    return true;
+  }
+}
+
+template <typename T>
 void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<T>& regressor,
                                                              const IndexVector* groupVector, int excludedGroup,
                                                              NCDataVector<T>& t, NCDataVector<T>& next,
-                                                             RowVisitor* visitor) const {
+                                                             RowVisitor* visitor, bool lastBlocksFirst) const {
   const int n = rows;
   const int k = columns;
   if (n == 0 || k == 0) {
@@ -551,7 +634,8 @@ void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<
   if (groupVector != nullptr && groupVector->size() < k) NCThrowDimensionMismatch("RegressRows");
   const int* groupOf = groupVector != nullptr ? groupVector->GetPtr() : nullptr;
   if constexpr (std::is_same_v<T, float>) {
-    if (numMisVal == 0 && CompleteRowsThenColumns(p, groupVector, excludedGroup, t, next, visitor)) return;
+    if (numMisVal == 0 && CompleteRowsThenColumns(p, groupVector, excludedGroup, t, next, visitor, lastBlocksFirst))
+      return;
   }
   const RowOnLoading<T> regress(p, groupVector != nullptr ? 2 : 1, groupOf, excludedGroup, 1);
   NCDataVector<T> scores(n, T(0));
@@ -566,7 +650,8 @@ void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(const NCDataVector<
   std::vector<double> sums(static_cast<std::size_t>(blocks) * width * 2, 0.0);
   std::vector<int> missingOf(static_cast<std::size_t>(blocks), 0);
   const NCDataVector<T>* rowArray = rowData;
-  NCMultiThreading::RunTasks(blocks, [&](int block) {
+  NCMultiThreading::RunTasks(blocks, [&](int task) {
+    const int block = lastBlocksFirst ? blocks - 1 - task : task;
     const int r0 = 1 + block * blockRows;
     const int r1 = std::min(n, (block + 1) * blockRows);
     int missing = 0;
@@ -901,9 +986,13 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
                                                                                    int) const;                     \
   template NCDataVector<T> NCDataMatrix<T>::GetNIPALSStartColumn() const;                                          \
   template bool NCDataMatrix<T>::CompleteRowsThenColumns(const NCDataVector<T>&, const IndexVector*, int,         \
-                                                         NCDataVector<T>&, NCDataVector<T>&, RowVisitor*) const;   \
+                                                         NCDataVector<T>&, NCDataVector<T>&, RowVisitor*,      \
+                                                         bool) const;                                              \
+  template bool NCDataMatrix<T>::NipalsRowsThenColumnsInFloat(const NCDataVector<T>&, NCDataVector<T>&,          \
+                                                              NCDataVector<T>&, bool) const;                      \
   template void NCDataMatrix<T>::SpecialNipalsRegressRowsThenColumnsFix(                                            \
-      const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&, RowVisitor*) const;   \
+      const NCDataVector<T>&, const IndexVector*, int, NCDataVector<T>&, NCDataVector<T>&, RowVisitor*,      \
+                                                         bool) const;                                              \
   template bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>&, const NCDataVector<T>&, float,          \
                                                    const NCDataVector<T>&, double&, NCDataVector<T>&, SlotSums*,  \
                                                    Squares*);

@@ -215,7 +215,11 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
     int r = 0;
     double h = 0.0;
     // Each pass over E gives the scores of one iteration and, from them, the
-    // loadings of the next, so an iteration reads E once.
+    // loadings of the next, so an iteration reads E once. The passes go
+    // through E's rows backwards and forwards by turns (the bits do not
+    // depend on it): each starts on the rows the one before read last, and
+    // a table not much larger than the processor's last cache is then partly
+    // read from the cache instead of memory.
     Vector pNext;
     if (!kernel) pNext = E.SpecialNipalsRegressColumnsFix(t, groups, group);
     Vector tOld;
@@ -229,7 +233,9 @@ bool NCPCA::Extract(NCProgress* progress, bool quiet, const Groups* groups, int 
       if (!kernel) {
         p = pNext;
         p.Normalise();
-        E.SpecialNipalsRegressRowsThenColumnsFix(p, groups, group, t, pNext);
+        const bool backwards = r % 2 == 0;
+        if (groups != nullptr || !E.NipalsRowsThenColumnsInFloat(p, t, pNext, backwards))
+          E.SpecialNipalsRegressRowsThenColumnsFix(p, groups, group, t, pNext, nullptr, backwards);
       }
       const double d = t.Difference(tOld);
       if (d == -99.0) ThrowNotComputed();

@@ -192,7 +192,10 @@ void NCPLS::NextComponent(NCProgress* progress, const Vector* start, bool silent
       m_firstPass.reset();
       if (prepared && !m_groupSums.empty())
         m_firstPass = PLSLockstepRounds::PrepareFirstPass(E, F, m_groupOf.data(), m_groups, w, m_groupSums);
-      E.SpecialNipalsRegressRowsThenColumnsFix(w, nullptr, -1, t, pOfT, PLSLockstepRounds::Visitor(m_firstPass.get()));
+      // From the last rows to the first (the same bits): the deflation
+      // before it wrote the last rows last, and they may still be cached.
+      E.SpecialNipalsRegressRowsThenColumnsFix(w, nullptr, -1, t, pOfT, PLSLockstepRounds::Visitor(m_firstPass.get()),
+                                               true);
     } else {
       t = E.SpecialNipalsRegressRowsFix(w);
     }

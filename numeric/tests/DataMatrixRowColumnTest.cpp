@@ -50,6 +50,17 @@ TEST(DataMatrixRowColumn, OperationCases) {
          EXPECT_EQ(before.GetNumMisVal(), 1);
        },
        {{9, M, 5}, {4, M, 6}}},
+      // Nineteen columns: two steps of eight of the vector sweep and a tail,
+      // each with cells turning missing, turning present and staying so.
+      {"SetRowValues over vector steps and a tail",
+       {{1, M, 3, M, 5, 6, M, 8, M, 10, 11, M, 13, 14, 15, M, 17, M, 19},
+        {M, 2, M, 4, M, M, 7, M, 9, M, M, 12, M, M, M, 16, M, 18, M}},
+       [](FM& m) {
+         const float cells[] = {0, M, M, 0, 4, 5, M, M, 8, 9, M, 11, 12, M, M, 15, 16, 17, M, 19};
+         m.SetRowValues(1, cells);
+       },
+       {{M, M, 0, 4, 5, M, M, 8, 9, M, 11, 12, M, M, 15, 16, 17, M, 19},
+        {M, 2, M, 4, M, M, 7, M, 9, M, M, 12, M, M, M, 16, M, 18, M}}},
       {"SetColumn missing on full column", {{M}, {M}}, [](FM& m) { m.SetColumn(1, M); }, {{M}, {M}}},
       {"SetColumn missing", abc, [](FM& m) { m.SetColumn(2, M); }, {{1, M, 3}, {4, M, 6}}},
       {"SetColumn vector", abc, [](FM& m) { m.SetColumn(3, Vec<float>({M, 9})); }, {{1, 2, M}, {4, M, 9}}},

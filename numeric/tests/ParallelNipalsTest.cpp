@@ -305,6 +305,145 @@ TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
   }
 }
 
+// The blocks of rows taken last to first give the bits of the forward
+// pass, on every form of the fused pass (complete, masked, missing cells).
+TEST_F(ParallelNipalsTest, TheFusedPassBackwardsGivesTheBitsOfTheForwardPass) {
+  typedef NCIntegralVector<int, -99> Groups;
+  struct Case {
+    const char* name;
+    Matrix x;
+    bool withGroups;
+  };
+  const std::vector<Case> cases = {
+      {"complete, several row blocks", LatentTable(700, 450, 31), false},
+      {"complete, variable groups", LatentTable(700, 450, 31), true},
+      {"missing cells", WithMissing(LatentTable(900, 300, 41), 13), false},
+      {"complete, wide, ragged tails", LatentTable(31, 5003, 43), false},
+      {"one row", LatentTable(1, 9, 3), false},
+  };
+  for (int threads : {1, 4}) {
+    UseThreadCount(threads);
+    for (const Case& c : cases) {
+      const int K = c.x.SizeColumns();
+      Groups groups(K, 0);
+      for (int j = 1; j <= K; ++j) groups(j) = j % 5;
+      const Groups* g = c.withGroups ? &groups : nullptr;
+      Vector p = c.x.SpecialNipalsRegressColumnsFix(c.x.GetNIPALSStartColumn(), g, 2);
+      p.Normalise();
+      Vector t, next, tBack, nextBack;
+      c.x.SpecialNipalsRegressRowsThenColumnsFix(p, g, 2, t, next);
+      c.x.SpecialNipalsRegressRowsThenColumnsFix(p, g, 2, tBack, nextBack, nullptr, true);
+      FitNumbers expected, actual;
+      expected.Add(t);
+      expected.Add(next);
+      actual.Add(tBack);
+      actual.Add(nextBack);
+      ExpectSameBitsAs(actual, expected, std::string(c.name) + ", " + std::to_string(threads) + " threads");
+    }
+  }
+}
+
+// The iteration in float arithmetic agrees with the double kernels to float
+// rounding on every shape whose rows and columns meet the vector kernels'
+// steps and tails; it gives the same bits on one thread and on four, and
+// backwards as forwards; and it declines, leaving its outputs alone, where
+// it does not apply (missing cells in the table or in p).
+TEST_F(ParallelNipalsTest, TheFloatIterationAgreesWithTheDoubleOneToFloatRounding) {
+  struct Case {
+    const char* name;
+    Matrix x;
+  };
+  const std::vector<Case> cases = {
+      {"one row", LatentTable(1, 300, 3)},
+      {"one column", LatentTable(50, 1, 5)},
+      {"one cell", LatentTable(1, 1, 7)},
+      {"odd sizes below one vector step", LatentTable(7, 31, 9)},
+      {"odd sizes", LatentTable(37, 33, 11)},
+      {"rows not a multiple of four, one run of columns and a tail", LatentTable(103, 291, 13)},
+      {"several row blocks and column runs", LatentTable(700, 1037, 31)},
+      {"wide, ragged tails", LatentTable(31, 5003, 43)},
+  };
+  for (const Case& c : cases) {
+    Vector p = c.x.SpecialNipalsRegressColumnsFix(c.x.GetNIPALSStartColumn());
+    p.Normalise();
+    Vector t, next;
+    c.x.SpecialNipalsRegressRowsThenColumnsFix(p, nullptr, -1, t, next);
+    FitNumbers one;
+    for (int threads : {1, 4}) {
+      UseThreadCount(threads);
+      for (bool backwards : {false, true}) {
+        const std::string what = std::string(c.name) + ", " + std::to_string(threads) + " threads" +
+                                 (backwards ? ", backwards" : "");
+        Vector tFloat, nextFloat;
+        ASSERT_TRUE(c.x.NipalsRowsThenColumnsInFloat(p, tFloat, nextFloat, backwards)) << what;
+        ASSERT_EQ(tFloat.size(), t.size()) << what;
+        ASSERT_EQ(nextFloat.size(), next.size()) << what;
+        EXPECT_EQ(tFloat.GetNumMisVal(), 0) << what;
+        EXPECT_EQ(nextFloat.GetNumMisVal(), next.GetNumMisVal()) << what;
+        double tScale = 0.0, pScale = 0.0;
+        for (int i = 1; i <= t.size(); ++i) tScale = std::max(tScale, std::abs(static_cast<double>(t[i])));
+        for (int j = 1; j <= next.size(); ++j) pScale = std::max(pScale, std::abs(static_cast<double>(next[j])));
+        for (int i = 1; i <= t.size(); ++i) EXPECT_NEAR(tFloat[i], t[i], 2e-6 * tScale) << what << ", row " << i;
+        for (int j = 1; j <= next.size(); ++j)
+          EXPECT_NEAR(nextFloat[j], next[j], 2e-6 * pScale) << what << ", column " << j;
+        FitNumbers numbers;
+        numbers.Add(tFloat);
+        numbers.Add(nextFloat);
+        if (one.numbers.empty())
+          one = numbers;
+        else
+          ExpectSameBitsAs(numbers, one, what);
+      }
+    }
+  }
+  const Matrix complete = LatentTable(60, 40, 17);
+  Vector p = complete.SpecialNipalsRegressColumnsFix(complete.GetNIPALSStartColumn());
+  p.Normalise();
+  const Vector marker(3, 5.0f);
+  Vector t = marker, next = marker;
+  EXPECT_FALSE(WithMissing(complete, 7).NipalsRowsThenColumnsInFloat(p, t, next)) << "missing cells";
+  Vector pMissing = p;
+  pMissing(4, NCMisVal<float>);
+  EXPECT_FALSE(complete.NipalsRowsThenColumnsInFloat(pMissing, t, next)) << "missing loading";
+  EXPECT_FALSE(complete.NipalsRowsThenColumnsInFloat(Vector(40, 0.0f), t, next)) << "zero loadings";
+  EXPECT_FALSE(complete.NipalsRowsThenColumnsInFloat(Vector(39, 1.0f), t, next)) << "loadings of another length";
+  EXPECT_EQ(t.size(), 3);
+  EXPECT_EQ(next.size(), 3);
+  EXPECT_EQ(t[1], 5.0f);
+  EXPECT_EQ(next[3], 5.0f);
+}
+
+// A PCA fit on a complete table takes the float iteration: its components
+// agree with the double iteration's (run by hand, reading the table twice
+// per iteration with the same convergence test) to 1e-6, with the same
+// iteration counts.
+TEST_F(ParallelNipalsTest, APcaFitAgreesWithTheDoubleIterationToFloatRounding) {
+  UseThreadCount(1);
+  const Matrix x = LatentTable(500, 120, 19);
+  NCPCA pca(&x, 200);
+  Matrix E(x);
+  for (int a = 1; a <= 3; ++a) {
+    pca.NextComponent(nullptr, nullptr, 0, nullptr);
+    Vector t = E.GetNIPALSStartColumn(), p;
+    int iterations = 0;
+    double h = 0.0;
+    do {
+      const Vector tOld = t;
+      p = E.SpecialNipalsRegressColumnsFix(tOld, nullptr, -1);
+      p.Normalise();
+      t = E.SpecialNipalsRegressRowsFix(p, nullptr, -1);
+      const double d = t.Difference(tOld);
+      h = d > 1e-30 ? 10.0 * (std::log10(d) + 10.0) : -1.0;
+      ++iterations;
+    } while (h > 0.0 && iterations < 200);
+    EXPECT_EQ(pca.GetIterations(), iterations) << "component " << a;
+    const Vector& pFit = (*pca.GetPprim())[a];
+    for (int j = 1; j <= x.SizeColumns(); ++j) EXPECT_NEAR(pFit[j], p[j], 1e-6) << "component " << a << ", " << j;
+    pca.CalculateResiduals();
+    E.AddVprimV(t, p, -1.0f);
+  }
+}
+
 TEST_F(ParallelNipalsTest, ADeflationGivesTheNextRegressionWithTheBitsOfSeparatePasses) {
   struct Case {
     const char* name;

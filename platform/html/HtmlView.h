@@ -48,6 +48,13 @@ public:
   bool GetBusy() const { return m_backend->IsBusy(); }
   long GetReadyState() const { return m_backend->ReadyState(); }
   void SetDesignMode(bool on) { m_backend->SetDesignMode(on); }
+  // The view's own style sheet (HtmlViewBackend::SetUserStyleSheet); it
+  // stays for every page the view shows afterwards.
+  void SetUserStyleSheet(const std::string& css) {
+    m_userStyleSheet = css;
+    m_backend->SetUserStyleSheet(css);
+  }
+  const std::string& GetUserStyleSheet() const { return m_userStyleSheet; }
 
   // The commands of "app:" links: command text (exact letter case) to
   // command id, and the window the commands go to (null: the main window).
@@ -78,5 +85,6 @@ private:
   std::unique_ptr<HtmlViewBackend> m_backend;
   CString m_location;
   std::map<CString, UINT> m_appCommands;
+  std::string m_userStyleSheet;
   HWND m_appTarget = nullptr;
 };

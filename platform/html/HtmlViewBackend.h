@@ -33,6 +33,10 @@ public:
   // and gives its result as JSON text. Scripts of pages never run; a
   // backend without a script engine answers false.
   virtual bool RunScript(const std::string& script, std::string& json) = 0;
+  // The view's own style sheet over every page it shows (user level: it
+  // never enters the page's tree, its document or a saved copy). A backend
+  // that shows nothing has nothing to do with it.
+  virtual void SetUserStyleSheet(const std::string& css) { (void)css; }
 };
 
 // Loads synchronously into a libxml2 document; pages are parsed, never run.

@@ -988,10 +988,22 @@ public:
     };
     const std::wstring needle = fold(text);
     auto isWordChar = [](wchar_t c) { return std::iswalnum(c) || c == L'_'; };
-    auto wordAt = [&](const std::wstring& s, std::size_t at) {
+    // A text split by an earlier selection goes on in its sibling texts.
+    auto neighbourChar = [](xmlNodePtr text, bool before, wchar_t& c) {
+      xmlNodePtr n = before ? text->prev : text->next;
+      if (!n || n->type != XML_TEXT_NODE) return false;
+      const std::wstring t = HtmlWideFromUtf8(lxText(n->content));
+      if (t.empty()) return false;
+      c = before ? t.back() : t.front();
+      return true;
+    };
+    auto wordAt = [&](xmlNodePtr text, const std::wstring& s, std::size_t at) {
       if (!wholeWord) return true;
       const std::size_t end = at + needle.size();
-      return (at == 0 || !isWordChar(s[at - 1])) && (end >= s.size() || !isWordChar(s[end]));
+      wchar_t c = 0;
+      const bool wordBefore = at > 0 ? isWordChar(s[at - 1]) : neighbourChar(text, true, c) && isWordChar(c);
+      const bool wordAfter = end < s.size() ? isWordChar(s[end]) : neighbourChar(text, false, c) && isWordChar(c);
+      return !wordBefore && !wordAfter;
     };
     // The texts in document order, and every node's place in that order.
     std::vector<xmlNodePtr> texts;
@@ -1040,7 +1052,7 @@ public:
       if (forward) {
         for (std::size_t p = content.find(needle, static_cast<std::size_t>(offset)); p != std::wstring::npos;
              p = content.find(needle, p + 1))
-          if (wordAt(content, p)) {
+          if (wordAt(texts[static_cast<std::size_t>(index)], content, p)) {
             found = p;
             break;
           }
@@ -1049,7 +1061,7 @@ public:
         if (last >= static_cast<long>(needle.size()))
           for (std::size_t p = content.rfind(needle, static_cast<std::size_t>(last) - needle.size());
                p != std::wstring::npos; p = p == 0 ? std::wstring::npos : content.rfind(needle, p - 1))
-            if (wordAt(content, p)) {
+            if (wordAt(texts[static_cast<std::size_t>(index)], content, p)) {
               found = p;
               break;
             }

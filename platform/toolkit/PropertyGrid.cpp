@@ -434,7 +434,8 @@ bool CXTPPropertyGrid::PressInplaceButton(CXTPPropertyGridItem* item, UINT butto
 bool CXTPPropertyGrid::ToggleCheckBox(CXTPPropertyGridItem* item) {
   auto* b = dynamic_cast<CXTPPropertyGridItemBool*>(item);
   if (b == nullptr || !b->IsCheckBoxStyle()) return false;
-  return EditItemValue(b, b->GetBool() ? "False" : "True");
+  // The item's own texts: a bool with other texts takes only those.
+  return EditItemValue(b, b->GetBool() ? b->GetFalseText() : b->GetTrueText());
 }
 
 bool CXTPPropertyGrid::IsDrawnChanged(const CXTPPropertyGridItem* item) const {

@@ -164,6 +164,8 @@ public:
   void SetCheckBoxStyle(BOOL checkBox = TRUE) { m_checkBox = checkBox != FALSE; }
   BOOL IsCheckBoxStyle() const { return m_checkBox ? TRUE : FALSE; }
   BOOL SetTrueFalseText(LPCTSTR trueText, LPCTSTR falseText);
+  CString GetTrueText() const { return m_true; }
+  CString GetFalseText() const { return m_false; }
   BOOL AcceptEditedValue(const CString& text) const override;
 
 private:

@@ -293,6 +293,8 @@ public:
   CXTPReportRecords* GetFooterRecords() { return &m_footerRecords; }
   void ShowHeaderRows(BOOL show = TRUE) { m_showHeaderRows = show != FALSE; }
   void ShowFooterRows(BOOL show = TRUE) { m_showFooterRows = show != FALSE; }
+  BOOL IsHeaderRowsVisible() const { return m_showHeaderRows ? TRUE : FALSE; }
+  BOOL IsFooterRowsVisible() const { return m_showFooterRows ? TRUE : FALSE; }
   void ResetContent();
 
   // Rebuilds the rows from the records, sorted by the sort column.

@@ -47,10 +47,10 @@ std::vector<unsigned char> OvHtmlStyles(const std::string& s) {
           while (end < s.size() && (std::isalnum(static_cast<unsigned char>(s[end])) || s[end] == '-' || s[end] == ':' || s[end] == '_')) ++end;
           fill(j, end, xtpHtmlAttribute);
           j = end;
-        } else if (c == '=') {
-          st[j++] = xtpHtmlOther;
         } else {
-          ++j;
+          // '=' and the white space between attributes: the on-screen
+          // lexer's "other" inside a tag.
+          st[j++] = xtpHtmlOther;
         }
       }
       if (j < s.size()) st[j++] = xtpHtmlTag;

@@ -209,6 +209,10 @@ private:
     }
     bar->Realize();
     if (active >= 0) bar->SetActivePage(static_cast<size_t>(active));
+    // The bar places its pages below the tab row only when it is sized: a
+    // rebuild that changes the number of pages (and so whether the row of
+    // page labels shows) or the panels' room lays them out again now.
+    bar->SendSizeEvent();
     m_applying = false;
   }
 

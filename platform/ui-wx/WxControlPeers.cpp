@@ -33,64 +33,6 @@ namespace {
 // The top-level window popups hang from (GTK wants a parent for them).
 wxWindow* PopupOwner() { return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; }
 
-// ---- tool tips ----
-
-// A tip window: a borderless popup at the model's screen rectangle whose
-// picture is the model's drawing (text, title, colours as the control
-// paints them).
-class TipPeer : public WxPeer {
-public:
-  using WxPeer::WxPeer;
-  std::string Describe() const override {
-    if (m_widget == nullptr) return "none";
-    const wxRect r = m_widget->GetScreenRect();
-    return std::string("wxPopupWindow ") + (m_widget->IsShown() ? "shown " : "hidden ") + std::to_string(r.x) + " " +
-           std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height);
-  }
-
-protected:
-  void Create(CWnd& window) override {
-    auto* popup = new wxPopupWindow(PopupOwner(), wxBORDER_NONE);
-    m_widget = popup;
-    const CRect r = window.GetRectInParent();
-    m_inner = MakeCdcPaintedWindow(popup, m_handle, wxRect(0, 0, std::max(r.Width(), 1), std::max(r.Height(), 1)));
-    Place(window);
-  }
-  void Apply(CWnd& window, Change change) override {
-    switch (change) {
-      case Change::Rect:
-      case Change::Visible:
-        Place(window);
-        break;
-      case Change::Text:
-      case Change::Style:
-      case Change::Items:
-      case Change::Invalidate:
-      case Change::Overlay:
-        if (m_inner) m_inner->Refresh(false);
-        break;
-      default:
-        break;
-    }
-  }
-
-private:
-  void Place(CWnd& window) {
-    if (m_widget == nullptr) return;
-    const CRect r = window.GetRectInParent();  // screen coordinates of a popup
-    const wxSize size(std::max(r.Width(), 1), std::max(r.Height(), 1));
-    m_applying = true;
-    m_widget->SetPosition(wxPoint(r.left, r.top));
-    m_widget->SetSize(size);
-    if (m_inner) m_inner->SetSize(0, 0, size.x, size.y);
-    const bool shown = window.IsWindowVisible() != FALSE;
-    if (shown != m_widget->IsShown()) m_widget->Show(shown);
-    if (shown && m_inner) m_inner->Refresh(false);
-    m_applying = false;
-  }
-  wxWeakRef<wxWindow> m_inner;
-};
-
 // ---- rich edit ----
 
 class RichEditPeer : public WxPeer {
@@ -634,11 +576,60 @@ std::unique_ptr<DragImageWindow>& DragWindow() {
 
 }  // namespace
 
+// ---- tool tips and other popups ----
+
+std::string ModelPopupPeer::Describe() const {
+  if (m_widget == nullptr) return "none";
+  const wxRect r = m_widget->GetScreenRect();
+  return std::string("wxPopupWindow ") + (m_widget->IsShown() ? "shown " : "hidden ") + std::to_string(r.x) + " " +
+         std::to_string(r.y) + " " + std::to_string(r.width) + " " + std::to_string(r.height);
+}
+
+void ModelPopupPeer::Create(CWnd& window) {
+  auto* popup = new wxPopupWindow(PopupOwner(), wxBORDER_NONE);
+  m_widget = popup;
+  const CRect r = window.GetRectInParent();
+  m_inner = MakeCdcPaintedWindow(popup, m_handle, wxRect(0, 0, std::max(r.Width(), 1), std::max(r.Height(), 1)));
+  Place(window);
+}
+
+void ModelPopupPeer::Apply(CWnd& window, Change change) {
+  switch (change) {
+    case Change::Rect:
+    case Change::Visible:
+      Place(window);
+      break;
+    case Change::Text:
+    case Change::Style:
+    case Change::Items:
+    case Change::Invalidate:
+    case Change::Overlay:
+      if (m_inner) m_inner->Refresh(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void ModelPopupPeer::Place(CWnd& window) {
+  if (m_widget == nullptr) return;
+  const CRect r = window.GetRectInParent();  // screen coordinates of a popup
+  const wxSize size(std::max(r.Width(), 1), std::max(r.Height(), 1));
+  m_applying = true;
+  m_widget->SetPosition(wxPoint(r.left, r.top));
+  m_widget->SetSize(size);
+  if (m_inner) m_inner->SetSize(0, 0, size.x, size.y);
+  const bool shown = window.IsWindowVisible() != FALSE;
+  if (shown != m_widget->IsShown()) m_widget->Show(shown);
+  if (shown && m_inner) m_inner->Refresh(false);
+  m_applying = false;
+}
+
 std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind) {
   const HWND handle = window.GetSafeHwnd();
   switch (kind) {
     case WidgetKind::ToolTip:
-      return std::unique_ptr<Peer>(new TipPeer(handle));
+      return std::unique_ptr<Peer>(new ModelPopupPeer(handle));
     case WidgetKind::RichEdit:
       return std::unique_ptr<Peer>(new RichEditPeer(handle));
     case WidgetKind::DateTimePicker:

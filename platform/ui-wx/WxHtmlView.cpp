@@ -39,12 +39,64 @@ constexpr int kEngineCapMs = 30000;
 // Counts changes of the page's tree from the moment it has been parsed, so
 // that reading the page back is needed only after the user (or a script of
 // the program) changed it.
+// The first change after a read tells the program, so that an edit the
+// engine makes after the program last looked is not missed.
 constexpr const char kChangeCounterScript[] =
     "window.__ozChanges = 0;"
     "document.addEventListener('DOMContentLoaded', function () {"
-    "  new MutationObserver(function () { window.__ozChanges++; })"
-    "    .observe(document, {subtree: true, childList: true, attributes: true, characterData: true});"
+    "  new MutationObserver(function () {"
+    "    if (window.__ozChanges++ === 0) {"
+    "      try { window.webkit.messageHandlers.ozChanged.postMessage(0); } catch (e) {}"
+    "    }"
+    "  }).observe(document, {subtree: true, childList: true, attributes: true, characterData: true});"
     "});";
+
+// Parts of an editable page that the view's style sheet makes read-only
+// (an element whose computed user-modify is read-only below a body that is
+// read-write) stay whole: typing, pasting and deleting into them is
+// refused, and a caret or selection that ends inside one takes the whole
+// element.
+constexpr const char kReadOnlyPartsScript[] =
+    "(function () {"
+    "  function lockedOf(node) {"
+    "    var body = document.body;"
+    "    if (!body || getComputedStyle(body).webkitUserModify !== 'read-write') return null;"
+    "    var locked = null;"
+    "    for (var n = node && node.nodeType === 1 ? node : node && node.parentElement; n && n !== body;"
+    "         n = n.parentElement)"
+    "      if (getComputedStyle(n).webkitUserModify === 'read-only') locked = n;"
+    "    return locked;"
+    "  }"
+    "  function touchesLocked(range) {"
+    "    if (lockedOf(range.startContainer) || lockedOf(range.endContainer)) return true;"
+    "    var all = document.body ? document.body.querySelectorAll('*') : [];"
+    "    for (var i = 0; i < all.length; ++i)"
+    "      if (range.intersectsNode(all[i]) && lockedOf(all[i]) === all[i] &&"
+    "          !(range.collapsed)) return true;"
+    "    return false;"
+    "  }"
+    "  document.addEventListener('beforeinput', function (e) {"
+    "    var ranges = e.getTargetRanges ? e.getTargetRanges() : [];"
+    "    var selection = getSelection();"
+    "    var list = [];"
+    "    for (var i = 0; i < ranges.length; ++i) {"
+    "      var r = document.createRange(); r.setStart(ranges[i].startContainer, ranges[i].startOffset);"
+    "      r.setEnd(ranges[i].endContainer, ranges[i].endOffset); list.push(r);"
+    "    }"
+    "    if (selection.rangeCount) list.push(selection.getRangeAt(0));"
+    "    for (var k = 0; k < list.length; ++k) if (touchesLocked(list[k])) { e.preventDefault(); return; }"
+    "  }, true);"
+    "  document.addEventListener('selectionchange', function () {"
+    "    var selection = getSelection();"
+    "    if (!selection.rangeCount) return;"
+    "    var locked = lockedOf(selection.anchorNode) || lockedOf(selection.focusNode);"
+    "    if (!locked) return;"
+    "    var r = selection.getRangeAt(0);"
+    "    if (r.startContainer === locked.parentNode && r.endContainer === locked.parentNode) return;"
+    "    var whole = document.createRange(); whole.selectNode(locked);"
+    "    selection.removeAllRanges(); selection.addRange(whole);"
+    "  });"
+    "})();";
 
 // The page as HTML when it changed since the last read, else null.
 constexpr const char kReadBackScript[] =
@@ -329,7 +381,10 @@ public:
     *m_alive = false;
     g_cancellable_cancel(m_cancel);
     g_object_unref(m_cancel);
-    if (WebKitWebView* web = Native()) g_signal_handlers_disconnect_by_data(web, this);
+    if (WebKitWebView* web = Native()) {
+      g_signal_handlers_disconnect_by_data(web, this);
+      g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(web), this);
+    }
     if (m_webView) m_webView->Unbind(wxEVT_IDLE, &WebKitHtmlBackend::OnIdle, this);
   }
 
@@ -364,12 +419,18 @@ public:
     m_designMode = on;
     if (m_document) m_document->SetDesignMode(on);
     if (WebKitWebView* web = Native()) webkit_web_view_set_editable(web, on);
+    ApplyUserStyleSheet();
   }
   bool RunScript(const std::string& script, std::string& json) override {
     // A script of the program may change the page and its selection.
     m_maybeChanged = true;
     m_userSelection = true;
     return Evaluate(script, json, true);
+  }
+
+  void SetUserStyleSheet(const std::string& css) override {
+    m_userCss = css;
+    ApplyUserStyleSheet();
   }
 
   void Attach(wxWebView* webView);
@@ -389,12 +450,34 @@ public:
 
 private:
   void StartLoad(bool push);
+  // The view's style sheet at user level in the engine: pages and their
+  // documents never hold it. In design mode the body reads as editable by
+  // style too, so that the parts the view's sheet makes read-only stand out
+  // to kReadOnlyPartsScript (the engine's editable view alone edits every
+  // part of the page alike).
+  void ApplyUserStyleSheet() {
+    WebKitWebView* web = Native();
+    if (web == nullptr) return;
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(web);
+    webkit_user_content_manager_remove_all_style_sheets(content);
+    const std::string css =
+        (m_designMode ? std::string("body { -webkit-user-modify: read-write !important; }\n") : std::string()) +
+        m_userCss;
+    if (css.empty()) return;
+    WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(css.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                              WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+    webkit_user_content_manager_add_style_sheet(content, sheet);
+    webkit_user_style_sheet_unref(sheet);
+  }
   void OnIdle(wxIdleEvent& e);
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self);
   static void OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self);
   static gboolean OnUserInput(GtkWidget*, GdkEvent*, gpointer self);
+  static void OnPageChanged(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
+    static_cast<WebKitHtmlBackend*>(self)->m_maybeChanged = true;
+  }
   static gboolean OnDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) {
     return OnUserInput(nullptr, nullptr, self);
   }
@@ -418,6 +501,7 @@ private:
   unsigned long m_shownCount = 0;
   std::string m_keepScroll;  // "x,y" of the page a push replaces
   std::string m_refusal;  // why pages cannot be shown (no network rules)
+  std::string m_userCss;
   // False once destroyed: a handler run while this backend waited for the
   // engine may have destroyed the view.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -598,6 +682,15 @@ void WebKitHtmlBackend::Attach(wxWebView* webView) {
                                        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kProgramWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, counter);
   webkit_user_script_unref(counter);
+  WebKitUserScript* parts =
+      webkit_user_script_new_for_world(kReadOnlyPartsScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kProgramWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, parts);
+  webkit_user_script_unref(parts);
+  webkit_user_content_manager_register_script_message_handler_in_world(content, "ozChanged", kProgramWorld);
+  g_signal_connect(content, "script-message-received::ozChanged", G_CALLBACK(&WebKitHtmlBackend::OnPageChanged),
+                   this);
+  ApplyUserStyleSheet();
   g_signal_connect(web, "decide-policy", G_CALLBACK(&WebKitHtmlBackend::OnDecidePolicy), this);
   g_signal_connect(web, "load-changed", G_CALLBACK(&WebKitHtmlBackend::OnLoadChanged), this);
   g_signal_connect(web, "load-failed", G_CALLBACK(&WebKitHtmlBackend::OnLoadFailed), this);
@@ -605,8 +698,8 @@ void WebKitHtmlBackend::Attach(wxWebView* webView) {
   g_signal_connect(web, "key-press-event", G_CALLBACK(&WebKitHtmlBackend::OnUserInput), this);
   g_signal_connect(web, "drag-drop", G_CALLBACK(&WebKitHtmlBackend::OnDrop), this);
   g_signal_connect(web, "context-menu", G_CALLBACK(&TrimEngineMenu), nullptr);
-  webkit_web_view_set_editable(web, m_designMode);
   m_webView->Bind(wxEVT_IDLE, &WebKitHtmlBackend::OnIdle, this);
+  webkit_web_view_set_editable(web, m_designMode);
   if (m_document) StartLoad(m_readyState == 4);
 }
 
@@ -652,8 +745,13 @@ void WebKitHtmlBackend::OnIdle(wxIdleEvent& e) {
 void WebKitHtmlBackend::SyncFromPage() {
   if (!m_maybeChanged || m_loading || m_inEngine || !m_document || m_document->ChangeCount() != m_shownCount) return;
   std::string html;
-  if (!Evaluate(kReadBackScript, html, false)) return;
+  // Cleared before asking: a change the page reports while the answer is
+  // on its way marks the page again instead of being forgotten.
   m_maybeChanged = false;
+  if (!Evaluate(kReadBackScript, html, false)) {
+    m_maybeChanged = true;
+    return;
+  }
   if (html.empty()) return;
   std::string error;
   std::unique_ptr<HtmlDocument> document = ParseHtmlDocument(html, &error);

@@ -92,6 +92,18 @@ wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect
   return new CdcPaintedWindow(parent, handle, rect);
 }
 
+void SendCloseToModel(wxTopLevelWindow* top, HWND handle) {
+  top->Bind(wxEVT_CLOSE_WINDOW, [handle](wxCloseEvent& e) {
+    CWnd* model = CWnd::FromHandle(handle);
+    if (model == nullptr) {
+      e.Skip();
+      return;
+    }
+    if (e.CanVeto()) e.Veto();
+    model->SendMessage(WM_CLOSE);
+  });
+}
+
 UINT WxMouseKeyFlags(const wxMouseEvent& e) {
   UINT flags = 0;
   if (e.LeftIsDown()) flags |= MK_LBUTTON;
@@ -221,18 +233,7 @@ protected:
     top->SetClientSize(std::max(r.Width(), 1), std::max(r.Height(), 1));
     top->Move(r.left, r.top);
     m_applying = false;
-    const HWND handle = m_handle;
-    top->Bind(wxEVT_CLOSE_WINDOW, [handle](wxCloseEvent& e) {
-      // Closing is the model's decision; it destroys the widget when it
-      // destroys the window.
-      CWnd* model = CWnd::FromHandle(handle);
-      if (model == nullptr) {
-        e.Skip();
-        return;
-      }
-      if (e.CanVeto()) e.Veto();
-      model->SendMessage(WM_CLOSE);
-    });
+    SendCloseToModel(top, m_handle);
     top->Show((window.GetStyle() & WS_VISIBLE) != 0);
   }
 
@@ -694,6 +695,7 @@ std::unique_ptr<Peer> MakeWxPeer(CWnd& window, WidgetKind kind) {
   if (dynamic_cast<CDockBar*>(&window) != nullptr) return std::unique_ptr<Peer>(new NoWidgetPeer(handle));
   if (auto peer = MakeDockingPeer(window, kind)) return peer;
   if (auto peer = MakeCommandBarPeer(window)) return peer;
+  if (auto peer = MakeToolkitPeer(window)) return peer;
   switch (kind) {
     case WidgetKind::Frame:
     case WidgetKind::Dialog:

@@ -8,12 +8,19 @@
 // backend.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/Peer.h"
 #include "platform/window/WinDefs.h"
 
 class CWnd;
+class CXTPPropertyGridItem;
+class CXTPTaskPanelGroup;
+class CXTPTaskPanelGroupItem;
+class wxCollapsiblePane;
+class wxHyperlinkCtrl;
+class wxPGProperty;
 
 namespace ui::wx {
 
@@ -59,7 +66,25 @@ wxWindow* MakeCdcPaintedWindow(wxWindow* parent, HWND handle, const wxRect& rect
 wxRect ModelRectToWx(const CRect& r);
 UINT WxMouseKeyFlags(const wxMouseEvent& e);
 
-// The peers of the controls with native counterparts of their own (tool
+// A borderless popup at the model's screen rectangle whose picture is the
+// model's drawing (tool tips, the toolkit's popup control).
+class ModelPopupPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+  std::string Describe() const override;
+
+protected:
+  void Create(CWnd& window) override;
+  void Apply(CWnd& window, Change change) override;
+  void Place(CWnd& window);
+  wxWeakRef<wxWindow> m_inner;
+};
+
+// Closing top with its close box or the window manager is the model's
+// decision (WM_CLOSE); the widget goes when the model destroys the window.
+void SendCloseToModel(wxTopLevelWindow* top, HWND handle);
+
+// The peers of the controls with native counterparts// The peers of the controls with native counterparts of their own (tool
 // tips, rich edit, date and time pickers, tool bars); null for other kinds.
 std::unique_ptr<Peer> MakeControlPeer(CWnd& window, WidgetKind kind);
 
@@ -70,6 +95,21 @@ std::unique_ptr<Peer> MakeDockingPeer(CWnd& window, WidgetKind kind);
 // The peers of the toolkit's command bars (the ribbon, tool bars); null
 // for any other window.
 std::unique_ptr<Peer> MakeCommandBarPeer(CWnd& window);
+
+// The peers of the toolkit's property grid (wxPropertyGridManager), report
+// control (wxDataViewListCtrl), task panel (wxCollapsiblePanes), syntax
+// editor (wxStyledTextCtrl), popup control (wxPopupWindow) and task dialog
+// (a wxDialog showing the model's drawing); null for any other window.
+std::unique_ptr<Peer> MakeToolkitPeer(CWnd& window);
+std::unique_ptr<Peer> MakeToolkitWindowPeer(CWnd& window);
+// What those widgets hold, for the screen tests that act on them as a
+// user would: the property of a grid item, a task group's pane and a
+// link item's link (null when the widget has none), the lexer's style of
+// each byte of a syntax editor's text.
+wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item);
+wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group);
+wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item);
+std::vector<unsigned char> ToolkitSyntaxStylesOf(const CWnd& edit);
 
 // The drag image of image lists as a shaped popup above every window.
 void InstallDragImageView();

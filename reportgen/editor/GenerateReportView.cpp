@@ -51,6 +51,13 @@ const char kPlaceholderStyle[] =
 const OvHtmlResource kViewResources[] = {{29227, kPlaceholderStyle, sizeof kPlaceholderStyle - 1}};
 const OvHtmlResourceRegistrar kViewResourcesRegistrar(kViewResources, 1);
 
+// The view's own style sheet on screen: placeholders and comments are one
+// piece each, read-only and selected whole, so that typing cannot break the
+// element the next update replaces. It is never part of the saved page.
+const char kAtomicPlaceholderStyle[] =
+    "span.OvPlaceholder, span.OvUpdatedPlaceholder, span.OvComment { -webkit-user-modify: read-only !important; "
+    "-webkit-user-select: all !important; user-select: all !important; }\n";
+
 const char kNotInserted[] = "The item could not be inserted at this location.";
 
 std::wstring Wide(const CString& text) { return HtmlWideFromUtf8(text.GetString()); }
@@ -141,7 +148,7 @@ std::wstring PlainTextAsHtml(const std::string& text) {
 }
 
 // Text as an attribute value between double quotes.
-std::string AttributeText(const std::string& text) {
+std::string ReportAttributeText(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -156,7 +163,7 @@ std::string AttributeText(const std::string& text) {
 }
 
 // A local path as the address a page writes for it; anything else as typed.
-std::string PictureAddress(const std::string& source) {
+std::string ReportPictureAddress(const std::string& source) {
   if (!source.empty() && source[0] == '/') return "file://" + HtmlPercentEncodePath(source);
   return source;
 }
@@ -185,7 +192,9 @@ std::wstring ApplyFormat(const wchar_t* format, const std::wstring& html) {
 
 ReportTabActivation::~ReportTabActivation() = default;
 
-GenerateReportView::GenerateReportView() : m_textColor(GetSysColor(COLOR_BTNTEXT)) {}
+GenerateReportView::GenerateReportView() : m_textColor(GetSysColor(COLOR_BTNTEXT)) {
+  SetUserStyleSheet(kAtomicPlaceholderStyle);
+}
 
 GenerateReportView::~GenerateReportView() {
   for (const CString& path : m_tempFiles) {
@@ -195,6 +204,7 @@ GenerateReportView::~GenerateReportView() {
 }
 
 const char* GenerateReportView::PlaceholderStyle() { return kPlaceholderStyle; }
+const char* GenerateReportView::AtomicPlaceholderStyle() { return kAtomicPlaceholderStyle; }
 
 std::wstring GenerateReportView::FormatSentence(const char* format, int n) {
   char text[256];
@@ -937,7 +947,7 @@ void GenerateReportView::OnInsertHyperlink() {
     return;
   }
   // Nothing selected: the address is the link's text.
-  const std::string a = AttributeText(dialog.m_url.GetString());
+  const std::string a = ReportAttributeText(dialog.m_url.GetString());
   if (InsertHTMLElement(HtmlWideFromUtf8("<A href=\"" + a + "\">" + a + "</A>").c_str()) != HtmlResult::Ok)
     ReportPaths::ReportMessageBox(kNotInserted, MB_OK | MB_ICONWARNING);
 }
@@ -946,8 +956,8 @@ void GenerateReportView::OnInsertImage() {
   if (!GetHtmlDocument()) return;
   CImageDialog dialog(this);
   if (dialog.DoModal() != IDOK) return;
-  std::string html = "<IMG src=\"" + AttributeText(PictureAddress(dialog.m_source.GetString())) + "\"";
-  if (!dialog.m_alt.IsEmpty()) html += " alt=\"" + AttributeText(dialog.m_alt.GetString()) + "\"";
+  std::string html = "<IMG src=\"" + ReportAttributeText(ReportPictureAddress(dialog.m_source.GetString())) + "\"";
+  if (!dialog.m_alt.IsEmpty()) html += " alt=\"" + ReportAttributeText(dialog.m_alt.GetString()) + "\"";
   const CString align = dialog.GetAlignment();
   if (!align.IsEmpty()) html += " align=\"" + std::string(align.GetString()) + "\"";
   html += ">";

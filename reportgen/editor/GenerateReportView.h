@@ -139,6 +139,8 @@ public:
 
   // The placeholder look merged into every page's first style sheet.
   static const char* PlaceholderStyle();
+  // The view's user style sheet: placeholders read-only and selected whole.
+  static const char* AtomicPlaceholderStyle();
   static std::wstring FormatSentence(const char* format, int n);
 
 protected:

@@ -23,7 +23,7 @@ bool HoldsPrintBlock(const HtmlElement& element) {
 }
 
 // Runs of white space as one space, none at the ends (as the page shows it).
-std::wstring CollapsedText(const std::wstring& text) {
+std::wstring PrintBlockCollapsedText(const std::wstring& text) {
   std::wstring out;
   bool space = false;
   for (wchar_t c : text) {
@@ -38,14 +38,14 @@ std::wstring CollapsedText(const std::wstring& text) {
   return out;
 }
 
-std::wstring RowText(const HtmlElement& row) {
+std::wstring PrintBlockRowText(const HtmlElement& row) {
   std::wstring out;
   for (const HtmlElementPtr& cell : row.Children()) {
     if (!cell) continue;
     const std::wstring tag = cell->TagName();
     if (tag != L"TD" && tag != L"TH") continue;
     if (!out.empty()) out += L'\t';
-    out += CollapsedText(cell->InnerText());
+    out += PrintBlockCollapsedText(cell->InnerText());
   }
   return out;
 }
@@ -60,7 +60,7 @@ void MakePrintFont(CDC& dc, const ReportPrintBlock& block, CFont& font) {
                   0, block.preformatted ? "Courier New" : "Arial");
 }
 
-UINT PrintFormat(const ReportPrintBlock& block) {
+UINT PrintBlockFormat(const ReportPrintBlock& block) {
   return DT_LEFT | DT_NOPREFIX | (block.preformatted ? 0 : DT_WORDBREAK);
 }
 
@@ -70,7 +70,7 @@ int MeasurePrintBlock(CDC& dc, const ReportPrintBlock& block, const CRect& page,
   MakePrintFont(dc, block, font);
   CFont* old = dc.SelectObject(&font);
   CRect rect(page.left, 0, page.right, 0);
-  dc.DrawText(CString(block.text.c_str()), &rect, PrintFormat(block) | DT_CALCRECT);
+  dc.DrawText(CString(block.text.c_str()), &rect, PrintBlockFormat(block) | DT_CALCRECT);
   TEXTMETRIC metrics{};
   dc.GetTextMetrics(&metrics);
   gap = metrics.tmHeight / 2;
@@ -97,7 +97,7 @@ std::vector<ReportPrintBlock> Blocks(HtmlDocument& document) {
     if (tag.size() == 2 && tag[0] == L'H' && tag[1] >= L'1' && tag[1] <= L'6') block.heading = tag[1] - L'0';
     block.preformatted = tag == L"PRE";
     const std::wstring text =
-        tag == L"TR" ? RowText(*element) : block.preformatted ? element->InnerText() : CollapsedText(element->InnerText());
+        tag == L"TR" ? PrintBlockRowText(*element) : block.preformatted ? element->InnerText() : PrintBlockCollapsedText(element->InnerText());
     if (text.empty()) continue;
     block.text = HtmlUtf8FromWide(text);
     blocks.push_back(std::move(block));
@@ -132,7 +132,7 @@ void Draw(CDC& dc, const std::vector<ReportPrintBlock>& blocks, std::size_t firs
     MakePrintFont(dc, blocks[i], font);
     CFont* old = dc.SelectObject(&font);
     CRect rect(page.left, y, page.right, std::min<int>(page.bottom, y + height));
-    dc.DrawText(CString(blocks[i].text.c_str()), &rect, PrintFormat(blocks[i]));
+    dc.DrawText(CString(blocks[i].text.c_str()), &rect, PrintBlockFormat(blocks[i]));
     dc.SelectObject(old);
     y += height + gap;
   }

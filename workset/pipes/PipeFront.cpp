@@ -149,12 +149,22 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
     plain = source.fixedPosition < 1 && (source.dataColumn == 0 || (source.lag == 0 && !source.qualitative));
     plainColumn[static_cast<std::size_t>(t)] = source.dataColumn;
   }
+  // Where column t is data column t + shift for every t (a block of
+  // adjacent data columns in their order), a row's cells are a run of its
+  // data row as it stands.
+  const int shift = columns >= 1 ? plainColumn[1] - 1 : 0;
+  bool adjacent = plain && columns >= 1 && shift >= 0 && shift + columns <= dataColumns;
+  for (int t = 1; t <= columns && adjacent; ++t) adjacent = plainColumn[static_cast<std::size_t>(t)] == t + shift;
   for (int i = 1; i <= rows; ++i) {
     for (const long long due = spins * i / rows; spun < due; ++spun)
       if (progress != nullptr && !progress->NextSpin()) return nullptr;
     const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
     if (plain) {
       const float* from = r >= 1 && r <= dataRows ? (*data)[r].GetVector() : nullptr;
+      if (adjacent && from != nullptr) {
+        block->values.SetRowValues(i, from + shift);
+        continue;
+      }
       const int* column = plainColumn.data();
       float* out = cells.data();
       for (int t = 1; t <= columns; ++t) out[t] = column[t] != 0 && from != nullptr ? from[column[t]] : -99.0f;

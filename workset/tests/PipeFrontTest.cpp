@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ncutil/NCProgress.h"
@@ -304,4 +305,59 @@ TEST(PipeFrontTest, BreakCancelsTheLoad) {
   NCProgress::ClearBreak();
   EXPECT_EQ(block, nullptr);
   EXPECT_EQ(minimumLag, 0);
+}
+
+// Plain columns of the data, with missing cells: a run of adjacent data
+// columns in their order (taken from the data row as it stands), and the
+// orders that must be gathered cell by cell (a gap, a reversal, a column
+// without data), on all rows and on a subset; each gives the data's cells
+// and the missing counts of the cells it holds.
+TEST(PipeFrontTest, PlainColumnsCopyTheirDataCellsWithTheirMissingCounts) {
+  const NCDataMatrix<float> data =
+      Matrix({{1, 2, 3, 4, 5}, {M, 7, M, 9, 10}, {11, M, 13, M, 15}, {16, 17, 18, 19, M}});
+  struct Case {
+    const char* name;
+    std::vector<unsigned long> variables;  // 0: a variable the data lacks
+  };
+  const std::vector<Case> cases = {
+      {"adjacent from the first", {1, 2, 3}},    {"adjacent, shifted", {2, 3, 4, 5}},
+      {"one column, last", {5}},                 {"every column", {1, 2, 3, 4, 5}},
+      {"a gap", {1, 3, 4}},                      {"reversed", {3, 2}},
+      {"a column without data", {2, 0, 3}},
+  };
+  NCIntegralVector<int, -99> subset;
+  for (int r : {3, 1, 4}) subset.push_back(r);
+  for (const Case& c : cases) {
+    for (const NCIntegralVector<int, -99>* rows : {static_cast<const NCIntegralVector<int, -99>*>(nullptr),
+                                                   static_cast<const NCIntegralVector<int, -99>*>(&subset)}) {
+      SCOPED_TRACE(std::string(c.name) + (rows != nullptr ? ", rows 3, 1, 4" : ", all rows"));
+      FrontCase f(data);
+      for (unsigned long v : c.variables) f.terms.AppendTerm(Term({v == 0 ? 99ul : v}));
+      const auto block = f.Load(rows);
+      ASSERT_NE(block, nullptr);
+      const NCDataMatrix<float>& values = block->values;
+      const int n = rows != nullptr ? rows->Size() : data.SizeRows();
+      ASSERT_EQ(values.SizeRows(), n);
+      ASSERT_EQ(values.SizeColumns(), static_cast<int>(c.variables.size()));
+      int missing = 0;
+      for (int t = 1; t <= values.SizeColumns(); ++t) {
+        const unsigned long v = c.variables[static_cast<std::size_t>(t - 1)];
+        int columnMissing = 0;
+        for (int i = 1; i <= n; ++i) {
+          const int r = rows != nullptr ? (*rows)[i] : i;
+          const float expected = v == 0 ? M : data[r][static_cast<int>(v)];
+          EXPECT_EQ(values[i][t], expected) << "row " << i << ", column " << t;
+          columnMissing += expected == M ? 1 : 0;
+        }
+        EXPECT_EQ(values.GetColumnMisVal(t), columnMissing) << "column " << t;
+        missing += columnMissing;
+      }
+      EXPECT_EQ(values.GetNumMisVal(), missing);
+      for (int i = 1; i <= n; ++i) {
+        int rowMissing = 0;
+        for (int t = 1; t <= values.SizeColumns(); ++t) rowMissing += values[i][t] == M ? 1 : 0;
+        EXPECT_EQ(values[i].GetNumMisVal(), rowMissing) << "row " << i;
+      }
+    }
+  }
 }

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "app/dataseries/OzDataSeries.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/lists/PredictionsetListInterface.h"
+#include "app/plotviews/OzmiraPlotInfo.h"
+#include "app/plotviews/OzmiraPlotView.h"
+#include "app/projectcreation/InPlaceEdit.h"
+#include "app/projectdata/OzProjectData.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "platform/window/CDocument.h"
 
@@ -22,15 +29,54 @@ CView* GetFirstPaneView(const CWnd* child) {
   return child != nullptr ? dynamic_cast<CView*>(child->GetDlgItem(kFirstPaneId)) : nullptr;
 }
 
+CString OzmiraTabClientWnd::GetItemText(CWnd* child) const {
+  if (auto* list = dynamic_cast<OzmiraListView*>(GetFirstPaneView(child)))
+    if (OzmiraListInterface* content = list->GetListInterface()) {
+      CString title;
+      list->GetTitle(title);
+      if (content->IsModified()) title += " *";
+      return title;
+    }
+  return CXTPTabClientWnd::GetItemText(child);
+}
+
 COLORREF OzmiraTabClientWnd::GetItemColor(const CXTPTabManagerItem* item) const {
   CWnd* child = item != nullptr ? CWnd::FromHandle(item->GetHandle()) : nullptr;
-  if (IsOfClass(GetFirstPaneView(child), "OzmiraListView")) return xtpTabColorBlue;
+  CView* view = GetFirstPaneView(child);
+  if (auto* plot = dynamic_cast<OzmiraPlotView*>(view); plot != nullptr && plot->GetSafeHwnd() != nullptr)
+    if (OzmiraPlotInfo* info = plot->GetPlotInfo()) {
+      // The kind of what the plot's first series asks for.
+      const OzDataSeries* series = info->GetDataSeries();
+      const OzProjectData* first = series != nullptr ? series->GetSeries(0, 0) : nullptr;
+      switch (first != nullptr ? first->miKind : 0) {
+        case 1: return xtpTabColorGreen;
+        case 2: return xtpTabColorYellow;
+        case 3: return xtpTabColorRed;
+        default: return xtpTabColorBlue;
+      }
+    }
+  if (IsOfClass(view, "OzmiraListView")) return xtpTabColorBlue;
   return CXTPTabClientWnd::GetItemColor(item);
 }
 
 CXTPTabManagerItem* OzmiraTabClientWnd::AddItem(CWnd* child) {
   if (!IsResultView(GetFirstPaneView(child))) return nullptr;
+  // A maximised window is shown as it is, without taking the activation,
+  // before it gets its tab.
+  if (CMDIFrameWnd* frame = GetMDIFrame(); frame != nullptr && child != nullptr) {
+    BOOL maximised = FALSE;
+    if (frame->MDIGetActive(&maximised) == child && maximised) child->ShowWindow(SW_SHOWNOACTIVATE);
+  }
   return CXTPTabClientWnd::AddItem(child);
+}
+
+void OzmiraTabClientWnd::EditTabCaption(CXTPTabManagerItem* item) {
+  CMDIFrameWnd* frame = GetMDIFrame();
+  CMDIChildWnd* active = frame != nullptr ? frame->MDIGetActive() : nullptr;
+  auto* list = dynamic_cast<OzmiraListView*>(GetFirstPaneView(active));
+  auto* sets = list != nullptr ? dynamic_cast<PredictionsetListInterface*>(list->GetListInterface()) : nullptr;
+  if (sets == nullptr || sets->GetPredictionSet() <= 1) return;
+  InPlaceEdit::StartTabRename(item, this);
 }
 
 LRESULT OzmiraTabClientWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,12 +1,12 @@
 #include "app/shell/mainframe/RibbonLayout.h"
 
-#include "app/shell/mainframe/ReportEditorControls.h"
-
 #include <cstdlib>
 #include <iterator>
 #include <string>
 #include <unistd.h>
 
+#include "app/plottasks/PlotGalleries.h"
+#include "app/plottasks/ReportControls.h"
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/ModelChoosers.h"
@@ -479,8 +479,8 @@ void FillReportTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   if (CXTPControl* paste = clipboard->FindControl(57637)) paste->SetStyle(xtpButtonIconAndCaption);
 
   CXTPRibbonGroup* report = tab->AddGroup("Report", 32930);
-  AddCombo(report, 32908, 200, "Labels ");
-  AddCombo(report, 32924, 200);
+  if (CXTPControl* labels = report->Add(new ReportLabelComboBox, 32908, "Labels ")) labels->SetWidth(200);
+  if (CXTPControl* colours = report->Add(new ReportColorByComboBox, 32924)) colours->SetWidth(200);
   if (CXTPControl* sets = report->Add(new ApplyPredSetComboBox, 32922)) sets->SetWidth(200);
   CXTPControl* refresh = report->Add(xtpControlButton, 32934);
   BeginGroup(refresh);
@@ -538,7 +538,8 @@ void FillPlotsTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonGroup* observations = tab->AddGroup("Observation plots", 32891);
   // Scores and Loadings keep the idle update: their rule is what disables
   // them for models of fewer than 2 components.
-  AddCommandPopup(observations, xtpControlSplitButtonPopup, 32891, nullptr, {}, bars);
+  if (CXTPControlPopup* scores = AddCommandPopup(observations, xtpControlSplitButtonPopup, 32891, nullptr, {}, bars))
+    AddPlotGallery(dynamic_cast<CXTPPopupBar*>(scores->GetCommandBar()), true);
   Buttons(observations, {32881, 32879, 32887});
   AddCommandPopup(observations, xtpControlButtonPopup, 32886, nullptr, {32886, 32901}, bars);
   BeginGroup(observations->Add(xtpControlButton, 32883));
@@ -551,7 +552,8 @@ void FillPlotsTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
 
   CXTPRibbonGroup* variables = tab->AddGroup("Variable plots", 32885);
   variables->Add(xtpControlButton, 33058);
-  AddCommandPopup(variables, xtpControlSplitButtonPopup, 32885, nullptr, {}, bars);
+  if (CXTPControlPopup* loadings = AddCommandPopup(variables, xtpControlSplitButtonPopup, 32885, nullptr, {}, bars))
+    AddPlotGallery(dynamic_cast<CXTPPopupBar*>(loadings->GetCommandBar()), false);
   Buttons(variables, {32878, 32895});
   AddCommandPopup(variables, xtpControlSplitButtonPopup, 32899, nullptr, {32899, 32877}, bars);
   variables->Add(xtpControlButton, 32897);

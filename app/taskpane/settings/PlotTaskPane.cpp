@@ -3,10 +3,17 @@
 #include <string>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/DatasetListInterface.h"
+#include "app/lists/OzmiraListView.h"
+#include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/project/ApplicationSignals.h"
+#include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/plottasks/SeriesChoices.h"
+#include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
 #include "app/taskpane/CustomActions.h"
 #include "platform/window/CDocument.h"
@@ -39,8 +46,12 @@ bool PaneAnyDataSeriesWindow() {
 
 PlotTaskPane::PlotTaskPane() {
   ApplicationSignals& hub = ApplicationSignals::Instance();
-  markingConnection_ = hub.MarkingChanged.connect([this](OzDataSeriesHolder*) { Update(holder_); });
-  datasetConnection_ = hub.DatasetEdited.connect([this] { Update(holder_); });
+  // The window the pane was built for may have closed since: these
+  // rebuild for the active window.
+  markingConnection_ = hub.MarkingChanged.connect([this](OzDataSeriesHolder*) { UpdateFromActiveView(); });
+  datasetConnection_ = hub.DatasetEdited.connect([this] { UpdateFromActiveView(); });
+  // The terms of the list boxes' captions follow the model.
+  modelConnection_ = hub.ModelChanged.connect([this] { UpdateFromActiveView(); });
   seriesConnection_ = hub.DataSeriesChanged.connect([this](OzDataSeriesHolder* h) { Update(h); });
   viewConnection_ = hub.ViewActivated.connect([this](CView* view) { OnViewActivated(view); });
   ShowNoSettings();
@@ -48,8 +59,22 @@ PlotTaskPane::PlotTaskPane() {
 
 PlotTaskPane::~PlotTaskPane() = default;
 
-void PlotTaskPane::Add(int group, int kind, int id, const char* caption) {
+int PlotTaskColumnGroupOfBox(int id) {
+  switch (id) {
+    case PlotTaskPrimaryObservationNames: return 0;
+    case PlotTaskSecondaryObservationNames: return 1;
+    case PlotTaskXVariables: return 3;
+    case PlotTaskYVariables: return 5;
+    case PlotTaskPredictedYVariables: return 6;
+    case PlotTaskClassification: return 7;
+    case PlotTaskWavelengthCorrelation: return 9;
+    default: return -1;
+  }
+}
+
+void PlotTaskPane::Add(int group, int kind, int id, const char* caption, bool enabled) {
   PlotTaskRow row;
+  row.Enabled = enabled;
   row.Group = group;
   row.Kind = kind;
   row.Id = id;
@@ -71,6 +96,8 @@ void PlotTaskPane::ShowNoSettings() {
   if (Rebuilt) Rebuilt();
 }
 
+void PlotTaskPane::UpdateFromActiveView() { Update(dynamic_cast<OzDataSeriesHolder*>(GetActiveView())); }
+
 void PlotTaskPane::OnViewActivated(CView* view) {
   if (view) {
     Update(dynamic_cast<OzDataSeriesHolder*>(view));
@@ -83,9 +110,30 @@ void PlotTaskPane::OnViewActivated(CView* view) {
 
 void PlotTaskPane::Update(OzDataSeriesHolder* holder) {
   if (Updating) return;
+  if (!GetCurrentProject(false)) {
+    ShowNoSettings();
+    return;
+  }
   OzDataSeries* series = holder ? holder->GetDataSeries() : nullptr;
   if (!series || !series->GetSeries(0, 0)) {
-    ShowNoSettings();
+    // A list window without a series (a prediction-set list) has settings
+    // of its own.
+    auto* view = dynamic_cast<OzmiraListView*>(holder);
+    OzmiraListInterface* content = view ? view->GetListInterface() : nullptr;
+    auto* predictions = dynamic_cast<PredictionsetListInterface*>(content);
+    auto* dataset = dynamic_cast<DatasetListInterface*>(content);
+    if (!predictions && !dataset) {
+      ShowNoSettings();
+      return;
+    }
+    rows_.clear();
+    holder_ = holder;
+    ++builds_;
+    if (predictions)
+      BuildPredictionListRows(*predictions);
+    else
+      BuildDatasetListRows(*dataset);
+    if (Rebuilt) Rebuilt();
     return;
   }
   rows_.clear();
@@ -180,6 +228,51 @@ void PlotTaskPane::BuildActionsGroup(OzDataSeries& series) {
     const std::string caption = action.Text.substr(0, action.Text.find('\n'));
     Add(PlotTaskActionsGroup, PlotTaskLink, PlotTaskFirstAction + action.Id, caption.c_str());
   }
+}
+
+void PlotTaskPane::BuildPredictionListRows(PredictionsetListInterface& list) {
+  OzmiraProject* project = GetCurrentProject(false);
+  std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+  const int type = model && model->GetModel() ? model->GetModelType() : 255;
+  const int components = model && model->GetModel() ? model->GetNumComponents() : -1;
+  const bool discriminant = type >= 80 && type <= 95;
+  const int base = type & 0xF;
+  Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Show/hide:");
+  Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskPrimaryObservationNames, "Primary observation names");
+  if (project->GetNumObservationIDLabels() > 1)
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskSecondaryObservationNames, "Secondary observation names");
+  if (project->HasSpectralFilter())
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskWavelengthCorrelation, "Wavelength correlation");
+  if (type != 255 && !discriminant && (base == 2 || base == 4 || base == 8)) {
+    const CString y = ExpandLingo("$(YVariable;Pl)");
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskYVariables, y);
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskPredictedYVariables, CString("Predicted ") + y, components > 0);
+  }
+  if (discriminant) Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskClassification, "Classification", components > 0);
+  Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskXVariables, ExpandLingo("$(XVariable;Pl)"));
+
+  if (!list.IsReadOnly()) {
+    Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskRenamePredictionSet, "Rename predictionset");
+    Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskInsertObservation, "Insert observation");
+    Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskDeleteObservations, "Delete observations");
+  }
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddObservationNameColumn, "Add observation name column");
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddVariableNameRow, "Add variable name row");
+
+  if (list.IsModified()) {
+    Add(PlotTaskApplyGroup, PlotTaskText, 0, "The predictionset is modified. Click 'Apply' to save the changes.");
+    Add(PlotTaskApplyGroup, PlotTaskButton, PlotTaskApply, "Apply");
+  }
+}
+
+void PlotTaskPane::BuildDatasetListRows(DatasetListInterface& list) {
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddObservationNameColumn, "Add observation name column");
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddVariableNameRow, "Add variable name row");
+  if (list.IsModified()) {
+    Add(PlotTaskApplyGroup, PlotTaskText, 0, "The dataset is modified. Click 'Apply' to save the changes.");
+    Add(PlotTaskApplyGroup, PlotTaskButton, PlotTaskApply, "Apply");
+  }
+  Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.", false);
 }
 
 bool PlotTaskPane::Click(int id) {

@@ -15,6 +15,8 @@
 class CView;
 class OzDataSeries;
 class OzDataSeriesHolder;
+class DatasetListInterface;
+class PredictionsetListInterface;
 
 // Groups of the pane by their ids.
 enum PlotTaskPaneGroup {
@@ -24,7 +26,7 @@ enum PlotTaskPaneGroup {
   PlotTaskActionsGroup = 1114,
 };
 
-enum PlotTaskRowKind { PlotTaskText, PlotTaskLink, PlotTaskCombo, PlotTaskCheck };
+enum PlotTaskRowKind { PlotTaskText, PlotTaskLink, PlotTaskCombo, PlotTaskCheck, PlotTaskButton };
 
 // Ids of the controls that are no resource items: the combo boxes.
 enum PlotTaskComboId {
@@ -47,6 +49,19 @@ enum PlotTaskItemId {
   PlotTaskShowErrorBars = 1038,
   PlotTaskShowModelStatistics = 1039,
   PlotTaskAligned = 1045,
+  PlotTaskRenamePredictionSet = 1053,
+  PlotTaskInsertObservation = 1054,
+  PlotTaskDeleteObservations = 1055,
+  PlotTaskAddVariableNameRow = 1056,
+  PlotTaskAddObservationNameColumn = 1057,
+  PlotTaskPrimaryObservationNames = 1059,
+  PlotTaskSecondaryObservationNames = 1060,
+  PlotTaskXVariables = 1061,
+  PlotTaskYVariables = 1062,
+  PlotTaskPredictedYVariables = 1063,
+  PlotTaskClassification = 1064,
+  PlotTaskWavelengthCorrelation = 1067,
+  PlotTaskApply = 1068,
   PlotTaskShowLegend = 1046,
   PlotTaskSelectDefault = 1040,
   PlotTaskReferenceSpectrum = 1043,
@@ -58,7 +73,12 @@ struct PlotTaskRow {
   int Kind = PlotTaskText;
   int Id = 0;
   CString Caption;
+  bool Enabled = true;
 };
+
+// The column group of the prediction-set list that a check box of the pane
+// shows or hides; -1 for other ids.
+int PlotTaskColumnGroupOfBox(int id);
 
 class PlotTaskPane {
 public:
@@ -70,6 +90,8 @@ public:
   // Rebuilds every group for holder (null: no data-series window).
   void Update(OzDataSeriesHolder* holder);
   void ShowNoSettings();
+  // Update for the active view of the active child frame (null: none).
+  void UpdateFromActiveView();
   const std::vector<PlotTaskRow>& GetRows() const { return rows_; }
   // The rows of one group in order.
   std::vector<PlotTaskRow> GetRows(int group) const;
@@ -92,13 +114,19 @@ private:
   void BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& series);
   void BuildTasksGroup(OzDataSeries& series);
   void BuildActionsGroup(OzDataSeries& series);
-  void Add(int group, int kind, int id, const char* caption);
+  // A prediction-set list without a series: its column groups, its tasks
+  // and the apply block of its edits.
+  void BuildPredictionListRows(PredictionsetListInterface& list);
+  // A dataset list: its identifier tasks and the apply block of its edits.
+  void BuildDatasetListRows(DatasetListInterface& list);
+  void Add(int group, int kind, int id, const char* caption, bool enabled = true);
 
   std::vector<PlotTaskRow> rows_;
   CString actionsCaption_;
   OzDataSeriesHolder* holder_ = nullptr;
   int builds_ = 0;
-  boost::signals2::scoped_connection viewConnection_, seriesConnection_, markingConnection_, datasetConnection_;
+  boost::signals2::scoped_connection viewConnection_, seriesConnection_, markingConnection_, datasetConnection_,
+      modelConnection_;
 };
 
 // Sets the pane's updating flag for as long as it lives.

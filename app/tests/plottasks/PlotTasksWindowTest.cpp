@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lists/DatasetListInterface.h"
+#include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plottasks/FindTasks.h"
 #include "app/plottasks/PlotTasks.h"
@@ -16,6 +18,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -129,6 +132,36 @@ TEST_F(PlotTasksWindowTest, ScoresPlotComponentListsChangeTheSeries) {
   EXPECT_EQ(tasks->m_yComponentCombo.GetCurSel(), 0);
 }
 
+TEST_F(PlotTasksWindowTest, ColourByAndLabelListsKeepThePaneStillWhileTheViewRedraws) {
+  OzmiraPlotView* scores = OpenScores();
+  ASSERT_NE(scores, nullptr);
+  ASSERT_TRUE(Hosts(tasks->m_colorByCombo));
+  ASSERT_TRUE(Hosts(tasks->m_labelCombo));
+  ColorByComboBox& colours = tasks->m_colorByCombo;
+  ASSERT_GT(colours.GetCount(), 2);
+  EXPECT_EQ(Items(colours).front(), "Default");
+  EXPECT_EQ(Items(colours).back(), "None");
+  const int builds = tasks->GetContent().GetBuildCount();
+  const int last = colours.GetCount() - 2;  // the last variable
+  colours.SetCurSel(last);
+  EXPECT_EQ(CountSeriesChanges(scores, [&] { Notify(colours, CBN_SELCHANGE); }), 1);
+  EXPECT_EQ(scores->GetDataSeries()->ColorBy, static_cast<int>(static_cast<unsigned>(colours.GetItemData(last))));
+  // The redraw's signal left the pane as it was; the next signal rebuilds.
+  EXPECT_EQ(tasks->GetContent().GetBuildCount(), builds);
+  ApplicationSignals::Instance().MarkingChanged(nullptr);
+  EXPECT_EQ(tasks->GetContent().GetBuildCount(), builds + 1);
+  EXPECT_EQ(tasks->m_colorByCombo.GetCurSel(), last);
+
+  // Scores show observation labels: "None" and the observation ID columns.
+  LabelComboBox& labels = tasks->m_labelCombo;
+  OzmiraProject* project = GetCurrentProject(false);
+  ASSERT_EQ(labels.GetCount(), 1 + static_cast<int>(project->GetObservationIDLabels().size()));
+  EXPECT_EQ(Items(labels).front(), "None");
+  labels.SetCurSel(0);
+  Notify(labels, CBN_SELCHANGE);
+  EXPECT_EQ(scores->GetDataSeries()->ObservationLabelChoice.Column, 0);
+}
+
 TEST_F(PlotTasksWindowTest, CheckingAPredictionSetChangesTheSourcesOnce) {
   // Predicted scores read from the chosen data sources.
   OzmiraPlotView* scores = OpenScores("tPS");
@@ -211,6 +244,240 @@ TEST_F(PlotTasksWindowTest, ShowLegendAndErrorBarsWriteTheSeries) {
     tasks->OnShowErrorBars();
     EXPECT_EQ(scores->GetDataSeries()->ShowErrorBars, state);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int> GroupIds(PlotTasks& tasks, int id) {
+  std::vector<int> ids;
+  CXTPTaskPanelGroup* g = tasks.FindGroup(id);
+  for (int i = 0; g != nullptr && i < g->GetItemCount(); ++i) {
+    CXTPTaskPanelGroupItem* item = g->GetAt(i);
+    if (HWND control = item->GetControlHandle()) {
+      if (CWnd* w = CWnd::FromHandle(control)) ids.push_back(w->GetDlgCtrlID());
+    } else if (item->GetID() != 0) {
+      ids.push_back(static_cast<int>(item->GetID()));
+    }
+  }
+  return ids;
+}
+
+TEST_F(PlotTasksWindowTest, PredictionSetListShowsItsGroupsTasksAndNewNames) {
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  // The PLS model has Y: observed and predicted Y, then the X variables.
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskSettingsGroup),
+            (std::vector<int>{PlotTaskPrimaryObservationNames, PlotTaskYVariables, PlotTaskPredictedYVariables,
+                              PlotTaskXVariables}));
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
+            (std::vector<int>{PlotTaskRenamePredictionSet, PlotTaskInsertObservation, PlotTaskDeleteObservations,
+                              PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow}));
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  CButton* x = tasks->GetCheckBox(PlotTaskXVariables);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->GetCheck(), list->IsGroupShown(3) ? 1 : 0);
+
+  // Hiding the X variables hides the list's group 3.
+  x->SetCheck(0);
+  Notify(*x, BN_CLICKED);
+  EXPECT_FALSE(list->IsGroupShown(3));
+  x->SetCheck(1);
+  Notify(*x, BN_CLICKED);
+  EXPECT_TRUE(list->IsGroupShown(3));
+
+  // New names: a variable name, "$" and 1024 characters are refused; the
+  // first acceptable name becomes a column and the list waits for Apply.
+  std::vector<std::string> answers = {"Chins", "A$B", std::string(1024, 'n')};
+  std::vector<std::string> refusals;
+  tasks->AskName = [&](const char* title, const char*, SecondaryIDNameValidator& validator) {
+    EXPECT_STREQ(title, "Add Observation Name Column");
+    for (const std::string& a : answers) {
+      if (validator.IsValid(a.c_str())) return CString(a.c_str());
+      refusals.push_back(validator.GetErrorMessage());
+    }
+    return CString();
+  };
+  const int columns = list->GetCols();
+  tasks->OnAddIdName(true);
+  EXPECT_EQ(list->GetCols(), columns);
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_EQ(refusals[0], "The name already exist.");
+  answers.push_back("Site?*");
+  tasks->OnAddIdName(true);
+  EXPECT_EQ(list->GetCols(), columns + 1);
+  EXPECT_TRUE(list->IsModified());
+  EXPECT_TRUE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->GetFindMode(), FindSearch::VariableMode);
+  // A scores plot shows observations: the pane follows it.
+  ASSERT_NE(OpenScores(), nullptr);
+  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
+  CComboBox* fields = find->GetFieldCombo(0);
+  ASSERT_NE(fields, nullptr);
+  int chins = -1;
+  for (int i = 0; i < fields->GetCount(); ++i) {
+    CString text;
+    fields->GetLBText(i, text);
+    if (text == "Chins") chins = i;
+  }
+  ASSERT_GE(chins, 0);
+  auto notify = [&](CWnd& control, UINT code) {
+    find->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
+                      reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+  };
+  int marked = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++marked; });
+  fields->SetCurSel(chins);
+  notify(*fields, CBN_SELCHANGE);
+  CComboBox* operators = find->GetOperatorCombo(0);
+  int greater = -1;
+  for (int i = 0; i < operators->GetCount(); ++i) {
+    CString text;
+    operators->GetLBText(i, text);
+    if (text == "is greater than") greater = i;
+  }
+  ASSERT_GE(greater, 0);
+  operators->SetCurSel(greater);
+  notify(*operators, CBN_SELCHANGE);
+  CEdit* value = find->GetValueEdit(0);
+  value->SetWindowText("10");
+  notify(*value, EN_CHANGE);
+  driver.AdvanceClock(99);
+  EXPECT_EQ(marked, 0);
+  driver.AdvanceClock(1);
+  EXPECT_EQ(marked, 1);
+  EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.GetSummary()), "Chins > 10");
+  // The exercises of the public linnerud data: Chins above 10.
+  const auto reference = linnerudtest::Reference();
+  size_t expected = 0;
+  for (const auto& row : reference.at("LINNERUD_X"))
+    if (row[0] > 10) ++expected;
+  int model = 0;
+  OzmiraProject* project = GetCurrentProject(false);
+  EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int>& DeleteAnswers() {
+  static std::vector<int> answers;
+  return answers;
+}
+std::vector<std::string>& DeleteQuestions() {
+  static std::vector<std::string> asked;
+  return asked;
+}
+int AnswerDeleteQuestion(CWnd*, const char* text, const char*, UINT) {
+  DeleteQuestions().push_back(text != nullptr ? text : "");
+  if (DeleteAnswers().empty()) return IDNO;
+  const int answer = DeleteAnswers().front();
+  DeleteAnswers().erase(DeleteAnswers().begin());
+  return answer;
+}
+
+TEST_F(PlotTasksWindowTest, DeletingObservationsAsksFirst) {
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  const int rows = list->GetRows();
+  ASSERT_GT(rows, 4);
+  const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&AnswerDeleteQuestion);
+  DeleteQuestions().clear();
+  // The header row and two observations: only the observations go.
+  const CPoint from(1, 1), to(1, 3);
+  list->SetSelection(&from, &to, 1);
+  DeleteAnswers() = {IDNO};
+  tasks->OnDeleteObservations();
+  EXPECT_EQ(list->GetRows(), rows);
+  ASSERT_EQ(DeleteQuestions().size(), 1u);
+  EXPECT_NE(DeleteQuestions()[0].find("from the predictionset. Do you want to continue?"), std::string::npos);
+  DeleteAnswers() = {IDYES};
+  tasks->OnDeleteObservations();
+  EXPECT_EQ(list->GetRows(), rows - 2);
+  EXPECT_TRUE(list->IsModified());
+  OvSetMessageBoxHandler(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, VariableListShowsTogetherWhatIsChecked) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  OzProjectData* chins = Vector("XVar");
+  chins->miIndex1 = 1;
+  series->AddSeries(chins, 0);
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Line Plot");
+  ASSERT_NE(plot, nullptr);
+  MultiVariableCombo& variables = tasks->m_variablesCombo;
+  ASSERT_TRUE(Hosts(variables));
+  // Three exercises, three measurements, their predictions, two scores.
+  const VariableListCounts& n = variables.GetCounts();
+  EXPECT_EQ(n.X, 3);
+  EXPECT_EQ(n.Y, 3);
+  EXPECT_EQ(n.Components, 2);
+  ASSERT_EQ(variables.GetCount(), 11);
+  EXPECT_EQ(Items(variables)[6], "Pred. " + Items(variables)[3]);
+  EXPECT_EQ(Items(variables)[10], "Scores t[2]");
+  EXPECT_TRUE(variables.GetCheck(0));
+  variables.SetCheck(3, true);
+  variables.SetCheck(10, true);
+  EXPECT_EQ(CountSeriesChanges(plot, [&] { Notify(variables, CBN_CLOSEUP); }), 1);
+  const OzDataSeries* now = plot->GetDataSeries();
+  ASSERT_EQ(now->GetSeriesCount(0), 3);
+  EXPECT_EQ(std::string(now->GetSeries(0, 0)->GetName()), "XVar");
+  EXPECT_EQ(std::string(now->GetSeries(0, 1)->GetName()), "YVar");
+  EXPECT_EQ(now->GetSeries(0, 1)->miIndex1, 1);
+  EXPECT_EQ(std::string(now->GetSeries(0, 2)->GetName()), "t");
+  EXPECT_EQ(now->GetSeries(0, 2)->miComponent1, 2);
+  // Refilled: the three stay checked.
+  for (int i = 0; i < variables.GetCount(); ++i) EXPECT_EQ(variables.GetCheck(i), i == 0 || i == 3 || i == 10) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, DatasetListAppliesItsNewIdentifierColumn) {
+  auto* list = new DatasetListInterface(true, false);
+  list->Fill();
+  ASSERT_NE(OpenListView(list, "Dataset"), nullptr);
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
+            (std::vector<int>{PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow}));
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  tasks->AskName = [](const char*, const char*, SecondaryIDNameValidator&) { return CString("Site"); };
+  tasks->OnAddIdName(true);
+  ASSERT_TRUE(list->IsModified());
+  ASSERT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
+  int told = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().ObservationInfoChanged.connect([&](int dataset) {
+        ++told;
+        EXPECT_EQ(dataset, -1);
+      });
+  Notify(*tasks->GetCheckBox(PlotTaskApply), BN_CLICKED);
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(list->IsModified());
+  EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
+  const std::vector<CString>& labels = GetCurrentProject(false)->GetObservationIDLabels();
+  EXPECT_NE(std::find(labels.begin(), labels.end(), CString("Site")), labels.end());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // The program's main frame over a project that the program's project object
 // opened, under a registry key of the test's own.
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "app/tests/shell/ShellTestSupport.h"
@@ -36,6 +39,15 @@ protected:
     if (mode < 0) return;
     frame->SetWorkspaceMode(mode, tab);
     driver.Idle();
+  }
+
+  // The program's document template, a project with one PCA model of two
+  // components, and the frame over it.
+  void OpenFrameOverPcaModel() {
+    app.AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
   }
 
   ScopedShellFolders folders;

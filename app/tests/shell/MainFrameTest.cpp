@@ -25,10 +25,14 @@
 namespace {
 
 // A stand-in result view: the frame knows plot views by their class name.
+// In a namespace of its own, so the program's list view of the same name
+// can share a unity batch with this file.
+namespace mainframetest {
 class OzmiraListView : public CView {
   DECLARE_DYNCREATE(OzmiraListView)
 };
 IMPLEMENT_DYNCREATE(OzmiraListView, CView)
+}  // namespace mainframetest
 
 class CMainFrameTest : public ::testing::Test {
 protected:
@@ -347,7 +351,7 @@ TEST_F(CMainFrameTest, ARightPressOnATabActivatesItsWindow) {
                              frame));
   // Only windows of results get a tab: each child shows a list.
   for (CWnd* child : {static_cast<CWnd*>(first), static_cast<CWnd*>(second)}) {
-    auto* view = new OzmiraListView;
+    auto* view = new mainframetest::OzmiraListView;
     ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), child, 0xE900));
   }
   frame->MDIActivate(second);

@@ -14,22 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/shell/ScreenTestSupport.h"
+
 namespace {
 
-bool HasProgram(const char* name) {
-  return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string CommandOutput(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-    ::pclose(pipe);
-  }
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
-}
+using screentest::CommandOutput;
+using screentest::HasProgram;
 
 std::string NewRoot() {
   std::string pattern = (std::filesystem::temp_directory_path() / "ozscreen-XXXXXX").string();
@@ -161,9 +151,15 @@ TEST(OzmiraScreenTest, ClosingSavesTheLayoutAndTheNextStartRestoresTheWindow) {
     all << in.rdbuf();
     text = all.str();
   }
-  const std::size_t monitors = text.find("\"Monitors\"");
+  // The recorded monitor grows wider, as if another screen were in use.
+  const std::size_t monitors = text.find("\"Monitor1\"");
   ASSERT_NE(std::string::npos, monitors) << text;
-  text.replace(monitors, 10, "\"Monitorz\"");
+  const std::string right = "name=\"right\" type=\"REG_DWORD\">";
+  const std::size_t value = text.find(right, monitors);
+  ASSERT_NE(std::string::npos, value) << text;
+  const std::size_t digits = value + right.size(), end = text.find('<', digits);
+  ASSERT_NE(std::string::npos, end);
+  text.replace(digits, end - digits, std::to_string(std::stoi(text.substr(digits, end - digits)) + 256));
   std::ofstream(store) << text;
   EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile, options));
   EXPECT_NE(std::string::npos, geometry.find("Geometry: 800x600")) << geometry;

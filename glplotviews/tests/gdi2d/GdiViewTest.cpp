@@ -23,9 +23,12 @@
 #include "glplot/events/OvEvents.h"
 #include "glplot/plots/Plot2D.h"
 #include "glplot/plots/Plot2DData.h"
+#include "glplot/plots/Plot2DLabels.h"
 #include "glplot/settings/ConfigObj.h"
 #include "glplot/styles/InfoLabelFormatter.h"
+#include "glplot/styles/OvLabel2D.h"
 #include "glplot/styles/OvMultiLineLabel.h"
+#include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
@@ -568,4 +571,37 @@ TEST_F(GdiViewFixture, APrintedPageCarriesTheAxisNumbers) {
   EXPECT_NE(text.find("Scores of the plot"), std::string::npos) << text;
   for (const char* number : {"90", "50", "10", "9", "5"})
     EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\\s)") + number + "(\\s|$)"))) << number << "\n" << text;
+}
+
+namespace {
+
+// Every point's default label style is style 0.
+class GdiViewOneStyleLabels : public Plot2DLabels {
+public:
+  const LabelPtr& GetDefaultLabelStyle(unsigned) const override { return GetLabelStyleIndex(0); }
+  OvLabel2D* GetDefaultLabelStylePointer(unsigned) const override { return GetLabelStyleIndex(0).get(); }
+};
+
+}  // namespace
+
+// The newest marks get a label style of their own; older marks and a plot
+// without marks leave the labels as they are.
+TEST_F(GdiViewFixture, MarkedPointsGetALabelStyleOfTheirOwn) {
+  auto labels = boost::shared_ptr<GdiViewOneStyleLabels>(new GdiViewOneStyleLabels);
+  labels->SetNumLabels(1);
+  auto marking = boost::shared_ptr<MarkingDataHandler>(new MarkingDataHandler);
+  plot->SetLabels(labels);
+  plot->SetMarkingHandler(marking);
+  view->AddSpecialMarkedLabels();
+  EXPECT_EQ(labels->SizeLabels(), 1u);
+
+  marking->MarkValues(MarkingDataHandler::MarkNew, {1, 3});
+  view->AddSpecialMarkedLabels();
+  ASSERT_EQ(labels->SizeLabels(), 2u);
+  EXPECT_EQ(labels->GetLabelStyle(1), labels->GetLabelStyleIndex(1));
+  EXPECT_EQ(labels->GetLabelStyle(3), labels->GetLabelStyleIndex(1));
+  EXPECT_EQ(labels->GetLabelStyle(2), labels->GetLabelStyleIndex(0));
+  // The same marks again keep their style.
+  view->AddSpecialMarkedLabels();
+  EXPECT_EQ(labels->SizeLabels(), 2u);
 }

@@ -247,6 +247,9 @@ public:
   void RecalcFrameLayout();
   // What the containers leave of the site's client area.
   CRect OvGetWorkspaceRect() const { return m_workspace; }
+  // Lays the containers out in the site's free room as it is now (the
+  // site's bars may have grown since), without telling the site.
+  void OvUpdateLayout() { Layout(); }
   // One line per container, outermost first: "right 240: 182 Find
   // [selected], 184 Settings [closed]" (a collapsed container says
   // "collapsed" after its size).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/window/BarControls.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/ControlBars.h"
@@ -54,7 +55,12 @@ CRect SiteFreeRect(CWnd& site) {
     if ((child->GetStyle() & WS_VISIBLE) == 0) continue;
     const bool status = dynamic_cast<CStatusBar*>(child) != nullptr;
     auto* bar = dynamic_cast<CControlBar*>(child);
-    if (!status && (bar == nullptr || bar->IsFloating())) continue;
+    // The command bars' own bars (the ribbon among them) docked at an edge
+    // take their room as the class library's control bars do.
+    auto* commandBar = dynamic_cast<CXTPToolBar*>(child);
+    const bool docked = commandBar != nullptr && commandBar->GetPosition() != xtpBarFloating &&
+                        commandBar->GetPosition() != xtpBarPopup;
+    if (!status && !docked && (bar == nullptr || bar->IsFloating())) continue;
     const CRect r = child->GetRectInParent();
     if (r.Width() <= 0 || r.Height() <= 0) continue;
     if (r.left <= rest.left && r.right >= rest.right) {

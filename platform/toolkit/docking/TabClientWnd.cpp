@@ -149,6 +149,7 @@ void CXTPTabClientWnd::Layout() {
   CRect area = toolkit::SiteFreeRect(*frame);
   for (CWnd* child : frame->GetChildren())
     if (auto* panes = dynamic_cast<CXTPDockingPaneManager*>(child); panes != nullptr && panes->GetSite() == frame) {
+      panes->OvUpdateLayout();
       area = panes->OvGetWorkspaceRect();
       break;
     }

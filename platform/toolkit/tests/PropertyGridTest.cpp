@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,24 @@ TEST_F(PropertyGridTest, EnumOutsideConstraintsKeepsOldValue) {
   EXPECT_EQ(enumItem->GetValue(), CString("UV"));
   enumItem->SetEnum(0);
   EXPECT_EQ(enumItem->GetValue(), CString("None"));
+}
+
+TEST_F(PropertyGridTest, CheckBoxClickTogglesABoolWithItsOwnTexts) {
+  boolItem->SetCheckBoxStyle(TRUE);
+  ASSERT_TRUE(boolItem->SetTrueFalseText("Yes", "No"));
+  EXPECT_EQ(boolItem->GetValue(), CString("Yes"));
+  EXPECT_TRUE(grid.ToggleCheckBox(boolItem));
+  EXPECT_FALSE(boolItem->GetBool());
+  EXPECT_EQ(boolItem->GetValue(), CString("No"));
+  // The driver's click on the value cell (left of the in-place button).
+  CRect cell;
+  for (const CXTPPropertyGrid::Row& row : grid.GetRows())
+    if (row.item == boolItem) cell = row.rect;
+  ASSERT_FALSE(cell.IsRectEmpty());
+  driver.PressMouse(grid, CPoint(cell.left + cell.Width() / 2 + 10, cell.CenterPoint().y));
+  EXPECT_TRUE(boolItem->GetBool());
+  EXPECT_EQ(boolItem->GetValue(), CString("Yes"));
+  EXPECT_EQ(std::count(host.notes.begin(), host.notes.end(), std::make_pair(XTP_PGN_ITEMVALUE_CHANGED, 13u)), 2);
 }
 
 TEST_F(PropertyGridTest, PlainSetterDoesNotNotify) {

@@ -24,6 +24,8 @@ TEST(SyntaxEditTest, HtmlStylesPerCharacter) {
   EXPECT_EQ(at("p "), xtpHtmlTag);
   EXPECT_EQ(at("class"), xtpHtmlAttribute);
   EXPECT_EQ(at("="), xtpHtmlOther);
+  EXPECT_EQ(at(" class"), xtpHtmlOther);
+  EXPECT_EQ(at(" n="), xtpHtmlOther);
   EXPECT_EQ(at("\"a\""), xtpHtmlDoubleString);
   EXPECT_EQ(at("3>"), xtpHtmlNumber);
   EXPECT_EQ(at(">x"), xtpHtmlTag);

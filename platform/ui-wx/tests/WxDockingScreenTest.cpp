@@ -16,23 +16,10 @@
 #include "platform/toolkit/docking/StatusBar.h"
 #include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/window/CFrameWnd.h"
 
 namespace {
-
-bool BackendStarted(std::string& why) {
-  static std::string failure;
-  static const bool started = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-      failure = "no X display (CI runs these under xvfb-run)";
-      return false;
-    }
-    return ui::wx::InstallBackend(failure);
-  }();
-  why = failure;
-  return started;
-}
 
 class Picture {
 public:
@@ -79,7 +66,7 @@ protected:
 
 TEST(WxScreenDocking, ADockedPaneShowsWithItsCaptionWhereTheModelPutsIt) {
   std::string why;
-  if (!BackendStarted(why)) GTEST_SKIP() << why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
   if (std::system("command -v import >/dev/null 2>&1") != 0) GTEST_SKIP() << "import (ImageMagick) is missing";
 
   Frame frame;
@@ -175,7 +162,7 @@ TEST(WxScreenDocking, ADockedPaneShowsWithItsCaptionWhereTheModelPutsIt) {
 
 TEST(WxScreenDocking, MovingAndResizingAnMDIFrameOnScreenReachesItsModel) {
   std::string why;
-  if (!BackendStarted(why)) GTEST_SKIP() << why;
+  if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
   Frame frame;
   const std::string title = "Follow " + std::to_string(getpid());

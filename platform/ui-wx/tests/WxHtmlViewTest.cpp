@@ -24,6 +24,7 @@
 #include "platform/html/tests/PlaceholderPass.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxHtmlView.h"
+#include "platform/ui-wx/tests/WxScreenBackend.h"
 #include "platform/win/HtmlResources.h"
 
 namespace {
@@ -42,24 +43,11 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 // The web backend once per test process: the toolkit starts once.
-bool WebBackendStarted(std::string& why) {
-  static std::string failure;
-  static const bool started = [] {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-      failure = "no X display (CI runs these under xvfb-run)";
-      return false;
-    }
-    return ui::wx::InstallBackend(failure);
-  }();
-  why = failure;
-  return started;
-}
 
 #define OZ_SKIP_WITHOUT_WEB_ENGINE()                    \
   do {                                                  \
     std::string why;                                    \
-    if (!WebBackendStarted(why)) GTEST_SKIP() << why;   \
+    if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;   \
   } while (0)
 
 class CommandTarget : public CWnd {
@@ -122,7 +110,7 @@ protected:
   // Before the first fixture is made: views take their backend when made.
   static void SetUpTestSuite() {
     std::string why;
-    WebBackendStarted(why);
+    WxScreenBackendStarted(why);
   }
   void SetUp() override {
     OZ_SKIP_WITHOUT_WEB_ENGINE();

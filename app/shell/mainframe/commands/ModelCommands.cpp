@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/dialogs/ChangeModelDialog.h"
+#include "app/modeledits/ModelEdits.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
@@ -128,6 +129,10 @@ ON_COMMAND(ModelCommands::kChangeModel, &ModelCommands::OnChangeModel)
 ON_COMMAND(ModelCommands::kChangeTitle, &ModelCommands::OnChangeTitle)
 ON_COMMAND(ModelCommands::kDeleteModels, &ModelCommands::OnDeleteModels)
 ON_COMMAND(ModelCommands::kReincludeObservations, &ModelCommands::OnReincludeObservations)
+ON_COMMAND(ModelCommands::kExcludeAndRefit, &ModelCommands::OnExcludeAndRefit)
+ON_COMMAND(ModelCommands::kGroupDifferences, &ModelCommands::OnGroupDifferences)
+ON_UPDATE_COMMAND_UI(ModelCommands::kExcludeAndRefit, &ModelCommands::OnUpdateExcludeAndRefit)
+ON_UPDATE_COMMAND_UI(ModelCommands::kGroupDifferences, &ModelCommands::OnUpdateGroupDifferences)
 ON_COMMAND_RANGE(ModelCommands::kOverviewTemplate, ModelCommands::kGroupDifferencesTemplate,
                  &ModelCommands::OnObjectiveTemplate)
 ON_COMMAND_RANGE(ModelCommands::kScaleCenter, ModelCommands::kScaleUnitVariance, &ModelCommands::OnScaling)
@@ -272,9 +277,13 @@ void ModelCommands::OnDeleteModels() {
 void ModelCommands::OnReincludeObservations() {
   ModelCmdActive active = ModelCmdCurrent();
   if (active.model == nullptr || active.model->IsBatchModel()) return;
-  ModelCmdRebuild(*active.model, "Please wait while the observations are being included.",
-                  [](ModelChange& change) { change.IncludeObservations({-1}); });
+  ReincludeObservations();
 }
+
+void ModelCommands::OnExcludeAndRefit() { ExcludeAndRefit(); }
+void ModelCommands::OnGroupDifferences() { ShowGroupDifferences(); }
+void ModelCommands::OnUpdateExcludeAndRefit(CCmdUI* ui) { UpdateExcludeAndRefit(ui); }
+void ModelCommands::OnUpdateGroupDifferences(CCmdUI* ui) { UpdateGroupDifferences(ui); }
 
 void ModelCommands::OnObjectiveTemplate(UINT id) {
   const int resource = id == kOverviewTemplate ? 147 : id == kRelationshipsTemplate ? 148 : 150;

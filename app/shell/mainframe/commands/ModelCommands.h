@@ -19,6 +19,8 @@ public:
     kChangeTitle = 32794,
     kDeleteModels = 33086,
     kReincludeObservations = 32798,
+    kExcludeAndRefit = 32796,
+    kGroupDifferences = 32797,
     kOverviewTemplate = 32862,
     kRelationshipsTemplate = 32863,
     kGroupDifferencesTemplate = 32864,
@@ -52,6 +54,10 @@ private:
   void OnChangeTitle();
   void OnDeleteModels();
   void OnReincludeObservations();
+  void OnExcludeAndRefit();
+  void OnGroupDifferences();
+  void OnUpdateExcludeAndRefit(CCmdUI* ui);
+  void OnUpdateGroupDifferences(CCmdUI* ui);
   void OnObjectiveTemplate(UINT id);
   void OnScaling(UINT id);
   void OnTransform(UINT id);

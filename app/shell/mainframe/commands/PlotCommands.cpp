@@ -6,6 +6,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/ContributionPlots.h"
+#include "app/plotviews/DrillDownActions.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -189,6 +190,12 @@ ON_COMMAND_EX(PlotCommands::kBatchVariableImportance, &PlotCommands::OnPlotComma
 ON_COMMAND_RANGE(PlotCommands::kWaveCorrelationFirst, PlotCommands::kWaveCorrelationLast,
                  &PlotCommands::OnWaveCorrelation)
 ON_COMMAND(PlotCommands::kContributionTowardsAverage, &PlotCommands::OnContributionTowardsAverage)
+ON_COMMAND(PlotCommands::kDefaultAction, &PlotCommands::OnDefaultAction)
+ON_COMMAND(PlotCommands::kObservationTrend, &PlotCommands::OnObservationTrend)
+ON_COMMAND(PlotCommands::kVariableAverage, &PlotCommands::OnVariableAverage)
+ON_UPDATE_COMMAND_UI(PlotCommands::kDefaultAction, &PlotCommands::OnUpdateDefaultAction)
+ON_UPDATE_COMMAND_UI(PlotCommands::kObservationTrend, &PlotCommands::OnUpdateObservationTrend)
+ON_UPDATE_COMMAND_UI(PlotCommands::kVariableAverage, &PlotCommands::OnUpdateVariableAverage)
 ON_UPDATE_COMMAND_UI(32890, &PlotCommands::OnUpdateAnyComponent)
 ON_UPDATE_COMMAND_UI(PlotCommands::kLoadingsComp1, &PlotCommands::OnUpdateAnyComponent)
 ON_UPDATE_COMMAND_UI(PlotCommands::kGoodnessOfFit, &PlotCommands::OnUpdateAnyComponent)
@@ -485,4 +492,23 @@ void PlotCommands::OnUpdateBatchVariableImportance(CCmdUI* ui) {
 void PlotCommands::OnUpdateContribution(CCmdUI* ui) {
   OzDataSeriesHolder* holder = GetActiveDataSeriesHolder();
   ui->Enable(holder != nullptr && holder->GetDataSeries() != nullptr);
+  if (CXTPControl* control = CXTPControl::FromUI(ui)) UpdateAverageComparison(control);
 }
+
+void PlotCommands::OnDefaultAction() { ::OnDefaultAction(); }
+void PlotCommands::OnObservationTrend() { ::OnObservationTrend(); }
+void PlotCommands::OnVariableAverage() { ::OnVariableAverage(); }
+
+void PlotCommands::OnUpdateDefaultAction(CCmdUI* ui) {
+  CXTPControl* control = CXTPControl::FromUI(ui);
+  if (control != nullptr) UpdateDefaultAction(control);
+  ui->Enable(control == nullptr || control->IsVisible());
+}
+
+void PlotCommands::OnUpdateObservationTrend(CCmdUI* ui) {
+  CXTPControl* control = CXTPControl::FromUI(ui);
+  if (control != nullptr) UpdateObservationTrend(control);
+  ui->Enable(control == nullptr || control->IsVisible());
+}
+
+void PlotCommands::OnUpdateVariableAverage(CCmdUI* ui) { UpdateVariableAverage(ui); }

@@ -42,6 +42,9 @@ public:
     kBatchVariable = 32876,
     kBatchVariableImportance = 33058,
     kContributionTowardsAverage = 32774,
+    kDefaultAction = 32786,
+    kObservationTrend = 32791,
+    kVariableAverage = 32898,
   };
 
   // The one plot command of id (false for an id this target does not own);
@@ -55,6 +58,12 @@ private:
   BOOL OnPlotCommand(UINT id);
   void OnWaveCorrelation(UINT id);
   void OnContributionTowardsAverage();
+  void OnDefaultAction();
+  void OnObservationTrend();
+  void OnVariableAverage();
+  void OnUpdateDefaultAction(CCmdUI* ui);
+  void OnUpdateObservationTrend(CCmdUI* ui);
+  void OnUpdateVariableAverage(CCmdUI* ui);
   void OnUpdateAnyComponent(CCmdUI* ui);
   void OnUpdateModelExists(CCmdUI* ui);
   void OnUpdateNormalProbability(CCmdUI* ui);

@@ -42,10 +42,7 @@ protected:
   void SetUp() override {
     MainFrameProjectFixture::SetUp();
     if (HasFatalFailure()) return;
-    app.AddDocTemplate(
-        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
-    ASSERT_NO_FATAL_FAILURE(Build([](modeltest::Builder& b) { b.AddModel(ModelTypeE::PCA_X, 2); }));
-    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ASSERT_NO_FATAL_FAILURE(OpenFrameOverPcaModel());
   }
 
   // A comma-separated file of rows under a header, in the test's folder.

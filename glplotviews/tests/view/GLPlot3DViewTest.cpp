@@ -1,0 +1,675 @@
+// The 3D plot view off screen: its settings file, picking, marking and tool
+// tips through the plot's marking handler, and its pictures and copies.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "glplot/axes/Axis.h"
+#include "glplot/camera/Camera.h"
+#include "glplot/fonts/FontInfo.h"
+#include "glplot/plots/Plot3D.h"
+#include "glplot/plots/Plot3DData.h"
+#include "glplot/settings/ConfigObj.h"
+#include "glplot/styles/InfoLabelFormatter.h"
+#include "glplot/styles/StyleToStyleMapper.h"
+#include "glplot/styles/SymbolStyle.h"
+#include "glplot/tests/ViewTestSupport.h"
+#include "glplotviews/config/ConfigHandler.h"
+#include "glplotviews/pictures/PictureFormats.h"
+#include "glplotviews/view/GLPlot3DView.h"
+#include "glplotviews/view/GLPlotMDIChildWnd.h"
+#include "glplot/camera/ManipulatedFrame.h"
+#include "platform/testing/ToolOutput.h"
+#include "platform/window/CToolTipCtrl.h"
+#include "platform/window/Clipboard.h"
+#include "platform/window/DropFiles.h"
+#include "platform/window/headless/Driver.h"
+
+using namespace OvPlot;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every call of the marking operations the view makes.
+class RecordingMarking : public MarkingDataHandler {
+public:
+  struct Call {
+    std::string what;
+    int type = 0;
+    std::vector<unsigned> points;
+  };
+  void MarkValues(MarkType type, const std::vector<unsigned>& points) override {
+    calls.push_back({"mark", int(type), points});
+    MarkingDataHandler::MarkValues(type, points);
+  }
+  void ClearHighlightedPoints() override {
+    calls.push_back({"clear-highlight", 0, {}});
+    MarkingDataHandler::ClearHighlightedPoints();
+  }
+  void ClearMarkedPoints(int index) override {
+    calls.push_back({"clear-marked", index, {}});
+    MarkingDataHandler::ClearMarkedPoints(index);
+  }
+  void HighlightPoint(unsigned point) override {
+    calls.push_back({"highlight", 0, {point}});
+    MarkingDataHandler::HighlightPoint(point);
+  }
+  std::vector<Call> calls;
+};
+
+class LongTipFormatter : public InfoLabelFormatter {
+public:
+  std::size_t length = 2000;
+  std::string FormatIndexVector(const Plot3D&, const std::vector<unsigned>&) override {
+    return std::string(length, 'x');
+  }
+};
+
+// Remembers how the vector export was asked for.
+class RecordingView : public GLPlot3DView {
+public:
+  mutable int vectorKind = -1;
+  mutable bool vectorMany = false;
+  bool recordOnly = false;
+  using GLPlot3DView::CreateBitmap;
+
+protected:
+  bool SaveVectorPlot(const std::string& path, int kind, bool many) const override {
+    vectorKind = kind;
+    vectorMany = many;
+    return recordOnly || GLPlot3DView::SaveVectorPlot(path, kind, many);
+  }
+};
+
+class GLPlot3DViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    UseOffScreenGL();
+    {
+      CurrentBitmapGL probe(8, 8);
+      if (!probe.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
+    }
+    char pattern[] = "/tmp/ozplot3dviewXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+    fs::create_directories(folder_ / "run");
+    ::chmod((folder_ / "run").c_str(), 0700);
+    ConfigHandler::SetDefaultFile((folder_ / "program" / ConfigHandler::kFileName).string());
+  }
+  void TearDown() override {
+    ConfigHandler::SetDefaultFile(std::string());
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // A plot of the given points (one series) on the view's camera, with a
+  // recording marking handler.
+  boost::shared_ptr<Plot3D> MakePlot(GLPlot3DView& view, const std::vector<Vector3D>& points) {
+    boost::shared_ptr<Series3DData> data(new Series3DData);
+    data->AddSeries("Points");
+    data->BeginUpdate();
+    data->SetNumPoints(0, unsigned(points.size()));
+    for (unsigned i = 0; i < points.size(); ++i) data->SetValue(0, i, points[i].x, points[i].y, points[i].z);
+    data->EndUpdate();
+    data->GetStyleIndex(0)->SetScale(0.05f);
+    boost::shared_ptr<SeriesToStyleMapper> mapper(new SeriesToStyleMapper);
+    mapper->SetData(data);
+    marking_.reset(new RecordingMarking);
+    mapper->SetMarkingHandler(marking_);
+    boost::shared_ptr<Plot3D> plot(new Plot3D(view.GetCamera()));
+    plot->SetData(data);
+    plot->SetStyles(data);
+    plot->SetDataToStyleMapper(mapper);
+    mapper->SetLegend(plot->GetLegend());
+    // Bitmap tick numbers: Mesa's software renderer fails on polygon and
+    // outline glyphs in feedback mode (the vector pictures).
+    FontInfo font = plot->GetAxis()->GetFontInfo();
+    font.type = Bitmap;
+    font.size = 12;
+    plot->GetAxis()->SetFontInfo(font);
+    return plot;
+  }
+  static std::vector<Vector3D> Grid(unsigned n) {
+    std::vector<Vector3D> points;
+    for (unsigned i = 0; i < n; ++i) points.emplace_back(float(i % 10), float((i / 10) % 10), float(i / 100));
+    return points;
+  }
+  void Open(GLPlot3DView& view, int width = 300, int height = 300) {
+    ASSERT_TRUE(view.CreateEx(0, "", "", WS_CHILD, CRect(0, 0, width, height), nullptr, 1));
+    view.SendMessage(WM_PAINT);
+    ASSERT_TRUE(view.IsUpdateGLOK()) << "no off-screen GL: " << OvGL::LastError();
+  }
+  // Where a data point of the plot lands in the window.
+  CPoint WindowPointOf(GLPlot3DView& view, unsigned index) {
+    // Pick every pixel of a coarse grid and keep where index was hit.
+    for (int y = 2; y < 300; y += 3)
+      for (int x = 2; x < 300; x += 3) {
+        std::vector<unsigned> hit;
+        boost::signals2::scoped_connection c =
+            view.PointsPicked.connect([&hit](MarkingDataHandler::MarkType, const std::vector<unsigned>& n) { hit = n; });
+        view.Select(OvPointF(float(x), float(y)));
+        if (std::find(hit.begin(), hit.end(), index) != hit.end()) return CPoint(x, y);
+      }
+    return CPoint(-1, -1);
+  }
+
+  ui::test::Driver driver_;
+  fs::path folder_;
+  boost::shared_ptr<RecordingMarking> marking_;
+};
+
+}  // namespace
+
+// ---- settings file -----------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, FirstHandlerCopiesTheDefaultFileAndTheSecondDoesNot) {
+  const fs::path program = folder_ / "program" / ConfigHandler::kFileName;
+  fs::create_directories(program.parent_path());
+  std::ofstream(program) << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<PlotSettings version=\"1.0\" />\n";
+  const fs::path user = folder_ / "config" / "ozmira" / ConfigHandler::kFileName;
+  ASSERT_FALSE(fs::exists(user));
+  ConfigHandler first;
+  EXPECT_EQ(first.GetFile(), user.string());
+  EXPECT_EQ(ReadBytes(user), ReadBytes(program));
+  std::ofstream(user) << "<PlotSettings mine=\"1\" />\n";
+  ConfigHandler second;
+  EXPECT_EQ(ReadBytes(user), "<PlotSettings mine=\"1\" />\n");
+  ASSERT_TRUE(second.Load());
+  ASSERT_TRUE(second.GetRootNode());
+  EXPECT_EQ(second.GetRootNode()->GetAttribute("mine"), "1");
+
+  // Restoring puts the program's file back; the document is not reloaded.
+  EXPECT_TRUE(second.RestoreDefaultSettings());
+  EXPECT_EQ(ReadBytes(user), ReadBytes(program));
+  EXPECT_EQ(second.GetRootNode()->GetAttribute("mine"), "1");
+  fs::remove(program);
+  EXPECT_FALSE(second.RestoreDefaultSettings());
+}
+
+TEST_F(GLPlot3DViewTest, WithoutAnyFileTheHandlerStillNamesTheUsersFileAndLoadFails) {
+  ConfigHandler handler;
+  EXPECT_EQ(handler.GetFile(), (folder_ / "config" / "ozmira" / ConfigHandler::kFileName).string());
+  EXPECT_FALSE(handler.Load());
+  // An empty document gets its root in memory; saving writes it.
+  ASSERT_TRUE(handler.GetRootNode());
+  ASSERT_TRUE(handler.Save());
+  ConfigHandler again;
+  ASSERT_TRUE(again.Load());
+  ASSERT_TRUE(again.GetRootNode());
+  EXPECT_EQ(again.GetRootNode()->GetName(), "PlotSettings");
+}
+
+TEST_F(GLPlot3DViewTest, SavedDefaultsGiveTheNextViewTheSameCamera) {
+  Vector3D saved;
+  {
+    GLPlot3DView view;
+    Open(view);
+    view.SetPlot(MakePlot(view, Grid(20)));
+    view.SetConfigHandler(boost::shared_ptr<ConfigHandler>(new ConfigHandler));
+    view.GetCamera()->SetPosition(Vector3D(1.5f, -2.0f, 7.25f));
+    saved = view.GetCamera()->Position();
+    view.OnSavePlotSettings();
+    EXPECT_TRUE(driver_.MessageBoxes().empty());
+  }
+  const std::string file = ReadBytes(folder_ / "config" / "ozmira" / ConfigHandler::kFileName);
+  EXPECT_NE(file.find("<PlotSettings"), std::string::npos);
+  EXPECT_NE(file.find("<Camera"), std::string::npos);
+  EXPECT_NE(file.find("<Plot"), std::string::npos);
+  // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "config" / "ozmira"), fs::directory_iterator()), 1);
+
+  GLPlot3DView next;
+  Open(next);
+  next.SetPlot(MakePlot(next, Grid(20)));
+  next.SetConfigHandler(boost::shared_ptr<ConfigHandler>(new ConfigHandler));
+  next.LoadPlotSettings();
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  const Vector3D loaded = next.GetCamera()->Position();
+  EXPECT_NEAR(loaded.x, saved.x, 1e-4);
+  EXPECT_NEAR(loaded.y, saved.y, 1e-4);
+  EXPECT_NEAR(loaded.z, saved.z, 1e-4);
+
+  // The camera moved by hand goes back to the saved one.
+  next.GetCamera()->SetPosition(Vector3D(0, 0, 30));
+  next.ResetToDefaultCamera();
+  EXPECT_NEAR(next.GetCamera()->Position().z, saved.z, 1e-4);
+}
+
+TEST_F(GLPlot3DViewTest, AFileOfAnotherRootGivesTheTwoLineMessageAndStaysAsItWas) {
+  const fs::path user = folder_ / "config" / "ozmira" / ConfigHandler::kFileName;
+  fs::create_directories(user.parent_path());
+  const std::string damaged = "<?xml version=\"1.0\" ?>\n<Settings><Camera /></Settings>\n";
+  std::ofstream(user) << damaged;
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(MakePlot(view, Grid(20)));
+  const Vector3D before = view.GetCamera()->Position();
+  view.SetConfigHandler(boost::shared_ptr<ConfigHandler>(new ConfigHandler));
+  view.LoadPlotSettings();
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, "The plot settings file is not formatted correctly.\nPlot settings is not loaded");
+  EXPECT_EQ(ReadBytes(user), damaged);
+  EXPECT_EQ(view.GetCamera()->Position().z, before.z);
+  // Nothing is written over it either, and the view still draws.
+  view.OnSavePlotSettings();
+  EXPECT_EQ(ReadBytes(user), damaged);
+  view.SendMessage(WM_PAINT);
+  EXPECT_TRUE(view.IsUpdateGLOK());
+}
+
+TEST_F(GLPlot3DViewTest, MissingHandlerAndMissingFileAreReported) {
+  GLPlot3DView view;
+  Open(view);
+  view.LoadPlotSettings();
+  view.OnSavePlotSettings();
+  view.ResetToDefaultCamera();
+  ASSERT_EQ(driver_.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver_.MessageBoxes()[0].text, "No plot settings to load.");
+  boost::shared_ptr<ConfigHandler> handler(new ConfigHandler);
+  view.SetConfigHandler(handler);
+  view.LoadPlotSettings();
+  ASSERT_EQ(driver_.MessageBoxes().size(), 2u);
+  EXPECT_EQ(driver_.MessageBoxes()[1].text, "Could not load the plot settings file: " + handler->GetFile());
+}
+
+// ---- picking and marking ------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, SelectionBufferHoldsFourEntriesPerPointAndEight) {
+  GLPlot3DView view;
+  view.Init();  // no plot yet: nothing
+  Open(view);
+  view.SetPlot(MakePlot(view, Grid(1000)));
+  EXPECT_EQ(view.SelectBufferSize(), 4000);  // already four per point
+  view.SetSelectBufferSize(100);
+  view.Init();
+  EXPECT_EQ(view.SelectBufferSize(), 4008);
+  view.SetSelectBufferSize(5000);
+  view.Init();
+  EXPECT_EQ(view.SelectBufferSize(), 5000);
+}
+
+TEST_F(GLPlot3DViewTest, PickedNamesComeNearestFirstEachOnceAndAnOverflowEmitsNothing) {
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(MakePlot(view, Grid(10)));
+  std::vector<std::vector<unsigned>> emitted;
+  std::vector<int> modes;
+  view.PointsPicked.connect([&](MarkingDataHandler::MarkType type, const std::vector<unsigned>& names) {
+    modes.push_back(int(type));
+    emitted.push_back(names);
+  });
+  // Records: name count, minimum depth, maximum depth, name. The middle of
+  // each depth range orders them; 5 appears twice with one depth.
+  const std::uint32_t records[] = {1, 3000000000u, 3000000000u, 5, 1, 100, 300, 7,
+                                   1, 3000000000u, 3000000000u, 5, 1, 150, 250, 2,
+                                   1, 0,           4000000000u, 9};
+  std::memcpy(view.SelectBuffer(), records, sizeof records);
+  view.SetSelection(5);
+  ASSERT_EQ(emitted.size(), 1u);
+  EXPECT_EQ(emitted[0], (std::vector<unsigned>{2, 7, 9, 5}));
+  EXPECT_EQ(modes[0], 0);
+  view.SetSelection(-1);
+  EXPECT_EQ(emitted.size(), 1u);
+  view.SetSelection(0);
+  ASSERT_EQ(emitted.size(), 2u);
+  EXPECT_TRUE(emitted[1].empty());
+}
+
+TEST_F(GLPlot3DViewTest, CtrlDragOverThreePointsMarksThemOnceNearestFirstAndAClickOnNothingClears) {
+  GLPlot3DView view;
+  Open(view);
+  // Three points close together in the middle, one along the view each.
+  std::vector<Vector3D> points = {{0, 0, 0}, {10, 10, 10}, {0, 10, 0}, {10, 0, 10},
+                                  {5, 5, 4.8f}, {5, 5, 5}, {5, 5, 5.2f}};
+  view.SetPlot(MakePlot(view, points));
+  view.SendMessage(WM_PAINT);
+  std::vector<CPoint> at;
+  for (unsigned i = 4; i < 7; ++i) at.push_back(WindowPointOf(view, i));
+  for (const CPoint& p : at) ASSERT_GE(p.x, 0) << "point not found in the window";
+  int left = 300, top = 300, right = 0, bottom = 0;
+  for (const CPoint& p : at) {
+    left = std::min<int>(left, p.x);
+    top = std::min<int>(top, p.y);
+    right = std::max<int>(right, p.x);
+    bottom = std::max<int>(bottom, p.y);
+  }
+  marking_->calls.clear();
+  driver_.PressMouse(view, CPoint(left - 6, top - 6), MK_CONTROL);
+  EXPECT_EQ(view.GetSelectionMode(), 2);
+  driver_.DragMouse(view, CPoint(right + 6, bottom + 6));
+  driver_.ReleaseMouse(view, CPoint(right + 6, bottom + 6));
+  EXPECT_EQ(view.GetSelectionMode(), 0);
+  ASSERT_EQ(marking_->calls.size(), 1u);
+  EXPECT_EQ(marking_->calls[0].what, "mark");
+  EXPECT_EQ(marking_->calls[0].type, 2);
+  std::vector<unsigned> names = marking_->calls[0].points;
+  ASSERT_EQ(names.size(), 3u);
+  // Each once, and nearest first: the depths the buffer recorded rise.
+  std::vector<unsigned> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<unsigned>{4, 5, 6}));
+  auto depthOf = [&](unsigned name) {
+    const std::uint32_t* b = view.SelectBuffer();
+    for (int i = 0; i < 3; ++i)
+      if (b[4 * i + 3] == name) return double(b[4 * i + 1]) + (double(b[4 * i + 2]) - b[4 * i + 1]) / 2;
+    return -1.0;
+  };
+  EXPECT_LT(depthOf(names[0]), depthOf(names[1]));
+  EXPECT_LT(depthOf(names[1]), depthOf(names[2]));
+  EXPECT_EQ(view.SelectRegionWidth(), 3);
+  EXPECT_EQ(view.SelectRegionHeight(), 3);
+
+  // A plain click on a point marks it anew; one on empty space clears all.
+  marking_->calls.clear();
+  driver_.PressMouse(view, at[1]);
+  driver_.ReleaseMouse(view, at[1]);
+  ASSERT_EQ(marking_->calls.size(), 1u);
+  EXPECT_EQ(marking_->calls[0].type, 1);
+  EXPECT_FALSE(marking_->calls[0].points.empty());
+  marking_->calls.clear();
+  driver_.PressMouse(view, CPoint(1, 298));
+  driver_.ReleaseMouse(view, CPoint(1, 298));
+  ASSERT_EQ(marking_->calls.size(), 2u);
+  EXPECT_EQ(marking_->calls[0].what, "clear-highlight");
+  EXPECT_EQ(marking_->calls[1].what, "clear-marked");
+  EXPECT_EQ(marking_->calls[1].type, -1);
+  EXPECT_FALSE(marking_->HasMarked());
+}
+
+TEST_F(GLPlot3DViewTest, ShiftDragMarksWithTypeThreeAndCtrlShiftStartsNoSelection) {
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(MakePlot(view, {{0, 0, 0}, {10, 10, 10}, {5, 5, 5}}));
+  view.SendMessage(WM_PAINT);
+  const CPoint middle = WindowPointOf(view, 2);
+  ASSERT_GE(middle.x, 0);
+  marking_->calls.clear();
+  driver_.PressMouse(view, middle, MK_SHIFT);
+  EXPECT_EQ(view.GetSelectionMode(), 3);
+  driver_.ReleaseMouse(view, middle);
+  ASSERT_FALSE(marking_->calls.empty());
+  EXPECT_EQ(marking_->calls[0].type, 3);
+  EXPECT_EQ(marking_->calls[0].points, std::vector<unsigned>{2});
+  driver_.PressMouse(view, middle, MK_SHIFT | MK_CONTROL);
+  EXPECT_EQ(view.GetSelectionMode(), 0);
+  driver_.ReleaseMouse(view, middle);
+}
+
+TEST_F(GLPlot3DViewTest, TipTextIsCutAtOneThousandTwentyFourCharactersAndHighlightsTheNearestPoint) {
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(MakePlot(view, {{0, 0, 0}, {10, 10, 10}, {5, 5, 5}}));
+  auto formatter = boost::shared_ptr<LongTipFormatter>(new LongTipFormatter);
+  view.SetInfoLabelFormatter(formatter);
+  view.SendMessage(WM_PAINT);
+  const CPoint middle = WindowPointOf(view, 2);
+  ASSERT_GE(middle.x, 0);
+  driver_.MoveMouse(view, middle);
+  marking_->calls.clear();
+  TOOLTIPTEXT request{};
+  request.hdr.idFrom = 1;
+  LRESULT result = 5;
+  ASSERT_TRUE(view.OnToolTipNotify(0, &request.hdr, &result));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(std::strlen(request.lpszText), GLPlot3DView::kTipLength);
+  auto highlights = [&] {
+    std::vector<std::vector<unsigned>> out;
+    for (const auto& c : marking_->calls)
+      if (c.what == "highlight") out.push_back(c.points);
+    return out;
+  };
+  ASSERT_EQ(highlights().size(), 1u);
+  EXPECT_EQ(highlights()[0], std::vector<unsigned>{2});
+  for (const auto& c : marking_->calls) EXPECT_NE(c.what, "mark");
+  // Mesa's software renderer fails to pick the highlight symbol: start
+  // each pass without one.
+  marking_->MarkingDataHandler::ClearHighlightedPoints();
+  // An empty text gives no tip, but the point is highlighted all the same.
+  formatter->length = 0;
+  EXPECT_FALSE(view.OnToolTipNotify(0, &request.hdr, &result));
+  EXPECT_EQ(highlights().size(), 2u);
+  marking_->MarkingDataHandler::ClearHighlightedPoints();
+  // Over nothing: no tip, nothing highlighted.
+  driver_.MoveMouse(view, CPoint(1, 298));
+  formatter->length = 10;
+  EXPECT_FALSE(view.OnToolTipNotify(0, &request.hdr, &result));
+  EXPECT_EQ(highlights().size(), 2u);
+  // Another tool id gets none.
+  driver_.MoveMouse(view, middle);
+  request.hdr.idFrom = 2;
+  EXPECT_FALSE(view.OnToolTipNotify(0, &request.hdr, &result));
+}
+
+TEST_F(GLPlot3DViewTest, SelectionColourIsTheSystemHighlightAsRgb) {
+  GLPlot3DView view;
+  const COLORREF system = GetSysColor(COLOR_HIGHLIGHT);
+  const unsigned expected = ((system & 0xFF) << 16) | (system & 0xFF00) | ((system >> 16) & 0xFF);
+  EXPECT_EQ(view.GetSelectionColor(), expected);
+}
+
+// ---- pictures -----------------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, PicturesOfEachFormatAreWrittenAndCheckedByTheirTools) {
+  RecordingView view;
+  Open(view, 200, 160);
+  view.SetPlot(MakePlot(view, Grid(30)));
+  view.SendMessage(WM_PAINT);
+  const fs::path png = folder_ / "x.PNG", jpg = folder_ / "x.jpg", bmp = folder_ / "x.bmp";
+  const fs::path svgz = folder_ / "x.tar.svgz", svg = folder_ / "x.svg", eps = folder_ / "x.eps";
+  ASSERT_TRUE(view.SavePlot(png.string()));
+  if (OzHaveTool("pngcheck")) EXPECT_EQ(std::system(("pngcheck -q '" + png.string() + "' >/dev/null").c_str()), 0);
+  ASSERT_TRUE(view.SavePlot(jpg.string()));
+  EXPECT_EQ(ReadBytes(jpg).substr(0, 2), "\xFF\xD8");
+  ASSERT_TRUE(view.SavePlot(bmp.string()));
+  const std::string bitmap = ReadBytes(bmp);
+  ASSERT_GT(bitmap.size(), 54u);
+  EXPECT_EQ(bitmap.substr(0, 2), "BM");
+  std::int32_t width = 0;
+  std::memcpy(&width, bitmap.data() + 18, 4);
+  EXPECT_EQ(width, 200);
+
+  ASSERT_TRUE(view.SavePlot(svgz.string()));
+  EXPECT_EQ(view.vectorKind, 2);
+  EXPECT_EQ(std::system(("gzip -t '" + svgz.string() + "'").c_str()), 0);
+  if (OzHaveTool("xmllint"))
+    EXPECT_EQ(std::system(("gzip -dc '" + svgz.string() + "' | xmllint --noout - 2>/dev/null").c_str()), 0);
+  ASSERT_TRUE(view.SavePlot(svg.string()));
+  EXPECT_EQ(view.vectorKind, 1);
+  if (OzHaveTool("xmllint")) EXPECT_EQ(std::system(("xmllint --noout '" + svg.string() + "'").c_str()), 0);
+  ASSERT_TRUE(view.SavePlot(eps.string()));
+  EXPECT_EQ(view.vectorKind, 0);
+  if (OzHaveTool("gs")) {
+    // Ghostscript's bbox device takes minutes over the smooth-shaded
+    // triangles of the walls; the same picture with its subdivided
+    // shading paints the same area.
+    const fs::path flat = folder_ / "flat.eps";
+    std::string text = ReadBytes(eps);
+    const std::string shading = "/tryPS3shading true def";
+    ASSERT_NE(text.find(shading), std::string::npos);
+    text.replace(text.find(shading), shading.size(), "/tryPS3shading false def");
+    std::ofstream(flat, std::ios::binary) << text;
+    const std::string out =
+        OzToolOutputAndErrors("timeout 120 gs -q -dBATCH -dNOPAUSE -sDEVICE=bbox '" + flat.string() + "'");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex("%%BoundingBox: (-?[0-9]+) (-?[0-9]+) (-?[0-9]+) (-?[0-9]+)")))
+        << out;
+    // The plot's painting lies within the 200 x 160 view.
+    EXPECT_GE(std::stoi(m[1]), -1);
+    EXPECT_GE(std::stoi(m[2]), -1);
+    EXPECT_LE(std::stoi(m[3]), 201);
+    EXPECT_LE(std::stoi(m[4]), 161);
+    EXPECT_GT(std::stoi(m[3]) - std::stoi(m[1]), 20);
+  }
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+TEST_F(GLPlot3DViewTest, ManyPointsSortingFromFiveHundredAndOnePointsOn) {
+  for (unsigned n : {500u, 501u}) {
+    RecordingView view;
+    Open(view, 120, 100);
+    view.SetPlot(MakePlot(view, Grid(n)));
+    view.recordOnly = true;
+    ASSERT_TRUE(view.SavePlot((folder_ / "many.eps").string()));
+    EXPECT_EQ(view.vectorMany, n > 500) << n;
+  }
+  // The 500 points are really drawn as vectors.
+  RecordingView view;
+  Open(view, 120, 100);
+  view.SetPlot(MakePlot(view, Grid(500)));
+  ASSERT_TRUE(view.SavePlot((folder_ / "five-hundred.svg").string()));
+  EXPECT_FALSE(view.vectorMany);
+  EXPECT_NE(ReadBytes(folder_ / "five-hundred.svg").find("<svg"), std::string::npos);
+}
+
+TEST_F(GLPlot3DViewTest, PathsWithoutAPictureExtensionGiveFalseAndWriteNothing) {
+  GLPlot3DView view;
+  Open(view, 100, 100);
+  for (const char* name : {"a.b/plot", "plot", "plot.gif", "plot.png.txt"}) {
+    const fs::path path = folder_ / name;
+    fs::create_directories(folder_ / "a.b");
+    EXPECT_FALSE(view.SavePlot(path.string())) << name;
+    EXPECT_FALSE(fs::exists(path)) << name;
+  }
+}
+
+TEST_F(GLPlot3DViewTest, FailedPictureWritesAreReportedAsFailures) {
+  GLPlot3DView view;
+  Open(view, 100, 100);
+  for (const char* name : {"x.png", "x.jpg", "x.bmp"})
+    EXPECT_FALSE(view.SavePlot((folder_ / "missing" / name).string())) << name;
+}
+
+// ---- copies -------------------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, DropFileBlockOfOneThirtyCharacterPathIsSixtyFourBytes) {
+  DropFileList list;
+  const std::string path = "/tmp/abcdefghij/copypicture.pn";
+  ASSERT_EQ(path.size(), 30u);
+  list.AddFile(path);
+  ASSERT_EQ(list.GetSize(), 64u);
+  const unsigned char* block = list.GetBuffer();
+  DROPFILES header;
+  std::memcpy(&header, block, sizeof header);
+  EXPECT_EQ(sizeof header, 20u);
+  EXPECT_EQ(header.pFiles, 20u);
+  EXPECT_EQ(header.fWide, 0);
+  EXPECT_EQ(header.fNC, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(block) + 20), path);
+  for (std::size_t i = 50; i < 64; ++i) EXPECT_EQ(block[i], 0) << i;
+  EXPECT_EQ(list.GetUriList(), "file://" + path + "\r\n");
+}
+
+TEST_F(GLPlot3DViewTest, CopyAsPngPutsThePrivateFileOnTheClipboardAndAFailedSavePutsNothing) {
+  GLPlot3DView view;
+  Open(view, 120, 100);
+  view.SetPlot(MakePlot(view, Grid(10)));
+  view.SendMessage(WM_PAINT);
+  ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
+  const std::string folder = CopyPictureFolder();
+  EXPECT_EQ(folder, (folder_ / "run" / "ozmira-copies").string());
+  struct stat st;
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::string path = folder + "/copypicture.png";
+  ASSERT_TRUE(OpenClipboard(view.m_hWnd));
+  HANDLE drop = GetClipboardData(CF_HDROP);
+  ASSERT_NE(drop, nullptr);
+  char name[512] = {};
+  EXPECT_EQ(DragQueryFile(static_cast<HDROP>(drop), 0xFFFFFFFF, nullptr, 0), 1u);
+  DragQueryFile(static_cast<HDROP>(drop), 0, name, sizeof name);
+  EXPECT_EQ(std::string(name), path);
+  HANDLE uris = GetClipboardData(RegisterClipboardFormat("text/uri-list"));
+  ASSERT_NE(uris, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(uris))), "file://" + path + "\r\n");
+  GlobalUnlock(uris);
+  CloseClipboard();
+  if (OzHaveTool("pngcheck")) EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+
+  // A link planted at the name is replaced, not written through.
+  const fs::path target = folder_ / "target";
+  std::ofstream(target) << "keep";
+  fs::remove(path);
+  fs::create_symlink(target, path);
+  ASSERT_TRUE(view.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
+  EXPECT_EQ(ReadBytes(target), "keep");
+  EXPECT_FALSE(fs::is_symlink(path));
+
+  // A view too narrow for a bitmap writes no picture: the clipboard keeps
+  // what it had before.
+  ASSERT_TRUE(OpenClipboard(view.m_hWnd));
+  EmptyClipboard();
+  CloseClipboard();
+  GLPlot3DView narrow;
+  Open(narrow, 3, 50);
+  EXPECT_FALSE(narrow.CopyPlotToClipboard(OvPictureFormatEnum::PNG));
+  ASSERT_TRUE(OpenClipboard(narrow.m_hWnd));
+  EXPECT_EQ(GetClipboardData(CF_HDROP), nullptr);
+  EXPECT_EQ(GetClipboardData(RegisterClipboardFormat("text/uri-list")), nullptr);
+  CloseClipboard();
+}
+
+TEST_F(GLPlot3DViewTest, PictureFormatAndSizeTables) {
+  EXPECT_EQ(OvPictureFormatEnum::FromString("Encapsulated PostScript (EPS)"), OvPictureFormatEnum::EPS);
+  EXPECT_EQ(OvPictureFormatEnum::FromString("png"), OvPictureFormatEnum::BMP);
+  EXPECT_EQ(OvPictureFormatEnum::ToString(OvPictureFormatEnum::PictureFormat(3)), "");
+  EXPECT_EQ(OvPictureSizeEnum::FromString("800x600"), 2);
+  EXPECT_EQ(OvPictureSizeEnum::FromString("800 x 600"), 4);
+  EXPECT_EQ(OvPictureSizeEnum::ToString(5), "");
+  CopyPictureOptions options;
+  options.SetOriginalSize(333, 222);
+  EXPECT_EQ(options.GetWidth(), 333);
+  options.SetSizeChoice(3);
+  EXPECT_EQ(options.GetHeight(), 768);
+  options.SetCustomSize(10, 20);
+  EXPECT_EQ(options.GetSizeChoice(), 0);
+  EXPECT_EQ(options.GetWidth(), 10);
+  std::string extension = "x";
+  EXPECT_EQ(glguiutilities::SavePlotFilter(31, &extension),
+            "Bitmap (*.bmp)|*.bmp|Jpeg (*.jpg)|*.jpg|PNG (*.png)|*.png|EPS Files (*.eps)|*.eps|SVG Files (*.svg)|*.svg|");
+  EXPECT_EQ(extension, "bmp");
+  EXPECT_EQ(glguiutilities::SavePlotFilter(0, &extension), "");
+  EXPECT_EQ(extension, "");
+  EXPECT_EQ(glguiutilities::SavePlotInitialName("Scores: t1/t2"), "Scores  t1 t2");
+}
+
+// ---- child frame --------------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, DeactivatingAFrameStopsItsSpinningCameraAndTheTitleIsTheFramesOwn) {
+  GLPlotMDIChildWnd frame;
+  ASSERT_TRUE(frame.CWnd::CreateEx(0, "", "Document", WS_CHILD, CRect(0, 0, 300, 300), nullptr, 7));
+  GLPlot3DView view;
+  ASSERT_TRUE(view.CreateEx(0, "", "", WS_CHILD, CRect(0, 0, 300, 300), &frame, 1));
+  frame.SetActiveView(&view, FALSE);
+  OvMouseEvent press(10, 10, OvMouseEvent::LeftButton, 0);
+  view.GetCamera()->GetFrame()->StartSpinning(&press, 40);
+  ASSERT_TRUE(view.GetCamera()->GetFrame()->IsSpinning());
+  GLPlotMDIChildWnd::MDIActivate(&frame, FALSE, nullptr, &frame);
+  EXPECT_FALSE(view.GetCamera()->GetFrame()->IsSpinning());
+
+  frame.SetWindowTitle("Scores t1/t2");
+  frame.OnUpdateFrameTitle(TRUE);
+  CString title;
+  frame.GetWindowText(title);
+  EXPECT_STREQ(title, "Scores t1/t2");
+}

@@ -1,0 +1,823 @@
+// The toolkit's lists on screen: the property grid is a
+// wxPropertyGridManager (categories, bool, enumeration and number items,
+// items with the "..." button as a property of our own whose button is
+// the model's in-place button), the report control a wxDataViewListCtrl
+// (check items in toggle columns, columns with drop-down entries in choice
+// columns), the task panel a scrolled panel of wxCollapsiblePanes holding
+// link, text and control items. The widgets are views: an edit, a pick, a
+// selection or an expansion in the widget goes to the model as the headless
+// driver sends it (EditItemValue, ClickCheckbox, ChooseConstraint, ClickRow,
+// ClickItem), so the model's own checks decide, and the widget is then
+// filled again from the model (a refused edit shows the old value again).
+#include "platform/ui-wx/WxToolkit.h"
+
+#include <wx/collpane.h>
+#include <wx/dataview.h>
+#include <wx/hyperlink.h>
+#include <wx/propgrid/advprops.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/PropertyGrid.h"
+#include "platform/toolkit/ReportControl.h"
+#include "platform/toolkit/TaskPanel.h"
+#include "platform/ui-wx/WxPeers.h"
+
+namespace ui::wx {
+
+namespace {
+
+wxString ToolkitText(const CString& text) { return wxString::FromUTF8(text.str().c_str()); }
+CString ToolkitText(const wxString& text) { return CString(text.utf8_string().c_str()); }
+
+// A peer that fills its widget from the model once the loop is idle again:
+// the model's changes arrive in the middle of the widget's own events (an
+// edit's answer invalidates the model), where the widget must not be
+// rebuilt under its feet. Several changes give one fill.
+class ToolkitSyncedPeer : public WxPeer {
+public:
+  using WxPeer::WxPeer;
+
+protected:
+  virtual void Sync(CWnd& window) = 0;
+  void ScheduleSync() {
+    if (m_syncPending || m_widget == nullptr) return;
+    m_syncPending = true;
+    const HWND handle = m_handle;
+    m_widget->CallAfter([handle] {
+      CWnd* model = CWnd::FromHandle(handle);
+      auto* peer = model != nullptr ? dynamic_cast<ToolkitSyncedPeer*>(Of(model)) : nullptr;
+      if (peer == nullptr || peer->m_widget == nullptr) return;
+      peer->m_syncPending = false;
+      peer->m_applying = true;
+      peer->Sync(*model);
+      peer->m_applying = false;
+    });
+  }
+  void Apply(CWnd& window, Change change) override {
+    switch (change) {
+      case Change::Invalidate:
+        // The widget draws itself: the model's wish to be painted is met,
+        // so that its next change reaches the peer again.
+        window.SendMessage(WM_PAINT, 0, 0);
+        [[fallthrough]];
+      case Change::Items:
+      case Change::Selection:
+      case Change::Text:
+      case Change::Style:
+      case Change::Check:
+        ScheduleSync();
+        break;
+      case Change::Overlay:
+        break;
+      default:
+        WxPeer::Apply(window, change);
+        break;
+    }
+  }
+  template <class Model>
+  Model* ModelFor() const {
+    return dynamic_cast<Model*>(CWnd::FromHandle(m_handle));
+  }
+
+private:
+  bool m_syncPending = false;
+};
+
+// ---- property grid ----
+
+// True while item is one of the grid's (the widget may still name an item
+// the model has since removed).
+bool GridHoldsItem(const CXTPPropertyGrid& grid, const CXTPPropertyGridItem* item) {
+  std::function<bool(const std::vector<CXTPPropertyGridItem*>&)> holds = [&](const std::vector<CXTPPropertyGridItem*>& items) {
+    for (const CXTPPropertyGridItem* i : items)
+      if (i == item || holds(i->GetChilds())) return true;
+    return false;
+  };
+  return item != nullptr && holds(grid.GetCategories());
+}
+
+// An item with the "..." button: the button is the model's in-place button
+// 100 (whose hook opens what the program opens); the value comes back from
+// the model.
+class OvGridButtonProperty : public wxLongStringProperty {
+public:
+  OvGridButtonProperty(const wxString& label, const wxString& name, const wxString& value, HWND grid,
+                       CXTPPropertyGridItem* item)
+      : wxLongStringProperty(label, name, value), m_grid(grid), m_item(item) {}
+
+protected:
+  bool DisplayEditorDialog(wxPropertyGrid*, wxVariant&) override {
+    auto* grid = dynamic_cast<CXTPPropertyGrid*>(CWnd::FromHandle(m_grid));
+    if (grid != nullptr && GridHoldsItem(*grid, m_item)) grid->PressInplaceButton(m_item, XTP_ID_PROPERTYGRID_EXPANDBUTTON);
+    return false;
+  }
+
+private:
+  HWND m_grid;
+  CXTPPropertyGridItem* m_item;
+};
+
+// A bool shown as a list: the model's own two texts, not the widget's.
+class OvGridBoolListProperty : public wxEnumProperty {
+public:
+  OvGridBoolListProperty(const wxString& label, const wxString& name, const wxString& trueText, const wxString& falseText)
+      : wxEnumProperty(label, name, Labels(trueText, falseText), Values()) {}
+
+private:
+  static wxArrayString Labels(const wxString& t, const wxString& f) {
+    wxArrayString labels;
+    labels.Add(t);
+    labels.Add(f);
+    return labels;
+  }
+  static wxArrayInt Values() {
+    wxArrayInt values;
+    values.Add(1);
+    values.Add(0);
+    return values;
+  }
+};
+
+enum class GridKind { Category, CheckBox, BoolList, Enum, Number, Button, EditList, Text };
+
+GridKind GridKindOf(CXTPPropertyGridItem& item) {
+  if (item.IsCategory()) return GridKind::Category;
+  if (auto* b = dynamic_cast<CXTPPropertyGridItemBool*>(&item)) return b->IsCheckBoxStyle() ? GridKind::CheckBox : GridKind::BoolList;
+  if (dynamic_cast<CXTPPropertyGridItemEnum*>(&item) != nullptr) return GridKind::Enum;
+  if (dynamic_cast<CXTPPropertyGridItemNumber*>(&item) != nullptr) return GridKind::Number;
+  if (item.GetFlags() & xtpGridItemHasExpandButton) return GridKind::Button;
+  if (!item.GetConstraints()->IsEmpty()) return GridKind::EditList;
+  return GridKind::Text;
+}
+
+class PropertyGridPeer : public ToolkitSyncedPeer {
+public:
+  using ToolkitSyncedPeer::ToolkitSyncedPeer;
+
+  std::string Describe() const override {
+    auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
+    if (manager == nullptr) return "none";
+    const long style = manager->GetWindowStyleFlag();
+    std::string out = "wxPropertyGridManager";
+    if (style & wxPG_DESCRIPTION) out += " help";
+    if (style & wxPG_TOOLBAR) out += " toolbar";
+    if (style & wxPG_HIDE_CATEGORIES) out += " alphabetical";
+    for (wxPropertyGridIterator it = manager->GetGrid()->GetIterator(wxPG_ITERATE_ALL); !it.AtEnd(); ++it) {
+      wxPGProperty* p = *it;
+      out += " | " + p->GetLabel().utf8_string();
+      if (p->IsCategory()) {
+        out += p->IsExpanded() ? " [+]" : " [-]";
+        continue;
+      }
+      out += "=" + p->GetValueAsString().utf8_string();
+      if (m_bold.count(p->GetName().utf8_string()) != 0) out += " bold";
+      if (p->HasFlag(wxPG_PROP_READONLY)) out += " readonly";
+      if (!p->IsVisible()) out += " hidden";
+      if (manager->GetGrid()->GetSelection() == p) out += " selected";
+    }
+    return out;
+  }
+  // The widget's property of item (for the screen tests, which change it
+  // as a user would).
+  wxPGProperty* PropertyOf(const CXTPPropertyGridItem* item) const {
+    auto at = m_names.find(item);
+    auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
+    return at == m_names.end() || manager == nullptr ? nullptr : manager->GetProperty(at->second);
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) return;
+    const wxRect r = ModelRectToWx(window.GetRectInParent());
+    auto* manager = new wxPropertyGridManager(parent, wxID_ANY, r.GetPosition(), r.GetSize(), StyleOf(window));
+    m_widget = manager;
+    manager->AddPage();
+    // The grid's events come from the manager (their event object).
+    manager->Bind(wxEVT_PG_CHANGED, &PropertyGridPeer::OnChanged, this);
+    manager->Bind(wxEVT_PG_SELECTED, &PropertyGridPeer::OnSelected, this);
+    manager->Bind(wxEVT_PG_ITEM_EXPANDED, [this](wxPropertyGridEvent& e) { OnExpanded(e, true); });
+    manager->Bind(wxEVT_PG_ITEM_COLLAPSED, [this](wxPropertyGridEvent& e) { OnExpanded(e, false); });
+    manager->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    // Items are usually added right after the grid is made, without a
+    // change of their own: the first fill comes when the loop is idle.
+    ScheduleSync();
+  }
+
+  void Sync(CWnd& window) override {
+    auto* manager = dynamic_cast<wxPropertyGridManager*>(m_widget.get());
+    auto& grid = static_cast<CXTPPropertyGrid&>(window);
+    if (manager == nullptr) return;
+    const long style = StyleOf(window);
+    if ((manager->GetWindowStyleFlag() & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT)) !=
+        (style & (wxPG_DESCRIPTION | wxPG_TOOLBAR | wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT)))
+      manager->SetWindowStyleFlag(style);
+    std::string shape;
+    std::function<void(const std::vector<CXTPPropertyGridItem*>&)> describe = [&](const std::vector<CXTPPropertyGridItem*>& items) {
+      shape += "(";
+      for (CXTPPropertyGridItem* item : items) {
+        shape += std::to_string(static_cast<int>(GridKindOf(*item))) + item->GetCaption().str() + "\x1f";
+        for (int i = 0; i < item->GetConstraints()->GetCount(); ++i) shape += item->GetConstraints()->GetAt(i).str() + "\x1e";
+        describe(item->GetChilds());
+      }
+      shape += ")";
+    };
+    describe(grid.GetCategories());
+    if (shape != m_shape) {
+      m_shape = shape;
+      Rebuild(*manager, grid);
+    }
+    UpdateValues(*manager, grid);
+  }
+
+private:
+  static long StyleOf(CWnd& window) {
+    auto& grid = static_cast<CXTPPropertyGrid&>(window);
+    long style = wxPG_SPLITTER_AUTO_CENTER | wxPGMAN_DEFAULT_STYLE;
+    if (grid.IsHelpVisible()) style |= wxPG_DESCRIPTION;
+    if (grid.IsBarVisible()) style |= wxPG_TOOLBAR;
+    if (grid.GetPropertySort() == xtpGridSortAlphabetical) style |= wxPG_HIDE_CATEGORIES | wxPG_AUTO_SORT;
+    return style;
+  }
+
+  void Rebuild(wxPropertyGridManager& manager, CXTPPropertyGrid& grid) {
+    wxPropertyGrid* pg = manager.GetGrid();
+    pg->Clear();
+    m_names.clear();
+    m_items.clear();
+    m_bold.clear();
+    std::function<void(wxPGProperty*, const std::vector<CXTPPropertyGridItem*>&, const std::string&)> add =
+        [&](wxPGProperty* parent, const std::vector<CXTPPropertyGridItem*>& items, const std::string& path) {
+          for (std::size_t i = 0; i < items.size(); ++i) {
+            CXTPPropertyGridItem* item = items[i];
+            const std::string name = path + "_" + std::to_string(i);
+            wxPGProperty* p = Make(*item, grid, wxString::FromUTF8(name));
+            p = parent != nullptr ? pg->AppendIn(parent, p) : pg->Append(p);
+            if (!item->GetDescription().IsEmpty()) pg->SetPropertyHelpString(p, ToolkitText(item->GetDescription()));
+            m_names[item] = wxString::FromUTF8(name);
+            m_items[name] = item;
+            add(p, item->GetChilds(), name);
+          }
+        };
+    add(nullptr, grid.GetCategories(), "p");
+  }
+
+  wxPGProperty* Make(CXTPPropertyGridItem& item, CXTPPropertyGrid& grid, const wxString& name) {
+    const wxString label = ToolkitText(item.GetCaption());
+    switch (GridKindOf(item)) {
+      case GridKind::Category:
+        return new wxPropertyCategory(label, name);
+      case GridKind::CheckBox: {
+        auto* p = new wxBoolProperty(label, name, static_cast<CXTPPropertyGridItemBool&>(item).GetBool() != FALSE);
+        p->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+        return p;
+      }
+      case GridKind::BoolList: {
+        auto& b = static_cast<CXTPPropertyGridItemBool&>(item);
+        return new OvGridBoolListProperty(label, name, ToolkitText(b.GetTrueText()), ToolkitText(b.GetFalseText()));
+      }
+      case GridKind::Enum: {
+        wxArrayString labels;
+        wxArrayInt values;
+        CXTPPropertyGridItemConstraints* c = item.GetConstraints();
+        for (int i = 0; i < c->GetCount(); ++i) {
+          labels.Add(ToolkitText(c->GetAt(i)));
+          values.Add(static_cast<int>(c->GetConstraintAt(i)->m_dwData));
+        }
+        return new wxEnumProperty(label, name, labels, values);
+      }
+      case GridKind::Number:
+        return new wxIntProperty(label, name, static_cast<CXTPPropertyGridItemNumber&>(item).GetNumber());
+      case GridKind::Button:
+        return new OvGridButtonProperty(label, name, ToolkitText(item.GetValue()), grid.GetSafeHwnd(), &item);
+      case GridKind::EditList: {
+        wxArrayString labels;
+        for (int i = 0; i < item.GetConstraints()->GetCount(); ++i) labels.Add(ToolkitText(item.GetConstraints()->GetAt(i)));
+        return new wxEditEnumProperty(label, name, labels, wxArrayInt(), ToolkitText(item.GetValue()));
+      }
+      case GridKind::Text:
+        break;
+    }
+    return new wxStringProperty(label, name, ToolkitText(item.GetValue()));
+  }
+
+  // Values, read-only and hidden marks, the changed highlight, expansion
+  // and the selection, from the model.
+  void UpdateValues(wxPropertyGridManager& manager, CXTPPropertyGrid& grid) {
+    wxPropertyGrid* pg = manager.GetGrid();
+    wxFont bold = pg->GetFont();
+    bold.SetWeight(wxFONTWEIGHT_BOLD);
+    for (const auto& [name, item] : m_items) {
+      wxPGProperty* p = pg->GetPropertyByName(wxString::FromUTF8(name));
+      if (p == nullptr) continue;
+      if (!p->IsCategory()) {
+        const GridKind kind = GridKindOf(*item);
+        if (kind == GridKind::CheckBox) {
+          const bool on = static_cast<CXTPPropertyGridItemBool*>(item)->GetBool() != FALSE;
+          if (p->GetValue().GetBool() != on) pg->SetPropertyValue(p, on);
+        } else if (kind == GridKind::Number) {
+          const long n = static_cast<CXTPPropertyGridItemNumber*>(item)->GetNumber();
+          if (p->GetValue().GetLong() != n) pg->SetPropertyValue(p, n);
+        } else if (p->GetValueAsString() != ToolkitText(item->GetValue())) {
+          pg->SetPropertyValueString(p, ToolkitText(item->GetValue()));
+        }
+        const bool readOnly = item->GetReadOnly() != FALSE;
+        if (p->HasFlag(wxPG_PROP_READONLY) != readOnly) pg->SetPropertyReadOnly(p, readOnly);
+        const bool drawnBold = grid.IsDrawnChanged(item);
+        if (drawnBold != (m_bold.count(name) != 0)) {
+          wxPGCell cell = p->GetCell(1);
+          cell.SetFont(drawnBold ? bold : pg->GetFont());
+          p->SetCell(1, cell);
+          if (drawnBold)
+            m_bold.insert(name);
+          else
+            m_bold.erase(name);
+          pg->RefreshProperty(p);
+        }
+      }
+      const bool hidden = item->GetHidden() != FALSE;
+      if (p->HasFlag(wxPG_PROP_HIDDEN) != hidden) pg->HideProperty(p, hidden);
+      if (p->GetChildCount() > 0 && p->IsExpanded() != (item->IsExpanded() != FALSE)) {
+        if (item->IsExpanded())
+          pg->Expand(p);
+        else
+          pg->Collapse(p);
+      }
+    }
+    CXTPPropertyGridItem* selected = grid.GetSelectedItem();
+    wxPGProperty* want = selected != nullptr ? PropertyOf(selected) : nullptr;
+    if (pg->GetSelection() != want) {
+      if (want != nullptr)
+        pg->SelectProperty(want, false);
+      else
+        pg->ClearSelection(false);
+    }
+  }
+
+  CXTPPropertyGridItem* ItemOf(wxPGProperty* p) const {
+    if (p == nullptr) return nullptr;
+    auto at = m_items.find(p->GetName().utf8_string());
+    auto* grid = ModelFor<CXTPPropertyGrid>();
+    if (at == m_items.end() || grid == nullptr || !GridHoldsItem(*grid, at->second)) return nullptr;
+    return at->second;
+  }
+
+  // The user ended an edit: the text goes to the model as the in-place
+  // editor's, and the widget shows what the model kept.
+  void OnChanged(wxPropertyGridEvent& e) {
+    auto* grid = ModelFor<CXTPPropertyGrid>();
+    CXTPPropertyGridItem* item = ItemOf(e.GetProperty());
+    if (m_applying || grid == nullptr || item == nullptr) return;
+    CString text;
+    if (auto* b = dynamic_cast<CXTPPropertyGridItemBool*>(item); b != nullptr && b->IsCheckBoxStyle())
+      text = e.GetProperty()->GetValue().GetBool() ? b->GetTrueText() : b->GetFalseText();
+    else
+      text = ToolkitText(e.GetProperty()->GetValueAsString());
+    grid->EditItemValue(item, text);
+    ScheduleSync();
+  }
+  void OnSelected(wxPropertyGridEvent& e) {
+    auto* grid = ModelFor<CXTPPropertyGrid>();
+    CXTPPropertyGridItem* item = ItemOf(e.GetProperty());
+    if (m_applying || grid == nullptr || item == nullptr) return;
+    grid->SetSelectedItem(item);
+  }
+  void OnExpanded(wxPropertyGridEvent& e, bool expanded) {
+    CXTPPropertyGridItem* item = ItemOf(e.GetProperty());
+    if (m_applying || item == nullptr) return;
+    if (expanded)
+      item->Expand();
+    else
+      item->Collapse();
+  }
+
+  std::string m_shape;
+  std::map<const CXTPPropertyGridItem*, wxString> m_names;
+  std::map<std::string, CXTPPropertyGridItem*> m_items;
+  std::set<std::string> m_bold;
+};
+
+// ---- report control ----
+
+enum class ReportColumnKind { Text, Toggle, Choice };
+
+class ReportPeer : public ToolkitSyncedPeer {
+public:
+  using ToolkitSyncedPeer::ToolkitSyncedPeer;
+
+  std::string Describe() const override {
+    auto* list = dynamic_cast<wxDataViewListCtrl*>(m_widget.get());
+    if (list == nullptr) return "none";
+    std::string out = "wxDataViewListCtrl";
+    for (unsigned c = 0; c < list->GetColumnCount(); ++c) {
+      wxDataViewColumn* column = list->GetColumn(c);
+      const ReportColumnKind kind = m_kinds[c];
+      out += std::string(c == 0 ? " [" : " | ") + column->GetTitle().utf8_string() +
+             (kind == ReportColumnKind::Toggle ? " toggle" : kind == ReportColumnKind::Choice ? " choice" : "");
+    }
+    if (list->GetColumnCount() > 0) out += "]";
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+      out += "\n";
+      if (list->IsRowSelected(r)) out += "*";
+      for (unsigned c = 0; c < list->GetColumnCount(); ++c) {
+        wxVariant v;
+        list->GetValue(v, static_cast<unsigned>(r), c);
+        out += (c == 0 ? "" : "|") + (v.GetType() == "bool" ? std::string(v.GetBool() ? "[x]" : "[ ]") : v.GetString().utf8_string());
+      }
+    }
+    return out;
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) return;
+    const wxRect r = ModelRectToWx(window.GetRectInParent());
+    auto* list = new wxDataViewListCtrl(parent, wxID_ANY, r.GetPosition(), r.GetSize(), wxDV_ROW_LINES | wxDV_MULTIPLE);
+    m_widget = list;
+    list->Bind(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, &ReportPeer::OnValueChanged, this);
+    list->Bind(wxEVT_DATAVIEW_SELECTION_CHANGED, &ReportPeer::OnSelectionChanged, this);
+    list->Bind(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, &ReportPeer::OnHeaderClick, this);
+    list->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    ScheduleSync();
+  }
+
+  void Sync(CWnd& window) override {
+    auto* list = dynamic_cast<wxDataViewListCtrl*>(m_widget.get());
+    auto& report = static_cast<CXTPReportControl&>(window);
+    if (list == nullptr) return;
+    const std::vector<CXTPReportRow*> rows = Rows(report);
+    // The columns: a check item makes a toggle column, drop-down entries a
+    // choice column.
+    std::vector<int> columns;
+    std::vector<ReportColumnKind> kinds;
+    std::vector<std::string> titles;
+    for (int c = 0; c < report.GetColumns()->GetCount(); ++c) {
+      CXTPReportColumn* column = report.GetColumns()->GetAt(c);
+      if (!column->IsVisible()) continue;
+      ReportColumnKind kind = column->GetEditOptions()->GetConstraints()->GetCount() > 0 ? ReportColumnKind::Choice : ReportColumnKind::Text;
+      for (CXTPReportRow* row : rows)
+        if (CXTPReportRecordItem* item = row->GetRecord()->GetItem(column); item != nullptr && item->HasCheckbox()) {
+          kind = ReportColumnKind::Toggle;
+          break;
+        }
+      columns.push_back(c);
+      kinds.push_back(kind);
+      std::string title = column->GetCaption().str();
+      if (report.GetColumns()->GetSortColumn() == column) title += column->IsSortedIncreasing() ? " \u25B2" : " \u25BC";
+      titles.push_back(title);
+    }
+    if (columns != m_columns || kinds != m_kinds || titles != m_titles) {
+      list->DeleteAllItems();
+      list->ClearColumns();
+      m_columns = columns;
+      m_kinds = kinds;
+      m_titles = titles;
+      m_cells.clear();
+      const bool editable = report.IsAllowEdit() != FALSE;
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        CXTPReportColumn* column = report.GetColumns()->GetAt(columns[i]);
+        const wxString title = wxString::FromUTF8(titles[i]);
+        const int width = std::max(column->GetWidth(), 20);
+        const auto mode = editable && column->m_bAllowEdit ? wxDATAVIEW_CELL_EDITABLE : wxDATAVIEW_CELL_INERT;
+        if (kinds[i] == ReportColumnKind::Toggle) {
+          list->AppendToggleColumn(title, wxDATAVIEW_CELL_ACTIVATABLE, width, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+        } else if (kinds[i] == ReportColumnKind::Choice) {
+          wxArrayString choices;
+          CXTPReportRecordItemConstraints* c = column->GetEditOptions()->GetConstraints();
+          for (int k = 0; k < c->GetCount(); ++k) choices.Add(ToolkitText(c->GetAt(k)->m_strConstraint));
+          list->AppendColumn(new wxDataViewColumn(title, new wxDataViewChoiceRenderer(choices, mode), static_cast<unsigned>(i), width,
+                                                  wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE));
+        } else {
+          list->AppendTextColumn(title, mode, width, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+        }
+      }
+    }
+    // The rows: cells that changed are set again, so a sort, a check or an
+    // edit keeps the widget's scroll place.
+    std::vector<std::vector<wxVariant>> cells;
+    for (CXTPReportRow* row : rows) {
+      std::vector<wxVariant> values;
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        CXTPReportColumn* column = report.GetColumns()->GetAt(columns[i]);
+        CXTPReportRecordItem* item = row->GetRecord()->GetItem(column);
+        if (m_kinds[i] == ReportColumnKind::Toggle)
+          values.emplace_back(item != nullptr && item->IsChecked());
+        else {
+          // Children are indented under their parent in the first column.
+          std::string text = item != nullptr ? item->GetCaption(column).str() : std::string();
+          if (i == 0) text = std::string(static_cast<std::size_t>(2 * row->GetTreeDepth()), ' ') + text;
+          values.emplace_back(wxString::FromUTF8(text));
+        }
+      }
+      cells.push_back(std::move(values));
+    }
+    if (cells.size() != m_cells.size()) {
+      list->DeleteAllItems();
+      for (const auto& values : cells) {
+        wxVector<wxVariant> row(values.begin(), values.end());
+        list->AppendItem(row);
+      }
+    } else {
+      for (std::size_t r = 0; r < cells.size(); ++r)
+        for (std::size_t c = 0; c < cells[r].size(); ++c)
+          if (cells[r][c] != m_cells[r][c]) list->SetValue(cells[r][c], static_cast<unsigned>(r), static_cast<unsigned>(c));
+    }
+    m_cells = std::move(cells);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const bool selected = rows[r]->IsSelected() != FALSE;
+      if (list->IsRowSelected(static_cast<int>(r)) == selected) continue;
+      if (selected)
+        list->SelectRow(static_cast<unsigned>(r));
+      else
+        list->UnselectRow(static_cast<unsigned>(r));
+    }
+  }
+
+private:
+  // The widget's rows: header rows (when shown), the body, footer rows
+  // (when shown).
+  static std::vector<CXTPReportRow*> Rows(const CXTPReportControl& report) {
+    std::vector<CXTPReportRow*> rows;
+    if (report.IsHeaderRowsVisible()) rows.assign(report.GetHeaderRows().begin(), report.GetHeaderRows().end());
+    for (int i = 0; i < report.GetRowCount(); ++i) rows.push_back(report.GetRow(i));
+    if (report.IsFooterRowsVisible()) rows.insert(rows.end(), report.GetFooterRows().begin(), report.GetFooterRows().end());
+    return rows;
+  }
+
+  void OnValueChanged(wxDataViewEvent& e) {
+    auto* list = dynamic_cast<wxDataViewListCtrl*>(m_widget.get());
+    auto* report = ModelFor<CXTPReportControl>();
+    if (m_applying || list == nullptr || report == nullptr) return;
+    const int r = list->ItemToRow(e.GetItem());
+    const int c = e.GetColumn();
+    const std::vector<CXTPReportRow*> rows = Rows(*report);
+    if (r < 0 || r >= static_cast<int>(rows.size()) || c < 0 || c >= static_cast<int>(m_columns.size())) return;
+    CXTPReportRow* row = rows[static_cast<std::size_t>(r)];
+    const int column = m_columns[static_cast<std::size_t>(c)];
+    CXTPReportColumn* modelColumn = report->GetColumns()->GetAt(column);
+    CXTPReportRecordItem* item = row->GetRecord()->GetItem(modelColumn);
+    wxVariant value;
+    list->GetValue(value, static_cast<unsigned>(r), static_cast<unsigned>(c));
+    if (item != nullptr) {
+      switch (m_kinds[static_cast<std::size_t>(c)]) {
+        case ReportColumnKind::Toggle:
+          if (value.GetBool() != (item->IsChecked() != FALSE)) report->ClickCheckbox(row, column);
+          break;
+        case ReportColumnKind::Choice: {
+          const int index = item->GetEditOptions(modelColumn)->GetConstraints()->FindConstraint(
+              static_cast<LPCTSTR>(ToolkitText(value.GetString())));
+          if (index >= 0) report->ChooseConstraint(row, column, index);
+          break;
+        }
+        case ReportColumnKind::Text:
+          report->EditItem(row, column, ToolkitText(value.GetString()));
+          break;
+      }
+    }
+    // A refused change shows the model's value again.
+    m_cells.clear();
+    ScheduleSync();
+  }
+
+  void OnSelectionChanged(wxDataViewEvent&) {
+    auto* list = dynamic_cast<wxDataViewListCtrl*>(m_widget.get());
+    auto* report = ModelFor<CXTPReportControl>();
+    if (m_applying || list == nullptr || report == nullptr) return;
+    const std::vector<CXTPReportRow*> rows = Rows(*report);
+    bool first = true;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (!list->IsRowSelected(static_cast<int>(r))) continue;
+      report->ClickRow(rows[r], first ? 0 : MK_CONTROL);
+      first = false;
+    }
+    if (first) report->ClearSelection();
+    ScheduleSync();
+  }
+
+  void OnHeaderClick(wxDataViewEvent& e) {
+    auto* report = ModelFor<CXTPReportControl>();
+    const int c = e.GetColumn();
+    if (m_applying || report == nullptr || c < 0 || c >= static_cast<int>(m_columns.size())) return;
+    report->ClickHeader(m_columns[static_cast<std::size_t>(c)]);
+  }
+
+  std::vector<int> m_columns;
+  std::vector<ReportColumnKind> m_kinds;
+  std::vector<std::string> m_titles;
+  std::vector<std::vector<wxVariant>> m_cells;
+};
+
+// ---- task panel ----
+
+class TaskPanelPeer : public ToolkitSyncedPeer {
+public:
+  using ToolkitSyncedPeer::ToolkitSyncedPeer;
+  ~TaskPanelPeer() override { ReleaseHosted(); }
+
+  std::string Describe() const override {
+    if (m_widget == nullptr) return "none";
+    std::string out = "wxCollapsiblePanes";
+    for (const Pane& pane : m_panes) {
+      if (pane.pane == nullptr) continue;
+      out += " | " + pane.caption + (pane.pane->IsExpanded() ? " [+]" : " [-]");
+      for (wxWindow* child : pane.pane->GetPane()->GetChildren()) {
+        if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child))
+          out += std::string(" link ") + link->GetLabel().utf8_string() + (link->IsEnabled() ? "" : " (disabled)");
+        else if (auto* text = dynamic_cast<wxStaticText*>(child))
+          out += " text " + text->GetLabel().utf8_string();
+        else
+          out += " control";
+      }
+    }
+    return out;
+  }
+  // The widget of a group (for the screen tests).
+  wxCollapsiblePane* PaneOf(const CXTPTaskPanelGroup* group) const {
+    for (const Pane& pane : m_panes)
+      if (pane.group == group) return pane.pane;
+    return nullptr;
+  }
+  wxHyperlinkCtrl* LinkOf(const CXTPTaskPanelGroupItem* item) const {
+    auto at = m_links.find(item);
+    return at == m_links.end() ? nullptr : at->second.get();
+  }
+
+protected:
+  void Create(CWnd& window) override {
+    wxWindow* parent = ParentWidgetOf(window);
+    if (parent == nullptr) return;
+    const wxRect r = ModelRectToWx(window.GetRectInParent());
+    auto* panel = new wxScrolledWindow(parent, wxID_ANY, r.GetPosition(), r.GetSize(), wxVSCROLL);
+    panel->SetScrollRate(0, 10);
+    panel->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_widget = panel;
+    panel->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    ScheduleSync();
+  }
+
+  wxWindow* ChildParent() const override { return m_widget; }
+
+  void Sync(CWnd& window) override {
+    auto* panel = dynamic_cast<wxScrolledWindow*>(m_widget.get());
+    auto& model = static_cast<CXTPTaskPanel&>(window);
+    if (panel == nullptr) return;
+    const CXTPTaskPanelPaintManager* paint = model.GetPaintManager();
+    if (paint != nullptr) panel->SetBackgroundColour(ToWx(paint->m_panelBack));
+    std::string shape;
+    for (int g = 0; g < model.GetGroupCount(); ++g) {
+      CXTPTaskPanelGroup* group = model.GetAt(g);
+      shape += "(" + group->GetCaption().str() + (group->IsVisible() ? "v" : "h") + (group->IsSpecialGroup() ? "s" : "n");
+      for (int i = 0; i < group->GetItemCount(); ++i) {
+        CXTPTaskPanelGroupItem* item = group->GetAt(i);
+        shape += std::to_string(item->GetType()) + item->GetCaption().str() + (item->IsVisible() ? "v" : "h") +
+                 std::to_string(reinterpret_cast<std::uintptr_t>(item->GetControlHandle())) + "\x1f";
+      }
+      shape += ")";
+    }
+    if (shape != m_shape) {
+      m_shape = shape;
+      Rebuild(*panel, model);
+    }
+    for (Pane& pane : m_panes) {
+      if (pane.pane == nullptr) continue;
+      const bool expanded = pane.group->IsExpanded() != FALSE;
+      if (pane.pane->IsExpanded() != expanded) pane.pane->Collapse(!expanded);
+    }
+    for (auto& [item, link] : m_links)
+      if (link != nullptr && link->IsEnabled() != (item->GetEnabled() != FALSE)) link->Enable(item->GetEnabled() != FALSE);
+    panel->FitInside();
+    panel->Layout();
+  }
+
+private:
+  struct Pane {
+    CXTPTaskPanelGroup* group;
+    wxWeakRef<wxCollapsiblePane> pane;
+    std::string caption;  // GTK's expander keeps the label to itself
+  };
+
+  // Hosted windows go back to the panel before their pane goes.
+  void ReleaseHosted() {
+    for (auto& hosted : m_hosted)
+      if (hosted != nullptr && m_widget != nullptr && hosted->GetParent() != m_widget) {
+        hosted->Reparent(m_widget);
+        hosted->Hide();
+      }
+    m_hosted.clear();
+  }
+
+  void Rebuild(wxScrolledWindow& panel, CXTPTaskPanel& model) {
+    ReleaseHosted();
+    panel.GetSizer()->Clear(false);
+    for (Pane& pane : m_panes)
+      if (pane.pane != nullptr) pane.pane->Destroy();
+    m_panes.clear();
+    m_links.clear();
+    const HWND handle = m_handle;
+    for (int g = 0; g < model.GetGroupCount(); ++g) {
+      CXTPTaskPanelGroup* group = model.GetAt(g);
+      if (!group->IsVisible()) continue;
+      auto* pane = new wxCollapsiblePane(&panel, wxID_ANY, ToolkitText(group->GetCaption()), wxDefaultPosition, wxDefaultSize,
+                                         wxCP_DEFAULT_STYLE | wxCP_NO_TLW_RESIZE);
+      if (group->IsSpecialGroup()) pane->SetFont(pane->GetFont().Bold());
+      wxWindow* inside = pane->GetPane();
+      if (CXTPTaskPanelPaintManager* paint = model.GetPaintManager())
+        inside->SetBackgroundColour(ToWx(paint->GetGroupColors(group->IsSpecialGroup())->clrClient.Resolved()));
+      auto* sizer = new wxBoxSizer(wxVERTICAL);
+      for (int i = 0; i < group->GetItemCount(); ++i) {
+        CXTPTaskPanelGroupItem* item = group->GetAt(i);
+        if (!item->IsVisible()) continue;
+        switch (item->GetType()) {
+          case xtpTaskItemTypeLink: {
+            // The address is only a name: a click goes to the model, never
+            // to a browser.
+            auto* link = new wxHyperlinkCtrl(inside, wxID_ANY, ToolkitText(item->GetCaption()),
+                                             "ozmira-task:" + std::to_string(item->GetID()));
+            link->Enable(item->GetEnabled() != FALSE);
+            link->Bind(wxEVT_HYPERLINK, [handle, item](wxHyperlinkEvent&) {
+              auto* owner = dynamic_cast<CXTPTaskPanel*>(CWnd::FromHandle(handle));
+              if (owner != nullptr && owner->FindItem(item->GetID()) == item) owner->ClickItem(item);
+            });
+            m_links[item] = link;
+            sizer->Add(link, 0, wxALL, 3);
+            break;
+          }
+          case xtpTaskItemTypeText:
+            sizer->Add(new wxStaticText(inside, wxID_ANY, ToolkitText(item->GetCaption())), 0, wxALL, 3);
+            break;
+          case xtpTaskItemTypeControl: {
+            WxPeer* hostedPeer = Of(CWnd::FromHandle(item->GetControlHandle()));
+            wxWindow* hosted = hostedPeer != nullptr ? hostedPeer->Widget() : nullptr;
+            if (hosted == nullptr || hosted->IsTopLevel()) break;
+            hosted->Reparent(inside);
+            hosted->Show();
+            const CRect r = CWnd::FromHandle(item->GetControlHandle())->GetRectInParent();
+            hosted->SetMinSize(wxSize(std::max(r.Width(), 1), std::max(r.Height(), 1)));
+            m_hosted.emplace_back(hosted);
+            sizer->Add(hosted, 0, wxALL | wxEXPAND, 3);
+            break;
+          }
+          default:
+            break;
+        }
+      }
+      inside->SetSizer(sizer);
+      pane->Collapse(group->IsExpanded() == FALSE);
+      pane->Bind(wxEVT_COLLAPSIBLEPANE_CHANGED, [this, handle, group](wxCollapsiblePaneEvent& e) {
+        auto* owner = dynamic_cast<CXTPTaskPanel*>(CWnd::FromHandle(handle));
+        if (m_applying || owner == nullptr) return;
+        bool known = false;
+        for (int g = 0; g < owner->GetGroupCount(); ++g) known = known || owner->GetAt(g) == group;
+        // A group that may not fold stays as the model has it.
+        if (known && (group->IsExpanded() != FALSE) == e.GetCollapsed()) owner->ClickItem(group);
+        ScheduleSync();
+      });
+      m_panes.push_back({group, pane, group->GetCaption().str()});
+      panel.GetSizer()->Add(pane, 0, wxEXPAND | wxALL, 4);
+    }
+  }
+
+  std::string m_shape;
+  std::vector<Pane> m_panes;
+  std::map<const CXTPTaskPanelGroupItem*, wxWeakRef<wxHyperlinkCtrl>> m_links;
+  std::vector<wxWeakRef<wxWindow>> m_hosted;
+};
+
+}  // namespace
+
+wxPGProperty* ToolkitGridPropertyOf(const CWnd& grid, const CXTPPropertyGridItem* item) {
+  auto* peer = dynamic_cast<PropertyGridPeer*>(WxPeer::Of(&grid));
+  return peer != nullptr ? peer->PropertyOf(item) : nullptr;
+}
+
+wxCollapsiblePane* ToolkitTaskPaneOf(const CWnd& panel, const CXTPTaskPanelGroup* group) {
+  auto* peer = dynamic_cast<TaskPanelPeer*>(WxPeer::Of(&panel));
+  return peer != nullptr ? peer->PaneOf(group) : nullptr;
+}
+
+wxHyperlinkCtrl* ToolkitTaskLinkOf(const CWnd& panel, const CXTPTaskPanelGroupItem* item) {
+  auto* peer = dynamic_cast<TaskPanelPeer*>(WxPeer::Of(&panel));
+  return peer != nullptr ? peer->LinkOf(item) : nullptr;
+}
+
+std::unique_ptr<Peer> MakeToolkitPeer(CWnd& window) {
+  const HWND handle = window.GetSafeHwnd();
+  if (dynamic_cast<CXTPPropertyGrid*>(&window) != nullptr) return std::make_unique<PropertyGridPeer>(handle);
+  if (dynamic_cast<CXTPReportControl*>(&window) != nullptr) return std::make_unique<ReportPeer>(handle);
+  if (dynamic_cast<CXTPTaskPanel*>(&window) != nullptr) return std::make_unique<TaskPanelPeer>(handle);
+  return MakeToolkitWindowPeer(window);
+}
+
+}  // namespace ui::wx

@@ -1,0 +1,614 @@
+// The toolkit's lists, editor, popup, task dialog and markup pages on
+// screen, in this process under a real (virtual) X server: each widget
+// holds what its model holds, a change made in the widget as the user
+// makes it (the widget's own event) reaches the model and its
+// notifications, and a change of the model reaches the widget. The task
+// dialog and a markup page are the model's own drawing: a screenshot shows
+// their texts inside the rectangles their layouts report, and a real click
+// on a command link or a hyperlink reaches the model. Skips without a
+// display.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <wx/collpane.h>
+#include <wx/dataview.h>
+#include <wx/hyperlink.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/stc/stc.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/Markup.h"
+#include "platform/toolkit/PopupControl.h"
+#include "platform/toolkit/PropertyGrid.h"
+#include "platform/toolkit/ReportControl.h"
+#include "platform/toolkit/SyntaxEdit.h"
+#include "platform/toolkit/TaskDialog.h"
+#include "platform/toolkit/TaskPanel.h"
+#include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/tests/WxScreenBackend.h"
+#include "platform/window/CDC.h"
+#include "platform/window/CFrameWnd.h"
+
+namespace {
+
+#define TOOLKIT_SCREEN_OR_SKIP()                        \
+  do {                                                  \
+    std::string why;                                    \
+    if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why; \
+  } while (0)
+
+// Waits (a cap only a hang meets) until the widget of window shows what
+// is expected.
+bool ToolkitWidgetShows(const CWnd& window, const std::function<bool(const std::string&)>& wanted) {
+  return ui::wx::RunLoopUntil([&] { return wanted(ui::wx::DescribeWidget(window)); }, 30000);
+}
+// r moved by the screen place of a window's client area.
+CRect ToolkitOnScreen(CRect r, const ui::wx::ScreenRect& at) {
+  r.OffsetRect(at.x, at.y);
+  return r;
+}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A frame that keeps the notifications its toolkit children send it.
+class ToolkitHostFrame : public CFrameWnd {
+public:
+  struct Note {
+    UINT message;
+    WPARAM what;
+    LPARAM item;
+  };
+  std::vector<Note> notes;
+  bool Build(const char* title, const CRect& rect) {
+    if (!Create(nullptr, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect)) return false;
+    ShowWindow(SW_SHOW);
+    return true;
+  }
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == XTPWM_PROPERTYGRID_NOTIFY || message == XTPWM_TASKPANEL_NOTIFY) {
+      notes.push_back({message, wParam, lParam});
+      return 0;
+    }
+    if (message == WM_NOTIFY) {
+      const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+      notes.push_back({message, hdr->code, lParam});
+      return 0;
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+int CountNotes(const ToolkitHostFrame& frame, UINT message, WPARAM what) {
+  int n = 0;
+  for (const auto& note : frame.notes) n += note.message == message && note.what == what ? 1 : 0;
+  return n;
+}
+
+// ---- property grid ----
+
+TEST(WxScreenToolkit, PropertyGridEditsInTheWidgetReachTheItemsAndTheModelsChangesTheWidget) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Properties", CRect(0, 0, 360, 300)));
+  CXTPPropertyGrid grid;
+  ASSERT_TRUE(grid.Create(CRect(0, 0, 340, 280), &frame, 100));
+  grid.HighlightChangedItems(TRUE);
+  grid.SetPropertySort(xtpGridSortNoSort);
+  CXTPPropertyGridItem* general = grid.AddCategory("General");
+  auto* visible = static_cast<CXTPPropertyGridItemBool*>(general->AddChildItem(new CXTPPropertyGridItemBool("Visible\nShown on the plot", TRUE)));
+  auto* shape = static_cast<CXTPPropertyGridItemEnum*>(general->AddChildItem(new CXTPPropertyGridItemEnum("Shape", 2)));
+  shape->GetConstraints()->AddConstraint("Circle", 1);
+  shape->GetConstraints()->AddConstraint("Square", 2);
+  shape->GetConstraints()->AddConstraint("Triangle", 3);
+  shape->OnConstraintsChanged();
+  auto* size = static_cast<CXTPPropertyGridItemNumber*>(general->AddChildItem(new CXTPPropertyGridItemNumber("Size", 8)));
+  CXTPPropertyGridItem* file = general->AddChildItem(new CXTPPropertyGridItem("File", "a.txt"));
+  file->SetFlags(xtpGridItemHasExpandButton);
+  general->Expand();
+  grid.Invalidate();
+
+  const std::string first = "wxPropertyGridManager help | General [+] | Visible=True | Shape=Square | Size=8 | File=a.txt";
+  ASSERT_TRUE(ToolkitWidgetShows(grid, [&](const std::string& s) { return s == first; })) << ui::wx::DescribeWidget(grid);
+
+  // The user changes each value in the widget: the item takes it, the
+  // owner hears of each change and the changed items are drawn bold.
+  wxPropertyGrid* pg = ui::wx::ToolkitGridPropertyOf(grid, size)->GetGrid();
+  ASSERT_NE(pg, nullptr);
+  ASSERT_TRUE(pg->ChangePropertyValue(ui::wx::ToolkitGridPropertyOf(grid, visible), wxVariant(0L)));
+  ASSERT_TRUE(pg->ChangePropertyValue(ui::wx::ToolkitGridPropertyOf(grid, shape), wxVariant(3L)));
+  ASSERT_TRUE(pg->ChangePropertyValue(ui::wx::ToolkitGridPropertyOf(grid, size), wxVariant(12L)));
+  EXPECT_EQ(visible->GetBool(), FALSE);
+  EXPECT_EQ(shape->GetEnum(), 3);
+  EXPECT_EQ(size->GetNumber(), 12);
+  EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_ITEMVALUE_CHANGED), 3);
+  const std::string edited =
+      "wxPropertyGridManager help | General [+] | Visible=False bold | Shape=Triangle bold | Size=12 bold | File=a.txt";
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [&](const std::string& s) { return s == edited; })) << ui::wx::DescribeWidget(grid);
+
+  // A read-only item refuses the widget's edit: the widget shows the old
+  // value again and nobody is told.
+  size->SetReadOnly(TRUE);
+  grid.Invalidate();
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "Size=12 bold readonly"); }));
+  pg->SetPropertyReadOnly(ui::wx::ToolkitGridPropertyOf(grid, size), false);
+  pg->ChangePropertyValue(ui::wx::ToolkitGridPropertyOf(grid, size), wxVariant(99L));
+  EXPECT_EQ(size->GetNumber(), 12);
+  EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_ITEMVALUE_CHANGED), 3);
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "Size=12 bold readonly"); }))
+      << ui::wx::DescribeWidget(grid);
+
+  // The model's own changes: a value, an enumeration value without an
+  // entry (kept as it was), the selection, the tool bar and hiding.
+  shape->SetEnum(7);
+  visible->SetBool(TRUE);
+  grid.SetSelectedItem(shape);
+  grid.ShowToolBar(TRUE);
+  file->SetHidden(TRUE);
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) {
+    return Contains(s, "toolbar") && Contains(s, "Visible=True |") && Contains(s, "Shape=Triangle bold selected") &&
+           Contains(s, "File=a.txt hidden");
+  })) << ui::wx::DescribeWidget(grid);
+
+  // The user's selection and folding in the widget reach the grid.
+  auto* manager = dynamic_cast<wxPropertyGridManager*>(ui::wx::WxPeer::Of(&grid)->Widget());
+  ASSERT_NE(manager, nullptr);
+  auto userDoes = [&](wxEventType type, const CXTPPropertyGridItem* item) {
+    wxPropertyGridEvent e(type, manager->GetId());
+    e.SetEventObject(manager);
+    e.SetPropertyGrid(pg);
+    e.SetProperty(ui::wx::ToolkitGridPropertyOf(grid, item));
+    manager->ProcessWindowEvent(e);
+  };
+  userDoes(wxEVT_PG_SELECTED, size);
+  EXPECT_EQ(grid.GetSelectedItem(), size);
+  EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_SELECTION_CHANGED), 2);
+  userDoes(wxEVT_PG_ITEM_COLLAPSED, general);
+  EXPECT_EQ(general->IsExpanded(), FALSE);
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "General [-]"); }))
+      << ui::wx::DescribeWidget(grid);
+  general->Expand();
+  EXPECT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return Contains(s, "General [+]"); }))
+      << ui::wx::DescribeWidget(grid);
+
+  // The "..." button of the widget is the item's in-place button 100.
+  file->SetHidden(FALSE);
+  grid.Invalidate();
+  ASSERT_TRUE(ToolkitWidgetShows(grid, [](const std::string& s) { return !Contains(s, "File=a.txt hidden"); }));
+  pg->SelectProperty(ui::wx::ToolkitGridPropertyOf(grid, file), false);
+  wxWindow* button = pg->GetEditorControlSecondary();
+  ASSERT_NE(button, nullptr);
+  wxCommandEvent press(wxEVT_BUTTON, button->GetId());
+  press.SetEventObject(button);
+  button->GetEventHandler()->ProcessEvent(press);
+  EXPECT_EQ(CountNotes(frame, XTPWM_PROPERTYGRID_NOTIFY, XTP_PGN_INPLACEBUTTONDOWN), 1);
+  grid.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+// ---- report control ----
+
+class ToolkitKindItem : public CXTPReportRecordItemText {
+public:
+  using CXTPReportRecordItemText::CXTPReportRecordItemText;
+  void OnConstraintChanged(CXTPReportRow*, CXTPReportRecordItemConstraint* constraint) override {
+    m_value = constraint->m_strConstraint;
+  }
+};
+
+TEST(WxScreenToolkit, ReportControlTogglesPicksAndEditsReachTheRecordsAndSortingReachesTheWidget) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Report", CRect(380, 0, 780, 260)));
+  CXTPReportControl report;
+  ASSERT_TRUE(report.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 240), &frame, 101));
+  report.AllowEdit(TRUE);
+  report.AddColumn(new CXTPReportColumn(0, "Name", 120));
+  report.AddColumn(new CXTPReportColumn(1, "Size", 60));
+  report.AddColumn(new CXTPReportColumn(2, "On", 40));
+  CXTPReportColumn* kind = report.AddColumn(new CXTPReportColumn(3, "Kind", 80));
+  kind->GetEditOptions()->GetConstraints()->AddConstraint("X");
+  kind->GetEditOptions()->GetConstraints()->AddConstraint("Y");
+  const char* names[] = {"beta", "alpha", "gamma"};
+  for (int i = 0; i < 3; ++i) {
+    auto* record = new CXTPReportRecord;
+    record->AddItem(new CXTPReportRecordItemText(names[i]));
+    record->AddItem(new CXTPReportRecordItemNumber(i + 1));
+    CXTPReportRecordItem* check = record->AddItem(new CXTPReportRecordItemText(""));
+    check->HasCheckbox(TRUE);
+    record->AddItem(new ToolkitKindItem("X"));
+    report.AddRecord(record);
+  }
+  // A footer record, hidden until the control shows footer rows.
+  auto* total = new CXTPReportRecord;
+  total->AddItem(new CXTPReportRecordItemText("total"));
+  total->AddItem(new CXTPReportRecordItemNumber(6));
+  report.GetFooterRecords()->Add(total);
+  report.Populate();
+  const std::string first = "wxDataViewListCtrl [Name | Size | On toggle | Kind choice]\nbeta|1|[ ]|X\nalpha|2|[ ]|X\ngamma|3|[ ]|X";
+  ASSERT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == first; })) << ui::wx::DescribeWidget(report);
+
+  // The user's toggle, pick and edit, as the renderers end them: the
+  // store holds the new value and the control says so.
+  auto* list = dynamic_cast<wxDataViewListCtrl*>(ui::wx::WxPeer::Of(&report)->Widget());
+  ASSERT_NE(list, nullptr);
+  auto userChanges = [&](int row, int column, const wxVariant& value) {
+    list->GetStore()->SetValueByRow(value, static_cast<unsigned>(row), static_cast<unsigned>(column));
+    wxDataViewEvent e(wxEVT_DATAVIEW_ITEM_VALUE_CHANGED, list, list->GetColumn(static_cast<unsigned>(column)), list->RowToItem(row));
+    list->ProcessWindowEvent(e);
+  };
+  userChanges(1, 2, wxVariant(true));
+  userChanges(2, 3, wxVariant(wxString("Y")));
+  userChanges(0, 0, wxVariant(wxString("delta")));
+  EXPECT_EQ(report.GetRow(1)->GetRecord()->GetItem(2)->IsChecked(), TRUE);
+  EXPECT_EQ(static_cast<ToolkitKindItem*>(report.GetRow(2)->GetRecord()->GetItem(3))->GetValue(), CString("Y"));
+  EXPECT_EQ(static_cast<CXTPReportRecordItemText*>(report.GetRow(0)->GetRecord()->GetItem(0))->GetValue(), CString("delta"));
+  EXPECT_EQ(CountNotes(frame, WM_NOTIFY, XTP_NM_REPORT_CHECKED), 1);
+  EXPECT_EQ(CountNotes(frame, WM_NOTIFY, XTP_NM_REPORT_VALUECHANGED), 2);
+  // A number column refuses a text that is no number: the widget shows
+  // the model's value again.
+  userChanges(0, 1, wxVariant(wxString("many")));
+  const std::string edited = "wxDataViewListCtrl [Name | Size | On toggle | Kind choice]\ndelta|1|[ ]|X\nalpha|2|[x]|X\ngamma|3|[ ]|Y";
+  EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == edited; })) << ui::wx::DescribeWidget(report);
+
+  // A header click in the widget sorts the model; the rows follow, and the
+  // selection the user made stays with its record.
+  list->SelectRow(1);
+  wxDataViewEvent selection(wxEVT_DATAVIEW_SELECTION_CHANGED, list, list->RowToItem(1));
+  list->ProcessWindowEvent(selection);
+  ASSERT_EQ(report.GetSelectedRows().size(), 1u);
+  EXPECT_EQ(report.GetSelectedRows()[0]->GetRecord(), report.GetRecords()->GetAt(1));
+  wxDataViewEvent header(wxEVT_DATAVIEW_COLUMN_HEADER_CLICK, list, list->GetColumn(0), wxDataViewItem());
+  list->ProcessWindowEvent(header);
+  const std::string sorted =
+      "wxDataViewListCtrl [Name \u25B2 | Size | On toggle | Kind choice]\n*alpha|2|[x]|X\ndelta|1|[ ]|X\ngamma|3|[ ]|Y";
+  EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == sorted; })) << ui::wx::DescribeWidget(report);
+  report.ShowFooterRows(TRUE);
+  report.Populate();
+  EXPECT_TRUE(ToolkitWidgetShows(report, [&](const std::string& s) { return s == sorted + "\ntotal|6|[ ]|"; }))
+      << ui::wx::DescribeWidget(report);
+  report.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+// ---- task panel ----
+
+TEST(WxScreenToolkit, TaskPanelGroupsArePanesWhoseLinksAndFoldingReachTheModel) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Tasks", CRect(0, 320, 260, 600)));
+  CXTPTaskPanel panel;
+  ASSERT_TRUE(panel.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 240, 260), &frame, 102));
+  CXTPTaskPanelGroup* tasks = panel.AddGroup(1);
+  tasks->SetCaption("Tasks");
+  tasks->AddLinkItem(10)->SetCaption("Open");
+  CXTPTaskPanelGroupItem* save = tasks->AddLinkItem(11);
+  save->SetCaption("Save");
+  save->SetEnabled(FALSE);
+  tasks->AddTextItem("Pick a task");
+  CXTPTaskPanelGroup* details = panel.AddGroup(2);
+  details->SetCaption("Details");
+  details->SetSpecialGroup();
+  details->AddTextItem("None");
+  details->SetExpanded(FALSE);
+  // A control item hosts a window of the panel's: its widget goes into
+  // the group's pane.
+  CWnd hosted;
+  ASSERT_TRUE(hosted.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 40), &panel, 105));
+  CXTPTaskPanelGroup* tools = panel.AddGroup(3);
+  tools->SetCaption("Tools");
+  tools->AddControlItem(hosted.GetSafeHwnd());
+  panel.Reposition();
+  const std::string first =
+      "wxCollapsiblePanes | Tasks [+] link Open link Save (disabled) text Pick a task | Details [-] text None | Tools [+] control";
+  ASSERT_TRUE(ToolkitWidgetShows(panel, [&](const std::string& s) { return s == first; })) << ui::wx::DescribeWidget(panel);
+
+  wxWindow* hostedWidget = ui::wx::WxPeer::Of(&hosted)->Widget();
+  ASSERT_NE(hostedWidget, nullptr);
+  EXPECT_EQ(hostedWidget->GetParent(), ui::wx::ToolkitTaskPaneOf(panel, tools)->GetPane());
+
+  // A click on the link: the owner is told which item.
+  wxHyperlinkCtrl* open = ui::wx::ToolkitTaskLinkOf(panel, tasks->GetAt(0));
+  ASSERT_NE(open, nullptr);
+  wxHyperlinkEvent click(open, open->GetId(), open->GetURL());
+  open->GetEventHandler()->ProcessEvent(click);
+  ASSERT_EQ(CountNotes(frame, XTPWM_TASKPANEL_NOTIFY, XTP_TPN_CLICK), 1);
+  EXPECT_EQ(reinterpret_cast<CXTPTaskPanelGroupItem*>(frame.notes.back().item)->GetID(), 10u);
+
+  // The user folds a pane: the group folds; the model unfolds the other.
+  wxCollapsiblePane* pane = ui::wx::ToolkitTaskPaneOf(panel, tasks);
+  ASSERT_NE(pane, nullptr);
+  pane->Collapse(true);
+  wxCollapsiblePaneEvent folded(pane, pane->GetId(), true);
+  pane->GetEventHandler()->ProcessEvent(folded);
+  EXPECT_EQ(tasks->IsExpanded(), FALSE);
+  EXPECT_EQ(CountNotes(frame, XTPWM_TASKPANEL_NOTIFY, XTP_TPN_GROUPEXPANDED), 1);
+  details->SetExpanded(TRUE);
+  save->SetEnabled(TRUE);
+  EXPECT_TRUE(ToolkitWidgetShows(panel, [](const std::string& s) {
+    return Contains(s, "Tasks [-] link Open link Save text") && Contains(s, "Details [+]");
+  })) << ui::wx::DescribeWidget(panel);
+  hosted.DestroyWindow();
+  panel.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+// ---- syntax editor ----
+
+TEST(WxScreenToolkit, SyntaxEditorColoursAsTheModelAndTypingAndUndoAreTheModels) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Source", CRect(280, 320, 680, 560)));
+  CXTPSyntaxEditCtrl edit;
+  ASSERT_TRUE(edit.Create(&frame, CRect(0, 0, 380, 220), 103));
+  edit.SetFileExt(".htm");
+  const std::string page = "<html><body class=\"a\" id='b' width=12>x &amp; y<!-- note --></body></html>\n";
+  edit.SetText(page.c_str());
+  ASSERT_TRUE(ToolkitWidgetShows(edit, [&](const std::string& s) { return s == "wxStyledTextCtrl lexer=html text=" + page; }))
+      << ui::wx::DescribeWidget(edit);
+  // The lexer's styles are the ones the model's tokenizer gives headless.
+  auto digits = [](const std::vector<unsigned char>& styles) {
+    std::string out;
+    for (unsigned char s : styles) out += static_cast<char>(s < 10 ? '0' + s : 'a' + s - 10);
+    return out;
+  };
+  EXPECT_EQ(digits(ui::wx::ToolkitSyntaxStylesOf(edit)), digits(edit.GetStyles())) << page;
+
+  // Typing in the widget is an edit of the model at the same place.
+  auto* stc = dynamic_cast<wxStyledTextCtrl*>(ui::wx::WxPeer::Of(&edit)->Widget());
+  ASSERT_NE(stc, nullptr);
+  stc->InsertText(6, "<p>");
+  EXPECT_EQ(edit.GetText().str(), "<html><p><body" + page.substr(11));
+  EXPECT_EQ(edit.IsModified(), TRUE);
+  stc->DeleteRange(0, 6);
+  EXPECT_EQ(edit.GetText().str(), "<p><body" + page.substr(11));
+  // Undo is the model's, and the widget shows its text.
+  ASSERT_EQ(edit.Undo(), TRUE);
+  EXPECT_TRUE(ToolkitWidgetShows(edit, [&](const std::string& s) { return Contains(s, "text=<html><p><body"); }))
+      << ui::wx::DescribeWidget(edit);
+  ASSERT_EQ(edit.Undo(), TRUE);
+  EXPECT_TRUE(ToolkitWidgetShows(edit, [&](const std::string& s) { return s == "wxStyledTextCtrl lexer=html text=" + page; }))
+      << ui::wx::DescribeWidget(edit);
+  EXPECT_EQ(edit.IsModified(), FALSE);
+  edit.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+// ---- popup control ----
+
+TEST(WxScreenToolkit, PopupControlPlacedByItsCornerIsCentredWhereTheModelSays) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Owner", CRect(700, 320, 900, 420)));
+  CXTPPopupControl popup;
+  popup.SetPopupSize(CSize(330, 74));
+  const int x = 600, y = 500;
+  popup.SetPopupPos(CPoint(x + 165, y + 37));
+  popup.SetTransparency(200);
+  popup.SetPopupAnimation(xtpPopupAnimationNone);
+  popup.SetShowDelay(-1);
+  popup.AddItem(new CXTPPopupItem(CRect(10, 10, 300, 30), "Model fitted"));
+  ASSERT_TRUE(popup.Show(&frame));
+  ui::wx::ScreenRect r;
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::GetScreenRect(popup, r) && r.width == 330; }, 30000));
+  EXPECT_EQ(r.x + r.width / 2, x);
+  EXPECT_EQ(r.y + r.height / 2, y);
+  EXPECT_TRUE(Contains(ui::wx::DescribeWidget(popup), "wxPopupWindow shown 435 463 330 74 alpha 200"))
+      << ui::wx::DescribeWidget(popup);
+  popup.Close();
+  EXPECT_EQ(ui::wx::DescribeWidget(popup), "none");
+  frame.DestroyWindow();
+}
+
+// ---- task dialog and markup page: the model's drawing on screen ----
+
+// A screenshot of the screen, kept for the checks.
+class ToolkitShot {
+public:
+  bool Take() {
+    Release();
+    ui::wx::FlushDisplay();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("ozwx-toolkit-" + std::to_string(getpid()) + ".png");
+    if (std::system(("import -window root '" + path.string() + "'").c_str()) != 0) return false;
+    m_surface = cairo_image_surface_create_from_png(path.string().c_str());
+    if (std::getenv("OZ_KEEP_SHOT")) std::filesystem::copy_file(path, std::getenv("OZ_KEEP_SHOT"), std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(path);
+    return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS;
+  }
+  ~ToolkitShot() { Release(); }
+  // Dark pixels (text) inside r.
+  int Ink(const CRect& r) const {
+    int n = 0;
+    const int w = cairo_image_surface_get_width(m_surface), h = cairo_image_surface_get_height(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    for (int y = std::max<int>(0, r.top); y < std::min<int>(h, r.bottom); ++y)
+      for (int x = std::max<int>(0, r.left); x < std::min<int>(w, r.right); ++x) {
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+        n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 400 ? 1 : 0;
+      }
+    return n;
+  }
+
+private:
+  void Release() {
+    if (m_surface != nullptr) cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+  }
+  cairo_surface_t* m_surface = nullptr;
+};
+
+bool ToolkitHasTools() { return std::system("command -v import >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0; }
+
+class ToolkitScreenTaskDialog : public CXTPTaskDialog {
+public:
+  using CXTPTaskDialog::CXTPTaskDialog;
+  std::function<void(ToolkitScreenTaskDialog&)> onShown;
+  std::function<void()> onExpanded;
+
+protected:
+  void OnExpandoButtonClicked(BOOL expanded) override {
+    CXTPTaskDialog::OnExpandoButtonClicked(expanded);
+    // The click's answer: the next step runs once the loop is free again.
+    if (onExpanded) ui::wx::CallOnUiThread(onExpanded);
+  }
+  BOOL OnInitDialog() override {
+    // Once the dialog is on screen, inside its modal loop.
+    ui::wx::CallOnUiThread([this] { onShown(*this); });
+    return CXTPTaskDialog::OnInitDialog();
+  }
+};
+
+TEST(WxScreenToolkit, TaskDialogShowsItsOwnDrawingAndARealClickOnACommandLinkIsTheAnswer) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  if (!ToolkitHasTools()) GTEST_SKIP() << "import (ImageMagick) or xdotool is missing";
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Owner", CRect(0, 0, 500, 400)));
+  ToolkitScreenTaskDialog dialog(&frame);
+  dialog.SetWindowTitle("Ozmira");
+  dialog.SetMainInstruction("The project has unsaved changes");
+  dialog.SetContent("Save them before closing?");
+  dialog.EnableCommandLinks();
+  dialog.AddButton("Save\nKeep the changes", 201);
+  dialog.AddButton("Discard\nLose the changes", 202);
+  dialog.AddButton("Review\nShow the changes first", 203);
+  dialog.SetCommonButtons(TDCBF_CANCEL_BUTTON);
+  dialog.AddRadioButton("This project", 301);
+  dialog.AddRadioButton("All projects", 302);
+  dialog.SetDefaultRadioButton(302);
+  dialog.SetFooter("Changes are kept in the project file.");
+  dialog.SetExpandedInformation("Three lists were changed.");
+  dialog.ExpandFooterArea();
+  dialog.SetWidth(240, TRUE);
+  int inkInstruction = -1, inkContent = -1, inkFooter = -1, inkBlank = -1;
+  CSize grownTo;
+  std::string describe;
+  int tries = 0;
+  // The steps run from the dialog's modal loop, each posting itself again
+  // until the screen shows what it waits for.
+  std::function<void()> look;
+  dialog.onShown = [&](ToolkitScreenTaskDialog& d) {
+    look = [&] {
+      ui::wx::ScreenRect r;
+      ToolkitShot shot;
+      const CXTPTaskDialog::Layout layout = d.ComputeLayout();
+      if (!ui::wx::GetScreenRect(d, r) || !shot.Take() || (shot.Ink(ToolkitOnScreen(layout.mainInstruction, r)) == 0 && ++tries < 50)) {
+        ui::wx::CallOnUiThread(look);
+        return;
+      }
+      describe = ui::wx::DescribeWidget(d);
+      inkInstruction = shot.Ink(ToolkitOnScreen(layout.mainInstruction, r));
+      inkContent = shot.Ink(ToolkitOnScreen(layout.content, r));
+      inkFooter = shot.Ink(ToolkitOnScreen(layout.footer, r));
+      // Between the content and the first radio button nothing is drawn.
+      inkBlank = shot.Ink(ToolkitOnScreen(
+          CRect(layout.content.left, layout.content.bottom + 1, layout.content.right, layout.radios.front().rect.top - 1), r));
+      // A real click on the expand control: the dialog grows to the
+      // layout's new size; then one on the second command link.
+      const CPoint expando = ToolkitOnScreen(layout.expando, r).CenterPoint();
+      d.onExpanded = [&] {
+        ui::wx::FlushDisplay();
+        ui::wx::ScreenRect now;
+        if (ui::wx::GetScreenRect(d, now)) grownTo = CSize(now.width, now.height);
+        const CRect link = ToolkitOnScreen(d.ComputeLayout().commandLinks[1].rect, now);
+        std::system(("xdotool mousemove " + std::to_string(link.CenterPoint().x) + " " + std::to_string(link.CenterPoint().y) +
+                     " click 1").c_str());
+      };
+      std::system(("xdotool mousemove " + std::to_string(expando.x) + " " + std::to_string(expando.y) + " click 1").c_str());
+    };
+    look();
+  };
+  EXPECT_EQ(dialog.DoModal(), 202);
+  EXPECT_EQ(dialog.GetSelectedRadioButtonId(), 302);
+  EXPECT_TRUE(dialog.IsExpanded());
+  EXPECT_EQ(grownTo, dialog.ComputeLayout().client);
+  EXPECT_EQ(describe.rfind("wxDialog painted \"Ozmira\"", 0), 0u) << describe;
+  EXPECT_GT(inkInstruction, 20);
+  EXPECT_GT(inkContent, 20);
+  EXPECT_GT(inkFooter, 20);
+  EXPECT_EQ(inkBlank, 0);
+  frame.DestroyWindow();
+}
+
+// A page of markup drawn by its window, clicks going to the page.
+class ToolkitMarkupWindow : public CWnd {
+public:
+  CXTPMarkupContext context;
+  std::unique_ptr<CXTPMarkupUIElement> root;
+  std::vector<std::string> clicked;
+  ToolkitMarkupWindow() {
+    context.SetHyperlinkClickHandler([this](CXTPMarkupUIElement& link) { clicked.push_back(link.GetName().str()); });
+  }
+
+protected:
+  void DrawDefault(CDC& dc) override {
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, RGB(255, 255, 255));
+    if (root) context.RenderIn(dc, *root, client);
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONUP && root) {
+      context.Click(*root, CPoint(static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF)));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST(WxScreenToolkit, MarkupPageShowsOnScreenAsLaidOutAndARealClickOnItsHyperlinkRaisesTheEvent) {
+  TOOLKIT_SCREEN_OR_SKIP();
+  if (!ToolkitHasTools()) GTEST_SKIP() << "import (ImageMagick) or xdotool is missing";
+  ToolkitHostFrame frame;
+  ASSERT_TRUE(frame.Build("Page", CRect(300, 100, 700, 400)));
+  ToolkitMarkupWindow page;
+  page.root = page.context.Parse(
+      "<Page><StackPanel Margin='10'>"
+      "<TextBlock Name='title' FontSize='20' FontWeight='Bold'>Model summary</TextBlock>"
+      "<TextBlock Margin='0,20,0,0'>See <Hyperlink Name='details'>the details</Hyperlink></TextBlock>"
+      "</StackPanel></Page>");
+  ASSERT_NE(page.root, nullptr) << page.context.GetLastError().str();
+  // The rectangles the window's drawing will use.
+  page.context.Measure(*page.root, CSize(380, 260));
+  page.context.Arrange(*page.root, CRect(0, 0, 380, 260));
+  ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 260), &frame, 104));
+  ui::wx::ScreenRect r;
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return ui::wx::GetScreenRect(page, r) && r.width == 380; }, 30000));
+  ToolkitShot shot;
+  const CRect title = page.root->FindName("title")->GetRect();
+  bool painted = false;
+  int turns = 0;
+  ASSERT_TRUE(ui::wx::RunLoopUntil(
+      [&] {
+        if (painted) return true;
+        if (++turns % 50 != 0) return false;
+        ui::wx::GetScreenRect(page, r);
+        // The page's white shows once it is painted.
+        painted = shot.Take() && shot.Ink(ToolkitOnScreen(CRect(0, 0, 380, 260), r)) < 380 * 260 / 2;
+        return painted;
+      },
+      120000));
+  EXPECT_GT(shot.Ink(ToolkitOnScreen(title, r)), 20);
+  // Below the page's last line nothing is drawn.
+  const CRect details = page.root->FindName("details")->GetTextRects().front();
+  EXPECT_EQ(shot.Ink(ToolkitOnScreen(CRect(0, details.bottom + 4, 380, 260), r)), 0);
+  const CPoint hit = ToolkitOnScreen(details, r).CenterPoint();
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(hit.x) + " " + std::to_string(hit.y) + " click 1").c_str()), 0);
+  EXPECT_TRUE(ui::wx::RunLoopUntil([&] { return !page.clicked.empty(); }, 30000));
+  EXPECT_EQ(page.clicked, (std::vector<std::string>{"details"}));
+  page.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+}  // namespace

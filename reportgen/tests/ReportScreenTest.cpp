@@ -1,0 +1,209 @@
+// The report view on screen: WebKitGTK under a real (virtual) X server, in
+// this process. The filled report looks exactly as the headless document's
+// page looks in the landed HTML view, the placeholders are read-only and
+// selected whole there (the view's own style sheet, never in the page), and
+// what the user types reaches the document. Without a display the tests
+// skip (CI runs them under xvfb-run).
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <string>
+
+#include "platform/html/HtmlDocument.h"
+#include "platform/html/HtmlView.h"
+#include "platform/ui-wx/WxBackend.h"
+#include "platform/ui-wx/WxHtmlView.h"
+#include "platform/ui-wx/tests/WxScreenBackend.h"
+#include "platform/window/PrinterDC.h"
+#include "reportgen/GenerateReportHelper.h"
+#include "reportgen/editor/GenerateReportView.h"
+#include "reportgen/tests/ReportTestSupport.h"
+#include "utilities/usercomm/ScriptedUserComm.h"
+
+namespace {
+
+// Only a hang meets it.
+constexpr int kReportEngineWaitMs = 60000;
+
+
+class ScreenFillingHelper : public GenerateReportHelper {
+public:
+  CString OnUpdatePlaceholder(const PlaceholderItem& item) override {
+    return CString("<b>") + item.GetPlaceholderID() + CString(" value</b>");
+  }
+  CString OnResetPlaceholder(const PlaceholderItem& item) override { return item.GetPlaceholderID(); }
+};
+
+// A plain HTML view: the landed backend showing a page as it is.
+class PlainScreenView : public HtmlView {};
+
+class WxScreenReport : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    std::string why;
+    WxScreenBackendStarted(why);
+  }
+  void SetUp() override {
+    std::string why;
+    if (!WxScreenBackendStarted(why)) GTEST_SKIP() << why;
+    previous = UserComm::SetUserComm(&comm);
+    commInstalled = true;
+    ASSERT_TRUE(frame.CreateEx(0, "", Title().c_str(), WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0));
+    ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &frame, 1));
+    view.SetGenerateReportHelper(&helper);
+  }
+  void TearDown() override {
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+    if (commInstalled) UserComm::SetUserComm(previous);
+  }
+  static std::string Title() { return "Report " + std::to_string(getpid()); }
+  static std::string Fixture() { return std::string(OZ_TEST_DATA_DIR) + "/screen_report.htm"; }
+  bool OpenFilled() {
+    view.Open(Fixture().c_str(), true);
+    return ui::wx::RunLoopUntil([&] { return view.IsComplete() && !view.GetBusy(); }, kReportEngineWaitMs);
+  }
+  static std::string Script(HtmlView& on, const std::string& script) {
+    std::string json;
+    EXPECT_TRUE(on.Backend().RunScript(script, json)) << script << ": " << json;
+    return json;
+  }
+  // What the engine shows, with no caret or selection drawn.
+  static bool Snapshot(HtmlView& on, const std::string& png) {
+    Script(on, "getSelection().removeAllRanges(); if (document.activeElement) document.activeElement.blur(); 0");
+    if (!ui::wx::RunLoopUntil([&] { return !on.GetBusy(); }, kReportEngineWaitMs)) return false;
+    std::string error;
+    const bool ok = ui::wx::SnapshotHtmlView(on, png, error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+
+  reporttest::TempFolder temp;
+  ScriptedUserComm comm;
+  UserComm* previous = nullptr;
+  bool commInstalled = false;
+  ScreenFillingHelper helper;
+  CWnd frame;
+  GenerateReportView view;
+};
+
+}  // namespace
+
+TEST_F(WxScreenReport, TheFilledReportLooksAsTheHeadlessPageDoes) {
+  ASSERT_TRUE(OpenFilled());
+  HtmlDocument* doc = view.GetHtmlDocument();
+  ASSERT_NE(doc, nullptr);
+  const std::string shown = doc->Serialize();
+  EXPECT_NE(shown.find("<b>Title value</b>"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("<b>Model value</b>"), std::string::npos);
+
+  // The same template filled without a window: the page without a screen.
+  GenerateReportView headless;
+  headless.SetGenerateReportHelper(&helper);
+  headless.Open(Fixture().c_str(), true);
+  ASSERT_NE(headless.GetHtmlDocument(), nullptr);
+  const std::string page = headless.GetHtmlDocument()->Serialize();
+  EXPECT_EQ(shown, page);
+
+  // That page in the landed view, at the report view's size.
+  PlainScreenView plain;
+  ASSERT_TRUE(plain.Create(nullptr, "plain", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &frame, 2));
+  ASSERT_TRUE(plain.LoadHTML(page, ("file://" + Fixture()).c_str()));
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return plain.GetReadyState() == 4 && !plain.GetBusy(); }, kReportEngineWaitMs));
+
+  const std::string reportPng = temp / "report.png", plainPng = temp / "plain.png";
+  ASSERT_TRUE(Snapshot(view, reportPng));
+  ASSERT_TRUE(Snapshot(plain, plainPng));
+  ui::PreviewPage a, b;
+  a.image = cairo_image_surface_create_from_png(reportPng.c_str());
+  b.image = cairo_image_surface_create_from_png(plainPng.c_str());
+  ASSERT_EQ(a.Width(), b.Width());
+  ASSERT_EQ(a.Height(), b.Height());
+  ASSERT_GT(a.Width(), 100);
+  int differ = 0, ink = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) ++differ;
+      if (a.Pixel(x, y) != RGB(255, 255, 255)) ++ink;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(ink, 500);  // the page is drawn at all
+  plain.DestroyWindow();
+}
+
+TEST_F(WxScreenReport, PlaceholdersAreReadOnlyAndWholeOnScreenOnly) {
+  ASSERT_TRUE(OpenFilled());
+  EXPECT_EQ(Script(view, "getComputedStyle(document.querySelector('span.OvUpdatedPlaceholder')).webkitUserModify"),
+            "\"read-only\"");
+  EXPECT_EQ(Script(view, "getComputedStyle(document.querySelector('span.OvComment')).webkitUserSelect"), "\"all\"");
+  EXPECT_EQ(Script(view, "getComputedStyle(document.getElementById('typing')).webkitUserModify"), "\"read-write\"");
+  EXPECT_EQ(Script(view, "document.getElementById('typing').isContentEditable"), "true");
+  // The sheet is the view's own: not in the page, its document or a save.
+  EXPECT_EQ(Script(view, "document.documentElement.outerHTML").find("user-modify"), std::string::npos);
+  EXPECT_EQ(view.GetHtmlDocument()->Serialize().find("user-modify"), std::string::npos);
+  const std::string saved = temp / "saved.htm";
+  comm.AddAnswer(UserComm::AnswerNo);
+  ASSERT_TRUE(view.Save(saved.c_str()));
+  EXPECT_EQ(reporttest::ReadBytes(saved).find("user-modify"), std::string::npos);
+}
+
+TEST_F(WxScreenReport, AWordTypedIntoThePageReachesTheDocument) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is missing";
+  ASSERT_TRUE(OpenFilled());
+  view.MarkSaved();
+  EXPECT_FALSE(view.IsModified());
+  ui::wx::ScreenRect rect;
+  ASSERT_TRUE(ui::wx::GetScreenRect(view, rect));
+  // A click just after the paragraph's text puts the caret there.
+  const std::string at = Script(view,
+                                "var b = document.getElementById('typing').getBoundingClientRect();"
+                                "Math.round(b.left + 200) + ' ' + Math.round(b.top + b.height / 2)");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(at.c_str(), "\"%d %d\"", &x, &y), 2) << at;
+  ui::wx::FlushDisplay();
+  // Without a window manager the keyboard goes where the focus is put.
+  const std::string typing = "timeout 60 xdotool search --onlyvisible --name '^" + Title() +
+                             "$' windowfocus --sync %1 mousemove " + std::to_string(rect.x + x) + " " +
+                             std::to_string(rect.y + y) + " click 1 type --delay 20 Zebra";
+  ASSERT_EQ(std::system(typing.c_str()), 0);
+  auto typed = [&] {
+    HtmlDocument* doc = view.GetHtmlDocument();
+    for (long i = 0; doc && i < doc->All()->Tags(L"P")->Length(); ++i) {
+      HtmlElementPtr p = doc->All()->Tags(L"P")->Item(i);
+      std::wstring id;
+      if (p->GetAttribute(L"id", id) && id == L"typing") return HtmlUtf8FromWide(p->InnerText());
+    }
+    return std::string();
+  };
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return typed().find("Zebra") != std::string::npos; }, kReportEngineWaitMs))
+      << typed() << " / the page: " << Script(view, "document.getElementById('typing').textContent");
+  EXPECT_EQ(typed(), "Notes:Zebra");
+  EXPECT_TRUE(view.IsModified());
+
+  // A click into a placeholder takes it whole, and typing there changes
+  // nothing: the next update replaces its contents as they stand.
+  const std::string inside = Script(view,
+                                    "var b = document.querySelector('span[placeholderid=NumComp]').getBoundingClientRect();"
+                                    "Math.round(b.left + b.width / 2) + ' ' + Math.round(b.top + b.height / 2)");
+  ASSERT_EQ(std::sscanf(inside.c_str(), "\"%d %d\"", &x, &y), 2) << inside;
+  const std::string intoPlaceholder = "timeout 60 xdotool mousemove " + std::to_string(rect.x + x) + " " +
+                                      std::to_string(rect.y + y) + " click 1 type --delay 20 Qx";
+  ASSERT_EQ(std::system(intoPlaceholder.c_str()), 0);
+  ASSERT_TRUE(ui::wx::RunLoopUntil(
+      [&] { return Script(view, "getSelection().toString()").find("NumComp value") != std::string::npos; },
+      kReportEngineWaitMs))
+      << Script(view, "getSelection().toString()");
+  ASSERT_TRUE(ui::wx::RunLoopUntil([&] { return !view.GetBusy(); }, kReportEngineWaitMs));
+  HtmlDocument* doc = view.GetHtmlDocument();
+  std::string placeholderText;
+  for (long i = 0; i < doc->All()->Tags(L"SPAN")->Length(); ++i) {
+    HtmlElementPtr span = doc->All()->Tags(L"SPAN")->Item(i);
+    std::wstring id;
+    if (span->GetAttribute(L"placeholderid", id) && id == L"NumComp") placeholderText = HtmlUtf8FromWide(span->InnerText());
+  }
+  EXPECT_EQ(placeholderText, "NumComp value");
+  EXPECT_EQ(Script(view, "document.querySelector('span[placeholderid=NumComp]').textContent"), "\"NumComp value\"");
+}
