@@ -119,6 +119,34 @@ TEST_F(Plot3DWindowTest, TheReportsThreeDPlaceholderGetsItsPicture) {
   EXPECT_GT(CentralOrangePixels(plottest::ReadPngPixels(path)), 100);
 }
 
+TEST_F(Plot3DWindowTest, TheStoredDescriptionReadsBackIntoAView) {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> element(document.CreateSubSection("Plot3D"));
+  {
+    OzmiraPlot3DView view;
+    view.CreatePlot3D(Data(Scores(1, 2, 3)));
+    view.SetTitle("It's 3D");
+    view.WriteXML(*element);
+  }
+  OzmiraPlot3DView read;
+  ASSERT_TRUE(read.ReadXML(*element));
+  CString title;
+  read.GetTitle(title);
+  EXPECT_EQ(std::string(title.GetString()), "It's 3D");
+  ASSERT_NE(read.GetDataSeries(), nullptr);
+  EXPECT_EQ(read.GetDataSeries()->ViewType, OzDataSeries::Scatter3D);
+  EXPECT_EQ(read.GetRegion()->size(), 1u);
+  EXPECT_EQ(read.GetData()->size(), 150u);
+
+  // A description without its series makes no plot.
+  XMLSection empty;
+  std::unique_ptr<ConfigurationSection> bare(empty.CreateSubSection("Plot3D"));
+  bare->WriteKey("Title", "Nothing");
+  OzmiraPlot3DView none;
+  EXPECT_FALSE(none.ReadXML(*bare));
+  EXPECT_FALSE(none.GetPlot());
+}
+
 // ---- the window in the main frame --------------------------------------------------
 
 class Plot3DFrameTest : public plotwindowtest::PlotWindowTest {
