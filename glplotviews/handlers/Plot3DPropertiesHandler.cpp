@@ -9,6 +9,7 @@
 #include "glplot/styles/DataToStyleMapper.h"
 #include "glplotviews/axes/AxisSettingsHandlers.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
+#include "glplotviews/labels/LabelStyleSettings.h"
 #include "glplotviews/pages/CubeSettings.h"
 #include "glplotviews/pages/LegendSettings.h"
 #include "glplotviews/pages/TitleSettings.h"
@@ -146,8 +147,16 @@ void Plot3DPropertiesHandler::UpdateAxisHandler() {
 }
 
 std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::AxisHandler() const { return m_axis; }
-void Plot3DPropertiesHandler::CreateLabelsHandler() {}
-void Plot3DPropertiesHandler::UpdateLabelsHandler() {}
-std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::LabelsHandler() const { return {}; }
+void Plot3DPropertiesHandler::CreateLabelsHandler() {
+  if (!m_plot->GetLabels()) return;
+  m_labels = std::make_shared<LabelStyleParentHandler>(this);
+  m_labels->SetLabels(m_plot->GetLabels(), this);
+}
+
+void Plot3DPropertiesHandler::UpdateLabelsHandler() {
+  if (m_labels) m_labels->UpdatePages();
+}
+
+std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::LabelsHandler() const { return m_labels; }
 
 }  // namespace OvPlot
