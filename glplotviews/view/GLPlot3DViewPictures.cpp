@@ -9,6 +9,7 @@
 
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
+#include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "glplotviews/view/GLPlot3DView.h"
 #include "platform/classlib/CFile.h"
@@ -21,7 +22,7 @@ namespace OvPlot {
 
 namespace {
 
-GLPlot3DView::CopyDialogFunction g_glPlotCopyDialog = nullptr;
+GLPlot3DView::CopyDialogFunction g_glPlotCopyDialog = &CopyToClipboardDialog::Run;
 
 std::string GlPlotExtension(const std::string& path) {
   const std::size_t dot = path.rfind('.');

@@ -27,7 +27,9 @@
 #include "glplot/styles/SymbolStyle.h"
 #include "glplot/tests/ViewTestSupport.h"
 #include "glplotviews/config/ConfigHandler.h"
+#include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
+#include "platform/window/BasicControls.h"
 #include "glplotviews/view/GLPlot3DView.h"
 #include "glplotviews/view/GLPlotMDIChildWnd.h"
 #include "glplot/camera/ManipulatedFrame.h"
@@ -672,4 +674,34 @@ TEST_F(GLPlot3DViewTest, DeactivatingAFrameStopsItsSpinningCameraAndTheTitleIsTh
   CString title;
   frame.GetWindowText(title);
   EXPECT_STREQ(title, "Scores t1/t2");
+}
+
+TEST_F(GLPlot3DViewTest, CopyDialogKeepsTheAspectRatioAndStoresTheChoice) {
+  CopyPictureOptions options;
+  options.SetOriginalSize(321, 123);
+  bool show = true;
+  driver_.ScriptModal(CopyToClipboardDialog::kTemplateId, [&](CDialog& d) {
+    driver_.ChooseComboEntry(d, CopyToClipboardDialog::kSizeId, 1);  // 640x480
+    CString width;
+    d.GetDlgItemText(CopyToClipboardDialog::kWidthId, width);
+    EXPECT_STREQ(width, "640");
+    driver_.Click(d, CopyToClipboardDialog::kKeepAspectId);
+    driver_.ReplaceText(d, CopyToClipboardDialog::kWidthId, "1000");
+    CString height, size;
+    d.GetDlgItemText(CopyToClipboardDialog::kHeightId, height);
+    EXPECT_STREQ(height, "750");
+    auto& sizes = ui::test::Driver::Get<CComboBox>(d, CopyToClipboardDialog::kSizeId);
+    sizes.GetLBText(sizes.GetCurSel(), size);
+    EXPECT_STREQ(size, "Custom");
+    driver_.ChooseComboEntry(d, CopyToClipboardDialog::kFormatId, 2);  // BMP, JPEG, PNG, EPS offered
+    driver_.Click(d, CopyToClipboardDialog::kDoNotShowId);
+    driver_.Click(d, IDOK);
+  });
+  ASSERT_TRUE(CopyToClipboardDialog::Run(options, show, 29, nullptr));
+  EXPECT_EQ(options.GetFormat(), OvPictureFormatEnum::PNG);
+  EXPECT_EQ(options.GetSizeChoice(), 0);
+  EXPECT_EQ(options.GetWidth(), 1000);
+  EXPECT_EQ(options.GetHeight(), 750);
+  EXPECT_TRUE(options.GetKeepAspectRatio());
+  EXPECT_FALSE(show);
 }
