@@ -104,21 +104,25 @@ void Plot3DPropertiesHandler::OnUpdatedStyleMapper(const boost::shared_ptr<DataT
   m_colors = std::make_shared<ColorHandler>(mapper, this);
 }
 
-std::string Plot3DPropertiesHandler::GetAreaHandlerString(PlotPartEnum::Part part) const {
+std::string Plot3DPropertiesHandler::NodeOfPart(PlotPartEnum::Part part, bool threeD, const std::string& preferred) {
   switch (part) {
-    case PlotPartEnum::Cube: return "Cube";
+    case PlotPartEnum::Cube: return threeD ? "Cube" : preferred;
     case PlotPartEnum::Header: return "Header";
     case PlotPartEnum::Footer: return "Footer";
     case PlotPartEnum::Legend: return "Legend";
     case PlotPartEnum::AxisPart: return "Axis";
     case PlotPartEnum::AxisX: return "Axis X";
     case PlotPartEnum::AxisY: return "Axis Y";
-    case PlotPartEnum::AxisZ: return "Axis Z";
+    case PlotPartEnum::AxisZ: return threeD ? "Axis Z" : preferred;
     case PlotPartEnum::Region: return "Regions";
     case PlotPartEnum::Labels: return "Labels";
-    case PlotPartEnum::Symbols: return "Symbols";
-    default: return "Cube";
+    case PlotPartEnum::Symbols: return threeD ? "Symbols" : preferred;
+    default: return preferred;
   }
+}
+
+std::string Plot3DPropertiesHandler::GetAreaHandlerString(PlotPartEnum::Part part) const {
+  return NodeOfPart(part, true, "Cube");
 }
 
 std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::GetSettingsHandler(const std::string& node) const {
