@@ -209,6 +209,19 @@ TEST_F(GLPlot3DViewTest, FirstHandlerCopiesTheDefaultFileAndTheSecondDoesNot) {
   EXPECT_FALSE(second.RestoreDefaultSettings());
 }
 
+TEST_F(GLPlot3DViewTest, TheShippedDefaultFileSeedsAViewThatLoadsIt) {
+  ConfigHandler::SetDefaultFile(std::string(OZ_TEST_DATA_DIR) + "/../../data/glplotconfig.xml");
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(MakePlot(view, Grid(20)));
+  view.SetConfigHandler(boost::shared_ptr<ConfigHandler>(new ConfigHandler));
+  view.LoadPlotSettings();
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  ASSERT_TRUE(view.GetConfigHandler()->GetRootNode());
+  EXPECT_TRUE(view.GetConfigHandler()->GetRootNode()->HasChild("Camera"));
+  EXPECT_TRUE(view.GetConfigHandler()->GetRootNode()->HasChild("Plot"));
+}
+
 TEST_F(GLPlot3DViewTest, WithoutAnyFileTheHandlerStillNamesTheUsersFileAndLoadFails) {
   ConfigHandler handler;
   EXPECT_EQ(handler.GetFile(), (folder_ / "config" / "ozmira" / ConfigHandler::kFileName).string());
@@ -296,6 +309,18 @@ TEST_F(GLPlot3DViewTest, MissingHandlerAndMissingFileAreReported) {
 }
 
 // ---- picking and marking ------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, APlotWithoutDataDrawsAndPicksNothing) {
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(boost::shared_ptr<Plot3D>(new Plot3D(view.GetCamera())));
+  view.SendMessage(WM_PAINT);
+  EXPECT_TRUE(view.IsUpdateGLOK());
+  std::vector<unsigned> picked{99};
+  view.PointsPicked.connect([&](MarkingDataHandler::MarkType, const std::vector<unsigned>& n) { picked = n; });
+  view.Select(OvPointF(150, 150));
+  EXPECT_TRUE(picked.empty());
+}
 
 TEST_F(GLPlot3DViewTest, SelectionBufferHoldsFourEntriesPerPointAndEight) {
   GLPlot3DView view;
