@@ -730,3 +730,17 @@ TEST_F(GLPlot3DViewTest, CopyDialogKeepsTheAspectRatioAndStoresTheChoice) {
   EXPECT_TRUE(options.GetKeepAspectRatio());
   EXPECT_FALSE(show);
 }
+
+TEST_F(GLPlot3DViewTest, PrintingScalesThePlotsFontsAndPutsTheScaleBack) {
+  GLPlot3DView view;
+  Open(view);
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, Grid(20));
+  view.SetPlot(plot);
+  plot->SetFontScale(1.5f);
+  view.PreparePrinting(2400, 2400, 600);
+  const float printing = plot->GetFontScale();
+  EXPECT_FLOAT_EQ(printing, view.GetCamera()->PixelGLRatio(Vector3D(2, 0, 0)));
+  EXPECT_NE(printing, 1.5f);
+  view.EndPrinting();
+  EXPECT_FLOAT_EQ(plot->GetFontScale(), 1.5f);
+}
