@@ -27,6 +27,7 @@
 #include "glplot/styles/SymbolStyle.h"
 #include "glplot/tests/ViewTestSupport.h"
 #include "glplotviews/config/ConfigHandler.h"
+#include "glplotviews/config/ConfigSettingsFile.h"
 #include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "platform/window/BasicControls.h"
@@ -220,6 +221,19 @@ TEST_F(GLPlot3DViewTest, TheShippedDefaultFileSeedsAViewThatLoadsIt) {
   ASSERT_TRUE(view.GetConfigHandler()->GetRootNode());
   EXPECT_TRUE(view.GetConfigHandler()->GetRootNode()->HasChild("Camera"));
   EXPECT_TRUE(view.GetConfigHandler()->GetRootNode()->HasChild("Plot"));
+}
+
+TEST_F(GLPlot3DViewTest, TheSettingsFileOfThe2DViewIsTheSameUsersFile) {
+  const fs::path user = folder_ / "config" / "ozmira" / ConfigHandler::kFileName;
+  fs::create_directories(user.parent_path());
+  std::ofstream(user) << "<Other />";
+  ConfigSettingsFile file;
+  EXPECT_EQ(file.GetFile(), user.string());
+  ASSERT_TRUE(file.Load());
+  EXPECT_FALSE(file.GetRootNode().IsValid());
+  std::ofstream(user) << "<PlotSettings a=\"2\" />";
+  ASSERT_TRUE(file.Load());
+  EXPECT_EQ(file.GetRootNode().GetAttribute("a"), "2");
 }
 
 TEST_F(GLPlot3DViewTest, WithoutAnyFileTheHandlerStillNamesTheUsersFileAndLoadFails) {
