@@ -29,6 +29,7 @@
 #include "glplotviews/handlers/Plot3DPropertiesHandler.h"
 #include "glplotviews/pages/GridLinesPage.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CTreeCtrl.h"

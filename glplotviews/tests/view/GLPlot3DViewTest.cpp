@@ -38,6 +38,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/DropFiles.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 using namespace OvPlot;
