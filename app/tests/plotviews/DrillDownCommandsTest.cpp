@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/DrillDownActions.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/project/OzmiraModel.h"
@@ -17,6 +18,7 @@
 #include "app/shell/mainframe/commands/PlotCommands.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 #include "platform/classlib/CCmdUI.h"
+#include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -122,6 +124,39 @@ TEST_F(DrillDownCommandsTest, AddToReportTakesTheActivePlot) {
   EXPECT_EQ(scores->GetReportState(), 0);
   Send(PlotCommands::kAddToReport);
   EXPECT_EQ(scores->GetReportState(), 2);
+}
+
+TEST_F(DrillDownCommandsTest, TheDefaultActionSaysWhatItWillCompare) {
+  ASSERT_NE(OpenScores(), nullptr);
+  SelectedItems& marks = project.GetMarkedItems();
+  int model = 0;
+  marks.SetMarkedObservations(0, {1, 2, 3, 4}, model);
+  for (int obs : {2, 3, 4}) marks.MoveObservationToSecondary(0, obs, model);
+  auto* control = new CXTPControlButton;
+  control->SetVisible(FALSE);
+  UpdateDefaultAction(control);
+  EXPECT_EQ(control->GetCaption(), "Point to Group Comparison");
+  EXPECT_EQ(control->GetTooltip(), "Point to Group Comparison");
+  EXPECT_EQ(control->GetIconId(), 32786);
+  EXPECT_TRUE(control->IsVisible());
+
+  // Red marks alone on the scores plot compare with the average.
+  marks.ClearAll();
+  model = 0;
+  marks.SetMarkedObservations(0, {5, 6}, model);
+  UpdateDefaultAction(control);
+  EXPECT_EQ(control->GetCaption(), "Group to Average Comparison");
+  EXPECT_EQ(control->GetIconId(), 32774);
+
+  // The same two groups on a distance plot offer no comparison.
+  ShowVectorPlot("DModX", "Num", 0, -1, "DModX", OzDataSeries::NotSet);
+  ASSERT_EQ(PlotViews().size(), 2u);
+  model = 0;
+  marks.SetMarkedObservations(0, {1, 2}, model);
+  marks.MoveObservationToSecondary(0, 2, model);
+  UpdateDefaultAction(control);
+  EXPECT_FALSE(control->IsVisible());
+  control->InternalRelease();
 }
 
 }  // namespace

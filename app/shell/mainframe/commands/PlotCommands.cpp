@@ -28,6 +28,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/SystemServices.h"
 #include "project/core/NCProject.h"
 #include "utilities/system/OvSystemInfo.h"
