@@ -147,6 +147,11 @@ TEST_F(DrillDownCommandsTest, TheDefaultActionSaysWhatItWillCompare) {
   UpdateDefaultAction(control);
   EXPECT_EQ(control->GetCaption(), "Group to Average Comparison");
   EXPECT_EQ(control->GetIconId(), 32774);
+  // The observation trend needs a spectrally filtered project.
+  auto* trend = new CXTPControlButton;
+  UpdateObservationTrend(trend);
+  EXPECT_FALSE(trend->IsVisible());
+  trend->InternalRelease();
 
   // The same two groups on a distance plot offer no comparison.
   ShowVectorPlot("DModX", "Num", 0, -1, "DModX", OzDataSeries::NotSet);
