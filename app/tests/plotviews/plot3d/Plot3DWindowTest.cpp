@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,9 +51,23 @@ protected:
   void SetUp() override {
     IrisPcaTest::SetUp();
     if (HasFatalFailure()) return;
+    // The pictures start from the shipped plot settings, not from whatever a
+    // user's own settings file holds.
+    if (const char* own = std::getenv("XDG_CONFIG_HOME")) savedConfigHome_ = own;
+    hadConfigHome_ = std::getenv("XDG_CONFIG_HOME") != nullptr;
+    ::setenv("XDG_CONFIG_HOME", PathOf("config").c_str(), 1);
     CurrentBitmapGL probe(8, 8);
     if (!probe.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
   }
+  void TearDown() override {
+    if (hadConfigHome_)
+      ::setenv("XDG_CONFIG_HOME", savedConfigHome_.c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    IrisPcaTest::TearDown();
+  }
+  std::string savedConfigHome_;
+  bool hadConfigHome_ = false;
 
   // The placeholder text a view of series writes, parsed back as a report
   // reads it.
