@@ -466,12 +466,6 @@ void BeginGroup(CXTPControl* control) {
   if (control != nullptr) control->SetBeginGroup(TRUE);
 }
 
-CXTPControl* AddCombo(CXTPRibbonGroup* group, int id, int width, const char* caption = nullptr) {
-  CXTPControl* combo = group->Add(xtpControlComboBox, id, caption);
-  if (combo != nullptr) combo->SetWidth(width);
-  return combo;
-}
-
 void FillReportTab(CXTPRibbonBar& ribbon, CXTPCommandBars* bars) {
   CXTPRibbonTab* tab = ribbon.FindTab(32951);
   CXTPRibbonGroup* clipboard = tab->AddGroup("Clipboard", 57637);

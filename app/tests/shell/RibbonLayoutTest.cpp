@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <typeinfo>
+
+#include "app/plottasks/PlotGalleries.h"
+#include "app/plottasks/ReportControls.h"
+#include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonLayout.h"
 #include "app/tests/shell/ShellTestSupport.h"
@@ -10,6 +18,8 @@
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
+#include "platform/toolkit/commandbars/XTPControlComboBox.h"
+#include "platform/toolkit/commandbars/XTPControlGallery.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
@@ -135,6 +145,118 @@ TEST_P(RibbonGroups, EachGroupHoldsItsControlsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabs, RibbonGroups, testing::ValuesIn(kGroups));
+
+// The tab tables of the ribbon's layout, transcribed by
+// reference/ribbon_groups.py into data/ribbon_groups.tsv: per tab, its
+// groups in order, each "group id caption" with its controls "id caption"
+// ("id ?" where only the kind is named), "[popup]" for drop-downs and split
+// buttons.
+struct TranscribedGroup {
+  std::string head;
+  std::vector<std::string> controls;
+};
+using TranscribedTabs = std::map<int, std::vector<TranscribedGroup>>;
+
+TranscribedTabs ReadTranscribedTabs() {
+  TranscribedTabs tabs;
+  std::ifstream in(std::string(OZ_TEST_DATA_DIR) + "/ribbon_groups.tsv");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::stringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    if (fields.size() != 6) continue;
+    std::vector<TranscribedGroup>& groups = tabs[std::stoi(fields[0])];
+    const std::string head = fields[1] + " " + fields[2];
+    if (groups.empty() || groups.back().head != head) groups.push_back({head, {}});
+    groups.back().controls.push_back(fields[3] + " " + fields[4] + (fields[5] == "1" ? " [popup]" : ""));
+  }
+  return tabs;
+}
+
+TEST_F(RibbonLayoutTest, EveryTabHoldsTheGroupsAndControlsOfTheTranscribedTables) {
+  const TranscribedTabs expected = ReadTranscribedTabs();
+  ASSERT_EQ(7u, expected.size()) << "data/ribbon_groups.tsv is missing or damaged";
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  for (const auto& [tabId, groups] : expected) {
+    CXTPRibbonTab* tab = Ribbon().FindTab(tabId);
+    ASSERT_NE(nullptr, tab) << tabId;
+    // The ribbon's groups, the groups the update rules add on demand left
+    // out (the tab row has not been updated yet, so there are none).
+    std::vector<TranscribedGroup> actual;
+    for (int g = 0; g < tab->GetGroups()->GetCount(); ++g) {
+      CXTPRibbonGroup* group = tab->GetGroups()->GetAt(g);
+      TranscribedGroup row{std::to_string(group->GetID()) + " " + group->GetCaption().str(),
+                           Controls(group->GetControls())};
+      actual.push_back(row);
+    }
+    ASSERT_EQ(groups.size(), actual.size()) << "groups of tab " << tabId;
+    for (size_t g = 0; g < groups.size(); ++g) {
+      EXPECT_EQ(groups[g].head, actual[g].head) << "tab " << tabId << " group " << g;
+      ASSERT_EQ(groups[g].controls.size(), actual[g].controls.size()) << groups[g].head;
+      for (size_t c = 0; c < groups[g].controls.size(); ++c) {
+        const std::string& want = groups[g].controls[c];
+        const std::string& have = actual[g].controls[c];
+        const size_t unknown = want.find(" ?");
+        if (unknown == std::string::npos) {
+          EXPECT_EQ(want, have) << groups[g].head;
+        } else {
+          // The caption is the string resource's: only the id and the kind.
+          EXPECT_EQ(want.substr(0, unknown + 1), have.substr(0, unknown + 1)) << groups[g].head;
+          EXPECT_EQ(want.find("[popup]") != std::string::npos, have.find("[popup]") != std::string::npos)
+              << groups[g].head << ": " << have;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(RibbonLayoutTest, TheReportGroupHoldsTheDocumentWideControlsAndThePlotsTabTheGalleries) {
+  ASSERT_NO_FATAL_FAILURE(OpenFrame());
+  CXTPRibbonGroup* report = Ribbon().FindTab(32951)->FindGroup(32930);
+  ASSERT_NE(nullptr, report);
+  CXTPControl* labels = report->FindControl(32908);
+  ASSERT_NE(nullptr, dynamic_cast<ReportLabelComboBox*>(labels));
+  EXPECT_EQ(200, labels->GetWidth());
+  EXPECT_EQ("Labels ", labels->GetCaption().str());
+  CXTPControl* colours = report->FindControl(32924);
+  ASSERT_NE(nullptr, dynamic_cast<ReportColorByComboBox*>(colours));
+  EXPECT_EQ(200, colours->GetWidth());
+  CXTPControl* sets = report->FindControl(32922);
+  ASSERT_NE(nullptr, dynamic_cast<ApplyPredSetComboBox*>(sets));
+  EXPECT_EQ(200, sets->GetWidth());
+  // No plain combo box stands in for one of the richer ones anywhere on
+  // the tabs.
+  for (int t = 0; t < Ribbon().GetTabCount(); ++t) {
+    CXTPRibbonTab* tab = Ribbon().GetTab(t);
+    for (int g = 0; g < tab->GetGroups()->GetCount(); ++g) {
+      CXTPControls* controls = tab->GetGroups()->GetAt(g)->GetControls();
+      for (int i = 0; i < controls->GetCount(); ++i) {
+        CXTPControl* c = controls->GetAt(i);
+        EXPECT_NE(typeid(CXTPControlComboBox), typeid(*c)) << "plain combo box " << c->GetID();
+      }
+    }
+  }
+  // Scores and Loadings open their galleries, resizable both ways.
+  CXTPRibbonTab* plots = Ribbon().FindTab(32949);
+  const std::pair<int, int> galleries[] = {{32891, 32891}, {32885, 32885}};
+  for (const auto& [groupId, id] : galleries) {
+    CXTPControl* button = plots->FindGroup(groupId)->FindControl(id);
+    ASSERT_NE(nullptr, button) << id;
+    EXPECT_EQ(xtpControlSplitButtonPopup, button->GetType()) << id;
+    ASSERT_NE(nullptr, button->GetCommandBar()) << id;
+    ASSERT_EQ(1, button->GetCommandBar()->GetControls()->GetCount()) << id;
+    CXTPControl* gallery = button->GetCommandBar()->GetControls()->GetAt(0);
+    if (id == 32891) {
+      EXPECT_NE(nullptr, dynamic_cast<ScoresControlGallery*>(gallery));
+    } else {
+      EXPECT_NE(nullptr, dynamic_cast<LoadingsControlGallery*>(gallery));
+    }
+    ASSERT_NE(nullptr, dynamic_cast<CXTPControlGallery*>(gallery)) << id;
+    EXPECT_TRUE(static_cast<CXTPControlGallery*>(gallery)->IsResizable(TRUE)) << id;
+    EXPECT_TRUE(static_cast<CXTPControlGallery*>(gallery)->IsResizable(FALSE)) << id;
+  }
+}
 
 TEST_F(RibbonLayoutTest, TheTabsComeInOrderAndMarkedPointsIsContextual) {
   ASSERT_NO_FATAL_FAILURE(OpenFrame());

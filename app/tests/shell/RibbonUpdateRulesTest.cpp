@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "dataset/descriptors/VariableInfo.h"
+#include "model/projection/OnionModel.h"
+#include "numeric/containers/NCIntegralVector.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
@@ -39,11 +44,40 @@ protected:
 
 };
 
+// The linnerud data with three classes of its observations and one
+// discriminant model of them, fitted to two components without
+// cross-validation, as the active model of the project the program opens.
+void WriteClassModelProject(const std::string& path, const std::string& folder, ModelTypeE::CombinedType type) {
+  linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
+    auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
+    for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
+    projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+    ASSERT_NE(dataSet.Get(), nullptr);
+    NCIntegralVector<int, -99> classes;
+    for (int i = 1; i <= 20; ++i) classes.push_back(i <= 7 ? 1 : i <= 14 ? 2 : 3);
+    ASSERT_EQ(1, projecttest::SavePreparedWorkset(nc, dataSet.Get(), type, [&](WorksetSpec& spec) {
+      spec.SetClasses(&classes);
+      spec.SetClassNames({"K1", "K2", "K3"});
+    }, false, 1));
+    modeltest::ModelPtr model(nc.GetModel(1));
+    ASSERT_NE(nullptr, model.Get());
+    if (dynamic_cast<OnionModel*>(model.Get()) != nullptr) {
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
+    } else {
+      OzmiraModelUtilities::FitTwoComponents(model.Get());
+      nc.ComponentsChanged(1);
+    }
+    nc.SetActiveModel(1, false);
+  });
+}
+
+enum class YBlock { None, E, Classes };
+
 struct Case {
   const char* name;
   ModelTypeE::CombinedType type;
   int components;  // 1: one fitted component
-  bool withY;
+  YBlock y;
   const char* scores;
   const char* hotelling;
   const char* sPlot;
@@ -56,17 +90,29 @@ class PlotRulesByModel : public RibbonUpdateRulesTest, public testing::WithParam
 
 TEST_P(PlotRulesByModel, ThePlotCommandsFollowTheActiveModel) {
   const Case& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Build([&](modeltest::Builder& b) {
-    if (c.components == 1) {
-      const int n = b.AddModel(c.type, 0, c.withY ? modeltest::EAsY : nullptr);
-      modeltest::ModelPtr model(b.project.GetModel(n));
-      ASSERT_NE(nullptr, model.Get());
-      OzmiraModelUtilities::FitNextComponent(model.Get());
-    } else {
-      b.AddModel(c.type, c.components, c.withY ? modeltest::EAsY : nullptr);
-    }
-  }));
+  const std::function<void(WorksetSpec&)> prepare = c.y == YBlock::E ? modeltest::EAsY : nullptr;
+  if (c.y == YBlock::Classes) {
+    const std::string classesPath = folder + "/classes.otp";
+    ASSERT_NO_FATAL_FAILURE(WriteClassModelProject(classesPath, folder, c.type));
+    program = std::make_unique<OzmiraProject>();
+    ASSERT_TRUE(program->Open(classesPath.c_str()));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(Build([&](modeltest::Builder& b) {
+      if (c.components == 1) {
+        const int n = b.AddModel(c.type, 0, prepare);
+        modeltest::ModelPtr model(b.project.GetModel(n));
+        ASSERT_NE(nullptr, model.Get());
+        OzmiraModelUtilities::FitNextComponent(model.Get());
+      } else {
+        b.AddModel(c.type, c.components, prepare);
+      }
+    }));
+  }
   ASSERT_NE(nullptr, Active());
+  if (c.y == YBlock::Classes) {
+    ASSERT_EQ(c.type, Active()->GetModelType(true)) << "stored as the discriminant type asked for";
+    ASSERT_GE(OzmiraModelUtilities::GetComponents(Model(1).Get()), c.components) << "the classes fit";
+  }
   ASSERT_NO_FATAL_FAILURE(OpenFrame());
   EXPECT_EQ(c.scores, State(kScores));
   EXPECT_EQ(c.scores, State(kLoadings));
@@ -78,11 +124,17 @@ TEST_P(PlotRulesByModel, ThePlotCommandsFollowTheActiveModel) {
 }
 
 const Case kCases[] = {
-    {"PCAWithOneComponent", ModelTypeE::PCA_X, 1, false, "off", "on", "hidden", "hidden"},
-    {"PCA", ModelTypeE::PCA_X, 2, false, "on", "on", "hidden", "hidden"},
-    {"PLS", ModelTypeE::PLSModel, 2, true, "on", "on", "hidden", "on"},
-    {"OPLS", ModelTypeE::OPLSModel, 2, true, "on", "on", "on", "on"},
-    {"O2PLS", ModelTypeE::O2PLSModel, 2, true, "on", "off", "on", "on"},
+    {"PCAWithOneComponent", ModelTypeE::PCA_X, 1, YBlock::None, "off", "on", "hidden", "hidden"},
+    {"PCA", ModelTypeE::PCA_X, 2, YBlock::None, "on", "on", "hidden", "hidden"},
+    {"PLS", ModelTypeE::PLSModel, 2, YBlock::E, "on", "on", "hidden", "on"},
+    {"OPLS", ModelTypeE::OPLSModel, 2, YBlock::E, "on", "on", "on", "on"},
+    {"O2PLS", ModelTypeE::O2PLSModel, 2, YBlock::E, "on", "off", "on", "on"},
+    // 82: a PLS model of the class dummies; S-Plot stays hidden, the
+    // Y-variable plots show.
+    {"PLSDA", ModelTypeE::PLS_DA, 2, YBlock::Classes, "on", "on", "hidden", "on"},
+    // 88, the OPLS-DA model, is stored as an O2PLS type: Hotelling's T2 is
+    // off by its raw type while S-Plot shows by its reported one.
+    {"OPLSDA", ModelTypeE::O2PLS_DA, 2, YBlock::Classes, "on", "off", "on", "on"},
 };
 INSTANTIATE_TEST_SUITE_P(Models, PlotRulesByModel, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
