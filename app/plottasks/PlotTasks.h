@@ -18,6 +18,7 @@
 
 class OzmiraListInterface;
 class PredictionsetListInterface;
+class DescriptiveStatisticsListInterface;
 
 class PlotTasks : public OvXtpTaskPanel {
 public:
@@ -40,6 +41,7 @@ public:
   LabelComboBox m_labelCombo;
   ColorByComboBox m_colorByCombo;
   PredictionsetComboBox m_dataSourceCombo;
+  SinglePredictionsetComboBox m_singleDataSourceCombo;
   BatchComboBox m_batchCombo;
   PhaseComboBox m_phaseCombo;
   MultiObservationCombo m_observationsCombo;
@@ -51,6 +53,11 @@ public:
   void OnAligned();
   void OnShowLegend();
   void OnSelectDefault();
+  // The reference spectra dialog over the first request's observations;
+  // chooser stands in for the dialog in tests (false: cancelled).
+  typedef std::function<bool(const std::vector<int>& current, std::vector<int>& chosen)> ReferenceChooser;
+  void OnSelectReferenceSpectrum();
+  ReferenceChooser ChooseReferenceSpectra;
   // The prediction-set list's column-group boxes, apply and tasks.
   void OnColumnGroupBox(int id);
   void OnApply();
@@ -68,6 +75,9 @@ public:
   // The active list when it is a prediction-set list; the content of the
   // active list window.
   PredictionsetListInterface* GetPredictionList();
+  DescriptiveStatisticsListInterface* GetStatisticsList();
+  // The statistics list's variable-name and statistic boxes.
+  void OnStatisticsBox(int id);
   OzmiraListInterface* GetActiveList();
 
 protected:
