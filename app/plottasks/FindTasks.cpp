@@ -178,32 +178,43 @@ std::vector<FindTasks::Field> FindTasks::GetFields() const {
   return fields;
 }
 
+FindTasks::GroupControls* FindTasks::ControlsOf(int g) {
+  return g >= 0 && g < static_cast<int>(m_controls.size()) ? m_controls[g].get() : nullptr;
+}
+
 CComboBox* FindTasks::GetFieldCombo(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Field : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Field : nullptr;
 }
 
 CComboBox* FindTasks::GetOperatorCombo(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Operator : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Operator : nullptr;
 }
 
 CEdit* FindTasks::GetValueEdit(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Value : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Value : nullptr;
 }
 
 CComboBox* FindTasks::GetOperator2Combo(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Operator2 : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Operator2 : nullptr;
 }
 
 CButton* FindTasks::GetAndButton(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->And : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->And : nullptr;
 }
 
 CButton* FindTasks::GetOrButton(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Or : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Or : nullptr;
 }
 
 CEdit* FindTasks::GetValue2Edit(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Value2 : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Value2 : nullptr;
 }
 
 void FindTasks::FillOperators(GroupControls& c, bool isText) {

@@ -91,6 +91,7 @@ private:
     std::vector<int> OperatorCodes, Operator2Codes;
   };
   void ConditionEdited(int g);
+  GroupControls* ControlsOf(int g);
   // The second operator's controls after the editor changed the condition.
   static void ShowSecondOperator(GroupControls& c);
   static void FillOperators(GroupControls& c, bool isText);
