@@ -139,6 +139,7 @@ BOOL PlotTasks::CreateItems() {
   m_phaseCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   m_variablesCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   m_observationsCombo.Create(hidden, box, this, static_cast<UINT>(-1));
+  m_classCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   for (const PlotTaskCheckBoxSpec& spec : kPlotTaskCheckBoxes) {
     auto button = std::make_unique<CButton>();
     button->Create("", WS_CHILD | WS_VISIBLE | spec.Style, CRect(0, 0, 200, 24), this, static_cast<UINT>(spec.Id));
@@ -164,6 +165,7 @@ CWnd* PlotTasks::GetRowControl(int id) {
     case PlotTaskPhaseCombo: return &m_phaseCombo;
     case PlotTaskVariablesCombo: return &m_variablesCombo;
     case PlotTaskObservationsCombo: return &m_observationsCombo;
+    case PlotTaskClassCombo: return &m_classCombo;
     default: return GetCheckBox(id);
   }
 }
@@ -193,6 +195,7 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
     case PlotTaskPhaseCombo: m_phaseCombo.Fill(series); break;
     case PlotTaskVariablesCombo: m_variablesCombo.Fill(series); break;
     case PlotTaskObservationsCombo: m_observationsCombo.Fill(series); break;
+    case PlotTaskClassCombo: m_classCombo.Fill(); break;
     default: break;
   }
   CButton* box = GetCheckBox(id);
@@ -241,7 +244,7 @@ void PlotTasks::PlaceRows() {
   }
   for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo, PlotTaskYVariableCombo,
                  PlotTaskAxisCombo, PlotTaskLabelCombo, PlotTaskColorByCombo, PlotTaskDataSourceCombo, PlotTaskSingleDataSourceCombo, PlotTaskBatchCombo,
-                 PlotTaskPhaseCombo, PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskShowErrorBars,
+                 PlotTaskPhaseCombo, PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskClassCombo, PlotTaskShowErrorBars,
                  PlotTaskShowModelStatistics, PlotTaskAligned, PlotTaskShowLegend})
     if (CWnd* control = GetRowControl(id); control != nullptr && control->GetSafeHwnd() != nullptr)
       control->ShowWindow(SW_HIDE);

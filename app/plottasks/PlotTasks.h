@@ -46,6 +46,7 @@ public:
   PhaseComboBox m_phaseCombo;
   MultiObservationCombo m_observationsCombo;
   MultiVariableCombo m_variablesCombo;
+  ClassComboBox m_classCombo;
 
   // The item handlers.
   void OnShowErrorBars();

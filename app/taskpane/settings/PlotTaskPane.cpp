@@ -269,6 +269,10 @@ void PlotTaskPane::BuildStatisticsListRows(DescriptiveStatisticsListInterface&) 
   const int type = model && model->GetModel() ? model->GetModelType() : 255;
   const int components = model && model->GetModel() ? model->GetNumComponents() : -1;
   const bool discriminant = type >= 80 && type <= 95;
+  if (discriminant) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select classes:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskClassCombo, "");
+  }
   Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Show/hide:");
   Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskPrimaryVariableNames, "Primary variable names");
   if (project->GetVariableIDLabels().size() > 1)

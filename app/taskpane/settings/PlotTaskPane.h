@@ -44,6 +44,7 @@ enum PlotTaskComboId {
   PlotTaskPhaseCombo = -20,
   PlotTaskYVariableCombo = -21,
   PlotTaskSingleDataSourceCombo = -22,
+  PlotTaskClassCombo = -23,
 };
 
 enum PlotTaskItemId {

@@ -764,3 +764,43 @@ TEST_F(PlotTasksStatisticsTest, StatisticsListShowsAndHidesItsColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlotTasksStatisticsTest, ADiscriminantModelsStatisticsChooseTheirClasses) {
+  // The PLS-DA model of the classes K1 (observations 1-7), K2, K3 in place
+  // of the linnerud PLS model.
+  project.Close();
+  open = false;
+  const std::string classes = PathOf("classes.otp");
+  linnerudtest::WriteClassModelsProject(classes, folder, 2, {"K2", "K1"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(project.Open(classes.c_str()));
+  open = true;
+  auto* list = new DescriptiveStatisticsListInterface;
+  list->Build();
+  ASSERT_NE(OpenListView(list, "Descriptive Statistics"), nullptr);
+  ASSERT_TRUE(Hosts(tasks->m_classCombo));
+  EXPECT_EQ(Items(tasks->m_classCombo), (std::vector<std::string>{"K1", "K2", "K3"}));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(tasks->m_classCombo.GetCheck(i)) << i;
+  // The p-values compare the classes: their box comes with the model's
+  // components.
+  CButton* pValues = tasks->GetCheckBox(PlotTaskPValues);
+  ASSERT_TRUE(Hosts(*pValues));
+  EXPECT_TRUE(pValues->IsWindowEnabled());
+  std::vector<int> ids = GroupIds(*tasks, PlotTaskSettingsGroup);
+  const auto at = [&](int id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+  EXPECT_LT(at(-1), at(PlotTaskPrimaryVariableNames));
+  EXPECT_LT(at(PlotTaskPValues), at(PlotTaskAverage));
+
+  // Leaving K3 out recomputes the list for K1 and K2; closing the list
+  // again unchanged does not.
+  tasks->m_classCombo.SetCheck(2, FALSE);
+  Notify(tasks->m_classCombo, CBN_CLOSEUP);
+  EXPECT_EQ(list->GetClasses(), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(tasks->m_classCombo.GetCheck(2));
+  Notify(tasks->m_classCombo, CBN_CLOSEUP);
+  EXPECT_EQ(list->GetClasses(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
