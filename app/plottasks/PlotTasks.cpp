@@ -79,13 +79,6 @@ CString AskIdNameWithDialog(const char* title, const char* prompt, SecondaryIDNa
   return dialog.DoModal() == IDOK ? name : CString();
 }
 
-bool ChooseReferenceSpectraWithDialog(const std::vector<int>& current, std::vector<int>& chosen) {
-  ReferenceSpectraDlg dialog(current, AfxGetMainWnd());
-  if (dialog.DoModal() != IDOK) return false;
-  chosen = dialog.GetReferenceIndexes();
-  return true;
-}
-
 // The legend of a 3D plot window's plot; null for other windows.
 boost::shared_ptr<OvPlot::OvLegend> LegendOf3DView(OzDataSeriesHolder* holder) {
   auto* view = dynamic_cast<OzmiraPlot3DView*>(holder);
@@ -95,9 +88,7 @@ boost::shared_ptr<OvPlot::OvLegend> LegendOf3DView(OzDataSeriesHolder* holder) {
 
 }  // namespace
 
-PlotTasks::PlotTasks()
-    : AskName(&AskIdNameWithDialog),
-      ChooseReferenceSpectra(&ChooseReferenceSpectraWithDialog), m_content(std::make_unique<PlotTaskPane>()) {
+PlotTasks::PlotTasks() : AskName(&AskIdNameWithDialog), m_content(std::make_unique<PlotTaskPane>()) {
   m_xComponentCombo.SetMode(ComponentOfXAxis);
   m_zComponentCombo.SetMode(ComponentOf3DAxis);
   for (PlotSettingComboBase* combo :
@@ -374,13 +365,11 @@ void PlotTasks::OnSelectDefault() {
 void PlotTasks::OnSelectReferenceSpectrum() {
   OzDataSeries* series = nullptr;
   OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
-  if (holder == nullptr || !ChooseReferenceSpectra) return;
-  OzProjectData* first = series->GetSeries(0, 0);
-  if (first == nullptr) return;
-  const std::vector<int> current(first->mIndexes1.begin(), first->mIndexes1.end());
-  std::vector<int> chosen;
-  if (!ChooseReferenceSpectra(current, chosen)) return;
-  first->mIndexes1.assign(chosen.begin(), chosen.end());
+  OzProjectData* first = series != nullptr ? series->GetSeries(0, 0) : nullptr;
+  if (holder == nullptr || first == nullptr) return;
+  ReferenceSpectraDlg dialog(first->mIndexes1, AfxGetMainWnd());
+  if (dialog.DoModal() != IDOK) return;
+  first->mIndexes1 = dialog.GetReferenceIndexes();
   UpdateSeriesView(*holder, nullptr);
 }
 

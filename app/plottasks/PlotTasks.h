@@ -55,10 +55,8 @@ public:
   void OnShowLegend();
   void OnSelectDefault();
   // The reference spectra dialog over the first request's observations;
-  // chooser stands in for the dialog in tests (false: cancelled).
-  typedef std::function<bool(const std::vector<int>& current, std::vector<int>& chosen)> ReferenceChooser;
+  // OK makes the checked ones the reference.
   void OnSelectReferenceSpectrum();
-  ReferenceChooser ChooseReferenceSpectra;
   // The prediction-set list's column-group boxes, apply and tasks.
   void OnColumnGroupBox(int id);
   void OnApply();

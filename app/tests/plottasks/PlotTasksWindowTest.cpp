@@ -746,8 +746,11 @@ TEST_F(PlotTasksStatisticsTest, StatisticsListShowsAndHidesItsColumns) {
     box->SetCheck(0);
     Notify(*box, BN_CLICKED);
     EXPECT_FALSE(list->IsStatisticShown(s.statistic)) << s.statistic;
-    for (const auto& other : statistics)
-      if (other.id != s.id) EXPECT_TRUE(list->IsStatisticShown(other.statistic)) << other.statistic;
+    for (const auto& other : statistics) {
+      if (other.id != s.id) {
+        EXPECT_TRUE(list->IsStatisticShown(other.statistic)) << other.statistic;
+      }
+    }
     box->SetCheck(1);
     Notify(*box, BN_CLICKED);
     EXPECT_TRUE(list->IsStatisticShown(s.statistic)) << s.statistic;
