@@ -329,8 +329,8 @@ void AddAndRemoveSeriesDlg::OnValueChanged(CXTPReportRow* row, CXTPReportRecordI
   if (row == nullptr || item == nullptr || column == nullptr || row->GetRecord() == nullptr) return;
   CXTPReportRecord* record = row->GetRecord();
   CXTPReportRecords* body = m_report.GetRecords();
-  const bool isHeader = std::find(AllRecords().begin(), AllRecords().end(), record) != AllRecords().end() &&
-                        m_report.GetHeaderRecords()->GetCount() > 0 && m_report.GetHeaderRecords()->GetAt(0) == record;
+  CXTPReportRecords* headers = m_report.GetHeaderRecords();
+  const bool isHeader = headers->GetCount() > 0 && headers->GetAt(0) == record;
   if (column->GetItemIndex() == 1) {
     auto* type = dynamic_cast<SeriesTypeReportRecordItem*>(record->GetItem(1));
     auto* component = dynamic_cast<ComponentReportRecordItem*>(record->GetItem(2));
@@ -426,7 +426,7 @@ void AddAndRemoveSeriesDlg::OnOK() {
   // The new group is built in full before the old one goes, so that a
   // refusal on the way leaves the plot as it was.
   std::vector<std::pair<bool, std::unique_ptr<OzProjectData>>> built;
-  const OzProjectData* first = Series->GetXAxisSeries(0) != nullptr ? Series->GetXAxisSeries(0) : Series->GetSeries(0, 0);
+  const OzProjectData* first = Series->GetSeries(0, 0);
   std::vector<int> indexes1, indexes2;
   const bool aligned = first != nullptr && (first->miRequiredSettings & OzProjectData::UsesAligned) != 0;
   if (aligned) {

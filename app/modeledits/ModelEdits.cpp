@@ -327,11 +327,34 @@ void ReincludeObservations() {
       OzmiraVariableSelection selection(&groupBy, columns, AfxGetMainWnd());
       if (selection.DoModal() != IDOK) return;
     }
+    // The observations coming back have no class yet: an empty cell of the
+    // class column becomes "re-included", and the model a PLS-DA model.
+    if ((generated || type == 88) && !groupBy.column.IsEmpty()) {
+      // Copies: writing the column drops the project's name caches.
+      const std::vector<CString> labels = project->GetObservationIDLabels();
+      for (size_t row = 0; row < labels.size(); ++row) {
+        if (labels[row].CompareNoCase(groupBy.column) != 0) continue;
+        std::vector<CString> ids = project->GetObservationNames()[row];
+        bool filled = false;
+        for (CString& id : ids)
+          if (id.IsEmpty()) {
+            id = "re-included";
+            filled = true;
+          }
+        if (filled) {
+          project->SetObservationIDColumn(1, labels[row], ids);
+          project->ResetObservationCaches();
+          type = 82;
+        }
+        break;
+      }
+    }
     const bool opls = ModelEditIsOpls(*model);
     {
       OzmiraWaitPopup wait("Please wait while the observations are being included.");
       ModelChange change(*model, ModelEditConfiguration());
       if (!change.PrepareWorkset(true, false)) return;
+      if (type == 82) change.modelType = 82;
       change.IncludeObservations({-1});
       if (ModelEditIsDiscriminant(type)) {
         change.RemoveYTerms();

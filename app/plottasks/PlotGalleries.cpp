@@ -173,6 +173,31 @@ CXTPControlGalleryItem* PlotControlGallery::Add(const char* caption, const char*
 
 void PlotControlGallery::Label(const char* caption) { m_collection->AddLabel(caption); }
 
+void PlotControlGallery::AddVersusNum(const char* label, const char* title, const char* name, int a, int image) {
+  const int k = std::min(a, 3);
+  Label(label);
+  Add("Comp 1", title, "Num", 0, name, 1, nullptr, -1, image, a > 0);
+  CString caption;
+  for (int i = 2; i <= k; ++i) {
+    caption.Format("Comp %d", i);
+    Add(caption, title, "Num", 0, name, i, nullptr, -1, image);
+  }
+  if (a > k) Add("Other", title, "Num", 0, name, k + 1, nullptr, -1, image);
+}
+
+void PlotControlGallery::AddPairs(const char* label, const char* title, const char* name, int a, int image) {
+  const int k = std::min(a, 3);
+  Label(label);
+  Add("Comp 1 vs. 2", title, name, 1, name, 2, nullptr, -1, image, a > 1);
+  CString caption;
+  for (int i = 3; i <= k; ++i)
+    for (int j = 1; j < i; ++j) {
+      caption.Format("Comp %d vs. %d", j, i);
+      Add(caption, title, name, j, name, i, nullptr, -1, image);
+    }
+  if (k < a) Add("Other", title, name, 1, name, k + 1, nullptr, -1, image);
+}
+
 PlotControlGallery* AddPlotGallery(CXTPPopupBar* bar, bool scores) {
   if (bar == nullptr) return nullptr;
   PlotControlGallery* gallery = scores ? static_cast<PlotControlGallery*>(new ScoresControlGallery)
@@ -202,22 +227,8 @@ void ScoresControlGallery::Fill() {
   const char* title = "Scores";
   CString caption;
 
-  Label("Scores vs. Num");
-  Add("Comp 1", title, "Num", 0, "t", 1, nullptr, -1, kScoresVsNum, a > 0);
-  for (int i = 2; i <= k; ++i) {
-    caption.Format("Comp %d", i);
-    Add(caption, title, "Num", 0, "t", i, nullptr, -1, kScoresVsNum);
-  }
-  if (a > k) Add("Other", title, "Num", 0, "t", k + 1, nullptr, -1, kScoresVsNum);
-
-  Label("Scores vs. Scores");
-  Add("Comp 1 vs. 2", title, "t", 1, "t", 2, nullptr, -1, kScoresVsScores, a > 1);
-  for (int i = 3; i <= k; ++i)
-    for (int j = 1; j < i; ++j) {
-      caption.Format("Comp %d vs. %d", j, i);
-      Add(caption, title, "t", j, "t", i, nullptr, -1, kScoresVsScores);
-    }
-  if (k < a) Add("Other", title, "t", 1, "t", k + 1, nullptr, -1, kScoresVsScores);
+  AddVersusNum("Scores vs. Num", title, "t", a, kScoresVsNum);
+  AddPairs("Scores vs. Scores", title, "t", a, kScoresVsScores);
 
   const bool tu = GalleryHasUScores(active.baseType);
   if (tu) {
@@ -257,26 +268,10 @@ void LoadingsControlGallery::Fill() {
   const bool hasY = !active.model->GetYVariables().empty() && !active.model->GetYVariables().front().empty();
   const char* name2D = hasY && active.baseType != 8 ? "WStar" : "p";
   const char* name3D = hasY && active.baseType != 8 ? "WStarC" : "p";
-  const int k = std::min(a, 3);
   const char* title = "Loadings";
-  CString caption;
 
-  Label("Loadings vs. Num");
-  Add("Comp 1", title, "Num", 0, name2D, 1, nullptr, -1, kLoadingsVsNum, a > 0);
-  for (int i = 2; i <= k; ++i) {
-    caption.Format("Comp %d", i);
-    Add(caption, title, "Num", 0, name2D, i, nullptr, -1, kLoadingsVsNum);
-  }
-  if (a > k) Add("Other", title, "Num", 0, name2D, k + 1, nullptr, -1, kLoadingsVsNum);
-
-  Label("Loadings vs. Loadings");
-  Add("Comp 1 vs. 2", title, name2D, 1, name2D, 2, nullptr, -1, kLoadingsVsLoadings, a > 1);
-  for (int i = 3; i <= k; ++i)
-    for (int j = 1; j < i; ++j) {
-      caption.Format("Comp %d vs. %d", j, i);
-      Add(caption, title, name2D, j, name2D, i, nullptr, -1, kLoadingsVsLoadings);
-    }
-  if (k < a) Add("Other", title, name2D, 1, name2D, k + 1, nullptr, -1, kLoadingsVsLoadings);
+  AddVersusNum("Loadings vs. Num", title, name2D, a, kLoadingsVsNum);
+  AddPairs("Loadings vs. Loadings", title, name2D, a, kLoadingsVsLoadings);
 
   Label("Loadings 3D");
   if (a > 2) Add("1 - 2 - 3", title, name3D, 1, name3D, 2, name3D, 3, kGallery3D);

@@ -54,6 +54,11 @@ protected:
                               const char* yName, int yComponent, const char* zName, int zComponent, int image,
                               bool enabled = true);
   void Label(const char* caption);
+  // The sections every gallery has: the vector name against the point
+  // number, and against itself for component pairs (k = min(A, 3) of each,
+  // then "Other" with component k + 1).
+  void AddVersusNum(const char* label, const char* title, const char* name, int a, int image);
+  void AddPairs(const char* label, const char* title, const char* name, int a, int image);
 
   CXTPControlGalleryItems* m_collection = nullptr;
   boost::signals2::scoped_connection m_connection;

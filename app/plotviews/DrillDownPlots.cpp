@@ -197,7 +197,8 @@ std::unique_ptr<OzDataSeries> MakeScoreContributionSeries(const OzDataSeries* se
 
   // Contributions exist for the predictive components only.
   int predictive = -1;
-  if (const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(fitted)) predictive = o2pls->ProjectionModel::GetComponents();
+  if (const auto* o2pls = dynamic_cast<const NCO2PLSModel*>(fitted))
+    predictive = o2pls->ProjectionModel::GetComponents();
   else if (const auto* opls = dynamic_cast<const NCOPLSModel*>(fitted)) predictive = opls->SizePredictiveComponents();
   if (predictive >= 0)
     for (int c : components)

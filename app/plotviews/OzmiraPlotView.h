@@ -81,6 +81,9 @@ public:
   // The holder's description written into the element ("Plot" or
   // "Plot3D") as a placeholder's text; true.
   static bool WritePlaceholder(OzDataSeriesHolder& holder, const char* element, PlaceholderItem* item);
+  // The main frame's mini tool bar with the pop-up bar popupId at point;
+  // nothing without a mini tool bar.
+  static void ShowContextMiniToolBar(UINT popupId, CPoint point);
   static CString RestorePlaceholderText(const CString& text);
 
   // The keyboard stepping of raw-data and single-vector line plots; also

@@ -44,6 +44,11 @@ public:
   CString InsertList(ConfigurationSection& favourite);
   CString InsertSubTemplate(const PlaceholderItem& item);
 
+  // "Add to report": the active plot or list window's definition becomes a
+  // placeholder, filled at once, that the report view inserts where the
+  // user clicks next. False when the active view shows no data series.
+  static bool AddActiveViewToReport();
+
   // The value of a named placeholder; empty for an id that is not named here
   // (the caller then asks the report generator's own placeholders).
   CString UpdateNamedPlaceholder(const PlaceholderItem& item);

@@ -98,6 +98,8 @@ void SymbolPageSelect(CComboBox* list, const std::string& name, bool common) {
 
 }  // namespace
 
+namespace OvPlot {
+
 BEGIN_MESSAGE_MAP(SymbolStylePage, OvSettingsPropertyPage)
   ON_CBN_SELCHANGE(IDC_SYMBOL_SHAPE, &SymbolStylePage::OnShapeChanged)
   ON_MESSAGE(CPN_SELENDOK, &SymbolStylePage::OnColourChosen)
@@ -413,7 +415,7 @@ void SymbolStylePage::OnOpacityEdited() {
   CheckOpacity(text);
 }
 
-namespace OvPlot {
+
 
 void MakeWorkingCopies(const SymbolStyleList& live, SymbolStyleList& working) {
   working.clear();

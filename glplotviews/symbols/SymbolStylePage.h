@@ -38,6 +38,10 @@ constexpr UINT IDC_SYMBOL_OPACITY = 15136;
 
 using SymbolStyleList = std::vector<boost::shared_ptr<OvPlot::SymbolStyle>>;
 
+// In the engine's namespace: the 2D plot library has a page of this name
+// too, and one process holds both libraries.
+namespace OvPlot {
+
 class SymbolStylePage : public OvSettingsPropertyPage {
 public:
   explicit SymbolStylePage(UINT templateId);
@@ -84,8 +88,6 @@ private:
 SymbolStylePage* GetSymbolStylePage();
 SymbolStylePage* GetRegionStylePage();
 SymbolStylePage* GetHighlightStylePage();
-
-namespace OvPlot {
 
 // Each working copy a new copy of its live style, at scale 1.0, so that
 // previews draw at unit size.

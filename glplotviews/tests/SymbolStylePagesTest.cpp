@@ -35,6 +35,10 @@
 namespace {
 
 using OvPlot::SymbolStyle;
+using OvPlot::SymbolStylePage;
+using OvPlot::GetHighlightStylePage;
+using OvPlot::GetRegionStylePage;
+using OvPlot::GetSymbolStylePage;
 using StylePtr = boost::shared_ptr<SymbolStyle>;
 
 // A mapper that counts how often its marking colours were set (each set

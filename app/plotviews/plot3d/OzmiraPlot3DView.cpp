@@ -17,28 +17,28 @@
 #include "glplot/axes/Axis.h"
 #include "glplot/camera/Camera.h"
 #include "glplot/plots/Plot3D.h"
-#include "platform/gl/GLSurface.h"
-#include "platform/toolkit/commandbars/XTPCommandBar.h"
-#include "platform/toolkit/commandbars/XTPCommandBars.h"
-#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
+#include "glplotviews/config/ConfigHandler.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
-#include "platform/window/CWinApp.h"
-#include "platform/window/GdiObjects.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
 #include "utilities/config/ConfigurationSection.h"
 #include "utilities/system/OvSystemInfo.h"
-#include "winframework/images/DibImages.h"
 
-// The class macros paste the base's name: it is named without its namespace.
+// The class macros paste the base's name: it is named without its
+// namespace. The 3D plot view has no runtime class of its own, so the
+// runtime chain goes on at the OpenGL view.
+using OvPlot::GLPlot3DView;
 using OvPlot::GLView;
 
 IMPLEMENT_DYNCREATE(OzmiraPlot3DView, GLView)
 
-BEGIN_MESSAGE_MAP(OzmiraPlot3DView, GLView)
+BEGIN_MESSAGE_MAP(OzmiraPlot3DView, GLPlot3DView)
 ON_WM_CREATE()
 ON_WM_CONTEXTMENU()
+ON_COMMAND(OzmiraPlot3DView::kSavePlotAs, &OzmiraPlot3DView::OnSavePlotAsCommand)
+ON_COMMAND(OzmiraPlot3DView::kPlotSettings, &OzmiraPlot3DView::OnPlotSettingsCommand)
+ON_COMMAND(OzmiraPlot3DView::kSaveDefaultPlotSettings, &OzmiraPlot3DView::OnSavePlotSettingsCommand)
 END_MESSAGE_MAP()
 
 OzmiraPlot3DView::OzmiraPlot3DView() = default;
@@ -49,27 +49,19 @@ OzmiraPlot3DView::~OzmiraPlot3DView() {
   marker_.reset();
   coloring_.reset();
   region_.reset();
-  formatter_.reset();
-  plot_.reset();
   data_.reset();
 }
 
 int OzmiraPlot3DView::OnCreate(void* createStruct) {
   if (data_) {
-    SetupColoring(plot_);
-    SetEqualAxisProportions(plot_);
+    SetupColoring(GetPlot());
+    SetEqualAxisProportions(GetPlot());
   }
   return OvPlot::GLView::OnCreate(createStruct);
 }
 
 void OzmiraPlot3DView::OnContextMenu(CWnd*, CPoint point) {
-  auto* main = dynamic_cast<CXTPMDIFrameWnd*>(AfxGetMainWnd());
-  CXTPCommandBars* bars = main != nullptr ? main->GetCommandBars() : nullptr;
-  if (bars == nullptr) return;
-  auto* mini = dynamic_cast<CXTPMiniToolBar*>(bars->GetContextMenus()->FindCommandBar(kMiniToolBar));
-  if (mini == nullptr) return;
-  auto* popup = dynamic_cast<CXTPPopupBar*>(bars->GetContextMenus()->FindCommandBar(kContextPopup));
-  mini->TrackPopupMenu(popup, 0, point.x, point.y);
+  OzmiraPlotView::ShowContextMiniToolBar(kContextPopup, point);
 }
 
 void OzmiraPlot3DView::PlaceCamera() {
@@ -86,6 +78,10 @@ void OzmiraPlot3DView::PlaceCamera() {
 void OzmiraPlot3DView::CreatePlot3D(const boost::shared_ptr<DataSeriesPlot3DData>& data) {
   data_ = data;
   boost::shared_ptr<OvPlot::Plot3D> plot(new OvPlot::Plot3D(GetCamera()));
+  // The settings come first, so that every part finds its node when set.
+  boost::shared_ptr<OvPlot::ConfigHandler> settings(new OvPlot::ConfigHandler);
+  const bool loaded = settings->Load();
+  if (loaded) plot->SetConfig(settings->GetConfig());
   plot->SetData(data_);
   plot->SetStyles(data_);
   plot->SetLabels(data_);
@@ -96,13 +92,24 @@ void OzmiraPlot3DView::CreatePlot3D(const boost::shared_ptr<DataSeriesPlot3DData
   region_->UpdateRegionStyles();
   SetupColoring(plot);
   SetEqualAxisProportions(plot);
-  plot_ = plot;
+  SetPlot(plot);
+  SetConfigHandler(settings);
   PlaceCamera();
+  // A settings file that does not load leaves the plot with its defaults,
+  // without a message each time a window opens.
+  if (loaded) LoadPlotSettings();
+  UpdateDataToStyleMapper();
   if (IsWindow()) Invalidate();
 }
 
+void OzmiraPlot3DView::SetConfigHandler(const boost::shared_ptr<OvPlot::ConfigHandler>& handler) {
+  OvPlot::GLPlot3DView::SetConfigHandler(handler);
+  const boost::shared_ptr<OvPlot::Plot3D> plot = GetPlot();
+  if (handler && plot && handler->Load()) plot->SetConfig(handler->GetConfig());
+}
+
 void OzmiraPlot3DView::SetupColoring(boost::shared_ptr<OvPlot::Plot3D> plot) {
-  if (!plot) plot = plot_;
+  if (!plot) plot = GetPlot();
   if (!plot || !data_) return;
   ProjectData* table = data_->GetProjectData();
   OzDataSeries* series = data_->GetDataSeries();
@@ -136,34 +143,27 @@ void OzmiraPlot3DView::SetupColoring(boost::shared_ptr<OvPlot::Plot3D> plot) {
   mapper->SetMarkingHandler(marker_);
   plot->SetDataToStyleMapper(mapper);
   mapper->SetLegend(plot->GetLegend());
-  formatter_.reset(new ProjectDataInfoLabelFormatter(table, series));
+  SetInfoLabelFormatter(boost::shared_ptr<OvPlot::InfoLabelFormatter>(new ProjectDataInfoLabelFormatter(table, series)));
 }
 
 void OzmiraPlot3DView::SetEqualAxisProportions(boost::shared_ptr<OvPlot::Plot3D> plot) {
-  if (!plot) plot = plot_;
+  if (!plot) plot = GetPlot();
   if (!plot || !data_) return;
   if (boost::shared_ptr<OvPlot::Axis> axes = plot->GetAxis()) axes->SetAxisProportions(1, 1, 1);
 }
 
 bool OzmiraPlot3DView::Update() {
-  if (!data_) return false;
+  if (!data_) return OvPlot::GLPlot3DView::Update();
   data_->Refresh();
   data_->UpdateStyles();
   region_->Update(data_->GetProjectData(), data_->GetDataSeries());
   region_->UpdateRegionStyles();
-  SetupColoring(plot_);
-  SetEqualAxisProportions(plot_);
-  if (IsWindow()) Invalidate();
-  return true;
+  SetupColoring(GetPlot());
+  SetEqualAxisProportions(GetPlot());
+  return OvPlot::GLPlot3DView::Update();
 }
 
 ProjectData* OzmiraPlot3DView::GetProjectData() const { return data_ ? data_->GetProjectData() : nullptr; }
-
-void OzmiraPlot3DView::Draw() {
-  if (!plot_) return;
-  plot_->Init();
-  plot_->Draw();
-}
 
 bool OzmiraPlot3DView::SavePicture(const char* path, CString* error) {
   const auto fail = [error](const char* why) {
@@ -171,12 +171,9 @@ bool OzmiraPlot3DView::SavePicture(const char* path, CString* error) {
     return false;
   };
   if (!IsWindow()) return fail("The 3D plot has no window.");
+  // The picture is the one the window shows: it is drawn first.
   SendMessage(WM_PAINT);
-  const OvGLDib* shown = ShownPicture();
-  if (shown == nullptr) return fail("The 3D plot could not be drawn.");
-  const std::vector<std::uint8_t> packed = shown->Packed();
-  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(packed.data());
-  if (SaveDIBAsPNG(header, packed.size(), path) == 0) return fail("The picture could not be written.");
+  if (!SavePlot(path != nullptr ? path : "")) return fail("The picture could not be written.");
   return true;
 }
 
@@ -229,6 +226,6 @@ void OzmiraPlot3DView::OnActivateView(BOOL activate, CView* activated, CView*) {
 }
 
 bool OzmiraPlot3DView::MouseDoubleClickEvent(OvPlot::OvMouseEvent* e) {
-  if (OvPlot::GLView::MouseDoubleClickEvent(e)) return true;
+  if (OvPlot::GLPlot3DView::MouseDoubleClickEvent(e)) return true;
   return OpenContributionPlot(GetDataSeries(), true, this);
 }

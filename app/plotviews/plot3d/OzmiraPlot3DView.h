@@ -1,6 +1,6 @@
 #pragma once
-// The program's window of one 3D scatter plot: the OpenGL engine's view
-// drawing a Plot3D assembled from a data series (DataSeriesPlot3DData), the
+// The program's window of one 3D scatter plot: the OpenGL engine's 3D plot
+// view drawing a Plot3D assembled from a data series (DataSeriesPlot3DData), the
 // Hotelling T2 ellipsoid (ProjectDataPlot3DRegion), the colouring of the
 // points and the marking handler that shares marks through the project's
 // store; plus the data-series holder through which the shell, the task
@@ -12,7 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "app/plotviews/OzDataSeriesHolder.h"
-#include "glplot/view/GLView.h"
+#include "glplotviews/view/GLPlot3DView.h"
 #include "platform/classlib/CString.h"
 
 class ColorObservationData;
@@ -21,11 +21,11 @@ class Oz3DMarkingHandler;
 class ProjectData;
 class ProjectDataPlot3DRegion;
 namespace OvPlot {
-class InfoLabelFormatter;
+class ConfigHandler;
 class Plot3D;
 }
 
-class OzmiraPlot3DView : public OvPlot::GLView, public OzDataSeriesHolder {
+class OzmiraPlot3DView : public OvPlot::GLPlot3DView, public OzDataSeriesHolder {
   DECLARE_DYNCREATE(OzmiraPlot3DView)
 
 public:
@@ -41,16 +41,15 @@ public:
   void SetupColoring(boost::shared_ptr<OvPlot::Plot3D> plot = boost::shared_ptr<OvPlot::Plot3D>());
   void SetEqualAxisProportions(boost::shared_ptr<OvPlot::Plot3D> plot = boost::shared_ptr<OvPlot::Plot3D>());
   // The refresh after the series or the settings changed; may throw.
-  bool Update();
+  bool Update() override;
   ProjectData* GetProjectData() const;
+  // The base's, then the plot takes the handler's settings when they load.
+  void SetConfigHandler(const boost::shared_ptr<OvPlot::ConfigHandler>& handler) override;
 
-  const boost::shared_ptr<OvPlot::Plot3D>& GetPlot() const { return plot_; }
   const boost::shared_ptr<DataSeriesPlot3DData>& GetData() const { return data_; }
   const boost::shared_ptr<ProjectDataPlot3DRegion>& GetRegion() const { return region_; }
   const boost::shared_ptr<Oz3DMarkingHandler>& GetMarkingHandler() const { return marker_; }
   ColorObservationData* GetColoring() const { return coloring_.get(); }
-  // The tooltip texts of the points.
-  const boost::shared_ptr<OvPlot::InfoLabelFormatter>& GetInfoLabelFormatter() const { return formatter_; }
 
   // The picture the window shows, drawn now, as a PNG file; false (with
   // the reason) when there is no window, no GL or the file cannot be made.
@@ -78,27 +77,28 @@ public:
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated) override;
   // A double click no tool takes opens the contribution plot of the marks.
   bool MouseDoubleClickEvent(OvPlot::OvMouseEvent* e) override;
-  void Draw() override;
 
 public:
-  // The command bars of the context menu, built by the main frame.
-  enum : UINT { kMiniToolBar = 199, kContextPopup = 130 };
+  // The pop-up bar of the context menu (built by the main frame) and the
+  // commands of its menu that the view handles.
+  enum : UINT { kContextPopup = 130 };
+  enum : UINT { kSavePlotAs = 33064, kPlotSettings = 32771, kSaveDefaultPlotSettings = 32772 };
 
 protected:
   int OnCreate(void* createStruct);
   // The mini tool bar with the plot's menu; nothing without one.
   void OnContextMenu(CWnd* window, CPoint point);
+  void OnPlotSettingsCommand() { OnPlotSettings(); }
+  void OnSavePlotSettingsCommand() { OnSavePlotSettings(); }
   DECLARE_MESSAGE_MAP()
 
 private:
   void PlaceCamera();
 
-  boost::shared_ptr<OvPlot::Plot3D> plot_;
   boost::shared_ptr<DataSeriesPlot3DData> data_;
   boost::shared_ptr<ProjectDataPlot3DRegion> region_;
   std::shared_ptr<ColorObservationData> coloring_;
   boost::shared_ptr<Oz3DMarkingHandler> marker_;
-  boost::shared_ptr<OvPlot::InfoLabelFormatter> formatter_;
   int reportState_ = 0;
   CString title_;
 };

@@ -5,15 +5,20 @@
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dialogs/AddAndRemoveSeriesDlg.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/ContributionPlots.h"
 #include "app/plotviews/DrillDownActions.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/plotviews/OzmiraPlotView.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/report/OzmiraReportHelper.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/UserSettings.h"
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "app/shell/mainframe/SortByControl.h"
 #include "app/shell/mainframe/commands/CommandOutlets.h"
@@ -23,6 +28,7 @@
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/SystemServices.h"
 #include "project/core/NCProject.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -196,6 +202,10 @@ ON_COMMAND(PlotCommands::kVariableAverage, &PlotCommands::OnVariableAverage)
 ON_UPDATE_COMMAND_UI(PlotCommands::kDefaultAction, &PlotCommands::OnUpdateDefaultAction)
 ON_UPDATE_COMMAND_UI(PlotCommands::kObservationTrend, &PlotCommands::OnUpdateObservationTrend)
 ON_UPDATE_COMMAND_UI(PlotCommands::kVariableAverage, &PlotCommands::OnUpdateVariableAverage)
+ON_COMMAND(PlotCommands::kAddRemoveSeries, &PlotCommands::OnAddRemoveSeries)
+ON_UPDATE_COMMAND_UI(PlotCommands::kAddRemoveSeries, &PlotCommands::OnUpdateAddRemoveSeries)
+ON_COMMAND(PlotCommands::kAddToReport, &PlotCommands::OnAddToReport)
+ON_UPDATE_COMMAND_UI(PlotCommands::kAddToReport, &PlotCommands::OnUpdateAddToReport)
 ON_UPDATE_COMMAND_UI(32890, &PlotCommands::OnUpdateAnyComponent)
 ON_UPDATE_COMMAND_UI(PlotCommands::kLoadingsComp1, &PlotCommands::OnUpdateAnyComponent)
 ON_UPDATE_COMMAND_UI(PlotCommands::kGoodnessOfFit, &PlotCommands::OnUpdateAnyComponent)
@@ -512,3 +522,33 @@ void PlotCommands::OnUpdateObservationTrend(CCmdUI* ui) {
 }
 
 void PlotCommands::OnUpdateVariableAverage(CCmdUI* ui) { UpdateVariableAverage(ui); }
+
+namespace {
+// A 2D plot or a list with a series (3D plots keep their series as they are).
+OzDataSeriesHolder* PlotCmdEditableHolder() {
+  OzDataSeriesHolder* holder = GetActiveDataSeriesHolder();
+  if (holder == nullptr || holder->GetDataSeries() == nullptr) return nullptr;
+  if (dynamic_cast<OzmiraPlotView*>(holder) == nullptr && dynamic_cast<OzmiraListView*>(holder) == nullptr)
+    return nullptr;
+  return holder;
+}
+}  // namespace
+
+void PlotCommands::OnAddRemoveSeries() {
+  OzmiraProject* project = GetCurrentProject(false);
+  OzDataSeriesHolder* holder = PlotCmdEditableHolder();
+  if (project == nullptr || holder == nullptr) return;
+  AddAndRemoveSeriesDlg dialog(holder, project, AfxGetMainWnd());
+  dialog.DoModal();
+}
+
+void PlotCommands::OnUpdateAddRemoveSeries(CCmdUI* ui) {
+  PlotCmdSetVisible(ui, UserSettings::Instance().GetEnableAddAndRemoveSeriesCommand() != 0);
+  ui->Enable(PlotCmdEditableHolder() != nullptr);
+}
+
+void PlotCommands::OnAddToReport() { OzmiraReportHelper::AddActiveViewToReport(); }
+
+void PlotCommands::OnUpdateAddToReport(CCmdUI* ui) {
+  ui->Enable(GetCurrentDocument(false) != nullptr && GetActiveDataSeriesHolder() != nullptr);
+}

@@ -45,6 +45,8 @@ public:
     kDefaultAction = 32786,
     kObservationTrend = 32791,
     kVariableAverage = 32898,
+    kAddRemoveSeries = 32773,
+    kAddToReport = 32990,
   };
 
   // The one plot command of id (false for an id this target does not own);
@@ -64,6 +66,10 @@ private:
   void OnUpdateDefaultAction(CCmdUI* ui);
   void OnUpdateObservationTrend(CCmdUI* ui);
   void OnUpdateVariableAverage(CCmdUI* ui);
+  void OnAddRemoveSeries();
+  void OnUpdateAddRemoveSeries(CCmdUI* ui);
+  void OnAddToReport();
+  void OnUpdateAddToReport(CCmdUI* ui);
   void OnUpdateAnyComponent(CCmdUI* ui);
   void OnUpdateModelExists(CCmdUI* ui);
   void OnUpdateNormalProbability(CCmdUI* ui);

@@ -15,6 +15,7 @@
 #include "app/plotviews/plot3d/Plot3DTitles.h"
 #include "app/plotviews/plot3d/ProjectDataPlot3DRegion.h"
 #include "app/project/ApplicationSignals.h"
+#include "app/projectdata/OzProjectData.h"
 #include "app/project/OzmiraProject.h"
 #include "glplot/styles/InfoLabelFormatter.h"
 #include "app/project/SelectedItems.h"
@@ -473,12 +474,29 @@ TEST_F(Plot3DDataTest, ADoubleClickNoToolTakesOpensTheContributionOfTheMarks) {
     EXPECT_TRUE(view.MouseDoubleClickEvent(&bound));
   }
   EXPECT_EQ(opened, 0);
-  OvPlot::OvMouseEvent free(10, 10, OvPlot::OvMouseEvent::LeftButton,
+  // The left button's default action opens the settings of the part under
+  // the mouse; a right double click is left to the window.
+  OvPlot::OvMouseEvent free(10, 10, OvPlot::OvMouseEvent::RightButton,
                             OvPlot::ShiftModifier | OvPlot::ControlModifier | OvPlot::AltModifier);
   EXPECT_TRUE(view.MouseDoubleClickEvent(&free));
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(average);
   InstallContributionPlotOpeners(old);
+}
+
+TEST_F(Plot3DDataTest, MarkedObservationsReachTheLinkedViewsFirstRequest) {
+  OzmiraPlot3DView source;
+  source.CreatePlot3D(Data(Scores(1, 2, 3)));
+  OzmiraPlot3DView linked;
+  linked.CreatePlot3D(Data(Scores(1, 2, 3)));
+  OzDataSeriesHolder::LinkConnectedPlot(source, linked);
+  std::vector<OzDataSeriesHolder*> refreshed;
+  boost::signals2::scoped_connection watch = ApplicationSignals::Instance().DataSeriesChanged.connect(
+      [&refreshed](OzDataSeriesHolder* h) { refreshed.push_back(h); });
+  source.GetMarkingHandler()->MarkValues(OvPlot::MarkingDataHandler::MarkNew, {2, 0});
+  EXPECT_EQ(linked.GetDataSeries()->GetSeries(0, 0)->mIndexes1, (std::vector<int>{1, 3}));
+  EXPECT_EQ(refreshed, std::vector<OzDataSeriesHolder*>{&linked});
+  EXPECT_TRUE(linked.GetMarkingHandler()->IsMarked(2)) << "the linked view shows the marks too";
 }
 
 }  // namespace

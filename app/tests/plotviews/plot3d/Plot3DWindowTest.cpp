@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,9 +51,23 @@ protected:
   void SetUp() override {
     IrisPcaTest::SetUp();
     if (HasFatalFailure()) return;
+    // The pictures start from the shipped plot settings, not from whatever a
+    // user's own settings file holds.
+    if (const char* own = std::getenv("XDG_CONFIG_HOME")) savedConfigHome_ = own;
+    hadConfigHome_ = std::getenv("XDG_CONFIG_HOME") != nullptr;
+    ::setenv("XDG_CONFIG_HOME", PathOf("config").c_str(), 1);
     CurrentBitmapGL probe(8, 8);
     if (!probe.Ok()) GTEST_SKIP() << "no off-screen GL: " << OvGL::LastError();
   }
+  void TearDown() override {
+    if (hadConfigHome_)
+      ::setenv("XDG_CONFIG_HOME", savedConfigHome_.c_str(), 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    IrisPcaTest::TearDown();
+  }
+  std::string savedConfigHome_;
+  bool hadConfigHome_ = false;
 
   // The placeholder text a view of series writes, parsed back as a report
   // reads it.
@@ -117,6 +132,34 @@ TEST_F(Plot3DWindowTest, TheReportsThreeDPlaceholderGetsItsPicture) {
   const std::string path = html.substr(src + 5, html.find('\'', src + 5) - src - 5);
   ASSERT_TRUE(std::filesystem::exists(path)) << html;
   EXPECT_GT(CentralOrangePixels(plottest::ReadPngPixels(path)), 100);
+}
+
+TEST_F(Plot3DWindowTest, TheStoredDescriptionReadsBackIntoAView) {
+  XMLSection document;
+  std::unique_ptr<ConfigurationSection> element(document.CreateSubSection("Plot3D"));
+  {
+    OzmiraPlot3DView view;
+    view.CreatePlot3D(Data(Scores(1, 2, 3)));
+    view.SetTitle("It's 3D");
+    view.WriteXML(*element);
+  }
+  OzmiraPlot3DView read;
+  ASSERT_TRUE(read.ReadXML(*element));
+  CString title;
+  read.GetTitle(title);
+  EXPECT_EQ(std::string(title.GetString()), "It's 3D");
+  ASSERT_NE(read.GetDataSeries(), nullptr);
+  EXPECT_EQ(read.GetDataSeries()->ViewType, OzDataSeries::Scatter3D);
+  EXPECT_EQ(read.GetRegion()->size(), 1u);
+  EXPECT_EQ(read.GetData()->size(), 150u);
+
+  // A description without its series makes no plot.
+  XMLSection empty;
+  std::unique_ptr<ConfigurationSection> bare(empty.CreateSubSection("Plot3D"));
+  bare->WriteKey("Title", "Nothing");
+  OzmiraPlot3DView none;
+  EXPECT_FALSE(none.ReadXML(*bare));
+  EXPECT_FALSE(none.GetPlot());
 }
 
 // ---- the window in the main frame --------------------------------------------------

@@ -1,0 +1,27 @@
+#include <memory>
+
+#include "app/lists/OzmiraListView.h"
+#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/report/OzmiraReportHelper.h"
+#include "app/report/ReportView.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/mainframe/SortByControl.h"
+#include "reportgen/PlaceholderItem.h"
+
+bool OzmiraReportHelper::AddActiveViewToReport() {
+  OzDataSeriesHolder* holder = GetActiveDataSeriesHolder();
+  if (holder == nullptr) return false;
+  PlaceholderItem item;
+  if (!holder->SaveToPlaceholder(&item)) return false;
+  // The picture (or the list table) is made from the stored definition, by
+  // the same road a report generation takes, so that the report shows what
+  // a later update of it would show.
+  item.SetContents(Instance()->OnUpdatePlaceholder(item));
+  const bool list = dynamic_cast<OzmiraListView*>(holder) != nullptr;
+  if (auto* report = dynamic_cast<ReportView*>(ShowReportPage())) {
+    if (list) report->BeginInsertList(item);
+    else report->BeginInsertPlot(item);
+  }
+  holder->SetReportState(2);
+  return true;
+}
