@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/lists/DescriptiveStatisticsListInterface.h"
+#include "app/lists/OzmiraListView.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
+#include "app/shell/CurrentDocument.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
 #include "model/info/ModelInfo.h"
 #include "model/utilities/ModelUtilities.h"
@@ -133,6 +136,44 @@ void PredictionsetComboBox::OnCloseUp() {
     series->SetPredictions(old);
     ShowListError(e.Why());
   }
+}
+
+// ---------------------------------------------------------------- classes
+
+namespace {
+
+DescriptiveStatisticsListInterface* ActiveStatisticsList() {
+  auto* view = dynamic_cast<OzmiraListView*>(GetActiveView());
+  return view != nullptr ? dynamic_cast<DescriptiveStatisticsListInterface*>(view->GetListInterface()) : nullptr;
+}
+
+}  // namespace
+
+void ClassComboBox::Fill() {
+  m_filling = true;
+  SetRedraw(FALSE);
+  ResetContent();
+  OzmiraProject* project = GetCurrentProject(false);
+  std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
+  DescriptiveStatisticsListInterface* list = ActiveStatisticsList();
+  if (model && list != nullptr) {
+    model->GetObservationClasses();
+    for (const CString& name : model->GetClasses(false)) AddString(name);
+    for (int c : list->GetClasses())
+      if (c >= 1 && c <= GetCount()) SetCheck(c - 1, TRUE);
+  }
+  m_filling = false;
+  SetRedraw(TRUE);
+}
+
+void ClassComboBox::OnCloseUp() {
+  if (m_filling) return;
+  DescriptiveStatisticsListInterface* list = ActiveStatisticsList();
+  if (list == nullptr) return;
+  std::vector<int> classes;
+  for (int i = 0; i < GetCount(); ++i)
+    if (GetCheck(i)) classes.push_back(i + 1);
+  if (classes != list->GetClasses()) list->SetClasses(classes);
 }
 
 // ---------------------------------------------------------------- select all

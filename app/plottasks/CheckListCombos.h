@@ -24,6 +24,14 @@ protected:
   bool m_filling = false;
 };
 
+// The classes of the active model whose statistics the descriptive
+// statistics list compares; empty for other lists.
+class ClassComboBox : public PlotCheckListBase {
+public:
+  void Fill();
+  void OnCloseUp() override;
+};
+
 class PredictionsetComboBox : public PlotCheckListBase {
 public:
   PredictionsetComboBox();

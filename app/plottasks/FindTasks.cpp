@@ -8,6 +8,10 @@
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/CurrentDocument.h"
+#include "app/shell/Lingo.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "platform/toolkit/docking/DockingPaneManager.h"
+#include "platform/window/CWinApp.h"
 #include "app/taskpane/find/ProjectFindSource.h"
 #include "platform/window/CDocument.h"
 
@@ -16,7 +20,9 @@ namespace {
 // The group items of the pane: captions carry the group's position.
 constexpr UINT kFindGroupId = 1035;
 constexpr UINT kFindControlId = 1028;
-constexpr int kFieldPart = 0, kOperatorPart = 1, kValuePart = 2;
+constexpr int kFieldPart = 0, kOperatorPart = 1, kValuePart = 2, kOperator2Part = 3, kAndPart = 4, kOrPart = 5,
+              kValue2Part = 6;
+constexpr int kFindPaneButtonHeight = 24;
 
 }  // namespace
 
@@ -44,9 +50,105 @@ FindTasks::~FindTasks() { m_viewConnection.disconnect(); }
 BOOL FindTasks::CreateItems() {
   if (GetSafeHwnd() == nullptr) return FALSE;
   if (!m_search.CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), this, 0)) return FALSE;
+  const DWORD box = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+  const CRect size(0, 0, 200, kFindPaneButtonHeight);
+  m_twoGroupsBox.Create("Use Find to create two selection groups", box, size, this, TwoGroupsBoxId);
+  m_autoFindBox.Create("Automatically find items", box, size, this, AutoFindBoxId);
+  m_findNowButton.Create("Find now", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, size, this, FindNowId);
+  m_resetButton.Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, size, this, ResetId);
+  m_twoGroupsBox.SetCheck(m_search.TwoGroups ? 1 : 0);
+  m_autoFindBox.SetCheck(m_search.AutoFind ? 1 : 0);
   m_created = true;
   Rebuild();
+  ShowPaneTitle();
   return TRUE;
+}
+
+CButton* FindTasks::GetPaneButton(UINT id) {
+  switch (id) {
+    case TwoGroupsBoxId: return &m_twoGroupsBox;
+    case AutoFindBoxId: return &m_autoFindBox;
+    case FindNowId: return &m_findNowButton;
+    case ResetId: return &m_resetButton;
+    default: return nullptr;
+  }
+}
+
+void FindTasks::PlacePaneButtons() {
+  if (m_twoGroupsBox.GetSafeHwnd() == nullptr) return;
+  CRect client;
+  GetClientRect(&client);
+  int top = GetClientHeight() + 4;
+  for (CButton* button : {&m_twoGroupsBox, &m_autoFindBox, &m_findNowButton}) {
+    button->MoveWindow(CRect(client.left + 6, top, client.right - 36, top + kFindPaneButtonHeight));
+    top += kFindPaneButtonHeight + 2;
+  }
+  const int row = top - kFindPaneButtonHeight - 2;
+  m_resetButton.MoveWindow(CRect(client.right - 30, row, client.right - 6, row + kFindPaneButtonHeight));
+  // Two selection groups are made of observations only.
+  m_twoGroupsBox.EnableWindow(m_search.FindMode == FindSearch::ObservationMode ? TRUE : FALSE);
+}
+
+CString FindTasks::GetPaneTitle() const {
+  return m_search.FindMode == FindSearch::ObservationMode ? ExpandLingo("Find $(Observation;Pl)")
+                                                          : CString("Find Variables");
+}
+
+void FindTasks::ShowPaneTitle() {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  if (frame == nullptr || GetSafeHwnd() == nullptr) return;
+  if (CXTPDockingPane* pane = frame->GetDockingPaneManager().FindPane(static_cast<UINT>(GetDlgCtrlID()))) {
+    pane->SetTitle(GetPaneTitle());
+    pane->SetTabCaption("Find");
+  }
+}
+
+CRect FindTasks::RemoveSignBox(const CRect& caption) {
+  const int middle = (caption.top + caption.bottom) / 2;
+  return CRect(caption.right - 23, middle - 8, caption.right - 6, middle + 8);
+}
+
+void FindTasks::ClickGroupCaption(int g, CPoint point) {
+  if (g < 0 || g >= static_cast<int>(m_groups.Groups.size()) || g >= GetGroupCount()) return;
+  const bool onRemoveSign = RemoveSignBox(GetAt(g)->GetCaptionRect()).PtInRect(point) != FALSE;
+  const bool expand = !m_groups.Groups[g].Expanded;
+  if (m_groups.ExpandGroup(g, expand, onRemoveSign) && m_search.AutoFind) m_search.GroupRemoved();
+  Rebuild();
+}
+
+void FindTasks::SetTwoGroups(bool on) {
+  if (on && m_search.FindMode != FindSearch::ObservationMode) on = false;
+  m_search.TwoGroups = on;
+  m_groups.SetTwoGroupMode(on);
+  if (m_twoGroupsBox.GetSafeHwnd() != nullptr) m_twoGroupsBox.SetCheck(on ? 1 : 0);
+  Rebuild();
+  m_search.RunFind(true);
+}
+
+void FindTasks::SetAutoFind(bool on) {
+  m_search.AutoFind = on;
+  if (m_autoFindBox.GetSafeHwnd() != nullptr) m_autoFindBox.SetCheck(on ? 1 : 0);
+  // Switching it on searches with the conditions as they stand.
+  if (on) m_search.ConditionChanged();
+}
+
+void FindTasks::FindNow() { m_search.RunFind(true); }
+
+void FindTasks::Reset() {
+  m_groups.BuildDefaultGroups();
+  Rebuild();
+}
+
+LRESULT FindTasks::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONUP) {
+    const CPoint point(static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF));
+    for (int g = 0; g < GetGroupCount(); ++g)
+      if (GetAt(g)->IsVisible() && GetAt(g)->GetCaptionRect().PtInRect(point)) {
+        ClickGroupCaption(g, point);
+        return 0;
+      }
+  }
+  return OvXtpTaskPanel::WindowProc(message, wParam, lParam);
 }
 
 std::vector<FindTasks::Field> FindTasks::GetFields() const {
@@ -76,25 +178,91 @@ std::vector<FindTasks::Field> FindTasks::GetFields() const {
   return fields;
 }
 
+FindTasks::GroupControls* FindTasks::ControlsOf(int g) {
+  return g >= 0 && g < static_cast<int>(m_controls.size()) ? m_controls[g].get() : nullptr;
+}
+
 CComboBox* FindTasks::GetFieldCombo(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Field : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Field : nullptr;
 }
 
 CComboBox* FindTasks::GetOperatorCombo(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Operator : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Operator : nullptr;
 }
 
 CEdit* FindTasks::GetValueEdit(int g) {
-  return g >= 0 && g < static_cast<int>(m_controls.size()) && m_controls[g] ? &m_controls[g]->Value : nullptr;
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Value : nullptr;
+}
+
+CComboBox* FindTasks::GetOperator2Combo(int g) {
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Operator2 : nullptr;
+}
+
+CButton* FindTasks::GetAndButton(int g) {
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->And : nullptr;
+}
+
+CButton* FindTasks::GetOrButton(int g) {
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Or : nullptr;
+}
+
+CEdit* FindTasks::GetValue2Edit(int g) {
+  GroupControls* c = ControlsOf(g);
+  return c != nullptr ? &c->Value2 : nullptr;
+}
+
+void FindTasks::FillOperators(GroupControls& c, bool isText) {
+  c.Operator.ResetContent();
+  c.OperatorCodes.clear();
+  for (const FindOperatorItem& op : GetOperatorItems(isText, false)) {
+    const int item = c.Operator.AddString(op.Text);
+    c.OperatorCodes.push_back(op.Code);
+    if (op.Code == c.Editor.Condition.Operator1) c.Operator.SetCurSel(item);
+  }
+  c.Operator2.ResetContent();
+  c.Operator2Codes.clear();
+  for (const FindOperatorItem& op : GetOperatorItems(isText, true)) {
+    c.Operator2.AddString(op.Text);
+    c.Operator2Codes.push_back(op.Code);
+  }
+}
+
+void FindTasks::ShowSecondOperator(GroupControls& c) {
+  const FindArguments& condition = c.Editor.Condition;
+  int selected = -1;
+  for (size_t i = 0; i < c.Operator2Codes.size(); ++i)
+    if (c.Operator2Codes[i] == condition.Operator2) selected = static_cast<int>(i);
+  c.Operator2.SetCurSel(selected);
+  const bool second = condition.Operator2 != FindOpNone;
+  c.And.SetCheck(c.Editor.AndChecked ? 1 : 0);
+  c.Or.SetCheck(c.Editor.OrChecked ? 1 : 0);
+  c.And.EnableWindow(second ? TRUE : FALSE);
+  c.Or.EnableWindow(second ? TRUE : FALSE);
+  CString shown;
+  c.Value2.GetWindowText(shown);
+  if (shown != condition.Value2) c.Value2.SetWindowText(condition.Value2);
+  c.Value.EnableWindow(c.Editor.IsValue1Enabled() ? TRUE : FALSE);
+  c.Value2.EnableWindow(c.Editor.IsValue2Enabled() ? TRUE : FALSE);
 }
 
 void FindTasks::SetFindMode(int mode) {
   if (mode == m_search.FindMode) return;
   m_search.FindMode = mode;
   m_search.LastArguments.clear();
-  if (mode != FindSearch::ObservationMode) m_groups.SetTwoGroupMode(false);
+  if (mode != FindSearch::ObservationMode) {
+    m_groups.SetTwoGroupMode(false);
+    m_search.TwoGroups = false;
+    if (m_twoGroupsBox.GetSafeHwnd() != nullptr) m_twoGroupsBox.SetCheck(0);
+  }
   m_groups.BuildDefaultGroups();
   Rebuild();
+  ShowPaneTitle();
 }
 
 void FindTasks::FollowView(CView* view) {
@@ -127,6 +295,12 @@ void FindTasks::Rebuild() {
     controls->Field.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
     controls->Operator.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
     controls->Value.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 22), this, kFindControlId);
+    controls->And.Create("and", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 0, 60, 20), this, kFindControlId);
+    controls->Or.Create("or", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 0, 60, 20), this, kFindControlId);
+    controls->Operator2.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
+    controls->Value2.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 22), this, kFindControlId);
+    controls->Editor.AndChecked = group.Condition.Conjunction == FindConjunctionAnd;
+    controls->Editor.OrChecked = group.Condition.Conjunction == FindConjunctionOr;
     int selected = -1;
     for (size_t f = 0; f < fields.size(); ++f) {
       controls->Field.AddString(fields[f].Name);
@@ -134,32 +308,31 @@ void FindTasks::Rebuild() {
         selected = static_cast<int>(f);
     }
     controls->Field.SetCurSel(selected);
-    for (const FindOperatorItem& op : GetOperatorItems(group.Condition.IsText, false)) {
-      const int item = controls->Operator.AddString(op.Text);
-      controls->OperatorCodes.push_back(op.Code);
-      if (op.Code == group.Condition.Operator1) controls->Operator.SetCurSel(item);
-    }
+    FillOperators(*controls, group.Condition.IsText);
     controls->Value.SetWindowText(group.Condition.Value1);
-    controls->Value.EnableWindow(controls->Editor.IsValue1Enabled() ? TRUE : FALSE);
-    if (group.Expanded) {
-      panelGroup->AddControlItem(controls->Field.GetSafeHwnd());
-      panelGroup->AddControlItem(controls->Operator.GetSafeHwnd());
-      panelGroup->AddControlItem(controls->Value.GetSafeHwnd());
-    } else {
-      for (CWnd* w : std::initializer_list<CWnd*>{&controls->Field, &controls->Operator, &controls->Value})
+    ShowSecondOperator(*controls);
+    CWnd* const parts[] = {&controls->Field, &controls->Operator, &controls->Value, &controls->And,
+                           &controls->Or,    &controls->Operator2, &controls->Value2};
+    for (CWnd* w : parts) {
+      if (group.Expanded)
+        panelGroup->AddControlItem(w->GetSafeHwnd());
+      else
         w->ShowWindow(SW_HIDE);
     }
     m_controls.push_back(std::move(controls));
   }
   Reposition();
+  PlacePaneButtons();
   m_rebuilding = false;
 }
 
 int FindTasks::GroupOfControl(HWND control, int* part) const {
   for (size_t g = 0; g < m_controls.size(); ++g) {
     const GroupControls& c = *m_controls[g];
-    const HWND parts[] = {c.Field.GetSafeHwnd(), c.Operator.GetSafeHwnd(), c.Value.GetSafeHwnd()};
-    for (int p = 0; p < 3; ++p)
+    const HWND parts[] = {c.Field.GetSafeHwnd(), c.Operator.GetSafeHwnd(), c.Value.GetSafeHwnd(),
+                          c.Operator2.GetSafeHwnd(), c.And.GetSafeHwnd(), c.Or.GetSafeHwnd(),
+                          c.Value2.GetSafeHwnd()};
+    for (int p = 0; p < 7; ++p)
       if (parts[p] == control) {
         *part = p;
         return static_cast<int>(g);
@@ -171,6 +344,15 @@ int FindTasks::GroupOfControl(HWND control, int* part) const {
 BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
   int part = -1;
   const int g = lParam != 0 ? GroupOfControl(reinterpret_cast<HWND>(lParam), &part) : -1;
+  if (g < 0 && lParam != 0 && !m_rebuilding && HIWORD(wParam) == BN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case TwoGroupsBoxId: SetTwoGroups(!m_search.TwoGroups); return TRUE;
+      case AutoFindBoxId: SetAutoFind(!m_search.AutoFind); return TRUE;
+      case FindNowId: FindNow(); return TRUE;
+      case ResetId: Reset(); return TRUE;
+      default: break;
+    }
+  }
   if (g < 0 || m_rebuilding) return OvXtpTaskPanel::OnCommand(wParam, lParam);
   GroupControls& c = *m_controls[g];
   const UINT code = HIWORD(wParam);
@@ -181,13 +363,7 @@ BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
     const Field& f = fields[item];
     c.Editor.ChooseField(f.Name, f.Kind, f.Index, f.IsText);
     // The operators of a text field differ from those of a number.
-    c.Operator.ResetContent();
-    c.OperatorCodes.clear();
-    for (const FindOperatorItem& op : GetOperatorItems(f.IsText, false)) {
-      const int index = c.Operator.AddString(op.Text);
-      c.OperatorCodes.push_back(op.Code);
-      if (op.Code == c.Editor.Condition.Operator1) c.Operator.SetCurSel(index);
-    }
+    FillOperators(c, f.IsText);
     c.Value.SetWindowText("");
   } else if (part == kOperatorPart && code == CBN_SELCHANGE) {
     const int item = c.Operator.GetCurSel();
@@ -197,10 +373,24 @@ BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
     CString text;
     c.Value.GetWindowText(text);
     c.Editor.SetValue1(text);
+  } else if (part == kOperator2Part && code == CBN_SELCHANGE) {
+    const int item = c.Operator2.GetCurSel();
+    if (item < 0 || item >= static_cast<int>(c.Operator2Codes.size())) return TRUE;
+    c.Editor.ChooseOperator2(c.Operator2Codes[item]);
+  } else if (part == kAndPart && code == BN_CLICKED) {
+    c.Editor.ClickAnd();
+  } else if (part == kOrPart && code == BN_CLICKED) {
+    c.Editor.ClickOr();
+  } else if (part == kValue2Part && code == EN_CHANGE) {
+    CString text;
+    c.Value2.GetWindowText(text);
+    c.Editor.SetValue2(text);
   } else {
     return TRUE;
   }
-  c.Value.EnableWindow(c.Editor.IsValue1Enabled() ? TRUE : FALSE);
+  // The editor may have set the second operator itself (a second value
+  // typed without one).
+  ShowSecondOperator(c);
   ConditionEdited(g);
   return TRUE;
 }

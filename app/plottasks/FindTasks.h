@@ -40,6 +40,28 @@ public:
   CComboBox* GetFieldCombo(int g);
   CComboBox* GetOperatorCombo(int g);
   CEdit* GetValueEdit(int g);
+  // The second operator, its "and"/"or" buttons and its value box.
+  CComboBox* GetOperator2Combo(int g);
+  CButton* GetAndButton(int g);
+  CButton* GetOrButton(int g);
+  CEdit* GetValue2Edit(int g);
+  // The pane's own buttons below the groups, by their control ids.
+  enum : UINT { TwoGroupsBoxId = 1188, AutoFindBoxId = 1189, FindNowId = 1190, ResetId = 1191 };
+  CButton* GetPaneButton(UINT id);
+  // A click at point (client coordinates) on the caption of group g: the
+  // remove sign of a group that is not the last removes it, elsewhere the
+  // group opens or closes.
+  void ClickGroupCaption(int g, CPoint point);
+  // The remove sign's box on a group caption.
+  static CRect RemoveSignBox(const CRect& caption);
+  void SetTwoGroups(bool on);
+  void SetAutoFind(bool on);
+  // "Find now" searches even when the conditions did not change.
+  void FindNow();
+  // The default groups again; the marks stay.
+  void Reset();
+  // The title the docking pane shows for the mode.
+  CString GetPaneTitle() const;
   FindPaneGroups& GetGroups() { return m_groups; }
   FindSearch& GetSearch() { return m_search; }
   // Lays the groups out again from the group list.
@@ -55,16 +77,26 @@ public:
 protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnClick(CXTPTaskPanelGroupItem* item) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
   struct GroupControls {
     CComboBox Field;
     CComboBox Operator;
     CEdit Value;
+    CComboBox Operator2;
+    CButton And, Or;
+    CEdit Value2;
     FindConditionEditor Editor;
-    std::vector<int> OperatorCodes;
+    std::vector<int> OperatorCodes, Operator2Codes;
   };
   void ConditionEdited(int g);
+  GroupControls* ControlsOf(int g);
+  // The second operator's controls after the editor changed the condition.
+  static void ShowSecondOperator(GroupControls& c);
+  static void FillOperators(GroupControls& c, bool isText);
+  void PlacePaneButtons();
+  void ShowPaneTitle();
   int GroupOfControl(HWND control, int* part) const;
 
   FindPaneGroups m_groups;
@@ -73,5 +105,6 @@ private:
   std::unique_ptr<ProjectFindSource> m_source;
   bool m_created = false;
   bool m_rebuilding = false;
+  CButton m_twoGroupsBox, m_autoFindBox, m_findNowButton, m_resetButton;
   boost::signals2::scoped_connection m_viewConnection;
 };

@@ -5,8 +5,13 @@
 #include <set>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dialogs/ReferenceSpectraDlg.h"
+#include "app/plotviews/plot3d/OzmiraPlot3DView.h"
+#include "glplot/plots/Plot3D.h"
+#include "glplot/styles/OvLegend.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/project/ApplicationSignals.h"
@@ -58,6 +63,12 @@ const PlotTaskCheckBoxSpec kPlotTaskCheckBoxes[] = {
     {PlotTaskYVariables, BS_AUTOCHECKBOX},
     {PlotTaskPredictedYVariables, BS_AUTOCHECKBOX},
     {PlotTaskClassification, BS_AUTOCHECKBOX},
+    {PlotTaskPrimaryVariableNames, BS_AUTOCHECKBOX},
+    {PlotTaskSecondaryVariableNames, BS_AUTOCHECKBOX},
+    {PlotTaskPValues, BS_AUTOCHECKBOX},
+    {PlotTaskAverage, BS_AUTOCHECKBOX},
+    {PlotTaskStdDev, BS_AUTOCHECKBOX},
+    {PlotTaskNonMissingCount, BS_AUTOCHECKBOX},
     {PlotTaskApply, BS_PUSHBUTTON},
 };
 
@@ -66,6 +77,13 @@ CString AskIdNameWithDialog(const char* title, const char* prompt, SecondaryIDNa
   CString name;
   OvInputDialog dialog(AfxGetMainWnd(), title, prompt, "Name", name, 1024, &validator);
   return dialog.DoModal() == IDOK ? name : CString();
+}
+
+// The legend of a 3D plot window's plot; null for other windows.
+boost::shared_ptr<OvPlot::OvLegend> LegendOf3DView(OzDataSeriesHolder* holder) {
+  auto* view = dynamic_cast<OzmiraPlot3DView*>(holder);
+  if (view == nullptr || !view->GetPlot()) return nullptr;
+  return view->GetPlot()->GetLegend();
 }
 
 }  // namespace
@@ -107,10 +125,12 @@ BOOL PlotTasks::CreateItems() {
   m_dataSourceCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   // The series always shows at least one data source.
   m_dataSourceCombo.EnableAllClear(false);
+  m_singleDataSourceCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   m_batchCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   m_phaseCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   m_variablesCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   m_observationsCombo.Create(hidden, box, this, static_cast<UINT>(-1));
+  m_classCombo.Create(hidden, box, this, static_cast<UINT>(-1));
   for (const PlotTaskCheckBoxSpec& spec : kPlotTaskCheckBoxes) {
     auto button = std::make_unique<CButton>();
     button->Create("", WS_CHILD | WS_VISIBLE | spec.Style, CRect(0, 0, 200, 24), this, static_cast<UINT>(spec.Id));
@@ -131,10 +151,12 @@ CWnd* PlotTasks::GetRowControl(int id) {
     case PlotTaskLabelCombo: return &m_labelCombo;
     case PlotTaskColorByCombo: return &m_colorByCombo;
     case PlotTaskDataSourceCombo: return &m_dataSourceCombo;
+    case PlotTaskSingleDataSourceCombo: return &m_singleDataSourceCombo;
     case PlotTaskBatchCombo: return &m_batchCombo;
     case PlotTaskPhaseCombo: return &m_phaseCombo;
     case PlotTaskVariablesCombo: return &m_variablesCombo;
     case PlotTaskObservationsCombo: return &m_observationsCombo;
+    case PlotTaskClassCombo: return &m_classCombo;
     default: return GetCheckBox(id);
   }
 }
@@ -159,10 +181,12 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
       m_axisCombo.Fill(series);
       break;
     case PlotTaskDataSourceCombo: m_dataSourceCombo.Fill(series); break;
+    case PlotTaskSingleDataSourceCombo: m_singleDataSourceCombo.Fill(series); break;
     case PlotTaskBatchCombo: m_batchCombo.Fill(series); break;
     case PlotTaskPhaseCombo: m_phaseCombo.Fill(series); break;
     case PlotTaskVariablesCombo: m_variablesCombo.Fill(series); break;
     case PlotTaskObservationsCombo: m_observationsCombo.Fill(series); break;
+    case PlotTaskClassCombo: m_classCombo.Fill(); break;
     default: break;
   }
   CButton* box = GetCheckBox(id);
@@ -171,12 +195,28 @@ void PlotTasks::FillRowControl(int id, OzDataSeries* series, int limit) {
     if (PredictionsetListInterface* list = GetPredictionList()) box->SetCheck(list->IsGroupShown(group) ? 1 : 0);
     return;
   }
+  if (auto* statistics = GetStatisticsList()) {
+    if (const char* statistic = PlotTaskStatisticOfBox(id)) {
+      box->SetCheck(statistics->IsStatisticShown(statistic) ? 1 : 0);
+      return;
+    }
+    if (id == PlotTaskPrimaryVariableNames || id == PlotTaskSecondaryVariableNames) {
+      box->SetCheck(statistics->IsVariableIdShown(id == PlotTaskPrimaryVariableNames ? 1 : 2) ? 1 : 0);
+      return;
+    }
+  }
   if (series == nullptr) return;
   const OzProjectData* first = series->GetSeries(0, 0);
   if (id == PlotTaskShowErrorBars) box->SetCheck(series->ShowErrorBars);
   if (id == PlotTaskShowModelStatistics) box->SetCheck(series->ShowLimits ? 1 : 0);
   if (id == PlotTaskAligned) box->SetCheck(first != nullptr && first->mbAligned ? 1 : 0);
-  if (id == PlotTaskShowLegend) box->SetCheck(series->Legend != 1 ? 1 : 0);
+  if (id == PlotTaskShowLegend) {
+    // A 3D plot keeps its legend's visibility in the plot, not the series.
+    if (const boost::shared_ptr<OvPlot::OvLegend> legend = LegendOf3DView(m_content->GetHolder()))
+      box->SetCheck(legend->IsLegendVisible() ? 1 : 0);
+    else
+      box->SetCheck(series->Legend != 1 ? 1 : 0);
+  }
 }
 
 void PlotTasks::PlaceRows() {
@@ -194,8 +234,8 @@ void PlotTasks::PlaceRows() {
     }
   }
   for (int id : std::initializer_list<int>{PlotTaskXComponentCombo, PlotTaskYComponentCombo, PlotTaskZComponentCombo, PlotTaskYVariableCombo,
-                 PlotTaskAxisCombo, PlotTaskLabelCombo, PlotTaskColorByCombo, PlotTaskDataSourceCombo, PlotTaskBatchCombo, PlotTaskPhaseCombo,
-                 PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskShowErrorBars,
+                 PlotTaskAxisCombo, PlotTaskLabelCombo, PlotTaskColorByCombo, PlotTaskDataSourceCombo, PlotTaskSingleDataSourceCombo, PlotTaskBatchCombo,
+                 PlotTaskPhaseCombo, PlotTaskVariablesCombo, PlotTaskObservationsCombo, PlotTaskClassCombo, PlotTaskShowErrorBars,
                  PlotTaskShowModelStatistics, PlotTaskAligned, PlotTaskShowLegend})
     if (CWnd* control = GetRowControl(id); control != nullptr && control->GetSafeHwnd() != nullptr)
       control->ShowWindow(SW_HIDE);
@@ -238,6 +278,12 @@ BOOL PlotTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
       case PlotTaskAligned: OnAligned(); break;
       case PlotTaskShowLegend: OnShowLegend(); break;
       case PlotTaskApply: OnApply(); break;
+      case PlotTaskPrimaryVariableNames:
+      case PlotTaskSecondaryVariableNames:
+      case PlotTaskPValues:
+      case PlotTaskAverage:
+      case PlotTaskStdDev:
+      case PlotTaskNonMissingCount: OnStatisticsBox(id); break;
       default: OnColumnGroupBox(id); break;
     }
     return TRUE;
@@ -284,6 +330,16 @@ void PlotTasks::OnShowLegend() {
   OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
   CButton* box = GetCheckBox(PlotTaskShowLegend);
   if (holder == nullptr || box == nullptr) return;
+  if (const boost::shared_ptr<OvPlot::OvLegend> legend = LegendOf3DView(holder)) {
+    // The user's choice overrides the rule that shows a legend only for a
+    // handful of items.
+    const bool show = !legend->IsLegendVisible();
+    legend->SetUseDefaultVisibility(false);
+    legend->SetVisible(show);
+    box->SetCheck(show ? 1 : 0);
+    if (auto* view = dynamic_cast<OzmiraPlot3DView*>(holder)) view->Invalidate();
+    return;
+  }
   // Legend mode 1 hides the legend, 2 shows it.
   series->Legend = box->GetCheck() != 0 ? 2 : 1;
   UpdateSeriesView(*holder, nullptr);
@@ -306,11 +362,26 @@ void PlotTasks::OnSelectDefault() {
   ApplicationSignals::Instance().MarkingChanged(holder);
 }
 
+void PlotTasks::OnSelectReferenceSpectrum() {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  OzProjectData* first = series != nullptr ? series->GetSeries(0, 0) : nullptr;
+  if (holder == nullptr || first == nullptr) return;
+  ReferenceSpectraDlg dialog(first->mIndexes1, AfxGetMainWnd());
+  if (dialog.DoModal() != IDOK) return;
+  first->mIndexes1 = dialog.GetReferenceIndexes();
+  UpdateSeriesView(*holder, nullptr);
+}
+
 void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
   if (item == nullptr) return;
   const int id = static_cast<int>(item->GetID());
   if (id == PlotTaskSelectDefault) {
     OnSelectDefault();
+    return;
+  }
+  if (id == PlotTaskReferenceSpectrum) {
+    OnSelectReferenceSpectrum();
     return;
   }
   switch (id) {
@@ -336,6 +407,21 @@ OzmiraListInterface* PlotTasks::GetActiveList() {
 
 PredictionsetListInterface* PlotTasks::GetPredictionList() {
   return dynamic_cast<PredictionsetListInterface*>(GetActiveList());
+}
+
+DescriptiveStatisticsListInterface* PlotTasks::GetStatisticsList() {
+  return dynamic_cast<DescriptiveStatisticsListInterface*>(GetActiveList());
+}
+
+void PlotTasks::OnStatisticsBox(int id) {
+  DescriptiveStatisticsListInterface* list = GetStatisticsList();
+  CButton* box = GetCheckBox(id);
+  if (list == nullptr || box == nullptr) return;
+  const bool show = box->GetCheck() == 1;
+  if (const char* statistic = PlotTaskStatisticOfBox(id))
+    list->ShowStatisticsColumn(statistic, show);
+  else if (id == PlotTaskPrimaryVariableNames || id == PlotTaskSecondaryVariableNames)
+    list->ShowIdentifierColumns(id == PlotTaskPrimaryVariableNames, show);
 }
 
 void PlotTasks::OnColumnGroupBox(int id) {

@@ -18,6 +18,7 @@
 
 class OzmiraListInterface;
 class PredictionsetListInterface;
+class DescriptiveStatisticsListInterface;
 
 class PlotTasks : public OvXtpTaskPanel {
 public:
@@ -40,10 +41,12 @@ public:
   LabelComboBox m_labelCombo;
   ColorByComboBox m_colorByCombo;
   PredictionsetComboBox m_dataSourceCombo;
+  SinglePredictionsetComboBox m_singleDataSourceCombo;
   BatchComboBox m_batchCombo;
   PhaseComboBox m_phaseCombo;
   MultiObservationCombo m_observationsCombo;
   MultiVariableCombo m_variablesCombo;
+  ClassComboBox m_classCombo;
 
   // The item handlers.
   void OnShowErrorBars();
@@ -51,6 +54,9 @@ public:
   void OnAligned();
   void OnShowLegend();
   void OnSelectDefault();
+  // The reference spectra dialog over the first request's observations;
+  // OK makes the checked ones the reference.
+  void OnSelectReferenceSpectrum();
   // The prediction-set list's column-group boxes, apply and tasks.
   void OnColumnGroupBox(int id);
   void OnApply();
@@ -68,6 +74,9 @@ public:
   // The active list when it is a prediction-set list; the content of the
   // active list window.
   PredictionsetListInterface* GetPredictionList();
+  DescriptiveStatisticsListInterface* GetStatisticsList();
+  // The statistics list's variable-name and statistic boxes.
+  void OnStatisticsBox(int id);
   OzmiraListInterface* GetActiveList();
 
 protected:

@@ -1,6 +1,8 @@
 // Opening 3D plot windows and drawing stored 3D plots.
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 
+#include "app/project/ApplicationSignals.h"
+
 #include <memory>
 
 #include "app/dataseries/OzDataSeries.h"
@@ -8,6 +10,7 @@
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
+#include "app/project/ApplicationSignals.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "platform/win/MessageBox.h"
@@ -52,6 +55,9 @@ CFrameWnd* Open3DPlotFrame(OzDataSeries* series, const char* title) {
   }
   view->SetTitle(title);
   main->GetTabClient().UpdateContents();
+  // The window came to the front before it had its series: announce it
+  // again, so that the settings and find panes follow the new plot.
+  ApplicationSignals::Instance().ViewActivated(view);
   return frame;
 }
 

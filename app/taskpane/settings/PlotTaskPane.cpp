@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dataseries/PlotSections.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
@@ -25,6 +27,13 @@ namespace {
 bool PaneUsesComponent(const OzProjectData* request) {
   return request && (request->miRequiredSettings & OzProjectData::UsesComponent1);
 }
+
+// A request that takes one component, not a pair: the only kind a single
+// component combo can set.
+bool PaneUsesOneComponent(const OzProjectData* request) {
+  return PaneUsesComponent(request) && !(request->miRequiredSettings & OzProjectData::UsesComponent2);
+}
+
 
 // The custom actions of observation plots are those of scores plots, of
 // variable plots those of loadings plots.
@@ -69,6 +78,16 @@ int PlotTaskColumnGroupOfBox(int id) {
     case PlotTaskClassification: return 7;
     case PlotTaskWavelengthCorrelation: return 9;
     default: return -1;
+  }
+}
+
+const char* PlotTaskStatisticOfBox(int id) {
+  switch (id) {
+    case PlotTaskPValues: return "pValues";
+    case PlotTaskAverage: return "VarAvg";
+    case PlotTaskStdDev: return "StdDev";
+    case PlotTaskNonMissingCount: return "N";
+    default: return nullptr;
   }
 }
 
@@ -140,6 +159,9 @@ void PlotTaskPane::Update(OzDataSeriesHolder* holder) {
   holder_ = holder;
   ++builds_;
   BuildSettingsGroup(holder, *series);
+  if (auto* view = dynamic_cast<OzmiraListView*>(holder))
+    if (auto* statistics = dynamic_cast<DescriptiveStatisticsListInterface*>(view->GetListInterface()))
+      BuildStatisticsListRows(*statistics);
   BuildTasksGroup(*series);
   BuildActionsGroup(*series);
   if (Rebuilt) Rebuilt();
@@ -156,7 +178,7 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "X-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskXComponentCombo, "");
   }
-  if (components && PaneUsesComponent(series.GetAxis3DSeries(0))) {
+  if (components && PaneUsesOneComponent(series.GetAxis3DSeries(0))) {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Z-Axis: select component:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskZComponentCombo, "");
   }
@@ -169,7 +191,8 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select Y-Variable:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskYVariableCombo, "");
   }
-  if (name == "XVar" || name == "BatchVIP") {
+  // A 3D plot has no variable list: its third axis already names what it shows.
+  if ((name == "XVar" || name == "BatchVIP") && series.GetAxis3DSeries(0) == nullptr) {
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select variables:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskVariablesCombo, "");
   }
@@ -200,9 +223,19 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
     Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Color by:");
     Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskColorByCombo, "");
   }
-  if (first->miRequiredSettings & OzProjectData::UsesPredictionSet) {
-    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select data source:");
-    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskDataSourceCombo, "");
+  // Several data sources at once (9) or one at a time (10: a 3D plot, a
+  // column plot, observation values or aligned batches); none without
+  // prediction sets.
+  PlotSectionContext context;
+  context.Holder = holder;
+  context.Series = &series;
+  CString sourceCaption;
+  int sourceKind = 0;
+  GetSectionCaption(context, sourceCaption, 9, sourceKind);
+  if (sourceKind == 9 || sourceKind == 10) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, sourceCaption);
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, sourceKind == 10 ? PlotTaskSingleDataSourceCombo : PlotTaskDataSourceCombo,
+        "");
   }
   if (series.ViewType != OzDataSeries::List && series.CanShowErrorBars())
     Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskShowErrorBars, "Show error bars");
@@ -228,6 +261,28 @@ void PlotTaskPane::BuildActionsGroup(OzDataSeries& series) {
     const std::string caption = action.Text.substr(0, action.Text.find('\n'));
     Add(PlotTaskActionsGroup, PlotTaskLink, PlotTaskFirstAction + action.Id, caption.c_str());
   }
+}
+
+void PlotTaskPane::BuildStatisticsListRows(DescriptiveStatisticsListInterface&) {
+  OzmiraProject* project = GetCurrentProject(false);
+  std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+  const int type = model && model->GetModel() ? model->GetModelType() : 255;
+  const int components = model && model->GetModel() ? model->GetNumComponents() : -1;
+  const bool discriminant = type >= 80 && type <= 95;
+  if (discriminant) {
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Select classes:");
+    Add(PlotTaskSettingsGroup, PlotTaskCombo, PlotTaskClassCombo, "");
+  }
+  Add(PlotTaskSettingsGroup, PlotTaskText, 0, "Show/hide:");
+  Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskPrimaryVariableNames, "Primary variable names");
+  if (project->GetVariableIDLabels().size() > 1)
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskSecondaryVariableNames, "Secondary variable names");
+  // The p-values compare the classes of a discriminant model.
+  if (discriminant)
+    Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskPValues, "p (pairwise p-values from ANOVA)", components > 0);
+  Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskAverage, "Average");
+  Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskStdDev, "Std. Dev");
+  Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskNonMissingCount, "N (Number of non-missing elements)");
 }
 
 void PlotTaskPane::BuildPredictionListRows(PredictionsetListInterface& list) {

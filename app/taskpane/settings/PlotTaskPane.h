@@ -16,6 +16,7 @@ class CView;
 class OzDataSeries;
 class OzDataSeriesHolder;
 class DatasetListInterface;
+class DescriptiveStatisticsListInterface;
 class PredictionsetListInterface;
 
 // Groups of the pane by their ids.
@@ -42,6 +43,8 @@ enum PlotTaskComboId {
   PlotTaskBatchCombo = -19,
   PlotTaskPhaseCombo = -20,
   PlotTaskYVariableCombo = -21,
+  PlotTaskSingleDataSourceCombo = -22,
+  PlotTaskClassCombo = -23,
 };
 
 enum PlotTaskItemId {
@@ -61,6 +64,12 @@ enum PlotTaskItemId {
   PlotTaskPredictedYVariables = 1063,
   PlotTaskClassification = 1064,
   PlotTaskWavelengthCorrelation = 1067,
+  PlotTaskPrimaryVariableNames = 1065,
+  PlotTaskSecondaryVariableNames = 1066,
+  PlotTaskPValues = 1070,
+  PlotTaskAverage = 1071,
+  PlotTaskStdDev = 1072,
+  PlotTaskNonMissingCount = 1073,
   PlotTaskApply = 1068,
   PlotTaskShowLegend = 1046,
   PlotTaskSelectDefault = 1040,
@@ -79,6 +88,9 @@ struct PlotTaskRow {
 // The column group of the prediction-set list that a check box of the pane
 // shows or hides; -1 for other ids.
 int PlotTaskColumnGroupOfBox(int id);
+// The statistic column of the statistics list that a check box of the pane
+// shows or hides ("pValues", "VarAvg", "StdDev", "N"); null for other ids.
+const char* PlotTaskStatisticOfBox(int id);
 
 class PlotTaskPane {
 public:
@@ -119,6 +131,8 @@ private:
   void BuildPredictionListRows(PredictionsetListInterface& list);
   // A dataset list: its identifier tasks and the apply block of its edits.
   void BuildDatasetListRows(DatasetListInterface& list);
+  // A statistics list: its variable-name rows and statistic columns.
+  void BuildStatisticsListRows(DescriptiveStatisticsListInterface& list);
   void Add(int group, int kind, int id, const char* caption, bool enabled = true);
 
   std::vector<PlotTaskRow> rows_;

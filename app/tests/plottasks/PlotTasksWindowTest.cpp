@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/ReferenceSpectraDlg.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
+#include "app/plotviews/plot3d/OzmiraPlot3DView.h"
+#include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/plottasks/FindTasks.h"
 #include "app/plottasks/PlotTasks.h"
 #include "app/project/ApplicationSignals.h"
@@ -18,7 +22,10 @@
 #include "app/project/OzmiraProject.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
+#include "glplot/plots/Plot3D.h"
+#include "glplot/styles/OvLegend.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/CDialog.h"
 
 namespace {
 
@@ -246,6 +253,99 @@ TEST_F(PlotTasksWindowTest, ShowLegendAndErrorBarsWriteTheSeries) {
   }
 }
 
+TEST_F(PlotTasksWindowTest, AThreeDPlotGetsItsOwnRows) {
+  // Scores t1 against t2 with t1 again on the third axis, as the gallery's
+  // 3D items build them.
+  auto* series = new OzDataSeries(OzDataSeries::Scatter3D, nullptr);
+  series->SetXAxisSeries(0, Vector("t", 1));
+  series->AddSeries(Vector("t", 2), 0);
+  series->SetAxis3DSeries(Vector("t", 1));
+  series->SetPredictions({0});
+  ASSERT_NE(Open3DPlotFrame(series, "Scores 3D"), nullptr);
+  std::vector<OzmiraPlot3DView*> views = ViewsOf<OzmiraPlot3DView>();
+  ASSERT_EQ(views.size(), 1u);
+  OzmiraPlot3DView* view = views.front();
+  ASSERT_EQ(tasks->GetContent().GetHolder(), view);
+  // Three component lists, one per axis; one data source at a time (a
+  // second set of points would need a second third axis); no error bars.
+  for (CWnd* combo : std::initializer_list<CWnd*>{&tasks->m_xComponentCombo, &tasks->m_yComponentCombo,
+                                                  &tasks->m_zComponentCombo, &tasks->m_labelCombo,
+                                                  &tasks->m_singleDataSourceCombo})
+    EXPECT_TRUE(Hosts(*combo)) << combo->GetDlgCtrlID();
+  EXPECT_FALSE(Hosts(tasks->m_dataSourceCombo));
+  EXPECT_FALSE(Hosts(*tasks->GetCheckBox(PlotTaskShowErrorBars)));
+  CButton* legend = tasks->GetCheckBox(PlotTaskShowLegend);
+  ASSERT_TRUE(Hosts(*legend));
+  std::vector<std::string> captions;
+  for (const PlotTaskRow& row : tasks->GetContent().GetRows(PlotTaskSettingsGroup))
+    if (row.Kind == PlotTaskText) captions.push_back(row.Caption.GetString());
+  EXPECT_EQ(captions, (std::vector<std::string>{"X-Axis: select component:", "Z-Axis: select component:",
+                                                "Y-Axis: select component:", "Label:", "Color by:",
+                                                "Select data source:"}));
+  EXPECT_EQ(Items(tasks->m_singleDataSourceCombo).size(),
+            static_cast<size_t>(GetCurrentProject(false)->GetNumPredictionSets()));
+  EXPECT_EQ(tasks->m_zComponentCombo.GetMode(), static_cast<int>(ComponentOf3DAxis));
+
+  // The legend box follows the plot's own legend and switches it, not the
+  // series' 2D legend mode.
+  boost::shared_ptr<OvPlot::OvLegend> plotLegend = view->GetPlot()->GetLegend();
+  ASSERT_NE(plotLegend, nullptr);
+  const bool shown = plotLegend->IsLegendVisible();
+  EXPECT_EQ(legend->GetCheck(), shown ? 1 : 0);
+  const int seriesLegend = view->GetDataSeries()->Legend;
+  for (bool expected : {!shown, shown}) {
+    legend->SetCheck(expected ? 1 : 0);
+    Notify(*legend, BN_CLICKED);
+    EXPECT_EQ(plotLegend->IsLegendVisible(), expected);
+    EXPECT_FALSE(plotLegend->IsUseDefaultVisibility());
+    EXPECT_EQ(tasks->GetCheckBox(PlotTaskShowLegend)->GetCheck(), expected ? 1 : 0);
+  }
+  EXPECT_EQ(view->GetDataSeries()->Legend, seriesLegend);
+
+  // A third axis over a component pair has no single component to choose.
+  view->GetDataSeries()->GetAxis3DSeries(0)->miRequiredSettings |= OzProjectData::UsesComponent2;
+  tasks->GetContent().Update(view);
+  EXPECT_FALSE(Hosts(tasks->m_zComponentCombo));
+  EXPECT_TRUE(Hosts(tasks->m_xComponentCombo));
+}
+
+TEST_F(PlotTasksWindowTest, TheReferenceSpectrumLinkChoosesTheAveragedObservations) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  OzProjectData* corr = Vector("WaveCorr");
+  corr->mIndexes1 = {5};
+  corr->mIndexes2 = {5, 6};
+  series->AddSeries(corr, 0);
+  series->SetXAxisSeries(0, Vector("Num"));
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Wavelength Correlation");
+  ASSERT_NE(plot, nullptr);
+  CXTPTaskPanelItem* link = tasks->FindItem(PlotTaskReferenceSpectrum);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(std::string(link->GetCaption()), "Select reference spectrum");
+
+  // The dialog starts from the request's list; OK stores the checked rows
+  // and redraws once.
+  std::vector<int> shown;
+  driver.ScriptModal(ReferenceSpectraDlg::kTemplateId, [&](CDialog& d) {
+    auto& dialog = dynamic_cast<ReferenceSpectraDlg&>(d);
+    CXTPReportControl& report = dialog.GetReport();
+    for (int i = 0; i < report.GetRowCount(); ++i)
+      if (report.GetRow(i)->GetRecord()->GetItem(0)->IsChecked()) shown.push_back(i + 1);
+    report.GetRow(1)->GetRecord()->GetItem(0)->SetChecked(TRUE);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(CountSeriesChanges(plot, [&] { tasks->ClickItem(link); }), 1);
+  EXPECT_EQ(shown, (std::vector<int>{5}));
+  EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, 0)->mIndexes1, (std::vector<int>{2, 5}));
+
+  // Cancel leaves the list and the plot as they were.
+  link = tasks->FindItem(PlotTaskReferenceSpectrum);
+  ASSERT_NE(link, nullptr);
+  driver.ScriptModal(ReferenceSpectraDlg::kTemplateId, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  EXPECT_EQ(CountSeriesChanges(plot, [&] { tasks->ClickItem(link); }), 0);
+  EXPECT_EQ(plot->GetDataSeries()->GetSeries(0, 0)->mIndexes1, (std::vector<int>{2, 5}));
+}
+
 }  // namespace
 
 namespace {
@@ -371,6 +471,139 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
   EXPECT_EQ(project->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
 }
 
+TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  CXTPDockingPane* dock = main->GetDockingPaneManager().FindPane(CMainFrame::kFindPane);
+  ASSERT_NE(dock, nullptr);
+  EXPECT_EQ(std::string(dock->GetTitle()), "Find Variables");
+  EXPECT_FALSE(find->GetPaneButton(FindTasks::TwoGroupsBoxId)->IsWindowEnabled());
+  ASSERT_NE(OpenScores(), nullptr);
+  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
+  EXPECT_EQ(std::string(dock->GetTitle()), std::string(find->GetPaneTitle()));
+  EXPECT_EQ(std::string(dock->GetTabCaption()), "Find");
+  EXPECT_NE(std::string(dock->GetTitle()), "Find Variables");
+  EXPECT_TRUE(find->GetPaneButton(FindTasks::TwoGroupsBoxId)->IsWindowEnabled());
+
+  auto notify = [&](CWnd& control, UINT code) {
+    find->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
+                      reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+  };
+  auto choose = [&](CComboBox& combo, const std::string& text) {
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString item;
+      combo.GetLBText(i, item);
+      if (text == item.GetString()) {
+        combo.SetCurSel(i);
+        notify(combo, CBN_SELCHANGE);
+        return true;
+      }
+    }
+    return false;
+  };
+  auto clickCaption = [&](int g, bool onSign) {
+    const CRect caption = find->GetAt(g)->GetCaptionRect();
+    const CPoint point = onSign ? FindTasks::RemoveSignBox(caption).CenterPoint() : CPoint(caption.left + 4, caption.CenterPoint().y);
+    find->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+  };
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (const FindPaneGroups::Group& g : find->GetGroups().Groups) out.push_back(g.Caption.GetString());
+    return out;
+  };
+  int marked = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++marked; });
+  OzmiraProject* project = GetCurrentProject(false);
+  const auto reference = linnerudtest::Reference();
+  auto markedCount = [&] {
+    int model = 0;
+    return project->GetMarkedItems().GetMarkedObservations(0, model).size();
+  };
+
+  // Chins above 15, then a second value typed without a second operator:
+  // the other tail, joined with "or".
+  ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
+  ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than"));
+  find->GetValueEdit(0)->SetWindowText("15");
+  notify(*find->GetValueEdit(0), EN_CHANGE);
+  EXPECT_FALSE(find->GetAndButton(0)->IsWindowEnabled());
+  find->GetValue2Edit(0)->SetWindowText("5");
+  notify(*find->GetValue2Edit(0), EN_CHANGE);
+  EXPECT_EQ(find->GetOrButton(0)->GetCheck(), 1);
+  EXPECT_EQ(find->GetAndButton(0)->GetCheck(), 0);
+  EXPECT_TRUE(find->GetAndButton(0)->IsWindowEnabled());
+  CString second;
+  find->GetOperator2Combo(0)->GetLBText(find->GetOperator2Combo(0)->GetCurSel(), second);
+  EXPECT_EQ(std::string(second), "is less than");
+  driver.AdvanceClock(100);
+  EXPECT_EQ(marked, 1);
+  size_t either = 0, both = 0;
+  for (const auto& row : reference.at("LINNERUD_X")) {
+    if (row[0] > 15 || row[0] < 5) ++either;
+    if (row[0] > 15 && row[0] < 5) ++both;
+  }
+  EXPECT_EQ(markedCount(), either);
+  // "and" asks for both tails at once: none.
+  notify(*find->GetAndButton(0), BN_CLICKED);
+  EXPECT_EQ(find->GetGroups().Groups[0].Condition.Conjunction, static_cast<int>(FindConjunctionAnd));
+  EXPECT_EQ(find->GetAndButton(0)->GetCheck(), 1);
+  EXPECT_EQ(find->GetOrButton(0)->GetCheck(), 0);
+  driver.AdvanceClock(100);
+  EXPECT_EQ(marked, 2);
+  EXPECT_EQ(markedCount(), both);
+
+  // Opening the last "And..." group adds a collapsed one below it.
+  ASSERT_EQ(find->GetGroupCount(), 2);
+  clickCaption(1, false);
+  ASSERT_EQ(find->GetGroupCount(), 3);
+  EXPECT_TRUE(find->GetGroups().Groups[1].Expanded);
+  EXPECT_FALSE(find->GetGroups().Groups[2].Expanded);
+  // Closing the first group shows its condition in the caption.
+  clickCaption(0, false);
+  const std::string summary = find->GetGroups().Groups[0].Condition.GetSummary().GetString();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Find " + summary, "And...", "And..."}));
+  // The cross of the first group removes it; the next one becomes "Find"
+  // and the search waits 500 ms.
+  clickCaption(0, true);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Find", "And..."}));
+  ASSERT_EQ(find->GetGroupCount(), 2);
+  // The last group has no cross: a click there only opens or closes it.
+  clickCaption(1, true);
+  EXPECT_EQ(find->GetGroupCount(), 3);
+
+  // Two selection groups, then back; reset keeps the marks.
+  CButton* two = find->GetPaneButton(FindTasks::TwoGroupsBoxId);
+  two->SetCheck(1);
+  notify(*two, BN_CLICKED);
+  EXPECT_TRUE(find->GetGroups().IsTwoGroupMode());
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Group 1: find...", "Group 2: find..."}));
+  EXPECT_EQ(two->GetCheck(), 1);
+  notify(*two, BN_CLICKED);
+  EXPECT_FALSE(find->GetGroups().IsTwoGroupMode());
+  EXPECT_EQ(two->GetCheck(), 0);
+  const size_t before = markedCount();
+  notify(*find->GetPaneButton(FindTasks::ResetId), BN_CLICKED);
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Find", "And..."}));
+  EXPECT_EQ(markedCount(), before);
+
+  // Without automatic finding a change waits for "Find now".
+  CButton* automatic = find->GetPaneButton(FindTasks::AutoFindBoxId);
+  EXPECT_EQ(automatic->GetCheck(), 1);
+  notify(*automatic, BN_CLICKED);
+  EXPECT_EQ(automatic->GetCheck(), 0);
+  ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
+  ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than"));
+  find->GetValueEdit(0)->SetWindowText("10");
+  notify(*find->GetValueEdit(0), EN_CHANGE);
+  const int seen = marked;
+  driver.AdvanceClock(1000);
+  EXPECT_EQ(marked, seen);
+  notify(*find->GetPaneButton(FindTasks::FindNowId), BN_CLICKED);
+  EXPECT_EQ(marked, seen + 1);
+}
+
 }  // namespace
 
 namespace {
@@ -478,6 +711,99 @@ TEST_F(PlotTasksWindowTest, DatasetListAppliesItsNewIdentifierColumn) {
   EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
   const std::vector<CString>& labels = GetCurrentProject(false)->GetObservationIDLabels();
   EXPECT_NE(std::find(labels.begin(), labels.end(), CString("Site")), labels.end());
+}
+
+}  // namespace
+
+namespace {
+
+class PlotTasksStatisticsTest : public PlotTasksWindowTest {};
+
+TEST_F(PlotTasksStatisticsTest, StatisticsListShowsAndHidesItsColumns) {
+  auto* list = new DescriptiveStatisticsListInterface;
+  list->Build();
+  ASSERT_NE(OpenListView(list, "Descriptive Statistics"), nullptr);
+  // A PLS model: no class comparison, so no p-values.
+  OzmiraProject* project = GetCurrentProject(false);
+  std::vector<int> expected = {PlotTaskPrimaryVariableNames};
+  if (project->GetVariableIDLabels().size() > 1) expected.push_back(PlotTaskSecondaryVariableNames);
+  for (int id : {PlotTaskAverage, PlotTaskStdDev, PlotTaskNonMissingCount}) expected.push_back(id);
+  std::vector<int> boxes;
+  for (int id : GroupIds(*tasks, PlotTaskSettingsGroup))
+    if (id >= PlotTaskPrimaryVariableNames && id <= PlotTaskNonMissingCount) boxes.push_back(id);
+  EXPECT_EQ(boxes, expected);
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskSettingsGroup).back(), PlotTaskNonMissingCount);
+
+  // Each statistic box hides and shows its own column.
+  const struct {
+    int id;
+    const char* statistic;
+  } statistics[] = {{PlotTaskAverage, "VarAvg"}, {PlotTaskStdDev, "StdDev"}, {PlotTaskNonMissingCount, "N"}};
+  for (const auto& s : statistics) {
+    CButton* box = tasks->GetCheckBox(s.id);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCheck(), 1) << s.statistic;
+    box->SetCheck(0);
+    Notify(*box, BN_CLICKED);
+    EXPECT_FALSE(list->IsStatisticShown(s.statistic)) << s.statistic;
+    for (const auto& other : statistics) {
+      if (other.id != s.id) {
+        EXPECT_TRUE(list->IsStatisticShown(other.statistic)) << other.statistic;
+      }
+    }
+    box->SetCheck(1);
+    Notify(*box, BN_CLICKED);
+    EXPECT_TRUE(list->IsStatisticShown(s.statistic)) << s.statistic;
+  }
+  // The primary variable names.
+  CButton* names = tasks->GetCheckBox(PlotTaskPrimaryVariableNames);
+  EXPECT_EQ(names->GetCheck(), list->IsVariableIdShown(1) ? 1 : 0);
+  names->SetCheck(0);
+  Notify(*names, BN_CLICKED);
+  EXPECT_FALSE(list->IsVariableIdShown(1));
+  names->SetCheck(1);
+  Notify(*names, BN_CLICKED);
+  EXPECT_TRUE(list->IsVariableIdShown(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksStatisticsTest, ADiscriminantModelsStatisticsChooseTheirClasses) {
+  // The PLS-DA model of the classes K1 (observations 1-7), K2, K3 in place
+  // of the linnerud PLS model.
+  project.Close();
+  open = false;
+  const std::string classes = PathOf("classes.otp");
+  linnerudtest::WriteClassModelsProject(classes, folder, 2, {"K2", "K1"});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(project.Open(classes.c_str()));
+  open = true;
+  auto* list = new DescriptiveStatisticsListInterface;
+  list->Build();
+  ASSERT_NE(OpenListView(list, "Descriptive Statistics"), nullptr);
+  ASSERT_TRUE(Hosts(tasks->m_classCombo));
+  EXPECT_EQ(Items(tasks->m_classCombo), (std::vector<std::string>{"K1", "K2", "K3"}));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(tasks->m_classCombo.GetCheck(i)) << i;
+  // The p-values compare the classes: their box comes with the model's
+  // components.
+  CButton* pValues = tasks->GetCheckBox(PlotTaskPValues);
+  ASSERT_TRUE(Hosts(*pValues));
+  EXPECT_TRUE(pValues->IsWindowEnabled());
+  std::vector<int> ids = GroupIds(*tasks, PlotTaskSettingsGroup);
+  const auto at = [&](int id) { return std::find(ids.begin(), ids.end(), id) - ids.begin(); };
+  EXPECT_LT(at(-1), at(PlotTaskPrimaryVariableNames));
+  EXPECT_LT(at(PlotTaskPValues), at(PlotTaskAverage));
+
+  // Leaving K3 out recomputes the list for K1 and K2; closing the list
+  // again unchanged does not.
+  tasks->m_classCombo.SetCheck(2, FALSE);
+  Notify(tasks->m_classCombo, CBN_CLOSEUP);
+  EXPECT_EQ(list->GetClasses(), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(tasks->m_classCombo.GetCheck(2));
+  Notify(tasks->m_classCombo, CBN_CLOSEUP);
+  EXPECT_EQ(list->GetClasses(), (std::vector<int>{1, 2}));
 }
 
 }  // namespace
