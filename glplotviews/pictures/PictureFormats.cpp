@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/win/FileUrl.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CFrameWnd.h"
@@ -36,21 +37,6 @@ bool IsPrivateCopyFolder(const std::string& folder) {
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
   if ((st.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return false;
   return true;
-}
-
-std::string UriEscaped(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || std::strchr("/-._~", c)) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -145,7 +131,7 @@ std::size_t DropFileList::GetSize() {
 
 std::string DropFileList::GetUriList() const {
   std::string out;
-  for (const std::string& f : m_files) out += "file://" + UriEscaped(f) + "\r\n";
+  for (const std::string& f : m_files) out += OvPathToFileUrl(f) + "\r\n";
   return out;
 }
 

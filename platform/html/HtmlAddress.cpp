@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/FileUrl.h"
+
 namespace {
 
 int AddressHexDigit(char c) {
@@ -35,20 +37,7 @@ std::string HtmlPercentDecode(const std::string& s) {
 }
 
 // Escapes what may not stand in the path of an address; "/" stays.
-std::string HtmlPercentEncodePath(const std::string& s) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    if (std::isalnum(c) || std::strchr("-._~/!$&'()*+,;=:@", c)) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string HtmlPercentEncodePath(const std::string& s) { return OvPercentEncode(s, "-._~/!$&'()*+,;=:@"); }
 
 // The scheme of an absolute address in lower case, or "" for a relative
 // one. A single letter before the colon is a Windows drive ("C:\x"), which

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/win/FileUrl.h"
+
 const GUID IID_IShellLink = {0x000214EE, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID IID_IPersistFile = {0x0000010B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
@@ -53,17 +55,7 @@ std::string LinkUnescape(const std::string& value) {
 // set percent-coded; addresses stay as they are.
 std::string LinkToUrl(const std::string& path) {
   if (path.empty() || path[0] != '/') return path;
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) url += static_cast<char>(c);
-    else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 15];
-    }
-  }
-  return url;
+  return OvPathToFileUrl(path);
 }
 
 int LinkHexValue(char c) {
