@@ -131,23 +131,8 @@ std::wstring ColourText(COLORREF colour) {
   return HtmlWideFromUtf8(text);
 }
 
-// Plain text as HTML: markup characters escaped, line feeds as paragraph breaks.
-std::wstring PlainTextAsHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\n': out += "</P><P>"; break;
-      default: out += c;
-    }
-  }
-  return HtmlWideFromUtf8(out);
-}
-
-// Text as an attribute value between double quotes.
+// Text as an attribute value between double quotes: markup characters
+// escaped.
 std::string ReportAttributeText(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -160,6 +145,20 @@ std::string ReportAttributeText(const std::string& text) {
     }
   }
   return out;
+}
+
+// Plain text as HTML: markup characters escaped, line feeds as paragraph breaks.
+std::wstring PlainTextAsHtml(const std::string& text) {
+  std::string out;
+  std::string::size_type start = 0;
+  for (;;) {
+    const std::string::size_type end = text.find('\n', start);
+    out += ReportAttributeText(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    out += "</P><P>";
+    start = end + 1;
+  }
+  return HtmlWideFromUtf8(out);
 }
 
 // A local path as the address a page writes for it; anything else as typed.
