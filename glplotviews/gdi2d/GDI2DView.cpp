@@ -18,6 +18,7 @@
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "glplotviews/gdi2d/MarkSignalTool.h"
 #include "glplotviews/gdi2d/Plot2DZoomable.h"
+#include "glplotviews/handlers/Plot2DPropertiesHandler.h"
 #include "glplotviews/settings/OvSettingsHandler.h"
 #include "guicomponents/GuiUtilities.h"
 #include "guicomponents/InfoTipWnd.h"
@@ -96,7 +97,7 @@ END_MESSAGE_MAP()
 // clang-format on
 
 GDI2DView::GDI2DView(const boost::shared_ptr<Plot2D>& plot)
-    : GDI2DView(boost::shared_ptr<Plot2DViewHandler>(new Plot2DViewHandler(plot))) {}
+    : GDI2DView(boost::shared_ptr<Plot2DViewHandler>(new Plot2DPropertiesHandler(plot))) {}
 
 GDI2DView::GDI2DView(const boost::shared_ptr<Plot2DViewHandler>& handler)
     : BasePropertyPageHelper(0), m_handler(handler) {

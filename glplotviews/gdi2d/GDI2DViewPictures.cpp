@@ -19,6 +19,7 @@
 #include "glplotviews/GLGuiUtilities.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
+#include "glplotviews/pictures/PictureFormats.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDC.h"
@@ -65,26 +66,6 @@ void GdiPictureQuality(Gdiplus::Graphics& g) {
   g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHighQuality);
-}
-
-// The private folder of the copies' picture files: the user's runtime
-// folder, else a folder of this process only, made once; empty when
-// neither can be had.
-std::string GdiPictureCopyFolder() {
-  static std::string folder = [] {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-      const std::string f = std::string(runtime) + "/ozmira-copies";
-      struct stat st;
-      if (::mkdir(f.c_str(), 0700) == 0 || (::lstat(f.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()))
-        return f;
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozmira-copy-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    return ::mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
-  }();
-  return folder;
 }
 
 }  // namespace
@@ -206,33 +187,11 @@ bool GDI2DView::CopyPlotToClipboard(GDI2DPictureFormat format) {
   const char* name = format == GDI2DPictureFormat::JPEG ? "copypicture.jpg"
                      : format == GDI2DPictureFormat::PNG ? "copypicture.png"
                                                          : "copypicture.eps";
-  const std::string folder = GdiPictureCopyFolder();
-  if (folder.empty()) return false;
-  const std::string path = folder + "/" + name;
+  const std::string path = PrepareCopyPictureFile(name);
+  if (path.empty()) return false;
   // Only a picture that was written goes on the clipboard.
   if (!SavePlot(path)) return false;
-  if (!::OpenClipboard(m_hWnd)) return false;
-  EmptyClipboard();
-  const std::size_t size = sizeof(DROPFILES) + path.size() + 2;
-  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, size);
-  bool ok = false;
-  if (drop != nullptr) {
-    auto* bytes = static_cast<char*>(GlobalLock(drop));
-    auto* header = reinterpret_cast<DROPFILES*>(bytes);
-    header->pFiles = sizeof(DROPFILES);
-    std::memcpy(bytes + sizeof(DROPFILES), path.data(), path.size());
-    GlobalUnlock(drop);
-    ok = SetClipboardData(CF_HDROP, drop) != nullptr;
-  }
-  // Desktop programs take files as a URI list.
-  const std::string uri = "file://" + path + "\r\n";
-  if (HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, uri.size() + 1)) {
-    std::memcpy(GlobalLock(list), uri.c_str(), uri.size() + 1);
-    GlobalUnlock(list);
-    SetClipboardData(RegisterClipboardFormat("text/uri-list"), list);
-  }
-  CloseClipboard();
-  return ok;
+  return PutFileOnClipboard(m_hWnd, path);
 }
 
 bool GDI2DView::OnEditCopyBMP() {

@@ -6,6 +6,7 @@
 #include "glplot/plots/PlotPartEnum.h"
 #include "glplotviews/axes/AxisSettingsHandlers.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
+#include "glplotviews/handlers/Plot3DPropertiesHandler.h"
 #include "glplotviews/pages/LegendSettings.h"
 #include "glplotviews/pages/TitleSettings.h"
 
@@ -52,17 +53,7 @@ void Plot2DPropertiesHandler::UpdatePropertyHandlers() {
 }
 
 std::string Plot2DPropertiesHandler::GetAreaHandlerString(const std::string& part) const {
-  switch (PlotPartEnum::FromString(part.c_str())) {
-    case PlotPartEnum::Header: return "Header";
-    case PlotPartEnum::Footer: return "Footer";
-    case PlotPartEnum::Legend: return "Legend";
-    case PlotPartEnum::AxisPart: return "Axis";
-    case PlotPartEnum::AxisX: return "Axis X";
-    case PlotPartEnum::AxisY: return "Axis Y";
-    case PlotPartEnum::Region: return "Regions";
-    case PlotPartEnum::Labels: return "Labels";
-    default: return "Axis";
-  }
+  return Plot3DPropertiesHandler::NodeOfPart(PlotPartEnum::FromString(part.c_str()), false, "Axis");
 }
 
 std::shared_ptr<OvSettingsHandler> Plot2DPropertiesHandler::GetSettingsHandler(const std::string& node) const {

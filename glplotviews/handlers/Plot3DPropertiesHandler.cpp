@@ -9,6 +9,7 @@
 #include "glplot/styles/DataToStyleMapper.h"
 #include "glplotviews/axes/AxisSettingsHandlers.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
+#include "glplotviews/labels/LabelStyleSettings.h"
 #include "glplotviews/pages/CubeSettings.h"
 #include "glplotviews/pages/LegendSettings.h"
 #include "glplotviews/pages/TitleSettings.h"
@@ -103,21 +104,25 @@ void Plot3DPropertiesHandler::OnUpdatedStyleMapper(const boost::shared_ptr<DataT
   m_colors = std::make_shared<ColorHandler>(mapper, this);
 }
 
-std::string Plot3DPropertiesHandler::GetAreaHandlerString(PlotPartEnum::Part part) const {
+std::string Plot3DPropertiesHandler::NodeOfPart(PlotPartEnum::Part part, bool threeD, const std::string& preferred) {
   switch (part) {
-    case PlotPartEnum::Cube: return "Cube";
+    case PlotPartEnum::Cube: return threeD ? "Cube" : preferred;
     case PlotPartEnum::Header: return "Header";
     case PlotPartEnum::Footer: return "Footer";
     case PlotPartEnum::Legend: return "Legend";
     case PlotPartEnum::AxisPart: return "Axis";
     case PlotPartEnum::AxisX: return "Axis X";
     case PlotPartEnum::AxisY: return "Axis Y";
-    case PlotPartEnum::AxisZ: return "Axis Z";
+    case PlotPartEnum::AxisZ: return threeD ? "Axis Z" : preferred;
     case PlotPartEnum::Region: return "Regions";
     case PlotPartEnum::Labels: return "Labels";
-    case PlotPartEnum::Symbols: return "Symbols";
-    default: return "Cube";
+    case PlotPartEnum::Symbols: return threeD ? "Symbols" : preferred;
+    default: return preferred;
   }
+}
+
+std::string Plot3DPropertiesHandler::GetAreaHandlerString(PlotPartEnum::Part part) const {
+  return NodeOfPart(part, true, "Cube");
 }
 
 std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::GetSettingsHandler(const std::string& node) const {
@@ -146,8 +151,16 @@ void Plot3DPropertiesHandler::UpdateAxisHandler() {
 }
 
 std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::AxisHandler() const { return m_axis; }
-void Plot3DPropertiesHandler::CreateLabelsHandler() {}
-void Plot3DPropertiesHandler::UpdateLabelsHandler() {}
-std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::LabelsHandler() const { return {}; }
+void Plot3DPropertiesHandler::CreateLabelsHandler() {
+  if (!m_plot->GetLabels()) return;
+  m_labels = std::make_shared<LabelStyleParentHandler>(this);
+  m_labels->SetLabels(m_plot->GetLabels(), this);
+}
+
+void Plot3DPropertiesHandler::UpdateLabelsHandler() {
+  if (m_labels) m_labels->UpdatePages();
+}
+
+std::shared_ptr<OvSettingsHandler> Plot3DPropertiesHandler::LabelsHandler() const { return m_labels; }
 
 }  // namespace OvPlot

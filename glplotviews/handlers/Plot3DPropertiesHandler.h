@@ -46,6 +46,10 @@ public:
   // The handler behind a top-level node; empty for others (and "Colors").
   std::shared_ptr<OvSettingsHandler> GetSettingsHandler(const std::string& node) const;
 
+  // The tree node of a part in a 3D or 2D plot's tree; preferred for a
+  // part that tree has no node for.
+  static std::string NodeOfPart(PlotPartEnum::Part part, bool threeD, const std::string& preferred);
+
   // The top-level nodes in the order they are registered.
   static const char* const kNodeOrder[9];
 

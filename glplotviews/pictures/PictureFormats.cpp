@@ -12,6 +12,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/DropFiles.h"
 #include "platform/window/PrintDialog.h"
 
@@ -163,6 +164,28 @@ std::string CopyPictureFolder() {
   buffer.push_back(0);
   if (::mkdtemp(buffer.data()) != nullptr) folder = buffer.data();
   return folder;
+}
+
+bool PutFileOnClipboard(HWND window, const std::string& path) {
+  if (!::OpenClipboard(window)) return false;
+  EmptyClipboard();
+  DropFileList list;
+  list.AddFile(path);
+  bool ok = false;
+  if (HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, list.GetSize())) {
+    std::memcpy(GlobalLock(drop), list.GetBuffer(), list.GetSize());
+    GlobalUnlock(drop);
+    ok = SetClipboardData(CF_HDROP, drop) != nullptr;
+  }
+  // Desktop programs take files as a URI list.
+  const std::string uris = list.GetUriList();
+  if (HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, uris.size() + 1)) {
+    std::memcpy(GlobalLock(text), uris.c_str(), uris.size() + 1);
+    GlobalUnlock(text);
+    SetClipboardData(RegisterClipboardFormat("text/uri-list"), text);
+  }
+  CloseClipboard();
+  return ok;
 }
 
 std::string PrepareCopyPictureFile(const std::string& name) {

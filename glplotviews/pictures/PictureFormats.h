@@ -8,6 +8,8 @@
 #include <vector>
 
 class CWnd;
+struct HWND__;
+typedef HWND__* HWND;
 
 namespace OvPlot {
 
@@ -78,6 +80,10 @@ private:
 // the user's that is no link, else a 0700 folder made for this process.
 // Empty when neither can be had.
 std::string CopyPictureFolder();
+// Empties the clipboard and puts path on it as a file list (the DROPFILES
+// block and text/uri-list); false when the clipboard cannot be opened or
+// takes no list.
+bool PutFileOnClipboard(HWND window, const std::string& path);
 // Makes name in the private folder a new, empty regular file of the user
 // (whatever stood there is removed first, links are not followed) and
 // returns its path; empty when that fails.

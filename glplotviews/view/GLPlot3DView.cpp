@@ -126,8 +126,14 @@ void GLPlot3DView::GrowSelectBuffer() {
   if (points > 0 && SelectBufferSize() < 4 * points) SetSelectBufferSize(int(4 * points + 8));
 }
 
+// The plot engine draws a plot only once it has data.
+boost::shared_ptr<Plot3D> GLPlot3DView::DrawablePlot() const {
+  boost::shared_ptr<Plot3D> plot = GetPlot();
+  return plot && plot->GetData() ? plot : boost::shared_ptr<Plot3D>();
+}
+
 void GLPlot3DView::Init() {
-  const boost::shared_ptr<Plot3D> plot = GetPlot();
+  const boost::shared_ptr<Plot3D> plot = DrawablePlot();
   if (!plot) return;
   GrowSelectBuffer();
   plot->Init();
@@ -150,21 +156,21 @@ void GLPlot3DView::Redraw() {
 
 void GLPlot3DView::InitGLContext(GLContext& context) {
   GLView::InitGLContext(context);
-  if (const boost::shared_ptr<Plot3D> plot = GetPlot()) plot->InitGLContext(context);
+  if (const boost::shared_ptr<Plot3D> plot = DrawablePlot()) plot->InitGLContext(context);
 }
 
 void GLPlot3DView::Draw() {
-  if (const boost::shared_ptr<Plot3D> plot = GetPlot()) plot->Draw();
+  if (const boost::shared_ptr<Plot3D> plot = DrawablePlot()) plot->Draw();
   if (m_selectionMode != 0) DrawSelectionRectangle(m_selectionRect, GetSelectionColor());
 }
 
 void GLPlot3DView::DrawToGLContext(GLContext& context) {
-  if (const boost::shared_ptr<Plot3D> plot = GetPlot()) plot->DrawToGLContext(context);
+  if (const boost::shared_ptr<Plot3D> plot = DrawablePlot()) plot->DrawToGLContext(context);
   if (m_selectionMode != 0) context.DrawSelectionRectangle(m_selectionRect, GetSelectionColor());
 }
 
 void GLPlot3DView::DrawWithNames() {
-  if (const boost::shared_ptr<Plot3D> plot = GetPlot()) plot->DrawDataWithNames();
+  if (const boost::shared_ptr<Plot3D> plot = DrawablePlot()) plot->DrawDataWithNames();
 }
 
 unsigned GLPlot3DView::GetSelectionColor() const {

@@ -161,6 +161,7 @@ protected:
 
 private:
   void GrowSelectBuffer();
+  boost::shared_ptr<Plot3D> DrawablePlot() const;
 
   OvRectF m_selectionRect;
   int m_selectionMode = 0;

@@ -9,6 +9,7 @@
 
 #include "glplot/plots/Plot3D.h"
 #include "glplot/plots/Plot3DData.h"
+#include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "glplotviews/view/GLPlot3DView.h"
 #include "platform/classlib/CFile.h"
@@ -21,7 +22,7 @@ namespace OvPlot {
 
 namespace {
 
-GLPlot3DView::CopyDialogFunction g_glPlotCopyDialog = nullptr;
+GLPlot3DView::CopyDialogFunction g_glPlotCopyDialog = &CopyToClipboardDialog::Run;
 
 std::string GlPlotExtension(const std::string& path) {
   const std::size_t dot = path.rfind('.');
@@ -138,25 +139,7 @@ bool GLPlot3DView::CopyPlotToClipboard(OvPictureFormatEnum::PictureFormat format
   if (path.empty()) return false;
   // Only a picture that was written goes on the clipboard.
   if (!SavePlot(path)) return false;
-  if (!::OpenClipboard(m_hWnd)) return false;
-  EmptyClipboard();
-  DropFileList list;
-  list.AddFile(path);
-  bool ok = false;
-  if (HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, list.GetSize())) {
-    std::memcpy(GlobalLock(drop), list.GetBuffer(), list.GetSize());
-    GlobalUnlock(drop);
-    ok = SetClipboardData(CF_HDROP, drop) != nullptr;
-  }
-  // Desktop programs take files as a URI list.
-  const std::string uris = list.GetUriList();
-  if (HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, uris.size() + 1)) {
-    std::memcpy(GlobalLock(text), uris.c_str(), uris.size() + 1);
-    GlobalUnlock(text);
-    SetClipboardData(RegisterClipboardFormat("text/uri-list"), text);
-  }
-  CloseClipboard();
-  return ok;
+  return PutFileOnClipboard(m_hWnd, path);
 }
 
 }  // namespace OvPlot

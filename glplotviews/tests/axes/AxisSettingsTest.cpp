@@ -23,9 +23,13 @@
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/fonts/OvFreetypeFontHandler.h"
 #include "glplotviews/handlers/Plot2DPropertiesHandler.h"
+#include "glplotviews/labels/LabelStyleSettings.h"
+#include "glplotviews/settings/NoPropertiesPage.h"
+#include "glplot/styles/OvLabel.h"
 #include "glplotviews/handlers/Plot3DPropertiesHandler.h"
 #include "glplotviews/pages/GridLinesPage.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CTreeCtrl.h"
@@ -236,20 +240,21 @@ TEST_F(AxisSettingsFixture, RootHandlersRegisterTheirNodesInOrder) {
     data->AddSeries("Points");
     plot->SetData(data);
     plot->SetStyles(data);
+    plot->SetLabels(data);
     Plot3DPropertiesHandler root(plot);
     dialog->ShowDialog(&root, "Cube");
-    EXPECT_EQ(TopLevelNodes(*dialog), (std::vector<std::string>{"Cube", "Axis", "Header", "Legend", "Footer", "Symbols"}));
+    EXPECT_EQ(TopLevelNodes(*dialog), (std::vector<std::string>{"Cube", "Axis", "Header", "Legend", "Footer", "Symbols", "Labels"}));
     // A mapper given later makes the colours handler; its node comes when
     // the tree is built again. Region styles come between symbols and labels.
     boost::shared_ptr<SeriesToStyleMapper> mapper(new SeriesToStyleMapper);
     mapper->SetData(data);
     plot->SetDataToStyleMapper(mapper);
-    EXPECT_EQ(TopLevelNodes(*dialog).size(), 6u);
+    EXPECT_EQ(TopLevelNodes(*dialog).size(), 7u);
     plot->SetRegionStyles(data);
     root.SetPlot(plot);
     dialog->UpdatePropertyHandlers(&root);
     EXPECT_EQ(TopLevelNodes(*dialog),
-              (std::vector<std::string>{"Cube", "Axis", "Header", "Legend", "Footer", "Symbols", "Regions", "Colors"}));
+              (std::vector<std::string>{"Cube", "Axis", "Header", "Legend", "Footer", "Symbols", "Regions", "Labels", "Colors"}));
     EXPECT_EQ(root.GetAreaHandlerString(PlotPartEnum::Nothing), "Cube");
     EXPECT_EQ(root.GetAreaHandlerString(PlotPartEnum::Region), "Regions");
     EXPECT_EQ(root.GetAreaHandlerString(PlotPartEnum::AxisZ), "Axis Z");
@@ -267,4 +272,61 @@ TEST_F(AxisSettingsFixture, RootHandlersRegisterTheirNodesInOrder) {
   EXPECT_FALSE(root2D.GetSettingsHandler("Legend"));
   EXPECT_FALSE(root2D.GetSettingsHandler("Labels"));
   dialog->ClearPropertiesHandler();
+}
+
+TEST_F(AxisSettingsFixture, LabelStylesAreNumberedAndFollowThePlot) {
+  boost::shared_ptr<Series3DData> labels(new Series3DData);
+  labels->SetNumLabels(0);
+  for (int i = 0; i < 3; ++i) labels->AddLabel("L" + std::to_string(i));
+  auto handler = std::make_shared<LabelStyleParentHandler>(&helper);
+  handler->SetLabels(labels, &helper);
+  ASSERT_EQ(handler->NumSettingsHandlers(), 3u);
+  EXPECT_EQ(handler->GetHandlerString(2), "Label 3");
+  const boost::shared_ptr<OvLabel> third = labels->GetLabelStyleIndex(2);
+  labels->RemoveLabel(0);
+  ASSERT_EQ(handler->NumSettingsHandlers(), 2u);
+  EXPECT_EQ(handler->GetSelectedIndexes({{"Label 2", 1}}), std::vector<unsigned>{1});
+  SubHandlerList all;
+  handler->GetSubHandlers(all);
+  EXPECT_EQ(all, (SubHandlerList{{"Label 1", 0}, {"Label 2", 1}}));
+
+  // Two styles, one hidden: undecided, and one click shows both; typing 2
+  // into Y sets y on both and keeps x and z.
+  third->SetVisible(false);
+  third->SetDistance(Vector3D(5, 6, 7));
+  handler->RebuildLabels();
+  struct LabelAdder : OvPropertyHandlerAdder {
+    std::shared_ptr<OvSettingsHandler> handler;
+    void AddProperties(OvSettingsDialog* d) override { d->AddSettingsHandler("Labels", handler); }
+    std::string GetPreferredActiveHandler() override { return "Labels"; }
+  } labelAdder;
+  labelAdder.handler = handler;
+  dialog->ShowDialog(&labelAdder, "Labels");
+  LabelStylePage& page = *GetLabelStylePage();
+  ASSERT_TRUE(page.GetSafeHwnd());
+  ASSERT_EQ(page.GetLabels().size(), 2u);
+  EXPECT_EQ(driver.Get<CButton>(page, IDC_LABEL_SHOW).GetCheck(), BST_INDETERMINATE);
+  driver.Click(page, IDC_LABEL_SHOW);
+  EXPECT_TRUE(handler->GetWorkingStyles()[0]->IsVisible());
+  EXPECT_TRUE(handler->GetWorkingStyles()[1]->IsVisible());
+  driver.ReplaceText(page, IDC_LABEL_OFFSET_Y, "abc");
+  EXPECT_FLOAT_EQ(handler->GetWorkingStyles()[1]->GetDistance().y, 6);
+  driver.ReplaceText(page, IDC_LABEL_OFFSET_Y, "2");
+  EXPECT_FLOAT_EQ(handler->GetWorkingStyles()[0]->GetDistance().y, 2);
+  EXPECT_FLOAT_EQ(handler->GetWorkingStyles()[1]->GetDistance().y, 2);
+  EXPECT_FLOAT_EQ(handler->GetWorkingStyles()[1]->GetDistance().x, 5);
+  EXPECT_FLOAT_EQ(handler->GetWorkingStyles()[1]->GetDistance().z, 7);
+  EXPECT_FALSE(third->IsVisible());  // not before Apply
+  driver.Click(*dialog, IDC_SETTINGS_APPLY);
+  EXPECT_TRUE(third->IsVisible());
+  EXPECT_FLOAT_EQ(third->GetDistance().y, 2);
+  dialog->ClearPropertiesHandler();
+
+  // A plot without label styles: the node shows the no-properties page.
+  boost::shared_ptr<Series3DData> none(new Series3DData);
+  none->SetNumLabels(0);
+  auto empty = std::make_shared<LabelStyleParentHandler>(&helper);
+  empty->SetLabels(none, &helper);
+  EXPECT_EQ(empty->NumSettingsHandlers(), 0u);
+  EXPECT_EQ(empty->ChoosePage(nullptr), GetNoPropertiesPage());
 }

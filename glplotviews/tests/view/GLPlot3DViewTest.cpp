@@ -27,7 +27,10 @@
 #include "glplot/styles/SymbolStyle.h"
 #include "glplot/tests/ViewTestSupport.h"
 #include "glplotviews/config/ConfigHandler.h"
+#include "glplotviews/config/ConfigSettingsFile.h"
+#include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
+#include "platform/window/BasicControls.h"
 #include "glplotviews/view/GLPlot3DView.h"
 #include "glplotviews/view/GLPlotMDIChildWnd.h"
 #include "glplot/camera/ManipulatedFrame.h"
@@ -35,6 +38,7 @@
 #include "platform/window/CToolTipCtrl.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/DropFiles.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"
 
 using namespace OvPlot;
@@ -207,6 +211,32 @@ TEST_F(GLPlot3DViewTest, FirstHandlerCopiesTheDefaultFileAndTheSecondDoesNot) {
   EXPECT_FALSE(second.RestoreDefaultSettings());
 }
 
+TEST_F(GLPlot3DViewTest, TheShippedDefaultFileSeedsAViewThatLoadsIt) {
+  ConfigHandler::SetDefaultFile(std::string(OZ_TEST_DATA_DIR) + "/../../data/glplotconfig.xml");
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(MakePlot(view, Grid(20)));
+  view.SetConfigHandler(boost::shared_ptr<ConfigHandler>(new ConfigHandler));
+  view.LoadPlotSettings();
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  ASSERT_TRUE(view.GetConfigHandler()->GetRootNode());
+  EXPECT_TRUE(view.GetConfigHandler()->GetRootNode()->HasChild("Camera"));
+  EXPECT_TRUE(view.GetConfigHandler()->GetRootNode()->HasChild("Plot"));
+}
+
+TEST_F(GLPlot3DViewTest, TheSettingsFileOfThe2DViewIsTheSameUsersFile) {
+  const fs::path user = folder_ / "config" / "ozmira" / ConfigHandler::kFileName;
+  fs::create_directories(user.parent_path());
+  std::ofstream(user) << "<Other />";
+  ConfigSettingsFile file;
+  EXPECT_EQ(file.GetFile(), user.string());
+  ASSERT_TRUE(file.Load());
+  EXPECT_FALSE(file.GetRootNode().IsValid());
+  std::ofstream(user) << "<PlotSettings a=\"2\" />";
+  ASSERT_TRUE(file.Load());
+  EXPECT_EQ(file.GetRootNode().GetAttribute("a"), "2");
+}
+
 TEST_F(GLPlot3DViewTest, WithoutAnyFileTheHandlerStillNamesTheUsersFileAndLoadFails) {
   ConfigHandler handler;
   EXPECT_EQ(handler.GetFile(), (folder_ / "config" / "ozmira" / ConfigHandler::kFileName).string());
@@ -294,6 +324,18 @@ TEST_F(GLPlot3DViewTest, MissingHandlerAndMissingFileAreReported) {
 }
 
 // ---- picking and marking ------------------------------------------------------------
+
+TEST_F(GLPlot3DViewTest, APlotWithoutDataDrawsAndPicksNothing) {
+  GLPlot3DView view;
+  Open(view);
+  view.SetPlot(boost::shared_ptr<Plot3D>(new Plot3D(view.GetCamera())));
+  view.SendMessage(WM_PAINT);
+  EXPECT_TRUE(view.IsUpdateGLOK());
+  std::vector<unsigned> picked{99};
+  view.PointsPicked.connect([&](MarkingDataHandler::MarkType, const std::vector<unsigned>& n) { picked = n; });
+  view.Select(OvPointF(150, 150));
+  EXPECT_TRUE(picked.empty());
+}
 
 TEST_F(GLPlot3DViewTest, SelectionBufferHoldsFourEntriesPerPointAndEight) {
   GLPlot3DView view;
@@ -672,4 +714,48 @@ TEST_F(GLPlot3DViewTest, DeactivatingAFrameStopsItsSpinningCameraAndTheTitleIsTh
   CString title;
   frame.GetWindowText(title);
   EXPECT_STREQ(title, "Scores t1/t2");
+}
+
+TEST_F(GLPlot3DViewTest, CopyDialogKeepsTheAspectRatioAndStoresTheChoice) {
+  CopyPictureOptions options;
+  options.SetOriginalSize(321, 123);
+  bool show = true;
+  driver_.ScriptModal(CopyToClipboardDialog::kTemplateId, [&](CDialog& d) {
+    driver_.ChooseComboEntry(d, CopyToClipboardDialog::kSizeId, 1);  // 640x480
+    CString width;
+    d.GetDlgItemText(CopyToClipboardDialog::kWidthId, width);
+    EXPECT_STREQ(width, "640");
+    driver_.Click(d, CopyToClipboardDialog::kKeepAspectId);
+    driver_.ReplaceText(d, CopyToClipboardDialog::kWidthId, "1000");
+    CString height, size;
+    d.GetDlgItemText(CopyToClipboardDialog::kHeightId, height);
+    EXPECT_STREQ(height, "750");
+    auto& sizes = ui::test::Driver::Get<CComboBox>(d, CopyToClipboardDialog::kSizeId);
+    sizes.GetLBText(sizes.GetCurSel(), size);
+    EXPECT_STREQ(size, "Custom");
+    driver_.ChooseComboEntry(d, CopyToClipboardDialog::kFormatId, 2);  // BMP, JPEG, PNG, EPS offered
+    driver_.Click(d, CopyToClipboardDialog::kDoNotShowId);
+    driver_.Click(d, IDOK);
+  });
+  ASSERT_TRUE(CopyToClipboardDialog::Run(options, show, 29, nullptr));
+  EXPECT_EQ(options.GetFormat(), OvPictureFormatEnum::PNG);
+  EXPECT_EQ(options.GetSizeChoice(), 0);
+  EXPECT_EQ(options.GetWidth(), 1000);
+  EXPECT_EQ(options.GetHeight(), 750);
+  EXPECT_TRUE(options.GetKeepAspectRatio());
+  EXPECT_FALSE(show);
+}
+
+TEST_F(GLPlot3DViewTest, PrintingScalesThePlotsFontsAndPutsTheScaleBack) {
+  GLPlot3DView view;
+  Open(view);
+  boost::shared_ptr<Plot3D> plot = MakePlot(view, Grid(20));
+  view.SetPlot(plot);
+  plot->SetFontScale(1.5f);
+  view.PreparePrinting(2400, 2400, 600);
+  const float printing = plot->GetFontScale();
+  EXPECT_FLOAT_EQ(printing, view.GetCamera()->PixelGLRatio(Vector3D(2, 0, 0)));
+  EXPECT_NE(printing, 1.5f);
+  view.EndPrinting();
+  EXPECT_FLOAT_EQ(plot->GetFontScale(), 1.5f);
 }
