@@ -167,23 +167,11 @@ void GDI2DView::OnEditCopy() {
       !g_gdi2dCopyDialog(options, ShowCopyDialog(), kCopyFormats, this))
     return;
   const OvPictureFormatEnum::PictureFormat format = options.GetFormat();
-  const int width = options.GetWidth(), height = options.GetHeight();
+  const auto copy = [this, format] { return CopyPlotToClipboard(format); };
   // JPEG copies keep the window's size; others are drawn at the chosen one.
-  const bool resize = format != OvPictureFormatEnum::JPEG && width > 0 && height > 0 &&
-                      (width != client.Width() || height != client.Height());
-  bool copied = false;
-  if (!resize) {
-    copied = CopyPlotToClipboard(format);
-  } else {
-    const bool shown = IsWindowVisible() != FALSE;
-    ShowWindow(SW_HIDE);
-    CRect window;
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    copied = CopyPlotToClipboard(format);
-    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    ShowWindow(shown ? SW_SHOW : SW_HIDE);
-  }
+  const bool copied = format == OvPictureFormatEnum::JPEG
+                          ? copy()
+                          : CopyPlotAtSize(*this, options.GetWidth(), options.GetHeight(), copy);
   if (!copied) OvMessageBox(this, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
 }
 

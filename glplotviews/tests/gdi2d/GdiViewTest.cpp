@@ -570,10 +570,14 @@ TEST_F(GdiViewFixture, TheCopyDialogChoosesTheFormatAndIsNotShownAgainWhenAsked)
     EmptyClipboard();
   }
   EXPECT_EQ(fs::path(path).filename(), "copypicture.jpg");
-  EXPECT_EQ(Bytes(path).substr(0, 2), "\xFF\xD8");
-  CRect client;
-  view->GetClientRect(&client);
-  EXPECT_EQ(client.Width(), 403);
+  const std::string jpeg = Bytes(path);
+  ASSERT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+  // The frame header (SOF0) holds the height and width the view had.
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[frame + at]); };
+  EXPECT_EQ(byte(5) * 256 + byte(6), 300);
+  EXPECT_EQ(byte(7) * 256 + byte(8), 403);
   // Not asked again: a PNG copy at the stored size, with no dialog scripted.
   GDI2DView::CopyOptions().SetFormat(OvPictureFormatEnum::PNG);
   view->OnEditCopy();
