@@ -34,6 +34,7 @@
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
+#include "glplotviews/handlers/Plot2DPropertiesHandler.h"
 #include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "glplotviews/view/GLPlot3DView.h"
@@ -290,6 +291,32 @@ TEST(GdiViewSettings, ADoubleClickOpensTheSettingsOfThePartClicked) {
   dialog->ClearPropertiesHandler();
   dialog->ShowWindow(SW_HIDE);
   view.DestroyWindow();
+}
+
+// The view of a plot edits it through the 2D root handler: the plot
+// settings command toggles the settings dialog on the handler's tree, and
+// applied settings draw the plot again.
+TEST(GdiViewSettings, AViewOfAPlotEditsItThroughThePlotsRootHandler) {
+  ui::test::Driver driver;
+  GDI2DFrame frame(GdiViewPlot());
+  ASSERT_TRUE(frame.CreateEx(0, "", "Plot", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), nullptr, 0));
+  GDI2DView& view = *frame.GetView();
+  auto* root = dynamic_cast<Plot2DPropertiesHandler*>(view.GetHandler().get());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(view.GetPreferredActiveHandler(), "Axis");
+  view.SendMessage(WM_COMMAND, 15124, 0);
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  ASSERT_TRUE(dialog->IsWindowVisible());
+  for (const char* node : {"Axis", "Header", "Footer"})
+    EXPECT_STREQ(dialog->GetHandlerNode(root->GetSettingsHandler(node)), node);
+  view.OnDraw(nullptr);
+  ASSERT_TRUE(view.HasPictureCache());
+  root->Update();
+  EXPECT_FALSE(view.HasPictureCache());
+  view.SendMessage(WM_COMMAND, 15124, 0);
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  dialog->ClearPropertiesHandler();
+  frame.DestroyWindow();
 }
 
 TEST(GdiViewFrame, TheFrameMakesItsViewAsAChild) {
