@@ -14,6 +14,7 @@
 #include "glplot/styles/InfoLabelFormatter.h"
 #include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
+#include "glplotviews/config/ConfigSettingsFile.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "glplotviews/gdi2d/MarkSignalTool.h"
@@ -132,6 +133,11 @@ void GDI2DView::SaveToConfig(ConfigNode& node) const {
   if (!GetPlot()) return;
   ConfigNode plot = GetOrAddChild(node, "Plot");
   GetPlot()->SaveToConfig(plot);
+}
+
+void GDI2DView::SetConfigHandler(const boost::shared_ptr<ConfigHandler>& handler) {
+  SetConfigHandler(handler ? boost::shared_ptr<PlotSettingsFile>(new ConfigSettingsFile(*handler))
+                           : boost::shared_ptr<PlotSettingsFile>());
 }
 
 void GDI2DView::LoadPlotSettings() {

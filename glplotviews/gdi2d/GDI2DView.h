@@ -17,6 +17,7 @@
 
 #include "glplot/draw/GLObject.h"
 #include "glplotviews/gdi2d/Plot2DViewHandler.h"
+#include "glplotviews/pictures/PictureFormats.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CFrameWnd.h"
 
@@ -37,6 +38,7 @@ class Graphics;
 
 namespace OvPlot {
 
+class ConfigHandler;
 class ConfigNode;
 class GLContext;
 class GDIGLContext;
@@ -45,25 +47,6 @@ class Plot2D;
 struct OvKeyEvent;
 struct OvMouseEvent;
 struct OvWheelEvent;
-
-// The picture formats of the 2D view's pictures and copies.
-enum class GDI2DPictureFormat { BMP = 1, EMF = 2, JPEG = 4, PNG = 8, EPS = 16 };
-
-// The copy settings all 2D views share: the format and the size of a
-// copy, whether the copy dialog is shown, and the dialog itself (none: the
-// settings are used as they are).
-struct GDI2DCopyOptions {
-  GDI2DPictureFormat format = GDI2DPictureFormat::BMP;
-  int width = 0;
-  int height = 0;
-  bool showDialog = true;
-  // The client size of the view being copied, for the dialog.
-  int originalWidth = 0;
-  int originalHeight = 0;
-  // Shows the dialog over options; false cancels the copy.
-  bool (*dialog)(GDI2DCopyOptions& options, CWnd* view) = nullptr;
-  static GDI2DCopyOptions& Shared();
-};
 
 class GDI2DView : public CView,
                   public GLContextItem,
@@ -87,6 +70,9 @@ public:
   virtual void SaveToConfig(ConfigNode& node) const;
   virtual void SetConfigHandler(const boost::shared_ptr<PlotSettingsFile>& file) { m_settings = file; }
   virtual boost::shared_ptr<PlotSettingsFile> GetConfigHandler() { return m_settings; }
+  // The per-user plot settings file ("glplotconfig.xml") as the view's
+  // settings file; the handler's document is shared with it.
+  virtual void SetConfigHandler(const boost::shared_ptr<ConfigHandler>& handler);
   void LoadPlotSettings();
   void OnSavePlotSettings();
 
@@ -153,7 +139,18 @@ public:
   void OnSavePlotAs();
   virtual void OnEditCopy();
   // False when the copy did not reach the clipboard.
-  bool CopyPlotToClipboard(GDI2DPictureFormat format);
+  bool CopyPlotToClipboard(OvPictureFormatEnum::PictureFormat format);
+  // The copy options and the show-the-copy-dialog flag all 2D views share
+  // (the 3D view keeps its own), and the dialog that edits them: the
+  // "Copy to clipboard" dialog unless replaced; false cancels the copy.
+  static CopyPictureOptions& CopyOptions();
+  static bool& ShowCopyDialog();
+  using CopyDialogFunction = bool (*)(CopyPictureOptions& options, bool& show, int formats, CWnd* parent);
+  static void SetCopyDialog(CopyDialogFunction dialog);
+  // The formats the 2D view offers: in the copy dialog BMP, EMF, JPEG and
+  // PNG; in the Save-As dialog Bitmap, EMF, Jpeg and PNG.
+  static constexpr int kCopyFormats = 15;
+  static constexpr int kSaveFormats = 71;
   bool OnEditCopyBMP();
   bool OnEditCopyEMF();
   BOOL OnPreparePrinting(CPrintInfo* info) override;

@@ -2,12 +2,8 @@
 // clipboard copies as a bitmap, a metafile or a picture file, and printer
 // pages. Each output draws the view through a fresh GDI+ drawing context
 // over a graphics of its target, so the picture is the one on the screen.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,11 +15,11 @@
 #include "glplotviews/GLGuiUtilities.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
+#include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDC.h"
-#include "platform/window/CFileDialog.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/DropFiles.h"
 #include "platform/window/GdiObjects.h"
@@ -32,6 +28,8 @@
 namespace OvPlot {
 
 namespace {
+
+GDI2DView::CopyDialogFunction g_gdi2dCopyDialog = &CopyToClipboardDialog::Run;
 
 std::string GdiPictureLower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -143,49 +141,45 @@ bool GDI2DView::SavePlot(const std::string& path) {
 }
 
 void GDI2DView::OnSavePlotAs() {
-  CFileDialog dialog(FALSE, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "Bitmap (*.bmp)|*.bmp|EMF (*.emf)|*.emf|Jpeg (*.jpg)|*.jpg|PNG (*.png)|*.png||", this);
-  if (dialog.DoModal() != IDOK) return;
-  const std::string path = dialog.GetPathName().GetString();
+  const std::string path = glguiutilities::GetSavePlotFileName(this, kSaveFormats);
   if (path.empty()) return;
   if (!SavePlot(path)) OvMessageBox(this, ("The plot could not be saved as " + path + ".").c_str(), "", MB_OK | MB_ICONWARNING);
 }
 
-GDI2DCopyOptions& GDI2DCopyOptions::Shared() {
-  static GDI2DCopyOptions options;
+CopyPictureOptions& GDI2DView::CopyOptions() {
+  static CopyPictureOptions options;
   return options;
 }
 
+bool& GDI2DView::ShowCopyDialog() {
+  static bool show = true;
+  return show;
+}
+
+void GDI2DView::SetCopyDialog(CopyDialogFunction dialog) { g_gdi2dCopyDialog = dialog; }
+
 void GDI2DView::OnEditCopy() {
-  GDI2DCopyOptions& options = GDI2DCopyOptions::Shared();
+  CopyPictureOptions& options = CopyOptions();
   CRect client;
   GetClientRect(&client);
-  options.originalWidth = client.Width();
-  options.originalHeight = client.Height();
-  if (options.showDialog && options.dialog != nullptr && !options.dialog(options, this)) return;
-  const bool resize = options.format != GDI2DPictureFormat::JPEG && options.width > 0 && options.height > 0 &&
-                      (options.width != client.Width() || options.height != client.Height());
-  bool copied = false;
-  if (!resize) {
-    copied = CopyPlotToClipboard(options.format);
-  } else {
-    const bool shown = IsWindowVisible() != FALSE;
-    ShowWindow(SW_HIDE);
-    CRect window;
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, options.width, options.height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    copied = CopyPlotToClipboard(options.format);
-    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    ShowWindow(shown ? SW_SHOW : SW_HIDE);
-  }
+  options.SetOriginalSize(client.Width(), client.Height());
+  if (ShowCopyDialog() && g_gdi2dCopyDialog != nullptr &&
+      !g_gdi2dCopyDialog(options, ShowCopyDialog(), kCopyFormats, this))
+    return;
+  const OvPictureFormatEnum::PictureFormat format = options.GetFormat();
+  const auto copy = [this, format] { return CopyPlotToClipboard(format); };
+  // JPEG copies keep the window's size; others are drawn at the chosen one.
+  const bool copied = format == OvPictureFormatEnum::JPEG
+                          ? copy()
+                          : CopyPlotAtSize(*this, options.GetWidth(), options.GetHeight(), copy);
   if (!copied) OvMessageBox(this, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
 }
 
-bool GDI2DView::CopyPlotToClipboard(GDI2DPictureFormat format) {
-  if (format == GDI2DPictureFormat::BMP) return OnEditCopyBMP();
-  if (format == GDI2DPictureFormat::EMF) return OnEditCopyEMF();
-  const char* name = format == GDI2DPictureFormat::JPEG ? "copypicture.jpg"
-                     : format == GDI2DPictureFormat::PNG ? "copypicture.png"
+bool GDI2DView::CopyPlotToClipboard(OvPictureFormatEnum::PictureFormat format) {
+  if (format == OvPictureFormatEnum::BMP) return OnEditCopyBMP();
+  if (format == OvPictureFormatEnum::EMF) return OnEditCopyEMF();
+  const char* name = format == OvPictureFormatEnum::JPEG ? "copypicture.jpg"
+                     : format == OvPictureFormatEnum::PNG ? "copypicture.png"
                                                          : "copypicture.eps";
   const std::string path = PrepareCopyPictureFile(name);
   if (path.empty()) return false;

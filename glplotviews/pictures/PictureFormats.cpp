@@ -186,6 +186,21 @@ std::string PrepareCopyPictureFile(const std::string& name) {
   return path;
 }
 
+bool CopyPlotAtSize(CWnd& view, int width, int height, const std::function<bool()>& copy) {
+  CRect client;
+  view.GetClientRect(&client);
+  if (width <= 0 || height <= 0 || (width == client.Width() && height == client.Height())) return copy();
+  const bool shown = view.IsWindowVisible() != FALSE;
+  view.ShowWindow(SW_HIDE);
+  CRect window;
+  view.GetWindowRect(&window);
+  view.SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  const bool copied = copy();
+  view.SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  view.ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  return copied;
+}
+
 }  // namespace OvPlot
 
 namespace glguiutilities {

@@ -4,6 +4,7 @@
 // last copy, the clipboard's file list block, the private folder of the
 // copies' picture files, and the Save-As dialog of plot pictures.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ bool PutFileOnClipboard(HWND window, const std::string& path);
 // (whatever stood there is removed first, links are not followed) and
 // returns its path; empty when that fails.
 std::string PrepareCopyPictureFile(const std::string& name);
+// Runs copy with view drawn at width x height: the view is hidden, resized
+// (not moved, activated or restacked), copied, resized back and shown as it
+// was. A size that is not positive or is the client size copies as it is.
+bool CopyPlotAtSize(CWnd& view, int width, int height, const std::function<bool()>& copy);
 
 }  // namespace OvPlot
 

@@ -106,22 +106,12 @@ void GLPlot3DView::OnEditCopy() {
   options.SetOriginalSize(client.Width(), client.Height());
   if (ShowCopyDialog() && g_glPlotCopyDialog != nullptr && !g_glPlotCopyDialog(options, ShowCopyDialog(), 29, this))
     return;
-  bool copied = false;
-  const int width = options.GetWidth(), height = options.GetHeight();
+  const OvPictureFormatEnum::PictureFormat format = options.GetFormat();
+  const auto copy = [this, format] { return CopyPlotToClipboard(format); };
   // JPEG copies keep the window's size; others are drawn at the chosen one.
-  if (options.GetFormat() == OvPictureFormatEnum::JPEG || width <= 0 || height <= 0 ||
-      (width == client.Width() && height == client.Height())) {
-    copied = CopyPlotToClipboard(options.GetFormat());
-  } else {
-    const bool shown = IsWindowVisible() != FALSE;
-    ShowWindow(SW_HIDE);
-    CRect window;
-    GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    copied = CopyPlotToClipboard(options.GetFormat());
-    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-    ShowWindow(shown ? SW_SHOW : SW_HIDE);
-  }
+  const bool copied = format == OvPictureFormatEnum::JPEG
+                          ? copy()
+                          : CopyPlotAtSize(*this, options.GetWidth(), options.GetHeight(), copy);
   if (!copied) OvMessageBox(this, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
 }
 

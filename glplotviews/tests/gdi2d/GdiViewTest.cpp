@@ -30,14 +30,21 @@
 #include "glplot/styles/OvMultiLineLabel.h"
 #include "glplot/tools/MarkingDataHandler.h"
 #include "glplot/tools/PlotToolControl.h"
+#include "glplotviews/config/ConfigHandler.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/gdi2d/GDI2DView.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
+#include "glplotviews/handlers/Plot2DPropertiesHandler.h"
+#include "glplotviews/pictures/CopyToClipboardDialog.h"
+#include "glplotviews/pictures/PictureFormats.h"
+#include "glplotviews/view/GLPlot3DView.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/testing/ToolOutput.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/CToolTipCtrl.h"
+#include "platform/window/BasicControls.h"
 #include "platform/window/DropFiles.h"
 #include "platform/window/GdiObjects.h"
 #include "platform/window/PrintDialog.h"
@@ -112,9 +119,11 @@ struct GdiViewFixture : ::testing::Test {
     char pattern[] = "/tmp/gdi2d-view-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder = pattern;
-    GDI2DCopyOptions::Shared() = GDI2DCopyOptions();
+    GDI2DView::CopyOptions() = CopyPictureOptions();
+    GDI2DView::ShowCopyDialog() = true;
   }
   void TearDown() override {
+    GDI2DView::SetCopyDialog(&CopyToClipboardDialog::Run);
     view->DestroyWindow();
     view.reset();
     std::error_code ignored;
@@ -284,6 +293,32 @@ TEST(GdiViewSettings, ADoubleClickOpensTheSettingsOfThePartClicked) {
   view.DestroyWindow();
 }
 
+// The view of a plot edits it through the 2D root handler: the plot
+// settings command toggles the settings dialog on the handler's tree, and
+// applied settings draw the plot again.
+TEST(GdiViewSettings, AViewOfAPlotEditsItThroughThePlotsRootHandler) {
+  ui::test::Driver driver;
+  GDI2DFrame frame(GdiViewPlot());
+  ASSERT_TRUE(frame.CreateEx(0, "", "Plot", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), nullptr, 0));
+  GDI2DView& view = *frame.GetView();
+  auto* root = dynamic_cast<Plot2DPropertiesHandler*>(view.GetHandler().get());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(view.GetPreferredActiveHandler(), "Axis");
+  view.SendMessage(WM_COMMAND, 15124, 0);
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  ASSERT_TRUE(dialog->IsWindowVisible());
+  for (const char* node : {"Axis", "Header", "Footer"})
+    EXPECT_STREQ(dialog->GetHandlerNode(root->GetSettingsHandler(node)), node);
+  view.OnDraw(nullptr);
+  ASSERT_TRUE(view.HasPictureCache());
+  root->Update();
+  EXPECT_FALSE(view.HasPictureCache());
+  view.SendMessage(WM_COMMAND, 15124, 0);
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  dialog->ClearPropertiesHandler();
+  frame.DestroyWindow();
+}
+
 TEST(GdiViewFrame, TheFrameMakesItsViewAsAChild) {
   ui::test::Driver driver;
   boost::shared_ptr<Plot2D> plot = GdiViewPlot();
@@ -415,7 +450,7 @@ TEST_F(GdiViewFixture, EmfPicturesHoldThePlotsTexts) {
 }
 
 TEST_F(GdiViewFixture, ABitmapCopyIsABottomUpDibOfAWidthDivisibleByFour) {
-  ASSERT_TRUE(view->CopyPlotToClipboard(GDI2DPictureFormat::BMP));
+  ASSERT_TRUE(view->CopyPlotToClipboard(OvPictureFormatEnum::BMP));
   ClipboardReader reader;
   ASSERT_TRUE(IsClipboardFormatAvailable(CF_DIB));
   HANDLE block = GetClipboardData(CF_DIB);
@@ -472,7 +507,7 @@ TEST_F(GdiViewFixture, AViewThreePixelsWideCopiesOnlyTheHeader) {
 }
 
 TEST_F(GdiViewFixture, PictureCopiesGoOnTheClipboardAsFiles) {
-  ASSERT_TRUE(view->CopyPlotToClipboard(GDI2DPictureFormat::PNG));
+  ASSERT_TRUE(view->CopyPlotToClipboard(OvPictureFormatEnum::PNG));
   auto reader = std::make_unique<ClipboardReader>();
   HANDLE block = GetClipboardData(CF_HDROP);
   ASSERT_NE(block, nullptr);
@@ -490,17 +525,16 @@ TEST_F(GdiViewFixture, PictureCopiesGoOnTheClipboardAsFiles) {
   // Nothing the view cannot write reaches the clipboard.
   EmptyClipboard();
   reader.reset();
-  EXPECT_FALSE(view->CopyPlotToClipboard(GDI2DPictureFormat::EPS));
+  EXPECT_FALSE(view->CopyPlotToClipboard(OvPictureFormatEnum::EPS));
   ClipboardReader again;
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
 }
 
 TEST_F(GdiViewFixture, ACopyOfAnotherSizeRendersAtThatSizeAndRestoresTheWindow) {
-  GDI2DCopyOptions& options = GDI2DCopyOptions::Shared();
-  options.format = GDI2DPictureFormat::BMP;
-  options.width = 800;
-  options.height = 600;
-  options.showDialog = false;
+  CopyPictureOptions& options = GDI2DView::CopyOptions();
+  options.SetFormat(OvPictureFormatEnum::BMP);
+  options.SetCustomSize(800, 600);
+  GDI2DView::ShowCopyDialog() = false;
   view->OnEditCopy();
   auto reader = std::make_unique<ClipboardReader>();
   BITMAPINFOHEADER h;
@@ -512,15 +546,142 @@ TEST_F(GdiViewFixture, ACopyOfAnotherSizeRendersAtThatSizeAndRestoresTheWindow) 
   EXPECT_EQ(client.Width(), 403);
   EXPECT_EQ(client.Height(), 300);
   EXPECT_TRUE(view->IsWindowVisible());
-  EXPECT_EQ(options.originalWidth, 403);
+  EXPECT_EQ(options.GetOriginalWidth(), 403);
+  EXPECT_EQ(options.GetOriginalHeight(), 300);
   // A dialog that is cancelled copies nothing.
   EmptyClipboard();
   reader.reset();
-  options.showDialog = true;
-  options.dialog = [](GDI2DCopyOptions&, CWnd*) { return false; };
+  GDI2DView::ShowCopyDialog() = true;
+  driver.ScriptModal(CopyToClipboardDialog::kTemplateId, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
   view->OnEditCopy();
   ClipboardReader again;
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+}
+
+// The copy dialog offers the 2D view's four formats; a JPEG copy keeps the
+// window's size whatever size was chosen, and "Do not show this message
+// again" is kept for the 2D views only.
+TEST_F(GdiViewFixture, TheCopyDialogChoosesTheFormatAndIsNotShownAgainWhenAsked) {
+  std::vector<std::string> offered;
+  driver.ScriptModal(CopyToClipboardDialog::kTemplateId, [&](CDialog& d) {
+    auto& formats = ui::test::Driver::Get<CComboBox>(d, CopyToClipboardDialog::kFormatId);
+    for (int i = 0; i < formats.GetCount(); ++i) {
+      CString text;
+      formats.GetLBText(i, text);
+      offered.push_back(text.GetString());
+    }
+    CString width;
+    d.GetDlgItemText(CopyToClipboardDialog::kWidthId, width);
+    EXPECT_STREQ(width, "403");  // the original size, the initial choice
+    driver.ChooseComboEntry(d, CopyToClipboardDialog::kFormatId, 2);  // JPEG
+    driver.ChooseComboEntry(d, CopyToClipboardDialog::kSizeId, 2);    // 800x600
+    driver.Click(d, CopyToClipboardDialog::kDoNotShowId);
+    driver.Click(d, IDOK);
+  });
+  view->OnEditCopy();
+  EXPECT_EQ(offered, (std::vector<std::string>{"Bitmap (BMP)", "EMF (EMF)", "JPEG", "PNG"}));
+  EXPECT_EQ(GDI2DView::CopyOptions().GetFormat(), OvPictureFormatEnum::JPEG);
+  EXPECT_EQ(GDI2DView::CopyOptions().GetWidth(), 800);
+  EXPECT_FALSE(GDI2DView::ShowCopyDialog());
+  EXPECT_TRUE(GLPlot3DView::ShowCopyDialog());
+  std::string path;
+  {
+    ClipboardReader reader;
+    HANDLE block = GetClipboardData(CF_HDROP);
+    ASSERT_NE(block, nullptr);
+    const char* bytes = static_cast<const char*>(GlobalLock(block));
+    DROPFILES header;
+    std::memcpy(&header, bytes, sizeof header);
+    path = bytes + header.pFiles;
+    GlobalUnlock(block);
+    EmptyClipboard();
+  }
+  EXPECT_EQ(fs::path(path).filename(), "copypicture.jpg");
+  const std::string jpeg = Bytes(path);
+  ASSERT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+  // The frame header (SOF0) holds the height and width the view had.
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(jpeg[frame + at]); };
+  EXPECT_EQ(byte(5) * 256 + byte(6), 300);
+  EXPECT_EQ(byte(7) * 256 + byte(8), 403);
+  // Not asked again: a PNG copy at the stored size, with no dialog scripted.
+  GDI2DView::CopyOptions().SetFormat(OvPictureFormatEnum::PNG);
+  view->OnEditCopy();
+  ClipboardReader reader;
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_TRUE(driver.UnscriptedModals().empty());
+}
+
+// Save As proposes the frame's title, offers Bitmap, EMF, Jpeg and PNG and
+// writes the chosen file.
+TEST_F(GdiViewFixture, SaveAsOffersTheFourPictureFormatsUnderTheFramesTitle) {
+  GDI2DFrame frame(plot);
+  ASSERT_TRUE(frame.CreateEx(0, "", "Scores t1/t2: 3", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), nullptr, 0));
+  ASSERT_NE(frame.GetView(), nullptr);
+  const std::string target = (folder / "scores.png").string();
+  std::vector<std::pair<CString, CString>> filter;
+  CString initial, title, extension;
+  driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& d) {
+    filter = d.GetFilterEntries();
+    initial = d.GetInitialFileName();
+    title = d.GetOFN().lpstrTitle;
+    extension = d.GetOFN().lpstrDefExt;
+    d.ChooseFiles({CString(target.c_str())});
+  });
+  frame.GetView()->OnSavePlotAs();
+  ASSERT_EQ(filter.size(), 4u);
+  EXPECT_STREQ(filter[0].second, "*.bmp");
+  EXPECT_STREQ(filter[1].second, "*.emf");
+  EXPECT_STREQ(filter[2].second, "*.jpg");
+  EXPECT_STREQ(filter[3].second, "*.png");
+  EXPECT_STREQ(initial, "Scores t1 t2  3");
+  EXPECT_STREQ(title, "Save Scores t1/t2: 3 As");
+  EXPECT_STREQ(extension, "bmp");
+  EXPECT_EQ(Bytes(target).substr(1, 3), "PNG");
+  // A name the view cannot write is reported.
+  driver.ScriptCommonDialog<CFileDialog>(
+      [&](CFileDialog& d) { d.ChooseFiles({CString((folder / "scores.gif").string().c_str())}); });
+  frame.GetView()->OnSavePlotAs();
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_NE(driver.MessageBoxes()[0].text.find("scores.gif"), std::string::npos);
+  // Cancelled: nothing written, nothing said.
+  driver.ScriptFileDialog({});
+  frame.GetView()->OnSavePlotAs();
+  EXPECT_EQ(driver.MessageBoxes().size(), 1u);
+  frame.DestroyWindow();
+}
+
+// The per-user settings file: the view loads its plot settings from it and
+// saves them back into it.
+TEST_F(GdiViewFixture, ThePerUserSettingsFileLoadsAndSavesThePlotSettings) {
+  setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  ConfigHandler::SetDefaultFile((folder / "program" / ConfigHandler::kFileName).string());
+  const fs::path user = folder / "config" / "ozmira" / ConfigHandler::kFileName;
+  fs::create_directories(user.parent_path());
+  std::ofstream(user) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PlotSettings />";
+  boost::shared_ptr<ConfigHandler> handler(new ConfigHandler);
+  view->SetConfigHandler(handler);
+  ASSERT_NE(view->GetConfigHandler(), nullptr);
+  EXPECT_EQ(view->GetConfigHandler()->GetFile(), user.string());
+  view->LoadPlotSettings();
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  view->OnSavePlotSettings();
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  // The handler's document is the view's: a second load reads the saved file.
+  ASSERT_TRUE(handler->Load());
+  EXPECT_TRUE(handler->GetRootNode()->HasChild("Plot"));
+  // A file of another root is reported and loads nothing.
+  std::ofstream(user) << "<Other />";
+  view->LoadPlotSettings();
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text,
+            "The plot settings file is not formatted correctly.\nPlot settings is not loaded");
+  view->SetConfigHandler(boost::shared_ptr<ConfigHandler>());
+  EXPECT_EQ(view->GetConfigHandler(), nullptr);
+  ConfigHandler::SetDefaultFile(std::string());
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(GdiViewFixture, AMetafileCopyIsOnTheClipboard) {
