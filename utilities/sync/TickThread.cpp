@@ -1,5 +1,6 @@
 #include "utilities/sync/TickThread.h"
 
+#include <atomic>
 #include <new>
 #include <thread>
 
@@ -8,6 +9,9 @@
 
 struct TickThread::Worker {
   std::thread thread;
+  // Set by the worker itself before its first tick: a Stop() from a tick
+  // must know it runs on the worker even before `thread` is assigned.
+  std::atomic<std::thread::id> self{};
   std::atomic<bool> running{true};
   unsigned exitCode = 0;
 };
@@ -47,24 +51,28 @@ bool TickThread::Start() {
   quitEvent->Reset();
   ThreadProc proc = GetThreadProc();
   if (!proc) return false;
-  auto worker = std::make_unique<Worker>();
-  Worker* raw = worker.get();
+  // The handle is in place before the worker runs: a busy machine may let
+  // the first tick come before this thread goes on, and a Stop() from that
+  // tick must find the worker to end its loop.
+  threadHandle = std::make_unique<Worker>();
+  Worker* raw = threadHandle.get();
   try {
-    worker->thread = std::thread([raw, proc, this] {
+    raw->thread = std::thread([raw, proc, this] {
+      raw->self.store(std::this_thread::get_id());
       raw->exitCode = proc(this);
       raw->running.store(false);
     });
   } catch (...) {
+    threadHandle.reset();
     return false;
   }
-  threadHandle = std::move(worker);
   return true;
 }
 
 bool TickThread::Stop() {
   if (!threadHandle) return false;
   quitEvent->Set();
-  if (threadHandle->thread.get_id() == std::this_thread::get_id()) return false;  // waiting would never end
+  if (threadHandle->self.load() == std::this_thread::get_id()) return false;  // waiting would never end
   if (threadHandle->thread.joinable()) threadHandle->thread.join();
   threadHandle.reset();
   return true;
