@@ -6,12 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/tests/shell/ScreenTestSupport.h"
@@ -33,6 +35,9 @@ struct RunOptions {
   std::string sharedRoot;
   std::string beforeClose;
   std::string* geometry = nullptr;
+  // The geometry to wait for before it is read: a window may show before it
+  // takes its stored size, and a loaded machine can catch it in between.
+  std::string awaitGeometry;
 };
 
 // Starts ozmira with arguments on the display, waits for its frame titled
@@ -79,7 +84,18 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
     return -1;
   }
   EXPECT_EQ(title, CommandOutput("xdotool getwindowname " + id));
-  if (options.geometry != nullptr) *options.geometry = CommandOutput("xdotool getwindowgeometry " + id);
+  if (options.geometry != nullptr) {
+    // Waits for the state, not for a time: the cap only ends a run whose
+    // window never gets there, with the last geometry for the failure.
+    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      *options.geometry = CommandOutput("xdotool getwindowgeometry " + id);
+      if (options.awaitGeometry.empty() || options.geometry->find(options.awaitGeometry) != std::string::npos ||
+          std::chrono::steady_clock::now() > cap)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
   if (!options.beforeClose.empty()) {
     std::string command = options.beforeClose;
     for (std::size_t at; (at = command.find("%ID%")) != std::string::npos;) command.replace(at, 4, id);
@@ -137,6 +153,7 @@ TEST(OzmiraScreenTest, ClosingSavesTheLayoutAndTheNextStartRestoresTheWindow) {
   std::string geometry;
   options.beforeClose.clear();
   options.geometry = &geometry;
+  options.awaitGeometry = "Geometry: 700x500";
   EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile, options));
   EXPECT_NE(std::string::npos, geometry.find("Position: 60,40")) << geometry;
   EXPECT_NE(std::string::npos, geometry.find("Geometry: 700x500")) << geometry;
@@ -161,6 +178,7 @@ TEST(OzmiraScreenTest, ClosingSavesTheLayoutAndTheNextStartRestoresTheWindow) {
   ASSERT_NE(std::string::npos, end);
   text.replace(digits, end - digits, std::to_string(std::stoi(text.substr(digits, end - digits)) + 256));
   std::ofstream(store) << text;
+  options.awaitGeometry = "Geometry: 800x600";
   EXPECT_EQ(0, RunAndClose({}, "Ozmira", profile, options));
   EXPECT_NE(std::string::npos, geometry.find("Geometry: 800x600")) << geometry;
   std::filesystem::remove_all(options.sharedRoot);
