@@ -6,14 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/tests/shell/ScreenTestSupport.h"
@@ -85,16 +83,11 @@ int RunAndClose(const std::vector<std::string>& arguments, const std::string& ti
   }
   EXPECT_EQ(title, CommandOutput("xdotool getwindowname " + id));
   if (options.geometry != nullptr) {
-    // Waits for the state, not for a time: the cap only ends a run whose
-    // window never gets there, with the last geometry for the failure.
-    const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (;;) {
+    // The last geometry read stays for the failure message.
+    screentest::AskUntil([&] {
       *options.geometry = CommandOutput("xdotool getwindowgeometry " + id);
-      if (options.awaitGeometry.empty() || options.geometry->find(options.awaitGeometry) != std::string::npos ||
-          std::chrono::steady_clock::now() > cap)
-        break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+      return options.awaitGeometry.empty() || options.geometry->find(options.awaitGeometry) != std::string::npos;
+    });
   }
   if (!options.beforeClose.empty()) {
     std::string command = options.beforeClose;

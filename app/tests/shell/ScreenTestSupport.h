@@ -1,10 +1,13 @@
 #pragma once
 // What the program's screen tests ask of the desktop tools: whether a tool
-// is on the path, and what a command prints (its trailing line feeds and
-// blanks cut).
+// is on the path, what a command prints (its trailing line feeds and blanks
+// cut), and a wait for a state of the screen.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace screentest {
 
@@ -21,6 +24,17 @@ inline std::string CommandOutput(const std::string& command) {
   }
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
+}
+
+// Asks until done holds, five times a second: it waits for a state, not for
+// a time. The minute's cap only ends a run whose window never gets there;
+// false then.
+inline bool AskUntil(const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return done();
 }
 
 }  // namespace screentest

@@ -114,11 +114,7 @@ protected:
   // loop lets it); false when a minute of shots never showed it.
   bool ShotUntil(const std::string& window, const std::function<bool(const WindowShot&)>& check) {
     const std::string path = folder + "/shot.png";
-    for (int attempt = 0; attempt < 300; ++attempt) {
-      if (shot.Take(window, path) && check(shot)) return true;
-      ::usleep(200 * 1000);
-    }
-    return false;
+    return screentest::AskUntil([&] { return shot.Take(window, path) && check(shot); });
   }
 
   // The tab row's caption runs (the top 24 rows of the ribbon).
