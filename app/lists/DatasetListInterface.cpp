@@ -502,6 +502,8 @@ void DatasetListInterface::AddNewVariable(const char* name, int afterColumn) {
   EmitDatasetEdited();
 }
 
+int DatasetListInterface::GetDefaultVariableColumn() const { return m_sheet->ColumnCount(); }
+
 // ---- items ----
 
 int DatasetListInterface::ColumnOfVariable(int number) {

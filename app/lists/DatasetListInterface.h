@@ -76,6 +76,9 @@ public:
   // A new variable column (kind 32) named name; refused with a message
   // when the name is taken.
   void AddNewVariable(const char* name, int afterColumn);
+  // Where a new variable goes when no column is chosen: after the last
+  // column, so that no variable moves.
+  int GetDefaultVariableColumn() const;
 
   // ---- commands of the format sheet and the edit commands ----
   void SetColumnKind(int kind);

@@ -11,6 +11,9 @@
 #include "glplot/styles/OvLegend.h"
 #include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/lists/DatasetListInterface.h"
+#include "app/report/OzmiraReportHelper.h"
+#include "app/report/ReportPlaceholderSearch.h"
+#include "utilities/Exception.h"
 #include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
@@ -70,6 +73,7 @@ const PlotTaskCheckBoxSpec kPlotTaskCheckBoxes[] = {
     {PlotTaskStdDev, BS_AUTOCHECKBOX},
     {PlotTaskNonMissingCount, BS_AUTOCHECKBOX},
     {PlotTaskApply, BS_PUSHBUTTON},
+    {PlotTaskViewFilteredData, BS_PUSHBUTTON},
 };
 
 // The input dialog of a new identifier name, checked by the validator.
@@ -249,7 +253,8 @@ void PlotTasks::PlaceRows() {
     if (row.Kind == PlotTaskText) {
       AddTaskPanelTextItem(group, row.Caption);
     } else if (row.Kind == PlotTaskLink) {
-      AddTaskPanelLinkItem(group, row.Caption, static_cast<UINT>(row.Id), -1);
+      CXTPTaskPanelGroupItem* link = AddTaskPanelLinkItem(group, row.Caption, static_cast<UINT>(row.Id), row.Image);
+      if (link != nullptr && !row.Enabled) link->SetEnabled(FALSE);
     } else if (CWnd* control = GetRowControl(row.Id); control != nullptr && control->GetSafeHwnd() != nullptr) {
       const bool button = row.Kind == PlotTaskCheck || row.Kind == PlotTaskButton;
       if (button) control->SetWindowText(row.Caption);
@@ -278,6 +283,7 @@ BOOL PlotTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
       case PlotTaskAligned: OnAligned(); break;
       case PlotTaskShowLegend: OnShowLegend(); break;
       case PlotTaskApply: OnApply(); break;
+      case PlotTaskViewFilteredData: OnSwitchListProject(); break;
       case PlotTaskPrimaryVariableNames:
       case PlotTaskSecondaryVariableNames:
       case PlotTaskPValues:
@@ -394,6 +400,15 @@ void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
     case PlotTaskConfigureLink: OnConfigureLabels(); return;
     case PlotTaskAddObservationNameColumn: OnAddIdName(true); return;
     case PlotTaskAddVariableNameRow: OnAddIdName(false); return;
+    case PlotTaskAddVariable: OnAddVariable(); return;
+    case PlotTaskUpdateReport: OnUpdateReportPlaceholders(); return;
+    case PlotTaskViewFilteredData:
+    case PlotTaskViewOtherLevel:
+      if (m_content->GetHolder() == nullptr || m_content->GetHolder()->GetDataSeries() == nullptr) {
+        OnSwitchListProject();
+        return;
+      }
+      break;
     default: break;
   }
   if (m_content->Click(id)) return;
@@ -538,5 +553,46 @@ void PlotTasks::OnAddIdName(bool observationColumn) {
     list->AddObservationIdColumn(name);
   else
     list->AddVariableIdRow(name);
+  m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnAddVariable() {
+  auto* list = dynamic_cast<DatasetListInterface*>(GetActiveList());
+  OzmiraProject* project = GetCurrentProject(false);
+  if (list == nullptr || project == nullptr || !AskName) return;
+  const std::vector<CString> used = project->GetVariableNameList();
+  SecondaryIDNameValidator validator(used, "Invalid Variable Name");
+  const CString name = AskName("Add Variable", "Enter name of the new variable.", validator);
+  if (name.IsEmpty() || !validator.IsValid(name)) return;
+  int column = list->GetDefaultVariableColumn();
+  if (const SelectionData* region = list->GetSelection(1)) {
+    int first = 0, last = 0;
+    region->GetColSelection(&first, &last);
+    if (last > 0) column = last;
+  }
+  list->AddNewVariable(name, column);
+  m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnUpdateReportPlaceholders() {
+  UpdateSPlotRelatedPlaceholders(FindReportDocument(GetCurrentDocument(false)), OzmiraReportHelper::Instance());
+}
+
+void PlotTasks::OnSwitchListProject() {
+  OzmiraListInterface* list = GetActiveList();
+  if (list == nullptr) return;
+  const bool was = list->GetProjectSource();
+  try {
+    list->SetProjectSource(!was);
+  } catch (const Exception& e) {
+    OvMessageBox(AfxGetMainWnd(), e.Why(), OvSystemInfo::GetApplicationName(), MB_OK | MB_ICONERROR);
+    // The list goes back to the data it showed.
+    if (list->GetProjectSource() != was) {
+      try {
+        list->SetProjectSource(was);
+      } catch (const Exception&) {
+      }
+    }
+  }
   m_content->Update(m_content->GetHolder());
 }

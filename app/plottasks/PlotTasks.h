@@ -70,7 +70,17 @@ public:
   // answer in place of the dialog.
   typedef std::function<CString(const char* title, const char* prompt, SecondaryIDNameValidator& validator)> NameAsker;
   void OnAddIdName(bool observationColumn);
+  // "Add variable" of a dataset list: a name no variable has, placed after
+  // the last column of the first selection region (or the list's default
+  // place when nothing is selected).
+  void OnAddVariable();
   NameAsker AskName;
+  // The report's S-plot related plots and lists show the marked variables.
+  void OnUpdateReportPlaceholders();
+  // A dataset or prediction-set list switches between its project and the
+  // connected one (the unfiltered data, the other level of a batch
+  // project); a failure is told and the list stays as it was.
+  void OnSwitchListProject();
   // The active list when it is a prediction-set list; the content of the
   // active list window.
   PredictionsetListInterface* GetPredictionList();

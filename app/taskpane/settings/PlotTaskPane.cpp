@@ -17,6 +17,11 @@
 #include "app/plottasks/SeriesChoices.h"
 #include "app/shell/CurrentDocument.h"
 #include "app/shell/Lingo.h"
+#include "app/report/ReportPlaceholderSearch.h"
+#include "app/report/ReportView.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/templates/ProjectSettings.h"
+#include "app/shell/mainframe/ModelChoosers.h"
 #include "app/taskpane/CustomActions.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CFrameWnd.h"
@@ -52,6 +57,14 @@ bool PaneAnyDataSeriesWindow() {
 }
 
 }  // namespace
+
+HtmlDocument* FindReportDocument(OzmiraDoc* document) {
+  if (document == nullptr) return nullptr;
+  POSITION position = document->GetFirstViewPosition();
+  while (position != nullptr)
+    if (auto* report = dynamic_cast<ReportView*>(document->GetNextView(position))) return report->GetHtmlDocument();
+  return nullptr;
+}
 
 PlotTaskPane::PlotTaskPane() {
   ApplicationSignals& hub = ApplicationSignals::Instance();
@@ -248,7 +261,27 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
 void PlotTaskPane::BuildTasksGroup(OzDataSeries& series) {
   // An S-plot series (PCorr against CoeffCS, WStar or p) can go back to its
   // default marks.
-  if (OffersXAxisChoices(series)) Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskSelectDefault, "Select default");
+  if (!OffersXAxisChoices(series)) return;
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskSelectDefault, "Select default");
+  // With variables marked, the report's S-plot related plots and lists can
+  // show the marks in place of the default selection.
+  OzmiraProject* project = GetProjectOfActiveView(nullptr);
+  if (project == nullptr || !project->GetMarkedItems().HasMarkedVariables()) return;
+  if (!HasSPlotRelatedPlaceholder(FindReportDocument(GetCurrentDocument(false)))) return;
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskUpdateReport, "Update S-Plot related plots and lists in the report");
+  rows_.back().Image = kPlotTaskReportImage;
+}
+
+void PlotTaskPane::BuildConnectedProjectRow(OzmiraListInterface& list) {
+  OzmiraProject* project = GetCurrentProject(false);
+  if (project == nullptr) return;
+  if (project->IsBatchProject()) {
+    Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskViewOtherLevel,
+        list.GetProjectSource() ? "View observation level" : "View batch level");
+  } else if (project->HasConnectedProject(nullptr) && GetSpectralFilterKind(project) != kFilterNone) {
+    Add(PlotTaskSettingsGroup, PlotTaskButton, PlotTaskViewFilteredData,
+        list.GetProjectSource() ? "View filtered data" : "View unfiltered data");
+  }
 }
 
 void PlotTaskPane::BuildActionsGroup(OzDataSeries& series) {
@@ -286,6 +319,7 @@ void PlotTaskPane::BuildStatisticsListRows(DescriptiveStatisticsListInterface&) 
 }
 
 void PlotTaskPane::BuildPredictionListRows(PredictionsetListInterface& list) {
+  BuildConnectedProjectRow(list);
   OzmiraProject* project = GetCurrentProject(false);
   std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
   const int type = model && model->GetModel() ? model->GetModelType() : 255;
@@ -321,13 +355,16 @@ void PlotTaskPane::BuildPredictionListRows(PredictionsetListInterface& list) {
 }
 
 void PlotTaskPane::BuildDatasetListRows(DatasetListInterface& list) {
+  BuildConnectedProjectRow(list);
   Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddObservationNameColumn, "Add observation name column");
   Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddVariableNameRow, "Add variable name row");
+  Add(PlotTaskTasksGroup, PlotTaskLink, PlotTaskAddVariable, "Add variable");
   if (list.IsModified()) {
     Add(PlotTaskApplyGroup, PlotTaskText, 0, "The dataset is modified. Click 'Apply' to save the changes.");
     Add(PlotTaskApplyGroup, PlotTaskButton, PlotTaskApply, "Apply");
   }
-  Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.", false);
+  if (GetRows(PlotTaskSettingsGroup).empty())
+    Add(PlotTaskSettingsGroup, PlotTaskText, 0, "There are no settings to change.", false);
 }
 
 bool PlotTaskPane::Click(int id) {

@@ -17,6 +17,9 @@ class OzDataSeries;
 class OzDataSeriesHolder;
 class DatasetListInterface;
 class DescriptiveStatisticsListInterface;
+class OzmiraListInterface;
+class OzmiraDoc;
+class HtmlDocument;
 class PredictionsetListInterface;
 
 // Groups of the pane by their ids.
@@ -74,6 +77,10 @@ enum PlotTaskItemId {
   PlotTaskShowLegend = 1046,
   PlotTaskSelectDefault = 1040,
   PlotTaskReferenceSpectrum = 1043,
+  PlotTaskUpdateReport = 1041,
+  PlotTaskViewFilteredData = 1042,
+  PlotTaskViewOtherLevel = 1044,
+  PlotTaskAddVariable = 1058,
   PlotTaskFirstAction = 1074,  // + the action's message number
 };
 
@@ -83,7 +90,11 @@ struct PlotTaskRow {
   int Id = 0;
   CString Caption;
   bool Enabled = true;
+  int Image = -1;  // of the pane's image list; -1 none
 };
+
+// The image of the report-update link in the pane's image list.
+constexpr int kPlotTaskReportImage = 21;
 
 // The column group of the prediction-set list that a check box of the pane
 // shows or hides; -1 for other ids.
@@ -91,6 +102,9 @@ int PlotTaskColumnGroupOfBox(int id);
 // The statistic column of the statistics list that a check box of the pane
 // shows or hides ("pValues", "VarAvg", "StdDev", "N"); null for other ids.
 const char* PlotTaskStatisticOfBox(int id);
+
+// The HTML page of the document's report view; null without one.
+HtmlDocument* FindReportDocument(OzmiraDoc* document);
 
 class PlotTaskPane {
 public:
@@ -133,6 +147,9 @@ private:
   void BuildDatasetListRows(DatasetListInterface& list);
   // A statistics list: its variable-name rows and statistic columns.
   void BuildStatisticsListRows(DescriptiveStatisticsListInterface& list);
+  // A dataset or prediction-set list: the switch to the other level of a
+  // batch project or between the filtered and unfiltered data.
+  void BuildConnectedProjectRow(OzmiraListInterface& list);
   void Add(int group, int kind, int id, const char* caption, bool enabled = true);
 
   std::vector<PlotTaskRow> rows_;

@@ -20,6 +20,12 @@
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
+#include "app/project/SelectedItems.h"
+#include "app/report/ReportPlaceholderSearch.h"
+#include "app/report/ReportView.h"
+#include "app/shell/CurrentDocument.h"
+#include "platform/html/HtmlDocument.h"
+#include "reportgen/PlaceholderUtilities.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 #include "glplot/plots/Plot3D.h"
@@ -693,7 +699,7 @@ TEST_F(PlotTasksWindowTest, DatasetListAppliesItsNewIdentifierColumn) {
   list->Fill();
   ASSERT_NE(OpenListView(list, "Dataset"), nullptr);
   EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
-            (std::vector<int>{PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow}));
+            (std::vector<int>{PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow, PlotTaskAddVariable}));
   EXPECT_FALSE(tasks->FindGroup(PlotTaskApplyGroup)->IsVisible());
   tasks->AskName = [](const char*, const char*, SecondaryIDNameValidator&) { return CString("Site"); };
   tasks->OnAddIdName(true);
@@ -804,6 +810,127 @@ TEST_F(PlotTasksStatisticsTest, ADiscriminantModelsStatisticsChooseTheirClasses)
   EXPECT_FALSE(tasks->m_classCombo.GetCheck(2));
   Notify(tasks->m_classCombo, CBN_CLOSEUP);
   EXPECT_EQ(list->GetClasses(), (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// A report page of the document with an S-plot filtered list, as the
+// report view holds it; removed from the document before it goes.
+class PlotTasksReportTest : public PlotTasksWindowTest {
+protected:
+  void TearDown() override {
+    if (document != nullptr) document->RemoveView(&report);
+    report.DestroyWindow();
+    host.DestroyWindow();
+    PlotTasksWindowTest::TearDown();
+  }
+  void ShowReport(const std::string& body) {
+    document = GetOrCreateCurrentDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(host.Create(nullptr, "host", 0, CRect(0, 0, 400, 300), nullptr, 0));
+    ASSERT_TRUE(report.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1));
+    document->AddView(&report);
+    ASSERT_TRUE(report.LoadHTML("<html><head><title>Report</title></head><body>" + body + "</body></html>"));
+  }
+  static std::string Span(const char* data, const char* contents) {
+    PlaceholderItem item("Favourite", "", "OvFavourite", data);
+    return HtmlUtf8FromWide(PlaceholderUtilities::ToHTML(item, HtmlWideFromUtf8(contents).c_str(), true));
+  }
+  OzmiraDoc* document = nullptr;
+  CWnd host;
+  ReportView report;
+};
+
+TEST_F(PlotTasksReportTest, TheReportUpdateLinkShowsTheMarksInTheReport) {
+  ASSERT_NO_FATAL_FAILURE(ShowReport(
+      "<p>Summary</p><div>" +
+      Span("<List Type='General'><Filter ApplyFilter='S-Plot'/><Group><Series Name='PCorr' Component1='1'/>"
+           "</Group></List>",
+           "stale table") +
+      "</div>"));
+  auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
+  series->AddSeries(Vector("PCorr", 1), 0);
+  series->SetXAxisSeries(0, Vector("p", 1));
+  series->SetPredictions({0});
+  OzmiraPlotView* splot = Open(series, "S-Plot");
+  ASSERT_NE(splot, nullptr);
+  // Without marks there is nothing to show in the report.
+  EXPECT_EQ(tasks->FindItem(PlotTaskUpdateReport), nullptr);
+  ASSERT_NE(tasks->FindItem(PlotTaskSelectDefault), nullptr);
+
+  SelectedItems& marks = GetCurrentProject(false)->GetMarkedItems();
+  int model = 0;
+  marks.AddMarkedVariable(2, model);
+  ApplicationSignals::Instance().MarkingChanged(nullptr);
+  CXTPTaskPanelItem* link = tasks->FindItem(PlotTaskUpdateReport);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(std::string(link->GetCaption()), "Update S-Plot related plots and lists in the report");
+  EXPECT_EQ(link->GetIconIndex(), kPlotTaskReportImage);
+
+  tasks->ClickItem(link);
+  HtmlDocument* page = report.GetHtmlDocument();
+  ASSERT_NE(page, nullptr);
+  std::shared_ptr<HtmlElement> element;
+  ASSERT_EQ(FindFilteredSeriesPlaceholder(page, element), kPlaceholderFound);
+  std::wstring data;
+  element->GetAttribute(L"data", data);
+  EXPECT_NE(data.find(L"ApplyFilter='selection'"), std::wstring::npos) << HtmlUtf8FromWide(data);
+  EXPECT_EQ(data.find(L"'S-Plot'"), std::wstring::npos);
+  EXPECT_EQ(element->InnerHTML().find(L"stale table"), std::wstring::npos) << "filled anew by the report helper";
+  EXPECT_NE(page->Serialize().find("<p>Summary</p>"), std::string::npos);
+
+  // A report without such placeholders offers no update.
+  report.LoadHTML("<html><body><p>Nothing related</p></body></html>");
+  ApplicationSignals::Instance().MarkingChanged(nullptr);
+  EXPECT_EQ(tasks->FindItem(PlotTaskUpdateReport), nullptr);
+}
+
+TEST_F(PlotTasksWindowTest, AddVariableTakesANewNameAfterTheSelectedColumn) {
+  auto* list = new DatasetListInterface(true, false);
+  list->Fill();
+  ASSERT_NE(OpenListView(list, "Dataset"), nullptr);
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskTasksGroup),
+            (std::vector<int>{PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow, PlotTaskAddVariable}));
+  std::vector<std::string> answers = {"Chins", "A$B", std::string(1024, 'v'), "Strength"};
+  std::vector<std::string> refusals;
+  tasks->AskName = [&](const char* title, const char* prompt, SecondaryIDNameValidator& validator) {
+    EXPECT_STREQ(title, "Add Variable");
+    EXPECT_STREQ(prompt, "Enter name of the new variable.");
+    for (const std::string& a : answers) {
+      if (validator.IsValid(a.c_str())) return CString(a.c_str());
+      refusals.push_back(validator.GetErrorMessage());
+    }
+    return CString();
+  };
+  const int columns = list->GetCols();
+  // Column 3 (the second variable) selected: the new one follows it.
+  const CPoint from(3, 2), to(3, 4);
+  list->SetSelection(&from, &to, 1);
+  tasks->OnAddVariable();
+  ASSERT_EQ(refusals.size(), 3u);
+  EXPECT_EQ(refusals[0], "The name already exist.");
+  ASSERT_EQ(list->GetCols(), columns + 1);
+  EXPECT_EQ(std::string(list->GetData(4, 1).GetString()), "Strength");
+  EXPECT_EQ(std::string(list->GetData(5, 1).GetString()), "Jumps") << "the variables after it move on";
+  EXPECT_TRUE(list->IsModified());
+  EXPECT_EQ(GroupIds(*tasks, PlotTaskApplyGroup), (std::vector<int>{PlotTaskApply}));
+
+  // A fresh list selects its first cell: the new variable follows the
+  // identifier column.
+  auto* other = new DatasetListInterface(true, false);
+  other->Fill();
+  ASSERT_NE(OpenListView(other, "Dataset"), nullptr);
+  answers = {"Speed"};
+  tasks->OnAddVariable();
+  ASSERT_EQ(other->GetCols(), columns + 1);
+  EXPECT_EQ(std::string(other->GetData(2, 1).GetString()), "Speed");
+  EXPECT_EQ(std::string(other->GetData(3, 1).GetString()), "Chins");
+  // Cancel adds nothing.
+  answers.clear();
+  tasks->OnAddVariable();
+  EXPECT_EQ(other->GetCols(), columns + 1);
 }
 
 }  // namespace
