@@ -32,6 +32,7 @@
 #include "glplot/styles/OvLegend.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
+#include "spectral/SNVModel.h"
 
 namespace {
 
@@ -931,6 +932,114 @@ TEST_F(PlotTasksWindowTest, AddVariableTakesANewNameAfterTheSelectedColumn) {
   answers.clear();
   tasks->OnAddVariable();
   EXPECT_EQ(other->GetCols(), columns + 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& SwitchMessages() {
+  static std::vector<std::string> told;
+  return told;
+}
+int RecordSwitchMessage(CWnd*, const char* text, const char*, UINT) {
+  SwitchMessages().push_back(text != nullptr ? text : "");
+  return IDOK;
+}
+
+// The document's project is the SNV-filtered sibling of the linnerud
+// project (observations 1 to 12, the other 8 a prediction set); the raw
+// linnerud project of 20 observations is its connected project.
+class PlotTasksConnectedProjectTest : public PlotTasksWindowTest {
+protected:
+  void SetUp() override {
+    PlotTasksWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string filtered = PathOf("linnerud_SNV.otp");
+    ASSERT_NO_FATAL_FAILURE(linnerudtest::WriteProjectFile(filtered, folder, [](NCProject& nc) {
+      auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 12);
+      projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
+      ASSERT_NE(dataSet.Get(), nullptr);
+      ASSERT_EQ(projecttest::SaveDefaultWorkset(nc, dataSet.Get(), ModelTypeE::PLSModel), 1);
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
+      auto set = linnerudtest::LinnerudParts("Set2", 13, 20);
+      projecttest::DataSetHold created(nc.CreateDataset(set.get(), false));
+      ASSERT_NE(created.Get(), nullptr);
+      nc.SetTransformState(1);
+      SNVModel snv;
+      ASSERT_TRUE(nc.SaveSpectralModel(&snv, NCProjectBase::SNVModelStream));
+      nc.SetActiveModel(1, false);
+    }));
+    project.Close();
+    ASSERT_TRUE(project.Open(filtered.c_str()));
+    ASSERT_TRUE(raw.Open(path.c_str()));
+    CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+    hooks.getCurrentProject = [this](bool secondary) { return secondary ? (rawReachable ? &raw : nullptr) : &project; };
+    InstallCurrentObjectHooks(hooks);
+    previousHandler = OvSetMessageBoxHandler(&RecordSwitchMessage);
+    SwitchMessages().clear();
+  }
+  void TearDown() override {
+    OvSetMessageBoxHandler(previousHandler);
+    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    raw.Close();
+    PlotTasksWindowTest::TearDown();
+  }
+  std::string ButtonCaption() {
+    CString text;
+    tasks->GetCheckBox(PlotTaskViewFilteredData)->GetWindowText(text);
+    return text.GetString();
+  }
+  void ClickSwitch() { Notify(*tasks->GetCheckBox(PlotTaskViewFilteredData), BN_CLICKED); }
+
+  OzmiraProject raw{true};
+  bool rawReachable = true;
+  OvMessageBoxHandler previousHandler = nullptr;
+};
+
+TEST_F(PlotTasksConnectedProjectTest, ADatasetListSwitchesToTheUnfilteredData) {
+  auto* list = new DatasetListInterface(true, false);
+  list->Fill();
+  ASSERT_NE(OpenListView(list, "Dataset"), nullptr);
+  const int filteredRows = list->GetRows();
+  ASSERT_EQ(GroupIds(*tasks, PlotTaskSettingsGroup), (std::vector<int>{PlotTaskViewFilteredData}));
+  ASSERT_TRUE(Hosts(*tasks->GetCheckBox(PlotTaskViewFilteredData)));
+  EXPECT_EQ(ButtonCaption(), "View unfiltered data");
+
+  ClickSwitch();
+  EXPECT_TRUE(list->GetProjectSource());
+  EXPECT_EQ(list->GetRows(), filteredRows + 8) << "the raw project's 20 observations";
+  EXPECT_EQ(ButtonCaption(), "View filtered data");
+  ClickSwitch();
+  EXPECT_FALSE(list->GetProjectSource());
+  EXPECT_EQ(list->GetRows(), filteredRows);
+  EXPECT_TRUE(SwitchMessages().empty());
+
+  // Without the raw-data project the list tells why and stays as it was.
+  rawReachable = false;
+  ClickSwitch();
+  ASSERT_EQ(SwitchMessages().size(), 1u);
+  EXPECT_EQ(SwitchMessages()[0], "No connected project found.");
+  EXPECT_FALSE(list->GetProjectSource());
+  EXPECT_EQ(list->GetRows(), filteredRows);
+  EXPECT_EQ(ButtonCaption(), "View unfiltered data");
+}
+
+TEST_F(PlotTasksConnectedProjectTest, APredictionSetListThatCannotSwitchKeepsItsData) {
+  auto* list = new PredictionsetListInterface(false);
+  list->Fill(2);
+  ASSERT_NE(OpenListView(list, "Set2"), nullptr);
+  const int rows = list->GetRows();
+  const std::vector<int> settings = GroupIds(*tasks, PlotTaskSettingsGroup);
+  ASSERT_FALSE(settings.empty());
+  EXPECT_EQ(settings.front(), PlotTaskViewFilteredData);
+  rawReachable = false;
+  ClickSwitch();
+  ASSERT_EQ(SwitchMessages().size(), 1u);
+  EXPECT_FALSE(list->GetProjectSource()) << "back on the project it can show";
+  EXPECT_EQ(list->GetRows(), rows);
+  EXPECT_EQ(ButtonCaption(), "View unfiltered data");
 }
 
 }  // namespace
