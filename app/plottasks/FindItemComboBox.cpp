@@ -101,16 +101,16 @@ CXTPPopupBar* FindItemComboBox::GetValuePopup() {
   m_popup->SetWidth(std::max(box.Width(), kFindPopupMinWidth));
   // The popup's controls tell the box when they are used.
   m_popup->SetOwnerWindow(this);
-  if (m_source != nullptr) {
+  if (FindValueSource* source = m_getSource ? m_getSource() : nullptr) {
     if (FieldKind == FindObservationValues)
-      BuildGallery(SortFindRowValues(m_source->GetObservationRowTexts(FieldIndex)));
+      BuildGallery(SortFindRowValues(source->GetObservationRowTexts(FieldIndex)));
     else if (IsQualitative)
-      BuildGallery(FindCategoriesInOrder(m_source->GetQualitativeValues(FieldIndex)));
+      BuildGallery(FindCategoriesInOrder(source->GetQualitativeValues(FieldIndex)));
     else if (IsText)
-      BuildGallery(SortFindIdValues(FieldKind == FindObservationIdColumn ? m_source->GetObservationIds(FieldIndex)
-                                                                         : m_source->GetVariableIds(FieldIndex)));
+      BuildGallery(SortFindIdValues(FieldKind == FindObservationIdColumn ? source->GetObservationIds(FieldIndex)
+                                                                         : source->GetVariableIds(FieldIndex)));
     else
-      BuildNumericSliders();
+      BuildNumericSliders(*source);
   }
   RebuildPopup = false;
   return m_popup;
@@ -142,8 +142,8 @@ void FindItemComboBox::BuildGallery(const std::vector<CString>& texts) {
   m_popup->GetControls()->Add(gallery, FindPickerGallery);
 }
 
-void FindItemComboBox::BuildNumericSliders() {
-  if (m_sliders.GetSortedValues().empty()) m_sliders.SetValues(m_source->GetVariableValues(FieldIndex));
+void FindItemComboBox::BuildNumericSliders(FindValueSource& source) {
+  if (m_sliders.GetSortedValues().empty()) m_sliders.SetValues(source.GetVariableValues(FieldIndex));
   CString current;
   if (GetSafeHwnd() != nullptr) GetWindowText(current);
   const FindSliderPlan plan = m_sliders.Build(Operator, current);

@@ -6,6 +6,7 @@
 // into the box and tells the parent (message 1224), as typing does.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,9 +57,10 @@ public:
   // The field whose values the popup offers (index -1: none, no popup) and
   // the condition's operator; the popup is built anew on the next click.
   void SetField(bool isText, bool isQualitative, int index, int kind, int op);
-  // Where the values come from (kept by the caller).
-  void SetSource(FindValueSource* source) {
-    m_source = source;
+  // Where the values come from, asked when the popup is built (the
+  // source follows the active view's project).
+  void SetSource(std::function<FindValueSource*()> source) {
+    m_getSource = std::move(source);
     RebuildPopup = true;
   }
   // Builds the popup when needed and shows it under the box, right-aligned.
@@ -82,12 +84,12 @@ protected:
 
 private:
   void BuildGallery(const std::vector<CString>& texts);
-  void BuildNumericSliders();
+  void BuildNumericSliders(FindValueSource& source);
   void ReleasePopup();
   void TellParent();
 
   std::unique_ptr<CXTPCommandBars> m_bars;
   CXTPPopupBar* m_popup = nullptr;
   FindValueSliders m_sliders;
-  FindValueSource* m_source = nullptr;
+  std::function<FindValueSource*()> m_getSource;
 };

@@ -140,6 +140,10 @@ void FindTasks::Reset() {
 }
 
 LRESULT FindTasks::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kFindValueChangedMessage) {
+    if (!m_rebuilding) ValueBoxChanged();
+    return 0;
+  }
   if (message == WM_LBUTTONUP) {
     const CPoint point(static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF));
     for (int g = 0; g < GetGroupCount(); ++g)
@@ -192,7 +196,7 @@ CComboBox* FindTasks::GetOperatorCombo(int g) {
   return c != nullptr ? &c->Operator : nullptr;
 }
 
-CEdit* FindTasks::GetValueEdit(int g) {
+FindItemComboBox* FindTasks::GetValueBox(int g) {
   GroupControls* c = ControlsOf(g);
   return c != nullptr ? &c->Value : nullptr;
 }
@@ -212,7 +216,7 @@ CButton* FindTasks::GetOrButton(int g) {
   return c != nullptr ? &c->Or : nullptr;
 }
 
-CEdit* FindTasks::GetValue2Edit(int g) {
+FindItemComboBox* FindTasks::GetValue2Box(int g) {
   GroupControls* c = ControlsOf(g);
   return c != nullptr ? &c->Value2 : nullptr;
 }
@@ -294,11 +298,12 @@ void FindTasks::Rebuild() {
     const DWORD list = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
     controls->Field.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
     controls->Operator.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
-    controls->Value.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 22), this, kFindControlId);
+    const DWORD box = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN;
+    controls->Value.Create(box, CRect(0, 0, 200, 200), this, kFindControlId);
     controls->And.Create("and", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 0, 60, 20), this, kFindControlId);
     controls->Or.Create("or", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 0, 60, 20), this, kFindControlId);
     controls->Operator2.Create(list, CRect(0, 0, 200, 200), this, kFindControlId);
-    controls->Value2.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 22), this, kFindControlId);
+    controls->Value2.Create(box, CRect(0, 0, 200, 200), this, kFindControlId);
     controls->Editor.AndChecked = group.Condition.Conjunction == FindConjunctionAnd;
     controls->Editor.OrChecked = group.Condition.Conjunction == FindConjunctionOr;
     int selected = -1;
@@ -311,6 +316,7 @@ void FindTasks::Rebuild() {
     FillOperators(*controls, group.Condition.IsText);
     controls->Value.SetWindowText(group.Condition.Value1);
     ShowSecondOperator(*controls);
+    PointValueBoxes(*controls);
     CWnd* const parts[] = {&controls->Field, &controls->Operator, &controls->Value, &controls->And,
                            &controls->Or,    &controls->Operator2, &controls->Value2};
     for (CWnd* w : parts) {
@@ -369,7 +375,7 @@ BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int item = c.Operator.GetCurSel();
     if (item < 0 || item >= static_cast<int>(c.OperatorCodes.size())) return TRUE;
     c.Editor.ChooseOperator1(c.OperatorCodes[item]);
-  } else if (part == kValuePart && code == EN_CHANGE) {
+  } else if (part == kValuePart && (code == EN_CHANGE || code == CBN_EDITCHANGE)) {
     CString text;
     c.Value.GetWindowText(text);
     c.Editor.SetValue1(text);
@@ -381,7 +387,7 @@ BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
     c.Editor.ClickAnd();
   } else if (part == kOrPart && code == BN_CLICKED) {
     c.Editor.ClickOr();
-  } else if (part == kValue2Part && code == EN_CHANGE) {
+  } else if (part == kValue2Part && (code == EN_CHANGE || code == CBN_EDITCHANGE)) {
     CString text;
     c.Value2.GetWindowText(text);
     c.Editor.SetValue2(text);
@@ -391,8 +397,40 @@ BOOL FindTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The editor may have set the second operator itself (a second value
   // typed without one).
   ShowSecondOperator(c);
+  PointValueBoxes(c);
   ConditionEdited(g);
   return TRUE;
+}
+
+void FindTasks::PointValueBoxes(GroupControls& c) {
+  const FindArguments& condition = c.Editor.Condition;
+  // A text field among the variables' values is a qualitative variable.
+  const bool qualitative = condition.IsText && condition.FieldKind == FindVariableValues;
+  for (FindItemComboBox* box : {&c.Value, &c.Value2}) {
+    const int op = box == &c.Value ? condition.Operator1 : condition.Operator2;
+    if (box->FieldIndex == condition.FieldIndex && box->FieldKind == condition.FieldKind && box->Operator == op &&
+        box->IsText == condition.IsText)
+      continue;
+    box->SetField(condition.IsText, qualitative, condition.FieldIndex, condition.FieldKind, op);
+    box->SetSource([this]() -> FindValueSource* { return m_search.GetSource ? m_search.GetSource() : nullptr; });
+  }
+}
+
+void FindTasks::ValueBoxChanged() {
+  // The boxes share one control id: the one whose text differs from its
+  // condition is the one that changed.
+  for (size_t g = 0; g < m_controls.size(); ++g) {
+    GroupControls& c = *m_controls[g];
+    CString first, second;
+    c.Value.GetWindowText(first);
+    c.Value2.GetWindowText(second);
+    if (first == c.Editor.Condition.Value1 && second == c.Editor.Condition.Value2) continue;
+    if (first != c.Editor.Condition.Value1) c.Editor.SetValue1(first);
+    if (second != c.Editor.Condition.Value2) c.Editor.SetValue2(second);
+    ShowSecondOperator(c);
+    PointValueBoxes(c);
+    ConditionEdited(static_cast<int>(g));
+  }
 }
 
 void FindTasks::ConditionEdited(int g) {

@@ -15,6 +15,7 @@
 #include "app/taskpane/find/FindConditionEditor.h"
 #include "app/taskpane/find/FindPaneGroups.h"
 #include "app/taskpane/find/FindSearch.h"
+#include "app/plottasks/FindItemComboBox.h"
 #include "platform/window/BasicControls.h"
 
 class CView;
@@ -39,12 +40,13 @@ public:
   // The controls of expanded group g (null when it has none).
   CComboBox* GetFieldCombo(int g);
   CComboBox* GetOperatorCombo(int g);
-  CEdit* GetValueEdit(int g);
+  // The value box, whose click opens the popup of the field's values.
+  FindItemComboBox* GetValueBox(int g);
   // The second operator, its "and"/"or" buttons and its value box.
   CComboBox* GetOperator2Combo(int g);
   CButton* GetAndButton(int g);
   CButton* GetOrButton(int g);
-  CEdit* GetValue2Edit(int g);
+  FindItemComboBox* GetValue2Box(int g);
   // The pane's own buttons below the groups, by their control ids.
   enum : UINT { TwoGroupsBoxId = 1188, AutoFindBoxId = 1189, FindNowId = 1190, ResetId = 1191 };
   CButton* GetPaneButton(UINT id);
@@ -83,10 +85,10 @@ private:
   struct GroupControls {
     CComboBox Field;
     CComboBox Operator;
-    CEdit Value;
+    FindItemComboBox Value;
     CComboBox Operator2;
     CButton And, Or;
-    CEdit Value2;
+    FindItemComboBox Value2;
     FindConditionEditor Editor;
     std::vector<int> OperatorCodes, Operator2Codes;
   };
@@ -95,6 +97,10 @@ private:
   // The second operator's controls after the editor changed the condition.
   static void ShowSecondOperator(GroupControls& c);
   static void FillOperators(GroupControls& c, bool isText);
+  // The value boxes' popups offer the values of the condition's field.
+  void PointValueBoxes(GroupControls& c);
+  // A value box's text changed (typed or picked from its popup).
+  void ValueBoxChanged();
   void PlacePaneButtons();
   void ShowPaneTitle();
   int GroupOfControl(HWND control, int* part) const;

@@ -45,7 +45,7 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(parent.Create(nullptr, "find", 0, CRect(0, 0, 300, 200), nullptr, 0));
     ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 150, 200), &parent, 1087));
-    box.SetSource(&source);
+    box.SetSource([this]() -> FindValueSource* { return &source; });
   }
   void TearDown() override {
     box.DestroyWindow();

@@ -32,6 +32,7 @@
 #include "glplot/styles/OvLegend.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "spectral/SNVModel.h"
 
 namespace {
@@ -460,7 +461,7 @@ TEST_F(PlotTasksWindowTest, FindPaneMarksWhatATypedConditionFinds) {
   ASSERT_GE(greater, 0);
   operators->SetCurSel(greater);
   notify(*operators, CBN_SELCHANGE);
-  CEdit* value = find->GetValueEdit(0);
+  CComboBox* value = find->GetValueBox(0);
   value->SetWindowText("10");
   notify(*value, EN_CHANGE);
   driver.AdvanceClock(99);
@@ -533,11 +534,11 @@ TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
   // the other tail, joined with "or".
   ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
   ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than"));
-  find->GetValueEdit(0)->SetWindowText("15");
-  notify(*find->GetValueEdit(0), EN_CHANGE);
+  find->GetValueBox(0)->SetWindowText("15");
+  notify(*find->GetValueBox(0), EN_CHANGE);
   EXPECT_FALSE(find->GetAndButton(0)->IsWindowEnabled());
-  find->GetValue2Edit(0)->SetWindowText("5");
-  notify(*find->GetValue2Edit(0), EN_CHANGE);
+  find->GetValue2Box(0)->SetWindowText("5");
+  notify(*find->GetValue2Box(0), EN_CHANGE);
   EXPECT_EQ(find->GetOrButton(0)->GetCheck(), 1);
   EXPECT_EQ(find->GetAndButton(0)->GetCheck(), 0);
   EXPECT_TRUE(find->GetAndButton(0)->IsWindowEnabled());
@@ -602,8 +603,8 @@ TEST_F(PlotTasksWindowTest, FindPaneCaptionsSecondOperatorsAndTwoGroups) {
   EXPECT_EQ(automatic->GetCheck(), 0);
   ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
   ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than"));
-  find->GetValueEdit(0)->SetWindowText("10");
-  notify(*find->GetValueEdit(0), EN_CHANGE);
+  find->GetValueBox(0)->SetWindowText("10");
+  notify(*find->GetValueBox(0), EN_CHANGE);
   const int seen = marked;
   driver.AdvanceClock(1000);
   EXPECT_EQ(marked, seen);
@@ -1040,6 +1041,66 @@ TEST_F(PlotTasksConnectedProjectTest, APredictionSetListThatCannotSwitchKeepsIts
   EXPECT_FALSE(list->GetProjectSource()) << "back on the project it can show";
   EXPECT_EQ(list->GetRows(), rows);
   EXPECT_EQ(ButtonCaption(), "View unfiltered data");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
+  main->GetDockingPaneManager().ShowPane(CMainFrame::kFindPane);
+  FindTasks* find = main->GetFindTasks();
+  ASSERT_NE(find, nullptr);
+  ASSERT_NE(OpenScores(), nullptr);
+  ASSERT_EQ(find->GetFindMode(), FindSearch::ObservationMode);
+  auto notify = [&](CWnd& control, UINT code) {
+    find->SendMessage(WM_COMMAND, MAKEWPARAM(control.GetDlgCtrlID(), code),
+                      reinterpret_cast<LPARAM>(control.GetSafeHwnd()));
+  };
+  auto choose = [&](CComboBox& list, const char* wanted) {
+    for (int i = 0; i < list.GetCount(); ++i) {
+      CString text;
+      list.GetLBText(i, text);
+      if (text == wanted) {
+        list.SetCurSel(i);
+        notify(list, CBN_SELCHANGE);
+        return true;
+      }
+    }
+    return false;
+  };
+  FindItemComboBox* value = find->GetValueBox(0);
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->GetValuePopup(), nullptr) << "no field chosen yet";
+  ASSERT_TRUE(choose(*find->GetFieldCombo(0), "Chins"));
+  ASSERT_TRUE(choose(*find->GetOperatorCombo(0), "is greater than or equal to"));
+  value = find->GetValueBox(0);
+  CXTPPopupBar* popup = value->GetValuePopup();
+  ASSERT_NE(popup, nullptr);
+  // "Is greater than or equal to" offers only the top sliders.
+  EXPECT_EQ(popup->GetControls()->FindControl(FindSliderBottomCount), nullptr);
+  CXTPControl* topCount = popup->GetControls()->FindControl(FindSliderTopCount);
+  ASSERT_NE(topCount, nullptr);
+  int marked = 0;
+  boost::signals2::scoped_connection counting =
+      ApplicationSignals::Instance().MarkingChanged.connect([&](OzDataSeriesHolder*) { ++marked; });
+  ASSERT_TRUE(topCount->ChooseEntry(3));
+  // The third largest number of chins of the public linnerud data.
+  std::vector<double> chins;
+  const auto reference = linnerudtest::Reference();
+  for (const auto& row : reference.at("LINNERUD_X")) chins.push_back(row[0]);
+  std::sort(chins.begin(), chins.end());
+  const double third = chins[chins.size() - 3];
+  CString text;
+  value->GetWindowText(text);
+  EXPECT_EQ(std::stod(text.GetString()), third);
+  EXPECT_EQ(find->GetGroups().Groups[0].Condition.Value1, text);
+  driver.AdvanceClock(100);
+  EXPECT_EQ(marked, 1);
+  size_t expected = 0;
+  for (double c : chins) expected += c >= third ? 1 : 0;
+  int model = 0;
+  EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
 }
 
 }  // namespace
