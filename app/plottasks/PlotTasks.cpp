@@ -14,11 +14,14 @@
 #include "app/report/OzmiraReportHelper.h"
 #include "app/report/ReportPlaceholderSearch.h"
 #include "utilities/Exception.h"
+#include "utilities/files/OvPath.h"
+#include "app/taskpane/settings/ConnectedProjectNotice.h"
 #include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
@@ -88,6 +91,47 @@ boost::shared_ptr<OvPlot::OvLegend> LegendOf3DView(OzDataSeriesHolder* holder) {
   auto* view = dynamic_cast<OzmiraPlot3DView*>(holder);
   if (view == nullptr || !view->GetPlot()) return nullptr;
   return view->GetPlot()->GetLegend();
+}
+
+// Whether the connected project can be opened. When it cannot and the
+// project names one, the task dialog tells where it is looked for and the
+// answer is false; without a connected project the switch goes on.
+bool ConnectedProjectOpens(const char* instruction) {
+  CString error;
+  try {
+    if (GetCurrentProject(true) != nullptr) return true;
+    error = "No connected project found.";
+  } catch (const Exception& e) {
+    error = e.Why();
+  }
+  OzmiraProject* project = GetCurrentProject(false);
+  CString path;
+  if (project == nullptr || !project->HasConnectedProject(&path)) return true;
+  TaskDialogRequest request;
+  request.caption = OvSystemInfo::GetApplicationName();
+  request.mainInstruction = instruction;
+  if (FileExist(path)) {
+    request.expandedInformation = error;
+  } else {
+    request.content = error;
+    request.expandedInformation = MakeConnectedProjectNotice(path);
+  }
+  request.buttons = {IDCLOSE};
+  request.defaultButton = IDCLOSE;
+  ShowTaskDialog(request);
+  return false;
+}
+
+// A component beyond the other project's model moves to its last one (or
+// the one before, where a second component follows).
+void FitRequestToComponents(OzProjectData* request, bool connected, int components, bool axis) {
+  if (request == nullptr) return;
+  request->mbConnectedProject = connected;
+  // Without a fitted model there the components stay as they are.
+  if (components < 1) return;
+  const bool pair = (request->miRequiredSettings & OzProjectData::UsesComponent2) != 0;
+  if (request->miComponent1 > components) request->miComponent1 = axis || pair ? components - 1 : components;
+  if (!axis && request->miComponent2 > components) request->miComponent2 = components;
 }
 
 }  // namespace
@@ -283,7 +327,12 @@ BOOL PlotTasks::OnCommand(WPARAM wParam, LPARAM lParam) {
       case PlotTaskAligned: OnAligned(); break;
       case PlotTaskShowLegend: OnShowLegend(); break;
       case PlotTaskApply: OnApply(); break;
-      case PlotTaskViewFilteredData: OnSwitchListProject(); break;
+      case PlotTaskViewFilteredData:
+        if (m_content->GetHolder() != nullptr && m_content->GetHolder()->GetDataSeries() != nullptr)
+          OnSwitchSeriesProject(false);
+        else
+          OnSwitchListProject();
+        break;
       case PlotTaskPrimaryVariableNames:
       case PlotTaskSecondaryVariableNames:
       case PlotTaskPValues:
@@ -404,11 +453,11 @@ void PlotTasks::OnClick(CXTPTaskPanelGroupItem* item) {
     case PlotTaskUpdateReport: OnUpdateReportPlaceholders(); return;
     case PlotTaskViewFilteredData:
     case PlotTaskViewOtherLevel:
-      if (m_content->GetHolder() == nullptr || m_content->GetHolder()->GetDataSeries() == nullptr) {
+      if (m_content->GetHolder() == nullptr || m_content->GetHolder()->GetDataSeries() == nullptr)
         OnSwitchListProject();
-        return;
-      }
-      break;
+      else
+        OnSwitchSeriesProject(id == PlotTaskViewOtherLevel);
+      return;
     default: break;
   }
   if (m_content->Click(id)) return;
@@ -595,4 +644,36 @@ void PlotTasks::OnSwitchListProject() {
     }
   }
   m_content->Update(m_content->GetHolder());
+}
+
+void PlotTasks::OnSwitchSeriesProject(bool otherLevel) {
+  OzDataSeries* series = nullptr;
+  OzDataSeriesHolder* holder = FindActiveSeriesHolder(&series);
+  OzProjectData* first = series != nullptr ? series->GetSeries(0, 0) : nullptr;
+  if (holder == nullptr || first == nullptr) return;
+  const bool target = !first->mbConnectedProject;
+  if (target) {
+    const char* instruction = "The unfiltered spectrum could not be shown.";
+    if (otherLevel) {
+      OzmiraProject* current = GetCurrentProject(false);
+      const bool upper = current != nullptr && current->GetProject() != nullptr && current->GetProject()->IsUpperLevel();
+      instruction = upper ? "The observation level could not be shown." : "The batch level could not be shown.";
+    }
+    if (!ConnectedProjectOpens(instruction)) return;
+  }
+  if (otherLevel) {
+    OzmiraModel* model = GetCurrentModelData(target);
+    const int components = model != nullptr ? model->GetNumComponents() : 0;
+    for (int g = 0; g < series->GetGroupCount(); ++g) {
+      for (int i = 0; i < series->GetSeriesCount(g); ++i)
+        FitRequestToComponents(series->GetSeries(g, i), target, components, false);
+      FitRequestToComponents(series->GetXAxisSeries(g), target, components, true);
+      FitRequestToComponents(series->GetAxis3DSeries(g), target, components, true);
+    }
+  } else {
+    for (int i = 0; i < series->GetSeriesCount(0); ++i)
+      if (OzProjectData* request = series->GetSeries(0, i)) request->mbConnectedProject = target;
+  }
+  UpdateSeriesView(*holder, nullptr);
+  Reposition();
 }

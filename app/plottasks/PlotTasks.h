@@ -81,6 +81,10 @@ public:
   // connected one (the unfiltered data, the other level of a batch
   // project); a failure is told and the list stays as it was.
   void OnSwitchListProject();
+  // A plot switches its requests to or from the unfiltered data (false) or
+  // the other level of a batch project (true); a connected project that
+  // cannot be opened is told in a task dialog and the plot stays as it was.
+  void OnSwitchSeriesProject(bool otherLevel);
   // The active list when it is a prediction-set list; the content of the
   // active list window.
   PredictionsetListInterface* GetPredictionList();

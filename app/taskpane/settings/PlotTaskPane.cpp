@@ -23,6 +23,7 @@
 #include "app/templates/ProjectSettings.h"
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "app/taskpane/CustomActions.h"
+#include "utilities/files/OvPath.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
@@ -252,6 +253,21 @@ void PlotTaskPane::BuildSettingsGroup(OzDataSeriesHolder* holder, OzDataSeries& 
   }
   if (series.ViewType != OzDataSeries::List && series.CanShowErrorBars())
     Add(PlotTaskSettingsGroup, PlotTaskCheck, PlotTaskShowErrorBars, "Show error bars");
+  // The filtered and unfiltered data of a spectral project, the two levels
+  // of a batch project: the other level's link only when its file exists.
+  for (int section : {14, 15, 17, 18}) {
+    CString unused;
+    int kind = 0;
+    GetSectionCaption(context, unused, section, kind);
+    if (kind == 14 || kind == 15) {
+      Add(PlotTaskSettingsGroup, PlotTaskButton, PlotTaskViewFilteredData,
+          kind == 14 ? "View unfiltered data" : "View filtered data");
+    } else if (kind == 17 || kind == 18) {
+      const bool upper = kind == 18;
+      Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskViewOtherLevel, upper ? "View observation level" : "View batch level",
+          FileExist(GetLinkedProjectPath(upper)) != 0);
+    }
+  }
   if (first->GetName() == "WaveCorr")
     Add(PlotTaskSettingsGroup, PlotTaskLink, PlotTaskReferenceSpectrum, "Select reference spectrum");
   if (series.ViewType != OzDataSeries::List)

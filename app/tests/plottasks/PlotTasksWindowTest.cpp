@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <list>
 #include <string>
 #include <vector>
@@ -976,6 +977,10 @@ protected:
     ASSERT_TRUE(raw.Open(path.c_str()));
     CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
     hooks.getCurrentProject = [this](bool secondary) { return secondary ? (rawReachable ? &raw : nullptr) : &project; };
+    hooks.showTaskDialog = [this](const TaskDialogRequest& request) {
+      taskDialogs.push_back(request);
+      return IDCLOSE;
+    };
     InstallCurrentObjectHooks(hooks);
     previousHandler = OvSetMessageBoxHandler(&RecordSwitchMessage);
     SwitchMessages().clear();
@@ -996,6 +1001,7 @@ protected:
 
   OzmiraProject raw{true};
   bool rawReachable = true;
+  std::vector<TaskDialogRequest> taskDialogs;
   OvMessageBoxHandler previousHandler = nullptr;
 };
 
@@ -1101,6 +1107,48 @@ TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
   for (double c : chins) expected += c >= third ? 1 : 0;
   int model = 0;
   EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlotTasksConnectedProjectTest, APlotSwitchesToTheUnfilteredSpectraOrTellsWhereTheyAre) {
+  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+  OzProjectData* chins = Vector("XVar");
+  chins->miIndex1 = 1;
+  series->AddSeries(chins, 0);
+  series->SetXAxisSeries(0, Vector("Num"));
+  series->SetPredictions({0});
+  OzmiraPlotView* plot = Open(series, "Line Plot");
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(Hosts(*tasks->GetCheckBox(PlotTaskViewFilteredData)));
+  EXPECT_EQ(ButtonCaption(), "View unfiltered data");
+  ClickSwitch();
+  EXPECT_TRUE(plot->GetDataSeries()->GetSeries(0, 0)->mbConnectedProject);
+  EXPECT_EQ(ButtonCaption(), "View filtered data");
+  ClickSwitch();
+  EXPECT_FALSE(plot->GetDataSeries()->GetSeries(0, 0)->mbConnectedProject);
+  EXPECT_TRUE(taskDialogs.empty());
+
+  // The raw-data project cannot be opened: the file is there, so the
+  // dialog gives the error and leaves the plot as it was.
+  rawReachable = false;
+  ClickSwitch();
+  ASSERT_EQ(taskDialogs.size(), 1u);
+  EXPECT_EQ(std::string(taskDialogs[0].mainInstruction.GetString()), "The unfiltered spectrum could not be shown.");
+  EXPECT_EQ(std::string(taskDialogs[0].expandedInformation.GetString()), "No connected project found.");
+  EXPECT_EQ(taskDialogs[0].buttons, std::vector<int>{IDCLOSE});
+  EXPECT_FALSE(plot->GetDataSeries()->GetSeries(0, 0)->mbConnectedProject);
+  // Without the file the dialog says where it is looked for.
+  raw.Close();
+  ASSERT_EQ(std::rename(path.c_str(), (path + ".moved").c_str()), 0);
+  ClickSwitch();
+  ASSERT_EQ(taskDialogs.size(), 2u);
+  EXPECT_EQ(std::string(taskDialogs[1].content.GetString()), "No connected project found.");
+  EXPECT_NE(std::string(taskDialogs[1].expandedInformation.GetString()).find("linnerud.otp</A>"), std::string::npos)
+      << taskDialogs[1].expandedInformation.GetString();
+  EXPECT_FALSE(plot->GetDataSeries()->GetSeries(0, 0)->mbConnectedProject);
 }
 
 }  // namespace
