@@ -52,6 +52,16 @@ protected:
   OzmiraPlotView* Open(OzDataSeries* series, const char* title) {
     return dynamic_cast<OzmiraPlotView*>(OpenPlotView(new OzmiraPlotInfo(series), title, nullptr));
   }
+  // A line plot of the chins, against the point numbers when asked.
+  OzmiraPlotView* OpenChinsLine(bool againstNum) {
+    auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
+    OzProjectData* chins = Vector("XVar");
+    chins->miIndex1 = 1;
+    series->AddSeries(chins, 0);
+    if (againstNum) series->SetXAxisSeries(0, Vector("Num"));
+    series->SetPredictions({0});
+    return Open(series, "Line Plot");
+  }
   OzmiraPlotView* OpenScores(const char* name = "t") {
     auto* series = new OzDataSeries(OzDataSeries::Scatter, nullptr);
     series->AddSeries(Vector(name, 2), 0);
@@ -661,12 +671,7 @@ TEST_F(PlotTasksWindowTest, DeletingObservationsAsksFirst) {
 namespace {
 
 TEST_F(PlotTasksWindowTest, VariableListShowsTogetherWhatIsChecked) {
-  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
-  OzProjectData* chins = Vector("XVar");
-  chins->miIndex1 = 1;
-  series->AddSeries(chins, 0);
-  series->SetPredictions({0});
-  OzmiraPlotView* plot = Open(series, "Line Plot");
+  OzmiraPlotView* plot = OpenChinsLine(false);
   ASSERT_NE(plot, nullptr);
   MultiVariableCombo& variables = tasks->m_variablesCombo;
   ASSERT_TRUE(Hosts(variables));
@@ -1114,13 +1119,7 @@ TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
 namespace {
 
 TEST_F(PlotTasksConnectedProjectTest, APlotSwitchesToTheUnfilteredSpectraOrTellsWhereTheyAre) {
-  auto* series = new OzDataSeries(OzDataSeries::Line, nullptr);
-  OzProjectData* chins = Vector("XVar");
-  chins->miIndex1 = 1;
-  series->AddSeries(chins, 0);
-  series->SetXAxisSeries(0, Vector("Num"));
-  series->SetPredictions({0});
-  OzmiraPlotView* plot = Open(series, "Line Plot");
+  OzmiraPlotView* plot = OpenChinsLine(true);
   ASSERT_NE(plot, nullptr);
   ASSERT_TRUE(Hosts(*tasks->GetCheckBox(PlotTaskViewFilteredData)));
   EXPECT_EQ(ButtonCaption(), "View unfiltered data");
