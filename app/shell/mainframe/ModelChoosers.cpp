@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/document/OzmiraDoc.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -17,8 +18,10 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
+#include "utilities/files/OvPath.h"
 #include "utilities/identifiers/HtmlUtilities.h"
 #include "utilities/system/OvSystemInfo.h"
 
@@ -181,6 +184,7 @@ void ActiveModelButton::AddEntries() {
         std::unique_ptr<ModelInfo> info = InfoOf(nc, model);
         if (info && !IsBatchType(info->modelType)) plainEntry(model);
       }
+    AddBatchLevelProjects(*project, entry);
     return;
   }
   for (int i = 1; i <= models; ++i) plainEntry(nc->GetModelNumber(i));
@@ -189,6 +193,71 @@ void ActiveModelButton::AddEntries() {
     if (remove->GetCaption().IsEmpty()) remove->SetCaption("Delete Models");
   }
 }
+
+void ActiveModelButton::AddBatchLevelProjects(OzmiraProject& project, int& entry) {
+  std::vector<CString> paths;
+  try {
+    paths = OzmiraDoc::GetBatchLevelProjectPaths(&project);
+  } catch (const Exception&) {
+    // Models whose records cannot be read list no batch-level projects.
+    return;
+  }
+  if (paths.empty()) return;
+  AddLabel("Batch level projects");
+  OzmiraDoc* document = GetCurrentDocument(false);
+  const int chosen = document != nullptr ? document->GetBatchLevelProjectIndex() : 0;
+  for (int number = 1; number <= static_cast<int>(paths.size()); ++number) {
+    const CString& path = paths[static_cast<std::size_t>(number - 1)];
+    const CString title = OvGetFileTitle(path);
+    OzmiraProject* connected = number == chosen ? GetCurrentProject(true) : nullptr;
+    NCProject* nc = connected != nullptr ? connected->GetProject() : nullptr;
+    const std::shared_ptr<OzmiraModel> active = connected != nullptr ? connected->GetActiveModel() : nullptr;
+    if (nc == nullptr || active == nullptr) {
+      CXTPControl* added = AddEntry(new ConnectedProjectControlButton(number), kModelEntryBase + entry++, title);
+      if (added == nullptr) continue;
+      added->SetTooltip(path);
+      added->SetDescription(path);
+      if (FileExist(path) != 2) added->SetEnabled(FALSE);
+      continue;
+    }
+    // The open one: its models in a drop-down of their own.
+    CXTPPopupBar* models = CXTPPopupBar::CreatePopupBar(GetParent() != nullptr ? GetParent()->GetCommandBars() : nullptr);
+    const int activeNumber = active->GetModelNumber();
+    for (int i = 1; i <= nc->GetNumModels(); ++i) {
+      const int model = nc->GetModelNumber(i);
+      std::unique_ptr<ModelInfo> info = InfoOf(nc, model);
+      if (!info) continue;
+      CString description = active->GetModelDescription(model);
+      description.Trim();
+      const CString type = active->GetModelTypeName(model);
+      CString caption;
+      if (description.IsEmpty())
+        caption.Format("%s (%s)", info->name.GetString(), type.GetString());
+      else
+        caption.Format("%s - %s (%s)", info->name.GetString(), description.GetString(), type.GetString());
+      auto* button = new ConnectedProjectModelButton(model);
+      button->SetFlags(button->GetFlags() | xtpFlagManualUpdate);
+      button->SetCaption(caption);
+      button->SetTooltip(caption);
+      CXTPControl* added = models->GetControls()->Add(button, kModelEntryBase + entry++);
+      if (added == nullptr) continue;
+      CString reason;
+      if (connected->CheckModelSupported(model, reason)) {
+        added->SetDescription(DescribeModelEntry(*connected, model, false));
+        added->SetChecked(model == activeNumber ? 1 : 0);
+      } else {
+        added->SetEnabled(FALSE);
+        added->SetDescription(reason);
+      }
+    }
+    CXTPControlPopup* dropDown = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+    dropDown->SetCommandBar(models);
+    models->InternalRelease();
+    if (CXTPControl* added = AddEntry(dropDown, kModelEntryBase + entry++, title)) added->SetChecked(1);
+  }
+}
+
+// ---- entries ----
 
 IMPLEMENT_DYNCREATE(ModelControlButton, CXTPControlButton)
 
@@ -217,6 +286,50 @@ void ModelControlButton::OnExecute() {
   }
   if (target == activeNumber || !nc->IsModelFitted(target)) return;
   ActivateModel(*project, target);
+}
+
+IMPLEMENT_DYNCREATE(ConnectedProjectControlButton, CXTPControlButton)
+
+void ConnectedProjectControlButton::Copy(CXTPControl* from, BOOL recursive) {
+  CXTPControlButton::Copy(from, recursive);
+  if (auto* other = dynamic_cast<ConnectedProjectControlButton*>(from)) m_number = other->m_number;
+}
+
+void ConnectedProjectControlButton::OnExecute() {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  if (m_number < 1 || document == nullptr || document->GetProject() == nullptr) return;
+  try {
+    if (m_number != document->GetBatchLevelProjectIndex()) {
+      document->SetBatchLevelProjectIndex(m_number);
+      // The next use of the connected project opens the chosen one.
+      document->ReleaseSecondaryProject();
+    }
+    OzmiraProject* connected = GetCurrentProject(true);
+    if (connected == nullptr) {
+      OvMessageBox(nullptr, "Could not open connected project.", OvSystemInfo::GetApplicationName(), MB_OK);
+      return;
+    }
+    if (const std::shared_ptr<OzmiraModel> model = connected->GetActiveModel()) model->SaveModelData();
+    UpdateReport(false, nullptr);
+  } catch (const Exception& e) {
+    ShowError(e.Why());
+  }
+}
+
+IMPLEMENT_DYNCREATE(ConnectedProjectModelButton, CXTPControlButton)
+
+void ConnectedProjectModelButton::Copy(CXTPControl* from, BOOL recursive) {
+  CXTPControlButton::Copy(from, recursive);
+  if (auto* other = dynamic_cast<ConnectedProjectModelButton*>(from)) m_model = other->m_model;
+}
+
+void ConnectedProjectModelButton::OnExecute() {
+  if (m_model <= 0) return;
+  OzmiraProject* connected = GetCurrentProject(true);
+  if (connected == nullptr || connected->GetProject() == nullptr) return;
+  const std::shared_ptr<OzmiraModel> active = connected->GetActiveModel();
+  if (active != nullptr && active->GetModelNumber() == m_model) return;
+  ActivateModel(*connected, m_model);
 }
 
 // ---- phase chooser ----

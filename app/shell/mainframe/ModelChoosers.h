@@ -11,13 +11,20 @@
 class OzmiraProject;
 
 // The popup of "Select model": the project's models (for the observation
-// level of a batch project its mother models first), then Delete Models.
+// level of a batch project its mother models first, then the batch-level
+// projects its models record), then Delete Models.
 class ActiveModelButton : public PopupFillingButton {
   DECLARE_DYNCREATE(ActiveModelButton)
 
 protected:
   bool HasContent() const override;
   void AddEntries() override;
+
+private:
+  // The batch-level projects of project under their heading: the one the
+  // document has open as a drop-down of its models, the others as entries
+  // that open them. entry numbers the entries' ids.
+  void AddBatchLevelProjects(OzmiraProject& project, int& entry);
 };
 
 // The popup of "Change Active Phase": the phases of the active model's
@@ -51,6 +58,37 @@ class PhaseControlButton : public CXTPControlButton {
 
 public:
   explicit PhaseControlButton(int model = -1) : m_model(model) {}
+  int GetModel() const { return m_model; }
+  void OnExecute() override;
+  void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
+
+private:
+  int m_model;
+};
+
+// One batch-level project of the model chooser (numbered from 1 in the
+// order the models record them); choosing it makes it the document's
+// connected project.
+class ConnectedProjectControlButton : public CXTPControlButton {
+  DECLARE_DYNCREATE(ConnectedProjectControlButton)
+
+public:
+  explicit ConnectedProjectControlButton(int number = -1) : m_number(number) {}
+  int GetNumber() const { return m_number; }
+  void OnExecute() override;
+  void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
+
+private:
+  int m_number;
+};
+
+// One model of the connected batch-level project; choosing it makes it
+// active there.
+class ConnectedProjectModelButton : public CXTPControlButton {
+  DECLARE_DYNCREATE(ConnectedProjectModelButton)
+
+public:
+  explicit ConnectedProjectModelButton(int model = -1) : m_model(model) {}
   int GetModel() const { return m_model; }
   void OnExecute() override;
   void Copy(CXTPControl* from, BOOL recursive = FALSE) override;
