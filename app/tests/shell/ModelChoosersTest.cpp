@@ -144,6 +144,8 @@ struct DescribedType {
   bool classes;  // a model of three classes of the linnerud data, else E as Y
   const char* typeName;
   bool yLine;
+  int predictive;  // the fitted predictive components (two in all)
+  int variables;   // the summary's count: X and Y, or X alone for a discriminant model
 };
 
 void PrintTo(const DescribedType& c, std::ostream* os) { *os << c.name; }
@@ -173,19 +175,34 @@ TEST_P(ModelEntryByType, TheEntryIsTitledAndDescribedByTheModel) {
   for (int i = 0; i < popup->GetCount() && entry == nullptr; ++i) entry = dynamic_cast<ModelControlButton*>(popup->GetAt(i));
   ASSERT_NE(nullptr, entry);
   std::string description = entry->GetDescription().str();
+  std::unique_ptr<ModelInfo> info(Project()->GetModelInfo(entry->GetModel()));
+  ASSERT_TRUE(info);
+  ASSERT_EQ(c.predictive, info->SizeComponents()) << "as the fixture fits it";
   EXPECT_EQ(0u, description.find(std::string("Model type: ") + c.typeName + "\n")) << description;
   EXPECT_EQ(std::string::npos, description.find("$(")) << "the terms are expanded";
   std::transform(description.begin(), description.end(), description.begin(),
                  [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   EXPECT_NE(std::string::npos, description.find("x variables: ")) << description;
   EXPECT_EQ(c.yLine, description.find("responses: ") != std::string::npos) << description;
+  // The count takes the orthogonal components in: an OPLS-DA model of one
+  // predictive and one orthogonal component has two and no note.
+  EXPECT_NE(std::string::npos, description.find("components: 2\n")) << description;
   EXPECT_EQ(std::string::npos, description.find("please note")) << "two components or more";
+
+  // The summary counts the variables (row 2, column 3) by the same rule.
+  ModelSummaryControl* summary = Summary();
+  ASSERT_NE(nullptr, summary);
+  summary->Refresh();
+  const std::string markup = summary->GetMarkup().str();
+  const std::string variables =
+      "<TextBlock Grid.Row='2' Grid.Column='3' TextAlignment='Right' FontWeight='Bold'>" + std::to_string(c.variables) + "<";
+  EXPECT_NE(std::string::npos, markup.find(variables)) << markup;
 }
 
 const DescribedType kDescribedTypes[] = {
-    {"PLS", ModelTypeE::PLSModel, false, "PLS", true},
-    {"PLSDA", ModelTypeE::PLS_DA, true, "PLS-DA", false},
-    {"OPLSDA", ModelTypeE::O2PLS_DA, true, "OPLS-DA", false},
+    {"PLS", ModelTypeE::PLSModel, false, "PLS", true, 2, 5},
+    {"PLSDA", ModelTypeE::PLS_DA, true, "PLS-DA", false, 2, 6},
+    {"OPLSDA", ModelTypeE::O2PLS_DA, true, "OPLS-DA", false, 1, 6},
 };
 INSTANTIATE_TEST_SUITE_P(Types, ModelEntryByType, testing::ValuesIn(kDescribedTypes),
                          [](const testing::TestParamInfo<DescribedType>& info) { return std::string(info.param.name); });
@@ -393,6 +410,8 @@ TEST_F(BatchLevelChooserTest, ChoosingABatchLevelProjectOpensItInPlaceOfTheOther
   OpenModelChooser(static_cast<UINT>(moved));
   EXPECT_EQ(2, document->GetBatchLevelProjectIndex());
   EXPECT_EQ(Canonical("UpperB.otp"), SecondaryFile()) << "the other one released, the chosen one opened";
+  EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(unpack), std::filesystem::directory_iterator()))
+      << "the released project is closed, its unpacked files gone";
   EXPECT_TRUE(driver.MessageBoxes().empty());
   ASSERT_NE(nullptr, document->GetProject()->GetActiveModel()) << "the observation level stays as it was";
 
