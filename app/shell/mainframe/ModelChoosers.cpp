@@ -259,26 +259,28 @@ void ActiveModelButton::AddBatchLevelProjects(OzmiraProject& project, int& entry
 
 // ---- entries ----
 
-IMPLEMENT_DYNCREATE(ModelControlButton, CXTPControlButton)
+IMPLEMENT_DYNCREATE(ChooserEntryButton, CXTPControlButton)
 
-void ModelControlButton::Copy(CXTPControl* from, BOOL recursive) {
+void ChooserEntryButton::Copy(CXTPControl* from, BOOL recursive) {
   CXTPControlButton::Copy(from, recursive);
-  if (auto* other = dynamic_cast<ModelControlButton*>(from)) m_model = other->m_model;
+  if (auto* other = dynamic_cast<ChooserEntryButton*>(from)) m_number = other->m_number;
 }
+
+IMPLEMENT_DYNCREATE(ModelControlButton, ChooserEntryButton)
 
 void ModelControlButton::OnExecute() {
   OzmiraProject* project = GetCurrentProject(false);
-  if (project == nullptr || (m_model == -1 && GetCaption().IsEmpty())) return;
+  if (project == nullptr || (m_number == -1 && GetCaption().IsEmpty())) return;
   NCProject* nc = project->GetProject();
   const std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
   if (nc == nullptr || active == nullptr) return;
   const int activeNumber = active->GetModelNumber();
-  int target = m_model;
-  if (m_model < 0) {
+  int target = m_number;
+  if (m_number < 0) {
     // A mother model: the same phase in the chosen group.
-    if (m_model == MotherOf(nc, activeNumber)) return;
+    if (m_number == MotherOf(nc, activeNumber)) return;
     const ModelUtilities::ModelList phases =
-        ModelUtilities::FindMatchingModels(nc, m_model, true, ModelUtilities::BatchClassModels);
+        ModelUtilities::FindMatchingModels(nc, m_number, true, ModelUtilities::BatchClassModels);
     if (phases.Size() == 0) return;
     std::unique_ptr<ModelInfo> info = InfoOf(nc, activeNumber);
     const int batch = info ? ModelUtilities::FindMatchingBatchModel(nc, info->classOrPhase, phases[0]) : 0;
@@ -288,12 +290,7 @@ void ModelControlButton::OnExecute() {
   ActivateModel(*project, target);
 }
 
-IMPLEMENT_DYNCREATE(ConnectedProjectControlButton, CXTPControlButton)
-
-void ConnectedProjectControlButton::Copy(CXTPControl* from, BOOL recursive) {
-  CXTPControlButton::Copy(from, recursive);
-  if (auto* other = dynamic_cast<ConnectedProjectControlButton*>(from)) m_number = other->m_number;
-}
+IMPLEMENT_DYNCREATE(ConnectedProjectControlButton, ChooserEntryButton)
 
 void ConnectedProjectControlButton::OnExecute() {
   OzmiraDoc* document = GetCurrentDocument(false);
@@ -316,20 +313,15 @@ void ConnectedProjectControlButton::OnExecute() {
   }
 }
 
-IMPLEMENT_DYNCREATE(ConnectedProjectModelButton, CXTPControlButton)
-
-void ConnectedProjectModelButton::Copy(CXTPControl* from, BOOL recursive) {
-  CXTPControlButton::Copy(from, recursive);
-  if (auto* other = dynamic_cast<ConnectedProjectModelButton*>(from)) m_model = other->m_model;
-}
+IMPLEMENT_DYNCREATE(ConnectedProjectModelButton, ChooserEntryButton)
 
 void ConnectedProjectModelButton::OnExecute() {
-  if (m_model <= 0) return;
+  if (m_number <= 0) return;
   OzmiraProject* connected = GetCurrentProject(true);
   if (connected == nullptr || connected->GetProject() == nullptr) return;
   const std::shared_ptr<OzmiraModel> active = connected->GetActiveModel();
-  if (active != nullptr && active->GetModelNumber() == m_model) return;
-  ActivateModel(*connected, m_model);
+  if (active != nullptr && active->GetModelNumber() == m_number) return;
+  ActivateModel(*connected, m_number);
 }
 
 // ---- phase chooser ----
@@ -366,20 +358,15 @@ void ActivePhaseButton::AddEntries() {
   }
 }
 
-IMPLEMENT_DYNCREATE(PhaseControlButton, CXTPControlButton)
-
-void PhaseControlButton::Copy(CXTPControl* from, BOOL recursive) {
-  CXTPControlButton::Copy(from, recursive);
-  if (auto* other = dynamic_cast<PhaseControlButton*>(from)) m_model = other->m_model;
-}
+IMPLEMENT_DYNCREATE(PhaseControlButton, ChooserEntryButton)
 
 void PhaseControlButton::OnExecute() {
   OzmiraProject* project = GetCurrentProject(false);
-  if (project == nullptr || m_model <= 0 || project->GetProject() == nullptr) return;
+  if (project == nullptr || m_number <= 0 || project->GetProject() == nullptr) return;
   const std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
-  if (active != nullptr && active->GetModelNumber() == m_model) return;
-  if (!project->GetProject()->IsModelFitted(m_model)) return;
-  ActivateModel(*project, m_model);
+  if (active != nullptr && active->GetModelNumber() == m_number) return;
+  if (!project->GetProject()->IsModelFitted(m_number)) return;
+  ActivateModel(*project, m_number);
 }
 
 // ---- model summary ----
