@@ -16,9 +16,10 @@
 namespace shelltest {
 
 // The linnerud data with three classes of its observations and one
-// discriminant model of them, fitted to two components without
+// discriminant model of them, fitted to two components (or one) without
 // cross-validation, as the active model of the project the program opens.
-inline void WriteClassModelProject(const std::string& path, const std::string& folder, ModelTypeE::CombinedType type) {
+inline void WriteClassModelProject(const std::string& path, const std::string& folder, ModelTypeE::CombinedType type,
+                                   int components = 2) {
   linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
     auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
     for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
@@ -33,9 +34,12 @@ inline void WriteClassModelProject(const std::string& path, const std::string& f
     modeltest::ModelPtr model(nc.GetModel(1));
     ASSERT_NE(nullptr, model.Get());
     if (dynamic_cast<OnionModel*>(model.Get()) != nullptr) {
-      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
+      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, components));
     } else {
-      OzmiraModelUtilities::FitTwoComponents(model.Get());
+      if (components == 1)
+        OzmiraModelUtilities::FitNextComponent(model.Get());
+      else
+        OzmiraModelUtilities::FitTwoComponents(model.Get());
       nc.ComponentsChanged(1);
     }
     nc.SetActiveModel(1, false);

@@ -137,14 +137,16 @@ TEST_F(ModelChoosersTest, AOneComponentModelCarriesTheNoteAndTheSummaryNamesIt) 
 }
 
 // The description of a model's entry by its type: discriminant models (82
-// PLS-DA, 88 OPLS-DA) leave their Y line out, the others with Y keep it.
+// PLS-DA, 88 OPLS-DA) leave their Y line out, the others with Y keep it;
+// fewer than two components in all bring the note.
 struct DescribedType {
   const char* name;
   ModelTypeE::CombinedType type;
   bool classes;  // a model of three classes of the linnerud data, else E as Y
   const char* typeName;
   bool yLine;
-  int predictive;  // the fitted predictive components (two in all)
+  int fitted;      // components fitted (an OPLS-DA model's second is orthogonal)
+  int predictive;  // of them predictive
   int variables;   // the summary's count: X and Y, or X alone for a discriminant model
 };
 
@@ -156,11 +158,11 @@ TEST_P(ModelEntryByType, TheEntryIsTitledAndDescribedByTheModel) {
   const DescribedType& c = GetParam();
   if (c.classes) {
     const std::string classesPath = folder + "/classes.otp";
-    ASSERT_NO_FATAL_FAILURE(shelltest::WriteClassModelProject(classesPath, folder, c.type));
+    ASSERT_NO_FATAL_FAILURE(shelltest::WriteClassModelProject(classesPath, folder, c.type, c.fitted));
     program = std::make_unique<OzmiraProject>();
     ASSERT_TRUE(program->Open(classesPath.c_str()));
   } else {
-    ASSERT_NO_FATAL_FAILURE(Build([&](modeltest::Builder& b) { b.AddModel(c.type, 2, modeltest::EAsY); }));
+    ASSERT_NO_FATAL_FAILURE(Build([&](modeltest::Builder& b) { b.AddModel(c.type, c.fitted, modeltest::EAsY); }));
   }
   ASSERT_NO_FATAL_FAILURE(OpenFrame());
   const std::vector<std::string> items = OpenModelChooser();
@@ -186,8 +188,11 @@ TEST_P(ModelEntryByType, TheEntryIsTitledAndDescribedByTheModel) {
   EXPECT_EQ(c.yLine, description.find("responses: ") != std::string::npos) << description;
   // The count takes the orthogonal components in: an OPLS-DA model of one
   // predictive and one orthogonal component has two and no note.
-  EXPECT_NE(std::string::npos, description.find("components: 2\n")) << description;
-  EXPECT_EQ(std::string::npos, description.find("please note")) << "two components or more";
+  EXPECT_NE(std::string::npos, description.find("components: " + std::to_string(c.fitted) + "\n")) << description;
+  const std::string note =
+      "\n\nplease note that this model has less than 2 components. model evaluation might not be possible.";
+  const bool noted = description.size() >= note.size() && description.substr(description.size() - note.size()) == note;
+  EXPECT_EQ(c.fitted < 2, noted) << description;
 
   // The summary counts the variables (row 2, column 3) by the same rule.
   ModelSummaryControl* summary = Summary();
@@ -200,9 +205,11 @@ TEST_P(ModelEntryByType, TheEntryIsTitledAndDescribedByTheModel) {
 }
 
 const DescribedType kDescribedTypes[] = {
-    {"PLS", ModelTypeE::PLSModel, false, "PLS", true, 2, 5},
-    {"PLSDA", ModelTypeE::PLS_DA, true, "PLS-DA", false, 2, 6},
-    {"OPLSDA", ModelTypeE::O2PLS_DA, true, "OPLS-DA", false, 1, 6},
+    {"PLS", ModelTypeE::PLSModel, false, "PLS", true, 2, 2, 5},
+    {"PLSDA", ModelTypeE::PLS_DA, true, "PLS-DA", false, 2, 2, 6},
+    {"PLSDAWithOneComponent", ModelTypeE::PLS_DA, true, "PLS-DA", false, 1, 1, 6},
+    {"OPLSDA", ModelTypeE::O2PLS_DA, true, "OPLS-DA", false, 2, 1, 6},
+    {"OPLSDAWithOneComponent", ModelTypeE::O2PLS_DA, true, "OPLS-DA", false, 1, 1, 6},
 };
 INSTANTIATE_TEST_SUITE_P(Types, ModelEntryByType, testing::ValuesIn(kDescribedTypes),
                          [](const testing::TestParamInfo<DescribedType>& info) { return std::string(info.param.name); });
