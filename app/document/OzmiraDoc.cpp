@@ -472,6 +472,16 @@ int OzmiraDoc::GetVariableLabelIndex(OzmiraDoc* document) {
   return stored;
 }
 
+std::vector<CString> OzmiraDoc::GetBatchLevelProjectPaths(const OzmiraProject* project) {
+  return BatchLevelPaths(project);
+}
+
+void OzmiraDoc::ReleaseSecondaryProject() {
+  const std::shared_ptr<OzmiraProject> released = std::move(m_secondaryProject);
+  m_secondaryProject.reset();
+  if (released) released->Close();
+}
+
 std::vector<CString> OzmiraDoc::GetConnectedProjectPaths(OzmiraDoc* document) {
   std::vector<CString> paths;
   OzmiraProject* project = document ? document->m_project.get() : nullptr;

@@ -58,6 +58,14 @@ public:
   static int GetObservationLabelIndex(OzmiraDoc* document);
   static int GetVariableLabelIndex(OzmiraDoc* document);
   static std::vector<CString> GetConnectedProjectPaths(OzmiraDoc* document);
+  // The batch-level projects that the models of an observation-level batch
+  // project record, in model order, each resolved against the project's
+  // folder; empty when there are none.
+  static std::vector<CString> GetBatchLevelProjectPaths(const OzmiraProject* project);
+  // Closes and lets go of the secondary project, so that the next
+  // GetRawDataProject opens the one the batch-level project index names.
+  // Throws Exception when closing fails; the project is let go all the same.
+  void ReleaseSecondaryProject();
 
   TemplateConfiguration& GetTemplateConfiguration() { return *m_templateConfiguration; }
 

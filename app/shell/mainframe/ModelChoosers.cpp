@@ -4,6 +4,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/document/OzmiraDoc.h"
 #include "app/project/ApplicationSignals.h"
 #include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
@@ -17,8 +18,10 @@
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
+#include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
+#include "utilities/files/OvPath.h"
 #include "utilities/identifiers/HtmlUtilities.h"
 #include "utilities/system/OvSystemInfo.h"
 
@@ -181,6 +184,7 @@ void ActiveModelButton::AddEntries() {
         std::unique_ptr<ModelInfo> info = InfoOf(nc, model);
         if (info && !IsBatchType(info->modelType)) plainEntry(model);
       }
+    AddBatchLevelProjects(*project, entry);
     return;
   }
   for (int i = 1; i <= models; ++i) plainEntry(nc->GetModelNumber(i));
@@ -190,26 +194,93 @@ void ActiveModelButton::AddEntries() {
   }
 }
 
-IMPLEMENT_DYNCREATE(ModelControlButton, CXTPControlButton)
-
-void ModelControlButton::Copy(CXTPControl* from, BOOL recursive) {
-  CXTPControlButton::Copy(from, recursive);
-  if (auto* other = dynamic_cast<ModelControlButton*>(from)) m_model = other->m_model;
+void ActiveModelButton::AddBatchLevelProjects(OzmiraProject& project, int& entry) {
+  std::vector<CString> paths;
+  try {
+    paths = OzmiraDoc::GetBatchLevelProjectPaths(&project);
+  } catch (const Exception&) {
+    // Models whose records cannot be read list no batch-level projects.
+    return;
+  }
+  if (paths.empty()) return;
+  AddLabel("Batch level projects");
+  OzmiraDoc* document = GetCurrentDocument(false);
+  const int chosen = document != nullptr ? document->GetBatchLevelProjectIndex() : 0;
+  for (int number = 1; number <= static_cast<int>(paths.size()); ++number) {
+    const CString& path = paths[static_cast<std::size_t>(number - 1)];
+    const CString title = OvGetFileTitle(path);
+    OzmiraProject* connected = number == chosen ? GetCurrentProject(true) : nullptr;
+    NCProject* nc = connected != nullptr ? connected->GetProject() : nullptr;
+    const std::shared_ptr<OzmiraModel> active = connected != nullptr ? connected->GetActiveModel() : nullptr;
+    if (nc == nullptr || active == nullptr) {
+      CXTPControl* added = AddEntry(new ConnectedProjectControlButton(number), kModelEntryBase + entry++, title);
+      if (added == nullptr) continue;
+      added->SetTooltip(path);
+      added->SetDescription(path);
+      if (FileExist(path) != 2) added->SetEnabled(FALSE);
+      continue;
+    }
+    // The open one: its models in a drop-down of their own.
+    CXTPPopupBar* models = CXTPPopupBar::CreatePopupBar(GetParent() != nullptr ? GetParent()->GetCommandBars() : nullptr);
+    const int activeNumber = active->GetModelNumber();
+    for (int i = 1; i <= nc->GetNumModels(); ++i) {
+      const int model = nc->GetModelNumber(i);
+      std::unique_ptr<ModelInfo> info = InfoOf(nc, model);
+      if (!info) continue;
+      CString description = active->GetModelDescription(model);
+      description.Trim();
+      const CString type = active->GetModelTypeName(model);
+      CString caption;
+      if (description.IsEmpty())
+        caption.Format("%s (%s)", info->name.GetString(), type.GetString());
+      else
+        caption.Format("%s - %s (%s)", info->name.GetString(), description.GetString(), type.GetString());
+      auto* button = new ConnectedProjectModelButton(model);
+      button->SetFlags(button->GetFlags() | xtpFlagManualUpdate);
+      button->SetCaption(caption);
+      button->SetTooltip(caption);
+      CXTPControl* added = models->GetControls()->Add(button, kModelEntryBase + entry++);
+      if (added == nullptr) continue;
+      CString reason;
+      if (connected->CheckModelSupported(model, reason)) {
+        added->SetDescription(DescribeModelEntry(*connected, model, false));
+        added->SetChecked(model == activeNumber ? 1 : 0);
+      } else {
+        added->SetEnabled(FALSE);
+        added->SetDescription(reason);
+      }
+    }
+    CXTPControlPopup* dropDown = CXTPControlPopup::CreateControlPopup(xtpControlPopup);
+    dropDown->SetCommandBar(models);
+    models->InternalRelease();
+    if (CXTPControl* added = AddEntry(dropDown, kModelEntryBase + entry++, title)) added->SetChecked(1);
+  }
 }
+
+// ---- entries ----
+
+IMPLEMENT_DYNCREATE(ChooserEntryButton, CXTPControlButton)
+
+void ChooserEntryButton::Copy(CXTPControl* from, BOOL recursive) {
+  CXTPControlButton::Copy(from, recursive);
+  if (auto* other = dynamic_cast<ChooserEntryButton*>(from)) m_number = other->m_number;
+}
+
+IMPLEMENT_DYNCREATE(ModelControlButton, ChooserEntryButton)
 
 void ModelControlButton::OnExecute() {
   OzmiraProject* project = GetCurrentProject(false);
-  if (project == nullptr || (m_model == -1 && GetCaption().IsEmpty())) return;
+  if (project == nullptr || (m_number == -1 && GetCaption().IsEmpty())) return;
   NCProject* nc = project->GetProject();
   const std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
   if (nc == nullptr || active == nullptr) return;
   const int activeNumber = active->GetModelNumber();
-  int target = m_model;
-  if (m_model < 0) {
+  int target = m_number;
+  if (m_number < 0) {
     // A mother model: the same phase in the chosen group.
-    if (m_model == MotherOf(nc, activeNumber)) return;
+    if (m_number == MotherOf(nc, activeNumber)) return;
     const ModelUtilities::ModelList phases =
-        ModelUtilities::FindMatchingModels(nc, m_model, true, ModelUtilities::BatchClassModels);
+        ModelUtilities::FindMatchingModels(nc, m_number, true, ModelUtilities::BatchClassModels);
     if (phases.Size() == 0) return;
     std::unique_ptr<ModelInfo> info = InfoOf(nc, activeNumber);
     const int batch = info ? ModelUtilities::FindMatchingBatchModel(nc, info->classOrPhase, phases[0]) : 0;
@@ -217,6 +288,40 @@ void ModelControlButton::OnExecute() {
   }
   if (target == activeNumber || !nc->IsModelFitted(target)) return;
   ActivateModel(*project, target);
+}
+
+IMPLEMENT_DYNCREATE(ConnectedProjectControlButton, ChooserEntryButton)
+
+void ConnectedProjectControlButton::OnExecute() {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  if (m_number < 1 || document == nullptr || document->GetProject() == nullptr) return;
+  try {
+    if (m_number != document->GetBatchLevelProjectIndex()) {
+      document->SetBatchLevelProjectIndex(m_number);
+      // The next use of the connected project opens the chosen one.
+      document->ReleaseSecondaryProject();
+    }
+    OzmiraProject* connected = GetCurrentProject(true);
+    if (connected == nullptr) {
+      OvMessageBox(nullptr, "Could not open connected project.", OvSystemInfo::GetApplicationName(), MB_OK);
+      return;
+    }
+    if (const std::shared_ptr<OzmiraModel> model = connected->GetActiveModel()) model->SaveModelData();
+    UpdateReport(false, nullptr);
+  } catch (const Exception& e) {
+    ShowError(e.Why());
+  }
+}
+
+IMPLEMENT_DYNCREATE(ConnectedProjectModelButton, ChooserEntryButton)
+
+void ConnectedProjectModelButton::OnExecute() {
+  if (m_number <= 0) return;
+  OzmiraProject* connected = GetCurrentProject(true);
+  if (connected == nullptr || connected->GetProject() == nullptr) return;
+  const std::shared_ptr<OzmiraModel> active = connected->GetActiveModel();
+  if (active != nullptr && active->GetModelNumber() == m_number) return;
+  ActivateModel(*connected, m_number);
 }
 
 // ---- phase chooser ----
@@ -253,20 +358,15 @@ void ActivePhaseButton::AddEntries() {
   }
 }
 
-IMPLEMENT_DYNCREATE(PhaseControlButton, CXTPControlButton)
-
-void PhaseControlButton::Copy(CXTPControl* from, BOOL recursive) {
-  CXTPControlButton::Copy(from, recursive);
-  if (auto* other = dynamic_cast<PhaseControlButton*>(from)) m_model = other->m_model;
-}
+IMPLEMENT_DYNCREATE(PhaseControlButton, ChooserEntryButton)
 
 void PhaseControlButton::OnExecute() {
   OzmiraProject* project = GetCurrentProject(false);
-  if (project == nullptr || m_model <= 0 || project->GetProject() == nullptr) return;
+  if (project == nullptr || m_number <= 0 || project->GetProject() == nullptr) return;
   const std::shared_ptr<OzmiraModel> active = project->GetActiveModel();
-  if (active != nullptr && active->GetModelNumber() == m_model) return;
-  if (!project->GetProject()->IsModelFitted(m_model)) return;
-  ActivateModel(*project, m_model);
+  if (active != nullptr && active->GetModelNumber() == m_number) return;
+  if (!project->GetProject()->IsModelFitted(m_number)) return;
+  ActivateModel(*project, m_number);
 }
 
 // ---- model summary ----

@@ -5,6 +5,7 @@
 
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonUpdateRules.h"
+#include "app/tests/shell/ClassModelProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
@@ -44,33 +45,6 @@ protected:
 
 };
 
-// The linnerud data with three classes of its observations and one
-// discriminant model of them, fitted to two components without
-// cross-validation, as the active model of the project the program opens.
-void WriteClassModelProject(const std::string& path, const std::string& folder, ModelTypeE::CombinedType type) {
-  linnerudtest::WriteProjectFile(path, folder, [&](NCProject& nc) {
-    auto parts = linnerudtest::LinnerudParts("Linnerud", 1, 20);
-    for (int k = 3; k < 6; ++k) (*parts->variables)[k]->SetVariableBlock(VariableInfo::XIncluded);
-    projecttest::DataSetHold dataSet(nc.CreateDataset(parts.get(), false));
-    ASSERT_NE(dataSet.Get(), nullptr);
-    NCIntegralVector<int, -99> classes;
-    for (int i = 1; i <= 20; ++i) classes.push_back(i <= 7 ? 1 : i <= 14 ? 2 : 3);
-    ASSERT_EQ(1, projecttest::SavePreparedWorkset(nc, dataSet.Get(), type, [&](WorksetSpec& spec) {
-      spec.SetClasses(&classes);
-      spec.SetClassNames({"K1", "K2", "K3"});
-    }, false, 1));
-    modeltest::ModelPtr model(nc.GetModel(1));
-    ASSERT_NE(nullptr, model.Get());
-    if (dynamic_cast<OnionModel*>(model.Get()) != nullptr) {
-      ASSERT_NO_FATAL_FAILURE(linnerudtest::FitComponents(nc, 1, 2));
-    } else {
-      OzmiraModelUtilities::FitTwoComponents(model.Get());
-      nc.ComponentsChanged(1);
-    }
-    nc.SetActiveModel(1, false);
-  });
-}
-
 enum class YBlock { None, E, Classes };
 
 struct Case {
@@ -93,7 +67,7 @@ TEST_P(PlotRulesByModel, ThePlotCommandsFollowTheActiveModel) {
   const std::function<void(WorksetSpec&)> prepare = c.y == YBlock::E ? modeltest::EAsY : nullptr;
   if (c.y == YBlock::Classes) {
     const std::string classesPath = folder + "/classes.otp";
-    ASSERT_NO_FATAL_FAILURE(WriteClassModelProject(classesPath, folder, c.type));
+    ASSERT_NO_FATAL_FAILURE(shelltest::WriteClassModelProject(classesPath, folder, c.type));
     program = std::make_unique<OzmiraProject>();
     ASSERT_TRUE(program->Open(classesPath.c_str()));
   } else {
