@@ -1112,6 +1112,11 @@ TEST_F(PlotTasksWindowTest, FindPaneValuePopupPicksTheTopCount) {
   for (double c : chins) expected += c >= third ? 1 : 0;
   int model = 0;
   EXPECT_EQ(GetCurrentProject(false)->GetMarkedItems().GetMarkedObservations(0, model).size(), expected);
+
+  // Typing goes the same way as a pick.
+  value->SetWindowText("12");
+  notify(*value, CBN_EDITCHANGE);
+  EXPECT_EQ(std::string(find->GetGroups().Groups[0].Condition.Value1.GetString()), "12");
 }
 
 }  // namespace
