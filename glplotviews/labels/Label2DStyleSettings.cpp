@@ -1,0 +1,262 @@
+#include "glplotviews/labels/Label2DStyleSettings.h"
+
+#include "glplot/fonts/OvFont.h"
+#include "glplot/plots/Plot2DLabels.h"
+#include "glplot/styles/OvLabel2D.h"
+#include "glplot/styles/StyleEnums.h"
+#include "glplotviews/labels/LabelStyleSettings.h"
+#include "glplotviews/settings/NumberFields.h"
+#include "guicomponents/ColourPickerXP.h"
+#include "platform/window/BasicControls.h"
+#include "platform/window/CCmdTarget.h"
+#include "platform/window/DialogTemplate.h"
+
+namespace {
+
+constexpr UINT kLabel2DSeparators[3] = {15065, 15067, 15149};
+
+void RegisterLabel2DStyleTemplate() {
+  if (ui::DialogTemplates::Find(IDD_LABEL2D_STYLE_PAGE)) return;
+  using ui::WidgetKind;
+  const DWORD field = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  ui::DialogTemplate t;
+  t.id = IDD_LABEL2D_STYLE_PAGE;
+  t.caption = "Label Style";
+  t.rect = CRect(0, 0, 220, 160);
+  t.style = WS_CHILD;
+  t.controls = {
+      {WidgetKind::Button, IDC_LABEL_SHOW, "Show label", CRect(6, 6, 80, 16), field | BS_3STATE},
+      {WidgetKind::Static, kLabel2DSeparators[0], "", CRect(6, 20, 214, 21)},
+      {WidgetKind::Static, IDC_STATIC, "Anchor:", CRect(6, 28, 40, 36)},
+      {WidgetKind::ComboBox, IDC_LABEL_ANCHOR, "", CRect(44, 26, 130, 110), field | CBS_DROPDOWNLIST},
+      {WidgetKind::Static, IDC_STATIC, "Offset:", CRect(6, 44, 40, 52)},
+      {WidgetKind::Edit, IDC_LABEL2D_OFFSET, "", CRect(44, 42, 84, 54), field},
+      {WidgetKind::Static, IDC_STATIC, "Rotation:", CRect(96, 44, 130, 52)},
+      {WidgetKind::Edit, IDC_LABEL2D_ROTATION, "", CRect(134, 42, 174, 54), field},
+      {WidgetKind::Static, kLabel2DSeparators[1], "", CRect(6, 60, 214, 61)},
+      {WidgetKind::Button, IDC_LABEL_CONNECTED, "Connected with attach point", CRect(6, 66, 130, 76),
+       field | BS_3STATE},
+      {WidgetKind::Static, IDC_STATIC, "Connection line", CRect(6, 82, 70, 90)},
+      {WidgetKind::Static, kLabel2DSeparators[2], "", CRect(72, 86, 214, 87)},
+      {WidgetKind::Static, IDC_STATIC, "Pattern:", CRect(12, 96, 44, 104)},
+      {WidgetKind::ComboBox, IDC_LABEL2D_LINE_PATTERN, "", CRect(48, 94, 130, 160), field | CBS_DROPDOWNLIST},
+      {WidgetKind::Static, IDC_STATIC, "Width:", CRect(138, 96, 164, 104)},
+      {WidgetKind::Edit, IDC_LABEL2D_LINE_WIDTH, "", CRect(166, 94, 206, 106), field},
+      {WidgetKind::Static, IDC_STATIC, "Text color:", CRect(6, 122, 50, 130)},
+      {WidgetKind::Button, IDC_LABEL_COLOR, "", CRect(54, 120, 120, 134), field},
+  };
+  ui::DialogTemplates::Register(t);
+}
+
+// Bitmap and pixmap fonts cannot be turned.
+bool Label2DFontIsScalable(const OvPlot::OvLabel2D& style) {
+  const OvPlot::OvFont* font = style.GetFontPointer();
+  return !OvPlot::FontInfo::Is2DFont(font ? font->GetFontType() : style.GetFontInfo().type);
+}
+
+}  // namespace
+
+// ---- page ---------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(Label2DStylePage, OvSettingsPropertyPage)
+  ON_BN_CLICKED(IDC_LABEL_SHOW, &Label2DStylePage::OnShow)
+  ON_BN_CLICKED(IDC_LABEL_CONNECTED, &Label2DStylePage::OnConnected)
+  ON_CBN_SELCHANGE(IDC_LABEL_ANCHOR, &Label2DStylePage::OnAnchor)
+  ON_CBN_SELCHANGE(IDC_LABEL2D_LINE_PATTERN, &Label2DStylePage::OnLinePattern)
+  ON_EN_CHANGE(IDC_LABEL2D_OFFSET, &Label2DStylePage::OnOffset)
+  ON_EN_CHANGE(IDC_LABEL2D_ROTATION, &Label2DStylePage::OnRotation)
+  ON_EN_CHANGE(IDC_LABEL2D_LINE_WIDTH, &Label2DStylePage::OnLineWidth)
+  ON_MESSAGE(CPN_SELENDOK, &Label2DStylePage::OnColourChosen)
+END_MESSAGE_MAP()
+
+Label2DStylePage::Label2DStylePage()
+    : OvSettingsPropertyPage(IDD_LABEL2D_STYLE_PAGE, 0, nullptr, 0xFFFFFFFFu),
+      m_colour(std::make_unique<CColourPickerXP>()) {
+  RegisterLabel2DStyleTemplate();
+}
+
+Label2DStylePage::~Label2DStylePage() = default;
+
+Label2DStylePage* GetLabel2DStylePage() {
+  static Label2DStylePage page;
+  return &page;
+}
+
+void Label2DStylePage::SetLabels(const Styles& styles, std::vector<OvPlot::FontInfo>* fonts,
+                                 const std::vector<unsigned>& fontIndexes, OvPlot::OvSettingsHandler* handler) {
+  SetSettingsHandler(handler);
+  m_styles = styles;
+  m_fonts = fonts;
+  m_fontIndexes = fontIndexes;
+  if (GetSafeHwnd()) UpdateControls();
+}
+
+BOOL Label2DStylePage::OnInitDialog() {
+  OvSettingsPropertyPage::OnInitDialog();
+  for (UINT id : {IDC_LABEL_SHOW, IDC_LABEL_CONNECTED}) labelstylecontrols::MakeThreeState(*this, id);
+  labelstylecontrols::FillAnchors(*this, IDC_LABEL_ANCHOR);
+  // The picker of an earlier page window went with that window.
+  m_colour = std::make_unique<CColourPickerXP>();
+  if (GetDlgItem(IDC_LABEL_COLOR)) {
+    m_colour->SubclassDlgItem(IDC_LABEL_COLOR, this);
+    m_colour->SetStyle(1);
+  }
+  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL2D_LINE_PATTERN))) {
+    list->ResetContent();
+    for (int i = 0; i < OvPlot::LineStyleEnum::kCount; ++i)
+      list->AddString(OvPlot::LineStyleEnum::ToString(OvPlot::LineStyleEnum::LineStyle(i)));
+  }
+  UpdateControls();
+  return TRUE;
+}
+
+void Label2DStylePage::SyncFonts() {
+  if (!m_fonts) return;
+  for (std::size_t k = 0; k < m_styles.size() && k < m_fontIndexes.size(); ++k) {
+    if (m_fontIndexes[k] >= m_fonts->size()) continue;
+    const OvPlot::FontInfo& font = (*m_fonts)[m_fontIndexes[k]];
+    if (m_styles[k]->GetFontInfo() != font) m_styles[k]->SetFontInfo(font);
+  }
+}
+
+bool Label2DStylePage::AllFontsScalable() const {
+  for (const auto& s : m_styles)
+    if (!Label2DFontIsScalable(*s)) return false;
+  return true;
+}
+
+BOOL Label2DStylePage::OnSetActive() {
+  SyncFonts();
+  if (CWnd* rotation = GetDlgItem(IDC_LABEL2D_ROTATION)) rotation->EnableWindow(AllFontsScalable());
+  return OvSettingsPropertyPage::OnSetActive();
+}
+
+void Label2DStylePage::UpdateControls() {
+  if (!GetSafeHwnd() || m_styles.empty()) return;
+  const bool wasChanged = IsChanged();
+  m_updating = true;
+  const OvPlot::OvLabel2D& first = *m_styles.front();
+  bool sameAttach = true, sameColour = true, sameVisible = true, sameConnected = true, sameDistance = true;
+  bool sameRotation = true, samePattern = true, sameWidth = true;
+  for (const auto& s : m_styles) {
+    sameAttach = sameAttach && s->GetAttachPoint() == first.GetAttachPoint();
+    sameColour = sameColour && s->GetColor() == first.GetColor();
+    sameVisible = sameVisible && s->IsVisible() == first.IsVisible();
+    sameConnected = sameConnected && s->IsConnected() == first.IsConnected();
+    sameDistance = sameDistance && s->GetDistance() == first.GetDistance();
+    sameRotation = sameRotation && s->GetRotation() == first.GetRotation();
+    samePattern = samePattern && s->GetLineStyle().GetLineStyle() == first.GetLineStyle().GetLineStyle();
+    sameWidth = sameWidth && s->GetLineStyle().GetLineWidth() == first.GetLineStyle().GetLineWidth();
+  }
+  labelstylecontrols::ShowAnchor(*this, IDC_LABEL_ANCHOR, sameAttach, first.GetAttachPoint());
+  labelstylecontrols::ShowColour(m_colour.get(), sameColour, first.GetColor());
+  labelstylecontrols::ShowThreeState(*this, IDC_LABEL_SHOW, sameVisible, first.IsVisible());
+  labelstylecontrols::ShowThreeState(*this, IDC_LABEL_CONNECTED, sameConnected, first.IsConnected());
+  auto number = [this](UINT id, bool same, float value) {
+    SetDlgItemText(id, same ? glguiutilities::FormatNumber(value).c_str() : "");
+  };
+  number(IDC_LABEL2D_OFFSET, sameDistance, first.GetDistance());
+  if (CWnd* rotation = GetDlgItem(IDC_LABEL2D_ROTATION)) rotation->EnableWindow(AllFontsScalable());
+  number(IDC_LABEL2D_ROTATION, sameRotation, first.GetRotation());
+  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL2D_LINE_PATTERN))) {
+    const char* name = OvPlot::LineStyleEnum::ToString(first.GetLineStyle().GetLineStyle());
+    if (samePattern && name) list->SelectString(-1, name);
+    else list->SetCurSel(-1);
+  }
+  number(IDC_LABEL2D_LINE_WIDTH, sameWidth, first.GetLineStyle().GetLineWidth());
+  m_updating = false;
+  if (!wasChanged) Unchanged();
+}
+
+void Label2DStylePage::OnShow() {
+  const bool on = labelstylecontrols::ClickThreeState(*this, IDC_LABEL_SHOW);
+  for (const auto& s : m_styles) s->SetVisible(on);
+  Changed();
+}
+
+void Label2DStylePage::OnConnected() {
+  const bool on = labelstylecontrols::ClickThreeState(*this, IDC_LABEL_CONNECTED);
+  for (const auto& s : m_styles) s->SetConnected(on);
+  Changed();
+}
+
+void Label2DStylePage::OnAnchor() {
+  int attach = 0;
+  if (m_updating || !labelstylecontrols::ChosenAnchor(*this, IDC_LABEL_ANCHOR, attach)) return;
+  for (const auto& s : m_styles) s->SetAttachPoint(OvPlot::AttachEnum::AttachPoint(attach));
+  Changed();
+}
+
+bool Label2DStylePage::ReadNumber(UINT id, float& value) const {
+  if (m_updating) return false;
+  CString text;
+  GetDlgItemText(id, text);
+  double number = 0;
+  if (!glguiutilities::ParseNumber(std::string(text), number)) return false;
+  value = float(number);
+  return true;
+}
+
+void Label2DStylePage::OnOffset() {
+  float value = 0;
+  if (!ReadNumber(IDC_LABEL2D_OFFSET, value)) return;
+  for (const auto& s : m_styles)
+    if (s->GetDistance() != value) {
+      s->SetDistance(value);
+      Changed();
+    }
+}
+
+void Label2DStylePage::OnRotation() {
+  float value = 0;
+  if (!ReadNumber(IDC_LABEL2D_ROTATION, value)) return;
+  for (const auto& s : m_styles)
+    if (s->GetRotation() != value) {
+      s->SetRotation(value);
+      Changed();
+    }
+}
+
+void Label2DStylePage::OnLineWidth() {
+  float value = 0;
+  if (!ReadNumber(IDC_LABEL2D_LINE_WIDTH, value)) return;
+  for (const auto& s : m_styles)
+    if (s->GetLineStyle().GetLineWidth() != value) {
+      s->GetLineStyle().SetLineWidth(value);
+      Changed();
+    }
+}
+
+void Label2DStylePage::OnLinePattern() {
+  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL2D_LINE_PATTERN));
+  if (m_updating || !list || list->GetCurSel() < 0) return;
+  CString text;
+  list->GetLBText(list->GetCurSel(), text);
+  const OvPlot::LineStyleEnum::LineStyle pattern = OvPlot::LineStyleEnum::ToLineStyle(text);
+  for (const auto& s : m_styles)
+    if (s->GetLineStyle().GetLineStyle() != pattern) {
+      s->GetLineStyle().SetLineStyle(pattern);
+      Changed();
+    }
+}
+
+LRESULT Label2DStylePage::OnColourChosen(WPARAM colour, LPARAM id) {
+  if (id != LPARAM(IDC_LABEL_COLOR)) return 1;
+  const unsigned value = labelstylecontrols::TakeChosenColour(m_colour.get(), static_cast<unsigned long>(colour));
+  for (const auto& s : m_styles) s->SetColor(value);
+  Changed();
+  return 1;
+}
+
+// ---- handler ------------------------------------------------------------------------
+
+namespace OvPlot {
+
+OvSettingsPropertyPage* Label2DStyleParentHandler::ShowStylePage(const SubHandlerList& selection) {
+  GetLabel2DStylePage()->SetLabels(GetSelectedLabels(selection), &Fonts(), GetSelectedIndexes(selection), this);
+  return GetLabel2DStylePage();
+}
+
+OvSettingsPropertyPage* Label2DStyleParentHandler::StylePage() const { return GetLabel2DStylePage(); }
+
+}  // namespace OvPlot
