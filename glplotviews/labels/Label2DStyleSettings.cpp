@@ -4,9 +4,7 @@
 #include "glplot/plots/Plot2DLabels.h"
 #include "glplot/styles/OvLabel2D.h"
 #include "glplot/styles/StyleEnums.h"
-#include "glplotviews/labels/LabelStyleSettings.h"
 #include "glplotviews/settings/NumberFields.h"
-#include "guicomponents/ColourPickerXP.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/DialogTemplate.h"
@@ -58,22 +56,14 @@ bool Label2DFontIsScalable(const OvPlot::OvLabel2D& style) {
 
 // ---- page ---------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(Label2DStylePage, OvSettingsPropertyPage)
-  ON_BN_CLICKED(IDC_LABEL_SHOW, &Label2DStylePage::OnShow)
-  ON_BN_CLICKED(IDC_LABEL_CONNECTED, &Label2DStylePage::OnConnected)
-  ON_CBN_SELCHANGE(IDC_LABEL_ANCHOR, &Label2DStylePage::OnAnchor)
+BEGIN_MESSAGE_MAP(Label2DStylePage, LabelStylePageBase)
   ON_CBN_SELCHANGE(IDC_LABEL2D_LINE_PATTERN, &Label2DStylePage::OnLinePattern)
   ON_EN_CHANGE(IDC_LABEL2D_OFFSET, &Label2DStylePage::OnOffset)
   ON_EN_CHANGE(IDC_LABEL2D_ROTATION, &Label2DStylePage::OnRotation)
   ON_EN_CHANGE(IDC_LABEL2D_LINE_WIDTH, &Label2DStylePage::OnLineWidth)
-  ON_MESSAGE(CPN_SELENDOK, &Label2DStylePage::OnColourChosen)
 END_MESSAGE_MAP()
 
-Label2DStylePage::Label2DStylePage()
-    : OvSettingsPropertyPage(IDD_LABEL2D_STYLE_PAGE, 0, nullptr, 0xFFFFFFFFu),
-      m_colour(std::make_unique<CColourPickerXP>()) {
-  RegisterLabel2DStyleTemplate();
-}
+Label2DStylePage::Label2DStylePage() : LabelStylePageBase(IDD_LABEL2D_STYLE_PAGE) { RegisterLabel2DStyleTemplate(); }
 
 Label2DStylePage::~Label2DStylePage() = default;
 
@@ -93,14 +83,7 @@ void Label2DStylePage::SetLabels(const Styles& styles, std::vector<OvPlot::FontI
 
 BOOL Label2DStylePage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
-  for (UINT id : {IDC_LABEL_SHOW, IDC_LABEL_CONNECTED}) labelstylecontrols::MakeThreeState(*this, id);
-  labelstylecontrols::FillAnchors(*this, IDC_LABEL_ANCHOR);
-  // The picker of an earlier page window went with that window.
-  m_colour = std::make_unique<CColourPickerXP>();
-  if (GetDlgItem(IDC_LABEL_COLOR)) {
-    m_colour->SubclassDlgItem(IDC_LABEL_COLOR, this);
-    m_colour->SetStyle(1);
-  }
+  InitCommonControls();
   if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL2D_LINE_PATTERN))) {
     list->ResetContent();
     for (int i = 0; i < OvPlot::LineStyleEnum::kCount; ++i)
@@ -148,10 +131,10 @@ void Label2DStylePage::UpdateControls() {
     samePattern = samePattern && s->GetLineStyle().GetLineStyle() == first.GetLineStyle().GetLineStyle();
     sameWidth = sameWidth && s->GetLineStyle().GetLineWidth() == first.GetLineStyle().GetLineWidth();
   }
-  labelstylecontrols::ShowAnchor(*this, IDC_LABEL_ANCHOR, sameAttach, first.GetAttachPoint());
-  labelstylecontrols::ShowColour(m_colour.get(), sameColour, first.GetColor());
-  labelstylecontrols::ShowThreeState(*this, IDC_LABEL_SHOW, sameVisible, first.IsVisible());
-  labelstylecontrols::ShowThreeState(*this, IDC_LABEL_CONNECTED, sameConnected, first.IsConnected());
+  ShowAnchor(sameAttach, first.GetAttachPoint());
+  ShowColour(sameColour, first.GetColor());
+  ShowThreeState(IDC_LABEL_SHOW, sameVisible, first.IsVisible());
+  ShowThreeState(IDC_LABEL_CONNECTED, sameConnected, first.IsConnected());
   auto number = [this](UINT id, bool same, float value) {
     SetDlgItemText(id, same ? glguiutilities::FormatNumber(value).c_str() : "");
   };
@@ -168,23 +151,14 @@ void Label2DStylePage::UpdateControls() {
   if (!wasChanged) Unchanged();
 }
 
-void Label2DStylePage::OnShow() {
-  const bool on = labelstylecontrols::ClickThreeState(*this, IDC_LABEL_SHOW);
-  for (const auto& s : m_styles) s->SetVisible(on);
-  Changed();
+std::vector<OvPlot::OvLabelStyle*> Label2DStylePage::EditedStyles() const {
+  std::vector<OvPlot::OvLabelStyle*> out;
+  for (const auto& s : m_styles) out.push_back(s.get());
+  return out;
 }
 
-void Label2DStylePage::OnConnected() {
-  const bool on = labelstylecontrols::ClickThreeState(*this, IDC_LABEL_CONNECTED);
+void Label2DStylePage::SetConnected(bool on) {
   for (const auto& s : m_styles) s->SetConnected(on);
-  Changed();
-}
-
-void Label2DStylePage::OnAnchor() {
-  int attach = 0;
-  if (m_updating || !labelstylecontrols::ChosenAnchor(*this, IDC_LABEL_ANCHOR, attach)) return;
-  for (const auto& s : m_styles) s->SetAttachPoint(OvPlot::AttachEnum::AttachPoint(attach));
-  Changed();
 }
 
 bool Label2DStylePage::ReadNumber(UINT id, float& value) const {
@@ -238,14 +212,6 @@ void Label2DStylePage::OnLinePattern() {
       s->GetLineStyle().SetLineStyle(pattern);
       Changed();
     }
-}
-
-LRESULT Label2DStylePage::OnColourChosen(WPARAM colour, LPARAM id) {
-  if (id != LPARAM(IDC_LABEL_COLOR)) return 1;
-  const unsigned value = labelstylecontrols::TakeChosenColour(m_colour.get(), static_cast<unsigned long>(colour));
-  for (const auto& s : m_styles) s->SetColor(value);
-  Changed();
-  return 1;
 }
 
 // ---- handler ------------------------------------------------------------------------

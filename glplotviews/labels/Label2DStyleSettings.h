@@ -12,7 +12,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include "glplotviews/labels/LabelStyleHandlerBase.h"
-#include "glplotviews/settings/OvSettingsPropertyPage.h"
 
 namespace OvPlot {
 class OvLabel2D;
@@ -25,7 +24,7 @@ constexpr UINT IDC_LABEL2D_ROTATION = 15146;
 constexpr UINT IDC_LABEL2D_LINE_WIDTH = 15147;
 constexpr UINT IDC_LABEL2D_LINE_PATTERN = 15148;
 
-class Label2DStylePage : public OvSettingsPropertyPage {
+class Label2DStylePage : public LabelStylePageBase {
 public:
   using Styles = std::vector<boost::shared_ptr<OvPlot::OvLabel2D>>;
   Label2DStylePage();
@@ -38,14 +37,12 @@ public:
   void UpdateControls();
 
 protected:
-  void OnShow();
-  void OnConnected();
-  void OnAnchor();
+  std::vector<OvPlot::OvLabelStyle*> EditedStyles() const override;
+  void SetConnected(bool on) override;
   void OnOffset();
   void OnRotation();
   void OnLineWidth();
   void OnLinePattern();
-  LRESULT OnColourChosen(WPARAM colour, LPARAM id);
   DECLARE_MESSAGE_MAP()
 
 private:
@@ -55,10 +52,8 @@ private:
   bool ReadNumber(UINT id, float& value) const;
 
   Styles m_styles;
-  std::unique_ptr<CColourPickerXP> m_colour;
   std::vector<OvPlot::FontInfo>* m_fonts = nullptr;
   std::vector<unsigned> m_fontIndexes;
-  bool m_updating = false;
 };
 
 Label2DStylePage* GetLabel2DStylePage();

@@ -14,6 +14,7 @@
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "guicomponents/ColourPickerXP.h"
 #include "platform/window/BasicControls.h"
+#include "platform/window/CCmdTarget.h"
 
 namespace {
 
@@ -210,57 +211,86 @@ template class LabelStyleHandlerBase<OvLabel2D, Plot2DLabels>;
 
 }  // namespace OvPlot
 
-namespace labelstylecontrols {
+// ---- page base ----------------------------------------------------------------------
 
-void MakeThreeState(CWnd& page, unsigned id) {
-  if (auto* b = dynamic_cast<CButton*>(page.GetDlgItem(id))) b->SetButtonStyle(BS_3STATE);
+BEGIN_MESSAGE_MAP(LabelStylePageBase, OvSettingsPropertyPage)
+  ON_BN_CLICKED(IDC_LABEL_SHOW, &LabelStylePageBase::OnShow)
+  ON_BN_CLICKED(IDC_LABEL_CONNECTED, &LabelStylePageBase::OnConnected)
+  ON_CBN_SELCHANGE(IDC_LABEL_ANCHOR, &LabelStylePageBase::OnAnchor)
+  ON_MESSAGE(CPN_SELENDOK, &LabelStylePageBase::OnColourChosen)
+END_MESSAGE_MAP()
+
+LabelStylePageBase::LabelStylePageBase(UINT templateId)
+    : OvSettingsPropertyPage(templateId, 0, nullptr, 0xFFFFFFFFu), m_colour(std::make_unique<CColourPickerXP>()) {}
+
+LabelStylePageBase::~LabelStylePageBase() = default;
+
+void LabelStylePageBase::InitCommonControls() {
+  for (UINT id : {IDC_LABEL_SHOW, IDC_LABEL_CONNECTED})
+    if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id))) b->SetButtonStyle(BS_3STATE);
+  if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL_ANCHOR))) {
+    list->ResetContent();
+    for (int i = 0; i < kLabelStyleAnchorCount; ++i)
+      list->AddString(OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::AttachPoint(i)));
+  }
+  // The picker of an earlier page window went with that window.
+  m_colour = std::make_unique<CColourPickerXP>();
+  if (GetDlgItem(IDC_LABEL_COLOR)) {
+    m_colour->SubclassDlgItem(IDC_LABEL_COLOR, this);
+    m_colour->SetStyle(1);
+  }
 }
 
-bool ClickThreeState(CWnd& page, unsigned id) {
-  auto* b = dynamic_cast<CButton*>(page.GetDlgItem(id));
-  const bool on = !b || b->GetCheck() != BST_CHECKED;
-  if (b) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
-  return on;
-}
-
-void ShowThreeState(CWnd& page, unsigned id, bool same, bool on) {
-  if (auto* b = dynamic_cast<CButton*>(page.GetDlgItem(id)))
-    b->SetCheck(!same ? BST_INDETERMINATE : on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void FillAnchors(CWnd& page, unsigned id) {
-  auto* list = dynamic_cast<CComboBox*>(page.GetDlgItem(id));
-  if (!list) return;
-  list->ResetContent();
-  for (int i = 0; i < kLabelStyleAnchorCount; ++i)
-    list->AddString(OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::AttachPoint(i)));
-}
-
-void ShowAnchor(CWnd& page, unsigned id, bool same, int attach) {
-  auto* list = dynamic_cast<CComboBox*>(page.GetDlgItem(id));
+void LabelStylePageBase::ShowAnchor(bool same, int attach) {
+  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL_ANCHOR));
   if (!list) return;
   if (same) list->SelectString(-1, OvPlot::AttachEnum::ToReadableString(OvPlot::AttachEnum::AttachPoint(attach)));
   else list->SetCurSel(-1);
 }
 
-bool ChosenAnchor(CWnd& page, unsigned id, int& attach) {
-  auto* list = dynamic_cast<CComboBox*>(page.GetDlgItem(id));
-  if (!list || list->GetCurSel() < 0) return false;
+void LabelStylePageBase::ShowColour(bool same, unsigned colour) {
+  if (same) glguiutilities::SetColor(m_colour.get(), colour, nullptr);
+  else glguiutilities::SetColor(m_colour.get(), 0xFFFFFFFFu, "No Color");
+}
+
+void LabelStylePageBase::ShowThreeState(unsigned id, bool same, bool on) {
+  if (auto* b = dynamic_cast<CButton*>(GetDlgItem(id)))
+    b->SetCheck(!same ? BST_INDETERMINATE : on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool LabelStylePageBase::ClickThreeState(unsigned id) {
+  auto* b = dynamic_cast<CButton*>(GetDlgItem(id));
+  const bool on = !b || b->GetCheck() != BST_CHECKED;
+  if (b) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+  return on;
+}
+
+void LabelStylePageBase::OnShow() {
+  const bool on = ClickThreeState(IDC_LABEL_SHOW);
+  for (OvPlot::OvLabelStyle* s : EditedStyles()) s->SetVisible(on);
+  Changed();
+}
+
+void LabelStylePageBase::OnConnected() {
+  SetConnected(ClickThreeState(IDC_LABEL_CONNECTED));
+  Changed();
+}
+
+void LabelStylePageBase::OnAnchor() {
+  auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_LABEL_ANCHOR));
+  if (m_updating || !list || list->GetCurSel() < 0) return;
   CString text;
   list->GetLBText(list->GetCurSel(), text);
-  attach = OvPlot::AttachEnum::FromReadableString(text);
-  return true;
+  const auto attach = OvPlot::AttachEnum::FromReadableString(text);
+  for (OvPlot::OvLabelStyle* s : EditedStyles()) s->SetAttachPoint(attach);
+  Changed();
 }
 
-void ShowColour(CColourPickerXP* picker, bool same, unsigned colour) {
-  if (same) glguiutilities::SetColor(picker, colour, nullptr);
-  else glguiutilities::SetColor(picker, 0xFFFFFFFFu, "No Color");
+LRESULT LabelStylePageBase::OnColourChosen(WPARAM colour, LPARAM id) {
+  if (id != LPARAM(IDC_LABEL_COLOR)) return 1;
+  const unsigned value = glguiutilities::ColorRefToEngine(static_cast<unsigned long>(colour));
+  glguiutilities::SetColor(m_colour.get(), value, nullptr);
+  for (OvPlot::OvLabelStyle* s : EditedStyles()) s->SetColor(value);
+  Changed();
+  return 1;
 }
-
-unsigned TakeChosenColour(CColourPickerXP* picker, unsigned long colorRef) {
-  const unsigned value = glguiutilities::ColorRefToEngine(colorRef);
-  glguiutilities::SetColor(picker, value, nullptr);
-  return value;
-}
-
-}  // namespace labelstylecontrols

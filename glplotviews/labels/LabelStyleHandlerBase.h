@@ -5,8 +5,8 @@
 // fonts that the pages edit, Apply and Cancel between them and the live
 // styles, and following the styles the plot adds or removes. Only the
 // style page and what a style's copy and font consist of differ; the two
-// instances are made in LabelStyleHandlerBase.cpp. Also the few control
-// helpers both style pages share.
+// instances are made in LabelStyleHandlerBase.cpp. Also the base of both
+// style pages.
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,13 +17,20 @@
 
 #include "glplot/fonts/FontInfo.h"
 #include "glplotviews/settings/OvSettingsHandler.h"
+#include "glplotviews/settings/OvSettingsPropertyPage.h"
 
 class CColourPickerXP;
-class CWnd;
 class OvFreetypeFontPage;
-class OvSettingsPropertyPage;
+
+// The controls both label style pages have.
+constexpr UINT IDC_LABEL_COLOR = 15068;
+constexpr UINT IDC_LABEL_ANCHOR = 15069;
+constexpr UINT IDC_LABEL_SHOW = 15072;
+constexpr UINT IDC_LABEL_CONNECTED = 15076;
 
 namespace OvPlot {
+
+class OvLabelStyle;
 
 template <class Style, class Labels>
 class LabelStyleHandlerBase : public OvSettingsHandler {
@@ -74,23 +81,37 @@ private:
 
 }  // namespace OvPlot
 
-// The controls both label style pages have: the three-state boxes, the
-// anchor list and the text colour button.
-namespace labelstylecontrols {
+// What both label style pages have: the three-state boxes "Show label"
+// and the connected box, the anchor list and the text colour button, with
+// their edits going to every edited style.
+class LabelStylePageBase : public OvSettingsPropertyPage {
+public:
+  explicit LabelStylePageBase(UINT templateId);
+  ~LabelStylePageBase() override;
 
-// Makes id a plain (non-automatic) three-state box.
-void MakeThreeState(CWnd& page, unsigned id);
-// A click: unchecked or undecided becomes checked, checked unchecked;
-// returns the new state.
-bool ClickThreeState(CWnd& page, unsigned id);
-void ShowThreeState(CWnd& page, unsigned id, bool same, bool on);
-void FillAnchors(CWnd& page, unsigned id);
-// The anchor's item, or no item where the styles disagree.
-void ShowAnchor(CWnd& page, unsigned id, bool same, int attach);
-// False while no item is selected.
-bool ChosenAnchor(CWnd& page, unsigned id, int& attach);
-void ShowColour(CColourPickerXP* picker, bool same, unsigned colour);
-// The engine colour of a picker choice, shown on the picker.
-unsigned TakeChosenColour(CColourPickerXP* picker, unsigned long colorRef);
+protected:
+  // The edited working styles, as their common part.
+  virtual std::vector<OvPlot::OvLabelStyle*> EditedStyles() const = 0;
+  // The 3D style keeps the connected flag in its common part, the 2D one
+  // a flag of its own.
+  virtual void SetConnected(bool on) = 0;
 
-}  // namespace labelstylecontrols
+  // The boxes' style, the anchors and a new picker for a new window.
+  void InitCommonControls();
+  void ShowAnchor(bool same, int attach);
+  void ShowColour(bool same, unsigned colour);
+  void ShowThreeState(unsigned id, bool same, bool on);
+
+  void OnShow();
+  void OnConnected();
+  void OnAnchor();
+  LRESULT OnColourChosen(WPARAM colour, LPARAM id);
+  DECLARE_MESSAGE_MAP()
+
+  std::unique_ptr<CColourPickerXP> m_colour;
+  bool m_updating = false;
+
+private:
+  // Unchecked or undecided becomes checked, checked unchecked.
+  bool ClickThreeState(unsigned id);
+};

@@ -5,7 +5,6 @@
 #include "glplot/styles/StyleEnums.h"
 #include "glplotviews/GLGuiUtilities.h"
 #include "glplotviews/settings/NumberFields.h"
-#include "guicomponents/ColourPickerXP.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/DialogTemplate.h"
@@ -46,20 +45,13 @@ void RegisterLabelStyleTemplate() {
 
 // ---- page ---------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(LabelStylePage, OvSettingsPropertyPage)
-  ON_BN_CLICKED(IDC_LABEL_SHOW, &LabelStylePage::OnShow)
-  ON_BN_CLICKED(IDC_LABEL_CONNECTED, &LabelStylePage::OnConnected)
-  ON_CBN_SELCHANGE(IDC_LABEL_ANCHOR, &LabelStylePage::OnAnchor)
+BEGIN_MESSAGE_MAP(LabelStylePage, LabelStylePageBase)
   ON_EN_CHANGE(IDC_LABEL_OFFSET_X, &LabelStylePage::OnOffsetX)
   ON_EN_CHANGE(IDC_LABEL_OFFSET_Y, &LabelStylePage::OnOffsetY)
   ON_EN_CHANGE(IDC_LABEL_OFFSET_Z, &LabelStylePage::OnOffsetZ)
-  ON_MESSAGE(CPN_SELENDOK, &LabelStylePage::OnColourChosen)
 END_MESSAGE_MAP()
 
-LabelStylePage::LabelStylePage()
-    : OvSettingsPropertyPage(IDD_LABEL_STYLE_PAGE, 0, nullptr, 0xFFFFFFFFu), m_colour(std::make_unique<CColourPickerXP>()) {
-  RegisterLabelStyleTemplate();
-}
+LabelStylePage::LabelStylePage() : LabelStylePageBase(IDD_LABEL_STYLE_PAGE) { RegisterLabelStyleTemplate(); }
 
 LabelStylePage::~LabelStylePage() = default;
 
@@ -76,14 +68,7 @@ void LabelStylePage::SetLabels(const Styles& styles, OvPlot::OvSettingsHandler* 
 
 BOOL LabelStylePage::OnInitDialog() {
   OvSettingsPropertyPage::OnInitDialog();
-  for (UINT id : {IDC_LABEL_SHOW, IDC_LABEL_CONNECTED}) labelstylecontrols::MakeThreeState(*this, id);
-  labelstylecontrols::FillAnchors(*this, IDC_LABEL_ANCHOR);
-  // The picker of an earlier page window went with that window.
-  m_colour = std::make_unique<CColourPickerXP>();
-  if (GetDlgItem(IDC_LABEL_COLOR)) {
-    m_colour->SubclassDlgItem(IDC_LABEL_COLOR, this);
-    m_colour->SetStyle(1);
-  }
+  InitCommonControls();
   UpdateControls();
   return TRUE;
 }
@@ -118,31 +103,22 @@ void LabelStylePage::UpdateControls() {
   const UINT fields[3] = {IDC_LABEL_OFFSET_X, IDC_LABEL_OFFSET_Y, IDC_LABEL_OFFSET_Z};
   for (int i = 0; i < 3; ++i)
     SetDlgItemText(fields[i], same[i] ? glguiutilities::FormatNumber(values[i]).c_str() : "");
-  labelstylecontrols::ShowAnchor(*this, IDC_LABEL_ANCHOR, sameAttach, attach);
-  labelstylecontrols::ShowColour(m_colour.get(), sameColour, colour);
-  labelstylecontrols::ShowThreeState(*this, IDC_LABEL_SHOW, sameVisible, visible);
-  labelstylecontrols::ShowThreeState(*this, IDC_LABEL_CONNECTED, sameConnected, connected);
+  ShowAnchor(sameAttach, attach);
+  ShowColour(sameColour, colour);
+  ShowThreeState(IDC_LABEL_SHOW, sameVisible, visible);
+  ShowThreeState(IDC_LABEL_CONNECTED, sameConnected, connected);
   m_updating = false;
   if (!wasChanged) Unchanged();
 }
 
-void LabelStylePage::OnShow() {
-  const bool on = labelstylecontrols::ClickThreeState(*this, IDC_LABEL_SHOW);
-  for (const auto& s : m_styles) s->SetVisible(on);
-  Changed();
+std::vector<OvPlot::OvLabelStyle*> LabelStylePage::EditedStyles() const {
+  std::vector<OvPlot::OvLabelStyle*> out;
+  for (const auto& s : m_styles) out.push_back(s.get());
+  return out;
 }
 
-void LabelStylePage::OnConnected() {
-  const bool on = labelstylecontrols::ClickThreeState(*this, IDC_LABEL_CONNECTED);
+void LabelStylePage::SetConnected(bool on) {
   for (const auto& s : m_styles) s->SetConnected(on);
-  Changed();
-}
-
-void LabelStylePage::OnAnchor() {
-  int attach = 0;
-  if (m_updating || !labelstylecontrols::ChosenAnchor(*this, IDC_LABEL_ANCHOR, attach)) return;
-  for (const auto& s : m_styles) s->SetAttachPoint(OvPlot::AttachEnum::AttachPoint(attach));
-  Changed();
 }
 
 void LabelStylePage::OnOffset(int component, UINT id) {
@@ -157,14 +133,6 @@ void LabelStylePage::OnOffset(int component, UINT id) {
     s->SetDistance(d);
   }
   Changed();
-}
-
-LRESULT LabelStylePage::OnColourChosen(WPARAM colour, LPARAM id) {
-  if (id != LPARAM(IDC_LABEL_COLOR)) return 1;
-  const unsigned value = labelstylecontrols::TakeChosenColour(m_colour.get(), static_cast<unsigned long>(colour));
-  for (const auto& s : m_styles) s->SetColor(value);
-  Changed();
-  return 1;
 }
 
 // ---- handler ------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include "glplotviews/labels/LabelStyleHandlerBase.h"
-#include "glplotviews/settings/OvSettingsPropertyPage.h"
 
 namespace OvPlot {
 class OvLabel;
@@ -22,12 +21,8 @@ constexpr UINT IDD_LABEL_STYLE_PAGE = 15008;
 constexpr UINT IDC_LABEL_OFFSET_X = 15014;
 constexpr UINT IDC_LABEL_OFFSET_Y = 15016;
 constexpr UINT IDC_LABEL_OFFSET_Z = 15018;
-constexpr UINT IDC_LABEL_COLOR = 15068;
-constexpr UINT IDC_LABEL_ANCHOR = 15069;
-constexpr UINT IDC_LABEL_SHOW = 15072;
-constexpr UINT IDC_LABEL_CONNECTED = 15076;
 
-class LabelStylePage : public OvSettingsPropertyPage {
+class LabelStylePage : public LabelStylePageBase {
 public:
   using Styles = std::vector<boost::shared_ptr<OvPlot::OvLabel>>;
   LabelStylePage();
@@ -38,21 +33,17 @@ public:
   void UpdateControls();
 
 protected:
-  void OnShow();
-  void OnConnected();
-  void OnAnchor();
+  std::vector<OvPlot::OvLabelStyle*> EditedStyles() const override;
+  void SetConnected(bool on) override;
   void OnOffsetX() { OnOffset(0, IDC_LABEL_OFFSET_X); }
   void OnOffsetY() { OnOffset(1, IDC_LABEL_OFFSET_Y); }
   void OnOffsetZ() { OnOffset(2, IDC_LABEL_OFFSET_Z); }
-  LRESULT OnColourChosen(WPARAM colour, LPARAM id);
   DECLARE_MESSAGE_MAP()
 
 private:
   void OnOffset(int component, UINT id);
 
   Styles m_styles;
-  std::unique_ptr<CColourPickerXP> m_colour;
-  bool m_updating = false;
 };
 
 LabelStylePage* GetLabelStylePage();
