@@ -151,54 +151,43 @@ void Label2DStylePage::UpdateControls() {
   if (!wasChanged) Unchanged();
 }
 
-std::vector<OvPlot::OvLabelStyle*> Label2DStylePage::EditedStyles() const {
-  std::vector<OvPlot::OvLabelStyle*> out;
-  for (const auto& s : m_styles) out.push_back(s.get());
-  return out;
-}
+std::vector<OvPlot::OvLabelStyle*> Label2DStylePage::EditedStyles() const { return CommonParts(m_styles); }
 
 void Label2DStylePage::SetConnected(bool on) {
   for (const auto& s : m_styles) s->SetConnected(on);
 }
 
-bool Label2DStylePage::ReadNumber(UINT id, float& value) const {
-  if (m_updating) return false;
+void Label2DStylePage::SetNumber(UINT id, float (*get)(const OvPlot::OvLabel2D&), void (*set)(OvPlot::OvLabel2D&, float)) {
+  if (m_updating) return;
   CString text;
   GetDlgItemText(id, text);
   double number = 0;
-  if (!glguiutilities::ParseNumber(std::string(text), number)) return false;
-  value = float(number);
-  return true;
+  if (!glguiutilities::ParseNumber(std::string(text), number)) return;
+  const float value = float(number);
+  // Only the styles whose value differs are changed.
+  for (const auto& s : m_styles)
+    if (get(*s) != value) {
+      set(*s, value);
+      Changed();
+    }
 }
 
 void Label2DStylePage::OnOffset() {
-  float value = 0;
-  if (!ReadNumber(IDC_LABEL2D_OFFSET, value)) return;
-  for (const auto& s : m_styles)
-    if (s->GetDistance() != value) {
-      s->SetDistance(value);
-      Changed();
-    }
+  SetNumber(
+      IDC_LABEL2D_OFFSET, [](const OvPlot::OvLabel2D& s) { return s.GetDistance(); },
+      [](OvPlot::OvLabel2D& s, float v) { s.SetDistance(v); });
 }
 
 void Label2DStylePage::OnRotation() {
-  float value = 0;
-  if (!ReadNumber(IDC_LABEL2D_ROTATION, value)) return;
-  for (const auto& s : m_styles)
-    if (s->GetRotation() != value) {
-      s->SetRotation(value);
-      Changed();
-    }
+  SetNumber(
+      IDC_LABEL2D_ROTATION, [](const OvPlot::OvLabel2D& s) { return s.GetRotation(); },
+      [](OvPlot::OvLabel2D& s, float v) { s.SetRotation(v); });
 }
 
 void Label2DStylePage::OnLineWidth() {
-  float value = 0;
-  if (!ReadNumber(IDC_LABEL2D_LINE_WIDTH, value)) return;
-  for (const auto& s : m_styles)
-    if (s->GetLineStyle().GetLineWidth() != value) {
-      s->GetLineStyle().SetLineWidth(value);
-      Changed();
-    }
+  SetNumber(
+      IDC_LABEL2D_LINE_WIDTH, [](const OvPlot::OvLabel2D& s) { return s.GetLineStyle().GetLineWidth(); },
+      [](OvPlot::OvLabel2D& s, float v) { s.GetLineStyle().SetLineWidth(v); });
 }
 
 void Label2DStylePage::OnLinePattern() {

@@ -49,7 +49,8 @@ private:
   // Gives each edited style the font the font tab holds for it.
   void SyncFonts();
   bool AllFontsScalable() const;
-  bool ReadNumber(UINT id, float& value) const;
+  // A number field: the value typed goes to every style that differs.
+  void SetNumber(UINT id, float (*get)(const OvPlot::OvLabel2D&), void (*set)(OvPlot::OvLabel2D&, float));
 
   Styles m_styles;
   std::vector<OvPlot::FontInfo>* m_fonts = nullptr;

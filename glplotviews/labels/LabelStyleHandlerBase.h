@@ -92,6 +92,12 @@ public:
 protected:
   // The edited working styles, as their common part.
   virtual std::vector<OvPlot::OvLabelStyle*> EditedStyles() const = 0;
+  template <class Styles>
+  static std::vector<OvPlot::OvLabelStyle*> CommonParts(const Styles& styles) {
+    std::vector<OvPlot::OvLabelStyle*> out;
+    for (const auto& s : styles) out.push_back(s.get());
+    return out;
+  }
   // The 3D style keeps the connected flag in its common part, the 2D one
   // a flag of its own.
   virtual void SetConnected(bool on) = 0;

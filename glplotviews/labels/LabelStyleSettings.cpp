@@ -111,11 +111,7 @@ void LabelStylePage::UpdateControls() {
   if (!wasChanged) Unchanged();
 }
 
-std::vector<OvPlot::OvLabelStyle*> LabelStylePage::EditedStyles() const {
-  std::vector<OvPlot::OvLabelStyle*> out;
-  for (const auto& s : m_styles) out.push_back(s.get());
-  return out;
-}
+std::vector<OvPlot::OvLabelStyle*> LabelStylePage::EditedStyles() const { return CommonParts(m_styles); }
 
 void LabelStylePage::SetConnected(bool on) {
   for (const auto& s : m_styles) s->SetConnected(on);

@@ -20,6 +20,7 @@
 #include "glplotviews/labels/LabelStyleSettings.h"
 #include "glplotviews/settings/NoPropertiesPage.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "glplotviews/tests/SettingsTreeNodes.h"
 #include "guicomponents/ColourPickerXP.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/CTreeCtrl.h"
@@ -34,25 +35,6 @@ public:
   const LabelPtr& GetDefaultLabelStyle(unsigned) const override { return GetLabelStyleIndex(0); }
   OvLabel2D* GetDefaultLabelStylePointer(unsigned) const override { return GetLabelStyleIndex(0).get(); }
 };
-
-std::vector<std::string> Label2DTopNodes(OvSettingsDialog& dialog) {
-  std::vector<std::string> out;
-  CTreeCtrl& tree = dialog.GetTree();
-  for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
-    out.emplace_back(tree.GetItemText(item));
-  return out;
-}
-
-std::vector<std::string> Label2DChildNodes(OvSettingsDialog& dialog, const std::string& parent) {
-  std::vector<std::string> out;
-  CTreeCtrl& tree = dialog.GetTree();
-  for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
-    if (std::string(tree.GetItemText(item)) != parent) continue;
-    for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
-      out.emplace_back(tree.GetItemText(child));
-  }
-  return out;
-}
 
 FontInfo Label2DTestFont(FTFontType type) {
   FontInfo f;
@@ -96,15 +78,15 @@ struct Label2DSettingsFixture : ::testing::Test {
 TEST_F(Label2DSettingsFixture, TheLabelsNodeHasOneSubNodePerStyle) {
   ASSERT_TRUE(Handler());
   dialog->ShowDialog(root.get(), "Labels");
-  EXPECT_EQ(Label2DTopNodes(*dialog), (std::vector<std::string>{"Axis", "Header", "Footer", "Legend", "Labels"}));
-  EXPECT_EQ(Label2DChildNodes(*dialog, "Labels"), (std::vector<std::string>{"Label 1", "Label 2"}));
+  EXPECT_EQ(settingstree::TopLevelNodes(*dialog), (std::vector<std::string>{"Axis", "Header", "Footer", "Legend", "Labels"}));
+  EXPECT_EQ(settingstree::ChildNodes(*dialog, "Labels"), (std::vector<std::string>{"Label 1", "Label 2"}));
   EXPECT_EQ(root->GetAreaHandlerString("Labels"), "Labels");
 
   labels->AddLabel("third");
-  EXPECT_EQ(Label2DChildNodes(*dialog, "Labels"), (std::vector<std::string>{"Label 1", "Label 2", "Label 3"}));
+  EXPECT_EQ(settingstree::ChildNodes(*dialog, "Labels"), (std::vector<std::string>{"Label 1", "Label 2", "Label 3"}));
   const boost::shared_ptr<OvLabel2D> third = labels->GetLabelStyleIndex(2);
   labels->RemoveLabel(0);
-  EXPECT_EQ(Label2DChildNodes(*dialog, "Labels"), (std::vector<std::string>{"Label 1", "Label 2"}));
+  EXPECT_EQ(settingstree::ChildNodes(*dialog, "Labels"), (std::vector<std::string>{"Label 1", "Label 2"}));
   // The second sub-node now edits the style that was third.
   third->SetRotation(33);
   root->UpdatePropertyHandlers();
@@ -117,7 +99,7 @@ TEST_F(Label2DSettingsFixture, TheLabelsNodeHasOneSubNodePerStyle) {
   EXPECT_FALSE(bareRoot.GetSettingsHandler("Labels"));
   bareRoot.UpdatePropertyHandlers();
   dialog->UpdatePropertyHandlers(&bareRoot);
-  EXPECT_EQ(Label2DTopNodes(*dialog), (std::vector<std::string>{"Axis", "Header", "Footer", "Legend"}));
+  EXPECT_EQ(settingstree::TopLevelNodes(*dialog), (std::vector<std::string>{"Axis", "Header", "Footer", "Legend"}));
 
   // A label set without styles: its node shows the no-properties page.
   boost::shared_ptr<Label2DTestLabels> none(new Label2DTestLabels);
