@@ -36,6 +36,7 @@
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "glplotviews/handlers/Plot2DPropertiesHandler.h"
 #include "glplotviews/labels/Label2DStyleSettings.h"
+#include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "glplotviews/view/GLPlot3DView.h"
