@@ -126,6 +126,8 @@ TEST_F(Label2DSettingsFixture, EditsReachEverySelectedStyleAndUndecidedFieldsSta
   Live(1).SetColor(0x445566);
   Live(0).SetConnected(false);
   Live(1).SetConnected(true);
+  Live(0).SetAttachPoint(AttachEnum::TopLeft);
+  Live(1).SetAttachPoint(AttachEnum::Center);
   root->UpdatePropertyHandlers();
 
   dialog->ShowDialog(root.get(), "Labels");
@@ -139,6 +141,7 @@ TEST_F(Label2DSettingsFixture, EditsReachEverySelectedStyleAndUndecidedFieldsSta
     EXPECT_EQ(std::string(text), "") << id;
   }
   EXPECT_EQ(driver.Get<CComboBox>(page, IDC_LABEL2D_LINE_PATTERN).GetCurSel(), -1);
+  EXPECT_EQ(driver.Get<CComboBox>(page, IDC_LABEL_ANCHOR).GetCurSel(), -1);
   EXPECT_EQ(driver.Get<CButton>(page, IDC_LABEL_CONNECTED).GetCheck(), BST_INDETERMINATE);
   EXPECT_EQ(driver.Get<CButton>(page, IDC_LABEL_SHOW).GetCheck(), BST_CHECKED);
   std::vector<std::string> patterns;
@@ -160,6 +163,7 @@ TEST_F(Label2DSettingsFixture, EditsReachEverySelectedStyleAndUndecidedFieldsSta
   // The picker reports a COLORREF (blue in the high byte).
   page.SendMessage(CPN_SELENDOK, WPARAM(0x00CC8844), LPARAM(IDC_LABEL_COLOR));
   driver.Click(page, IDC_LABEL_CONNECTED);
+  driver.ChooseComboEntry(page, IDC_LABEL_ANCHOR, 0);  // "Top left", the first style's already
   for (unsigned k : {0u, 1u}) {
     EXPECT_FLOAT_EQ(Working(k).GetDistance(), 7.5f);
     EXPECT_EQ(Working(k).GetLineStyle().GetLineStyle(), LineStyleEnum::Dotted);
@@ -174,6 +178,7 @@ TEST_F(Label2DSettingsFixture, EditsReachEverySelectedStyleAndUndecidedFieldsSta
     EXPECT_EQ(Live(k).GetLineStyle().GetLineStyle(), LineStyleEnum::Dotted) << k;
     EXPECT_EQ(Live(k).GetColor(), 0x4488CCu) << k;
     EXPECT_TRUE(Live(k).IsConnected()) << k;
+    EXPECT_EQ(Live(k).GetAttachPoint(), AttachEnum::TopLeft) << k;
   }
   EXPECT_FLOAT_EQ(Live(0).GetRotation(), 10);
   EXPECT_FLOAT_EQ(Live(1).GetRotation(), 20);
