@@ -7,6 +7,7 @@
 #include "glplotviews/axes/AxisSettingsHandlers.h"
 #include "glplotviews/dialog/OvSettingsDialog.h"
 #include "glplotviews/handlers/Plot3DPropertiesHandler.h"
+#include "glplotviews/labels/Label2DStyleSettings.h"
 #include "glplotviews/pages/LegendSettings.h"
 #include "glplotviews/pages/TitleSettings.h"
 
@@ -18,6 +19,7 @@ Plot2DPropertiesHandler::Plot2DPropertiesHandler(const boost::shared_ptr<Plot2D>
 
 Plot2DPropertiesHandler::~Plot2DPropertiesHandler() {
   m_legend.reset();
+  m_labels.reset();
   m_header.reset();
   m_footer.reset();
   m_axis.reset();
@@ -31,6 +33,10 @@ void Plot2DPropertiesHandler::CreatePropertyHandlers() {
   m_header = std::make_shared<TitleHandler>(plot->GetHeaderLabel(), this);
   m_footer = std::make_shared<TitleHandler>(plot->GetFooterLabel(), this);
   m_legend = std::make_shared<LegendHandler>(plot->GetLegend(), this);
+  if (plot->GetLabels()) {
+    m_labels = std::make_shared<Label2DStyleParentHandler>(this);
+    m_labels->SetLabels(plot->GetLabels(), this);
+  }
 }
 
 void Plot2DPropertiesHandler::AddProperties(OvSettingsDialog* dialog) {
@@ -39,6 +45,7 @@ void Plot2DPropertiesHandler::AddProperties(OvSettingsDialog* dialog) {
   dialog->AddSettingsHandler("Header", m_header);
   dialog->AddSettingsHandler("Footer", m_footer);
   dialog->AddSettingsHandler("Legend", m_legend);
+  if (m_labels) dialog->AddSettingsHandler("Labels", m_labels);
 }
 
 void Plot2DPropertiesHandler::UpdatePropertyHandlers() {
@@ -49,6 +56,7 @@ void Plot2DPropertiesHandler::UpdatePropertyHandlers() {
   m_axis->UpdatePages();
   m_header->UpdatePages();
   m_footer->UpdatePages();
+  if (m_labels) m_labels->UpdatePages();
   m_legend->UpdatePages();
 }
 
@@ -60,6 +68,7 @@ std::shared_ptr<OvSettingsHandler> Plot2DPropertiesHandler::GetSettingsHandler(c
   if (node == "Axis") return m_axis;
   if (node == "Header") return m_header;
   if (node == "Footer") return m_footer;
+  if (node == "Labels") return m_labels;
   return std::shared_ptr<OvSettingsHandler>();
 }
 

@@ -12,6 +12,7 @@
 namespace OvPlot {
 
 class Axis2DParentHandler;
+class Label2DStyleParentHandler;
 class LegendHandler;
 class Plot2D;
 class TitleHandler;
@@ -33,6 +34,8 @@ private:
   std::shared_ptr<Axis2DParentHandler> m_axis;
   std::shared_ptr<TitleHandler> m_footer;
   std::shared_ptr<TitleHandler> m_header;
+  // Empty while the plot has no label set.
+  std::shared_ptr<Label2DStyleParentHandler> m_labels;
   std::shared_ptr<LegendHandler> m_legend;
 };
 

@@ -284,14 +284,16 @@ bool PlotInfo::LoadPlotSettings(const char* name) {
     MakeDefaultHandler();
     named = false;
   }
-  // The default configuration reading but holding nothing yet (a fresh
-  // profile with no shipped defaults) is no failure: the plot keeps its
-  // built-in look. A named one the user asked for is still reported.
+  // The default configuration reading but holding nothing for this plot
+  // (a fresh profile with no shipped defaults, or only what a plot of
+  // another kind stored there) is no failure: the plot keeps its built-in
+  // look. A named one the user asked for is still reported.
   const bool asked = name && *name;
   bool nothingStored = false;
   auto load = [this, &nothingStored]() {
     std::unique_ptr<ConfigurationSection> section(m_handler->GetConfigSection());
-    nothingStored = section && section->IsEmpty();
+    nothingStored = section && (section->IsEmpty() || (dynamic_cast<Plot2D*>(m_plot) != nullptr &&
+                                                       !Plot2D::HasSavedAppearance(section.get())));
     return section && m_plot && m_plot->LoadPlotSettings(section.get());
   };
   bool loaded = load();

@@ -356,6 +356,8 @@ void Plot2D::SetColumnOutlines(bool show, COLORREF colour) { m_imp2D->SetColumnO
 
 // ---- point table and marked points ------------------------------------------------------
 
+bool Plot2D::HasSavedAppearance(const ConfigurationSection* section) { return Plot2DImp::HasSavedAppearance(section); }
+
 ShapeEnum::ShapeStyle Plot2D::GetDefaultMarkedSymbol() {
   return static_cast<ShapeEnum::ShapeStyle>(Plot2DImp::GetDefaultMarkedSymbol());
 }

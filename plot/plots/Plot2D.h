@@ -122,6 +122,10 @@ public:
   void GetPointSymbolStyle(int series, int row, SeriesData& out);
   void ClearPointStyles();
   // Gives series a name whose look is kept in the plot settings; with apply
+  // Whether section holds a saved 2D appearance (the chart area's axes),
+  // the one thing a 2D plot's load needs.
+  static bool HasSavedAppearance(const ConfigurationSection* section);
+
   // the series takes the stored look of styleName (the name itself when null).
   bool SetNamedSeries(int series, const char* name, bool apply, int styleNumber, const char* styleName);
   void LoadNamedSeries();

@@ -330,6 +330,7 @@ public:
   // A stored chart over section (the caller deletes it), or null when the
   // section has no "ChartArea" with an "X" axis.
   Chart* GetConfigChart(ConfigurationSection* section) override;
+  static bool HasSavedAppearance(const ConfigurationSection* section);
   // The named line styles (and label fonts) of the x or the y limits.
   void ApplyLimitStyles(bool vertical);
   // The stored look of a label's unique name ("NamedLabels"); false when none.

@@ -19,12 +19,6 @@
 
 namespace {
 
-bool HasSaved2DAppearance(const ConfigurationSection* section) {
-  if (!section) return false;
-  std::unique_ptr<ConfigurationSection> area(section->CopyAndChangeSubSection("ChartArea"));
-  return area && area->HasSection("X", 1);
-}
-
 // Entry "<entryName>" of list whose "Name" is name, else a new one at
 // count + 1 with that "Name".
 std::unique_ptr<ConfigurationSection> NamedEntry(ConfigurationSection& list, const char* entryName, const CString& name) {
@@ -55,8 +49,14 @@ std::unique_ptr<ConfigurationSection> FindEntry(const ConfigurationSection* sect
 
 }  // namespace
 
+bool Plot2DImp::HasSavedAppearance(const ConfigurationSection* section) {
+  if (!section) return false;
+  std::unique_ptr<ConfigurationSection> area(section->CopyAndChangeSubSection("ChartArea"));
+  return area && area->HasSection("X", 1);
+}
+
 Chart* Plot2DImp::GetConfigChart(ConfigurationSection* section) {
-  if (!m_xrt || !HasSaved2DAppearance(section)) return nullptr;
+  if (!m_xrt || !HasSavedAppearance(section)) return nullptr;
   return new ConfigDataChart(*section, 1, Group1().GetChartType());
 }
 

@@ -26,6 +26,7 @@
 #include "plot/tests/Plot2DTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "plot/views/PlotSettingsHandler.h"
+#include "utilities/config/ConfigurationSection.h"
 
 namespace {
 
@@ -278,6 +279,39 @@ TEST_F(PlotSettingsFallbackTest, AFreshProfileKeepsTheBuiltInLookWithoutAMessage
   EXPECT_EQ(Boxes12426(), 0);
   // A configuration the user named and that has nothing to give is told.
   EXPECT_FALSE(m_info->LoadPlotSettings("NoSuchConfiguration"));
+  EXPECT_EQ(Boxes12426(), 1);
+}
+
+TEST_F(PlotSettingsFallbackTest, DefaultSettingsWithoutA2DAppearanceAreNothingStoredForA2DPlot) {
+  // What a plot of another kind left in the default configuration: a
+  // header and a scaling option, but no 2D chart area.
+  {
+    PlotSettingsHandler other;
+    other.SetDefaultPath();
+    std::unique_ptr<ConfigurationSection> section(other.GetConfigSection());
+    ASSERT_TRUE(section);
+    std::unique_ptr<ConfigurationSection> header(section->CreateSubSection("Header"));
+    ASSERT_TRUE(header);
+    header->WriteKey("Text", "Scores");
+    section->WriteKey("AlwaysRecalcScale", "1");
+    ASSERT_TRUE(other.Save());
+  }
+  m_info->SetPlotSettingsHandler(nullptr);
+  EXPECT_TRUE(m_info->LoadDefaultPlotSettings());
+  EXPECT_TRUE(m_info->LoadPlotSettings(""));
+  EXPECT_EQ(Boxes12426(), 0);
+  // A configuration the user names is still told when it has nothing to give.
+  EXPECT_FALSE(m_info->LoadPlotSettings("NoSuchConfiguration"));
+  EXPECT_EQ(Boxes12426(), 1);
+
+  // Once a 2D plot saved its appearance there, it is loaded as before.
+  m_info->SaveDefaultPlotSettings(true);
+  auto fresh = std::make_unique<plottest::ScoresInfo>();
+  ASSERT_NE(fresh->CreatePlot(&m_parent, CRect(0, 0, 300, 200), 2), nullptr);
+  std::unique_ptr<ConfigurationSection> stored(fresh->GetPlotSettingsHandler(nullptr)->GetConfigSection());
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(Plot2D::HasSavedAppearance(stored.get()));
+  EXPECT_TRUE(fresh->LoadDefaultPlotSettings());
   EXPECT_EQ(Boxes12426(), 1);
 }
 

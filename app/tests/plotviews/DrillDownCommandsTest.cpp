@@ -67,9 +67,9 @@ TEST_F(DrillDownCommandsTest, TheDefaultActionComparesRedWithBlueMarks) {
   marks.MoveObservationToSecondary(0, 7, model);
   EXPECT_TRUE(Enabled(PlotCommands::kDefaultAction));
   Send(PlotCommands::kDefaultAction);
-  // No question and no failure; the plot layer's own note on the stored
-  // default settings of another plot kind is not this command's.
-  for (const std::string& box : drillBoxes) EXPECT_EQ(box, "Failed to fetch plot settings.\n");
+  // No question and no failure: default settings that hold no look for
+  // the contribution plot leave it with its built-in one.
+  EXPECT_TRUE(drillBoxes.empty()) << drillBoxes.front();
   const std::vector<OzmiraPlotView*> views = PlotViews();
   ASSERT_EQ(views.size(), 2u);
   EXPECT_EQ(std::string(FrameTitle(*views.back()).GetString()).find("Score Contribution"), 0u)

@@ -29,6 +29,7 @@
 #include "glplotviews/handlers/Plot3DPropertiesHandler.h"
 #include "glplotviews/pages/GridLinesPage.h"
 #include "glplotviews/settings/OvSettingsPropertySheet.h"
+#include "glplotviews/tests/SettingsTreeNodes.h"
 #include "guicomponents/ColourPickerXP.h"
 #include "guicomponents/InfoTipWnd.h"
 #include "platform/window/BasicControls.h"
@@ -37,6 +38,8 @@
 #include "winframework/dialogs/PropertyPageHelper.h"
 
 using namespace OvPlot;
+using settingstree::ChildNodes;
+using settingstree::TopLevelNodes;
 
 namespace {
 
@@ -50,25 +53,6 @@ struct AxisAdder : OvPropertyHandlerAdder {
   void AddProperties(OvSettingsDialog* dialog) override { dialog->AddSettingsHandler("Axis", handler); }
   std::string GetPreferredActiveHandler() override { return "Axis"; }
 };
-
-std::vector<std::string> TopLevelNodes(OvSettingsDialog& dialog) {
-  std::vector<std::string> out;
-  CTreeCtrl& tree = dialog.GetTree();
-  for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
-    out.emplace_back(tree.GetItemText(item));
-  return out;
-}
-
-std::vector<std::string> ChildNodes(OvSettingsDialog& dialog, const std::string& parent) {
-  std::vector<std::string> out;
-  CTreeCtrl& tree = dialog.GetTree();
-  for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item)) {
-    if (std::string(tree.GetItemText(item)) != parent) continue;
-    for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
-      out.emplace_back(tree.GetItemText(child));
-  }
-  return out;
-}
 
 // The axis pages of the sheet, in tab order (the process-wide pages of
 // other tests may still be counted in by the sheets those tests left).

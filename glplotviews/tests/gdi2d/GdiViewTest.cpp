@@ -35,6 +35,8 @@
 #include "glplotviews/gdi2d/GDI2DView.h"
 #include "glplotviews/gdi2d/GDIGLContext.h"
 #include "glplotviews/handlers/Plot2DPropertiesHandler.h"
+#include "glplotviews/labels/Label2DStyleSettings.h"
+#include "glplotviews/settings/OvSettingsPropertySheet.h"
 #include "glplotviews/pictures/CopyToClipboardDialog.h"
 #include "glplotviews/pictures/PictureFormats.h"
 #include "glplotviews/view/GLPlot3DView.h"
@@ -765,4 +767,42 @@ TEST_F(GdiViewFixture, MarkedPointsGetALabelStyleOfTheirOwn) {
   // The same marks again keep their style.
   view->AddSpecialMarkedLabels();
   EXPECT_EQ(labels->SizeLabels(), 2u);
+}
+
+// With the label set in place when the view is made, the root handler has a
+// "Labels" node: the style made for the marked points opens on its own page.
+TEST(GdiViewSettings, TheLabelStyleOfMarkedPointsOpensOnItsPage) {
+  ui::test::Driver driver;
+  boost::shared_ptr<Plot2D> plot = GdiViewPlot();
+  auto labels = boost::shared_ptr<GdiViewOneStyleLabels>(new GdiViewOneStyleLabels);
+  labels->SetNumLabels(1);
+  auto marking = boost::shared_ptr<MarkingDataHandler>(new MarkingDataHandler);
+  plot->SetLabels(labels);
+  plot->SetMarkingHandler(marking);
+  GDI2DView view(plot);
+  ASSERT_TRUE(view.CreateEx(0, "", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 320, 240), nullptr, 1));
+  auto* root = dynamic_cast<Plot2DPropertiesHandler*>(view.GetHandler().get());
+  ASSERT_NE(root, nullptr);
+  auto handler = std::dynamic_pointer_cast<Label2DStyleParentHandler>(root->GetSettingsHandler("Labels"));
+  ASSERT_TRUE(handler);
+  EXPECT_EQ(handler->NumSettingsHandlers(), 1u);
+
+  marking->MarkValues(MarkingDataHandler::MarkNew, {1, 3});
+  view.AddSpecialMarkedLabels();
+  ASSERT_EQ(labels->SizeLabels(), 2u);
+  ASSERT_EQ(handler->NumSettingsHandlers(), 2u);
+  OvSettingsDialog* dialog = OvSettingsDialog::Instance();
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  Label2DStylePage* page = GetLabel2DStylePage();
+  EXPECT_EQ(dialog->GetSheet().GetActivePage(), page);
+  ASSERT_EQ(page->GetLabels().size(), 1u);
+  EXPECT_EQ(page->GetLabels()[0], handler->GetWorkingStyles()[1]);
+  auto& tree = dialog->GetTree();
+  std::vector<std::string> selected;
+  for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextItem(item))
+    if (tree.GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED) selected.emplace_back(tree.GetItemText(item));
+  EXPECT_EQ(selected, std::vector<std::string>{"Label 2"});
+  dialog->ClearPropertiesHandler();
+  dialog->ShowWindow(SW_HIDE);
+  view.DestroyWindow();
 }
