@@ -92,6 +92,58 @@ __attribute__((target("avx2"))) bool PlainRowChangeAvx2(const float* cells, cons
 }
 #endif
 
+// Both column changes of a whole row without missing cells, the shift
+// first: out[j] = float(factor[j] * float(cells[j] - shift[j])), false when
+// either result is not a finite float or lands on the marker.
+bool PlainRowShiftAndScale(const float* cells, const double* shift, const double* factor, int k, float* out) {
+  constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
+  bool plain = true;
+  for (int j = 1; j <= k; ++j) {
+    const double d = static_cast<double>(cells[j]) - shift[j];
+    const float v = static_cast<float>(d);
+    const double e = factor[j] * v;
+    const float w = static_cast<float>(e);
+    plain = plain && std::fabs(d) <= largest && v != NCMisVal<float> && std::fabs(e) <= largest &&
+            w != NCMisVal<float>;
+    out[j] = w;
+  }
+  return plain;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) bool PlainRowShiftAndScaleAvx2(const float* cells, const double* shift,
+                                                                const double* factor, int k, float* out) {
+  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m128 marker = _mm_set1_ps(NCMisVal<float>);
+  __m256d inRange = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  __m128 onMarker = _mm_setzero_ps();
+  int j = 1;
+  for (; j + 3 <= k; j += 4) {
+    const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(cells + j));
+    const __m256d d = _mm256_sub_pd(x, _mm256_loadu_pd(shift + j));
+    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
+    const __m128 v = _mm256_cvtpd_ps(d);
+    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
+    const __m256d e = _mm256_mul_pd(_mm256_loadu_pd(factor + j), _mm256_cvtps_pd(v));
+    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, e), largest, _CMP_LE_OQ));
+    const __m128 w = _mm256_cvtpd_ps(e);
+    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(w, marker));
+    _mm_storeu_ps(out + j, w);
+  }
+  const bool plain = _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  if (j > k) return plain;
+  return PlainRowShiftAndScale(cells + (j - 1), shift + (j - 1), factor + (j - 1), k - j + 1, out + (j - 1)) && plain;
+}
+#endif
+
+bool PlainRowShiftAndScaleAnyCpu(const float* cells, const double* shift, const double* factor, int k, float* out) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (NCCpuHasAvx2Fma()) return PlainRowShiftAndScaleAvx2(cells, shift, factor, k, out);
+#endif
+  return PlainRowShiftAndScale(cells, shift, factor, k, out);
+}
+
 template <ColumnChange change>
 bool PlainRowChangeAnyCpu(const float* cells, const double* by, int k, float* out) {
 #if defined(__x86_64__) || defined(__i386__)
@@ -355,6 +407,63 @@ struct ScaleCell {
 }  // namespace
 
 template <typename T>
+void NCDataMatrix<T>::ShiftAndMultiplyColumns(const std::vector<double>& shift, const std::vector<double>& factors) {
+  const std::size_t n = static_cast<std::size_t>(columns) + 1;
+  bool together = std::is_same_v<T, float> && numMisVal == 0 && shift.size() == n && factors.size() == n;
+  for (std::size_t j = 1; j < n && together; ++j)
+    together = shift[j] != NCMisVal<double> && factors[j] != NCMisVal<double>;
+  if constexpr (std::is_same_v<T, float>) {
+    if (together) {
+      // Each cell is shifted and then scaled on its own, so doing both to
+      // one row before the next gives the two passes' values; a row where
+      // the vector sweep meets a value that is not a plain float goes cell
+      // by cell through the two changes in turn.
+      Unlink();
+      ForceUnlink();
+      NCDataVector<T>* rowArray = rowData;
+      const int k = columns;
+      const double* by = shift.data();
+      const double* f = factors.data();
+      const int perTask = NCRowsPerIndependentTask(k, rows);
+      const int tasks = rows > 0 ? (rows + perTask - 1) / perTask : 0;
+      std::vector<std::vector<int>> turned(static_cast<std::size_t>(tasks));
+      NCMultiThreading::RunTasks(tasks, [&](int task) {
+        std::vector<int>& missing = turned[static_cast<std::size_t>(task)];
+        std::vector<T> changed(static_cast<std::size_t>(k) + 1);
+        const int last = std::min(rows, (task + 1) * perTask);
+        for (int i = 1 + task * perTask; i <= last; ++i) {
+          NCDataVector<T>& row = rowArray[i];
+          T* cells = row.data;
+          if (PlainRowShiftAndScaleAnyCpu(cells, by, f, k, changed.data())) {
+            std::memcpy(cells + 1, changed.data() + 1, static_cast<std::size_t>(k) * sizeof(T));
+            continue;
+          }
+          for (int j = 1; j <= k; ++j) {
+            T value = ShiftedCell<T>(cells[j], by[j]);
+            if (value != NCMisVal<T>) value = Finite<T>(f[j] * value);
+            cells[j] = value;
+            if (value == NCMisVal<T>) {
+              ++row.numMisVal;
+              if (missing.empty()) missing.assign(static_cast<std::size_t>(k) + 1, 0);
+              ++missing[static_cast<std::size_t>(j)];
+            }
+          }
+        }
+      });
+      for (const std::vector<int>& missing : turned)
+        for (std::size_t j = 1; j < missing.size(); ++j)
+          if (missing[j] != 0) {
+            (*columnMisVal)(static_cast<int>(j)) += missing[j];
+            numMisVal += missing[j];
+          }
+      return;
+    }
+  }
+  SubtractFromColumns(shift);
+  MultiplyColumnsBy(factors);
+}
+
+template <typename T>
 void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>& x) {
   ChangeColumns(x, "SubtractFromColumns", ShiftCell<T>());
 }
@@ -530,6 +639,7 @@ NCDataMatrix<T> NCDataMatrix<T>::SNV() const {
   template void NCDataMatrix<T>::SubtractFromColumn(int, double);                                                \
   template void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>&);                                \
   template void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>&);                                  \
+  template void NCDataMatrix<T>::ShiftAndMultiplyColumns(const std::vector<double>&, const std::vector<double>&);                                  \
   template void NCDataMatrix<T>::MultiplyRow(int, double, int);                                                  \
   template void NCDataMatrix<T>::MultiplyColumn(int, double, int);                                               \
   template void NCDataMatrix<T>::MultiplyColumns(int, int, int);                                                 \
