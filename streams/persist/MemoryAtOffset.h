@@ -8,6 +8,7 @@
 // records formed on other threads for positions further on.
 #include <cstddef>
 #include <ios>
+#include <ostream>
 #include <streambuf>
 #include <string>
 
@@ -32,3 +33,23 @@ private:
   std::string m_bytes;
   std::size_t m_at = 0;
 };
+
+// What write(out) writes, written to s through memory in one write; directly
+// (write(s)) where s cannot tell its position. A failed write leaves s bad
+// and writes nothing.
+template <typename Write>
+void WriteThroughMemory(std::ostream& s, Write write) {
+  const std::streampos here = s.tellp();
+  if (here == std::streampos(-1)) {
+    write(s);
+    return;
+  }
+  MemoryAtOffset memory(static_cast<std::streamoff>(here));
+  std::ostream out(&memory);
+  write(out);
+  if (!out.good()) {
+    s.setstate(std::ios::badbit);
+    return;
+  }
+  s.write(memory.Data(), static_cast<std::streamsize>(memory.Size()));
+}
