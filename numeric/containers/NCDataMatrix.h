@@ -250,7 +250,8 @@ public:
   void SubtractFromColumns(const std::vector<double>& x);
   void MultiplyColumnsBy(const std::vector<double>& x);
   // SubtractFromColumns(shift) and then MultiplyColumnsBy(factors), with the
-  // same results, in one pass over the rows where the matrix is complete.
+  // same results, in one pass over the rows where neither holds a missing
+  // value.
   void ShiftAndMultiplyColumns(const std::vector<double>& shift, const std::vector<double>& factors);
   void MultiplyRow(int a, double x, int b);
   void MultiplyColumn(int a, double x, int b);
@@ -374,8 +375,9 @@ protected:
 private:
   // The column counts, un-shared for writing; entry j at index j.
   int* ColumnCounts();
-  // Gives every present cell of column j change(cell, x[j]) in one pass over
-  // the rows (x[0] unused); a column whose x[j] is missing becomes missing.
+  // Gives every present cell of column j change(cell, j) in one pass over
+  // the rows, a float row without missing cells through change.Row where it
+  // can (x[0] unused); a column whose x[j] is missing becomes missing.
   template <typename CellChange>
   void ChangeColumns(const std::vector<double>& x, const char* operation, CellChange change);
   // Frees the shared unit when this matrix was its last holder.

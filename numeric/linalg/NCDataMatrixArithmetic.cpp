@@ -348,7 +348,7 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
   // A float row without missing cells, changed by factors none of which is
   // missing, is changed in one vector sweep (the same bits); a row where
   // that sweep meets a result that is not a plain float goes cell by cell.
-  constexpr bool wholeRows = std::is_same_v<T, float> && CellChange::kind != 0;
+  constexpr bool wholeRows = std::is_same_v<T, float>;
   bool everyFactor = wholeRows && k > 0;
   for (int j = 1; j <= k && everyFactor; ++j) everyFactor = by[j] != NCMisVal<double>;
   NCMultiThreading::RunTasks(tasks, [&](int task) {
@@ -359,18 +359,15 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
       NCDataVector<T>& row = rowArray[i];
       T* cells = row.data;
       if constexpr (wholeRows) {
-        if (everyFactor && row.numMisVal == 0) {
-          constexpr ColumnChange kind = CellChange::kind == 1 ? ColumnChange::Subtract : ColumnChange::Multiply;
-          if (PlainRowChangeAnyCpu<kind>(cells, by, k, changed.data())) {
-            std::memcpy(cells + 1, changed.data() + 1, static_cast<std::size_t>(k) * sizeof(T));
-            continue;
-          }
+        if (everyFactor && row.numMisVal == 0 && change.Row(cells, k, changed.data())) {
+          std::memcpy(cells + 1, changed.data() + 1, static_cast<std::size_t>(k) * sizeof(T));
+          continue;
         }
       }
       for (int j = 1; j <= k; ++j) {
         const T cell = cells[j];
         if (cell == NCMisVal<T> || by[j] == NCMisVal<double>) continue;
-        const T value = change(cell, by[j]);
+        const T value = change(cell, j);
         cells[j] = value;
         if (value == NCMisVal<T>) {
           ++row.numMisVal;
@@ -390,18 +387,40 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
 
 namespace {
 
-// The cell changes of the two column changes; kind names the whole-row
-// sweep that gives the same values (1 subtract, 2 multiply).
+// The cell changes of the column changes by the values by[j]: a present
+// cell's new value (cell j), and the whole-row sweep of a float row without
+// missing cells that gives the same values or answers false (Row).
 template <typename T>
 struct ShiftCell {
-  static constexpr int kind = 1;
-  T operator()(T cell, double shift) const { return ShiftedCell<T>(cell, shift); }
+  const double* by;
+  T operator()(T cell, int j) const { return ShiftedCell<T>(cell, by[j]); }
+  bool Row(const float* cells, int k, float* out) const {
+    return PlainRowChangeAnyCpu<ColumnChange::Subtract>(cells, by, k, out);
+  }
 };
 
 template <typename T>
 struct ScaleCell {
-  static constexpr int kind = 2;
-  T operator()(T cell, double factor) const { return Finite<T>(factor * cell); }
+  const double* by;
+  T operator()(T cell, int j) const { return Finite<T>(by[j] * cell); }
+  bool Row(const float* cells, int k, float* out) const {
+    return PlainRowChangeAnyCpu<ColumnChange::Multiply>(cells, by, k, out);
+  }
+};
+
+// The shift by[j] and then the factor factors[j], each cell on its own, so
+// one pass gives the values of the two.
+template <typename T>
+struct ShiftThenScaleCell {
+  const double* by;
+  const double* factors;
+  T operator()(T cell, int j) const {
+    const T shifted = ShiftedCell<T>(cell, by[j]);
+    return shifted == NCMisVal<T> ? shifted : Finite<T>(factors[j] * shifted);
+  }
+  bool Row(const float* cells, int k, float* out) const {
+    return PlainRowShiftAndScaleAnyCpu(cells, by, factors, k, out);
+  }
 };
 
 }  // namespace
@@ -409,68 +428,25 @@ struct ScaleCell {
 template <typename T>
 void NCDataMatrix<T>::ShiftAndMultiplyColumns(const std::vector<double>& shift, const std::vector<double>& factors) {
   const std::size_t n = static_cast<std::size_t>(columns) + 1;
-  bool together = std::is_same_v<T, float> && numMisVal == 0 && shift.size() == n && factors.size() == n;
+  bool together = shift.size() == n && factors.size() == n;
   for (std::size_t j = 1; j < n && together; ++j)
     together = shift[j] != NCMisVal<double> && factors[j] != NCMisVal<double>;
-  if constexpr (std::is_same_v<T, float>) {
-    if (together) {
-      // Each cell is shifted and then scaled on its own, so doing both to
-      // one row before the next gives the two passes' values; a row where
-      // the vector sweep meets a value that is not a plain float goes cell
-      // by cell through the two changes in turn.
-      Unlink();
-      ForceUnlink();
-      NCDataVector<T>* rowArray = rowData;
-      const int k = columns;
-      const double* by = shift.data();
-      const double* f = factors.data();
-      const int perTask = NCRowsPerIndependentTask(k, rows);
-      const int tasks = rows > 0 ? (rows + perTask - 1) / perTask : 0;
-      std::vector<std::vector<int>> turned(static_cast<std::size_t>(tasks));
-      NCMultiThreading::RunTasks(tasks, [&](int task) {
-        std::vector<int>& missing = turned[static_cast<std::size_t>(task)];
-        std::vector<T> changed(static_cast<std::size_t>(k) + 1);
-        const int last = std::min(rows, (task + 1) * perTask);
-        for (int i = 1 + task * perTask; i <= last; ++i) {
-          NCDataVector<T>& row = rowArray[i];
-          T* cells = row.data;
-          if (PlainRowShiftAndScaleAnyCpu(cells, by, f, k, changed.data())) {
-            std::memcpy(cells + 1, changed.data() + 1, static_cast<std::size_t>(k) * sizeof(T));
-            continue;
-          }
-          for (int j = 1; j <= k; ++j) {
-            T value = ShiftedCell<T>(cells[j], by[j]);
-            if (value != NCMisVal<T>) value = Finite<T>(f[j] * value);
-            cells[j] = value;
-            if (value == NCMisVal<T>) {
-              ++row.numMisVal;
-              if (missing.empty()) missing.assign(static_cast<std::size_t>(k) + 1, 0);
-              ++missing[static_cast<std::size_t>(j)];
-            }
-          }
-        }
-      });
-      for (const std::vector<int>& missing : turned)
-        for (std::size_t j = 1; j < missing.size(); ++j)
-          if (missing[j] != 0) {
-            (*columnMisVal)(static_cast<int>(j)) += missing[j];
-            numMisVal += missing[j];
-          }
-      return;
-    }
+  if (!together) {
+    SubtractFromColumns(shift);
+    MultiplyColumnsBy(factors);
+    return;
   }
-  SubtractFromColumns(shift);
-  MultiplyColumnsBy(factors);
+  ChangeColumns(shift, "ShiftAndMultiplyColumns", ShiftThenScaleCell<T>{shift.data(), factors.data()});
 }
 
 template <typename T>
 void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>& x) {
-  ChangeColumns(x, "SubtractFromColumns", ShiftCell<T>());
+  ChangeColumns(x, "SubtractFromColumns", ShiftCell<T>{x.data()});
 }
 
 template <typename T>
 void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>& x) {
-  ChangeColumns(x, "MultiplyColumnsBy", ScaleCell<T>());
+  ChangeColumns(x, "MultiplyColumnsBy", ScaleCell<T>{x.data()});
 }
 
 template <typename T>
