@@ -68,25 +68,42 @@ bool PlainRowChange(const float* cells, const double* by, int k, float* out) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Four results of a row sweep in double precision made floats, noting
+// whether every one was a plain float: within the float range (|d| <= the
+// largest float is false for infinities and NaN as well) and off the marker.
+class PlainFloatsAvx2 {
+public:
+  __attribute__((target("avx2"))) PlainFloatsAvx2()
+      : largest(_mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()))),
+        sign(_mm256_set1_pd(-0.0)), marker(_mm_set1_ps(NCMisVal<float>)),
+        inRange(_mm256_castsi256_pd(_mm256_set1_epi64x(-1))), onMarker(_mm_setzero_ps()) {}
+  __attribute__((target("avx2"), always_inline)) inline __m128 Take(__m256d d) {
+    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
+    const __m128 v = _mm256_cvtpd_ps(d);
+    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
+    return v;
+  }
+  __attribute__((target("avx2"))) bool AllPlain() const {
+    return _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  }
+
+private:
+  __m256d largest, sign;
+  __m128 marker;
+  __m256d inRange;
+  __m128 onMarker;
+};
+
 template <ColumnChange change>
 __attribute__((target("avx2"))) bool PlainRowChangeAvx2(const float* cells, const double* by, int k, float* out) {
-  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
-  const __m256d sign = _mm256_set1_pd(-0.0);
-  const __m128 marker = _mm_set1_ps(NCMisVal<float>);
-  __m256d inRange = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  __m128 onMarker = _mm_setzero_ps();
+  PlainFloatsAvx2 made;
   int j = 1;
   for (; j + 3 <= k; j += 4) {
     const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(cells + j));
     const __m256d b = _mm256_loadu_pd(by + j);
-    const __m256d d = change == ColumnChange::Subtract ? _mm256_sub_pd(x, b) : _mm256_mul_pd(b, x);
-    // |d| <= largest is false for infinities and NaN as well.
-    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
-    const __m128 v = _mm256_cvtpd_ps(d);
-    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
-    _mm_storeu_ps(out + j, v);
+    _mm_storeu_ps(out + j, made.Take(change == ColumnChange::Subtract ? _mm256_sub_pd(x, b) : _mm256_mul_pd(b, x)));
   }
-  const bool plain = _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  const bool plain = made.AllPlain();
   if (j > k) return plain;
   return PlainRowChange<change>(cells + (j - 1), by + (j - 1), k - j + 1, out + (j - 1)) && plain;
 }
@@ -113,25 +130,14 @@ bool PlainRowShiftAndScale(const float* cells, const double* shift, const double
 #if defined(__x86_64__) || defined(__i386__)
 __attribute__((target("avx2"))) bool PlainRowShiftAndScaleAvx2(const float* cells, const double* shift,
                                                                 const double* factor, int k, float* out) {
-  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
-  const __m256d sign = _mm256_set1_pd(-0.0);
-  const __m128 marker = _mm_set1_ps(NCMisVal<float>);
-  __m256d inRange = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  __m128 onMarker = _mm_setzero_ps();
+  PlainFloatsAvx2 made;
   int j = 1;
   for (; j + 3 <= k; j += 4) {
     const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(cells + j));
-    const __m256d d = _mm256_sub_pd(x, _mm256_loadu_pd(shift + j));
-    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
-    const __m128 v = _mm256_cvtpd_ps(d);
-    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
-    const __m256d e = _mm256_mul_pd(_mm256_loadu_pd(factor + j), _mm256_cvtps_pd(v));
-    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, e), largest, _CMP_LE_OQ));
-    const __m128 w = _mm256_cvtpd_ps(e);
-    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(w, marker));
-    _mm_storeu_ps(out + j, w);
+    const __m128 v = made.Take(_mm256_sub_pd(x, _mm256_loadu_pd(shift + j)));
+    _mm_storeu_ps(out + j, made.Take(_mm256_mul_pd(_mm256_loadu_pd(factor + j), _mm256_cvtps_pd(v))));
   }
-  const bool plain = _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  const bool plain = made.AllPlain();
   if (j > k) return plain;
   return PlainRowShiftAndScale(cells + (j - 1), shift + (j - 1), factor + (j - 1), k - j + 1, out + (j - 1)) && plain;
 }

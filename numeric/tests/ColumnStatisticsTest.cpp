@@ -196,10 +196,15 @@ TYPED_TEST(ColumnStatisticsTest, ShiftAndScaleInOnePassEqualTwoPasses) {
     const bool formed = start.GetColumnsSSAfterShift(shifts, ss);
     if (c.missing || c.overflow || c.marker) {
       EXPECT_EQ(formed, c.overflow) << "the overflow comes from the factor, not from the shift";
-      if (!formed) EXPECT_EQ(ss, std::vector<double>{-1.0});
+      if (!formed) {
+        EXPECT_EQ(ss, std::vector<double>{-1.0});
+      }
     }
-    if (formed)
-      for (int j = 1; j <= k; ++j) EXPECT_EQ(ss[static_cast<std::size_t>(j)], shiftedSS[static_cast<std::size_t>(j)]) << j;
+    if (formed) {
+      for (int j = 1; j <= k; ++j) {
+        EXPECT_EQ(ss[static_cast<std::size_t>(j)], shiftedSS[static_cast<std::size_t>(j)]) << j;
+      }
+    }
   }
 }
 

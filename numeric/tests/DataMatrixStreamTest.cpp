@@ -129,7 +129,7 @@ TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
     else
       kerneltest::ThreadingGuard::Team(team);
     for (const auto& c : cases) {
-      for (const std::string before : {std::string(), std::string("seventeen bytes..")}) {
+      for (const std::string& before : {std::string(), std::string("seventeen bytes..")}) {
         SCOPED_TRACE(testing::Message() << c.name << ", team " << team << ", " << before.size() << " bytes before");
         std::ostringstream out(std::ios::binary);
         out << before << c.matrix;
@@ -137,9 +137,11 @@ TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
         const std::string want = Of(c.matrix).Bytes(before);
         ASSERT_EQ(out.str().size(), want.size());
         EXPECT_TRUE(out.str() == want);
-        FM back;
-        if (before.empty() && ReadFrom(out.str(), back)) EXPECT_TRUE(back == c.matrix);
-        if (before.empty()) EXPECT_EQ(back.SizeRows(), c.matrix.SizeRows());
+        if (before.empty()) {
+          FM back;
+          ASSERT_TRUE(ReadFrom(out.str(), back));
+          EXPECT_TRUE(back == c.matrix);
+        }
       }
     }
   }
