@@ -12,6 +12,7 @@
 #include "numeric/containers/BoundedRead.h"
 #include "numeric/containers/NCDataVector.h"
 #include "streams/persist/ClassCreatorRegistry.h"
+#include "streams/persist/MemoryAtOffset.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/Exception.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -311,8 +312,12 @@ bool VarObs::UStreamableWrite(std::ostream& os) {
   WriteFourBytes(&labelCount, 1, labels);
   for (const std::string& label : m_labels) WriteBinaryString(label.c_str(), labels);
   if (n > 0) {
-    std::ostream& infos = dir.GetOutput(4);
-    for (const auto& entry : m_infos) WriteObjectToStream(entry.second, infos);
+    // Thousands of small records, each with a directory of its own: formed
+    // in memory standing in for the stream and written at once, the same
+    // bytes without the stream's tells and seeks for every one.
+    WriteThroughMemory(dir.GetOutput(4), [this](std::ostream& infos) {
+      for (const auto& entry : m_infos) WriteObjectToStream(entry.second, infos);
+    });
   }
   dir.GetOutput(5) << *m_selectedLabel;
   const std::int32_t batchID = m_batchID;

@@ -5,7 +5,9 @@
 #include <new>
 #include <cstdint>
 #include <cstring>
+#include <ios>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <type_traits>
@@ -18,7 +20,9 @@
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/ReadFromStreamDir.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
+#include "streams/persist/MemoryAtOffset.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -1085,6 +1089,127 @@ NCDataMatrix<T> NCDataMatrix<T>::GetRowSubMatrix(int i1, int i2) const {
 // ===========================================================================
 // Stream format
 
+namespace {
+
+// A row record's directory ("xA", capacity, count, three ids, three
+// offsets, end: 28 bytes) and the first two entries (size, missing count)
+// before its cells, counted back from the end of the record.
+constexpr std::size_t kRowDirectoryBytes = 28;
+constexpr std::size_t kRowCountBytes = 8;
+
+std::uint32_t LittleEndian32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+void PutLittleEndian32(char* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xFFu);
+}
+
+// The records of rows of one size, from the record of the first one formed
+// by its own writer: the same tags, size and directory, the directory's four
+// positions moved by the distance between the records, the row's missing
+// count and cells. at is where the template's directory starts.
+template <typename T>
+class RowRecordCopier {
+public:
+  RowRecordCopier(const char* first, std::size_t record, std::size_t at)
+      : m_first(first, first + record), m_at(at) {}
+  // Row's record for the position of the first plus distance.
+  void Form(const NCDataVector<T>& row, std::uint32_t distance, char* to) const {
+    std::memcpy(to, m_first.data(), m_at + kRowDirectoryBytes + kRowCountBytes);
+    for (std::size_t field = 12; field < kRowDirectoryBytes; field += 4)
+      PutLittleEndian32(to + m_at + field, LittleEndian32(to + m_at + field) + distance);
+    PutLittleEndian32(to + m_at + kRowDirectoryBytes + 4, static_cast<std::uint32_t>(row.GetNumMisVal()));
+    std::memcpy(to + m_at + kRowDirectoryBytes + kRowCountBytes, row.GetVector() + 1,
+                static_cast<std::size_t>(row.size()) * sizeof(T));
+  }
+
+private:
+  std::vector<char> m_first;
+  std::size_t m_at;
+};
+
+// The rows' records, written to out as `out << row` writes them one after
+// the other. The first batch of rows (about 256 KiB) is written through
+// memory by the rows' own writer, so the stream is told and sought once
+// instead of several times a row. Rows of one size give records of one
+// size and layout: each later record is the first one with its positions
+// moved and the row's count and cells (checked against the second row's
+// own record), batch by batch, a batch per thread of the team, written in
+// order. Where that does not hold, each batch goes through memory in turn.
+template <typename T>
+void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int rows) {
+  const std::streampos here = out.tellp();
+  if (here == std::streampos(-1) || rows <= 0) {
+    for (int i = 1; i <= rows; ++i) out << rowArray[i];
+    return;
+  }
+  const std::size_t cellBytes = static_cast<std::size_t>(rowArray[1].size()) * sizeof(T);
+  const int perBatch = static_cast<int>(std::max<std::size_t>(2, (std::size_t{1} << 18) / (cellBytes + 64)));
+  const int batches = (rows + perBatch - 1) / perBatch;
+  const auto form = [&](MemoryAtOffset& memory, int batch, std::streamoff base) {
+    memory.Restart(base);
+    std::ostream s(&memory);
+    const int first = 1 + batch * perBatch, last = std::min(rows, first + perBatch - 1);
+    for (int i = first; i <= last; ++i) s << rowArray[i];
+    return s.good();
+  };
+  std::streamoff at = static_cast<std::streamoff>(here);
+  const auto put = [&](const char* bytes, std::size_t size) {
+    out.write(bytes, static_cast<std::streamsize>(size));
+    at += static_cast<std::streamoff>(size);
+    return out.good();
+  };
+  MemoryAtOffset head(at);
+  for (int batch = 0; batch < batches; ++batch) {
+    if (!form(head, batch, at) || !put(head.Data(), head.Size())) {
+      out.setstate(std::ios::badbit);
+      return;
+    }
+    if (batch > 0) continue;
+    // The first batch tells whether the records are copies of one layout.
+    const std::size_t inHead = static_cast<std::size_t>(std::min(rows, perBatch));
+    bool sameSize = true;
+    for (int i = 2; i <= rows && sameSize; ++i) sameSize = rowArray[i].size() == rowArray[1].size();
+    if (!sameSize || batches == 1 || head.Size() % inHead != 0) continue;
+    const std::size_t record = head.Size() / inHead;
+    const std::size_t fixed = kRowDirectoryBytes + kRowCountBytes + cellBytes;
+    if (cellBytes == 0 || record < fixed) continue;
+    const std::size_t dirAt = record - fixed;
+    const char* dir = head.Data() + dirAt;
+    const bool threeEntries = dir[0] == 'x' && dir[1] == 'A' && dir[2] == 3 && dir[3] == 0 && dir[4] == 3 && dir[5] == 0;
+    const unsigned long long end = static_cast<unsigned long long>(here) + record * static_cast<unsigned long long>(rows);
+    if (!threeEntries || end > 0xFFFFFFFFull) continue;
+    const RowRecordCopier<T> copier(head.Data(), record, dirAt);
+    std::vector<char> second(record);
+    copier.Form(rowArray[2], static_cast<std::uint32_t>(record), second.data());
+    if (std::memcmp(second.data(), head.Data() + record, record) != 0) continue;
+    const int team = std::max(1, NCMultiThreading::ThreadingControl::TeamSize());
+    std::vector<std::vector<char>> slots(static_cast<std::size_t>(std::min(team, batches - 1)));
+    for (int b = 1; b < batches; b += team) {
+      const int count = std::min(team, batches - b);
+      NCMultiThreading::RunTasks(count, [&](int t) {
+        const int first = (b + t) * perBatch, last = std::min(rows, first + perBatch);
+        std::vector<char>& bytes = slots[static_cast<std::size_t>(t)];
+        bytes.resize(record * static_cast<std::size_t>(last - first));
+        for (int r = first; r < last; ++r)
+          copier.Form(rowArray[r + 1], static_cast<std::uint32_t>(record * static_cast<std::size_t>(r)),
+                      bytes.data() + record * static_cast<std::size_t>(r - first));
+      });
+      for (int t = 0; t < count; ++t)
+        if (!put(slots[static_cast<std::size_t>(t)].data(), slots[static_cast<std::size_t>(t)].size())) {
+          out.setstate(std::ios::badbit);
+          return;
+        }
+    }
+    return;
+  }
+}
+
+}  // namespace
+
 template <typename T>
 constinit typename NCDataMatrix<T>::DerivedStreamableData NCDataMatrix<T>::MyStreamableData(4, "NCDM");
 
@@ -1127,10 +1252,7 @@ bool NCDataMatrix<T>::UStreamableWrite(std::ostream& s) {
   WriteFourBytes(&storedRows, 1, dir.GetOutput(0));
   WriteFourBytes(&storedColumns, 1, dir.GetOutput(1));
   WriteFourBytes(&storedMisVal, 1, dir.GetOutput(2));
-  if (rows > 0) {
-    std::ostream& entry = dir.GetOutput(3);
-    for (int i = 1; i <= rows; ++i) entry << rowData[i];
-  }
+  if (rows > 0) WriteRowRecords(dir.GetOutput(3), rowData, rows);
   dir.GetOutput(4) << *columnMisVal;
   dir.Close();
   return s.good();

@@ -153,6 +153,11 @@ public:
   // Every column's GetColumnSS in one pass over the rows (index 0 unused):
   // the same sums, without a strided walk per column.
   std::vector<double> GetColumnsSS(double centre) const;
+  // The GetColumnsSS(0) that SubtractFromColumns(shift) would leave, with
+  // its bits, without changing the matrix (one read, no write). False,
+  // with ss untouched, where that change would turn a cell missing or
+  // where the matrix has missing cells or shift a missing value.
+  bool GetColumnsSSAfterShift(const std::vector<double>& shift, std::vector<double>& ss) const;
   // GetColumnsSS(0) and each row's sum of squares (rowSS[i] for row i,
   // index 0 unused, added in column order as a plain loop adds them) of a
   // complete float matrix of more than 16 columns, with their bits, from a
@@ -244,6 +249,10 @@ public:
   // with the same results.
   void SubtractFromColumns(const std::vector<double>& x);
   void MultiplyColumnsBy(const std::vector<double>& x);
+  // SubtractFromColumns(shift) and then MultiplyColumnsBy(factors), with the
+  // same results, in one pass over the rows where neither holds a missing
+  // value.
+  void ShiftAndMultiplyColumns(const std::vector<double>& shift, const std::vector<double>& factors);
   void MultiplyRow(int a, double x, int b);
   void MultiplyColumn(int a, double x, int b);
   void MultiplyColumns(int c1, int c2, int d);
@@ -366,8 +375,9 @@ protected:
 private:
   // The column counts, un-shared for writing; entry j at index j.
   int* ColumnCounts();
-  // Gives every present cell of column j change(cell, x[j]) in one pass over
-  // the rows (x[0] unused); a column whose x[j] is missing becomes missing.
+  // Gives every present cell of column j change(cell, j) in one pass over
+  // the rows, a float row without missing cells through change.Row where it
+  // can (x[0] unused); a column whose x[j] is missing becomes missing.
   template <typename CellChange>
   void ChangeColumns(const std::vector<double>& x, const char* operation, CellChange change);
   // Frees the shared unit when this matrix was its last holder.

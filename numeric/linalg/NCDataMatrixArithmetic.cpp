@@ -68,29 +68,87 @@ bool PlainRowChange(const float* cells, const double* by, int k, float* out) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// Four results of a row sweep in double precision made floats, noting
+// whether every one was a plain float: within the float range (|d| <= the
+// largest float is false for infinities and NaN as well) and off the marker.
+class PlainFloatsAvx2 {
+public:
+  __attribute__((target("avx2"))) PlainFloatsAvx2()
+      : largest(_mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()))),
+        sign(_mm256_set1_pd(-0.0)), marker(_mm_set1_ps(NCMisVal<float>)),
+        inRange(_mm256_castsi256_pd(_mm256_set1_epi64x(-1))), onMarker(_mm_setzero_ps()) {}
+  __attribute__((target("avx2"), always_inline)) inline __m128 Take(__m256d d) {
+    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
+    const __m128 v = _mm256_cvtpd_ps(d);
+    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
+    return v;
+  }
+  __attribute__((target("avx2"))) bool AllPlain() const {
+    return _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  }
+
+private:
+  __m256d largest, sign;
+  __m128 marker;
+  __m256d inRange;
+  __m128 onMarker;
+};
+
 template <ColumnChange change>
 __attribute__((target("avx2"))) bool PlainRowChangeAvx2(const float* cells, const double* by, int k, float* out) {
-  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
-  const __m256d sign = _mm256_set1_pd(-0.0);
-  const __m128 marker = _mm_set1_ps(NCMisVal<float>);
-  __m256d inRange = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  __m128 onMarker = _mm_setzero_ps();
+  PlainFloatsAvx2 made;
   int j = 1;
   for (; j + 3 <= k; j += 4) {
     const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(cells + j));
     const __m256d b = _mm256_loadu_pd(by + j);
-    const __m256d d = change == ColumnChange::Subtract ? _mm256_sub_pd(x, b) : _mm256_mul_pd(b, x);
-    // |d| <= largest is false for infinities and NaN as well.
-    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
-    const __m128 v = _mm256_cvtpd_ps(d);
-    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
-    _mm_storeu_ps(out + j, v);
+    _mm_storeu_ps(out + j, made.Take(change == ColumnChange::Subtract ? _mm256_sub_pd(x, b) : _mm256_mul_pd(b, x)));
   }
-  const bool plain = _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  const bool plain = made.AllPlain();
   if (j > k) return plain;
   return PlainRowChange<change>(cells + (j - 1), by + (j - 1), k - j + 1, out + (j - 1)) && plain;
 }
 #endif
+
+// Both column changes of a whole row without missing cells, the shift
+// first: out[j] = float(factor[j] * float(cells[j] - shift[j])), false when
+// either result is not a finite float or lands on the marker.
+bool PlainRowShiftAndScale(const float* cells, const double* shift, const double* factor, int k, float* out) {
+  constexpr double largest = static_cast<double>(std::numeric_limits<float>::max());
+  bool plain = true;
+  for (int j = 1; j <= k; ++j) {
+    const double d = static_cast<double>(cells[j]) - shift[j];
+    const float v = static_cast<float>(d);
+    const double e = factor[j] * v;
+    const float w = static_cast<float>(e);
+    plain = plain && std::fabs(d) <= largest && v != NCMisVal<float> && std::fabs(e) <= largest &&
+            w != NCMisVal<float>;
+    out[j] = w;
+  }
+  return plain;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) bool PlainRowShiftAndScaleAvx2(const float* cells, const double* shift,
+                                                                const double* factor, int k, float* out) {
+  PlainFloatsAvx2 made;
+  int j = 1;
+  for (; j + 3 <= k; j += 4) {
+    const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(cells + j));
+    const __m128 v = made.Take(_mm256_sub_pd(x, _mm256_loadu_pd(shift + j)));
+    _mm_storeu_ps(out + j, made.Take(_mm256_mul_pd(_mm256_loadu_pd(factor + j), _mm256_cvtps_pd(v))));
+  }
+  const bool plain = made.AllPlain();
+  if (j > k) return plain;
+  return PlainRowShiftAndScale(cells + (j - 1), shift + (j - 1), factor + (j - 1), k - j + 1, out + (j - 1)) && plain;
+}
+#endif
+
+bool PlainRowShiftAndScaleAnyCpu(const float* cells, const double* shift, const double* factor, int k, float* out) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (NCCpuHasAvx2Fma()) return PlainRowShiftAndScaleAvx2(cells, shift, factor, k, out);
+#endif
+  return PlainRowShiftAndScale(cells, shift, factor, k, out);
+}
 
 template <ColumnChange change>
 bool PlainRowChangeAnyCpu(const float* cells, const double* by, int k, float* out) {
@@ -296,7 +354,7 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
   // A float row without missing cells, changed by factors none of which is
   // missing, is changed in one vector sweep (the same bits); a row where
   // that sweep meets a result that is not a plain float goes cell by cell.
-  constexpr bool wholeRows = std::is_same_v<T, float> && CellChange::kind != 0;
+  constexpr bool wholeRows = std::is_same_v<T, float>;
   bool everyFactor = wholeRows && k > 0;
   for (int j = 1; j <= k && everyFactor; ++j) everyFactor = by[j] != NCMisVal<double>;
   NCMultiThreading::RunTasks(tasks, [&](int task) {
@@ -307,18 +365,15 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
       NCDataVector<T>& row = rowArray[i];
       T* cells = row.data;
       if constexpr (wholeRows) {
-        if (everyFactor && row.numMisVal == 0) {
-          constexpr ColumnChange kind = CellChange::kind == 1 ? ColumnChange::Subtract : ColumnChange::Multiply;
-          if (PlainRowChangeAnyCpu<kind>(cells, by, k, changed.data())) {
-            std::memcpy(cells + 1, changed.data() + 1, static_cast<std::size_t>(k) * sizeof(T));
-            continue;
-          }
+        if (everyFactor && row.numMisVal == 0 && change.Row(cells, k, changed.data())) {
+          std::memcpy(cells + 1, changed.data() + 1, static_cast<std::size_t>(k) * sizeof(T));
+          continue;
         }
       }
       for (int j = 1; j <= k; ++j) {
         const T cell = cells[j];
         if (cell == NCMisVal<T> || by[j] == NCMisVal<double>) continue;
-        const T value = change(cell, by[j]);
+        const T value = change(cell, j);
         cells[j] = value;
         if (value == NCMisVal<T>) {
           ++row.numMisVal;
@@ -338,30 +393,66 @@ void NCDataMatrix<T>::ChangeColumns(const std::vector<double>& x, const char* op
 
 namespace {
 
-// The cell changes of the two column changes; kind names the whole-row
-// sweep that gives the same values (1 subtract, 2 multiply).
+// The cell changes of the column changes by the values by[j]: a present
+// cell's new value (cell j), and the whole-row sweep of a float row without
+// missing cells that gives the same values or answers false (Row).
 template <typename T>
 struct ShiftCell {
-  static constexpr int kind = 1;
-  T operator()(T cell, double shift) const { return ShiftedCell<T>(cell, shift); }
+  const double* by;
+  T operator()(T cell, int j) const { return ShiftedCell<T>(cell, by[j]); }
+  bool Row(const float* cells, int k, float* out) const {
+    return PlainRowChangeAnyCpu<ColumnChange::Subtract>(cells, by, k, out);
+  }
 };
 
 template <typename T>
 struct ScaleCell {
-  static constexpr int kind = 2;
-  T operator()(T cell, double factor) const { return Finite<T>(factor * cell); }
+  const double* by;
+  T operator()(T cell, int j) const { return Finite<T>(by[j] * cell); }
+  bool Row(const float* cells, int k, float* out) const {
+    return PlainRowChangeAnyCpu<ColumnChange::Multiply>(cells, by, k, out);
+  }
+};
+
+// The shift by[j] and then the factor factors[j], each cell on its own, so
+// one pass gives the values of the two.
+template <typename T>
+struct ShiftThenScaleCell {
+  const double* by;
+  const double* factors;
+  T operator()(T cell, int j) const {
+    const T shifted = ShiftedCell<T>(cell, by[j]);
+    return shifted == NCMisVal<T> ? shifted : Finite<T>(factors[j] * shifted);
+  }
+  bool Row(const float* cells, int k, float* out) const {
+    return PlainRowShiftAndScaleAnyCpu(cells, by, factors, k, out);
+  }
 };
 
 }  // namespace
 
 template <typename T>
+void NCDataMatrix<T>::ShiftAndMultiplyColumns(const std::vector<double>& shift, const std::vector<double>& factors) {
+  const std::size_t n = static_cast<std::size_t>(columns) + 1;
+  bool together = shift.size() == n && factors.size() == n;
+  for (std::size_t j = 1; j < n && together; ++j)
+    together = shift[j] != NCMisVal<double> && factors[j] != NCMisVal<double>;
+  if (!together) {
+    SubtractFromColumns(shift);
+    MultiplyColumnsBy(factors);
+    return;
+  }
+  ChangeColumns(shift, "ShiftAndMultiplyColumns", ShiftThenScaleCell<T>{shift.data(), factors.data()});
+}
+
+template <typename T>
 void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>& x) {
-  ChangeColumns(x, "SubtractFromColumns", ShiftCell<T>());
+  ChangeColumns(x, "SubtractFromColumns", ShiftCell<T>{x.data()});
 }
 
 template <typename T>
 void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>& x) {
-  ChangeColumns(x, "MultiplyColumnsBy", ScaleCell<T>());
+  ChangeColumns(x, "MultiplyColumnsBy", ScaleCell<T>{x.data()});
 }
 
 template <typename T>
@@ -530,6 +621,7 @@ NCDataMatrix<T> NCDataMatrix<T>::SNV() const {
   template void NCDataMatrix<T>::SubtractFromColumn(int, double);                                                \
   template void NCDataMatrix<T>::SubtractFromColumns(const std::vector<double>&);                                \
   template void NCDataMatrix<T>::MultiplyColumnsBy(const std::vector<double>&);                                  \
+  template void NCDataMatrix<T>::ShiftAndMultiplyColumns(const std::vector<double>&, const std::vector<double>&);                                  \
   template void NCDataMatrix<T>::MultiplyRow(int, double, int);                                                  \
   template void NCDataMatrix<T>::MultiplyColumn(int, double, int);                                               \
   template void NCDataMatrix<T>::MultiplyColumns(int, int, int);                                                 \

@@ -3,12 +3,18 @@
 // density of the columns as points in the space of the rows. Sums are
 // accumulated in double precision; a statistic that cannot be formed is -99.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 #include <vector>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/NDimensionalMatrix.h"
 #include "platform/ncutil/NCError.h"
@@ -18,6 +24,91 @@ namespace {
 // The density grids hold (cells per dimension)^rows counters; beyond this
 // many the estimate is refused rather than exhausting memory.
 constexpr double kMaxDensityCells = 1e8;
+
+// The squares of row cells first..last after the shift by[j], added to
+// to[j] as GetColumnsSS(0) adds them after SubtractFromColumns(by); false
+// when a shifted value is not a plain float (out of range, or on the
+// marker), which SubtractFromColumns would store otherwise.
+bool AddShiftedSquares(const float* x, const double* by, int first, int last, double* to) {
+  bool plain = true;
+  for (int j = first; j <= last; ++j) {
+    const double d = static_cast<double>(x[j]) - by[j];
+    const float v = static_cast<float>(d);
+    plain = plain && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()) && v != NCMisVal<float>;
+    const double e = static_cast<double>(v) - 0.0;
+    to[j] += e * e;
+  }
+  return plain;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) bool AddShiftedSquaresAvx2(const float* x, const double* by, int first, int last,
+                                                            double* to) {
+  const __m256d largest = _mm256_set1_pd(static_cast<double>(std::numeric_limits<float>::max()));
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m128 marker = _mm_set1_ps(NCMisVal<float>);
+  __m256d inRange = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  __m128 onMarker = _mm_setzero_ps();
+  int j = first;
+  for (; j + 3 <= last; j += 4) {
+    const __m256d d = _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(x + j)), _mm256_loadu_pd(by + j));
+    inRange = _mm256_and_pd(inRange, _mm256_cmp_pd(_mm256_andnot_pd(sign, d), largest, _CMP_LE_OQ));
+    const __m128 v = _mm256_cvtpd_ps(d);
+    onMarker = _mm_or_ps(onMarker, _mm_cmpeq_ps(v, marker));
+    const __m256d e = _mm256_cvtps_pd(v);
+    _mm256_storeu_pd(to + j, _mm256_add_pd(_mm256_loadu_pd(to + j), _mm256_mul_pd(e, e)));
+  }
+  const bool plain = _mm256_movemask_pd(inRange) == 0xF && _mm_movemask_ps(onMarker) == 0;
+  return AddShiftedSquares(x, by, j, last, to) && plain;
+}
+#endif
+
+bool AddShiftedSquaresAnyCpu(const float* x, const double* by, int first, int last, double* to) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (NCCpuHasAvx2Fma()) return AddShiftedSquaresAvx2(x, by, first, last, to);
+#endif
+  return AddShiftedSquares(x, by, first, last, to);
+}
+
+// Per-column sums over the rows of a wide table, every column summed in
+// row order: add(x, first, last, complete, sums) adds row x's cells first..last
+// (complete: the row has no missing cell). Strips of adjacent columns go to
+// the team's threads, each strip through all rows in order, so every
+// column's sum is that of one sweep, bit for bit, on any number of threads;
+// the strips start on cache-line bounds, so no line is read by two threads.
+// On one thread, or with too few columns for a strip per thread, it is one
+// sweep.
+template <typename T, typename Add>
+void SumColumnsInRowOrder(const NCDataVector<T>* rowArray, int rows, int columns, double* sums, Add add) {
+  constexpr int kLineCells = 64 / sizeof(T);
+  constexpr int kLeastStrip = 4 * kLineCells;
+  constexpr int kAhead = 8;
+  const int team = NCMultiThreading::ThreadingControl::TeamSize();
+  const int strips = std::min(team, columns / kLeastStrip);
+  const long long cells = static_cast<long long>(rows) * columns;
+  if (strips <= 1 || cells < (1LL << 18)) {
+    for (int i = 1; i <= rows; ++i) add(rowArray[i], 1, columns, rowArray[i].GetNumMisVal() == 0, sums);
+    return;
+  }
+  const int width = ((columns + strips - 1) / strips + kLineCells - 1) / kLineCells * kLineCells;
+  const int used = (columns + width - 1) / width;
+  NCMultiThreading::RunTasks(used, [&](int strip) {
+    const int first = 1 + strip * width, last = std::min(columns, first + width - 1);
+    // The strip's sums on the task's own lines, not beside another's.
+    std::vector<double> own(static_cast<std::size_t>(last - first + 2), 0.0);
+    double* to = own.data() - first + 1;
+    for (int i = 1; i <= rows; ++i) {
+      // A strip is a few lines of each row, each row on pages of its own:
+      // without a request ahead, every row waits for memory in turn.
+      if (i + kAhead <= rows) {
+        const char* ahead = reinterpret_cast<const char*>(rowArray[i + kAhead].GetVector() + first);
+        for (int line = 0; line < width * static_cast<int>(sizeof(T)); line += 64) __builtin_prefetch(ahead + line);
+      }
+      add(rowArray[i], first, last, rowArray[i].GetNumMisVal() == 0, to);
+    }
+    for (int j = first; j <= last; ++j) sums[j] += to[j];
+  });
+}
 
 }  // namespace
 
@@ -156,24 +247,59 @@ std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
     }
     return ss;
   }
-  for (int i = 1; i <= rows; ++i) {
-    const T* x = rowData[i].GetVector();
-    if (numMisVal == 0) {
-      for (int j = 1; j <= columns; ++j) {
-        const double d = x[j] - centre;
-        sums[j] += d * d;
-      }
-    } else {
-      for (int j = 1; j <= columns; ++j) {
-        if (x[j] == NCMisVal<T>) continue;
-        const double d = x[j] - centre;
-        sums[j] += d * d;
-      }
-    }
-  }
+  const bool complete = numMisVal == 0;
+  SumColumnsInRowOrder(rowData, rows, columns, sums,
+                       [complete, centre](const NCDataVector<T>& row, int first, int last, bool, double* to) {
+                         const T* x = row.GetVector();
+                         if (complete) {
+                           for (int j = first; j <= last; ++j) {
+                             const double d = x[j] - centre;
+                             to[j] += d * d;
+                           }
+                         } else {
+                           for (int j = first; j <= last; ++j) {
+                             if (x[j] == NCMisVal<T>) continue;
+                             const double d = x[j] - centre;
+                             to[j] += d * d;
+                           }
+                         }
+                       });
   for (int j = 1; j <= columns; ++j)
     if ((*columnMisVal)[j] >= rows) sums[j] = NCMisVal<double>;
   return ss;
+}
+
+template <typename T>
+bool NCDataMatrix<T>::GetColumnsSSAfterShift(const std::vector<double>& shift, std::vector<double>& ss) const {
+  const std::size_t n = static_cast<std::size_t>(columns) + 1;
+  if (rows == 0 || numMisVal != 0 || shift.size() != n || (columns <= 16 && rows >= 2 * NCRowsPerIndependentTask(columns, rows)))
+    return false;
+  for (std::size_t j = 1; j < n; ++j)
+    if (shift[j] == NCMisVal<double>) return false;
+  std::vector<double> sums(n, 0.0);
+  const double* by = shift.data();
+  // The shifted cell as SubtractFromColumns stores it, squared as
+  // GetColumnsSS(0) squares it; a cell that the shift would turn missing or
+  // move off its value (out of range, onto the marker) stops the sums.
+  std::atomic<bool> plain{true};
+  SumColumnsInRowOrder(rowData, rows, columns, sums.data(),
+                       [by, &plain](const NCDataVector<T>& row, int first, int last, bool, double* to) {
+                         const T* x = row.GetVector();
+                         bool inRange = true;
+                         if constexpr (std::is_same_v<T, float>) {
+                           inRange = AddShiftedSquaresAnyCpu(x, by, first, last, to);
+                         } else {
+                           for (int j = first; j <= last; ++j) {
+                             const double d = static_cast<double>(x[j]) - by[j];
+                             inRange = inRange && std::isfinite(d) && d != NCMisVal<T>;
+                             to[j] += d * d;
+                           }
+                         }
+                         if (!inRange) plain.store(false, std::memory_order_relaxed);
+                       });
+  if (!plain.load()) return false;
+  ss.swap(sums);
+  return true;
 }
 
 template <typename T>
@@ -214,15 +340,16 @@ template <typename T>
 std::vector<double> NCDataMatrix<T>::GetColumnsMean() const {
   std::vector<double> sums(static_cast<std::size_t>(columns) + 1, 0.0);
   double* sum = sums.data();
-  for (int i = 1; i <= rows; ++i) {
-    const T* x = rowData[i].GetVector();
-    if (rowData[i].GetNumMisVal() == 0) {
-      for (int j = 1; j <= columns; ++j) sum[j] += x[j];
-    } else {
-      for (int j = 1; j <= columns; ++j)
-        if (x[j] != NCMisVal<T>) sum[j] += x[j];
-    }
-  }
+  SumColumnsInRowOrder(rowData, rows, columns, sum,
+                       [](const NCDataVector<T>& row, int first, int last, bool complete, double* to) {
+                         const T* x = row.GetVector();
+                         if (complete) {
+                           for (int j = first; j <= last; ++j) to[j] += x[j];
+                         } else {
+                           for (int j = first; j <= last; ++j)
+                             if (x[j] != NCMisVal<T>) to[j] += x[j];
+                         }
+                       });
   for (int j = 1; j <= columns; ++j) {
     const int missing = (*columnMisVal)[j];
     if (rows == 0)
@@ -461,6 +588,7 @@ NCDataVector<T> NCDataMatrix<T>::GetDensity(int bins, int levels, bool shifted) 
   template double NCDataMatrix<T>::GetColumnMean(int) const;                                   \
   template double NCDataMatrix<T>::GetColumnSS(int, double) const;                             \
   template std::vector<double> NCDataMatrix<T>::GetColumnsSS(double) const;                    \
+  template bool NCDataMatrix<T>::GetColumnsSSAfterShift(const std::vector<double>&, std::vector<double>&) const; \
   template std::vector<double> NCDataMatrix<T>::GetColumnsMean() const;                        \
   template bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>&, std::vector<double>&) const; \
   template double NCDataMatrix<T>::GetColumnStdDev(int, float) const;                          \

@@ -145,6 +145,107 @@ TYPED_TEST(ColumnStatisticsTest, WholeRowShiftsAndFactorsEqualPerColumnOnes) {
   EXPECT_EQ(bulk.GetNumMisVal(), 3);
 }
 
+// The shift and the factors in one pass give the cells and counts of the
+// two passes, on a complete table (one vector sweep per row, odd widths for
+// the sweep's last cells) and with a missing cell or cells landing on the
+// marker or overflowing (cell by cell); the sums of squares read before the
+// shift are those after it where the shift turns no cell missing, and are
+// refused where it would or where a cell is missing.
+TYPED_TEST(ColumnStatisticsTest, ShiftAndScaleInOnePassEqualTwoPasses) {
+  using T = TypeParam;
+  struct Case {
+    int columns;
+    bool missing, marker, overflow;
+  };
+  for (const Case& c : {Case{11, false, false, false}, Case{67, false, false, false}, Case{11, true, false, false},
+                        Case{67, false, true, false}, Case{11, false, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.columns << " columns, missing " << c.missing << ", marker " << c.marker
+                                    << ", overflow " << c.overflow);
+    const int k = c.columns;
+    NCDataMatrix<T> start = RandomMatrix<T>(9, k, 0.0, 5 + static_cast<unsigned>(k));
+    std::vector<double> shifts(static_cast<std::size_t>(k) + 1), factors(static_cast<std::size_t>(k) + 1);
+    for (int j = 1; j <= k; ++j) {
+      shifts[static_cast<std::size_t>(j)] = 0.37 * j - 4.1;
+      factors[static_cast<std::size_t>(j)] = 1.0 / (0.3 + 0.05 * j);
+    }
+    if (c.missing) start(4, k - 1, M);
+    if (c.marker) {
+      start(2, k, static_cast<T>(1.0));  // 1 - 100 lands on the marker
+      shifts[static_cast<std::size_t>(k)] = 100.0;
+      start(6, 3, static_cast<T>(-49.0));  // (-49 - 0.5) * 2 lands on it when scaled
+      shifts[3] = 0.5;
+      factors[3] = 2.0;
+    }
+    if (c.overflow) {
+      start(3, 2, std::numeric_limits<T>::max() / T(2));
+      shifts[2] = 0.0;
+      factors[2] = 4.0;
+    }
+    NCDataMatrix<T> two = start, one = start;
+    two.SubtractFromColumns(shifts);
+    std::vector<double> shiftedSS = two.GetColumnsSS(0);
+    two.MultiplyColumnsBy(factors);
+    one.ShiftAndMultiplyColumns(shifts, factors);
+    EXPECT_EQ(one.GetNumMisVal(), two.GetNumMisVal());
+    for (int i = 1; i <= start.SizeRows(); ++i) {
+      EXPECT_EQ(one[i].GetNumMisVal(), two[i].GetNumMisVal()) << "row " << i;
+      for (int j = 1; j <= k; ++j) EXPECT_EQ(one[i][j], two[i][j]) << i << ", " << j;
+    }
+    for (int j = 1; j <= k; ++j) EXPECT_EQ(one.GetColumnMisVal(j), two.GetColumnMisVal(j)) << "column " << j;
+    std::vector<double> ss{-1.0};
+    const bool formed = start.GetColumnsSSAfterShift(shifts, ss);
+    if (c.missing || c.overflow || c.marker) {
+      EXPECT_EQ(formed, c.overflow) << "the overflow comes from the factor, not from the shift";
+      if (!formed) {
+        EXPECT_EQ(ss, std::vector<double>{-1.0});
+      }
+    }
+    if (formed) {
+      for (int j = 1; j <= k; ++j) {
+        EXPECT_EQ(ss[static_cast<std::size_t>(j)], shiftedSS[static_cast<std::size_t>(j)]) << j;
+      }
+    }
+  }
+}
+
+// The column sums of a wide table, strips of columns on threads of their
+// own, have the bits of one sweep in row order, with and without missing
+// cells, and so do the sums of squares before a shift.
+TYPED_TEST(ColumnStatisticsTest, WideColumnSumsHaveOneSweepsBitsOnATeam) {
+  using T = TypeParam;
+  ThreadingGuard guard;
+  for (double missing : {0.0, 0.03}) {
+    SCOPED_TRACE(missing);
+    const NCDataMatrix<T> x = RandomMatrix<T>(1201, 333, missing, 23);
+    std::vector<double> sum(334, 0.0), ss(334, 0.0);
+    for (int i = 1; i <= x.SizeRows(); ++i)
+      for (int j = 1; j <= 333; ++j)
+        if (x[i][j] != M) {
+          sum[static_cast<std::size_t>(j)] += x[i][j];
+          const double d = x[i][j] - 0.25;
+          ss[static_cast<std::size_t>(j)] += d * d;
+        }
+    std::vector<double> shift(334, 0.75), after, afterOne;
+    shift[0] = 0.0;
+    for (int team : {1, 4}) {
+      SCOPED_TRACE(team);
+      if (team == 1)
+        ThreadingGuard::Single();
+      else
+        ThreadingGuard::Team(team);
+      const std::vector<double> means = x.GetColumnsMean(), squares = x.GetColumnsSS(0.25);
+      for (int j = 1; j <= 333; ++j) {
+        const std::size_t c = static_cast<std::size_t>(j);
+        EXPECT_EQ(means[c], sum[c] / (x.SizeRows() - x.GetColumnMisVal(j))) << j;
+        EXPECT_EQ(squares[c], ss[c]) << j;
+      }
+      EXPECT_EQ(x.GetColumnsSSAfterShift(shift, after), missing == 0.0);
+      if (team == 1) afterOne = after;
+    }
+    EXPECT_EQ(after, afterOne);
+  }
+}
+
 TYPED_TEST(ColumnStatisticsTest, SmallColumns) {
   using T = TypeParam;
   const NCDataMatrix<T> a = Make<T>({{1, 5, M, 2}, {2, 5, M, M}, {3, 5, M, M}, {M, 5, M, M}});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numeric/tests/DataMatrixTestSupport.h"
+#include "numeric/tests/MatrixKernelTestSupport.h"
 #include "numeric/tests/RecordTestSupport.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
@@ -49,9 +50,11 @@ struct Record {
   std::vector<NCDataVector<float>> rowObjects;
   NCIntegralVector<int, -99> counts;
 
-  std::string Bytes() const {
+  // The record behind the bytes before (a directory's offsets count from
+  // the start of the stream).
+  std::string Bytes(const std::string& before = std::string()) const {
     std::ostringstream out(std::ios::binary);
-    out << TagRecord("NCDM", 4) << TagRecord("USB", 1);
+    out << before << TagRecord("NCDM", 4) << TagRecord("USB", 1);
     OutputStreamDirectory dir(out, 5);
     WriteFourBytes(&rows, 1, dir.GetOutput(0));
     WriteFourBytes(&columns, 1, dir.GetOutput(1));
@@ -104,6 +107,44 @@ TEST(DataMatrixStream, RoundTripsOfEveryShape) {
   ASSERT_TRUE(ReadFrom(Written(d), dBack));
   EXPECT_TRUE(dBack == d);
   EXPECT_EQ(FM::GetMyUStreamVersionNumber(), 4);
+}
+
+// The rows' records are formed in memory by batches, on the team's threads
+// when there are several: the bytes are those of the rows written one by
+// one, behind other bytes of the stream or at its start, for tables of one
+// batch and of several (a wide one, a tall narrow one), with missing cells.
+TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
+  kerneltest::ThreadingGuard guard;
+  const struct {
+    const char* name;
+    FM matrix;
+  } cases[] = {
+      {"300 x 700", kerneltest::RandomMatrix<float>(300, 700, 0.01, 3)},
+      {"7001 x 3", kerneltest::RandomMatrix<float>(7001, 3, 0.05, 4)},
+      {"1 x 5", kerneltest::RandomMatrix<float>(1, 5, 0.2, 5)},
+  };
+  for (int team : {1, 4}) {
+    if (team == 1)
+      kerneltest::ThreadingGuard::Single();
+    else
+      kerneltest::ThreadingGuard::Team(team);
+    for (const auto& c : cases) {
+      for (const std::string& before : {std::string(), std::string("seventeen bytes..")}) {
+        SCOPED_TRACE(testing::Message() << c.name << ", team " << team << ", " << before.size() << " bytes before");
+        std::ostringstream out(std::ios::binary);
+        out << before << c.matrix;
+        ASSERT_TRUE(out.good());
+        const std::string want = Of(c.matrix).Bytes(before);
+        ASSERT_EQ(out.str().size(), want.size());
+        EXPECT_TRUE(out.str() == want);
+        if (before.empty()) {
+          FM back;
+          ASSERT_TRUE(ReadFrom(out.str(), back));
+          EXPECT_TRUE(back == c.matrix);
+        }
+      }
+    }
+  }
 }
 
 TEST(DataMatrixStream, LayoutOfTheHeadAndTheEmptyMatrix) {

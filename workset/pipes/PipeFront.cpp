@@ -98,7 +98,12 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   const int dataColumns = data != nullptr ? data->SizeColumns() : 0;
   const int rows = rowIndexes != nullptr ? rowIndexes->Size() : dataRows;
   const int columns = Size();
-  block->values.SetSize(rows, columns);
+  {
+    // Rows made by blocks on the team (one allocation per block, first
+    // touched in parallel) instead of one allocation per row here.
+    NCDataMatrix<float> empty(rows, columns, NCMisVal<float>);
+    block->values.swap(empty);
+  }
   if (m_terms) block->terms = *m_terms;
   if (minimumLag != nullptr) *minimumLag = 0;
   int smallestLag = INT_MAX;

@@ -81,8 +81,13 @@ double ColumnWeight(const ScaleStruct& scale, int rows, int missing, double offs
 // Centres the columns and finds their offsets and weights, leaving the
 // weighting to the caller. The positions must differ. Every statistic is a
 // pass over the rows for all columns at once: a walk down each column of a
-// wide table touches a cache line per cell.
-void CentreColumns(PendingScale* columns, std::size_t count, NCDataMatrix<float>& values) {
+// wide table touches a cache line per cell. With deferred, the centring may
+// be left to the caller: the sums of squares are then read from the
+// uncentred values as the centred ones would give them, the shifts are
+// returned in *deferred and the values are as they were; *deferred is empty
+// where the values were centred here.
+void CentreColumns(PendingScale* columns, std::size_t count, NCDataMatrix<float>& values,
+                   std::vector<double>* deferred = nullptr) {
   const int rows = values.SizeRows();
   std::vector<int> missing(count);
   bool centred = false, averaged = false;
@@ -106,8 +111,14 @@ void CentreColumns(PendingScale* columns, std::size_t count, NCDataMatrix<float>
       c.offset = c.scale.GetOffset();
     if (centre != CenterTypeE::NotCentered) shift[static_cast<std::size_t>(c.position)] = c.offset;
   }
-  if (centred) values.SubtractFromColumns(shift);
-  const std::vector<double> ss = values.GetColumnsSS(0);
+  std::vector<double> ss;
+  if (deferred != nullptr) deferred->clear();
+  if (centred && deferred != nullptr && values.GetColumnsSSAfterShift(shift, ss)) {
+    deferred->swap(shift);
+  } else {
+    if (centred) values.SubtractFromColumns(shift);
+    ss = values.GetColumnsSS(0);
+  }
   for (std::size_t i = 0; i < count; ++i) {
     PendingScale& c = columns[i];
     c.weight = ColumnWeight(c.scale, rows, missing[i], c.offset, ss[static_cast<std::size_t>(c.position)]);
@@ -126,13 +137,19 @@ void ScaleInOrder(std::vector<PendingScale>& columns, NCDataMatrix<float>& value
     std::size_t end = begin;
     while (end < columns.size() && !taken[static_cast<std::size_t>(columns[end].position)])
       taken[static_cast<std::size_t>(columns[end++].position)] = 1;
-    CentreColumns(columns.data() + begin, end - begin, values);
+    // The centring waits for the factors where it can, so that the values
+    // are changed in one pass instead of two.
+    std::vector<double> shift;
+    CentreColumns(columns.data() + begin, end - begin, values, &shift);
     std::vector<double> factors(taken.size(), 1.0);
     for (std::size_t i = begin; i < end; ++i) {
       factors[static_cast<std::size_t>(columns[i].position)] = finish(i);
       taken[static_cast<std::size_t>(columns[i].position)] = 0;
     }
-    values.MultiplyColumnsBy(factors);
+    if (shift.empty())
+      values.MultiplyColumnsBy(factors);
+    else
+      values.ShiftAndMultiplyColumns(shift, factors);
     begin = end;
   }
 }
