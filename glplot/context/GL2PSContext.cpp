@@ -57,12 +57,15 @@ std::string GL2PSContext::PostScriptName(const OvFont& font) {
 }
 
 void GL2PSContext::Init() {
-  glShadeModel(GL_SMOOTH);
   gl2psEnable(GL2PS_BLEND);
   glEnable(GL_BLEND);
   gl2psBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   InitDrawingState();
+  // After the drawing state, which shades flat: the feedback buffer gl2ps
+  // reads is made with smooth shading, as a vertex that clipping adds to a
+  // flat-shaded polygon comes back without a colour of its own.
+  glShadeModel(GL_SMOOTH);
   InitLight();
 }
 

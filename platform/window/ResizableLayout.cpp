@@ -171,6 +171,11 @@ std::string Lower(const CString& text) {
 
 }  // namespace
 
+// The store is made before the window: a window of static lifetime (a
+// dialog kept for the whole process) then saves its placement at exit into a
+// store that is destroyed after it, not before.
+CResizableState::CResizableState() { PlacementStore(); }
+
 void CResizableState::ForgetSavedPlacements() { PlacementStore().clear(); }
 
 // The placement is the entry of the section in the application's profile,

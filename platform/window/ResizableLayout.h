@@ -108,6 +108,7 @@ private:
 // (ForgetSavedPlacements clears those).
 class CResizableState {
 public:
+  CResizableState();
   virtual ~CResizableState() = default;
   static void ForgetSavedPlacements();
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -564,6 +565,42 @@ TEST_F(GLPlot3DViewTest, PicturesOfEachFormatAreWrittenAndCheckedByTheirTools) {
     EXPECT_GT(std::stoi(m[3]) - std::stoi(m[1]), 20);
   }
   EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+// The walls of a plot that fills its view reach past the view's edges, where
+// clipping adds vertices to them. Every vertex of the smooth-shaded
+// triangles ("x y r g b" three times, then "ST") has a real colour: the lit
+// walls and points are never black, and never not a number.
+TEST_F(GLPlot3DViewTest, EpsTrianglesCutAtTheViewsEdgeKeepTheirColours) {
+  RecordingView view;
+  Open(view, 200, 160);
+  view.SetPlot(MakePlot(view, Grid(30)));
+  view.SendMessage(WM_PAINT);
+  const fs::path eps = folder_ / "walls.eps";
+  ASSERT_TRUE(view.SavePlot(eps.string()));
+  std::istringstream lines(ReadBytes(eps));
+  std::string line;
+  int triangles = 0, onTheEdge = 0;
+  while (std::getline(lines, line)) {
+    if (line.size() < 3 || line.compare(line.size() - 3, 3, " ST") != 0) continue;
+    std::istringstream fields(line.substr(0, line.size() - 3));
+    std::vector<std::string> words;
+    for (std::string w; fields >> w;) words.push_back(w);
+    ASSERT_EQ(words.size(), 15u) << line;
+    ++triangles;
+    for (int v = 0; v < 3; ++v) {
+      double value[5];
+      for (int k = 0; k < 5; ++k) {
+        value[k] = std::strtod(words[v * 5 + k].c_str(), nullptr);
+        ASSERT_TRUE(std::isfinite(value[k])) << line;
+      }
+      if (value[0] == 0 || value[0] == 200 || value[1] == 0 || value[1] == 160) ++onTheEdge;
+      EXPECT_GT(value[2] + value[3] + value[4], 0.0) << "a black vertex: " << line;
+    }
+  }
+  EXPECT_GT(triangles, 0);
+  // The check would say nothing if no wall were cut.
+  EXPECT_GT(onTheEdge, 0);
 }
 
 TEST_F(GLPlot3DViewTest, ManyPointsSortingFromFiveHundredAndOnePointsOn) {

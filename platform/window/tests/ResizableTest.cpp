@@ -228,6 +228,62 @@ TEST_F(ResizableTest, ThePlacementLivesInTheProfileAcrossProcesses) {
   std::filesystem::remove_all(folder, ignored);
 }
 
+// A dialog kept open for the whole process, as the program's one settings
+// window is: it goes only with the static objects at exit, and saves its
+// placement then.
+class KeptDialog : public AnchoredDialog {
+public:
+  ~KeptDialog() override {
+    if (GetSafeHwnd()) DestroyWindow();
+  }
+};
+
+KeptDialog& TheKeptDialog() {
+  static KeptDialog dialog;
+  return dialog;
+}
+
+// Run alone in a child: nothing before it has touched the placements. A
+// window opened and closed first stands for the program's other windows,
+// which set the window layer up; the kept dialog is made before any other
+// resizable window has saved its placement, and opened after one has.
+TEST(ResizableKeptDialog, DISABLED_StaysOpenUntilTheProcessEnds) {
+  RegisterTemplates();
+  {
+    CWnd first;
+    ASSERT_TRUE(first.CreateEx(0, "", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    first.DestroyWindow();
+  }
+  KeptDialog& kept = TheKeptDialog();
+  {
+    AnchoredDialog other;
+    ASSERT_TRUE(other.Create(kIdd));
+    other.DestroyWindow();
+  }
+  ASSERT_TRUE(kept.Create(kIdd));
+  ASSERT_NE(kept.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(ResizableTest, AWindowKeptForTheProcessSavesItsPlacementAtExitIntoALiveStore) {
+  // Freed memory is filled in the child (and not kept in the per-thread
+  // cache, which skips the filling), so a write into a store that is already
+  // gone takes the child down instead of passing unseen.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0", 1);
+    ::setenv("MALLOC_PERTURB_", "165", 1);
+    const char* args[] = {"platform_window_tests", "--gtest_filter=ResizableKeptDialog.*",
+                          "--gtest_also_run_disabled_tests", nullptr};
+    ::execv("/proc/self/exe", const_cast<char* const*>(args));
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 class AnchoredPage : public CResizablePage {
 public:
   AnchoredPage() : CResizablePage(kIdPage) {}
