@@ -136,14 +136,18 @@ std::string DropFileList::GetUriList() const {
 }
 
 std::string CopyPictureFolder() {
-  static std::string folder;
-  if (!folder.empty() && IsPrivateCopyFolder(folder)) return folder;
-  folder.clear();
+  // The session's runtime folder is looked at on every copy, so a folder
+  // made in the temporary folder while it was missing is not kept once the
+  // session has one.
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
     const std::string f = std::string(runtime) + "/ozmira-copies";
     ::mkdir(f.c_str(), 0700);
-    if (IsPrivateCopyFolder(f)) return folder = f;
+    if (IsPrivateCopyFolder(f)) return f;
   }
+  // One folder of our own in the temporary folder for the whole process.
+  static std::string folder;
+  if (!folder.empty() && IsPrivateCopyFolder(folder)) return folder;
+  folder.clear();
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ozmira-copy-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
