@@ -238,6 +238,16 @@ protected:
                                             return r.text == "Failed to fetch plot settings.\n";
                                           }));
   }
+  // With no handler of its own the plot takes the defaults quietly, while a
+  // configuration the user named and that has nothing to give is told.
+  void ExpectDefaultsQuietAndANamedConfigurationTold() {
+    m_info->SetPlotSettingsHandler(nullptr);
+    EXPECT_TRUE(m_info->LoadDefaultPlotSettings());
+    EXPECT_TRUE(m_info->LoadPlotSettings(""));
+    EXPECT_EQ(Boxes12426(), 0);
+    EXPECT_FALSE(m_info->LoadPlotSettings("NoSuchConfiguration"));
+    EXPECT_EQ(Boxes12426(), 1);
+  }
   plottest::TempDir m_dir;
   std::string m_oldConfig;
 };
@@ -273,13 +283,7 @@ TEST_F(PlotSettingsFallbackTest, AnUnreadableNamedConfigurationFallsBackAndOnlyT
 TEST_F(PlotSettingsFallbackTest, AFreshProfileKeepsTheBuiltInLookWithoutAMessage) {
   // Nothing saved and nothing shipped: the plot draws as built, and a report
   // that draws many plots does not print a warning for each.
-  m_info->SetPlotSettingsHandler(nullptr);
-  EXPECT_TRUE(m_info->LoadDefaultPlotSettings());
-  EXPECT_TRUE(m_info->LoadPlotSettings(""));
-  EXPECT_EQ(Boxes12426(), 0);
-  // A configuration the user named and that has nothing to give is told.
-  EXPECT_FALSE(m_info->LoadPlotSettings("NoSuchConfiguration"));
-  EXPECT_EQ(Boxes12426(), 1);
+  ExpectDefaultsQuietAndANamedConfigurationTold();
 }
 
 TEST_F(PlotSettingsFallbackTest, DefaultSettingsWithoutA2DAppearanceAreNothingStoredForA2DPlot) {
@@ -296,13 +300,7 @@ TEST_F(PlotSettingsFallbackTest, DefaultSettingsWithoutA2DAppearanceAreNothingSt
     section->WriteKey("AlwaysRecalcScale", "1");
     ASSERT_TRUE(other.Save());
   }
-  m_info->SetPlotSettingsHandler(nullptr);
-  EXPECT_TRUE(m_info->LoadDefaultPlotSettings());
-  EXPECT_TRUE(m_info->LoadPlotSettings(""));
-  EXPECT_EQ(Boxes12426(), 0);
-  // A configuration the user names is still told when it has nothing to give.
-  EXPECT_FALSE(m_info->LoadPlotSettings("NoSuchConfiguration"));
-  EXPECT_EQ(Boxes12426(), 1);
+  ExpectDefaultsQuietAndANamedConfigurationTold();
 
   // Once a 2D plot saved its appearance there, it is loaded as before.
   m_info->SaveDefaultPlotSettings(true);
