@@ -756,6 +756,57 @@ void NCDataMatrix<T>::SetRowValues(int i, const T* values) {
 }
 
 template <typename T>
+void NCDataMatrix<T>::SetRowsValues(int first, const std::vector<const T*>& values) {
+  const int count = static_cast<int>(values.size());
+  if (columns == 0 || count == 0) return;
+  Unlink();
+  int* counts = ColumnCounts();
+  const int blockRows = std::max(1, RowsPerMakeTask(columns));
+  const int blocks = (count + blockRows - 1) / blockRows;
+  if (blocks == 1) {
+    for (int k = 0; k < count; ++k)
+      if (values[static_cast<std::size_t>(k)] != nullptr) SetRowValues(first + k, values[static_cast<std::size_t>(k)]);
+    return;
+  }
+  // Each block's changes of the column counts, added once all have ended.
+  const std::size_t width = static_cast<std::size_t>(columns) + 1;
+  std::vector<int> blockCounts(width * static_cast<std::size_t>(blocks), 0);
+  std::vector<long long> blockMissing(static_cast<std::size_t>(blocks), 0);
+  NCMultiThreading::RunTasks(blocks, [&](int block) {
+    int* own = blockCounts.data() + width * static_cast<std::size_t>(block);
+    const int begin = block * blockRows, end = std::min(count, begin + blockRows);
+    long long missing = 0;
+    for (int k = begin; k < end; ++k) {
+      const T* from = values[static_cast<std::size_t>(k)];
+      if (from == nullptr) continue;
+      NCDataVector<T>& row = rowData[first + k];
+      row.Unlink();
+      if constexpr (std::is_same_v<T, float>) {
+        const int change = NCReplaceCountingMissing(row.data + 1, from + 1, own + 1, columns);
+        row.numMisVal += change;
+        missing += change;
+      } else {
+        int change = 0;
+        for (int j = 1; j <= columns; ++j) {
+          const int d = (from[j] == NCMisVal<T> ? 1 : 0) - (row.data[j] == NCMisVal<T> ? 1 : 0);
+          own[j] += d;
+          change += d;
+          row.data[j] = from[j];
+        }
+        row.numMisVal += change;
+        missing += change;
+      }
+    }
+    blockMissing[static_cast<std::size_t>(block)] = missing;
+  });
+  for (int block = 0; block < blocks; ++block) {
+    const int* own = blockCounts.data() + width * static_cast<std::size_t>(block);
+    for (int j = 1; j <= columns; ++j) counts[j] += own[j];
+    numMisVal += static_cast<int>(blockMissing[static_cast<std::size_t>(block)]);
+  }
+}
+
+template <typename T>
 void NCDataMatrix<T>::SetRow(int i, T value) {
   if (columns == 0) return;
   if (value == NCMisVal<T> && rowData[i].GetNumMisVal() == columns) return;

@@ -99,6 +99,11 @@ public:
   // counts kept: what the counted element setter gives cell by cell, in one
   // sweep of the row.
   void SetRowValues(int i, const T* values);
+  // Rows first.. first + values.size() - 1 as SetRowValues sets each from
+  // values[k] (row first + k; a null entry leaves its row as it stands), by
+  // blocks of rows on the thread team. The counts are whole numbers summed
+  // per block, so they are those of the rows set one by one.
+  void SetRowsValues(int first, const std::vector<const T*>& values);
   void SetColumn(int j, T value);
   void SetColumn(int j, const T* values);  // values[1..rows]
   void SetColumn(int j, const NCDataVector<T>& v);

@@ -115,6 +115,50 @@ TEST(DataMatrixRowColumn, OperationCases) {
   }
 }
 
+// Rows set by blocks on the team: the cells and counts of the rows set one
+// by one, over several blocks of an odd width, from a start with missing
+// cells, with rows left as they stand (null) and a first row past 1, on
+// one thread and on several.
+template <typename T>
+void ExpectRowsSetByBlocksAsOneByOne() {
+  const int rows = 2600, columns = 37;
+  const T missing = NCMisVal<T>;
+  NCDataMatrix<T> start(rows, columns, T(0));
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) start(i, j, (i * 7 + j * 3) % 5 == 0 ? missing : T(i + j));
+  std::vector<std::vector<T>> cells(static_cast<std::size_t>(rows) + 1, std::vector<T>(columns + 1, T(0)));
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j)
+      cells[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+          (i * 5 + j) % 4 == 0 || i % 97 == 0 ? missing : T(j - i);
+  const int first = 3;
+  std::vector<const T*> values;
+  NCDataMatrix<T> oneByOne(start);
+  for (int i = first; i <= rows - 5; ++i) {
+    const bool kept = i % 211 == 0;
+    values.push_back(kept ? nullptr : cells[static_cast<std::size_t>(i)].data());
+    if (!kept) oneByOne.SetRowValues(i, cells[static_cast<std::size_t>(i)].data());
+  }
+  const std::vector<std::vector<T>> startCells = Table(start);
+  for (int processors : {1, 4}) {
+    SCOPED_TRACE(processors);
+    NCMultiThreading::ThreadingControl::SetNumberOfProcessors(processors);
+    NCMultiThreading::ThreadingControl::SetThreadingIsOn(processors > 1);
+    NCDataMatrix<T> byBlocks(start);
+    byBlocks.SetRowsValues(first, values);
+    EXPECT_EQ(Table(byBlocks), Table(oneByOne));
+    EXPECT_EQ(byBlocks.GetNumMisVal(), oneByOne.GetNumMisVal());
+    ExpectCountsExact(byBlocks);
+    EXPECT_EQ(Table(start), startCells) << "the copy it was made from keeps its cells";
+  }
+  NCMultiThreading::ThreadingControl::Reset();
+}
+
+TEST(DataMatrixRowColumn, RowsSetByBlocksAsOneByOne) {
+  ExpectRowsSetByBlocksAsOneByOne<float>();
+  ExpectRowsSetByBlocksAsOneByOne<double>();
+}
+
 TEST(DataMatrixRowColumn, CountChangesOfSettersAndCopies) {
   FM m = Make<float>({{1, M, 3}});
   m.SetRow(1, M);
