@@ -159,20 +159,8 @@ bool& GDI2DView::ShowCopyDialog() {
 void GDI2DView::SetCopyDialog(CopyDialogFunction dialog) { g_gdi2dCopyDialog = dialog; }
 
 void GDI2DView::OnEditCopy() {
-  CopyPictureOptions& options = CopyOptions();
-  CRect client;
-  GetClientRect(&client);
-  options.SetOriginalSize(client.Width(), client.Height());
-  if (ShowCopyDialog() && g_gdi2dCopyDialog != nullptr &&
-      !g_gdi2dCopyDialog(options, ShowCopyDialog(), kCopyFormats, this))
-    return;
-  const OvPictureFormatEnum::PictureFormat format = options.GetFormat();
-  const auto copy = [this, format] { return CopyPlotToClipboard(format); };
-  // JPEG copies keep the window's size; others are drawn at the chosen one.
-  const bool copied = format == OvPictureFormatEnum::JPEG
-                          ? copy()
-                          : CopyPlotAtSize(*this, options.GetWidth(), options.GetHeight(), copy);
-  if (!copied) OvMessageBox(this, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
+  RunCopyCommand(*this, CopyOptions(), ShowCopyDialog(), g_gdi2dCopyDialog, kCopyFormats,
+                 [this](OvPictureFormatEnum::PictureFormat format) { return CopyPlotToClipboard(format); });
 }
 
 bool GDI2DView::CopyPlotToClipboard(OvPictureFormatEnum::PictureFormat format) {

@@ -205,6 +205,21 @@ bool CopyPlotAtSize(CWnd& view, int width, int height, const std::function<bool(
   return copied;
 }
 
+void RunCopyCommand(CWnd& view, CopyPictureOptions& options, bool& showDialog, CopyOptionsDialog dialog, int formats,
+                    const std::function<bool(OvPictureFormatEnum::PictureFormat)>& copy) {
+  CRect client;
+  view.GetClientRect(&client);
+  options.SetOriginalSize(client.Width(), client.Height());
+  if (showDialog && dialog != nullptr && !dialog(options, showDialog, formats, &view)) return;
+  const OvPictureFormatEnum::PictureFormat format = options.GetFormat();
+  const auto copyChosen = [&copy, format] { return copy(format); };
+  // JPEG copies keep the window's size; others are drawn at the chosen one.
+  const bool copied = format == OvPictureFormatEnum::JPEG
+                          ? copyChosen()
+                          : CopyPlotAtSize(view, options.GetWidth(), options.GetHeight(), copyChosen);
+  if (!copied) OvMessageBox(&view, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace OvPlot
 
 namespace glguiutilities {

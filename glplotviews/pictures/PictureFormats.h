@@ -93,6 +93,13 @@ std::string PrepareCopyPictureFile(const std::string& name);
 // (not moved, activated or restacked), copied, resized back and shown as it
 // was. A size that is not positive or is the client size copies as it is.
 bool CopyPlotAtSize(CWnd& view, int width, int height, const std::function<bool()>& copy);
+// The Copy command of a plot view: the options take the view's client size,
+// the copy dialog (when it is to be shown and there is one) may change them
+// or cancel, then copy runs for the chosen format (JPEG at the window's size,
+// the others at the chosen size) and a failure is told in a message box.
+using CopyOptionsDialog = bool (*)(CopyPictureOptions& options, bool& show, int formats, CWnd* parent);
+void RunCopyCommand(CWnd& view, CopyPictureOptions& options, bool& showDialog, CopyOptionsDialog dialog, int formats,
+                    const std::function<bool(OvPictureFormatEnum::PictureFormat)>& copy);
 
 }  // namespace OvPlot
 

@@ -100,19 +100,8 @@ void GLPlot3DView::OnSavePlotAs() {
 }
 
 void GLPlot3DView::OnEditCopy() {
-  CopyPictureOptions& options = CopyOptions();
-  CRect client;
-  GetClientRect(&client);
-  options.SetOriginalSize(client.Width(), client.Height());
-  if (ShowCopyDialog() && g_glPlotCopyDialog != nullptr && !g_glPlotCopyDialog(options, ShowCopyDialog(), 29, this))
-    return;
-  const OvPictureFormatEnum::PictureFormat format = options.GetFormat();
-  const auto copy = [this, format] { return CopyPlotToClipboard(format); };
-  // JPEG copies keep the window's size; others are drawn at the chosen one.
-  const bool copied = format == OvPictureFormatEnum::JPEG
-                          ? copy()
-                          : CopyPlotAtSize(*this, options.GetWidth(), options.GetHeight(), copy);
-  if (!copied) OvMessageBox(this, "The plot could not be copied.", "", MB_OK | MB_ICONWARNING);
+  RunCopyCommand(*this, CopyOptions(), ShowCopyDialog(), g_glPlotCopyDialog, 29,
+                 [this](OvPictureFormatEnum::PictureFormat format) { return CopyPlotToClipboard(format); });
 }
 
 bool GLPlot3DView::CopyPlotToClipboard(OvPictureFormatEnum::PictureFormat format) {
