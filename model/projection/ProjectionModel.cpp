@@ -152,6 +152,7 @@ void ProjectionModel::Clear() {
   xLoadings.Clear();
   xScores.Clear();
   xTerms.reset();
+  xTermsRecord.Forget();
   tCVSets.reset();
   pCVSets.reset();
   classes.reset();
@@ -182,6 +183,7 @@ void ProjectionModel::LoadData(const PSData& data) {
   nonMissingX = X.SizeRows() * X.SizeColumns() - X.GetNumMisVal();
   reconstructable = data.IsReconstructable();
   xTerms = std::make_unique<ColumnTerms>(x->terms);
+  xTermsRecord.Forget();
   obsIDs = data.GetObsIDs() != nullptr ? *data.GetObsIDs() : NCIntegralVector<unsigned long, 0>();
   xCentered = x->centered;
   std::vector<double> columnSS;
@@ -385,8 +387,9 @@ bool ProjectionModel::UStreamableWrite(std::ostream& s) {
   WorksetStream::WriteInt(components, dir.GetOutput(1));
   dir.GetOutput(3) << obsIDs;
   // The column terms, a record of a thousand small ones for a wide table
-  // written once per component, go to the stream in one write.
-  if (xTerms) WriteRecordAtOffset(dir.GetOutput(4), *xTerms);
+  // written once per component, go to the stream in one write, formed once
+  // and written again from memory while the terms stay.
+  if (xTerms) xTermsRecord.Write(dir.GetOutput(4), *xTerms);
   dir.GetOutput(6) << ssX;
   dir.GetOutput(7) << ssVarX;
   const NCDataVector<float>* perComponent[] = {&q2, &q2Cum, &q2Lim, &eigenValues, &tMax, &tMin, &tSS, &tMean};
@@ -423,6 +426,7 @@ bool ProjectionModel::ReadStreamDirectory(std::istream& s, OldMembers& old) {
       xTerms = std::move(terms);
     else
       xTerms.reset();
+    xTermsRecord.Forget();
     if (version < 3) ReadFromStreamDir(static_cast<UStreamBase&>(old.dmod), dir, 5, true);
     ReadFromStreamDir(static_cast<UStreamBase&>(ssX), dir, 6, true);
     ReadFromStreamDir(static_cast<UStreamBase&>(ssVarX), dir, 7, true);
@@ -478,6 +482,7 @@ bool ProjectionModel::ReadStreamDirectory(std::istream& s, OldMembers& old) {
 
 bool ProjectionModel::ReadFlatLayout(std::istream& s, OldMembers& old) {
   xTerms.reset();
+  xTermsRecord.Forget();
   tCVSets.reset();
   pCVSets.reset();
   classes.reset();

@@ -21,6 +21,7 @@
 #include "model/projection/ProjectionModelAccess.h"
 #include "model/projection/TriState.h"
 #include "model/statistics/PredictionModelCalculations.h"
+#include "model/utilities/RecordAtOffset.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "numeric/projection/SignificanceE.h"
@@ -263,6 +264,8 @@ protected:
   int components = 0;
   NCIntegralVector<unsigned long, 0> obsIDs;
   std::unique_ptr<ColumnTerms> xTerms;
+  // xTerms' record as the model's stream holds it; forgotten wherever xTerms changes.
+  KeptRecordAtOffset xTermsRecord;
   NCDataVector<float> ssX;
   NCDataMatrix<float> ssVarX;
   NCDataVector<float> q2, q2Cum, q2Lim, eigenValues, tMax, tMin, tMean, tSS;

@@ -1,7 +1,9 @@
 // A record written through memory standing in for the stream at its
 // position has the bytes of a direct write, at any position (the stream
 // directories inside it store positions in the stream), and a stream that
-// cannot tell its position gets the direct write.
+// cannot tell its position gets the direct write; a kept record written
+// again gives those bytes wherever it goes, and the new object's once
+// forgotten.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -64,6 +66,42 @@ TEST(RecordAtOffsetTest, GivesTheBytesOfADirectWriteAtAnyPosition) {
   direct << terms;
   WriteRecordAtOffset(out, terms);
   EXPECT_EQ(plain.bytes.size() > 0, direct.str().size() > 0);
+}
+
+// The bytes of a direct write of terms after prefix bytes.
+std::string Direct(const ColumnTerms& terms, std::size_t prefix) {
+  std::ostringstream direct(std::ios::binary);
+  direct << std::string(prefix, 'x') << terms;
+  return direct.str();
+}
+
+std::string Kept(KeptRecordAtOffset& kept, const ColumnTerms& terms, std::size_t prefix) {
+  std::ostringstream out(std::ios::binary);
+  out << std::string(prefix, 'x');
+  kept.Write(out, terms);
+  EXPECT_TRUE(out.good());
+  return out.str();
+}
+
+TEST(RecordAtOffsetTest, AKeptRecordHasTheBytesOfADirectWriteWhereverItGoes) {
+  const ColumnTerms terms = SomeTerms(300), other = SomeTerms(7);
+  KeptRecordAtOffset kept;
+  // Formed at 37, again at 37 from memory, then formed anew at 0 and 4096.
+  for (std::size_t prefix : {37u, 37u, 0u, 4096u, 4096u})
+    EXPECT_EQ(Kept(kept, terms, prefix), Direct(terms, prefix)) << prefix;
+  // The owner changed its object: forgotten, the new one's bytes.
+  kept.Forget();
+  EXPECT_EQ(Kept(kept, other, 4096), Direct(other, 4096));
+  // A copy starts empty, so a copy's own object is written, not the bytes kept.
+  KeptRecordAtOffset copy(kept);
+  EXPECT_EQ(Kept(copy, terms, 4096), Direct(terms, 4096));
+  copy = kept;
+  EXPECT_EQ(Kept(copy, other, 4096), Direct(other, 4096));
+  NoPositions plain, direct;
+  std::ostream out(&plain), directOut(&direct);
+  kept.Write(out, terms);
+  directOut << terms;
+  EXPECT_EQ(plain.bytes, direct.bytes);
 }
 
 }  // namespace

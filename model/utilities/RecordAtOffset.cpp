@@ -8,3 +8,30 @@
 void WriteRecordAtOffset(std::ostream& s, const UStreamBase& object) {
   WriteThroughMemory(s, [&object](std::ostream& out) { out << object; });
 }
+
+void KeptRecordAtOffset::Forget() {
+  std::string().swap(bytes);
+  at = -1;
+}
+
+void KeptRecordAtOffset::Write(std::ostream& s, const UStreamBase& object) {
+  const std::streampos here = s.tellp();
+  if (here == std::streampos(-1)) {
+    s << object;
+    return;
+  }
+  const std::streamoff position = static_cast<std::streamoff>(here);
+  if (at != position) {
+    MemoryAtOffset memory(position);
+    std::ostream out(&memory);
+    out << object;
+    if (!out.good()) {
+      Forget();
+      s.setstate(std::ios::badbit);
+      return;
+    }
+    bytes.assign(memory.Data(), memory.Size());
+    at = position;
+  }
+  s.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

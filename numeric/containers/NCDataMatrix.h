@@ -279,10 +279,10 @@ public:
   // bySlot's sums are left as they were. bySlot's sums (when given) are
   // formed by blocks of rows fixed by the shape, added in block order; a
   // slot out of range leaves them empty.
-  // The squares of the result summed by row and by column, from the same
-  // read (GetColumnsAndRowsSS's sums, with its bits): rows[i] for row i
-  // always, columns[j] only when the update ran on one thread, which keeps
-  // each column's sum in row order (else left empty); index 0 unused.
+  // The squares of the result summed by row and by column (GetColumnsAndRowsSS's
+  // sums, with its bits): rows[i] for row i from the same read; columns[j]
+  // in row order, on a team from each wave of rows just updated while they
+  // are in the shared cache; index 0 unused.
   struct Squares {
     std::vector<double> rows, columns;
   };

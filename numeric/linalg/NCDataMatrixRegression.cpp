@@ -22,6 +22,7 @@
 #include "numeric/linalg/FloatNipalsKernels.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/ManyVectorKernels.h"
+#include "numeric/linalg/RowOrderColumnSums.h"
 #include "numeric/linalg/UnsetVector.h"
 
 namespace {
@@ -859,15 +860,15 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
     const int slotTile = NCSumsTile(slots, k);
     NCDataVector<T>* rowArray = rowData;
     // The squares of each chunk of rows just updated, while they are in the
-    // cache; the columns' sums only where the chunks come one after the
-    // other in row order on this thread.
+    // cache; the columns' sums there only where the chunks come one after
+    // the other in row order on this thread, else block by block.
     std::vector<double> squareRows, squareColumns;
     const bool inOrder = NCMultiThreading::ThreadingControl::TeamSize() <= 1;
     if (squares != nullptr) {
       squareRows.assign(static_cast<std::size_t>(n) + 1, 0.0);
       if (inOrder) squareColumns.assign(static_cast<std::size_t>(k) + 1, 0.0);
     }
-    NCMultiThreading::RunTasks(blocks, [&](int block) {
+    const auto updateBlock = [&](int block) {
       int added = 0;
       double* num = sums.data() + static_cast<std::size_t>(block) * width;
       std::fill(num, num + width, 0.0);
@@ -918,7 +919,20 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
         NCAddRowsToSlotSums(blockSlotSums, width, slots, slot, factor, x, c1 - c0 + 1, k, slotTile);
       }
       addedBy[static_cast<std::size_t>(block)] = added;
-    });
+    };
+    if (squares == nullptr || inOrder) {
+      NCMultiThreading::RunTasks(blocks, updateBlock);
+    } else {
+      // The columns' squares in row order, each block adding its own rows
+      // just updated while they are in its cache.
+      squareColumns.assign(static_cast<std::size_t>(k) + 1, 0.0);
+      nc_row_order::RunRowBlocksSummingColumns(
+          blocks, k, squareColumns.data(), updateBlock, [&](int block, int first, int last, double* to) {
+            const int r1 = std::min(n, (block + 1) * blockRows);
+            for (int i = 1 + block * blockRows; i <= r1; ++i)
+              NCAddSquaresFloat(to + first, rowArray[i].data + first, last - first + 1);
+          });
+    }
     bool complete = true;
     for (int added : addedBy) {
       numMisVal += added;

@@ -17,6 +17,7 @@
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "numeric/linalg/NDimensionalMatrix.h"
+#include "numeric/linalg/RowOrderColumnSums.h"
 #include "platform/ncutil/NCError.h"
 
 namespace {
@@ -68,46 +69,6 @@ bool AddShiftedSquaresAnyCpu(const float* x, const double* by, int first, int la
   if (NCCpuHasAvx2Fma()) return AddShiftedSquaresAvx2(x, by, first, last, to);
 #endif
   return AddShiftedSquares(x, by, first, last, to);
-}
-
-// Per-column sums over the rows of a wide table, every column summed in
-// row order: add(x, first, last, complete, sums) adds row x's cells first..last
-// (complete: the row has no missing cell). Strips of adjacent columns go to
-// the team's threads, each strip through all rows in order, so every
-// column's sum is that of one sweep, bit for bit, on any number of threads;
-// the strips start on cache-line bounds, so no line is read by two threads.
-// On one thread, or with too few columns for a strip per thread, it is one
-// sweep.
-template <typename T, typename Add>
-void SumColumnsInRowOrder(const NCDataVector<T>* rowArray, int rows, int columns, double* sums, Add add) {
-  constexpr int kLineCells = 64 / sizeof(T);
-  constexpr int kLeastStrip = 4 * kLineCells;
-  constexpr int kAhead = 8;
-  const int team = NCMultiThreading::ThreadingControl::TeamSize();
-  const int strips = std::min(team, columns / kLeastStrip);
-  const long long cells = static_cast<long long>(rows) * columns;
-  if (strips <= 1 || cells < (1LL << 18)) {
-    for (int i = 1; i <= rows; ++i) add(rowArray[i], 1, columns, rowArray[i].GetNumMisVal() == 0, sums);
-    return;
-  }
-  const int width = ((columns + strips - 1) / strips + kLineCells - 1) / kLineCells * kLineCells;
-  const int used = (columns + width - 1) / width;
-  NCMultiThreading::RunTasks(used, [&](int strip) {
-    const int first = 1 + strip * width, last = std::min(columns, first + width - 1);
-    // The strip's sums on the task's own lines, not beside another's.
-    std::vector<double> own(static_cast<std::size_t>(last - first + 2), 0.0);
-    double* to = own.data() - first + 1;
-    for (int i = 1; i <= rows; ++i) {
-      // A strip is a few lines of each row, each row on pages of its own:
-      // without a request ahead, every row waits for memory in turn.
-      if (i + kAhead <= rows) {
-        const char* ahead = reinterpret_cast<const char*>(rowArray[i + kAhead].GetVector() + first);
-        for (int line = 0; line < width * static_cast<int>(sizeof(T)); line += 64) __builtin_prefetch(ahead + line);
-      }
-      add(rowArray[i], first, last, rowArray[i].GetNumMisVal() == 0, to);
-    }
-    for (int j = first; j <= last; ++j) sums[j] += to[j];
-  });
 }
 
 }  // namespace
@@ -248,7 +209,7 @@ std::vector<double> NCDataMatrix<T>::GetColumnsSS(double centre) const {
     return ss;
   }
   const bool complete = numMisVal == 0;
-  SumColumnsInRowOrder(rowData, rows, columns, sums,
+  nc_row_order::SumColumnsInRowOrder(rowData, rows, columns, sums,
                        [complete, centre](const NCDataVector<T>& row, int first, int last, bool, double* to) {
                          const T* x = row.GetVector();
                          if (complete) {
@@ -282,7 +243,7 @@ bool NCDataMatrix<T>::GetColumnsSSAfterShift(const std::vector<double>& shift, s
   // GetColumnsSS(0) squares it; a cell that the shift would turn missing or
   // move off its value (out of range, onto the marker) stops the sums.
   std::atomic<bool> plain{true};
-  SumColumnsInRowOrder(rowData, rows, columns, sums.data(),
+  nc_row_order::SumColumnsInRowOrder(rowData, rows, columns, sums.data(),
                        [by, &plain](const NCDataVector<T>& row, int first, int last, bool, double* to) {
                          const T* x = row.GetVector();
                          bool inRange = true;
@@ -325,11 +286,26 @@ bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>& columnSS, std::ve
         NCRowAndColumnSquaresFloat(x, count, k, byRow.data() + i, columnSums);
       }
     };
-    // Rows in order on this thread: every column is summed in row order,
-    // as GetColumnsSS sums it. (Columns shared out by strips read a few
-    // cache lines of every row, each on a page of its own, and were slower
-    // on many threads than one sweep on one.)
-    rowsFrom(1, rows, byColumn.data() + 1);
+    if (NCMultiThreading::ThreadingControl::TeamSize() <= 1) {
+      // Rows in order on this thread: every column is summed in row order,
+      // as GetColumnsSS sums it.
+      rowsFrom(1, rows, byColumn.data() + 1);
+    } else {
+      // The rows' sums by blocks on the team, each block then adding its
+      // rows' squares to the columns' sums while they are in its cache.
+      // (Strips through the whole table read a few cache lines of every
+      // row, each on a page of its own, from memory, and were slower on
+      // many threads than one sweep on one.)
+      const int blockRows = NCRowsPerTask(k, rows);
+      nc_row_order::RunRowBlocksSummingColumns(
+          (rows + blockRows - 1) / blockRows, k, byColumn.data(),
+          [&](int block) { rowsFrom(1 + block * blockRows, std::min(rows, (block + 1) * blockRows), nullptr); },
+          [&](int block, int first, int last, double* to) {
+            const int r1 = std::min(rows, (block + 1) * blockRows);
+            for (int i = 1 + block * blockRows; i <= r1; ++i)
+              NCAddSquaresFloat(to + first, rowArray[i].data + first, last - first + 1);
+          });
+    }
     columnSS.swap(byColumn);
     rowSS.swap(byRow);
     return true;
@@ -340,7 +316,7 @@ template <typename T>
 std::vector<double> NCDataMatrix<T>::GetColumnsMean() const {
   std::vector<double> sums(static_cast<std::size_t>(columns) + 1, 0.0);
   double* sum = sums.data();
-  SumColumnsInRowOrder(rowData, rows, columns, sum,
+  nc_row_order::SumColumnsInRowOrder(rowData, rows, columns, sum,
                        [](const NCDataVector<T>& row, int first, int last, bool complete, double* to) {
                          const T* x = row.GetVector();
                          if (complete) {

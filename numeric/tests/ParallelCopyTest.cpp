@@ -365,33 +365,42 @@ TEST_P(ParallelCopyTest, ColumnsShiftedAndMultipliedByBlocksOfRows) {
   ExpectCountsExact(original);
 }
 
-// The deflation's squares by row, and on one thread by column, are those
-// GetColumnsAndRowsSS gives on its result, with their bits; with a cell
-// turned missing they are not given.
+// The deflation's squares by row and by column are those GetColumnsAndRowsSS
+// gives on its result, and both have the bits of the plain loops (each row
+// summed in column order, each column in row order) on any number of
+// threads; with a cell turned missing they are not given. (The cells stay
+// well away from the missing-value marker.)
 TEST_P(ParallelCopyTest, DeflationSquaresAreThoseOfItsResult) {
-  const int rows = 1500, columns = 203;
+  const int rows = 5000, columns = 203;
   Matrix e(rows, columns, 0.0f);
   Vector u(rows, 0.0f), t(rows, 0.0f), v(columns, 0.0f);
   for (int i = 1; i <= rows; ++i) {
     u(i, static_cast<float>(std::cos(0.3 * i)));
     t(i, static_cast<float>(std::sin(0.7 * i)));
-    for (int j = 1; j <= columns; ++j) e(i, j, static_cast<float>(100.0 * std::sin(0.37 * i + 0.91 * j)));
+    for (int j = 1; j <= columns; ++j) e(i, j, static_cast<float>(50.0 * std::sin(0.37 * i + 0.91 * j)));
   }
   for (int j = 1; j <= columns; ++j) v(j, static_cast<float>(0.01 * j));
   double ss = 0.0;
   Vector regression;
   Matrix::Squares squares;
   ASSERT_TRUE(e.AddVprimVThenSums(u, v, -1.0f, t, ss, regression, nullptr, &squares));
+  std::vector<double> plainColumns(static_cast<std::size_t>(columns) + 1, 0.0),
+      plainRows(static_cast<std::size_t>(rows) + 1, 0.0);
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= columns; ++j) {
+      const double x = e[i][j];
+      plainRows[static_cast<std::size_t>(i)] += x * x;
+      plainColumns[static_cast<std::size_t>(j)] += x * x;
+    }
   std::vector<double> columnSS, rowSS;
   ASSERT_TRUE(e.GetColumnsAndRowsSS(columnSS, rowSS));
-  ASSERT_EQ(squares.rows.size(), rowSS.size());
-  EXPECT_EQ(std::memcmp(squares.rows.data(), rowSS.data(), rowSS.size() * sizeof(double)), 0);
-  if (GetParam() == 1) {
-    ASSERT_EQ(squares.columns.size(), columnSS.size());
-    EXPECT_EQ(std::memcmp(squares.columns.data(), columnSS.data(), columnSS.size() * sizeof(double)), 0);
-  } else {
-    EXPECT_TRUE(squares.columns.empty());
-  }
+  const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  };
+  EXPECT_TRUE(same(rowSS, plainRows));
+  EXPECT_TRUE(same(columnSS, plainColumns));
+  EXPECT_TRUE(same(squares.rows, plainRows));
+  EXPECT_TRUE(same(squares.columns, plainColumns));
   Matrix overflow(rows, columns, 3e38f);
   Matrix::Squares none;
   EXPECT_FALSE(overflow.AddVprimVThenSums(u, v, 3e38f, t, ss, regression, nullptr, &none));

@@ -1,0 +1,117 @@
+#pragma once
+// Column sums of a wide table formed on the thread team with the bits of
+// one sweep through the rows: every column is summed in row order. Shared
+// by the descriptive statistics and by the deflations that form their
+// residuals' sums of squares while they update the rows.
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "numeric/containers/NCDataVector.h"
+#include "numeric/containers/TaskTeam.h"
+#include "numeric/containers/ThreadingControl.h"
+
+namespace nc_row_order {
+
+// Per-column sums over rows 1..rows of rowArray, every column summed in
+// row order, continuing from what sums[1..columns] holds: add(x, first,
+// last, complete, sums) adds row x's cells first..last (complete: the row
+// has no missing cell). Strips of adjacent columns go to the team's
+// threads, each strip through all rows in order, so every column's sum is
+// that of one sweep, bit for bit, on any number of threads, and a run of
+// rows summed after another continues its sums as the sweep would; the
+// strips start on cache-line bounds, so no line is read by two threads. On
+// one thread, or with too few columns for a strip per thread, it is one
+// sweep.
+template <typename T, typename Add>
+void SumColumnsInRowOrder(const NCDataVector<T>* rowArray, int rows, int columns, double* sums, Add add) {
+  constexpr int kLineCells = 64 / sizeof(T);
+  constexpr int kLeastStrip = 4 * kLineCells;
+  constexpr int kAhead = 8;
+  const int team = NCMultiThreading::ThreadingControl::TeamSize();
+  const int strips = std::min(team, columns / kLeastStrip);
+  const long long cells = static_cast<long long>(rows) * columns;
+  if (strips <= 1 || cells < (1LL << 18)) {
+    for (int i = 1; i <= rows; ++i) add(rowArray[i], 1, columns, rowArray[i].GetNumMisVal() == 0, sums);
+    return;
+  }
+  const int width = ((columns + strips - 1) / strips + kLineCells - 1) / kLineCells * kLineCells;
+  const int used = (columns + width - 1) / width;
+  NCMultiThreading::RunTasks(used, [&](int strip) {
+    const int first = 1 + strip * width, last = std::min(columns, first + width - 1);
+    // The strip's sums on the task's own lines, not beside another's.
+    std::vector<double> own(sums + first, sums + last + 1);
+    double* to = own.data() - first;
+    for (int i = 1; i <= rows; ++i) {
+      // A strip is a few lines of each row, each row on pages of its own:
+      // without a request ahead, every row waits for memory in turn.
+      if (i + kAhead <= rows) {
+        const char* ahead = reinterpret_cast<const char*>(rowArray[i + kAhead].GetVector() + first);
+        for (int line = 0; line < width * static_cast<int>(sizeof(T)); line += 64) __builtin_prefetch(ahead + line);
+      }
+      add(rowArray[i], first, last, rowArray[i].GetNumMisVal() == 0, to);
+    }
+    std::copy(own.begin(), own.end(), sums + first);
+  });
+}
+
+// Runs task(b) for the row blocks b in [0, blocks) on the team, and after
+// each block's task addRows(b, first, last, sums), which adds the block's
+// rows' share of columns first..last to sums[first..last], its rows in
+// order. The columns' sums go from block to block by strips of adjacent
+// columns, each strip handed on once the block before has added to it, so
+// that every column is summed in row order, as one sweep sums it, on any
+// number of threads, while each block's owner adds its own rows, still in
+// its cache, instead of a pass of its own fetching every row again from
+// memory or from the other processors' caches. A block takes whichever of
+// its strips is ready. sums[1..columns]; tasks must not throw.
+template <typename Task, typename AddRows>
+void RunRowBlocksSummingColumns(int blocks, int columns, double* sums, Task task, AddRows addRows) {
+  const int team = NCMultiThreading::ThreadingControl::TeamSize();
+  if (team <= 1 || blocks <= 1) {
+    NCMultiThreading::RunTasks(blocks, [&](int b) {
+      task(b);
+      addRows(b, 1, columns, sums);
+    });
+    return;
+  }
+  // Strips of whole cache lines of the sums (and of the float rows), at
+  // least four lines of rows wide; no line of the sums is written by two
+  // threads.
+  constexpr int kLine = 16;
+  const int strips = std::max(1, std::min(2 * team, columns / (4 * kLine)));
+  const int width = ((columns + strips - 1) / strips + kLine - 1) / kLine * kLine;
+  const int used = (columns + width - 1) / width;
+  // The block that may add to each strip next, each on a line of its own.
+  struct alignas(64) Turn {
+    std::atomic<int> block{0};
+  };
+  std::vector<Turn> turns(static_cast<std::size_t>(used));
+  NCMultiThreading::RunTasks(blocks, [&](int b) {
+    task(b);
+    // Blocks are started in order, so the block before is running or done
+    // and every strip reaches this one.
+    std::vector<char> added(static_cast<std::size_t>(used), 0);
+    int left = used;
+    for (int spins = 0; left > 0;) {
+      bool progressed = false;
+      for (int k = 0; k < used; ++k) {
+        const int s = (b + k) % used;
+        if (added[static_cast<std::size_t>(s)] != 0 || turns[static_cast<std::size_t>(s)].block.load(std::memory_order_acquire) != b)
+          continue;
+        const int first = 1 + s * width, last = std::min(columns, first + width - 1);
+        addRows(b, first, last, sums);
+        turns[static_cast<std::size_t>(s)].block.store(b + 1, std::memory_order_release);
+        added[static_cast<std::size_t>(s)] = 1;
+        --left;
+        progressed = true;
+      }
+      // The block before is behind: give the processor away after a
+      // while, as its thread may be waiting for one.
+      if (!progressed && ++spins > 64) std::this_thread::yield();
+    }
+  });
+}
+
+}  // namespace nc_row_order
