@@ -8,6 +8,7 @@
 #include "dataset/descriptors/DirectoryEntries.h"
 #include "dataset/descriptors/VarObsInfo.h"
 #include "dataset/lists/InfosByUserID.h"
+#include "dataset/lists/RecordsOnTeam.h"
 #include "dataset/lists/SelectedLabel.h"
 #include "numeric/containers/BoundedRead.h"
 #include "numeric/containers/NCDataVector.h"
@@ -313,10 +314,14 @@ bool VarObs::UStreamableWrite(std::ostream& os) {
   for (const std::string& label : m_labels) WriteBinaryString(label.c_str(), labels);
   if (n > 0) {
     // Thousands of small records, each with a directory of its own: formed
-    // in memory standing in for the stream and written at once, the same
-    // bytes without the stream's tells and seeks for every one.
-    WriteThroughMemory(dir.GetOutput(4), [this](std::ostream& infos) {
-      for (const auto& entry : m_infos) WriteObjectToStream(entry.second, infos);
+    // in memory standing in for the stream, by runs on the team, and
+    // written at once, the same bytes without the stream's tells and seeks
+    // for every one.
+    std::vector<const VarObsInfo*> infos;
+    infos.reserve(m_infos.size());
+    for (const auto& entry : m_infos) infos.push_back(entry.second);
+    WriteRecordsOnTeam(dir.GetOutput(4), static_cast<int>(infos.size()), [&infos](int i, std::ostream& out) {
+      WriteObjectToStream(infos[static_cast<std::size_t>(i)], out);
     });
   }
   dir.GetOutput(5) << *m_selectedLabel;

@@ -1,5 +1,6 @@
 // The observation list: placeholders for unknown IDs, labels of identifier
-// columns, unique names, and the list's record.
+// columns, unique names, and the list's record, the same bytes whether its
+// descriptors' records are formed on one thread or by runs on a team.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "dataset/lists/NCObservations.h"
 #include "dataset/lists/SelectedLabel.h"
 #include "dataset/tests/DatasetRecordSupport.h"
+#include "numeric/containers/ThreadingControl.h"
 
 namespace {
 
@@ -118,6 +120,35 @@ TEST(ObservationList, AListWithoutIdentifierColumnsReadsBack) {
   EXPECT_EQ(back.GetNumVarObsIDs(), 0);
   EXPECT_EQ(back.GetNumberOfVarObs(), 1u);
   EXPECT_FALSE(back.IsIDNumeral(1));
+}
+
+// The bytes of list written after prefix bytes, on threads threads.
+std::string WrittenOnThreads(const NCObservations& list, int threads, std::size_t prefix) {
+  using NCMultiThreading::ThreadingControl;
+  ThreadingControl::SetNumberOfProcessors(threads);
+  ThreadingControl::SetThreadingIsOn(threads > 1);
+  std::ostringstream out(std::ios::binary);
+  out << std::string(prefix, 'x') << list;
+  ThreadingControl::Reset();
+  return out.good() ? out.str() : std::string("<write failed>");
+}
+
+TEST(ObservationList, ManyDescriptorsGiveTheSameRecordOnATeam) {
+  // Names of one to five digits, so that the runs of records differ in size.
+  NCObservations list;
+  const int count = 3001;
+  for (int i = 1; i <= count; ++i) list.Add(new ObservationInfo(CString(std::to_string(i * 37 % 99991).c_str())), nullptr);
+  for (std::size_t prefix : {0u, 37u}) {
+    const std::string serial = WrittenOnThreads(list, 1, prefix);
+    ASSERT_EQ(WrittenOnThreads(list, 4, prefix), serial) << prefix;
+    // The record's directories hold positions in the stream.
+    std::istringstream in(serial, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(prefix));
+    NCObservations back;
+    in >> back;
+    ASSERT_TRUE(in.good()) << prefix;
+    ASSERT_EQ(back.GetNumberOfVarObs(), static_cast<unsigned>(count));
+  }
 }
 
 }  // namespace

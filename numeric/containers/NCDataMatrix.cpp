@@ -1167,14 +1167,20 @@ class RowRecordCopier {
 public:
   RowRecordCopier(const char* first, std::size_t record, std::size_t at)
       : m_first(first, first + record), m_at(at) {}
-  // Row's record for the position of the first plus distance.
-  void Form(const NCDataVector<T>& row, std::uint32_t distance, char* to) const {
-    std::memcpy(to, m_first.data(), m_at + kRowDirectoryBytes + kRowCountBytes);
+  // The bytes of a record before its cells.
+  std::size_t HeadSize() const { return m_at + kRowDirectoryBytes + kRowCountBytes; }
+  // Row's record for the position of the first plus distance, up to its
+  // cells (HeadSize() bytes).
+  void FormHead(const NCDataVector<T>& row, std::uint32_t distance, char* to) const {
+    std::memcpy(to, m_first.data(), HeadSize());
     for (std::size_t field = 12; field < kRowDirectoryBytes; field += 4)
       PutLittleEndian32(to + m_at + field, LittleEndian32(to + m_at + field) + distance);
     PutLittleEndian32(to + m_at + kRowDirectoryBytes + 4, static_cast<std::uint32_t>(row.GetNumMisVal()));
-    std::memcpy(to + m_at + kRowDirectoryBytes + kRowCountBytes, row.GetVector() + 1,
-                static_cast<std::size_t>(row.size()) * sizeof(T));
+  }
+  // The whole record.
+  void Form(const NCDataVector<T>& row, std::uint32_t distance, char* to) const {
+    FormHead(row, distance, to);
+    std::memcpy(to + HeadSize(), row.GetVector() + 1, static_cast<std::size_t>(row.size()) * sizeof(T));
   }
 
 private:
@@ -1187,9 +1193,9 @@ private:
 // memory by the rows' own writer, so the stream is told and sought once
 // instead of several times a row. Rows of one size give records of one
 // size and layout: each later record is the first one with its positions
-// moved and the row's count and cells (checked against the second row's
-// own record), batch by batch, a batch per thread of the team, written in
-// order. Where that does not hold, each batch goes through memory in turn.
+// moved and the row's count (checked against the second row's own
+// record), followed by the row's cells as they stand. Where that does not
+// hold, each batch goes through memory in turn.
 template <typename T>
 void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int rows) {
   const std::streampos here = out.tellp();
@@ -1237,23 +1243,18 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
     std::vector<char> second(record);
     copier.Form(rowArray[2], static_cast<std::uint32_t>(record), second.data());
     if (std::memcmp(second.data(), head.Data() + record, record) != 0) continue;
-    const int team = std::max(1, NCMultiThreading::ThreadingControl::TeamSize());
-    std::vector<std::vector<char>> slots(static_cast<std::size_t>(std::min(team, batches - 1)));
-    for (int b = 1; b < batches; b += team) {
-      const int count = std::min(team, batches - b);
-      NCMultiThreading::RunTasks(count, [&](int t) {
-        const int first = (b + t) * perBatch, last = std::min(rows, first + perBatch);
-        std::vector<char>& bytes = slots[static_cast<std::size_t>(t)];
-        bytes.resize(record * static_cast<std::size_t>(last - first));
-        for (int r = first; r < last; ++r)
-          copier.Form(rowArray[r + 1], static_cast<std::uint32_t>(record * static_cast<std::size_t>(r)),
-                      bytes.data() + record * static_cast<std::size_t>(r - first));
-      });
-      for (int t = 0; t < count; ++t)
-        if (!put(slots[static_cast<std::size_t>(t)].data(), slots[static_cast<std::size_t>(t)].size())) {
-          out.setstate(std::ios::badbit);
-          return;
-        }
+    // The later records straight from the rows: each record's head formed
+    // from the first one's, its cells written from the row itself. (Whole
+    // records formed beside the stream first were a second copy of the
+    // table.)
+    std::vector<char> headBytes(copier.HeadSize());
+    for (int r = perBatch; r < rows; ++r) {
+      const NCDataVector<T>& row = rowArray[r + 1];
+      copier.FormHead(row, static_cast<std::uint32_t>(record * static_cast<std::size_t>(r)), headBytes.data());
+      if (!put(headBytes.data(), headBytes.size()) || !put(reinterpret_cast<const char*>(row.GetVector() + 1), cellBytes)) {
+        out.setstate(std::ios::badbit);
+        return;
+      }
     }
     return;
   }
