@@ -1189,13 +1189,15 @@ private:
 };
 
 // The rows' records, written to out as `out << row` writes them one after
-// the other. The first batch of rows (about 256 KiB) is written through
-// memory by the rows' own writer, so the stream is told and sought once
-// instead of several times a row. Rows of one size give records of one
-// size and layout: each later record is the first one with its positions
-// moved and the row's count (checked against the second row's own
-// record), followed by the row's cells as they stand. Where that does not
-// hold, each batch goes through memory in turn.
+// the other. The first two rows are written through memory by the rows'
+// own writer, so the stream is told and sought once instead of several
+// times a row. Rows of one size give records of one size and layout: each
+// later record is the first one with its positions moved and the row's
+// count (checked against the second row's own record), followed by the
+// row's cells as they stand, the records of short rows gathered into a
+// buffer so that the stream is written a few times for every 64 KiB.
+// Where that does not hold, the rows go through memory a batch of about
+// 256 KiB at a time.
 template <typename T>
 void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int rows) {
   const std::streampos here = out.tellp();
@@ -1204,60 +1206,72 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
     return;
   }
   const std::size_t cellBytes = static_cast<std::size_t>(rowArray[1].size()) * sizeof(T);
-  const int perBatch = static_cast<int>(std::max<std::size_t>(2, (std::size_t{1} << 18) / (cellBytes + 64)));
-  const int batches = (rows + perBatch - 1) / perBatch;
-  const auto form = [&](MemoryAtOffset& memory, int batch, std::streamoff base) {
-    memory.Restart(base);
-    std::ostream s(&memory);
-    const int first = 1 + batch * perBatch, last = std::min(rows, first + perBatch - 1);
-    for (int i = first; i <= last; ++i) s << rowArray[i];
-    return s.good();
-  };
   std::streamoff at = static_cast<std::streamoff>(here);
   const auto put = [&](const char* bytes, std::size_t size) {
     out.write(bytes, static_cast<std::streamsize>(size));
     at += static_cast<std::streamoff>(size);
+    if (!out.good()) out.setstate(std::ios::badbit);
     return out.good();
   };
-  MemoryAtOffset head(at);
-  for (int batch = 0; batch < batches; ++batch) {
-    if (!form(head, batch, at) || !put(head.Data(), head.Size())) {
+  MemoryAtOffset memory(at);
+  // Rows first..last through memory at the stream's position.
+  const auto throughMemory = [&](int first, int last) {
+    memory.Restart(at);
+    std::ostream s(&memory);
+    for (int i = first; i <= last; ++i) s << rowArray[i];
+    if (!s.good()) {
       out.setstate(std::ios::badbit);
-      return;
+      return false;
     }
-    if (batch > 0) continue;
-    // The first batch tells whether the records are copies of one layout.
-    const std::size_t inHead = static_cast<std::size_t>(std::min(rows, perBatch));
-    bool sameSize = true;
-    for (int i = 2; i <= rows && sameSize; ++i) sameSize = rowArray[i].size() == rowArray[1].size();
-    if (!sameSize || batches == 1 || head.Size() % inHead != 0) continue;
-    const std::size_t record = head.Size() / inHead;
-    const std::size_t fixed = kRowDirectoryBytes + kRowCountBytes + cellBytes;
-    if (cellBytes == 0 || record < fixed) continue;
-    const std::size_t dirAt = record - fixed;
-    const char* dir = head.Data() + dirAt;
+    return put(memory.Data(), memory.Size());
+  };
+  const int leading = std::min(rows, 2);
+  if (!throughMemory(1, leading) || rows == leading) return;
+  bool copies = leading == 2 && cellBytes != 0 && memory.Size() % 2 == 0;
+  for (int i = 2; i <= rows && copies; ++i) copies = rowArray[i].size() == rowArray[1].size();
+  const std::size_t record = memory.Size() / 2;
+  const std::size_t fixed = kRowDirectoryBytes + kRowCountBytes + cellBytes;
+  copies = copies && record >= fixed;
+  const std::size_t dirAt = copies ? record - fixed : 0;
+  if (copies) {
+    const char* dir = memory.Data() + dirAt;
     const bool threeEntries = dir[0] == 'x' && dir[1] == 'A' && dir[2] == 3 && dir[3] == 0 && dir[4] == 3 && dir[5] == 0;
     const unsigned long long end = static_cast<unsigned long long>(here) + record * static_cast<unsigned long long>(rows);
-    if (!threeEntries || end > 0xFFFFFFFFull) continue;
-    const RowRecordCopier<T> copier(head.Data(), record, dirAt);
+    copies = threeEntries && end <= 0xFFFFFFFFull;
+  }
+  if (copies) {
+    const RowRecordCopier<T> copier(memory.Data(), record, dirAt);
     std::vector<char> second(record);
     copier.Form(rowArray[2], static_cast<std::uint32_t>(record), second.data());
-    if (std::memcmp(second.data(), head.Data() + record, record) != 0) continue;
-    // The later records straight from the rows: each record's head formed
-    // from the first one's, its cells written from the row itself. (Whole
-    // records formed beside the stream first were a second copy of the
-    // table.)
-    std::vector<char> headBytes(copier.HeadSize());
-    for (int r = perBatch; r < rows; ++r) {
-      const NCDataVector<T>& row = rowArray[r + 1];
-      copier.FormHead(row, static_cast<std::uint32_t>(record * static_cast<std::size_t>(r)), headBytes.data());
-      if (!put(headBytes.data(), headBytes.size()) || !put(reinterpret_cast<const char*>(row.GetVector() + 1), cellBytes)) {
-        out.setstate(std::ios::badbit);
-        return;
+    if (std::memcmp(second.data(), memory.Data() + record, record) == 0) {
+      // (Whole records of long rows formed beside the stream first were a
+      // second copy of the table.)
+      constexpr std::size_t kGathered = std::size_t{1} << 16;
+      const bool gather = record < kGathered / 16;
+      std::vector<char> bytes(gather ? kGathered + record : copier.HeadSize());
+      std::size_t used = 0;
+      for (int r = leading; r < rows; ++r) {
+        const NCDataVector<T>& row = rowArray[r + 1];
+        const std::uint32_t distance = static_cast<std::uint32_t>(record * static_cast<std::size_t>(r));
+        if (gather) {
+          copier.Form(row, distance, bytes.data() + used);
+          used += record;
+          if (used >= kGathered && !put(bytes.data(), used)) return;
+          if (used >= kGathered) used = 0;
+          continue;
+        }
+        copier.FormHead(row, distance, bytes.data());
+        if (!put(bytes.data(), copier.HeadSize()) ||
+            !put(reinterpret_cast<const char*>(row.GetVector() + 1), cellBytes))
+          return;
       }
+      if (used > 0) put(bytes.data(), used);
+      return;
     }
-    return;
   }
+  const int perBatch = static_cast<int>(std::max<std::size_t>(2, (std::size_t{1} << 18) / (cellBytes + 64)));
+  for (int first = leading + 1; first <= rows; first += perBatch)
+    if (!throughMemory(first, std::min(rows, first + perBatch - 1))) return;
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
       {"300 x 700", kerneltest::RandomMatrix<float>(300, 700, 0.01, 3)},
       {"7001 x 3", kerneltest::RandomMatrix<float>(7001, 3, 0.05, 4)},
       {"1 x 5", kerneltest::RandomMatrix<float>(1, 5, 0.2, 5)},
+      // Rows long enough to be written straight from the rows.
+      {"40 x 1500", kerneltest::RandomMatrix<float>(40, 1500, 0.01, 6)},
+      {"2 x 9", kerneltest::RandomMatrix<float>(2, 9, 0.1, 7)},
+      {"3 x 9", kerneltest::RandomMatrix<float>(3, 9, 0.1, 8)},
   };
   for (int team : {1, 4}) {
     if (team == 1)
