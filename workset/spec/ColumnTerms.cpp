@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "dataset/lists/RecordsOnTeam.h"
 #include "workset/spec/WorksetStreamSupport.h"
 
 OV_DEFINE_USTREAMABLE_DATA(ColumnTerms, 2, "ColumnTerms")
@@ -247,10 +248,13 @@ bool ColumnTerms::UStreamableWrite(std::ostream& s) {
   std::ostream& out = dir.GetOutput(0);
   const std::uint32_t count = static_cast<std::uint32_t>(Size());
   WriteFourBytes(&count, 1, out);
-  for (const ColumnTerm* term : m_rep->terms) {
-    WorksetStream::WriteByte(true, out);
-    out << *term;
-  }
+  // A wide table's thousand terms, each a record with a directory of its
+  // own, formed in memory by runs on the team.
+  const std::vector<ColumnTerm*>& terms = m_rep->terms;
+  WriteRecordsOnTeam(out, static_cast<int>(terms.size()), [&terms](int i, std::ostream& to) {
+    WorksetStream::WriteByte(true, to);
+    to << *terms[static_cast<std::size_t>(i)];
+  });
   dir.Close();
   return s.good();
 }

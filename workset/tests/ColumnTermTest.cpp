@@ -1,4 +1,6 @@
-// Column terms, their lists, model terms and the term sorter.
+// Column terms, their lists (and a long list's record, the same whether
+// formed on one thread or by runs on a team), model terms and the term
+// sorter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "numeric/containers/ThreadingControl.h"
 #include "utilities/Exception.h"
 #include "workset/spec/ColumnTerms.h"
 #include "workset/spec/ModelTerm.h"
@@ -119,6 +122,33 @@ TEST(ColumnTermTest, StreamVersionsReadBackEqual) {
   bytes[4] = 3;  // the version after 02 00 'C' 'T'
   ColumnTerm refused;
   EXPECT_FALSE(worksettest::ReadBytes(bytes, refused));
+}
+
+TEST(ColumnTermsTest, ALongListGivesTheSameRecordOnATeam) {
+  // Plain, lagged and product terms, so that the runs of records differ in size.
+  ColumnTerms list;
+  for (unsigned long i = 1; i <= 1500; ++i) {
+    if (i % 7 == 0)
+      list.AppendTerm(Term({i}, {static_cast<int>(i % 3) + 1}));
+    else if (i % 11 == 0)
+      list.AppendTerm(Term({i, i + 1}));
+    else
+      list.AppendTerm(Term({i}));
+  }
+  using NCMultiThreading::ThreadingControl;
+  const auto written = [&list](int threads, std::size_t prefix) {
+    ThreadingControl::SetNumberOfProcessors(threads);
+    ThreadingControl::SetThreadingIsOn(threads > 1);
+    std::ostringstream out(std::ios::binary);
+    out << std::string(prefix, 'x') << list;
+    ThreadingControl::Reset();
+    return out.str();
+  };
+  for (std::size_t prefix : {0u, 37u}) EXPECT_TRUE(written(4, prefix) == written(1, prefix)) << prefix;
+  ColumnTerms back;
+  ASSERT_TRUE(worksettest::ReadBytes(written(4, 0), back));
+  ASSERT_EQ(back.Size(), list.Size());
+  for (int i = 1; i <= list.Size(); ++i) ASSERT_EQ(back[i], list[i]) << i;
 }
 
 TEST(ColumnTermsTest, AppendFindAndRemove) {
