@@ -241,6 +241,27 @@ __attribute__((target("avx2"))) void AddSquaresAvx2(double* sums, const float* x
   for (; j < n; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
 }
 
+// sums[j] += x[r][j]^2 for r = 0 .. count - 1 in that order, four rows at
+// a time, each position's sum read and written once for all four.
+__attribute__((target("avx2"))) void AddColumnSquaresAvx2(double* sums, const float* const* x, int count, int n) {
+  int r = 0;
+  for (; r + 3 < count; r += 4) {
+    const float* const* rows = x + r;
+    int j = 0;
+    for (; j + 3 < n; j += 4) {
+      __m256d column = _mm256_loadu_pd(sums + j);
+      for (int q = 0; q < 4; ++q) {
+        const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(rows[q] + j));
+        column = _mm256_add_pd(column, _mm256_mul_pd(v, v));
+      }
+      _mm256_storeu_pd(sums + j, column);
+    }
+    for (; j < n; ++j)
+      for (int q = 0; q < 4; ++q) sums[j] += static_cast<double>(rows[q][j]) * rows[q][j];
+  }
+  for (; r < count; ++r) AddSquaresAvx2(sums, x[r], n);
+}
+
 // The squares of four rows at positions j..j+3, in double precision.
 __attribute__((target("avx2"))) inline void SquaresOfFour(const float* const x[4], int j, __m256d sq[4]) {
   for (int r = 0; r < 4; ++r) {
@@ -555,6 +576,17 @@ void NCAddSquaresFloat(double* sums, const float* x, int n) {
   for (int j = 0; j < n; ++j) sums[j] += static_cast<double>(x[j]) * x[j];
 }
 
+
+void NCAddColumnSquaresFloat(double* sums, const float* const* x, int count, int n) {
+#if defined(__x86_64__)
+  if (NCCpuHasAvx2Fma()) {
+    AddColumnSquaresAvx2(sums, x, count, n);
+    return;
+  }
+#endif
+  for (int r = 0; r < count; ++r)
+    for (int j = 0; j < n; ++j) sums[j] += static_cast<double>(x[r][j]) * x[r][j];
+}
 
 void NCRowAndColumnSquaresFloat(const float* const* x, int count, int n, double* rowSS, double* columnSS) {
   int r = 0;

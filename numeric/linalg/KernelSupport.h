@@ -121,6 +121,10 @@ void NCAddScaledFloat(double* sums, const float* x, double factor, int n);
 // sums[j] += x[j] * x[j] for j = 0 .. n - 1, a product and an addition
 // each rounded, as the plain loop does.
 void NCAddSquaresFloat(double* sums, const float* x, int n);
+// sums[j] += x[r][j] * x[r][j] for r = 0 .. count - 1 in that order, for
+// j = 0 .. n - 1: NCAddSquaresFloat row after row, with its bits, each
+// sum read and written once for several rows.
+void NCAddColumnSquaresFloat(double* sums, const float* const* x, int count, int n);
 // For count complete float rows x[r][0..n-1]: rowSS[r] = the sum of the
 // row's squares in double precision, added in column order as a plain loop
 // adds them; and, when columnSS is given, columnSS[k] += x[r][k]^2 for

@@ -928,9 +928,8 @@ bool NCDataMatrix<T>::AddVprimVThenSums(const NCDataVector<T>& u, const NCDataVe
       squareColumns.assign(static_cast<std::size_t>(k) + 1, 0.0);
       nc_row_order::RunRowBlocksSummingColumns(
           blocks, k, squareColumns.data(), updateBlock, [&](int block, int first, int last, double* to) {
-            const int r1 = std::min(n, (block + 1) * blockRows);
-            for (int i = 1 + block * blockRows; i <= r1; ++i)
-              NCAddSquaresFloat(to + first, rowArray[i].data + first, last - first + 1);
+            nc_row_order::AddRowSquaresInOrder(rowArray, 1 + block * blockRows, std::min(n, (block + 1) * blockRows),
+                                               first, last, to);
           });
     }
     bool complete = true;

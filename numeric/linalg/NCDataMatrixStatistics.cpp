@@ -301,9 +301,8 @@ bool NCDataMatrix<T>::GetColumnsAndRowsSS(std::vector<double>& columnSS, std::ve
           (rows + blockRows - 1) / blockRows, k, byColumn.data(),
           [&](int block) { rowsFrom(1 + block * blockRows, std::min(rows, (block + 1) * blockRows), nullptr); },
           [&](int block, int first, int last, double* to) {
-            const int r1 = std::min(rows, (block + 1) * blockRows);
-            for (int i = 1 + block * blockRows; i <= r1; ++i)
-              NCAddSquaresFloat(to + first, rowArray[i].data + first, last - first + 1);
+            nc_row_order::AddRowSquaresInOrder(rowArray, 1 + block * blockRows, std::min(rows, (block + 1) * blockRows),
+                                               first, last, to);
           });
     }
     columnSS.swap(byColumn);

@@ -11,6 +11,7 @@
 #include "numeric/containers/NCDataVector.h"
 #include "numeric/containers/TaskTeam.h"
 #include "numeric/containers/ThreadingControl.h"
+#include "numeric/linalg/KernelSupport.h"
 
 namespace nc_row_order {
 
@@ -112,6 +113,19 @@ void RunRowBlocksSummingColumns(int blocks, int columns, double* sums, Task task
       if (!progressed && ++spins > 64) std::this_thread::yield();
     }
   });
+}
+
+// sums[j] += the square of row i's cell j for the complete float rows
+// i = r0..r1 in order, for j = first..last (1-based, as the rows' cells).
+inline void AddRowSquaresInOrder(const NCDataVector<float>* rowArray, int r0, int r1, int first, int last,
+                                 double* sums) {
+  constexpr int kRowsAtOnce = 64;
+  const float* x[kRowsAtOnce];
+  for (int i = r0; i <= r1; i += kRowsAtOnce) {
+    const int count = std::min(kRowsAtOnce, r1 - i + 1);
+    for (int r = 0; r < count; ++r) x[r] = rowArray[i + r].GetVector() + first;
+    NCAddColumnSquaresFloat(sums + first, x, count, last - first + 1);
+  }
 }
 
 }  // namespace nc_row_order

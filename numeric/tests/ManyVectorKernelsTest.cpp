@@ -122,6 +122,31 @@ TEST(ManyVectorKernelsTest, SumsServedTogetherHaveTheBitsOfRowsAddedOneByOne) {
   }
 }
 
+TEST(ManyVectorKernelsTest, ColumnSquaresOfManyRowsHaveTheBitsOfRowsAddedOneByOne) {
+  using namespace manyvectortest;
+  std::mt19937 random(77);
+  std::normal_distribution<float> normal(0.0f, 3.0f);
+  for (int count : {0, 1, 3, 4, 5, 8, 9})
+    for (int n : {1, 3, 4, 5, 17, 64, 67}) {
+      std::vector<std::vector<float>> rows(static_cast<std::size_t>(count), std::vector<float>(static_cast<std::size_t>(n)));
+      std::vector<const float*> x;
+      for (auto& row : rows) {
+        for (float& v : row) v = normal(random);
+        x.push_back(row.data());
+      }
+      // Sums that do not start at zero, and one past the row that must stay.
+      std::vector<double> start(static_cast<std::size_t>(n) + 1);
+      for (double& v : start) v = normal(random);
+      std::vector<double> together = start, alone = start;
+      NCAddColumnSquaresFloat(together.data(), x.data(), count, n);
+      for (int r = 0; r < count; ++r)
+        for (int j = 0; j < n; ++j) alone[static_cast<std::size_t>(j)] += static_cast<double>(x[static_cast<std::size_t>(r)][j]) * x[static_cast<std::size_t>(r)][j];
+      for (int j = 0; j <= n; ++j)
+        ASSERT_TRUE(SameBits(together[static_cast<std::size_t>(j)], alone[static_cast<std::size_t>(j)]))
+            << count << " rows of " << n << ", column " << j;
+    }
+}
+
 #if defined(__x86_64__)
 namespace {
 
@@ -184,6 +209,7 @@ TEST(ManyVectorKernelsTest, KernelsLeaveTheUpperVectorStateClear) {
       {"scaled add", [&] { NCAddScaledFloat(sums.data(), x.data(), 0.5, n); }},
       {"four scaled adds", [&] { NCAddScaledFloat4(sums.data(), four, factors, n); }},
       {"squares", [&] { NCAddSquaresFloat(sums.data(), x.data(), n); }},
+      {"column squares", [&] { NCAddColumnSquaresFloat(sums.data(), four, 4, n); }},
       {"in-place add", [&] { NCAddScaledFloatInPlace(x.data(), 0.5f, b1.data(), n); }},
   };
   for (const Kernel& kernel : kernels) {
