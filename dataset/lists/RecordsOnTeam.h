@@ -20,7 +20,7 @@
 
 template <typename Write>
 void WriteRecordsOnTeam(std::ostream& s, int count, Write write) {
-  constexpr int kLeastRun = 256;  // records of a run worth a task
+  constexpr int kLeastRun = 64;  // records of a run worth a task
   const std::streampos here = s.tellp();
   const int team = NCMultiThreading::ThreadingControl::TeamSize();
   const int runs = std::min(4 * team, count / kLeastRun);
