@@ -40,12 +40,12 @@ void WriteRecordsOnTeam(std::ostream& s, int count, Write write) {
   const auto form = [&](int r) {
     MemoryAtOffset& bytes = *memory[static_cast<std::size_t>(r)];
     const std::size_t measured = bytes.Size();
-    bytes.Restart(base[static_cast<std::size_t>(r)]);
-    std::ostream out(&bytes);
     const int first = static_cast<int>(static_cast<long long>(count) * r / runs);
     const int end = static_cast<int>(static_cast<long long>(count) * (r + 1) / runs);
-    for (int i = first; i < end && out.good(); ++i) write(i, out);
-    return out.good() && (measured == 0 || measured == bytes.Size());
+    const bool good = FormAtOffset(bytes, base[static_cast<std::size_t>(r)], [&](std::ostream& out) {
+      for (int i = first; i < end && out.good(); ++i) write(i, out);
+    });
+    return good && (measured == 0 || measured == bytes.Size());
   };
   NCMultiThreading::RunTasks(runs, [&](int r) { good[static_cast<std::size_t>(r)] = form(r) ? 1 : 0; });
   base[0] = static_cast<std::streamoff>(here);

@@ -23,9 +23,7 @@ void KeptRecordAtOffset::Write(std::ostream& s, const UStreamBase& object) {
   const std::streamoff position = static_cast<std::streamoff>(here);
   if (at != position) {
     MemoryAtOffset memory(position);
-    std::ostream out(&memory);
-    out << object;
-    if (!out.good()) {
+    if (!FormAtOffset(memory, position, [&object](std::ostream& out) { out << object; })) {
       Forget();
       s.setstate(std::ios::badbit);
       return;

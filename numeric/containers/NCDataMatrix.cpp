@@ -1216,10 +1216,9 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
   MemoryAtOffset memory(at);
   // Rows first..last through memory at the stream's position.
   const auto throughMemory = [&](int first, int last) {
-    memory.Restart(at);
-    std::ostream s(&memory);
-    for (int i = first; i <= last; ++i) s << rowArray[i];
-    if (!s.good()) {
+    if (!FormAtOffset(memory, at, [&](std::ostream& s) {
+          for (int i = first; i <= last; ++i) s << rowArray[i];
+        })) {
       out.setstate(std::ios::badbit);
       return false;
     }

@@ -34,6 +34,16 @@ private:
   std::size_t m_at = 0;
 };
 
+// Empties memory for a record at base and forms it there with write(out),
+// out a stream over memory; whether out stayed good.
+template <typename Write>
+bool FormAtOffset(MemoryAtOffset& memory, std::streamoff base, Write write) {
+  memory.Restart(base);
+  std::ostream out(&memory);
+  write(out);
+  return out.good();
+}
+
 // What write(out) writes, written to s through memory in one write; directly
 // (write(s)) where s cannot tell its position. A failed write leaves s bad
 // and writes nothing.
@@ -45,9 +55,7 @@ void WriteThroughMemory(std::ostream& s, Write write) {
     return;
   }
   MemoryAtOffset memory(static_cast<std::streamoff>(here));
-  std::ostream out(&memory);
-  write(out);
-  if (!out.good()) {
+  if (!FormAtOffset(memory, static_cast<std::streamoff>(here), write)) {
     s.setstate(std::ios::badbit);
     return;
   }

@@ -369,6 +369,23 @@ TEST_F(PlotTasksWindowTest, TheReferenceSpectrumLinkChoosesTheAveragedObservatio
 
 namespace {
 
+// A name prompt that offers the answers in turn, as they stand when asked,
+// keeping the validator's message for each one refused; the first accepted
+// answer is the name, none is a cancel. The prompt is checked when given.
+PlotTasks::NameAsker AnswersInTurn(const std::vector<std::string>& answers, std::vector<std::string>& refusals,
+                                   const char* wantedTitle, const char* wantedPrompt = nullptr) {
+  return [&answers, &refusals, wantedTitle, wantedPrompt](const char* title, const char* prompt,
+                                                          SecondaryIDNameValidator& validator) {
+    EXPECT_STREQ(title, wantedTitle);
+    if (wantedPrompt != nullptr) EXPECT_STREQ(prompt, wantedPrompt);
+    for (const std::string& a : answers) {
+      if (validator.IsValid(a.c_str())) return CString(a.c_str());
+      refusals.push_back(validator.GetErrorMessage());
+    }
+    return CString();
+  };
+}
+
 std::vector<int> GroupIds(PlotTasks& tasks, int id) {
   std::vector<int> ids;
   CXTPTaskPanelGroup* g = tasks.FindGroup(id);
@@ -411,14 +428,7 @@ TEST_F(PlotTasksWindowTest, PredictionSetListShowsItsGroupsTasksAndNewNames) {
   // first acceptable name becomes a column and the list waits for Apply.
   std::vector<std::string> answers = {"Chins", "A$B", std::string(1024, 'n')};
   std::vector<std::string> refusals;
-  tasks->AskName = [&](const char* title, const char*, SecondaryIDNameValidator& validator) {
-    EXPECT_STREQ(title, "Add Observation Name Column");
-    for (const std::string& a : answers) {
-      if (validator.IsValid(a.c_str())) return CString(a.c_str());
-      refusals.push_back(validator.GetErrorMessage());
-    }
-    return CString();
-  };
+  tasks->AskName = AnswersInTurn(answers, refusals, "Add Observation Name Column");
   const int columns = list->GetCols();
   tasks->OnAddIdName(true);
   EXPECT_EQ(list->GetCols(), columns);
@@ -903,15 +913,7 @@ TEST_F(PlotTasksWindowTest, AddVariableTakesANewNameAfterTheSelectedColumn) {
             (std::vector<int>{PlotTaskAddObservationNameColumn, PlotTaskAddVariableNameRow, PlotTaskAddVariable}));
   std::vector<std::string> answers = {"Chins", "A$B", std::string(1024, 'v'), "Strength"};
   std::vector<std::string> refusals;
-  tasks->AskName = [&](const char* title, const char* prompt, SecondaryIDNameValidator& validator) {
-    EXPECT_STREQ(title, "Add Variable");
-    EXPECT_STREQ(prompt, "Enter name of the new variable.");
-    for (const std::string& a : answers) {
-      if (validator.IsValid(a.c_str())) return CString(a.c_str());
-      refusals.push_back(validator.GetErrorMessage());
-    }
-    return CString();
-  };
+  tasks->AskName = AnswersInTurn(answers, refusals, "Add Variable", "Enter name of the new variable.");
   const int columns = list->GetCols();
   // Column 3 (the second variable) selected: the new one follows it.
   const CPoint from(3, 2), to(3, 4);
