@@ -510,6 +510,8 @@ TEST(CrossValidationTest, ABreakRequestStopsTheRoundsOnEveryPath) {
     ThreadingControl::Reset();
     EXPECT_TRUE(observer.Saw(c.breakAt));
     EXPECT_EQ(level, 2) << "the break error, of level 2";
-    if (*c.neverShown != '\0') EXPECT_FALSE(observer.Saw(c.neverShown));
+    if (*c.neverShown != '\0') {
+      EXPECT_FALSE(observer.Saw(c.neverShown));
+    }
   }
 }

@@ -4,16 +4,29 @@
 #include <ostream>
 #include <memory>
 #include <sstream>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 
 #include "streams/persist/UStreamBase.h"
 #include "utilities/bytestream/ByteStream.h"
 
+namespace {
+
+// Looked up by the caller's text without a string made of it: the name of
+// every object of a list is looked up as the list is written.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+}  // namespace
+
 struct ClassCreatorRegistry::Maps {
-  std::unordered_map<std::string, UStreamBaseCreator> creators;    // by stream name
-  std::unordered_map<std::string, std::string> streamNames;        // by run-time type name
+  std::unordered_map<std::string, UStreamBaseCreator, TextHash, std::equal_to<>> creators;  // by stream name
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> streamNames;      // by run-time type name
 };
 
 ClassCreatorRegistry::ClassCreatorRegistry() : m_maps(std::make_unique<Maps>()) {}
@@ -34,13 +47,13 @@ void ClassCreatorRegistry::Register(const char* runtimeName, const char* streamN
 
 UStreamBaseCreator ClassCreatorRegistry::FindCreator(const char* streamName) const {
   if (!streamName) return nullptr;
-  auto found = m_maps->creators.find(streamName);
+  auto found = m_maps->creators.find(std::string_view(streamName));
   return found == m_maps->creators.end() ? nullptr : found->second;
 }
 
 const char* ClassCreatorRegistry::FindStreamName(const char* runtimeName) const {
   if (!runtimeName) return nullptr;
-  auto found = m_maps->streamNames.find(runtimeName);
+  auto found = m_maps->streamNames.find(std::string_view(runtimeName));
   return found == m_maps->streamNames.end() ? nullptr : found->second.c_str();
 }
 

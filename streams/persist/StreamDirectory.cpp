@@ -1,6 +1,7 @@
 #include "streams/persist/StreamDirectory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -14,6 +15,26 @@ namespace {
 constexpr char kMagic[2] = {'x', 'A'};
 
 using streamdirectory::StoredPosition;
+
+// The header as stored (capacity, count, the slots' ids and offsets, end;
+// little-endian), formed in memory so that it goes to the stream in one
+// write: every record of a list has a directory of its own.
+constexpr std::size_t kLargestHeader = 2 + 2 + 6 * OutputStreamDirectory::MaxEntries + 4;
+
+void Put(char*& at, std::uint32_t value, int bytes) {
+  for (int b = 0; b < bytes; ++b) *at++ = static_cast<char>((value >> (8 * b)) & 0xFFu);
+}
+
+std::size_t FormHeader(char* header, unsigned short capacity, unsigned short count, const std::uint16_t* ids,
+                       const std::uint32_t* offsets, std::uint32_t end) {
+  char* at = header;
+  Put(at, capacity, 2);
+  Put(at, count, 2);
+  for (unsigned short i = 0; i < capacity; ++i) Put(at, ids != nullptr ? ids[i] : 0u, 2);
+  for (unsigned short i = 0; i < capacity; ++i) Put(at, offsets != nullptr ? offsets[i] : 0u, 4);
+  Put(at, end, 4);
+  return static_cast<std::size_t>(at - header);
+}
 
 }  // namespace
 
@@ -29,18 +50,13 @@ OutputStreamDirectory::OutputStreamDirectory(std::ostream& os, unsigned short ca
     return;
   }
   WriteBytes(kMagic, 2, m_os);
-  if (!StoredPosition(m_os.tellp(), m_headerPos)) {
+  if (!StoredPosition(TellPut(m_os), m_headerPos)) {
     m_os.setstate(std::ios::badbit);
     return;
   }
   // Placeholders of the final sizes: capacity, count, K ids, K offsets, end.
-  const std::uint16_t zeros16[MaxEntries] = {};
-  const std::uint32_t zeros32[MaxEntries] = {};
-  WriteTwoBytes(&m_capacity, 1, m_os);
-  WriteTwoBytes(zeros16, 1, m_os);
-  WriteTwoBytes(zeros16, m_capacity, m_os);
-  WriteFourBytes(zeros32, m_capacity, m_os);
-  WriteFourBytes(zeros32, 1, m_os);
+  char header[kLargestHeader];
+  WriteBytes(header, static_cast<int>(FormHeader(header, m_capacity, 0, nullptr, nullptr, 0)), m_os);
 }
 
 OutputStreamDirectory::~OutputStreamDirectory() { Close(); }
@@ -51,7 +67,7 @@ std::ostream& OutputStreamDirectory::GetOutput(unsigned short id) {
     return m_os;
   }
   std::uint32_t pos = 0;
-  if (!StoredPosition(m_os.tellp(), pos)) {
+  if (!StoredPosition(TellPut(m_os), pos)) {
     m_os.setstate(std::ios::badbit);
     return m_os;
   }
@@ -72,7 +88,7 @@ void OutputStreamDirectory::Close() {
   if (m_closed) return;
   m_closed = true;
   std::uint32_t end = 0;
-  if (!StoredPosition(m_os.tellp(), end)) {
+  if (!StoredPosition(TellPut(m_os), end)) {
     m_os.setstate(std::ios::badbit);
     return;
   }
@@ -92,17 +108,13 @@ void OutputStreamDirectory::Close() {
   std::fill(m_ids + m_count, m_ids + MaxEntries, std::uint16_t{0});
   std::fill(m_offsets + m_count, m_offsets + MaxEntries, std::uint32_t{0});
 
-  if (!m_os.seekp(m_headerPos)) {
+  if (!SeekPut(m_os, m_headerPos)) {
     m_os.setstate(std::ios::badbit);
     return;
   }
-  const std::uint16_t count = m_count;
-  WriteTwoBytes(&m_capacity, 1, m_os);
-  WriteTwoBytes(&count, 1, m_os);
-  WriteTwoBytes(m_ids, m_capacity, m_os);
-  WriteFourBytes(m_offsets, m_capacity, m_os);
-  WriteFourBytes(&end, 1, m_os);
-  if (!m_os.seekp(end)) m_os.setstate(std::ios::badbit);
+  char header[kLargestHeader];
+  WriteBytes(header, static_cast<int>(FormHeader(header, m_capacity, m_count, m_ids, m_offsets, end)), m_os);
+  if (!SeekPut(m_os, end)) m_os.setstate(std::ios::badbit);
 }
 
 // ---------------------------------------------------------------------------

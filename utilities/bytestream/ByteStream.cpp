@@ -22,6 +22,30 @@ bool RefuseBadSize(std::ios& stream) {
   return false;
 }
 
+// A stream tied to no other, flushing after nothing and raising nothing: its
+// writes, tells and seeks can go straight to its buffer. A record is written
+// in many parts of two and four bytes, and the sentry of each would cost
+// more than the part.
+std::streambuf* PlainBuffer(std::ostream& os) {
+  if (os.tie() != nullptr || (os.flags() & std::ios::unitbuf) != 0 || os.exceptions() != std::ios::goodbit)
+    return nullptr;
+  return os.rdbuf();
+}
+
+// What os.write(bytes, n) does.
+void PutBytes(const char* bytes, std::streamsize n, std::ostream& os) {
+  std::streambuf* buffer = PlainBuffer(os);
+  if (buffer == nullptr) {
+    os.write(bytes, n);
+    return;
+  }
+  try {
+    if (buffer->sputn(bytes, n) != n) os.setstate(std::ios::badbit);
+  } catch (...) {
+    os.setstate(std::ios::badbit);
+  }
+}
+
 // swap: byte-reverse each item on a big-endian host (numbers, not records).
 bool WriteItems(const void* data, int itemSize, int count, bool swap, std::ostream& os) {
   if (itemSize < 0 || count < 0) return RefuseBadSize(os);
@@ -30,7 +54,7 @@ bool WriteItems(const void* data, int itemSize, int count, bool swap, std::ostre
   const std::streamsize total =
       static_cast<std::streamsize>(itemSize) * static_cast<std::streamsize>(count);
   if (kHostIsLittleEndian || !swap || itemSize == 1) {
-    os.write(static_cast<const char*>(data), total);
+    PutBytes(static_cast<const char*>(data), total, os);
     return os.good();
   }
   // Big-endian host: every item is byte-reversed to keep the stored layout.
@@ -38,7 +62,7 @@ bool WriteItems(const void* data, int itemSize, int count, bool swap, std::ostre
   const char* source = static_cast<const char*>(data);
   for (int i = 0; i < count && os.good(); ++i) {
     std::reverse_copy(source, source + itemSize, item.begin());
-    os.write(item.data(), itemSize);
+    PutBytes(item.data(), itemSize, os);
     source += itemSize;
   }
   return os.good();
@@ -157,4 +181,28 @@ bool ReadBinaryString(std::string& text, std::istream& is) {
     if (!is.good()) text.resize(static_cast<std::size_t>(is.gcount()));
   }
   return is.good();
+}
+
+std::streampos TellPut(std::ostream& os) {
+  std::streambuf* buffer = PlainBuffer(os);
+  if (buffer == nullptr) return os.tellp();
+  if (os.fail()) return std::streampos(-1);
+  try {
+    return buffer->pubseekoff(0, std::ios::cur, std::ios::out);
+  } catch (...) {
+    os.setstate(std::ios::badbit);
+    return std::streampos(-1);
+  }
+}
+
+bool SeekPut(std::ostream& os, std::streampos position) {
+  std::streambuf* buffer = PlainBuffer(os);
+  if (buffer == nullptr) return !os.seekp(position).fail();
+  if (os.fail()) return false;
+  try {
+    if (buffer->pubseekpos(position, std::ios::out) == std::streampos(-1)) os.setstate(std::ios::failbit);
+  } catch (...) {
+    os.setstate(std::ios::badbit);
+  }
+  return !os.fail();
 }

@@ -27,6 +27,12 @@ bool WriteFourBytes(const void* data, int count, std::ostream& os);
 bool WriteEightBytes(const void* data, int count, std::ostream& os);
 bool WriteArray(const void* data, int itemSize, int count, std::ostream& os);
 
+// os.tellp() and os.seekp(position) as the writes above go: straight to the
+// stream's buffer unless the stream is tied, flushes after each write or
+// raises. SeekPut answers whether the stream is free of failure after it.
+std::streampos TellPut(std::ostream& os);
+bool SeekPut(std::ostream& os, std::streampos position);
+
 bool ReadBytes(void* data, int count, std::istream& is);
 bool ReadTwoBytes(void* data, int count, std::istream& is);
 bool ReadFourBytes(void* data, int count, std::istream& is);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,84 @@ TEST(ByteStreamNumbers, FailedOutputStreamRefusesFurtherWrites) {
   EXPECT_FALSE(WriteBinaryString("abc", os));
   EXPECT_EQ(os.str().size(), 0u);
   EXPECT_TRUE(os.fail());
+}
+
+namespace {
+
+// Takes `room` bytes and refuses the rest, or throws on the first write;
+// counts the flushes it is asked for.
+class TightBuffer : public std::streambuf {
+public:
+  TightBuffer(std::streamsize room, bool throws) : room(room), throws(throws) {}
+  std::string taken;
+  int flushes = 0;
+
+protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (throws) throw std::runtime_error("no room");
+    const std::streamsize put = std::min(n, room - static_cast<std::streamsize>(taken.size()));
+    taken.append(s, static_cast<std::size_t>(std::max<std::streamsize>(put, 0)));
+    return std::max<std::streamsize>(put, 0);
+  }
+  int sync() override {
+    ++flushes;
+    return 0;
+  }
+
+private:
+  std::streamsize room;
+  bool throws;
+};
+
+}  // namespace
+
+// The writes go straight to a plain stream's buffer; a tied stream, one that
+// flushes after every write and one that raises go through the stream's own
+// write. Either way a buffer that takes less, or throws, leaves the stream
+// bad and no exception escapes unless the stream asked for it.
+TEST(ByteStreamNumbers, ABufferThatTakesLessOrThrowsLeavesTheStreamBad) {
+  enum Kind { Plain, Tied, UnitBuffered, Raising };
+  for (Kind kind : {Plain, Tied, UnitBuffered, Raising})
+    for (bool throws : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << (throws ? ", throwing" : ", taking 6 bytes"));
+      TightBuffer buffer(6, throws), tieBuffer(100, false);
+      std::ostream os(&buffer), tie(&tieBuffer);
+      if (kind == Tied) os.tie(&tie);
+      if (kind == UnitBuffered) os.setf(std::ios::unitbuf);
+      if (kind == Raising) os.exceptions(std::ios::badbit);
+      const std::int32_t values[2] = {1, 2};
+      if (kind == Raising) {
+        EXPECT_ANY_THROW(WriteFourBytes(values, 2, os));
+      } else {
+        EXPECT_FALSE(WriteFourBytes(values, 2, os));
+      }
+      EXPECT_TRUE(os.bad());
+      EXPECT_EQ(buffer.taken.size(), throws ? 0u : 6u);
+      EXPECT_EQ(tieBuffer.flushes, kind == Tied ? 1 : 0);
+      EXPECT_FALSE(WriteFourBytes(values, 1, os));
+    }
+}
+
+TEST(ByteStreamNumbers, TellAndSeekAgreeWithTheStreamsOwn) {
+  for (bool tied : {false, true}) {
+    SCOPED_TRACE(tied ? "tied" : "plain");
+    std::ostringstream os(std::ios::binary), tie;
+    if (tied) os.tie(&tie);
+    const std::int32_t values[2] = {0x01020304, 0x05060708};
+    WriteFourBytes(values, 2, os);
+    EXPECT_EQ(TellPut(os), std::streampos(8));
+    EXPECT_TRUE(SeekPut(os, 2));
+    const std::int16_t two = 0x0A0B;
+    WriteTwoBytes(&two, 1, os);
+    EXPECT_EQ(TellPut(os), std::streampos(4));
+    EXPECT_EQ(os.str(), Bytes({4, 3, 0x0B, 0x0A, 8, 7, 6, 5}));
+    // A seek the buffer refuses fails the stream, and a failed stream
+    // cannot tell where it stands.
+    EXPECT_FALSE(SeekPut(os, 100));
+    EXPECT_TRUE(os.fail());
+    EXPECT_EQ(TellPut(os), std::streampos(-1));
+    EXPECT_FALSE(SeekPut(os, 0));
+  }
 }
 
 TEST(ByteStreamBinaryString, NullEmptyAndTextAreStoredAsLengthThenBytes) {
