@@ -4,6 +4,7 @@
 // storage grows only with the items that were really there, so a claim the
 // stream cannot back costs no more memory than the stream's own bytes.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <vector>
@@ -22,7 +23,9 @@ bool ReadBoundedArray(std::istream& s, std::int64_t count, std::vector<T>& out, 
     const std::int64_t n = std::min(kSlice, count - done);
     slice.resize(static_cast<std::size_t>(n));
     if (!ReadArray(slice.data(), static_cast<int>(sizeof(Stored)), static_cast<int>(n), s)) return false;
-    for (const Stored& item : slice) out.push_back(convert(item));
+    const std::size_t at = out.size();
+    out.resize(at + slice.size());
+    std::transform(slice.begin(), slice.end(), out.begin() + static_cast<std::ptrdiff_t>(at), convert);
     done += n;
   }
   return s.good();

@@ -724,7 +724,35 @@ bool ReadElements(std::istream& is, int32_t count, std::vector<T>& out) {
   return ReadBoundedArray<T>(is, count, out, [](const T& x) { return x; });
 }
 
+// Up to this many elements go straight into the vector's storage: no more
+// than a slice of ReadElements, which a damaged count may claim as well.
+constexpr int32_t kDirectElements = 1 << 16;
+
 }  // namespace
+
+template <typename T>
+bool NCDataVector<T>::ReadValues(std::istream& is, int count) {
+  if (count > kDirectElements) {
+    std::vector<T> values;
+    if (!ReadElements(is, count, values)) return false;
+    AdoptValues(values.data(), count);
+    return true;
+  }
+  // (Every row of a stored table is read here: through a vector of the
+  // values it was three copies of each and a growing allocation.)
+  int offset = 0;
+  T* fresh = NewVec(count, offset);
+  if (!ReadArray(fresh + 1, static_cast<int>(sizeof(T)), count, is)) {
+    DeleteVec(fresh, offset);
+    return false;
+  }
+  data = fresh;
+  alignOffset = offset;
+  vecSize = count;
+  capacity = count;
+  RecountMisVal();
+  return true;
+}
 
 // A stored record is taken only whole and consistent: a negative size, a
 // short stream, or a missing count that differs from the elements read all
@@ -746,17 +774,13 @@ bool NCDataVector<T>::UStreamableRead(std::istream& is) {
   } catch (const OvStreamError&) {
     ok = false;
   }
-  std::vector<T> values;
   if (ok && storedSize < 0) ok = false;
   if (ok && storedSize > 0) {
     std::istream* in = dir.GetInput(2);
-    ok = in != nullptr && ReadElements(*in, storedSize, values);
+    ok = in != nullptr && ReadValues(*in, storedSize);
   }
   dir.Close();
-  if (ok) {
-    AdoptValues(values.data(), storedSize);
-    ok = numMisVal == storedMisVal && is.good();
-  }
+  if (ok) ok = numMisVal == storedMisVal && is.good();
   if (!ok) {
     Clear();
     is.setstate(std::ios::badbit);
@@ -773,13 +797,9 @@ bool NCDataVector<T>::ReadOldBody(std::istream& is) {
   }
   int32_t storedSize = 0;
   int32_t storedMisVal = 0;
-  std::vector<T> values;
   bool ok = ReadFourBytes(&storedSize, 1, is) && ReadFourBytes(&storedMisVal, 1, is) && storedSize >= 0;
-  if (ok && storedSize > 0) ok = ReadElements(is, storedSize, values);
-  if (ok) {
-    AdoptValues(values.data(), storedSize);
-    ok = numMisVal == storedMisVal;
-  }
+  if (ok && storedSize > 0) ok = ReadValues(is, storedSize);
+  if (ok) ok = numMisVal == storedMisVal;
   if (!ok) {
     Clear();
     is.setstate(std::ios::badbit);

@@ -207,6 +207,9 @@ private:
   void AdoptValues(const T* values, int n);
   // The body of the older layouts (versions 1 to 3): size, count, elements.
   bool ReadOldBody(std::istream& is);
+  // An empty vector reads count > 0 stored elements as its whole content;
+  // false (the vector still empty) when the stream runs dry.
+  bool ReadValues(std::istream& is, int count);
   // Where a binary operation writes: the result target, or a new vector.
   template <typename Op>
   NCDataVector Binary(const NCDataVector& b, Op op) const;

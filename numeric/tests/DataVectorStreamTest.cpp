@@ -178,6 +178,27 @@ TYPED_TEST(DataVectorStream, DamagedRecordsFailAndClear) {
   }
 }
 
+// Vectors up to a slice long are read straight into their storage, longer
+// ones slice by slice: both give back every element and the missing count,
+// and a record cut inside its elements fails either way.
+TYPED_TEST(DataVectorStream, ShortAndLongVectorsReadBackWholeAndCutOnesFail) {
+  using T = TypeParam;
+  for (int n : {1, 65535, 65536, 65537, 140001}) {
+    SCOPED_TRACE(n);
+    NCDataVector<T> v(n, T(0));
+    for (int i = 1; i <= n; ++i) v(i, i % 7 == 0 ? NCMisVal<T> : static_cast<T>(i % 1000) / T(8));
+    const std::string bytes = Write(v);
+    NCDataVector<T> back = V<T>({5});
+    ASSERT_TRUE(Read(bytes, back));
+    ASSERT_EQ(back.Size(), n);
+    EXPECT_EQ(back.GetNumMisVal(), n / 7);
+    EXPECT_EQ(std::memcmp(back.GetVector() + 1, v.GetVector() + 1, sizeof(T) * static_cast<size_t>(n)), 0);
+    NCDataVector<T> cut = V<T>({5});
+    EXPECT_FALSE(Read(bytes.substr(0, bytes.size() - sizeof(T) * static_cast<size_t>(n) / 2), cut));
+    EXPECT_EQ(cut.Size(), 0);
+  }
+}
+
 // A count the stream cannot back is refused without allocating for it.
 TYPED_TEST(DataVectorStream, HugeClaimedSizeFailsCheaply) {
   using T = TypeParam;
