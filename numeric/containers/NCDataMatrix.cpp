@@ -1247,24 +1247,30 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
       // second copy of the table.)
       constexpr std::size_t kGathered = std::size_t{1} << 16;
       const bool gather = record < kGathered / 16;
-      std::vector<char> bytes(gather ? kGathered + record : copier.HeadSize());
+      // Room for what is gathered, no more than the rows left need (a
+      // model's matrices are many and mostly short), and not cleared: every
+      // byte written is formed first.
+      const std::size_t left = record * static_cast<std::size_t>(rows - leading);
+      const std::size_t room = gather ? std::min(kGathered + record, left) : copier.HeadSize();
+      const std::unique_ptr<char[]> buffer(new char[room]);
+      char* const bytes = buffer.get();
       std::size_t used = 0;
       for (int r = leading; r < rows; ++r) {
         const NCDataVector<T>& row = rowArray[r + 1];
         const std::uint32_t distance = static_cast<std::uint32_t>(record * static_cast<std::size_t>(r));
         if (gather) {
-          copier.Form(row, distance, bytes.data() + used);
+          copier.Form(row, distance, bytes + used);
           used += record;
-          if (used >= kGathered && !put(bytes.data(), used)) return;
+          if (used >= kGathered && !put(bytes, used)) return;
           if (used >= kGathered) used = 0;
           continue;
         }
-        copier.FormHead(row, distance, bytes.data());
-        if (!put(bytes.data(), copier.HeadSize()) ||
+        copier.FormHead(row, distance, bytes);
+        if (!put(bytes, copier.HeadSize()) ||
             !put(reinterpret_cast<const char*>(row.GetVector() + 1), cellBytes))
           return;
       }
-      if (used > 0) put(bytes.data(), used);
+      if (used > 0) put(bytes, used);
       return;
     }
   }

@@ -87,7 +87,9 @@ TEST_F(OzmiraOptionsDialogTest, HiddenMessagesComeBackOnlyWhenAsked) {
   for (bool restore : {false, true}) {
     app_.WriteProfileInt(GetDontShowAgainRegistrySection(), "WarnOnSaveNewFormat", IDNO);
     Run([&](OzmiraOptionsDialog&, Grid& grid) {
-      if (restore) EXPECT_TRUE(grid.ToggleCheckBox(grid.FindItem(Grid::kRestoreMessages)));
+      if (restore) {
+        EXPECT_TRUE(grid.ToggleCheckBox(grid.FindItem(Grid::kRestoreMessages)));
+      }
     });
     EXPECT_EQ(restore ? -1 : IDNO,
               static_cast<int>(app_.GetProfileInt(GetDontShowAgainRegistrySection(), "WarnOnSaveNewFormat", -1)))

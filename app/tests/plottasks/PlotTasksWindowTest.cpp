@@ -377,7 +377,9 @@ PlotTasks::NameAsker AnswersInTurn(const std::vector<std::string>& answers, std:
   return [&answers, &refusals, wantedTitle, wantedPrompt](const char* title, const char* prompt,
                                                           SecondaryIDNameValidator& validator) {
     EXPECT_STREQ(title, wantedTitle);
-    if (wantedPrompt != nullptr) EXPECT_STREQ(prompt, wantedPrompt);
+    if (wantedPrompt != nullptr) {
+      EXPECT_STREQ(prompt, wantedPrompt);
+    }
     for (const std::string& a : answers) {
       if (validator.IsValid(a.c_str())) return CString(a.c_str());
       refusals.push_back(validator.GetErrorMessage());

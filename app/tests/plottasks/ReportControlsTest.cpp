@@ -72,7 +72,9 @@ TEST_F(ReportControlsTest, LabelChoicesChangeTheDocumentOnlyWhenTheyDiffer) {
   const std::string first = GetCurrentProject(false)->GetObservationIDLabels().front().GetString();
   EXPECT_EQ(text.substr(0, first.size() + 1), first + ";");
   // Variable labels off.
-  if (OzmiraDoc::GetVariableLabelIndex(document) != 0) EXPECT_TRUE(combo.ChooseLabel(1));
+  if (OzmiraDoc::GetVariableLabelIndex(document) != 0) {
+    EXPECT_TRUE(combo.ChooseLabel(1));
+  }
   EXPECT_EQ(document->GetVariableLabelSettings().idColumn, 0);
   EXPECT_EQ(combo.GetListBoxText().Right(5), " None");
   // "Configure..." is the dialog's, not a label.

@@ -40,7 +40,9 @@ TEST(LabelChoicesTest, BothKindsListHeadersThatChooseNothing) {
   // Every selectable entry chooses what selects it again.
   for (int oc = 0; oc <= 2; ++oc) {
     const LabelComboModel::Choice got = m.Choose(m.GetSelection(oc, 0));
-    if (oc > 0) EXPECT_EQ(got.Column, oc);
+    if (oc > 0) {
+      EXPECT_EQ(got.Column, oc);
+    }
   }
 }
 

@@ -270,7 +270,9 @@ TEST_F(Plot3DDataTest, OnlyThreeRowsOfOneScoreKindMakeAnEllipsoid) {
     std::unique_ptr<OzDataSeries> series(Scores(1, 2, 3));
     ProjectDataPlot3DRegion region(&t, series.get());
     EXPECT_EQ(region.size(), c.kind != 0 ? 1u : 0u);
-    if (c.kind == 2) EXPECT_EQ(region.GetTitle(0), "Ellipse: Hotelling T2PS (0.95)");
+    if (c.kind == 2) {
+      EXPECT_EQ(region.GetTitle(0), "Ellipse: Hotelling T2PS (0.95)");
+    }
   }
 }
 
