@@ -110,9 +110,20 @@ bool BlockFile::IsDirBlockNumber(std::uint32_t number) const {
 
 bool BlockFile::SeekToBlock(std::uint32_t number) {
   m_stream->clear();
+  const std::streamoff offset = static_cast<std::streamoff>(number - 1) * BlockSize;
+  // A stream that stands there already keeps what its buffer has read
+  // ahead: a stream's blocks mostly follow one another, and every seek of a
+  // file stream drops its buffer, so that each block of 1 KB was read as a
+  // buffer of 8 KB.
+  if (m_stream->tellg() == std::streampos(offset)) return true;
+  m_stream->clear();
   // One file buffer serves reading and writing: one seek places both.
-  m_stream->seekg(static_cast<std::streamoff>(number - 1) * BlockSize);
+  m_stream->seekg(offset);
   return !m_stream->fail();
+}
+
+void BlockFile::PassRestOfBlock() {
+  m_stream->ignore(static_cast<std::streamsize>(BlockSize - HeaderSize));
 }
 
 bool BlockFile::ReadHeader(BlockHeader& header) {

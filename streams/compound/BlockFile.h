@@ -154,6 +154,8 @@ private:
   void ClearMap();
 
   bool SeekToBlock(std::uint32_t number);
+  // From behind a block's header to the next block, reading on.
+  void PassRestOfBlock();
   bool ReadHeader(BlockHeader& header);
   bool WriteHeader(const BlockHeader& header);
   bool CheckReadable(std::uint32_t number);

@@ -213,11 +213,8 @@ bool BlockFile::ScanBlockHeaders(bool lenient) {
   GrowMap(blocks);
   for (std::uint32_t n = 1; n <= blocks; ++n) {
     BlockHeader header{};
-    m_stream->clear();
-    m_stream->seekg(static_cast<std::streamoff>(n - 1) * BlockSize);
-    if (!ReadFourBytes(&header.number, 1, *m_stream) || !ReadBytes(&header.used, 1, *m_stream) ||
-        !ReadBytes(header.tag, sizeof(header.tag), *m_stream) || header.number != n ||
-        std::memcmp(header.tag, "BlockFile", sizeof(header.tag)) != 0) {
+    const bool read = SeekToBlock(n) && ReadHeader(header);
+    if (!read || header.number != n || std::memcmp(header.tag, "BlockFile", sizeof(header.tag)) != 0) {
       if (lenient) {
         // A block nobody can vouch for is never handed to a new stream.
         SetMapEntry(n, 1);
@@ -227,6 +224,7 @@ bool BlockFile::ScanBlockHeaders(bool lenient) {
       return false;
     }
     SetMapEntry(n, header.used);
+    PassRestOfBlock();
   }
   m_stream->clear();
   // Directory blocks are in use whatever their header says, and so is every
@@ -509,6 +507,8 @@ bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* block
       break;
     }
     if (blocks) blocks->push_back(n);
+    // The next header of a chain in order is read on from the buffer.
+    if (header.next == n + 1) PassRestOfBlock();
     n = header.next;
   }
   m_stream->clear();

@@ -3,10 +3,13 @@
 // damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CompoundTestSupport.h"
@@ -543,4 +546,46 @@ TEST(BlockFileOpen, DamagedChainsFailWithoutHangingOrTouchingTheDirectory) {
   }
   const std::string after = ReadAll(path);
   EXPECT_EQ(after.substr(0, 1024), raw.substr(0, 1024));
+}
+
+// Streams written side by side lie in alternating blocks, a stream written
+// after another was shortened takes the freed blocks out of order, and
+// reads follow writes in the same open file: every stream reads back as
+// written, in the open file and after it is opened again.
+TEST(BlockFileLayout, ChainsOutOfOrderReadBackWhileTheFileIsOpenAndAfter) {
+  TempDir dir;
+  const std::string path = dir.File("interleaved.otp");
+  std::map<std::string, std::string> want = {{"a", Pattern(9 * 1003 + 11, 21)}, {"b", Pattern(7 * 1003, 22)}};
+  {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    {
+      std::unique_ptr<std::iostream> a(file.GetIOStream("a", "wb")), b(file.GetIOStream("b", "wb"));
+      ASSERT_TRUE(a && b);
+      for (std::size_t at = 0; at < want["a"].size() || at < want["b"].size(); at += 1003)
+        for (const auto& [s, name] : {std::pair<std::iostream*, const char*>{a.get(), "a"}, {b.get(), "b"}}) {
+          const std::string& bytes = want[name];
+          if (at >= bytes.size()) continue;
+          s->write(bytes.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(1003, bytes.size() - at)));
+          s->flush();
+        }
+      ASSERT_TRUE(a->good() && b->good());
+    }
+    for (const auto& [name, bytes] : want) EXPECT_EQ(ReadStream(file, name.c_str()), bytes) << name;
+    // "a" again, shorter: its blocks are freed and "c" takes them, lowest
+    // first, between blocks of "b".
+    want["a"] = Pattern(2 * 1003 + 5, 23);
+    ASSERT_TRUE(WriteStream(file, "a", want["a"]));
+    want["c"] = Pattern(12 * 1003 + 1, 24);
+    ASSERT_TRUE(WriteStream(file, "c", want["c"]));
+    for (const auto& [name, bytes] : want) EXPECT_EQ(ReadStream(file, name.c_str()), bytes) << name;
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+  }
+  const std::string raw = ReadAll(path);
+  const auto chainOfB = Chain(raw, U32(raw, FindSlot(raw, "b") + 309));
+  ASSERT_GE(chainOfB.size(), 2u);
+  EXPECT_NE(chainOfB[1], chainOfB[0] + 1) << "the blocks of the streams written side by side alternate";
+  CompoundFile again;
+  ASSERT_EQ(again.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+  for (const auto& [name, bytes] : want) EXPECT_EQ(ReadStream(again, name.c_str()), bytes) << name;
 }
