@@ -322,11 +322,14 @@ std::shared_ptr<DirBlock> BlockFile::NewDirBlock() {
 }
 
 bool BlockFile::NewDataBlock(DataBlock& buffer) {
+  if (TakeDataBlock(buffer)) return true;
+  SetFailed();
+  return false;
+}
+
+bool BlockFile::TakeDataBlock(DataBlock& buffer) {
   std::uint32_t number = AllocateBlock();
-  if (number == 0) {
-    if (m_status == OvStreamE::Ok) m_status = OvStreamE::Failed;
-    return false;
-  }
+  if (number == 0) return false;
   buffer = DataBlock();
   buffer.number = number;
   buffer.used = 1;

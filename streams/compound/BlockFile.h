@@ -91,6 +91,9 @@ public:
   std::shared_ptr<DirBlock> NewDirBlock();
   std::unique_ptr<DataBlock> NewDataBlock();
   bool NewDataBlock(DataBlock& buffer);
+  // As NewDataBlock, but false leaves the status as it was, so that the
+  // caller can still write what it holds before it fails the file.
+  bool TakeDataBlock(DataBlock& buffer);
   int CountUsedBlocks() const;
 
   // Directory level and life cycle.

@@ -35,6 +35,8 @@ struct OvIOStreamDevice::Data {
   bool IsOk() { return File().GetStatus() == OvStreamE::Ok; }
   void SaveBlock();
   void NextBlock();
+  // After the last block of the chain: a new block linked to it.
+  void ExtendChain();
   void SeekBlock(std::uint32_t k);
 
   CompoundFileServer* m_server;
@@ -77,28 +79,48 @@ void OvIOStreamDevice::Data::SaveBlock() {
 }
 
 void OvIOStreamDevice::Data::NextBlock() {
+  if (!m_current) return;
+  if (IsOk() && m_current->next == 0) {
+    ExtendChain();
+    return;
+  }
   SaveBlock();
   if (!IsOk()) return;
-  if (m_current->next != 0) {
-    // No chain is longer than the file: a longer walk is a loop.
-    if (m_blockIndex >= File().GetSize() / BlockFile::BlockSize) {
-      File().SetFailed();
-      return;
-    }
-    if (File().ReadDataBlock(m_current->next, *m_current) != OvStreamE::Ok) return;
-  } else {
-    // Bytes of the stream lie beyond this block, yet the chain ends: it is
-    // damaged, and extending it would allocate whatever a damaged size claims.
-    if (static_cast<std::uint64_t>(m_blockIndex) * kPayload < m_entry->size) {
-      File().SetFailed();
-      return;
-    }
-    if (!File().NewDataBlock(*m_spare)) return;
-    m_current->next = m_spare->number;
-    if (File().WriteDataBlock(*m_current) != OvStreamE::Ok) return;
-    std::swap(m_current, m_spare);
-    m_blockChanged = true;  // the new, empty block is not on disk yet
+  // No chain is longer than the file: a longer walk is a loop.
+  if (m_blockIndex >= File().GetSize() / BlockFile::BlockSize) {
+    File().SetFailed();
+    return;
   }
+  if (File().ReadDataBlock(m_current->next, *m_current) != OvStreamE::Ok) return;
+  ++m_blockIndex;
+  if (m_knownBlocks.size() < m_blockIndex) m_knownBlocks.push_back(m_current->number);
+}
+
+void OvIOStreamDevice::Data::ExtendChain() {
+  // Bytes of the stream lie beyond this block, yet the chain ends: it is
+  // damaged, and extending it would allocate whatever a damaged size claims.
+  if (static_cast<std::uint64_t>(m_blockIndex) * kPayload < m_entry->size) {
+    SaveBlock();
+    File().SetFailed();
+    return;
+  }
+  // The block goes to the file once, with its link: written before the link
+  // as well, it was sought back to and written again, and each seek sent
+  // the file stream's buffer to the disk a block at a time.
+  if (!File().TakeDataBlock(*m_spare)) {
+    SaveBlock();
+    File().SetFailed();
+    return;
+  }
+  if (m_blockChanged) {
+    BlockFile::CurrentTimeText(m_entry->modified);
+    File().SetDirectoryChanged();
+  }
+  m_current->next = m_spare->number;
+  if (File().WriteDataBlock(*m_current) != OvStreamE::Ok) return;
+  m_blockChanged = false;
+  std::swap(m_current, m_spare);
+  m_blockChanged = true;  // the new, empty block is not on disk yet
   ++m_blockIndex;
   if (m_knownBlocks.size() < m_blockIndex) m_knownBlocks.push_back(m_current->number);
 }
