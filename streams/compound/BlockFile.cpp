@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/crypto/BlowFish.h"
@@ -110,20 +111,25 @@ bool BlockFile::IsDirBlockNumber(std::uint32_t number) const {
 
 bool BlockFile::SeekToBlock(std::uint32_t number) {
   m_stream->clear();
-  const std::streamoff offset = static_cast<std::streamoff>(number - 1) * BlockSize;
   // A stream that stands there already keeps what its buffer has read
   // ahead: a stream's blocks mostly follow one another, and every seek of a
-  // file stream drops its buffer, so that each block of 1 KB was read as a
-  // buffer of 8 KB.
-  if (m_stream->tellg() == std::streampos(offset)) return true;
-  m_stream->clear();
+  // file stream drops its buffer (and asks the system where it stands), so
+  // that each block of 1 KB was read as a buffer of 8 KB.
+  const bool there = number != 0 && number == m_standsAt;
+  m_standsAt = 0;
+  if (there) return true;
   // One file buffer serves reading and writing: one seek places both.
-  m_stream->seekg(offset);
+  m_stream->seekg(static_cast<std::streamoff>(number - 1) * BlockSize);
   return !m_stream->fail();
 }
 
-void BlockFile::PassRestOfBlock() {
+void BlockFile::StandsAtBlockAfter(std::uint32_t number) {
+  m_standsAt = m_stream->good() ? number + 1 : 0;
+}
+
+void BlockFile::PassRestOfBlock(std::uint32_t number) {
   m_stream->ignore(static_cast<std::streamsize>(BlockSize - HeaderSize));
+  StandsAtBlockAfter(number);
 }
 
 bool BlockFile::ReadHeader(BlockHeader& header) {
@@ -183,6 +189,8 @@ Status BlockFile::ReadDirBlock(std::uint32_t number, DirBlock& block) {
   if (!ok || block.number != number || std::memcmp(block.tag, kBlockTag, sizeof(kBlockTag)) != 0 ||
       std::memcmp(block.fileTag, kFileTag, sizeof(kFileTag)) != 0)
     m_status = OvStreamE::Failed;
+  else
+    StandsAtBlockAfter(number);
   return m_status;
 }
 
@@ -205,6 +213,7 @@ Status BlockFile::ReadDataBlock(std::uint32_t number, DataBlock& block) {
     m_status = OvStreamE::Failed;
     return m_status;
   }
+  StandsAtBlockAfter(number);
   if (IsEncrypted()) {
     if (!m_key) {
       m_status = OvStreamE::NeedPassword;
@@ -276,7 +285,10 @@ Status BlockFile::WriteDirBlock(const DirBlock& block) {
        WriteBytes(block.passwordDigest, sizeof(block.passwordDigest), *m_stream) &&
        WriteTwoBytes(&block.flags, 1, *m_stream);
   m_size = std::max<std::uint64_t>(m_size, static_cast<std::uint64_t>(block.number) * BlockSize);
-  if (!ok) m_status = OvStreamE::Failed;
+  if (!ok)
+    m_status = OvStreamE::Failed;
+  else
+    StandsAtBlockAfter(block.number);
   return m_status;
 }
 
@@ -289,22 +301,27 @@ Status BlockFile::WriteDataBlockAs(const DataBlock& block, bool encipher) {
     return m_status;
   }
   const DataBlock* toWrite = &block;
-  DataBlock copy;
+  // (A block of its own only for the enciphered copy: a plain block is
+  // written as it is.)
+  std::unique_ptr<DataBlock> copy;
   if (encipher && IsEncrypted()) {
     if (!m_key) {
       m_status = OvStreamE::NeedPassword;
       return m_status;
     }
-    copy = block;
-    m_key->Encrypt(copy.payload, CipheredBytes(copy.usedBytes));
-    toWrite = &copy;
+    copy = std::make_unique<DataBlock>(block);
+    m_key->Encrypt(copy->payload, CipheredBytes(copy->usedBytes));
+    toWrite = copy.get();
   }
   if (!PrepareWrite(block.number)) return m_status;
   SetMapEntry(block.number, block.used);
   bool ok = WriteHeader(*toWrite) && WriteTwoBytes(&toWrite->usedBytes, 1, *m_stream) &&
             WriteBytes(toWrite->payload, sizeof(toWrite->payload), *m_stream);
   m_size = std::max<std::uint64_t>(m_size, static_cast<std::uint64_t>(block.number) * BlockSize);
-  if (!ok) m_status = OvStreamE::Failed;
+  if (!ok)
+    m_status = OvStreamE::Failed;
+  else
+    StandsAtBlockAfter(block.number);
   return m_status;
 }
 

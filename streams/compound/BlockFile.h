@@ -157,8 +157,10 @@ private:
   void ClearMap();
 
   bool SeekToBlock(std::uint32_t number);
-  // From behind a block's header to the next block, reading on.
-  void PassRestOfBlock();
+  // From behind block number's header to the next block, reading on.
+  void PassRestOfBlock(std::uint32_t number);
+  // The stream, if good, stands at the start of the block after number.
+  void StandsAtBlockAfter(std::uint32_t number);
   bool ReadHeader(BlockHeader& header);
   bool WriteHeader(const BlockHeader& header);
   bool CheckReadable(std::uint32_t number);
@@ -207,6 +209,9 @@ private:
   std::unique_ptr<BlowFish::Context> m_key;
   OvStreamE::Status m_status = OvStreamE::NotOpen;
   bool m_writtenSinceOpen = false;
+  // The block at whose start the file stream stands after the last whole
+  // block it read or wrote; 0 once anything else moved it or when unknown.
+  std::uint32_t m_standsAt = 0;
   // The free-list stream read at open matched the directory, so the chains
   // of the file are those this code wrote. Otherwise chains may share
   // blocks, and a block is freed only when no other chain holds it.

@@ -48,11 +48,19 @@ void DigestWord(MD5& md5, std::uint32_t value) {
 }  // namespace
 
 void BlockFile::CurrentTimeText(char (&text)[DirEntry::TimeSize]) {
-  std::memset(text, 0, sizeof(text));
+  // A stream being written asks for the time with every block it fills:
+  // the text of the second is formed once.
+  thread_local std::int64_t formedAt = -1;
+  thread_local char formed[DirEntry::TimeSize] = {};
   const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-  std::tm local{};
-  if (ovlocaltime_r(&now, &local) != nullptr) ovasctime_r(&local, text);
-  text[sizeof(text) - 1] = 0;
+  if (now != formedAt) {
+    std::memset(formed, 0, sizeof(formed));
+    std::tm local{};
+    if (ovlocaltime_r(&now, &local) != nullptr) ovasctime_r(&local, formed);
+    formed[sizeof(formed) - 1] = 0;
+    formedAt = now;
+  }
+  std::memcpy(text, formed, sizeof(text));
 }
 
 bool BlockFile::IsSameFile(const char* path) const {
@@ -85,6 +93,7 @@ Status BlockFile::Open(const char* path, OvStreamE::OpenMode mode) {
 
   m_readOnly = mode != OvStreamE::ReadWrite;
   m_stream = std::make_unique<ShFStream>();
+  m_standsAt = 0;
   const int openMode = m_readOnly ? static_cast<int>(std::ios_base::in | std::ios_base::binary)
                                   : static_cast<int>(std::ios_base::in | std::ios_base::out |
                                                      std::ios_base::binary);
@@ -145,6 +154,7 @@ Status BlockFile::Open(const char* path, OvStreamE::OpenMode mode) {
 void BlockFile::Release() {
   if (m_stream) m_stream->close();
   m_stream.reset();
+  m_standsAt = 0;
   m_size = 0;
   m_path.clear();
   m_device = 0;
@@ -224,7 +234,7 @@ bool BlockFile::ScanBlockHeaders(bool lenient) {
       return false;
     }
     SetMapEntry(n, header.used);
-    PassRestOfBlock();
+    PassRestOfBlock(n);
   }
   m_stream->clear();
   // Directory blocks are in use whatever their header says, and so is every
@@ -238,6 +248,7 @@ bool BlockFile::ScanBlockHeaders(bool lenient) {
     if (m_owners[n] != 0) SetMapEntry(n, 1);
   m_stream->clear();
   m_stream->seekg(0);
+  m_standsAt = 0;
   m_mapChecked = true;
   return true;
 }
@@ -508,7 +519,7 @@ bool BlockFile::WalkChain(std::uint32_t first, std::vector<std::uint32_t>* block
     }
     if (blocks) blocks->push_back(n);
     // The next header of a chain in order is read on from the buffer.
-    if (header.next == n + 1) PassRestOfBlock();
+    if (header.next == n + 1) PassRestOfBlock(n);
     n = header.next;
   }
   m_stream->clear();
@@ -565,6 +576,7 @@ bool BlockFile::FreeChain(DirEntry* entry, bool keepEntryOnFault) {
     }
     if (!PrepareWrite(n)) return false;
     static const std::uint8_t unused = 0;
+    m_standsAt = 0;
     m_stream->seekp(static_cast<std::streamoff>(n - 1) * BlockSize + 4);
     if (m_stream->fail() || !WriteBytes(&unused, 1, *m_stream)) {
       m_status = OvStreamE::Failed;

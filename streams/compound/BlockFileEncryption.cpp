@@ -146,6 +146,7 @@ Status BlockFile::RewriteStreams(const BlowFish::Context* newKey, const char* pa
              ShFStream::ShareNone);
   bool ok = copy->is_open() && !copy->fail();
   if (ok) {
+    m_standsAt = 0;
     m_stream->clear();
     m_stream->seekg(0);
     std::vector<char> buffer(64 * 1024);
@@ -164,6 +165,7 @@ Status BlockFile::RewriteStreams(const BlowFish::Context* newKey, const char* pa
   if (ok) {
     // From here on the blocks are read from and written to the copy.
     m_stream.swap(copy);
+    m_standsAt = 0;
     ok = TransformAllChains(newKey);
     if (ok) {
       if (newKey) {
@@ -185,6 +187,7 @@ Status BlockFile::RewriteStreams(const BlowFish::Context* newKey, const char* pa
       ok = ok && ::rename(tempPath.c_str(), m_path.c_str()) == 0;
     }
     if (!ok) m_stream.swap(copy);  // back to the untouched original
+    m_standsAt = 0;
   }
 
   if (!ok) {

@@ -589,3 +589,61 @@ TEST(BlockFileLayout, ChainsOutOfOrderReadBackWhileTheFileIsOpenAndAfter) {
   ASSERT_EQ(again.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
   for (const auto& [name, bytes] : want) EXPECT_EQ(ReadStream(again, name.c_str()), bytes) << name;
 }
+
+// Many streams changed in a long run of replacements, appends, overwrites
+// in the middle, reads and deletions in one open file (so that reads follow
+// writes, chains grow out of order and freed blocks are taken again), the
+// file closed and opened again now and then, and once enciphered: every
+// stream reads back as a plain model of it says, at every step.
+TEST(BlockFileLayout, ALongRunOfChangesReadsBackAsItsModelSays) {
+  TempDir dir;
+  const std::string path = dir.File("run.otp");
+  std::map<std::string, std::string> model;
+  std::uint32_t x = 12345u;
+  const auto next = [&x](std::uint32_t below) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x % below;
+  };
+  for (int round = 0; round < 4; ++round) {
+    CompoundFile file;
+    ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
+    if (round == 3) {
+      ASSERT_EQ(file.Encrypt("a password"), OvStreamE::Ok);
+    }
+    for (int step = 0; step < 120; ++step) {
+      const std::string name = "s" + std::to_string(next(6));
+      const std::uint32_t action = next(5);
+      SCOPED_TRACE(testing::Message() << "round " << round << ", step " << step << ", " << name << ", action " << action);
+      std::string& want = model[name];
+      if (action == 0 || !file.Exists(name.c_str())) {
+        want = Pattern(next(4) == 0 ? next(40) : next(9000), x);
+        ASSERT_TRUE(WriteStream(file, name.c_str(), want));
+      } else if (action == 1 || action == 2) {
+        // Append (1) or overwrite from a position inside (2).
+        std::unique_ptr<std::iostream> s(file.GetIOStream(name.c_str(), "r+b"));
+        ASSERT_TRUE(s);
+        const std::size_t at = action == 1 ? want.size() : next(static_cast<std::uint32_t>(want.size()) + 1);
+        const std::string bytes = Pattern(next(3000), x);
+        s->seekp(static_cast<std::streamoff>(at));
+        s->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        s->flush();
+        ASSERT_TRUE(s->good());
+        want.replace(at, std::min(bytes.size(), want.size() - at), bytes);
+      } else if (action == 3) {
+        ASSERT_TRUE(file.DeleteCFFile(name.c_str()));
+        model.erase(name);
+        continue;
+      }
+      for (const auto& [other, bytes] : model) ASSERT_EQ(ReadStream(file, other.c_str()), bytes) << other;
+    }
+    ASSERT_EQ(file.Close(), OvStreamE::Ok);
+    CompoundFile again;
+    ASSERT_EQ(again.Open(path.c_str(), OvStreamE::ReadOnly), OvStreamE::Ok);
+    if (again.IsEncrypted()) {
+      ASSERT_TRUE(again.SetPassword("a password"));
+    }
+    for (const auto& [name, bytes] : model) EXPECT_EQ(ReadStream(again, name.c_str()), bytes) << name;
+  }
+}
