@@ -599,13 +599,8 @@ TEST(BlockFileLayout, ALongRunOfChangesReadsBackAsItsModelSays) {
   TempDir dir;
   const std::string path = dir.File("run.otp");
   std::map<std::string, std::string> model;
-  std::uint32_t x = 12345u;
-  const auto next = [&x](std::uint32_t below) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x % below;
-  };
+  Choices choices(12345u);
+  const auto next = [&choices](std::uint32_t below) { return choices.Below(below); };
   for (int round = 0; round < 4; ++round) {
     CompoundFile file;
     ASSERT_EQ(file.Open(path.c_str(), OvStreamE::ReadWrite), OvStreamE::Ok);
@@ -618,14 +613,14 @@ TEST(BlockFileLayout, ALongRunOfChangesReadsBackAsItsModelSays) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", step " << step << ", " << name << ", action " << action);
       std::string& want = model[name];
       if (action == 0 || !file.Exists(name.c_str())) {
-        want = Pattern(next(4) == 0 ? next(40) : next(9000), x);
+        want = Pattern(next(4) == 0 ? next(40) : next(9000), choices.Seed());
         ASSERT_TRUE(WriteStream(file, name.c_str(), want));
       } else if (action == 1 || action == 2) {
         // Append (1) or overwrite from a position inside (2).
         std::unique_ptr<std::iostream> s(file.GetIOStream(name.c_str(), "r+b"));
         ASSERT_TRUE(s);
         const std::size_t at = action == 1 ? want.size() : next(static_cast<std::uint32_t>(want.size()) + 1);
-        const std::string bytes = Pattern(next(3000), x);
+        const std::string bytes = Pattern(next(3000), choices.Seed());
         s->seekp(static_cast<std::streamoff>(at));
         s->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         s->flush();

@@ -92,16 +92,30 @@ inline std::size_t BlockAt(std::uint32_t n) { return static_cast<std::size_t>(n 
 // Offset of directory slot s (0 to 2) of the directory block at offset dir.
 inline std::size_t SlotAt(std::size_t dir, int s) { return dir + 19 + static_cast<std::size_t>(s) * 317; }
 
+// A deterministic run of choices (xorshift), for test bytes and for the
+// tests that make long runs of random steps.
+class Choices {
+public:
+  explicit Choices(std::uint32_t seed) : m_x(seed) {}
+  // The next choice, from 0 to below - 1.
+  std::uint32_t Below(std::uint32_t below) {
+    m_x ^= m_x << 13;
+    m_x ^= m_x >> 17;
+    m_x ^= m_x << 5;
+    return m_x % below;
+  }
+  // Where the run stands, as a seed for further bytes.
+  std::uint32_t Seed() const { return m_x; }
+
+private:
+  std::uint32_t m_x;
+};
+
 // Deterministic test bytes.
 inline std::string Pattern(std::size_t size, unsigned seed = 1) {
   std::string s(size, '\0');
-  std::uint32_t x = 2463534242u ^ seed;
-  for (char& c : s) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x & 0xFF);
-  }
+  Choices choices(2463534242u ^ seed);
+  for (char& c : s) c = static_cast<char>(choices.Below(256));
   return s;
 }
 

@@ -25,13 +25,8 @@ TEST(KeptPositionFileBuf, MixedReadsTellsSeeksAndWritesAgreeWithAStringStream) {
   std::unique_ptr<NoFollowFileStream> file = OpenNoFollowFile(path.c_str(), O_RDWR, std::ios::in | std::ios::out);
   ASSERT_TRUE(file);
   std::stringstream model(initial, std::ios::in | std::ios::out | std::ios::binary);
-  std::uint32_t x = 99u;
-  const auto next = [&x](std::uint32_t below) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x % below;
-  };
+  Choices choices(99u);
+  const auto next = [&choices](std::uint32_t below) { return choices.Below(below); };
   // (A file buffer's own unget after a read past its buffer gives back a
   // byte of what it held before: no reader here does that.)
   bool readPastBuffer = false;
@@ -79,7 +74,7 @@ TEST(KeptPositionFileBuf, MixedReadsTellsSeeksAndWritesAgreeWithAStringStream) {
         // A write where the reader stands (the same place for both).
         const std::streamoff here = model.tellg();
         if (here < 0) break;
-        const std::string bytes = Pattern(1 + next(3000), x);
+        const std::string bytes = Pattern(1 + next(3000), choices.Seed());
         file->seekp(here);
         model.seekp(here);
         file->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
