@@ -31,4 +31,8 @@ public:
 
 private:
   std::unique_ptr<OvShareLock> m_lock;
+  // The file buffer's storage: a file of many small blocks is read and
+  // written by 64 KiB instead of by the standard 8 KiB. Closed before it
+  // goes.
+  std::unique_ptr<char[]> m_buffer;
 };
