@@ -42,10 +42,10 @@ void WriteRecordsOnTeam(std::ostream& s, int count, Write write) {
     const std::size_t measured = bytes.Size();
     const int first = static_cast<int>(static_cast<long long>(count) * r / runs);
     const int end = static_cast<int>(static_cast<long long>(count) * (r + 1) / runs);
-    const bool good = FormAtOffset(bytes, base[static_cast<std::size_t>(r)], [&](std::ostream& out) {
+    const bool formed = FormAtOffset(bytes, base[static_cast<std::size_t>(r)], [&](std::ostream& out) {
       for (int i = first; i < end && out.good(); ++i) write(i, out);
     });
-    return good && (measured == 0 || measured == bytes.Size());
+    return formed && (measured == 0 || measured == bytes.Size());
   };
   NCMultiThreading::RunTasks(runs, [&](int r) { good[static_cast<std::size_t>(r)] = form(r) ? 1 : 0; });
   base[0] = static_cast<std::streamoff>(here);

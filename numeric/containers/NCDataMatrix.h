@@ -281,8 +281,9 @@ public:
   // slot out of range leaves them empty.
   // The squares of the result summed by row and by column (GetColumnsAndRowsSS's
   // sums, with its bits): rows[i] for row i from the same read; columns[j]
-  // in row order, on a team from each wave of rows just updated while they
-  // are in the shared cache; index 0 unused.
+  // in row order, on a team each block of rows adding its own rows, just
+  // updated, to the strips of the sums handed on from the block before;
+  // index 0 unused.
   struct Squares {
     std::vector<double> rows, columns;
   };

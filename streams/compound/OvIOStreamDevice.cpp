@@ -118,7 +118,6 @@ void OvIOStreamDevice::Data::ExtendChain() {
   }
   m_current->next = m_spare->number;
   if (File().WriteDataBlock(*m_current) != OvStreamE::Ok) return;
-  m_blockChanged = false;
   std::swap(m_current, m_spare);
   m_blockChanged = true;  // the new, empty block is not on disk yet
   ++m_blockIndex;
