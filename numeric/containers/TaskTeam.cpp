@@ -54,6 +54,12 @@ bool YieldUntil(const Done& done) {
 // while they look for the next job.
 std::atomic<int> wakingHelpers{0};
 
+// Set when the helpers have ended with the process's other static objects.
+// A static object made before them goes after them, and a table among them
+// still frees its rows by a job: that job, and any later one, runs on the
+// calling thread instead of on helpers that are gone.
+std::atomic<bool> helpersEnded{false};
+
 // The runnable threads of the whole system (procs_running in /proc/stat),
 // or -1 where that is not known.
 int RunnableThreads() {
@@ -97,6 +103,7 @@ int ProcessorsTakenByOthers() {
 class TaskHelpers {
  public:
   ~TaskHelpers() {
+    helpersEnded.store(true);
     m_stop.store(true);
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -266,7 +273,7 @@ void RunTasks(int count, const std::function<void(int)>& task) {
     const int taken = static_cast<int>(mine >= machine ? others : (others * mine + machine - 1) / machine);
     team = std::min({team, mine, std::max(1, mine - taken)});
   }
-  if (team <= 1) {
+  if (team <= 1 || helpersEnded.load()) {
     RunTasksInOrder(count, task);
     return;
   }

@@ -5,10 +5,14 @@
 // tall and wide tables.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -39,6 +43,8 @@ using projectiontest::WithMissing;
 namespace {
 
 // Restores the load-time threading state whatever a test did.
+constexpr const char* kAtExitVariable = "OZ_TASK_TEAM_AT_EXIT_CHILD";
+
 struct ParallelNipalsTest : ::testing::Test {
   void TearDown() override { ThreadingControl::Reset(); }
 };
@@ -248,6 +254,44 @@ TEST_F(ParallelNipalsTest, JobsFromSeveralThreadsAtOnceAllEnd) {
     });
   for (std::thread& t : callers) t.join();
   for (int c = 0; c < 4; ++c) EXPECT_EQ(sums[static_cast<std::size_t>(c)], 20 * (50 * 49 / 2 + 50 * c));
+}
+
+// Run by JobsOfDestructorsAfterTheHelpersEndRunEveryTask in a fresh copy of
+// this program: a static object made before the helpers goes after them at
+// the process's end, and its destructor frees its rows by a job, as a
+// static table does. That job asks for more helpers than the one before
+// took, runs every task once, and the process ends normally.
+TEST(TaskTeamAtExitChild, AJobAfterTheHelpersEndRunsEveryTask) {
+  if (std::getenv(kAtExitVariable) == nullptr) GTEST_SKIP() << "run by JobsOfDestructorsAfterTheHelpersEnd...";
+  struct LateJob {
+    ~LateJob() {
+      UseThreadCount(8);
+      std::vector<std::atomic<int>> runs(64);
+      RunTasks(64, [&](int i) { ++runs[static_cast<std::size_t>(i)]; });
+      for (const std::atomic<int>& r : runs)
+        if (r.load() != 1) std::_Exit(3);
+    }
+  };
+  static LateJob late;
+  UseThreadCount(2);
+  RunTasks(16, [](int) { std::this_thread::sleep_for(std::chrono::microseconds(100)); });
+}
+
+TEST_F(ParallelNipalsTest, JobsOfDestructorsAfterTheHelpersEndRunEveryTask) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv(kAtExitVariable, "1", 1);
+    char program[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=TaskTeamAtExitChild.*";
+    char* arguments[] = {program, filter, nullptr};
+    ::execv(program, arguments);
+    ::_exit(91);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: a task did not run once, 91: exec failed";
 }
 
 TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
