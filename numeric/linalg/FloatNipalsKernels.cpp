@@ -100,12 +100,14 @@ __attribute__((target("avx2,fma"))) void FloatDotAvx2(const float* a, const floa
 }
 
 __attribute__((target("avx2,fma"))) void FloatAddScaled4Avx2(double* sums, const float* const x[4], const float f[4],
-                                                             int n) {
+                                                             int n, const float* const next[4]) {
   const __m256 f0 = _mm256_set1_ps(f[0]), f1 = _mm256_set1_ps(f[1]), f2 = _mm256_set1_ps(f[2]),
                f3 = _mm256_set1_ps(f[3]);
   double* s = sums - 1;  // position j at index j, as in the rows
   int j = 1;
   for (; j + 7 <= n; j += 8) {
+    if (next != nullptr && (j & 15) == 1)
+      for (int r = 0; r < 4; ++r) _mm_prefetch(reinterpret_cast<const char*>(next[r] + j), _MM_HINT_T0);
     __m256 v = _mm256_mul_ps(f0, _mm256_loadu_ps(x[0] + j));
     v = _mm256_fmadd_ps(f1, _mm256_loadu_ps(x[1] + j), v);
     v = _mm256_fmadd_ps(f2, _mm256_loadu_ps(x[2] + j), v);
@@ -145,13 +147,14 @@ double NCFloatDot(const float* a, const float* b, int n) {
   return FloatDotPortable(a, b, n);
 }
 
-void NCFloatAddScaled4(double* sums, const float* const x[4], const float f[4], int n) {
+void NCFloatAddScaled4(double* sums, const float* const x[4], const float f[4], int n, const float* const next[4]) {
 #if defined(__x86_64__)
   if (NCCpuHasAvx2Fma()) {
-    FloatAddScaled4Avx2(sums, x, f, n);
+    FloatAddScaled4Avx2(sums, x, f, n, n < kAhead ? next : nullptr);
     return;
   }
 #endif
+  (void)next;
   FloatAddScaled4Portable(sums, x, f, n);
 }
 

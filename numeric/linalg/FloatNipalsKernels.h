@@ -16,7 +16,11 @@ void NCFloatDot4(const float* a, const float* const b[4], int n, double out[4], 
 // The same for one row.
 double NCFloatDot(const float* a, const float* b, int n);
 // sums[j - 1] += f[0] x[0][j] + f[1] x[1][j] + f[2] x[2][j] + f[3] x[3][j],
-// the four products summed in float, for j = 1..n.
-void NCFloatAddScaled4(double* sums, const float* const x[4], const float f[4], int n);
+// the four products summed in float, for j = 1..n. next, when given, names
+// the four rows read after these: rows too short for the dot products'
+// fetching ahead are fetched while these are added, instead of only when
+// their own dot products ask for them.
+void NCFloatAddScaled4(double* sums, const float* const x[4], const float f[4], int n,
+                       const float* const next[4] = nullptr);
 // sums[j - 1] += f x[j] for j = 1..n.
 void NCFloatAddScaled(double* sums, const float* x, float f, int n);

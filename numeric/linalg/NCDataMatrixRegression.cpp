@@ -600,14 +600,14 @@ bool NCDataMatrix<T>::NipalsRowsThenColumnsInFloat(const NCDataVector<T>& p, NCD
         for (int r = 0; r < 4; ++r) x[r] = rowArray[i + r].GetVector();
         const bool more = i + 7 <= r1;
         double cross[4];
-const float* after[4] = {};
+        const float* after[4] = {};
         if (more)
           for (int r = 0; r < 4; ++r) after[r] = rowArray[i + 4 + r].GetVector();
         NCFloatDot4(pv, x, k, cross, more ? after : nullptr);
         for (int r = 0; r < 4; ++r) score(i + r, cross[r]);
         if (missing != 0) break;
         const float factors[4] = {tv[i], tv[i + 1], tv[i + 2], tv[i + 3]};
-        NCFloatAddScaled4(num, x, factors, k);
+        NCFloatAddScaled4(num, x, factors, k, more ? after : nullptr);
       }
       for (; i <= r1 && missing == 0; ++i) {
         const float* x = rowArray[i].GetVector();
