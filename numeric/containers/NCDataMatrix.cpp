@@ -1251,6 +1251,28 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
       // model's matrices are many and mostly short), and not cleared: every
       // byte written is formed first.
       const std::size_t left = record * static_cast<std::size_t>(rows - leading);
+      // On a team, the records of a round of chunks of rows are formed by
+      // the team, a chunk a task, and written at once: the stream still
+      // takes the bytes in order from one thread, but the rows are read
+      // from memory by all of them.
+      const int team = NCMultiThreading::ThreadingControl::TeamSize();
+      const int chunkRows = static_cast<int>(std::max<std::size_t>(1, kGathered / record));
+      if (gather && team > 1 && left > 2 * kGathered) {
+        const int roundRows = 4 * team * chunkRows;
+        const std::unique_ptr<char[]> round(
+            new char[record * static_cast<std::size_t>(std::min(roundRows, rows - leading))]);
+        for (int first = leading; first < rows; first += roundRows) {
+          const int end = std::min(rows, first + roundRows);
+          NCMultiThreading::RunTasks((end - first + chunkRows - 1) / chunkRows, [&](int chunk) {
+            const int from = first + chunk * chunkRows;
+            for (int r = from; r < std::min(end, from + chunkRows); ++r)
+              copier.Form(rowArray[r + 1], static_cast<std::uint32_t>(record * static_cast<std::size_t>(r)),
+                          round.get() + record * static_cast<std::size_t>(r - first));
+          });
+          if (!put(round.get(), record * static_cast<std::size_t>(end - first))) return;
+        }
+        return;
+      }
       const std::size_t room = gather ? std::min(kGathered + record, left) : copier.HeadSize();
       const std::unique_ptr<char[]> buffer(new char[room]);
       char* const bytes = buffer.get();

@@ -121,6 +121,8 @@ TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
   } cases[] = {
       {"300 x 700", kerneltest::RandomMatrix<float>(300, 700, 0.01, 3)},
       {"7001 x 3", kerneltest::RandomMatrix<float>(7001, 3, 0.05, 4)},
+      // Formed by rounds of chunks on a team.
+      {"40001 x 3", kerneltest::RandomMatrix<float>(40001, 3, 0.05, 9)},
       {"1 x 5", kerneltest::RandomMatrix<float>(1, 5, 0.2, 5)},
       // Rows long enough to be written straight from the rows.
       {"40 x 1500", kerneltest::RandomMatrix<float>(40, 1500, 0.01, 6)},
