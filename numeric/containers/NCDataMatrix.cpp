@@ -227,6 +227,57 @@ NCDataMatrix<T>::NCDataMatrix(int nRows, int nColumns, T fill) {
 }
 
 template <typename T>
+NCDataMatrix<T> NCDataMatrix<T>::FromRows(int nColumns, const std::vector<const T*>& from) {
+  const int nRows = static_cast<int>(from.size());
+  nColumns = std::max(nColumns, 0);
+  const int blockRows = RowsPerMakeTask(nColumns);
+  if (!std::is_same_v<T, float> || nRows <= blockRows || nColumns < 1) {
+    NCDataMatrix made(nRows, nColumns, NCMisVal<T>);
+    made.SetRowsValues(1, from);
+    return made;
+  }
+  // Each block's changes of the column counts from all missing, added once
+  // all have ended, as SetRowsValues adds them.
+  const int blocks = (nRows + blockRows - 1) / blockRows;
+  const std::size_t width = static_cast<std::size_t>(nColumns) + 1;
+  std::vector<int> blockCounts(width * static_cast<std::size_t>(blocks), 0);
+  std::vector<long long> blockMissing(static_cast<std::size_t>(blocks), 0);
+  const int room = GetNewCapacity(0, nColumns);
+  NCDataMatrix made(0, nColumns, NCMisVal<T>);
+  NCDataVector<T>* madeRows = MakeRowsInParallel<T>(
+      nRows, blockRows, [room](int) { return room; },
+      [&](NCDataVector<T>* slot, int i, NCBufferBlock& buffers) {
+        NCDataVector<T>* row = new (slot) NCDataVector<T>();
+        row->TakeBlockBuffer(buffers, nColumns, room);
+        std::fill(row->data + 1, row->data + nColumns + 1, NCMisVal<T>);
+        row->numMisVal = nColumns;
+        const T* source = from[static_cast<std::size_t>(i - 1)];
+        if (source == nullptr) return;
+        const std::size_t block = static_cast<std::size_t>((i - 1) / blockRows);
+        if constexpr (std::is_same_v<T, float>) {
+          // The row is still in the cache from its filling.
+          const int change =
+              NCReplaceCountingMissing(row->data + 1, source + 1, blockCounts.data() + width * block + 1, nColumns);
+          row->numMisVal += change;
+          blockMissing[block] += change;
+        }
+      });
+  FreeRows(made.rowData);
+  made.rowData = madeRows;
+  made.rows = made.rowCapacity = nRows;
+  long long missing = static_cast<long long>(nRows) * nColumns;
+  int* counts = made.ColumnCounts();
+  for (int j = 1; j <= nColumns; ++j) counts[j] = nRows;
+  for (int b = 0; b < blocks; ++b) {
+    const int* own = blockCounts.data() + width * static_cast<std::size_t>(b);
+    for (int j = 1; j <= nColumns; ++j) counts[j] += own[j];
+    missing += blockMissing[static_cast<std::size_t>(b)];
+  }
+  made.numMisVal = static_cast<int>(missing);
+  return made;
+}
+
+template <typename T>
 NCDataMatrix<T>::NCDataMatrix(const NCDataMatrix& other)
     : UStreamBase(),
       useCount(other.useCount),

@@ -45,6 +45,11 @@ public:
   // Construction, assignment, destruction.
   NCDataMatrix();
   NCDataMatrix(int rows, int columns, T fill);
+  // from.size() rows of columns cells, row i as SetRowsValues sets it from
+  // from[i - 1] in a matrix of missing values (a null entry: a row of
+  // missing values): the same cells and counts, but a tall table's rows are
+  // filled as they are made, each once, instead of made missing first.
+  static NCDataMatrix FromRows(int columns, const std::vector<const T*>& from);
   NCDataMatrix(const NCDataMatrix& other);
   NCDataMatrix& operator=(const NCDataMatrix& other);
   ~NCDataMatrix() override;

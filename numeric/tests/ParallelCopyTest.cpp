@@ -219,6 +219,40 @@ TEST_P(ParallelCopyTest, TallTableMadeWithAFillValue) {
   ExpectCountsExact(m);
 }
 
+// Rows filled as they are made: the cells, counts and row storage of a
+// missing table whose rows are set from the same sources, for tall tables
+// (several blocks) and short ones, with rows left missing (a null source)
+// and missing cells in the sources, and the double form.
+TEST_P(ParallelCopyTest, TallTableMadeFromRows) {
+  const Matrix source = TallSource();
+  for (int rows : {kTallRows, 7, 0}) {
+    SCOPED_TRACE(rows);
+    std::vector<const float*> from(static_cast<std::size_t>(rows), nullptr);
+    for (int i = 1; i <= rows; ++i)
+      if (i % 5 != 0) from[static_cast<std::size_t>(i - 1)] = source[kTallRows + 1 - i].GetVector();
+    const Matrix made = Matrix::FromRows(kWidth, from);
+    Matrix set(rows, kWidth, M);
+    set.SetRowsValues(1, from);
+    ASSERT_EQ(made.SizeRows(), rows);
+    ASSERT_EQ(made.SizeColumns(), kWidth);
+    EXPECT_TRUE(made == set);
+    EXPECT_EQ(made.GetNumMisVal(), set.GetNumMisVal());
+    for (int j = 1; j <= kWidth; ++j) EXPECT_EQ(made.GetColumnMisVal(j), set.GetColumnMisVal(j)) << j;
+    ExpectCountsExact(made);
+    for (int i = 1; i <= rows; ++i) {
+      ASSERT_EQ(made[i].GetCapacity(), set[i].GetCapacity()) << i;
+      ASSERT_EQ(reinterpret_cast<std::uintptr_t>(made[i].begin()) % 16, 0u) << i;
+    }
+  }
+  const std::vector<double> cells = {0.0, 1.5, -99.0};
+  const std::vector<const double*> twice = {cells.data(), nullptr, cells.data()};
+  const NCDataMatrix<double> d = NCDataMatrix<double>::FromRows(2, twice);
+  EXPECT_EQ(d[1][1], 1.5);
+  EXPECT_EQ(d[2][2], NCMisVal<double>);
+  EXPECT_EQ(d.GetNumMisVal(), 4);
+  ExpectCountsExact(d);
+}
+
 // A whole column set at once on a matrix that shares its row array (and
 // so every row) with another, and on one whose rows share buffers with
 // each other only: only the matrix set changes, every row is set, and the

@@ -98,12 +98,6 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   const int dataColumns = data != nullptr ? data->SizeColumns() : 0;
   const int rows = rowIndexes != nullptr ? rowIndexes->Size() : dataRows;
   const int columns = Size();
-  {
-    // Rows made by blocks on the team (one allocation per block, first
-    // touched in parallel) instead of one allocation per row here.
-    NCDataMatrix<float> empty(rows, columns, NCMisVal<float>);
-    block->values.swap(empty);
-  }
   if (m_terms) block->terms = *m_terms;
   if (minimumLag != nullptr) *minimumLag = 0;
   int smallestLag = INT_MAX;
@@ -160,25 +154,25 @@ BlockData* PipeFront::Load(const NCDataMatrix<float>* data, const std::map<unsig
   const int shift = columns >= 1 ? plainColumn[1] - 1 : 0;
   bool adjacent = plain && columns >= 1 && shift >= 0 && shift + columns <= dataColumns;
   for (int t = 1; t <= columns && adjacent; ++t) adjacent = plainColumn[static_cast<std::size_t>(t)] == t + shift;
-  // Such rows are set by blocks on the team, a stretch of rows at a time,
-  // the user asked between stretches as often as the row loop would.
+  // Such rows are filled as they are made, by blocks on the team; other
+  // rows are made missing by blocks on the team (one allocation per block,
+  // first touched in parallel) and set below.
   int setRows = 0;
   if (adjacent) {
-    constexpr int kStretchRows = 2048;
-    std::vector<const float*> from;
-    for (int start = 1; start <= rows; start += kStretchRows) {
-      const int last = std::min(rows, start + kStretchRows - 1);
-      from.assign(static_cast<std::size_t>(last - start + 1), nullptr);
-      for (int i = start; i <= last; ++i) {
-        const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
-        // A row outside the data keeps its missing start.
-        if (r >= 1 && r <= dataRows) from[static_cast<std::size_t>(i - start)] = (*data)[r].GetVector() + shift;
-      }
-      block->values.SetRowsValues(start, from);
-      for (const long long due = spins * last / rows; spun < due; ++spun)
-        if (progress != nullptr && !progress->NextSpin()) return nullptr;
+    std::vector<const float*> from(static_cast<std::size_t>(rows), nullptr);
+    for (int i = 1; i <= rows; ++i) {
+      const int r = rowIndexes != nullptr ? (*rowIndexes)[i] : i;
+      // A row outside the data stays missing.
+      if (r >= 1 && r <= dataRows) from[static_cast<std::size_t>(i - 1)] = (*data)[r].GetVector() + shift;
     }
+    NCDataMatrix<float> made = NCDataMatrix<float>::FromRows(columns, from);
+    block->values.swap(made);
+    for (; spun < spins; ++spun)
+      if (progress != nullptr && !progress->NextSpin()) return nullptr;
     setRows = rows;
+  } else {
+    NCDataMatrix<float> empty(rows, columns, NCMisVal<float>);
+    block->values.swap(empty);
   }
   for (int i = setRows + 1; i <= rows; ++i) {
     for (const long long due = spins * i / rows; spun < due; ++spun)
