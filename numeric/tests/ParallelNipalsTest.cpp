@@ -5,9 +5,6 @@
 // tall and wide tables.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,6 +23,7 @@
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PCACrossValidation.h"
 #include "numeric/projection/PLSCrossValidation.h"
+#include "numeric/tests/FreshCopy.h"
 #include "numeric/tests/ProjectionTestSupport.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/ncutil/NCProgress.h"
@@ -278,18 +276,8 @@ TEST(TaskTeamAtExitChild, AJobAfterTheHelpersEndRunsEveryTask) {
 }
 
 TEST_F(ParallelNipalsTest, JobsOfDestructorsAfterTheHelpersEndRunEveryTask) {
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setenv(kAtExitVariable, "1", 1);
-    char program[] = "/proc/self/exe";
-    char filter[] = "--gtest_filter=TaskTeamAtExitChild.*";
-    char* arguments[] = {program, filter, nullptr};
-    ::execv(program, arguments);
-    ::_exit(91);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = freshcopy::RunTests("TaskTeamAtExitChild.*", kAtExitVariable, "1");
+  ASSERT_NE(status, -1);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "3: a task did not run once, 91: exec failed";
 }

@@ -19,6 +19,7 @@
 #include "numeric/projection/PCACrossValidation.h"
 #include "numeric/projection/PLSCrossValidation.h"
 #include "numeric/tests/AllocationProbe.h"
+#include "numeric/tests/FreshCopy.h"
 
 using NCMultiThreading::ThreadingControl;
 
@@ -270,20 +271,9 @@ TEST(ThreadingQuota, ConfinedProcessesAskForNoMoreThreads) {
       ++allowed;
     }
   ASSERT_GE(allowed, 1);
-  const std::string count = std::to_string(allowed);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (sched_setaffinity(0, sizeof(confined), &confined) != 0) ::_exit(90);
-    ::setenv(kConfinedVariable, count.c_str(), 1);
-    char program[] = "/proc/self/exe";
-    char filter[] = "--gtest_filter=ThreadingConfinedChild.*";
-    char* arguments[] = {program, filter, nullptr};
-    ::execv(program, arguments);
-    ::_exit(91);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const int status = freshcopy::RunTests("ThreadingConfinedChild.*", kConfinedVariable, std::to_string(allowed),
+                                         [&confined] { return sched_setaffinity(0, sizeof(confined), &confined) == 0; });
+  ASSERT_NE(status, -1);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the confined child failed (90: affinity, 91: exec)";
 }
