@@ -183,6 +183,23 @@ NCDataMatrix<T>::NCDataMatrix() {
 }
 
 template <typename T>
+template <typename Set>
+NCDataVector<T>* NCDataMatrix<T>::MakeFilledRows(int nRows, int nColumns, int blockRows, T fill, const Set& set) {
+  const bool missing = fill == NCMisVal<T>;
+  const int room = nColumns > 0 ? GetNewCapacity(0, nColumns) : 0;
+  return MakeRowsInParallel<T>(
+      nRows, blockRows, [room](int) { return room; },
+      [&](NCDataVector<T>* slot, int i, NCBufferBlock& buffers) {
+        NCDataVector<T>* row = new (slot) NCDataVector<T>();
+        if (nColumns < 1) return;
+        row->TakeBlockBuffer(buffers, nColumns, room);
+        std::fill(row->data + 1, row->data + nColumns + 1, fill);
+        row->numMisVal = missing ? nColumns : 0;
+        set(*row, i);
+      });
+}
+
+template <typename T>
 NCDataMatrix<T>::NCDataMatrix(int nRows, int nColumns, T fill) {
   nRows = std::max(nRows, 0);
   nColumns = std::max(nColumns, 0);
@@ -190,18 +207,7 @@ NCDataMatrix<T>::NCDataMatrix(int nRows, int nColumns, T fill) {
   // row adds up to much more than the filling.
   const int blockRows = RowsPerMakeTask(nColumns);
   if (nRows > blockRows) {
-    // Each row with the room a row made on its own would have.
-    const bool missing = fill == NCMisVal<T>;
-    const int room = nColumns > 0 ? GetNewCapacity(0, nColumns) : 0;
-    rowData = MakeRowsInParallel<T>(
-        nRows, blockRows, [room](int) { return room; },
-        [&](NCDataVector<T>* slot, int, NCBufferBlock& buffers) {
-          NCDataVector<T>* row = new (slot) NCDataVector<T>();
-          if (nColumns < 1) return;
-          row->TakeBlockBuffer(buffers, nColumns, room);
-          std::fill(row->data + 1, row->data + nColumns + 1, fill);
-          row->numMisVal = missing ? nColumns : 0;
-        });
+    rowData = MakeFilledRows(nRows, nColumns, blockRows, fill, [](NCDataVector<T>&, int) {});
   } else {
     rowData = NewRows<T>(nRows);
     try {
@@ -231,49 +237,43 @@ NCDataMatrix<T> NCDataMatrix<T>::FromRows(int nColumns, const std::vector<const 
   const int nRows = static_cast<int>(from.size());
   nColumns = std::max(nColumns, 0);
   const int blockRows = RowsPerMakeTask(nColumns);
-  if (!std::is_same_v<T, float> || nRows <= blockRows || nColumns < 1) {
-    NCDataMatrix made(nRows, nColumns, NCMisVal<T>);
-    made.SetRowsValues(1, from);
-    return made;
+  if constexpr (std::is_same_v<T, float>) {
+    if (nRows > blockRows && nColumns >= 1) {
+      // Each block's changes of the column counts from all missing, added
+      // once all have ended, as SetRowsValues adds them.
+      const int blocks = (nRows + blockRows - 1) / blockRows;
+      const std::size_t width = static_cast<std::size_t>(nColumns) + 1;
+      std::vector<int> blockCounts(width * static_cast<std::size_t>(blocks), 0);
+      std::vector<long long> blockMissing(static_cast<std::size_t>(blocks), 0);
+      NCDataMatrix made(0, nColumns, NCMisVal<T>);
+      NCDataVector<T>* madeRows =
+          MakeFilledRows(nRows, nColumns, blockRows, NCMisVal<T>, [&](NCDataVector<T>& row, int i) {
+            const T* source = from[static_cast<std::size_t>(i - 1)];
+            if (source == nullptr) return;
+            // The row is still in the cache from its filling.
+            const std::size_t block = static_cast<std::size_t>((i - 1) / blockRows);
+            const int change =
+                NCReplaceCountingMissing(row.data + 1, source + 1, blockCounts.data() + width * block + 1, nColumns);
+            row.numMisVal += change;
+            blockMissing[block] += change;
+          });
+      FreeRows(made.rowData);
+      made.rowData = madeRows;
+      made.rows = made.rowCapacity = nRows;
+      long long missing = static_cast<long long>(nRows) * nColumns;
+      int* counts = made.ColumnCounts();
+      for (int j = 1; j <= nColumns; ++j) counts[j] = nRows;
+      for (int b = 0; b < blocks; ++b) {
+        const int* own = blockCounts.data() + width * static_cast<std::size_t>(b);
+        for (int j = 1; j <= nColumns; ++j) counts[j] += own[j];
+        missing += blockMissing[static_cast<std::size_t>(b)];
+      }
+      made.numMisVal = static_cast<int>(missing);
+      return made;
+    }
   }
-  // Each block's changes of the column counts from all missing, added once
-  // all have ended, as SetRowsValues adds them.
-  const int blocks = (nRows + blockRows - 1) / blockRows;
-  const std::size_t width = static_cast<std::size_t>(nColumns) + 1;
-  std::vector<int> blockCounts(width * static_cast<std::size_t>(blocks), 0);
-  std::vector<long long> blockMissing(static_cast<std::size_t>(blocks), 0);
-  const int room = GetNewCapacity(0, nColumns);
-  NCDataMatrix made(0, nColumns, NCMisVal<T>);
-  NCDataVector<T>* madeRows = MakeRowsInParallel<T>(
-      nRows, blockRows, [room](int) { return room; },
-      [&](NCDataVector<T>* slot, int i, NCBufferBlock& buffers) {
-        NCDataVector<T>* row = new (slot) NCDataVector<T>();
-        row->TakeBlockBuffer(buffers, nColumns, room);
-        std::fill(row->data + 1, row->data + nColumns + 1, NCMisVal<T>);
-        row->numMisVal = nColumns;
-        const T* source = from[static_cast<std::size_t>(i - 1)];
-        if (source == nullptr) return;
-        const std::size_t block = static_cast<std::size_t>((i - 1) / blockRows);
-        if constexpr (std::is_same_v<T, float>) {
-          // The row is still in the cache from its filling.
-          const int change =
-              NCReplaceCountingMissing(row->data + 1, source + 1, blockCounts.data() + width * block + 1, nColumns);
-          row->numMisVal += change;
-          blockMissing[block] += change;
-        }
-      });
-  FreeRows(made.rowData);
-  made.rowData = madeRows;
-  made.rows = made.rowCapacity = nRows;
-  long long missing = static_cast<long long>(nRows) * nColumns;
-  int* counts = made.ColumnCounts();
-  for (int j = 1; j <= nColumns; ++j) counts[j] = nRows;
-  for (int b = 0; b < blocks; ++b) {
-    const int* own = blockCounts.data() + width * static_cast<std::size_t>(b);
-    for (int j = 1; j <= nColumns; ++j) counts[j] += own[j];
-    missing += blockMissing[static_cast<std::size_t>(b)];
-  }
-  made.numMisVal = static_cast<int>(missing);
+  NCDataMatrix made(nRows, nColumns, NCMisVal<T>);
+  made.SetRowsValues(1, from);
   return made;
 }
 

@@ -386,6 +386,11 @@ protected:
 private:
   // The column counts, un-shared for writing; entry j at index j.
   int* ColumnCounts();
+  // A tall table's rows 1..rows of columns cells, made by blocks of
+  // blockRows rows on the team, each with the room a row made on its own
+  // has and its cells fill, then given to set(row, i).
+  template <typename Set>
+  static NCDataVector<T>* MakeFilledRows(int rows, int columns, int blockRows, T fill, const Set& set);
   // Gives every present cell of column j change(cell, j) in one pass over
   // the rows, a float row without missing cells through change.Row where it
   // can (x[0] unused); a column whose x[j] is missing becomes missing.
