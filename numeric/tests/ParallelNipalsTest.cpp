@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "numeric/containers/TaskTeam.h"
+#include "numeric/linalg/RowOrderColumnSums.h"
 #include "numeric/projection/NCPCA.h"
 #include "numeric/projection/NCPLS.h"
 #include "numeric/projection/PCACrossValidation.h"
@@ -280,6 +281,49 @@ TEST_F(ParallelNipalsTest, JobsOfDestructorsAfterTheHelpersEndRunEveryTask) {
   ASSERT_NE(status, -1);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "3: a task did not run once, 91: exec failed";
+}
+
+TEST_F(ParallelNipalsTest, RowBlocksAddEveryStripOnceInBlockOrderAfterTheirTask) {
+  // Blocks of uneven length and empty ones, so that they end out of order
+  // and in bursts. Each strip's sums must take every block once, in block
+  // order, after that block's task; one thread at a time adds to a strip.
+  UseThreadCount(8);
+  constexpr int kColumns = 1000;
+  for (int blocks : {2, 9, 97, 400}) {
+    for (int job = 0; job < 100; ++job) {
+      const int spins = job % 2 == 0 ? 0 : 2000;
+      std::vector<std::atomic<bool>> ran(static_cast<std::size_t>(blocks));
+      std::vector<std::vector<int>> order(kColumns + 1);
+      std::vector<double> sums(kColumns + 1, 0.0);
+      std::atomic<int> early{0};
+      nc_row_order::RunRowBlocksSummingColumns(
+          blocks, kColumns, sums.data(),
+          [&](int b) {
+            volatile double work = 0.0;
+            for (int i = 0; i < ((b * 7919 + job * 31) % 13) * spins; ++i) work = work + i;
+            ran[static_cast<std::size_t>(b)].store(true);
+          },
+          [&](int b, int first, int last, double* to) {
+            if (!ran[static_cast<std::size_t>(b)].load()) ++early;
+            order[static_cast<std::size_t>(first)].push_back(b);
+            for (int j = first; j <= last; ++j) to[j] = to[j] * 2.0 + b;
+          });
+      ASSERT_EQ(early.load(), 0) << blocks << " blocks";
+      std::vector<int> expected(static_cast<std::size_t>(blocks));
+      for (int b = 0; b < blocks; ++b) expected[static_cast<std::size_t>(b)] = b;
+      double want = 0.0;
+      for (int b = 0; b < blocks; ++b) want = want * 2.0 + b;
+      int strips = 0;
+      for (int j = 1; j <= kColumns; ++j) {
+        if (!order[static_cast<std::size_t>(j)].empty()) {
+          ++strips;
+          ASSERT_EQ(order[static_cast<std::size_t>(j)], expected) << blocks << " blocks, strip from column " << j;
+        }
+        ASSERT_EQ(sums[static_cast<std::size_t>(j)], want) << blocks << " blocks, column " << j;
+      }
+      EXPECT_GT(strips, 1) << "the columns go by strips";
+    }
+  }
 }
 
 TEST_F(ParallelNipalsTest, OneReadGivesTheSameBitsAsTheTwoRegressions) {
