@@ -6,15 +6,10 @@
 
 #include <cerrno>
 
-namespace {
-
-// Reads and writes go to the file by 64 KiB.
-constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
-
-}  // namespace
+#include "utilities/files/ShFStream.h"
 
 KeptPositionFileBuf::KeptPositionFileBuf(int fd, std::ios_base::openmode mode)
-    : stdio_filebuf(fd, mode, kBufferBytes) {}
+    : stdio_filebuf(fd, mode, static_cast<std::size_t>(ShFStream::kBufferBytes)) {}
 
 KeptPositionFileBuf::int_type KeptPositionFileBuf::underflow() {
   m_known = false;

@@ -50,7 +50,6 @@ void ShFStream::open(const char* path, int mode, unsigned int share) {
     return;
   }
   // Set before the open, as a file buffer takes storage only then.
-  constexpr std::streamsize kBufferBytes = std::streamsize{1} << 16;
   if (!m_buffer) m_buffer.reset(new char[kBufferBytes]);
   rdbuf()->pubsetbuf(m_buffer.get(), kBufferBytes);
   std::fstream::open(native, openMode);

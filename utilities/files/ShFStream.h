@@ -29,10 +29,12 @@ public:
   // Closes the file and gives up its share mode.
   void close();
 
+  // The bytes a project's file streams read and write at a time: a file of
+  // many small blocks goes by 64 KiB instead of by the standard 8 KiB.
+  static constexpr std::streamsize kBufferBytes = std::streamsize{1} << 16;
+
 private:
   std::unique_ptr<OvShareLock> m_lock;
-  // The file buffer's storage: a file of many small blocks is read and
-  // written by 64 KiB instead of by the standard 8 KiB. Closed before it
-  // goes.
+  // The file buffer's storage, kBufferBytes; closed before it goes.
   std::unique_ptr<char[]> m_buffer;
 };
