@@ -33,7 +33,9 @@ public:
     GenVarMatrixStruct* m = NewGenVarMatrix(static_cast<int>(Rows()), static_cast<int>(indices.size()));
     int c = 1;
     for (int index : indices) {
-      SetGenVarColumnName(m, c, "v" + std::to_string(index));
+      std::string name("v");
+      name += std::to_string(index);
+      SetGenVarColumnName(m, c, name);
       for (std::size_t r = 0; r < Rows(); ++r) m->columns[c][r + 1] = m_columns[index - 1][r];
       ++c;
     }

@@ -29,9 +29,10 @@
 // shows the same bits.
 //
 // Under callgrind, where wall time on a shared machine tells little, the
-// bare fitter and the model layer's fit are collected apart: run
+// bare fitter and the model layer's fit are collected apart: run, on one
+// command line,
 //
-//   valgrind --tool=callgrind --collect-atstart=no build-rel/bin/model_bench \
+//   valgrind --tool=callgrind --collect-atstart=no build-rel/bin/model_bench
 //       --benchmark_filter='ModelLayer/fit/10000x1000/threads:1' --benchmark_min_time=0.001
 //
 // and each run of either leaves a dump marked "bare" or "model layer"
@@ -510,38 +511,6 @@ struct ProjectWithWorkset {
     return hash;
   }
 };
-
-void ModelLayerFit(benchmark::State& state) {
-  double q2 = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto fixture = std::make_unique<ProjectWithWorkset>();
-    if (fixture->model == 0) {
-      state.SkipWithError("the workset could not be stored");
-      break;
-    }
-    state.ResumeTiming();
-    q2 = fixture->Fit(state);
-    state.PauseTiming();
-    fixture.reset();
-    state.ResumeTiming();
-  }
-  state.counters["Q2cum"] = q2;
-}
-
-void ModelLayerWorksetAndFit(benchmark::State& state) {
-  GetRawTable();
-  double q2 = 0;
-  for (auto _ : state) {
-    ProjectWithWorkset fixture;
-    if (fixture.model == 0) {
-      state.SkipWithError("the workset could not be stored");
-      break;
-    }
-    q2 = fixture.Fit(state);
-  }
-  state.counters["Q2cum"] = q2;
-}
 
 // The table scaled as the default workset scales it: centred, unit
 // variance with N - 1.
