@@ -23,6 +23,7 @@
 #include "numeric/containers/ThreadingControl.h"
 #include "numeric/linalg/KernelSupport.h"
 #include "streams/persist/MemoryAtOffset.h"
+#include "streams/persist/PutArea.h"
 #include "streams/persist/StreamDirectory.h"
 #include "utilities/bytestream/ByteStream.h"
 #include "utilities/streamsource/OvStreamError.h"
@@ -1245,10 +1246,10 @@ private:
 // times a row. Rows of one size give records of one size and layout: each
 // later record is the first one with its positions moved and the row's
 // count (checked against the second row's own record), followed by the
-// row's cells as they stand, the records of short rows gathered into a
-// buffer so that the stream is written a few times for every 64 KiB.
-// Where that does not hold, the rows go through memory a batch of about
-// 256 KiB at a time.
+// row's cells as they stand: formed in the stream's own buffer where it
+// is large, else the records of short rows gathered into a buffer so that
+// the stream is written a few times for every 64 KiB. Where that does not
+// hold, the rows go through memory a batch of about 256 KiB at a time.
 template <typename T>
 void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int rows) {
   const std::streampos here = out.tellp();
@@ -1298,52 +1299,87 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
       // second copy of the table.)
       constexpr std::size_t kGathered = std::size_t{1} << 16;
       const bool gather = record < kGathered / 16;
-      // Room for what is gathered, no more than the rows left need (a
-      // model's matrices are many and mostly short), and not cleared: every
-      // byte written is formed first.
       const std::size_t left = record * static_cast<std::size_t>(rows - leading);
       // On a team, the records of a round of chunks of rows are formed by
-      // the team, a chunk a task, and written at once: the stream still
-      // takes the bytes in order from one thread, but the rows are read
-      // from memory by all of them.
+      // the team, a chunk a task: the stream still takes the bytes in order
+      // from one thread, but the rows are read from memory by all of them.
       const int team = NCMultiThreading::ThreadingControl::TeamSize();
       const int chunkRows = static_cast<int>(std::max<std::size_t>(1, kGathered / record));
-      if (gather && team > 1 && left > 2 * kGathered) {
-        const int roundRows = 4 * team * chunkRows;
-        const std::unique_ptr<char[]> round(
-            new char[record * static_cast<std::size_t>(std::min(roundRows, rows - leading))]);
-        for (int first = leading; first < rows; first += roundRows) {
-          const int end = std::min(rows, first + roundRows);
-          NCMultiThreading::RunTasks((end - first + chunkRows - 1) / chunkRows, [&](int chunk) {
-            const int from = first + chunk * chunkRows;
-            for (int r = from; r < std::min(end, from + chunkRows); ++r)
-              copier.Form(rowArray[r + 1], static_cast<std::uint32_t>(record * static_cast<std::size_t>(r)),
-                          round.get() + record * static_cast<std::size_t>(r - first));
-          });
-          if (!put(round.get(), record * static_cast<std::size_t>(end - first))) return;
-        }
-        return;
-      }
-      const std::size_t room = gather ? std::min(kGathered + record, left) : copier.HeadSize();
-      const std::unique_ptr<char[]> buffer(new char[room]);
-      char* const bytes = buffer.get();
-      std::size_t used = 0;
-      for (int r = leading; r < rows; ++r) {
-        const NCDataVector<T>& row = rowArray[r + 1];
-        const std::uint32_t distance = static_cast<std::uint32_t>(record * static_cast<std::size_t>(r));
-        if (gather) {
-          copier.Form(row, distance, bytes + used);
-          used += record;
-          if (used >= kGathered && !put(bytes, used)) return;
-          if (used >= kGathered) used = 0;
+      const bool onTeam = team > 1 && left > 2 * kGathered;
+      const int roundRows = onTeam ? 4 * team * chunkRows : chunkRows;
+      const auto distance = [record](int r) { return static_cast<std::uint32_t>(record * static_cast<std::size_t>(r)); };
+      // Rows first.. first + count - 1 (counted from 0) formed at to.
+      const auto form = [&](int first, int count, char* to) {
+        const int chunks = (count + chunkRows - 1) / chunkRows;
+        const auto chunk = [&](int c) {
+          const int from = first + c * chunkRows;
+          for (int r = from; r < std::min(first + count, from + chunkRows); ++r)
+            copier.Form(rowArray[r + 1], distance(r), to + record * static_cast<std::size_t>(r - first));
+        };
+        if (onTeam && chunks > 1)
+          NCMultiThreading::RunTasks(chunks, chunk);
+        else
+          for (int c = 0; c < chunks; ++c) chunk(c);
+      };
+      // A stream whose own buffer holds rounds of records (a stream in
+      // memory) takes them formed in its buffer, the table copied once.
+      // Otherwise (a file's buffer) short records are gathered by rounds
+      // beside the stream and written a round at a time, and long ones
+      // written from their rows: the file takes few writes, and the
+      // buffer holds no more than the rows left need (a model's matrices
+      // are many and mostly short) and is not cleared, every byte written
+      // being formed first.
+      constexpr std::size_t kRoomForRounds = 2 * kGathered;
+      std::unique_ptr<char[]> buffer;
+      std::size_t bufferBytes = 0;
+      int next = leading;
+      while (next < rows) {
+        const putarea::Room room = putarea::Free(out);
+        if (room.capacity >= kRoomForRounds) {
+          const int fit = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows - next), room.size / record));
+          if (fit == 0) {
+            // The record goes over the end of the buffer, through the stream.
+            if (bufferBytes < record) {
+              buffer.reset(new char[record]);
+              bufferBytes = record;
+            }
+            copier.Form(rowArray[next + 1], distance(next), buffer.get());
+            if (!put(buffer.get(), record)) return;
+            ++next;
+            continue;
+          }
+          const int count = std::min(fit, roundRows);
+          form(next, count, room.at);
+          const std::size_t bytes = record * static_cast<std::size_t>(count);
+          putarea::Take(out, bytes);
+          at += static_cast<std::streamoff>(bytes);
+          next += count;
           continue;
         }
-        copier.FormHead(row, distance, bytes);
-        if (!put(bytes, copier.HeadSize()) ||
-            !put(reinterpret_cast<const char*>(row.GetVector() + 1), cellBytes))
-          return;
+        if (!gather) {
+          if (bufferBytes < copier.HeadSize()) {
+            buffer.reset(new char[copier.HeadSize()]);
+            bufferBytes = copier.HeadSize();
+          }
+          const NCDataVector<T>& row = rowArray[next + 1];
+          copier.FormHead(row, distance(next), buffer.get());
+          if (!put(buffer.get(), copier.HeadSize()) ||
+              !put(reinterpret_cast<const char*>(row.GetVector() + 1), cellBytes))
+            return;
+          ++next;
+          continue;
+        }
+        const int count = std::min(roundRows, rows - next);
+        const std::size_t bytes = record * static_cast<std::size_t>(count);
+        if (bufferBytes < bytes) {
+          const std::size_t size = record * static_cast<std::size_t>(std::min(roundRows, rows - leading));
+          buffer.reset(new char[size]);
+          bufferBytes = size;
+        }
+        form(next, count, buffer.get());
+        if (!put(buffer.get(), bytes)) return;
+        next += count;
       }
-      if (used > 0) put(bytes, used);
       return;
     }
   }

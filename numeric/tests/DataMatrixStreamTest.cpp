@@ -1,9 +1,13 @@
 // The "NCDM" record: round trips, older versions, refusals and damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -150,6 +154,99 @@ TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
         }
       }
     }
+  }
+}
+
+// A stream in memory whose put area is a window of a fixed size over its
+// bytes, as a stream kept in blocks has: a record that does not fit the
+// window's rest is written over its end, and a seek moves the window.
+class WindowBuffer : public std::streambuf {
+public:
+  explicit WindowBuffer(std::size_t window) : m_window(window) { Open(0); }
+  std::string Bytes() {
+    Sync();
+    return m_bytes.substr(0, m_end);
+  }
+
+protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    Open(Sync());
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    const std::size_t here = Sync();
+    const off_type base = dir == std::ios_base::beg ? 0 : static_cast<off_type>(dir == std::ios_base::end ? m_end : here);
+    return seekpos(pos_type(base + off), which);
+  }
+  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+    Sync();
+    const off_type wanted = static_cast<off_type>(position);
+    if ((which & std::ios_base::out) == 0 || wanted < 0 || static_cast<std::size_t>(wanted) > m_end)
+      return pos_type(off_type(-1));
+    Open(static_cast<std::size_t>(wanted));
+    return position;
+  }
+
+private:
+  // The put position; the furthest byte written brought up to it.
+  std::size_t Sync() {
+    const std::size_t here = m_start + static_cast<std::size_t>(pptr() - pbase());
+    m_end = std::max(m_end, here);
+    return here;
+  }
+  // The window holding position at (the next one at its end), put there.
+  void Open(std::size_t at) {
+    m_start = at / m_window * m_window;
+    if (m_bytes.size() < m_start + m_window) m_bytes.resize(m_start + m_window);
+    setp(m_bytes.data() + m_start, m_bytes.data() + m_start + m_window);
+    pbump(static_cast<int>(at - m_start));
+  }
+  std::size_t m_window, m_start = 0, m_end = 0;
+  std::string m_bytes;
+};
+
+// The rows' records formed in the stream's own buffer where it is large,
+// by the team or by one thread, and written through the stream where a
+// record goes over the buffer's end; gathered beside a small buffer. The
+// bytes are those of the rows written one by one in every case.
+TEST(DataMatrixStream, RowsFormedInTheStreamsBufferGiveTheBytesOfOneByOne) {
+  kerneltest::ThreadingGuard guard;
+  const struct {
+    const char* name;
+    FM matrix;
+  } cases[] = {
+      {"40001 x 3", kerneltest::RandomMatrix<float>(40001, 3, 0.05, 11)},
+      {"3000 x 50", kerneltest::RandomMatrix<float>(3000, 50, 0.02, 12)},
+      // Records just short of 4 KiB, gathered beside a small buffer.
+      {"200 x 1000", kerneltest::RandomMatrix<float>(200, 1000, 0.01, 13)},
+      // Records written from their rows beside a small buffer.
+      {"150 x 1100", kerneltest::RandomMatrix<float>(150, 1100, 0.01, 14)},
+  };
+  // Large windows of an odd size, so that records go over their ends, a
+  // window of a few records, and one of less than a record.
+  const std::size_t windows[] = {(std::size_t{1} << 17) + 37, (std::size_t{1} << 20) + 5, std::size_t{1} << 16, 1000};
+  for (int team : {1, 4}) {
+    if (team == 1)
+      kerneltest::ThreadingGuard::Single();
+    else
+      kerneltest::ThreadingGuard::Team(team);
+    for (const auto& c : cases)
+      for (std::size_t window : windows)
+        for (const std::string& before : {std::string(), std::string("seventeen bytes..")}) {
+          SCOPED_TRACE(testing::Message() << c.name << ", team " << team << ", window " << window << ", "
+                                          << before.size() << " bytes before");
+          WindowBuffer buffer(window);
+          std::ostream out(&buffer);
+          out << before << c.matrix;
+          ASSERT_TRUE(out.good());
+          const std::string got = buffer.Bytes();
+          const std::string want = Of(c.matrix).Bytes(before);
+          ASSERT_EQ(got.size(), want.size());
+          EXPECT_TRUE(got == want);
+        }
   }
 }
 
