@@ -4,6 +4,8 @@
 #include <limits>
 #include <streambuf>
 
+#include "utilities/bytestream/ByteStream.h"
+
 namespace {
 
 // The put pointers are protected members of every stream buffer; a member
@@ -21,7 +23,9 @@ namespace putarea {
 
 Room Free(std::ostream& s) {
   Room room;
-  std::streambuf* buffer = s.rdbuf();
+  // A stream tied to another, flushed after every write or raising on
+  // failure does something on every write besides storing the bytes.
+  std::streambuf* buffer = PlainBuffer(s);
   if (buffer == nullptr || !s.good()) return room;
   char* next = Access::Next(*buffer);
   char* end = Access::End(*buffer);
@@ -33,7 +37,7 @@ Room Free(std::ostream& s) {
 }
 
 void Take(std::ostream& s, std::size_t n) {
-  std::streambuf* buffer = s.rdbuf();
+  std::streambuf* buffer = PlainBuffer(s);
   while (n > 0) {
     const std::size_t step = std::min<std::size_t>(n, std::numeric_limits<int>::max());
     Access::Bump(*buffer, static_cast<int>(step));

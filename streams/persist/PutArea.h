@@ -2,7 +2,8 @@
 // The free part of a stream's own put buffer, for bytes formed in place:
 // bytes formed at Free(s).at and then counted with Take(s, n) are what
 // writing them would have written, less a copy (sputc stores a byte the
-// same way). A stream with no put buffer has no room.
+// same way). A stream with no put buffer has no room, nor one tied to
+// another stream, flushed after every write or raising on failure.
 #include <cstddef>
 #include <ostream>
 

@@ -22,16 +22,6 @@ bool RefuseBadSize(std::ios& stream) {
   return false;
 }
 
-// A stream tied to no other, flushing after nothing and raising nothing: its
-// writes, tells and seeks can go straight to its buffer. A record is written
-// in many parts of two and four bytes, and the sentry of each would cost
-// more than the part.
-std::streambuf* PlainBuffer(std::ostream& os) {
-  if (os.tie() != nullptr || (os.flags() & std::ios::unitbuf) != 0 || os.exceptions() != std::ios::goodbit)
-    return nullptr;
-  return os.rdbuf();
-}
-
 // What os.write(bytes, n) does.
 void PutBytes(const char* bytes, std::streamsize n, std::ostream& os) {
   std::streambuf* buffer = PlainBuffer(os);
@@ -181,6 +171,16 @@ bool ReadBinaryString(std::string& text, std::istream& is) {
     if (!is.good()) text.resize(static_cast<std::size_t>(is.gcount()));
   }
   return is.good();
+}
+
+// A stream tied to no other, flushing after nothing and raising nothing: its
+// writes, tells and seeks can go straight to its buffer. A record is written
+// in many parts of two and four bytes, and the sentry of each would cost
+// more than the part.
+std::streambuf* PlainBuffer(std::ostream& os) {
+  if (os.tie() != nullptr || (os.flags() & std::ios::unitbuf) != 0 || os.exceptions() != std::ios::goodbit)
+    return nullptr;
+  return os.rdbuf();
 }
 
 std::streampos TellPut(std::ostream& os) {

@@ -33,6 +33,10 @@ bool WriteArray(const void* data, int itemSize, int count, std::ostream& os);
 std::streampos TellPut(std::ostream& os);
 bool SeekPut(std::ostream& os, std::streampos position);
 
+// os's buffer where writes may go straight to it (os is not tied, flushes
+// after no write and raises nothing); null otherwise.
+std::streambuf* PlainBuffer(std::ostream& os);
+
 bool ReadBytes(void* data, int count, std::istream& is);
 bool ReadTwoBytes(void* data, int count, std::istream& is);
 bool ReadFourBytes(void* data, int count, std::istream& is);
