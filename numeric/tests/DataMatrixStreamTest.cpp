@@ -83,11 +83,25 @@ Record Of(const FM& m) {
   return r;
 }
 
+struct NamedMatrix {
+  const char* name;
+  FM matrix;
+};
+
+// check(team) with threading off (team 1) and on a team of four.
+template <typename Check>
+void OnOneThreadAndATeam(Check check) {
+  for (int team : {1, 4}) {
+    if (team == 1)
+      kerneltest::ThreadingGuard::Single();
+    else
+      kerneltest::ThreadingGuard::Team(team);
+    check(team);
+  }
+}
+
 TEST(DataMatrixStream, RoundTripsOfEveryShape) {
-  const struct {
-    const char* name;
-    FM matrix;
-  } cases[] = {
+  const NamedMatrix cases[] = {
       {"3 x 2 with a missing cell", Make<float>({{1, 2}, {M, 4}, {5, 6}})},
       {"0 x 0", FM()},
       {"0 x 3", FM(0, 3, 0.0f)},
@@ -119,10 +133,7 @@ TEST(DataMatrixStream, RoundTripsOfEveryShape) {
 // batch and of several (a wide one, a tall narrow one), with missing cells.
 TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
   kerneltest::ThreadingGuard guard;
-  const struct {
-    const char* name;
-    FM matrix;
-  } cases[] = {
+  const NamedMatrix cases[] = {
       {"300 x 700", kerneltest::RandomMatrix<float>(300, 700, 0.01, 3)},
       {"7001 x 3", kerneltest::RandomMatrix<float>(7001, 3, 0.05, 4)},
       // Formed by rounds of chunks on a team.
@@ -133,11 +144,7 @@ TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
       {"2 x 9", kerneltest::RandomMatrix<float>(2, 9, 0.1, 7)},
       {"3 x 9", kerneltest::RandomMatrix<float>(3, 9, 0.1, 8)},
   };
-  for (int team : {1, 4}) {
-    if (team == 1)
-      kerneltest::ThreadingGuard::Single();
-    else
-      kerneltest::ThreadingGuard::Team(team);
+  OnOneThreadAndATeam([&](int team) {
     for (const auto& c : cases) {
       for (const std::string& before : {std::string(), std::string("seventeen bytes..")}) {
         SCOPED_TRACE(testing::Message() << c.name << ", team " << team << ", " << before.size() << " bytes before");
@@ -154,7 +161,7 @@ TEST(DataMatrixStream, RowsWrittenByBatchesGiveTheBytesOfOneByOne) {
         }
       }
     }
-  }
+  });
 }
 
 // A stream in memory whose put area is a window of a fixed size over its
@@ -214,10 +221,7 @@ private:
 // bytes are those of the rows written one by one in every case.
 TEST(DataMatrixStream, RowsFormedInTheStreamsBufferGiveTheBytesOfOneByOne) {
   kerneltest::ThreadingGuard guard;
-  const struct {
-    const char* name;
-    FM matrix;
-  } cases[] = {
+  const NamedMatrix cases[] = {
       {"40001 x 3", kerneltest::RandomMatrix<float>(40001, 3, 0.05, 11)},
       {"3000 x 50", kerneltest::RandomMatrix<float>(3000, 50, 0.02, 12)},
       // Records just short of 4 KiB, gathered beside a small buffer.
@@ -228,11 +232,7 @@ TEST(DataMatrixStream, RowsFormedInTheStreamsBufferGiveTheBytesOfOneByOne) {
   // Large windows of an odd size, so that records go over their ends, a
   // window of a few records, and one of less than a record.
   const std::size_t windows[] = {(std::size_t{1} << 17) + 37, (std::size_t{1} << 20) + 5, std::size_t{1} << 16, 1000};
-  for (int team : {1, 4}) {
-    if (team == 1)
-      kerneltest::ThreadingGuard::Single();
-    else
-      kerneltest::ThreadingGuard::Team(team);
+  OnOneThreadAndATeam([&](int team) {
     for (const auto& c : cases)
       for (std::size_t window : windows)
         for (const std::string& before : {std::string(), std::string("seventeen bytes..")}) {
@@ -247,7 +247,7 @@ TEST(DataMatrixStream, RowsFormedInTheStreamsBufferGiveTheBytesOfOneByOne) {
           ASSERT_EQ(got.size(), want.size());
           EXPECT_TRUE(got == want);
         }
-  }
+  });
 }
 
 TEST(DataMatrixStream, LayoutOfTheHeadAndTheEmptyMatrix) {
