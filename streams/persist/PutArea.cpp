@@ -37,8 +37,8 @@ Room Free(std::ostream& s) {
 }
 
 void Take(std::ostream& s, std::size_t n) {
-  std::streambuf* buffer = PlainBuffer(s);
-  while (n > 0) {
+  std::streambuf* buffer = s.rdbuf();
+  while (buffer != nullptr && n > 0) {
     const std::size_t step = std::min<std::size_t>(n, std::numeric_limits<int>::max());
     Access::Bump(*buffer, static_cast<int>(step));
     n -= step;
