@@ -1332,6 +1332,14 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
       constexpr std::size_t kRoomForRounds = 2 * kGathered;
       std::unique_ptr<char[]> buffer;
       std::size_t bufferBytes = 0;
+      // The buffer beside the stream, with room for at least size bytes.
+      const auto beside = [&](std::size_t size) {
+        if (bufferBytes < size) {
+          buffer.reset(new char[size]);
+          bufferBytes = size;
+        }
+        return buffer.get();
+      };
       int next = leading;
       while (next < rows) {
         const putarea::Room room = putarea::Free(out);
@@ -1339,12 +1347,9 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
           const int fit = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(rows - next), room.size / record));
           if (fit == 0) {
             // The record goes over the end of the buffer, through the stream.
-            if (bufferBytes < record) {
-              buffer.reset(new char[record]);
-              bufferBytes = record;
-            }
-            copier.Form(rowArray[next + 1], distance(next), buffer.get());
-            if (!put(buffer.get(), record)) return;
+            char* bytes = beside(record);
+            copier.Form(rowArray[next + 1], distance(next), bytes);
+            if (!put(bytes, record)) return;
             ++next;
             continue;
           }
@@ -1357,13 +1362,10 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
           continue;
         }
         if (!gather) {
-          if (bufferBytes < copier.HeadSize()) {
-            buffer.reset(new char[copier.HeadSize()]);
-            bufferBytes = copier.HeadSize();
-          }
+          char* head = beside(copier.HeadSize());
           const NCDataVector<T>& row = rowArray[next + 1];
-          copier.FormHead(row, distance(next), buffer.get());
-          if (!put(buffer.get(), copier.HeadSize()) ||
+          copier.FormHead(row, distance(next), head);
+          if (!put(head, copier.HeadSize()) ||
               !put(reinterpret_cast<const char*>(row.GetVector() + 1), cellBytes))
             return;
           ++next;
@@ -1371,13 +1373,10 @@ void WriteRowRecords(std::ostream& out, const NCDataVector<T>* rowArray, int row
         }
         const int count = std::min(roundRows, rows - next);
         const std::size_t bytes = record * static_cast<std::size_t>(count);
-        if (bufferBytes < bytes) {
-          const std::size_t size = record * static_cast<std::size_t>(std::min(roundRows, rows - leading));
-          buffer.reset(new char[size]);
-          bufferBytes = size;
-        }
-        form(next, count, buffer.get());
-        if (!put(buffer.get(), bytes)) return;
+        // Room for the largest round at once, not grown round by round.
+        char* round = beside(record * static_cast<std::size_t>(std::min(roundRows, rows - leading)));
+        form(next, count, round);
+        if (!put(round, bytes)) return;
         next += count;
       }
       return;
