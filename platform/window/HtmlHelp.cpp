@@ -1,6 +1,7 @@
 #include "platform/window/HtmlHelp.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/win/ChmFile.h"
@@ -30,6 +31,21 @@ std::string HelpPopupText(const std::string& file, std::uint32_t context) {
   }
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
+}
+
+// A guide of HTML pages: a folder, or a page in one.
+bool HelpIsHtmlGuide(const std::string& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return true;
+  std::string extension = std::filesystem::path(file).extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return (extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(file, ec);
+}
+
+std::string HelpSearchQuery(DWORD_PTR data) {
+  const auto* query = reinterpret_cast<const HH_FTS_QUERY*>(data);
+  return query != nullptr && query->pszSearchQuery != nullptr ? std::string(query->pszSearchQuery) : std::string();
 }
 
 }  // namespace
@@ -66,6 +82,26 @@ HWND HtmlHelp(HWND caller, LPCTSTR target, UINT command, DWORD_PTR data) {
   for (char& c : file)
     if (c == '\\') c = '/';
   request.file = file;
+  if (HelpIsHtmlGuide(file)) {
+    // The viewer reads the guide's pages; only what a guide has is asked.
+    switch (command) {
+      case HH_DISPLAY_TOPIC:
+        if (data) request.page = reinterpret_cast<const char*>(data);
+        else if (!inner.empty()) request.page = inner;
+        if (!request.page.empty() && request.page[0] != '/') request.page.insert(request.page.begin(), '/');
+        break;
+      case HH_DISPLAY_TOC:
+      case HH_DISPLAY_INDEX:
+      case HH_DISPLAY_SEARCH:
+        request.pane = command == HH_DISPLAY_TOC ? "toc" : command == HH_DISPLAY_INDEX ? "index" : "search";
+        if (command == HH_DISPLAY_SEARCH) request.query = HelpSearchQuery(data);
+        break;
+      default:
+        return nullptr;
+    }
+    g_helpRequests.push_back(request);
+    return g_helpViewer ? g_helpViewer->Show(request) : nullptr;
+  }
   OvChmFile chm;
   if (!chm.Open(file)) return nullptr;
 
@@ -79,6 +115,7 @@ HWND HtmlHelp(HWND caller, LPCTSTR target, UINT command, DWORD_PTR data) {
     case HH_DISPLAY_INDEX:
     case HH_DISPLAY_SEARCH:
       request.pane = command == HH_DISPLAY_TOC ? "toc" : command == HH_DISPLAY_INDEX ? "index" : "search";
+      if (command == HH_DISPLAY_SEARCH) request.query = HelpSearchQuery(data);
       request.page = chm.DefaultTopic();
       break;
     case HH_HELP_CONTEXT:
