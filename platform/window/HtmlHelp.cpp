@@ -43,9 +43,16 @@ bool HelpIsHtmlGuide(const std::string& file) {
   return (extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(file, ec);
 }
 
-std::string HelpSearchQuery(DWORD_PTR data) {
-  const auto* query = reinterpret_cast<const HH_FTS_QUERY*>(data);
-  return query != nullptr && query->pszSearchQuery != nullptr ? std::string(query->pszSearchQuery) : std::string();
+// The pane a contents, index or search request asks for, and a search's
+// words.
+void HelpSetPane(UINT command, DWORD_PTR data, OvHtmlHelpRequest& request) {
+  request.pane = command == HH_DISPLAY_TOC ? "toc" : command == HH_DISPLAY_INDEX ? "index" : "search";
+  const auto* query = command == HH_DISPLAY_SEARCH ? reinterpret_cast<const HH_FTS_QUERY*>(data) : nullptr;
+  if (query != nullptr && query->pszSearchQuery != nullptr) request.query = query->pszSearchQuery;
+}
+
+void HelpRootPage(std::string& page) {
+  if (!page.empty() && page[0] != '/') page.insert(page.begin(), '/');
 }
 
 }  // namespace
@@ -86,15 +93,13 @@ HWND HtmlHelp(HWND caller, LPCTSTR target, UINT command, DWORD_PTR data) {
     // The viewer reads the guide's pages; only what a guide has is asked.
     switch (command) {
       case HH_DISPLAY_TOPIC:
-        if (data) request.page = reinterpret_cast<const char*>(data);
-        else if (!inner.empty()) request.page = inner;
-        if (!request.page.empty() && request.page[0] != '/') request.page.insert(request.page.begin(), '/');
+        request.page = data ? std::string(reinterpret_cast<const char*>(data)) : inner;
+        HelpRootPage(request.page);
         break;
       case HH_DISPLAY_TOC:
       case HH_DISPLAY_INDEX:
       case HH_DISPLAY_SEARCH:
-        request.pane = command == HH_DISPLAY_TOC ? "toc" : command == HH_DISPLAY_INDEX ? "index" : "search";
-        if (command == HH_DISPLAY_SEARCH) request.query = HelpSearchQuery(data);
+        HelpSetPane(command, data, request);
         break;
       default:
         return nullptr;
@@ -108,14 +113,13 @@ HWND HtmlHelp(HWND caller, LPCTSTR target, UINT command, DWORD_PTR data) {
   switch (command) {
     case HH_DISPLAY_TOPIC:
       request.page = data ? std::string(reinterpret_cast<const char*>(data)) : (inner.empty() ? chm.DefaultTopic() : inner);
-      if (!request.page.empty() && request.page[0] != '/') request.page.insert(request.page.begin(), '/');
+      HelpRootPage(request.page);
       if (request.page.empty() || !chm.Has(request.page)) return nullptr;
       break;
     case HH_DISPLAY_TOC:
     case HH_DISPLAY_INDEX:
     case HH_DISPLAY_SEARCH:
-      request.pane = command == HH_DISPLAY_TOC ? "toc" : command == HH_DISPLAY_INDEX ? "index" : "search";
-      if (command == HH_DISPLAY_SEARCH) request.query = HelpSearchQuery(data);
+      HelpSetPane(command, data, request);
       request.page = chm.DefaultTopic();
       break;
     case HH_HELP_CONTEXT:
