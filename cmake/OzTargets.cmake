@@ -26,6 +26,8 @@ function(oz_add_library name)
   endforeach()
   if(srcs)
     add_library(${name} SHARED ${srcs})
+    # What the installed program needs beside it (desktop/CMakeLists.txt).
+    set_property(GLOBAL APPEND PROPERTY OZ_SHARED_LIBRARIES ${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     oz_precompile(${name} ${ARG_PCH})

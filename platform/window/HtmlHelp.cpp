@@ -1,6 +1,7 @@
 #include "platform/window/HtmlHelp.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/win/ChmFile.h"
@@ -30,6 +31,28 @@ std::string HelpPopupText(const std::string& file, std::uint32_t context) {
   }
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
   return text;
+}
+
+// A guide of HTML pages: a folder, or a page in one.
+bool HelpIsHtmlGuide(const std::string& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return true;
+  std::string extension = std::filesystem::path(file).extension().string();
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return (extension == ".htm" || extension == ".html") && std::filesystem::is_regular_file(file, ec);
+}
+
+// The pane a contents, index or search request asks for, and a search's
+// words.
+void HelpSetPane(UINT command, DWORD_PTR data, OvHtmlHelpRequest& request) {
+  request.pane = command == HH_DISPLAY_TOC ? "toc" : command == HH_DISPLAY_INDEX ? "index" : "search";
+  const auto* query = command == HH_DISPLAY_SEARCH ? reinterpret_cast<const HH_FTS_QUERY*>(data) : nullptr;
+  if (query != nullptr && query->pszSearchQuery != nullptr) request.query = query->pszSearchQuery;
+}
+
+void HelpRootPage(std::string& page) {
+  if (!page.empty() && page[0] != '/') page.insert(page.begin(), '/');
 }
 
 }  // namespace
@@ -66,19 +89,37 @@ HWND HtmlHelp(HWND caller, LPCTSTR target, UINT command, DWORD_PTR data) {
   for (char& c : file)
     if (c == '\\') c = '/';
   request.file = file;
+  if (HelpIsHtmlGuide(file)) {
+    // The viewer reads the guide's pages; only what a guide has is asked.
+    switch (command) {
+      case HH_DISPLAY_TOPIC:
+        request.page = data ? std::string(reinterpret_cast<const char*>(data)) : inner;
+        HelpRootPage(request.page);
+        break;
+      case HH_DISPLAY_TOC:
+      case HH_DISPLAY_INDEX:
+      case HH_DISPLAY_SEARCH:
+        HelpSetPane(command, data, request);
+        break;
+      default:
+        return nullptr;
+    }
+    g_helpRequests.push_back(request);
+    return g_helpViewer ? g_helpViewer->Show(request) : nullptr;
+  }
   OvChmFile chm;
   if (!chm.Open(file)) return nullptr;
 
   switch (command) {
     case HH_DISPLAY_TOPIC:
       request.page = data ? std::string(reinterpret_cast<const char*>(data)) : (inner.empty() ? chm.DefaultTopic() : inner);
-      if (!request.page.empty() && request.page[0] != '/') request.page.insert(request.page.begin(), '/');
+      HelpRootPage(request.page);
       if (request.page.empty() || !chm.Has(request.page)) return nullptr;
       break;
     case HH_DISPLAY_TOC:
     case HH_DISPLAY_INDEX:
     case HH_DISPLAY_SEARCH:
-      request.pane = command == HH_DISPLAY_TOC ? "toc" : command == HH_DISPLAY_INDEX ? "index" : "search";
+      HelpSetPane(command, data, request);
       request.page = chm.DefaultTopic();
       break;
     case HH_HELP_CONTEXT:

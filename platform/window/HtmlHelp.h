@@ -40,6 +40,7 @@ struct OvHtmlHelpRequest {
   std::string windowName;  // after ">" in the target
   std::string page;        // the object shown ("/index.htm"); empty for none
   std::string pane;        // "toc", "index", "search" or empty
+  std::string query;       // HH_DISPLAY_SEARCH: the words asked for, if any
   std::string popupText;   // HH_TP_HELP_*: the control's text
   HWND caller = nullptr;
 };
@@ -55,7 +56,10 @@ public:
 // Installs viewer (null: record only) and returns the one it replaces.
 OvHtmlHelpViewer* OvSetHtmlHelpViewer(OvHtmlHelpViewer* viewer);
 
-// target: "file.chm", "file.chm>window" or "file.chm::/popups.txt".
+// target: "file.chm", "file.chm>window" or "file.chm::/popups.txt"; or a
+// guide written as HTML: a folder of pages or its default page ("guide/
+// index.html"), which knows pages and panes but no context numbers or
+// pop-up texts.
 // HH_DISPLAY_TOPIC: data null (the default topic) or a page name;
 // HH_HELP_CONTEXT: data is the context number; HH_TP_HELP_*: caller is the
 // control, data a table of (control id, context number) pairs ended by

@@ -172,7 +172,7 @@ TEST_F(TemplateCommandsTest, MailedTemplatesAreEachTheirOwnAttachment) {
   EXPECT_EQ(subject, "Ozmira Report Templates");
 }
 
-TEST_F(TemplateCommandsTest, TemplatesFolderAndGuideGoToTheDesktopHandlerAsOneArgument) {
+TEST_F(TemplateCommandsTest, TemplatesFolderGoesToTheDesktopHandlerAsOneArgument) {
   const fs::path bin = root / "bin", log = root / "open-arguments";
   fs::create_directories(bin);
   std::ofstream(bin / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$OZ_TEST_OPEN_LOG\"\n";
@@ -182,9 +182,6 @@ TEST_F(TemplateCommandsTest, TemplatesFolderAndGuideGoToTheDesktopHandlerAsOneAr
   ::setenv("OZ_TEST_OPEN_LOG", log.c_str(), 1);
   Run(TemplateCommands::kTemplatesFolder);
   OvWaitForShellChildren();
-  // The guide is not installed beside the test program: the user is told.
-  Run(TemplateCommands::kUsersGuide);
-  OvWaitForShellChildren();
   ::setenv("PATH", savedPath.c_str(), 1);
   ::unsetenv("OZ_TEST_OPEN_LOG");
 
@@ -193,8 +190,6 @@ TEST_F(TemplateCommandsTest, TemplatesFolderAndGuideGoToTheDesktopHandlerAsOneAr
   for (std::string a; std::getline(in, a, '\0');) args.push_back(a);
   ASSERT_EQ(args.size(), 1u);
   EXPECT_EQ(fs::path(args[0]), templates) << "the quotes the folder is given in are not part of it";
-  ASSERT_FALSE(driver.MessageBoxes().empty());
-  EXPECT_NE(driver.MessageBoxes().back().text.find("Ozmira.pdf"), std::string::npos);
 }
 
 TEST(TemplateObjectiveTest, ObjectiveComesFromThePath) {

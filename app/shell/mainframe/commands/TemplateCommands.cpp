@@ -28,6 +28,7 @@
 #include "app/shell/mail/MailMessage.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/commands/FilterCommands.h"
+#include "app/shell/mainframe/commands/UsersGuide.h"
 #include "app/templates/TemplateImport.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplateRegistry.h"
@@ -242,14 +243,7 @@ void TemplateCommands::OnSendTemplates() {
 
 void TemplateCommands::OnSendProject() { TcBox("Not implemented", MB_OK | MB_ICONINFORMATION); }
 
-void TemplateCommands::OnUsersGuide() {
-  const CString guide = OvPathAppend(OvGetExecutableDirectory(), "Ozmira.pdf");
-  if (OvShellExecuteResult(ShellExecute(nullptr, "open", guide, nullptr, nullptr, SW_SHOWNORMAL)) <= 32) {
-    CString text;
-    text.Format("The user's guide '%s' could not be opened.", guide.GetString());
-    TcBox(text, MB_OK | MB_ICONWARNING);
-  }
-}
+void TemplateCommands::OnUsersGuide() { OpenUsersGuide(OvGetExecutableDirectory(), AfxGetMainWnd()); }
 
 void TemplateCommands::OnUpdateSendReport(CCmdUI* ui) {
   const bool mail = IsMailAvailable();

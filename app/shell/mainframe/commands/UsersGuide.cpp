@@ -1,0 +1,89 @@
+#include "app/shell/mainframe/commands/UsersGuide.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/win/MessageBox.h"
+#include "platform/win/Shell.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/HtmlHelp.h"
+#include "utilities/files/OvPath.h"
+#include "utilities/system/OvSystemInfo.h"
+
+#ifndef OZ_PROGRAM_DATA_FOLDER
+#define OZ_PROGRAM_DATA_FOLDER "../share/ozmira"
+#endif
+
+namespace {
+
+constexpr const char* kGuidePdf = "Ozmira.pdf";
+constexpr const char* kGuidePage = "guide/index.html";
+
+bool GuideIsFile(const CString& path) {
+  std::error_code ec;
+  return !path.IsEmpty() && std::filesystem::is_regular_file(path.GetString(), ec);
+}
+
+// The first of folder/name and data/name that is a file; empty when neither.
+CString GuideFind(const CString& folder, const CString& data, const char* name) {
+  for (const CString& base : {folder, data}) {
+    if (base.IsEmpty()) continue;
+    const CString path = OvPathAppend(base, name);
+    if (GuideIsFile(path)) return path;
+  }
+  return CString();
+}
+
+int GuideBox(CWnd* owner, const CString& text, UINT type) {
+  return OvMessageBox(owner, text, OvSystemInfo::GetApplicationName(), type);
+}
+
+void GuideShowHtml(CWnd* owner, const CString& page) {
+  if (HtmlHelp(owner != nullptr ? owner->GetSafeHwnd() : nullptr, page, HH_DISPLAY_TOC, 0) == nullptr) {
+    CString text;
+    text.Format("The user's guide could not be shown in the help window (%s).", page.GetString());
+    GuideBox(owner, text, MB_OK | MB_ICONWARNING);
+  }
+}
+
+}  // namespace
+
+CString GetProgramDataFolder(const CString& programFolder) {
+  if (programFolder.IsEmpty()) return CString();
+  const std::filesystem::path folder =
+      (std::filesystem::path(programFolder.GetString()) / OZ_PROGRAM_DATA_FOLDER).lexically_normal();
+  return CString(folder.string().c_str());
+}
+
+UsersGuideFiles FindUsersGuide(const CString& programFolder) {
+  const CString data = GetProgramDataFolder(programFolder);
+  return {GuideFind(programFolder, data, kGuidePdf), GuideFind(programFolder, data, kGuidePage)};
+}
+
+void OpenUsersGuide(const CString& programFolder, CWnd* owner) {
+  const UsersGuideFiles guide = FindUsersGuide(programFolder);
+  const CString offer = "\n\nDo you want to read the guide in the help window instead?";
+  if (!guide.pdf.IsEmpty()) {
+    if (OvShellExecuteResult(ShellExecute(nullptr, "open", guide.pdf, nullptr, nullptr, SW_SHOWNORMAL)) > 32) return;
+    CString text;
+    text.Format("The user's guide '%s' could not be opened with the desktop's viewer (xdg-open).",
+                guide.pdf.GetString());
+    if (guide.html.IsEmpty()) {
+      GuideBox(owner, text, MB_OK | MB_ICONWARNING);
+      return;
+    }
+    if (GuideBox(owner, text + offer, MB_YESNO | MB_ICONQUESTION) == IDYES) GuideShowHtml(owner, guide.html);
+    return;
+  }
+  if (guide.html.IsEmpty()) {
+    CString text;
+    text.Format("The user's guide is not installed: neither %s nor the guide's pages were found beside the "
+                "program or in %s.",
+                kGuidePdf, GetProgramDataFolder(programFolder).GetString());
+    GuideBox(owner, text, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CString text;
+  text.Format("The PDF of the user's guide (%s) is not installed with the program.", kGuidePdf);
+  if (GuideBox(owner, text + offer, MB_YESNO | MB_ICONQUESTION) == IDYES) GuideShowHtml(owner, guide.html);
+}
