@@ -303,7 +303,9 @@ int TextFile::Write(WriteSpreadSheetData* source) {
 }
 
 TextFileFactory::TextFileFactory()
-    : SprFileFactory("Text File", "Text Files (*.txt; *.dat)", "Text File (*.txt)", 2, ".txt\0.dat\0", true, true,
+    // Tab-separated text (".tsv") is read as text too; the reader's own
+    // delimiter is the tab.
+    : SprFileFactory("Text File", "Text Files (*.txt; *.dat)", "Text File (*.txt)", 3, ".txt\0.dat\0.tsv\0", true, true,
                      false, true, true) {}
 
 SprFileFactory::MyKindOfFile TextFileFactory::IsMyKindOfFile(const char* path) {

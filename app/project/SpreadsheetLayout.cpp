@@ -12,6 +12,7 @@
 #include "fileimport/ImportHelper.h"
 #include "numeric/containers/MissingValue.h"
 #include "numeric/containers/NCDataVector.h"
+#include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/system/OvSystemInfo.h"
@@ -69,6 +70,13 @@ private:
            std::find(secondaryIdNames->begin(), secondaryIdNames->end(), text) != secondaryIdNames->end();
   }
   int HeaderRole(const CString& header) const;
+  // The header verdict of row t: the row classifier looks at columns 2 to
+  // 50, which a sheet of one column does not have; there a text that is no
+  // number names the column.
+  int HeaderVerdict(int t) const {
+    if (K() != 1) return s.ClassifyRow(t);
+    return s.HasValue(1, t) ? ExcludedRow : PrimaryVarID;
+  }
 
   OzmiraSpreadSheet& s;
   const TemplateConfiguration& configuration;
@@ -80,6 +88,10 @@ public:
   bool primaryFound = false;
   bool candidateSeen = false;
   bool secondaryClosed = false;
+  // Some row was taken for data because it holds a number.
+  bool numberSeen = false;
+  // Rows excluded only for want of a number so far.
+  std::vector<int> textRows;
 };
 
 void LayoutDetector::DetectRows() {
@@ -90,6 +102,11 @@ void LayoutDetector::DetectRows() {
     // candidate header primaryFound holds and no further rescan is asked.
     if (ScanRow(t)) ScanRow(t);
   }
+  // In a table without numbers a row of texts is an observation like any
+  // other: it cannot wait for a number.
+  if (!numberSeen)
+    for (int t : textRows)
+      if (RowRole(t) == ExcludedRow) RowRole(t) = DataRow;
   if (CountRows(PrimaryVarID) == 0) {
     s.mRowTypes.assign(static_cast<std::size_t>(R()), DataRow);
   } else if (CountRows(PrimaryVarID) + CountRows(SecondaryVarID) >= R()) {
@@ -129,13 +146,16 @@ bool LayoutDetector::ScanRow(int t) {
       }
       if (s.HasValue(c, t)) {
         RowRole(t) = DataRow;
+        numberSeen = true;
         return false;
       }
       RowRole(t) = ExcludedRow;  // for now: a later number makes it data
+      textRows.push_back(t);
       continue;
     }
     if (!IsEmptyText(text) && s.HasValue(c, t)) {
       RowRole(t) = DataRow;
+      numberSeen = true;
       return false;
     }
   }
@@ -144,14 +164,17 @@ bool LayoutDetector::ScanRow(int t) {
 }
 
 bool LayoutDetector::JudgeHeader(int t, int c) {
-  const int verdict = s.ClassifyRow(t);
+  const int verdict = HeaderVerdict(t);
   if (!candidateSeen) {
     RowRole(t) = verdict;
     if (verdict == SecondaryVarID) {
       candidateSeen = true;
     } else if (verdict == ExcludedRow) {
       const float number = s.GetCellValue(c, t);
-      if (s.HasValue(c, t) && number != std::trunc(number)) RowRole(t) = DataRow;
+      if (s.HasValue(c, t) && number != std::trunc(number)) {
+        RowRole(t) = DataRow;
+        numberSeen = true;
+      }
     } else if (verdict == PrimaryVarID) {
       primaryFound = true;
       for (int k = 1; k < c; ++k) {
@@ -363,7 +386,9 @@ void DetectSpreadsheetLayout(OzmiraSpreadSheet& sheet, const TemplateConfigurati
     detector.DetectRows();
     detector.DetectColumns(useKnownRoles);
   }
-  if (allowTranspose && !sheet.mTransposed && sheet.ColumnCount() <= 2 && sheet.RowCount() > 10) {
+  // Two long columns are names and values of one observation; a single
+  // column is one variable, its rows the observations.
+  if (allowTranspose && !sheet.mTransposed && sheet.ColumnCount() == 2 && sheet.RowCount() > 10) {
     sheet.Transpose();
     if (sheet.mTransposed) {
       DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, false);
@@ -390,8 +415,13 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
     if (!helper.CheckFilesBeforeRead(joined.get(), fileType, nullptr, error, true)) return nullptr;
   }
   // An exception of the reader passes on; the sheet goes with the pointer.
+  // What the sheet takes follows the cells the file holds, not the extent
+  // it claims.
+  sheet->BeginFill();
   if (!helper.ReadSpreadsheetFile(joined.get(), fileType, sheet.get(), nullptr, ProcessImportOpenOptions().get(), true))
     return nullptr;
+  CString refusal;
+  if (!sheet->EndFill(refusal)) throw Exception(refusal);
   for (auto& row : sheet->mRows)
     for (SpreadsheetCell& cell : row)
       if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);

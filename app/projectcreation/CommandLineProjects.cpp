@@ -1,11 +1,19 @@
 #include "app/projectcreation/CommandLineProjects.h"
 
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/document/OzmiraDoc.h"
+#include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/project/SpreadsheetLayout.h"
@@ -19,9 +27,13 @@
 #include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/OzmiraCommandLineInfo.h"
+#include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
 #include "dataset/components/DatasetComponents.h"
+#include "fileimport/ImportHelper.h"
+#include "platform/win/HtmlResources.h"
+#include "reportgen/GenerateReportUtilities.h"
 #include "project/core/NCProject.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
@@ -76,6 +88,75 @@ void ImportPredictionSetFile(OzmiraDoc* document, OzmiraProject* project, const 
       import.BuildDatasetComponents(document->GetNotAvailableText(), project->IsBatchProject(), true);
   if (!components || !project->ImportPredictionSet(components.get(), OvGetFileTitle(path)))
     throw Exception("The predictionset could not be loaded.");
+}
+
+// A file of this run's own, removed however the run ends.
+struct RemovedAtEnd {
+  CString path;
+  RemovedAtEnd() = default;
+  RemovedAtEnd(const RemovedAtEnd&) = delete;
+  RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+  ~RemovedAtEnd() {
+    if (!path.IsEmpty()) OvFile::Remove(path);
+  }
+};
+
+// The data files of a folder, in name order: those the open dialog's
+// "Supported Files" entry would list there. Without a screen nobody picks
+// among them, so every one becomes a prediction set.
+std::vector<CString> DataFilesInFolder(const CString& folder) {
+  ImportDialogData data;
+  ImportHelper::GetFileData(data, true);
+  std::vector<std::string> patterns;
+  for (const char* p = data.filter; p != nullptr && *p != '\0';) {
+    const std::string text(p);
+    p += text.size() + 1;
+    const std::string pattern(p);
+    p += pattern.size() + 1;
+    if (text != "Supported Files") continue;
+    std::size_t start = 0;
+    while (start < pattern.size()) {
+      const std::size_t end = std::min(pattern.find(';', start), pattern.size());
+      if (end > start) patterns.push_back(pattern.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.GetString(), error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string name = entry.path().filename().string();
+    for (const std::string& pattern : patterns)
+      if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+        names.push_back(entry.path().string());
+        break;
+      }
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<CString> files;
+  for (const std::string& name : names) files.emplace_back(name.c_str());
+  return files;
+}
+
+// The template a report without "/a" is written from: the default template
+// of the active model's type, the user's copy in the templates folder when
+// there is one, else the built-in page written to a file of this run's own
+// (removed by the caller; empty when none was made).
+CString DefaultReportTemplate(OzmiraProject* project, CString& madeCopy) {
+  std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
+  const int type = model ? model->GetModelType() : 0;
+  const int id = type < 2 || type > 88 ? 147 : GetDefaultTemplateResourceId(model->IsBatchModel(), type);
+  CString userCopy;
+  if (GetDefaultTemplatePath(id, userCopy)) return userCopy;
+  const void* bytes = nullptr;
+  std::size_t size = 0;
+  if (!OvFindHtmlResource(static_cast<unsigned>(id), bytes, size)) return CString();
+  madeCopy = GenerateReportUtilities::ReserveTempFile("ozdefault.htm");
+  if (madeCopy.IsEmpty()) return CString();
+  std::ofstream out(madeCopy.GetString(), std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  out.close();
+  return out ? madeCopy : CString();
 }
 
 }  // namespace
@@ -184,7 +265,10 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
   TemplateConfiguration configuration;
   OzmiraDoc* document = GetCurrentDocument(true);
   try {
-    if (!commandLine.m_reportFile.IsEmpty() && commandLine.m_template.IsEmpty())
+    // A report without a template comes from the model's default template,
+    // unless the command line also asks for a project to be created.
+    if (!commandLine.m_reportFile.IsEmpty() && commandLine.m_template.IsEmpty() &&
+        (!commandLine.m_inputFile.IsEmpty() || !commandLine.m_outputFile.IsEmpty()))
       throw Exception("An existing template is required to save a report from the command line.");
     bool templateHeldConfiguration = false;
     CString resolved;
@@ -201,10 +285,14 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
     }
     if (app == nullptr || document == nullptr) throw Exception("The program has no document to open the project in.");
     const CString path = CanonicalOrGiven(commandLine.m_project);
+    if (OvGetFileExtension(path).CompareNoCase("otp") != 0)
+      throw Exception(Formatted("The file '%s' is not a valid project file.", path));
     CString reportError;
-    if (!commandLine.m_reportFile.IsEmpty() &&
+    // Without a template the default template is checked once the model is known.
+    if (!commandLine.m_reportFile.IsEmpty() && !resolved.IsEmpty() &&
         !CheckReportRequest(resolved, PlaceReportPath(commandLine.m_reportFile, path), reportError))
       throw Exception(reportError);
+    RemovedAtEnd defaultTemplateCopy;
     document->SetUpdateViewsAfterOpen(false);
     if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
       // The opening has told why, as the last thing it wrote.
@@ -224,23 +312,48 @@ bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* a
       SetDocumentTemplateConfiguration(configuration, document);
     }
 
+    CString reportTemplate = resolved;
+    if (!commandLine.m_reportFile.IsEmpty() && reportTemplate.IsEmpty()) {
+      reportTemplate = DefaultReportTemplate(project, defaultTemplateCopy.path);
+      if (reportTemplate.IsEmpty()) throw Exception("The default template of the model could not be found.");
+      // Refused before the project is changed.
+      if (!CheckReportRequest(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), reportError))
+        throw Exception(reportError);
+    }
+
     if (!commandLine.m_predictionSet.IsEmpty()) {
       const CString file = commandLine.m_predictionSet;
-      // Choosing files from a folder needs the file dialog, which only a
-      // run with a window has.
-      if (FileExist(file) == 1 || !OvFile::FileExists(file)) throw Exception("The predictionset could not be loaded.");
-      ImportPredictionSetFile(document, project, file);
-      const int number = project->GetNumPredictionSets();
-      project->SetActivePredictionSets(commandLine.m_onlyActive ? std::vector<int>{number}
-                                                                : std::vector<int>{0, number});
+      std::vector<CString> files;
+      if (FileExist(file) == 1) {
+        files = DataFilesInFolder(file);
+        if (files.empty())
+          throw Exception(Formatted("The predictionset could not be loaded: the folder %s holds no data files.", file));
+      } else if (OvFile::FileExists(file)) {
+        files.push_back(file);
+      } else {
+        throw Exception("The predictionset could not be loaded.");
+      }
+      std::vector<int> active;
+      if (!commandLine.m_onlyActive) active.push_back(0);
+      for (const CString& one : files) {
+        ImportPredictionSetFile(document, project, one);
+        active.push_back(project->GetNumPredictionSets());
+      }
+      project->SetActivePredictionSets(active);
       if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
     } else if (templateHeldConfiguration) {
-      throw Exception("Applying a template's model settings to an open project is not available yet.");
+      std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+      if (!model) throw Exception("The project has no model to apply the template's model settings to.");
+      bool changed = false;
+      // A rebuild that fails has told why; the project is left as it was.
+      if (!ApplyTemplateModelSettings(*model, configuration, changed))
+        throw Exception("The template's model settings could not be applied to the project.");
+      if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
     }
 
     if (!commandLine.m_reportFile.IsEmpty()) {
       CString error;
-      if (!WriteReportFromTemplate(resolved, PlaceReportPath(commandLine.m_reportFile, path), error))
+      if (!WriteReportFromTemplate(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), error))
         throw Exception(error);
     }
 

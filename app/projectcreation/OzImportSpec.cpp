@@ -360,7 +360,7 @@ bool OzImportSpec::RepairIdentifier(int column, int row, CString& id, MaxStringV
   if (IsBlank(id) && !secondary) {
     generate();
   } else if (id.GetLength() >= kMaxNameLength) {
-    askYesToAll(Formatted("%s %d is to long, %ss must be shorter than %d characters. Do you want %s to truncate it?",
+    askYesToAll(Formatted("%s %d is too long, %ss must be shorter than %d characters. Do you want %s to truncate it?",
                           label, index, noun, kMaxNameLength, OvGetAppName().GetString()));
     id = id.Left(kMaxNameLength - 1);
     mSheet->Set(column, row, id.GetString());

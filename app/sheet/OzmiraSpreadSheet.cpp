@@ -104,14 +104,82 @@ const SpreadsheetCell& OzmiraSpreadSheet::GetCell(int col, int row) const {
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
-  if (SpreadsheetCell* cell = CellAt(col, row)) cell->SetText(TrimUtf8(text).c_str());
+  if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) cell->SetText(TrimUtf8(text).c_str());
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, float value) {
-  if (SpreadsheetCell* cell = CellAt(col, row)) cell->SetValue(value);
+  if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) cell->SetValue(value);
+}
+
+SpreadsheetCell* OzmiraSpreadSheet::HeldCell(int col, int row) {
+  if (col < 1 || row < 1 || col > mClaimedColumns || row > mClaimedRows) return nullptr;
+  // A cell set again is held twice; the later one wins when laid out.
+  mHeldCells.push_back({col, row, SpreadsheetCell()});
+  return &mHeldCells.back().cell;
+}
+
+void OzmiraSpreadSheet::BeginFill() {
+  mFilling = true;
+  mHeld = false;
+  mHeldCells.clear();
+  mClaimedColumns = ColumnCount();
+  mClaimedRows = RowCount();
+}
+
+void OzmiraSpreadSheet::HoldLaidOutCells() {
+  for (int r = 1; r <= RowCount(); ++r) {
+    Row& cells = mRows[static_cast<std::size_t>(r - 1)];
+    for (int c = 1; c <= static_cast<int>(cells.size()); ++c)
+      if (!cells[static_cast<std::size_t>(c - 1)].IsEmpty())
+        mHeldCells.push_back({c, r, std::move(cells[static_cast<std::size_t>(c - 1)])});
+  }
+  mRows.clear();
+  mHeld = true;
+}
+
+bool OzmiraSpreadSheet::EndFill(CString& refusal) {
+  refusal.Empty();
+  mFilling = false;
+  if (!mHeld) return true;
+  mHeld = false;
+  int columns = 0, rows = 0;
+  for (const HeldCellAt& held : mHeldCells) {
+    columns = std::max(columns, held.col);
+    rows = std::max(rows, held.row);
+  }
+  const long long spanned = static_cast<long long>(columns) * rows;
+  const long long present = static_cast<long long>(mHeldCells.size());
+  if (spanned > kEagerCells && spanned > kMostCellsPerHeldCell * present) {
+    refusal.Format(
+        "The file claims a table of %d columns and %d rows, but only %lld of its cells hold anything; a table of "
+        "that extent cannot be held in memory.",
+        mClaimedColumns, mClaimedRows, present);
+    std::vector<HeldCellAt>().swap(mHeldCells);
+    mRows.clear();
+    return false;
+  }
+  mRows.assign(static_cast<std::size_t>(rows), Row(static_cast<std::size_t>(columns)));
+  for (HeldCellAt& held : mHeldCells)
+    mRows[static_cast<std::size_t>(held.row - 1)][static_cast<std::size_t>(held.col - 1)] = std::move(held.cell);
+  std::vector<HeldCellAt>().swap(mHeldCells);
+  return true;
 }
 
 void OzmiraSpreadSheet::SetDataSize(int columns, int rows) {
+  if (mFilling) {
+    const bool shrinks = columns < mClaimedColumns || rows < mClaimedRows;
+    mClaimedColumns = std::max(columns, 0);
+    mClaimedRows = std::max(rows, 0);
+    if (!mHeld && static_cast<long long>(mClaimedColumns) * mClaimedRows > kEagerCells) HoldLaidOutCells();
+    if (mHeld) {
+      // Cells outside a smaller claim go, as a smaller table drops them.
+      if (shrinks)
+        std::erase_if(mHeldCells, [&](const HeldCellAt& held) {
+          return held.col > mClaimedColumns || held.row > mClaimedRows;
+        });
+      return;
+    }
+  }
   if (rows <= 0) {
     mRows.clear();
     return;

@@ -80,9 +80,10 @@ public:
   OzmiraSpreadSheet& operator=(const OzmiraSpreadSheet& other);
   ~OzmiraSpreadSheet() override;
 
-  // Sizes.
-  int GetNumberOfColumns() override { return ColumnCount(); }
-  int GetNumberOfRows() override { return RowCount(); }
+  // Sizes. While a far-reaching fill is held by position (see BeginFill)
+  // a reader sees the extent it claimed.
+  int GetNumberOfColumns() override { return mHeld ? mClaimedColumns : ColumnCount(); }
+  int GetNumberOfRows() override { return mHeld ? mClaimedRows : RowCount(); }
   int ColumnCount() const;
   int RowCount() const { return static_cast<int>(mRows.size()); }
   int GetColumnCount() const { return ColumnCount(); }
@@ -92,6 +93,20 @@ public:
   void Set(int col, int row, float value) override;
   // Zero rows leave an empty sheet. The type vectors are not touched.
   void SetDataSize(int columns, int rows) override;
+
+  // Filling from a file, whose claimed extent (an xlsx sheet whose one cell
+  // is its last, a dimension record) may be far larger than the cells it
+  // holds. Between the two calls a claim of up to kEagerCells cells is laid
+  // out at once as usual; a larger one is kept as two numbers and the cells
+  // set are held by position, so memory follows the cells present. EndFill
+  // lays held cells out in the rectangle they span, or, when that
+  // rectangle is far emptier than any table (more than kEagerCells cells
+  // and more than kMostCellsPerHeldCell per cell present), empties the
+  // sheet and answers false with a refusal naming the claimed extent.
+  void BeginFill();
+  bool EndFill(CString& refusal);
+  static constexpr long long kEagerCells = 1LL << 22;
+  static constexpr long long kMostCellsPerHeldCell = 8;
 
   // Source. The number of a cell is its stored number, else the number its
   // whole text reads as, else none.
@@ -184,6 +199,19 @@ public:
 private:
   bool Inside(int col, int row) const;
   SpreadsheetCell* CellAt(int col, int row);
+  // The cell a held fill keeps for (col, row); null outside the claim.
+  SpreadsheetCell* HeldCell(int col, int row);
+  void HoldLaidOutCells();
+
+  struct HeldCellAt {
+    int col, row;
+    SpreadsheetCell cell;
+  };
 
   CString mStringBuffer;
+  bool mFilling = false;
+  bool mHeld = false;
+  int mClaimedColumns = 0;
+  int mClaimedRows = 0;
+  std::vector<HeldCellAt> mHeldCells;
 };

@@ -56,7 +56,11 @@ int TaskDialogOnScreenOrNot(const TaskDialogRequest& request) {
     text += request.content;
   }
   if (IsHeadlessRun()) {
-    WriteHeadlessLine(request.caption, text, request.expandedInformation);
+    if (request.buttons.size() > 1)
+      WriteHeadlessAnswer(request.caption, text, request.expandedInformation,
+                          GetMessageBoxAnswerName(request.defaultButton));
+    else
+      WriteHeadlessLine(request.caption, text, request.expandedInformation);
     return request.defaultButton;
   }
   return ShowOzmiraTaskDialog(request);

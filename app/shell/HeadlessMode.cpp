@@ -56,31 +56,54 @@ void AppendFlattened(std::string& line, const char* part) {
 class HeadlessUserComm : public UserComm {
 public:
   int AskUserYesNo(const char* question, const char* details, const char* caption, int defaultAnswer) override {
-    WriteHeadlessLine(caption, question, details);
-    return defaultAnswer;
+    return Answer(caption, question, details, defaultAnswer);
   }
   int AskUserYesNo(const char* text, const char* caption, int defaultAnswer) override {
-    WriteHeadlessLine(caption, text);
-    return defaultAnswer;
+    return Answer(caption, text, nullptr, defaultAnswer);
   }
   int AskUserYesYesToAllNoNoToAllCancel(const char* question, const char* details, const char* caption,
                                         int defaultAnswer) override {
-    WriteHeadlessLine(caption, question, details);
-    return defaultAnswer;
+    return Answer(caption, question, details, defaultAnswer);
   }
   int AskUserYesYesToAllCancel(const char* question, const char* details, const char* caption,
                                int defaultAnswer) override {
-    WriteHeadlessLine(caption, question, details);
-    return defaultAnswer;
+    return Answer(caption, question, details, defaultAnswer);
   }
   int AskUserYesCancel(const char* question, const char* details, const char* caption,
                        int defaultAnswer) override {
-    WriteHeadlessLine(caption, question, details);
-    return defaultAnswer;
+    return Answer(caption, question, details, defaultAnswer);
   }
   void FatalError(const char* text, const char* caption) override { WriteHeadlessLine(caption, text); }
   void InformUser(const char* text, const char* caption, ULONG) override { WriteHeadlessLine(caption, text); }
+
+private:
+  static const char* AnswerName(int answer) {
+    switch (answer) {
+      case AnswerYes: return "Yes";
+      case AnswerYesToAll: return "Yes to All";
+      case AnswerNo: return "No";
+      case AnswerNoToAll: return "No to All";
+      case AnswerCancel: return "Cancel";
+      default: return "";
+    }
+  }
+  static int Answer(const char* caption, const char* question, const char* details, int defaultAnswer) {
+    WriteHeadlessAnswer(caption, question, details, AnswerName(defaultAnswer));
+    return defaultAnswer;
+  }
 };
+
+// The text of the dialog's button with that id, without its "&" marks.
+CString ButtonText(CWnd& dialog, UINT id) {
+  for (CWnd* child : dialog.GetChildren()) {
+    if (dynamic_cast<CButton*>(child) == nullptr || static_cast<UINT>(child->GetDlgCtrlID()) != id) continue;
+    CString text;
+    child->GetWindowText(text);
+    text.Remove('&');
+    return text;
+  }
+  return CString();
+}
 
 // The progress of the outermost computation as one line on a terminal.
 class TerminalProgressBar : public NCProgressObserver {
@@ -126,8 +149,17 @@ void AnswerModalByDefault(CWnd& modal) {
   auto* dialog = dynamic_cast<CDialog*>(&modal);
   if (dialog == nullptr) return;
   if (auto* box = dynamic_cast<CustomMessageBoxDlg*>(&modal)) {
-    WriteHeadlessLine(box->m_caption, box->m_message);
-    box->EndDialog(GetDefaultMessageBoxAnswer(box->m_style));
+    const int answer = GetDefaultMessageBoxAnswer(box->m_style);
+    if ((box->m_style & 0x0Fu) == MB_OK) {
+      WriteHeadlessLine(box->m_caption, box->m_message);
+    } else {
+      CString name = GetMessageBoxAnswerName(answer);
+      for (const auto& [id, text] : box->m_buttonTexts)
+        if (id == answer && !text.IsEmpty()) name = text;
+      name.Remove('&');
+      WriteHeadlessAnswer(box->m_caption, box->m_message, nullptr, name);
+    }
+    box->EndDialog(answer);
     return;
   }
   CString caption;
@@ -141,9 +173,10 @@ void AnswerModalByDefault(CWnd& modal) {
     if (!texts.empty()) texts.push_back(' ');
     texts += text.GetString();
   }
-  WriteHeadlessLine(caption, texts.c_str());
   UINT id = dialog->GetDefID();
   if (id == 0) id = IDOK;
+  const CString answer = ButtonText(modal, id);
+  WriteHeadlessAnswer(caption, texts.c_str(), nullptr, answer.IsEmpty() ? GetMessageBoxAnswerName(static_cast<int>(id)) : answer.GetString());
   modal.SendMessage(WM_COMMAND, id, 0);
   if (!dialog->IsEnded()) dialog->EndDialog(static_cast<int>(id));
 }
@@ -203,9 +236,35 @@ void WriteHeadlessLine(const char* caption, const char* text, const char* expand
   std::fflush(out);
 }
 
+void WriteHeadlessAnswer(const char* caption, const char* text, const char* expanded, const char* answer) {
+  std::string body = FormatHeadlessLine(nullptr, text, expanded);
+  if (answer != nullptr && *answer != '\0') body += std::string(body.empty() ? "" : " ") + "\u2014 answered " + answer;
+  WriteHeadlessLine(caption, body.c_str());
+}
+
+const char* GetMessageBoxAnswerName(int answer) {
+  switch (answer) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case kIdAbort: return "Abort";
+    case kIdRetry: return "Retry";
+    case kIdIgnore: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    case kIdTryAgain: return "Try Again";
+    case kIdContinue: return "Continue";
+    default: return "";
+  }
+}
+
 int HeadlessMessageBox(CWnd*, const char* text, const char* caption, UINT type) {
-  WriteHeadlessLine(caption, text);
-  return GetDefaultMessageBoxAnswer(type);
+  const int answer = GetDefaultMessageBoxAnswer(type);
+  // A box with one button tells; one with a choice asks.
+  if ((type & 0x0Fu) == MB_OK)
+    WriteHeadlessLine(caption, text);
+  else
+    WriteHeadlessAnswer(caption, text, nullptr, GetMessageBoxAnswerName(answer));
+  return answer;
 }
 
 void InstallHeadlessAnswers() {

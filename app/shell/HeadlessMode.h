@@ -28,6 +28,12 @@ int GetDefaultMessageBoxAnswer(UINT type);
 std::string FormatHeadlessLine(const char* caption, const char* text, const char* expanded = nullptr);
 // Writes that line to out (standard error unless a test redirects it).
 void WriteHeadlessLine(const char* caption, const char* text, const char* expanded = nullptr);
+// A question answered without asking: its line ends with what was chosen,
+// "… — answered Yes", so that the last line of a run is never a bare
+// question.
+void WriteHeadlessAnswer(const char* caption, const char* text, const char* expanded, const char* answer);
+// The button text of a message-box answer (IDOK "OK", IDYES "Yes" …).
+const char* GetMessageBoxAnswerName(int answer);
 // Where WriteHeadlessLine writes; returns the previous stream.
 std::FILE* SetHeadlessOutput(std::FILE* out);
 

@@ -138,6 +138,8 @@ BOOL OzmiraApp::InitInstance() {
   if (m_commandLine.m_usageShown) return EndStartUp(ExitSuccess, nullptr);
   if (m_commandLine.IsValueLeftPending())
     return EndStartUp(ExitBadCommandLine, GetMissingCommandLineValueText());
+  if (const CString refusal = m_commandLine.GetRefusal(); !refusal.IsEmpty())
+    return EndStartUp(ExitBadCommandLine, refusal);
   if (m_headless) {
     if (!IsSomethingToDo()) {
       return EndStartUp(ExitBadCommandLine,

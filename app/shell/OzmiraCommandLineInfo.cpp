@@ -1,5 +1,7 @@
 #include "app/shell/OzmiraCommandLineInfo.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +29,23 @@ const char kUsageText[] =
 const char kMissingValueText[] = "A switch was specified on the command line\nbut no parameter was supplied.";
 
 bool EqualsNoCase(const char* a, const char* b) { return CString(a).CompareNoCase(b) == 0; }
+
+// The class library's print and DDE switches, which IsKnownSwitch leaves
+// out so that "/pt" and "/dde" stay paths when such files exist.
+bool IsClassLibraryFlag(const char* name) { return EqualsNoCase(name, "pt") || EqualsNoCase(name, "dde"); }
+
+// A "/"-token that names no switch but holds another "/" or names
+// something that exists is a path.
+bool LooksLikePath(const CString& token, const char* param) {
+  struct stat st;
+  return std::strchr(param, '/') != nullptr || ::stat(token, &st) == 0;
+}
+
+CString Formatted(const char* format, const char* value) {
+  CString text;
+  text.Format(format, value);
+  return text;
+}
 
 }  // namespace
 
@@ -60,12 +79,20 @@ void OzmiraCommandLineInfo::ShowMessage(const char* text) const {
 
 void OzmiraCommandLineInfo::ParseParam(const char* param, BOOL isSwitch, BOOL isLast) {
   if (param == nullptr) param = "";
-  // A "/"-token that names no switch is a path: hand it on whole.
   CString whole;
-  if (isSwitch && m_strToken.GetLength() > 0 && m_strToken[0] == '/' && !IsKnownSwitch(param)) {
-    whole = m_strToken;
-    param = whole;
-    isSwitch = FALSE;
+  if (isSwitch && !IsKnownSwitch(param)) {
+    const bool slashToken = m_strToken.GetLength() > 0 && m_strToken[0] == '/';
+    if (slashToken && (m_pending != PendingNone || LooksLikePath(m_strToken, param))) {
+      // A path (the value of a switch, or a file to open): hand it on whole.
+      whole = m_strToken;
+      param = whole;
+      isSwitch = FALSE;
+    } else if (m_pending == PendingNone && !IsClassLibraryFlag(param)) {
+      // Ignoring it would run something other than what was asked.
+      m_unknownSwitches.push_back(m_strToken.IsEmpty() ? CString("/") + param : m_strToken);
+      if (isLast) CCommandLineInfo::ParseLast(TRUE);
+      return;
+    }
   }
   ParseOwnParam(param, isSwitch != FALSE, isLast);
   if (isLast && m_pending != PendingNone) m_valueLeftPending = true;
@@ -92,6 +119,9 @@ void OzmiraCommandLineInfo::ParseOwnParam(const char* param, bool isSwitch, BOOL
     } else if (EqualsNoCase(param, "a")) {
       m_pending = PendingTemplate;
     } else if (!isSwitch) {
+      // The class library keeps the first file name (and the printer of
+      // print-to); a further word would be dropped without a word.
+      if (!m_strFileName.IsEmpty() && m_nShellCommand != FilePrintTo) m_strayWords.emplace_back(param);
       CCommandLineInfo::ParseParam(param, FALSE, isLast);
       return;
     } else if (EqualsNoCase(param, "o")) {
@@ -135,4 +165,16 @@ void OzmiraCommandLineInfo::ParseOwnParam(const char* param, bool isSwitch, BOOL
   }
   m_pending = PendingNone;
   if (isLast) CCommandLineInfo::ParseLast(TRUE);
+}
+
+CString OzmiraCommandLineInfo::GetRefusal() const {
+  if (!m_unknownSwitches.empty())
+    return Formatted("The switch %s is not known; /? shows the usage.", m_unknownSwitches.front());
+  CString stray = m_strayWords.empty() ? CString() : m_strayWords.front();
+  // A file to open beside "/i" or "/u" would be opened instead of (or on
+  // top of) the unattended run's project.
+  if (stray.IsEmpty() && !m_strFileName.IsEmpty() && (!m_inputFile.IsEmpty() || !m_project.IsEmpty()))
+    stray = m_strFileName;
+  if (!stray.IsEmpty()) return Formatted("The word %s on the command line belongs to no switch; /? shows the usage.", stray);
+  return CString();
 }

@@ -7,8 +7,12 @@
 //
 // On Linux a path begins with "/", so a token that begins with "/" is a
 // switch only when it names one this record or the class library knows;
-// any other such token is a plain token ("/i /home/u/data.csv" reads a
-// path). "-" always starts a switch.
+// any other such token is a plain token when a value is pending ("/i
+// /home/u/data.csv" reads a path) or when it looks like a path (it holds
+// another "/" or names an existing file), and an unknown switch otherwise.
+// "-" always starts a switch.
+#include <vector>
+
 #include "platform/classlib/CString.h"
 #include "platform/window/CCommandLineInfo.h"
 
@@ -44,6 +48,12 @@ public:
   int GetMissingValueCount() const { return m_missingValues; }
   bool IsValueLeftPending() const { return m_valueLeftPending; }
 
+  // Why the command line cannot run as written, "" when it can: a switch
+  // that neither this record nor the class library knows, or a word that
+  // fills no switch (a second file to open, or a file to open beside the
+  // unattended runs "/i" and "/u", which would silently take its place).
+  CString GetRefusal() const;
+
   CString m_inputFile;
   CString m_outputFile;
   CString m_reportFile;
@@ -65,6 +75,8 @@ private:
   bool m_quiet = false;
   int m_missingValues = 0;
   bool m_valueLeftPending = false;
+  std::vector<CString> m_unknownSwitches;
+  std::vector<CString> m_strayWords;
 };
 
 // The usage text of "/?".

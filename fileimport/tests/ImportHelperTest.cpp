@@ -40,7 +40,7 @@ TEST(ImportHelperDialogs, OpenDialogListsAllFormatsAndSupportedFilesLast) {
   EXPECT_EQ(texts[8], "Bruker OPUS File (*.*)");
   EXPECT_EQ(texts[9], "*.*");
   EXPECT_EQ(texts[34], "Text Files (*.txt; *.dat)");
-  EXPECT_EQ(texts[35], "*.txt;*.dat");
+  EXPECT_EQ(texts[35], "*.txt;*.dat;*.tsv");
   EXPECT_EQ(texts[24], "Lotus 1-2-3 Files (*.wks; *.wk1)");
   EXPECT_EQ(texts[25], "*.wks;*.wk1;*.wrk;*.wr1");
   EXPECT_EQ(texts[40], "Supported Files");
@@ -82,7 +82,7 @@ TEST(ImportHelperDialogs, SaveDialogListsWritableFormats) {
   ImportHelper::GetWriteFileData(ofn);
   EXPECT_EQ(FilterTexts(ofn.filter), (std::vector<std::string>{"DIF Files(OEM) (*.dif)", "*.dif",
                                                                 "Matlab Files (*.mat)", "*.mat", "Text File (*.txt)",
-                                                                "*.txt;*.dat"}));
+                                                                "*.txt;*.dat;*.tsv"}));
   EXPECT_STREQ(ofn.defaultExtension, "dif");
   EXPECT_FALSE(ofn.flags & ImportDialogData::AllowMultiSelect) << "the flags are replaced";
 }

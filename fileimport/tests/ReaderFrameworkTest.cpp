@@ -158,9 +158,10 @@ TEST(FormatRegistry, NineteenFormatsInTheirFixedOrder) {
   const OvImportFileFormatInfo* text = SprFileFactory::GetFormatInfo(17);
   EXPECT_STREQ(text->readFilter, "Text Files (*.txt; *.dat)");
   EXPECT_STREQ(text->writeFilter, "Text File (*.txt)");
-  EXPECT_EQ(text->extensionCount, 2);
+  EXPECT_EQ(text->extensionCount, 3);
   EXPECT_STREQ(text->extensions, ".txt");
   EXPECT_STREQ(text->extensions + 5, ".dat");
+  EXPECT_STREQ(text->extensions + 10, ".tsv");
   EXPECT_EQ(std::string({text->canWrite, text->canRead, text->multipleFiles, text->rowWise, text->fifthFlag}),
             std::string({1, 1, 0, 1, 1}));
   const OvImportFileFormatInfo* csv = SprFileFactory::GetFormatInfo(6);

@@ -204,4 +204,150 @@ TEST_F(CommandLineProjectTest, TabSeparatedInputKeepsCommasInsideCells) {
   EXPECT_NE(header.find("height, cm"), std::string::npos) << header;
 }
 
+// The value of "name: N" in the summary tool's text, -1 when missing.
+int SummaryNumber(const std::string& summary, const std::string& name) {
+  const std::size_t at = summary.find(name + ": ");
+  return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + name.size() + 2);
+}
+
+TEST_F(CommandLineProjectTest, AReportWithoutATemplateComesFromTheModelsDefaultTemplate) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  const std::string before = ReadAll(folder + "/out/iris.otp");
+  const RunResult opened = Ozmira({"/u", "out/iris.otp", "/r", "default.html", "/hide"});
+  ASSERT_EQ(opened.status, 0) << opened.err;
+  const std::string html = ReadAll(folder + "/out/default.html");
+  // The built-in PCA page: its plots, filled from the model.
+  for (const char* heading : {"<h2>Scores</h2>", "<h2>Loadings</h2>", "<h2>Distance to the model</h2>"})
+    EXPECT_NE(html.find(heading), std::string::npos) << heading;
+  EXPECT_NE(html.find("<img"), std::string::npos);
+  EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), before) << "writing a report changes no project";
+  // With a project to create, a report still needs its template.
+  const RunResult refused = Ozmira({"/u", "out/iris.otp", "/o", "out/x.otp", "/r", "x.html", "/hide"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.LastErrorLine(), "Ozmira: An existing template is required to save a report from the command line.");
+}
+
+TEST_F(CommandLineProjectTest, ATemplatesModelSettingsRebuildTheOpenedProjectsModel) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  ASSERT_NE(Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"}).out.find("PCA-X"), std::string::npos);
+  WriteFile(folder + "/petal.oztemplate",
+            TemplatePage("Qualitative=\"Species\" ID=\"Flower\" YVariables=\"Petal.Width\" Excluded=\"\""));
+  const RunResult applied = Ozmira({"/u", "out/iris.otp", "/a", "petal.oztemplate", "/r", "petal.html", "/hide"});
+  ASSERT_EQ(applied.status, 0) << applied.err;
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  // The saved project's active model is the template's regression of the
+  // petal width on the other measurements.
+  const std::string model = summary.out.substr(summary.out.find("model: "));
+  EXPECT_EQ(model.find("PCA"), std::string::npos) << summary.out;
+  EXPECT_NE(model.substr(0, model.find('\n')).find("PLS"), std::string::npos) << summary.out;
+  EXPECT_GE(SummaryNumber(summary.out, "components"), 1) << summary.out;
+  EXPECT_TRUE(fs::exists(folder + "/out/petal.html"));
+}
+
+TEST_F(CommandLineProjectTest, APredictionSetFolderAddsEachOfItsDataFiles) {
+  ASSERT_EQ(Ozmira({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}).status, 0);
+  fs::create_directories(folder + "/sets");
+  fs::copy_file(kIrisNew, folder + "/sets/b_late.csv");
+  fs::copy_file(kIrisNew, folder + "/sets/a_early.csv");
+  WriteFile(folder + "/sets/notes.md", "not data");
+  fs::create_directories(folder + "/empty");
+  WriteFile(folder + "/empty/notes.md", "not data");
+  const RunResult added = Ozmira({"/u", "out/iris.otp", "/p", "sets", "/hide"});
+  ASSERT_EQ(added.status, 0) << added.err;
+  const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {"out/iris.otp"});
+  EXPECT_NE(summary.out.find("prediction set 1: a_early, 6 observations"), std::string::npos) << summary.out;
+  EXPECT_NE(summary.out.find("prediction set 2: b_late, 6 observations"), std::string::npos) << summary.out;
+  EXPECT_EQ(summary.out.find("prediction set 3"), std::string::npos) << summary.out;
+  const std::string before = ReadAll(folder + "/out/iris.otp");
+  const RunResult none = Ozmira({"/u", "out/iris.otp", "/po", "empty", "/hide"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.LastErrorLine(),
+            "Ozmira: The predictionset could not be loaded: the folder empty holds no data files.");
+  EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), before);
+}
+
+// Tables whose columns are all texts, and tab-separated text named ".tsv"
+// with and without "/t": the project holds every row of the file.
+TEST_F(CommandLineProjectTest, ProjectsHoldEveryRowOfTheirFile) {
+  WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"\" Excluded=\"\""));
+  const auto texts = [](int rows) {
+    std::string text = "Name,Colour,Shape,Size\n";
+    for (int r = 1; r <= rows; ++r)
+      text += "n" + std::to_string(r) + "," + (r % 2 ? "red" : "blue") + "," + (r % 3 ? "round" : "flat") + "," +
+              (r % 5 ? "small" : "large") + "\n";
+    return text;
+  };
+  std::string tabs = "Sample\tlength, cm\twidth, cm\theight, cm\n";
+  for (int r = 1; r <= 12; ++r)
+    tabs += "s" + std::to_string(r) + "\t" + std::to_string(r * 1.5 + (r % 3)) + "\t" +
+            std::to_string(10.0 - r * 0.7 + (r % 4)) + "\t" + std::to_string((r * r) % 7 + 0.5) + "\n";
+  const struct {
+    const char* file;
+    std::string text;
+    bool tabSwitch;
+    int observations, variables;
+  } cases[] = {
+      {"texts10.csv", texts(10), false, 10, 3}, {"texts25.csv", texts(25), false, 25, 3},
+      {"texts40.csv", texts(40), false, 40, 3}, {"table.tsv", tabs, false, 12, 3},
+      {"table2.tsv", tabs, true, 12, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(folder + "/" + c.file, c.text);
+    const std::string project = "out/" + fs::path(c.file).stem().string() + ".otp";
+    std::vector<std::string> arguments = {"/i", c.file, "/o", project, "/a", "plain.oztemplate", "/hide"};
+    if (c.tabSwitch) arguments.push_back("/t");
+    const RunResult made = Ozmira(arguments);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const RunResult summary = Run(OZ_PROJECT_SUMMARY_TOOL, {project});
+    EXPECT_EQ(SummaryNumber(summary.out, "observations"), c.observations) << summary.out << summary.err;
+    EXPECT_EQ(SummaryNumber(summary.out, "variables"), c.variables) << summary.out << summary.err;
+  }
+}
+
+TEST_F(CommandLineProjectTest, AnAnsweredQuestionSaysWhatWasChosen) {
+  WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"Name\" YVariables=\"\" Excluded=\"\""));
+  std::string text = "Name,A,B,C\n";
+  for (int r = 1; r <= 8; ++r)
+    text += (r == 3 ? std::string(1100, 'n') : "n" + std::to_string(r)) + "," + std::to_string(r * 1.5 + (r % 3)) +
+            "," + std::to_string(10.0 - r * 0.7 + (r % 4)) + "," + std::to_string((r * r) % 7 + 0.5) + "\n";
+  WriteFile(folder + "/long.csv", text);
+  const RunResult made = Ozmira({"/i", "long.csv", "/o", "out/long.otp", "/a", "plain.oztemplate", "/hide"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_NE(made.err.find("The observation name 3 is too long, observations must be shorter than 1024 characters. "
+                          "Do you want Ozmira to truncate it? \u2014 answered Yes\n"),
+            std::string::npos)
+      << made.err;
+  EXPECT_EQ(made.err.find("to long"), std::string::npos) << made.err;
+  const std::string last = made.LastErrorLine();
+  EXPECT_TRUE(last.empty() || last.back() != '?') << last;
+}
+
+// An xlsx whose one cell is at XFD1048576 claims a sheet of 16384 by
+// 1048576 cells. The program's own libraries and threads take some hundred
+// megabytes of address space before it reads anything: the example's run,
+// traced to its exit, tells how much an ordinary run holds. With 200 MB
+// more as the bound on its address space, the far cell is refused by its
+// claimed extent instead of growing towards the 21 GB of its rectangle; an
+// allocation beyond the bound would fail in the child, whatever the
+// machine's speed.
+TEST_F(CommandLineProjectTest, AFarCellIsRefusedWithinTwoHundredMegabytesMore) {
+  fs::copy_file(kSource + "/fileimport/tests/data/far/far_cell.xlsx", folder + "/far.xlsx");
+  WriteFile(folder + "/plain.oztemplate", TemplatePage("Qualitative=\"\" ID=\"\" YVariables=\"\" Excluded=\"\""));
+  const RunResult example =
+      RunBounded(OZ_OZMIRA_PROGRAM, {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/hide"}, 0, true);
+  ASSERT_EQ(example.status, 0) << example.err;
+  ASSERT_GT(example.peakAddressSpace, 0) << "the program's exit could not be watched";
+  const long long bound = example.peakAddressSpace + (200LL << 20);
+  const RunResult far = RunBounded(
+      OZ_OZMIRA_PROGRAM, {"/i", "far.xlsx", "/o", "out/far.otp", "/a", "plain.oztemplate", "/hide"}, bound, true);
+  EXPECT_EQ(far.status, 1) << far.err;
+  EXPECT_EQ(far.LastErrorLine(),
+            "Ozmira: The file claims a table of 16384 columns and 1048576 rows, but only 1 of its cells hold anything; "
+            "a table of that extent cannot be held in memory.");
+  EXPECT_LE(far.peakAddressSpace, bound);
+  EXPECT_FALSE(fs::exists(folder + "/out/far.otp"));
+}
+
 }  // namespace

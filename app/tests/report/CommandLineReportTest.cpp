@@ -23,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace programrunner;
 
+// The repository, from the test data folder (app/tests/data) the build names in
+// full; __FILE__ may be relative to the build folder.
 const std::string kSource = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
 const std::string kIris = kSource + "/examples/iris.csv";
 const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";
@@ -133,8 +135,8 @@ TEST_F(CommandLineReportTest, TheExampleReportShowsTheModelsValuesAndItsPictures
     EXPECT_NE(html.find(row), std::string::npos) << row;
   }
   // Opening the project writes a report too (here from a page without
-  // model settings, which an opened project cannot take from the command
-  // line yet); a bare report name goes beside the project.
+  // model settings, so the model stays); a bare report name goes beside the
+  // project.
   std::ofstream(folder + "/plain.htm") << "<html><body><p>N = <span class=\"OvPlaceholder\" "
                                           "placeholderid=\"DatasetNumObservations\"></span></p></body></html>\n";
   const RunResult opened = Run(OZ_OZMIRA_PROGRAM, {"/u", "out/iris.otp", "/a", "plain.htm", "/r", "opened.html", "/hide"});

@@ -15,6 +15,8 @@
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/testing/UserCommScope.h"
+#include "platform/testing/BoundedChild.h"
+#include "utilities/Exception.h"
 #include "SheetTestSupport.h"
 #include "utilities/usercomm/ScriptedUserComm.h"
 
@@ -389,6 +391,64 @@ TEST_F(ReadSpreadsheetFileTest, MinusNinetyNineIsKeptAsAValue) {
   // An empty field stays empty.
   EXPECT_TRUE(sheet->IsNotNumber(3, 3));
   EXPECT_FLOAT_EQ(3.25f, sheet->GetCellValue(3, 4));
+}
+
+// Tables of texts only, of one numeric column, and tab-separated text by
+// its extension: every row of the file under the header is an observation.
+TEST_F(ReadSpreadsheetFileTest, EveryRowOfTheFileIsRead) {
+  const auto texts = [](int rows) {
+    std::string text = "Name,Colour,Shape\n";
+    for (int r = 1; r <= rows; ++r)
+      text += "n" + std::to_string(r) + "," + (r % 2 ? "red" : "blue") + "," + (r % 3 ? "round" : "flat") + "\n";
+    return text;
+  };
+  std::string column = "Weight\n";
+  for (int r = 1; r <= 30; ++r) column += std::to_string(0.37 * ((r * 7) % 11) + 1.25) + "\n";
+  std::string tabs = "Sample\tA, mm\tB\n";
+  for (int r = 1; r <= 12; ++r) tabs += "s" + std::to_string(r) + "\t" + std::to_string(r * 0.5) + "\t1.5\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int columns, dataRows;
+  } cases[] = {
+      {"texts10.csv", texts(10), 3, 10}, {"texts20.csv", texts(20), 3, 20}, {"texts40.csv", texts(40), 3, 40},
+      {"column.csv", column, 1, 30},     {"table.tsv", tabs, 3, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = folder / c.name;
+    std::ofstream(path) << c.text;
+    std::unique_ptr<OzmiraSpreadSheet> sheet =
+        ReadSpreadsheetFile({CString(path.c_str())}, TemplateConfiguration(), nullptr, nullptr, false, 0);
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->mTransposed);
+    EXPECT_EQ(c.columns, sheet->ColumnCount());
+    EXPECT_EQ(1, sheet->GetPrimaryVariableRow());
+    EXPECT_EQ(c.dataRows, sheet->CountRowsOfType(DataRow));
+    EXPECT_EQ(c.dataRows + 1, sheet->RowCount());
+  }
+}
+
+// An xlsx whose one cell is at XFD1048576: the sheet refuses the claimed
+// extent by name instead of laying out 16384 by 1048576 cells, in a child
+// whose address space may grow by no more than 100 MB.
+TEST_F(ReadSpreadsheetFileTest, AFarCellIsRefusedWithinTheMemoryOfTheCells) {
+  const std::string file =
+      std::filesystem::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string() +
+      "/fileimport/tests/data/far/far_cell.xlsx";
+  const std::string outcome = boundedchild::RunWithinHeadroom(100L << 20, [&] {
+    try {
+      std::unique_ptr<OzmiraSpreadSheet> sheet =
+          ReadSpreadsheetFile({CString(file.c_str())}, TemplateConfiguration(), nullptr, nullptr, false, 0);
+      return std::string(sheet ? "read" : "no sheet");
+    } catch (const Exception& e) {
+      return std::string(e.Why().GetString());
+    }
+  });
+  EXPECT_EQ(
+      "The file claims a table of 16384 columns and 1048576 rows, but only 1 of its cells hold anything; a table of "
+      "that extent cannot be held in memory.",
+      outcome);
 }
 
 TEST_F(ReadSpreadsheetFileTest, AFileThatCannotBeReadGivesNoSheet) {

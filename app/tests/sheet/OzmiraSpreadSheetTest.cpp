@@ -211,6 +211,53 @@ TEST(OzmiraSpreadSheetTest, NumericTextIsReformattedOnlyInDataCellsOfNumericColu
   EXPECT_EQ(CString("0042"), sheet.GetVariableName(1));
 }
 
+// A fill whose claim is far larger than its cells: the cells are laid out
+// in the rectangle they span, or refused when that rectangle is nearly all
+// empty; a small claim is laid out as claimed, empty rows included.
+TEST(OzmiraSpreadSheetTest, AFillTakesTheRoomOfItsCells) {
+  const struct {
+    int claimedColumns, claimedRows;
+    std::vector<std::pair<int, int>> cells;  // (column, row), each set to its column number
+    int columns, rows;                       // laid out; 0 x 0 when refused
+  } cases[] = {
+      {4, 6, {{1, 1}, {2, 3}}, 4, 6},
+      {16384, 1048576, {{1, 1}, {3, 2}, {2, 5}}, 3, 5},
+      {16384, 1048576, {{16384, 1048576}}, 0, 0},
+      // A cell set twice is laid out once.
+      {5000, 5000, {{2, 2}, {1, 1}, {2, 2}}, 2, 2},
+      // A diagonal of far cells spans far more than eight times its cells.
+      {16384, 16384, {{1, 1}, {4000, 4000}, {8000, 8000}}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.claimedColumns) + "x" + std::to_string(c.claimedRows));
+    OzmiraSpreadSheet sheet;
+    sheet.BeginFill();
+    sheet.SetDataSize(c.claimedColumns, c.claimedRows);
+    EXPECT_EQ(c.claimedColumns, sheet.GetNumberOfColumns());
+    EXPECT_EQ(c.claimedRows, sheet.GetNumberOfRows());
+    for (const auto& [col, row] : c.cells) sheet.Set(col, row, static_cast<float>(col));
+    sheet.Set(c.claimedColumns + 1, 1, "outside");
+    CString refusal;
+    const bool laidOut = sheet.EndFill(refusal);
+    EXPECT_EQ(c.columns > 0, laidOut) << refusal.GetString();
+    EXPECT_EQ(c.columns, sheet.ColumnCount());
+    EXPECT_EQ(c.rows, sheet.RowCount());
+    if (!laidOut) {
+      EXPECT_NE(-1, refusal.Find((std::to_string(c.claimedColumns) + " columns and " +
+                                  std::to_string(c.claimedRows) + " rows").c_str()))
+          << refusal.GetString();
+      continue;
+    }
+    EXPECT_TRUE(refusal.IsEmpty());
+    for (const auto& [col, row] : c.cells) EXPECT_EQ(static_cast<float>(col), sheet.GetCellValue(col, row));
+  }
+  // Outside a fill the sheet lays out what it is told, as before.
+  OzmiraSpreadSheet plain;
+  plain.SetDataSize(3, 2);
+  EXPECT_EQ(3, plain.ColumnCount());
+  EXPECT_EQ(2, plain.RowCount());
+}
+
 TEST(OzmiraSpreadSheetTest, TransposeSwapsCellsAndEmptiesTheTypes) {
   OzmiraSpreadSheet sheet = MakeSheet({{"a", "b", "c"}, {"1", "2", "3"}});
   sheet.mRowTypes = {PrimaryVarID, DataRow};

@@ -76,7 +76,42 @@ TEST_F(HeadlessOutputTest, BoxesAndQuestionsAreWrittenAndAnswered) {
   EXPECT_EQ(UserComm::AnswerCancel,
             comm->AskUserYesCancel("Go on?", nullptr, "Fit", UserComm::AnswerCancel));
   comm->InformUser("Done.", "Ozmira", 0);
-  EXPECT_EQ("Ozmira: Save changes?\nImport: Replace it? It exists.\nFit: Go on?\nOzmira: Done.\n", Written());
+  EXPECT_EQ(IDOK, OvMessageBox(nullptr, "Saved.", "Ozmira", MB_OK | MB_ICONINFORMATION));
+  // A question's line says what was chosen; a box that only tells does not.
+  EXPECT_EQ(
+      "Ozmira: Save changes? \u2014 answered No\nImport: Replace it? It exists. \u2014 answered No\n"
+      "Fit: Go on? \u2014 answered Cancel\nOzmira: Done.\nOzmira: Saved.\n",
+      Written());
+}
+
+TEST_F(HeadlessOutputTest, EveryDefaultAnswerIsNamed) {
+  const struct {
+    UINT type;
+    const char* answer;
+  } boxes[] = {
+      {MB_OKCANCEL, "OK"},         {MB_OKCANCEL | kDefButton2, "Cancel"}, {MB_YESNO, "Yes"},
+      {MB_YESNO | kDefButton2, "No"}, {MB_YESNOCANCEL | kDefButton3, "Cancel"}, {0x5u, "Retry"},
+      {0x2u | kDefButton3, "Ignore"}, {0x6u | kDefButton2, "Try Again"},
+  };
+  for (const auto& box : boxes) {
+    std::fflush(out_);
+    std::rewind(out_);
+    OvMessageBox(nullptr, "Truncate it?", "Ozmira", box.type);
+    const std::string line = Written();
+    EXPECT_EQ(0u, line.find(std::string("Ozmira: Truncate it? \u2014 answered ") + box.answer + "\n"))
+        << std::hex << box.type << " " << line;
+  }
+  const struct {
+    int answer;
+    const char* name;
+  } questions[] = {{UserComm::AnswerYes, "Yes"}, {UserComm::AnswerYesToAll, "Yes to All"},
+                   {UserComm::AnswerNoToAll, "No to All"}};
+  for (const auto& q : questions) {
+    std::fflush(out_);
+    std::rewind(out_);
+    UserComm::GetUserComm()->AskUserYesYesToAllNoNoToAllCancel("Go on?", nullptr, "Import", q.answer);
+    EXPECT_EQ(0u, Written().find(std::string("Import: Go on? \u2014 answered ") + q.name + "\n")) << q.name;
+  }
 }
 
 TEST(HeadlessModeTest, ProgressBarHasAFixedWidth) {

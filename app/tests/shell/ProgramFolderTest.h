@@ -32,6 +32,14 @@ protected:
                                             {folder + "/config", folder + "/data", folder + "/tmp", folder, folder});
   }
 
+  // The same with the child's address space bounded to bytes (0: none);
+  // with measurePeak the result tells the most it held.
+  programrunner::RunResult RunBounded(const std::string& program, const std::vector<std::string>& arguments,
+                                      long long bytes, bool measurePeak = false) {
+    return programrunner::RunWithoutDisplay(
+        program, arguments, {folder + "/config", folder + "/data", folder + "/tmp", folder, folder, bytes, measurePeak});
+  }
+
   std::string folder;
 
 private:

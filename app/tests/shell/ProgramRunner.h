@@ -3,6 +3,9 @@
 // settings, data and temporary folders, and collects what it printed and
 // the status it ended with.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,9 @@ namespace programrunner {
 struct RunResult {
   int status = -1;
   std::string out, err;
+  // With RunFolders::measurePeak: the most address space the program held
+  // (VmPeak, read when it stops on its way out), in bytes; 0 otherwise.
+  long long peakAddressSpace = 0;
   // The last line written to standard error.
   std::string LastErrorLine() const {
     std::string text = err;
@@ -38,7 +44,38 @@ struct RunFolders {
   std::string config, data, tmp;  // XDG_CONFIG_HOME, XDG_DATA_HOME, TMPDIR
   std::string output;             // where stdout.txt and stderr.txt go
   std::string workDir;            // the child's current folder; empty: this one
+  // The child's bound on its address space (RLIMIT_AS) in bytes; 0: none.
+  // An allocation beyond it fails in the child whatever the machine's load.
+  long long addressSpace = 0;
+  // Traces the child to read its peak address space as it exits.
+  bool measurePeak = false;
 };
+
+// VmPeak of a process, in bytes; 0 when it cannot be read.
+inline long long PeakAddressSpace(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmPeak:", 0) == 0) return std::stoll(line.substr(7)) * 1024;
+  return 0;
+}
+
+// Waits for a traced child: at its exit stop (the address space is still
+// there) its peak is read; other stops pass their signal on.
+inline int WaitTracing(pid_t pid, long long& peak) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) == pid) {
+    if (!WIFSTOPPED(status)) return status;
+    int deliver = 0;
+    if ((status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+      peak = PeakAddressSpace(pid);
+    else if (WSTOPSIG(status) == SIGTRAP)
+      ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL));
+    else
+      deliver = WSTOPSIG(status);
+    ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+  }
+  return status;
+}
 
 inline RunResult RunWithoutDisplay(const std::string& program, const std::vector<std::string>& arguments,
                                    const RunFolders& folders) {
@@ -65,6 +102,11 @@ inline RunResult RunWithoutDisplay(const std::string& program, const std::vector
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (!folders.workDir.empty() && ::chdir(folders.workDir.c_str()) != 0) ::_exit(125);
+    if (folders.addressSpace > 0) {
+      const rlimit limit{static_cast<rlim_t>(folders.addressSpace), static_cast<rlim_t>(folders.addressSpace)};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(124);
+    }
+    if (folders.measurePeak && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(123);
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int in = ::open("/dev/null", O_RDONLY);
@@ -77,7 +119,12 @@ inline RunResult RunWithoutDisplay(const std::string& program, const std::vector
   }
   RunResult result;
   int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  if (pid > 0 && folders.measurePeak) {
+    status = WaitTracing(pid, result.peakAddressSpace);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  } else if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
   result.out = ReadAll(outPath);
   result.err = ReadAll(errPath);
   return result;

@@ -78,6 +78,46 @@ TEST_F(ProgramTest, CommandLinesThatCannotRunEndWithStatusTwo) {
   EXPECT_EQ(1, std::count(one.err.begin(), one.err.end(), '\n')) << one.err;
 }
 
+TEST_F(ProgramTest, RefusedCommandLinesEndWithTheirReasonAsTheLastLine) {
+  const std::string data = PathOf("data.csv");
+  std::ofstream(data) << "Name,A,B\nx,1.5,2\ny,2.5,1\n";
+  const std::string project = PathOf("run.otp");
+  ASSERT_NO_FATAL_FAILURE(MakeProjectFile(project));
+  const std::string templ = PathOf("p.oztemplate");
+  std::ofstream(templ) << "<html><body></body></html>\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string lastLine;
+  } cases[] = {
+      {{"/zzz"}, 2, "Ozmira: The switch /zzz is not known; /? shows the usage."},
+      {{"-zzz", "/hide"}, 2, "Ozmira: The switch -zzz is not known; /? shows the usage."},
+      {{"/i", data, "/o", PathOf("u.otp"), "/a", templ, "/zzz", "/hide"}, 2,
+       "Ozmira: The switch /zzz is not known; /? shows the usage."},
+      {{"/i", data, "/o", PathOf("u.otp"), "/a", templ, "/hide", "stray"}, 2,
+       "Ozmira: The word stray on the command line belongs to no switch; /? shows the usage."},
+      {{"/u", project, "/hide", "stray"}, 2,
+       "Ozmira: The word stray on the command line belongs to no switch; /? shows the usage."},
+      {{"/hide", project, "other.otp"}, 2,
+       "Ozmira: The word other.otp on the command line belongs to no switch; /? shows the usage."},
+      {{"/u", data, "/hide"}, 1, "Ozmira: The file '" + Canonical(data) + "' is not a valid project file."},
+      // A path that names nothing after a switch that takes a value is the value.
+      {{"/u", "/nothere.otp", "/hide"}, 1, "does not exist."},
+  };
+  for (const auto& c : cases) {
+    std::string label;
+    for (const auto& a : c.arguments) label += a + " ";
+    const RunResult result = Run(c.arguments);
+    EXPECT_EQ(c.status, result.status) << label << "\n" << result.err;
+    EXPECT_EQ("", result.out) << label;
+    if (c.status == 2)
+      EXPECT_EQ(c.lastLine, result.LastErrorLine()) << label;
+    else
+      EXPECT_NE(std::string::npos, result.LastErrorLine().find(c.lastLine)) << label << "\n" << result.err;
+    EXPECT_FALSE(std::filesystem::exists(PathOf("u.otp"))) << label;
+  }
+}
+
 TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
   const std::string path = PathOf("run.otp");
   ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
@@ -93,14 +133,11 @@ TEST_F(ProgramTest, AFittedProjectOpensUnattendedAndLeavesNothingBehind) {
   EXPECT_EQ(std::string::npos, ReadAll(folder + "/run-config/ozmira/HKEY_CURRENT_USER.xml").find("Monitors"));
   // The same with the file named as a plain token.
   EXPECT_EQ(0, Run({"/hide", path}).status);
-  // What the unattended opening cannot do (a report without a template) or
-  // cannot find is refused, not skipped.
+  // What the unattended opening cannot find is refused, not skipped.
   const struct {
     const char* option;
     const char* message;
-  } refusals[] = {{"/r", "An existing template is required to save a report from the command line."},
-                  {"/p", "The predictionset could not be loaded."},
-                  {"/a", "does not exist."}};
+  } refusals[] = {{"/p", "The predictionset could not be loaded."}, {"/a", "does not exist."}};
   for (const auto& r : refusals) {
     const RunResult refused = Run({"/u", path, r.option, PathOf("x.html"), "/hide"});
     EXPECT_EQ(1, refused.status) << r.option;
