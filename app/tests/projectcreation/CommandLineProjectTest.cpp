@@ -24,8 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace programrunner;
 
-// The repository, from this file's place in it.
-const std::string kSource = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+// The repository, from the test data folder's place in it (an absolute path
+// whatever form the compiler was given this file's name in).
+const std::string kSource = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
 const std::string kIris = kSource + "/examples/iris.csv";
 const std::string kIrisNew = kSource + "/examples/iris_new.csv";
 const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";

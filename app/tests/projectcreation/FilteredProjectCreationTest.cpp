@@ -45,7 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace projectobjecttest;
 
-const std::string kFpcSource = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+const std::string kFpcSource = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
 
 typedef std::vector<std::vector<double>> FpcMatrix;
 

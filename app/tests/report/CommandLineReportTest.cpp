@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace programrunner;
 
-const std::string kSource = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+const std::string kSource = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
 const std::string kIris = kSource + "/examples/iris.csv";
 const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";
 
