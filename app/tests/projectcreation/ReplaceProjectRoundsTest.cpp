@@ -29,9 +29,8 @@ namespace fs = std::filesystem;
 using killedprogram::Answer;
 using programrunner::ReadAll;
 
-const std::string kSource = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
-const std::string kIris = kSource + "/examples/iris.csv";
-const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";
+const std::string kIris = ExamplePath("iris.csv");
+const std::string kTemplate = ExamplePath("iris_overview.oztemplate");
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -53,7 +52,7 @@ protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
     fs::create_directories(folder + "/state");
-    env = {folder + "/config", folder + "/data", folder + "/tmp", folder + "/state", folder};
+    folders = {folder + "/config", folder + "/data", folder + "/tmp", folder, folder, folder + "/state", {}};
     // The old project is made from the first 60 flowers, the new one from
     // all 150: the summaries tell them apart.
     std::ifstream in(kIris);
@@ -67,12 +66,13 @@ protected:
     ASSERT_NE(oldSummary.find("observations: 60"), std::string::npos) << oldSummary;
   }
 
-  killedprogram::Outcome Program(const std::vector<std::string>& arguments,
-                                 const std::function<Answer(int, char)>& answer = nullptr) {
-    return killedprogram::Run(OZ_OZMIRA_PROGRAM, arguments, env, folder + "/out/iris.otp", answer);
+  programrunner::RunResult Program(const std::vector<std::string>& arguments) {
+    return programrunner::RunWithoutDisplay(OZ_OZMIRA_PROGRAM, arguments, folders);
   }
+  const std::vector<std::string> kReplace = {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/Y", "/hide"};
+  // The replacement, each stop answered by answer.
   killedprogram::Outcome Replace(const std::function<Answer(int, char)>& answer) {
-    return Program({"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/Y", "/hide"}, answer);
+    return killedprogram::Run(OZ_OZMIRA_PROGRAM, kReplace, folders, folder + "/out/iris.otp", answer);
   }
 
   // The summary of a copy of the project, so that opening it cleans nothing
@@ -80,7 +80,7 @@ protected:
   std::string Summary() {
     fs::create_directories(folder + "/check");
     fs::copy_file(folder + "/out/iris.otp", folder + "/check/iris.otp", fs::copy_options::overwrite_existing);
-    const auto summary = killedprogram::Run(OZ_PROJECT_SUMMARY_TOOL, {"check/iris.otp"}, env, "", nullptr);
+    const auto summary = programrunner::RunWithoutDisplay(OZ_PROJECT_SUMMARY_TOOL, {"check/iris.otp"}, folders);
     return summary.status == 0 ? summary.out : "not opened: " + summary.err;
   }
 
@@ -108,7 +108,7 @@ protected:
   void MeasureReplacement(int& made, int& renamed) {
     ResetOld();
     const auto run = Replace([](int, char) { return Answer::Go; });
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
     made = static_cast<int>(run.stops.find('C'));
     renamed = static_cast<int>(run.stops.find('R'));
     ASSERT_GE(made, 0) << "the work file is made beside the project";
@@ -117,7 +117,7 @@ protected:
     EXPECT_FALSE(fs::exists(folder + "/out/iris_SNV.otp")) << "the old filtered project went with the old file";
   }
 
-  killedprogram::Environment env;
+  programrunner::RunFolders folders;
   std::string oldBytes, oldSummary;
 };
 
@@ -148,8 +148,8 @@ TEST_F(ReplaceProjectTest, EveryFailureBeforeTheFinalRenameKeepsTheOldProjectAnd
     if (c.answer == Answer::Kill) {
       EXPECT_TRUE(run.killed);
     } else {
-      EXPECT_EQ(run.status, 1) << run.err;
-      EXPECT_FALSE(run.err.empty()) << "the failure is told";
+      EXPECT_EQ(run.result.status, 1) << run.result.err;
+      EXPECT_FALSE(run.result.err.empty()) << "the failure is told";
     }
     EXPECT_EQ(ReadAll(folder + "/out/iris.otp"), oldBytes) << "the old project is as it was";
     EXPECT_EQ(Summary(), oldSummary);
@@ -188,7 +188,7 @@ TEST_F(ReplaceProjectTest, KilledReplacementsLeaveTheOldOrTheNewProjectAndTheNex
       ++tookNew;
     }
     // The next replacement runs to its end and leaves only the new project.
-    const auto next = Replace(nullptr);
+    const auto next = Program(kReplace);
     ASSERT_EQ(next.status, 0) << next.err;
     EXPECT_NE(Summary().find("observations: 150"), std::string::npos);
     fs::remove(folder + "/out/iris_SNV.otp");
@@ -214,7 +214,7 @@ TEST_F(ReplaceProjectTest, AProjectWithoutAFolderIsMadeBesideItselfWhateverFileS
   ASSERT_EQ(::stat((folder + "/out").c_str(), &inOut), 0);
   ASSERT_NE(inTmp.st_dev, inOut.st_dev) << "the temporary folder is on a file system of its own";
 
-  env.workDir = folder + "/out";
+  folders.workDir = folders.output = folder + "/out";
   for (const std::string& extra : {std::string(), std::string("/Y")}) {
     SCOPED_TRACE(extra.empty() ? "a new project" : "replacing it");
     std::vector<std::string> arguments = {"/i", kIris, "/o", "made.otp", "/a", kTemplate, "/hide"};
@@ -223,8 +223,8 @@ TEST_F(ReplaceProjectTest, AProjectWithoutAFolderIsMadeBesideItselfWhateverFileS
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Tree(folder + "/out"), (std::vector<std::string>{"iris.otp", "made.otp", "stderr.txt", "stdout.txt"}));
   }
-  env.workDir = folder;
-  const auto summary = killedprogram::Run(OZ_PROJECT_SUMMARY_TOOL, {"out/made.otp"}, env, "", nullptr);
+  folders.workDir = folders.output = folder;
+  const auto summary = programrunner::RunWithoutDisplay(OZ_PROJECT_SUMMARY_TOOL, {"out/made.otp"}, folders);
   EXPECT_NE(summary.out.find("observations: 150"), std::string::npos) << summary.err;
 }
 

@@ -21,9 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace programrunner;
 
-const std::string kSource = fs::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path().string();
-const std::string kIris = kSource + "/examples/iris.csv";
-const std::string kTemplate = kSource + "/examples/iris_overview.oztemplate";
+const std::string kIris = ExamplePath("iris.csv");
+const std::string kTemplate = ExamplePath("iris_overview.oztemplate");
 
 // The files a page shows from its "<title>_files" folder, by name.
 std::set<std::string> PicturesNamed(const std::string& html, const std::string& title) {
@@ -89,7 +88,8 @@ TEST_F(CommandLineReportFilesTest, AnMhtReportIsAWebArchiveOfThePageAndItsPictur
   EXPECT_FALSE(fs::exists(folder + "/out/iris_report_files")) << "the archive holds its pictures";
   EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
   const RunResult checked =
-      Run("/usr/bin/python3", {kSource + "/app/tests/report/reference/check_report_archive.py", "out/iris_report.mht"});
+      Run("/usr/bin/python3", {std::string(OZ_TEST_DATA_DIR) + "/../report/reference/check_report_archive.py",
+                               "out/iris_report.mht"});
   EXPECT_EQ(checked.status, 0) << checked.err;
   EXPECT_EQ(checked.out.rfind("pictures ", 0), 0u) << checked.out;
 }
