@@ -76,7 +76,7 @@ TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {
   ASSERT_TRUE(fs::exists(folder + "/data/dbus-1/services/org.ozmira.Automation.service"));
   std::ofstream(folder + "/ozmira_automation.py") << OzCOM::AutomationPythonClient();
 
-  const std::string source = fs::path(__FILE__).parent_path().parent_path().string();
+  const std::string source = fs::path(OZ_TEST_DATA_DIR).parent_path().string();
   const RunResult client =
       RunHere(kBusPython, {source + "/reference/automation_road.py", folder, source + "/data/mtcars.csv",
                            folder + "/work", OZ_PRINT_SERIES_TOOL});

@@ -102,7 +102,7 @@ TEST_F(AutomationClickTest, AClickInAScoresPlotsTaskPaneReachesTheClientOnce) {
   const std::string eventsXml = folder + "/events.xml";
   std::ofstream(eventsXml) << "<node>" << AutomationTypes::EventIntrospectionXml(OzCOM::OzmiraEventsType())
                            << "</node>";
-  const std::string source = fs::path(__FILE__).parent_path().parent_path().string();
+  const std::string source = fs::path(OZ_TEST_DATA_DIR).parent_path().string();
   StartClient(source + "/reference/automation_click.py", eventsXml);
   ASSERT_GT(client, 0);
 

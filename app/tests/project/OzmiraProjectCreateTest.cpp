@@ -31,7 +31,7 @@ namespace {
 using namespace projectobjecttest;
 
 std::string DataFile(const char* name) {
-  return (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / name).string();
+  return (std::filesystem::path(OZ_TEST_DATA_DIR) / name).string();
 }
 
 // R's mtcars as imported parts: the car as observation ID, eleven numbers.
