@@ -108,6 +108,15 @@ public:
   // be prepared or the model could not be made; other failures are thrown.
   static bool Create(const char* importLog, DatasetComponents* components, OzmiraProject* project,
                      const char* path, TemplateConfiguration* configuration, bool closeAfter);
+  // Create over an existing project file: the old file (and the files of
+  // alsoReplaced, the filtered projects made from it) stays whole until the
+  // new one is complete and the final rename puts the new one in its place;
+  // the files of alsoReplaced go only after that. Whatever fails or
+  // interrupts the creation before that rename leaves the old files as they
+  // were.
+  static bool CreateReplacing(const char* importLog, DatasetComponents* components, OzmiraProject* project,
+                              const char* path, TemplateConfiguration* configuration, bool closeAfter,
+                              const std::vector<CString>& alsoReplaced);
   bool CreateWorksetAndModel(TemplateConfiguration* configuration);
   bool GenerateTemplateVariables(const TemplateConfiguration* configuration);
 
@@ -171,6 +180,11 @@ private:
 
   // Lets go of a project made by Create (its stream source is the caller's).
   void ReleaseCreated();
+  // Create and CreateReplacing: replace says whether an existing file at
+  // path may be replaced by the final rename.
+  static bool BuildProjectFile(const char* importLog, DatasetComponents* components, OzmiraProject* target,
+                               const char* path, TemplateConfiguration* configuration, bool closeAfter, bool replace,
+                               const std::vector<CString>& alsoReplaced);
 
   std::unique_ptr<Signals> signals;
   ProjectPtr project;

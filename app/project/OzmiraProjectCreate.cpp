@@ -1,6 +1,14 @@
 // Creating a project file from imported data and a template: the dataset,
 // the generated variables, the workset and first model, and the report page.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +34,8 @@
 #include "platform/win/MessageBox.h"
 #include "project/core/NCProject.h"
 #include "reportgen/TextFile.h"
+#include "streams/compound/FileSync.h"
+#include "streams/compound/SaveTemporary.h"
 #include "streams/source/CompoundFileStreamSource.h"
 #include "utilities/Exception.h"
 #include "utilities/files/OvFile.h"
@@ -98,14 +108,72 @@ std::string ReportPageOf(const TemplateConfiguration& configuration) {
   return text;
 }
 
+// The file a creation builds the project in: beside the target, under a
+// name nobody can foresee, made exclusively and recorded (as a save's new
+// file is) for the target before it exists, so that what a killed creation
+// leaves is removed by the next creation or read-write open of the target.
+class CreationWorkFile {
+public:
+  // Also removes what earlier, interrupted creations left for the target.
+  bool Make(const CString& projectPath) {
+    std::string target = projectPath.GetString();
+    for (char& c : target)
+      if (c == '\\') c = '/';
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(target, error);
+    if (error) return false;
+    m_target = absolute.lexically_normal().string();
+    // A killed creation's work file goes with the unpack folder it was opened in.
+    const CString unpackBase = GetProjectTempFolder();
+    SaveTemporary::RemoveLeftoversOf(m_target, [&unpackBase](const std::string& temporary) {
+      if (unpackBase.IsEmpty()) return;
+      CompoundFileStreamSource stale(temporary.c_str(),
+                                     CompoundFileStreamSource::GetTempFolderName(unpackBase, temporary.c_str()));
+      stale.DeleteDirectory();
+    });
+    const std::string folder = absolute.parent_path().string();
+    const int fd = m_temporary.CreateBeside(folder, absolute.filename().string(), {m_target});
+    if (fd < 0) return false;
+    // The project gets the rights a new file gets, not the work file's own.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return true;
+  }
+  CString Path() const { return CString(m_temporary.Path().c_str()); }
+  CString InstalledPath() const { return CString(m_target.c_str()); }
+
+  // The complete work file takes the target's place in one step of the
+  // file system; with replace an existing target is replaced, else it
+  // stays and the answer is false.
+  bool Install(bool replace, CString* errorText) {
+    const std::string& from = m_temporary.Path();
+    const int flags = replace ? 0 : RENAME_NOREPLACE;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, m_target.c_str(), flags) != 0) {
+      if (errorText) *errorText = std::strerror(errno);
+      return false;
+    }
+    filesync::SyncPath(filesync::DirectoryOf(m_target), true);
+    m_temporary.Finish();
+    return true;
+  }
+  // Removes the work file (when it is still the one made here).
+  void Abandon() { m_temporary.Finish(); }
+
+private:
+  SaveTemporary m_temporary;
+  std::string m_target;
+};
+
 // Removes a failed creation's work file and unpack folder.
-void Discard(std::unique_ptr<CompoundFileStreamSource>& source, const CString& workFile) {
+void Discard(std::unique_ptr<CompoundFileStreamSource>& source, CreationWorkFile& work) {
   if (source) {
     source->Close(CompoundFileStreamSource::DiscardChanges, false);
     source->DeleteDirectory();
   }
   source.reset();
-  std::remove(workFile);
+  work.Abandon();
 }
 
 }  // namespace
@@ -226,30 +294,41 @@ bool OzmiraProject::CreateWorksetAndModel(TemplateConfiguration* configuration) 
 
 bool OzmiraProject::Create(const char* importLog, DatasetComponents* components, OzmiraProject* target,
                            const char* path, TemplateConfiguration* configuration, bool closeAfter) {
+  return BuildProjectFile(importLog, components, target, path, configuration, closeAfter, false, {});
+}
+
+bool OzmiraProject::CreateReplacing(const char* importLog, DatasetComponents* components, OzmiraProject* target,
+                                    const char* path, TemplateConfiguration* configuration, bool closeAfter,
+                                    const std::vector<CString>& alsoReplaced) {
+  return BuildProjectFile(importLog, components, target, path, configuration, closeAfter, true, alsoReplaced);
+}
+
+bool OzmiraProject::BuildProjectFile(const char* importLog, DatasetComponents* components, OzmiraProject* target,
+                                     const char* path, TemplateConfiguration* configuration, bool closeAfter,
+                                     bool replace, const std::vector<CString>& alsoReplaced) {
   if (!target || !components) return false;
   const CString projectPath = OvFile::SetFileExtension(path ? path : "", "otp");
   // The project is built in a work file beside the target and renamed into
-  // place at the end: a failure leaves an existing file as it was.
-  const CString workFile =
-      OvFile::GetTempFileNameA(OvPathAppend(OvGetDirectory(projectPath), "." + OvGetFileTitle(projectPath) + ".new.otp"));
-  if (workFile.IsEmpty())
-  {
+  // place at the end: a failure leaves an existing file as it was, and the
+  // rename never crosses file systems.
+  CreationWorkFile work;
+  if (!work.Make(projectPath)) {
     CString text;
     text.Format("The file '%s' cannot be created at specified location. Please check that you have enough "
                 "permissions to create and modify files where you want to save the file.",
                 projectPath.GetString());
     throw Exception(text);
   }
+  const CString workFile = work.Path();
   std::unique_ptr<CompoundFileStreamSource> source;
   try {
-    std::remove(workFile);
     source.reset(OpenCurrentProject(workFile, true));
   } catch (...) {
-    Discard(source, workFile);
+    Discard(source, work);
     throw;
   }
   if (!source) {
-    std::remove(workFile);
+    work.Abandon();
     return false;
   }
   UserComm* comm = UserComm::GetUserComm();
@@ -270,7 +349,7 @@ bool OzmiraProject::Create(const char* importLog, DatasetComponents* components,
     if (target->project->IsBatchProject()) throw Exception("Batch projects cannot be created.");
     if (!target->CreateWorksetAndModel(configuration)) {
       target->ReleaseCreated();
-      Discard(source, workFile);
+      Discard(source, work);
       return false;
     }
     if (configuration && !(configuration->IsGenericTemplate() && configuration->pageText.empty())) {
@@ -287,22 +366,33 @@ bool OzmiraProject::Create(const char* importLog, DatasetComponents* components,
       if (source->Close(CompoundFileStreamSource::KeepChanges, false) != CompoundFileStreamSource::NoError)
         throw Exception("The project could not be saved.");
     }
-    if (!OvFile::Rename(workFile, projectPath)) {
+    CString renameError;
+    if (!work.Install(replace, &renameError)) {
       CString text;
-      text.Format("The project could not be saved as '%s'.", projectPath.GetString());
+      if (!replace && OvFile::FileExists(projectPath))
+        text.Format("The project could not be saved as '%s': a file of that name was made meanwhile.",
+                    projectPath.GetString());
+      else
+        text.Format("The project could not be saved as '%s': %s", projectPath.GetString(), renameError.GetString());
       throw Exception(text);
+    }
+    // The new project stands; only now may the files made from the old one go.
+    for (const CString& file : alsoReplaced) {
+      CString error;
+      if (!OvFile::Remove(file, &error))
+        UserComm::GetUserComm()->InformUser(error, OvSystemInfo::GetApplicationName(), 0);
     }
     if (closeAfter) {
       source.reset();
     } else {
-      source->SetCompoundFileName(projectPath);
+      source->SetCompoundFileName(work.InstalledPath());
       source.release();  // the project holds it now
       const int model = target->project->GetActiveModel();
       if (model > 0) target->SetActiveModel(model);
     }
   } catch (...) {
     target->ReleaseCreated();
-    Discard(source, workFile);
+    Discard(source, work);
     throw;
   }
   return true;

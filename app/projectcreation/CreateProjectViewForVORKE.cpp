@@ -516,20 +516,16 @@ bool CreateProjectViewForVORKE::OnCreateProject() {
     OzImportSpec import(merged.get(), nullptr);
     std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(notAvailable, false, false);
     if (!components) return false;
-    if (OvFile::FileExists(path)) {
-      CString error;
-      for (const CString& file : ListFilteredProjects(path)) OvFile::Remove(file, &error);
-      if (!OvFile::Remove(path, &error)) throw Exception(error);
-    }
+    // An existing project (and its filtered projects) is replaced only by
+    // the creation's final rename; a failed creation leaves it as it was.
     OzmiraProject project(false);
-    if (!OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, path,
-                               &m_templateConfig, true)) {
-      if (OvFile::FileExists(path)) {
-        CString error;
-        OvFile::Remove(path, &error);
-      }
-      return false;
-    }
+    const bool made =
+        OvFile::FileExists(path)
+            ? OzmiraProject::CreateReplacing(GetDatasetDescription(*components), components.get(), &project, path,
+                                             &m_templateConfig, true, ListFilteredProjects(path))
+            : OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, path,
+                                    &m_templateConfig, true);
+    if (!made) return false;
     m_createdPath = path;
     return true;
   } catch (const CancelException&) {

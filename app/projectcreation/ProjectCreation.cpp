@@ -78,20 +78,11 @@ bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool 
       return false;
     }
 
-    if (OvFile::FileExists(path)) {
-      if (!overwrite) return false;
-      // The filtered projects of the old file go with it, so that none of
-      // them is later taken for a filtered project of the new one.
-      std::vector<CString> doomed{path};
-      for (const CString& filtered : ListFilteredProjects(path)) doomed.push_back(filtered);
-      for (const CString& file : doomed) {
-        CString error;
-        if (!OvFile::Remove(file, &error)) {
-          ShowCreationErrorBox(error);
-          return false;
-        }
-      }
-    }
+    // An existing project is replaced only by the creation's final rename:
+    // until the new file is whole, the old one and its filtered projects
+    // stay as they are.
+    const bool replacing = OvFile::FileExists(path);
+    if (replacing && !overwrite) return false;
 
     OzmiraDoc* document = GetOrCreateCurrentDocument();
     const CString notAvailable = document != nullptr ? document->GetNotAvailableText() : CString("N/A");
@@ -100,7 +91,11 @@ bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool 
     if (!components) return false;
     OzmiraProject project(false);
     const CString description = GetDatasetDescription(*components);
-    return OzmiraProject::Create(description, components.get(), &project, path, &configuration, true);
+    if (!replacing) return OzmiraProject::Create(description, components.get(), &project, path, &configuration, true);
+    // The filtered projects of the old file go with it, so that none of
+    // them is later taken for a filtered project of the new one.
+    return OzmiraProject::CreateReplacing(description, components.get(), &project, path, &configuration, true,
+                                          ListFilteredProjects(path));
   } catch (const CancelException&) {
     return false;
   } catch (const Exception& e) {

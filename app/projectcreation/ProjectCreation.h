@@ -22,9 +22,10 @@ void ShowCreationErrorBox(const char* text);
 // Reads the input file, builds the dataset and writes the project with its
 // first model fitted. The project is written as "<folder>/<title>.otp";
 // writtenPath receives that path (the caller opens it). An existing project
-// is replaced only with overwrite, together with its filtered projects;
-// without overwrite the answer is false and nothing is said. Every other
-// failure is shown and answers false; no file is left behind.
+// is replaced only with overwrite, together with its filtered projects, and
+// only once the new project is complete; without overwrite the answer is
+// false and nothing is said. Every other failure is shown and answers
+// false; the old files stay and no work file is left behind.
 bool CreateProjectFromFile(const char* projectPath, const char* inputPath, bool overwrite,
                            TemplateConfiguration& configuration, CString* writtenPath = nullptr);
 

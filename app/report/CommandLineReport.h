@@ -13,6 +13,11 @@ CString PlaceReportPath(const char* reportPath, const char* projectPath);
 bool CheckReportRequest(const char* templatePath, const char* reportPath, CString& errorText);
 
 // Fills a copy of the template from the open project and saves it as the
-// report, its pictures in "<title>_files" beside it. False with the reason
-// in errorText; then no report (and no pictures folder) is left at the path.
+// report, its pictures in "<title>_files" beside it; the pictures an earlier
+// report of that name showed there are removed first, so the folder holds
+// the pictures the page shows. A report named ".mht" or ".mhtml" is a web
+// archive holding its pictures. The run works in a folder of its own inside
+// the program's private temporary folder and removes it before it returns.
+// False with the reason in errorText; then no report (and none of the run's
+// pictures) is left at the path.
 bool WriteReportFromTemplate(const char* templatePath, const char* reportPath, CString& errorText);

@@ -101,11 +101,13 @@ CString OzmiraReportHelper::GetDefaultStyleSheet() const {
 CString OzmiraReportHelper::GetFilesDir() const {
   OzmiraProject* project = GetCurrentProject();
   if (project == nullptr) return GenerateReportHelper::GetFilesDir();
-  CString folder;
-  try {
-    folder = ReportPaths::CombinePath(GenerateReportUtilities::GetTempFilesFolder(), project->GetName() + "_files");
-  } catch (const std::exception&) {
-    return GenerateReportHelper::GetFilesDir();
+  CString folder = m_filesFolderOverride;
+  if (folder.IsEmpty()) {
+    try {
+      folder = ReportPaths::CombinePath(GenerateReportUtilities::GetTempFilesFolder(), project->GetName() + "_files");
+    } catch (const std::exception&) {
+      return GenerateReportHelper::GetFilesDir();
+    }
   }
   std::error_code error;
   std::filesystem::create_directories(folder.GetString(), error);

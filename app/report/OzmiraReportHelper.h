@@ -68,6 +68,11 @@ public:
   // after every start.
   CString m_waitText;
 
+  // While not empty, the pictures of a report go into this folder (a run's
+  // own, removed with it) instead of the files folder shared below the
+  // temporary folder.
+  void SetFilesFolderOverride(const CString& folder) { m_filesFolderOverride = folder; }
+
   static const char kWaitText[];
   static const char kPlotFailure[];
   static const char kListFailure[];
@@ -78,6 +83,7 @@ private:
   CString InsertPicture(ConfigurationSection& favourite, const char* element);
   // The data of the favourite being filled, for the failure texts.
   CString m_favouriteXml;
+  CString m_filesFolderOverride;
 };
 
 // "%d%%" of value * 100 truncated.

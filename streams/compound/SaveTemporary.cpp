@@ -414,7 +414,8 @@ void SaveTemporary::Finish() {
   m_owners.clear();
 }
 
-void SaveTemporary::RemoveLeftoversOf(const std::string& path) {
+void SaveTemporary::RemoveLeftoversOf(const std::string& path,
+                                      const std::function<void(const std::string&)>& onRemoved) {
   const std::string records = RecordFolder();
   if (records.empty() || path.empty()) return;
   const int dirFd = ::open(records.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -463,6 +464,7 @@ void SaveTemporary::RemoveLeftoversOf(const std::string& path) {
           progress = true;
         }
         ::unlinkat(dirFd, name.c_str(), 0);
+        if (record.complete && onRemoved) onRemoved(record.temp);
         done.insert(name);
       }
       ::close(fd);

@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,11 @@ public:
 
   // Removes what killed saves for the file at path left: every temporary
   // whose record names path, and those made for such temporaries. Records
-  // whose writer still runs are left alone.
-  static void RemoveLeftoversOf(const std::string& path);
+  // whose writer still runs are left alone. onRemoved, when given, hears
+  // the path of every temporary whose record went (whether or not its file
+  // was still there), so that the caller can remove what it kept for it.
+  static void RemoveLeftoversOf(const std::string& path,
+                                const std::function<void(const std::string&)>& onRemoved = nullptr);
 
   // The canonical form used in records: the folder resolved, the last name
   // kept as it is.

@@ -139,8 +139,17 @@ const DirEntry* FindDirEntry(const CompoundFile& file, const char* name) {
 // enciphering steps made for this project and left behind: only files the
 // program recorded as its own before it made them, never a user's file
 // with a name like theirs (see SaveTemporary).
-void RemoveSaveLeftovers(const std::string& folder, const std::string& projectName) {
-  SaveTemporary::RemoveLeftoversOf(folder + "/" + projectName);
+// A killed creation of the project (built in such a temporary and opened
+// there) also left the temporary's unpack folder, beside this project's own
+// under the same base folder.
+void RemoveSaveLeftovers(const std::string& folder, const std::string& projectName, const std::string& unpackFolder) {
+  const std::string base = DirectoryOf(unpackFolder);
+  SaveTemporary::RemoveLeftoversOf(folder + "/" + projectName, [&base](const std::string& temporary) {
+    if (base.empty()) return;
+    CompoundFileStreamSource stale(temporary.c_str(),
+                                   CompoundFileStreamSource::GetTempFolderName(base.c_str(), temporary.c_str()));
+    stale.DeleteDirectory();
+  });
 }
 
 void Report(const char* function, const std::string& text) {
@@ -337,7 +346,7 @@ CompoundFileStreamSource::Error CompoundFileStreamSource::Open(OpenMode mode, bo
     m_openMode = static_cast<int>(mode);
     if (!readOnly && m_compoundFile.GetCompoundFileName() != nullptr) {
       const std::string project = m_compoundFile.GetCompoundFileName();
-      RemoveSaveLeftovers(DirectoryOf(project), FileNameOf(project));
+      RemoveSaveLeftovers(DirectoryOf(project), FileNameOf(project), folder);
     }
   }
 

@@ -1,6 +1,7 @@
 #include "KillPoints.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -11,7 +12,12 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -54,13 +60,79 @@ const Real& C() {
 }
 [[maybe_unused]] const Real& g_lookedUpAtStart = C();
 
-// Armed: both descriptors set. Only a forked child arms, and it has one
-// thread.
+// Armed: both descriptors set. A forked child of the tests arms with one
+// thread; a program the library is preloaded into may have more, and their
+// stops are taken one at a time.
 int g_report = -1;
 int g_go = -1;
+std::mutex g_stopMutex;
+// Set once the other side said the disk is full: from then on every call
+// that takes room on a file system fails with ENOSPC.
+std::atomic<bool> g_full{false};
+// The project path a preloaded program is watched for ("" when none); made
+// on first use, as the library's constructor sets it before the file's own
+// objects may be.
+std::string& Mark() {
+  static std::string mark;
+  return mark;
+}
 
 // open and openat take a mode only when they may create a file.
 bool TakesMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string RealFolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return folder;
+  std::string result = real;
+  std::free(real);
+  return result;
+}
+
+// A file in the marked project's folder whose name starts with "." and the
+// project's name and a dot: the names the program gives work files beside it.
+bool IsWorkFileOfMark(const char* path) {
+  if (Mark().empty() || path == nullptr) return false;
+  const std::string name = BaseName(path);
+  const std::string prefix = "." + BaseName(Mark()) + ".";
+  return name.compare(0, prefix.size(), prefix) == 0 && RealFolderOf(path) == RealFolderOf(Mark());
+}
+
+bool IsMark(const char* path) {
+  return !Mark().empty() && path != nullptr && BaseName(path) == BaseName(Mark()) &&
+         RealFolderOf(path) == RealFolderOf(Mark());
+}
+
+bool IsRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Reports kind and waits for the answer: 0 to go on, else the errno the
+// call is to fail with ('N': the disk is full from now on, for calls that
+// take room; 'P': this call is refused).
+int StopAt(char kind, bool takesRoom) {
+  if (g_report < 0 || g_go < 0) return 0;
+  const int saved = errno;
+  std::lock_guard<std::mutex> hold(g_stopMutex);
+  if (C().write(g_report, &kind, 1) != 1) _exit(91);
+  char go = 0;
+  if (::read(g_go, &go, 1) != 1) _exit(91);
+  errno = saved;
+  switch (go) {
+    case 'G': break;
+    case 'N': g_full = true; break;
+    case 'P': return EACCES;
+    default: _exit(91);
+  }
+  return takesRoom && g_full ? ENOSPC : 0;
+}
 
 }  // namespace
 
@@ -74,35 +146,55 @@ void Arm(int report, int go) {
 void Disarm() { g_report = g_go = -1; }
 
 void Stop() {
-  if (g_report < 0 || g_go < 0) return;
-  const int saved = errno;
-  const char stop = 'S';
-  if (C().write(g_report, &stop, 1) != 1) _exit(91);
-  char go = 0;
-  if (::read(g_go, &go, 1) != 1 || go != 'G') _exit(91);
-  errno = saved;
+  if (StopAt('S', false) != 0) _exit(91);
 }
 
 }  // namespace killpoints
 
-using killpoints::Stop;
+#ifdef OZ_KILL_POINTS_PRELOAD
+namespace {
+// Preloaded into a program: armed from the environment,
+// OZ_KILL_POINTS="<report fd> <go fd> [<project path>]"; the variable is
+// taken away so that the program's own children run unarmed, and a child
+// it forks is disarmed.
+__attribute__((constructor)) void ArmFromEnvironment() {
+  const char* value = std::getenv("OZ_KILL_POINTS");
+  if (value == nullptr) return;
+  int report = -1, go = -1, used = 0;
+  if (std::sscanf(value, "%d %d %n", &report, &go, &used) < 2) return;
+  Mark() = value + used;
+  ::unsetenv("OZ_KILL_POINTS");
+  ::pthread_atfork(nullptr, nullptr, [] { killpoints::Disarm(); });
+  killpoints::Arm(report, go);
+}
+}  // namespace
+#endif
+
+// A call fails as the other side asked: -1 with errno set.
+#define OZ_STOP(kind, takesRoom)                       \
+  do {                                                 \
+    if (const int failure = StopAt(kind, takesRoom)) { \
+      errno = failure;                                 \
+      return -1;                                       \
+    }                                                  \
+  } while (false)
 
 // The C library's declarations carry its exception specifications (__THROW);
 // the definitions here repeat them.
 extern "C" {
 
 ssize_t write(int fd, const void* buffer, size_t count) {
-  Stop();
+  OZ_STOP('S', g_report >= 0 && IsRegularFile(fd));
   return C().write(fd, buffer, count);
 }
 
 ssize_t writev(int fd, const struct iovec* parts, int count) {
-  Stop();
+  OZ_STOP('S', g_report >= 0 && IsRegularFile(fd));
   return C().writev(fd, parts, count);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
-  Stop();
+  OZ_STOP('S', true);
   return C().pwrite(fd, buffer, count, offset);
 }
 
@@ -114,7 +206,8 @@ int open(const char* path, int flags, ...) {
     mode = static_cast<mode_t>(va_arg(arguments, int));
     va_end(arguments);
   }
-  Stop();
+  const bool makes = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
+  OZ_STOP(makes && IsWorkFileOfMark(path) ? 'C' : 'S', TakesMode(flags));
   return C().open(path, flags, mode);
 }
 
@@ -126,97 +219,98 @@ int openat(int folder, const char* path, int flags, ...) {
     mode = static_cast<mode_t>(va_arg(arguments, int));
     va_end(arguments);
   }
-  Stop();
+  const bool makes = (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0;
+  OZ_STOP(makes && folder == AT_FDCWD && IsWorkFileOfMark(path) ? 'C' : 'S', TakesMode(flags));
   return C().openat(folder, path, flags, mode);
 }
 
 int mkstemp(char* pattern) {
-  Stop();
+  OZ_STOP('S', true);
   return C().mkstemp(pattern);
 }
 
 int rename(const char* from, const char* to) __THROW {
-  Stop();
+  OZ_STOP(IsMark(to) ? 'R' : 'S', true);
   return C().rename(from, to);
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) __THROW {
-  Stop();
+  OZ_STOP(toFolder == AT_FDCWD && IsMark(to) ? 'R' : 'S', true);
   return C().renameat(fromFolder, from, toFolder, to);
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) __THROW {
-  Stop();
+  OZ_STOP(toFolder == AT_FDCWD && IsMark(to) ? 'R' : 'S', true);
   return C().renameat2(fromFolder, from, toFolder, to, flags);
 }
 
 int unlink(const char* path) __THROW {
-  Stop();
+  OZ_STOP('S', false);
   return C().unlink(path);
 }
 
 int unlinkat(int folder, const char* path, int flags) __THROW {
-  Stop();
+  OZ_STOP('S', false);
   return C().unlinkat(folder, path, flags);
 }
 
 int remove(const char* path) __THROW {
-  Stop();
+  OZ_STOP('S', false);
   return C().remove(path);
 }
 
 int mkdir(const char* path, mode_t mode) __THROW {
-  Stop();
+  OZ_STOP('S', true);
   return C().mkdir(path, mode);
 }
 
 int rmdir(const char* path) __THROW {
-  Stop();
+  OZ_STOP('S', false);
   return C().rmdir(path);
 }
 
 int fsync(int fd) {
-  Stop();
+  OZ_STOP('S', false);
   return C().fsync(fd);
 }
 
 int fdatasync(int fd) {
-  Stop();
+  OZ_STOP('S', false);
   return C().fdatasync(fd);
 }
 
 int truncate(const char* path, off_t length) __THROW {
-  Stop();
+  OZ_STOP('S', length > 0);
   return C().truncate(path, length);
 }
 
 int ftruncate(int fd, off_t length) __THROW {
-  Stop();
+  OZ_STOP('S', length > 0);
   return C().ftruncate(fd, length);
 }
 
 int chmod(const char* path, mode_t mode) __THROW {
-  Stop();
+  OZ_STOP('S', false);
   return C().chmod(path, mode);
 }
 
 int fchmod(int fd, mode_t mode) __THROW {
-  Stop();
+  OZ_STOP('S', false);
   return C().fchmod(fd, mode);
 }
 
 int link(const char* from, const char* to) __THROW {
-  Stop();
+  OZ_STOP('S', true);
   return C().link(from, to);
 }
 
 int symlink(const char* from, const char* to) __THROW {
-  Stop();
+  OZ_STOP('S', true);
   return C().symlink(from, to);
 }
 
 ssize_t sendfile(int to, int from, off_t* offset, size_t count) __THROW {
-  Stop();
+  OZ_STOP('S', true);
   return C().sendfile(to, from, offset, count);
 }
 

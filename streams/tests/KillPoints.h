@@ -9,7 +9,16 @@
 // An armed process reports each such moment on a pipe ('S') and waits for
 // the other side's go-ahead ('G') on a second pipe before it makes the call:
 // the other side can kill it at exactly that moment, without tracing it and
-// without any timing.
+// without any timing. The other side may also answer 'N' (the disk is full
+// from this call on: every later call that takes room fails with ENOSPC)
+// or 'P' (this one call is refused with EACCES).
+//
+// Built as a library of its own (ozkillpoints), the same definitions are
+// preloaded into a program of the build: OZ_KILL_POINTS="<report fd> <go
+// fd> [<project path>]" arms it from the start. With a project path the
+// moments that concern it report their own letters: 'C' where a work file
+// beside it (".<name>." and more) is made exclusively, 'R' where a file is
+// renamed onto it.
 namespace killpoints {
 
 // From now on (in this process) every file-system change first reports 'S'

@@ -11,6 +11,14 @@
 
 #include "app/tests/shell/ProgramRunner.h"
 
+// A file of the repository's examples folder, found from the test data
+// folder's place in the repository (an absolute path, whatever form the
+// compiler was given the test's own file name in).
+inline std::string ExamplePath(const char* name) {
+  return (std::filesystem::path(OZ_TEST_DATA_DIR).parent_path().parent_path().parent_path() / "examples" / name)
+      .string();
+}
+
 class ProgramFolderTest : public ::testing::Test {
 protected:
   // prefix names the folder, so a leftover one tells which test made it.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ struct RunFolders {
   long long addressSpace = 0;
   // Traces the child to read its peak address space as it exits.
   bool measurePeak = false;
+  std::string state;              // XDG_STATE_HOME; empty: as this process has it
+  std::vector<std::string> more;  // further "NAME=value" variables of the child
 };
 
 // VmPeak of a process, in bytes; 0 when it cannot be read.
@@ -77,8 +80,11 @@ inline int WaitTracing(pid_t pid, long long& peak) {
   return status;
 }
 
+// whileRunning, when given, runs in this process once the child is started
+// (with its process id) and before it is waited for.
 inline RunResult RunWithoutDisplay(const std::string& program, const std::vector<std::string>& arguments,
-                                   const RunFolders& folders) {
+                                   const RunFolders& folders,
+                                   const std::function<void(pid_t)>& whileRunning = nullptr) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env;
@@ -86,13 +92,15 @@ inline RunResult RunWithoutDisplay(const std::string& program, const std::vector
     const std::string entry = *e;
     if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
         entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-        entry.rfind("TMPDIR=", 0) == 0)
+        entry.rfind("TMPDIR=", 0) == 0 || (!folders.state.empty() && entry.rfind("XDG_STATE_HOME=", 0) == 0))
       continue;
     env.push_back(entry);
   }
   env.push_back("XDG_CONFIG_HOME=" + folders.config);
   env.push_back("XDG_DATA_HOME=" + folders.data);
   env.push_back("TMPDIR=" + folders.tmp);
+  if (!folders.state.empty()) env.push_back("XDG_STATE_HOME=" + folders.state);
+  env.insert(env.end(), folders.more.begin(), folders.more.end());
   std::vector<char*> args, envp;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -117,6 +125,7 @@ inline RunResult RunWithoutDisplay(const std::string& program, const std::vector
     ::execve(args[0], args.data(), envp.data());
     ::_exit(127);
   }
+  if (pid > 0 && whileRunning) whileRunning(pid);
   RunResult result;
   int status = 0;
   if (pid > 0 && folders.measurePeak) {

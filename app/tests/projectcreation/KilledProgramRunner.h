@@ -1,0 +1,67 @@
+#pragma once
+// Runs the program with the kill-point library preloaded (streams/tests/
+// KillPoints.h): the program stops before each file-system change and the
+// test answers it: go on, the disk is full from here, refuse this call, or
+// kill the program right there. No clock is involved: the program waits at
+// the stop until it is answered or killed.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tests/shell/ProgramRunner.h"
+
+namespace killedprogram {
+
+enum class Answer { Go, DiskFull, Refuse, Kill };
+
+struct Outcome {
+  programrunner::RunResult result;  // status -1 when killed
+  bool killed = false;
+  std::string stops;  // the letter of each stop the program reported, in order
+};
+
+// answer(stop number from 0, letter) decides each stop. mark is the project
+// path whose work file ('C') and final rename ('R') get letters of their own.
+inline Outcome Run(const std::string& program, const std::vector<std::string>& arguments,
+                   programrunner::RunFolders folders, const std::string& mark,
+                   const std::function<Answer(int, char)>& answer) {
+  Outcome outcome;
+  // This side's ends are closed in the program; its own ends stay open.
+  int report[2] = {-1, -1}, go[2] = {-1, -1};
+  if (::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) return outcome;
+  ::fcntl(report[1], F_SETFD, 0);
+  ::fcntl(go[0], F_SETFD, 0);
+  folders.more.push_back(std::string("LD_PRELOAD=") + OZ_KILL_POINTS_LIBRARY);
+  folders.more.push_back("OZ_KILL_POINTS=" + std::to_string(report[1]) + " " + std::to_string(go[0]) + " " + mark);
+  bool started = false;
+  outcome.result = programrunner::RunWithoutDisplay(program, arguments, folders, [&](pid_t pid) {
+    started = true;
+    ::close(report[1]);
+    ::close(go[0]);
+    char letter = 0;
+    for (int stop = 0; ::read(report[0], &letter, 1) == 1; ++stop) {
+      outcome.stops += letter;
+      const Answer decided = answer(stop, letter);
+      if (decided == Answer::Kill) {
+        ::kill(pid, SIGKILL);
+        outcome.killed = true;
+        break;
+      }
+      const char reply = decided == Answer::DiskFull ? 'N' : decided == Answer::Refuse ? 'P' : 'G';
+      if (::write(go[1], &reply, 1) != 1) break;
+    }
+  });
+  if (!started) {
+    ::close(report[1]);
+    ::close(go[0]);
+  }
+  ::close(report[0]);
+  ::close(go[1]);
+  return outcome;
+}
+
+}  // namespace killedprogram

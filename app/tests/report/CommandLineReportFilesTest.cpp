@@ -1,0 +1,97 @@
+// The files a report written from the command line ("/r") leaves: beside an
+// HTML report exactly the pictures its page shows, also when it is written
+// again with "/Y"; a ".mht" report as one web archive holding them; and
+// nothing of the run in the temporary folder outside the program's own
+// private folder, which the run leaves as it found it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/tests/shell/ProgramFolderTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace programrunner;
+
+const std::string kIris = ExamplePath("iris.csv");
+const std::string kTemplate = ExamplePath("iris_overview.oztemplate");
+
+// The files a page shows from its "<title>_files" folder, by name.
+std::set<std::string> PicturesNamed(const std::string& html, const std::string& title) {
+  std::set<std::string> names;
+  const std::regex picture("<img[^>]* src=\"" + title + "_files/([^\"/]+)\"");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), picture); it != std::sregex_iterator(); ++it)
+    names.insert((*it)[1].str());
+  return names;
+}
+
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename());
+  return names;
+}
+
+class CommandLineReportFilesTest : public ProgramFolderTest {
+protected:
+  CommandLineReportFilesTest() : ProgramFolderTest("ozreportfiles") {}
+
+  RunResult Report(const std::string& report) {
+    return Run(OZ_OZMIRA_PROGRAM,
+               {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/r", "out/" + report, "/Y", "/hide"});
+  }
+
+  // What the run left in the temporary folder: any file, and any folder
+  // other than the levels of one private folder (each closed to others and
+  // holding nothing but the next level), which may stay.
+  std::vector<std::string> LeftInTemporaryFolder() {
+    std::vector<std::string> left;
+    const std::string tmp = folder + "/tmp";
+    for (auto it = fs::recursive_directory_iterator(tmp); it != fs::recursive_directory_iterator(); ++it) {
+      const std::string name = fs::relative(it->path(), tmp).string();
+      struct stat st {};
+      const bool level = ::lstat(it->path().c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) == 0 &&
+                         FilesIn(it->path().parent_path()).size() == 1;
+      if (!level) left.push_back(name);
+    }
+    return left;
+  }
+};
+
+TEST_F(CommandLineReportFilesTest, ARewrittenReportKeepsExactlyThePicturesItsPageShows) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const RunResult made = Report("iris_report.html");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string html = ReadAll(folder + "/out/iris_report.html");
+    const std::set<std::string> named = PicturesNamed(html, "iris_report");
+    ASSERT_FALSE(named.empty()) << "the example template shows plots";
+    EXPECT_EQ(FilesIn(folder + "/out/iris_report_files"), named);
+    for (const std::string& name : named) EXPECT_GT(fs::file_size(folder + "/out/iris_report_files/" + name), 8u);
+    EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(CommandLineReportFilesTest, AnMhtReportIsAWebArchiveOfThePageAndItsPictures) {
+  if (std::system("python3 -c 'import email' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  const RunResult made = Report("iris_report.mht");
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(ReadAll(folder + "/out/iris_report.mht").rfind("MIME-Version: 1.0", 0), 0u);
+  EXPECT_FALSE(fs::exists(folder + "/out/iris_report_files")) << "the archive holds its pictures";
+  EXPECT_EQ(LeftInTemporaryFolder(), std::vector<std::string>{});
+  const RunResult checked =
+      Run("/usr/bin/python3", {std::string(OZ_TEST_DATA_DIR) + "/../report/reference/check_report_archive.py",
+                               "out/iris_report.mht"});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  EXPECT_EQ(checked.out.rfind("pictures ", 0), 0u) << checked.out;
+}
+
+}  // namespace
