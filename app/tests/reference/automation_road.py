@@ -18,7 +18,8 @@ import ozmira_automation as oz  # noqa: E402
 from gi.repository import Gio  # noqa: E402
 from automation_support import (E_FAIL, E_INDEX_OUT_OF_BOUNDS, E_INTERNAL_UNKNOWN, E_INVALID_OBJECT_USED,  # noqa: E402
                                 E_INVALID_TEMPLATE, E_INVALIDARG, E_NO_FILE, E_OUTOFMEMORY, S_OK, Builder, code,
-                                connect, expect, failures, finish, obj, process_of)
+                                expect, failures, finish, obj, process_of)
+from bus_expectations import connect  # noqa: E402
 
 DATA_CSV, WORK, PRINT_SERIES = sys.argv[2], sys.argv[3], sys.argv[4]
 TEXTS = {

@@ -23,7 +23,8 @@ sys.path.insert(0, sys.argv[1])
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ozmira_automation as oz  # noqa: E402
 from automation_support import (CLASS_E_CLASSNOTAVAILABLE, E_NO_FILE, E_OUTOFMEMORY, E_PROJECT_NOT_READY,  # noqa: E402
-                                S_OK, Builder, connect, expect, failures, finish, obj, process_of)
+                                S_OK, Builder, expect, failures, finish, obj, process_of)
+from bus_expectations import connect  # noqa: E402
 
 DATA_CSV, WORK, DAEMON = sys.argv[2], sys.argv[3], int(sys.argv[4])
 MIB = 1 << 20

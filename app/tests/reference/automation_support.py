@@ -1,9 +1,15 @@
-"""What the automation clients of the tests share: the codes, the record of
-failed expectations, a bus connection of their own, and the building of
-vectors, matrices and import objects through an application object."""
+"""What the automation clients of the program's tests share: the codes, the
+expectations and bus connection of the transport's clients, and the
+building of vectors, matrices and import objects through an application
+object."""
 import os
+import sys
 
 from gi.repository import Gio, GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "platform", "automation",
+                                "tests", "reference"))
+from bus_expectations import expect, failures  # noqa: E402
 
 S_OK = 0
 E_FAIL = -2147467259
@@ -22,20 +28,6 @@ E_INVALID_OBJECT_USED = code(0x80041005)
 E_NO_FILE = code(0x80041006)
 E_INVALID_TEMPLATE = code(0x80041007)
 E_PROJECT_NOT_READY = code(0x80041009)
-failures = []
-
-
-def expect(label, got, wanted):
-    if got != wanted:
-        failures.append("%s: got %r, wanted %r" % (label, got, wanted))
-
-
-def connect():
-    address = os.environ["DBUS_SESSION_BUS_ADDRESS"]
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-
 def obj(kind, connection, reply, label):
     hr, path = reply
     expect(label, hr, S_OK)
