@@ -80,7 +80,8 @@ protected:
 
 TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {
   ASSERT_NO_FATAL_FAILURE(RegisterHere());
-  const std::string source = fs::path(__FILE__).parent_path().parent_path().string();
+  // The tests folder, absolute whatever form the compiler gave this file's name.
+  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/..";
   const RunResult client =
       RunHere(kBusPython, {source + "/reference/automation_road.py", folder, source + "/data/mtcars.csv",
                            folder + "/work", OZ_PRINT_SERIES_TOOL});
@@ -93,7 +94,8 @@ TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {
 // server with its bus: reference/automation_server_faults.py.
 TEST_F(AutomationBusTest, TheServerKeepsItsBoundsAndEndsWithItsBus) {
   ASSERT_NO_FATAL_FAILURE(RegisterHere());
-  const std::string source = fs::path(__FILE__).parent_path().parent_path().string();
+  // The tests folder, absolute whatever form the compiler gave this file's name.
+  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/..";
   const RunResult client =
       RunHere(kBusPython, {source + "/reference/automation_server_faults.py", folder, source + "/data/mtcars.csv",
                            folder + "/work", std::to_string(bus->Pid())});
