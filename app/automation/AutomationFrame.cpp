@@ -1,5 +1,7 @@
 #include "app/automation/AutomationFrame.h"
 
+#include <cstring>
+
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -94,12 +96,33 @@ HRESULT RunFramed(const std::function<HRESULT()>& work) {
   return RunGuarded(work);
 }
 
+std::size_t TextBytes(std::size_t length) {
+  static const std::size_t inside = std::string().capacity();
+  return sizeof(std::string) + (length > inside ? length + 1 : 0);
+}
+
+std::size_t TextBytes(const std::string& text) { return TextBytes(text.size()); }
+
+std::size_t StringListBytes(const std::vector<std::string>& list) {
+  std::size_t bytes = sizeof(list);
+  for (const std::string& text : list) bytes += TextBytes(text);
+  return bytes;
+}
+
 AutomationObject::AutomationObject(const AutomationInterface& type, ObjectKind kind)
     : DispatchObject(type), m_kind(kind) {
   FrameStateOf().objects[this] = this;
 }
 
 AutomationObject::~AutomationObject() { FrameStateOf().objects.erase(this); }
+
+HRESULT AutomationObject::StoreText(std::string& cell, const char* text) {
+  const std::size_t length = text != nullptr ? std::strlen(text) : 0;
+  if (!HoldBytes(HeldByteCount() - TextBytes(cell) + TextBytes(length))) return E_OUTOFMEMORY;
+  // A fresh string takes exactly the length, as the weighing counted.
+  std::string(text != nullptr ? text : "", length).swap(cell);
+  return S_OK;
+}
 
 AutomationObject* LookupObject(IDispatch* object, ObjectKind kind) {
   if (object == nullptr) return nullptr;

@@ -6,6 +6,8 @@
 // before it is used, so a foreign or dead object is refused instead of
 // being cast. User-interface thread only.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/automation/Dispatch.h"
 #include "platform/classlib/CString.h"
@@ -46,6 +48,10 @@ public:
 
 protected:
   ~AutomationObject() override;
+  // Replaces a stored string by text (null: ""), weighed against the
+  // object's bounds first: E_OUTOFMEMORY, with the cell as it was, when the
+  // object may not grow so.
+  HRESULT StoreText(std::string& cell, const char* text);
 
 private:
   ObjectKind m_kind;
@@ -54,6 +60,14 @@ private:
 // The live object of this server of that kind behind object, or null.
 AutomationObject* LookupObject(IDispatch* object, ObjectKind kind);
 template <class T> T* Lookup(IDispatch* object) { return static_cast<T*>(LookupObject(object, T::kKind)); }
+
+// What a stored string costs in bytes: the string itself, and the heap
+// block of a text too long to stay inside it (a copy or a fresh string
+// allocates exactly its length).
+std::size_t TextBytes(std::size_t length);
+std::size_t TextBytes(const std::string& text);
+// A list of strings, with the list itself.
+std::size_t StringListBytes(const std::vector<std::string>& list);
 
 // A string argument: a null BSTR is the empty string.
 inline CString ArgText(BSTR text) { return CString(text ? text : ""); }

@@ -32,7 +32,10 @@ IDispatch* CreateServerObject(const char* name) {
   if (kind == "Project") return new Project();
   if (kind == "Import") return new Import();
   if (kind == "ResultData") return new ResultData();
-  return nullptr;  // a project-data object needs a request; only a project makes one
+  // A request of no result vector, bound to no model: it answers as a
+  // request of another model would.
+  if (kind == "ProjectData") return new ProjectData(nullptr);
+  return nullptr;
 }
 
 std::string ServerExecutablePath() {
@@ -81,6 +84,7 @@ void RegisterAutomationClasses() {
   for (const ClassInfo& info : Classes()) {
     const char* name = info.name;
     AutomationClasses::Register(info.clsid, info.progIdNoVersion, [name] { return CreateServerObject(name); });
+    AutomationClasses::AddProgId(info.clsid, info.progId);
   }
 }
 

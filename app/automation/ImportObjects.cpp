@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/automation/AutomationTypes.h"
 #include "app/automation/Vectors.h"
@@ -62,12 +63,17 @@ std::string NormaliseImportCell(const std::string& text, const char* notAvailabl
 
 Import::Import() : AutomationObject(ImportType(), kKind) {}
 
+std::size_t Import::AddedListBytes(BSTR label, const StringVector& names) const {
+  return AutomationMemory::Sum(HeldByteCount(), TextBytes(label ? std::strlen(label) : 0) + names.HeldByteCount());
+}
+
 HRESULT Import::AddObservationNames(BSTR label, IDispatch* names) {
   return RunFramed([&]() -> HRESULT {
     if (names == nullptr) return E_NULL_POINTER;
     StringVector* vector = Lookup<StringVector>(names);
     if (vector == nullptr) return E_INVALID_OBJECT_USED;
     if (vector->Storage() == nullptr) return E_INTERNAL_UNKNOWN;
+    if (!HoldBytes(AddedListBytes(label, *vector))) return E_OUTOFMEMORY;
     observationLabels.push_back(label ? label : "");
     observationColumns.push_back(*vector->Storage());
     return S_OK;
@@ -80,6 +86,7 @@ HRESULT Import::AddVariableNames(BSTR label, IDispatch* names) {
     StringVector* vector = Lookup<StringVector>(names);
     if (vector == nullptr) return E_INVALID_OBJECT_USED;
     if (vector->Storage() == nullptr) return E_INTERNAL_UNKNOWN;
+    if (!HoldBytes(AddedListBytes(label, *vector))) return E_OUTOFMEMORY;
     variableLabels.push_back(label ? label : "");
     variableRows.push_back(*vector->Storage());
     return S_OK;
@@ -92,7 +99,12 @@ HRESULT Import::AddDataMatrix(IDispatch* matrix) {
     StringMatrix* data = Lookup<StringMatrix>(matrix);
     if (data == nullptr) return E_INVALID_OBJECT_USED;
     if (data->Storage() == nullptr) return E_INTERNAL_UNKNOWN;
+    // The copy weighs what the matrix holds; the old rows go before it is
+    // made, so that both are never held at once.
+    if (!HoldBytes(AutomationMemory::Sum(HeldByteCount() - m_dataBytes, data->HeldByteCount()))) return E_OUTOFMEMORY;
+    std::vector<std::vector<std::string>>().swap(dataRows);
     dataRows = *data->Storage();
+    m_dataBytes = data->HeldByteCount();
     return S_OK;
   });
 }
@@ -125,7 +137,7 @@ TemplateSettings::TemplateSettings() : AutomationObject(TemplateSettingsType(), 
 HRESULT TemplateSettings::SetVariableType(long index, long type) {
   return RunFramed([&]() -> HRESULT {
     if (index < 1) return E_INDEX_OUT_OF_BOUNDS;
-    if (static_cast<std::size_t>(index) > SafeArrayMaxCells()) return E_OUTOFMEMORY;
+    if (!HoldBytes(AutomationMemory::Product(std::size_t(index), sizeof(int)))) return E_OUTOFMEMORY;
     variableTypes.resize(static_cast<std::size_t>(index), VART_NOT_SET);
     variableTypes[index - 1] = int(type);
     return S_OK;

@@ -14,6 +14,8 @@ struct AutomationTemplateSettings;
 
 namespace OzCOM {
 
+class StringVector;
+
 class Import : public AutomationObject {
 public:
   static constexpr ObjectKind kKind = ObjectKind::Import;
@@ -41,7 +43,10 @@ protected:
   HRESULT InvokeMember(const AutomationMember& member, const VARIANT* args, VARIANT* result) override;
 
 private:
+  // What the object holds once the label and a copy of names are added.
+  std::size_t AddedListBytes(BSTR label, const StringVector& names) const;
   std::string m_name;
+  std::size_t m_dataBytes = 0;  // of dataRows
 };
 
 class TemplateSettings : public AutomationObject {

@@ -1,5 +1,8 @@
 #include "app/automation/OzmiraObject.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "app/taskpane/CustomActions.h"
 
 #include "app/automation/AutomationTypes.h"
@@ -36,6 +39,14 @@ Ozmira*& CurrentOzmiraObject() {
 // Closes every document without asking to save changes.
 void CloseDocumentsUnasked() {
   if (CWinApp* app = AfxGetApp()) app->CloseAllDocuments(TRUE);
+}
+
+// A project path as a client may give it: absolute ("\\" counts as "/"),
+// as the server's working folder is nothing a client can know.
+std::string AbsoluteProjectPath(BSTR path) {
+  std::string text = path != nullptr ? path : "";
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return !text.empty() && text.front() == '/' ? text : std::string();
 }
 
 // Runs the initialisation of a new object and hands it out only when it
@@ -155,6 +166,10 @@ HRESULT Ozmira::CreateProject(BSTR projectPath, BSTR templatePath, IDispatch* im
     Import* import = Lookup<Import>(importObject);
     TemplateSettings* settings = settingsObject != nullptr ? Lookup<TemplateSettings>(settingsObject) : nullptr;
     if (import == nullptr || (settingsObject != nullptr && settings == nullptr)) return E_INVALID_OBJECT_USED;
+    // No project without a place of its own the client chose: an empty
+    // path would leave it in the temporary folder only.
+    const std::string path = AbsoluteProjectPath(projectPath);
+    if (path.empty()) return E_NO_FILE;
     if (const HRESULT shape = import->CheckShape(); FAILED(shape)) return shape;
     auto* project = new Project();
     try {
@@ -162,7 +177,7 @@ HRESULT Ozmira::CreateProject(BSTR projectPath, BSTR templatePath, IDispatch* im
       CloseDocumentsUnasked();
       AutomationTemplateSettings creation;
       if (settings != nullptr) creation = settings->ToCreationSettings();
-      const HRESULT hr = CreateProjectFromData(GetOzmiraApp(), projectPath ? projectPath : "", ArgText(templatePath),
+      const HRESULT hr = CreateProjectFromData(GetOzmiraApp(), path.c_str(), ArgText(templatePath),
                                                sheet.get(), settings != nullptr ? &creation : nullptr);
       if (FAILED(hr)) {
         project->Release();
@@ -185,7 +200,14 @@ HRESULT Ozmira::OpenProject(BSTR projectPath, BSTR templatePath, IDispatch** out
     auto* project = new Project();
     try {
       CloseDocumentsUnasked();
-      const HRESULT hr = OpenProjectForAutomation(GetOzmiraApp(), ArgText(templatePath), projectPath ? projectPath : "");
+      // A folder or a relative path names no project file the client knows.
+      const std::string path = AbsoluteProjectPath(projectPath);
+      std::error_code ec;
+      if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        project->Release();
+        return E_NO_FILE;
+      }
+      const HRESULT hr = OpenProjectForAutomation(GetOzmiraApp(), ArgText(templatePath), path.c_str());
       if (FAILED(hr)) {
         project->Release();
         return hr;

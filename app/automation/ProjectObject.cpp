@@ -123,7 +123,10 @@ HRESULT Project::GetVariableIDLabels(IDispatch** labels) {
     std::vector<std::string> names;
     for (const CString& label : OpenProjectObject()->GetVariableIDLabels()) names.emplace_back(label);
     auto* vector = new StringVector();
-    vector->SetStorage(std::move(names));
+    if (!vector->SetStorage(std::move(names))) {
+      vector->Release();
+      return E_OUTOFMEMORY;
+    }
     *labels = vector;
     return S_OK;
   });
@@ -219,7 +222,10 @@ HRESULT Project::GetCurrentData(long selector, IDispatch** data) {
       }
     }
     auto* result = new ResultData();
-    result->SetTables(std::move(tables));
+    if (const HRESULT hr = result->SetTables(std::move(tables)); FAILED(hr)) {
+      result->Release();
+      return hr;
+    }
     *data = result;
     return S_OK;
   });
@@ -231,7 +237,10 @@ HRESULT Project::GetProjectDataNames(IDispatch** names) {
     std::vector<std::string> list;
     for (const auto& entry : OzProjectDataRegistry::Instance().GetPrototypes()) list.push_back(entry.first);
     auto* vector = new StringVector();
-    vector->SetStorage(std::move(list));
+    if (!vector->SetStorage(std::move(list))) {
+      vector->Release();
+      return E_OUTOFMEMORY;
+    }
     *names = vector;
     return S_OK;
   });

@@ -1,5 +1,7 @@
 #include "app/automation/ResultObjects.h"
 
+#include <algorithm>
+
 #include "app/automation/AutomationTypes.h"
 #include "app/automation/Vectors.h"
 #include "app/document/OzmiraDoc.h"
@@ -23,11 +25,35 @@ int OpenProjectActiveModel() {
 ResultData::ResultData() : AutomationObject(ResultDataType(), kKind) {}
 ResultData::~ResultData() = default;
 
-void ResultData::SetTables(std::vector<Table> tables) {
-  m_tables = std::move(tables);
+HRESULT ResultData::SetTables(std::vector<Table> tables) {
+  m_tables.clear();
   m_lists.clear();
+  std::size_t bytes = 0;
+  for (const Table& given : tables) {
+    const ::ProjectData& table = *given.table;
+    Kept kept;
+    kept.values = given.table;
+    kept.dataSource = given.dataSource;
+    kept.columns = table.SizeColumns();
+    kept.rowAliases = std::max(0, table.SizeRowAliases());
+    kept.columnAliases = std::max(0, table.SizeColumnAliases());
+    for (int r = 1; r <= table.SizeRows(); ++r)
+      for (int k = 1; k <= kept.rowAliases; ++k)
+        kept.rowNames.emplace_back(static_cast<const char*>(table.GetRowName(r, k)));
+    for (int c = 1; c <= kept.columns; ++c)
+      for (int k = 1; k <= kept.columnAliases; ++k)
+        kept.columnNames.emplace_back(static_cast<const char*>(table.GetColumnName(c, k)));
+    bytes = AutomationMemory::Sum(bytes, std::size_t(table.SizeRows()) * std::size_t(kept.columns) * sizeof(float));
+    bytes = AutomationMemory::Sum(bytes, StringListBytes(kept.rowNames) + StringListBytes(kept.columnNames));
+    m_tables.push_back(std::move(kept));
+  }
+  if (!HoldBytes(bytes)) {
+    m_tables.clear();
+    return E_OUTOFMEMORY;
+  }
   for (std::size_t t = 0; t < m_tables.size(); ++t)
-    for (int r = 1; r <= m_tables[t].table->SizeRows(); ++r) m_lists.emplace_back(t, r);
+    for (int r = 1; r <= m_tables[t].values->SizeRows(); ++r) m_lists.emplace_back(t, r);
+  return S_OK;
 }
 
 HRESULT ResultData::GetNumberOfLists(long* count) {
@@ -51,9 +77,9 @@ HRESULT ResultData::GetNumberOfIDs(long list, long* variableIDs, long* valueIDs)
   return RunFramed([&]() -> HRESULT {
     if (!ListOk(list)) return E_INDEX_OUT_OF_BOUNDS;
     if (variableIDs == nullptr || valueIDs == nullptr) return E_NULL_POINTER;
-    const ::ProjectData& table = *m_tables[m_lists[list - 1].first].table;
-    *variableIDs = table.SizeRowAliases();
-    *valueIDs = table.SizeColumnAliases();
+    const Kept& table = m_tables[m_lists[list - 1].first];
+    *variableIDs = table.rowAliases;
+    *valueIDs = table.columnAliases;
     return S_OK;
   });
 }
@@ -63,11 +89,14 @@ HRESULT ResultData::GetValues(long list, IDispatch** values) {
     if (!ListOk(list)) return E_INDEX_OUT_OF_BOUNDS;
     if (values == nullptr) return E_NULL_POINTER;
     const auto [t, r] = m_lists[list - 1];
-    const ::ProjectData& table = *m_tables[t].table;
-    std::vector<float> row(static_cast<std::size_t>(table.SizeColumns()));
-    for (int c = 1; c <= table.SizeColumns(); ++c) row[c - 1] = table.GetData(r, c);
+    const Kept& table = m_tables[t];
+    std::vector<float> row(static_cast<std::size_t>(table.columns));
+    for (int c = 1; c <= table.columns; ++c) row[c - 1] = table.values->GetData(r, c);
     auto* vector = new FloatVector();
-    vector->SetStorage(std::move(row));
+    if (!vector->SetStorage(std::move(row))) {
+      vector->Release();
+      return E_OUTOFMEMORY;
+    }
     *values = vector;
     return S_OK;
   });
@@ -78,9 +107,9 @@ HRESULT ResultData::GetVariableID(long list, long idNumber, BSTR* id) {
     if (!ListOk(list)) return E_INDEX_OUT_OF_BOUNDS;
     if (id == nullptr) return E_NULL_POINTER;
     const auto [t, r] = m_lists[list - 1];
-    const ::ProjectData& table = *m_tables[t].table;
-    if (idNumber < 1 || idNumber > table.SizeRowAliases()) return E_INDEX_OUT_OF_BOUNDS;
-    *id = SysAllocString(table.GetRowName(r, int(idNumber)));
+    const Kept& table = m_tables[t];
+    if (idNumber < 1 || idNumber > table.rowAliases) return E_INDEX_OUT_OF_BOUNDS;
+    *id = SysAllocString(table.rowNames[std::size_t(r - 1) * table.rowAliases + std::size_t(idNumber - 1)].c_str());
     return S_OK;
   });
 }
@@ -89,10 +118,11 @@ HRESULT ResultData::GetValueID(long list, long valueIndex, long idNumber, BSTR* 
   return RunFramed([&]() -> HRESULT {
     if (!ListOk(list)) return E_INDEX_OUT_OF_BOUNDS;
     if (id == nullptr) return E_NULL_POINTER;
-    const ::ProjectData& table = *m_tables[m_lists[list - 1].first].table;
-    if (idNumber < 1 || idNumber > table.SizeColumnAliases() || valueIndex < 1 || valueIndex > table.SizeColumns())
+    const Kept& table = m_tables[m_lists[list - 1].first];
+    if (idNumber < 1 || idNumber > table.columnAliases || valueIndex < 1 || valueIndex > table.columns)
       return E_INDEX_OUT_OF_BOUNDS;
-    *id = SysAllocString(table.GetColumnName(int(valueIndex), int(idNumber)));
+    *id = SysAllocString(
+        table.columnNames[std::size_t(valueIndex - 1) * table.columnAliases + std::size_t(idNumber - 1)].c_str());
     return S_OK;
   });
 }
@@ -137,14 +167,14 @@ HRESULT ResultData::InvokeMember(const AutomationMember& member, const VARIANT* 
 // Project data.
 
 ProjectData::ProjectData(OzProjectData* request)
-    : AutomationObject(ProjectDataType(), kKind), m_request(request), m_model(OpenProjectActiveModel()) {}
+    : AutomationObject(ProjectDataType(), kKind), m_request(request), m_model(request ? OpenProjectActiveModel() : -1) {}
 
 ProjectData::~ProjectData() = default;
 
 HRESULT ProjectData::CheckBinding() const {
   const int model = OpenProjectActiveModel();
   if (model < 0) return E_PROJECT_NOT_READY;
-  if (model != m_model) return E_INVALID_OBJECT_USED;
+  if (!m_request || model != m_model) return E_INVALID_OBJECT_USED;
   return S_OK;
 }
 
@@ -169,7 +199,11 @@ HRESULT ProjectData::GetData(IDispatch** out) {
     std::unique_ptr<::ProjectData> table = m_request->GetData();
     if (!table) throw Exception("No data for the requested vector.");
     auto* result = new ResultData();
-    result->SetTables({{std::shared_ptr<const ::ProjectData>(std::move(table)), std::string()}});
+    if (const HRESULT hr = result->SetTables({{std::shared_ptr<const ::ProjectData>(std::move(table)), std::string()}});
+        FAILED(hr)) {
+      result->Release();
+      return hr;
+    }
     *out = result;
     return S_OK;
   });

@@ -14,6 +14,10 @@ class ProjectData;
 
 namespace OzCOM {
 
+// Keeps what it reads: the values of each table (a share of it) and the
+// names of its rows and columns, copied out when it is filled, because a
+// table's IDs name them through the project that made it, which may close
+// while the client still reads.
 class ResultData : public AutomationObject {
 public:
   static constexpr ObjectKind kKind = ObjectKind::ResultData;
@@ -23,8 +27,9 @@ public:
   };
   ResultData();
   ~ResultData() override;
-  // Once, on a new object.
-  void SetTables(std::vector<Table> tables);
+  // Once, on a new object: E_OUTOFMEMORY, with no tables kept, beyond the
+  // memory bounds.
+  HRESULT SetTables(std::vector<Table> tables);
 
   HRESULT GetNumberOfLists(long* count);
   HRESULT GetListInfo(long list, BSTR* dataSource);
@@ -37,15 +42,24 @@ protected:
   HRESULT InvokeMember(const AutomationMember& member, const VARIANT* args, VARIANT* result) override;
 
 private:
+  struct Kept {
+    std::shared_ptr<const ProjectData> values;
+    std::string dataSource;
+    int columns = 0, rowAliases = 0, columnAliases = 0;
+    std::vector<std::string> rowNames;     // row r, ID kind k at (r - 1) * rowAliases + k - 1
+    std::vector<std::string> columnNames;  // column c, ID kind k at (c - 1) * columnAliases + k - 1
+  };
   bool ListOk(long list) const { return list >= 1 && static_cast<std::size_t>(list) <= m_lists.size(); }
-  std::vector<Table> m_tables;
+  std::vector<Kept> m_tables;
   std::vector<std::pair<std::size_t, int>> m_lists;  // {table, row}
 };
 
 class ProjectData : public AutomationObject {
 public:
   static constexpr ObjectKind kKind = ObjectKind::ProjectData;
-  // Takes the request; binds to the active model of the open project.
+  // Takes the request; binds to the active model of the open project. One
+  // without a request (made through its class factory) is bound to no
+  // model and answers as a request of another model does.
   explicit ProjectData(OzProjectData* request);
   ~ProjectData() override;
 
@@ -57,8 +71,6 @@ public:
   HRESULT SetIndex(long index);
   HRESULT SetPredictionSet(long predictionSet);
   HRESULT SetFromToIndexes(IDispatch* from, IDispatch* to);
-
-  const OzProjectData& Request() const { return *m_request; }
 
 protected:
   HRESULT InvokeMember(const AutomationMember& member, const VARIANT* args, VARIANT* result) override;

@@ -6,6 +6,9 @@ namespace OzCOM {
 
 namespace {
 
+using AutomationMemory::Product;
+using AutomationMemory::Sum;
+
 bool VectorPositionOk(long pos, std::size_t size) { return pos >= 1 && static_cast<std::size_t>(pos) <= size; }
 
 void PutLong(VARIANT* result, long value) { result->vt = VT_I4, result->lVal = std::int32_t(value); }
@@ -29,10 +32,20 @@ StringVector::StringVector() : AutomationObject(StringVectorType(), kKind) {}
 
 HRESULT StringVector::Init(long size) {
   m_data.reset();
+  HoldBytes(0);
   if (size < 0) return E_FAIL;
-  if (static_cast<std::size_t>(size) > SafeArrayMaxCells()) return E_OUTOFMEMORY;
+  if (!HoldBytes(Sum(sizeof(std::vector<std::string>), Product(std::size_t(size), TextBytes(0)))))
+    return E_OUTOFMEMORY;
   m_data.emplace(static_cast<std::size_t>(size));
   return S_OK;
+}
+
+bool StringVector::SetStorage(std::vector<std::string> data) {
+  m_data.reset();
+  HoldBytes(0);
+  if (!HoldBytes(StringListBytes(data))) return false;
+  m_data = std::move(data);
+  return true;
 }
 
 HRESULT StringVector::GetSize(long* size) {
@@ -53,8 +66,7 @@ HRESULT StringVector::SetData(long pos, BSTR data) {
   return RunFramed([&]() -> HRESULT {
     if (!m_data) return E_INTERNAL_UNKNOWN;
     if (!VectorPositionOk(pos, m_data->size())) return E_INDEX_OUT_OF_BOUNDS;
-    (*m_data)[pos - 1] = data ? data : "";
-    return S_OK;
+    return StoreText((*m_data)[pos - 1], data);
   });
 }
 
@@ -83,18 +95,23 @@ FloatVector::FloatVector() : AutomationObject(FloatVectorType(), kKind) {}
 
 HRESULT FloatVector::Init(long size) {
   m_data.reset();
+  HoldBytes(0);
   m_missing = 0;
   if (size < 0) return E_FAIL;
-  if (static_cast<std::size_t>(size) > SafeArrayMaxCells()) return E_OUTOFMEMORY;
+  if (!HoldBytes(Sum(sizeof(std::vector<float>), Product(std::size_t(size), sizeof(float))))) return E_OUTOFMEMORY;
   m_data.emplace(static_cast<std::size_t>(size), kMissing);
   m_missing = m_data->size();
   return S_OK;
 }
 
-void FloatVector::SetStorage(std::vector<float> data) {
+bool FloatVector::SetStorage(std::vector<float> data) {
+  m_data.reset();
+  HoldBytes(0);
   m_missing = 0;
+  if (!HoldBytes(Sum(sizeof(data), Product(data.size(), sizeof(float))))) return false;
   for (float value : data) m_missing += value == kMissing ? 1 : 0;
   m_data = std::move(data);
+  return true;
 }
 
 HRESULT FloatVector::GetSize(long* size) {
@@ -148,8 +165,9 @@ IntVector::IntVector() : AutomationObject(IntVectorType(), kKind) {}
 
 HRESULT IntVector::Init(long size) {
   m_data.reset();
+  HoldBytes(0);
   if (size < 0) return E_FAIL;
-  if (static_cast<std::size_t>(size) > SafeArrayMaxCells()) return E_OUTOFMEMORY;
+  if (!HoldBytes(Sum(sizeof(std::vector<int>), Product(std::size_t(size), sizeof(int))))) return E_OUTOFMEMORY;
   m_data.emplace(static_cast<std::size_t>(size), -99);
   return S_OK;
 }
@@ -196,9 +214,10 @@ StringMatrix::StringMatrix() : AutomationObject(StringMatrixType(), kKind) {}
 
 HRESULT StringMatrix::Init(long rows, long columns) {
   m_data.reset();
+  HoldBytes(0);
   if (rows <= 0 || columns <= 0) return E_FAIL;
-  // The product is checked in wide arithmetic so that no size wraps round.
-  if (static_cast<unsigned long long>(rows) * static_cast<unsigned long long>(columns) > SafeArrayMaxCells())
+  const std::size_t rowBytes = Sum(sizeof(std::vector<std::string>), Product(std::size_t(columns), TextBytes(0)));
+  if (!HoldBytes(Sum(sizeof(std::vector<std::vector<std::string>>), Product(std::size_t(rows), rowBytes))))
     return E_OUTOFMEMORY;
   m_data.emplace(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(columns)));
   return S_OK;
@@ -238,8 +257,7 @@ HRESULT StringMatrix::SetData(long row, long column, BSTR data) {
     if (!m_data) return E_INTERNAL_UNKNOWN;
     if (!VectorPositionOk(row, m_data->size()) || !VectorPositionOk(column, m_data->front().size()))
       return E_INDEX_OUT_OF_BOUNDS;
-    (*m_data)[row - 1][column - 1] = data ? data : "";
-    return S_OK;
+    return StoreText((*m_data)[row - 1][column - 1], data);
   });
 }
 

@@ -2,7 +2,9 @@
 // The small carriers of lists and tables between a client and the program:
 // strings, 32-bit floats, 32-bit integers and a rectangle of strings, all
 // with 1-based positions. An object made through its class factory has no
-// storage until a creating method initialises it.
+// storage until a creating method initialises it. What a storage holds is
+// weighed in bytes against the bounds of one object and of its client
+// before it is made or grows (E_OUTOFMEMORY beyond them).
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +23,9 @@ public:
   HRESULT GetData(long pos, BSTR* data);
   HRESULT SetData(long pos, BSTR data);
   // The storage, for the objects that read and fill it; null without one.
-  std::vector<std::string>* Storage() { return m_data ? &*m_data : nullptr; }
-  void SetStorage(std::vector<std::string> data) { m_data = std::move(data); }
+  const std::vector<std::string>* Storage() const { return m_data ? &*m_data : nullptr; }
+  // False, leaving the object without storage, beyond the memory bounds.
+  bool SetStorage(std::vector<std::string> data);
 
 protected:
   HRESULT InvokeMember(const AutomationMember& member, const VARIANT* args, VARIANT* result) override;
@@ -43,7 +46,8 @@ public:
   HRESULT SetData(long pos, float data);
   std::size_t MissingCount() const { return m_missing; }
   const std::vector<float>* Storage() const { return m_data ? &*m_data : nullptr; }
-  void SetStorage(std::vector<float> data);
+  // False, leaving the object without storage, beyond the memory bounds.
+  bool SetStorage(std::vector<float> data);
 
 protected:
   HRESULT InvokeMember(const AutomationMember& member, const VARIANT* args, VARIANT* result) override;
@@ -76,7 +80,7 @@ public:
   static constexpr ObjectKind kKind = ObjectKind::StringMatrix;
   StringMatrix();
   // E_FAIL (and no storage) unless both counts are above 0; E_OUTOFMEMORY,
-  // before anything is allocated, for more cells than a table may hold.
+  // before anything is allocated, for more bytes than an object may hold.
   HRESULT Init(long rows, long columns);
   HRESULT GetNumberOfRows(long* rows);
   HRESULT GetNumberOfColumns(long* columns);

@@ -12,6 +12,15 @@ struct AutomationClass {
   GUID clsid;
   std::string progId;
   std::function<IDispatch*()> create;
+  std::vector<std::string> otherProgIds;
+
+  bool IsNamed(const char* name) const {
+    if (!name) return false;
+    if (strcasecmp(progId.c_str(), name) == 0) return true;
+    for (const std::string& other : otherProgIds)
+      if (strcasecmp(other.c_str(), name) == 0) return true;
+    return false;
+  }
 };
 
 std::mutex& ClassesMutex() {
@@ -57,7 +66,14 @@ namespace AutomationClasses {
 void Register(const GUID& clsid, const char* progId, std::function<IDispatch*()> create) {
   std::lock_guard<std::mutex> lock(ClassesMutex());
   EraseAutomationClass(clsid);
-  Classes().push_back({clsid, progId ? progId : "", std::move(create)});
+  Classes().push_back({clsid, progId ? progId : "", std::move(create), {}});
+}
+
+void AddProgId(const GUID& clsid, const char* progId) {
+  if (!progId || !*progId) return;
+  std::lock_guard<std::mutex> lock(ClassesMutex());
+  for (AutomationClass& c : Classes())
+    if (OvUuidCompare(&c.clsid, &clsid) == 0) c.otherProgIds.push_back(progId);
 }
 
 void Unregister(const GUID& clsid) {
@@ -81,7 +97,7 @@ HRESULT CreateInstance(const char* progId, IDispatch** object) {
   {
     std::lock_guard<std::mutex> lock(ClassesMutex());
     for (const AutomationClass& c : Classes())
-      if (progId && strcasecmp(c.progId.c_str(), progId) == 0) create = c.create;
+      if (c.IsNamed(progId)) create = c.create;
   }
   if (!create) return CLASS_E_CLASSNOTAVAILABLE;
   return CreateFrom(create, object);

@@ -14,6 +14,9 @@ namespace AutomationClasses {
 
 // create returns a new object with one reference, or null.
 void Register(const GUID& clsid, const char* progId, std::function<IDispatch*()> create);
+// Another ProgID the class is created by (a versioned one beside its
+// version-independent ProgID); List keeps the first.
+void AddProgId(const GUID& clsid, const char* progId);
 void Unregister(const GUID& clsid);
 HRESULT CreateInstance(const GUID& clsid, IDispatch** object);
 HRESULT CreateInstance(const char* progId, IDispatch** object);

@@ -10,6 +10,7 @@
 #include "platform/automation/ClassFactory.h"
 #include "platform/automation/ConnectionPoint.h"
 #include "platform/automation/Dispatch.h"
+#include "platform/automation/MemoryBudget.h"
 #include "platform/automation/TypeExport.h"
 
 namespace {
@@ -59,7 +60,11 @@ struct DbusAutomationServer::Impl {
   guint ownerId = 0;
   guint rootRegistration = 0;
   guint nameSubscription = 0;
+  gulong closedHandler = 0;
   bool nameAcquired = false, nameLost = false;
+  // The bus closed the connection or took the name: nobody can reach the
+  // objects any more, so the server has nothing left to serve.
+  bool busEnded = false;
   GMainLoop* loop = nullptr;
   std::map<std::string, const AutomationInterface*> interfaces;
   std::map<std::string, GDBusNodeInfo*> introspection;
@@ -67,6 +72,8 @@ struct DbusAutomationServer::Impl {
   std::map<std::string, ObjectEntry> objects;
   std::map<std::string, unsigned> nextNumber;
   std::vector<AdviseRecord> advised;
+  // What each client's objects hold together, by its unique bus name.
+  std::map<std::string, std::shared_ptr<AutomationMemoryAccount>> accounts;
 
   ~Impl() {
     for (auto& [name, info] : introspection) g_dbus_node_info_unref(info);
@@ -78,6 +85,8 @@ struct DbusAutomationServer::Impl {
   std::string Export(IDispatch* object, const std::string& owner);
   void Drop(const std::string& path);
   void DropOwner(const std::string& owner);
+  std::shared_ptr<AutomationMemoryAccount> AccountOf(const std::string& client);
+  void EndOfBus();
 
   HRESULT ToVariant(const std::string& sender, GVariant* value, VARTYPE type, VARIANT& out);
   GVariant* FromVariant(const std::string& owner, const VARIANT& value, VARTYPE type);
@@ -181,7 +190,22 @@ void OnNameOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gcha
     static_cast<DbusAutomationServer::Impl*>(data)->DropOwner(name);
 }
 
+void OnConnectionClosed(GDBusConnection*, gboolean, GError*, gpointer data) {
+  static_cast<DbusAutomationServer::Impl*>(data)->EndOfBus();
+}
+
 }  // namespace
+
+std::shared_ptr<AutomationMemoryAccount> DbusAutomationServer::Impl::AccountOf(const std::string& client) {
+  std::shared_ptr<AutomationMemoryAccount>& account = accounts[client];
+  if (!account) account = std::make_shared<AutomationMemoryAccount>();
+  return account;
+}
+
+void DbusAutomationServer::Impl::EndOfBus() {
+  busEnded = true;
+  if (loop) g_main_loop_quit(loop);
+}
 
 std::string DbusAutomationServer::Impl::Export(IDispatch* object, const std::string& owner) {
   const AutomationInterface& type = object->GetTypeInfo();
@@ -230,6 +254,7 @@ void DbusAutomationServer::Impl::DropOwner(const std::string& owner) {
   for (const auto& [path, entry] : objects)
     if (entry.owner == owner) paths.push_back(path);
   for (const std::string& path : paths) Drop(path);
+  accounts.erase(owner);
 }
 
 HRESULT DbusAutomationServer::Impl::ToVariant(const std::string& sender, GVariant* value, VARTYPE type, VARIANT& out) {
@@ -332,6 +357,8 @@ void DbusAutomationServer::Impl::CallObject(const std::string& sender, const std
     g_dbus_method_invocation_return_value(invocation, ReplyOf(E_INVALIDARG, resultType, nullptr));
     return;
   }
+  // What the call makes is held on the caller's account.
+  const AutomationMemory::ClientCall call(AccountOf(sender));
   IDispatch* object = found->second.object;
   if (method == "Release") {
     Drop(path);
@@ -397,6 +424,7 @@ void DbusAutomationServer::Impl::CallFactory(const std::string& sender, GVariant
                                              GDBusMethodInvocation* invocation) {
   const gchar* progId = nullptr;
   g_variant_get(parameters, "(&s)", &progId);
+  const AutomationMemory::ClientCall call(AccountOf(sender));
   IDispatch* object = nullptr;
   HRESULT hr = AutomationClasses::CreateInstance(progId, &object);
   std::string path = "/";
@@ -447,14 +475,20 @@ bool DbusAutomationServer::Start(std::string* error) {
     if (failure) g_error_free(failure);
     return false;
   }
+  m->closedHandler = g_signal_connect(m->connection, "closed", G_CALLBACK(OnConnectionClosed), m.get());
   m->nameSubscription = g_dbus_connection_signal_subscribe(
       m->connection, "org.freedesktop.DBus", "org.freedesktop.DBus", "NameOwnerChanged", "/org/freedesktop/DBus",
       nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnNameOwnerChanged, m.get(), nullptr);
   m->ownerId = g_bus_own_name_on_connection(
       m->connection, kBusName, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
       [](GDBusConnection*, const gchar*, gpointer data) { static_cast<Impl*>(data)->nameAcquired = true; },
-      [](GDBusConnection*, const gchar*, gpointer data) { static_cast<Impl*>(data)->nameLost = true; }, m.get(),
-      nullptr);
+      [](GDBusConnection*, const gchar*, gpointer data) {
+        auto* impl = static_cast<Impl*>(data);
+        impl->nameLost = true;
+        // A name lost after it was owned: the bus has gone or handed it on.
+        if (impl->nameAcquired) impl->EndOfBus();
+      },
+      m.get(), nullptr);
   while (!m->nameAcquired && !m->nameLost) g_main_context_iteration(m->context, TRUE);
   if (m->nameLost) {
     if (error) *error = std::string("the name ") + kBusName + " is owned by another program";
@@ -471,6 +505,8 @@ void DbusAutomationServer::Stop() {
   if (m->ownerId) g_bus_unown_name(m->ownerId);
   if (m->nameSubscription) g_dbus_connection_signal_unsubscribe(m->connection, m->nameSubscription);
   if (m->rootRegistration) g_dbus_connection_unregister_object(m->connection, m->rootRegistration);
+  if (m->closedHandler) g_signal_handler_disconnect(m->connection, m->closedHandler);
+  m->closedHandler = 0;
   g_dbus_connection_flush_sync(m->connection, nullptr, nullptr);
   g_dbus_connection_close_sync(m->connection, nullptr, nullptr);
   g_object_unref(m->connection);
@@ -482,7 +518,10 @@ void DbusAutomationServer::Stop() {
 
 std::size_t DbusAutomationServer::ObjectCount() const { return m->objects.size(); }
 
+bool DbusAutomationServer::BusEnded() const { return m->busEnded; }
+
 void DbusAutomationServer::Run() {
+  if (m->busEnded) return;
   m->loop = g_main_loop_new(m->context, FALSE);
   g_main_loop_run(m->loop);
   g_main_loop_unref(m->loop);

@@ -30,9 +30,12 @@ public:
   std::size_t ObjectCount() const;
 
   // The thread's main loop, for a program without one of its own (a
-  // server started for automation, a test): until Quit, or until the child
-  // process ends (its exit status).
+  // server started for automation, a test): until Quit or the end of the
+  // bus, or until the child process ends (its exit status).
   void Run();
+  // The bus closed the server's connection or took its name: no client can
+  // reach the objects any more.
+  bool BusEnded() const;
   void Quit();
   // One pass of the thread's main context, waiting for an event when
   // mayBlock.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/ComTypes.h"
+#include "platform/automation/MemoryBudget.h"
 
 enum class AutomationMemberKind { Method, PropertyGet, PropertyPut };
 
@@ -64,8 +65,9 @@ public:
 };
 
 // The base of the program's automation objects: reference count, module
-// lock, and a dispatch that checks count and types against the type table
-// before the member runs.
+// lock, the bytes it holds (charged to the client whose call made it), and
+// a dispatch that checks count and types against the type table before the
+// member runs.
 class DispatchObject : public IDispatch {
 public:
   explicit DispatchObject(const AutomationInterface& type);
@@ -81,16 +83,23 @@ public:
 
   // Objects alive in the process.
   static long LiveObjects();
+  // The bytes its storage holds, as the object last declared them.
+  std::size_t HeldByteCount() const { return m_held.Bytes(); }
 
 protected:
   ~DispatchObject() override;
   // args are checked: their count and types are the member's. result is
   // empty and, on success, receives the member's result type.
   virtual HRESULT InvokeMember(const AutomationMember& member, const VARIANT* args, VARIANT* result) = 0;
+  // Declares what the object's storage is to hold, before it grows: false,
+  // with nothing changed, beyond the bounds of one object or of its client.
+  // Given back when the object goes, after its storage was freed.
+  bool HoldBytes(std::size_t bytes) { return m_held.Hold(bytes); }
 
 private:
   const AutomationInterface& m_type;
   std::uint32_t m_refs = 1;
+  HeldBytes m_held;
 };
 
 // Invoke by name: GetIDsOfNames, then Invoke as a method or property get.

@@ -176,16 +176,27 @@ bool OpenFolder(const std::string& path, FolderFd& folder) {
 // ---- part names ------------------------------------------------------------
 
 // A plain file name from a part's location or identifier: its last path
-// element with every character outside [A-Za-z0-9._-] dropped; "" when
+// element keeping only letters and digits (of any script), ".", "_", "-"
+// and inner spaces, so that "bild \xc3\xb6 1.png" keeps its name; "" when
 // nothing usable is left.
 std::string PlainPartName(const std::string& address) {
   std::string text = HtmlPercentDecode(HtmlWithoutFragmentAndQuery(address));
   std::replace(text.begin(), text.end(), '\\', '/');
   const std::size_t slash = text.rfind('/');
   if (slash != std::string::npos) text = text.substr(slash + 1);
+  // Bytes that are no UTF-8 (an old archive's Latin-1) name nothing.
+  gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
   std::string name;
-  for (unsigned char c : text)
-    if (std::isalnum(c) || c == '.' || c == '_' || c == '-') name += char(c);
+  for (const gchar* at = valid; *at; at = g_utf8_next_char(at)) {
+    const gunichar c = g_utf8_get_char(at);
+    const bool ascii = c < 0x80;
+    if ((ascii && (std::isalnum(int(c)) || c == '.' || c == '_' || c == '-' || c == ' ')) ||
+        (!ascii && g_unichar_isalnum(c)))
+      name.append(at, std::size_t(g_utf8_next_char(at) - at));
+  }
+  g_free(valid);
+  const std::size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
   if (std::all_of(name.begin(), name.end(), [](char c) { return c == '.'; })) return "";
   return name;
 }
@@ -255,6 +266,14 @@ bool CollectParts(GMimeObject* object, int depth, const MhtLimits& limits, std::
   }
   parts.push_back(std::move(part));
   return true;
+}
+
+// What a part's location and a page's reference are matched by: the address
+// resolved against the root's, without fragment and query, and with its
+// escapes decoded, since writers differ in what they escape ("bild 1.png"
+// in a header, "bild%201.png" in the page).
+std::string AddressKey(const std::string& rootLocation, const std::string& address) {
+  return HtmlPercentDecode(HtmlWithoutFragmentAndQuery(HtmlResolveAddress(rootLocation, address)));
 }
 
 // The root object of the message: the part the multipart's "start"
@@ -337,8 +356,8 @@ bool UnpackArchive(const std::string& archive, const std::string& targetFolder, 
     if (wanted.empty()) wanted = "part";
     part.fileName = UniquePartName(wanted, taken);
     if (!part.location.empty()) {
-      byAddress.emplace(HtmlWithoutFragmentAndQuery(HtmlResolveAddress(rootLocation, part.location)), &part);
-      byAddress.emplace(part.location, &part);
+      byAddress.emplace(AddressKey(rootLocation, part.location), &part);
+      byAddress.emplace(HtmlPercentDecode(part.location), &part);
     }
     if (!part.contentId.empty()) byAddress.emplace("cid:" + part.contentId, &part);
   }
@@ -350,8 +369,8 @@ bool UnpackArchive(const std::string& archive, const std::string& targetFolder, 
       const auto found = byAddress.find("cid:" + reference.substr(4));
       if (found != byAddress.end()) part = found->second;
     } else {
-      auto found = byAddress.find(HtmlWithoutFragmentAndQuery(HtmlResolveAddress(rootLocation, reference)));
-      if (found == byAddress.end()) found = byAddress.find(reference);
+      auto found = byAddress.find(AddressKey(rootLocation, reference));
+      if (found == byAddress.end()) found = byAddress.find(HtmlPercentDecode(reference));
       if (found != byAddress.end()) part = found->second;
     }
     if (part) element.SetAttribute(name, HtmlWideFromUtf8(partsReference + HtmlPercentEncodePath(part->fileName)));
@@ -413,12 +432,26 @@ bool HtmlToMht(const std::string& html, const std::string& baseFolder, std::stri
   const std::string rootLocation = ArchiveRootLocation(baseFolder);
   const std::string folder = fs::absolute(baseFolder.empty() ? "." : baseFolder).lexically_normal().string();
 
+  // The page's bytes as they are: a text part would pick a "best" charset
+  // of its own and convert them.
+  const std::string pageText = page->Serialize();
+  // The references as the archived page writes them: the serialiser escapes
+  // spaces and other letters ("bild%20%C3%B6.png"), and a browser looks a
+  // part up by the reference resolved against the root's location, so each
+  // part's location is made from that same text. Read back from the
+  // serialised page, they stay plain ASCII, which no header encodes.
+  std::unique_ptr<HtmlDocument> archived = ParseHtmlDocument(pageText, &parseError);
+  if (!archived) {
+    SetMhtError(error, "The page cannot be read: " + parseError);
+    return false;
+  }
+
   struct Embedded {
     std::string location, path;
   };
   std::vector<Embedded> embedded;
   std::set<std::string> seen;
-  ForEachPartReference(*page, [&](HtmlElement&, const wchar_t*, const std::string& reference) {
+  ForEachPartReference(*archived, [&](HtmlElement&, const wchar_t*, const std::string& reference) {
     const std::string path = LocalPathOfReference(reference, folder);
     if (path.empty()) return;
     std::string location = reference;
@@ -430,9 +463,6 @@ bool HtmlToMht(const std::string& html, const std::string& baseFolder, std::stri
   GObjectRef<GMimeMultipart> related(g_mime_multipart_new_with_subtype("related"));
   g_mime_object_set_content_type_parameter(GMIME_OBJECT(related.get()), "type", "text/html");
 
-  // The page's bytes as they are: a text part would pick a "best" charset
-  // of its own and convert them.
-  const std::string pageText = page->Serialize();
   GObjectRef<GMimePart> root(g_mime_part_new_with_type("text", "html"));
   g_mime_object_set_content_type_parameter(GMIME_OBJECT(root.get()), "charset", "utf-8");
   GObjectRef<GMimeStream> rootBody(g_mime_stream_mem_new_with_buffer(pageText.data(), pageText.size()));

@@ -55,6 +55,14 @@ protected:
     if (!folder.empty()) fs::remove_all(folder, ec);
   }
 
+  // "/register" as a user runs it, and the client module beside the test's files.
+  void RegisterHere() {
+    const RunResult registered = RunHere(OZ_OZMIRA_PROGRAM, {"/register"});
+    ASSERT_EQ(registered.status, 0) << registered.err;
+    ASSERT_TRUE(fs::exists(folder + "/data/dbus-1/services/org.ozmira.Automation.service"));
+    std::ofstream(folder + "/ozmira_automation.py") << OzCOM::AutomationPythonClient();
+  }
+
   // Runs a program of the build to its end in this environment.
   RunResult RunHere(const std::string& program, const std::vector<std::string>& arguments) {
     return programrunner::RunWithoutDisplay(program, arguments,
@@ -71,15 +79,26 @@ protected:
 };
 
 TEST_F(AutomationBusTest, AClientCreatesAProjectFromDataAndReadsItsScores) {
-  const RunResult registered = RunHere(OZ_OZMIRA_PROGRAM, {"/register"});
-  ASSERT_EQ(registered.status, 0) << registered.err;
-  ASSERT_TRUE(fs::exists(folder + "/data/dbus-1/services/org.ozmira.Automation.service"));
-  std::ofstream(folder + "/ozmira_automation.py") << OzCOM::AutomationPythonClient();
-
-  const std::string source = fs::path(OZ_TEST_DATA_DIR).parent_path().string();
+  ASSERT_NO_FATAL_FAILURE(RegisterHere());
+  // The tests folder, absolute whatever form the compiler gave this file's name.
+  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/..";
   const RunResult client =
       RunHere(kBusPython, {source + "/reference/automation_road.py", folder, source + "/data/mtcars.csv",
                            folder + "/work", OZ_PRINT_SERIES_TOOL});
+  EXPECT_EQ(client.status, 0) << client.out << client.err;
+}
+
+// Result objects after their project closed, refused project paths, both
+// ProgIDs of every class, the byte bounds of a client's objects (the
+// server's peak resident size over large creations) and the end of the
+// server with its bus: reference/automation_server_faults.py.
+TEST_F(AutomationBusTest, TheServerKeepsItsBoundsAndEndsWithItsBus) {
+  ASSERT_NO_FATAL_FAILURE(RegisterHere());
+  // The tests folder, absolute whatever form the compiler gave this file's name.
+  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/..";
+  const RunResult client =
+      RunHere(kBusPython, {source + "/reference/automation_server_faults.py", folder, source + "/data/mtcars.csv",
+                           folder + "/work", std::to_string(bus->Pid())});
   EXPECT_EQ(client.status, 0) << client.out << client.err;
 }
 

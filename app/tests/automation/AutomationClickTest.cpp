@@ -102,7 +102,8 @@ TEST_F(AutomationClickTest, AClickInAScoresPlotsTaskPaneReachesTheClientOnce) {
   const std::string eventsXml = folder + "/events.xml";
   std::ofstream(eventsXml) << "<node>" << AutomationTypes::EventIntrospectionXml(OzCOM::OzmiraEventsType())
                            << "</node>";
-  const std::string source = fs::path(OZ_TEST_DATA_DIR).parent_path().string();
+  // The tests folder, absolute whatever form the compiler gave this file's name.
+  const std::string source = std::string(OZ_TEST_DATA_DIR) + "/..";
   StartClient(source + "/reference/automation_click.py", eventsXml);
   ASSERT_GT(client, 0);
 

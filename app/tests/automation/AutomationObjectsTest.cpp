@@ -6,6 +6,7 @@
 #include "app/taskpane/CustomActions.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "app/automation/Vectors.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "platform/automation/ConnectionPoint.h"
+#include "platform/automation/MemoryBudget.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
 #include "utilities/Exception.h"
@@ -91,6 +93,7 @@ struct Ref {
   Ref() = default;
   explicit Ref(IDispatch* object) : p(object) {}
   Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
   ~Ref() {
     if (p) p->Release();
   }
@@ -257,6 +260,70 @@ TEST_F(AutomationObjectsTest, ObjectsMadeByTheirClassFactoryHaveNoStorage) {
   EXPECT_EQ(Call(floats.p, "SetData", {LongArg(1), FloatArg(1)}).hr, E_FAIL);
   EXPECT_EQ(Call(ints.p, "GetSize").hr, E_FAIL);
   EXPECT_EQ(Call(matrix.p, "GetNumberOfRows").hr, E_INTERNAL_UNKNOWN);
+}
+
+// Small bounds for one test, the usual ones again after it.
+struct SmallMemoryBounds {
+  std::size_t object = AutomationMemory::ObjectBound(), client = AutomationMemory::ClientBound();
+  SmallMemoryBounds(std::size_t objectBytes, std::size_t clientBytes) {
+    AutomationMemory::SetBounds(objectBytes, clientBytes);
+  }
+  ~SmallMemoryBounds() { AutomationMemory::SetBounds(object, client); }
+};
+
+TEST_F(AutomationObjectsTest, ObjectsAreBoundedInBytesAndGiveThemBack) {
+  const std::size_t start = AutomationMemory::CurrentAccount()->Held();
+  {
+    SmallMemoryBounds bounds(64 << 10, 128 << 10);
+    // A string costs its own 32 bytes even when empty: cells are weighed
+    // as bytes, not counted.
+    const struct {
+      const char* method;
+      std::vector<long> sizes;
+      HRESULT hr;
+    } cases[] = {
+        {"CreateStringVector", {3000}, E_OUTOFMEMORY},
+        {"CreateStringVector", {1000}, S_OK},
+        {"CreateFloatVector", {20000}, E_OUTOFMEMORY},
+        {"CreateIntegerVector", {10000}, S_OK},
+        {"CreateStringMatrix", {64, 64}, E_OUTOFMEMORY},
+        {"CreateStringMatrix", {1 << 30, 1 << 30}, E_OUTOFMEMORY},
+        {"CreateStringMatrix", {16, 64}, S_OK},
+    };
+    for (const auto& c : cases) {
+      std::vector<VARIANT> args;
+      for (long size : c.sizes) args.push_back(LongArg(size));
+      Reply reply;
+      reply.hr = InvokeByName(app.p, c.method, args.data(), unsigned(args.size()), &reply.value.value);
+      Ref made(reply.Object());
+      EXPECT_EQ(reply.hr, c.hr) << c.method << " " << c.sizes.front();
+      EXPECT_EQ(made.p != nullptr, c.hr == S_OK);
+    }
+    EXPECT_EQ(AutomationMemory::CurrentAccount()->Held(), start) << "what went is given back";
+
+    // Three matrices of 33 kB fit the client, a fourth does not.
+    std::vector<std::unique_ptr<Ref>> held;
+    for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<Ref>(Make("CreateStringMatrix", {LongArg(16), LongArg(64)})));
+    EXPECT_EQ(Call(app.p, "CreateStringMatrix", {LongArg(16), LongArg(64)}).hr, E_OUTOFMEMORY);
+    held.pop_back();
+    // A copy weighs what it copies: the import holds the matrix's bytes too.
+    Ref matrix(Make("CreateStringMatrix", {LongArg(16), LongArg(64)}));
+    Ref import(Make("CreateImport", {TextArg("i")}));
+    EXPECT_EQ(Call(import.p, "AddDataMatrix", {ObjectArg(matrix.p)}).hr, E_OUTOFMEMORY);
+    held.clear();
+    EXPECT_EQ(Call(import.p, "AddDataMatrix", {ObjectArg(matrix.p)}).hr, S_OK);
+    EXPECT_GE(Lookup<Import>(import.p)->HeldByteCount(), Lookup<StringMatrix>(matrix.p)->HeldByteCount());
+
+    // Texts grow an object: refused past its bound, with the cell as it was.
+    Ref strings(Make("CreateStringVector", {LongArg(10)}));
+    const std::string long1(40000, 'a'), long2(30000, 'b');
+    EXPECT_EQ(Call(strings.p, "SetData", {LongArg(1), TextArg(long1.c_str())}).hr, S_OK);
+    EXPECT_EQ(Call(strings.p, "SetData", {LongArg(2), TextArg(long2.c_str())}).hr, E_OUTOFMEMORY);
+    EXPECT_EQ(Call(strings.p, "GetData", {LongArg(2)}).Text(), "");
+    EXPECT_EQ(Call(strings.p, "SetData", {LongArg(1), TextArg("short")}).hr, S_OK);
+    EXPECT_EQ(Call(strings.p, "SetData", {LongArg(2), TextArg(long2.c_str())}).hr, S_OK) << "a shorter text gave room";
+  }
+  EXPECT_EQ(AutomationMemory::CurrentAccount()->Held(), start);
 }
 
 // A sink that counts the Clicked events it hears.

@@ -13,25 +13,15 @@ import subprocess
 import sys
 
 sys.path.insert(0, sys.argv[1])
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ozmira_automation as oz  # noqa: E402
-from gi.repository import Gio, GLib  # noqa: E402
+from gi.repository import Gio  # noqa: E402
+from automation_support import (E_FAIL, E_INDEX_OUT_OF_BOUNDS, E_INTERNAL_UNKNOWN, E_INVALID_OBJECT_USED,  # noqa: E402
+                                E_INVALID_TEMPLATE, E_INVALIDARG, E_NO_FILE, E_OUTOFMEMORY, S_OK, Builder, code,
+                                expect, failures, finish, obj, process_of)
+from bus_expectations import connect  # noqa: E402
 
 DATA_CSV, WORK, PRINT_SERIES = sys.argv[2], sys.argv[3], sys.argv[4]
-S_OK = 0
-E_FAIL = -2147467259
-E_INVALIDARG = -2147024809
-E_OUTOFMEMORY = -2147024882
-
-
-def code(value):
-    return value - (1 << 32) if value >= (1 << 31) else value
-
-
-E_INTERNAL_UNKNOWN = code(0x80041001)
-E_INDEX_OUT_OF_BOUNDS = code(0x80041003)
-E_INVALID_OBJECT_USED = code(0x80041005)
-E_NO_FILE = code(0x80041006)
-E_INVALID_TEMPLATE = code(0x80041007)
 TEXTS = {
     0x80041001: "Unknown internal error. Check GetLastError() for more information",
     0x80041003: "One of the arguments given is out of bounds",
@@ -45,31 +35,11 @@ TEXTS = {
     0x80004005: "Unknown error code",
     0x80041000: "Unknown error code",
 }
-failures = []
-
-
-def expect(label, got, wanted):
-    if got != wanted:
-        failures.append("%s: got %r, wanted %r" % (label, got, wanted))
-
-
-def connect():
-    address = os.environ["DBUS_SESSION_BUS_ADDRESS"]
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-
-def obj(kind, connection, reply, label):
-    hr, path = reply
-    expect(label, hr, S_OK)
-    return kind(connection, path)
-
-
 connection = connect()
 app = obj(oz.IOzmira, connection, oz.create_object(connection, "Ozmira.Ozmira"), "create application")
-server_pid = connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                  "GetConnectionUnixProcessID", GLib.Variant("(s)", (oz.BUS_NAME,)), None,
-                                  Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+server_pid = process_of(connection, oz.BUS_NAME)
+build = Builder(oz, connection, app)
+strings, matrix, make_import = build.strings, build.matrix, build.make_import
 expect("silent", app.SetSilentMode(1), (S_OK,))
 expect("no error yet", app.GetLastError(), (S_OK, ""))
 
@@ -87,29 +57,6 @@ other = connect()
 expect("path of another connection", oz.IStringVector(other, probe.path).GetSize()[0], E_INVALIDARG)
 expect("still serving", probe.GetSize(), (S_OK, 2))
 expect("missing project", app.OpenProject(os.path.join(WORK, "none.otp"), "")[0], E_NO_FILE)
-
-
-def strings(texts):
-    vector = obj(oz.IStringVector, connection, app.CreateStringVector(len(texts)), "string vector")
-    for i, text in enumerate(texts):
-        vector.SetData(i + 1, text)
-    return vector
-
-
-def matrix(rows):
-    m = obj(oz.IStringMatrix, connection, app.CreateStringMatrix(len(rows), len(rows[0])), "matrix")
-    for r, row in enumerate(rows):
-        for c, text in enumerate(row):
-            m.SetData(r + 1, c + 1, text)
-    return m
-
-
-def make_import(name, observation_names, variable_names, rows):
-    imp = obj(oz.IImport, connection, app.CreateImport(name), "import")
-    expect("observation names", imp.AddObservationNames("model", strings(observation_names).path), (S_OK,))
-    expect("variable names", imp.AddVariableNames("Variable", strings(variable_names).path), (S_OK,))
-    expect("data", imp.AddDataMatrix(matrix(rows).path), (S_OK,))
-    return imp
 
 
 with open(DATA_CSV) as source:
@@ -272,6 +219,4 @@ else:
     if worst > 1e-4 * max(1.0, max(abs(v) for v in reference)):
         failures.append("scores differ by %g" % worst)
 
-for failure in failures:
-    print(failure)
-sys.exit(1 if failures else 0)
+finish()

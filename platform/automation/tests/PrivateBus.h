@@ -56,6 +56,9 @@ public:
     return "";
   }
 
+  // The daemon's process, for a test that ends the bus under its clients.
+  pid_t Pid() const { return m_daemon; }
+
 private:
   pid_t m_daemon = -1;
 };

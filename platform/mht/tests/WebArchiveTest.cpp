@@ -189,6 +189,70 @@ TEST(WebArchiveTest, AnArchiveABrowserWroteUnpacksToTheSamePage) {
   }
 }
 
+// Names with a space and a letter beyond ASCII, as users name pictures.
+const char* const kPlainName = "bild 1.png";
+const char* const kUmlautName = "bild \xc3\xb6 1.png";
+
+TEST(WebArchiveTest, PicturesNamedWithSpacesAndLettersAreFoundByTheirReferences) {
+  MhtTempFolder temp;
+  const fs::path page = temp.path / "page";
+  fs::create_directory(page);
+  fs::copy_file(kPageFolder + "/my report_files/red.png", page / kPlainName);
+  fs::copy_file(kPageFolder + "/pictures/blue.png", page / kUmlautName);
+  // Raw names as a page may hold them, and the second once more escaped.
+  const std::string html = std::string("<html><body><img id=\"plain\" src=\"") + kPlainName +
+                           "\"><img id=\"umlaut\" src=\"" + kUmlautName +
+                           "\"><img id=\"escaped\" src=\"bild%20%C3%B6%201.png\"></body></html>";
+  std::string archive, error;
+  ASSERT_TRUE(HtmlToMht(html, page.string(), archive, &error)) << error;
+  const fs::path file = temp.path / "report.mht";
+  WriteText(file, archive);
+  // A browser finds a picture by the reference resolved against the root's
+  // location, byte for byte: Python's email package looks them up so.
+  const std::string command = "python3 " + ShellQuoted(kReferenceFolder + "/check_references.py") + " " +
+                              ShellQuoted(file.string()) + " " + ShellQuoted("plain=" + (page / kPlainName).string()) +
+                              " " + ShellQuoted("umlaut=" + (page / kUmlautName).string()) + " " +
+                              ShellQuoted("escaped=" + (page / kUmlautName).string()) + " > /dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+
+  // Unpacked, the page's references open the pictures, which keep their names.
+  const fs::path out = temp.path / "out";
+  fs::create_directory(out);
+  ASSERT_TRUE(UnpackMhtText(archive, out.string(), "report.htm", "report_files", &error)) << error;
+  EXPECT_EQ(FilesBelow(out), (std::set<std::string>{"report.htm", std::string("report_files/") + kPlainName,
+                                                    std::string("report_files/") + kUmlautName}));
+  auto unpacked = ReadPage(out / "report.htm");
+  ASSERT_TRUE(unpacked);
+  for (const auto& [id, name] : {std::pair{L"plain", kPlainName}, {L"umlaut", kUmlautName}, {L"escaped", kUmlautName}}) {
+    const std::string src = Attribute(ElementById(*unpacked, id), L"src");
+    SCOPED_TRACE(src);
+    EXPECT_EQ(filetest::ReadAll((out / PercentDecoded(src)).string()), filetest::ReadAll((page / name).string()));
+  }
+}
+
+TEST(WebArchiveTest, AnArchiveOfPythonsEmailPackageWithUnescapedNamesUnpacks) {
+  // reference/make_email_archive.py: raw names in the page and in the
+  // parts' locations, the second as an encoded word of the header.
+  MhtTempFolder temp;
+  std::string error;
+  ASSERT_TRUE(UnpackMhtFile(std::string(OZ_TEST_DATA_DIR) + "/email_unescaped.mht", temp.path.string(), "page.htm",
+                            "page_files", &error))
+      << error;
+  EXPECT_EQ(FilesBelow(temp.path), (std::set<std::string>{"page.htm", std::string("page_files/") + kPlainName,
+                                                          std::string("page_files/") + kUmlautName}));
+  auto page = ReadPage(temp.path / "page.htm");
+  ASSERT_TRUE(page);
+  std::set<std::string> pictures;
+  for (const auto& [id, name] : {std::pair{L"plain", kPlainName}, {L"umlaut", kUmlautName}}) {
+    const std::string src = Attribute(ElementById(*page, id), L"src");
+    EXPECT_EQ(PercentDecoded(src), std::string("page_files/") + name);
+    const std::string bytes = filetest::ReadAll((temp.path / PercentDecoded(src)).string());
+    EXPECT_EQ(bytes.rfind("\x89PNG\r\n", 0), 0u) << src;
+    pictures.insert(bytes);
+  }
+  EXPECT_EQ(pictures.size(), 2u);
+}
+
 TEST(WebArchiveTest, PartsAreFoundByLocationRelativeToTheRootAndByContentId) {
   MhtTempFolder temp;
   const std::string archive = Archive({
@@ -222,7 +286,10 @@ TEST(WebArchiveTest, PartNamesFromOtherPeopleStayInsideThePartsFolder) {
       {"Windows path", {"C:\\x"}, {"x"}},
       {"only dots", {"...."}, {"part"}},
       {"dot and dot-dot", {".", ".."}, {"part", "part_2"}},
-      {"odd characters", {"a b$`;|&<>*.png"}, {"ab.png"}},
+      {"odd characters", {"a b$`;|&<>*.png"}, {"a b.png"}},
+      {"letters of any script, spaces kept inside", {"%20bild%20%C3%B6%201.png%20"}, {"bild \xc3\xb6 1.png"}},
+      {"a header in Latin-1 is read as such", {"bild \xf6.png"}, {"bild \xc3\xb6.png"}},
+      {"letters only", {"\xe2\x80\xae\xe2\x9c\x93.png"}, {".png"}},
       {"same name twice", {"a/pic.png", "b/pic.png", "PIC.png"}, {"pic.png", "pic_2.png", "PIC_3.png"}},
   };
   for (const Case& c : cases) {

@@ -6,31 +6,17 @@ generated client module (written by the C++ test into MODULE_DIR).
 
 Exits 0 when every expectation of the scenario holds; prints what failed
 otherwise. The bus address comes from DBUS_SESSION_BUS_ADDRESS."""
-import os
 import subprocess
 import sys
 
 sys.path.insert(0, sys.argv[1])
 import ozmira_automation as oz  # noqa: E402
 from gi.repository import Gio, GLib  # noqa: E402
+from bus_expectations import connect, expect, failures  # noqa: E402
 
 E_INVALIDARG = -2147024809
 E_OUTOFMEMORY = -2147024882
 DISP_E_MEMBERNOTFOUND = -2147352573
-failures = []
-
-
-def expect(label, got, wanted):
-    if got != wanted:
-        failures.append("%s: got %r, wanted %r" % (label, got, wanted))
-
-
-def connect():
-    address = os.environ["DBUS_SESSION_BUS_ADDRESS"]
-    flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
-    return Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
-
-
 def bus_error(call):
     try:
         call()

@@ -28,11 +28,12 @@ def write(relative, data):
         f.write(data)
 
 
-write("my report_files/red.png", png(60, 60, (255, 0, 0)))
-write("pictures/blue.png", png(60, 60, (0, 0, 255)))
-write("style.css", b"body { background: #ffffff; margin: 0; }\nh1 { color: #008000; font-size: 20px; margin: 0; }\n"
-                   b"img { display: block; margin: 0; }\n")
-write("page.htm", b"""<!DOCTYPE html>
+def main():
+    write("my report_files/red.png", png(60, 60, (255, 0, 0)))
+    write("pictures/blue.png", png(60, 60, (0, 0, 255)))
+    write("style.css", b"body { background: #ffffff; margin: 0; }\nh1 { color: #008000; font-size: 20px; margin: 0; }\n"
+                       b"img { display: block; margin: 0; }\n")
+    write("page.htm", b"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Model report</title>
 <link rel="stylesheet" type="text/css" href="style.css"></head>
 <body><h1>Scores of M1</h1>
@@ -43,3 +44,7 @@ write("page.htm", b"""<!DOCTYPE html>
 <img id="missing" src="pictures/missing.png">
 </body></html>
 """)
+
+
+if __name__ == "__main__":
+    main()
