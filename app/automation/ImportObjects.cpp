@@ -9,7 +9,7 @@
 #include "app/automation/Vectors.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/projectcreation/CommandLineProjects.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentDocument.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "utilities/Exception.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/AppFolders.h"
+#include "app/core/AppFolders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

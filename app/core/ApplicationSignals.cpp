@@ -1,4 +1,4 @@
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 
 ApplicationSignals& ApplicationSignals::Instance() {
   static ApplicationSignals hub;

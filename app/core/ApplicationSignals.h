@@ -6,7 +6,7 @@
 // connection in a boost::signals2::scoped_connection member, so a destroyed
 // receiver is disconnected and never called.
 #include <boost/signals2/signal.hpp>
-#include "app/shell/UserSettings.h"
+#include "app/core/UserSettings.h"
 
 class OzDataSeriesHolder;
 class CView;

@@ -1,4 +1,4 @@
-#include "app/shell/ColorTable.h"
+#include "app/core/ColorTable.h"
 
 #include <mutex>
 

@@ -6,7 +6,7 @@
 // or does nothing; none throws. User-interface thread only.
 //
 // The project code reaches the same answers through the hooks of
-// app/project/CurrentObjects.h, which InstallShellObjectHooks fills.
+// app/core/CurrentObjects.h, which InstallShellObjectHooks fills.
 #include "platform/classlib/CString.h"
 
 class CFrameWnd;
@@ -51,7 +51,7 @@ void UpdateReport(bool regenerate, const char* text);
 // prediction-set lists).
 void CloseResultWindows(bool keepPlots);
 
-// Gives the project code (app/project/CurrentObjects.h) the document's
+// Gives the project code (app/core/CurrentObjects.h) the document's
 // projects, the message bar, the report, the program's temporary folder,
 // the linked project path, the document title and the task dialog.
 void InstallShellObjectHooks();

@@ -1,4 +1,4 @@
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // (adding a watch is safe from any thread), stops are requests the worker
 // answers after it has read and posted everything still queued for the
 // folder, so nothing that happened before a stop is lost.
-#include "app/shell/DirectoryChangeWatcher.h"
+#include "app/core/DirectoryChangeWatcher.h"
 
 #include <poll.h>
 #include <sys/inotify.h>

@@ -1,4 +1,4 @@
-#include "app/shell/HeadlessMode.h"
+#include "app/core/HeadlessMode.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 
 #include <cctype>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "app/shell/UserSettings.h"
+#include "app/core/UserSettings.h"
 
-#include "app/shell/AppFolders.h"
+#include "app/core/AppFolders.h"
 #include "platform/window/CWinApp.h"
 #include "utilities/files/OvPath.h"
 

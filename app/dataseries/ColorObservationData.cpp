@@ -1,5 +1,5 @@
 // Colour categories of a plot for one project.
-#include "app/plotviews/ColorObservationData.h"
+#include "app/dataseries/ColorObservationData.h"
 
 #include <algorithm>
 #include <cerrno>

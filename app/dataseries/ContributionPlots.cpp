@@ -1,4 +1,4 @@
-#include "app/plotviews/ContributionPlots.h"
+#include "app/dataseries/ContributionPlots.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentDocument.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/system/OvSystemInfo.h"
 #include "utilities/Exception.h"

@@ -1,13 +1,13 @@
-#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 
 #include <string>
 #include <vector>
 
 #include <boost/signals2/shared_connection_block.hpp>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWnd.h"

@@ -1,4 +1,4 @@
-#include "app/shell/LabelConfigurationDialog.h"
+#include "app/dialogs/LabelConfigurationDialog.h"
 
 #include "platform/window/CDialog.h"
 #include "platform/window/DialogTemplate.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/lists/OzmiraListInterface.h"
 #include "app/lists/OzmiraListView.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/childframe/OzmiraChildFrame.h"

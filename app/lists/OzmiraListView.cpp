@@ -3,10 +3,10 @@
 #include <iterator>
 #include <memory>
 
+#include "app/core/ApplicationSignals.h"
 #include "app/lists/ListFactory.h"
 #include "app/lists/ListReportTables.h"
 #include "app/lists/OzmiraListInterface.h"
-#include "app/project/ApplicationSignals.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/CWinApp.h"

@@ -1,11 +1,11 @@
-#include "app/shell/mainframe/commands/CommandOutlets.h"
+#include "app/plotviews/CommandOutlets.h"
 
 #include <memory>
 #include <utility>
 
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OpenSeriesWindow.h"
-#include "app/shell/CurrentDocument.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/system/OvSystemInfo.h"
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
+#include "app/dataseries/ContributionPlots.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/ContributionPlots.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/plotviews/DrillDownPlots.h"
 #include "app/plotviews/MarksInView.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
 #include "app/shell/mainframe/SortByControl.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"

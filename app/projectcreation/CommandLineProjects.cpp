@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
@@ -15,8 +17,6 @@
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/report/CommandLineReport.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/OzmiraCommandLineInfo.h"
 #include "app/templates/TemplateConfiguration.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
@@ -13,8 +13,8 @@
 #include "app/report/OzmiraReportHelper.h"
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"

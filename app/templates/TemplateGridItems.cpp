@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/core/Lingo.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"

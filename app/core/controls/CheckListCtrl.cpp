@@ -1,4 +1,4 @@
-#include "app/shell/controls/CheckListCtrl.h"
+#include "app/core/controls/CheckListCtrl.h"
 
 #include "platform/window/CListCtrl.h"
 

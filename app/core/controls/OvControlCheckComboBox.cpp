@@ -1,4 +1,4 @@
-#include "app/shell/controls/OvControlCheckComboBox.h"
+#include "app/core/controls/OvControlCheckComboBox.h"
 
 namespace {
 CString& ListSeparator() {

@@ -1,4 +1,4 @@
-#include "app/shell/controls/OvXtpComboBox.h"
+#include "app/core/controls/OvXtpComboBox.h"
 
 int OvXtpComboBox::AddItem(LPCTSTR text, DWORD_PTR data) {
   const int index = AddString(text);

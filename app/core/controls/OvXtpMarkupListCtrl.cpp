@@ -1,4 +1,4 @@
-#include "app/shell/controls/OvXtpMarkupListCtrl.h"
+#include "app/core/controls/OvXtpMarkupListCtrl.h"
 
 #include "platform/window/CDC.h"
 #include "platform/window/SystemServices.h"

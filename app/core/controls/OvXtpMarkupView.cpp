@@ -1,4 +1,4 @@
-#include "app/shell/controls/OvXtpMarkupView.h"
+#include "app/core/controls/OvXtpMarkupView.h"
 
 #include "platform/win/MessageBox.h"
 #include "platform/win/Shell.h"

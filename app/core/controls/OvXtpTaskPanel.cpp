@@ -1,4 +1,4 @@
-#include "app/shell/controls/OvXtpTaskPanel.h"
+#include "app/core/controls/OvXtpTaskPanel.h"
 
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/CWinApp.h"

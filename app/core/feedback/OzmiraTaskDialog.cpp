@@ -1,4 +1,4 @@
-#include "app/shell/feedback/OzmiraTaskDialog.h"
+#include "app/core/feedback/OzmiraTaskDialog.h"
 
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/window/CWinApp.h"

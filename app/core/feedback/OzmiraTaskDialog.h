@@ -2,7 +2,7 @@
 // The program's task dialog on screen: the main instruction, the content,
 // and the expandable information behind "More Information" / "Hide", with
 // the buttons the request names (OK when it names none).
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 
 class CXTPTaskDialog;
 

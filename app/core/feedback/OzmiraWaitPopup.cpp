@@ -1,4 +1,4 @@
-#include "app/shell/feedback/OzmiraWaitPopup.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 
 #include "platform/window/CDC.h"
 #include "platform/window/CWinApp.h"

@@ -1,17 +1,17 @@
 // Opening 3D plot windows and drawing stored 3D plots.
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 
 #include <memory>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/ChildFrames.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"

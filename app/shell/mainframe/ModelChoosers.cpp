@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/templates/ProjectSettings.h"
 #include "model/info/ModelInfo.h"
 #include "model/utilities/ModelUtilities.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/CurrentObjects.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "platform/window/CDocument.h"

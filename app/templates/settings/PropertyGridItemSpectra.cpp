@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/shell/mainframe/ModelChoosers.h"
 #include "platform/classlib/CString.h"
 #include "winframework/dialogs/OvInputDialog.h"

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectcreation/CreateProjectView.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/TemplateLockDialogs.h"
 #include "app/templates/TemplateNames.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/AppFolders.h"
+#include "app/core/AppFolders.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/win/MessageBox.h"
 

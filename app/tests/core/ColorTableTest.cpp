@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/ColorTable.h"
+#include "app/core/ColorTable.h"
 
 namespace {
 

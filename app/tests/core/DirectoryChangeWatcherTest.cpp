@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell/DirectoryChangeWatcher.h"
+#include "app/core/DirectoryChangeWatcher.h"
 #include "platform/window/UiContext.h"
 #include "platform/window/headless/Driver.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "utilities/config/XMLSection.h"
 
 namespace {

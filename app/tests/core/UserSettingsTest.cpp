@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/shell/UserSettings.h"
+#include "app/core/UserSettings.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/window/CWinApp.h"
 

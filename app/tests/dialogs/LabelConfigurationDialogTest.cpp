@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/LabelConfigurationDialog.h"
+#include "app/dialogs/LabelConfigurationDialog.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/headless/Driver.h"
 

@@ -250,9 +250,9 @@ TEST_F(GeneralListTest, HeadersAgainstPredictedValues) {
 
 #include <filesystem>
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/classlib/AppModule.h"

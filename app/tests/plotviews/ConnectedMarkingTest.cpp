@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ApplicationSignals.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
-#include "app/project/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"

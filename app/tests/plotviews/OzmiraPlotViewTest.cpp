@@ -12,13 +12,13 @@
 #include <boost/signals2/connection.hpp>
 
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/ContributionPlots.h"
+#include "app/dataseries/ContributionPlots.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/UserSettings.h"
+#include "app/core/UserSettings.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/plotviews/PlotWindowFixture.h"
 #include "platform/classlib/CCmdUI.h"

@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/plotviews/PlotWindowHooks.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/projectdata/LinnerudProject.h"

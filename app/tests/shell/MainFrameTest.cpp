@@ -5,10 +5,10 @@
 
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
-#include "app/project/CurrentObjects.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
-#include "app/shell/UserSettings.h"
+#include "app/core/UserSettings.h"
 #include "app/shell/welcome/WelcomeView.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"

@@ -14,7 +14,7 @@
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/ModelChoosers.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/ClassModelProject.h"

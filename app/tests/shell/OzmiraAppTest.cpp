@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/plotviews/OpenSeriesWindow.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/taskpane/settings/PredictionSetChoice.h"
 #include "app/taskpane/CustomActions.h"

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/classlib/AppModule.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/project/ApplicationSignals.h"
-#include "app/shell/Lingo.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/Lingo.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/settings/TemplateSettingsView.h"
 #include "app/tests/templates/OpenDocumentFixture.h"

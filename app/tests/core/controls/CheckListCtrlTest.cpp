@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/controls/CheckListCtrl.h"
+#include "app/core/controls/CheckListCtrl.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/headless/Driver.h"

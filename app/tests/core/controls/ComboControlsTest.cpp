@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "app/shell/controls/OvControlCheckComboBox.h"
-#include "app/shell/controls/OvXtpComboBox.h"
+#include "app/core/controls/OvControlCheckComboBox.h"
+#include "app/core/controls/OvXtpComboBox.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell/controls/OvXtpMarkupListCtrl.h"
+#include "app/core/controls/OvXtpMarkupListCtrl.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/headless/Driver.h"

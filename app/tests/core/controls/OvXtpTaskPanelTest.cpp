@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/shell/controls/OvXtpTaskPanel.h"
+#include "app/core/controls/OvXtpTaskPanel.h"
 #include "platform/window/CCmdTarget.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"

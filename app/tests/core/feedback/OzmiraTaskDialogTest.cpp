@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/shell/feedback/OzmiraTaskDialog.h"
+#include "app/core/feedback/OzmiraTaskDialog.h"
 #include "platform/toolkit/TaskDialog.h"
 #include "platform/window/WinDefs.h"
 #include "platform/window/headless/Driver.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/shell/feedback/OzmiraWaitPopup.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/CommandOutlets.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/mainframe/commands/CommandOutlets.h"
 
 namespace commandtest {
 

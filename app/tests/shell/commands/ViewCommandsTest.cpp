@@ -9,7 +9,7 @@
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/dialogs/ChangeModelDialog.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/ViewCommands.h"
 #include "app/templates/ModelSettings.h"
