@@ -7,7 +7,7 @@
 #include "app/automation/ProjectObject.h"
 #include "app/automation/Vectors.h"
 #include "app/core/CurrentDocument.h"
-#include "app/projectcreation/CommandLineProjects.h"
+#include "app/shell/CommandLineProjects.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/shell/OzmiraApp.h"
 #include "platform/window/CWinApp.h"

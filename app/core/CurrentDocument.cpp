@@ -1,27 +1,17 @@
 #include "app/core/CurrentDocument.h"
 
-#include "app/document/OzmiraDoc.h"
-#include "app/document/OzmiraDocTemplate.h"
 #include "app/core/CurrentObjects.h"
-#include "app/project/OzmiraProject.h"
-#include "app/core/HeadlessMode.h"
-#include "app/core/feedback/OzmiraTaskDialog.h"
-#include "app/shell/OzmiraApp.h"
-#include "app/shell/PlainMainFrame.h"
-#include "app/shell/mainframe/MainFrame.h"
-#include "app/templates/TemplateLockDialogs.h"
-#include "model/utilities/ModelUtilities.h"
-#include "numeric/containers/NCStringVector.h"
-#include "platform/win/MessageBox.h"
+#include "app/core/MainWindow.h"
+#include "platform/window/CDocTemplate.h"
+#include "platform/window/CDocument.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
-#include "project/core/NCProject.h"
-#include "utilities/Exception.h"
-#include "utilities/streamsource/OvStreamSource.h"
-#include "utilities/files/OvPath.h"
-#include "winframework/dialogs/OvInputDialog.h"
 
 namespace {
+
+constexpr int kFirstPaneId = 0xE900;
+
+OzmiraDoc* (*gRecogniseDocument)(CDocument*) = nullptr;
 
 CMDIFrameWnd* MainMDIFrame() { return dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); }
 
@@ -32,87 +22,26 @@ CDocTemplate* FirstTemplate() {
   return position != nullptr ? app->GetNextDocTemplate(position) : nullptr;
 }
 
-CString FolderOfPath(const CString& path) {
-  const int slash = path.ReverseFind('/');
-  return slash >= 0 ? path.Left(slash) : CString(".");
-}
-
-// A stored project path: with a backslash the file of that name in base
-// when it is there, else the stored text; a bare name lies in base.
-CString ResolveLinkedPath(const CString& stored, const CString& base) {
-  if (stored.IsEmpty()) return stored;
-  if (stored.Find('\\') >= 0) {
-    const CString local = OvPathAppend(base, stored.Mid(stored.ReverseFind('\\') + 1));
-    return FileExist(local) == 2 ? local : stored;
-  }
-  if (stored[0] == '/') return stored;
-  return OvPathAppend(base, stored);
-}
-
-int TaskDialogOnScreenOrNot(const TaskDialogRequest& request) {
-  CString text = request.mainInstruction;
-  if (!request.content.IsEmpty()) {
-    if (!text.IsEmpty()) text += "\n\n";
-    text += request.content;
-  }
-  if (IsHeadlessRun()) {
-    WriteHeadlessLine(request.caption, text, request.expandedInformation);
-    return request.defaultButton;
-  }
-  return ShowOzmiraTaskDialog(request);
+OzmiraDoc* Recognise(CDocument* document) {
+  return document != nullptr && gRecogniseDocument != nullptr ? gRecogniseDocument(document) : nullptr;
 }
 
 }  // namespace
+
+void InstallDocumentRecogniser(OzmiraDoc* (*recognise)(CDocument* document)) { gRecogniseDocument = recognise; }
 
 OzmiraDoc* GetCurrentDocument(bool create) {
   CDocTemplate* docTemplate = FirstTemplate();
   if (docTemplate == nullptr) return nullptr;
   POSITION position = docTemplate->GetFirstDocPosition();
-  if (position != nullptr) return dynamic_cast<OzmiraDoc*>(docTemplate->GetNextDoc(position));
+  if (position != nullptr) return Recognise(docTemplate->GetNextDoc(position));
   if (!create) return nullptr;
   CDocument* document = docTemplate->CreateNewDocument();
   if (document != nullptr) docTemplate->SetDefaultTitle(document);
-  return dynamic_cast<OzmiraDoc*>(document);
+  return Recognise(document);
 }
 
 OzmiraDoc* GetOrCreateCurrentDocument() { return GetCurrentDocument(true); }
-
-OzmiraModel* GetCurrentModelData(bool secondary) {
-  OzmiraProject* project = GetCurrentProject(secondary);
-  return project != nullptr ? project->GetActiveModel().get() : nullptr;
-}
-
-OzmiraProject* FindProjectObject(const NCProject* project) {
-  OzmiraDoc* document = GetCurrentDocument(false);
-  if (document == nullptr || project == nullptr) return nullptr;
-  if (OzmiraProject* main = document->GetProject(); main != nullptr && main->GetProject() == project) return main;
-  if (OzmiraProject* other = document->GetSecondaryProject(); other != nullptr && other->GetProject() == project)
-    return other;
-  return nullptr;
-}
-
-CString GetDocumentLinkedProjectPath(bool observationLevel) {
-  OzmiraDoc* document = GetCurrentDocument(false);
-  OzmiraProject* project = document ? document->GetProject() : nullptr;
-  NCProject* nc = project ? project->GetProject() : nullptr;
-  if (nc == nullptr) return CString();
-  const OvStreamSource* source = nc->GetDataSource();
-  const char* file = source ? source->GetStreamFileName() : nullptr;
-  const CString base = FolderOfPath(file && *file ? CString(file) : project->GetFilePath());
-  if (nc->IsUpperLevel()) {
-    if (observationLevel) return ResolveLinkedPath(nc->GetObservationLevelProjectPath(), base);
-    return project->GetFilePath();
-  }
-  if (observationLevel) return project->GetFilePath();
-  try {
-    std::unique_ptr<NCStringVector> paths(ModelUtilities::GetBatchLevelProjectPaths(nc, nullptr, nullptr));
-    const int index = document->GetBatchLevelProjectIndex();
-    if (!paths || index < 1 || index > paths->Size()) return CString();
-    return ResolveLinkedPath((*paths)[index], base);
-  } catch (const Exception&) {
-    return CString();
-  }
-}
 
 CFrameWnd* GetActiveChildFrame(CFrameWnd* frame) {
   if (frame != nullptr) return frame;
@@ -126,6 +55,10 @@ CView* GetActiveView() {
   return child != nullptr ? child->GetActiveView() : nullptr;
 }
 
+CView* GetFirstPaneView(const CWnd* child) {
+  return child != nullptr ? dynamic_cast<CView*>(child->GetDlgItem(kFirstPaneId)) : nullptr;
+}
+
 OzmiraProject* GetProjectOfActiveView(CFrameWnd*) { return GetCurrentProject(false); }
 
 namespace {
@@ -133,22 +66,16 @@ namespace {
 // The page views do not exist yet; the main window still takes the page's
 // workspace, so the ribbon and panes show what the page needs.
 void SwitchMainWindowMode(int mode) {
-  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame != nullptr && frame->m_hWnd != nullptr)
+  if (OzmiraMainWindow* frame = GetOzmiraMainWindow(); frame != nullptr && AfxGetMainWnd()->m_hWnd != nullptr)
     frame->SetWorkspaceMode(mode, 0);
-}
-
-void SetMainWindowMessage(const char* text) {
-  CWnd* main = AfxGetMainWnd();
-  if (auto* frame = dynamic_cast<CMainFrame*>(main)) frame->SetMessageBarText(text);
-  else if (auto* plain = dynamic_cast<PlainMainFrame*>(main)) plain->SetMessageBarText(text);
 }
 
 }  // namespace
 
 CView* ShowWelcomePage() {
   SwitchMainWindowMode(0);
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-  return frame != nullptr && frame->m_hWnd != nullptr ? frame->ShowWelcomeView() : nullptr;
+  OzmiraMainWindow* frame = GetOzmiraMainWindow();
+  return frame != nullptr && AfxGetMainWnd()->m_hWnd != nullptr ? frame->ShowWelcomeView() : nullptr;
 }
 
 CView* ShowCreateProjectPage() {
@@ -162,47 +89,13 @@ CView* ShowReportPage() {
 }
 
 void UpdateReport(bool, const char*) {
-  OzmiraDoc* document = GetCurrentDocument(false);
-  if (document == nullptr) return;
+  CDocTemplate* docTemplate = FirstTemplate();
+  POSITION position = docTemplate != nullptr ? docTemplate->GetFirstDocPosition() : nullptr;
+  CDocument* document = position != nullptr ? docTemplate->GetNextDoc(position) : nullptr;
+  if (Recognise(document) == nullptr) return;
   document->UpdateAllViews(nullptr);
 }
 
 void CloseResultWindows(bool) {
   // Plot and list windows do not exist yet; nothing to close.
 }
-
-void InstallShellObjectHooks() {
-  CurrentObjectHooks hooks;
-  hooks.getCurrentProject = [](bool secondary) -> OzmiraProject* {
-    OzmiraDoc* document = GetCurrentDocument(false);
-    if (document == nullptr) return nullptr;
-    if (!secondary) return document->GetProject();
-    try {
-      return OzmiraDoc::GetRawDataProject(document);
-    } catch (const Exception&) {
-      return nullptr;
-    }
-  };
-  hooks.setMessageBarText = [](const char* text) { SetMainWindowMessage(text); };
-  hooks.resetMessageBarText = [] { SetMainWindowMessage("Ready"); };
-  hooks.updateReport = [] { UpdateReport(false, nullptr); };
-  hooks.getProjectTempFolder = []() -> CString {
-    if (auto* app = dynamic_cast<OzmiraApp*>(AfxGetApp())) return app->GetTempFolder();
-    return CString();
-  };
-  hooks.getLinkedProjectPath = [](bool observationLevel) { return GetDocumentLinkedProjectPath(observationLevel); };
-  hooks.getConnectedProjectFiles = [] { return OzmiraDoc::GetConnectedProjectPaths(GetCurrentDocument(false)); };
-  hooks.getDocumentTitle = []() -> CString {
-    OzmiraDoc* document = GetCurrentDocument(false);
-    return document != nullptr ? document->GetTitle() : CString();
-  };
-  hooks.showTaskDialog = &TaskDialogOnScreenOrNot;
-  // Without a window the password question answers Cancel (the hook's
-  // empty answer); on screen the user types it.
-  if (!IsHeadlessRun()) {
-    hooks.askProjectPassword = &AskPasswordWithUnlockDialog;
-  }
-  InstallCurrentObjectHooks(hooks);
-}
-
-void UninstallShellObjectHooks() { InstallCurrentObjectHooks(CurrentObjectHooks()); }

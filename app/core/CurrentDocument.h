@@ -6,14 +6,17 @@
 // or does nothing; none throws. User-interface thread only.
 //
 // The project code reaches the same answers through the hooks of
-// app/core/CurrentObjects.h, which InstallShellObjectHooks fills.
+// app/core/CurrentObjects.h, which the shell fills (app/shell/
+// ShellObjectHooks.h). The document's own questions (its project objects,
+// the active model, the linked project) are in app/document/
+// DocumentProjects.h.
 #include "platform/classlib/CString.h"
 
+class CDocument;
 class CFrameWnd;
 class CView;
-class NCProject;
+class CWnd;
 class OzmiraDoc;
-class OzmiraModel;
 class OzmiraProject;
 
 // The document of the first document template; without one null, or with
@@ -21,20 +24,17 @@ class OzmiraProject;
 // OnNewDocument).
 OzmiraDoc* GetCurrentDocument(bool create);
 OzmiraDoc* GetOrCreateCurrentDocument();
-// The active model of GetCurrentProject(secondary); null without a project.
-OzmiraModel* GetCurrentModelData(bool secondary);
-// The project object of the document whose NCProject is project: the main
-// one, else the secondary one; null otherwise.
-OzmiraProject* FindProjectObject(const NCProject* project);
-// The linked batch project's path (see the document): empty without a
-// document or project.
-CString GetDocumentLinkedProjectPath(bool observationLevel);
+// The program's document class tells which documents are its own (app/
+// document installs it when the program loads); until then no document is.
+void InstallDocumentRecogniser(OzmiraDoc* (*recognise)(CDocument* document));
 
 // frame when given, else the main window's active MDI child; null when
 // there is none.
 CFrameWnd* GetActiveChildFrame(CFrameWnd* frame);
 // The active view of the main window's active MDI child, or null.
 CView* GetActiveView();
+// The view in a child frame's first pane; null when there is none.
+CView* GetFirstPaneView(const CWnd* child);
 // The project the active view works on; the main project until the plot and
 // list views exist.
 OzmiraProject* GetProjectOfActiveView(CFrameWnd* frame);
@@ -50,9 +50,3 @@ void UpdateReport(bool regenerate, const char* text);
 // Closes the frames of the result windows (plots unless keepPlots, and
 // prediction-set lists).
 void CloseResultWindows(bool keepPlots);
-
-// Gives the project code (app/core/CurrentObjects.h) the document's
-// projects, the message bar, the report, the program's temporary folder,
-// the linked project path, the document title and the task dialog.
-void InstallShellObjectHooks();
-void UninstallShellObjectHooks();

@@ -6,10 +6,13 @@
 #include <boost/signals2/shared_connection_block.hpp>
 
 #include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
 #include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/project/OzmiraProject.h"
+#include "platform/window/CDocument.h"
 #include "platform/window/CFrameWnd.h"
+#include "platform/window/CWinApp.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/WinDefs.h"
 #include "utilities/Exception.h"
@@ -121,4 +124,13 @@ bool OzDataSeriesHolder::PostCloseToFrame(CWnd& view) {
   for (CWnd* window = view.GetParent(); window != nullptr; window = window->GetParent())
     if (auto* frame = dynamic_cast<CFrameWnd*>(window)) return frame->PostMessage(WM_CLOSE) != FALSE;
   return false;
+}
+
+OzDataSeriesHolder* GetActiveDataSeriesHolder() {
+  auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
+  if (child == nullptr) return nullptr;
+  CView* view = child->GetActiveView();
+  if (view == nullptr) view = GetFirstPaneView(child);
+  return dynamic_cast<OzDataSeriesHolder*>(view);
 }

@@ -78,3 +78,7 @@ private:
   OzDataSeriesHolder* mConnectedSource = nullptr;
   std::int32_t mUniqueID = 0;
 };
+
+// The data-series holder of the active plot or list window; null when the
+// active window shows none.
+OzDataSeriesHolder* GetActiveDataSeriesHolder();

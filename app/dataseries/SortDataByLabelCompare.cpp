@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/core/CurrentDocument.h"
+#include "app/document/DocumentProjects.h"
 #include "app/project/OzmiraProject.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"

@@ -39,6 +39,16 @@ IMPLEMENT_DYNCREATE(OzmiraDoc, CDocument)
 
 namespace {
 
+// The rooms below the document find it through the current objects.
+const bool kDocumentRecogniserInstalled = [] {
+  InstallDocumentRecogniser([](CDocument* document) { return dynamic_cast<OzmiraDoc*>(document); });
+  return true;
+}();
+
+}  // namespace
+
+namespace {
+
 constexpr UINT kCommandShowGettingStarted = 33029;
 constexpr UINT kCommandAfterClose = 33030;
 constexpr unsigned kRetryWaitMs = 1000;

@@ -22,7 +22,6 @@
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
-#include "app/shell/mainframe/SortByControl.h"
 #include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"

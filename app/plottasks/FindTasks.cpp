@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/MainWindow.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/core/ApplicationSignals.h"
@@ -9,7 +10,6 @@
 #include "app/project/OzmiraProject.h"
 #include "app/core/CurrentDocument.h"
 #include "app/core/Lingo.h"
-#include "app/shell/mainframe/MainFrame.h"
 #include "platform/toolkit/docking/DockingPaneManager.h"
 #include "platform/window/CWinApp.h"
 #include "app/taskpane/find/ProjectFindSource.h"
@@ -95,7 +95,7 @@ CString FindTasks::GetPaneTitle() const {
 }
 
 void FindTasks::ShowPaneTitle() {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  OzmiraMainWindow* frame = GetOzmiraMainWindow();
   if (frame == nullptr || GetSafeHwnd() == nullptr) return;
   if (CXTPDockingPane* pane = frame->GetDockingPaneManager().FindPane(static_cast<UINT>(GetDlgCtrlID()))) {
     pane->SetTitle(GetPaneTitle());

@@ -6,6 +6,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dialogs/ReferenceSpectraDlg.h"
+#include "app/document/DocumentProjects.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/styles/OvLegend.h"

@@ -16,7 +16,6 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/mainframe/SortByControl.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"

@@ -5,7 +5,6 @@
 #include "app/lists/OzmiraListView.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "app/report/ReportView.h"
-#include "app/shell/mainframe/SortByControl.h"
 #include "reportgen/PlaceholderItem.h"
 
 bool OzmiraReportHelper::AddActiveViewToReport() {

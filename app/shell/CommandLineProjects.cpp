@@ -1,4 +1,4 @@
-#include "app/projectcreation/CommandLineProjects.h"
+#include "app/shell/CommandLineProjects.h"
 
 #include <map>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "app/core/CurrentDocument.h"
 #include "app/core/HeadlessMode.h"
 #include "app/core/Lingo.h"
+#include "app/shell/ShellObjectHooks.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ClassificationListInterface.h"
 #include "app/lists/DatasetListInterface.h"
@@ -58,6 +59,13 @@ bool OcfIsDataList(const OzmiraListInterface* list) {
   return dynamic_cast<const DatasetListInterface*>(list) != nullptr ||
          dynamic_cast<const PredictionsetListInterface*>(list) != nullptr;
 }
+
+
+// The document's windows are frames of this class.
+const bool kChildFrameMakerInstalled = [] {
+  InstallChildFrameMaker([]() -> CFrameWnd* { return new OzmiraChildFrame; });
+  return true;
+}();
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/CurrentObjects.h"
+#include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"

@@ -33,15 +33,6 @@ std::vector<CString> SortLabels(const OzDataSeries& series) {
 
 }  // namespace
 
-OzDataSeriesHolder* GetActiveDataSeriesHolder() {
-  auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-  CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
-  if (child == nullptr) return nullptr;
-  CView* view = child->GetActiveView();
-  if (view == nullptr) view = GetFirstPaneView(child);
-  return dynamic_cast<OzDataSeriesHolder*>(view);
-}
-
 IMPLEMENT_DYNCREATE(SortByControl, PopupFillingButton)
 
 void SortByControl::RemoveEntries() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/core/CurrentObjects.h"
-#include "app/shell/mainframe/ModelChoosers.h"
+#include "app/project/FilteredProjects.h"
 #include "platform/classlib/CString.h"
 #include "winframework/dialogs/OvInputDialog.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/core/AppFolders.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/win/MessageBox.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/shell/ProgramRunner.h"
+#include "app/tests/core/ProgramRunner.h"
 
 class ProgramFolderTest : public ::testing::Test {
 protected:

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "app/core/UserSettings.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/window/CWinApp.h"
 
 namespace {

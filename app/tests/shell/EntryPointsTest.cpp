@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/project/SpreadsheetLayout.h"
-#include "app/projectcreation/CommandLineProjects.h"
+#include "app/shell/CommandLineProjects.h"
 #include "app/projectcreation/ImportOptionsSetter.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/tests/sheet/SheetTestSupport.h"

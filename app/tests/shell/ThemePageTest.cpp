@@ -5,7 +5,7 @@
 
 #include "app/core/UserSettings.h"
 #include "app/shell/ThemePage.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 

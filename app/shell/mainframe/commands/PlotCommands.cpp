@@ -15,6 +15,7 @@
 #include "app/plotviews/CommandOutlets.h"
 #include "app/plotviews/DrillDownActions.h"
 #include "app/plotviews/OzmiraPlotView.h"
+#include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"

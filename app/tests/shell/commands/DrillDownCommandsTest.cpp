@@ -16,7 +16,7 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/shell/mainframe/commands/ModelCommands.h"
 #include "app/shell/mainframe/commands/PlotCommands.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/win/MessageBox.h"

@@ -16,7 +16,7 @@
 #include "app/shell/mail/MailMessage.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/templates/TemplatesFolder.h"
-#include "app/tests/templates/OpenDocumentFixture.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/toolkit/TaskDialog.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/document/DocumentEnums.h"
+#include "app/document/DocumentProjects.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraProject.h"

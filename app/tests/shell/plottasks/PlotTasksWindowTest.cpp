@@ -28,7 +28,7 @@
 #include "platform/html/HtmlDocument.h"
 #include "reportgen/PlaceholderUtilities.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "glplot/plots/Plot3D.h"
 #include "glplot/styles/OvLegend.h"
 #include "platform/win/MessageBox.h"

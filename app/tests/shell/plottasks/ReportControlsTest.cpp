@@ -14,7 +14,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPControlGallery.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 
 namespace {
 

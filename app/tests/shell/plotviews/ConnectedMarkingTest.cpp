@@ -13,7 +13,7 @@
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "plot/plots/Plot2D.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "app/project/OzmiraModel.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/toolkit/TaskDialog.h"

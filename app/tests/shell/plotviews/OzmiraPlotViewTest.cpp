@@ -20,7 +20,7 @@
 #include "app/projectdata/OzProjectData.h"
 #include "app/core/UserSettings.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/Markup.h"
 #include "platform/toolkit/commandbars/XTPToolTipContext.h"

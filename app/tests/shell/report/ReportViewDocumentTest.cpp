@@ -19,7 +19,7 @@
 #include "app/report/CommandLineReport.h"
 #include "app/report/ReportView.h"
 #include "app/templates/TemplateConfiguration.h"
-#include "app/tests/templates/OpenDocumentFixture.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "platform/html/HtmlDocument.h"
 #include "project/core/NCProject.h"
 #include "reportgen/GenerateReportUtilities.h"

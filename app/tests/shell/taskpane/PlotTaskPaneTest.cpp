@@ -15,7 +15,7 @@
 #include "app/taskpane/CustomActions.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
-#include "app/tests/templates/OpenDocumentFixture.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "dataset/lists/NCObservations.h"
 #include "project/core/NCProject.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"

@@ -24,7 +24,7 @@
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/tests/projectdata/LinnerudProject.h"
-#include "app/tests/templates/OpenDocumentFixture.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"

@@ -12,7 +12,7 @@
 #include "app/core/Lingo.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/settings/TemplateSettingsView.h"
-#include "app/tests/templates/OpenDocumentFixture.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
 #include "platform/toolkit/PropertyGrid.h"
 
 namespace {

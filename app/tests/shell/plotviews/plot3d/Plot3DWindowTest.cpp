@@ -16,7 +16,7 @@
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 #include "app/plotviews/plot3d/ProjectDataPlot3DRegion.h"
 #include "app/report/OzmiraReportHelper.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "app/tests/plotviews/plot3d/Plot3DTestSupport.h"
 #include "plot/tests/PlotWindowTestSupport.h"
 #include "reportgen/PlaceholderItem.h"
