@@ -9,8 +9,8 @@
 #include "app/automation/AutomationTypes.h"
 #include "app/automation/Vectors.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/projectcreation/CommandLineProjects.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/shell/CommandLineProjects.h"
+#include "app/core/CurrentDocument.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "utilities/Exception.h"
 

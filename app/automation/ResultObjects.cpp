@@ -4,10 +4,10 @@
 
 #include "app/automation/AutomationTypes.h"
 #include "app/automation/Vectors.h"
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
 

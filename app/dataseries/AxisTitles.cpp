@@ -3,9 +3,9 @@
 #include <iterator>
 #include <memory>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/LimitLines.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"

@@ -10,13 +10,13 @@
 #include <memory>
 
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/ColorObservationData.h"
-#include "app/project/CurrentObjects.h"
+#include "app/dataseries/ColorObservationData.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "dataset/descriptors/QualitativeVariableInfo.h"

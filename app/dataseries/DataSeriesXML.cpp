@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"

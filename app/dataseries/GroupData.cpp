@@ -8,7 +8,7 @@
 
 #include "app/dataseries/OzDataSeries.h"
 #include "app/dataseries/SortDataByLabelCompare.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/OzmiraModelUtilities.h"

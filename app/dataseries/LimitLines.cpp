@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"

@@ -5,13 +5,13 @@
 #include <set>
 #include <string>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/projection/ProjectionModel.h"

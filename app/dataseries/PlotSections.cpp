@@ -3,14 +3,14 @@
 #include <initializer_list>
 #include <memory>
 
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
 #include "app/dataseries/LimitLines.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/CurrentObjects.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/Lingo.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "project/core/NCProject.h"
 

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
 #include "app/dataseries/LimitLines.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/Lingo.h"
 #include "model/predictive/PredictiveModel.h"
 #include "model/projection/ProjectionModel.h"
 #include "project/core/NCProject.h"

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "app/core/CurrentDocument.h"
+#include "app/document/DocumentProjects.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
 #include "project/seriestables/ColumnIDs.h"
 #include "project/seriestables/ProjectData.h"
 #include "utilities/strings/OvString.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"

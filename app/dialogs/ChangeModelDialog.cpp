@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/classlib/CMenu.h"

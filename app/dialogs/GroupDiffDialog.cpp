@@ -2,7 +2,7 @@
 
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "platform/window/BasicControls.h"
 #include "platform/window/DialogTemplate.h"
 #include "utilities/strings/OvString.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/shell/UserSettings.h"
+#include "app/core/UserSettings.h"
 #include "platform/toolkit/BrowseDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"

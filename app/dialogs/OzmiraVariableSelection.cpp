@@ -4,6 +4,7 @@
 
 #include "app/dialogs/OzmiraObsSelectionDialog.h"
 #include "app/project/OzmiraProject.h"
+#include "app/templates/TemplateGridItems.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/DialogTemplate.h"
 #include "utilities/strings/OvString.h"
@@ -47,6 +48,15 @@ void RegisterSpecifyGroupsTemplate() {
 }
 
 bool IsGroupingKind(int kind) { return kind == 4 || kind == 64 || kind == 512 || kind == 1024; }
+
+// The template grid's group-by item edits its grouping in this dialog.
+const bool kGroupByDialogInstalled = [] {
+  InstallGroupByDialog([](GroupBySettings& settings, const std::map<CString, GroupingColumn>& columns) {
+    OzmiraVariableSelection dialog(&settings, columns);
+    return dialog.DoModal() == IDOK;
+  });
+  return true;
+}();
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/window/DialogTemplate.h"

@@ -2,42 +2,72 @@
 
 #include <memory>
 
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
-#include "app/lists/OzmiraListInterface.h"
-#include "app/lists/OzmiraListView.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/plotviews/OzmiraPlotView.h"
-#include "app/shell/PlainMainFrame.h"
-#include "app/shell/childframe/OzmiraChildFrame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
+#include "plot/info/PlotInfo.h"
 #include "utilities/Exception.h"
 #include "utilities/system/OvSystemInfo.h"
 
 namespace {
+
+CFrameWnd* (*gMakeChildFrame)() = nullptr;
+bool (*gAttachList)(CWnd*, OzmiraListInterface*, const char*) = nullptr;
+CRuntimeClass* gPlotViewClass = nullptr;
+bool (*gShowPlot)(CWnd*, CFrameWnd*, std::unique_ptr<PlotInfo>&, const char*) = nullptr;
+
+// A list on its way to its view; deleted when it does not get there.
+class ListOnTheWay {
+public:
+  explicit ListOnTheWay(OzmiraListInterface* list) : m_list(list) {}
+  ~ListOnTheWay() {
+    if (m_list != nullptr && gAttachList != nullptr) gAttachList(nullptr, m_list, nullptr);
+  }
+  ListOnTheWay(const ListOnTheWay&) = delete;
+  ListOnTheWay& operator=(const ListOnTheWay&) = delete;
+  explicit operator bool() const { return m_list != nullptr; }
+  bool AttachTo(CWnd* pane, const char* title) {
+    if (gAttachList == nullptr || !gAttachList(pane, m_list, title)) return false;
+    m_list = nullptr;
+    return true;
+  }
+
+private:
+  OzmiraListInterface* m_list;
+};
+
 CFrameWnd* MakeDocumentChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document);
 void ShowFrameError(const Exception& e);
+
 }  // namespace
+
+void InstallChildFrameMaker(CFrameWnd* (*make)()) { gMakeChildFrame = make; }
+
+void InstallListViewAttacher(bool (*attach)(CWnd* pane, OzmiraListInterface* list, const char* title)) {
+  gAttachList = attach;
+}
+
+void InstallPlotViewMaker(CRuntimeClass* viewClass, bool (*show)(CWnd* pane, CFrameWnd* frame,
+                                                                 std::unique_ptr<PlotInfo>& info, const char* title)) {
+  gPlotViewClass = viewClass;
+  gShowPlot = show;
+}
 
 CFrameWnd* OpenChildFrame(const OzDataSeries* dataSeries, CRuntimeClass* viewClass, OzmiraDoc* document,
                           const char* title, OzmiraListInterface* listInterface, const OzViewOptions*) {
   // A list passes to its view; without one it goes here.
-  std::unique_ptr<OzmiraListInterface> list(listInterface);
+  ListOnTheWay list(listInterface);
   if (dataSeries != nullptr) return nullptr;
   try {
     CFrameWnd* frame = MakeDocumentChildFrame(viewClass, document);
     if (frame == nullptr) return nullptr;
-    if (list) {
-      auto* view = dynamic_cast<OzmiraListView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
-      if (view == nullptr) {
-        frame->DestroyWindow();
-        return nullptr;
-      }
-      view->AttachList(list.release());
-      view->SetTitle(title);
+    if (list && !list.AttachTo(frame->GetDlgItem(AFX_IDW_PANE_FIRST), title)) {
+      frame->DestroyWindow();
+      return nullptr;
     }
     frame->SetWindowText(title ? title : "");
     frame->InitialUpdateFrame(document, TRUE);
@@ -56,8 +86,8 @@ namespace {
 // without an MDI main window or when the frame cannot be made.
 CFrameWnd* MakeDocumentChildFrame(CRuntimeClass* viewClass, OzmiraDoc* document) {
   if (viewClass == nullptr || document == nullptr) return nullptr;
-  if (dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()) == nullptr) return nullptr;
-  auto* frame = new OzmiraChildFrame;
+  if (dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()) == nullptr || gMakeChildFrame == nullptr) return nullptr;
+  CFrameWnd* frame = gMakeChildFrame();
   CCreateContext context;
   context.m_pNewViewClass = viewClass;
   context.m_pCurrentDoc = document;
@@ -81,16 +111,14 @@ CFrameWnd* OpenPlotFrame(OzmiraDoc* document, PlotInfo* plotInfo, const char* ti
   if (!info) return nullptr;
   CFrameWnd* frame = nullptr;
   try {
-    frame = MakeDocumentChildFrame(RUNTIME_CLASS(OzmiraPlotView), document);
-    auto* view = frame != nullptr ? dynamic_cast<OzmiraPlotView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;
-    if (view == nullptr) {
-      if (frame != nullptr) frame->DestroyWindow();
+    if (gShowPlot == nullptr) return nullptr;
+    frame = MakeDocumentChildFrame(gPlotViewClass, document);
+    if (frame == nullptr) return nullptr;
+    // The view owns the description from here on, also when its plot fails.
+    if (!gShowPlot(frame->GetDlgItem(AFX_IDW_PANE_FIRST), frame, info, title)) {
+      frame->DestroyWindow();
       return nullptr;
     }
-    view->SetTitle(title);
-    frame->SetWindowText(title ? title : "");
-    // The view owns the description from here on, also when its plot fails.
-    view->CreatePlot(info.release(), CRect());
     frame->InitialUpdateFrame(document, TRUE);
     return frame;
   } catch (const Exception& e) {

@@ -3,7 +3,10 @@
 // child frame of the main window's MDI client, made from resource 128 with
 // the document and its template in the creation context. Without an MDI
 // main window (a run without a screen) nothing opens and null is returned.
+#include <memory>
+
 class CFrameWnd;
+class CWnd;
 class ConfigurationSection;
 class OzDataSeries;
 class OzViewOptions;
@@ -11,6 +14,21 @@ class OzmiraDoc;
 class OzmiraListInterface;
 class PlotInfo;
 struct CRuntimeClass;
+
+// The parts of the windows come from the rooms above the document, each
+// installed when the program loads: the child frame (app/shell), the list
+// view (app/lists) and the 2D plot view (app/plotviews). Without a part
+// the windows that need it do not open.
+// A new child frame, not yet loaded.
+void InstallChildFrameMaker(CFrameWnd* (*make)());
+// Hands list (ownership passes) and title to the list view in pane; false
+// when pane is no list view. With pane null the list is only deleted.
+void InstallListViewAttacher(bool (*attach)(CWnd* pane, OzmiraListInterface* list, const char* title));
+// The 2D plot view class, and what fills a view of it in frame: its title,
+// the frame's title and its plot from info, which passes to the view; false
+// when pane is no such view (info then stays).
+void InstallPlotViewMaker(CRuntimeClass* viewClass, bool (*show)(CWnd* pane, CFrameWnd* frame,
+                                                                 std::unique_ptr<PlotInfo>& info, const char* title));
 
 // A child frame with a view of viewClass on document, titled title; null
 // when it cannot be made. A list interface passes to the list view

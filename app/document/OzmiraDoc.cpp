@@ -6,13 +6,13 @@
 #include <thread>
 
 #include "app/document/OzmiraDocTemplate.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/HeadlessMode.h"
-#include "app/shell/Lingo.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
+#include "app/core/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
 #include "workset/spec/WorksetSpec.h"
@@ -36,6 +36,16 @@
 #include "winframework/dialogs/OvFileDialog.h"
 
 IMPLEMENT_DYNCREATE(OzmiraDoc, CDocument)
+
+namespace {
+
+// The rooms below the document find it through the current objects.
+const bool kDocumentRecogniserInstalled = [] {
+  InstallDocumentRecogniser([](CDocument* document) { return dynamic_cast<OzmiraDoc*>(document); });
+  return true;
+}();
+
+}  // namespace
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <boost/signals2/shared_connection_block.hpp>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/lists/ListCellFormats.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/Lingo.h"
 #include "numeric/containers/NCDataMatrix.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/WinDefs.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/shell/ColorTable.h"
+#include "app/core/ColorTable.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <list>
 #include <set>
 
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ListCellFormats.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "project/seriesselection/ProjectDataUtilities.h"

@@ -4,12 +4,12 @@
 
 #include <boost/signals2/shared_connection_block.hpp>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/ApplicationSignals.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
-#include "app/shell/CurrentDocument.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/toolkit/commandbars/XTPControl.h"

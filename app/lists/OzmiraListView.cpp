@@ -3,10 +3,11 @@
 #include <iterator>
 #include <memory>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/document/ChildFrames.h"
 #include "app/lists/ListFactory.h"
 #include "app/lists/ListReportTables.h"
 #include "app/lists/OzmiraListInterface.h"
-#include "app/project/ApplicationSignals.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/window/CWinApp.h"
@@ -45,6 +46,22 @@ void RegisterListPopup() {
   static const bool registered = (OvRegisterResources(nullptr, resources, std::size(resources)), true);
   (void)registered;
 }
+
+
+// The document's list windows take their lists through this view.
+const bool kListViewAttacherInstalled = [] {
+  InstallListViewAttacher([](CWnd* pane, OzmiraListInterface* list, const char* title) {
+    auto* view = dynamic_cast<OzmiraListView*>(pane);
+    if (view == nullptr) {
+      delete list;
+      return false;
+    }
+    view->AttachList(list);
+    view->SetTitle(title);
+    return true;
+  });
+  return true;
+}();
 
 }  // namespace
 

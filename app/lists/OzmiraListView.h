@@ -2,7 +2,7 @@
 // The window of every list: a worksheet window whose content is a list
 // (OzmiraListInterface), and a data-series holder, so that the shell, the
 // task pane, the report and the marks treat it like a plot.
-#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "worksheet/window/VirtualWorksheet.h"
 
 class OzmiraListInterface;

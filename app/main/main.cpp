@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/automation/AutomationServer.h"
-#include "app/projectcreation/CommandLineProjects.h"
+#include "app/shell/CommandLineProjects.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/templates/TemplateImport.h"
 #include "fileimport/screen/ImportScreenUserInterface.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "app/taskpane/find/FindArguments.h"
 #include "app/taskpane/find/FindMatching.h"
 #include "platform/classlib/CMenu.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "app/core/MainWindow.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
-#include "app/shell/mainframe/MainFrame.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "platform/toolkit/docking/DockingPaneManager.h"
 #include "platform/window/CWinApp.h"
 #include "app/taskpane/find/ProjectFindSource.h"
@@ -95,7 +95,7 @@ CString FindTasks::GetPaneTitle() const {
 }
 
 void FindTasks::ShowPaneTitle() {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  OzmiraMainWindow* frame = GetOzmiraMainWindow();
   if (frame == nullptr || GetSafeHwnd() == nullptr) return;
   if (CXTPDockingPane* pane = frame->GetDockingPaneManager().FindPane(static_cast<UINT>(GetDlgCtrlID()))) {
     pane->SetTitle(GetPaneTitle());

@@ -11,7 +11,7 @@
 #include <boost/signals2/connection.hpp>
 #include <vector>
 
-#include "app/shell/controls/OvXtpTaskPanel.h"
+#include "app/core/controls/OvXtpTaskPanel.h"
 #include "app/taskpane/find/FindConditionEditor.h"
 #include "app/taskpane/find/FindPaneGroups.h"
 #include "app/taskpane/find/FindSearch.h"

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "app/plotviews/CommandOutlets.h"
 #include "app/plotviews/OpenSeriesWindow.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/feedback/OzmiraWaitPopup.h"
-#include "app/shell/mainframe/commands/CommandOutlets.h"
 #include "model/projection/ProjectionModel.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"

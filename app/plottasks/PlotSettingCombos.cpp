@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/CurrentObjects.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/taskpane/settings/ColorByChoices.h"
 #include "app/taskpane/settings/ComponentItems.h"

@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "app/core/controls/OvXtpComboBox.h"
 #include "app/plottasks/SeriesChoices.h"
-#include "app/shell/controls/OvXtpComboBox.h"
 #include "platform/toolkit/ToolkitControls.h"
 
 class OzDataSeries;

@@ -9,9 +9,9 @@
 #include <map>
 #include <memory>
 
+#include "app/core/controls/OvXtpTaskPanel.h"
 #include "app/plottasks/CheckListCombos.h"
 #include "app/plottasks/PlotSettingCombos.h"
-#include "app/shell/controls/OvXtpTaskPanel.h"
 #include "app/taskpane/settings/PlotTaskPane.h"
 #include "app/taskpane/settings/SecondaryIDNameValidator.h"
 #include "platform/window/BasicControls.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
+#include "app/dialogs/LabelConfigurationDialog.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/report/ReportView.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/LabelConfigurationDialog.h"
-#include "app/shell/Lingo.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/TemplateApply.h"

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/ColorByClasses.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/projectdata/OzProjectData.h"

@@ -3,12 +3,12 @@
 #include <list>
 #include <string>
 
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/lists/OzmiraListInterface.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
-#include "app/shell/CurrentDocument.h"
 
 namespace {
 

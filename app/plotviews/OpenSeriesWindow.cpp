@@ -7,29 +7,30 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
+#include "app/core/MainWindow.h"
+#include "app/core/UserSettings.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/OzmiraGeneralListInterface.h"
 #include "app/lists/OzmiraListInterface.h"
 #include "app/lists/OzmiraListView.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/plotviews/PlotWindowHooks.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
-#include "app/shell/UserSettings.h"
-#include "app/shell/mainframe/MainFrame.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
 #include "model/projection/ProjectionModel.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "platform/toolkit/TaskDialog.h"
+#include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
@@ -54,7 +55,7 @@ int& DesktopLockCount() {
   return count;
 }
 
-CMainFrame* SeriesMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+OzmiraMainWindow* SeriesMainFrame() { return GetOzmiraMainWindow(); }
 
 bool IsPointNumber(const OzProjectData* request) {
   return request == nullptr || CString(request->GetName()).CompareNoCase("Num") == 0;
@@ -67,7 +68,7 @@ std::shared_ptr<OzProjectData> CloneRequest(const std::shared_ptr<OzProjectData>
 CWnd* FirstPaneOf(CFrameWnd* frame) { return frame != nullptr ? frame->GetDlgItem(AFX_IDW_PANE_FIRST) : nullptr; }
 
 void UpdatePlotTabs() {
-  if (CMainFrame* main = SeriesMainFrame()) main->GetTabClient().UpdateContents();
+  if (OzmiraMainWindow* main = SeriesMainFrame()) main->GetTabClient().UpdateContents();
 }
 
 // Every request of every group, X axes included, bound to the connected
@@ -148,7 +149,7 @@ void ShowSeries3D(OzDataSeries* series, const char* title) {
 const bool kWorkspaceModeHookInstalled = [] {
   PlotWindowHooks hooks;
   hooks.workspaceMode = [] {
-    CMainFrame* main = SeriesMainFrame();
+    OzmiraMainWindow* main = SeriesMainFrame();
     return main != nullptr ? main->GetWorkspaceMode() : -1;
   };
   InstallPlotWindowHooks(hooks);
@@ -166,14 +167,15 @@ void DesktopUpdateLock::Take() {
   if (m_held) return;
   m_held = true;
   if (DesktopLockCount()++ == 0)
-    if (CMainFrame* main = SeriesMainFrame()) main->SetRedraw(FALSE);
+    if (SeriesMainFrame() != nullptr) AfxGetMainWnd()->SetRedraw(FALSE);
 }
 
 void DesktopUpdateLock::Release() {
   if (!m_held) return;
   m_held = false;
   if (--DesktopLockCount() == 0)
-    if (CMainFrame* main = SeriesMainFrame()) {
+    if (SeriesMainFrame() != nullptr) {
+      CWnd* main = AfxGetMainWnd();
       main->SetRedraw(TRUE);
       main->Invalidate();
     }
@@ -247,7 +249,7 @@ void ShowDataSeries(OzDataSeries* series, const char* title, bool keep) {
 CWnd* OpenPlotView(OzmiraPlotInfo* plotInfo, const char* title, OzDataSeriesHolder* source) {
   std::unique_ptr<OzmiraPlotInfo> info(plotInfo);
   OzmiraDoc* document = GetOrCreateCurrentDocument();
-  CMainFrame* main = SeriesMainFrame();
+  OzmiraMainWindow* main = SeriesMainFrame();
   if (document == nullptr || main == nullptr || !info) return nullptr;
   DesktopUpdateLock lock;
   if (main->GetWorkspaceMode() != 3) {
@@ -273,7 +275,7 @@ CWnd* OpenPlotView(OzmiraPlotInfo* plotInfo, const char* title, OzDataSeriesHold
 
 CWnd* OpenListView(OzmiraListInterface* content, const char* title) {
   OzmiraDoc* document = GetOrCreateCurrentDocument();
-  CMainFrame* main = SeriesMainFrame();
+  OzmiraMainWindow* main = SeriesMainFrame();
   std::unique_ptr<OzmiraListInterface> owned(content);
   if (document == nullptr || main == nullptr || !owned) return nullptr;
   if (main->GetWorkspaceMode() != 3) main->SetWorkspaceMode(3, 0);
@@ -475,12 +477,12 @@ OzDataSeriesHolder* OpenViewFromSection(ConfigurationSection& section) {
 }
 
 OzDataSeriesHolder* OpenStoredView(ConfigurationSection* section) {
-  CMainFrame* main = SeriesMainFrame();
+  OzmiraMainWindow* main = SeriesMainFrame();
   if (section == nullptr || GetOrCreateCurrentDocument() == nullptr || main == nullptr) return nullptr;
   DesktopUpdateLock lock;
   if (main->GetWorkspaceMode() != 3) {
     lock.Take();
-    main->SetWorkspaceMode(3, CMainFrame::kTabTools);
+    main->SetWorkspaceMode(3, OzmiraMainWindow::kTabTools);
   }
   OzDataSeriesHolder* holder = OpenViewFromSection(*section);
   if (holder != nullptr) holder->SetReportState(1);

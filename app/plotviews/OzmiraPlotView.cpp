@@ -5,21 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "app/core/MainWindow.h"
 #include "app/dataseries/OzDataSeries.h"
+#include "app/document/ChildFrames.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/UserSettings.h"
-#include "app/shell/mainframe/MainFrame.h"
+#include "app/core/UserSettings.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/toolkit/commandbars/XTPToolTipContext.h"
+#include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CCmdTarget.h"
+#include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
 #include "platform/classlib/CCmdUI.h"
 #include "plot/factory/PlotFactory.h"
@@ -103,6 +107,21 @@ int CountDataSetObservations(NCProject& project, int position) {
   return count;
 }
 
+
+// The document's plot windows are views of this class.
+const bool kPlotViewMakerInstalled = [] {
+  InstallPlotViewMaker(RUNTIME_CLASS(OzmiraPlotView),
+                       [](CWnd* pane, CFrameWnd* frame, std::unique_ptr<PlotInfo>& info, const char* title) {
+                         auto* view = dynamic_cast<OzmiraPlotView*>(pane);
+                         if (view == nullptr) return false;
+                         view->SetTitle(title);
+                         frame->SetWindowText(title ? title : "");
+                         view->CreatePlot(info.release(), CRect());
+                         return true;
+                       });
+  return true;
+}();
+
 }  // namespace
 
 OzmiraPlotView::OzmiraPlotView() : PlotView(nullptr), m_toolTips(new CXTPToolTipContext) {
@@ -182,7 +201,7 @@ bool OzmiraPlotView::ReadXML(ConfigurationSection& section) {
   auto* info = new OzmiraPlotInfo;
   info->LoadFromXml(section);
   CRect rect(0, 0, 0, 0);
-  if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) rect = main->GetTabClient().GetWorkspaceRect();
+  if (OzmiraMainWindow* main = GetOzmiraMainWindow()) rect = main->GetTabClient().GetWorkspaceRect();
   // An empty rectangle is the view's client rectangle.
   CreatePlot(info, rect);
   return true;

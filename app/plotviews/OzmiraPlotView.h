@@ -10,7 +10,7 @@
 // window's width and zoom. User-interface thread only.
 #include <memory>
 
-#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "platform/classlib/CString.h"
 #include "plot/window/PlotView.h"
 

@@ -1,5 +1,6 @@
 #include "app/project/FilteredProjects.h"
 
+#include "app/project/OzmiraProject.h"
 #include "app/templates/ProjectSettings.h"
 #include "project/core/NCProject.h"
 #include "spectral/ChainedSModel.h"
@@ -113,4 +114,12 @@ void ReadProjectFilterSettings(const NCProject* project, FilterSettings& setting
       settings.filters.clear();
       Unsupported();
   }
+}
+
+int GetSpectralFilterKind(const OzmiraProject* project) {
+  if (project == nullptr) return kFilterNone;
+  const std::vector<SpectralFilter>& chain = project->GetFilterSettings().filters;
+  if (chain.empty()) return kFilterNone;
+  if (chain.size() > 1) return kFilterChained;
+  return chain.front().type;
 }

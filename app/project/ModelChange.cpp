@@ -4,13 +4,13 @@
 #include <memory>
 #include <set>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/info/ModelInfo.h"

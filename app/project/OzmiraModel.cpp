@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/dataset/NCDataSet.h"

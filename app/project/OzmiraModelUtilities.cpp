@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "model/info/ModelInfo.h"

@@ -10,8 +10,8 @@
 #include <istream>
 #include <memory>
 
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"

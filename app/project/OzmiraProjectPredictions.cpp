@@ -5,7 +5,7 @@
 
 #include <boost/signals2/signal.hpp>
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"

@@ -1,6 +1,6 @@
 #include "app/project/SelectedItems.h"
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 
 SelectedItems::SelectedItems(bool rawDataProject, MarkedItemsOwner* owner)
     : owner_(owner), IsRawDataProject_(rawDataProject) {

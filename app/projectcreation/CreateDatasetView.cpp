@@ -2,13 +2,13 @@
 
 #include <iterator>
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/DatasetListInterface.h"
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveSelection.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
 #include "platform/classlib/CMenu.h"

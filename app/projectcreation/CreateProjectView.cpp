@@ -9,6 +9,7 @@
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/ObjectiveButtons.h"
 #include "app/projectcreation/ProjectCreation.h"
+#include "app/templates/settings/TemplateSettingsView.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
 #include "platform/classlib/AppModule.h"
 #include "utilities/strings/OvString.h"
@@ -38,6 +39,17 @@ CString Trimmed(CString text) {
   text.Trim();
   return text;
 }
+
+// The template settings view hands its configuration to this page.
+const bool kCreateProjectPageInstalled = [] {
+  CreateProjectPageHooks hooks;
+  hooks.pageOf = [](CView* view) { return dynamic_cast<CreateProjectView*>(view); };
+  hooks.takeConfiguration = [](CreateProjectView& page, const TemplateConfiguration& configuration) {
+    page.m_templateConfig = configuration;
+  };
+  InstallCreateProjectPageHooks(hooks);
+  return true;
+}();
 
 }  // namespace
 

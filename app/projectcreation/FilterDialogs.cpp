@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/BasicControls.h"

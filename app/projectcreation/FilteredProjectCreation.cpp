@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/feedback/OzmiraWaitPopup.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/dataset/NCDataSet.h"

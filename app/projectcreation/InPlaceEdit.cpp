@@ -1,9 +1,9 @@
 #include "app/projectcreation/InPlaceEdit.h"
 
+#include "app/core/CurrentDocument.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/toolkit/docking/TabControl.h"
 #include "platform/window/CDC.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/core/Lingo.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
@@ -10,7 +11,6 @@
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/projectcreation/ObjectiveSelection.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/ModelSettings.h"
 #include "app/templates/TemplateApply.h"

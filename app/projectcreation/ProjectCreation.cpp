@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraProject.h"
@@ -11,7 +12,6 @@
 #include "app/project/SpreadsheetLayout.h"
 #include "app/projectcreation/OzImportSpec.h"
 #include "app/sheet/OzmiraSpreadSheet.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "dataset/components/DatasetComponents.h"

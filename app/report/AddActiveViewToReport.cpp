@@ -1,11 +1,10 @@
 #include <memory>
 
+#include "app/core/CurrentDocument.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/lists/OzmiraListView.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "app/report/ReportView.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/mainframe/SortByControl.h"
 #include "reportgen/PlaceholderItem.h"
 
 bool OzmiraReportHelper::AddActiveViewToReport() {

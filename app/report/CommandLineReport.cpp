@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/report/OzmiraReportHelper.h"
 #include "platform/html/HtmlAddress.h"
 #include "platform/html/HtmlDocument.h"

@@ -7,16 +7,16 @@
 #include <string>
 #include <system_error>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/Lingo.h"
+#include "app/core/UserSettings.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ListReportTables.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/plot3d/Plot3DWindows.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
-#include "app/shell/UserSettings.h"
 #include "app/templates/TemplateNames.h"
 #include "app/templates/TemplatesFolder.h"
 #include "reportgen/ConditionalCalculator.h"

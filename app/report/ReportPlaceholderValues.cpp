@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/report/OzmiraReportHelper.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/templates/ModelSettings.h"
 #include "app/templates/ProjectSettings.h"
 #include "app/templates/TemplateConfiguration.h"

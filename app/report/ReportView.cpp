@@ -13,11 +13,12 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/ProjectUtilities.h"
 #include "app/report/OzmiraReportHelper.h"
+#include "app/report/ReportTabbedView.h"
 #include "dataset/project/NCProjectBase.h"
 #include "project/core/NCProject.h"
 #include "utilities/streamsource/OvStreamSource.h"
-#include "app/project/CurrentObjects.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
+#include "app/core/CurrentDocument.h"
 #include "app/templates/ApplyTemplateDlg.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateConfiguration.h"
@@ -427,3 +428,47 @@ void ReportView::OnActivateView(BOOL activate, CView* activated, CView* deactiva
   if (!activate) EndInsert();
   GenerateReportView::OnActivateView(activate, activated, deactivated);
 }
+
+ReportView* FindDocumentReportView() {
+  OzmiraDoc* document = GetCurrentDocument(false);
+  if (!document) return nullptr;
+  POSITION position = document->GetFirstViewPosition();
+  while (position != nullptr) {
+    CView* view = document->GetNextView(position);
+    if (auto* tabs = dynamic_cast<ReportTabbedView*>(view)) {
+      if (tabs->GetReportView()) return tabs->GetReportView();
+    } else if (auto* report = dynamic_cast<ReportView*>(view)) {
+      return report;
+    }
+  }
+  return nullptr;
+}
+
+bool LoadReportPageText(ReportView* view, const std::wstring& pageText) {
+  if (!view) return false;
+  return view->LoadHTML(HtmlUtf8FromWide(pageText), view->GetLocationURL());
+}
+
+namespace {
+
+bool ShowTemplateReportPage(bool applyReport, const char* waitText, const std::wstring* pageText, const char* path) {
+  OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
+  if (waitText && *waitText) helper->m_waitText = waitText;
+  ReportView* view = applyReport ? FindDocumentReportView() : nullptr;
+  if (!view) return false;
+  view->Open("", false);
+  view->SetAutoUpdate(true);
+  if (pageText)
+    LoadReportPageText(view, *pageText);
+  else if (path)
+    view->Open(path, true);
+  return true;
+}
+
+// Templates open their report page through the report views.
+const bool kTemplateReportPageInstalled = [] {
+  InstallTemplateReportPage(&ShowTemplateReportPage);
+  return true;
+}();
+
+}  // namespace

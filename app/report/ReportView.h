@@ -95,6 +95,12 @@ private:
 // earlier file as it was. False, after telling the user, on failure.
 bool SaveHtmlViewAsMht(const char* path, GenerateReportView& view);
 
+// Loads a page text into the report view's editor; false without a view.
+bool LoadReportPageText(ReportView* view, const std::wstring& pageText);
+
+// The report view of the open document, or null.
+ReportView* FindDocumentReportView();
+
 // The report stored for a model of a project, unpacked as
 // "<folder>/<name>.htm" with its pictures in "<name>_files"; empty when
 // there is none or it cannot be unpacked.

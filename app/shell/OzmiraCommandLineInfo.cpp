@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/shell/HeadlessMode.h"
+#include "app/core/HeadlessMode.h"
 #include "platform/win/MessageBox.h"
 #include "utilities/system/OvSystemInfo.h"
 

@@ -1,7 +1,7 @@
 #include "app/shell/PlainMainFrame.h"
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/shell/CurrentDocument.h"
 #include "platform/window/CWinApp.h"
 #include "utilities/system/OvSystemInfo.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/ThemePage.h"
 
-#include "app/shell/UserSettings.h"
+#include "app/core/UserSettings.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/DialogTemplate.h"
 

@@ -1,8 +1,8 @@
 #include "app/templates/ApplyTemplateDlg.h"
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateApply.h"
 #include "platform/win/MessageBox.h"

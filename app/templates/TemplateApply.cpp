@@ -5,17 +5,13 @@
 #include <vector>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/FilteredProjects.h"
 #include "app/project/ModelChange.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/report/OzmiraReportHelper.h"
-#include "app/report/ReportTabbedView.h"
-#include "app/report/ReportView.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
-#include "app/shell/mainframe/ModelChoosers.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
@@ -32,6 +28,8 @@
 
 namespace {
 
+TemplateReportPage gTemplateReportPage = nullptr;
+
 bool TemplateApplyHasRealFilter(const TemplateConfiguration& configuration) {
   const auto& filters = configuration.filterSettings.filters;
   return filters.size() >= 2 || (filters.size() == 1 && filters[0].type != kFilterNone);
@@ -43,18 +41,7 @@ bool TemplateApplyContains(const std::vector<CString>& list, const CString& name
 
 void TemplateApplyReportPart(OzmiraDoc* document, bool applyReport, const char* waitText,
                              const std::wstring* pageText, const char* path) {
-  OzmiraReportHelper* helper = OzmiraReportHelper::Instance();
-  if (waitText && *waitText) helper->m_waitText = waitText;
-  ReportView* view = applyReport ? FindDocumentReportView() : nullptr;
-  if (view) {
-    view->Open("", false);
-    view->SetAutoUpdate(true);
-    if (pageText)
-      LoadReportPageText(view, *pageText);
-    else if (path)
-      view->Open(path, true);
-    return;
-  }
+  if (gTemplateReportPage != nullptr && gTemplateReportPage(applyReport, waitText, pageText, path)) return;
   if (document) document->UpdateAllViews(nullptr);
 }
 
@@ -95,25 +82,7 @@ bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool auto
   return settings.Resolve(data, automatic);
 }
 
-ReportView* FindDocumentReportView() {
-  OzmiraDoc* document = GetCurrentDocument(false);
-  if (!document) return nullptr;
-  POSITION position = document->GetFirstViewPosition();
-  while (position != nullptr) {
-    CView* view = document->GetNextView(position);
-    if (auto* tabs = dynamic_cast<ReportTabbedView*>(view)) {
-      if (tabs->GetReportView()) return tabs->GetReportView();
-    } else if (auto* report = dynamic_cast<ReportView*>(view)) {
-      return report;
-    }
-  }
-  return nullptr;
-}
-
-bool LoadReportPageText(ReportView* view, const std::wstring& pageText) {
-  if (!view) return false;
-  return view->LoadHTML(HtmlUtf8FromWide(pageText), view->GetLocationURL());
-}
+void InstallTemplateReportPage(TemplateReportPage show) { gTemplateReportPage = show; }
 
 bool PrepareTemplateObjective(int modelType, TemplateConfiguration& configuration, OzmiraProject* project) {
   OzmiraProject* raw = nullptr;

@@ -12,7 +12,6 @@ class ApplicationPackage;
 struct ColorBySettings;
 class OzmiraModel;
 class OzmiraProject;
-class ReportView;
 class TemplateConfiguration;
 
 // Rebuilds the active model from configuration. The document takes the
@@ -47,11 +46,14 @@ int SelectApplicationTemplate(ApplicationPackage* package, int modelType);
 // default colouring. False when the setting names no column of it.
 bool ResolveColorBy(ColorBySettings& settings, OzmiraProject* project, bool automatic);
 
-// Loads a page text into the report view's editor; false without a view.
-bool LoadReportPageText(ReportView* view, const std::wstring& pageText);
-
-// The report view of the open document, or null.
-ReportView* FindDocumentReportView();
+// The report part of a template, shown by the report views (app/report
+// installs it when the program loads): waitText (when given) becomes the
+// wait text of the report's next generation; with applyReport the page
+// (pageText, else the file at path) opens in the document's report view.
+// False when no view showed it; the document's views are then updated.
+using TemplateReportPage = bool (*)(bool applyReport, const char* waitText, const std::wstring* pageText,
+                                    const char* path);
+void InstallTemplateReportPage(TemplateReportPage show);
 
 // Identifier columns (flags 128, 256, 1024) and qualitative columns (4, 64,
 // 512) of imported data join the configuration's lists, once each.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
 #include "app/templates/ProjectSettings.h"

@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/dialogs/OzmiraVariableSelection.h"
+#include "app/core/Lingo.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
@@ -64,6 +63,12 @@ bool GridItemChoosePercent(ScalingSettings& settings) {
 }
 
 }  // namespace
+
+namespace {
+GroupByDialog gGroupByDialog = nullptr;
+}  // namespace
+
+void InstallGroupByDialog(GroupByDialog dialog) { gGroupByDialog = dialog; }
 
 TemplateGridDialogs& GetTemplateGridDialogs() {
   static TemplateGridDialogs dialogs;
@@ -221,8 +226,7 @@ void PropertyGridItemGroupID::OnInplaceButtonDown(CXTPPropertyGridInplaceButton*
       columns[name] = column;
     }
   GroupBySettings copy = *m_settings;
-  OzmiraVariableSelection dialog(&copy, columns);
-  if (dialog.DoModal() == IDOK && !(copy == *m_settings)) {
+  if (gGroupByDialog != nullptr && gGroupByDialog(copy, columns) && !(copy == *m_settings)) {
     m_settings->column = copy.column;
     m_settings->start = copy.start;
     m_settings->length = copy.length;

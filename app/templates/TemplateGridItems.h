@@ -14,6 +14,7 @@
 
 struct ColorBySettings;
 struct GroupBySettings;
+struct GroupingColumn;
 struct ScalingSettings;
 
 // The dialogs behind the items' "..." buttons that the program may replace
@@ -26,6 +27,13 @@ struct TemplateGridDialogs {
   std::function<bool(ScalingSettings& settings)> percentOfMean;
 };
 TemplateGridDialogs& GetTemplateGridDialogs();
+
+// The group-by item's dialog: the variable selection dialog, which app/
+// dialogs installs when the program loads (without it the button does
+// nothing). It edits settings among the offered columns and answers true
+// for OK.
+using GroupByDialog = bool (*)(GroupBySettings& settings, const std::map<CString, GroupingColumn>& columns);
+void InstallGroupByDialog(GroupByDialog dialog);
 
 class PropertyGridItemColumns : public CXTPPropertyGridItem {
 public:

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/DirectoryChangeWatcher.h"
+#include "app/core/DirectoryChangeWatcher.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/classlib/CString.h"
 

@@ -3,13 +3,13 @@
 
 #include <set>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/ApplicationSignals.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/projectdata/OzProjectData.h"
-#include "app/shell/CurrentDocument.h"
 #include "project/seriestables/ProjectData.h"
 
 namespace {

@@ -1,9 +1,11 @@
 // The 3D plot window of the program.
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
+#include "app/dataseries/ColorObservationData.h"
+#include "app/dataseries/ContributionPlots.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/ColorObservationData.h"
-#include "app/plotviews/ContributionPlots.h"
 #include "app/plotviews/OzmiraPlotView.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/Oz3DMarkingHandler.h"
@@ -11,8 +13,6 @@
 #include "app/plotviews/plot3d/Plot3DTitles.h"
 #include "app/plotviews/plot3d/ProjectDataInfoLabelFormatter.h"
 #include "app/plotviews/plot3d/ProjectDataPlot3DRegion.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "glplot/axes/Axis.h"
 #include "glplot/camera/Camera.h"

@@ -11,7 +11,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "glplotviews/view/GLPlot3DView.h"
 #include "platform/classlib/CString.h"
 

@@ -1,10 +1,10 @@
 // Mappers, colour data and categorizers of the 3D plot window.
 #include "app/plotviews/plot3d/Plot3DColoring.h"
 
+#include "app/core/CurrentObjects.h"
+#include "app/dataseries/ColorObservationData.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/ColorObservationData.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "glplot/styles/OvLegend.h"
 #include "glplot/styles/SymbolStyleLegendItem.h"

@@ -1,18 +1,19 @@
 // Opening 3D plot windows and drawing stored 3D plots.
 #include "app/plotviews/plot3d/Plot3DWindows.h"
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 
 #include <memory>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/MainWindow.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/document/ChildFrames.h"
 #include "app/plotviews/OpenSeriesWindow.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/mainframe/MainFrame.h"
+#include "platform/toolkit/docking/TabClientWnd.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CFrameWnd.h"
 #include "platform/window/CWinApp.h"
@@ -36,7 +37,7 @@ const bool kPlot3DHooksInstalled = [] {
 
 CFrameWnd* Open3DPlotFrame(OzDataSeries* series, const char* title) {
   std::shared_ptr<OzDataSeries> owned(series);
-  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  OzmiraMainWindow* main = GetOzmiraMainWindow();
   OzmiraDoc* document = GetOrCreateCurrentDocument();
   if (!owned || main == nullptr || document == nullptr) return nullptr;
   if (main->GetWorkspaceMode() != 3) main->SetWorkspaceMode(3, 0);

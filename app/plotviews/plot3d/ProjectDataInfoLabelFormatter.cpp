@@ -1,8 +1,8 @@
 // Tooltips of the 3D plot window's points.
 #include "app/plotviews/plot3d/ProjectDataInfoLabelFormatter.h"
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "project/seriestables/ProjectData.h"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/ClassificationListInterface.h"
 #include "app/lists/DatasetListInterface.h"
@@ -12,11 +13,11 @@
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/OzmiraPlotView.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
@@ -24,8 +25,8 @@
 #include "app/report/OzmiraReportHelper.h"
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/feedback/OzmiraWaitPopup.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "platform/html/HtmlDocument.h"
 #include "reportgen/PlaceholderItem.h"
@@ -58,6 +59,13 @@ bool OcfIsDataList(const OzmiraListInterface* list) {
   return dynamic_cast<const DatasetListInterface*>(list) != nullptr ||
          dynamic_cast<const PredictionsetListInterface*>(list) != nullptr;
 }
+
+
+// The document's windows are frames of this class.
+const bool kChildFrameMakerInstalled = [] {
+  InstallChildFrameMaker([]() -> CFrameWnd* { return new OzmiraChildFrame; });
+  return true;
+}();
 
 }  // namespace
 

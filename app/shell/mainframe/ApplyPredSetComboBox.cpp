@@ -5,11 +5,11 @@
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/shared_connection_block.hpp>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
 
 struct ApplyPredSetComboBox::Connection {
   boost::signals2::scoped_connection changed;

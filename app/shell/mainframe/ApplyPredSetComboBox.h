@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shell/controls/OvControlCheckComboBox.h"
+#include "app/core/controls/OvControlCheckComboBox.h"
 
 class ApplyPredSetComboBox : public OvControlCheckComboBox {
   DECLARE_DYNCREATE(ApplyPredSetComboBox)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/templates/ApplicationPackage.h"
 #include "app/templates/TemplateConfiguration.h"

@@ -8,6 +8,7 @@
 // next run makes it.
 #include <memory>
 
+#include "app/core/MainWindow.h"
 #include "platform/classlib/CString.h"
 #include "platform/toolkit/commandbars/XTPMDIFrameWnd.h"
 #include "platform/toolkit/docking/DockingPaneManager.h"
@@ -24,7 +25,7 @@ class CXTPRibbonBar;
 class CXTPRibbonTab;
 struct NMHDR;
 
-class CMainFrame : public CXTPMDIFrameWnd {
+class CMainFrame : public CXTPMDIFrameWnd, public OzmiraMainWindow {
   DECLARE_DYNAMIC(CMainFrame)
 
 public:
@@ -34,7 +35,7 @@ public:
     kTabModel = 32947,
     kTabPredictions = 32950,
     kTabPlots = 32949,
-    kTabTools = 32948,
+    kTabTools = OzmiraMainWindow::kTabTools,
     kTabFormatSpreadsheet = 32952,
     kTabMarkedPoints = 33002,
   };
@@ -54,11 +55,11 @@ public:
 
   // The welcome page in its child window (made the first time); shown in
   // mode 0 only. Null when the window cannot be made.
-  CView* ShowWelcomeView();
+  CView* ShowWelcomeView() override;
   // Switches the workspace; tabId above 0 selects that tab afterwards.
   // Returns 0.
-  int SetWorkspaceMode(int mode, int tabId);
-  int GetWorkspaceMode() const { return m_mode; }
+  int SetWorkspaceMode(int mode, int tabId) override;
+  int GetWorkspaceMode() const override { return m_mode; }
   // The Quick Access bar and the application button.
   void ShowStartControls(bool show);
   // Builds the ribbon (again after a reset); false when the toolkit cannot
@@ -89,8 +90,8 @@ public:
   // command to show it with: the stored one, else showCommand.
   int RestorePlacement(int showCommand);
 
-  CXTPDockingPaneManager& GetDockingPaneManager() { return m_paneManager; }
-  OzmiraTabClientWnd& GetTabClient() { return m_tabClient; }
+  CXTPDockingPaneManager& GetDockingPaneManager() override { return m_paneManager; }
+  OzmiraTabClientWnd& GetTabClient() override { return m_tabClient; }
   CXTPStatusBar& GetStatusBar() { return m_statusBar; }
   bool ArePanesCollapsedMemory() const { return m_panesCollapsed; }
 

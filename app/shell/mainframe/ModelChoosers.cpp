@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/project/ApplicationSignals.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentObjects.h"
+#include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/templates/ProjectSettings.h"
 #include "model/info/ModelInfo.h"
 #include "model/utilities/ModelUtilities.h"
@@ -87,14 +88,6 @@ int MotherOf(const NCProject* project, int model) {
 }
 
 }  // namespace
-
-int GetSpectralFilterKind(const OzmiraProject* project) {
-  if (project == nullptr) return kFilterNone;
-  const std::vector<SpectralFilter>& chain = project->GetFilterSettings().filters;
-  if (chain.empty()) return kFilterNone;
-  if (chain.size() > 1) return kFilterChained;
-  return chain.front().type;
-}
 
 CString DescribeModelEntry(OzmiraProject& project, int model, bool forChooser) {
   std::unique_ptr<ModelInfo> info = InfoOf(project.GetProject(), model);

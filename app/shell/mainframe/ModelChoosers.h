@@ -115,10 +115,6 @@ private:
   std::unique_ptr<Connections> m_connections;
 };
 
-// The spectral filtering of a project: 7 none, 6 a chain of more than one
-// filter, else the single filter's kind (0 SNV ... 5 EWMA).
-int GetSpectralFilterKind(const OzmiraProject* project);
-
 // The description of model's entry in the model chooser: type, variables,
 // observations, components and creation time; forChooser adds the note on
 // models with fewer than 2 components and leaves the Y line out for

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/core/CurrentDocument.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/lists/OzmiraListView.h"
 #include "app/lists/PredictionsetListInterface.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kFirstPaneId = 0xE900;
-
 bool IsOfClass(const CView* view, const char* name) {
   if (view == nullptr) return false;
   for (const CRuntimeClass* c = const_cast<CView*>(view)->GetRuntimeClass(); c != nullptr; c = c->m_pBaseClass)
@@ -24,10 +23,6 @@ bool IsOfClass(const CView* view, const char* name) {
 }
 
 }  // namespace
-
-CView* GetFirstPaneView(const CWnd* child) {
-  return child != nullptr ? dynamic_cast<CView*>(child->GetDlgItem(kFirstPaneId)) : nullptr;
-}
 
 CString OzmiraTabClientWnd::GetItemText(CWnd* child) const {
   if (auto* list = dynamic_cast<OzmiraListView*>(GetFirstPaneView(child)))

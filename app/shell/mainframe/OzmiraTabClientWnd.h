@@ -7,8 +7,6 @@
 // prediction-set list can be renamed in place.
 #include "platform/toolkit/docking/TabClientWnd.h"
 
-class CView;
-
 class OzmiraTabClientWnd : public CXTPTabClientWnd {
 public:
   CString GetItemText(CWnd* child) const override;
@@ -21,6 +19,3 @@ public:
 protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
-
-// The view in a child frame's first pane; null when there is none.
-CView* GetFirstPaneView(const CWnd* child);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/taskpane/galleries/PlotLabelGallery.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"

@@ -5,15 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
+#include "app/project/FilteredProjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/project/OzmiraProject.h"
 #include "platform/toolkit/commandbars/XTPControl.h"
 #include "platform/classlib/CCmdUI.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/project/SelectedItems.h"
 #include "app/shell/mainframe/ModelChoosers.h"

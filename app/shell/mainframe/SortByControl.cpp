@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/CurrentObjects.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "platform/window/CDocument.h"
@@ -32,15 +32,6 @@ std::vector<CString> SortLabels(const OzDataSeries& series) {
 }
 
 }  // namespace
-
-OzDataSeriesHolder* GetActiveDataSeriesHolder() {
-  auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-  CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
-  if (child == nullptr) return nullptr;
-  CView* view = child->GetActiveView();
-  if (view == nullptr) view = GetFirstPaneView(child);
-  return dynamic_cast<OzDataSeriesHolder*>(view);
-}
 
 IMPLEMENT_DYNCREATE(SortByControl, PopupFillingButton)
 

@@ -32,7 +32,3 @@ public:
 private:
   int m_index;
 };
-
-// The data-series holder of the active plot or list window; null when the
-// active window shows none.
-OzDataSeriesHolder* GetActiveDataSeriesHolder();

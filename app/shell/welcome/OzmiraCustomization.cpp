@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/shell/AppFolders.h"
+#include "app/core/AppFolders.h"
 #include "app/templates/PackageArchive.h"
 #include "platform/toolkit/Markup.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"

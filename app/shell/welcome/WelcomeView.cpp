@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/AppFolders.h"
+#include "app/core/AppFolders.h"
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/gdiplus/GdiplusImage.h"

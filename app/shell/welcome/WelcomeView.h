@@ -3,7 +3,7 @@
 // or open a project, the recent projects, About and Help, and the user's
 // background picture. Files dropped on it are opened: one project, or one
 // data file, templates, or a jpg picture that becomes the background.
-#include "app/shell/controls/OvXtpMarkupView.h"
+#include "app/core/controls/OvXtpMarkupView.h"
 
 class WelcomeView : public OvXtpMarkupView {
   DECLARE_DYNCREATE(WelcomeView)

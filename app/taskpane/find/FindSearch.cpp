@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 #include "app/taskpane/find/FindMatching.h"
 

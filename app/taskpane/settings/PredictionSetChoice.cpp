@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "utilities/Exception.h"

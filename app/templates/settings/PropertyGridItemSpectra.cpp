@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/project/CurrentObjects.h"
-#include "app/shell/mainframe/ModelChoosers.h"
+#include "app/core/CurrentObjects.h"
+#include "app/project/FilteredProjects.h"
 #include "platform/classlib/CString.h"
 #include "winframework/dialogs/OvInputDialog.h"
 

@@ -6,13 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/document/ChildFrames.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/projectcreation/CreateProjectView.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/TemplateLockDialogs.h"
 #include "app/templates/TemplateNames.h"
@@ -28,6 +27,8 @@
 #include "utilities/system/OvSystemInfo.h"
 
 namespace {
+
+CreateProjectPageHooks gCreateProjectPage;
 
 void RegisterTemplateSettingsForms() {
   using ui::WidgetKind;
@@ -630,8 +631,11 @@ BOOL TemplateSettingsView::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void InstallCreateProjectPageHooks(const CreateProjectPageHooks& hooks) { gCreateProjectPage = hooks; }
+
 CreateProjectView* TemplateSettingsView::ShowCreateProjectPage() {
-  return dynamic_cast<CreateProjectView*>(::ShowCreateProjectPage());
+  CView* page = ::ShowCreateProjectPage();
+  return gCreateProjectPage.pageOf != nullptr ? gCreateProjectPage.pageOf(page) : nullptr;
 }
 
 void TemplateSettingsView::CloseFrame() {
@@ -644,8 +648,8 @@ void TemplateSettingsView::CloseFrame() {
 
 bool TemplateSettingsView::HandToCreateProjectPage(const TemplateConfiguration& configuration) {
   CreateProjectView* page = ShowCreateProjectPage();
-  if (!page) return false;
-  page->m_templateConfig = configuration;
+  if (!page || gCreateProjectPage.takeConfiguration == nullptr) return false;
+  gCreateProjectPage.takeConfiguration(*page, configuration);
   if (CDocument* document = GetDocument()) document->UpdateAllViews(nullptr);
   return true;
 }

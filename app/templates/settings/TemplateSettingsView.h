@@ -18,6 +18,7 @@
 
 class CButton;
 class CFrameWnd;
+class CView;
 class OzmiraDoc;
 class CXTPPropertyGrid;
 class CXTPPropertyGridItem;
@@ -25,6 +26,15 @@ class CreateProjectView;
 class PropertyGridItemColumns;
 
 // Argument records handed to a view when its frame opens.
+// The create-project page, which app/projectcreation installs when the
+// program loads: which view is the page, and how the page takes a
+// template's configuration. Without it there is no page.
+struct CreateProjectPageHooks {
+  CreateProjectView* (*pageOf)(CView* view) = nullptr;
+  void (*takeConfiguration)(CreateProjectView& page, const TemplateConfiguration& configuration) = nullptr;
+};
+void InstallCreateProjectPageHooks(const CreateProjectPageHooks& hooks);
+
 class OzViewOptionsArgs {
 public:
   virtual ~OzViewOptionsArgs() = default;

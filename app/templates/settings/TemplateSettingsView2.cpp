@@ -4,12 +4,12 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include "app/core/ApplicationSignals.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/Lingo.h"
 #include "app/document/OzmiraDoc.h"
-#include "app/project/ApplicationSignals.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/Lingo.h"
 #include "app/templates/TemplateApply.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/settings/TemplateSettingsView.h"

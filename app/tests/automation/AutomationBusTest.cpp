@@ -13,7 +13,7 @@
 
 #include "app/automation/AutomationServer.h"
 #include "platform/automation/tests/PrivateBus.h"
-#include "app/tests/shell/ProgramRunner.h"
+#include "app/tests/core/ProgramRunner.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "app/taskpane/settings/PlotTaskPane.h"
 #include "platform/automation/tests/PrivateBus.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
-#include "app/tests/shell/ProgramRunner.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
+#include "app/tests/core/ProgramRunner.h"
 #include "platform/automation/DbusServer.h"
 #include "platform/automation/TypeExport.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/dataseries/ContributionPlots.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/ContributionPlots.h"
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ApplicationSignals.h"
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
-#include "app/project/ApplicationSignals.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/window/CFrameWnd.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/dataseries/PlotSections.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"

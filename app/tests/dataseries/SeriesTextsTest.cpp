@@ -9,7 +9,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 
 namespace {
 

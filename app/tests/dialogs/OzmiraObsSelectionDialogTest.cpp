@@ -6,7 +6,7 @@
 #include "app/dialogs/OzmiraObsSelectionDialog.h"
 #include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/project/OzmiraProject.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/OvInputDialog.h"

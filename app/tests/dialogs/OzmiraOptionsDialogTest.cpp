@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs/OzmiraOptionsDialog.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 #include "plot/views/PlotSettingsHandler.h"

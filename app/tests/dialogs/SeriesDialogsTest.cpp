@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/dialogs/AddAndRemoveSeriesDlg.h"
 #include "app/dialogs/ReferenceSpectraDlg.h"
-#include "app/plotviews/OzDataSeriesHolder.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "platform/window/CDialog.h"

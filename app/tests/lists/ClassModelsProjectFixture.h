@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/descriptors/VariableInfo.h"

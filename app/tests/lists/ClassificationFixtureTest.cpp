@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/lists/ClassificationListInterface.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/ReferenceRows.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentObjects.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/lists/ClassificationListInterface.h"
 #include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/lists/ListFactory.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/tests/lists/ClassModelsProjectFixture.h"

@@ -19,6 +19,7 @@
 #include "project/seriestables/ProjectData.h"
 #include "utilities/Exception.h"
 #include "utilities/config/XMLSection.h"
+#include "winframework/app/OvApp.h"
 #include "worksheet/html/ListToHtml.h"
 
 namespace {
@@ -250,10 +251,9 @@ TEST_F(GeneralListTest, HeadersAgainstPredictedValues) {
 
 #include <filesystem>
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/OzmiraApp.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/Registry.h"
@@ -266,7 +266,8 @@ namespace {
 TEST_F(GeneralListTest, NumberFormatsComeFromTheDocumentsTemplate) {
   std::filesystem::create_directories(folder + "/config");
   OvRegistryStore::SetFolder(folder + "/config");
-  auto app = std::make_unique<OzmiraApp>();
+  // The program's application object as far as the lists see it.
+  auto app = std::make_unique<OvApp>("Ozmira");
   app->SetRegistryKey("OzmiraListTest");
   app->AddDocTemplate(
       new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(CMDIChildWnd), nullptr));

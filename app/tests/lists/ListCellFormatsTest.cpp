@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/core/ColorTable.h"
 #include "app/lists/ListCellFormats.h"
-#include "app/shell/ColorTable.h"
 #include "platform/toolkit/commandbars/XTPPaintManager.h"
 
 namespace {

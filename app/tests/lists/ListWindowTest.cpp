@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ApplicationSignals.h"
 #include "app/dataseries/OzDataSeries.h"
 #include "app/lists/OzmiraGeneralListInterface.h"
 #include "app/lists/OzmiraListView.h"
-#include "app/project/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/lists/ListTestSupport.h"

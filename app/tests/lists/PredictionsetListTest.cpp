@@ -16,7 +16,7 @@
 #include "app/lists/PredictionsetListInterface.h"
 #include "app/projectdata/OzProjectData.h"
 #include "project/seriestables/ProjectData.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "dataset/descriptors/VariableInfo.h"

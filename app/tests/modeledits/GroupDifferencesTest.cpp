@@ -13,7 +13,7 @@
 #include "app/project/OzmiraProject.h"
 #include "app/project/SelectedItems.h"
 #include "app/tests/project/ModelTestSupport.h"
-#include "app/tests/shell/commands/CommandRecorder.h"
+#include "app/tests/plotviews/CommandRecorder.h"
 #include "platform/window/CDialog.h"
 #include "platform/window/headless/Driver.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/Lingo.h"
 #include "app/plottasks/FindItemComboBox.h"
-#include "app/shell/Lingo.h"
 #include "app/taskpane/find/FindArguments.h"
 #include "app/taskpane/find/FindMatching.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ApplicationSignals.h"
 #include "app/plottasks/PlotGalleries.h"
-#include "app/project/ApplicationSignals.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/tests/project/ModelTestSupport.h"
-#include "app/tests/shell/commands/CommandRecorder.h"
+#include "app/tests/plotviews/CommandRecorder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/dataseries/OzDataSeries.h"
 #include "app/plotviews/OzmiraPlotInfo.h"
 #include "app/plotviews/PlotWindowHooks.h"
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/ModelChange.h"
 #include "app/project/ProjectConfiguration.h"
 #include "app/project/ProjectUtilities.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/OzmiraModelUtilities.h"
 #include "app/tests/project/ModelTestSupport.h"
 #include "model/info/ModelInfo.h"

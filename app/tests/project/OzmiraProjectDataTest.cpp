@@ -6,7 +6,7 @@
 
 #include <boost/signals2/connection.hpp>
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraPredictions.h"
 #include "app/project/OzmiraProject.h"

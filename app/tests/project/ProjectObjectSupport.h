@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "model/projection/ProjectionModel.h"
 #include "model/pca/NCPCModel.h"

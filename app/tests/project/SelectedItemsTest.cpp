@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 
 namespace {

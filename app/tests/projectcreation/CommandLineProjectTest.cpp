@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/shell/ProgramFolderTest.h"
+#include "app/tests/core/ProgramFolderTest.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/projectcreation/FilterDialogs.h"
 #include "platform/window/headless/Driver.h"
 #include "winframework/dialogs/OvInputDialog.h"

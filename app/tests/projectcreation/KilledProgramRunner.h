@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/shell/ProgramRunner.h"
+#include "app/tests/core/ProgramRunner.h"
 
 namespace killedprogram {
 

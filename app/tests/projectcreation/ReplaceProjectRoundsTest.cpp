@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/tests/projectcreation/KilledProgramRunner.h"
-#include "app/tests/shell/ProgramFolderTest.h"
+#include "app/tests/core/ProgramFolderTest.h"
 #include "platform/testing/TestRounds.h"
 
 namespace {

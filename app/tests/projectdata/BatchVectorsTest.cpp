@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/dataseries/OzDataSeries.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/projectdata/BatchVectors.h"
 #include "app/projectdata/OzProjectData.h"

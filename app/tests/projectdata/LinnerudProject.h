@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/ReferenceRows.h"

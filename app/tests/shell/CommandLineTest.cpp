@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/HeadlessMode.h"
+#include "app/core/HeadlessMode.h"
 #include "app/shell/OzmiraCommandLineInfo.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CWinApp.h"

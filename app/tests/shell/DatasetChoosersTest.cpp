@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dataseries/OzDataSeriesHolder.h"
 #include "app/project/OzmiraProject.h"
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
@@ -11,7 +12,7 @@
 #include "app/templates/ApplicationPackage.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPControl.h"

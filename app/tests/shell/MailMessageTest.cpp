@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/shell/mail/MailMessage.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/window/headless/Driver.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/project/ModelTestSupport.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"

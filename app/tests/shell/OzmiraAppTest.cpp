@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
-#include "app/shell/CurrentDocument.h"
-#include "app/shell/HeadlessMode.h"
 #include "app/shell/OzmiraApp.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"

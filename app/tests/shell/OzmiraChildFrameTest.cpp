@@ -15,7 +15,7 @@
 #include "app/shell/childframe/OzmiraChildFrame.h"
 #include "app/shell/mainframe/commands/TemplateCommands.h"
 #include "app/tests/dataseries/DataSeriesTestSupport.h"
-#include "app/tests/plotviews/PlotWindowFixture.h"
+#include "app/tests/shell/plotviews/PlotWindowFixture.h"
 #include "platform/html/HtmlDocument.h"
 #include "platform/html/LibxmlHtmlDocument.h"
 #include "platform/classlib/CCmdUI.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/shell/welcome/OzmiraCustomization.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/window/headless/Driver.h"
 

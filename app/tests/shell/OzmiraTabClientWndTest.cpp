@@ -3,7 +3,7 @@
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/tests/shell/MainFrameChildrenFixture.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"

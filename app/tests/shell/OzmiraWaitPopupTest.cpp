@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/shell/feedback/OzmiraWaitPopup.h"
+#include "app/core/feedback/OzmiraWaitPopup.h"
 #include "app/shell/mainframe/MainFrame.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"

@@ -16,7 +16,7 @@
 
 #include "utilities/Exception.h"
 #include "app/tests/project/ProjectObjectSupport.h"
-#include "app/tests/shell/ProgramRunner.h"
+#include "app/tests/core/ProgramRunner.h"
 #include "platform/win/ShareLock.h"
 #include "streams/compound/CompoundFile.h"
 

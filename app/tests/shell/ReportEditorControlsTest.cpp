@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
 #include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "app/shell/mainframe/ReportEditorControls.h"
 #include "app/shell/mainframe/RibbonLayout.h"

@@ -13,7 +13,7 @@
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/RibbonLayout.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"

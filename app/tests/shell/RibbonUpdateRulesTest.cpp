@@ -7,7 +7,7 @@
 #include "app/shell/mainframe/RibbonUpdateRules.h"
 #include "app/tests/shell/ClassModelProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "dataset/descriptors/VariableInfo.h"
 #include "model/projection/OnionModel.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/lists/OzmiraListView.h"

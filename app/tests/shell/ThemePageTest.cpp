@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/UserSettings.h"
 #include "app/shell/ThemePage.h"
-#include "app/shell/UserSettings.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/window/CWinApp.h"
 #include "platform/window/headless/Driver.h"
 

@@ -8,7 +8,7 @@
 #include "app/shell/welcome/OzmiraCustomization.h"
 #include "app/shell/welcome/WelcomeView.h"
 #include "app/shell/mainframe/MainFrame.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/classlib/AppModule.h"
 #include "platform/gdiplus/GdiplusImage.h"
 #include "platform/window/CRecentFileList.h"

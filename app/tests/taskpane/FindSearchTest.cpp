@@ -8,7 +8,7 @@
 
 #include <boost/signals2/connection.hpp>
 
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/project/SelectedItems.h"
 #include "app/taskpane/find/FindSearch.h"
 #include "app/tests/taskpane/CsvFindSource.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "TemplateTestSupport.h"
 #include "utilities/config/XMLSection.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "app/templates/TemplateGridItems.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/toolkit/PropertyGrid.h"

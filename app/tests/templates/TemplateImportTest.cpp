@@ -14,7 +14,7 @@
 
 #include "app/templates/TemplateImport.h"
 #include "app/templates/TemplatesFolder.h"
-#include "app/tests/shell/ShellTestSupport.h"
+#include "app/tests/core/ShellTestSupport.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/headless/Driver.h"
 

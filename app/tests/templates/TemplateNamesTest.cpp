@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateNames.h"
 #include "TemplateTestSupport.h"

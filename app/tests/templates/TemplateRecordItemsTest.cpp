@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/OzmiraVariableSelection.h"
 #include "app/templates/DisplaySettings.h"
 #include "app/templates/ModelSettings.h"
 #include "app/templates/ProjectSettings.h"

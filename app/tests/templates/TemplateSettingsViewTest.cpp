@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/Lingo.h"
+#include "app/core/Lingo.h"
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateGridItems.h"
 #include "app/templates/TemplateLockDialogs.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/document/OzmiraDoc.h"
-#include "app/project/CurrentObjects.h"
+#include "app/core/CurrentObjects.h"
 #include "app/project/OzmiraModel.h"
 #include "app/project/OzmiraProject.h"
 #include "app/report/OzmiraReportHelper.h"
@@ -24,7 +24,7 @@
 #include "winframework/dialogs/OvInputDialog.h"
 #include "app/report/ReportTabbedView.h"
 #include "app/report/ReportView.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentDocument.h"
 #include "app/shell/mail/MailMessage.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/commands/FilterCommands.h"

@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/CurrentDocument.h"
+#include "app/core/CurrentObjects.h"
 #include "app/document/OzmiraDoc.h"
 #include "app/lists/DatasetListInterface.h"
 #include "app/lists/DescriptiveStatisticsListInterface.h"
 #include "app/plotviews/OpenSeriesWindow.h"
-#include "app/project/CurrentObjects.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
 #include "app/shell/mainframe/MainFrame.h"
 #include "app/shell/mainframe/OzmiraTabClientWnd.h"
 #include "guicomponents/GuiUtilities.h"

@@ -6,15 +6,15 @@
 #include <set>
 
 #include "app/dataseries/OzDataSeries.h"
-#include "app/plotviews/ColorObservationData.h"
-#include "app/plotviews/ContributionPlots.h"
+#include "app/dataseries/ColorObservationData.h"
+#include "app/dataseries/ContributionPlots.h"
 #include "app/plotviews/plot3d/DataSeriesPlot3DData.h"
 #include "app/plotviews/plot3d/Oz3DMarkingHandler.h"
 #include "app/plotviews/plot3d/OzmiraPlot3DView.h"
 #include "app/plotviews/plot3d/Plot3DColoring.h"
 #include "app/plotviews/plot3d/Plot3DTitles.h"
 #include "app/plotviews/plot3d/ProjectDataPlot3DRegion.h"
-#include "app/project/ApplicationSignals.h"
+#include "app/core/ApplicationSignals.h"
 #include "app/projectdata/OzProjectData.h"
 #include "app/project/OzmiraProject.h"
 #include "glplot/styles/InfoLabelFormatter.h"

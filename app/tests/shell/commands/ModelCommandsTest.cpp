@@ -19,7 +19,7 @@
 #include "app/templates/TemplateConfiguration.h"
 #include "app/templates/TemplateSettingsFromData.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
-#include "app/tests/shell/commands/CommandRecorder.h"
+#include "app/tests/plotviews/CommandRecorder.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/win/MessageBox.h"

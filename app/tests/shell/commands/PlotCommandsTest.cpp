@@ -13,7 +13,7 @@
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
-#include "app/tests/shell/commands/CommandRecorder.h"
+#include "app/tests/plotviews/CommandRecorder.h"
 #include "model/batch/NCBatchModel.h"
 #include "platform/classlib/CCmdUI.h"
 #include "platform/window/headless/Driver.h"

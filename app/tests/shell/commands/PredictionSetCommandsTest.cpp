@@ -19,7 +19,7 @@
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/projectdata/LinnerudProject.h"
 #include "app/tests/shell/MainFrameProjectFixture.h"
-#include "app/tests/shell/commands/CommandRecorder.h"
+#include "app/tests/plotviews/CommandRecorder.h"
 #include "dataset/dataset/NCDataSet.h"
 #include "guicomponents/dialogs/GuiDialogTemplates.h"
 #include "platform/classlib/CCmdUI.h"

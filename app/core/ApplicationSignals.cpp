@@ -1,0 +1,6 @@
+#include "app/core/ApplicationSignals.h"
+
+ApplicationSignals& ApplicationSignals::Instance() {
+  static ApplicationSignals hub;
+  return hub;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The program's current objects, asked for each time they are needed: the
+// one document and its projects, the active model, the active child frame
+// and view, and the pages of the main window. Every function tolerates an
+// empty program (no document, no project, no window) and then answers null
+// or does nothing; none throws. User-interface thread only.
+//
+// The project code reaches the same answers through the hooks of
+// app/core/CurrentObjects.h, which the shell fills (app/shell/
+// ShellObjectHooks.h). The document's own questions (its project objects,
+// the active model, the linked project) are in app/document/
+// DocumentProjects.h.
+#include "platform/classlib/CString.h"
+
+class CDocument;
+class CFrameWnd;
+class CView;
+class CWnd;
+class OzmiraDoc;
+class OzmiraProject;
+
+// The document of the first document template; without one null, or with
+// create a new document made by the template (no file opened, no
+// OnNewDocument).
+OzmiraDoc* GetCurrentDocument(bool create);
+OzmiraDoc* GetOrCreateCurrentDocument();
+// The program's document class tells which documents are its own (app/
+// document installs it when the program loads); until then no document is.
+void InstallDocumentRecogniser(OzmiraDoc* (*recognise)(CDocument* document));
+
+// frame when given, else the main window's active MDI child; null when
+// there is none.
+CFrameWnd* GetActiveChildFrame(CFrameWnd* frame);
+// The active view of the main window's active MDI child, or null.
+CView* GetActiveView();
+// The view in a child frame's first pane; null when there is none.
+CView* GetFirstPaneView(const CWnd* child);
+// The project the active view works on; the main project until the plot and
+// list views exist.
+OzmiraProject* GetProjectOfActiveView(CFrameWnd* frame);
+
+// The main window's pages. They need the main window's page views, so a run
+// without them (no window, or before those views exist) shows nothing and
+// gets null.
+CView* ShowWelcomePage();
+CView* ShowCreateProjectPage();
+CView* ShowReportPage();
+// Refreshes the report view of the document (none: nothing happens).
+void UpdateReport(bool regenerate, const char* text);
+// Closes the frames of the result windows (plots unless keepPlots, and
+// prediction-set lists).
+void CloseResultWindows(bool keepPlots);

@@ -1,0 +1,483 @@
+#include "app/shell/CommandLineProjects.h"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
+#include "app/document/OzmiraDoc.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/project/SpreadsheetLayout.h"
+#include "app/projectcreation/CreateProjectView.h"
+#include "app/projectcreation/ImportOptionsSetter.h"
+#include "app/projectcreation/OzImportSpec.h"
+#include "app/projectcreation/ProjectCreation.h"
+#include "app/report/CommandLineReport.h"
+#include "app/sheet/OzmiraSpreadSheet.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/shell/OzmiraCommandLineInfo.h"
+#include "app/templates/TemplateApply.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
+#include "dataset/components/DatasetComponents.h"
+#include "fileimport/ImportHelper.h"
+#include "platform/win/HtmlResources.h"
+#include "reportgen/GenerateReportUtilities.h"
+#include "project/core/NCProject.h"
+#include "utilities/Exception.h"
+#include "utilities/files/OvFile.h"
+#include "utilities/files/OvPath.h"
+
+const char kGenericTemplateMarker[] = "[ Generic Template ]";
+
+namespace {
+
+constexpr HRESULT kNoFile = static_cast<HRESULT>(0x80041006u);
+constexpr HRESULT kInvalidTemplate = static_cast<HRESULT>(0x80041007u);
+
+CString Formatted(const char* format, const char* value) {
+  CString text;
+  text.Format(format, value);
+  return text;
+}
+
+CString CanonicalOrGiven(const char* path) {
+  const CString canonical = OvGetCanonicalPath(path);
+  return canonical.IsEmpty() ? CString(path) : canonical;
+}
+
+bool IsGenericMarker(const CString& text) { return text.CompareNoCase(kGenericTemplateMarker) == 0; }
+
+// The names of the sheet's columns that are not left out, as a detached
+// create-project page sees them: what a template's roles must find.
+std::set<CString> PageColumnNames(OzmiraDoc* document, const OzmiraSpreadSheet& sheet) {
+  CreateProjectView page(document);
+  page.SetFirstSheet(sheet);
+  std::map<CString, ColumnInfo> columns;
+  page.GetColumnInfos(columns);
+  std::set<CString> names;
+  for (const auto& [name, info] : columns)
+    if (!name.IsEmpty()) names.insert(name);
+  return names;
+}
+
+// Without a window a run cannot fall back to the page: it ends here.
+bool IsUnattended(const OzmiraCommandLineInfo& commandLine) { return commandLine.m_hide || IsHeadlessRun(); }
+
+// The prediction set read from a data file into the open project, named
+// after the file; the project is saved with it.
+void ImportPredictionSetFile(OzmiraDoc* document, OzmiraProject* project, const CString& path) {
+  TemplateConfiguration configuration;
+  UpdateTemplateConfigurationFromProject(configuration, document);
+  std::unique_ptr<OzmiraSpreadSheet> sheet =
+      ReadSpreadsheetFile({path}, configuration, nullptr, nullptr, false, -1);
+  if (!sheet) throw Exception(Formatted("The prediction set file %s could not be read.", path));
+  OzImportSpec import(sheet.get(), project->GetProject());
+  std::unique_ptr<DatasetComponents> components =
+      import.BuildDatasetComponents(document->GetNotAvailableText(), project->IsBatchProject(), true);
+  if (!components || !project->ImportPredictionSet(components.get(), OvGetFileTitle(path)))
+    throw Exception("The predictionset could not be loaded.");
+}
+
+// A file of this run's own, removed however the run ends.
+struct RemovedAtEnd {
+  CString path;
+  RemovedAtEnd() = default;
+  RemovedAtEnd(const RemovedAtEnd&) = delete;
+  RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+  ~RemovedAtEnd() {
+    if (!path.IsEmpty()) OvFile::Remove(path);
+  }
+};
+
+// The data files of a folder, in name order: those the open dialog's
+// "Supported Files" entry would list there. Without a screen nobody picks
+// among them, so every one becomes a prediction set.
+std::vector<CString> DataFilesInFolder(const CString& folder) {
+  ImportDialogData data;
+  ImportHelper::GetFileData(data, true);
+  std::vector<std::string> patterns;
+  for (const char* p = data.filter; p != nullptr && *p != '\0';) {
+    const std::string text(p);
+    p += text.size() + 1;
+    const std::string pattern(p);
+    p += pattern.size() + 1;
+    if (text != "Supported Files") continue;
+    std::size_t start = 0;
+    while (start < pattern.size()) {
+      const std::size_t end = std::min(pattern.find(';', start), pattern.size());
+      if (end > start) patterns.push_back(pattern.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.GetString(), error)) {
+    if (!entry.is_regular_file(error)) continue;
+    const std::string name = entry.path().filename().string();
+    for (const std::string& pattern : patterns)
+      if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+        names.push_back(entry.path().string());
+        break;
+      }
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<CString> files;
+  for (const std::string& name : names) files.emplace_back(name.c_str());
+  return files;
+}
+
+// The template a report without "/a" is written from: the default template
+// of the active model's type, the user's copy in the templates folder when
+// there is one, else the built-in page written to a file of this run's own
+// (removed by the caller; empty when none was made).
+CString DefaultReportTemplate(OzmiraProject* project, CString& madeCopy) {
+  std::shared_ptr<OzmiraModel> model = project != nullptr ? project->GetActiveModel() : nullptr;
+  const int type = model ? model->GetModelType() : 0;
+  const int id = type < 2 || type > 88 ? 147 : GetDefaultTemplateResourceId(model->IsBatchModel(), type);
+  CString userCopy;
+  if (GetDefaultTemplatePath(id, userCopy)) return userCopy;
+  const void* bytes = nullptr;
+  std::size_t size = 0;
+  if (!OvFindHtmlResource(static_cast<unsigned>(id), bytes, size)) return CString();
+  madeCopy = GenerateReportUtilities::ReserveTempFile("ozdefault.htm");
+  if (madeCopy.IsEmpty()) return CString();
+  std::ofstream out(madeCopy.GetString(), std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  out.close();
+  return out ? madeCopy : CString();
+}
+
+}  // namespace
+
+bool CreateProjectFromCommandLine(OzmiraApp* app, OzmiraCommandLineInfo& commandLine) {
+  TemplateConfiguration configuration;
+  OzmiraDoc* document = GetCurrentDocument(true);
+  std::unique_ptr<ImportOptionsSetter> setter;
+  if (commandLine.m_tabSeparated)
+    setter = std::make_unique<ImportOptionsSetter>(ImportOptionsSetter::TabSeparatedOptions());
+  const CString input = commandLine.m_inputFile;
+  CString fallbackReason;
+  try {
+    if (!OvFile::FileExists(input)) {
+      ShowCreationErrorBox(Formatted("The file %s does not exist.", input));
+      return false;
+    }
+    if (IsGenericMarker(commandLine.m_template)) {
+      ShowCreationErrorBox(
+          "The '/a [ Generic Template ]' value is not supported on the command line. The template name must be an "
+          "existing template in the template directory");
+      return false;
+    }
+    CString resolved;
+    if (!commandLine.m_template.IsEmpty()) {
+      resolved = ResolveTemplatePath(commandLine.m_template);
+      if (resolved.IsEmpty()) {
+        ShowCreationErrorBox(Formatted("The template %s does not exist.", commandLine.m_template));
+        return false;
+      }
+      bool found = false;
+      if (!configuration.LoadFromFile(resolved, false, found)) {
+        ShowCreationErrorBox(Formatted("The template %s could not be read.", commandLine.m_template));
+        return false;
+      }
+    }
+    if (commandLine.m_outputFile.IsEmpty() || commandLine.m_template.IsEmpty()) {
+      fallbackReason = "Creating a project without a window needs the output file (/o) and the template (/a).";
+    } else {
+      std::unique_ptr<OzmiraSpreadSheet> sheet =
+          ReadSpreadsheetFile({input}, configuration, nullptr, nullptr, false, -1);
+      if (!sheet) {
+        ShowCreationErrorBox(Formatted("The input file '%s' could not be read.", input));
+        return false;
+      }
+      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(PageColumnNames(document, *sheet))) {
+        ShowCreationErrorBox("The selected template is not valid for the input data.");
+        return false;
+      }
+      sheet.reset();
+      const CString written = GetCreatedProjectPath(commandLine.m_outputFile);
+      // A report that cannot be written is refused before the project is.
+      CString reportPath, reportError;
+      if (!commandLine.m_reportFile.IsEmpty()) {
+        reportPath = PlaceReportPath(commandLine.m_reportFile, written);
+        if (!CheckReportRequest(resolved, reportPath, reportError)) {
+          ShowCreationErrorBox(reportError);
+          return false;
+        }
+      }
+      if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
+      const bool existed = OvFile::FileExists(written);
+      CString madePath;
+      if (CreateProjectFromFile(commandLine.m_outputFile, input, commandLine.m_overwrite, configuration, &madePath)) {
+        // The creation writes "<folder>/<title>.otp": open that, whatever
+        // extension the command line gave.
+        if (app == nullptr || app->OpenDocumentFile(CanonicalOrGiven(madePath)) == nullptr) return false;
+        if (reportPath.IsEmpty()) return true;
+        if (!WriteReportFromTemplate(resolved, reportPath, reportError)) {
+          ShowCreationErrorBox(reportError);
+          return false;
+        }
+        return true;
+      }
+      // A creation that failed has shown why; only the refusal to replace
+      // an existing file is silent.
+      if (!existed || commandLine.m_overwrite) {
+        if (IsUnattended(commandLine)) return false;
+      } else {
+        fallbackReason = Formatted("The project %s already exists; add /Y to replace it.", written);
+      }
+    }
+  } catch (const Exception& e) {
+    ShowCreationErrorBox(e.Why());
+    return false;
+  }
+
+  if (IsUnattended(commandLine)) {
+    ShowCreationErrorBox(fallbackReason);
+    return false;
+  }
+  // With a window the page takes over with what is known; it reads the
+  // input later, still with the options of "/t".
+  if (ShowCreateProjectPage() == nullptr) {
+    ShowCreationErrorBox(fallbackReason);
+    return false;
+  }
+  if (setter) setter->Release();
+  return true;
+}
+
+bool OpenProjectFromCommandLine(OzmiraCommandLineInfo& commandLine, OzmiraApp* app, bool passErrorsOn) {
+  std::unique_ptr<ImportOptionsSetter> setter;
+  if (commandLine.m_tabSeparated)
+    setter = std::make_unique<ImportOptionsSetter>(ImportOptionsSetter::TabSeparatedOptions());
+  TemplateConfiguration configuration;
+  OzmiraDoc* document = GetCurrentDocument(true);
+  try {
+    // A report without a template comes from the model's default template,
+    // unless the command line also asks for a project to be created.
+    if (!commandLine.m_reportFile.IsEmpty() && commandLine.m_template.IsEmpty() &&
+        (!commandLine.m_inputFile.IsEmpty() || !commandLine.m_outputFile.IsEmpty()))
+      throw Exception("An existing template is required to save a report from the command line.");
+    bool templateHeldConfiguration = false;
+    CString resolved;
+    if (!commandLine.m_template.IsEmpty()) {
+      if (IsGenericMarker(commandLine.m_template))
+        throw Exception(
+            "The '/a [ Generic Template ]' value is not supported on the command line. The template name must be "
+            "an existing template in Ozmira's template directory.");
+      resolved = ResolveTemplatePath(commandLine.m_template);
+      if (resolved.IsEmpty()) throw Exception(Formatted("The template %s does not exist.", commandLine.m_template));
+      if (!configuration.LoadFromFile(resolved, false, templateHeldConfiguration))
+        throw Exception(Formatted("The template %s could not be read.", commandLine.m_template));
+      if (document != nullptr) document->SetApplyingCommandLineTemplate(true);
+    }
+    if (app == nullptr || document == nullptr) throw Exception("The program has no document to open the project in.");
+    const CString path = CanonicalOrGiven(commandLine.m_project);
+    if (OvGetFileExtension(path).CompareNoCase("otp") != 0)
+      throw Exception(Formatted("The file '%s' is not a valid project file.", path));
+    CString reportError;
+    // Without a template the default template is checked once the model is known.
+    if (!commandLine.m_reportFile.IsEmpty() && !resolved.IsEmpty() &&
+        !CheckReportRequest(resolved, PlaceReportPath(commandLine.m_reportFile, path), reportError))
+      throw Exception(reportError);
+    RemovedAtEnd defaultTemplateCopy;
+    document->SetUpdateViewsAfterOpen(false);
+    if (app->OpenDocumentFile(path) == nullptr || document->GetProject() == nullptr) {
+      // The opening has told why, as the last thing it wrote.
+      if (passErrorsOn) throw Exception(Formatted("The project %s could not be opened.", path));
+      document->SetUpdateViewsAfterOpen(true);
+      document->SetApplyingCommandLineTemplate(false);
+      document->m_bAutoDelete = TRUE;
+      return false;
+    }
+    OzmiraProject* project = document->GetProject();
+
+    if (!commandLine.m_template.IsEmpty()) {
+      std::set<CString> columns;
+      for (const auto& [name, column] : project->GetGroupingColumns()) columns.insert(name);
+      if (!configuration.IsGenericTemplate() && !configuration.FitsColumns(columns))
+        throw Exception("The template is not a valid template for the project.");
+      SetDocumentTemplateConfiguration(configuration, document);
+    }
+
+    CString reportTemplate = resolved;
+    if (!commandLine.m_reportFile.IsEmpty() && reportTemplate.IsEmpty()) {
+      reportTemplate = DefaultReportTemplate(project, defaultTemplateCopy.path);
+      if (reportTemplate.IsEmpty()) throw Exception("The default template of the model could not be found.");
+      // Refused before the project is changed.
+      if (!CheckReportRequest(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), reportError))
+        throw Exception(reportError);
+    }
+
+    if (!commandLine.m_predictionSet.IsEmpty()) {
+      const CString file = commandLine.m_predictionSet;
+      std::vector<CString> files;
+      if (FileExist(file) == 1) {
+        files = DataFilesInFolder(file);
+        if (files.empty())
+          throw Exception(Formatted("The predictionset could not be loaded: the folder %s holds no data files.", file));
+      } else if (OvFile::FileExists(file)) {
+        files.push_back(file);
+      } else {
+        throw Exception("The predictionset could not be loaded.");
+      }
+      std::vector<int> active;
+      if (!commandLine.m_onlyActive) active.push_back(0);
+      for (const CString& one : files) {
+        ImportPredictionSetFile(document, project, one);
+        active.push_back(project->GetNumPredictionSets());
+      }
+      project->SetActivePredictionSets(active);
+      if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
+    } else if (templateHeldConfiguration) {
+      std::shared_ptr<OzmiraModel> model = project->GetActiveModel();
+      if (!model) throw Exception("The project has no model to apply the template's model settings to.");
+      bool changed = false;
+      // A rebuild that fails has told why; the project is left as it was.
+      if (!ApplyTemplateModelSettings(*model, configuration, changed))
+        throw Exception("The template's model settings could not be applied to the project.");
+      if (!project->Save()) throw Exception(Formatted("The project %s could not be saved.", path));
+    }
+
+    if (!commandLine.m_reportFile.IsEmpty()) {
+      CString error;
+      if (!WriteReportFromTemplate(reportTemplate, PlaceReportPath(commandLine.m_reportFile, path), error))
+        throw Exception(error);
+    }
+
+    document->UpdateAllViews(nullptr);
+    document->SetUpdateViewsAfterOpen(true);
+    document->SetApplyingCommandLineTemplate(false);
+    return true;
+  } catch (const Exception& e) {
+    if (document != nullptr) {
+      document->SetUpdateViewsAfterOpen(true);
+      document->SetApplyingCommandLineTemplate(false);
+    }
+    if (passErrorsOn) {
+      if (document != nullptr) document->m_bAutoDelete = FALSE;
+      throw;
+    }
+    ShowCreationErrorBox(e.Why());
+    if (document != nullptr) document->m_bAutoDelete = TRUE;
+    return false;
+  }
+}
+
+HRESULT OpenProjectForAutomation(OzmiraApp* app, CString templatePath, const char* projectPath) {
+  if (!OvFile::FileExists(projectPath)) return kNoFile;
+  OzmiraCommandLineInfo commandLine;
+  commandLine.SetQuiet(true);
+  commandLine.m_project = projectPath;
+  commandLine.m_template = IsGenericMarker(templatePath) ? CString() : templatePath;
+  OpenProjectFromCommandLine(commandLine, app, true);
+  return 0;
+}
+
+namespace {
+
+// The built-in template the automation server's settings ask for.
+int ChooseDefaultTemplate(const AutomationTemplateSettings* settings) {
+  if (settings == nullptr) return 147;
+  const bool grouped = settings->observationLabelIndex != -1 || settings->variableDataIndex != -1;
+  if (settings->modelType == 1) return 148;
+  if (settings->modelType == 2) return grouped ? 146 : 145;
+  if (grouped) return 150;
+  for (int type : settings->variableTypes)
+    if (type == 1) return 148;
+  return 147;
+}
+
+// Settings that address columns the sheet does not have are refused rather
+// than left to miss (or hit the wrong) columns.
+void CheckSettingsAgainstSheet(const AutomationTemplateSettings& settings, const OzmiraSpreadSheet& sheet) {
+  const int columns = sheet.ColumnCount();
+  if (static_cast<int>(settings.variableTypes.size()) > columns)
+    throw Exception("The variable type index is out of range.");
+  auto checkIndex = [columns](int index, const char* text) {
+    if (index == -1) return;
+    if (index < 1 || index > columns) throw Exception(text);
+  };
+  checkIndex(settings.observationLabelIndex, "The observation label index is out of range.");
+  checkIndex(settings.variableDataIndex, "The variable data index is out of range.");
+}
+
+}  // namespace
+
+HRESULT CreateProjectFromData(OzmiraApp* app, const char* projectPath, CString templatePath, OzmiraSpreadSheet* sheet,
+                              const AutomationTemplateSettings* settings) {
+  if (sheet == nullptr) throw Exception("No data source selected.");
+  OzmiraDoc* document = GetCurrentDocument(true);
+  TemplateConfiguration configuration;
+  const bool interactive = OvFile::FileExists(projectPath) || templatePath.IsEmpty();
+  const bool generic = IsGenericMarker(templatePath);
+  if (settings != nullptr) CheckSettingsAgainstSheet(*settings, *sheet);
+
+  if (generic) {
+    const int id = ChooseDefaultTemplate(settings);
+    CString userCopy;
+    bool found = false;
+    if (!GetDefaultTemplatePath(id, userCopy) || !configuration.LoadFromFile(userCopy, false, found))
+      configuration.LoadBuiltIn(id, false);
+  } else if (!templatePath.IsEmpty()) {
+    const CString resolved = ResolveTemplatePath(templatePath);
+    if (resolved.IsEmpty()) return kInvalidTemplate;
+    bool found = false;
+    if (!configuration.LoadFromFile(resolved, false, found)) return kInvalidTemplate;
+  }
+
+  if (settings != nullptr) {
+    if (settings->modelType != 0) configuration.useOPLS = settings->modelType == 2;
+    const int header = sheet->GetPrimaryVariableRow();
+    const int typeCount = static_cast<int>(settings->variableTypes.size());
+    const int columns = sheet->ColumnCount();
+    if (header > 0 && (settings->observationLabelIndex > 0 || settings->variableDataIndex > 0)) {
+      const int column = settings->observationLabelIndex > 0 ? settings->observationLabelIndex
+                                                              : settings->variableDataIndex + columns - typeCount;
+      if (column >= 1 && column <= columns) configuration.groupBy.column = sheet->GetStringValue(column, header);
+    }
+    if (static_cast<int>(sheet->mColumnTypes.size()) < columns) sheet->mColumnTypes.resize(columns, NotSet);
+    for (int i = 0; i < typeCount; ++i) {
+      const int type = settings->variableTypes[i];
+      const int index = i + columns - typeCount;
+      if (type == 5 || index < 0) continue;
+      if (type == 2 && sheet->GetColumnType(index + 1) == CategoricalGroup) continue;
+      sheet->SetColumnTypeFromVariableType(type, index);
+    }
+    for (int& type : sheet->mColumnTypes)
+      if (type == NotSet) type = ContinuousX;
+  }
+  if (!templatePath.IsEmpty() && !generic && !configuration.IsGenericTemplate() &&
+      !configuration.FitsColumns(PageColumnNames(document, *sheet)))
+    throw Exception("The selected template is not valid for the input data.");
+  if (document != nullptr) SetDocumentTemplateConfiguration(configuration, document);
+
+  if (interactive) {
+    if (IsHeadlessRun() || ShowCreateProjectPage() == nullptr) throw Exception("Unable to create the project window.");
+    return 0;
+  }
+  OzImportSpec import(sheet, nullptr);
+  std::unique_ptr<DatasetComponents> components = import.BuildDatasetComponents(
+      document != nullptr ? document->GetNotAvailableText() : CString("N/A"), false, false);
+  if (!components) throw Exception("Unable to create the different components for the specified data.");
+  OzmiraProject project(false);
+  if (!OzmiraProject::Create(GetDatasetDescription(*components), components.get(), &project, projectPath,
+                             &configuration, true))
+    throw Exception(Formatted("Unable to create a new project (%s) from the specified data.", projectPath));
+  const CString written = CanonicalOrGiven(GetCreatedProjectPath(projectPath));
+  if (app == nullptr || app->OpenDocumentFile(written) == nullptr)
+    throw Exception(Formatted("Unable to open the newly created project (%s).", written));
+  return 0;
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/core/HeadlessMode.h"
+#include "platform/win/MessageBox.h"
+#include "utilities/usercomm/UserComm.h"
+
+namespace {
+
+constexpr UINT kDefButton2 = 0x100u;
+constexpr UINT kDefButton3 = 0x200u;
+
+TEST(HeadlessModeTest, MessageBoxesAnswerTheirDefaultButton) {
+  struct Case {
+    UINT type;
+    int answer;
+  };
+  const Case cases[] = {
+      {MB_OK, IDOK},
+      {MB_OK | MB_ICONERROR, IDOK},
+      {MB_OKCANCEL, IDOK},
+      {MB_OKCANCEL | kDefButton2, IDCANCEL},
+      {MB_YESNO, IDYES},
+      {MB_YESNO | MB_ICONQUESTION | kDefButton2, IDNO},
+      {MB_YESNOCANCEL, IDYES},
+      {MB_YESNOCANCEL | kDefButton2, IDNO},
+      {MB_YESNOCANCEL | kDefButton3, IDCANCEL},
+      // A third default on a two-button box falls back to the first.
+      {MB_YESNO | kDefButton3, IDYES},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.answer, GetDefaultMessageBoxAnswer(c.type)) << std::hex << c.type;
+}
+
+TEST(HeadlessModeTest, OneLinePerText) {
+  EXPECT_EQ("Ozmira: The project could not be opened. Bad file.",
+            FormatHeadlessLine("Ozmira", "The project could not be opened.\n", "Bad\n\tfile."));
+  EXPECT_EQ("Ozmira: A switch was specified on the command line but no parameter was supplied.",
+            FormatHeadlessLine("Ozmira", "A switch was specified on the command line\nbut no parameter was supplied."));
+  EXPECT_EQ("just text", FormatHeadlessLine(nullptr, "just text"));
+  EXPECT_EQ("Caption", FormatHeadlessLine("Caption", "", ""));
+  EXPECT_EQ("", FormatHeadlessLine(nullptr, nullptr, nullptr));
+}
+
+class HeadlessOutputTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    out_ = std::tmpfile();
+    ASSERT_NE(nullptr, out_);
+    previous_ = SetHeadlessOutput(out_);
+    InstallHeadlessAnswers();
+  }
+  void TearDown() override {
+    UninstallHeadlessAnswers();
+    SetHeadlessOutput(previous_);
+    std::fclose(out_);
+  }
+  std::string Written() {
+    std::fflush(out_);
+    std::rewind(out_);
+    std::string text;
+    char buffer[256];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, out_)) > 0) text.append(buffer, n);
+    return text;
+  }
+  std::FILE* out_ = nullptr;
+  std::FILE* previous_ = nullptr;
+};
+
+TEST_F(HeadlessOutputTest, BoxesAndQuestionsAreWrittenAndAnswered) {
+  EXPECT_EQ(IDNO, OvMessageBox(nullptr, "Save changes?", "Ozmira", MB_YESNOCANCEL | kDefButton2));
+  UserComm* comm = UserComm::GetUserComm();
+  EXPECT_EQ(UserComm::AnswerNo, comm->AskUserYesNo("Replace it?", "It exists.", "Import", UserComm::AnswerNo));
+  EXPECT_EQ(UserComm::AnswerCancel,
+            comm->AskUserYesCancel("Go on?", nullptr, "Fit", UserComm::AnswerCancel));
+  comm->InformUser("Done.", "Ozmira", 0);
+  EXPECT_EQ(IDOK, OvMessageBox(nullptr, "Saved.", "Ozmira", MB_OK | MB_ICONINFORMATION));
+  // A question's line says what was chosen; a box that only tells does not.
+  EXPECT_EQ(
+      "Ozmira: Save changes? \u2014 answered No\nImport: Replace it? It exists. \u2014 answered No\n"
+      "Fit: Go on? \u2014 answered Cancel\nOzmira: Done.\nOzmira: Saved.\n",
+      Written());
+}
+
+TEST_F(HeadlessOutputTest, EveryDefaultAnswerIsNamed) {
+  const struct {
+    UINT type;
+    const char* answer;
+  } boxes[] = {
+      {MB_OKCANCEL, "OK"},         {MB_OKCANCEL | kDefButton2, "Cancel"}, {MB_YESNO, "Yes"},
+      {MB_YESNO | kDefButton2, "No"}, {MB_YESNOCANCEL | kDefButton3, "Cancel"}, {0x5u, "Retry"},
+      {0x2u | kDefButton3, "Ignore"}, {0x6u | kDefButton2, "Try Again"},
+  };
+  for (const auto& box : boxes) {
+    std::fflush(out_);
+    std::rewind(out_);
+    OvMessageBox(nullptr, "Truncate it?", "Ozmira", box.type);
+    const std::string line = Written();
+    EXPECT_EQ(0u, line.find(std::string("Ozmira: Truncate it? \u2014 answered ") + box.answer + "\n"))
+        << std::hex << box.type << " " << line;
+  }
+  const struct {
+    int answer;
+    const char* name;
+  } questions[] = {{UserComm::AnswerYes, "Yes"}, {UserComm::AnswerYesToAll, "Yes to All"},
+                   {UserComm::AnswerNoToAll, "No to All"}};
+  for (const auto& q : questions) {
+    std::fflush(out_);
+    std::rewind(out_);
+    UserComm::GetUserComm()->AskUserYesYesToAllNoNoToAllCancel("Go on?", nullptr, "Import", q.answer);
+    EXPECT_EQ(0u, Written().find(std::string("Import: Go on? \u2014 answered ") + q.name + "\n")) << q.name;
+  }
+}
+
+TEST(HeadlessModeTest, ProgressBarHasAFixedWidth) {
+  EXPECT_EQ("Fitting [                              ]   0%", FormatProgressBar("Fitting", 0.0f));
+  EXPECT_EQ("Fitting [###############               ]  50%", FormatProgressBar("Fitting", 0.5f));
+  EXPECT_EQ("[##############################] 100%", FormatProgressBar("", 2.0f));
+  EXPECT_EQ("[                              ]   0%", FormatProgressBar(nullptr, -1.0f));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The markup list: each item is as high as its page at the list's width (a
+// wrapping text grows when the list narrows), a press chooses the item under
+// it, the selected item shows on its light blue ground, and a page that
+// does not parse adds no item.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/core/controls/OvXtpMarkupListCtrl.h"
+#include "platform/window/CFrameWnd.h"
+#include "platform/window/SystemServices.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+const char kOneLine[] = "<TextBlock Margin='2'>Dataset</TextBlock>";
+const char kWrapping[] =
+    "<TextBlock Margin='2' TextWrapping='Wrap'>A prediction set with a long description that needs several lines "
+    "when the list is narrow</TextBlock>";
+
+class OvXtpMarkupListCtrlTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    parent = new CFrameWnd;
+    ASSERT_TRUE(parent->Create(nullptr, "Parent"));
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300),
+                            parent, 1001));
+  }
+  void TearDown() override {
+    list.DestroyWindow();
+    parent->DestroyWindow();
+  }
+  // What a page measures at width on its own.
+  static int HeightAt(const char* markup, int width) {
+    CXTPMarkupContext context;
+    std::unique_ptr<CXTPMarkupUIElement> page = context.Parse(markup);
+    return page != nullptr ? context.Measure(*page, CSize(width, 300)).cy : -1;
+  }
+
+  ui::test::Driver driver;
+  CFrameWnd* parent = nullptr;
+  OvXtpMarkupListCtrl list;
+};
+
+TEST_F(OvXtpMarkupListCtrlTest, ItemsAreAsHighAsTheirPagesAtTheListsWidth) {
+  ASSERT_EQ(list.AddMarkupItem(kOneLine), 0);
+  ASSERT_EQ(list.AddMarkupItem(kWrapping), 1);
+  EXPECT_EQ(list.GetMarkupItemHeight(0), HeightAt(kOneLine, 400));
+  EXPECT_EQ(list.GetMarkupItemHeight(1), HeightAt(kWrapping, 400));
+  const int wide = list.GetMarkupItemHeight(1);
+  list.MoveWindow(0, 0, 150, 300);
+  EXPECT_EQ(list.GetMarkupItemHeight(0), HeightAt(kOneLine, 150));
+  EXPECT_EQ(list.GetMarkupItemHeight(1), HeightAt(kWrapping, 150));
+  EXPECT_GT(list.GetMarkupItemHeight(1), wide);
+  EXPECT_EQ(list.GetMarkupItem(1)->context, &list);
+
+  // A page that does not parse adds nothing.
+  EXPECT_EQ(list.AddMarkupItem("<TextBlock>unclosed"), LB_ERR);
+  EXPECT_EQ(list.GetCount(), 2);
+  EXPECT_FALSE(list.GetLastError().IsEmpty());
+  // Deleting the first item leaves the second's record.
+  EXPECT_EQ(list.DeleteMarkupItem(0), 1);
+  EXPECT_EQ(list.GetMarkupItem(0)->markup, CString(kWrapping));
+  EXPECT_EQ(list.GetMarkupItemHeight(0), HeightAt(kWrapping, 150));
+}
+
+TEST_F(OvXtpMarkupListCtrlTest, APressChoosesTheItemUnderItWhichShowsSelected) {
+  list.AddMarkupItem(kWrapping);
+  list.AddMarkupItem(kOneLine);
+  const int first = list.GetMarkupItemHeight(0), second = list.GetMarkupItemHeight(1);
+  ASSERT_GT(first, 16) << "taller than a plain list row";
+  driver.PressMouse(list, CPoint(10, first + second / 2));
+  EXPECT_EQ(list.GetCurSel(), 1);
+  EXPECT_EQ(list.ItemFromPoint(CPoint(10, first + second + 5)), LB_ERR);
+
+  const std::string path = (std::filesystem::temp_directory_path() / ("ozmarkuplist-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(driver.RenderPng(list, path));
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
+  std::filesystem::remove(path);
+  ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+  auto pixel = [&](int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const std::uint32_t p =
+        reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(picture))[x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  };
+  // The grounds at the items' right ends, where no text reaches.
+  EXPECT_EQ(pixel(395, first + second / 2), OvXtpMarkupListCtrl::kSelectedColour);
+  EXPECT_EQ(pixel(395, first / 2), GetSysColor(COLOR_WINDOW));
+  cairo_surface_destroy(picture);
+}
+
+}  // namespace

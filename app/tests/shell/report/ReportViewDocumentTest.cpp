@@ -1,0 +1,184 @@
+// Which page the report view shows for the open document: the model's
+// stored report as it was stored (not filled again), else a copy of the
+// document's template as "oztemplate.htm", filled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
+
+#include "app/core/CurrentObjects.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/project/ProjectUtilities.h"
+#include "app/report/CommandLineReport.h"
+#include "app/report/ReportView.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
+#include "platform/html/HtmlDocument.h"
+#include "project/core/NCProject.h"
+#include "reportgen/GenerateReportUtilities.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The texts of the page's spans, read with libxml2.
+std::vector<std::string> ReportDocumentTestSpans(const std::string& html) {
+  std::vector<std::string> texts;
+  htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
+                                  HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  if (!doc) return texts;
+  xmlXPathContextPtr context = xmlXPathNewContext(doc);
+  xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST "//span", context);
+  if (found && found->nodesetval)
+    for (int i = 0; i < found->nodesetval->nodeNr; ++i) {
+      xmlChar* text = xmlNodeGetContent(found->nodesetval->nodeTab[i]);
+      texts.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+      xmlFree(text);
+    }
+  xmlXPathFreeObject(found);
+  xmlXPathFreeContext(context);
+  xmlFreeDoc(doc);
+  return texts;
+}
+
+class ReportViewDocumentTest : public opendocumenttest::OpenDocumentTest {
+protected:
+  void MakeView() {
+    ASSERT_TRUE(target.Create(nullptr, "target", 0, CRect(0, 0, 400, 300), nullptr, 0));
+    ASSERT_TRUE(view.Create(nullptr, "report", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &target, 1));
+    view.OnInitialUpdate();
+  }
+  std::string Page() { return view.GetHtmlDocument() ? view.GetHtmlDocument()->Serialize() : std::string(); }
+
+  CWnd target;
+  ReportView view;
+};
+
+// A template page of the user's.
+const char kTemplatePage[] =
+    "<html><head><title>t</title></head><body><p>From the template</p></body></html>";
+
+TEST_F(ReportViewDocumentTest, WithoutAStoredReportTheTemplateCopyIsShown) {
+  const std::string file = PathOf("Mine.oztemplate");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kTemplatePage;
+  }
+  document->GetTemplateConfiguration().path = file.c_str();
+  MakeView();
+  view.Refresh();
+  EXPECT_TRUE(view.GetShownSavedReport().IsEmpty());
+  // Asked before the page is serialised, which gives it a charset META.
+  EXPECT_FALSE(view.IsModified()) << "the checksum is kept after loading";
+  // A copy of the view's own in the report folder, named after the template.
+  const std::string url = view.GetLocationURL().GetString();
+  const fs::path copy = fs::path(GenerateReportUtilities::GetTempFilesFolder().GetString()) /
+                        fs::path(url.substr(url.find_last_of('/') + 1));
+  ASSERT_TRUE(fs::exists(copy)) << url;
+  EXPECT_EQ(copy.filename().string().rfind("oztemplate", 0), 0u) << url;
+  EXPECT_NE(Page().find("From the template"), std::string::npos);
+
+}
+
+TEST_F(ReportViewDocumentTest, AStoredReportIsShownAsStored) {
+  NCProject* layer = document->GetProject()->GetProject();
+  ASSERT_NE(layer, nullptr);
+  const std::string stored =
+      "<html><head><title>PLS</title></head><body><p>kept by the user</p><p>second</p></body></html>";
+  ASSERT_TRUE(StoreModelReport(layer->GetDataSource(), document->GetProject()->GetActiveModelNumber(), stored, nullptr));
+  document->GetTemplateConfiguration().path = PathOf("none.oztemplate").c_str();
+  MakeView();
+  view.Refresh();
+  ASSERT_FALSE(view.GetShownSavedReport().IsEmpty());
+  EXPECT_FALSE(view.QueryViewCommand(ReportView::kRevertToSaved).enabled) << "nothing changed yet";
+  const std::string page = Page();
+  EXPECT_NE(page.find("<p>kept by the user</p><p>second</p>"), std::string::npos) << page;
+
+  // While a template is applied from the command line the stored report is
+  // not used.
+  document->SetApplyingCommandLineTemplate(true);
+  view.Refresh();
+  EXPECT_TRUE(view.GetShownSavedReport().IsEmpty());
+  document->SetApplyingCommandLineTemplate(false);
+}
+
+TEST_F(ReportViewDocumentTest, SavingTheModelStoresTheEditedReportWithTheProject) {
+  const std::string file = PathOf("Mine.oztemplate");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << kTemplatePage;
+  }
+  document->GetTemplateConfiguration().path = file.c_str();
+  MakeView();
+  document->AddView(&view);
+  view.Refresh();
+  // The program's answer for the current project: the document's.
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  const CurrentObjectHooks kept = hooks;
+  hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+  InstallCurrentObjectHooks(hooks);
+  NCProject* layer = document->GetProject()->GetProject();
+  const int model = document->GetProject()->GetActiveModelNumber();
+  ASSERT_FALSE(HasModelReport(layer, model));
+  // Nothing stored yet: the first save stores the page as it is.
+  ASSERT_TRUE(document->GetProject()->GetActiveModel()->SaveModelData());
+  ASSERT_TRUE(HasModelReport(layer, model));
+  EXPECT_NE(std::string(ReadModelReport(layer, model).GetString()).find("From the template"), std::string::npos);
+  EXPECT_FALSE(view.IsModified()) << "stored";
+
+  // An edit is stored by the next save; the stored archive unpacks to it.
+  auto paragraph = view.GetHtmlDocument()->All()->Tags(L"P")->Item(0);
+  ASSERT_TRUE(paragraph);
+  paragraph->SetInnerHTML(L"edited by the user");
+  EXPECT_TRUE(IsModelReportModified());
+  ASSERT_TRUE(document->GetProject()->GetActiveModel()->SaveModelData());
+  EXPECT_FALSE(IsModelReportModified());
+  const CString unpacked = UnpackStoredModelReport(layer, model, "stored", PathOf("").c_str());
+  ASSERT_FALSE(unpacked.IsEmpty());
+  std::ifstream in(unpacked.GetString(), std::ios::binary);
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("edited by the user"), std::string::npos) << page;
+  document->RemoveView(&view);
+
+  // Only the open document's project has the view's report.
+  EXPECT_FALSE(SaveModelReport(nullptr, model));
+  InstallCurrentObjectHooks(kept);
+}
+
+TEST_F(ReportViewDocumentTest, TheFilledTemplateGivesTheValuesOfTheUnattendedReport) {
+  const std::string file = PathOf("Values.oztemplate");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "<html><head><title>v</title></head><body><p>Observations: <span class=\"OvPlaceholder\" "
+           "placeholderid=\"DatasetNumObservations\"></span></p><p>Responses: <span class=\"OvPlaceholder\" "
+           "placeholderid=\"ModelYVariableNames\"></span></p></body></html>";
+  }
+  CurrentObjectHooks hooks = InstallCurrentObjectHooks(CurrentObjectHooks());
+  const CurrentObjectHooks kept = hooks;
+  hooks.getCurrentProject = [this](bool secondary) { return secondary ? nullptr : document->GetProject(); };
+  InstallCurrentObjectHooks(hooks);
+  document->GetTemplateConfiguration().path = file.c_str();
+  MakeView();
+  view.Refresh();
+  ASSERT_TRUE(view.GetShownSavedReport().IsEmpty()) << "no stored report: the template is filled";
+  const std::string shown = Page();
+  CString error;
+  const std::string unattended = PathOf("unattended.html");
+  ASSERT_TRUE(WriteReportFromTemplate(file.c_str(), unattended.c_str(), error)) << error.GetString();
+  std::ifstream in(unattended, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  InstallCurrentObjectHooks(kept);
+  const std::vector<std::string> values = ReportDocumentTestSpans(shown);
+  EXPECT_EQ(values, (std::vector<std::string>{"20", "Weight, Waist, Pulse"})) << shown;
+  EXPECT_EQ(values, ReportDocumentTestSpans(written)) << written;
+  EXPECT_EQ(shown.find("OvPlaceholder\""), std::string::npos) << "every placeholder filled";
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Templates of application packages applied to the open document, the
+// choice among a package's templates, the report chosen after a model
+// change, and the objective's questions for discriminant and batch
+// projects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/templates/ApplicationPackage.h"
+#include "app/templates/DisplaySettings.h"
+#include "app/templates/ApplyTemplateDlg.h"
+#include "app/templates/TemplateApply.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/templates/TemplateNames.h"
+#include "app/templates/TemplatesFolder.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
+#include "dataset/lists/NCObservations.h"
+#include "project/core/NCProject.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "utilities/files/OvPath.h"
+#include "platform/window/CListCtrl.h"
+
+namespace {
+
+const std::filesystem::path kApplyPackages = std::filesystem::path(OZ_TEST_DATA_DIR) / "packages";
+
+class ApplyApplicationTemplateTest : public opendocumenttest::OpenDocumentTest {
+protected:
+  void SetUp() override {
+    OpenDocumentTest::SetUp();
+    SetApplicationProfileStore(&profile);
+    std::filesystem::create_directories(folder + "/Templates");
+    SetTemplatesFolder((folder + "/Templates").c_str());
+    ApplicationRegistry& registry = ApplicationRegistry::Instance();
+    registry.folder = kApplyPackages.c_str();
+    ASSERT_TRUE(registry.Reload());
+  }
+  void TearDown() override {
+    ApplicationRegistry::Instance().packages.clear();
+    ApplicationRegistry::Instance().folder.Empty();
+    SetTemplatesFolder(nullptr);
+    SetApplicationProfileStore(nullptr);
+    OpenDocumentTest::TearDown();
+  }
+  InMemoryProfileStore profile;
+};
+
+TEST_F(ApplyApplicationTemplateTest, TheReportOfAPackageTemplateNamesTheApplication) {
+  ApplicationPackage* package = ApplicationRegistry::Instance().FindByName("Tablet Lab");
+  ASSERT_NE(package, nullptr);
+  const int before = ActiveType();
+  ApplyApplicationTemplate(package, package->templates[0].commandId, false, true, nullptr);
+  const TemplateConfiguration& now = document->GetTemplateConfiguration();
+  EXPECT_EQ(now.application, CString("Tablet Lab"));
+  EXPECT_EQ(now.name, package->templates[0].name);
+  EXPECT_EQ(now.description, package->templates[0].description);
+  EXPECT_EQ(ActiveType(), before) << "report only";
+
+  // The apply dialog names the template and runs the same road.
+  ApplyTemplateDlg dialog(package, package->templates[1].commandId, nullptr);
+  EXPECT_EQ(dialog.GetDisplayName(), package->templates[1].GetDisplayName(true, false));
+  driver.ScriptModal(0, [](CDialog& d) {
+    EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyReport));
+  });
+  EXPECT_TRUE(dialog.Run());
+  EXPECT_EQ(document->GetTemplateConfiguration().name, package->templates[1].name);
+}
+
+TEST_F(ApplyApplicationTemplateTest, AfterAModelChangeThePackageThenTheFolderThenTheBuiltInGivesTheReport) {
+  ApplyDefaultTemplateForModel("Tablet Lab", "", 2);
+  EXPECT_EQ(document->GetTemplateConfiguration().application, CString("Tablet Lab"));
+
+  // No such application: the folder's default template of the prefix.
+  const CString file = GetDefaultTemplateFilePath("Mine", 2, false, false);
+  {
+    std::ofstream out(file.GetString(), std::ios::binary);
+    out << "<html><head><title>mine</title></head><body><p>mine</p></body></html>";
+  }
+  ApplyDefaultTemplateForModel("Nobody", "Mine_pls_", 2);
+  EXPECT_EQ(document->GetTemplateConfiguration().path, file);
+
+  // Neither: the built-in template of the type.
+  ApplyDefaultTemplateForModel("", "Other", 2);
+  TemplateConfiguration builtIn;
+  builtIn.LoadBuiltIn(GetDefaultTemplateResourceId(false, 2), false);
+  EXPECT_TRUE(document->GetTemplateConfiguration().pageText == builtIn.pageText);
+  EXPECT_TRUE(document->GetTemplateConfiguration().application.IsEmpty());
+}
+
+TEST_F(ApplyApplicationTemplateTest, SeveralFittingTemplatesAreChosenInTheDialog) {
+  ApplicationPackage package((folder + "/none.ozapplication").c_str());
+  const char* files[] = {"a_pca_.oztemplate", "b_pls_.oztemplate", "c_pls_.oztemplate", "d_pca_.oztemplate",
+                         "e_pls_.oztemplate"};
+  int id = 10;
+  for (const char* file : files) {
+    ApplicationTemplate t;
+    t.file = file;
+    t.name = OvGetFileTitle(file);
+    t.commandId = id++;
+    package.templates.push_back(t);
+  }
+  EXPECT_EQ(SelectApplicationTemplate(&package, 88), 0) << "none fits";
+  EXPECT_EQ(SelectApplicationTemplate(&package, 82), 0);
+  std::vector<std::string> offered;
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) offered.push_back(list.GetItemText(i, 0).GetString());
+    driver.ClickListItem(list, 2);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_EQ(SelectApplicationTemplate(&package, 2), 14) << "the third fitting one";
+  EXPECT_EQ(offered, (std::vector<std::string>{"b_pls_", "c_pls_", "e_pls_"}));
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) { driver.Click(d, IDCANCEL); });
+  EXPECT_EQ(SelectApplicationTemplate(&package, 17), 0) << "cancelled";
+  package.templates.pop_back();
+  package.templates.erase(package.templates.begin());
+  EXPECT_EQ(SelectApplicationTemplate(&package, 17), 13) << "one fits: no question";
+}
+
+TEST_F(ApplyApplicationTemplateTest, ADiscriminantObjectiveWithOplsMakesTheGroupColumnTheOnlyY) {
+  OzmiraProject* project = document->GetProject();
+  const auto& grouping = project->GetGroupingColumns();
+  TemplateConfiguration configuration;
+  configuration.SetYVariables({"Weight", "Waist"});
+  configuration.useOPLS = true;
+  if (grouping.empty()) {
+    EXPECT_FALSE(PrepareTemplateObjective(88, configuration, project));
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    GTEST_SKIP() << "the project has no column that defines groups";
+  }
+  driver.ScriptModal(0, [&](CDialog& d) { driver.Click(d, IDOK); });
+  ASSERT_TRUE(PrepareTemplateObjective(88, configuration, project));
+  ASSERT_FALSE(configuration.groupBy.column.IsEmpty());
+  EXPECT_EQ(configuration.GetYVariables(), (std::vector<CString>{configuration.groupBy.column}));
+}
+
+TEST_F(ApplyApplicationTemplateTest, ABatchProjectIsOfferedTheReportOnly) {
+  NCProject* layer = document->GetProject()->GetProject();
+  ASSERT_NE(layer, nullptr);
+  // The observations name a batch identifier: a batch project.
+  layer->GetObservations()->SetBatchID(1);
+  ASSERT_TRUE(document->GetProject()->IsBatchProject());
+  const int before = ActiveType();
+  {
+    ApplyTemplateDlg dialog(147, nullptr);
+    EXPECT_TRUE(dialog.IsReportOnly());
+    std::vector<std::string> links;
+    driver.ScriptModal(0, [&](CDialog& d) {
+      auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+      for (const auto& link : task.ComputeLayout().commandLinks) links.push_back(link.text.GetString());
+      EXPECT_FALSE(task.IsButtonEnabled(ApplyTemplateDlg::kApplyBoth));
+      EXPECT_FALSE(task.IsButtonEnabled(ApplyTemplateDlg::kApplyModelOnly));
+      EXPECT_FALSE(task.ClickButton(ApplyTemplateDlg::kApplyModelOnly));
+      EXPECT_TRUE(task.ClickButton(ApplyTemplateDlg::kApplyReport));
+    });
+    EXPECT_TRUE(dialog.Run());
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_NE(links[1].find("Not available for batch projects."), std::string::npos) << links[1];
+    EXPECT_NE(links[2].find("Not available for batch projects."), std::string::npos) << links[2];
+  }
+  layer->GetObservations()->SetBatchID(0);
+  EXPECT_EQ(ActiveType(), before);
+}
+
+TEST_F(ApplyApplicationTemplateTest, TheOplsTemplateOnAPcaProjectGivesAnOplsModelOfTheChosenY) {
+  ApplyTemplate(147, true, false, nullptr);
+  ASSERT_EQ(ActiveType() & 0x0F, 1) << "a PCA model first" << Written();
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if ((list.GetCheck(i) != FALSE) != (list.GetItemText(i, 0) == CString("Pulse"))) driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  ApplyTemplate(145, true, false, nullptr);
+  EXPECT_EQ(ActiveType(), 8) << Written();
+  std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
+  ASSERT_TRUE(model);
+  ASSERT_FALSE(model->GetYVariables().empty());
+  EXPECT_EQ(model->GetYVariables()[0], (std::vector<CString>{"Pulse"}));
+}
+
+TEST_F(ApplyApplicationTemplateTest, ColourByANamedVariableFindsItsColumnInTheProject) {
+  OzmiraProject* project = document->GetProject();
+  ColorBySettings settings;
+  settings.type = ColorBySettings::ByColumn;
+  settings.value = "Pulse";
+  ASSERT_TRUE(ResolveColorBy(settings, project, false));
+  EXPECT_EQ(settings.index, static_cast<int>(project->GetObservationIDLabels().size()) + 5) << "after the identifiers";
+  settings.value = "Nowhere";
+  EXPECT_FALSE(ResolveColorBy(settings, project, false));
+  EXPECT_EQ(settings.index, -1);
+  EXPECT_EQ(settings.type, ColorBySettings::ByColumn) << "not automatic: the setting stays";
+  // Automatic: a PLS model is coloured by its first response.
+  ResolveColorBy(settings, project, true);
+  EXPECT_EQ(settings.value, CString("Weight"));
+  EXPECT_FALSE(ResolveColorBy(settings, nullptr, true));
+}
+
+}  // namespace

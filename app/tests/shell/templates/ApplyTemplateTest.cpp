@@ -1,0 +1,164 @@
+// Applying templates to an open document, through the scripted apply
+// dialog: report only keeps the model, the model part of the built-in PCA
+// template rebuilds the model as PCA and the document takes the template
+// only then, a file without an objective marker rebuilds nothing, and the
+// adoption of column roles from imported data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/project/OzmiraModel.h"
+#include "app/project/OzmiraProject.h"
+#include "app/core/CurrentDocument.h"
+#include "app/core/HeadlessMode.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/templates/ApplyTemplateDlg.h"
+#include "app/templates/TemplateApply.h"
+#include "app/templates/TemplateConfiguration.h"
+#include "app/tests/projectdata/LinnerudProject.h"
+#include "app/tests/shell/templates/OpenDocumentFixture.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CFrameWnd.h"
+#include "guicomponents/dialogs/GuiDialogTemplates.h"
+#include "platform/window/CListCtrl.h"
+#include "platform/window/headless/Driver.h"
+
+namespace {
+
+using namespace projectobjecttest;
+
+using ApplyTemplateTest = opendocumenttest::OpenDocumentTest;
+
+TEST_F(ApplyTemplateTest, ReportOnlyKeepsTheModelAndTheModelPartRebuildsIt) {
+  const int before = ActiveType();
+  ASSERT_EQ(before & 0x0F, 2) << "a PLS model";
+  {
+    ApplyTemplateDlg dialog(147, nullptr);
+    EXPECT_EQ(dialog.GetDisplayName(), CString("default"));
+    EXPECT_TRUE(dialog.FitsData());
+    EXPECT_FALSE(dialog.IsReportOnly());
+    driver.ScriptModal(0, [](CDialog& d) {
+      auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+      EXPECT_TRUE(task.IsButtonEnabled(ApplyTemplateDlg::kApplyBoth));
+      EXPECT_TRUE(task.ClickButton(ApplyTemplateDlg::kApplyReport));
+    });
+    EXPECT_TRUE(dialog.Run());
+    EXPECT_EQ(dialog.WaitText(ApplyTemplateDlg::kApplyReport), CString("Applying the report from the default..."));
+  }
+  EXPECT_EQ(ActiveType(), before) << "report only";
+  TemplateConfiguration builtIn;
+  builtIn.LoadBuiltIn(147, false);
+  EXPECT_FALSE(builtIn.pageText.empty());
+  EXPECT_TRUE(document->GetTemplateConfiguration().pageText == builtIn.pageText);
+  EXPECT_TRUE(document->GetTemplateConfiguration().name.IsEmpty());
+
+  {
+    ApplyTemplateDlg dialog(147, nullptr);
+    driver.ScriptModal(0, [](CDialog& d) {
+      EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyModelOnly));
+    });
+    EXPECT_TRUE(dialog.Run());
+  }
+  EXPECT_EQ(ActiveType() & 0x0F, 1) << "rebuilt as PCA: " << ActiveType() << Written();
+  EXPECT_FALSE(document->GetTemplateConfiguration().useOPLS);
+
+  // Cancel applies nothing.
+  const int now = ActiveType();
+  ApplyTemplateDlg cancelled(147, nullptr);
+  driver.ScriptModal(0, [](CDialog& d) {
+    auto& task = dynamic_cast<CXTPTaskDialog&>(d);
+    EXPECT_TRUE(task.ClickButton(IDCANCEL));
+    if (!d.IsEnded()) d.EndDialog(IDCANCEL);
+  });
+  EXPECT_FALSE(cancelled.Run());
+  EXPECT_EQ(ActiveType(), now);
+}
+
+TEST_F(ApplyTemplateTest, AFileWithoutObjectiveMarkerRebuildsNothing) {
+  const std::string file = PathOf("Plain.oztemplate");
+  {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<html><head><title>x</title></head><body><p>plain page</p></body></html>", f);
+    std::fclose(f);
+  }
+  const int before = ActiveType();
+  ApplyTemplateDlg dialog(file.c_str(), nullptr);
+  driver.ScriptModal(0, [](CDialog& d) {
+    EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyBoth));
+  });
+  EXPECT_TRUE(dialog.Run());
+  EXPECT_EQ(ActiveType(), before);
+  EXPECT_EQ(document->GetTemplateConfiguration().path, CString(file.c_str()));
+  EXPECT_EQ(document->GetTemplateConfiguration().name, CString("Plain"));
+}
+
+TEST_F(ApplyTemplateTest, TheOplsTemplateAsksForYAndRebuildsWithOpls) {
+  std::vector<std::string> offered;
+  std::vector<bool> preChecked;
+  ApplyTemplateDlg dialog(145, nullptr);
+  driver.ScriptModal(0, [](CDialog& d) {
+    EXPECT_TRUE(dynamic_cast<CXTPTaskDialog&>(d).ClickButton(ApplyTemplateDlg::kApplyModelOnly));
+  });
+  driver.ScriptModal(GuiDialogIds::kSelectItems, [&](CDialog& d) {
+    auto& list = ui::test::Driver::Get<CListCtrl>(d, GuiDialogIds::kSelectList);
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      offered.push_back(list.GetItemText(i, 0).GetString());
+      preChecked.push_back(list.GetCheck(i) != FALSE);
+    }
+    // Only "Pulse" stays a Y.
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      if ((list.GetCheck(i) != FALSE) != (offered[static_cast<std::size_t>(i)] == "Pulse"))
+        driver.ClickListCheckBox(list, i);
+    driver.Click(d, IDOK);
+  });
+  EXPECT_TRUE(dialog.Run());
+  EXPECT_EQ(offered, (std::vector<std::string>{"Chins", "Situps", "Jumps", "Weight", "Waist", "Pulse"}));
+  EXPECT_EQ(preChecked, (std::vector<bool>{false, false, false, true, true, true})) << "the model's Y";
+  EXPECT_EQ(document->GetTemplateConfiguration().GetYVariables(), (std::vector<CString>{"Pulse"}));
+  EXPECT_TRUE(document->GetTemplateConfiguration().useOPLS);
+  EXPECT_EQ(ActiveType(), 8) << "OPLS with one Y";
+}
+
+TEST_F(ApplyTemplateTest, AFailedRebuildLeavesConfigurationAndModelAsTheyWere) {
+  std::shared_ptr<OzmiraModel> model = document->GetProject()->GetActiveModel();
+  ASSERT_TRUE(model);
+  const int before = ActiveType();
+  const TemplateConfiguration kept = document->GetTemplateConfiguration();
+  TemplateConfiguration impossible;
+  // Nothing is left to model.
+  impossible.SetExcludedVariables({"Chins", "Situps", "Jumps", "Weight", "Waist", "Pulse"});
+  impossible.description = "excludes everything";
+  bool changed = true;
+  EXPECT_FALSE(ApplyTemplateModelSettings(*model, impossible, changed)) << Written();
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(ActiveType(), before);
+  EXPECT_TRUE(document->GetTemplateConfiguration() == kept) << "the document keeps its template";
+}
+
+TEST(AddVariableRolesFromColumnsTest, IdentifierAndQualitativeColumnsJoinOnce) {
+  TemplateConfiguration configuration;
+  configuration.SetIdVariables({"Batch"});
+  configuration.SetQualitativeVariables({"Site"});
+  const std::map<CString, int> columns = {{"Batch", 128}, {"Name", 256}, {"Code", 1024}, {"Site", 4},
+                                          {"Kind", 64},   {"Shift", 512}, {"Temp", 1},  {"Odd", 8}};
+  AddVariableRolesFromColumns(configuration, columns);
+  AddVariableRolesFromColumns(configuration, columns);
+  std::vector<CString> ids = configuration.GetIdVariables(), qualitative = configuration.GetQualitativeVariables();
+  std::sort(ids.begin(), ids.end());
+  std::sort(qualitative.begin(), qualitative.end());
+  EXPECT_EQ(ids, (std::vector<CString>{"Batch", "Code", "Name"}));
+  EXPECT_EQ(qualitative, (std::vector<CString>{"Kind", "Shift", "Site"}));
+}
+
+}  // namespace
