@@ -20,7 +20,6 @@
 
 namespace {
 
-using importtest::DataPath;
 using importtest::TempFolder;
 using Dialog = DatabaseQueryDialog;
 
@@ -35,8 +34,7 @@ protected:
   void SetUp() override {
     ImportScreenUserInterface::InstallOnScreen();
     database = (folder.Path() / "reference.db").string();
-    databasetest::RunStatements(databasetest::SqliteConnection(database),
-                                databasetest::ReadLines(DataPath("database/sqlite_types.sql")));
+    databasetest::MakeReferenceDatabase(database);
   }
   void TearDown() override { ImportScreenUserInterface::Uninstall(); }
 
@@ -48,7 +46,7 @@ protected:
 TEST_F(DatabaseDialog, AChosenSourceAndATypedQueryFillTheTableAndMistakesKeepItOpen) {
   databasetest::ScopedDataSources sources((folder.Path() / "odbc.ini").string(), {{"OzmiraDialogSource", database}});
   // The query typed over lines, as a user writes it.
-  std::string query = databasetest::ReadLines(DataPath("database/sqlite_types.query")).at(0);
+  std::string query = databasetest::ReferenceQuery();
   query.replace(query.find(" FROM "), 6, "\r\nFROM ");
   MemorySpreadsheetData table;
   ImportDatabase import(nullptr, &table, true);
@@ -84,7 +82,7 @@ TEST_F(DatabaseDialog, AChosenSourceAndATypedQueryFillTheTableAndMistakesKeepItO
   EXPECT_EQ(driver.MessageBoxes()[1].text.rfind("CDBException: ", 0), 0u) << driver.MessageBoxes()[1].text;
   EXPECT_NE(driver.MessageBoxes()[1].text.find("no such table: nowhere"), std::string::npos);
   EXPECT_EQ(import.GetConnectString(), "DSN=OzmiraDialogSource");
-  databasetest::ExpectSameTable(table, databasetest::ReadExpectedTable(DataPath("database/sqlite_types.expected")));
+  databasetest::ExpectReferenceTable(table);
 }
 
 TEST_F(DatabaseDialog, AWrongSourceIsToldAPasswordStaysHiddenAndCancelFetchesNothing) {

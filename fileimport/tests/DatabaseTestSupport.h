@@ -131,4 +131,20 @@ inline void ExpectSameTable(MemorySpreadsheetData& table, const ExpectedTable& e
     }
 }
 
+// The reference script's table, made in a fresh database file through
+// ODBC; the connection to it.
+inline std::string MakeReferenceDatabase(const std::string& file) {
+  const std::string connection = SqliteConnection(file);
+  RunStatements(connection, ReadLines(std::string(OZ_TEST_DATA_DIR) + "/database/sqlite_types.sql"));
+  return connection;
+}
+
+// The reference script's query, and its table as Python read it.
+inline std::string ReferenceQuery() {
+  return ReadLines(std::string(OZ_TEST_DATA_DIR) + "/database/sqlite_types.query").at(0);
+}
+inline void ExpectReferenceTable(MemorySpreadsheetData& table) {
+  ExpectSameTable(table, ReadExpectedTable(std::string(OZ_TEST_DATA_DIR) + "/database/sqlite_types.expected"));
+}
+
 }  // namespace databasetest

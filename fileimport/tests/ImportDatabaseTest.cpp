@@ -18,39 +18,33 @@ namespace {
 
 using databasetest::RunStatements;
 using databasetest::SqliteConnection;
-using importtest::DataPath;
 using importtest::ScriptedImportUi;
 using importtest::TempFolder;
 
-// The reference script's table, made in a fresh database through ODBC.
-std::string MakeReferenceDatabase(const TempFolder& folder) {
-  const std::string connection = SqliteConnection((folder.Path() / "reference.db").string());
-  RunStatements(connection, databasetest::ReadLines(DataPath("database/sqlite_types.sql")));
-  return connection;
-}
+using databasetest::ReferenceQuery;
 
-std::string ReferenceQuery() { return databasetest::ReadLines(DataPath("database/sqlite_types.query")).at(0); }
-
-TEST(ImportDatabase, IntegersRealsTextsAndNullsGiveTheCellsPythonReads) {
+// A fresh database holding the reference script's table, and a sink.
+class ReferenceDatabase : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_NO_THROW(connection = databasetest::MakeReferenceDatabase((folder.Path() / "reference.db").string()));
+  }
   TempFolder folder;
   std::string connection;
-  ASSERT_NO_THROW(connection = MakeReferenceDatabase(folder));
   ScriptedImportUi ui;
   MemorySpreadsheetData table;
+};
+
+TEST_F(ReferenceDatabase, IntegersRealsTextsAndNullsGiveTheCellsPythonReads) {
   ImportDatabase import(nullptr, &table, true);
   import.SetConnectString(connection);
   import.SetSQLString(ReferenceQuery());
   ASSERT_TRUE(import.Connect2Database()) << (ui.messages.empty() ? "" : ui.messages.back().text);
   EXPECT_TRUE(ui.messages.empty());
-  databasetest::ExpectSameTable(table, databasetest::ReadExpectedTable(DataPath("database/sqlite_types.expected")));
+  databasetest::ExpectReferenceTable(table);
 }
 
-TEST(ImportDatabase, InitRunsTheQueryTheUserGivesAndATryAfterAFailureStartsClean) {
-  TempFolder folder;
-  std::string connection;
-  ASSERT_NO_THROW(connection = MakeReferenceDatabase(folder));
-  ScriptedImportUi ui;
-  MemorySpreadsheetData table;
+TEST_F(ReferenceDatabase, InitRunsTheQueryTheUserGivesAndATryAfterAFailureStartsClean) {
   ImportDatabase import(nullptr, &table, true);
   // The first try fails after the table was sized by nobody; the second
   // fills it; the third is never needed.
@@ -62,7 +56,7 @@ TEST(ImportDatabase, InitRunsTheQueryTheUserGivesAndATryAfterAFailureStartsClean
   ASSERT_EQ(ui.messages.size(), 1u) << "the failed try was told";
   EXPECT_EQ(ui.messages[0].text.rfind("CDBException: ", 0), 0u) << ui.messages[0].text;
   EXPECT_EQ(import.GetConnectString(), connection);
-  databasetest::ExpectSameTable(table, databasetest::ReadExpectedTable(DataPath("database/sqlite_types.expected")));
+  databasetest::ExpectReferenceTable(table);
 
   // A wider first result that fails late leaves nothing in a narrower second.
   MemorySpreadsheetData narrow;
