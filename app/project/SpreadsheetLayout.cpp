@@ -372,6 +372,15 @@ void DetectSpreadsheetLayout(OzmiraSpreadSheet& sheet, const TemplateConfigurati
   }
 }
 
+void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration& configuration,
+                          const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames,
+                          bool useKnownRoles) {
+  for (auto& row : sheet.mRows)
+    for (SpreadsheetCell& cell : row)
+      if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
+  DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
+}
+
 std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString>& fileNames,
                                                        const TemplateConfiguration& configuration,
                                                        const KnownColumnRoles* knownRoles,
@@ -392,10 +401,7 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
   // An exception of the reader passes on; the sheet goes with the pointer.
   if (!helper.ReadSpreadsheetFile(joined.get(), fileType, sheet.get(), nullptr, ProcessImportOpenOptions().get(), true))
     return nullptr;
-  for (auto& row : sheet->mRows)
-    for (SpreadsheetCell& cell : row)
-      if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
-  DetectSpreadsheetLayout(*sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
+  PrepareImportedSheet(*sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles);
   return sheet;
 }
 
