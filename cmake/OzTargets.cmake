@@ -10,6 +10,11 @@
 #   tests are registered with CTest one by one. Tests run with their own
 #   folder FOLDER/tests as working directory so fixtures in data/ are found.
 #
+# oz_add_screen_tests(NAME FOLDER FILTER)
+#   The tests of NAME that FILTER selects, run once more as the CTest test
+#   NAME.xvfb under a virtual X server (xvfb-run), one such test at a time;
+#   nothing when xvfb-run is missing. Outside it the screen tests skip.
+#
 # oz_add_full_rounds(NAME FOLDER FILTER)
 #   The tests of NAME that FILTER (a --gtest_filter pattern) selects, run once
 #   more as one CTest test with OZ_TEST_ROUNDS=full and the label
@@ -71,4 +76,21 @@ function(oz_add_full_rounds name folder filter)
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests)
   set_tests_properties(${name}.full_rounds PROPERTIES
     ENVIRONMENT "OZ_TEST_ROUNDS=full" LABELS full_rounds TIMEOUT 1200)
+endfunction()
+
+function(oz_add_screen_tests name folder filter)
+  if(NOT OZ_BUILD_TESTS OR NOT TARGET ${name})
+    return()
+  endif()
+  find_program(OZ_XVFB_RUN xvfb-run)
+  if(NOT OZ_XVFB_RUN)
+    return()
+  endif()
+  add_test(NAME ${name}.xvfb
+           COMMAND ${OZ_XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${name}> --gtest_filter=${filter}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/tests)
+  # xvfb-run -a picks the first display number without a lock file: two
+  # started at once can pick the same one, and the first to end takes the
+  # other's server away. The screen tests take turns.
+  set_tests_properties(${name}.xvfb PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb_display)
 endfunction()

@@ -69,6 +69,11 @@ bool ImportUserInterface::ChooseItems(const char*, const char*, const char*, con
   return true;
 }
 
+bool ImportUserInterface::AskDatabaseQuery(CWnd*, const std::vector<std::string>&,
+                                           const std::function<bool(const std::string&, const std::string&)>&) {
+  return false;
+}
+
 bool ImportUserInterface::SortFiles(std::vector<std::string>&, bool& dontShowAgain) {
   dontShowAgain = false;
   return true;

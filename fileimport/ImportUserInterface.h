@@ -6,6 +6,7 @@
 // who is not asked gets: message boxes their default button, no file type,
 // the files in the order given, the wizard's preset (tab, consecutive
 // delimiters kept) and no progress display.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,4 +58,12 @@ public:
   virtual bool ChooseItems(const char* title, const char* text, const char* heading,
                            const std::vector<std::string>& items, const std::vector<std::string>& options,
                            std::vector<int>& checked, int& option);
+  // The query of a database import: the user gives a data source (one of
+  // sources, the names the driver manager knows, or a connection string)
+  // and the SQL text; run takes the connection text and the statement and
+  // answers whether the table was written (when not, it has said why and
+  // the user may try again). False: the user gave up. Without a screen
+  // nobody is asked: false.
+  virtual bool AskDatabaseQuery(CWnd* parent, const std::vector<std::string>& sources,
+                                const std::function<bool(const std::string& connection, const std::string& sql)>& run);
 };

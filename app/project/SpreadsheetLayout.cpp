@@ -397,6 +397,15 @@ void DetectSpreadsheetLayout(OzmiraSpreadSheet& sheet, const TemplateConfigurati
   }
 }
 
+void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration& configuration,
+                          const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames,
+                          bool useKnownRoles) {
+  for (auto& row : sheet.mRows)
+    for (SpreadsheetCell& cell : row)
+      if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
+  DetectSpreadsheetLayout(sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
+}
+
 std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString>& fileNames,
                                                        const TemplateConfiguration& configuration,
                                                        const KnownColumnRoles* knownRoles,
@@ -422,10 +431,7 @@ std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString
     return nullptr;
   CString refusal;
   if (!sheet->EndFill(refusal)) throw Exception(refusal);
-  for (auto& row : sheet->mRows)
-    for (SpreadsheetCell& cell : row)
-      if (IsNCMisVal(cell.GetNumber())) cell.SetValue(kImportedMinus99);
-  DetectSpreadsheetLayout(*sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles, true);
+  PrepareImportedSheet(*sheet, configuration, knownRoles, secondaryIdNames, useKnownRoles);
   return sheet;
 }
 

@@ -42,12 +42,18 @@ void DetectSpreadsheetLayout(OzmiraSpreadSheet& sheet, const TemplateConfigurati
                              const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames,
                              bool useKnownRoles, bool allowTranspose);
 
+// What every imported table goes through before the page shows it, whether
+// a file reader or the database import filled it: an imported -99 becomes
+// -99.0001, so real values are not taken for missing ones, and the layout
+// is detected.
+void PrepareImportedSheet(OzmiraSpreadSheet& sheet, const TemplateConfiguration& configuration,
+                          const KnownColumnRoles* knownRoles, const std::vector<CString>* secondaryIdNames,
+                          bool useKnownRoles);
+
 // Reads the files through the file-import library into a new sheet (fileType
 // a format position of the import registry, or 0 to detect the format from
-// the file) and detects its layout.
-// An imported -99 becomes -99.0001, so real values are not taken for
-// missing ones. Null when the files cannot be read; the reader's exceptions
-// pass on.
+// the file) and prepares it (PrepareImportedSheet). Null when the files
+// cannot be read; the reader's exceptions pass on.
 std::unique_ptr<OzmiraSpreadSheet> ReadSpreadsheetFile(const std::vector<CString>& fileNames,
                                                        const TemplateConfiguration& configuration,
                                                        const KnownColumnRoles* knownRoles,

@@ -11,6 +11,7 @@
 #include "app/projectcreation/ProjectCreation.h"
 #include "app/templates/settings/TemplateSettingsView.h"
 #include "fileimport/SpreadsheetOpenOptions.h"
+#include "fileimport/database/ImportDatabase.h"
 #include "platform/classlib/AppModule.h"
 #include "utilities/strings/OvString.h"
 #include "utilities/Exception.h"
@@ -70,7 +71,8 @@ CreateProjectView::CreateProjectView(OzmiraDoc* document) {
                   {"CreateFolder", CmdCreateFolder},
                   {"RemoveIllegalChars", CmdRemoveIllegalChars},
                   {"Transpose", CmdTranspose},
-                  {"SelectApplication", CmdSelectApplication}});
+                  {"SelectApplication", CmdSelectApplication},
+                  {"ImportDatabase", CmdImportDatabase}});
   auto byId = [this](const char* id, const char* event, void (CreateProjectView::*handler)()) {
     m_eventMap.push_back({ById, event, id, [this, handler](HtmlElement*) { (this->*handler)(); }});
   };
@@ -149,15 +151,33 @@ bool CreateProjectView::LoadInputFiles(const std::vector<CString>& files, int fi
       ShowPageMessage(HtmlEscape(Format("The file %s could not be read.", files.front().GetString())), summary, false);
       return false;
     }
-    m_inputs[slot].files = files;
-    m_inputs[slot].sheet = std::move(sheet);
+    TakeLoadedSheet(slot, files, std::move(sheet));
   } catch (const Exception& e) {
     ShowPageMessage(HtmlEscape(e.Why()), summary, false);
     return false;
   }
-  SetElementValue(MakeElementId(slot, "InputFileEdit"), files.front());
+  return true;
+}
+
+void CreateProjectView::TakeLoadedSheet(int slot, const std::vector<CString>& files,
+                                        std::unique_ptr<OzmiraSpreadSheet> sheet) {
+  m_inputs[slot].files = files;
+  m_inputs[slot].sheet = std::move(sheet);
+  SetElementValue(MakeElementId(slot, "InputFileEdit"), files.empty() ? CString() : files.front());
   RefreshImportSummary(slot);
   FillDestination();
+}
+
+bool CreateProjectView::ImportFromDatabase() {
+  auto sheet = std::make_unique<OzmiraSpreadSheet>();
+  // The import's messages (a refused connection, a bad query) are shown
+  // over the dialog while it stays open; a table it did not finish is
+  // dropped with the sheet.
+  ImportDatabase import(this, sheet.get(), true);
+  if (!import.Init()) return false;
+  ClearInput(0);
+  PrepareImportedSheet(*sheet, m_templateConfig, nullptr, nullptr, false);
+  TakeLoadedSheet(0, {}, std::move(sheet));
   return true;
 }
 
@@ -383,6 +403,7 @@ void CreateProjectView::RunCommand(UINT command) {
   switch (command) {
     case CmdCreateFolder: OnCreateFolder(); break;
     case CmdRemoveIllegalChars: OnRemoveIllegalChars(); break;
+    case CmdImportDatabase: ImportFromDatabase(); break;
     default: break;
   }
 }

@@ -36,6 +36,7 @@ public:
     CmdSelectApplication = 1028,
     CmdEditSpreadsheet = 1029,
     CmdTemplateSettings = 1030,
+    CmdImportDatabase = 1031,
     CmdHome = 33029,
     CmdTranspose = 32824
   };
@@ -62,6 +63,10 @@ public:
   // Reads data files into a slot (filterIndex -1: the format from the
   // files). False, with the reason on the page, when they cannot be read.
   virtual bool LoadInputFiles(const std::vector<CString>& files, int filterIndex, int slot);
+  // Fetches slot 0's data from a database: the user gives the query in the
+  // "Import from Database" dialog; its table then takes the road of a read
+  // file (layout, summary, destination). False when nothing was fetched.
+  bool ImportFromDatabase();
   virtual void ClearInput(int slot);
   virtual void ShowImportSummary(const char* id, const OzmiraSpreadSheet* sheet);
   void RefreshImportSummary(int slot);
@@ -111,5 +116,8 @@ protected:
   virtual void DoDataExchange();
 
 private:
+  // A sheet read for the slot becomes its data; the page shows it.
+  void TakeLoadedSheet(int slot, const std::vector<CString>& files, std::unique_ptr<OzmiraSpreadSheet> sheet);
+
   std::vector<DHtmlEventEntry> m_eventMap;
 };

@@ -74,7 +74,7 @@ function setInnerHTML(id, text) { document.getElementById(id).innerHTML = text; 
 <body scroll="yes" oncontextmenu="return false;">
 <table><tr><td valign="top"><img src="res:21101" width="66" alt=""></td><td>
 <div class="step_header">Provide your data</div>
-<p>Select a data file below, or enter your data in a <a href="app:EmptySpreadsheet">spreadsheet</a>.
+<p>Select a data file below, enter your data in a <a href="app:EmptySpreadsheet">spreadsheet</a>, or import it from a <a href="app:ImportDatabase">database</a>.
 <a href="app:info" class="help_button" tabindex="-1"><img src="res:21104" alt=""><span>Data can be read from text, spreadsheet and instrument files.</span></a></p>
 <div id="SelectedApplicationBlock" style="text-align: right">Application: <span id="SelectedApplication" style="font-weight: bold">Generic</span> <a href="app:SelectApplication">(change)</a></div>
 <p>Data file: <input id="InputFileEdit" type="text" size="70" value="" title="Enter the path of your data file or click the browse button to locate it">

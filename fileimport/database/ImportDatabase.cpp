@@ -1,6 +1,8 @@
 #include "fileimport/database/ImportDatabase.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -12,7 +14,7 @@
 #include "fileimport/ImportUserInterface.h"
 #include "fileimport/SpreadsheetData.h"
 #include "fileimport/database/OdbcQuery.h"
-#include "platform/classlib/AppModule.h"
+#include "platform/window/CWnd.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -34,15 +36,23 @@ ImportDatabase::~ImportDatabase() {
 }
 
 bool ImportDatabase::Init() {
-  const std::string program = OvGetAppName().GetString();
-  const std::string text = "MS Query was not found on this computer.\n"
-                           "\n\nMS Query is a database component that ships with Microsoft Office\nand is used by " +
-                           program +
-                           " to import data from databases. "
-                           "It is not available on this system: the data can be fetched by giving the ODBC "
-                           "connection string and the SQL statement of the query directly.";
-  ImportUserInterface::Get().MessageBox(m_pOwner, text.c_str(), "Import from Database", MB_ICONERROR);
-  return false;
+  std::vector<std::string> sources;
+  for (const OdbcQuery::DataSource& source : OdbcQuery::ListDataSources()) sources.push_back(source.name);
+  const auto run = [this](const std::string& connection, const std::string& sql) {
+    SetConnectString(connection);
+    SetSQLString(sql);
+    // A try after a failed one starts from an empty table, so no cell of the
+    // failed one stays behind.
+    if (m_pSink) m_pSink->SetDataSize(0, 0);
+    return Open();
+  };
+  return ImportUserInterface::Get().AskDatabaseQuery(m_pOwner, sources, run);
+}
+
+bool ImportDatabase::Open() {
+  if (!Connect2Database()) return false;
+  if (m_pOwner != nullptr && m_pOwner->GetSafeHwnd() != nullptr) m_pOwner->PostMessage(kCompletionMessage, 0, 0);
+  return true;
 }
 
 void ImportDatabase::SetSQLString(const std::string& statement) {
@@ -78,8 +88,14 @@ bool ImportDatabase::Connect2Database() {
         switch (query.ColumnKind(c)) {
           case OdbcQuery::Byte:
           case OdbcQuery::Long: {
-            long value = 0;
-            if (query.GetLong(c, value)) m_pSink->Set(c, row, static_cast<int>(value));
+            // A driver may hand a 64-bit number in a column it calls 32-bit
+            // (SQLite's INTEGER): a value beyond int keeps its size.
+            long long value = 0;
+            if (!query.GetInteger(c, value)) break;
+            if (value >= INT_MIN && value <= INT_MAX)
+              m_pSink->Set(c, row, static_cast<int>(value));
+            else
+              m_pSink->Set(c, row, static_cast<std::int64_t>(value));
             break;
           }
           case OdbcQuery::Short:
@@ -148,6 +164,8 @@ bool ImportDatabase::Connect2Database() {
   } catch (...) {
     error = "Unexpected Error";
   }
+  // A driver's message may quote the connection string.
+  error = OdbcQuery::HidePasswords(error, m_connection);
   ImportUserInterface::Get().MessageBox(m_pOwner, error.c_str(), kDatabaseCaption, MB_ICONERROR);
   return false;
 }

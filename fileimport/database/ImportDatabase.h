@@ -1,10 +1,12 @@
 #pragma once
 // A table fetched from a database: the result of an SQL statement run over
-// ODBC (unixODBC) with a connection string the caller sets, written to a
-// sink as a first row of column names and one row per record. There is no
-// query tool to drive on this platform: Init says so and answers false.
-// The connection string may hold a password: it is kept in this object
-// only, never logged, stored or shown.
+// ODBC (unixODBC), written to a sink as a first row of column names and one
+// row per record. The query comes from the user through the "Import from
+// Database" dialog (ImportUserInterface::AskDatabaseQuery), which offers
+// the data sources the driver manager knows, or from a caller that sets the
+// connection string and the statement itself. The connection string may
+// hold a password: it is kept in this object only, never logged, stored or
+// shown (messages show "****" in its place).
 #include <string>
 
 #include "fileimport/SpreadsheetFile.h"
@@ -22,8 +24,13 @@ public:
   ImportDatabase& operator=(const ImportDatabase&) = delete;
   ~ImportDatabase() override;
 
-  // Shows that the query tool was not found; false.
+  // Asks the user for the query and runs it; true when the table was
+  // written (and the completion message posted), false when the user gave
+  // up or nobody can be asked.
   bool Init();
+  // Runs the query that is set (Connect2Database) and, on success, posts
+  // the completion message to the owner window.
+  bool Open();
   // The statement loses its line breaks, as the query tool's text did.
   void SetSQLString(const std::string& statement);
   void SetConnectString(const std::string& connection);

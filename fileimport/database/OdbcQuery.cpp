@@ -4,6 +4,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -67,7 +68,102 @@ bool OdbcGetFixed(SQLHSTMT stmt, int column, SQLSMALLINT cType, SqlValue& value)
   return indicator != SQL_NULL_DATA;
 }
 
+bool OdbcIsPasswordKey(const std::string& key) {
+  std::string upper;
+  for (const char c : key) upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return upper == "PWD" || upper == "PASSWORD";
+}
+
+// Where the value that starts at `from` ends: at the next ";" or, for a
+// value in braces (spaces before them allowed), after the closing brace
+// ("}}" stands for one brace).
+std::size_t OdbcValueEnd(const std::string& text, std::size_t from) {
+  std::size_t start = from;
+  while (start < text.size() && text[start] == ' ') ++start;
+  if (start < text.size() && text[start] == '{') {
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+      if (text[i] != '}') continue;
+      if (i + 1 < text.size() && text[i + 1] == '}') {
+        ++i;
+        continue;
+      }
+      return i + 1;
+    }
+    return text.size();
+  }
+  const std::size_t end = text.find(';', from);
+  return end == std::string::npos ? text.size() : end;
+}
+
+// The value spans of every PWD= and PASSWORD= key of the text, whether the
+// text is a connection string or a message quoting one.
+std::vector<std::pair<std::size_t, std::size_t>> OdbcPasswordSpans(const std::string& text) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  std::size_t at = 0;
+  for (std::size_t equals; (equals = text.find('=', at)) != std::string::npos;) {
+    std::size_t keyEnd = equals;
+    while (keyEnd > 0 && text[keyEnd - 1] == ' ') --keyEnd;
+    std::size_t keyStart = keyEnd;
+    while (keyStart > 0 && std::isalpha(static_cast<unsigned char>(text[keyStart - 1]))) --keyStart;
+    if (!OdbcIsPasswordKey(text.substr(keyStart, keyEnd - keyStart))) {
+      at = equals + 1;
+      continue;
+    }
+    const std::size_t end = OdbcValueEnd(text, equals + 1);
+    spans.emplace_back(equals + 1, end);
+    at = end;
+  }
+  return spans;
+}
+
 }  // namespace
+
+std::vector<OdbcQuery::DataSource> OdbcQuery::ListDataSources() {
+  std::vector<DataSource> sources;
+  SQLHENV env = SQL_NULL_HENV;
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) return sources;
+  SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
+  SQLCHAR description[1024];
+  SQLSMALLINT nameLength = 0, descriptionLength = 0;
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST;; direction = SQL_FETCH_NEXT) {
+    const SQLRETURN r = SQLDataSources(env, direction, name, sizeof name, &nameLength, description,
+                                       sizeof description, &descriptionLength);
+    if (!SQL_SUCCEEDED(r)) break;
+    sources.push_back({reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(description)});
+  }
+  SQLFreeHandle(SQL_HANDLE_ENV, env);
+  return sources;
+}
+
+std::string OdbcQuery::ConnectionFor(const std::string& sourceOrConnection) {
+  const auto first = sourceOrConnection.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return std::string();
+  const auto last = sourceOrConnection.find_last_not_of(" \t\r\n");
+  const std::string text = sourceOrConnection.substr(first, last - first + 1);
+  return text.find('=') != std::string::npos ? text : "DSN=" + text;
+}
+
+std::string OdbcQuery::HidePasswords(const std::string& text, const std::string& connection) {
+  std::string out = text;
+  // The connection's own passwords wherever the text repeats them, with and
+  // without their braces.
+  for (const auto& [from, to] : OdbcPasswordSpans(connection)) {
+    std::vector<std::string> forms{connection.substr(from, to - from)};
+    if (forms[0].size() >= 2 && forms[0].front() == '{' && forms[0].back() == '}')
+      forms.push_back(forms[0].substr(1, forms[0].size() - 2));
+    for (const std::string& secret : forms) {
+      if (secret.empty()) continue;
+      for (std::size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 4))
+        out.replace(at, secret.size(), "****");
+    }
+  }
+  // Then any password the text names itself, from the last so the spans stay.
+  const auto spans = OdbcPasswordSpans(out);
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+    if (span->second > span->first) out.replace(span->first, span->second - span->first, "****");
+  return out;
+}
 
 struct OdbcQuery::Handles {
   SQLHENV env = SQL_NULL_HENV;
@@ -147,9 +243,9 @@ bool OdbcQuery::Next() {
   return true;
 }
 
-bool OdbcQuery::GetLong(int column, long& value) {
-  SQLINTEGER v = 0;
-  const bool present = OdbcGetFixed(m_handles->stmt, column, SQL_C_SLONG, v);
+bool OdbcQuery::GetInteger(int column, long long& value) {
+  SQLBIGINT v = 0;
+  const bool present = OdbcGetFixed(m_handles->stmt, column, SQL_C_SBIGINT, v);
   value = v;
   return present;
 }

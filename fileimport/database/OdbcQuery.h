@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class OdbcQueryError : public std::runtime_error {
 public:
@@ -19,6 +20,22 @@ public:
   struct Timestamp {
     int year, month, day, hour, minute, second;
   };
+
+  // A data source the driver manager knows (user and system ones).
+  struct DataSource {
+    std::string name;
+    std::string description;  // the driver's
+  };
+  // What SQLDataSources lists, in its order; empty when the driver manager
+  // cannot be asked.
+  static std::vector<DataSource> ListDataSources();
+  // The connection text for what the user typed: a text with "=" is a
+  // connection string as it stands, anything else names a data source.
+  static std::string ConnectionFor(const std::string& sourceOrConnection);
+  // The text with every password of the connection string, and every
+  // PWD=/PASSWORD= value in the text itself, shown as "****": for messages
+  // that may quote the connection.
+  static std::string HidePasswords(const std::string& text, const std::string& connection);
 
   // Connects and runs the statement; throws OdbcQueryError with the
   // driver's diagnostics. The connection text is not kept.
@@ -35,7 +52,8 @@ public:
   // The next record; false after the last.
   bool Next();
   // The field's value; false when it is null.
-  bool GetLong(int column, long& value);
+  // Integers of any width; the caller decides what fits.
+  bool GetInteger(int column, long long& value);
   bool GetFloat(int column, float& value);
   bool GetDouble(int column, double& value);
   bool GetTimestamp(int column, Timestamp& value);

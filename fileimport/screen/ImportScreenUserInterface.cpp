@@ -5,6 +5,7 @@
 #include "fileimport/ChooseDelimiters.h"
 #include "fileimport/ImportProgress.h"
 #include "fileimport/SortFilesDialog.h"
+#include "fileimport/database/DatabaseQueryDialog.h"
 #include "fileimport/TextFile.h"
 #include "guicomponents/dialogs/InfoDialog.h"
 #include "guicomponents/dialogs/SelectItemDialog.h"
@@ -359,6 +360,13 @@ bool ImportScreenUserInterface::SortFiles(std::vector<std::string>& paths, bool&
   paths = dialog.Paths();
   dontShowAgain = dialog.DontShowAgain();
   return true;
+}
+
+bool ImportScreenUserInterface::AskDatabaseQuery(
+    CWnd* parent, const std::vector<std::string>& sources,
+    const std::function<bool(const std::string&, const std::string&)>& run) {
+  DatabaseQueryDialog dialog(sources, run, OvSafeOwner(parent));
+  return dialog.DoModal() == IDOK;
 }
 
 bool ImportScreenUserInterface::TextImportWizard(TextFile& reader, std::string& delimiter, bool& ignoreConsecutive) {

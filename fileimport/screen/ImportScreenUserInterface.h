@@ -1,8 +1,8 @@
 #pragma once
 // The import's questions and notices on screen: the system's message box,
 // the information dialog, the details dialog, the select-item dialogs, the
-// file order dialog, the "Text Import Wizard" and the progress window, with
-// profile values in the application's profile. The program installs it
+// file order dialog, the "Text Import Wizard", the database query and the
+// progress window, with profile values in the application's profile. The program installs it
 // together with its window backend; without a screen the headless answers
 // of ImportUserInterface stay.
 #include <memory>
@@ -36,6 +36,8 @@ public:
   std::string GetPluginFolder() override;
   bool ChooseItems(const char* title, const char* text, const char* heading, const std::vector<std::string>& items,
                    const std::vector<std::string>& options, std::vector<int>& checked, int& option) override;
+  bool AskDatabaseQuery(CWnd* parent, const std::vector<std::string>& sources,
+                        const std::function<bool(const std::string& connection, const std::string& sql)>& run) override;
 
   static void RegisterTemplates();
 };

@@ -191,6 +191,15 @@ public:
     profile[std::string(section) + "/" + key] = value;
   }
   std::string GetPluginFolder() override { return pluginFolder; }
+  // Tries the scripted queries in order until one writes its table.
+  bool AskDatabaseQuery(CWnd*, const std::vector<std::string>& sources,
+                        const std::function<bool(const std::string&, const std::string&)>& run) override {
+    offeredSources = sources;
+    ++queryAsks;
+    for (const auto& [connection, sql] : queryTries)
+      if (run(connection, sql)) return true;
+    return false;
+  }
 
   std::vector<Message> messages;
   int messageAnswer = 1;
@@ -211,6 +220,9 @@ public:
   std::string progressText;
   std::map<std::string, int> profile;
   std::string pluginFolder;
+  std::vector<std::pair<std::string, std::string>> queryTries;  // connection, SQL
+  std::vector<std::string> offeredSources;
+  int queryAsks = 0;
 
 private:
   ImportUserInterface* previous_;

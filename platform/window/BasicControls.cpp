@@ -268,6 +268,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: NotifyParentCommand(EN_SETFOCUS); return 0;
     case WM_KILLFOCUS: NotifyParentCommand(EN_KILLFOCUS); return 0;
+    // A click into the field puts the typing there.
+    case WM_LBUTTONDOWN:
+      if (IsWindowEnabled()) SetFocus();
+      return 0;
     default: return CWnd::DefWindowProc(message, wParam, lParam);
   }
 }

@@ -13,6 +13,8 @@
 
 #include "app/projectcreation/CreateProjectView.h"
 #include "app/report/CDHTMLView.h"
+#include "fileimport/ImportUserInterface.h"
+#include "fileimport/database/OdbcQuery.h"
 
 namespace {
 
@@ -153,6 +155,63 @@ TEST_F(CreateProjectPageTest, TheDestinationChecksAndTheirCommands) {
   page.FollowLink("APP:CreateFolder");
   EXPECT_TRUE(fs::is_directory(folder + "/new/sub"));
   EXPECT_EQ(page.GetElementHtml("ProjectFolderInfo"), "The folder was created.");
+}
+
+// The user of the database dialog: gives the scripted query once.
+class QueryingUser : public ImportUserInterface {
+public:
+  QueryingUser(std::string connection, std::string sql)
+      : connection_(std::move(connection)), sql_(std::move(sql)), previous_(ImportUserInterface::Install(this)) {}
+  ~QueryingUser() override { ImportUserInterface::Install(previous_); }
+  bool AskDatabaseQuery(CWnd*, const std::vector<std::string>&,
+                        const std::function<bool(const std::string&, const std::string&)>& run) override {
+    return run(connection_, sql_);
+  }
+  int MessageBox(CWnd*, const char* text, const char*, unsigned) override {
+    messages.push_back(text);
+    return 1;
+  }
+  std::vector<std::string> messages;
+
+private:
+  std::string connection_, sql_;
+  ImportUserInterface* previous_;
+};
+
+TEST_F(CreateProjectPageTest, ATableFromADatabaseTakesTheRoadOfAReadFile) {
+  const std::string connection = std::string("Driver=") + OZ_SQLITE_ODBC_DRIVER + ";Database=" + folder + "/d.db";
+  for (const char* statement : {"CREATE TABLE plants (Name TEXT, height REAL, leaves INTEGER, age INTEGER, note TEXT)",
+                                "INSERT INTO plants VALUES ('fern', 0.5, 12, 3, 'shade')",
+                                "INSERT INTO plants VALUES ('oak', 20.25, NULL, 80, 'tall')",
+                                "INSERT INTO plants VALUES ('moss', 0.01, 0, 1, NULL)",
+                                "INSERT INTO plants VALUES ('ivy', 3, 40, 7, 'climbs')"})
+    ASSERT_NO_THROW(OdbcQuery(connection, statement)) << statement;
+  CreateProjectView page(nullptr);
+  ASSERT_TRUE(page.LoadPage());
+  EXPECT_NE(page.SavePage().find("href=\"app:ImportDatabase\""), std::string::npos) << "the page offers it";
+
+  {
+    QueryingUser user(connection, "SELECT Name, height, leaves, age FROM plants ORDER BY rowid");
+    page.FollowLink("app:ImportDatabase");
+    EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+  }
+  ASSERT_EQ(page.CountLoadedInputs(), 1);
+  const std::shared_ptr<OzmiraSpreadSheet> sheet = page.GetFirstLoadedSheet();
+  EXPECT_EQ(sheet->ColumnCount(), 4);
+  EXPECT_EQ(sheet->RowCount(), 5);
+  const std::string summary = page.GetElementHtml("ImportSummary").GetString();
+  EXPECT_NE(summary.find("1 row with variable names (height, leaves and age)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("1 column with observation names (Name)"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("4 rows and 3 columns containing data"), std::string::npos) << summary;
+
+  // A bad query is told and leaves the loaded data as it was.
+  {
+    QueryingUser user(connection, "SELECT Name FROM trees");
+    page.FollowLink("app:ImportDatabase");
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_NE(user.messages[0].find("no such table: trees"), std::string::npos) << user.messages[0];
+  }
+  EXPECT_EQ(page.GetFirstLoadedSheet(), sheet);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+CREATE TABLE measurements (id INTEGER, weight REAL, name TEXT, note TEXT, big INTEGER)
+INSERT INTO measurements VALUES (1, 2.5, 'alpha', 'first', 3000000000)
+INSERT INTO measurements VALUES (2, NULL, 'beta', NULL, -7)
+INSERT INTO measurements VALUES (3, -0.125, NULL, '007', NULL)
+INSERT INTO measurements VALUES (4, 1234.5678, 'Ünïcødé €', 'semi;colon', 0)
+INSERT INTO measurements VALUES (NULL, 1e-05, 'gamma', '', 2147483647)
+INSERT INTO measurements VALUES (-99, 0.1, 'tab\there', 'two\nlines', -2147483648)
