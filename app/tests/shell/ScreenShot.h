@@ -51,42 +51,20 @@ public:
   // bottom); a gap of at least minGap columns without ink ends a run.
   std::vector<std::pair<int, int>> InkRuns(int top, int bottom, int minGap, int left = 0, int right = -1) const {
     if (right < 0) right = width;
-    std::vector<std::pair<int, int>> runs;
-    int gap = minGap;
-    for (int x = left; x < right; ++x) {
-      bool ink = false;
-      for (int y = top; y < bottom && !ink; ++y) ink = Sum(At(x, y)) < 300;
-      if (!ink) {
-        ++gap;
-        continue;
-      }
-      if (gap >= minGap || runs.empty())
-        runs.emplace_back(x, x);
-      else
-        runs.back().second = x;
-      gap = 0;
-    }
-    return runs;
+    return Runs(left, right - 1, minGap, [&](int x) {
+      for (int y = top; y < bottom; ++y)
+        if (Sum(At(x, y)) < 300) return true;
+      return false;
+    });
   }
   // Runs of rows holding a pixel other than background inside box (the
   // lines of a page's text); a gap of at least minGap rows ends a run.
   std::vector<std::pair<int, int>> LineRuns(const Box& box, std::uint32_t background, int minGap) const {
-    std::vector<std::pair<int, int>> runs;
-    int gap = minGap;
-    for (int y = box.top; y <= box.bottom; ++y) {
-      bool ink = false;
-      for (int x = box.left; x <= box.right && !ink; ++x) ink = At(x, y) != background;
-      if (!ink) {
-        ++gap;
-        continue;
-      }
-      if (gap >= minGap || runs.empty())
-        runs.emplace_back(y, y);
-      else
-        runs.back().second = y;
-      gap = 0;
-    }
-    return runs;
+    return Runs(box.top, box.bottom, minGap, [&](int y) {
+      for (int x = box.left; x <= box.right; ++x)
+        if (At(x, y) != background) return true;
+      return false;
+    });
   }
   // The box of the largest area of colour inside within: the rows and
   // columns in which at least half the pixels have it.
@@ -121,6 +99,26 @@ public:
 
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
+
+private:
+  // The runs of positions first..last where inked holds.
+  template <typename Inked>
+  static std::vector<std::pair<int, int>> Runs(int first, int last, int minGap, const Inked& inked) {
+    std::vector<std::pair<int, int>> runs;
+    int gap = minGap;
+    for (int i = first; i <= last; ++i) {
+      if (!inked(i)) {
+        ++gap;
+        continue;
+      }
+      if (gap >= minGap || runs.empty())
+        runs.emplace_back(i, i);
+      else
+        runs.back().second = i;
+      gap = 0;
+    }
+    return runs;
+  }
 };
 
 }  // namespace screentest

@@ -67,8 +67,13 @@ protected:
     return screentest::AskUntil([&] { return shot.Take(window, path) && check(shot); });
   }
 
-  // The tab row's caption runs (the top 24 rows of the ribbon).
-  static std::vector<std::pair<int, int>> TabCaptions(const WindowShot& s) { return s.InkRuns(3, 22, 9); }
+  // The tab row's caption runs (the top 24 rows of the ribbon), after the
+  // application button's ("File") at the row's left.
+  static std::vector<std::pair<int, int>> TabCaptions(const WindowShot& s) {
+    std::vector<std::pair<int, int>> runs = s.InkRuns(3, 22, 9);
+    if (!runs.empty()) runs.erase(runs.begin());
+    return runs;
+  }
 
   void Click(const std::string& window, int x, int y) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
