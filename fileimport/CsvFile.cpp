@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "fileimport/ImportProgress.h"
@@ -44,6 +46,15 @@ public:
   }
   const char* Data() const { return m_data; }
   std::size_t Size() const { return m_size; }
+  // Gives back the pages of the file before p: the file's bytes count in
+  // the process's resident memory as long as they stay mapped, and a read
+  // passes over each byte once (a later pass reads them in again).
+  void ReleaseBefore(const char* p) const {
+    if (!m_data || p <= m_data) return;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t length = static_cast<std::size_t>(p - m_data) / page * page;
+    if (length > 0) ::madvise(const_cast<char*>(m_data), length, MADV_DONTNEED);
+  }
 
 private:
   const char* m_data = nullptr;
@@ -115,7 +126,8 @@ bool CsvFirstLineAcceptable(const unsigned char* p, const unsigned char* end, bo
 // sink.
 class CsvParser {
 public:
-  CsvParser(ReadSpreadSheetData* sink, ImportProgress* progress) : m_sink(sink), m_progress(progress) {
+  CsvParser(ReadSpreadSheetData* sink, ImportProgress* progress, std::function<void(const char*)> passed)
+      : m_sink(sink), m_progress(progress), m_passed(std::move(passed)) {
     m_sink->SetDataSize(1, 1);
   }
 
@@ -140,6 +152,7 @@ public:
       if (p == end) m_endsWithLineEnd = true;
       if (static_cast<std::size_t>(p - begin) >= m_nextProgress) {
         m_nextProgress += kCsvProgressStep;
+        if (m_passed) m_passed(p);
         if (m_progress && !m_progress->Set(static_cast<float>(p - begin))) return Cancelled;
       }
       ParseRecord(p, end);
@@ -234,6 +247,7 @@ private:
 
   ReadSpreadSheetData* m_sink;
   ImportProgress* m_progress;
+  std::function<void(const char*)> m_passed;  // told of the bytes passed, now and then
   int m_column = 1;
   int m_row = 1;
   int m_columnCount = 1;
@@ -289,10 +303,11 @@ int CsvFile::Read(ReadSpreadSheetData* sink) {
     m_nStatus = StatusNoData;
     return m_nStatus;
   }
-  return ReadBytes(file.Data(), file.Size(), sink);
+  return ReadBytes(file.Data(), file.Size(), sink, [&file](const char* p) { file.ReleaseBefore(p); });
 }
 
-int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* sink) {
+int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* sink,
+                       const std::function<void(const char*)>& passed) {
   if (!data || size == 0 || !sink) {
     m_nStatus = StatusNoData;
     return m_nStatus;
@@ -311,13 +326,14 @@ int CsvFile::ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* 
   }
   m_nStatus = 0;
   auto* table = dynamic_cast<SpreadsheetData*>(sink);
-  CsvParser parser(sink, table ? table->GetProgress() : nullptr);
+  CsvParser parser(sink, table ? table->GetProgress() : nullptr, passed);
 
   long long lineFeeds = 0;
   for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
        ++p)
     ++lineFeeds;
   const int rowEstimate = static_cast<int>(std::min<long long>(lineFeeds + 1, 0x7FFFFFFF));
+  if (passed) passed(end);
 
   for (const char delimiter : CandidateDelimiters(hasSemicolon)) {
     const CsvParser::Outcome outcome = parser.Parse(begin, end, delimiter, rowEstimate);

@@ -6,6 +6,7 @@
 // read-only and never copied; every field is stored as text the moment it
 // is recognised. It cannot write.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "fileimport/SprFileFactory.h"
@@ -36,7 +37,10 @@ public:
   // comma, else ',') last when it is not among them yet.
   static std::string CandidateDelimiters(bool firstLineHasSemicolon);
   // Read over bytes in memory (what Read does once the file is mapped).
-  int ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* sink);
+  // passed, when given, is told now and then that the bytes before a
+  // position have been read (a pass may later read them again).
+  int ReadBytes(const char* data, std::size_t size, ReadSpreadSheetData* sink,
+                const std::function<void(const char*)>& passed = {});
 
 protected:
   int EstablishSize() override;

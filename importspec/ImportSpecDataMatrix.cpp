@@ -2,6 +2,8 @@
 // date/time cells.
 #include <algorithm>
 #include <new>
+#include <string>
+#include <strings.h>
 
 #include "dataset/components/DatasetComponents.h"
 #include "dataset/descriptors/DescriptorConstants.h"
@@ -11,24 +13,45 @@
 #include "importspec/ImportSpecException.h"
 #include "importspec/ImportSpecTexts.h"
 #include "numeric/containers/NCDataMatrix.h"
+#include "utilities/strings/OvString.h"
 
 namespace {
 // A cell that reads as the missing value itself stays a value just below it.
 constexpr float kMissing = -99.0f;
 constexpr float kMissingAsValue = -99.0f - 0.0001f;
+
+// Whether a cell that holds a number can show the missing-value text: only
+// when that text is itself a number (or a name of infinity or NaN as a
+// stored number prints). Otherwise a numeric cell needs no text at all,
+// which spares formatting every number of the table. Kept for the last
+// text asked about: one build asks about one text for all its cells.
+bool NumberMayShowAs(const char* missingValueText) {
+  thread_local std::string last;
+  thread_local bool lastAnswer = false;
+  thread_local bool asked = false;
+  if (asked && last == missingValueText) return lastAnswer;
+  asked = true;
+  last = missingValueText;
+  float number = 0.0f;
+  lastAnswer = OvString::ToFloat(missingValueText, number);
+  for (const char* name : {"inf", "-inf", "nan", "-nan"})
+    if (strcasecmp(missingValueText, name) == 0) lastAnswer = true;
+  return lastAnswer;
+}
 }  // namespace
 
 bool ImportSpec::ParseFloat(WriteSpreadSheetData& sheet, int column, int row,
                             GenerateDatasetComponentsErrorHandler* handler, const char* missingValueText,
                             float& value) {
-  if (missingValueText != nullptr && *missingValueText != '\0') {
+  const bool isFloat = sheet.IsFloat(column, row);
+  if (missingValueText != nullptr && *missingValueText != '\0' && (!isFloat || NumberMayShowAs(missingValueText))) {
     const char* cell = sheet.GetStringData(column, row);
     if (cell != nullptr && std::string(cell) == missingValueText) {
       value = kMissing;
       return true;
     }
   }
-  if (sheet.IsFloat(column, row)) {
+  if (isFloat) {
     value = sheet.GetFloatData(column, row);
     if (value == kMissing) value = kMissingAsValue;
     return true;

@@ -6,9 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <strings.h>
-
-#include <sparsehash/sparse_hash_set>
+#include <unordered_set>
 
 #include "dataset/batch/BatchImportSettings.h"
 #include "dataset/batch/ClassInfo.h"
@@ -31,18 +29,25 @@ typedef GenerateDatasetComponentsErrorHandler Handler;
 
 namespace {
 
-// The primary identifiers read so far, compared without regard to case.
-struct ObservationIDHash {
-  std::size_t operator()(const std::string& text) const {
-    std::size_t h = 0;
-    for (unsigned char c : text) h = 5 * h + static_cast<unsigned char>(std::tolower(c));
-    return h;
+// The primary identifiers read so far, compared without regard to case:
+// each is kept in lower case, so that a look-up is one hash and one plain
+// comparison, and a table of a million identifiers is checked in linear
+// time.
+class ObservationIDSet {
+public:
+  explicit ObservationIDSet(std::size_t expected) { m_keys.reserve(expected); }
+  bool Contains(const CString& id) { return m_keys.count(Key(id)) != 0; }
+  void Insert(const CString& id) { m_keys.insert(Key(id)); }
+
+private:
+  const std::string& Key(const CString& id) {
+    m_key.assign(id.GetString(), static_cast<std::size_t>(id.GetLength()));
+    for (char& c : m_key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return m_key;
   }
+  std::unordered_set<std::string> m_keys;
+  std::string m_key;
 };
-struct ObservationIDEqual {
-  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-};
-typedef google::sparse_hash_set<std::string, ObservationIDHash, ObservationIDEqual> ObservationIDSet;
 
 // Gives a text the spelling it first had in the set, or stores it.
 void UseFirstSpelling(std::set<CString, importspectexts::LessNoCase>& seen, CString& text) {
@@ -83,10 +88,10 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
       for (ObservationInfo* info : list) delete info;
     }
   } created;
-  ObservationIDSet primaryIDs;
+  const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
+  ObservationIDSet primaryIDs(static_cast<std::size_t>(std::max(rows, 0)));
   std::set<CString, importspectexts::LessNoCase> batches, phases;
   NCObservationNameValidator validator;
-  const int rows = std::min(sheet.GetNumberOfRows(), SizeRows());
   for (int row = 1; row <= rows; ++row) {
     const RowColType role = GetRowType(row);
     if (role == Excluded) {
@@ -102,12 +107,12 @@ bool ImportSpec::GetObservationIDs(DatasetComponents* components, WriteSpreadShe
     if (projectIndex && projectIndex->GetUniqueID(id) != NCNoUniqueID &&
         !handler->ObservationExistsInProject(*this, sheet, primaryCol, row, id))
       throw ImportSpecException(Fill("The project already contains an observation called '%s'.", {id.str()}), 10);
-    while (primaryIDs.find(id.str()) != primaryIDs.end()) {
+    while (primaryIDs.Contains(id)) {
       const Handler::RetEnum answer = handler->DuplicatePrimaryObservationID(*this, sheet, primaryCol, row, id);
       if (answer == Handler::Abort) throw ImportSpecException("Primary observation identifiers are not unique", 9);
       if (answer == Handler::Restart) return false;
     }
-    primaryIDs.insert(id.str());
+    primaryIDs.Insert(id);
     ObservationInfo* info = new ObservationInfo(id);
     created.list.push_back(info);
     const int n = static_cast<int>(created.list.size());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "app/project/SpreadsheetLayout.h"
@@ -14,16 +15,17 @@ namespace {
 
 const SpreadsheetCell kEmptyCell;
 
-// The length of the UTF-8 white-space character at text[i..end), 0 when
+// The length of the UTF-8 white-space character at text[i..size), 0 when
 // there is none. Besides ASCII white space: NEL, no-break space, the
 // Unicode spaces and separators, and the byte-order mark that spreadsheet
 // exports put before the first cell.
-std::size_t SpaceAt(const std::string& text, std::size_t i) {
+std::size_t SpaceAt(const char* text, std::size_t size, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char c = byte(i);
   if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
-  if (c == 0xC2 && i + 1 < text.size() && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0)) return 2;
-  if (i + 2 >= text.size()) return 0;
+  if (c < 0xC2) return 0;
+  if (c == 0xC2 && i + 1 < size && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0)) return 2;
+  if (i + 2 >= size) return 0;
   const unsigned c1 = byte(i + 1), c2 = byte(i + 2);
   if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;  // U+1680
   if (c == 0xE2 && c1 == 0x80 && (c2 <= 0x8A || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF)) return 3;
@@ -33,11 +35,10 @@ std::size_t SpaceAt(const std::string& text, std::size_t i) {
   return 0;
 }
 
-// Whether text[i..end) is the tail of a white-space character that ends at
-// end; gives its start.
-bool SpaceEndsAt(const std::string& text, std::size_t end, std::size_t& start) {
+// Whether a white-space character ends at end; gives its start.
+bool SpaceEndsAt(const char* text, std::size_t size, std::size_t end, std::size_t& start) {
   for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
-    if (SpaceAt(text, end - length) == length) {
+    if (SpaceAt(text, size, end - length) == length) {
       start = end - length;
       return true;
     }
@@ -45,17 +46,20 @@ bool SpaceEndsAt(const std::string& text, std::size_t end, std::size_t& start) {
   return false;
 }
 
-std::string TrimUtf8(const char* raw) {
-  std::string text(raw != nullptr ? raw : "");
+// The bounds of raw without its leading and trailing white space, without
+// copying it: a reader sets every cell of a table through here.
+std::pair<const char*, std::size_t> TrimUtf8(const char* raw) {
+  if (raw == nullptr) return {"", 0};
+  const std::size_t size = std::strlen(raw);
   std::size_t first = 0;
-  while (first < text.size()) {
-    const std::size_t n = SpaceAt(text, first);
+  while (first < size) {
+    const std::size_t n = SpaceAt(raw, size, first);
     if (n == 0) break;
     first += n;
   }
-  std::size_t end = text.size(), start = 0;
-  while (end > first && SpaceEndsAt(text, end, start)) end = start;
-  return text.substr(first, end - first);
+  std::size_t end = size, start = 0;
+  while (end > first && SpaceEndsAt(raw, size, end, start)) end = start;
+  return {raw + first, end - first};
 }
 
 bool IsNumber(float number) { return !std::isnan(number); }
@@ -104,7 +108,10 @@ const SpreadsheetCell& OzmiraSpreadSheet::GetCell(int col, int row) const {
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, const char* text) {
-  if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) cell->SetText(TrimUtf8(text).c_str());
+  if (SpreadsheetCell* cell = mHeld ? HeldCell(col, row) : CellAt(col, row)) {
+    const auto [start, length] = TrimUtf8(text);
+    cell->SetText(start, length);
+  }
 }
 
 void OzmiraSpreadSheet::Set(int col, int row, float value) {

@@ -7,7 +7,13 @@
 #include "utilities/Exception.h"
 
 ScoreEstimator::ScoreEstimator(const Matrix& Pprim, int iterationLimit)
-    : m_P(ProjectionKernels::Transposed(Pprim)), m_iterationLimit(iterationLimit) {}
+    : m_P(ProjectionKernels::Transposed(Pprim)), m_iterationLimit(iterationLimit) {
+  const int K = m_P.SizeRows();
+  const int A = m_P.SizeColumns();
+  m_components.resize(static_cast<std::size_t>(K) * static_cast<std::size_t>(A));
+  for (int a = 1; a <= A; ++a)
+    for (int k = 1; k <= K; ++k) m_components[static_cast<std::size_t>(a - 1) * K + (k - 1)] = m_P[k][a];
+}
 
 void ScoreEstimator::GetT(Matrix& Tprim, int column, const Vector& x) const {
   if (m_P.SizeRows() == 0) return;
@@ -23,18 +29,22 @@ void ScoreEstimator::GetT(Matrix& Tprim, int column, const Vector& x) const {
 void ScoreEstimator::EstimateWhitoutMisVal(Matrix& Tprim, int column, const Vector& x) const {
   const int K = m_P.SizeRows();
   const int A = m_P.SizeColumns();
-  Vector r(x);
-  r.ForceUnlink();
+  // The residual of the observation, in a buffer each thread keeps for its
+  // next observation.
+  thread_local std::vector<float> residual;
+  residual.assign(x.begin(), x.end());
+  float* r = residual.data();
   for (int a = 1; a <= A; ++a) {
+    const float* p = m_components.data() + static_cast<std::size_t>(a - 1) * K;
     // A variable without a loading (nothing of it was present in the fit)
     // takes no part.
     float t = 0.0f;
-    for (int k = 1; k <= K; ++k)
-      if (m_P[k][a] != NCMisVal<float>) t += r[k] * m_P[k][a];
+    for (int k = 0; k < K; ++k)
+      if (p[k] != NCMisVal<float>) t += r[k] * p[k];
     Tprim(a, column, t);
     if (a < A)
-      for (int k = 1; k <= K; ++k)
-        if (m_P[k][a] != NCMisVal<float>) r(k, r[k] - t * m_P[k][a]);
+      for (int k = 0; k < K; ++k)
+        if (p[k] != NCMisVal<float>) r[k] = r[k] - t * p[k];
   }
 }
 

@@ -4,6 +4,8 @@
 // one with missing values gets its scores from a small PLS regression of
 // its present values on the loadings of those variables, so that they stay
 // defined however many values are missing.
+#include <vector>
+
 #include "numeric/containers/NCDataMatrix.h"
 
 class ScoreEstimator {
@@ -28,5 +30,9 @@ class ScoreEstimator {
   void EstimateWhitMisVal(Matrix& Tprim, int column, const Vector& x) const;
 
   Matrix m_P;  // K x A: one row per variable
+  // The same loadings one component after the other (A runs of K), so that
+  // a complete observation, the report's common case over every row of a
+  // table, is projected over contiguous memory.
+  std::vector<float> m_components;
   int m_iterationLimit;
 };

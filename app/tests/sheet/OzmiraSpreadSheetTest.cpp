@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sheet/OzmiraSpreadSheet.h"
 #include "app/sheet/PlotStyleItem.h"
 #include "app/sheet/SpreadsheetCell.h"
+#include "utilities/strings/OvString.h"
 #include "SheetTestSupport.h"
 
 namespace {
@@ -46,23 +48,54 @@ TEST(SpreadsheetCellTest, FormatCellValue) {
   EXPECT_EQ(CString(), FormatCellValue(empty, true));
 }
 
+// Texts of numbers are kept packed beside their number: each must read back
+// exactly as written and read as the number the text parser gives, also
+// after copies and moves; texts beyond the packed form stay plain texts.
+TEST(SpreadsheetCellTest, NumericTextsReadBackAsWrittenAndParseAsTheParserDoes) {
+  const char* texts[] = {"-12.50", "0042", ".5", "5.", "-0", "-.25", "0", "10.75650", "123456789012345",
+                         "99999999.9999999", "0.000000000000001", "-99", "16777217", "0.1", "3.4028235",
+                         "1234567890123456", "1e5", "+3", "1,5", "-", ".", "--1", "1.2.3", "12a", "0x10"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    SpreadsheetCell cell;
+    cell.SetText(text);
+    EXPECT_TRUE(cell.HasText());
+    EXPECT_EQ(CString(text), cell.GetText());
+    EXPECT_EQ(CString(text), FormatCellValue(cell, false));
+    float expected = 0.0f;
+    const bool parses = OvString::ToFloat(text, expected);
+    const float number = cell.GetNumber();
+    if (parses) {
+      EXPECT_EQ(expected, number);
+      EXPECT_EQ(std::signbit(expected), std::signbit(number));
+    } else {
+      EXPECT_TRUE(std::isnan(number));
+    }
+    const SpreadsheetCell copy(cell);
+    SpreadsheetCell moved(std::move(cell));
+    EXPECT_EQ(CString(text), copy.GetText());
+    EXPECT_EQ(CString(text), moved.GetText());
+    EXPECT_TRUE(cell.IsEmpty());
+  }
+}
+
 TEST(SpreadsheetCellTest, TextAndNumberExcludeEachOtherAndCopiesOwnTheirText) {
   SpreadsheetCell cell;
   cell.SetValue(3.0f);
   cell.SetText("  word\t");
-  ASSERT_TRUE(cell.text);
-  EXPECT_EQ(CString("word"), *cell.text);
-  EXPECT_TRUE(std::isnan(cell.value));
+  ASSERT_TRUE(cell.HasText());
+  EXPECT_EQ(CString("word"), cell.GetText());
+  EXPECT_TRUE(std::isnan(cell.GetStoredNumber()));
   SpreadsheetCell copy(cell);
   cell.SetText("changed");
-  EXPECT_EQ(CString("word"), *copy.text);
+  EXPECT_EQ(CString("word"), copy.GetText());
   copy = copy;
-  EXPECT_EQ(CString("word"), *copy.text);
+  EXPECT_EQ(CString("word"), copy.GetText());
   copy.SetValue(2.5f);
-  EXPECT_FALSE(copy.text);
-  EXPECT_EQ(2.5f, copy.value);
+  EXPECT_FALSE(copy.HasText());
+  EXPECT_EQ(2.5f, copy.GetStoredNumber());
   cell = copy;
-  EXPECT_FALSE(cell.text);
+  EXPECT_FALSE(cell.HasText());
 
   const PlotStyleItem item;
   EXPECT_EQ(0, item.kind);

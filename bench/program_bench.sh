@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The program's road from a CSV table to a project and a report, beside the
+# same job in Python (pandas, scikit-learn, matplotlib), one after the other
+# on the same cores. Generates the 20 MB (120,000 rows) and 200 MB
+# (1,020,000 rows) tables from a fixed seed, then for each table:
+#   create  ozmira /i TABLE /o P.otp /a TEMPLATE /Y /hide  (read, check, dataset, fit, save)
+#   report  ozmira /u P.otp /a TEMPLATE /r R.html /hide    (open, apply the template, report)
+#   python  bench/program/python_job.py TABLE OUT          (its own stages)
+# each under /usr/bin/time -v (wall time and peak RSS). With the 20 MB table
+# the scores the program lists are also compared with numpy's PCA.
+#
+# Usage: bench/program_bench.sh [BUILD_DIR] [SIZES] [CORES]
+#   BUILD_DIR defaults to build, SIZES to "20 200", CORES (for taskset) to 0-2.
+# OZMIRA may name another program to measure (e.g. an earlier build).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-build}
+sizes=${2:-"20 200"}
+cores=${3:-0-2}
+ozmira=${OZMIRA:-$build/bin/ozmira}
+python=${PYTHON:-/usr/bin/python3}
+work=${BENCH_WORK:-${TMPDIR:-/tmp}/ozmira-program-bench}
+mkdir -p "$work"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$HOME"
+
+rows_for() { case $1 in 20) echo 120000 ;; 200) echo 1020000 ;; *) echo $(($1 * 5100)) ;; esac; }
+
+measure() {  # name, command...: prints wall time and peak RSS of the command
+  local name=$1 log="$work/$1.time"
+  shift
+  if ! /usr/bin/time -v -o "$log" taskset -c "$cores" "$@" > "$work/$name.out" 2> "$work/$name.err"; then
+    echo "$name failed; see $work/$name.err" >&2
+    return 1
+  fi
+  local wall rss
+  wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")
+  rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
+  printf '%-22s wall %9s  peak RSS %7.1f MB\n' "$name" "$wall" "$(echo "$rss / 1024" | bc -l)"
+}
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), cores $cores"
+for size in $sizes; do
+  table="$work/table$size.csv"
+  [ -s "$table" ] || "$python" "$here/program/make_table.py" "$(rows_for "$size")" "$table"
+  echo "== $size MB table: $(du -m "$table" | cut -f1) MB, $(rows_for "$size") rows x (ID + 20 numbers)"
+  rm -f "$work/p$size.otp"
+  measure "ozmira-create-$size" "$ozmira" /i "$table" /o "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" /Y /hide
+  measure "ozmira-report-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_overview.oztemplate" \
+    /r "$work/r$size.html" /hide
+  measure "python-$size" "$python" "$here/program/python_job.py" "$table" "$work/py$size"
+  sed 's/^/    /' "$work/python-$size.out"
+  if [ "$size" = 20 ]; then
+    measure "ozmira-scores-$size" "$ozmira" /u "$work/p$size.otp" /a "$here/program/pca_scores.oztemplate" \
+      /r "$work/s$size.html" /hide
+    "$python" "$here/program/check_scores.py" "$table" "$work/s$size.html" || echo "    scores beyond the bound"
+  fi
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
