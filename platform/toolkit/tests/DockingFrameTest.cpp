@@ -54,10 +54,12 @@ TEST_F(DockingFrameTest, TwoPanesShareOneContainerBesideTheMdiTabs) {
   EXPECT_EQ(frame.tabs.GetRectInParent(), CRect(0, 0, 760, 678));
   EXPECT_EQ(scores->GetRectInParent(), CRect(0, 24, 760, 678));
   // The selected pane's content fills the container between its caption
-  // and its tab row; the other pane's content is hidden.
+  // and its tab row, right of the splitter along its inner edge; the other
+  // pane's content is hidden.
   EXPECT_EQ(frame.settings.GetParent(), container);
+  EXPECT_EQ(container->GetSplitterRect(), CRect(0, 0, CXTPDockingPaneTabbedContainer::kSplitterSize, 678));
   EXPECT_EQ(frame.settings.GetRectInParent(),
-            CRect(0, CXTPDockingPaneTabbedContainer::kCaptionHeight, 240,
+            CRect(CXTPDockingPaneTabbedContainer::kSplitterSize, CXTPDockingPaneTabbedContainer::kCaptionHeight, 240,
                   678 - CXTPDockingPaneTabbedContainer::kTabHeight));
   EXPECT_TRUE(frame.settings.IsWindowVisible());
   EXPECT_FALSE(frame.find.IsWindowVisible());
@@ -193,8 +195,9 @@ TEST_F(DockingFrameTest, TheMenuButtonOfAPaneTellsTheSiteWhereItIs) {
   CXTPDockingPaneTabbedContainer* container = frame.panes.FindPane(kFindPane)->GetContainer();
   const CRect button = container->GetMenuButtonRect();
   ASSERT_FALSE(button.IsRectEmpty());
-  // Left of the close button in the caption.
-  EXPECT_EQ(button.right + 2, container->GetCloseButtonRect().left);
+  // Left of the auto-hide and close buttons in the caption.
+  EXPECT_EQ(button.right + 2, container->GetAutoHideButtonRect().left);
+  EXPECT_EQ(container->GetAutoHideButtonRect().right + 2, container->GetCloseButtonRect().left);
   driver.PressMouse(*container, button.CenterPoint());
   driver.ReleaseMouse(*container, button.CenterPoint());
   ASSERT_EQ(frame.menuButtonPanes, std::vector<UINT>{kFindPane});
