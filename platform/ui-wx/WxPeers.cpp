@@ -73,8 +73,8 @@ UINT WxKeyToVirtualKey(int code) {
     case WXK_NUMPAD_END: return VK_END;
     case WXK_HOME:
     case WXK_NUMPAD_HOME: return VK_HOME;
-    case WXK_PAGEUP: return VK_PRIOR;
-    case WXK_PAGEDOWN: return VK_NEXT;
+    case WXK_PAGEUP: return 0x21;    // VK_PRIOR
+    case WXK_PAGEDOWN: return 0x22;  // VK_NEXT
     case WXK_LEFT: return VK_LEFT;
     case WXK_UP: return VK_UP;
     case WXK_RIGHT: return VK_RIGHT;
