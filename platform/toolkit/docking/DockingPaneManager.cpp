@@ -355,13 +355,10 @@ void CXTPDockingPaneTabbedContainer::OnMouseMove(CPoint point) {
 
 void CXTPDockingPaneTabbedContainer::OnMouseUp(CPoint point) {
   if (!m_drag.active) return;
-  Drag drag = m_drag;
-  if (!drag.splitter && drag.moved) {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    TrackDrag(screen);
-    drag = m_drag;
-  }
+  // The release ends the drag where it is, whatever moves came before (a
+  // busy loop may have merged them).
+  OnMouseMove(point);
+  const Drag drag = m_drag;
   m_drag = Drag();
   if (CWnd::GetCapture() == this) CWnd::ReleaseCapture();
   if (drag.splitter || !drag.moved || m_selected == nullptr) return;
