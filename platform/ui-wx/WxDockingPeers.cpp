@@ -115,6 +115,12 @@ private:
   wxWeakRef<wxWindow> m_managed;
 };
 
+// A docked container is an AUI pane (a holder in the dock art's colour,
+// as tall as AUI makes the dock) with the model's drawing inside it at the
+// model's place, so the pane's whole area is painted whatever else shares
+// the frame's edge. A floating container's drawing moves into a mini dock
+// frame of its own: a borderless tool window over the main frame showing
+// the model's caption, which the model moves and docks as it is dragged.
 class ContainerPeer : public WxPeer {
 public:
   using WxPeer::WxPeer;
@@ -123,8 +129,10 @@ public:
     if (m_widget == nullptr) return "none";
     std::ostringstream out;
     wxAuiManager* aui = Aui();
-    if (aui != nullptr) {
-      const wxAuiPaneInfo& info = aui->GetPane(m_widget);
+    if (m_mini) {
+      out << "mini dock frame " << (m_mini->IsShown() ? "shown" : "hidden");
+    } else if (aui != nullptr && m_holder) {
+      const wxAuiPaneInfo& info = aui->GetPane(m_holder);
       out << "aui pane " << m_side << (info.IsOk() && info.IsShown() ? " shown" : " hidden");
     } else {
       out << "painted " << (m_widget->IsShown() ? "shown" : "hidden");
@@ -142,20 +150,31 @@ protected:
     wxWindow* parent = aui != nullptr ? aui->GetManagedWindow() : ParentWidgetOf(window);
     if (parent == nullptr) return;
     const CRect r = window.GetRectInParent();
-    wxWindow* w = MakeCdcPaintedWindow(parent, m_handle, ModelRectToWx(r));
+    if (aui != nullptr) {
+      m_holder = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(std::max(r.Width(), 1), std::max(r.Height(), 1)));
+      m_holder->SetBackgroundColour(aui->GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
+      // AUI sizes the holder after the model moved: the drawing follows.
+      const HWND handle = m_handle;
+      m_holder->Bind(wxEVT_SIZE, [handle](wxSizeEvent& e) {
+        e.Skip();
+        CWnd* model = CWnd::FromHandle(handle);
+        if (auto* peer = dynamic_cast<ContainerPeer*>(Of(model))) peer->PlaceInHolder(*model);
+      });
+    }
+    wxWindow* w = MakeCdcPaintedWindow(m_holder ? m_holder.get() : parent, m_handle, ModelRectToWx(r));
     m_widget = w;
     RouteInput(w);
     if (aui != nullptr) {
       m_name = "pane" + std::to_string(reinterpret_cast<std::uintptr_t>(m_handle));
-      aui->AddPane(w, wxAuiPaneInfo()
-                          .Name(m_name)
-                          .Direction(AuiDirection(container.GetSide()))
-                          .CaptionVisible(false)
-                          .PaneBorder(false)
-                          .Floatable(false)
-                          .BestSize(std::max(r.Width(), 1), std::max(r.Height(), 1))
-                          .Show((window.GetStyle() & WS_VISIBLE) != 0));
-      aui->Update();
+      aui->AddPane(m_holder, wxAuiPaneInfo()
+                                 .Name(m_name)
+                                 .Direction(AuiDirection(container.GetSide()))
+                                 .CaptionVisible(false)
+                                 .PaneBorder(false)
+                                 .Floatable(false)
+                                 .BestSize(std::max(r.Width(), 1), std::max(r.Height(), 1))
+                                 .Show(false));
+      FollowModel(container, *aui);
     } else {
       w->Show((window.GetStyle() & WS_VISIBLE) != 0);
     }
@@ -166,21 +185,9 @@ protected:
     wxAuiManager* aui = Aui();
     if (aui == nullptr) {
       WxPeer::Apply(window, change);
-    } else if (change == Change::Visible || change == Change::Rect) {
-      wxAuiPaneInfo& info = aui->GetPane(m_widget);
-      if (info.IsOk()) {
-        const CRect r = window.GetRectInParent();
-        const bool shown = (window.GetStyle() & WS_VISIBLE) != 0;
-        const bool horizontal = container.GetSide() == xtpPaneDockTop || container.GetSide() == xtpPaneDockBottom;
-        // The model's thickness is the dock's: a fixed size AUI keeps.
-        const wxSize size(horizontal ? -1 : std::max(r.Width(), 1), horizontal ? std::max(r.Height(), 1) : -1);
-        if (info.IsShown() != shown || info.min_size != size) {
-          info.Show(shown).BestSize(std::max(r.Width(), 1), std::max(r.Height(), 1)).MinSize(size).MaxSize(size);
-          aui->Update();
-        }
-      }
-    } else if (change == Change::Enabled || change == Change::Focus || change == Change::Capture) {
-      WxPeer::Apply(window, change);
+    } else {
+      if (change == Change::Visible || change == Change::Rect) FollowModel(container, *aui);
+      if (change == Change::Enabled || change == Change::Focus || change == Change::Capture) WxPeer::Apply(window, change);
     }
     if (change == Change::Invalidate || change == Change::Text || change == Change::Rect) {
       Remember(container);
@@ -189,17 +196,81 @@ protected:
     }
   }
   void DestroyWidget() override {
-    if (wxAuiManager* aui = Aui(); aui != nullptr && m_widget != nullptr) {
-      aui->DetachPane(m_widget);
+    if (wxAuiManager* aui = Aui(); aui != nullptr && m_holder) {
+      aui->DetachPane(m_holder);
       aui->Update();
     }
     WxPeer::DestroyWidget();
+    if (m_mini) m_mini->Destroy();
+    if (m_holder) {
+      m_holder->Hide();
+      wxTheApp->ScheduleForDestruction(m_holder.get());
+    }
   }
 
 private:
   wxAuiManager* Aui() const {
     auto* peer = dynamic_cast<DockingManagerPeer*>(Of(m_manager));
     return peer != nullptr ? peer->Aui() : nullptr;
+  }
+  // The AUI pane, the mini frame and the drawing's place as the model
+  // has them now.
+  void FollowModel(CXTPDockingPaneTabbedContainer& container, wxAuiManager& aui) {
+    if (m_widget == nullptr || !m_holder) return;
+    const bool shown = (container.GetStyle() & WS_VISIBLE) != 0;
+    wxAuiPaneInfo& info = aui.GetPane(m_holder);
+    if (!info.IsOk()) return;
+    if (container.IsFloating()) {
+      if (!m_mini) {
+        m_mini = new wxFrame(aui.GetManagedWindow(), wxID_ANY, wxString::FromUTF8(m_caption), wxDefaultPosition,
+                             wxSize(1, 1), wxFRAME_TOOL_WINDOW | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+        m_widget->Reparent(m_mini);
+      }
+      if (info.IsShown()) {
+        info.Show(false);
+        aui.Update();
+      }
+      PlaceMini(container, shown);
+      return;
+    }
+    if (m_mini) {
+      m_widget->Reparent(m_holder);
+      m_mini->Destroy();
+      m_mini = nullptr;
+    }
+    const CRect r = container.GetRectInParent();
+    const bool horizontal = container.GetSide() == xtpPaneDockTop || container.GetSide() == xtpPaneDockBottom;
+    // The model's thickness is the dock's: a fixed size AUI keeps.
+    const wxSize size(horizontal ? -1 : std::max(r.Width(), 1), horizontal ? std::max(r.Height(), 1) : -1);
+    const int direction = AuiDirection(container.GetSide());
+    m_side = SideWord(container.GetSide());
+    if (info.IsShown() != shown || info.min_size != size || info.dock_direction != direction) {
+      info.Show(shown).Direction(direction).BestSize(std::max(r.Width(), 1), std::max(r.Height(), 1)).MinSize(size).MaxSize(size);
+      aui.Update();
+    }
+    PlaceInHolder(container);
+    m_widget->Show(shown);
+  }
+  // The drawing at the model's rectangle, which is in the frame's client
+  // coordinates like the holder's place.
+  void PlaceInHolder(CWnd& window) {
+    if (m_widget == nullptr || !m_holder || m_mini) return;
+    const CRect r = window.GetRectInParent();
+    const wxPoint holder = m_holder->GetPosition();
+    m_applying = true;
+    m_widget->SetSize(r.left - holder.x, r.top - holder.y, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    m_applying = false;
+  }
+  void PlaceMini(CWnd& window, bool shown) {
+    const CRect r = window.GetRectInParent();
+    wxWindow* top = m_mini->GetParent();
+    const wxPoint at = top != nullptr ? top->ClientToScreen(wxPoint(r.left, r.top)) : wxPoint(r.left, r.top);
+    m_applying = true;
+    m_mini->SetSize(at.x, at.y, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    m_widget->SetSize(0, 0, std::max(r.Width(), 1), std::max(r.Height(), 1));
+    m_widget->Show(shown);
+    m_mini->Show(shown);
+    m_applying = false;
   }
   void Remember(CXTPDockingPaneTabbedContainer& container) {
     m_caption = container.GetSelected() != nullptr ? container.GetSelected()->GetTitle().str() : std::string();
@@ -218,6 +289,8 @@ private:
   }
   CXTPDockingPaneManager* m_manager = nullptr;
   std::string m_name, m_side, m_caption;
+  wxWeakRef<wxPanel> m_holder;
+  wxWeakRef<wxFrame> m_mini;
 };
 
 // The frame's notebook shows the MDI tabs; this peer gives its pages the

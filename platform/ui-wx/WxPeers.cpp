@@ -70,8 +70,12 @@ UINT WxKeyToVirtualKey(int code) {
     case WXK_CONTROL: return VK_CONTROL;
     case WXK_ESCAPE: return VK_ESCAPE;
     case WXK_SPACE: return VK_SPACE;
-    case WXK_END: return VK_END;
-    case WXK_HOME: return VK_HOME;
+    case WXK_END:
+    case WXK_NUMPAD_END: return VK_END;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME: return VK_HOME;
+    case WXK_PAGEUP: return 0x21;    // VK_PRIOR
+    case WXK_PAGEDOWN: return 0x22;  // VK_NEXT
     case WXK_LEFT: return VK_LEFT;
     case WXK_UP: return VK_UP;
     case WXK_RIGHT: return VK_RIGHT;
@@ -722,12 +726,17 @@ void WxPeer::RouteInput(wxWindow* w) {
   });
   w->Bind(wxEVT_KEY_DOWN, [handle](wxKeyEvent& e) {
     e.Skip();  // the character event follows
+    // Ctrl+End and Shift+arrow read the modifiers as the key comes.
+    ui::SetKeyDown(VK_CONTROL, e.ControlDown());
+    ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
     CWnd* model = CWnd::FromHandle(handle);
     const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
     if (model != nullptr && vk != 0) model->SendMessage(WM_KEYDOWN, vk, 1);
   });
   w->Bind(wxEVT_KEY_UP, [handle](wxKeyEvent& e) {
     e.Skip();
+    ui::SetKeyDown(VK_CONTROL, e.ControlDown());
+    ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
     CWnd* model = CWnd::FromHandle(handle);
     const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
     if (model != nullptr && vk != 0) model->SendMessage(WM_KEYUP, vk, 1);

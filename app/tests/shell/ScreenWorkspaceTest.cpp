@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "app/tests/project/ProjectObjectSupport.h"
 #include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
+#include "platform/toolkit/docking/DockingPaneManager.h"
 
 namespace {
 
@@ -79,6 +82,40 @@ protected:
     ASSERT_EQ(0, std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
                               std::to_string(y) + " click 1")
                                  .c_str()));
+  }
+
+  // A drag with the left button from (x, y) by (dx, dy) in the window,
+  // with a move past the drag threshold on the way.
+  void Drag(const std::string& window, int x, int y, int dx, int dy) {
+    const auto at = [&](int px, int py) {
+      return " mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py);
+    };
+    ASSERT_EQ(0, std::system(("xdotool" + at(x, y) + " mousedown 1" + at(x + dx / 4, y + dy / 4) +
+                              at(x + dx / 2, y + dy / 2) + at(x + dx, y + dy) + " mouseup 1")
+                                 .c_str()));
+  }
+
+  // The docked pane's caption bar in the shot: its left end and middle
+  // row (-1 when no row of the window holds the caption's colour).
+  static std::pair<int, int> PaneCaption(const WindowShot& s) {
+    for (int y = 0; y < s.height; ++y) {
+      int run = 0;
+      for (int x = 0; x < s.width; ++x) {
+        run = s.At(x, y) == kCaptionColour ? run + 1 : 0;
+        if (run == 40) return {x - 39, y + kCaptionMiddle};
+      }
+    }
+    return {-1, -1};
+  }
+  // The caption's colour, and how far its first row is from its middle.
+  static constexpr std::uint32_t kCaptionColour = 0x4D6082;
+  static constexpr int kCaptionMiddle = 10;
+
+  std::string StderrText() const {
+    std::ifstream in(folder + "/run/stderr.txt");
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
   }
 
   int Close(const std::string& window) {
@@ -140,12 +177,52 @@ TEST_F(OzmiraScreenWorkspaceTest, TheTabRowShowsTheWorkspacesTabsAndTheirCaption
   });
   ASSERT_TRUE(plots) << TabCaptions(shot).size() << " captions";
 
+  // The plots workspace shows the Settings and Find panes docked at the
+  // right, their caption in the caption colour.
+  ASSERT_TRUE(ShotUntil(window, [](const WindowShot& s) { return PaneCaption(s).first > 0; })) << "no pane caption";
+  const auto caption = PaneCaption(shot);
+  // Its splitter (left of the caption) dragged 100 pixels to the left: the
+  // pane is 100 pixels wider.
+  Drag(window, caption.first - CXTPDockingPaneTabbedContainer::kSplitterSize / 2, caption.second + 200, -100, 0);
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return PaneCaption(s).first == caption.first - 100; }))
+      << PaneCaption(shot).first << " instead of " << caption.first - 100;
+  // Its caption dragged into the workspace: the pane floats in a frame of
+  // its own, titled with its caption, and leaves the edge.
+  const auto wide = PaneCaption(shot);
+  Drag(window, wide.first + 30, wide.second, -300, 150);
+  const std::string mini =
+      screentest::CommandOutput("timeout 60 xdotool search --sync --onlyvisible --name '^Settings$' | head -1");
+  EXPECT_FALSE(mini.empty()) << "no floating pane";
+  EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) {
+    const auto c = PaneCaption(s);
+    return c.first < 0 || c.first < wide.first - 200;
+  }));
+  // Dragged back by its caption to the right edge: docked there again.
+  if (!mini.empty()) {
+    const std::string place = screentest::CommandOutput("xdotool getwindowgeometry " + mini);
+    const std::string frame = screentest::CommandOutput("xdotool getwindowgeometry " + window);
+    EXPECT_FALSE(place.empty()) << frame;
+    int miniX = 0, miniY = 0, frameX = 0, frameY = 0;
+    std::sscanf(place.substr(place.find("Position:")).c_str(), "Position: %d,%d", &miniX, &miniY);
+    std::sscanf(frame.substr(frame.find("Position:")).c_str(), "Position: %d,%d", &frameX, &frameY);
+    const int toRightEdge = frameX + shot.width - 8 - (miniX + 30);
+    Drag(mini, 30, kCaptionMiddle, toRightEdge, 0);
+    EXPECT_TRUE(screentest::AskUntil([&] {
+      return screentest::CommandOutput("xdotool search --onlyvisible --name '^Settings$'").empty();
+    })) << "the floating pane stayed";
+    EXPECT_TRUE(ShotUntil(window, [&](const WindowShot& s) { return PaneCaption(s).first >= wide.first - 2; }))
+        << PaneCaption(shot).first;
+  }
+
   // A click on the Report tab: the report workspace again.
   tabs = TabCaptions(shot);
   Click(window, (tabs[0].first + tabs[0].second) / 2, 12);
   EXPECT_TRUE(ShotUntil(window, [](const WindowShot& s) { return TabCaptions(s).size() == 4; }))
       << TabCaptions(shot).size() << " captions";
   EXPECT_EQ(0, Close(window));
+  const std::string errors = StderrText();
+  EXPECT_EQ(std::string::npos, errors.find("Gtk-CRITICAL")) << errors;
+  EXPECT_EQ(std::string::npos, errors.find("Gtk-WARNING")) << errors;
 }
 
 }  // namespace

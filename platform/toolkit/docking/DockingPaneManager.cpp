@@ -163,11 +163,38 @@ bool CXTPDockingPaneTabbedContainer::IsCollapsed() const {
   return !open.empty() && std::all_of(open.begin(), open.end(), [](const CXTPDockingPane* p) { return p->m_hidden; });
 }
 
-CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
-  if (IsCollapsed() || m_selected == nullptr || (m_selected->m_options & xtpPaneNoCaption) != 0) return CRect();
+CRect CXTPDockingPaneTabbedContainer::InnerRect() const {
   CRect client;
   GetClientRect(&client);
-  return CRect(client.left, client.top, client.right, client.top + kCaptionHeight);
+  const CRect splitter = GetSplitterRect();
+  if (splitter.IsRectEmpty()) return client;
+  switch (m_side) {
+    case xtpPaneDockLeft: client.right = splitter.left; break;
+    case xtpPaneDockRight: client.left = splitter.right; break;
+    case xtpPaneDockTop: client.bottom = splitter.top; break;
+    case xtpPaneDockBottom: client.top = splitter.bottom; break;
+  }
+  return client;
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetSplitterRect() const {
+  if (m_floating || IsCollapsed()) return CRect();
+  CRect client;
+  GetClientRect(&client);
+  // Along the edge that faces the workspace.
+  switch (m_side) {
+    case xtpPaneDockLeft: return CRect(client.right - kSplitterSize, client.top, client.right, client.bottom);
+    case xtpPaneDockRight: return CRect(client.left, client.top, client.left + kSplitterSize, client.bottom);
+    case xtpPaneDockTop: return CRect(client.left, client.bottom - kSplitterSize, client.right, client.bottom);
+    case xtpPaneDockBottom: return CRect(client.left, client.top, client.right, client.top + kSplitterSize);
+  }
+  return CRect();
+}
+
+CRect CXTPDockingPaneTabbedContainer::GetCaptionRect() const {
+  if (IsCollapsed() || m_selected == nullptr || (m_selected->m_options & xtpPaneNoCaption) != 0) return CRect();
+  const CRect inner = InnerRect();
+  return CRect(inner.left, inner.top, inner.right, inner.top + kCaptionHeight);
 }
 
 CRect CXTPDockingPaneTabbedContainer::GetCloseButtonRect() const {
@@ -177,19 +204,28 @@ CRect CXTPDockingPaneTabbedContainer::GetCloseButtonRect() const {
   return CRect(caption.right - 2 - kButtonSize, top, caption.right - 2, top + kButtonSize);
 }
 
-CRect CXTPDockingPaneTabbedContainer::GetMenuButtonRect() const {
+CRect CXTPDockingPaneTabbedContainer::GetAutoHideButtonRect() const {
   const CRect caption = GetCaptionRect();
-  if (caption.IsRectEmpty() || (m_selected->m_options & xtpPaneHasMenuButton) == 0) return CRect();
+  // A floating frame has nowhere to collapse to.
+  if (caption.IsRectEmpty() || m_floating || (m_selected->m_options & xtpPaneNoHideable) != 0) return CRect();
   const CRect close = GetCloseButtonRect();
   const int right = close.IsRectEmpty() ? caption.right - 2 : close.left - 2;
   const int top = caption.top + (kCaptionHeight - kButtonSize) / 2;
   return CRect(right - kButtonSize, top, right, top + kButtonSize);
 }
 
+CRect CXTPDockingPaneTabbedContainer::GetMenuButtonRect() const {
+  const CRect caption = GetCaptionRect();
+  if (caption.IsRectEmpty() || (m_selected->m_options & xtpPaneHasMenuButton) == 0) return CRect();
+  const CRect pin = GetAutoHideButtonRect(), close = GetCloseButtonRect();
+  const int right = !pin.IsRectEmpty() ? pin.left - 2 : !close.IsRectEmpty() ? close.left - 2 : caption.right - 2;
+  const int top = caption.top + (kCaptionHeight - kButtonSize) / 2;
+  return CRect(right - kButtonSize, top, right, top + kButtonSize);
+}
+
 CRect CXTPDockingPaneTabbedContainer::GetContentRect() const {
   if (IsCollapsed()) return CRect();
-  CRect client;
-  GetClientRect(&client);
+  CRect client = InnerRect();
   client.top = GetCaptionRect().IsRectEmpty() ? client.top : client.top + kCaptionHeight;
   if (GetOpenPanes().size() > 1) client.bottom -= kTabHeight;
   if (client.bottom < client.top) client.bottom = client.top;
@@ -199,8 +235,7 @@ CRect CXTPDockingPaneTabbedContainer::GetContentRect() const {
 CRect CXTPDockingPaneTabbedContainer::GetTabRect(int openIndex) const {
   const auto open = GetOpenPanes();
   if (openIndex < 0 || openIndex >= static_cast<int>(open.size())) return CRect();
-  CRect client;
-  GetClientRect(&client);
+  CRect client = InnerRect();
   toolkit::TextMeasure measure;
   if (IsCollapsed()) {
     // The collapsed strip lists the panes along the edge.
@@ -234,33 +269,149 @@ void CXTPDockingPaneTabbedContainer::Arrange() {
 }
 
 LRESULT CXTPDockingPaneTabbedContainer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDOWN && m_manager != nullptr) {
-    const CPoint point(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
-                       static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
-    if (m_selected != nullptr && GetMenuButtonRect().PtInRect(point)) {
-      m_manager->OvPressMenuButton(m_selected->m_id);
-      return 0;
+  const CPoint point(static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+                     static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam))));
+  if (m_manager != nullptr) {
+    switch (message) {
+      case WM_LBUTTONDOWN: OnMouseDown(point); return 0;
+      case WM_MOUSEMOVE: OnMouseMove(point); return 0;
+      case WM_LBUTTONUP: OnMouseUp(point); return 0;
+      case WM_CAPTURECHANGED: m_drag = Drag(); return 0;
+      case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE && m_drag.active) {
+          // Escape ends a drag where it began.
+          m_drag = Drag();
+          if (CWnd::GetCapture() == this) CWnd::ReleaseCapture();
+          return 0;
+        }
+        break;
+      default: break;
     }
-    if (m_selected != nullptr && GetCloseButtonRect().PtInRect(point)) {
-      m_manager->OvPressCloseButton(m_selected->m_id);
-      return 0;
-    }
-    const auto open = GetOpenPanes();
-    for (int i = 0; i < static_cast<int>(open.size()); ++i)
-      if (GetTabRect(i).PtInRect(point)) {
-        m_manager->OvClickTab(open[static_cast<std::size_t>(i)]->m_id);
-        return 0;
-      }
-    if (m_selected != nullptr) m_manager->Activate(m_selected);
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }
 
+void CXTPDockingPaneTabbedContainer::OnMouseDown(CPoint point) {
+  if (m_selected != nullptr && GetMenuButtonRect().PtInRect(point)) {
+    m_manager->OvPressMenuButton(m_selected->m_id);
+    return;
+  }
+  if (m_selected != nullptr && GetCloseButtonRect().PtInRect(point)) {
+    m_manager->OvPressCloseButton(m_selected->m_id);
+    return;
+  }
+  if (m_selected != nullptr && GetAutoHideButtonRect().PtInRect(point)) {
+    m_manager->HidePane(m_selected->m_id);
+    return;
+  }
+  const auto open = GetOpenPanes();
+  for (int i = 0; i < static_cast<int>(open.size()); ++i)
+    if (GetTabRect(i).PtInRect(point)) {
+      m_manager->OvClickTab(open[static_cast<std::size_t>(i)]->m_id);
+      return;
+    }
+  if (m_selected != nullptr) m_manager->Activate(m_selected);
+  const bool splitter = GetSplitterRect().PtInRect(point) != FALSE;
+  const bool caption = GetCaptionRect().PtInRect(point) != FALSE && m_selected != nullptr &&
+                       (m_selected->m_options & xtpPaneNoFloatable) == 0;
+  if (!splitter && !caption) return;
+  m_drag = Drag();
+  m_drag.active = true;
+  m_drag.splitter = splitter;
+  m_drag.start = point;
+  ClientToScreen(&m_drag.start);
+  m_drag.startSize = m_size;
+  m_drag.startRect = GetRectInParent();
+  m_drag.target = m_drag.startRect;
+  SetCapture();
+}
+
+void CXTPDockingPaneTabbedContainer::OnMouseMove(CPoint point) {
+  if (!m_drag.active) {
+    if (GetSplitterRect().PtInRect(point)) SetCursor(LoadStandardCursor(Horizontal(m_side) ? IDC_SIZENS : IDC_SIZEWE));
+    return;
+  }
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const CPoint delta = screen - m_drag.start;
+  if (m_drag.splitter) {
+    // The splitter follows the mouse: the container grows by the distance
+    // its inner edge was dragged towards the workspace.
+    int grow = 0;
+    switch (m_side) {
+      case xtpPaneDockLeft: grow = delta.x; break;
+      case xtpPaneDockRight: grow = -delta.x; break;
+      case xtpPaneDockTop: grow = delta.y; break;
+      case xtpPaneDockBottom: grow = -delta.y; break;
+    }
+    m_drag.moved = true;
+    if (m_selected != nullptr) m_manager->SetDockSize(m_selected->m_id, m_drag.startSize + grow);
+    return;
+  }
+  if (!m_drag.moved && std::abs(delta.x) <= kDragThreshold && std::abs(delta.y) <= kDragThreshold) return;
+  m_drag.moved = true;
+  TrackDrag(screen);
+}
+
+void CXTPDockingPaneTabbedContainer::OnMouseUp(CPoint point) {
+  if (!m_drag.active) return;
+  // The release ends the drag where it is, whatever moves came before (a
+  // busy loop may have merged them).
+  OnMouseMove(point);
+  const Drag drag = m_drag;
+  m_drag = Drag();
+  if (CWnd::GetCapture() == this) CWnd::ReleaseCapture();
+  if (drag.splitter || !drag.moved || m_selected == nullptr) return;
+  const UINT id = m_selected->m_id;
+  if (drag.dockSide >= 0)
+    m_manager->DockPane(id, static_cast<XTPDockingPaneDirection>(drag.dockSide));
+  else
+    m_manager->FloatPane(id, drag.target);
+}
+
+void CXTPDockingPaneTabbedContainer::TrackDrag(CPoint screen) {
+  CWnd* site = m_manager->GetSite();
+  if (site == nullptr) return;
+  const CPoint delta = screen - m_drag.start;
+  CRect target = m_drag.startRect;
+  if (!m_floating) {
+    // Leaving its edge, a docked container takes a frame of its docked
+    // thickness and no more than kFloatExtent along the edge.
+    const int along = std::min(Horizontal(m_side) ? target.Width() : target.Height(), kFloatExtent);
+    if (Horizontal(m_side))
+      target.right = target.left + along;
+    else
+      target.bottom = target.top + along;
+  }
+  target.OffsetRect(delta);
+  m_drag.target = target;
+  // Near one of the free edges of the site (what its bars leave), the
+  // container docks there.
+  CRect free = toolkit::SiteFreeRect(*site);
+  site->ClientToScreen(&free);
+  CRect near = free;
+  near.InflateRect(CXTPDockingPaneManager::kDockMargin, CXTPDockingPaneManager::kDockMargin);
+  m_drag.dockSide = -1;
+  if (!near.PtInRect(screen)) return;
+  const int margin = CXTPDockingPaneManager::kDockMargin;
+  if (screen.x >= free.right - margin)
+    m_drag.dockSide = xtpPaneDockRight;
+  else if (screen.x < free.left + margin)
+    m_drag.dockSide = xtpPaneDockLeft;
+  else if (screen.y < free.top + margin)
+    m_drag.dockSide = xtpPaneDockTop;
+  else if (screen.y >= free.bottom - margin)
+    m_drag.dockSide = xtpPaneDockBottom;
+}
+
 void CXTPDockingPaneTabbedContainer::DrawDefault(CDC& dc) {
-  CRect client;
-  GetClientRect(&client);
-  // One flat look headless: grey frame, blue caption, white selected tab.
-  dc.FillSolidRect(&client, RGB(240, 240, 240));
+  CRect whole;
+  GetClientRect(&whole);
+  // One flat look headless: grey frame, blue caption, white selected tab;
+  // the splitter a darker strip along the inner edge.
+  dc.FillSolidRect(&whole, RGB(240, 240, 240));
+  if (const CRect splitter = GetSplitterRect(); !splitter.IsRectEmpty()) dc.FillSolidRect(&splitter, RGB(214, 219, 233));
+  CRect client = InnerRect();
   dc.Draw3dRect(&client, RGB(160, 160, 160), RGB(160, 160, 160));
   toolkit::FontSet fonts;
   CFont* old = dc.SelectObject(&fonts.Font(toolkit::FontRole::Body));
@@ -283,8 +434,11 @@ void CXTPDockingPaneTabbedContainer::DrawDefault(CDC& dc) {
     dc.SetTextColor(RGB(255, 255, 255));
     CRect text = caption;
     text.left += 4;
-    const CRect menu = GetMenuButtonRect(), close = GetCloseButtonRect();
-    text.right = !menu.IsRectEmpty() ? menu.left - 2 : !close.IsRectEmpty() ? close.left - 2 : caption.right - 2;
+    const CRect menu = GetMenuButtonRect(), close = GetCloseButtonRect(), pin = GetAutoHideButtonRect();
+    text.right = !menu.IsRectEmpty()  ? menu.left - 2
+                 : !pin.IsRectEmpty() ? pin.left - 2
+                 : !close.IsRectEmpty() ? close.left - 2
+                                        : caption.right - 2;
     dc.DrawText(m_selected->GetTitle(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
@@ -294,6 +448,14 @@ void CXTPDockingPaneTabbedContainer::DrawDefault(CDC& dc) {
       dc.LineTo(close.right - 4, close.bottom - 4);
       dc.MoveTo(close.right - 5, close.top + 4);
       dc.LineTo(close.left + 3, close.bottom - 4);
+    }
+    if (!pin.IsRectEmpty()) {
+      // A pin seen from the side: its head, its needle.
+      dc.Rectangle(pin.left + 5, pin.top + 3, pin.right - 5, pin.top + 9);
+      dc.MoveTo(pin.left + 3, pin.top + 9);
+      dc.LineTo(pin.right - 3, pin.top + 9);
+      dc.MoveTo(pin.left + kButtonSize / 2, pin.top + 9);
+      dc.LineTo(pin.left + kButtonSize / 2, pin.bottom - 2);
     }
     if (!menu.IsRectEmpty()) {
       // A small downward triangle.
@@ -346,7 +508,11 @@ std::string CXTPDockingPaneLayout::ToXml() const {
                     std::to_string(kVersion) + "\">\n";
   for (const ContainerPlace& c : m_containers) {
     xml += "  <Container side=\"" + std::string(SideName(c.side)) + "\" size=\"" + std::to_string(c.size) +
-           "\" selected=\"" + std::to_string(c.selected) + "\">\n";
+           "\" selected=\"" + std::to_string(c.selected) + "\"";
+    if (c.floating)
+      xml += " floating=\"1\" x=\"" + std::to_string(c.floatRect.left) + "\" y=\"" + std::to_string(c.floatRect.top) +
+             "\" cx=\"" + std::to_string(c.floatRect.Width()) + "\" cy=\"" + std::to_string(c.floatRect.Height()) + "\"";
+    xml += ">\n";
     for (const PanePlace& p : c.panes)
       xml += "    <Pane id=\"" + std::to_string(p.id) + "\" closed=\"" + (p.closed ? "1" : "0") + "\" hidden=\"" +
              (p.hidden ? "1" : "0") + "\" cx=\"" + std::to_string(p.size.cx) + "\" cy=\"" + std::to_string(p.size.cy) +
@@ -409,6 +575,21 @@ bool CXTPDockingPaneLayout::FromXml(const std::string& xml, std::string& reason)
     }
     place.size = static_cast<int>(size);
     place.selected = static_cast<UINT>(selected);
+    long floating = 0;
+    if (!ReadInt(c, "floating", 0, 1, floating, false)) {
+      reason = "a container's floating mark is wrong";
+      return false;
+    }
+    if (floating != 0) {
+      long x = 0, y = 0, cx = 0, cy = 0;
+      if (!ReadInt(c, "x", -kMaxExtent, kMaxExtent, x) || !ReadInt(c, "y", -kMaxExtent, kMaxExtent, y) ||
+          !ReadInt(c, "cx", 1, kMaxExtent, cx) || !ReadInt(c, "cy", 1, kMaxExtent, cy)) {
+        reason = "a floating container's place is wrong";
+        return false;
+      }
+      place.floating = true;
+      place.floatRect = CRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + cx), static_cast<int>(y + cy));
+    }
     for (const xmlNode* p = c->children; p != nullptr; p = p->next) {
       if (p->type == XML_COMMENT_NODE || p->type == XML_TEXT_NODE) continue;
       long id = 0, closed = 0, hidden = 0, cx = 0, cy = 0;
@@ -643,6 +824,8 @@ void CXTPDockingPaneManager::GetLayout(CXTPDockingPaneLayout* layout) const {
     place.side = c->m_side;
     place.size = c->m_size;
     place.selected = c->m_selected != nullptr ? c->m_selected->m_id : 0;
+    place.floating = c->m_floating;
+    place.floatRect = c->m_floatRect;
     for (const CXTPDockingPane* p : c->m_panes) place.panes.push_back({p->m_id, p->m_closed, p->m_hidden, p->m_size});
     layout->m_containers.push_back(std::move(place));
   }
@@ -676,6 +859,8 @@ BOOL CXTPDockingPaneManager::SetLayout(const CXTPDockingPaneLayout* layout) {
   for (const auto& place : layout->m_containers) {
     CXTPDockingPaneTabbedContainer* c = NewContainer(place.side, place.size, m_containers.size());
     if (c == nullptr) continue;
+    c->m_floating = place.floating;
+    c->m_floatRect = place.floatRect;
     for (const auto& pp : place.panes) {
       CXTPDockingPane* p = FindPane(pp.id);
       p->m_closed = pp.closed;
@@ -730,8 +915,16 @@ void CXTPDockingPaneManager::Layout() {
       c->ShowWindow(SW_HIDE);
       continue;
     }
+    if (c->m_floating) {
+      c->MoveWindow(&c->m_floatRect);
+      c->ShowWindow(SW_SHOW);
+      c->Arrange();
+      c->Invalidate();
+      continue;
+    }
     const bool horizontal = Horizontal(c->m_side);
-    const int room = horizontal ? rest.Height() : rest.Width();
+    // A stored or dragged size never takes the workspace's last room.
+    const int room = std::max(0, (horizontal ? rest.Height() : rest.Width()) - kMinWorkspace);
     const int thickness = std::max(0, std::min(c->IsCollapsed() ? kCollapsedWidth : c->m_size, room));
     CRect r = rest;
     switch (c->m_side) {
@@ -749,6 +942,55 @@ void CXTPDockingPaneManager::Layout() {
   m_inLayout = false;
 }
 
+int CXTPDockingPaneManager::MaxDockSize(const CXTPDockingPaneTabbedContainer* container) const {
+  CWnd* site = GetSite();
+  if (site == nullptr || container == nullptr) return 0;
+  const bool horizontal = Horizontal(container->m_side);
+  const CRect free = toolkit::SiteFreeRect(*site);
+  int room = horizontal ? free.Height() : free.Width();
+  for (const auto& c : m_containers)
+    if (c.get() != container && !c->m_floating && !c->GetOpenPanes().empty() && Horizontal(c->m_side) == horizontal)
+      room -= c->IsCollapsed() ? kCollapsedWidth : c->m_size;
+  return std::max(0, room - kMinWorkspace);
+}
+
+void CXTPDockingPaneManager::SetDockSize(UINT paneId, int size) {
+  CXTPDockingPane* pane = FindPane(paneId);
+  CXTPDockingPaneTabbedContainer* c = pane != nullptr ? pane->m_container : nullptr;
+  if (c == nullptr || c->m_floating) return;
+  // The caption and one tab stay reachable.
+  const int least = CXTPDockingPaneTabbedContainer::kCaptionHeight + CXTPDockingPaneTabbedContainer::kTabHeight +
+                    CXTPDockingPaneTabbedContainer::kSplitterSize;
+  const int clamped = std::max(least, std::min(size, MaxDockSize(c)));
+  if (clamped == c->m_size) return;
+  c->m_size = clamped;
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::FloatPane(UINT paneId, CRect rect) {
+  CXTPDockingPane* pane = FindPane(paneId);
+  CXTPDockingPaneTabbedContainer* c = pane != nullptr ? pane->m_container : nullptr;
+  if (c == nullptr || rect.Width() <= 0 || rect.Height() <= 0) return;
+  c->m_floating = true;
+  c->m_floatRect = rect;
+  for (CXTPDockingPane* p : c->m_panes) p->m_hidden = false;
+  RecalcFrameLayout();
+}
+
+void CXTPDockingPaneManager::DockPane(UINT paneId, XTPDockingPaneDirection side) {
+  CXTPDockingPane* pane = FindPane(paneId);
+  CXTPDockingPaneTabbedContainer* c = pane != nullptr ? pane->m_container : nullptr;
+  if (c == nullptr) return;
+  c->m_floating = false;
+  c->m_side = side;
+  // Docked again, it runs along the whole edge, outside the others.
+  const std::size_t i = IndexOf(c);
+  std::unique_ptr<CXTPDockingPaneTabbedContainer> moved = std::move(m_containers[i]);
+  m_containers.erase(m_containers.begin() + static_cast<std::ptrdiff_t>(i));
+  m_containers.insert(m_containers.begin(), std::move(moved));
+  RecalcFrameLayout();
+}
+
 LRESULT CXTPDockingPaneManager::Notify(WPARAM code, LPARAM data) {
   CWnd* site = GetSite();
   return site != nullptr ? site->SendMessage(XTPWM_DOCKINGPANE_NOTIFY, code, data) : 0;
@@ -759,6 +1001,11 @@ std::vector<std::string> CXTPDockingPaneManager::OvDescribe() const {
   for (const auto& c : m_containers) {
     std::string line = std::string(SideName(c->m_side)) + " " + std::to_string(c->m_size);
     if (c->IsCollapsed()) line += " collapsed";
+    if (c->m_floating) {
+      const CRect& f = c->m_floatRect;
+      line += " floating " + std::to_string(f.left) + "," + std::to_string(f.top) + " " + std::to_string(f.Width()) +
+              "x" + std::to_string(f.Height());
+    }
     line += ":";
     bool first = true;
     for (const CXTPDockingPane* p : c->m_panes) {

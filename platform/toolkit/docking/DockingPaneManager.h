@@ -14,6 +14,15 @@
 // a strip of kCollapsedWidth. What is left after them is the workspace
 // (OvGetWorkspaceRect), which the MDI tab client fills.
 //
+// A docked container has a splitter along its inner edge: dragging it with
+// the mouse changes the container's width (height at the top and bottom)
+// by the dragged distance, as far as the workspace keeps kMinWorkspace.
+// Dragging a container by its caption floats it where the mouse lets go
+// (the mini dock frame: the container outside the site's edges, its
+// rectangle then kept in the site's client coordinates so that its screen
+// place follows from the site's); letting go near one of the site's free
+// edges docks it there again, as its outermost container.
+//
 // The stored layout is this toolkit's own XML (root "DockingPaneLayout",
 // version 1) in one profile text; see CXTPDockingPaneLayout.
 #include <memory>
@@ -115,6 +124,12 @@ public:
   static constexpr int kCaptionHeight = 20;
   static constexpr int kTabHeight = 22;
   static constexpr int kButtonSize = 16;
+  static constexpr int kSplitterSize = 4;
+  // How far the mouse moves with the button down on the caption before
+  // the press becomes a drag.
+  static constexpr int kDragThreshold = 4;
+  // The longest side a container takes when it leaves its edge.
+  static constexpr int kFloatExtent = 400;
 
   XTPDockingPaneDirection GetSide() const { return m_side; }
   // Width (left, right) or height (top, bottom) when docked.
@@ -125,10 +140,21 @@ public:
   std::vector<CXTPDockingPane*> GetOpenPanes() const;
   CXTPDockingPane* GetSelected() const { return m_selected; }
   bool IsCollapsed() const;
+  // Floating in a mini dock frame of its own (not docked at a side).
+  bool IsFloating() const { return m_floating; }
+  // The floating frame's rectangle in the site's client coordinates.
+  CRect GetFloatingRect() const { return m_floatRect; }
   CXTPDockingPaneManager* GetDockingPaneManager() const { return m_manager; }
+  // While the caption is dragged: where the container would go, in the
+  // site's client coordinates, and the side it would dock at (-1: float).
+  bool IsDragging() const { return m_drag.active && m_drag.moved; }
+  CRect GetDragRect() const { return m_drag.target; }
+  int GetDragDockSide() const { return m_drag.dockSide; }
 
   // Client-coordinate rectangles of the parts (empty when absent).
+  CRect GetSplitterRect() const;
   CRect GetCaptionRect() const;
+  CRect GetAutoHideButtonRect() const;
   CRect GetCloseButtonRect() const;
   CRect GetMenuButtonRect() const;
   CRect GetContentRect() const;
@@ -142,9 +168,29 @@ private:
   friend class CXTPDockingPaneManager;
   friend class CXTPDockingPane;
   void Arrange();
+  // The client area without the splitter strip.
+  CRect InnerRect() const;
+  void OnMouseDown(CPoint client);
+  void OnMouseMove(CPoint client);
+  void OnMouseUp(CPoint client);
+  // Where a caption drag that has come to screen point would put the
+  // container (m_drag.target and m_drag.dockSide).
+  void TrackDrag(CPoint screen);
   CXTPDockingPaneManager* m_manager = nullptr;
   XTPDockingPaneDirection m_side = xtpPaneDockLeft;
   int m_size = 200;
+  bool m_floating = false;
+  CRect m_floatRect;
+  struct Drag {
+    bool active = false;
+    bool splitter = false;
+    bool moved = false;
+    CPoint start;  // screen point of the press
+    int startSize = 0;
+    CRect startRect;  // the container in the site's client coordinates
+    CRect target;
+    int dockSide = -1;
+  } m_drag;
   std::vector<CXTPDockingPane*> m_panes;
   CXTPDockingPane* m_selected = nullptr;
 };
@@ -167,6 +213,9 @@ public:
     XTPDockingPaneDirection side = xtpPaneDockLeft;
     int size = 0;
     UINT selected = 0;
+    // A floating container keeps the side it docks at again.
+    bool floating = false;
+    CRect floatRect;
     std::vector<PanePlace> panes;
   };
   static constexpr const char* kEntry = "DockingPaneLayout";
@@ -193,6 +242,10 @@ private:
 class CXTPDockingPaneManager : public CWnd {
 public:
   static constexpr int kCollapsedWidth = 24;
+  // What docked containers always leave of the site for the workspace.
+  static constexpr int kMinWorkspace = 80;
+  // A caption let go this near a free edge of the site docks there.
+  static constexpr int kDockMargin = 32;
 
   CXTPDockingPaneManager();
   ~CXTPDockingPaneManager() override;
@@ -261,6 +314,14 @@ public:
   void OvPressCloseButton(UINT paneId);
   void OvPressMenuButton(UINT paneId);
 
+  // Floats the pane's container at rect (the site's client coordinates);
+  // docks it at side as its outermost container.
+  void FloatPane(UINT paneId, CRect rect);
+  void DockPane(UINT paneId, XTPDockingPaneDirection side);
+  // Sets the docked thickness of the pane's container as a splitter drag
+  // would (kept so that the workspace stays at least kMinWorkspace).
+  void SetDockSize(UINT paneId, int size);
+
 private:
   friend class CXTPDockingPane;
   friend class CXTPDockingPaneTabbedContainer;
@@ -268,6 +329,8 @@ private:
   void RemoveFromContainer(CXTPDockingPane* pane);
   void DropContainer(CXTPDockingPaneTabbedContainer* container);
   void Layout();
+  // The largest thickness container may take docked as the site is now.
+  int MaxDockSize(const CXTPDockingPaneTabbedContainer* container) const;
   void Activate(CXTPDockingPane* pane) { m_active = pane; }
   LRESULT Notify(WPARAM code, LPARAM data);
   std::size_t IndexOf(const CXTPDockingPaneTabbedContainer* container) const;

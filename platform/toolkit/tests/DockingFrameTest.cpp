@@ -54,10 +54,12 @@ TEST_F(DockingFrameTest, TwoPanesShareOneContainerBesideTheMdiTabs) {
   EXPECT_EQ(frame.tabs.GetRectInParent(), CRect(0, 0, 760, 678));
   EXPECT_EQ(scores->GetRectInParent(), CRect(0, 24, 760, 678));
   // The selected pane's content fills the container between its caption
-  // and its tab row; the other pane's content is hidden.
+  // and its tab row, right of the splitter along its inner edge; the other
+  // pane's content is hidden.
   EXPECT_EQ(frame.settings.GetParent(), container);
+  EXPECT_EQ(container->GetSplitterRect(), CRect(0, 0, CXTPDockingPaneTabbedContainer::kSplitterSize, 678));
   EXPECT_EQ(frame.settings.GetRectInParent(),
-            CRect(0, CXTPDockingPaneTabbedContainer::kCaptionHeight, 240,
+            CRect(CXTPDockingPaneTabbedContainer::kSplitterSize, CXTPDockingPaneTabbedContainer::kCaptionHeight, 240,
                   678 - CXTPDockingPaneTabbedContainer::kTabHeight));
   EXPECT_TRUE(frame.settings.IsWindowVisible());
   EXPECT_FALSE(frame.find.IsWindowVisible());
@@ -193,8 +195,9 @@ TEST_F(DockingFrameTest, TheMenuButtonOfAPaneTellsTheSiteWhereItIs) {
   CXTPDockingPaneTabbedContainer* container = frame.panes.FindPane(kFindPane)->GetContainer();
   const CRect button = container->GetMenuButtonRect();
   ASSERT_FALSE(button.IsRectEmpty());
-  // Left of the close button in the caption.
-  EXPECT_EQ(button.right + 2, container->GetCloseButtonRect().left);
+  // Left of the auto-hide and close buttons in the caption.
+  EXPECT_EQ(button.right + 2, container->GetAutoHideButtonRect().left);
+  EXPECT_EQ(container->GetAutoHideButtonRect().right + 2, container->GetCloseButtonRect().left);
   driver.PressMouse(*container, button.CenterPoint());
   driver.ReleaseMouse(*container, button.CenterPoint());
   ASSERT_EQ(frame.menuButtonPanes, std::vector<UINT>{kFindPane});
@@ -207,6 +210,150 @@ TEST_F(DockingFrameTest, TheMenuButtonOfAPaneTellsTheSiteWhereItIs) {
   driver.ReleaseMouse(*container, close.CenterPoint());
   EXPECT_TRUE(frame.panes.IsPaneClosed(kFindPane));
   EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 240: 182 Find [closed], 184 Settings [selected]"});
+}
+
+}  // namespace
+
+namespace {
+
+// The container's caption and splitter dragged with the mouse, as the user
+// does it: the points are the container's client coordinates at the press,
+// carried by the same screen offsets as the hand moves.
+class PaneDragTest : public DockingFrameTest {
+protected:
+  void SetUp() override {
+    DockingFrameTest::SetUp();
+    ASSERT_TRUE(frame.Build(false));
+    frame.ShowWindow(SW_SHOWNORMAL);
+    frame.OpenChild("Scores");
+    frame.panes.ShowPane(kFindPane);
+    frame.panes.ShowPane(kSettingsPane);
+    driver.Idle();
+    container = frame.panes.FindPane(kSettingsPane)->GetContainer();
+    ASSERT_NE(container, nullptr);
+  }
+  // A drag from the container's client point from by (dx, dy) on screen.
+  void Drag(CPoint from, int dx, int dy) {
+    CPoint screen = from;
+    container->ClientToScreen(&screen);
+    driver.PressMouse(*container, from);
+    for (int step = 1; step <= 4; ++step) {
+      CPoint at(screen.x + dx * step / 4, screen.y + dy * step / 4);
+      container->ScreenToClient(&at);
+      driver.DragMouse(*container, at);
+    }
+    CPoint end(screen.x + dx, screen.y + dy);
+    container->ScreenToClient(&end);
+    driver.ReleaseMouse(*container, end);
+  }
+
+  ui::test::Driver driver;
+  MainFrame frame;
+  CXTPDockingPaneTabbedContainer* container = nullptr;
+};
+
+TEST_F(PaneDragTest, TheSplitterChangesTheWidthByTheDraggedDistanceAndLeavesTheWorkspaceItsRoom) {
+  const CRect splitter = container->GetSplitterRect();
+  ASSERT_FALSE(splitter.IsRectEmpty());
+  const CPoint grip = splitter.CenterPoint();
+  // Towards the workspace: 90 pixels wider, the workspace 90 narrower.
+  Drag(grip, -90, 0);
+  EXPECT_EQ(container->GetRectInParent(), CRect(670, 0, 1000, 678));
+  EXPECT_EQ(frame.panes.OvGetWorkspaceRect(), CRect(0, 0, 670, 678));
+  EXPECT_EQ(frame.panes.OvDescribe(), Lines{"right 330: 182 Find, 184 Settings [selected]"});
+  // Back by 40.
+  Drag(container->GetSplitterRect().CenterPoint(), 40, 0);
+  EXPECT_EQ(container->GetDockSize(), 290);
+  // Far across the frame: the workspace keeps its least room.
+  Drag(container->GetSplitterRect().CenterPoint(), -2000, 0);
+  EXPECT_EQ(frame.panes.OvGetWorkspaceRect().Width(), CXTPDockingPaneManager::kMinWorkspace);
+  // And far out: the caption and a tab stay.
+  Drag(container->GetSplitterRect().CenterPoint(), 2000, 0);
+  EXPECT_EQ(container->GetDockSize(), CXTPDockingPaneTabbedContainer::kCaptionHeight +
+                                          CXTPDockingPaneTabbedContainer::kTabHeight +
+                                          CXTPDockingPaneTabbedContainer::kSplitterSize);
+  // The workspace stays its own when the frame shrinks below a stored size.
+  frame.panes.SetDockSize(kSettingsPane, 700);
+  driver.Resize(frame, 400, 500);
+  EXPECT_GE(frame.panes.OvGetWorkspaceRect().Width(), CXTPDockingPaneManager::kMinWorkspace);
+}
+
+TEST_F(PaneDragTest, ACaptionDraggedIntoTheWorkspaceFloatsAndDraggedToAnEdgeDocksThere) {
+  const CPoint caption(30, CXTPDockingPaneTabbedContainer::kCaptionHeight / 2);
+  // A press and a move within the drag threshold do nothing.
+  Drag(caption, -CXTPDockingPaneTabbedContainer::kDragThreshold, 0);
+  EXPECT_FALSE(container->IsFloating());
+  const CRect docked = container->GetRectInParent();
+  // Into the middle of the workspace: a frame of the docked width, no
+  // taller than the floating extent, moved with the hand.
+  Drag(caption, -500, 200);
+  ASSERT_TRUE(container->IsFloating());
+  const CRect floating(docked.left - 500, docked.top + 200, docked.right - 500,
+                       docked.top + 200 + CXTPDockingPaneTabbedContainer::kFloatExtent);
+  EXPECT_EQ(container->GetRectInParent(), floating);
+  EXPECT_EQ(container->GetFloatingRect(), floating);
+  EXPECT_TRUE(container->GetSplitterRect().IsRectEmpty());
+  EXPECT_TRUE(container->GetAutoHideButtonRect().IsRectEmpty());
+  // The workspace takes the whole free room; the content stays in the frame.
+  EXPECT_EQ(frame.panes.OvGetWorkspaceRect(), CRect(0, 0, 1000, 678));
+  EXPECT_EQ(frame.settings.GetParent(), container);
+  EXPECT_TRUE(frame.settings.IsWindowVisible());
+  // Moved again, still in the workspace: it stays floating where let go.
+  Drag(caption, 50, 20);
+  EXPECT_EQ(container->GetRectInParent(), CRect(floating.left + 50, floating.top + 20, floating.right + 50,
+                                                floating.bottom + 20));
+  // Let go near the left edge: docked there, along the whole edge.
+  CPoint leftEdge(5, 300);
+  frame.ClientToScreen(&leftEdge);
+  CPoint start = caption;
+  container->ClientToScreen(&start);
+  Drag(caption, leftEdge.x - start.x, leftEdge.y - start.y);
+  EXPECT_FALSE(container->IsFloating());
+  EXPECT_EQ(container->GetSide(), xtpPaneDockLeft);
+  EXPECT_EQ(container->GetRectInParent(), CRect(0, 0, 240, 678));
+  EXPECT_EQ(frame.panes.OvGetWorkspaceRect(), CRect(240, 0, 1000, 678));
+  // Escape during a drag leaves the container where it was.
+  driver.PressMouse(*container, caption);
+  driver.DragMouse(*container, CPoint(caption.x + 300, caption.y + 100));
+  EXPECT_TRUE(container->IsDragging());
+  driver.KeyDown(*container, VK_ESCAPE);
+  driver.ReleaseMouse(*container, CPoint(caption.x + 300, caption.y + 100));
+  EXPECT_FALSE(container->IsFloating());
+  EXPECT_EQ(container->GetRectInParent(), CRect(0, 0, 240, 678));
+}
+
+TEST_F(PaneDragTest, TheAutoHideButtonCollapsesTheContainerAndItsTabBringsItBack) {
+  const CRect pin = container->GetAutoHideButtonRect();
+  ASSERT_FALSE(pin.IsRectEmpty());
+  driver.PressMouse(*container, pin.CenterPoint());
+  driver.ReleaseMouse(*container, pin.CenterPoint());
+  EXPECT_TRUE(frame.panes.IsPaneHidden(kSettingsPane));
+  EXPECT_EQ(frame.panes.OvGetWorkspaceRect().right, 1000 - CXTPDockingPaneManager::kCollapsedWidth);
+  const CRect tab = container->GetTabRect(1);
+  driver.PressMouse(*container, tab.CenterPoint());
+  driver.ReleaseMouse(*container, tab.CenterPoint());
+  EXPECT_FALSE(frame.panes.IsPaneHidden(kSettingsPane));
+  EXPECT_EQ(frame.panes.OvGetWorkspaceRect().right, 760);
+}
+
+TEST_F(PaneDragTest, AFloatingPlaceComesBackAtTheNextStartAndABadOneIsRefused) {
+  frame.panes.FloatPane(kSettingsPane, CRect(100, 120, 340, 520));
+  frame.SaveLayout();
+  frame.DestroyWindow();
+  Restart();
+  MainFrame next;
+  ASSERT_TRUE(next.Build(true));
+  EXPECT_EQ(next.panes.OvDescribe(), Lines{"right 240 floating 100,120 240x400: 182 Find, 184 Settings [selected]"});
+  EXPECT_EQ(next.panes.OvGetWorkspaceRect().Width(), 1000);
+
+  CXTPDockingPaneLayout layout(&next.panes);
+  std::string reason;
+  for (const char* bad : {"floating=\"2\"", "floating=\"1\" x=\"1\" y=\"1\" cx=\"0\" cy=\"10\"",
+                          "floating=\"1\" x=\"1\" cy=\"10\""}) {
+    const std::string xml = std::string("<DockingPaneLayout version=\"1\"><Container side=\"right\" size=\"240\" ") +
+                            bad + "><Pane id=\"182\" closed=\"0\" hidden=\"0\" cx=\"240\" cy=\"120\"/></Container></DockingPaneLayout>";
+    EXPECT_FALSE(layout.FromXml(xml, reason)) << bad;
+  }
 }
 
 }  // namespace

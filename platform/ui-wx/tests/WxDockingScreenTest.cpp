@@ -108,7 +108,9 @@ TEST(WxScreenDocking, ADockedPaneShowsWithItsCaptionWhereTheModelPutsIt) {
   EXPECT_EQ(rect.width, model.Width());
   ui::wx::ScreenRect frameRect;
   ASSERT_TRUE(ui::wx::GetScreenRect(frame, frameRect));
-  EXPECT_EQ(rect.x + rect.width, frameRect.x + frameRect.width);
+  // The drawing lies at the model's place; a frame the window manager made
+  // a pixel wider than asked has the pane's holder fill that pixel.
+  EXPECT_NEAR(rect.x + rect.width, frameRect.x + frameRect.width, 1);
 
   const std::filesystem::path shot =
       std::filesystem::temp_directory_path() / ("ozwx-docking-" + std::to_string(getpid()) + ".png");
@@ -145,8 +147,9 @@ TEST(WxScreenDocking, ADockedPaneShowsWithItsCaptionWhereTheModelPutsIt) {
   // Its text: light glyph pixels in the caption's first 40 pixels (where
   // "Find" is), none in the stretch between the text and the buttons.
   int glyphs = 0, stray = 0;
-  const CRect menu = container->GetMenuButtonRect(), close = container->GetCloseButtonRect();
-  const int textEnd = (menu.IsRectEmpty() ? close.left : menu.left) - 4;
+  const CRect menu = container->GetMenuButtonRect(), close = container->GetCloseButtonRect(),
+              pin = container->GetAutoHideButtonRect();
+  const int textEnd = (!menu.IsRectEmpty() ? menu.left : !pin.IsRectEmpty() ? pin.left : close.left) - 4;
   for (int y = caption.top + 3; y < caption.bottom - 3; ++y) {
     for (int x = caption.left + 4; x < caption.left + 40; ++x)
       if (IsLight(picture.At(rect.x + x, rect.y + y))) ++glyphs;
