@@ -41,7 +41,7 @@ bool LooksLikePath(const CString& token, const char* param) {
   return std::strchr(param, '/') != nullptr || ::stat(token, &st) == 0;
 }
 
-CString Formatted(const char* format, const char* value) {
+CString RefusalText(const char* format, const char* value) {
   CString text;
   text.Format(format, value);
   return text;
@@ -169,12 +169,12 @@ void OzmiraCommandLineInfo::ParseOwnParam(const char* param, bool isSwitch, BOOL
 
 CString OzmiraCommandLineInfo::GetRefusal() const {
   if (!m_unknownSwitches.empty())
-    return Formatted("The switch %s is not known; /? shows the usage.", m_unknownSwitches.front());
+    return RefusalText("The switch %s is not known; /? shows the usage.", m_unknownSwitches.front());
   CString stray = m_strayWords.empty() ? CString() : m_strayWords.front();
   // A file to open beside "/i" or "/u" would be opened instead of (or on
   // top of) the unattended run's project.
   if (stray.IsEmpty() && !m_strFileName.IsEmpty() && (!m_inputFile.IsEmpty() || !m_project.IsEmpty()))
     stray = m_strFileName;
-  if (!stray.IsEmpty()) return Formatted("The word %s on the command line belongs to no switch; /? shows the usage.", stray);
+  if (!stray.IsEmpty()) return RefusalText("The word %s on the command line belongs to no switch; /? shows the usage.", stray);
   return CString();
 }
