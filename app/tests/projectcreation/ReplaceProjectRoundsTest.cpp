@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 using killedprogram::Answer;
 using programrunner::ReadAll;
 
-const std::string kIris = ExamplePath("iris.csv");
-const std::string kTemplate = ExamplePath("iris_overview.oztemplate");
+const std::string kReplacedIris = ExamplePath("iris.csv");
+const std::string kReplacingTemplate = ExamplePath("iris_overview.oztemplate");
 
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Every file and folder below root, relative to it, sorted.
 std::vector<std::string> Tree(const std::string& root) {
@@ -55,11 +55,11 @@ protected:
     folders = {folder + "/config", folder + "/data", folder + "/tmp", folder, folder, folder + "/state", {}};
     // The old project is made from the first 60 flowers, the new one from
     // all 150: the summaries tell them apart.
-    std::ifstream in(kIris);
+    std::ifstream in(kReplacedIris);
     std::string line, subset;
     for (int row = 0; row <= 60 && std::getline(in, line); ++row) subset += line + "\n";
-    WriteFile(folder + "/old.csv", subset);
-    const auto made = Program({"/i", "old.csv", "/o", "out/iris.otp", "/a", kTemplate, "/hide"});
+    WriteText(folder + "/old.csv", subset);
+    const auto made = Program({"/i", "old.csv", "/o", "out/iris.otp", "/a", kReplacingTemplate, "/hide"});
     ASSERT_EQ(made.status, 0) << made.err;
     oldBytes = ReadAll(folder + "/out/iris.otp");
     oldSummary = Summary();
@@ -69,7 +69,7 @@ protected:
   programrunner::RunResult Program(const std::vector<std::string>& arguments) {
     return programrunner::RunWithoutDisplay(OZ_OZMIRA_PROGRAM, arguments, folders);
   }
-  const std::vector<std::string> kReplace = {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/Y", "/hide"};
+  const std::vector<std::string> kReplace = {"/i", kReplacedIris, "/o", "out/iris.otp", "/a", kReplacingTemplate, "/Y", "/hide"};
   // The replacement, each stop answered by answer.
   killedprogram::Outcome Replace(const std::function<Answer(int, char)>& answer) {
     return killedprogram::Run(OZ_OZMIRA_PROGRAM, kReplace, folders, folder + "/out/iris.otp", answer);
@@ -86,8 +86,8 @@ protected:
 
   // The old project again, with a filtered project made from it beside it.
   void ResetOld() {
-    WriteFile(folder + "/out/iris.otp", oldBytes);
-    WriteFile(folder + "/out/iris_SNV.otp", "a filtered project made from the old file");
+    WriteText(folder + "/out/iris.otp", oldBytes);
+    WriteText(folder + "/out/iris_SNV.otp", "a filtered project made from the old file");
   }
 
   // What a run left that is not a project: beside the project, the records
@@ -217,7 +217,7 @@ TEST_F(ReplaceProjectTest, AProjectWithoutAFolderIsMadeBesideItselfWhateverFileS
   folders.workDir = folders.output = folder + "/out";
   for (const std::string& extra : {std::string(), std::string("/Y")}) {
     SCOPED_TRACE(extra.empty() ? "a new project" : "replacing it");
-    std::vector<std::string> arguments = {"/i", kIris, "/o", "made.otp", "/a", kTemplate, "/hide"};
+    std::vector<std::string> arguments = {"/i", kReplacedIris, "/o", "made.otp", "/a", kReplacingTemplate, "/hide"};
     if (!extra.empty()) arguments.push_back(extra);
     const auto run = Program(arguments);
     ASSERT_EQ(run.status, 0) << run.err;

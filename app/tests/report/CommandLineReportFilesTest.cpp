@@ -21,8 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace programrunner;
 
-const std::string kIris = ExamplePath("iris.csv");
-const std::string kTemplate = ExamplePath("iris_overview.oztemplate");
+const std::string kPicturedIris = ExamplePath("iris.csv");
+const std::string kPicturedTemplate = ExamplePath("iris_overview.oztemplate");
 
 // The files a page shows from its "<title>_files" folder, by name.
 std::set<std::string> PicturesNamed(const std::string& html, const std::string& title) {
@@ -46,7 +46,7 @@ protected:
 
   RunResult Report(const std::string& report) {
     return Run(OZ_OZMIRA_PROGRAM,
-               {"/i", kIris, "/o", "out/iris.otp", "/a", kTemplate, "/r", "out/" + report, "/Y", "/hide"});
+               {"/i", kPicturedIris, "/o", "out/iris.otp", "/a", kPicturedTemplate, "/r", "out/" + report, "/Y", "/hide"});
   }
 
   // What the run left in the temporary folder: any file, and any folder
