@@ -177,8 +177,8 @@ namespace {
 
 // The page's lines with its configuration comment replaced by the section
 // text (or taken out when that is empty), or, when the page has none, the
-// text put on lines of its own before the first "<body". The first of the
-// two that a line holds decides.
+// text put on lines of its own before the first "<body", else at the end.
+// The first of the two that a line holds decides.
 std::vector<std::string> PageLinesWithSection(const std::vector<std::string>& lines, const CString& section) {
   std::vector<std::string> out;
   std::string current;
@@ -219,6 +219,12 @@ std::vector<std::string> PageLinesWithSection(const std::vector<std::string>& li
       current = line;
       endLine();
     }
+  }
+  // A page with neither (a fragment without "<body") would lose the
+  // configuration while the write reports success: it goes at the end.
+  if (!handled && !section.IsEmpty()) {
+    current = section.GetString();
+    endLine();
   }
   return out;
 }

@@ -244,6 +244,22 @@ TEST_F(TemplateFilesTest, ConfigurationWrittenIntoWebArchivesReadsBackAndKeepsTh
   EXPECT_EQ(ReadFile(path), quoted);
 }
 
+// A page without a comment and without "<body" (a fragment) keeps the
+// configuration written into it: it goes at the end of the page instead of
+// being dropped while the write reports success.
+TEST_F(TemplateFilesTest, APageWithoutBodyTakesTheConfigurationAtItsEnd) {
+  const auto path = templates / "Fragment.oztemplate";
+  WriteFile(path, "<html><head><title>T</title></head>\n<p>x</p></body></html>\n");
+  ASSERT_TRUE(WriteTemplateConfiguration(SmallConfiguration(), false, path.c_str()));
+  const std::string page = ReadFile(path);
+  EXPECT_LT(page.find("</html>"), page.find("<!--NOCRYPT"));
+  TemplateConfiguration read;
+  bool found = false;
+  ASSERT_TRUE(read.LoadFromFile(path.c_str(), false, found));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(read.description, "Hardness");
+}
+
 TEST_F(TemplateFilesTest, WriteIntoReadOnlyFolderKeepsTheOldTemplate) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const auto folder = root / "readonly";
