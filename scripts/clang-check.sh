@@ -17,10 +17,11 @@ command -v clang++ >/dev/null || { echo "clang++ is not installed (scripts/insta
 
 # Configuring is enough: the compile commands name every flag, and the unity
 # batches are written when the build files are.
+mkdir -p "$BUILD_DIR"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOZ_BUILD_TESTS=OFF -DOZ_UNITY_BUILD=ON -DOZ_PRECOMPILED_HEADERS=OFF -DOZ_DEBUG_INFO=OFF \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$BUILD_DIR.configure.log" 2>&1 || {
-  cat "$BUILD_DIR.configure.log" >&2
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >"$BUILD_DIR/configure.log" 2>&1 || {
+  cat "$BUILD_DIR/configure.log" >&2
   exit 1
 }
 
