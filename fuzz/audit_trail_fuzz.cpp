@@ -12,6 +12,7 @@
 #include "utilities/audit/AuditTrail.h"
 #include "utilities/audit/AuditTrailWrapper.h"
 #include "utilities/streamsource/OvStreamSource.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -39,6 +40,22 @@ private:
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    BytesSource source("");
+    AuditTrailPtr trail(new AuditTrail(&source, "/fuzz/", "tarvoaudit.xml", "fuzz", nullptr));
+    trail->GetAuditTrailSettings().SetLogEvents(1);
+    trail->BeginSessionAndVerifySignature();
+    AuditTrailWrapper wrapper(trail);
+    wrapper.AddEvent("created", "a value", nullptr);
+    trail->EndSession();
+    std::ostringstream out;
+    trail->Save(out);
+    return std::vector<std::string>{out.str()};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   BytesSource source(std::string(reinterpret_cast<const char*>(data), size));

@@ -17,6 +17,7 @@
 #include "dataset/generated/GenVarUtilities.h"
 #include "dataset/testing/MemoryProject.h"
 #include "utilities/Exception.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ void CheckRecipe(const std::string& text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    ClassInfo phase("p1");
+    BatchInfo batch("b1");
+    BatchInfoVector batches;
+    BatchImportSettings settings;
+    NCVariables variables;
+    AuxiliaryData auxiliary(&variables);
+    return std::vector<std::string>{fuzzsupport::Written(phase), fuzzsupport::Written(batch),
+                                    fuzzsupport::Written(batches), fuzzsupport::Written(settings),
+                                    fuzzsupport::Written(auxiliary)};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "numeric/containers/NCDataVector.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ void Check(const std::string& bytes) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    NCDataVector<float> f(3, 1.5f);
+    f(2, NCMisVal<float>);
+    NCDataVector<double> d(2, 2.5);
+    return std::vector<std::string>{fuzzsupport::Written(f), fuzzsupport::Written(d)};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

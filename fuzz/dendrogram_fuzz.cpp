@@ -14,6 +14,7 @@
 #include "numeric/cluster/DendroGramDrawer.h"
 #include "numeric/cluster/DendroGramNode.h"
 #include "numeric/cluster/DendroGramNodeLister.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -27,6 +28,17 @@ public:
 };
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    DendroGramNode* root = new DendroGramNode(2.0f, new DendroGramNode(1), new DendroGramNode(
+                                                     1.0f, new DendroGramNode(2), new DendroGramNode(3)));
+    std::vector<std::string> seeds{fuzzsupport::Written(*root)};
+    root->Destroy();
+    return seeds;
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream is(std::string(reinterpret_cast<const char*>(data), size));

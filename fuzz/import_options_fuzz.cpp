@@ -14,6 +14,19 @@
 #include "fileimport/TextFile.h"
 #include "utilities/typedstream/StreamException.h"
 #include "utilities/typedstream/StreamReader.h"
+#include "fuzz/record_fuzz_support.h"
+#include "utilities/typedstream/StreamWriter.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    std::ostringstream out(std::ios::binary);
+    StreamWriter writer(out);
+    SpreadsheetOpenOptions options;
+    options.Write(writer);
+    return std::vector<std::string>{out.str()};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

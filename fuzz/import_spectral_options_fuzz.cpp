@@ -16,6 +16,17 @@
 #include "fileimport/spectral/USDConstraints.h"
 #include "fileimport/spectral/USDImportWizard.h"
 #include "utilities/typedstream/StreamException.h"
+#include "fuzz/record_fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    USDConstraints constraints;
+    std::ostringstream out(std::ios::binary);
+    constraints.Write(out);
+    return std::vector<std::string>{out.str()};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

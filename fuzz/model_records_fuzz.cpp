@@ -28,6 +28,20 @@ void ReadWriteRead(const std::string& bytes) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    ModelInfo info;
+    NCModelOptions options;
+    NCPredictionOptions prediction;
+    PLSTreeProperties tree;
+    std::ostringstream treeBytes;
+    tree.WriteObject(treeBytes);
+    return std::vector<std::string>{fuzzsupport::Written(info), fuzzsupport::Written(options),
+                                    fuzzsupport::Written(prediction), treeBytes.str()};
+  });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::MuteUser();
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -14,6 +14,7 @@
 #include "numeric/containers/NCDataMatrix.h"
 #include "numeric/containers/NCIntegralVector.h"
 #include "numeric/containers/NCStringVector.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -59,6 +60,24 @@ void CheckMatrix(const std::string& bytes) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    NCIntegralVector<int, -99> ints;
+    ints.push_back(1);
+    ints.push_back(-99);
+    NCIntegralVector<unsigned long, 0> ids;
+    ids.push_back(7);
+    BoolVector flags(3, true);
+    NCStringVector texts(2);
+    NCDataMatrix<float> f(2, 3, 1.0f);
+    f(1, 2, -99.0f);
+    NCDataMatrix<double> d(3, 2, 2.0);
+    return std::vector<std::string>{fuzzsupport::Written(ints), fuzzsupport::Written(ids), fuzzsupport::Written(flags),
+                                    fuzzsupport::Written(texts), fuzzsupport::Written(f), fuzzsupport::Written(d)};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -14,6 +14,7 @@
 #include "streams/persist/UStreamBase.h"
 #include "streams/persist/UStreamLight.h"
 #include "utilities/bytestream/ByteStream.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -49,6 +50,23 @@ std::istringstream Input(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    FuzzRecord record;
+    std::ostringstream object(std::ios::binary);
+    WriteObjectToStream(&record, object);
+    std::ostringstream directory(std::ios::binary);
+    {
+      OutputStreamDirectory dir(directory, 4);
+      WriteBinaryString("first", dir.GetOutput(0));
+      WriteBinaryString("second", dir.GetOutput(2));
+      dir.Close();
+    }
+    return std::vector<std::string>{object.str(), directory.str()};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   {

@@ -14,6 +14,7 @@
 #include "numeric/scaling/NCScale.h"
 #include "numeric/scaling/NCTransform.h"
 #include "numeric/scaling/TransformStruct.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -70,6 +71,18 @@ void CheckTransforms(const std::string& bytes) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    NCScale scale(3);
+    scale.SetType(2, NCScale::ScaleCenter);
+    TransformStruct t;
+    t.SetTransform(TransformE::Power);
+    NCTransform list(2);
+    return std::vector<std::string>{fuzzsupport::Written(scale), fuzzsupport::Written(t), fuzzsupport::Written(list)};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

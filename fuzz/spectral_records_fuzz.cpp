@@ -24,6 +24,7 @@
 #include "spectral/WDSModel.h"
 #include "spectral/WOSCModel.h"
 #include "utilities/Exception.h"
+#include "fuzz/record_fuzz_support.h"
 
 namespace {
 
@@ -51,6 +52,20 @@ void CheckFilter(const std::string& bytes) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    SNVModel snv;
+    RowCenterTransform center;
+    DerivateModel derivative;
+    EWMATransform ewma;
+    MSCModel msc;
+    return std::vector<std::string>{fuzzsupport::Written(snv), fuzzsupport::Written(center),
+                                    fuzzsupport::Written(derivative), fuzzsupport::Written(ewma),
+                                    fuzzsupport::Written(msc)};
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1 << 16) return 0;

@@ -40,6 +40,31 @@ void RunBlockPipe(BlockPipe& pipe) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzsupport::WriteSeedsIfAsked([] {
+    ColumnTerms terms;
+    ModelTerm term;
+    ExcludeValuesContainer exclusions;
+    PSData piped;
+    BlockPipe block(nullptr);
+    NCWSOptions options;
+    BlockSpec blockSpec(nullptr);
+    TrimPhaseSpecsVector trims;
+    std::vector<std::string> seeds{fuzzsupport::Written(terms),     fuzzsupport::Written(term),
+                                   fuzzsupport::Written(exclusions), fuzzsupport::Written(piped),
+                                   fuzzsupport::Written(block),     fuzzsupport::Written(options),
+                                   fuzzsupport::Written(blockSpec), fuzzsupport::Written(trims)};
+    PSPipe* pair = new PSPipe(nullptr);
+    seeds.push_back(fuzzsupport::Written(*pair));
+    pair->DecrementUseCount();
+    WorksetSpec* workset = new WorksetSpec(nullptr, nullptr);
+    seeds.push_back(fuzzsupport::Written(*workset));
+    workset->DecrementUseCount();
+    return seeds;
+  });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::MuteUser();
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -81,11 +81,13 @@ CreateProjectView::CreateProjectView(OzmiraDoc* document) {
   };
   byId("ClearInputFile", "click", &CreateProjectView::OnClearInputFile);
   // The objective buttons ask their questions (see ObjectiveButtons.h).
-  for (auto [id, handler] : {std::pair<const char*, void (*)(CreateProjectView&)>{"ObjectivePCA", &OnObjectivePca},
-                             {"ObjectivePLS", &OnObjectivePls},
-                             {"ObjectivePLSDA", &OnObjectivePlsDa},
-                             {"ObjectiveCustom", &OnObjectiveCustom}})
-    m_eventMap.push_back({ById, "click", id, [this, handler](HtmlElement*) { handler(*this); }});
+  for (const auto& objective : {std::pair<const char*, void (*)(CreateProjectView&)>{"ObjectivePCA", &OnObjectivePca},
+                                 {"ObjectivePLS", &OnObjectivePls},
+                                 {"ObjectivePLSDA", &OnObjectivePlsDa},
+                                 {"ObjectiveCustom", &OnObjectiveCustom}}) {
+    void (*handler)(CreateProjectView&) = objective.second;
+    m_eventMap.push_back({ById, "click", objective.first, [this, handler](HtmlElement*) { handler(*this); }});
+  }
   byId("InputFileEdit", "focusout", &CreateProjectView::OnInputFileChanged);
   onElement("InputFileEdit", "change", &CreateProjectView::OnInputFileChanged);
   onElement("ProjectNameEdit", "change", &CreateProjectView::OnProjectNameChanged);

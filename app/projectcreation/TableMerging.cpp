@@ -78,7 +78,8 @@ std::shared_ptr<OzmiraSpreadSheet> MergeTables(const std::shared_ptr<OzmiraSprea
   const std::vector<std::pair<int, CString>> rowsA = DataRowTexts(*a, ca), rowsB = DataRowTexts(*b, cb);
   std::vector<std::pair<int, int>> pairs;  // row of a, row of b
   std::vector<CString> common;
-  for (const auto& [rowA, text] : rowsA) {
+  for (const auto& [rowA, textA] : rowsA) {
+    const CString& text = textA;  // clang 14 lets no lambda capture a structured binding
     const auto match = std::find_if(rowsB.begin(), rowsB.end(),
                                     [&text](const std::pair<int, CString>& e) { return e.second.CompareNoCase(text) == 0; });
     if (match == rowsB.end()) continue;

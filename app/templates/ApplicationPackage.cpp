@@ -140,7 +140,10 @@ bool ApplicationSettings::Read(const std::string& text) {
 
 // ---------------------------------------------------------------------------
 
-ApplicationPackage::ApplicationPackage(const char* file) : path(file), archive(PackageArchive::Open(file)) {
+ApplicationPackage::ApplicationPackage(const char* file) : path(file) {
+  std::string why;
+  archive = PackageArchive::Open(file, &why);
+  refusal = why.c_str();
   Load();
 }
 
@@ -281,7 +284,7 @@ bool ApplicationRegistry::LoadFolder() {
   for (const auto& file : files) {
     ApplicationPackage package(file.c_str());
     if (!package.IsOpen()) {
-      LogPackage("LoadFolder", "Skipped " + CString(file.string()) + ": not a zip archive.");
+      LogPackage("LoadFolder", "Skipped " + CString(file.string()) + ": " + package.GetRefusal() + ".");
       continue;
     }
     if (package.HasBrokenSettings()) {

@@ -53,6 +53,9 @@ public:
   // settings are no XML loads no templates.
   bool Load();
   bool HasBrokenSettings() const { return brokenSettings; }
+  // Why the archive was not opened ("not a zip archive", or an entry the
+  // zip library cannot take); empty when it was.
+  const CString& GetRefusal() const { return refusal; }
   CString GetName() const;
   CString GetDescription() const { return settings.description; }
   CString GetPath() const { return path; }
@@ -73,6 +76,7 @@ private:
 
   CString path;
   std::shared_ptr<PackageArchive> archive;
+  CString refusal;
   bool brokenSettings = false;
 };
 

@@ -8,8 +8,9 @@
 
 class PackageArchive {
 public:
-  // Null when the file is no zip archive.
-  static std::shared_ptr<PackageArchive> Open(const std::string& path);
+  // Null when the file is no zip archive or holds an entry the zip library
+  // cannot take (one without a name); why goes to refusal when given.
+  static std::shared_ptr<PackageArchive> Open(const std::string& path, std::string* refusal = nullptr);
   virtual ~PackageArchive() = default;
   // Entry names in the archive's order.
   virtual std::vector<std::string> GetEntryNames() const = 0;

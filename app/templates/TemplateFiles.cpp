@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "app/templates/TemplateConfiguration.h"
@@ -171,10 +173,162 @@ CString ReadConfigurationTextFromString(const std::string& pageText) {
   return marker == kCryptMarker ? DecipherSection(text) : text;
 }
 
+namespace {
+
+// The page's lines with its configuration comment replaced by the section
+// text (or taken out when that is empty), or, when the page has none, the
+// text put on lines of its own before the first "<body", else at the end.
+// The first of the two that a line holds decides.
+std::vector<std::string> PageLinesWithSection(const std::vector<std::string>& lines, const CString& section) {
+  std::vector<std::string> out;
+  std::string current;
+  const auto endLine = [&] {
+    out.push_back(current);
+    current.clear();
+  };
+  bool handled = false;
+  for (std::size_t next = 0; next < lines.size(); ++next) {
+    const std::string& line = lines[next];
+    int position = 0;
+    CString marker;
+    bool enciphered = false;
+    int body = -1;
+    if (handled) {
+      current = line;
+      endLine();
+    } else if (FindTemplateSectionMarker(line.c_str(), position, marker, enciphered)) {
+      current = line.substr(0, static_cast<std::size_t>(position));
+      std::size_t close = line.find("-->", static_cast<std::size_t>(position));
+      while (close == std::string::npos && next + 1 < lines.size()) close = lines[++next].find("-->");
+      if (!section.IsEmpty()) {
+        current += section.GetString();
+        endLine();
+      }
+      if (close != std::string::npos) current += lines[next].substr(close + 3);
+      endLine();
+      handled = true;
+    } else if (!section.IsEmpty() && (FindBodyTag(line.c_str(), body), body >= 0)) {
+      current = line.substr(0, static_cast<std::size_t>(body));
+      endLine();
+      current = section.GetString();
+      endLine();
+      current = line.substr(static_cast<std::size_t>(body));
+      endLine();
+      handled = true;
+    } else {
+      current = line;
+      endLine();
+    }
+  }
+  // A page with neither (a fragment without "<body") would lose the
+  // configuration while the write reports success: it goes at the end.
+  if (!handled && !section.IsEmpty()) {
+    current = section.GetString();
+    endLine();
+  }
+  return out;
+}
+
+// The same for a page held in memory, keeping its line ends (CR LF when its
+// first line ends so) and whether its last line has one.
+std::string PageWithSection(const std::string& page, const CString& section) {
+  const std::size_t firstEnd = page.find('\n');
+  const bool dos = firstEnd != std::string::npos && firstEnd > 0 && page[firstEnd - 1] == '\r';
+  const std::string end = dos ? "\r\n" : "\n";
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < page.size()) {
+    std::size_t stop = page.find('\n', from);
+    if (stop == std::string::npos) stop = page.size();
+    std::string line = page.substr(from, stop - from);
+    if (dos && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    from = stop + 1;
+  }
+  const bool finalEnd = !page.empty() && page.back() == '\n';
+  const std::vector<std::string> edited = PageLinesWithSection(lines, section);
+  std::string text;
+  for (std::size_t n = 0; n < edited.size(); ++n) {
+    // The section's own lines end as the page's do.
+    for (char c : edited[n]) {
+      if (c == '\n' && dos && (text.empty() || text.back() != '\r')) text += '\r';
+      text += c;
+    }
+    if (n + 1 < edited.size() || finalEnd) text += end;
+  }
+  return text;
+}
+
+bool ReadWholeFile(const char* path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return !in.bad();
+}
+
+void ReportTemporaryFileFailure() {
+  OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
+}
+
+// The new page replaces the old one in one step: a failure keeps the old
+// template whole.
+bool RenameOverTemplate(const CString& temporary, const CString& path) {
+  if (std::rename(temporary, path) == 0) return true;
+  OvFile::Remove(temporary);
+  ReportTemporaryFileFailure();
+  return false;
+}
+
+// Writes the bytes to the temporary name and renames it over the template.
+bool ReplaceFileBytes(const CString& path, const CString& temporary, const std::string& bytes) {
+  {
+    std::ofstream out(temporary.str(), std::ios::binary | std::ios::trunc);
+    if (!out) {
+      ReportTemporaryFileFailure();
+      return false;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      OvFile::Remove(temporary);
+      ReportTemporaryFileFailure();
+      return false;
+    }
+  }
+  return RenameOverTemplate(temporary, path);
+}
+
+// A web-archive template: the section goes into the archive's page, which
+// keeps its charset and transfer encoding, and the archive is packed again
+// with its other parts as they were.
+bool ReplaceArchiveConfigurationSection(const CString& path, const CString& temporary, const CString& section) {
+  std::string archive;
+  if (!ReadWholeFile(path, archive)) {
+    OvMessageBox(nullptr, "Could not open template file.", "Ozmira", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  std::string rebuilt, error;
+  const auto edit = [&](std::string& page) {
+    page = PageWithSection(page, section);
+    return true;
+  };
+  if (!EditMhtRootPage(archive, edit, rebuilt, &error)) {
+    OvMessageBox(nullptr, CString("Could not write the configuration into the template's page. ") + error.c_str(),
+                 "Ozmira", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return ReplaceFileBytes(path, temporary, rebuilt);
+}
+
+}  // namespace
+
 bool ReplaceTemplateConfigurationSection(const char* path, const char* sectionText) {
   if (!OvFile::FileExists(path)) return false;
   const CString temporary = CString(path) + ".tmp";
   const CString newSection(sectionText);
+  if (IsMhtFile(path)) return ReplaceArchiveConfigurationSection(path, temporary, newSection);
   {
     CTextFileRead reader(path);
     if (!reader.IsOpen()) {
@@ -183,7 +337,7 @@ bool ReplaceTemplateConfigurationSection(const char* path, const char* sectionTe
     }
     CTextFileWrite writer(temporary, CTextFileBase::TE_UTF8);
     if (!writer.IsOpen()) {
-      OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
+      ReportTemporaryFileFailure();
       return false;
     }
     // The page's lines; the empty text after a final line end is no line
@@ -191,63 +345,18 @@ bool ReplaceTemplateConfigurationSection(const char* path, const char* sectionTe
     std::vector<std::string> lines;
     for (std::string line; reader.ReadLine(line);) lines.push_back(line);
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    bool handled = false;
-    std::string line;
-    std::size_t next = 0;
-    const auto readLine = [&](std::string& out) {
-      if (next >= lines.size()) return false;
-      out = lines[next++];
-      return true;
-    };
-    while (readLine(line)) {
-      if (handled) {
-        writer.Write(line);
-        writer.WriteEndl();
-        continue;
-      }
-      int position = 0;
-      CString marker;
-      bool enciphered = false;
-      int body = -1;
-      if (FindTemplateSectionMarker(line.c_str(), position, marker, enciphered)) {
-        writer.Write(line.substr(0, static_cast<std::size_t>(position)));
-        std::size_t close = line.find("-->", static_cast<std::size_t>(position));
-        while (close == std::string::npos && readLine(line)) close = line.find("-->");
-        if (!newSection.IsEmpty()) {
-          writer.Write(newSection.GetString());
-          writer.WriteEndl();
-        }
-        if (close != std::string::npos) writer.Write(line.substr(close + 3));
-        writer.WriteEndl();
-        handled = true;
-      } else if (!newSection.IsEmpty() && (FindBodyTag(line.c_str(), body), body >= 0)) {
-        writer.Write(line.substr(0, static_cast<std::size_t>(body)));
-        writer.WriteEndl();
-        writer.Write(newSection.GetString());
-        writer.WriteEndl();
-        writer.Write(line.substr(static_cast<std::size_t>(body)));
-        writer.WriteEndl();
-        handled = true;
-      } else {
-        writer.Write(line);
-        writer.WriteEndl();
-      }
+    for (const std::string& line : PageLinesWithSection(lines, newSection)) {
+      writer.Write(line);
+      writer.WriteEndl();
     }
     reader.Close();
     if (!writer.Close()) {
       OvFile::Remove(temporary);
-      OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
+      ReportTemporaryFileFailure();
       return false;
     }
   }
-  // The new page replaces the old one in one step: a failure keeps the old
-  // template whole.
-  if (std::rename(temporary, path) != 0) {
-    OvFile::Remove(temporary);
-    OvMessageBox(nullptr, "Could not create the temporary template file.", "Ozmira", MB_OK | MB_ICONERROR);
-    return false;
-  }
-  return true;
+  return RenameOverTemplate(temporary, path);
 }
 
 bool WriteTemplateConfiguration(const TemplateConfiguration& configuration, bool generic, const char* path) {

@@ -1,14 +1,19 @@
 #include "fileimport/brookside/BrooksideFileSource.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <streambuf>
 #include <vector>
 
+#include "fileimport/FileBeneath.h"
 #include "utilities/Exception.h"
 #include "utilities/files/FNClass.h"
 #include "utilities/strings/OvString.h"
@@ -34,19 +39,38 @@ private:
   BrooksideSectionBuffer m_buffer;
 };
 
-// A file read from disk with a buffer of its own size.
-class BrooksideDiskStream : public std::istream {
+// A file read from disk, through the descriptor it was opened with, with a
+// buffer of its own size.
+class BrooksideDiskBuffer : public std::streambuf {
 public:
-  explicit BrooksideDiskStream(const std::string& path) : std::istream(nullptr), m_storage(10240) {
-    m_file.pubsetbuf(m_storage.data(), static_cast<std::streamsize>(m_storage.size()));
-    m_file.open(path, std::ios::in | std::ios::binary);
-    rdbuf(&m_file);
-    if (!m_file.is_open()) setstate(std::ios::failbit);
+  explicit BrooksideDiskBuffer(int fd) : m_fd(fd), m_storage(10240) {}
+  ~BrooksideDiskBuffer() override {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+
+protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ssize_t n = -1;
+    do {
+      n = ::read(m_fd, m_storage.data(), m_storage.size());
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return traits_type::eof();
+    setg(m_storage.data(), m_storage.data(), m_storage.data() + n);
+    return traits_type::to_int_type(*gptr());
   }
 
 private:
+  int m_fd;
   std::vector<char> m_storage;
-  std::filebuf m_file;
+};
+
+class BrooksideDiskStream : public std::istream {
+public:
+  explicit BrooksideDiskStream(int fd) : std::istream(nullptr), m_buffer(fd) { rdbuf(&m_buffer); }
+
+private:
+  BrooksideDiskBuffer m_buffer;
 };
 
 bool BrooksideIsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -84,6 +108,9 @@ BrooksideFileSource::BrooksideFileSource(const char* path) : m_mainName(path ? p
   if (extension.CompareNoCase(".trn") == 0) {
     m_bFilesOnDisk = true;
     m_folder = std::string(split.drive.GetString()) + split.directory.GetString();
+    // The trend's folder, held from now on: the data files are opened from
+    // this descriptor, whatever becomes of the folder's name meanwhile.
+    m_folderFd = ::open(m_folder.empty() ? "." : m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return;
   }
   if (extension.CompareNoCase(".pkg") != 0) throw Exception(BrooksideNotBrookside(m_mainName));
@@ -110,7 +137,9 @@ BrooksideFileSource::BrooksideFileSource(const char* text, const char* name, boo
     ReadPackage();
 }
 
-BrooksideFileSource::~BrooksideFileSource() = default;
+BrooksideFileSource::~BrooksideFileSource() {
+  if (m_folderFd >= 0) ::close(m_folderFd);
+}
 
 void BrooksideFileSource::Register(const std::string& name, std::size_t offset, std::size_t length) {
   m_entries.emplace(name, std::make_pair(offset, length));
@@ -172,10 +201,16 @@ std::unique_ptr<std::istream> BrooksideFileSource::OpenEntry(const char* name, b
   const std::string entry(name ? name : "");
   if (outsideFolder != nullptr) *outsideFolder = false;
   if (m_bFilesOnDisk) {
-    std::string path;
+    int fd = -1;
     if (strcasecmp(entry.c_str(), m_mainName.c_str()) == 0) {
       // The trend itself is the file the user chose, wherever it lies.
-      path = m_mainName;
+      fd = ::open(m_mainName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+      struct stat status {};
+      if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        return nullptr;
+      }
+      if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     } else {
       if (!BrooksideNameStaysInFolder(entry)) {
         if (outsideFolder != nullptr) *outsideFolder = true;
@@ -184,25 +219,15 @@ std::unique_ptr<std::istream> BrooksideFileSource::OpenEntry(const char* name, b
       std::string relative = entry;
       for (char& c : relative)
         if (c == '\\') c = '/';
-      // A symbolic link in the folder (the file or a folder on the way) may
-      // point anywhere: the file read is the one the links resolve to, and
-      // it must lie inside the trend's own folder.
-      std::error_code error;
-      const std::filesystem::path folder =
-          std::filesystem::canonical(m_folder.empty() ? std::string(".") : m_folder, error);
-      if (error) return nullptr;
-      const std::filesystem::path target = std::filesystem::canonical(m_folder + relative, error);
-      if (error) return nullptr;
-      const auto mismatch = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
-      if (mismatch.first != folder.end()) {
-        if (outsideFolder != nullptr) *outsideFolder = true;
-        return nullptr;
-      }
-      path = target.string();
+      // Opened from the folder's descriptor, the kernel resolving the name
+      // beneath it: a symbolic link on the way (the file or a folder) may
+      // lead anywhere, and one that leads out of the folder, now or by a
+      // swap while the name is resolved, opens nothing.
+      if (m_folderFd < 0) return nullptr;
+      fd = OpenFileBeneath(m_folderFd, relative, outsideFolder);
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-    return std::make_unique<BrooksideDiskStream>(path);
+    if (fd < 0) return nullptr;
+    return std::make_unique<BrooksideDiskStream>(fd);
   }
   const auto found = m_entries.find(entry);
   if (found == m_entries.end()) {

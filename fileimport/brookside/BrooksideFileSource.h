@@ -44,6 +44,7 @@ private:
 
   std::string m_mainName;
   std::string m_folder;
+  int m_folderFd = -1;
   bool m_bFilesOnDisk = false;
   std::string m_ownedText;
   const char* m_text = nullptr;

@@ -35,6 +35,24 @@
 
 namespace {
 
+// The damage report of a read model whose observation list names an
+// observation the project lacks; empty when every one is the project's. As
+// for a dataset, such a stored ID is a damaged stream, which would otherwise
+// read on with made-up "Unknown obs." names.
+CString ForeignObservationOfModel(const NCObservations* observations, const ProjectionModel& model, int number,
+                                  const CString& modelStream, const CString& observationsStream) {
+  const NCIntegralVector<unsigned long, 0>* ids = model.GetObsIDs();
+  for (int i = 1; observations != nullptr && ids != nullptr && i <= ids->Size(); ++i) {
+    if (observations->Holds((*ids)[i])) continue;
+    CString text;
+    text.Format("The model %i (stream \"%s\") is damaged: its observation list refers to observation %lu (row %i), "
+                "which the project's observation list (stream \"%s\") does not hold. The model was not read.",
+                number, modelStream.GetString(), (*ids)[i], i, observationsStream.GetString());
+    return text;
+  }
+  return CString();
+}
+
 bool IsClassModelType(int type) { return type >= 64 && type <= 79; }
 
 CString FormatWithNumber(unsigned int id, int number) {
@@ -420,6 +438,13 @@ ProjectionModel* ProjectModels::LoadModel(int number) {
       // because it could not be read.
       model->DecrementUseCount();
       ReportModelFailure(LanguageString::Get(10063));
+      return nullptr;
+    }
+    const CString damage = ForeignObservationOfModel(GetObservations(), *model, number, StreamOf(ModelStream, number),
+                                                     GetStreamName(ObservationsStream, 0));
+    if (!damage.IsEmpty()) {
+      model->DecrementUseCount();
+      ReportModelFailure(damage);
       return nullptr;
     }
   } else if (StreamOfModelExists(WorksetDataStream, number)) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -399,6 +400,64 @@ TEST_F(ProjectModelsTest, AFittedModelIsReadFromItsStream) {
   EXPECT_EQ(read->GetSSX(1), ss1);
   EXPECT_EQ(read->GetT()[1][3], 0.5f);
   read->DecrementUseCount();
+}
+
+// A flipped byte in a model's stored observation IDs names an observation
+// the project does not hold: the model is reported as damaged and not read,
+// instead of reading on with made-up "Unknown obs." names.
+TEST_F(ProjectModelsTest, AModelWhoseObservationIDsAreDamagedIsReportedAndKept) {
+  MakeDataSet(2, 5, false);
+  ASSERT_TRUE(SaveWorkset(-1));
+  ProjectionModel* model = project->GetModel(1);
+  ASSERT_NE(model, nullptr);
+  NCDataMatrix<float> T(1, 5, 0.5f), P(1, 2, 0.25f);
+  static_cast<modeltest::ReferenceModel*>(model)->Fit(*lastData, T, P);
+  std::string stored;
+  {
+    std::unique_ptr<std::ostream> out(source->GetOStream("ncmodel1"));
+    *out << *static_cast<UStreamBase*>(model);
+    ASSERT_TRUE(out->good());
+  }
+  {
+    std::unique_ptr<std::istream> in(source->GetIStream("ncmodel1"));
+    stored.assign(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
+  }
+  // The stored IDs: 4-byte little-endian numbers one after the other.
+  const NCIntegralVector<unsigned long, 0> ids = *model->GetObsIDs();
+  ASSERT_EQ(ids.Size(), 5);
+  std::string packed;
+  for (int i = 1; i <= ids.Size(); ++i)
+    for (int b = 0; b < 4; ++b) packed += static_cast<char>((ids[i] >> (8 * b)) & 0xff);
+  const std::size_t at = stored.find(packed);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(stored.find(packed, at + 1), std::string::npos);
+  model->DecrementUseCount();
+  ASSERT_EQ(GetNumberOfObjects(ProjectionModel::GetClassID()), 0);
+
+  std::string damaged = stored;
+  damaged[at + 4 * 2 + 2] = static_cast<char>(damaged[at + 4 * 2 + 2] ^ 0x40);  // the third ID
+  const unsigned long foreign = ids[3] ^ (0x40ul << 16);
+  ASSERT_FALSE(project->GetObservations()->Holds(foreign));
+  {
+    std::unique_ptr<std::ostream> out(source->GetOStream("ncmodel1"));
+    out->write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
+  }
+  EXPECT_EQ(project->GetModel(1), nullptr);
+  const auto& entries = static_cast<ScriptedUserComm*>(UserComm::GetUserComm())->GetEntries();
+  ASSERT_FALSE(entries.empty());
+  EXPECT_EQ(std::string(entries.back().text.GetString()),
+            "The model 1 (stream \"ncmodel1\") is damaged: its observation list refers to observation " +
+                std::to_string(foreign) +
+                " (row 3), which the project's observation list (stream \"ncobservations\") does not hold. The "
+                "model was not read.");
+  EXPECT_EQ(std::string(entries.back().caption.GetString()), "Loading model");
+  EXPECT_EQ(GetNumberOfObjects(ProjectionModel::GetClassID()), 0);
+  // The stream stays as it was stored.
+  {
+    std::unique_ptr<std::istream> in(source->GetIStream("ncmodel1"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()), damaged);
+  }
+  EXPECT_EQ(project->GetNumModels(), 1);
 }
 
 TEST_F(ProjectModelsTest, NameAndDescriptionChangesAreStored) {

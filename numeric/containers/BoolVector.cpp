@@ -80,7 +80,11 @@ bool BoolVector::UStreamableRead(std::istream& s) {
       if (!UStreamableReadBases(s)) return false;
       InputStreamDirectory dir(s);
       dir.Close();
-      return s.good();
+      if (s.good()) return true;
+      // The flags were read but the record's own part is damaged: the
+      // record is not read, and none of it stays.
+      Clear();
+      return false;
     }
     default:
       return false;

@@ -623,12 +623,12 @@ bool NCIntegralVector<T, missing>::UStreamableRead(std::istream& s) {
       InputStreamDirectory dir(s);
       std::istream* entry = dir.GetInput(0);
       bool ok = false;
-      if (entry != nullptr)
-        ok = ReadVector(*entry);
-      else
-        Clear();
+      if (entry != nullptr) ok = ReadVector(*entry);
       dir.Close();
-      return ok && s.good();
+      // Values read from a record whose directory is damaged are not kept.
+      if (ok && s.good()) return true;
+      Clear();
+      return false;
     }
     default:
       return false;

@@ -86,6 +86,14 @@ TEST(BoolVectorStream, DamagedOrNewerRecordsFail) {
   BoolVector x = MakeFlags({true});
   EXPECT_FALSE(ReadFrom(current.substr(0, current.size() - 12), x));
   EXPECT_TRUE(x.empty());
+
+  // The flags read whole, the record's own empty directory damaged: nothing
+  // of the record stays.
+  std::string directory = current;
+  directory[current.size() - 10] ^= 0x55;
+  BoolVector y = MakeFlags({true});
+  EXPECT_FALSE(ReadFrom(directory, y));
+  EXPECT_TRUE(y.empty());
 }
 
 TEST(BoolVectorSharing, CopiesShareUntilChanged) {

@@ -526,4 +526,17 @@ TEST(IntegralVectorStream, VersionsOfTheRecord) {
   EXPECT_EQ(v.GetUStreamVersionNumber(), 3);
 }
 
+// A record whose values read whole but whose directory's end offset is
+// damaged (as the fuzzer found it: the values 1 and -99, then an end offset
+// of 0) is not read, and none of its values stay.
+TEST(IntegralVectorStream, ValuesBeforeADamagedDirectoryEndAreNotKept) {
+  const std::string damaged("\x04\x00NCIV\x04\x00\x03\x00USB\x01\x00xA\x01\x00\x01\x00\x00\x00\x1f\x00\x00\x00"
+                            "\x00\x00\x00\x2b\x02\x00\x00\x00\x01\x00\x00\x00\x9d\xff\xff\xff",
+                            43);
+  NCIntegralVector<int, -99> v;
+  v.push_back(7);
+  EXPECT_FALSE(ReadFrom(damaged, v));
+  EXPECT_TRUE(v.empty());
+}
+
 }  // namespace

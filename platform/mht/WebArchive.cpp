@@ -536,3 +536,139 @@ bool UnpackMhtText(const std::string& archiveText, const std::string& targetFold
                    const std::string& partsFolderName, std::string* error, const MhtLimits& limits) {
   return UnpackArchive(archiveText, targetFolder, htmlFileName, partsFolderName, error, limits);
 }
+
+namespace {
+
+// The root's body as the archive holds it, and where: the parser keeps each
+// part's content as a window on the archive text it was given.
+struct RootBody {
+  GMimeObject* object = nullptr;
+  std::size_t begin = 0, end = 0;
+  std::string bytes;  // decoded from the transfer encoding
+};
+
+bool FindRootBody(GMimeMessage* message, RootBody& body, std::string* error) {
+  GMimeObject* top = message ? g_mime_message_get_mime_part(message) : nullptr;
+  GMimeObject* root = top ? RootObject(top) : nullptr;
+  GMimeContentType* type = root ? g_mime_object_get_content_type(root) : nullptr;
+  if (!type || !GMIME_IS_PART(root) || !g_mime_content_type_is_type(type, "text", "html")) {
+    SetMhtError(error, "The archive holds no HTML page.");
+    return false;
+  }
+  GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(root));
+  GMimeStream* window = content ? g_mime_data_wrapper_get_stream(content) : nullptr;
+  if (!window || window->bound_start < 0 || window->bound_end < window->bound_start) {
+    SetMhtError(error, "The archive's page cannot be rewritten in place.");
+    return false;
+  }
+  body.object = root;
+  body.begin = std::size_t(window->bound_start);
+  body.end = std::size_t(window->bound_end);
+  GObjectRef<GMimeStream> memory(g_mime_stream_mem_new());
+  g_mime_data_wrapper_write_to_stream(content, memory.get());
+  GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+  if (array) body.bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
+  return true;
+}
+
+GMimeMessage* ParseArchive(GMimeStream* stream) {
+  GObjectRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream));
+  g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
+  g_mime_parser_set_persist_stream(parser.get(), TRUE);
+  return g_mime_parser_construct_message(parser.get(), nullptr);
+}
+
+// The UTF-8 page back in the root's charset. RootTextAsUtf8 reads UTF-8,
+// US-ASCII and a charset the converter cannot read as they stand, and they
+// are written so.
+bool PageInRootCharset(GMimeObject* root, const std::string& original, const std::string& page, std::string& bytes,
+                       std::string* error) {
+  GMimeContentType* type = g_mime_object_get_content_type(root);
+  const char* charset = type ? g_mime_content_type_get_parameter(type, "charset") : nullptr;
+  bytes = page;
+  if (!charset) return true;
+  const std::string name = LowerCase(charset);
+  if (name == "utf-8" || name == "utf8" || name == "us-ascii") return true;
+  gsize written = 0;
+  gchar* readable = g_convert(original.data(), gssize(original.size()), "UTF-8", charset, nullptr, &written, nullptr);
+  if (!readable) return true;
+  g_free(readable);
+  gchar* converted = g_convert(page.data(), gssize(page.size()), charset, "UTF-8", nullptr, &written, nullptr);
+  if (!converted) {
+    SetMhtError(error, std::string("The page holds characters its charset ") + charset + " cannot hold.");
+    return false;
+  }
+  bytes.assign(converted, written);
+  g_free(converted);
+  return true;
+}
+
+// The body in the root's transfer encoding, with the archive's line ends.
+std::string EncodeBody(GMimeObject* root, const std::string& bytes, bool dosLines) {
+  const GMimeContentEncoding encoding = g_mime_part_get_content_encoding(GMIME_PART(root));
+  if (encoding != GMIME_CONTENT_ENCODING_BASE64 && encoding != GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE &&
+      encoding != GMIME_CONTENT_ENCODING_UUENCODE)
+    return bytes;
+  // Quoted-printable keeps the text's line breaks as the archive's own: the
+  // encoder breaks lines at line feeds and would write each carriage
+  // return as "=0D".
+  std::string text = bytes;
+  if (dosLines && encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE) {
+    std::string unix;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) unix += text[i];
+    text.swap(unix);
+  }
+  GMimeEncoding state;
+  g_mime_encoding_init_encode(&state, encoding);
+  std::string encoded(g_mime_encoding_outlen(&state, text.size()) + 16, '\0');
+  const std::size_t n = g_mime_encoding_flush(&state, text.data(), text.size(), encoded.data());
+  encoded.resize(n);
+  if (!dosLines) return encoded;
+  std::string lines;
+  for (char c : encoded) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool EditMhtRootPage(const std::string& archive, const std::function<bool(std::string& page)>& edit,
+                     std::string& result, std::string* error, const MhtLimits& limits) {
+  if (archive.size() > limits.maxBytes) {
+    SetMhtError(error, "The archive is too large.");
+    return false;
+  }
+  EnsureGMime();
+  GObjectRef<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(archive.data(), archive.size()));
+  GObjectRef<GMimeMessage> message(ParseArchive(stream.get()));
+  RootBody root;
+  if (!FindRootBody(message.get(), root, error)) return false;
+  if (root.end > archive.size()) {
+    SetMhtError(error, "The archive's page cannot be rewritten in place.");
+    return false;
+  }
+  std::string page = RootTextAsUtf8(root.object, root.bytes);
+  if (!edit(page)) {
+    SetMhtError(error, "The page was not changed.");
+    return false;
+  }
+  std::string bytes;
+  if (!PageInRootCharset(root.object, root.bytes, page, bytes, error)) return false;
+  const bool dosLines = archive.find("\r\n") != std::string::npos;
+  std::string rebuilt = archive.substr(0, root.begin) + EncodeBody(root.object, bytes, dosLines) + archive.substr(root.end);
+
+  // The new archive must give back the new page from the same root; a
+  // layout the window cannot be spliced into is refused, not written.
+  GObjectRef<GMimeStream> check(g_mime_stream_mem_new_with_buffer(rebuilt.data(), rebuilt.size()));
+  GObjectRef<GMimeMessage> reparsed(ParseArchive(check.get()));
+  RootBody again;
+  if (!FindRootBody(reparsed.get(), again, nullptr) || again.begin != root.begin || again.bytes != bytes) {
+    SetMhtError(error, "The archive's page cannot be rewritten in place.");
+    return false;
+  }
+  result = std::move(rebuilt);
+  return true;
+}

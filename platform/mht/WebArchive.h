@@ -10,6 +10,7 @@
 // plain file names, absolute and "file:" locations are only names, and
 // nothing in an archive is opened, fetched or run.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 struct MhtLimits {
@@ -47,3 +48,13 @@ bool UnpackMhtFile(const std::string& archivePath, const std::string& targetFold
 bool UnpackMhtText(const std::string& archiveText, const std::string& targetFolder,
                    const std::string& htmlFileName, const std::string& partsFolderName,
                    std::string* error = nullptr, const MhtLimits& limits = MhtLimits());
+
+// Rewrites an archive's root page in place: edit gets the page as UTF-8
+// text (as unpacking reads it) and changes it; its result, turned back into
+// the root part's own charset and transfer encoding, replaces the root
+// part's body. Every other byte of the archive (its headers, the root's
+// headers, the other parts) stays as it was. False, with result untouched,
+// when the archive has no HTML root, edit answers false, or the new page
+// cannot be written in the root's charset.
+bool EditMhtRootPage(const std::string& archive, const std::function<bool(std::string& page)>& edit,
+                     std::string& result, std::string* error = nullptr, const MhtLimits& limits = MhtLimits());

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/templates/ApplicationPackage.h"
+#include "app/templates/PackageArchive.h"
 #include "TemplateTestSupport.h"
 
 namespace {
@@ -164,6 +165,84 @@ TEST_F(ApplicationPackageTest, CopyApplicationsOncePerProgramBuild) {
   CopyApplications(registry, templates.c_str(), program.c_str());
   EXPECT_EQ(ReadFile(templates / "A_listed.ozapplication"),
             ReadFile(kData / "packages" / "A_listed.ozapplication"));
+}
+
+// A zip of stored entries, each with the name its central directory record
+// and its local header carry.
+struct ZipEntry {
+  std::string centralName, localName, data;
+};
+
+std::string Le(std::uint32_t value, int bytes) {
+  std::string text;
+  for (int n = 0; n < bytes; ++n) text += static_cast<char>((value >> (8 * n)) & 0xff);
+  return text;
+}
+
+std::string StoredZip(const std::vector<ZipEntry>& entries) {
+  std::string locals, central;
+  for (const ZipEntry& e : entries) {
+    const std::uint32_t offset = static_cast<std::uint32_t>(locals.size());
+    const std::string sizes = Le(0, 4) + Le(static_cast<std::uint32_t>(e.data.size()), 4) +
+                              Le(static_cast<std::uint32_t>(e.data.size()), 4);  // CRC left 0
+    locals += Le(0x04034b50, 4) + Le(20, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + sizes +
+              Le(static_cast<std::uint32_t>(e.localName.size()), 2) + Le(0, 2) + e.localName + e.data;
+    central += Le(0x02014b50, 4) + Le(20, 2) + Le(20, 2) + Le(0, 2) + Le(0, 2) + Le(0, 4) + sizes +
+               Le(static_cast<std::uint32_t>(e.centralName.size()), 2) + Le(0, 2) + Le(0, 2) + Le(0, 2) +
+               Le(0, 2) + Le(0, 4) + Le(offset, 4) + e.centralName;
+  }
+  const auto count = static_cast<std::uint32_t>(entries.size());
+  return locals + central + Le(0x06054b50, 4) + Le(0, 2) + Le(0, 2) + Le(count, 2) + Le(count, 2) +
+         Le(static_cast<std::uint32_t>(central.size()), 4) + Le(static_cast<std::uint32_t>(locals.size()), 4) +
+         Le(0, 2);
+}
+
+// The zip library asserts on an entry without a name and so ends the
+// program: such a package is refused, by name, before the library sees it.
+TEST_F(ApplicationPackageTest, PackagesWithANamelessEntryAreRefusedWithoutEndingTheProgram) {
+  const std::string page = "<html><body>x</body></html>";
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    bool opens;
+  } cases[] = {
+      {"named entries", {{"a_pca_.htm", "a_pca_.htm", page}, {"readme.txt", "readme.txt", "r"}}, true},
+      {"nameless in the central directory", {{"a_pca_.htm", "a_pca_.htm", page}, {"", "b.htm", page}}, false},
+      {"nameless local header", {{"a_pca_.htm", "", page}}, false},
+      {"nameless in both", {{"", "", ""}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = root / "case.ozapplication";
+    WriteFile(path, StoredZip(c.entries));
+    std::string refusal;
+    const auto archive = PackageArchive::Open(path.string(), &refusal);
+    EXPECT_EQ(archive != nullptr, c.opens);
+    if (archive) {
+      EXPECT_EQ(archive->GetEntryNames(), (std::vector<std::string>{"a_pca_.htm", "readme.txt"}));
+      std::string bytes;
+      EXPECT_FALSE(archive->ReadEntry("", bytes));
+    } else {
+      EXPECT_EQ(refusal, "it holds a zip entry without a name");
+    }
+    const ApplicationPackage package(path.c_str());
+    EXPECT_EQ(package.IsOpen(), c.opens);
+    EXPECT_EQ(package.templates.size(), c.opens ? 1u : 0u);
+  }
+
+  // The package that was found to end the program, in the templates folder
+  // beside a sound one: the registry reloads and lists only the sound one.
+  std::filesystem::copy_file(kData / "hostile" / "package-nameless-entry.ozapplication",
+                             templates / "package-nameless-entry.ozapplication");
+  std::filesystem::copy_file(kData / "packages" / "B_found.ozapplication", templates / "B_found.ozapplication");
+  const ApplicationPackage hostile((templates / "package-nameless-entry.ozapplication").c_str());
+  EXPECT_FALSE(hostile.IsOpen());
+  EXPECT_EQ(hostile.GetRefusal(), "it holds a zip entry without a name");
+  ApplicationRegistry registry;
+  registry.folder = templates.c_str();
+  ASSERT_TRUE(registry.Reload());
+  ASSERT_EQ(registry.packages.size(), 1u);
+  EXPECT_EQ(registry.packages[0].GetName(), "B_found");
 }
 
 TEST(ApplicationPackageHelpersTest, BlankTexts) {

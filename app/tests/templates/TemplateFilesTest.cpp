@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/templates/TemplateConfiguration.h"
@@ -141,6 +142,122 @@ TEST_F(TemplateFilesTest, ChromiumWebArchiveYieldsTheSameXmlAndLeavesNoTemporary
   EXPECT_EQ(read.description, "Made in Chromium");
   EXPECT_EQ(read.autoFitMaxNumComponents, 3);
   EXPECT_TRUE(read.IsYVariable("yield"));
+}
+
+// A configuration written into a web-archive template goes into the
+// archive's page, which keeps its charset and transfer encoding (no byte-
+// order mark); the archive's headers and its other parts stay byte for byte.
+TEST_F(TemplateFilesTest, ConfigurationWrittenIntoWebArchivesReadsBackAndKeepsTheOtherParts) {
+  const std::filesystem::path data(OZ_TEST_DATA_DIR);
+  const std::string picture =
+      "\r\n--b1\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n"
+      "Content-Location: http://archive.invalid/p/dot.png\r\n\r\n"
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP438AAAAQBAYDFKhhdAAAAAElFTkSuQmCC\r\n--b1--\r\n";
+  const std::string latinRoot =
+      "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b1\"; type=\"text/html\"\r\n\r\n"
+      "--b1\r\nContent-Type: text/html; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n"
+      "Content-Location: http://archive.invalid/p/index.htm\r\n\r\n"
+      "<html><head><title>Caf=E9</title></head>\r\n<body><p>na=EFve</p><img src=3D\"dot.png\"></body></html>";
+  struct Case {
+    const char* what;
+    std::string archive;
+    std::size_t kept;        // bytes at the start that are not the page's
+    std::string keptAtEnd;   // bytes at the end that are not the page's
+    const char* oldPrefix;   // how the earlier configuration's description begins, if any
+  };
+  const std::string lost = ReadFile(data / "hostile" / "mht-template-config-lost.oztemplate");
+  const std::string latin1 = ReadFile(data / "hostile" / "mht-template-latin1-part.oztemplate");
+  const std::string chromium = ReadFile(data / "chromium_template.oztemplate");
+  const std::size_t chromiumPicture = chromium.find("\r\n------MultipartBoundary", chromium.find("<body>"));
+  const Case cases[] = {
+      {"headers that hold <body", lost, lost.find("\n\n") + 2, "", nullptr},
+      {"a single ISO-8859-1 part", latin1, latin1.find("\r\n\r\n") + 4, "", "A principal component overview \xC3\xBF"},
+      {"a Chromium snapshot", chromium, chromium.find("\r\n\r\n", chromium.find("Content-Location")) + 4,
+       chromium.substr(chromiumPicture), "Made in Chromium"},
+      {"an ISO-8859-1 page and a picture", latinRoot + picture, latinRoot.size() - std::strlen(
+           "<html><head><title>Caf=E9</title></head>\r\n<body><p>na=EFve</p><img src=3D\"dot.png\"></body></html>"),
+       picture, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = templates / "Archive.oztemplate";
+    WriteFile(path, c.archive);
+    ASSERT_TRUE(IsMhtFile(path.c_str()));
+    TemplateConfiguration before;
+    bool found = false;
+    ASSERT_TRUE(before.LoadFromFile(path.c_str(), false, found));
+    if (c.oldPrefix) {
+      ASSERT_TRUE(found);
+      EXPECT_EQ(before.description.Left(static_cast<int>(std::strlen(c.oldPrefix))), c.oldPrefix);
+    }
+    TemplateConfiguration written = before;
+    written.description = before.description + " - kept \xC3\xBF";
+    written.SetYVariables({"Yield"});
+    ASSERT_TRUE(WriteTemplateConfiguration(written, false, path.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(after.substr(0, c.kept), c.archive.substr(0, c.kept));
+    ASSERT_GE(after.size(), c.keptAtEnd.size());
+    EXPECT_EQ(after.substr(after.size() - c.keptAtEnd.size()), c.keptAtEnd);
+    TemplateConfiguration read;
+    ASSERT_TRUE(read.LoadFromFile(path.c_str(), false, found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(read.description, written.description);
+    EXPECT_TRUE(read.IsYVariable("yield"));
+    // A second write replaces the comment it wrote.
+    ASSERT_TRUE(WriteTemplateConfiguration(written, false, path.c_str()));
+    const std::string twice = ReadFile(path);
+    EXPECT_EQ(twice.substr(0, c.kept), c.archive.substr(0, c.kept));
+    TemplateConfiguration again;
+    ASSERT_TRUE(again.LoadFromFile(path.c_str(), false, found));
+    EXPECT_EQ(again.description, written.description);
+  }
+
+  // The ISO-8859-1 parts keep their "ÿ" as the one byte 0xFF, never as the
+  // two bytes of UTF-8.
+  const auto path = templates / "Latin.oztemplate";
+  WriteFile(path, latin1);
+  TemplateConfiguration latin;
+  bool found = false;
+  ASSERT_TRUE(latin.LoadFromFile(path.c_str(), false, found));
+  ASSERT_TRUE(WriteTemplateConfiguration(latin, false, path.c_str()));
+  const std::string after = ReadFile(path);
+  EXPECT_NE(after.find("overview \xFF"), std::string::npos);
+  EXPECT_EQ(after.find("\xC3\xBF"), std::string::npos);
+  EXPECT_NE(after.substr(0, 3), "\xEF\xBB\xBF");
+  WriteFile(path, latinRoot + picture);
+  ASSERT_TRUE(latin.LoadFromFile(path.c_str(), false, found));
+  latin.description = "\xC3\xBF";
+  ASSERT_TRUE(WriteTemplateConfiguration(latin, false, path.c_str()));
+  const std::string quoted = ReadFile(path);
+  EXPECT_NE(quoted.find("=FF"), std::string::npos);
+  EXPECT_EQ(quoted.find("=C3=BF"), std::string::npos);
+  EXPECT_NE(quoted.find("Caf=E9"), std::string::npos);
+  TemplateConfiguration quotedBack;
+  ASSERT_TRUE(quotedBack.LoadFromFile(path.c_str(), false, found));
+  EXPECT_EQ(quotedBack.description, "\xC3\xBF");
+  // A letter the page's charset cannot hold is refused, and the template
+  // stays as it was.
+  latin.description = "\xE2\x82\xAC";
+  EXPECT_FALSE(WriteTemplateConfiguration(latin, false, path.c_str()));
+  EXPECT_EQ(ReadFile(path), quoted);
+}
+
+// A page without a comment and without "<body" (a fragment) keeps the
+// configuration written into it: it goes at the end of the page instead of
+// being dropped while the write reports success.
+TEST_F(TemplateFilesTest, APageWithoutBodyTakesTheConfigurationAtItsEnd) {
+  const auto path = templates / "Fragment.oztemplate";
+  WriteFile(path, "<html><head><title>T</title></head>\n<p>x</p></body></html>\n");
+  ASSERT_TRUE(WriteTemplateConfiguration(SmallConfiguration(), false, path.c_str()));
+  const std::string page = ReadFile(path);
+  EXPECT_LT(page.find("</html>"), page.find("<!--NOCRYPT"));
+  TemplateConfiguration read;
+  bool found = false;
+  ASSERT_TRUE(read.LoadFromFile(path.c_str(), false, found));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(read.description, "Hardness");
 }
 
 TEST_F(TemplateFilesTest, WriteIntoReadOnlyFolderKeepsTheOldTemplate) {

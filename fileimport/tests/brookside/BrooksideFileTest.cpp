@@ -262,6 +262,28 @@ TEST(BrooksideFile, SymbolicLinksOutOfTheTrendsFolderAreSkippedAndNamed) {
   EXPECT_EQ(Row(table, 7), (Cells{"W2", "2", "", ""}));
 }
 
+// The trend's folder is held from the moment the trend is opened: a folder
+// put in its place by name afterwards (a link to files elsewhere) is never
+// read.
+TEST(BrooksideFile, ATrendFolderSwappedAfterOpeningIsNotFollowed) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "trend");
+  std::filesystem::create_directories(folder.Path() / "elsewhere");
+  folder.Write("trend/own.txt", RawData(2, "Time\tA_Own"));
+  folder.Write("elsewhere/own.txt", RawData(2, "Time\tA_Elsewhere"));
+  folder.Write("elsewhere/t.trn", kTrendHeader + TrendLine("own.txt", 1, 1, 2, 2, "W1"));
+  const std::string trn = folder.Write("trend/t.trn", kTrendHeader + TrendLine("own.txt", 1, 1, 2, 2, "W1"));
+  BrooksideFile reader;
+  ASSERT_EQ(reader.Open(true, trn.c_str(), nullptr), 0);
+  std::filesystem::rename(folder.Path() / "trend", folder.Path() / "trend.moved");
+  std::filesystem::create_symlink(folder.Path() / "elsewhere", folder.Path() / "trend");
+  BrooksideResult result;
+  ReadBrookside(reader, result);
+  ASSERT_EQ(result.status, 0) << result.error;
+  ASSERT_EQ(result.table.GetNumberOfColumns(), 4);
+  EXPECT_EQ(Row(result.table, 1), (Cells{"Wafer (Batch)", "Interval (Phase)", "Time", "A_Own"}));
+}
+
 TEST(BrooksideFile, LongAndEmptyLinesAndHeaderEdges) {
   TempFolder folder;
   const std::string longRecipe = "A" + std::string(9000, 'x');
