@@ -6,7 +6,7 @@
 // the layout the first run saved, the welcome page fills the workspace
 // again, and a click on the recent link opens the project: the welcome
 // page gives way and the title names the project. The screenshots stay in the build folder
-// (screen-artefacts/desktop-tour). Nothing may write a Gtk-CRITICAL or
+// (screen-artefacts/desktop-tour, a folder per test). Nothing may write a Gtk-CRITICAL or
 // Gtk-WARNING line. A second walk keeps to the ribbon while plot and list
 // windows open and close. Without a display or the desktop tools the tests
 // skip; CTest runs them as app_tests.xvfb_desktop.
@@ -70,9 +70,14 @@ protected:
     environment = {"HOME=" + root + "/home",         "XDG_CONFIG_HOME=" + root + "/config",
                    "XDG_DATA_HOME=" + root + "/data", "XDG_CACHE_HOME=" + root + "/cache",
                    "TMPDIR=" + root + "/tmp"};
-    artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/desktop-tour";
+    artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/desktop-tour/" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(artefacts);
     std::filesystem::create_directories(artefacts);
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import"})
+      if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing";
   }
   void TearDown() override {
     for (pid_t pid : {program, windowManager})
@@ -169,10 +174,6 @@ protected:
 };
 
 TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
-  for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import"})
-    if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing";
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
   std::string window;
@@ -311,10 +312,6 @@ int Lightest(const WindowShot& s, const std::vector<std::pair<int, int>>& runs, 
 // selected; Ctrl+F4 closes the pages one by one and the ribbon stays. At
 // 700 pixels the groups reduce to fit.
 TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
-  for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import"})
-    if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing";
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
   const std::string project = root + "/work/iris.otp";
   ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
