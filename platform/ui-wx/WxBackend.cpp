@@ -2,6 +2,7 @@
 
 #include <gdk/gdk.h>
 #include <wx/display.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/window/CPropertySheet.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/Monitor.h"
+#include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
 namespace ui::wx {
@@ -152,6 +154,26 @@ int ShowNativeMessageBox(CWnd* parent, const char* text, const char* caption, UI
   }
 }
 
+// The wait cursor on every window while the work that asked for it runs
+// (it blocks the loop): the next cursor the program sets, or the loop's
+// first pass after the work, brings the ordinary one back.
+bool g_busy = false;
+void EndWaitCursor() {
+  if (!g_busy) return;
+  g_busy = false;
+  wxEndBusyCursor();
+}
+void ShowCursor(int cursorId) {
+  if (cursorId != IDC_WAIT) {
+    EndWaitCursor();
+    return;
+  }
+  if (g_busy || wxTheApp == nullptr) return;
+  g_busy = true;
+  wxBeginBusyCursor();
+  wxTheApp->CallAfter([] { EndWaitCursor(); });
+}
+
 }  // namespace
 
 bool InstallBackend(std::string& error) {
@@ -195,6 +217,7 @@ bool InstallBackend(std::string& error) {
   InstallDragImageView();
   // A message posted by a worker thread wakes the idle loop that pumps it.
   Context::Get().SetWakeUpHook([] { wxWakeUpIdle(); });
+  ui::SetCursorShower(&ShowCursor);
   g_installed = true;
   return true;
 }
@@ -204,6 +227,8 @@ bool IsBackendInstalled() { return g_installed; }
 void UninstallBackend() {
   if (!g_installed) return;
   Context& ctx = Context::Get();
+  ui::SetCursorShower(nullptr);
+  EndWaitCursor();
   UninstallShellPeers();
   UninstallPopupMenus();
   UninstallHtmlBackend();

@@ -81,6 +81,20 @@ wxBitmap IconOf(CXTPCommandBars* bars, int iconId, int size) {
   return wxBitmap(image);
 }
 
+// The picture a group shows when it is reduced to one button: its own
+// icon, or else that of its first control with a picture.
+wxBitmap GroupIconOf(CXTPCommandBars* bars, CXTPRibbonGroup& group, int size) {
+  CXTPImageManager* images = bars != nullptr ? bars->GetImageManager() : XTPImageManager();
+  int iconId = group.GetIconId();
+  if (images->GetImage(static_cast<UINT>(iconId), size) == nullptr)
+    for (int i = 0; i < group.GetCount(); ++i)
+      if (CXTPControl* c = group.GetAt(i); c->IsVisible() && images->GetImage(static_cast<UINT>(c->GetIconId()), size) != nullptr) {
+        iconId = c->GetIconId();
+        break;
+      }
+  return IconOf(bars, iconId, size);
+}
+
 CXTPCommandBar* ModelOf(HWND handle) { return dynamic_cast<CXTPCommandBar*>(CWnd::FromHandle(handle)); }
 
 class RibbonPeer : public WxPeer {
@@ -209,7 +223,7 @@ private:
       for (int g = 0; g < tab->GetGroups()->GetCount(); ++g) {
         CXTPRibbonGroup* group = tab->GetGroups()->GetAt(g);
         if (!group->IsVisible()) continue;
-        auto* panel = new wxRibbonPanel(page, wxID_ANY, NoAmpersands(group->GetCaption()));
+        auto* panel = new wxRibbonPanel(page, wxID_ANY, NoAmpersands(group->GetCaption()), GroupIconOf(bars, *group, 32));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         wxRibbonButtonBar* buttons = nullptr;
         for (int i = 0; i < group->GetCount(); ++i) {

@@ -9,6 +9,7 @@
 #include "platform/window/CDocTemplate.h"
 #include "platform/window/CDocument.h"
 #include "platform/window/CWinApp.h"
+#include "platform/window/SystemServices.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -218,12 +219,51 @@ void CMDIFrameWnd::NotifyActiveView() {
   if (now != nullptr) now->OnActivateView(TRUE, now, before);
 }
 
-void CMDIFrameWnd::MDINext() {
-  const auto children = GetMDIChildren();
+void CMDIFrameWnd::MDINext() { MDIStep(true); }
+void CMDIFrameWnd::MDIPrev() { MDIStep(false); }
+
+// Hidden children (a workspace may set windows aside) have no place in the
+// round.
+void CMDIFrameWnd::MDIStep(bool forward) {
+  std::vector<CMDIChildWnd*> children;
+  for (CMDIChildWnd* child : GetMDIChildren())
+    if ((child->GetStyle() & WS_VISIBLE) != 0 || child == MDIGetActive()) children.push_back(child);
   if (children.empty()) return;
-  auto it = std::find(children.begin(), children.end(), MDIGetActive());
-  const std::size_t next = it == children.end() ? 0 : (static_cast<std::size_t>(it - children.begin()) + 1) % children.size();
+  const auto it = std::find(children.begin(), children.end(), MDIGetActive());
+  const std::size_t count = children.size();
+  std::size_t next = 0;
+  if (it != children.end()) {
+    const std::size_t at = static_cast<std::size_t>(it - children.begin());
+    next = forward ? (at + 1) % count : (at + count - 1) % count;
+  }
   MDIActivate(children[next]);
+}
+
+constexpr WPARAM kVirtualKeyF4 = 0x73;
+
+BOOL CMDIFrameWnd::PreTranslateMessage(void* msg) {
+  const auto* message = static_cast<const MSG*>(msg);
+  if (message == nullptr || message->message != WM_KEYDOWN) return CFrameWnd::PreTranslateMessage(msg);
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0, alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  if (!control || alt) return CFrameWnd::PreTranslateMessage(msg);
+  if (message->wParam == kVirtualKeyF4) {
+    if (CMDIChildWnd* child = MDIGetActive()) {
+      child->SendMessage(WM_CLOSE);
+      // A child that went leaves the activation to the last shown one.
+      if (MDIGetActive() == nullptr) {
+        m_active = nullptr;
+        CMDIChildWnd* last = nullptr;
+        for (CMDIChildWnd* other : GetMDIChildren())
+          if ((other->GetStyle() & WS_VISIBLE) != 0) last = other;
+        if (last != nullptr) MDIActivate(last);
+      }
+      return TRUE;
+    }
+  } else if (message->wParam == VK_TAB && GetMDIChildren().size() > 0) {
+    MDIStep((GetKeyState(VK_SHIFT) & 0x8000) == 0);
+    return TRUE;
+  }
+  return CFrameWnd::PreTranslateMessage(msg);
 }
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame() {

@@ -118,13 +118,18 @@ public:
   CMDIChildWnd* MDIGetActive(BOOL* maximized = nullptr) const;
   void MDIActivate(CWnd* child);
   void MDINext();
+  void MDIPrev();
   CFrameWnd* GetActiveFrame() override;
+  // The keys every MDI frame knows: Ctrl+F4 closes the active child,
+  // Ctrl+Tab and Ctrl+Shift+Tab go to the next and previous one.
+  BOOL PreTranslateMessage(void* msg) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   std::vector<CMDIChildWnd*> GetMDIChildren() const;
 
 private:
   friend class CMDIChildWnd;
   void NotifyActiveView();
+  void MDIStep(bool forward);
   HWND m_active = nullptr;
   // The view last told it is active; a handle, as the view may be gone.
   HWND m_notifiedView = nullptr;

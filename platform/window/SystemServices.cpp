@@ -11,6 +11,7 @@ struct SystemInputState {
   std::set<int> keysToggled;
   CPoint cursorPosition;
   HCURSOR cursor = nullptr;
+  void (*shower)(int cursorId) = nullptr;
 };
 
 SystemInputState& InputState() {
@@ -85,6 +86,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
   ui::Context::Get().AssertUiThread();
   HCURSOR old = InputState().cursor;
   InputState().cursor = cursor;
+  if (old != cursor && InputState().shower != nullptr) InputState().shower(CursorId(cursor));
   return old;
 }
 
@@ -127,5 +129,7 @@ void SetKeyDown(int key, bool down) {
 }
 
 void SetCursorPosition(CPoint screenPoint) { InputState().cursorPosition = screenPoint; }
+
+void SetCursorShower(void (*shower)(int cursorId)) { InputState().shower = shower; }
 
 }  // namespace ui

@@ -98,4 +98,8 @@ namespace ui {
 void SetKeyDown(int key, bool down);
 void SetKeyToggled(int key, bool on);
 void SetCursorPosition(CPoint screenPoint);
+// The backend's way of showing the current cursor, told each change of it
+// (the standard id of the new cursor, 0 for a picture or none); null:
+// the cursor is only the model's.
+void SetCursorShower(void (*shower)(int cursorId));
 }  // namespace ui

@@ -6,9 +6,10 @@
 // the layout the first run saved, the welcome page fills the workspace
 // again, and a click on the recent link opens the project: the welcome
 // page gives way and the title names the project. The screenshots stay in the build folder
-// (screen-artefacts/desktop-tour). Nothing may write a Gtk-CRITICAL or
-// Gtk-WARNING line. Without a display or the desktop tools the test
-// skips; CTest runs it as app_tests.xvfb_desktop.
+// (screen-artefacts/desktop-tour, a folder per test). Nothing may write a Gtk-CRITICAL or
+// Gtk-WARNING line. A second walk keeps to the ribbon while plot and list
+// windows open and close. Without a display or the desktop tools the tests
+// skip; CTest runs them as app_tests.xvfb_desktop.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -69,9 +70,14 @@ protected:
     environment = {"HOME=" + root + "/home",         "XDG_CONFIG_HOME=" + root + "/config",
                    "XDG_DATA_HOME=" + root + "/data", "XDG_CACHE_HOME=" + root + "/cache",
                    "TMPDIR=" + root + "/tmp"};
-    artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/desktop-tour";
+    artefacts = std::string(OZ_SCREEN_ARTEFACTS) + "/desktop-tour/" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(artefacts);
     std::filesystem::create_directories(artefacts);
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+    for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import"})
+      if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing";
   }
   void TearDown() override {
     for (pid_t pid : {program, windowManager})
@@ -140,6 +146,27 @@ protected:
     }
   }
 
+  // The project a user would have made from the shipped table, and the
+  // window manager on the screen.
+  void MakeProjectAndTakeTheScreen(const std::string& ozmira, const std::string& project) {
+    const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
+    pid_t maker = Spawn({ozmira, "/i", examples + "/iris.csv", "/o", project, "/a",
+                         examples + "/iris_overview.oztemplate", "/Y", "/hide"},
+                        artefacts + "/make-stderr.txt");
+    ASSERT_EQ(0, Wait(maker)) << ReadFile(artefacts + "/make-stderr.txt");
+    ASSERT_TRUE(std::filesystem::exists(project));
+    windowManager = Spawn({"openbox", "--sm-disable"}, artefacts + "/openbox-stderr.txt");
+    ASSERT_TRUE(AskUntil([] {
+      return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    })) << "openbox did not take the screen";
+  }
+  // A screenshot of the window alone kept as name.png, retaken until check
+  // holds of it.
+  bool WindowShotUntil(const std::string& window, const std::string& name, const std::function<bool()>& check) {
+    const std::string path = artefacts + "/" + name + ".png";
+    return AskUntil([&] { return screen.Take(window, path, true) && check(); });
+  }
+
   std::string root, artefacts;
   std::vector<std::string> environment;
   pid_t program = -1, windowManager = -1;
@@ -147,25 +174,10 @@ protected:
 };
 
 TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
-  for (const char* tool : {"openbox", "xdotool", "xwininfo", "xprop", "import"})
-    if (!HasProgram(tool)) GTEST_SKIP() << tool << " is missing";
   const std::string ozmira = OZ_OZMIRA_PROGRAM;
-  const std::string examples = std::string(OZ_TEST_DATA_DIR) + "/../../../examples";
   const std::string project = root + "/work/iris.otp";
   std::string window;
-
-  // The project a user would have made from the shipped table.
-  pid_t maker = Spawn({ozmira, "/i", examples + "/iris.csv", "/o", project, "/a", examples + "/iris_overview.oztemplate",
-                       "/Y", "/hide"},
-                      artefacts + "/make-stderr.txt");
-  ASSERT_EQ(0, Wait(maker)) << ReadFile(artefacts + "/make-stderr.txt");
-  ASSERT_TRUE(std::filesystem::exists(project));
-
-  windowManager = Spawn({"openbox", "--sm-disable"}, artefacts + "/openbox-stderr.txt");
-  ASSERT_TRUE(AskUntil([] { return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; }))
-      << "openbox did not take the screen";
+  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
 
   // 1. The first start: the welcome page fills the workspace.
   const std::string firstErr = artefacts + "/first-stderr.txt";
@@ -230,6 +242,171 @@ TEST_F(OzmiraDesktopTour, FromTheWelcomePageToAProjectAndBackToItsRecentLink) {
   ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
   EXPECT_EQ(0, Wait(program));
   ExpectNoGtkComplaints(secondErr);
+}
+
+// What a window shot shows of the ribbon, from the top of the frame's
+// client area: the tab row's captions (after the application button's),
+// the captions of the selected tab's groups, where its first row of
+// buttons begins and where the ribbon ends; below it the captions of the
+// notebook's page tabs.
+struct RibbonSight {
+  std::vector<std::pair<int, int>> tabs, groups, pages;
+  int buttonTop = -1, bottom = -1;
+  bool Seen() const { return !tabs.empty() && !groups.empty() && buttonTop > 0 && bottom > buttonTop; }
+};
+
+RibbonSight SeeRibbon(const WindowShot& s) {
+  RibbonSight sight;
+  if (s.width < 100 || s.height < 200) return sight;
+  // The tab row is the first line of ink; the group captions, one line of
+  // text, begin with the next ink; the first group's buttons are the ink
+  // below its caption.
+  const std::vector<std::pair<int, int>> lines = s.InkLines(Box{0, 0, s.width - 1, 200}, 3);
+  if (lines.size() < 2) return sight;
+  sight.tabs = s.InkRuns(lines[0].first, lines[0].second + 1, 9);
+  if (!sight.tabs.empty()) sight.tabs.erase(sight.tabs.begin());
+  const int captionTop = lines[1].first, captionBottom = captionTop + 10;
+  sight.groups = s.InkRuns(captionTop, captionBottom + 1, 9);
+  if (sight.groups.empty()) return sight;
+  const std::vector<std::pair<int, int>> first =
+      s.InkLines(Box{sight.groups[0].first, captionBottom + 6, sight.groups[0].second, 200}, 2);
+  if (first.empty()) return sight;
+  sight.buttonTop = first.front().first;
+  // The ribbon's page colour, right of its groups, down to its end.
+  const int x = s.width - 3;
+  const std::uint32_t page = s.At(x, captionTop);
+  int y = captionTop;
+  while (y + 1 < s.height && s.At(x, y + 1) == page) ++y;
+  sight.bottom = y;
+  // The page tabs: the first line below the ribbon, in the workspace's
+  // left half (the panes lie at the right).
+  const std::vector<std::pair<int, int>> below = s.InkLines(Box{0, y + 1, s.width / 2, std::min(s.height - 1, y + 40)}, 2);
+  if (!below.empty()) sight.pages = s.InkRuns(below.front().first, below.front().second + 1, 9, 0, s.width / 2);
+  return sight;
+}
+
+// The mean lightness of the band of a run of captions (the selected tab's
+// face is the lightest of its row).
+int Lightness(const WindowShot& s, std::pair<int, int> run, int top, int bottom) {
+  long sum = 0, count = 0;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = run.first; x <= run.second; ++x, ++count) sum += WindowShot::Sum(s.At(x, y));
+  return count > 0 ? static_cast<int>(sum / count) : 0;
+}
+int Lightest(const WindowShot& s, const std::vector<std::pair<int, int>>& runs, int top, int bottom) {
+  int best = -1, lightest = -1;
+  for (std::size_t i = 0; i < runs.size(); ++i)
+    if (const int l = Lightness(s, runs[i], top, bottom); l > lightest) {
+      lightest = l;
+      best = static_cast<int>(i);
+    }
+  return best;
+}
+
+// With the project open in a frame 1,280 pixels wide: the report
+// workspace's four tabs; its Plots and Spreadsheets button gives the plots
+// workspace's five (Report, Model, Predictions, Plots and Spreadsheets,
+// Tools; no Marked Points tab, as nothing is marked), whose groups show
+// their first buttons with pictures. Scores, Loadings and Dataset from the
+// ribbon each add a page below the ribbon, which stays with the Plots tab
+// selected; Ctrl+F4 closes the pages one by one and the ribbon stays. At
+// 700 pixels the groups reduce to fit.
+TEST_F(OzmiraDesktopTour, TheRibbonStaysAsPlotAndListWindowsOpenAndClose) {
+  const std::string ozmira = OZ_OZMIRA_PROGRAM;
+  const std::string project = root + "/work/iris.otp";
+  ASSERT_NO_FATAL_FAILURE(MakeProjectAndTakeTheScreen(ozmira, project));
+  const std::string err = artefacts + "/ribbon-stderr.txt";
+  program = Spawn({ozmira, project}, err);
+  const std::string window = WindowTitled("Ozmira - iris");
+  ASSERT_FALSE(window.empty()) << ReadFile(err);
+  ASSERT_EQ(0, std::system(("xdotool windowmove --sync " + window + " 0 0 windowsize --sync " + window + " 1280 960").c_str()));
+
+  RibbonSight ribbon;
+  auto see = [&](const std::string& name, const std::function<bool()>& check) {
+    return WindowShotUntil(window, name, [&] {
+      ribbon = SeeRibbon(screen);
+      return screen.width >= 1270 && ribbon.Seen() && check();
+    });
+  };
+  auto click = [&](int x, int y) {
+    const Box frame = WindowBox(window);
+    // The pointer leaves the ribbon after the click: a group under it
+    // shows its caption highlighted.
+    ASSERT_EQ(0, std::system(("xdotool mousemove --sync " + std::to_string(frame.left + x) + " " +
+                              std::to_string(frame.top + y) + " click 1 mousemove " + std::to_string(frame.left + 40) +
+                              " " + std::to_string(frame.bottom - 8))
+                                 .c_str()));
+  };
+  auto describe = [&] {
+    return std::to_string(ribbon.tabs.size()) + " tabs, " + std::to_string(ribbon.groups.size()) + " groups, " +
+           std::to_string(ribbon.pages.size()) + " pages, buttons from " + std::to_string(ribbon.buttonTop) +
+           ", ribbon to " + std::to_string(ribbon.bottom);
+  };
+
+  // The report workspace: Clipboard, Report, Font, Paragraph, the
+  // templates (a group without caption) and Plots, which holds Plots and
+  // Spreadsheets.
+  ASSERT_TRUE(see("r1-report", [&] { return ribbon.tabs.size() == 4 && ribbon.groups.size() == 5; })) << describe();
+  click((ribbon.groups.back().first + ribbon.groups.back().second) / 2, ribbon.buttonTop + 12);
+
+  // The plots workspace: Observation plots, Variable plots, Model plots,
+  // Spreadsheets and Close, each with its first button's picture.
+  ASSERT_TRUE(see("r2-plots", [&] { return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5; })) << describe();
+  const int tabTop = 2, tabBottom = 20;
+  EXPECT_EQ(3, Lightest(screen, ribbon.tabs, tabTop, tabBottom)) << "Plots and Spreadsheets is the selected tab";
+  const RibbonSight wide = ribbon;
+  for (std::size_t g = 0; g < wide.groups.size(); ++g) {
+    const int right = g + 1 < wide.groups.size() ? wide.groups[g + 1].first - 8 : wide.groups[g].second + 40;
+    EXPECT_GT(screen.ColouredPixels(Box{wide.groups[g].first - 4, wide.buttonTop, right, wide.buttonTop + 36}), 40)
+        << "no picture in group " << g;
+  }
+
+  // Scores (the first group's large button), Loadings (the second
+  // group's first), Dataset (the fourth group's first): a page each, the
+  // ribbon above them.
+  struct Opening {
+    const char* name;
+    std::size_t group;
+    int dx, dy;
+  };
+  const Opening openings[] = {{"r3-scores", 0, 16, 14}, {"r4-loadings", 1, 8, 8}, {"r5-dataset", 3, 8, 8}};
+  std::size_t pages = 0;
+  for (const Opening& o : openings) {
+    ASSERT_LT(o.group, wide.groups.size());
+    click(wide.groups[o.group].first + o.dx, wide.buttonTop + o.dy);
+    ++pages;
+    EXPECT_TRUE(see(o.name, [&] {
+      return ribbon.tabs.size() == 5 && ribbon.groups.size() == 5 && ribbon.pages.size() == pages &&
+             ribbon.bottom == wide.bottom;
+    })) << o.name << ": " << describe();
+    EXPECT_EQ(3, Lightest(screen, ribbon.tabs, tabTop, tabBottom)) << o.name;
+  }
+
+  // Ctrl+F4 closes the active page each time; the ribbon stays.
+  while (pages > 0) {
+    ASSERT_NO_FATAL_FAILURE(Key(window, "ctrl+F4"));
+    --pages;
+    EXPECT_TRUE(see("r6-closed-" + std::to_string(pages), [&] {
+      return ribbon.tabs.size() >= 4 && ribbon.pages.size() == pages && ribbon.bottom == wide.bottom;
+    })) << pages << " pages left: " << describe();
+  }
+
+  // At 700 pixels the groups give up room to fit the window: the ribbon's
+  // ink below its tab row ends before the window's edge (no group cut off).
+  ASSERT_EQ(0, std::system(("xdotool windowsize --sync " + window + " 700 960").c_str()));
+  const int bandTop = wide.groups.empty() ? 30 : wide.buttonTop - 20, bandBottom = wide.bottom - 2;
+  std::vector<std::pair<int, int>> ink;
+  EXPECT_TRUE(WindowShotUntil(window, "r7-narrow", [&] {
+    if (screen.width > 720) return false;
+    ink = screen.InkRuns(bandTop, bandBottom, 30);
+    return !ink.empty() && ink.back().second < screen.width - 6;
+  })) << (ink.empty() ? -1 : ink.back().second);
+  if (!ink.empty())
+    EXPECT_LT(ink.back().second - ink.front().first, wide.groups.back().second - wide.groups.front().first);
+
+  ASSERT_NO_FATAL_FAILURE(Key(window, "alt+F4"));
+  EXPECT_EQ(0, Wait(program));
+  ExpectNoGtkComplaints(err);
 }
 
 }  // namespace

@@ -66,6 +66,27 @@ public:
       return false;
     });
   }
+  // Runs of rows with caption ink (dark pixels) inside box: the lines of
+  // text and pictures of a bar; a gap of at least minGap rows ends a run.
+  std::vector<std::pair<int, int>> InkLines(const Box& box, int minGap) const {
+    return Runs(box.top, box.bottom, minGap, [&](int y) {
+      for (int x = box.left; x <= box.right; ++x)
+        if (Sum(At(x, y)) < 300) return true;
+      return false;
+    });
+  }
+  // The pixels inside box in a colour far from grey (a picture's, not a
+  // bar's or a caption's).
+  int ColouredPixels(const Box& box) const {
+    int count = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+      for (int x = box.left; x <= box.right; ++x) {
+        const std::uint32_t p = At(x, y);
+        const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        count += std::max({r, g, b}) - std::min({r, g, b}) >= 60;
+      }
+    return count;
+  }
   // The box of the largest area of colour inside within: the rows and
   // columns in which at least half the pixels have it.
   Box MostlyOf(std::uint32_t colour, const Box& within) const {

@@ -307,6 +307,26 @@ TEST_F(WindowServicesTest, CursorClipAndRegisteredMessages) {
   EXPECT_EQ(RegisterWindowMessage(""), 0u);
 }
 
+std::vector<int>* g_shownCursors = nullptr;
+
+// The backend hears each change of cursor, by its standard id (the wait
+// cursor of long work, then the arrow again), and not a cursor set again.
+TEST_F(WindowServicesTest, TheBackendIsToldEachChangeOfCursor) {
+  std::vector<int> shown;
+  g_shownCursors = &shown;
+  SetCursor(LoadStandardCursor(IDC_ARROW));
+  ui::SetCursorShower([](int id) { g_shownCursors->push_back(id); });
+  SetCursor(LoadStandardCursor(IDC_WAIT));
+  SetCursor(LoadStandardCursor(IDC_WAIT));
+  SetCursor(LoadStandardCursor(IDC_ARROW));
+  SetCursor(nullptr);
+  ui::SetCursorShower(nullptr);
+  SetCursor(LoadStandardCursor(IDC_WAIT));
+  EXPECT_EQ(shown, (std::vector<int>{IDC_WAIT, IDC_ARROW, 0}));
+  SetCursor(nullptr);
+  g_shownCursors = nullptr;
+}
+
 }  // namespace
 
 namespace {
