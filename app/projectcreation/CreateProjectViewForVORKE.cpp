@@ -128,6 +128,8 @@ CreateProjectViewForVORKE::CreateProjectViewForVORKE(OzmiraDoc* document) : Crea
   m_inputs.resize(3);
   SetLingoTerm("$(InputFileTitle)", "", false);
   m_variantEvents = CreateProjectView::GetDHtmlEventMap();
+  // The variant's Finish merges its files first (below).
+  std::erase_if(m_variantEvents, [](const DHtmlEventEntry& entry) { return entry.name == "Finish"; });
   auto add = [this](EventKind kind, const char* event, const CString& id, std::function<void()> handler) {
     m_variantEvents.push_back({kind, event, id, [handler](HtmlElement*) { handler(); }});
   };

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/document/OzmiraDoc.h"
+#include "app/projectcreation/CreateProjectView.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraProject.h"
 #include "app/core/AppFolders.h"
@@ -307,7 +308,7 @@ CDocument* OzmiraApp::OpenDocumentFile(LPCTSTR path) {
     return CWinApp::OpenDocumentFile(path);
   }
   // A data file: the create-project page takes it.
-  ShowCreateProjectPage();
+  ShowCreateProjectPageWithFiles({CString(path)});
   return nullptr;
 }
 
