@@ -18,6 +18,7 @@
 #include "workset/spec/WorksetSpec.h"
 #include "model/utilities/ModelUtilities.h"
 #include "numeric/containers/NCStringVector.h"
+#include "platform/classlib/CCmdUI.h"
 #include "platform/ncutil/NCError.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
@@ -36,6 +37,20 @@
 #include "winframework/dialogs/OvFileDialog.h"
 
 IMPLEMENT_DYNCREATE(OzmiraDoc, CDocument)
+
+namespace {
+constexpr UINT kCommandSave = 32818;
+constexpr UINT kCommandSaveAs = 32819;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(OzmiraDoc, CDocument)
+ON_COMMAND(kCommandSave, &OzmiraDoc::OnFileSave)
+ON_UPDATE_COMMAND_UI(kCommandSave, &OzmiraDoc::OnUpdateFileSave)
+ON_COMMAND(kCommandSaveAs, &OzmiraDoc::OnFileSaveAs)
+ON_UPDATE_COMMAND_UI(kCommandSaveAs, &OzmiraDoc::OnUpdateFileSave)
+ON_COMMAND(ID_FILE_CLOSE, &OzmiraDoc::OnFileClose)
+ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, &OzmiraDoc::OnUpdateFileClose)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -401,6 +416,25 @@ void OzmiraDoc::OnFileSaveAs() {
   SetPathName(chosen, TRUE);
   SetLingoTerm("$(ProjectTitle)", OvGetFileTitle(chosen), false);
   UpdateReport(false, nullptr);
+}
+
+void OzmiraDoc::OnUpdateFileSave(CCmdUI* ui) {
+  if (ui != nullptr) ui->Enable(m_project != nullptr);
+}
+
+void OzmiraDoc::OnUpdateFileClose(CCmdUI* ui) {
+  if (ui == nullptr) return;
+  if (m_project) {
+    ui->Enable(TRUE);
+    return;
+  }
+  auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  CMDIChildWnd* child = frame != nullptr ? frame->MDIGetActive() : nullptr;
+  if (child == nullptr) return;
+  // The start page is the shell's view; its class is known here by name.
+  CView* view = child->GetActiveView();
+  const bool startPage = view != nullptr && CString(view->GetRuntimeClass()->m_lpszClassName) == "WelcomeView";
+  ui->Enable(!startPage);
 }
 
 void OzmiraDoc::OnFileClose() {

@@ -13,6 +13,7 @@
 #include "platform/classlib/CString.h"
 #include "platform/window/CDocument.h"
 
+class CCmdUI;
 class CFrameWnd;
 class OzmiraProject;
 class TemplateConfiguration;
@@ -28,6 +29,7 @@ struct LabelSettings {
 
 class OzmiraDoc : public CDocument {
   DECLARE_DYNCREATE(OzmiraDoc)
+  DECLARE_MESSAGE_MAP()
 
 public:
   OzmiraDoc();
@@ -41,10 +43,15 @@ public:
   BOOL OnSaveDocument(LPCTSTR path) override;
   virtual BOOL CanCloseFrame(CFrameWnd* frame);
 
-  // The commands Save (32818), Save As (32819) and File Close.
+  // The commands Save (32818), Save As (32819) and File Close, in the
+  // document's message map: Save and Save As are enabled exactly when there
+  // is a project; File Close when there is a project or the active page is
+  // not the start page (left as it is without an active page).
   void OnFileSave();
   void OnFileSaveAs();
   void OnFileClose();
+  void OnUpdateFileSave(CCmdUI* ui);
+  void OnUpdateFileClose(CCmdUI* ui);
   bool CanSave() const { return m_project != nullptr; }
 
   OzmiraProject* GetProject() const { return m_project.get(); }

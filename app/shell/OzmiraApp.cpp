@@ -38,8 +38,10 @@
 BEGIN_MESSAGE_MAP(OzmiraApp, OvApp)
 ON_COMMAND(ID_APP_ABOUT, &OzmiraApp::OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
 ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &OzmiraApp::OnOpenRecentFile)
 ON_COMMAND(ID_FILE_OPEN, &OzmiraApp::OnFileOpen)
+ON_COMMAND(ID_APP_EXIT, &OzmiraApp::OnAppExit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -217,7 +219,10 @@ BOOL OzmiraApp::InitInstance() {
 
   const CString templates = GetTemplatesFolder();
   if (!templates.IsEmpty()) CopyApplications(ApplicationRegistry::Instance(), templates);
-  if (GetCurrentDocument(false) == nullptr) {
+  // The welcome page whenever no project opened, even when something of
+  // the start-up (a restored layout's update pass, say) made the document
+  // already: a program without a project shows it, never an empty window.
+  if (OzmiraDoc* document = GetCurrentDocument(false); document == nullptr || document->GetProject() == nullptr) {
     GetCurrentDocument(true);
     ShowWelcomePage();
   }
@@ -346,6 +351,10 @@ void OzmiraApp::OnFileOpen() {
   OvFileDialog dialog(OvFileDialog::Project, TRUE, nullptr, nullptr,
                       OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
   if (dialog.DoModal() == IDOK) OpenDocumentFile(dialog.GetPathName());
+}
+
+void OzmiraApp::OnAppExit() {
+  if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr) main->SendMessage(WM_CLOSE);
 }
 
 BOOL OzmiraApp::OnOpenRecentFile(UINT commandId) {

@@ -72,6 +72,9 @@ public:
   void OnAppAbout() override;
   void OnFileOpen();
   BOOL OnOpenRecentFile(UINT commandId);
+  // Exit: the main window is asked to close, as its close box does (it asks
+  // about unsaved changes and may stay).
+  void OnAppExit();
 
   // Writes or removes the AppID entries of the automation server.
   HRESULT UpdateRegistryAppId(bool registerIt);

@@ -10,6 +10,7 @@
 #include "platform/ui-wx/WxCommonDialogs.h"
 #include "platform/ui-wx/WxHtmlView.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxPopupMenus.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/CDialog.h"
@@ -190,6 +191,7 @@ bool InstallBackend(std::string& error) {
   g_previousBoxHandler = OvSetMessageBoxHandler(&ShowNativeMessageBox);
   InstallHtmlBackend();
   InstallShellPeers();
+  InstallPopupMenus();
   InstallDragImageView();
   // A message posted by a worker thread wakes the idle loop that pumps it.
   Context::Get().SetWakeUpHook([] { wxWakeUpIdle(); });
@@ -203,6 +205,7 @@ void UninstallBackend() {
   if (!g_installed) return;
   Context& ctx = Context::Get();
   UninstallShellPeers();
+  UninstallPopupMenus();
   UninstallHtmlBackend();
   UninstallDragImageView();
   ctx.SetModalRunner(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/ui-wx/WxToolkit.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/aui/framemanager.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -31,6 +32,7 @@
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/ui-wx/WxBackend.h"
 #include "platform/ui-wx/WxPeers.h"
+#include "platform/ui-wx/WxPopupMenus.h"
 #include "platform/window/UiContext.h"
 
 namespace ui::wx {
@@ -104,6 +106,14 @@ protected:
   void Create(CWnd& window) override {
     wxWindow* parent = ParentWidgetOf(window);
     if (parent == nullptr) parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    // On a frame whose layout is an AUI manager's (an MDI frame: its
+    // notebook the centre), the ribbon is the manager's top pane, so that
+    // the pages lie below it rather than under it.
+    wxWindow* top = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
+    if (top != nullptr && wxAuiManager::GetManager(top) != nullptr) {
+      parent = top;
+      m_docked = true;
+    }
     const wxRect r = ModelRectToWx(window.GetRectInParent());
     auto* bar = new wxRibbonBar(parent, wxID_ANY, r.GetPosition(), r.GetSize(),
                                 wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS |
@@ -121,11 +131,43 @@ protected:
           Later([tab](CXTPCommandBar& model) { model.SelectItem(tab); });
         }
     });
+    // The application button: a button in the tab row's left margin that
+    // opens the model's application menu below itself.
+    m_systemButton = new wxButton(bar, wxID_ANY, "File", wxPoint(2, 1), wxDefaultSize, wxBU_EXACTFIT);
+    m_systemButton->Hide();
+    m_systemButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+      if (m_systemButton == nullptr) return;
+      const wxPoint below = m_systemButton->ClientToScreen(wxPoint(0, m_systemButton->GetSize().y));
+      const UINT id = static_cast<UINT>(m_systemId);
+      Later([below, id](CXTPCommandBar& model) {
+        SetNextPopupPlace(below.x, below.y);
+        model.OpenItem(id);
+      });
+    });
     bar->Show((window.GetStyle() & WS_VISIBLE) != 0);
+    if (wxAuiManager* aui = m_docked ? wxAuiManager::GetManager(top) : nullptr) {
+      aui->AddPane(bar, wxAuiPaneInfo()
+                            .Name("ribbon")
+                            .Top()
+                            .Layer(10)
+                            .CaptionVisible(false)
+                            .PaneBorder(false)
+                            .Floatable(false)
+                            .Dockable(false)
+                            .Movable(false)
+                            .Resizable(false)
+                            .Show((window.GetStyle() & WS_VISIBLE) != 0));
+      aui->Update();
+    }
     if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&window)) Rebuild(*ribbon);
   }
 
   void Apply(CWnd& window, Change change) override {
+    if (Manager() != nullptr && (change == Change::Rect || change == Change::Visible)) {
+      // The manager places the docked ribbon.
+      FitPane(window.IsWindowVisible() != FALSE && (window.GetStyle() & WS_VISIBLE) != 0);
+      return;
+    }
     WxPeer::Apply(window, change);
     if (change == Change::Invalidate || change == Change::Items || change == Change::Style)
       if (auto* ribbon = dynamic_cast<CXTPRibbonBar*>(&window)) Rebuild(*ribbon);
@@ -140,6 +182,9 @@ private:
     if (bar == nullptr) return;
     std::vector<std::string> shown = ribbon.DescribeItems();
     shown.push_back("selected " + std::to_string(ribbon.GetCurSel()));
+    CXTPControlPopup* system = ribbon.GetSystemButton();
+    const bool systemShown = system != nullptr && ribbon.IsSystemButtonVisible();
+    if (systemShown) shown.push_back("system " + std::to_string(system->GetID()) + " " + system->GetCaption().str());
     if (shown == m_shown) return;
     m_shown = std::move(shown);
     m_applying = true;
@@ -207,6 +252,7 @@ private:
         panel->SetSizer(sizer);
       }
     }
+    PlaceSystemButton(systemShown ? system : nullptr);
     bar->Realize();
     if (active >= 0) bar->SetActivePage(static_cast<size_t>(active));
     // The bar places its pages below the tab row only when it is sized: a
@@ -214,6 +260,52 @@ private:
     // page labels shows) or the panels' room lays them out again now.
     bar->SendSizeEvent();
     m_applying = false;
+    FitPane(ribbon.IsWindowVisible() != FALSE && (ribbon.GetStyle() & WS_VISIBLE) != 0);
+  }
+
+  wxAuiManager* Manager() const {
+    if (!m_docked || m_widget == nullptr) return nullptr;
+    wxAuiManager* aui = wxAuiManager::GetManager(wxGetTopLevelParent(m_widget));
+    return aui != nullptr && aui->GetPane(m_widget).IsOk() ? aui : nullptr;
+  }
+
+  // The docked ribbon's pane as tall as the bar wants (at least its tab row
+  // with the application button, when there are no pages to show).
+  void FitPane(bool shown) {
+    wxAuiManager* aui = Manager();
+    auto* bar = dynamic_cast<wxRibbonBar*>(m_widget.get());
+    if (aui == nullptr || bar == nullptr) return;
+    int height = bar->GetPageCount() > 0 ? bar->GetBestSize().y : 0;
+    if (m_systemButton != nullptr && m_systemButton->IsShown())
+      height = std::max(height, m_systemButton->GetRect().GetBottom() + 3);
+    wxAuiPaneInfo& pane = aui->GetPane(bar);
+    const bool wanted = shown && height > 0;
+    if (pane.min_size.y == height && pane.IsShown() == wanted) return;
+    pane.MinSize(wxSize(-1, height)).BestSize(wxSize(-1, height)).Show(wanted);
+    aui->Update();
+  }
+
+  // The tab row keeps a margin at its left for the application button, as
+  // tall as the row.
+  void PlaceSystemButton(CXTPControlPopup* system) {
+    auto* bar = dynamic_cast<wxRibbonBar*>(m_widget.get());
+    if (bar == nullptr || m_systemButton == nullptr) return;
+    if (system == nullptr) {
+      m_systemButton->Hide();
+      bar->SetTabCtrlMargins(0, 0);
+      return;
+    }
+    m_systemId = system->GetID();
+    const wxString caption = wxString::FromUTF8(system->GetCaption().str().c_str());
+    m_systemButton->SetLabel(caption.empty() ? wxString("&File") : caption);
+    wxClientDC dc(bar);
+    wxRibbonPageTabInfoArray noTabs;
+    const int rowHeight = std::max(20, bar->GetArtProvider()->GetTabCtrlHeight(dc, bar, noTabs));
+    const wxSize best = m_systemButton->GetBestSize();
+    m_systemButton->SetSize(2, 1, std::max(best.x, 48), rowHeight - 2);
+    bar->SetTabCtrlMargins(std::max(best.x, 48) + 6, 0);
+    m_systemButton->Show();
+    m_systemButton->Raise();
   }
 
   wxWindow* MakeGallery(wxWindow* parent, CXTPControlGallery& gallery, CXTPCommandBars* bars) {
@@ -273,6 +365,9 @@ private:
   std::vector<std::string> m_shown;
   std::vector<int> m_pageTabs;
   int m_look = -1;
+  wxWeakRef<wxButton> m_systemButton;
+  int m_systemId = 0;
+  bool m_docked = false;
 };
 
 class CommandToolBarPeer : public WxPeer {

@@ -3,6 +3,8 @@
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/fontdlg.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
@@ -17,6 +19,7 @@
 #include "platform/ui-wx/WxPeers.h"
 #include "platform/ui-wx/WxToolkit.h"
 #include "platform/window/CDC.h"
+#include "platform/window/CFileDialog.h"
 #include "platform/window/ColorDialog.h"
 #include "platform/window/DropFiles.h"
 #include "platform/window/FolderBrowseDialog.h"
@@ -35,6 +38,66 @@ wxWindow* OwnerWidget(CWnd* owner) {
   return peer && peer->Widget() ? wxGetTopLevelParent(peer->Widget()) : nullptr;
 }
 
+wxString FromText(const CString& text) { return wxString::FromUTF8(text.GetString()); }
+CString ToText(const wxString& text) { return CString(text.utf8_str().data()); }
+
+// The folder and the name a file dialog starts with: the initial name may
+// carry a folder of its own, which then wins; a name that is a pattern
+// ("*.*", the folder picker's "*..*") is no name.
+void StartingPlace(const CFileDialog& dialog, wxString& folder, wxString& name) {
+  folder = dialog.m_ofn.lpstrInitialDir != nullptr ? wxString::FromUTF8(dialog.m_ofn.lpstrInitialDir) : wxString();
+  const wxString initial = FromText(dialog.GetInitialFileName());
+  if (initial.empty() || initial.find('*') != wxString::npos || initial.find('?') != wxString::npos) return;
+  wxFileName file(initial);
+  if (file.GetPath().empty()) {
+    name = initial;
+    return;
+  }
+  folder = file.GetPath();
+  name = file.GetFullName();
+}
+
+// The file chooser asks again while the model refuses the choice (a file
+// that must exist, the overwrite question answered No, the dialog's own
+// check); a folder-picking dialog gets the folder chooser.
+void RunFile(CFileDialog& dialog) {
+  wxWindow* owner = OwnerWidget(CWnd::FromHandle(dialog.m_ofn.hwndOwner));
+  wxString folder, name;
+  StartingPlace(dialog, folder, name);
+  const wxString title = dialog.m_ofn.lpstrTitle != nullptr ? wxString::FromUTF8(dialog.m_ofn.lpstrTitle) : wxString();
+  if (dialog.PicksFolder()) {
+    wxDirDialog native(owner, title.empty() ? wxString(wxDirSelectorPromptStr) : title, folder, wxDD_DEFAULT_STYLE);
+    while (native.ShowModal() == wxID_OK)
+      if (dialog.ChooseFiles({ToText(native.GetPath())})) return;
+    dialog.EndDialog(IDCANCEL);
+    return;
+  }
+  const bool open = dialog.IsOpenDialog() != FALSE;
+  long style = open ? wxFD_OPEN : wxFD_SAVE;
+  if (open && (dialog.m_ofn.Flags & OFN_FILEMUSTEXIST)) style |= wxFD_FILE_MUST_EXIST;
+  if (open && (dialog.m_ofn.Flags & OFN_ALLOWMULTISELECT)) style |= wxFD_MULTIPLE;
+  // The overwrite question is the model's (it may be answered headless).
+  const std::string wildcard = FileDialogWildcard(dialog.GetFilterEntries());
+  wxFileDialog native(owner, title.empty() ? wxString(open ? "Open" : "Save As") : title, folder, name,
+                      wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wxString::FromUTF8(wildcard),
+                      style);
+  const int entries = static_cast<int>(dialog.GetFilterEntries().size());
+  if (dialog.m_ofn.nFilterIndex >= 1 && static_cast<int>(dialog.m_ofn.nFilterIndex) <= entries)
+    native.SetFilterIndex(static_cast<int>(dialog.m_ofn.nFilterIndex) - 1);
+  while (native.ShowModal() == wxID_OK) {
+    std::vector<CString> paths;
+    if (style & wxFD_MULTIPLE) {
+      wxArrayString chosen;
+      native.GetPaths(chosen);
+      for (const wxString& path : chosen) paths.push_back(ToText(path));
+    } else {
+      paths.push_back(ToText(native.GetPath()));
+    }
+    dialog.m_ofn.nFilterIndex = static_cast<DWORD>(native.GetFilterIndex() + 1);
+    if (dialog.ChooseFiles(paths)) return;
+  }
+  dialog.EndDialog(IDCANCEL);
+}
 
 void RunFolder(CFolderBrowseDialog& dialog) {
   wxDirDialog native(OwnerWidget(CWnd::FromHandle(dialog.GetRequest().hwndOwner)),
@@ -240,8 +303,32 @@ ui::DropTargetHook g_previousDropHook = nullptr;
 
 }  // namespace
 
+std::string FileDialogWildcard(const std::vector<std::pair<CString, CString>>& filter) {
+  std::string wildcard;
+  for (const auto& [description, patterns] : filter) {
+    std::string list;
+    const std::string all = patterns.GetString();
+    for (std::size_t start = 0; start <= all.size();) {
+      std::size_t end = all.find(';', start);
+      if (end == std::string::npos) end = all.size();
+      std::string pattern = all.substr(start, end - start);
+      const std::size_t first = pattern.find_first_not_of(' ');
+      const std::size_t last = pattern.find_last_not_of(' ');
+      pattern = first == std::string::npos ? std::string() : pattern.substr(first, last - first + 1);
+      if (pattern == "*.*") pattern = "*";
+      if (!pattern.empty()) list += (list.empty() ? "" : ";") + pattern;
+      start = end + 1;
+    }
+    if (list.empty()) continue;
+    if (!wildcard.empty()) wildcard += '|';
+    wildcard += std::string(description.GetString()) + '|' + list;
+  }
+  return wildcard;
+}
+
 bool RunCommonDialog(CWnd& modal) {
-  if (auto* folder = dynamic_cast<CFolderBrowseDialog*>(&modal)) RunFolder(*folder);
+  if (auto* file = dynamic_cast<CFileDialog*>(&modal)) RunFile(*file);
+  else if (auto* folder = dynamic_cast<CFolderBrowseDialog*>(&modal)) RunFolder(*folder);
   else if (auto* colour = dynamic_cast<CColorDialog*>(&modal)) RunColour(*colour);
   else if (auto* font = dynamic_cast<CFontDialog*>(&modal)) RunFont(*font);
   else if (auto* print = dynamic_cast<CPrintDialog*>(&modal)) RunPrint(*print);

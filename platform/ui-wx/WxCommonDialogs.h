@@ -1,12 +1,26 @@
 #pragma once
 // The wx peers of the common dialogs, dropped files and tray icons: the
-// folder browser (wxDirDialog), colour (wxColourDialog), font
-// (wxFontDialog) and print (wxPrintDialog) dialogs answer their models;
+// open and save dialogs (wxFileDialog, or wxDirDialog for a dialog that
+// picks a folder), the folder browser (wxDirDialog), colour
+// (wxColourDialog), font (wxFontDialog) and print (wxPrintDialog) dialogs
+// answer their models;
 // windows that take drops get a wxFileDropTarget; tray icons are
 // wxTaskBarIcons where the desktop has a tray. No toolkit header here.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/classlib/CString.h"
+
 class CWnd;
 
 namespace ui::wx {
+
+// A file dialog's filter ("description", "*.a;*.b" pairs) as the toolkit's
+// wildcard: "description|*.a;*.b|...". GTK matches a pattern against the
+// whole name, so "*.*" (every file where the filter was written) becomes
+// "*"; pairs without a pattern are left out.
+std::string FileDialogWildcard(const std::vector<std::pair<CString, CString>>& filter);
 
 // Runs modal when it is one of the common dialogs; false otherwise (the
 // caller runs its nested loop then).

@@ -11,6 +11,7 @@
 #include "platform/window/CListCtrl.h"
 #include "platform/window/ControlBars.h"
 #include "platform/window/GdiObjects.h"
+#include "platform/window/PreTranslate.h"
 #include "platform/window/SystemServices.h"
 #include "platform/window/UiContext.h"
 
@@ -77,9 +78,10 @@ UINT WxKeyToVirtualKey(int code) {
     case WXK_DOWN: return VK_DOWN;
     case WXK_INSERT: return VK_INSERT;
     case WXK_DELETE: return VK_DELETE;
-    case WXK_F2: return VK_F2;
     default: break;
   }
+  // VK_F1 to VK_F12 follow each other as the toolkit's codes do.
+  if (code >= WXK_F1 && code <= WXK_F12) return static_cast<UINT>(0x70 + (code - WXK_F1));
   if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return static_cast<UINT>(code);
   return 0;
 }
@@ -204,6 +206,16 @@ protected:
         m_book->AddPage(page, title, false);
         m_applying = false;
         FollowClientSize(page);
+        // The page took the notebook's room while it was being added: the
+        // model learns that size now, and once the notebook laid it out and
+        // the frame's view exists, the frame lays its view out in it.
+        SyncPageSize();
+        page->CallAfter([this, handle = m_handle] {
+          auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandle(handle));
+          if (frame == nullptr) return;
+          SyncPageSize();
+          frame->RecalcLayout();
+        });
         RouteInput(page);
         return;
       }
@@ -234,6 +246,7 @@ protected:
     top->Move(r.left, r.top);
     m_applying = false;
     SendCloseToModel(top, m_handle);
+    if (window.GetWidgetKind() != WidgetKind::Dialog) OfferKeysFirst(top);
     top->Show((window.GetStyle() & WS_VISIBLE) != 0);
   }
 
@@ -241,7 +254,21 @@ protected:
     if (m_book) {
       const int index = m_book->GetPageIndex(m_widget);
       if (change == Change::Text && index != wxNOT_FOUND) m_book->SetPageText(index, wxString::FromUTF8(GetText(window)));
-      if (change == Change::Rect || change == Change::Visible) return;  // a page takes the notebook's place
+      // A hidden child leaves the notebook (its page and tab go) and comes
+      // back as a page when shown again; a page takes the notebook's place.
+      if (change == Change::Visible && m_widget) {
+        const bool shown = (window.GetStyle() & WS_VISIBLE) != 0;
+        m_applying = true;
+        if (!shown && index != wxNOT_FOUND) {
+          m_book->RemovePage(static_cast<size_t>(index));
+          m_widget->Hide();
+        } else if (shown && index == wxNOT_FOUND) {
+          m_book->AddPage(m_widget, wxString::FromUTF8(GetText(window)), false);
+        }
+        m_applying = false;
+        return;
+      }
+      if (change == Change::Rect || change == Change::Visible) return;
       if (change == Change::Invalidate && m_widget) m_widget->Refresh(false);
       return;
     }
@@ -287,6 +314,50 @@ private:
     CString text;
     window.GetWindowText(text);
     return text.str();
+  }
+  // Key combinations (with Ctrl or Alt, and the function keys) go through
+  // the models' pre-translation first, from the focused window up to the
+  // frame, as the message loop offers them: the frame's accelerators and
+  // the ribbon's keys act wherever the focus is. What nobody takes goes on
+  // to the focused widget.
+  void OfferKeysFirst(wxTopLevelWindow* top) {
+    const HWND frame = m_handle;
+    top->Bind(wxEVT_CHAR_HOOK, [frame](wxKeyEvent& e) {
+      const UINT vk = WxKeyToVirtualKey(e.GetKeyCode());
+      const bool function = vk >= 0x70 && vk <= 0x7B;
+      if (vk == 0 || vk == VK_CONTROL || vk == VK_SHIFT || (!e.ControlDown() && !e.AltDown() && !function)) {
+        e.Skip();
+        return;
+      }
+      HWND target = frame;
+      for (CWnd* w = CWnd::FromHandle(Context::Get().GetFocus()); w != nullptr; w = w->GetParent())
+        if (w->GetSafeHwnd() == frame) {
+          target = Context::Get().GetFocus();
+          break;
+        }
+      MSG message;
+      message.hwnd = target;
+      message.message = e.AltDown() ? WM_SYSKEYDOWN : WM_KEYDOWN;
+      message.wParam = vk;
+      message.lParam = 1;
+      // The modifiers as the key came, for the model's GetKeyState (the
+      // focused widget's own handling of the key too).
+      ui::SetKeyDown(VK_CONTROL, e.ControlDown());
+      ui::SetKeyDown(VK_SHIFT, e.ShiftDown());
+      ui::SetKeyDown(VK_MENU, e.AltDown());
+      if (WalkPreTranslateTree(frame, &message)) Context::Get().PumpPosted();
+      else e.Skip();
+    });
+  }
+  void SyncPageSize() {
+    CWnd* model = CWnd::FromHandle(m_handle);
+    if (model == nullptr || m_widget == nullptr) return;
+    const wxSize size = m_widget->GetSize();
+    const CRect r = model->GetRectInParent();
+    if (size.x <= 0 || size.y <= 0 || (size.x == r.Width() && size.y == r.Height())) return;
+    m_applying = true;
+    model->MoveWindow(0, 0, size.x, size.y);
+    m_applying = false;
   }
   // A user's resize reaches the model, whose anchors move the children.
   void FollowClientSize(wxWindow* client) {

@@ -56,8 +56,13 @@ public:
   // ends with IDOK); false when a flag's check refused them (the dialog
   // stays open, as it does for a user).
   bool ChooseFiles(const std::vector<CString>& paths);
+  // A dialog that chooses a folder rather than files (a screen shows the
+  // folder chooser; the answer is the folder's path, through ChooseFiles).
+  bool PicksFolder() const { return m_picksFolder; }
 
 protected:
+  void SetPicksFolder(bool picksFolder) { m_picksFolder = picksFolder; }
+
   // Hooks of the dialog's life; a true OnFileNameOK refuses the choice.
   virtual void OnInitDone();
   virtual void OnFileNameChange();
@@ -66,6 +71,7 @@ protected:
 
 private:
   bool m_open;
+  bool m_picksFolder = false;
   CString m_initialName;
   CString m_filter;
   CString m_defExt;

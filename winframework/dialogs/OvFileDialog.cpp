@@ -116,6 +116,8 @@ CSelectFolderDialog::CSelectFolderDialog(BOOL showFiles, const char* initialFold
       m_initialFolder(initialFolder ? initialFolder : ""),
       m_title(LanguageString::Get(13276)) {
   if (!m_initialFolder.IsEmpty()) m_ofn.lpstrInitialDir = m_initialFolder;
+  // Its answer is a folder, with or without files listed beside them.
+  SetPicksFolder(true);
 }
 
 bool CSelectFolderDialog::SetAllowDoubleSlash(bool allow) { return g_allowDoubleSlash.exchange(allow); }

@@ -557,6 +557,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       if (CWnd* child = pane->GetChild(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
   if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  // The one document's commands (Save, Save As, Close), whatever page is active.
+  if (CDocument* document = GetActiveDocument(); document != nullptr && document->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    return TRUE;
   // The report editor's commands while the report is shown.
   if (pHandlerInfo == nullptr && reporteditor::RouteReportEditorCommand(nID, nCode, pExtra)) return TRUE;
   // ---- The command targets the frame owns, after its own map ----
@@ -586,6 +589,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   if (message == WM_XTP_PRETRANSLATEMOUSEMSG) return OnTabClientMouse(static_cast<UINT>(wParam), lParam);
+  // The title follows the open project (its name, read-only or not) at
+  // every idle moment, whoever opened, saved or closed it.
+  if (message == WM_IDLEUPDATECMDUI && (GetStyle() & FWS_ADDTOTITLE) != 0) {
+    const CString title = ViewCommands::ComposeFrameTitle(m_strTitle);
+    CString shown;
+    GetWindowText(shown);
+    if (shown != title) SetWindowText(title);
+  }
   if (message == kAppCommandMessage) {
     const int command = static_cast<int>((static_cast<unsigned long>(lParam) >> 16) & 0x0FFF);
     if (command == kAppCommandBrowserForward && m_mode == 2) PostMessage(WM_COMMAND, kCommandPlotsAndSpreadsheets);

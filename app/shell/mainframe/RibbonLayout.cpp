@@ -10,6 +10,7 @@
 #include "app/shell/mainframe/ApplyPredSetComboBox.h"
 #include "app/shell/mainframe/DatasetChoosers.h"
 #include "app/shell/mainframe/ModelChoosers.h"
+#include "app/shell/mainframe/RecentFileListButton.h"
 #include "app/shell/mainframe/ReportEditorControls.h"
 #include "app/shell/mainframe/SortByControl.h"
 #include "platform/classlib/CMenu.h"
@@ -20,6 +21,7 @@
 #include "platform/toolkit/commandbars/XTPRibbonBar.h"
 #include "platform/win/ModuleResources.h"
 #include "platform/win/Resources.h"
+#include "platform/window/Accelerators.h"
 #include "utilities/system/OvSystemInfo.h"
 
 namespace ribbonlayout {
@@ -365,6 +367,17 @@ const OvResource kMenus[] = {
 #undef OZ_MENU
 const OvResourceRegistrar kMenuRegistrar(nullptr, kMenus, std::size(kMenus));
 
+// The frame's accelerator table (128, as its menu): the file commands'
+// usual keys.
+constexpr WORD kKeyF4 = 0x73;
+const ACCEL kMainAccelerators[] = {
+    {FVIRTKEY | FCONTROL, 'N', 57600}, {FVIRTKEY | FCONTROL, 'O', 57601}, {FVIRTKEY | FCONTROL, 'S', 32818},
+    {FVIRTKEY | FCONTROL, 'P', 57607}, {FVIRTKEY | FALT, kKeyF4, 57665},
+};
+const OvResource kAccelerators[] = {
+    {RT_ACCELERATOR, kMainMenu, nullptr, kMainAccelerators, sizeof kMainAccelerators}};
+const OvResourceRegistrar kAcceleratorRegistrar(nullptr, kAccelerators, std::size(kAccelerators));
+
 constexpr int kAppMenuPageWidth = 296;
 
 bool DefaultMailAvailability() {
@@ -632,7 +645,13 @@ void FillRibbon(CXTPRibbonBar& ribbon, int markedPointsContextColor) {
       menu->SetBarID(kApplicationButton);
       CMenu resource;
       if (resource.LoadMenu(kMainMenu))
-        if (CMenu* file = resource.GetSubMenu(0)) menu->LoadMenu(file);
+        if (CMenu* file = resource.GetSubMenu(0)) {
+          menu->LoadMenu(file);
+          // The button is captioned as the menu it opens ("&File").
+          CString caption;
+          resource.GetMenuString(0, caption, MF_BYPOSITION);
+          button->SetCaption(caption);
+        }
     }
   }
   // 2. About, right-aligned in the tab row.
@@ -679,6 +698,7 @@ int CreateControl(XTP_COMMANDBARS_CREATECONTROL& request) {
     switch (id) {
       case 32819: return answer(MakePage(bars, xtpControlSplitButtonPopup, "Save as", 177));
       case 57607: return answer(MakePage(bars, xtpControlSplitButtonPopup, "Preview and print", 176));
+      case 57616: return answer(new RecentFileListButton);
       case 33063: {
         CXTPControlPopup* page = MakePage(bars, xtpControlButtonPopup, "Manage templates", 173);
         page->SetFlags(page->GetFlags() | xtpFlagManualUpdate);

@@ -5,7 +5,6 @@
 // tab goes back to the report workspace. Without a display, xdotool, import
 // or the closing script's interpreter the test skips; CI runs it under
 // xvfb-run.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,63 +19,14 @@
 #include <vector>
 
 #include "app/tests/project/ProjectObjectSupport.h"
+#include "app/tests/shell/ScreenShot.h"
 #include "app/tests/shell/ScreenTestSupport.h"
 
 namespace {
 
 using screentest::HasProgram;
 
-// A screenshot of one window, its pixels as 0xRRGGBB.
-class WindowShot {
-public:
-  bool Take(const std::string& window, const std::string& path) {
-    if (std::system(("import -window " + window + " '" + path + "' 2>/dev/null").c_str()) != 0) return false;
-    cairo_surface_t* picture = cairo_image_surface_create_from_png(path.c_str());
-    const bool ok = cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-      width = cairo_image_surface_get_width(picture);
-      height = cairo_image_surface_get_height(picture);
-      const int stride = cairo_image_surface_get_stride(picture);
-      const unsigned char* data = cairo_image_surface_get_data(picture);
-      pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-          pixels[static_cast<std::size_t>(y * width + x)] =
-              reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
-    }
-    cairo_surface_destroy(picture);
-    std::filesystem::remove(path);
-    return ok;
-  }
-  std::uint32_t At(int x, int y) const {
-    return x >= 0 && y >= 0 && x < width && y < height ? pixels[static_cast<std::size_t>(y * width + x)] : 0xFFFFFF;
-  }
-  static int Sum(std::uint32_t p) { return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)); }
-  // Runs of columns with caption ink (dark pixels) in the band [top,
-  // bottom); a gap of at least minGap columns without ink ends a run.
-  std::vector<std::pair<int, int>> InkRuns(int top, int bottom, int minGap, int left = 0, int right = -1) const {
-    if (right < 0) right = width;
-    std::vector<std::pair<int, int>> runs;
-    int gap = minGap;
-    for (int x = left; x < right; ++x) {
-      bool ink = false;
-      for (int y = top; y < bottom && !ink; ++y) ink = Sum(At(x, y)) < 300;
-      if (!ink) {
-        ++gap;
-        continue;
-      }
-      if (gap >= minGap || runs.empty())
-        runs.emplace_back(x, x);
-      else
-        runs.back().second = x;
-      gap = 0;
-    }
-    return runs;
-  }
-
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+using screentest::WindowShot;
 
 class OzmiraScreenWorkspaceTest : public projectobjecttest::ProjectFolderTest {
 protected:
@@ -117,8 +67,13 @@ protected:
     return screentest::AskUntil([&] { return shot.Take(window, path) && check(shot); });
   }
 
-  // The tab row's caption runs (the top 24 rows of the ribbon).
-  static std::vector<std::pair<int, int>> TabCaptions(const WindowShot& s) { return s.InkRuns(3, 22, 9); }
+  // The tab row's caption runs (the top 24 rows of the ribbon), after the
+  // application button's ("File") at the row's left.
+  static std::vector<std::pair<int, int>> TabCaptions(const WindowShot& s) {
+    std::vector<std::pair<int, int>> runs = s.InkRuns(3, 22, 9);
+    if (!runs.empty()) runs.erase(runs.begin());
+    return runs;
+  }
 
   void Click(const std::string& window, int x, int y) {
     ASSERT_EQ(0, std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +

@@ -2,6 +2,9 @@
 
 #include "platform/toolkit/commandbars/XTPCommandBar.h"
 #include "platform/toolkit/commandbars/XTPCommandBars.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/window/Accelerators.h"
+#include "platform/window/SystemServices.h"
 
 IMPLEMENT_DYNCREATE(CXTPMDIFrameWnd, CMDIFrameWnd)
 
@@ -40,6 +43,25 @@ void CXTPMDIFrameWnd::RecalcLayout(BOOL notify) {
     else
       child->MoveWindow(r.left, r.top + shift, r.Width(), r.Height());
   }
+}
+
+BOOL CXTPMDIFrameWnd::PreTranslateMessage(void* msg) {
+  auto* message = static_cast<MSG*>(msg);
+  if (message == nullptr || m_commandBars == nullptr || GetSafeHwnd() == nullptr)
+    return CMDIFrameWnd::PreTranslateMessage(msg);
+  const bool keyDown = message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN;
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0, control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (keyDown && alt && !control && message->wParam == 'F')
+    if (CXTPRibbonBar* ribbon = m_commandBars->GetRibbonBar(); ribbon != nullptr && (ribbon->GetStyle() & WS_VISIBLE) != 0)
+      if (CXTPControlPopup* button = ribbon->GetSystemButton();
+          button != nullptr && button->IsVisible() && button->GetEnabled()) {
+        button->OpenPopup();
+        return TRUE;
+      }
+  if (HACCEL table = m_commandBars->GetShortcutManager()->GetDefaultAccelerator();
+      table != nullptr && TranslateAccelerator(GetSafeHwnd(), table, message))
+    return TRUE;
+  return CMDIFrameWnd::PreTranslateMessage(msg);
 }
 
 int CXTPMDIFrameWnd::OnCreateControl(LPCREATECONTROLSTRUCT) { return FALSE; }

@@ -31,6 +31,11 @@ public:
   // After the customisation sheet's reset (bar: the bar reset, null: all).
   virtual void OnCommandBarsReset(CXTPCommandBar* bar);
 
+  // Keys before the focused window sees them: Alt+F opens the ribbon's
+  // application menu (the ribbon's key for its application button), then
+  // the shortcut manager's accelerators become their commands.
+  BOOL PreTranslateMessage(void* msg) override;
+
 protected:
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

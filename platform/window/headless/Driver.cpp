@@ -12,6 +12,7 @@
 #include "platform/window/CDialog.h"
 #include "platform/window/CFileDialog.h"
 #include "platform/window/DropFiles.h"
+#include "platform/window/PreTranslate.h"
 #include "platform/window/FolderBrowseDialog.h"
 #include "platform/window/CListCtrl.h"
 #include "platform/window/CPropertySheet.h"
@@ -211,6 +212,30 @@ void Driver::ClickHeader(CListCtrl& list, int column) {
     throw std::out_of_range("no header item " + std::to_string(column));
   header->ClickItem(column);
   Idle();
+}
+
+bool Driver::PressKey(CWnd& window, UINT key, UINT modifiers) {
+  window.SetFocus();
+  ui::SetKeyDown(VK_CONTROL, (modifiers & kCtrl) != 0);
+  ui::SetKeyDown(VK_SHIFT, (modifiers & kShift) != 0);
+  ui::SetKeyDown(VK_MENU, (modifiers & kAlt) != 0);
+  CWnd* top = &window;
+  while (top->GetParent() != nullptr) top = top->GetParent();
+  MSG message;
+  message.hwnd = window.GetSafeHwnd();
+  message.message = (modifiers & kAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  message.wParam = key;
+  message.lParam = 1;
+  const bool taken = WalkPreTranslateTree(top->GetSafeHwnd(), &message) != FALSE;
+  if (!taken && CWnd::FromHandle(message.hwnd) == &window) {
+    window.SendMessage(message.message, key, 1);
+    window.SendMessage(WM_KEYUP, key, 1);
+  }
+  ui::SetKeyDown(VK_CONTROL, false);
+  ui::SetKeyDown(VK_SHIFT, false);
+  ui::SetKeyDown(VK_MENU, false);
+  Idle();
+  return taken;
 }
 
 void Driver::KeyDown(CWnd& window, UINT key) {

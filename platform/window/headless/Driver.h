@@ -84,6 +84,13 @@ public:
   void ClickListCheckBox(CListCtrl& list, int row);
   void ClickHeader(CListCtrl& list, int column);
   void KeyDown(CWnd& window, UINT key);
+  // A key pressed with modifiers while window has the focus, as the message
+  // loop hands it on: window and its parents up to the top-level one are
+  // offered it first (PreTranslateMessage: accelerators, the ribbon's
+  // keys); when none takes it, window gets WM_KEYDOWN (WM_SYSKEYDOWN with
+  // Alt) and WM_KEYUP. True when a pre-translation took it.
+  enum KeyModifier : UINT { kCtrl = 1, kShift = 2, kAlt = 4 };
+  bool PressKey(CWnd& window, UINT key, UINT modifiers = 0);
   void Close(CWnd& window);
   // What dragging the window's frame to cx x cy does: the size is kept
   // within the tracking limits the window gives for WM_GETMINMAXINFO.

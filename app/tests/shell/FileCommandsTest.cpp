@@ -1,0 +1,184 @@
+// The file commands of the main frame as a user reaches them: the keys
+// (Ctrl+O, Alt+F, Alt+F4) through the frame's pre-translation, the open
+// dialog with the program's filter and default folder, the recent projects
+// in the application menu, the title naming the open project, and closing
+// with unsaved changes asking first.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/OzmiraDoc.h"
+#include "app/document/OzmiraDocTemplate.h"
+#include "app/project/OzmiraProject.h"
+#include "app/shell/CurrentDocument.h"
+#include "app/shell/PlainMainFrame.h"
+#include "app/shell/OzmiraApp.h"
+#include "app/shell/mainframe/MainFrame.h"
+#include "app/tests/project/ProjectObjectSupport.h"
+#include "platform/classlib/AppModule.h"
+#include "platform/toolkit/commandbars/XTPRibbonBar.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Registry.h"
+#include "platform/window/CFileDialog.h"
+#include "platform/window/CRecentFileList.h"
+#include "platform/window/headless/Driver.h"
+#include "project/core/NCProject.h"
+#include "winframework/dialogs/OvFileDialog.h"
+
+namespace {
+
+using namespace projectobjecttest;
+using ui::test::Driver;
+
+// The questions of the program, each answered with Cancel.
+std::vector<std::string> g_questions;
+int CancelEveryQuestion(CWnd*, const char* text, const char*, UINT) {
+  g_questions.push_back(text != nullptr ? text : "");
+  return IDCANCEL;
+}
+
+class FileCommandsTest : public ProjectFolderTest {
+protected:
+  void SetUp() override {
+    ProjectFolderTest::SetUp();
+    std::filesystem::create_directories(folder + "/config");
+    OvRegistryStore::SetFolder(folder + "/config");
+    OvSetAppName("Ozmira");
+    app = std::make_unique<OzmiraApp>();
+    app->SetRegistryKey("OzmiraFileCommandsTest");
+    app->AddDocTemplate(
+        new OzmiraDocTemplate(kOzmiraDocResource, RUNTIME_CLASS(OzmiraDoc), RUNTIME_CLASS(PlainChildFrame), nullptr));
+    app->LoadStdProfileSettings(0);
+    app->m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", 16, 30);
+    path = folder + "/iris.otp";
+    ASSERT_NO_FATAL_FAILURE(MakeProjectFile(path));
+    frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(kOzmiraDocResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+    app->m_pMainWnd = frame;
+    frame->ShowStartControls(true);
+    driver.Idle();
+  }
+  void TearDown() override {
+    if (OzmiraDoc* document = GetCurrentDocument(false)) document->DeleteContents();
+    if (CWnd::FromHandle(frameHandle()) != nullptr) frame->DestroyWindow();
+    app->m_pMainWnd = nullptr;
+    app.reset();
+    OvRegistryStore::SetFolder("");
+    OvSetAppName(nullptr);
+    ProjectFolderTest::TearDown();
+  }
+  HWND frameHandle() const { return m_handle != nullptr ? m_handle : (m_handle = frame->GetSafeHwnd()); }
+  CString Title() {
+    CString title;
+    frame->GetWindowText(title);
+    return title;
+  }
+  OzmiraProject* OpenProject() {
+    OzmiraDoc* document = GetCurrentDocument(false);
+    return document != nullptr ? document->GetProject() : nullptr;
+  }
+  void MarkModified() {
+    ASSERT_NE(nullptr, OpenProject());
+    OpenProject()->GetProject()->SetIsDirty(true);
+  }
+
+  Driver driver;
+  std::unique_ptr<OzmiraApp> app;
+  std::string path;
+  CMainFrame* frame = nullptr;
+
+private:
+  mutable HWND m_handle = nullptr;
+};
+
+TEST_F(FileCommandsTest, CtrlOAsksForAProjectWithTheProgramsFilterAndTheTitleThenNamesIt) {
+  EXPECT_EQ(CString("Ozmira"), Title());
+  std::vector<std::pair<CString, CString>> filter;
+  CString startFolder;
+  const CString defaultFolder = OvFileDialog::GetDefaultFolder(OvFileDialog::Project);
+  driver.ScriptCommonDialog<CFileDialog>([&](CFileDialog& dialog) {
+    filter = dialog.GetFilterEntries();
+    startFolder = dialog.m_ofn.lpstrInitialDir != nullptr ? CString(dialog.m_ofn.lpstrInitialDir) : CString();
+    EXPECT_TRUE(dialog.IsOpenDialog());
+    EXPECT_FALSE(dialog.PicksFolder());
+    EXPECT_TRUE(dialog.ChooseFiles({CString(path.c_str())}));
+  });
+  EXPECT_TRUE(driver.PressKey(*frame, 'O', Driver::kCtrl));
+  ASSERT_EQ(4u, filter.size());
+  EXPECT_EQ(CString("Tarvo-K project files (*.otp)"), filter[0].first);
+  EXPECT_EQ(CString("*.otp"), filter[0].second);
+  EXPECT_EQ(CString("Ozmira template files (*.oztemplate)"), filter[1].first);
+  EXPECT_EQ(CString("*.*"), filter[3].second);
+  EXPECT_EQ(defaultFolder, startFolder);
+  ASSERT_NE(nullptr, OpenProject());
+  EXPECT_EQ(CString(path.c_str()), OpenProject()->GetFilePath());
+  driver.Idle();
+  EXPECT_EQ(CString("Ozmira - iris"), Title());
+  // The next open dialog starts where the project was chosen.
+  EXPECT_EQ(CString((folder + "/").c_str()), OvFileDialog::GetDefaultFolder(OvFileDialog::Project));
+}
+
+TEST_F(FileCommandsTest, AltFOpensTheApplicationMenuWithTheRecentProjectsWhichOpen) {
+  app->AddToRecentFileList(path.c_str());
+  driver.ChoosePopupCommand(ID_FILE_MRU_FILE1);
+  EXPECT_TRUE(driver.PressKey(*frame, 'F', Driver::kAlt));
+  ASSERT_FALSE(driver.PopupMenus().empty());
+  const std::vector<std::string>& menu = driver.PopupMenus().back();
+  auto has = [&menu](const std::string& wanted) {
+    for (const std::string& item : menu)
+      if (item.find(wanted) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("&New#57600")) << ::testing::PrintToString(menu);
+  EXPECT_TRUE(has("&Open#57601"));
+  EXPECT_TRUE(has("&Close#57602"));
+  EXPECT_TRUE(has("iris.otp#57616")) << "the recent project as the list's first entry";
+  EXPECT_FALSE(has("Recent Files")) << "the list's place holder is hidden";
+  ASSERT_NE(nullptr, OpenProject());
+  EXPECT_EQ(CString(path.c_str()), OpenProject()->GetFilePath());
+  driver.Idle();
+  EXPECT_EQ(CString("Ozmira - iris"), Title());
+  // Opened again, the menu lists the entries once.
+  driver.ChoosePopupCommand(0);
+  driver.PressKey(*frame, 'F', Driver::kAlt);
+  int entries = 0;
+  for (const std::string& item : driver.PopupMenus().back()) entries += item.find("#57616") != std::string::npos;
+  EXPECT_EQ(1, entries);
+}
+
+TEST_F(FileCommandsTest, WithoutAProjectSaveAndSaveAsAreOffAndCloseFollowsThePage) {
+  driver.ChoosePopupCommand(0);
+  driver.PressKey(*frame, 'F', Driver::kAlt);
+  ASSERT_FALSE(driver.PopupMenus().empty());
+  for (const std::string& item : driver.PopupMenus().back()) {
+    if (item.find("#32818") != std::string::npos) EXPECT_NE(std::string::npos, item.find(" grey")) << item;
+  }
+  ASSERT_NE(nullptr, app->OpenDocumentFile(path.c_str()));
+  driver.ChoosePopupCommand(0);
+  driver.PressKey(*frame, 'F', Driver::kAlt);
+  for (const std::string& item : driver.PopupMenus().back()) {
+    if (item.find("#32818") != std::string::npos || item.find("#57602") != std::string::npos)
+      EXPECT_EQ(std::string::npos, item.find(" grey")) << item;
+  }
+}
+
+// Closing the frame asks about unsaved changes first.
+TEST_F(FileCommandsTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgram) {
+  ASSERT_NE(nullptr, app->OpenDocumentFile(path.c_str()));
+  ASSERT_NO_FATAL_FAILURE(MarkModified());
+  ASSERT_TRUE(GetCurrentDocument(false)->IsModified());
+  const HWND handle = frameHandle();
+  g_questions.clear();
+  const OvMessageBoxHandler previous = OvSetMessageBoxHandler(&CancelEveryQuestion);
+  driver.Close(*frame);
+  OvSetMessageBoxHandler(previous);
+  ASSERT_EQ(1u, g_questions.size());
+  EXPECT_EQ("Save changes to " + path + "?", g_questions[0]);
+  EXPECT_NE(nullptr, CWnd::FromHandle(handle)) << "cancelled: the program stays";
+  EXPECT_NE(nullptr, OpenProject()) << "and so does the project";
+}
+
+}  // namespace
