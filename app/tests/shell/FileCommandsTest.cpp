@@ -13,7 +13,7 @@
 #include "app/document/OzmiraDoc.h"
 #include "app/document/OzmiraDocTemplate.h"
 #include "app/project/OzmiraProject.h"
-#include "app/shell/CurrentDocument.h"
+#include "app/core/CurrentDocument.h"
 #include "app/shell/PlainMainFrame.h"
 #include "app/shell/OzmiraApp.h"
 #include "app/shell/mainframe/MainFrame.h"
